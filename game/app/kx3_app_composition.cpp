@@ -120,8 +120,10 @@ Zizuz::PResult KX3App::drawPostFxPass(PRenderTarget* colour, PRenderTarget* dept
         width = area[0];
         height = area[1];
     } else if (!sizeOf(colour != nullptr ? colour : depth, width, height)) {
-        width = static_cast<std::uint32_t>(getSettings().m_width);
-        height = static_cast<std::uint32_t>(getSettings().m_height);
+        // The back buffer: the window's size, which the command line or a
+        // resize may have made other than the settings' resolution.
+        width = getWidth();
+        height = getHeight();
     }
     Zizuz::PRendering::PRenderTargetBindingRecord binding;
     Zizuz::PRendering::initRenderTargetBinding(binding, colour, 0);
@@ -194,8 +196,8 @@ Zizuz::PResult KX3App::copyBuffer(PRenderTarget* output, PTextureCommonBase* sou
     std::uint32_t outWidth = 0;
     std::uint32_t outHeight = 0;
     if (!sizeOf(output, outWidth, outHeight)) {
-        outWidth = getSettings().m_width;
-        outHeight = getSettings().m_height;
+        outWidth = getWidth();
+        outHeight = getHeight();
     }
     const float scale = getPostProcessTargets().renderScale;
     std::uint32_t sampler = sourceWidth == outWidth && sourceHeight == outHeight ? 1 : 0;

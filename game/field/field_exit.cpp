@@ -5,6 +5,7 @@
 #include "framework/core/asset_loader.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
+#include "game/draw/windows/movie_player.h"
 #include "game/field/field_map.h"
 #include "game/field/field_map_tables.h"
 #include "game/field/field_script_world.h"
@@ -124,6 +125,8 @@ int FieldMap::deleteHeapMembers() {
 
 int FieldMap::exitScene() {
     frameworkLog(2, "FieldMap::exitScene()\n");
+    // A movie does not outlive the scene that shows it.
+    stopMovie();
     const int result = deleteHeapMembers();
     if (result != 0) {
         return result;

@@ -37,6 +37,35 @@ bool anyAniRunning(const CharWork& c, std::initializer_list<const char*> names) 
     return false;
 }
 
+// The action input at the talk target starts that character's talk function
+// on the event thread (it runs from the next script update): from its talk
+// script when that holds it, else through the character's event start (its
+// ani script or the map's). A started talk closes both popups.
+bool talkToTalkTarget(FieldMap& field) {
+    CharWork* target = field.m_talkTargetId != 0xFFFF ? field.findChara(field.m_talkTargetId) : nullptr;
+    if (target == nullptr || target->getTalkFunctionName()[0] == '\0') {
+        return false;
+    }
+    const char* name = target->getTalkFunctionName();
+    ScriptScnThread& thread = field.getFieldThread(0);
+    KX3Script* talk = target->getTalkScript();
+    if (talk != nullptr && talk->hasFunction(name)) {
+        if (!startScriptFunction(talk, &thread, name, false, false, true, true)) {
+            return false;
+        }
+        thread.m_chrId = target->getId();
+    } else {
+        field.startCharaEvent(target, name);
+        if (!thread.isCurrentFunction(name) || thread.m_chrId != target->getId()) {
+            return false;
+        }
+    }
+    field.m_actionPopup.close(0.0f);
+    field.m_buttonPopup.close(0.0f);
+    field.m_playerControl.m_attackRequest = 0;
+    return true;
+}
+
 // Pad action 0 at a horse or bike whose ride popup shows opens the horse
 // menu (its flag 1 for a bike) with the vehicle and the leader who would
 // ride it as its preview.
@@ -166,9 +195,14 @@ void FieldMap::updatePlayerControl(float dt) {
         }
         return;
     }
-    if (const LookPoint* point = getLookPoint(m_lookPointTarget); point != nullptr && m_buttonPopup.isOpen()) {
+    if (const LookPoint* point = getLookPoint(m_lookPointTarget);
+        (point != nullptr || m_talkTargetId != 0xFFFF) && m_buttonPopup.isOpen()) {
         const bool second = app->checkAction(1001, 1);
-        if ((second || app->checkAction(1000, 1)) && runLookPointAction(*point, second)) {
+        const bool first = !second && app->checkAction(1000, 1);
+        if (first && talkToTalkTarget(*this)) {
+            return;
+        }
+        if (point != nullptr && (second || first) && runLookPointAction(*point, second)) {
             return;
         }
     }

@@ -91,7 +91,7 @@ void FieldMap::unbindSceneTargets(bool allThree) {
 int FieldMap::renderFlatFrame() {
     KX3App& application = *app;
     // A movie shown full screen covers everything.
-    if (application.isMoviePlaying()) {
+    if (application.moviePlayer.render() || application.isMoviePlaying()) {
         return 0;
     }
     PRenderTarget* main = application.getPostProcessTargets().frame;

@@ -90,7 +90,7 @@ void FieldMap::storeVrCache(const FieldVisibleList& visible, Zizuz::PRendering::
 
 int FieldMap::renderEyeFrame(std::int32_t eye) {
     KX3App& application = *app;
-    if (application.isMoviePlaying()) {
+    if (application.moviePlayer.render() || application.isMoviePlaying()) {
         return 0;
     }
     PostProcessTargets& t = application.getPostProcessTargets();

@@ -11,6 +11,7 @@
 #include "tools/cluster/object_graph_writer.h"
 #include "tools/cluster/post_effect_writer.h"
 #include "tools/demo/demo_postfx.h"
+#include "tools/demo/demo_video.h"
 #include "tools/cluster/rendering_fixture.h"
 
 namespace DemoTool {
@@ -70,12 +71,14 @@ Bytes effectCluster(const std::string& effect) {
     if (effect == "POSTFX_SHADER") {
         return ZizuzTools::writePostEffectCluster(ZizuzTools::ByteOrder::kLittle, postFxEffectDescription());
     }
+    if (effect == "VIDEO_SHADER") {
+        return ZizuzTools::writePostEffectCluster(ZizuzTools::ByteOrder::kLittle, videoEffectDescription());
+    }
     if (effect == "GENERIC_SHADER") {
         return ZizuzTools::writeGenericShaderCluster(ZizuzTools::ByteOrder::kLittle, kGenericTechniques,
                                                      kGenericTechniqueCount);
     }
-    return ZizuzTools::writeEffectCluster(ZizuzTools::ByteOrder::kLittle, ZizuzTools::EffectFixtureDamage::kNone,
-                                          nullptr, effect == "VIDEO_SHADER" ? &videoScreenTechnique() : nullptr);
+    return ZizuzTools::writeEffectCluster(ZizuzTools::ByteOrder::kLittle, ZizuzTools::EffectFixtureDamage::kNone);
 }
 
 void DemoPackage::add(const std::string& asset, const std::string& fileName, const char* type, Bytes bytes,

@@ -7,6 +7,7 @@
 #include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_effects.h"
 #include "tools/demo/demo_maps.h"
+#include "tools/demo/demo_movies.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_script.h"
 #include "tools/demo/demo_sound.h"
@@ -114,7 +115,8 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem) {
         files.push_back({path, std::move(empty)});
     }
     addSystemEffects(files);
-    return buildDemoCharacters(files, problem) && buildDemoSounds(files, problem) && buildDemoMaps(files, problem);
+    return buildDemoCharacters(files, problem) && buildDemoSounds(files, problem) && buildDemoMaps(files, problem) &&
+           buildDemoMovies(files, problem);
 }
 
 bool writeDemoData(const std::string& root, std::string* problem) {

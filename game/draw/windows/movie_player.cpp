@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/d3d11/render_target_d3d11.h"
 #include "framework/app/video_renderer.h"
 #include "framework/core/file.h"
 #include "framework/core/lerped_value.h"
@@ -134,18 +135,57 @@ bool MoviePlayer::render() {
         return false;
     }
     FVideoRenderer& video = app->getVideoRenderer();
+    bool fetchedNow = false;
     if (video.isPlaying()) {
         video.updateTextures();
-        frameFetched = frameFetched || video.getFramesUploaded() > 0;
+        fetchedNow = video.getFramesUploaded() > 0;
+        frameFetched = frameFetched || fetchedNow;
     }
     if (!frameFetched || textureOnly != 0 || video.getFramesUploaded() == 0) {
         return false;
     }
-    // The frame is a scene of its own, drawn darker as the skip fades it.
-    if (app->renderer.beginScene(0) != Zizuz::ZE_RESULT_NO_ERROR) {
-        return false;
+    return drawFrame(*app, fetchedNow) == Zizuz::ZE_RESULT_NO_ERROR;
+}
+
+Zizuz::PResult MoviePlayer::drawFrame(KX3App& app, bool drawVideo) const {
+    // The frame is drawn into the application's frame target, darker as a
+    // skip fades it, and copied from there to the back buffer; without the
+    // target it goes straight to the back buffer.
+    Zizuz::PRendering::PRenderer& renderer = app.renderer;
+    Zizuz::PRendering::PRenderTarget* target = app.getPostProcessTargets().frame;
+    Zizuz::PRendering::PRenderTargetBindingRecord binding;
+    Zizuz::PRendering::initRenderTargetBinding(binding, target, 0);
+    std::uint32_t width = app.getWidth();
+    std::uint32_t height = app.getHeight();
+    if (target != nullptr) {
+        (void)Zizuz::PRendering::getRenderTargetDrawableSize(*target, &width, &height);
     }
-    const Zizuz::PResult drawn = video.draw(1.0f - fade);
-    const Zizuz::PResult ended = app->renderer.endScene();
-    return drawn == Zizuz::ZE_RESULT_NO_ERROR && ended == Zizuz::ZE_RESULT_NO_ERROR;
+    Zizuz::PResult result = renderer.setColourTarget(target != nullptr ? &binding : nullptr, 0);
+    if (result == Zizuz::ZE_RESULT_NO_ERROR) {
+        result = renderer.setDepthTarget(nullptr);
+    }
+    if (result == Zizuz::ZE_RESULT_NO_ERROR) {
+        result = renderer.setClearColour(0.0f, 0.0f, 0.0f, 1.0f);
+    }
+    if (result == Zizuz::ZE_RESULT_NO_ERROR) {
+        result = renderer.setViewport(0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
+    }
+    if (result == Zizuz::ZE_RESULT_NO_ERROR && (result = renderer.beginScene(1)) == Zizuz::ZE_RESULT_NO_ERROR) {
+        (void)renderer.setBlendMode(false, 6, 7);
+        (void)renderer.setDepthTest(false, 7);
+        (void)renderer.setDepthWrite(false);
+        (void)renderer.setCullMode(0);
+        if (drawVideo) {
+            result = app.getVideoRenderer().draw(1.0f - fade);
+        }
+        const Zizuz::PResult ended = renderer.endScene();
+        if (result == Zizuz::ZE_RESULT_NO_ERROR) {
+            result = ended;
+        }
+    }
+    (void)renderer.setColourTarget(nullptr, 0);
+    if (result == Zizuz::ZE_RESULT_NO_ERROR && target != nullptr) {
+        result = app.copyBuffer(nullptr, target->m_texture, 0);
+    }
+    return result;
 }

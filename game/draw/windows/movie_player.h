@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+#include "engine/core/result.h"
+
+class KX3App;
+
 class MoviePlayer {
 public:
     // options bits.
@@ -25,6 +29,9 @@ public:
     // True when the movie frame was drawn instead of the scene.
     bool render();
     bool isActive() const { return state != kIdle; }
+    // The frame into the application's frame target (cleared first; the
+    // video drawn when drawVideo), then copied to the back buffer.
+    Zizuz::PResult drawFrame(KX3App& app, bool drawVideo) const;
 
     std::uint8_t options = 0;
     std::int16_t state = kIdle;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "game/field/char_work.h"
 #include "game/field/field_state_flags.h"
 #include "tests/game/field/field_app_fixture.h"
 
@@ -18,6 +19,7 @@ struct Shared {
 constexpr Shared kShared[] = {{"LP_climbup", 200},  {"LP_climbdown", 201}, {"LP_tbox", 202},
                               {"LP_ductin", 203},   {"LP_ductout", 204},   {"LP_jumpdown", 205}};
 constexpr Shared kOwn[] = {{"lp_ladder", 210}, {"lp_special", 211}, {"lp_talk", 212}};
+constexpr Shared kTalk[] = {{"TK_merel", 220}};
 
 std::string recordingScript(const char* script, const Shared* functions, std::size_t count) {
     std::string source = std::string(".script ") + script + "\n";
@@ -41,6 +43,7 @@ protected:
         writeMap("m0100", kMap);
         writeScript("scripts/scena/dat/system.dat", recordingScript("system", kShared, std::size(kShared)));
         writeScript("scripts/scena/dat/m0100.dat", recordingScript("m0100", kOwn, std::size(kOwn)));
+        writeScript("scripts/talk/dat/tk_merel.dat", recordingScript("tk_merel", kTalk, std::size(kTalk)));
     }
     static LookPoint point(const char* name, std::uint16_t type) {
         LookPoint p;
@@ -108,6 +111,57 @@ TEST_F(FieldLookPoints, DuctsTakeInAndOutByTheDuctMode) {
     expectStarted("LP_ductout", 204);
     EXPECT_TRUE(m_app.checkFlag(790));
     m_app.setStateFlags(m_app.getStateFlags() & ~StateFlag::kDuct.mask);
+}
+
+// The action input beside a character talks to it: its talk function starts
+// on the event thread acting for it, from its talk script (or the map's
+// script), and both popups close. Without the button popup, or with a talk
+// function no script holds, nothing talks.
+TEST_F(FieldLookPoints, TheActionInputTalksToTheTalkTarget) {
+    enter("m0100", "DefaultEntry");
+    CharWork* leader = m_field->addCharacter(0);
+    CharWork* merel = m_field->addCharacter(1);
+    ASSERT_NE(leader, nullptr);
+    ASSERT_NE(merel, nullptr);
+    m_field->setPlayerChr(0);
+    m_field->m_player = leader;
+    merel->loadTalkScript("tk_merel");
+    ASSERT_NE(merel->getTalkScript(), nullptr);
+    const struct {
+        const char* what;
+        const char* function;
+        bool popup;
+        const char* started;
+        std::uint32_t work;
+    } cases[] = {
+        {"its talk script's function", "TK_merel", true, "TK_merel", 220},
+        {"the map script's function", "lp_talk", true, "lp_talk", 212},
+        {"no button popup", "TK_merel", false, nullptr, 0},
+        {"a function no script holds", "TK_nobody", true, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_field->getFieldThread(0).init();
+        merel->setTalkFunctionName(c.function);
+        m_field->m_talkTargetId = 1;
+        m_field->m_lookPointTarget = 0xFFFF;
+        m_field->openActionPopup(1, c.popup ? 3 : 255, 26, 128, 1.0f, false);
+        if (!c.popup) {
+            m_field->m_buttonPopup.close(0.0f);
+        }
+        m_app.setActionHoldFrames(2, 1);  // game action 1000
+        m_field->updatePlayerControl(1.0f / 60.0f);
+        m_app.setActionHoldFrames(2, 0);
+        if (c.started == nullptr) {
+            EXPECT_FALSE(m_field->getFieldThread(0).isRunning());
+            continue;
+        }
+        ASSERT_TRUE(m_field->getFieldThread(0).isCurrentFunction(c.started));
+        EXPECT_EQ(m_field->getFieldThread(0).m_chrId, 1) << "the event thread acts for the character";
+        EXPECT_FALSE(m_field->m_buttonPopup.isOpen());
+        EXPECT_FALSE(m_field->m_actionPopup.isOpen());
+        expectStarted(c.started, c.work);
+    }
 }
 
 }  // namespace

@@ -210,8 +210,20 @@ TEST_F(TitleFlow, IdleTimesReturnToThePressStartLayerOrTheOpening) {
     wait(0.9f);
     EXPECT_TRUE(m_sink.contains(2, "playMovie(kx3_op)"));
     EXPECT_FALSE(t.openingPending);
-    wait(0.2f);
-    EXPECT_EQ(t.state, TitleScreen::kPressStart) << "the missing movie ends and the title restarts";
+    // The title stands still under the opening; a press after its first
+    // second darkens it for half a second, then the title restarts.
+    wait(0.5f);
+    EXPECT_EQ(m_app->moviePlayer.state, MoviePlayer::kPlaying);
+    EXPECT_NE(t.state, TitleScreen::kPressStart);
+    wait(0.6f);
+    press(kAnyButton);
+    EXPECT_EQ(m_app->moviePlayer.state, MoviePlayer::kFadingOut) << "skipped after its first second";
+    wait(0.7f);
+    EXPECT_FALSE(m_app->moviePlayer.isActive());
+    for (int n = 0; n < 120 && t.state != TitleScreen::kPressStart; ++n) {
+        step();
+    }
+    EXPECT_EQ(t.state, TitleScreen::kPressStart) << "the opening ends and the title restarts";
 }
 
 TEST_F(TitleFlow, TheMenuOpensAtOnceForValue15AndVariant14) {

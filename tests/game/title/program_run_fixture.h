@@ -1,0 +1,102 @@
+// The program's own entry on freshly written demo data, hidden, on SDL's
+// offscreen driver and the Vulkan device, playing a command script; the
+// frames it presents are read back and kept as PNGs in the build folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/app/kx3_app.h"
+#include "platform/d3d11/vulkan_device.h"
+#include "startup/korvane_program.h"
+#include "tests/engine/core/recording_sink.h"
+#include "tests/framework/core/archive_fixture.h"
+#include "tests/support/bmp_reader.h"
+#include "tests/support/png_writer.h"
+#include "tools/demo/demo_movies.h"
+#include "tools/pkg/pkg_writer.h"
+
+namespace ProgramTest {
+
+class ProgramRun : public ::testing::Test {
+protected:
+    void SetUp() override { writeRoot(); }
+
+    // Fresh demo data with the start-up's logo movie.
+    void writeRoot() {
+        m_root = m_scratch.path().string() + "/game/";
+        std::filesystem::remove_all(m_root);
+        std::filesystem::create_directories(m_root);
+        const std::string command = "\"" KORVANE_DEMO_COMMAND "\" \"" + m_root + "\"";
+        ASSERT_EQ(std::system((command + " >/dev/null").c_str()), 0) << command;
+        // The logo the start-up plays, as the demo writer makes it.
+        std::string problem;
+        const std::vector<std::uint8_t> logo = DemoTool::writeDemoMovie(DemoTool::kDemoLogoMovie, &problem);
+        ASSERT_FALSE(logo.empty()) << problem;
+        ASSERT_TRUE(PkgTool::writeFileBytes(m_root + DemoTool::demoMoviePath(DemoTool::kDemoLogoMovie), logo));
+    }
+
+    // The program on the demo data with the command script at a resolution
+    // ("720p"; null for the settings' 1920 x 1080); its exit code.
+    int run(const std::string& script, const char* resolution = "720p") {
+        const std::string path = m_scratch.path().string() + "/commands.txt";
+        std::ofstream(path) << script;
+        const std::string user = m_scratch.path().string() + "/user";
+        std::filesystem::create_directories(user);
+        setenv("KORVANE_USER_ROOT", user.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("KORVANE_D3D11_DEVICE", "vulkan", 1);
+        setenv("KORVANE_VULKAN_VALIDATION", "1", 0);
+        overrideGameRootPath(m_root.c_str());
+        const std::uint32_t validationErrorsBefore = Platform::D3D11::vulkanValidationErrors();
+        int exitCode = -1;
+        {
+            auto app = std::make_unique<KX3App>();
+            app->getLogConsole().forwardTo(&m_sink);
+            const std::string scriptArgument = "-script=" + path;
+            const std::string resolutionArgument = std::string("-resolution=") + (resolution != nullptr ? resolution : "");
+            std::vector<const char*> arguments = {"korvane", "-hidden", "-vsync=1", "-timestep=0.0333333",
+                                                  scriptArgument.c_str()};
+            if (resolution != nullptr) {
+                arguments.push_back(resolutionArgument.c_str());
+            }
+            exitCode = Korvane::runKorvane(static_cast<int>(arguments.size()), arguments.data());
+        }
+        overrideGameRootPath(nullptr);
+        EXPECT_EQ(Platform::D3D11::vulkanValidationErrors(), validationErrorsBefore)
+            << "the validation layer reported errors";
+        return exitCode;
+    }
+
+    // The presented frame the script wrote as name.bmp, also kept as name.png.
+    ZizuzTest::Bitmap picture(const std::string& name) {
+        ZizuzTest::Bitmap bitmap;
+        EXPECT_TRUE(bitmap.read(m_root + name + ".bmp")) << name;
+        if (bitmap.width != 0) {
+            const std::vector<std::uint8_t> rgb = bitmap.rgbRows();
+            const char* folder = std::getenv("KORVANE_TEST_BINARY_DIR");
+            EXPECT_TRUE(ZizuzTest::writeRgbPng(std::string(folder != nullptr ? folder : ".") + "/" + name + ".png",
+                                               rgb.data(), bitmap.width, bitmap.height));
+        }
+        return bitmap;
+    }
+
+    FrameworkTest::ScratchFolder m_scratch;
+    std::string m_root;
+    ZizuzTest::RecordingSink m_sink;
+};
+
+inline std::string describe(const std::array<std::uint8_t, 3>& pixel) {
+    return std::to_string(pixel[0]) + "," + std::to_string(pixel[1]) + "," + std::to_string(pixel[2]);
+}
+
+}  // namespace ProgramTest
