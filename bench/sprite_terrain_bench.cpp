@@ -109,36 +109,54 @@ void BM_MemcpySortSprites(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpySortSprites)->Unit(benchmark::kMicrosecond);
 
-void BM_ResidentPaddedPage(benchmark::State& state) {
-    if (!startEngineParts()) {
-        state.SkipWithError("the engine parts did not start");
-        return;
-    }
-    const std::string folder = (std::filesystem::temp_directory_path() / ("korvane_bench_terrain_" + std::to_string(::getpid()))).string();
-    std::filesystem::create_directories(folder);
-    const ZizuzTools::TerrainMapLayout layout{1024, 1024, 128, 2, 2};
-    (void)setMediaDirectory(nullptr);
-    const std::string base = folder + "/h";
-    if (!ZizuzTools::writeTerrainLevels(base, layout, [](std::uint32_t x, std::uint32_t y) { return x ^ y; })) {
-        state.SkipWithError("the level files could not be written");
-        return;
-    }
+// A 1024 x 1024 heightmap written to a temporary folder with level 0 read
+// resident, as both region benches read it; the folder goes with it.
+struct ResidentHeightmap {
+    std::string folder;
     PTerrain::PHeightmapChunked map;
-    map.m_width = layout.m_width;
-    map.m_height = layout.m_height;
-    map.m_pageSize = layout.m_pageSize;
-    map.m_pagePadding = layout.m_pagePadding;
-    PString::assign(map.m_heightmapFilename.m_buffer, base.c_str());
-    if (map.allocatePageBuffer() != ZE_RESULT_NO_ERROR || map.setResidentMipLevel(0) != ZE_RESULT_NO_ERROR) {
-        state.SkipWithError("the heightmap could not be read");
+
+    bool open(benchmark::State& state, const char* name) {
+        if (!startEngineParts()) {
+            state.SkipWithError("the engine parts did not start");
+            return false;
+        }
+        folder = (std::filesystem::temp_directory_path() / (name + std::to_string(::getpid()))).string();
+        std::filesystem::create_directories(folder);
+        const ZizuzTools::TerrainMapLayout layout{1024, 1024, 128, 2, 2};
+        (void)setMediaDirectory(nullptr);
+        const std::string base = folder + "/h";
+        if (!ZizuzTools::writeTerrainLevels(base, layout, [](std::uint32_t x, std::uint32_t y) { return x ^ y; })) {
+            state.SkipWithError("the level files could not be written");
+            return false;
+        }
+        map.m_width = layout.m_width;
+        map.m_height = layout.m_height;
+        map.m_pageSize = layout.m_pageSize;
+        map.m_pagePadding = layout.m_pagePadding;
+        PString::assign(map.m_heightmapFilename.m_buffer, base.c_str());
+        if (map.allocatePageBuffer() != ZE_RESULT_NO_ERROR || map.setResidentMipLevel(0) != ZE_RESULT_NO_ERROR) {
+            state.SkipWithError("the heightmap could not be read");
+            return false;
+        }
+        return true;
+    }
+    ~ResidentHeightmap() {
+        if (!folder.empty()) {
+            std::filesystem::remove_all(folder);
+        }
+    }
+};
+
+void BM_ResidentPaddedPage(benchmark::State& state) {
+    ResidentHeightmap heights;
+    if (!heights.open(state, "korvane_bench_terrain_")) {
         return;
     }
     std::vector<std::uint16_t> page(kPaddedSide * kPaddedSide);
     const PTerrain::PTerrainRegionDestination destination{page.data(), kPaddedSide * 2};
     for (auto _ : state) {
-        benchmark::DoNotOptimize(map.readRegion(destination, 382, 254, kPaddedSide, kPaddedSide, 0));
+        benchmark::DoNotOptimize(heights.map.readRegion(destination, 382, 254, kPaddedSide, kPaddedSide, 0));
     }
-    std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_ResidentPaddedPage)->Unit(benchmark::kNanosecond);
 
@@ -146,35 +164,15 @@ BENCHMARK(BM_ResidentPaddedPage)->Unit(benchmark::kNanosecond);
 // from the resident level 0 by taking every second texel: how the streaming
 // thread reads coarser levels (no goal; shown for comparison with the page).
 void BM_ResidentCoarserPage(benchmark::State& state) {
-    if (!startEngineParts()) {
-        state.SkipWithError("the engine parts did not start");
-        return;
-    }
-    const std::string folder = (std::filesystem::temp_directory_path() / ("korvane_bench_coarse_" + std::to_string(::getpid()))).string();
-    std::filesystem::create_directories(folder);
-    const ZizuzTools::TerrainMapLayout layout{1024, 1024, 128, 2, 2};
-    (void)setMediaDirectory(nullptr);
-    const std::string base = folder + "/h";
-    if (!ZizuzTools::writeTerrainLevels(base, layout, [](std::uint32_t x, std::uint32_t y) { return x ^ y; })) {
-        state.SkipWithError("the level files could not be written");
-        return;
-    }
-    PTerrain::PHeightmapChunked map;
-    map.m_width = layout.m_width;
-    map.m_height = layout.m_height;
-    map.m_pageSize = layout.m_pageSize;
-    map.m_pagePadding = layout.m_pagePadding;
-    PString::assign(map.m_heightmapFilename.m_buffer, base.c_str());
-    if (map.allocatePageBuffer() != ZE_RESULT_NO_ERROR || map.setResidentMipLevel(0) != ZE_RESULT_NO_ERROR) {
-        state.SkipWithError("the heightmap could not be read");
+    ResidentHeightmap heights;
+    if (!heights.open(state, "korvane_bench_coarse_")) {
         return;
     }
     std::vector<std::uint16_t> page(64 * 64);
     const PTerrain::PTerrainRegionDestination destination{page.data(), 64 * 2};
     for (auto _ : state) {
-        benchmark::DoNotOptimize(map.readRegion(destination, 256, 384, 128, 128, 1));
+        benchmark::DoNotOptimize(heights.map.readRegion(destination, 256, 384, 128, 128, 1));
     }
-    std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_ResidentCoarserPage)->Unit(benchmark::kNanosecond);
 
