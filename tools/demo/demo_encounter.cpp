@@ -1,6 +1,5 @@
 #include "tools/demo/demo_encounter.h"
 
-#include <cstdio>
 #include <stdexcept>
 
 #include "tools/demo/demo_script.h"
@@ -13,12 +12,6 @@ namespace {
 
 constexpr const char* kMonsterTablePath = "data/text/dat/t_mons.tbl";
 constexpr const char* kBattleSystemScriptPath = "data/scripts/battle/dat/btlsys.dat";
-
-std::string number(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(value));
-    return text;
-}
 
 bool fail(std::string* problem, const std::string& what) {
     if (problem != nullptr) {
@@ -62,7 +55,8 @@ std::string demoMonsterCreationSource() {
     const float* at = kDemoMonsterPosition;
     // Kind 2 from its t_mons row; the row's figure, name and sizes.
     return "  create_chr " + std::to_string(kDemoMonster.id) + " \"\" \"\" \"" + kDemoMonsterRow + "\" 2 0 0 " +
-           number(at[0]) + " " + number(at[1]) + " " + number(at[2]) + " " + number(kDemoMonsterYaw) +
+           std::to_string(at[0]) + " " + std::to_string(at[1]) + " " + std::to_string(at[2]) + " " +
+           std::to_string(kDemoMonsterYaw) +
            " 1.0 0.0 0.0 \"\" \"\" " + std::to_string(kDemoBattleSet) + " " + std::to_string(kDemoMonsterSet) +
            " 0.0 0.0 0\n";
 }

@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
     }
     if (!usable) {
         std::fprintf(stderr,
-                     "usage: demo DIR [--encounter] [--damage NAME]\n  writes DIR/data: the files the game reads at start-up\n"
+                     "usage: demo DIR [--encounter] [--damage NAME]\n"
+                     "  writes DIR/data: the files the game reads at start-up\n"
                      "  --encounter: a field monster on the walkable map, its battle set and the battle's hooks\n"
                      "  NAME: no-auto-icon, cut-system-package, malformed-index, flipped-texture-field, no-first-map,\n"
                      "        cut-map-description, cut-field-bgm, cut-character-package, cut-talk-script,\n"

@@ -367,8 +367,9 @@ std::vector<std::uint8_t> writeContainer(const MovieTracks& movie) {
     std::size_t frame = 0;
     std::size_t packet = 0;
     while (frame < frameCount || packet < packetCount) {
-        const bool takeFrame = frame < frameCount &&
-                               (packet == packetCount || (*movie.frames)[frame].timeMs <= movie.sound->packets[packet].timeMs);
+        const bool takeFrame =
+            frame < frameCount &&
+            (packet == packetCount || (*movie.frames)[frame].timeMs <= movie.sound->packets[packet].timeMs);
         if (takeFrame) {
             const EncodedFrame& f = (*movie.frames)[frame++];
             startCluster(f.timeMs, f.key);
