@@ -29,8 +29,8 @@ packages=(
   libcrypto++-dev
   # the engine framework's debug overlay (pkg-config "imgui", with its font packer "stb")
   libimgui-dev libstb-dev
-  # movies: the WebM container, VP8/VP9 pictures, Vorbis and Opus sound; ffmpeg makes the test movies
-  libwebm-dev libvpx-dev libvorbis-dev libogg-dev libopus-dev ffmpeg
+  # movies: the WebM container, VP8/VP9 pictures, Vorbis and Opus sound (tools/webm makes the test movies)
+  libwebm-dev libvpx-dev libvorbis-dev libogg-dev libopus-dev
   # the game's bitmap fonts: FreeType rasterises these font files into .itf fonts
   libfreetype-dev fonts-vlgothic fonts-dejavu-core
   # the sound layer: Ogg Opus music, effects and voices (pkg-config "opusfile")

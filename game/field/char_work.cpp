@@ -145,8 +145,9 @@ bool CharWork::create(const char* modelName, const char* displayName, const Vect
     if (m_baseRadius > 0.0f && m_baseHeight > 0.0f) {
         const float size[3] = {m_baseRadius, m_baseHeight, m_baseRadius};
         const float offset[3] = {0.0f, m_baseHeight * 0.5f, 0.0f};
-        (void)createRigidBody(nullptr, kShapeCylinder, kRigidKinematic, collisionGroup, nullptr, size, offset, nullptr,
-                              1);
+        // With its owner record, so a sweep that hits it knows the character.
+        (void)ObjectBase::createCollision(kShapeCylinder, kRigidKinematic, collisionGroup, nullptr, size, offset,
+                                          nullptr, 1, 1, 0);
     }
     m_model->resetIkJoints();
     updateModelMatrix(0);

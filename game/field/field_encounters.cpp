@@ -18,6 +18,7 @@
 #include "game/infinity/infinity.h"
 #include "game/objects/collision_owner.h"
 #include "game/script/script_text.h"
+#include "game/script/support_routines.h"
 #include "game/tables/small_tables.h"
 #include "game/tables/status_table.h"
 
@@ -419,7 +420,7 @@ void FieldMap::updateFieldCharacters(float scaledTime) {
             // Strictly beyond the distance: one standing at it stays down.
             if (Zizuz::Math::dot(d, d) > m_respawnDistance * m_respawnDistance) {
                 c->m_charFlags2 &= ~kDefeated;
-                c->clearFlags(kHiddenPair, true);
+                resetChrFlags(c, kHiddenPair);
                 c->resetToHome();
             }
         }
@@ -567,7 +568,7 @@ void FieldMap::disableFlaggedMonsters() {
     for (std::uint32_t n = 0; n < getCharacterCount(); ++n) {
         CharWork* c = getCharacter(n);
         if (c != nullptr && isMonster(*c) && isDefeated(*c)) {
-            c->setFlags(kHiddenPair, true);
+            setChrFlags(c, kHiddenPair);
         }
     }
 }

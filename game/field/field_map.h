@@ -686,6 +686,16 @@ public:
     CharWork* findBankMonster(std::uint16_t id, const char* name) const;
     // The wanted monster within its contact radius starts a battle (kind 0).
     bool startWantedBattle(const CharWork& player);
+    // Field entry on the return from a battle (field_battle_return.cpp): the
+    // scene and the characters of the save image the battle's start built,
+    // then the player where the battle found it and the monsters that
+    // fought marked beaten.
+    void beginBattleReturn();
+    void restoreBattleReturnScene();
+    void finishBattleReturn();
+    void settleBattleParticipants();
+    // A wanted monster sent home: the player at its record's point.
+    void placePlayerAtWantedRecord(const CharWork& monster);
     // The marker effect on the engaged monster while riding (field_encounter_effects.cpp).
     void updateEngageMarker();
     // The chain effects between the linked monsters, nearest first.

@@ -487,7 +487,11 @@ Vector3 FieldMap::slidePlayerStep(CharWork& c, const Vector3& from, const Vector
     if (Zizuz::Math::dot(along, direction) < 0.0f) {
         along = -along;
     }
-    if (CharWork* other = hit.m_other; other != nullptr && (other->m_charFlags2 & 0x20) != 0 && dt > 0.0f) {
+    // A monster walked into is struck (the contact step starts its battle)
+    // instead of pushed.
+    CharWork* other = hit.m_other;
+    const bool struck = other != nullptr && registerStrike(&c, other);
+    if (other != nullptr && !struck && (other->m_charFlags2 & 0x20) != 0 && dt > 0.0f) {
         Vector3 away = other->getPosition() - from;
         away.setY(0.0f);
         const float length = Zizuz::Math::length(away);

@@ -326,6 +326,7 @@ int FieldMap::initField() {
         }
         app->setStateFlags(app->getStateFlags() & ~StateFlag::kBit9.mask);
     }
+    beginBattleReturn();
     m_talkTargetId = m_talkingChrId = m_lookPointTarget = 0xFFFF;
     // The water plane reflects until a script names a mirror; shadows are on.
     (void)m_reflectionPlane.setMirrorObject("", nullptr, nullptr);
@@ -337,6 +338,7 @@ int FieldMap::initField() {
         setFogTargets(range, heightFog, colour, 0.0f);
         resetEnvironment();
         loadMapScript();
+        restoreBattleReturnScene();
         runPreInit();
         if (LoadMap() == 0) {
             frameworkLog(1, "FieldMap::initField: the map %s could not be loaded\n", app->getCurrentMapName());
@@ -378,6 +380,7 @@ int FieldMap::initField() {
     for (const StateFlag::Bit& b : StateFlag::kClearedAfterInit) {
         app->setStateFlags(app->getStateFlags() & ~b.mask);
     }
+    finishBattleReturn();
     disableFlaggedMonsters();
     if (changes) {
         if (KX3Script* system = app->getSystemScript(); system != nullptr) {

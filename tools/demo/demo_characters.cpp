@@ -58,28 +58,35 @@ std::string demoTalkScriptSource() {
            kDemoTalkPages[0] + "\\x02\\x03" + kDemoTalkPages[1] + "\"\n  message_wait\n  msg_close 0\n  end\n";
 }
 
-bool buildDemoCharacters(std::vector<DemoFile>& files, std::string* problem) {
+bool buildDemoCharacter(const DemoCharacter& character, std::vector<DemoFile>& files, std::string* problem) {
     std::vector<std::string> problems;
+    Bytes figure = ZizuzTools::writeModelKitFigurePackage(character.model, &problems);
+    if (figure.empty() || !problems.empty()) {
+        return fail(problem, std::string("the figure ") + character.model +
+                                 (problems.empty() ? std::string() : ": " + problems.front()));
+    }
+    files.push_back({std::string(kDemoAssetFolder) + character.model + ".pkg", std::move(figure)});
+    Bytes script;
+    if (!ScriptTool::assemble(demoAniScriptSource(character), script, problem)) {
+        return false;
+    }
+    files.push_back({std::string(kDemoAniScriptFolder) + character.model + ".dat", std::move(script)});
+    const std::string motionName = demoMotionPackage(character);
+    Bytes motion = ZizuzTools::writeModelKitMotionPackage(
+        motionName, {{kDemoIdleClip, 0.0f}, {kDemoWalkClip, kDemoWalkLean}}, &problems);
+    if (motion.empty() || !problems.empty()) {
+        return fail(problem, "the motion package " + motionName +
+                                 (problems.empty() ? std::string() : ": " + problems.front()));
+    }
+    files.push_back({std::string(kDemoAssetFolder) + motionName + ".pkg", std::move(motion)});
+    return true;
+}
+
+bool buildDemoCharacters(std::vector<DemoFile>& files, std::string* problem) {
     for (const DemoCharacter* character : kDemoCharacters) {
-        Bytes figure = ZizuzTools::writeModelKitFigurePackage(character->model, &problems);
-        if (figure.empty() || !problems.empty()) {
-            return fail(problem, std::string("the figure ") + character->model +
-                                     (problems.empty() ? std::string() : ": " + problems.front()));
-        }
-        files.push_back({std::string(kDemoAssetFolder) + character->model + ".pkg", std::move(figure)});
-        Bytes script;
-        if (!ScriptTool::assemble(demoAniScriptSource(*character), script, problem)) {
+        if (!buildDemoCharacter(*character, files, problem)) {
             return false;
         }
-        files.push_back({std::string(kDemoAniScriptFolder) + character->model + ".dat", std::move(script)});
-        const std::string motionName = demoMotionPackage(*character);
-        Bytes motion = ZizuzTools::writeModelKitMotionPackage(
-            motionName, {{kDemoIdleClip, 0.0f}, {kDemoWalkClip, kDemoWalkLean}}, &problems);
-        if (motion.empty() || !problems.empty()) {
-            return fail(problem, "the motion package " + motionName +
-                                     (problems.empty() ? std::string() : ": " + problems.front()));
-        }
-        files.push_back({std::string(kDemoAssetFolder) + motionName + ".pkg", std::move(motion)});
     }
     Bytes talk;
     if (!ScriptTool::assemble(demoTalkScriptSource(), talk, problem)) {

@@ -45,6 +45,10 @@ std::string demoMotionPackage(const DemoCharacter& character);
 // The talk script's source.
 std::string demoTalkScriptSource();
 
+// One character's figure, motion package and ani script; false with the
+// problem when one cannot be made.
+bool buildDemoCharacter(const DemoCharacter& character, std::vector<DemoFile>& files, std::string* problem);
+
 // The figures, the motion package, the ani scripts and the talk script; false with the
 // problem when one cannot be made.
 bool buildDemoCharacters(std::vector<DemoFile>& files, std::string* problem);

@@ -6,6 +6,7 @@
 #include "tools/demo/demo_box.h"
 #include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_effects.h"
+#include "tools/demo/demo_encounter.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_movies.h"
 #include "tools/demo/demo_pictures.h"
@@ -35,7 +36,7 @@ DemoPackage* packageOf(std::vector<std::pair<std::string, DemoPackage>>& package
 
 }  // namespace
 
-bool buildDemoData(std::vector<DemoFile>& files, std::string* problem) {
+bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const DemoOptions& options) {
     for (std::uint32_t n = 0; n < std::size(kDemoSaveIcons); ++n) {
         files.push_back({std::string(kDemoSystemFolder) + kDemoSaveIcons[n], writeBitmap24(saveIconPicture(n))});
     }
@@ -103,7 +104,7 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem) {
         files.push_back({std::string(kDemoTableFolder) + table.name + ".tbl", std::move(table.bytes)});
     }
     Bytes script;
-    if (!buildSystemScript(script, problem)) {
+    if (!buildSystemScript(script, problem, options)) {
         return false;
     }
     files.push_back({kDemoSystemScript, std::move(script)});
@@ -115,13 +116,14 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem) {
         files.push_back({path, std::move(empty)});
     }
     addSystemEffects(files);
-    return buildDemoCharacters(files, problem) && buildDemoSounds(files, problem) && buildDemoMaps(files, problem) &&
-           buildDemoMovies(files, problem);
+    return buildDemoCharacters(files, problem) && buildDemoSounds(files, problem) &&
+           buildDemoMaps(files, problem, options) && buildDemoMovies(files, problem) &&
+           (!options.encounter || addDemoEncounter(files, problem));
 }
 
-bool writeDemoData(const std::string& root, std::string* problem) {
+bool writeDemoData(const std::string& root, std::string* problem, const DemoOptions& options) {
     std::vector<DemoFile> files;
-    if (!buildDemoData(files, problem)) {
+    if (!buildDemoData(files, problem, options)) {
         return false;
     }
     std::error_code error;

@@ -40,11 +40,20 @@ constexpr const char* kDemoSharedMesh = "O_S00ETC99";
 constexpr const char* kDemoPackages[] = {"I_SYSTEM", "S_SHADER", "I_FILTER", "I_SIMPLE_PARTICLE", "O_S00ETC99",
                                          "I_EF_SPARK"};
 
+// What the demo holds beyond its recorded road. Each part is off by default,
+// so the replay's recorded states stay as they are until the replay takes
+// the part up.
+struct DemoOptions {
+    // A field monster on the walkable map with its battle set, the battle's
+    // fades and "BattleResult" (the command's --encounter).
+    bool encounter = false;
+};
+
 // Every file in writing order (startDemoAssetWriting first). False with the
 // problem when a part cannot be made.
-bool buildDemoData(std::vector<DemoFile>& files, std::string* problem);
+bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const DemoOptions& options = {});
 
 // Writes the files and the folders below root.
-bool writeDemoData(const std::string& root, std::string* problem);
+bool writeDemoData(const std::string& root, std::string* problem, const DemoOptions& options = {});
 
 }  // namespace DemoTool

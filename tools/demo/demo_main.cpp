@@ -1,5 +1,7 @@
-// demo DIR [--damage NAME]: writes the demo data folder below the game root
-// DIR, and with --damage one required file of it removed or damaged
+// demo DIR [--encounter] [--damage NAME]: writes the demo data folder below
+// the game root DIR; with --encounter the walkable map has a field monster
+// to walk into (off by default: the recorded replay has none), and with
+// --damage one required file of it removed or damaged
 // (no-auto-icon, cut-system-package, malformed-index, flipped-texture-field,
 // no-first-map, cut-map-description, cut-field-bgm, cut-character-package,
 // cut-talk-script, no-box-item-row).
@@ -16,11 +18,24 @@
 
 int main(int argc, char** argv) {
     DemoTool::DemoDamage damage = DemoTool::DemoDamage::kNone;
-    const bool damaged = argc == 4 && std::strcmp(argv[2], "--damage") == 0;
-    if ((argc != 2 && !damaged) || std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0 ||
-        (damaged && !DemoTool::parseDemoDamage(argv[3], &damage))) {
+    DemoTool::DemoOptions options;
+    const char* damageName = nullptr;
+    bool usable = argc >= 2 && std::strcmp(argv[1], "-h") != 0 && std::strcmp(argv[1], "--help") != 0;
+    for (int n = 2; usable && n < argc; ++n) {
+        if (std::strcmp(argv[n], "--encounter") == 0) {
+            options.encounter = true;
+        } else if (std::strcmp(argv[n], "--damage") == 0 && n + 1 < argc && damageName == nullptr) {
+            damageName = argv[++n];
+            usable = DemoTool::parseDemoDamage(damageName, &damage);
+        } else {
+            usable = false;
+        }
+    }
+    if (!usable) {
         std::fprintf(stderr,
-                     "usage: demo DIR [--damage NAME]\n  writes DIR/data: the files the game reads at start-up\n"
+                     "usage: demo DIR [--encounter] [--damage NAME]\n"
+                     "  writes DIR/data: the files the game reads at start-up\n"
+                     "  --encounter: a field monster on the walkable map, its battle set and the battle's hooks\n"
                      "  NAME: no-auto-icon, cut-system-package, malformed-index, flipped-texture-field, no-first-map,\n"
                      "        cut-map-description, cut-field-bgm, cut-character-package, cut-talk-script,\n"
                      "        no-box-item-row\n");
@@ -35,12 +50,13 @@ int main(int argc, char** argv) {
     }
     std::string problem;
     const bool written =
-        DemoTool::writeDemoData(argv[1], &problem) && DemoTool::damageDemoData(argv[1], damage, &problem);
+        DemoTool::writeDemoData(argv[1], &problem, options) && DemoTool::damageDemoData(argv[1], damage, &problem);
     Zizuz::terminateEngineUtilities();
     if (!written) {
         std::fprintf(stderr, "demo: %s\n", problem.c_str());
         return 1;
     }
-    std::printf("demo: wrote %s/data%s%s\n", argv[1], damaged ? " damaged: " : "", damaged ? argv[3] : "");
+    std::printf("demo: wrote %s/data%s%s%s\n", argv[1], options.encounter ? " with the encounter" : "",
+                damageName != nullptr ? " damaged: " : "", damageName != nullptr ? damageName : "");
     return 0;
 }

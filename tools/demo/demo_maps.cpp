@@ -1,6 +1,7 @@
 #include "tools/demo/demo_maps.h"
 
 #include "tools/demo/demo_characters.h"
+#include "tools/demo/demo_encounter.h"
 #include "tools/ops/ops_writer.h"
 #include "tools/plt/plt_writer.h"
 #include "tools/script/script_assembler.h"
@@ -82,8 +83,12 @@ std::string demoMapSource(const std::string& map) {
     return {};
 }
 
-std::string demoMapScriptSource(const DemoMap& map) {
+std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) {
     std::string source = ".script " + std::string(map.name) + "\n";
+    const bool encounter = options.encounter && std::string(map.name) == kDemoFieldMap;
+    if (encounter) {
+        source += demoBattleSetSource();
+    }
     for (const DemoHookDigit& hook : kDemoHookDigits) {
         source += ".function \"" + std::string(hook.hook) + "\" @" + hook.hook + "\n";
     }
@@ -104,6 +109,9 @@ std::string demoMapScriptSource(const DemoMap& map) {
             source += "  create_chr " + std::to_string(kDemoMapCharacter.id) + " \"\" \"\" \"\" 0 0 0 " +
                       std::to_string(at[0]) + " " + std::to_string(at[1]) + " " + std::to_string(at[2]) + " " +
                       std::to_string(kDemoMapCharacterYaw) + " 1.0 1.6 0.48 \"\" \"\" 0 0 0.0 0.0 0\n";
+            if (encounter) {
+                source += demoMonsterCreationSource();
+            }
         }
         source += "  return\n";
     }
@@ -116,7 +124,7 @@ std::string demoMapScriptSource(const DemoMap& map) {
     return source;
 }
 
-bool buildDemoMaps(std::vector<DemoFile>& files, std::string* problem) {
+bool buildDemoMaps(std::vector<DemoFile>& files, std::string* problem, const DemoOptions& options) {
     for (const DemoMap& map : kDemoMaps) {
         OpsTool::Element root;
         std::string error;
@@ -129,7 +137,7 @@ bool buildDemoMaps(std::vector<DemoFile>& files, std::string* problem) {
         const std::string text = OpsTool::writeDocument(root);
         files.push_back({std::string(kDemoMapFolder) + map.name + ".ops", Bytes(text.begin(), text.end())});
         Bytes script;
-        if (!ScriptTool::assemble(demoMapScriptSource(map), script, problem)) {
+        if (!ScriptTool::assemble(demoMapScriptSource(map, options), script, problem)) {
             return false;
         }
         files.push_back({std::string(kDemoMapScriptFolder) + map.name + ".dat", std::move(script)});

@@ -49,9 +49,9 @@ constexpr DemoMap kDemoMaps[] = {{"tlogo", 250, 252}, {kDemoFieldMap, 251, 0}, {
 // The description's text source (tools/ops syntax) of a demo map, or empty.
 std::string demoMapSource(const std::string& map);
 // The map script's assembler source.
-std::string demoMapScriptSource(const DemoMap& map);
+std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options = {});
 
 // The descriptions and map scripts below the game root; false with the problem.
-bool buildDemoMaps(std::vector<DemoFile>& files, std::string* problem);
+bool buildDemoMaps(std::vector<DemoFile>& files, std::string* problem, const DemoOptions& options = {});
 
 }  // namespace DemoTool

@@ -1,12 +1,13 @@
 #include "tools/demo/demo_script.h"
 
+#include "tools/demo/demo_encounter.h"
 #include "tools/demo/demo_sound.h"
 #include "tools/demo/demo_tables.h"
 #include "tools/script/script_assembler.h"
 
 namespace DemoTool {
 
-std::string systemScriptSource() {
+std::string systemScriptSource(const DemoOptions& options) {
     std::string source = ".script system\n";
     std::uint32_t label = 0;
     for (const char* name : kDemoSystemFunctions) {
@@ -25,11 +26,14 @@ std::string systemScriptSource() {
     // its sound, the item going to the party.
     source += "LP_tbox:\n  field_ctrl 14 0\n  se_voice 0 " + std::to_string(kDemoBoxSe.id) +
               " 1.0 0 0.0 0.0 0 65535 0.0 0.0 0.0 1.0 \"\" 0 0 0 0 1 0 0 0 0\n  return\n";
+    if (options.encounter) {
+        source += demoBattleFadeSource();
+    }
     return source;
 }
 
-bool buildSystemScript(Bytes& image, std::string* problem) {
-    return ScriptTool::assemble(systemScriptSource(), image, problem);
+bool buildSystemScript(Bytes& image, std::string* problem, const DemoOptions& options) {
+    return ScriptTool::assemble(systemScriptSource(options), image, problem);
 }
 
 bool buildEmptyScript(const std::string& path, Bytes& image, std::string* problem) {

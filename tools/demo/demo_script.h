@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "tools/demo/demo_data.h"
 #include "tools/demo/demo_images.h"
 
 namespace DemoTool {
@@ -27,9 +28,9 @@ constexpr const char* kDemoFieldSystemScripts[] = {
 };
 
 // The assembler's source of the script.
-std::string systemScriptSource();
+std::string systemScriptSource(const DemoOptions& options = {});
 // The compiled image; false with the assembler's message.
-bool buildSystemScript(Bytes& image, std::string* problem);
+bool buildSystemScript(Bytes& image, std::string* problem, const DemoOptions& options = {});
 // An empty script image named after its file.
 bool buildEmptyScript(const std::string& path, Bytes& image, std::string* problem);
 

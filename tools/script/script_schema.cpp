@@ -267,7 +267,7 @@ const std::vector<CommandSchema>& commandSchemas() {
          ""},
         {"bgm", 58, true, "mode",
          {{0, "u16 f32 i16 i32 u8"}, {1, "i16 u8"}, {2, "u8"}, {3, "f32 i16 u8"}, {4, "u16 f32 i16 f32 u8"},
-          {5, "u16 u16"}, {6, "u16"}, {8, "i16 u8"}, {9, "u8"}},
+          {5, "u16 u16"}, {6, "u16"}, {7, ""}, {8, "i16 u8"}, {9, "u8"}},
          ""},
         {"camera", 54, true, "mode",
          {{2, "u8 f32 f32 f32 i16"}, {3, "u8 u16 str f32 f32 f32 i16"}, {4, "u8 f32 f32 f32 i16 u8"},

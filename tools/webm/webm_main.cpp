@@ -1,5 +1,9 @@
 // webm tree FILE | webm patch IN OUT NAME[#INDEX] VALUE | webm truncate IN OUT BYTES |
-// webm write OUT vp8|vp9 WIDTHxHEIGHT RATE FRAMES RRGGBB [RRGGBB@X,Y,W,H[+DX]]...
+// webm write OUT vp8|vp9|vp9-444 WIDTHxHEIGHT RATE FRAMES RRGGBB [RRGGBB@X,Y,W,H[+DX]]...
+//     [--sound vorbis|opus RATE CHANNELS HERTZ] |
+// webm sound OUT vorbis|opus RATE CHANNELS HERTZ SECONDS | webm decode IN OUT
+// The sound is a sine tone at an eighth of full scale, as long as the
+// pictures; decode writes the reference decoder's planes of every frame.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/webm/webm_decode.h"
 #include "tools/webm/webm_edit.h"
 #include "tools/webm/webm_writer.h"
 
@@ -33,8 +38,67 @@ int usage() {
                  "usage: webm tree FILE\n"
                  "       webm patch IN OUT NAME[#INDEX] VALUE\n"
                  "       webm truncate IN OUT BYTES\n"
-                 "       webm write OUT vp8|vp9 WIDTHxHEIGHT RATE FRAMES RRGGBB [RRGGBB@X,Y,W,H[+DX]]...\n");
+                 "       webm write OUT vp8|vp9|vp9-444 WIDTHxHEIGHT RATE FRAMES RRGGBB [RRGGBB@X,Y,W,H[+DX]]...\n"
+                 "                  [--sound vorbis|opus RATE CHANNELS HERTZ]\n"
+                 "       webm sound OUT vorbis|opus RATE CHANNELS HERTZ SECONDS\n"
+                 "       webm decode IN OUT\n");
     return 2;
+}
+
+constexpr double kTonePeak = 1.0 / 8.0;
+
+// CODEC RATE CHANNELS HERTZ at argv[at]; false when one is wrong.
+bool parseSound(char** argv, int at, WebmWrite::SoundTrack& track, double& hertz) {
+    const std::string codec = argv[at];
+    const long rate = std::strtol(argv[at + 1], nullptr, 10);
+    const long channels = std::strtol(argv[at + 2], nullptr, 10);
+    hertz = std::strtod(argv[at + 3], nullptr);
+    if ((codec != "vorbis" && codec != "opus") || rate < 8000 || rate > 192000 || channels < 1 || channels > 2 ||
+        !(hertz > 0.0)) {
+        return false;
+    }
+    track.codec = codec == "opus" ? WebmWrite::SoundCodec::kOpus : WebmWrite::SoundCodec::kVorbis;
+    track.sampleRate = static_cast<std::uint32_t>(rate);
+    track.channels = static_cast<std::uint32_t>(channels);
+    return true;
+}
+
+bool encodeTone(const WebmWrite::SoundTrack& track, double seconds, double hertz, WebmWrite::EncodedSound& sound) {
+    std::string error;
+    if (!WebmWrite::encodeSound(track, WebmWrite::sineTone(track, seconds, hertz, kTonePeak), sound, &error)) {
+        std::fprintf(stderr, "webm: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+int sound(int argc, char** argv) {
+    WebmWrite::SoundTrack track;
+    double hertz = 0.0;
+    const double seconds = argc == 8 ? std::strtod(argv[7], nullptr) : 0.0;
+    if (argc != 8 || !parseSound(argv, 3, track, hertz) || !(seconds > 0.0) || seconds > 600.0) {
+        return usage();
+    }
+    WebmWrite::EncodedSound encoded;
+    if (!encodeTone(track, seconds, hertz, encoded)) {
+        return 1;
+    }
+    return writeFile(argv[2], WebmWrite::writeContainer({nullptr, nullptr, &track, &encoded})) ? 0 : 1;
+}
+
+int decode(const char* in, const char* out) {
+    std::vector<std::uint8_t> file;
+    if (!readFile(in, file)) {
+        std::fprintf(stderr, "webm: cannot read %s\n", in);
+        return 1;
+    }
+    std::vector<std::uint8_t> planes;
+    std::string error;
+    if (!WebmDecode::decodePictures(file, planes, &error)) {
+        std::fprintf(stderr, "webm: %s: %s\n", in, error.c_str());
+        return 1;
+    }
+    return writeFile(out, planes) ? 0 : 1;
 }
 
 bool parseColour(const char* text, WebmWrite::Colour& colour) {
@@ -79,11 +143,24 @@ int write(int argc, char** argv) {
     WebmWrite::Colour background;
     const long rate = std::strtol(argv[5], nullptr, 10);
     const long frames = std::strtol(argv[6], nullptr, 10);
-    if ((codec != "vp8" && codec != "vp9") || std::sscanf(argv[4], "%ux%u%c", &width, &height, &tail) != 2 ||
-        rate <= 0 || rate > 240 || frames <= 0 || frames > 100000 || !parseColour(argv[7], background)) {
+    if ((codec != "vp8" && codec != "vp9" && codec != "vp9-444") ||
+        std::sscanf(argv[4], "%ux%u%c", &width, &height, &tail) != 2 || rate <= 0 || rate > 240 || frames <= 0 ||
+        frames > 100000 || !parseColour(argv[7], background)) {
         return usage();
     }
     track.codec = codec == "vp8" ? WebmWrite::Codec::kVp8 : WebmWrite::Codec::kVp9;
+    track.fullChroma = codec == "vp9-444";
+    // The sound's options close the line.
+    WebmWrite::SoundTrack soundTrack;
+    double hertz = 0.0;
+    bool withSound = false;
+    if (argc >= 13 && std::strcmp(argv[argc - 5], "--sound") == 0) {
+        if (!parseSound(argv, argc - 4, soundTrack, hertz)) {
+            return usage();
+        }
+        withSound = true;
+        argc -= 5;
+    }
     track.width = width;
     track.height = height;
     track.frameRate = static_cast<std::uint32_t>(rate);
@@ -98,7 +175,7 @@ int write(int argc, char** argv) {
     }
     std::vector<WebmWrite::Picture> pictures;
     for (long frame = 0; frame < frames; ++frame) {
-        WebmWrite::Picture picture = WebmWrite::flatPicture(width, height, background);
+        WebmWrite::Picture picture = WebmWrite::flatPicture(width, height, background, track.fullChroma);
         for (const Rect& rect : rects) {
             WebmWrite::fillRect(picture, rect.x + rect.step * static_cast<int>(frame), rect.y, rect.width, rect.height,
                                 rect.colour);
@@ -106,12 +183,18 @@ int write(int argc, char** argv) {
         pictures.push_back(std::move(picture));
     }
     std::string error;
-    const std::vector<std::uint8_t> movie = WebmWrite::writeMovie(track, pictures, &error);
-    if (movie.empty()) {
+    std::vector<WebmWrite::EncodedFrame> encoded;
+    if (!WebmWrite::encodeFrames(track, pictures, encoded, &error)) {
         std::fprintf(stderr, "webm: %s\n", error.c_str());
         return 1;
     }
-    return writeFile(argv[2], movie) ? 0 : 1;
+    WebmWrite::EncodedSound sound;
+    if (withSound && !encodeTone(soundTrack, static_cast<double>(frames) / static_cast<double>(rate), hertz, sound)) {
+        return 1;
+    }
+    const WebmWrite::MovieTracks movie{&track, &encoded, withSound ? &soundTrack : nullptr,
+                                       withSound ? &sound : nullptr};
+    return writeFile(argv[2], WebmWrite::writeContainer(movie)) ? 0 : 1;
 }
 
 }  // namespace
@@ -123,6 +206,12 @@ int main(int argc, char** argv) {
     const std::string command = argv[1];
     if (command == "write") {
         return argc >= 8 ? write(argc, argv) : usage();
+    }
+    if (command == "sound") {
+        return sound(argc, argv);
+    }
+    if (command == "decode") {
+        return argc == 4 ? decode(argv[2], argv[3]) : usage();
     }
     std::vector<std::uint8_t> file;
     if (!readFile(argv[2], file)) {

@@ -37,12 +37,19 @@ constexpr std::uint32_t kVideo = 0xE0;
 constexpr std::uint32_t kPixelWidth = 0xB0;
 constexpr std::uint32_t kPixelHeight = 0xBA;
 constexpr std::uint32_t kFrameRate = 0x2383E3;
+constexpr std::uint32_t kCodecPrivate = 0x63A2;
+constexpr std::uint32_t kCodecDelay = 0x56AA;
+constexpr std::uint32_t kSeekPreRoll = 0x56BB;
+constexpr std::uint32_t kAudio = 0xE1;
+constexpr std::uint32_t kSamplingFrequency = 0xB5;
+constexpr std::uint32_t kChannels = 0x9F;
 constexpr std::uint32_t kCluster = 0x1F43B675;
 constexpr std::uint32_t kTimecode = 0xE7;
 constexpr std::uint32_t kSimpleBlock = 0xA3;
 
-constexpr std::uint64_t kTrack = 1;
 constexpr std::int64_t kBlockTimeRange = 32767;
+// Opus streams are cut 80 ms ahead of a seek point.
+constexpr std::uint64_t kOpusSeekPreRollNs = 80000000;
 
 void putId(Bytes& out, std::uint32_t id) {
     int bytes = id > 0xFFFFFF ? 4 : id > 0xFFFF ? 3 : id > 0xFF ? 2 : 1;
@@ -110,33 +117,50 @@ Bytes header() {
     return out;
 }
 
-Bytes trackEntry(const VideoTrack& track) {
+void putVideoEntry(Bytes& tracks, const VideoTrack& track, std::uint64_t number) {
     Bytes video;
     putUnsigned(video, kPixelWidth, track.width);
     putUnsigned(video, kPixelHeight, track.height);
     putFloat(video, kFrameRate, static_cast<double>(track.frameRate));
     Bytes entry;
-    putUnsigned(entry, kTrackNumber, kTrack);
-    putUnsigned(entry, kTrackUid, kTrack);
+    putUnsigned(entry, kTrackNumber, number);
+    putUnsigned(entry, kTrackUid, number);
     putUnsigned(entry, kTrackType, 1);
     putUnsigned(entry, kFlagLacing, 0);
     putString(entry, kCodecId, track.codec == Codec::kVp8 ? "V_VP8" : "V_VP9");
     putElement(entry, kVideo, video);
-    Bytes tracks;
     putElement(tracks, kTrackEntry, entry);
-    Bytes out;
-    putElement(out, kTracks, tracks);
-    return out;
 }
 
-void putBlock(Bytes& cluster, const EncodedFrame& frame, std::uint64_t clusterTime) {
-    const auto relative = static_cast<std::int16_t>(static_cast<std::int64_t>(frame.timeMs - clusterTime));
+void putSoundEntry(Bytes& tracks, const SoundTrack& track, const EncodedSound& sound, std::uint64_t number) {
+    Bytes audio;
+    putFloat(audio, kSamplingFrequency, static_cast<double>(track.sampleRate));
+    putUnsigned(audio, kChannels, track.channels);
+    Bytes entry;
+    putUnsigned(entry, kTrackNumber, number);
+    putUnsigned(entry, kTrackUid, number);
+    putUnsigned(entry, kTrackType, 2);
+    putUnsigned(entry, kFlagLacing, 0);
+    const bool opus = track.codec == SoundCodec::kOpus;
+    putString(entry, kCodecId, opus ? "A_OPUS" : "A_VORBIS");
+    putElement(entry, kCodecPrivate, sound.codecPrivate);
+    if (opus) {
+        putUnsigned(entry, kCodecDelay, sound.codecDelayNs);
+        putUnsigned(entry, kSeekPreRoll, kOpusSeekPreRollNs);
+    }
+    putElement(entry, kAudio, audio);
+    putElement(tracks, kTrackEntry, entry);
+}
+
+void putBlock(Bytes& cluster, std::uint64_t track, const std::vector<std::uint8_t>& data, std::uint64_t timeMs,
+              bool key, std::uint64_t clusterTime) {
+    const auto relative = static_cast<std::int16_t>(static_cast<std::int64_t>(timeMs - clusterTime));
     Bytes block;
-    putSize(block, kTrack);
+    putSize(block, track);
     block.push_back(static_cast<std::uint8_t>(static_cast<std::uint16_t>(relative) >> 8));
     block.push_back(static_cast<std::uint8_t>(relative));
-    block.push_back(frame.key ? 0x80 : 0x00);
-    block.insert(block.end(), frame.data.begin(), frame.data.end());
+    block.push_back(key ? 0x80 : 0x00);
+    block.insert(block.end(), data.begin(), data.end());
     putElement(cluster, kSimpleBlock, block);
 }
 
@@ -152,13 +176,15 @@ void colourToYuv(Colour c, std::uint8_t& y, std::uint8_t& u, std::uint8_t& v) {
     v = clampByte(((112 * c.r - 94 * c.g - 18 * c.b + 128) >> 8) + 128);
 }
 
-Picture flatPicture(std::uint32_t width, std::uint32_t height, Colour colour) {
+Picture flatPicture(std::uint32_t width, std::uint32_t height, Colour colour, bool fullChroma) {
     Picture picture;
     picture.width = width;
     picture.height = height;
+    picture.fullChroma = fullChroma;
     std::uint8_t y = 0, u = 0, v = 0;
     colourToYuv(colour, y, u, v);
-    const std::size_t chroma = std::size_t{(width + 1) / 2} * ((height + 1) / 2);
+    const std::size_t chroma =
+        fullChroma ? std::size_t{width} * height : std::size_t{(width + 1) / 2} * ((height + 1) / 2);
     picture.y.assign(std::size_t{width} * height, y);
     picture.u.assign(chroma, u);
     picture.v.assign(chroma, v);
@@ -179,9 +205,10 @@ void fillRect(Picture& picture, std::int32_t x, std::int32_t y, std::int32_t wid
     for (std::int64_t row = top; row < bottom; ++row) {
         std::fill_n(picture.y.begin() + row * picture.width + left, right - left, cy);
     }
-    const std::int64_t chromaWidth = (picture.width + 1) / 2;
-    for (std::int64_t row = top / 2; row < (bottom + 1) / 2; ++row) {
-        for (std::int64_t column = left / 2; column < (right + 1) / 2; ++column) {
+    const std::int64_t shift = picture.fullChroma ? 0 : 1;
+    const std::int64_t chromaWidth = (picture.width + shift) >> shift;
+    for (std::int64_t row = top >> shift; row < (bottom + shift) >> shift; ++row) {
+        for (std::int64_t column = left >> shift; column < (right + shift) >> shift; ++column) {
             picture.u[row * chromaWidth + column] = cu;
             picture.v[row * chromaWidth + column] = cv;
         }
@@ -200,11 +227,16 @@ bool encodeFrames(const VideoTrack& track, const std::vector<Picture>& pictures,
     if (track.width == 0 || track.height == 0 || track.width > 16384 || track.height > 16384 || track.frameRate == 0) {
         return fail("bad movie size or frame rate");
     }
+    if (track.fullChroma && track.codec != Codec::kVp9) {
+        return fail("4:4:4 pictures need VP9");
+    }
     vpx_codec_iface_t* interface = track.codec == Codec::kVp8 ? vpx_codec_vp8_cx() : vpx_codec_vp9_cx();
     vpx_codec_enc_cfg_t config{};
     if (vpx_codec_enc_config_default(interface, &config, 0) != VPX_CODEC_OK) {
         return fail("no encoder configuration");
     }
+    // 4:4:4 is VP9's profile 1.
+    config.g_profile = track.fullChroma ? 1 : 0;
     config.g_w = track.width;
     config.g_h = track.height;
     config.g_timebase.num = 1;
@@ -241,23 +273,24 @@ bool encodeFrames(const VideoTrack& track, const std::vector<Picture>& pictures,
     };
     for (std::size_t index = 0; index < pictures.size() && ok; ++index) {
         const Picture& picture = pictures[index];
+        const std::uint32_t chromaWidth = track.fullChroma ? track.width : (track.width + 1) / 2;
+        const std::uint32_t chromaHeight = track.fullChroma ? track.height : (track.height + 1) / 2;
         if (picture.width != track.width || picture.height != track.height ||
-            picture.y.size() != std::size_t{track.width} * track.height ||
-            picture.u.size() != std::size_t{(track.width + 1) / 2} * ((track.height + 1) / 2) ||
-            picture.v.size() != picture.u.size()) {
+            picture.fullChroma != track.fullChroma || picture.y.size() != std::size_t{track.width} * track.height ||
+            picture.u.size() != std::size_t{chromaWidth} * chromaHeight || picture.v.size() != picture.u.size()) {
             ok = false;
             message = "picture " + std::to_string(index) + " is not of the movie's size";
             break;
         }
         vpx_image_t image{};
-        vpx_img_wrap(&image, VPX_IMG_FMT_I420, track.width, track.height, 1,
+        vpx_img_wrap(&image, track.fullChroma ? VPX_IMG_FMT_I444 : VPX_IMG_FMT_I420, track.width, track.height, 1,
                      const_cast<unsigned char*>(picture.y.data()));
         image.planes[VPX_PLANE_Y] = const_cast<unsigned char*>(picture.y.data());
         image.planes[VPX_PLANE_U] = const_cast<unsigned char*>(picture.u.data());
         image.planes[VPX_PLANE_V] = const_cast<unsigned char*>(picture.v.data());
         image.stride[VPX_PLANE_Y] = static_cast<int>(track.width);
-        image.stride[VPX_PLANE_U] = static_cast<int>((track.width + 1) / 2);
-        image.stride[VPX_PLANE_V] = static_cast<int>((track.width + 1) / 2);
+        image.stride[VPX_PLANE_U] = static_cast<int>(chromaWidth);
+        image.stride[VPX_PLANE_V] = static_cast<int>(chromaWidth);
         const vpx_enc_frame_flags_t flags = index == 0 ? VPX_EFLAG_FORCE_KF : 0;
         if (vpx_codec_encode(&codec, &image, static_cast<vpx_codec_pts_t>(index), 1, flags, VPX_DL_GOOD_QUALITY) !=
             VPX_CODEC_OK) {
@@ -279,16 +312,36 @@ bool encodeFrames(const VideoTrack& track, const std::vector<Picture>& pictures,
 }
 
 std::vector<std::uint8_t> writeContainer(const VideoTrack& track, const std::vector<EncodedFrame>& frames) {
+    return writeContainer(MovieTracks{&track, &frames, nullptr, nullptr});
+}
+
+std::vector<std::uint8_t> writeContainer(const MovieTracks& movie) {
+    const bool hasVideo = movie.video != nullptr && movie.frames != nullptr;
+    const bool hasSound = movie.soundTrack != nullptr && movie.sound != nullptr;
+    const std::uint64_t videoNumber = 1;
+    const std::uint64_t soundNumber = hasVideo ? 2 : 1;
+    std::uint64_t end = 0;
+    if (hasVideo && !movie.frames->empty()) {
+        end = movie.frames->back().timeMs + 1000 / std::max<std::uint32_t>(movie.video->frameRate, 1);
+    }
+    if (hasSound && movie.soundTrack->sampleRate != 0) {
+        end = std::max<std::uint64_t>(end, movie.sound->samples * 1000 / movie.soundTrack->sampleRate);
+    }
     Bytes info;
     putUnsigned(info, kTimecodeScale, 1000000);
-    const std::uint64_t end = frames.empty() ? 0 : frames.back().timeMs + 1000 / std::max<std::uint32_t>(track.frameRate, 1);
     putFloat(info, kDuration, static_cast<double>(end));
     putString(info, kMuxingApp, "korvane webm");
     putString(info, kWritingApp, "korvane webm");
     Bytes segment;
     putElement(segment, kInfo, info);
-    const Bytes tracks = trackEntry(track);
-    segment.insert(segment.end(), tracks.begin(), tracks.end());
+    Bytes tracks;
+    if (hasVideo) {
+        putVideoEntry(tracks, *movie.video, videoNumber);
+    }
+    if (hasSound) {
+        putSoundEntry(tracks, *movie.soundTrack, *movie.sound, soundNumber);
+    }
+    putElement(segment, kTracks, tracks);
     Bytes cluster;
     std::uint64_t clusterTime = 0;
     bool open = false;
@@ -299,14 +352,33 @@ std::vector<std::uint8_t> writeContainer(const VideoTrack& track, const std::vec
         cluster.clear();
         open = false;
     };
-    for (const EncodedFrame& frame : frames) {
-        if (!open || frame.key || static_cast<std::int64_t>(frame.timeMs - clusterTime) > kBlockTimeRange) {
+    auto startCluster = [&](std::uint64_t timeMs, bool key) {
+        if (!open || key || static_cast<std::int64_t>(timeMs - clusterTime) > kBlockTimeRange) {
             closeCluster();
-            clusterTime = frame.timeMs;
+            clusterTime = timeMs;
             putUnsigned(cluster, kTimecode, clusterTime);
             open = true;
         }
-        putBlock(cluster, frame, clusterTime);
+    };
+    // Both tracks' blocks by time, a picture before a sound packet of the
+    // same time.
+    const std::size_t frameCount = hasVideo ? movie.frames->size() : 0;
+    const std::size_t packetCount = hasSound ? movie.sound->packets.size() : 0;
+    std::size_t frame = 0;
+    std::size_t packet = 0;
+    while (frame < frameCount || packet < packetCount) {
+        const bool takeFrame =
+            frame < frameCount &&
+            (packet == packetCount || (*movie.frames)[frame].timeMs <= movie.sound->packets[packet].timeMs);
+        if (takeFrame) {
+            const EncodedFrame& f = (*movie.frames)[frame++];
+            startCluster(f.timeMs, f.key);
+            putBlock(cluster, videoNumber, f.data, f.timeMs, f.key, clusterTime);
+        } else {
+            const SoundPacket& p = movie.sound->packets[packet++];
+            startCluster(p.timeMs, false);
+            putBlock(cluster, soundNumber, p.data, p.timeMs, true, clusterTime);
+        }
     }
     closeCluster();
     Bytes out = header();

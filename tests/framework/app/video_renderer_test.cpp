@@ -24,6 +24,7 @@
 #include "framework/app/texture_readback.h"
 #include "tests/engine/framework/framework_test_support.h"
 #include "tests/framework/app/idle_game.h"
+#include "tests/support/test_movie.h"
 #include "tests/tools/cluster/cluster_objects.h"
 #include "tools/cluster/rendering_fixture.h"
 #include "tools/demo/demo_assets.h"
@@ -36,10 +37,10 @@ using namespace Zizuz::PRendering;
 std::string movie() {
     static const std::string path = [] {
         const std::string made = ::testing::TempDir() + "video_renderer_" + std::to_string(::getpid()) + ".webm";
-        const std::string command =
-            "ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i testsrc=size=64x48:rate=10:duration=0.5 "
-            "-c:v libvpx '" + made + "'";
-        return std::system(command.c_str()) == 0 ? made : std::string();
+        std::string error;
+        const bool written = ZizuzTest::writeTestMovie(made, 64, 48, 10, 5, &error);
+        EXPECT_TRUE(written) << error;
+        return written ? made : std::string();
     }();
     return path;
 }
@@ -47,7 +48,7 @@ std::string movie() {
 class VideoRenderer : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(movie().empty()) << "ffmpeg made no movie";
+        ASSERT_FALSE(movie().empty()) << "no movie was written";
         // The movie's sound goes to a file, not to a sound card.
         setenv("SDL_AUDIODRIVER", "disk", 0);
         setenv("SDL_DISKAUDIOFILE", (::testing::TempDir() + "video_renderer_sound.raw").c_str(), 0);

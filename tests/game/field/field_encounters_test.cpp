@@ -27,7 +27,8 @@ using S = std::string;
 
 // Battle set 3: monster set 1 (two sure slots, a sure slot without a
 // name, a slot of rate 0 and a coin toss), monster set 2 with its levels.
-// Set 5 has no monster set; 6 fills the bank past its 20.
+// Set 5 has no monster set; 6 fills the bank past its 20; 8 is fought on
+// the map itself.
 constexpr const char* kMapScript = R"(.script m0100
 .battleset 3 "b0100" 77 0
 .monster_set 1 "mons_aaa" 100 "mons_bbb" 0 "" 50 "mons_ccc" 100 "mons_toss" 50
@@ -40,6 +41,9 @@ constexpr const char* kMapScript = R"(.script m0100
 .monster_set 1 "mons_fff" 100 "mons_fff" 100 "mons_fff" 100 "mons_fff" 100 "mons_fff" 100 "mons_fff" 100 "mons_fff" 100 "mons_fff" 100
 .monster_set 2 "mons_ggg" 100 "mons_ggg" 100 "mons_ggg" 100 "mons_ggg" 100 "mons_ggg" 100 "mons_ggg" 100 "mons_ggg" 100 "mons_ggg" 100
 .monster_set 3 "mons_hhh" 100
+.battleset_end
+.battleset 8 "" 80 0
+.monster_set 1 "mons_aaa" 100
 .battleset_end
 .function "Wanted" @Wanted
 Wanted:
@@ -306,6 +310,136 @@ TEST_F(Encounters, OneEncounterFromTheTouchToTheBattlesEndAndBack) {
     EXPECT_STREQ(m_app.getNextMapName(), "m0100");
     EXPECT_TRUE(m_app.isFadeState(0, 1)) << "the field goes back behind a fade to black";
     EXPECT_FLOAT_EQ(m_app.getFadeChannels().duration[0], 1.0f);
+}
+
+// While the field is busy a touch waits: no battle, the touch kept for the
+// frame the field is free again.
+TEST_F(Encounters, ATouchStartsNoBattleWhileTheFieldIsBusy) {
+    struct Case {
+        const char* what;
+        std::uint32_t stateFlags;
+        bool eventRuns;
+        bool battleRuns;
+        float grace;
+    };
+    const Case cases[] = {
+        {"a field menu is open", 0x2, false, false, 0.0f},
+        {"the encounters are held", 0x10, false, false, 0.0f},
+        {"an event runs", 0, true, false, 0.0f},
+        {"a battle runs", 0, false, true, 0.0f},
+        {"the player's grace time", 0, false, false, 0.5f},
+    };
+    CharWork* p = player();
+    CharWork* m = monster(600, Vector3(0, 0, 1.2f), {{3, 1}});
+    BattleProc* battle = const_cast<BattleProc*>(m_field->getHeapMembers().battle);
+    ASSERT_NE(battle, nullptr);
+    ScriptScnThread& event = m_field->getFieldThread(0);
+    const std::uint32_t flags = m_app.getStateFlags();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_app.setStateFlags(flags | c.stateFlags);
+        if (c.eventRuns) {
+            ASSERT_TRUE(startScriptFunction(m_app.getSystemScript(), &event, "FC_BATTLE_FADEOUT", false, true, false,
+                                            true));
+        }
+        if (c.battleRuns) {
+            battle->planEndCode(1);
+            battle->setupBattle(0, 0);
+        }
+        p->m_graceTimer = c.grace;
+        ASSERT_TRUE(m_field->registerStrike(p, m));
+        m_field->updateContacts(1.0f / 60.0f);
+        EXPECT_EQ(m_field->m_pendingBattle, -1);
+        EXPECT_EQ(m_field->m_battleParticipants[0], 600) << "the touch is kept";
+        m_app.setStateFlags(flags);
+        event.finish();
+        battle->finishBattle();
+        p->m_graceTimer = 0.0f;
+    }
+    m_field->updateContacts(1.0f / 60.0f);
+    EXPECT_EQ(m_field->m_pendingBattle, 77) << "free again, the touch starts its battle";
+}
+
+// Back from a battle fought where the field stands: the player where the
+// battle found it and in control, and the monster that fought beaten
+// (hidden until the player is far), or, a wanted one put back by the
+// battle's end 4, at home with the player at its record's point. Only a
+// victory sets the monster's flag and grants the rewards left in the work
+// values.
+TEST_F(Encounters, TheReturnPutsThePlayerBackAndSettlesTheMonsterThatFought) {
+    struct Case {
+        const char* what;
+        std::int32_t endCode;
+        bool wanted;
+        bool beaten;
+        bool rewarded;
+    };
+    const Case cases[] = {
+        {"a victory", 2, false, true, true},
+        {"an end that is no victory", 3, false, true, false},
+        {"a wanted monster put back", 4, true, false, false},
+    };
+    constexpr float kPi = 3.14159265f;
+    BattleProc* battle = const_cast<BattleProc*>(m_field->getHeapMembers().battle);
+    ASSERT_NE(battle, nullptr);
+    CharWork* p = player();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        p->setPosition(Vector3(0.5f, 0, 0.25f));
+        p->setRotation(Vector3(0, 0.7f, 0));
+        CharWork* m = monster(610, Vector3(0, 0, 1.2f), {{8, 1}});
+        m->m_creation.resetFlag = 2100;
+        m->m_spawnPosition = Vector3(2, 0, 3);
+        m->m_spawnRotation = Vector3(0, kPi / 2, 0);
+        if (c.wanted) {
+            // Within its radius at once; its record's point is its own.
+            ASSERT_TRUE(runScriptFunction(&m_field->getScript(FieldMap::kMapScript), "Wanted", 0xFFFF));
+        } else {
+            ASSERT_TRUE(m_field->registerStrike(p, m));
+        }
+        m_app.resetFlag(2100);
+        m_app.setWork(110, 100);
+        m_app.setWork(111, 2);
+        battle->planEndCode(c.endCode);
+        m_field->updateContacts(1.0f / 60.0f);
+        ASSERT_EQ(m_field->m_pendingBattle, 80);
+        for (int step = 0; step < 200 && !battle->isActive(); ++step) {
+            ASSERT_EQ(m_field->update(1.0f / 30.0f), 0);
+        }
+        ASSERT_TRUE(battle->isActive());
+        EXPECT_TRUE(p->hasFlags(CharWork::kFlagInactive)) << "the field's characters are parked for the battle";
+        p->setPosition(Vector3(9, 0, 9));
+        m_sink.clear();
+        ASSERT_EQ(m_field->update(1.0f / 30.0f), 0);
+        ASSERT_FALSE(battle->isActive()) << "the battle ends at its first step";
+        for (int step = 0; step < 200 && m_app.isMapChangeRequested(); ++step) {
+            ASSERT_EQ(m_field->update(1.0f / 30.0f), 0);
+        }
+        ASSERT_TRUE(m_sink.contains(7, "FieldMap::initField end(m0100,)")) << "the map entered again";
+        EXPECT_EQ(m_field->m_returningFromBattle, 0);
+        ASSERT_EQ(m_field->getPlayerChara(), p);
+        EXPECT_FALSE(p->hasFlags(CharWork::kFlagInactive)) << "the player is back in control";
+        if (c.wanted) {
+            // The record's (10, 0, -4) turned a quarter with the home, from
+            // the home at (2, 0, 3); its heading 90 degrees plus the turn.
+            EXPECT_NEAR(p->getPosition().getX(), -2.0f, 1e-4f);
+            EXPECT_NEAR(p->getPosition().getZ(), -7.0f, 1e-4f);
+            EXPECT_NEAR(p->getRotation().getY(), kPi, 1e-4f);
+            EXPECT_NEAR(m->getPosition().getX(), 2.0f, 1e-4f) << "the monster at home";
+            EXPECT_NEAR(m->getPosition().getZ(), 3.0f, 1e-4f);
+        } else {
+            EXPECT_NEAR(p->getPosition().getX(), 0.5f, 1e-4f) << "where the battle found it";
+            EXPECT_NEAR(p->getPosition().getZ(), 0.25f, 1e-4f);
+            EXPECT_NEAR(p->getRotation().getY(), 0.7f, 1e-4f);
+        }
+        EXPECT_EQ((m->m_charFlags2 & 0x2) != 0, c.beaten);
+        EXPECT_EQ(m->hasFlags(CharWork::kFlagHidden), c.beaten) << "a beaten monster stays out of sight";
+        EXPECT_EQ(m_app.checkFlag(2100), c.rewarded) << "the monster's flag";
+        EXPECT_EQ(m_sink.contains(0, "討伐フラグ立つ 0x834\n"), c.rewarded);
+        EXPECT_EQ(m_app.getWork(110), c.rewarded ? 9999 : 100) << "the rewards are used up by a victory";
+        EXPECT_EQ(m_app.getWork(111), c.rewarded ? 0 : 2);
+        m_field->releaseCharacter(static_cast<std::uint16_t>(610));
+    }
 }
 
 TEST_F(Encounters, AFieldAttacksStrikeStartsTheBattleWhenItsTimerRunsOut) {

@@ -31,13 +31,17 @@ class ProgramRun : public ::testing::Test {
 protected:
     void SetUp() override { writeRoot(); }
 
-    // Fresh demo data with the start-up's logo movie.
+    // Fresh demo data (with m_demoArguments) and the start-up's logo movie
+    // unless m_withoutLogoMovie.
     void writeRoot() {
         m_root = m_scratch.path().string() + "/game/";
         std::filesystem::remove_all(m_root);
         std::filesystem::create_directories(m_root);
-        const std::string command = "\"" KORVANE_DEMO_COMMAND "\" \"" + m_root + "\"";
+        const std::string command = "\"" KORVANE_DEMO_COMMAND "\" \"" + m_root + "\"" + m_demoArguments;
         ASSERT_EQ(std::system((command + " >/dev/null").c_str()), 0) << command;
+        if (m_withoutLogoMovie) {
+            return;
+        }
         // The logo the start-up plays, as the demo writer makes it.
         std::string problem;
         const std::vector<std::uint8_t> logo = DemoTool::writeDemoMovie(DemoTool::kDemoLogoMovie, &problem);
@@ -56,6 +60,9 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("KORVANE_D3D11_DEVICE", "vulkan", 1);
         setenv("KORVANE_VULKAN_VALIDATION", "1", 0);
+        if (!m_soundCapture.empty()) {
+            setenv("KORVANE_SOUND_CAPTURE", m_soundCapture.c_str(), 1);
+        }
         overrideGameRootPath(m_root.c_str());
         const std::uint32_t validationErrorsBefore = Platform::D3D11::vulkanValidationErrors();
         int exitCode = -1;
@@ -70,8 +77,10 @@ protected:
                 arguments.push_back(resolutionArgument.c_str());
             }
             exitCode = Korvane::runKorvane(static_cast<int>(arguments.size()), arguments.data());
+            afterRun(*app);
         }
         overrideGameRootPath(nullptr);
+        unsetenv("KORVANE_SOUND_CAPTURE");
         EXPECT_EQ(Platform::D3D11::vulkanValidationErrors(), validationErrorsBefore)
             << "the validation layer reported errors";
         return exitCode;
@@ -90,7 +99,15 @@ protected:
         return bitmap;
     }
 
+    // What a test reads of the game once the run has ended, before it goes.
+    virtual void afterRun(KX3App&) {}
+
     FrameworkTest::ScratchFolder m_scratch;
+    // Set by a test's constructor: the demo command's further arguments,
+    // no logo movie, and where the lock-step mix is kept (none when empty).
+    std::string m_demoArguments;
+    bool m_withoutLogoMovie = false;
+    std::string m_soundCapture;
     std::string m_root;
     ZizuzTest::RecordingSink m_sink;
 };

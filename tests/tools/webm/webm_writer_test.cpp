@@ -1,11 +1,13 @@
 // Movies of our writer read back by the game's own demuxer and decoder: the
 // header's fields, the frames' times across clusters, the decoded colours
-// and rectangles; the container's bytes against a hand-written file; cut and
-// damaged files refused by the reader.
+// and rectangles; the container's bytes against a hand-written file; the
+// sound track beside the pictures; cut and damaged files refused by the
+// reader.
 #include "tools/webm/webm_writer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -250,6 +252,98 @@ TEST(WebmWriter, CutAndDamagedMoviesAreRefusedByTheReader) {
         }
         EXPECT_FALSE(stream.hasDemuxer()) << "the movie ended";
     }
+}
+
+// A tone beside the pictures or alone: the reader takes the sound track of
+// either codec with its private data, the blocks of both tracks come in time
+// order, and the decoded sound is the tone.
+TEST(WebmWriter, SoundTracksGoBesideThePicturesInTimeOrderAndDecodeToTheTone) {
+    const WebmWrite::VideoTrack video{WebmWrite::Codec::kVp8, 32, 32, 10};
+    std::vector<WebmWrite::EncodedFrame> frames;
+    std::string error;
+    ASSERT_TRUE(WebmWrite::encodeFrames(video, std::vector<WebmWrite::Picture>(5, WebmWrite::flatPicture(32, 32, kBlue)),
+                                        frames, &error))
+        << error;
+    struct Case {
+        const char* what;
+        WebmWrite::SoundCodec codec;
+        bool withPictures;
+        const char* codecId;
+    };
+    const Case cases[] = {{"Vorbis beside the pictures", WebmWrite::SoundCodec::kVorbis, true, "A_VORBIS"},
+                          {"Opus beside the pictures", WebmWrite::SoundCodec::kOpus, true, "A_OPUS"},
+                          {"Vorbis alone", WebmWrite::SoundCodec::kVorbis, false, "A_VORBIS"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WebmWrite::SoundTrack track{c.codec, 48000, 2};
+        WebmWrite::EncodedSound sound;
+        ASSERT_TRUE(WebmWrite::encodeSound(track, WebmWrite::sineTone(track, 0.5, 440.0, 0.125), sound, &error))
+            << error;
+        const Bytes file = WebmWrite::writeContainer(
+            {c.withPictures ? &video : nullptr, c.withPictures ? &frames : nullptr, &track, &sound});
+        const std::string tree = WebmEdit::describeTree(file);
+        EXPECT_NE(tree.find(std::string("CodecID @")), std::string::npos);
+        EXPECT_NE(tree.find(std::string("\"") + c.codecId + "\""), std::string::npos) << tree;
+        EXPECT_NE(tree.find("SamplingFrequency"), std::string::npos);
+        // Blocks in time order, both tracks among them.
+        std::vector<WebmEdit::Element> elements;
+        ASSERT_TRUE(WebmEdit::listElements(file, elements));
+        std::uint64_t clusterTime = 0;
+        std::int64_t last = -1;
+        bool tracksSeen[3] = {};
+        for (const WebmEdit::Element& e : elements) {
+            if (e.id == 0xE7) {
+                clusterTime = 0;
+                for (std::uint64_t n = 0; n < e.size; ++n) {
+                    clusterTime = clusterTime << 8 | file[e.payload + n];
+                }
+            } else if (e.id == 0xA3) {
+                const auto relative = static_cast<std::int16_t>(file[e.payload + 1] << 8 | file[e.payload + 2]);
+                const std::int64_t time = static_cast<std::int64_t>(clusterTime) + relative;
+                EXPECT_GE(time, last);
+                last = time;
+                tracksSeen[std::min<int>(file[e.payload] & 0x7F, 2)] = true;
+            }
+        }
+        EXPECT_TRUE(tracksSeen[1]);
+        EXPECT_EQ(tracksSeen[2], c.withPictures) << "the sound is track 2 beside pictures, else 1";
+        EXPECT_GE(last, 400) << "half a second of sound";
+
+        Zizuz::PVideo::PVideoStreamWebM stream;
+        const bool opens = stream.open(file.data(), file.size(), c.what);
+        // The reader plays movies with pictures only.
+        ASSERT_EQ(opens, c.withPictures);
+        if (!opens) {
+            continue;
+        }
+        ASSERT_TRUE(stream.hasAudioDecoder());
+        for (int step = 0; step < 20 && !stream.getDemuxer()->isEndOfStream(); ++step) {
+            stream.readFrame(0.1f);
+        }
+        std::vector<std::int16_t> samples(stream.getQueuedAudioSampleCount());
+        ASSERT_EQ(stream.popAudioSamples(samples.data(), static_cast<std::uint32_t>(samples.size())), samples.size());
+        EXPECT_NEAR(static_cast<double>(samples.size()), 48000.0, 48000.0 * 0.05) << "half a second of stereo";
+        // Both channels the same tone: 440 periods a second cross zero 880
+        // times; its peak an eighth of full scale.
+        std::uint32_t crossings = 0;
+        std::int16_t peak = 0;
+        std::size_t differing = 0;
+        for (std::size_t n = 2; n + 1 < samples.size(); n += 2) {
+            crossings += (samples[n - 2] < 0) != (samples[n] < 0);
+            peak = std::max(peak, samples[n]);
+            differing += std::abs(samples[n] - samples[n + 1]) > 64;
+        }
+        EXPECT_NEAR(crossings / (samples.size() / 2 / 48000.0), 880.0, 30.0);
+        EXPECT_NEAR(peak, 32767.0 / 8.0, 32767.0 / 8.0 * 0.1);
+        EXPECT_EQ(differing, 0u);
+    }
+    // 4:4:4 pictures are VP9's; a bad sound track is refused.
+    std::vector<WebmWrite::EncodedFrame> none;
+    EXPECT_FALSE(WebmWrite::encodeFrames({WebmWrite::Codec::kVp8, 16, 16, 10, true},
+                                         {WebmWrite::flatPicture(16, 16, kRed, true)}, none, &error));
+    EXPECT_EQ(error, "4:4:4 pictures need VP9");
+    WebmWrite::EncodedSound sound;
+    EXPECT_FALSE(WebmWrite::encodeSound({WebmWrite::SoundCodec::kOpus, 48000, 3}, {}, sound, &error));
 }
 
 // The command: a movie of a background and a moving rectangle.

@@ -1,28 +1,25 @@
 #!/usr/bin/env bash
-# Makes the test movies and their decoded reference pictures: make_test_movies.sh OUT WEBM_TOOL
+# Makes the test movies with our own writer and the reference decoder's
+# pictures of two of them: make_test_movies.sh OUT WEBM_TOOL
+# Each picture is a flat background with a mark moving right; the sound is a
+# 440 Hz tone at an eighth of full scale.
 set -euo pipefail
 out="$1"
 webm="$(realpath "$2")"
 mkdir -p "$out"
 cd "$out"
-ff() { ffmpeg -hide_banner -loglevel error -nostdin -y "$@"; }
-picture() { echo "testsrc=size=$1:rate=10:duration=$2"; }
-sine() { echo "sine=frequency=440:sample_rate=$1:duration=$2"; }
-fast_vp9=(-pix_fmt yuv420p -c:v libvpx-vp9 -deadline realtime -cpu-used 8)
+mark="FFCC00@8,8,24,24+6"
 
-ff -f lavfi -i "$(picture 160x120 1)" -f lavfi -i "$(sine 48000 1)" -ac 2 -c:v libvpx -b:v 300k \
-  -c:a libvorbis -shortest vp8_vorbis.webm
-ff -f lavfi -i "$(picture 321x181 1)" -f lavfi -i "$(sine 48000 1)" -ac 2 "${fast_vp9[@]}" \
-  -c:a libopus -shortest vp9_opus.webm
-ff -f lavfi -i "$(picture 64x48 0.5)" "${fast_vp9[@]}" -pix_fmt yuv444p vp9_444.webm
-ff -f lavfi -i "$(picture 64x48 0.5)" -c:v libvpx no_sound.webm
-ff -f lavfi -i "$(sine 48000 0.5)" -ac 2 -c:a libvorbis no_picture.webm
-ff -f lavfi -i "$(picture 64x48 1)" -f lavfi -i "$(sine 44100 1)" -ac 1 -c:v libvpx -c:a libvorbis \
-  -shortest mono_44100.webm
+"$webm" write vp8_vorbis.webm vp8 160x120 10 10 336699 "$mark" --sound vorbis 48000 2 440
+"$webm" write vp9_opus.webm vp9 321x181 10 10 993366 "$mark" --sound opus 48000 2 440
+"$webm" write vp9_444.webm vp9-444 64x48 10 5 336699 "$mark"
+"$webm" write no_sound.webm vp8 64x48 10 5 336699 "$mark"
+"$webm" sound no_picture.webm vorbis 48000 2 440 0.5
+"$webm" write mono_44100.webm vp8 64x48 10 10 336699 "$mark" --sound vorbis 44100 1 440
 
 # The pictures as the reference decoder sees them, frame after frame.
 for movie in vp8_vorbis vp9_opus; do
-  ff -i "$movie.webm" -f rawvideo -pix_fmt yuv420p "$movie.yuv"
+  "$webm" decode "$movie.webm" "$movie.yuv"
 done
 
 # Damaged copies.
@@ -31,6 +28,9 @@ done
 # Lacing sizes that run past the private data.
 "$webm" patch vp8_vorbis.webm vorbis_long_lacing.webm CodecPrivate 02FFFFFFFF
 "$webm" patch vp8_vorbis.webm unknown_codec.webm CodecID V_VP7
+# Cut half-way through the clusters: the header and the track list (the
+# Vorbis private data alone is some kilobytes) stay whole.
 size=$(stat -c %s vp8_vorbis.webm)
-"$webm" truncate vp8_vorbis.webm truncated.webm $((size / 2))
+cluster=$("$webm" tree vp8_vorbis.webm | awk '$1 == "Cluster" { sub("@", "", $2); print $2; exit }')
+"$webm" truncate vp8_vorbis.webm truncated.webm $((cluster + (size - cluster) / 2))
 "$webm" truncate vp8_vorbis.webm header_only.webm 40

@@ -157,10 +157,10 @@ TEST_F(MoviePlayer, TheSoundReachesTheDevice) {
     const SineMeasure left = measureSine(samples, 2);
     // Most of the second of sound (the device's last refill may not be played).
     EXPECT_GT(left.sounding, 36000u);
-    // 440 periods a second cross zero 880 times; the sine of an eighth of
-    // full scale, spread over both channels.
+    // 440 periods a second cross zero 880 times; the sine's peak is an
+    // eighth of full scale in each channel.
     EXPECT_NEAR(left.crossingsPerSample * 48000.0, 880.0, 20.0);
-    EXPECT_NEAR(left.rms, 32767.0 / 16.0, 150.0);
+    EXPECT_NEAR(left.rms, 32767.0 / 8.0 / std::sqrt(2.0), 150.0);
 }
 
 // Mono sound at 44.1 kHz is written as it was decoded: the device plays its

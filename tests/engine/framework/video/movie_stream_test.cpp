@@ -1,5 +1,5 @@
-// The WebM stream over movies the reference encoder made: pictures against
-// the reference decoder's, the sound queue, the end of a movie, and damaged
+// The WebM stream over movies of our own writer: pictures against the
+// reference decoder's, the sound queue, the end of a movie, and damaged
 // or unsupported files.
 #include "engine/framework/video/video_stream_webm.h"
 
@@ -96,14 +96,12 @@ TEST_F(MovieStream, TheSoundQueueAndTheEndOfTheMovie) {
     struct Case {
         const char* movie;
         double samplesPerSecond;
-        // The sine's RMS: an eighth of full scale, spread over both channels
-        // when the encoder made stereo of it.
+        // The sine's RMS: its peak an eighth of full scale in every channel.
         double rms;
     };
-    const double mono = 32767.0 / 8.0 / std::sqrt(2.0);
-    const Case cases[] = {{"vp8_vorbis.webm", 96000.0, mono / std::sqrt(2.0)},
-                          {"vp9_opus.webm", 96000.0, mono / std::sqrt(2.0)},
-                          {"mono_44100.webm", 44100.0, mono}};
+    const double rms = 32767.0 / 8.0 / std::sqrt(2.0);
+    const Case cases[] = {{"vp8_vorbis.webm", 96000.0, rms}, {"vp9_opus.webm", 96000.0, rms},
+                          {"mono_44100.webm", 44100.0, rms}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.movie);
         PVideoStreamWebM stream;
@@ -205,7 +203,7 @@ TEST_F(MovieStream, MoviesOpenByDataPathsAndFromMemory) {
     }
     // A cut copy in memory plays what it holds and ends.
     PVideoStreamWebM cut;
-    ASSERT_TRUE(cut.open(bytes.data(), bytes.size() / 2, "half.webm"));
+    ASSERT_TRUE(cut.open(bytes.data(), MovieTest::halfOfTheClusters(bytes), "half.webm"));
     EXPECT_TRUE(playToTheEnd(cut));
 }
 

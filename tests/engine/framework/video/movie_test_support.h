@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -21,6 +22,16 @@ inline std::string moviePath(const char* name) { return std::string(KORVANE_TEST
 inline std::vector<std::uint8_t> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Half-way between the start of the first cluster and the end of the file:
+// a cut there keeps the header and the track list whole (the Vorbis track's
+// private data alone is some kilobytes) and loses frames.
+inline std::size_t halfOfTheClusters(const std::vector<std::uint8_t>& file) {
+    const std::uint8_t cluster[] = {0x1F, 0x43, 0xB6, 0x75};
+    const auto at = std::search(file.begin(), file.end(), std::begin(cluster), std::end(cluster));
+    const auto first = static_cast<std::size_t>(at - file.begin());
+    return first + (file.size() - std::min(first, file.size())) / 2;
 }
 
 // One 4:2:0 frame of the reference decoder's raw output.

@@ -1,5 +1,5 @@
 // Movies through the application's real video renderer on the null device:
-// a three-second WebM movie made by ffmpeg in the game root's base folder,
+// a three-second WebM movie of our own writer in the game root's base folder,
 // the language folders, a file the decoder refuses, the skip after the
 // first second with its darkening, and the frame drawn in place of the scene.
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "game/app/kx3_app.h"
 #include "game/draw/windows/movie_player.h"
 #include "tests/engine/framework/framework_test_support.h"
+#include "tests/support/test_movie.h"
 #include "tests/tools/cluster/cluster_objects.h"
 #include "tests/test_folder.h"
 #include "tools/cluster/rendering_fixture.h"
@@ -28,10 +29,10 @@ namespace {
 std::string movie() {
     static const std::string path = [] {
         const std::string made = ::testing::TempDir() + "movie_player_" + std::to_string(::getpid()) + ".webm";
-        const std::string command =
-            "ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i testsrc=size=64x48:rate=10:duration=3 "
-            "-c:v libvpx '" + made + "'";
-        return std::system(command.c_str()) == 0 ? made : std::string();
+        std::string error;
+        const bool written = ZizuzTest::writeTestMovie(made, 64, 48, 10, 30, &error);
+        EXPECT_TRUE(written) << error;
+        return written ? made : std::string();
     }();
     return path;
 }
@@ -39,7 +40,7 @@ std::string movie() {
 class MoviePlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(movie().empty()) << "ffmpeg made no movie";
+        ASSERT_FALSE(movie().empty()) << "no movie was written";
         setenv("SDL_AUDIODRIVER", "disk", 0);
         setenv("SDL_DISKAUDIOFILE", (::testing::TempDir() + "movie_player_sound.raw").c_str(), 0);
         ZizuzTools::startRenderingForClusters();

@@ -1,0 +1,157 @@
+// The demo's encounter in process: the program's own entry on demo data
+// written with --encounter, hidden, on SDL's offscreen driver and the Vulkan
+// device at 720p. The road of the replay into the walkable map, then the player
+// walks back into the field monster behind it: the fade and the hand-over
+// to the battle, whose least form ends it at its first update, then the
+// field again with the player (the monster, beaten, gone) and the map's
+// music back after "BattleResult".
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "tests/game/title/program_run_fixture.h"
+#include "tests/support/tone_measure.h"
+#include "tools/demo/demo_encounter.h"
+#include "tools/sound/sound_writer.h"
+
+namespace {
+
+using Rgb = std::array<std::uint8_t, 3>;
+
+// The replay's road into the field (title, main menu, New Game, the first
+// difficulty), a picture, the walk back into the monster, the battle and the
+// return, a picture, then the music.
+constexpr const char* kRoad = R"(Timestep(0.0333333)
+Frames(90)
+KeyDown(Enter)
+Frames(3)
+KeyUp(Enter)
+Frames(50)
+KeyDown(Enter)
+Frames(3)
+KeyUp(Enter)
+Frames(25)
+KeyDown(Enter)
+Frames(3)
+KeyUp(Enter)
+Frames(70)
+RenderFrame(encounter_before.bmp)
+KeyDown(S)
+Frames(50)
+KeyUp(S)
+Frames(100)
+RenderFrame(encounter_after.bmp)
+Frames(45)
+Quit()
+)";
+// Where the road's mix is judged: 30 frames a second at 48 kHz; the field's
+// music over the last 40 frames, well after the return's fade-in.
+constexpr double kMixRate = 48000.0;
+constexpr std::uint32_t kSamplesPerFrame = 1600;
+constexpr std::uint32_t kMusicFrames = 40;
+
+// Whether a pixel is the figure's flat colour, lit: its strongest channel
+// the colour's strongest, well above the other two.
+bool looksLike(const Rgb& pixel, const float colour[3]) {
+    const int strongest = static_cast<int>(std::max_element(colour, colour + 3) - colour);
+    for (int n = 0; n < 3; ++n) {
+        if (n != strongest && int{pixel[strongest]} < int{pixel[n]} + 60) {
+            return false;
+        }
+    }
+    return pixel[strongest] > 120;
+}
+
+// The share of a grid over the middle of the picture in the colour.
+double shareOf(const ZizuzTest::Bitmap& picture, const float colour[3]) {
+    int points = 0;
+    int hits = 0;
+    for (float y = 300.0f; y < 1060.0f; y += 8.0f) {
+        for (float x = 560.0f; x < 1360.0f; x += 8.0f) {
+            hits += looksLike(ZizuzTest::pixelAt(picture, x, y), colour) ? 1 : 0;
+            ++points;
+        }
+    }
+    return static_cast<double>(hits) / points;
+}
+
+// The strongest tone from 200 to 600 Hz over the last frames of the mix;
+// 0 when they are silent.
+double lastTone(const std::vector<std::int16_t>& stereo, std::uint32_t frames) {
+    const std::size_t count = std::size_t{frames} * kSamplesPerFrame;
+    const std::size_t total = stereo.size() / 2;
+    std::vector<double> mono;
+    for (std::size_t n = total > count ? total - count : 0; n < total; ++n) {
+        mono.push_back((stereo[2 * n] + stereo[2 * n + 1]) / 65536.0);
+    }
+    if (mono.empty()) {
+        return 0.0;
+    }
+    const double tone = ZizuzTest::strongestTone(mono, 0, mono.size(), 200.0, 600.0, 0.5, kMixRate);
+    return ZizuzTest::toneAmplitude(mono, 0, mono.size(), tone, kMixRate) < 0.01 ? 0.0 : tone;
+}
+
+::testing::AssertionResult inOrder(ZizuzTest::RecordingSink& sink, const std::vector<std::string>& wanted) {
+    std::size_t next = 0;
+    for (const std::string& line : sink.lines()) {
+        if (next < wanted.size() && line.find(wanted[next]) != std::string::npos) {
+            ++next;
+        }
+    }
+    if (next == wanted.size()) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "\"" << wanted[next] << "\" missing or out of order";
+}
+
+// The demo data with the encounter, no logo movie (the replay's road has
+// none), the mix kept.
+class DemoEncounter : public ProgramTest::ProgramRun {
+protected:
+    DemoEncounter() {
+        m_demoArguments = " --encounter";
+        m_withoutLogoMovie = true;
+        m_soundCapture = m_scratch.file("mix.wav");
+    }
+    void afterRun(KX3App& app) override { m_battleResultRuns = app.getWork(DemoTool::kDemoBattleResultWork); }
+    std::int32_t m_battleResultRuns = -1;
+};
+
+TEST_F(DemoEncounter, WalkingIntoTheMonsterHandsOverToTheBattleAndComesBackToTheFieldAndItsMusic) {
+    EXPECT_EQ(run(kRoad), 0);
+
+    // Struck from behind: the player's advantage. The battle is fought on
+    // the map itself and goes back to it.
+    EXPECT_TRUE(inOrder(m_sink, {"FieldMap::initField end(demo01,DefaultEntry)",
+                                 "PApplication::screenshot: encounter_before.bmp", "BattleProc::setupBattle(encount=1)",
+                                 "exitField(\"demo01\")", "FieldMap::initField end(demo01,)",
+                                 "PApplication::screenshot: encounter_after.bmp",
+                                 "korvane: engine stopped with exit code 0"}));
+    EXPECT_EQ(m_battleResultRuns, 1) << "\"BattleResult\" ran once";
+
+    // Before: the red player (the monster stands behind the camera); after:
+    // the player again where the battle found it, the beaten monster, now
+    // between the camera and the player, gone.
+    const ZizuzTest::Bitmap before = picture("encounter_before");
+    const ZizuzTest::Bitmap after = picture("encounter_after");
+    ASSERT_NE(before.width, 0u);
+    ASSERT_NE(after.width, 0u);
+    const float* red = DemoTool::kDemoPlayer.colour;
+    const float* blue = DemoTool::kDemoMonster.colour;
+    EXPECT_GT(shareOf(before, red), 0.002) << "the player before the battle";
+    EXPECT_GT(shareOf(after, red), 0.002) << "the player after the battle";
+    EXPECT_EQ(shareOf(after, blue), 0.0) << "the beaten monster stays away";
+
+    // The map's music again after the return.
+    std::uint16_t channels = 0;
+    std::uint32_t rate = 0;
+    const std::vector<std::int16_t> mix = SoundTool::readWavSamples(m_soundCapture, &channels, &rate);
+    ASSERT_EQ(channels, 2u);
+    ASSERT_EQ(rate, static_cast<std::uint32_t>(kMixRate));
+    EXPECT_NEAR(lastTone(mix, kMusicFrames), 330.0, 3.3) << "the field's music after the battle";
+}
+
+}  // namespace

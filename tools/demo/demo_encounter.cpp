@@ -1,0 +1,99 @@
+#include "tools/demo/demo_encounter.h"
+
+#include <stdexcept>
+
+#include "tools/demo/demo_script.h"
+#include "tools/demo/demo_tables.h"
+#include "tools/script/script_assembler.h"
+#include "tools/tbl/tbl_writer.h"
+
+namespace DemoTool {
+namespace {
+
+constexpr const char* kMonsterTablePath = "data/text/dat/t_mons.tbl";
+constexpr const char* kBattleSystemScriptPath = "data/scripts/battle/dat/btlsys.dat";
+
+bool fail(std::string* problem, const std::string& what) {
+    if (problem != nullptr) {
+        *problem = what;
+    }
+    return false;
+}
+
+// The built file at the path, or null.
+DemoFile* fileAt(std::vector<DemoFile>& files, const std::string& path) {
+    for (DemoFile& file : files) {
+        if (file.path == path) {
+            return &file;
+        }
+    }
+    return nullptr;
+}
+
+// The monster's row: its figure and ani script, its size (scale 1, the
+// height and radius of its collision) and no character id (an enemy).
+Bytes monsterTable() {
+    TblTool::Table table;
+    table.rows.push_back(TblTool::schemaRow(
+        "status", {{"name", std::string(kDemoMonsterRow)}, {"text2", std::string(kDemoMonster.model)},
+                   {"text3", std::string(kDemoMonster.model)}, {"text4", std::string("Blue Wisp")},
+                   {"param0", 1.0}, {"param1", static_cast<double>(kDemoMonsterHeight)},
+                   {"param2", static_cast<double>(kDemoMonsterRadius)}, {"scaleA", 1.0}, {"scaleB", 1.0},
+                   {"flags", std::string("M")}, {"chrId", std::int64_t{0xFFFF}}, {"revise0", std::int64_t{-1}}}));
+    return TblTool::writeTable(table);
+}
+
+}  // namespace
+
+std::string demoBattleSetSource() {
+    return ".battleset " + std::to_string(kDemoBattleSet) + " \"\" " + std::to_string(kDemoBattleId) +
+           " 0\n.monster_set " + std::to_string(kDemoMonsterSet) + " \"" + kDemoMonsterRow +
+           "\" 100\n.battleset_end\n";
+}
+
+std::string demoMonsterCreationSource() {
+    const float* at = kDemoMonsterPosition;
+    // Kind 2 from its t_mons row; the row's figure, name and sizes.
+    return "  create_chr " + std::to_string(kDemoMonster.id) + " \"\" \"\" \"" + kDemoMonsterRow + "\" 2 0 0 " +
+           std::to_string(at[0]) + " " + std::to_string(at[1]) + " " + std::to_string(at[2]) + " " +
+           std::to_string(kDemoMonsterYaw) +
+           " 1.0 0.0 0.0 \"\" \"\" " + std::to_string(kDemoBattleSet) + " " + std::to_string(kDemoMonsterSet) +
+           " 0.0 0.0 0\n";
+}
+
+std::string demoBattleFadeSource() {
+    const std::string ms = std::to_string(kDemoBattleFadeMs);
+    // Out: the screen to black and the map's music stopped over the same
+    // time, which the transition waits for; in: the screen back.
+    return ".function \"FC_BATTLE_FADEOUT\" @FC_BATTLE_FADEOUT\n.function \"FC_BATTLE_FADEIN\" @FC_BATTLE_FADEIN\n"
+           "FC_BATTLE_FADEOUT:\n  fade 0 " + ms + " 1.0 0\n  bgm 1 " + ms + " 0\n  wait " + ms +
+           "\n  return\nFC_BATTLE_FADEIN:\n  fade 100 " + ms + " 1.0 0\n  return\n";
+}
+
+std::string demoBattleSystemScriptSource() {
+    // The map's music again (the battle's fade stopped it), counted.
+    return ".script btlsys\n.function \"BattleResult\" @BattleResult\nBattleResult:\n  set_work " +
+           std::to_string(kDemoBattleResultWork) + " [ work:" + std::to_string(kDemoBattleResultWork) +
+           " 1 + ]\n  bgm 7\n  return\n";
+}
+
+bool addDemoEncounter(std::vector<DemoFile>& files, std::string* problem) {
+    DemoFile* monsters = fileAt(files, kMonsterTablePath);
+    DemoFile* battleScript = fileAt(files, kBattleSystemScriptPath);
+    if (monsters == nullptr || battleScript == nullptr) {
+        return fail(problem, "the encounter's table or battle script has no place");
+    }
+    try {
+        monsters->bytes = monsterTable();
+    } catch (const std::exception& error) {
+        return fail(problem, error.what());
+    }
+    Bytes script;
+    if (!ScriptTool::assemble(demoBattleSystemScriptSource(), script, problem)) {
+        return false;
+    }
+    battleScript->bytes = std::move(script);
+    return buildDemoCharacter(kDemoMonster, files, problem);
+}
+
+}  // namespace DemoTool

@@ -1,0 +1,53 @@
+// The demo's encounter (DemoOptions::encounter): a field monster standing on
+// the walkable map, a model-kit figure in a colour of its own, with the
+// battle set it draws its enemies from; the system script's battle fades
+// (the screen and the map's music go out for the battle) and the battle
+// system script's "BattleResult", which brings the map's music back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/demo/demo_characters.h"
+#include "tools/demo/demo_data.h"
+
+namespace DemoTool {
+
+// The monster's character id (the field monsters' range), figure and colour.
+constexpr DemoCharacter kDemoMonster = {2000, "mon001", {0.25f, 0.3f, 0.95f}};
+// Its t_mons row, which names its figure and ani script.
+constexpr const char* kDemoMonsterRow = "mons_demo";
+// Behind the default entry, turned away from it: walking back into it
+// strikes it from behind (the player's advantage, encounter kind 1).
+constexpr float kDemoMonsterPosition[3] = {0.0f, 0.0f, -2.0f};
+constexpr float kDemoMonsterYaw = 180.0f;
+constexpr float kDemoMonsterRadius = 0.5f;
+constexpr float kDemoMonsterHeight = 1.2f;
+// The battle set is the map script's function 0, so the hooks' functions
+// may be added in any number after it; the battle is fought on the map
+// itself (no battle map) and answers this battle id.
+constexpr std::int32_t kDemoBattleSet = 0;
+constexpr std::int32_t kDemoMonsterSet = 0;
+constexpr std::uint16_t kDemoBattleId = 1;
+// "BattleResult" counts its runs in this work value.
+constexpr std::uint32_t kDemoBattleResultWork = 249;
+// How long the battle's fade-out takes (milliseconds): the screen and the
+// map's music together.
+constexpr std::int32_t kDemoBattleFadeMs = 300;
+
+// The map script's battle set, placed before every other function.
+std::string demoBattleSetSource();
+// The line of the map's "Init" that puts the monster on the map.
+std::string demoMonsterCreationSource();
+// The system script's battle fades: their declarations and their bodies.
+std::string demoBattleFadeSource();
+// The battle system script ("btlsys") with "BattleResult".
+std::string demoBattleSystemScriptSource();
+
+// The monster's figure, motion, ani script and t_mons row and the battle
+// system script, into the files built so far (the empty t_mons and btlsys
+// are replaced); false with the problem.
+bool addDemoEncounter(std::vector<DemoFile>& files, std::string* problem);
+
+}  // namespace DemoTool
