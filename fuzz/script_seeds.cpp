@@ -463,6 +463,12 @@ Main:
   field_ctrl 84 0xFFFE 5
   field_ctrl 93 0xFFFE 5
   field_ctrl 98 "box01"
+  field_ctrl 79 2 0xFFFE 7 1
+  field_ctrl 79 4 0xFFFE 7 1 2
+  field_ctrl 79 3 0xFFFE
+  field_ctrl 79 1 0
+  field_ctrl 97 300 301 1
+  field_ctrl 26 0xFFFE
   field_ctrl 27
   end
 )"},

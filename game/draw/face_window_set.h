@@ -101,6 +101,7 @@ public:
             }
         }
     }
+    const Window& windowAt(std::uint32_t n) const { return m_windows[n < kWindowCount ? n : 0]; }
     // Closing windows are let go; a move lands once its time has run.
     void update(float dt) {
         for (Window& window : m_windows) {

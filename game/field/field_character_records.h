@@ -37,6 +37,8 @@ struct FieldCharacterRecords {
     // The companion ids in use (3400-3408).
     Zizuz::PArray<std::uint16_t> anyChrIds;
     std::uint16_t savedLeaderId = 0xFFFF;
+    // The character the scripts made the field's companion (0xFFFF none).
+    std::uint16_t companionId = 0xFFFF;
     StageCharacterRecord stage;
     Zizuz::PArray<AssetExclusion> exclusions;
 };

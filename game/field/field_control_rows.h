@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class CharWork;
 class FieldMap;
 
 namespace FieldControlRows {
@@ -13,5 +14,9 @@ std::int32_t getMountKind(const FieldMap& field);
 // On foot only: every shown horse or bike within 3 units of the player that
 // is neither the player nor linked to it is put to rest, each logged.
 void clearMountsNearPlayer(FieldMap& field);
+// The character becomes the field's companion, shown behind the player
+// (nearer when the field stands in the way), facing the field's current
+// target or else the way the player faces.
+void placeCompanion(FieldMap& field, CharWork& companion);
 
 }  // namespace FieldControlRows

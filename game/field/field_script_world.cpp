@@ -354,7 +354,16 @@ public:
     // The talk start commands.
     void setTalkPartnerId(std::uint16_t id) override { m_field.m_talkingChrId = id; }
     void setTalkEvent(std::uint16_t eventId) override { m_field.m_runningEventId = eventId; }
-    void prepareTalkField(bool) override { m_field.stopCharaMarks(); }
+    void prepareTalkField(bool) override {
+        m_field.stopCharaMarks();
+        // A talk that joins one already running keeps the music saved by the first.
+        FieldTalkSlots& talks = m_field.m_talkSlots;
+        if (talks.slotMode[0] == -1 || talks.slotMode[1] == -1) {
+            talks.savedMusicId = m_field.m_mapBgmDefault;
+            talks.savedMusicStream = m_field.m_mapBgmStream;
+            talks.musicSaved = 1;
+        }
+    }
     void hideFieldHudNow() override { m_field.hideMinimap(); }
     void worldToScreen(const float point[3], float out[3]) override {
         const float* viewProjection = reinterpret_cast<const float*>(&m_field.getCamera().m_viewProjectionMatrix);
@@ -464,9 +473,22 @@ public:
     void setTalkMode(std::int16_t mode) override { m_field.m_talkSlots.talkMode = mode; }
     std::uint16_t getTalkPartnerId() override { return m_field.m_talkingChrId; }
     void setTalkCameraFlag(bool on) override { m_field.m_talkSlots.talkCamera = on ? 1 : 0; }
+    // The talk's speaker, its first face window and partner go, the player
+    // takes the controls again and the event music is the one of before it.
     void finishTalk() override {
+        m_field.m_msgWindow.setSpeakerName("");
+        if (const void* shown = m_field.m_faceWindows.windowAt(0).character; shown != nullptr) {
+            m_field.m_faceWindows.close(shown);
+        }
         m_field.m_talkingChrId = 0xFFFF;
         m_field.m_runningEventId = 0;
+        m_field.m_playerControl.reset();
+        FieldTalkSlots& talks = m_field.m_talkSlots;
+        if (talks.musicSaved != 0) {
+            m_field.m_mapBgmDefault = talks.savedMusicId;
+            m_field.m_mapBgmStream = talks.savedMusicStream;
+            talks.musicSaved = 0;
+        }
     }
     void setEventMusic(std::uint16_t id, float volume, float fade, std::uint8_t stream) override {
         m_field.setMapBgmParams(id, volume, fade, m_field.m_mapBgmFadeOut, stream);
@@ -509,6 +531,19 @@ public:
     void clearMountsNearPlayer() override { FieldControlRows::clearMountsNearPlayer(m_field); }
     void setBikePaint(ScriptCharacter* bike, std::uint16_t paint) override {
         HorseMenu::SetBikePaint(dynamic_cast<CharWork*>(bike), paint, 0);
+    }
+    bool seatEventRider(ScriptCharacter* rider, ScriptCharacter* mount, std::int32_t seat,
+                        std::uint32_t pose) override {
+        return m_field.attachRiderToVehicle(dynamic_cast<CharWork*>(rider), dynamic_cast<CharWork*>(mount), seat, pose);
+    }
+    void unseatEventRider(ScriptCharacter* rider) override {
+        m_field.detachRiderFromVehicle(dynamic_cast<CharWork*>(rider));
+    }
+    void unseatEventRiders() override { m_field.detachAllRiders(); }
+    void makeCompanion(ScriptCharacter* character) override {
+        if (auto* companion = dynamic_cast<CharWork*>(character); companion != nullptr) {
+            FieldControlRows::placeCompanion(m_field, *companion);
+        }
     }
     void setMoveTuning(std::uint32_t kind, float speed, float rate) override {
         static constexpr float kDefaults[3][2] = {{1.6f, 1.0f}, {8.0f, 1.2f}, {12.0f, 1.5f}};

@@ -14,6 +14,11 @@ struct FieldTalkSlots {
     std::uint32_t memberCount[kSlotCount] = {};
     std::int16_t talkMode = -1;
     std::uint8_t talkCamera = 0;
+    // The event music (id and stream) as the talk found it, put back at its
+    // end; a talk end without a talk begin leaves the music alone.
+    std::uint16_t savedMusicId = 1;
+    std::uint16_t savedMusicStream = 0;
+    std::uint8_t musicSaved = 0;
 
     // False when the slot is full or the id is there already.
     bool add(std::uint32_t slot, std::uint16_t id) {

@@ -5,10 +5,12 @@
 
 #include "framework/core/math_helpers.h"
 #include "game/app/kx3_app.h"
+#include "game/app/game_data_tables.h"
 #include "game/app/kx3_app_save_areas.h"
 #include "game/camp/field_menus.h"
 #include "game/missions/field_windows.h"
 #include "game/missions/item_manager.h"
+#include "game/tables/inf_rf_table.h"
 #include "game/objects/object_work.h"
 #include "game/script/chara_refs.h"
 #include "game/script/command_support.h"
@@ -102,6 +104,18 @@ bool fieldValueRow(KX3Script& script, ScriptThread& thread, KX3App& app, ScriptF
             script.m_intResult = items != nullptr ? items->getChrStyle(styleId()) : 0;
             return true;
         }
+        case 97: {
+            // The heal row of the endless dungeon named by a work value.
+            const InfRFTable* table = app.getTables().infRf;
+            const InfRFTable::InfRFHealData* row =
+                table != nullptr ? table->findHeal(static_cast<std::uint16_t>(app.getWork(static_cast<std::uint32_t>(op.v[0]))))
+                                 : nullptr;
+            if (row != nullptr) {
+                const std::uint32_t field = static_cast<std::uint32_t>(op.v[2]);
+                app.setWork(static_cast<std::uint32_t>(op.v[1]), row->values[field == 1 ? 1 : field == 0 ? 0 : 2]);
+            }
+            return true;
+        }
         case 82:
             script.m_intResult = sameMount(app, static_cast<std::int16_t>(op.v[0]), static_cast<std::int16_t>(op.v[1]),
                                            op.v[2] != 0)
@@ -112,7 +126,7 @@ bool fieldValueRow(KX3Script& script, ScriptThread& thread, KX3App& app, ScriptF
     }
     if (field == nullptr) {
         switch (sub) {
-            case 24: case 32: case 33: case 34: case 36: case 39: case 41: case 42: case 43: case 47: case 65:
+            case 24: case 26: case 32: case 33: case 34: case 36: case 39: case 41: case 42: case 43: case 47: case 65:
             case 66: case 67: case 71: case 77: case 78: case 80: case 84: case 85: case 91: case 92: case 93:
             case 98:
                 return true;
@@ -121,6 +135,19 @@ bool fieldValueRow(KX3Script& script, ScriptThread& thread, KX3App& app, ScriptF
     }
     ScriptFieldMap::ScriptValues& values = field->m_scriptValues;
     switch (sub) {
+        case 26: {
+            // The id goes through the acting character's id map first.
+            std::uint16_t id = static_cast<std::uint16_t>(op.v[0]);
+            if (ScriptCharacter* self = script.resolveChara(0xFFFE, &thread, 0); self != nullptr) {
+                if (const std::uint16_t mapped = self->mapRelativeId(id); mapped != kNoCharacter) {
+                    id = mapped;
+                }
+            }
+            if (ScriptCharacter* character = script.resolveChara(id, &thread, 0); character != nullptr) {
+                field->makeCompanion(character);
+            }
+            return true;
+        }
         case 24:
             if (ScriptCharacter* character = op.v[0] != 0 ? chr(0) : nullptr; character != nullptr) {
                 character->probeGround(op.v[1] != 0);

@@ -748,6 +748,13 @@ public:
     virtual void clearMountsNearPlayer() {}
     // A bike's paint item (the riding menu keeps it on the bike).
     virtual void setBikePaint(ScriptCharacter*, std::uint16_t) {}
+    // Event riding: a rider seated on a mount at a seat (0-3) with a pose
+    // (false when refused), a rider taken off its mount, every rider off.
+    virtual bool seatEventRider(ScriptCharacter*, ScriptCharacter*, std::int32_t, std::uint32_t) { return false; }
+    virtual void unseatEventRider(ScriptCharacter*) {}
+    virtual void unseatEventRiders() {}
+    // The field's companion: shown and placed just behind the player.
+    virtual void makeCompanion(ScriptCharacter*) {}
     // The camera command: the field's camera manager (null without one),
     // the current look point's position and yaw, a map object's, the
     // map's clip distances, the talk-camera flag and the restored mark.

@@ -38,9 +38,9 @@ protected:
         }
         return c;
     }
-    void talk(const std::string& operands) {
-        writeScript("scripts/scena/dat/m0100.dat",
-                    ".script m0100\n.function Main\nMain:\n  talk_begin " + operands + "\n  end\n");
+    void talk(const std::string& operands) { run("talk_begin " + operands); }
+    void run(const std::string& line) {
+        writeScript("scripts/scena/dat/m0100.dat", ".script m0100\n.function Main\nMain:\n  " + line + "\n  end\n");
         ASSERT_NE(Script::Load(&m_script, "data/scripts/scena/dat/m0100.dat", 2, true), nullptr);
         m_thread.init();
         m_thread.m_chrId = 5;
@@ -114,6 +114,36 @@ TEST_F(FieldChrTalk, ASecondTalkNeitherTurnsNorLooksAgain) {
     talk("10 0 1.0f 1.0f -1.0f 0");
     EXPECT_FLOAT_EQ(m_player->m_facingTarget.getY(), 3.14159265f);
     EXPECT_FALSE(m_player->isAniFunctionRunning(0, "AniTurn"));
+}
+
+// The field as the talk found it: its event music (a second talk keeps the
+// first one's), no speaker, the first face window closing, the player's controls.
+TEST_F(FieldChrTalk, TheLastTalksEndGivesTheFieldBack) {
+    m_field->setMapBgmParams(40, 1.0f, 0.5f, 1.0f, 0);
+    talk("5 0 0 0 -1.0f 0");
+    m_field->setMapBgmParams(77, 1.0f, 0.5f, 1.0f, 1);
+    talk("5 0 0 0 -1.0f 1");
+    m_field->m_msgWindow.setSpeakerName("Kit");
+    ASSERT_NE(m_field->m_faceWindows.open(m_partner), nullptr);
+    m_field->m_playerControl.m_controlEnabled = 0;
+
+    run("talk_end 5 1");
+    EXPECT_EQ(m_field->m_talkSlots.talkMode, 5) << "the first talk goes on";
+    EXPECT_EQ(m_field->m_mapBgmDefault, 77);
+    EXPECT_STREQ(m_field->m_msgWindow.getSpeaker(), "Kit");
+
+    run("talk_end 5 0");
+    EXPECT_EQ(m_field->m_talkSlots.talkMode, -1);
+    EXPECT_EQ(m_field->m_mapBgmDefault, 40);
+    EXPECT_EQ(m_field->m_mapBgmStream, 0);
+    EXPECT_STREQ(m_field->m_msgWindow.getSpeaker(), "");
+    EXPECT_TRUE(m_field->m_faceWindows.windowAt(0).closing);
+    EXPECT_EQ(m_field->m_playerControl.m_controlEnabled, 1);
+
+    // A talk end of its own keeps the music the script set.
+    m_field->setMapBgmParams(55, 1.0f, 0.5f, 1.0f, 1);
+    run("talk_end 5 0");
+    EXPECT_EQ(m_field->m_mapBgmDefault, 55);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
 #include "game/script/script_world.h"
+#include "tests/game/app/services/physics_world_fixture.h"
 #include "tests/game/field/field_app_fixture.h"
 
 namespace {
@@ -140,6 +141,35 @@ TEST_F(FieldControlRows, LookPointValuesAndFieldValues) {
     ASSERT_NE(look, nullptr);
     EXPECT_EQ(look->type, 12);
     EXPECT_EQ(getFieldMap()->m_scriptValues.valueG, 2.5f);
+}
+
+TEST_F(FieldControlRows, TheCompanionStandsBehindThePlayerUnlessTheFieldIsInTheWay) {
+    CharWork* player = character(1, 0);
+    CharWork* companion = character(301, 0);
+    CharWork* target = character(302, 0);
+    ASSERT_TRUE(player != nullptr && companion != nullptr && target != nullptr);
+    m_field->setPlayerChr(1);
+    m_field->m_player = player;
+    companion->deactivate(true);
+    run("  field_ctrl 26 301");
+    EXPECT_EQ(m_field->m_characters.companionId, 301);
+    EXPECT_FALSE(companion->hasFlags(CharWork::kFlagInactive)) << "shown again";
+    EXPECT_NEAR(companion->getPosition().getX(), -0.3f, 1e-4f);
+    EXPECT_NEAR(companion->getPosition().getZ(), -1.0f, 1e-4f);
+    EXPECT_NEAR(companion->getRotation().getY(), 0.0f, 1e-4f) << "the player's facing without a target";
+
+    // With a target the companion faces it; a wall behind the player brings it nearer.
+    target->setPosition(Vector3(3.7f, 0.0f, -0.5f));
+    m_field->m_attackTarget = target;
+    GameAppTest::BulletBoxes boxes(m_app);
+    boxes.addBox(btVector3(0.0f, 0.5f, -0.75f), btVector3(2.0f, 1.0f, 0.05f), 2);
+    boxes.world()->updateAabbs();
+    run("  field_ctrl 26 301");
+    EXPECT_NEAR(companion->getPosition().getX(), -0.15f, 1e-4f);
+    EXPECT_NEAR(companion->getPosition().getZ(), -0.5f, 1e-4f);
+    EXPECT_NEAR(companion->getRotation().getY(), 1.5707963f, 1e-4f);
+    m_field->m_attackTarget = nullptr;
+    m_field->m_player = nullptr;
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include "game/app/kx3_app_save_areas.h"
 #include "game/missions/field_windows.h"
 #include "game/missions/item_manager.h"
+#include "game/app/game_data_tables.h"
+#include "game/tables/inf_rf_table.h"
+#include "tools/tbl/tbl_writer.h"
 #include "tests/game/script/script_fixture.h"
 
 namespace {
@@ -107,6 +110,17 @@ public:
     void clearMountsNearPlayer() override { m_calls.push_back("clear mounts"); }
     void setBikePaint(ScriptCharacter* bike, std::uint16_t paint) override {
         m_calls.push_back("paint " + std::to_string(bike->getId()) + " " + std::to_string(paint));
+    }
+    bool seatEventRider(ScriptCharacter* rider, ScriptCharacter* mount, std::int32_t seat,
+                        std::uint32_t pose) override {
+        m_calls.push_back("seat " + std::to_string(rider->getId()) + " on " + std::to_string(mount->getId()) + " " +
+                          std::to_string(seat) + " " + std::to_string(pose));
+        return true;
+    }
+    void unseatEventRider(ScriptCharacter* rider) override { m_calls.push_back("unseat " + std::to_string(rider->getId())); }
+    void unseatEventRiders() override { m_calls.push_back("unseat all"); }
+    void makeCompanion(ScriptCharacter* character) override {
+        m_calls.push_back("companion " + std::to_string(character->getId()));
     }
     CampMenu* getCampMenu() override { return &m_camp; }
     HorseMenu* getHorseMenu() override { return &m_horse; }
@@ -437,6 +451,57 @@ TEST_F(FieldControlCommandTest, PlacementAtASpecialPositionOrAMapObject) {
     EXPECT_FLOAT_EQ(c.m_position[0], 1.0f);
     EXPECT_FLOAT_EQ(c.m_position[2], 2.0f);
     EXPECT_FLOAT_EQ(c.m_rotation[1], 0.5f);
+}
+
+TEST_F(FieldControlCommandTest, EventRidersTakePartInTheEvent) {
+    m_world.addPartner(30).m_flags = 0x20000;
+    m_world.addPartner(31).m_flags = 0x20000;
+    m_world.addPartner(32);
+    run("  field_ctrl 79 2 30 31 1\n  field_ctrl 79 2 32 31 0\n  field_ctrl 79 4 30 31 2 5\n"
+        "  field_ctrl 79 3 30\n  field_ctrl 79 3 99\n  field_ctrl 79 1 0");
+    EXPECT_EQ(m_world.m_calls,
+              (std::vector<std::string>{"seat 30 on 31 1 0", "seat 30 on 31 2 5", "unseat 30", "unseat all"}))
+        << "a rider outside the event is not seated";
+    EXPECT_TRUE(logged(2, "attach_rider2:5"));
+}
+
+TEST_F(FieldControlCommandTest, AHealRowValueGoesToAWork) {
+    TblTool::Table table;
+    table.rows = {TblTool::schemaRow("InfRFHeal", {{"id", std::int64_t{4}}, {"value0", std::int64_t{10}},
+                                                   {"value1", std::int64_t{20}}, {"value2", std::int64_t{30}}})};
+    writeFile("data/text/dat/t_infrf.tbl", TblTool::writeTable(table));
+    InfRFTable heals;
+    ASSERT_NE(heals.findHeal(4), nullptr);
+    InfRFTable* before = m_app.getTables().infRf;
+    m_app.getTables().infRf = &heals;
+    m_app.setWork(300, 4);
+    struct Case {
+        std::int32_t field;
+        std::int32_t value;
+    };
+    for (const Case& c : {Case{0, 10}, Case{1, 20}, Case{2, 30}, Case{7, 30}}) {
+        m_app.setWork(301, -1);
+        run("  field_ctrl 97 300 301 " + std::to_string(c.field));
+        EXPECT_EQ(m_app.getWork(301), c.value) << c.field;
+    }
+    // No row of that id: the work keeps its value.
+    m_app.setWork(300, 5);
+    run("  field_ctrl 97 300 301 0");
+    EXPECT_EQ(m_app.getWork(301), 30);
+    m_app.getTables().infRf = before;
+}
+
+TEST_F(FieldControlCommandTest, TheCompanionIdGoesThroughTheActingCharactersMap) {
+    m_world.addPartner(40).m_idMap[3020] = 31;
+    m_world.addPartner(31);
+    m_world.addPartner(3020);
+    m_thread.init();
+    ASSERT_TRUE(loadSource(m_script, ".script control\n.function Main\nMain:\n  field_ctrl 26 3020\n  field_ctrl 26 32\n"
+                                     "  field_ctrl 26 3021\n  end\n"));
+    m_thread.m_chrId = 40;
+    ASSERT_TRUE(start(m_script, m_thread, "Main"));
+    EXPECT_EQ(m_world.m_calls, (std::vector<std::string>{"companion 31"}))
+        << "3021 has no mapping and no character; 32 does not exist";
 }
 
 }  // namespace
