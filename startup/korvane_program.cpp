@@ -10,6 +10,7 @@
 #include "game/field/field_map.h"
 #include "game/script/kx3_script_machine.h"
 #include "game/title/screens/title_objects.h"
+#include "game/ui/model_widget_holder.h"
 #include "game/ui/ui_script.h"
 #include "platform/store/store.h"
 #include "startup/context_switches.h"
@@ -30,6 +31,7 @@ int runKorvane(int argc, const char* const* argv) {
     installButtonMenuArrow();
     installEventCalendarScreen();
     installFieldUiScriptStep();
+    installModelWidgetHolder();
     installTitleObjects();
     installCommuEventManager();
     // The store client runs before the application, which asks it for the

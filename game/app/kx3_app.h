@@ -1770,6 +1770,12 @@ public:
     std::uint8_t m_eventStarted = 0;
     std::uint8_t m_eventPending = 0;
     std::uint8_t m_eventFinished = 0;
+    // The application's suspend state, a flag and a byte; a skip that
+    // starts clears both.
+    void setSuspendFlag(std::uint8_t value) { m_suspendFlag = value; }
+    void setSuspendByte(std::uint8_t value) { m_suspendByte = value; }
+    std::uint8_t m_suspendFlag = 0;
+    std::uint8_t m_suspendByte = 0;
     // The talk commands: a talk opened the message window; an event is
     // being executed (talk_begin's missing-player line stays quiet).
     std::uint8_t m_messageWindowFlag = 0;

@@ -158,6 +158,9 @@ public:
     Zizuz::Math::Vector3 getViewDirection() const { return m_viewDirection; }
     Zizuz::Math::Vector3 getWallHitEye() const { return m_wallHitEye; }
     const Zizuz::Math::Vector4& getShakeOffset() const { return m_shakeOffset; }
+    // The offset the shakes and the walk sway left on the view until the
+    // next timed step computes it again.
+    void setShakeOffset(const Zizuz::Math::Vector4& offset) { m_shakeOffset = offset; }
     float getFollowDistanceBlend() const { return m_followDistanceBlend; }
     float getStandingTimer() const { return m_standingTimer; }
     float getSmoothingRate() const { return m_smoothingRate.current; }

@@ -16,6 +16,7 @@
 #include "game/field/equip_object.h"
 #include "game/field/field_event_host.h"
 #include "game/field/field_map.h"
+#include "game/field/field_model_widgets.h"
 #include "game/field/field_script_map_params.h"
 #include "game/objects/object_work.h"
 #include "game/script/timed_sounds.h"
@@ -144,6 +145,12 @@ void FieldEventHost::finalizeBeforeAssets(bool keepCharacters, bool) {
     if (app != nullptr) {
         app->portraits.close(PortraitSet::kAllKeys);
         app->nameVisual.release();
+    }
+    // The 3D items a screen showed over the event.
+    if (FieldModelWidgets* widgets = m_field.getModelWidgets(); widgets != nullptr) {
+        widgets->reset();
+    }
+    if (app != nullptr) {
         app->resetFlag(kPlayTimerFlag);
         app->hideEventBand(0.0f);
     }
@@ -253,6 +260,9 @@ void FieldEventHost::finalizeAfterAssets(bool keepCharacters) {
         camera.stopShake(channel);
     }
     camera.setFollowOffset(Vector3(0.0f, 0.0f, 0.0f));
+    // The stopped shakes' last offset would still move the view until the
+    // camera's next timed step.
+    camera.setShakeOffset(Vector4::zero());
     m_field.stopMayaScenes();
     if (app != nullptr) {
         settle(app->getScreenEffect(0), 0.0f, 0.0f, 1.0f, 0.0f);

@@ -64,8 +64,12 @@ bool FieldMap::runEventTable(std::int32_t mode, std::uint16_t eventId) {
         if (!onMap(*given, *app)) {
             return false;
         }
+        // The end part runs once, for the event that waited for its map:
+        // the bit goes as it starts, so that a script waiting on the end
+        // next frame ends the event instead of starting the end part anew.
+        const bool waitedForMap = (app->getStateFlags() & kEventWaitsForMap) != 0;
         app->setStateFlags(app->getStateFlags() & ~kEventWaitsForMap);
-        if (app->m_eventSkipRequest != 0) {
+        if (waitedForMap && app->m_eventSkipRequest != 0) {
             app->m_eventFinished = 0;
             setFlagIfAny(*app, given->endFlag);
             setFlagIfAny(*app, given->lastFlag);

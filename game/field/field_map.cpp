@@ -14,6 +14,7 @@
 #include "game/field/minimap_work.h"
 #include "game/missions/message_backlog.h"
 #include "game/field/field_clone_slots.h"
+#include "game/field/field_model_widgets.h"
 #include "game/field/field_talk_scene.h"
 #include "game/field/field_window_view.h"
 
@@ -30,6 +31,9 @@ FieldMap::FieldMap(std::int32_t sceneResult, KX3App* owner) : FieldScene(sceneRe
     installFieldTalkScene(*this);
     installFieldWindowViewPlacer();
     m_eventControl.setHost(&m_eventHost);
+    if (const FieldModelWidgetsMaker makeModelWidgets = getFieldModelWidgetsMaker(); makeModelWidgets != nullptr) {
+        m_modelWidgets = makeModelWidgets();
+    }
     m_cloneSlots.setListener(&m_eventHost);
     m_playerControl.m_field = this;
     m_playerControl.m_stick.m_input = owner;
@@ -70,6 +74,7 @@ FieldMap::~FieldMap() {
     delete m_cameraWorld;
     delete m_minimap;
     delete m_backlog;
+    delete m_modelWidgets;
 }
 
 CharWork* FieldMap::addCharacter(std::uint16_t id) {

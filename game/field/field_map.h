@@ -65,6 +65,7 @@ class EventTable;
 class EquipObject;
 class FaceTable;
 class MarkerTable;
+class FieldModelWidgets;
 class FieldScriptWorld;
 class FieldCameraWorld;
 class FieldObjectWorld;
@@ -268,6 +269,10 @@ public:
     // step (each script links the next of its chain); null when empty.
     UIScript* m_uiScriptChain0 = nullptr;
     UIScript* m_uiScriptChain = nullptr;
+    // The holder of 3D UI items the widget library makes with the field;
+    // null until the library installs its maker.
+    FieldModelWidgets* getModelWidgets() const { return m_modelWidgets; }
+    bool isModelWidgetBusy() const;
 
     // ---- Field state ----
     std::uint16_t m_eventKind = 0xFFFF;
@@ -1552,6 +1557,7 @@ private:
     TodoNaviList m_todoNavi;
     std::uint32_t m_updates = 0;
     std::uint32_t m_uiScriptUpdates = 0;
+    FieldModelWidgets* m_modelWidgets = nullptr;
     std::uint32_t m_partyRefreshes = 0;
     float m_windVector[4] = {};
     std::uint32_t m_autoSaveRequests = 0;

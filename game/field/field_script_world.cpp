@@ -271,6 +271,7 @@ public:
             control->setLock(mode);
         }
     }
+    bool isModelWidgetBusy() override { return m_field.isModelWidgetBusy(); }
     bool setVrMode(bool on) override { return m_field.setVrMode(on); }
     bool isVrSwitchPending() override { return m_field.isVrSwitchPending(); }
     bool isVrMode() override { return m_field.isVrMode(); }

@@ -5,6 +5,7 @@
 #include "game/app/kx3_app.h"
 #include "game/field/field_clone_slots.h"
 #include "game/field/field_map.h"
+#include "game/field/field_model_widgets.h"
 #include "game/field/field_render_scopes.h"
 #include "game/field/field_ui_script_chain.h"
 
@@ -18,6 +19,8 @@ void setUiScriptChainStep(UiScriptChainStep step) { g_uiScriptChainStep = step; 
 
 UiScriptChainStep getUiScriptChainStep() { return g_uiScriptChainStep; }
 
+bool FieldMap::isModelWidgetBusy() const { return m_modelWidgets != nullptr && m_modelWidgets->isBusy(); }
+
 void FieldMap::updateUiScripts(float dt) {
     ++m_uiScriptUpdates;
     if (app == nullptr) {
@@ -28,6 +31,9 @@ void FieldMap::updateUiScripts(float dt) {
     if (g_uiScriptChainStep != nullptr) {
         g_uiScriptChainStep(m_uiScriptChain0, dt);
         g_uiScriptChainStep(m_uiScriptChain, dt);
+    }
+    if (m_modelWidgets != nullptr) {
+        m_modelWidgets->update(dt);
     }
     scopes.close();
 

@@ -59,6 +59,8 @@ void EventControl::beginSkip() {
         if (app->checkFlag(kFullSkipRateFlag)) {
             app->getFrameTimer().m_speed = FFrameTimer::kSkipSpeed;
         }
+        app->setSuspendFlag(0);
+        app->setSuspendByte(0);
     }
     m_busy = 1;
     m_firstFrame = 1;

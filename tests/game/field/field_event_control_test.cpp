@@ -19,6 +19,8 @@
 #include "game/objects/object_work.h"
 #include "game/script/kx3_script.h"
 #include "game/script/timed_sounds.h"
+#include "game/ui/model_widget_holder.h"
+#include "game/ui/ui_item.h"
 #include "tests/game/app/services/physics_world_fixture.h"
 #include "tests/game/field/field_app_fixture.h"
 
@@ -36,9 +38,14 @@ Final:
 
 constexpr const char* kMapScript = R"(.script m0100
 .function "EV_Side" @Side
+.function "EV_Model" @Model
 Side:
   wait 1000
   jump @Side
+Model:
+  wait_model_widget
+  set_work 215 [ 1 ]
+  return
 )";
 
 class EventControlOnMap : public FieldTest::FieldOnMaps {
@@ -57,6 +64,9 @@ protected:
                                                       "Turn:\n  wait 1000\n  return\n");
     }
     void SetUp() override {
+        // The widget library gives the field its holder of 3D items, as the
+        // program's start-up does.
+        installModelWidgetHolder();
         FieldOnMaps::SetUp();
         enter("m0100", "DefaultEntry");
         m_app.m_eventStarted = 1;
@@ -66,6 +76,14 @@ protected:
         ASSERT_NE(m_b, nullptr);
     }
     EventControl& control() { return m_field->m_eventControl; }
+    ModelWidgetHolder& modelWidgets() { return *static_cast<ModelWidgetHolder*>(m_field->getModelWidgets()); }
+    // A 3D item of a screen, easing to (x, 0) over the time.
+    void showModelWidget(float x, float time) {
+        UIItem* item = UIItem::createNode(nullptr, 0.0f, 0.0f, 1.0f);
+        ASSERT_NE(item, nullptr);
+        item->moveTo(x, 0.0f, time, 0);
+        ASSERT_TRUE(modelWidgets().add(item));
+    }
     CharWork* m_a = nullptr;
     CharWork* m_b = nullptr;
 };
@@ -330,9 +348,20 @@ TEST_F(EventControlOnMap, FinalizingClosesTheWindowsAndFreesTheClonesAndTheCamer
              return m_app.getGameSpeed() == 1.0f && m_app.getSlowMotionFactor() == 1.0f &&
                     !m_app.cameraFollowsSpeed() && !m_app.cameraFollowsSlowMotion();
          }},
+        {"the 3D items a screen showed go", [&] { showModelWidget(40.0f, 0.0f); },
+         [&] { return modelWidgets().getCount() == 0 && !m_field->isModelWidgetBusy(); }},
         {"the camera's shake stops",
          [&] { camera.shake(Vector4(0.2f, 0.2f, 0.0f, 0.0f), 0.05f, 10.0f, 0.0f, 0.0f, 0, 1); },
          [&] { return camera.getShakeChannel(1).isIdle(); }},
+        {"the view loses the offset the shake left",
+         [&] {
+             camera.shake(Vector4(0.2f, 0.2f, 0.0f, 0.0f), 0.05f, 10.0f, 0.0f, 0.0f, 0, 2);
+             camera.advanceAnimations(0.2f);
+         },
+         [&] {
+             const Vector4& offset = camera.getShakeOffset();
+             return offset.getX() == 0.0f && offset.getY() == 0.0f && offset.getZ() == 0.0f && offset.getW() == 0.0f;
+         }},
     };
     for (const bool keep : {false, true}) {
         SCOPED_TRACE(keep ? "characters kept" : "characters reset");
@@ -346,6 +375,43 @@ TEST_F(EventControlOnMap, FinalizingClosesTheWindowsAndFreesTheClonesAndTheCamer
         for (const Row& row : rows) {
             EXPECT_TRUE(row.isBack()) << row.step;
         }
+    }
+}
+
+// A script waiting on the field's 3D items goes on once none of them eases
+// any longer: the items step with the field's UI, frame by frame.
+TEST_F(EventControlOnMap, AScriptWaitsWhileAThreeDItemEases) {
+    ASSERT_NE(m_field->getModelWidgets(), nullptr);
+    ScriptScnThread& thread = m_field->getFieldThread(2);
+    struct Case {
+        const char* what;
+        float easeTime;       // of the item shown; below 0 none
+        std::uint32_t frames;  // after which the script has gone on
+    };
+    const Case cases[] = {
+        {"no item", -1.0f, 0},
+        {"an item placed at once", 0.0f, 0},
+        {"an item easing over a quarter second", 0.25f, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        modelWidgets().reset();
+        if (c.easeTime >= 0.0f) {
+            showModelWidget(100.0f, c.easeTime);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        m_app.setWork(215, 0);
+        ASSERT_TRUE(startScriptFunction(&m_field->getSceneScript(), &thread, "EV_Model", true, true, false, true));
+        std::uint32_t frames = 0;
+        while (m_app.getWork(215) == 0 && frames < 60) {
+            ASSERT_EQ(m_app.runSubStep(1.0f / 60.0f), 0);
+            ++frames;
+        }
+        EXPECT_EQ(m_app.getWork(215), 1) << "the script went on";
+        // Held while the ease ran, and not long past its end.
+        EXPECT_GE(frames, c.frames);
+        EXPECT_LE(frames, c.frames + 2);
+        EXPECT_FALSE(m_field->isModelWidgetBusy());
     }
 }
 

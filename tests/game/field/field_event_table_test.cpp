@@ -45,7 +45,7 @@ EV_Second:
   set_work 211 [ 1 ]
   return
 EV_First_END:
-  set_work 212 [ 1 ]
+  set_work 212 [ work:212 1 + ]
   wait 1000
   return
 )";
@@ -69,6 +69,7 @@ constexpr const char* kMap = R"(Ops version=1
 )";
 
 constexpr std::uint16_t kSet = 900;    // set before every run
+constexpr std::uint32_t kWaitsForMap = 0x2000;  // state bit: an event waits for its map
 constexpr std::uint16_t kClear = 901;  // never set
 
 TblTool::Row eventRow(N id, const char* function, const char* map, N type, TblTool::NamedValues more) {
@@ -229,10 +230,13 @@ TEST_F(EventTableOnMap, EndingAnEventSetsItsFlagsAndMayRunItsEndPart) {
     EXPECT_FALSE(m_field->runEventTable(2, 0x4d));
     EXPECT_TRUE(m_sink.contains(6, "イベントテーブルにイベントID 0x4dはありません。\n"));
 
-    // With the skip request: the end part runs on the event thread at once.
+    // With the skip request, for an event that waited for its map: the end
+    // part runs on the event thread at once.
     m_app.m_eventSkipRequest = 1;
     m_app.m_eventFinished = 1;
+    m_app.setStateFlags(m_app.getStateFlags() | kWaitsForMap);
     EXPECT_TRUE(m_field->runEventTable(2, 30));
+    EXPECT_EQ(m_app.getStateFlags() & kWaitsForMap, 0u);
     EXPECT_TRUE(m_app.checkFlag(950));
     EXPECT_TRUE(m_app.checkFlag(951));
     EXPECT_EQ(m_app.getWork(199), 4) << "FC_EventLast ran";
@@ -242,6 +246,7 @@ TEST_F(EventTableOnMap, EndingAnEventSetsItsFlagsAndMayRunItsEndPart) {
     EXPECT_EQ(m_app.m_eventSkipRequest, 1) << "kept while the end part runs";
 
     // No "_END" function: the end goes on as without the request.
+    m_app.setStateFlags(m_app.getStateFlags() | kWaitsForMap);
     EXPECT_FALSE(m_field->runEventTable(2, 31));
     EXPECT_TRUE(m_app.checkFlag(952));
     EXPECT_TRUE(m_app.checkFlag(953));
@@ -284,6 +289,7 @@ TEST_F(EventTableOnMap, WaitingOnAnEventsEndHoldsWhileItsEndPartStarts) {
         m_app.setWork(212, 0);
         m_app.setWork(214, 0);
         m_app.m_eventSkipRequest = c.request ? 1 : 0;
+        m_app.setStateFlags(m_app.getStateFlags() | kWaitsForMap);
         ScriptScnThread& waiter = c.onEventThread ? eventThread() : side;
         ASSERT_TRUE(startScriptFunction(&m_field->getSceneScript(), &waiter, "W_Wait", true, true, false, true));
         EXPECT_TRUE(m_app.checkFlag(950)) << "the event is ended";
@@ -298,6 +304,7 @@ TEST_F(EventTableOnMap, WaitingOnAnEventsEndHoldsWhileItsEndPartStarts) {
     // its next resume ends the event plainly.
     eventThread().init();
     m_app.m_eventSkipRequest = 1;
+    m_app.setStateFlags(m_app.getStateFlags() | kWaitsForMap);
     m_app.setWork(214, 0);
     ASSERT_TRUE(startScriptFunction(&m_field->getSceneScript(), &side, "W_Wait", true, true, false, true));
     ASSERT_TRUE(side.isRunning());
@@ -306,6 +313,35 @@ TEST_F(EventTableOnMap, WaitingOnAnEventsEndHoldsWhileItsEndPartStarts) {
     EXPECT_FALSE(side.isRunning());
     EXPECT_EQ(m_app.getWork(214), 1);
     EXPECT_EQ(m_app.m_eventFinished, 1);
+}
+
+// The end part starts once. A script that waits on the event's end asks
+// again every frame while the skip request stays set (the end part need not
+// clear it): the second ask ends the event, and the end part runs on from
+// where it is instead of starting over each frame. A request without an
+// event that waited for its map ends the event plainly.
+TEST_F(EventTableOnMap, TheEndPartStartsOnceWhileAScriptWaitsOnTheEnd) {
+    ScriptScnThread& side = m_field->getFieldThread(2);
+    for (const bool waitedForMap : {true, false}) {
+        SCOPED_TRACE(waitedForMap ? "the event waited for its map" : "no event waited for its map");
+        eventThread().init();
+        side.init();
+        m_app.setWork(212, 0);
+        m_app.setWork(214, 0);
+        m_app.m_eventSkipRequest = 1;
+        const std::uint32_t flags = m_app.getStateFlags() & ~kWaitsForMap;
+        m_app.setStateFlags(waitedForMap ? flags | kWaitsForMap : flags);
+        ASSERT_TRUE(startScriptFunction(&m_field->getSceneScript(), &side, "W_Wait", true, true, false, true));
+        for (std::uint32_t frame = 0; frame < 5; ++frame) {
+            ASSERT_EQ(m_field->update(1.0f / 60.0f), 0);
+        }
+        EXPECT_EQ(m_app.getWork(212), waitedForMap ? 1 : 0) << "the end part ran once, or not at all";
+        EXPECT_EQ(eventThread().isCurrentFunction("EV_First_END"), waitedForMap) << "and runs on";
+        EXPECT_FALSE(side.isRunning()) << "the waiter went on";
+        EXPECT_EQ(m_app.getWork(214), 1);
+        EXPECT_EQ(m_app.m_eventSkipRequest, 0);
+        EXPECT_EQ(m_app.m_eventFinished, 1);
+    }
 }
 
 // The player's skip of a table event: the event is done, the field is put

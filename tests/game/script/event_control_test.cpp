@@ -33,11 +33,16 @@ Scene:
 };
 
 TEST_F(EventSkip, ASkipRunsSubStepsUntilTheEventThreadEnds) {
+    m_app.setSuspendFlag(1);
+    m_app.setSuspendByte(1);
     m_control.beginSkip();
     EXPECT_FALSE(m_control.isBusy()) << "no registered thread";
+    EXPECT_EQ(m_app.m_suspendFlag, 1) << "a skip that does not start leaves the suspend state";
     m_control.setSkipThread(&m_thread, 0, 1, 0);
     m_control.beginSkip();
     ASSERT_TRUE(m_control.isBusy());
+    EXPECT_EQ(m_app.m_suspendFlag, 0) << "a skip clears the suspend state";
+    EXPECT_EQ(m_app.m_suspendByte, 0);
     EXPECT_TRUE(m_app.isFadeState(2, 3)) << "a faded skip covers the screen with channel 2 at once";
     m_app.setCountdown(5000.0f);
     m_control.updateSkip(1.0f);
