@@ -37,11 +37,20 @@ function(zizuz_add_library target)
   endif()
 endfunction()
 
+# zizuz_use_test_pch(<target>): the target's C++ sources start from the tests'
+# shared precompiled header (tests/support/CMakeLists.txt), when it exists.
+function(zizuz_use_test_pch target)
+  if(TARGET zizuz_test_pch)
+    target_precompile_headers(${target} REUSE_FROM zizuz_test_pch)
+  endif()
+endfunction()
+
 # zizuz_add_test(<target> SOURCES ... DEPENDS ...)
 function(zizuz_add_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE zizuz_build_options ${ARG_DEPENDS} GTest::gmock GTest::gtest_main)
+  zizuz_use_test_pch(${target})
   # Tests read the null device's command log: they choose it unless a test
   # asks for the Vulkan device itself.
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

@@ -6,7 +6,7 @@ build_dir="${KORVANE_BUILD_DIR:-$root/build}"
 
 export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
-export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-time_macros}"
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
 
 "$root/scripts/install-deps.sh"
 
