@@ -439,6 +439,30 @@ Main:
   field_ctrl 11 0xFFFE
   field_ctrl 64 0xFFFE
   field_ctrl 12
+  field_ctrl 10 2
+  field_ctrl 24 0xFFFE 1
+  field_ctrl 33 65535 2.5
+  field_ctrl 33 0xFFFE 1.0
+  field_ctrl 34 0xFFFE
+  field_ctrl 36 0xFFFE
+  field_ctrl 41 1 0xFFFE
+  field_ctrl 41 0 0xFFFE
+  field_ctrl 43 0 "LP" 3
+  field_ctrl 43 1 "box01" 7
+  field_ctrl 58 0xFFFE 0xF000 1.0 0.0 1.0 90.0 1
+  field_ctrl 88 0xFFFE "box01" 1.0 0.0 1.0 90.0 0
+  field_ctrl 65
+  field_ctrl 66 0xFFFE 3
+  field_ctrl 67
+  field_ctrl 71 1 0xFFFE
+  field_ctrl 74 0xFFFE 2
+  field_ctrl 75 0xFFFE
+  field_ctrl 77 0.5
+  field_ctrl 78 1
+  field_ctrl 82 1 2 1
+  field_ctrl 84 0xFFFE 5
+  field_ctrl 93 0xFFFE 5
+  field_ctrl 98 "box01"
   field_ctrl 27
   end
 )"},

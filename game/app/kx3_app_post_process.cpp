@@ -5,6 +5,7 @@
 #include "engine/rendering/texture_format.h"
 #include "framework/app/render_utilities.h"
 #include "game/app/kx3_app.h"
+#include "game/draw/sprite_renderer.h"
 
 using Zizuz::PRendering::PRenderTarget;
 using Zizuz::PRendering::PTexture2D;
@@ -53,6 +54,27 @@ struct TargetMaker {
         return true;
     }
 };
+
+PTexture2D* textureOf(const PRenderTarget* target) {
+    return target != nullptr ? static_cast<PTexture2D*>(target->m_texture) : nullptr;
+}
+
+// The 3D sprite techniques that read depth take the scene's (the resolved
+// copy when it is multi-sampled) and the downsampled copy as the
+// alternative.
+void handSceneDepth(const PostProcessTargets& t) {
+    SpriteSceneInputs inputs;
+    inputs.depthTexture = textureOf(t.sceneDepth);
+    inputs.resolvedDepthTexture = textureOf(t.resolvedDepth);
+    inputs.alternativeDepthTexture = textureOf(t.depthCopy);
+    inputs.sampleCount = t.sceneDepth != nullptr ? t.sceneDepth->m_msaaType : 1;
+    if (inputs.depthTexture != nullptr) {
+        inputs.depthWidth = inputs.depthTexture->m_width;
+        inputs.depthHeight = inputs.depthTexture->m_height;
+    }
+    inputs.downscaleFactor = t.renderScale;
+    setSpriteSceneInputs(inputs);
+}
 
 }  // namespace
 
@@ -163,6 +185,7 @@ Zizuz::PResult KX3App::createPostProcessTargets() {
     if (!maker.make(t.shadowMap, kShadowMapSize, kShadowMapSize, true, 1)) {
         return Zizuz::ZE_RESULT_OUT_OF_MEMORY;
     }
+    handSceneDepth(t);
     return Zizuz::ZE_RESULT_NO_ERROR;
 }
 
@@ -215,6 +238,7 @@ Zizuz::PResult KX3App::releasePostProcessTargets() {
     detach(t.thumbnail);
     detach(t.shadowMap);
     detach(t.sunSnapshot);
+    setSpriteSceneInputs(SpriteSceneInputs());
     m_shadowMap.releaseDeviceResources();
     return Zizuz::ZE_RESULT_NO_ERROR;
 }

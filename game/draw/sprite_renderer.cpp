@@ -609,6 +609,11 @@ int drawSpriteMesh3D(PMeshInstance* instance, PTexture2D* texture, float su, flo
                             : (scene.sampleCount == 2 || scene.sampleCount == 4 || scene.sampleCount == 8)
                                 ? scene.resolvedDepthTexture
                                 : scene.depthTexture;
+        // Without the application's depth the default (white) texture reads
+        // as the far plane: nothing stands in front of the drawing.
+        if (depth == nullptr) {
+            depth = s.defaultTexture;
+        }
         (void)FPrimitiveRenderer::setTextureParameter(GenericTextureSlot::kDepthBuffer, depth, getSampler(3), 0);
         (void)setFloat(GenericParameter::kDownscaleFactor, scene.downscaleFactor);
         (void)setVector(GenericParameter::kSoftCheckDepthParam, p.softDepthParam);

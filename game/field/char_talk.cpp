@@ -87,6 +87,11 @@ void CharWork::releaseTalkScript() {
     if (m_talkScript == nullptr) {
         return;
     }
+    if (m_talkScriptBorrowed != 0) {
+        m_talkScriptBorrowed = 0;
+        m_talkScript = nullptr;
+        return;
+    }
     m_talkScript->unload();
     delete m_talkScript;
     m_talkScript = nullptr;

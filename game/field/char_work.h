@@ -738,6 +738,19 @@ public:
     // The clip-phase-sync mark (the riding code sets it), the script-model
     // and clip-table marks, and the clip-table value the scripts hand over.
     std::uint8_t m_clipPhaseSync = 0;
+    // The field control command's values (char_script_values.cpp): value
+    // D, the hold byte and the talk value; a talk script the command bound
+    // is the calling script's, never released here.
+    void setScriptValue(float value) override { m_scriptValue = value; }
+    void markClipPhaseSync() override { m_clipPhaseSync = 1; }
+    void setHoldByte(bool on) override { m_holdByte = on ? 1 : 0; }
+    float getLeanValue(std::uint8_t mode) const override;
+    void setTalkValue(std::uint16_t value, KX3Script* script) override;
+    void probeGround(bool behind) override;
+    float m_scriptValue = 0.0f;
+    std::uint8_t m_holdByte = 0;
+    std::uint8_t m_talkScriptBorrowed = 0;
+    std::uint16_t m_talkValue = 0;
     std::uint8_t m_scriptModel = 0;
     std::uint8_t m_clipTableMark = 0;
     std::int32_t m_clipTableValue = 0;

@@ -18,6 +18,7 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/field/field_map.h"
+#include "game/field/field_occluder_use.h"
 #include "game/objects/object_work.h"
 
 using Zizuz::Math::Matrix4;
@@ -343,8 +344,9 @@ void FieldMap::fillInstanceGroups(const Zizuz::PCamera& camera, bool useOccluder
                                     : (kind == kInstancePassReflection ? in.reflectionMeshes : in.instanceMeshes);
     {
         Zizuz::PRendering::PVisibilityQuery query(&camera);
-        // The map's occluder lists carry no occluder instances for the query yet.
-        (void)useOccluders;
+        if (useOccluders) {
+            addFieldOccluders(query, m_occluders);
+        }
         if (list.count() != 0 && query.reserve(list.count()) == Zizuz::ZE_RESULT_NO_ERROR) {
             (void)query.addMeshInstances(list.begin(), list.count());
         }

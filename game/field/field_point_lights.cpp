@@ -12,6 +12,7 @@
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
+#include "game/field/field_occluder_use.h"
 #include "game/objects/object_work.h"
 
 using Zizuz::Math::Matrix4;
@@ -144,6 +145,7 @@ void FieldMap::collectPointLights() {
             entries[n] = &bounds;
         }
         Zizuz::PRendering::PVisibilityQuery query(camera);
+        addFieldOccluders(query, m_occluders);
         if (query.reserve(in.lightEntryCount) == Zizuz::ZE_RESULT_NO_ERROR) {
             (void)query.addMeshInstances(entries, in.lightEntryCount);
         }

@@ -20,6 +20,8 @@
 #include "game/field/equip_object.h"
 #include "game/field/field_list_walk.h"
 #include "game/field/field_map.h"
+#include "game/field/field_occluder_use.h"
+#include "game/field/map_records.h"
 #include "game/objects/object_work.h"
 
 using Zizuz::PRendering::PMeshInstance;
@@ -74,6 +76,10 @@ void FieldMap::gatherMeshes(FieldRenderState::MeshList* meshList, Zizuz::PArray<
     }
     FDaeController* occluderModels[FieldRenderState::kOccluderListLimit];
     std::uint32_t occluderLists = 0;
+    // Rebuilt whole: a former frame's pointers may name released models.
+    if (occluderOut != nullptr) {
+        (void)occluderOut->reset();
+    }
 
     if ((sources & 3) != 0) {
         for (ObjectWork* object : m_mapObjects) {
@@ -136,8 +142,16 @@ void FieldMap::gatherMeshes(FieldRenderState::MeshList* meshList, Zizuz::PArray<
             }
         });
     }
-    if (occluderOut != nullptr && occluderLists != 0) {
-        std::uint32_t total = 0;
+    // The map's occlusion boxes follow the models' lists: they are occluders
+    // of the map as much as those, and the culls read only this array.
+    std::uint32_t boxes = 0;
+    if (occluderOut != nullptr) {
+        for (const OcclusionBox* box : m_occlusionBoxes) {
+            boxes += box != nullptr && box->occluder != nullptr ? 1 : 0;
+        }
+    }
+    if (occluderOut != nullptr && (occluderLists != 0 || boxes != 0)) {
+        std::uint32_t total = boxes;
         for (std::uint32_t n = 0; n < occluderLists; ++n) {
             total += occluderModels[n]->getOccluderCount();
         }
@@ -146,6 +160,11 @@ void FieldMap::gatherMeshes(FieldRenderState::MeshList* meshList, Zizuz::PArray<
             for (std::uint32_t n = 0; n < occluderLists; ++n) {
                 for (std::uint32_t k = 0; k < occluderModels[n]->getOccluderCount(); ++k) {
                     (*occluderOut)[at++] = occluderModels[n]->getOccluder(k);
+                }
+            }
+            for (const OcclusionBox* box : m_occlusionBoxes) {
+                if (box != nullptr && box->occluder != nullptr) {
+                    (*occluderOut)[at++] = box->occluder;
                 }
             }
         }
@@ -209,6 +228,8 @@ FieldVisibleList FieldMap::cull(const Zizuz::PCamera& camera, const FieldRenderS
     FieldVisibleList visible;
     Zizuz::PRendering::PVisibleBoundsCollector collector;
     collector.initialize(&camera, 1);
+    FieldCollectorOccluders occluding{collector};
+    addFieldOccluders(occluding, m_occluders);
     // The jobs work out each visible instance's passes as they find it.
     Zizuz::PRendering::PSceneRenderPassType* types[kVisibleListPassCount];
     visibleListPassTypes(types);

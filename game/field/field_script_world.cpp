@@ -31,6 +31,7 @@
 #include "game/field/equip_object.h"
 #include "game/tables/small_tables.h"
 #include "game/field/field_clone_slots.h"
+#include "game/field/field_control_rows.h"
 #include "game/field/field_script_camera.h"
 #include "game/field/field_text_speaker.h"
 #include "game/objects/object_work.h"
@@ -489,6 +490,26 @@ public:
         (void)m_field.addObjectLookPoint(object, name);
     }
     void restorePlayerPlacement() override { m_field.restorePlayerPlacement(0); }
+    bool setLookPointValue(const char* name, std::uint16_t value) override {
+        LookPoint* look = m_field.findLookPoint(name);
+        if (look != nullptr) {
+            look->type = value;
+        }
+        return look != nullptr;
+    }
+    bool setMapObjectSecondFlag(const char* name, std::uint16_t flag) override {
+        ObjectWork* object = m_field.findMapObject(name);
+        if (object != nullptr) {
+            object->m_foundFlag = flag;
+        }
+        return object != nullptr;
+    }
+    bool testGameFlag28() override { return m_field.testGameFlag28(); }
+    std::int32_t getMountKind() override { return FieldControlRows::getMountKind(m_field); }
+    void clearMountsNearPlayer() override { FieldControlRows::clearMountsNearPlayer(m_field); }
+    void setBikePaint(ScriptCharacter* bike, std::uint16_t paint) override {
+        HorseMenu::SetBikePaint(dynamic_cast<CharWork*>(bike), paint, 0);
+    }
     void setMoveTuning(std::uint32_t kind, float speed, float rate) override {
         static constexpr float kDefaults[3][2] = {{1.6f, 1.0f}, {8.0f, 1.2f}, {12.0f, 1.5f}};
         if (kind > 2) {

@@ -20,7 +20,9 @@ public:
         m_visible = true;
         ++m_fadeIns;
     }
+    // The scale and the rotation flag that the scripts set.
     float m_scale = 1.0f;
+    bool m_rotationFlag = false;
     std::uint32_t m_fadeIns = 0;
     void hide() { m_visible = false; }
     bool isVisible() const { return m_visible; }

@@ -14,6 +14,7 @@
 #include "game/objects/object_base.h"
 #include "game/script/script_thread.h"
 #include "game/script/command_support.h"
+#include "game/script/field_control_operands.h"
 #include "game/script/script_text.h"
 #include "game/script/script_world.h"
 #include "game/script/support_routines.h"
@@ -32,14 +33,9 @@ struct Row {
 constexpr Row kRows[] = {
     {10, "b"}, {11, "c"}, {13, "ssww"}, {14, "b"}, {15, ""}, {16, ""}, {17, ""}, {18, ""}, {19, ""}, {20, "sswwwwww"}, {21, "s"}, {22, ""}, {23, "bd"}, {24, "cb"}, {25, "ss"}, {26, "c"}, {27, ""}, {31, ""}, {32, ""}, {33, "cf"}, {34, "c"}, {35, "wcwf"}, {36, "c"}, {37, ""}, {38, "bdis"}, {39, ""}, {41, "bc"}, {42, ""}, {43, "bsw"}, {44, "bff"}, {45, ""}, {46, ""}, {47, ""}, {48, "t"}, {52, "d"}, {53, "bcsdsss"}, {54, "b"}, {55, "cbbb"}, {56, "bd"}, {57, "c"}, {58, "cwffffb"}, {59, "bcwwbdf"}, {62, "bsd"}, {63, ""}, {64, "c"}, {65, ""}, {66, "cw"}, {67, ""}, {68, "fff"}, {69, "f"}, {70, "f"}, {71, "bc"}, {72, "cf"}, {73, "cw"}, {74, "cw"}, {75, "c"}, {76, "wwb"}, {77, "f"}, {78, "b"}, {80, "f"}, {81, "cs"}, {82, "wwb"}, {83, "c"}, {84, "cd"}, {85, ""}, {86, "c"}, {87, "b"}, {88, "csffffb"}, {89, ""}, {90, "ttb"}, {91, "f"}, {92, "f"}, {93, "cw"}, {95, "cfff"}, {96, "cf"}, {97, "www"}, {98, "s"}, {99, "sddd"}, {100, "d"}, {101, "dfffffff"}, {107, "d"}, {108, "ddd"}, {109, "d"}, {110, "d"}, {111, "ddd"}, {112, "d"}, {113, "d"}, {114, "d"}, {115, "dd"}, {116, "d"}, {121, "d"},
 };
-constexpr std::uint32_t kMaxValues = 8;
-constexpr std::uint32_t kMaxTexts = 4;
-
-struct Operands {
-    std::int32_t v[kMaxValues] = {};
-    float f[kMaxValues] = {};
-    char s[kMaxTexts][192] = {};
-};
+using Operands = FieldControlOperands;
+constexpr std::uint32_t kMaxValues = Operands::kMaxValues;
+constexpr std::uint32_t kMaxTexts = Operands::kMaxTexts;
 
 const char* rowOperands(std::uint8_t sub) {
     for (const Row& row : kRows) {
@@ -383,6 +379,8 @@ int fieldControlCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
                 script.m_intResult = battleRunning(*app) ? 1 : 0;
             } else if (op.v[0] == 1) {
                 script.m_intResult = app->getCurrentMapName()[0] == 'a' ? 1 : 0;
+            } else if (op.v[0] == 2 && field != nullptr) {
+                script.m_intResult = field->m_scriptValues.flagA ? 1 : 0;
             }
             break;
         case 27:
@@ -437,7 +435,7 @@ int fieldControlCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         default:
             if (isMinigameRow(sub)) {
                 wait = minigameWaits(script, thread, *app, sub, op);
-            } else if (field != nullptr) {
+            } else if (!fieldValueRow(script, thread, *app, field, sub, op) && field != nullptr) {
                 (void)fieldRow(script, thread, *field, sub, op);
             }
             break;

@@ -330,6 +330,16 @@ public:
     // joint controllers of one name switched at once.
     virtual ObjectBase* asObject() { return nullptr; }
     virtual void setJointEnabled(const char*, bool) {}
+    // The field control command: the script's value D, the clip-phase-sync
+    // mark, the hold byte, the lean (mode 0) or its size (mode 1) in
+    // radians, the talk value with the script its talk runs in, and the
+    // ground found one step ahead (or behind) kept as the one underfoot.
+    virtual void setScriptValue(float) {}
+    virtual void markClipPhaseSync() {}
+    virtual void setHoldByte(bool) {}
+    virtual float getLeanValue(std::uint8_t) const { return 0.0f; }
+    virtual void setTalkValue(std::uint16_t, KX3Script*) {}
+    virtual void probeGround(bool) {}
 };
 
 // The riding voices of the field: the riders of the ride now (the rider,
@@ -716,6 +726,28 @@ public:
     virtual bool findNearestMapObject(const char*, float[3]) { return false; }
     // A saved character flag set; false beyond the saved sets.
     virtual bool getSavedFlagSet(std::uint32_t, std::uint32_t*) { return false; }
+    // The values the field control command reads and writes for the field
+    // (flags A, B, byte F, values C, G, I, J); the 16-bit value of a named
+    // look point, the second flag of a named map object, the game-state test
+    // of bit 28, the mount ridden now (0 none, 1 horse, 2 bike) and the mounts
+    // near the player put to rest before it is placed again.
+    struct ScriptValues {
+        bool flagA = false;
+        bool flagB = false;
+        std::uint8_t byteF = 0;
+        float valueC = 0.0f;
+        float valueG = 0.0f;
+        float valueI = 0.0f;
+        float valueJ = 0.0f;
+    };
+    ScriptValues m_scriptValues;
+    virtual bool setLookPointValue(const char*, std::uint16_t) { return false; }
+    virtual bool setMapObjectSecondFlag(const char*, std::uint16_t) { return false; }
+    virtual bool testGameFlag28() { return false; }
+    virtual std::int32_t getMountKind() { return 0; }
+    virtual void clearMountsNearPlayer() {}
+    // A bike's paint item (the riding menu keeps it on the bike).
+    virtual void setBikePaint(ScriptCharacter*, std::uint16_t) {}
     // The camera command: the field's camera manager (null without one),
     // the current look point's position and yaw, a map object's, the
     // map's clip distances, the talk-camera flag and the restored mark.

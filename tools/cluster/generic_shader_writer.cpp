@@ -27,7 +27,7 @@
     X(kGenericVertex2DColour) X(kGenericVertex2D) X(kGenericVertex3DColour) X(kGenericVertex3D) X(kGenericVertex3DNormal) \
     X(kGenericVertex3DColourInstanced) X(kGenericVertex3DInstanced) X(kGenericVertex3DNormalInstanced)                   \
     X(kGenericPixelColour) X(kGenericPixelTexture) X(kGenericPixelMonotone) X(kGenericPixelMulti2D)                       \
-    X(kGenericPixelZoomBlur)
+    X(kGenericPixelZoomBlur) X(kGenericPixelSoft)
 
 namespace Zizuz {
 namespace PRendering {
@@ -117,10 +117,17 @@ std::uint16_t offsetOf(const char* name) {
 }
 
 // The transform block (behind its 16-byte head): the world matrix for 2D,
-// the camera's for 3D.
+// the camera's for 3D; the soft techniques also read the model-view and the
+// inverse of the model-view-projection to measure the scene's depth behind
+// a drawing in view units.
 constexpr std::uint16_t kModel = 16;
 constexpr std::uint16_t kModelViewProjection = 80;
-constexpr std::uint32_t kTransformBytes = 144;
+constexpr std::uint16_t kModelView = 144;
+constexpr std::uint16_t kInverseModelViewProjection = 208;
+constexpr std::uint32_t kTransformBytes = 272;
+// The pixel constants of every technique, then the soft techniques' own.
+constexpr std::uint32_t kPixelConstantBytes = 144;
+constexpr std::uint32_t kSoftPixelConstantBytes = 288;
 // The object block's stream records.
 constexpr std::uint16_t kStreamRecords = 16;
 constexpr std::uint16_t kStreamRecordBytes = 24;
@@ -130,6 +137,7 @@ struct TechniqueKind {
     bool m_threeD = false;
     bool m_normal = false;
     bool m_texture = true;
+    bool m_soft = false;
     const unsigned char* m_pixel = nullptr;
     std::uint32_t m_pixelLength = 0;
 };
@@ -159,6 +167,10 @@ TechniqueKind kindOf(const char* name) {
     } else if (std::strstr(name, "ZoomBlur") != nullptr) {
         kind.m_pixel = kGenericPixelZoomBlur;
         kind.m_pixelLength = kGenericPixelZoomBlurStoredLength;
+    } else if (kind.m_threeD && std::strstr(name, "_Soft") != nullptr) {
+        kind.m_soft = true;
+        kind.m_pixel = kGenericPixelSoft;
+        kind.m_pixelLength = kGenericPixelSoftStoredLength;
     } else if (const char* layers = std::strstr(name, "3DMT_"); layers != nullptr && std::strlen(layers) >= 9) {
         const std::uint32_t pair = layerCode(layers[5]) * 10 + layerCode(layers[8]);
         for (const Code& code : kLayerCodes) {
@@ -269,7 +281,8 @@ PShaderFragmentProgram* fragmentProgram(PCluster& cluster, ProgramCache& cache, 
         return found;
     }
     auto* program = makeProgram<PShaderFragmentProgram>(cluster);
-    if (program == nullptr || !setProgramCode(*program, kind.m_pixel, kind.m_pixelLength, 144)) {
+    if (program == nullptr || !setProgramCode(*program, kind.m_pixel, kind.m_pixelLength,
+                                              kind.m_soft ? kSoftPixelConstantBytes : kPixelConstantBytes)) {
         return nullptr;
     }
     cache.m_entries.push_back({kind.m_pixel, program});
@@ -322,8 +335,13 @@ bool fillShader(PCluster& cluster, ProgramCache& cache, PShader& shader, const T
         {kParameterLevelMaterial, offsetOf("inputUVShift2"), 96, 16, kDataFloat4},
         {kParameterLevelMaterial, offsetOf("inputBlurParam"), 112, 16, kDataFloat4},
         {kParameterLevelMaterial, offsetOf("inputDUDVParam1"), 128, 8, kDataFloat2},
+        // The soft techniques' (the tables below stop before them for others).
+        {kParameterLevelMaterial, offsetOf("inputSoftCheckDepthParam"), 144, 8, kDataFloat2},
+        {kParameterLevelTransforms, kModelView, 160, 64, kDataMatrix4x4},
+        {kParameterLevelTransforms, kInverseModelViewProjection, 224, 64, kDataMatrix4x4},
     };
-    // Textures t0 to t2 and their samplers s0 to s2.
+    // Textures t0 to t2 and their samplers s0 to s2; the soft techniques'
+    // scene depth t3.
     const LevelEntry fragmentResources[] = {
         {kParameterLevelMaterial, offsetOf("TextureSampler"), 0, 0, 0},
         {kParameterLevelMaterial, offsetOf("Texture1Sampler"), 1, 0, 0},
@@ -331,10 +349,11 @@ bool fillShader(PCluster& cluster, ProgramCache& cache, PShader& shader, const T
         {kParameterLevelMaterial, offsetOf("VariableSamplerState"), 0, 0, 0},
         {kParameterLevelMaterial, offsetOf("VariableSamplerState1"), 1, 0, 0},
         {kParameterLevelMaterial, offsetOf("VariableSamplerState2"), 2, 0, 0},
+        {kParameterLevelMaterial, offsetOf("DepthBuffer"), 3, 0, 0},
     };
     if (!fillTable(pass.m_vertexParameterLocation, vertexConstants, 4) ||
-        !fillTable(pass.m_fragmentParameterLocation, fragmentConstants, 9) ||
-        !fillTable(pass.m_fragmentTexParameterLocation, fragmentResources, 6)) {
+        !fillTable(pass.m_fragmentParameterLocation, fragmentConstants, kind.m_soft ? 12 : 9) ||
+        !fillTable(pass.m_fragmentTexParameterLocation, fragmentResources, kind.m_soft ? 7 : 6)) {
         return false;
     }
     // Blending and depth follow the renderer's state; mirrored quads show.
@@ -363,7 +382,7 @@ bool fillPass(PCluster& cluster, ProgramCache& cache, PSceneRenderPass& scenePas
 bool fillMaterialLayout(PEffectVariant& variant) {
     const std::uint32_t count = sizeof kMaterialParameters / sizeof kMaterialParameters[0];
     if (variant.m_tweakableShaderParameterDefinitions.resize(count) != ZE_RESULT_NO_ERROR ||
-        variant.m_untweakableShaderParameterDefinitions.resize(2) != ZE_RESULT_NO_ERROR) {
+        variant.m_untweakableShaderParameterDefinitions.resize(4) != ZE_RESULT_NO_ERROR) {
         return false;
     }
     for (std::uint32_t index = 0; index < count; ++index) {
@@ -377,7 +396,11 @@ bool fillMaterialLayout(PEffectVariant& variant) {
     variant.m_untweakableParameterBufferSize = kTransformBytes;
     return defineParameter(variant.m_untweakableShaderParameterDefinitions[0], "model", 130, kDataMatrix4x4, kModel, 64) &&
            defineParameter(variant.m_untweakableShaderParameterDefinitions[1], "modelviewproj", 132, kDataMatrix4x4,
-                           kModelViewProjection, 64);
+                           kModelViewProjection, 64) &&
+           defineParameter(variant.m_untweakableShaderParameterDefinitions[2], "modelview", 131, kDataMatrix4x4,
+                           kModelView, 64) &&
+           defineParameter(variant.m_untweakableShaderParameterDefinitions[3], "modelviewprojinverse", 135,
+                           kDataMatrix4x4, kInverseModelViewProjection, 64);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/geometry/mesh_segment.h"
 #include "engine/rendering/mesh_instance.h"
 #include "game/draw/custom_sprite.h"
+#include "game/draw/fmesh.h"
 #include "game/draw/sprite_renderer.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/game/app/system_data.h"
@@ -377,6 +378,68 @@ TEST_F(CustomMeshTest, WithoutAFreeTemporaryBufferEveryBorrowerFails) {
     terminateSpriteRenderer();
     Built none;
     EXPECT_FALSE(CustomMesh::CreateMesh_StealthCircle(&none.mesh, &none.instance, nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+CustomMeshVertex vertexOf(float x, float y) {
+    CustomMeshVertex v{};
+    v.position[0] = x;
+    v.position[1] = y;
+    v.normal[2] = 1.0f;
+    v.colour[0] = v.colour[1] = v.colour[2] = v.colour[3] = 1.0f;
+    return v;
+}
+
+// A field mesh owns what it made: a triangle's mesh and instance read back
+// as given, made again in place of the first, refused without vertices or
+// with indices missing (nothing kept), and freed with the object
+// (AddressSanitizer reports a part left behind or freed twice).
+TEST_F(CustomMeshTest, AFieldMeshOwnsItsMeshAndInstanceAndMakesThemAgainInPlace) {
+    const CustomMeshVertex triangle[3] = {vertexOf(0.0f, 1.0f), vertexOf(-1.0f, 0.0f), vertexOf(1.0f, 0.0f)};
+    const std::uint16_t indices[3] = {0, 1, 2};
+    auto* mesh = new FMesh();
+    ASSERT_TRUE(FMesh::create(mesh, kSpriteVertexFormat3D, triangle, 3, indices, 3, 2, false));
+    ASSERT_NE(mesh->getMesh(), nullptr);
+    ASSERT_NE(mesh->getInstance(), nullptr);
+    EXPECT_EQ(mesh->getInstance()->m_mesh, mesh->getMesh());
+    Built view;
+    view.made = true;
+    view.mesh = mesh->getMesh();
+    readBack(view);
+    view.mesh = nullptr;  // the field mesh frees it
+    ASSERT_EQ(view.vertices.size(), 3u);
+    EXPECT_EQ(view.vertices[0].position[1], 1.0f);
+    EXPECT_EQ(view.vertices[2].position[0], 1.0f);
+    EXPECT_EQ(view.indexCount, 3u);
+    EXPECT_EQ(view.primitive, 2u);
+
+    // Made again: the first parts go, the new ones take their place.
+    ASSERT_TRUE(FMesh::create(mesh, kSpriteVertexFormat3D, triangle, 3, nullptr, 0, 3, false));
+    ASSERT_NE(mesh->getMesh(), nullptr);
+    EXPECT_EQ(mesh->getMesh()->m_meshSegments[0].m_primitiveType, 3u);
+
+    const struct {
+        const void* vertices;
+        std::uint32_t vertexCount;
+        const std::uint16_t* indices;
+        std::uint32_t indexCount;
+        const char* what;
+    } refused[] = {{nullptr, 3, nullptr, 0, "no vertex data"},
+                   {triangle, 0, nullptr, 0, "no vertices"},
+                   {triangle, 3, nullptr, 3, "indices counted but missing"}};
+    for (const auto& r : refused) {
+        EXPECT_FALSE(FMesh::create(mesh, kSpriteVertexFormat3D, r.vertices, r.vertexCount, r.indices, r.indexCount, 2,
+                                   false))
+            << r.what;
+        EXPECT_EQ(mesh->getMesh(), nullptr) << r.what;
+        EXPECT_EQ(mesh->getInstance(), nullptr) << r.what;
+    }
+    EXPECT_FALSE(FMesh::create(nullptr, kSpriteVertexFormat3D, triangle, 3, nullptr, 0, 2, false));
+    ASSERT_TRUE(FMesh::create(mesh, kSpriteVertexFormat3D, triangle, 3, indices, 3, 2, false));
+    delete mesh;
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
+#include "game/field/map_records.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
+#include "game/script/script_world.h"
 #include "tests/game/field/field_app_fixture.h"
 
 namespace {
@@ -21,6 +23,8 @@ using Zizuz::Math::Vector4;
 constexpr const char* kMap = R"(Ops version=1
   Entrys
     EntryBox name="EN_a" flag=0x1
+  LookPoints
+    LookPoint name="LP_a" pos=1.0,0.0,3.0 type=2
 )";
 
 // Each exit function counts its calls and keeps the last character's id.
@@ -111,6 +115,31 @@ TEST_F(FieldControlRows, CharacterRowsChangeTheFieldsCharacter) {
     run("  field_ctrl 72 999 3.0\n  field_ctrl 81 999 \"x\"\n  set_int_var 63 [ 1 ]");
     EXPECT_EQ(m_script.getVar(63), 1);
     EXPECT_FLOAT_EQ(chara->getScale().getX(), 1.5f);
+}
+
+TEST_F(FieldControlRows, ATalkBoundToTheCallingScriptIsNeverReleasedWithTheCharacter) {
+    CharWork* chara = character(301, 0);
+    ASSERT_NE(chara, nullptr);
+    chara->loadTalkScript("tk_none");
+    ASSERT_NE(chara->getTalkScript(), nullptr);
+    run("  field_ctrl 84 301 0x10007");
+    EXPECT_EQ(chara->getTalkScript(), &m_script) << "its own talk script goes, the caller's takes its place";
+    EXPECT_EQ(chara->m_talkValue, 7);
+    // Dropping the talk lets the caller's script live on.
+    chara->setTalkScript("null");
+    EXPECT_EQ(chara->getTalkScript(), nullptr);
+    run("  field_ctrl 84 301 3");
+    m_field->releaseCharacter(301);
+    run("  set_int_var 63 [ 1 ]");
+    EXPECT_EQ(m_script.getVar(63), 1);
+}
+
+TEST_F(FieldControlRows, LookPointValuesAndFieldValues) {
+    run("  field_ctrl 43 0 \"LP_a\" 12\n  field_ctrl 43 0 \"LP_none\" 5\n  field_ctrl 80 2.5");
+    const LookPoint* look = m_field->findLookPoint("LP_a");
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(look->type, 12);
+    EXPECT_EQ(getFieldMap()->m_scriptValues.valueG, 2.5f);
 }
 
 }  // namespace

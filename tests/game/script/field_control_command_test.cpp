@@ -3,6 +3,8 @@
 // end, ride seating and its refusals, partners, the talk queries, the
 // nearest object's variables and the mini-game rows' first-run mark.
 #include "game/app/kx3_app_save_areas.h"
+#include "game/missions/field_windows.h"
+#include "game/missions/item_manager.h"
 #include "tests/game/script/script_fixture.h"
 
 namespace {
@@ -18,6 +20,27 @@ public:
     std::uint16_t getGearPartner() const override { return m_gear; }
     void setGearPartner(std::uint16_t id) override { m_gear = id; }
     std::uint16_t m_gear = 0xFFFF;
+    // What the value rows set and read.
+    void setScriptValue(float value) override { m_valueD = value; }
+    void markClipPhaseSync() override { m_phaseSync = true; }
+    void setHoldByte(bool on) override { m_holdByte = on; }
+    void setClipHold(bool on) override { m_clipHold = on; }
+    float getLeanValue(std::uint8_t mode) const override { return mode == 1 ? -m_lean : m_lean; }
+    void setTalkValue(std::uint16_t value, KX3Script* script) override {
+        m_talkValue = value;
+        m_talkScript = script;
+    }
+    void probeGround(bool behind) override { m_calls.push_back(behind ? "probe behind" : "probe ahead"); }
+    void setAppearance(std::uint16_t id, bool refresh) override {
+        m_calls.push_back("appearance " + std::to_string(id) + (refresh ? " refresh" : " kept"));
+    }
+    float m_valueD = 0.0f;
+    bool m_phaseSync = false;
+    bool m_holdByte = false;
+    bool m_clipHold = false;
+    float m_lean = -0.25f;
+    std::uint16_t m_talkValue = 0;
+    KX3Script* m_talkScript = nullptr;
 };
 
 class ControlField : public FakeFieldMap {
@@ -61,6 +84,33 @@ public:
         *out = m_saved[set];
         return true;
     }
+    bool getMapObjectPlacement(const char* name, float at[3], float* yaw) override {
+        if (std::string(name) != "gate") {
+            return false;
+        }
+        at[0] = 4.0f;
+        at[1] = 1.0f;
+        at[2] = -2.0f;
+        *yaw = 3.14159265f;
+        return true;
+    }
+    bool setLookPointValue(const char* name, std::uint16_t value) override {
+        m_calls.push_back(std::string("look value ") + name + " " + std::to_string(value));
+        return true;
+    }
+    bool setMapObjectSecondFlag(const char* name, std::uint16_t flag) override {
+        m_calls.push_back(std::string("second flag ") + name + " " + std::to_string(flag));
+        return true;
+    }
+    bool testGameFlag28() override { return m_flag28; }
+    std::int32_t getMountKind() override { return m_mountKind; }
+    void clearMountsNearPlayer() override { m_calls.push_back("clear mounts"); }
+    void setBikePaint(ScriptCharacter* bike, std::uint16_t paint) override {
+        m_calls.push_back("paint " + std::to_string(bike->getId()) + " " + std::to_string(paint));
+    }
+    CampMenu* getCampMenu() override { return &m_camp; }
+    HorseMenu* getHorseMenu() override { return &m_horse; }
+    UIMinimap* getMinimap() override { return &m_minimap; }
     PartnerCharacter& addPartner(std::uint16_t id) {
         m_partners.push_back(std::make_unique<PartnerCharacter>(id));
         return *m_partners.back();
@@ -69,6 +119,11 @@ public:
     std::int16_t m_talkMode = -1;
     std::int16_t m_slotModes[2] = {-1, -1};
     std::uint32_t m_saved[2] = {0x30, 0x8001};
+    bool m_flag28 = false;
+    std::int32_t m_mountKind = 0;
+    CampMenu m_camp;
+    HorseMenu m_horse;
+    UIMinimap m_minimap;
 };
 
 class FieldControlCommandTest : public ScriptFixture {
@@ -257,6 +312,131 @@ TEST_F(FieldControlCommandTest, AMinigameRowWaitsOnceThenContinues) {
     EXPECT_NE(m_thread.m_flags & ScriptThread::kWaiting, 0u);
     m_thread.update(1.0f / 60.0f);
     EXPECT_EQ(m_script.getVar(63), 1);
+}
+
+TEST_F(FieldControlCommandTest, QueriesAnswerFromTheFieldAndTheApplication) {
+    struct Case {
+        const char* command;
+        std::int32_t result;
+    };
+    m_world.addPartner(30).m_lean = -0.25f;
+    m_world.m_scriptValues.flagA = true;
+    m_world.m_scriptValues.flagB = true;
+    m_world.m_scriptValues.byteF = 9;
+    m_world.m_flag28 = true;
+    m_world.m_mountKind = 2;
+    m_world.m_horse.open();
+    RiderSeats& seats = m_app.getSaveAreas()->riderSeats;
+    seats.clear();
+    seats.setRidePoint(30, 1, 0, RiderSeats::kHorse);
+    seats.setRidePoint(31, 1, 2, RiderSeats::kHorse);
+    seats.setRidePoint(32, 2, 0, RiderSeats::kHorse);
+    const Case cases[] = {
+        {"field_ctrl 10 2", 1},
+        {"field_ctrl 32", 1},
+        {"field_ctrl 42", 9},
+        {"field_ctrl 47", 1},
+        {"field_ctrl 65", 2},
+        {"field_ctrl 39", 0},
+        {"field_ctrl 85", 1},
+        // Lean and its size in thousandths; another mode or no character answers 0.
+        {"field_ctrl 71 0 30", -250},
+        {"field_ctrl 71 1 30", 250},
+        {"field_ctrl 71 2 30", 0},
+        {"field_ctrl 71 0 99", 0},
+        // One horse for both, another horse, the first not seated, the bikes.
+        {"field_ctrl 82 30 31 0", 1},
+        {"field_ctrl 82 31 30 0", 1},
+        {"field_ctrl 82 30 32 0", 0},
+        {"field_ctrl 82 33 30 0", 0},
+        {"field_ctrl 82 30 31 1", 0},
+    };
+    for (const Case& c : cases) {
+        run("  field_ctrl 56 1 -9\n  " + std::string(c.command));
+        EXPECT_EQ(m_script.m_intResult, c.result) << c.command;
+    }
+    m_world.m_camp.open();
+    run("  field_ctrl 39");
+    EXPECT_EQ(m_script.m_intResult, 1);
+
+    // Styles go by the character's id, else the raw one.
+    run("  field_ctrl 74 30 3\n  field_ctrl 74 20 5\n  field_ctrl 75 30");
+    EXPECT_EQ(m_script.m_intResult, 3);
+    EXPECT_EQ(m_app.getItemManager()->getChrStyle(20), 5);
+}
+
+TEST_F(FieldControlCommandTest, ValueRowsReachTheFieldAndItsCharacters) {
+    PartnerCharacter& c = m_world.addPartner(30);
+    run("  field_ctrl 33 65535 2.5\n  field_ctrl 33 30 4.5\n  field_ctrl 80 1.5\n  field_ctrl 91 2.0\n"
+        "  field_ctrl 92 3.0\n  field_ctrl 34 30\n  field_ctrl 84 30 0x10005\n  field_ctrl 93 30 12\n"
+        "  field_ctrl 77 0.5\n  field_ctrl 78 1\n  field_ctrl 66 30 4\n  field_ctrl 67\n"
+        "  field_ctrl 43 0 \"LP_a\" 6\n  field_ctrl 43 1 \"chest\" 101\n  field_ctrl 43 2 \"x\" 1");
+    EXPECT_EQ(m_world.m_scriptValues.valueC, 2.5f);
+    EXPECT_EQ(c.m_valueD, 4.5f);
+    EXPECT_EQ(m_world.m_scriptValues.valueG, 1.5f);
+    EXPECT_EQ(m_world.m_scriptValues.valueI, 2.0f);
+    EXPECT_EQ(m_world.m_scriptValues.valueJ, 3.0f);
+    EXPECT_TRUE(c.m_phaseSync);
+    EXPECT_EQ(c.m_talkValue, 5) << "the talk value keeps 16 bits";
+    EXPECT_EQ(c.m_talkScript, &m_script) << "the talk runs in the calling script";
+    EXPECT_EQ(m_world.m_minimap.m_scale, 0.5f);
+    EXPECT_TRUE(m_world.m_minimap.m_rotationFlag);
+    EXPECT_EQ(c.m_calls, (std::vector<std::string>{"appearance 12 kept"}));
+    EXPECT_EQ(m_world.m_calls, (std::vector<std::string>{"paint 30 4", "clear mounts", "look value LP_a 6",
+                                                         "second flag chest 101"}));
+    run("  field_ctrl 78 2");
+    EXPECT_FALSE(m_world.m_minimap.m_rotationFlag) << "only 1 turns the minimap";
+
+    // The ground probe: id 0 does nothing.
+    c.m_calls.clear();
+    run("  field_ctrl 24 0 1\n  field_ctrl 24 30 1\n  field_ctrl 24 30 0");
+    EXPECT_EQ(c.m_calls, (std::vector<std::string>{"probe behind", "probe ahead"}));
+}
+
+TEST_F(FieldControlCommandTest, HoldingKeepsTheControllerOfHiddenCharacters) {
+    PartnerCharacter& c = m_world.addPartner(30);
+    run("  field_ctrl 41 1 30");
+    EXPECT_TRUE(c.m_holdByte);
+    EXPECT_TRUE(c.m_clipHold);
+    run("  field_ctrl 41 0 30");
+    EXPECT_FALSE(c.m_holdByte);
+    EXPECT_FALSE(c.m_clipHold);
+    for (auto [flags, kind] : {std::pair<std::uint32_t, std::uint8_t>{0x1, 0}, {0, 2}}) {
+        c.m_flags = flags;
+        c.m_kind = kind;
+        run("  field_ctrl 41 1 30\n  field_ctrl 41 0 30");
+        EXPECT_FALSE(c.m_holdByte);
+        EXPECT_TRUE(c.m_clipHold) << flags << " " << int(kind);
+    }
+}
+
+TEST_F(FieldControlCommandTest, PlacementAtASpecialPositionOrAMapObject) {
+    PartnerCharacter& base = m_world.addPartner(31);
+    base.m_position[0] = 10.0f;
+    base.m_position[2] = 5.0f;
+    base.m_rotation[1] = 3.14159265f;
+    PartnerCharacter& c = m_world.addPartner(30);
+    // Not relative: the offset as it stands and the angle in radians unchanged.
+    run("  field_ctrl 58 30 31 1.0 0.0 2.0 90.0 0");
+    EXPECT_FLOAT_EQ(c.m_position[0], 11.0f);
+    EXPECT_FLOAT_EQ(c.m_position[2], 7.0f);
+    EXPECT_FLOAT_EQ(c.m_rotation[1], 90.0f);
+    EXPECT_EQ(c.m_placements.back(), "snap");
+    // Relative: the offset turned by the base's half turn, degrees on its yaw.
+    run("  field_ctrl 58 30 31 1.0 0.5 2.0 90.0 1");
+    EXPECT_NEAR(c.m_position[0], 9.0f, 1e-4f);
+    EXPECT_NEAR(c.m_position[1], 0.5f, 1e-4f);
+    EXPECT_NEAR(c.m_position[2], 3.0f, 1e-4f);
+    EXPECT_NEAR(c.m_rotation[1], 3.14159265f * 1.5f, 1e-4f);
+    run("  field_ctrl 88 30 \"gate\" 1.0 0.0 2.0 0.0 1");
+    EXPECT_NEAR(c.m_position[0], 3.0f, 1e-4f);
+    EXPECT_NEAR(c.m_position[1], 1.0f, 1e-4f);
+    EXPECT_NEAR(c.m_position[2], -4.0f, 1e-4f);
+    // No such object: the base is the origin.
+    run("  field_ctrl 88 30 \"none\" 1.0 0.0 2.0 0.5 0");
+    EXPECT_FLOAT_EQ(c.m_position[0], 1.0f);
+    EXPECT_FLOAT_EQ(c.m_position[2], 2.0f);
+    EXPECT_FLOAT_EQ(c.m_rotation[1], 0.5f);
 }
 
 }  // namespace

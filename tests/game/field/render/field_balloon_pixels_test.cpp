@@ -145,6 +145,37 @@ TEST_F(FieldBalloonPixels, EachLayerDrawsItsBalloonsInItsPlaceOfTheFrame) {
     EXPECT_TRUE(near(beside, kBlack, 2.0f)) << "nothing beside a balloon: " << describe(beside);
 }
 
+// The overlay layer is drawn over the composed scene against the scene's
+// depth: what stands in front of a balloon hides it, and a wall just behind
+// it (half the soft technique's 0.02 units) lets half of it through, the
+// near-hard edge where scene and balloon meet.
+TEST_F(FieldBalloonPixels, OverlayBalloonsGiveWayToTheSceneInFrontOfThem) {
+    CharWork* covered = withBalloon(301, -3.0f, 0.0f, kYellowKind, kOverlayLayer);
+    CharWork* backed = withBalloon(302, 3.0f, 0.0f, kYellowKind, kOverlayLayer);
+    ASSERT_FALSE(HasFatalFailure());
+    const Vector3 coveredMark = markPoint(*covered);
+    const Vector3 backedMark = markPoint(*backed);
+    addMapBox("front", coveredMark + Vector3(0.0f, 0.0f, 1.0f), Vector3(0.5f, 0.5f, 0.5f), kWall);
+    constexpr float kHalf = 0.3f;
+    addMapBox("behind", backedMark - Vector3(0.0f, 0.0f, kHalf + 0.01f), Vector3(kHalf, kHalf, kHalf), kWall);
+    ASSERT_FALSE(HasFatalFailure());
+    KX3EffectMgr& effects = m_app.getEffectMgr();
+    effects.setEffectCamera(&m_field->getCameraMngr(), true);
+    effects.update(1.0f / 60.0f);
+    m_field->m_popups.updateDrawLayers(1.0f / 60.0f);
+    effects.update(1.0f / 60.0f);
+
+    const ZizuzTest::DrawnImage image = renderField("balloons_overlay_depth");
+    ASSERT_EQ(image.size(), kWidth * kHeight * 3);
+    const Vector3 hidden = at(image, coveredMark);
+    EXPECT_TRUE(near(hidden, kWall, 3.0f)) << "the wall in front of the balloon: " << describe(hidden);
+    const Vector3 half = at(image, backedMark);
+    const Vector4 mixed = kMarkYellow * 0.5f + kWall * 0.5f;
+    EXPECT_TRUE(near(half, mixed, 10.0f)) << "half the balloon over the wall just behind it: " << describe(half);
+    const Vector3 aside = at(image, backedMark + Vector3(0.0f, kHalf + 0.4f, 0.0f));
+    EXPECT_TRUE(near(aside, kBlack, 2.0f)) << "nothing above the wall: " << describe(aside);
+}
+
 // A closed balloon leaves its layer and the frame; a hidden one (0x8000)
 // stays in its layer undrawn.
 TEST_F(FieldBalloonPixels, ClosedAndHiddenBalloonsAreNotDrawn) {

@@ -110,6 +110,43 @@ TEST_F(FieldRenderPixels, FourSamplesGiveTheSamePictureButForTheEdges) {
     EXPECT_TRUE(near(pixel(multi, column, row), kRed, 2.0f)) << "the near box keeps its colour";
 }
 
+// An occlusion box of the map draws nothing itself: what stands wholly
+// behind it is culled, what stands beside it or only partly behind it
+// still draws, and without the box everything draws.
+TEST_F(FieldRenderPixels, AnOcclusionBoxCullsOnlyWhatStandsWhollyBehindIt) {
+    const Vector3 hiddenAt(0.0f, 0.0f, -4.0f);
+    const Vector3 besideAt(7.0f, 0.0f, -4.0f);
+    const Vector3 partlyAt(-4.4f, 0.0f, -4.0f);
+    // The occluders are chosen from the camera's own placement.
+    placeCamera(Vector3(0.0f, 0.0f, 10.0f), Vector3(0.0f, 0.0f, 0.0f));
+    addMapBox("hidden", hiddenAt, Vector3(1.0f, 1.0f, 1.0f), kRed);
+    addMapBox("beside", besideAt, Vector3(1.0f, 1.0f, 1.0f), kGreen);
+    addMapBox("partly", partlyAt, Vector3(1.0f, 1.0f, 1.0f), kGreen);
+    ASSERT_FALSE(HasFatalFailure());
+    std::uint32_t column = 0;
+    std::uint32_t row = 0;
+    const auto expectShown = [&](const ZizuzTest::DrawnImage& image, const Vector3& at, const Vector4& colour,
+                                 bool shown, const char* what) {
+        project(at + Vector3(0.0f, 0.0f, 1.0f), column, row);
+        EXPECT_TRUE(near(pixel(image, column, row), shown ? colour : kBlack, 2.0f)) << what;
+    };
+    const ZizuzTest::DrawnImage open = renderField("occluder_none");
+    ASSERT_EQ(open.size(), kWidth * kHeight * 3);
+    expectShown(open, hiddenAt, kRed, true, "without a box the far box draws");
+
+    // 5 wide, 5 high and thin, 6 units in front of the far boxes; it covers
+    // the middle box whole and only the inner half of the left one.
+    const char* attributes[] = {"pos", "0.0,0.0,2.0", "scl", "5.0,5.0,0.2", nullptr};
+    FieldMap::onOpsElementStart(m_field, "OcclusionBox", attributes);
+    ASSERT_EQ(m_field->getOcclusionBoxes().count(), 1u);
+    const ZizuzTest::DrawnImage occluded = renderField("occluder_box");
+    ASSERT_EQ(occluded.size(), kWidth * kHeight * 3);
+    expectShown(occluded, hiddenAt, kRed, false, "the box wholly behind the occluder is culled");
+    expectShown(occluded, besideAt, kGreen, true, "the box beside the occluder");
+    project(partlyAt + Vector3(-0.8f, 0.0f, 1.0f), column, row);
+    EXPECT_TRUE(near(pixel(occluded, column, row), kGreen, 2.0f)) << "the box only partly behind it";
+}
+
 // Map objects take their models from the map's packages as the map places
 // them: the demo's box (its own programs and picture) drawn where placed
 // with its outer faces, hidden by the hidden flag, and nothing for a

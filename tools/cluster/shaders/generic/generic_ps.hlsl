@@ -9,6 +9,10 @@
 //   MULTI_2D     the second texture multiplied in through inputUVShift1;
 //   ZOOM_BLUR    eight samples towards the centre inputBlurParam.xy (2D view
 //                units) with the strength inputBlurParam.z;
+//   SOFT         the 3D soft techniques: the alpha rises from 0 where the
+//                scene's depth meets the drawing to full at
+//                inputSoftCheckDepthParam.x view units behind it, and is 0
+//                where the scene stands in front of it;
 //   LAYER1, LAYER2  combine codes of the second and third texture of the 3D
 //                multi-texture techniques: 1 blend by the layer's alpha, 2 add,
 //                3 subtract, 4 multiply, 5 alpha mask, 6 distortion of the base
@@ -32,6 +36,11 @@ cbuffer GenericPixelConstants : register(b0) {
     float4 inputUVShift2;       // bytes 96 to 111
     float4 inputBlurParam;      // bytes 112 to 127
     float4 inputDUDVParam1;     // bytes 128 to 143 (x, y used)
+#ifdef SOFT
+    float4 inputSoftCheckDepthParam; // bytes 144 to 159 (x used)
+    float4x4 modelView;              // bytes 160 to 223
+    float4x4 inverseModelViewProj;   // bytes 224 to 287
+#endif
 };
 
 Texture2D TextureSampler : register(t0);
@@ -40,6 +49,9 @@ Texture2D Texture2Sampler : register(t2);
 SamplerState VariableSamplerState : register(s0);
 SamplerState VariableSamplerState1 : register(s1);
 SamplerState VariableSamplerState2 : register(s2);
+#ifdef SOFT
+Texture2D DepthBuffer : register(t3);
+#endif
 
 struct PixelIn {
     float4 position : SV_Position;
@@ -47,6 +59,9 @@ struct PixelIn {
     float4 colour : COLOR0;
     float2 screen : TEXCOORD1;
     float4 specular : TEXCOORD2;
+#ifdef SOFT
+    float4 clip : TEXCOORD3;
+#endif
 };
 
 // The engine's V runs up from the bottom of the image.
@@ -77,6 +92,35 @@ float3 combine(int code, float3 base, float4 layer, inout float alpha) {
     }
     return base;
 }
+
+#ifdef SOFT
+// The point of the view ray through ndc at the device depth, in view space.
+float3 viewPoint(float2 ndc, float depth) {
+    const float4 object = mul(float4(ndc, depth, 1.0), inverseModelViewProj);
+    const float4 view = mul(object, modelView);
+    return view.xyz / view.w;
+}
+
+// How much of the drawing shows in front of the scene at this pixel.
+float softFactor(float4 clip) {
+    const float2 ndc = clip.xy / clip.w;
+    const float depth = clip.z / clip.w;
+    uint width;
+    uint height;
+    DepthBuffer.GetDimensions(width, height);
+    if (width == 0 || height == 0) {
+        return 1.0;
+    }
+    const float2 uv = float2(ndc.x * 0.5 + 0.5, 0.5 - ndc.y * 0.5);
+    const int2 texel = clamp(int2(uv * float2(width, height)), int2(0, 0), int2(width - 1, height - 1));
+    const float scene = DepthBuffer.Load(int3(texel, 0)).r;
+    if (scene < depth) {
+        return 0.0;
+    }
+    const float distance = length(viewPoint(ndc, scene) - viewPoint(ndc, depth));
+    return inputSoftCheckDepthParam.x > 0.0 ? saturate(distance / inputSoftCheckDepthParam.x) : 1.0;
+}
+#endif
 
 float4 main(PixelIn input) : SV_Target0 {
     float4 texel = float4(1.0, 1.0, 1.0, 1.0);
@@ -118,6 +162,9 @@ float4 main(PixelIn input) : SV_Target0 {
 #if LAYER2 != 0 && LAYER2 != 6
     rgb = combine(LAYER2, rgb, Texture2Sampler.Sample(VariableSamplerState2,
                                                       imageCoordinates(input.uv * inputUVShift2.xy + inputUVShift2.zw)), alpha);
+#endif
+#ifdef SOFT
+    alpha *= softFactor(input.clip);
 #endif
     float4 colour = float4(rgb, alpha) * input.colour * inputColor;
     colour.rgb += inputSpecular.rgb + input.specular.rgb;

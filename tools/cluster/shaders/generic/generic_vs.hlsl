@@ -42,6 +42,8 @@ struct VertexOut {
     float2 screen : TEXCOORD1;
     // Added after the texture: the instance's specular (zero without one).
     float4 specular : TEXCOORD2;
+    // The clip-space position, for the soft technique's depth comparison.
+    float4 clip : TEXCOORD3;
 };
 
 VertexOut main(VertexIn input) {
@@ -75,5 +77,6 @@ VertexOut main(VertexIn input) {
     output.specular = (input.packedColour - whole) * 10.0;
 #endif
     output.screen = output.position.xy / output.position.w;
+    output.clip = output.position;
     return output;
 }
