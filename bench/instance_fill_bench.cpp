@@ -2,7 +2,8 @@
 // written by the fill jobs on the worker pool (four workers unless
 // ZIZUZ_BENCH_WORKERS says otherwise) into their data blocks on the null
 // device, against the same transforms written by a plain loop on one thread.
-// Prints the medians and their ratio.
+// Prints the medians and their ratio; ZIZUZ_BENCH_QUICKEST=frames prints the
+// quickest frames of both instead.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -104,43 +105,64 @@ Scenery& scenery() {
     return made;
 }
 
-void BM_FillJobsOnWorkers(benchmark::State& state) {
-    Scenery& s = scenery();
-    for (auto _ : state) {
-        s.m_field->submitFillJobs(kInstancePassMain);
-        benchmark::ClobberMemory();
-    }
+void fillFrame(Scenery& s) {
+    s.m_field->submitFillJobs(kInstancePassMain);
+    benchmark::ClobberMemory();
+}
+
+bool wroteEveryInstance(Scenery& s) {
     std::uint32_t written = 0;
     for (const InstanceGroup& group : s.m_field->getInstancing().groups) {
         written += group.visibleCount;
     }
-    if (written != kGroups * kPerGroup) {
+    return written == kGroups * kPerGroup;
+}
+
+void plainFrame(Scenery& s) {
+    std::uint32_t out = 0;
+    for (const InstanceGroup& group : s.m_field->getInstancing().groups) {
+        if (group.count == 0) {
+            continue;
+        }
+        const Matrix4 toGroup = Zizuz::Math::inverse(group.objects[0]->getRootMatrix()->toMatrix4());
+        for (std::uint32_t n = 0; n < group.count; ++n) {
+            writeInstanceElement(s.m_plain[out++], toGroup * group.objects[n]->getRootMatrix()->toMatrix4(), 1.0f,
+                                 1.0f, 0.0f);
+        }
+    }
+    benchmark::DoNotOptimize(s.m_plain.data());
+    benchmark::ClobberMemory();
+}
+
+void BM_FillJobsOnWorkers(benchmark::State& state) {
+    Scenery& s = scenery();
+    for (auto _ : state) {
+        fillFrame(s);
+    }
+    if (!wroteEveryInstance(s)) {
         state.SkipWithError("the fills wrote fewer instances than the groups hold");
     }
     state.SetItemsProcessed(state.iterations() * kGroups * kPerGroup);
 }
-BENCHMARK(BM_FillJobsOnWorkers)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+// Real time chooses the iterations: the main thread mostly waits for the workers.
+BENCHMARK(BM_FillJobsOnWorkers)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_PlainLoopOneThread(benchmark::State& state) {
     Scenery& s = scenery();
     for (auto _ : state) {
-        std::uint32_t out = 0;
-        for (const InstanceGroup& group : s.m_field->getInstancing().groups) {
-            if (group.count == 0) {
-                continue;
-            }
-            const Matrix4 toGroup = Zizuz::Math::inverse(group.objects[0]->getRootMatrix()->toMatrix4());
-            for (std::uint32_t n = 0; n < group.count; ++n) {
-                writeInstanceElement(s.m_plain[out++], toGroup * group.objects[n]->getRootMatrix()->toMatrix4(), 1.0f,
-                                     1.0f, 0.0f);
-            }
-        }
-        benchmark::DoNotOptimize(s.m_plain.data());
-        benchmark::ClobberMemory();
+        plainFrame(s);
     }
     state.SetItemsProcessed(state.iterations() * kGroups * kPerGroup);
 }
-BENCHMARK(BM_PlainLoopOneThread)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainLoopOneThread)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void summarize(const ZizuzBench::MedianReporter& reporter) {
     const double jobs = reporter.nanoseconds("BM_FillJobsOnWorkers", "");
@@ -152,6 +174,28 @@ void summarize(const ZizuzBench::MedianReporter& reporter) {
                 kGroups, kPerGroup, jobs / 1000.0, plain / 1000.0, jobs / plain);
 }
 
+// ZIZUZ_BENCH_QUICKEST=frames: instead of the benchmarks, the quickest of
+// that many frames of the fill jobs and of the plain loop.
+int printQuickest(std::uint32_t frames) {
+    Scenery& s = scenery();
+    const ZizuzBench::QuickestPair best = ZizuzBench::quickestFrames(
+        frames, [&] { return fillFrame(s), wroteEveryInstance(s); }, [&] { return plainFrame(s), true; });
+    if (best.baseline <= 0.0) {
+        std::fprintf(stderr, "the fills wrote fewer instances than the groups hold\n");
+        return 1;
+    }
+    std::printf("quickest of %u frames: %u groups of %u, fill jobs %.1f us, plain loop %.1f us: ratio %.2f (goal 0.5 or "
+                "less on 4 workers)\n",
+                frames, kGroups, kPerGroup, best.measured / 1000.0, best.baseline / 1000.0,
+                best.measured / best.baseline);
+    return 0;
+}
+
 }  // namespace
 
-int main(int argc, char** argv) { return ZizuzBench::runWithMedians(argc, argv, &summarize); }
+int main(int argc, char** argv) {
+    if (const std::uint32_t frames = ZizuzBench::quickestFramesAsked(); frames != 0) {
+        return printQuickest(frames);
+    }
+    return ZizuzBench::runWithMedians(argc, argv, &summarize);
+}

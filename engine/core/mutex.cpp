@@ -8,6 +8,10 @@ namespace Zizuz {
 namespace {
 
 constexpr std::int32_t kSimpleOwner = 1;
+// Holds are short (a map, a list edit): a caller tries this many rounds of the
+// processor's pause before it sleeps on the event, which costs a wake-up
+// system call on both sides.
+constexpr std::uint32_t kSpinRounds = 128;
 
 // One wait on the lock's event. False when the wait ended as abandoned: the
 // caller then gives up without the lock. A failed wait (no event yet) yields
@@ -62,8 +66,14 @@ void PMutex::wake() {
 }
 
 void PMutex::lock() {
-    m_waiters.fetch_add(1);
     const auto caller = static_cast<std::int32_t>(Platform::currentThreadId());
+    for (std::uint32_t round = 0; round < kSpinRounds; ++round) {
+        if (m_owner.load(std::memory_order_relaxed) == 0 && claim(caller)) {
+            return;
+        }
+        Platform::pauseProcessor();
+    }
+    m_waiters.fetch_add(1);
     while (!claim(caller)) {
         if (!waitForWake(m_event)) {
             break;
@@ -73,8 +83,19 @@ void PMutex::lock() {
 }
 
 bool PMutex::tryLock(std::uint32_t milliseconds) {
-    m_waiters.fetch_add(1);
     const auto caller = static_cast<std::int32_t>(Platform::currentThreadId());
+    if (claim(caller)) {
+        return true;
+    }
+    if (milliseconds != 0) {
+        for (std::uint32_t round = 0; round < kSpinRounds; ++round) {
+            Platform::pauseProcessor();
+            if (m_owner.load(std::memory_order_relaxed) == 0 && claim(caller)) {
+                return true;
+            }
+        }
+    }
+    m_waiters.fetch_add(1);
     bool held = claim(caller);
     if (!held && Platform::waitForObject(m_event, milliseconds) == Platform::WaitResult::Signalled) {
         held = claim(caller);
@@ -85,11 +106,13 @@ bool PMutex::tryLock(std::uint32_t milliseconds) {
 
 void PMutex::unlock() {
     const auto caller = static_cast<std::int32_t>(Platform::currentThreadId());
+    // Only the last release frees the lock: a waiter woken by an inner one
+    // would find it still held.
     if (m_owner.load() == caller && --m_recursion == 0) {
         std::int32_t owner = caller;
         m_owner.compare_exchange_strong(owner, 0);
+        wake();
     }
-    wake();
 }
 
 std::uint32_t PMutex::getRecursionCount() const {

@@ -14,6 +14,7 @@
 #include "engine/rendering/preprocess_ring_buffer.h"
 #include "engine/rendering/renderer/mesh_drawing.h"
 #include "engine/rendering/visibility/visibility_query.h"
+#include "engine/scene/node.h"
 #include "framework/animation/dae_controller.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
@@ -81,32 +82,12 @@ const void* modelHandle(const ObjectBase& object) {
     return object.getModel() != nullptr ? object.getModel()->m_sourceCluster : nullptr;
 }
 
-Matrix4 rootWorld(const ObjectBase& object) {
-    const Zizuz::PMatrix4* root = object.getRootMatrix();
-    return root != nullptr ? root->toMatrix4() : Matrix4::identity();
-}
-
 const Zizuz::PArray<PMeshInstance*>* variantMeshes(const ObjectBase& object, std::int32_t variant) {
     const FDaeController* model = object.getModel();
     if (model == nullptr) {
         return nullptr;
     }
     return &model->getInstanceList(model->m_lodEntries.count() != 0 ? variant : -1);
-}
-
-// Shown when one mesh of the variant passed the last cull.
-bool passedCull(const ObjectBase& object, std::int32_t variant) {
-    const Zizuz::PArray<PMeshInstance*>* meshes = variantMeshes(object, variant);
-    if (meshes == nullptr) {
-        return false;
-    }
-    for (PMeshInstance* mesh : *meshes) {
-        const PMeshInstanceBounds* bounds = mesh != nullptr ? mesh->getBounds() : nullptr;
-        if (bounds != nullptr && (bounds->m_visibilityFlags & Zizuz::PRendering::kVisibilityVisible) != 0) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // Stands in for the last job in the wait: a job gives its ring block back
@@ -293,6 +274,53 @@ void FieldMap::collectInstanceMeshes() {
 
 void FillInstanceObjDataBlockJob::execute(void*, std::uint32_t, std::uint32_t) { run(); }
 
+namespace {
+
+// What a fill reads of one object. A group's objects are read a stage at a
+// time (their models, then each model's meshes and root, then the meshes'
+// cull flags) so that the processor overlaps the objects' cache misses: read
+// object by object, the chain object, model, meshes, bounds, root waits on
+// each load in turn and the fill stands still on memory.
+struct FillRead {
+    const FDaeController* model;
+    const Zizuz::PArray<PMeshInstance*>* meshes;
+    const Zizuz::PMatrix4* root;
+    bool shown;
+};
+
+// Shown when one mesh of the variant passed the last cull.
+bool anyMeshShown(const Zizuz::PArray<PMeshInstance*>& meshes) {
+    for (PMeshInstance* mesh : meshes) {
+        const PMeshInstanceBounds* bounds = mesh != nullptr ? mesh->getBounds() : nullptr;
+        if (bounds != nullptr && (bounds->m_visibilityFlags & Zizuz::PRendering::kVisibilityVisible) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void readGroup(const InstanceGroup& group, std::uint32_t count, FillRead* reads) {
+    for (std::uint32_t n = 0; n < count; ++n) {
+        reads[n].model = group.objects[n]->getModel();
+    }
+    for (std::uint32_t n = 0; n < count; ++n) {
+        const FDaeController* model = reads[n].model;
+        const Zizuz::PScene::PNode* root = model != nullptr ? model->getRootNode() : nullptr;
+        reads[n].root = root != nullptr ? &root->m_localMatrix : nullptr;
+        reads[n].meshes =
+            model != nullptr ? &model->getInstanceList(model->m_lodEntries.count() != 0 ? group.variant : -1) : nullptr;
+        if (reads[n].root != nullptr) {
+            __builtin_prefetch(reads[n].root);
+            __builtin_prefetch(reinterpret_cast<const char*>(reads[n].root) + sizeof(Zizuz::PMatrix4) - 1);
+        }
+    }
+    for (std::uint32_t n = 0; n < count; ++n) {
+        reads[n].shown = reads[n].meshes != nullptr && anyMeshShown(*reads[n].meshes);
+    }
+}
+
+}  // namespace
+
 void FillInstanceObjDataBlockJob::run() {
     InstanceGroup& group = *m_group;
     group.ringSlot = (group.ringSlot + 1) % InstanceGroup::kRingSlots;
@@ -311,14 +339,18 @@ void FillInstanceObjDataBlockJob::run() {
     }
     auto* out = static_cast<InstanceElement*>(region.m_data);
     const std::uint32_t room = region.m_size / static_cast<std::uint32_t>(sizeof(InstanceElement));
-    const Matrix4 toGroup = Zizuz::Math::inverse(rootWorld(*group.objects[0]));
+    const std::uint32_t count = group.count < InstanceGroup::kCapacity ? group.count : InstanceGroup::kCapacity;
+    FillRead reads[InstanceGroup::kCapacity];
+    readGroup(group, count, reads);
+    const Matrix4 toGroup =
+        Zizuz::Math::inverse(reads[0].root != nullptr ? reads[0].root->toMatrix4() : Matrix4::identity());
     std::uint32_t written = 0;
-    for (std::uint32_t n = 0; n < group.count && written < room; ++n) {
-        const ObjectBase& object = *group.objects[n];
-        const FDaeController& model = *object.getModel();
-        if (!passedCull(object, group.variant)) {
+    for (std::uint32_t n = 0; n < count && written < room; ++n) {
+        const FillRead& read = reads[n];
+        if (!read.shown) {
             continue;
         }
+        const FDaeController& model = *read.model;
         if (m_passKind == kInstancePassShadow && (!model.m_shadowCasting || model.m_currentLod != group.variant)) {
             continue;
         }
@@ -327,7 +359,8 @@ void FillInstanceObjDataBlockJob::run() {
         }
         const float fade = model.m_lodFade;
         const float side = group.variant == model.m_currentLod ? 1.0f : -1.0f;
-        writeInstanceElement(out[written++], toGroup * rootWorld(object), fade > 0.0f ? 1.0f - fade : 1.0f,
+        const Matrix4 world = read.root != nullptr ? read.root->toMatrix4() : Matrix4::identity();
+        writeInstanceElement(out[written++], toGroup * world, fade > 0.0f ? 1.0f - fade : 1.0f,
                              fade > 0.0f ? side : 1.0f, 0.0f);
     }
     block->m_elementCount = written;

@@ -74,6 +74,32 @@ TEST_F(PMutexTest, TryLockWaitsForARelease) {
     EXPECT_TRUE(held);
 }
 
+TEST_F(PMutexTest, AnInnerReleaseDoesNotEndAWait) {
+    // The owner holds twice and lets go of the inner hold first: a waiter
+    // woken by that release found the lock still held and gave up long
+    // before its time, although the lock came free soon after.
+    m_mutex.lock();
+    m_mutex.lock();
+    std::atomic<bool> held{false};
+    std::atomic<bool> waiting{false};
+    std::thread waiter([&] {
+        waiting = true;
+        held = m_mutex.tryLock(5000);
+        if (held) {
+            m_mutex.unlock();
+        }
+    });
+    while (!waiting) {
+        std::this_thread::yield();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    m_mutex.unlock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    m_mutex.unlock();
+    waiter.join();
+    EXPECT_TRUE(held);
+}
+
 TEST_F(PMutexTest, TryLockTimesOutWhileHeld) {
     m_mutex.lock();
     const auto before = std::chrono::steady_clock::now();
