@@ -16,9 +16,10 @@ constexpr ActionEntry kActionMap[17] = {
     {5, 24}, {6, 8},  {7, 8},  {8, 9},  {9, 10}, {13, 11}, {1000, 2}, {1001, 1},
 };
 
+// A strength that is not a number (a script's) gives no vibration.
 std::uint8_t strengthOf(float value) {
     const float scaled = value * 255.0f;
-    return scaled <= 0.0f ? 0 : scaled >= 255.0f ? 255 : static_cast<std::uint8_t>(scaled);
+    return !(scaled > 0.0f) ? 0 : scaled >= 255.0f ? 255 : static_cast<std::uint8_t>(scaled);
 }
 
 }  // namespace

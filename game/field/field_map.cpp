@@ -48,6 +48,9 @@ FieldMap::FieldMap(std::int32_t sceneResult, KX3App* owner) : FieldScene(sceneRe
 }
 
 FieldMap::~FieldMap() {
+    // The 3D items may show the field's characters: they go first.
+    delete m_modelWidgets;
+    m_modelWidgets = nullptr;
     // What an exit that never ran leaves behind; after exitScene it is all
     // empty, so nothing is freed twice.
     ReleaseMap();
@@ -74,7 +77,6 @@ FieldMap::~FieldMap() {
     delete m_cameraWorld;
     delete m_minimap;
     delete m_backlog;
-    delete m_modelWidgets;
 }
 
 CharWork* FieldMap::addCharacter(std::uint16_t id) {

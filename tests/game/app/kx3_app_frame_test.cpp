@@ -2,6 +2,7 @@
 // its failure, play time and the sound rate; the game actions and vibration.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/framework/input/input_device.h"
@@ -357,6 +358,9 @@ TEST_F(GameActions, VibrationStrengthsPresetsAndSuppressors) {
     EXPECT_EQ(pad.m_leftMotor, 255);
     EXPECT_EQ(pad.m_rightMotor, 0);
     EXPECT_FLOAT_EQ(m_app->m_vibrationTime, 0.5f);
+    m_app->vibrate(std::nanf(""), 0.5f, 0.5f);
+    EXPECT_EQ(pad.m_leftMotor, 0) << "a strength that is no number";
+    EXPECT_EQ(pad.m_rightMotor, 127);
     const std::uint8_t presets[] = {0, 76, 153, 255, 102};
     for (std::int32_t preset = 0; preset < 5; ++preset) {
         m_app->vibratePreset(preset);

@@ -57,7 +57,9 @@ protected:
                           "      Fog near=5.0 far=45.0 rate=0.5 heightNear=2.0 heightFar=12.0 heightDepthBias=0.25 "
                           "heightCamRate=0.5 color=0.2,0.3,0.4\n"
                           "      DefaultLight ambient=0.1,0.2,0.3,1.0 hsAmbientSky=0.6,0.7,0.8,1.0 "
-                          "hsAmbientAxis=0.0,0.0,1.0\n  MapObjects\n"
+                          "hsAmbientAxis=0.0,0.0,1.0\n      ChrLight rotation=10.0,20.0,0.0\n"
+                          "    MapColor\n      Type type=\"night\"\n      ChrLight rotation=70.0,80.0,0.0\n"
+                          "  MapObjects\n"
                           "    AssetObject asset=\"O_BOX\" name=\"hidden_box\" flag=0x14\n"
                           "    AssetObject asset=\"O_BOX\" name=\"plain_box\" flag=0x0\n");
         writeScript("scripts/ani/dat/chr_turner.dat", ".script chr_turner\n.function \"AniTurn\" @Turn\n"
@@ -451,6 +453,18 @@ TEST_F(EventControlOnMap, FinalizingPutsTheMapsLookBackIntoTheRenderer) {
          }},
         {"the hemisphere ambient", [&] { scene.m_hemisphereAxis[1] = 1.0f; },
          [&] { return equal(scene.m_hemisphereAxis, {0.0f, 0.0f, 1.0f}) && equal(scene.m_hemisphereSkyColour, {0.6f, 0.7f, 0.8f}); }},
+        {"the characters' light as the map turns it at this time of day",
+         [&] {
+             const float turned[3] = {30.0f, 60.0f, 0.0f};
+             float out[3] = {};
+             ASSERT_TRUE(m_field->changeCharaLight(6, turned, out));
+         },
+         [&] {
+             const MapColorSet& set = m_field->getEnvironment().activeColorSet;
+             const Vector3 direction(set.chrLightDirection[0], set.chrLightDirection[1], set.chrLightDirection[2]);
+             return equal(set.chrLightRotation, {10.0f, 20.0f, 0.0f}) &&
+                    std::abs(Zizuz::Math::lengthSqr(direction) - 1.0f) < 1e-5f;
+         }},
         {"the characters' light", [&] { scene.m_characterLightDirection[0] = 1.0f; },
          [&] {
              const float* d = m_field->getEnvironment().activeColorSet.getCharaLightDirection();
