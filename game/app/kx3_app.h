@@ -651,7 +651,7 @@ public:
     // candidates starts (or, deferred by the delay until the condition
     // holds, queues) a conversation. Each request is counted, with its kind.
     bool triggerActiveVoice(std::int32_t kind, std::int32_t groupIndex = 0, bool defer = false, float delay = 0.0f,
-                            bool (*condition)(KX3App&) = nullptr);
+                            bool (*condition)(KX3App&, std::uint16_t speaker) = nullptr);
     // The party chatter: made with the application, its table loaded at
     // set-up; null only after shutdown.
     ActiveVoiceManager* getActiveVoiceManager() const { return m_activeVoice; }
