@@ -1725,6 +1725,9 @@ public:
     // the party.
     void refreshOnePerson();
     const CharacterList& getPartySnapshot() const { return m_partySnapshot; }
+    // The field camera's yaw when a battle began; the return turns it back.
+    void setSavedCameraAngle(float yaw) { m_savedCameraAngle = yaw; }
+    float getSavedCameraAngle() const { return m_savedCameraAngle; }
 
     // ---- The giant-robot party ----
     struct VardanRecord {
@@ -1916,6 +1919,7 @@ private:
     CharacterList m_vardanExcluded;
     CharacterList m_fixedSnapshot;
     std::uint16_t m_rememberedPlayer = 0xFFFF;
+    float m_savedCameraAngle = 0.0f;
     std::uint8_t m_onePersonByte = 0;
     CharacterList m_partySnapshot;
     CharacterList m_altPartySnapshot;
