@@ -117,7 +117,8 @@ TEST_F(FieldChrTalk, ASecondTalkNeitherTurnsNorLooksAgain) {
 }
 
 // The field as the talk found it: its event music (a second talk keeps the
-// first one's), no speaker, the first face window closing, the player's controls.
+// first one's), no speaker, the first face window closing, the player's controls
+// and the riders' sound.
 TEST_F(FieldChrTalk, TheLastTalksEndGivesTheFieldBack) {
     m_field->setMapBgmParams(40, 1.0f, 0.5f, 1.0f, 0);
     talk("5 0 0 0 -1.0f 0");
@@ -126,8 +127,10 @@ TEST_F(FieldChrTalk, TheLastTalksEndGivesTheFieldBack) {
     m_field->m_msgWindow.setSpeakerName("Kit");
     ASSERT_NE(m_field->m_faceWindows.open(m_partner), nullptr);
     m_field->m_playerControl.m_controlEnabled = 0;
+    m_field->setRiderSoundVolume(0.1f);
 
     run("talk_end 5 1");
+    EXPECT_FLOAT_EQ(m_field->m_riderSoundVolume, 0.1f);
     EXPECT_EQ(m_field->m_talkSlots.talkMode, 5) << "the first talk goes on";
     EXPECT_EQ(m_field->m_mapBgmDefault, 77);
     EXPECT_STREQ(m_field->m_msgWindow.getSpeaker(), "Kit");
@@ -139,6 +142,7 @@ TEST_F(FieldChrTalk, TheLastTalksEndGivesTheFieldBack) {
     EXPECT_STREQ(m_field->m_msgWindow.getSpeaker(), "");
     EXPECT_TRUE(m_field->m_faceWindows.windowAt(0).closing);
     EXPECT_EQ(m_field->m_playerControl.m_controlEnabled, 1);
+    EXPECT_FLOAT_EQ(m_field->m_riderSoundVolume, 1.0f) << "the riders are heard again";
 
     // A talk end of its own keeps the music the script set.
     m_field->setMapBgmParams(55, 1.0f, 0.5f, 1.0f, 1);
