@@ -365,6 +365,13 @@ public:
         }
     }
     void hideFieldHudNow() override { m_field.hideMinimap(); }
+    // A talk quiets the riders: each stands and faces the way it did, the
+    // ride's riders take their waits and their sound goes down.
+    void settleRiders() override {
+        m_field.settleRiders(false);
+        m_field.setRiderWaitAnimations();
+        m_field.setRiderSoundVolume(0.1f);
+    }
     void worldToScreen(const float point[3], float out[3]) override {
         const float* viewProjection = reinterpret_cast<const float*>(&m_field.getCamera().m_viewProjectionMatrix);
         out[2] = ::worldToScreen(out, point, viewProjection, false);
