@@ -749,7 +749,15 @@ public:
     float getLeanValue(std::uint8_t mode) const override;
     void setTalkValue(std::uint16_t value, KX3Script* script) override;
     void probeGround(bool behind) override;
+    bool getFlagH() const override { return m_flagH != 0; }
+    // Kept beside the object's colour offset; the additive colour's alpha
+    // stays 0.
+    void setColorOffsetW(float w) override { m_colourOffsetW = w; }
+    // The texture-change records forgotten; the textures applied stay.
+    void resetTextureChanges() { m_textureChanges.reset(); }
     float m_scriptValue = 0.0f;
+    std::uint8_t m_flagH = 0;
+    float m_colourOffsetW = 0.0f;
     std::uint8_t m_holdByte = 0;
     std::uint8_t m_talkScriptBorrowed = 0;
     std::uint16_t m_talkValue = 0;

@@ -42,6 +42,7 @@
 #include "game/field/map_records.h"
 #include "game/field/minimap_marker.h"
 #include "game/field/field_talk_slots.h"
+#include "game/field/field_guides.h"
 #include "game/draw/face_window_set.h"
 #include "game/draw/field_drawables/chara_clone_slots.h"
 #include "game/draw/field_drawables/monitor_mgr.h"
@@ -308,6 +309,10 @@ public:
     FieldTalkSlots m_talkSlots;
     // The face windows the balloons and face commands look up.
     FaceWindowSet m_faceWindows;
+    // The guides the scripts give characters and the counter window they
+    // open on a scenario work (the map's release empties both).
+    FieldGuideList m_fieldGuides;
+    FieldCounterWindow m_counterWindow;
     FixedBattleParty m_fixedBattleParty;
     std::int32_t m_commandSlots[4] = {-1, -1, -1, -1};
     struct BgmPair {
@@ -964,6 +969,13 @@ public:
     void setRiderWaitAnimations();
     void settleVehicle();
     void setBikeEngineSoundParam(float value);
+    // The riders' sound (the engine loop) down while a talk runs, back to 1
+    // at its end.
+    void setRiderSoundVolume(float volume) {
+        m_riderSoundVolume = volume;
+        setBikeEngineSoundParam(volume);
+    }
+    float m_riderSoundVolume = 1.0f;
     // Effect 1024 on the character with the full-screen effect; dimmed
     // tints it to alpha 0.75; stop removes both at once.
     void setSpotlight(CharWork* character, bool on, bool create, bool dimmed, bool stop);

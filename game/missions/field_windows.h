@@ -104,3 +104,28 @@ private:
 };
 
 
+
+// The field's counter window: the scenario work it counts and its caption
+// (31 characters) while open. Its drawing comes with the field windows.
+class FieldCounterWindow {
+public:
+    static constexpr std::uint32_t kNoWork = 0xFFFFFFFF;
+    void open(std::uint32_t work, const char* caption) {
+        m_work = work;
+        std::strncpy(m_caption, caption != nullptr ? caption : "", sizeof m_caption - 1);
+        m_caption[sizeof m_caption - 1] = '\0';
+        m_open = true;
+    }
+    void close() {
+        m_work = kNoWork;
+        m_open = false;
+    }
+    bool isOpen() const { return m_open; }
+    std::uint32_t getWork() const { return m_work; }
+    const char* getCaption() const { return m_caption; }
+
+private:
+    std::uint32_t m_work = kNoWork;
+    char m_caption[32] = {};
+    bool m_open = false;
+};
