@@ -284,8 +284,8 @@ TEST_F(FieldGeometry, TheLookTiltFollowsTheGroundAhead) {
         EXPECT_NEAR(forward.getX(), 0.0f, 1e-6f);
     }
     // Shown by the camp menu: it nods at most 5 degrees, up to a point above.
-    auto* camp = new CampMenu();
-    m_field->getHeapMembers().campMenu = camp;
+    CampMenu* camp = m_field->getHeapMembers().campMenu;
+    ASSERT_NE(camp, nullptr);
     camp->open();
     ASSERT_EQ(camp->m_figures.pushBack(c), Zizuz::ZE_RESULT_NO_ERROR);
     c->setPosition(Zizuz::Math::Vector3(0.0f, 0.0f, -1.0f));
@@ -296,8 +296,8 @@ TEST_F(FieldGeometry, TheLookTiltFollowsTheGroundAhead) {
     const Zizuz::Math::Vector3 slight =
         m_field->getLookTiltMatrix(c, c->getCenterPosition() + Zizuz::Math::Vector3(0, -0.05f, 1)).getCol(2).getXYZ();
     EXPECT_NEAR(slight.getY(), -std::sin(std::atan2(0.05f, 1.0f)), 1e-4f);
-    m_field->getHeapMembers().campMenu = nullptr;
-    delete camp;
+    camp->m_figures.reset();
+    (void)camp->close();
     EXPECT_NEAR(m_field->getLookTiltMatrix(nullptr, c->getPosition()).getCol(2).getZ(), 1.0f, 1e-6f);
 }
 
