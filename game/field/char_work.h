@@ -219,6 +219,9 @@ public:
     void removeSpawnedChar(std::uint16_t key);
     bool addSpawnedChar(std::uint16_t chrId, std::uint16_t key);
     std::uint32_t getSpawnedCharCount() const { return m_spawnedChars != nullptr ? m_spawnedChars->count() : 0; }
+    // The ids of the linked sub-characters, at most capacity; their number.
+    std::uint32_t getLinkedIds(std::uint16_t* out, std::uint32_t capacity) const;
+    void clearSpawnedChars();
 
     // ---- Sounds that follow the character ----
     bool addFollowingSound(std::uint16_t soundId) { return m_soundIds.pushBack(soundId) == Zizuz::ZE_RESULT_NO_ERROR; }

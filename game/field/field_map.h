@@ -19,6 +19,7 @@
 #include "framework/core/intrusive_list.h"
 #include "game/camp/active_menu.h"
 #include "game/camp/active_notice_log.h"
+#include "game/battle/field_link_data.h"
 #include "game/camp/todo_navi.h"
 #include "game/draw/event_calendar.h"
 #include "game/draw/window_family.h"
@@ -419,6 +420,20 @@ public:
     void refreshPartyObjects() override;
     std::uint32_t getPartyRefreshCount() const { return m_partyRefreshes; }
     void checkPlayerOverlap(CharWork* character);
+    // Releases the sub-character linked to the owner at the link slot (when
+    // it is one of the map's characters) and removes the slot.
+    void releaseLinkedChara(CharWork* owner, std::uint16_t linkSlot);
+    // The field-attack motions: released for everyone off the front, loaded
+    // (flags bit 0) for the front members unless state flag 3 is set.
+    void releaseFieldAttackMotions();
+    void loadFieldAttackMotions(std::uint32_t flags);
+    // The front members' link positions spread apart, all but the fixed
+    // member's (-1 none).
+    void arrangeLinkPositions(std::int32_t fixedMember);
+    // Enters the current map again where the player stands; the map-change
+    // request's result.
+    bool restartMapAtPlayer();
+    FieldLinkData& getLinkData() { return m_linkData; }
 
     // ---- Field queries (field_queries.cpp, field_state_queries.cpp,
     // field_battle_sets.cpp): null, false or 0xFFFF when nothing matches ----
@@ -496,6 +511,7 @@ public:
     // Scripts move characters only while no character viewer runs.
     bool allowsCharaMoves() const { return isCharaViewerDone(); }
     float getMinimapNorthAngle() const { return m_minimapNorthAngle; }
+    float minimapNorthAt(const CharWork* player) const;
     float scaleFrameTime(float time) const;
     float scaleTime(float time, bool useSpeed) const;
     // Set flags among the even flags 5120-6062, of the notebook's 203.
@@ -525,6 +541,12 @@ public:
     bool sweepSphere(SweepResult* out, float radius, const float from[3], const float to[3], std::uint16_t mask,
                      std::uint32_t filter) const;
     void updatePlayerPush();
+    // The tilt about X that a character looking at the point takes: a nod
+    // of at most 5 degrees while a camp or shop menu shows it, else towards
+    // the ground the look distance ahead (at most 15 degrees), none with a
+    // wall in between or no ground found.
+    Zizuz::Math::Matrix4 getLookTiltMatrix(const CharWork* character, const Zizuz::Math::Vector3& point) const;
+    float m_lookTiltDistance = 2.0f;
     // The player within the object's reach distance and angle (degrees); a
     // test at 0 is skipped, so an object without either is always in reach.
     bool isInObjectReach(const ObjectWork* object) const;
@@ -1047,6 +1069,9 @@ public:
     void leaveBit28Mode();
     // The preview characters of the open camp menu, else the shop menu's.
     const Zizuz::PArray<CharWork*>* getMenuPreviewSet() const;
+    Zizuz::PArray<CharWork*>* getMenuPreviewSet() {
+        return const_cast<Zizuz::PArray<CharWork*>*>(static_cast<const FieldMap*>(this)->getMenuPreviewSet());
+    }
     // Map effect objects and phase groups (field_map_effects.cpp).
     void startMapEffects();
     // Those named (all for null), without case; keepFlagged spares flag bit 1.
@@ -1269,6 +1294,9 @@ public:
     bool changeLeader(std::int32_t kind, std::uint16_t chrId);
     // Seconds before the player may switch leaders again.
     float m_leaderSwitchDelay = 0.0f;
+    // The player's leader switch (pad action 4 the next member, game action
+    // 1 the previous): true when it switched.
+    bool switchLeaderFromInput(float dt, bool overlay);
     CharWork* m_lastPlayer = nullptr;
     // Interaction targets and action popups (field_interaction.cpp).
     void updateInteractionTargets();
@@ -1592,6 +1620,7 @@ private:
     std::uint32_t m_uiScriptUpdates = 0;
     FieldModelWidgets* m_modelWidgets = nullptr;
     std::uint32_t m_partyRefreshes = 0;
+    FieldLinkData m_linkData;
     float m_windVector[4] = {};
     std::uint32_t m_autoSaveRequests = 0;
     StepRecorder m_stepRecorder = nullptr;

@@ -40,6 +40,12 @@ public:
     // records come, the icon kind itself ranks it.
     static std::int32_t iconPriority(std::uint16_t iconKind) { return iconKind; }
     void update(float) { ++m_updates; }
+    // The minimap's mode: 0 the corner map, 2 the full map over the field.
+    // Asking for the mode it has goes back to the corner map.
+    static constexpr std::int32_t kFullMapMode = 2;
+    void changeMode(std::int32_t mode) { m_mode = m_mode == mode ? 0 : mode; }
+    std::int32_t getMode() const { return m_mode; }
+    std::int32_t m_mode = 0;
 
     float m_viewValues[4] = {45.0f, 1.3f, 1.3f, 1.0f};
     std::int32_t m_limit = 100;

@@ -692,6 +692,15 @@ TEST_F(FieldRidingSound, TheEngineRevPicksOneOfThreeLoops) {
         m_field->updateBikeEngineSound(kFrame, 0);
         EXPECT_TRUE(started().empty()) << "the same level plays on";
     }
+    // The application's pause silences the engine until it ends.
+    m_app.m_paused = 1;
+    m_field->updateBikeEngineSound(kFrame, 0);
+    EXPECT_EQ(m_field->m_moveTuning.engineSound, 0);
+    EXPECT_TRUE(started().empty());
+    m_app.m_paused = 0;
+    m_field->updateBikeEngineSound(kFrame, 0);
+    EXPECT_EQ(m_field->m_moveTuning.engineSound, 1);
+    ASSERT_EQ(started().size(), 1u);
     // Mode 100 silences; a stopped engine (level 100) stays quiet.
     m_field->updateBikeEngineSound(kFrame, 100);
     EXPECT_EQ(m_field->m_moveTuning.engineSound, 0);
