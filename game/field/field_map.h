@@ -276,7 +276,6 @@ public:
 
     // ---- Field state ----
     std::uint16_t m_eventKind = 0xFFFF;
-    std::uint16_t m_lastTreasureItem = 9999;
     float m_campCloseTimer = 0.0f;
     std::uint8_t m_titlePending = 0;
     std::uint8_t m_logoPending = 0;
