@@ -733,6 +733,9 @@ public:
     // The camera turned as the battle found it, or, with the player at a
     // wanted monster's point, to look along the player's turn.
     void turnCameraAfterBattle();
+    // Put back at a wanted monster's point, the player's spot is cleared of
+    // the horses and bikes standing on it.
+    void clearBattleReturnSpot();
     std::uint8_t m_placedAtWantedRecord = 0;
     // The marker effect on the engaged monster while riding (field_encounter_effects.cpp).
     void updateEngageMarker();

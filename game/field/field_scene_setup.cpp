@@ -412,6 +412,7 @@ int FieldMap::initField() {
     if (getPlayerChara() != nullptr) {
         restoreRideOnInit(m_autoLoadEntry != 0);
         (void)mountVehicle(false, false);
+        clearBattleReturnSpot();
     }
     updateDoors(true);
     resetCamera();
