@@ -13,6 +13,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,9 @@
 #include "framework/sound/sound_base.h"
 #include "game/app/frame_state_record.h"
 #include "game/app/kx3_app.h"
+#include "game/field/char_work.h"
+#include "game/field/field_map.h"
+#include "game/missions/item_manager.h"
 #include "platform/d3d11/vulkan_device.h"
 #include "platform/os/clock.h"
 #include "src/tool/Tessaly/setting_file.h"
@@ -37,6 +41,8 @@
 #include "tests/support/bmp_reader.h"
 #include "tests/support/png_writer.h"
 #include "tests/support/tone_measure.h"
+#include "tools/demo/demo_characters.h"
+#include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_tables.h"
 #include "tools/demo/demo_title_images.h"
@@ -67,15 +73,32 @@ public:
 // music is judged over (first, count).
 constexpr std::uint32_t kWidth = 1920;
 constexpr std::uint32_t kHeight = 1080;
-constexpr std::uint32_t kRoadFrames = 290;
+constexpr std::uint32_t kRoadFrames = 540;
 constexpr double kMixRate = 48000.0;
 constexpr std::uint32_t kSamplesPerFrame = 1600;
 constexpr std::pair<std::uint32_t, std::uint32_t> kTitleMusicFrames{100, 40};
 constexpr std::pair<std::uint32_t, std::uint32_t> kFieldMusicFrames{250, 40};
+// The frames of the field's pictures, as the session counts them (three
+// frames after the command file's).
+constexpr std::size_t kFieldPictureFrame = 241;
+constexpr std::size_t kWalkedPictureFrame = 321;
+constexpr std::size_t kTalkPictureFrame = 364;
+constexpr std::size_t kBoxPictureFrame = 508;
 
 struct FrameFold {
     std::uint32_t frame;
     std::uint32_t fold;
+};
+
+struct RoadFrame {
+    float distance = -1.0f;  // on the walkable map, else -1
+    std::uint32_t talkTarget = 0xFFFF;
+    bool messageOpen = false;
+    std::uint32_t messagePage = 0;
+    bool eventRunning = false;
+    bool boxOpened = false;
+    std::uint32_t boxItems = 0;
+    std::uint32_t namedItem = 9999;  // the item texts name (9998)
 };
 
 // The game as the program has it, noting each frame's folded state where the
@@ -95,8 +118,28 @@ public:
         const char* map = getCurrentMapName();
         m_lastMap = map != nullptr ? map : "";
         m_screenFadeState = getFadeChannels().state[0];
+        // The road on the walkable map: how far the player stands from the
+        // map's character, whether the box has opened, what the party holds.
+        RoadFrame road;
+        if (const auto* field = static_cast<const FieldMap*>(getFieldMap()); field != nullptr) {
+            const CharWork* player = field->getPlayerChara();
+            const CharWork* other = field->findChara(DemoTool::kDemoMapCharacter.id);
+            if (player != nullptr && other != nullptr) {
+                const Zizuz::Math::Vector3 d = other->getPosition() - player->getPosition();
+                road.distance = std::hypot(d.getX(), d.getZ());
+            }
+            road.talkTarget = field->m_talkTargetId;
+            road.messageOpen = field->m_msgWindow.isOpen();
+            road.messagePage = static_cast<std::uint32_t>(field->m_msgWindow.pageStart);
+            road.eventRunning = field->isEventThreadRunning();
+            road.namedItem = field->getLastItemId();
+        }
+        road.boxOpened = checkFlag(DemoTool::kDemoBoxFlag);
+        road.boxItems = getItemManager() != nullptr ? getItemManager()->getPartyItemCount(DemoTool::kDemoBoxItem.id) : 0;
+        m_road.push_back(road);
     }
     std::vector<FrameFold> m_folds;
+    std::vector<RoadFrame> m_road;
     bool m_overflowed = false;
     // The last frame's map and whether stream 0's BGM waited to start.
     std::string m_lastMap;
@@ -150,6 +193,7 @@ bool writeChecksums(const std::string& path, const std::vector<FrameFold>& folds
 struct ReplayRun {
     int exitCode = -1;
     std::vector<FrameFold> folds;
+    std::vector<RoadFrame> road;
     bool overflowed = false;
     bool fxaa = false;
     std::string lastMap;
@@ -210,6 +254,7 @@ ReplayRun runReplay(const FrameworkTest::ScratchFolder& scratch, const std::stri
                                          session.c_str(), "-script=" KORVANE_SOURCE_DIR "/tests/data/demo/replay.txt"};
         run.exitCode = Korvane::runKorvane(static_cast<int>(std::size(arguments)), arguments);
         run.folds = app->m_folds;
+        run.road = app->m_road;
         run.overflowed = app->m_overflowed;
         run.lastMap = app->m_lastMap;
         run.bgmPending = app->m_bgmPending;
@@ -307,6 +352,12 @@ std::vector<double> mixedFrames(const std::vector<std::int16_t>& stereo, std::ui
     return mono;
 }
 
+// The amplitude of the box's tone in one frame of the mix.
+double boxToneOf(const std::vector<std::int16_t>& stereo, std::uint32_t frame) {
+    const std::vector<double> mono = mixedFrames(stereo, frame, 1);
+    return mono.empty() ? 0.0 : ZizuzTest::toneAmplitude(mono, 0, mono.size(), 1320.0, kMixRate);
+}
+
 // The strongest tone from 200 to 600 Hz over the frames; 0 when silent.
 double toneOf(const std::vector<std::int16_t>& stereo, std::uint32_t first, std::uint32_t count) {
     const std::vector<double> mono = mixedFrames(stereo, first, count);
@@ -343,8 +394,10 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
                                "PApplication::screenshot: road_title.bmp", "PApplication::screenshot: road_menu.bmp",
                                "exitField(\"title00\") - start: nextMap(\"demo01\")",
                                "FieldMap::LoadMap(data/ops/demo01.ops)", "EntryName:[DefaultEntry]",
-                               "playMapBgm():[id=100][stream0]", "FieldMap::initField end(demo01,DefaultEntry)",
-                               "PApplication::screenshot: road_field.bmp", "KX3Script::CommonRelease()",
+                               "--- Merel_setting", "playMapBgm():[id=100][stream0]",
+                               "FieldMap::initField end(demo01,DefaultEntry)", "PApplication::screenshot: road_field.bmp",
+                               "PApplication::screenshot: road_walked.bmp", "PApplication::screenshot: road_talk.bmp",
+                               "PApplication::screenshot: road_box.bmp", "KX3Script::CommonRelease()",
                                "unload asset: I_SYSTEM", "korvane: engine stopped with exit code 0"}));
     ASSERT_GE(run.folds.size(), kRoadFrames);
     expectStoredStates(run.folds);
@@ -393,6 +446,52 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     }
     EXPECT_TRUE(characterSeen) << "the map character beyond the player";
 
+    // The walk up to the map's character: more than 2 units nearer, her
+    // the talk target; nothing is said yet.
+    const ZizuzTest::Bitmap walked = roadPicture(root, "road_walked");
+    ASSERT_EQ(walked.width, kWidth);
+    ASSERT_GT(run.road.size(), kBoxPictureFrame);
+    const RoadFrame& atField = run.road[kFieldPictureFrame];
+    const RoadFrame& atWalked = run.road[kWalkedPictureFrame];
+    ASSERT_GE(atField.distance, 0.0f) << "both stand on the walkable map";
+    EXPECT_GT(atField.distance - atWalked.distance, 2.0f) << "from " << atField.distance << " to " << atWalked.distance;
+    EXPECT_EQ(atWalked.talkTarget, DemoTool::kDemoMapCharacter.id);
+    EXPECT_FALSE(atWalked.messageOpen);
+    // Her talk: the window open on the first page of "TK_Merel" while the
+    // event thread runs it, then the second page, then closed.
+    const ZizuzTest::Bitmap talk = roadPicture(root, "road_talk");
+    ASSERT_EQ(talk.width, kWidth);
+    const RoadFrame& atTalk = run.road[kTalkPictureFrame];
+    EXPECT_TRUE(atTalk.messageOpen);
+    EXPECT_TRUE(atTalk.eventRunning);
+    EXPECT_EQ(atTalk.messagePage, 0u);
+    bool secondPage = false;
+    std::size_t talkEnd = kTalkPictureFrame;
+    for (; talkEnd < run.road.size() && run.road[talkEnd].messageOpen; ++talkEnd) {
+        secondPage = secondPage || run.road[talkEnd].messagePage != 0;
+    }
+    EXPECT_TRUE(secondPage) << "Enter turns to the second page";
+    ASSERT_LT(talkEnd, kBoxPictureFrame) << "and closes the window";
+    EXPECT_FALSE(run.road[talkEnd].eventRunning);
+
+    // The box: it opens with one of its item for the party and its flag
+    // set, its message naming the item shown; its tone sounds from that
+    // frame on.
+    const ZizuzTest::Bitmap box = roadPicture(root, "road_box");
+    ASSERT_EQ(box.width, kWidth);
+    std::size_t boxFrame = talkEnd;
+    while (boxFrame < run.road.size() && !run.road[boxFrame].boxOpened) {
+        ++boxFrame;
+    }
+    ASSERT_LT(boxFrame, kBoxPictureFrame) << "the box opened before its picture";
+    EXPECT_EQ(run.road[boxFrame - 1].boxItems, 0u);
+    EXPECT_EQ(run.road[boxFrame].boxItems, 1u);
+    const RoadFrame& atBox = run.road[kBoxPictureFrame];
+    EXPECT_TRUE(atBox.messageOpen) << "the message of the box";
+    EXPECT_EQ(atBox.namedItem, DemoTool::kDemoBoxItem.id) << "the message's item is the box's";
+    EXPECT_EQ(atBox.boxItems, 1u);
+    EXPECT_FALSE(run.road.back().messageOpen) << "Enter closed it";
+
     // The music: the title's 440 Hz while the menu shows, the field's 330 Hz
     // once the field has faded in.
     std::uint16_t channels = 0;
@@ -404,6 +503,15 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     EXPECT_NEAR(titleTone, 440.0, 4.4) << "the title's music";
     const double fieldTone = toneOf(mix, kFieldMusicFrames.first, kFieldMusicFrames.second);
     EXPECT_NEAR(fieldTone, 330.0, 3.3) << "the field's music";
+    // The box's 1,320 Hz: silent before, sounding from within a frame of
+    // the box's opening.
+    std::size_t toneFrame = boxFrame - 10;
+    while (toneFrame < boxFrame + 10 && boxToneOf(mix, static_cast<std::uint32_t>(toneFrame)) < 0.01) {
+        ++toneFrame;
+    }
+    EXPECT_LE(std::max(toneFrame, boxFrame) - std::min(toneFrame, boxFrame), 1u)
+        << "the box's tone from frame " << toneFrame << ", the box opened at " << boxFrame;
+    EXPECT_GT(boxToneOf(mix, static_cast<std::uint32_t>(boxFrame + 3)), 0.02) << "the box's tone";
 }
 
 // Each required file removed or damaged in turn: start-up ends with the

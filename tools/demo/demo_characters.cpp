@@ -50,6 +50,30 @@ std::string demoAniScriptSource(const DemoCharacter& character) {
     return source;
 }
 
+std::string demoStageCharacterSource() {
+    // One stage, the first story flag, whose value 1 places her in mode 1:
+    // her talk script "tk_" and its "TK_" function from her talk name.
+    std::string rest;
+    for (int n = 1; n < 50; ++n) {
+        rest += " 0";
+    }
+    const float* size = kDemoMapCharacterSize;
+    return "  stage_npc 3 " + number(size[0]) + " " + number(size[1]) + " " + number(size[2]) + "\n  stage_npc 2 1 " +
+           std::to_string(kDemoStageFlag) + rest + "\n  stage_npc 0 " + std::to_string(kDemoMapCharacter.id) + " 1 1" +
+           rest + "\n";
+}
+
+std::string demoSettingFunctionSource() {
+    // Run on the character: her place facing the entry and her colour (the
+    // stage table shows her in the default colour).
+    const float* at = kDemoMapCharacterPosition;
+    const float* colour = kDemoMapCharacter.colour;
+    const std::string name = std::string(kDemoTalkName) + "_setting";
+    return ".function \"" + name + "\" @" + name + "\n" + name + ":\n  set_chr_pos 0xFFFE " + number(at[0]) + " " +
+           number(at[1]) + " " + number(at[2]) + " " + number(kDemoMapCharacterYaw) + "\n  set_chr_color 0xFFFE " +
+           number(colour[0]) + " " + number(colour[1]) + " " + number(colour[2]) + " 1.0 0 0\n  return\n";
+}
+
 std::string demoTalkScriptSource() {
     const std::string name = kDemoTalkName;
     // A page break (2) followed by the code that turns the page (3); the

@@ -26,9 +26,16 @@ constexpr const char* kDemoIdleClip = "WAIT";
 constexpr const char* kDemoWalkClip = "WALK";
 constexpr float kDemoWalkLean = 0.3f;
 
-// Where the walkable map's character stands and faces (degrees about y).
-constexpr float kDemoMapCharacterPosition[3] = {0.0f, 0.0f, 4.0f};
+// Where the walkable map's character stands and faces (degrees about y):
+// a few steps ahead of the default entry, facing it.
+constexpr float kDemoMapCharacterPosition[3] = {0.0f, 0.0f, 6.0f};
 constexpr float kDemoMapCharacterYaw = 180.0f;
+// The story's first stage, which the new game sets: from it on the map's
+// stage table places the character (its one stage), and her setting
+// function ("Merel_setting" of the map's script) puts her in her place.
+constexpr std::uint16_t kDemoStageFlag = 1200;
+// Her size in the stage table: scale, height and collision radius.
+constexpr float kDemoMapCharacterSize[3] = {1.0f, 1.6f, 0.48f};
 
 constexpr const char* kDemoAniScriptFolder = "data/scripts/ani/dat/";
 constexpr const char* kDemoTalkScriptFolder = "data/scripts/talk/dat/";
@@ -37,6 +44,11 @@ constexpr const char* kDemoTalkScriptFolder = "data/scripts/talk/dat/";
 // "tk_" and its talk name): two pages under its name plate.
 constexpr const char* kDemoTalkName = "Merel";
 constexpr const char* kDemoTalkPages[] = {"Good day, traveller.", "The meadow is quiet today."};
+
+// The map script's lines that place the character through the stage table
+// (for its "Init") and its setting function.
+std::string demoStageCharacterSource();
+std::string demoSettingFunctionSource();
 
 // The ani script's source of a character.
 std::string demoAniScriptSource(const DemoCharacter& character);

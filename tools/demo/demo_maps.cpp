@@ -26,7 +26,8 @@ constexpr const char* kLogoSource = R"(Ops version=1
 
 // The walkable map (its follow camera looking at the player's chest, 1.2
 // above the feet): the shared box as its ground model, day and night
-// colours, a light, a treasure box (its look point of kind 4 named with one
+// colours, a light, a treasure box to the right of where the player talks
+// to the map's character (its look point of kind 4 named with one
 // character, so the system script's "LP_tbox" opens it), a breakable crate
 // and a door (each the shared box) with their look points, a poison trap, its own entries and one
 // back to the logo map (whose arrival place id is read from the logo map's
@@ -45,14 +46,14 @@ constexpr const char* kFieldSource = R"(Ops version=1
   MapObjects
     AssetObject asset="O_S00ETC99" name="map" flag=0x1 pos=0.0,-0.5,0.0 scl=8.0,1.0,8.0
     AssetObject asset="O_S00ETC99" name="lamp_night" flag=0x1 pos=2.0,0.5,2.0
-    AssetObject asset="O_S00ETC99" name="tbox01" flag=0x1 pos=-2.0,0.25,2.0 scl=0.6,0.5,0.4
+    AssetObject asset="O_S00ETC99" name="tbox01" flag=0x1 pos=-2.2,0.25,4.8 scl=0.6,0.5,0.4
     AssetObject asset="O_S00ETC99" name="crate01" flag=0x3 pos=-2.0,0.25,-2.0 scl=0.5,0.5,0.5
     AssetObject asset="O_S00ETC99" name="door01" flag=0x13 pos=0.0,1.0,-3.9 scl=1.2,2.0,0.1
   Lights
     Light group=0 name="lamp" pos=2.0,1.5,2.0
   LookPoints
     LookPoint name="LP_sign" pos=1.0,0.0,3.0
-    LookPoint name="B" objname="tbox01" type=4 flag=0x9 pos=-2.0,0.0,2.0
+    LookPoint name="B" objname="tbox01" type=4 flag=0x9 pos=-2.2,0.0,4.8
     LookPoint name="LP_crate" objname="crate01" type=6 flag=0x10 pos=-2.0,0.0,-2.0
   Entrys
     EntryBox name="DefaultEntry" placeid=2 pos=0.0,0.0,0.0,0.0,0.0,0.0,1.0,1.0,1.0
@@ -104,11 +105,8 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         if (std::string(hook.hook) == "Init" && std::string(map.name) == kDemoFieldMap) {
             source += "  field_ctrl 13 \"" + std::string(kDemoBoxObject) + "\" \"" + kDemoBoxLookPoint + "\" " +
                       std::to_string(kDemoBoxFlag) + " " + std::to_string(kDemoBoxItem.id) + "\n";
-            // Its character, from its name row, facing the entry.
-            const float* at = kDemoMapCharacterPosition;
-            source += "  create_chr " + std::to_string(kDemoMapCharacter.id) + " \"\" \"\" \"\" 0 0 0 " +
-                      std::to_string(at[0]) + " " + std::to_string(at[1]) + " " + std::to_string(at[2]) + " " +
-                      std::to_string(kDemoMapCharacterYaw) + " 1.0 1.6 0.48 \"\" \"\" 0 0 0.0 0.0 0\n";
+            // Its character, from the stage table.
+            source += demoStageCharacterSource();
             if (encounter) {
                 source += demoMonsterCreationSource();
             }
@@ -120,6 +118,9 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
             source += std::string(hook.hook) + ":\n  set_work " + std::to_string(map.titleWork) + " [ 10 * " +
                       std::to_string(hook.digit) + " + ]\n  return\n";
         }
+    }
+    if (std::string(map.name) == kDemoFieldMap) {
+        source += demoSettingFunctionSource();
     }
     return source;
 }

@@ -150,6 +150,14 @@ Picture systemImagePicture(const std::string& name) {
     if (name == "I_SIMPLE_PARTICLE" || name == "I_EF_SPARK") {
         return spot(16, 0xFFFFFFu);
     }
+    // The blob shadow under characters: a dark round spot.
+    if (name == "I_R_SHADOW") {
+        return spot(32, 0x000000u);
+    }
+    // The talk window and its name plate are cut from the first window image.
+    if (name == "I_WINDOW1") {
+        return windowImagePicture(name);
+    }
     return Picture(0, 0);
 }
 

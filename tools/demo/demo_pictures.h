@@ -17,8 +17,9 @@ constexpr std::uint32_t kSaveIconHeight = 90;
 Picture saveIconPicture(std::uint32_t n);
 Picture saveLogoPicture();
 
-// The picture of a system image by its asset name ("I_WHITE"), or an empty
-// picture for a name the demo does not draw.
+// The picture of a system image by its asset name ("I_WHITE", "I_WINDOW1",
+// the blob shadow "I_R_SHADOW"), or an empty picture for a name the demo does
+// not draw.
 Picture systemImagePicture(const std::string& name);
 
 // The window images "I_WINDOW1" to "I_WINDOW8": flat colours cut into a grid

@@ -1,5 +1,6 @@
 #include "tools/demo/demo_script.h"
 
+#include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_encounter.h"
 #include "tools/demo/demo_sound.h"
 #include "tools/demo/demo_tables.h"
@@ -21,11 +22,14 @@ std::string systemScriptSource(const DemoOptions& options) {
     // The new game: the party of one, then the change into the walkable map;
     // nothing here waits, so the title's one resume runs all of it.
     source += "startGame:\n  set_work " + std::to_string(kDemoStartGameWork) + " [ 1 + ]\n  party_cmd 2 0\n  party_cmd 0 " +
-              std::to_string(kDemoLeader) + "\n  map_change \"" + kDemoFieldMap + "\" \"DefaultEntry\" 0\n  return\n";
+              std::to_string(kDemoLeader) + "\n  set_flag " + std::to_string(kDemoStageFlag) + "\n  map_change \"" + kDemoFieldMap + "\" \"DefaultEntry\" 0\n  return\n";
     // The treasure box at the look point: it opens (its "open" clip) with
-    // its sound, the item going to the party.
-    source += "LP_tbox:\n  field_ctrl 14 0\n  se_voice 0 " + std::to_string(kDemoBoxSe.id) +
-              " 1.0 0 0.0 0.0 0 65535 0.0 0.0 0.0 1.0 \"\" 0 0 0 0 1 0 0 0 0\n  return\n";
+    // its sound, the item going to the party, and a message names the item
+    // (9998: the one the box gave). A box that cannot give its item stays
+    // closed and silent.
+    source += "LP_tbox:\n  if [ cmd{ field_ctrl 14 0 } ] @LP_tbox_closed\n  se_voice 0 " + std::to_string(kDemoBoxSe.id) +
+              " 1.0 0 0.0 0.0 0 65535 0.0 0.0 0.0 1.0 \"\" 0 0 0 0 1 0 0 0 0\n  msg_show 0xFFFF \"" +
+              kDemoBoxMessage + "\"\n  message_wait\n  msg_close 0\nLP_tbox_closed:\n  return\n";
     if (options.encounter) {
         source += demoBattleFadeSource();
     }

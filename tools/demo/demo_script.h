@@ -17,6 +17,9 @@ constexpr const char* kDemoSystemFunctions[] = {"FC_EventLast", "FC_SetCookCharF
 constexpr std::uint32_t kDemoStartGameWork = 255;
 // The one party member the new game starts with (t_name and t_chrdata row 0).
 constexpr std::uint16_t kDemoLeader = 0;
+// What "LP_tbox" says once the box is open: the item the box gave (the text
+// code 0x10 with the item 9998) in the words of the item's row.
+constexpr const char* kDemoBoxMessage = "Found \\x10\\x0E\\x27.";
 
 // The scripts the field loads into its slots at its set-up: the demo's are
 // empty (a hook a script lacks is not run).

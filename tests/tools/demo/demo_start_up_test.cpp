@@ -64,7 +64,8 @@ struct ImageSlot {
 };
 constexpr ImageSlot kDrawnSlots[] = {{"I_WHITE", 0},         {"I_FAILCHECK", 1},    {"I_BLACK", 25},
                                      {"I_DITHER_MATRIX", 33}, {"I_FLT_001", 21},     {"I_FLT_BLACK_A0", 22},
-                                     {"I_FLT_BLACK_A1", 23},  {"I_SIMPLE_PARTICLE", 24}};
+                                     {"I_FLT_BLACK_A1", 23},  {"I_SIMPLE_PARTICLE", 24}, {"I_WINDOW1", 3},
+                                     {"I_R_SHADOW", 20}};
 
 class DemoStartUp : public D3D11Test::NullDeviceTest {
 protected:
@@ -277,7 +278,11 @@ TEST_F(DemoStartUp, TheFieldEntersTheLogoMapThenTheWalkableMapOnARequest) {
 
     const auto enter = [&](const char* map, const char* entry) { enterMap(app, *field, map, entry); };
     ASSERT_TRUE(app.addPartyMember(DemoTool::kDemoLeader));
+    // The new game's first story stage: the stage table places the map's
+    // character, her setting function runs from the next update on.
+    app.setFlag(DemoTool::kDemoStageFlag);
     enter(DemoTool::kDemoFieldMap, "EN_start");
+    EXPECT_EQ(field->update(1.0f / 60.0f), 0);
     EXPECT_STREQ(app.getCurrentMapName(), DemoTool::kDemoFieldMap);
     // The party's leader and the map's character stand on the map, each its
     // own figure painted by its ani script; the map character talks through
@@ -295,7 +300,9 @@ TEST_F(DemoStartUp, TheFieldEntersTheLogoMapThenTheWalkableMapOnARequest) {
         EXPECT_NEAR(colour.getY(), demo->colour[1], 1e-3f) << demo->model;
         EXPECT_NEAR(colour.getZ(), demo->colour[2], 1e-3f) << demo->model;
     }
-    EXPECT_NEAR(other->getPosition().getZ(), DemoTool::kDemoMapCharacterPosition[2], 1e-3f);
+    EXPECT_NEAR(other->getPosition().getZ(), DemoTool::kDemoMapCharacterPosition[2], 1e-3f)
+        << "\"Merel_setting\" put her in her place";
+    EXPECT_TRUE(m_sink.contains(2, "--- Merel_setting\n"));
     EXPECT_NEAR(player->getPosition().getZ(), -1.5f, 1e-3f) << "the player stands a unit beyond its entry's +Z face";
     EXPECT_STREQ(other->getTalkFunctionName(), (std::string("TK_") + DemoTool::kDemoTalkName).c_str());
     ASSERT_NE(other->getTalkScript(), nullptr);
@@ -417,6 +424,7 @@ TEST_F(DemoStartUp, DamagedFilesOfTheWalkableMapLeaveTheFieldPlayable) {
         auto* field = static_cast<FieldMap*>(app->getFieldMap());
         ASSERT_NE(field, nullptr);
         ASSERT_TRUE(app->addPartyMember(DemoTool::kDemoLeader));
+        app->setFlag(DemoTool::kDemoStageFlag);
         enterMap(*app, *field, DemoTool::kDemoFieldMap, "EN_start");
         EXPECT_STREQ(app->getCurrentMapName(), DemoTool::kDemoFieldMap);
         ASSERT_NE(field->getPlayerChara(), nullptr) << "the player stands on the map";
