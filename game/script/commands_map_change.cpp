@@ -218,6 +218,8 @@ void restoreAppAfterTalk(KX3App& app) {
     app.m_messageWindowFlag = 0;
     app.m_eventExecution = 0;
     app.setSpeedScale(1.0f, 0, 0.0f, 3);
+    // The camp menu captures its background again when it next opens.
+    app.m_menuCaptureHeld = 0;
 }
 
 int talkEndCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {

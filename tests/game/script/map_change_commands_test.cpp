@@ -331,6 +331,7 @@ TEST_F(MapChangeCommandsTest, TalkEndRestoresTheField) {
     m_app.m_messageWindowFlag = 1;
     m_app.m_eventExecution = 1;
     m_app.setSpeedScale(0.25f, 1, 2.0f, 0);
+    m_app.m_menuCaptureHeld = 1;
     m_script.m_eventMode = 1;
     run("  talk_end 12 1\n  set_int_var 63 [ 1 ]");
     EXPECT_EQ(m_script.getVar(63), 1);
@@ -357,6 +358,7 @@ TEST_F(MapChangeCommandsTest, TalkEndRestoresTheField) {
     // The field's time scale is whole again at once and no longer applied.
     EXPECT_FLOAT_EQ(m_app.getSpeedScale().current, 1.0f);
     EXPECT_FALSE(m_app.isSpeedScaleRunning());
+    EXPECT_EQ(m_app.m_menuCaptureHeld, 0) << "the camp menu captures again";
 }
 
 TEST_F(MapChangeCommandsTest, TalkEndOfAPlainTalkSnapsTheCamera) {
