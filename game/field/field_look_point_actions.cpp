@@ -7,8 +7,10 @@
 #include "game/app/kx3_app.h"
 #include "game/field/char_physics.h"
 #include "game/field/char_work.h"
+#include "game/field/field_angles.h"
 #include "game/field/field_map.h"
 #include "game/field/field_state_flags.h"
+#include "game/objects/object_work.h"
 
 using Zizuz::Math::Vector3;
 
@@ -130,6 +132,22 @@ void FieldMap::setClimbState(std::int32_t kind) {
         }
     }
     m_climbLookPoint = m_lookPointTarget == 0xFFFF ? 255 : static_cast<std::uint8_t>(m_lookPointTarget & 0xFF);
+}
+
+void FieldMap::endClimbForView() {
+    setClimbState(5);
+    m_viewFlag = app != nullptr && FieldAngles::stateFlag(app, 28) ? 0 : 1;
+}
+
+void FieldMap::restoreLookPointObject() {
+    if (m_climbLookPoint >= m_lookPoints.count()) {
+        return;
+    }
+    // The object the climb faded out comes back at full colour at once.
+    if (ObjectWork* object = findMapObject(m_lookPoints[m_climbLookPoint]->objName); object != nullptr) {
+        object->setColor(Zizuz::Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f), 0.0f, 0);
+        object->clearFlags(0x200);
+    }
 }
 
 void FieldMap::updateClimb(float) {

@@ -910,6 +910,10 @@ public:
     void setClimbState(std::int32_t kind);
     void updateClimb(float dt);
     std::uint8_t m_climbLookPoint = 255;
+    // Ends the climb, the field view on again outside duct mode.
+    void endClimbForView();
+    // The map object of the climb's look point at full colour, no longer faded.
+    void restoreLookPointObject();
     // The system setting: the dash input toggles instead of being held.
     std::uint8_t m_dashToggleSetting = 0;
     std::uint8_t m_dashToggle = 0;

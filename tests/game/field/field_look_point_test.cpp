@@ -8,6 +8,7 @@
 
 #include "game/field/char_work.h"
 #include "game/field/field_state_flags.h"
+#include "game/objects/object_work.h"
 #include "tests/game/field/field_app_fixture.h"
 
 namespace {
@@ -38,6 +39,7 @@ constexpr const char* kMap = R"(Ops version=1
   MapSetting
   LookPoints
     LookPoint name="lp_fish" pos=1.0,0.0,3.0 type=7
+    LookPoint name="lp_ladder" objName="ladder" pos=5.0,0.0,3.0 type=2
 )";
 
 class FieldLookPoints : public FieldTest::FieldOnMaps {
@@ -175,7 +177,7 @@ TEST_F(FieldLookPoints, TheFishingSpotsHelpStartsOnPadActionZero) {
     ASSERT_NE(leader, nullptr);
     m_field->setPlayerChr(0);
     m_field->m_player = leader;
-    ASSERT_EQ(m_field->getLookPoints().count(), 1u);
+    ASSERT_EQ(m_field->getLookPoints().count(), 2u);
     for (const bool popup : {false, true}) {
         SCOPED_TRACE(popup);
         m_field->getFieldThread(0).init();
@@ -194,6 +196,48 @@ TEST_F(FieldLookPoints, TheFishingSpotsHelpStartsOnPadActionZero) {
         }
         expectStarted("LP_fishingHelp", 206);
     }
+}
+
+// The end of a climb for the field view: the view comes back outside duct
+// mode only and the ladder the player stands at is recorded; that ladder,
+// faded out by the climb, comes back at full colour at once.
+TEST_F(FieldLookPoints, EndingAClimbForTheViewRestoresTheViewAndTheLadder) {
+    enter("m0100", "DefaultEntry");
+    CharWork* leader = m_field->addCharacter(0);
+    m_field->setPlayerChr(0);
+    m_field->m_player = leader;
+    leader->setPosition(Zizuz::Math::Vector3(5.0f, 0.0f, 3.5f));  // within the ladder's 1.5
+    const float zero[3] = {0.0f, 0.0f, 0.0f};
+    const float one[3] = {1.0f, 1.0f, 1.0f};
+    ObjectWork* ladder = m_field->createMapObject("O_NONE", "ladder", 0, zero, zero, one);
+    ASSERT_NE(ladder, nullptr);
+    for (const bool duct : {false, true}) {
+        SCOPED_TRACE(duct);
+        m_app.setStateFlags(duct ? m_app.getStateFlags() | StateFlag::kDuct.mask
+                                 : m_app.getStateFlags() & ~StateFlag::kDuct.mask);
+        m_field->m_lookPointTarget = 0xFFFF;
+        m_field->m_climbLookPoint = 255;
+        m_field->m_viewFlag = duct ? 1 : 0;
+        m_field->endClimbForView();
+        EXPECT_EQ(m_field->m_viewFlag, duct ? 0 : 1);
+        EXPECT_EQ(m_field->m_climbLookPoint, 1) << "the ladder it stands at";
+    }
+    m_app.setStateFlags(m_app.getStateFlags() & ~StateFlag::kDuct.mask);
+
+    ladder->setColor(Zizuz::Math::Vector4(1.0f, 1.0f, 1.0f, 0.2f), 0.0f, 0);
+    ladder->setFlags(0x200);
+    m_field->m_climbLookPoint = 255;
+    m_field->restoreLookPointObject();
+    EXPECT_NE(ladder->getFlags() & 0x200u, 0u) << "no climb look point: nothing";
+    m_field->m_climbLookPoint = 0;
+    m_field->restoreLookPointObject();
+    EXPECT_NE(ladder->getFlags() & 0x200u, 0u) << "the fishing spot names no object";
+    m_field->m_climbLookPoint = 1;
+    m_field->restoreLookPointObject();
+    EXPECT_EQ(ladder->getFlags() & 0x200u, 0u);
+    Zizuz::Math::Vector4 colour, additive;
+    ladder->getFinalColors(colour, additive);
+    EXPECT_FLOAT_EQ(colour.getW(), 1.0f) << "at once";
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // virtual X server feeds the application's actions, the field's player step
 // runs the figure on a Bullet floor, and its pixels stand where it ran to.
 // The first and the last frame are written into the build folder as PNGs
-// (field_frame_player_*.png).
+// (field_frame_player_*.png, field_frame_leader_*.png).
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -136,6 +136,67 @@ TEST_F(FieldPlayerPixels, TheRightKeyRunsThePlayerAcrossTheFrame) {
     (void)Zizuz::PRendering::getRenderThread().sync();
     m_field->m_player = nullptr;
     m_field->releaseCharacter(player);
+}
+
+// The next-leader key (Z) puts the party's next member where the leader
+// stood: the frame shows it there in its own colour, the old leader gone.
+TEST_F(FieldPlayerPixels, TheNextLeaderKeyShowsTheNextMemberInTheLeadersPlace) {
+    writeFigurePackage("CHR_FIRST");
+    writeFigurePackage("CHR_SECOND");
+    m_loader = new FAssetLoader();
+    m_app.useAssetLoader(m_loader);
+    GameAppTest::BulletBoxes floor(m_app);
+    floor.addBox(btVector3(0.0f, kGround - 0.5f, 0.0f), btVector3(20.0f, 0.5f, 20.0f), 2);
+    floor.world()->updateAabbs();
+    placeCamera(Vector3(0.0f, 3.0f, 12.0f), Vector3(0.0f, 0.0f, 0.0f));
+    m_field->getCameraMngr().setTarget(Vector3(0.0f, 0.0f, 0.0f), 0.0f, 0, 0);
+
+    const Vector3 place(1.5f, kGround, 0.0f);
+    const Vector3 zero(0.0f, 0.0f, 0.0f);
+    const Vector4 red(1.0f, 0.0f, 0.0f, 1.0f);
+    CharWork* first = m_field->createChara("CHR_FIRST", nullptr, 1, place, zero, Vector3(1.0f, 1.0f, 1.0f), 0.48f,
+                                           1.6f, 0, 1, 3, 8, true, 0, false);
+    CharWork* second = m_field->createChara("CHR_SECOND", nullptr, 2, Vector3(0.0f, 1000.0f, 0.0f), zero,
+                                            Vector3(1.0f, 1.0f, 1.0f), 0.48f, 1.6f, 0, 1, 3, 8, true, 0, false);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    first->setColor(kGreen, 0.0f, 0);
+    second->setColor(red, 0.0f, 0);
+    ASSERT_TRUE(m_app.addPartyMember(1));
+    ASSERT_TRUE(m_app.addPartyMember(2));
+    (void)m_field->changeLeader(2, 1);
+    ASSERT_EQ(m_field->getPlayerChara(), first);
+    first->setPosition(place);
+    m_field->m_leaderSwitchDelay = 0.0f;
+    m_app.resetFades(255);
+    for (int n = 0; n < 3; ++n) {
+        frame(first);
+    }
+    std::uint32_t column = 0;
+    std::uint32_t row = 0;
+    project(place + Vector3(0.0f, 0.8f, 0.0f), column, row);
+    const ZizuzTest::DrawnImage before = renderField("leader_before");
+    ASSERT_EQ(before.size(), kWidth * kHeight * 3);
+    EXPECT_TRUE(near(pixel(before, column, row), kGreen, 2.0f)) << "the leader stands there";
+
+    // A press: the key down for a few frames, the switch on the first.
+    m_input.key(SDL_SCANCODE_Z, true);
+    for (int n = 0; n < 3 && m_field->getPlayerChrId() == 1; ++n) {
+        frame(first);
+    }
+    m_input.key(SDL_SCANCODE_Z, false);
+    ASSERT_EQ(m_field->getPlayerChrId(), 2) << "the next member leads";
+    for (int n = 0; n < 3; ++n) {
+        frame(second);
+    }
+    EXPECT_NEAR(second->getPosition().getX(), place.getX(), 1e-3f);
+    const ZizuzTest::DrawnImage after = renderField("leader_after");
+    ASSERT_EQ(after.size(), kWidth * kHeight * 3);
+    EXPECT_TRUE(near(pixel(after, column, row), red, 2.0f)) << "the next member stands in its place";
+    EXPECT_EQ(greenSpot(after).count, 0u) << "the old leader is parked out of sight";
+
+    (void)Zizuz::PRendering::getRenderThread().sync();
+    m_field->m_player = nullptr;
 }
 
 }  // namespace
