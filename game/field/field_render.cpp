@@ -102,6 +102,7 @@ int FieldMap::renderFlatFrame() {
                             application.m_noFieldScene == 0 && m_render.hideScene == 0;
     m_monitors.render();
     m_cloneSlots.render();
+    m_renderSlots.renderCharacters(static_cast<float>(application.getPlayTime()));
     noteStep("MonitorMgr::prepareFrame");
     noteStep("processSceneCaptures");
     int result = serveSceneCaptures(*this);

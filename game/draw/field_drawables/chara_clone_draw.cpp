@@ -73,6 +73,17 @@ void drawPaddedLayer(const CharaCloneLayer& layer, float alpha, std::uint32_t fl
                           1.0f - dv + layer.scroll, 0.0f, colour, nullptr, nullptr, flags);
 }
 
+// The point the slot's camera looks at: the clone's look node, else its
+// head node, else its position.
+Zizuz::Math::Vector3 lookPoint(const CharaCloneSlot& slot, const CharWork& clone) {
+    Zizuz::Math::Matrix4 world;
+    const Zizuz::PScene::PNode* node = slot.lookNode[0] != '\0' ? clone.findNode(slot.lookNode) : nullptr;
+    if (CharWork::nodeWorldMatrix(node != nullptr ? node : clone.getHeadNode(), world)) {
+        return world.getTranslation();
+    }
+    return clone.getPosition();
+}
+
 void drawNaturalLayer(const CharaCloneLayer& layer, float x, float y, float alpha, std::uint32_t flags) {
     PTexture2D* texture = layerTexture(layer);
     if (texture == nullptr) {
@@ -84,21 +95,87 @@ void drawNaturalLayer(const CharaCloneLayer& layer, float x, float y, float alph
                           nullptr, flags);
 }
 
+// The target's texture when it has a usable one.
+PTexture2D* targetTexture(const PRenderTarget* target) {
+    auto* texture = target != nullptr ? static_cast<PTexture2D*>(target->m_texture) : nullptr;
+    return texture != nullptr && texture->m_width != 0 && texture->m_height != 0 ? texture : nullptr;
+}
+
+// Whether a grid box fits into the application's first portrait target
+// (without one the portrait path is taken and reports the missing target).
+bool fitsPortraitTarget(KX3App& app, float width, float height) {
+    const PTexture2D* first = targetTexture(app.getCharacterRenderSlot(0).target);
+    return first == nullptr ||
+           (width <= static_cast<float>(first->m_width) && height <= static_cast<float>(first->m_height));
+}
+
 }  // namespace
+
+void CharaCloneSlots::releaseTarget(CharaCloneSlot& slot) {
+    if (slot.target == nullptr) {
+        return;
+    }
+    if (slot.usesPortraitTarget != 0) {
+        if (KX3App* app = getApp()) {
+            app->releaseCharacterRenderSlot(slot.cloneId);
+        }
+    } else if (m_renderSlots != nullptr && slot.clone != nullptr) {
+        m_renderSlots->release(slot.clone);
+    }
+    slot.target = nullptr;
+    slot.usesPortraitTarget = 0;
+}
 
 bool CharaCloneSlots::rebuild(CharaCloneSlot& slot) {
     KX3App* app = getApp();
-    const std::int32_t entry = app != nullptr ? app->acquireCharacterRenderSlot(slot.cloneId) : -1;
-    if (entry < 0) {
+    if (app == nullptr) {
         return false;
     }
-    PRenderTarget* target = app->getCharacterRenderSlot(static_cast<std::uint32_t>(entry)).target;
-    auto* texture = target != nullptr ? static_cast<PTexture2D*>(target->m_texture) : nullptr;
-    if (texture == nullptr || texture->m_width == 0 || texture->m_height == 0) {
+    // The box first: it decides which kind of target the picture needs.
+    buildMesh(slot, 1.0f, 1.0f);
+    const bool portrait = slot.largeTarget == 0 && fitsPortraitTarget(*app, slot.bounds[0], slot.bounds[1]);
+    if (slot.target != nullptr && (slot.usesPortraitTarget != 0) != portrait) {
+        releaseTarget(slot);
+    }
+    PRenderTarget* target = nullptr;
+    CharaRenderSlot* lent = nullptr;
+    if (portrait) {
+        const std::int32_t entry = app->acquireCharacterRenderSlot(slot.cloneId);
+        if (entry < 0) {
+            return false;
+        }
+        target = app->getCharacterRenderSlot(static_cast<std::uint32_t>(entry)).target;
         if (target == nullptr) {
             frameworkLog(1, "failed create render_target\n");
         }
-        app->releaseCharacterRenderSlot(slot.cloneId);
+        slot.usesPortraitTarget = 1;
+    } else {
+        // A render slot lends its full-screen target; transparent, it
+        // neither renders the clone itself nor draws its own layer.
+        lent = m_renderSlots != nullptr && slot.clone != nullptr
+                   ? m_renderSlots->acquire(slot.clone, 0, 0, 1920, 1080, 0.0f, 0.0f, 0.0f)
+                   : nullptr;
+        if (lent == nullptr) {
+            return false;
+        }
+        lent->setColourNow(0.0f, 0.0f, 0.0f, 0.0f);
+        target = lent->target;
+        if (target == nullptr) {
+            frameworkLog(1, "failed create render_target\n");
+        }
+        slot.usesPortraitTarget = 0;
+    }
+    PTexture2D* texture = targetTexture(target);
+    if (texture == nullptr) {
+        // The entry goes back with the slot: a portrait entry by its id, a
+        // render slot left without a target by letting its character go.
+        if (portrait) {
+            app->releaseCharacterRenderSlot(slot.cloneId);
+        } else {
+            lent->detach();
+            lent->reset();
+        }
+        slot.target = nullptr;
         releaseSlot(slot);
         return false;
     }
@@ -133,12 +210,7 @@ void CharaCloneSlots::releaseSprites(CharaCloneSlot& slot) {
             *sprite = nullptr;
         }
     }
-    if (slot.target != nullptr) {
-        if (KX3App* app = getApp()) {
-            app->releaseCharacterRenderSlot(slot.cloneId);
-        }
-        slot.target = nullptr;
-    }
+    releaseTarget(slot);
 }
 
 void CharaCloneSlots::placeSprites(CharaCloneSlot& slot) {
@@ -175,13 +247,14 @@ void CharaCloneSlots::render() {
         const float turn = yaw + facing + kPi;
         // The aim: the look point moved along the turned x and z axes and
         // raised by the height.
-        const Zizuz::Math::Vector3& at = clone.getPosition();
+        const Zizuz::Math::Vector3 at = lookPoint(slot, clone);
         const float side = slot.view[CharaCloneSlot::kAimOffsetX].current;
         const float ahead = slot.view[CharaCloneSlot::kAimOffsetZ].current;
         CharacterTargetRender render;
         render.colour = slot.target;
-        render.depth = app->getPostProcessTargets().offscreenDepth;
+        render.depth = characterDepthTarget(render.colour);
         render.character = &clone;
+        render.effect = slot.effect;
         render.aim = Zizuz::Math::Vector3(at.getX() + std::cos(turn) * side + std::sin(turn) * ahead,
                                           at.getY() + slot.view[CharaCloneSlot::kHeight].current,
                                           at.getZ() - std::sin(turn) * side + std::cos(turn) * ahead);
