@@ -238,7 +238,6 @@ void CharaRenderSlots::renderCharacters(float timeValue) {
     if (s_renderer == nullptr) {
         return;
     }
-    KX3App* app = getApp();
     for (CharaRenderSlot& slot : slots) {
         if (slot.active == 0 || slot.target == nullptr || slot.character == nullptr || slot.colour[3] == 0.0f) {
             continue;

@@ -73,12 +73,12 @@ protected:
 // id or the clone's; the tenth id finds none; the picture makes its clone
 // and a release gives it back.
 TEST_F(CloneSlotsTest, SlotsAreFoundByEitherIdAndTakenInOrder) {
-    m_slots.createPicture(5, true);
+    m_slots.createPicture(5, false);
     ASSERT_EQ(m_host->made, std::vector<std::int16_t>{1990});
     const CharaCloneSlot& first = m_slots.get(0);
     EXPECT_EQ(first.sourceId, 5);
     EXPECT_EQ(first.clone, &m_host->clone);
-    EXPECT_EQ(first.largeTarget, 1);
+    EXPECT_EQ(first.largeTarget, 0);
     EXPECT_EQ(m_slots.getCloneId(5), 1990);
     EXPECT_EQ(m_slots.getSourceId(1990), 5);
     EXPECT_EQ(m_slots.getCloneId(6), 0xFFFF) << "no slot has it";
@@ -241,6 +241,15 @@ TEST_F(CloneSlotsTest, APictureWithoutATargetIsReleased) {
     EXPECT_TRUE(m_slots.get(2).isFree());
     EXPECT_EQ(m_slots.getCloneId(7), 0xFFFF);
     EXPECT_EQ(m_slots.getCloneId(6), 1991);
+
+    // A large picture asks a render slot, never a portrait target; without
+    // one to lend the build stops and the slot keeps its ids.
+    m_slots.createPicture(8, true);
+    const CharaCloneSlot* large = m_slots.findOrCreateSlot(8, false);
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(large->largeTarget, 1);
+    EXPECT_EQ(large->target, nullptr);
+    EXPECT_EQ(m_app.findCharacterRenderSlot(large->cloneId), -1);
 }
 
 // A picture slot on the Vulkan device: its quad shows the middle of its

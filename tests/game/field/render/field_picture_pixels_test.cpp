@@ -26,6 +26,7 @@ AnimeClipTable:
 )";
 
 constexpr std::int16_t kSource = 301;
+const Vector4 kBlue(0.0f, 0.0f, 1.0f, 1.0f);
 
 class FieldPicturePixels : public FieldLayerPixels {
 protected:
@@ -35,7 +36,11 @@ protected:
             return;
         }
         installImage(WindowImages::kWhite, 2, 2, std::vector<std::uint8_t>(16, 255));
-        writeFigurePackage("CHR_TOVIN");
+        // The figure's material draws in the portrait's opaque pass.
+        std::vector<std::string> problems;
+        writeBytes(std::string(DemoTool::kDemoAssetFolder) + "CHR_TOVIN.pkg",
+                   ZizuzTools::writeModelKitFigurePackage("CHR_TOVIN", &problems, "PortraitOpaque"));
+        EXPECT_TRUE(problems.empty());
         ScriptTool::Bytes script;
         std::string error;
         ASSERT_TRUE(ScriptTool::assemble(kPictureAniSource, script, &error)) << error;
@@ -48,6 +53,8 @@ protected:
                                              Vector3(1.0f, 1.0f, 1.0f), 0.48f, 1.6f, 0, 1, 3, 8, true, 0, false);
         ASSERT_NE(m_sourceChara, nullptr);
         ASSERT_TRUE(m_sourceChara->loadAniScript("chr_pic", false, false));
+        // A blue backdrop fills the view behind the pictures.
+        ASSERT_NE(addBox("backdrop", Vector3(0.0f, 0.0f, -30.0f), 15.0f, kBlue), nullptr);
         // The entry's fade-in ends first.
         for (int n = 0; n < 80; ++n) {
             m_app.updateScreenFades(1.0f / 60.0f);
@@ -59,8 +66,8 @@ protected:
         FieldLayerPixels::TearDown();
     }
     // The picture of the source on the rectangle: white picture, no tint,
-    // a green border; its camera 5 units from a point a unit above the
-    // clone's feet; shown at once.
+    // a green border; its camera 14 units from the middle of the clone's
+    // figure (0.8 below its head); shown at once.
     CharaCloneSlot* showPicture(float left, float top, float right, float bottom) {
         CharaCloneSlots& slots = m_field->getCharaCloneSlots();
         slots.createPicture(kSource, false);
@@ -77,11 +84,18 @@ protected:
         for (std::uint32_t n = 0; n < 4; ++n) {
             slots.setPoint(kSource, n, corners[n][0], corners[n][1], colours, 0.0f, 0, false);
         }
-        slots.setCamera(kSource, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 5.0f, 0.0f, 0);
+        slots.setCamera(kSource, 0.0f, -0.8f, 0.0f, 0.0f, 0.0f, 14.0f, 0.0f, 0);
         slots.fadeIn(kSource, 0.0f, 0);
         slots.update(1.0f / 30.0f);
         return slot;
     }
+    // The target's device texture is made when the render thread first
+    // draws into it, so a new picture shows from its second frame.
+    ZizuzTest::DrawnImage renderPicture(const std::string& name) {
+        (void)renderField(name + "_first");
+        return renderField(name);
+    }
+    static bool same(const Vector3& a, const Vector3& b) { return Zizuz::Math::length(a - b) < 0.5f; }
     static std::string describe(const Vector3& p) {
         return std::to_string(int(p.getX())) + "," + std::to_string(int(p.getY())) + "," +
                std::to_string(int(p.getZ()));
@@ -93,6 +107,7 @@ protected:
 TEST_F(FieldPicturePixels, APictureShowsItsCloneInItsQuadWithItsBorder) {
     const ZizuzTest::DrawnImage before = renderField("picture_none");
     ASSERT_EQ(before.size(), kWidth * kHeight * 3);
+    ASSERT_TRUE(near(pixel(before, 1306, 206), kBlue, 2.0f)) << "the backdrop behind the picture's place";
     CharaCloneSlot* slot = showPicture(1300.0f, 200.0f, 1812.0f, 712.0f);
     ASSERT_NE(slot, nullptr);
     EXPECT_EQ(slot->usesPortraitTarget, 1) << "a 512-pixel picture fits a portrait target";
@@ -100,21 +115,21 @@ TEST_F(FieldPicturePixels, APictureShowsItsCloneInItsQuadWithItsBorder) {
     EXPECT_EQ(slot->target, m_app.getCharacterRenderSlot(static_cast<std::uint32_t>(
                                                              m_app.findCharacterRenderSlot(slot->cloneId)))
                                 .target);
-    const ZizuzTest::DrawnImage image = renderField("picture_portrait");
+    const ZizuzTest::DrawnImage image = renderPicture("picture_portrait");
     ASSERT_EQ(image.size(), kWidth * kHeight * 3);
     // The clone's figure stands in the middle of its picture; the picture's
     // corner, where the clone's target stayed clear, shows the frame as it
     // was; the ring just outside the quad is the border's green.
     EXPECT_TRUE(near(pixel(image, 1556, 456), kRed, 8.0f)) << describe(pixel(image, 1556, 456));
-    EXPECT_EQ(pixel(image, 1306, 206), pixel(before, 1306, 206)) << describe(pixel(image, 1306, 206));
+    EXPECT_TRUE(same(pixel(image, 1306, 206), pixel(before, 1306, 206))) << describe(pixel(image, 1306, 206));
     EXPECT_TRUE(near(pixel(image, 1556, 195), kGreen, 8.0f)) << describe(pixel(image, 1556, 195));
-    EXPECT_EQ(pixel(image, 1556, 150), pixel(before, 1556, 150)) << "nothing beyond the ring";
+    EXPECT_TRUE(same(pixel(image, 1556, 150), pixel(before, 1556, 150))) << "nothing beyond the ring";
 
     // Faded out, the picture leaves the frame as it was.
     m_field->getCharaCloneSlots().fadeOut(kSource, 0.0f, 0);
     m_field->getCharaCloneSlots().update(1.0f / 30.0f);
     const ZizuzTest::DrawnImage after = renderField("picture_faded");
-    EXPECT_EQ(pixel(after, 1556, 456), pixel(before, 1556, 456));
+    EXPECT_TRUE(same(pixel(after, 1556, 456), pixel(before, 1556, 456))) << describe(pixel(after, 1556, 456));
 }
 
 TEST_F(FieldPicturePixels, APictureWiderThanAPortraitTargetDrawsThroughARenderSlot) {
@@ -128,10 +143,11 @@ TEST_F(FieldPicturePixels, APictureWiderThanAPortraitTargetDrawsThroughARenderSl
     const CharaRenderSlot* lent = m_field->m_renderSlots.find(slot->clone, false);
     ASSERT_NE(lent, nullptr);
     EXPECT_EQ(lent->colour[3], 0.0f) << "the render slot neither draws nor renders on its own";
-    const ZizuzTest::DrawnImage image = renderField("picture_render_slot");
+    const ZizuzTest::DrawnImage image = renderPicture("picture_render_slot");
     ASSERT_EQ(image.size(), kWidth * kHeight * 3);
     EXPECT_TRUE(near(pixel(image, 960, 540), kRed, 8.0f)) << describe(pixel(image, 960, 540));
     EXPECT_TRUE(near(pixel(image, 960, 95), kGreen, 8.0f)) << describe(pixel(image, 960, 95));
+    EXPECT_TRUE(near(pixel(image, 230, 130), kBlue, 2.0f)) << "the backdrop through the picture's clear corner";
 
     // Released, the clone goes and the render slot gives its target back
     // four updates later.
