@@ -2,6 +2,7 @@
 // the grid's points eased into a plain quad or a free grid, the fades, moves
 // and the cross-fade between two slots, and the wait while anything eases.
 #include "game/draw/field_drawables/chara_clone_slots.h"
+#include "game/draw/field_drawables/chara_render_slots.h"
 
 #include <gtest/gtest.h>
 
@@ -250,6 +251,42 @@ TEST_F(CloneSlotsTest, APictureWithoutATargetIsReleased) {
     EXPECT_EQ(large->largeTarget, 1);
     EXPECT_EQ(large->target, nullptr);
     EXPECT_EQ(m_app.findCharacterRenderSlot(large->cloneId), -1);
+}
+
+std::vector<CharacterTargetRender> s_renders;
+void recordRender(const CharacterTargetRender& render) { s_renders.push_back(render); }
+
+// Each shown picture hands its clone, its target, its camera and its
+// attached effect to the field's character render; a hidden one does not.
+TEST_F(CloneSlotsTest, AShownPictureRendersItsCloneWithItsEffect) {
+    s_renders.clear();
+    setCharacterTargetRenderer(&recordRender);
+    m_slots.createPicture(5, false);
+    point(5, 0, 100.0f, 100.0f);
+    point(5, 3, 400.0f, 300.0f);
+    m_slots.setCamera(5, 0.0f, 0.5f, 90.0f, 10.0f, 0.0f, 3.0f, 0.0f, 0);
+    int effect = 0;
+    m_slots.setEffect(5, &effect);
+    steps(1);
+    m_slots.render();
+    EXPECT_TRUE(s_renders.empty()) << "not faded in: nothing to show";
+    m_slots.fadeIn(5, 0.0f, 0);
+    steps(1);
+    m_slots.render();
+    ASSERT_EQ(s_renders.size(), 1u);
+    const CharacterTargetRender& render = s_renders[0];
+    EXPECT_EQ(render.character, &m_host->clone);
+    EXPECT_EQ(render.colour, &m_targets[0]);
+    EXPECT_EQ(render.effect, &effect) << "prepared with the clone";
+    EXPECT_FLOAT_EQ(render.distance, 3.0f);
+    EXPECT_NEAR(render.fieldOfView, 0.6108652f, 1e-6f);
+    EXPECT_FLOAT_EQ(render.farClip, 20.0f);
+    EXPECT_EQ(render.mode, 4);
+    EXPECT_FLOAT_EQ(render.value2, 0.001f);
+    EXPECT_NEAR(render.rotation.getY(), 3.14159265f / 2.0f, 1e-5f) << "the yaw in radians";
+    EXPECT_NEAR(render.aim.getY(), m_host->clone.getPosition().getY() + 0.5f, 1e-5f)
+        << "raised by the height from the clone's place (it has no head)";
+    setCharacterTargetRenderer(nullptr);
 }
 
 // A picture slot on the Vulkan device: its quad shows the middle of its
