@@ -256,9 +256,9 @@ public:
     void draw(std::int32_t layer);
     bool isPictureShown(std::int32_t id) const;
     // The screen point a speech bubble of the character points at: the
-    // picture's place and its box centre (the clone's head stands at the
-    // camera's aim) plus the slot's bubble offset; false without a built
-    // picture of the id.
+    // picture's place and its box centre, moved by where the clone's head
+    // stands off the middle of the slot camera's 1920 x 1080 view, plus the
+    // slot's bubble offset; false without a built picture of the id.
     bool getPopupAnchor(std::int32_t id, float out[2]) const;
 
     CharaCloneSlot& get(std::uint32_t n) { return m_slots[n % kCount]; }

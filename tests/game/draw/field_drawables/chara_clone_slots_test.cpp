@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/d3d11/render_target_d3d11.h"
@@ -287,6 +288,44 @@ TEST_F(CloneSlotsTest, AShownPictureRendersItsCloneWithItsEffect) {
     EXPECT_NEAR(render.aim.getY(), m_host->clone.getPosition().getY() + 0.5f, 1e-5f)
         << "raised by the height from the clone's place (it has no head)";
     setCharacterTargetRenderer(nullptr);
+}
+
+// A bubble points at the picture's box centre, moved by where the clone's
+// head stands off the middle of the slot camera's view, plus the offset; a
+// slot without a clone at the centre itself.
+TEST_F(CloneSlotsTest, ABubblePointsAtTheClonesHeadInThePicture) {
+    float anchor[2] = {};
+    EXPECT_FALSE(m_slots.getPopupAnchor(5, anchor)) << "no picture yet";
+    m_slots.createPicture(5, false);
+    point(5, 0, 100.0f, 100.0f);
+    point(5, 1, 500.0f, 100.0f);
+    point(5, 2, 100.0f, 300.0f);
+    point(5, 3, 500.0f, 300.0f);
+    m_slots.setPopupOffset(5, 7.0f, -3.0f);
+    m_slots.setCamera(5, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 2.0f, 0.0f, 0);
+    steps(1);
+    ASSERT_TRUE(m_slots.getPopupAnchor(5, anchor));
+    // The camera looks level at the clone's feet from 2 units: its head
+    // (with the box's small raise) stands above the view's middle.
+    const float raise = 400.0f * 200.0f / 2073600.0f * 0.08f;
+    const float above = m_host->clone.getHeadPosition().getY() - m_host->clone.getPosition().getY() + raise;
+    const float screenY = 540.0f - 540.0f * above / (2.0f * std::tan(0.6108652f / 2.0f));
+    EXPECT_NEAR(anchor[0], 300.0f + 7.0f, 0.01f);
+    EXPECT_NEAR(anchor[1], 200.0f - 540.0f + screenY - 3.0f, 0.05f);
+    // Aimed at the head, the bubble points at the box centre.
+    m_slots.setCamera(5, 0.0f, above, 0.0f, 0.0f, 0.0f, 2.0f, 0.0f, 0);
+    steps(1);
+    ASSERT_TRUE(m_slots.getPopupAnchor(5, anchor));
+    EXPECT_NEAR(anchor[1], 200.0f - 3.0f, 0.05f);
+
+    point(6, 0, 0.0f, 0.0f);
+    point(6, 1, 100.0f, 0.0f);
+    point(6, 2, 0.0f, 50.0f);
+    point(6, 3, 100.0f, 50.0f);
+    steps(1);
+    ASSERT_TRUE(m_slots.getPopupAnchor(6, anchor));
+    EXPECT_FLOAT_EQ(anchor[0], 50.0f);
+    EXPECT_FLOAT_EQ(anchor[1], 25.0f);
 }
 
 // A picture slot on the Vulkan device: its quad shows the middle of its
