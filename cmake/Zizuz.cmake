@@ -9,6 +9,16 @@ target_link_libraries(zizuz_build_options INTERFACE Threads::Threads ${CMAKE_DL_
 # line tables, and uncompressed they fill a disk across a few build folders.
 target_compile_options(zizuz_build_options INTERFACE -gz)
 target_link_options(zizuz_build_options INTERFACE -Wl,--compress-debug-sections=zlib)
+# Hundreds of test programs each link the whole engine: lld links one in a
+# fifth of the default linker's time, so it is used wherever the compiler takes it.
+option(ZIZUZ_USE_LLD "Link with lld when the compiler accepts it" ON)
+if(ZIZUZ_USE_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld ZIZUZ_HAVE_LLD)
+  if(ZIZUZ_HAVE_LLD)
+    target_link_options(zizuz_build_options INTERFACE -fuse-ld=lld)
+  endif()
+endif()
 
 if(ZIZUZ_SANITIZE)
   string(REPLACE "," ";" _zizuz_sanitizers "${ZIZUZ_SANITIZE}")

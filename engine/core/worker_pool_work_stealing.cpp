@@ -27,6 +27,8 @@ constexpr std::uint32_t kTimelineNameSize = 32;
 constexpr std::uint32_t kPauseRounds = 64;
 constexpr std::int64_t kSpinNanoseconds = 50000;
 
+std::uint32_t batchOf(std::uint64_t pass) { return static_cast<std::uint32_t>(pass); }
+
 std::int64_t nanosecondsNow() {
     // The system's own clock: an installed clock may stand still.
     Platform::Clock& clock = Platform::systemClock();
@@ -84,6 +86,15 @@ PThreadPoolWorkStealing::~PThreadPoolWorkStealing() {
     release();
 }
 
+PResult PThreadPoolWorkStealing::createSemaphore(PThreadPoolSemaphore& semaphore, std::uint32_t maximumCount) {
+    if (semaphore.m_semaphore.initialize(0, maximumCount) != ZE_RESULT_NO_ERROR) {
+        logPrintf(7, "PThreadPoolWorkStealing: unable to create the semaphores of %u workers\n", m_workerCount);
+        return ZE_RESULT_UNKNOWN_ERROR;
+    }
+    semaphore.m_created = true;
+    return ZE_RESULT_NO_ERROR;
+}
+
 PResult PThreadPoolWorkStealing::initialize() {
     if (m_workerCount == 0 || m_jobCapacity == 0) {
         logPrintf(1, "PThreadPoolWorkStealing: %u workers and a capacity of %u jobs cannot run a batch\n", m_workerCount,
@@ -119,17 +130,30 @@ PResult PThreadPoolWorkStealing::initialize() {
         }
     }
 
+    void* seats = memAlignedAlloc(std::uint64_t{m_workerCount} * sizeof(PThreadPoolSeat), alignof(PThreadPoolSeat));
+    if (seats == nullptr) {
+        return ZE_RESULT_OUT_OF_MEMORY;
+    }
+    m_seats = static_cast<PThreadPoolSeat*>(seats);
+    for (std::uint32_t index = 0; index < m_workerCount; ++index) {
+        ::new (&m_seats[index]) PThreadPoolSeat();
+    }
+
     // Without its semaphores the pool could neither start a batch nor know
-    // when one has finished, so a creation failure ends the start-up.
-    PThreadPoolSemaphore* const semaphores[] = {&m_doneSemaphores[0],     &m_doneSemaphores[1],
-                                                &m_startSemaphores[0],    &m_startSemaphores[1],
-                                                &m_finishedSemaphores[0], &m_finishedSemaphores[1]};
+    // when one has finished, so a creation failure ends the start-up. A
+    // worker whose passes waiting threads ran takes its start counts later,
+    // so those may pile up beyond one per worker.
+    PThreadPoolSemaphore* const semaphores[] = {&m_doneSemaphores[0], &m_doneSemaphores[1], &m_finishedSemaphores[0],
+                                                &m_finishedSemaphores[1]};
     for (PThreadPoolSemaphore* semaphore : semaphores) {
-        if (semaphore->m_semaphore.initialize(0, m_workerCount) != ZE_RESULT_NO_ERROR) {
-            logPrintf(7, "PThreadPoolWorkStealing: unable to create the semaphores of %u workers\n", m_workerCount);
+        if (createSemaphore(*semaphore, m_workerCount) != ZE_RESULT_NO_ERROR) {
             return ZE_RESULT_UNKNOWN_ERROR;
         }
-        semaphore->m_created = true;
+    }
+    for (std::uint32_t index = 0; index < m_workerCount; ++index) {
+        if (createSemaphore(m_seats[index].m_start, PSemaphore::kMaximumCount) != ZE_RESULT_NO_ERROR) {
+            return ZE_RESULT_UNKNOWN_ERROR;
+        }
     }
 
     m_jobsB = allocateJobArray(m_jobCapacity);
@@ -148,6 +172,8 @@ PResult PThreadPoolWorkStealing::initialize() {
     m_finishWaited[1] = true;
     m_doneSignalsTaken[0] = 0;
     m_doneSignalsTaken[1] = 0;
+    m_passesTaken[0] = 0;
+    m_passesTaken[1] = 0;
 
     const PResult result = initializeWorkers(getScratchSize(), getWorkerStackSize());
     m_running = result == ZE_RESULT_NO_ERROR;
@@ -172,20 +198,36 @@ void PThreadPoolWorkStealing::release() {
 
     delete[] m_timelines;
     m_timelines = nullptr;
-    if (m_slices[0] != nullptr && m_workers != nullptr) {
+    if (m_seats != nullptr && m_workers != nullptr) {
+        // A worker still taking the start counts of batches run without it
+        // stops at the first one, as a worker waiting for the next batch
+        // does at this one.
         for (std::uint32_t index = 0; index < m_workerCount; ++index) {
             m_workers[index].m_quit.store(true, std::memory_order_release);
+            if (m_seats[index].m_start.m_created) {
+                (void)m_seats[index].m_start.release(1);
+            }
         }
-        (void)m_startSemaphores[m_batchSequence & 1].release(m_workerCount);
     }
     releaseWorkers();
 
-    for (PThreadPoolSemaphore* semaphore : {&m_doneSemaphores[0], &m_doneSemaphores[1], &m_startSemaphores[0],
-                                            &m_startSemaphores[1], &m_finishedSemaphores[0], &m_finishedSemaphores[1]}) {
-        if (semaphore->m_created) {
-            closeSyncHandle(&semaphore->m_semaphore.m_handle);
-            semaphore->m_created = false;
+    const auto close = [](PThreadPoolSemaphore& semaphore) {
+        if (semaphore.m_created) {
+            closeSyncHandle(&semaphore.m_semaphore.m_handle);
+            semaphore.m_created = false;
         }
+    };
+    for (PThreadPoolSemaphore* semaphore :
+         {&m_doneSemaphores[0], &m_doneSemaphores[1], &m_finishedSemaphores[0], &m_finishedSemaphores[1]}) {
+        close(*semaphore);
+    }
+    if (m_seats != nullptr) {
+        for (std::uint32_t index = 0; index < m_workerCount; ++index) {
+            close(m_seats[index].m_start);
+            m_seats[index].~PThreadPoolSeat();
+        }
+        PMemoryBase::operator delete(m_seats);
+        m_seats = nullptr;
     }
     PMemoryBase::operator delete(m_jobsB);
     m_jobsB = nullptr;
@@ -203,9 +245,11 @@ PResult PThreadPoolWorkStealing::waitForBatch(std::uint32_t batch) {
     if (m_waited[parity]) {
         return ZE_RESULT_NO_ERROR;
     }
-    // A failed wait proves nothing about the workers: the batch counts as
-    // running, and its arrays are not handed out again.
-    while (m_doneSignalsTaken[parity] < m_workerCount) {
+    // Passes no worker has begun run here; only passes under way are waited
+    // for. A failed wait proves nothing about the workers: the batch counts
+    // as running, and its arrays are not handed out again.
+    takeOpenPasses(batch);
+    while (m_doneSignalsTaken[parity] + m_passesTaken[parity] < m_workerCount) {
         if (m_doneSemaphores[parity].wait() != ZE_RESULT_NO_ERROR) {
             logPrintf(7, "PThreadPoolWorkStealing: waiting for batch %u failed; it still counts as running\n", batch);
             return ZE_RESULT_UNKNOWN_ERROR;
@@ -226,6 +270,8 @@ PResult PThreadPoolWorkStealing::waitForBatch(std::uint32_t batch) {
 PResult PThreadPoolWorkStealing::waitForJobsOf(std::uint32_t batch) {
     // The batch before it too: callers wait for their last job only, and a
     // worker still on a job of that batch has not passed on to this one.
+    // Jobs no worker has taken yet run here first.
+    takeOpenPasses(batch);
     for (const std::uint32_t waited : {batch - 1, batch}) {
         if (m_batchSequence - waited > 2) {
             continue;
@@ -319,6 +365,7 @@ void PThreadPoolWorkStealing::kick() {
     m_finishedJobs[parity].store(0, std::memory_order_relaxed);
     m_finishedPasses[parity].store(0, std::memory_order_relaxed);
     m_finishSignalled[parity].store(false, std::memory_order_relaxed);
+    m_passesTaken[parity] = 0;
     PThreadPoolJob** const jobs = jobsOf(parity);
     m_batchSequence += 1;
     m_jobCount = 0;
@@ -330,8 +377,12 @@ void PThreadPoolWorkStealing::kick() {
         slices[index].m_cursor.store(jobs + std::uint64_t{index} * count / m_workerCount, std::memory_order_relaxed);
         slices[index].m_end = jobs + std::uint64_t{index + 1} * count / m_workerCount;
     }
-    if (m_startSemaphores[parity].release(m_workerCount) != ZE_RESULT_NO_ERROR) {
-        logPrintf(7, "PThreadPoolWorkStealing: unable to start batch %u\n", m_sequenceAtKick);
+    bool started = true;
+    for (std::uint32_t index = 0; index < m_workerCount; ++index) {
+        started = m_seats[index].m_start.release(1) == ZE_RESULT_NO_ERROR && started;
+    }
+    if (!started) {
+        logPrintf(7, "PThreadPoolWorkStealing: unable to start batch %u on every worker\n", m_sequenceAtKick);
     }
 }
 
@@ -374,34 +425,103 @@ void PThreadPoolWorkStealing::runSlice(PThreadPoolSlice& slice, std::uint32_t pa
     }
 }
 
+void PThreadPoolWorkStealing::runPass(std::uint32_t seat, std::uint32_t batch) {
+    const std::uint32_t parity = batch & 1;
+    void* const scratch = m_workers[seat].m_scratch;
+    for (std::uint32_t step = 0; step < m_workerCount; ++step) {
+        runSlice(m_slices[parity][(seat + step) % m_workerCount], parity, scratch, seat);
+    }
+    // After every pass each job taken has run; jobs a null entry left unrun
+    // would otherwise keep the signal back for ever.
+    if (m_finishedPasses[parity].fetch_add(1, std::memory_order_acq_rel) + 1 == m_workerCount) {
+        signalFinished(parity);
+    }
+}
+
+bool PThreadPoolSeat::claim(std::uint32_t batch) {
+    std::uint64_t open = batch;
+    return m_pass.compare_exchange_strong(open, open | kTaken, std::memory_order_acq_rel, std::memory_order_acquire);
+}
+
+void PThreadPoolSeat::leave(std::uint32_t batch) {
+    // The seat's next owner sees everything this pass wrote to its scratch.
+    m_pass.store(static_cast<std::uint32_t>(batch + 1), std::memory_order_release);
+}
+
+void PThreadPoolWorkStealing::takeOpenPasses(std::uint32_t upTo) {
+    if (m_seats == nullptr || PProfiling::isProfilingEnabled()) {
+        return;
+    }
+    for (std::uint32_t seat = 0; seat < m_workerCount; ++seat) {
+        for (;;) {
+            const std::uint64_t pass = m_seats[seat].m_pass.load(std::memory_order_acquire);
+            const std::uint32_t batch = batchOf(pass);
+            // Only kicked batches still running (the last two) and none after upTo.
+            const bool kicked = m_batchSequence - batch - 1 < 2;
+            if ((pass & PThreadPoolSeat::kTaken) != 0 || !kicked || static_cast<std::int32_t>(upTo - batch) < 0) {
+                break;
+            }
+            if (m_seats[seat].claim(batch)) {
+                runPass(seat, batch);
+                m_seats[seat].leave(batch);
+                m_passesTaken[batch & 1] += 1;
+            }
+        }
+    }
+}
+
+void PThreadPoolWorkStealing::workOnBatch(PThreadPoolWorker* worker, PThreadPoolSeat& seat, std::uint32_t batch) {
+    const std::uint32_t index = worker->m_index;
+    std::uint32_t rounds = 0;
+    for (;;) {
+        const std::uint64_t pass = seat.m_pass.load(std::memory_order_acquire);
+        const std::uint32_t next = batchOf(pass);
+        if (static_cast<std::int32_t>(next - batch) > 0) {
+            return;  // a waiting thread ran this batch's pass
+        }
+        if ((pass & PThreadPoolSeat::kTaken) != 0) {
+            if (next == batch) {
+                return;  // a waiting thread runs it now
+            }
+            // A waiting thread still runs an earlier pass in this seat: its
+            // scratch is not this worker's until then.
+            if (rounds++ < kPauseRounds) {
+                Platform::pauseProcessor();
+            } else {
+                Platform::yieldThread();
+            }
+            continue;
+        }
+        if (!seat.claim(next)) {
+            continue;
+        }
+        PProfiling::PProfileScope* scope =
+            PProfiling::beginProfileScope("WorkerThread", kWorkerScopeSampleFactor, kWorkerScopeColour,
+                                          kFirstWorkerScopeId + kWorkerScopeIdStep * index, 0);
+        runPass(index, next);
+        if (scope != nullptr) {
+            PProfiling::endProfileScope(scope);
+        }
+        seat.leave(next);
+        (void)m_doneSemaphores[next & 1].release(1);
+    }
+}
+
 std::uint32_t PThreadPoolWorkStealing::workerMain(PThreadPoolWorker* worker) {
     const std::uint32_t index = worker->m_index;
-    const std::uint32_t workers = worker->m_workerCount;
-    for (;;) {
-        for (std::uint32_t parity = 0; parity < 2; ++parity) {
-            if (m_startSemaphores[parity].wait() != ZE_RESULT_NO_ERROR) {
-                logPrintf(7, "PThreadPoolWorkStealing: worker %u cannot wait for work and stops\n", index);
-                return ZE_RESULT_UNKNOWN_ERROR;
-            }
-            if (worker->m_quit.load(std::memory_order_acquire)) {
-                return 0;
-            }
-            PProfiling::PProfileScope* scope = PProfiling::beginProfileScope(
-                "WorkerThread", kWorkerScopeSampleFactor, kWorkerScopeColour,
-                kFirstWorkerScopeId + kWorkerScopeIdStep * index, 0);
-            for (std::uint32_t step = 0; step < workers; ++step) {
-                runSlice(m_slices[parity][(index + step) % workers], parity, worker->m_scratch, index);
-            }
-            if (scope != nullptr) {
-                PProfiling::endProfileScope(scope);
-            }
-            // After every pass each job taken has run; jobs a null entry left
-            // unrun would otherwise keep the signal back for ever.
-            if (m_finishedPasses[parity].fetch_add(1, std::memory_order_acq_rel) + 1 == workers) {
-                signalFinished(parity);
-            }
-            (void)m_doneSemaphores[parity].release(1);
+    // The worker keeps to its seat record from here on.
+    PThreadPoolSeat& seat = m_seats[index];
+    // One start count per kicked batch, taken in order: the count says which
+    // batch this worker is on, whoever runs its pass.
+    for (std::uint32_t batch = 0;; ++batch) {
+        if (seat.m_start.wait() != ZE_RESULT_NO_ERROR) {
+            logPrintf(7, "PThreadPoolWorkStealing: worker %u cannot wait for work and stops\n", index);
+            return ZE_RESULT_UNKNOWN_ERROR;
         }
+        if (worker->m_quit.load(std::memory_order_acquire)) {
+            return 0;
+        }
+        workOnBatch(worker, seat, batch);
     }
 }
 

@@ -2,7 +2,8 @@
 // processor; a batch of jobs is split into equal contiguous slices, and each
 // worker works through its own slice first, then takes jobs from the others.
 // Batches alternate between two sets of arrays and semaphores, so the caller
-// fills the next batch while the previous one runs.
+// fills the next batch while the previous one runs. A thread that waits for
+// a batch runs the passes of workers that have not yet started theirs.
 #pragma once
 
 #include <atomic>
@@ -38,6 +39,27 @@ struct PThreadPoolSemaphore {
     std::atomic<std::uint32_t> m_releases{0};
 };
 
+// Worker i's seat: what a pass in worker i's name uses (index i, scratch i)
+// belongs to one thread at a time, and each batch gets exactly one pass per
+// seat, taken by worker i or by a thread waiting for the batch.
+struct alignas(64) PThreadPoolSeat {
+    static constexpr std::uint64_t kTaken = std::uint64_t{1} << 32;
+
+    // Takes the seat for its pass over the batch: false when the seat's next
+    // pass is another batch's or is already taken.
+    bool claim(std::uint32_t batch);
+    // Gives the seat back with its pass over the batch done.
+    void leave(std::uint32_t batch);
+
+    // Released once per kicked batch; the worker takes one count per batch,
+    // in order, whether or not its pass is still to run.
+    PThreadPoolSemaphore m_start;
+    // Bits 0-31: the batch whose pass in this seat is the next to take;
+    // kTaken while a thread runs that pass. Passes of a seat are taken in
+    // batch order, each once.
+    std::atomic<std::uint64_t> m_pass{0};
+};
+
 // One thread at a time fills, kicks and waits for batches, without a lock.
 class PThreadPoolWorkStealing final : public PThreadPool {
 public:
@@ -65,9 +87,10 @@ public:
     void waitForJob(PThreadPoolJob* job) override;
 
     PProfiling::PProcessorProfileTimelineCpu* m_timelines = nullptr;
-    // Per batch parity: start is released once per worker at a kick; each
-    // worker releases done once when it has finished its pass over a batch.
-    PThreadPoolSemaphore m_startSemaphores[2];
+    // One per worker, made by initialize.
+    PThreadPoolSeat* m_seats = nullptr;
+    // Per batch parity: each worker releases done once when it has finished
+    // a pass of its own over a batch.
     PThreadPoolSemaphore m_doneSemaphores[2];
     // The number of the batch being filled; bit 0 selects its arrays.
     std::uint32_t m_batchSequence = 0;
@@ -93,10 +116,18 @@ public:
     std::uint32_t m_jobsOfBatch[2] = {0, 0};
     // Per parity: the finished signal of its last batch has been taken.
     bool m_finishWaited[2] = {true, true};
+    // Per parity: passes over the last kicked batch that waiting threads ran
+    // in a worker's seat; the worker gives no done signal for those.
+    std::uint32_t m_passesTaken[2] = {0, 0};
 
 private:
-    // Every worker's pass over the batch (its arrays may be reused).
+    // Every seat's pass over the batch (its arrays may be reused).
     PResult waitForBatch(std::uint32_t batch);
+    // Runs here every pass of a batch up to the given one that no worker has
+    // taken yet, seat by seat (not while profiling, whose worker scopes keep
+    // their own passes).
+    void takeOpenPasses(std::uint32_t upTo);
+    PResult createSemaphore(PThreadPoolSemaphore& semaphore, std::uint32_t maximumCount);
     // Every job of the batch has run.
     PResult waitForJobsOf(std::uint32_t batch);
     // Takes the finished signal of the parity's last batch once.
@@ -107,6 +138,11 @@ private:
     // The common start of both queue calls: 0 when the job may be stored.
     PResult prepareToQueue(PThreadPoolJob* job);
     void runSlice(PThreadPoolSlice& slice, std::uint32_t parity, void* scratch, std::uint32_t workerIndex);
+    // The seat's own slice first, then the following seats' slices; counts
+    // the pass towards the finished signal.
+    void runPass(std::uint32_t seat, std::uint32_t batch);
+    // The worker's part for the batch it was woken for.
+    void workOnBatch(PThreadPoolWorker* worker, PThreadPoolSeat& seat, std::uint32_t batch);
     void release();
 
     // Done signals already taken from the batch being waited for, so that a

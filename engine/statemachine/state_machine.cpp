@@ -121,8 +121,8 @@ PStateMachineStateBase::~PStateMachineStateBase() { m_activeTransition = nullptr
 
 void PStateMachineStateBase::enter(float) { m_timeInState = 0.0f; }
 
-void PStateMachineStateBase::updateTransitions(const PVariableList* variables, PStateMachineBlendResult& result,
-                                               float deltaTime) {
+void PStateMachineStateBase::stepTransitions(const PVariableList* variables, PStateMachineBlendResult& result,
+                                             float deltaTime) {
     if (PStateMachineTransition* transition = m_activeTransition; transition != nullptr) {
         transition->update(variables, result, deltaTime);
         if (result.m_currentState == this) {
@@ -151,10 +151,7 @@ void PStateMachineStateBase::updateTransitions(const PVariableList* variables, P
             return;
         }
     }
-    result.m_currentState = this;
-    result.m_nextState = nullptr;
-    result.m_currentWeight = 1.0f;
-    m_timeInState += deltaTime;
+    stayInState(result, deltaTime);
 }
 
 PStateMachineBase::~PStateMachineBase() { m_defaultState = nullptr; }

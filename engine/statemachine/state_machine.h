@@ -91,8 +91,16 @@ class PStateMachineStateBase : public PBase {
     virtual void exit() {}
     virtual float getStateTime() const { return m_timeInState; }
 
-    // The transition step of the current state.
-    void updateTransitions(const PVariableList* variables, PStateMachineBlendResult& result, float deltaTime);
+    // The transition step of the current state. A state that has no
+    // transitions, the common case, is handled here in place: machines step
+    // every frame for every animated entity.
+    void updateTransitions(const PVariableList* variables, PStateMachineBlendResult& result, float deltaTime) {
+        if (m_activeTransition == nullptr && m_transitions.count() == 0) {
+            stayInState(result, deltaTime);
+            return;
+        }
+        stepTransitions(variables, result, deltaTime);
+    }
     const PClassDescriptor* getStateClassDescriptor() const { return m_stateClassDescriptor; }
     float getTimeInState() const { return m_timeInState; }
 
@@ -100,6 +108,16 @@ class PStateMachineStateBase : public PBase {
     PArray<PStateMachineTransition*> m_transitions;
     const PClassDescriptor* m_stateClassDescriptor = nullptr;
     float m_timeInState = 0.0f;
+
+private:
+    // No transition fired: this state stays alone at full weight.
+    void stayInState(PStateMachineBlendResult& result, float deltaTime) {
+        result.m_currentState = this;
+        result.m_nextState = nullptr;
+        result.m_currentWeight = 1.0f;
+        m_timeInState += deltaTime;
+    }
+    void stepTransitions(const PVariableList* variables, PStateMachineBlendResult& result, float deltaTime);
 };
 
 class PStateMachineInstanceData : public PBase {

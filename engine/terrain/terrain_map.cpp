@@ -21,6 +21,8 @@ namespace PTerrain {
 namespace {
 
 constexpr std::uint64_t kLargest32 = 0xFFFFFFFFull;
+// How far ahead a resident read asks for the rows it copies next.
+constexpr std::uint32_t kRowsFetchedAhead = 3;
 constexpr std::uint32_t kMaterialCount = 32;
 constexpr float kWeightScale = 2047.0f;
 
@@ -239,12 +241,23 @@ PResult PTerrainMapBase::readRegionThroughPages(const PTerrainRegionDestination&
             return ZE_RESULT_INVALID_ARGUMENT;
         }
         const std::uint8_t* image = m_residentData->m_data;
+        const std::uint64_t rowBytes = std::uint64_t{columns} * texel;
+        const std::uint64_t sourcePitch = (residentColumns << (level - resident)) * texel;
         for (std::uint32_t i = 0; i < rows; ++i) {
             const std::uint64_t row = firstRow + (std::uint64_t{i} << (level - resident));
             const std::uint8_t* source = image + (row * residentColumns + firstColumn) * texel;
             std::uint8_t* target = out + std::uint64_t{i} * destination.m_rowPitch;
             if (step == 1) {
-                std::memcpy(target, source, std::uint64_t{columns} * texel);
+                // Rows lie an image width apart, which the processor does
+                // not fetch ahead on its own: the ends of a row a few rows on
+                // are asked for while this one is copied (the lines between
+                // follow them).
+                if (i + kRowsFetchedAhead < rows) {
+                    const std::uint8_t* ahead = source + kRowsFetchedAhead * sourcePitch;
+                    __builtin_prefetch(ahead);
+                    __builtin_prefetch(ahead + rowBytes - 1);
+                }
+                std::memcpy(target, source, rowBytes);
             } else if (texel == 2) {
                 copyEveryStep<2>(target, source, columns, step);
             } else if (texel == 4) {

@@ -684,7 +684,7 @@ void ActiveVoiceManager::serveRequests(float dt) {
             continue;
         }
         r.delay = std::max(0.0f, r.delay - dt);
-        if (r.delay == 0.0f && (r.condition == nullptr || r.condition(*m_app))) {
+        if (r.delay == 0.0f && (r.condition == nullptr || r.condition(*m_app, r.speaker))) {
             best = static_cast<std::int32_t>(n);
         }
     }

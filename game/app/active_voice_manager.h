@@ -48,7 +48,8 @@ public:
 class ActiveVoiceManager {
 public:
     using Entry = ActiveVoiceTable::Entry;
-    using Condition = bool (*)(KX3App&);
+    // Whether a deferred request of the speaker may start now.
+    using Condition = bool (*)(KX3App&, std::uint16_t speaker);
 
     static constexpr std::uint32_t kSlotCount = 16;
     static constexpr std::uint32_t kHistoryCount = 100;

@@ -651,7 +651,7 @@ public:
     // candidates starts (or, deferred by the delay until the condition
     // holds, queues) a conversation. Each request is counted, with its kind.
     bool triggerActiveVoice(std::int32_t kind, std::int32_t groupIndex = 0, bool defer = false, float delay = 0.0f,
-                            bool (*condition)(KX3App&) = nullptr);
+                            bool (*condition)(KX3App&, std::uint16_t speaker) = nullptr);
     // The party chatter: made with the application, its table loaded at
     // set-up; null only after shutdown.
     ActiveVoiceManager* getActiveVoiceManager() const { return m_activeVoice; }
@@ -1725,6 +1725,9 @@ public:
     // the party.
     void refreshOnePerson();
     const CharacterList& getPartySnapshot() const { return m_partySnapshot; }
+    // The field camera's yaw when a battle began; the return turns it back.
+    void setSavedCameraAngle(float yaw) { m_savedCameraAngle = yaw; }
+    float getSavedCameraAngle() const { return m_savedCameraAngle; }
 
     // ---- The giant-robot party ----
     struct VardanRecord {
@@ -1916,6 +1919,7 @@ private:
     CharacterList m_vardanExcluded;
     CharacterList m_fixedSnapshot;
     std::uint16_t m_rememberedPlayer = 0xFFFF;
+    float m_savedCameraAngle = 0.0f;
     std::uint8_t m_onePersonByte = 0;
     CharacterList m_partySnapshot;
     CharacterList m_altPartySnapshot;

@@ -11,7 +11,7 @@ constexpr std::uint16_t kStopAll = 9998;
 }  // namespace
 
 bool KX3App::triggerActiveVoice(std::int32_t kind, std::int32_t groupIndex, bool defer, float delay,
-                                bool (*condition)(KX3App&)) {
+                                bool (*condition)(KX3App&, std::uint16_t)) {
     m_lastActiveVoiceKind = kind;
     ++m_activeVoiceRequests;
     return m_activeVoice != nullptr && m_activeVoice->trigger(kind, groupIndex, defer, delay, condition);

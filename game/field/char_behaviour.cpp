@@ -339,6 +339,10 @@ void CharWork::resetToHome() {
     setRotation(m_spawnRotation);
     resetLook(1.0f);
     m_followTargetId = kNoId;
+    // The monster's flag says it was beaten; back home it is not.
+    if (m_creation.resetFlag != 0) {
+        getCharWorld().resetScenarioFlag(m_creation.resetFlag);
+    }
     changeAction(0, 1);
 }
 

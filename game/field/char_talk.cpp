@@ -52,12 +52,15 @@ void CharWork::runSettingFunction(KX3Script* script, bool runNow) {
     }
     const KX3App* app = getApp();
     const NameTable* table = app != nullptr ? app->getNameTable() : nullptr;
+    // A setting function starts the character's looks afresh.
+    m_lookSettingCount = 0;
     const NameTableData* row = table != nullptr ? table->find(m_chrId) : nullptr;
     if (row == nullptr) {
         return;
     }
+    // The setting function is named after the talk script, as "tk_" and "TK_" are.
     char name[64];
-    if (snprintf_s(name, sizeof name, "%s_setting", row->m_animationScript.c_str()) < 0) {
+    if (snprintf_s(name, sizeof name, "%s_setting", row->m_talkName.c_str()) < 0) {
         return;
     }
     frameworkLog(2, "--- %s\n", name);

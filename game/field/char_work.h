@@ -530,6 +530,8 @@ public:
     ScriptThread* getAnimationThread(std::uint32_t n) override;
     void setPositionAxis(std::uint32_t axis, float value) override;
     void setContactMargin(float margin) override { m_contactMargin = margin; }
+    // Added to both collision radii for the reach of a talk.
+    float getContactMargin() const { return m_contactMargin; }
     void setRotation(float x, float y, float z) override;
     void clearPairs() override { m_pairs.reset(); }
     // The low half pairs with the high half.
@@ -1078,7 +1080,6 @@ public:
     float m_faceRestValue = 0.4f;
     // What the field's talk target reads.
     std::uint8_t m_talkable = 1;
-    float m_talkReachExtra = 0.0f;
     std::uint8_t m_fieldPopupType = 0;
 
     // ---- Values a save keeps whose users have not settled them ----

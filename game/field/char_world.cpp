@@ -39,6 +39,7 @@ bool CharWorld::allowsCharaMoves() const { return true; }
 bool CharWorld::isRiding() const { return false; }
 
 bool CharWorld::checkScenarioFlag(std::uint16_t) const { return false; }
+void CharWorld::resetScenarioFlag(std::uint16_t) {}
 bool CharWorld::testContact(const CharWork& character, const Zizuz::Math::Vector3& position, std::uint16_t mask,
                             CharWork** other) {
     CharContact contact;

@@ -77,6 +77,7 @@ public:
     virtual bool isRiding() const;
     // A scenario flag of the game state.
     virtual bool checkScenarioFlag(std::uint16_t flag) const;
+    virtual void resetScenarioFlag(std::uint16_t flag);
     // The field's line of sight between two characters (no wall ray hit
     // between their points one above the feet).
     virtual bool lineOfSight(const CharWork& from, const CharWork& to);

@@ -1,17 +1,20 @@
 // Field entry on the return from a battle: the battle's start built a save
 // image of the field (FieldMap::prepareBattle); entry takes the scene
 // script's values and the characters back from it, puts the
-// player where the battle found it, and marks the monsters that fought:
-// beaten ones stay hidden until the player has gone far from them, and a
-// victory grants the rewards the battle left in the work values.
+// player where the battle found it with the leader and, in one-person play,
+// the party it began with, turns the camera back, and marks the monsters
+// that fought: beaten ones stay hidden until the player has gone far from
+// them, and a victory grants the rewards the battle left in the work values.
 #include <cmath>
 
 #include "framework/core/text_helpers.h"
 #include "game/app/active_voice_manager.h"
 #include "game/app/kx3_app.h"
+#include "game/app/save/save_image_layout.h"
 #include "game/field/char_work.h"
 #include "game/field/field_list_records.h"
 #include "game/field/field_map.h"
+#include "game/infinity/infinity_state.h"
 #include "game/missions/item_manager.h"
 
 namespace {
@@ -27,6 +30,16 @@ constexpr std::uint32_t kNeverRespawns = 0x80000000;
 constexpr std::int32_t kVictory = 2;
 constexpr std::int32_t kPutBack = 4;
 constexpr std::uint16_t kNoItem = 9999;
+constexpr std::uint16_t kOnePersonFlag = 787;
+// The reseeding of the Infinity run's lottery streams after its reward.
+constexpr std::int32_t kLotteryStreams = 1;
+// Looking along the player's turn, a little to its side.
+constexpr float kWantedRecordView = 2.984513f;
+constexpr float kTwoPi = 6.2831853f;
+
+bool onePersonSnapshot(const KX3App& app) {
+    return app.getPartySnapshot().m_count != 0 && app.checkFlag(kOnePersonFlag);
+}
 
 // A work pair (item id, count) the battle filled: the items go to the party
 // and the pair is emptied.
@@ -57,6 +70,37 @@ void FieldMap::beginBattleReturn() {
     // The game data is not taken back from the image: it holds what the
     // battle and "BattleResult" made of it since (experience, items, work
     // values), which the image from before the battle would undo.
+    // One-person play began from a saved party: it comes back (and one-person
+    // play with it when it ran); the snapshot is kept for the leader.
+    if (onePersonSnapshot(*app)) {
+        app->restoreOnePersonState(true);
+    }
+}
+
+void FieldMap::takeBattleReturnLeader() {
+    if (m_returningFromBattle == 0 || app == nullptr) {
+        return;
+    }
+    if (onePersonSnapshot(*app)) {
+        app->restorePlayerCharacter();
+    }
+    setPlayerChr(getSavedControlledChrId());
+}
+
+std::uint16_t FieldMap::getSavedControlledChrId() const {
+    const std::uint8_t* image = app != nullptr ? app->getSaveImage() : nullptr;
+    if (image == nullptr) {
+        return getPlayerChrId();
+    }
+    const std::uint8_t* id = image + SaveImage::kPlayerCharacterId.offset;
+    return static_cast<std::uint16_t>(id[0] | id[1] << 8);
+}
+
+void FieldMap::dropBattleReturnSnapshot() {
+    if (m_returningFromBattle != 0 && app != nullptr && app->checkFlag(kOnePersonFlag)) {
+        app->discardPartySnapshot();
+        app->resetFlag(kOnePersonFlag);
+    }
 }
 
 void FieldMap::restoreBattleReturnScene() {
@@ -79,16 +123,23 @@ void FieldMap::finishBattleReturn() {
             }
         }
     }
-    // The controlled character, back where the battle found it.
-    const std::uint16_t id = getPlayerChrId();
+    // The controlled character the battle's start saved, back where the
+    // battle found it.
+    const std::uint16_t id = getSavedControlledChrId();
+    setPlayerChr(id);
     setPlayer(id != kNoId ? findChara(id) : nullptr);
     parkPartyMembers();
     restorePlayerPlacement(0);
+    // The team that holds the leader takes the party as it came back.
+    if (app->isTeamModeActive()) {
+        app->storePartyInTeam();
+    }
     resetPlayer(true, true);
     settleBattleParticipants();
 }
 
 void FieldMap::settleBattleParticipants() {
+    m_placedAtWantedRecord = 0;
     for (const std::uint16_t id : m_battleParticipants) {
         CharWork* monster = id != kNoId ? findChara(id) : nullptr;
         if (monster != nullptr) {
@@ -112,7 +163,13 @@ void FieldMap::settleBattleParticipants() {
         if (m_battleResult == kVictory) {
             (void)grantWorkItems(*app, 110, 111, false);
             (void)grantWorkItems(*app, 112, 113, false);
-            (void)grantWorkItems(*app, 68, 109, true);
+            // The Infinity run's reward: its lotteries are drawn anew.
+            if (grantWorkItems(*app, 68, 109, true) && app->isInfinityActive()) {
+                if (InfinityState* run = app->getInfinityState(); run != nullptr) {
+                    run->resetStreams(kLotteryStreams, app->getPlayTime());
+                }
+                app->rollMarketStock();
+            }
         }
     }
 }
@@ -140,6 +197,22 @@ void FieldMap::placePlayerAtWantedRecord(const CharWork& monster) {
         }
         player->place(point, false);
         player->setRotation(Vector3(0.0f, heading, 0.0f));
+        m_placedAtWantedRecord = 1;
         return;
     }
+}
+
+void FieldMap::turnCameraAfterBattle() {
+    if (m_returningFromBattle == 0 || app == nullptr || isBattleRunning()) {
+        return;
+    }
+    const CharWork* player = getPlayerChara();
+    float yaw = m_placedAtWantedRecord != 0 && player != nullptr ? player->getRotation().getY() + kWantedRecordView
+                                                                 : app->getSavedCameraAngle();
+    yaw = std::fmod(yaw, kTwoPi);
+    if (yaw < 0.0f) {
+        yaw += kTwoPi;
+    }
+    const Vector3 angles = cameraMngr.getTargetAngles();
+    cameraMngr.setAngles(Vector3(angles.getX(), yaw, angles.getZ()), 0.0f, 0, 0);
 }

@@ -182,8 +182,9 @@ std::int32_t FieldMap::openTreasureAtLookPoint(bool skipAnimation) {
     if (!skipAnimation) {
         playClip(box, "open");
     }
+    // The item the box's message names (the texts' item 9998).
     const std::int32_t item = record->itemId;
-    m_lastTreasureItem = static_cast<std::uint16_t>(item);
+    setLastItemId(static_cast<std::uint16_t>(item));
     if (item == kEmptyBox) {
         setFlag(app, box.m_openedFlag);
         look->flags &= static_cast<std::uint16_t>(~0x1u);
@@ -193,7 +194,7 @@ std::int32_t FieldMap::openTreasureAtLookPoint(bool skipAnimation) {
     std::uint16_t refused = 9999;
     if (items == nullptr || items->addPartyItem(static_cast<std::uint16_t>(item), 1, false, true, &refused) == 0) {
         if (refused != 9999) {
-            m_lastTreasureItem = refused;
+            setLastItemId(refused);
         }
         return 0;
     }

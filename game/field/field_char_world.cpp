@@ -67,6 +67,12 @@ bool FieldCharWorld::checkScenarioFlag(std::uint16_t flag) const {
     return app != nullptr && app->checkFlag(flag);
 }
 
+void FieldCharWorld::resetScenarioFlag(std::uint16_t flag) {
+    if (KX3App* app = m_field.getApp(); app != nullptr) {
+        app->resetFlag(flag);
+    }
+}
+
 bool FieldCharWorld::isBattleRunning() const { return m_field.isBattleRunning(); }
 
 bool FieldCharWorld::isFootstepPlayer(const CharWork& character) const {

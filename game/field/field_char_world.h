@@ -31,6 +31,7 @@ public:
     bool allowsCharaMoves() const override;
     bool isRiding() const override;
     bool checkScenarioFlag(std::uint16_t flag) const override;
+    void resetScenarioFlag(std::uint16_t flag) override;
     bool isBattleRunning() const override;
     bool isFootstepPlayer(const CharWork& character) const override;
     void emitFootprint(CharWork& character, std::int32_t variant, std::int32_t foot, std::int32_t kind,

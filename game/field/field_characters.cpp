@@ -399,8 +399,11 @@ CharWork* FieldMap::spawnStageCharacter(std::uint16_t id, std::int32_t mode, con
             char script[64];
             (void)snprintf_s(script, sizeof script, "tk_%s", text(row->m_talkName));
             ObjectText::copyBounded(character->m_talkScriptName, sizeof character->m_talkScriptName - 1, script);
+            character->loadTalkScript(script);
         }
-        frameworkLog(2, "--- %s\n", text(row->m_talkName));
+        // Logs "--- NAME_setting" and starts it from the map's script on the
+        // character's thread, from the next script update on.
+        character->runSettingFunction(&getSceneScript(), false);
     }
     return character;
 }

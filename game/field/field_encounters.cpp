@@ -382,6 +382,7 @@ void FieldMap::prepareBattle(std::int32_t battleSetId, std::int32_t monsterSetId
     std::memset(m_returnMapName, 0, sizeof m_returnMapName);
     std::memcpy(m_returnMapName, app->getCurrentMapName(), strnlen(app->getCurrentMapName(), sizeof m_returnMapName - 1));
     savePlayerPlacement();
+    app->setSavedCameraAngle(cameraMngr.getTargetAngles().getY());
     // The field as the battle leaves it: the return is restored from it.
     app->buildSaveImage(0);
     m_pendingBattle = battleId;

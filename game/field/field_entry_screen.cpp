@@ -1,6 +1,6 @@
 // What a field entry does to the screen and the chatter: the fades the map
-// change left are cleared or faded back in, and the hurt members may speak
-// up once the field is ready.
+// change left are cleared or faded back in, and a hurt member may speak up
+// once the field is ready, while it still stands and someone is still low.
 #include "game/app/kx3_app.h"
 #include "game/field/field_map.h"
 #include "game/title/now_loading_renderer.h"
@@ -13,11 +13,12 @@ constexpr float kEntryFadeTime = 0.3f;
 constexpr std::int32_t kHurtMembersKind = 15;
 constexpr float kEntryChatterDelay = 0.2f;
 
-// The chatter waits until the field runs freely again.
-bool fieldIsReady(KX3App& app) {
-    const FieldScene* field = app.getFieldMap();
+// The chatter waits until the field runs freely again; by then the speaker
+// may have been healed or fallen.
+bool fieldIsReady(KX3App& app, std::uint16_t speaker) {
+    const auto* field = dynamic_cast<const FieldMap*>(app.getFieldMap());
     return field != nullptr && !app.isMapChangeRequested() && !field->isEventScriptRunning() &&
-           !field->isBattleRunning();
+           !field->isBattleRunning() && field->lowHpVoiceFilter(&speaker);
 }
 
 }  // namespace

@@ -82,8 +82,9 @@ bool FieldMap::hasTalkedTo(std::uint16_t) const {
 
 std::int32_t FieldMap::findLookPointTarget(const CharWork& player, float* distanceSqr) const {
     const bool riding = m_playerControl.m_ridingState != 0;
-    const Vector3 eye = cameraMngr.getEye();
-    const Vector3 view = cameraMngr.getViewDirection();
+    // In front of the camera by the projected w: the manager's view
+    // direction points from the target back to the eye.
+    const Zizuz::Math::Matrix4& viewProjection = cameraMngr.m_viewProjectionMatrix;
     std::int32_t best = -1;
     float bestDistance = 0.0f;
     for (std::uint32_t n = 0; n < m_lookPoints.count(); ++n) {
@@ -98,7 +99,7 @@ std::int32_t FieldMap::findLookPointTarget(const CharWork& player, float* distan
             continue;
         }
         const Vector3 mark = at + Vector3(look.markPos[0], look.markPos[1], look.markPos[2]);
-        if (Zizuz::Math::dot(mark - eye, view) < 0.0f) {
+        if ((viewProjection * Zizuz::Math::Vector4(mark, 1.0f)).getW() < 0.0f) {
             continue;
         }
         if (look.chrId != 0xFFFF) {
@@ -128,7 +129,7 @@ CharWork* FieldMap::findTalkCandidate(const CharWork& player, float* distanceSqr
             (noMounts && isMount(*c))) {
             continue;
         }
-        const float extra = isMount(player) || isMount(*c) ? 1.0f : c->m_talkReachExtra;
+        const float extra = isMount(player) || isMount(*c) ? 1.0f : c->getContactMargin();
         const float reach = player.getCollisionRadius() + c->getCollisionRadius() + extra;
         const float d = xzDistanceSqr(c->getPosition(), player.getPosition());
         if (d < reach * reach && (best == nullptr || d < bestDistance)) {

@@ -278,7 +278,6 @@ public:
 
     // ---- Field state ----
     std::uint16_t m_eventKind = 0xFFFF;
-    std::uint16_t m_lastTreasureItem = 9999;
     float m_campCloseTimer = 0.0f;
     std::uint8_t m_titlePending = 0;
     std::uint8_t m_logoPending = 0;
@@ -699,10 +698,22 @@ public:
     // fought marked beaten.
     void beginBattleReturn();
     void restoreBattleReturnScene();
+    // The leader the battle's start saved (after one-person play, the one
+    // the party snapshot remembers), before the leader is set up.
+    void takeBattleReturnLeader();
+    // The controlled character's id in the save image (the field's own
+    // without one).
+    std::uint16_t getSavedControlledChrId() const;
+    // One-person play's snapshot and flag 787 dropped once the party is back.
+    void dropBattleReturnSnapshot();
     void finishBattleReturn();
     void settleBattleParticipants();
     // A wanted monster sent home: the player at its record's point.
     void placePlayerAtWantedRecord(const CharWork& monster);
+    // The camera turned as the battle found it, or, with the player at a
+    // wanted monster's point, to look along the player's turn.
+    void turnCameraAfterBattle();
+    std::uint8_t m_placedAtWantedRecord = 0;
     // The marker effect on the engaged monster while riding (field_encounter_effects.cpp).
     void updateEngageMarker();
     // The chain effects between the linked monsters, nearest first.

@@ -277,6 +277,8 @@ int FieldMap::initField() {
     m_playerControl.lockInput(0.0f);
     m_playerControl.reset();
     m_campCloseTimer = 0.0f;
+    // A suspend the last map left does not hold the new one.
+    app->setSuspendFlag(0);
     m_popups.initPopupWorks();
     // The duct state of the previous entry, before this entry clears it.
     if (std::strncmp(app->getNextMapName(), "title", 5) == 0) {
@@ -359,8 +361,10 @@ int FieldMap::initField() {
         // controlled one, else the party's first member.
         setPlayer(nullptr);
         (void)syncPartyCharacters(false);
+        takeBattleReturnLeader();
         (void)changeLeader(0, 0xFFFF);
     }
+    dropBattleReturnSnapshot();
     placePlayerAtEntry();
     if (changes) {
         loadEffectObjectFiles();
@@ -417,6 +421,7 @@ int FieldMap::initField() {
             m_heap.minimap->setZoom(2.0f, 1.0f, 4.0f);
         }
     }
+    turnCameraAfterBattle();
     cameraMngr.setDistanceFactor(1.5f);
     cameraMngr.requestSnap();
     clearEncounterSets();

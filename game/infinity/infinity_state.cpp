@@ -1,12 +1,19 @@
 #include "game/infinity/infinity_state.h"
 
+#include <cmath>
 #include <cstring>
+
+#include "framework/core/math_helpers.h"
+#include "framework/core/text_helpers.h"
 
 void InfinityState::reset() {
     std::memset(m_block, 0, sizeof m_block);
     std::memset(m_floorName, 0, sizeof m_floorName);
     std::memset(m_teamIds, 0, sizeof m_teamIds);
     m_teamIdCount = 0;
+    for (RandMgr& stream : m_streams) {
+        stream.clear();
+    }
 }
 
 bool InfinityState::isInInfinityMap(bool modeActive, const char* mapName) {
@@ -54,4 +61,45 @@ void InfinityState::setItemTriple(std::uint32_t entry, std::uint16_t a, std::uin
         m_itemTriples[entry][2] = c;
         m_itemTripleSet[entry] = true;
     }
+}
+
+bool InfinityState::hasUnseededStream() const {
+    for (const RandMgr& stream : m_streams) {
+        if (stream.getSeed() == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void InfinityState::resetStreams(std::int32_t kind, double playTimeSeconds) {
+    struct Group {
+        const char* text;
+        std::uint32_t first;
+        std::uint32_t last;
+    };
+    static constexpr Group kGroups[] = {
+        {"reset rand: ALL\n", 0, 47},
+        {"reset rand: GACHA\n", 0, 21},
+        {"reset rand: HILLS\n", 23, 30},
+        {"reset rand: SRAID\n", 31, 47},
+    };
+    static constexpr Group kMonsterHouses = {"reset rand: MONSHOUSE\n", 22, 22};
+    const Group& group = kind >= 0 && kind < 4 ? kGroups[kind] : kMonsterHouses;
+    frameworkLog(0, "%s", group.text);
+    for (std::uint32_t n = group.first; n <= group.last; ++n) {
+        // Both sources are read again for every stream: no two get one seed.
+        m_streams[n].seed(makeTimeSeed(playTimeSeconds) + randomUint() + 88675123u);
+    }
+}
+
+std::uint32_t InfinityState::makeTimeSeed(double playTimeSeconds) {
+    const double seconds = playTimeSeconds > 0.0 ? playTimeSeconds : 0.0;
+    constexpr double kLongest = 999.0 * 3600.0 + 59.0 * 60.0 + 59.0;
+    const auto whole = static_cast<std::uint32_t>(std::floor(seconds < kLongest ? seconds : kLongest));
+    const std::uint32_t h = whole / 3600;
+    const std::uint32_t m = whole / 60 % 60;
+    const std::uint32_t s = whole % 60;
+    const auto fraction = static_cast<std::uint32_t>(std::fmod(std::floor(seconds * 10000.0), 16384.0));
+    return ((h % 64) << 26) + ((m % 64) << 20) + ((s % 64) << 14) + fraction;
 }

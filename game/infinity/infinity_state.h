@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/core/memory_base.h"
+#include "game/infinity/rand_mgr.h"
 
 class InfinityState : public Zizuz::PMemoryBase {
 public:
@@ -43,6 +44,19 @@ public:
     std::uint8_t getScrambleRaid() const { return m_scrambleRaid; }
     void setScrambleRaid(std::uint8_t value) { m_scrambleRaid = value; }
 
+    // The run's 48 random streams, by group: 0-21 the lotteries, rewards and
+    // boxes, 22 the monster houses, 23-30 the hills, 31-47 the scramble raid.
+    static constexpr std::uint32_t kStreamCount = 48;
+    RandMgr& getStream(std::uint32_t n) { return m_streams[n < kStreamCount ? n : 0]; }
+    bool hasUnseededStream() const;
+    // Reseeds the streams of a reset kind (0 all, 1 the lotteries, 2 the
+    // hills, 3 the scramble raid, any other the monster houses), each from
+    // the play-time seed and a fresh random number, and logs the kind.
+    void resetStreams(std::int32_t kind, double playTimeSeconds);
+    // The seed made of the play time's hours, minutes and seconds (999:59:59
+    // at most) and its ten-thousandths.
+    static std::uint32_t makeTimeSeed(double playTimeSeconds);
+
     // The map description the maze writer made for the current floor, as
     // the map loader reads it in place of a file (not owned; null none).
     void setGeneratedDescription(const char* text, std::uint32_t length) {
@@ -63,4 +77,5 @@ private:
     std::uint16_t m_itemTriples[kItemTripleCount][3] = {};
     bool m_itemTripleSet[kItemTripleCount] = {};
     std::uint8_t m_scrambleRaid = 0;
+    RandMgr m_streams[kStreamCount];
 };

@@ -358,4 +358,17 @@ PMeshInstance* buildInstance(PCluster& cluster, PGeometry::PMesh* mesh, float x,
     return instance;
 }
 
+bool attachCubeBounds(PCluster& cluster, PMeshInstance& instance) {
+    auto* bounds = make<PRendering::PMeshInstanceBounds>(cluster);
+    if (bounds == nullptr) {
+        return false;
+    }
+    bounds->attachTo(instance);
+    for (int axis = 0; axis < 3; ++axis) {
+        bounds->m_min[axis] = -1.0f;
+        bounds->m_size[axis] = 2.0f;
+    }
+    return true;
+}
+
 }  // namespace ZizuzTools

@@ -91,6 +91,10 @@ bool setMeshMaterials(Zizuz::PGeometry::PMesh& mesh, Zizuz::PRendering::PMateria
 // word all ones).
 Zizuz::PRendering::PMeshInstance* buildInstance(Zizuz::PCluster& cluster, Zizuz::PGeometry::PMesh* mesh, float x = 0.0f,
                                                 float y = 0.0f, float z = 0.0f);
+// New bounds of the instance, placed with it, around the cube's extent
+// (-1 to 1 on each axis): the view test culls the drawn cube by them. False
+// without memory.
+bool attachCubeBounds(Zizuz::PCluster& cluster, Zizuz::PRendering::PMeshInstance& instance);
 
 // The cube pass's programs, compiled at build time from the HLSL of
 // tools/cluster/shaders to SPIR-V. They outlive the pass that points at them.

@@ -47,14 +47,11 @@ PNode* node(PCluster& cluster, const char* name, PNode* parent, const Math::Vect
 }
 
 // The node shows the instance: both share its world matrix. The instance
-// gets bounds, as loaded models' instances have.
+// gets bounds around its cube, as loaded models' instances have.
 bool show(PCluster& cluster, PNode* node, PMeshInstance* instance) {
-    auto* bounds = make<PRendering::PMeshInstanceBounds>(cluster);
-    if (bounds == nullptr) {
+    if (!attachCubeBounds(cluster, *instance)) {
         return false;
     }
-    bounds->attachTo(*instance);
-    instance->m_bounds = bounds;
     node->m_worldMatrix = instance->m_localToWorldMatrix;
     return true;
 }

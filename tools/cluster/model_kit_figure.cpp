@@ -59,15 +59,12 @@ bool buildFigure(PCluster& cluster, const char* passName) {
     PNode* root = figureNode(cluster, "Root", nullptr, 0.0f);
     PNode* joint = figureNode(cluster, "Elbow", root, 0.0f);
     PNode* body = figureNode(cluster, "Body", joint, 1.0f);
-    auto* bounds = make<Zizuz::PRendering::PMeshInstanceBounds>(cluster);
     if (mesh == nullptr || instance == nullptr || root == nullptr || joint == nullptr || body == nullptr ||
-        bounds == nullptr || figureNode(cluster, "NODE_CENTER", root, 1.0f) == nullptr ||
-        figureNode(cluster, "NODE_HEAD", root, 1.8f) == nullptr) {
+        figureNode(cluster, "NODE_CENTER", root, 1.0f) == nullptr ||
+        figureNode(cluster, "NODE_HEAD", root, 1.8f) == nullptr || !attachCubeBounds(cluster, *instance)) {
         return false;
     }
     // The body node shows the instance: both share its world matrix.
-    bounds->attachTo(*instance);
-    instance->m_bounds = bounds;
     body->m_worldMatrix = instance->m_localToWorldMatrix;
     return true;
 }

@@ -57,7 +57,7 @@ TEST(PThreadPool, SeveralProcessorsGetTheWorkStealingPoolAsConfigured) {
         pool->kick();
         pool->waitForJob(&job);
         checks.expect(job.m_runs == 1, "the job ran once");
-        checks.expect(job.m_thread != Zizuz::getCurrentThreadId(), "on a worker");
+        checks.expect(job.m_workerIndex < 3, "in a worker's seat");
         pool->terminate();
     });
 }

@@ -1,6 +1,7 @@
 #include "engine/core/worker_pool_work_stealing.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <chrono>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/core/profiler.h"
 #include "engine/core/sync_event.h"
+#include "engine/core/sync_handle.h"
 #include "platform/os/thread.h"
 #include "tests/engine/core/fresh_process.h"
 #include "tests/engine/core/heap_anchor.h"
@@ -50,6 +52,36 @@ void queueAll(PThreadPoolWorkStealing& pool, const std::vector<std::unique_ptr<C
         EXPECT_EQ(pool.queueJob(job.get()), Zizuz::ZE_RESULT_NO_ERROR);
     }
 }
+
+template <typename Condition>
+bool waitUntil(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// Holds whichever thread runs it until opened.
+class GateJob : public Zizuz::PThreadPoolJob {
+public:
+    void execute(void*, std::uint32_t, std::uint32_t) override {
+        m_entered = true;
+        (void)waitUntil([this] { return m_open.load(); });
+        m_runs.fetch_add(1);
+    }
+    bool waitUntilEntered() const {
+        return waitUntil([this] { return m_entered.load(); });
+    }
+    void open() { m_open = true; }
+
+    std::atomic<bool> m_entered{false};
+    std::atomic<bool> m_open{false};
+    std::atomic<std::uint32_t> m_runs{0};
+};
 
 class WorkStealingPool : public testing::Test {
 protected:
@@ -217,8 +249,9 @@ TEST_F(WorkStealingPool, WaitForJobKicksAnUnkickedBatchFirst) {
     pool.waitForJob(jobs[2].get());
     EXPECT_EQ(pool.m_batchSequence, 1u);
     EXPECT_EQ(runsOf(jobs), std::vector<std::uint32_t>(5, 1));
+    // A job runs on a worker or, in a worker's seat, on the waiting thread:
+    // either way with the scratch of the seat it ran in.
     for (const auto& job : jobs) {
-        EXPECT_NE(job->m_thread, Zizuz::getCurrentThreadId());
         EXPECT_LT(job->m_workerIndex, 2u);
         EXPECT_EQ(job->m_scratchSize, kTestScratchSize);
         const auto offset = static_cast<unsigned char*>(job->m_scratch) - static_cast<unsigned char*>(pool.m_scratch);
@@ -315,8 +348,9 @@ TEST_F(WorkStealingPool, InitializeNeedsWorkersAndCapacity) {
 }
 
 TEST_F(WorkStealingPool, SemaphoreThatCannotBeCreatedFailsInitialize) {
-    // The semaphores are made in the order done 0, done 1, start 0, start 1.
-    for (std::int32_t succeeding = 0; succeeding < 4; ++succeeding) {
+    // The semaphores are made in the order done 0, done 1, finished 0,
+    // finished 1, then each worker's start.
+    for (std::int32_t succeeding = 0; succeeding < 6; ++succeeding) {
         ZizuzTest::HeapAnchor anchor;
         ZizuzTest::RecordingSink sink;
         {
@@ -327,7 +361,7 @@ TEST_F(WorkStealingPool, SemaphoreThatCannotBeCreatedFailsInitialize) {
             }
             EXPECT_EQ(pool.m_workers, nullptr) << "no worker started";
             EXPECT_EQ(pool.m_doneSemaphores[0].m_created, succeeding > 0);
-            EXPECT_EQ(pool.m_startSemaphores[1].m_created, false);
+            EXPECT_EQ(pool.m_seats[1].m_start.m_created, false);
             CountingJob job;
             EXPECT_EQ(pool.queueJob(&job), Zizuz::ZE_RESULT_NOT_INITIALIZED);
             pool.queueJobAndKickIfFull(&job);
@@ -346,14 +380,17 @@ TEST_F(WorkStealingPool, FailedWaitKeepsTheBatchArraysFromBeingReused) {
     ZizuzTest::RecordingSink sink;
     PThreadPoolWorkStealing pool(2, 16);
     ASSERT_EQ(pool.initialize(), Zizuz::ZE_RESULT_NO_ERROR);
-    CountingJob first;
+    // A worker holds batch 0 in its pass, so queueing into batch 2 must wait
+    // on the done semaphore, which is broken meanwhile.
+    GateJob first;
     ASSERT_EQ(pool.queueJob(&first), Zizuz::ZE_RESULT_NO_ERROR);
     pool.kick();
-    // Take the workers' done signals of batch 0 here, so the pool's own wait
-    // meets only the broken handle.
+    ASSERT_TRUE(first.waitUntilEntered());
+    ASSERT_TRUE(waitUntil([&] {
+        const std::uint32_t past = (pool.m_seats[0].m_pass.load() == 1 ? 1u : 0u) + (pool.m_seats[1].m_pass.load() == 1 ? 1u : 0u);
+        return past == 1;
+    })) << "the other worker's pass over batch 0 gives its done signal while the handle works";
     Platform::WaitHandle done = pool.m_doneSemaphores[0].m_semaphore.m_handle;
-    ASSERT_EQ(Zizuz::PSyncEvent::wait(done), Zizuz::ZE_RESULT_NO_ERROR);
-    ASSERT_EQ(Zizuz::PSyncEvent::wait(done), Zizuz::ZE_RESULT_NO_ERROR);
     pool.m_doneSemaphores[0].m_semaphore.m_handle = nullptr;
 
     CountingJob second;
@@ -369,7 +406,7 @@ TEST_F(WorkStealingPool, FailedWaitKeepsTheBatchArraysFromBeingReused) {
 
     // Once the wait works again the batch is over and its array takes jobs.
     pool.m_doneSemaphores[0].m_semaphore.m_handle = done;
-    ASSERT_EQ(pool.m_doneSemaphores[0].m_semaphore.release(2), Zizuz::ZE_RESULT_NO_ERROR);
+    first.open();
     ASSERT_EQ(pool.queueJob(&third), Zizuz::ZE_RESULT_NO_ERROR);
     pool.waitForJob(&third);
     EXPECT_EQ(first.m_runs, 1u);
@@ -450,6 +487,221 @@ TEST_F(WorkStealingPool, ManyProducersBatchesRunEveryJobOnce) {
     }
     EXPECT_EQ(wrong.load(), 0u);
     pool.terminate();
+}
+
+// Workers that are never scheduled hold nothing up: the waiting thread runs
+// their passes, in their seats, for waits on jobs and for queueing alike.
+// Once they run again they take the start counts of those batches without
+// running anything, and then do their own passes again.
+TEST_F(WorkStealingPool, WaitingThreadRunsThePassesOfWorkersThatDoNotRun) {
+    constexpr std::uint32_t kWorkers = 3;
+    PThreadPoolWorkStealing pool(kWorkers, 8);
+    ASSERT_EQ(pool.initialize(), Zizuz::ZE_RESULT_NO_ERROR);
+    // While every worker is held in batch 0, the pool is given stand-in
+    // seats: the workers keep their own records, so kicks no longer wake them.
+    GateJob gates[kWorkers];
+    for (GateJob& gate : gates) {
+        ASSERT_EQ(pool.queueJob(&gate), Zizuz::ZE_RESULT_NO_ERROR);
+    }
+    pool.kick();
+    for (GateJob& gate : gates) {
+        ASSERT_TRUE(gate.waitUntilEntered());
+    }
+    Zizuz::PThreadPoolSeat* const ownSeats = pool.m_seats;
+    auto standIns = std::make_unique<Zizuz::PThreadPoolSeat[]>(kWorkers);
+    for (std::uint32_t seat = 0; seat < kWorkers; ++seat) {
+        ASSERT_EQ(standIns[seat].m_start.m_semaphore.initialize(0, Zizuz::PSemaphore::kMaximumCount),
+                  Zizuz::ZE_RESULT_NO_ERROR);
+        standIns[seat].m_pass = 1;
+    }
+    pool.m_seats = standIns.get();
+    for (GateJob& gate : gates) {
+        gate.open();
+    }
+
+    const std::uint32_t caller = Zizuz::getCurrentThreadId();
+    // 20 jobs through batches of 8: queueing waits for the batch two back.
+    auto jobs = makeJobs(20);
+    for (const auto& job : jobs) {
+        pool.queueJobAndKickIfFull(job.get());
+    }
+    pool.waitForJob(jobs.back().get());
+    EXPECT_EQ(runsOf(jobs), std::vector<std::uint32_t>(20, 1));
+    std::vector<std::uint32_t> seatsUsed;
+    for (const auto& job : jobs) {
+        EXPECT_EQ(job->m_thread, caller);
+        const auto offset = static_cast<unsigned char*>(job->m_scratch) - static_cast<unsigned char*>(pool.m_scratch);
+        EXPECT_EQ(offset, static_cast<std::ptrdiff_t>(job->m_workerIndex * kTestScratchSize));
+        seatsUsed.push_back(job->m_workerIndex);
+    }
+    // The first seat's pass over a batch takes every job of it.
+    EXPECT_EQ(seatsUsed, std::vector<std::uint32_t>(20, 0));
+    const std::uint32_t kicked = pool.m_batchSequence;
+    ASSERT_EQ(kicked, 4u);
+    for (std::uint32_t seat = 0; seat < kWorkers; ++seat) {
+        EXPECT_EQ(standIns[seat].m_pass.load(), std::uint64_t{kicked}) << seat;
+        EXPECT_EQ(ownSeats[seat].m_pass.load(), 1u) << "the workers' own pass over batch 0";
+    }
+
+    // The workers' own seats take the stand-ins' state and wake for the
+    // three batches they missed.
+    for (std::uint32_t seat = 0; seat < kWorkers; ++seat) {
+        ownSeats[seat].m_pass = standIns[seat].m_pass.load();
+    }
+    pool.m_seats = ownSeats;
+    for (std::uint32_t seat = 0; seat < kWorkers; ++seat) {
+        ASSERT_EQ(ownSeats[seat].m_start.release(kicked - 1), Zizuz::ZE_RESULT_NO_ERROR);
+        Zizuz::closeSyncHandle(&standIns[seat].m_start.m_semaphore.m_handle);
+    }
+    // Nobody waits now, so only the workers can run the next batch, each
+    // seat's pass once.
+    auto later = makeJobs(6);
+    queueAll(pool, later);
+    pool.kick();
+    EXPECT_TRUE(waitUntil([&] {
+        for (std::uint32_t seat = 0; seat < kWorkers; ++seat) {
+            if (ownSeats[seat].m_pass.load() != kicked + 1) {
+                return false;
+            }
+        }
+        return true;
+    }));
+    EXPECT_EQ(runsOf(later), std::vector<std::uint32_t>(6, 1));
+    for (const auto& job : later) {
+        EXPECT_NE(job->m_thread, caller);
+    }
+    // Each pass of a worker's own gave one done signal, and the skipped
+    // ones none: queueing two batches on takes exactly those.
+    auto last = makeJobs(8);
+    queueAll(pool, last);
+    pool.kick();
+    CountingJob after;
+    ASSERT_EQ(pool.queueJob(&after), Zizuz::ZE_RESULT_NO_ERROR);
+    pool.waitForJob(&after);
+    EXPECT_EQ(runsOf(last), std::vector<std::uint32_t>(8, 1));
+    EXPECT_EQ(after.m_runs, 1u);
+    for (GateJob& gate : gates) {
+        EXPECT_EQ(gate.m_runs, 1u);
+    }
+    pool.terminate();
+}
+
+// Marks its seat in use while it runs: two threads in one seat at once, or
+// a job run twice or never, is counted as a fault.
+class SeatJob : public Zizuz::PThreadPoolJob {
+public:
+    struct Seats {
+        std::atomic<bool> m_busy[8] = {};
+        std::atomic<std::uint32_t> m_faults{0};
+        std::atomic<std::uint32_t> m_onCaller{0};
+        std::uint32_t m_caller = 0;
+    };
+
+    void execute(void* scratch, std::uint32_t, std::uint32_t workerIndex) override {
+        if (workerIndex >= 8 || m_seats->m_busy[workerIndex].exchange(true)) {
+            m_seats->m_faults.fetch_add(1);
+            return;
+        }
+        auto* mark = static_cast<std::uint64_t*>(scratch);
+        *mark = m_mark;
+        for (std::uint32_t step = 0; step < m_work; ++step) {
+            m_sum += step ^ m_mark;
+            if (step % 64 == 63) {
+                std::this_thread::yield();
+            }
+        }
+        if (*mark != m_mark) {
+            m_seats->m_faults.fetch_add(1);
+        }
+        if (Zizuz::getCurrentThreadId() == m_seats->m_caller) {
+            m_seats->m_onCaller.fetch_add(1);
+        }
+        m_seats->m_busy[workerIndex].store(false);
+        m_runs.fetch_add(1);
+    }
+
+    Seats* m_seats = nullptr;
+    std::uint64_t m_mark = 0;
+    std::uint32_t m_work = 0;
+    std::uint64_t m_sum = 0;
+    std::atomic<std::uint32_t> m_runs{0};
+};
+
+// Sets the process onto the given processors for its lifetime; threads
+// started meanwhile keep the mask.
+class ProcessorMask {
+public:
+    explicit ProcessorMask(std::uint32_t processors) {
+        m_saved = sched_getaffinity(0, sizeof m_previous, &m_previous) == 0;
+        if (processors == 0 || !m_saved) {
+            return;
+        }
+        cpu_set_t mask;
+        CPU_ZERO(&mask);
+        std::uint32_t chosen = 0;
+        for (int cpu = 0; cpu < CPU_SETSIZE && chosen < processors; ++cpu) {
+            if (CPU_ISSET(cpu, &m_previous)) {
+                CPU_SET(cpu, &mask);
+                ++chosen;
+            }
+        }
+        (void)sched_setaffinity(0, sizeof mask, &mask);
+    }
+    ~ProcessorMask() {
+        if (m_saved) {
+            (void)sched_setaffinity(0, sizeof m_previous, &m_previous);
+        }
+    }
+    ProcessorMask(const ProcessorMask&) = delete;
+    ProcessorMask& operator=(const ProcessorMask&) = delete;
+
+private:
+    cpu_set_t m_previous;
+    bool m_saved = false;
+};
+
+// Many batches of every size, on one processor (where the waiting thread
+// runs most passes, and workers wake batches late) and on all of them;
+// waits come from queueing into a full batch, from waits for the last job
+// and for a job in the middle.
+TEST_F(WorkStealingPool, WaitingThreadAndWorkersShareSeatsOneAtATime) {
+    for (const std::uint32_t processors : {1u, 2u, 0u}) {
+        SCOPED_TRACE(processors);
+        ProcessorMask mask(processors);
+        PThreadPoolWorkStealing pool(4, 32);
+        ASSERT_EQ(pool.initialize(), Zizuz::ZE_RESULT_NO_ERROR);
+        SeatJob::Seats seats;
+        seats.m_caller = Zizuz::getCurrentThreadId();
+        std::mt19937 random(processors + 7);
+        std::uint32_t wrong = 0;
+        for (std::uint32_t round = 0; round < 300; ++round) {
+            std::vector<std::unique_ptr<SeatJob>> jobs(1 + random() % 100);
+            for (std::size_t index = 0; index < jobs.size(); ++index) {
+                jobs[index] = std::make_unique<SeatJob>();
+                jobs[index]->m_seats = &seats;
+                jobs[index]->m_mark = (std::uint64_t{round} << 16) | index;
+                jobs[index]->m_work = random() % 4 == 0 ? 2000 : 50;
+            }
+            pool.kick();
+            for (const auto& job : jobs) {
+                pool.queueJobAndKickIfFull(job.get());
+                if (random() % 16 == 0) {
+                    pool.kick();
+                }
+            }
+            pool.kick();
+            pool.waitForJob(random() % 3 == 0 ? jobs[jobs.size() / 2].get() : jobs.back().get());
+            pool.waitForJob(jobs.back().get());
+            for (const auto& job : jobs) {
+                wrong += job->m_runs.load() != 1 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(wrong, 0u);
+        EXPECT_EQ(seats.m_faults.load(), 0u);
+        pool.terminate();
+        std::printf("[          ] %u processors: %u jobs ran on the waiting thread\n", processors,
+                    seats.m_onCaller.load());
+    }
 }
 
 TEST_F(WorkStealingPool, WorkersLogFromTheirSmallStacks) {

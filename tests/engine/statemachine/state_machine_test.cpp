@@ -210,6 +210,22 @@ TEST_F(StateMachine, TimeInStateGrowsOnlyWhileNothingFires) {
     EXPECT_FLOAT_EQ(a.getTimeInState(), 0.5f);
 }
 
+// A state with no transitions at all: every field of the result is written,
+// whatever the caller's result held, and the time keeps adding up.
+TEST_F(StateMachine, AStateWithoutTransitionsStaysAloneAtFullWeight) {
+    TestState a("a");
+    TestState b("b");
+    for (int frame = 0; frame < 3; ++frame) {
+        PStateMachineBlendResult result{&b, &b, 0.25f, 0.75f};
+        a.updateTransitions(m_variables.list(), result, 0.125f);
+        EXPECT_EQ(result.m_currentState, &a);
+        EXPECT_EQ(result.m_nextState, nullptr);
+        EXPECT_EQ(result.m_currentWeight, 1.0f);
+    }
+    EXPECT_FLOAT_EQ(a.getTimeInState(), 0.375f);
+    EXPECT_TRUE(g_calls.empty()) << "nothing entered or exited";
+}
+
 TEST_F(StateMachine, OpenTransitionsAreDroppedAndTheStateListAnswersScripts) {
     TestMachine machine;
     TestState a("a");

@@ -246,7 +246,7 @@ TEST_F(ActiveVoice, DeferredRequestsWaitForTheirDelayAndCondition) {
                 {54, 541, 1, 5, 3}});
     static bool s_ready = false;
     s_ready = false;
-    ASSERT_TRUE(m_app->triggerActiveVoice(3, 0, true, 0.3f, [](KX3App&) { return s_ready; }));
+    ASSERT_TRUE(m_app->triggerActiveVoice(3, 0, true, 0.3f, [](KX3App&, std::uint16_t) { return s_ready; }));
     frames(5);
     EXPECT_EQ(m_chatter->getCurrentGroup(), 0) << "the condition holds it";
     s_ready = true;
@@ -393,6 +393,40 @@ TEST_F(ActiveVoice, AFieldEntryAsksTheHurtMembersOnceTheFieldIsReady) {
     m_field->setBattleRunning(false);
     frames(1);
     EXPECT_EQ(m_chatter->getCurrentGroup(), 95) << "the low member speaks";
+}
+
+// The entry's line is for a member who is still low when the field is
+// ready: healed meanwhile, or fallen while another is low, it says nothing.
+TEST_F(ActiveVoice, TheEntryLineNeedsItsSpeakerStandingAndSomeoneStillLow) {
+    struct Case {
+        const char* what;
+        std::int32_t speakerHp;
+        std::int32_t otherHp;
+    };
+    const Case cases[] = {
+        {"healed before the field was ready", 100, 100},
+        {"fallen while the other is low", 0, 10},
+    };
+    party({1, 2});
+    writeLines({{95, 951, 1, 1, 15}, {96, 961, 1, 2, 15}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_app->endActiveVoiceGroup(9999);
+        KX3App::CharacterStatus* speaker = m_app->getCharacterStatus(1);
+        KX3App::CharacterStatus* other = m_app->getCharacterStatus(2);
+        ASSERT_NE(speaker, nullptr);
+        ASSERT_NE(other, nullptr);
+        speaker->maxHp = other->maxHp = 100;
+        speaker->hp = 10;
+        other->hp = 100;
+        m_field->queueEntryChatter();
+        ASSERT_NE(m_chatter->getRequest(0).sequence, 0u);
+        EXPECT_EQ(m_chatter->getRequest(0).speaker, 1) << "the low member";
+        speaker->hp = c.speakerHp;
+        other->hp = c.otherHp;
+        frames(12);
+        EXPECT_EQ(m_chatter->getCurrentGroup(), 0);
+    }
 }
 
 // The camp menu names the speakers of kinds 24-26 (ids beyond the party's

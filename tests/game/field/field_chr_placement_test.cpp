@@ -40,6 +40,12 @@ protected:
         m_monsterRows = {monsterRow("mons_shell", 0.8f, 1.2f), monsterRow("mons_fixed", 1.5f, 1.5f)};
         FieldChrCommands::writeFiles();
         writeScript("scripts/ani/dat/chr_anna.dat", ".script chr_anna\n.function \"AniWait\" @w\nw:\n  return\n");
+        // Anna's talk script and, in the map's script, her setting function
+        // (named after her talk name, not her ani script), which counts its runs.
+        writeScript("scripts/talk/dat/tk_anna.dat", ".script tk_anna\n.function \"TK_anna\" @t\nt:\n  return\n");
+        writeScript("scripts/scena/dat/m0100.dat",
+                    ".script m0100\n.function \"anna_setting\" @s\n.function \"chr_anna_setting\" @x\n"
+                    "s:\n  set_work 212 [ work:212 1 + ]\n  return\nx:\n  set_work 213 [ 1 ]\n  return\n");
         writeScript("scripts/ani/dat/mons_ani.dat",
                     ".script mons_ani\n.function \"InitFieldMonster\" @i\ni:\n  set_work 210 [ work:210 1 + ]\n"
                     "  return\n");
@@ -235,6 +241,31 @@ TEST_F(FieldChrPlacement, TheStageTablePlacesAndReleasesTownspeople) {
     EXPECT_NE(m_field->findChara(2001), nullptr);
     EXPECT_NE(m_field->findChara(3400), nullptr);
     EXPECT_NE(m_field->findChara(8), nullptr);
+}
+
+// Mode 1 loads the talk script of the name row's talk name; every mode
+// starts "<talk name>_setting" of the map's script on the character.
+TEST_F(FieldChrPlacement, AStageCharacterLoadsItsTalkScriptAndRunsItsSettingFunction) {
+    std::string zeros;
+    for (int n = 0; n < 48; ++n) {
+        zeros += " 0";
+    }
+    m_app.setFlag(700);
+    run("  stage_npc 2 1 700" + zeros + " 0\n  stage_npc 0 5 1 3 0" + zeros);
+    CharWork* anna = m_field->findChara(5);
+    ASSERT_NE(anna, nullptr);
+    EXPECT_STREQ(anna->getTalkFunctionName(), "TK_anna");
+    ASSERT_NE(anna->getTalkScript(), nullptr) << "mode 1 loads tk_anna";
+    EXPECT_NE(anna->getTalkScript()->findFunction("TK_anna"), nullptr);
+    EXPECT_TRUE(m_sink.contains(2, "--- anna_setting\n"));
+    anna->updateScriptThreads(1.0f / 30.0f);
+    EXPECT_EQ(m_app.getWork(212), 1) << "the setting function ran once";
+    EXPECT_EQ(m_app.getWork(213), 0) << "not the one named after the ani script";
+    run("  stage_npc 0 6 2 3 0" + zeros);
+    CharWork* berk = m_field->findChara(6);
+    ASSERT_NE(berk, nullptr);
+    EXPECT_EQ(berk->getTalkScript(), nullptr) << "mode 2 loads no talk script";
+    EXPECT_STREQ(berk->getTalkFunctionName(), "");
 }
 
 TEST_F(FieldChrPlacement, AppearanceChangesTheIdTheCharacterDressesBy) {

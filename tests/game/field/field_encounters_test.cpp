@@ -13,6 +13,7 @@
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/draw/sprite_renderer.h"
 #include "game/field/char_work.h"
+#include "game/infinity/infinity_state.h"
 #include "game/tables/status_table.h"
 #include "tests/game/app/services/physics_world_fixture.h"
 #include "tests/game/field/field_app_fixture.h"
@@ -133,6 +134,37 @@ protected:
         m_field->setPlayerChr(1);
         m_field->m_player = p;
         return p;
+    }
+    // The touched monster's battle (fought where the field stands) ends at
+    // its first step with the end code; the field is entered again.
+    void fightAndReturn(CharWork* player, CharWork* monster, std::int32_t endCode) {
+        BattleProc* battle = const_cast<BattleProc*>(m_field->getHeapMembers().battle);
+        ASSERT_NE(battle, nullptr);
+        ASSERT_TRUE(m_field->registerStrike(player, monster));
+        battle->planEndCode(endCode);
+        m_field->updateContacts(1.0f / 60.0f);
+        ASSERT_NE(m_field->m_pendingBattle, -1);
+        for (int step = 0; step < 200 && !battle->isActive(); ++step) {
+            ASSERT_EQ(m_field->update(1.0f / 30.0f), 0);
+        }
+        ASSERT_TRUE(battle->isActive());
+        m_sink.clear();
+        ASSERT_EQ(m_field->update(1.0f / 30.0f), 0);
+        for (int step = 0; step < 200 && m_app.isMapChangeRequested(); ++step) {
+            ASSERT_EQ(m_field->update(1.0f / 30.0f), 0);
+        }
+        ASSERT_TRUE(m_sink.contains(7, "FieldMap::initField end(m0100,)"));
+    }
+    CharWork* partyMember(std::uint16_t id) {
+        CharWork* c = m_field->addCharacter(id);
+        EXPECT_NE(c, nullptr);
+        c->m_characterRole = CharWork::kRolePlayerSide;
+        c->setCollisionRadius(0.4f);
+        (void)m_app.addPartyMember(id);
+        return c;
+    }
+    std::vector<std::uint16_t> ids(const CharacterList& list) const {
+        return std::vector<std::uint16_t>(list.m_ids, list.m_ids + list.m_count);
     }
     std::vector<std::string> drawn(std::uint32_t set) const {
         std::vector<std::string> names;
@@ -363,9 +395,9 @@ TEST_F(Encounters, ATouchStartsNoBattleWhileTheFieldIsBusy) {
 // Back from a battle fought where the field stands: the player where the
 // battle found it and in control, and the monster that fought beaten
 // (hidden until the player is far), or, a wanted one put back by the
-// battle's end 4, at home with the player at its record's point. Only a
-// victory sets the monster's flag and grants the rewards left in the work
-// values.
+// battle's end 4, at home with the player at its record's point; the
+// camera turned back as the battle found it. Only a victory sets the
+// monster's flag and grants the rewards left in the work values.
 TEST_F(Encounters, TheReturnPutsThePlayerBackAndSettlesTheMonsterThatFought) {
     struct Case {
         const char* what;
@@ -373,13 +405,17 @@ TEST_F(Encounters, TheReturnPutsThePlayerBackAndSettlesTheMonsterThatFought) {
         bool wanted;
         bool beaten;
         bool rewarded;
-    };
-    const Case cases[] = {
-        {"a victory", 2, false, true, true},
-        {"an end that is no victory", 3, false, true, false},
-        {"a wanted monster put back", 4, true, false, false},
+        float cameraYaw;
     };
     constexpr float kPi = 3.14159265f;
+    // The camera as the battle found it; at a wanted monster's point it
+    // looks along the player's turn (pi) plus 2.984513.
+    const Case cases[] = {
+        {"a victory", 2, false, true, true, 1.25f},
+        {"an end that is no victory", 3, false, true, false, 1.25f},
+        {"a wanted monster put back", 4, true, false, false, kPi + 2.984513f},
+    };
+    KX3CameraMngr& camera = m_field->getCameraMngr();
     BattleProc* battle = const_cast<BattleProc*>(m_field->getHeapMembers().battle);
     ASSERT_NE(battle, nullptr);
     CharWork* p = player();
@@ -400,6 +436,7 @@ TEST_F(Encounters, TheReturnPutsThePlayerBackAndSettlesTheMonsterThatFought) {
         m_app.resetFlag(2100);
         m_app.setWork(110, 100);
         m_app.setWork(111, 2);
+        camera.setAngles(Vector3(0.3f, 1.25f, 0.0f), 0.0f, 0, 0);
         battle->planEndCode(c.endCode);
         m_field->updateContacts(1.0f / 60.0f);
         ASSERT_EQ(m_field->m_pendingBattle, 80);
@@ -409,6 +446,7 @@ TEST_F(Encounters, TheReturnPutsThePlayerBackAndSettlesTheMonsterThatFought) {
         ASSERT_TRUE(battle->isActive());
         EXPECT_TRUE(p->hasFlags(CharWork::kFlagInactive)) << "the field's characters are parked for the battle";
         p->setPosition(Vector3(9, 0, 9));
+        camera.setAngles(Vector3(0.3f, 4.0f, 0.0f), 0.0f, 0, 0);
         m_sink.clear();
         ASSERT_EQ(m_field->update(1.0f / 30.0f), 0);
         ASSERT_FALSE(battle->isActive()) << "the battle ends at its first step";
@@ -432,6 +470,7 @@ TEST_F(Encounters, TheReturnPutsThePlayerBackAndSettlesTheMonsterThatFought) {
             EXPECT_NEAR(p->getPosition().getZ(), 0.25f, 1e-4f);
             EXPECT_NEAR(p->getRotation().getY(), 0.7f, 1e-4f);
         }
+        EXPECT_NEAR(camera.getParam().yaw(), c.cameraYaw, 1e-4f);
         EXPECT_EQ((m->m_charFlags2 & 0x2) != 0, c.beaten);
         EXPECT_EQ(m->hasFlags(CharWork::kFlagHidden), c.beaten) << "a beaten monster stays out of sight";
         EXPECT_EQ(m_app.checkFlag(2100), c.rewarded) << "the monster's flag";
@@ -440,6 +479,109 @@ TEST_F(Encounters, TheReturnPutsThePlayerBackAndSettlesTheMonsterThatFought) {
         EXPECT_EQ(m_app.getWork(111), c.rewarded ? 0 : 2);
         m_field->releaseCharacter(static_cast<std::uint16_t>(610));
     }
+}
+
+// A battle in one-person play (flag 787, the party saved when it began):
+// the return brings back the whole party and drops the snapshot and the
+// flag; coming back from another map it also brings back the leader the
+// one-person play began with, on the map itself the leader stays the one
+// the battle found. Without the flag the party stays as the battle found it.
+TEST_F(Encounters, OnePersonPlayComesBackWithThePartyAndTheLeaderItBeganWith) {
+    struct Case {
+        const char* what;
+        bool onePerson;
+        std::int32_t battleSet;
+        std::vector<std::uint16_t> party;
+        std::uint16_t leader;
+    };
+    const Case cases[] = {
+        {"one-person play, fought on another map", true, 3, {1, 2}, 1},
+        {"one-person play, fought where the field stands", true, 8, {1, 2}, 2},
+        {"the plain party", false, 3, {2}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_field->m_player = nullptr;
+        for (const std::uint16_t id : {1, 2, 610}) {
+            m_field->releaseCharacter(id);
+        }
+        m_app.clearParty(true);
+        CharWork* first = partyMember(1);
+        CharWork* second = partyMember(2);
+        m_field->setPlayerChr(1);
+        m_field->m_player = first;
+        m_app.discardPartySnapshot();
+        m_app.resetFlag(787);
+        if (c.onePerson) {
+            m_app.saveOnePersonState(1);
+            ASSERT_TRUE(m_app.checkFlag(787));
+        }
+        // The one-person phase: the second member alone leads.
+        m_app.clearParty(true);
+        (void)m_app.addPartyMember(2);
+        m_field->setPlayerChr(2);
+        m_field->m_player = second;
+        first->setPosition(Vector3(-5, 0, -5));
+        second->setPosition(Vector3(0, 0, 0));
+        CharWork* m = monster(610, Vector3(0, 0, 1.2f), {{c.battleSet, 1}});
+        fightAndReturn(second, m, 2);
+        EXPECT_EQ(ids(m_app.getPartyList()), c.party);
+        EXPECT_EQ(m_field->getPlayerChrId(), c.leader);
+        // The fixture's members have no name rows to be made from on another
+        // map: their characters stay only where the field stands.
+        if (c.battleSet == 8) {
+            ASSERT_NE(m_field->getPlayerChara(), nullptr);
+            EXPECT_EQ(m_field->getPlayerChara()->getId(), c.leader);
+            EXPECT_FALSE(m_field->getPlayerChara()->hasFlags(CharWork::kFlagInactive)) << "in control";
+        }
+        EXPECT_FALSE(m_app.checkFlag(787));
+        EXPECT_EQ(m_app.getPartySnapshot().m_count, 0u);
+    }
+    m_field->m_player = nullptr;
+}
+
+// In team play the team that holds the leader takes the party as it comes
+// back from the battle, led by the player.
+TEST_F(Encounters, TheLeadersTeamTakesThePartyAfterTheBattle) {
+    CharWork* first = partyMember(1);
+    (void)partyMember(2);
+    m_field->setPlayerChr(1);
+    m_field->m_player = first;
+    ASSERT_TRUE(m_app.addTeamMember(3, 2));
+    ASSERT_TRUE(m_app.addTeamMember(3, 1));
+    ASSERT_TRUE(m_app.isTeamModeActive());
+    CharWork* m = monster(610, Vector3(0, 0, 1.2f), {{8, 1}});
+    fightAndReturn(first, m, 2);
+    EXPECT_EQ(ids(m_app.getTeamList(3)), (std::vector<std::uint16_t>{1, 2}));
+    EXPECT_EQ(m_app.getTeamLeader(3), 1);
+}
+
+// An endless-dungeon victory with its reward in works 68 and 109: the
+// reward is given, the works emptied and the run's lottery streams (0-21)
+// seeded anew; outside the dungeon the streams stay as they are.
+TEST_F(Encounters, AnInfinityRewardDrawsTheRunsLotteriesAgain) {
+    InfinityState* run = m_app.getInfinityState();
+    ASSERT_NE(run, nullptr);
+    CharWork* p = player();
+    for (const bool infinity : {false, true}) {
+        SCOPED_TRACE(infinity ? "in the dungeon" : "outside");
+        for (std::uint32_t n = 0; n < InfinityState::kStreamCount; ++n) {
+            run->getStream(n).clear();
+        }
+        infinity ? m_app.setFlag(29256) : m_app.resetFlag(29256);
+        m_app.setWork(68, 100);
+        m_app.setWork(109, 3);
+        CharWork* m = monster(610, Vector3(0, 0, 1.2f), {{8, 1}});
+        fightAndReturn(p, m, 2);
+        EXPECT_EQ(m_app.getWork(68), 9999);
+        EXPECT_EQ(m_app.getWork(109), 0);
+        EXPECT_EQ(m_sink.contains(0, "reset rand: GACHA\n"), infinity);
+        for (std::uint32_t n = 0; n < InfinityState::kStreamCount; ++n) {
+            EXPECT_EQ(run->getStream(n).getSeed() != 0, infinity && n <= 21) << n;
+        }
+        m_field->releaseCharacter(static_cast<std::uint16_t>(610));
+    }
+    m_app.resetFlag(29256);
 }
 
 TEST_F(Encounters, AFieldAttacksStrikeStartsTheBattleWhenItsTimerRunsOut) {
@@ -485,12 +627,21 @@ TEST_F(Encounters, DefeatedMonstersComeBackOnlyStrictlyBeyondTheRespawnDistance)
         m->m_charFlags2 |= 0x2;
     }
     kept->m_charFlags2 |= 0x08000000;  // never comes back
+    // Each one's flag, set when it was beaten.
+    at->m_creation.resetFlag = 2110;
+    beyond->m_creation.resetFlag = 2111;
+    beyond->m_spawnPosition = Vector3(0, 0, 12);
+    m_app.setFlag(2110);
+    m_app.setFlag(2111);
     m_field->disableFlaggedMonsters();
     EXPECT_TRUE(at->hasFlags(CharWork::kFlagHidden));
     m_field->updateFieldCharacters(1.0f / 60.0f);
     EXPECT_NE(at->m_charFlags2 & 0x2, 0u) << "at the distance it stays down";
+    EXPECT_TRUE(m_app.checkFlag(2110));
     EXPECT_EQ(beyond->m_charFlags2 & 0x2, 0u);
     EXPECT_FALSE(beyond->hasFlags(CharWork::kFlagHidden));
+    EXPECT_NEAR(beyond->getPosition().getZ(), 12.0f, 0.1f) << "back at home";
+    EXPECT_FALSE(m_app.checkFlag(2111)) << "home again, no longer beaten";
     EXPECT_NE(kept->m_charFlags2 & 0x2, 0u);
 }
 

@@ -156,6 +156,17 @@ TEST_F(FieldEntry, AnUnknownEntryTakesTheSavedPlacementAndADuctEntryTheDuctMode)
     EXPECT_FALSE(recorded("refreshTimeOfDayObjects")) << "same map, same duct state: nothing to re-apply";
 }
 
+// A map entered and the same map entered again.
+TEST_F(FieldEntry, AnEntryEndsTheSuspendTheLastMapLeft) {
+    for (const char* map : {"m0100", "m0100"}) {
+        m_app.setSuspendFlag(1);
+        m_app.setSuspendByte(1);
+        enter(map, "EN_a");
+        EXPECT_EQ(m_app.m_suspendFlag, 0);
+        EXPECT_EQ(m_app.m_suspendByte, 1) << "the byte is the event skip's to clear";
+    }
+}
+
 TEST_F(FieldEntry, HooksRunInEntrysOrderAndTheSameMapRunsOnlyItsEntryHooks) {
     EXPECT_EQ(hookWork("initGame"), 1) << "the scene's set-up runs initGame before the first map";
     // The system hooks of the first map's entry ran after it.

@@ -16,8 +16,9 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
+        // Six units in front of the camera (its view direction points back at the eye).
         const KX3CameraMngr& camera = m_field->getCameraMngr();
-        Vector3 ahead = camera.getViewDirection();
+        Vector3 ahead = -camera.getViewDirection();
         ahead.setY(0.0f);
         ahead = Zizuz::Math::normalize(ahead);
         m_base = camera.getEye() + ahead * 6.0f;
@@ -64,6 +65,43 @@ TEST_F(FieldInteraction, ALookPointAtExactlyItsReachIsNotTheTarget) {
     EXPECT_EQ(m_field->getInteraction().actionKind, 27);
     EXPECT_EQ(m_field->getInteraction().priority, 128);
     EXPECT_TRUE(m_field->m_buttonPopup.isOpen());
+}
+
+TEST_F(FieldInteraction, OnlyALookPointInFrontOfTheCameraIsTheTarget) {
+    const KX3CameraMngr& camera = m_field->getCameraMngr();
+    Vector3 back = camera.getViewDirection();
+    back.setY(0.0f);
+    back = Zizuz::Math::normalize(back);
+    // A look point three units behind the eye, the player beside it.
+    const Vector3 behind = camera.getEye() + back * 3.0f;
+    const float at[3] = {behind[0], 0.0f, behind[2]};
+    const float mark[3] = {0.0f, 1.0f, 0.0f};
+    ASSERT_NE(m_field->addLookPoint("behind", 2, "behind", 0xFFFF, at, mark, 1.5f, 0x1), nullptr);
+    m_player->setPosition(Vector3(at[0] + 0.5f, 0.0f, at[2]));
+    m_field->updateInteractionTargets();
+    EXPECT_EQ(m_field->m_lookPointTarget, 0xFFFF) << "behind the eye";
+    look("ahead", 0.0f, 2);
+    m_player->setPosition(m_base + Vector3(0.5f, 0.0f, 0.0f));
+    m_field->updateInteractionTargets();
+    EXPECT_EQ(m_field->m_lookPointTarget, 1) << "in front of the camera";
+}
+
+// The reach of a talk: both collision radii (0.4 each) and the character's
+// contact margin, 0.4 unless a script set it.
+TEST_F(FieldInteraction, ACharacterIsTalkedToWithinBothRadiiAndItsContactMargin) {
+    CharWork* other = talker(43, 1.1f);
+    ASSERT_NE(other, nullptr);
+    const struct {
+        float margin;
+        float dx;
+        bool reached;
+    } cases[] = {{0.4f, 1.1f, true}, {0.4f, 1.25f, false}, {0.0f, 0.7f, true}, {0.0f, 0.9f, false}, {1.0f, 1.7f, true}};
+    for (const auto& c : cases) {
+        other->setContactMargin(c.margin);
+        other->setPosition(m_base + Vector3(c.dx, 0.0f, 0.0f));
+        m_field->updateInteractionTargets();
+        EXPECT_EQ(m_field->m_talkTargetId, c.reached ? 43 : 0xFFFF) << "margin " << c.margin << " at " << c.dx;
+    }
 }
 
 TEST_F(FieldInteraction, TheCharactersOwnLookPointWinsOverTheCharacter) {

@@ -281,7 +281,7 @@ TEST(FieldMapObject, FreshDefaults) {
     EXPECT_EQ(field.m_pendingBattle, -1);
     EXPECT_EQ(field.m_battleResult, -1);
     EXPECT_EQ(field.m_eventKind, 0xFFFF);
-    EXPECT_EQ(field.m_lastTreasureItem, 9999);
+    EXPECT_EQ(field.getLastItemId(), 9999);
     EXPECT_EQ(field.m_mapChangeFade, 2);
     EXPECT_EQ(field.getHeapMembers().battle, nullptr);
     EXPECT_EQ(field.getEventTable(), nullptr);

@@ -161,6 +161,30 @@ TEST_F(FieldRenderPixels, FieldCharactersBindTheirModelsAnimateAndDraw) {
     EXPECT_EQ(m_field->getLoadedAssetCount(), assetsBefore);
 }
 
+// A figure is culled by the box of its cube, not by its centre: one whose
+// middle is below the frame still shows its top.
+TEST_F(FieldRenderPixels, AFigureWhoseMiddleIsBelowTheFrameStillShowsItsTop) {
+    writeFigurePackage("CHR_TOVIN");
+    m_loader = new FAssetLoader();
+    m_app.useAssetLoader(m_loader);
+    const Vector3 zero(0.0f, 0.0f, 0.0f);
+    CharWork* low = m_field->createChara("CHR_TOVIN", "Tovin", 1, Vector3(0.0f, -5.6f, 0.0f), zero,
+                                         Vector3(1.0f, 1.0f, 1.0f), 0.48f, 1.6f, 0, 1, 3, 8, true, 0, false);
+    ASSERT_NE(low, nullptr);
+    low->setColor(kRed, 0.0f, 0);
+    low->update(1.0f / 30.0f, -1);
+    std::uint32_t column = 0;
+    std::uint32_t row = 0;
+    project(low->getPosition() + Vector3(0.0f, 1.0f, 0.0f), column, row);
+    EXPECT_GE(row, kHeight) << "the figure's middle lies below the frame";
+    const ZizuzTest::DrawnImage image = renderField("figure_below");
+    ASSERT_EQ(image.size(), kWidth * kHeight * 3);
+    project(low->getPosition() + Vector3(0.0f, 1.9f, 1.0f), column, row);
+    ASSERT_LT(row, kHeight);
+    EXPECT_TRUE(near(pixel(image, column, row), kRed, 2.0f)) << "its top";
+    m_field->releaseCharacter(low);
+}
+
 // Worn models: a loaded asset worn at a node of the character's model
 // follows that node, takes the character's colour and draws with it; a
 // missing asset or node leaves nothing; removals go by node (with or
