@@ -734,6 +734,26 @@ Main:
   chara_clone 14 0 0xFFFE 0xFFFF 0 0
   chara_clone 5 0 0xFFFF 200 1
   chara_clone 6 0 var:3
+  chara_clone 4 0 0xFFFE -300 2
+  chara_clone 7 0 0xFFFE 10.0 -5.0 200 1
+  chara_clone 8 0 0xFFFE 1
+  chara_clone 9 0 0xFFFE 0.1 1.5 30.0 -5.0 0.0 2.0 300 1
+  chara_clone 10 0 0xFFFE 12.0 -8.0
+  chara_clone 11 0 0xFFFE 0xFFFFFFFF
+  chara_clone 13 0 0xFFFE 7
+  chara_clone 15 0 0xFFFE 0xFFFF 50 "screen"
+  chara_clone 15 0 0xFFFE 0xFFFE 0xFFFFFFFF "node_name_longer_than_sixty_four_characters_to_see_that_nothing_is_found"
+  chara_clone 16 0 0xFFFE 0x1FF 2 -1
+  chara_clone 17 0 0xFFFE "I_MISSING" 1.0 2.0
+  chara_clone 18 0 0xFFFE "" -1.0 2.0
+  chara_clone 19 0 0xFFFE "I_WHITE" 1.0 -2.0
+  chara_clone 20 0 0xFFFE 1
+  chara_clone 21 0 0xFFFE 20
+  chara_clone 22 0 0xFFFE 0xFFFFFFFF
+  chara_clone 22 0 0xFFFE 3
+  chara_clone 23 0 0xFFFE -4000.0 4000.0
+  chara_clone 24 0 0xFFFE 720.0
+  chara_clone 8 0 0xFFFE 0
   chara_clone 3 0 0xFFFF
   end
 )"},

@@ -182,6 +182,12 @@ Zizuz::PResult KX3App::createPostProcessTargets() {
     if (!maker.make(t.largeDepth, 1024, 1024, true, 4) || !maker.make(t.thumbnail, 512, 256, false, 1)) {
         return Zizuz::ZE_RESULT_OUT_OF_MEMORY;
     }
+    // The first twelve large targets are the character render slots' (the
+    // portraits of pictures and monitors); their ids stay as they are.
+    static_assert(kCharacterRenderSlots <= sizeof t.large / sizeof t.large[0]);
+    for (std::uint32_t n = 0; n < kCharacterRenderSlots; ++n) {
+        m_characterRenderSlots[n].target = t.large[n];
+    }
     if (!maker.make(t.shadowMap, kShadowMapSize, kShadowMapSize, true, 1)) {
         return Zizuz::ZE_RESULT_OUT_OF_MEMORY;
     }
@@ -233,6 +239,9 @@ Zizuz::PResult KX3App::releasePostProcessTargets() {
     detach(t.smallDepth);
     detach(t.smallOptioned);
     detach(t.wide);
+    for (CharacterRenderSlot& slot : m_characterRenderSlots) {
+        slot.target = nullptr;
+    }
     detach(t.large);
     detach(t.largeDepth);
     detach(t.thumbnail);

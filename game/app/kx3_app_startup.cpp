@@ -15,6 +15,7 @@
 #include "framework/core/text_helpers.h"
 #include "framework/app/service_bases.h"
 #include "framework/sound/sound_base.h"
+#include "game/missions/mission_table_reader.h"
 #include "game/draw/generic_shader.h"
 #include "framework/app/primitive_renderer.h"
 #include "game/draw/sprite_renderer.h"
@@ -169,6 +170,7 @@ int KX3App::setupGameData() {
     setNameTable(m_tables.name);
 
     m_missionTracker.load("t_mission");
+    (void)readMissionTable(m_missionTracker, m_missionTracker.getTableName());
 
     applyDefaultReverb();
 

@@ -107,11 +107,16 @@ CharaCloneFacePreset facePreset(const FieldMap& field, const CharaCloneSlots& sl
     return preset;
 }
 
-// The effect a character (or, for -1, the application) keeps in its slot:
-// the scripts' "system image" of a picture command.
+// The effect a character keeps in its play slot, or for -1 (the scripts'
+// 0xFFFF) the application's play slot of that number (50-102): the
+// scripts' "system image" of a picture command. The application's system
+// slots hold effect data, not playing effects, so they are not meant.
 EffectPlayWork* ownedEffect(FieldMap& field, std::int32_t owner, std::uint32_t index) {
     if (owner < 0) {
-        return nullptr;
+        KX3App* app = getApp();
+        EffectPlayWork** place =
+            app != nullptr && index <= 0xFFFF ? app->getScriptEffectSlotPlace(static_cast<std::int32_t>(index)) : nullptr;
+        return place != nullptr ? *place : nullptr;
     }
     const CharWork* character = field.findChara(static_cast<std::uint16_t>(owner));
     return character != nullptr ? character->getEffectSlot(static_cast<std::int32_t>(index)) : nullptr;

@@ -13,6 +13,7 @@
 #include "game/field/field_script_world.h"
 #include "game/field/minimap_work.h"
 #include "game/missions/message_backlog.h"
+#include "game/field/field_character_targets.h"
 #include "game/field/field_clone_slots.h"
 #include "game/field/field_model_widgets.h"
 #include "game/field/field_talk_scene.h"
@@ -28,6 +29,7 @@ FieldMap::FieldMap(std::int32_t sceneResult, KX3App* owner) : FieldScene(sceneRe
     m_environment.activeColorSet.reset();
     m_scriptWorld = createFieldScriptWorld(*this);
     installFieldCloneSlots(*this);
+    installFieldCharacterTargets(*this);
     installFieldTalkScene(*this);
     installFieldWindowViewPlacer();
     m_eventControl.setHost(&m_eventHost);
@@ -35,6 +37,7 @@ FieldMap::FieldMap(std::int32_t sceneResult, KX3App* owner) : FieldScene(sceneRe
         m_modelWidgets = makeModelWidgets();
     }
     m_cloneSlots.setListener(&m_eventHost);
+    m_cloneSlots.setRenderSlots(&m_renderSlots);
     m_playerControl.m_field = this;
     m_playerControl.m_stick.m_input = owner;
     if (owner != nullptr) {
@@ -61,6 +64,7 @@ FieldMap::~FieldMap() {
     (void)deleteHeapMembers();
     releaseFieldScriptWorld(m_scriptWorld);
     uninstallFieldCloneSlots(*this);
+    uninstallFieldCharacterTargets(*this);
     uninstallFieldTalkScene(*this);
     if (getEventControl() == &m_eventControl) {
         setEventControl(nullptr);

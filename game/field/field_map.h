@@ -46,7 +46,9 @@
 #include "game/field/field_guides.h"
 #include "game/draw/face_window_set.h"
 #include "game/draw/field_drawables/chara_clone_slots.h"
+#include "game/draw/field_drawables/chara_render_slots.h"
 #include "game/draw/field_drawables/monitor_mgr.h"
+#include "game/draw/windows/free_wait_marker.h"
 #include "game/field/phase_group.h"
 #include "game/field/reflection_plane.h"
 #include "game/field/pickup_flight.h"
@@ -374,6 +376,8 @@ public:
     EventCalendar m_calendar;
     // The character monitors the scripts open.
     MonitorMgr m_monitors;
+    // The page-wait marker the scripts place for texts drawn outside windows.
+    FreeWaitMarker m_waitMarker;
     PlayerControlState m_playerControl;
     // Place ids the scripts give maps instead of the place table's.
     PlaceOverrides m_placeOverrides;
@@ -391,6 +395,9 @@ public:
     std::uint8_t m_conversationSide = 0;
     // The event control's skip, once a sub-step.
     void updateEventControl(float frameTime) override { m_eventControl.updateSkip(frameTime); }
+    // The four character render slots; the pictures borrow their targets
+    // (declared first: the pictures give them back as they go).
+    CharaRenderSlots m_renderSlots;
     // The nine picture slots of characters shown on the 2D screen; a
     // released clone's event assets are forgotten.
     CharaCloneSlots m_cloneSlots;

@@ -26,6 +26,7 @@ namespace {
 // The menus that cover the whole screen: no scene is drawn under them.
 constexpr std::int32_t kFullScreenMenus = 0x1714AAB;
 constexpr std::uint32_t kMainCullExclusion = 0x40080000;
+constexpr float kRenderSlotOutlineFactor = 0.001f;
 constexpr std::uint32_t kScaledSource = 0x10000000;
 
 bool multisampled(const PRenderTarget* target) {
@@ -102,6 +103,9 @@ int FieldMap::renderFlatFrame() {
                             application.m_noFieldScene == 0 && m_render.hideScene == 0;
     m_monitors.render();
     m_cloneSlots.render();
+    // The render slots' last value scales the portrait outline's size: the
+    // pictures' small factor, not a clock that grows while the game runs.
+    m_renderSlots.renderCharacters(kRenderSlotOutlineFactor);
     noteStep("MonitorMgr::prepareFrame");
     noteStep("processSceneCaptures");
     int result = serveSceneCaptures(*this);

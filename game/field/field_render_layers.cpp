@@ -162,7 +162,9 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     noteStep("fade:0");
     app->drawFade(0);
     app->drawLetterbox();
-    // The character pictures under the windows, by their draw layers.
+    // The characters' layers and pictures under the windows, by their
+    // draw layers.
+    m_renderSlots.draw(0);
     for (std::int32_t layer = 0; layer < 3; ++layer) {
         m_cloneSlots.draw(layer);
     }
@@ -183,6 +185,7 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
             menu.render();
         }
     }
+    m_waitMarker.draw();
     if (m_heap.highSpeedMode != nullptr) {
         m_heap.highSpeedMode->render();
     }

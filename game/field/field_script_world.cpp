@@ -312,7 +312,7 @@ public:
     }
     TextWindow* getMessageWindow() override { return &m_field.m_msgWindow; }
     MessageBacklog* getBacklog() override { return m_field.getMessageBacklog(); }
-    FreeWaitMarker* getWaitMarker() override { return &m_waitMarker; }
+    FreeWaitMarker* getWaitMarker() override { return &m_field.m_waitMarker; }
     CharWork* asSpeaker(ScriptCharacter* character) override { return dynamic_cast<CharWork*>(character); }
     void clearCharaFlag28() override {
         for (std::uint32_t n = 0; n < m_field.getCharacterCount(); ++n) {
@@ -1074,7 +1074,6 @@ private:
     std::uint16_t m_lastQuestRewardItem = 9999;
     EffectPlayWork* m_eventEffect = nullptr;
     // The page-wait marker of wait_confirm, placed before the event thread.
-    FreeWaitMarker m_waitMarker;
     RidingVoices m_ridingVoices;
     FieldCommuEventLink m_commu{m_field};
     // The saved cursors of the four menu numbers (row, scroll top), which

@@ -24,8 +24,11 @@ void place(CustomSprite& sprite, const Vector3& origin, const Vector3& forward, 
     const float shift = pixelScale * scale * kHalfPixel;
     const Vector3 at = origin + forward * depth + right * (x - shift) + up * (y - shift);
     sprite.setPosition3D(at.getX(), at.getY(), at.getZ());
-    const float rise = pitch ? std::asin(std::max(-1.0f, std::min(1.0f, -forward.getY()))) : 0.0f;
-    sprite.setRotation3D(rise, std::atan2(forward.getX(), forward.getZ()), 0.0f);
+    // Turned to face the camera: the sprite's third axis points back at the
+    // eye, as the camera's own does (it looks down its negative third axis),
+    // so that its pixels run to the camera's right and down its view.
+    const float rise = pitch ? std::asin(std::max(-1.0f, std::min(1.0f, forward.getY()))) : 0.0f;
+    sprite.setRotation3D(rise, std::atan2(-forward.getX(), -forward.getZ()), 0.0f);
     sprite.setScale3D(scale, scale, scale);
 }
 

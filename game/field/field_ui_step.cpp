@@ -54,6 +54,8 @@ void FieldMap::updateUiScripts(float dt) {
     m_popups.updateDrawLayers(dt);
     updateMonitors();
     m_cloneSlots.update(dt);
+    m_renderSlots.update(dt);
+    (void)m_waitMarker.update(dt);
 }
 
 // The monitors place their characters' talk windows at their screens.

@@ -30,6 +30,7 @@ void FieldMap::ReleaseMap() {
     releaseMonitors();
     // The clones are characters of the map: they go first.
     m_cloneSlots.releasePicture(CharaCloneSlots::kAll);
+    m_renderSlots.release(nullptr);
     releaseFieldContents();
     for (void* record : m_objectLists[3]) {
         delete static_cast<WantedMonsterRecord*>(record);

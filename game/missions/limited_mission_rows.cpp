@@ -67,3 +67,52 @@ const MissionTableSet::CraftSet* MissionTableSet::findCraftSet(std::int16_t id) 
     return findRow(m_craftSets, &CraftSet::id, id);
 }
 
+
+void MissionTableSet::releaseRows() {
+    m_limitedMissions.reset();
+    m_charGroups.reset();
+    m_itemRates.reset();
+    m_charPersonal.reset();
+    m_duoPartners.reset();
+    m_craftSets.reset();
+    m_artsPermissions.reset();
+    m_conditionWorkCount = 0;
+    for (std::int16_t& flag : m_limitedKindFlags) {
+        flag = 0;
+    }
+}
+
+void MissionTableSet::validateRows() {
+    const auto isKind = [this](std::int16_t id, std::int16_t kind, bool drawable) {
+        const LimitedMission* mission = findLimitedMission(id);
+        return mission != nullptr && mission->kind == kind && (!drawable || mission->drawable != 0);
+    };
+    for (CharPersonal& row : m_charPersonal) {
+        for (std::int16_t& mission : row.missions) {
+            if (!isKind(mission, 0, true)) {
+                mission = -1;
+            }
+        }
+    }
+    for (CharGroup& group : m_charGroups) {
+        if (group.firstMission != -1 && !isKind(group.firstMission, 2, false)) {
+            group.firstMission = -1;
+            group.firstFlag = 0;
+        } else if (const LimitedMission* first = findLimitedMission(group.firstMission)) {
+            if (group.firstLevel > 4 || first->counts[group.firstLevel] == 0) {
+                group.firstLevel = 0;
+                for (std::uint16_t level = 0; level < 5; ++level) {
+                    if (first->counts[level] != 0) {
+                        group.firstLevel = level;
+                        break;
+                    }
+                }
+            }
+        }
+        for (std::int16_t& mission : group.missions) {
+            if (!isKind(mission, 2, true)) {
+                mission = -1;
+            }
+        }
+    }
+}

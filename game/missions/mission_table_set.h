@@ -155,7 +155,7 @@ public:
         std::uint16_t flags = 0;
         std::int16_t craftSet = -1;
     };
-    // The definitions (the table's reader comes with the mission screens).
+    // The definitions, as the table's reader (readMissionTable) adds them.
     void addLimitedMission(const LimitedMission& mission);
     void addCharGroup(const CharGroup& group);
     // A reward multiplier row: flag 0 always applies.
@@ -164,6 +164,14 @@ public:
     void addDuoPartner(const DuoPartner& row);
     void addCraftSet(const CraftSet& row);
     void addArtsPermission(const ArtsPermission& row);
+    // Every definition gone: rows, condition works, kinds' header flags.
+    void releaseRows();
+    // The loaded rows' references checked: a personal mission that is not a
+    // drawable solo one, a group's first or regular mission that is not a
+    // group one (regular ones drawable too) become -1 (a lost first mission
+    // takes its flag with it); a first level without a count moves to the
+    // lowest level that has one (0 when none has).
+    void validateRows();
     const CharPersonal* findCharPersonal(std::int16_t chr) const;
     const DuoPartner* findDuoPartner(std::int16_t chr) const;
     const CraftSet* findCraftSet(std::int16_t id) const;

@@ -73,6 +73,74 @@ void drawPaddedLayer(const CharaCloneLayer& layer, float alpha, std::uint32_t fl
                           1.0f - dv + layer.scroll, 0.0f, colour, nullptr, nullptr, flags);
 }
 
+// The point the slot's camera looks at: the clone's look node, else its
+// head node, else its position.
+Zizuz::Math::Vector3 lookPoint(const CharaCloneSlot& slot, const CharWork& clone) {
+    Zizuz::Math::Matrix4 world;
+    const Zizuz::PScene::PNode* node = slot.lookNode[0] != '\0' ? clone.findNode(slot.lookNode) : nullptr;
+    if (CharWork::nodeWorldMatrix(node != nullptr ? node : clone.getHeadNode(), world)) {
+        return world.getTranslation();
+    }
+    return clone.getPosition();
+}
+
+// The slot's camera: the aim is the look point moved along the x and z
+// axes turned by the yaw and the clone's facing and raised by the height;
+// the rotation is (pitch, yaw + facing, roll) in radians.
+void cloneCamera(const CharaCloneSlot& slot, const CharWork& clone, Zizuz::Math::Vector3& aim,
+                 Zizuz::Math::Vector3& rotation) {
+    const float facing = clone.getRotation().getY();
+    const float yaw = slot.view[CharaCloneSlot::kYaw].current * kRadians;
+    const float turn = yaw + facing + kPi;
+    const Zizuz::Math::Vector3 at = lookPoint(slot, clone);
+    const float side = slot.view[CharaCloneSlot::kAimOffsetX].current;
+    const float ahead = slot.view[CharaCloneSlot::kAimOffsetZ].current;
+    aim = Zizuz::Math::Vector3(at.getX() + std::cos(turn) * side + std::sin(turn) * ahead,
+                               at.getY() + slot.view[CharaCloneSlot::kHeight].current,
+                               at.getZ() - std::sin(turn) * side + std::cos(turn) * ahead);
+    rotation = Zizuz::Math::Vector3(slot.view[CharaCloneSlot::kPitch].current * kRadians, yaw + facing,
+                                    slot.view[CharaCloneSlot::kRoll].current * kRadians);
+}
+
+// Where a world point lands on the 1920 x 1080 screen seen by the slot's
+// camera (16:9, 35 degrees, near 0.1, far 20) from distance along the
+// rotation's forward axis; false behind it.
+bool projectThroughCamera(const Zizuz::Math::Vector3& point, const Zizuz::Math::Vector3& aim,
+                          const Zizuz::Math::Vector3& rotation, float distance, float out[2]) {
+    using Zizuz::Math::Matrix4;
+    using Zizuz::Math::Vector3;
+    const Matrix4 turn = Matrix4::rotationY(rotation.getY()) * Matrix4::rotationX(-rotation.getX());
+    const Vector3 eye = aim + turn.getCol(2).getXYZ() * distance;
+    const Vector3 z = Zizuz::Math::normalize(eye - aim);
+    Vector3 x = Zizuz::Math::normalize(Zizuz::Math::cross(Vector3(0.0f, 1.0f, 0.0f), z));
+    Vector3 y = Zizuz::Math::cross(z, x);
+    if (rotation.getZ() != 0.0f) {
+        const float c = std::cos(rotation.getZ());
+        const float s = std::sin(rotation.getZ());
+        const Vector3 turnedX = x * c + y * s;
+        y = y * c - x * s;
+        x = turnedX;
+    }
+    const Matrix4 world(Zizuz::Math::Vector4(x, 0.0f), Zizuz::Math::Vector4(y, 0.0f), Zizuz::Math::Vector4(z, 0.0f),
+                        Zizuz::Math::Vector4(eye, 1.0f));
+    const Matrix4 viewProjection =
+        Matrix4::perspective(kFieldOfView, 16.0f / 9.0f, 0.1f, 20.0f) * Zizuz::Math::affineInverse(world);
+    float matrix[16];
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            matrix[column * 4 + row] = viewProjection.getElem(column, row);
+        }
+    }
+    const float at[3] = {point.getX(), point.getY(), point.getZ()};
+    float screen[3] = {};
+    if (worldToScreen(screen, at, matrix, false) <= 0.0f) {
+        return false;
+    }
+    out[0] = screen[0];
+    out[1] = screen[1];
+    return true;
+}
+
 void drawNaturalLayer(const CharaCloneLayer& layer, float x, float y, float alpha, std::uint32_t flags) {
     PTexture2D* texture = layerTexture(layer);
     if (texture == nullptr) {
@@ -84,21 +152,87 @@ void drawNaturalLayer(const CharaCloneLayer& layer, float x, float y, float alph
                           nullptr, flags);
 }
 
+// The target's texture when it has a usable one.
+PTexture2D* targetTexture(const PRenderTarget* target) {
+    auto* texture = target != nullptr ? static_cast<PTexture2D*>(target->m_texture) : nullptr;
+    return texture != nullptr && texture->m_width != 0 && texture->m_height != 0 ? texture : nullptr;
+}
+
+// Whether a grid box fits into the application's first portrait target
+// (without one the portrait path is taken and reports the missing target).
+bool fitsPortraitTarget(KX3App& app, float width, float height) {
+    const PTexture2D* first = targetTexture(app.getCharacterRenderSlot(0).target);
+    return first == nullptr ||
+           (width <= static_cast<float>(first->m_width) && height <= static_cast<float>(first->m_height));
+}
+
 }  // namespace
+
+void CharaCloneSlots::releaseTarget(CharaCloneSlot& slot) {
+    if (slot.target == nullptr) {
+        return;
+    }
+    if (slot.usesPortraitTarget != 0) {
+        if (KX3App* app = getApp()) {
+            app->releaseCharacterRenderSlot(slot.cloneId);
+        }
+    } else if (m_renderSlots != nullptr && slot.clone != nullptr) {
+        m_renderSlots->release(slot.clone);
+    }
+    slot.target = nullptr;
+    slot.usesPortraitTarget = 0;
+}
 
 bool CharaCloneSlots::rebuild(CharaCloneSlot& slot) {
     KX3App* app = getApp();
-    const std::int32_t entry = app != nullptr ? app->acquireCharacterRenderSlot(slot.cloneId) : -1;
-    if (entry < 0) {
+    if (app == nullptr) {
         return false;
     }
-    PRenderTarget* target = app->getCharacterRenderSlot(static_cast<std::uint32_t>(entry)).target;
-    auto* texture = target != nullptr ? static_cast<PTexture2D*>(target->m_texture) : nullptr;
-    if (texture == nullptr || texture->m_width == 0 || texture->m_height == 0) {
+    // The box first: it decides which kind of target the picture needs.
+    buildMesh(slot, 1.0f, 1.0f);
+    const bool portrait = slot.largeTarget == 0 && fitsPortraitTarget(*app, slot.bounds[0], slot.bounds[1]);
+    if (slot.target != nullptr && (slot.usesPortraitTarget != 0) != portrait) {
+        releaseTarget(slot);
+    }
+    PRenderTarget* target = nullptr;
+    CharaRenderSlot* lent = nullptr;
+    if (portrait) {
+        const std::int32_t entry = app->acquireCharacterRenderSlot(slot.cloneId);
+        if (entry < 0) {
+            return false;
+        }
+        target = app->getCharacterRenderSlot(static_cast<std::uint32_t>(entry)).target;
         if (target == nullptr) {
             frameworkLog(1, "failed create render_target\n");
         }
-        app->releaseCharacterRenderSlot(slot.cloneId);
+        slot.usesPortraitTarget = 1;
+    } else {
+        // A render slot lends its full-screen target; transparent, it
+        // neither renders the clone itself nor draws its own layer.
+        lent = m_renderSlots != nullptr && slot.clone != nullptr
+                   ? m_renderSlots->acquire(slot.clone, 0, 0, 1920, 1080, 0.0f, 0.0f, 0.0f)
+                   : nullptr;
+        if (lent == nullptr) {
+            return false;
+        }
+        lent->setColourNow(0.0f, 0.0f, 0.0f, 0.0f);
+        target = lent->target;
+        if (target == nullptr) {
+            frameworkLog(1, "failed create render_target\n");
+        }
+        slot.usesPortraitTarget = 0;
+    }
+    PTexture2D* texture = targetTexture(target);
+    if (texture == nullptr) {
+        // The entry goes back with the slot: a portrait entry by its id, a
+        // render slot left without a target by letting its character go.
+        if (portrait) {
+            app->releaseCharacterRenderSlot(slot.cloneId);
+        } else {
+            lent->detach();
+            lent->reset();
+        }
+        slot.target = nullptr;
         releaseSlot(slot);
         return false;
     }
@@ -133,12 +267,7 @@ void CharaCloneSlots::releaseSprites(CharaCloneSlot& slot) {
             *sprite = nullptr;
         }
     }
-    if (slot.target != nullptr) {
-        if (KX3App* app = getApp()) {
-            app->releaseCharacterRenderSlot(slot.cloneId);
-        }
-        slot.target = nullptr;
-    }
+    releaseTarget(slot);
 }
 
 void CharaCloneSlots::placeSprites(CharaCloneSlot& slot) {
@@ -169,24 +298,12 @@ void CharaCloneSlots::render() {
             slot.view[CharaCloneSlot::kPictureAlpha].current <= 0.0f) {
             continue;
         }
-        CharWork& clone = *slot.clone;
-        const float facing = clone.getRotation().getY();
-        const float yaw = slot.view[CharaCloneSlot::kYaw].current * kRadians;
-        const float turn = yaw + facing + kPi;
-        // The aim: the look point moved along the turned x and z axes and
-        // raised by the height.
-        const Zizuz::Math::Vector3& at = clone.getPosition();
-        const float side = slot.view[CharaCloneSlot::kAimOffsetX].current;
-        const float ahead = slot.view[CharaCloneSlot::kAimOffsetZ].current;
         CharacterTargetRender render;
         render.colour = slot.target;
-        render.depth = app->getPostProcessTargets().offscreenDepth;
-        render.character = &clone;
-        render.aim = Zizuz::Math::Vector3(at.getX() + std::cos(turn) * side + std::sin(turn) * ahead,
-                                          at.getY() + slot.view[CharaCloneSlot::kHeight].current,
-                                          at.getZ() - std::sin(turn) * side + std::cos(turn) * ahead);
-        render.rotation = Zizuz::Math::Vector3(slot.view[CharaCloneSlot::kPitch].current * kRadians, yaw + facing,
-                                               slot.view[CharaCloneSlot::kRoll].current * kRadians);
+        render.depth = characterDepthTarget(render.colour);
+        render.character = slot.clone;
+        render.effect = slot.effect;
+        cloneCamera(slot, *slot.clone, render.aim, render.rotation);
         render.distance = slot.view[CharaCloneSlot::kLookDistance].current;
         render.fieldOfView = kFieldOfView;
         render.nearClip = 0.1f;
@@ -225,4 +342,28 @@ void CharaCloneSlots::draw(std::int32_t layer) {
         drawPaddedLayer(slot.layerD, frame, flags);
         drawNaturalLayer(slot.layerB, slot.layerB.x + slot.layerB.a, slot.layerB.y + slot.layerB.b, frame, flags);
     }
+}
+
+bool CharaCloneSlots::getPopupAnchor(std::int32_t id, float out[2]) const {
+    const CharaCloneSlot* slot = find(id);
+    if (slot == nullptr || !slot->mesh.built) {
+        return false;
+    }
+    // The picture's place and its box centre, moved by where the clone's
+    // head stands off the middle of its camera's view.
+    float head[2] = {960.0f, 540.0f};
+    if (slot->clone != nullptr) {
+        Zizuz::Math::Vector3 aim;
+        Zizuz::Math::Vector3 rotation;
+        cloneCamera(*slot, *slot->clone, aim, rotation);
+        const float raise = slot->bounds[0] * slot->bounds[1] / 2073600.0f * 0.08f;
+        const Zizuz::Math::Vector3 point = slot->clone->getHeadPosition() + Zizuz::Math::Vector3(0.0f, raise, 0.0f);
+        if (!projectThroughCamera(point, aim, rotation, slot->view[CharaCloneSlot::kLookDistance].current, head)) {
+            head[0] = 960.0f;
+            head[1] = 540.0f;
+        }
+    }
+    out[0] = slot->view[CharaCloneSlot::kX].current + slot->bounds[2] - 960.0f + head[0] + slot->popupOffset[0];
+    out[1] = slot->view[CharaCloneSlot::kY].current + slot->bounds[3] - 540.0f + head[1] + slot->popupOffset[1];
+    return true;
 }

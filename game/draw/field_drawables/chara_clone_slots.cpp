@@ -407,16 +407,6 @@ void CharaCloneSlots::applyHeadAngles(std::int32_t id, const CharaCloneFacePrese
     }
 }
 
-bool CharaCloneSlots::getPopupAnchor(std::int32_t id, float out[2]) const {
-    const CharaCloneSlot* slot = find(id);
-    if (slot == nullptr || !slot->mesh.built) {
-        return false;
-    }
-    out[0] = slot->view[CharaCloneSlot::kX].current + slot->bounds[2] + slot->popupOffset[0];
-    out[1] = slot->view[CharaCloneSlot::kY].current + slot->bounds[3] + slot->popupOffset[1];
-    return true;
-}
-
 std::uint16_t CharaCloneSlots::getCloneId(std::int32_t id) const {
     const CharaCloneSlot* slot = find(id);
     return slot != nullptr ? static_cast<std::uint16_t>(slot->cloneId) : 0xFFFF;

@@ -12,6 +12,7 @@
 #include "framework/core/lerped_value.h"
 
 class CharWork;
+class CharaRenderSlots;
 class CustomSprite;
 namespace Zizuz::PRendering {
 class PRenderTarget;
@@ -103,8 +104,9 @@ struct CharaCloneSlot {
     CharaCloneLayer layerD;
     CharaCloneMesh mesh;
     // The picture, its tint and its border ring (owned, made with the first
-    // mesh) and the target the clone renders into: the application's render
-    // slot of the clone's id.
+    // mesh) and the target the clone renders into: the application's
+    // portrait target of the clone's id (usesPortraitTarget), else the
+    // target of a character render slot held for the clone.
     CustomSprite* picture = nullptr;
     CustomSprite* tint = nullptr;
     CustomSprite* border = nullptr;
@@ -187,6 +189,9 @@ public:
         delete m_host;
         m_host = host;
     }
+    // The field's character render slots, which lend their full-screen
+    // targets to pictures too large for a portrait target (not owned).
+    void setRenderSlots(CharaRenderSlots* slots) { m_renderSlots = slots; }
 
     // The slot whose source or clone id is the id; with create, the first
     // free one taken for it (reset, sourceId = id) when none has it.
@@ -251,9 +256,9 @@ public:
     void draw(std::int32_t layer);
     bool isPictureShown(std::int32_t id) const;
     // The screen point a speech bubble of the character points at: the
-    // picture's place and its box centre (the clone's head stands at the
-    // camera's aim) plus the slot's bubble offset; false without a built
-    // picture of the id.
+    // picture's place and its box centre, moved by where the clone's head
+    // stands off the middle of the slot camera's 1920 x 1080 view, plus the
+    // slot's bubble offset; false without a built picture of the id.
     bool getPopupAnchor(std::int32_t id, float out[2]) const;
 
     CharaCloneSlot& get(std::uint32_t n) { return m_slots[n % kCount]; }
@@ -271,6 +276,9 @@ private:
     // slot has no target (it may have been released for it).
     bool rebuild(CharaCloneSlot& slot);
     void releaseSprites(CharaCloneSlot& slot);
+    // Gives back the slot's target: the portrait target of its clone id or
+    // the render slot held for its clone.
+    void releaseTarget(CharaCloneSlot& slot);
     void placeSprites(CharaCloneSlot& slot);
     CharaCloneSlot* find(std::int32_t id) { return findOrCreateSlot(id, false); }
     const CharaCloneSlot* find(std::int32_t id) const;
@@ -281,4 +289,5 @@ private:
     std::uint8_t m_redirectToClones = 0;
     CharaCloneHost* m_host = nullptr;
     Listener* m_listener = nullptr;
+    CharaRenderSlots* m_renderSlots = nullptr;
 };

@@ -30,6 +30,24 @@ Zizuz::PRendering::PRenderTarget* applicationTarget(std::uint32_t n) {
 void setCharacterTargetRenderer(CharacterTargetRenderer renderer) { s_renderer = renderer; }
 CharacterTargetRenderer getCharacterTargetRenderer() { return s_renderer; }
 
+Zizuz::PRendering::PRenderTarget* characterDepthTarget(const Zizuz::PRendering::PRenderTarget* colour) {
+    KX3App* app = getApp();
+    if (app == nullptr) {
+        return nullptr;
+    }
+    const PostProcessTargets& t = app->getPostProcessTargets();
+    const auto size = [](const Zizuz::PRendering::PRenderTarget* target, std::uint32_t& w, std::uint32_t& h) {
+        const auto* texture =
+            target != nullptr ? static_cast<const Zizuz::PRendering::PTexture2D*>(target->m_texture) : nullptr;
+        w = texture != nullptr ? texture->m_width : 0;
+        h = texture != nullptr ? texture->m_height : 0;
+    };
+    std::uint32_t w = 0, h = 0, dw = 0, dh = 0;
+    size(colour, w, h);
+    size(t.largeDepth, dw, dh);
+    return t.largeDepth != nullptr && w == dw && h == dh ? t.largeDepth : t.offscreenDepth;
+}
+
 void CharaRenderSlot::setColourNow(float r, float g, float b, float a) {
     const float now[4] = {r, g, b, a};
     for (int n = 0; n < 4; ++n) {
@@ -220,7 +238,6 @@ void CharaRenderSlots::renderCharacters(float timeValue) {
     if (s_renderer == nullptr) {
         return;
     }
-    KX3App* app = getApp();
     for (CharaRenderSlot& slot : slots) {
         if (slot.active == 0 || slot.target == nullptr || slot.character == nullptr || slot.colour[3] == 0.0f) {
             continue;
@@ -230,7 +247,7 @@ void CharaRenderSlots::renderCharacters(float timeValue) {
         const Zizuz::Math::Vector3& turn = character.getRotation();
         CharacterTargetRender render;
         render.colour = slot.target;
-        render.depth = app != nullptr ? app->getPostProcessTargets().offscreenDepth : nullptr;
+        render.depth = characterDepthTarget(slot.target);
         render.character = &character;
         render.aim = Zizuz::Math::Vector3(head.getX() + slot.offsetX, head.getY() + slot.offsetY,
                                           head.getZ() + slot.offsetZ);

@@ -31,6 +31,9 @@ struct CharacterTargetRender {
     std::int32_t mode = 0;
     float value1 = 0.0f;
     float value2 = 0.0f;
+    // An effect played with the character, prepared in the same pass so
+    // that it is drawn into the picture with it (not owned; may be null).
+    void* effect = nullptr;
 };
 // The field's render of one character into a target; field rendering
 // installs it. Without one nothing is rendered and the layers show what
@@ -38,6 +41,10 @@ struct CharacterTargetRender {
 using CharacterTargetRenderer = void (*)(const CharacterTargetRender& render);
 void setCharacterTargetRenderer(CharacterTargetRenderer renderer);
 CharacterTargetRenderer getCharacterTargetRenderer();
+// The application's depth target for drawing a character into the colour
+// target: the one of the portrait targets' size for a portrait target, else
+// the full-screen one (null without an application).
+Zizuz::PRendering::PRenderTarget* characterDepthTarget(const Zizuz::PRendering::PRenderTarget* colour);
 
 class CharaRenderSlot {
 public:

@@ -176,7 +176,7 @@ void MonitorMgr::render() {
         }
         CharacterTargetRender render;
         render.colour = app->getCharacterRenderSlot(static_cast<std::uint32_t>(slot)).target;
-        render.depth = app->getPostProcessTargets().offscreenDepth;
+        render.depth = characterDepthTarget(render.colour);
         render.character = &character;
         render.aim = Zizuz::Math::Vector3(at.getX() + monitor.eyeOffset.getX(), at.getY() + monitor.eyeOffset.getY(),
                                           at.getZ() + monitor.eyeOffset.getZ());

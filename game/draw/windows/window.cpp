@@ -329,11 +329,13 @@ void Window::centerOnScreen(bool horizontal, bool vertical) {
 
 void Window::composePlacement() {
     ensureMatrices();
-    // Scale, then the rotation about x, y and z, then the position, then the base.
+    // The window's pixel space (one pixel 1/540 unit at scale 1, y down),
+    // the scale, then the rotation about x, y and z, then the position,
+    // then the base.
     float m[16];
     float r[16];
     float t[16];
-    SpriteMatrix::scaling(m, m_scale3D[0], m_scale3D[1], m_scale3D[2]);
+    SpriteMatrix::scaling(m, m_scale3D[0] * kPixelUnit, -m_scale3D[1] * kPixelUnit, m_scale3D[2] * kPixelUnit);
     const float cx = std::cos(m_rotation3D[0]), sx = std::sin(m_rotation3D[0]);
     const float cy = std::cos(m_rotation3D[1]), sy = std::sin(m_rotation3D[1]);
     const float cz = std::cos(m_rotation3D[2]), sz = std::sin(m_rotation3D[2]);

@@ -42,6 +42,8 @@ public:
     static constexpr std::uint32_t kFrameVertices = 16;
     static constexpr std::uint32_t kFrameIndices = 54;
     static constexpr float kFadeTime = 0.2f;
+    // World units of one window pixel in the 3D placements at scale 1.
+    static constexpr float kPixelUnit = 1.0f / 540.0f;
 
     Window();
     ~Window() override;

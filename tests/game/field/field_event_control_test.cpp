@@ -756,8 +756,9 @@ TEST_F(EventControlOnMap, ASpritePlacedInViewFacesTheCameraAtItsPointOfTheView) 
     EXPECT_NEAR(inView.getX(), 0.4f - shift, 1e-4f);
     EXPECT_NEAR(inView.getY(), -0.25f - shift, 1e-4f);
     EXPECT_NEAR(inView.getZ(), -6.0f, 1e-4f) << "in front of the camera";
-    EXPECT_NEAR(sprite.m_rotation3D[0], std::asin(-forward.getY()), 1e-5f);
-    EXPECT_NEAR(sprite.m_rotation3D[1], std::atan2(forward.getX(), forward.getZ()), 1e-5f);
+    // Facing the camera: its third axis points back at the eye.
+    EXPECT_NEAR(sprite.m_rotation3D[0], std::asin(forward.getY()), 1e-5f);
+    EXPECT_NEAR(sprite.m_rotation3D[1], std::atan2(-forward.getX(), -forward.getZ()), 1e-5f);
     EXPECT_EQ(sprite.m_scale3D[2], 1.5f);
     EXPECT_EQ(sprite.m_position[0], 0.0f) << "the 2D placement is cleared";
     EXPECT_EQ(sprite.m_angle, 0.0f);
@@ -770,7 +771,7 @@ TEST_F(EventControlOnMap, ASpritePlacedInViewFacesTheCameraAtItsPointOfTheView) 
     EXPECT_NEAR(sprite.m_position3D[0], 4.0f + toCharacter.getX(), 1e-4f);
     EXPECT_NEAR(sprite.m_position3D[2], 9.0f + toCharacter.getZ(), 1e-4f);
     EXPECT_EQ(sprite.m_rotation3D[0], 0.0f);
-    EXPECT_NEAR(sprite.m_rotation3D[1], std::atan2(toCharacter.getX(), toCharacter.getZ()), 1e-5f);
+    EXPECT_NEAR(sprite.m_rotation3D[1], std::atan2(-toCharacter.getX(), -toCharacter.getZ()), 1e-5f);
 
     // The transform by kind; other kinds and no sprite do nothing.
     setSpriteTransform(1, &sprite, 90.0f, 0.0f, 180.0f);

@@ -55,12 +55,21 @@ TEST_F(HeadsetWindows, AWindowWithItsHeadsetPlacementFollowsTheFieldCameraAtEach
     // Centred on its width: half of it, in units of 1.5 / 540 a pixel.
     const float half = window.m_width * 1.5f * 0.5f / 540.0f;
     const Vector3 eyes[] = {Vector3(0.0f, 1.5f, 5.0f), Vector3(4.0f, 2.0f, 1.0f)};
+    // A pixel is 1.5 / 540 units; the window's pixels run to the camera's
+    // right and down its view, as on the screen.
+    const float pixel = 1.5f / 540.0f;
+    const float w = window.m_width;
+    const float h = window.m_height;
     for (const Vector3& eye : eyes) {
         look(eye, Vector3(0.0f, 1.5f, 0.0f));
         window.render();
         ASSERT_NE(window.placement, nullptr);
         expectNear(placed(window.placement, 0.0f, 0.0f), inView(2.0f, 0.1f - half, 0.2f - half),
                    "the window's corner in front of the camera");
+        expectNear(placed(window.placement, w, 0.0f), inView(2.0f, 0.1f - half + w * pixel, 0.2f - half),
+                   "its top-right corner to the camera's right");
+        expectNear(placed(window.placement, 0.0f, h), inView(2.0f, 0.1f - half, 0.2f - half - h * pixel),
+                   "its bottom-left corner below");
     }
     m_field->setVrMode(false);
 }

@@ -243,6 +243,11 @@ TEST_F(FieldMessages, WaitConfirmShowsTheMarkerUntilConfirmed) {
     EXPECT_FLOAT_EQ(marker->x, 640.0f);
     EXPECT_FLOAT_EQ(marker->y, 480.0f);
     EXPECT_EQ(m_app.messageState.modeWord, 0);
+    // The field's own marker, faded in by the field's step.
+    EXPECT_EQ(marker, &m_field->m_waitMarker);
+    EXPECT_FLOAT_EQ(marker->alpha.current, 0.0f);
+    m_field->updateUiScripts(0.1f);
+    EXPECT_FLOAT_EQ(marker->alpha.current, 1.0f);
     frames(3);
     EXPECT_EQ(m_script.getVar(63), 0);
     frame(kConfirm);

@@ -107,7 +107,8 @@ TEST_F(PictureCommands, LinkPartnerReferencesNameTheBattlesPair) {
 }
 
 // A character's effect becomes the picture's (marked as a picture's) and
-// a named node of it takes the picture's target as its first texture.
+// a named node of it, or of an effect in the application's play slot, takes
+// the picture's target as its first texture.
 TEST_F(PictureCommands, ACharactersEffectTakesThePicture) {
     // The effect loader reads through the sprite renderer's buffers.
     ASSERT_TRUE(allocateSpriteTemporaryBuffers());
@@ -139,6 +140,16 @@ TEST_F(PictureCommands, ACharactersEffectTakesThePicture) {
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->overrideTextures[0], &texture);
     EXPECT_EQ(effect->findNode("anchor")->overrideTextures[0], nullptr) << "only the named node";
+
+    // The owner 0xFFFF names the application's play slots (50-102); a
+    // number outside them names nothing.
+    *m_app.getScriptEffectSlotPlace(60) = effect;
+    load("  chara_clone 15 0 302 0xFFFF 7 \"anchor\"\n  set_int_var 63 [ 2 ]");
+    EXPECT_EQ(m_script.getVar(63), 2);
+    EXPECT_EQ(effect->findNode("anchor")->overrideTextures[0], nullptr) << "no play slot 7 of the application";
+    load("  chara_clone 15 0 302 0xFFFF 60 \"anchor\"");
+    EXPECT_EQ(effect->findNode("anchor")->overrideTextures[0], &texture) << "the application's play slot 60";
+    *m_app.getScriptEffectSlotPlace(60) = nullptr;
 
     slot(302).target = nullptr;
     *owner->getEffectSlotPlace(4) = nullptr;

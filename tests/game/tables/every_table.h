@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "game/field/field_map_tables.h"
+#include "game/missions/mission_table_reader.h"
+#include "game/missions/mission_table_set.h"
 #include "game/tables/active_voice_table.h"
 #include "game/tables/battle_table.h"
 #include "game/tables/character_tables.h"
@@ -36,6 +38,7 @@ inline const char* const kEveryTableFile[] = {
     "t_hikitugi", "t_footstep", "t_trade",      "t_shop",         "t_quest",   "t_navi",        "t_notebook",
     "t_notesynp", "t_notecard", "t_notehelp",   "t_notechar",     "t_notecook", "t_notefish",   "t_fish",
     "t_notemons", "t_infrf",    "t_infinity",   "t_evtable",      "t_face",    "t_marker",    "t_active",
+    "t_mission",
 };
 
 // The number of records all tables hold together, so callers can check that
@@ -219,6 +222,21 @@ inline std::uint64_t buildEveryTable() {
             records += maze->layers.count() + maze->items.count() + maze->posBreak.count() + maze->monsters.count() +
                        maze->hills.count() + maze->defines.count() + pool.count();
             delete maze;
+        }
+    }
+    {
+        auto* missions = new MissionTableSet();
+        if (missions != nullptr) {
+            if (readMissionTable(*missions, "t_mission")) {
+                for (std::int16_t id = 0; id < 4; ++id) {
+                    records += missions->findLimitedMission(id) != nullptr ? 1 : 0;
+                    records += missions->findCharGroup(id) != nullptr ? 1 : 0;
+                    records += missions->findCharPersonal(id) != nullptr ? 1 : 0;
+                }
+                (void)missions->getItemRate();
+                (void)missions->isLimitedKindEnabled(0);
+            }
+            delete missions;
         }
     }
     return records;

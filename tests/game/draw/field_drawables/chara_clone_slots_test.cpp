@@ -2,9 +2,11 @@
 // the grid's points eased into a plain quad or a free grid, the fades, moves
 // and the cross-fade between two slots, and the wait while anything eases.
 #include "game/draw/field_drawables/chara_clone_slots.h"
+#include "game/draw/field_drawables/chara_render_slots.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/d3d11/render_target_d3d11.h"
@@ -73,12 +75,12 @@ protected:
 // id or the clone's; the tenth id finds none; the picture makes its clone
 // and a release gives it back.
 TEST_F(CloneSlotsTest, SlotsAreFoundByEitherIdAndTakenInOrder) {
-    m_slots.createPicture(5, true);
+    m_slots.createPicture(5, false);
     ASSERT_EQ(m_host->made, std::vector<std::int16_t>{1990});
     const CharaCloneSlot& first = m_slots.get(0);
     EXPECT_EQ(first.sourceId, 5);
     EXPECT_EQ(first.clone, &m_host->clone);
-    EXPECT_EQ(first.largeTarget, 1);
+    EXPECT_EQ(first.largeTarget, 0);
     EXPECT_EQ(m_slots.getCloneId(5), 1990);
     EXPECT_EQ(m_slots.getSourceId(1990), 5);
     EXPECT_EQ(m_slots.getCloneId(6), 0xFFFF) << "no slot has it";
@@ -241,6 +243,89 @@ TEST_F(CloneSlotsTest, APictureWithoutATargetIsReleased) {
     EXPECT_TRUE(m_slots.get(2).isFree());
     EXPECT_EQ(m_slots.getCloneId(7), 0xFFFF);
     EXPECT_EQ(m_slots.getCloneId(6), 1991);
+
+    // A large picture asks a render slot, never a portrait target; without
+    // one to lend the build stops and the slot keeps its ids.
+    m_slots.createPicture(8, true);
+    const CharaCloneSlot* large = m_slots.findOrCreateSlot(8, false);
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(large->largeTarget, 1);
+    EXPECT_EQ(large->target, nullptr);
+    EXPECT_EQ(m_app.findCharacterRenderSlot(large->cloneId), -1);
+}
+
+std::vector<CharacterTargetRender> s_renders;
+void recordRender(const CharacterTargetRender& render) { s_renders.push_back(render); }
+
+// Each shown picture hands its clone, its target, its camera and its
+// attached effect to the field's character render; a hidden one does not.
+TEST_F(CloneSlotsTest, AShownPictureRendersItsCloneWithItsEffect) {
+    s_renders.clear();
+    setCharacterTargetRenderer(&recordRender);
+    m_slots.createPicture(5, false);
+    point(5, 0, 100.0f, 100.0f);
+    point(5, 3, 400.0f, 300.0f);
+    m_slots.setCamera(5, 0.0f, 0.5f, 90.0f, 10.0f, 0.0f, 3.0f, 0.0f, 0);
+    int effect = 0;
+    m_slots.setEffect(5, &effect);
+    steps(1);
+    m_slots.render();
+    EXPECT_TRUE(s_renders.empty()) << "not faded in: nothing to show";
+    m_slots.fadeIn(5, 0.0f, 0);
+    steps(1);
+    m_slots.render();
+    ASSERT_EQ(s_renders.size(), 1u);
+    const CharacterTargetRender& render = s_renders[0];
+    EXPECT_EQ(render.character, &m_host->clone);
+    EXPECT_EQ(render.colour, &m_targets[0]);
+    EXPECT_EQ(render.effect, &effect) << "prepared with the clone";
+    EXPECT_FLOAT_EQ(render.distance, 3.0f);
+    EXPECT_NEAR(render.fieldOfView, 0.6108652f, 1e-6f);
+    EXPECT_FLOAT_EQ(render.farClip, 20.0f);
+    EXPECT_EQ(render.mode, 4);
+    EXPECT_FLOAT_EQ(render.value2, 0.001f);
+    EXPECT_NEAR(render.rotation.getY(), 3.14159265f / 2.0f, 1e-5f) << "the yaw in radians";
+    EXPECT_NEAR(render.aim.getY(), m_host->clone.getPosition().getY() + 0.5f, 1e-5f)
+        << "raised by the height from the clone's place (it has no head)";
+    setCharacterTargetRenderer(nullptr);
+}
+
+// A bubble points at the picture's box centre, moved by where the clone's
+// head stands off the middle of the slot camera's view, plus the offset; a
+// slot without a clone at the centre itself.
+TEST_F(CloneSlotsTest, ABubblePointsAtTheClonesHeadInThePicture) {
+    float anchor[2] = {};
+    EXPECT_FALSE(m_slots.getPopupAnchor(5, anchor)) << "no picture yet";
+    m_slots.createPicture(5, false);
+    point(5, 0, 100.0f, 100.0f);
+    point(5, 1, 500.0f, 100.0f);
+    point(5, 2, 100.0f, 300.0f);
+    point(5, 3, 500.0f, 300.0f);
+    m_slots.setPopupOffset(5, 7.0f, -3.0f);
+    m_slots.setCamera(5, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 2.0f, 0.0f, 0);
+    steps(1);
+    ASSERT_TRUE(m_slots.getPopupAnchor(5, anchor));
+    // The camera looks level at the clone's feet from 2 units: its head
+    // (with the box's small raise) stands above the view's middle.
+    const float raise = 400.0f * 200.0f / 2073600.0f * 0.08f;
+    const float above = m_host->clone.getHeadPosition().getY() - m_host->clone.getPosition().getY() + raise;
+    const float screenY = 540.0f - 540.0f * above / (2.0f * std::tan(0.6108652f / 2.0f));
+    EXPECT_NEAR(anchor[0], 300.0f + 7.0f, 0.01f);
+    EXPECT_NEAR(anchor[1], 200.0f - 540.0f + screenY - 3.0f, 0.05f);
+    // Aimed at the head, the bubble points at the box centre.
+    m_slots.setCamera(5, 0.0f, above, 0.0f, 0.0f, 0.0f, 2.0f, 0.0f, 0);
+    steps(1);
+    ASSERT_TRUE(m_slots.getPopupAnchor(5, anchor));
+    EXPECT_NEAR(anchor[1], 200.0f - 3.0f, 0.05f);
+
+    point(6, 0, 0.0f, 0.0f);
+    point(6, 1, 100.0f, 0.0f);
+    point(6, 2, 0.0f, 50.0f);
+    point(6, 3, 100.0f, 50.0f);
+    steps(1);
+    ASSERT_TRUE(m_slots.getPopupAnchor(6, anchor));
+    EXPECT_FLOAT_EQ(anchor[0], 50.0f);
+    EXPECT_FLOAT_EQ(anchor[1], 25.0f);
 }
 
 // A picture slot on the Vulkan device: its quad shows the middle of its

@@ -1,0 +1,10 @@
+// The reader of the mission table ("t_mission"): the rows the limited
+// missions' draws and the condition counters use, added to the tracker.
+#pragma once
+
+class MissionTableSet;
+
+// The tracker's rows released, then filled from the table and their
+// references checked. False (every row kind empty) when the table is missing
+// or unreadable; the table's loader has logged why.
+bool readMissionTable(MissionTableSet& set, const char* tableName);
