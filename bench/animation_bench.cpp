@@ -4,7 +4,8 @@
 // search and lerp/slerp; and 100 animatable components through the world
 // update's batch. The pool's worker count comes from ZIZUZ_BENCH_WORKERS
 // (1 unless set), so the batch is compared by running the program twice.
-// Prints ns per channel and the ratio at the end.
+// Prints ns per channel and the ratio at the end; ZIZUZ_BENCH_QUICKEST=frames
+// prints the quickest frames instead.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -153,6 +154,28 @@ void BM_NetworkPerFrame(benchmark::State& state) {
 BENCHMARK(BM_NetworkPerFrame)->Arg(64)->Arg(256)->Arg(1024)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The same search and interpolation written as a plain loop over the channels.
+void plainFrame(const ClipScene& scene, std::uint32_t channels, std::vector<std::uint32_t>& cache,
+                std::vector<float>& out) {
+    float t = scene.m_clock->getTime();
+    const float* times = scene.m_times->m_timeKeys.m_els;
+    for (std::uint32_t c = 0; c < channels; ++c) {
+        const PAnimationChannel* channel = scene.m_clip->m_channels[c];
+        std::uint32_t width = c % 2 == 0 ? 4 : 3;
+        std::uint32_t key = searchKey(times, kKeys, cache[c], t, width);
+        cache[c] = key;
+        const float* a = channel->m_valueKeys.m_els + key * width;
+        if (key + 1 < kKeys && t > times[key]) {
+            float u = (t - times[key]) / (times[key + 1] - times[key]);
+            interpolateKeys(a, a + width, u, c % 2 == 0 ? kInterpRotation : kInterpLinear, width, &out[c * 4]);
+        } else {
+            for (std::uint32_t k = 0; k < width; ++k) {
+                out[c * 4 + k] = a[k];
+            }
+        }
+    }
+    benchmark::DoNotOptimize(out.data());
+}
+
 void BM_PlainLoop(benchmark::State& state) {
     ClipScene scene(static_cast<std::uint32_t>(state.range(0)));
     const std::uint32_t channels = static_cast<std::uint32_t>(state.range(0));
@@ -160,60 +183,82 @@ void BM_PlainLoop(benchmark::State& state) {
     std::vector<float> out(channels * 4);
     for (auto _ : state) {
         PTimeController::advanceGlobalTime(kFrame);
-        float t = scene.m_clock->getTime();
-        const float* times = scene.m_times->m_timeKeys.m_els;
-        for (std::uint32_t c = 0; c < channels; ++c) {
-            const PAnimationChannel* channel = scene.m_clip->m_channels[c];
-            std::uint32_t width = c % 2 == 0 ? 4 : 3;
-            std::uint32_t key = searchKey(times, kKeys, cache[c], t, width);
-            cache[c] = key;
-            const float* a = channel->m_valueKeys.m_els + key * width;
-            if (key + 1 < kKeys && t > times[key]) {
-                float u = (t - times[key]) / (times[key + 1] - times[key]);
-                interpolateKeys(a, a + width, u, c % 2 == 0 ? kInterpRotation : kInterpLinear, width, &out[c * 4]);
-            } else {
-                for (std::uint32_t k = 0; k < width; ++k) {
-                    out[c * 4 + k] = a[k];
-                }
-            }
-        }
-        benchmark::DoNotOptimize(out.data());
+        plainFrame(scene, channels, cache, out);
     }
     state.counters["channels"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_PlainLoop)->Arg(64)->Arg(256)->Arg(1024)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// 100 entities, each with two nodes and a component looping a two-channel clip.
-void BM_ComponentBatch(benchmark::State& state) {
-    start();
-    Zizuz::PWorld world;
-    world.prepareClassEntries();
-    auto scene = std::make_unique<ClipScene>(2);
-    world.addCluster(&scene->m_cluster);
-    for (int e = 0; e < state.range(0); ++e) {
-        PNode* root = make<PNode>(scene->m_cluster);
-        for (std::uint32_t c = 0; c < 2; ++c) {
-            PNode* node = make<PNode>(scene->m_cluster);
-            node->setName(scene->m_names[c].c_str());
-            root->addChild(*node);
+// entities entities, each with two nodes and a component looping a two-channel clip.
+struct ComponentWorld {
+    explicit ComponentWorld(std::int64_t entities) {
+        start();
+        m_world.prepareClassEntries();
+        m_scene = std::make_unique<ClipScene>(2);
+        m_world.addCluster(&m_scene->m_cluster);
+        for (std::int64_t e = 0; e < entities; ++e) {
+            PNode* root = make<PNode>(m_scene->m_cluster);
+            for (std::uint32_t c = 0; c < 2; ++c) {
+                PNode* node = make<PNode>(m_scene->m_cluster);
+                node->setName(m_scene->m_names[c].c_str());
+                root->addChild(*node);
+            }
+            auto* entity = make<Zizuz::PEntity>(m_scene->m_cluster);
+            auto* instances = make<Zizuz::PInstancesComponent>(m_scene->m_cluster);
+            instances->addInstance(Zizuz::PTypedObject(root, PNode::getStaticClassDescriptor()));
+            auto* component = make<PAnimatableComponent>(m_scene->m_cluster);
+            entity->addComponent(*instances);
+            entity->addComponent(*component);
+            component->setAnimationSet(m_scene->m_set);
+            component->playLooping(m_scene->m_clip);
         }
-        auto* entity = make<Zizuz::PEntity>(scene->m_cluster);
-        auto* instances = make<Zizuz::PInstancesComponent>(scene->m_cluster);
-        instances->addInstance(Zizuz::PTypedObject(root, PNode::getStaticClassDescriptor()));
-        auto* component = make<PAnimatableComponent>(scene->m_cluster);
-        entity->addComponent(*instances);
-        entity->addComponent(*component);
-        component->setAnimationSet(scene->m_set);
-        component->playLooping(scene->m_clip);
+        // The free-standing network of the scene is not part of this measure.
+        m_scene->m_network.clear();
     }
-    // The free-standing network of the scene is not part of this measure.
-    scene->m_network.clear();
+    ~ComponentWorld() { m_world.removeCluster(&m_scene->m_cluster); }
+    ComponentWorld(const ComponentWorld&) = delete;
+    ComponentWorld& operator=(const ComponentWorld&) = delete;
+
+    Zizuz::PWorld m_world;
+    std::unique_ptr<ClipScene> m_scene;
+};
+
+void BM_ComponentBatch(benchmark::State& state) {
+    ComponentWorld components(state.range(0));
     for (auto _ : state) {
-        updateAnimationWorld(world, kFrame);
+        updateAnimationWorld(components.m_world, kFrame);
     }
-    world.removeCluster(&scene->m_cluster);
 }
 BENCHMARK(BM_ComponentBatch)->Arg(100)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// ZIZUZ_BENCH_QUICKEST=frames: instead of the benchmarks, the quickest of
+// that many updates of the batch, and of frames of the 64-channel network
+// and its plain loop: on a loaded machine the least disturbed ones.
+int printQuickest(std::uint32_t frames) {
+    ComponentWorld components(100);
+    const ZizuzBench::QuickestPair batch = ZizuzBench::quickestFrames(
+        frames, [&] { return updateAnimationWorld(components.m_world, kFrame), true; }, [] { return true; });
+    ClipScene scene(64);
+    std::vector<std::uint32_t> cache(64, 0);
+    std::vector<float> out(64 * 4);
+    const ZizuzBench::QuickestPair network = ZizuzBench::quickestFrames(
+        frames,
+        [&] {
+            PTimeController::advanceGlobalTime(kFrame);
+            scene.m_network.startJob();
+            scene.m_network.waitForJob();
+            return true;
+        },
+        [&] {
+            plainFrame(scene, 64, cache, out);
+            return true;
+        });
+    std::printf("quickest of %u frames on %u worker(s): 100 components through the batch %.0f ns; 64 channels: network "
+                "%.0f ns, plain loop %.0f ns, ratio %.2f\n",
+                frames, Zizuz::PThreadPool::getWorkerCount(), batch.measured, network.measured, network.baseline,
+                network.baseline > 0.0 ? network.measured / network.baseline : 0.0);
+    return 0;
+}
 
 void printRatios(const ZizuzBench::MedianReporter& reporter) {
     std::printf("\nmedian ns per channel (network through startJob/runJob vs plain loop):\n");
@@ -230,4 +275,9 @@ void printRatios(const ZizuzBench::MedianReporter& reporter) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return ZizuzBench::runWithMedians(argc, argv, &printRatios); }
+int main(int argc, char** argv) {
+    if (const std::uint32_t frames = ZizuzBench::quickestFramesAsked(); frames != 0) {
+        return printQuickest(frames);
+    }
+    return ZizuzBench::runWithMedians(argc, argv, &printRatios);
+}

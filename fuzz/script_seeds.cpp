@@ -468,6 +468,24 @@ Main:
   field_ctrl 79 3 0xFFFE
   field_ctrl 79 1 0
   field_ctrl 97 300 301 1
+  field_ctrl 35 1 0xFFFE 3 0.5
+  field_ctrl 35 5 65535 1 -1.0
+  field_ctrl 49 0 9 0xFD00 0.4 1.2 3 1 2
+  field_ctrl 49 2 0xFFFE
+  field_ctrl 49 3
+  field_ctrl 49 1 200
+  field_ctrl 79 0 1 0xFFFE
+  field_ctrl 79 10 0xFFFE 9 4000000000 0
+  field_ctrl 59 0 0xFFFE 7 8 9 10 0.5
+  field_ctrl 59 1 0xFFFE 0 8 0 0 0.0
+  field_ctrl 38 0 0xFFFFFFFF 12 "a caption longer than the thirty-one letters it keeps"
+  field_ctrl 38 1 0 0 ""
+  field_ctrl 53 0 0xFFFE "" 4 "a texture name longer than twenty-five" "" "I_B"
+  field_ctrl 53 1 0xFFFE "box01" 0xFFFFFFFF "I_A" "I_B" "I_C"
+  field_ctrl 86 0xFFFE
+  field_ctrl 96 0xFFFE 0.5
+  field_ctrl 76 1 2 1
+  field_ctrl 83 0xFFFE
   field_ctrl 26 0xFFFE
   field_ctrl 27
   end
@@ -572,6 +590,12 @@ Main:
   ride 11 0
   ride 17 0
   ride 18 0
+  ride 15 0
+  ride 16 0
+  chara_viewer 0
+  chara_viewer 2
+  chara_viewer 1
+  chara_viewer 77
   active_voice 12 0 0.5
   active_voice 9999 1
   active_voice 0 2 0xFFFE 3.0 100 0 "TK_near" 2.0

@@ -11,6 +11,7 @@
 #include "game/script/kx3_script_machine.h"
 #include "game/title/screens/title_objects.h"
 #include "game/ui/model_widget_holder.h"
+#include "game/ui/ui_link_data.h"
 #include "game/ui/ui_script.h"
 #include "platform/store/store.h"
 #include "startup/context_switches.h"
@@ -31,6 +32,7 @@ int runKorvane(int argc, const char* const* argv) {
     installButtonMenuArrow();
     installEventCalendarScreen();
     installFieldUiScriptStep();
+    installFieldLinkPositions();
     installModelWidgetHolder();
     installTitleObjects();
     installCommuEventManager();

@@ -46,40 +46,56 @@ std::int64_t nanosecondsNow() {
 }  // namespace
 
 PResult PThreadPoolSemaphore::release(std::uint32_t count) {
-    const PResult result = m_semaphore.release(count);
-    m_releases.fetch_add(1, std::memory_order_release);
-    return result;
+    const std::int32_t before = m_count.fetch_add(static_cast<std::int32_t>(count), std::memory_order_acq_rel);
+    if (before >= 0) {
+        return ZE_RESULT_NO_ERROR;
+    }
+    // Only threads asleep on the semaphore need it.
+    const std::uint32_t sleepers = static_cast<std::uint32_t>(-before);
+    return m_semaphore.release(count < sleepers ? count : sleepers);
 }
 
 PResult PThreadPoolSemaphore::wait() {
     std::uint32_t rounds = 0;
     std::int64_t deadline = 0;
     for (;;) {
-        const std::uint32_t seen = m_releases.load(std::memory_order_acquire);
-        const Platform::WaitResult polled = Platform::waitForObject(m_semaphore.m_handle, 0);
-        if (polled == Platform::WaitResult::Signalled) {
-            return ZE_RESULT_NO_ERROR;
+        std::int32_t available = m_count.load(std::memory_order_acquire);
+        if (available > 0) {
+            if (m_count.compare_exchange_weak(available, available - 1, std::memory_order_acq_rel,
+                                              std::memory_order_acquire)) {
+                return ZE_RESULT_NO_ERROR;
+            }
+            continue;
         }
-        if (polled != Platform::WaitResult::TimedOut) {
-            return ZE_RESULT_UNKNOWN_ERROR;
+        if (rounds < kPauseRounds) {
+            Platform::pauseProcessor();
+            ++rounds;
+            continue;
         }
-        while (m_releases.load(std::memory_order_relaxed) == seen) {
-            if (rounds < kPauseRounds) {
-                Platform::pauseProcessor();
-                ++rounds;
-                continue;
-            }
-            const std::int64_t now = nanosecondsNow();
-            if (deadline == 0) {
-                deadline = now + kSpinNanoseconds;
-            }
-            // Without a clock there is no bound: sleep at once.
-            if (now == 0 || now >= deadline) {
-                return PSyncEvent::wait(m_semaphore.m_handle);
-            }
+        const std::int64_t now = nanosecondsNow();
+        if (deadline == 0) {
+            deadline = now + kSpinNanoseconds;
+        }
+        // Without a clock there is no bound: sleep at once.
+        if (now != 0 && now < deadline) {
             Platform::yieldThread();
+            continue;
         }
+        break;
     }
+    // Counted as a sleeper from here: a release that sees it wakes the semaphore.
+    if (m_count.fetch_sub(1, std::memory_order_acq_rel) > 0) {
+        return ZE_RESULT_NO_ERROR;
+    }
+    if (PSyncEvent::wait(m_semaphore.m_handle) == ZE_RESULT_NO_ERROR) {
+        return ZE_RESULT_NO_ERROR;
+    }
+    // No longer a sleeper, unless a release already counted this thread in.
+    std::int32_t count = m_count.load(std::memory_order_acquire);
+    while (count < 0 && !m_count.compare_exchange_weak(count, count + 1, std::memory_order_acq_rel,
+                                                       std::memory_order_acquire)) {
+    }
+    return ZE_RESULT_UNKNOWN_ERROR;
 }
 
 PThreadPoolWorkStealing::~PThreadPoolWorkStealing() {

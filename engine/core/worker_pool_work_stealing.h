@@ -25,18 +25,20 @@ struct PThreadPoolSlice {
 
 // A semaphore that its waiter polls for a short while before it sleeps on
 // it: batches of a frame follow each other within microseconds, and waking
-// a sleeping thread costs far more than a small batch takes to run.
+// a sleeping thread costs far more than a small batch takes to run. Counts
+// are kept here; the system semaphore is released only for threads asleep
+// on it, so a release to a thread that is awake or polling costs one atomic
+// addition.
 struct PThreadPoolSemaphore {
-    // Releases count; 9 as the semaphore's release.
+    // Adds count; 9 when a sleeping thread could not be woken.
     PResult release(std::uint32_t count);
-    // Takes one count: 0, or 9 when the handle cannot be waited on.
+    // Takes one count: 0, or 9 when the system semaphore cannot be waited on.
     PResult wait();
 
     PSemaphore m_semaphore;
     bool m_created = false;
-    // Raised after every release through this object, so that a spinning
-    // waiter looks at the semaphore only once something changed.
-    std::atomic<std::uint32_t> m_releases{0};
+    // Counts not taken, less the threads asleep on the system semaphore.
+    std::atomic<std::int32_t> m_count{0};
 };
 
 // Worker i's seat: what a pass in worker i's name uses (index i, scratch i)

@@ -62,19 +62,6 @@ PResult PAnimatorComponent::update(float deltaTime) {
     return submitted;
 }
 
-PResult PAnimatorComponent::stepMachines(float deltaTime) {
-    if (m_animator == nullptr || m_animator->m_animationSet == nullptr) {
-        return ZE_RESULT_NOT_INITIALIZED;
-    }
-    // The count is read again after each machine: a handler may change it.
-    for (std::uint32_t i = 0; i < m_runningMachines.count(); ++i) {
-        if (PStateMachine::PStateMachineBase* machine = m_runningMachines[i]; machine != nullptr) {
-            (void)machine->update(&m_variables, deltaTime);
-        }
-    }
-    return ZE_RESULT_NO_ERROR;
-}
-
 PResult PAnimatorComponent::submitNetwork(PAnimation::PAnimationNetworkBatch& batch) {
     // The network's own set says it was bound (to the animator's set), and
     // the job reads the same lines: no walk back to the animator per frame.

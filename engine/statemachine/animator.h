@@ -66,7 +66,19 @@ class PAnimatorComponent : public PComponent {
     // The two halves of update, for a caller that evaluates many components'
     // networks in one batch: every machine steps before any network job
     // starts, since animators may share their machines.
-    PResult stepMachines(float deltaTime);
+    // In the header: the world update steps every component each frame.
+    PResult stepMachines(float deltaTime) {
+        if (m_animator == nullptr || m_animator->m_animationSet == nullptr) {
+            return ZE_RESULT_NOT_INITIALIZED;
+        }
+        // The count is read again after each machine: a handler may change it.
+        for (std::uint32_t i = 0; i < m_runningMachines.count(); ++i) {
+            if (PStateMachine::PStateMachineBase* machine = m_runningMachines[i]; machine != nullptr) {
+                (void)machine->update(&m_variables, deltaTime);
+            }
+        }
+        return ZE_RESULT_NO_ERROR;
+    }
     PResult submitNetwork(PAnimation::PAnimationNetworkBatch& batch);
     // "StateEntered" and "StateExited" into the list; nothing for a null argument.
     void addEventTypes(PEvent::PEventHandlerList* list, PCluster* cluster);

@@ -289,6 +289,16 @@ public:
     // The field-pause word: bit 0x10 while the camp menu is open (field
     // monsters wait), bit 0x2 holds them in their wait.
     std::uint32_t m_fieldPauseFlags = 0;
+    // While the pause byte is set the player's step does nothing. Any of
+    // the three overlay screens runs that step in overlay mode (on during
+    // events, without menus, minimap or leader switch); the blocking one
+    // stops it. The screens that set them hold them here.
+    std::uint8_t m_paused = 0;
+    const void* m_fieldOverlays[3] = {};
+    const void* m_blockingOverlay = nullptr;
+    // Field entry puts the player at the field's return position instead of
+    // the entry box (a restart of the map where the player stands).
+    std::uint8_t m_keepPosition = 0;
     bool isMoviePlaying() const { return m_moviePlaying; }
 
 private:

@@ -60,8 +60,19 @@ public:
     std::uint32_t getCraftEntryCount() const { return m_craftEntryCount; }
     const std::uint16_t* getCraftEntries() const { return m_craftEntries; }
 
+    // The actor's facing (radians) as the field turns it; at once (mode 1)
+    // or as the start of a turn.
+    void setDirection(float facing, std::int32_t mode) {
+        m_direction = facing;
+        m_directionMode = mode;
+    }
+    float getDirection() const { return m_direction; }
+    std::int32_t getDirectionMode() const { return m_directionMode; }
+
 private:
     std::uint16_t m_character = kNoCharacter;
+    float m_direction = 0.0f;
+    std::int32_t m_directionMode = 0;
     alignas(8) std::uint8_t m_status[kStatusBlockSize] = {};
     std::uint32_t m_statusWindowRevision = 0;
     std::uint16_t m_crafts[kCraftCapacity] = {};

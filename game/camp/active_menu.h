@@ -19,9 +19,22 @@ public:
     std::uint32_t getShownParts() const { return m_shownParts; }
     float getFadeTime() const { return m_fadeTime; }
     std::uint32_t getFadeInCount() const { return m_fadeIns; }
+    // The party entries are built again, or one character's entry dropped;
+    // the entries come with the HUD, so the calls are kept count of.
+    void refresh() { ++m_refreshes; }
+    void forgetCharacter(std::uint16_t id) {
+        m_lastForgotten = id;
+        ++m_forgets;
+    }
+    std::uint32_t getRefreshCount() const { return m_refreshes; }
+    std::uint32_t getForgetCount() const { return m_forgets; }
+    std::uint16_t getLastForgotten() const { return m_lastForgotten; }
 
 private:
     std::uint32_t m_shownParts = 0;
     float m_fadeTime = 0.0f;
     std::uint32_t m_fadeIns = 0;
+    std::uint32_t m_refreshes = 0;
+    std::uint32_t m_forgets = 0;
+    std::uint16_t m_lastForgotten = 0xFFFF;
 };

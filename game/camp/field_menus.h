@@ -142,6 +142,23 @@ public:
     }
     CharWork* m_previewCharacters[kPreviewCapacity] = {};
     std::uint32_t m_previewCount = 0;
+    // The assignments the scripts hand the menu (two ids and a flag), kept
+    // in order until its seat lists take them; false when full.
+    struct Assignment {
+        std::uint16_t a = 0;
+        std::uint16_t b = 0;
+        bool flag = false;
+    };
+    static constexpr std::uint32_t kAssignmentCapacity = 16;
+    bool addAssignment(std::uint16_t a, std::uint16_t b, bool flag) {
+        if (m_assignmentCount >= kAssignmentCapacity) {
+            return false;
+        }
+        m_assignments[m_assignmentCount++] = Assignment{a, b, flag};
+        return true;
+    }
+    Assignment m_assignments[kAssignmentCapacity];
+    std::uint32_t m_assignmentCount = 0;
 };
 // The party-select menu the scripts open, edit and mark: closed and empty
 // until a script opens it.

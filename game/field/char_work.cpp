@@ -472,6 +472,23 @@ void CharWork::removeSpawnedChar(std::uint16_t key) {
     }
 }
 
+std::uint32_t CharWork::getLinkedIds(std::uint16_t* out, std::uint32_t capacity) const {
+    std::uint32_t n = 0;
+    if (m_spawnedChars != nullptr) {
+        for (const SpawnedChar& entry : *m_spawnedChars) {
+            if (n < capacity) {
+                out[n++] = entry.m_chrId;
+            }
+        }
+    }
+    return n;
+}
+
+void CharWork::clearSpawnedChars() {
+    delete m_spawnedChars;
+    m_spawnedChars = nullptr;
+}
+
 bool CharWork::addSpawnedChar(std::uint16_t chrId, std::uint16_t key) {
     if (m_spawnedChars == nullptr && (m_spawnedChars = new Zizuz::PArray<SpawnedChar>) == nullptr) {
         return false;

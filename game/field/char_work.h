@@ -219,6 +219,9 @@ public:
     void removeSpawnedChar(std::uint16_t key);
     bool addSpawnedChar(std::uint16_t chrId, std::uint16_t key);
     std::uint32_t getSpawnedCharCount() const { return m_spawnedChars != nullptr ? m_spawnedChars->count() : 0; }
+    // The ids of the linked sub-characters, at most capacity; their number.
+    std::uint32_t getLinkedIds(std::uint16_t* out, std::uint32_t capacity) const;
+    void clearSpawnedChars();
 
     // ---- Sounds that follow the character ----
     bool addFollowingSound(std::uint16_t soundId) { return m_soundIds.pushBack(soundId) == Zizuz::ZE_RESULT_NO_ERROR; }
@@ -749,7 +752,15 @@ public:
     float getLeanValue(std::uint8_t mode) const override;
     void setTalkValue(std::uint16_t value, KX3Script* script) override;
     void probeGround(bool behind) override;
+    bool getFlagH() const override { return m_flagH != 0; }
+    // Kept beside the object's colour offset; the additive colour's alpha
+    // stays 0.
+    void setColorOffsetW(float w) override { m_colourOffsetW = w; }
+    // The texture-change records forgotten; the textures applied stay.
+    void resetTextureChanges() { m_textureChanges.reset(); }
     float m_scriptValue = 0.0f;
+    std::uint8_t m_flagH = 0;
+    float m_colourOffsetW = 0.0f;
     std::uint8_t m_holdByte = 0;
     std::uint8_t m_talkScriptBorrowed = 0;
     std::uint16_t m_talkValue = 0;

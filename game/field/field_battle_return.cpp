@@ -12,6 +12,7 @@
 #include "game/app/kx3_app.h"
 #include "game/app/save/save_image_layout.h"
 #include "game/field/char_work.h"
+#include "game/field/field_control_rows.h"
 #include "game/field/field_list_records.h"
 #include "game/field/field_map.h"
 #include "game/infinity/infinity_state.h"
@@ -215,4 +216,10 @@ void FieldMap::turnCameraAfterBattle() {
     }
     const Vector3 angles = cameraMngr.getTargetAngles();
     cameraMngr.setAngles(Vector3(angles.getX(), yaw, angles.getZ()), 0.0f, 0, 0);
+}
+
+void FieldMap::clearBattleReturnSpot() {
+    if (m_returningFromBattle != 0 && m_battleResult == kPutBack) {
+        FieldControlRows::clearMountsNearPlayer(*this);
+    }
 }

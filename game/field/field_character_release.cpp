@@ -8,6 +8,7 @@
 #include "game/app/kx3_app.h"
 #include "game/field/char_lists.h"
 #include "game/field/char_work.h"
+#include "game/field/field_angles.h"
 #include "game/field/field_map.h"
 #include "game/app/game_data_tables.h"
 #include "game/tables/text_tables.h"
@@ -26,14 +27,27 @@ void FieldMap::releaseCharacter(CharWork* character) {
     if (character == nullptr) {
         return;
     }
-    // A companion id goes back (the last id takes its place).
-    Zizuz::PArray<void*>& companions = m_objectLists[9];
-    for (std::uint32_t n = 0; n < companions.count(); ++n) {
-        if (static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(companions[n])) == character->getId()) {
-            removeSwapLastValue(companions, n);
-            break;
+    // Its linked sub-characters go first, or leave the preview set of an open
+    // camp or shop menu that shows them. The links are dropped before, so a
+    // sub-character linked back to its owner cannot release it again.
+    std::uint16_t linked[64];
+    const std::uint32_t linkedCount = character->getLinkedIds(linked, 64);
+    character->clearSpawnedChars();
+    for (std::uint32_t k = 0; k < linkedCount; ++k) {
+        if (Zizuz::PArray<CharWork*>* preview = getMenuPreviewSet()) {
+            for (std::uint32_t n = preview->count(); n-- > 0;) {
+                if ((*preview)[n] != nullptr && (*preview)[n]->getId() == linked[k]) {
+                    removeSwapLastValue(*preview, n);
+                }
+            }
+        } else if (CharWork* sub = linked[k] != CharWork::kNoId ? findChara(linked[k]) : nullptr;
+                   sub != nullptr && sub != character) {
+            releaseCharacter(sub);
         }
     }
+    // A companion id goes back for the next companion.
+    releaseAnyChrId(character->getId());
+    m_linkData.forget(character);
     Zizuz::PArray<void*>& characters = m_objectLists[0];
     std::uint32_t at = characters.count();
     for (std::uint32_t n = 0; n < characters.count(); ++n) {
@@ -47,6 +61,7 @@ void FieldMap::releaseCharacter(CharWork* character) {
     if (at == characters.count()) {
         return;  // not ours: unlinked, never deleted
     }
+    m_actionMenu.forgetCharacter(character->getId());
     // The last entry moves into the place and the buffer stays with the new
     // count, so the moved entry is held once (a shrink that fails cannot
     // leave it listed twice).
@@ -140,6 +155,81 @@ std::int32_t FieldMap::syncPartyCharacters(bool loadAttacks) {
         // Parked until the entry or the follower hooks place it.
         parkCharacter(c);
     }
+    releaseFieldAttackMotions();
+    if (loadAttacks) {
+        loadFieldAttackMotions(1);
+    }
+    m_actionMenu.refresh();
+    arrangeLinkPositions(-1);
     return 0;
+}
+
+void FieldMap::releaseLinkedChara(CharWork* owner, std::uint16_t linkSlot) {
+    if (owner == nullptr) {
+        return;
+    }
+    const std::uint16_t id = owner->getSpawnedChar(linkSlot);
+    CharWork* sub = nullptr;
+    for (std::uint32_t n = 0; id != CharWork::kNoId && n < m_objectLists[0].count(); ++n) {
+        auto* c = static_cast<CharWork*>(m_objectLists[0][n]);
+        if (c != nullptr && c->getId() == id && c != owner) {
+            sub = c;
+            break;
+        }
+    }
+    if (sub != nullptr) {
+        if (sub == m_playerMount) {
+            m_playerMount = nullptr;
+        }
+        releaseCharacter(sub);
+    }
+    owner->removeSpawnedChar(linkSlot);
+}
+
+void FieldMap::releaseFieldAttackMotions() {
+    for (void* entry : m_objectLists[0]) {
+        auto* c = static_cast<CharWork*>(entry);
+        if (c != nullptr && (app == nullptr || !app->isFrontMember(c->getId()))) {
+            (void)c->callAniFieldAttackRelease();
+        }
+    }
+}
+
+void FieldMap::loadFieldAttackMotions(std::uint32_t flags) {
+    if ((flags & 1u) == 0 || app == nullptr || FieldAngles::stateFlag(app, 3)) {
+        return;
+    }
+    for (void* entry : m_objectLists[0]) {
+        auto* c = static_cast<CharWork*>(entry);
+        if (c != nullptr && app->isFrontMember(c->getId())) {
+            (void)c->callAniFieldAttackLoad(static_cast<std::int32_t>(flags), false);
+        }
+    }
+}
+
+bool FieldMap::restartMapAtPlayer() {
+    if (app == nullptr) {
+        return false;
+    }
+    if (!m_fieldThreads[0].isRunning()) {
+        if (const CharWork* player = getPlayerChara(); player != nullptr) {
+            const Zizuz::Math::Vector3 position = player->getPosition();
+            const Zizuz::Math::Vector3 rotation = player->getRotation();
+            m_returnPosition[0] = position.getX();
+            m_returnPosition[1] = position.getY();
+            m_returnPosition[2] = position.getZ();
+            m_returnTurn[0] = rotation.getX();
+            m_returnTurn[1] = rotation.getY();
+            m_returnTurn[2] = rotation.getZ();
+        }
+    }
+    app->m_keepPosition = 1;
+    stopPlayerMotion(false);
+    // Copies: the request clears the current name and rewrites the entry.
+    char map[8] = {};
+    (void)snprintf_s(map, sizeof map, "%s", app->getCurrentMapName());
+    char entry[32] = {};
+    (void)snprintf_s(entry, sizeof entry, "%s", app->getEntryName());
+    return app->requestMapChange(map, entry, 0, true, false);
 }
 

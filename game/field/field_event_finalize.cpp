@@ -97,11 +97,12 @@ void resetCharacter(FieldMap& field, CharWork& c) {
     if (c.m_subCharacter != nullptr) {
         c.m_subCharacter->closePopup(255, true);
     }
-    // What the event hung on it and the effects it played on it.
+    // What the event hung on it and the effect files the event loaded for it
+    // (the upper half); its own files and their effects stay.
     if (c.getAttachmentCount() != 0) {
         c.detachAll(true);
     }
-    c.stopAllEffects();
+    c.releaseEffectFiles(true);
     field.detachEquipByKind(&c, EquipObject::kAnySlotKind);
     if ((c.m_charFlags2 & kKeepsThreads) != 0) {
         return;

@@ -5,6 +5,7 @@
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/physics/physics_world.h"
@@ -67,6 +68,38 @@ bool FieldMap::getGroundHeight(float position[3], float normal[3], CollisionOwne
         *hitObject = owner;
     }
     return true;
+}
+
+Zizuz::Math::Matrix4 FieldMap::getLookTiltMatrix(const CharWork* character, const Zizuz::Math::Vector3& point) const {
+    constexpr float kDegree = 0.017453292f;
+    if (character == nullptr || app == nullptr) {
+        return Zizuz::Math::Matrix4::identity();
+    }
+    // Shown in a camp or shop menu: a slight nod from its centre towards the point.
+    if (const Zizuz::PArray<CharWork*>* preview = getMenuPreviewSet(); preview != nullptr) {
+        for (const CharWork* shown : *preview) {
+            if (shown == character) {
+                const Vector3 d = point - character->getCenterPosition();
+                const float pitch = std::atan2(-d.getY(), std::sqrt(d.getX() * d.getX() + d.getZ() * d.getZ()));
+                return Zizuz::Math::Matrix4::rotationX(std::clamp(pitch, -5.0f * kDegree, 5.0f * kDegree));
+            }
+        }
+    }
+    // On the field: level with a wall ahead, else tilted down (or up) to the
+    // ground the look distance ahead.
+    const float yaw = character->getRotation().getY();
+    const Vector3 ahead(std::sin(yaw) * m_lookTiltDistance, 0.0f, std::cos(yaw) * m_lookTiltDistance);
+    const Vector3 from = point + Vector3(0.0f, 1.5f, 0.0f);
+    KX3App::RayHitResult hit{};
+    if (app->rayTest(&hit, nullptr, from, from + ahead, kGroundMask, 0)) {
+        return Zizuz::Math::Matrix4::identity();
+    }
+    float ground[3] = {point.getX() + ahead.getX(), point.getY(), point.getZ() + ahead.getZ()};
+    if (!getGroundHeight(ground, nullptr, nullptr, 1.5f, -m_lookTiltDistance * 2.0f)) {
+        return Zizuz::Math::Matrix4::identity();
+    }
+    const float pitch = std::atan2(point.getY() - ground[1], m_lookTiltDistance);
+    return Zizuz::Math::Matrix4::rotationX(std::clamp(pitch, -15.0f * kDegree, 15.0f * kDegree));
 }
 
 bool FieldMap::sweepSphere(SweepResult* out, float radius, const float from[3], const float to[3], std::uint16_t mask,

@@ -19,6 +19,7 @@
 #include "framework/core/intrusive_list.h"
 #include "game/camp/active_menu.h"
 #include "game/camp/active_notice_log.h"
+#include "game/battle/field_link_data.h"
 #include "game/camp/todo_navi.h"
 #include "game/draw/event_calendar.h"
 #include "game/draw/window_family.h"
@@ -42,6 +43,7 @@
 #include "game/field/map_records.h"
 #include "game/field/minimap_marker.h"
 #include "game/field/field_talk_slots.h"
+#include "game/field/field_guides.h"
 #include "game/draw/face_window_set.h"
 #include "game/draw/field_drawables/chara_clone_slots.h"
 #include "game/draw/field_drawables/monitor_mgr.h"
@@ -308,6 +310,10 @@ public:
     FieldTalkSlots m_talkSlots;
     // The face windows the balloons and face commands look up.
     FaceWindowSet m_faceWindows;
+    // The guides the scripts give characters and the counter window they
+    // open on a scenario work (the map's release empties both).
+    FieldGuideList m_fieldGuides;
+    FieldCounterWindow m_counterWindow;
     FixedBattleParty m_fixedBattleParty;
     std::int32_t m_commandSlots[4] = {-1, -1, -1, -1};
     struct BgmPair {
@@ -414,6 +420,20 @@ public:
     void refreshPartyObjects() override;
     std::uint32_t getPartyRefreshCount() const { return m_partyRefreshes; }
     void checkPlayerOverlap(CharWork* character);
+    // Releases the sub-character linked to the owner at the link slot (when
+    // it is one of the map's characters) and removes the slot.
+    void releaseLinkedChara(CharWork* owner, std::uint16_t linkSlot);
+    // The field-attack motions: released for everyone off the front, loaded
+    // (flags bit 0) for the front members unless state flag 3 is set.
+    void releaseFieldAttackMotions();
+    void loadFieldAttackMotions(std::uint32_t flags);
+    // The front members' link positions spread apart, all but the fixed
+    // member's (-1 none).
+    void arrangeLinkPositions(std::int32_t fixedMember);
+    // Enters the current map again where the player stands; the map-change
+    // request's result.
+    bool restartMapAtPlayer();
+    FieldLinkData& getLinkData() { return m_linkData; }
 
     // ---- Field queries (field_queries.cpp, field_state_queries.cpp,
     // field_battle_sets.cpp): null, false or 0xFFFF when nothing matches ----
@@ -491,6 +511,7 @@ public:
     // Scripts move characters only while no character viewer runs.
     bool allowsCharaMoves() const { return isCharaViewerDone(); }
     float getMinimapNorthAngle() const { return m_minimapNorthAngle; }
+    float minimapNorthAt(const CharWork* player) const;
     float scaleFrameTime(float time) const;
     float scaleTime(float time, bool useSpeed) const;
     // Set flags among the even flags 5120-6062, of the notebook's 203.
@@ -520,6 +541,12 @@ public:
     bool sweepSphere(SweepResult* out, float radius, const float from[3], const float to[3], std::uint16_t mask,
                      std::uint32_t filter) const;
     void updatePlayerPush();
+    // The tilt about X that a character looking at the point takes: a nod
+    // of at most 5 degrees while a camp or shop menu shows it, else towards
+    // the ground the look distance ahead (at most 15 degrees), none with a
+    // wall in between or no ground found.
+    Zizuz::Math::Matrix4 getLookTiltMatrix(const CharWork* character, const Zizuz::Math::Vector3& point) const;
+    float m_lookTiltDistance = 2.0f;
     // The player within the object's reach distance and angle (degrees); a
     // test at 0 is skipped, so an object without either is always in reach.
     bool isInObjectReach(const ObjectWork* object) const;
@@ -706,6 +733,9 @@ public:
     // The camera turned as the battle found it, or, with the player at a
     // wanted monster's point, to look along the player's turn.
     void turnCameraAfterBattle();
+    // Put back at a wanted monster's point, the player's spot is cleared of
+    // the horses and bikes standing on it.
+    void clearBattleReturnSpot();
     std::uint8_t m_placedAtWantedRecord = 0;
     // The marker effect on the engaged monster while riding (field_encounter_effects.cpp).
     void updateEngageMarker();
@@ -964,6 +994,13 @@ public:
     void setRiderWaitAnimations();
     void settleVehicle();
     void setBikeEngineSoundParam(float value);
+    // The riders' sound (the engine loop) down while a talk runs, back to 1
+    // at its end.
+    void setRiderSoundVolume(float volume) {
+        m_riderSoundVolume = volume;
+        setBikeEngineSoundParam(volume);
+    }
+    float m_riderSoundVolume = 1.0f;
     // Effect 1024 on the character with the full-screen effect; dimmed
     // tints it to alpha 0.75; stop removes both at once.
     void setSpotlight(CharWork* character, bool on, bool create, bool dimmed, bool stop);
@@ -1035,6 +1072,9 @@ public:
     void leaveBit28Mode();
     // The preview characters of the open camp menu, else the shop menu's.
     const Zizuz::PArray<CharWork*>* getMenuPreviewSet() const;
+    Zizuz::PArray<CharWork*>* getMenuPreviewSet() {
+        return const_cast<Zizuz::PArray<CharWork*>*>(static_cast<const FieldMap*>(this)->getMenuPreviewSet());
+    }
     // Map effect objects and phase groups (field_map_effects.cpp).
     void startMapEffects();
     // Those named (all for null), without case; keepFlagged spares flag bit 1.
@@ -1257,6 +1297,9 @@ public:
     bool changeLeader(std::int32_t kind, std::uint16_t chrId);
     // Seconds before the player may switch leaders again.
     float m_leaderSwitchDelay = 0.0f;
+    // The player's leader switch (pad action 4 the next member, game action
+    // 1 the previous): true when it switched.
+    bool switchLeaderFromInput(float dt, bool overlay);
     CharWork* m_lastPlayer = nullptr;
     // Interaction targets and action popups (field_interaction.cpp).
     void updateInteractionTargets();
@@ -1580,6 +1623,7 @@ private:
     std::uint32_t m_uiScriptUpdates = 0;
     FieldModelWidgets* m_modelWidgets = nullptr;
     std::uint32_t m_partyRefreshes = 0;
+    FieldLinkData m_linkData;
     float m_windVector[4] = {};
     std::uint32_t m_autoSaveRequests = 0;
     StepRecorder m_stepRecorder = nullptr;

@@ -68,6 +68,7 @@ void FieldMap::updateMap(float dt) {
     const CharWork* player = getPlayerChara();
     if (!battle) {
         scopes.open("___Chr_Hit", nullptr);
+        m_linkData.update(dt);
         updatePlayerPush();
         for (CharWork* c : m_characterOrder) {
             if (c->hasFlags(CharWork::kFlagInactive)) {
@@ -98,8 +99,7 @@ void FieldMap::updateMap(float dt) {
     updateSpotlight(dt);
     m_worldParticles.update(dt);
     m_screenParticles.update(dt);
-    // The area's own north, else the map's.
-    m_minimapNorthAngle = m_environment.minimapNorthDir >= 0.0f ? m_environment.minimapNorthDir : 0.0f;
+    m_minimapNorthAngle = minimapNorthAt(getPlayerChara());
 }
 
 void FieldMap::rebuildCharacterOrder() {
@@ -118,4 +118,21 @@ void FieldMap::rebuildCharacterOrder() {
             }
         }
     }
+}
+
+float FieldMap::minimapNorthAt(const CharWork* player) const {
+    // The map's own north wins; else the minimap area the player stands in
+    // with an angle of its own (its camera direction, degrees); else 0.
+    if (m_environment.minimapNorthDir >= 0.0f) {
+        return m_environment.minimapNorthDir;
+    }
+    if (player != nullptr) {
+        for (const EntryBox* box : m_entryBoxes) {
+            if ((box->flags & EntryBox::kEnabled) != 0 && box->kind == EntryBox::kMinimap && box->cameraDir != -1.0f &&
+                box->contains(player->getPosition())) {
+                return box->cameraDir;
+            }
+        }
+    }
+    return 0.0f;
 }

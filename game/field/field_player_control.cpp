@@ -12,6 +12,7 @@
 #include "game/field/field_angles.h"
 #include "game/field/field_map.h"
 #include "game/field/field_state_flags.h"
+#include "game/missions/field_windows.h"
 
 using Zizuz::Math::Vector3;
 using FieldAngles::kDegrees;
@@ -148,15 +149,23 @@ void FieldMap::restorePlayerPlacement(std::int32_t mode) {
 
 void FieldMap::updatePlayerControl(float dt) {
     noteStep("updatePlayerControl");
+    if (app != nullptr && app->m_paused != 0) {
+        return;
+    }
     m_battleParticipants[0] = 0xFFFF;
     updateHitDelays(dt);
     if (app == nullptr || stateFlag(app, 1)) {
         return;
     }
     CharWork* c = getControlledChara();
-    if (c == nullptr || (m_heap.battle != nullptr && m_heap.battle->isActive())) {
+    if (c == nullptr || (m_heap.battle != nullptr && m_heap.battle->isActive()) || app->m_blockingOverlay != nullptr ||
+        app->getMinigameManager().isBlocking()) {
         return;
     }
+    // An overlay screen keeps the step going through events but takes the
+    // minimap and the leader switch away.
+    const bool overlay = app->m_fieldOverlays[0] != nullptr || app->m_fieldOverlays[1] != nullptr ||
+                         app->m_fieldOverlays[2] != nullptr;
     if (m_skipPlayerFrame != 0) {
         m_skipPlayerFrame = 0;
         return;
@@ -167,11 +176,15 @@ void FieldMap::updatePlayerControl(float dt) {
     }
     const bool fadeIdle = fades.state[0] == 0;
     const bool eventRunning = m_fieldThreads[0].isRunning();
+    if (fadeIdle && !overlay && !eventRunning && m_heap.minimap != nullptr && app->isPadAction(14, 1, false)) {
+        m_heap.minimap->changeMode(UIMinimap::kFullMapMode);
+        return;
+    }
     if (m_playerControl.m_climbState != 0) {
         updateClimb(dt);
         return;
     }
-    if (eventRunning) {
+    if (eventRunning && !overlay) {
         return;
     }
     if (fadeIdle && openMenuFromInput()) {
@@ -195,6 +208,9 @@ void FieldMap::updatePlayerControl(float dt) {
         }
         return;
     }
+    if (switchLeaderFromInput(dt, overlay)) {
+        return;
+    }
     if (const LookPoint* point = getLookPoint(m_lookPointTarget);
         (point != nullptr || m_talkTargetId != 0xFFFF) && m_buttonPopup.isOpen()) {
         const bool second = app->checkAction(1001, 1);
@@ -211,28 +227,65 @@ void FieldMap::updatePlayerControl(float dt) {
     }
 }
 
-bool FieldMap::openMenuFromInput() {
-    FieldMenuBase* menu = nullptr;
-    if (app->isPadAction(3, 1, false)) {
-        menu = m_heap.campMenu;
-    } else if (app->checkAction(6, 1)) {
-        menu = m_heap.noteMenu;
-    } else if (app->isPadAction(9, 1, false)) {
-        menu = m_heap.pauseMenu;
-    }
-    if ((app->getStateFlags() & StateFlag::kMenusBarred.mask) != 0) {
+bool FieldMap::switchLeaderFromInput(float dt, bool overlay) {
+    m_leaderSwitchDelay -= dt;
+    const CharWork* c = getControlledChara();
+    const PlayerControlState& control = m_playerControl;
+    if (app->getPartyList().m_count <= 1 || overlay || control.m_controlEnabled == 0 || m_leaderSwitchDelay > 0.0f ||
+        control.m_ridingState != 0 || stateFlag(app, 20) || c == nullptr || c->m_grounded == 0 || c->isBike()) {
         return false;
     }
-    if (menu == nullptr) {
-        if (openHorseMenuAtTalkTarget(*this, *app)) {
-            stopPlayerMotion(false);
-            return true;
-        }
+    std::int32_t direction = -1;
+    if (app->isPadAction(4, 1, false)) {
+        direction = 0;
+    } else if (app->checkAction(1, 1)) {
+        direction = 1;
+    }
+    if (direction < 0) {
         return false;
     }
-    menu->open();
-    stopPlayerMotion(false);
+    const std::uint16_t leader = getPlayerChrId();
+    const std::uint16_t next = getNextLeaderChrId(direction);
+    if (next == 0xFFFF || next == leader) {
+        return false;
+    }
+    (void)changeLeader(1, next);
     return true;
+}
+
+bool FieldMap::openMenuFromInput() {
+    // The first input of the chain opens its screen; a refused screen lets
+    // the step go on without looking at the inputs after it.
+    bool given = true;
+    bool accepted = false;
+    if (app->isPadAction(3, 1, false)) {
+        accepted = openCampMenu(0, 0);
+    } else if (app->isPadAction(13, 1, false)) {
+        accepted = openRouteMenu();
+    } else if (app->checkAction(6, 1)) {
+        accepted = openNoteMenu(-1);
+    } else if (app->isPadAction(9, 1, false)) {
+        accepted = openPauseMenu();
+    } else {
+        given = false;
+    }
+    if (given) {
+        if (accepted) {
+            stopPlayerMotion(false);
+        }
+        return accepted;
+    }
+    // Pad action 0 (a press is taken by the first test that sees it): the
+    // horse menu at a vehicle, else the fishing spot's help.
+    if (openHorseMenuAtTalkTarget(*this, *app)) {
+        stopPlayerMotion(false);
+        return true;
+    }
+    if (const LookPoint* point = getLookPoint(m_lookPointTarget);
+        point != nullptr && point->type == 7 && m_buttonPopup.isOpen() && app->isPadAction(0, 1, false)) {
+        return startLookPointFunction(*point, "LP_fishingHelp", false);
+    }
+    return false;
 }
 
 void PlayerControlState::updateOnFoot(float dt) {

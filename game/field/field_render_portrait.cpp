@@ -8,6 +8,7 @@
 #include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/renderer/mesh_drawing.h"
 #include "engine/rendering/scene_render_pass_type.h"
+#include "engine/rendering/scene_settings.h"
 #include "engine/scene/node.h"
 #include "framework/animation/dae_controller.h"
 #include "game/app/kx3_app.h"
@@ -164,6 +165,9 @@ int FieldMap::renderPortrait(RenderTarget* colour, RenderTarget* depth, bool mir
     (void)Zizuz::PRendering::getRenderTargetDrawableSize(*colour, &width, &height);
     int code = bindSceneTargets(colour, false, depth);
     Vector3 eye(0.0f, 0.0f, 0.0f);
+    Zizuz::PRendering::PRendererSettings* sceneSettings = renderer.m_sceneSettings;
+    float sceneLight[3] = {};
+    bool portraitLit = false;
     if (code == 0) {
         (void)renderer.setDepthTest(true, 1);
         (void)renderer.setDepthWrite(true);
@@ -186,6 +190,13 @@ int FieldMap::renderPortrait(RenderTarget* colour, RenderTarget* depth, bool mir
         normaliseInto(app->m_charaLightDirection, thirdAxis(preset[0] * kDegrees + angles[0],
                                                             side * preset[1] * kDegrees + angles[1],
                                                             preset[2] * kDegrees + angles[2]));
+        // The portrait's characters are drawn under that light; the scene's
+        // own comes back after them.
+        if (sceneSettings != nullptr) {
+            std::memcpy(sceneLight, sceneSettings->m_characterLightDirection, sizeof sceneLight);
+            std::memcpy(sceneSettings->m_characterLightDirection, app->m_charaLightDirection, sizeof sceneLight);
+            portraitLit = true;
+        }
         (void)renderer.setClearColour(0.0f, 0.0f, 0.0f, 0.0f);
         (void)renderer.setClearDepth(1.0f);
         code = static_cast<int>(renderer.beginScene(3));
@@ -240,6 +251,9 @@ int FieldMap::renderPortrait(RenderTarget* colour, RenderTarget* depth, bool mir
         }
     }
     unbindSceneTargets(false);
+    if (portraitLit) {
+        std::memcpy(sceneSettings->m_characterLightDirection, sceneLight, sizeof sceneLight);
+    }
     (void)renderer.setViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     (void)renderer.setScissor(viewport[0], viewport[1], viewport[2], viewport[3]);
     renderer.setCamera(&cameraMngr, 0);

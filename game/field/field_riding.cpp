@@ -623,7 +623,7 @@ void FieldMap::updateBikeEngineSound(float, std::int32_t mode) {
         m_playerControl.m_ridingState == 0 || getVehicleType(m_vehicleId) < 1 || m_moveTuning.engineSound == 100) {
         return;
     }
-    const bool silence = mode == 100;
+    const bool silence = mode == 100 || app->m_paused != 0;
     const float rev = m_playerControl.m_engineRev;
     std::uint8_t level = rev > 8.0f ? 3 : rev > 1.0f ? 2 : 1;
     if (silence || isMenuOpen(-1)) {
@@ -635,7 +635,7 @@ void FieldMap::updateBikeEngineSound(float, std::int32_t mode) {
             (void)app->stopSe(kEngineSounds[old].id, silence ? 0.5f : 0.2f, 0);
         }
         if (const EngineSound& loop = kEngineSounds[level]; loop.id >= 0) {
-            const bool quiet = isEventThreadRunning();
+            const bool quiet = isEventThreadRunning() && app->m_fieldOverlays[2] == nullptr;
             if (app->isSePlaying(loop.id)) {
                 (void)app->stopSe(loop.id, 0.0f, 0);
             }

@@ -211,7 +211,7 @@ void FieldMap::placePlayerAtEntry() {
     }
     const EntryBox* found = findEntryBox(entryName);
     const bool infinityMap = app->isInfinityActive() && app->getCurrentMapName()[0] == 'i';
-    if (found != nullptr) {
+    if (found != nullptr && app->m_keepPosition == 0) {
         // The middle of the box's +Z face, then distance along its turned +Z axis.
         FMath::Matrix4 worldToBox;
         for (int c = 0; c < 4; ++c) {
@@ -366,6 +366,7 @@ int FieldMap::initField() {
     }
     dropBattleReturnSnapshot();
     placePlayerAtEntry();
+    app->m_keepPosition = 0;
     if (changes) {
         loadEffectObjectFiles();
         startMapEffects();
@@ -411,6 +412,7 @@ int FieldMap::initField() {
     if (getPlayerChara() != nullptr) {
         restoreRideOnInit(m_autoLoadEntry != 0);
         (void)mountVehicle(false, false);
+        clearBattleReturnSpot();
     }
     updateDoors(true);
     resetCamera();

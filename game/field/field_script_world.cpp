@@ -365,6 +365,13 @@ public:
         }
     }
     void hideFieldHudNow() override { m_field.hideMinimap(); }
+    // A talk quiets the riders: each stands and faces the way it did, the
+    // ride's riders take their waits and their sound goes down.
+    void settleRiders() override {
+        m_field.settleRiders(false);
+        m_field.setRiderWaitAnimations();
+        m_field.setRiderSoundVolume(0.1f);
+    }
     void worldToScreen(const float point[3], float out[3]) override {
         const float* viewProjection = reinterpret_cast<const float*>(&m_field.getCamera().m_viewProjectionMatrix);
         out[2] = ::worldToScreen(out, point, viewProjection, false);
@@ -482,6 +489,7 @@ public:
         }
         m_field.m_talkingChrId = 0xFFFF;
         m_field.m_runningEventId = 0;
+        m_field.setRiderSoundVolume(1.0f);
         m_field.m_playerControl.reset();
         FieldTalkSlots& talks = m_field.m_talkSlots;
         if (talks.musicSaved != 0) {
@@ -543,6 +551,60 @@ public:
     void makeCompanion(ScriptCharacter* character) override {
         if (auto* companion = dynamic_cast<CharWork*>(character); companion != nullptr) {
             FieldControlRows::placeCompanion(m_field, *companion);
+        }
+    }
+    void setFollowerSeat(std::uint32_t seat, ScriptCharacter* character, std::uint32_t flags, float radius) override {
+        CharWork* follower = character != nullptr ? dynamic_cast<CharWork*>(character)
+                             : seat < FieldCharacterRecords::kRiderSeats ? m_field.m_riders[seat]
+                                                                          : nullptr;
+        m_field.assignRider(static_cast<std::int32_t>(seat), follower, flags, radius);
+    }
+    void createFollower(std::uint32_t seat, std::uint16_t modelId, float radius, float height, std::uint8_t kind,
+                        std::uint8_t standType, std::uint16_t options) override {
+        (void)m_field.createRider(static_cast<std::int32_t>(seat), modelId, radius, height, kind, standType, options);
+    }
+    void removeFollower(std::uint32_t seat) override { m_field.releaseRider(static_cast<std::int32_t>(seat)); }
+    bool isFollower(ScriptCharacter* character) override {
+        for (const CharWork* rider : m_field.m_riders) {
+            if (rider != nullptr && rider == dynamic_cast<CharWork*>(character)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    void placeFollowers() override { m_field.placeRidersAroundPlayer(); }
+    void attachRidersAuto(bool bike, bool storeBack) override { m_field.attachRiderToHorseAuto(bike, storeBack); }
+    void playRidersMotion(ScriptCharacter* mount, std::int32_t kind, float blend) override {
+        m_field.playRiderMotion(dynamic_cast<CharWork*>(mount), kind, blend);
+    }
+    bool addFieldGuide(ScriptCharacter* character, const FieldGuideValues& values) override {
+        return m_field.m_fieldGuides.add(character->getId(), values);
+    }
+    void removeFieldGuide(ScriptCharacter* character, std::uint16_t guide) override {
+        m_field.m_fieldGuides.remove(character->getId(), guide);
+    }
+    void openCounterWindow(std::uint32_t work, const char* caption) override {
+        m_field.m_counterWindow.open(work, caption);
+    }
+    // The work the window counted goes back to 0 with it.
+    void closeCounterWindow() override {
+        FieldCounterWindow& window = m_field.m_counterWindow;
+        if (window.getWork() != FieldCounterWindow::kNoWork && m_field.app != nullptr) {
+            m_field.app->setWork(window.getWork(), 0);
+        }
+        window.close();
+    }
+    void swapTextures(const char* object, ScriptCharacter* character, std::int32_t material,
+                      const char* const names[3]) override {
+        ObjectBase* target = object != nullptr ? static_cast<ObjectBase*>(m_field.findMapObject(object))
+                                               : static_cast<ObjectBase*>(dynamic_cast<CharWork*>(character));
+        if (target != nullptr) {
+            (void)target->setMaterialTextures(material, names[0], names[1], names[2]);
+        }
+    }
+    void resetTextureSwaps(ScriptCharacter* character) override {
+        if (auto* chara = dynamic_cast<CharWork*>(character); chara != nullptr) {
+            chara->resetTextureChanges();
         }
     }
     void setMoveTuning(std::uint32_t kind, float speed, float rate) override {
@@ -838,6 +900,9 @@ public:
                                            player->getForwardVector() * 0.3f;
         camera.setFollowTarget(point, 0.6f, 3, 0);
     }
+    void startCharaViewer() override { m_field.startCharaViewer(); }
+    bool isCharaViewerRunning() override { return !m_field.isCharaViewerDone(); }
+    bool finishCharaViewer() override { return m_field.finishCharaViewer(); }
     void rideStep(std::uint8_t mode) override {
         switch (mode) {
             case 2: case 3:
@@ -857,6 +922,21 @@ public:
                 break;
             case 7: (void)m_field.m_playerControl.endAttackStance(); break;
             case 11: m_field.m_playerControl.m_ridingState = 0; break;
+            case 15: case 16:
+                // The object the current look point names is marked while
+                // the player acts on it.
+                if (const char* name = getCurrentLookPointName2(); name != nullptr) {
+                    if (ObjectWork* object = m_field.findMapObject(name); object != nullptr) {
+                        if (mode == 15) {
+                            object->m_highlightColour = ObjectWork::kLookPointHighlight;
+                            object->setObjFlag(ObjectWork::kFlagHighlighted);
+                        } else {
+                            object->m_highlightColour = 0;
+                            object->resetObjFlag(ObjectWork::kFlagHighlighted);
+                        }
+                    }
+                }
+                break;
             case 17: m_field.enterDuctMode(); break;
             case 18: m_field.leaveBit28Mode(); break;
             default: break;

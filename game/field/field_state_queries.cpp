@@ -3,6 +3,7 @@
 #include "game/app/kx3_app.h"
 #include "game/field/field_map.h"
 #include "game/field/field_state_flags.h"
+#include "game/missions/field_windows.h"
 #include "game/script/script_image.h"
 
 const char* FieldMap::getEventFunctionName() const {
@@ -52,6 +53,9 @@ bool FieldMap::isMenuOpen(std::int32_t selection) const {
         return true;
     }
     if ((flags & 0x10) != 0 && open(m_heap.helpMenu)) {
+        return true;
+    }
+    if ((flags & 0x80) != 0 && m_heap.minimap != nullptr && m_heap.minimap->getMode() == UIMinimap::kFullMapMode) {
         return true;
     }
     if ((flags & 0x1000000) != 0 && m_heap.route != nullptr && m_heap.route->isOpen()) {

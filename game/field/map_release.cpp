@@ -49,6 +49,8 @@ void FieldMap::ReleaseMap() {
     for (CharWork*& rider : m_riders) {
         rider = nullptr;
     }
+    m_fieldGuides.clear();
+    m_counterWindow.close();
     deleteAll(m_mapObjects);
     forgetCollectedMapObjects();
     deleteAll(m_entryBoxes);

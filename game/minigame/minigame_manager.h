@@ -16,6 +16,9 @@ public:
     bool hasAnyGame() const;
     // The id of the game that runs, -1 for none.
     std::int32_t getRunningGameId() const { return m_current != nullptr ? m_currentId : -1; }
+    // The running game holds the field (no player step) while it says so.
+    bool isBlocking() const { return m_current != nullptr && m_blocksField != 0; }
+    std::uint8_t m_blocksField = 0;
 
     std::int32_t m_currentId = -1;
     // The scripts' start of game id with its argument, and the step that

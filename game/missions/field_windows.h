@@ -40,6 +40,12 @@ public:
     // records come, the icon kind itself ranks it.
     static std::int32_t iconPriority(std::uint16_t iconKind) { return iconKind; }
     void update(float) { ++m_updates; }
+    // The minimap's mode: 0 the corner map, 2 the full map over the field.
+    // Asking for the mode it has goes back to the corner map.
+    static constexpr std::int32_t kFullMapMode = 2;
+    void changeMode(std::int32_t mode) { m_mode = m_mode == mode ? 0 : mode; }
+    std::int32_t getMode() const { return m_mode; }
+    std::int32_t m_mode = 0;
 
     float m_viewValues[4] = {45.0f, 1.3f, 1.3f, 1.0f};
     std::int32_t m_limit = 100;
@@ -104,3 +110,28 @@ private:
 };
 
 
+
+// The field's counter window: the scenario work it counts and its caption
+// (31 characters) while open. Its drawing comes with the field windows.
+class FieldCounterWindow {
+public:
+    static constexpr std::uint32_t kNoWork = 0xFFFFFFFF;
+    void open(std::uint32_t work, const char* caption) {
+        m_work = work;
+        std::strncpy(m_caption, caption != nullptr ? caption : "", sizeof m_caption - 1);
+        m_caption[sizeof m_caption - 1] = '\0';
+        m_open = true;
+    }
+    void close() {
+        m_work = kNoWork;
+        m_open = false;
+    }
+    bool isOpen() const { return m_open; }
+    std::uint32_t getWork() const { return m_work; }
+    const char* getCaption() const { return m_caption; }
+
+private:
+    std::uint32_t m_work = kNoWork;
+    char m_caption[32] = {};
+    bool m_open = false;
+};

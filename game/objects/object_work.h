@@ -122,6 +122,12 @@ public:
     void setEffect(void* playWork) { m_effect = playWork; }
     void* getEffect() const { return m_effect; }
 
+    // The highlight the ride command's look-point steps give the object
+    // the current look point names (0: none), with the flag bit it sets.
+    static constexpr std::uint32_t kFlagHighlighted = 0x200;
+    static constexpr std::uint8_t kLookPointHighlight = 22;
+    std::uint8_t m_highlightColour = 0;
+
     // Read by the settings file (breakObjType).
     std::int16_t m_breakType = 0;
     std::int16_t m_breakSound1 = 0;

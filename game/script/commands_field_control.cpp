@@ -186,35 +186,6 @@ void eventEffect(KX3App& app, ScriptFieldMap& field, std::int32_t mode, std::uin
     }
 }
 
-// Row 79's riders: seated on an event mount (both must take part in the
-// event), taken off one by one or all at once.
-void eventRiders(KX3Script& script, ScriptThread& thread, ScriptFieldMap& field, std::uint8_t mode, const Operands& op) {
-    auto chr = [&](std::uint32_t n) { return script.resolveChara(static_cast<std::uint16_t>(op.v[n]), &thread, 0); };
-    switch (mode) {
-        case 1: field.unseatEventRiders(); break;
-        case 2: case 4: {
-            std::uint32_t pose = 0;
-            if (mode == 4) {
-                pose = static_cast<std::uint32_t>(op.v[3]);
-                frameworkLog(2, "attach_rider2:%d", op.v[3]);
-            }
-            ScriptCharacter* rider = chr(0);
-            ScriptCharacter* mount = chr(1);
-            if (rider != nullptr && mount != nullptr && (rider->getFlags() & kEventCharacter) != 0 &&
-                (mount->getFlags() & kEventCharacter) != 0) {
-                (void)field.seatEventRider(rider, mount, op.v[2], pose);
-            }
-            break;
-        }
-        case 3:
-            if (ScriptCharacter* rider = chr(0); rider != nullptr) {
-                field.unseatEventRider(rider);
-            }
-            break;
-        default: break;
-    }
-}
-
 // Rows that need the field; false when the row is not one of them.
 bool fieldRow(KX3Script& script, ScriptThread& thread, ScriptFieldMap& field, std::uint8_t sub, Operands& op) {
     auto chr = [&](std::uint32_t n) { return script.resolveChara(static_cast<std::uint16_t>(op.v[n]), &thread, 0); };
@@ -461,15 +432,11 @@ int fieldControlCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
                 eventEffect(*app, *field, op.v[0], static_cast<std::uint32_t>(op.v[1]));
             }
             break;
-        case 79:
-            if (field != nullptr) {
-                eventRiders(script, thread, *field, mode, op);
-            }
-            break;
         default:
             if (isMinigameRow(sub)) {
                 wait = minigameWaits(script, thread, *app, sub, op);
-            } else if (!fieldValueRow(script, thread, *app, field, sub, op) && field != nullptr) {
+            } else if (!fieldValueRow(script, thread, *app, field, sub, op) && field != nullptr &&
+                       !fieldRiderRow(script, thread, *field, sub, mode, op)) {
                 (void)fieldRow(script, thread, *field, sub, op);
             }
             break;

@@ -1,6 +1,6 @@
 // Scene commands that move the game between its larger states: the map
-// change, the scripted battle, the end of a talk scene, the entry checks and
-// riding.
+// change, the scripted battle, the end of a talk scene, the entry checks,
+// riding and the character viewer.
 #include <cstring>
 
 #include "framework/core/text_helpers.h"
@@ -218,6 +218,8 @@ void restoreAppAfterTalk(KX3App& app) {
     app.m_messageWindowFlag = 0;
     app.m_eventExecution = 0;
     app.setSpeedScale(1.0f, 0, 0.0f, 3);
+    // The camp menu captures its background again when it next opens.
+    app.m_menuCaptureHeld = 0;
 }
 
 int talkEndCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
@@ -317,7 +319,30 @@ int rideCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
     return next(thread, pos);
 }
 
+// Mode 0 starts the field's viewer, 1 waits while it runs, 2 asks whether
+// it has finished (a finished one is let go).
+int charaViewerCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
+    std::uint32_t pos = thread.readLineWord();
+    const std::uint8_t mode = thread.readCode<std::uint8_t>(pos);
+    ScriptFieldMap* field = getFieldMap();
+    if (thread.m_codeFault || field == nullptr) {
+        return next(thread, pos);
+    }
+    switch (mode) {
+        case 0: field->startCharaViewer(); break;
+        case 1:
+            if (field->isCharaViewerRunning()) {
+                return 0;
+            }
+            break;
+        case 2: script.m_intResult = field->finishCharaViewer() ? 1 : 0; break;
+        default: break;
+    }
+    return next(thread, pos);
+}
+
 void registerMapChangeCommands(ScriptCommand* scene) {
+    scene[219] = charaViewerCommand;
     scene[83] = rideCommand;
     scene[33] = talkEndCommand;
     scene[40] = mapChangeCommand;

@@ -25,4 +25,9 @@ struct FieldControlOperands {
 bool fieldValueRow(KX3Script& script, ScriptThread& thread, KX3App& app, ScriptFieldMap* field, std::uint8_t sub,
                    const FieldControlOperands& op);
 
+// The rows of followers, riders and guides (35, 49 and 79 by their mode,
+// 59); false when the row is not one of them.
+bool fieldRiderRow(KX3Script& script, ScriptThread& thread, ScriptFieldMap& field, std::uint8_t sub,
+                   std::uint8_t mode, const FieldControlOperands& op);
+
 }  // namespace ScriptCommands

@@ -1,10 +1,12 @@
 // The field control rows that set and answer values: the field's script
-// values, the characters' marks and hold, lean and talk values, placements
-// at special positions, the riding queries and the character styles.
+// values, the characters' marks and hold, lean, talk value, flag H,
+// textures and colour offset, placements at special positions, the
+// counter window, the riding queries and menu, and the character styles.
 #include <cmath>
 
 #include "framework/core/math_helpers.h"
 #include "game/app/kx3_app.h"
+#include "game/battle/battle_proc.h"
 #include "game/app/game_data_tables.h"
 #include "game/app/kx3_app_save_areas.h"
 #include "game/camp/field_menus.h"
@@ -15,6 +17,7 @@
 #include "game/script/chara_refs.h"
 #include "game/script/command_support.h"
 #include "game/script/field_control_operands.h"
+#include "game/script/script_text.h"
 #include "game/script/script_world.h"
 
 namespace ScriptCommands {
@@ -56,6 +59,12 @@ void placeAtBase(KX3Script& script, ScriptThread& thread, ScriptFieldMap* field,
     }
     const float at[3] = {base[0] + offset.getX(), base[1] + offset.getY(), base[2] + offset.getZ()};
     character->placeForScript(at, facing, true);
+    // In a battle the character's actor turns with it at once.
+    if (KX3App* app = getApp(); app != nullptr && battleRunning(*app)) {
+        if (BattleCharWork* actor = app->getBattleProc()->findBattleChar(character->getId()); actor != nullptr) {
+            actor->setDirection(facing, 1);
+        }
+    }
 }
 
 // Row 82: both ids on one mount of the table, the first seated at all.
@@ -116,6 +125,16 @@ bool fieldValueRow(KX3Script& script, ScriptThread& thread, KX3App& app, ScriptF
             }
             return true;
         }
+        case 38:
+            if (op.v[0] == 0) {
+                app.setWork(static_cast<std::uint32_t>(op.v[1]), op.v[2]);
+                if (field != nullptr) {
+                    field->openCounterWindow(static_cast<std::uint32_t>(op.v[1]), op.s[0]);
+                }
+            } else if (field != nullptr) {
+                field->closeCounterWindow();
+            }
+            return true;
         case 82:
             script.m_intResult = sameMount(app, static_cast<std::int16_t>(op.v[0]), static_cast<std::int16_t>(op.v[1]),
                                            op.v[2] != 0)
@@ -126,9 +145,12 @@ bool fieldValueRow(KX3Script& script, ScriptThread& thread, KX3App& app, ScriptF
     }
     if (field == nullptr) {
         switch (sub) {
-            case 24: case 26: case 32: case 33: case 34: case 36: case 39: case 41: case 42: case 43: case 47: case 65:
-            case 66: case 67: case 71: case 77: case 78: case 80: case 84: case 85: case 91: case 92: case 93:
-            case 98:
+            case 24: case 26: case 32: case 33: case 34: case 36: case 39: case 41: case 42: case 43: case 47: case 53:
+            case 65: case 66: case 67: case 71: case 76: case 77: case 78: case 80: case 83: case 84: case 85: case 86:
+            case 91: case 92: case 93: case 96: case 98:
+                if (sub == 83) {
+                    script.m_intResult = 0;
+                }
                 return true;
             default: return false;
         }
@@ -241,6 +263,42 @@ bool fieldValueRow(KX3Script& script, ScriptThread& thread, KX3App& app, ScriptF
                 object->update(0.0f, 0);
             }
             return true;
+        case 53: {
+            // Mode 0 swaps on the character, any other on the named map object.
+            char names[3][26] = {};
+            const char* given[3] = {};
+            for (std::uint32_t n = 0; n < 3; ++n) {
+                copyBounded(names[n], sizeof names[n], op.s[1 + n]);
+                given[n] = names[n][0] != '\0' ? names[n] : nullptr;
+            }
+            if (op.v[0] != 0) {
+                field->swapTextures(op.s[0], nullptr, op.v[2], given);
+            } else if (ScriptCharacter* character = chr(1); character != nullptr) {
+                field->swapTextures(nullptr, character, op.v[2], given);
+            }
+            return true;
+        }
+        case 86:
+            if (ScriptCharacter* character = chr(0); character != nullptr) {
+                field->resetTextureSwaps(character);
+            }
+            return true;
+        case 96:
+            if (ScriptCharacter* character = chr(0); character != nullptr) {
+                character->setColorOffsetW(op.f[0]);
+            }
+            return true;
+        case 76:
+            if (HorseMenu* menu = field->getHorseMenu(); menu != nullptr) {
+                (void)menu->addAssignment(static_cast<std::uint16_t>(op.v[0]), static_cast<std::uint16_t>(op.v[1]),
+                                          op.v[2] == 1);
+            }
+            return true;
+        case 83: {
+            ScriptCharacter* character = chr(0);
+            script.m_intResult = character != nullptr && character->getFlagH() ? 1 : 0;
+            return true;
+        }
         default: return false;
     }
 }

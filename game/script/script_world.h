@@ -340,6 +340,19 @@ public:
     virtual float getLeanValue(std::uint8_t) const { return 0.0f; }
     virtual void setTalkValue(std::uint16_t, KX3Script*) {}
     virtual void probeGround(bool) {}
+    // The one-shot flag H the field keeps on a character, and the fourth
+    // component of its colour offset (x, y, z are the object's).
+    virtual bool getFlagH() const { return false; }
+    virtual void setColorOffsetW(float) {}
+};
+
+// A field guide as field control row 59 gives it: the guide's id is b.
+struct FieldGuideValues {
+    std::uint16_t a = 0;
+    std::uint16_t b = 0;
+    std::uint8_t c = 0;
+    std::uint32_t d = 0;
+    float e = 0.0f;
 };
 
 // The riding voices of the field: the riders of the ride now (the rider,
@@ -755,6 +768,34 @@ public:
     virtual void unseatEventRiders() {}
     // The field's companion: shown and placed just behind the player.
     virtual void makeCompanion(ScriptCharacter*) {}
+    // The rider seats 0-2 as followers: a character (null: the one seated
+    // there) made the seat's follower with the flags and a radius (negative:
+    // its own), one made from a model id (radius, height, kind, stand type,
+    // seat options), a seat emptied, whether a character holds a seat, and
+    // every follower placed around the player.
+    virtual void setFollowerSeat(std::uint32_t, ScriptCharacter*, std::uint32_t, float) {}
+    virtual void createFollower(std::uint32_t, std::uint16_t, float, float, std::uint8_t, std::uint8_t,
+                                std::uint16_t) {}
+    virtual void removeFollower(std::uint32_t) {}
+    virtual bool isFollower(ScriptCharacter*) { return false; }
+    virtual void placeFollowers() {}
+    // Event riding: the party seated on the event bikes or horses (the
+    // seating stored back when asked), and the riders of a mount playing a
+    // motion kind (0 wait, 1 walk, 2 run, 3 dash, 4 back) over the blend.
+    virtual void attachRidersAuto(bool, bool) {}
+    virtual void playRidersMotion(ScriptCharacter*, std::int32_t, float) {}
+    // The guides a character leads (false when the list is full), one
+    // removed by its id b; the counter window on a scenario work with its
+    // caption (31 characters), and closed.
+    virtual bool addFieldGuide(ScriptCharacter*, const FieldGuideValues&) { return false; }
+    virtual void removeFieldGuide(ScriptCharacter*, std::uint16_t) {}
+    virtual void openCounterWindow(std::uint32_t, const char*) {}
+    virtual void closeCounterWindow() {}
+    // Texture swaps: a game material's textures (up to three, 25
+    // characters each, null not given) on the map object of the name, or on
+    // the character when the name is null; a character's swaps forgotten.
+    virtual void swapTextures(const char*, ScriptCharacter*, std::int32_t, const char* const[3]) {}
+    virtual void resetTextureSwaps(ScriptCharacter*) {}
     // The camera command: the field's camera manager (null without one),
     // the current look point's position and yaw, a map object's, the
     // map's clip distances, the talk-camera flag and the restored mark.
@@ -801,6 +842,12 @@ public:
     virtual std::int32_t getMountState() { return 0; }
     virtual bool isDismountBusy() { return false; }
     virtual void rideStep(std::uint8_t) {}
+    // The character viewer: made when there is none and started; whether one
+    // runs (made and not finished); true when there is none or it has
+    // finished, a finished one then let go.
+    virtual void startCharaViewer() {}
+    virtual bool isCharaViewerRunning() { return false; }
+    virtual bool finishCharaViewer() { return true; }
     // The chatter command's proximity trigger on a character (none added
     // when it has one) or on the map object of the name: the radius, the
     // two scenario flags that hold it off, the system-script function it

@@ -61,7 +61,8 @@ public:
 
     virtual const char* getName() const;
     virtual const char* getTag() const;
-    virtual std::uint32_t getFlags() const { return flags; }
+    // Final: the hidden walks and the update read it at every level.
+    virtual std::uint32_t getFlags() const final { return flags; }
     virtual float getDelay() const { return delay; }
     virtual Vector3* getTrackTarget() { return trackPoint; }
     virtual Vector3* getTrackOffset() { return &trackOffset; }
@@ -78,7 +79,7 @@ public:
     virtual Vector2 getWorldScale() const;
     virtual Vector4 getWorldColor(bool inherit) const;
     virtual Vector4 getColorMultiplier() const;
-    virtual float getWorldAlpha(bool inherit) const;
+    virtual float getWorldAlpha(bool inherit) const final;
     virtual float getWorldTargetAlpha(bool inherit) const;
     virtual Vector2 getLocalPosition(bool withOffset) const;
     virtual Vector2 getCursorPosition() const;

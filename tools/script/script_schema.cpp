@@ -255,6 +255,7 @@ const std::vector<CommandSchema>& commandSchemas() {
          "i32 u8 u8"},
         {"entry_check", 120, true, "mode", {{1, "str u8"}}, "str"},
         {"ride", 83, true, "u8 u8", {}, ""},
+        {"chara_viewer", 219, true, "u8", {}, ""},
         {"active_voice", 116, true, "u16 mode", {{0, "f32"}, {2, "u16 f32 u16 u16 str f32"}, {3, "str f32 u16 u16 str f32"}}, ""},
         {"se_voice", 59, true, "mode",
          {{0, "typed typed typed f32 typed u16 u16 f32 f32 f32 typed str typed typed i16 i16 u16 u16 i16 u16 u32"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -87,6 +88,53 @@ class WorkStealingPool : public testing::Test {
 protected:
     ZizuzTest::PoolConfiguration m_configuration{kTestScratchSize, Zizuz::kDefaultWorkerStackSize};
 };
+
+// Counts released in bursts reach every waiter, whether it is polling or
+// asleep, and none is left over on the system semaphore.
+TEST(PThreadPoolSemaphore, EveryCountIsTakenOnceByPollingAndSleepingWaiters) {
+    for (const std::uint32_t waiters : {1u, 2u, 3u}) {
+        SCOPED_TRACE(waiters);
+        Zizuz::PThreadPoolSemaphore semaphore;
+        ASSERT_EQ(semaphore.m_semaphore.initialize(0, Zizuz::PSemaphore::kMaximumCount), Zizuz::ZE_RESULT_NO_ERROR);
+        constexpr std::uint32_t kEach = 3000;
+        std::atomic<std::uint32_t> taken{0};
+        std::atomic<std::uint32_t> failed{0};
+        std::vector<std::thread> threads;
+        for (std::uint32_t index = 0; index < waiters; ++index) {
+            threads.emplace_back([&] {
+                for (std::uint32_t count = 0; count < kEach; ++count) {
+                    if (semaphore.wait() != Zizuz::ZE_RESULT_NO_ERROR) {
+                        failed.fetch_add(1);
+                    }
+                    taken.fetch_add(1);
+                }
+            });
+        }
+        std::mt19937 random(waiters);
+        std::uint32_t released = 0;
+        while (released < waiters * kEach) {
+            const std::uint32_t burst = std::min<std::uint32_t>(1 + random() % 5, waiters * kEach - released);
+            ASSERT_EQ(semaphore.release(burst), Zizuz::ZE_RESULT_NO_ERROR);
+            released += burst;
+            // Now and then long enough for the waiters to fall asleep.
+            if (random() % 64 == 0) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        }
+        const bool ended = waitUntil([&] { return taken.load() == waiters * kEach; });
+        if (!ended) {
+            (void)semaphore.release(waiters * kEach);
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        EXPECT_TRUE(ended) << taken.load() << " of " << waiters * kEach << " counts taken";
+        EXPECT_EQ(failed.load(), 0u);
+        EXPECT_EQ(semaphore.m_count.load(), 0);
+        EXPECT_EQ(Platform::waitForObject(semaphore.m_semaphore.m_handle, 0), Platform::WaitResult::TimedOut);
+        Zizuz::closeSyncHandle(&semaphore.m_semaphore.m_handle);
+    }
+}
 
 TEST_F(WorkStealingPool, SlicesAreContiguousAndCoverTheBatch) {
     const struct {

@@ -116,13 +116,34 @@ TEST_F(FieldChrTalk, ASecondTalkNeitherTurnsNorLooksAgain) {
     EXPECT_FALSE(m_player->isAniFunctionRunning(0, "AniTurn"));
 }
 
+// A talk quiets the riders: the seated ones stand and face the way they
+// did, a hidden one is left alone, and their sound goes down to 0.1.
+TEST_F(FieldChrTalk, ATalkSettlesTheRidersAndTurnsTheirSoundDown) {
+    CharWork* rider = make(20, Vector3(1.0f, 0.0f, 0.0f));
+    CharWork* hidden = make(21, Vector3(2.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(rider != nullptr && hidden != nullptr);
+    m_field->m_riders[0] = rider;
+    m_field->m_riders[1] = hidden;
+    for (CharWork* c : {rider, hidden}) {
+        c->m_facing = Vector3(0.0f, 1.0f, 0.0f);
+    }
+    hidden->setFlags(CharWork::kFlagHidden, false);
+    talk("12 0 0 0 -1.0f 0");
+    EXPECT_FLOAT_EQ(rider->getRotation().getY(), 1.0f);
+    EXPECT_FLOAT_EQ(hidden->getRotation().getY(), 0.0f);
+    EXPECT_FLOAT_EQ(m_field->m_riderSoundVolume, 0.1f);
+    m_field->m_riders[0] = m_field->m_riders[1] = nullptr;
+}
+
 // The field as the talk found it: its event music (a second talk keeps the
-// first one's), no speaker, the first face window closing, the player's controls.
+// first one's), no speaker, the first face window closing, the player's controls
+// and the riders' sound.
 TEST_F(FieldChrTalk, TheLastTalksEndGivesTheFieldBack) {
     m_field->setMapBgmParams(40, 1.0f, 0.5f, 1.0f, 0);
     talk("5 0 0 0 -1.0f 0");
     m_field->setMapBgmParams(77, 1.0f, 0.5f, 1.0f, 1);
     talk("5 0 0 0 -1.0f 1");
+    m_field->setRiderSoundVolume(0.1f);
     m_field->m_msgWindow.setSpeakerName("Kit");
     ASSERT_NE(m_field->m_faceWindows.open(m_partner), nullptr);
     m_field->m_playerControl.m_controlEnabled = 0;
@@ -139,6 +160,7 @@ TEST_F(FieldChrTalk, TheLastTalksEndGivesTheFieldBack) {
     EXPECT_STREQ(m_field->m_msgWindow.getSpeaker(), "");
     EXPECT_TRUE(m_field->m_faceWindows.windowAt(0).closing);
     EXPECT_EQ(m_field->m_playerControl.m_controlEnabled, 1);
+    EXPECT_FLOAT_EQ(m_field->m_riderSoundVolume, 1.0f) << "the riders are heard again";
 
     // A talk end of its own keeps the music the script set.
     m_field->setMapBgmParams(55, 1.0f, 0.5f, 1.0f, 1);

@@ -224,3 +224,48 @@ TEST_F(FieldClipping, TheMapColourEasesOntoTheMapObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two minimap areas, one with an angle of its own and one without.
+constexpr const char* kAreaMap = R"(Ops version=1
+  MapSetting
+  Entrys
+    EntryBox name="EN_start" flag=0x1 pos=0.0,0.0,0.0,0.0,0.0,0.0,2.0,2.0,2.0
+    EntryBox name="MM_turned" type="EB_MINIMAP" flag=0x1 cameraDir=30.0 pos=10.0,0.0,0.0,0.0,0.0,0.0,4.0,4.0,4.0
+    EntryBox name="MM_plain" type="EB_MINIMAP" flag=0x1 pos=20.0,0.0,0.0,0.0,0.0,0.0,4.0,4.0,4.0
+)";
+
+class FieldMinimapNorth : public FieldTest::FieldOnMaps {
+protected:
+    void writeFiles() override { writeMap("m0100", kAreaMap); }
+};
+
+TEST_F(FieldMinimapNorth, TheAreaTheLeaderStandsInTurnsTheNorthUnlessTheMapHasItsOwn) {
+    enter("m0100", "EN_start");
+    CharWork* player = m_field->addCharacter(0);
+    m_field->m_player = player;
+    struct Case {
+        const char* what;
+        float x;
+        float mapNorth;
+        float angle;
+    };
+    const Case cases[] = {
+        {"outside every area", 0.0f, -1.0f, 0.0f},
+        {"in the area with an angle", 10.0f, -1.0f, 30.0f},
+        {"in the area without one", 20.0f, -1.0f, 0.0f},
+        {"the map's own north wins", 10.0f, 75.0f, 75.0f},
+        {"the map's north 0 wins too", 10.0f, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player->setPosition(Vector3(c.x, 0.5f, 0.0f));
+        m_field->getEnvironment().minimapNorthDir = c.mapNorth;
+        m_field->updateMap(1.0f / 60.0f);
+        EXPECT_FLOAT_EQ(m_field->getMinimapNorthAngle(), c.angle);
+    }
+    m_field->getEnvironment().minimapNorthDir = -1.0f;
+}
+
+}  // namespace

@@ -4,10 +4,13 @@
 // characters.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
 #include "game/app/kx3_app.h"
+#include "game/battle/battle_proc.h"
+#include "game/camp/field_menus.h"
 #include "game/field/char_work.h"
 #include "game/field/map_records.h"
 #include "game/script/kx3_script.h"
@@ -170,6 +173,117 @@ TEST_F(FieldControlRows, TheCompanionStandsBehindThePlayerUnlessTheFieldIsInTheW
     EXPECT_NEAR(companion->getRotation().getY(), 1.5707963f, 1e-4f);
     m_field->m_attackTarget = nullptr;
     m_field->m_player = nullptr;
+}
+
+TEST_F(FieldControlRows, TheRiderSeatsTakeFollowersFromCharactersAndModelIds) {
+    CharWork* first = character(301, 0);
+    CharWork* model = character(310, 0);
+    ASSERT_TRUE(first != nullptr && model != nullptr);
+    first->setCollisionRadius(0.3f);
+    run("  field_ctrl 35 1 301 0 0.5");
+    ASSERT_EQ(m_field->m_riders[1], first);
+    EXPECT_EQ(first->getKind(), 3) << "a follower";
+    EXPECT_FLOAT_EQ(first->m_followAngle, 215.0f);
+    EXPECT_FLOAT_EQ(first->m_followDistance, 1.05f);
+    EXPECT_FLOAT_EQ(first->getCollisionRadius(), 0.5f);
+    // 0xFFFF takes the seat's own follower again and keeps its radius.
+    run("  field_ctrl 35 1 65535 0 9.0\n  field_ctrl 35 0 65535 0 9.0");
+    EXPECT_FLOAT_EQ(first->getCollisionRadius(), 0.5f);
+    EXPECT_EQ(m_field->m_riders[0], nullptr) << "an empty seat stays empty";
+
+    // A model id that stands on the map is taken as it is; seat 2's place.
+    run("  field_ctrl 49 0 2 310 0.25 1.5 0 0 0");
+    ASSERT_EQ(m_field->m_riders[2], model);
+    EXPECT_FLOAT_EQ(model->m_followAngle, 220.0f);
+    EXPECT_FLOAT_EQ(model->m_followDistance, 1.0f);
+    EXPECT_FALSE(model->hasFlags(CharWork::kFlagInactive));
+    struct Case {
+        const char* command;
+        std::int32_t result;
+    };
+    for (const Case& c : {Case{"field_ctrl 49 2 301", 1}, Case{"field_ctrl 49 2 310", 1}, Case{"field_ctrl 49 2 999", 0}}) {
+        run("  field_ctrl 56 1 -9\n  " + std::string(c.command));
+        EXPECT_EQ(m_script.m_intResult, c.result) << c.command;
+    }
+
+    // Placed on the ground around the player at their follow distances.
+    CharWork* player = character(1, 0);
+    ASSERT_NE(player, nullptr);
+    m_field->setPlayerChr(1);
+    m_field->m_player = player;
+    GameAppTest::BulletBoxes boxes(m_app);
+    boxes.addBox(btVector3(0.0f, -1.0f, 0.0f), btVector3(20.0f, 1.0f, 20.0f), 2);
+    boxes.world()->updateAabbs();
+    run("  field_ctrl 49 3");
+    for (const CharWork* follower : {first, model}) {
+        const Vector3 apart = follower->getPosition() - player->getPosition();
+        EXPECT_NEAR(std::sqrt(apart.getX() * apart.getX() + apart.getZ() * apart.getZ()), follower->m_followDistance,
+                    1e-3f);
+    }
+    m_field->m_player = nullptr;
+
+    // Removing a seat releases its follower from the map.
+    run("  field_ctrl 49 1 1");
+    EXPECT_EQ(m_field->m_riders[1], nullptr);
+    EXPECT_EQ(m_field->findChara(301), nullptr);
+    run("  field_ctrl 49 2 310\n  field_ctrl 49 1 7\n  set_int_var 63 [ 1 ]");
+    EXPECT_EQ(m_script.m_intResult, 1);
+    EXPECT_EQ(m_script.getVar(63), 1) << "a seat beyond the three changes nothing";
+}
+
+TEST_F(FieldControlRows, GuidesCounterWindowAndTheCharactersOwnValues) {
+    CharWork* chara = character(301, 0);
+    ASSERT_NE(chara, nullptr);
+    run("  field_ctrl 59 0 301 7 8 2 40 0.5\n  field_ctrl 59 0 301 7 9 0 0 0.0\n  field_ctrl 59 0 301 1 8 3 41 1.5");
+    FieldGuideList& guides = m_field->m_fieldGuides;
+    ASSERT_EQ(guides.count, 2u) << "the same guide id takes the new values";
+    const FieldGuideList::Entry* guide = guides.find(301, 8);
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->values.a, 1);
+    EXPECT_EQ(guide->values.d, 41u);
+    EXPECT_FLOAT_EQ(guide->values.e, 1.5f);
+    run("  field_ctrl 59 1 301 0 8 0 0 0.0");
+    EXPECT_EQ(guides.count, 1u);
+    EXPECT_EQ(guides.find(301, 9)->character, 301);
+
+    // The counter window counts a scenario work; closing it zeroes the work.
+    run("  field_ctrl 38 0 300 12 \"A caption longer than the thirty-one letters\"");
+    EXPECT_TRUE(m_field->m_counterWindow.isOpen());
+    EXPECT_EQ(m_field->m_counterWindow.getWork(), 300u);
+    EXPECT_STREQ(m_field->m_counterWindow.getCaption(), "A caption longer than the thirt");
+    EXPECT_EQ(m_app.getWork(300), 12);
+    run("  field_ctrl 38 1 0 0 \"\"");
+    EXPECT_FALSE(m_field->m_counterWindow.isOpen());
+    EXPECT_EQ(m_app.getWork(300), 0);
+
+    run("  field_ctrl 96 301 0.6");
+    EXPECT_FLOAT_EQ(chara->m_colourOffsetW, 0.6f);
+
+    chara->m_flagH = 1;
+    run("  field_ctrl 83 301");
+    EXPECT_EQ(m_script.m_intResult, 1);
+
+    HorseMenu* horses = m_field->getHeapMembers().horseMenu;
+    ASSERT_NE(horses, nullptr);
+    run("  field_ctrl 76 301 2 1");
+    ASSERT_EQ(horses->m_assignmentCount, 1u);
+    EXPECT_EQ(horses->m_assignments[0].a, 301);
+}
+
+TEST_F(FieldControlRows, APlacementInBattleTurnsTheBattleActorToo) {
+    CharWork* chara = character(301, 0);
+    ASSERT_NE(chara, nullptr);
+    BattleProc* battle = m_field->getHeapMembers().battle;
+    ASSERT_NE(battle, nullptr);
+    battle->setupBattle(0, 0);
+    ASSERT_TRUE(battle->isActive());
+    BattleCharWork* actor = battle->createBattleChar(301);
+    ASSERT_NE(actor, nullptr);
+    run("  field_ctrl 88 301 \"none\" 1.0 0.0 2.0 1.25 0");
+    EXPECT_FLOAT_EQ(chara->getRotationY(), 1.25f);
+    EXPECT_FLOAT_EQ(actor->getDirection(), 1.25f);
+    EXPECT_EQ(actor->getDirectionMode(), 1) << "at once";
+    battle->finishBattle();
 }
 
 }  // namespace

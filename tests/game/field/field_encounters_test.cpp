@@ -104,7 +104,12 @@ protected:
         }
         const TblTool::Bytes bytes = TblTool::writeTable(monsters);
         writeText("data/text/dat/t_mons.tbl", std::string(bytes.begin(), bytes.end()));
+        TblTool::Table horses;
+        horses.rows = {TblTool::schemaRow("HorseData", {{"id", N{kHorse}}, {"slot", N{0}}, {"kind", N{0}}})};
+        const TblTool::Bytes horseBytes = TblTool::writeTable(horses);
+        writeText("data/text/dat/t_horse.tbl", std::string(horseBytes.begin(), horseBytes.end()));
     }
+    static constexpr std::uint16_t kHorse = 700;
     void SetUp() override {
         FieldOnMaps::SetUp();
         enter("m0100", "DefaultEntry");
@@ -395,9 +400,10 @@ TEST_F(Encounters, ATouchStartsNoBattleWhileTheFieldIsBusy) {
 // Back from a battle fought where the field stands: the player where the
 // battle found it and in control, and the monster that fought beaten
 // (hidden until the player is far), or, a wanted one put back by the
-// battle's end 4, at home with the player at its record's point; the
-// camera turned back as the battle found it. Only a victory sets the
-// monster's flag and grants the rewards left in the work values.
+// battle's end 4, at home with the player at its record's point, cleared
+// of the horse standing there; the camera turned back as the battle found
+// it. Only a victory sets the monster's flag and grants the rewards left in
+// the work values.
 TEST_F(Encounters, TheReturnPutsThePlayerBackAndSettlesTheMonsterThatFought) {
     struct Case {
         const char* what;
@@ -416,6 +422,11 @@ TEST_F(Encounters, TheReturnPutsThePlayerBackAndSettlesTheMonsterThatFought) {
         {"a wanted monster put back", 4, true, false, false, kPi + 2.984513f},
     };
     KX3CameraMngr& camera = m_field->getCameraMngr();
+    // A horse beside where the player comes back, kept through the battle.
+    CharWork* horse = m_field->addCharacter(kHorse);
+    ASSERT_NE(horse, nullptr);
+    ASSERT_TRUE(horse->isHorse());
+    horse->m_charFlags2 |= 0x8;
     BattleProc* battle = const_cast<BattleProc*>(m_field->getHeapMembers().battle);
     ASSERT_NE(battle, nullptr);
     CharWork* p = player();
@@ -437,6 +448,8 @@ TEST_F(Encounters, TheReturnPutsThePlayerBackAndSettlesTheMonsterThatFought) {
         m_app.setWork(110, 100);
         m_app.setWork(111, 2);
         camera.setAngles(Vector3(0.3f, 1.25f, 0.0f), 0.0f, 0, 0);
+        horse->activate(false);
+        horse->setPosition(c.wanted ? Vector3(-1, 0, -7) : Vector3(1.5f, 0, 0.25f));
         battle->planEndCode(c.endCode);
         m_field->updateContacts(1.0f / 60.0f);
         ASSERT_EQ(m_field->m_pendingBattle, 80);
@@ -471,6 +484,8 @@ TEST_F(Encounters, TheReturnPutsThePlayerBackAndSettlesTheMonsterThatFought) {
             EXPECT_NEAR(p->getRotation().getY(), 0.7f, 1e-4f);
         }
         EXPECT_NEAR(camera.getParam().yaw(), c.cameraYaw, 1e-4f);
+        EXPECT_EQ(horse->hasFlags(CharWork::kFlagInactive), c.wanted) << "the horse on the player's spot";
+        EXPECT_EQ(m_sink.contains(1, "がプレイヤーの再配置場所にいるので消しました。"), c.wanted);
         EXPECT_EQ((m->m_charFlags2 & 0x2) != 0, c.beaten);
         EXPECT_EQ(m->hasFlags(CharWork::kFlagHidden), c.beaten) << "a beaten monster stays out of sight";
         EXPECT_EQ(m_app.checkFlag(2100), c.rewarded) << "the monster's flag";

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/field/char_work.h"
 #include "game/field/field_state_flags.h"
 #include "game/infinity/infinity_state.h"
 #include "game/objects/object_work.h"
@@ -124,6 +125,34 @@ TEST_F(FieldEntry, EntryPointsOnABulletGroundBox) {
         EXPECT_EQ(m_field->m_placeId, c.placeId);
         EXPECT_EQ(m_app.getStateFlags() & StateFlag::kDuct.mask, 0u);
     }
+}
+
+// A restart enters the same map again with the player where it stood, not
+// at the entry box; the next entry goes to the box again.
+TEST_F(FieldEntry, ARestartEntersTheSameMapWhereThePlayerStands) {
+    enter("m0100", "EN_a");
+    CharWork* player = m_field->addCharacter(0);
+    ASSERT_NE(player, nullptr);
+    player->setPosition(Zizuz::Math::Vector3(7.0f, 0.5f, -2.0f));
+    player->setRotation(Zizuz::Math::Vector3(0.0f, 1.25f, 0.0f));
+    m_field->m_player = player;
+    ASSERT_TRUE(m_field->restartMapAtPlayer());
+    EXPECT_EQ(m_app.m_keepPosition, 1);
+    EXPECT_STREQ(m_app.getNextMapName(), "m0100");
+    EXPECT_STREQ(m_app.getEntryName(), "EN_a");
+    for (int step = 0; step < 10 && m_app.isMapChangeRequested(); ++step) {
+        ASSERT_EQ(m_field->update(1.0f / 60.0f), 0);
+    }
+    ASSERT_FALSE(m_app.isMapChangeRequested());
+    EXPECT_STREQ(m_app.getCurrentMapName(), "m0100");
+    EXPECT_FLOAT_EQ(m_field->m_entryPosition[0], 7.0f);
+    EXPECT_FLOAT_EQ(m_field->m_entryPosition[1], 0.5f);
+    EXPECT_FLOAT_EQ(m_field->m_entryPosition[2], -2.0f);
+    EXPECT_FLOAT_EQ(m_field->m_entryFacing, 1.25f);
+    EXPECT_EQ(m_app.m_keepPosition, 0) << "kept for one entry";
+    enter("m0100", "EN_a");
+    EXPECT_FLOAT_EQ(m_field->m_entryPosition[0], 1.0f);
+    EXPECT_FLOAT_EQ(m_field->m_entryPosition[2], 6.0f);
 }
 
 TEST_F(FieldEntry, AnUnknownEntryTakesTheSavedPlacementAndADuctEntryTheDuctMode) {

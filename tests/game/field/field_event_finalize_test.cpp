@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "game/camera_effects/effect_data.h"
 #include "game/field/char_work.h"
 #include "game/objects/object_work.h"
 #include "tests/game/field/field_chr_commands_fixture.h"
@@ -93,6 +94,10 @@ TEST_F(FieldEventFinalize, TheEventsCharacterIsPutBackUnlessKept) {
     ASSERT_NE(c, nullptr);
     ObjectWork* sack = addObject("sack", ObjectWork::kFlagActive);
     ASSERT_NE(sack, nullptr);
+    // Effect files of its own (0-15) and one the event loaded (16-31); the
+    // effect manager lets go only of files it loaded.
+    KX3EffectData own;
+    KX3EffectData events;
     struct Row {
         const char* step;
         std::function<void()> leave;
@@ -108,6 +113,12 @@ TEST_F(FieldEventFinalize, TheEventsCharacterIsPutBackUnlessKept) {
          },
          [&] { return c->getAttachmentCount() == 0 && sack->getParent() == nullptr; }},
         {"its flag 0x10 goes", [&] { c->setFlags(0x10, true); }, [&] { return !c->hasFlags(0x10); }},
+        {"the effect file the event loaded goes, its own stays",
+         [&] {
+             *c->getEffectFileSlot(3) = &own;
+             *c->getEffectFileSlot(20) = &events;
+         },
+         [&] { return *c->getEffectFileSlot(20) == nullptr && *c->getEffectFileSlot(3) == &own; }},
     };
     for (const bool keep : {true, false}) {
         SCOPED_TRACE(keep ? "characters kept" : "characters reset");
@@ -127,6 +138,7 @@ TEST_F(FieldEventFinalize, TheEventsCharacterIsPutBackUnlessKept) {
             c->clearFlags(0x10, true);
         }
     }
+    *c->getEffectFileSlot(3) = nullptr;
 }
 
 }  // namespace

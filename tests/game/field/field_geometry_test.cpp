@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "game/camp/field_menus.h"
 #include "game/field/char_work.h"
 #include "game/field/field_geometry_routines.h"
 #include "game/field/field_map.h"
@@ -240,6 +241,64 @@ TEST_F(FieldGeometry, FreeSpotsAroundACharacterOnBullet) {
     EXPECT_NEAR(who->getPosition().getX(), 0.0f, 1e-3f);
     EXPECT_FLOAT_EQ(who->m_followDistance, 2.0f);
     m_field->m_player = nullptr;
+}
+
+// The look tilt on Bullet: towards the ground ahead (at most 15 degrees),
+// level with a wall in the way or without ground, and a slight nod while a
+// camp menu shows the character.
+TEST_F(FieldGeometry, TheLookTiltFollowsTheGroundAhead) {
+    GameAppTest::BulletBoxes boxes(m_app);
+    // Lanes along +Z, 20 apart: a step down of 0.3 at z 0, a cliff of 3,
+    // a wall just ahead, and one lane with no ground ahead at all.
+    for (float x : {0.0f, 20.0f, 40.0f, 60.0f}) {
+        boxes.addBox(btVector3(x, -1, -5), btVector3(2, 1, 5), 2);  // top 0, z -10 to 0
+    }
+    boxes.addBox(btVector3(0, -1.3f, 5), btVector3(2, 1, 5), 2);    // top -0.3
+    boxes.addBox(btVector3(20, -4, 5), btVector3(2, 1, 5), 2);      // top -3
+    boxes.addBox(btVector3(40, -1, 5), btVector3(2, 1, 5), 2);      // top 0 ...
+    boxes.addBox(btVector3(40, 2, 0.7f), btVector3(2, 3, 0.2f), 2); // ... behind a wall
+    boxes.world()->updateAabbs();
+    CharWork* c = m_field->addCharacter(5);
+    ASSERT_NE(c, nullptr);
+    m_field->m_lookTiltDistance = 2.0f;
+    c->setRotation(Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f));  // facing +Z
+    const float degree = 0.017453292f;
+    struct Case {
+        const char* what;
+        float x;
+        float pitch;  // radians, positive looks down
+    };
+    const Case cases[] = {
+        {"a step down", 0.0f, std::atan2(0.3f, 2.0f)},
+        {"a cliff is cut to 15 degrees", 20.0f, 15.0f * degree},
+        {"a wall ahead keeps the head level", 40.0f, 0.0f},
+        {"no ground ahead keeps it level", 60.0f, 0.0f},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const Zizuz::Math::Vector3 point(k.x, 0.0f, -1.0f);
+        c->setPosition(point);
+        const Zizuz::Math::Vector3 forward = m_field->getLookTiltMatrix(c, point).getCol(2).getXYZ();
+        EXPECT_NEAR(forward.getY(), -std::sin(k.pitch), 1e-4f);
+        EXPECT_NEAR(forward.getZ(), std::cos(k.pitch), 1e-4f);
+        EXPECT_NEAR(forward.getX(), 0.0f, 1e-6f);
+    }
+    // Shown by the camp menu: it nods at most 5 degrees, up to a point above.
+    CampMenu* camp = m_field->getHeapMembers().campMenu;
+    ASSERT_NE(camp, nullptr);
+    camp->open();
+    ASSERT_EQ(camp->m_figures.pushBack(c), Zizuz::ZE_RESULT_NO_ERROR);
+    c->setPosition(Zizuz::Math::Vector3(0.0f, 0.0f, -1.0f));
+    const Zizuz::Math::Vector3 up = m_field->getLookTiltMatrix(c, c->getCenterPosition() + Zizuz::Math::Vector3(0, 10, 1))
+                                        .getCol(2)
+                                        .getXYZ();
+    EXPECT_NEAR(up.getY(), std::sin(5.0f * degree), 1e-4f);
+    const Zizuz::Math::Vector3 slight =
+        m_field->getLookTiltMatrix(c, c->getCenterPosition() + Zizuz::Math::Vector3(0, -0.05f, 1)).getCol(2).getXYZ();
+    EXPECT_NEAR(slight.getY(), -std::sin(std::atan2(0.05f, 1.0f)), 1e-4f);
+    camp->m_figures.reset();
+    (void)camp->close();
+    EXPECT_NEAR(m_field->getLookTiltMatrix(nullptr, c->getPosition()).getCol(2).getZ(), 1.0f, 1e-6f);
 }
 
 TEST_F(FieldGeometry, GroundHeightAndSphereSweepOnBullet) {

@@ -17,7 +17,8 @@ struct Shared {
     std::uint32_t work;
 };
 constexpr Shared kShared[] = {{"LP_climbup", 200},  {"LP_climbdown", 201}, {"LP_tbox", 202},
-                              {"LP_ductin", 203},   {"LP_ductout", 204},   {"LP_jumpdown", 205}};
+                              {"LP_ductin", 203},   {"LP_ductout", 204},   {"LP_jumpdown", 205},
+                              {"LP_fishingHelp", 206}};
 constexpr Shared kOwn[] = {{"lp_ladder", 210}, {"lp_special", 211}, {"lp_talk", 212}};
 constexpr Shared kTalk[] = {{"TK_merel", 220}};
 
@@ -35,6 +36,8 @@ std::string recordingScript(const char* script, const Shared* functions, std::si
 
 constexpr const char* kMap = R"(Ops version=1
   MapSetting
+  LookPoints
+    LookPoint name="lp_fish" pos=1.0,0.0,3.0 type=7
 )";
 
 class FieldLookPoints : public FieldTest::FieldOnMaps {
@@ -161,6 +164,35 @@ TEST_F(FieldLookPoints, TheActionInputTalksToTheTalkTarget) {
         EXPECT_FALSE(m_field->m_buttonPopup.isOpen());
         EXPECT_FALSE(m_field->m_actionPopup.isOpen());
         expectStarted(c.started, c.work);
+    }
+}
+
+// Pad action 0 at a fishing spot whose button popup shows starts the
+// shared help on the event thread; without the popup nothing starts.
+TEST_F(FieldLookPoints, TheFishingSpotsHelpStartsOnPadActionZero) {
+    enter("m0100", "DefaultEntry");
+    CharWork* leader = m_field->addCharacter(0);
+    ASSERT_NE(leader, nullptr);
+    m_field->setPlayerChr(0);
+    m_field->m_player = leader;
+    ASSERT_EQ(m_field->getLookPoints().count(), 1u);
+    for (const bool popup : {false, true}) {
+        SCOPED_TRACE(popup);
+        m_field->getFieldThread(0).init();
+        m_field->m_lookPointTarget = 0;
+        m_field->m_talkTargetId = 0xFFFF;
+        m_field->openActionPopup(0xFFFF, popup ? 3 : 255, 0, 128, 1.0f, false);
+        if (!popup) {
+            m_field->m_buttonPopup.close(0.0f);
+        }
+        m_app.setActionHoldFrames(0, 1);  // pad action 0
+        m_field->updatePlayerControl(1.0f / 60.0f);
+        m_app.setActionHoldFrames(0, 0);
+        if (!popup) {
+            EXPECT_FALSE(m_field->getFieldThread(0).isCurrentFunction("LP_fishingHelp"));
+            continue;
+        }
+        expectStarted("LP_fishingHelp", 206);
     }
 }
 

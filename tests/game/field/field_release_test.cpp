@@ -2,14 +2,17 @@
 // not the field's, the party sync's limits and the stage record's flags.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "game/camp/field_menus.h"
 #include "game/field/char_work.h"
 #include "game/field/char_world.h"
 #include "game/field/field_map.h"
 #include "game/tables/text_tables.h"
+#include "game/ui/ui_link_data.h"
 #include "tests/game/tables/table_fixture.h"
 
 namespace {
@@ -151,6 +154,94 @@ TEST_F(FieldRelease, ACharacterNotOnTheMapIsOnlyUnlinked) {
     EXPECT_EQ(m_field.getCharacterCount(), 0u);
 }
 
+// A released companion gives its id back: nine companions come and go any
+// number of times.
+TEST_F(FieldRelease, ACompanionsIdComesBackWithItsRelease) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<CharWork*> companions;
+        for (int n = 0; n < 9; ++n) {
+            const std::uint16_t id = m_field.takeAnyChrId();
+            ASSERT_EQ(id, 3400 + n);
+            companions.push_back(m_field.addCharacter(id));
+        }
+        EXPECT_EQ(m_field.takeAnyChrId(), CharWork::kNoId) << "all nine in use";
+        for (CharWork* c : companions) {
+            m_field.releaseCharacter(c);
+        }
+    }
+}
+
+// An owner takes its linked sub-characters with it, unless an open camp menu
+// shows them: then they only leave the menu's preview set.
+TEST_F(FieldRelease, AnOwnersLinkedCharactersGoWithItOrLeaveTheMenusPreview) {
+    for (const bool menuOpen : {false, true}) {
+        SCOPED_TRACE(menuOpen);
+        auto* camp = new CampMenu();
+        m_field.getHeapMembers().campMenu = camp;
+        CharWork* owner = m_field.addCharacter(5);
+        CharWork* sub = m_field.addCharacter(3401);
+        CharWork* other = m_field.addCharacter(6);
+        ASSERT_TRUE(owner->addSpawnedChar(3401, 2));
+        ASSERT_TRUE(owner->addSpawnedChar(5, 3));  // linked back to itself: no second release
+        if (menuOpen) {
+            camp->open();
+            ASSERT_EQ(camp->m_figures.pushBack(other), Zizuz::ZE_RESULT_NO_ERROR);
+            ASSERT_EQ(camp->m_figures.pushBack(sub), Zizuz::ZE_RESULT_NO_ERROR);
+        }
+        m_field.releaseCharacter(owner);
+        EXPECT_EQ(m_field.findChara(5), nullptr);
+        EXPECT_EQ(m_field.findChara(3401) != nullptr, menuOpen);
+        if (menuOpen) {
+            ASSERT_EQ(camp->m_figures.count(), 1u);
+            EXPECT_EQ(camp->m_figures[0], other);
+        }
+        EXPECT_EQ(m_field.getActionMenu().getLastForgotten(), 5) << "the action menu drops the owner's entry";
+        for (std::uint32_t n = m_field.getCharacterCount(); n > 0; --n) {
+            m_field.releaseCharacter(m_field.getCharacter(n - 1));
+        }
+        m_field.getHeapMembers().campMenu = nullptr;
+        delete camp;
+    }
+}
+
+TEST_F(FieldRelease, ALinkedCharacterIsReleasedBySlot) {
+    CharWork* owner = m_field.addCharacter(5);
+    CharWork* mount = m_field.addCharacter(3402);
+    CharWork* kept = m_field.addCharacter(3403);
+    ASSERT_TRUE(owner->addSpawnedChar(3402, 0));
+    ASSERT_TRUE(owner->addSpawnedChar(3403, 1));
+    ASSERT_TRUE(owner->addSpawnedChar(3404, 2));  // nobody on the map has it
+    m_field.m_playerMount = mount;
+    m_field.releaseLinkedChara(owner, 0);
+    EXPECT_EQ(m_field.findChara(3402), nullptr);
+    EXPECT_EQ(m_field.m_playerMount, nullptr);
+    EXPECT_EQ(owner->getSpawnedChar(0), CharWork::kNoId) << "the slot is gone";
+    EXPECT_EQ(owner->getSpawnedChar(1), 3403);
+    m_field.releaseLinkedChara(owner, 2);
+    EXPECT_EQ(owner->getSpawnedChar(2), CharWork::kNoId);
+    EXPECT_EQ(m_field.getCharacterCount(), 2u);
+    m_field.releaseLinkedChara(owner, 7);  // an empty slot
+    m_field.releaseLinkedChara(nullptr, 1);
+    EXPECT_EQ(m_field.findChara(3403), kept);
+}
+
+TEST_F(FieldRelease, AReleasedCharacterLeavesTheLinkData) {
+    CharWork* gone = m_field.addCharacter(7);
+    CharWork* stays = m_field.addCharacter(8);
+    FieldLinkData& links = m_field.getLinkData();
+    ASSERT_TRUE(links.add(gone));
+    ASSERT_TRUE(links.add(stays));
+    m_field.releaseCharacter(gone);
+    EXPECT_EQ(links.find(gone), nullptr);
+    ASSERT_NE(links.find(stays), nullptr);
+    EXPECT_EQ(links.count(), 1u);
+    CharWork outside(40);
+    ASSERT_TRUE(links.add(&outside));
+    m_field.releaseCharacter(&outside);
+    EXPECT_EQ(links.find(&outside), nullptr) << "also one that is not on the map";
+}
+
 TEST_F(FieldRelease, ThePartySyncMatchesThePartyList) {
     std::vector<TblTool::Row> names;
     for (int id = 0; id < 40; ++id) {
@@ -173,7 +264,9 @@ TEST_F(FieldRelease, ThePartySyncMatchesThePartyList) {
     CharWork* plain = m_field.addCharacter(3);
     (void)stale;
     (void)plain;
+    const std::uint32_t refreshes = m_field.getActionMenu().getRefreshCount();
     EXPECT_EQ(m_field.syncPartyCharacters(false), 0);
+    EXPECT_EQ(m_field.getActionMenu().getRefreshCount(), refreshes + 1);
     EXPECT_EQ(m_field.findChara(1), kept);
     EXPECT_EQ(m_field.getCharacterCount(), 32u) << "no more than 32 party ids";
     EXPECT_EQ(m_field.findChara(32), nullptr);
@@ -197,6 +290,38 @@ TEST_F(FieldRelease, ThePartySyncMatchesThePartyList) {
     (void)m_field.syncPartyCharacters(false);
     EXPECT_EQ(m_field.getCharacterCount(), 1u);
     EXPECT_NE(m_field.findChara(0), nullptr);
+}
+
+// The party sync spreads the link positions of the members that stand in
+// the party's front, never of one the menu marks as away or of the reserve.
+TEST_F(FieldRelease, ThePartySyncSpreadsTheFrontMembersLinkPositions) {
+    installFieldLinkPositions();
+    LinkData& links = getLinkData();
+    for (std::uint16_t id = 0; id < 8; ++id) {
+        links.setPosition(id, 0.0f);
+    }
+    for (std::uint16_t id : {1, 2, 3, 4, 5, 6}) {
+        ASSERT_TRUE(m_app.addPartyMember(id));
+    }
+    m_app.set_menu_chr_flag(2, KX3App::kAwayBit, -1);
+    (void)m_field.syncPartyCharacters(false);
+    std::vector<float> spread;
+    std::uint32_t reserve = 0;
+    for (std::uint16_t id = 1; id <= 6; ++id) {
+        if (id == 2 || m_app.isReserveMember(id)) {
+            reserve += id != 2 ? 1 : 0;
+            EXPECT_EQ(links.getPosition(id), 0.0f) << id << " is away or in reserve";
+        } else {
+            spread.push_back(links.getPosition(id));
+        }
+    }
+    EXPECT_GT(reserve, 0u);
+    ASSERT_GE(spread.size(), 3u);
+    std::sort(spread.begin(), spread.end());
+    for (std::size_t n = 1; n < spread.size(); ++n) {
+        EXPECT_GE(spread[n] - spread[n - 1], LinkData::kMinimumGap - 1e-5f);
+    }
+    m_app.reset_menu_chr_flag(2, KX3App::kAwayBit, -1);
 }
 
 TEST_F(FieldRelease, StageFlagsAreCutToTheRecordsRoom) {

@@ -1,6 +1,7 @@
 // The ride command's player-control steps on an entered field map: the
 // climbing look point taken up, the climb start with its camera look point,
-// the action reset and the end of a field attack.
+// the look point's object highlighted, the action reset and the end of a
+// field attack; and the character viewer the scripts start.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/field/char_work.h"
 #include "game/field/map_records.h"
+#include "game/objects/object_work.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
 #include "tests/game/field/field_app_fixture.h"
@@ -75,6 +77,48 @@ TEST_F(FieldRideCommands, TheClimbingLookPointAroundThePlayerBecomesCurrent) {
     m_field->m_lookPointTarget = 0;
     run("  ride 5 0");
     EXPECT_EQ(m_field->m_lookPointTarget, 0) << "a current look point stays";
+}
+
+// Modes 15 and 16: the object the current look point names is highlighted
+// with its flag bit 512 and let go again; without a current look point, or
+// when it names no object, nothing changes.
+TEST_F(FieldRideCommands, TheLookPointsObjectIsHighlightedAndLetGo) {
+    const float zero[3] = {0.0f, 0.0f, 0.0f};
+    const float one[3] = {1.0f, 1.0f, 1.0f};
+    ObjectWork* lever = m_field->createMapObject("O_none", "lever01", 0, zero, zero, one);
+    ObjectWork* other = m_field->createMapObject("O_none", "lever02", 0, zero, zero, one);
+    ASSERT_TRUE(lever != nullptr && other != nullptr);
+    const float point[3] = {0.0f, 0.0f, 1.0f};
+    ASSERT_NE(m_field->addLookPoint("LP_lever", 2, "lever01", 0xFFFF, point, point, 1.5f, 0x1), nullptr);
+    ASSERT_NE(m_field->addLookPoint("LP_nothing", 2, "none", 0xFFFF, point, point, 1.5f, 0x1), nullptr);
+    m_field->m_lookPointTarget = 0xFFFF;
+    run("  ride 15 0");
+    EXPECT_EQ(lever->m_highlightColour, 0);
+    m_field->m_lookPointTarget = 0;
+    run("  ride 15 0");
+    EXPECT_EQ(lever->m_highlightColour, 22);
+    EXPECT_NE(lever->getFlags() & 0x200u, 0u);
+    EXPECT_EQ(other->m_highlightColour, 0);
+    EXPECT_EQ(other->getFlags() & 0x200u, 0u);
+    m_field->m_lookPointTarget = 1;
+    run("  ride 16 0");
+    EXPECT_EQ(lever->m_highlightColour, 22) << "another look point's object is let go";
+    m_field->m_lookPointTarget = 0;
+    run("  ride 16 0");
+    EXPECT_EQ(lever->m_highlightColour, 0);
+    EXPECT_EQ(lever->getFlags() & 0x200u, 0u);
+}
+
+// The viewer the scripts start stands on the field until they ask whether
+// it has finished; a viewer with nothing to show finishes at once, so the
+// wait for it goes on.
+TEST_F(FieldRideCommands, TheCharacterViewerIsKeptUntilTheScriptAsks) {
+    run("  chara_viewer 0\n  chara_viewer 1\n  set_int_var 63 [ 1 ]");
+    EXPECT_EQ(m_script.getVar(63), 1);
+    EXPECT_NE(m_field->getCharaViewer(), nullptr);
+    run("  chara_viewer 2");
+    EXPECT_EQ(m_script.m_intResult, 1);
+    EXPECT_EQ(m_field->getCharaViewer(), nullptr);
 }
 
 // Mode 14 drops the duct mark an "EN_duct" entry sets and nothing else of

@@ -19,6 +19,8 @@
 #include "game/tables/character_tables.h"
 #include "game/tables/small_tables.h"
 #include "game/tables/sound_tables.h"
+#include "game/script/script_thread.h"
+#include "game/script/kx3_script.h"
 #include "tests/game/app/services/physics_world_fixture.h"
 #include "tests/game/field/field_app_fixture.h"
 #include "tests/support/sound_command_reader.h"
@@ -521,6 +523,40 @@ TEST_F(FieldRiding, EventRidersTakeTheirConfiguredSeatsOrTheFirstFreeOne) {
     EXPECT_TRUE(chara(2)->isAniFunctionRunning(0, "AniHorseRearStart"));
 }
 
+// The field control command's event riding: the party seated on the event
+// bikes without the seating stored back, then set running by the mount.
+TEST_F(FieldRiding, TheFieldScriptsSeatThePartyAndSetItsRidersMoving) {
+    for (const std::uint16_t id : {kSoloBike, kSideBike}) {
+        chara(id)->setFlags(0x20000, false);
+        chara(id)->activate(false);
+    }
+    chara(kSoloBike)->clearFlags(0x20000, false);
+    for (const std::uint16_t id : {0, 1, 2}) {
+        ASSERT_TRUE(m_app.addPartyMember(id)) << id;
+    }
+    const auto run = [&](const std::string& lines) {
+        writeScript("scripts/scena/dat/rows.dat", ".script rows\n.function Main\nMain:\n" + lines + "\n  end\n");
+        ScriptScn script;
+        ScriptScnThread thread;
+        ASSERT_NE(Script::Load(&script, "data/scripts/scena/dat/rows.dat", 2, true), nullptr);
+        thread.init();
+        ASSERT_TRUE(startScriptFunction(&script, &thread, "Main", true, true, false, true));
+    };
+    run("  field_ctrl 79 0 1 0");
+    EXPECT_EQ(m_field->findRiderInSlot(0, 0, true), m_leader);
+    EXPECT_EQ(m_field->findRiderInSlot(0, 2, true), chara(2));
+    EXPECT_EQ(m_seats->getValue(RiderSeats::kBike, 0, 0), -1) << "the saved seating stays";
+    EXPECT_TRUE(m_leader->isAniFunctionRunning(0, "AniBikeWait"));
+    run("  field_ctrl 79 10 3907 2 0 0");
+    EXPECT_TRUE(m_leader->isAniFunctionRunning(0, "AniBikeRun"));
+    EXPECT_TRUE(chara(1)->isAniFunctionRunning(0, "AniBikeSideRun"));
+    EXPECT_TRUE(chara(2)->isAniFunctionRunning(0, "AniBikeRearRun"));
+    // Kind 4 backs the bike; a kind beyond the motions changes nothing.
+    run("  field_ctrl 79 10 3907 4 100 0\n  field_ctrl 79 10 3907 9 0 0");
+    EXPECT_TRUE(m_leader->isAniFunctionRunning(0, "AniBikeBack"));
+    m_field->detachAllRiders();
+}
+
 // Pad action 0 at a horse or a bike whose ride popup shows opens the horse
 // menu, its flag telling the bike, with the vehicle and the leader as the
 // characters its portrait shows; without the ride popup nothing opens.
@@ -656,6 +692,15 @@ TEST_F(FieldRidingSound, TheEngineRevPicksOneOfThreeLoops) {
         m_field->updateBikeEngineSound(kFrame, 0);
         EXPECT_TRUE(started().empty()) << "the same level plays on";
     }
+    // The application's pause silences the engine until it ends.
+    m_app.m_paused = 1;
+    m_field->updateBikeEngineSound(kFrame, 0);
+    EXPECT_EQ(m_field->m_moveTuning.engineSound, 0);
+    EXPECT_TRUE(started().empty());
+    m_app.m_paused = 0;
+    m_field->updateBikeEngineSound(kFrame, 0);
+    EXPECT_EQ(m_field->m_moveTuning.engineSound, 1);
+    ASSERT_EQ(started().size(), 1u);
     // Mode 100 silences; a stopped engine (level 100) stays quiet.
     m_field->updateBikeEngineSound(kFrame, 100);
     EXPECT_EQ(m_field->m_moveTuning.engineSound, 0);

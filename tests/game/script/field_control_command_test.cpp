@@ -34,6 +34,8 @@ public:
         m_talkScript = script;
     }
     void probeGround(bool behind) override { m_calls.push_back(behind ? "probe behind" : "probe ahead"); }
+    bool getFlagH() const override { return m_flagH; }
+    bool m_flagH = false;
     void setAppearance(std::uint16_t id, bool refresh) override {
         m_calls.push_back("appearance " + std::to_string(id) + (refresh ? " refresh" : " kept"));
     }
@@ -122,6 +124,49 @@ public:
     void makeCompanion(ScriptCharacter* character) override {
         m_calls.push_back("companion " + std::to_string(character->getId()));
     }
+    void setFollowerSeat(std::uint32_t seat, ScriptCharacter* c, std::uint32_t flags, float radius) override {
+        m_calls.push_back("follower seat " + std::to_string(seat) + " " +
+                          (c != nullptr ? std::to_string(c->getId()) : std::string("seated")) + " " +
+                          std::to_string(flags) + " " + std::to_string(radius));
+    }
+    void createFollower(std::uint32_t seat, std::uint16_t model, float radius, float height, std::uint8_t kind,
+                        std::uint8_t stand, std::uint16_t options) override {
+        m_calls.push_back("create follower " + std::to_string(seat) + " " + std::to_string(model) + " " +
+                          std::to_string(radius) + " " + std::to_string(height) + " " + std::to_string(kind) + " " +
+                          std::to_string(stand) + " " + std::to_string(options));
+    }
+    void removeFollower(std::uint32_t seat) override { m_calls.push_back("remove follower " + std::to_string(seat)); }
+    bool isFollower(ScriptCharacter* c) override { return c->getId() == 30; }
+    void placeFollowers() override { m_calls.push_back("place followers"); }
+    void attachRidersAuto(bool bike, bool storeBack) override {
+        m_calls.push_back(std::string("riders auto ") + (bike ? "bike" : "horse") + (storeBack ? " stored" : ""));
+    }
+    void playRidersMotion(ScriptCharacter* mount, std::int32_t kind, float blend) override {
+        m_calls.push_back("riders of " + std::to_string(mount->getId()) + " motion " + std::to_string(kind) + " " +
+                          std::to_string(blend));
+    }
+    bool addFieldGuide(ScriptCharacter* c, const FieldGuideValues& v) override {
+        m_calls.push_back("guide " + std::to_string(c->getId()) + " " + std::to_string(v.a) + " " +
+                          std::to_string(v.b) + " " + std::to_string(v.c) + " " + std::to_string(v.d) + " " +
+                          std::to_string(v.e));
+        return true;
+    }
+    void removeFieldGuide(ScriptCharacter* c, std::uint16_t guide) override {
+        m_calls.push_back("no guide " + std::to_string(c->getId()) + " " + std::to_string(guide));
+    }
+    void openCounterWindow(std::uint32_t work, const char* caption) override {
+        m_calls.push_back("counter " + std::to_string(work) + " " + caption);
+    }
+    void closeCounterWindow() override { m_calls.push_back("counter closed"); }
+    void swapTextures(const char* object, ScriptCharacter* c, std::int32_t material, const char* const names[3]) override {
+        std::string call = "swap " + (object != nullptr ? std::string(object) : std::to_string(c->getId())) + " " +
+                           std::to_string(material);
+        for (int n = 0; n < 3; ++n) {
+            call += names[n] != nullptr ? " " + std::string(names[n]) : std::string(" -");
+        }
+        m_calls.push_back(call);
+    }
+    void resetTextureSwaps(ScriptCharacter* c) override { m_calls.push_back("no swaps " + std::to_string(c->getId())); }
     CampMenu* getCampMenu() override { return &m_camp; }
     HorseMenu* getHorseMenu() override { return &m_horse; }
     UIMinimap* getMinimap() override { return &m_minimap; }
@@ -502,6 +547,64 @@ TEST_F(FieldControlCommandTest, TheCompanionIdGoesThroughTheActingCharactersMap)
     ASSERT_TRUE(start(m_script, m_thread, "Main"));
     EXPECT_EQ(m_world.m_calls, (std::vector<std::string>{"companion 31"}))
         << "3021 has no mapping and no character; 32 does not exist";
+}
+
+TEST_F(FieldControlCommandTest, FollowersRidersAndGuidesReachTheField) {
+    m_world.addPartner(30);
+    m_world.addPartner(31);
+    // The follower's model id goes through the script's id map: 0xFD00 is
+    // the first party slot.
+    m_app.clearParty(true);
+    ASSERT_TRUE(m_app.addPartyMember(5));
+    run("  field_ctrl 35 1 30 3 0.5\n  field_ctrl 35 2 65535 1 9.0\n  field_ctrl 35 0 99 1 1.0\n"
+        "  field_ctrl 49 0 2 0xFD00 0.4 1.2 3 1 2\n  field_ctrl 49 1 2\n  field_ctrl 49 3\n  field_ctrl 49 9\n"
+        "  field_ctrl 79 0 1 0\n  field_ctrl 79 0 0 30\n  field_ctrl 79 10 31 2 250 0\n  field_ctrl 79 10 99 2 0 0\n"
+        "  field_ctrl 59 0 30 7 8 9 10 0.5\n  field_ctrl 59 1 30 0 8 0 0 0.0\n  field_ctrl 59 0 99 1 1 1 1 1.0");
+    EXPECT_EQ(m_world.m_calls, (std::vector<std::string>{
+                                   "follower seat 1 30 3 0.500000", "follower seat 2 seated 1 -1.000000",
+                                   "create follower 2 5 0.400000 1.200000 3 1 2", "remove follower 2",
+                                   "place followers", "riders auto bike", "riders auto horse",
+                                   "riders of 31 motion 2 0.250000", "guide 30 7 8 9 10 0.500000", "no guide 30 8"}))
+        << "a character that does not exist is neither a follower nor a guide";
+    struct Case {
+        const char* command;
+        std::int32_t result;
+    };
+    for (const Case& c : {Case{"field_ctrl 49 2 30", 1}, Case{"field_ctrl 49 2 31", 0}, Case{"field_ctrl 49 2 99", 0}}) {
+        run("  field_ctrl 56 1 -9\n  " + std::string(c.command));
+        EXPECT_EQ(m_script.m_intResult, c.result) << c.command;
+    }
+}
+
+TEST_F(FieldControlCommandTest, TexturesCounterWindowMenuAndFlagH) {
+    PartnerCharacter& c = m_world.addPartner(30);
+    c.m_flagH = true;
+    const std::string longName(40, 'T');
+    run("  field_ctrl 53 0 30 \"ignored\" 4 \"I_A\" \"\" \"" + longName + "\"\n"
+        "  field_ctrl 53 1 99 \"door\" 2 \"I_B\" \"I_C\" \"\"\n  field_ctrl 53 0 99 \"door\" 2 \"I_B\" \"\" \"\"\n"
+        "  field_ctrl 86 30\n  field_ctrl 86 99\n"
+        "  field_ctrl 38 0 300 12 \"Caught fish\"\n  field_ctrl 38 1 0 0 \"\"\n"
+        "  field_ctrl 76 3 4 1\n  field_ctrl 76 5 6 2");
+    EXPECT_EQ(m_world.m_calls, (std::vector<std::string>{"swap 30 4 I_A - " + longName.substr(0, 25),
+                                                         "swap door 2 I_B I_C -", "no swaps 30", "counter 300 Caught fish",
+                                                         "counter closed"}));
+    EXPECT_EQ(m_app.getWork(300), 12);
+    ASSERT_EQ(m_world.m_horse.m_assignmentCount, 2u);
+    EXPECT_EQ(m_world.m_horse.m_assignments[0].a, 3);
+    EXPECT_EQ(m_world.m_horse.m_assignments[0].b, 4);
+    EXPECT_TRUE(m_world.m_horse.m_assignments[0].flag);
+    EXPECT_FALSE(m_world.m_horse.m_assignments[1].flag) << "only 1 sets the flag";
+    struct Case {
+        const char* command;
+        std::int32_t result;
+    };
+    for (const Case& q : {Case{"field_ctrl 83 30", 1}, Case{"field_ctrl 83 99", 0}}) {
+        run("  field_ctrl 56 1 -9\n  " + std::string(q.command));
+        EXPECT_EQ(m_script.m_intResult, q.result) << q.command;
+    }
+    c.m_flagH = false;
+    run("  field_ctrl 83 30");
+    EXPECT_EQ(m_script.m_intResult, 0);
 }
 
 }  // namespace

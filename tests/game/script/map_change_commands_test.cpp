@@ -331,6 +331,7 @@ TEST_F(MapChangeCommandsTest, TalkEndRestoresTheField) {
     m_app.m_messageWindowFlag = 1;
     m_app.m_eventExecution = 1;
     m_app.setSpeedScale(0.25f, 1, 2.0f, 0);
+    m_app.m_menuCaptureHeld = 1;
     m_script.m_eventMode = 1;
     run("  talk_end 12 1\n  set_int_var 63 [ 1 ]");
     EXPECT_EQ(m_script.getVar(63), 1);
@@ -357,6 +358,7 @@ TEST_F(MapChangeCommandsTest, TalkEndRestoresTheField) {
     // The field's time scale is whole again at once and no longer applied.
     EXPECT_FLOAT_EQ(m_app.getSpeedScale().current, 1.0f);
     EXPECT_FALSE(m_app.isSpeedScaleRunning());
+    EXPECT_EQ(m_app.m_menuCaptureHeld, 0) << "the camp menu captures again";
 }
 
 TEST_F(MapChangeCommandsTest, TalkEndOfAPlainTalkSnapsTheCamera) {
@@ -391,6 +393,20 @@ public:
     std::int32_t getMountState() override { return m_state; }
     bool isDismountBusy() override { return m_busy; }
     void rideStep(std::uint8_t mode) override { m_calls.push_back("step " + std::to_string(mode)); }
+    // A viewer the test finishes by hand.
+    void startCharaViewer() override {
+        m_calls.push_back("viewer");
+        m_viewer = 1;
+    }
+    bool isCharaViewerRunning() override { return m_viewer == 1; }
+    bool finishCharaViewer() override {
+        if (m_viewer == 1) {
+            return false;
+        }
+        m_viewer = 0;
+        return true;
+    }
+    std::int32_t m_viewer = 0;  // 0 none, 1 running, 2 finished
     std::int32_t m_state = 0;
     std::int32_t m_mountRefusals = 0;
     bool m_busy = false;
@@ -461,6 +477,42 @@ TEST_F(RideCommandTest, ADismountWaitsForTheStateAndTheBusyByte) {
     EXPECT_EQ(m_ride.m_calls.size(), 1u);
     run("  ride 17 0\n  ride 11 0\n  ride 6 0");
     EXPECT_EQ(m_ride.m_calls, (std::vector<std::string>{"step 17", "step 11"}));
+}
+
+// The character viewer: started, waited for while it runs, and asked
+// whether it has finished (none counts as finished).
+TEST_F(RideCommandTest, TheCharacterViewerIsStartedWaitedForAndAsked) {
+    for (bool withField : {true, false}) {
+        setFieldMap(withField ? static_cast<ScriptFieldMap*>(&m_ride) : nullptr);
+        for (int mode : {1, 2, 3, 255}) {
+            const std::string command = "chara_viewer " + std::to_string(mode);
+            run("  " + command + "\n  set_int_var 63 [ 1 ]");
+            expectSentinelRan(m_script, m_thread, command);
+        }
+    }
+    setFieldMap(&m_ride);
+    const ScriptTool::Bytes first = assembled(".function Main\nMain:\n  chara_viewer 0\n  chara_viewer 2\n  end\n");
+    EXPECT_EQ(assembled(ScriptTool::disassemble(first)), first);
+    expectCutCommandEnds(m_script, m_thread, "chara_viewer 1");
+
+    run("  set_int_var 63 [ 0 ]\n  chara_viewer 0\n  chara_viewer 1\n  set_int_var 63 [ 1 ]");
+    EXPECT_EQ(m_ride.m_calls, std::vector<std::string>{"viewer"});
+    frame();
+    EXPECT_EQ(m_script.getVar(63), 0) << "waits while the viewer runs";
+    m_ride.m_viewer = 2;
+    frame();
+    EXPECT_EQ(m_script.getVar(63), 1);
+    struct Case {
+        std::int32_t viewer;
+        std::int32_t result;
+        std::int32_t after;
+    };
+    for (const Case& c : {Case{1, 0, 1}, Case{2, 1, 0}, Case{0, 1, 0}}) {
+        m_ride.m_viewer = c.viewer;
+        run("  chara_viewer 2");
+        EXPECT_EQ(m_script.m_intResult, c.result) << c.viewer;
+        EXPECT_EQ(m_ride.m_viewer, c.after) << "a finished viewer is let go";
+    }
 }
 
 }  // namespace

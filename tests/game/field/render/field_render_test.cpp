@@ -470,6 +470,49 @@ TEST_F(FieldRender, APortraitDrawsItsCharacterAloneAndPutsTheFieldBack) {
     m_field->setPortraitPostHook(nullptr, nullptr);
 }
 
+// The portrait's characters are drawn under the portrait light: the scene
+// values the draws read hold it between the hooks and the scene's own
+// light afterwards; the mirrored light turns the other way.
+TEST_F(FieldRender, APortraitLightsItsCharactersWithThePortraitLight) {
+    Zizuz::PRendering::PRendererSettings* settings = m_app.renderer.m_sceneSettings;
+    ASSERT_NE(settings, nullptr);
+    const float scene[3] = {0.0f, -1.0f, 0.0f};
+    std::memcpy(settings->m_characterLightDirection, scene, sizeof scene);
+    CharWork* character = m_field->addCharacter(7);
+    ASSERT_NE(character, nullptr);
+    struct Seen {
+        const Zizuz::PRendering::PRendererSettings* settings;
+        float light[3] = {};
+    } seen{settings};
+    m_field->setPortraitPreHook(
+        [](void* user) {
+            auto* s = static_cast<Seen*>(user);
+            std::memcpy(s->light, s->settings->m_characterLightDirection, sizeof s->light);
+        },
+        &seen);
+    const PostProcessTargets& t = m_app.getPostProcessTargets();
+    const float lookAt[3] = {0.0f, 1.0f, 0.0f};
+    const float angles[3] = {0.0f, 0.0f, 0.0f};
+    float lit[2][3] = {};
+    for (int mirrored = 0; mirrored < 2; ++mirrored) {
+        SCOPED_TRACE(mirrored);
+        ASSERT_EQ(m_field->renderPortrait(t.viewColour[2], t.viewDepth[1], mirrored != 0, character, lookAt, angles,
+                                          3.0f, 0.5f, 0.1f, 20.0f, 0, 0, 1.0f),
+                  0);
+        std::memcpy(lit[mirrored], seen.light, sizeof seen.light);
+        const float length = std::sqrt(lit[mirrored][0] * lit[mirrored][0] + lit[mirrored][1] * lit[mirrored][1] +
+                                       lit[mirrored][2] * lit[mirrored][2]);
+        EXPECT_NEAR(length, 1.0f, 1e-5f);
+        EXPECT_GT(std::fabs(lit[mirrored][1] - scene[1]), 0.1f) << "not the scene's light";
+        EXPECT_EQ(std::memcmp(settings->m_characterLightDirection, scene, sizeof scene), 0) << "the scene's light again";
+    }
+    // The presets' yaw of 30 degrees, turned to the other side.
+    EXPECT_NEAR(lit[1][0], -lit[0][0], 1e-5f);
+    EXPECT_GT(std::fabs(lit[0][0]), 0.1f);
+    EXPECT_NEAR(lit[1][1], lit[0][1], 1e-5f);
+    m_field->setPortraitPreHook(nullptr, nullptr);
+}
+
 // Isolating a character for a snapshot hides every other object and
 // character and the others' effects; showing all again gives every one its
 // option byte 0 and shown byte back.
