@@ -621,7 +621,8 @@ TEST_P(DemoReplayRoadDamage, TheRoadGoesOnIntoTheFieldAfterTheFailuresLine) {
         std::uint16_t channels = 0;
         std::uint32_t rate = 0;
         const std::vector<std::int16_t> mix = SoundTool::readWavSamples(capture, &channels, &rate);
-        EXPECT_EQ(toneOf(mix, kFieldMusicFrames.first, kFieldMusicFrames.second), 0.0) << "the field is silent";
+        // Long after the title's music has faded out.
+        EXPECT_EQ(toneOf(mix, kReturnMusicFrames.first, kReturnMusicFrames.second), 0.0) << "the field is silent";
     }
 }
 
