@@ -1,5 +1,5 @@
-// The demo's encounter in process: the program's own entry on demo data
-// written with --encounter, hidden, on SDL's offscreen driver and the Vulkan
+// The demo's encounter in process: the program's own entry on the demo
+// data, hidden, on SDL's offscreen driver and the Vulkan
 // device at 720p. The road of the replay into the walkable map, then the player
 // walks back into the field monster behind it: the fade and the hand-over
 // to the battle, whose least form ends it at its first update, then the
@@ -112,7 +112,6 @@ double lastTone(const std::vector<std::int16_t>& stereo, std::uint32_t frames) {
 class DemoEncounter : public ProgramTest::ProgramRun {
 protected:
     DemoEncounter() {
-        m_demoArguments = " --encounter";
         m_withoutLogoMovie = true;
         m_soundCapture = m_scratch.file("mix.wav");
     }

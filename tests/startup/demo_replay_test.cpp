@@ -42,6 +42,7 @@
 #include "tests/support/png_writer.h"
 #include "tests/support/tone_measure.h"
 #include "tools/demo/demo_characters.h"
+#include "tools/demo/demo_encounter.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_tables.h"
@@ -73,17 +74,18 @@ public:
 // music is judged over (first, count).
 constexpr std::uint32_t kWidth = 1920;
 constexpr std::uint32_t kHeight = 1080;
-constexpr std::uint32_t kRoadFrames = 540;
+constexpr std::uint32_t kRoadFrames = 710;
 constexpr double kMixRate = 48000.0;
 constexpr std::uint32_t kSamplesPerFrame = 1600;
 constexpr std::pair<std::uint32_t, std::uint32_t> kTitleMusicFrames{100, 40};
-constexpr std::pair<std::uint32_t, std::uint32_t> kFieldMusicFrames{250, 40};
+constexpr std::pair<std::uint32_t, std::uint32_t> kFieldMusicFrames{215, 25};
+constexpr std::pair<std::uint32_t, std::uint32_t> kReturnMusicFrames{400, 40};
 // The frames of the field's pictures, as the session counts them (three
 // frames after the command file's).
 constexpr std::size_t kFieldPictureFrame = 241;
-constexpr std::size_t kWalkedPictureFrame = 321;
-constexpr std::size_t kTalkPictureFrame = 364;
-constexpr std::size_t kBoxPictureFrame = 508;
+constexpr std::size_t kWalkedPictureFrame = 491;
+constexpr std::size_t kTalkPictureFrame = 534;
+constexpr std::size_t kBoxPictureFrame = 678;
 
 struct FrameFold {
     std::uint32_t frame;
@@ -194,6 +196,7 @@ struct ReplayRun {
     int exitCode = -1;
     std::vector<FrameFold> folds;
     std::vector<RoadFrame> road;
+    std::int32_t battleResultRuns = -1;
     bool overflowed = false;
     bool fxaa = false;
     std::string lastMap;
@@ -255,6 +258,7 @@ ReplayRun runReplay(const FrameworkTest::ScratchFolder& scratch, const std::stri
         run.exitCode = Korvane::runKorvane(static_cast<int>(std::size(arguments)), arguments);
         run.folds = app->m_folds;
         run.road = app->m_road;
+        run.battleResultRuns = app->getWork(DemoTool::kDemoBattleResultWork);
         run.overflowed = app->m_overflowed;
         run.lastMap = app->m_lastMap;
         run.bgmPending = app->m_bgmPending;
@@ -323,16 +327,25 @@ struct GroundShare {
     bool bothColours = false;
 };
 
+// Whether the pixel is the field monster's blue figure, lit.
+bool monsterColour(const Rgb& pixel) { return pixel[2] > 150 && pixel[2] > pixel[0] + 60 && pixel[2] > pixel[1] + 60; }
+
 // The share of a grid of points over the rows [top, bottom) of the middle
 // half of the picture that show the ground, and whether both checker colours
-// are among them.
+// are among them; points the field monster standing before the camera
+// and the glow of an effect over it cover do not count.
 GroundShare groundShare(const ZizuzTest::Bitmap& picture, float top, float bottom) {
     int points = 0;
     int ground = 0;
     bool seen[3] = {};
     for (float y = top; y < bottom; y += 20.0f) {
         for (float x = picture.width / 4.0f; x < picture.width * 3.0f / 4.0f; x += 40.0f) {
-            const int colour = groundColourOf(ZizuzTest::pixelAt(picture, x, y));
+            const Rgb pixel = ZizuzTest::pixelAt(picture, x, y);
+            const int colour = groundColourOf(pixel);
+            const bool glow = std::min({pixel[0], pixel[1], pixel[2]}) > 150;
+            if (colour == 0 && (monsterColour(pixel) || glow)) {
+                continue;
+            }
             seen[colour] = true;
             ground += colour != 0 ? 1 : 0;
             ++points;
@@ -371,8 +384,10 @@ double toneOf(const std::vector<std::int16_t>& stereo, std::uint32_t first, std:
 }
 
 // The road: start-up, the title with its music, a new game into the field
-// with the field's music, shutdown; every frame as stored, the pictures by
-// their colours, the music by its tones.
+// with the field's music, the battle with the monster behind the entry and
+// the return, the walk up to the map's character and her talk, the box and
+// its tone, shutdown; every frame as stored, the pictures by their colours,
+// the walk, talk and box by the record, the sounds by their tones.
 TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic) {
     FrameworkTest::ScratchFolder scratch;
     const std::string root = scratch.path().string() + "/game/";
@@ -396,6 +411,8 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
                                "FieldMap::LoadMap(data/ops/demo01.ops)", "EntryName:[DefaultEntry]",
                                "--- Merel_setting", "playMapBgm():[id=100][stream0]",
                                "FieldMap::initField end(demo01,DefaultEntry)", "PApplication::screenshot: road_field.bmp",
+                               "BattleProc::setupBattle(encount=1)", "exitField(\"demo01\")",
+                               "FieldMap::initField end(demo01,)", "PApplication::screenshot: road_return.bmp",
                                "PApplication::screenshot: road_walked.bmp", "PApplication::screenshot: road_talk.bmp",
                                "PApplication::screenshot: road_box.bmp", "KX3Script::CommonRelease()",
                                "unload asset: I_SYSTEM", "korvane: engine stopped with exit code 0"}));
@@ -445,6 +462,14 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
         characterSeen = pixel[1] > 150 && pixel[0] < 120 && pixel[2] < 140;
     }
     EXPECT_TRUE(characterSeen) << "the map character beyond the player";
+
+    // Back from the battle: the player on the field again, "BattleResult"
+    // run once.
+    const ZizuzTest::Bitmap back = roadPicture(root, "road_return");
+    ASSERT_EQ(back.width, kWidth);
+    const Rgb standing = pixelAt(back, 960.0f, 640.0f);
+    EXPECT_TRUE(standing[0] > 150 && standing[1] < 110 && standing[2] < 110) << "the player: " << describe(standing);
+    EXPECT_EQ(run.battleResultRuns, 1);
 
     // The walk up to the map's character: more than 2 units nearer, her
     // the talk target; nothing is said yet.
@@ -503,6 +528,8 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     EXPECT_NEAR(titleTone, 440.0, 4.4) << "the title's music";
     const double fieldTone = toneOf(mix, kFieldMusicFrames.first, kFieldMusicFrames.second);
     EXPECT_NEAR(fieldTone, 330.0, 3.3) << "the field's music";
+    const double returnTone = toneOf(mix, kReturnMusicFrames.first, kReturnMusicFrames.second);
+    EXPECT_NEAR(returnTone, 330.0, 3.3) << "the field's music after the battle";
     // The box's 1,320 Hz: silent before, sounding from within a frame of
     // the box's opening.
     std::size_t toneFrame = boxFrame - 10;
@@ -594,7 +621,8 @@ TEST_P(DemoReplayRoadDamage, TheRoadGoesOnIntoTheFieldAfterTheFailuresLine) {
         std::uint16_t channels = 0;
         std::uint32_t rate = 0;
         const std::vector<std::int16_t> mix = SoundTool::readWavSamples(capture, &channels, &rate);
-        EXPECT_EQ(toneOf(mix, kFieldMusicFrames.first, kFieldMusicFrames.second), 0.0) << "the field is silent";
+        // Long after the title's music has faded out.
+        EXPECT_EQ(toneOf(mix, kReturnMusicFrames.first, kReturnMusicFrames.second), 0.0) << "the field is silent";
     }
 }
 

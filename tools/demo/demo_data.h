@@ -41,13 +41,11 @@ constexpr const char* kDemoSharedMesh = "O_S00ETC99";
 constexpr const char* kDemoPackages[] = {"I_SYSTEM", "S_SHADER", "I_FILTER", "I_SIMPLE_PARTICLE", "O_S00ETC99",
                                          "I_EF_SPARK"};
 
-// What the demo holds beyond its recorded road. Each part is off by default,
-// so the replay's recorded states stay as they are until the replay takes
-// the part up.
+// What the demo holds beyond the files start-up needs.
 struct DemoOptions {
     // A field monster on the walkable map with its battle set, the battle's
-    // fades and "BattleResult" (the command's --encounter).
-    bool encounter = false;
+    // fades and "BattleResult": the road walks into it.
+    bool encounter = true;
 };
 
 // Every file in writing order (startDemoAssetWriting first). False with the

@@ -1,6 +1,5 @@
-// demo DIR [--encounter] [--damage NAME]: writes the demo data folder below
-// the game root DIR; with --encounter the walkable map has a field monster
-// to walk into (off by default: the recorded replay has none), and with
+// demo DIR [--damage NAME]: writes the demo data folder below the game root
+// DIR (the walkable map with a field monster to walk into), and with
 // --damage one required file of it removed or damaged
 // (no-auto-icon, cut-system-package, malformed-index, flipped-texture-field,
 // no-first-map, cut-map-description, cut-field-bgm, cut-character-package,
@@ -22,9 +21,7 @@ int main(int argc, char** argv) {
     const char* damageName = nullptr;
     bool usable = argc >= 2 && std::strcmp(argv[1], "-h") != 0 && std::strcmp(argv[1], "--help") != 0;
     for (int n = 2; usable && n < argc; ++n) {
-        if (std::strcmp(argv[n], "--encounter") == 0) {
-            options.encounter = true;
-        } else if (std::strcmp(argv[n], "--damage") == 0 && n + 1 < argc && damageName == nullptr) {
+        if (std::strcmp(argv[n], "--damage") == 0 && n + 1 < argc && damageName == nullptr) {
             damageName = argv[++n];
             usable = DemoTool::parseDemoDamage(damageName, &damage);
         } else {
@@ -33,9 +30,8 @@ int main(int argc, char** argv) {
     }
     if (!usable) {
         std::fprintf(stderr,
-                     "usage: demo DIR [--encounter] [--damage NAME]\n"
+                     "usage: demo DIR [--damage NAME]\n"
                      "  writes DIR/data: the files the game reads at start-up\n"
-                     "  --encounter: a field monster on the walkable map, its battle set and the battle's hooks\n"
                      "  NAME: no-auto-icon, cut-system-package, malformed-index, flipped-texture-field, no-first-map,\n"
                      "        cut-map-description, cut-field-bgm, cut-character-package, cut-talk-script,\n"
                      "        no-box-item-row\n");
@@ -56,7 +52,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "demo: %s\n", problem.c_str());
         return 1;
     }
-    std::printf("demo: wrote %s/data%s%s%s\n", argv[1], options.encounter ? " with the encounter" : "",
+    std::printf("demo: wrote %s/data%s%s\n", argv[1],
                 damageName != nullptr ? " damaged: " : "", damageName != nullptr ? damageName : "");
     return 0;
 }

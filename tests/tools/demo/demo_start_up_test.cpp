@@ -282,6 +282,10 @@ TEST_F(DemoStartUp, TheFieldEntersTheLogoMapThenTheWalkableMapOnARequest) {
     // character, her setting function runs from the next update on.
     app.setFlag(DemoTool::kDemoStageFlag);
     enter(DemoTool::kDemoFieldMap, "EN_start");
+    ASSERT_NE(field->getPlayerChara(), nullptr) << "the entry makes the party's leader";
+    // Where the entry put the player, before the field monster behind it
+    // pushes it.
+    const float entryZ = field->getPlayerChara()->getPosition().getZ();
     EXPECT_EQ(field->update(1.0f / 60.0f), 0);
     EXPECT_STREQ(app.getCurrentMapName(), DemoTool::kDemoFieldMap);
     // The party's leader and the map's character stand on the map, each its
@@ -303,7 +307,7 @@ TEST_F(DemoStartUp, TheFieldEntersTheLogoMapThenTheWalkableMapOnARequest) {
     EXPECT_NEAR(other->getPosition().getZ(), DemoTool::kDemoMapCharacterPosition[2], 1e-3f)
         << "\"Merel_setting\" put her in her place";
     EXPECT_TRUE(m_sink.contains(2, "--- Merel_setting\n"));
-    EXPECT_NEAR(player->getPosition().getZ(), -1.5f, 1e-3f) << "the player stands a unit beyond its entry's +Z face";
+    EXPECT_NEAR(entryZ, -1.5f, 1e-3f) << "the player stands a unit beyond its entry's +Z face";
     EXPECT_STREQ(other->getTalkFunctionName(), (std::string("TK_") + DemoTool::kDemoTalkName).c_str());
     ASSERT_NE(other->getTalkScript(), nullptr);
     EXPECT_NE(other->getTalkScript()->findFunction(other->getTalkFunctionName()), nullptr);
