@@ -27,7 +27,10 @@ namespace {
 
 FrameworkGlobals s_globals;
 
+// The framework options point into the copied arguments: they are reset with
+// them, so a later run in the same process never reads a freed path.
 void freeArguments(char** arguments, std::uint32_t count) {
+    resetFrameworkOptions();
     if (arguments == nullptr) {
         return;
     }

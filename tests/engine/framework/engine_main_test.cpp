@@ -50,6 +50,24 @@ TEST_F(EngineMain, UsageEndsWithZeroBeforeAnyWindow) {
         ::testing::ExitedWithCode(0), "Usage: korvane -resolution=<resolution>.*\n-\\? -help\n(.|\n)*steps: initializeClasses \n");
 }
 
+// Runs with option paths and prints whether they are gone after the run.
+[[noreturn]] void runAndReportOptions() {
+    RecordingApplication app;
+    const char* argv[] = {"korvane", "-log=session.log", "-input=keys.txt", "-script=commands.txt", "/?"};
+    (void)Zizuz::PFramework::engineMain(5, argv);
+    const Zizuz::PFramework::FrameworkOptionValues& options = Zizuz::PFramework::getFrameworkOptions();
+    const bool cleared = options.logFilePath == nullptr && options.inputFilePath == nullptr && options.commandFilePath == nullptr;
+    std::fprintf(stderr, "options %s\n", cleared ? "cleared" : "kept");
+    std::fflush(stderr);
+    std::_Exit(0);
+}
+
+// The option paths point into the run's own copy of the arguments, which the
+// run frees: a second run in the process must not find them.
+TEST_F(EngineMain, TheOptionPathsDoNotOutliveTheRun) {
+    EXPECT_EXIT(runAndReportOptions(), ::testing::ExitedWithCode(0), "options cleared\n");
+}
+
 TEST_F(EngineMain, FailingClassRegistrationEndsWithOne) {
     EXPECT_EXIT(
         {

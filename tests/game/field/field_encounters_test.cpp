@@ -505,7 +505,7 @@ TEST_F(Encounters, OnePersonPlayComesBackWithThePartyAndTheLeaderItBeganWith) {
     struct Case {
         const char* what;
         bool onePerson;
-        std::int32_t battleSet;
+        std::uint16_t battleSet;
         std::vector<std::uint16_t> party;
         std::uint16_t leader;
     };
