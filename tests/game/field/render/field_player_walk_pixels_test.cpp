@@ -6,6 +6,7 @@
 // (field_frame_player_*.png, field_frame_leader_*.png).
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 #include "game/field/char_work.h"
@@ -57,8 +58,23 @@ protected:
         m_input.startDevices(m_app);
     }
     void TearDown() override {
+        m_floor.reset();
         m_input.close(&m_app);
         FieldRenderPixels::TearDown();
+    }
+    // The figures' packages, a Bullet floor at kGround and the camera above
+    // and behind the origin, looking at it (the stick's right is its right).
+    void setUpStage(std::initializer_list<const char*> figures) {
+        for (const char* name : figures) {
+            writeFigurePackage(name);
+        }
+        m_loader = new FAssetLoader();
+        m_app.useAssetLoader(m_loader);
+        m_floor = std::make_unique<GameAppTest::BulletBoxes>(m_app);
+        m_floor->addBox(btVector3(0.0f, kGround - 0.5f, 0.0f), btVector3(20.0f, 0.5f, 20.0f), 2);
+        m_floor->world()->updateAabbs();
+        placeCamera(Vector3(0.0f, 3.0f, 12.0f), Vector3(0.0f, 0.0f, 0.0f));
+        m_field->getCameraMngr().setTarget(Vector3(0.0f, 0.0f, 0.0f), 0.0f, 0, 0);
     }
     // One frame of play: the keys, the player's step, then the map's step
     // that moves and draws the characters' new places.
@@ -71,19 +87,11 @@ protected:
         player->setRotationAndTurn(player->m_facing, false);
     }
     FrameworkTest::SdlInputRig m_input;
+    std::unique_ptr<GameAppTest::BulletBoxes> m_floor;
 };
 
 TEST_F(FieldPlayerPixels, TheRightKeyRunsThePlayerAcrossTheFrame) {
-    writeFigurePackage("CHR_RUNNER");
-    m_loader = new FAssetLoader();
-    m_app.useAssetLoader(m_loader);
-    GameAppTest::BulletBoxes floor(m_app);
-    floor.addBox(btVector3(0.0f, kGround - 0.5f, 0.0f), btVector3(20.0f, 0.5f, 20.0f), 2);
-    floor.world()->updateAabbs();
-    // The camera above and behind, looking at where the figure starts; the
-    // stick's right is the camera's right.
-    placeCamera(Vector3(0.0f, 3.0f, 12.0f), Vector3(0.0f, 0.0f, 0.0f));
-    m_field->getCameraMngr().setTarget(Vector3(0.0f, 0.0f, 0.0f), 0.0f, 0, 0);
+    setUpStage({"CHR_RUNNER"});
 
     const Vector3 start(0.0f, kGround, 0.0f);
     const Vector3 zero(0.0f, 0.0f, 0.0f);
@@ -141,15 +149,7 @@ TEST_F(FieldPlayerPixels, TheRightKeyRunsThePlayerAcrossTheFrame) {
 // The next-leader key (Z) puts the party's next member where the leader
 // stood: the frame shows it there in its own colour, the old leader gone.
 TEST_F(FieldPlayerPixels, TheNextLeaderKeyShowsTheNextMemberInTheLeadersPlace) {
-    writeFigurePackage("CHR_FIRST");
-    writeFigurePackage("CHR_SECOND");
-    m_loader = new FAssetLoader();
-    m_app.useAssetLoader(m_loader);
-    GameAppTest::BulletBoxes floor(m_app);
-    floor.addBox(btVector3(0.0f, kGround - 0.5f, 0.0f), btVector3(20.0f, 0.5f, 20.0f), 2);
-    floor.world()->updateAabbs();
-    placeCamera(Vector3(0.0f, 3.0f, 12.0f), Vector3(0.0f, 0.0f, 0.0f));
-    m_field->getCameraMngr().setTarget(Vector3(0.0f, 0.0f, 0.0f), 0.0f, 0, 0);
+    setUpStage({"CHR_FIRST", "CHR_SECOND"});
 
     const Vector3 place(1.5f, kGround, 0.0f);
     const Vector3 zero(0.0f, 0.0f, 0.0f);
