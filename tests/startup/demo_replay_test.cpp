@@ -106,6 +106,10 @@ struct RoadFrame {
     float messageRect[4] = {};
     float messageTextSize = 0.0f;
     float messageNameLine = 0.0f;
+    // The angle in degrees between the map character's facing and the
+    // way to the player; whether she looks at the player.
+    float facingOff = 180.0f;
+    bool looksAtPlayer = false;
 };
 
 // The game as the program has it, noting each frame's folded state where the
@@ -134,6 +138,10 @@ public:
             if (player != nullptr && other != nullptr) {
                 const Zizuz::Math::Vector3 d = other->getPosition() - player->getPosition();
                 road.distance = std::hypot(d.getX(), d.getZ());
+                const Zizuz::Math::Vector3 forward = other->getForwardVector();
+                const float along = -(forward.getX() * d.getX() + forward.getZ() * d.getZ()) / road.distance;
+                road.facingOff = std::acos(std::clamp(along, -1.0f, 1.0f)) * 57.29578f;
+                road.looksAtPlayer = other->m_lookTarget == player;
             }
             const MsgWindow& message = field->m_msgWindow;
             road.messageRect[0] = message.m_position[0];
@@ -561,6 +569,9 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     const WindowPixels walkedWindow = windowPixels(walked, rect, rect[1], rect[1] + rect[3]);
     EXPECT_LT(walkedWindow.frame, walkedWindow.points / 5) << "no window before the talk";
     EXPECT_EQ(walkedWindow.name, 0u);
+    // The talk turned her to the player, whom she looks at.
+    EXPECT_LT(atTalk.facingOff, 10.0f) << "she faces the player (" << atWalked.facingOff << " degrees off before)";
+    EXPECT_TRUE(atTalk.looksAtPlayer);
     bool secondPage = false;
     std::size_t talkEnd = kTalkPictureFrame;
     for (; talkEnd < run.road.size() && run.road[talkEnd].messageOpen; ++talkEnd) {
@@ -568,7 +579,12 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     }
     EXPECT_TRUE(secondPage) << "Enter turns to the second page";
     ASSERT_LT(talkEnd, kBoxPictureFrame) << "and closes the window";
-    EXPECT_FALSE(run.road[talkEnd].eventRunning);
+    // The talk waits for the window's fade, then gives the field back.
+    std::size_t eventEnd = talkEnd;
+    while (eventEnd < kBoxPictureFrame && run.road[eventEnd].eventRunning) {
+        ++eventEnd;
+    }
+    EXPECT_LE(eventEnd - talkEnd, 8u) << "the event ends after the window's 0.2 s fade";
 
     // The box: it opens with one of its item for the party and its flag
     // set, its message naming the item shown; its tone sounds from that
