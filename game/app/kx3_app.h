@@ -1262,6 +1262,9 @@ public:
 
     // The whole areas, as the save and the replays read them.
     const std::uint8_t* getScenarioFlagBytes() const { return m_flags; }
+    // The first bytes of the flags as a team record kept them: a plain copy,
+    // nothing reported.
+    void copyScenarioFlagBytes(const std::uint8_t* bytes, std::uint32_t count);
     const std::int32_t* getWorkWords() const { return m_works; }
 
     // Works 0-511; others read 0 and are not written. A change is reported

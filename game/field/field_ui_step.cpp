@@ -12,12 +12,17 @@
 namespace {
 
 UiScriptChainStep g_uiScriptChainStep = nullptr;
+UiScriptChainLink g_uiScriptChainLink = nullptr;
 
 }  // namespace
 
 void setUiScriptChainStep(UiScriptChainStep step) { g_uiScriptChainStep = step; }
 
 UiScriptChainStep getUiScriptChainStep() { return g_uiScriptChainStep; }
+
+void setUiScriptChainLink(UiScriptChainLink link) { g_uiScriptChainLink = link; }
+
+UiScriptChainLink getUiScriptChainLink() { return g_uiScriptChainLink; }
 
 bool FieldMap::isModelWidgetBusy() const { return m_modelWidgets != nullptr && m_modelWidgets->isBusy(); }
 
