@@ -25,7 +25,7 @@ using Rgb = std::array<std::uint8_t, 3>;
 // difficulty), a picture, the walk back into the monster, the battle and the
 // return, a picture, then the music.
 constexpr const char* kRoad = R"(Timestep(0.0333333)
-Frames(90)
+Frames(135)
 KeyDown(Enter)
 Frames(3)
 KeyUp(Enter)
@@ -107,14 +107,10 @@ double lastTone(const std::vector<std::int16_t>& stereo, std::uint32_t frames) {
     return ::testing::AssertionFailure() << "\"" << wanted[next] << "\" missing or out of order";
 }
 
-// The demo data with the encounter, no logo movie (the replay's road has
-// none), the mix kept.
+// The demo data with the encounter, the mix kept.
 class DemoEncounter : public ProgramTest::ProgramRun {
 protected:
-    DemoEncounter() {
-        m_withoutLogoMovie = true;
-        m_soundCapture = m_scratch.file("mix.wav");
-    }
+    DemoEncounter() { m_soundCapture = m_scratch.file("mix.wav"); }
     void afterRun(KX3App& app) override { m_battleResultRuns = app.getWork(DemoTool::kDemoBattleResultWork); }
     std::int32_t m_battleResultRuns = -1;
 };

@@ -74,18 +74,18 @@ public:
 // music is judged over (first, count).
 constexpr std::uint32_t kWidth = 1920;
 constexpr std::uint32_t kHeight = 1080;
-constexpr std::uint32_t kRoadFrames = 710;
+constexpr std::uint32_t kRoadFrames = 755;
 constexpr double kMixRate = 48000.0;
 constexpr std::uint32_t kSamplesPerFrame = 1600;
-constexpr std::pair<std::uint32_t, std::uint32_t> kTitleMusicFrames{100, 40};
-constexpr std::pair<std::uint32_t, std::uint32_t> kFieldMusicFrames{215, 25};
-constexpr std::pair<std::uint32_t, std::uint32_t> kReturnMusicFrames{400, 40};
+constexpr std::pair<std::uint32_t, std::uint32_t> kTitleMusicFrames{145, 40};
+constexpr std::pair<std::uint32_t, std::uint32_t> kFieldMusicFrames{260, 25};
+constexpr std::pair<std::uint32_t, std::uint32_t> kReturnMusicFrames{445, 40};
 // The frames of the field's pictures, as the session counts them (three
 // frames after the command file's).
-constexpr std::size_t kFieldPictureFrame = 241;
-constexpr std::size_t kWalkedPictureFrame = 491;
-constexpr std::size_t kTalkPictureFrame = 534;
-constexpr std::size_t kBoxPictureFrame = 678;
+constexpr std::size_t kFieldPictureFrame = 286;
+constexpr std::size_t kWalkedPictureFrame = 536;
+constexpr std::size_t kTalkPictureFrame = 579;
+constexpr std::size_t kBoxPictureFrame = 723;
 
 struct FrameFold {
     std::uint32_t frame;
