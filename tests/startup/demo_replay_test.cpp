@@ -526,6 +526,8 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     EXPECT_TRUE(atBox.messageOpen) << "the message of the box";
     EXPECT_EQ(atBox.namedItem, DemoTool::kDemoBoxItem.id) << "the message's item is the box's";
     EXPECT_EQ(atBox.boxItems, 1u);
+    // "open" has swung the lid up: the inside shows.
+    EXPECT_GT(RoadColours::shareOf(box, inside), 0.0) << "the open box's inside";
     EXPECT_FALSE(run.road.back().messageOpen) << "Enter closed it";
 
     // The music: the title's 440 Hz while the menu shows, the field's 330 Hz

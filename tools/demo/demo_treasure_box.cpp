@@ -61,9 +61,9 @@ Bytes vertexBytes() {
     return out;
 }
 
-// "open": the hinge from shut to kDemoBoxLidRadians about x, the lid's near
-// edge (-z) rising.
-PAnimationClip* openClip(PCluster& cluster) {
+// A clip of the hinge turning from one angle to another about x over its
+// seconds, holding the last (the lid's near edge, -z, rises with the angle).
+PAnimationClip* hingeClip(PCluster& cluster, const char* name, float from, float to, float seconds) {
     auto* times = ZizuzTools::make<PAnimationChannelTimes>(cluster);
     auto* channel = ZizuzTools::make<PAnimationChannel>(cluster);
     auto* clip = ZizuzTools::make<PAnimationClip>(cluster);
@@ -71,11 +71,11 @@ PAnimationClip* openClip(PCluster& cluster) {
         times->m_timeKeys.resize(2) != Zizuz::ZE_RESULT_NO_ERROR ||
         channel->m_valueKeys.resize(8) != Zizuz::ZE_RESULT_NO_ERROR ||
         channel->setTargetName(kDemoBoxLidNode) != Zizuz::ZE_RESULT_NO_ERROR ||
-        clip->setName(kDemoBoxOpenClip) != Zizuz::ZE_RESULT_NO_ERROR) {
+        clip->setName(name) != Zizuz::ZE_RESULT_NO_ERROR) {
         return nullptr;
     }
     times->m_timeKeys[0] = 0.0f;
-    times->m_timeKeys[1] = kDemoBoxOpenSeconds;
+    times->m_timeKeys[1] = seconds;
     times->m_keyCount = 2;
     channel->m_type = kTargetSceneNode;
     channel->m_instanceObjectType = Zizuz::PScene::PNode::getStaticClassDescriptor();
@@ -83,9 +83,9 @@ PAnimationClip* openClip(PCluster& cluster) {
     channel->m_interp = kInterpRotation;
     channel->m_times = times;
     channel->m_keyCount = 2;
-    // Quaternions (x, y, z, w): shut, then turned about x.
-    const float keys[8] = {0.0f, 0.0f, 0.0f, 1.0f, std::sin(kDemoBoxLidRadians * 0.5f), 0.0f, 0.0f,
-                           std::cos(kDemoBoxLidRadians * 0.5f)};
+    // Quaternions (x, y, z, w) about x.
+    const float keys[8] = {std::sin(from * 0.5f), 0.0f, 0.0f, std::cos(from * 0.5f),
+                           std::sin(to * 0.5f),   0.0f, 0.0f, std::cos(to * 0.5f)};
     for (std::uint32_t n = 0; n < 8; ++n) {
         channel->m_valueKeys[n] = keys[n];
     }
@@ -136,8 +136,20 @@ Bytes treasureBoxCluster() {
     const Picture picture = treasureBoxPicture();
     auto* root = ZizuzTools::make<Zizuz::PScene::PNode>(cluster);
     auto* set = ZizuzTools::make<PAnimationSet>(cluster);
-    PAnimationClip* open = openClip(cluster);
-    if (root == nullptr || set == nullptr || open == nullptr || set->appendAnimation(open) != Zizuz::ZE_RESULT_NO_ERROR ||
+    // The first clip is the one the map starts its objects on (after an
+    // event too): the lid shut. "open" swings it up; "open_c", which the map
+    // plays for a box opened before, holds it up.
+    const float up = kDemoBoxLidRadians;
+    PAnimationClip* const clips[] = {hingeClip(cluster, kDemoBoxShutClip, 0.0f, 0.0f, 1.0f),
+                                     hingeClip(cluster, kDemoBoxOpenClip, 0.0f, up, kDemoBoxOpenSeconds),
+                                     hingeClip(cluster, kDemoBoxOpenedClip, up, up, 1.0f)};
+    for (PAnimationClip* clip : clips) {
+        if (set == nullptr || set->appendAnimation(clip) != Zizuz::ZE_RESULT_NO_ERROR) {
+            return {};
+        }
+    }
+    // Compiled, the set holds the targets its clips drive (the lid's hinge).
+    if (root == nullptr || set->compile(cluster) != Zizuz::ZE_RESULT_NO_ERROR ||
         map.m_texture->setDimensions(picture.width, picture.height, Zizuz::PRendering::findBuiltInTextureFormat("RGBA8"),
                                      0) != Zizuz::ZE_RESULT_NO_ERROR) {
         return {};

@@ -1,8 +1,9 @@
 // The walkable map's treasure box, an asset of its own drawn with the map's
 // material: a body whose top face, the inside, shows once the lid is up,
-// and a lid hinged on "lid" along the body's top back edge (+z), which its
-// clip "open" swings up and back (the field plays it when the box opens);
-// outside and inside each a flat colour of the box's texture.
+// and a lid hinged on "lid" along the body's top back edge (+z): its first
+// clip holds it shut, "open" swings it up and back (the field plays it when
+// the box opens), "open_c" holds it up (a box opened before); outside and
+// inside each a flat colour of the box's texture.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,9 @@ namespace DemoTool {
 
 constexpr const char* kDemoBoxAsset = "O_S00BOX01";
 constexpr const char* kDemoBoxLidNode = "lid";
+constexpr const char* kDemoBoxShutClip = "wait";
 constexpr const char* kDemoBoxOpenClip = "open";
+constexpr const char* kDemoBoxOpenedClip = "open_c";
 // Red, green, blue.
 constexpr std::uint8_t kDemoBoxOutsideColour[3] = {50, 140, 180};
 constexpr std::uint8_t kDemoBoxInsideColour[3] = {230, 50, 240};

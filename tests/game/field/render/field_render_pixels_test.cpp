@@ -210,9 +210,10 @@ TEST_F(FieldRenderPixels, MapObjectsDrawTheModelsOfTheirPackages) {
 }
 
 // The demo's treasure box as the map places it, seen from above its front
-// (-z): closed, its body and its lid on top in the outside colour, the
-// inside hidden under the lid; the map finds its clip "open".
-TEST_F(FieldRenderPixels, TheTreasureBoxDrawsClosedInItsOutsideColourWithItsOpenClip) {
+// (-z): closed, its body and its lid on top in the outside colour; its clip
+// "open" swings the lid up and back, and the body's top, the inside
+// colour, shows.
+TEST_F(FieldRenderPixels, TheTreasureBoxsOpenClipSwingsItsLidOffTheInside) {
     {
         DemoTool::DemoPackage package;
         package.add(DemoTool::kDemoBoxAsset, "o_s00box01.scene.clu", "p_scene", DemoTool::treasureBoxCluster(),
@@ -241,14 +242,24 @@ TEST_F(FieldRenderPixels, TheTreasureBoxDrawsClosedInItsOutsideColourWithItsOpen
     project(bodyTop, top[0], top[1]);
     project(bodyFront, front[0], front[1]);
 
+    // As the map starts its objects (also after an event): on the first clip.
+    box->playAnimationByIndex(0, -1.0f, 1, 1, 0.0f, -1.0f, 0.0f, 0, 0, 0, 1.0f, 0, 0);
     box->update(1.0f / 30.0f, -1);
     const ZizuzTest::DrawnImage closed = renderField("treasure_box_closed");
     ASSERT_EQ(closed.size(), kWidth * kHeight * 3);
     EXPECT_TRUE(near(pixel(closed, front[0], front[1]), outside, 3.0f)) << "the body's front";
     EXPECT_TRUE(near(pixel(closed, top[0], top[1]), outside, 3.0f)) << "the closed lid over the inside";
 
-    // The map plays its clip by name.
-    EXPECT_TRUE(box->playAnimation(DemoTool::kDemoBoxOpenClip, 0.0f, 0, 1, -1.0f, -1.0f, -1.0f, 0, 0, 0, 1.0f, 0, 0, 0));
+    ASSERT_TRUE(box->playAnimation(DemoTool::kDemoBoxOpenClip, 0.0f, 0, 1, -1.0f, -1.0f, -1.0f, 0, 0, 0, 1.0f, 0, 0, 0));
+    for (int frame = 0; frame < 30; ++frame) {
+        box->update(1.0f / 30.0f, -1);
+    }
+    const ZizuzTest::DrawnImage opened = renderField("treasure_box_open");
+    ASSERT_EQ(opened.size(), kWidth * kHeight * 3);
+    EXPECT_TRUE(near(pixel(opened, front[0], front[1]), outside, 3.0f)) << "the body stays";
+    const Vector3 seen = pixel(opened, top[0], top[1]);
+    EXPECT_TRUE(near(seen, colour(DemoTool::kDemoBoxInsideColour), 3.0f))
+        << "the inside under the raised lid: " << seen.getX() << "," << seen.getY() << "," << seen.getZ();
     (void)Zizuz::PRendering::getRenderThread().sync();
     box->release();
 }
