@@ -6,11 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/profiler.h"
-#include "engine/core/sync_event.h"
-#include "engine/core/sync_handle.h"
-#include "platform/os/clock.h"
 #include "platform/os/thread.h"
-#include "platform/os/wait_object.h"
 
 namespace Zizuz {
 namespace {
@@ -19,95 +15,19 @@ constexpr std::uint32_t kWorkerScopeSampleFactor = 300;
 constexpr float kWorkerScopeColour[3] = {0.0f, 0.5f, 0.0f};
 constexpr std::uint32_t kTimelineNameSize = 32;
 
-// A waiter looks at its semaphore again whenever a release is seen: first
-// between a few rounds of the processor's pause, then between yields of its
-// time slice (which let other runnable threads in, the pool's own among
-// them, where pausing would keep them out), for at most kSpinNanoseconds of
-// real time before it sleeps on the semaphore.
-constexpr std::uint32_t kPauseRounds = 64;
-constexpr std::int64_t kSpinNanoseconds = 50000;
-
 std::uint32_t batchOf(std::uint64_t pass) { return static_cast<std::uint32_t>(pass); }
 
-std::int64_t nanosecondsNow() {
-    // The system's own clock: an installed clock may stand still.
-    Platform::Clock& clock = Platform::systemClock();
-    static const std::int64_t frequency = [&clock] {
-        std::int64_t ticks = 0;
-        return clock.queryPerformanceFrequency(&ticks) && ticks > 0 ? ticks : std::int64_t{1000000000};
-    }();
-    std::int64_t ticks = 0;
-    if (!clock.queryPerformanceCounter(&ticks)) {
-        return 0;
-    }
-    return ticks / frequency * 1000000000 + ticks % frequency * 1000000000 / frequency;
-}
-
 }  // namespace
-
-PResult PThreadPoolSemaphore::release(std::uint32_t count) {
-    const std::int32_t before = m_count.fetch_add(static_cast<std::int32_t>(count), std::memory_order_acq_rel);
-    if (before >= 0) {
-        return ZE_RESULT_NO_ERROR;
-    }
-    // Only threads asleep on the semaphore need it.
-    const std::uint32_t sleepers = static_cast<std::uint32_t>(-before);
-    return m_semaphore.release(count < sleepers ? count : sleepers);
-}
-
-PResult PThreadPoolSemaphore::wait() {
-    std::uint32_t rounds = 0;
-    std::int64_t deadline = 0;
-    for (;;) {
-        std::int32_t available = m_count.load(std::memory_order_acquire);
-        if (available > 0) {
-            if (m_count.compare_exchange_weak(available, available - 1, std::memory_order_acq_rel,
-                                              std::memory_order_acquire)) {
-                return ZE_RESULT_NO_ERROR;
-            }
-            continue;
-        }
-        if (rounds < kPauseRounds) {
-            Platform::pauseProcessor();
-            ++rounds;
-            continue;
-        }
-        const std::int64_t now = nanosecondsNow();
-        if (deadline == 0) {
-            deadline = now + kSpinNanoseconds;
-        }
-        // Without a clock there is no bound: sleep at once.
-        if (now != 0 && now < deadline) {
-            Platform::yieldThread();
-            continue;
-        }
-        break;
-    }
-    // Counted as a sleeper from here: a release that sees it wakes the semaphore.
-    if (m_count.fetch_sub(1, std::memory_order_acq_rel) > 0) {
-        return ZE_RESULT_NO_ERROR;
-    }
-    if (PSyncEvent::wait(m_semaphore.m_handle) == ZE_RESULT_NO_ERROR) {
-        return ZE_RESULT_NO_ERROR;
-    }
-    // No longer a sleeper, unless a release already counted this thread in.
-    std::int32_t count = m_count.load(std::memory_order_acquire);
-    while (count < 0 && !m_count.compare_exchange_weak(count, count + 1, std::memory_order_acq_rel,
-                                                       std::memory_order_acquire)) {
-    }
-    return ZE_RESULT_UNKNOWN_ERROR;
-}
 
 PThreadPoolWorkStealing::~PThreadPoolWorkStealing() {
     release();
 }
 
 PResult PThreadPoolWorkStealing::createSemaphore(PThreadPoolSemaphore& semaphore, std::uint32_t maximumCount) {
-    if (semaphore.m_semaphore.initialize(0, maximumCount) != ZE_RESULT_NO_ERROR) {
+    if (semaphore.initialize(0, maximumCount) != ZE_RESULT_NO_ERROR) {
         logPrintf(7, "PThreadPoolWorkStealing: unable to create the semaphores of %u workers\n", m_workerCount);
         return ZE_RESULT_UNKNOWN_ERROR;
     }
-    semaphore.m_created = true;
     return ZE_RESULT_NO_ERROR;
 }
 
@@ -227,12 +147,7 @@ void PThreadPoolWorkStealing::release() {
     }
     releaseWorkers();
 
-    const auto close = [](PThreadPoolSemaphore& semaphore) {
-        if (semaphore.m_created) {
-            closeSyncHandle(&semaphore.m_semaphore.m_handle);
-            semaphore.m_created = false;
-        }
-    };
+    const auto close = [](PThreadPoolSemaphore& semaphore) { semaphore.close(); };
     for (PThreadPoolSemaphore* semaphore :
          {&m_doneSemaphores[0], &m_doneSemaphores[1], &m_finishedSemaphores[0], &m_finishedSemaphores[1]}) {
         close(*semaphore);
@@ -501,7 +416,7 @@ void PThreadPoolWorkStealing::workOnBatch(PThreadPoolWorker* worker, PThreadPool
             }
             // A waiting thread still runs an earlier pass in this seat: its
             // scratch is not this worker's until then.
-            if (rounds++ < kPauseRounds) {
+            if (rounds++ < PSpinWait::kPauseRounds) {
                 Platform::pauseProcessor();
             } else {
                 Platform::yieldThread();

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engine/core/polling_semaphore.h"
 #include "engine/core/profile_timeline.h"
 #include "engine/core/semaphore.h"
 #include "engine/core/worker_pool.h"
@@ -23,23 +24,10 @@ struct PThreadPoolSlice {
     PThreadPoolJob** m_end = nullptr;
 };
 
-// A semaphore that its waiter polls for a short while before it sleeps on
-// it: batches of a frame follow each other within microseconds, and waking
-// a sleeping thread costs far more than a small batch takes to run. Counts
-// are kept here; the system semaphore is released only for threads asleep
-// on it, so a release to a thread that is awake or polling costs one atomic
-// addition.
-struct PThreadPoolSemaphore {
-    // Adds count; 9 when a sleeping thread could not be woken.
-    PResult release(std::uint32_t count);
-    // Takes one count: 0, or 9 when the system semaphore cannot be waited on.
-    PResult wait();
-
-    PSemaphore m_semaphore;
-    bool m_created = false;
-    // Counts not taken, less the threads asleep on the system semaphore.
-    std::atomic<std::int32_t> m_count{0};
-};
+// The pool's semaphores: batches of a frame follow each other within
+// microseconds, and waking a sleeping thread costs far more than a small
+// batch takes to run.
+using PThreadPoolSemaphore = PPollingSemaphore;
 
 // Worker i's seat: what a pass in worker i's name uses (index i, scratch i)
 // belongs to one thread at a time, and each batch gets exactly one pass per

@@ -9,6 +9,7 @@
 #include "engine/d3d11/render_interface.h"
 #include "engine/rendering/pending_use.h"
 #include "engine/rendering/render_statistics.h"
+#include "platform/os/wait_object.h"
 
 namespace Zizuz {
 namespace PRendering {
@@ -85,18 +86,12 @@ PResult waitForRenderThread() {
 
 void PRenderThread::closeRing() {
     for (PRenderThreadSlot& slot : m_slots) {
-        if (slot.m_eventCreated) {
-            (void)closeSyncHandle(&slot.m_event.m_handle);
-            slot.m_eventCreated = false;
-        }
+        slot.m_filled.close();
         slot.m_first = nullptr;
         slot.m_end = nullptr;
         slot.m_completion = nullptr;
     }
-    if (m_freeSlotsInitialized) {
-        (void)closeSyncHandle(&m_freeSlots.m_handle);
-        m_freeSlotsInitialized = false;
-    }
+    m_freeSlots.close();
     if (m_frameSemaphoreInitialized) {
         (void)closeSyncHandle(&m_frameSemaphore.m_handle);
         m_frameSemaphoreInitialized = false;
@@ -111,15 +106,16 @@ PResult PRenderThread::start() {
     if (m_freeSlots.initialize(kSlotCount, kSlotCount) != ZE_RESULT_NO_ERROR) {
         return ZE_RESULT_UNKNOWN_ERROR;
     }
-    m_freeSlotsInitialized = true;
     if (m_frameSemaphore.initialize(1, 1) != ZE_RESULT_NO_ERROR) {
         closeRing();
         return ZE_RESULT_UNKNOWN_ERROR;
     }
     m_frameSemaphoreInitialized = true;
     for (PRenderThreadSlot& slot : m_slots) {
-        (void)slot.m_event.initialize(0);
-        slot.m_eventCreated = true;
+        if (slot.m_filled.initialize(0, 1) != ZE_RESULT_NO_ERROR) {
+            closeRing();
+            return ZE_RESULT_UNKNOWN_ERROR;
+        }
     }
     m_readIndex = 0;
     m_writeIndex.store(0, std::memory_order_relaxed);
@@ -171,11 +167,11 @@ void PRenderThread::dropList(PRenderCommand* first, PRenderCommand* end, PSemaph
 
 bool PRenderThread::produce(PRenderCommand* first, PRenderCommand* end, PSemaphore* completion, bool signal,
                             PRenderThreadSlot** reserved) {
-    if (!m_freeSlotsInitialized || getState() == kStateNotStarted) {
+    if (!m_freeSlots.m_created || getState() == kStateNotStarted) {
         dropList(first, end, completion);
         return false;
     }
-    (void)PSyncEvent::wait(m_freeSlots.m_handle);
+    (void)m_freeSlots.wait();
     getRenderStatistics().m_kicks.add(1);
     // The permit taken need not be the one the render thread gave back for
     // this slot: another producer may have taken that one and a lower index.
@@ -190,7 +186,7 @@ bool PRenderThread::produce(PRenderCommand* first, PRenderCommand* end, PSemapho
         *reserved = &slot;
     }
     if (signal) {
-        (void)slot.m_event.set();
+        (void)slot.m_filled.release(1);
     }
     return true;
 }
@@ -206,7 +202,7 @@ PResult PRenderThread::kickList(PRenderCommand* first, PRenderCommand* end, PSem
 }
 
 PRenderThreadSlot* PRenderThread::reserveSlot() {
-    if (!m_freeSlotsInitialized || getState() != kStateRunning) {
+    if (!m_freeSlots.m_created || getState() != kStateRunning) {
         return nullptr;
     }
     PRenderThreadSlot* slot = nullptr;
@@ -218,7 +214,33 @@ void PRenderThread::deliverSlot(PRenderThreadSlot* slot, PRenderCommand* first, 
     slot->m_first = first;
     slot->m_end = end;
     slot->m_completion = completion;
-    (void)slot->m_event.set();
+    (void)slot->m_filled.release(1);
+}
+
+PResult PRenderThread::waitForCompletion(PSemaphore& completion) {
+    // A count can only have come since the last look if a list has run since:
+    // the semaphore's lock is taken again only then, not against the render
+    // thread's next release.
+    PSpinWait spin;
+    std::uint32_t seen = m_listsRun.load(std::memory_order_acquire);
+    for (;;) {
+        const Platform::WaitResult result = Platform::waitForObject(completion.m_handle, 0);
+        if (result == Platform::WaitResult::Signalled) {
+            return ZE_RESULT_NO_ERROR;
+        }
+        if (result != Platform::WaitResult::TimedOut) {
+            break;
+        }
+        std::uint32_t now = seen;
+        while (now == seen) {
+            if (!spin.again()) {
+                return PSyncEvent::wait(completion.m_handle);
+            }
+            now = m_listsRun.load(std::memory_order_acquire);
+        }
+        seen = now;
+    }
+    return PSyncEvent::wait(completion.m_handle);
 }
 
 PResult PRenderThread::startHoldPresenting() {
@@ -282,17 +304,15 @@ std::uint32_t PRenderThread::run() {
     for (;;) {
         PRenderThreadSlot& slot = m_slots[m_readIndex];
         m_readIndex = (m_readIndex + 1) % kSlotCount;
-        (void)PSyncEvent::wait(slot.m_event.m_handle);
+        (void)slot.m_filled.wait();
         const std::uint32_t state = getState();
         bool leave = false;
         if (state == kStateNotStarted) {
-            (void)slot.m_event.reset();
             dropList(slot.m_first, slot.m_end, slot.m_completion);
             slot.m_first = nullptr;
             slot.m_end = nullptr;
             slot.m_completion = nullptr;
         } else if (state == kStateRunning) {
-            (void)slot.m_event.reset();
             executeCommandList(slot.m_first, slot.m_end);
             PSemaphore* completion = slot.m_completion;
             slot.m_first = nullptr;
@@ -300,6 +320,7 @@ std::uint32_t PRenderThread::run() {
             slot.m_completion = nullptr;
             if (completion != nullptr) {
                 (void)completion->release(1);
+                m_listsRun.fetch_add(1, std::memory_order_release);
             }
             while (m_holdPresenting.load(std::memory_order_acquire)) {
                 presentHeldFrame();

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engine/core/polling_semaphore.h"
 #include "engine/core/profile_timeline.h"
 #include "engine/core/result.h"
 #include "engine/core/semaphore.h"
@@ -25,8 +26,8 @@ class PRenderInterface;
 struct PRenderThreadSlot {
     PRenderCommand* m_first = nullptr;
     PRenderCommand* m_end = nullptr;
-    PSyncEvent m_event;
-    bool m_eventCreated = false;
+    // Released once when the slot is filled; the render thread takes it.
+    PPollingSemaphore m_filled;
     // Released by 1 once the list has run; a renderer's window semaphore.
     PSemaphore* m_completion = nullptr;
 };
@@ -74,6 +75,10 @@ public:
     // deliverSlot; null when the thread does not run.
     PRenderThreadSlot* reserveSlot();
     static void deliverSlot(PRenderThreadSlot* slot, PRenderCommand* first, PRenderCommand* end, PSemaphore* completion);
+    // Takes one count of a list's completion: it looks again each time a list
+    // has run, for a short while, before it sleeps on the semaphore (a
+    // renderer that runs ahead waits for a window a few microseconds).
+    PResult waitForCompletion(PSemaphore& completion);
     // Keeps presenting cleared frames every 14 ms until the next kick or sync.
     PResult startHoldPresenting();
 
@@ -119,8 +124,9 @@ private:
     // Producers on several threads (sync) take slots by this count.
     std::atomic<std::uint32_t> m_writeIndex{0};
     std::uint32_t m_batchParity = 0;
-    PSemaphore m_freeSlots;
-    bool m_freeSlotsInitialized = false;
+    PPollingSemaphore m_freeSlots;
+    // Raised after each executed list has released its completion.
+    std::atomic<std::uint32_t> m_listsRun{0};
     PSemaphore m_frameSemaphore;
     bool m_frameSemaphoreInitialized = false;
     PSyncEvent m_waiters[kWaiterCount];

@@ -3,7 +3,6 @@
 
 #include "engine/core/log.h"
 #include "engine/core/profiler.h"
-#include "engine/core/sync_event.h"
 #include "engine/core/sync_handle.h"
 #include "engine/rendering/pending_use.h"
 #include "engine/rendering/render_statistics.h"
@@ -109,7 +108,7 @@ bool PRendererBase::hasSpace(std::uint32_t dataBytes, std::uint32_t commandCount
 
 void PRendererBase::advanceWindows() {
     if (m_windowSemaphore != nullptr) {
-        (void)PSyncEvent::wait(m_windowSemaphore->m_handle);
+        (void)getRenderThread().waitForCompletion(*m_windowSemaphore);
     }
     m_listFirst = nullptr;
     m_listEnd = nullptr;

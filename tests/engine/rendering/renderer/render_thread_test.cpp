@@ -152,6 +152,42 @@ TEST_F(RenderThreadTest, AnEmptyListReleasesItsCompletionAndItsSlot) {
     (void)closeSyncHandle(&completion.m_handle);
 }
 
+// A completion count is taken once per executed list, whether the waiter
+// finds it at once, polls for it or sleeps until a held list ends.
+TEST_F(RenderThreadTest, WaitingForACompletionTakesOneCountPerListPollingOrAsleep) {
+    PSemaphore completion;
+    ASSERT_EQ(completion.initialize(0, 100), ZE_RESULT_NO_ERROR);
+    for (int list = 0; list < 40; ++list) {
+        ASSERT_EQ(getRenderThread().queueList(nullptr, nullptr, &completion), ZE_RESULT_NO_ERROR);
+    }
+    for (int list = 0; list < 40; ++list) {
+        ASSERT_EQ(getRenderThread().waitForCompletion(completion), ZE_RESULT_NO_ERROR);
+    }
+    EXPECT_EQ(PSyncEvent::timedWait(completion.m_handle, 0), ZE_RESULT_INVALID_ARGUMENT) << "one count per wait";
+
+    ZizuzTest::RenderThreadHold hold;
+    hold.hold(m_renderer);
+    ASSERT_EQ(getRenderThread().queueList(nullptr, nullptr, &completion), ZE_RESULT_NO_ERROR);
+    std::atomic<bool> woken{false};
+    std::thread waiter([&] {
+        EXPECT_EQ(getRenderThread().waitForCompletion(completion), ZE_RESULT_NO_ERROR);
+        woken = true;
+    });
+    // Far past the waiter's polling: it sleeps on the semaphore by now.
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(woken.load()) << "the list behind the held one has not run";
+    hold.release();
+    waitFor([&] { return woken.load(); });
+    const bool ended = woken.load();
+    if (!ended) {
+        (void)completion.release(1);
+    }
+    waiter.join();
+    EXPECT_TRUE(ended) << "the sleeping waiter is woken by the list's completion";
+    EXPECT_EQ(PSyncEvent::timedWait(completion.m_handle, 0), ZE_RESULT_INVALID_ARGUMENT);
+    (void)closeSyncHandle(&completion.m_handle);
+}
+
 TEST_F(RenderThreadTest, SyncReturnsAtOnceBeforeStartAndAfterStopAndStopTwiceIsHarmless) {
     getRenderThread().stop();
     EXPECT_EQ(getRenderThread().getState(), PRenderThread::kStateStopping);

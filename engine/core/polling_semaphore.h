@@ -1,0 +1,51 @@
+// A semaphore its waiters poll for a short while before they sleep on it,
+// and the bounded spin they poll in: hand-offs between threads that follow
+// each other within microseconds (a pool's batches, the render thread's
+// lists) would otherwise pay a sleep and a wake through the kernel each.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "engine/core/result.h"
+#include "engine/core/semaphore.h"
+
+namespace Zizuz {
+
+// One waiter's spin: first a few rounds of the processor's pause, then yields
+// of its time slice (which let other runnable threads in where pausing would
+// keep them out), for at most kSpinNanoseconds of real time.
+class PSpinWait {
+public:
+    static constexpr std::uint32_t kPauseRounds = 64;
+    static constexpr std::int64_t kSpinNanoseconds = 50000;
+
+    // Pauses or yields once: true while the caller may look again, false once
+    // the time is up and it should sleep.
+    bool again();
+
+private:
+    std::uint32_t m_rounds = 0;
+    std::int64_t m_deadline = 0;
+};
+
+// Counts are kept here; the system semaphore is released only for threads
+// asleep on it, so a release to a thread that is awake or polling costs one
+// atomic addition.
+struct PPollingSemaphore {
+    // Makes the system semaphore with no count and sets the count: 0, or 9.
+    PResult initialize(std::uint32_t initialCount, std::uint32_t maximumCount);
+    // Closes the system semaphore made by initialize.
+    void close();
+    // Adds count; 9 when a sleeping thread could not be woken.
+    PResult release(std::uint32_t count);
+    // Takes one count: 0, or 9 when the system semaphore cannot be waited on.
+    PResult wait();
+
+    PSemaphore m_semaphore;
+    bool m_created = false;
+    // Counts not taken, less the threads asleep on the system semaphore.
+    std::atomic<std::int32_t> m_count{0};
+};
+
+}  // namespace Zizuz
