@@ -82,9 +82,14 @@ std::string demoTalkScriptSource() {
            kDemoTalkPages[0] + "\\x02\\x03" + kDemoTalkPages[1] + "\"\n  message_wait\n  msg_close 0\n  end\n";
 }
 
+ZizuzTools::ModelKitFigureSize demoFigureSize(const DemoCharacter& character) {
+    return {character.radius * 2.0f, character.height, character.radius};
+}
+
 bool buildDemoCharacter(const DemoCharacter& character, std::vector<DemoFile>& files, std::string* problem) {
     std::vector<std::string> problems;
-    Bytes figure = ZizuzTools::writeModelKitFigurePackage(character.model, &problems);
+    Bytes figure =
+        ZizuzTools::writeModelKitFigurePackage(character.model, &problems, "OpaqueChr", demoFigureSize(character));
     if (figure.empty() || !problems.empty()) {
         return fail(problem, std::string("the figure ") + character.model +
                                  (problems.empty() ? std::string() : ": " + problems.front()));
