@@ -88,6 +88,13 @@ bool openHorseMenuAtTalkTarget(FieldMap& field, KX3App& app) {
     return true;
 }
 
+// The yes/no the player has just answered is still fading out: the press
+// that answered it is not the field's.
+bool isChoiceDecided(const KX3App& app) {
+    return app.dialogKind == KX3App::kDialogQuestion && (app.choiceMenu.m_flags & Window::kClosing) != 0 &&
+           app.choiceMenu.getResult() != ListMenu::kNoResult;
+}
+
 }  // namespace
 
 bool PlayerControlState::isControlledMoving() const {
@@ -172,7 +179,7 @@ void FieldMap::updatePlayerControl(float dt) {
         return;
     }
     const KX3App::FadeChannels& fades = app->getFadeChannels();
-    if (fades.state[0] == 1) {
+    if (fades.state[0] == 1 || isChoiceDecided(*app)) {
         return;
     }
     const bool fadeIdle = fades.state[0] == 0;
