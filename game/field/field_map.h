@@ -1555,7 +1555,26 @@ private:
     void installObjectWorld();
     void removeObjectWorld();
     // The menu the player's input opens this frame; true when one opened.
-    bool openMenuFromInput();
+    bool openMenuFromInput(float dt);
+    // Pad action 0's screens: the horse menu, the fishing help, the open
+    // fast-travel screen's confirm; true when one took the press.
+    bool confirmFromInput();
+public:
+    // The HUD's quick menu under pad action 6 (field_menu_link.cpp): true
+    // when one of its entries ran.
+    bool handleActMenuInput(float dt);
+    // Pad action 15's team setting: 1 when it started.
+    std::int32_t openFieldTeamSetting();
+    // The backlog window holds the player's input while it is open.
+    bool backlogTakesInput() const;
+    // The communication event is over: the hint overlay goes to the given
+    // state over the given time and the scene is let go.
+    void finishCommuEvent(bool hintOverlay, float fadeTime);
+    // The engine nodes of the characters' attached objects leave the world.
+    void detachCharaAttachments();
+    // A map object's node leaves the world and the object is released.
+    void releaseMapObjectNode(ObjectBase& object);
+private:
 
     SimpleParticleManager m_worldParticles;
     SimpleParticleManager m_screenParticles;

@@ -1066,7 +1066,7 @@ public:
     void unloadMapAsset(const char* name) override { (void)m_field.unloadAsset(name, 0); }
     void recordMapAsset(std::uint32_t hash) override { (void)m_field.recordLoadedAsset(hash); }
     ScriptCommuEvent* startCommuEvent() override { return m_field.startCommuEvent() != nullptr ? &m_commu : nullptr; }
-    void endCommuEvent() override { m_field.endCommuEvent(); }
+    void endCommuEvent() override { m_field.finishCommuEvent(false, 0.0f); }
     ScriptCommuEvent* getCommuEvent() override { return m_field.getCommuEvent() != nullptr ? &m_commu : nullptr; }
 
     // The field's characters speak in the application's talk windows while

@@ -40,6 +40,7 @@ void FieldMap::updateUiScripts(float dt) {
     if (m_modelWidgets != nullptr) {
         m_modelWidgets->update(dt);
     }
+    m_actionMenu.update(dt);
     scopes.close();
 
     scopes.open("__UpdateParticle", nullptr);
