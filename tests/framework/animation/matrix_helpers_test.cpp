@@ -34,6 +34,33 @@ TEST(MatrixHelpers, AffineProductIgnoresTheBottomRowOfItsRightFactor) {
     expectMatrixNear(clean, a * Matrix4(Matrix3::rotationX(0.7f), Vector3(-1.0f, 0.5f, 2.0f)));
 }
 
+TEST(MatrixHelpers, AffineProductGivesTheBitsOfTheVectorSums) {
+    // Lane by lane the same products and the same order of sums as the
+    // vector classes, so a pose built either way is the same bit for bit;
+    // a's fourth words go through like the others, and out may be a factor.
+    const Matrix4 a(Vector4(0.3f, -1.7f, 2.9f, 0.25f), Vector4(-0.0f, 1e-7f, 3.3f, -0.5f),
+                    Vector4(7.1f, 0.6f, -2.2f, 0.0f), Vector4(1e5f, -3.0f, 0.1f, 1.0f));
+    const Matrix4 b(Vector4(0.7f, 1.3f, -0.9f, 4.0f), Vector4(2.5f, -0.0f, 0.4f, 8.0f),
+                    Vector4(-1.1f, 0.2f, 6.6f, 2.0f), Vector4(3.0f, -4.4f, 0.05f, 9.0f));
+    Matrix4 expected;
+    for (int j = 0; j < 4; ++j) {
+        const Vector4& c = b.getCol(j);
+        const Vector4 sum = a.getCol(0) * c.getX() + a.getCol(1) * c.getY() + a.getCol(2) * c.getZ();
+        expected.setCol(j, j == 3 ? sum + a.getCol(3) : sum);
+    }
+    Matrix4 product;
+    multiplyMatrix4(product, a, b);
+    Matrix4 inPlace = a;
+    multiplyMatrix4(inPlace, inPlace, b);
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            const std::uint32_t bits = std::bit_cast<std::uint32_t>(expected.getElem(column, row));
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(product.getElem(column, row)), bits) << column << ", " << row;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(inPlace.getElem(column, row)), bits) << column << ", " << row;
+        }
+    }
+}
+
 TEST(MatrixHelpers, EulerAnglesRoundTripIncludingTheGimbalCasesAndScale) {
     Matrix3 m;
     eulerToMatrix3(m, Vector3(0.3f, -0.2f, 1.1f));
