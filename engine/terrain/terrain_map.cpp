@@ -66,11 +66,9 @@ std::uint32_t readElement(const std::uint8_t* texel) {
 // The resident image of level resident lies page by page; a map without
 // pages is one page.
 PResidentLayout residentLayoutOf(const PTerrainMapBase& map, std::uint32_t resident) {
-    PResidentLayout layout;
-    layout.m_columns = map.m_width >> resident;
-    layout.m_rows = map.m_height >> resident;
-    layout.m_side = map.m_pageSize != 0 ? map.m_pageSize : std::max<std::uint64_t>(layout.m_columns, 1);
-    return layout;
+    const std::uint64_t columns = map.m_width >> resident;
+    return PResidentLayout::of(columns, map.m_height >> resident,
+                               map.m_pageSize != 0 ? map.m_pageSize : std::max<std::uint64_t>(columns, 1));
 }
 
 std::uint16_t readHeight(const std::uint8_t* texel) {

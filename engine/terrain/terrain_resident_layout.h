@@ -18,6 +18,14 @@ struct PResidentLayout {
     std::uint64_t m_rows = 0;
     // The page side in texels of the level; never 0 for a non-empty image.
     std::uint64_t m_side = 1;
+    // side - 1 when the side is a power of two above 1 (as page sizes are):
+    // the page of a texel is then a mask away rather than a division.
+    std::uint64_t m_sideMask = 0;
+
+    static PResidentLayout of(std::uint64_t columns, std::uint64_t rows, std::uint64_t side) {
+        const bool powerOfTwo = side > 1 && (side & (side - 1)) == 0;
+        return {columns, rows, side, powerOfTwo ? side - 1 : 0};
+    }
 
     // The page run of a row that holds a column: its first column and width.
     struct Run {
@@ -32,12 +40,15 @@ struct PResidentLayout {
         std::uint64_t m_start;
     };
 
+    std::uint64_t pageStart(std::uint64_t texel) const {
+        return m_sideMask != 0 ? texel & ~m_sideMask : texel - texel % m_side;
+    }
     Run runOf(std::uint64_t column) const {
-        const std::uint64_t left = column - column % m_side;
+        const std::uint64_t left = pageStart(column);
         return {left, std::min(m_side, m_columns - left)};
     }
     Band bandOf(std::uint64_t row) const {
-        const std::uint64_t top = row - row % m_side;
+        const std::uint64_t top = pageStart(row);
         return {top, std::min(m_side, m_rows - top), top * m_columns};
     }
     // The texel offset of (column, row) of the page run in the band.

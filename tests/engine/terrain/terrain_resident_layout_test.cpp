@@ -176,8 +176,9 @@ TEST(ResidentLayoutOffsets, EveryTexelHasItsOwnPlaceInsideTheImage) {
     struct Case {
         std::uint64_t columns, rows, side;
     };
-    for (const Case entry : {Case{8, 8, 4}, Case{10, 7, 4}, Case{3, 5, 4}, Case{12, 4, 4}}) {
-        const PResidentLayout layout{entry.columns, entry.rows, entry.side};
+    // Pages of a power-of-two side and of another.
+    for (const Case entry : {Case{8, 8, 4}, Case{10, 7, 4}, Case{3, 5, 4}, Case{12, 4, 4}, Case{11, 8, 3}, Case{5, 5, 1}}) {
+        const PResidentLayout layout = PResidentLayout::of(entry.columns, entry.rows, entry.side);
         std::vector<int> seen(entry.columns * entry.rows, 0);
         for (std::uint64_t row = 0; row < entry.rows; ++row) {
             for (std::uint64_t column = 0; column < entry.columns; ++column) {
