@@ -24,7 +24,7 @@ constexpr std::uint32_t kHoldClearFlags = 11;
 constinit PRenderCommand g_holdCommand{};
 
 void signalWaiter(PRenderCallbackArguments* arguments) {
-    (void)static_cast<PSyncEvent*>(arguments->m_user)->set();
+    (void)static_cast<PPollingSemaphore*>(arguments->m_user)->release(1);
 }
 
 void lowerList(PPendingUseList* list) {
@@ -273,19 +273,19 @@ PResult PRenderThread::sync() {
             break;
         }
     }
-    PSyncEvent& event = m_waiters[waiter];
-    if (!m_waiterCreated[waiter]) {
-        (void)event.initialize(0);
-        m_waiterCreated[waiter] = true;
+    // Each count is taken by the sync that asked for it, so none is left
+    // for the waiter's next user.
+    PPollingSemaphore& signal = m_waiters[waiter];
+    if (!signal.m_created) {
+        (void)signal.initialize(0, 1);
     }
-    (void)event.reset();
     PRenderCommand command{};
     command.m_opcode = kOpcodeCallback;
     command.put<PRenderCallback>(8, &signalWaiter);
-    command.put<void*>(16, &event);
+    command.put<void*>(16, &signal);
     m_holdPresenting.store(false, std::memory_order_release);
     if (produce(&command, &command + 1, nullptr, true, nullptr)) {
-        (void)PSyncEvent::wait(event.m_handle);
+        (void)signal.wait();
     }
     std::uint32_t mask = m_waiterMask.load(std::memory_order_acquire);
     while (!m_waiterMask.compare_exchange_weak(mask, mask & ~(1u << waiter), std::memory_order_acq_rel)) {

@@ -129,8 +129,9 @@ private:
     std::atomic<std::uint32_t> m_listsRun{0};
     PSemaphore m_frameSemaphore;
     bool m_frameSemaphoreInitialized = false;
-    PSyncEvent m_waiters[kWaiterCount];
-    bool m_waiterCreated[kWaiterCount] = {};
+    // Released by the callback each sync queues; the syncing thread polls
+    // it for a short while before it sleeps.
+    PPollingSemaphore m_waiters[kWaiterCount];
     std::atomic<std::uint32_t> m_waiterMask{0};
     // Binding records of dispatches, used alternately.
     PRenderCommand m_dispatchBindings[2] = {};
