@@ -24,10 +24,10 @@ int main(int argc, char** argv) {
         ZizuzTools::ModelKitOptions m_options;
     };
     const Form forms[] = {
-        {"kit", {true, true, true, false}},
-        {"kit_leg", {true, true, true, true}},
-        {"kit_unskinned", {false, true, false, false}},
-        {"kit_still", {true, false, false, true}},
+        {"kit", {.m_skinned = true, .m_animation = true, .m_lod = true, .m_leg = false}},
+        {"kit_leg", {.m_skinned = true, .m_animation = true, .m_lod = true, .m_leg = true}},
+        {"kit_unskinned", {.m_skinned = false, .m_animation = true, .m_lod = false, .m_leg = false}},
+        {"kit_still", {.m_skinned = true, .m_animation = false, .m_lod = false, .m_leg = true}},
     };
     int failures = 0;
     for (const Form& form : forms) {

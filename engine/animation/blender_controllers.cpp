@@ -292,14 +292,6 @@ PResult PAnimationWeightedBlenderController::setChildCount(std::uint32_t n) {
     return ZE_RESULT_NO_ERROR;
 }
 
-PResult PAnimationWeightedBlenderController::setWeight(std::uint32_t index, float weight) {
-    if (index >= m_sourceWeights.count()) {
-        return ZE_RESULT_ARGUMENT_OUT_OF_RANGE;
-    }
-    m_sourceWeights[index] = weight;
-    return ZE_RESULT_NO_ERROR;
-}
-
 void PAnimationAdditiveBlenderController::markRequiredInputs(std::uint8_t* required, const std::uint32_t* inputs,
                                                              std::uint32_t count) const {
     for (std::uint32_t j = 0; j < count; ++j) {

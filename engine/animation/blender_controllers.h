@@ -39,7 +39,14 @@ class PAnimationWeightedBlenderController : public PAnimationBlenderController {
     // Sources and weights resized together: both change or neither (13).
     PResult setChildCount(std::uint32_t n) override;
     // 3 out of range.
-    PResult setWeight(std::uint32_t index, float weight);
+    // In the header: every state machine sets two weights a frame.
+    PResult setWeight(std::uint32_t index, float weight) {
+        if (index >= m_sourceWeights.count()) {
+            return ZE_RESULT_ARGUMENT_OUT_OF_RANGE;
+        }
+        m_sourceWeights[index] = weight;
+        return ZE_RESULT_NO_ERROR;
+    }
 
     PArray<float> m_sourceWeights;
 };

@@ -62,15 +62,6 @@ PResult PAnimatorComponent::update(float deltaTime) {
     return submitted;
 }
 
-PResult PAnimatorComponent::submitNetwork(PAnimation::PAnimationNetworkBatch& batch) {
-    // The network's own set says it was bound (to the animator's set), and
-    // the job reads the same lines: no walk back to the animator per frame.
-    if (m_networkInstance.getBoundSet() == nullptr) {
-        return ZE_RESULT_NOT_INITIALIZED;
-    }
-    return batch.add(&m_networkInstance);
-}
-
 void PAnimatorComponent::addEventTypes(PEvent::PEventHandlerList* list, PCluster* cluster) {
     if (list == nullptr || cluster == nullptr) {
         return;

@@ -79,7 +79,14 @@ class PAnimatorComponent : public PComponent {
         }
         return ZE_RESULT_NO_ERROR;
     }
-    PResult submitNetwork(PAnimation::PAnimationNetworkBatch& batch);
+    // The network's own set says it was bound (to the animator's set), and
+    // the job reads the same lines: no walk back to the animator per frame.
+    PResult submitNetwork(PAnimation::PAnimationNetworkBatch& batch) {
+        if (m_networkInstance.getBoundSet() == nullptr) {
+            return ZE_RESULT_NOT_INITIALIZED;
+        }
+        return batch.add(&m_networkInstance);
+    }
     // "StateEntered" and "StateExited" into the list; nothing for a null argument.
     void addEventTypes(PEvent::PEventHandlerList* list, PCluster* cluster);
     // Binds the animator's machines: they become the running list in their

@@ -18,7 +18,6 @@ using namespace SaveBytes;
 
 namespace {
 
-constexpr std::uint16_t kNoItem = 9999;
 constexpr std::uint32_t kOptionByte = 190;  // saved flags 1520-1527
 constexpr std::uint32_t kClearStore = 3;
 constexpr std::uint32_t kCountCap = 9999999;

@@ -17,7 +17,6 @@ using namespace SaveBytes;
 
 namespace {
 
-constexpr std::uint16_t kNoItem = 9999;
 constexpr std::uint32_t kCookingTotals = 3;
 constexpr std::uint32_t kCookingCountsByte = 12;
 constexpr std::uint32_t kCookingCounts = 48;

@@ -14,7 +14,6 @@ using namespace SaveBytes;
 namespace {
 
 constexpr std::uint16_t kEmpty = 0xFFFF;
-constexpr std::uint16_t kNoItem = 9999;
 // The formation positions inside the per-character block after its two
 // u16 tables: three link sets of 64 {x, y}, then their carry-over copy.
 constexpr std::uint32_t kFormationSets = 3;

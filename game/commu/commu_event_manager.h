@@ -302,7 +302,6 @@ public:
 
     std::int32_t getState() const { return m_states.current(); }
     bool isShown() const { return m_shown != 0; }
-    UIItem_Sprite* getSprite() const { return m_sprite; }
 
 private:
     void stateIdle(float) {}

@@ -122,7 +122,8 @@ public:
     void stopFootprints();
 
     const FootstepEntry& getEntry(bool heavy, std::uint32_t kind) const {
-        return (heavy ? m_heavy : m_normal)[kind % kKindCount];
+        const std::uint32_t slot = kind % kKindCount;
+        return heavy ? m_heavy[slot] : m_normal[slot];
     }
     FootprintTrail* getTrail() const { return m_trail; }
     bool hasWater() const { return m_water; }

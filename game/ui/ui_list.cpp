@@ -19,7 +19,6 @@ using Zizuz::Math::Vector4;
 
 namespace {
 
-constexpr std::uint16_t kSoundCursor = 35005;
 // The row height's reference text.
 constexpr std::int32_t kRowText = 1098;
 

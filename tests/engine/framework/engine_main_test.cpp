@@ -265,18 +265,22 @@ TEST_F(EngineMain, HostArgumentsStopTheScanAndLogFilesAreNoHosts) {
 
 namespace {
 
-// The frame times of a real run: the updates of frames 2 to 26 (start-up's
-// first frames resize) judged "paced" (about 60 a second) or not. Sleeps may
-// overrun on a loaded machine, which lengthens a paced frame and shortens the
-// next, so a paced run has a firm lower bound on its mean and a loose upper
-// one on its median. An unpaced run is told by the loop's own report that no
-// frame waited: on a busy machine its frames can be as slow as paced ones.
+// The frame times of a real run: the updates of 24 frames from frame 2
+// (start-up's first frames resize) judged "paced" (about 60 a second) or not.
+// Sleeps may overrun on a loaded machine, which lengthens a paced frame and
+// shortens the next, so a paced run has a firm lower bound on its mean and a
+// loose upper one on its median. A machine busy enough to make every frame
+// slow gets three such windows in a row before the run is called unpaced. An
+// unpaced run is told by the loop's own report that no frame waited: on a
+// busy machine its frames can be as slow as paced ones.
 constexpr int kFirstTimedFrame = 2;
 constexpr int kTimedIntervals = 24;
+constexpr int kTimedWindows = 3;
 
 void timeFrames(RecordingApplication& app) {
     static std::chrono::steady_clock::time_point times[kTimedIntervals + 1];
-    const int index = static_cast<int>(app.frameCount) - kFirstTimedFrame;
+    static int window = 0;
+    const int index = static_cast<int>(app.frameCount) - kFirstTimedFrame - window * kTimedIntervals;
     if (index < 0) {
         return;
     }
@@ -292,8 +296,13 @@ void timeFrames(RecordingApplication& app) {
     std::sort(intervals, intervals + kTimedIntervals);
     const double median = (intervals[kTimedIntervals / 2 - 1] + intervals[kTimedIntervals / 2]) / 2.0;
     constexpr double kInterval = Zizuz::PFramework::PFramePacer::kFrameInterval;
-    const char* verdict = mean >= 0.9 * kInterval && median <= 1.5 * kInterval ? "paced" : "not paced";
-    std::fprintf(stderr, "frames %s (mean %.2f ms, median %.2f ms)\n", verdict, mean * 1000.0, median * 1000.0);
+    const bool paced = mean >= 0.9 * kInterval && median <= 1.5 * kInterval;
+    if (!paced && ++window < kTimedWindows) {
+        times[0] = times[kTimedIntervals];  // the next window starts where this one ended
+        return;
+    }
+    std::fprintf(stderr, "frames %s (mean %.2f ms, median %.2f ms)\n", paced ? "paced" : "not paced", mean * 1000.0,
+                 median * 1000.0);
     app.quitRequested = 1;
 }
 

@@ -89,6 +89,11 @@ class RendererFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         using namespace Zizuz::PRendering;
+        // The command log below exists only on the null device, which ctest's
+        // environment chooses; a run outside ctest would get the driver type's.
+        if (std::getenv("KORVANE_D3D11_DEVICE") == nullptr) {
+            setenv("KORVANE_D3D11_DEVICE", "null", 1);
+        }
         ASSERT_EQ(initRenderThreadGlobals(), Zizuz::ZE_RESULT_NO_ERROR);
         {
             Zizuz::PDeviceContextLockGuard lock;
