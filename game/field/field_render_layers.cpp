@@ -6,6 +6,7 @@
 #include "engine/rendering/scene_render_pass_type.h"
 #include "game/app/active_voice_manager.h"
 #include "game/app/kx3_app.h"
+#include "game/app/screen_tint.h"
 #include "game/battle/battle_proc.h"
 #include "game/draw/field_drawables/chara_clone_slots.h"
 #include "game/draw/popups/popup_overlay_state.h"
@@ -159,6 +160,7 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     drawParticles2Once();
     // 14, 15: the field's message window and menus are the first
     // window-family manager's layer 0.
+    drawScreenTint(*app);
     noteStep("fade:0");
     app->drawFade(0);
     app->drawLetterbox();
