@@ -84,6 +84,7 @@ void FieldMap::drawUiScriptLayer() {
     app->drawFade(3);
     (void)app->renderer.setBlendMode(true, kBlendSourceAlpha, kBlendInverseSourceAlpha);
     noteStep("calendar");
+    m_calendar.render();
 }
 
 void FieldMap::drawPopupWindowLayer() {
@@ -120,6 +121,7 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
         noteStep("___Minimap");
     }
     noteStep("preUiRenders");
+    m_calendar.render3D();
     m_render.particles2Drawn = 0;
     m_screenParticles.fillInstances();
     // 4: the main target over the back buffer's depth.
