@@ -4,6 +4,7 @@
 // way round and moving as the movie runs, darker while a skip fades it out,
 // and the scene back once it has stopped.
 // The frames are written into the build folder as field_frame_movie_*.png.
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/cluster.h"
@@ -33,6 +34,9 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
+        // The movie's sound goes to a file, not to a sound device.
+        setenv("SDL_AUDIODRIVER", "disk", 0);
+        setenv("SDL_DISKAUDIOFILE", (::testing::TempDir() + "field_movie_sound.raw").c_str(), 0);
         std::string error;
         std::filesystem::create_directories("data/movie/webm");
         ASSERT_TRUE(ZizuzTest::writeTestMovie("data/movie/webm/opening.webm", kMovieWidth, kMovieHeight, 10, 30, &error))
