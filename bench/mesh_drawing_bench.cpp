@@ -146,6 +146,10 @@ void BM_DrawFrame(benchmark::State& state) {
     const auto count = static_cast<std::uint32_t>(state.range(0));
     const std::vector<PMeshInstance*> drawn = state.range(1) != 0 ? drawing.skinned(count) : drawing.cubes(count);
     const bool jobs = state.range(2) != 0;
+    // Each run draws instances of its own: their first frame makes the
+    // skinned ones' palette buffers, once in an instance's life, so it is
+    // drawn before the frames measured.
+    drawing.frame(drawn, jobs);
     for (auto _ : state) {
         drawing.frame(drawn, jobs);
     }

@@ -5,9 +5,9 @@
 //   std::sort by depth;
 // - updateForView of a 4096 x 4096 terrain whose list of 256 render nodes
 //   the camera, close above it, fills (goal: under 0.5 ms);
-// - readRegion of one padded page (132 x 132 heights) from a resident level,
-//   against memcpy of as many bytes, and against the same rows copied by
-//   hand out of an image as wide as the level.
+// - readRegion of one padded page (132 x 132 heights) from a resident level
+//   (kept page by page), against memcpy of as many bytes, and against the
+//   same rows copied by hand out of an image kept row by row.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -186,8 +186,8 @@ void BM_MemcpyPaddedPage(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyPaddedPage)->Unit(benchmark::kNanosecond);
 
-// The same rows copied from a 1024-texel-wide image by hand: what the
-// resident layout itself costs over one contiguous block.
+// The same rows copied from a 1024-texel-wide image by hand: what a
+// resident image kept row by row would cost at least.
 void BM_StridedPaddedPage(benchmark::State& state) {
     std::vector<std::uint16_t> image(1024 * 1024, 5);
     std::vector<std::uint16_t> page(kPaddedSide * kPaddedSide);

@@ -425,6 +425,8 @@ Main:
   field_ctrl 73 0xFFFE 65535
   field_ctrl 79 10 7 1 5 0
   field_ctrl 87 1
+  field_ctrl 90 -2147483647 2147483647 1
+  field_ctrl 90 5 2 0
   field_ctrl 99 "lamp" 63 64 0xFFFFFFFF
   field_ctrl 101 1 0.5 0.5 0.5 0.5 1.0 2.0 3.0
   field_ctrl 107 5
@@ -502,6 +504,8 @@ Main:
   camera 13 0 0xFFFE "" 0.0 0.0 1.0 0
   camera 19 0xFFFE "node" 0 5.0 10.0 0.0 0 1
   camera 27 -2.0 -1.0
+  camera 46 1
+  camera 46 0
   camera 28 3
   camera 29 9
   camera 47 2

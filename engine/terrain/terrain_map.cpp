@@ -1,6 +1,7 @@
 // Terrain maps: level-file pages, the resident level and the samplers.
 #include "engine/terrain/terrain_map.h"
 #include "engine/terrain/terrain_bits.h"
+#include "engine/terrain/terrain_resident_layout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,8 +22,6 @@ namespace PTerrain {
 namespace {
 
 constexpr std::uint64_t kLargest32 = 0xFFFFFFFFull;
-// How far ahead a resident read asks for the rows it copies next.
-constexpr std::uint32_t kRowsFetchedAhead = 3;
 constexpr std::uint32_t kMaterialCount = 32;
 constexpr float kWeightScale = 2047.0f;
 
@@ -64,14 +63,12 @@ std::uint32_t readElement(const std::uint8_t* texel) {
            static_cast<std::uint32_t>(texel[2]) << 16 | static_cast<std::uint32_t>(texel[3]) << 24;
 }
 
-// Every step-th texel of a row: a copy of a size known here is a move, not
-// a library call per texel (coarser levels are read this way from the
-// resident one).
-template <std::uint32_t kTexel>
-void copyEveryStep(std::uint8_t* target, const std::uint8_t* source, std::uint32_t columns, std::uint64_t step) {
-    for (std::uint32_t column = 0; column < columns; ++column) {
-        std::memcpy(target + std::uint64_t{column} * kTexel, source + column * step * kTexel, kTexel);
-    }
+// The resident image of level resident lies page by page; a map without
+// pages is one page.
+PResidentLayout residentLayoutOf(const PTerrainMapBase& map, std::uint32_t resident) {
+    const std::uint64_t columns = map.m_width >> resident;
+    return PResidentLayout::of(columns, map.m_height >> resident,
+                               map.m_pageSize != 0 ? map.m_pageSize : std::max<std::uint64_t>(columns, 1));
 }
 
 std::uint16_t readHeight(const std::uint8_t* texel) {
@@ -159,11 +156,13 @@ PResult PTerrainMapBase::setResidentMipLevel(std::int32_t level) {
         const std::uint32_t pagesDown = static_cast<std::uint32_t>(rows / m_pageSize);
         const std::uint32_t pagesAcross = static_cast<std::uint32_t>(columns / m_pageSize);
         const std::uint32_t extent = m_pageSize << resident;
-        const PTerrainRegionDestination whole{image, static_cast<std::uint32_t>(columns * m_texelSize)};
+        const PResidentLayout layout = residentLayoutOf(*this, resident);
+        // A whole page's rows lie one after another.
+        const std::uint32_t pagePitch = m_pageSize * m_texelSize;
         for (std::uint32_t i = 0; i < pagesDown; ++i) {
             for (std::uint32_t j = 0; j < pagesAcross; ++j) {
-                const std::uint64_t at = (std::uint64_t{i} * m_pageSize * columns + std::uint64_t{j} * m_pageSize) * m_texelSize;
-                const PTerrainRegionDestination destination{image + at, whole.m_rowPitch};
+                const std::uint64_t at = layout.offset(std::uint64_t{j} * m_pageSize, std::uint64_t{i} * m_pageSize) * m_texelSize;
+                const PTerrainRegionDestination destination{image + at, pagePitch};
                 const PResult read = readRegion(destination, j * extent, i * extent, extent, extent, resident);
                 if (read != ZE_RESULT_NO_ERROR) {
                     result = read;
@@ -230,44 +229,26 @@ PResult PTerrainMapBase::readRegionThroughPages(const PTerrainRegionDestination&
 
     if (m_residentData != nullptr && m_residentMipLevel >= 0 && level >= static_cast<std::uint32_t>(m_residentMipLevel)) {
         const std::uint32_t resident = static_cast<std::uint32_t>(m_residentMipLevel);
-        const std::uint64_t residentColumns = m_width >> resident;
-        const std::uint64_t residentRows = m_height >> resident;
+        const PResidentLayout layout = residentLayoutOf(*this, resident);
+        const std::uint32_t rowShift = level - resident;
         const std::uint64_t step = std::max<std::uint64_t>((width >> resident) / columns, 1);
         const std::uint64_t firstColumn = x >> resident;
         const std::uint64_t firstRow = y >> resident;
-        const std::uint64_t lastRow = firstRow + (std::uint64_t{rows - 1} << (level - resident));
+        const std::uint64_t lastRow = firstRow + (std::uint64_t{rows - 1} << rowShift);
         // The region must lie inside the image: callers ask for whole pages.
-        if (firstColumn + (columns - 1) * step >= residentColumns || lastRow >= residentRows) {
+        if (firstColumn + (columns - 1) * step >= layout.m_columns || lastRow >= layout.m_rows) {
             return ZE_RESULT_INVALID_ARGUMENT;
         }
-        const std::uint8_t* image = m_residentData->m_data;
-        const std::uint64_t rowBytes = std::uint64_t{columns} * texel;
-        const std::uint64_t sourcePitch = (residentColumns << (level - resident)) * texel;
-        for (std::uint32_t i = 0; i < rows; ++i) {
-            const std::uint64_t row = firstRow + (std::uint64_t{i} << (level - resident));
-            const std::uint8_t* source = image + (row * residentColumns + firstColumn) * texel;
-            std::uint8_t* target = out + std::uint64_t{i} * destination.m_rowPitch;
-            if (step == 1) {
-                // Rows lie an image width apart, which the processor does
-                // not fetch ahead on its own: the ends of a row a few rows on
-                // are asked for while this one is copied (the lines between
-                // follow them).
-                if (i + kRowsFetchedAhead < rows) {
-                    const std::uint8_t* ahead = source + kRowsFetchedAhead * sourcePitch;
-                    __builtin_prefetch(ahead);
-                    __builtin_prefetch(ahead + rowBytes - 1);
-                }
-                std::memcpy(target, source, rowBytes);
-            } else if (texel == 2) {
-                copyEveryStep<2>(target, source, columns, step);
-            } else if (texel == 4) {
-                copyEveryStep<4>(target, source, columns, step);
-            } else {
-                for (std::uint32_t column = 0; column < columns; ++column) {
-                    std::memcpy(target + std::uint64_t{column} * texel, source + column * step * texel, texel);
-                }
-            }
-        }
+        PResidentRegion region;
+        region.m_column = firstColumn;
+        region.m_row = firstRow;
+        region.m_columns = columns;
+        region.m_rows = rows;
+        region.m_step = step;
+        region.m_rowShift = rowShift;
+        region.m_target = out;
+        region.m_targetPitch = destination.m_rowPitch;
+        copyResidentRegion(layout, m_residentData->m_data, texel, region);
         return ZE_RESULT_NO_ERROR;
     }
 
@@ -343,18 +324,30 @@ bool PTerrainMapBase::findSampleCorners(std::uint32_t x, std::uint32_t y, PSampl
     const std::int64_t dx = std::min<std::int64_t>(lastX, 1);
     const std::int64_t dy = std::min<std::int64_t>(lastY, 1);
     const std::uint8_t* image = m_residentData->m_data;
-    auto at = [&](std::int64_t column, std::int64_t row) { return image + (row * columns + column) * m_texelSize; };
-    corners.m_texels[0] = at(ix, iy);
-    corners.m_texels[1] = at(ix + dx, iy);
-    corners.m_texels[2] = at(ix, iy + dy);
-    corners.m_texels[3] = at(ix + dx, iy + dy);
+    // The neighbours lie in the same page run and band or in the next.
+    const PResidentLayout layout = residentLayoutOf(*this, resident);
+    const std::uint64_t x0 = static_cast<std::uint64_t>(ix);
+    const std::uint64_t y0 = static_cast<std::uint64_t>(iy);
+    const std::uint64_t x1 = x0 + static_cast<std::uint64_t>(dx);
+    const std::uint64_t y1 = y0 + static_cast<std::uint64_t>(dy);
+    const PResidentLayout::Run run0 = layout.runOf(x0);
+    const PResidentLayout::Run run1 = x1 < run0.m_left + run0.m_width ? run0 : layout.runOf(x1);
+    const PResidentLayout::Band band0 = layout.bandOf(y0);
+    const PResidentLayout::Band band1 = y1 < band0.m_top + band0.m_height ? band0 : layout.bandOf(y1);
+    auto at = [&](const PResidentLayout::Run& run, std::uint64_t column, const PResidentLayout::Band& band,
+                  std::uint64_t row) { return image + PResidentLayout::offset(band, run, column, row) * m_texelSize; };
+    corners.m_texels[0] = at(run0, x0, band0, y0);
+    corners.m_texels[1] = at(run1, x1, band0, y0);
+    corners.m_texels[2] = at(run0, x0, band1, y1);
+    corners.m_texels[3] = at(run1, x1, band1, y1);
     corners.m_weights[0] = (1.0f - fx) * (1.0f - fy);
     corners.m_weights[1] = fx * (1.0f - fy);
     corners.m_weights[2] = (1.0f - fx) * fy;
     corners.m_weights[3] = fx * fy;
-    const std::int64_t nearX = ix + std::min<std::int64_t>(static_cast<std::int64_t>(std::round(fx)), lastX);
-    const std::int64_t nearY = iy + std::min<std::int64_t>(static_cast<std::int64_t>(std::round(fy)), lastY);
-    corners.m_nearest = at(nearX, nearY);
+    // The nearest texel is one of the four: a step on only where one is left.
+    const bool right = std::round(fx) >= 1.0f && lastX > 0;
+    const bool below = std::round(fy) >= 1.0f && lastY > 0;
+    corners.m_nearest = corners.m_texels[(right ? 1 : 0) + (below ? 2 : 0)];
     return true;
 }
 

@@ -1,6 +1,7 @@
 // Creation, the node tree built over a model cluster, and the teardown.
 #include "framework/animation/dae_controller.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -450,6 +451,19 @@ int FDaeController::buildNodeTree(PCluster* source, std::uint32_t flags, std::ui
     });
     if (failure != 0) {
         return failure;
+    }
+    // A level may name a mesh that was not built (a proxy without its flags):
+    // it keeps only this model's own instances, never the source's, which
+    // every model of the source would share and cull at once.
+    for (LodEntry& entry : m_lodEntries) {
+        std::uint32_t kept = 0;
+        for (PMeshInstance* listed : entry.m_instances) {
+            if (listed != nullptr && std::find(m_modelInstances.begin(), m_modelInstances.end(), listed) !=
+                                         m_modelInstances.end()) {
+                entry.m_instances[kept++] = listed;
+            }
+        }
+        (void)entry.m_instances.resize(kept);
     }
     // The palettes are kept in step with the instances; a failed append above
     // has already answered.

@@ -1,6 +1,8 @@
 // The per-frame pose update of the model controller.
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "engine/geometry/mesh.h"
 #include "engine/physics/physics_character_controller.h"
 #include "engine/rendering/mesh_instance.h"
@@ -21,20 +23,30 @@ using Zizuz::PRendering::PMeshInstance;
 
 namespace {
 
-// out = a x b for affine matrices: the fourth row is (0, 0, 0, 1). Inline
-// and straight from the stored pose: every joint of every palette goes
+// out = a x b for affine matrices: the fourth row is (0, 0, 0, 1). Inline,
+// straight from the stored pose and four lanes at a time in the order of
+// the vector sums (so the same bits): every joint of every palette goes
 // through it each frame.
 inline void multiplyPoseMatrix(Math::Matrix4& out, const Math::Matrix4& a, const PMatrix4& pose) {
     const float* b = pose.m_elements;
-    const Math::Vector3 a0 = a.getCol(0).getXYZ();
-    const Math::Vector3 a1 = a.getCol(1).getXYZ();
-    const Math::Vector3 a2 = a.getCol(2).getXYZ();
-    const Math::Vector3 a3 = a.getCol(3).getXYZ();
-    const Math::Vector3 c0 = a0 * b[0] + a1 * b[1] + a2 * b[2];
-    const Math::Vector3 c1 = a0 * b[4] + a1 * b[5] + a2 * b[6];
-    const Math::Vector3 c2 = a0 * b[8] + a1 * b[9] + a2 * b[10];
-    const Math::Vector3 c3 = a0 * b[12] + a1 * b[13] + a2 * b[14] + a3;
-    out = Math::Matrix4(Math::Vector4(c0, 0.0f), Math::Vector4(c1, 0.0f), Math::Vector4(c2, 0.0f), Math::Vector4(c3, 1.0f));
+    const __m128 a0 = _mm_loadu_ps(a.getCol(0).m_elements);
+    const __m128 a1 = _mm_loadu_ps(a.getCol(1).m_elements);
+    const __m128 a2 = _mm_loadu_ps(a.getCol(2).m_elements);
+    const __m128 a3 = _mm_loadu_ps(a.getCol(3).m_elements);
+    // The axes' fourth words 0, the translation's 1.
+    const __m128 keepXyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    const __m128 unitW = _mm_set_ps(1.0f, 0.0f, 0.0f, 0.0f);
+    __m128 columns[4];
+    for (int j = 0; j < 4; ++j) {
+        const float* c = b + 4 * j;
+        const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(a0, _mm_set1_ps(c[0])), _mm_mul_ps(a1, _mm_set1_ps(c[1]))),
+                                      _mm_mul_ps(a2, _mm_set1_ps(c[2])));
+        columns[j] = _mm_and_ps(j == 3 ? _mm_add_ps(sum, a3) : sum, keepXyz);
+    }
+    columns[3] = _mm_or_ps(columns[3], unitW);
+    for (int j = 0; j < 4; ++j) {
+        _mm_storeu_ps(out.getCol(j).m_elements, columns[j]);
+    }
 }
 
 // The joints a palette can be built for: 0 when the instance has none or

@@ -53,6 +53,13 @@ Matrix4 withRotation(const Matrix4& m, const Matrix3& rotation) {
     return m.getCol(0) * p.getX() + m.getCol(1) * p.getY() + m.getCol(2) * p.getZ() + m.getCol(3) * p.getW();
 }
 
+// a x b as Matrix3's product forms it, inline: every link of every pass
+// turns its local matrix this way.
+[[gnu::always_inline]] inline Matrix3 rotationProduct(const Matrix3& a, const Matrix3& b) {
+    auto times = [&a](const Vector3& v) { return a.getCol(0) * v.getX() + a.getCol(1) * v.getY() + a.getCol(2) * v.getZ(); };
+    return Matrix3(times(b.getCol(0)), times(b.getCol(1)), times(b.getCol(2)));
+}
+
 // Names may be null in a damaged model; messages print them as empty.
 const char* printable(const char* text) { return text != nullptr ? text : ""; }
 
@@ -331,7 +338,7 @@ bool FDaeIkJoint::bendLink(std::uint32_t index, std::int32_t pass, const Vector3
     link.m_angles = angles;
     Matrix3 bend;
     eulerToMatrix3(bend, link.m_angles);
-    link.m_solvedLocal = withRotation(link.m_solvedLocal, link.m_localBeforeIk.getUpper3x3() * bend);
+    link.m_solvedLocal = withRotation(link.m_solvedLocal, rotationProduct(link.m_localBeforeIk.getUpper3x3(), bend));
     return true;
 }
 

@@ -1,7 +1,9 @@
 // Matrix and rotation helpers.
 #include "framework/animation/matrix_helpers.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 using namespace Zizuz::Math;
 
@@ -74,10 +76,27 @@ Vector3 matrix3ToEuler(const Matrix3& m) {
     return Vector3(std::atan2(c1.getZ(), c2.getZ()), clampedAsin(-c0.getZ()), std::atan2(c0.getY(), c0.getX()));
 }
 
+namespace {
+
+// sin and cos of a zero angle (of either sign) are known exactly: a chain
+// that bends about one axis leaves the other two at zero.
+[[gnu::always_inline]] inline void sineAndCosine(float angle, float& sine, float& cosine) {
+    if (angle == 0.0f) {
+        sine = angle;
+        cosine = 1.0f;
+    } else {
+        sine = std::sin(angle);
+        cosine = std::cos(angle);
+    }
+}
+
+}  // namespace
+
 void eulerToMatrix3(Matrix3& out, const Vector3& angles) {
-    const float sx = std::sin(angles.getX()), cx = std::cos(angles.getX());
-    const float sy = std::sin(angles.getY()), cy = std::cos(angles.getY());
-    const float sz = std::sin(angles.getZ()), cz = std::cos(angles.getZ());
+    float sx, cx, sy, cy, sz, cz;
+    sineAndCosine(angles.getX(), sx, cx);
+    sineAndCosine(angles.getY(), sy, cy);
+    sineAndCosine(angles.getZ(), sz, cz);
     out = Matrix3(Vector3(cz * cy, sz * cy, -sy), Vector3(cz * sy * sx - sz * cx, cz * cx + sz * sy * sx, cy * sx),
                   Vector3(cz * sy * cx + sz * sx, sz * sy * cx - cz * sx, cy * cx));
 }
@@ -158,12 +177,14 @@ Matrix3 quaternionToMatrix3(const Quat& q) {
 }
 
 bool isFiniteMatrix(const Matrix4& m) {
+    // An element is infinite or NaN exactly when its exponent bits are all
+    // set: one test of the sixteen words instead of a branch each.
+    std::uint32_t allSet = 0;
     for (int column = 0; column < 4; ++column) {
         for (int row = 0; row < 4; ++row) {
-            if (!std::isfinite(m.getElem(column, row))) {
-                return false;
-            }
+            const std::uint32_t exponent = std::bit_cast<std::uint32_t>(m.getElem(column, row)) & 0x7F800000u;
+            allSet |= exponent == 0x7F800000u ? 1u : 0u;
         }
     }
-    return true;
+    return allSet == 0;
 }

@@ -5,27 +5,34 @@
 // vectors never give NaN.
 #pragma once
 
+#include <xmmintrin.h>
+
 #include "engine/core/vector_math.h"
 #include "framework/animation/node_matrices.h"
 
 Zizuz::Math::Matrix3 multiplyMatrix3(const Zizuz::Math::Matrix3& a, const Zizuz::Math::Matrix3& b);
 Zizuz::Math::Vector3 transformVector3(const Zizuz::Math::Matrix3& m, const Zizuz::Math::Vector3& v);
-// out = a x b with b taken as affine: b's fourth row is never read. Inline:
-// the chains and springs call it for every joint of every frame.
+// out = a x b with b taken as affine: b's fourth row is never read. Inline,
+// four lanes at a time in the order of Matrix4's own sums (so the same
+// bits): the chains and springs call it for every joint of every frame.
 [[gnu::always_inline]] inline void multiplyMatrix4(Zizuz::Math::Matrix4& out, const Zizuz::Math::Matrix4& a,
                                                     const Zizuz::Math::Matrix4& b) {
-    using Zizuz::Math::Vector4;
-    const Vector4 a0 = a.getCol(0);
-    const Vector4 a1 = a.getCol(1);
-    const Vector4 a2 = a.getCol(2);
-    Zizuz::Math::Matrix4 result;
-    for (int j = 0; j < 3; ++j) {
-        const Vector4& c = b.getCol(j);
-        result.setCol(j, a0 * c.getX() + a1 * c.getY() + a2 * c.getZ());
+    const __m128 a0 = _mm_loadu_ps(a.getCol(0).m_elements);
+    const __m128 a1 = _mm_loadu_ps(a.getCol(1).m_elements);
+    const __m128 a2 = _mm_loadu_ps(a.getCol(2).m_elements);
+    const __m128 a3 = _mm_loadu_ps(a.getCol(3).m_elements);
+    __m128 columns[4];
+    for (int j = 0; j < 4; ++j) {
+        const __m128 c = _mm_loadu_ps(b.getCol(j).m_elements);
+        const __m128 x = _mm_shuffle_ps(c, c, _MM_SHUFFLE(0, 0, 0, 0));
+        const __m128 y = _mm_shuffle_ps(c, c, _MM_SHUFFLE(1, 1, 1, 1));
+        const __m128 z = _mm_shuffle_ps(c, c, _MM_SHUFFLE(2, 2, 2, 2));
+        columns[j] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(a0, x), _mm_mul_ps(a1, y)), _mm_mul_ps(a2, z));
     }
-    const Vector4& t = b.getCol(3);
-    result.setCol(3, a0 * t.getX() + a1 * t.getY() + a2 * t.getZ() + a.getCol(3));
-    out = result;
+    columns[3] = _mm_add_ps(columns[3], a3);
+    for (int j = 0; j < 4; ++j) {
+        _mm_storeu_ps(out.getCol(j).m_elements, columns[j]);
+    }
 }
 Zizuz::Math::Quat multiplyQuat(const Zizuz::Math::Quat& q1, const Zizuz::Math::Quat& q2);
 Zizuz::Math::Quat matrix3ToQuaternion(const Zizuz::Math::Matrix3& m);

@@ -58,6 +58,7 @@ class LinkDataMgr;
 class LikeLvMgr;
 class MonsDataInfoManager;
 class InfinityState;
+class TeamRoster;
 class TradeTable;
 class NameTable;
 class KX3Script;
@@ -363,6 +364,11 @@ public:
     void setSpeedScale(float value, std::uint8_t running, float easeTime, std::int32_t curve);
     void setSecondSpeedScale(float value, std::uint8_t running, float easeTime, std::int32_t curve);
     const LerpedValue<float>& getSpeedScale() const { return m_speedScale; }
+    // The field's time mode: 1 is the field's own time, which a talk's end
+    // and a battle's restore give back.
+    void setFieldTimeMode(std::int32_t mode) { m_fieldTimeMode = mode; }
+    std::int32_t getFieldTimeMode() const { return m_fieldTimeMode; }
+    std::int32_t m_fieldTimeMode = 1;
     const LerpedValue<float>& getSecondSpeedScale() const { return m_secondSpeedScale; }
     bool isSpeedScaleRunning() const { return m_speedScaleRunning != 0; }
     // The event skip's state: 0 none, else a skip is running or asked for.
@@ -1262,6 +1268,9 @@ public:
 
     // The whole areas, as the save and the replays read them.
     const std::uint8_t* getScenarioFlagBytes() const { return m_flags; }
+    // The first bytes of the flags as a team record kept them: a plain copy,
+    // nothing reported.
+    void copyScenarioFlagBytes(const std::uint8_t* bytes, std::uint32_t count);
     const std::int32_t* getWorkWords() const { return m_works; }
 
     // Works 0-511; others read 0 and are not written. A change is reported
@@ -1825,6 +1834,7 @@ public:
     LikeLvMgr* getLikeLvMgr() const;
     MonsDataInfoManager* getMonsDataInfoManager() const;
     InfinityState* getInfinityState() const;
+    TeamRoster* getTeamRoster() const;
     std::int32_t getPlaceId() const;
     void setPlaceId(std::int32_t id);
     const CharacterList& getAltFixedMembers() const;

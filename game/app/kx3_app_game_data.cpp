@@ -41,6 +41,10 @@ bool KX3App::checkFlag(std::uint16_t flag) const {
     return flag < kFlagCount && ((m_flags[flag >> 3] >> (flag & 7)) & 1u) != 0;
 }
 
+void KX3App::copyScenarioFlagBytes(const std::uint8_t* bytes, std::uint32_t count) {
+    std::memcpy(m_flags, bytes, count < kFlagBytes ? count : kFlagBytes);
+}
+
 void KX3App::setFlag(std::uint16_t flag) {
     if (refuseFlag("setFlag", flag)) {
         return;

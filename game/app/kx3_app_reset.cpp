@@ -162,7 +162,7 @@ void KX3App::resetGameData() {
 
         // 9. The stores that reset themselves.
         areas->monsInfo.clear();
-        areas->teamSlots.reset();
+        areas->teamRoster.resetAll();
 
         // 10. Teams and seats.
         std::memset(areas->teamRecords, 0, sizeof areas->teamRecords);

@@ -12,6 +12,7 @@
 #include "game/app/services/rider_seats.h"
 #include "game/battle/like_lv_mgr.h"
 #include "game/battle/link_data_mgr.h"
+#include "game/camp/team_roster.h"
 #include "game/camp/team_slots.h"
 #include "game/infinity/infinity_state.h"
 #include "game/missions/item_manager.h"
@@ -40,7 +41,7 @@ struct KX3App::SaveAreas : public Zizuz::PMemoryBase {
     // The fishing notebook's 48 records inside the application tables.
     static constexpr std::uint32_t kFishRecordsByte = 1032;
 
-    explicit SaveAreas(KX3App& app) : itemManager(app, itemArea) {}
+    explicit SaveAreas(KX3App& app) : itemManager(app, itemArea), rosterFacts(app) { teamRoster.attach(&rosterFacts); }
     SaveAreas(const SaveAreas&) = delete;
     SaveAreas& operator=(const SaveAreas&) = delete;
 
@@ -92,7 +93,21 @@ struct KX3App::SaveAreas : public Zizuz::PMemoryBase {
     LinkDataMgr linkData;
     LikeLvMgr likeLv;
     MonsDataInfoManager monsInfo;
-    TeamSlotTable teamSlots;
+    // What the team roster reads of the application.
+    class RosterFacts final : public TeamRosterFacts {
+    public:
+        explicit RosterFacts(const KX3App& app) : m_app(app) {}
+        std::int32_t getWork(std::uint32_t n) const override { return m_app.getWork(n); }
+        std::int32_t findInTeam(std::uint32_t team, std::uint16_t character) const override;
+        bool isAvailable(std::uint16_t character, std::uint32_t team, bool includeParty,
+                         bool allowReserve) const override;
+        std::uint16_t getSortKey(std::uint16_t character) const override;
+
+    private:
+        const KX3App& m_app;
+    };
+    RosterFacts rosterFacts;
+    TeamRoster teamRoster;
     TeamListControl teamListControl;
     InfinityState infinity;
 };

@@ -331,12 +331,7 @@ void KX3App::buildSaveImage(std::int32_t) {
         putI32(at(image, SaveImage::kAffectionLevels, 4 * n), areas.likeLv.getValue(n));
     }
     std::memcpy(at(image, SaveImage::kNotebookStates), areas.notebookStates, sizeof areas.notebookStates);
-    for (std::uint32_t team = 0; team < TeamSlotTable::kTeams; ++team) {
-        for (std::uint32_t slot = 0; slot < TeamSlotTable::kSlots; ++slot) {
-            putU8(at(image, SaveImage::kTeamSlotTable, 56 * team + slot),
-                  static_cast<std::uint8_t>(areas.teamSlots.getValue(team, slot)));
-        }
-    }
+    areas.teamRoster.exportRanks(at(image, SaveImage::kTeamSlotTable), TeamRoster::kTeams, TeamRoster::kCharacters);
     areas.teamListControl.saveTeamPairBytes(at(image, SaveImage::kTeamPairs1), at(image, SaveImage::kTeamPairs2));
     m_missionTracker.copyOut(at(image, SaveImage::kMissionData));
     areas.infinity.writeSaveBlock(at(image, SaveImage::kInfinityBlock));

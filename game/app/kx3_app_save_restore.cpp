@@ -272,12 +272,7 @@ bool KX3App::restoreSaveData(std::int32_t phase) {
         m_systemSaveData.data()[2] = static_cast<std::uint8_t>(getWork(26));
         m_missionTracker.reportChange(MissionTableSet::kWorkChange, 26, getWork(26), getWork(26));
 
-        areas.teamSlots.reset();
-        for (std::uint32_t team = 0; team < TeamSlotTable::kTeams; ++team) {
-            for (std::uint32_t slot = 0; slot < TeamSlotTable::kSlots; ++slot) {
-                areas.teamSlots.setValue(team, slot, getU8(at(image, SaveImage::kTeamSlotTable, 56 * team + slot)));
-            }
-        }
+        areas.teamRoster.importRanks(at(image, SaveImage::kTeamSlotTable), TeamRoster::kTeams, TeamRoster::kCharacters);
         areas.teamListControl.setAllValues(0xFFFF);
         areas.teamListControl.clearIds();
         for (std::uint32_t n = 0; n < areas.infinity.getTeamIdCount(); ++n) {

@@ -26,6 +26,7 @@ MonsDataInfoManager* KX3App::getMonsDataInfoManager() const {
     return m_saveAreas != nullptr ? &m_saveAreas->monsInfo : nullptr;
 }
 InfinityState* KX3App::getInfinityState() const { return m_saveAreas != nullptr ? &m_saveAreas->infinity : nullptr; }
+TeamRoster* KX3App::getTeamRoster() const { return m_saveAreas != nullptr ? &m_saveAreas->teamRoster : nullptr; }
 
 std::int32_t KX3App::getPlaceId() const { return m_saveAreas != nullptr ? m_saveAreas->placeId : 0; }
 

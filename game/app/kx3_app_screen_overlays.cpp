@@ -1,12 +1,13 @@
 // The full-screen overlays the field frame draws at its fixed places: a fade
-// channel's quad and the letterbox bars, with the bars' and the event band's
-// show, hide and advance.
+// channel's quad, the scripts' screen tint and the letterbox bars, with the
+// bars' and the event band's show, hide and advance.
 #include <cmath>
 
 #include "engine/d3d11/render_target_d3d11.h"
 #include "framework/app/primitive_renderer.h"
 #include "game/app/field_scene.h"
 #include "game/app/kx3_app.h"
+#include "game/app/screen_tint.h"
 #include "game/battle/battle_proc.h"
 #include "game/draw/sprite_renderer.h"
 
@@ -32,21 +33,25 @@ void advanceBars(KX3App::BarPair& bars, float step) {
     }
 }
 
+// Alpha blending without depth on the renderer the 2D drawing records on.
+void setOverlayStates(Zizuz::PRendering::PRendererBase& fallback) {
+    Zizuz::PRendering::PRendererBase* target = FPrimitiveRenderer::getRenderer();
+    if (target == nullptr) {
+        target = &fallback;
+    }
+    (void)target->setAlphaTest(true, 7, 0.0f);
+    (void)target->setBlendMode(true, 6, 7);
+    (void)target->setDepthTest(false, 7);
+    (void)target->setCullMode(1);
+}
+
 }  // namespace
 
 void KX3App::drawFade(std::uint32_t channel) {
     if (channel >= kFadeChannelCount || m_fades.state[channel] == 0) {
         return;
     }
-    // The states go to the renderer the 2D drawing records on.
-    Zizuz::PRendering::PRendererBase* target = FPrimitiveRenderer::getRenderer();
-    if (target == nullptr) {
-        target = &renderer;
-    }
-    (void)target->setAlphaTest(true, 7, 0.0f);
-    (void)target->setBlendMode(true, 6, 7);
-    (void)target->setDepthTest(false, 7);
-    (void)target->setCullMode(1);
+    setOverlayStates(renderer);
     // Taken for its mark of a phase at its end.
     (void)getFadeLevel(channel, 0);
     const std::int32_t kind = m_fades.kind[channel];
@@ -71,6 +76,17 @@ void KX3App::drawFade(std::uint32_t channel) {
     }
     (void)drawTextureRect(texture, 0.0f, 0.0f, kScreenWidth, kScreenHeight, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, colour,
                           nullptr, nullptr, 0);
+}
+
+void drawScreenTint(KX3App& app) {
+    const Zizuz::Math::Vector4& tint = app.scriptScreen.tint.current;
+    if (!(tint.getW() > 0.0f)) {
+        return;
+    }
+    setOverlayStates(app.renderer);
+    const float colour[4] = {tint.getX(), tint.getY(), tint.getZ(), std::fmin(tint.getW(), 1.0f)};
+    (void)drawTextureRect(app.getSystemTexture(kWhiteImage), 0.0f, 0.0f, kScreenWidth, kScreenHeight, 0.0f, 0.0f, 1.0f,
+                          1.0f, 0.0f, colour, nullptr, nullptr, 0);
 }
 
 void KX3App::showLetterbox(float time) {

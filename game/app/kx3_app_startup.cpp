@@ -15,6 +15,7 @@
 #include "framework/core/text_helpers.h"
 #include "framework/app/service_bases.h"
 #include "framework/sound/sound_base.h"
+#include "game/camp/team_roster.h"
 #include "game/missions/mission_table_reader.h"
 #include "game/draw/generic_shader.h"
 #include "framework/app/primitive_renderer.h"
@@ -23,6 +24,7 @@
 #include "game/app/script_machine.h"
 #include "game/tables/sound_tables.h"
 #include "game/app/kx3_app.h"
+#include "game/camp/team_roster.h"
 #include "game/app/active_voice_manager.h"
 #include "platform/os/process.h"
 #include "platform/store/store.h"
@@ -162,6 +164,9 @@ int KX3App::setupGameData() {
     m_effectMgr.setAssetLoader(m_assetLoader);
 
     m_tables.create();
+    if (TeamRoster* roster = getTeamRoster(); roster != nullptr) {
+        roster->initialise();
+    }
     m_activeVoice->init(this);
     createScreenGradientMesh();
     portraits.init();
@@ -240,6 +245,9 @@ int KX3App::loadSystemEffects() {
 
 Zizuz::PResult KX3App::exitApplication() {
     m_nowLoading.stop();
+    if (TeamRoster* roster = getTeamRoster(); roster != nullptr) {
+        roster->release();
+    }
     if (&getObjectWorld() == &::getObjectWorld()) {
         setObjectWorld(nullptr);
     }

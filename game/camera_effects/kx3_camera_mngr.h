@@ -127,6 +127,7 @@ public:
     // position, else the height value - 0.2; 1.5 without a player.
     float setEyeHeight(const CameraPlayer* player);
     float getEyeHeight() const { return m_eyeHeight; }
+    void setEyeHeightValue(float height) { m_eyeHeight = height; }
     void attachObject(ObjectBase* object) { m_attachedObject = object; }
     // Not read by the camera; kept for the field.
     void setDistanceFactor(float factor) { m_spareFactor = factor; }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "game/camp/active_act_menu.h"
+
 class UIItem_ActiveMenu {
 public:
     void fadeIn(float time, std::uint32_t parts) {
@@ -29,6 +31,12 @@ public:
     std::uint32_t getRefreshCount() const { return m_refreshes; }
     std::uint32_t getForgetCount() const { return m_forgets; }
     std::uint16_t getLastForgotten() const { return m_lastForgotten; }
+    // The quick action menu under pad action 6; while it is open the field
+    // keeps its own menu buttons to itself.
+    UIItem_ActiveActMenu& getActMenu() { return m_actMenu; }
+    const UIItem_ActiveActMenu& getActMenu() const { return m_actMenu; }
+    bool isBusy() const { return m_actMenu.isOpen(); }
+    void update(float dt) { m_actMenu.update(dt); }
 
 private:
     std::uint32_t m_shownParts = 0;
@@ -37,4 +45,5 @@ private:
     std::uint32_t m_refreshes = 0;
     std::uint32_t m_forgets = 0;
     std::uint16_t m_lastForgotten = 0xFFFF;
+    UIItem_ActiveActMenu m_actMenu;
 };

@@ -10,6 +10,7 @@
 #include "engine/core/memory_base.h"
 
 class CharWork;
+class FieldMenuHost;
 
 class FieldMenuBase : public Zizuz::PMemoryBase {
 public:
@@ -231,6 +232,12 @@ public:
         }
         m_stored = true;
     }
+    // The field's team setting, from its button: 0 while it already runs or
+    // scenario flag 936 bars it; else its hook starts on the event thread
+    // and 1 is returned.
+    std::int32_t openFieldTeamSetting(FieldMenuHost& host);
+    // Stepped while the setting runs; it is over once its hook has ended.
+    void update(bool hookRuns);
     // 1 while the field team setting runs.
     std::int32_t m_state = 0;
     bool m_stored = false;

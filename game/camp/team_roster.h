@@ -1,139 +1,88 @@
-// The roster of the 15 party teams as the team screens and the scene scripts
-// change it: a team emptied, one team's members copied over another's,
-// members added and removed under the membership check, a team's saved copy
-// taken and restored, and the roster put right. The team screens come with
-// the camp menus; the lists and their saved copies are the application's.
+// The order in which each of the 15 teams shows and offers its available
+// characters: an ordered roster of up to 56 characters per team with its
+// member set, rebuilt when the team's candidates change. Newcomers rank
+// first; the rest keep the order they were given. The roster reads the game
+// through the facts the application attaches; its ranks go into the save.
 #pragma once
 
 #include <cstdint>
 
-#include "game/app/kx3_app.h"
+#include "engine/core/memory_base.h"
 
-namespace TeamRoster {
+// What the roster reads of the game.
+class TeamRosterFacts {
+public:
+    virtual ~TeamRosterFacts() = default;
+    virtual std::int32_t getWork(std::uint32_t n) const = 0;
+    // The character's place in the team's list; -1 when it is not there.
+    virtual std::int32_t findInTeam(std::uint32_t team, std::uint16_t character) const = 0;
+    // Whether the camp rules count the character available for the team.
+    virtual bool isAvailable(std::uint16_t character, std::uint32_t team, bool includeParty,
+                             bool allowReserve) const = 0;
+    // The character table's sort value; 0xFFFF when it has none.
+    virtual std::uint16_t getSortKey(std::uint16_t character) const = 0;
+};
 
-// Teams above 14 are ignored.
-inline void clearTeam(KX3App& app, std::uint32_t team) {
-    if (team < KX3App::kTeamCount) {
-        app.setTeamList(team, CharacterList{});
-    }
-}
+class TeamRoster : public Zizuz::PMemoryBase {
+public:
+    static constexpr std::uint32_t kTeams = 15;
+    static constexpr std::uint32_t kCharacters = 56;
+    static constexpr std::uint16_t kNone = 0xFFFF;
+    static constexpr std::uint32_t kCurrentTeamWork = 39;
+    static constexpr std::uint32_t kFrontLimitWork = 41;
+    // Ranked characters stand at 32 + their place; 1 marks a newcomer.
+    static constexpr std::int32_t kRankBase = 32;
+    static constexpr std::int32_t kNewcomer = 1;
 
-inline void copyTeam(KX3App& app, std::uint32_t destination, std::uint32_t source) {
-    if (destination < KX3App::kTeamCount && source < KX3App::kTeamCount) {
-        const CharacterList copy = app.getTeamList(source);
-        app.setTeamList(destination, copy);
-    }
-}
+    struct Entry {
+        std::int32_t characterId = kNone;
+        std::int32_t rank = 0;
+    };
 
-// ---- Members ----
-// A team holds two member slots; the scenario uses the first work 123
-// (0-2) of them.
-constexpr std::uint32_t kSlotWork = 123;
-constexpr std::uint32_t kMemberSlots = 2;
-constexpr std::uint32_t kExcludedFlag = 0x1000000;
-// The results of the membership check.
-constexpr std::int32_t kAccepted = 0;
-constexpr std::int32_t kBadTeam = 2;
-constexpr std::int32_t kNotAllowed = 4;
-constexpr std::int32_t kInGroup = 5;
+    TeamRoster() { clearAll(); }
+    // The facts stay the caller's; null reads nothing (no candidates, no keys).
+    void attach(const TeamRosterFacts* facts) { m_facts = facts; }
 
-inline std::uint32_t slotsInUse(const KX3App& app) {
-    const std::int32_t slots = app.getWork(kSlotWork);
-    return slots < 0 ? 0 : (slots > static_cast<std::int32_t>(kMemberSlots) ? kMemberSlots : static_cast<std::uint32_t>(slots));
-}
+    void initialise();
+    void release() { m_initialised = 0; }
+    bool isInitialised() const { return m_initialised != 0; }
+    void resetAll();
+    // A team above 14 (or negative) stands for the current team, work 39;
+    // when that is no team either, the operation does nothing.
+    void resetTeam(std::int32_t team);
+    void copyTeam(std::int32_t destination, std::int32_t source);
+    // Mode nonzero: the team's characters beyond its front line and the
+    // available ones outside it; mode 0: every available character.
+    // Without force nothing changes while the candidates stay the same.
+    void refreshTeam(std::int32_t team, bool force, std::int32_t mode);
+    void setTeamMembers(const std::uint16_t* ids, std::uint32_t count, std::int32_t team);
+    void swapMembers(std::uint16_t a, std::uint16_t b, std::int32_t team);
+    // kNone beyond the team's count.
+    std::uint16_t getMember(std::uint32_t position, std::int32_t team) const;
+    std::uint32_t getCount(std::int32_t team) const;
+    std::int32_t getRank(std::int32_t team, std::uint16_t character) const;
+    std::uint64_t getMemberBits(std::int32_t team) const;
 
-// Teams 9, 10 and 11 are one group; every other team is a group of its own.
-inline bool sameGroup(std::uint32_t a, std::uint32_t b) {
-    const bool aJoint = a >= 9 && a <= 11;
-    const bool bJoint = b >= 9 && b <= 11;
-    return a == b || (aJoint && bJoint);
-}
+    // width bytes for each of teams teams, one per character.
+    void exportRanks(std::uint8_t* bytes, std::uint32_t teams, std::uint32_t width) const;
+    void importRanks(const std::uint8_t* bytes, std::uint32_t teams, std::uint32_t width);
 
-inline std::int32_t checkMember(const KX3App& app, std::uint16_t character, std::uint32_t team) {
-    if (team >= KX3App::kTeamCount) {
-        return kBadTeam;
-    }
-    if (character >= 64 || app.check_menu_chr_flag(character, kExcludedFlag, -1)) {
-        return kNotAllowed;
-    }
-    for (std::uint32_t other = 0; other < KX3App::kTeamCount; ++other) {
-        if (sameGroup(team, other) && app.getTeamList(other).contains(character)) {
-            return kInGroup;
-        }
-    }
-    return kAccepted;
-}
+private:
+    // The team an argument stands for; -1 for none.
+    std::int32_t resolveTeam(std::int32_t team) const;
+    // Candidates by id; their bits.
+    std::uint64_t collectCandidates(std::uint32_t team, std::int32_t mode, bool candidate[kCharacters]) const;
+    // Fill, sort, renumber; the member bits from the candidates.
+    void rankTeam(std::uint32_t team, const bool candidate[kCharacters]);
+    void sortAndRenumber(std::uint32_t team);
+    bool comesFirst(const bool listed[kCharacters], const Entry& a, const Entry& b) const;
+    void clearAll();
 
-// The first empty slot in use takes the character; false when refused.
-inline bool addMember(KX3App& app, std::uint16_t character, std::uint32_t team) {
-    if (checkMember(app, character, team) != kAccepted) {
-        return false;
-    }
-    CharacterList list = app.getTeamList(team);
-    if (list.m_count >= slotsInUse(app) || !list.add(character)) {
-        return false;
-    }
-    app.setTeamList(team, list);
-    return true;
-}
-
-inline void removeMember(KX3App& app, std::uint16_t character, std::uint32_t team) {
-    if (team >= KX3App::kTeamCount) {
-        return;
-    }
-    CharacterList list = app.getTeamList(team);
-    while (list.remove(character)) {
-    }
-    app.setTeamList(team, list);
-}
-
-inline void saveTeam(KX3App& app, std::uint32_t team) {
-    if (team < KX3App::kTeamCount) {
-        app.setSavedTeamList(team, app.getTeamList(team));
-    }
-}
-
-// The team emptied, then refilled from source's saved copy (its own for
-// a source beyond the teams), slot by slot, with members that pass.
-inline void restoreTeam(KX3App& app, std::uint32_t team, std::uint32_t source) {
-    if (team >= KX3App::kTeamCount) {
-        return;
-    }
-    const CharacterList saved = app.getSavedTeamList(source < KX3App::kTeamCount ? source : team);
-    clearTeam(app, team);
-    const std::uint32_t slots = slotsInUse(app);
-    for (std::uint32_t n = 0; n < saved.m_count && n < slots; ++n) {
-        (void)addMember(app, saved.m_ids[n], team);
-    }
-}
-
-// Members that fail the check or stand twice within a team group; with fix
-// they are removed (of two, the later one stays). 0 when none was found,
-// else the first such result.
-inline std::int32_t validate(KX3App& app, bool fix) {
-    std::int32_t found = kAccepted;
-    for (std::uint32_t team = 0; team < KX3App::kTeamCount; ++team) {
-        const CharacterList members = app.getTeamList(team);
-        CharacterList kept;
-        for (std::uint32_t n = 0; n < members.m_count; ++n) {
-            const std::uint16_t id = members.m_ids[n];
-            std::int32_t result = id >= 64 || app.check_menu_chr_flag(id, kExcludedFlag, -1) ? kNotAllowed : kAccepted;
-            for (std::uint32_t other = 0; result == kAccepted && other < KX3App::kTeamCount; ++other) {
-                const bool twice = other == team ? kept.contains(id) : app.getTeamList(other).contains(id);
-                result = sameGroup(team, other) && twice ? kInGroup : kAccepted;
-            }
-            if (result != kAccepted && found == kAccepted) {
-                found = result;
-            }
-            if (result == kAccepted || !fix) {
-                (void)kept.add(id);
-            }
-        }
-        if (fix) {
-            app.setTeamList(team, kept);
-        }
-    }
-    return found;
-}
-
-}  // namespace TeamRoster
+    const TeamRosterFacts* m_facts = nullptr;
+    std::int32_t m_initialised = 0;
+    std::int32_t m_rank[kTeams][kCharacters];
+    Entry m_order[kTeams][kCharacters];
+    std::int32_t m_count[kTeams];
+    std::uint64_t m_memberBits[kTeams];
+    std::int32_t m_sortKey[kCharacters];
+};

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-void TeamSlotTable::reset() { std::memset(m_values, 0, sizeof m_values); }
-
 void TeamListControl::setAllValues(std::uint16_t value) {
     for (std::uint16_t& slot : m_values) {
         slot = value;

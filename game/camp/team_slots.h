@@ -1,33 +1,12 @@
-// The camp menus' team slot object (56 values for each of the 15 teams) and
-// team list control object (values by index, of which the team pairs use
-// 6 + 2t + k and 36 + 2t + k, and the id list the Infinity state refills).
-// The team screens that give the values their meaning come with the camp
-// menus; a save keeps them as bytes.
+// The camp menus' team list control object (values by index, of which the
+// team pairs use 6 + 2t + k and 36 + 2t + k, and the id list the Infinity
+// state refills). The team screens that give the values their meaning come
+// with the camp menus; a save keeps them as bytes.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/core/memory_base.h"
-
-class TeamSlotTable : public Zizuz::PMemoryBase {
-public:
-    static constexpr std::uint32_t kTeams = 15;
-    static constexpr std::uint32_t kSlots = 56;
-
-    TeamSlotTable() { reset(); }
-    void reset();
-    std::uint32_t getValue(std::uint32_t team, std::uint32_t slot) const {
-        return team < kTeams && slot < kSlots ? m_values[team][slot] : 0;
-    }
-    void setValue(std::uint32_t team, std::uint32_t slot, std::uint32_t value) {
-        if (team < kTeams && slot < kSlots) {
-            m_values[team][slot] = value;
-        }
-    }
-
-private:
-    std::uint32_t m_values[kTeams][kSlots];
-};
 
 class TeamListControl : public Zizuz::PMemoryBase {
 public:

@@ -108,8 +108,10 @@ void CharWork::updateController() {
         return;
     }
     m_model->setRenderFlag1((m_stateBits & kFlagInstanceSwitch) != 0);
+    // With the real shadows off the blob stands in: the model casts none.
     const bool shadow = (m_stateBits & kFlagShadowOn) != 0 && (m_stateBits & kFlagShadowOff) == 0 &&
-                        m_position.getY() <= getObjectWorld().getShadowHeightLimit() && m_shadowHidden == 0;
+                        m_position.getY() <= getObjectWorld().getShadowHeightLimit() && m_shadowHidden == 0 &&
+                        !getCharWorld().areRealShadowsOff();
     m_model->setShadowCasting(shadow);
     m_controllerUpdated = 1;
 }

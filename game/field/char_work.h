@@ -87,6 +87,9 @@ public:
     static constexpr std::uint32_t kFlagForceFootprints = 0x20000;
     static constexpr std::uint32_t kFlagRememberAni = 0x100000;
     static constexpr std::uint32_t kFlagWantsFaceCharacter = 0x40000000;
+    // The second flag word's defeated bit: a monster at rest until the player
+    // walks far enough away.
+    static constexpr std::uint32_t kFlags2Defeated = 0x2;
     // Only these bits reach attached children that inherit flags.
     static constexpr std::uint32_t kInheritedFlags = kFlagInactive | kFlagHidden;
 

@@ -1,6 +1,7 @@
 // Small angle and flag helpers of the player's steps.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace FieldAngles {
@@ -17,6 +18,12 @@ inline float wrapPi(float a) {
         a += 2.0f * kPi;
     }
     return a;
+}
+
+// Into 0 to 2 pi.
+inline float wrapTwoPi(float a) {
+    a = std::fmod(a, 2.0f * kPi);
+    return a < 0.0f ? a + 2.0f * kPi : a;
 }
 
 // Whether the application (null: none) has the state flag bit set.

@@ -246,9 +246,11 @@ void FieldMap::updateFieldAttackInput() {
     if (action != -1 && (action < kFreeControl || action > kAttackEnd)) {
         return;
     }
-    if (app->isPadAction(7, 1, false)) {
+    // The HUD's quick menu takes the face buttons while it is open.
+    const bool quickMenuOpen = m_actionMenu.isBusy();
+    if (!quickMenuOpen && app->isPadAction(7, 1, false)) {
         control.m_attackRequest = 2;
-    } else if (app->checkAction(1000, 1)) {
+    } else if (!quickMenuOpen && app->checkAction(1000, 1)) {
         control.m_attackRequest = 1;
     }
     if (control.m_attackRequest == 0) {

@@ -2,7 +2,7 @@
 // image of the field (FieldMap::prepareBattle); entry takes the scene
 // script's values and the characters back from it, puts the
 // player where the battle found it with the leader and, in one-person play,
-// the party it began with, turns the camera back, and marks the monsters
+// the party it began with, and marks the monsters
 // that fought: beaten ones stay hidden until the player has gone far from
 // them, and a victory grants the rewards the battle left in the work values.
 #include <cmath>
@@ -23,7 +23,7 @@ namespace {
 using Zizuz::Math::Vector3;
 
 constexpr std::uint16_t kNoId = 0xFFFF;
-constexpr std::uint32_t kDefeated = 0x2;
+constexpr std::uint32_t kDefeated = CharWork::kFlags2Defeated;
 // A wanted monster (0x40000000) and the other kind that a lost battle puts
 // back home instead of beating.
 constexpr std::uint32_t kSentHome = 0x48000000;
@@ -34,9 +34,6 @@ constexpr std::uint16_t kNoItem = 9999;
 constexpr std::uint16_t kOnePersonFlag = 787;
 // The reseeding of the Infinity run's lottery streams after its reward.
 constexpr std::int32_t kLotteryStreams = 1;
-// Looking along the player's turn, a little to its side.
-constexpr float kWantedRecordView = 2.984513f;
-constexpr float kTwoPi = 6.2831853f;
 
 bool onePersonSnapshot(const KX3App& app) {
     return app.getPartySnapshot().m_count != 0 && app.checkFlag(kOnePersonFlag);
@@ -201,21 +198,6 @@ void FieldMap::placePlayerAtWantedRecord(const CharWork& monster) {
         m_placedAtWantedRecord = 1;
         return;
     }
-}
-
-void FieldMap::turnCameraAfterBattle() {
-    if (m_returningFromBattle == 0 || app == nullptr || isBattleRunning()) {
-        return;
-    }
-    const CharWork* player = getPlayerChara();
-    float yaw = m_placedAtWantedRecord != 0 && player != nullptr ? player->getRotation().getY() + kWantedRecordView
-                                                                 : app->getSavedCameraAngle();
-    yaw = std::fmod(yaw, kTwoPi);
-    if (yaw < 0.0f) {
-        yaw += kTwoPi;
-    }
-    const Vector3 angles = cameraMngr.getTargetAngles();
-    cameraMngr.setAngles(Vector3(angles.getX(), yaw, angles.getZ()), 0.0f, 0, 0);
 }
 
 void FieldMap::clearBattleReturnSpot() {

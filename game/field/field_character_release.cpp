@@ -233,3 +233,22 @@ bool FieldMap::restartMapAtPlayer() {
     return app->requestMapChange(map, entry, 0, true, false);
 }
 
+
+void FieldMap::detachCharaAttachments() {
+    for (std::uint32_t n = 0; n < getCharacterCount(); ++n) {
+        const CharWork* character = getCharacter(n);
+        if (character == nullptr) {
+            continue;
+        }
+        for (std::uint32_t k = 0; k < character->getAttachmentCount(); ++k) {
+            if (ObjectBase* child = character->getAttachedChild(k)) {
+                child->removeFromWorld();
+            }
+        }
+    }
+}
+
+void FieldMap::releaseMapObjectNode(ObjectBase& object) {
+    object.removeFromWorld();
+    object.release();
+}

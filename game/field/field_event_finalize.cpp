@@ -93,6 +93,8 @@ void resetCharacter(FieldMap& field, CharWork& c) {
     if (!c.hasFlags(kEventCharacter)) {
         return;
     }
+    // The tint the event laid over it is off (a strength of 0).
+    c.setOutlineColorOverride(Vector4(0.5f, 0.5f, 0.5f, 0.0f));
     c.closePopup(255, true);
     if (c.m_subCharacter != nullptr) {
         c.m_subCharacter->closePopup(255, true);

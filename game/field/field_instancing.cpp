@@ -90,6 +90,15 @@ const Zizuz::PArray<PMeshInstance*>* variantMeshes(const ObjectBase& object, std
     return &model->getInstanceList(model->m_lodEntries.count() != 0 ? variant : -1);
 }
 
+bool contains(const Zizuz::PArray<PMeshInstance*>& meshes, const PMeshInstance* mesh) {
+    for (const PMeshInstance* entry : meshes) {
+        if (entry == mesh) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Stands in for the last job in the wait: a job gives its ring block back
 // when it ends, so only its batch number may be kept.
 class BatchMarker : public Zizuz::PThreadPoolJob {
@@ -255,9 +264,14 @@ void FieldMap::collectInstanceMeshes() {
                 continue;
             }
             const FDaeController& model = *object.getModel();
+            // A cross-fading object is in its partner variant's group too;
+            // meshes both variants share are culled once, else two culling
+            // jobs would write one record's flags at the same time.
+            const Zizuz::PArray<PMeshInstance*>* own =
+                group.variant != model.m_currentLod ? variantMeshes(object, model.m_currentLod) : nullptr;
             for (PMeshInstance* mesh : *meshes) {
                 PMeshInstanceBounds* bounds = mesh != nullptr ? mesh->getBounds() : nullptr;
-                if (bounds == nullptr) {
+                if (bounds == nullptr || (own != nullptr && contains(*own, mesh))) {
                     continue;
                 }
                 (void)in.instanceMeshes.pushBack(bounds);

@@ -273,6 +273,10 @@ public:
     // step (each script links the next of its chain); null when empty.
     UIScript* m_uiScriptChain0 = nullptr;
     UIScript* m_uiScriptChain = nullptr;
+    // Takes the script out of chain 1 (m_uiScriptChain) or chain 0 and
+    // clears its own link; other chains, and a script not in the chain,
+    // change nothing.
+    void unlinkUiScript(UIScript* script, std::int32_t chain);
     // The holder of 3D UI items the widget library makes with the field;
     // null until the library installs its maker.
     FieldModelWidgets* getModelWidgets() const { return m_modelWidgets; }
@@ -349,6 +353,23 @@ public:
     float m_entryFacing = 0.0f;
     float m_entryAngle = -1.0f;
     std::int32_t m_placeId = 0;
+    // The team whose record an entry takes back (field_entry_team.cpp): the
+    // team work 40 names, whether flag 840 asked for its record on its own
+    // map, and whether the record applies (a team change or that request).
+    struct TeamEntry {
+        std::int32_t team = -1;
+        std::uint8_t restore = 0;
+        std::uint8_t applies = 0;
+    };
+    TeamEntry m_teamEntry;
+    void readTeamEntry();
+    // The record's script variables and first 256 scenario flags, once the
+    // map script is loaded.
+    void restoreTeamScene();
+    // The record's characters where they stood, with their flag words.
+    void restoreTeamCharacters();
+    // Flag 840 goes once its record has been taken back.
+    void endTeamEntry();
     // The encounter sets a battle is fought from; the first names its map.
     struct EncounterSet {
         // The battle set's header as it was copied (its bytes 42-43 zero).
@@ -622,6 +643,9 @@ public:
     void loadMapScript();
     // "PreInit" in the map script, then "FC_updateInfinity" in the Infinity script.
     void runPreInit();
+    // "Reinit" in the map script and the Infinity re-step: entry's second
+    // half, also when a mini-game gives the field back.
+    void runReinit();
     // The dedicated threads' starters (restart, reset-move): "btlcom.dat"
     // on its thread for the character, "btlsys.dat" on the transition
     // thread, "btlwin.dat" on its thread, "infsys.dat" on the last field
@@ -737,9 +761,10 @@ public:
     void settleBattleParticipants();
     // A wanted monster sent home: the player at its record's point.
     void placePlayerAtWantedRecord(const CharWork& monster);
-    // The camera turned as the battle found it, or, with the player at a
-    // wanted monster's point, to look along the player's turn.
-    void turnCameraAfterBattle();
+    // The entry's camera turn: a team record's saved angle, the player's
+    // turn at a wanted monster's point, the angle a load or a battle's
+    // start saved, the entry box's, or behind the player (field_entry_camera.cpp).
+    void turnCameraOnEntry();
     // Put back at a wanted monster's point, the player's spot is cleared of
     // the horses and bikes standing on it.
     void clearBattleReturnSpot();
@@ -1530,7 +1555,26 @@ private:
     void installObjectWorld();
     void removeObjectWorld();
     // The menu the player's input opens this frame; true when one opened.
-    bool openMenuFromInput();
+    bool openMenuFromInput(float dt);
+    // Pad action 0's screens: the horse menu, the fishing help, the open
+    // fast-travel screen's confirm; true when one took the press.
+    bool confirmFromInput();
+public:
+    // The HUD's quick menu under pad action 6 (field_menu_link.cpp): true
+    // when one of its entries ran.
+    bool handleActMenuInput(float dt);
+    // Pad action 15's team setting: 1 when it started.
+    std::int32_t openFieldTeamSetting();
+    // The backlog window holds the player's input while it is open.
+    bool backlogTakesInput() const;
+    // The communication event is over: the hint overlay goes to the given
+    // state over the given time and the scene is let go.
+    void finishCommuEvent(bool hintOverlay, float fadeTime);
+    // The engine nodes of the characters' attached objects leave the world.
+    void detachCharaAttachments();
+    // A map object's node leaves the world and the object is released.
+    void releaseMapObjectNode(ObjectBase& object);
+private:
 
     SimpleParticleManager m_worldParticles;
     SimpleParticleManager m_screenParticles;

@@ -6,6 +6,7 @@
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
+#include "game/field/field_ui_script_chain.h"
 #include "game/infinity/infinity_state.h"
 
 void FieldMap::runHook(KX3Script& script, const char* name, std::uint16_t chrId) {
@@ -77,3 +78,23 @@ void FieldMap::runPreInit() {
 }
 
 void FieldMap::runInfinityStep() { noteStep("infinityStep"); }
+
+void FieldMap::runReinit() {
+    runHook(m_scripts[kMapScript], "Reinit");
+    runInfinityStep();
+}
+
+void FieldMap::unlinkUiScript(UIScript* script, std::int32_t chain) {
+    UIScript** head = chain == 1 ? &m_uiScriptChain : chain == 0 ? &m_uiScriptChain0 : nullptr;
+    const UiScriptChainLink link = getUiScriptChainLink();
+    if (head == nullptr || script == nullptr || link == nullptr) {
+        return;
+    }
+    for (UIScript** at = head; *at != nullptr; at = link(*at)) {
+        if (*at == script) {
+            *at = *link(script);
+            *link(script) = nullptr;
+            return;
+        }
+    }
+}

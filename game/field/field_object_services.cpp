@@ -2,6 +2,7 @@
 // the pick-up burst at a character's node.
 #include <cstring>
 
+#include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/objects/simple_particles.h"
@@ -83,4 +84,11 @@ void FieldMap::endCommuEvent() {
         delete m_commuEvent;
         m_commuEvent = nullptr;
     }
+}
+
+void FieldMap::finishCommuEvent(bool hintOverlay, float fadeTime) {
+    if (app != nullptr) {
+        app->setHintOverlay(hintOverlay, fadeTime);
+    }
+    endCommuEvent();
 }

@@ -13,6 +13,7 @@
 #include "game/field/field_map.h"
 #include "game/field/field_state_flags.h"
 #include "game/missions/field_windows.h"
+#include "game/missions/map_jump.h"
 
 using Zizuz::Math::Vector3;
 using FieldAngles::kDegrees;
@@ -85,6 +86,13 @@ bool openHorseMenuAtTalkTarget(FieldMap& field, KX3App& app) {
     }
     horses->open(vehicle->isBike() ? 1u : 0u);
     return true;
+}
+
+// The yes/no the player has just answered is still fading out: the press
+// that answered it is not the field's.
+bool isChoiceDecided(const KX3App& app) {
+    return app.dialogKind == KX3App::kDialogQuestion && (app.choiceMenu.m_flags & Window::kClosing) != 0 &&
+           app.choiceMenu.getResult() != ListMenu::kNoResult;
 }
 
 }  // namespace
@@ -171,7 +179,7 @@ void FieldMap::updatePlayerControl(float dt) {
         return;
     }
     const KX3App::FadeChannels& fades = app->getFadeChannels();
-    if (fades.state[0] == 1) {
+    if (fades.state[0] == 1 || isChoiceDecided(*app)) {
         return;
     }
     const bool fadeIdle = fades.state[0] == 0;
@@ -187,12 +195,15 @@ void FieldMap::updatePlayerControl(float dt) {
     if (eventRunning && !overlay) {
         return;
     }
-    if (fadeIdle && openMenuFromInput()) {
+    if (fadeIdle && openMenuFromInput(dt)) {
         return;
     }
     m_playerControl.m_runMarker = 0;
     if (m_playerControl.m_ridingState != 0) {
-        if (app->checkAction(1001, 1) && m_menuCloseDelay <= 0.0f) {
+        CharWork* engaged = m_engagedMonster != 0xFFFF ? findChara(m_engagedMonster) : nullptr;
+        if (!m_actionMenu.isBusy() && engaged != nullptr && app->checkAction(1000, 1)) {
+            (void)startFieldBattle(getEncounterKind(0, engaged, false), engaged);
+        } else if (app->checkAction(1001, 1) && m_menuCloseDelay <= 0.0f) {
             if (!stateFlag(app, 19) && m_engagedMonster == 0xFFFF) {
                 (void)requestDismount(false);
             } else {
@@ -212,7 +223,7 @@ void FieldMap::updatePlayerControl(float dt) {
         return;
     }
     if (const LookPoint* point = getLookPoint(m_lookPointTarget);
-        (point != nullptr || m_talkTargetId != 0xFFFF) && m_buttonPopup.isOpen()) {
+        (point != nullptr || m_talkTargetId != 0xFFFF) && m_buttonPopup.isOpen() && !m_actionMenu.isBusy()) {
         const bool second = app->checkAction(1001, 1);
         const bool first = !second && app->checkAction(1000, 1);
         if (first && talkToTalkTarget(*this)) {
@@ -253,15 +264,19 @@ bool FieldMap::switchLeaderFromInput(float dt, bool overlay) {
     return true;
 }
 
-bool FieldMap::openMenuFromInput() {
+bool FieldMap::openMenuFromInput(float dt) {
     // The first input of the chain opens its screen; a refused screen lets
-    // the step go on without looking at the inputs after it.
+    // the step go on without looking at the screens after it. While the
+    // HUD's quick menu is open its own buttons keep the camp menu shut.
+    const bool quickMenuOpen = m_actionMenu.isBusy();
     bool given = true;
     bool accepted = false;
-    if (app->isPadAction(3, 1, false)) {
+    if (!quickMenuOpen && app->isPadAction(3, 1, false)) {
         accepted = openCampMenu(0, 0);
     } else if (app->isPadAction(13, 1, false)) {
         accepted = openRouteMenu();
+    } else if (app->isPadAction(15, 1, false)) {
+        accepted = openFieldTeamSetting() == 1;
     } else if (app->checkAction(6, 1)) {
         accepted = openNoteMenu(-1);
     } else if (app->isPadAction(9, 1, false)) {
@@ -269,14 +284,25 @@ bool FieldMap::openMenuFromInput() {
     } else {
         given = false;
     }
-    if (given) {
-        if (accepted) {
-            stopPlayerMotion(false);
-        }
-        return accepted;
+    if (accepted) {
+        stopPlayerMotion(false);
+        return true;
     }
+    if (!given && !quickMenuOpen && confirmFromInput()) {
+        return true;
+    }
+    if (backlogTakesInput()) {
+        return true;
+    }
+    const bool quickMenuInput = app->isPadAction(UIItem_ActiveActMenu::kHoldAction, 1, false) ||
+                                (quickMenuOpen && app->isPadAction(UIItem_ActiveActMenu::kHoldAction, 0, false));
+    return quickMenuInput && handleActMenuInput(dt);
+}
+
+bool FieldMap::confirmFromInput() {
     // Pad action 0 (a press is taken by the first test that sees it): the
-    // horse menu at a vehicle, else the fishing spot's help.
+    // horse menu at a vehicle, else the fishing spot's help, else the open
+    // fast-travel screen's confirm.
     if (openHorseMenuAtTalkTarget(*this, *app)) {
         stopPlayerMotion(false);
         return true;
@@ -284,6 +310,11 @@ bool FieldMap::openMenuFromInput() {
     if (const LookPoint* point = getLookPoint(m_lookPointTarget);
         point != nullptr && point->type == 7 && m_buttonPopup.isOpen() && app->isPadAction(0, 1, false)) {
         return startLookPointFunction(*point, "LP_fishingHelp", false);
+    }
+    MapJump* travel = m_heap.mapJump;
+    if (travel != nullptr && travel->getScreenState() != 0 && app->isPadAction(0, 1, false)) {
+        travel->confirm();
+        return true;
     }
     return false;
 }

@@ -6,6 +6,7 @@
 #include "engine/rendering/scene_render_pass_type.h"
 #include "game/app/active_voice_manager.h"
 #include "game/app/kx3_app.h"
+#include "game/app/screen_tint.h"
 #include "game/battle/battle_proc.h"
 #include "game/draw/field_drawables/chara_clone_slots.h"
 #include "game/draw/popups/popup_overlay_state.h"
@@ -83,6 +84,7 @@ void FieldMap::drawUiScriptLayer() {
     app->drawFade(3);
     (void)app->renderer.setBlendMode(true, kBlendSourceAlpha, kBlendInverseSourceAlpha);
     noteStep("calendar");
+    m_calendar.render();
 }
 
 void FieldMap::drawPopupWindowLayer() {
@@ -119,6 +121,7 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
         noteStep("___Minimap");
     }
     noteStep("preUiRenders");
+    m_calendar.render3D();
     m_render.particles2Drawn = 0;
     m_screenParticles.fillInstances();
     // 4: the main target over the back buffer's depth.
@@ -159,6 +162,7 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     drawParticles2Once();
     // 14, 15: the field's message window and menus are the first
     // window-family manager's layer 0.
+    drawScreenTint(*app);
     noteStep("fade:0");
     app->drawFade(0);
     app->drawLetterbox();

@@ -6,6 +6,7 @@
 #include "game/camp/field_menus.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
+#include "game/minigame/minigame_camera.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ float FieldMap::updateCamera(float cameraTime) {
     noteStep("updateCamera");
     const Zizuz::Math::Vector3 eye = cameraMngr.getEye();
     const Zizuz::Math::Vector3 target = cameraMngr.getLiveTarget();
-    if (isMenuOpen(kCameraScreens)) {
+    if (isMenuOpen(kCameraScreens) || (app != nullptr && minigameOwnsCamera(app->getMinigameManager()))) {
         cameraMngr.updateViewMatrix(true, true);
         return 0.0f;
     }

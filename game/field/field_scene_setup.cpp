@@ -9,6 +9,7 @@
 #include "game/field/ops_values.h"
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
+#include "game/field/field_angles.h"
 #include "game/field/field_map.h"
 #include "game/field/field_map_tables.h"
 #include "game/field/field_script_world.h"
@@ -43,13 +44,6 @@ constexpr SystemScriptFile kSystemScripts[] = {
 constexpr std::uint16_t kFlagsResetOnMapChange[] = {772, 773, 1069, 1070, 1264, 1265, 1266, 1269,
                                                     1268, 786,  1027, 797,  1031, 775,  827,  941};
 
-constexpr float kPi = 3.14159265f;
-
-float wrapAngle(float angle) {
-    const float twoPi = 2.0f * kPi;
-    angle = std::fmod(angle, twoPi);
-    return angle < 0.0f ? angle + twoPi : angle;
-}
 
 }  // namespace
 
@@ -235,8 +229,8 @@ void FieldMap::placePlayerAtEntry() {
         std::memcpy(m_entryPosition, position, sizeof position);
         std::memcpy(m_entryNormal, normal, sizeof normal);
         m_entryAngle = found->cameraDir == -1.0f ? -1.0f : found->cameraDir * OpsValue::kDegreesToRadians;
-        m_entryFacing = wrapAngle((found->flags & EntryBox::kFaceCameraDir) != 0 ? m_entryAngle + kPi
-                                                                                 : found->rotation[1]);
+        m_entryFacing = FieldAngles::wrapTwoPi(
+            (found->flags & EntryBox::kFaceCameraDir) != 0 ? m_entryAngle + FieldAngles::kPi : found->rotation[1]);
         // A box without its own place takes the place table's for the map.
         app->setPlaceId(infinityMap ? 1130000 : found->placeId);
     } else {
@@ -319,7 +313,7 @@ int FieldMap::initField() {
     m_msgWindow.setSpeaker("");
     clearPhaseGroups();
     clearCommandSlots();
-    app->setWork(39, app->getWork(40));
+    readTeamEntry();
     if (changes) {
         m_lightColour.set(Zizuz::Math::Vector4(0.0f, 0.0f, 0.0f, 1.0f), 0.0f, m_lightColour.kind);
         app->clearLocalFlags();
@@ -341,6 +335,7 @@ int FieldMap::initField() {
         resetEnvironment();
         loadMapScript();
         restoreBattleReturnScene();
+        restoreTeamScene();
         runPreInit();
         if (LoadMap() == 0) {
             frameworkLog(1, "FieldMap::initField: the map %s could not be loaded\n", app->getCurrentMapName());
@@ -386,6 +381,7 @@ int FieldMap::initField() {
         app->setStateFlags(app->getStateFlags() & ~b.mask);
     }
     finishBattleReturn();
+    restoreTeamCharacters();
     disableFlaggedMonsters();
     if (changes) {
         if (KX3Script* system = app->getSystemScript(); system != nullptr) {
@@ -393,8 +389,7 @@ int FieldMap::initField() {
             runHook(*system, "FC_CreatePavane");
             runHook(*system, "FC_CreateFollower");
         }
-        runHook(m_scripts[kMapScript], "Reinit");
-        runInfinityStep();
+        runReinit();
         if (KX3Script* system = app->getSystemScript(); system != nullptr) {
             runHook(*system, "FC_ReInitEnd");
         }
@@ -423,7 +418,7 @@ int FieldMap::initField() {
             m_heap.minimap->setZoom(2.0f, 1.0f, 4.0f);
         }
     }
-    turnCameraAfterBattle();
+    turnCameraOnEntry();
     cameraMngr.setDistanceFactor(1.5f);
     cameraMngr.requestSnap();
     clearEncounterSets();
@@ -434,6 +429,7 @@ int FieldMap::initField() {
     }
     logSeparator();
     resetScreenOnEntry();
+    endTeamEntry();
     runHook(m_scripts[kMapScript], "InitFieldEnd");
     m_returningFromBattle = 0;
     m_autoLoadEntry = 0;

@@ -12,7 +12,8 @@ void FieldMap::disableMonsters() {
         if (c == nullptr || c->getKind() != CharWork::kRoleMonster || c->hasFlags(CharWork::kFlagInactive)) {
             continue;
         }
-        c->m_charFlags2 |= 0x4;
+        // The defeated bit: entry hides it again, distance brings it back.
+        c->m_charFlags2 |= CharWork::kFlags2Defeated;
         setChrFlags(c, 0x60);
         frameworkLog(2, "disableMonsters %d %s\n", static_cast<int>(c->getId()), c->getName());
     }

@@ -179,6 +179,16 @@ public:
         return row != nullptr && m_field.getApp() != nullptr && std::strcmp(row->map, m_field.getApp()->getCurrentMapName()) != 0;
     }
     void setEventSubState(std::int32_t) override {}
+    bool getEventEndFlags(std::int16_t eventId, std::uint16_t flags[2]) override {
+        const EventTable* table = m_field.getEventTable();
+        const EventTable::Event* row = table != nullptr ? table->findEvent(eventId) : nullptr;
+        if (row == nullptr) {
+            return false;
+        }
+        flags[0] = row->endFlag;
+        flags[1] = row->lastFlag;
+        return true;
+    }
 
     ScriptCamera* getCamera() override { return &m_camera; }
 
@@ -366,11 +376,15 @@ public:
     }
     void hideFieldHudNow() override { m_field.hideMinimap(); }
     // A talk quiets the riders: each stands and faces the way it did, the
-    // ride's riders take their waits and their sound goes down.
+    // ride's riders take their waits and their sound goes down, and the
+    // ride's dash effect, its ride effect and its engage marker go.
     void settleRiders() override {
         m_field.settleRiders(false);
         m_field.setRiderWaitAnimations();
         m_field.setRiderSoundVolume(0.1f);
+        m_field.stopSpotlight();
+        m_field.stopRideEffect();
+        m_field.stopEngageMarker();
     }
     void worldToScreen(const float point[3], float out[3]) override {
         const float* viewProjection = reinterpret_cast<const float*>(&m_field.getCamera().m_viewProjectionMatrix);
@@ -497,6 +511,7 @@ public:
             m_field.m_mapBgmStream = talks.savedMusicStream;
             talks.musicSaved = 0;
         }
+        talks.talkCounter = 0;
     }
     void setEventMusic(std::uint16_t id, float volume, float fade, std::uint8_t stream) override {
         m_field.setMapBgmParams(id, volume, fade, m_field.m_mapBgmFadeOut, stream);
@@ -1051,7 +1066,7 @@ public:
     void unloadMapAsset(const char* name) override { (void)m_field.unloadAsset(name, 0); }
     void recordMapAsset(std::uint32_t hash) override { (void)m_field.recordLoadedAsset(hash); }
     ScriptCommuEvent* startCommuEvent() override { return m_field.startCommuEvent() != nullptr ? &m_commu : nullptr; }
-    void endCommuEvent() override { m_field.endCommuEvent(); }
+    void endCommuEvent() override { m_field.finishCommuEvent(false, 0.0f); }
     ScriptCommuEvent* getCommuEvent() override { return m_field.getCommuEvent() != nullptr ? &m_commu : nullptr; }
 
     // The field's characters speak in the application's talk windows while

@@ -19,6 +19,8 @@ struct FieldTalkSlots {
     std::uint16_t savedMusicId = 1;
     std::uint16_t savedMusicStream = 0;
     std::uint8_t musicSaved = 0;
+    // Zeroed as the last talk ends.
+    std::uint32_t talkCounter = 0;
 
     // False when the slot is full or the id is there already.
     bool add(std::uint32_t slot, std::uint16_t id) {

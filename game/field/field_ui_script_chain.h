@@ -9,3 +9,8 @@ class UIScript;
 using UiScriptChainStep = void (*)(UIScript* first, float dt);
 void setUiScriptChainStep(UiScriptChainStep step);
 UiScriptChainStep getUiScriptChainStep();
+// The script's own link to the next of its chain, which the library
+// installs with the step.
+using UiScriptChainLink = UIScript** (*)(UIScript* script);
+void setUiScriptChainLink(UiScriptChainLink link);
+UiScriptChainLink getUiScriptChainLink();

@@ -12,12 +12,17 @@
 namespace {
 
 UiScriptChainStep g_uiScriptChainStep = nullptr;
+UiScriptChainLink g_uiScriptChainLink = nullptr;
 
 }  // namespace
 
 void setUiScriptChainStep(UiScriptChainStep step) { g_uiScriptChainStep = step; }
 
 UiScriptChainStep getUiScriptChainStep() { return g_uiScriptChainStep; }
+
+void setUiScriptChainLink(UiScriptChainLink link) { g_uiScriptChainLink = link; }
+
+UiScriptChainLink getUiScriptChainLink() { return g_uiScriptChainLink; }
 
 bool FieldMap::isModelWidgetBusy() const { return m_modelWidgets != nullptr && m_modelWidgets->isBusy(); }
 
@@ -35,6 +40,7 @@ void FieldMap::updateUiScripts(float dt) {
     if (m_modelWidgets != nullptr) {
         m_modelWidgets->update(dt);
     }
+    m_actionMenu.update(dt);
     scopes.close();
 
     scopes.open("__UpdateParticle", nullptr);

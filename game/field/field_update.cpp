@@ -219,6 +219,9 @@ void FieldMap::updateNormalMode(float dt, float scaledTime, float cameraTime) {
             menu->update(dt);
         }
     }
+    if (m_heap.partySwitch != nullptr && m_heap.partySwitch->m_state == 1) {
+        m_heap.partySwitch->update(m_fieldThreads[0].isRunning());
+    }
     if (m_heap.mg08SelectMenu != nullptr && m_heap.mg08SelectMenu->isOpen()) {
         m_heap.mg08SelectMenu->update(dt);
     }

@@ -1,6 +1,7 @@
 // The rows the limited missions' draws read: the characters' own missions,
 // duo partner weights, craft sets, permitted arts, the kinds' header flags
-// and which characters may be given missions.
+// and which characters may be given missions; and the master missions the
+// mission screens list.
 #include "game/missions/mission_table_set.h"
 
 namespace {
@@ -50,6 +51,12 @@ void MissionTableSet::setLimitedKindFlag(std::uint32_t kind, std::int16_t flag) 
     }
 }
 
+void MissionTableSet::addMasterMission(const MasterMission& mission) { (void)m_masterMissions.pushBack(mission); }
+
+const MissionTableSet::MasterMission* MissionTableSet::findMasterMission(std::int16_t id) const {
+    return findRow(m_masterMissions, &MasterMission::id, id);
+}
+
 void MissionTableSet::addCharPersonal(const CharPersonal& row) { (void)m_charPersonal.pushBack(row); }
 void MissionTableSet::addDuoPartner(const DuoPartner& row) { (void)m_duoPartners.pushBack(row); }
 void MissionTableSet::addCraftSet(const CraftSet& row) { (void)m_craftSets.pushBack(row); }
@@ -67,8 +74,9 @@ const MissionTableSet::CraftSet* MissionTableSet::findCraftSet(std::int16_t id) 
     return findRow(m_craftSets, &CraftSet::id, id);
 }
 
-
 void MissionTableSet::releaseRows() {
+    m_masterMissions.reset();
+    m_masterHeaderFlag = 0;
     m_limitedMissions.reset();
     m_charGroups.reset();
     m_itemRates.reset();

@@ -102,6 +102,10 @@ public:
     // The screen: refused while scenario flag 10491 is set; runs until it closes.
     void open(std::int32_t kind, bool skipHooks, std::uint8_t mode);
     void close() { m_screenState = 0; }
+    // The player's confirm on the open screen; the destination it picks
+    // comes with the screen's lists, so until then the confirms are counted.
+    void confirm() { ++m_confirms; }
+    std::uint32_t getConfirmCount() const { return m_confirms; }
     std::uint32_t getScreenState() const { return m_screenState; }
     std::uint8_t getOpenMode() const { return m_openMode; }
 
@@ -132,6 +136,7 @@ private:
     std::uint16_t m_region = 0;
     std::uint32_t m_screenState = 0;
     std::uint8_t m_openMode = 0;
+    std::uint32_t m_confirms = 0;
     TargetMark m_mark;
     Zizuz::PArray<MapIcon> m_icons;
 };

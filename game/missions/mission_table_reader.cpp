@@ -1,6 +1,5 @@
 // Each row kind fills the tracker in file order up to the kind list's count
-// for it; the master missions and every other kind are passed over by their
-// length word. Texts of the rows are not kept: the draws do not read them.
+// for it; other kinds are passed over by their length word.
 #include "game/missions/mission_table_reader.h"
 
 #include "game/missions/mission_table_set.h"
@@ -17,6 +16,41 @@ struct KindBudget {
     bool take() { return taken < allowed ? (++taken, true) : false; }
 };
 
+using ItemCount = MissionTableSet::ItemCount;
+
+// A cut row gives no reward rather than item 0.
+void readItemCounts(TableRowReader& rows, ItemCount (&rewards)[3]) {
+    for (ItemCount& reward : rewards) {
+        reward.item = rows.i16(MissionTableSet::kNoRewardItem);
+        reward.count = rows.u16();
+    }
+}
+
+void readCondition(TableRowReader& rows, MissionTableSet::Condition& condition) {
+    condition.code = rows.u16();
+    condition.a = rows.u16();
+    condition.b = rows.u16();
+    condition.spare = rows.u16();
+}
+
+void readMasterMission(TableRowReader& rows, MissionTableSet& set) {
+    MissionTableSet::MasterMission m;
+    m.id = rows.i16(-1);
+    m.prerequisite = rows.i16(-1);
+    m.journalKind = rows.i16();
+    readCondition(rows, m.unlock[0]);
+    readCondition(rows, m.unlock[1]);
+    readCondition(rows, m.clear);
+    readItemCounts(rows, m.rewards);
+    m.sortKey = rows.u16();
+    m.notice = rows.u8();
+    m.category = rows.u8();
+    rows.str(m.title);
+    rows.str(m.summary);
+    rows.str(m.description);
+    set.addMasterMission(m);
+}
+
 void readLimitedMission(TableRowReader& rows, MissionTableSet& set) {
     MissionTableSet::LimitedMission m;
     m.id = rows.i16(-1);
@@ -26,6 +60,22 @@ void readLimitedMission(TableRowReader& rows, MissionTableSet& set) {
     m.code = rows.u16();
     for (std::uint16_t& count : m.counts) {
         count = rows.u16();
+    }
+    for (MissionTableSet::LevelReward& reward : m.rewards) {
+        reward.item = rows.i16(MissionTableSet::kNoRewardItem);
+        for (std::uint16_t& count : reward.counts) {
+            count = rows.u16();
+        }
+    }
+    readItemCounts(rows, m.firstRewards);
+    rows.str(m.title);
+    rows.str(m.summary);
+    rows.str(m.description);
+    // Only a group mission's text changes with the group's size.
+    if (m.kind == 2) {
+        rows.str(m.description4);
+        rows.str(m.description5);
+        rows.str(m.description6);
     }
     set.addLimitedMission(m);
 }
@@ -46,6 +96,7 @@ void readCharGroup(TableRowReader& rows, MissionTableSet& set) {
     for (std::int16_t& mission : g.missions) {
         mission = rows.i16(-1);
     }
+    rows.str(g.name);
     set.addCharGroup(g);
 }
 
@@ -84,6 +135,7 @@ bool readMissionTable(MissionTableSet& set, const char* tableName) {
     if (tableName == nullptr || !file.LoadTableData(tableName)) {
         return false;
     }
+    KindBudget master{file.getStructCount("MasterMission")};
     KindBudget limited{file.getStructCount("LimitedMission")};
     KindBudget rates{file.getStructCount("LimitedMissionItemRate")};
     KindBudget personal{file.getStructCount("CharPersonal")};
@@ -97,7 +149,14 @@ bool readMissionTable(MissionTableSet& set, const char* tableName) {
         const char* kind = rows.kind();
         // The header and item-rate kinds are known by containing their
         // names; every other kind by its whole name.
-        if (tableKindMatches(kind, "LimitedMissionHeader")) {
+        if (tableKindMatches(kind, "MasterMissionHeader", true)) {
+            // A later header overwrites an earlier one.
+            set.setMasterHeaderFlag(rows.i16());
+        } else if (tableKindMatches(kind, "MasterMission", true)) {
+            if (master.take()) {
+                readMasterMission(rows, set);
+            }
+        } else if (tableKindMatches(kind, "LimitedMissionHeader")) {
             for (std::uint32_t n = 0; n < 4; ++n) {
                 set.setLimitedKindFlag(n, rows.i16());
             }

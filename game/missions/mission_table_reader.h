@@ -1,5 +1,6 @@
-// The reader of the mission table ("t_mission"): the rows the limited
-// missions' draws and the condition counters use, added to the tracker.
+// The reader of the mission table ("t_mission"): the master and limited
+// missions with their texts and rewards, and the rows the draws and the
+// condition counters use, added to the tracker.
 #pragma once
 
 class MissionTableSet;

@@ -8,6 +8,7 @@
 
 #include "engine/core/array.h"
 #include "engine/core/memory_base.h"
+#include "game/tables/table_string.h"
 
 class MissionTableSet : public Zizuz::PMemoryBase {
 public:
@@ -95,6 +96,43 @@ public:
     static constexpr std::uint16_t kNoSlot = 0xFFFF;
     // The work value that holds how many slots may be in use (0-10).
     static constexpr std::uint32_t kSlotLimitWork = 125;
+    // Item 9999 is no reward.
+    static constexpr std::int16_t kNoRewardItem = 9999;
+    struct ItemCount {
+        std::int16_t item = kNoRewardItem;
+        std::uint16_t count = 0;
+    };
+    // A condition's code and operands; the fourth word is kept unread.
+    struct Condition {
+        std::uint16_t code = 0;
+        std::uint16_t a = 0;
+        std::uint16_t b = 0;
+        std::uint16_t spare = 0;
+    };
+    // A long-term mission; its id (0-399) numbers its saved state.
+    struct MasterMission {
+        std::int16_t id = -1;
+        // Must be open before this one opens; -1 none.
+        std::int16_t prerequisite = -1;
+        // Nonzero: a rewarded mission also goes into the quest journal.
+        std::int16_t journalKind = 0;
+        Condition unlock[2];
+        Condition clear;
+        ItemCount rewards[3];
+        // List order, ascending, ties by id.
+        std::uint16_t sortKey = 0;
+        std::uint8_t notice = 0;
+        std::uint8_t category = 0;
+        // Templates of the text formatter (at most 128, 256 and 512 bytes formatted).
+        TableString title;
+        TableString summary;
+        TableString description;
+    };
+    // A limited mission's reward item and its count at each count level.
+    struct LevelReward {
+        std::int16_t item = kNoRewardItem;
+        std::uint16_t counts[5] = {};
+    };
     // A definition of the mission table.
     struct LimitedMission {
         std::int16_t id = -1;
@@ -104,6 +142,16 @@ public:
         std::int16_t finishFlag = 0;
         std::uint16_t code = 0;
         std::uint16_t counts[5] = {};
+        LevelReward rewards[3];
+        // Given instead of the rewards on a group's first completion.
+        ItemCount firstRewards[3];
+        TableString title;
+        TableString summary;
+        TableString description;
+        // Group missions only: the description for 4, 5 and 6 members.
+        TableString description4;
+        TableString description5;
+        TableString description6;
     };
     struct CharGroup {
         std::int16_t id = -1;
@@ -114,6 +162,7 @@ public:
         std::int16_t firstFlag = 0;
         // The group's regular missions (-1 none).
         std::int16_t missions[4] = {-1, -1, -1, -1};
+        TableString name;
     };
     // A character's own solo missions and whether it takes limited missions.
     struct CharPersonal {
@@ -156,6 +205,13 @@ public:
         std::int16_t craftSet = -1;
     };
     // The definitions, as the table's reader (readMissionTable) adds them.
+    void addMasterMission(const MasterMission& mission);
+    // The scenario flag that enables the master missions: 0 always, -1 never.
+    void setMasterHeaderFlag(std::int16_t flag) { m_masterHeaderFlag = flag; }
+    std::int16_t getMasterHeaderFlag() const { return m_masterHeaderFlag; }
+    // In file order.
+    const Zizuz::PArray<MasterMission>& getMasterMissions() const { return m_masterMissions; }
+    const MasterMission* findMasterMission(std::int16_t id) const;
     void addLimitedMission(const LimitedMission& mission);
     void addCharGroup(const CharGroup& group);
     // A reward multiplier row: flag 0 always applies.
@@ -164,7 +220,7 @@ public:
     void addDuoPartner(const DuoPartner& row);
     void addCraftSet(const CraftSet& row);
     void addArtsPermission(const ArtsPermission& row);
-    // Every definition gone: rows, condition works, kinds' header flags.
+    // Every definition gone: rows, condition works, header flags.
     void releaseRows();
     // The loaded rows' references checked: a personal mission that is not a
     // drawable solo one, a group's first or regular mission that is not a
@@ -263,6 +319,8 @@ private:
     bool m_changesDropped = false;
     char m_tableName[32] = {};
     std::uint8_t m_data[kSavedBytes] = {};
+    Zizuz::PArray<MasterMission> m_masterMissions;
+    std::int16_t m_masterHeaderFlag = 0;
     Zizuz::PArray<LimitedMission> m_limitedMissions;
     Zizuz::PArray<CharGroup> m_charGroups;
     Zizuz::PArray<ItemRate> m_itemRates;

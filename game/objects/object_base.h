@@ -428,6 +428,7 @@ public:
         m_outlineAlphaScale = alphaScale;
     }
     void setOutlineColorOverride(const Zizuz::Math::Vector4& colour) { m_outlineColourOverride = colour; }
+    const Zizuz::Math::Vector4& getOutlineColorOverride() const { return m_outlineColourOverride; }
     const OutlineRecord& getOutlineRecord() const { return m_outline; }
     OutlineRecord getHighlightOutline(float alpha) const;
     static void writeDrawParameters(FDaeController* model, Zizuz::PScene::PNode* node, const OutlineRecord* outline,

@@ -298,6 +298,14 @@ int cameraCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         case 43: camera.getParam().fov = op.v[0] * kDegrees; break;
         case 44: camera.getParam().paramFlags = static_cast<std::uint16_t>(camera.getParam().paramFlags | op.bits); break;
         case 45: camera.getParam().paramFlags = static_cast<std::uint16_t>(camera.getParam().paramFlags & ~op.bits); break;
+        case 46: {
+            // The live set's height over the player (its follow offset's)
+            // becomes the eye height the follow mode lifts the camera by.
+            constexpr float kLowestEye = 0.4f;
+            const float height = camera.getParam().offset[1];
+            camera.setEyeHeightValue(op.byte != 0 && height < kLowestEye ? kLowestEye : height);
+            break;
+        }
         case 47: {
             // A set above 1 is no saved set: it never matches.
             script.m_intResult = 1;

@@ -27,8 +27,11 @@ constexpr float kDegreesToRadians = 0.017453292f;
 constexpr std::uint32_t kKeepMode = 0x800;
 constexpr std::uint8_t kKindMonster = 2;
 constexpr std::uint8_t kKindMenu = 6;
-constexpr std::uint32_t kFlags2Disabled = 0x4;
-constexpr std::uint32_t kFlags2Monster = 0x10;
+// The second flag word: the rest mark is the field's defeated bit (the
+// encounters and the respawn read it), the monster mark the field attacks'
+// attackable bit; the event's own creations are tracked.
+constexpr std::uint32_t kFlags2Disabled = 0x2;
+constexpr std::uint32_t kFlags2Monster = 0x4;
 constexpr std::uint32_t kFlags2Tracked = 0x10;
 constexpr std::uint32_t kMonsterRest = 0x60;
 constexpr std::uint32_t kStageFlagSkip = 776;

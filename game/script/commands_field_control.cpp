@@ -2,6 +2,7 @@
 // breakable objects, the event characters shown, hidden, stopped and
 // flagged, map object flags and queries, ride seating, partners, field
 // tuning values and the mini-game starts.
+#include <cstdint>
 #include <cstring>
 
 #include "engine/physics/physics_world.h"
@@ -154,6 +155,24 @@ void seatRider(KX3App& app, ScriptCharacter* character, std::uint16_t rawId, con
 
 // The field's event effect: mode 0 plays an application extra slot's data
 // (64-183 only; another slot plays nothing), any other mode stops it at once.
+// Every event of the id range that the field's table holds counts as ended:
+// both of its end flags are set. Ids are 16-bit, so the range is cut there.
+void markEventsEnded(KX3App& app, ScriptFieldMap& field, std::int32_t from, std::int32_t to) {
+    const std::int32_t first = from < INT16_MIN ? INT16_MIN : from;
+    const std::int32_t last = to > INT16_MAX ? INT16_MAX : to;
+    for (std::int32_t id = first; id <= last; ++id) {
+        std::uint16_t flags[2] = {};
+        if (!field.getEventEndFlags(static_cast<std::int16_t>(id), flags)) {
+            continue;
+        }
+        for (const std::uint16_t flag : flags) {
+            if (flag != 0) {
+                app.setFlag(flag);
+            }
+        }
+    }
+}
+
 void eventEffect(KX3App& app, ScriptFieldMap& field, std::int32_t mode, std::uint32_t slot) {
     constexpr std::uint32_t kFirstExtraSlot = 64;
     constexpr std::uint32_t kLastExtraSlot = 183;
@@ -427,6 +446,11 @@ int fieldControlCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         case 69: app->m_fieldTuning[3] = op.f[0]; break;
         case 70: app->m_fieldTuning[4] = op.f[0]; break;
         case 89: script.m_intResult = app->checkAction(1000, 1) ? 1 : 0; break;
+        case 90:
+            if (field != nullptr) {
+                markEventsEnded(*app, *field, op.v[0], op.v[1]);
+            }
+            break;
         case 23:
             if (field != nullptr) {
                 eventEffect(*app, *field, op.v[0], static_cast<std::uint32_t>(op.v[1]));

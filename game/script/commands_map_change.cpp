@@ -5,10 +5,12 @@
 
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
+#include "game/camp/team_roster.h"
 #include "game/script/command_support.h"
 #include "game/script/message_layout.h"
 #include "game/script/script_text.h"
 #include "game/script/script_world.h"
+#include "game/script/talk_character_table.h"
 #include "game/tables/small_tables.h"
 
 namespace ScriptCommands {
@@ -218,8 +220,27 @@ void restoreAppAfterTalk(KX3App& app) {
     app.m_messageWindowFlag = 0;
     app.m_eventExecution = 0;
     app.setSpeedScale(1.0f, 0, 0.0f, 3);
+    app.setFieldTimeMode(1);
     // The camp menu captures its background again when it next opens.
     app.m_menuCaptureHeld = 0;
+}
+
+// The current team's roster follows the party the talk leaves behind; in
+// the Infinity mode the party is its one-person list for that time.
+void refreshRosterAfterTalk(KX3App& app) {
+    TeamRoster* roster = app.getTeamRoster();
+    if (roster == nullptr) {
+        return;
+    }
+    constexpr std::uint16_t kOnePersonFlag = 814;
+    const bool borrowFlag = app.isInfinityActive() && !app.checkFlag(kOnePersonFlag);
+    if (borrowFlag) {
+        app.setFlag(kOnePersonFlag);
+    }
+    roster->refreshTeam(-1, false, 0);
+    if (borrowFlag) {
+        app.resetFlag(kOnePersonFlag);
+    }
 }
 
 int talkEndCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
@@ -263,12 +284,14 @@ int talkEndCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         camera->clearStateBits(0x4);
     }
     thread.m_flags &= ~ScriptThread::kWaiting;
+    getTalkCharacterTable().reset();
     field->setTalkCameraFlag(false);
     field->finishTalk();
     field->setTalkSlotMode(cur, -1);
     field->setTalkMode(-1);
     if (KX3App* app = getApp(); app != nullptr) {
         restoreAppAfterTalk(*app);
+        refreshRosterAfterTalk(*app);
     }
     field->clearTalkSlot(cur);
     return next(thread, pos);

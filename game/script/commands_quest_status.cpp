@@ -7,7 +7,7 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_proc.h"
-#include "game/camp/team_roster.h"
+#include "game/camp/team_lists.h"
 #include "game/infinity/infinity_state.h"
 #include "game/missions/item_manager.h"
 #include "game/script/chara_refs.h"
@@ -484,9 +484,9 @@ int teamRosterCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
     const std::uint8_t source = op == 1 ? thread.readCode<std::uint8_t>(pos) : 0;
     if (KX3App* app = getApp(); app != nullptr && !thread.m_codeFault) {
         if (op == 0) {
-            TeamRoster::clearTeam(*app, team);
+            TeamLists::clearTeam(*app, team);
         } else if (op == 1) {
-            TeamRoster::copyTeam(*app, team, source);
+            TeamLists::copyTeam(*app, team, source);
         }
     }
     return next(thread, pos);

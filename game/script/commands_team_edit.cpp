@@ -2,7 +2,7 @@
 // added and removed, a team's saved copy taken and put back, and the roster
 // put right.
 #include "game/app/kx3_app.h"
-#include "game/camp/team_roster.h"
+#include "game/camp/team_lists.h"
 #include "game/script/command_support.h"
 
 namespace ScriptCommands {
@@ -40,7 +40,7 @@ int teamEditCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
         return next(thread, pos);
     }
     if (sub == 6) {
-        (void)TeamRoster::validate(*app, true);
+        (void)TeamLists::validate(*app, true);
         return next(thread, pos);
     }
     const std::int32_t target = resolveTeam(*app, team);
@@ -53,16 +53,16 @@ int teamEditCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
         // A source beyond the teams names none: reading past the roster
         // would copy whatever lies behind it.
         if (source < KX3App::kTeamCount && source != t) {
-            TeamRoster::copyTeam(*app, t, source);
+            TeamLists::copyTeam(*app, t, source);
         }
         break;
-    case 1: TeamRoster::clearTeam(*app, t); break;
-    case 2: (void)TeamRoster::addMember(*app, character, t); break;
-    case 3: TeamRoster::removeMember(*app, character, t); break;
-    case 4: TeamRoster::saveTeam(*app, t); break;
+    case 1: TeamLists::clearTeam(*app, t); break;
+    case 2: (void)TeamLists::addMember(*app, character, t); break;
+    case 3: TeamLists::removeMember(*app, character, t); break;
+    case 4: TeamLists::saveTeam(*app, t); break;
     case 5:
         if (source == kSameTeam || source < KX3App::kTeamCount) {
-            TeamRoster::restoreTeam(*app, t, source == kSameTeam ? t : source);
+            TeamLists::restoreTeam(*app, t, source == kSameTeam ? t : source);
         }
         break;
     default: break;

@@ -739,6 +739,9 @@ public:
     virtual bool findNearestMapObject(const char*, float[3]) { return false; }
     // A saved character flag set; false beyond the saved sets.
     virtual bool getSavedFlagSet(std::uint32_t, std::uint32_t*) { return false; }
+    // The two scenario flags an event's row sets as the event and its end
+    // part finish (0 for none); false when the table has no such row.
+    virtual bool getEventEndFlags(std::int16_t, std::uint16_t[2]) { return false; }
     // The values the field control command reads and writes for the field
     // (flags A, B, byte F, values C, G, I, J); the 16-bit value of a named
     // look point, the second flag of a named map object, the game-state test

@@ -182,6 +182,11 @@ void stepUiScriptChain(UIScript* first, float dt) {
     }
 }
 
+UIScript** nextInChain(UIScript* script) { return &script->m_next; }
+
 }  // namespace
 
-void installFieldUiScriptStep() { setUiScriptChainStep(&stepUiScriptChain); }
+void installFieldUiScriptStep() {
+    setUiScriptChainStep(&stepUiScriptChain);
+    setUiScriptChainLink(&nextInChain);
+}

@@ -7,25 +7,23 @@
 // music back after "BattleResult".
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
 #include <string>
 #include <vector>
 
 #include "tests/game/title/program_run_fixture.h"
+#include "tests/startup/road_colours.h"
 #include "tests/support/tone_measure.h"
 #include "tools/demo/demo_encounter.h"
 #include "tools/sound/sound_writer.h"
 
 namespace {
 
-using Rgb = std::array<std::uint8_t, 3>;
 
 // The replay's road into the field (title, main menu, New Game, the first
 // difficulty), a picture, the walk back into the monster, the battle and the
 // return, a picture, then the music.
 constexpr const char* kRoad = R"(Timestep(0.0333333)
-Frames(90)
+Frames(135)
 KeyDown(Enter)
 Frames(3)
 KeyUp(Enter)
@@ -53,30 +51,8 @@ constexpr double kMixRate = 48000.0;
 constexpr std::uint32_t kSamplesPerFrame = 1600;
 constexpr std::uint32_t kMusicFrames = 40;
 
-// Whether a pixel is the figure's flat colour, lit: its strongest channel
-// the colour's strongest, well above the other two.
-bool looksLike(const Rgb& pixel, const float colour[3]) {
-    const int strongest = static_cast<int>(std::max_element(colour, colour + 3) - colour);
-    for (int n = 0; n < 3; ++n) {
-        if (n != strongest && int{pixel[strongest]} < int{pixel[n]} + 60) {
-            return false;
-        }
-    }
-    return pixel[strongest] > 120;
-}
-
-// The share of a grid over the middle of the picture in the colour.
-double shareOf(const ZizuzTest::Bitmap& picture, const float colour[3]) {
-    int points = 0;
-    int hits = 0;
-    for (float y = 300.0f; y < 1060.0f; y += 8.0f) {
-        for (float x = 560.0f; x < 1360.0f; x += 8.0f) {
-            hits += looksLike(ZizuzTest::pixelAt(picture, x, y), colour) ? 1 : 0;
-            ++points;
-        }
-    }
-    return static_cast<double>(hits) / points;
-}
+// The middle of the picture, where the figures stand.
+constexpr RoadColours::Region kMiddle = {560.0f, 300.0f, 1360.0f, 1060.0f};
 
 // The strongest tone from 200 to 600 Hz over the last frames of the mix;
 // 0 when they are silent.
@@ -107,14 +83,10 @@ double lastTone(const std::vector<std::int16_t>& stereo, std::uint32_t frames) {
     return ::testing::AssertionFailure() << "\"" << wanted[next] << "\" missing or out of order";
 }
 
-// The demo data with the encounter, no logo movie (the replay's road has
-// none), the mix kept.
+// The demo data with the encounter, the mix kept.
 class DemoEncounter : public ProgramTest::ProgramRun {
 protected:
-    DemoEncounter() {
-        m_withoutLogoMovie = true;
-        m_soundCapture = m_scratch.file("mix.wav");
-    }
+    DemoEncounter() { m_soundCapture = m_scratch.file("mix.wav"); }
     void afterRun(KX3App& app) override { m_battleResultRuns = app.getWork(DemoTool::kDemoBattleResultWork); }
     std::int32_t m_battleResultRuns = -1;
 };
@@ -140,9 +112,9 @@ TEST_F(DemoEncounter, WalkingIntoTheMonsterHandsOverToTheBattleAndComesBackToThe
     ASSERT_NE(after.width, 0u);
     const float* red = DemoTool::kDemoPlayer.colour;
     const float* blue = DemoTool::kDemoMonster.colour;
-    EXPECT_GT(shareOf(before, red), 0.002) << "the player before the battle";
-    EXPECT_GT(shareOf(after, red), 0.002) << "the player after the battle";
-    EXPECT_EQ(shareOf(after, blue), 0.0) << "the beaten monster stays away";
+    EXPECT_GT(RoadColours::shareOf(before, red, kMiddle), 0.002) << "the player before the battle";
+    EXPECT_GT(RoadColours::shareOf(after, red, kMiddle), 0.002) << "the player after the battle";
+    EXPECT_EQ(RoadColours::shareOf(after, blue, kMiddle), 0.0) << "the beaten monster stays away";
 
     // The map's music again after the return.
     std::uint16_t channels = 0;

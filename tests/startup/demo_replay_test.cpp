@@ -39,6 +39,7 @@
 #include "tests/engine/core/recording_sink.h"
 #include "tests/framework/core/archive_fixture.h"
 #include "tests/support/bmp_reader.h"
+#include "tests/startup/road_colours.h"
 #include "tests/support/png_writer.h"
 #include "tests/support/tone_measure.h"
 #include "tools/demo/demo_characters.h"
@@ -47,6 +48,7 @@
 #include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_tables.h"
 #include "tools/demo/demo_title_images.h"
+#include "tools/demo/demo_treasure_box.h"
 #include "tools/sound/sound_writer.h"
 
 namespace {
@@ -74,18 +76,18 @@ public:
 // music is judged over (first, count).
 constexpr std::uint32_t kWidth = 1920;
 constexpr std::uint32_t kHeight = 1080;
-constexpr std::uint32_t kRoadFrames = 710;
+constexpr std::uint32_t kRoadFrames = 755;
 constexpr double kMixRate = 48000.0;
 constexpr std::uint32_t kSamplesPerFrame = 1600;
-constexpr std::pair<std::uint32_t, std::uint32_t> kTitleMusicFrames{100, 40};
-constexpr std::pair<std::uint32_t, std::uint32_t> kFieldMusicFrames{215, 25};
-constexpr std::pair<std::uint32_t, std::uint32_t> kReturnMusicFrames{400, 40};
+constexpr std::pair<std::uint32_t, std::uint32_t> kTitleMusicFrames{145, 40};
+constexpr std::pair<std::uint32_t, std::uint32_t> kFieldMusicFrames{260, 25};
+constexpr std::pair<std::uint32_t, std::uint32_t> kReturnMusicFrames{445, 40};
 // The frames of the field's pictures, as the session counts them (three
 // frames after the command file's).
-constexpr std::size_t kFieldPictureFrame = 241;
-constexpr std::size_t kWalkedPictureFrame = 491;
-constexpr std::size_t kTalkPictureFrame = 534;
-constexpr std::size_t kBoxPictureFrame = 678;
+constexpr std::size_t kFieldPictureFrame = 286;
+constexpr std::size_t kWalkedPictureFrame = 536;
+constexpr std::size_t kTalkPictureFrame = 579;
+constexpr std::size_t kBoxPictureFrame = 723;
 
 struct FrameFold {
     std::uint32_t frame;
@@ -525,8 +527,10 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     // run once.
     const ZizuzTest::Bitmap back = roadPicture(root, "road_return");
     ASSERT_EQ(back.width, kWidth);
-    const Rgb standing = pixelAt(back, 960.0f, 640.0f);
-    EXPECT_TRUE(standing[0] > 150 && standing[1] < 110 && standing[2] < 110) << "the player: " << describe(standing);
+    // The player's figure in the middle of the picture (the follow camera's glow may
+    // sit on its centre).
+    EXPECT_GT(RoadColours::shareOf(back, DemoTool::kDemoPlayer.colour, {560.0f, 300.0f, 1360.0f, 1060.0f}), 0.01)
+        << "the player";
     EXPECT_EQ(run.battleResultRuns, 1);
 
     // The walk up to the map's character: more than 2 units nearer, her
@@ -540,6 +544,13 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     EXPECT_GT(atField.distance - atWalked.distance, 2.0f) << "from " << atField.distance << " to " << atWalked.distance;
     EXPECT_EQ(atWalked.talkTarget, DemoTool::kDemoMapCharacter.id);
     EXPECT_FALSE(atWalked.messageOpen);
+    // The closed box beside her: its outside, its inside under the lid.
+    const float outside[3] = {DemoTool::kDemoBoxOutsideColour[0] / 255.0f, DemoTool::kDemoBoxOutsideColour[1] / 255.0f,
+                              DemoTool::kDemoBoxOutsideColour[2] / 255.0f};
+    const float inside[3] = {DemoTool::kDemoBoxInsideColour[0] / 255.0f, DemoTool::kDemoBoxInsideColour[1] / 255.0f,
+                             DemoTool::kDemoBoxInsideColour[2] / 255.0f};
+    EXPECT_GT(RoadColours::shareOf(walked, outside), 0.0) << "the closed box";
+    EXPECT_EQ(RoadColours::shareOf(walked, inside), 0.0) << "its inside under the lid";
     // Her talk: the window open on the first page of "TK_Merel" while the
     // event thread runs it, then the second page, then closed.
     const ZizuzTest::Bitmap talk = roadPicture(root, "road_talk");
@@ -602,6 +613,8 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     EXPECT_TRUE(atBox.messageOpen) << "the message of the box";
     EXPECT_EQ(atBox.namedItem, DemoTool::kDemoBoxItem.id) << "the message's item is the box's";
     EXPECT_EQ(atBox.boxItems, 1u);
+    // "open" has swung the lid up: the inside shows.
+    EXPECT_GT(RoadColours::shareOf(box, inside), 0.0) << "the open box's inside";
     EXPECT_FALSE(run.road.back().messageOpen) << "Enter closed it";
 
     // The music: the title's 440 Hz while the menu shows, the field's 330 Hz

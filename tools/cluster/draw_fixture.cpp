@@ -68,7 +68,8 @@ constexpr std::uint8_t kMatrix4x4 = kDataMatrix4x4;
 constexpr std::uint32_t kTriangleList = 2;
 
 bool fillVariant(PEffectVariant& variant, const DrawEffectOptions& options) {
-    if (variant.m_tweakableShaderParameterDefinitions.resize(3) != ZE_RESULT_NO_ERROR ||
+    const bool withId = options.m_gameMaterialId != 0.0f;
+    if (variant.m_tweakableShaderParameterDefinitions.resize(withId ? 4 : 3) != ZE_RESULT_NO_ERROR ||
         variant.m_untweakableShaderParameterDefinitions.resize(4) != ZE_RESULT_NO_ERROR ||
         variant.m_sceneRenderPasses.resize(1) != ZE_RESULT_NO_ERROR) {
         return false;
@@ -76,16 +77,17 @@ bool fillVariant(PEffectVariant& variant, const DrawEffectOptions& options) {
     PShaderParameterDefinition* tweakable = variant.m_tweakableShaderParameterDefinitions.m_els;
     PShaderParameterDefinition* untweakable = variant.m_untweakableShaderParameterDefinitions.m_els;
     if (!defineParameter(tweakable[0], "DiffuseColour", 65, kFloat4, kMaterialColour, 16) ||
-        !defineParameter(tweakable[1], "DiffuseTexture", 66, kShaderDataTypeNone, kMaterialTexture, 24) ||
+        !defineParameter(tweakable[1], options.m_textureName, 66, kShaderDataTypeNone, kMaterialTexture, 24) ||
         !defineParameter(tweakable[2], "DiffuseSampler", 71, kShaderDataTypeNone, kMaterialSampler, 24) ||
         !defineParameter(untweakable[0], "modelviewproj", 132, kMatrix4x4, kModelViewProjection, 64) ||
         !defineParameter(untweakable[1], "model", 130, kMatrix4x4, kModel, 64) ||
         !defineParameter(untweakable[2], "boneTransforms", 143, kMatrix4x4, kBoneMatrices, 64 * kDrawFixtureBoneSlots,
                 kDrawFixtureBoneSlots) ||
-        !defineParameter(untweakable[3], "BoneTransformConstantBuffer", 144, kShaderDataTypeNone, kBonePalette, 32)) {
+        !defineParameter(untweakable[3], "BoneTransformConstantBuffer", 144, kShaderDataTypeNone, kBonePalette, 32) ||
+        (withId && !defineParameter(tweakable[3], "GameMaterialID", 64, 0, kMaterialGameId, 4))) {
         return false;
     }
-    variant.m_tweakableParameterBufferSize = kMaterialBytes;
+    variant.m_tweakableParameterBufferSize = withId ? kMaterialBytesWithId : kMaterialBytes;
     variant.m_untweakableParameterBufferSize = kTransformBytes;
     PSceneRenderPass& pass = variant.m_sceneRenderPasses[0];
     pass.m_passType = findOrCreateSceneRenderPassType(options.m_passName);
@@ -269,7 +271,10 @@ bool buildDrawEffect(PCluster& cluster, DrawFixture& fixture, const DrawEffectOp
         return false;
     }
     material->setParameterVector4("DiffuseColour", Math::Vector4(0.25f, 0.5f, 0.75f, 1.0f));
-    const PShaderParameterDefinition* definition = variant->findParameter("DiffuseTexture");
+    if (options.m_gameMaterialId != 0.0f) {
+        material->setParameterFloat("GameMaterialID", options.m_gameMaterialId);
+    }
+    const PShaderParameterDefinition* definition = variant->findParameter(options.m_textureName);
     unsigned char* slot = definition != nullptr ? material->m_parameterBuffer->slotOf(*definition) : nullptr;
     if (slot == nullptr) {
         return false;

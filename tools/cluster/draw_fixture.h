@@ -39,6 +39,9 @@ constexpr std::uint32_t kMaterialColour = 32;
 constexpr std::uint32_t kMaterialTexture = 48;
 constexpr std::uint32_t kMaterialSampler = 72;
 constexpr std::uint32_t kMaterialBytes = 96;
+// "GameMaterialID" after the others, where the effect has one.
+constexpr std::uint32_t kMaterialGameId = 96;
+constexpr std::uint32_t kMaterialBytesWithId = 112;
 constexpr std::uint32_t kModelViewProjection = 16;
 constexpr std::uint32_t kModel = 80;
 constexpr std::uint32_t kBoneMatrices = 144;
@@ -55,6 +58,12 @@ struct DrawFixture {
     Zizuz::PRendering::PMaterial* m_material = nullptr;
     Zizuz::PRendering::PTexture2D* m_texture = nullptr;
     bool m_nodeColour = false;
+    // The material's texture parameter; the game's objects change a
+    // material's texture by the name "DiffuseMapSampler".
+    const char* m_textureName = "DiffuseTexture";
+    // Nonzero: the material has this "GameMaterialID", by which objects pick
+    // the materials whose texture they change.
+    float m_gameMaterialId = 0.0f;
 };
 
 struct DrawEffectOptions {
@@ -64,6 +73,12 @@ struct DrawEffectOptions {
     // colour draw parameter, instead of the ambient colour, and the pass
     // blends by its alpha.
     bool m_nodeColour = false;
+    // The material's texture parameter; the game's objects change a
+    // material's texture by the name "DiffuseMapSampler".
+    const char* m_textureName = "DiffuseTexture";
+    // Nonzero: the material has this "GameMaterialID", by which objects pick
+    // the materials whose texture they change.
+    float m_gameMaterialId = 0.0f;
 };
 
 // The effect, its variant and a material with its texture (4 x 4 "RGBA8");

@@ -25,13 +25,15 @@ using Zizuz::PScene::PNode;
 
 constexpr std::uint32_t kTextureSide = 4;
 
-PNode* figureNode(PCluster& cluster, const char* name, PNode* parent, float up) {
+PNode* figureNode(PCluster& cluster, const char* name, PNode* parent, float up,
+                  const Zizuz::Math::Vector3& scale = Zizuz::Math::Vector3(1.0f, 1.0f, 1.0f)) {
     auto* made = make<PNode>(cluster);
     if (made == nullptr) {
         return nullptr;
     }
     made->setName(name);
-    made->m_localMatrix = Zizuz::PMatrix4(Zizuz::Math::Matrix4::translation(Zizuz::Math::Vector3(0.0f, up, 0.0f)));
+    made->m_localMatrix = Zizuz::PMatrix4(Zizuz::Math::Matrix4::translation(Zizuz::Math::Vector3(0.0f, up, 0.0f)) *
+                                          Zizuz::Math::Matrix4::scale(scale));
     if (parent != nullptr) {
         parent->addChild(*made);
     }
@@ -39,7 +41,7 @@ PNode* figureNode(PCluster& cluster, const char* name, PNode* parent, float up) 
 }
 
 // The figure's objects in the cluster; false when one cannot be made.
-bool buildFigure(PCluster& cluster, const char* passName) {
+bool buildFigure(PCluster& cluster, const char* passName, const ModelKitFigureSize& size) {
     DrawFixture fixture;
     DrawEffectOptions options;
     options.m_passName = passName;
@@ -58,10 +60,12 @@ bool buildFigure(PCluster& cluster, const char* passName) {
     Zizuz::PRendering::PMeshInstance* instance = buildInstance(cluster, mesh);
     PNode* root = figureNode(cluster, "Root", nullptr, 0.0f);
     PNode* joint = figureNode(cluster, "Elbow", root, 0.0f);
-    PNode* body = figureNode(cluster, "Body", joint, 1.0f);
+    // The cube spans -1 to 1: half the size scales it, half the height lifts it.
+    PNode* body = figureNode(cluster, "Body", joint, size.height * 0.5f,
+                             Zizuz::Math::Vector3(size.width * 0.5f, size.height * 0.5f, size.depth * 0.5f));
     if (mesh == nullptr || instance == nullptr || root == nullptr || joint == nullptr || body == nullptr ||
-        figureNode(cluster, "NODE_CENTER", root, 1.0f) == nullptr ||
-        figureNode(cluster, "NODE_HEAD", root, 1.8f) == nullptr || !attachCubeBounds(cluster, *instance)) {
+        figureNode(cluster, "NODE_CENTER", root, size.height * 0.5f) == nullptr ||
+        figureNode(cluster, "NODE_HEAD", root, size.height * 0.9f) == nullptr || !attachCubeBounds(cluster, *instance)) {
         return false;
     }
     // The body node shows the instance: both share its world matrix.
@@ -72,9 +76,9 @@ bool buildFigure(PCluster& cluster, const char* passName) {
 }  // namespace
 
 PkgTool::Bytes writeModelKitFigurePackage(const std::string& assetName, std::vector<std::string>* problems,
-                                          const char* passName) {
+                                          const char* passName, const ModelKitFigureSize& size) {
     PCluster cluster;
-    if (!buildFigure(cluster, passName)) {
+    if (!buildFigure(cluster, passName, size)) {
         if (problems != nullptr) {
             problems->push_back("the figure " + assetName + " cannot be made");
         }

@@ -1,8 +1,9 @@
 // The model kit's figure: a field character's model as a package, the
 // asset named as given with one scene cluster. "Root" holds the joint
-// "Elbow" at the feet, and under it "Body", the fixture's cube (edge 2)
-// lifted so that its bottom face is the feet; the locators "NODE_CENTER"
-// (1 up) and "NODE_HEAD" (1.8 up) sit under "Root". The cube draws in the
+// "Elbow" at the feet, and under it "Body", the fixture's cube scaled to the
+// figure's size (edge 2 by default) and lifted so that its bottom face is
+// the feet; the locators "NODE_CENTER" (half the height up) and "NODE_HEAD"
+// (nine tenths up) sit under "Root". The cube draws in the
 // pass given (a character pass by default) in the instance's colour
 // (the object's colour) over a white texture, its outer faces wound
 // counter-clockwise and culling left to the caller, as the field's
@@ -17,10 +18,17 @@
 
 namespace ZizuzTools {
 
+// The figure's box: across (x), up (y) and front to back (z).
+struct ModelKitFigureSize {
+    float width = 2.0f;
+    float height = 2.0f;
+    float depth = 2.0f;
+};
+
 // The package file; problems of the cluster writing are appended (none
 // when the cluster was written whole). Needs the rendering, animation and
 // scene classes registered.
 PkgTool::Bytes writeModelKitFigurePackage(const std::string& assetName, std::vector<std::string>* problems,
-                                          const char* passName = "OpaqueChr");
+                                          const char* passName = "OpaqueChr", const ModelKitFigureSize& size = {});
 
 }  // namespace ZizuzTools

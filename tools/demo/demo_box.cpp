@@ -41,8 +41,9 @@ void put(Bytes& out, const void* data, std::size_t size) {
     out.insert(out.end(), bytes, bytes + size);
 }
 
-// One segment of the box's triangles with its vertex and index blocks.
-bool fillBoxSegment(PMeshSegment& segment) {
+}  // namespace
+
+bool fillCuboidSegment(PMeshSegment& segment, std::uint32_t vertexOffset, std::uint32_t indexOffset) {
     segment.m_materialIndex = 0;
     segment.m_matrixIndex = -1;
     segment.m_primitiveType = kTriangleList;
@@ -54,7 +55,7 @@ bool fillBoxSegment(PMeshSegment& segment) {
     vertices.m_stride = kBoxVertexStride;
     vertices.m_elementCount = kBoxVertexCount;
     vertices.m_dataSize = kBoxVertexStride * kBoxVertexCount;
-    vertices.m_offsetInVertexBuffer = 0;
+    vertices.m_offsetInVertexBuffer = vertexOffset;
     if (Zizuz::PGeometry::resizeVertexStreams(vertices.m_streams, 3) != Zizuz::ZE_RESULT_NO_ERROR) {
         return false;
     }
@@ -77,39 +78,47 @@ bool fillBoxSegment(PMeshSegment& segment) {
     indices.m_minimumIndex = 0;
     indices.m_maximumIndex = kBoxVertexCount - 1;
     indices.m_dataSize = kBoxIndexCount * 2;
-    indices.m_offsetInIndexBuffer = 0;
+    indices.m_offsetInIndexBuffer = indexOffset;
     return true;
 }
 
-// A root node and a "box" node under it that shows the instance (both share
-// its world matrix), with the instance's bounds, the box's own extent: a
-// model controller made of the cluster finds the box as a placed model's
-// mesh, and the field's view test and clipping measure the placed box by it
-// (empty bounds would make a wide ground vanish once its centre left the
-// view).
+Zizuz::PScene::PNode* addInstanceNode(PCluster& cluster, Zizuz::PScene::PNode& parent, const char* name,
+                                      PMeshInstance& instance, const float centre[3], const float half[3]) {
+    auto* node = ZizuzTools::make<Zizuz::PScene::PNode>(cluster);
+    auto* bounds = ZizuzTools::make<Zizuz::PRendering::PMeshInstanceBounds>(cluster);
+    if (node == nullptr || bounds == nullptr || instance.m_localToWorldMatrix == nullptr) {
+        return nullptr;
+    }
+    node->setName(name);
+    parent.addChild(*node);
+    bounds->attachTo(instance);
+    for (int axis = 0; axis < 3; ++axis) {
+        bounds->m_min[axis] = centre[axis] - half[axis];
+        bounds->m_size[axis] = 2.0f * half[axis];
+    }
+    instance.m_bounds = bounds;
+    node->m_worldMatrix = instance.m_localToWorldMatrix;
+    return node;
+}
+
+namespace {
+
+// A root node and a "box" node under it that shows the instance: a model
+// controller made of the cluster finds the box as a placed model's mesh.
 bool addBoxNodes(PCluster& cluster, PMeshInstance& instance) {
     auto* root = ZizuzTools::make<Zizuz::PScene::PNode>(cluster);
-    auto* box = ZizuzTools::make<Zizuz::PScene::PNode>(cluster);
-    auto* bounds = ZizuzTools::make<Zizuz::PRendering::PMeshInstanceBounds>(cluster);
-    if (root == nullptr || box == nullptr || bounds == nullptr || instance.m_localToWorldMatrix == nullptr) {
+    if (root == nullptr) {
         return false;
     }
     root->setName("Root");
-    box->setName("box");
-    root->addChild(*box);
-    bounds->attachTo(instance);
-    for (int axis = 0; axis < 3; ++axis) {
-        bounds->m_min[axis] = -kBoxHalfSize;
-        bounds->m_size[axis] = 2.0f * kBoxHalfSize;
-    }
-    instance.m_bounds = bounds;
-    box->m_worldMatrix = instance.m_localToWorldMatrix;
-    return true;
+    const float centre[3] = {0.0f, 0.0f, 0.0f};
+    const float half[3] = {kBoxHalfSize, kBoxHalfSize, kBoxHalfSize};
+    return addInstanceNode(cluster, *root, "box", instance, centre, half) != nullptr;
 }
 
 }  // namespace
 
-Bytes boxVertexBytes() {
+void appendCuboidVertices(Bytes& out, const float centre[3], const float half[3], const float (*faceTexCoords)[2]) {
     // Each face: its normal axis and sign; the two axes spanning it.
     struct Face {
         int axis;
@@ -117,24 +126,35 @@ Bytes boxVertexBytes() {
     };
     const Face faces[] = {{0, 1.0f}, {0, -1.0f}, {1, 1.0f}, {1, -1.0f}, {2, 1.0f}, {2, -1.0f}};
     const float corners[4][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
-    Bytes out;
-    for (const Face& face : faces) {
+    for (int n = 0; n < 6; ++n) {
+        const Face& face = faces[n];
         const int u = (face.axis + 1) % 3;
         const int v = (face.axis + 2) % 3;
         for (const auto& corner : corners) {
-            float position[3] = {};
+            float position[3] = {centre[0], centre[1], centre[2]};
             float normal[3] = {};
-            position[face.axis] = face.sign * kBoxHalfSize;
+            position[face.axis] += face.sign * half[face.axis];
             // Mirrored faces swap their first axis so every face winds the same way outwards.
-            position[u] = corner[0] * face.sign * kBoxHalfSize;
-            position[v] = corner[1] * kBoxHalfSize;
+            position[u] += corner[0] * face.sign * half[u];
+            position[v] += corner[1] * half[v];
             normal[face.axis] = face.sign;
-            const float st[2] = {(corner[0] + 1.0f) * 0.5f, (1.0f - corner[1]) * 0.5f};
+            float st[2] = {(corner[0] + 1.0f) * 0.5f, (1.0f - corner[1]) * 0.5f};
+            if (faceTexCoords != nullptr) {
+                st[0] = faceTexCoords[n][0];
+                st[1] = faceTexCoords[n][1];
+            }
             put(out, position, sizeof position);
             put(out, normal, sizeof normal);
             put(out, st, sizeof st);
         }
     }
+}
+
+Bytes boxVertexBytes() {
+    const float centre[3] = {0.0f, 0.0f, 0.0f};
+    const float half[3] = {kBoxHalfSize, kBoxHalfSize, kBoxHalfSize};
+    Bytes out;
+    appendCuboidVertices(out, centre, half);
     return out;
 }
 
@@ -167,7 +187,7 @@ Bytes boxCluster() {
     PMesh* mesh = ZizuzTools::buildCubeMesh(cluster, fixture);
     PMeshInstance* instance = ZizuzTools::buildInstance(cluster, mesh);
     const Picture picture = boxTexturePicture();
-    if (mesh == nullptr || instance == nullptr || !fillBoxSegment(mesh->m_meshSegments[0]) ||
+    if (mesh == nullptr || instance == nullptr || !fillCuboidSegment(mesh->m_meshSegments[0], 0, 0) ||
         !addBoxNodes(cluster, *instance) ||
         map.m_texture->setDimensions(picture.width, picture.height, Zizuz::PRendering::findBuiltInTextureFormat("RGBA8"),
                                      0) != Zizuz::ZE_RESULT_NO_ERROR) {

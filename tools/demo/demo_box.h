@@ -6,6 +6,19 @@
 
 #include "tools/demo/demo_images.h"
 
+namespace Zizuz {
+class PCluster;
+namespace PGeometry {
+class PMeshSegment;
+}
+namespace PRendering {
+class PMeshInstance;
+}
+namespace PScene {
+class PNode;
+}
+}  // namespace Zizuz
+
 namespace DemoTool {
 
 // Half the box's edge, in world units; the box sits on the origin.
@@ -18,6 +31,26 @@ constexpr std::uint32_t kBoxVertexStride = 32;
 // The vertices (kBoxVertexStride bytes each) and the 16-bit indices.
 Bytes boxVertexBytes();
 Bytes boxIndexBytes();
+
+// A cuboid's kBoxVertexCount vertices, appended: its centre and half
+// extents; every face (+x, -x, +y, -y, +z, -z) spans the texture's 0..1,
+// or, with faceTexCoords, all four corners of face n sit at its point n
+// (a flat colour of the texture).
+void appendCuboidVertices(Bytes& out, const float centre[3], const float half[3],
+                          const float (*faceTexCoords)[2] = nullptr);
+// One segment of a cuboid's triangles (boxIndexBytes) with its vertex and
+// index blocks at those bytes of the cluster's data; false when the
+// segment's arrays cannot be sized.
+bool fillCuboidSegment(Zizuz::PGeometry::PMeshSegment& segment, std::uint32_t vertexOffset, std::uint32_t indexOffset);
+
+// A node under the parent that shows the instance (both share its world
+// matrix), with the instance's bounds the cuboid's extent: the field's view
+// test and clipping measure the placed model by them (empty bounds would
+// make a wide ground vanish once its centre left the view). Null when an
+// object cannot be made.
+Zizuz::PScene::PNode* addInstanceNode(Zizuz::PCluster& cluster, Zizuz::PScene::PNode& parent, const char* name,
+                                      Zizuz::PRendering::PMeshInstance& instance, const float centre[3],
+                                      const float half[3]);
 
 // The cluster file of the box mesh instance; empty on failure.
 Bytes boxCluster();

@@ -87,9 +87,14 @@ std::string demoTalkScriptSource() {
            "\"\n  message_wait\n  msg_close 0\n  msg_close 1\n  talk_end 10 0\n  end\n";
 }
 
+ZizuzTools::ModelKitFigureSize demoFigureSize(const DemoCharacter& character) {
+    return {character.radius * 2.0f, character.height, character.radius};
+}
+
 bool buildDemoCharacter(const DemoCharacter& character, std::vector<DemoFile>& files, std::string* problem) {
     std::vector<std::string> problems;
-    Bytes figure = ZizuzTools::writeModelKitFigurePackage(character.model, &problems);
+    Bytes figure =
+        ZizuzTools::writeModelKitFigurePackage(character.model, &problems, "OpaqueChr", demoFigureSize(character));
     if (figure.empty() || !problems.empty()) {
         return fail(problem, std::string("the figure ") + character.model +
                                  (problems.empty() ? std::string() : ": " + problems.front()));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/cluster/model_kit_figure.h"
 #include "tools/demo/demo_data.h"
 
 namespace DemoTool {
@@ -15,9 +16,14 @@ struct DemoCharacter {
     std::uint16_t id;   // the t_name row
     const char* model;  // the model package and the ani script's name
     float colour[3];    // what its figure draws in
+    // The collision the game gives it (a party member stands 1.6 tall on a
+    // circle of 0.48; the others take their table's): its figure fills
+    // that cylinder across and in height, half as deep.
+    float height;
+    float radius;
 };
-constexpr DemoCharacter kDemoPlayer = {0, "chr000", {0.9f, 0.2f, 0.2f}};
-constexpr DemoCharacter kDemoMapCharacter = {1, "chr001", {0.2f, 0.85f, 0.3f}};
+constexpr DemoCharacter kDemoPlayer = {0, "chr000", {0.9f, 0.2f, 0.2f}, 1.6f, 0.48f};
+constexpr DemoCharacter kDemoMapCharacter = {1, "chr001", {0.2f, 0.85f, 0.3f}, 1.6f, 0.48f};
 constexpr const DemoCharacter* kDemoCharacters[] = {&kDemoPlayer, &kDemoMapCharacter};
 
 // Each character's motion package is its model's name and "_MOT"; both hold
@@ -35,7 +41,7 @@ constexpr float kDemoMapCharacterYaw = 180.0f;
 // function ("Merel_setting" of the map's script) puts her in her place.
 constexpr std::uint16_t kDemoStageFlag = 1200;
 // Her size in the stage table: scale, height and collision radius.
-constexpr float kDemoMapCharacterSize[3] = {1.0f, 1.6f, 0.48f};
+constexpr float kDemoMapCharacterSize[3] = {1.0f, kDemoMapCharacter.height, kDemoMapCharacter.radius};
 
 constexpr const char* kDemoAniScriptFolder = "data/scripts/ani/dat/";
 constexpr const char* kDemoTalkScriptFolder = "data/scripts/talk/dat/";
@@ -56,6 +62,9 @@ std::string demoMotionPackage(const DemoCharacter& character);
 
 // The talk script's source.
 std::string demoTalkScriptSource();
+
+// The figure's box from the character's collision.
+ZizuzTools::ModelKitFigureSize demoFigureSize(const DemoCharacter& character);
 
 // One character's figure, motion package and ani script; false with the
 // problem when one cannot be made.

@@ -14,6 +14,7 @@
 #include "tools/demo/demo_sound.h"
 #include "tools/demo/demo_tables.h"
 #include "tools/demo/demo_title_images.h"
+#include "tools/demo/demo_treasure_box.h"
 
 namespace DemoTool {
 namespace {
@@ -92,6 +93,12 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
     }
     packageOf(packages, kDemoSharedMesh)
         ->add(kDemoSharedMesh, "o_s00etc99.scene.clu", "p_scene", std::move(mesh), PkgTool::Method::Zstd);
+    Bytes box = treasureBoxCluster();
+    if (box.empty()) {
+        return fail(problem, "the treasure box");
+    }
+    packages.emplace_back(kDemoBoxAsset, DemoPackage());
+    packages.back().second.add(kDemoBoxAsset, "o_s00box01.scene.clu", "p_scene", std::move(box), PkgTool::Method::Zstd);
     for (const auto& [name, package] : packages) {
         files.push_back({std::string(kDemoAssetFolder) + name + ".pkg", package.write()});
     }

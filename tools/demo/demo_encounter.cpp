@@ -37,8 +37,8 @@ Bytes monsterTable() {
     table.rows.push_back(TblTool::schemaRow(
         "status", {{"name", std::string(kDemoMonsterRow)}, {"text2", std::string(kDemoMonster.model)},
                    {"text3", std::string(kDemoMonster.model)}, {"text4", std::string("Blue Wisp")},
-                   {"param0", 1.0}, {"param1", static_cast<double>(kDemoMonsterHeight)},
-                   {"param2", static_cast<double>(kDemoMonsterRadius)}, {"scaleA", 1.0}, {"scaleB", 1.0},
+                   {"param0", 1.0}, {"param1", static_cast<double>(kDemoMonster.height)},
+                   {"param2", static_cast<double>(kDemoMonster.radius)}, {"scaleA", 1.0}, {"scaleB", 1.0},
                    {"flags", std::string("M")}, {"chrId", std::int64_t{0xFFFF}}, {"revise0", std::int64_t{-1}}}));
     return TblTool::writeTable(table);
 }

@@ -26,10 +26,11 @@ constexpr const char* kLogoSource = R"(Ops version=1
 
 // The walkable map (its follow camera looking at the player's chest, 1.2
 // above the feet): the shared box as its ground model, day and night
-// colours, a light, a treasure box to the right of where the player talks
-// to the map's character (its look point of kind 4 named with one
-// character, so the system script's "LP_tbox" opens it), a breakable crate
-// and a door (each the shared box) with their look points, a poison trap, its own entries and one
+// colours, a light, the treasure box (its own asset, whose lid "open"
+// lifts) to the right of where the player talks to the map's character
+// (its look point of kind 4 named with one character, so the system
+// script's "LP_tbox" opens it), a breakable crate and a door (each the
+// shared box) with their look points, a poison trap, its own entries and one
 // back to the logo map (whose arrival place id is read from the logo map's
 // description).
 constexpr const char* kFieldSource = R"(Ops version=1
@@ -46,7 +47,7 @@ constexpr const char* kFieldSource = R"(Ops version=1
   MapObjects
     AssetObject asset="O_S00ETC99" name="map" flag=0x1 pos=0.0,-0.5,0.0 scl=8.0,1.0,8.0
     AssetObject asset="O_S00ETC99" name="lamp_night" flag=0x1 pos=2.0,0.5,2.0
-    AssetObject asset="O_S00ETC99" name="tbox01" flag=0x1 pos=-2.2,0.25,4.8 scl=0.6,0.5,0.4
+    AssetObject asset="O_S00BOX01" name="tbox01" flag=0x1 pos=-2.2,0.0,4.8 scl=0.6,0.5,0.4
     AssetObject asset="O_S00ETC99" name="crate01" flag=0x3 pos=-2.0,0.25,-2.0 scl=0.5,0.5,0.5
     AssetObject asset="O_S00ETC99" name="door01" flag=0x13 pos=0.0,1.0,-3.9 scl=1.2,2.0,0.1
   Lights

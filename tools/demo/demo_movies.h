@@ -31,9 +31,8 @@ constexpr const char* kDemoMovieFolder = "data/movie/webm/";
 constexpr DemoMovie kDemoLogoMovie = {"kx3_logo", 15, 10, {16, 24, 64}, {240, 128, 32}, 120, 50, 80, 80, 0};
 constexpr DemoMovie kDemoOpeningMovie = {"kx3_op", 30, 10, {24, 112, 104}, {236, 236, 236}, 0, 120, 40, 30, 9};
 
-// The movies of the demo data. The logo is not among them yet: the recorded
-// road (tests/data/demo) starts without it and takes it when recorded again.
-constexpr const DemoMovie* kDemoDataMovies[] = {&kDemoOpeningMovie};
+// The movies of the demo data.
+constexpr const DemoMovie* kDemoDataMovies[] = {&kDemoLogoMovie, &kDemoOpeningMovie};
 
 // The path below the game root.
 std::string demoMoviePath(const DemoMovie& movie);

@@ -11,7 +11,8 @@
     X(kDemoPostFxComposePixel) X(kDemoPostFxComposeGlowPixel) X(kDemoPostFxComposeFadePixel)                   \
     X(kDemoPostFxComposeGlowFadePixel) X(kDemoPostFxBlurXPixel) X(kDemoPostFxBlurYPixel)                        \
     X(kDemoPostFxBlurXMergePixel) X(kDemoPostFxBlurYMergePixel) X(kDemoPostFxBlurCopyPixel)                     \
-    X(kDemoPostFxGammaPixel) X(kDemoPostFxDepthPixel)
+    X(kDemoPostFxGammaPixel) X(kDemoPostFxDepthPixel) X(kDemoPostFxComposeMatrixPixel)                         \
+    X(kDemoPostFxComposeGlowMatrixPixel)
 
 namespace Zizuz {
 namespace PRendering {
@@ -64,6 +65,8 @@ ZizuzTools::PostEffectDescription postFxEffectDescription() {
         fullScreen("ComposeScene_SG____", PROGRAM(kDemoPostFxComposeGlowPixel)),
         fullScreen("ComposeScene_S____i", PROGRAM(kDemoPostFxComposeFadePixel)),
         fullScreen("ComposeScene_SG___i", PROGRAM(kDemoPostFxComposeGlowFadePixel)),
+        fullScreen("ComposeScene_S___M_", PROGRAM(kDemoPostFxComposeMatrixPixel)),
+        fullScreen("ComposeScene_SG__M_", PROGRAM(kDemoPostFxComposeGlowMatrixPixel)),
         fullScreen("GaussianBlurX", PROGRAM(kDemoPostFxBlurXPixel)),
         fullScreen("GaussianBlurY", PROGRAM(kDemoPostFxBlurYPixel)),
         fullScreen("GaussianBlurXMergeGodray", PROGRAM(kDemoPostFxBlurXMergePixel)),

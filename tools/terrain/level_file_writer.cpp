@@ -100,7 +100,8 @@ bool writeTerrainLevels(const std::string& fileBase, const TerrainMapLayout& lay
             setProblem(problem, "cannot write " + name);
             return false;
         }
-        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        // A level too small for one page is an empty file.
+        const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
         if (std::fclose(file) != 0 || !written) {
             setProblem(problem, "cannot write " + name);
             return false;

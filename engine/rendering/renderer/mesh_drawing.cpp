@@ -348,6 +348,7 @@ PResult recordRenderInstances(PRendererBase& renderer, PEffectVariant* variant, 
         }
         fields.m_shaderPass = &passData->m_passes[pass];
         writeRenderInstanceRecord(*command, fields, instanced);
+        renderer.m_listDrawsDynamicGeometry = renderer.m_listDrawsDynamicGeometry || fields.m_dynamicGeometry != nullptr;
         ++written;
     }
     if (written != 0) {

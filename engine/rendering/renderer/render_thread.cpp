@@ -24,7 +24,7 @@ constexpr std::uint32_t kHoldClearFlags = 11;
 constinit PRenderCommand g_holdCommand{};
 
 void signalWaiter(PRenderCallbackArguments* arguments) {
-    (void)static_cast<PSyncEvent*>(arguments->m_user)->set();
+    (void)static_cast<PPollingSemaphore*>(arguments->m_user)->release(1);
 }
 
 void lowerList(PPendingUseList* list) {
@@ -166,7 +166,7 @@ void PRenderThread::dropList(PRenderCommand* first, PRenderCommand* end, PSemaph
 }
 
 bool PRenderThread::produce(PRenderCommand* first, PRenderCommand* end, PSemaphore* completion, bool signal,
-                            PRenderThreadSlot** reserved) {
+                            PRenderThreadSlot** reserved, bool dynamicGeometry) {
     if (!m_freeSlots.m_created || getState() == kStateNotStarted) {
         dropList(first, end, completion);
         return false;
@@ -182,6 +182,7 @@ bool PRenderThread::produce(PRenderCommand* first, PRenderCommand* end, PSemapho
     slot.m_first = first;
     slot.m_end = end;
     slot.m_completion = completion;
+    slot.m_dynamicGeometry = dynamicGeometry;
     if (reserved != nullptr) {
         *reserved = &slot;
     }
@@ -196,9 +197,10 @@ PResult PRenderThread::queueList(PRenderCommand* first, PRenderCommand* end, PSe
     return ZE_RESULT_NO_ERROR;
 }
 
-PResult PRenderThread::kickList(PRenderCommand* first, PRenderCommand* end, PSemaphore* completion) {
+PResult PRenderThread::kickList(PRenderCommand* first, PRenderCommand* end, PSemaphore* completion, bool dynamicGeometry) {
     m_holdPresenting.store(false, std::memory_order_release);
-    return queueList(first, end, completion);
+    (void)produce(first, end, completion, true, nullptr, dynamicGeometry);
+    return ZE_RESULT_NO_ERROR;
 }
 
 PRenderThreadSlot* PRenderThread::reserveSlot() {
@@ -210,10 +212,12 @@ PRenderThreadSlot* PRenderThread::reserveSlot() {
     return slot;
 }
 
-void PRenderThread::deliverSlot(PRenderThreadSlot* slot, PRenderCommand* first, PRenderCommand* end, PSemaphore* completion) {
+void PRenderThread::deliverSlot(PRenderThreadSlot* slot, PRenderCommand* first, PRenderCommand* end, PSemaphore* completion,
+                                bool dynamicGeometry) {
     slot->m_first = first;
     slot->m_end = end;
     slot->m_completion = completion;
+    slot->m_dynamicGeometry = dynamicGeometry;
     (void)slot->m_filled.release(1);
 }
 
@@ -273,19 +277,19 @@ PResult PRenderThread::sync() {
             break;
         }
     }
-    PSyncEvent& event = m_waiters[waiter];
-    if (!m_waiterCreated[waiter]) {
-        (void)event.initialize(0);
-        m_waiterCreated[waiter] = true;
+    // Each count is taken by the sync that asked for it, so none is left
+    // for the waiter's next user.
+    PPollingSemaphore& signal = m_waiters[waiter];
+    if (!signal.m_created) {
+        (void)signal.initialize(0, 1);
     }
-    (void)event.reset();
     PRenderCommand command{};
     command.m_opcode = kOpcodeCallback;
     command.put<PRenderCallback>(8, &signalWaiter);
-    command.put<void*>(16, &event);
+    command.put<void*>(16, &signal);
     m_holdPresenting.store(false, std::memory_order_release);
     if (produce(&command, &command + 1, nullptr, true, nullptr)) {
-        (void)PSyncEvent::wait(event.m_handle);
+        (void)signal.wait();
     }
     std::uint32_t mask = m_waiterMask.load(std::memory_order_acquire);
     while (!m_waiterMask.compare_exchange_weak(mask, mask & ~(1u << waiter), std::memory_order_acq_rel)) {
@@ -313,7 +317,7 @@ std::uint32_t PRenderThread::run() {
             slot.m_end = nullptr;
             slot.m_completion = nullptr;
         } else if (state == kStateRunning) {
-            executeCommandList(slot.m_first, slot.m_end);
+            executeCommandList(slot.m_first, slot.m_end, slot.m_dynamicGeometry);
             PSemaphore* completion = slot.m_completion;
             slot.m_first = nullptr;
             slot.m_end = nullptr;
@@ -349,7 +353,7 @@ void PRenderThread::presentHeldFrame() {
     m_heldPresents.fetch_add(1, std::memory_order_acq_rel);
 }
 
-void PRenderThread::executeCommandList(PRenderCommand* first, PRenderCommand* end) {
+void PRenderThread::executeCommandList(PRenderCommand* first, PRenderCommand* end, bool dynamicGeometry) {
     if (m_firstListRun) {
         // Both scopes exist before the first draw.
         m_firstListRun = false;
@@ -368,6 +372,12 @@ void PRenderThread::executeCommandList(PRenderCommand* first, PRenderCommand* en
     PRenderInterface& renderInterface = getRenderInterfaceLocked();
     PRenderBindingState state;
     state.m_renderInterface = &renderInterface;
+    if (!dynamicGeometry) {
+        // No jobs to look for: the list is one stretch, read once.
+        executeStretch(renderInterface, state, first, end);
+        finishCommandList(renderInterface, state);
+        return;
+    }
     // The jobs of the next stretch run while the current one is drawn; a
     // stretch is drawn only once the jobs it depends on have finished.
     PDynamicGeometryBatch batches[2];
@@ -400,6 +410,10 @@ void PRenderThread::executeCommandList(PRenderCommand* first, PRenderCommand* en
         stop = nextStop;
     }
     m_batchParity = parity;
+    finishCommandList(renderInterface, state);
+}
+
+void PRenderThread::finishCommandList(PRenderInterface& renderInterface, PRenderBindingState& state) {
     releaseDynamicGeometry(state);
     releaseBinding(state);
     // The fields the last pass owned return to the renderer's values.

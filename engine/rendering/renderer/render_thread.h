@@ -30,6 +30,9 @@ struct PRenderThreadSlot {
     PPollingSemaphore m_filled;
     // Released by 1 once the list has run; a renderer's window semaphore.
     PSemaphore* m_completion = nullptr;
+    // The list may draw dynamic geometry, whose jobs the render thread looks
+    // for ahead of each stretch; a renderer that recorded none clears it.
+    bool m_dynamicGeometry = true;
 };
 
 
@@ -69,12 +72,14 @@ public:
     // A list that cannot reach a running thread is dropped: logged, its
     // completion released and its counters lowered.
     PResult queueList(PRenderCommand* first, PRenderCommand* end, PSemaphore* completion);
-    // The kick of a renderer: ends hold presenting, then queueList.
-    PResult kickList(PRenderCommand* first, PRenderCommand* end, PSemaphore* completion);
+    // The kick of a renderer: ends hold presenting, then queueList; false for
+    // dynamicGeometry when the list draws none.
+    PResult kickList(PRenderCommand* first, PRenderCommand* end, PSemaphore* completion, bool dynamicGeometry = true);
     // A slot taken in ring order for a job that fills it later with
     // deliverSlot; null when the thread does not run.
     PRenderThreadSlot* reserveSlot();
-    static void deliverSlot(PRenderThreadSlot* slot, PRenderCommand* first, PRenderCommand* end, PSemaphore* completion);
+    static void deliverSlot(PRenderThreadSlot* slot, PRenderCommand* first, PRenderCommand* end, PSemaphore* completion,
+                            bool dynamicGeometry = true);
     // Takes one count of a list's completion: it looks again each time a list
     // has run, for a short while, before it sleeps on the semaphore (a
     // renderer that runs ahead waits for a window a few microseconds).
@@ -84,7 +89,8 @@ public:
 
     static std::uint64_t threadEntry(void* object);
     std::uint32_t run();
-    void executeCommandList(PRenderCommand* first, PRenderCommand* end);
+    // Without dynamic geometry the list runs in one stretch, unscanned.
+    void executeCommandList(PRenderCommand* first, PRenderCommand* end, bool dynamicGeometry = true);
     void executeCommand(PRenderInterface& renderInterface, PRenderCommand& command, PRenderBindingState& state);
     // Opcodes 1 to 8: draws and dispatches through the binding state, then
     // their counters lowered.
@@ -111,9 +117,13 @@ private:
     void closeRing();
     void dropList(PRenderCommand* first, PRenderCommand* end, PSemaphore* completion);
     // Producer steps 2 to 4; false (the list dropped) when no thread runs.
-    bool produce(PRenderCommand* first, PRenderCommand* end, PSemaphore* completion, bool signal, PRenderThreadSlot** reserved);
+    bool produce(PRenderCommand* first, PRenderCommand* end, PSemaphore* completion, bool signal, PRenderThreadSlot** reserved,
+                 bool dynamicGeometry = true);
     void executeFlip(PRenderInterface& renderInterface);
     void executeDispatch(PRenderInterface& renderInterface, PRenderBindingState& state, const PRenderCommand& command);
+    // What every executed list ends with: bindings released, the renderer's
+    // own state back.
+    void finishCommandList(PRenderInterface& renderInterface, PRenderBindingState& state);
     // Commands [first, limit) of a list, each by its opcode.
     void executeStretch(PRenderInterface& renderInterface, PRenderBindingState& state, PRenderCommand* first,
                         PRenderCommand* limit);
@@ -129,8 +139,9 @@ private:
     std::atomic<std::uint32_t> m_listsRun{0};
     PSemaphore m_frameSemaphore;
     bool m_frameSemaphoreInitialized = false;
-    PSyncEvent m_waiters[kWaiterCount];
-    bool m_waiterCreated[kWaiterCount] = {};
+    // Released by the callback each sync queues; the syncing thread polls
+    // it for a short while before it sleeps.
+    PPollingSemaphore m_waiters[kWaiterCount];
     std::atomic<std::uint32_t> m_waiterMask{0};
     // Binding records of dispatches, used alternately.
     PRenderCommand m_dispatchBindings[2] = {};

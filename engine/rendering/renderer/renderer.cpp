@@ -127,7 +127,7 @@ PResult PRendererForJobs::kick() {
     if (*m_jobSlot == nullptr) {
         return ZE_RESULT_INVALID_ARGUMENT;
     }
-    PRenderThread::deliverSlot(*m_jobSlot, m_listFirst, m_listEnd, m_windowSemaphore);
+    PRenderThread::deliverSlot(*m_jobSlot, m_listFirst, m_listEnd, m_windowSemaphore, m_listDrawsDynamicGeometry);
     *m_jobSlot = nullptr;
     m_windowSemaphore = nullptr;
     advanceWindows();

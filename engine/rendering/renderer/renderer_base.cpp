@@ -112,6 +112,7 @@ void PRendererBase::advanceWindows() {
     }
     m_listFirst = nullptr;
     m_listEnd = nullptr;
+    m_listDrawsDynamicGeometry = false;
     openWindows();
 }
 
@@ -226,7 +227,7 @@ PResult PRendererBase::kick() {
     PProfiling::PProfileScope* scope = PProfiling::beginProfileScope("__Kick", 50, kKickColour, 99, 0);
     flushPendingUses();
     foldStatistics();
-    (void)getRenderThread().kickList(m_listFirst, m_listEnd, m_windowSemaphore);
+    (void)getRenderThread().kickList(m_listFirst, m_listEnd, m_windowSemaphore, m_listDrawsDynamicGeometry);
     advanceWindows();
     if (scope != nullptr) {
         PProfiling::endProfileScope(scope);

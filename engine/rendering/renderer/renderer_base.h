@@ -162,6 +162,9 @@ public:
     PSceneRenderPassType* m_sceneRenderPass = nullptr;
     PRenderCommand* m_listFirst = nullptr;
     PRenderCommand* m_listEnd = nullptr;
+    // Set by a draw of dynamic geometry in the open list: only then does the
+    // render thread look through the list for geometry jobs to start.
+    bool m_listDrawsDynamicGeometry = false;
     PSceneConstantPool* m_sceneConstantsSource = nullptr;
     PSceneWideParameterBuffer* m_sceneConstants = nullptr;
     PCamera* m_cameras[2] = {};

@@ -349,6 +349,11 @@ inline constexpr std::uint32_t kEntryCount = 4328;
 inline constexpr std::uint32_t kLeaderId = 4330;
 inline constexpr std::uint32_t kFieldValue = 4332;
 inline constexpr std::uint32_t kZero4336 = 4336;
+// Inside the zero bytes: the camera angle an entry on the team's map takes
+// (f32) while its 16-bit marker is not 0. The team's field state writes
+// both 0, so entry then turns the camera as for any other map.
+inline constexpr std::uint32_t kCameraAngle = 4336;
+inline constexpr std::uint32_t kCameraAngleMarker = 4340;
 static_assert(kEntries + kEntryMax * kEntrySize == kLeaderEntry);
 static_assert(kLeaderEntry + kEntrySize == kFlagBytes);
 static_assert(kFlagBytes + 32 == kScriptVars && kScriptVars + 64 * 4 == kMapName);

@@ -190,7 +190,11 @@ bool CharaCloneSlots::rebuild(CharaCloneSlot& slot) {
     }
     // The box first: it decides which kind of target the picture needs.
     buildMesh(slot, 1.0f, 1.0f);
-    const bool portrait = slot.largeTarget == 0 && fitsPortraitTarget(*app, slot.bounds[0], slot.bounds[1]);
+    // Full screen, a picture as wide as the screen is drawn at the screen's
+    // own size, which only a render slot's target has.
+    const bool screenWide = app->displaySettings.fullScreen != 0 && slot.bounds[0] == kScreenWidth;
+    const bool portrait =
+        slot.largeTarget == 0 && !screenWide && fitsPortraitTarget(*app, slot.bounds[0], slot.bounds[1]);
     if (slot.target != nullptr && (slot.usesPortraitTarget != 0) != portrait) {
         releaseTarget(slot);
     }

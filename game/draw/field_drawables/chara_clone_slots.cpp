@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr float kScreenWidth = 1920.0f;
-constexpr float kScreenHeight = 1080.0f;
 constexpr float kRingWidth = 10.0f;
 
 void copyName(char* out, std::size_t size, const char* text) {

@@ -169,6 +169,9 @@ public:
     // the same for the 16-bit ids of the event's calls.
     static constexpr std::int32_t kAll = -1;
     static constexpr std::uint16_t kNone = 0xFFFF;
+    // The virtual screen the points' fractions are parts of.
+    static constexpr float kScreenWidth = 1920.0f;
+    static constexpr float kScreenHeight = 1080.0f;
 
     // Told of each slot given back, so that its clone's event assets are
     // forgotten with it.

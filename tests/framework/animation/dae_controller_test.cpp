@@ -155,6 +155,16 @@ TEST_F(ModelController, LevelOfDetailFadesOverTheLastTwoAndAHalfUnits) {
     EXPECT_EQ(m_model->getInstanceList(-2)[0], m_model->findMeshInstanceEntry(m_model->findNode("CPproxy")));
 }
 
+TEST_F(ModelController, ALevelWhoseMeshIsNotBuiltHoldsNoneOfTheSources) {
+    // Without the proxy flags the second level's proxy is not built: the
+    // level must not keep the source's instance, which every model shares.
+    ASSERT_NE(build(0), nullptr);
+    ASSERT_EQ(m_model->m_lodEntries.count(), 2u);
+    EXPECT_EQ(m_model->getInstanceList(0).count(), 1u);
+    EXPECT_EQ(m_model->getInstanceList(0)[0], m_model->findMeshInstanceEntry(m_model->findNode("Arm")));
+    EXPECT_EQ(m_model->getInstanceList(1).count(), 0u);
+}
+
 TEST_F(ModelController, VisibilityAndRenderFlags) {
     ASSERT_NE(build(0), nullptr);
     PMeshInstance* box = m_model->findMeshInstanceEntry(m_model->findNode("CAbox"));

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "engine/core/matrix4x3.h"
 
@@ -29,6 +32,33 @@ TEST(MatrixHelpers, AffineProductIgnoresTheBottomRowOfItsRightFactor) {
     multiplyMatrix4(dirty, a, b);
     expectMatrixNear(clean, dirty);
     expectMatrixNear(clean, a * Matrix4(Matrix3::rotationX(0.7f), Vector3(-1.0f, 0.5f, 2.0f)));
+}
+
+TEST(MatrixHelpers, AffineProductGivesTheBitsOfTheVectorSums) {
+    // Lane by lane the same products and the same order of sums as the
+    // vector classes, so a pose built either way is the same bit for bit;
+    // a's fourth words go through like the others, and out may be a factor.
+    const Matrix4 a(Vector4(0.3f, -1.7f, 2.9f, 0.25f), Vector4(-0.0f, 1e-7f, 3.3f, -0.5f),
+                    Vector4(7.1f, 0.6f, -2.2f, 0.0f), Vector4(1e5f, -3.0f, 0.1f, 1.0f));
+    const Matrix4 b(Vector4(0.7f, 1.3f, -0.9f, 4.0f), Vector4(2.5f, -0.0f, 0.4f, 8.0f),
+                    Vector4(-1.1f, 0.2f, 6.6f, 2.0f), Vector4(3.0f, -4.4f, 0.05f, 9.0f));
+    Matrix4 expected;
+    for (int j = 0; j < 4; ++j) {
+        const Vector4& c = b.getCol(j);
+        const Vector4 sum = a.getCol(0) * c.getX() + a.getCol(1) * c.getY() + a.getCol(2) * c.getZ();
+        expected.setCol(j, j == 3 ? sum + a.getCol(3) : sum);
+    }
+    Matrix4 product;
+    multiplyMatrix4(product, a, b);
+    Matrix4 inPlace = a;
+    multiplyMatrix4(inPlace, inPlace, b);
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            const std::uint32_t bits = std::bit_cast<std::uint32_t>(expected.getElem(column, row));
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(product.getElem(column, row)), bits) << column << ", " << row;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(inPlace.getElem(column, row)), bits) << column << ", " << row;
+        }
+    }
 }
 
 TEST(MatrixHelpers, EulerAnglesRoundTripIncludingTheGimbalCasesAndScale) {
@@ -110,6 +140,55 @@ TEST(MatrixHelpers, WorldMatrixPackingIsTheOneConversion) {
     const float expected[12] = {0, 1, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0};
     for (int i = 0; i < 12; ++i) {
         EXPECT_FLOAT_EQ(identity.m_elements[i], expected[i]) << i;
+    }
+}
+
+TEST(MatrixHelpers, ZeroAnglesGiveTheMatrixOfTheirSinesAndCosinesBitForBit) {
+    // The same elements as the full formula with sin and cos taken, zeros'
+    // signs included, so a solve gives the same pose either way.
+    for (const Vector3 angles : {Vector3(0.0f, -0.0f, 0.7f), Vector3(-0.0f, 0.0f, 0.0f), Vector3(0.4f, 0.0f, -0.0f),
+                                 Vector3(-0.3f, 1.2f, 2.5f)}) {
+        Matrix3 m;
+        eulerToMatrix3(m, angles);
+        const float sx = std::sin(angles.getX()), cx = std::cos(angles.getX());
+        const float sy = std::sin(angles.getY()), cy = std::cos(angles.getY());
+        const float sz = std::sin(angles.getZ()), cz = std::cos(angles.getZ());
+        const Matrix3 expected(Vector3(cz * cy, sz * cy, -sy),
+                               Vector3(cz * sy * sx - sz * cx, cz * cx + sz * sy * sx, cy * sx),
+                               Vector3(cz * sy * cx + sz * sx, sz * sy * cx - cz * sx, cy * cx));
+        for (int column = 0; column < 3; ++column) {
+            for (int row = 0; row < 3; ++row) {
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(m.getElem(column, row)),
+                          std::bit_cast<std::uint32_t>(expected.getElem(column, row)))
+                    << angles.getX() << ", " << angles.getY() << ", " << angles.getZ() << " at " << column << ", " << row;
+            }
+        }
+    }
+}
+
+TEST(MatrixHelpers, AMatrixIsFiniteUntilAnyElementIsInfiniteOrNaN) {
+    EXPECT_TRUE(isFiniteMatrix(Matrix4::identity()));
+    struct Case {
+        float value;
+        bool finite;
+    };
+    const Case cases[] = {
+        {std::numeric_limits<float>::max(), true},
+        {-std::numeric_limits<float>::denorm_min(), true},
+        {-0.0f, true},
+        {std::numeric_limits<float>::infinity(), false},
+        {-std::numeric_limits<float>::infinity(), false},
+        {std::numeric_limits<float>::quiet_NaN(), false},
+        {-std::numeric_limits<float>::quiet_NaN(), false},
+    };
+    for (const Case& entry : cases) {
+        for (const int at : {0, 6, 15}) {
+            Matrix4 m = Matrix4::identity();
+            Vector4 column = m.getCol(at / 4);
+            column.m_elements[at % 4] = entry.value;
+            m.setCol(at / 4, column);
+            EXPECT_EQ(isFiniteMatrix(m), entry.finite) << entry.value << " at " << at;
+        }
     }
 }
 

@@ -242,11 +242,9 @@ void fillGame(SaveGame& game, std::uint32_t seed, std::uint32_t characters) {
         record.level = static_cast<std::uint16_t>(v.next());
         areas.monsInfo.setInfo(&record);
     }
-    for (std::uint32_t team = 0; team < TeamSlotTable::kTeams; ++team) {
-        for (std::uint32_t slot = 0; slot < TeamSlotTable::kSlots; ++slot) {
-            areas.teamSlots.setValue(team, slot, v.byte());
-        }
-    }
+    std::uint8_t ranks[TeamRoster::kTeams * TeamRoster::kCharacters];
+    v.fill(ranks, sizeof ranks);
+    areas.teamRoster.importRanks(ranks, TeamRoster::kTeams, TeamRoster::kCharacters);
     for (std::uint32_t n = 0; n < TeamListControl::kValueCount; ++n) {
         areas.teamListControl.setValue(n, n % 5 == 0 ? 0xFFFF : static_cast<std::uint16_t>(v.next() % 200));
     }

@@ -82,4 +82,18 @@ TEST_F(FieldChrCommu, AChoiceThatTimesOutStoresItsResult) {
     EXPECT_EQ(m_app.getWork(30), -1) << "time-out";
 }
 
+// The field's own finish: the hint overlay goes off with the scene, and a
+// field without a scene only sets the overlay.
+TEST_F(FieldChrCommu, TheFinishTakesTheHintOverlayAndTheScene) {
+    ASSERT_NE(m_field->startCommuEvent(), nullptr);
+    m_app.setHintOverlay(true, 0.2f);
+    m_field->finishCommuEvent(false, 0.0f);
+    EXPECT_EQ(m_field->getCommuEvent(), nullptr);
+    EXPECT_FALSE(m_app.isHintOverlayOn());
+    EXPECT_EQ(m_app.m_hintOverlayFade, 0.0f);
+    m_field->finishCommuEvent(true, 0.2f);
+    EXPECT_TRUE(m_app.isHintOverlayOn());
+    EXPECT_EQ(m_field->getCommuEvent(), nullptr);
+}
+
 }  // namespace

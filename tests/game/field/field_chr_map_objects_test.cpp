@@ -242,3 +242,28 @@ TEST_F(FieldChrMapObjects, AResetThreadLetsItsRequestGo) {
 }
 
 }  // namespace
+
+namespace {
+
+// The field takes the objects its characters carry out of the world and
+// leaves the characters themselves in it.
+TEST_F(FieldChrMapObjects, TheCarriedObjectsLeaveTheWorldTheirCharactersStay) {
+    CharWork* carried = m_field->createChara("CH_KIT", "kit", 6, Vector3(2, 0, 3), Vector3(0, 0, 0), Vector3(1, 1, 1),
+                                             0.4f, 1.6f, 0, 1, 3, 8, true, 0, false);
+    ASSERT_NE(carried, nullptr);
+    carried->attachToParent(m_a, "", "Body", 0);
+    ASSERT_EQ(m_a->getAttachmentCount(), 1u);
+    if (!carried->isInWorld()) {
+        carried->addToWorld();
+    }
+    if (!m_a->isInWorld()) {
+        m_a->addToWorld();
+    }
+    ASSERT_TRUE(carried->isInWorld());
+    m_field->detachCharaAttachments();
+    EXPECT_FALSE(carried->isInWorld());
+    EXPECT_TRUE(m_a->isInWorld());
+    EXPECT_EQ(carried->getParent(), m_a) << "still attached, only out of the world";
+}
+
+}  // namespace

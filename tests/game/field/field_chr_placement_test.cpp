@@ -6,6 +6,7 @@
 
 #include "framework/core/math_helpers.h"
 #include "game/app/kx3_app.h"
+#include "game/script/support_routines.h"
 #include "game/tables/status_table.h"
 #include "tests/game/field/field_chr_commands_fixture.h"
 
@@ -147,7 +148,7 @@ TEST_F(FieldChrPlacement, AFieldMonsterTakesItsStatusRowAndADrawnSize) {
         EXPECT_STREQ(monster->getModelName(), "MD_KIT");
         EXPECT_STREQ(monster->getDisplayName(), "Shelled Beast");
         EXPECT_EQ(monster->getKind(), 2);
-        EXPECT_EQ(monster->m_charFlags2 & 0x10u, 0x10u);
+        EXPECT_EQ(monster->m_charFlags2 & 0x16u, 0x4u) << "the field attacks' attackable mark, nothing else";
         EXPECT_EQ(monster->m_battleEntryCount, 1);
         EXPECT_EQ(monster->m_battleEntries[0].battleSet, 44) << "300's low byte";
         EXPECT_EQ(monster->m_battleEntries[0].monsterSet, 0xFFFF) << "a signed byte of -1";
@@ -183,19 +184,23 @@ TEST_F(FieldChrPlacement, TheFieldMonsterGroupSwitch) {
     ASSERT_NE(b, nullptr);
     run("  field_monster 2 0");
     for (CharWork* m : {a, b}) {
-        EXPECT_EQ(m->m_charFlags2 & 0x4u, 0x4u);
+        EXPECT_EQ(m->m_charFlags2 & 0x6u, 0x6u) << "defeated, still a field monster";
         EXPECT_TRUE(m->hasFlags(0x20) && m->hasFlags(0x40));
     }
     EXPECT_FALSE(anna->hasFlags(0x40)) << "only field monsters";
     EXPECT_TRUE(m_sink.contains(2, "disableMonsters 2001 Shelled Beast\n"));
+    // The field reads the mark as defeated: an entry hides a shown one again.
+    resetChrFlags(b, 0x60);
+    m_field->disableFlaggedMonsters();
+    EXPECT_TRUE(b->hasFlags(0x40)) << "hidden as defeated by the field entry";
     // Disabled monsters are not free: 6 leaves them; 1 frees one and sends it home.
     a->setPosition(Vector3(9.0f, 0.0f, 9.0f));
     run("  field_monster 1 2001");
-    EXPECT_EQ(a->m_charFlags2 & 0x4u, 0u);
+    EXPECT_EQ(a->m_charFlags2 & 0x6u, 0x4u);
     EXPECT_FALSE(a->hasFlags(0x20) || a->hasFlags(0x40));
     EXPECT_FLOAT_EQ(a->getPosition().getX(), 1.0f) << "home";
     run("  field_monster 3 0");
-    EXPECT_EQ(b->m_charFlags2 & 0x4u, 0u);
+    EXPECT_EQ(b->m_charFlags2 & 0x6u, 0x4u);
     EXPECT_FALSE(b->hasFlags(0x40));
     run("  field_monster 6 0");
     EXPECT_TRUE(a->hasFlags(0x40) && b->hasFlags(0x40));

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/app/kx3_app.h"
+#include "game/camera_effects/effect_play_work.h"
 #include "tests/game/field/field_chr_commands_fixture.h"
 
 namespace {
@@ -128,10 +129,21 @@ TEST_F(FieldChrTalk, ATalkSettlesTheRidersAndTurnsTheirSoundDown) {
         c->m_facing = Vector3(0.0f, 1.0f, 0.0f);
     }
     hidden->setFlags(CharWork::kFlagHidden, false);
+    // The ride's three effects, and one of the scene commands that stays.
+    EffectPlayWork dash, ride, marker, scene;
+    m_field->m_spotlightEffect = &dash;
+    m_field->m_rideEffect = &ride;
+    m_field->m_engageMarker = &marker;
+    m_field->m_effectHandleA = &scene;
     talk("12 0 0 0 -1.0f 0");
     EXPECT_FLOAT_EQ(rider->getRotation().getY(), 1.0f);
     EXPECT_FLOAT_EQ(hidden->getRotation().getY(), 0.0f);
     EXPECT_FLOAT_EQ(m_field->m_riderSoundVolume, 0.1f);
+    EXPECT_EQ(m_field->m_spotlightEffect, nullptr);
+    EXPECT_EQ(m_field->m_rideEffect, nullptr);
+    EXPECT_EQ(m_field->m_engageMarker, nullptr);
+    EXPECT_EQ(m_field->m_effectHandleA, &scene);
+    m_field->m_effectHandleA = nullptr;
     m_field->m_riders[0] = m_field->m_riders[1] = nullptr;
 }
 
@@ -147,14 +159,17 @@ TEST_F(FieldChrTalk, TheLastTalksEndGivesTheFieldBack) {
     m_field->m_msgWindow.setSpeakerName("Kit");
     ASSERT_NE(m_field->m_faceWindows.open(m_partner), nullptr);
     m_field->m_playerControl.m_controlEnabled = 0;
+    m_field->m_talkSlots.talkCounter = 6;
 
     run("talk_end 5 1");
     EXPECT_EQ(m_field->m_talkSlots.talkMode, 5) << "the first talk goes on";
     EXPECT_EQ(m_field->m_mapBgmDefault, 77);
     EXPECT_STREQ(m_field->m_msgWindow.getSpeaker(), "Kit");
 
+    EXPECT_EQ(m_field->m_talkSlots.talkCounter, 6u);
     run("talk_end 5 0");
     EXPECT_EQ(m_field->m_talkSlots.talkMode, -1);
+    EXPECT_EQ(m_field->m_talkSlots.talkCounter, 0u);
     EXPECT_EQ(m_field->m_mapBgmDefault, 40);
     EXPECT_EQ(m_field->m_mapBgmStream, 0);
     EXPECT_STREQ(m_field->m_msgWindow.getSpeaker(), "");

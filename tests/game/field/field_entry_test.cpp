@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/app/save/save_image_bytes.h"
+#include "game/app/save/save_image_layout.h"
 #include "game/field/char_work.h"
 #include "game/field/field_state_flags.h"
 #include "game/infinity/infinity_state.h"
@@ -66,7 +68,9 @@ protected:
             writeScript(std::string("scripts/scena/dat/") + script + ".dat", hookScript(script));
         }
         writeMap("m0100", kEntryMap);
+        writeMap("m0200", "Ops version=1\n  Entrys\n    EntryBox name=\"EN_a\"\n");
     }
+    float cameraYaw() { return m_field->getCameraMngr().getTargetAngles().getY(); }
     std::int32_t hookWork(const char* name) const {
         for (const Hook& hook : kHooks) {
             if (std::strcmp(hook.name, name) == 0) {
@@ -83,6 +87,16 @@ TEST_F(FieldEntry, RebuildingTheFollowersRunsTheReleaseHookThenTheCreateHook) {
     m_field->rebuildFollowers();
     EXPECT_EQ(hookWork("FC_ReleaseFollower"), base + 1);
     EXPECT_EQ(hookWork("FC_CreateFollower"), base + 2);
+}
+
+TEST_F(FieldEntry, GivingTheFieldBackRunsReinitAndTheInfinityStep) {
+    enter("m0100", "EN_a");
+    const std::int32_t base = m_app.getWork(199);
+    m_steps.clear();
+    m_field->runReinit();
+    EXPECT_EQ(hookWork("Reinit"), base + 1);
+    EXPECT_EQ(m_app.getWork(199), base + 1) << "no other hook";
+    EXPECT_TRUE(recorded("infinityStep"));
 }
 
 TEST_F(FieldEntry, EntryPointsOnABulletGroundBox) {
@@ -237,6 +251,114 @@ TEST_F(FieldEntry, HooksRunInEntrysOrderAndTheSameMapRunsOnlyItsEntryHooks) {
     EXPECT_FALSE(m_sink.contains(2, "FieldMap::LoadMap")) << "and is not read again";
     EXPECT_FALSE(recorded("startMapEffects"));
     EXPECT_EQ(m_field->getEntryBoxes().count(), 4u) << "its records stay";
+}
+
+// Without a team record, the camera looks along the entry box's angle, or
+// from behind the player when the box gives none.
+TEST_F(FieldEntry, TheCameraTakesTheEntryAngleOrLooksFromBehindThePlayer) {
+    struct Case {
+        const char* entry;
+        bool player;
+        float yaw;
+    };
+    const Case cases[] = {
+        // No player and no angle: the "none" angle itself, wrapped.
+        {"EN_a", false, 2.0f * kPi - 1.0f},
+        {"EN_turned", false, kPi / 2.0f},
+        {"EN_a", true, kPi},
+        {"EN_turned", true, kPi / 2.0f},
+        {"EN_own", true, 0.5f + kPi},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + (c.player ? " with a player" : ""));
+        if (c.player && m_field->getPlayerChara() == nullptr) {
+            m_field->m_player = m_field->addCharacter(0);
+            ASSERT_NE(m_field->m_player, nullptr);
+        }
+        enter("m0100", c.entry);
+        EXPECT_NEAR(cameraYaw(), c.yaw, 1e-4f);
+    }
+}
+
+// A team's record as the team's field state wrote it comes back when work 40
+// names another team than the last entry had: its characters where they
+// stood with their flag words; on the team's own map under flag 840 also its
+// script variables and first flags, and its saved camera angle when marked.
+TEST_F(FieldEntry, AnEntryTakesTheTeamRecordBack) {
+    using Zizuz::Math::Vector3;
+    enter("m0100", "EN_a");
+    CharWork* player = m_field->addCharacter(0);
+    CharWork* other = m_field->addCharacter(5);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(other, nullptr);
+    m_field->m_player = player;
+    m_field->setPlayerChr(0);
+    ASSERT_TRUE(m_app.addTeamMember(3, 0));
+    other->setPosition(Vector3(2.0f, 0.0f, 3.0f));
+    other->setRotation(Vector3(0.0f, 1.0f, 0.0f));
+    other->m_charFlags2 = 0x8;
+    player->m_charFlags2 = 0x10;
+    const std::uint32_t otherWord = other->getCharFlags() | 0x1000;
+    other->setCharFlagsWord(otherWord);
+    m_field->setSceneScriptVar(5, 105);
+    m_app.setFlag(2);
+    m_app.storeTeamFieldState(nullptr, false);
+    ASSERT_EQ(m_app.getWork(85), 3);
+
+    // Moved, turned and re-flagged since.
+    other->setPosition(Vector3(7.0f, 0.0f, 7.0f));
+    other->setRotation(Vector3(0.3f, 0.0f, 0.4f));
+    other->m_charFlags2 = 0;
+    other->setCharFlagsWord(otherWord & ~0x1000u);
+    player->m_charFlags2 = 0;
+    m_field->setSceneScriptVar(5, 0);
+    m_app.resetFlag(2);
+    m_app.setWork(40, 3);
+    enter("m0100", "EN_a");
+    EXPECT_EQ(m_app.getWork(39), 3);
+    EXPECT_FLOAT_EQ(other->getPosition().getX(), 2.0f);
+    EXPECT_FLOAT_EQ(other->getPosition().getZ(), 3.0f);
+    EXPECT_FLOAT_EQ(other->getRotation().getY(), 1.0f);
+    EXPECT_FLOAT_EQ(other->getRotation().getX(), 0.3f) << "only the heading comes back";
+    EXPECT_FLOAT_EQ(other->getRotation().getZ(), 0.4f);
+    EXPECT_EQ(other->getCharFlags(), otherWord);
+    EXPECT_EQ(other->m_charFlags2, 0x8u);
+    EXPECT_EQ(player->m_charFlags2, 0x10u) << "the player takes its flag words";
+    EXPECT_FLOAT_EQ(player->getPosition().getX(), 1.0f) << "but stands at the entry";
+    EXPECT_EQ(m_field->getSceneScriptVar(5), 0) << "the same map keeps its script";
+    EXPECT_NEAR(cameraYaw(), kPi, 1e-4f) << "no saved angle: behind the player";
+    // The same team again: nothing comes back.
+    other->setPosition(Vector3(7.0f, 0.0f, 7.0f));
+    enter("m0100", "EN_a");
+    EXPECT_FLOAT_EQ(other->getPosition().getX(), 7.0f);
+
+    // Under flag 840 the record of the team's own map; another map leaves it.
+    m_field->setSceneScriptVar(5, 105);
+    m_app.setFlag(2);
+    m_app.storeTeamFieldState(nullptr, true);
+    std::uint8_t* record = m_app.getTeamRecord(3);
+    ASSERT_NE(record, nullptr);
+    SaveBytes::putF32(record + TeamRecord::kCameraAngle, 0.75f);
+    SaveBytes::putU16(record + TeamRecord::kCameraAngleMarker, 1);
+    enter("m0200", "EN_a");
+    EXPECT_TRUE(m_app.checkFlag(840)) << "not the team's map";
+    EXPECT_FALSE(m_app.checkFlag(2));
+    EXPECT_GT(std::fabs(cameraYaw() - 0.75f), 1e-3f);
+    enter("m0100", "EN_a");
+    EXPECT_EQ(m_field->getSceneScriptVar(5), 105);
+    EXPECT_TRUE(m_app.checkFlag(2)) << "after the new map cleared its local flags";
+    EXPECT_FALSE(m_app.checkFlag(840)) << "taken back once";
+    EXPECT_NEAR(cameraYaw(), 0.75f, 1e-4f);
+    // Unmarked, the saved angle is not taken; the team's state writes no mark.
+    m_field->setPlayerChr(0);
+    m_app.storeTeamFieldState(nullptr, true);
+    ASSERT_EQ(m_app.getWork(85), 3);
+    EXPECT_EQ(SaveBytes::getU16(record + TeamRecord::kCameraAngleMarker), 0);
+    SaveBytes::putF32(record + TeamRecord::kCameraAngle, 0.75f);
+    enter("m0200", "EN_a");
+    enter("m0100", "EN_a");
+    EXPECT_FALSE(m_app.checkFlag(840));
+    EXPECT_GT(std::fabs(cameraYaw() - 0.75f), 1e-3f);
 }
 
 TEST_F(FieldEntry, BreakObjectsGetThreeIdsEachUpToFortyEight) {

@@ -255,6 +255,9 @@ TEST_F(EventControlOnMap, FinalizingKeepsTheCharactersOnlyWhenAsked) {
         m_a->setAltDisplayName("Stranger");
         m_b->setAltDisplayName("Guard");
         m_b->m_scriptModel = 1;
+        // A tint the event laid over its own character, and over the other.
+        m_a->setOutlineColorOverride(Vector4(1.0f, 0.0f, 0.0f, 0.4f));
+        m_b->setOutlineColorOverride(Vector4(0.0f, 1.0f, 0.0f, 0.4f));
         control().recordEventAsset(m_a, 255, "pkg_a", nullptr);
         control().markEffectSlot(nullptr, 70);
         ScriptScnThread& side = m_field->getFieldThread(3);
@@ -264,6 +267,9 @@ TEST_F(EventControlOnMap, FinalizingKeepsTheCharactersOnlyWhenAsked) {
         EXPECT_EQ(m_a->getColor().current.getX(), keep ? 0.5f : 1.0f);
         EXPECT_STREQ(m_a->getName(), keep ? "Stranger" : "Aldo");
         EXPECT_STREQ(m_b->getName(), "Guard");
+        EXPECT_FLOAT_EQ(m_a->getOutlineColorOverride().getW(), keep ? 0.4f : 0.0f) << "the event's tint is off";
+        EXPECT_FLOAT_EQ(m_a->getOutlineColorOverride().getX(), keep ? 1.0f : 0.5f);
+        EXPECT_FLOAT_EQ(m_b->getOutlineColorOverride().getW(), 0.4f) << "only on the event's own characters";
         EXPECT_EQ(m_b->m_scriptModel, keep ? 1 : 0) << "the script's model is forgotten";
         EXPECT_FALSE(side.isRunning()) << "the threads after the event thread end";
         EXPECT_EQ(control().getEventAssetCount(), 0u);

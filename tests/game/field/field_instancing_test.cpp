@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "engine/d3d11/device_context_lock.h"
@@ -49,7 +50,8 @@ protected:
 
     // A placed kit object; its meshes pass every cull unless hidden.
     ObjectWork* place(int n, std::int32_t variant, float fade, bool shadow, bool reflected, bool hidden) {
-        ObjectWork* object = makeObject<ObjectWork>();
+        // The kit's second level is its proxy, built only with these flags.
+        ObjectWork* object = makeObject<ObjectWork>(2, FDaeController::kKeepCollisionMeshes | FDaeController::kProxy);
         if (object == nullptr) {
             return nullptr;
         }
@@ -153,6 +155,11 @@ TEST_F(InstanceFills, EveryPassOfAFrameMatchesThePlainLoopInItsOwnSlot) {
     }
     m_field->collectInstanceMeshes();
     const FieldInstancing& in = m_field->getInstancing();
+    // A record listed twice would be culled by two jobs at once.
+    for (const auto* list : {&in.instanceMeshes, &in.shadowMeshes, &in.reflectionMeshes}) {
+        std::set<const Zizuz::PRendering::PMeshInstanceBounds*> seen(list->begin(), list->end());
+        EXPECT_EQ(seen.size(), list->count());
+    }
     std::vector<const InstanceGroup*> used;
     for (const InstanceGroup& group : in.groups) {
         if (group.count != 0) {

@@ -5,6 +5,7 @@
 
 #include "framework/sound/sound.h"
 #include "game/field/char_work.h"
+#include "game/ui/ui_script.h"
 #include "tests/game/field/field_app_fixture.h"
 #include "tests/support/sound_command_reader.h"
 
@@ -119,6 +120,48 @@ TEST_F(MapScript, ACharactersEventContinuesWhenStartedAgain) {
     EXPECT_EQ(thread.getChrId(), 300) << "and the acting id is set again";
     m_field->startCharaEvent(npc, "TK_None");
     EXPECT_FALSE(thread.isRunning());
+}
+
+// Either chain gives up a script from its head, its middle or its end; the
+// script's own link is cleared, a script in the other chain stays there.
+TEST_F(MapScript, AUiScriptLeavesItsChain) {
+    installFieldUiScriptStep();
+    UIScript a(1, "a");
+    UIScript b(1, "b");
+    UIScript c(1, "c");
+    UIScript other(1, "other");
+    const auto chain = [](UIScript* head) {
+        std::string names;
+        for (UIScript* s = head; s != nullptr; s = s->m_next) {
+            names += s->getName();
+        }
+        return names;
+    };
+    struct Case {
+        std::int32_t chain;
+        UIScript* script;
+        const char* left;
+    };
+    const Case cases[] = {{1, &b, "ac"}, {1, &a, "bc"}, {1, &c, "ab"}, {0, &b, "abc"}, {2, &b, "abc"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.chain) + " " + k.script->getName());
+        m_field->m_uiScriptChain = &a;
+        a.m_next = &b;
+        b.m_next = &c;
+        c.m_next = nullptr;
+        m_field->m_uiScriptChain0 = &other;
+        other.m_next = nullptr;
+        const bool removed = std::string(k.left).size() == 2;
+        m_field->unlinkUiScript(k.script, k.chain);
+        EXPECT_EQ(chain(m_field->m_uiScriptChain), k.left);
+        EXPECT_EQ(chain(m_field->m_uiScriptChain0), "other");
+        if (removed) {
+            EXPECT_EQ(k.script->m_next, nullptr);
+        }
+    }
+    m_field->unlinkUiScript(&other, 0);
+    EXPECT_EQ(m_field->m_uiScriptChain0, nullptr);
+    m_field->m_uiScriptChain = nullptr;
 }
 
 }  // namespace

@@ -591,6 +591,56 @@ TEST_F(FieldRiding, ThePadActionAtAVehicleOpensTheHorseMenuWithItsPreview) {
     (void)horses->close();
 }
 
+// The HUD's quick menu offers the horse on a field that has rides: held on
+// pad action 6, the ride's button let go gets the player on where there is
+// room, else its refusal stays (the state keeps the player on foot).
+TEST_F(FieldRiding, TheQuickMenuMountsTheHorseWhereThereIsRoom) {
+    m_boxes->addBox(btVector3(0, -1, 0), btVector3(60, 1, 60), 2);
+    m_boxes->world()->updateAabbs();
+    m_app.resetFades(255);
+    m_app.setStateFlags(0x400000u);
+    m_app.setFlag(784);
+    for (std::uint32_t n = 1; n <= 8; ++n) {
+        m_app.setActionHoldFrames(6, n);
+        if (n > 1) {
+            m_app.setActionHoldFrames(1, n == 8 ? 0 : n - 1);
+        }
+        m_field->updatePlayerControl(kFrame);
+        m_field->updateUiScripts(kFrame);
+    }
+    const UIItem_ActiveActMenu& menu = m_field->m_actionMenu.getActMenu();
+    EXPECT_TRUE(menu.isEnabled(3));
+    EXPECT_EQ(menu.getLabel(3), 1169);
+    EXPECT_EQ(m_field->m_playerControl.m_ridingState, 1) << "the mount is under way";
+    EXPECT_EQ(m_field->m_playerControl.m_vehicleKind, 0);
+    CharWork* vehicle = m_field->getVehicleChara();
+    ASSERT_NE(vehicle, nullptr);
+    EXPECT_TRUE(vehicle->isHorse());
+    m_app.resetInputState();
+    m_app.setStateFlags(0);
+    m_app.resetFlag(784);
+}
+
+// On a ride the action button at an engaged monster starts its battle at
+// once; the second button there is refused instead of dismounting.
+TEST_F(FieldRiding, TheActionButtonOnARideStrikesTheEngagedMonster) {
+    m_app.resetFades(255);
+    ride(kHorse);
+    CharWork* monster = person(60);
+    monster->setPosition(Vector3(4.0f, 0.0f, 6.0f));
+    m_field->m_engagedMonster = 60;
+    m_app.setActionHoldFrames(1, 1);
+    m_field->updatePlayerControl(kFrame);
+    m_app.setActionHoldFrames(1, 0);
+    EXPECT_EQ(m_field->m_playerControl.m_ridingState, 2) << "no dismount beside an engaged monster";
+    m_app.setActionHoldFrames(2, 1);
+    m_field->updatePlayerControl(kFrame);
+    m_app.setActionHoldFrames(2, 0);
+    EXPECT_NEAR(m_field->m_enemyPlacement.getX(), 4.0f, 1e-5f) << "the battle was prepared at the monster";
+    EXPECT_NEAR(m_field->m_enemyPlacement.getZ(), 6.0f, 1e-5f);
+    m_field->m_engagedMonster = 0xFFFF;
+}
+
 // The engine loops on the real sound layer in lock step.
 class FieldRidingSound : public FieldRiding {
 protected:

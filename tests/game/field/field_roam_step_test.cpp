@@ -72,6 +72,21 @@ TEST_F(FieldRoamStep, TheCameraStepMarksAJump) {
     m_field->getHeapMembers().campMenu->open();
     EXPECT_FLOAT_EQ(m_field->updateCamera(1.0f / 30.0f), 0.0f);
     (void)m_field->getHeapMembers().campMenu->close();
+    // So does a running mini-game that moves the camera itself.
+    MinigameManager& games = m_app.getMinigameManager();
+    int game = 0;
+    const struct {
+        std::int32_t id;
+        bool holds;
+    } cases[] = {{112, true}, {113, true}, {114, true}, {115, false}, {116, true}, {101, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        games.m_current = &game;
+        games.m_currentId = c.id;
+        EXPECT_FLOAT_EQ(m_field->updateCamera(1.0f / 30.0f), c.holds ? 0.0f : 1.0f);
+    }
+    games.m_current = nullptr;
+    games.m_currentId = -1;
     m_field->m_player = nullptr;
 }
 

@@ -190,6 +190,45 @@ TEST_F(FieldStep, TheUiStepRunsTheSystemDialogsSoAQuestionIsAnswered) {
     EXPECT_EQ(m_app.windowLists[0], nullptr) << "both released after their fade";
 }
 
+// While the answered question fades out the player's step holds: the leader
+// switch pressed then does nothing; once the windows are gone it switches.
+TEST_F(FieldStep, TheAnsweredQuestionHoldsThePlayerStepWhileItFades) {
+    for (std::uint16_t id : {1, 2}) {
+        ASSERT_NE(m_field->addCharacter(id), nullptr);
+        ASSERT_TRUE(m_app.addPartyMember(id));
+    }
+    ASSERT_TRUE(m_field->changeLeader(2, 1));
+    m_field->m_leaderSwitchDelay = 0.0f;
+    const auto stepOnce = [this] {
+        EXPECT_EQ(m_field->update(kStep), 0);
+        m_field->updateUiScripts(kStep);
+    };
+    const auto pressNextLeader = [&] {
+        m_app.resetFades(255);
+        m_app.setActionHoldFrames(4, 1);
+        stepOnce();
+        m_app.setActionHoldFrames(4, 0);
+    };
+    m_app.showYesNo("Save now?", false, 3, false, "Yes", "No", -1);
+    for (int n = 0; n < 20; ++n) {
+        stepOnce();
+    }
+    // The answer goes to the dialog's own step (the player's step would take
+    // the confirm for itself first).
+    m_app.setActionHoldFrames(2, 1);
+    m_field->updateUiScripts(kStep);
+    m_app.setActionHoldFrames(2, 0);
+    ASSERT_EQ(m_app.getChoiceResult(false), 1);
+    pressNextLeader();
+    EXPECT_EQ(m_field->getPlayerChrId(), 1) << "the answer's fade holds the step";
+    for (int n = 0; n < 20; ++n) {
+        stepOnce();
+    }
+    ASSERT_EQ(m_app.windowLists[0], nullptr);
+    pressNextLeader();
+    EXPECT_EQ(m_field->getPlayerChrId(), 2);
+}
+
 TEST_F(FieldStep, ThreeClocksFollowTheGameSpeedAndTheSlowMotion) {
     struct Case {
         bool cameraFollowsSpeed, cameraFollowsSlow;

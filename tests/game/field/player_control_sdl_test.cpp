@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/core/math_helpers.h"
+#include "game/camp/field_menus.h"
 #include "game/field/char_work.h"
 #include "tests/framework/app/sdl_input_rig.h"
 #include "tests/game/app/services/physics_world_fixture.h"
@@ -265,6 +266,42 @@ TEST_F(PlayerOnFoot, ClimbingEndsAtALedge) {
     EXPECT_EQ(m_field->m_playerControl.m_climbState, 4);
     key(SDL_SCANCODE_W, false);
     frame();
+}
+
+// The HUD's quick menu on the keyboard: R held opens it, Enter held marks
+// its right entry and letting Enter go runs it: the camp menu on page 3.
+TEST_F(PlayerOnFoot, TheQuickMenuOnRealKeysRunsTheEntryLetGo) {
+    m_app.resetFades(255);  // no fade runs: the screens may open
+    CampMenu* camp = m_field->getHeapMembers().campMenu;
+    ASSERT_NE(camp, nullptr);
+    const UIItem_ActiveActMenu& menu = m_field->m_actionMenu.getActMenu();
+    const auto step = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            frame();
+            m_field->updateUiScripts(kDt);
+        }
+    };
+    key(SDL_SCANCODE_R, true);
+    step(2);
+    EXPECT_TRUE(menu.isOpen());
+    key(SDL_SCANCODE_RETURN, true);
+    step(8);
+    EXPECT_TRUE(menu.isHeld(0));
+    EXPECT_FALSE(camp->isOpen()) << "a held button runs nothing";
+    EXPECT_TRUE(menu.isEnabled(0));
+    key(SDL_SCANCODE_RETURN, false);
+    // The key's release reaches the actions within a frame; the entry runs
+    // on the frame that sees it.
+    for (int i = 0; i < 3 && !camp->isOpen(); ++i) {
+        step(1);
+    }
+    ASSERT_TRUE(camp->isOpen());
+    EXPECT_EQ(camp->m_page, 3);
+    EXPECT_EQ(camp->m_option, 4096);
+    key(SDL_SCANCODE_R, false);
+    (void)camp->close();
+    step(14);
+    EXPECT_FALSE(menu.isOpen()) << "let go, it closes within 0.2 s of the release reaching it";
 }
 
 }  // namespace

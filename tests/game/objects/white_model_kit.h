@@ -19,16 +19,20 @@
 
 namespace ObjectTest {
 
-// Check HasFatalFailure() after the call.
+// Check HasFatalFailure() after the call. The material's texture parameter
+// and game material id as the draw fixture's options give them.
 inline void buildWhiteModelKit(Zizuz::PCluster& source, ZizuzTools::ModelKit& kit,
                                ZizuzTools::DrawFixturePrograms& programs,
-                               std::vector<Zizuz::PRendering::PTexture2D*>& textures, const char* passName) {
+                               std::vector<Zizuz::PRendering::PTexture2D*>& textures, const char* passName,
+                               const char* textureName = "DiffuseTexture", float gameMaterialId = 0.0f) {
     ZizuzTools::ModelKitOptions options;
     options.m_skinned = false;
     options.m_animation = false;
     options.m_lod = false;
     options.m_effect.m_passName = passName;
     options.m_effect.m_nodeColour = true;
+    options.m_effect.m_textureName = textureName;
+    options.m_effect.m_gameMaterialId = gameMaterialId;
     ASSERT_TRUE(ZizuzTools::buildModelKit(source, kit, options));
     ASSERT_TRUE(ZizuzTools::attachDrawPrograms(kit.m_fixture, programs, 0));
     std::uint8_t texels[4 * 4 * 4];

@@ -156,6 +156,19 @@ TEST_F(CameraCommandTest, SavedSetsAndTheNumbersBeyondThem) {
     EXPECT_EQ(camera().getParam().fov, 1.2f);
 }
 
+TEST_F(CameraCommandTest, TheEyeHeightTakesTheLiveSetsHeightWithItsFloor) {
+    struct Case {
+        float height;
+        int floor;
+        float expected;
+    };
+    for (const Case c : {Case{1.3f, 0, 1.3f}, Case{1.3f, 1, 1.3f}, Case{0.1f, 0, 0.1f}, Case{0.1f, 1, 0.4f}}) {
+        camera().getParam().offset[1] = c.height;
+        run("  camera 46 " + std::to_string(c.floor));
+        EXPECT_FLOAT_EQ(camera().getEyeHeight(), c.expected) << c.height << " floor " << c.floor;
+    }
+}
+
 TEST_F(CameraCommandTest, ARecordedKeyAnimationPlays) {
     run("  camera 32\n  camera 2 0 0.0 0.0 0.0 0\n  camera 2 0 6.0 0.0 0.0 1000");
     EXPECT_TRUE(camera().isKeyRecording());

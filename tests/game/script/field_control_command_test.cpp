@@ -82,6 +82,17 @@ public:
     }
     std::int16_t getTalkMode() override { return m_talkMode; }
     std::int16_t getTalkSlotMode(std::uint32_t slot) override { return m_slotModes[slot]; }
+    bool getEventEndFlags(std::int16_t id, std::uint16_t flags[2]) override {
+        ++m_eventLookups;
+        // Events 2 and 3 of the table; 3 has no end-part flag.
+        if (id != 2 && id != 3) {
+            return false;
+        }
+        flags[0] = static_cast<std::uint16_t>(id == 2 ? 100 : 102);
+        flags[1] = static_cast<std::uint16_t>(id == 2 ? 101 : 0);
+        return true;
+    }
+    std::uint32_t m_eventLookups = 0;
     bool getSavedFlagSet(std::uint32_t set, std::uint32_t* out) override {
         if (set >= 2) {
             return false;
@@ -362,6 +373,23 @@ TEST_F(FieldControlCommandTest, SavedFlagSetsBeyondTheSavedOnesChangeNothing) {
     EXPECT_EQ(c.m_flags, 0x20000u | 0x8000u | 0x4u);
     run("  field_ctrl 54 0");
     EXPECT_EQ(c.m_flags, 0x8000u | 0x30u);
+}
+
+TEST_F(FieldControlCommandTest, AnEventRangeSetsTheEndFlagsOfItsRows) {
+    run("  field_ctrl 90 3 1 0\n  set_int_var 63 [ 1 ]");
+    EXPECT_EQ(m_world.m_eventLookups, 0u) << "an empty range";
+    run("  field_ctrl 90 1 3 0\n  set_int_var 63 [ 1 ]");
+    EXPECT_EQ(m_script.getVar(63), 1);
+    EXPECT_EQ(m_world.m_eventLookups, 3u);
+    for (const std::uint16_t flag : {100, 101, 102}) {
+        EXPECT_TRUE(m_app.checkFlag(flag)) << flag;
+    }
+    EXPECT_FALSE(m_app.checkFlag(0));
+    // The widest range asks each 16-bit id once and ends.
+    m_world.m_eventLookups = 0;
+    run("  field_ctrl 90 -2147483647 2147483647 1\n  set_int_var 63 [ 1 ]");
+    EXPECT_EQ(m_world.m_eventLookups, 65536u);
+    EXPECT_EQ(m_script.getVar(63), 1);
 }
 
 TEST_F(FieldControlCommandTest, AMinigameRowWaitsOnceThenContinues) {

@@ -5,6 +5,8 @@
 // hand-over and restore.
 #include <cstring>
 
+#include "game/camp/team_roster.h"
+#include "game/script/talk_character_table.h"
 #include "tests/game/script/script_fixture.h"
 
 namespace {
@@ -332,6 +334,12 @@ TEST_F(MapChangeCommandsTest, TalkEndRestoresTheField) {
     m_app.m_eventExecution = 1;
     m_app.setSpeedScale(0.25f, 1, 2.0f, 0);
     m_app.m_menuCaptureHeld = 1;
+    m_app.setFieldTimeMode(3);
+    TalkCharacterTable& talkers = getTalkCharacterTable();
+    talkers.ids[0] = 20;
+    talkers.ids[7] = 22;
+    talkers.mode = 12;
+    talkers.companions[1] = 4;
     m_script.m_eventMode = 1;
     run("  talk_end 12 1\n  set_int_var 63 [ 1 ]");
     EXPECT_EQ(m_script.getVar(63), 1);
@@ -359,6 +367,39 @@ TEST_F(MapChangeCommandsTest, TalkEndRestoresTheField) {
     EXPECT_FLOAT_EQ(m_app.getSpeedScale().current, 1.0f);
     EXPECT_FALSE(m_app.isSpeedScaleRunning());
     EXPECT_EQ(m_app.m_menuCaptureHeld, 0) << "the camp menu captures again";
+    EXPECT_EQ(m_app.getFieldTimeMode(), 1);
+    for (const std::uint16_t id : talkers.ids) {
+        EXPECT_EQ(id, 0xFFFF);
+    }
+    EXPECT_EQ(talkers.mode, 10);
+    EXPECT_EQ(talkers.companions[0] | talkers.companions[1], 0);
+}
+
+// The talk's end rebuilds the current team's roster; in the Infinity mode
+// the one-person list is the party for that time, and only for that time.
+TEST_F(MapChangeCommandsTest, TalkEndRefreshesTheCurrentTeamsRoster) {
+    struct Case {
+        bool infinity;
+        bool onePersonFlag;
+        std::uint32_t expected;
+    };
+    for (const Case c : {Case{false, false, 0}, Case{true, false, 1}, Case{true, true, 1}}) {
+        TeamRoster& roster = *m_app.getTeamRoster();
+        roster.initialise();
+        m_app.setWork(39, 3);
+        // Character 40 stands fifth in the one-person list: an extra member there only.
+        CharacterList onePerson;
+        for (const std::uint16_t id : {0, 1, 2, 3, 40}) {
+            (void)onePerson.add(id);
+        }
+        m_app.setAltPartyList(onePerson);
+        c.infinity ? m_app.setFlag(29256) : m_app.resetFlag(29256);
+        c.onePersonFlag ? m_app.setFlag(814) : m_app.resetFlag(814);
+        run("  talk_end 0 0");
+        EXPECT_EQ(roster.getCount(3), c.expected) << c.infinity << c.onePersonFlag;
+        EXPECT_EQ(roster.getMember(0, 3), c.expected != 0 ? 40 : TeamRoster::kNone);
+        EXPECT_EQ(m_app.checkFlag(814), c.onePersonFlag) << "the flag is as it was";
+    }
 }
 
 TEST_F(MapChangeCommandsTest, TalkEndOfAPlainTalkSnapsTheCamera) {

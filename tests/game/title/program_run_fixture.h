@@ -22,8 +22,6 @@
 #include "tests/framework/core/archive_fixture.h"
 #include "tests/support/bmp_reader.h"
 #include "tests/support/png_writer.h"
-#include "tools/demo/demo_movies.h"
-#include "tools/pkg/pkg_writer.h"
 
 namespace ProgramTest {
 
@@ -31,22 +29,14 @@ class ProgramRun : public ::testing::Test {
 protected:
     void SetUp() override { writeRoot(); }
 
-    // Fresh demo data (with m_demoArguments) and the start-up's logo movie
-    // unless m_withoutLogoMovie.
+    // Fresh demo data (with m_demoArguments), the start-up's logo movie
+    // among it.
     void writeRoot() {
         m_root = m_scratch.path().string() + "/game/";
         std::filesystem::remove_all(m_root);
         std::filesystem::create_directories(m_root);
         const std::string command = "\"" KORVANE_DEMO_COMMAND "\" \"" + m_root + "\"" + m_demoArguments;
         ASSERT_EQ(std::system((command + " >/dev/null").c_str()), 0) << command;
-        if (m_withoutLogoMovie) {
-            return;
-        }
-        // The logo the start-up plays, as the demo writer makes it.
-        std::string problem;
-        const std::vector<std::uint8_t> logo = DemoTool::writeDemoMovie(DemoTool::kDemoLogoMovie, &problem);
-        ASSERT_FALSE(logo.empty()) << problem;
-        ASSERT_TRUE(PkgTool::writeFileBytes(m_root + DemoTool::demoMoviePath(DemoTool::kDemoLogoMovie), logo));
     }
 
     // The program on the demo data with the command script at a resolution
@@ -103,10 +93,9 @@ protected:
     virtual void afterRun(KX3App&) {}
 
     FrameworkTest::ScratchFolder m_scratch;
-    // Set by a test's constructor: the demo command's further arguments,
-    // no logo movie, and where the lock-step mix is kept (none when empty).
+    // Set by a test's constructor: the demo command's further arguments and
+    // where the lock-step mix is kept (none when empty).
     std::string m_demoArguments;
-    bool m_withoutLogoMovie = false;
     std::string m_soundCapture;
     std::string m_root;
     ZizuzTest::RecordingSink m_sink;

@@ -8,6 +8,7 @@
 
 #include "tests/game/title/program_run_fixture.h"
 #include "tools/demo/demo_movies.h"
+#include "tools/pkg/pkg_writer.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "framework/core/file_system.h"
 #include "framework/core/packed_file.h"
@@ -43,6 +44,7 @@
 #include "tools/demo/demo_script.h"
 #include "tools/demo/demo_sound.h"
 #include "tools/demo/demo_tables.h"
+#include "tools/demo/demo_treasure_box.h"
 
 namespace {
 
@@ -159,7 +161,10 @@ TEST_F(DemoData, EachPackageHoldsItsClustersAndAnIndexTheReaderAccepts) {
         expected["S_SHADER"].insert(std::string(effect) + ".fx.clu");
     }
     expected["O_S00ETC99"].insert("o_s00etc99.scene.clu");
-    for (const char* name : DemoTool::kDemoPackages) {
+    expected[DemoTool::kDemoBoxAsset].insert("o_s00box01.scene.clu");
+    std::vector<const char*> names(std::begin(DemoTool::kDemoPackages), std::end(DemoTool::kDemoPackages));
+    names.push_back(DemoTool::kDemoBoxAsset);
+    for (const char* name : names) {
         SCOPED_TRACE(name);
         // One archive mounted at a time, as each has its own index entry.
         ASSERT_EQ(initFileSystem(), 0);

@@ -254,6 +254,43 @@ TEST_F(CloneSlotsTest, APictureWithoutATargetIsReleased) {
     EXPECT_EQ(m_app.findCharacterRenderSlot(large->cloneId), -1);
 }
 
+// A picture that fits a portrait target takes one, except under the
+// full-screen option a picture exactly as wide as the screen: that one
+// draws through a render slot's full-screen target.
+TEST_F(CloneSlotsTest, UnderTheFullScreenOptionAScreenWidePictureTakesARenderSlot) {
+    Zizuz::PRendering::PTexture2D screen;
+    screen.m_width = 1920;
+    screen.m_height = 1080;
+    PRenderTarget offscreen(&screen);
+    m_app.getPostProcessTargets().offscreen[0] = &offscreen;
+    struct Case {
+        std::uint8_t fullScreen;
+        float right;
+        bool portrait;
+    };
+    for (const Case c : {Case{0, 1920.0f, true}, Case{1, 1920.0f, false}, Case{1, 1919.0f, true},
+                         Case{1, 1000.0f, true}}) {
+        CharaRenderSlots lent;
+        m_slots.setRenderSlots(&lent);
+        m_app.displaySettings.fullScreen = c.fullScreen;
+        m_slots.createPicture(5, false);
+        point(5, 0, 0.0f, 0.0f);
+        point(5, 1, c.right, 0.0f);
+        point(5, 2, 0.0f, 1080.0f);
+        point(5, 3, c.right, 1080.0f);
+        steps(1);
+        const CharaCloneSlot& slot = m_slots.get(0);
+        EXPECT_FLOAT_EQ(slot.bounds[0], c.right);
+        EXPECT_EQ(slot.usesPortraitTarget, c.portrait ? 1 : 0) << int(c.fullScreen) << " " << c.right;
+        EXPECT_EQ(slot.target, c.portrait ? &m_targets[0] : &offscreen) << int(c.fullScreen) << " " << c.right;
+        EXPECT_EQ(m_app.findCharacterRenderSlot(slot.cloneId), c.portrait ? 0 : -1);
+        m_slots.releasePicture(CharaCloneSlots::kAll);
+        m_slots.setRenderSlots(nullptr);
+    }
+    m_app.displaySettings.fullScreen = 0;
+    m_app.getPostProcessTargets().offscreen[0] = nullptr;
+}
+
 std::vector<CharacterTargetRender> s_renders;
 void recordRender(const CharacterTargetRender& render) { s_renders.push_back(render); }
 

@@ -11,16 +11,14 @@
 #include "game/ui/ui_num.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/game/draw/package_vulkan_fixture.h"
+#include "tests/game/draw/screens/event_calendar_picture.h"
 
 namespace {
 
 using DrawTest::Image;
 using DrawTest::near;
 
-// The weekday rows' colours (weekday 0 first) and the caption lines'.
-constexpr std::uint32_t kWeekdayColours[7] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u,
-                                              0xFF00FFFFu, 0xFFFF00FFu, 0xFFFF8000u};
-std::uint32_t captionColour(std::uint32_t line) { return 0xFF000000u | (line * 20u + 40u) << 8 | 0x80u; }
+using CalendarTest::captionColour;
 
 class CalendarVulkan : public DrawTest::PackageVulkanFixture {
 protected:
@@ -34,27 +32,7 @@ protected:
         setEventCalendarMaker(nullptr);
     }
 
-    // The image with its pieces in colours of their own: digits white,
-    // the frame pieces grey, the weekdays and caption lines by number.
-    void writeImage() {
-        DemoTool::Picture picture(2048, 2048);
-        for (std::uint32_t y = 0; y < 2048; ++y) {
-            for (std::uint32_t x = 0; x < 2048; ++x) {
-                std::uint32_t colour = 0;
-                if (x < 1200 && y < 320) {
-                    colour = 0xFFFFFFFFu;
-                } else if (x >= 1440 && y < 672) {
-                    colour = kWeekdayColours[y / 96];
-                } else if (x >= 1200 && x < 1440 && y < 560) {
-                    colour = 0xFF808080u;
-                } else if (x >= 376 && x < 1212 && y >= 1008) {
-                    colour = captionColour((y - 1008) / 112);
-                }
-                picture.set(x, y, colour);
-            }
-        }
-        writeTexturePackage(EventCalendarScreen::kImagePackage, picture);
-    }
+    void writeImage() { writeTexturePackage(EventCalendarScreen::kImagePackage, CalendarTest::calendarPicture()); }
     EventCalendarScreen& screen() { return *static_cast<EventCalendarScreen*>(m_calendar.getSequence()); }
     // Steps of a thirtieth of a second until the state is reached (at most 20 s).
     float runUntilState(std::uint8_t state) {

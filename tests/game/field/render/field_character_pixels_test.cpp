@@ -327,3 +327,25 @@ TEST_F(FieldRenderPixels, AFaceSetsTexturesComeByTheirNamesAndGoWithTheSet) {
 }
 
 }  // namespace
+
+// A field character (flag 0x1000: it casts its own shadow) casts into the
+// shadow map while the real shadows are on; with the application's option
+// that turns them off its blob stands in and the model casts nothing (the
+// blob's own pixels: char_shadow_pixels_test.cpp).
+TEST_F(FieldRenderPixels, ACharacterCastsItsOwnShadowOnlyWhileTheRealShadowsAreOn) {
+    writeFigurePackage("CHR_TOVIN");
+    m_loader = new FAssetLoader();
+    m_app.useAssetLoader(m_loader);
+    const Vector3 zero(0.0f, 0.0f, 0.0f);
+    CharWork* tovin = m_field->createChara("CHR_TOVIN", "Tovin", 1, zero, zero, Vector3(1.0f, 1.0f, 1.0f), 0.48f, 1.6f,
+                                           0, 1, 3, 8, true, 0, false);
+    ASSERT_NE(tovin, nullptr);
+    ASSERT_TRUE(tovin->hasFlags(CharWork::kFlagShadowOn));
+    for (const std::uint8_t off : {std::uint8_t{1}, std::uint8_t{0}}) {
+        m_app.m_realShadowsOff = off;
+        tovin->update(1.0f / 30.0f, -1);
+        EXPECT_EQ(tovin->getModel()->m_shadowCasting, off == 0) << "real shadows off: " << int{off};
+    }
+    m_app.m_realShadowsOff = 0;
+    m_field->releaseCharacter(tovin);
+}

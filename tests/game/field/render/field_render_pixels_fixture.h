@@ -123,14 +123,16 @@ protected:
         m_source.releaseContents();
         resetJointGlobals();
     }
-    // A map object on the kit's cube in one colour at the position and scale.
-    ObjectWork* addBox(const char* name, const Vector3& at, float scale, const Vector4& colour) {
+    // A map object on the kit's cube in one colour at the position and scale
+    // (of another cluster's kit when given).
+    ObjectWork* addBox(const char* name, const Vector3& at, float scale, const Vector4& colour,
+                       Zizuz::PCluster* source = nullptr) {
         const float pos[3] = {at.getX(), at.getY(), at.getZ()};
         const float rot[3] = {0.0f, 0.0f, 0.0f};
         const float scl[3] = {scale, scale, scale};
         ObjectWork* object = m_field->createMapObject("kit", name, 0, pos, rot, scl);
         EXPECT_NE(object, nullptr);
-        if (object == nullptr || !object->createModel(&m_source, "kit", nullptr, 0)) {
+        if (object == nullptr || !object->createModel(source != nullptr ? source : &m_source, "kit", nullptr, 0)) {
             ADD_FAILURE() << "no model for " << name;
             return nullptr;
         }
@@ -253,14 +255,21 @@ protected:
             ADD_FAILURE() << "no material set for " << name;
             return nullptr;
         }
-        // Only the cube at the object's place draws: the kit's other cubes
-        // stand beside it and would cover the scene.
         FDaeController* model = object->getModel();
         for (std::uint32_t n = 0; n < model->getModelInstanceCount(); ++n) {
             PMeshInstance* instance = model->getModelInstance(n);
             EXPECT_EQ(instance->m_segmentContext.resize(instance->m_mesh->m_meshSegments.count()), Zizuz::ZE_RESULT_NO_ERROR);
             instance->m_materialSet = set;
             bindOutwardCube(instance->m_mesh);
+        }
+        keepOnlyCubeAt(*model, at);
+        return object;
+    }
+    // Only the model's cube at the object's place draws: the kit's other
+    // cubes stand beside it and would cover the scene.
+    static void keepOnlyCubeAt(FDaeController& model, const Vector3& at) {
+        for (std::uint32_t n = 0; n < model.getModelInstanceCount(); ++n) {
+            PMeshInstance* instance = model.getModelInstance(n);
             // The culls and the shadow's fit read the cube's own box.
             if (Zizuz::PRendering::PMeshInstanceBounds* bounds = instance->getBounds()) {
                 for (int axis = 0; axis < 3; ++axis) {
@@ -276,7 +285,6 @@ protected:
                 }
             }
         }
-        return object;
     }
     static bool holdOne(Zizuz::PGeometry::PMaterialSet& set, Zizuz::PRendering::PMaterial* material) {
         Zizuz::PSharray<Zizuz::PRendering::PMaterial*> borrowed;
@@ -354,11 +362,12 @@ protected:
         package.add(asset, file, "p_scene", DemoTool::boxCluster(), PkgTool::Method::Zstd);
         writeBytes(std::string(DemoTool::kDemoAssetFolder) + asset + ".pkg", package.write());
     }
-    // The model kit's figure as the package of the asset.
-    static void writeFigurePackage(const std::string& asset) {
+    // The model kit's figure as the package of the asset, its material
+    // drawing in the pass.
+    static void writeFigurePackage(const std::string& asset, const char* pass = "OpaqueChr") {
         std::vector<std::string> problems;
         writeBytes(std::string(DemoTool::kDemoAssetFolder) + asset + ".pkg",
-                   ZizuzTools::writeModelKitFigurePackage(asset, &problems));
+                   ZizuzTools::writeModelKitFigurePackage(asset, &problems, pass));
         for (const std::string& problem : problems) {
             ADD_FAILURE() << problem;
         }

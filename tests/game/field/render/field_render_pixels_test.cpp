@@ -4,6 +4,7 @@
 // composition and gamma correction; the frame target is read back and
 // written into the build folder as a PNG.
 #include "tests/game/field/render/field_render_pixels_fixture.h"
+#include "tools/demo/demo_treasure_box.h"
 
 namespace {
 
@@ -206,6 +207,61 @@ TEST_F(FieldRenderPixels, MapObjectsDrawTheModelsOfTheirPackages) {
     EXPECT_EQ(m_field->getLoadedAssetCount(), assetsBefore);
     ASSERT_EQ(m_loader->processUnloadRequests(true), 0);
     EXPECT_EQ(m_loader->findAsset("O_DEMOBOX"), nullptr) << "the last reference unloads the asset";
+}
+
+// The demo's treasure box as the map places it, seen from above its front
+// (-z): closed, its body and its lid on top in the outside colour; its clip
+// "open" swings the lid up and back, and the body's top, the inside
+// colour, shows.
+TEST_F(FieldRenderPixels, TheTreasureBoxsOpenClipSwingsItsLidOffTheInside) {
+    {
+        DemoTool::DemoPackage package;
+        package.add(DemoTool::kDemoBoxAsset, "o_s00box01.scene.clu", "p_scene", DemoTool::treasureBoxCluster(),
+                    PkgTool::Method::Zstd);
+        writeBytes(std::string(DemoTool::kDemoAssetFolder) + DemoTool::kDemoBoxAsset + ".pkg", package.write());
+    }
+    m_loader = new FAssetLoader();
+    m_app.useAssetLoader(m_loader);
+    const float at[3] = {0.0f, -1.0f, 0.0f};
+    const float zero[3] = {0.0f, 0.0f, 0.0f};
+    const float two[3] = {2.0f, 2.0f, 2.0f};
+    ObjectWork* box = m_field->createMapObject(DemoTool::kDemoBoxAsset, "tbox01", 0x1, at, zero, two);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->getModel(), nullptr);
+    placeCamera(Vector3(0.0f, 5.0f, -6.0f), Vector3(0.0f, -1.0f, 0.0f));
+    const auto colour = [](const std::uint8_t (&rgb)[3]) {
+        return Vector4(rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 1.0f);
+    };
+    const Vector4 outside = colour(DemoTool::kDemoBoxOutsideColour);
+    // The middle of the body's top and of its front, scaled by 2 from the
+    // box's feet.
+    const Vector3 bodyTop(0.0f, -1.0f + 2.0f * DemoTool::kDemoBoxBodyHeight, 0.0f);
+    const Vector3 bodyFront(0.0f, -1.0f + DemoTool::kDemoBoxBodyHeight, -1.0f);
+    std::uint32_t top[2] = {};
+    std::uint32_t front[2] = {};
+    project(bodyTop, top[0], top[1]);
+    project(bodyFront, front[0], front[1]);
+
+    // As the map starts its objects (also after an event): on the first clip.
+    box->playAnimationByIndex(0, -1.0f, 1, 1, 0.0f, -1.0f, 0.0f, 0, 0, 0, 1.0f, 0, 0);
+    box->update(1.0f / 30.0f, -1);
+    const ZizuzTest::DrawnImage closed = renderField("treasure_box_closed");
+    ASSERT_EQ(closed.size(), kWidth * kHeight * 3);
+    EXPECT_TRUE(near(pixel(closed, front[0], front[1]), outside, 3.0f)) << "the body's front";
+    EXPECT_TRUE(near(pixel(closed, top[0], top[1]), outside, 3.0f)) << "the closed lid over the inside";
+
+    ASSERT_TRUE(box->playAnimation(DemoTool::kDemoBoxOpenClip, 0.0f, 0, 1, -1.0f, -1.0f, -1.0f, 0, 0, 0, 1.0f, 0, 0, 0));
+    for (int frame = 0; frame < 30; ++frame) {
+        box->update(1.0f / 30.0f, -1);
+    }
+    const ZizuzTest::DrawnImage opened = renderField("treasure_box_open");
+    ASSERT_EQ(opened.size(), kWidth * kHeight * 3);
+    EXPECT_TRUE(near(pixel(opened, front[0], front[1]), outside, 3.0f)) << "the body stays";
+    const Vector3 seen = pixel(opened, top[0], top[1]);
+    EXPECT_TRUE(near(seen, colour(DemoTool::kDemoBoxInsideColour), 3.0f))
+        << "the inside under the raised lid: " << seen.getX() << "," << seen.getY() << "," << seen.getZ();
+    (void)Zizuz::PRendering::getRenderThread().sync();
+    box->release();
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 // missing), each ending on "title00".
 #include "game/title/screens/startup_sequence.h"
 
+#include <filesystem>
 #include <vector>
 
 #include "engine/core/thread.h"
 #include "framework/app/save_data_manager.h"
 #include "game/app/kx3_app.h"
 #include "tests/game/title/screens/title_demo_fixture.h"
+#include "tools/demo/demo_movies.h"
 
 namespace {
 
@@ -59,6 +61,9 @@ protected:
 };
 
 TEST_F(StartupOnDemo, TheLogoTheSystemDataAndTheDlcCheckLeadToTheTitleMap) {
+    // Without its logo movie: the player logs it and the sequence goes on
+    // (the movie itself plays in startup_movie_program_test.cpp).
+    ASSERT_TRUE(std::filesystem::remove(m_root + DemoTool::demoMoviePath(DemoTool::kDemoLogoMovie)));
     startApplication();
     ASSERT_NE(sequence(), nullptr);
     EXPECT_EQ(m_app->getStateFlags() & StartupSequence::kTitleRunningFlag, 0u);

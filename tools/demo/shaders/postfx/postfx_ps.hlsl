@@ -30,6 +30,12 @@ float4 main(PixelIn input) : SV_Target {
     const float3 held = FadingTexture.Sample(LinearClampSamplerState, input.uv).rgb * FadingColor.rgb;
     colour.rgb = lerp(colour.rgb, held, saturate(FadingColor.w));
 #endif
+#if defined(COLOUR_MATRIX)
+    // The scene's luma toned by row A and lifted by row B, mixed in by A's
+    // fourth value: a negative row A inverts.
+    const float luma = dot(colour.rgb, float3(0.299, 0.587, 0.114));
+    colour.rgb = lerp(colour.rgb, luma * MonotoneMul.rgb + MonotoneAdd.rgb, MonotoneMul.a);
+#endif
     return float4(colour.rgb, 1.0);
 #elif defined(BLUR_X) || defined(BLUR_Y)
     const float2 texel = 1.0 / max(GaussianBlurParams.xy, 1.0);

@@ -1,0 +1,72 @@
+// The field as the HUD's quick menu and the party-switch object see it,
+// and the player's inputs that go to them.
+#include "game/app/kx3_app.h"
+#include "game/camp/field_menu_host.h"
+#include "game/camp/field_menus.h"
+#include "game/field/char_work.h"
+#include "game/field/field_map.h"
+#include "game/field/field_state_flags.h"
+#include "game/missions/message_backlog.h"
+
+namespace {
+
+class FieldMenuLink : public FieldMenuHost {
+public:
+    FieldMenuLink(FieldMap& field, KX3App& app) : m_field(field), m_app(app) {}
+
+    bool checkFlag(std::uint32_t flag) const override { return m_app.checkFlag(flag); }
+    std::uint32_t getStateFlags() const override { return m_app.getStateFlags(); }
+    bool isPadHeld(std::uint32_t action) const override { return m_app.isPadAction(action, 0, false); }
+    bool isPadReleased(std::uint32_t action) const override { return m_app.isActionReleased(action); }
+    void playSe(std::uint16_t id) override { (void)m_app.playSe(id, 1.0f); }
+    bool startEventHook(const char* name) override { return m_field.startEventFunction(m_app.getSystemScript(), name); }
+    bool isEventScriptRunning() const override { return m_field.isEventScriptRunning(); }
+    std::int32_t getControlledActionState() const override {
+        const CharWork* c = m_field.getControlledChara();
+        return c != nullptr ? c->getActionState() : -1;
+    }
+    bool mayMount() const override {
+        float point[3] = {};
+        return m_field.findMountSpace(point);
+    }
+    bool isRiding() const override { return m_field.m_playerControl.m_ridingState != 0; }
+    // The field has no trial list yet: nothing offers one.
+    bool offersTrials() const override { return false; }
+    bool canOpenTrialList() const override { return false; }
+    bool openCampMenu(std::int32_t page, std::int32_t option) override {
+        return m_field.openCampMenu(page, option);
+    }
+    bool openTrialList() override { return false; }
+    bool mount(bool bike) override {
+        m_field.selectRiders(bike);
+        if (m_field.getVehicleChara() == nullptr) {
+            return false;
+        }
+        return m_field.requestMount(m_field.m_vehicleId, true, false);
+    }
+
+private:
+    FieldMap& m_field;
+    KX3App& m_app;
+};
+
+}  // namespace
+
+bool FieldMap::handleActMenuInput(float dt) {
+    if (app == nullptr) {
+        return false;
+    }
+    FieldMenuLink link(*this, *app);
+    return m_actionMenu.getActMenu().handleInput(dt, link);
+}
+
+std::int32_t FieldMap::openFieldTeamSetting() {
+    PartySwitchObject* party = m_heap.partySwitch;
+    if (party == nullptr || app == nullptr) {
+        return 0;
+    }
+    FieldMenuLink link(*this, *app);
+    return party->openFieldTeamSetting(link);
+}
+
+bool FieldMap::backlogTakesInput() const { return m_backlog != nullptr && m_backlog->isBusy(); }
