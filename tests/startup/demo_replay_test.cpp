@@ -579,7 +579,9 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     EXPECT_GT(line.frame, line.points / 2) << "the frame's fill behind the text";
     const WindowPixels walkedWindow = windowPixels(walked, rect, rect[1], rect[1] + rect[3]);
     EXPECT_LT(walkedWindow.frame, walkedWindow.points / 5) << "no window before the talk";
-    EXPECT_EQ(walkedWindow.name, 0u);
+    // The scene behind may hold the name's colour anywhere (the glow, the
+    // box); only her name's own line must be free of it.
+    EXPECT_EQ(windowPixels(walked, rect, nameTop, nameTop + atTalk.messageTextSize).name, 0u) << "no name before";
     // The talk turned her to the player, whom she looks at.
     EXPECT_LT(atTalk.facingOff, 10.0f) << "she faces the player (" << atWalked.facingOff << " degrees off before)";
     EXPECT_TRUE(atTalk.looksAtPlayer);
