@@ -101,6 +101,11 @@ int msgShowCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
         (void)window->open(Window::kFadeTime);
         window->setWindowName("wndMain");
     }
+    // The speaker's name before the text is measured: a named talk window
+    // keeps a line for it above the text.
+    if (ScriptCharacter* speaker = field->findChara(chr, 1); speaker != nullptr) {
+        window->setSpeakerName(speaker->getDisplayName());
+    }
     setMessageText(*app, *window, text, length);
     window->layoutText();
     window->setPosition(layout.x, layout.y, 0.0f);
@@ -113,9 +118,6 @@ int msgShowCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
     window->centerOnScreen(layout.x == -1, layout.y == -1);
     window->resetTyping();
     window->setActive(true);
-    if (ScriptCharacter* speaker = field->findChara(chr, 1); speaker != nullptr) {
-        window->setSpeakerName(speaker->getDisplayName());
-    }
     if (MessageBacklog* backlog = field->getBacklog()) {
         backlog->add(window->name, window->text, 0);
     }

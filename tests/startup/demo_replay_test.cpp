@@ -103,6 +103,15 @@ struct RoadFrame {
     bool boxOpened = false;
     std::uint32_t boxItems = 0;
     std::uint32_t namedItem = 9999;  // the item texts name (9998)
+    // The message window's rectangle (x, y, width, height), its text size
+    // and the line it keeps for its speaker's name.
+    float messageRect[4] = {};
+    float messageTextSize = 0.0f;
+    float messageNameLine = 0.0f;
+    // The angle in degrees between the map character's facing and the
+    // way to the player; whether she looks at the player.
+    float facingOff = 180.0f;
+    bool looksAtPlayer = false;
 };
 
 // The game as the program has it, noting each frame's folded state where the
@@ -131,7 +140,18 @@ public:
             if (player != nullptr && other != nullptr) {
                 const Zizuz::Math::Vector3 d = other->getPosition() - player->getPosition();
                 road.distance = std::hypot(d.getX(), d.getZ());
+                const Zizuz::Math::Vector3 forward = other->getForwardVector();
+                const float along = -(forward.getX() * d.getX() + forward.getZ() * d.getZ()) / road.distance;
+                road.facingOff = std::acos(std::clamp(along, -1.0f, 1.0f)) * 57.29578f;
+                road.looksAtPlayer = other->m_lookTarget == player;
             }
+            const MsgWindow& message = field->m_msgWindow;
+            road.messageRect[0] = message.m_position[0];
+            road.messageRect[1] = message.m_position[1];
+            road.messageRect[2] = message.m_width;
+            road.messageRect[3] = message.m_height;
+            road.messageTextSize = message.textSize;
+            road.messageNameLine = message.nameLineHeight();
             road.talkTarget = field->m_talkTargetId;
             road.messageOpen = field->m_msgWindow.isOpen();
             road.messagePage = static_cast<std::uint32_t>(field->m_msgWindow.pageStart);
@@ -218,7 +238,8 @@ void writeFxaaSettings(const std::string& user) {
     ASSERT_TRUE(Tessaly::writeSettingFile(folder + "/setting.bin", fields));
 }
 
-// A game root of freshly written demo data (with the damage, when named).
+// A game root of freshly written demo data (with the damage, when named)
+// and the game root's fonts, which tools/itf makes from the system's fonts.
 void writeGameRoot(const std::string& root, const char* damage = nullptr) {
     std::filesystem::create_directories(root);
     std::string command = "\"" KORVANE_DEMO_COMMAND "\" \"" + root + "\"";
@@ -226,6 +247,11 @@ void writeGameRoot(const std::string& root, const char* damage = nullptr) {
         command += std::string(" --damage ") + damage;
     }
     ASSERT_EQ(std::system((command + " >/dev/null").c_str()), 0) << command;
+    std::error_code error;
+    std::filesystem::copy(KORVANE_DEMO_FONTS, root + "data/fonts",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                          error);
+    ASSERT_FALSE(error) << KORVANE_DEMO_FONTS << ": " << error.message();
 }
 
 // The program's entry on the game root with the replay, as korvane runs it;
@@ -354,6 +380,38 @@ GroundShare groundShare(const ZizuzTest::Bitmap& picture, float top, float botto
         }
     }
     return {points != 0 ? static_cast<double>(ground) / points : 0.0, seen[1] && seen[2]};
+}
+
+// What shows in a band of rows of the message window's rectangle, inside
+// its 30-pixel margins, every other pixel: its frame's fill ("I_WINDOW1"'s
+// 0x283460 at alpha 0xD0 over whatever stands behind it), the speaker's name
+// (0xFF9050) and the text's white.
+struct WindowPixels {
+    std::uint32_t frame = 0;
+    std::uint32_t name = 0;
+    std::uint32_t text = 0;
+    std::uint32_t points = 0;
+};
+
+WindowPixels windowPixels(const ZizuzTest::Bitmap& picture, const float rect[4], float top, float bottom) {
+    WindowPixels pixels;
+    const auto within = [](int value, double low, double high) { return value >= low - 8 && value <= high + 8; };
+    for (float y = top; y < bottom; y += 2.0f) {
+        for (float x = rect[0] + 30.0f; x < rect[0] + rect[2] - 30.0f; x += 2.0f) {
+            const Rgb p = ZizuzTest::pixelAt(picture, x, y);
+            const double cover = 0xD0 / 255.0;
+            const double behind = 255.0 * (1.0 - cover);
+            pixels.frame += within(p[0], 0x28 * cover, 0x28 * cover + behind) &&
+                                    within(p[1], 0x34 * cover, 0x34 * cover + behind) &&
+                                    within(p[2], 0x60 * cover, 0x60 * cover + behind)
+                                ? 1
+                                : 0;
+            pixels.name += p[0] > 200 && p[1] > 100 && p[1] < 190 && p[2] < 130 ? 1 : 0;
+            pixels.text += p[0] > 200 && p[1] > 200 && p[2] > 200 ? 1 : 0;
+            ++pixels.points;
+        }
+    }
+    return pixels;
 }
 
 // The mix of frames [first, first + count) as mono samples.
@@ -501,6 +559,32 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     EXPECT_TRUE(atTalk.messageOpen);
     EXPECT_TRUE(atTalk.eventRunning);
     EXPECT_EQ(atTalk.messagePage, 0u);
+    // Her window as the player sees it: centred at its text's size, the
+    // frame's fill behind the text, her name in its colour on the line the
+    // window keeps above the text and the first line's letters below it;
+    // none of it in the picture before the talk.
+    const float* rect = atTalk.messageRect;
+    EXPECT_GT(rect[2], 300.0f) << "the window measures its text";
+    EXPECT_FLOAT_EQ(rect[0], 960.0f - std::trunc(rect[2] / 2.0f));
+    EXPECT_FLOAT_EQ(rect[1], 540.0f - std::trunc(rect[3] / 2.0f));
+    ASSERT_GT(atTalk.messageNameLine, 0.0f) << "her name on the window";
+    const float nameTop = rect[1] + 27.0f;
+    const float textTop = rect[1] + 30.0f + atTalk.messageNameLine;
+    const WindowPixels name = windowPixels(talk, rect, nameTop, nameTop + atTalk.messageTextSize);
+    const WindowPixels line = windowPixels(talk, rect, textTop, textTop + atTalk.messageTextSize);
+    EXPECT_GT(name.name, 40u) << "her name's letters";
+    EXPECT_EQ(name.text, 0u) << "no text over her name";
+    EXPECT_GT(line.text, 40u) << "the first line's letters";
+    EXPECT_EQ(line.name, 0u) << "no name over the text";
+    EXPECT_GT(line.frame, line.points / 2) << "the frame's fill behind the text";
+    const WindowPixels walkedWindow = windowPixels(walked, rect, rect[1], rect[1] + rect[3]);
+    EXPECT_LT(walkedWindow.frame, walkedWindow.points / 5) << "no window before the talk";
+    // The scene behind may hold the name's colour anywhere (the glow, the
+    // box); only her name's own line must be free of it.
+    EXPECT_EQ(windowPixels(walked, rect, nameTop, nameTop + atTalk.messageTextSize).name, 0u) << "no name before";
+    // The talk turned her to the player, whom she looks at.
+    EXPECT_LT(atTalk.facingOff, 10.0f) << "she faces the player (" << atWalked.facingOff << " degrees off before)";
+    EXPECT_TRUE(atTalk.looksAtPlayer);
     bool secondPage = false;
     std::size_t talkEnd = kTalkPictureFrame;
     for (; talkEnd < run.road.size() && run.road[talkEnd].messageOpen; ++talkEnd) {
@@ -508,7 +592,12 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     }
     EXPECT_TRUE(secondPage) << "Enter turns to the second page";
     ASSERT_LT(talkEnd, kBoxPictureFrame) << "and closes the window";
-    EXPECT_FALSE(run.road[talkEnd].eventRunning);
+    // The talk waits for the window's fade, then gives the field back.
+    std::size_t eventEnd = talkEnd;
+    while (eventEnd < kBoxPictureFrame && run.road[eventEnd].eventRunning) {
+        ++eventEnd;
+    }
+    EXPECT_LE(eventEnd - talkEnd, 8u) << "the event ends after the window's 0.2 s fade";
 
     // The box: it opens with one of its item for the party and its flag
     // set, its message naming the item shown; its tone sounds from that

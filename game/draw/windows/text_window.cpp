@@ -201,7 +201,7 @@ void TextWindow::drawText() {
     }
     const bool placed = placement != nullptr;
     const float x = (placed ? 0.0f : m_position[0]) + marginLeft;
-    const float y = (placed ? 0.0f : m_position[1]) + marginTop;
+    const float y = (placed ? 0.0f : m_position[1]) + marginTop + nameLineHeight();
     float colour[4] = {m_colour[0], m_colour[1], m_colour[2], m_colour[3]};
     if (speaker != nullptr) {
         const std::int32_t code = app->getTextSpeaker().getColourCode(*speaker);
@@ -242,7 +242,7 @@ void TextWindow::layoutText() {
                               &height, nullptr, encoding, shownTextSize());
     }
     m_width = width + marginLeft + marginRight;
-    m_height = height + marginTop + marginBottom;
+    m_height = height + marginTop + marginBottom + nameLineHeight();
 }
 
 void TextWindow::calcSize() {
@@ -371,7 +371,7 @@ void MsgWindow::drawBack() {
     KX3App* app = getApp();
     if (name[0] != '\0' && app != nullptr) {
         const bool placed = placement != nullptr;
-        (void)app->drawPlainTextAt((placed ? 0.0f : m_position[0]) + marginLeft, (placed ? 0.0f : m_position[1]) + 27.0f,
+        (void)app->drawPlainTextAt((placed ? 0.0f : m_position[0]) + marginLeft, (placed ? 0.0f : m_position[1]) + kNameTop,
                                    name, 0xFFFF9050u, 0.0f, m_colour[3], textSize, 1.0f, 0, 0, 3);
     }
     if (progress == kWholeText || progress == kPageShown) {

@@ -73,6 +73,9 @@ public:
     bool isAutoAdvanceDue() const;
     // The text the window shows: the outside one when set, else its own.
     const char* getShownText() const { return textRef != nullptr ? textRef : text; }
+    // The height above the text that the window keeps for its speaker's
+    // name (0: the text starts at the top margin).
+    virtual float nameLineHeight() const { return 0.0f; }
     // The bytes the drawer may read: the own buffer whole; an outside text is
     // bounded by its owner (a script's text buffer).
     std::size_t shownTextSize() const { return textRef != nullptr ? static_cast<std::size_t>(-1) : kTextCapacity; }
@@ -133,7 +136,12 @@ protected:
 // name drawn inside the frame.
 class MsgWindow : public TextWindow {
 public:
+    // The name stands at this height below the frame's top edge.
+    static constexpr float kNameTop = 27.0f;
     bool create(DrawList* list) override;
+    // A named window keeps a line of the text's size (and a small gap) for
+    // the name, so that the first line of the text starts below it.
+    float nameLineHeight() const override { return name[0] != '\0' ? textSize + 6.0f : 0.0f; }
     void buildFrame() override;
     void drawBack() override;
 };

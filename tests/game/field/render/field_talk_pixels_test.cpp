@@ -4,6 +4,7 @@
 // window's pages turned by `message_wait`, all drawn by the real field frame
 // with the window images of tools/demo and a font rasterised by tools/itf
 // from a system font. The frames are written into the build folder.
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -129,6 +130,78 @@ TEST_F(FieldTalkPixels, ABubbleHangsOverItsSpeakersHeadAndFollowsIt) {
         lastColumn = x + w / 2.0f;
         (void)Zizuz::PRendering::getRenderThread().sync();
     }
+}
+
+// A speaker's line in the message window: the frame centred on the screen
+// at the text's size, the speaker's name in its own colour on the line the
+// window keeps above the text, the text's first line below it, and nothing
+// of either in the frame before the line. message_named.png.
+TEST_F(FieldTalkPixels, ANamedLineShowsTheNameAboveTheFirstLineOfTheText) {
+    writeFigurePackage("CHR_TOVIN");
+    m_loader = new FAssetLoader();
+    m_app.useAssetLoader(m_loader);
+    const Vector3 zero(0.0f, 0.0f, 0.0f);
+    CharWork* speaker = m_field->createChara("CHR_TOVIN", "Tovin", kSpeaker, Vector3(-30.0f, -2.5f, 0.0f), zero,
+                                             Vector3(1.0f, 1.0f, 1.0f), 0.48f, 1.6f, 0, 1, 3, 8, true, 0, false);
+    ASSERT_NE(speaker, nullptr);
+    step(80);
+    const ZizuzTest::DrawnImage before = renderField("message_before_named");
+    (void)Zizuz::PRendering::getRenderThread().sync();
+
+    say("  msg_show 301 \"Mind the river.\"\n  message_wait");
+    MsgWindow& window = m_field->m_msgWindow;
+    ASSERT_TRUE(window.isShown());
+    EXPECT_STREQ(window.name, "Tovin");
+    step(40);
+    const ZizuzTest::DrawnImage image = renderField("message_named");
+    ASSERT_EQ(image.size(), kWidth * kHeight * 3);
+    ASSERT_EQ(before.size(), kWidth * kHeight * 3);
+
+    // The size the text measures with its margins and the name's line,
+    // centred on both axes.
+    std::int32_t textWidth = 0;
+    std::int32_t textHeight = 0;
+    (void)m_app.getTextSize("Mind the river.", window.textSize, 0, &textWidth, &textHeight);
+    const float nameLine = window.textSize + 6.0f;
+    EXPECT_FLOAT_EQ(window.m_width, float(textWidth) + 60.0f);
+    EXPECT_FLOAT_EQ(window.m_height, float(textHeight) + 60.0f + nameLine);
+    const float x = window.m_position[0];
+    const float y = window.m_position[1];
+    EXPECT_FLOAT_EQ(x, 960.0f - std::trunc(window.m_width / 2.0f));
+    EXPECT_FLOAT_EQ(y, 540.0f - std::trunc(window.m_height / 2.0f));
+
+    // The name's band (from 27 below the top edge, the text's size high)
+    // and the first line's (below the name's line), inside the margins.
+    struct Counts {
+        std::uint32_t name = 0, text = 0, frame = 0, points = 0;
+    };
+    const auto count = [&](const ZizuzTest::DrawnImage& picture, float top, float bottom) {
+        Counts c;
+        for (float row = top; row < bottom; row += 2.0f) {
+            for (float column = x + 30.0f; column < x + window.m_width - 30.0f; column += 2.0f) {
+                const Vector3 p = pixel(picture, static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row));
+                const float r = p.getX(), g = p.getY(), b = p.getZ();
+                c.name += r > 200.0f && g > 100.0f && g < 190.0f && b < 130.0f ? 1 : 0;
+                c.text += r > 200.0f && g > 200.0f && b > 200.0f ? 1 : 0;
+                // The frame's fill (0x283460 at 0xD0) over the black field.
+                c.frame += std::abs(r - 33.0f) < 6.0f && std::abs(g - 42.0f) < 6.0f && std::abs(b - 78.0f) < 6.0f ? 1 : 0;
+                ++c.points;
+            }
+        }
+        return c;
+    };
+    const float nameTop = y + MsgWindow::kNameTop;
+    const float textTop = y + 30.0f + nameLine;
+    const Counts name = count(image, nameTop, nameTop + window.textSize);
+    const Counts text = count(image, textTop, textTop + window.textSize);
+    EXPECT_GT(name.name, 40u) << "the name's letters";
+    EXPECT_EQ(name.text, 0u) << "no text over the name";
+    EXPECT_GT(text.text, 40u) << "the first line's letters";
+    EXPECT_EQ(text.name, 0u) << "no name over the text";
+    EXPECT_GT(text.frame, text.points / 2) << "the frame behind the text";
+    const Counts empty = count(before, y, y + window.m_height);
+    EXPECT_EQ(empty.name + empty.text + empty.frame, 0u) << "nothing of the window the frame before";
+    (void)Zizuz::PRendering::getRenderThread().sync();
 }
 
 // The message window's two pages as the player reads them: the first
