@@ -93,15 +93,19 @@ void PPreprocessRingBuffer::reclaim(const PPreprocessRingBufferBlock* stop) {
 }
 
 PPreprocessRingBufferBlock* PPreprocessRingBuffer::allocate(std::uint32_t size, PWaitCallback beforeWait, void* user) {
-    return allocateBlock(size, false, beforeWait, user);
+    return allocateBlock(size, false, true, beforeWait, user);
 }
 
 PPreprocessRingBufferBlock* PPreprocessRingBuffer::allocateTagged(std::uint32_t size) {
-    return allocateBlock(size, true, nullptr, nullptr);
+    return allocateBlock(size, true, true, nullptr, nullptr);
 }
 
-PPreprocessRingBufferBlock* PPreprocessRingBuffer::allocateBlock(std::uint32_t size, bool tagged, PWaitCallback beforeWait,
-                                                                 void* user) {
+PPreprocessRingBufferBlock* PPreprocessRingBuffer::tryAllocate(std::uint32_t size) {
+    return allocateBlock(size, false, false, nullptr, nullptr);
+}
+
+PPreprocessRingBufferBlock* PPreprocessRingBuffer::allocateBlock(std::uint32_t size, bool tagged, bool waits,
+                                                                 PWaitCallback beforeWait, void* user) {
     const std::uint64_t total = roundUp(size) + kHeaderSize;
     std::uint32_t attempts = 0;
     for (;;) {
@@ -121,8 +125,8 @@ PPreprocessRingBufferBlock* PPreprocessRingBuffer::allocateBlock(std::uint32_t s
                 statistics.m_preprocessAllocSize.add(size);
                 return block;
             }
-            if (tagged && m_oldest != nullptr && m_oldest->m_tag == m_currentTag &&
-                m_oldest->m_busy.load(std::memory_order_acquire) != 0) {
+            if (!waits || (tagged && m_oldest != nullptr && m_oldest->m_tag == m_currentTag &&
+                           m_oldest->m_busy.load(std::memory_order_acquire) != 0)) {
                 return nullptr;
             }
             if (attempts % kWaitLogInterval == kWaitLogInterval - 1) {

@@ -53,6 +53,8 @@ public:
     // would wait for a busy block of the current tag this fails (null): a
     // generation never waits on itself.
     PPreprocessRingBufferBlock* allocateTagged(std::uint32_t size);
+    // As allocate, but null where allocate would wait for space.
+    PPreprocessRingBufferBlock* tryAllocate(std::uint32_t size);
     // Takes back the oldest blocks that are no longer busy, stopping at the
     // first busy block or at stop (null: no stop).
     void reclaim(const PPreprocessRingBufferBlock* stop = nullptr);
@@ -69,7 +71,7 @@ public:
 private:
     // Takes back the oldest blocks whose busy flag is clear, in order, up to stop.
     void releaseFinished(const PPreprocessRingBufferBlock* stop = nullptr);
-    PPreprocessRingBufferBlock* allocateBlock(std::uint32_t size, bool tagged, PWaitCallback beforeWait, void* user);
+    PPreprocessRingBufferBlock* allocateBlock(std::uint32_t size, bool tagged, bool waits, PWaitCallback beforeWait, void* user);
     // The block of total bytes at the write position, or null when it does not fit yet.
     PPreprocessRingBufferBlock* tryPlace(std::uint32_t total);
     PPreprocessRingBufferBlock* blockAt(std::uint32_t offset) {
