@@ -1,7 +1,7 @@
 // The full-screen overlays the field frame draws at its fixed places: a fade
-// channel's quad, the scripts' screen tint and the letterbox bars, with the
-// bars' and the event band's show, hide and advance, and the stop of the
-// picture chains.
+// channel's quad, the scripts' screen tint and dim and the letterbox bars,
+// with the bars' and the event band's show, hide and advance, and the stop
+// of the picture chains.
 #include <cmath>
 
 #include "engine/d3d11/render_target_d3d11.h"
@@ -47,6 +47,14 @@ void setOverlayStates(Zizuz::PRendering::PRendererBase& fallback) {
     (void)target->setCullMode(1);
 }
 
+// The white image over the whole virtual screen in the colour, blended by
+// its alpha.
+void coverScreen(KX3App& app, const float colour[4]) {
+    setOverlayStates(app.renderer);
+    (void)drawTextureRect(app.getSystemTexture(kWhiteImage), 0.0f, 0.0f, kScreenWidth, kScreenHeight, 0.0f, 0.0f, 1.0f,
+                          1.0f, 0.0f, colour, nullptr, nullptr, 0);
+}
+
 }  // namespace
 
 void KX3App::drawFade(std::uint32_t channel) {
@@ -85,10 +93,17 @@ void drawScreenTint(KX3App& app) {
     if (!(tint.getW() > 0.0f)) {
         return;
     }
-    setOverlayStates(app.renderer);
     const float colour[4] = {tint.getX(), tint.getY(), tint.getZ(), std::fmin(tint.getW(), 1.0f)};
-    (void)drawTextureRect(app.getSystemTexture(kWhiteImage), 0.0f, 0.0f, kScreenWidth, kScreenHeight, 0.0f, 0.0f, 1.0f,
-                          1.0f, 0.0f, colour, nullptr, nullptr, 0);
+    coverScreen(app, colour);
+}
+
+void drawScreenDim(KX3App& app) {
+    const float strength = std::fmin(app.scriptScreen.dim.current, 1.0f);
+    if (!(strength > 0.0f)) {
+        return;
+    }
+    const float colour[4] = {0.0f, 0.0f, 0.0f, strength};
+    coverScreen(app, colour);
 }
 
 void KX3App::showLetterbox(float time) {
