@@ -15,6 +15,7 @@
 #include "framework/app/game_application.h"
 #include "framework/app/save_thumbnail.h"
 #include "game/app/app_object_world.h"
+#include "game/app/event_reset_values.h"
 #include "game/app/game_data_tables.h"
 #include "game/app/message_state.h"
 #include "game/app/services/colour_filter.h"
@@ -436,6 +437,10 @@ public:
     BarPair& getEventBand() { return m_eventBand; }
     const BarPair& getLetterboxBars() const { return m_letterbox; }
     const BarPair& getEventBand() const { return m_eventBand; }
+
+    // The frame clock starts afresh (one tick's backlog, two ticks at most),
+    // so that the time a map's entry took is not run as game time.
+    void restartTimer() { getFrameTimer().reset(); }
 
     // ---- Game speed and slow motion ----
     // The two factors the field scales its frame time by, each with the
@@ -892,6 +897,14 @@ public:
     // The scripts' screen pictures and the title card of names.
     PortraitSet portraits;
     NameVisual nameVisual;
+    // The three picture chains: an event's end stops each member at once and
+    // unlinks it.
+    static constexpr std::uint32_t kPictureChainCount = 3;
+    DrawList pictureChains[kPictureChainCount] = {};
+    void stopPictureChains();
+    EventResetValues eventResetValues;
+    // The event byte, through the byte setter's second form.
+    void setEventByte(std::uint8_t value) { eventResetValues.eventByte = value; }
 
     // ---- Character render slots (the monitors' pictures) ----
     // Twelve slots keyed by character id (-1 free), each with the render
@@ -1246,6 +1259,11 @@ public:
     // While set, the script's look-point flag command changes nothing; the
     // field's entry sets it.
     std::uint8_t m_lookPointFreeze = 0;
+    // The two switches that hold the field camera where it is: a byte, and
+    // bit 0x4 of a second byte.
+    std::uint8_t m_cameraFreeze = 0;
+    std::uint8_t m_cameraFreezeBits = 0;
+    bool isCameraFrozen() const { return m_cameraFreeze != 0 || (m_cameraFreezeBits & 0x4) != 0; }
     // The overlay of the script saves, made on first use over the game
     // application's save-data manager and stepped with each frame.
     SaveProgressOverlay* getSaveOverlay();
@@ -1611,6 +1629,10 @@ public:
     // Menu flag 48 marks party members not to count among the first-four roles;
     // recomputed from the party after it changes.
     void refreshMenuCharacterFlags();
+    // What the application derives from the party, brought up to date after
+    // a leader change and when a map runs its re-init: the members' menu bit,
+    // then the party-level mission conditions.
+    void refreshPartyState();
 
     // The party and its lists.
     const CharacterList& getPartyList() const { return m_party; }

@@ -332,8 +332,7 @@ int FieldMap::startPendingBattle() {
         m_environment.windPower.current = m_environment.windPower.map;
     }
     if (m_runningEventId != 0 || changes) {
-        runHook(m_scripts[kMapScript], "Reinit");
-        runInfinityStep();
+        runReinit();
     }
     parkFieldCharacters();
     m_eventKind = 0xFFFF;
