@@ -162,6 +162,23 @@ std::uint32_t KX3App::expandWorkMask(std::uint32_t mask) const {
     return widened;
 }
 
+std::uint32_t KX3App::expandFlagMask(std::uint32_t mask) const {
+    static constexpr std::uint16_t kUnlockFlags[3] = {29272, 29271, 29273};
+    if (mask != 1 && mask != 2 && mask != 4) {
+        return mask;
+    }
+    const std::uint32_t own = mask == 1 ? 0 : mask == 2 ? 1 : 2;
+    if (!checkFlag(kUnlockFlags[own])) {
+        return mask;
+    }
+    for (std::uint32_t route = 0; route < 3; ++route) {
+        if (checkFlag(kUnlockFlags[route])) {
+            mask |= 1u << route;
+        }
+    }
+    return mask;
+}
+
 std::int32_t KX3App::getPartyItemCount(std::uint16_t item) const {
     const ItemManager* items = getItemManager();
     return item < kItemIdLimit && items != nullptr

@@ -40,6 +40,7 @@
 #include "game/minigame/minigame_manager.h"
 #include "game/missions/item_manager.h"
 #include "game/missions/mission_table_set.h"
+#include "game/camp/mission_notifier.h"
 #include "game/objects/char_icon_cache.h"
 #include "game/tables/sound_tables.h"
 #include "game/title/now_loading_renderer.h"
@@ -60,6 +61,7 @@ class LikeLvMgr;
 class MonsDataInfoManager;
 class InfinityState;
 class TeamRoster;
+class TeamSupportSlots;
 class TradeTable;
 class NameTable;
 class KX3Script;
@@ -1225,6 +1227,11 @@ public:
     // The chapter (work 3) and the header with its hash.
     void sealSystemSaveData();
     MissionTableSet& getMissionTracker() { return m_missionTracker; }
+    MissionNotifier& getMissionNotifier() { return m_missionNotifier; }
+    const MissionNotifier& getMissionNotifier() const { return m_missionNotifier; }
+    // The notifier's step of the field's frame: a due completion voice is
+    // queued as kind 16 chatter.
+    void updateMissionNotices(float dt);
     // Side quests: the manager over the save image's quest records, made and
     // released with the save state.
     QuestMgr& getQuestManager() { return m_questMgr; }
@@ -1534,6 +1541,8 @@ public:
     // The 3-bit group mask widened to every group whose group work (works 94,
     // 95, 96) equals that of a group already in the mask.
     std::uint32_t expandWorkMask(std::uint32_t mask) const;
+    // A single route (1, 2 or 4) that is unlocked gains every unlocked route.
+    std::uint32_t expandFlagMask(std::uint32_t mask) const;
 
     // The party inventory: held counts by item id (0-4999 only).
     std::int32_t getPartyItemCount(std::uint16_t item) const;
@@ -1837,6 +1846,12 @@ public:
     bool restoreSaveData(std::int32_t phase);
     // Sets character-viewer unlock bits in the system save data.
     void refreshViewerUnlocks();
+    // The flag-dependent visibility of the application's tables: entries
+    // whose scenario flags are set become visible or marked.
+    void refreshFlagState();
+    // The application's string tests by number, asked by the field control
+    // command. The game defines none of them, so none holds.
+    bool checkStringTest(std::uint32_t) const { return false; }
     // What -auto_load takes of the bytes it read; false, with nothing
     // changed, for anything else. The system save: its whole block with the
     // header of its kind and the hash of its data. The save image: a whole
@@ -1857,6 +1872,10 @@ public:
     MonsDataInfoManager* getMonsDataInfoManager() const;
     InfinityState* getInfinityState() const;
     TeamRoster* getTeamRoster() const;
+    TeamSupportSlots* getTeamSupportSlots() const;
+    // The current roster team rebuilt from the characters now available; in
+    // the Infinity mode with the one-person flag raised for that time only.
+    void refreshCurrentTeam(bool force);
     std::int32_t getPlaceId() const;
     void setPlaceId(std::int32_t id);
     const CharacterList& getAltFixedMembers() const;
@@ -2044,6 +2063,7 @@ private:
     std::uint8_t m_infRfLevels[255] = {};
     SystemSaveData m_systemSaveData;
     MissionTableSet m_missionTracker;
+    MissionNotifier m_missionNotifier;
     BarPair m_letterbox;
     // Both at 1.0 from the constructor.
     LerpedValue<float> m_gameSpeed;

@@ -238,6 +238,7 @@ void FieldMap::updateNormalMode(float dt, float scaledTime, float cameraTime) {
     if (BattleProc* battle = m_heap.battle; battle != nullptr && battle->isActive()) {
         m_battleResult = battle->update(dt);
     }
+    app->updateMissionNotices(dt);
     updateMap(scaledTime);
     updateBikeEngineSound(dt, 0);
 }
