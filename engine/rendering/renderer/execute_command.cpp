@@ -4,6 +4,7 @@
 #include <array>
 #include <initializer_list>
 
+#include "engine/core/prefetch.h"
 #include "engine/core/profile_statistics.h"
 #include "engine/core/profiler.h"
 #include "engine/core/timer.h"
@@ -27,6 +28,12 @@ void colourAt(const PRenderCommand& command, std::uint32_t offset, float* colour
 bool flagAt(const PRenderCommand& command, std::uint32_t offset) {
     return command.get<std::uint8_t>(offset) != 0;
 }
+
+// Commands asked for ahead of the one executed: their opcodes decide the
+// next call, and a list's lines come from the recording core, or at best
+// from the second-level cache, a step slower than the commands before them
+// take to run.
+constexpr std::ptrdiff_t kExecuteAhead = 8;
 
 // The commands that are one render-interface operation on their operands,
 // by opcode: one call through the table instead of a walk through the
@@ -248,6 +255,7 @@ void PRenderThread::executeOtherCommand(PRenderInterface& renderInterface, PRend
 void PRenderThread::executeStretch(PRenderInterface& renderInterface, PRenderBindingState& state, PRenderCommand* first,
                                    PRenderCommand* limit) {
     for (PRenderCommand* command = first; command < limit; ++command) {
+        prefetchForRead(command + kExecuteAhead);
         const std::uint32_t opcode = command->m_opcode;
         if (executeStateCommand(renderInterface, *command, state)) {
             continue;
