@@ -60,6 +60,133 @@ Matrix4 withRotation(const Matrix4& m, const Matrix3& rotation) {
     return Matrix3(times(b.getCol(0)), times(b.getCol(1)), times(b.getCol(2)));
 }
 
+[[gnu::always_inline]] inline float dot3(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+[[gnu::always_inline]] inline void cross3(float* out, const float* a, const float* b) {
+    out[0] = a[1] * b[2] - a[2] * b[1];
+    out[1] = a[2] * b[0] - a[0] * b[2];
+    out[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+constexpr float kPi = 3.14159274f;
+constexpr float kTwoPi = 6.28318548f;
+
+}  // namespace
+
+// A link's IK angles while the passes run: each axis as the sine and cosine
+// of its angle and the whole turns it made past +-pi, so that a pass adds a
+// turn's angles by the sum formulas instead of taking them out of the turn
+// with atan2 and putting them back with sin and cos. The angle is
+// atan2(sine, cosine) + 2 pi turns; m_angles holds it while exact is set.
+struct FDaeIkJoint::TrackedAngles {
+    float sines[3];
+    float cosines[3];
+    std::int32_t turns[3];
+    bool moved;
+    bool exact;
+};
+
+namespace {
+
+using TrackedAngles = FDaeIkJoint::TrackedAngles;
+
+// The angles as they stand, and their tracking from exact values: angles
+// well inside +-pi make no turn, the others count theirs.
+float trackedAngle(const TrackedAngles& tracked, int axis) {
+    const float principal = std::atan2(tracked.sines[axis], tracked.cosines[axis]);
+    return tracked.turns[axis] == 0 ? principal : principal + kTwoPi * static_cast<float>(tracked.turns[axis]);
+}
+
+Vector3 trackedAngles(const TrackedAngles& tracked) {
+    return Vector3(trackedAngle(tracked, 0), trackedAngle(tracked, 1), trackedAngle(tracked, 2));
+}
+
+void trackExactAngles(TrackedAngles& tracked, const Vector3& angles) {
+    for (int axis = 0; axis < 3; ++axis) {
+        const float angle = angles[axis];
+        sineAndCosine(angle, tracked.sines[axis], tracked.cosines[axis]);
+        tracked.turns[axis] = 0;
+        if (!(std::fabs(angle) < 3.1415f) && std::isfinite(angle)) {
+            const float principal = std::atan2(tracked.sines[axis], tracked.cosines[axis]);
+            tracked.turns[axis] = static_cast<std::int32_t>(std::lround((angle - principal) / kTwoPi));
+        }
+    }
+    tracked.moved = true;
+    tracked.exact = true;
+}
+
+// Adds the angles of turn (a unit quaternion, or none: the identity) to the
+// tracked ones and builds their rotation, when nothing else of the exact
+// step can act: the turn is no near-gimbal one and each axis stays inside
+// +-pi within limits that reach past it, so no clamp applies. False leaves
+// tracked as it was, for the exact step.
+bool addTurnWithoutTrigonometry(TrackedAngles& tracked, const FDaeIkJoint::Link& link, const Quat* turn, Matrix3& bend) {
+    float turnSines[3] = {0.0f, -0.0f, 0.0f};
+    float turnCosines[3] = {1.0f, 1.0f, 1.0f};
+    if (turn != nullptr) {
+        // The columns' entries the Euler angles are read from, as
+        // quaternionToMatrix3 forms them.
+        const float x = turn->getX(), y = turn->getY(), z = turn->getZ(), w = turn->getW();
+        const float c0x = 1.0f - 2.0f * (y * y + z * z);
+        const float c0y = 2.0f * (x * y + w * z);
+        const float c0z = 2.0f * (x * z - w * y);
+        const float c1z = 2.0f * (y * z + w * x);
+        const float c2z = 1.0f - 2.0f * (x * x + y * y);
+        const float n0 = std::sqrt(c0x * c0x + c0y * c0y + c0z * c0z);
+        const float sinY = -(c0z / n0);
+        // matrix3ToEuler's own test of the gimbal case, on the same value.
+        if (!(sinY >= -0.999f && sinY <= 0.999f)) {
+            return false;
+        }
+        const float hz = std::sqrt(c0x * c0x + c0y * c0y);
+        const float hx = std::sqrt(c1z * c1z + c2z * c2z);
+        if (!(hz > 1e-3f && hx > 1e-3f)) {
+            return false;
+        }
+        turnSines[0] = c1z / hx;
+        turnCosines[0] = c2z / hx;
+        turnSines[1] = sinY;
+        turnCosines[1] = hz / n0;
+        turnSines[2] = c0y / hz;
+        turnCosines[2] = c0x / hz;
+    }
+    float sines[3];
+    float cosines[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        const float s = tracked.sines[axis];
+        const float c = tracked.cosines[axis];
+        float sine = s * turnCosines[axis] + c * turnSines[axis];
+        float cosine = c * turnCosines[axis] - s * turnSines[axis];
+        // Back onto the unit circle, so that many passes do not drift.
+        const float fix = 1.5f - 0.5f * (sine * sine + cosine * cosine);
+        sine *= fix;
+        cosine *= fix;
+        // A turn of at most pi crosses -pi upwards only from the upper half
+        // into the lower, and downwards the other way.
+        const bool wasUpper = !std::signbit(s);
+        const bool isUpper = !std::signbit(sine);
+        std::int32_t turns = tracked.turns[axis];
+        if (!std::signbit(turnSines[axis])) {
+            turns += wasUpper && !isUpper ? 1 : 0;
+        } else {
+            turns -= !wasUpper && isUpper ? 1 : 0;
+        }
+        if (turns != 0 || !(link.m_limitMin[axis] <= -kPi && link.m_limitMax[axis] >= kPi)) {
+            return false;
+        }
+        sines[axis] = sine;
+        cosines[axis] = cosine;
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        tracked.sines[axis] = sines[axis];
+        tracked.cosines[axis] = cosines[axis];
+    }
+    tracked.moved = true;
+    tracked.exact = false;
+    eulerSinesToMatrix3(bend, sines, cosines);
+    return true;
+}
+
 // Names may be null in a damaged model; messages print them as empty.
 const char* printable(const char* text) { return text != nullptr ? text : ""; }
 
@@ -263,81 +390,103 @@ std::int32_t FDaeIkJoint::linkParent(std::uint32_t index) const {
     return index + 1 < m_links.count() ? m_links[index + 1].m_joint : parentOf(m_links[index].m_joint);
 }
 
-bool FDaeIkJoint::bendLink(std::uint32_t index, std::int32_t pass, const Vector3& effector, const Vector3& target) {
+bool FDaeIkJoint::bendLink(std::uint32_t index, std::int32_t pass, const Vector3& effector, const Vector3& target,
+                           TrackedAngles* tracked) {
     Link& link = m_links[index];
     const Matrix4& world = m_worldMatrices[link.m_joint];
-    const Vector3 origin = world.getTranslation();
-    const Vector3 toEffector = effector - origin;
-    const Vector3 toTarget = target - origin;
+    // Plain floats throughout: the bend runs for every link of every pass,
+    // and each sum keeps the order of the vector forms it stands for.
+    const float* origin = world.getCol(3).m_elements;
+    const float e[3] = {effector.getX() - origin[0], effector.getY() - origin[1], effector.getZ() - origin[2]};
+    const float t[3] = {target.getX() - origin[0], target.getY() - origin[1], target.getZ() - origin[2]};
     constexpr float kShortest2 = kShortestDirection * kShortestDirection;
-    const float effector2 = Math::lengthSqr(toEffector);
-    const float target2 = Math::lengthSqr(toTarget);
+    const float effector2 = dot3(e, e);
+    const float target2 = dot3(t, t);
     if (effector2 < kShortest2 || target2 < kShortest2) {
         return false;
     }
     // The joint's frame: usable columns and a determinant, whose cross
     // products give the inverse as well. Only directions are taken into
     // the joint, so the inverse's scale (1 / determinant) is left out.
-    const Vector3 a = world.getCol(0).getXYZ();
-    const Vector3 b = world.getCol(1).getXYZ();
-    const Vector3 c = world.getCol(2).getXYZ();
-    if (Math::lengthSqr(a) < kShortest2 || Math::lengthSqr(b) < kShortest2 || Math::lengthSqr(c) < kShortest2) {
+    const float* a = world.getCol(0).m_elements;
+    const float* b = world.getCol(1).m_elements;
+    const float* c = world.getCol(2).m_elements;
+    if (dot3(a, a) < kShortest2 || dot3(b, b) < kShortest2 || dot3(c, c) < kShortest2) {
         return false;
     }
-    const Vector3 r2 = Math::cross(a, b);
-    const float determinant = Math::dot(c, r2);
+    float r0[3];
+    float r1[3];
+    float r2[3];
+    cross3(r2, a, b);
+    const float determinant = dot3(c, r2);
     if (!(std::fabs(determinant) > 1e-12f)) {
         return false;
     }
-    const Vector3 r0 = Math::cross(b, c);
-    const Vector3 r1 = Math::cross(c, a);
-    const Matrix3 intoJoint(Vector3(r0.getX(), r1.getX(), r2.getX()), Vector3(r0.getY(), r1.getY(), r2.getY()),
-                            Vector3(r0.getZ(), r1.getZ(), r2.getZ()));
-    const Vector3 u = intoJoint * toEffector;
-    const Vector3 v = intoJoint * toTarget;
+    cross3(r0, b, c);
+    cross3(r1, c, a);
+    const float u[3] = {dot3(r0, e), dot3(r1, e), dot3(r2, e)};
+    const float v[3] = {dot3(r0, t), dot3(r1, t), dot3(r2, t)};
     // Both as unit vectors of the joint's frame must keep a length.
     const float scale2 = kShortest2 * determinant * determinant;
-    const float u2 = Math::lengthSqr(u);
-    const float v2 = Math::lengthSqr(v);
+    const float u2 = dot3(u, u);
+    const float v2 = dot3(v, v);
     if (u2 < scale2 * effector2 || v2 < scale2 * target2) {
         return false;
     }
     // The cosine and the axis times the sine of the angle between them.
     const float lengths = std::sqrt(u2) * std::sqrt(v2);
-    const float cosine = Math::dot(u, v) / lengths;
-    Matrix3 correction = Matrix3::identity();
+    const float cosine = dot3(u, v) / lengths;
     // Nearly parallel directions need no turn. Else the turn's quaternion is
-    // (axis sin(a/2), cos(a/2)), from the cosine without trigonometry.
-    if (std::fabs(cosine) < 0.999999f) {
+    // (axis sin(a/2), cos(a/2)), from the cosine without trigonometry,
+    // moved from the identity by the blend and not renormalised.
+    const float blend = link.m_effectiveBlend;
+    const bool turns = std::fabs(cosine) < 0.999999f;
+    Quat turn = Quat::identity();
+    if (turns) {
         const float twiceCosHalf = std::sqrt(2.0f + 2.0f * cosine);
-        const Vector3 axisSinHalf = Math::cross(u, v) * (1.0f / (lengths * twiceCosHalf));
-        const float blend = link.m_effectiveBlend;
-        // Moved from the identity by the blend, not renormalised.
-        correction = quaternionToMatrix3(Quat(axisSinHalf * blend, (0.5f * twiceCosHalf - 1.0f) * blend + 1.0f));
+        const float inverse = 1.0f / (lengths * twiceCosHalf);
+        float axis[3];
+        cross3(axis, u, v);
+        turn = Quat(axis[0] * inverse * blend, axis[1] * inverse * blend, axis[2] * inverse * blend,
+                    (0.5f * twiceCosHalf - 1.0f) * blend + 1.0f);
     }
-    Vector3 angles = matrix3ToEuler(correction) + link.m_angles;
-    if (pass == 0) {
-        if (!link.m_signMatch) {
-            angles = angles + link.m_forceAngle;
-        } else {
-            // The first pass still sees the animated local matrix.
-            const Matrix3 animated = link.m_solvedLocal.getUpper3x3();
-            if (usableRotation(animated)) {
-                const Vector3 g = matrix3ToEuler(animated);
-                for (int axis = 0; axis < 3; ++axis) {
-                    if (g[axis] * angles[axis] < 0.0f) {
-                        angles[axis] = -angles[axis];
+    Matrix3 bend;
+    // After the first pass a whole blend only adds the turn's angles.
+    if (tracked == nullptr || pass == 0 || blend != 1.0f ||
+        !addTurnWithoutTrigonometry(*tracked, link, turns ? &turn : nullptr, bend)) {
+        // The identity's angles, or the turn's.
+        Vector3 angles(0.0f, -0.0f, 0.0f);
+        if (turns) {
+            angles = matrix3ToEuler(quaternionToMatrix3(turn));
+        }
+        angles = angles + (tracked != nullptr && tracked->moved && !tracked->exact ? trackedAngles(*tracked) : link.m_angles);
+        if (pass == 0) {
+            if (!link.m_signMatch) {
+                angles = angles + link.m_forceAngle;
+            } else {
+                // The first pass still sees the animated local matrix.
+                const Matrix3 animated = link.m_solvedLocal.getUpper3x3();
+                if (usableRotation(animated)) {
+                    const Vector3 g = matrix3ToEuler(animated);
+                    for (int axis = 0; axis < 3; ++axis) {
+                        if (g[axis] * angles[axis] < 0.0f) {
+                            angles[axis] = -angles[axis];
+                        }
                     }
                 }
             }
         }
+        for (int axis = 0; axis < 3; ++axis) {
+            angles[axis] = clampAxis(angles[axis], link.m_limitMin[axis], link.m_limitMax[axis]) * link.m_effectiveBlend;
+        }
+        link.m_angles = angles;
+        if (tracked != nullptr) {
+            trackExactAngles(*tracked, angles);
+            eulerSinesToMatrix3(bend, tracked->sines, tracked->cosines);
+        } else {
+            eulerToMatrix3(bend, angles);
+        }
     }
-    for (int axis = 0; axis < 3; ++axis) {
-        angles[axis] = clampAxis(angles[axis], link.m_limitMin[axis], link.m_limitMax[axis]) * link.m_effectiveBlend;
-    }
-    link.m_angles = angles;
-    Matrix3 bend;
-    eulerToMatrix3(bend, link.m_angles);
     link.m_solvedLocal = withRotation(link.m_solvedLocal, rotationProduct(link.m_localBeforeIk.getUpper3x3(), bend));
     return true;
 }
@@ -345,7 +494,22 @@ bool FDaeIkJoint::bendLink(std::uint32_t index, std::int32_t pass, const Vector3
 void FDaeIkJoint::runPasses(const Vector3& target) {
     const std::uint32_t count = m_links.count();
     const float tolerance2 = m_tolerance * m_tolerance;
-    for (std::int32_t pass = 0; pass < m_iterations; ++pass) {
+    // Chains are built with at most kMaxChainLinks links; a longer one
+    // (grown by hand) takes the exact steps throughout.
+    TrackedAngles tracking[kMaxChainLinks];
+    const bool tracks = count <= kMaxChainLinks;
+    for (std::uint32_t index = 0; tracks && index < count; ++index) {
+        TrackedAngles& tracked = tracking[index];
+        for (int axis = 0; axis < 3; ++axis) {
+            tracked.sines[axis] = 0.0f;
+            tracked.cosines[axis] = 1.0f;
+            tracked.turns[axis] = 0;
+        }
+        tracked.moved = false;
+        tracked.exact = true;
+    }
+    bool reached = false;
+    for (std::int32_t pass = 0; pass < m_iterations && !reached; ++pass) {
         // A pass turns the links from the goal up: a link's world depends
         // only on the links above it, which this pass has not turned yet.
         rebuildLinkWorlds(1);
@@ -355,13 +519,20 @@ void FDaeIkJoint::runPasses(const Vector3& target) {
         for (std::uint32_t index = 1; index < count; ++index) {
             const Vector3 effector = transformPoint(m_worldMatrices[m_links[index].m_joint], goal).getXYZ();
             if (Math::lengthSqr(effector - target) <= tolerance2) {
-                rebuildLinkWorlds(0);
-                return;
+                reached = true;
+                break;
             }
-            (void)bendLink(index, pass, effector, target);
+            (void)bendLink(index, pass, effector, target, tracks ? &tracking[index] : nullptr);
             goal = transformPoint(m_links[index].m_solvedLocal, goal);
         }
-        ++m_iterationsDone;
+        if (!reached) {
+            ++m_iterationsDone;
+        }
+    }
+    for (std::uint32_t index = 1; tracks && index < count; ++index) {
+        if (tracking[index].moved && !tracking[index].exact) {
+            m_links[index].m_angles = trackedAngles(tracking[index]);
+        }
     }
     rebuildLinkWorlds(0);
 }

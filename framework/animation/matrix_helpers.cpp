@@ -76,29 +76,13 @@ Vector3 matrix3ToEuler(const Matrix3& m) {
     return Vector3(std::atan2(c1.getZ(), c2.getZ()), clampedAsin(-c0.getZ()), std::atan2(c0.getY(), c0.getX()));
 }
 
-namespace {
-
-// sin and cos of a zero angle (of either sign) are known exactly: a chain
-// that bends about one axis leaves the other two at zero.
-[[gnu::always_inline]] inline void sineAndCosine(float angle, float& sine, float& cosine) {
-    if (angle == 0.0f) {
-        sine = angle;
-        cosine = 1.0f;
-    } else {
-        sine = std::sin(angle);
-        cosine = std::cos(angle);
-    }
-}
-
-}  // namespace
-
 void eulerToMatrix3(Matrix3& out, const Vector3& angles) {
-    float sx, cx, sy, cy, sz, cz;
-    sineAndCosine(angles.getX(), sx, cx);
-    sineAndCosine(angles.getY(), sy, cy);
-    sineAndCosine(angles.getZ(), sz, cz);
-    out = Matrix3(Vector3(cz * cy, sz * cy, -sy), Vector3(cz * sy * sx - sz * cx, cz * cx + sz * sy * sx, cy * sx),
-                  Vector3(cz * sy * cx + sz * sx, sz * sy * cx - cz * sx, cy * cx));
+    float sines[3];
+    float cosines[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        sineAndCosine(angles[axis], sines[axis], cosines[axis]);
+    }
+    eulerSinesToMatrix3(out, sines, cosines);
 }
 
 Matrix3 matrix3Inverse(const Matrix3& m) {

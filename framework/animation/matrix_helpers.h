@@ -7,6 +7,8 @@
 
 #include <xmmintrin.h>
 
+#include <cmath>
+
 #include "engine/core/vector_math.h"
 #include "framework/animation/node_matrices.h"
 
@@ -39,6 +41,26 @@ Zizuz::Math::Quat matrix3ToQuaternion(const Zizuz::Math::Matrix3& m);
 // The columns are normalised first, so a scaled rotation gives its angles.
 Zizuz::Math::Vector3 matrix3ToEuler(const Zizuz::Math::Matrix3& m);
 void eulerToMatrix3(Zizuz::Math::Matrix3& out, const Zizuz::Math::Vector3& angles);
+// sin and cos of one angle; those of a zero angle (of either sign) are
+// known exactly: a chain that bends about one axis leaves the other two at
+// zero.
+[[gnu::always_inline]] inline void sineAndCosine(float angle, float& sine, float& cosine) {
+    if (angle == 0.0f) {
+        sine = angle;
+        cosine = 1.0f;
+    } else {
+        sine = std::sin(angle);
+        cosine = std::cos(angle);
+    }
+}
+// eulerToMatrix3 from the angles' sines and cosines (x, y, z), for callers
+// that have them without the angles.
+[[gnu::always_inline]] inline void eulerSinesToMatrix3(Zizuz::Math::Matrix3& out, const float* sines, const float* cosines) {
+    const float sx = sines[0], cx = cosines[0], sy = sines[1], cy = cosines[1], sz = sines[2], cz = cosines[2];
+    out = Zizuz::Math::Matrix3(Zizuz::Math::Vector3(cz * cy, sz * cy, -sy),
+                               Zizuz::Math::Vector3(cz * sy * sx - sz * cx, cz * cx + sz * sy * sx, cy * sx),
+                               Zizuz::Math::Vector3(cz * sy * cx + sz * sx, sz * sy * cx - cz * sx, cy * cx));
+}
 Zizuz::Math::Matrix3 matrix3Inverse(const Zizuz::Math::Matrix3& m);
 Zizuz::Math::Matrix4 matrixInverseAffine(const Zizuz::Math::Matrix4& m);
 void inverseWithUnitW(Zizuz::Math::Matrix4& out, const Zizuz::Math::Matrix4& m);

@@ -306,6 +306,63 @@ TEST_F(IkChain, SmoothingAppliesTheFollowRateOfEachFramesChange) {
     EXPECT_NEAR(smoothed.getZ(), solved.getZ() * 0.75f, 1e-4f);
 }
 
+// A whole blend lets the later passes add each turn's angles to sines and
+// cosines kept for them; any other blend takes the angles out and back with
+// atan2, sin and cos every pass. A blend a float's step below 1 must give the
+// same chain, also where a large forced bend carries the angles past +-pi.
+// Three passes: more amplify the float's step itself near the singular
+// poses straight above the hip.
+TEST_F(IkChain, AWholeBlendSolvesAsTheStepByStepAngles) {
+    FDaeIkJoint* chain = leg();
+    chain->m_iterations = 3;
+    chain->m_tolerance = 0.0f;
+    float force[3] = {170.0f, 0.0f, 0.0f};
+    chain->setForceAngle("Knee", force);
+    std::vector<Vector3> targets;
+    for (int around = 0; around < 8; ++around) {
+        for (int down = 0; down < 4; ++down) {
+            const float theta = static_cast<float>(around) * 0.785f;
+            const float phi = static_cast<float>(down) * 0.785f + 0.2f;
+            targets.push_back(Vector3(1.8f * std::sin(phi) * std::cos(theta), 3.0f + 1.8f * std::cos(phi),
+                                      1.8f * std::sin(phi) * std::sin(theta)));
+        }
+    }
+    float largest = 0.0f;
+    for (const bool forced : {false, true}) {
+        chain->setIsForceAngle("Knee", !forced);
+        for (const Vector3& target : targets) {
+            chain->m_target = target;
+            Vector3 angles[2][3];
+            Vector3 foot[2];
+            for (int run = 0; run < 2; ++run) {
+                const float blend = run == 0 ? 1.0f : 0.99999994f;
+                chain->setBlend("Knee", blend);
+                chain->setBlend("Hip", blend);
+                for (FDaeIkJoint::Link& link : chain->m_links) {
+                    link.m_savedLocal = Matrix4::translation(Vector3(FDaeIkJoint::kNeverSaved, 0.0f, 0.0f));
+                }
+                // No smoothing towards the other run's angles.
+                chain->reset();
+                m_model->update(1.0f / 30.0f);
+                for (std::uint32_t link = 0; link < 3; ++link) {
+                    angles[run][link] = chain->getLink(link)->m_angles;
+                }
+                foot[run] = joint("Foot");
+            }
+            for (std::uint32_t link = 0; link < 3; ++link) {
+                for (int axis = 0; axis < 3; ++axis) {
+                    EXPECT_NEAR(angles[0][link][axis], angles[1][link][axis], 1e-4f)
+                        << "link " << link << " axis " << axis << (forced ? " forced" : "") << " towards "
+                        << target.getX() << ", " << target.getY() << ", " << target.getZ();
+                    largest = std::fmax(largest, std::fabs(angles[0][link][axis]));
+                }
+            }
+            EXPECT_LE(Zizuz::Math::length(foot[0] - foot[1]), 1e-4f);
+        }
+    }
+    EXPECT_GT(largest, 3.5f) << "no angle went past pi";
+}
+
 TEST_F(IkChain, SwitchesStopRestoringSolvingAndSaving) {
     FDaeIkJoint* chain = leg();
     chain->m_target = Vector3(0.6f, 1.8f, 0.4f);
