@@ -131,7 +131,9 @@ void quaternionSlerp(Quat& out, float t, const Quat& a, const Quat& b, float thr
     }
     float wa = 1.0f - t;
     float wb = t;
-    if (threshold > d) {
+    // At either end the sines' quotients are 0 and 1 exactly, as the
+    // weights already stand.
+    if (threshold > d && t != 0.0f && t != 1.0f) {
         const float angle = clampedAcos(d);
         const float s = std::sin(angle);
         if (s > 1e-6f) {
