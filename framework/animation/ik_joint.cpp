@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include <emmintrin.h>
+
 #include "engine/geometry/mesh.h"
 #include "engine/rendering/mesh_instance.h"
 #include "engine/serialization/world_matrix.h"
@@ -10,6 +12,7 @@
 #include "framework/animation/dae_objects.h"
 #include "framework/animation/joint_globals.h"
 #include "framework/animation/matrix_helpers.h"
+#include "framework/animation/tracked_angles.h"
 #include "framework/core/math_helpers.h"
 #include "framework/core/text_helpers.h"
 
@@ -60,28 +63,39 @@ Matrix4 withRotation(const Matrix4& m, const Matrix3& rotation) {
     return Matrix3(times(b.getCol(0)), times(b.getCol(1)), times(b.getCol(2)));
 }
 
-[[gnu::always_inline]] inline float dot3(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+// The three lanes of a direction, the fourth cleared.
+[[gnu::always_inline]] inline __m128 kXyzLanes() { return _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1)); }
 
-[[gnu::always_inline]] inline void cross3(float* out, const float* a, const float* b) {
-    out[0] = a[1] * b[2] - a[2] * b[1];
-    out[1] = a[2] * b[0] - a[0] * b[2];
-    out[2] = a[0] * b[1] - a[1] * b[0];
+// (x0 y0 + x1 y1) + x2 y2, as Math::dot sums it.
+[[gnu::always_inline]] inline float dot3(__m128 a, __m128 b) {
+    const __m128 m = _mm_mul_ps(a, b);
+    const __m128 xy = _mm_add_ss(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(1, 1, 1, 1)));
+    return _mm_cvtss_f32(_mm_add_ss(xy, _mm_shuffle_ps(m, m, _MM_SHUFFLE(2, 2, 2, 2))));
 }
 
-constexpr float kPi = 3.14159274f;
-constexpr float kTwoPi = 6.28318548f;
+// a x b lane by lane as Math::cross forms it; the fourth lane a.w b.w - a.w b.w.
+[[gnu::always_inline]] inline __m128 cross3(__m128 a, __m128 b) {
+    const __m128 aYzx = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 0, 2, 1));
+    const __m128 bZxy = _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 1, 0, 2));
+    const __m128 aZxy = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 1, 0, 2));
+    const __m128 bYzx = _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 0, 2, 1));
+    return _mm_sub_ps(_mm_mul_ps(aYzx, bZxy), _mm_mul_ps(aZxy, bYzx));
+}
+
+// k0 d.x + k1 d.y + k2 d.z, summed in that order.
+[[gnu::always_inline]] inline __m128 intoColumns(__m128 k0, __m128 k1, __m128 k2, __m128 d) {
+    const __m128 x = _mm_shuffle_ps(d, d, _MM_SHUFFLE(0, 0, 0, 0));
+    const __m128 y = _mm_shuffle_ps(d, d, _MM_SHUFFLE(1, 1, 1, 1));
+    const __m128 z = _mm_shuffle_ps(d, d, _MM_SHUFFLE(2, 2, 2, 2));
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(k0, x), _mm_mul_ps(k1, y)), _mm_mul_ps(k2, z));
+}
 
 }  // namespace
 
-// A link's IK angles while the passes run: each axis as the sine and cosine
-// of its angle and the whole turns it made past +-pi, so that a pass adds a
-// turn's angles by the sum formulas instead of taking them out of the turn
-// with atan2 and putting them back with sin and cos. The angle is
-// atan2(sine, cosine) + 2 pi turns; m_angles holds it while exact is set.
+// A link's IK angles while the passes run; m_angles holds their value
+// while exact is set.
 struct FDaeIkJoint::TrackedAngles {
-    float sines[3];
-    float cosines[3];
-    std::int32_t turns[3];
+    FDaeTrackedAngles angles;
     bool moved;
     bool exact;
 };
@@ -90,100 +104,20 @@ namespace {
 
 using TrackedAngles = FDaeIkJoint::TrackedAngles;
 
-// The angles as they stand, and their tracking from exact values: angles
-// well inside +-pi make no turn, the others count theirs.
-float trackedAngle(const TrackedAngles& tracked, int axis) {
-    const float principal = std::atan2(tracked.sines[axis], tracked.cosines[axis]);
-    return tracked.turns[axis] == 0 ? principal : principal + kTwoPi * static_cast<float>(tracked.turns[axis]);
-}
-
-Vector3 trackedAngles(const TrackedAngles& tracked) {
-    return Vector3(trackedAngle(tracked, 0), trackedAngle(tracked, 1), trackedAngle(tracked, 2));
-}
-
-void trackExactAngles(TrackedAngles& tracked, const Vector3& angles) {
-    for (int axis = 0; axis < 3; ++axis) {
-        const float angle = angles[axis];
-        sineAndCosine(angle, tracked.sines[axis], tracked.cosines[axis]);
-        tracked.turns[axis] = 0;
-        if (!(std::fabs(angle) < 3.1415f) && std::isfinite(angle)) {
-            const float principal = std::atan2(tracked.sines[axis], tracked.cosines[axis]);
-            tracked.turns[axis] = static_cast<std::int32_t>(std::lround((angle - principal) / kTwoPi));
-        }
-    }
-    tracked.moved = true;
-    tracked.exact = true;
-}
-
 // Adds the angles of turn (a unit quaternion, or none: the identity) to the
 // tracked ones and builds their rotation, when nothing else of the exact
-// step can act: the turn is no near-gimbal one and each axis stays inside
-// +-pi within limits that reach past it, so no clamp applies. False leaves
-// tracked as it was, for the exact step.
+// step can act: the turn is no near-gimbal one and no clamp to the link's
+// limits can. False leaves tracked as it was, for the exact step.
 bool addTurnWithoutTrigonometry(TrackedAngles& tracked, const FDaeIkJoint::Link& link, const Quat* turn, Matrix3& bend) {
-    float turnSines[3] = {0.0f, -0.0f, 0.0f};
-    float turnCosines[3] = {1.0f, 1.0f, 1.0f};
-    if (turn != nullptr) {
-        // The columns' entries the Euler angles are read from, as
-        // quaternionToMatrix3 forms them.
-        const float x = turn->getX(), y = turn->getY(), z = turn->getZ(), w = turn->getW();
-        const float c0x = 1.0f - 2.0f * (y * y + z * z);
-        const float c0y = 2.0f * (x * y + w * z);
-        const float c0z = 2.0f * (x * z - w * y);
-        const float c1z = 2.0f * (y * z + w * x);
-        const float c2z = 1.0f - 2.0f * (x * x + y * y);
-        const float n0 = std::sqrt(c0x * c0x + c0y * c0y + c0z * c0z);
-        const float sinY = -(c0z / n0);
-        // matrix3ToEuler's own test of the gimbal case, on the same value.
-        if (!(sinY >= -0.999f && sinY <= 0.999f)) {
-            return false;
-        }
-        const float hz = std::sqrt(c0x * c0x + c0y * c0y);
-        const float hx = std::sqrt(c1z * c1z + c2z * c2z);
-        if (!(hz > 1e-3f && hx > 1e-3f)) {
-            return false;
-        }
-        turnSines[0] = c1z / hx;
-        turnCosines[0] = c2z / hx;
-        turnSines[1] = sinY;
-        turnCosines[1] = hz / n0;
-        turnSines[2] = c0y / hz;
-        turnCosines[2] = c0x / hz;
-    }
-    float sines[3];
-    float cosines[3];
-    for (int axis = 0; axis < 3; ++axis) {
-        const float s = tracked.sines[axis];
-        const float c = tracked.cosines[axis];
-        float sine = s * turnCosines[axis] + c * turnSines[axis];
-        float cosine = c * turnCosines[axis] - s * turnSines[axis];
-        // Back onto the unit circle, so that many passes do not drift.
-        const float fix = 1.5f - 0.5f * (sine * sine + cosine * cosine);
-        sine *= fix;
-        cosine *= fix;
-        // A turn of at most pi crosses -pi upwards only from the upper half
-        // into the lower, and downwards the other way.
-        const bool wasUpper = !std::signbit(s);
-        const bool isUpper = !std::signbit(sine);
-        std::int32_t turns = tracked.turns[axis];
-        if (!std::signbit(turnSines[axis])) {
-            turns += wasUpper && !isUpper ? 1 : 0;
-        } else {
-            turns -= !wasUpper && isUpper ? 1 : 0;
-        }
-        if (turns != 0 || !(link.m_limitMin[axis] <= -kPi && link.m_limitMax[axis] >= kPi)) {
-            return false;
-        }
-        sines[axis] = sine;
-        cosines[axis] = cosine;
-    }
-    for (int axis = 0; axis < 3; ++axis) {
-        tracked.sines[axis] = sines[axis];
-        tracked.cosines[axis] = cosines[axis];
+    float sines[3] = {0.0f, -0.0f, 0.0f};
+    float cosines[3] = {1.0f, 1.0f, 1.0f};
+    if ((turn != nullptr && !eulerSinesOfTurn(*turn, sines, cosines)) ||
+        !tracked.angles.addWithin(sines, cosines, link.m_limitMin, link.m_limitMax)) {
+        return false;
     }
     tracked.moved = true;
     tracked.exact = false;
-    eulerSinesToMatrix3(bend, sines, cosines);
+    eulerSinesToMatrix3(bend, tracked.angles.m_sines, tracked.angles.m_cosines);
     return true;
 }
 
@@ -394,11 +328,11 @@ bool FDaeIkJoint::bendLink(std::uint32_t index, std::int32_t pass, const Vector3
                            TrackedAngles* tracked) {
     Link& link = m_links[index];
     const Matrix4& world = m_worldMatrices[link.m_joint];
-    // Plain floats throughout: the bend runs for every link of every pass,
-    // and each sum keeps the order of the vector forms it stands for.
-    const float* origin = world.getCol(3).m_elements;
-    const float e[3] = {effector.getX() - origin[0], effector.getY() - origin[1], effector.getZ() - origin[2]};
-    const float t[3] = {target.getX() - origin[0], target.getY() - origin[1], target.getZ() - origin[2]};
+    // Four lanes at a time: the bend runs for every link of every pass, and
+    // each sum keeps the order of the vector forms it stands for.
+    const __m128 origin = _mm_loadu_ps(world.getCol(3).m_elements);
+    const __m128 e = _mm_and_ps(_mm_sub_ps(_mm_loadu_ps(effector.m_elements), origin), kXyzLanes());
+    const __m128 t = _mm_and_ps(_mm_sub_ps(_mm_loadu_ps(target.m_elements), origin), kXyzLanes());
     constexpr float kShortest2 = kShortestDirection * kShortestDirection;
     const float effector2 = dot3(e, e);
     const float target2 = dot3(t, t);
@@ -408,24 +342,26 @@ bool FDaeIkJoint::bendLink(std::uint32_t index, std::int32_t pass, const Vector3
     // The joint's frame: usable columns and a determinant, whose cross
     // products give the inverse as well. Only directions are taken into
     // the joint, so the inverse's scale (1 / determinant) is left out.
-    const float* a = world.getCol(0).m_elements;
-    const float* b = world.getCol(1).m_elements;
-    const float* c = world.getCol(2).m_elements;
+    const __m128 a = _mm_loadu_ps(world.getCol(0).m_elements);
+    const __m128 b = _mm_loadu_ps(world.getCol(1).m_elements);
+    const __m128 c = _mm_loadu_ps(world.getCol(2).m_elements);
     if (dot3(a, a) < kShortest2 || dot3(b, b) < kShortest2 || dot3(c, c) < kShortest2) {
         return false;
     }
-    float r0[3];
-    float r1[3];
-    float r2[3];
-    cross3(r2, a, b);
+    const __m128 r2 = cross3(a, b);
     const float determinant = dot3(c, r2);
     if (!(std::fabs(determinant) > 1e-12f)) {
         return false;
     }
-    cross3(r0, b, c);
-    cross3(r1, c, a);
-    const float u[3] = {dot3(r0, e), dot3(r1, e), dot3(r2, e)};
-    const float v[3] = {dot3(r0, t), dot3(r1, t), dot3(r2, t)};
+    // The rows r0, r1, r2 of the inverse's cofactors as columns: each
+    // direction taken into the joint is then a sum of three scaled columns.
+    __m128 k0 = cross3(b, c);
+    __m128 k1 = cross3(c, a);
+    __m128 k2 = r2;
+    __m128 k3 = _mm_setzero_ps();
+    _MM_TRANSPOSE4_PS(k0, k1, k2, k3);
+    const __m128 u = intoColumns(k0, k1, k2, e);
+    const __m128 v = intoColumns(k0, k1, k2, t);
     // Both as unit vectors of the joint's frame must keep a length.
     const float scale2 = kShortest2 * determinant * determinant;
     const float u2 = dot3(u, u);
@@ -445,10 +381,9 @@ bool FDaeIkJoint::bendLink(std::uint32_t index, std::int32_t pass, const Vector3
     if (turns) {
         const float twiceCosHalf = std::sqrt(2.0f + 2.0f * cosine);
         const float inverse = 1.0f / (lengths * twiceCosHalf);
-        float axis[3];
-        cross3(axis, u, v);
-        turn = Quat(axis[0] * inverse * blend, axis[1] * inverse * blend, axis[2] * inverse * blend,
-                    (0.5f * twiceCosHalf - 1.0f) * blend + 1.0f);
+        float axis[4];
+        _mm_storeu_ps(axis, _mm_mul_ps(_mm_mul_ps(cross3(u, v), _mm_set1_ps(inverse)), _mm_set1_ps(blend)));
+        turn = Quat(axis[0], axis[1], axis[2], (0.5f * twiceCosHalf - 1.0f) * blend + 1.0f);
     }
     Matrix3 bend;
     // After the first pass a whole blend only adds the turn's angles.
@@ -459,7 +394,7 @@ bool FDaeIkJoint::bendLink(std::uint32_t index, std::int32_t pass, const Vector3
         if (turns) {
             angles = matrix3ToEuler(quaternionToMatrix3(turn));
         }
-        angles = angles + (tracked != nullptr && tracked->moved && !tracked->exact ? trackedAngles(*tracked) : link.m_angles);
+        angles = angles + (tracked != nullptr && tracked->moved && !tracked->exact ? tracked->angles.angles() : link.m_angles);
         if (pass == 0) {
             if (!link.m_signMatch) {
                 angles = angles + link.m_forceAngle;
@@ -481,8 +416,10 @@ bool FDaeIkJoint::bendLink(std::uint32_t index, std::int32_t pass, const Vector3
         }
         link.m_angles = angles;
         if (tracked != nullptr) {
-            trackExactAngles(*tracked, angles);
-            eulerSinesToMatrix3(bend, tracked->sines, tracked->cosines);
+            tracked->angles.setExact(angles);
+            tracked->moved = true;
+            tracked->exact = true;
+            eulerSinesToMatrix3(bend, tracked->angles.m_sines, tracked->angles.m_cosines);
         } else {
             eulerToMatrix3(bend, angles);
         }
@@ -500,11 +437,7 @@ void FDaeIkJoint::runPasses(const Vector3& target) {
     const bool tracks = count <= kMaxChainLinks;
     for (std::uint32_t index = 0; tracks && index < count; ++index) {
         TrackedAngles& tracked = tracking[index];
-        for (int axis = 0; axis < 3; ++axis) {
-            tracked.sines[axis] = 0.0f;
-            tracked.cosines[axis] = 1.0f;
-            tracked.turns[axis] = 0;
-        }
+        tracked.angles.reset();
         tracked.moved = false;
         tracked.exact = true;
     }
@@ -531,7 +464,7 @@ void FDaeIkJoint::runPasses(const Vector3& target) {
     }
     for (std::uint32_t index = 1; tracks && index < count; ++index) {
         if (tracking[index].moved && !tracking[index].exact) {
-            m_links[index].m_angles = trackedAngles(tracking[index]);
+            m_links[index].m_angles = tracking[index].angles.angles();
         }
     }
     rebuildLinkWorlds(0);
