@@ -52,15 +52,12 @@ Matrix4 withRotation(const Matrix4& m, const Matrix3& rotation) {
 
 // m x p, inline: the passes take the goal's offset up the chain this way
 // for every link of every pass.
-[[gnu::always_inline]] inline Math::Vector4 transformPoint(const Matrix4& m, const Math::Vector4& p) {
-    return m.getCol(0) * p.getX() + m.getCol(1) * p.getY() + m.getCol(2) * p.getZ() + m.getCol(3) * p.getW();
-}
-
-// a x b as Matrix3's product forms it, inline: every link of every pass
-// turns its local matrix this way.
-[[gnu::always_inline]] inline Matrix3 rotationProduct(const Matrix3& a, const Matrix3& b) {
-    auto times = [&a](const Vector3& v) { return a.getCol(0) * v.getX() + a.getCol(1) * v.getY() + a.getCol(2) * v.getZ(); };
-    return Matrix3(times(b.getCol(0)), times(b.getCol(1)), times(b.getCol(2)));
+[[gnu::always_inline]] inline __m128 transformPoint(const Matrix4& m, __m128 p) {
+    const __m128 x = _mm_mul_ps(_mm_loadu_ps(m.getCol(0).m_elements), _mm_shuffle_ps(p, p, _MM_SHUFFLE(0, 0, 0, 0)));
+    const __m128 y = _mm_mul_ps(_mm_loadu_ps(m.getCol(1).m_elements), _mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 1, 1, 1)));
+    const __m128 z = _mm_mul_ps(_mm_loadu_ps(m.getCol(2).m_elements), _mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 2, 2, 2)));
+    const __m128 w = _mm_mul_ps(_mm_loadu_ps(m.getCol(3).m_elements), _mm_shuffle_ps(p, p, _MM_SHUFFLE(3, 3, 3, 3)));
+    return _mm_add_ps(_mm_add_ps(_mm_add_ps(x, y), z), w);
 }
 
 // The three lanes of a direction, the fourth cleared.
@@ -424,7 +421,17 @@ bool FDaeIkJoint::bendLink(std::uint32_t index, std::int32_t pass, const Vector3
             eulerToMatrix3(bend, angles);
         }
     }
-    link.m_solvedLocal = withRotation(link.m_solvedLocal, rotationProduct(link.m_localBeforeIk.getUpper3x3(), bend));
+    // The animated rotation turned by the bend, four lanes at a time in the
+    // order of Matrix3's product; the translation stays.
+    const __m128 a0 = _mm_loadu_ps(link.m_localBeforeIk.getCol(0).m_elements);
+    const __m128 a1 = _mm_loadu_ps(link.m_localBeforeIk.getCol(1).m_elements);
+    const __m128 a2 = _mm_loadu_ps(link.m_localBeforeIk.getCol(2).m_elements);
+    for (int column = 0; column < 3; ++column) {
+        const Vector3& by = bend.getCol(column);
+        const __m128 turned = _mm_add_ps(_mm_add_ps(_mm_mul_ps(a0, _mm_set1_ps(by.getX())), _mm_mul_ps(a1, _mm_set1_ps(by.getY()))),
+                                         _mm_mul_ps(a2, _mm_set1_ps(by.getZ())));
+        _mm_storeu_ps(link.m_solvedLocal.getCol(column).m_elements, _mm_and_ps(turned, kXyzLanes()));
+    }
     return true;
 }
 
@@ -448,9 +455,11 @@ void FDaeIkJoint::runPasses(const Vector3& target) {
         rebuildLinkWorlds(1);
         // The goal's origin in the frame of the link about to turn; turning
         // that link leaves it where it is in that frame.
-        Math::Vector4 goal = m_links[0].m_solvedLocal.getCol(3);
+        __m128 goal = _mm_loadu_ps(m_links[0].m_solvedLocal.getCol(3).m_elements);
         for (std::uint32_t index = 1; index < count; ++index) {
-            const Vector3 effector = transformPoint(m_worldMatrices[m_links[index].m_joint], goal).getXYZ();
+            Vector3 effector;
+            _mm_storeu_ps(effector.m_elements,
+                          _mm_and_ps(transformPoint(m_worldMatrices[m_links[index].m_joint], goal), kXyzLanes()));
             if (Math::lengthSqr(effector - target) <= tolerance2) {
                 reached = true;
                 break;

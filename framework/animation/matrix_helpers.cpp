@@ -1,7 +1,8 @@
 // Matrix and rotation helpers.
 #include "framework/animation/matrix_helpers.h"
 
-#include <bit>
+#include <emmintrin.h>
+
 #include <cmath>
 #include <cstdint>
 
@@ -164,13 +165,13 @@ Matrix3 quaternionToMatrix3(const Quat& q) {
 
 bool isFiniteMatrix(const Matrix4& m) {
     // An element is infinite or NaN exactly when its exponent bits are all
-    // set: one test of the sixteen words instead of a branch each.
-    std::uint32_t allSet = 0;
+    // set: one test of the sixteen words, four lanes at a time.
+    const __m128i exponent = _mm_set1_epi32(0x7F800000);
+    __m128i allSet = _mm_setzero_si128();
     for (int column = 0; column < 4; ++column) {
-        for (int row = 0; row < 4; ++row) {
-            const std::uint32_t exponent = std::bit_cast<std::uint32_t>(m.getElem(column, row)) & 0x7F800000u;
-            allSet |= exponent == 0x7F800000u ? 1u : 0u;
-        }
+        const __m128i bits = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m.getCol(column).m_elements)),
+                                           exponent);
+        allSet = _mm_or_si128(allSet, _mm_cmpeq_epi32(bits, exponent));
     }
-    return allSet == 0;
+    return _mm_movemask_epi8(allSet) == 0;
 }

@@ -24,6 +24,7 @@ Zizuz::Math::Vector3 transformVector3(const Zizuz::Math::Matrix3& m, const Zizuz
     const __m128 a2 = _mm_loadu_ps(a.getCol(2).m_elements);
     const __m128 a3 = _mm_loadu_ps(a.getCol(3).m_elements);
     __m128 columns[4];
+#pragma GCC unroll 4
     for (int j = 0; j < 4; ++j) {
         const __m128 c = _mm_loadu_ps(b.getCol(j).m_elements);
         const __m128 x = _mm_shuffle_ps(c, c, _MM_SHUFFLE(0, 0, 0, 0));
@@ -32,6 +33,7 @@ Zizuz::Math::Vector3 transformVector3(const Zizuz::Math::Matrix3& m, const Zizuz
         columns[j] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(a0, x), _mm_mul_ps(a1, y)), _mm_mul_ps(a2, z));
     }
     columns[3] = _mm_add_ps(columns[3], a3);
+#pragma GCC unroll 4
     for (int j = 0; j < 4; ++j) {
         _mm_storeu_ps(out.getCol(j).m_elements, columns[j]);
     }
