@@ -106,8 +106,8 @@ using TrackedAngles = FDaeIkJoint::TrackedAngles;
 // step can act: the turn is no near-gimbal one and no clamp to the link's
 // limits can. False leaves tracked as it was, for the exact step.
 bool addTurnWithoutTrigonometry(TrackedAngles& tracked, const FDaeIkJoint::Link& link, const Quat* turn, Matrix3& bend) {
-    float sines[3] = {0.0f, -0.0f, 0.0f};
-    float cosines[3] = {1.0f, 1.0f, 1.0f};
+    float sines[4] = {0.0f, -0.0f, 0.0f, 0.0f};
+    float cosines[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     if ((turn != nullptr && !eulerSinesOfTurn(*turn, sines, cosines)) ||
         !tracked.angles.addWithin(sines, cosines, link.m_limitMin, link.m_limitMax)) {
         return false;

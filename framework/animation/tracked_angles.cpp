@@ -13,10 +13,14 @@ void FDaeTrackedAngles::reset() {
         m_cosines[axis] = 1.0f;
         m_turns[axis] = 0;
     }
+    m_sines[3] = 0.0f;
+    m_cosines[3] = 1.0f;
 }
 
 // Angles well inside +-pi make no turn; the others count theirs.
 void FDaeTrackedAngles::setExact(const Vector3& angles) {
+    m_sines[3] = 0.0f;
+    m_cosines[3] = 1.0f;
     for (int axis = 0; axis < 3; ++axis) {
         const float value = angles[axis];
         sineAndCosine(value, m_sines[axis], m_cosines[axis]);

@@ -8,14 +8,17 @@
 #include <cmath>
 #include <cstdint>
 
+#include <xmmintrin.h>
+
 #include "engine/core/vector_math.h"
 
 struct FDaeTrackedAngles {
     static constexpr float kPi = 3.14159274f;
     static constexpr float kTwoPi = 6.28318548f;
 
-    float m_sines[3];
-    float m_cosines[3];
+    // Four lanes each, the fourth unused (0 and 1).
+    float m_sines[4];
+    float m_cosines[4];
     std::int32_t m_turns[3];
 
     // Zero angles.
@@ -27,62 +30,70 @@ struct FDaeTrackedAngles {
     // no axis can leave low..high wherever its result stands in the range
     // its turns and half circle allow (so that a clamp to them would never
     // act); false leaves the angles as they were.
-    bool addWithin(const float* sines, const float* cosines, const Zizuz::Math::Vector3& low,
+    // The fourth lanes of sines and cosines are 0 and 1.
+    bool addWithin(const float (&sines)[4], const float (&cosines)[4], const Zizuz::Math::Vector3& low,
                    const Zizuz::Math::Vector3& high);
 };
 
 // The sines and cosines of matrix3ToEuler(quaternionToMatrix3(turn)) for a
 // unit turn, without trigonometry; false near the gimbal case (|sin y| above
 // 0.999), where the angles must be taken the exact way.
-bool eulerSinesOfTurn(const Zizuz::Math::Quat& turn, float* sines, float* cosines);
+// The fourth lanes are left as they are.
+bool eulerSinesOfTurn(const Zizuz::Math::Quat& turn, float (&sines)[4], float (&cosines)[4]);
 
 // Inline: the IK passes take both for every link of every pass.
-inline bool FDaeTrackedAngles::addWithin(const float* sines, const float* cosines, const Zizuz::Math::Vector3& low,
-                                          const Zizuz::Math::Vector3& high) {
-    float newSines[3];
-    float newCosines[3];
-    std::int32_t newTurns[3];
+inline bool FDaeTrackedAngles::addWithin(const float (&sines)[4], const float (&cosines)[4],
+                                          const Zizuz::Math::Vector3& low, const Zizuz::Math::Vector3& high) {
+    // The three axes in four lanes, each sum as the scalar forms take it.
+    const __m128 s = _mm_loadu_ps(m_sines);
+    const __m128 c = _mm_loadu_ps(m_cosines);
+    const __m128 stepSines = _mm_loadu_ps(sines);
+    const __m128 stepCosines = _mm_loadu_ps(cosines);
+    __m128 sine = _mm_add_ps(_mm_mul_ps(s, stepCosines), _mm_mul_ps(c, stepSines));
+    __m128 cosine = _mm_sub_ps(_mm_mul_ps(c, stepCosines), _mm_mul_ps(s, stepSines));
+    // Back onto the unit circle, so that many passes do not drift.
+    const __m128 fix = _mm_sub_ps(_mm_set1_ps(1.5f), _mm_mul_ps(_mm_set1_ps(0.5f), _mm_add_ps(_mm_mul_ps(sine, sine),
+                                                                                               _mm_mul_ps(cosine, cosine))));
+    sine = _mm_mul_ps(sine, fix);
+    cosine = _mm_mul_ps(cosine, fix);
+    // An angle of at most pi crosses -pi upwards only from the upper half
+    // into the lower, and downwards the other way: sign bits, one per axis.
+    const int wasLower = _mm_movemask_ps(s);
+    const int isLower = _mm_movemask_ps(sine);
+    const int stepsDown = _mm_movemask_ps(stepSines);
+    const int turnsUp = ~stepsDown & ~wasLower & isLower;
+    const int turnsDown = stepsDown & wasLower & ~isLower;
+    // No turn keeps the angle within +-pi; a turn up takes it past pi and,
+    // from the lower half, to at most 2 pi; a turn down likewise.
+    const __m128 lowest = _mm_loadu_ps(low.m_elements);
+    const __m128 highest = _mm_loadu_ps(high.m_elements);
+    const int lowBelowMinusPi = _mm_movemask_ps(_mm_cmple_ps(lowest, _mm_set1_ps(-kPi)));
+    const int highAbovePi = _mm_movemask_ps(_mm_cmpge_ps(highest, _mm_set1_ps(kPi)));
+    const int lowBelowPi = _mm_movemask_ps(_mm_cmple_ps(lowest, _mm_set1_ps(kPi)));
+    const int highAboveTwoPi = _mm_movemask_ps(_mm_cmpge_ps(highest, _mm_set1_ps(kTwoPi)));
+    const int lowBelowMinusTwoPi = _mm_movemask_ps(_mm_cmple_ps(lowest, _mm_set1_ps(-kTwoPi)));
+    const int highAboveMinusPi = _mm_movemask_ps(_mm_cmpge_ps(highest, _mm_set1_ps(-kPi)));
+    std::int32_t turns[3];
     for (int axis = 0; axis < 3; ++axis) {
-        const float s = m_sines[axis];
-        const float c = m_cosines[axis];
-        float sine = s * cosines[axis] + c * sines[axis];
-        float cosine = c * cosines[axis] - s * sines[axis];
-        // Back onto the unit circle, so that many passes do not drift.
-        const float fix = 1.5f - 0.5f * (sine * sine + cosine * cosine);
-        sine *= fix;
-        cosine *= fix;
-        // An angle of at most pi crosses -pi upwards only from the upper
-        // half into the lower, and downwards the other way.
-        const bool wasUpper = !std::signbit(s);
-        const bool isUpper = !std::signbit(sine);
-        std::int32_t turns = m_turns[axis];
-        if (!std::signbit(sines[axis])) {
-            turns += wasUpper && !isUpper ? 1 : 0;
-        } else {
-            turns -= !wasUpper && isUpper ? 1 : 0;
-        }
-        // No turn keeps the angle within +-pi; a turn up takes it past pi
-        // and, from the lower half, to at most 2 pi; a turn down likewise.
-        const bool within = turns == 0    ? low[axis] <= -FDaeTrackedAngles::kPi && high[axis] >= FDaeTrackedAngles::kPi
-                            : turns == 1  ? !isUpper && low[axis] <= FDaeTrackedAngles::kPi && high[axis] >= FDaeTrackedAngles::kTwoPi
-                            : turns == -1 ? isUpper && low[axis] <= -FDaeTrackedAngles::kTwoPi && high[axis] >= -FDaeTrackedAngles::kPi
-                                          : false;
-        if (!within) {
+        const int bit = 1 << axis;
+        turns[axis] = m_turns[axis] + ((turnsUp & bit) != 0 ? 1 : 0) - ((turnsDown & bit) != 0 ? 1 : 0);
+        const int within = turns[axis] == 0    ? lowBelowMinusPi & highAbovePi
+                           : turns[axis] == 1  ? isLower & lowBelowPi & highAboveTwoPi
+                           : turns[axis] == -1 ? ~isLower & lowBelowMinusTwoPi & highAboveMinusPi
+                                               : 0;
+        if ((within & bit) == 0) {
             return false;
         }
-        newSines[axis] = sine;
-        newCosines[axis] = cosine;
-        newTurns[axis] = turns;
     }
+    _mm_storeu_ps(m_sines, sine);
+    _mm_storeu_ps(m_cosines, cosine);
     for (int axis = 0; axis < 3; ++axis) {
-        m_sines[axis] = newSines[axis];
-        m_cosines[axis] = newCosines[axis];
-        m_turns[axis] = newTurns[axis];
+        m_turns[axis] = turns[axis];
     }
     return true;
 }
 
-inline bool eulerSinesOfTurn(const Zizuz::Math::Quat& turn, float* sines, float* cosines) {
+inline bool eulerSinesOfTurn(const Zizuz::Math::Quat& turn, float (&sines)[4], float (&cosines)[4]) {
     // The columns' entries the angles are read from, as quaternionToMatrix3
     // forms them.
     const float x = turn.getX(), y = turn.getY(), z = turn.getZ(), w = turn.getW();

@@ -17,8 +17,8 @@ const Vector3 kWideHigh(6.2831855f, 6.2831855f, 6.2831855f);
 // Adds steps (radians, one per axis) by their sines and cosines.
 bool addSteps(FDaeTrackedAngles& tracked, const Vector3& steps, const Vector3& low = kWide,
               const Vector3& high = kWideHigh) {
-    float sines[3];
-    float cosines[3];
+    float sines[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    float cosines[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     for (int axis = 0; axis < 3; ++axis) {
         sines[axis] = std::sin(steps[axis]);
         cosines[axis] = std::cos(steps[axis]);
@@ -111,8 +111,8 @@ TEST(TrackedAngles, TurnsGiveTheSinesOfTheirEulerAngles) {
     };
     for (const Case& c : cases) {
         const Quat turn = Quat::rotation(c.angle, c.axis);
-        float sines[3];
-        float cosines[3];
+        float sines[4];
+        float cosines[4];
         ASSERT_EQ(eulerSinesOfTurn(turn, sines, cosines), c.given) << c.angle;
         if (!c.given) {
             continue;
