@@ -132,19 +132,30 @@ namespace {
 using TrackedAngles = FDaeIkJoint::TrackedAngles;
 
 // Adds the angles of turn (a unit quaternion, or none: the identity) to the
-// tracked ones and builds their rotation, when nothing else of the exact
-// step can act: the turn is no near-gimbal one and no clamp to the link's
-// limits can. False leaves tracked as it was, for the exact step.
-bool addTurnWithoutTrigonometry(TrackedAngles& tracked, const FDaeIkJoint::Link& link, const Quat* turn, Matrix3& bend) {
+// tracked ones, turning those whose sign disagrees with signs (when given,
+// -1, 0 or 1 per axis) the other way, when nothing else of the exact step
+// can act: the turn is no near-gimbal one and no clamp to the link's limits
+// (wide ones, the same either way round) can. False leaves tracked as it
+// was, for the exact step.
+bool addTurnWithoutTrigonometry(TrackedAngles& tracked, const FDaeIkJoint::Link& link, const Quat* turn,
+                                const Vector3* signs) {
     float sines[4] = {0.0f, -0.0f, 0.0f, 0.0f};
     float cosines[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     if ((turn != nullptr && !eulerSinesOfTurn(*turn, sines, cosines)) ||
         !tracked.angles.addWithin(sines, cosines, link.m_limitMin, link.m_limitMax)) {
         return false;
     }
+    FDaeTrackedAngles& angles = tracked.angles;
+    for (int axis = 0; signs != nullptr && axis < 3; ++axis) {
+        const std::int32_t turns = angles.m_turns[axis];
+        const float sign = turns != 0 ? static_cast<float>(turns) : signOfAtan2(angles.m_sines[axis], angles.m_cosines[axis]);
+        if ((*signs)[axis] * sign < 0.0f) {
+            angles.m_sines[axis] = -angles.m_sines[axis];
+            angles.m_turns[axis] = -turns;
+        }
+    }
     tracked.moved = true;
     tracked.exact = false;
-    eulerSinesToMatrix3(bend, tracked.angles.m_sines, tracked.angles.m_cosines);
     return true;
 }
 
@@ -413,9 +424,20 @@ bool FDaeIkJoint::bendLink(std::uint32_t index, std::int32_t pass, const Vector3
         turn = Quat(axis[0], axis[1], axis[2], (0.5f * twiceCosHalf - 1.0f) * blend + 1.0f);
     }
     Matrix3 bend;
-    // After the first pass a whole blend only adds the turn's angles.
-    if (tracked == nullptr || pass == 0 || blend != 1.0f ||
-        !addTurnWithoutTrigonometry(*tracked, link, turns ? &turn : nullptr, bend)) {
+    // A whole blend only adds the turn's angles, on the first pass matching
+    // their signs to the animated rotation's where asked.
+    bool matchSigns = false;
+    Vector3 signs = Vector3::zero();
+    if (pass == 0 && link.m_signMatch) {
+        // The first pass still sees the animated local matrix.
+        const Matrix3 animated = link.m_solvedLocal.getUpper3x3();
+        matchSigns = usableRotation(animated);
+        signs = matchSigns ? eulerSigns(animated) : signs;
+    }
+    if (tracked != nullptr && (pass != 0 || link.m_signMatch) && blend == 1.0f &&
+        addTurnWithoutTrigonometry(*tracked, link, turns ? &turn : nullptr, matchSigns ? &signs : nullptr)) {
+        eulerSinesToMatrix3(bend, tracked->angles.m_sines, tracked->angles.m_cosines);
+    } else {
         // The identity's angles, or the turn's.
         Vector3 angles(0.0f, -0.0f, 0.0f);
         if (turns) {
@@ -425,15 +447,10 @@ bool FDaeIkJoint::bendLink(std::uint32_t index, std::int32_t pass, const Vector3
         if (pass == 0) {
             if (!link.m_signMatch) {
                 angles = angles + link.m_forceAngle;
-            } else {
-                // The first pass still sees the animated local matrix.
-                const Matrix3 animated = link.m_solvedLocal.getUpper3x3();
-                if (usableRotation(animated)) {
-                    const Vector3 g = eulerSigns(animated);
-                    for (int axis = 0; axis < 3; ++axis) {
-                        if (g[axis] * angles[axis] < 0.0f) {
-                            angles[axis] = -angles[axis];
-                        }
+            } else if (matchSigns) {
+                for (int axis = 0; axis < 3; ++axis) {
+                    if (signs[axis] * angles[axis] < 0.0f) {
+                        angles[axis] = -angles[axis];
                     }
                 }
             }
