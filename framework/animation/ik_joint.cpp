@@ -357,11 +357,6 @@ void FDaeIkJoint::savePose() {
     }
 }
 
-std::int32_t FDaeIkJoint::linkParent(std::uint32_t index) const {
-    // Each link is the parent of the one before it.
-    return index + 1 < m_links.count() ? m_links[index + 1].m_joint : parentOf(m_links[index].m_joint);
-}
-
 bool FDaeIkJoint::bendLink(std::uint32_t index, std::int32_t pass, const Vector3& effector, const Vector3& target,
                            TrackedAngles* tracked) {
     Link& link = m_links[index];
@@ -527,9 +522,17 @@ void FDaeIkJoint::runPasses(const Vector3& target) {
 }
 
 void FDaeIkJoint::rebuildLinkWorlds(std::uint32_t lowest) {
-    for (std::uint32_t index = m_links.count(); index-- > lowest;) {
-        multiplyMatrix4(m_worldMatrices[m_links[index].m_joint], m_worldMatrices[linkParent(index)],
-                        m_links[index].m_solvedLocal);
+    const std::uint32_t count = m_links.count();
+    if (count <= lowest) {
+        return;
+    }
+    // Each link is the parent of the one before it.
+    const Link* links = m_links.begin();
+    std::int32_t parent = parentOf(links[count - 1].m_joint);
+    for (std::uint32_t index = count; index-- > lowest;) {
+        const std::int32_t joint = links[index].m_joint;
+        multiplyMatrix4(m_worldMatrices[joint], m_worldMatrices[parent], links[index].m_solvedLocal);
+        parent = joint;
     }
 }
 

@@ -114,7 +114,6 @@ private:
                   const Zizuz::Math::Vector3& target, TrackedAngles* tracked);
     // The worlds of the links from the root down to link lowest.
     void rebuildLinkWorlds(std::uint32_t lowest);
-    std::int32_t linkParent(std::uint32_t index) const;
     void applyGoalOrientation();
     void smooth();
 };
