@@ -46,36 +46,6 @@ bool usableRotation(const Matrix3& m) {
     return std::fabs(Math::determinant(m)) > 1e-12f;
 }
 
-// The sign of atan2(y, x): that of y, but none for a zero over a positive
-// x or +0 (a zero over a negative x gives +-pi).
-float signOfAtan2(float y, float x) {
-    if (y != y || x != x) {
-        return y + x;
-    }
-    if (y == 0.0f && (x > 0.0f || (x == 0.0f && !std::signbit(x)))) {
-        return 0.0f;
-    }
-    return std::signbit(y) ? -1.0f : 1.0f;
-}
-
-// The signs (-1, 0 or 1) of matrix3ToEuler(m)'s angles, from the same
-// normalised columns, without its trigonometry: the first pass's sign
-// match needs no more.
-Vector3 eulerSigns(const Matrix3& m) {
-    const Vector3 c0 = m.getCol(0) / Math::length(m.getCol(0));
-    const Vector3 c1 = m.getCol(1) / Math::length(m.getCol(1));
-    const Vector3 c2 = m.getCol(2) / Math::length(m.getCol(2));
-    if (c0.getZ() < -0.999f) {
-        return Vector3(0.0f, 1.0f, signOfAtan2(c2.getY(), c1.getY()));
-    }
-    if (c0.getZ() > 0.999f) {
-        return Vector3(0.0f, -1.0f, -signOfAtan2(c2.getY(), c1.getY()));
-    }
-    const float sinY = -c0.getZ();
-    return Vector3(signOfAtan2(c1.getZ(), c2.getZ()), sinY == 0.0f ? 0.0f : (std::signbit(sinY) ? -1.0f : 1.0f),
-                   signOfAtan2(c0.getY(), c0.getX()));
-}
-
 Matrix4 withRotation(const Matrix4& m, const Matrix3& rotation) {
     return Matrix4(rotation, m.getTranslation());
 }
@@ -427,7 +397,7 @@ bool FDaeIkJoint::bendLink(std::uint32_t index, std::int32_t pass, const Vector3
         // The first pass still sees the animated local matrix.
         const Matrix3 animated = link.m_solvedLocal.getUpper3x3();
         matchSigns = usableRotation(animated);
-        signs = matchSigns ? eulerSigns(animated) : signs;
+        signs = matchSigns ? matrix3ToEulerSigns(animated) : signs;
     }
     if (tracked != nullptr && (pass != 0 || link.m_signMatch) && blend == 1.0f &&
         addTurnWithoutTrigonometry(*tracked, link, turns ? &turn : nullptr, matchSigns ? &signs : nullptr)) {

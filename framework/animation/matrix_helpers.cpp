@@ -77,6 +77,21 @@ Vector3 matrix3ToEuler(const Matrix3& m) {
     return Vector3(std::atan2(c1.getZ(), c2.getZ()), clampedAsin(-c0.getZ()), std::atan2(c0.getY(), c0.getX()));
 }
 
+Vector3 matrix3ToEulerSigns(const Matrix3& m) {
+    const Vector3 c0 = m.getCol(0) / length(m.getCol(0));
+    const Vector3 c1 = m.getCol(1) / length(m.getCol(1));
+    const Vector3 c2 = m.getCol(2) / length(m.getCol(2));
+    if (c0.getZ() < -0.999f) {
+        return Vector3(0.0f, 1.0f, signOfAtan2(c2.getY(), c1.getY()));
+    }
+    if (c0.getZ() > 0.999f) {
+        return Vector3(0.0f, -1.0f, -signOfAtan2(c2.getY(), c1.getY()));
+    }
+    const float sinY = -c0.getZ();
+    return Vector3(signOfAtan2(c1.getZ(), c2.getZ()), sinY == 0.0f ? 0.0f : (std::signbit(sinY) ? -1.0f : 1.0f),
+                   signOfAtan2(c0.getY(), c0.getX()));
+}
+
 void eulerToMatrix3(Matrix3& out, const Vector3& angles) {
     float sines[3];
     float cosines[3];

@@ -42,6 +42,20 @@ Zizuz::Math::Quat multiplyQuat(const Zizuz::Math::Quat& q1, const Zizuz::Math::Q
 Zizuz::Math::Quat matrix3ToQuaternion(const Zizuz::Math::Matrix3& m);
 // The columns are normalised first, so a scaled rotation gives its angles.
 Zizuz::Math::Vector3 matrix3ToEuler(const Zizuz::Math::Matrix3& m);
+// The sign of atan2(y, x): that of y, but none for a zero over a positive
+// x or +0 (a zero over a negative x gives +-pi).
+inline float signOfAtan2(float y, float x) {
+    if (y != y || x != x) {
+        return y + x;
+    }
+    if (y == 0.0f && (x > 0.0f || (x == 0.0f && !std::signbit(x)))) {
+        return 0.0f;
+    }
+    return std::signbit(y) ? -1.0f : 1.0f;
+}
+// The signs (-1, 0 or 1) of matrix3ToEuler(m)'s angles, from the same
+// normalised columns, without its trigonometry.
+Zizuz::Math::Vector3 matrix3ToEulerSigns(const Zizuz::Math::Matrix3& m);
 void eulerToMatrix3(Zizuz::Math::Matrix3& out, const Zizuz::Math::Vector3& angles);
 // sin and cos of one angle; those of a zero angle (of either sign) are
 // known exactly: a chain that bends about one axis leaves the other two at
