@@ -1,6 +1,6 @@
 // The full-screen overlays the field frame draws at its fixed places: a fade
-// channel's quad, the scripts' screen tint and the letterbox bars, with the
-// bars' and the event band's show, hide and advance.
+// channel's quad, the scripts' screen tint and dim and the letterbox bars,
+// with the bars' and the event band's show, hide and advance.
 #include <cmath>
 
 #include "engine/d3d11/render_target_d3d11.h"
@@ -45,6 +45,14 @@ void setOverlayStates(Zizuz::PRendering::PRendererBase& fallback) {
     (void)target->setCullMode(1);
 }
 
+// The white image over the whole virtual screen in the colour, blended by
+// its alpha.
+void coverScreen(KX3App& app, const float colour[4]) {
+    setOverlayStates(app.renderer);
+    (void)drawTextureRect(app.getSystemTexture(kWhiteImage), 0.0f, 0.0f, kScreenWidth, kScreenHeight, 0.0f, 0.0f, 1.0f,
+                          1.0f, 0.0f, colour, nullptr, nullptr, 0);
+}
+
 }  // namespace
 
 void KX3App::drawFade(std::uint32_t channel) {
@@ -83,10 +91,17 @@ void drawScreenTint(KX3App& app) {
     if (!(tint.getW() > 0.0f)) {
         return;
     }
-    setOverlayStates(app.renderer);
     const float colour[4] = {tint.getX(), tint.getY(), tint.getZ(), std::fmin(tint.getW(), 1.0f)};
-    (void)drawTextureRect(app.getSystemTexture(kWhiteImage), 0.0f, 0.0f, kScreenWidth, kScreenHeight, 0.0f, 0.0f, 1.0f,
-                          1.0f, 0.0f, colour, nullptr, nullptr, 0);
+    coverScreen(app, colour);
+}
+
+void drawScreenDim(KX3App& app) {
+    const float strength = std::fmin(app.scriptScreen.dim.current, 1.0f);
+    if (!(strength > 0.0f)) {
+        return;
+    }
+    const float colour[4] = {0.0f, 0.0f, 0.0f, strength};
+    coverScreen(app, colour);
 }
 
 void KX3App::showLetterbox(float time) {

@@ -16,7 +16,7 @@ struct ScriptScreenState {
     // 0 none to 1 full.
     LerpedValue<float> dim;
     float fieldLight = 1.0f;
-    // Bit 1: the screen dim is drawn.
+    // Bit 1: set when a script turns the screen dim on.
     std::uint32_t renderStateWord = 0;
     // The field HUD's full-screen effects, stepped with the rest.
     HudScreenEffects hudEffects;

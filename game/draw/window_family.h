@@ -10,17 +10,10 @@
 #include "engine/core/vector_math.h"
 #include "framework/core/lerped_value.h"
 #include "game/draw/popups/popup_pool.h"
+#include "game/draw/screen_fade.h"
 #include "game/draw/windows/button_menu.h"
 #include "game/draw/windows/list_menu.h"
 #include "game/draw/windows/popup_msg_window.h"
 #include "game/draw/windows/text_window.h"
 #include "game/draw/windows/window.h"
 
-// The field's screen fade: a drawable whose level eases.
-class ScreenFade {
-public:
-    void reset() { m_level.set(0.0f, 0.0f, 0); }
-    void update(float dt) { (void)m_level.update(dt); }
-    float getLevel() const { return m_level.current; }
-    LerpedValue<float> m_level;
-};

@@ -1198,6 +1198,7 @@ public:
     int drawLayers2D(RenderTarget* main);
     void drawPopupWindowLayer();
     void drawUiScriptLayer();
+    void drawScreenFade();
     // The screen particles draw once a frame, where the first caller asks.
     void drawParticles2Once();
     // The prompt bar and the corner hints (field_render_prompts.cpp); each

@@ -87,6 +87,13 @@ void FieldMap::drawUiScriptLayer() {
     m_calendar.render();
 }
 
+// Above the windows and the scripts' layer: the veil covers them too.
+void FieldMap::drawScreenFade() {
+    noteStep("screenFade");
+    set2DStates(app->renderer);
+    m_screenFade.draw();
+}
+
 void FieldMap::drawPopupWindowLayer() {
     noteStep("popupWindows");
     for (PopupMsgWindow& window : m_popupWindows) {
@@ -163,6 +170,8 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     // 14, 15: the field's message window and menus are the first
     // window-family manager's layer 0.
     drawScreenTint(*app);
+    // The dim darkens the field under the windows that follow.
+    drawScreenDim(*app);
     noteStep("fade:0");
     app->drawFade(0);
     app->drawLetterbox();
@@ -196,7 +205,7 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     // 16-21.
     drawEffectGroup(7);
     drawUiScriptLayer();
-    noteStep("screenFade");
+    drawScreenFade();
     drawEffectGroup(3);
     drawCornerHints();
     // The chatter line stays readable over an event's menus.

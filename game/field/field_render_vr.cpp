@@ -169,7 +169,7 @@ int FieldMap::drawEyeLayers2D(RenderTarget* main, std::int32_t eye) {
     drawEffectGroup(7);
     renderer.setCamera(&getEyeCamera(cameraMngr, eye), 0);
     drawUiScriptLayer();
-    noteStep("screenFade");
+    drawScreenFade();
     drawCornerHints();
     if (isVrMode() && m_render.vrFade.current > 0.0f) {
         noteStep("comfortFade");
