@@ -189,6 +189,8 @@ public:
     static constexpr std::uint32_t kSystemImageCount = 40;
     // The fallback of a slot without a texture ("I_FAILCHECK").
     static constexpr std::uint32_t kFallbackImage = 1;
+    // "I_R_SHADOW", the blob under the characters.
+    static constexpr std::uint32_t kShadowImage = 20;
     struct SystemImage {
         Zizuz::PRendering::PTexture2D* texture = nullptr;
         float width = 0.0f;

@@ -40,7 +40,7 @@ void set2DStates(Zizuz::PRendering::PRenderer& renderer) {
 void restore3DStates(Zizuz::PRendering::PRenderer& renderer) {
     (void)renderer.setAlphaTest(false, 7, 0.0f);
     (void)renderer.setBlendMode(false, kBlendSourceAlpha, kBlendInverseSourceAlpha);
-    (void)renderer.setDepthTest(true, 3);
+    (void)renderer.setDepthTest(true, FieldRenderState::kDepthLessEqual);
 }
 
 }  // namespace
