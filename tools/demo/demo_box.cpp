@@ -180,10 +180,7 @@ Bytes boxCluster() {
     if (!buildMapMaterial(cluster, map)) {
         return {};
     }
-    ZizuzTools::DrawFixture fixture;
-    fixture.m_variant = map.m_variant;
-    fixture.m_material = map.m_material;
-    fixture.m_texture = map.m_texture;
+    const ZizuzTools::DrawFixture fixture = mapMaterialFixture(map);
     PMesh* mesh = ZizuzTools::buildCubeMesh(cluster, fixture);
     PMeshInstance* instance = ZizuzTools::buildInstance(cluster, mesh);
     const Picture picture = boxTexturePicture();

@@ -392,4 +392,12 @@ bool buildMapMaterial(PCluster& cluster, MapMaterial& out, MapMaterialKind kind)
     return true;
 }
 
+ZizuzTools::DrawFixture mapMaterialFixture(const MapMaterial& map) {
+    ZizuzTools::DrawFixture fixture;
+    fixture.m_variant = map.m_variant;
+    fixture.m_material = map.m_material;
+    fixture.m_texture = map.m_texture;
+    return fixture;
+}
+
 }  // namespace DemoTool

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "tools/cluster/draw_fixture.h"
+
 namespace Zizuz {
 class PCluster;
 namespace PRendering {
@@ -45,5 +47,9 @@ struct MapMaterial {
 // object cannot be made. Needs the rendering module: the water reads the
 // scene constants' layout.
 bool buildMapMaterial(Zizuz::PCluster& cluster, MapMaterial& out, MapMaterialKind kind = MapMaterialKind::kMap);
+
+// The drawing fixture that builds meshes on the material: its variant,
+// material and texture.
+ZizuzTools::DrawFixture mapMaterialFixture(const MapMaterial& map);
 
 }  // namespace DemoTool

@@ -129,10 +129,7 @@ Bytes treasureBoxCluster() {
     if (!buildMapMaterial(cluster, map)) {
         return {};
     }
-    ZizuzTools::DrawFixture fixture;
-    fixture.m_variant = map.m_variant;
-    fixture.m_material = map.m_material;
-    fixture.m_texture = map.m_texture;
+    const ZizuzTools::DrawFixture fixture = mapMaterialFixture(map);
     const Picture picture = treasureBoxPicture();
     auto* root = ZizuzTools::make<Zizuz::PScene::PNode>(cluster);
     auto* set = ZizuzTools::make<PAnimationSet>(cluster);
