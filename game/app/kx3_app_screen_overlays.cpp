@@ -1,6 +1,6 @@
 // The full-screen overlays the field frame draws at its fixed places: a fade
-// channel's quad, the scripts' screen tint and dim, the letterbox bars and
-// the event band, with the bars' and the band's show, hide and advance.
+// channel's quad, the scripts' screen tint and dim and the letterbox bars,
+// with the bars' and the event band's show, hide and advance.
 #include <cmath>
 
 #include "engine/d3d11/render_target_d3d11.h"
@@ -19,13 +19,6 @@ constexpr float kScreenWidth = 1920.0f;
 constexpr float kScreenHeight = 1080.0f;
 constexpr float kBarHeight = 32.0f;
 constexpr std::uint16_t kEventBandFlag = 804;
-constexpr std::uint32_t kBandImage = 10;
-constexpr float kBandTop = 840.0f;
-constexpr float kBandHeight = 240.0f;
-// The strip starts 17 texels down its picture.
-constexpr float kBandPictureRow = 17.0f;
-constexpr std::uint16_t kBandBlackFlag = 789;
-constexpr std::uint16_t kBandNoBarsFlag = 841;
 
 // Rising towards its target, or falling to nothing under a negative one.
 void advanceBars(KX3App::BarPair& bars, float step) {
@@ -170,37 +163,4 @@ void KX3App::updateEventBand(float step) {
     } else {
         setFlag(kEventBandFlag);
     }
-}
-
-void KX3App::drawEventBand() {
-    if (m_eventSkipState >= 2 && m_eventSkipState <= 4) {
-        return;
-    }
-    const SpriteCameraGuard camera;
-    setSpriteCamera(nullptr);
-    if (m_eventBand.target == 0.0f) {
-        return;
-    }
-    setOverlayStates(renderer);
-    if (checkFlag(kBandBlackFlag)) {
-        const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-        (void)drawTextureRect(getSystemTexture(kWhiteImage), -kScreenWidth, -2.0f * kScreenHeight, 2.0f * kScreenWidth,
-                              3.0f * kScreenHeight, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, black, nullptr, nullptr, 0);
-        return;
-    }
-    const float alpha = m_eventBand.value / std::fabs(m_eventBand.target);
-    const SystemImage& own = getSystemImage(kBandImage);
-    const SystemImage& strip = own.texture != nullptr ? own : getSystemImage(kFallbackImage);
-    const float width = strip.width > 0.0f ? strip.width : kScreenWidth;
-    const float height = strip.height > 0.0f ? strip.height : kBandHeight;
-    const float colour[4] = {1.0f, 1.0f, 1.0f, alpha};
-    (void)drawTextureRect(strip.texture, 0.0f, kBandTop, kScreenWidth, kBandTop + kBandHeight, 0.0f,
-                          kBandPictureRow / height, kScreenWidth / width, (kBandHeight + kBandPictureRow) / height,
-                          0.0f, colour, nullptr, nullptr, 0);
-    if (checkFlag(kBandNoBarsFlag)) {
-        return;
-    }
-    const float shade[4] = {0.0f, 0.0f, 0.0f, alpha};
-    (void)fillRect(nullptr, 0.0f, 0.0f, kScreenWidth, kBarHeight, shade);
-    (void)fillRect(nullptr, 0.0f, kScreenHeight - kBarHeight, kScreenWidth, kBarHeight, shade);
 }
