@@ -85,6 +85,23 @@ void BM_RecordAndExecuteStateCommands(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kCommandsPerList);
 }
 
+// The same lists recorded into a renderer's own areas with no render thread
+// reading them: each list's windows are opened again instead of kicked.
+void BM_RecordStateCommandsOnly(benchmark::State& state) {
+    std::uint8_t* memory = static_cast<std::uint8_t*>(std::aligned_alloc(16, kDataBytes + kCommandBytes));
+    PRenderer renderer;
+    (void)renderer.setBuffers(memory, memory + kDataBytes, kDataBytes, kCommandBytes, 16);
+    std::uint32_t round = 0;
+    for (auto _ : state) {
+        for (std::uint32_t command = 0; command < kCommandsPerList; command += 8) {
+            recordMix(renderer, round++);
+        }
+        renderer.advanceWindows();
+    }
+    std::free(memory);
+    state.SetItemsProcessed(state.iterations() * kCommandsPerList);
+}
+
 void BM_MemcpyCommandRecords(benchmark::State& state) {
     std::vector<PRenderCommand> source(kCommandsPerList);
     std::vector<PRenderCommand> destination(kCommandsPerList);
@@ -118,6 +135,7 @@ void BM_SmallListRoundTrip(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RecordAndExecuteStateCommands)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(BM_RecordStateCommandsOnly)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 BENCHMARK(BM_MemcpyCommandRecords)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 BENCHMARK(BM_SmallListRoundTrip)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 

@@ -147,11 +147,11 @@ void PRenderInterface::setSeparateBlendMode(bool enable, std::uint32_t source, s
         target.SrcBlendAlpha = alphaSourceFactor;
         target.DestBlendAlpha = alphaDestinationFactor;
     }
-    bool independent = false;
-    for (int target = 1; target < 8; ++target) {
-        independent = independent || !sameTargetBlend(m_overrideState.m_blendDesc.RenderTarget[target - 1],
-                                                      m_overrideState.m_blendDesc.RenderTarget[target]);
-    }
+    // Commands set target 0 alone: targets 1 to 7 keep the values the state
+    // was made with, all alike, so the targets differ exactly when target 0
+    // differs from target 1.
+    const D3D11_RENDER_TARGET_BLEND_DESC* targets = m_overrideState.m_blendDesc.RenderTarget;
+    const bool independent = !sameTargetBlend(targets[0], targets[1]);
     m_overrideState.m_blendDesc.IndependentBlendEnable = independent ? TRUE : FALSE;
     m_requestedState.m_blendDesc.IndependentBlendEnable = m_overrideState.m_blendDesc.IndependentBlendEnable;
 }

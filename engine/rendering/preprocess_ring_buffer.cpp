@@ -17,10 +17,30 @@ std::uint64_t roundUp(std::uint32_t value) {
     return (std::uint64_t{value} + mask) & ~mask;
 }
 
+class PRingLock {
+public:
+    explicit PRingLock(PMutex& lock) : m_lock(lock) { m_lock.lock(); }
+    ~PRingLock() { m_lock.unlock(); }
+    PRingLock(const PRingLock&) = delete;
+    PRingLock& operator=(const PRingLock&) = delete;
+
+private:
+    PMutex& m_lock;
+};
+
 }  // namespace
 
+PPreprocessRingBuffer::PPreprocessRingBuffer() {
+    // Without its event the lock still works, by yielding.
+    (void)m_lock.initialize();
+}
+
+PPreprocessRingBuffer::~PPreprocessRingBuffer() {
+    m_lock.terminate();
+}
+
 PResult PPreprocessRingBuffer::setStorage(void* memory, std::uint32_t size) {
-    std::lock_guard<std::mutex> guard(m_lock);
+    PRingLock guard(m_lock);
     releaseFinished();
     if (m_oldest != nullptr) {
         logPrintf(1, "PPreprocessRingBuffer: the storage cannot change while blocks are busy\n");
@@ -88,66 +108,82 @@ PPreprocessRingBufferBlock* PPreprocessRingBuffer::tryPlace(std::uint32_t total)
 }
 
 void PPreprocessRingBuffer::reclaim(const PPreprocessRingBufferBlock* stop) {
-    std::lock_guard<std::mutex> guard(m_lock);
+    PRingLock guard(m_lock);
     releaseFinished(stop);
 }
 
 PPreprocessRingBufferBlock* PPreprocessRingBuffer::allocate(std::uint32_t size, PWaitCallback beforeWait, void* user) {
-    return allocateBlock(size, false, beforeWait, user);
+    return allocateBlock(size, false, true, beforeWait, user);
 }
 
 PPreprocessRingBufferBlock* PPreprocessRingBuffer::allocateTagged(std::uint32_t size) {
-    return allocateBlock(size, true, nullptr, nullptr);
+    return allocateBlock(size, true, true, nullptr, nullptr);
 }
 
-PPreprocessRingBufferBlock* PPreprocessRingBuffer::allocateBlock(std::uint32_t size, bool tagged, PWaitCallback beforeWait,
-                                                                 void* user) {
+PPreprocessRingBufferBlock* PPreprocessRingBuffer::tryAllocate(std::uint32_t size) {
+    return allocateBlock(size, false, false, nullptr, nullptr);
+}
+
+PPreprocessRingBufferBlock* PPreprocessRingBuffer::allocateBlock(std::uint32_t size, bool tagged, bool waits,
+                                                                 PWaitCallback beforeWait, void* user) {
     const std::uint64_t total = roundUp(size) + kHeaderSize;
-    std::uint32_t attempts = 0;
-    for (;;) {
-        {
-            std::lock_guard<std::mutex> guard(m_lock);
-            if (m_memory == nullptr || total >= m_capacity) {
-                return nullptr;
-            }
-            releaseFinished();
-            if (PPreprocessRingBufferBlock* block = tryPlace(static_cast<std::uint32_t>(total))) {
-                block->m_size = size;
-                block->m_tag = tagged ? m_currentTag : 0;
-                m_allocations += 1;
-                m_allocatedBytes += total;
-                PRendering::PRenderStatistics& statistics = PRendering::getRenderStatistics();
-                statistics.m_preprocessAllocCount.add(1);
-                statistics.m_preprocessAllocSize.add(size);
-                return block;
-            }
-            if (tagged && m_oldest != nullptr && m_oldest->m_tag == m_currentTag &&
-                m_oldest->m_busy.load(std::memory_order_acquire) != 0) {
-                return nullptr;
-            }
-            if (attempts % kWaitLogInterval == kWaitLogInterval - 1) {
-                logPrintf(0,
-                          "Trying to make space in PPreprocessRingBuffer, waiting on PPreprocessRingBufferBlock %p "
-                          "(size %d) to be not busy\n",
-                          static_cast<void*>(m_oldest), static_cast<int>(m_oldest->m_size));
-            }
+    for (std::uint32_t attempts = 0;; ++attempts) {
+        bool givesUp = !waits;
+        if (PPreprocessRingBufferBlock* block = attemptBlock(total, size, tagged, attempts, givesUp)) {
+            // Counted outside the ring's lock, which the statistics' own
+            // atomic additions would lengthen for every request behind it.
+            PRendering::PRenderStatistics& statistics = PRendering::getRenderStatistics();
+            statistics.m_preprocessAllocCount.add(1);
+            statistics.m_preprocessAllocSize.add(size);
+            return block;
+        }
+        if (givesUp) {
+            return nullptr;
         }
         if (attempts == 0 && beforeWait != nullptr) {
             beforeWait(user);
         } else {
             sleep(1);
         }
-        ++attempts;
     }
 }
 
+PPreprocessRingBufferBlock* PPreprocessRingBuffer::attemptBlock(std::uint64_t total, std::uint32_t size, bool tagged,
+                                                                std::uint32_t attempts, bool& givesUp) {
+    PRingLock guard(m_lock);
+    if (m_memory == nullptr || total >= m_capacity) {
+        givesUp = true;
+        return nullptr;
+    }
+    releaseFinished();
+    if (PPreprocessRingBufferBlock* block = tryPlace(static_cast<std::uint32_t>(total))) {
+        block->m_size = size;
+        block->m_tag = tagged ? m_currentTag : 0;
+        m_allocations += 1;
+        m_allocatedBytes += total;
+        return block;
+    }
+    // A tagged request never waits on its own generation.
+    if (tagged && m_oldest != nullptr && m_oldest->m_tag == m_currentTag &&
+        m_oldest->m_busy.load(std::memory_order_acquire) != 0) {
+        givesUp = true;
+    }
+    if (!givesUp && attempts % kWaitLogInterval == kWaitLogInterval - 1) {
+        logPrintf(0,
+                  "Trying to make space in PPreprocessRingBuffer, waiting on PPreprocessRingBufferBlock %p "
+                  "(size %d) to be not busy\n",
+                  static_cast<void*>(m_oldest), static_cast<int>(m_oldest->m_size));
+    }
+    return nullptr;
+}
+
 const PPreprocessRingBufferBlock* PPreprocessRingBuffer::getOldest() {
-    std::lock_guard<std::mutex> guard(m_lock);
+    PRingLock guard(m_lock);
     return m_oldest;
 }
 
 bool PPreprocessRingBuffer::isEmpty() {
-    std::lock_guard<std::mutex> guard(m_lock);
+    PRingLock guard(m_lock);
     releaseFinished();
     return m_oldest == nullptr;
 }

@@ -5,8 +5,8 @@
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 
+#include "engine/core/mutex.h"
 #include "engine/core/result.h"
 
 namespace Zizuz {
@@ -34,7 +34,8 @@ public:
     // Runs once, outside the ring's lock, before a request first waits for space.
     using PWaitCallback = void (*)(void* user);
 
-    PPreprocessRingBuffer() = default;
+    PPreprocessRingBuffer();
+    ~PPreprocessRingBuffer();
     PPreprocessRingBuffer(const PPreprocessRingBuffer&) = delete;
     PPreprocessRingBuffer& operator=(const PPreprocessRingBuffer&) = delete;
 
@@ -53,6 +54,8 @@ public:
     // would wait for a busy block of the current tag this fails (null): a
     // generation never waits on itself.
     PPreprocessRingBufferBlock* allocateTagged(std::uint32_t size);
+    // As allocate, but null where allocate would wait for space.
+    PPreprocessRingBufferBlock* tryAllocate(std::uint32_t size);
     // Takes back the oldest blocks that are no longer busy, stopping at the
     // first busy block or at stop (null: no stop).
     void reclaim(const PPreprocessRingBufferBlock* stop = nullptr);
@@ -69,7 +72,11 @@ public:
 private:
     // Takes back the oldest blocks whose busy flag is clear, in order, up to stop.
     void releaseFinished(const PPreprocessRingBufferBlock* stop = nullptr);
-    PPreprocessRingBufferBlock* allocateBlock(std::uint32_t size, bool tagged, PWaitCallback beforeWait, void* user);
+    PPreprocessRingBufferBlock* allocateBlock(std::uint32_t size, bool tagged, bool waits, PWaitCallback beforeWait, void* user);
+    // One try under the lock; givesUp is set when waiting cannot help (or
+    // the request may not wait), and the wait message is logged here.
+    PPreprocessRingBufferBlock* attemptBlock(std::uint64_t total, std::uint32_t size, bool tagged, std::uint32_t attempts,
+                                             bool& givesUp);
     // The block of total bytes at the write position, or null when it does not fit yet.
     PPreprocessRingBufferBlock* tryPlace(std::uint32_t total);
     PPreprocessRingBufferBlock* blockAt(std::uint32_t offset) {
@@ -80,7 +87,10 @@ private:
     }
     void append(PPreprocessRingBufferBlock* block);
 
-    std::mutex m_lock;
+    // The engine's lock: a request that finds it taken spins a little before
+    // it sleeps, since holds are a few pointer moves and render jobs on every
+    // worker take blocks side by side.
+    PMutex m_lock;
     unsigned char* m_memory = nullptr;
     std::uint32_t m_capacity = 0;
     std::uint32_t m_write = 0;

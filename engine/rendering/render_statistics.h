@@ -28,7 +28,9 @@ struct PRenderStatistics {
     PStatistics::PStatisticsCounter m_drawcalls{"Drawcalls"};
     PStatistics::PStatisticsCounter m_computeDispatches{"Compute dispatches"};
 
-    PStatistics::PStatisticsGroup m_preprocessGroup{"Preprocess ringbuffer"};
+    // On lines of their own: render jobs count into these on every worker
+    // while the render thread counts its draws into the ones above.
+    alignas(64) PStatistics::PStatisticsGroup m_preprocessGroup{"Preprocess ringbuffer"};
     PStatistics::PStatisticsCounter m_preprocessAllocCount{"Alloc count"};
     PStatistics::PStatisticsCounter m_preprocessAllocSize{"Alloc size"};
 };

@@ -97,6 +97,54 @@ template <std::uint32_t kRuns>
     }
 }
 
+// A padded page's rows at the sizes pages have: a side run, the page's
+// own run and the other side, lying together in each target row, which is
+// written front to back.
+// With the sizes known every run is a few moves, where a library call for
+// the page's run and size tests for the sides cost as much as the copy.
+template <std::uint64_t kSide, std::uint64_t kMiddle>
+void copyPaddedRows(std::uint8_t* target, std::uint64_t targetPitch, const std::uint8_t* const* sources,
+                    const std::uint64_t* pitches, std::uint32_t rows) {
+    const std::uint8_t* left = sources[0];
+    const std::uint8_t* middle = sources[1];
+    const std::uint8_t* right = sources[2];
+    for (std::uint32_t r = 0; r < rows; ++r) {
+        std::memcpy(target, left, kSide);
+        std::memcpy(target + kSide, middle, kMiddle);
+        std::memcpy(target + kSide + kMiddle, right, kSide);
+        target += targetPitch;
+        left += pitches[0];
+        middle += pitches[1];
+        right += pitches[2];
+    }
+}
+
+template <std::uint64_t kSide>
+bool copyPaddedRowsOfSide(std::uint8_t* target, std::uint64_t targetPitch, const std::uint8_t* const* sources,
+                          const std::uint64_t* pitches, std::uint64_t middle, std::uint32_t rows) {
+    switch (middle) {
+    case 128: copyPaddedRows<kSide, 128>(target, targetPitch, sources, pitches, rows); return true;
+    case 256: copyPaddedRows<kSide, 256>(target, targetPitch, sources, pitches, rows); return true;
+    case 512: copyPaddedRows<kSide, 512>(target, targetPitch, sources, pitches, rows); return true;
+    case 1024: copyPaddedRows<kSide, 1024>(target, targetPitch, sources, pitches, rows); return true;
+    default: return false;
+    }
+}
+
+// False when the runs are not of a padded page's usual sizes.
+bool copyPaddedRowsOfKnownSizes(std::uint8_t* target, std::uint64_t targetPitch, const std::uint8_t* const* sources,
+                                const std::uint64_t* pitches, const std::uint64_t* bytes, std::uint32_t rows) {
+    if (bytes[0] != bytes[2]) {
+        return false;
+    }
+    switch (bytes[0]) {
+    case 4: return copyPaddedRowsOfSide<4>(target, targetPitch, sources, pitches, bytes[1], rows);
+    case 8: return copyPaddedRowsOfSide<8>(target, targetPitch, sources, pitches, bytes[1], rows);
+    case 16: return copyPaddedRowsOfSide<16>(target, targetPitch, sources, pitches, bytes[1], rows);
+    default: return false;
+    }
+}
+
 // The part of a region's row that lies in one page run.
 struct RowPart {
     PResidentLayout::Run m_run;
@@ -145,7 +193,9 @@ void copyResidentRegion(const PResidentLayout& layout, const std::uint8_t* image
                     bytes[j] = std::uint64_t{parts[j].m_columns} * texel;
                 }
                 if (partCount == 3) {
-                    copyRuns<3>(targets, region.m_targetPitch, sources, pitches, bytes, blockRows);
+                    if (!copyPaddedRowsOfKnownSizes(targets[0], region.m_targetPitch, sources, pitches, bytes, blockRows)) {
+                        copyRuns<3>(targets, region.m_targetPitch, sources, pitches, bytes, blockRows);
+                    }
                 } else if (partCount == 2) {
                     copyRuns<2>(targets, region.m_targetPitch, sources, pitches, bytes, blockRows);
                 } else {

@@ -1,8 +1,9 @@
 // Bone palettes a render job has made but not yet written to their buffers:
 // each segment's matrices with the buffer and the copy they go to. The job
-// writes them all at its end, before its list reaches the render thread,
-// taking the device context once: the render thread holds it for a whole
-// list, so a worker taking it for every skinned mesh waits a list each time.
+// hands them to the render thread with its list, and the render thread
+// writes them before it runs the list: it holds the device context for a
+// whole list, so a worker that took it for its palettes would wait for a
+// list each time, and the render thread for that worker's list in turn.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include "engine/core/vector_math.h"
 
 namespace Zizuz {
+struct PPreprocessRingBufferBlock;
+
 namespace PRendering {
 
 class PStructuredBuffer;
@@ -29,6 +32,10 @@ public:
     // device context once, and empties the stage; the first failing map or
     // unmap is the result (the copies after it are still written).
     PResult commit();
+    // Moves every kept copy into one block of the preprocess ring, for
+    // writePaletteUploads, and empties the stage; null (the stage keeps
+    // them) when there are none or the ring has no room without waiting.
+    PPreprocessRingBufferBlock* handOver();
     std::uint32_t count() const { return m_entryCount; }
 
 private:
@@ -47,6 +54,13 @@ private:
     std::uint32_t m_matrixCount = 0;
     std::uint32_t m_matrixCapacity = 0;
 };
+
+// Maps, fills and unmaps the copies of a block from handOver, in the order
+// they were added, holding the device context once, and gives the block
+// back; as commit, the first failing map or unmap is the result.
+PResult writePaletteUploads(PPreprocessRingBufferBlock* block);
+// Gives the block back without writing (a list that never runs).
+void dropPaletteUploads(PPreprocessRingBufferBlock* block);
 
 }  // namespace PRendering
 }  // namespace Zizuz

@@ -227,7 +227,12 @@ void PRendererThreadPoolJob::execute(void* scratch, std::uint32_t scratchSize, s
     for (std::uint32_t index = 0; index < m_batch->m_entryCount; ++index) {
         (void)renderPreparedMeshInstance(renderer, m_batch->m_entries[index], m_batch->m_records, m_stamp, scratch, scratchSize);
     }
-    // The palettes go in before the list can reach the render thread.
+    // The palettes travel with the list, and the render thread writes them
+    // before it runs it. What the ring cannot take at once is written here,
+    // before the list can reach the render thread.
+    if (m_slot != nullptr) {
+        renderer.m_paletteUploads = renderer.m_paletteStage.handOver();
+    }
     if (renderer.m_paletteStage.commit() != ZE_RESULT_NO_ERROR && g_paletteWriteWarning.first()) {
         logPrintf(1, "A render job could not write the bone palettes of its skinned meshes\n");
     }

@@ -9,6 +9,8 @@
 #include "engine/d3d11/render_interface.h"
 #include "engine/rendering/pending_use.h"
 #include "engine/rendering/render_statistics.h"
+#include "engine/rendering/renderer/bone_palette_stage.h"
+#include "engine/rendering/renderer/log_once.h"
 #include "platform/os/wait_object.h"
 
 namespace Zizuz {
@@ -19,6 +21,8 @@ constexpr const char* kThreadName = "ZizuzEngineRenderThread";
 constexpr std::uint32_t kStackSize = 0x10000;
 constexpr std::uint32_t kNormalPriority = 1;
 constexpr std::uint32_t kHoldClearFlags = 11;
+
+PLogOnce g_paletteWriteWarning;
 
 // The list of the hold-presenting start: one empty command.
 constinit PRenderCommand g_holdCommand{};
@@ -90,6 +94,8 @@ void PRenderThread::closeRing() {
         slot.m_first = nullptr;
         slot.m_end = nullptr;
         slot.m_completion = nullptr;
+        dropPaletteUploads(slot.m_paletteUploads);
+        slot.m_paletteUploads = nullptr;
     }
     m_freeSlots.close();
     if (m_frameSemaphoreInitialized) {
@@ -183,6 +189,7 @@ bool PRenderThread::produce(PRenderCommand* first, PRenderCommand* end, PSemapho
     slot.m_end = end;
     slot.m_completion = completion;
     slot.m_dynamicGeometry = dynamicGeometry;
+    slot.m_paletteUploads = nullptr;
     if (reserved != nullptr) {
         *reserved = &slot;
     }
@@ -213,11 +220,12 @@ PRenderThreadSlot* PRenderThread::reserveSlot() {
 }
 
 void PRenderThread::deliverSlot(PRenderThreadSlot* slot, PRenderCommand* first, PRenderCommand* end, PSemaphore* completion,
-                                bool dynamicGeometry) {
+                                bool dynamicGeometry, PPreprocessRingBufferBlock* paletteUploads) {
     slot->m_first = first;
     slot->m_end = end;
     slot->m_completion = completion;
     slot->m_dynamicGeometry = dynamicGeometry;
+    slot->m_paletteUploads = paletteUploads;
     (void)slot->m_filled.release(1);
 }
 
@@ -311,12 +319,18 @@ std::uint32_t PRenderThread::run() {
         (void)slot.m_filled.wait();
         const std::uint32_t state = getState();
         bool leave = false;
+        PPreprocessRingBufferBlock* const uploads = slot.m_paletteUploads;
+        slot.m_paletteUploads = nullptr;
         if (state == kStateNotStarted) {
+            dropPaletteUploads(uploads);
             dropList(slot.m_first, slot.m_end, slot.m_completion);
             slot.m_first = nullptr;
             slot.m_end = nullptr;
             slot.m_completion = nullptr;
         } else if (state == kStateRunning) {
+            if (writePaletteUploads(uploads) != ZE_RESULT_NO_ERROR && g_paletteWriteWarning.first()) {
+                logPrintf(1, "A render job could not write the bone palettes of its skinned meshes\n");
+            }
             executeCommandList(slot.m_first, slot.m_end, slot.m_dynamicGeometry);
             PSemaphore* completion = slot.m_completion;
             slot.m_first = nullptr;
@@ -330,6 +344,7 @@ std::uint32_t PRenderThread::run() {
                 presentHeldFrame();
             }
         } else if (state == kStateStopping) {
+            dropPaletteUploads(uploads);
             leave = true;
         }
         (void)m_freeSlots.release(1);

@@ -19,6 +19,8 @@
 #include "engine/rendering/renderer/render_thread_identity.h"
 
 namespace Zizuz {
+struct PPreprocessRingBufferBlock;
+
 namespace PRendering {
 
 class PRenderInterface;
@@ -33,6 +35,9 @@ struct PRenderThreadSlot {
     // The list may draw dynamic geometry, whose jobs the render thread looks
     // for ahead of each stretch; a renderer that recorded none clears it.
     bool m_dynamicGeometry = true;
+    // A render job's bone palettes, written before the list runs (null for
+    // none); the block goes back to the preprocess ring either way.
+    PPreprocessRingBufferBlock* m_paletteUploads = nullptr;
 };
 
 
@@ -79,7 +84,7 @@ public:
     // deliverSlot; null when the thread does not run.
     PRenderThreadSlot* reserveSlot();
     static void deliverSlot(PRenderThreadSlot* slot, PRenderCommand* first, PRenderCommand* end, PSemaphore* completion,
-                            bool dynamicGeometry = true);
+                            bool dynamicGeometry = true, PPreprocessRingBufferBlock* paletteUploads = nullptr);
     // Takes one count of a list's completion: it looks again each time a list
     // has run, for a short while, before it sleeps on the semaphore (a
     // renderer that runs ahead waits for a window a few microseconds).

@@ -121,13 +121,14 @@ PResult PRenderer::flip() {
 PResult PRendererForJobs::kick() {
     flushPendingUses();
     foldStatistics();
-    if (m_jobSlot == nullptr) {
-        return ZE_RESULT_NO_ERROR;
+    PPreprocessRingBufferBlock* const uploads = m_paletteUploads;
+    m_paletteUploads = nullptr;
+    if (m_jobSlot == nullptr || *m_jobSlot == nullptr) {
+        // No list to carry them: the palettes are written here.
+        (void)writePaletteUploads(uploads);
+        return m_jobSlot == nullptr ? ZE_RESULT_NO_ERROR : ZE_RESULT_INVALID_ARGUMENT;
     }
-    if (*m_jobSlot == nullptr) {
-        return ZE_RESULT_INVALID_ARGUMENT;
-    }
-    PRenderThread::deliverSlot(*m_jobSlot, m_listFirst, m_listEnd, m_windowSemaphore, m_listDrawsDynamicGeometry);
+    PRenderThread::deliverSlot(*m_jobSlot, m_listFirst, m_listEnd, m_windowSemaphore, m_listDrawsDynamicGeometry, uploads);
     *m_jobSlot = nullptr;
     m_windowSemaphore = nullptr;
     advanceWindows();

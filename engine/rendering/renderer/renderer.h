@@ -59,8 +59,12 @@ public:
 
     // The address of the job's slot pointer; null outside a job.
     PRenderThreadSlot** m_jobSlot = nullptr;
-    // The bone palettes of the job's skinned meshes, written before its kick.
+    // The bone palettes of the job's skinned meshes, kept until its end.
     PBonePaletteStage m_paletteStage;
+    // What the stage handed over for the render thread to write before it
+    // runs the list; the kick delivers it with the list (or, when it cannot
+    // deliver, writes it at once).
+    PPreprocessRingBufferBlock* m_paletteUploads = nullptr;
 };
 
 // The process-wide pair that flip calls while it waits for a frame; the

@@ -64,6 +64,11 @@ TEST_F(Commands, StateCommandsWriteTheOverrideAndRequestedState) {
     EXPECT_EQ(ri().m_requestedState.m_blendDesc.RenderTarget[0].DestBlend, D3D11_BLEND_INV_SRC_ALPHA);
     EXPECT_EQ(ri().m_requestedState.m_blendDesc.RenderTarget[0].SrcBlendAlpha, D3D11_BLEND_SRC_ALPHA);
     EXPECT_EQ(ri().m_overrideState.m_blendDesc.IndependentBlendEnable, TRUE) << "target 0 now differs from target 1";
+    ri().setColourWriteMask(true, true, true, true);
+    ri().setSeparateBlendMode(false, 1, 0, 1, 0);
+    EXPECT_EQ(ri().m_overrideState.m_blendDesc.IndependentBlendEnable, FALSE) << "target 0 is like the others again";
+    EXPECT_EQ(ri().m_requestedState.m_blendDesc.IndependentBlendEnable, FALSE);
+    ri().setBlendMode(true, 1, 7);
     ri().setCullMode(2);
     EXPECT_EQ(ri().m_overrideState.m_rasterDesc.CullMode, D3D11_CULL_BACK);
     ri().setCullMode(7);

@@ -66,6 +66,8 @@ TEST(PreprocessRingBuffer, AFullRingWaitsForBlocksToBeReleased) {
     PPreprocessRingBufferBlock* first = ring.allocate(48);
     PPreprocessRingBufferBlock* second = ring.allocate(48);
     ASSERT_NE(second, nullptr);
+    EXPECT_EQ(ring.tryAllocate(48), nullptr) << "a try gives up where allocate waits";
+    EXPECT_EQ(ring.getAllocationCount(), 2u);
     int callbacks = 0;
     struct Waiting {
         PPreprocessRingBufferBlock* m_first;
@@ -85,7 +87,11 @@ TEST(PreprocessRingBuffer, AFullRingWaitsForBlocksToBeReleased) {
     EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(third, first) << "the released block's place is reused";
     second->release();
+    PPreprocessRingBufferBlock* fourth = ring.tryAllocate(48);
+    EXPECT_EQ(fourth, second) << "and takes a free place as allocate does";
+    EXPECT_EQ(fourth->m_busy.load(), 1u);
     third->release();
+    fourth->release();
 }
 
 TEST(PreprocessRingBuffer, EmptyRequestsTakeAHeaderAndABlockMayEndAtTheRegionEnd) {

@@ -56,33 +56,42 @@ protected:
 };
 
 TEST_F(ResidentLayout, EveryPaddedPageReadsAsFromItsFile) {
-    // Wider than high, so rows and columns of pages differ; heights and
-    // splat elements; levels read from a resident level 0 and 1.
+    // Four pages across and two down, so rows and columns of pages differ;
+    // heights and splat elements; levels read from a resident level 0 and
+    // 1; pages and paddings of every run width a padded page's rows come in.
     struct Case {
         std::uint32_t texel;
         std::int32_t resident;
+        std::uint32_t page;
+        std::uint32_t padding;
     };
-    for (const Case entry : {Case{2, 0}, Case{2, 1}, Case{4, 0}, Case{4, 1}}) {
-        const TerrainMapLayout layout{256, 128, 64, 2, entry.texel};
-        const std::string name = "m" + std::to_string(entry.texel) + std::to_string(entry.resident);
+    for (const Case entry : {Case{2, 0, 64, 2}, Case{2, 1, 64, 2}, Case{4, 0, 64, 2}, Case{4, 1, 64, 2},
+                             Case{2, 0, 128, 4}, Case{4, 0, 128, 4}, Case{4, 1, 256, 2}, Case{2, 0, 32, 3}}) {
+        const std::uint32_t mapWidth = 4 * entry.page;
+        const std::uint32_t mapHeight = 2 * entry.page;
+        const TerrainMapLayout layout{mapWidth, mapHeight, entry.page, entry.padding, entry.texel};
+        const std::string name = "m" + std::to_string(entry.texel) + std::to_string(entry.resident) +
+                                 std::to_string(entry.page) + std::to_string(entry.padding);
         PTerrainMapBase* fromFiles = writeMap(name, layout);
         PTerrainMapBase* resident = writeMap(name, layout);
         ASSERT_TRUE(fromFiles != nullptr && resident != nullptr);
         ASSERT_EQ(resident->setResidentMipLevel(entry.resident), ZE_RESULT_NO_ERROR);
         for (std::uint32_t level = static_cast<std::uint32_t>(entry.resident); level <= 1; ++level) {
-            const std::uint32_t extent = 64u << level;
-            const std::uint32_t border = 2u << level;
-            for (std::uint32_t top = 0; top + extent <= 128; top += extent) {
-                for (std::uint32_t left = 0; left + extent <= 256; left += extent) {
+            const std::uint32_t extent = entry.page << level;
+            const std::uint32_t border = entry.padding << level;
+            for (std::uint32_t top = 0; top + extent <= mapHeight; top += extent) {
+                for (std::uint32_t left = 0; left + extent <= mapWidth; left += extent) {
                     // The page and its padding, cut at the map's edges as the
                     // streamed texture asks for it.
                     const std::uint32_t x = left >= border ? left - border : 0;
                     const std::uint32_t y = top >= border ? top - border : 0;
-                    const std::uint32_t width = std::min(extent + 2 * border - (left >= border ? 0 : border - left), 256 - x);
-                    const std::uint32_t height = std::min(extent + 2 * border - (top >= border ? 0 : border - top), 128 - y);
+                    const std::uint32_t width =
+                        std::min(extent + 2 * border - (left >= border ? 0 : border - left), mapWidth - x);
+                    const std::uint32_t height =
+                        std::min(extent + 2 * border - (top >= border ? 0 : border - top), mapHeight - y);
                     EXPECT_EQ(read(*fromFiles, x, y, width, height, level), read(*resident, x, y, width, height, level))
-                        << "texel " << entry.texel << " resident " << entry.resident << " page at " << left << ", " << top
-                        << " level " << level;
+                        << "texel " << entry.texel << " resident " << entry.resident << " page " << entry.page
+                        << " padding " << entry.padding << " page at " << left << ", " << top << " level " << level;
                 }
             }
         }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/worker_pool.h"
+#include "engine/d3d11/device_context_lock.h"
 #include "engine/d3d11/structured_buffer_d3d11.h"
 #include "engine/d3d11/texture_d3d11.h"
 #include "engine/geometry/mesh.h"
@@ -220,6 +221,57 @@ TEST_F(MeshDrawingJobs, EachSkinnedDrawFindsItsBonePaletteWrittenWhenItRuns) {
     }
     setRenderInstanceHook(kOpcodeRenderInstance, previous);
     EXPECT_GE(g_palettesChecked.load(), 3 * instances.size()) << "every frame's skinned draws named a palette";
+    EXPECT_EQ(g_palettesWrong.load(), 0u);
+}
+
+// The render thread holds the device context for whole lists, so render jobs
+// must not need it to finish theirs: with it held by another thread, a frame
+// of skinned meshes (their palette buffers made in an earlier frame) is
+// still recorded to its end, and once the context is free each draw finds
+// its palette written.
+TEST_F(MeshDrawingJobs, SkinnedJobsFinishWhileAnotherThreadHoldsTheDeviceContext) {
+    PGeometry::PMesh* mesh = ZizuzTools::buildSkinnedMesh(m_cluster, m_fixture);
+    ASSERT_NE(mesh, nullptr);
+    std::vector<PMeshInstance*> instances;
+    for (std::uint32_t index = 0; index < kJobBatchInstances + 6; ++index) {
+        instances.push_back(ZizuzTools::buildInstance(m_cluster, mesh, static_cast<float>(index)));
+    }
+    ASSERT_EQ(draw(instances), ZE_RESULT_NO_ERROR);
+    run();
+    m_renderer.m_frameCounter += 1;
+    for (std::uint32_t index = 0; index < instances.size(); ++index) {
+        instances[index]->setPoseTransform(1, PMatrix4(Math::Matrix4::rotationZ(0.3f * static_cast<float>(index + 1)) *
+                                                       Math::Matrix4::translation(Math::Vector3(0, 1, 0))));
+    }
+    g_palettesChecked = 0;
+    g_palettesWrong = 0;
+    const PRenderInstanceHook previous = getRenderInstanceHook(kOpcodeRenderInstance);
+    setRenderInstanceHook(kOpcodeRenderInstance, &checkPalette);
+
+    std::atomic<bool> held{false};
+    std::atomic<bool> drawn{false};
+    std::atomic<bool> heldToTheEnd{false};
+    std::thread holder([&] {
+        lockDeviceContext();
+        held = true;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!drawn && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        heldToTheEnd = drawn.load();
+        unlockDeviceContext();
+    });
+    while (!held) {
+        std::this_thread::yield();
+    }
+    const PResult result = draw(instances);
+    drawn = true;
+    holder.join();
+    EXPECT_EQ(result, ZE_RESULT_NO_ERROR);
+    EXPECT_TRUE(heldToTheEnd.load()) << "the jobs waited for the device context";
+    run();
+    setRenderInstanceHook(kOpcodeRenderInstance, previous);
+    EXPECT_GE(g_palettesChecked.load(), instances.size()) << "every skinned draw named a palette";
     EXPECT_EQ(g_palettesWrong.load(), 0u);
 }
 
