@@ -1,8 +1,9 @@
 // The event-scene band the scene scripts show and hide: a strip along the
 // screen's bottom with black bars at its edges, drawn by the field frame's
-// 2D pass after the letterbox bars, in its blending states.
+// 2D pass after the letterbox bars.
 #include <cmath>
 
+#include "framework/app/primitive_renderer.h"
 #include "game/app/kx3_app.h"
 #include "game/draw/sprite_renderer.h"
 
@@ -31,6 +32,14 @@ void KX3App::drawEventBand() {
     if (m_eventBand.target == 0.0f) {
         return;
     }
+    // Blended by alpha without depth, whatever the layers before it left.
+    Zizuz::PRendering::PRendererBase* target = FPrimitiveRenderer::getRenderer();
+    if (target == nullptr) {
+        target = &renderer;
+    }
+    (void)target->setAlphaTest(true, 7, 0.0f);
+    (void)target->setBlendMode(true, 6, 7);
+    (void)target->setDepthTest(false, 7);
     if (checkFlag(kBandBlackFlag)) {
         const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
         (void)drawTextureRect(getSystemTexture(kWhiteImage), -kScreenWidth, -2.0f * kScreenHeight, 2.0f * kScreenWidth,
