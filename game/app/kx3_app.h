@@ -752,6 +752,11 @@ public:
     void showEventBand(float time);
     void hideEventBand(float time);
     void updateEventBand(float step);
+    // The event-scene band at the screen's bottom at the band's opacity: the
+    // strip of "I_WINDOW8" with the black bars (none under scenario flag
+    // 841), or black over everything under flag 789; nothing while the event
+    // skip's menu or prompt shows (states 2-4). Drawn in screen space.
+    void drawEventBand();
     // The channels' advance of a frame (the field map's update calls it).
     // fadeStep advances the channels and the capture backdrop, effectStep
     // the screen effect.

@@ -175,6 +175,7 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     noteStep("fade:0");
     app->drawFade(0);
     app->drawLetterbox();
+    app->drawEventBand();
     // The characters' layers and pictures under the windows, by their
     // draw layers.
     m_renderSlots.draw(0);
