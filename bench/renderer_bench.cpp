@@ -1,7 +1,8 @@
 // Recording cost of render commands: a mix of state commands recorded by the
 // application renderer and kicked to the render thread, which executes them
 // on the null device, against a memcpy of the same 128-byte records in the
-// same run; and the round trip of one small list (kick, then sync).
+// same run; the same recorded alone and executed alone; and the round trip
+// of one small list (kick, then sync).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -46,6 +47,13 @@ public:
         std::free(m_memory);
     }
     bool ok() const { return m_ok; }
+    // False, with the run marked skipped, when the render thread did not start.
+    bool readyFor(benchmark::State& state) const {
+        if (!m_ok) {
+            state.SkipWithError("the render thread did not start");
+        }
+        return m_ok;
+    }
     PRenderer& renderer() { return m_renderer; }
 
 private:
@@ -69,8 +77,7 @@ void recordMix(PRenderer& renderer, std::uint32_t round) {
 
 void BM_RecordAndExecuteStateCommands(benchmark::State& state) {
     RendererSetup setup;
-    if (!setup.ok()) {
-        state.SkipWithError("the render thread did not start");
+    if (!setup.readyFor(state)) {
         return;
     }
     PRenderer& renderer = setup.renderer();
@@ -102,6 +109,25 @@ void BM_RecordStateCommandsOnly(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kCommandsPerList);
 }
 
+// One such list executed again and again by the bench's own thread, as the
+// render thread executes it (the render thread itself stays idle).
+void BM_ExecuteStateCommandsOnly(benchmark::State& state) {
+    RendererSetup setup;
+    if (!setup.readyFor(state)) {
+        return;
+    }
+    PRenderer& renderer = setup.renderer();
+    for (std::uint32_t command = 0; command < kCommandsPerList; command += 8) {
+        recordMix(renderer, command / 8);
+    }
+    PRenderCommand* first = renderer.m_listFirst;
+    PRenderCommand* end = renderer.m_listEnd;
+    for (auto _ : state) {
+        getRenderThread().executeCommandList(first, end, false);
+    }
+    state.SetItemsProcessed(state.iterations() * kCommandsPerList);
+}
+
 void BM_MemcpyCommandRecords(benchmark::State& state) {
     std::vector<PRenderCommand> source(kCommandsPerList);
     std::vector<PRenderCommand> destination(kCommandsPerList);
@@ -121,8 +147,7 @@ void BM_MemcpyCommandRecords(benchmark::State& state) {
 
 void BM_SmallListRoundTrip(benchmark::State& state) {
     RendererSetup setup;
-    if (!setup.ok()) {
-        state.SkipWithError("the render thread did not start");
+    if (!setup.readyFor(state)) {
         return;
     }
     PRenderer& renderer = setup.renderer();
@@ -136,17 +161,22 @@ void BM_SmallListRoundTrip(benchmark::State& state) {
 
 BENCHMARK(BM_RecordAndExecuteStateCommands)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 BENCHMARK(BM_RecordStateCommandsOnly)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(BM_ExecuteStateCommandsOnly)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 BENCHMARK(BM_MemcpyCommandRecords)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 BENCHMARK(BM_SmallListRoundTrip)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
 void printSummary(const ZizuzBench::MedianReporter& reporter) {
     const double recorded = reporter.nanoseconds("BM_RecordAndExecuteStateCommands", "") / kCommandsPerList;
+    const double recordedOnly = reporter.nanoseconds("BM_RecordStateCommandsOnly", "") / kCommandsPerList;
+    const double executedOnly = reporter.nanoseconds("BM_ExecuteStateCommandsOnly", "") / kCommandsPerList;
     const double copied = reporter.nanoseconds("BM_MemcpyCommandRecords", "") / kCommandsPerList;
     const double roundTrip = reporter.nanoseconds("BM_SmallListRoundTrip", "");
     std::printf("\nMedians per command (lists of %u):\n", kCommandsPerList);
     std::printf("  recorded and executed: %8.1f ns (%.1f million commands per second)\n", recorded, recorded > 0 ? 1000.0 / recorded : 0.0);
     std::printf("  memcpy of the records: %8.1f ns\n", copied);
     std::printf("  ratio recorded / memcpy: %.1f\n", copied > 0 ? recorded / copied : 0.0);
+    std::printf("  of which recording alone: %8.1f ns (x%.1f), execution alone: %8.1f ns (x%.1f)\n", recordedOnly,
+                copied > 0 ? recordedOnly / copied : 0.0, executedOnly, copied > 0 ? executedOnly / copied : 0.0);
     std::printf("  round trip of one 8-command list (kick, sync): %.1f us\n", roundTrip / 1000.0);
 }
 

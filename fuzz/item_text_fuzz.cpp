@@ -2,8 +2,10 @@
 // help, item, item-set and magic tables of an application (written as table
 // files, read back by the game's tables); every item's help text in both
 // variants, every magic's help text plain and embedded, and the effect text
-// of every magic record are composed. Texts and counts come from the rows, so
-// nothing may read past a record, a text or the 1024-byte result.
+// of every magic record are composed; each magic's name, taken as a mission
+// text's template, is formatted with the values a limited mission asking
+// for that magic fills. Texts and counts come from the rows, so nothing may
+// read past a record, a text or a result.
 #include <unistd.h>
 
 #include <cstddef>
@@ -19,6 +21,8 @@
 #include "fuzz/item_text_input.h"
 #include "game/app/kx3_app.h"
 #include "game/missions/item_manager.h"
+#include "game/missions/mission_table_set.h"
+#include "game/missions/mission_text_format.h"
 #include "game/tables/help_attach_tables.h"
 #include "game/tables/item_table.h"
 #include "game/tables/magic_table.h"
@@ -110,6 +114,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             (void)manager.buildEffectText(&row->action, out, true, 0);
         }
+    }
+    MissionTableSet::LimitedMission general;
+    general.id = 1;
+    general.kind = 3;
+    general.counts[0] = 3;
+    MissionTableSet::LimitedState slot;
+    slot.id = 1;
+    char formatted[128];
+    for (const std::uint16_t id : magic) {
+        slot.arts = static_cast<std::int16_t>(id);
+        MissionTextParams params;
+        app->getMissionTracker().fillLimitedTextParams(slot, &general, params, 0);
+        const MagicRow* row = magicRows->find(id);
+        formatMissionText(formatted, sizeof formatted, row != nullptr ? row->action.name.text() : "", &params);
     }
 
     installed.text = nullptr;

@@ -676,6 +676,9 @@ Main:
   fade 101 0 1.0 0
   fade 13 2 9
   fade 104 100 1.0 -3
+  fade 10 200
+  fade 12 0
+  fade 11 0
   screen_tint 1 1.0 0.5 0.25 1.0 100
   field_value 3 "obj" 1.0 2.0 3.0 4.0 5.0 6.0
   field_value 1002

@@ -300,7 +300,6 @@ private:
     int copySourceBody(Zizuz::PPhysics::PPhysicsRigidBody& source, Zizuz::PScene::PNode* node);
     int registerModel(Zizuz::PPhysics::PPhysicsModel* model);
     void applyBoundsFlag(std::uint32_t bit, bool set);
-    void rebuildPalettes(Zizuz::PArray<Zizuz::Math::Matrix4*>& palettes);
     void releaseDrivers();
     void releaseUvAnimations();
 };

@@ -49,17 +49,16 @@ inline void multiplyPoseMatrix(Math::Matrix4& out, const Math::Matrix4& a, const
     }
 }
 
-// The joints a palette can be built for: 0 when the instance has none or
-// its pose is short.
-std::uint32_t paletteJoints(const PMeshInstance& instance, const Math::Matrix4* palette) {
-    const std::uint32_t joints = FDaeObjects::checkedJointCount(instance.m_mesh);
-    return palette == nullptr || instance.m_currentPose.count() < joints ? 0 : joints;
+// The joints a palette can be built for, of those the instance's mesh
+// checks out to: 0 when it has none or its pose is short.
+std::uint32_t paletteJoints(const PMeshInstance& instance, const Math::Matrix4* palette, std::uint32_t checked) {
+    return palette == nullptr || instance.m_currentPose.count() < checked ? 0 : checked;
 }
 
 // Entry 0 the identity, entry j + 1 world[parent] x local[j] in joint order,
 // from joint first on: the entries before it stand as they are.
-void rebuildPalette(const PMeshInstance& instance, Math::Matrix4* palette, std::uint32_t first) {
-    const std::uint32_t joints = paletteJoints(instance, palette);
+void rebuildPalette(const PMeshInstance& instance, Math::Matrix4* palette, std::uint32_t first, std::uint32_t checked) {
+    const std::uint32_t joints = paletteJoints(instance, palette, checked);
     if (joints == 0) {
         return;
     }
@@ -71,13 +70,28 @@ void rebuildPalette(const PMeshInstance& instance, Math::Matrix4* palette, std::
     }
 }
 
-}  // namespace
-
-void FDaeController::rebuildPalettes(Zizuz::PArray<Zizuz::Math::Matrix4*>& palettes) {
-    for (std::uint32_t index = 0; index < m_modelInstances.count() && index < palettes.count(); ++index) {
-        rebuildPalette(*m_modelInstances[index], palettes[index], 0);
+// Each instance's checked joint count, taken once a frame for the palette
+// builds of the update: the check walks every joint's parent.
+class CheckedJointCounts {
+public:
+    explicit CheckedJointCounts(const Zizuz::PArray<PMeshInstance*>& instances) : m_instances(instances) {
+        m_counted = instances.count() < kKept ? instances.count() : kKept;
+        for (std::uint32_t index = 0; index < m_counted; ++index) {
+            m_counts[index] = FDaeObjects::checkedJointCount(instances[index]->m_mesh);
+        }
     }
-}
+    std::uint32_t operator[](std::uint32_t index) const {
+        return index < m_counted ? m_counts[index] : FDaeObjects::checkedJointCount(m_instances[index]->m_mesh);
+    }
+
+private:
+    static constexpr std::uint32_t kKept = 8;
+    const Zizuz::PArray<PMeshInstance*>& m_instances;
+    std::uint32_t m_counted = 0;
+    std::uint32_t m_counts[kKept];
+};
+
+}  // namespace
 
 void FDaeController::update(float dt) {
     updateUvAnimations(dt);
@@ -111,8 +125,11 @@ void FDaeController::update(float dt) {
             unique->step();
         }
     }
+    const CheckedJointCounts joints(m_modelInstances);
     if (m_ikChains.count() != 0) {
-        rebuildPalettes(m_posePalettes);
+        for (std::uint32_t index = 0; index < m_modelInstances.count() && index < m_posePalettes.count(); ++index) {
+            rebuildPalette(*m_modelInstances[index], m_posePalettes[index], 0, joints[index]);
+        }
     }
     for (FDaeTransformBlend* blend : m_transformBlends) {
         blend->step(dt);
@@ -132,11 +149,11 @@ void FDaeController::update(float dt) {
     if (palettesRead) {
         for (std::uint32_t index = 0; index < m_modelInstances.count() && index < m_worldPalettes.count(); ++index) {
             const PMeshInstance& instance = *m_modelInstances[index];
-            const std::uint32_t joints = paletteJoints(instance, m_worldPalettes[index]);
-            if (poseIsWorld && joints != 0 && index < m_posePalettes.count() && m_posePalettes[index] != nullptr) {
-                std::memcpy(m_worldPalettes[index], m_posePalettes[index], (joints + 1) * sizeof(Math::Matrix4));
+            const std::uint32_t built = paletteJoints(instance, m_worldPalettes[index], joints[index]);
+            if (poseIsWorld && built != 0 && index < m_posePalettes.count() && m_posePalettes[index] != nullptr) {
+                std::memcpy(m_worldPalettes[index], m_posePalettes[index], (built + 1) * sizeof(Math::Matrix4));
             } else {
-                rebuildPalette(instance, m_worldPalettes[index], 0);
+                rebuildPalette(instance, m_worldPalettes[index], 0, joints[index]);
             }
         }
     }
@@ -147,8 +164,16 @@ void FDaeController::update(float dt) {
         }
     }
     if ((switches & kJointSwitchSprings) != 0) {
-        for (FDaeSpringJoint* spring : m_springJoints) {
-            spring->update(dt);
+        // The springs of one root node share its placement's inverse.
+        const Zizuz::PScene::PNode* placedBy = nullptr;
+        FDaeSpringJoint::Placement placement;
+        for (std::uint32_t index = 0; index < m_springJoints.count(); ++index) {
+            FDaeSpringJoint* spring = m_springJoints[index];
+            if (index == 0 || spring->m_rootNode != placedBy) {
+                placedBy = spring->m_rootNode;
+                placement = FDaeSpringJoint::placementOf(placedBy);
+            }
+            spring->update(dt, placement);
         }
     }
     if (palettesRead) {
@@ -168,7 +193,7 @@ void FDaeController::update(float dt) {
                 first = spring->m_instance == instance && spring->m_joint < first ? spring->m_joint : first;
             }
             if (first != ~0u) {
-                rebuildPalette(*instance, m_worldPalettes[index], first);
+                rebuildPalette(*instance, m_worldPalettes[index], first, joints[index]);
             }
         }
     }

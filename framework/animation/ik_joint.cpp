@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include <emmintrin.h>
+
 #include "engine/geometry/mesh.h"
 #include "engine/rendering/mesh_instance.h"
 #include "engine/serialization/world_matrix.h"
@@ -10,6 +12,7 @@
 #include "framework/animation/dae_objects.h"
 #include "framework/animation/joint_globals.h"
 #include "framework/animation/matrix_helpers.h"
+#include "framework/animation/tracked_angles.h"
 #include "framework/core/math_helpers.h"
 #include "framework/core/text_helpers.h"
 
@@ -49,15 +52,81 @@ Matrix4 withRotation(const Matrix4& m, const Matrix3& rotation) {
 
 // m x p, inline: the passes take the goal's offset up the chain this way
 // for every link of every pass.
-[[gnu::always_inline]] inline Math::Vector4 transformPoint(const Matrix4& m, const Math::Vector4& p) {
-    return m.getCol(0) * p.getX() + m.getCol(1) * p.getY() + m.getCol(2) * p.getZ() + m.getCol(3) * p.getW();
+[[gnu::always_inline]] inline __m128 transformPoint(const Matrix4& m, __m128 p) {
+    const __m128 x = _mm_mul_ps(_mm_loadu_ps(m.getCol(0).m_elements), _mm_shuffle_ps(p, p, _MM_SHUFFLE(0, 0, 0, 0)));
+    const __m128 y = _mm_mul_ps(_mm_loadu_ps(m.getCol(1).m_elements), _mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 1, 1, 1)));
+    const __m128 z = _mm_mul_ps(_mm_loadu_ps(m.getCol(2).m_elements), _mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 2, 2, 2)));
+    const __m128 w = _mm_mul_ps(_mm_loadu_ps(m.getCol(3).m_elements), _mm_shuffle_ps(p, p, _MM_SHUFFLE(3, 3, 3, 3)));
+    return _mm_add_ps(_mm_add_ps(_mm_add_ps(x, y), z), w);
 }
 
-// a x b as Matrix3's product forms it, inline: every link of every pass
-// turns its local matrix this way.
-[[gnu::always_inline]] inline Matrix3 rotationProduct(const Matrix3& a, const Matrix3& b) {
-    auto times = [&a](const Vector3& v) { return a.getCol(0) * v.getX() + a.getCol(1) * v.getY() + a.getCol(2) * v.getZ(); };
-    return Matrix3(times(b.getCol(0)), times(b.getCol(1)), times(b.getCol(2)));
+// The three lanes of a direction, the fourth cleared.
+[[gnu::always_inline]] inline __m128 kXyzLanes() { return _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1)); }
+
+// (x0 y0 + x1 y1) + x2 y2, as Math::dot sums it.
+[[gnu::always_inline]] inline float dot3(__m128 a, __m128 b) {
+    const __m128 m = _mm_mul_ps(a, b);
+    const __m128 xy = _mm_add_ss(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(1, 1, 1, 1)));
+    return _mm_cvtss_f32(_mm_add_ss(xy, _mm_shuffle_ps(m, m, _MM_SHUFFLE(2, 2, 2, 2))));
+}
+
+// a x b lane by lane as Math::cross forms it; the fourth lane a.w b.w - a.w b.w.
+[[gnu::always_inline]] inline __m128 cross3(__m128 a, __m128 b) {
+    const __m128 aYzx = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 0, 2, 1));
+    const __m128 bZxy = _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 1, 0, 2));
+    const __m128 aZxy = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 1, 0, 2));
+    const __m128 bYzx = _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 0, 2, 1));
+    return _mm_sub_ps(_mm_mul_ps(aYzx, bZxy), _mm_mul_ps(aZxy, bYzx));
+}
+
+// k0 d.x + k1 d.y + k2 d.z, summed in that order.
+[[gnu::always_inline]] inline __m128 intoColumns(__m128 k0, __m128 k1, __m128 k2, __m128 d) {
+    const __m128 x = _mm_shuffle_ps(d, d, _MM_SHUFFLE(0, 0, 0, 0));
+    const __m128 y = _mm_shuffle_ps(d, d, _MM_SHUFFLE(1, 1, 1, 1));
+    const __m128 z = _mm_shuffle_ps(d, d, _MM_SHUFFLE(2, 2, 2, 2));
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(k0, x), _mm_mul_ps(k1, y)), _mm_mul_ps(k2, z));
+}
+
+}  // namespace
+
+// A link's IK angles while the passes run; m_angles holds their value
+// while exact is set.
+struct FDaeIkJoint::TrackedAngles {
+    FDaeTrackedAngles angles;
+    bool moved;
+    bool exact;
+};
+
+namespace {
+
+using TrackedAngles = FDaeIkJoint::TrackedAngles;
+
+// Adds the angles of turn (a unit quaternion, or none: the identity) to the
+// tracked ones, turning those whose sign disagrees with signs (when given,
+// -1, 0 or 1 per axis) the other way, when nothing else of the exact step
+// can act: the turn is no near-gimbal one and no clamp to the link's limits
+// (wide ones, the same either way round) can. False leaves tracked as it
+// was, for the exact step.
+bool addTurnWithoutTrigonometry(TrackedAngles& tracked, const FDaeIkJoint::Link& link, const Quat* turn,
+                                const Vector3* signs) {
+    float sines[4] = {0.0f, -0.0f, 0.0f, 0.0f};
+    float cosines[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    if ((turn != nullptr && !eulerSinesOfTurn(*turn, sines, cosines)) ||
+        !tracked.angles.addWithin(sines, cosines, link.m_limitMin, link.m_limitMax)) {
+        return false;
+    }
+    FDaeTrackedAngles& angles = tracked.angles;
+    for (int axis = 0; signs != nullptr && axis < 3; ++axis) {
+        const std::int32_t turns = angles.m_turns[axis];
+        const float sign = turns != 0 ? static_cast<float>(turns) : signOfAtan2(angles.m_sines[axis], angles.m_cosines[axis]);
+        if ((*signs)[axis] * sign < 0.0f) {
+            angles.m_sines[axis] = -angles.m_sines[axis];
+            angles.m_turns[axis] = -turns;
+        }
+    }
+    tracked.moved = true;
+    tracked.exact = false;
+    return true;
 }
 
 // Names may be null in a damaged model; messages print them as empty.
@@ -258,118 +327,182 @@ void FDaeIkJoint::savePose() {
     }
 }
 
-std::int32_t FDaeIkJoint::linkParent(std::uint32_t index) const {
-    // Each link is the parent of the one before it.
-    return index + 1 < m_links.count() ? m_links[index + 1].m_joint : parentOf(m_links[index].m_joint);
-}
-
-bool FDaeIkJoint::bendLink(std::uint32_t index, std::int32_t pass, const Vector3& effector, const Vector3& target) {
+bool FDaeIkJoint::bendLink(std::uint32_t index, std::int32_t pass, const Vector3& effector, const Vector3& target,
+                           TrackedAngles* tracked) {
     Link& link = m_links[index];
     const Matrix4& world = m_worldMatrices[link.m_joint];
-    const Vector3 origin = world.getTranslation();
-    const Vector3 toEffector = effector - origin;
-    const Vector3 toTarget = target - origin;
+    // Four lanes at a time: the bend runs for every link of every pass, and
+    // each sum keeps the order of the vector forms it stands for.
+    const __m128 origin = _mm_loadu_ps(world.getCol(3).m_elements);
+    const __m128 e = _mm_and_ps(_mm_sub_ps(_mm_loadu_ps(effector.m_elements), origin), kXyzLanes());
+    const __m128 t = _mm_and_ps(_mm_sub_ps(_mm_loadu_ps(target.m_elements), origin), kXyzLanes());
     constexpr float kShortest2 = kShortestDirection * kShortestDirection;
-    const float effector2 = Math::lengthSqr(toEffector);
-    const float target2 = Math::lengthSqr(toTarget);
+    const float effector2 = dot3(e, e);
+    const float target2 = dot3(t, t);
     if (effector2 < kShortest2 || target2 < kShortest2) {
         return false;
     }
     // The joint's frame: usable columns and a determinant, whose cross
     // products give the inverse as well. Only directions are taken into
     // the joint, so the inverse's scale (1 / determinant) is left out.
-    const Vector3 a = world.getCol(0).getXYZ();
-    const Vector3 b = world.getCol(1).getXYZ();
-    const Vector3 c = world.getCol(2).getXYZ();
-    if (Math::lengthSqr(a) < kShortest2 || Math::lengthSqr(b) < kShortest2 || Math::lengthSqr(c) < kShortest2) {
+    const __m128 a = _mm_loadu_ps(world.getCol(0).m_elements);
+    const __m128 b = _mm_loadu_ps(world.getCol(1).m_elements);
+    const __m128 c = _mm_loadu_ps(world.getCol(2).m_elements);
+    if (dot3(a, a) < kShortest2 || dot3(b, b) < kShortest2 || dot3(c, c) < kShortest2) {
         return false;
     }
-    const Vector3 r2 = Math::cross(a, b);
-    const float determinant = Math::dot(c, r2);
+    const __m128 r2 = cross3(a, b);
+    const float determinant = dot3(c, r2);
     if (!(std::fabs(determinant) > 1e-12f)) {
         return false;
     }
-    const Vector3 r0 = Math::cross(b, c);
-    const Vector3 r1 = Math::cross(c, a);
-    const Matrix3 intoJoint(Vector3(r0.getX(), r1.getX(), r2.getX()), Vector3(r0.getY(), r1.getY(), r2.getY()),
-                            Vector3(r0.getZ(), r1.getZ(), r2.getZ()));
-    const Vector3 u = intoJoint * toEffector;
-    const Vector3 v = intoJoint * toTarget;
+    // The rows r0, r1, r2 of the inverse's cofactors as columns: each
+    // direction taken into the joint is then a sum of three scaled columns.
+    __m128 k0 = cross3(b, c);
+    __m128 k1 = cross3(c, a);
+    __m128 k2 = r2;
+    __m128 k3 = _mm_setzero_ps();
+    _MM_TRANSPOSE4_PS(k0, k1, k2, k3);
+    const __m128 u = intoColumns(k0, k1, k2, e);
+    const __m128 v = intoColumns(k0, k1, k2, t);
     // Both as unit vectors of the joint's frame must keep a length.
     const float scale2 = kShortest2 * determinant * determinant;
-    const float u2 = Math::lengthSqr(u);
-    const float v2 = Math::lengthSqr(v);
+    const float u2 = dot3(u, u);
+    const float v2 = dot3(v, v);
     if (u2 < scale2 * effector2 || v2 < scale2 * target2) {
         return false;
     }
     // The cosine and the axis times the sine of the angle between them.
     const float lengths = std::sqrt(u2) * std::sqrt(v2);
-    const float cosine = Math::dot(u, v) / lengths;
-    Matrix3 correction = Matrix3::identity();
+    const float cosine = dot3(u, v) / lengths;
     // Nearly parallel directions need no turn. Else the turn's quaternion is
-    // (axis sin(a/2), cos(a/2)), from the cosine without trigonometry.
-    if (std::fabs(cosine) < 0.999999f) {
+    // (axis sin(a/2), cos(a/2)), from the cosine without trigonometry,
+    // moved from the identity by the blend and not renormalised.
+    const float blend = link.m_effectiveBlend;
+    const bool turns = std::fabs(cosine) < 0.999999f;
+    Quat turn = Quat::identity();
+    if (turns) {
         const float twiceCosHalf = std::sqrt(2.0f + 2.0f * cosine);
-        const Vector3 axisSinHalf = Math::cross(u, v) * (1.0f / (lengths * twiceCosHalf));
-        const float blend = link.m_effectiveBlend;
-        // Moved from the identity by the blend, not renormalised.
-        correction = quaternionToMatrix3(Quat(axisSinHalf * blend, (0.5f * twiceCosHalf - 1.0f) * blend + 1.0f));
+        const float inverse = 1.0f / (lengths * twiceCosHalf);
+        float axis[4];
+        _mm_storeu_ps(axis, _mm_mul_ps(_mm_mul_ps(cross3(u, v), _mm_set1_ps(inverse)), _mm_set1_ps(blend)));
+        turn = Quat(axis[0], axis[1], axis[2], (0.5f * twiceCosHalf - 1.0f) * blend + 1.0f);
     }
-    Vector3 angles = matrix3ToEuler(correction) + link.m_angles;
-    if (pass == 0) {
-        if (!link.m_signMatch) {
-            angles = angles + link.m_forceAngle;
-        } else {
-            // The first pass still sees the animated local matrix.
-            const Matrix3 animated = link.m_solvedLocal.getUpper3x3();
-            if (usableRotation(animated)) {
-                const Vector3 g = matrix3ToEuler(animated);
+    Matrix3 bend;
+    // A whole blend only adds the turn's angles, on the first pass matching
+    // their signs to the animated rotation's where asked.
+    bool matchSigns = false;
+    Vector3 signs = Vector3::zero();
+    if (pass == 0 && link.m_signMatch) {
+        // The first pass still sees the animated local matrix.
+        const Matrix3 animated = link.m_solvedLocal.getUpper3x3();
+        matchSigns = usableRotation(animated);
+        signs = matchSigns ? matrix3ToEulerSigns(animated) : signs;
+    }
+    if (tracked != nullptr && (pass != 0 || link.m_signMatch) && blend == 1.0f &&
+        addTurnWithoutTrigonometry(*tracked, link, turns ? &turn : nullptr, matchSigns ? &signs : nullptr)) {
+        eulerSinesToMatrix3(bend, tracked->angles.m_sines, tracked->angles.m_cosines);
+    } else {
+        // The identity's angles, or the turn's.
+        Vector3 angles(0.0f, -0.0f, 0.0f);
+        if (turns) {
+            angles = matrix3ToEuler(quaternionToMatrix3(turn));
+        }
+        angles = angles + (tracked != nullptr && tracked->moved && !tracked->exact ? tracked->angles.angles() : link.m_angles);
+        if (pass == 0) {
+            if (!link.m_signMatch) {
+                angles = angles + link.m_forceAngle;
+            } else if (matchSigns) {
                 for (int axis = 0; axis < 3; ++axis) {
-                    if (g[axis] * angles[axis] < 0.0f) {
+                    if (signs[axis] * angles[axis] < 0.0f) {
                         angles[axis] = -angles[axis];
                     }
                 }
             }
         }
+        for (int axis = 0; axis < 3; ++axis) {
+            angles[axis] = clampAxis(angles[axis], link.m_limitMin[axis], link.m_limitMax[axis]) * link.m_effectiveBlend;
+        }
+        link.m_angles = angles;
+        if (tracked != nullptr) {
+            tracked->angles.setExact(angles);
+            tracked->moved = true;
+            tracked->exact = true;
+            eulerSinesToMatrix3(bend, tracked->angles.m_sines, tracked->angles.m_cosines);
+        } else {
+            eulerToMatrix3(bend, angles);
+        }
     }
-    for (int axis = 0; axis < 3; ++axis) {
-        angles[axis] = clampAxis(angles[axis], link.m_limitMin[axis], link.m_limitMax[axis]) * link.m_effectiveBlend;
+    // The animated rotation turned by the bend, four lanes at a time in the
+    // order of Matrix3's product; the translation stays.
+    const __m128 a0 = _mm_loadu_ps(link.m_localBeforeIk.getCol(0).m_elements);
+    const __m128 a1 = _mm_loadu_ps(link.m_localBeforeIk.getCol(1).m_elements);
+    const __m128 a2 = _mm_loadu_ps(link.m_localBeforeIk.getCol(2).m_elements);
+    for (int column = 0; column < 3; ++column) {
+        const Vector3& by = bend.getCol(column);
+        const __m128 turned = _mm_add_ps(_mm_add_ps(_mm_mul_ps(a0, _mm_set1_ps(by.getX())), _mm_mul_ps(a1, _mm_set1_ps(by.getY()))),
+                                         _mm_mul_ps(a2, _mm_set1_ps(by.getZ())));
+        _mm_storeu_ps(link.m_solvedLocal.getCol(column).m_elements, _mm_and_ps(turned, kXyzLanes()));
     }
-    link.m_angles = angles;
-    Matrix3 bend;
-    eulerToMatrix3(bend, link.m_angles);
-    link.m_solvedLocal = withRotation(link.m_solvedLocal, rotationProduct(link.m_localBeforeIk.getUpper3x3(), bend));
     return true;
 }
 
 void FDaeIkJoint::runPasses(const Vector3& target) {
     const std::uint32_t count = m_links.count();
     const float tolerance2 = m_tolerance * m_tolerance;
-    for (std::int32_t pass = 0; pass < m_iterations; ++pass) {
+    // Chains are built with at most kMaxChainLinks links; a longer one
+    // (grown by hand) takes the exact steps throughout.
+    TrackedAngles tracking[kMaxChainLinks];
+    const bool tracks = count <= kMaxChainLinks;
+    for (std::uint32_t index = 0; tracks && index < count; ++index) {
+        TrackedAngles& tracked = tracking[index];
+        tracked.angles.reset();
+        tracked.moved = false;
+        tracked.exact = true;
+    }
+    bool reached = false;
+    for (std::int32_t pass = 0; pass < m_iterations && !reached; ++pass) {
         // A pass turns the links from the goal up: a link's world depends
         // only on the links above it, which this pass has not turned yet.
         rebuildLinkWorlds(1);
         // The goal's origin in the frame of the link about to turn; turning
         // that link leaves it where it is in that frame.
-        Math::Vector4 goal = m_links[0].m_solvedLocal.getCol(3);
+        __m128 goal = _mm_loadu_ps(m_links[0].m_solvedLocal.getCol(3).m_elements);
         for (std::uint32_t index = 1; index < count; ++index) {
-            const Vector3 effector = transformPoint(m_worldMatrices[m_links[index].m_joint], goal).getXYZ();
+            Vector3 effector;
+            _mm_storeu_ps(effector.m_elements,
+                          _mm_and_ps(transformPoint(m_worldMatrices[m_links[index].m_joint], goal), kXyzLanes()));
             if (Math::lengthSqr(effector - target) <= tolerance2) {
-                rebuildLinkWorlds(0);
-                return;
+                reached = true;
+                break;
             }
-            (void)bendLink(index, pass, effector, target);
+            (void)bendLink(index, pass, effector, target, tracks ? &tracking[index] : nullptr);
             goal = transformPoint(m_links[index].m_solvedLocal, goal);
         }
-        ++m_iterationsDone;
+        if (!reached) {
+            ++m_iterationsDone;
+        }
+    }
+    for (std::uint32_t index = 1; tracks && index < count; ++index) {
+        if (tracking[index].moved && !tracking[index].exact) {
+            m_links[index].m_angles = tracking[index].angles.angles();
+        }
     }
     rebuildLinkWorlds(0);
 }
 
 void FDaeIkJoint::rebuildLinkWorlds(std::uint32_t lowest) {
-    for (std::uint32_t index = m_links.count(); index-- > lowest;) {
-        multiplyMatrix4(m_worldMatrices[m_links[index].m_joint], m_worldMatrices[linkParent(index)],
-                        m_links[index].m_solvedLocal);
+    const std::uint32_t count = m_links.count();
+    if (count <= lowest) {
+        return;
+    }
+    // Each link is the parent of the one before it.
+    const Link* links = m_links.begin();
+    std::int32_t parent = parentOf(links[count - 1].m_joint);
+    for (std::uint32_t index = count; index-- > lowest;) {
+        const std::int32_t joint = links[index].m_joint;
+        multiplyMatrix4(m_worldMatrices[joint], m_worldMatrices[parent], links[index].m_solvedLocal);
+        parent = joint;
     }
 }
 

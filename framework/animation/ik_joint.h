@@ -95,6 +95,8 @@ public:
     float m_timeStep = 0.0f;
     LerpedValue<float> m_blend;
 
+    struct TrackedAngles;
+
 private:
     const char* jointName(std::int32_t joint) const;
     std::int32_t parentOf(std::int32_t joint) const;
@@ -106,12 +108,12 @@ private:
     // over the links' m_solvedLocal; the links' worlds stand for the result.
     void runPasses(const Zizuz::Math::Vector3& target);
     // One link, whose world is up to date, turned so that the effector
-    // points at target; false when it has no frame to turn in.
+    // points at target; false when it has no frame to turn in. Its angles
+    // are tracked while the passes run (null: m_angles only).
     bool bendLink(std::uint32_t index, std::int32_t pass, const Zizuz::Math::Vector3& effector,
-                  const Zizuz::Math::Vector3& target);
+                  const Zizuz::Math::Vector3& target, TrackedAngles* tracked);
     // The worlds of the links from the root down to link lowest.
     void rebuildLinkWorlds(std::uint32_t lowest);
-    std::int32_t linkParent(std::uint32_t index) const;
     void applyGoalOrientation();
     void smooth();
 };

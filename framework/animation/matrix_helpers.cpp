@@ -1,7 +1,8 @@
 // Matrix and rotation helpers.
 #include "framework/animation/matrix_helpers.h"
 
-#include <bit>
+#include <emmintrin.h>
+
 #include <cmath>
 #include <cstdint>
 
@@ -76,29 +77,28 @@ Vector3 matrix3ToEuler(const Matrix3& m) {
     return Vector3(std::atan2(c1.getZ(), c2.getZ()), clampedAsin(-c0.getZ()), std::atan2(c0.getY(), c0.getX()));
 }
 
-namespace {
-
-// sin and cos of a zero angle (of either sign) are known exactly: a chain
-// that bends about one axis leaves the other two at zero.
-[[gnu::always_inline]] inline void sineAndCosine(float angle, float& sine, float& cosine) {
-    if (angle == 0.0f) {
-        sine = angle;
-        cosine = 1.0f;
-    } else {
-        sine = std::sin(angle);
-        cosine = std::cos(angle);
+Vector3 matrix3ToEulerSigns(const Matrix3& m) {
+    const Vector3 c0 = m.getCol(0) / length(m.getCol(0));
+    const Vector3 c1 = m.getCol(1) / length(m.getCol(1));
+    const Vector3 c2 = m.getCol(2) / length(m.getCol(2));
+    if (c0.getZ() < -0.999f) {
+        return Vector3(0.0f, 1.0f, signOfAtan2(c2.getY(), c1.getY()));
     }
+    if (c0.getZ() > 0.999f) {
+        return Vector3(0.0f, -1.0f, -signOfAtan2(c2.getY(), c1.getY()));
+    }
+    const float sinY = -c0.getZ();
+    return Vector3(signOfAtan2(c1.getZ(), c2.getZ()), sinY == 0.0f ? 0.0f : (std::signbit(sinY) ? -1.0f : 1.0f),
+                   signOfAtan2(c0.getY(), c0.getX()));
 }
 
-}  // namespace
-
 void eulerToMatrix3(Matrix3& out, const Vector3& angles) {
-    float sx, cx, sy, cy, sz, cz;
-    sineAndCosine(angles.getX(), sx, cx);
-    sineAndCosine(angles.getY(), sy, cy);
-    sineAndCosine(angles.getZ(), sz, cz);
-    out = Matrix3(Vector3(cz * cy, sz * cy, -sy), Vector3(cz * sy * sx - sz * cx, cz * cx + sz * sy * sx, cy * sx),
-                  Vector3(cz * sy * cx + sz * sx, sz * sy * cx - cz * sx, cy * cx));
+    float sines[3];
+    float cosines[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        sineAndCosine(angles[axis], sines[axis], cosines[axis]);
+    }
+    eulerSinesToMatrix3(out, sines, cosines);
 }
 
 Matrix3 matrix3Inverse(const Matrix3& m) {
@@ -147,7 +147,9 @@ void quaternionSlerp(Quat& out, float t, const Quat& a, const Quat& b, float thr
     }
     float wa = 1.0f - t;
     float wb = t;
-    if (threshold > d) {
+    // At either end the sines' quotients are 0 and 1 exactly, as the
+    // weights already stand.
+    if (threshold > d && t != 0.0f && t != 1.0f) {
         const float angle = clampedAcos(d);
         const float s = std::sin(angle);
         if (s > 1e-6f) {
@@ -178,13 +180,13 @@ Matrix3 quaternionToMatrix3(const Quat& q) {
 
 bool isFiniteMatrix(const Matrix4& m) {
     // An element is infinite or NaN exactly when its exponent bits are all
-    // set: one test of the sixteen words instead of a branch each.
-    std::uint32_t allSet = 0;
+    // set: one test of the sixteen words, four lanes at a time.
+    const __m128i exponent = _mm_set1_epi32(0x7F800000);
+    __m128i allSet = _mm_setzero_si128();
     for (int column = 0; column < 4; ++column) {
-        for (int row = 0; row < 4; ++row) {
-            const std::uint32_t exponent = std::bit_cast<std::uint32_t>(m.getElem(column, row)) & 0x7F800000u;
-            allSet |= exponent == 0x7F800000u ? 1u : 0u;
-        }
+        const __m128i bits = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m.getCol(column).m_elements)),
+                                           exponent);
+        allSet = _mm_or_si128(allSet, _mm_cmpeq_epi32(bits, exponent));
     }
-    return allSet == 0;
+    return _mm_movemask_epi8(allSet) == 0;
 }

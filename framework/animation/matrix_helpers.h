@@ -7,6 +7,8 @@
 
 #include <xmmintrin.h>
 
+#include <cmath>
+
 #include "engine/core/vector_math.h"
 #include "framework/animation/node_matrices.h"
 
@@ -22,6 +24,7 @@ Zizuz::Math::Vector3 transformVector3(const Zizuz::Math::Matrix3& m, const Zizuz
     const __m128 a2 = _mm_loadu_ps(a.getCol(2).m_elements);
     const __m128 a3 = _mm_loadu_ps(a.getCol(3).m_elements);
     __m128 columns[4];
+#pragma GCC unroll 4
     for (int j = 0; j < 4; ++j) {
         const __m128 c = _mm_loadu_ps(b.getCol(j).m_elements);
         const __m128 x = _mm_shuffle_ps(c, c, _MM_SHUFFLE(0, 0, 0, 0));
@@ -30,6 +33,7 @@ Zizuz::Math::Vector3 transformVector3(const Zizuz::Math::Matrix3& m, const Zizuz
         columns[j] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(a0, x), _mm_mul_ps(a1, y)), _mm_mul_ps(a2, z));
     }
     columns[3] = _mm_add_ps(columns[3], a3);
+#pragma GCC unroll 4
     for (int j = 0; j < 4; ++j) {
         _mm_storeu_ps(out.getCol(j).m_elements, columns[j]);
     }
@@ -38,7 +42,41 @@ Zizuz::Math::Quat multiplyQuat(const Zizuz::Math::Quat& q1, const Zizuz::Math::Q
 Zizuz::Math::Quat matrix3ToQuaternion(const Zizuz::Math::Matrix3& m);
 // The columns are normalised first, so a scaled rotation gives its angles.
 Zizuz::Math::Vector3 matrix3ToEuler(const Zizuz::Math::Matrix3& m);
+// The sign of atan2(y, x): that of y, but none for a zero over a positive
+// x or +0 (a zero over a negative x gives +-pi).
+inline float signOfAtan2(float y, float x) {
+    if (y != y || x != x) {
+        return y + x;
+    }
+    if (y == 0.0f && (x > 0.0f || (x == 0.0f && !std::signbit(x)))) {
+        return 0.0f;
+    }
+    return std::signbit(y) ? -1.0f : 1.0f;
+}
+// The signs (-1, 0 or 1) of matrix3ToEuler(m)'s angles, from the same
+// normalised columns, without its trigonometry.
+Zizuz::Math::Vector3 matrix3ToEulerSigns(const Zizuz::Math::Matrix3& m);
 void eulerToMatrix3(Zizuz::Math::Matrix3& out, const Zizuz::Math::Vector3& angles);
+// sin and cos of one angle; those of a zero angle (of either sign) are
+// known exactly: a chain that bends about one axis leaves the other two at
+// zero.
+[[gnu::always_inline]] inline void sineAndCosine(float angle, float& sine, float& cosine) {
+    if (angle == 0.0f) {
+        sine = angle;
+        cosine = 1.0f;
+    } else {
+        sine = std::sin(angle);
+        cosine = std::cos(angle);
+    }
+}
+// eulerToMatrix3 from the angles' sines and cosines (x, y, z), for callers
+// that have them without the angles.
+[[gnu::always_inline]] inline void eulerSinesToMatrix3(Zizuz::Math::Matrix3& out, const float* sines, const float* cosines) {
+    const float sx = sines[0], cx = cosines[0], sy = sines[1], cy = cosines[1], sz = sines[2], cz = cosines[2];
+    out = Zizuz::Math::Matrix3(Zizuz::Math::Vector3(cz * cy, sz * cy, -sy),
+                               Zizuz::Math::Vector3(cz * sy * sx - sz * cx, cz * cx + sz * sy * sx, cy * sx),
+                               Zizuz::Math::Vector3(cz * sy * cx + sz * sx, sz * sy * cx - cz * sx, cy * cx));
+}
 Zizuz::Math::Matrix3 matrix3Inverse(const Zizuz::Math::Matrix3& m);
 Zizuz::Math::Matrix4 matrixInverseAffine(const Zizuz::Math::Matrix4& m);
 void inverseWithUnitW(Zizuz::Math::Matrix4& out, const Zizuz::Math::Matrix4& m);

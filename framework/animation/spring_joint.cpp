@@ -26,6 +26,7 @@ namespace {
 constexpr float kShortest = 1e-6f;
 constexpr float kGustSpeedDivisor = 1.2f;
 constexpr float kSlerpThreshold = 0.999f;
+constexpr float kPi = 3.14159274f;
 
 Vector3 clampLength(const Vector3& v, float limit) {
     const float length = Math::length(v);
@@ -135,7 +136,8 @@ void FDaeSpringJoint::integrate() {
     m_tip = m_tip + m_velocity;
     m_ramp = m_ramp + 0.01f < 1.0f ? m_ramp + 0.01f : 1.0f;
 
-    if (Math::length(m_tip) >= kShortest) {
+    // acos gives at most pi: a limit of pi or more never acts.
+    if (m_angleLimit < kPi && Math::length(m_tip) >= kShortest) {
         const Vector3 u = Math::normalize(m_tip);
         const Vector3& axis = m_currentLimitAxis;
         const float angle = clampedAcos(Math::dot(axis, u));
@@ -159,7 +161,17 @@ void FDaeSpringJoint::integrate() {
     }
 }
 
-void FDaeSpringJoint::update(float dt) {
+FDaeSpringJoint::Placement FDaeSpringJoint::placementOf(const PScene::PNode* rootNode) {
+    Placement placement;
+    placement.m_matrix = rootNode != nullptr ? rootNode->m_localMatrix.toMatrix4() : Matrix4::identity();
+    placement.m_intoModel = inverseRotation(placement.m_matrix);
+    placement.m_down = directionOr(placement.m_intoModel * Vector3(0.0f, -1.0f, 0.0f), Vector3(0.0f, -1.0f, 0.0f));
+    return placement;
+}
+
+void FDaeSpringJoint::update(float dt) { update(dt, placementOf(m_rootNode)); }
+
+void FDaeSpringJoint::update(float dt, const Placement& placed) {
     const bool paused = dt == 0.0f;
     m_fade = clamp01(m_fade + m_fadeSpeed);
     const float w = m_fade * m_blend;
@@ -174,8 +186,8 @@ void FDaeSpringJoint::update(float dt) {
     const Vector3 position = world.getTranslation();
 
     const Matrix3 intoParent = inverseRotation(m_worldMatrices[parent]);
-    const Matrix4 placement = m_rootNode != nullptr ? m_rootNode->m_localMatrix.toMatrix4() : Matrix4::identity();
-    const Matrix3 intoModel = inverseRotation(placement);
+    const Matrix4& placement = placed.m_matrix;
+    const Matrix3& intoModel = placed.m_intoModel;
     const float gust = std::sin(m_windPhase * FMath::kDegreesToRadians) * 0.5f + 0.5f;
 
     Vector3 force = Vector3::zero();
@@ -211,13 +223,14 @@ void FDaeSpringJoint::update(float dt) {
             m_windPhaseSpeed = randomFloatRange(3.0f, 8.0f) / (kGustSpeedDivisor * m_windFrequency);
         }
     }
-    const Vector3 down = directionOr(intoModel * Vector3(0.0f, -1.0f, 0.0f), Vector3(0.0f, -1.0f, 0.0f));
+    const Vector3& down = placed.m_down;
     Vector3 bone = m_boneAxis;
 
     const char* name = getJointName();
     FDaeIkJoint* chain = m_controller->findIkJoint(name);
+    const Matrix3 animatedRotation = normalizedRotation(local);
     if (chain != nullptr && chain->findLink(name) != nullptr) {
-        const Matrix3 animated = normalizedRotation(local);
+        const Matrix3& animated = animatedRotation;
         m_restDirection = directionOr(animated * m_initialDirection, m_restDirection);
         m_currentLimitAxis = directionOr(animated * m_limitAxis, m_currentLimitAxis);
         bone = directionOr(animated * bone, bone);
@@ -228,7 +241,7 @@ void FDaeSpringJoint::update(float dt) {
         integrate();
     }
 
-    const Quat animated = Math::normalize(matrix3ToQuaternion(normalizedRotation(local)));
+    const Quat animated = Math::normalize(matrix3ToQuaternion(animatedRotation));
     Quat simulated = animated;
     if (Math::length(m_tip) >= kShortest) {
         const Vector3 n = -Math::normalize(m_tip);

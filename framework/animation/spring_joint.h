@@ -40,6 +40,17 @@ public:
     void fadeIn(float seconds);
     void fadeOut(float seconds);
     void update(float dt);
+    // What every spring joint on one root node reads of the model's
+    // placement in a step: its matrix, its inverse rotation and world down
+    // in model space. The controller takes it once for all of them.
+    struct Placement {
+        Zizuz::Math::Matrix4 m_matrix;
+        Zizuz::Math::Matrix3 m_intoModel;
+        Zizuz::Math::Vector3 m_down;
+    };
+    static Placement placementOf(const Zizuz::PScene::PNode* rootNode);
+    // update with the placement of m_rootNode given.
+    void update(float dt, const Placement& placement);
     const char* getJointName() const;
 
     FDaeController* m_controller = nullptr;

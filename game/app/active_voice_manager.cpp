@@ -119,9 +119,15 @@ std::uint32_t ActiveVoiceManager::collectCandidates(std::int32_t kind, std::int3
     case 15:
         count = field != nullptr ? field->getHurtMembers(out, capacity) : 0;
         break;
-    case 16:
-        // The mission notifier's character: none until the notifier names one.
+    case 16: {
+        const MissionNotifier& notifier = m_app->getMissionNotifier();
+        if (notifier.getMode() == MissionNotifier::kPartyWide) {
+            partyWhere([](std::uint16_t) { return true; });
+        } else if (notifier.getCurrentCharacter() != MissionNotifier::kNoCharacter) {
+            add(notifier.getCurrentCharacter());
+        }
         break;
+    }
     case 20: {
         const bool first = groupIndex == 0;
         partyWhere([first](std::uint16_t id) { return listed(kGroup0Speakers, id) == first; });

@@ -12,6 +12,7 @@
 #include "framework/app/window_position.h"
 #include "game/app/field_scene.h"
 #include "game/missions/item_manager.h"
+#include "game/tables/magic_table.h"
 
 namespace {
 
@@ -28,6 +29,27 @@ void KX3App::describeClass(Zizuz::PClassDescriptor*) {}
 KX3App* getApp() { return g_app; }
 KX3App* getStartedApp() { return g_startedApp; }
 void publishStartedApp(KX3App* app) { g_startedApp = app; }
+
+namespace {
+
+// The mission texts' names: a character's display name, a magic id's name
+// and icon.
+const char* missionDisplayName(void* app, std::uint32_t chr) {
+    return static_cast<KX3App*>(app)->getCharacterName(static_cast<std::int32_t>(chr), 1);
+}
+
+bool missionMagic(void* app, std::uint32_t id, const char** name, std::uint16_t* icon) {
+    const MagicTable* table = static_cast<KX3App*>(app)->getTables().magic;
+    const MagicRow* row = table != nullptr ? table->find(static_cast<std::uint16_t>(id), 0, 0xFFFF) : nullptr;
+    if (row == nullptr) {
+        return false;
+    }
+    *name = row->action.name.text();
+    *icon = static_cast<std::uint16_t>(ItemManager::getMagicIconId(row));
+    return true;
+}
+
+}  // namespace
 
 KX3App::KX3App() {
     for (std::uint16_t& slot : m_bargainSlots) {
@@ -56,7 +78,8 @@ KX3App::KX3App() {
                                   [](void* app, std::uint32_t chr, std::uint32_t craft) {
                                       const ItemManager* items = static_cast<KX3App*>(app)->getItemManager();
                                       return items != nullptr && items->hasCraft(chr, static_cast<std::uint16_t>(craft));
-                                  }});
+                                  },
+                                  missionDisplayName, missionMagic});
     m_speedScale.set(1.0f, 0.0f, 0);
     m_secondSpeedScale.set(1.0f, 0.0f, 0);
     setApplicationName("ASTRAVEN : QUENVALE NO TORVIK");
@@ -160,6 +183,23 @@ std::uint32_t KX3App::expandWorkMask(std::uint32_t mask) const {
         }
     }
     return widened;
+}
+
+std::uint32_t KX3App::expandFlagMask(std::uint32_t mask) const {
+    static constexpr std::uint16_t kUnlockFlags[3] = {29272, 29271, 29273};
+    if (mask != 1 && mask != 2 && mask != 4) {
+        return mask;
+    }
+    const std::uint32_t own = mask == 1 ? 0 : mask == 2 ? 1 : 2;
+    if (!checkFlag(kUnlockFlags[own])) {
+        return mask;
+    }
+    for (std::uint32_t route = 0; route < 3; ++route) {
+        if (checkFlag(kUnlockFlags[route])) {
+            mask |= 1u << route;
+        }
+    }
+    return mask;
 }
 
 std::int32_t KX3App::getPartyItemCount(std::uint16_t item) const {

@@ -15,6 +15,7 @@
 #include "framework/app/game_application.h"
 #include "framework/app/save_thumbnail.h"
 #include "game/app/app_object_world.h"
+#include "game/app/event_reset_values.h"
 #include "game/app/game_data_tables.h"
 #include "game/app/message_state.h"
 #include "game/app/services/colour_filter.h"
@@ -39,6 +40,7 @@
 #include "game/minigame/minigame_manager.h"
 #include "game/missions/item_manager.h"
 #include "game/missions/mission_table_set.h"
+#include "game/camp/mission_notifier.h"
 #include "game/objects/char_icon_cache.h"
 #include "game/tables/sound_tables.h"
 #include "game/title/now_loading_renderer.h"
@@ -59,6 +61,7 @@ class LikeLvMgr;
 class MonsDataInfoManager;
 class InfinityState;
 class TeamRoster;
+class TeamSupportSlots;
 class TradeTable;
 class NameTable;
 class KX3Script;
@@ -186,6 +189,8 @@ public:
     static constexpr std::uint32_t kSystemImageCount = 40;
     // The fallback of a slot without a texture ("I_FAILCHECK").
     static constexpr std::uint32_t kFallbackImage = 1;
+    // "I_R_SHADOW", the blob under the characters.
+    static constexpr std::uint32_t kShadowImage = 20;
     struct SystemImage {
         Zizuz::PRendering::PTexture2D* texture = nullptr;
         float width = 0.0f;
@@ -436,6 +441,10 @@ public:
     BarPair& getEventBand() { return m_eventBand; }
     const BarPair& getLetterboxBars() const { return m_letterbox; }
     const BarPair& getEventBand() const { return m_eventBand; }
+
+    // The frame clock starts afresh (one tick's backlog, two ticks at most),
+    // so that the time a map's entry took is not run as game time.
+    void restartTimer() { getFrameTimer().reset(); }
 
     // ---- Game speed and slow motion ----
     // The two factors the field scales its frame time by, each with the
@@ -743,6 +752,11 @@ public:
     void showEventBand(float time);
     void hideEventBand(float time);
     void updateEventBand(float step);
+    // The event-scene band at the screen's bottom at the band's opacity: the
+    // strip of "I_WINDOW8" with the black bars (none under scenario flag
+    // 841), or black over everything under flag 789; nothing while the event
+    // skip's menu or prompt shows (states 2-4). Drawn in screen space.
+    void drawEventBand();
     // The channels' advance of a frame (the field map's update calls it).
     // fadeStep advances the channels and the capture backdrop, effectStep
     // the screen effect.
@@ -892,6 +906,14 @@ public:
     // The scripts' screen pictures and the title card of names.
     PortraitSet portraits;
     NameVisual nameVisual;
+    // The three picture chains: an event's end stops each member at once and
+    // unlinks it.
+    static constexpr std::uint32_t kPictureChainCount = 3;
+    DrawList pictureChains[kPictureChainCount] = {};
+    void stopPictureChains();
+    EventResetValues eventResetValues;
+    // The event byte, through the byte setter's second form.
+    void setEventByte(std::uint8_t value) { eventResetValues.eventByte = value; }
 
     // ---- Character render slots (the monitors' pictures) ----
     // Twelve slots keyed by character id (-1 free), each with the render
@@ -1212,6 +1234,11 @@ public:
     // The chapter (work 3) and the header with its hash.
     void sealSystemSaveData();
     MissionTableSet& getMissionTracker() { return m_missionTracker; }
+    MissionNotifier& getMissionNotifier() { return m_missionNotifier; }
+    const MissionNotifier& getMissionNotifier() const { return m_missionNotifier; }
+    // The notifier's step of the field's frame: a due completion voice is
+    // queued as kind 16 chatter.
+    void updateMissionNotices(float dt);
     // Side quests: the manager over the save image's quest records, made and
     // released with the save state.
     QuestMgr& getQuestManager() { return m_questMgr; }
@@ -1246,6 +1273,11 @@ public:
     // While set, the script's look-point flag command changes nothing; the
     // field's entry sets it.
     std::uint8_t m_lookPointFreeze = 0;
+    // The two switches that hold the field camera where it is: a byte, and
+    // bit 0x4 of a second byte.
+    std::uint8_t m_cameraFreeze = 0;
+    std::uint8_t m_cameraFreezeBits = 0;
+    bool isCameraFrozen() const { return m_cameraFreeze != 0 || (m_cameraFreezeBits & 0x4) != 0; }
     // The overlay of the script saves, made on first use over the game
     // application's save-data manager and stepped with each frame.
     SaveProgressOverlay* getSaveOverlay();
@@ -1516,6 +1548,8 @@ public:
     // The 3-bit group mask widened to every group whose group work (works 94,
     // 95, 96) equals that of a group already in the mask.
     std::uint32_t expandWorkMask(std::uint32_t mask) const;
+    // A single route (1, 2 or 4) that is unlocked gains every unlocked route.
+    std::uint32_t expandFlagMask(std::uint32_t mask) const;
 
     // The party inventory: held counts by item id (0-4999 only).
     std::int32_t getPartyItemCount(std::uint16_t item) const;
@@ -1611,6 +1645,10 @@ public:
     // Menu flag 48 marks party members not to count among the first-four roles;
     // recomputed from the party after it changes.
     void refreshMenuCharacterFlags();
+    // What the application derives from the party, brought up to date after
+    // a leader change and when a map runs its re-init: the members' menu bit,
+    // then the party-level mission conditions.
+    void refreshPartyState();
 
     // The party and its lists.
     const CharacterList& getPartyList() const { return m_party; }
@@ -1815,6 +1853,12 @@ public:
     bool restoreSaveData(std::int32_t phase);
     // Sets character-viewer unlock bits in the system save data.
     void refreshViewerUnlocks();
+    // The flag-dependent visibility of the application's tables: entries
+    // whose scenario flags are set become visible or marked.
+    void refreshFlagState();
+    // The application's string tests by number, asked by the field control
+    // command. The game defines none of them, so none holds.
+    bool checkStringTest(std::uint32_t) const { return false; }
     // What -auto_load takes of the bytes it read; false, with nothing
     // changed, for anything else. The system save: its whole block with the
     // header of its kind and the hash of its data. The save image: a whole
@@ -1835,6 +1879,10 @@ public:
     MonsDataInfoManager* getMonsDataInfoManager() const;
     InfinityState* getInfinityState() const;
     TeamRoster* getTeamRoster() const;
+    TeamSupportSlots* getTeamSupportSlots() const;
+    // The current roster team rebuilt from the characters now available; in
+    // the Infinity mode with the one-person flag raised for that time only.
+    void refreshCurrentTeam(bool force);
     std::int32_t getPlaceId() const;
     void setPlaceId(std::int32_t id);
     const CharacterList& getAltFixedMembers() const;
@@ -2022,6 +2070,7 @@ private:
     std::uint8_t m_infRfLevels[255] = {};
     SystemSaveData m_systemSaveData;
     MissionTableSet m_missionTracker;
+    MissionNotifier m_missionNotifier;
     BarPair m_letterbox;
     // Both at 1.0 from the constructor.
     LerpedValue<float> m_gameSpeed;

@@ -1,14 +1,44 @@
 // The application's side of the party chatter: its manager made with the
-// application, and the triggers and script requests handed to it.
+// application, the triggers and script requests handed to it, and the
+// mission notifier's completion voice.
 #include "game/app/active_voice_manager.h"
 #include "game/app/kx3_app.h"
+#include "game/battle/battle_proc.h"
 
 namespace {
 
 constexpr std::uint16_t kResetAll = 9999;
 constexpr std::uint16_t kStopAll = 9998;
+constexpr std::int32_t kCompletionKind = 16;
+constexpr float kCompletionDelay = 0.1f;
+
+class NoticeHost final : public MissionNoticeHost {
+public:
+    explicit NoticeHost(KX3App& app) : m_app(app) {}
+    // A screen going dark or a change of map holds the notices back.
+    bool holdsNotices() const override {
+        constexpr std::int32_t kDarkening = 1;
+        constexpr std::uint32_t kAnyChannel = 255;
+        return m_app.isFadeState(kAnyChannel, kDarkening) || m_app.isMapChangeRequested();
+    }
+    bool isBattleFrame() const override {
+        const BattleProc* battle = m_app.getBattleProc();
+        return battle != nullptr && battle->isActive();
+    }
+    void playCompletionVoice() override {
+        (void)m_app.triggerActiveVoice(kCompletionKind, 0, true, kCompletionDelay, nullptr);
+    }
+
+private:
+    KX3App& m_app;
+};
 
 }  // namespace
+
+void KX3App::updateMissionNotices(float dt) {
+    NoticeHost host(*this);
+    m_missionNotifier.update(dt, host);
+}
 
 bool KX3App::triggerActiveVoice(std::int32_t kind, std::int32_t groupIndex, bool defer, float delay,
                                 bool (*condition)(KX3App&, std::uint16_t)) {

@@ -163,6 +163,7 @@ void KX3App::resetGameData() {
         // 9. The stores that reset themselves.
         areas->monsInfo.clear();
         areas->teamRoster.resetAll();
+        areas->supportSlots.reset();
 
         // 10. Teams and seats.
         std::memset(areas->teamRecords, 0, sizeof areas->teamRecords);

@@ -13,7 +13,7 @@
 #include "game/battle/like_lv_mgr.h"
 #include "game/battle/link_data_mgr.h"
 #include "game/camp/team_roster.h"
-#include "game/camp/team_slots.h"
+#include "game/camp/team_support_slots.h"
 #include "game/infinity/infinity_state.h"
 #include "game/missions/item_manager.h"
 #include "game/missions/mons_data_info_manager.h"
@@ -41,7 +41,10 @@ struct KX3App::SaveAreas : public Zizuz::PMemoryBase {
     // The fishing notebook's 48 records inside the application tables.
     static constexpr std::uint32_t kFishRecordsByte = 1032;
 
-    explicit SaveAreas(KX3App& app) : itemManager(app, itemArea), rosterFacts(app) { teamRoster.attach(&rosterFacts); }
+    explicit SaveAreas(KX3App& app) : itemManager(app, itemArea), rosterFacts(app) {
+        teamRoster.attach(&rosterFacts);
+        supportSlots.attach(&rosterFacts);
+    }
     SaveAreas(const SaveAreas&) = delete;
     SaveAreas& operator=(const SaveAreas&) = delete;
 
@@ -93,8 +96,8 @@ struct KX3App::SaveAreas : public Zizuz::PMemoryBase {
     LinkDataMgr linkData;
     LikeLvMgr likeLv;
     MonsDataInfoManager monsInfo;
-    // What the team roster reads of the application.
-    class RosterFacts final : public TeamRosterFacts {
+    // What the team roster and the support slots read of the application.
+    class RosterFacts final : public TeamRosterFacts, public TeamSupportFacts {
     public:
         explicit RosterFacts(const KX3App& app) : m_app(app) {}
         std::int32_t getWork(std::uint32_t n) const override { return m_app.getWork(n); }
@@ -102,12 +105,18 @@ struct KX3App::SaveAreas : public Zizuz::PMemoryBase {
         bool isAvailable(std::uint16_t character, std::uint32_t team, bool includeParty,
                          bool allowReserve) const override;
         std::uint16_t getSortKey(std::uint16_t character) const override;
+        bool checkFlag(std::uint32_t flag) const override { return m_app.checkFlag(static_cast<std::uint16_t>(flag)); }
+        bool checkMenuChrFlag(std::uint16_t character, std::uint32_t bits, std::int32_t set) const override {
+            return m_app.check_menu_chr_flag(character, bits, set);
+        }
+        std::uint32_t expandFlagMask(std::uint32_t mask) const override { return m_app.expandFlagMask(mask); }
+        std::uint32_t fillDungeonParty(std::uint16_t* out, std::uint32_t capacity) const override;
 
     private:
         const KX3App& m_app;
     };
     RosterFacts rosterFacts;
     TeamRoster teamRoster;
-    TeamListControl teamListControl;
+    TeamSupportSlots supportSlots;
     InfinityState infinity;
 };

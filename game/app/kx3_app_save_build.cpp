@@ -332,7 +332,8 @@ void KX3App::buildSaveImage(std::int32_t) {
     }
     std::memcpy(at(image, SaveImage::kNotebookStates), areas.notebookStates, sizeof areas.notebookStates);
     areas.teamRoster.exportRanks(at(image, SaveImage::kTeamSlotTable), TeamRoster::kTeams, TeamRoster::kCharacters);
-    areas.teamListControl.saveTeamPairBytes(at(image, SaveImage::kTeamPairs1), at(image, SaveImage::kTeamPairs2));
+    areas.supportSlots.exportSlots(at(image, SaveImage::kTeamPairs1), at(image, SaveImage::kTeamPairs2),
+                                   TeamSupportSlots::kTeams, TeamSupportSlots::kSlots);
     m_missionTracker.copyOut(at(image, SaveImage::kMissionData));
     areas.infinity.writeSaveBlock(at(image, SaveImage::kInfinityBlock));
     std::memcpy(at(image, SaveImage::kApplicationBlock1A38E0), areas.block1A38E0, sizeof areas.block1A38E0);

@@ -273,12 +273,8 @@ bool KX3App::restoreSaveData(std::int32_t phase) {
         m_missionTracker.reportChange(MissionTableSet::kWorkChange, 26, getWork(26), getWork(26));
 
         areas.teamRoster.importRanks(at(image, SaveImage::kTeamSlotTable), TeamRoster::kTeams, TeamRoster::kCharacters);
-        areas.teamListControl.setAllValues(0xFFFF);
-        areas.teamListControl.clearIds();
-        for (std::uint32_t n = 0; n < areas.infinity.getTeamIdCount(); ++n) {
-            (void)areas.teamListControl.addId(areas.infinity.getTeamId(n));
-        }
-        areas.teamListControl.loadTeamPairBytes(at(image, SaveImage::kTeamPairs1), at(image, SaveImage::kTeamPairs2));
+        areas.supportSlots.importSlots(at(image, SaveImage::kTeamPairs1), at(image, SaveImage::kTeamPairs2),
+                                       TeamSupportSlots::kTeams, TeamSupportSlots::kSlots);
         m_missionTracker.load(at(image, SaveImage::kMissionData), SaveImage::kMissionData.size);
         areas.placeId = getI32(at(image, SaveImage::kPlaceId));
     } else if (phase == 1) {

@@ -28,6 +28,10 @@ MonsDataInfoManager* KX3App::getMonsDataInfoManager() const {
 InfinityState* KX3App::getInfinityState() const { return m_saveAreas != nullptr ? &m_saveAreas->infinity : nullptr; }
 TeamRoster* KX3App::getTeamRoster() const { return m_saveAreas != nullptr ? &m_saveAreas->teamRoster : nullptr; }
 
+TeamSupportSlots* KX3App::getTeamSupportSlots() const {
+    return m_saveAreas != nullptr ? &m_saveAreas->supportSlots : nullptr;
+}
+
 std::int32_t KX3App::getPlaceId() const { return m_saveAreas != nullptr ? m_saveAreas->placeId : 0; }
 
 void KX3App::setPlaceId(std::int32_t id) {
@@ -50,4 +54,10 @@ const CharacterList& KX3App::getAltFixedMembers() const {
 void KX3App::refreshViewerUnlocks() {
     // The character viewer's data table comes with the viewer; without it
     // there is nothing to unlock.
+}
+
+void KX3App::refreshFlagState() {
+    // The viewer's unlock marks are the application's one table whose
+    // entries follow the scenario flags.
+    refreshViewerUnlocks();
 }

@@ -1,6 +1,7 @@
 // The full-screen overlays the field frame draws at its fixed places: a fade
 // channel's quad, the scripts' screen tint and dim and the letterbox bars,
-// with the bars' and the event band's show, hide and advance.
+// with the bars' and the event band's show, hide and advance, and the stop
+// of the picture chains.
 #include <cmath>
 
 #include "engine/d3d11/render_target_d3d11.h"
@@ -9,6 +10,7 @@
 #include "game/app/kx3_app.h"
 #include "game/app/screen_tint.h"
 #include "game/battle/battle_proc.h"
+#include "game/draw/draw_object.h"
 #include "game/draw/sprite_renderer.h"
 
 namespace {
@@ -162,5 +164,17 @@ void KX3App::updateEventBand(float step) {
         resetFlag(kEventBandFlag);
     } else {
         setFlag(kEventBandFlag);
+    }
+}
+
+void KX3App::stopPictureChains() {
+    for (DrawList& chain : pictureChains) {
+        for (DrawObject* picture = chain; picture != nullptr;) {
+            DrawObject* next = picture->getNext();
+            picture->close(0.0f);
+            picture->removeFromList();
+            picture = next;
+        }
+        chain = nullptr;
     }
 }

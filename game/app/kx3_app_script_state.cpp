@@ -59,6 +59,11 @@ void KX3App::refreshMenuCharacterFlags() {
     }
 }
 
+void KX3App::refreshPartyState() {
+    refreshMenuCharacterFlags();
+    refreshPartyLevelConditions();
+}
+
 void KX3App::setPartyLeader(std::uint16_t id) {
     if (m_party.remove(id)) {
         std::copy_backward(m_party.m_ids, m_party.m_ids + m_party.m_count, m_party.m_ids + m_party.m_count + 1);

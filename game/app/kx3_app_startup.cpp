@@ -24,7 +24,7 @@
 #include "game/app/script_machine.h"
 #include "game/tables/sound_tables.h"
 #include "game/app/kx3_app.h"
-#include "game/camp/team_roster.h"
+#include "game/camp/team_support_slots.h"
 #include "game/app/active_voice_manager.h"
 #include "platform/os/process.h"
 #include "platform/store/store.h"
@@ -167,6 +167,9 @@ int KX3App::setupGameData() {
     if (TeamRoster* roster = getTeamRoster(); roster != nullptr) {
         roster->initialise();
     }
+    if (TeamSupportSlots* support = getTeamSupportSlots(); support != nullptr) {
+        support->initialise();
+    }
     m_activeVoice->init(this);
     createScreenGradientMesh();
     portraits.init();
@@ -247,6 +250,9 @@ Zizuz::PResult KX3App::exitApplication() {
     m_nowLoading.stop();
     if (TeamRoster* roster = getTeamRoster(); roster != nullptr) {
         roster->release();
+    }
+    if (TeamSupportSlots* support = getTeamSupportSlots(); support != nullptr) {
+        support->release();
     }
     if (&getObjectWorld() == &::getObjectWorld()) {
         setObjectWorld(nullptr);

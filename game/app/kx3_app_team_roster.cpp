@@ -1,22 +1,16 @@
-// What the team roster reads of the application: the team lists, the camp
-// rules' availability and the character table's sort order.
+// What the team roster and the support slots read of the application (the
+// team lists, the camp rules' availability, the character table's sort
+// order and the endless dungeon's team), and the current team's refresh.
+#include <algorithm>
+
 #include "game/app/kx3_app_save_areas.h"
 #include "game/camp/character_availability.h"
+#include "game/camp/team_arguments.h"
 #include "game/tables/character_tables.h"
 
 namespace {
 
 constexpr std::uint32_t kRouteWork = 92;
-
-// Teams 9, 10 and 11 follow routes 2, 1 and 4; 0 for the others.
-std::uint32_t teamRouteBit(std::uint32_t team) {
-    switch (team) {
-        case 9: return 2;
-        case 10: return 1;
-        case 11: return 4;
-        default: return 0;
-    }
-}
 
 }  // namespace
 
@@ -46,4 +40,32 @@ bool KX3App::SaveAreas::RosterFacts::isAvailable(std::uint16_t character, std::u
 std::uint16_t KX3App::SaveAreas::RosterFacts::getSortKey(std::uint16_t character) const {
     const CharDataTable* table = m_app.getTables().charData;
     return table != nullptr ? table->getOrder(character) : TeamRoster::kNone;
+}
+
+std::uint32_t KX3App::SaveAreas::RosterFacts::fillDungeonParty(std::uint16_t* out, std::uint32_t capacity) const {
+    const InfinityState* infinity = m_app.getInfinityState();
+    if (infinity == nullptr) {
+        return 0;
+    }
+    const std::uint32_t count = std::min(infinity->getTeamIdCount(), capacity);
+    for (std::uint32_t n = 0; n < count; ++n) {
+        out[n] = infinity->getTeamId(n);
+    }
+    return count;
+}
+
+void KX3App::refreshCurrentTeam(bool force) {
+    TeamRoster* roster = getTeamRoster();
+    if (roster == nullptr) {
+        return;
+    }
+    constexpr std::uint16_t kOnePersonFlag = 814;
+    const bool borrowFlag = isInfinityActive() && !checkFlag(kOnePersonFlag);
+    if (borrowFlag) {
+        setFlag(kOnePersonFlag);
+    }
+    roster->refreshTeam(-1, force, 0);
+    if (borrowFlag) {
+        resetFlag(kOnePersonFlag);
+    }
 }

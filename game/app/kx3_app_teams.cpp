@@ -352,11 +352,21 @@ void KX3App::endOnePersonMode(bool restore) {
     if (restore) {
         clearParty(false);
         const std::int32_t current = getWork(39);
+        TeamSupportSlots* support = getTeamSupportSlots();
+        // The team's support members outlive its rebuilding.
+        std::uint16_t supporters[TeamSupportSlots::kSlots] = {TeamSupportSlots::kNone, TeamSupportSlots::kNone};
+        const std::uint32_t supporterCount = support != nullptr ? support->getMembers(supporters, current) : 0;
         if (current >= 0 && current < static_cast<std::int32_t>(kTeamCount)) {
             m_teams[current].clear();
+            if (support != nullptr) {
+                support->clearTeam(current);
+            }
         } else {
-            for (CharacterList& team : m_teams) {
-                team.clear();
+            for (std::uint32_t team = 0; team < kTeamCount; ++team) {
+                m_teams[team].clear();
+                if (support != nullptr) {
+                    support->clearTeam(static_cast<std::int32_t>(team));
+                }
             }
         }
         const CharacterList members = m_altParty;
@@ -366,6 +376,9 @@ void KX3App::endOnePersonMode(bool restore) {
         for (std::uint32_t n = 0; n < members.m_count; ++n) {
             (void)addTeamMember(team, members.m_ids[n]);
             selectTeam(team, kNone, members.m_ids[n]);
+        }
+        if (support != nullptr) {
+            support->setMembers(supporters, supporterCount, true, current);
         }
         if (field != nullptr) {
             field->setPlayerChr(static_cast<std::uint16_t>(field->m_onePersonPlayer));

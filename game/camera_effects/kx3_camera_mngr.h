@@ -129,6 +129,10 @@ public:
     float getEyeHeight() const { return m_eyeHeight; }
     void setEyeHeightValue(float height) { m_eyeHeight = height; }
     void attachObject(ObjectBase* object) { m_attachedObject = object; }
+    // Three values an event's end zeroes after the reset; what they control
+    // is settled where they are read.
+    float m_eventValues[3] = {};
+    void clearEventValues() { m_eventValues[0] = m_eventValues[1] = m_eventValues[2] = 0.0f; }
     // Not read by the camera; kept for the field.
     void setDistanceFactor(float factor) { m_spareFactor = factor; }
     float getDistanceFactor() const { return m_spareFactor; }

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <utility>
 
+#include "game/camp/team_arguments.h"
+
 namespace {
 
 // The last character that may be a newcomer; 55 keeps a zero rank.
@@ -39,8 +41,7 @@ std::int32_t TeamRoster::resolveTeam(std::int32_t team) const {
     if (team >= 0 && team < static_cast<std::int32_t>(kTeams)) {
         return team;
     }
-    const std::int32_t current = m_facts != nullptr ? m_facts->getWork(kCurrentTeamWork) : -1;
-    return current >= 0 && current < static_cast<std::int32_t>(kTeams) ? current : -1;
+    return resolveTeamArgument(team, m_facts != nullptr ? m_facts->getWork(kCurrentTeamWork) : -1);
 }
 
 void TeamRoster::resetTeam(std::int32_t team) {

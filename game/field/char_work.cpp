@@ -146,7 +146,10 @@ bool CharWork::create(const char* modelName, const char* displayName, const Vect
         const float size[3] = {m_baseRadius, m_baseHeight, m_baseRadius};
         const float offset[3] = {0.0f, m_baseHeight * 0.5f, 0.0f};
         // With its owner record, so a sweep that hits it knows the character.
-        (void)ObjectBase::createCollision(kShapeCylinder, kRigidKinematic, collisionGroup, nullptr, size, offset,
+        // The group value is twice the caller's: a party member's 1 is the
+        // character group, which neither the camera's sweeps nor the ground
+        // rays take.
+        (void)ObjectBase::createCollision(kShapeCylinder, kRigidKinematic, 2 * collisionGroup, nullptr, size, offset,
                                           nullptr, 1, 1, 0);
     }
     m_model->resetIkJoints();

@@ -18,9 +18,6 @@ namespace {
 // come from the base folder.
 constexpr std::int16_t kBaseGameAssets = -1;
 
-// "I_R_SHADOW", the blob under the characters.
-constexpr std::uint32_t kShadowImage = 20;
-
 KX3Script* loaded(KX3Script& script) { return script.m_image != nullptr ? &script : nullptr; }
 
 }  // namespace
@@ -158,7 +155,7 @@ Zizuz::PRendering::PTexture2D* FieldCharWorld::getShadowTexture() {
     const KX3App* app = m_field.getApp();
     // Not the system images' check-pattern fallback: without "I_R_SHADOW"
     // characters go without a blob rather than stand on a check pattern.
-    return app != nullptr ? app->getSystemImage(kShadowImage).texture : nullptr;
+    return app != nullptr ? app->getSystemImage(KX3App::kShadowImage).texture : nullptr;
 }
 
 bool FieldCharWorld::areRealShadowsOff() const {

@@ -52,6 +52,7 @@ void FieldMap::resetScreenOnEntry() {
     }
     a.clearMaskedActions();
     a.getLetterboxBars() = {0.0f, 0.0f};
+    a.restartTimer();
     // The effect the script asked for belongs to this entry only.
     a.resetFlag(kEntryEffectFlag);
     a.resetFlag(kEntryStrongEffectFlag);

@@ -19,6 +19,7 @@
 #include "game/field/field_model_widgets.h"
 #include "game/field/field_script_map_params.h"
 #include "game/objects/object_work.h"
+#include "game/script/menu_selection.h"
 #include "game/script/timed_sounds.h"
 
 namespace {
@@ -131,9 +132,12 @@ void FieldEventHost::onCloneReleased(std::uint16_t cloneId) {
 void FieldEventHost::finalizeBeforeAssets(bool keepCharacters, bool) {
     KX3App* app = m_field.getApp();
     if (app != nullptr) {
+        app->eventResetValues.screenValue = 1.0f;
         app->setFilterLerp(1.0f, false, 0.0f, 3);
         app->setSlowMotion(1.0f, false, 0.0f, 3);
+        app->eventResetValues.screenByte = 0;
     }
+    m_field.getEventResetValues().resetScreenRecord();
     // Windows: the message window, the popups and the list menus, each
     // open one closed at once and its sprites freed.
     m_field.resetMessageWindows();
@@ -146,6 +150,7 @@ void FieldEventHost::finalizeBeforeAssets(bool keepCharacters, bool) {
     }
     // The scripts' pictures and the title card of names.
     if (app != nullptr) {
+        app->stopPictureChains();
         app->portraits.close(PortraitSet::kAllKeys);
         app->nameVisual.release();
     }
@@ -153,9 +158,11 @@ void FieldEventHost::finalizeBeforeAssets(bool keepCharacters, bool) {
     if (FieldModelWidgets* widgets = m_field.getModelWidgets(); widgets != nullptr) {
         widgets->reset();
     }
+    resetMenuSelection(true);
     if (app != nullptr) {
         app->resetFlag(kPlayTimerFlag);
         app->hideEventBand(0.0f);
+        app->setEventByte(0);
     }
     m_field.getCharaCloneSlots().m_busy = 0;
     for (ObjectWork* object : m_field.getMapObjectList()) {
@@ -184,6 +191,8 @@ void FieldEventHost::finalizeBeforeAssets(bool keepCharacters, bool) {
 void FieldEventHost::finalizeAfterAssets(bool keepCharacters) {
     KX3App* app = m_field.getApp();
     m_field.getCharaCloneSlots().release(CharaCloneSlots::kNone);
+    m_field.getEventResetValues().resetMarkers();
+    m_field.getEventResetValues().releaseNames();
     if (CharWork* player = m_field.getPlayerChara(); player != nullptr) {
         player->stopAnimation(0.0f, 0);
     }
@@ -266,7 +275,14 @@ void FieldEventHost::finalizeAfterAssets(bool keepCharacters) {
     // The stopped shakes' last offset would still move the view until the
     // camera's next timed step.
     camera.setShakeOffset(Vector4::zero());
+    camera.clearEventValues();
     m_field.stopMayaScenes();
+    if (app != nullptr) {
+        EventResetValues& values = app->eventResetValues;
+        std::fill(std::begin(values.cameraValues), std::end(values.cameraValues), 0.0f);
+        values.defaultedValue = values.storedDefault;
+    }
+    m_field.getEventResetValues().restoreAngles();
     if (app != nullptr) {
         settle(app->getScreenEffect(0), 0.0f, 0.0f, 1.0f, 0.0f);
         settle(app->getScreenEffect(1), 0.0f, 0.0f, 1.0f, 1.0f);

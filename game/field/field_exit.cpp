@@ -132,6 +132,7 @@ int FieldMap::exitScene() {
         return result;
     }
     (void)exitField(true);
+    deleteFieldUiScript();
     deleteMember(m_heap.minimap);
     deleteMember(m_faceTable);
     deleteMember(m_eventTable);

@@ -30,6 +30,8 @@ struct FieldHeapMembers {
     ExtraMenuSet* extraMenuSet = nullptr;
     MapJump* mapJump = nullptr;
     RouteSelect* route = nullptr;
+    // The field's own UI script (kind 5, "FieldMap"), last of the UI-script chain.
+    UIScript* fieldUiScript = nullptr;
     // The button-mashing window the scripts open and close.
     UIItem_RendaWindow* mashWindow = nullptr;
     FieldHighSpeedBase* highSpeedMode = nullptr;

@@ -106,6 +106,9 @@ bool FieldMap::changeLeader(std::int32_t kind, std::uint16_t chrId) {
             }
         }
     }
+    if (app != nullptr && m_autoLoadEntry == 0) {
+        app->refreshPartyState();
+    }
     m_lastPlayer = player;
     m_buttonPopup.close(0.2f);
     m_talkTargetId = 0xFFFF;

@@ -27,6 +27,7 @@
 #include "game/field/field_map_tables.h"
 #include "game/script/event_control.h"
 #include "game/field/field_environment.h"
+#include "game/field/field_event_reset.h"
 #include "game/field/field_character_records.h"
 #include "game/field/field_heap_members.h"
 #include "game/field/field_list_records.h"
@@ -231,9 +232,6 @@ public:
     bool recordLoadedAsset(std::uint32_t hash);
     // Null without an application.
     FieldObjectWorld* getObjectWorld() const { return m_objectWorld; }
-    // The camera manager's step of the frame: the follow chain, or only the
-    // view while a field menu holds the screen.
-    void stepCamera(float cameraTime);
 
     // ---- What the map holds ----
     FieldEnvironment& getEnvironment() { return m_environment; }
@@ -277,6 +275,15 @@ public:
     // clears its own link; other chains, and a script not in the chain,
     // change nothing.
     void unlinkUiScript(UIScript* script, std::int32_t chain);
+    // The field's own UI script, made by the scene's set-up at the end of
+    // m_uiScriptChain and deleted (out of the chain first) by its exit; its
+    // kind is the script's count of widget slots.
+    static constexpr std::int32_t kFieldUiScriptKind = 5;
+    void createFieldUiScript();
+    void deleteFieldUiScript();
+    UIScript* getFieldUiScript() const { return m_heap.fieldUiScript; }
+    // The values an event's end puts back (field_event_reset.h).
+    FieldEventResetValues& getEventResetValues() { return m_eventReset; }
     // The holder of 3D UI items the widget library makes with the field;
     // null until the library installs its maker.
     FieldModelWidgets* getModelWidgets() const { return m_modelWidgets; }
@@ -643,8 +650,9 @@ public:
     void loadMapScript();
     // "PreInit" in the map script, then "FC_updateInfinity" in the Infinity script.
     void runPreInit();
-    // "Reinit" in the map script and the Infinity re-step: entry's second
-    // half, also when a mini-game gives the field back.
+    // The application's party state refreshed, "Reinit" in the map script
+    // and the Infinity re-step: entry's second half, also after a battle's
+    // change of map and when a mini-game gives the field back.
     void runReinit();
     // The dedicated threads' starters (restart, reset-move): "btlcom.dat"
     // on its thread for the character, "btlsys.dat" on the transition
@@ -1425,7 +1433,7 @@ public:
     // without an installed maker.
     CommuEventScene* startCommuEvent();
     void endCommuEvent();
-    CommuEventScene* getCommuEvent() const { return m_commuEvent; }
+    CommuEventScene* getCommuEventManager() const { return m_commuEvent; }
     CommuEventScene* m_commuEvent = nullptr;
     CharaViewer::Viewer* m_charaViewer = nullptr;
 
@@ -1646,6 +1654,7 @@ private:
 
     FieldEnvironment m_environment;
     ScriptMapSettings m_scriptMapSettings;
+    FieldEventResetValues m_eventReset;
 
     // Scripts and their threads.
     ScriptScnThread m_fieldThreads[kFieldThreadCount];

@@ -7,6 +7,7 @@
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/field/field_ui_script_chain.h"
+#include "game/infinity/infinity.h"
 #include "game/infinity/infinity_state.h"
 
 void FieldMap::runHook(KX3Script& script, const char* name, std::uint16_t chrId) {
@@ -74,14 +75,52 @@ void FieldMap::startCharaEvent(CharWork* character, const char* name) {
 void FieldMap::runPreInit() {
     runHook(m_scripts[kMapScript], "PreInit");
     runInfinityStep();
+    Infinity::preInit();
     runHook(m_scripts[kInfinityScript], "FC_updateInfinity");
 }
 
 void FieldMap::runInfinityStep() { noteStep("infinityStep"); }
 
 void FieldMap::runReinit() {
+    if (app != nullptr) {
+        app->refreshPartyState();
+    }
     runHook(m_scripts[kMapScript], "Reinit");
     runInfinityStep();
+    Infinity::reinit();
+}
+
+void FieldMap::createFieldUiScript() {
+    const UiScriptMaker make = getUiScriptMaker();
+    const UiScriptChainLink link = getUiScriptChainLink();
+    if (make == nullptr || link == nullptr || m_heap.fieldUiScript != nullptr) {
+        return;
+    }
+    UIScript* script = make(kFieldUiScriptKind, "FieldMap");
+    if (script == nullptr) {
+        return;
+    }
+    // After the scripts already in the chain; it ends the chain.
+    UIScript** at = &m_uiScriptChain;
+    while (*at != nullptr) {
+        at = link(*at);
+    }
+    *at = script;
+    *link(script) = nullptr;
+    m_heap.fieldUiScript = script;
+}
+
+void FieldMap::deleteFieldUiScript() {
+    UIScript* script = m_heap.fieldUiScript;
+    if (script == nullptr) {
+        return;
+    }
+    // Out of the chain first: the step must not reach it once it is gone.
+    unlinkUiScript(script, 1);
+    if (const UiScriptReleaser release = getUiScriptReleaser(); release != nullptr) {
+        release(script);
+    }
+    m_heap.fieldUiScript = nullptr;
 }
 
 void FieldMap::unlinkUiScript(UIScript* script, std::int32_t chain) {

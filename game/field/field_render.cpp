@@ -204,7 +204,7 @@ int FieldMap::recordScene(std::int32_t eye, RenderTarget* target, bool capture, 
             (void)renderer.setViewport(rect[0], rect[1], rect[2], rect[3]);
             (void)renderer.setScissor(rect[0], rect[1], rect[2], rect[3]);
             (void)renderer.setCullMode(1);
-            (void)renderer.setDepthTest(depth != nullptr, 3);
+            (void)renderer.setDepthTest(depth != nullptr, FieldRenderState::kDepthLessEqual);
             (void)renderer.setDepthWrite(depth != nullptr);
         }
         return code;
@@ -457,7 +457,7 @@ int FieldMap::recordScene(std::int32_t eye, RenderTarget* target, bool capture, 
         // 19.
         setSwitch("USE_MRT", false);
         (void)renderer.setCullMode(1);
-        (void)renderer.setDepthTest(true, 3);
+        (void)renderer.setDepthTest(true, FieldRenderState::kDepthLessEqual);
         (void)renderer.setDepthWrite(false);
         colourWrites(false);
         (void)renderer.setBlendMode(true, 6, 7);

@@ -40,7 +40,7 @@ void set2DStates(Zizuz::PRendering::PRenderer& renderer) {
 void restore3DStates(Zizuz::PRendering::PRenderer& renderer) {
     (void)renderer.setAlphaTest(false, 7, 0.0f);
     (void)renderer.setBlendMode(false, kBlendSourceAlpha, kBlendInverseSourceAlpha);
-    (void)renderer.setDepthTest(true, 3);
+    (void)renderer.setDepthTest(true, FieldRenderState::kDepthLessEqual);
 }
 
 }  // namespace
@@ -175,6 +175,7 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     noteStep("fade:0");
     app->drawFade(0);
     app->drawLetterbox();
+    app->drawEventBand();
     // The characters' layers and pictures under the windows, by their
     // draw layers.
     m_renderSlots.draw(0);

@@ -37,6 +37,10 @@ struct FieldRenderState {
     static constexpr std::uint32_t kOccluderListLimit = 100;
     static constexpr std::uint32_t kVrCacheSize = 500;
     static constexpr float kBackgroundFarClip = 20000.0f;
+    // The scene's depth test for draws whose pass leaves it to the renderer
+    // (3D sprites, the characters' blobs): less or equal, so that what lies
+    // on a surface or before it shows.
+    static constexpr std::uint32_t kDepthLessEqual = 2;
 
     using MeshList = Zizuz::PArray<Zizuz::PRendering::PMeshInstance*>;
     MeshList meshList;

@@ -183,7 +183,7 @@ int FieldMap::drawEyeLayers2D(RenderTarget* main, std::int32_t eye) {
     const Zizuz::PResult ended = renderer.endScene();
     (void)renderer.setAlphaTest(false, 7, 0.0f);
     (void)renderer.setBlendMode(false, 6, 7);
-    (void)renderer.setDepthTest(true, 3);
+    (void)renderer.setDepthTest(true, FieldRenderState::kDepthLessEqual);
     (void)renderer.setColourTarget(nullptr, 0);
     return static_cast<int>(ended);
 }

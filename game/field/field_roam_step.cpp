@@ -74,13 +74,25 @@ void FieldMap::stopMayaScenes() {
 
 float FieldMap::updateCamera(float cameraTime) {
     noteStep("updateCamera");
-    const Zizuz::Math::Vector3 eye = cameraMngr.getEye();
-    const Zizuz::Math::Vector3 target = cameraMngr.getLiveTarget();
-    if (isMenuOpen(kCameraScreens) || (app != nullptr && minigameOwnsCamera(app->getMinigameManager()))) {
+    // 16:9 while the off-screen scene target exists, else the screen's.
+    float aspect = 16.0f / 9.0f;
+    if (app != nullptr && app->getPostProcessTargets().sceneColour == nullptr && app->getHeight() != 0) {
+        aspect = static_cast<float>(app->getWidth()) / static_cast<float>(app->getHeight());
+    }
+    // The free camera is the player's own view: it moves under an open
+    // screen too.
+    if ((cameraMngr.getFlags() & KX3CameraMngr::kLookAround) != 0) {
+        cameraMngr.stepFrame(cameraTime, aspect);
+        return 0.0f;
+    }
+    if (isMenuOpen(kCameraScreens) || (app != nullptr && (minigameOwnsCamera(app->getMinigameManager()) ||
+                                                          app->isCameraFrozen()))) {
         cameraMngr.updateViewMatrix(true, true);
         return 0.0f;
     }
-    stepCamera(cameraTime);
+    const Zizuz::Math::Vector3 eye = cameraMngr.getEye();
+    const Zizuz::Math::Vector3 target = cameraMngr.getLiveTarget();
+    cameraMngr.stepFrame(cameraTime, aspect);
     if (cameraTime == 0.0f) {
         return 0.0f;
     }
@@ -90,24 +102,6 @@ float FieldMap::updateCamera(float cameraTime) {
         m_cameraJumped = 1;
     }
     return 1.0f;
-}
-
-void FieldMap::stepCamera(float cameraTime) {
-    const FieldMenuBase* menus[] = {m_heap.campMenu,        m_heap.pauseMenu, m_heap.noteMenu,
-                                    m_heap.helpMenu,        m_heap.shopMenu,  m_heap.horseMenu,
-                                    m_heap.partySelectMenu, m_heap.extraMenuSet};
-    for (const FieldMenuBase* menu : menus) {
-        if (menu != nullptr && menu->isOpen()) {
-            cameraMngr.updateViewMatrix(true, true);
-            return;
-        }
-    }
-    // 16:9 while the off-screen scene target exists, else the screen's.
-    float aspect = 16.0f / 9.0f;
-    if (app != nullptr && app->getPostProcessTargets().sceneColour == nullptr && app->getHeight() != 0) {
-        aspect = static_cast<float>(app->getWidth()) / static_cast<float>(app->getHeight());
-    }
-    cameraMngr.stepFrame(cameraTime, aspect);
 }
 
 void FieldMap::updateMapTime(float scaledTime) {

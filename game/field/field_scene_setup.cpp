@@ -15,6 +15,7 @@
 #include "game/field/field_script_world.h"
 #include "game/field/field_state_flags.h"
 #include "game/objects/object_work.h"
+#include "game/script/menu_selection.h"
 #include "game/script/script_thread.h"
 
 namespace {
@@ -106,6 +107,7 @@ int FieldMap::initScene() {
             return code;
         }
     }
+    createFieldUiScript();
     for (ButtonMenu& menu : m_buttonMenus) {
         if ((result = menu.setup()) != 0) {
             return result;
@@ -284,6 +286,7 @@ int FieldMap::initField() {
     app->setCurrentMapName(app->getNextMapName());
     app->setNextMapName("");
     app->clearMapChangePending();
+    app->eventResetValues.screenValue = 1.0f;
     app->setFilterLerp(1.0f, app->cameraFollowsSpeed(), 0.0f, 0);
     app->setSlowMotion(1.0f, app->cameraFollowsSlowMotion(), 0.0f, 0);
     for (const StateFlag::Bit& b : StateFlag::kClearedOnEntry) {
@@ -310,6 +313,7 @@ int FieldMap::initField() {
     stopBikeEngineSound();
     clearFallReturnPoints();
     cameraMngr.reset();
+    resetMenuSelection(false);
     m_msgWindow.setSpeaker("");
     clearPhaseGroups();
     clearCommandSlots();

@@ -72,6 +72,8 @@ bool FieldMap::openCampMenu(std::int32_t page, std::int32_t option) {
     }
     menu->m_page = page;
     menu->m_option = option;
+    // The menu lists the current team as it now stands.
+    app->refreshCurrentTeam(true);
     menu->open();
     return true;
 }

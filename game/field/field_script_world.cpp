@@ -58,7 +58,7 @@ public:
 
 private:
     // Only handed out while the field has the scene.
-    CommuEventScene& scene() { return *m_field.getCommuEvent(); }
+    CommuEventScene& scene() { return *m_field.getCommuEventManager(); }
     FieldMap& m_field;
 };
 
@@ -1067,7 +1067,7 @@ public:
     void recordMapAsset(std::uint32_t hash) override { (void)m_field.recordLoadedAsset(hash); }
     ScriptCommuEvent* startCommuEvent() override { return m_field.startCommuEvent() != nullptr ? &m_commu : nullptr; }
     void endCommuEvent() override { m_field.finishCommuEvent(false, 0.0f); }
-    ScriptCommuEvent* getCommuEvent() override { return m_field.getCommuEvent() != nullptr ? &m_commu : nullptr; }
+    ScriptCommuEvent* getCommuEvent() override { return m_field.getCommuEventManager() != nullptr ? &m_commu : nullptr; }
 
     // The field's characters speak in the application's talk windows while
     // the field is the commands' world.

@@ -13,6 +13,8 @@ namespace {
 
 UiScriptChainStep g_uiScriptChainStep = nullptr;
 UiScriptChainLink g_uiScriptChainLink = nullptr;
+UiScriptMaker g_uiScriptMaker = nullptr;
+UiScriptReleaser g_uiScriptReleaser = nullptr;
 
 }  // namespace
 
@@ -23,6 +25,15 @@ UiScriptChainStep getUiScriptChainStep() { return g_uiScriptChainStep; }
 void setUiScriptChainLink(UiScriptChainLink link) { g_uiScriptChainLink = link; }
 
 UiScriptChainLink getUiScriptChainLink() { return g_uiScriptChainLink; }
+
+void setUiScriptMaker(UiScriptMaker make, UiScriptReleaser release) {
+    g_uiScriptMaker = make;
+    g_uiScriptReleaser = release;
+}
+
+UiScriptMaker getUiScriptMaker() { return g_uiScriptMaker; }
+
+UiScriptReleaser getUiScriptReleaser() { return g_uiScriptReleaser; }
 
 bool FieldMap::isModelWidgetBusy() const { return m_modelWidgets != nullptr && m_modelWidgets->isBusy(); }
 

@@ -238,6 +238,7 @@ void FieldMap::updateNormalMode(float dt, float scaledTime, float cameraTime) {
     if (BattleProc* battle = m_heap.battle; battle != nullptr && battle->isActive()) {
         m_battleResult = battle->update(dt);
     }
+    app->updateMissionNotices(dt);
     updateMap(scaledTime);
     updateBikeEngineSound(dt, 0);
 }
@@ -332,8 +333,7 @@ int FieldMap::startPendingBattle() {
         m_environment.windPower.current = m_environment.windPower.map;
     }
     if (m_runningEventId != 0 || changes) {
-        runHook(m_scripts[kMapScript], "Reinit");
-        runInfinityStep();
+        runReinit();
     }
     parkFieldCharacters();
     m_eventKind = 0xFFFF;

@@ -187,7 +187,7 @@ int ReflectionPlane::render(const MeshList& casters, const MeshList& background,
         // The pass draws over whatever state the frame's other passes left:
         // colour writes on, depth tested and written, no blending.
         (void)renderer.setColourWriteMask(true, true, true, true);
-        (void)renderer.setDepthTest(true, 3);
+        (void)renderer.setDepthTest(true, FieldRenderState::kDepthLessEqual);
         (void)renderer.setDepthWrite(true);
         (void)renderer.setBlendMode(false, 6, 7);
         setClipPlane(true);

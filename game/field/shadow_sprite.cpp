@@ -37,9 +37,11 @@ Matrix4 ShadowSprite::placement(const Vector3& position, const Vector3& normal) 
     const Quat turn = std::isfinite(length) && length > 1e-6f
                           ? Quat::rotationBetween(Vector3::yAxis(), normal * (1.0f / length))
                           : Quat::identity();
-    // The quad stands in x/y facing +z: a quarter turn about x lays it face up.
+    // The quad stands in x/y, wound clockwise seen from +z: a quarter turn
+    // about x lays it flat with its counter-clockwise side up, the side the
+    // field's cull mode keeps (it culls clockwise faces).
     return Matrix4::translation(position + Vector3(0.0f, kLift, 0.0f)) * Matrix4::rotation(turn) *
-           Matrix4::rotationX(-1.5707964f) * Matrix4::scale(Vector3(kHalfSize, kHalfSize, kHalfSize));
+           Matrix4::rotationX(1.5707964f) * Matrix4::scale(Vector3(kHalfSize, kHalfSize, kHalfSize));
 }
 
 void ShadowSprite::draw() {

@@ -8,6 +8,7 @@
 
 #include "engine/core/array.h"
 #include "engine/core/memory_base.h"
+#include "game/missions/mission_text_format.h"
 #include "game/tables/table_string.h"
 
 class MissionTableSet : public Zizuz::PMemoryBase {
@@ -47,6 +48,10 @@ public:
         bool (*menuFlags)(void* owner, std::uint32_t chr, std::uint32_t bits) = nullptr;
         std::int32_t (*level)(void* owner, std::uint32_t chr) = nullptr;
         bool (*craftLearned)(void* owner, std::uint32_t chr, std::uint32_t craft) = nullptr;
+        // The limited missions' texts: a character's display name (null
+        // when it has none), a magic id's name and icon (false without a row).
+        const char* (*displayName)(void* owner, std::uint32_t chr) = nullptr;
+        bool (*magic)(void* owner, std::uint32_t id, const char** name, std::uint16_t* icon) = nullptr;
     };
 
     MissionTableSet() { emptyLimitedSlots(); }
@@ -264,6 +269,12 @@ public:
     // The draws' 196 weights in the saved image: characters 0-63, groups
     // 64-95, limited missions 96-195.
     std::int8_t* getDrawWeights();
+    // The tags' values of a limited mission's texts: its characters or
+    // group, the target count of its level, the arts it asks for (or the
+    // first craft of its craft set the set's character has learned, else
+    // the set's first), and the style's emphasis codes.
+    void fillLimitedTextParams(const LimitedState& slot, const LimitedMission* definition, MissionTextParams& params,
+                               std::int32_t style) const;
     bool anyLimitedCompleted() const;
     // Some master mission cleared and not yet rewarded.
     bool anyMissionCleared() const;

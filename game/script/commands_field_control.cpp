@@ -445,6 +445,7 @@ int fieldControlCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
             break;
         case 69: app->m_fieldTuning[3] = op.f[0]; break;
         case 70: app->m_fieldTuning[4] = op.f[0]; break;
+        case 63: script.m_intResult = app->checkStringTest(0) ? 1 : 0; break;
         case 89: script.m_intResult = app->checkAction(1000, 1) ? 1 : 0; break;
         case 90:
             if (field != nullptr) {

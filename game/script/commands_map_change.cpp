@@ -5,7 +5,6 @@
 
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
-#include "game/camp/team_roster.h"
 #include "game/script/command_support.h"
 #include "game/script/message_layout.h"
 #include "game/script/script_text.h"
@@ -225,24 +224,6 @@ void restoreAppAfterTalk(KX3App& app) {
     app.m_menuCaptureHeld = 0;
 }
 
-// The current team's roster follows the party the talk leaves behind; in
-// the Infinity mode the party is its one-person list for that time.
-void refreshRosterAfterTalk(KX3App& app) {
-    TeamRoster* roster = app.getTeamRoster();
-    if (roster == nullptr) {
-        return;
-    }
-    constexpr std::uint16_t kOnePersonFlag = 814;
-    const bool borrowFlag = app.isInfinityActive() && !app.checkFlag(kOnePersonFlag);
-    if (borrowFlag) {
-        app.setFlag(kOnePersonFlag);
-    }
-    roster->refreshTeam(-1, false, 0);
-    if (borrowFlag) {
-        app.resetFlag(kOnePersonFlag);
-    }
-}
-
 int talkEndCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     std::uint32_t pos = thread.readLineWord();
     const std::uint8_t kind = thread.readCode<std::uint8_t>(pos);
@@ -276,6 +257,9 @@ int talkEndCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         // The talk of the other slot goes on; the field stays as it is.
         field->setTalkMode(field->getTalkSlotMode(other));
         field->clearTalkSlot(cur);
+        if (KX3App* app = getApp(); app != nullptr) {
+            app->refreshFlagState();
+        }
         return next(thread, pos);
     }
     script.m_eventMode = 0;
@@ -289,11 +273,16 @@ int talkEndCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     field->finishTalk();
     field->setTalkSlotMode(cur, -1);
     field->setTalkMode(-1);
-    if (KX3App* app = getApp(); app != nullptr) {
+    KX3App* app = getApp();
+    if (app != nullptr) {
         restoreAppAfterTalk(*app);
-        refreshRosterAfterTalk(*app);
+        // The current team's roster follows the party the talk leaves behind.
+        app->refreshCurrentTeam(false);
     }
     field->clearTalkSlot(cur);
+    if (app != nullptr) {
+        app->refreshFlagState();
+    }
     return next(thread, pos);
 }
 

@@ -184,9 +184,14 @@ void stepUiScriptChain(UIScript* first, float dt) {
 
 UIScript** nextInChain(UIScript* script) { return &script->m_next; }
 
+UIScript* makeUiScript(std::int32_t count, const char* name) { return new UIScript(count, name); }
+
+void deleteUiScript(UIScript* script) { delete script; }
+
 }  // namespace
 
 void installFieldUiScriptStep() {
     setUiScriptChainStep(&stepUiScriptChain);
     setUiScriptChainLink(&nextInChain);
+    setUiScriptMaker(&makeUiScript, &deleteUiScript);
 }

@@ -64,5 +64,6 @@ public:
     char name[kNameLength + 1] = {};
 };
 
-// Makes the field step its chains of UI scripts through UIScript::update.
+// Makes the field step its chains of UI scripts through UIScript::update and
+// make and delete its own UI script.
 void installFieldUiScriptStep();

@@ -44,6 +44,7 @@
 #include "tests/support/tone_measure.h"
 #include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_encounter.h"
+#include "tools/demo/demo_icons.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_tables.h"
@@ -382,6 +383,28 @@ GroundShare groundShare(const ZizuzTest::Bitmap& picture, float top, float botto
     return {points != 0 ? static_cast<double>(ground) / points : 0.0, seen[1] && seen[2]};
 }
 
+// The rows of the walked picture that show the ground beyond the box and
+// the character (black beyond a ground that ends before them).
+constexpr std::pair<float, float> kBeyondRows{560.0f, 700.0f};
+
+// The share of a grid of points over the middle of the picture, around the
+// window's rectangle, that is not black.
+double litShareAround(const ZizuzTest::Bitmap& picture, const float rect[4]) {
+    int points = 0;
+    int lit = 0;
+    for (float y = 300.0f; y < 1000.0f; y += 10.0f) {
+        for (float x = 480.0f; x < 1440.0f; x += 10.0f) {
+            if (x >= rect[0] && x < rect[0] + rect[2] && y >= rect[1] && y < rect[1] + rect[3]) {
+                continue;
+            }
+            const Rgb p = ZizuzTest::pixelAt(picture, x, y);
+            lit += p[0] + p[1] + p[2] > 60 ? 1 : 0;
+            ++points;
+        }
+    }
+    return points != 0 ? static_cast<double>(lit) / points : 0.0;
+}
+
 // What shows in a band of rows of the message window's rectangle, inside
 // its 30-pixel margins, every other pixel: its frame's fill ("I_WINDOW1"'s
 // 0x283460 at alpha 0xD0 over whatever stands behind it), the speaker's name
@@ -390,6 +413,9 @@ struct WindowPixels {
     std::uint32_t frame = 0;
     std::uint32_t name = 0;
     std::uint32_t text = 0;
+    // The missing-image checker's magenta and the item icon's colour.
+    std::uint32_t fallback = 0;
+    std::uint32_t icon = 0;
     std::uint32_t points = 0;
 };
 
@@ -406,8 +432,10 @@ WindowPixels windowPixels(const ZizuzTest::Bitmap& picture, const float rect[4],
                                     within(p[2], 0x60 * cover, 0x60 * cover + behind)
                                 ? 1
                                 : 0;
-            pixels.name += p[0] > 200 && p[1] > 100 && p[1] < 190 && p[2] < 130 ? 1 : 0;
+            pixels.name += p[0] > 200 && p[1] > 100 && p[1] < 190 && p[2] >= 56 && p[2] < 130 ? 1 : 0;
             pixels.text += p[0] > 200 && p[1] > 200 && p[2] > 200 ? 1 : 0;
+            pixels.fallback += p[0] > 200 && p[1] < 60 && p[2] > 200 ? 1 : 0;
+            pixels.icon += ZizuzTest::nearColour(p, DemoTool::kDemoItemIconColour & 0xFFFFFFu, 40) ? 1 : 0;
             ++pixels.points;
         }
     }
@@ -512,16 +540,12 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     EXPECT_GT(ground.share, 0.9) << "the ground under the follow camera";
     EXPECT_TRUE(ground.bothColours) << "the ground's checker in both its colours";
     // The camera looks at the player's chest: its red figure below the
-    // picture's centre, and over its shoulders the character it faces, in
-    // green (a camera that hid what stands ahead of it drew neither).
+    // picture's centre, and beyond him the character he faces, in green (a
+    // camera that hid what stands ahead of it drew neither).
     const Rgb player = pixelAt(field, 960.0f, 640.0f);
     EXPECT_TRUE(player[0] > 150 && player[1] < 110 && player[2] < 110) << "the player: " << describe(player);
-    bool characterSeen = false;
-    for (float y = 200.0f; y < 560.0f && !characterSeen; y += 4.0f) {
-        const Rgb pixel = pixelAt(field, 960.0f, y);
-        characterSeen = pixel[1] > 150 && pixel[0] < 120 && pixel[2] < 140;
-    }
-    EXPECT_TRUE(characterSeen) << "the map character beyond the player";
+    EXPECT_GT(RoadColours::shareOf(field, DemoTool::kDemoMapCharacter.colour, {560.0f, 150.0f, 1360.0f, 640.0f}), 0.002)
+        << "the map character beyond the player";
 
     // Back from the battle: the player on the field again, "BattleResult"
     // run once.
@@ -544,6 +568,13 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     EXPECT_GT(atField.distance - atWalked.distance, 2.0f) << "from " << atField.distance << " to " << atWalked.distance;
     EXPECT_EQ(atWalked.talkTarget, DemoTool::kDemoMapCharacter.id);
     EXPECT_FALSE(atWalked.messageOpen);
+    // She stands aside of the player's way, so the follow camera sees her
+    // past him: nearer, she fills more of the picture. The ground reaches on
+    // beyond her and the box.
+    const double herAtField = RoadColours::shareOf(field, DemoTool::kDemoMapCharacter.colour);
+    const double herWalked = RoadColours::shareOf(walked, DemoTool::kDemoMapCharacter.colour);
+    EXPECT_GT(herWalked, 1.2 * herAtField) << "her share of the picture from " << herAtField << " to " << herWalked;
+    EXPECT_GT(groundShare(walked, kBeyondRows.first, kBeyondRows.second).share, 0.6) << "the ground beyond the box";
     // The closed box beside her: its outside, its inside under the lid.
     const float outside[3] = {DemoTool::kDemoBoxOutsideColour[0] / 255.0f, DemoTool::kDemoBoxOutsideColour[1] / 255.0f,
                               DemoTool::kDemoBoxOutsideColour[2] / 255.0f};
@@ -577,13 +608,21 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     EXPECT_GT(line.text, 40u) << "the first line's letters";
     EXPECT_EQ(line.name, 0u) << "no name over the text";
     EXPECT_GT(line.frame, line.points / 2) << "the frame's fill behind the text";
+    // The world goes on behind the window: the scene around it is lit.
+    EXPECT_GT(litShareAround(talk, rect), 0.5) << "the scene behind the talk window";
+    // Its page-wait marker from the icon sheet, not the missing image's
+    // checker.
+    EXPECT_EQ(windowPixels(talk, rect, rect[1], rect[1] + rect[3]).fallback, 0u) << "the checker of a missing image";
     const WindowPixels walkedWindow = windowPixels(walked, rect, rect[1], rect[1] + rect[3]);
     EXPECT_LT(walkedWindow.frame, walkedWindow.points / 5) << "no window before the talk";
     // The scene behind may hold the name's colour anywhere (the glow, the
-    // box); only her name's own line must be free of it.
-    EXPECT_EQ(windowPixels(walked, rect, nameTop, nameTop + atTalk.messageTextSize).name, 0u) << "no name before";
-    // The talk turned her to the player, whom she looks at.
-    EXPECT_LT(atTalk.facingOff, 10.0f) << "she faces the player (" << atWalked.facingOff << " degrees off before)";
+    // box, the lit ground's edges); her name's own line holds no more than
+    // a few stray points of it before.
+    EXPECT_LT(windowPixels(walked, rect, nameTop, nameTop + atTalk.messageTextSize).name, name.name / 4)
+        << "no name before";
+    // She faces the player, who stands before her (a talk turns her only
+    // towards one behind her), and looks at him.
+    EXPECT_LT(atTalk.facingOff, 90.0f) << "she faces the player (" << atWalked.facingOff << " degrees off before)";
     EXPECT_TRUE(atTalk.looksAtPlayer);
     bool secondPage = false;
     std::size_t talkEnd = kTalkPictureFrame;
@@ -614,6 +653,11 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     const RoadFrame& atBox = run.road[kBoxPictureFrame];
     EXPECT_TRUE(atBox.messageOpen) << "the message of the box";
     EXPECT_EQ(atBox.namedItem, DemoTool::kDemoBoxItem.id) << "the message's item is the box's";
+    // The item's icon before its name, drawn from the icon sheet.
+    const float* boxRect = atBox.messageRect;
+    const WindowPixels boxWindow = windowPixels(box, boxRect, boxRect[1], boxRect[1] + boxRect[3]);
+    EXPECT_GT(boxWindow.icon, 20u) << "the item's icon";
+    EXPECT_EQ(boxWindow.fallback, 0u) << "the checker of a missing image";
     EXPECT_EQ(atBox.boxItems, 1u);
     // "open" has swung the lid up: the inside shows.
     EXPECT_GT(RoadColours::shareOf(box, inside), 0.0) << "the open box's inside";

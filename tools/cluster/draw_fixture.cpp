@@ -28,8 +28,9 @@
 
 namespace Zizuz {
 namespace PRendering {
-// The embedded SPIR-V of shaders/draw_cube_{vs,ps}.hlsl and
-// that vertex shader built for one and two bones; each stored
+// The embedded SPIR-V of shaders/draw_cube_{vs,ps}.hlsl, that pixel shader
+// built for the node colour and for depth alone, and that vertex shader
+// built for one and two bones; each stored
 // length counts two bytes past the code.
 extern const unsigned char kDrawCubeVertexShaderCode[];
 extern const std::uint32_t kDrawCubeVertexShaderCodeStoredLength;
@@ -37,6 +38,8 @@ extern const unsigned char kDrawCubePixelShaderCode[];
 extern const std::uint32_t kDrawCubePixelShaderCodeStoredLength;
 extern const unsigned char kDrawNodeColourPixelShaderCode[];
 extern const std::uint32_t kDrawNodeColourPixelShaderCodeStoredLength;
+extern const unsigned char kDrawDepthPixelShaderCode[];
+extern const std::uint32_t kDrawDepthPixelShaderCodeStoredLength;
 extern const unsigned char kDrawOneBoneVertexShaderCode[];
 extern const std::uint32_t kDrawOneBoneVertexShaderCodeStoredLength;
 extern const unsigned char kDrawTwoBoneVertexShaderCode[];
@@ -66,12 +69,40 @@ constexpr std::uint8_t kFloat3 = kDataFloat3;
 constexpr std::uint8_t kFloat4 = kDataFloat4;
 constexpr std::uint8_t kMatrix4x4 = kDataMatrix4x4;
 constexpr std::uint32_t kTriangleList = 2;
+// The engine's "Shadow", the pass the shadow map draws its casters in.
+constexpr std::uint32_t kEngineShadowPass = 2;
+
+// One scene pass of the effect: a shader with the object block's colour and
+// the two streams.
+bool fillScenePass(PSceneRenderPass& pass, PSceneRenderPassType* type, bool nodeColour) {
+    pass.m_passType = type;
+    pass.m_flags = 0;
+    if (pass.m_passType == nullptr || pass.m_shaders.resize(1) != ZE_RESULT_NO_ERROR ||
+        pass.m_variantsFoldingTable.resize(1) != ZE_RESULT_NO_ERROR) {
+        return false;
+    }
+    pass.m_variantsFoldingTable[0] = {};
+    PShader& shader = pass.m_shaders[0];
+    shader.m_parameterBufferFrequenciesRequired = kFrequencyAll;
+    shader.m_parameterBufferSize = kObjectBytes;
+    return shader.m_passes.resize(1) == ZE_RESULT_NO_ERROR &&
+           shader.m_parameterDefinitionsForPasses.resize(1) == ZE_RESULT_NO_ERROR &&
+           shader.m_streamDefinitionsForPasses.resize(2) == ZE_RESULT_NO_ERROR &&
+           (nodeColour ? defineParameter(shader.m_parameterDefinitionsForPasses[0], "nodeMaterialDiffuse", 239, kFloat4,
+                                         kObjectAmbient, 16)
+                       : defineParameter(shader.m_parameterDefinitionsForPasses[0], "globalAmbientColor", 192, kFloat4,
+                                         kObjectAmbient, 16)) &&
+           defineStream(shader.m_streamDefinitionsForPasses[0], "POSITION", &PGeometry::g_renderDataTypeVertex,
+                        kObjectPosition) &&
+           defineStream(shader.m_streamDefinitionsForPasses[1], "TEXCOORD0", &PGeometry::g_renderDataTypeST,
+                        kObjectTexCoord);
+}
 
 bool fillVariant(PEffectVariant& variant, const DrawEffectOptions& options) {
     const bool withId = options.m_gameMaterialId != 0.0f;
     if (variant.m_tweakableShaderParameterDefinitions.resize(withId ? 4 : 3) != ZE_RESULT_NO_ERROR ||
         variant.m_untweakableShaderParameterDefinitions.resize(4) != ZE_RESULT_NO_ERROR ||
-        variant.m_sceneRenderPasses.resize(1) != ZE_RESULT_NO_ERROR) {
+        variant.m_sceneRenderPasses.resize(options.m_shadowPass ? 2 : 1) != ZE_RESULT_NO_ERROR) {
         return false;
     }
     PShaderParameterDefinition* tweakable = variant.m_tweakableShaderParameterDefinitions.m_els;
@@ -89,24 +120,10 @@ bool fillVariant(PEffectVariant& variant, const DrawEffectOptions& options) {
     }
     variant.m_tweakableParameterBufferSize = withId ? kMaterialBytesWithId : kMaterialBytes;
     variant.m_untweakableParameterBufferSize = kTransformBytes;
-    PSceneRenderPass& pass = variant.m_sceneRenderPasses[0];
-    pass.m_passType = findOrCreateSceneRenderPassType(options.m_passName);
-    pass.m_flags = 0;
-    if (pass.m_passType == nullptr || pass.m_shaders.resize(1) != ZE_RESULT_NO_ERROR ||
-        pass.m_variantsFoldingTable.resize(1) != ZE_RESULT_NO_ERROR) {
-        return false;
-    }
-    pass.m_variantsFoldingTable[0] = {};
-    PShader& shader = pass.m_shaders[0];
-    shader.m_parameterBufferFrequenciesRequired = kFrequencyAll;
-    shader.m_parameterBufferSize = kObjectBytes;
-    if (shader.m_passes.resize(1) != ZE_RESULT_NO_ERROR || shader.m_parameterDefinitionsForPasses.resize(1) != ZE_RESULT_NO_ERROR ||
-        shader.m_streamDefinitionsForPasses.resize(2) != ZE_RESULT_NO_ERROR ||
-        !(options.m_nodeColour
-              ? defineParameter(shader.m_parameterDefinitionsForPasses[0], "nodeMaterialDiffuse", 239, kFloat4, kObjectAmbient, 16)
-              : defineParameter(shader.m_parameterDefinitionsForPasses[0], "globalAmbientColor", 192, kFloat4, kObjectAmbient, 16)) ||
-        !defineStream(shader.m_streamDefinitionsForPasses[0], "POSITION", &PGeometry::g_renderDataTypeVertex, kObjectPosition) ||
-        !defineStream(shader.m_streamDefinitionsForPasses[1], "TEXCOORD0", &PGeometry::g_renderDataTypeST, kObjectTexCoord)) {
+    if (!fillScenePass(variant.m_sceneRenderPasses[0], findOrCreateSceneRenderPassType(options.m_passName),
+                       options.m_nodeColour) ||
+        (options.m_shadowPass &&
+         !fillScenePass(variant.m_sceneRenderPasses[1], getEngineSceneRenderPassType(kEngineShadowPass), false))) {
         return false;
     }
     variant.m_largestShaderPassCount = 1;
@@ -176,14 +193,17 @@ bool fillMatrices(PGeometry::PMesh& mesh, std::uint32_t matrices) {
 
 namespace {
 
+// The vertex program's table: the model-view-projection, and with bones
+// the bone matrices after it.
+const LevelEntry kVertexConstants[] = {{kParameterLevelTransforms, kModelViewProjection, 0, 64, kMatrix4x4},
+                                       {kParameterLevelTransforms, kBoneMatrices, 64, 64 * kDrawFixtureBoneSlots, kMatrix4x4}};
+
 bool fillDrawPass(const DrawFixture& fixture, PShaderVertexProgram& vertex, PShaderFragmentProgram& fragment,
                   std::uint32_t bones, bool unlit) {
     if (fixture.m_variant == nullptr) {
         return false;
     }
     PShaderPass& pass = fixture.m_variant->m_sceneRenderPasses[0].m_shaders[0].m_passes[0];
-    const LevelEntry vertexConstants[] = {{kParameterLevelTransforms, kModelViewProjection, 0, 64, kMatrix4x4},
-                                          {kParameterLevelTransforms, kBoneMatrices, 64, 64 * kDrawFixtureBoneSlots, kMatrix4x4}};
     if (bones > 2) {
         return false;
     }
@@ -205,7 +225,7 @@ bool fillDrawPass(const DrawFixture& fixture, PShaderVertexProgram& vertex, PSha
               : setProgramCode(fragment, kDrawCubePixelShaderCode, kDrawCubePixelShaderCodeStoredLength, 32)) ||
         !addProgramInput(vertex.m_inputLayout, "POSITION", DXGI_FORMAT_R32G32B32_FLOAT, 0) ||
         !addProgramInput(vertex.m_inputLayout, "TEXCOORD", DXGI_FORMAT_R32G32_FLOAT, 1) ||
-        !fillTable(pass.m_vertexParameterLocation, vertexConstants, vertexEntries) ||
+        !fillTable(pass.m_vertexParameterLocation, kVertexConstants, vertexEntries) ||
         !fillTable(pass.m_fragmentParameterLocation, unlit ? unlitFragmentConstants : fragmentConstants, 2) ||
         !fillTable(pass.m_fragmentTexParameterLocation, fragmentResources, 2) || pass.m_streamLocations.resize(2) != ZE_RESULT_NO_ERROR) {
         return false;
@@ -237,16 +257,51 @@ bool fillDrawPass(const DrawFixture& fixture, PShaderVertexProgram& vertex, PSha
     return true;
 }
 
+// The shadow pass, when the effect has one: the colour pass's vertex
+// program and tables, a program that writes depth alone, the depth test and
+// writes its own and culling left to the caller, as the map's shadow pass.
+bool fillShadowPass(const DrawFixture& fixture, PShaderVertexProgram& vertex, PShaderFragmentProgram& depth,
+                    std::uint32_t bones) {
+    if (fixture.m_variant->m_sceneRenderPasses.count() < 2) {
+        return true;
+    }
+    const PShaderPass& colour = fixture.m_variant->m_sceneRenderPasses[0].m_shaders[0].m_passes[0];
+    PShaderPass& pass = fixture.m_variant->m_sceneRenderPasses[1].m_shaders[0].m_passes[0];
+    if (!setProgramCode(depth, kDrawDepthPixelShaderCode, kDrawDepthPixelShaderCodeStoredLength, 0) ||
+        !fillTable(pass.m_vertexParameterLocation, kVertexConstants, bones != 0 ? 2 : 1) ||
+        pass.m_streamLocations.resize(2) != ZE_RESULT_NO_ERROR) {
+        return false;
+    }
+    pass.m_streamLocations[0] = colour.m_streamLocations[0];
+    pass.m_streamLocations[1] = colour.m_streamLocations[1];
+    pass.m_vertexProgram = &vertex;
+    pass.m_fragmentProgram = &depth;
+    PShaderPassStateD3D11& state = pass.m_state;
+    state.m_depthDesc.DepthEnable = TRUE;
+    state.m_depthDesc.DepthFunc = D3D11_COMPARISON_LESS_EQUAL;
+    state.m_depthDesc.DepthWriteMask = D3D11_DEPTH_WRITE_MASK_ALL;
+    state.m_importantState = kPassStateDepth | kPassStateDepthWrite;
+    return true;
+}
+
 }  // namespace
 
 bool attachDrawPrograms(const DrawFixture& fixture, DrawFixturePrograms& programs, std::uint32_t bones) {
-    return fillDrawPass(fixture, programs.m_vertex, programs.m_fragment, bones, false);
+    return fillDrawPass(fixture, programs.m_vertex, programs.m_fragment, bones, false) &&
+           fillShadowPass(fixture, programs.m_vertex, programs.m_depthFragment, bones);
 }
 
 bool attachClusterDrawPrograms(PCluster& cluster, const DrawFixture& fixture, bool unlit) {
     auto* vertex = makeProgram<PShaderVertexProgram>(cluster);
     auto* fragment = makeProgram<PShaderFragmentProgram>(cluster);
-    return vertex != nullptr && fragment != nullptr && fillDrawPass(fixture, *vertex, *fragment, 0, unlit);
+    if (vertex == nullptr || fragment == nullptr || !fillDrawPass(fixture, *vertex, *fragment, 0, unlit)) {
+        return false;
+    }
+    if (fixture.m_variant->m_sceneRenderPasses.count() < 2) {
+        return true;
+    }
+    auto* depth = makeProgram<PShaderFragmentProgram>(cluster);
+    return depth != nullptr && fillShadowPass(fixture, *vertex, *depth, 0);
 }
 
 bool buildDrawEffect(PCluster& cluster, DrawFixture& fixture, const DrawEffectOptions& options) {

@@ -79,6 +79,10 @@ struct DrawEffectOptions {
     // Nonzero: the material has this "GameMaterialID", by which objects pick
     // the materials whose texture they change.
     float m_gameMaterialId = 0.0f;
+    // A second pass in "Shadow", as a character's effect has, so that the
+    // instances cast into the shadow map: the same vertex program and
+    // tables, depth alone written.
+    bool m_shadowPass = false;
 };
 
 // The effect, its variant and a material with its texture (4 x 4 "RGBA8");
@@ -116,6 +120,8 @@ bool attachCubeBounds(Zizuz::PCluster& cluster, Zizuz::PRendering::PMeshInstance
 struct DrawFixturePrograms {
     Zizuz::PRendering::PShaderVertexProgram m_vertex;
     Zizuz::PRendering::PShaderFragmentProgram m_fragment;
+    // The shadow pass's, when the effect has one.
+    Zizuz::PRendering::PShaderFragmentProgram m_depthFragment;
 };
 
 // Gives the fixture's pass the programs and the location tables their
@@ -126,7 +132,9 @@ struct DrawFixturePrograms {
 // and sampler at s0 (with the node colour the colour draw parameter at byte
 // 16). The pass owns its depth test and writes (less or equal), its culling
 // (back faces) and its colour writes (all channels); with the node colour
-// also its blending (source alpha over the target).
+// also its blending (source alpha over the target). An effect with the
+// shadow pass gets it filled too (the same vertex program and tables, the
+// depth program; depth test and writes its own, culling the caller's).
 // With bones 1 or 2 the vertex program also takes the bone matrices at
 // byte 64 and moves each position by that many of the segment's bones (two
 // blend by height); it expects the instance at the origin. False for more

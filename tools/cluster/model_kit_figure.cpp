@@ -46,6 +46,7 @@ bool buildFigure(PCluster& cluster, const char* passName, const ModelKitFigureSi
     DrawEffectOptions options;
     options.m_passName = passName;
     options.m_nodeColour = true;
+    options.m_shadowPass = true;
     if (!buildDrawEffect(cluster, fixture, options) || !attachClusterDrawPrograms(cluster, fixture, false)) {
         return false;
     }

@@ -7,7 +7,8 @@
 // pass given (a character pass by default) in the instance's colour
 // (the object's colour) over a white texture, its outer faces wound
 // counter-clockwise and culling left to the caller, as the field's
-// materials are. The kit's motion packages turn "Elbow", and the cube with
+// materials are; like a character's effect it also draws in "Shadow", so
+// the figure casts into the shadow map. The kit's motion packages turn "Elbow", and the cube with
 // it, about z.
 #pragma once
 

@@ -33,8 +33,10 @@ constexpr const char* kDemoWalkClip = "WALK";
 constexpr float kDemoWalkLean = 0.3f;
 
 // Where the walkable map's character stands and faces (degrees about y):
-// a few steps ahead of the default entry, facing it.
-constexpr float kDemoMapCharacterPosition[3] = {0.0f, 0.0f, 6.0f};
+// a few steps ahead of the default entry and a little aside, facing it, so
+// that the player walking straight up to her does not hide her from the
+// follow camera behind him.
+constexpr float kDemoMapCharacterPosition[3] = {0.9f, 0.0f, 6.2f};
 constexpr float kDemoMapCharacterYaw = 180.0f;
 // The story's first stage, which the new game sets: from it on the map's
 // stage table places the character (its one stage), and her setting

@@ -25,7 +25,8 @@ constexpr const char* kLogoSource = R"(Ops version=1
 )";
 
 // The walkable map (its follow camera looking at the player's chest, 1.2
-// above the feet): the shared box as its ground model, day and night
+// above the feet): the shared box as its ground model (16 units square,
+// from 4 behind the entry to beyond the box and the character), day and night
 // colours, a light, the treasure box (its own asset, whose lid "open"
 // lifts) to the right of where the player talks to the map's character
 // (its look point of kind 4 named with one character, so the system
@@ -45,7 +46,7 @@ constexpr const char* kFieldSource = R"(Ops version=1
       DefaultLight rotation=-60.0,200.0,0.0 ambient=0.1,0.1,0.2,1.0 color=0.4,0.4,0.6,1.0
       NodeFlag _night=1
   MapObjects
-    AssetObject asset="O_S00ETC99" name="map" flag=0x1 pos=0.0,-0.5,0.0 scl=8.0,1.0,8.0
+    AssetObject asset="O_S00ETC99" name="map" flag=0x1 pos=0.0,-0.5,4.0 scl=16.0,1.0,16.0
     AssetObject asset="O_S00ETC99" name="lamp_night" flag=0x1 pos=2.0,0.5,2.0
     AssetObject asset="O_S00BOX01" name="tbox01" flag=0x1 pos=-2.2,0.0,4.8 scl=0.6,0.5,0.4
     AssetObject asset="O_S00ETC99" name="crate01" flag=0x3 pos=-2.0,0.25,-2.0 scl=0.5,0.5,0.5

@@ -1,5 +1,7 @@
 #include "tools/demo/demo_pictures.h"
 
+#include "tools/demo/demo_icons.h"
+
 namespace DemoTool {
 namespace {
 
@@ -94,12 +96,13 @@ Picture windowImagePicture(const std::string& name) {
         Picture picture(look.width, look.height);
         for (std::uint32_t y = 0; y < look.height; ++y) {
             for (std::uint32_t x = 0; x < look.width; ++x) {
-                const bool edge = x % 48 == 0 || x % 48 == 47 || y % 48 == 0 || y % 48 == 47;
+                bool edge = x % 144 == 0 || x % 144 == 143 || y % 144 == 0 || y % 144 == 143;
                 std::uint32_t fill = look.fill;
                 for (const WindowImageAccent& accent : kWindow1Accents) {
                     if (name == "I_WINDOW1" && x >= accent.left && x < accent.right && y >= accent.top &&
                         y < accent.bottom) {
                         fill = accent.fill;
+                        edge = x == accent.left || x + 1 == accent.right || y == accent.top || y + 1 == accent.bottom;
                     }
                 }
                 picture.set(x, y, edge ? look.border : fill);
@@ -157,6 +160,10 @@ Picture systemImagePicture(const std::string& name) {
     // The talk window and its name plate are cut from the first window image.
     if (name == "I_WINDOW1") {
         return windowImagePicture(name);
+    }
+    // The windows' page-wait marker and the item icons of the texts.
+    if (name == "I_ICONS") {
+        return iconSheetPicture();
     }
     return Picture(0, 0);
 }

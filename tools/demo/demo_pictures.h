@@ -18,15 +18,15 @@ Picture saveIconPicture(std::uint32_t n);
 Picture saveLogoPicture();
 
 // The picture of a system image by its asset name ("I_WHITE", "I_WINDOW1",
-// the blob shadow "I_R_SHADOW"), or an empty picture for a name the demo does
+// the blob shadow "I_R_SHADOW", the icon sheet "I_ICONS"), or an empty picture for a name the demo does
 // not draw.
 Picture systemImagePicture(const std::string& name);
 
-// The window images "I_WINDOW1" to "I_WINDOW8": flat colours cut into a grid
-// of 48-texel cells, each with a 1-texel border darker than any text, so
-// every frame cell, bar and bubble piece the windows take from them is told
-// apart by its edges; the cursor bar, scroll bar and name plate of
-// "I_WINDOW1" have colours of their own. An empty picture for other names. "I_WINDOW1" is 1024 x 512, "I_WINDOW3"
+// The window images "I_WINDOW1" to "I_WINDOW8": flat colours cut into
+// frame cells of 3 x 3 squares of 48 texels, each cell ringed by a 1-texel
+// border darker than any text; a frame stretches its middle squares, so no
+// border runs between them. The cursor bar, arrow, scroll bar and name plate
+// of "I_WINDOW1" are pieces in colours of their own, each ringed alike. An empty picture for other names. "I_WINDOW1" is 1024 x 512, "I_WINDOW3"
 // 2048 x 1024, the others 256 x 256.
 Picture windowImagePicture(const std::string& name);
 

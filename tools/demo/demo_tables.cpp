@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "game/app/kx3_app.h"
+#include "tools/demo/demo_icons.h"
 #include "tools/demo/demo_sound.h"
 #include "tools/tbl/tbl_writer.h"
 
@@ -146,7 +147,7 @@ Table seTable() {
 Table itemTable() {
     Table table;
     addRow(table, "item", {{"id", std::int64_t{kDemoBoxItem.id}}, {"stackMax", std::int64_t{99}},
-                           {"name", std::string(kDemoBoxItem.name)}, {"help", std::string(kDemoBoxItem.help)}});
+                           {"icon", std::int64_t{kDemoItemIcon}}, {"name", std::string(kDemoBoxItem.name)}, {"help", std::string(kDemoBoxItem.help)}});
     return table;
 }
 

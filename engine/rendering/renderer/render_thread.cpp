@@ -435,24 +435,5 @@ void PRenderThread::finishCommandList(PRenderInterface& renderInterface, PRender
     renderInterface.restoreOverrideState(state.m_shaderBinding);
 }
 
-void PRenderThread::executeStretch(PRenderInterface& renderInterface, PRenderBindingState& state, PRenderCommand* first,
-                                   PRenderCommand* limit) {
-    for (PRenderCommand* command = first; command < limit; ++command) {
-        const std::uint32_t opcode = command->m_opcode;
-        if (opcode >= kOpcodeRenderInstance && opcode <= kOpcodeDrawIndexedIndirect) {
-            executeDrawingCommand(renderInterface, *command, state);
-        } else if (opcode == kOpcodeCallback) {
-            // A callback starts from nothing bound and may bind on its own.
-            releaseBinding(state);
-            PRenderCallbackArguments arguments{&renderInterface, &state, command->get<void*>(16)};
-            if (PRenderCallback function = command->get<PRenderCallback>(8)) {
-                function(&arguments);
-            }
-        } else {
-            executeCommand(renderInterface, *command, state);
-        }
-    }
-}
-
 }  // namespace PRendering
 }  // namespace Zizuz

@@ -125,6 +125,9 @@ private:
     bool produce(PRenderCommand* first, PRenderCommand* end, PSemaphore* completion, bool signal, PRenderThreadSlot** reserved,
                  bool dynamicGeometry = true);
     void executeFlip(PRenderInterface& renderInterface);
+    // The commands of executeCommand that are more than one render-interface
+    // operation on their operands.
+    void executeOtherCommand(PRenderInterface& renderInterface, PRenderCommand& command, PRenderBindingState& state);
     void executeDispatch(PRenderInterface& renderInterface, PRenderBindingState& state, const PRenderCommand& command);
     // What every executed list ends with: bindings released, the renderer's
     // own state back.

@@ -219,6 +219,10 @@ PResult updateBonePalettes(PMeshInstance& instance, const Matrix4* palette, PBon
             releaseBoneConstantBuffers(instance);
             return ZE_RESULT_OUT_OF_MEMORY;
         }
+        // One hold of the device context for all of them: each buffer takes
+        // it twice on its own, and a render job waits for a whole list of the
+        // render thread each time it does.
+        PDeviceContextLockGuard lock;
         for (std::uint32_t index = 0; index < segments; ++index) {
             const std::uint32_t bones = mesh->m_meshSegments[index].m_skinBones.count();
             instance.m_skinPaletteBuffers[index] = bones != 0 ? createPaletteBuffer(bones) : nullptr;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/geometry/mesh.h"
 #include "engine/rendering/mesh_instance.h"
@@ -12,6 +14,8 @@
 #include "framework/animation/dae_controller.h"
 #include "framework/animation/joint_globals.h"
 #include "framework/animation/matrix_helpers.h"
+#include "framework/animation/spring_joint.h"
+#include "framework/core/math_helpers.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/framework/animation/dae_test_support.h"
 
@@ -302,6 +306,63 @@ TEST_F(IkChain, SmoothingAppliesTheFollowRateOfEachFramesChange) {
     EXPECT_NEAR(smoothed.getZ(), solved.getZ() * 0.75f, 1e-4f);
 }
 
+// A whole blend lets the later passes add each turn's angles to sines and
+// cosines kept for them; any other blend takes the angles out and back with
+// atan2, sin and cos every pass. A blend a float's step below 1 must give the
+// same chain, also where a large forced bend carries the angles past +-pi.
+// Three passes: more amplify the float's step itself near the singular
+// poses straight above the hip.
+TEST_F(IkChain, AWholeBlendSolvesAsTheStepByStepAngles) {
+    FDaeIkJoint* chain = leg();
+    chain->m_iterations = 3;
+    chain->m_tolerance = 0.0f;
+    float force[3] = {170.0f, 0.0f, 0.0f};
+    chain->setForceAngle("Knee", force);
+    std::vector<Vector3> targets;
+    for (int around = 0; around < 8; ++around) {
+        for (int down = 0; down < 4; ++down) {
+            const float theta = static_cast<float>(around) * 0.785f;
+            const float phi = static_cast<float>(down) * 0.785f + 0.2f;
+            targets.push_back(Vector3(1.8f * std::sin(phi) * std::cos(theta), 3.0f + 1.8f * std::cos(phi),
+                                      1.8f * std::sin(phi) * std::sin(theta)));
+        }
+    }
+    float largest = 0.0f;
+    for (const bool forced : {false, true}) {
+        chain->setIsForceAngle("Knee", !forced);
+        for (const Vector3& target : targets) {
+            chain->m_target = target;
+            Vector3 angles[2][3];
+            Vector3 foot[2];
+            for (int run = 0; run < 2; ++run) {
+                const float blend = run == 0 ? 1.0f : 0.99999994f;
+                chain->setBlend("Knee", blend);
+                chain->setBlend("Hip", blend);
+                for (FDaeIkJoint::Link& link : chain->m_links) {
+                    link.m_savedLocal = Matrix4::translation(Vector3(FDaeIkJoint::kNeverSaved, 0.0f, 0.0f));
+                }
+                // No smoothing towards the other run's angles.
+                chain->reset();
+                m_model->update(1.0f / 30.0f);
+                for (std::uint32_t link = 0; link < 3; ++link) {
+                    angles[run][link] = chain->getLink(link)->m_angles;
+                }
+                foot[run] = joint("Foot");
+            }
+            for (std::uint32_t link = 0; link < 3; ++link) {
+                for (int axis = 0; axis < 3; ++axis) {
+                    EXPECT_NEAR(angles[0][link][axis], angles[1][link][axis], 1e-4f)
+                        << "link " << link << " axis " << axis << (forced ? " forced" : "") << " towards "
+                        << target.getX() << ", " << target.getY() << ", " << target.getZ();
+                    largest = std::fmax(largest, std::fabs(angles[0][link][axis]));
+                }
+            }
+            EXPECT_LE(Zizuz::Math::length(foot[0] - foot[1]), 1e-4f);
+        }
+    }
+    EXPECT_GT(largest, 3.5f) << "no angle went past pi";
+}
+
 TEST_F(IkChain, SwitchesStopRestoringSolvingAndSaving) {
     FDaeIkJoint* chain = leg();
     chain->m_target = Vector3(0.6f, 1.8f, 0.4f);
@@ -390,6 +451,119 @@ TEST_F(RigCrowd, TheWalkClipMovesEveryJointAndTheDriversKeepThePoseFinite) {
     EXPECT_TRUE(paletteFinite());
     // The chain bent the leg towards the raised target.
     EXPECT_LT(Zizuz::Math::length(joint("L_Foot") - chain->m_target), 0.3f);
+}
+
+}  // namespace
+
+namespace {
+
+// The rig as the benchmark drives it, walking and turning through a wind:
+// two leg chains towards raised targets (one sign-matched, one forced and
+// limited, one fading in), four hair springs (one linked to another). The
+// joints' model-space positions and Z axes after 20 and 90 frames were
+// recorded once; cheaper maths in the solve and the springs must keep them
+// within 1e-4.
+class RecordedWalk : public IkChain {
+protected:
+    void SetUp() override { DaeModelTest::SetUp(); }
+};
+
+constexpr const char* kRecordedJoints[] = {"L_Thigh", "L_Shin", "L_Foot", "L_Toe", "R_Thigh", "R_Shin",
+                                           "R_Foot",  "R_Toe",  "Hair0",  "Hair1", "Hair2",  "Hair3"};
+constexpr std::size_t kRecordedValues = std::size(kRecordedJoints) * 6;
+constexpr float kRecordedPoses[2 * kRecordedValues] = {
+    // Frame 20: each joint's position, then its Z axis.
+    0.1500000f, 2.9004941f, 0.0099288f, -0.1466405f, 0.6096810f, 0.7789646f,  // L_Thigh
+    0.0483428f, 2.2664435f, 0.4870512f, -0.5264388f, -0.1541035f, 0.8361305f,  // L_Shin
+    -0.2721366f, 1.6084664f, 0.1640045f, -0.4578284f, -0.0244859f, 0.8887033f,  // L_Foot
+    -0.3637022f, 1.6035691f, 0.3417451f, -0.4101759f, 0.0554375f, 0.9103199f,  // L_Toe
+    -0.1500000f, 2.9004941f, 0.0099288f, 0.0590773f, -0.0336400f, 0.9976865f,  // R_Thigh
+    -0.2273434f, 2.1045527f, -0.0123289f, -0.0328775f, -0.4838662f, 0.8745242f,  // R_Shin
+    -0.4370795f, 1.4324069f, -0.3921061f, -0.0660641f, -0.5871257f, 0.8067956f,  // R_Foot
+    -0.4502923f, 1.3149818f, -0.2307470f, -0.1101161f, -0.7139122f, 0.6915230f,  // R_Toe
+    0.0000000f, 4.3957610f, -0.9362626f, -0.6050168f, 0.0914200f, 0.7909471f,  // Hair0
+    0.1062851f, 4.3093400f, -0.9714043f, -0.7418345f, -0.4723802f, 0.4759607f,  // Hair1
+    0.0500000f, 4.3957610f, -0.9362626f, -0.2062470f, 0.6989717f, 0.6847631f,  // Hair2
+    0.0744729f, 4.2565165f, -0.9327936f, -0.7499689f, -0.0120189f, 0.6613638f,  // Hair3
+    // Frame 90: each joint's position, then its Z axis.
+    0.1500000f, 2.9019716f, 0.0197595f, -0.6148764f, 0.7481750f, 0.2493212f,  // L_Thigh
+    -0.4786203f, 2.4584606f, -0.1996358f, -0.5879821f, -0.2591508f, 0.7662361f,  // L_Shin
+    -0.9107931f, 1.9950686f, -0.6879948f, -0.6033677f, -0.2758033f, 0.7482512f,  // L_Foot
+    -1.0314666f, 1.9399079f, -0.5383445f, -0.6540734f, -0.3332578f, 0.6790633f,  // L_Toe
+    -0.1500000f, 2.9019716f, 0.0197595f, 0.1451081f, -0.6070617f, 0.7812936f,  // R_Thigh
+    -0.3309015f, 2.2706919f, -0.4371437f, -0.0006803f, -0.9094353f, 0.4158449f,  // R_Shin
+    -0.6988739f, 1.9755242f, -1.0832647f, -0.0901807f, -0.9638506f, 0.2507181f,  // R_Foot
+    -0.7169101f, 1.7827541f, -1.0331211f, -0.1638550f, -0.9811774f, 0.1021876f,  // R_Toe
+    0.0000000f, 4.5650997f, -0.8794174f, -0.5621664f, -0.8231685f, -0.0797631f,  // Hair0
+    0.1186635f, 4.5988431f, -0.8102773f, -0.2132556f, -0.9044225f, -0.3695149f,  // Hair1
+    0.0500000f, 4.5650997f, -0.8794174f, -0.1678103f, 0.1976222f, 0.9658080f,  // Hair2
+    0.0704896f, 4.4475632f, -0.9553474f, -0.5745534f, -0.8184414f, 0.0064832f,  // Hair3
+};
+
+TEST_F(RecordedWalk, ChainsAndSpringsKeepTheirRecordedPoses) {
+    setRandomCounter(0);
+    setFieldWind(Vector3(100000.0f, 0.0f, 30000.0f), 1.5f);
+    ZizuzTools::ModelKitOptions options;
+    options.m_rig = true;
+    ASSERT_NE(build(0, options), nullptr);
+    m_model->m_ikEnabled = true;
+    FAnimationController* slots = m_model->getAnimationController();
+    ASSERT_NE(slots, nullptr);
+    slots->play(slots->findClipIndex("walk"), 0.0f, 0, -1.0f, -1.0f, 0.25f, false, false, false, false, 0);
+    FDaeIkJoint* left = m_model->createIkJoint("L_Foot", "L_Thigh", true, 10);
+    FDaeIkJoint* right = m_model->createIkJoint("R_Foot", "R_Thigh", true, 3);
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    left->m_followRate = 1.0f;
+    left->setEnabled(true, 0.0f);
+    left->m_target = Vector3(0.15f, 1.6f, 0.3f);
+    right->m_followRate = 0.5f;
+    right->setEnabled(true, 0.25f);
+    right->m_target = Vector3(-0.15f, 1.5f, -0.2f);
+    right->setBlend("R_Shin", 0.7f);
+    right->setIsForceAngle("R_Shin", false);
+    float minimum[3] = {-30.0f, -360.0f, -5.0f};
+    float maximum[3] = {60.0f, 360.0f, 5.0f};
+    right->setLimitAngle("R_Thigh", minimum, maximum);
+    for (const char* hair : {"Hair0", "Hair1", "Hair2", "Hair3"}) {
+        FDaeSpringJoint* spring = m_model->createSpringJoint(hair);
+        ASSERT_NE(spring, nullptr) << hair;
+        spring->m_gravity = 1.0f;
+    }
+    m_model->findSpringJoint("Hair1")->setConstraintTarget("Hair3");
+    m_model->findSpringJoint("Hair2")->m_angleLimit = 0.4f;
+    m_model->findSpringJoint("Hair2")->m_blend = 0.6f;
+    std::uint32_t instance = 0;
+    std::uint32_t joint = 0;
+    ASSERT_TRUE(m_model->findJointByName("Pelvis", &instance, &joint));
+    const Matrix4* palette = m_model->getWorldPalette(instance);
+    std::vector<float> seen;
+    for (int frame = 1; frame <= 90; ++frame) {
+        const float t = static_cast<float>(frame) / 60.0f;
+        Matrix4 placement = Matrix4::rotationY(0.4f * t);
+        placement.setTranslation(Vector3(1.2f * t, 0.0f, 0.3f * t));
+        m_model->setRootMatrix(&placement);
+        m_model->update(1.0f / 60.0f);
+        if (frame != 20 && frame != 90) {
+            continue;
+        }
+        for (const char* name : kRecordedJoints) {
+            ASSERT_TRUE(m_model->findJointByName(name, &instance, &joint)) << name;
+            const Matrix4& world = palette[joint + 1];
+            for (int row = 0; row < 3; ++row) {
+                seen.push_back(world.getTranslation()[row]);
+            }
+            for (int row = 0; row < 3; ++row) {
+                seen.push_back(world.getCol(2)[row]);
+            }
+        }
+    }
+    ASSERT_EQ(seen.size(), std::size(kRecordedPoses));
+    for (std::size_t n = 0; n < seen.size(); ++n) {
+        EXPECT_NEAR(seen[n], kRecordedPoses[n], 1e-4f)
+            << "frame " << (n < kRecordedValues ? 20 : 90) << ", " << kRecordedJoints[(n % kRecordedValues) / 6]
+            << (n % 6 < 3 ? " position " : " Z axis ") << n % 3;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "engine/core/matrix4x3.h"
 
@@ -91,6 +92,34 @@ TEST(MatrixHelpers, EulerAnglesRoundTripIncludingTheGimbalCasesAndScale) {
         eulerToMatrix3(again, gimbal);
         for (int c = 0; c < 3; ++c) {
             EXPECT_NEAR(length(again.getCol(c) - m.getCol(c)), 0.0f, 1e-4f);
+        }
+    }
+}
+
+// The signs alone agree with those of the angles themselves: zero angles,
+// pi from a zero over a negative entry (of either sign), scaled columns and
+// both gimbal cases.
+TEST(MatrixHelpers, EulerSignsAreThoseOfTheAngles) {
+    std::vector<Matrix3> matrices;
+    for (const Vector3& angles : {Vector3(0.0f, 0.0f, 0.0f), Vector3(0.3f, -0.2f, 1.1f), Vector3(-2.9f, 0.4f, -3.0f),
+                                  Vector3(3.1415927f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, -3.1415927f),
+                                  Vector3(0.3f, 1.5707964f, 0.2f), Vector3(-0.7f, -1.5707964f, 0.5f),
+                                  Vector3(0.0f, -0.8f, 0.0f)}) {
+        Matrix3 m;
+        eulerToMatrix3(m, angles);
+        matrices.push_back(m);
+        matrices.push_back(m * 2.0f);
+    }
+    // Exact zeros over -1 on x (both signs of zero) and z.
+    matrices.push_back(Matrix3(Vector3(1.0f, 0.0f, 0.0f), Vector3(0.0f, -1.0f, 0.0f), Vector3(0.0f, 0.0f, -1.0f)));
+    matrices.push_back(Matrix3(Vector3(1.0f, 0.0f, 0.0f), Vector3(0.0f, -1.0f, -0.0f), Vector3(0.0f, 0.0f, -1.0f)));
+    matrices.push_back(Matrix3(Vector3(-1.0f, -0.0f, 0.0f), Vector3(0.0f, -1.0f, 0.0f), Vector3(0.0f, 0.0f, 1.0f)));
+    for (std::size_t n = 0; n < matrices.size(); ++n) {
+        const Vector3 angles = matrix3ToEuler(matrices[n]);
+        const Vector3 signs = matrix3ToEulerSigns(matrices[n]);
+        for (int axis = 0; axis < 3; ++axis) {
+            const float expected = angles[axis] == 0.0f ? 0.0f : (angles[axis] > 0.0f ? 1.0f : -1.0f);
+            EXPECT_EQ(signs[axis], expected) << "matrix " << n << " axis " << axis << ": angle " << angles[axis];
         }
     }
 }

@@ -4,6 +4,7 @@
 // requests, the history and the ways chatter ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -175,6 +176,66 @@ TEST_F(ActiveVoice, ARepeatableLineOfKindThreeStaysPlayedWhenItEndsNormally) {
     ASSERT_TRUE(m_chatter->queueGroup(12, 0.0f, false));
     (void)playAll();
     EXPECT_FALSE(m_app->checkFlag(721)) << "kind 0";
+}
+
+// The Infinity mode's floor kinds 3 and 4 answer party members 0-50.
+TEST_F(ActiveVoice, TheFloorKindsAnswerTheFirstFiftyOneMembers) {
+    party({51});
+    writeLines({{63, 631, 1, 51, 3}, {64, 641, 1, 3, 4}});
+    EXPECT_FALSE(m_app->triggerActiveVoice(3)) << "51 is beyond the chatter's members";
+    party({3});
+    ASSERT_TRUE(m_app->triggerActiveVoice(4));
+    EXPECT_EQ(m_chatter->getLastSpeaker(), 3);
+}
+
+// Kind 20 answers the members of the group its index names until that
+// group has all spoken.
+TEST_F(ActiveVoice, TheVisitKindPicksItsSpeakersByGroup) {
+    party({2, 3, 5, 51});
+    writeLines({{60, 601, 1, 2, 20}, {61, 611, 1, 3, 20}, {62, 621, 1, 5, 20}, {65, 651, 1, 51, 20}});
+    ASSERT_TRUE(m_app->triggerActiveVoice(20, 0));
+    EXPECT_EQ(m_chatter->getLastSpeaker(), 2) << "2 is of the first group";
+    m_app->endActiveVoiceGroup(9999);
+    std::vector<std::uint16_t> second;
+    for (int n = 0; n < 2; ++n) {
+        ASSERT_TRUE(m_app->triggerActiveVoice(20, 1)) << n;
+        second.push_back(m_chatter->getLastSpeaker());
+        m_app->endActiveVoiceGroup(9999);
+    }
+    std::sort(second.begin(), second.end());
+    EXPECT_EQ(second, (std::vector<std::uint16_t>{3, 5})) << "the second group, each once";
+}
+
+// A limited mission completed in a battle: back on the field the notifier
+// queues kind 16 for the party, 0.1 s later one of them says it.
+TEST_F(ActiveVoice, AMissionsCompletionVoiceIsThePartys) {
+    party({2, 4});
+    writeLines({{70, 701, 1, 2, 16}, {71, 711, 1, 4, 16}});
+    EXPECT_FALSE(m_app->triggerActiveVoice(16)) << "the notifier names nobody yet";
+    MissionNotifier& notifier = m_app->getMissionNotifier();
+    notifier.markCompletionVoice(0, 0);
+    m_app->fadeOut(0, 0, 1.0f, 1.0f);
+    ASSERT_EQ(m_field->update(kFrame), 0);
+    EXPECT_TRUE(notifier.isVoiceDue()) << "a darkening screen holds it";
+    m_app->fadeIn(0, 0, 0.0f, 1.0f);
+    ASSERT_FALSE(m_app->isFadeState(255, 1));
+    // A frame shorter than the delay leaves the request waiting.
+    ASSERT_EQ(m_field->update(0.05f), 0);
+    EXPECT_FALSE(notifier.isVoiceDue());
+    const Manager::Request* queued = nullptr;
+    for (std::uint32_t n = 0; n < Manager::kRequestCount; ++n) {
+        if (m_chatter->getRequest(n).sequence != 0) {
+            EXPECT_EQ(queued, nullptr) << "one request";
+            queued = &m_chatter->getRequest(n);
+        }
+    }
+    ASSERT_NE(queued, nullptr);
+    EXPECT_EQ(queued->kind, 16);
+    EXPECT_TRUE(queued->speaker == 2 || queued->speaker == 4) << queued->speaker;
+    EXPECT_EQ(m_chatter->getCurrentGroup(), 0);
+    frames(1);
+    EXPECT_TRUE(m_chatter->getCurrentGroup() == 70 || m_chatter->getCurrentGroup() == 71)
+        << m_chatter->getCurrentGroup();
 }
 
 TEST_F(ActiveVoice, OnlyAStrictlyHigherPriorityInterrupts) {

@@ -314,12 +314,22 @@ TEST_F(PartyChanges, OnePersonModeSavesAndBringsBackTheParty) {
     m_app.startOnePersonMode(true);
     EXPECT_TRUE(m_sink.contains(0, "既に1人行動モードです。\n"));
 
+    // The team's supporters: 5 may support, 6 lacks the support marks.
+    TeamSupportSlots* support = m_app.getTeamSupportSlots();
+    ASSERT_NE(support, nullptr);
+    m_app.setWork(TeamSupportSlots::kSlotCountWork, 2);
+    m_app.set_menu_chr_flag(5, 0x20000000u | 0x8000000u, -1);
+    ASSERT_TRUE(support->setMember(5, false, 0, 0));
+    ASSERT_TRUE(support->setMember(6, false, 1, 0));
+
     // The script reduces the party to one character.
     m_app.removePartyMember(1);
     m_app.removePartyMember(3);
     m_app.endOnePersonMode(true);
     EXPECT_EQ(ids(m_app.getPartyList()), (std::vector<std::uint16_t>{1, 2, 3}));
     EXPECT_EQ(ids(m_app.getTeamList(0)), (std::vector<std::uint16_t>{1, 2, 3}));
+    EXPECT_EQ(support->getSlot(0, 0), 5) << "the rebuilt team keeps its supporter";
+    EXPECT_EQ(support->getSlot(0, 1), TeamSupportSlots::kNone) << "one who may not support is let go";
     EXPECT_EQ(m_field->getPlayerChrId(), 2);
     EXPECT_EQ(m_field->m_onePersonPlayer, -1);
     EXPECT_FALSE(m_app.hasAltPartyList());

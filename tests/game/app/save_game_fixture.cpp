@@ -245,9 +245,12 @@ void fillGame(SaveGame& game, std::uint32_t seed, std::uint32_t characters) {
     std::uint8_t ranks[TeamRoster::kTeams * TeamRoster::kCharacters];
     v.fill(ranks, sizeof ranks);
     areas.teamRoster.importRanks(ranks, TeamRoster::kTeams, TeamRoster::kCharacters);
-    for (std::uint32_t n = 0; n < TeamListControl::kValueCount; ++n) {
-        areas.teamListControl.setValue(n, n % 5 == 0 ? 0xFFFF : static_cast<std::uint16_t>(v.next() % 200));
+    std::uint8_t supportSlots[2][TeamSupportSlots::kTeams * TeamSupportSlots::kSlots];
+    for (std::uint8_t& byte : supportSlots[0]) {
+        byte = v.next() % 5 == 0 ? 0 : static_cast<std::uint8_t>(1 + v.next() % 200);
     }
+    v.fill(supportSlots[1], sizeof supportSlots[1]);
+    areas.supportSlots.importSlots(supportSlots[0], supportSlots[1], TeamSupportSlots::kTeams, TeamSupportSlots::kSlots);
     std::uint8_t missions[MissionTableSet::kSavedBytes];
     v.fill(missions, sizeof missions);
     app.getMissionTracker().load(missions, sizeof missions);

@@ -352,7 +352,7 @@ TEST_F(CommuEvents, ABuiltSceneKeepsItsWidgetsAndReleaseFreesItsEffects) {
     EXPECT_EQ(m_manager->getSelector(), first);
     EXPECT_NE(effects().findEffectById(Select::kEffectId), nullptr);
     m_field->endCommuEvent();
-    EXPECT_EQ(m_field->getCommuEvent(), nullptr);
+    EXPECT_EQ(m_field->getCommuEventManager(), nullptr);
     EXPECT_EQ(effects().findEffectById(Select::kEffectId), nullptr);
     EXPECT_EQ(effects().findEffectById(UIItem_CommuEventLookMarker::kEffectId), nullptr);
     m_manager = static_cast<CommuEventManager*>(m_field->startCommuEvent());

@@ -49,7 +49,7 @@ protected:
         EXPECT_TRUE(startScriptFunction(&m_script, &m_thread, "Main", true, true, false, true));
         int frames = 0;
         while (m_thread.isRunning() && frames < limit) {
-            if (CommuEventScene* scene = m_field->getCommuEvent()) {
+            if (CommuEventScene* scene = m_field->getCommuEventManager()) {
                 scene->update(kFrame);
             }
             m_app.getEffectMgr().update(kFrame);
@@ -64,14 +64,14 @@ protected:
 TEST_F(FieldChrCommu, ALookThatTimesOutIsSixInWork246) {
     m_app.setWork(246, 99);
     const int frames = runFrames("  commu_event 0\n  commu_event 3 5 0.0 0.0 0.5\n  commu_event 4");
-    ASSERT_NE(m_field->getCommuEvent(), nullptr);
-    auto* manager = static_cast<CommuEventManager*>(m_field->getCommuEvent());
+    ASSERT_NE(m_field->getCommuEventManager(), nullptr);
+    auto* manager = static_cast<CommuEventManager*>(m_field->getCommuEventManager());
     EXPECT_FALSE(m_thread.isRunning());
     EXPECT_GE(frames, 2) << "the thread waited for the look";
     EXPECT_EQ(m_app.getWork(246), 6);
     EXPECT_TRUE(manager->getClosestPart()->isDone()) << "the look was taken";
     runFrames("  commu_event 1");
-    EXPECT_EQ(m_field->getCommuEvent(), nullptr);
+    EXPECT_EQ(m_field->getCommuEventManager(), nullptr);
 }
 
 TEST_F(FieldChrCommu, AChoiceThatTimesOutStoresItsResult) {
@@ -88,12 +88,12 @@ TEST_F(FieldChrCommu, TheFinishTakesTheHintOverlayAndTheScene) {
     ASSERT_NE(m_field->startCommuEvent(), nullptr);
     m_app.setHintOverlay(true, 0.2f);
     m_field->finishCommuEvent(false, 0.0f);
-    EXPECT_EQ(m_field->getCommuEvent(), nullptr);
+    EXPECT_EQ(m_field->getCommuEventManager(), nullptr);
     EXPECT_FALSE(m_app.isHintOverlayOn());
     EXPECT_EQ(m_app.m_hintOverlayFade, 0.0f);
     m_field->finishCommuEvent(true, 0.2f);
     EXPECT_TRUE(m_app.isHintOverlayOn());
-    EXPECT_EQ(m_field->getCommuEvent(), nullptr);
+    EXPECT_EQ(m_field->getCommuEventManager(), nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "game/app/kx3_app.h"
 #include "game/camera_effects/effect_play_work.h"
+#include "game/camera_effects/kx3_camera_mngr.h"
 #include "tests/game/field/field_chr_commands_fixture.h"
 
 namespace {
@@ -184,3 +185,22 @@ TEST_F(FieldChrTalk, TheLastTalksEndGivesTheFieldBack) {
 }
 
 }  // namespace
+
+// The camera's sphere sweeps start at the player's chest, inside his body:
+// a party member's cylinder stands in the character group, which none of
+// the camera's sweeps takes, so a sweep out of his figure is clear (in the
+// group a party member's value names unchanged, the sweep hit him at once
+// and pulled the eye into his chest).
+TEST_F(FieldChrTalk, TheCamerasSweepsPassAPartyMembersOwnBody) {
+    CharWork* member = m_field->createChara("CH_KIT", "kit", 20, Vector3(8.0f, 0.0f, 0.0f), Vector3(0, 0, 0),
+                                            Vector3(1, 1, 1), 0.48f, 1.6f, 1, 1, 3, 8, true, 0, false);
+    ASSERT_NE(member, nullptr);
+    const Vector3 chest = member->getPosition() + Vector3(0.0f, 1.2f, 0.0f);
+    KX3CameraMngr& camera = m_field->getCameraMngr();
+    CameraSweepHit hit;
+    EXPECT_FALSE(camera.sweepSphere(&hit, 0.3f, chest, chest + Vector3(0.0f, 3.0f, -7.0f), 0x1D12))
+        << "hit at " << hit.centre[0] << "," << hit.centre[1] << "," << hit.centre[2];
+    // Down through his body the sweep reaches the ground under him.
+    EXPECT_TRUE(camera.sweepSphere(&hit, 0.3f, chest, member->getPosition() - Vector3(0.0f, 1.0f, 0.0f), 0x1D12))
+        << "the ground";
+}

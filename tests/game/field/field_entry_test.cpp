@@ -12,6 +12,7 @@
 #include "game/field/field_state_flags.h"
 #include "game/infinity/infinity_state.h"
 #include "game/objects/object_work.h"
+#include "game/script/menu_selection.h"
 #include "tests/game/app/services/physics_world_fixture.h"
 #include "tests/game/field/field_app_fixture.h"
 
@@ -93,10 +94,38 @@ TEST_F(FieldEntry, GivingTheFieldBackRunsReinitAndTheInfinityStep) {
     enter("m0100", "EN_a");
     const std::int32_t base = m_app.getWork(199);
     m_steps.clear();
+    // The application's party state is brought up to date first: a member
+    // that joined without it gets its menu bit, one that left loses it.
+    ASSERT_TRUE(m_app.addPartyMember(5));
+    m_app.set_menu_chr_flag(9, 0x1, -1);
+    const std::uint32_t before = m_app.getMenuChrFlags(5);
     m_field->runReinit();
     EXPECT_EQ(hookWork("Reinit"), base + 1);
     EXPECT_EQ(m_app.getWork(199), base + 1) << "no other hook";
     EXPECT_TRUE(recorded("infinityStep"));
+    EXPECT_EQ(before & 0x1, 0u);
+    EXPECT_EQ(m_app.getMenuChrFlags(5) & 0x1, 0x1u);
+    EXPECT_EQ(m_app.getMenuChrFlags(9) & 0x1, 0u);
+}
+
+// Every entry starts the frame clock afresh, so that the load's time is not
+// run as game time, and puts the scripts' menu selection back to none.
+TEST_F(FieldEntry, AnEntryRestartsTheClockAndClearsTheMenuSelection) {
+    FFrameTimer& timer = m_app.getFrameTimer();
+    timer.m_accumulator = 0.0f;
+    timer.m_maxTicks = 9;
+    MenuSelection& menu = getMenuSelection();
+    menu.ids[0] = 12;
+    menu.count = 2;
+    menu.bytes[0] = 1;
+    m_app.eventResetValues.screenValue = 0.5f;
+    enter("m0100", "EN_a");
+    EXPECT_EQ(timer.m_maxTicks, 2u);
+    EXPECT_FLOAT_EQ(timer.m_accumulator, static_cast<float>(timer.m_interval) * FFrameTimer::kTickSeconds);
+    EXPECT_EQ(menu.ids[0], -1);
+    EXPECT_EQ(menu.count, 10);
+    EXPECT_EQ(menu.bytes[0], 1) << "the entry leaves the two bytes";
+    EXPECT_FLOAT_EQ(m_app.eventResetValues.screenValue, 1.0f);
 }
 
 TEST_F(FieldEntry, EntryPointsOnABulletGroundBox) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -13,11 +14,13 @@
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/app/timed_vector.h"
 #include "game/draw/custom_sprite.h"
+#include "game/draw/draw_object.h"
 #include "game/field/char_work.h"
 #include "game/field/field_script_map_params.h"
 #include "game/field/field_sprite_placement.h"
 #include "game/objects/object_work.h"
 #include "game/script/kx3_script.h"
+#include "game/script/menu_selection.h"
 #include "game/script/timed_sounds.h"
 #include "game/ui/model_widget_holder.h"
 #include "game/ui/ui_item.h"
@@ -610,6 +613,84 @@ TEST_F(EventControlOnMap, FinalizingPutsTheScreenAndTheSoundsBack) {
     }
     clearTimedSounds();
     m_app.resetFlag(812);
+}
+
+// A picture of a chain that notes its closing.
+class ClosingPicture : public DrawObject {
+public:
+    void close(float time) override {
+        closedAt = time;
+        ++closes;
+    }
+    float closedAt = -1.0f;
+    int closes = 0;
+};
+
+// The values the application, the field, the camera and the scripts' menus
+// hold for an event go back with its end: the picture chains stopped and
+// emptied, the screen record, markers, names and angles of the field, the
+// menu selection and the camera's values.
+TEST_F(EventControlOnMap, FinalizingPutsTheHeldValuesBack) {
+    ClosingPicture pictures[3];
+    for (std::uint32_t n = 0; n < 3; ++n) {
+        ASSERT_TRUE(addToDrawList(&pictures[n], &m_app.pictureChains[n == 2 ? 2 : 0]));
+    }
+    EventResetValues& app = m_app.eventResetValues;
+    app.screenValue = 0.25f;
+    app.screenByte = 7;
+    app.eventByte = 9;
+    for (float& value : app.cameraValues) {
+        value = 3.0f;
+    }
+    app.storedDefault = 1.5f;
+    app.defaultedValue = 8.0f;
+    FieldEventResetValues& field = m_field->getEventResetValues();
+    field.screenRecord.coordinates[0] = field.screenRecord.coordinates[1] = 12.0f;
+    field.screenRecord.fields[2] = 4.0f;
+    field.markers[3].chrId = 300;
+    field.markers[3].value = 2.0f;
+    field.names[9].chrId = 301;
+    std::snprintf(field.names[9].name, sizeof field.names[9].name, "%s", "Rhen");
+    field.savedAngles[0] = 0.5f;
+    field.savedAngles[1] = -0.25f;
+    field.angles[0] = field.angles[1] = 2.0f;
+    MenuSelection& menu = getMenuSelection();
+    menu.ids[8] = 41;
+    menu.bytes[1] = 1;
+    menu.count = 3;
+    KX3CameraMngr& camera = m_field->getCameraMngr();
+    camera.m_eventValues[1] = 6.0f;
+
+    control().finalizeEvent(true);
+    for (const ClosingPicture& picture : pictures) {
+        EXPECT_EQ(picture.closes, 1);
+        EXPECT_FLOAT_EQ(picture.closedAt, 0.0f) << "at once";
+        EXPECT_EQ(picture.getList(), nullptr);
+        EXPECT_EQ(picture.getNext(), nullptr);
+    }
+    for (const DrawList& chain : m_app.pictureChains) {
+        EXPECT_EQ(chain, nullptr);
+    }
+    EXPECT_FLOAT_EQ(app.screenValue, 1.0f);
+    EXPECT_EQ(app.screenByte, 0);
+    EXPECT_EQ(app.eventByte, 0);
+    for (const float value : app.cameraValues) {
+        EXPECT_FLOAT_EQ(value, 0.0f);
+    }
+    EXPECT_FLOAT_EQ(app.defaultedValue, 1.5f) << "its stored default";
+    EXPECT_FLOAT_EQ(field.screenRecord.coordinates[0], -1.0f);
+    EXPECT_FLOAT_EQ(field.screenRecord.coordinates[1], -1.0f);
+    EXPECT_FLOAT_EQ(field.screenRecord.fields[2], 0.0f);
+    EXPECT_EQ(field.markers[3].chrId, 0xFFFF);
+    EXPECT_FLOAT_EQ(field.markers[3].value, 0.0f);
+    EXPECT_EQ(field.names[9].chrId, 0xFFFF);
+    EXPECT_STREQ(field.names[9].name, "");
+    EXPECT_FLOAT_EQ(field.angles[0], 0.5f) << "from its saved twin";
+    EXPECT_FLOAT_EQ(field.angles[1], -0.25f);
+    EXPECT_EQ(menu.ids[8], -1);
+    EXPECT_EQ(menu.bytes[1], 0);
+    EXPECT_EQ(menu.count, 10);
+    EXPECT_FLOAT_EQ(camera.m_eventValues[1], 0.0f);
 }
 
 TEST_F(EventControlOnMap, AConversationTakesTheFirstClearYawBesideAWall) {

@@ -5,6 +5,7 @@
 
 #include "framework/sound/sound.h"
 #include "game/field/char_work.h"
+#include "game/ui/ui_item.h"
 #include "game/ui/ui_script.h"
 #include "tests/game/field/field_app_fixture.h"
 #include "tests/support/sound_command_reader.h"
@@ -161,6 +162,69 @@ TEST_F(MapScript, AUiScriptLeavesItsChain) {
     }
     m_field->unlinkUiScript(&other, 0);
     EXPECT_EQ(m_field->m_uiScriptChain0, nullptr);
+    m_field->m_uiScriptChain = nullptr;
+}
+
+// With the widget library installed, as the program's start-up does, the
+// scene's set-up makes the field's own UI script and puts it last in the
+// UI-script chain; the chain's other scripts stay before it, chain 0 is not
+// touched, the UI step updates it, and the scene's exit takes it out of the
+// chain before deleting it.
+class FieldUiScript : public FieldTest::FieldOnMaps {
+protected:
+    void writeFiles() override { writeMap("m0100", "Ops version=1\n  MapSetting\n"); }
+    void SetUp() override {
+        installFieldUiScriptStep();
+        FieldOnMaps::SetUp();
+    }
+};
+
+// Counts its updates.
+class CountingItem : public UIItem {
+public:
+    explicit CountingItem(int* updates) : m_updates(updates) {}
+    bool update(float) override {
+        ++*m_updates;
+        return true;
+    }
+
+private:
+    int* m_updates;
+};
+
+TEST_F(FieldUiScript, TheFieldsUiScriptEndsTheChain) {
+    UIScript* own = m_field->getFieldUiScript();
+    ASSERT_NE(own, nullptr);
+    EXPECT_STREQ(own->getName(), "FieldMap");
+    EXPECT_EQ(own->getCount(), 5);
+    EXPECT_EQ(m_field->m_uiScriptChain, own);
+    EXPECT_EQ(own->m_next, nullptr);
+    EXPECT_EQ(m_field->m_uiScriptChain0, nullptr);
+    int updates = 0;
+    ASSERT_TRUE(own->setItem(0, new CountingItem(&updates), 0, -1));
+    m_field->updateUiScripts(1.0f / 60.0f);
+    EXPECT_EQ(updates, 1) << "the UI step reaches it";
+
+    // Made again over a chain that already holds two scripts: after them.
+    UIScript a(1, "a");
+    UIScript b(1, "b");
+    m_field->deleteFieldUiScript();
+    EXPECT_EQ(m_field->getFieldUiScript(), nullptr);
+    EXPECT_EQ(m_field->m_uiScriptChain, nullptr) << "it left the chain";
+    m_field->m_uiScriptChain = &a;
+    a.m_next = &b;
+    m_field->createFieldUiScript();
+    own = m_field->getFieldUiScript();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(b.m_next, own);
+    EXPECT_EQ(own->m_next, nullptr);
+    EXPECT_EQ(m_field->m_uiScriptChain, &a);
+
+    // The exit leaves the others linked and no pointer to the deleted one.
+    ASSERT_EQ(m_field->exitScene(), 0);
+    EXPECT_EQ(m_field->getFieldUiScript(), nullptr);
+    EXPECT_EQ(b.m_next, nullptr);
+    EXPECT_EQ(m_field->m_uiScriptChain, &a);
     m_field->m_uiScriptChain = nullptr;
 }
 

@@ -90,6 +90,63 @@ TEST_F(FieldRoamStep, TheCameraStepMarksAJump) {
     m_field->m_player = nullptr;
 }
 
+// The free camera is tested before the screens: it keeps moving under an
+// open camp menu, where the follow camera holds. The application's two
+// freeze switches hold the follow camera like a screen.
+TEST_F(FieldRoamStep, TheFreeCameraMovesUnderAnOpenScreen) {
+    enter("m0100", "DefaultEntry");
+    ASSERT_EQ(m_field->getPlayerChara(), nullptr) << "no player sets the follow point";
+    KX3CameraMngr& camera = m_field->getCameraMngr();
+    // How far the follow point has eased towards x = 8 after one step.
+    const auto easedAfterAStep = [&](bool freeCamera, bool campOpen, std::uint8_t freeze, std::uint8_t bits) {
+        camera.setFollowTargetPosition(Vector3(0.0f, 0.0f, 0.0f));
+        camera.setFollowTarget(Vector3(8.0f, 0.0f, 0.0f), 1.0f, 0, 0);
+        if (freeCamera) {
+            camera.setFlags(KX3CameraMngr::kLookAround);
+        } else {
+            camera.clearFlags(KX3CameraMngr::kLookAround);
+        }
+        if (campOpen) {
+            m_field->getHeapMembers().campMenu->open();
+        }
+        m_app.m_cameraFreeze = freeze;
+        m_app.m_cameraFreezeBits = bits;
+        (void)m_field->updateCamera(0.25f);
+        if (campOpen) {
+            (void)m_field->getHeapMembers().campMenu->close();
+        }
+        m_app.m_cameraFreeze = 0;
+        m_app.m_cameraFreezeBits = 0;
+        camera.clearFlags(KX3CameraMngr::kLookAround);
+        return camera.getFollowTarget().getX();
+    };
+    const struct {
+        bool freeCamera;
+        bool campOpen;
+        std::uint8_t freeze;
+        std::uint8_t bits;
+        bool moves;
+    } cases[] = {
+        {true, true, 0, 0, true},      // free camera first: the screen does not hold it
+        {false, true, 0, 0, false},    // the follow camera waits for the menu
+        {false, false, 0, 0, true},    // nothing open: it eases on
+        {false, false, 1, 0, false},   // the freeze byte
+        {false, false, 0, 0x4, false}, // bit 0x4 of the second byte
+        {false, false, 0, 0x3, true},  // its other bits do not freeze
+        {true, false, 1, 0, true},     // the free camera is not frozen either
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.freeCamera << c.campOpen << int(c.freeze) << int(c.bits));
+        const float x = easedAfterAStep(c.freeCamera, c.campOpen, c.freeze, c.bits);
+        if (c.moves) {
+            EXPECT_GT(x, 0.0f);
+            EXPECT_LT(x, 8.0f);
+        } else {
+            EXPECT_FLOAT_EQ(x, 0.0f);
+        }
+    }
+}
+
 TEST_F(FieldRoamStep, TheMapTimeKeepsGrowingPastAFloatsReach) {
     // After 200 hours a float step of a frame would be lost; the double keeps it.
     const double start = 200.0 * 3600.0;

@@ -7,6 +7,7 @@
 
 #include "game/battle/like_lv_mgr.h"
 #include "game/camp/charge_gauge.h"
+#include "game/camp/team_roster.h"
 #include "game/field/char_work.h"
 #include "game/field/field_state_flags.h"
 #include "tests/game/camera_effects/effect_play_support.h"
@@ -77,6 +78,33 @@ TEST_F(FieldScreens, TheCampMenuOpensOnlyWhenNothingBarsIt) {
     setState(StateFlag::kMenusBarred.mask, false);
     player->m_fallTime = 0.0f;
     m_field->m_player = nullptr;
+}
+
+// The camp menu lists the current team as it stands when it opens: a
+// character who became available since is on its roster, and in the
+// Infinity mode the one-person flag is raised only for the rebuild.
+TEST_F(FieldScreens, TheCampMenuOpensOnTheCurrentTeamAsItStands) {
+    TeamRoster* roster = m_app.getTeamRoster();
+    ASSERT_NE(roster, nullptr);
+    m_app.setWork(39, 3);
+    m_app.reset_menu_chr_flag(0xFFFF, 0x100u, -1);
+    m_app.set_menu_chr_flag(4, 0x100u, -1);
+    ASSERT_EQ(roster->getCount(3), 0u);
+    ASSERT_TRUE(m_field->openCampMenu(0, 0));
+    ASSERT_GE(roster->getCount(3), 1u);
+    bool listed = false;
+    for (std::uint32_t n = 0; n < roster->getCount(3); ++n) {
+        listed = listed || roster->getMember(n, 3) == 4;
+    }
+    EXPECT_TRUE(listed);
+
+    (void)m_field->getHeapMembers().campMenu->close();
+    m_app.set_menu_chr_flag(7, 0x100u, -1);
+    m_app.setFlag(29256);  // the Infinity mode
+    ASSERT_TRUE(m_field->openCampMenu(0, 0));
+    EXPECT_FALSE(m_app.checkFlag(814)) << "the one-person flag is back down";
+    m_app.resetFlag(29256);
+    (void)m_field->getHeapMembers().campMenu->close();
 }
 
 TEST_F(FieldScreens, TheNotePauseAndRouteOpenersRefuseWhatIsOpenOrBarred) {

@@ -298,6 +298,8 @@ TEST_F(FieldControlCommandTest, ResultsAndTuningValues) {
         {"field_ctrl 87 1", 20},
         {"field_ctrl 10 0", 0},
         {"field_ctrl 10 7", 0},
+        // The application's string test 0, which the game never makes hold.
+        {"field_ctrl 63", 0},
     };
     for (const Case& c : cases) {
         run("  field_ctrl 56 1 -9\n  " + std::string(c.command));

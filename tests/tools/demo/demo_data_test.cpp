@@ -152,6 +152,28 @@ TEST_F(DemoData, SaveIconsAreSmall24BitBitmapsAndTheLogoAPng) {
     EXPECT_TRUE(pixels == logo.rgba);
 }
 
+// A window stretches the middle squares of its frame cell (A at (0, 0), B
+// at (0, 144), C at (144, 144), each 3 x 3 squares of 48 texels): only the
+// cell's outer ring may hold the border, or the window shows a line at
+// every square's edge.
+TEST(DemoWindowImage, AFrameCellIsRingedOnlyAtItsOuterEdge) {
+    const DemoTool::Picture window = DemoTool::windowImagePicture("I_WINDOW1");
+    ASSERT_EQ(window.width, 1024u);
+    const std::uint8_t* border = window.at(0, 0);
+    const std::uint8_t* fill = window.at(72, 72);
+    ASSERT_NE(std::memcmp(border, fill, 4), 0) << "the ring stands apart from the fill";
+    for (const auto& [left, top] : {std::pair<std::uint32_t, std::uint32_t>{0, 0}, {0, 144}, {144, 144}}) {
+        std::uint32_t wrong = 0;
+        for (std::uint32_t y = 0; y < 144; ++y) {
+            for (std::uint32_t x = 0; x < 144; ++x) {
+                const bool ring = x == 0 || y == 0 || x == 143 || y == 143;
+                wrong += std::memcmp(window.at(left + x, top + y), ring ? border : fill, 4) != 0 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(wrong, 0u) << "the cell at " << left << "," << top;
+    }
+}
+
 TEST_F(DemoData, EachPackageHoldsItsClustersAndAnIndexTheReaderAccepts) {
     std::map<std::string, std::set<std::string>> expected;
     for (const DemoTool::DemoImage& image : DemoTool::kDemoImages) {

@@ -1,8 +1,8 @@
 // The field frame's pixel fixture with its 2D layer up: the generic shader
-// and the sprite renderer over the field's renderer, the window images of
-// tools/demo in their system image slots and a font rasterised by tools/itf
-// from a system font, so that windows, sprites and texts of the 2D layers
-// reach the frame.
+// and the sprite renderer over the field's renderer, the window images and
+// the characters' blob shadow of tools/demo in their system image slots and
+// a font rasterised by tools/itf from a system font, so that windows,
+// sprites, blobs and texts reach the frame.
 #pragma once
 
 #include <cstdint>
@@ -45,7 +45,8 @@ protected:
         for (const auto& [slot, picture] :
              {std::pair{WindowImages::kFailCheck, DemoTool::systemImagePicture("I_FAILCHECK")},
               std::pair{WindowImages::kWindow1, DemoTool::windowImagePicture("I_WINDOW1")},
-              std::pair{WindowImages::kWindow3, DemoTool::windowImagePicture("I_WINDOW3")}}) {
+              std::pair{WindowImages::kWindow3, DemoTool::windowImagePicture("I_WINDOW3")},
+              std::pair{KX3App::kShadowImage, DemoTool::systemImagePicture("I_R_SHADOW")}}) {
             installImage(slot, picture.width, picture.height, picture.rgba);
         }
         std::vector<ItfTool::Character> characters;

@@ -26,6 +26,7 @@
 #include "engine/rendering/material.h"
 #include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/parameter_buffer.h"
+#include "engine/rendering/scene_render_pass_type.h"
 #include "engine/rendering/renderer/render_thread.h"
 #include "engine/rendering/visibility/check_visible_bounds_job.h"
 #include "framework/animation/dae_controller.h"
@@ -67,6 +68,12 @@ class FieldRenderPixels : public ZizuzTest::CubeDrawingFixture {
 protected:
     void SetUp() override {
         ZizuzTest::ensureDaeTestsStarted();
+        // The engine's pass types are listed as the program lists them at
+        // start-up, so that a loaded effect's "Shadow" is the pass the shadow
+        // map draws (listed once; a second time is refused and harmless).
+        for (std::uint32_t i = 0; i < Zizuz::PRendering::kEngineSceneRenderPassTypeCount; ++i) {
+            (void)Zizuz::PRendering::registerSceneRenderPassType(Zizuz::PRendering::getEngineSceneRenderPassType(i));
+        }
         resetJointGlobals();
         CubeDrawingFixture::SetUp();
         if (HasFatalFailure()) {
@@ -363,11 +370,12 @@ protected:
         writeBytes(std::string(DemoTool::kDemoAssetFolder) + asset + ".pkg", package.write());
     }
     // The model kit's figure as the package of the asset, its material
-    // drawing in the pass.
-    static void writeFigurePackage(const std::string& asset, const char* pass = "OpaqueChr") {
+    // drawing in the pass, of the size.
+    static void writeFigurePackage(const std::string& asset, const char* pass = "OpaqueChr",
+                                   const ZizuzTools::ModelKitFigureSize& size = {}) {
         std::vector<std::string> problems;
         writeBytes(std::string(DemoTool::kDemoAssetFolder) + asset + ".pkg",
-                   ZizuzTools::writeModelKitFigurePackage(asset, &problems, pass));
+                   ZizuzTools::writeModelKitFigurePackage(asset, &problems, pass, size));
         for (const std::string& problem : problems) {
             ADD_FAILURE() << problem;
         }

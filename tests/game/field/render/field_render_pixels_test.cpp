@@ -3,6 +3,7 @@
 // field's meshes are, drawn through the real scene recorder, the
 // composition and gamma correction; the frame target is read back and
 // written into the build folder as a PNG.
+#include "game/field/field_environment.h"
 #include "tests/game/field/render/field_render_pixels_fixture.h"
 #include "tools/demo/demo_treasure_box.h"
 
@@ -229,6 +230,13 @@ TEST_F(FieldRenderPixels, TheTreasureBoxsOpenClipSwingsItsLidOffTheInside) {
     ASSERT_NE(box, nullptr);
     ASSERT_NE(box->getModel(), nullptr);
     placeCamera(Vector3(0.0f, 5.0f, -6.0f), Vector3(0.0f, -1.0f, 0.0f));
+    // The sun behind the camera: the faces seen are not in the box's own
+    // shadow.
+    float* toSun = m_field->getEnvironment().activeColorSet.lightDirection;
+    toSun[0] = 0.0f;
+    toSun[1] = 1.0f;
+    toSun[2] = -1.0f;
+    m_field->applyMapLighting(false);
     const auto colour = [](const std::uint8_t (&rgb)[3]) {
         return Vector4(rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 1.0f);
     };

@@ -1,0 +1,123 @@
+// Euler angles (x, y, z) kept as the sines and cosines of their axes and the
+// whole turns each made past +-pi: the IK passes add each turn's angles by
+// the sum formulas instead of taking them out of the turn with atan2 and asin
+// and putting them back into a matrix with sin and cos. An axis's angle is
+// atan2(sine, cosine) + 2 pi turns.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include <xmmintrin.h>
+
+#include "engine/core/vector_math.h"
+
+struct FDaeTrackedAngles {
+    static constexpr float kPi = 3.14159274f;
+    static constexpr float kTwoPi = 6.28318548f;
+
+    // Four lanes each, the fourth unused (0 and 1).
+    float m_sines[4];
+    float m_cosines[4];
+    std::int32_t m_turns[3];
+
+    // Zero angles.
+    void reset();
+    void setExact(const Zizuz::Math::Vector3& angles);
+    float angle(int axis) const;
+    Zizuz::Math::Vector3 angles() const;
+    // Adds angles of at most pi each, given by their sines and cosines, when
+    // no axis can leave low..high wherever its result stands in the range
+    // its turns and half circle allow (so that a clamp to them would never
+    // act); false leaves the angles as they were.
+    // The fourth lanes of sines and cosines are 0 and 1.
+    bool addWithin(const float (&sines)[4], const float (&cosines)[4], const Zizuz::Math::Vector3& low,
+                   const Zizuz::Math::Vector3& high);
+};
+
+// The sines and cosines of matrix3ToEuler(quaternionToMatrix3(turn)) for a
+// unit turn, without trigonometry; false near the gimbal case (|sin y| above
+// 0.999), where the angles must be taken the exact way.
+// The fourth lanes are left as they are.
+bool eulerSinesOfTurn(const Zizuz::Math::Quat& turn, float (&sines)[4], float (&cosines)[4]);
+
+// Inline: the IK passes take both for every link of every pass.
+inline bool FDaeTrackedAngles::addWithin(const float (&sines)[4], const float (&cosines)[4],
+                                          const Zizuz::Math::Vector3& low, const Zizuz::Math::Vector3& high) {
+    // The three axes in four lanes, each sum as the scalar forms take it.
+    const __m128 s = _mm_loadu_ps(m_sines);
+    const __m128 c = _mm_loadu_ps(m_cosines);
+    const __m128 stepSines = _mm_loadu_ps(sines);
+    const __m128 stepCosines = _mm_loadu_ps(cosines);
+    __m128 sine = _mm_add_ps(_mm_mul_ps(s, stepCosines), _mm_mul_ps(c, stepSines));
+    __m128 cosine = _mm_sub_ps(_mm_mul_ps(c, stepCosines), _mm_mul_ps(s, stepSines));
+    // Back onto the unit circle, so that many passes do not drift.
+    const __m128 fix = _mm_sub_ps(_mm_set1_ps(1.5f), _mm_mul_ps(_mm_set1_ps(0.5f), _mm_add_ps(_mm_mul_ps(sine, sine),
+                                                                                               _mm_mul_ps(cosine, cosine))));
+    sine = _mm_mul_ps(sine, fix);
+    cosine = _mm_mul_ps(cosine, fix);
+    // An angle of at most pi crosses -pi upwards only from the upper half
+    // into the lower, and downwards the other way: sign bits, one per axis.
+    const int wasLower = _mm_movemask_ps(s);
+    const int isLower = _mm_movemask_ps(sine);
+    const int stepsDown = _mm_movemask_ps(stepSines);
+    const int turnsUp = ~stepsDown & ~wasLower & isLower;
+    const int turnsDown = stepsDown & wasLower & ~isLower;
+    // No turn keeps the angle within +-pi; a turn up takes it past pi and,
+    // from the lower half, to at most 2 pi; a turn down likewise.
+    const __m128 lowest = _mm_loadu_ps(low.m_elements);
+    const __m128 highest = _mm_loadu_ps(high.m_elements);
+    const int lowBelowMinusPi = _mm_movemask_ps(_mm_cmple_ps(lowest, _mm_set1_ps(-kPi)));
+    const int highAbovePi = _mm_movemask_ps(_mm_cmpge_ps(highest, _mm_set1_ps(kPi)));
+    const int lowBelowPi = _mm_movemask_ps(_mm_cmple_ps(lowest, _mm_set1_ps(kPi)));
+    const int highAboveTwoPi = _mm_movemask_ps(_mm_cmpge_ps(highest, _mm_set1_ps(kTwoPi)));
+    const int lowBelowMinusTwoPi = _mm_movemask_ps(_mm_cmple_ps(lowest, _mm_set1_ps(-kTwoPi)));
+    const int highAboveMinusPi = _mm_movemask_ps(_mm_cmpge_ps(highest, _mm_set1_ps(-kPi)));
+    std::int32_t turns[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        const int bit = 1 << axis;
+        turns[axis] = m_turns[axis] + ((turnsUp & bit) != 0 ? 1 : 0) - ((turnsDown & bit) != 0 ? 1 : 0);
+        const int within = turns[axis] == 0    ? lowBelowMinusPi & highAbovePi
+                           : turns[axis] == 1  ? isLower & lowBelowPi & highAboveTwoPi
+                           : turns[axis] == -1 ? ~isLower & lowBelowMinusTwoPi & highAboveMinusPi
+                                               : 0;
+        if ((within & bit) == 0) {
+            return false;
+        }
+    }
+    _mm_storeu_ps(m_sines, sine);
+    _mm_storeu_ps(m_cosines, cosine);
+    for (int axis = 0; axis < 3; ++axis) {
+        m_turns[axis] = turns[axis];
+    }
+    return true;
+}
+
+inline bool eulerSinesOfTurn(const Zizuz::Math::Quat& turn, float (&sines)[4], float (&cosines)[4]) {
+    // The columns' entries the angles are read from, as quaternionToMatrix3
+    // forms them.
+    const float x = turn.getX(), y = turn.getY(), z = turn.getZ(), w = turn.getW();
+    const float c0x = 1.0f - 2.0f * (y * y + z * z);
+    const float c0y = 2.0f * (x * y + w * z);
+    const float c0z = 2.0f * (x * z - w * y);
+    const float c1z = 2.0f * (y * z + w * x);
+    const float c2z = 1.0f - 2.0f * (x * x + y * y);
+    const float n0 = std::sqrt(c0x * c0x + c0y * c0y + c0z * c0z);
+    const float sinY = -(c0z / n0);
+    // matrix3ToEuler's own test of the gimbal case, on the same value.
+    if (!(sinY >= -0.999f && sinY <= 0.999f)) {
+        return false;
+    }
+    const float hz = std::sqrt(c0x * c0x + c0y * c0y);
+    const float hx = std::sqrt(c1z * c1z + c2z * c2z);
+    if (!(hz > 1e-3f && hx > 1e-3f)) {
+        return false;
+    }
+    sines[0] = c1z / hx;
+    cosines[0] = c2z / hx;
+    sines[1] = sinY;
+    cosines[1] = hz / n0;
+    sines[2] = c0y / hz;
+    cosines[2] = c0x / hz;
+    return true;
+}

@@ -1,0 +1,128 @@
+#include "framework/animation/tracked_angles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "framework/animation/matrix_helpers.h"
+
+namespace {
+
+using Zizuz::Math::Quat;
+using Zizuz::Math::Vector3;
+
+const Vector3 kWide(-6.2831855f, -6.2831855f, -6.2831855f);
+const Vector3 kWideHigh(6.2831855f, 6.2831855f, 6.2831855f);
+
+// Adds steps (radians, one per axis) by their sines and cosines.
+bool addSteps(FDaeTrackedAngles& tracked, const Vector3& steps, const Vector3& low = kWide,
+              const Vector3& high = kWideHigh) {
+    float sines[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    float cosines[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    for (int axis = 0; axis < 3; ++axis) {
+        sines[axis] = std::sin(steps[axis]);
+        cosines[axis] = std::cos(steps[axis]);
+    }
+    return tracked.addWithin(sines, cosines, low, high);
+}
+
+// Each axis walks its own way past +pi or -pi and back: the value read
+// after every step is the running sum, the turns counted on the way.
+TEST(TrackedAngles, SumsFollowTheirStepsPastPiAndBack) {
+    const Vector3 start(3.0f, -3.0f, 0.5f);
+    const Vector3 steps[] = {
+        {0.3f, -0.3f, 1.0f},   // 3.3, -3.3, 1.5: x up past pi, y down past -pi
+        {0.5f, -0.5f, 1.2f},   // 3.8, -3.8, 2.7
+        {-1.2f, 1.2f, 0.9f},   // 2.6, -2.6, 3.6: x and y back inside, z past pi
+        {-0.4f, 0.4f, -1.3f},  // 2.2, -2.2, 2.3: z back
+        {2.0f, -2.0f, -3.0f},  // 4.2, -4.2, -0.7
+        {-3.0f, 3.0f, -2.9f},  // 1.2, -1.2, -3.6: z down past -pi
+        {-2.5f, 2.5f, 0.5f},   // -1.3, 1.3, -3.1: z back inside
+    };
+    FDaeTrackedAngles tracked;
+    tracked.setExact(start);
+    Vector3 sum = start;
+    for (const Vector3& step : steps) {
+        ASSERT_TRUE(addSteps(tracked, step)) << sum[0] << ", " << sum[1] << ", " << sum[2];
+        sum = sum + step;
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(tracked.angle(axis), sum[axis], 1e-5f) << "axis " << axis << " at " << sum[axis];
+        }
+    }
+    const Vector3 read = tracked.angles();
+    EXPECT_NEAR(read.getX(), sum.getX(), 1e-5f);
+    EXPECT_NEAR(read.getZ(), sum.getZ(), 1e-5f);
+}
+
+TEST(TrackedAngles, ExactValuesKeepTheirTurns) {
+    FDaeTrackedAngles tracked;
+    tracked.reset();
+    EXPECT_EQ(tracked.angle(0), 0.0f);
+    const Vector3 values(7.0f, -4.0f, 3.14159274f);
+    tracked.setExact(values);
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(tracked.angle(axis), values[axis], 1e-5f) << axis;
+    }
+}
+
+// The addition refuses, leaving the angles as they were, wherever a clamp
+// to the limits could act on any axis.
+TEST(TrackedAngles, AdditionsALimitCouldClampAreRefused) {
+    struct Case {
+        const char* name;
+        float start;
+        float step;
+        float low;
+        float high;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"limits inside pi", 0.0f, 0.5f, -1.0f, 1.0f, false},
+        {"past pi within 2 pi", 3.0f, 0.5f, -6.2831855f, 6.2831855f, true},
+        {"past 2 pi", 6.0f, 0.5f, -6.2831855f, 6.2831855f, false},
+        {"below -pi within -2 pi", -3.0f, -0.5f, -6.2831855f, 6.2831855f, true},
+        {"below -2 pi", -6.0f, -0.5f, -6.2831855f, 6.2831855f, false},
+        {"past pi with a high limit of pi", 3.0f, 0.5f, -6.2831855f, 3.5f, false},
+        {"a second turn", 9.0f, 0.5f, -20.0f, 20.0f, false},
+    };
+    for (const Case& c : cases) {
+        FDaeTrackedAngles tracked;
+        tracked.setExact(Vector3(c.start, 0.0f, 0.0f));
+        const Vector3 low(c.low, -6.2831855f, -6.2831855f);
+        const Vector3 high(c.high, 6.2831855f, 6.2831855f);
+        EXPECT_EQ(addSteps(tracked, Vector3(c.step, 0.0f, 0.0f), low, high), c.taken) << c.name;
+        EXPECT_NEAR(tracked.angle(0), c.taken ? c.start + c.step : c.start, 1e-5f) << c.name;
+    }
+}
+
+// The sines and cosines of a turn's Euler angles agree with the angles
+// matrix3ToEuler reads from its matrix; near the gimbal case none are given.
+TEST(TrackedAngles, TurnsGiveTheSinesOfTheirEulerAngles) {
+    struct Case {
+        Vector3 axis;
+        float angle;
+        bool given;
+    };
+    const Case cases[] = {
+        {{1.0f, 0.0f, 0.0f}, 0.7f, true},     {{0.0f, 1.0f, 0.0f}, -1.2f, true},
+        {{0.0f, 0.0f, 1.0f}, 2.9f, true},     {{0.6f, 0.0f, 0.8f}, 3.1f, true},
+        {{0.48f, 0.6f, 0.64f}, -2.4f, true},  {{0.0f, 1.0f, 0.0f}, 1.5707964f, false},
+        {{0.0f, 1.0f, 0.0f}, -1.56f, false},
+    };
+    for (const Case& c : cases) {
+        const Quat turn = Quat::rotation(c.angle, c.axis);
+        float sines[4];
+        float cosines[4];
+        ASSERT_EQ(eulerSinesOfTurn(turn, sines, cosines), c.given) << c.angle;
+        if (!c.given) {
+            continue;
+        }
+        const Vector3 euler = matrix3ToEuler(quaternionToMatrix3(turn));
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(sines[axis], std::sin(euler[axis]), 1e-6f) << c.angle << " axis " << axis;
+            EXPECT_NEAR(cosines[axis], std::cos(euler[axis]), 1e-6f) << c.angle << " axis " << axis;
+        }
+    }
+}
+
+}  // namespace
