@@ -210,6 +210,49 @@ TEST_F(FieldRender, ASingleSampleDepthSkipsBothResolvesAndDecalsWaitForABattleOr
     m_app.m_decalRequest = 0;
 }
 
+TEST_F(FieldRender, FourSamplesResolveTheDepthTwiceAndAmbientOcclusionComesBeforeTheCopy) {
+    const struct {
+        std::uint32_t samples;
+        std::uint8_t ambientOcclusion;
+    } cases[] = {{1, 0}, {1, 1}, {4, 0}, {4, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.samples) + " samples, ambient occlusion " + std::to_string(c.ambientOcclusion));
+        ASSERT_EQ(m_app.releasePostProcessTargets(), Zizuz::ZE_RESULT_NO_ERROR);
+        m_app.m_settings.m_antiAliasing = c.samples;
+        ASSERT_EQ(m_app.createPostProcessTargets(), Zizuz::ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(m_app.getPostProcessTargets().resolvedDepth != nullptr, c.samples > 1);
+        m_app.m_sceneSettings[0] = c.ambientOcclusion;
+        const std::vector<std::string> steps = scopesOfFrame();
+        const std::ptrdiff_t first = indexOf(steps, "_ResolveMSAADepthBuffer");
+        const std::ptrdiff_t second =
+            first < 0 ? -1 : indexOf(steps, "_ResolveMSAADepthBuffer", static_cast<std::size_t>(first) + 1);
+        if (c.samples > 1) {
+            // Once after the characters, before the colour copy; again after
+            // the delayed transparent pass.
+            ASSERT_GE(first, 0);
+            ASSERT_GE(second, 0);
+            EXPECT_EQ(indexOf(steps, "_ResolveMSAADepthBuffer", static_cast<std::size_t>(second) + 1), -1);
+            EXPECT_LT(indexOf(steps, "_Chr_AlphaTest"), first);
+            EXPECT_LT(first, indexOf(steps, "_CopyColorBuffer"));
+            EXPECT_LT(indexOf(steps, "_Alpha_Delay"), second);
+            EXPECT_LT(second, indexOf(steps, "_LensFlare"));
+        } else {
+            EXPECT_EQ(first, -1);
+        }
+        const std::vector<std::string> all = stepsFrom("_CopyColorBuffer");
+        const auto occlusion = std::find(all.begin(), all.end(), "renderAmbientOcclusion");
+        EXPECT_EQ(occlusion != all.end(), c.ambientOcclusion != 0);
+        if (occlusion != all.end()) {
+            EXPECT_LT(occlusion - all.begin(), std::find(all.begin(), all.end(), "_DynamicLights") - all.begin())
+                << "inside the colour copy";
+        }
+    }
+    m_app.m_sceneSettings[0] = 0;
+    ASSERT_EQ(m_app.releasePostProcessTargets(), Zizuz::ZE_RESULT_NO_ERROR);
+    m_app.m_settings.m_antiAliasing = 1;
+    ASSERT_EQ(m_app.createPostProcessTargets(), Zizuz::ZE_RESULT_NO_ERROR);
+}
+
 TEST_F(FieldRender, ACaptureRenderDrawsNoDecalsAndNeverHandsOverTheFade) {
     m_app.m_decalRequest = 1;
     m_app.getFadeChannels().state[0] = 1;
