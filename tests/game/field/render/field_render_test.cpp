@@ -154,6 +154,39 @@ TEST_F(FieldRender, TheTwoDLayersFollowTheSceneInTheirStackingOrder) {
     EXPECT_EQ(tail, layers);
 }
 
+TEST_F(FieldRender, EachEyeDrawsItsReducedLayersInTheirOrderAndTheComfortFadeLast) {
+    (void)m_field->setVrMode(true);
+    const std::vector<std::string> layers = {"__UI", "_UI", "popupWindows", "battleHudWindows", "preUiRenders", "popups:3",
+                                             "nameTag", "drawEntries:2", "popups:0", "battleHud:1", "fade:4",
+                                             "charaViewer", "fade:0", "effectGroup:7", "___UIScript", "uiScriptChain0:0",
+                                             "menuScreens", "promptBar", "fade:1", "drawEntries:1", "fade:3", "calendar",
+                                             "screenFade", "cornerHints", "fade:2", "eventSkipMenu", "_GammaCorrect"};
+    std::vector<std::string> withFade = layers;
+    withFade.insert(std::find(withFade.begin(), withFade.end(), "fade:2"), "comfortFade");
+    for (const bool fading : {false, true}) {
+        SCOPED_TRACE(fading ? "comfort fade on" : "no comfort fade");
+        m_field->getRenderState().vrFade.current = fading ? 0.5f : 0.0f;
+        m_steps.clear();
+        ASSERT_EQ(m_field->render(), 0);
+        // Each eye's layers run from its "__UI" to its gamma correction.
+        std::vector<std::vector<std::string>> eyes;
+        for (const std::string& step : m_steps) {
+            if (step == "__UI") {
+                eyes.emplace_back();
+            }
+            if (!eyes.empty() && (eyes.back().empty() || eyes.back().back() != "_GammaCorrect")) {
+                eyes.back().push_back(step);
+            }
+        }
+        ASSERT_EQ(eyes.size(), 2u);
+        for (const std::vector<std::string>& eye : eyes) {
+            EXPECT_EQ(eye, fading ? withFade : layers);
+        }
+    }
+    m_field->getRenderState().vrFade.current = 0.0f;
+    (void)m_field->setVrMode(false);
+}
+
 TEST_F(FieldRender, TheFullScreenMinimapHidesTheEntriesPopupsAndUiScriptsOfItsStep) {
     m_field->getRenderState().minimapFullScreen = 1;
     m_steps.clear();
