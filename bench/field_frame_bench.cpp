@@ -2,7 +2,9 @@
 // the model kit recorded by FieldMap::render (gathering, culling, every pass,
 // the composition and the 2D layers), against the same visible meshes
 // recorded by renderMeshInstances alone in one scene. Both kick the frame
-// to the render thread and wait for it. Prints the medians and their ratio;
+// to the render thread and wait for it. The culls run on the worker pool as
+// in the game (four workers unless ZIZUZ_BENCH_WORKERS says otherwise; 1
+// runs them on the main thread). Prints the medians and their ratio;
 // ZIZUZ_BENCH_QUICKEST=frames prints the quickest frames instead.
 #include <benchmark/benchmark.h>
 
@@ -17,6 +19,7 @@
 #include "bench/median_reporter.h"
 #include "engine/core/cluster.h"
 #include "engine/core/log.h"
+#include "engine/core/worker_pool.h"
 #include "engine/d3d11/device_context_lock.h"
 #include "engine/d3d11/render_interface.h"
 #include "engine/rendering/mesh_instance.h"
@@ -52,6 +55,11 @@ public:
     int handleInputs(float) override { return 0; }
 };
 
+std::uint32_t workerCount() {
+    const char* workers = std::getenv("ZIZUZ_BENCH_WORKERS");
+    return workers != nullptr ? static_cast<std::uint32_t>(std::atoi(workers)) : 4;
+}
+
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "field frame bench: %s\n", what);
     std::exit(1);
@@ -68,8 +76,13 @@ struct FieldScene {
             fail("no working folder");
         }
         setenv("KORVANE_USER_ROOT", (m_folder / "user").c_str(), 1);
+        // The pool is chosen by its first use: the count comes first.
+        Zizuz::PThreadPool::setWorkerCount(workerCount());
         if (!startModelControllerAlone()) {
             fail("the model controller's modules did not start");
+        }
+        if (Zizuz::PThreadPool::getDefault()->initialize() != Zizuz::ZE_RESULT_NO_ERROR) {
+            fail("no worker pool");
         }
         (void)Zizuz::PRendering::getUtilityRendering().initialize();
         (void)Zizuz::PRendering::initRenderThreadGlobals();
@@ -205,9 +218,9 @@ void summarize(const ZizuzBench::MedianReporter& reporter) {
     if (frame <= 0.0 || alone <= 0.0) {
         return;
     }
-    std::printf("\n%u map objects (%zu meshes): field frame %.1f us, renderMeshInstances alone %.1f us: ratio %.2f "
-                "(goal below 1.5)\n",
-                kObjects, scene().m_meshes.size(), frame / 1000.0, alone / 1000.0, frame / alone);
+    std::printf("\n%u map objects (%zu meshes), %u workers: field frame %.1f us, renderMeshInstances alone %.1f us: "
+                "ratio %.2f (goal below 1.5)\n",
+                kObjects, scene().m_meshes.size(), workerCount(), frame / 1000.0, alone / 1000.0, frame / alone);
 }
 
 // ZIZUZ_BENCH_QUICKEST=frames: instead of the benchmarks, the quickest of
@@ -219,9 +232,9 @@ int printQuickest(std::uint32_t frames) {
     if (best.measured <= 0.0) {
         fail("the field frame failed");
     }
-    std::printf("quickest of %u frames: field frame %.1f us, renderMeshInstances alone %.1f us: ratio %.2f "
+    std::printf("quickest of %u frames, %u workers: field frame %.1f us, renderMeshInstances alone %.1f us: ratio %.2f "
                 "(goal below 1.5)\n",
-                frames, best.measured / 1000.0, best.baseline / 1000.0, best.measured / best.baseline);
+                frames, workerCount(), best.measured / 1000.0, best.baseline / 1000.0, best.measured / best.baseline);
     return 0;
 }
 

@@ -445,9 +445,14 @@ int FieldMap::drawInstanceGroups(std::uint32_t background) {
     }
     Zizuz::PResult failed = Zizuz::ZE_RESULT_NO_ERROR;
     Zizuz::PRendering::PRenderer& renderer = app->renderer;
+    bool noted = false;
     for (InstanceGroup& group : m_instancing.groups) {
         if (group.count == 0 || group.background != background || group.visibleCount == 0) {
             continue;
+        }
+        if (!noted) {
+            noted = true;
+            noteStep(background != 0 ? "instanceGroups:1" : "instanceGroups:0");
         }
         const Zizuz::PArray<PMeshInstance*>* meshes = variantMeshes(*group.objects[0], group.variant);
         PMeshSegment* segment = group.slots[group.ringSlot];

@@ -332,6 +332,9 @@ int FieldMap::recordScene(std::int32_t eye, RenderTarget* target, bool capture, 
         scopes.close();
         if (eye == 0) {
             storeVrCache(visible, m_render.vrVisibleCache, m_render.vrVisibleCount);
+            // Eye 0 draws what it keeps for eye 1 (its pass masks stay aligned).
+            visible.count = m_render.vrVisibleCount;
+            visible.end = visible.begin + visible.count;
         }
     }
     FieldVisibleList cached;

@@ -101,7 +101,9 @@ void FieldMap::gatherMeshes(FieldRenderState::MeshList* meshList, Zizuz::PArray<
                     frameworkLog(1, "%s", message);
                 }
             }
-            if ((flags & 0x2000) != 0 && addInstanceObject(object)) {
+            // Only a fully shown object is drawn instanced: an instance
+            // carries no fade of its own.
+            if ((flags & 0x2000) != 0 && object->getFadeAlpha().current >= 1.0f && addInstanceObject(object)) {
                 continue;
             }
             gathered.add(model);
@@ -317,6 +319,11 @@ int FieldMap::drawVisible(const FieldVisibleList& visible, const char* pass, boo
     Zizuz::PRendering::PRenderer& renderer = app->renderer;
     renderer.m_sceneRenderPass = Zizuz::PRendering::findOrCreateSceneRenderPassType(pass);
     noteStep(pass);
+    if (m_stepRecorder != nullptr) {
+        char drawn[48];
+        std::snprintf(drawn, sizeof drawn, "drawn:%u", visible.count);
+        noteStep(drawn);
+    }
     if (visible.masks != nullptr) {
         for (std::uint32_t n = 0; n < kVisibleListPassCount; ++n) {
             if (std::strcmp(pass, kVisibleListPasses[n]) == 0) {
@@ -351,10 +358,13 @@ int FieldMap::renderBackground(Zizuz::PRendering::PRenderTarget* colour, Zizuz::
         cached.end = cached.begin + cached.count;
     } else {
         visible = cull(*drawCamera, list, m_render.backgroundVisibleFallback);
-        cached = visible;
         if (eye == 0) {
             storeVrCache(visible, m_render.vrBackgroundCache, m_render.vrBackgroundCount);
+            // Eye 0 draws what it keeps for eye 1.
+            visible.count = m_render.vrBackgroundCount;
+            visible.end = visible.begin + visible.count;
         }
+        cached = visible;
     }
     const PostProcessTargets& t = app->getPostProcessTargets();
     const bool sceneTargets = colour != nullptr && colour == t.sceneAuxiliary[0];
@@ -399,13 +409,9 @@ int FieldMap::renderBackground(Zizuz::PRendering::PRenderTarget* colour, Zizuz::
                 if (setMrt && std::strcmp(pass.pass, "Transparent") == 0) {
                     mrt->setValue(false);
                 }
-                if (pass.reverse) {
-                    renderer.m_sceneRenderPass = Zizuz::PRendering::findOrCreateSceneRenderPassType(pass.pass);
-                    if ((result = drawInstanceGroups(1)) != 0 || (result = drawVisible(cached, pass.pass, true)) != 0) {
-                        break;
-                    }
-                } else if ((result = drawVisible(cached, pass.pass, false)) != 0 ||
-                           (result = drawInstanceGroups(1)) != 0) {
+                // Each pass: the visible list (reversed in the transparent
+                // ones), then the background's instance groups.
+                if ((result = drawVisible(cached, pass.pass, pass.reverse)) != 0 || (result = drawInstanceGroups(1)) != 0) {
                     break;
                 }
             }

@@ -1,8 +1,10 @@
 // The map's material through the real field frame on the Vulkan device:
-// the three scene targets it writes while "USE_MRT" is on and instanced
-// copies where their transforms put them. Each case writes its frame (and
-// targets) into the build folder as PNGs.
+// the three scene targets it writes while "USE_MRT" is on, instanced
+// copies where their transforms put them and plants where their placement
+// file puts them. Each case writes its frame (and targets) into the build
+// folder as PNGs.
 #include "tests/game/field/render/field_render_pixels_fixture.h"
+#include "tools/plt/plt_writer.h"
 
 namespace {
 
@@ -96,6 +98,58 @@ TEST_F(MapMaterialPixels, InstancedCopiesStandWhereTheirTransformsPutThem) {
     }
     project(single + Vector3(0.0f, 0.0f, 0.5f), column, row);
     EXPECT_TRUE(near(pixel(frame, column, row), kBlue, 2.0f)) << "the single object";
+}
+
+TEST_F(MapMaterialPixels, PlantsStandWhereTheirPlacementFilePutsThemUntilHidden) {
+    // One record of two transforms (a quarter smaller), read from the map's
+    // placement file; far fades, so that nothing fades at this distance.
+    std::vector<PltTool::Plant> plants;
+    std::string error;
+    ASSERT_TRUE(PltTool::parseSource("plant Bush kit 0 100 200\n"
+                                     "t 0.75 0 0 -3  0 0.75 0 1  0 0 0.75 0  0 0 0 1\n"
+                                     "t 0.75 0 0 3  0 0.75 0 -1  0 0 0.75 -1  0 0 0 1\n",
+                                     plants, &error))
+        << error;
+    const std::string folder = "data/plt";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/" + m_app.getCurrentMapName() + ".plt", std::ios::binary) << PltTool::writeFile(plants);
+    ASSERT_EQ(m_field->loadPlantFile(), 0);
+    ASSERT_EQ(m_field->getInstancing().plants.count(), 1u);
+    // The record's object is the map material's box; hidden as a map
+    // object, it draws only through the plant's stream.
+    const Vector3 own(0.0f, 3.0f, -1.0f);
+    ObjectWork* object = addMapBox("plant", own, Vector3(1.0f, 1.0f, 1.0f), kGreen);
+    ASSERT_NE(object, nullptr);
+    object->setShown(false);
+    PlantRecord& record = m_field->getInstancing().plants[0];
+    record.object = object;
+    ASSERT_TRUE(m_field->preparePlantStream(0));
+
+    const Vector3 places[2] = {Vector3(-3.0f, 1.0f, 0.0f), Vector3(3.0f, -1.0f, -1.0f)};
+    const struct {
+        const char* name;
+        bool shown;
+    } cases[] = {{"plants", true}, {"plants_hidden", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_field->showPlants("BUSH", c.shown);
+        const ZizuzTest::DrawnImage frame = renderField(c.name);
+        ASSERT_EQ(frame.size(), kWidth * kHeight * 3);
+        std::uint32_t column = 0;
+        std::uint32_t row = 0;
+        for (const Vector3& place : places) {
+            project(place + Vector3(0.0f, 0.0f, 0.75f), column, row);
+            EXPECT_TRUE(near(pixel(frame, column, row), c.shown ? kGreen : kBlack, 2.0f))
+                << "the plant at " << place.getX() << ", " << place.getY();
+            project(place + Vector3(place.getX() < 0.0f ? -1.0f : 1.0f, 0.0f, 0.75f), column, row);
+            EXPECT_TRUE(near(pixel(frame, column, row), kBlack, 2.0f)) << "beside the plant at " << place.getX();
+        }
+        project(own + Vector3(0.0f, 0.0f, 1.0f), column, row);
+        EXPECT_TRUE(near(pixel(frame, column, row), kBlack, 2.0f)) << "the hidden map object itself";
+    }
+    // The object is the map's: the plant gives it back before its release.
+    record.object = nullptr;
+    m_field->releasePlants();
 }
 
 }  // namespace

@@ -154,6 +154,39 @@ TEST_F(FieldRender, TheTwoDLayersFollowTheSceneInTheirStackingOrder) {
     EXPECT_EQ(tail, layers);
 }
 
+TEST_F(FieldRender, EachEyeDrawsItsReducedLayersInTheirOrderAndTheComfortFadeLast) {
+    (void)m_field->setVrMode(true);
+    const std::vector<std::string> layers = {"__UI", "_UI", "popupWindows", "battleHudWindows", "preUiRenders", "popups:3",
+                                             "nameTag", "drawEntries:2", "popups:0", "battleHud:1", "fade:4",
+                                             "charaViewer", "fade:0", "effectGroup:7", "___UIScript", "uiScriptChain0:0",
+                                             "menuScreens", "promptBar", "fade:1", "drawEntries:1", "fade:3", "calendar",
+                                             "screenFade", "cornerHints", "fade:2", "eventSkipMenu", "_GammaCorrect"};
+    std::vector<std::string> withFade = layers;
+    withFade.insert(std::find(withFade.begin(), withFade.end(), "fade:2"), "comfortFade");
+    for (const bool fading : {false, true}) {
+        SCOPED_TRACE(fading ? "comfort fade on" : "no comfort fade");
+        m_field->getRenderState().vrFade.current = fading ? 0.5f : 0.0f;
+        m_steps.clear();
+        ASSERT_EQ(m_field->render(), 0);
+        // Each eye's layers run from its "__UI" to its gamma correction.
+        std::vector<std::vector<std::string>> eyes;
+        for (const std::string& step : m_steps) {
+            if (step == "__UI") {
+                eyes.emplace_back();
+            }
+            if (!eyes.empty() && (eyes.back().empty() || eyes.back().back() != "_GammaCorrect")) {
+                eyes.back().push_back(step);
+            }
+        }
+        ASSERT_EQ(eyes.size(), 2u);
+        for (const std::vector<std::string>& eye : eyes) {
+            EXPECT_EQ(eye, fading ? withFade : layers);
+        }
+    }
+    m_field->getRenderState().vrFade.current = 0.0f;
+    (void)m_field->setVrMode(false);
+}
+
 TEST_F(FieldRender, TheFullScreenMinimapHidesTheEntriesPopupsAndUiScriptsOfItsStep) {
     m_field->getRenderState().minimapFullScreen = 1;
     m_steps.clear();
@@ -208,6 +241,49 @@ TEST_F(FieldRender, ASingleSampleDepthSkipsBothResolvesAndDecalsWaitForABattleOr
     EXPECT_EQ(steps[static_cast<std::size_t>(decal) + 2], "__Particle");
     EXPECT_EQ(steps[static_cast<std::size_t>(decal) + 3], "_Particle_Decal");
     m_app.m_decalRequest = 0;
+}
+
+TEST_F(FieldRender, FourSamplesResolveTheDepthTwiceAndAmbientOcclusionComesBeforeTheCopy) {
+    const struct {
+        std::uint32_t samples;
+        std::uint8_t ambientOcclusion;
+    } cases[] = {{1, 0}, {1, 1}, {4, 0}, {4, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.samples) + " samples, ambient occlusion " + std::to_string(c.ambientOcclusion));
+        ASSERT_EQ(m_app.releasePostProcessTargets(), Zizuz::ZE_RESULT_NO_ERROR);
+        m_app.m_settings.m_antiAliasing = c.samples;
+        ASSERT_EQ(m_app.createPostProcessTargets(), Zizuz::ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(m_app.getPostProcessTargets().resolvedDepth != nullptr, c.samples > 1);
+        m_app.m_sceneSettings[0] = c.ambientOcclusion;
+        const std::vector<std::string> steps = scopesOfFrame();
+        const std::ptrdiff_t first = indexOf(steps, "_ResolveMSAADepthBuffer");
+        const std::ptrdiff_t second =
+            first < 0 ? -1 : indexOf(steps, "_ResolveMSAADepthBuffer", static_cast<std::size_t>(first) + 1);
+        if (c.samples > 1) {
+            // Once after the characters, before the colour copy; again after
+            // the delayed transparent pass.
+            ASSERT_GE(first, 0);
+            ASSERT_GE(second, 0);
+            EXPECT_EQ(indexOf(steps, "_ResolveMSAADepthBuffer", static_cast<std::size_t>(second) + 1), -1);
+            EXPECT_LT(indexOf(steps, "_Chr_AlphaTest"), first);
+            EXPECT_LT(first, indexOf(steps, "_CopyColorBuffer"));
+            EXPECT_LT(indexOf(steps, "_Alpha_Delay"), second);
+            EXPECT_LT(second, indexOf(steps, "_LensFlare"));
+        } else {
+            EXPECT_EQ(first, -1);
+        }
+        const std::vector<std::string> all = stepsFrom("_CopyColorBuffer");
+        const auto occlusion = std::find(all.begin(), all.end(), "renderAmbientOcclusion");
+        EXPECT_EQ(occlusion != all.end(), c.ambientOcclusion != 0);
+        if (occlusion != all.end()) {
+            EXPECT_LT(occlusion - all.begin(), std::find(all.begin(), all.end(), "_DynamicLights") - all.begin())
+                << "inside the colour copy";
+        }
+    }
+    m_app.m_sceneSettings[0] = 0;
+    ASSERT_EQ(m_app.releasePostProcessTargets(), Zizuz::ZE_RESULT_NO_ERROR);
+    m_app.m_settings.m_antiAliasing = 1;
+    ASSERT_EQ(m_app.createPostProcessTargets(), Zizuz::ZE_RESULT_NO_ERROR);
 }
 
 TEST_F(FieldRender, ACaptureRenderDrawsNoDecalsAndNeverHandsOverTheFade) {
