@@ -1,7 +1,8 @@
 // One frame of N mesh instances through renderMeshInstancesInOrder and the
-// render thread on the null device: textured cubes (1,000 and 10,000) and
-// skinned meshes of 30 bones (1,000), directly and with job renderers on
-// every worker. Baselines in the same run: a plain loop writing as many
+// render thread on the null device: textured cubes (300, 1,000 and 10,000)
+// and skinned meshes of 30 bones (300 and 1,000), directly and with job
+// renderers on every worker; the summary gives each count's jobs against
+// direct. Baselines in the same run: a plain loop writing as many
 // 128-byte records with memcpy, plus for the skinned meshes the same matrix
 // products (palette and bones) in a plain loop.
 #include <benchmark/benchmark.h>
@@ -191,10 +192,14 @@ void BM_MemcpyRecords(benchmark::State& state) {
 }
 
 BENCHMARK(BM_DrawFrame)
+    ->Args({300, 0, 0})
+    ->Args({300, 0, 1})
     ->Args({1000, 0, 0})
     ->Args({1000, 0, 1})
     ->Args({10000, 0, 0})
     ->Args({10000, 0, 1})
+    ->Args({300, 1, 0})
+    ->Args({300, 1, 1})
     ->Args({1000, 1, 0})
     ->Args({1000, 1, 1})
     ->Repetitions(5)
@@ -202,8 +207,10 @@ BENCHMARK(BM_DrawFrame)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemcpyRecords)
+    ->Args({300, 0})
     ->Args({1000, 0})
     ->Args({10000, 0})
+    ->Args({300, 1})
     ->Args({1000, 1})
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
@@ -218,8 +225,10 @@ void printSummary(const ZizuzBench::MedianReporter& reporter) {
         const char* baselineArgs;
         double count;
     };
-    const Row rows[] = {{"1,000 textured cubes", "1000/0/0", "1000/0/1", "1000/0", 1000.0},
+    const Row rows[] = {{"300 textured cubes", "300/0/0", "300/0/1", "300/0", 300.0},
+                        {"1,000 textured cubes", "1000/0/0", "1000/0/1", "1000/0", 1000.0},
                         {"10,000 textured cubes", "10000/0/0", "10000/0/1", "10000/0", 10000.0},
+                        {"300 skinned, 30 bones", "300/1/0", "300/1/1", "300/1", 300.0},
                         {"1,000 skinned, 30 bones", "1000/1/0", "1000/1/1", "1000/1", 1000.0}};
     std::printf("\nMedian frame times, draws per second and ratio to the baseline (%u workers):\n", kWorkers);
     for (const Row& row : rows) {
@@ -227,9 +236,10 @@ void printSummary(const ZizuzBench::MedianReporter& reporter) {
         const double jobs = reporter.nanoseconds("BM_DrawFrame", row.jobArgs);
         const double baseline = reporter.nanoseconds("BM_MemcpyRecords", row.baselineArgs);
         auto perSecond = [&row](double nanoseconds) { return nanoseconds > 0 ? row.count * 1e9 / nanoseconds : 0.0; };
-        std::printf("  %-24s direct %9.1f us (%6.2f M draws/s, x%.1f), jobs %9.1f us (%6.2f M draws/s, x%.1f), baseline %8.1f us\n",
+        std::printf("  %-24s direct %9.1f us (%6.2f M draws/s, x%.1f), jobs %9.1f us (%6.2f M draws/s, x%.1f), baseline %8.1f us, "
+                    "jobs / direct %.2f\n",
                     row.name, direct / 1000.0, perSecond(direct) / 1e6, baseline > 0 ? direct / baseline : 0.0, jobs / 1000.0,
-                    perSecond(jobs) / 1e6, baseline > 0 ? jobs / baseline : 0.0, baseline / 1000.0);
+                    perSecond(jobs) / 1e6, baseline > 0 ? jobs / baseline : 0.0, baseline / 1000.0, direct > 0 ? jobs / direct : 0.0);
     }
 }
 

@@ -107,6 +107,18 @@ PProfileScope* claimScope(const char* name, std::uint32_t sampleFactor, const fl
     return scope;
 }
 
+// False, saying so once, when a GPU scope cannot time for want of timers.
+bool haveGpuTimers(const char* name, std::uint32_t id) {
+    if (getProfilerGpuTimers() != nullptr) {
+        return true;
+    }
+    if (!g_reportedNoGpuTimers.exchange(true)) {
+        logPrintf(1, "beginProfileScope: no GPU timer is available; GPU profile scope \"%s\" (id %u) records nothing\n", name,
+                  id);
+    }
+    return false;
+}
+
 }  // namespace
 
 PProfileScope* findProfileScope(const char* name, std::uint32_t id) {
@@ -115,23 +127,26 @@ PProfileScope* findProfileScope(const char* name, std::uint32_t id) {
 
 PProfileScope* beginProfileScope(const char* name, std::uint32_t sampleFactor, const float* colour, std::uint32_t id,
                                  std::int32_t flags) {
-    PProfilerGpuTimers* timers = nullptr;
-    if (isGpuScope(id)) {
-        timers = getProfilerGpuTimers();
-        if (timers == nullptr) {
-            if (!g_reportedNoGpuTimers.exchange(true)) {
-                logPrintf(1, "beginProfileScope: no GPU timer is available; GPU profile scope \"%s\" (id %u) records nothing\n",
-                          name, id);
-            }
-            return nullptr;
-        }
+    if (isGpuScope(id) && !haveGpuTimers(name, id)) {
+        return nullptr;
     }
     PProfileScope* scope = findProfileScope(name, id);
     if (scope == nullptr) {
         scope = claimScope(name, sampleFactor, colour, id, flags);
-        if (scope == nullptr) {
+    }
+    return openProfileScope(scope);
+}
+
+PProfileScope* openProfileScope(PProfileScope* scope) {
+    if (scope == nullptr) {
+        return nullptr;
+    }
+    PProfilerGpuTimers* timers = nullptr;
+    if (isGpuScope(scope->m_id)) {
+        if (!haveGpuTimers(scope->m_name, scope->m_id)) {
             return nullptr;
         }
+        timers = getProfilerGpuTimers();
     }
     const bool recorded = g_profilingEnabled.load(std::memory_order_relaxed) || scope->m_flags < 0;
     if (!recorded || scope->m_ownerThread != getCurrentThreadId()) {

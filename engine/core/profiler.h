@@ -63,6 +63,10 @@ struct PProfileScope {
 // record (no samples, no GPU timers); callers then skip endProfileScope.
 PProfileScope* beginProfileScope(const char* name, std::uint32_t sampleFactor, const float* colour, std::uint32_t id,
                                  std::int32_t flags);
+// Opens a slot found or claimed before, as beginProfileScope opens it, without
+// looking its name up again: slots are never released, so a caller opening
+// one scope very often may keep the slot. Null for a null slot.
+PProfileScope* openProfileScope(PProfileScope* scope);
 // Closes a scope that beginProfileScope opened; a closed scope is left alone.
 void endProfileScope(PProfileScope* scope);
 // Closes the scope of (name, id) when it exists and the caller owns it.

@@ -471,44 +471,67 @@ void PShaderPassD3D11::clearBinding(PShaderBindingState& binding) {
     }
 }
 
-PResult PShaderPassD3D11::uploadConstants(PShaderBindingState& binding, const PRenderInstance& instance, std::uint32_t level) {
+void PShaderPassD3D11::runLevelSteps(PShaderBindingState& binding, const PRenderInstance& instance, std::uint32_t levels,
+                                     std::uint32_t steps) {
     if (instance.m_pass == nullptr) {
-        return ZE_RESULT_NO_ERROR;
+        return;
     }
-    for (std::uint32_t stage = 0; stage < kStageCount; ++stage) {
-        if (PShaderProgramD3D11* program = binding.m_programs[stage]) {
-            program->uploadConstants(instance, level, instance.m_pass->constantTable(stage));
+    // A level without a set has nothing to do in any stage.
+    for (std::uint32_t level = 0; level < PRenderInstance::kLevelCount; ++level) {
+        if (instance.m_captureBuffers[level] == nullptr) {
+            levels &= ~(1u << level);
         }
     }
+    if ((levels & ((1u << PRenderInstance::kLevelCount) - 1)) == 0) {
+        return;
+    }
+    PBoundState& bound = getBoundState();
+    for (std::uint32_t stage = 0; stage < kStageCount; ++stage) {
+        PShaderProgramD3D11* program = binding.m_programs[stage];
+        if (program == nullptr) {
+            continue;
+        }
+        PShaderStageBindings& bindings = bound.bindings(static_cast<PBindingStage>(stage));
+        const PTable& constants = instance.m_pass->constantTable(stage);
+        const PTable& resources = instance.m_pass->resourceTable(stage);
+        for (std::uint32_t level = 0; level < PRenderInstance::kLevelCount; ++level) {
+            if ((levels & (1u << level)) == 0) {
+                continue;
+            }
+            if ((steps & kStepUnbind) != 0) {
+                program->unbindStageResources(binding, instance, level, resources, bindings);
+            }
+            if ((steps & kStepUpload) != 0) {
+                program->uploadConstants(instance, level, constants);
+            }
+            if ((steps & kStepBind) != 0) {
+                program->bindResources(binding, instance, level, resources, bindings);
+            }
+        }
+    }
+}
+
+PResult PShaderPassD3D11::uploadConstants(PShaderBindingState& binding, const PRenderInstance& instance, std::uint32_t level) {
+    runLevelSteps(binding, instance, levelBit(level), kStepUpload);
     return ZE_RESULT_NO_ERROR;
 }
 
 PResult PShaderPassD3D11::bindResources(PShaderBindingState& binding, const PRenderInstance& instance, std::uint32_t level) {
-    if (instance.m_pass == nullptr) {
-        return ZE_RESULT_NO_ERROR;
-    }
-    PBoundState& bound = getBoundState();
-    for (std::uint32_t stage = 0; stage < kStageCount; ++stage) {
-        if (PShaderProgramD3D11* program = binding.m_programs[stage]) {
-            program->bindResources(binding, instance, level, instance.m_pass->resourceTable(stage),
-                                   bound.bindings(static_cast<PBindingStage>(stage)));
-        }
-    }
+    runLevelSteps(binding, instance, levelBit(level), kStepBind);
     return ZE_RESULT_NO_ERROR;
 }
 
 PResult PShaderPassD3D11::unbindResources(PShaderBindingState& binding, const PRenderInstance& instance, std::uint32_t level) {
-    if (instance.m_pass == nullptr) {
-        return ZE_RESULT_NO_ERROR;
-    }
-    PBoundState& bound = getBoundState();
-    for (std::uint32_t stage = 0; stage < kStageCount; ++stage) {
-        if (PShaderProgramD3D11* program = binding.m_programs[stage]) {
-            program->unbindStageResources(binding, instance, level, instance.m_pass->resourceTable(stage),
-                                          bound.bindings(static_cast<PBindingStage>(stage)));
-        }
-    }
+    runLevelSteps(binding, instance, levelBit(level), kStepUnbind);
     return ZE_RESULT_NO_ERROR;
+}
+
+void PShaderPassD3D11::unbindResourceLevels(PShaderBindingState& binding, const PRenderInstance& instance, std::uint32_t levels) {
+    runLevelSteps(binding, instance, levels, kStepUnbind);
+}
+
+void PShaderPassD3D11::uploadAndBindLevels(PShaderBindingState& binding, const PRenderInstance& instance, std::uint32_t levels) {
+    runLevelSteps(binding, instance, levels, kStepUpload | kStepBind);
 }
 
 PResult PShaderPassD3D11::bindStreams(PShaderBindingState& binding, const PRenderInstance& instance) {

@@ -33,6 +33,11 @@ class PShaderPassD3D11 : public PShaderPassBase {
     static PResult bindResources(PShaderBindingState& binding, const PRenderInstance& instance, std::uint32_t level);
     static PResult bindStreams(PShaderBindingState& binding, const PRenderInstance& instance);
     static PResult unbindResources(PShaderBindingState& binding, const PRenderInstance& instance, std::uint32_t level);
+    // The same steps for every level whose bit is set in levels (bit i:
+    // level i), walking the stages once: per stage the levels go in order,
+    // and each level's constants are uploaded before its resources are bound.
+    static void unbindResourceLevels(PShaderBindingState& binding, const PRenderInstance& instance, std::uint32_t levels);
+    static void uploadAndBindLevels(PShaderBindingState& binding, const PRenderInstance& instance, std::uint32_t levels);
     // Sends each bound stage to the device: its constant image, its
     // unordered-access views, its shader and its pending slots.
     static void commit(PShaderBindingState& binding, const PRenderInstance& instance);
@@ -54,6 +59,15 @@ class PShaderPassD3D11 : public PShaderPassBase {
     PShaderPassParameterLocationTypesConstantBuffer m_computeTexParameterLocation;
     PShaderPassParameterLocationTypesConstantBuffer m_hullTexParameterLocation;
     PShaderPassParameterLocationTypesConstantBuffer m_domainTexParameterLocation;
+
+private:
+    static constexpr std::uint32_t kStepUnbind = 0x1;
+    static constexpr std::uint32_t kStepUpload = 0x2;
+    static constexpr std::uint32_t kStepBind = 0x4;
+    // Bit level, none for a level past the 32 a mask holds.
+    static std::uint32_t levelBit(std::uint32_t level) { return level < 32 ? 1u << level : 0; }
+    static void runLevelSteps(PShaderBindingState& binding, const PRenderInstance& instance, std::uint32_t levels,
+                              std::uint32_t steps);
 };
 
 // Destroying a pass leaves its programs alone: other passes may share them.

@@ -24,12 +24,10 @@ PRenderInstanceHook g_hooks[kOpcodeDrawIndexedIndirect + 1] = {};
 
 constexpr std::uint32_t kComputeGroupSize = 64;
 
+// Closes a scope opened for one record.
 class PScope {
 public:
-    PScope(const char* name, std::uint32_t expected) {
-        static constexpr float kGreen[3] = {0.0f, 1.0f, 0.0f};
-        m_scope = PProfiling::beginProfileScope(name, expected, kGreen, 10000, 0);
-    }
+    explicit PScope(PProfiling::PProfileScope* opened) : m_scope(opened) {}
     ~PScope() {
         if (m_scope != nullptr) {
             PProfiling::endProfileScope(m_scope);
@@ -93,9 +91,9 @@ void drawDynamicSegment(PRenderInterface& ri, PRenderBindingState& state, const 
     state.m_instanceData = nullptr;
 }
 
-void executeRenderInstance(PRenderInterface& ri, PRenderBindingState& state, const PRenderCommand& command) {
-    const bool instanced = command.m_opcode == kOpcodeRenderInstances;
-    PScope scope(instanced ? "RenderRenderInstanceInstanced" : "RenderRenderInstance", instanced ? 300 : 1000);
+void executeRenderInstance(PRenderInterface& ri, PRenderBindingState& state, const PRenderCommand& command,
+                           PProfiling::PProfileScope* openedScope) {
+    PScope scope(openedScope);
     auto* object = command.get<PGeometry::PDynamicMesh*>(PRecord::kDynamicGeometry);
     auto* pass = command.get<PShaderPass*>(PRecord::kShaderPass);
     // Geometry its job has not produced is not drawn, and a record without a
@@ -170,6 +168,18 @@ PRenderInstanceHook getRenderInstanceHook(std::uint32_t opcode) {
     return opcode >= kOpcodeRenderInstance && opcode <= kOpcodeDrawIndexedIndirect ? g_hooks[opcode] : nullptr;
 }
 
+PProfiling::PProfileScope* PRenderThread::openDrawScope(bool instanced) {
+    std::atomic<PProfiling::PProfileScope*>& kept = m_drawScopes[instanced ? 1 : 0];
+    if (PProfiling::PProfileScope* scope = kept.load(std::memory_order_relaxed)) {
+        return PProfiling::openProfileScope(scope);
+    }
+    static constexpr float kGreen[3] = {0.0f, 1.0f, 0.0f};
+    const char* name = instanced ? "RenderRenderInstanceInstanced" : "RenderRenderInstance";
+    PProfiling::PProfileScope* opened = PProfiling::beginProfileScope(name, instanced ? 300 : 1000, kGreen, 10000, 0);
+    kept.store(PProfiling::findProfileScope(name, 10000), std::memory_order_relaxed);
+    return opened;
+}
+
 void PRenderThread::executeDrawingCommand(PRenderInterface& ri, PRenderCommand& command, PRenderBindingState& state) {
     if (PRenderInstanceHook hook = getRenderInstanceHook(command.m_opcode)) {
         hook(ri, state, command);
@@ -178,7 +188,7 @@ void PRenderThread::executeDrawingCommand(PRenderInterface& ri, PRenderCommand& 
     switch (command.m_opcode) {
         case kOpcodeRenderInstance:
         case kOpcodeRenderInstances:
-            executeRenderInstance(ri, state, command);
+            executeRenderInstance(ri, state, command, openDrawScope(command.m_opcode == kOpcodeRenderInstances));
             break;
         case kOpcodeDispatch:
         case kOpcodeDispatchIndirect:

@@ -64,16 +64,15 @@ const PShaderParameterDefinition* findParameterDefinitionByOffset(
 
 void bindRenderInstance(PShaderBindingState& binding, const PRenderInstance* previous, const PRenderInstance& instance) {
     const bool newPass = previous == nullptr || previous->m_pass != instance.m_pass;
-    bool changed[PRenderInstance::kLevelCount];
+    // Bit i: level i's set changed.
+    std::uint32_t changed = 0;
     for (std::uint32_t level = 0; level < PRenderInstance::kLevelCount; ++level) {
-        changed[level] = newPass || previous->m_captureBuffers[level] != instance.m_captureBuffers[level];
-    }
-    if (previous != nullptr) {
-        for (std::uint32_t level = 0; level < PRenderInstance::kLevelCount; ++level) {
-            if (changed[level]) {
-                PShaderPassD3D11::unbindResources(binding, *previous, level);
-            }
+        if (newPass || previous->m_captureBuffers[level] != instance.m_captureBuffers[level]) {
+            changed |= 1u << level;
         }
+    }
+    if (previous != nullptr && changed != 0) {
+        PShaderPassD3D11::unbindResourceLevels(binding, *previous, changed);
     }
     if (newPass) {
         PShaderPassD3D11::clearBinding(binding);
@@ -85,22 +84,17 @@ void bindRenderInstance(PShaderBindingState& binding, const PRenderInstance* pre
             getRenderInterfaceLocked().applyStateAfterCommand(binding);
         }
     }
-    for (std::uint32_t level = 0; level < PRenderInstance::kLevelCount; ++level) {
-        if (changed[level]) {
-            PShaderPassD3D11::uploadConstants(binding, instance, level);
-            PShaderPassD3D11::bindResources(binding, instance, level);
-        }
+    if (changed != 0) {
+        PShaderPassD3D11::uploadAndBindLevels(binding, instance, changed);
     }
-    if (changed[PRenderInstance::kStreamLevel]) {
+    if ((changed & (1u << PRenderInstance::kStreamLevel)) != 0) {
         PShaderPassD3D11::bindStreams(binding, instance);
     }
     PShaderPassD3D11::commit(binding, instance);
 }
 
 void releaseRenderInstance(PShaderBindingState& binding, const PRenderInstance& last) {
-    for (std::uint32_t level = 0; level < PRenderInstance::kLevelCount; ++level) {
-        PShaderPassD3D11::unbindResources(binding, last, level);
-    }
+    PShaderPassD3D11::unbindResourceLevels(binding, last, (1u << PRenderInstance::kLevelCount) - 1);
     PShaderPassD3D11::clearBinding(binding);
 }
 

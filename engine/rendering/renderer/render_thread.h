@@ -20,6 +20,9 @@
 
 namespace Zizuz {
 struct PPreprocessRingBufferBlock;
+namespace PProfiling {
+struct PProfileScope;
+}
 
 namespace PRendering {
 
@@ -129,6 +132,9 @@ private:
     // operation on their operands.
     void executeOtherCommand(PRenderInterface& renderInterface, PRenderCommand& command, PRenderBindingState& state);
     void executeDispatch(PRenderInterface& renderInterface, PRenderBindingState& state, const PRenderCommand& command);
+    // Opens the profile scope around a render-instance record (instanced:
+    // opcode 2); its slot is looked up by name once and kept.
+    PProfiling::PProfileScope* openDrawScope(bool instanced);
     // What every executed list ends with: bindings released, the renderer's
     // own state back.
     void finishCommandList(PRenderInterface& renderInterface, PRenderBindingState& state);
@@ -159,6 +165,8 @@ private:
     std::atomic<std::uint32_t> m_presentedFrames{0};
     double m_previousPresentTime = 0.0;
     bool m_firstListRun = true;
+    // The slots of "RenderRenderInstance" and "RenderRenderInstanceInstanced".
+    std::atomic<PProfiling::PProfileScope*> m_drawScopes[2] = {};
 };
 
 // The single render thread object, made on first use.

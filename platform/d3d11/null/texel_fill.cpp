@@ -67,14 +67,27 @@ void TexelFill::fill(std::uint8_t* to, std::size_t count) const {
     std::memcpy(keep, m_keep, kBlock);
     if (16 % m_texelBytes == 0) {
         // Texels that divide sixteen bytes repeat in every lane: one lane of
-        // value and kept bits stays in registers.
+        // value and kept bits stays in registers, and so do the four words
+        // of each step (an array of them went through the stack twice).
+        const Lanes kept = keep[0];
+        const Lanes written = value[0];
         for (; bytes >= 64; bytes -= 64, to += 64) {
-            Lanes words[4];
-            std::memcpy(words, to, 64);
-            for (Lanes& word : words) {
-                word = (word & keep[0]) | value[0];
-            }
-            std::memcpy(to, words, 64);
+            Lanes first;
+            Lanes second;
+            Lanes third;
+            Lanes fourth;
+            std::memcpy(&first, to, 16);
+            std::memcpy(&second, to + 16, 16);
+            std::memcpy(&third, to + 32, 16);
+            std::memcpy(&fourth, to + 48, 16);
+            first = (first & kept) | written;
+            second = (second & kept) | written;
+            third = (third & kept) | written;
+            fourth = (fourth & kept) | written;
+            std::memcpy(to, &first, 16);
+            std::memcpy(to + 16, &second, 16);
+            std::memcpy(to + 32, &third, 16);
+            std::memcpy(to + 48, &fourth, 16);
         }
     }
     for (; bytes >= kBlock; bytes -= kBlock, to += kBlock) {

@@ -271,4 +271,41 @@ TEST(Profiler, GpuScopesTimeThroughTheRenderersTimers) {
     EXPECT_EQ(timers.m_events.size(), 4u);
 }
 
+// A caller that keeps its slot gets what an opening by name gives, case by
+// case, without the name being looked up.
+TEST(Profiler, AKeptSlotOpensAsItsNameDoes) {
+    EXPECT_EQ(openProfileScope(nullptr), nullptr);
+
+    EXPECT_EQ(beginProfileScope("KeptScope", 10, kRed, 60, 0), nullptr);
+    PProfileScope* kept = findProfileScope("KeptScope", 60);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(openProfileScope(kept), nullptr) << "profiling is off and the flags are not negative";
+    setProfilingEnabled(true);
+    EXPECT_EQ(openProfileScope(kept), kept);
+    EXPECT_TRUE(kept->m_open);
+    endProfileScope(kept);
+    EXPECT_EQ(kept->m_validSamples, 1u);
+    PProfileScope* onOther = kept;
+    std::thread([&] { onOther = openProfileScope(kept); }).join();
+    setProfilingEnabled(false);
+    EXPECT_EQ(onOther, nullptr) << "only the owner records";
+    EXPECT_EQ(kept->m_validSamples, 1u);
+
+    // A GPU slot whose timers went away opens as nothing, as by its name.
+    PProfileScope* gpu = nullptr;
+    {
+        FakeGpuTimers timers(1);
+        gpu = beginProfileScope("_KeptGpu", 10, kRed, 10110, kRecordedFlipping);
+        ASSERT_NE(gpu, nullptr);
+        endProfileScope(gpu);
+        EXPECT_EQ(openProfileScope(gpu), gpu);
+        endProfileScope(gpu);
+        EXPECT_EQ(timers.m_events.size(), 4u);
+    }
+    ZizuzTest::RecordingSink sink;
+    EXPECT_EQ(beginProfileScope("_KeptGpu", 10, kRed, 10110, kRecordedFlipping), nullptr);
+    EXPECT_EQ(openProfileScope(gpu), nullptr);
+    EXPECT_FALSE(gpu->m_open);
+}
+
 }  // namespace

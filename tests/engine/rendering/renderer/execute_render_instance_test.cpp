@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/profiler.h"
+#include "engine/core/thread.h"
 #include "engine/d3d11/shader_pass_d3d11.h"
 #include "engine/d3d11/shader_program_d3d11.h"
 #include "engine/d3d11/structured_buffer_d3d11.h"
@@ -153,6 +155,42 @@ TEST_F(ExecuteRenderInstance, EachRecordDrawsOrDispatchesByItsPassIndicesAndInst
             << c.m_name;
         EXPECT_EQ(getRenderStatistics().m_instances.current(), before + 1) << c.m_name;
     }
+}
+
+// The render thread keeps the slots of its two draw scopes: each record is
+// still timed in its opcode's scope while profiling is on, and in none while
+// it is off. The slots belong to the first render thread of the process, so
+// a later one (tests run in one process) records nothing.
+TEST_F(ExecuteRenderInstance, EachRecordIsTimedInItsOpcodesProfileScope) {
+    std::uint32_t renderThreadId = 0;
+    PRenderCommand askThread{};
+    askThread.m_opcode = kOpcodeCallback;
+    askThread.put(8, static_cast<PRenderCallback>([](PRenderCallbackArguments* arguments) {
+        *static_cast<std::uint32_t*>(arguments->m_user) = getCurrentThreadId();
+    }));
+    askThread.put(16, static_cast<void*>(&renderThreadId));
+    std::vector<PRenderCommand> list = {renderInstance(&m_pass, 36, &m_indices), renderInstance(&m_pass, 36, &m_indices, 4),
+                                        renderInstance(&m_pass, 24), askThread};
+    runList(list);
+    const PProfiling::PProfileScope* single = PProfiling::findProfileScope("RenderRenderInstance", 10000);
+    const PProfiling::PProfileScope* instanced = PProfiling::findProfileScope("RenderRenderInstanceInstanced", 10000);
+    ASSERT_NE(single, nullptr);
+    ASSERT_NE(instanced, nullptr);
+    ASSERT_NE(renderThreadId, 0u);
+    const std::uint32_t timed = single->m_ownerThread == renderThreadId ? 1 : 0;
+    EXPECT_EQ(instanced->m_ownerThread, single->m_ownerThread);
+    auto closes = [](const PProfiling::PProfileScope* scope) { return scope->m_accumulators[scope->m_parity].m_count; };
+    const std::uint32_t singleBefore = closes(single);
+    const std::uint32_t instancedBefore = closes(instanced);
+    PProfiling::setProfilingEnabled(true);
+    runList(list);
+    runList(list);
+    PProfiling::setProfilingEnabled(false);
+    EXPECT_EQ(closes(single), singleBefore + 4 * timed);
+    EXPECT_EQ(closes(instanced), instancedBefore + 2 * timed);
+    EXPECT_FALSE(single->m_open);
+    runList(list);
+    EXPECT_EQ(closes(single), singleBefore + 4 * timed);
 }
 
 TEST_F(ExecuteRenderInstance, AFanIsLoggedOnceAndDrawnAsAStripAndAnUnknownTypeDrawsNothing) {
