@@ -384,9 +384,8 @@ bool FDaeIkJoint::bendLink(std::uint32_t index, std::int32_t pass, const Vector3
     if (turns) {
         const float twiceCosHalf = std::sqrt(2.0f + 2.0f * cosine);
         const float inverse = 1.0f / (lengths * twiceCosHalf);
-        float axis[4];
-        _mm_storeu_ps(axis, _mm_mul_ps(_mm_mul_ps(cross3(u, v), _mm_set1_ps(inverse)), _mm_set1_ps(blend)));
-        turn = Quat(axis[0], axis[1], axis[2], (0.5f * twiceCosHalf - 1.0f) * blend + 1.0f);
+        _mm_storeu_ps(turn.m_elements, _mm_mul_ps(_mm_mul_ps(cross3(u, v), _mm_set1_ps(inverse)), _mm_set1_ps(blend)));
+        turn.m_elements[3] = (0.5f * twiceCosHalf - 1.0f) * blend + 1.0f;
     }
     Matrix3 bend;
     // A whole blend only adds the turn's angles, on the first pass matching
@@ -579,6 +578,10 @@ void FDaeIkJoint::applyGoalOrientation() {
 }
 
 void FDaeIkJoint::smooth() {
+    // The passes left each link's world its parent's times its local: it
+    // stands until the link or one above it is smoothed. The goal's
+    // orientation turned the goal's world by itself.
+    bool worldsStand = true;
     for (std::uint32_t index = m_links.count(); index-- > 0;) {
         Link& link = m_links[index];
         if (m_holdTime > 0.0f) {
@@ -592,8 +595,11 @@ void FDaeIkJoint::smooth() {
             Matrix4 smoothed;
             multiplyMatrix4(smoothed, link.m_localBeforeIk, Matrix4(bend, Vector3::zero()));
             setLocal(link.m_joint, smoothed);
+            worldsStand = false;
         }
-        rebuildWorld(link.m_joint);
+        if (!worldsStand || (index == 0 && m_goalOrientationOn)) {
+            rebuildWorld(link.m_joint);
+        }
     }
 }
 

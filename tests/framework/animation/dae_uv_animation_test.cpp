@@ -264,6 +264,37 @@ TEST_F(UvAnimationModel, IdZeroAndNoIdsMatchNothing) {
     EXPECT_FALSE(m_model->hasActiveUvAnimation());
 }
 
+TEST_F(UvAnimationModel, ASourceIdAbove255IsLoggedAndTheCopyMatchesNothingWithIt) {
+    m_kit.m_arm->m_gameMaterialIDs[1] = 300;
+    ZizuzTest::RecordingSink sink;
+    Zizuz::PCluster cluster;
+    FDaeController* model = FDaeController::create(&m_source, &cluster, nullptr, 0, 2, 1, "kit");
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(sink.contains(1, "GameMaterialID 300 of "));
+    PMeshInstance* arm = nullptr;
+    for (std::uint32_t index = 0; index < model->getModelInstanceCount(); ++index) {
+        if (model->getModelInstance(index)->m_mesh == m_kit.m_arm->m_mesh) {
+            arm = model->getModelInstance(index);
+        }
+    }
+    ASSERT_NE(arm, nullptr);
+    ASSERT_EQ(arm->m_gameMaterialIDs.count(), 3u);
+    EXPECT_EQ(arm->m_gameMaterialIDs[0], 5u);
+    EXPECT_EQ(arm->m_gameMaterialIDs[1], 0u) << "the damaged id";
+    EXPECT_EQ(arm->m_gameMaterialIDs[2], 0u);
+    // Neither its low byte nor any id reaches the damaged material.
+    for (const char* id : {"44", "255"}) {
+        const char* pairs[] = {"gameMateiralIDs", id, "algo", "scroll", "uv_ofs_set", "0.5 0.5", nullptr};
+        ASSERT_NE(FDaeUvAnimation::create(nullptr, model, pairs), nullptr) << id;
+    }
+    model->updateUvAnimations(kOneFrame);
+    EXPECT_EQ(bufferBytes(arm->m_materialSet->getMaterial(1)), m_sourceBytes[1]);
+    EXPECT_EQ(model->release(), 0);
+    delete model;
+    EXPECT_EQ(countClusterObjects(&cluster), 0u);
+    cluster.releaseContents();
+}
+
 TEST_F(UvAnimationModel, EveryTargetSlotThatFitsTakesTheBlock) {
     add({"gameMateiralIDs", "9", "algo", "scroll", "uv_target", "tex,proj muv\tdudv", "uv_ofs_set", "0.5 0.25",
          "uv_ofs_dt", "0 0"});
