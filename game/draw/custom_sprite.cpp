@@ -194,33 +194,6 @@ int CustomSprite::updateMeshData(const void* vertices, std::uint32_t vertexCount
     return static_cast<int>(updateDynamicPrimitive(m_meshInstance, m_vertexFormat, vertices, vertexCount, indices, indexCount));
 }
 
-void CustomSprite::setPosition(float x, float y, float z) {
-    m_position[0] = x;
-    m_position[1] = y;
-    m_position[2] = z;
-}
-
-void CustomSprite::setColor(float r, float g, float b, float a) {
-    m_colour[0] = r;
-    m_colour[1] = g;
-    m_colour[2] = b;
-    m_colour[3] = a;
-}
-
-void CustomSprite::setSpecular(float r, float g, float b, float a) {
-    m_specular[0] = r;
-    m_specular[1] = g;
-    m_specular[2] = b;
-    m_specular[3] = a;
-}
-
-void CustomSprite::setScale(float x, float y) {
-    m_scale[0] = x;
-    m_scale[1] = y;
-}
-
-void CustomSprite::setAngle(float radians) { m_angle = radians; }
-
 void CustomSprite::setPosition3D(float x, float y, float z) {
     m_position3D[0] = x;
     m_position3D[1] = y;

@@ -57,11 +57,29 @@ public:
     int updateMeshData(const void* vertices, std::uint32_t vertexCount, const std::uint16_t* indices,
                        std::uint32_t indexCount);
 
-    void setPosition(float x, float y, float z);
-    void setColor(float r, float g, float b, float a);
-    void setSpecular(float r, float g, float b, float a);
-    void setScale(float x, float y);
-    void setAngle(float radians);
+    // Inline: a widget sets all five on its sprite every frame.
+    void setPosition(float x, float y, float z) {
+        m_position[0] = x;
+        m_position[1] = y;
+        m_position[2] = z;
+    }
+    void setColor(float r, float g, float b, float a) {
+        m_colour[0] = r;
+        m_colour[1] = g;
+        m_colour[2] = b;
+        m_colour[3] = a;
+    }
+    void setSpecular(float r, float g, float b, float a) {
+        m_specular[0] = r;
+        m_specular[1] = g;
+        m_specular[2] = b;
+        m_specular[3] = a;
+    }
+    void setScale(float x, float y) {
+        m_scale[0] = x;
+        m_scale[1] = y;
+    }
+    void setAngle(float radians) { m_angle = radians; }
     void setUV(float scaleU, float scaleV, float offsetU, float offsetV);
     bool hasMesh() const { return m_mesh != nullptr; }
     // The placement of a sprite standing in the scene: position, rotation

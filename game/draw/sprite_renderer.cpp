@@ -63,7 +63,8 @@ struct SpriteRendererState {
     bool initialized = false;
 };
 
-SpriteRendererState& state() {
+// Inline: every draw asks for it several times.
+inline SpriteRendererState& state() {
     static SpriteRendererState s;
     return s;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <emmintrin.h>
 #include <new>
 
 #include "engine/core/log.h"
@@ -343,6 +344,64 @@ Vector4 UIItem::getWorldColor(bool inherit) const {
     return Vector4(c.getX() * m.getX(), c.getY() * m.getY(), c.getZ() * m.getZ(), c.getW());
 }
 
+namespace {
+
+// The differing bits of two inputs of 4, 8 or 16 bytes in one SSE register,
+// gathered over every input without a branch per field: the check runs for
+// each ancestor at every ask, so it is kept to a load pair, an exclusive or
+// and an or per input.
+template <typename T>
+__m128i bitsApart(const T& a, const T& b) {
+    static_assert(sizeof(T) == 16 || sizeof(T) == 8 || sizeof(T) == 4);
+    if constexpr (sizeof(T) == 16) {
+        return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&a)),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(&b)));
+    } else if constexpr (sizeof(T) == 8) {
+        return _mm_xor_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&a)),
+                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&b)));
+    } else {
+        std::int32_t u;
+        std::int32_t v;
+        std::memcpy(&u, &a, 4);
+        std::memcpy(&v, &b, 4);
+        return _mm_cvtsi32_si128(u ^ v);
+    }
+}
+
+}  // namespace
+
+// Bits, not values: a NaN kept is a NaN given again, and -0 differs from 0.
+inline bool UIItem::worldMemoHolds(std::uint64_t parentStamp) const {
+    const WorldMemo& m = worldMemo;
+    if (m.stamp == 0 || m.parent != parent || m.parentStamp != parentStamp) {
+        return false;
+    }
+    const __m128i apart = _mm_or_si128(
+        _mm_or_si128(_mm_or_si128(bitsApart(m.position, position.current), bitsApart(m.rotation, rotation.current)),
+                     _mm_or_si128(bitsApart(m.scale, scale.current), bitsApart(m.offset, offset.current))),
+        _mm_or_si128(_mm_or_si128(bitsApart(m.color, color.current), bitsApart(m.addColor, addColor.current)),
+                     _mm_or_si128(_mm_or_si128(bitsApart(m.colorMultiplier, colorMultiplier),
+                                               bitsApart(m.screenOffset, screenOffset)),
+                                  _mm_or_si128(bitsApart(m.shakeOffset, shakeOffset), bitsApart(m.flags, flags)))));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(apart, _mm_setzero_si128())) == 0xFFFF;
+}
+
+void UIItem::keepWorldInputs(std::uint64_t parentStamp) const {
+    WorldMemo& m = worldMemo;
+    m.position = position.current;
+    m.rotation = rotation.current;
+    m.scale = scale.current;
+    m.offset = offset.current;
+    m.color = color.current;
+    m.addColor = addColor.current;
+    std::memcpy(m.colorMultiplier, colorMultiplier, sizeof m.colorMultiplier);
+    std::memcpy(m.screenOffset, screenOffset, sizeof m.screenOffset);
+    std::memcpy(m.shakeOffset, shakeOffset, sizeof m.shakeOffset);
+    m.flags = flags;
+    m.parent = parent;
+    m.parentStamp = parentStamp;
+}
+
 // Each ask of the queries above walks the whole parent chain again, and a
 // colour asks for the alpha and the multiplier chains once more at every
 // level; an update that needs them all pays the chain once here. Operations
@@ -360,66 +419,6 @@ const UIItem::WorldState& UIItem::getWorldState() const {
         worldMemo.stamp = ++s_worldStamp;
     }
     return worldMemo.state;
-}
-
-namespace {
-
-// The differing bits of two objects of whole 32-bit words, or 0; summed
-// over every input without a branch or a library call per field.
-template <typename T>
-std::uint64_t bitsApart(const T& a, const T& b) {
-    static_assert(sizeof(T) % 4 == 0);
-    std::uint64_t apart = 0;
-    const auto* x = reinterpret_cast<const unsigned char*>(&a);
-    const auto* y = reinterpret_cast<const unsigned char*>(&b);
-    std::size_t at = 0;
-    for (; at + 8 <= sizeof(T); at += 8) {
-        std::uint64_t u;
-        std::uint64_t v;
-        std::memcpy(&u, x + at, 8);
-        std::memcpy(&v, y + at, 8);
-        apart |= u ^ v;
-    }
-    if (at < sizeof(T)) {
-        std::uint32_t u;
-        std::uint32_t v;
-        std::memcpy(&u, x + at, 4);
-        std::memcpy(&v, y + at, 4);
-        apart |= u ^ v;
-    }
-    return apart;
-}
-
-}  // namespace
-
-// Bits, not values: a NaN kept is a NaN given again, and -0 differs from 0.
-bool UIItem::worldMemoHolds(std::uint64_t parentStamp) const {
-    const WorldMemo& m = worldMemo;
-    if (m.stamp == 0 || m.parent != parent || m.parentStamp != parentStamp) {
-        return false;
-    }
-    const std::uint64_t apart =
-        bitsApart(m.flags, flags) | bitsApart(m.position, position.current) | bitsApart(m.rotation, rotation.current) |
-        bitsApart(m.scale, scale.current) | bitsApart(m.offset, offset.current) | bitsApart(m.color, color.current) |
-        bitsApart(m.addColor, addColor.current) | bitsApart(m.colorMultiplier, colorMultiplier) |
-        bitsApart(m.screenOffset, screenOffset) | bitsApart(m.shakeOffset, shakeOffset);
-    return apart == 0;
-}
-
-void UIItem::keepWorldInputs(std::uint64_t parentStamp) const {
-    WorldMemo& m = worldMemo;
-    m.position = position.current;
-    m.rotation = rotation.current;
-    m.scale = scale.current;
-    m.offset = offset.current;
-    m.color = color.current;
-    m.addColor = addColor.current;
-    std::memcpy(m.colorMultiplier, colorMultiplier, sizeof m.colorMultiplier);
-    std::memcpy(m.screenOffset, screenOffset, sizeof m.screenOffset);
-    std::memcpy(m.shakeOffset, shakeOffset, sizeof m.shakeOffset);
-    m.flags = flags;
-    m.parent = parent;
-    m.parentStamp = parentStamp;
 }
 
 // Every value is built whole and the state put together at the end: a state

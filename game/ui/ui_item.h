@@ -231,7 +231,7 @@ private:
         WorldState state;
     };
     mutable WorldMemo worldMemo;
-    bool worldMemoHolds(std::uint64_t parentStamp) const;
+    inline bool worldMemoHolds(std::uint64_t parentStamp) const;
     void keepWorldInputs(std::uint64_t parentStamp) const;
     // The parent's world rotation as the position query last turned by it.
     mutable SinCosMemo parentRotation;
