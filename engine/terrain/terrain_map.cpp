@@ -64,11 +64,17 @@ std::uint32_t readElement(const std::uint8_t* texel) {
 }
 
 // The resident image of level resident lies page by page; a map without
-// pages is one page.
+// pages is one page. Pages keep their padding's columns as edges where
+// they are at most this many bytes a row: wider sides fill whole lines of
+// their own, and the edges would cost much memory.
+constexpr std::uint64_t kMostEdgeBytes = 16;
+
 PResidentLayout residentLayoutOf(const PTerrainMapBase& map, std::uint32_t resident) {
     const std::uint64_t columns = map.m_width >> resident;
+    const std::uint64_t edge =
+        map.m_pageSize != 0 && std::uint64_t{map.m_pagePadding} * map.m_texelSize <= kMostEdgeBytes ? map.m_pagePadding : 0;
     return PResidentLayout::of(columns, map.m_height >> resident,
-                               map.m_pageSize != 0 ? map.m_pageSize : std::max<std::uint64_t>(columns, 1));
+                               map.m_pageSize != 0 ? map.m_pageSize : std::max<std::uint64_t>(columns, 1), edge);
 }
 
 std::uint16_t readHeight(const std::uint8_t* texel) {
@@ -140,23 +146,29 @@ PResult PTerrainMapBase::setResidentMipLevel(std::int32_t level) {
             return held;
         }
     }
+    const PResidentLayout layout = residentLayoutOf(*this, resident);
+    // The pages' edges follow the image in the same block.
+    const std::uint64_t allocated = bytes != 0 ? bytes + layout.edgeTexels() * m_texelSize : 0;
+    if (allocated > kLargest32) {
+        logPrintf(3, "The %s of %ux%u texels is too large to keep in memory\n", getKindName(), m_width, m_height);
+        return ZE_RESULT_INVALID_ARGUMENT;
+    }
     auto* holder = new PTerrainResidentData;
-    std::uint8_t* image = bytes != 0 ? static_cast<std::uint8_t*>(memAlignedAlloc(bytes, 16)) : nullptr;
-    if (holder == nullptr || (bytes != 0 && image == nullptr)) {
+    std::uint8_t* image = allocated != 0 ? static_cast<std::uint8_t*>(memAlignedAlloc(allocated, 16)) : nullptr;
+    if (holder == nullptr || (allocated != 0 && image == nullptr)) {
         delete holder;
         PMemoryBase::operator delete(image);
         return ZE_RESULT_OUT_OF_MEMORY;
     }
     if (image != nullptr) {
         // Texels past the last whole page stay zero.
-        std::memset(image, 0, bytes);
+        std::memset(image, 0, allocated);
     }
     PResult result = ZE_RESULT_NO_ERROR;
     if (m_pageSize != 0) {
         const std::uint32_t pagesDown = static_cast<std::uint32_t>(rows / m_pageSize);
         const std::uint32_t pagesAcross = static_cast<std::uint32_t>(columns / m_pageSize);
         const std::uint32_t extent = m_pageSize << resident;
-        const PResidentLayout layout = residentLayoutOf(*this, resident);
         // A whole page's rows lie one after another.
         const std::uint32_t pagePitch = m_pageSize * m_texelSize;
         for (std::uint32_t i = 0; i < pagesDown; ++i) {
@@ -174,6 +186,9 @@ PResult PTerrainMapBase::setResidentMipLevel(std::int32_t level) {
         PMemoryBase::operator delete(image);
         delete holder;
         return result;
+    }
+    if (image != nullptr) {
+        keepPageEdges(layout, image, m_texelSize);
     }
     holder->m_data = image;
     holder->m_size = bytes;

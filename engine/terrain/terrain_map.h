@@ -16,7 +16,8 @@ class PInstanceList;
 
 namespace PTerrain {
 
-// The image of the resident level.
+// The image of the resident level; m_size counts the image's own bytes, not
+// the copies of its page edges kept after them.
 struct PTerrainResidentData {
     std::uint8_t* m_data = nullptr;
     std::uint64_t m_size = 0;

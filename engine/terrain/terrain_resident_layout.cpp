@@ -101,21 +101,59 @@ template <std::uint32_t kRuns>
 // own run and the other side, lying together in each target row, which is
 // written front to back.
 // With the sizes known every run is a few moves, where a library call for
-// the page's run and size tests for the sides cost as much as the copy.
-template <std::uint64_t kSide, std::uint64_t kMiddle>
-void copyPaddedRows(std::uint8_t* target, std::uint64_t targetPitch, const std::uint8_t* const* sources,
-                    const std::uint64_t* pitches, std::uint32_t rows) {
+// the page's run and size tests for the sides cost as much as the copy. The
+// page's run goes by moves of kChunk bytes.
+template <std::uint64_t kSide, std::uint64_t kMiddle, std::size_t kChunk>
+[[gnu::always_inline]] inline void copyPaddedRowsBy(std::uint8_t* target, std::uint64_t targetPitch,
+                                                    const std::uint8_t* const* sources, const std::uint64_t* pitches,
+                                                    std::uint32_t rows) {
+    static_assert(kMiddle % kChunk == 0);
+    typedef std::uint8_t Chunk __attribute__((vector_size(kChunk)));
     const std::uint8_t* left = sources[0];
     const std::uint8_t* middle = sources[1];
     const std::uint8_t* right = sources[2];
+    // Held apart from the bytes written, which could otherwise be them.
+    const std::uint64_t leftPitch = pitches[0];
+    const std::uint64_t middlePitch = pitches[1];
+    const std::uint64_t rightPitch = pitches[2];
     for (std::uint32_t r = 0; r < rows; ++r) {
         std::memcpy(target, left, kSide);
-        std::memcpy(target + kSide, middle, kMiddle);
+#pragma GCC unroll 8
+        for (std::uint64_t at = 0; at < kMiddle; at += kChunk) {
+            Chunk chunk;
+            std::memcpy(&chunk, middle + at, kChunk);
+            std::memcpy(target + kSide + at, &chunk, kChunk);
+        }
         std::memcpy(target + kSide + kMiddle, right, kSide);
         target += targetPitch;
-        left += pitches[0];
-        middle += pitches[1];
-        right += pitches[2];
+        left += leftPitch;
+        middle += middlePitch;
+        right += rightPitch;
+    }
+}
+
+template <std::uint64_t kSide, std::uint64_t kMiddle>
+void copyPaddedRows(std::uint8_t* target, std::uint64_t targetPitch, const std::uint8_t* const* sources,
+                    const std::uint64_t* pitches, std::uint32_t rows) {
+    copyPaddedRowsBy<kSide, kMiddle, 16>(target, targetPitch, sources, pitches, rows);
+}
+
+// The same with 32-byte moves, for processors that have them: half the
+// moves of the page's run (a tenth of the whole read).
+template <std::uint64_t kSide, std::uint64_t kMiddle>
+[[gnu::target("avx2")]] void copyPaddedRowsWide(std::uint8_t* target, std::uint64_t targetPitch,
+                                                const std::uint8_t* const* sources, const std::uint64_t* pitches,
+                                                std::uint32_t rows) {
+    copyPaddedRowsBy<kSide, kMiddle, 32>(target, targetPitch, sources, pitches, rows);
+}
+
+template <std::uint64_t kSide, std::uint64_t kMiddle>
+void copyPaddedRowsOfSizes(std::uint8_t* target, std::uint64_t targetPitch, const std::uint8_t* const* sources,
+                           const std::uint64_t* pitches, std::uint32_t rows) {
+    if (__builtin_cpu_supports("avx2")) {
+        copyPaddedRowsWide<kSide, kMiddle>(target, targetPitch, sources, pitches, rows);
+    } else {
+        copyPaddedRows<kSide, kMiddle>(target, targetPitch, sources, pitches, rows);
     }
 }
 
@@ -123,10 +161,10 @@ template <std::uint64_t kSide>
 bool copyPaddedRowsOfSide(std::uint8_t* target, std::uint64_t targetPitch, const std::uint8_t* const* sources,
                           const std::uint64_t* pitches, std::uint64_t middle, std::uint32_t rows) {
     switch (middle) {
-    case 128: copyPaddedRows<kSide, 128>(target, targetPitch, sources, pitches, rows); return true;
-    case 256: copyPaddedRows<kSide, 256>(target, targetPitch, sources, pitches, rows); return true;
-    case 512: copyPaddedRows<kSide, 512>(target, targetPitch, sources, pitches, rows); return true;
-    case 1024: copyPaddedRows<kSide, 1024>(target, targetPitch, sources, pitches, rows); return true;
+    case 128: copyPaddedRowsOfSizes<kSide, 128>(target, targetPitch, sources, pitches, rows); return true;
+    case 256: copyPaddedRowsOfSizes<kSide, 256>(target, targetPitch, sources, pitches, rows); return true;
+    case 512: copyPaddedRowsOfSizes<kSide, 512>(target, targetPitch, sources, pitches, rows); return true;
+    case 1024: copyPaddedRowsOfSizes<kSide, 1024>(target, targetPitch, sources, pitches, rows); return true;
     default: return false;
     }
 }
@@ -145,15 +183,48 @@ bool copyPaddedRowsOfKnownSizes(std::uint8_t* target, std::uint64_t targetPitch,
     }
 }
 
-// The part of a region's row that lies in one page run.
+// The part of a region's row that lies in one page run, and which of the
+// run's kept edges holds it, if one does.
+enum class EdgeOfRun { kNone, kFirst, kLast };
 struct RowPart {
     PResidentLayout::Run m_run;
     std::uint64_t m_column;
     std::uint64_t m_targetOffset;
     std::uint32_t m_columns;
+    EdgeOfRun m_edge;
 };
 
+EdgeOfRun edgeHolding(const PResidentLayout& layout, const RowPart& part, std::uint64_t step) {
+    if (layout.m_edge == 0 || step != 1 || part.m_columns != layout.m_edge) {
+        return EdgeOfRun::kNone;
+    }
+    if (part.m_column == part.m_run.m_left) {
+        return EdgeOfRun::kFirst;
+    }
+    return part.m_column + layout.m_edge == part.m_run.m_left + part.m_run.m_width ? EdgeOfRun::kLast : EdgeOfRun::kNone;
+}
+
 }  // namespace
+
+void keepPageEdges(const PResidentLayout& layout, std::uint8_t* image, std::uint32_t texel) {
+    if (layout.m_edge == 0) {
+        return;
+    }
+    const std::uint64_t bytes = layout.m_edge * texel;
+    for (std::uint64_t top = 0; top < layout.m_rows; top += layout.m_side) {
+        const PResidentLayout::Band band = layout.bandOf(top);
+        for (std::uint64_t left = 0; left < layout.m_columns; left += layout.m_side) {
+            const PResidentLayout::Run run = layout.runOf(left);
+            const std::uint64_t lastColumn = run.m_left + run.m_width - layout.m_edge;
+            for (std::uint64_t row = band.m_top; row < band.m_top + band.m_height; ++row) {
+                std::memcpy(image + layout.edgeOffset(band, run, false, run.m_left, row) * texel,
+                            image + PResidentLayout::offset(band, run, run.m_left, row) * texel, bytes);
+                std::memcpy(image + layout.edgeOffset(band, run, true, lastColumn, row) * texel,
+                            image + PResidentLayout::offset(band, run, lastColumn, row) * texel, bytes);
+            }
+        }
+    }
+}
 
 void copyResidentRegion(const PResidentLayout& layout, const std::uint8_t* image, std::uint32_t texel,
                         const PResidentRegion& region) {
@@ -168,9 +239,11 @@ void copyResidentRegion(const PResidentLayout& layout, const std::uint8_t* image
             part.m_column = region.m_column + std::uint64_t{done} * region.m_step;
             part.m_run = layout.runOf(part.m_column);
             const std::uint64_t runLeft = part.m_run.m_left + part.m_run.m_width - part.m_column;
-            part.m_columns = static_cast<std::uint32_t>(
-                std::min<std::uint64_t>(region.m_columns - done, (runLeft + region.m_step - 1) / region.m_step));
+            // Whole-texel reads (the common one) need no division.
+            const std::uint64_t inRun = region.m_step == 1 ? runLeft : (runLeft + region.m_step - 1) / region.m_step;
+            part.m_columns = static_cast<std::uint32_t>(std::min<std::uint64_t>(region.m_columns - done, inRun));
             part.m_targetOffset = std::uint64_t{done} * texel;
+            part.m_edge = edgeHolding(layout, part, region.m_step);
             done += part.m_columns;
         }
         for (std::uint32_t i = 0; i < region.m_rows;) {
@@ -181,8 +254,15 @@ void copyResidentRegion(const PResidentLayout& layout, const std::uint8_t* image
             const std::uint8_t* sources[kRunsAtOnce];
             std::uint64_t pitches[kRunsAtOnce];
             for (std::uint32_t j = 0; j < partCount; ++j) {
-                sources[j] = image + PResidentLayout::offset(band, parts[j].m_run, parts[j].m_column, row) * texel;
-                pitches[j] = (parts[j].m_run.m_width << region.m_rowShift) * texel;
+                const RowPart& part = parts[j];
+                if (part.m_edge != EdgeOfRun::kNone) {
+                    const bool last = part.m_edge == EdgeOfRun::kLast;
+                    sources[j] = image + layout.edgeOffset(band, part.m_run, last, part.m_column, row) * texel;
+                    pitches[j] = (layout.m_edge << region.m_rowShift) * texel;
+                } else {
+                    sources[j] = image + PResidentLayout::offset(band, part.m_run, part.m_column, row) * texel;
+                    pitches[j] = (part.m_run.m_width << region.m_rowShift) * texel;
+                }
             }
             std::uint8_t* target = region.m_target + std::uint64_t{i} * region.m_targetPitch;
             if (region.m_step == 1) {

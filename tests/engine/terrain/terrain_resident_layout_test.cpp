@@ -58,7 +58,8 @@ protected:
 TEST_F(ResidentLayout, EveryPaddedPageReadsAsFromItsFile) {
     // Four pages across and two down, so rows and columns of pages differ;
     // heights and splat elements; levels read from a resident level 0 and
-    // 1; pages and paddings of every run width a padded page's rows come in.
+    // 1; pages and paddings of every run width a padded page's rows come in,
+    // sides read from the pages' kept edges and sides too wide to be kept.
     struct Case {
         std::uint32_t texel;
         std::int32_t resident;
@@ -66,7 +67,8 @@ TEST_F(ResidentLayout, EveryPaddedPageReadsAsFromItsFile) {
         std::uint32_t padding;
     };
     for (const Case entry : {Case{2, 0, 64, 2}, Case{2, 1, 64, 2}, Case{4, 0, 64, 2}, Case{4, 1, 64, 2},
-                             Case{2, 0, 128, 4}, Case{4, 0, 128, 4}, Case{4, 1, 256, 2}, Case{2, 0, 32, 3}}) {
+                             Case{2, 0, 128, 4}, Case{4, 0, 128, 4}, Case{4, 1, 256, 2}, Case{2, 0, 32, 3},
+                             Case{2, 0, 64, 8}, Case{4, 0, 64, 5}}) {
         const std::uint32_t mapWidth = 4 * entry.page;
         const std::uint32_t mapHeight = 2 * entry.page;
         const TerrainMapLayout layout{mapWidth, mapHeight, entry.page, entry.padding, entry.texel};
@@ -121,6 +123,14 @@ TEST_F(ResidentLayout, RegionsAcrossPagesAndPartPagesReadTheirTexels) {
         {200, 120, 88, 80, 1},
         // Every fourth.
         {0, 0, 288, 200, 2},
+        // A padded page beside the part pages: its sides come from kept
+        // edges, the right one of a part page, its last rows from the band.
+        {190, 126, 68, 68, 0},
+        // Only a page's last two columns, then its first two, down every band.
+        {126, 0, 2, 200, 0},
+        {128, 10, 2, 190, 0},
+        // Three columns: no kept edge holds them.
+        {125, 60, 3, 8, 0},
     };
     for (const Region& region : regions) {
         const std::vector<std::uint8_t> bytes = read(*map, region.x, region.y, region.width, region.height, region.level);
@@ -202,6 +212,52 @@ TEST(ResidentLayoutOffsets, EveryTexelHasItsOwnPlaceInsideTheImage) {
         }
         EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](int count) { return count == 1; }))
             << entry.columns << " x " << entry.rows << " in pages of " << entry.side;
+    }
+}
+
+TEST(ResidentLayoutOffsets, PageEdgesHaveTheirOwnPlacesAfterTheImage) {
+    struct Case {
+        std::uint64_t columns, rows, side, edge, kept;
+    };
+    const Case cases[] = {
+        {8, 8, 4, 2, 2},
+        {10, 7, 4, 1, 1},
+        {10, 7, 4, 2, 2},
+        {11, 8, 3, 1, 1},
+        // A part run narrower than the edge, and an edge over half a page:
+        // nothing kept.
+        {9, 7, 4, 2, 0},
+        {8, 8, 4, 3, 0},
+    };
+    for (const Case& entry : cases) {
+        const PResidentLayout layout = PResidentLayout::of(entry.columns, entry.rows, entry.side, entry.edge);
+        EXPECT_EQ(layout.m_edge, entry.kept) << entry.columns << " x " << entry.rows << " edge " << entry.edge;
+        if (layout.m_edge == 0) {
+            EXPECT_EQ(layout.edgeTexels(), 0u);
+            continue;
+        }
+        const std::uint64_t image = entry.columns * entry.rows;
+        std::vector<int> seen(layout.edgeTexels(), 0);
+        for (std::uint64_t row = 0; row < entry.rows; ++row) {
+            const PResidentLayout::Band band = layout.bandOf(row);
+            for (std::uint64_t left = 0; left < entry.columns; left += entry.side) {
+                const PResidentLayout::Run run = layout.runOf(left);
+                for (const bool last : {false, true}) {
+                    const std::uint64_t first = last ? run.m_left + run.m_width - layout.m_edge : run.m_left;
+                    for (std::uint64_t column = first; column < first + layout.m_edge; ++column) {
+                        const std::uint64_t offset = layout.edgeOffset(band, run, last, column, row);
+                        ASSERT_GE(offset, image) << column << ", " << row;
+                        ASSERT_LT(offset - image, seen.size()) << column << ", " << row;
+                        ++seen[offset - image];
+                        if (column != first) {
+                            EXPECT_EQ(offset, layout.edgeOffset(band, run, last, column - 1, row) + 1) << column << ", " << row;
+                        }
+                    }
+                }
+            }
+        }
+        EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](int count) { return count == 1; }))
+            << entry.columns << " x " << entry.rows << " in pages of " << entry.side << " edge " << entry.edge;
     }
 }
 
