@@ -1,8 +1,10 @@
 // The school-grade, quest-query, character-note and note-count commands on
 // the application, its quest manager and a quest table written by tools/tbl.
+#include <iterator>
 #include <tuple>
 
 #include "game/app/kx3_app_save_areas.h"
+#include "game/tables/item_table.h"
 #include "game/tables/notebook_collection_tables.h"
 #include "game/tables/notebook_tables.h"
 #include "game/tables/quest_tables.h"
@@ -147,9 +149,9 @@ TEST_F(QuestNoteCommandsTest, RevealsStoreTheirPiecesQueueNoticesAndCountTheTota
             "QSChar", {{"value0", id}, {"value1", N{0}}, {"value2", pieces}, {"value3", flags}, {"name", std::string("p")}}));
     }
     writeFile("data/text/dat/t_notechar.tbl", TblTool::writeTable(chars));
-    NoteCharsTable table;
-    ASSERT_EQ(table.characters.count(), 4u);
-    m_app.getTables().noteChars = &table;
+    // The application's tables free it.
+    m_app.getTables().noteChars = new NoteCharsTable();
+    ASSERT_EQ(m_app.getTables().noteChars->characters.count(), 4u);
     UIItem_ActiveNoticeLog& notices = m_field.m_notices;
     struct Case {
         const char* command;
@@ -185,7 +187,50 @@ TEST_F(QuestNoteCommandsTest, RevealsStoreTheirPiecesQueueNoticesAndCountTheTota
     EXPECT_EQ(m_app.findMappedId(5), 0x105) << "the left-out page is revealed too";
     EXPECT_TRUE(m_app.isTrophyReported(7)) << "every counted piece revealed";
     EXPECT_EQ(run("  note_count 10"), 4);
-    m_app.getTables().noteChars = nullptr;
+}
+
+// A recipe counts as learned with both 0x100 and 0x200 and one of 0x1000,
+// 0x2000 and 0x4000; a book of t_notebook counts while the party holds its
+// item.
+TEST_F(QuestNoteCommandsTest, LearnedRecipesAndHeldBooksAreCounted) {
+    using N = std::int64_t;
+    struct Recipe {
+        std::uint32_t word;
+        bool learned;
+    };
+    const Recipe recipes[] = {{0x1300, true},  {0x2300, true},  {0x4300, true},  {0x7300, true},
+                              {0x0300, false}, {0x1100, false}, {0x1200, false}, {0x8300, false}};
+    std::int32_t learned = 0;
+    for (std::uint32_t n = 0; n < std::size(recipes); ++n) {
+        m_app.setRecipeWord(n, recipes[n].word);
+        learned += recipes[n].learned ? 1 : 0;
+    }
+    EXPECT_EQ(run("  note_count 20"), learned);
+
+    TblTool::Table books;
+    for (const N item : {N{500}, N{501}, N{502}}) {
+        books.rows.push_back(TblTool::schemaRow("QSBook", {{"id", item - 499}, {"itemId", item}, {"title", std::string("b")}}));
+    }
+    writeFile("data/text/dat/t_notebook.tbl", TblTool::writeTable(books));
+    // The application's tables free both.
+    auto* notebook = new NoteBookTable();
+    m_app.getTables().noteBook = notebook;
+    ASSERT_EQ(notebook->books.count(), 3u);
+    TblTool::Table rows;
+    for (const N item : {N{500}, N{501}, N{502}, N{600}}) {
+        rows.rows.push_back(TblTool::schemaRow("item", {{"id", item}, {"ownerId", N{0xFFFF}}, {"stackMax", N{99}}}));
+    }
+    writeFile("data/text/dat/t_item.tbl", TblTool::writeTable(rows));
+    m_app.getTables().item = new ItemTable();
+    EXPECT_EQ(run("  note_count 30"), 0) << "none held";
+    for (const auto& [item, count] : {std::pair{501, 1u}, std::pair{502, 3u}, std::pair{600, 1u}}) {
+        ASSERT_EQ(items().addPartyItem(static_cast<std::uint16_t>(item), count), count) << item;
+    }
+    EXPECT_EQ(run("  note_count 30"), 2) << "books 2 and 3, once each";
+    m_app.getTables().noteBook = nullptr;
+    EXPECT_EQ(run("  note_count 30"), 0) << "no notebook, no books";
+    m_app.getTables().noteBook = notebook;
+    items().clearPartyItems();
 }
 
 TEST_F(QuestNoteCommandsTest, EveryCommandReadsItsOperands) {
