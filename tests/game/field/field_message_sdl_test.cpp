@@ -1,6 +1,9 @@
-// The message waits under real input: SDL's keyboard and a virtual
-// controller under a virtual X server feed the application's actions while
-// the field's bubbles and message window wait for the player.
+// The message waits and choice menus under real input: SDL's keyboard and a
+// virtual controller under a virtual X server feed the application's
+// actions while the field's bubbles, message window and menus wait for the
+// player.
+#include "game/draw/windows/button_menu.h"
+#include "game/draw/windows/list_menu.h"
 #include "tests/framework/app/sdl_input_rig.h"
 #include "tests/game/field/field_message_fixture.h"
 
@@ -83,6 +86,47 @@ TEST_F(MessagesOnSdl, ShiftTogglesAutoAndHeldAConfirms) {
     SDL_JoystickSetVirtualButton(m_stick, SDL_CONTROLLER_BUTTON_A, 0);
     frames(2);
     EXPECT_EQ(m_script.getVar(62), 1) << "a held A repeats the confirm";
+}
+
+// A script's list menu answered on the keyboard: Down twice and Enter
+// decide the third entry into the work value; built again keeping its
+// cursor it opens on that row, and Escape cancels it with -2. A button menu
+// takes the same keys.
+TEST_F(MessagesOnSdl, ChoiceMenusAreAnsweredOnTheKeyboard) {
+    const std::string build = "  list_menu 0 1 0 42.0 0\n  list_menu 1 1 \"One\" 10\n  list_menu 1 1 \"Two\" 20\n"
+                              "  list_menu 1 1 \"Three\" 30\n";
+    load(build + "  list_menu 2 1 1 -1 -1 0\n  list_menu 4 1 40\n  list_menu 3 1\n  set_int_var 63 [ 1 ]");
+    ListMenu& menu = m_field->m_listMenus[1];
+    ASSERT_TRUE(menu.isOpen());
+    frames(20);  // the opening fade
+    tap(SDL_SCANCODE_DOWN);
+    tap(SDL_SCANCODE_DOWN);
+    EXPECT_EQ(menu.getCursorIndex(), 2) << "one row a press";
+    EXPECT_EQ(m_script.getVar(63), 0) << "the menu waits for a decision";
+    tap(SDL_SCANCODE_RETURN);
+    frames(2);
+    EXPECT_EQ(m_script.getVar(63), 1);
+    EXPECT_EQ(m_app.getWork(40), 30);
+
+    frames(20);
+    load(build + "  list_menu 2 1 1 -1 -1 1\n  list_menu 4 1 41\n  list_menu 3 1\n  set_int_var 62 [ 1 ]");
+    EXPECT_EQ(menu.getCursorIndex(), 2) << "the saved cursor brings back the last row";
+    frames(20);
+    tap(SDL_SCANCODE_ESCAPE);
+    frames(2);
+    EXPECT_EQ(m_app.getWork(41), -2) << "cancelled";
+    EXPECT_EQ(m_script.getVar(62), 1);
+
+    frames(20);
+    load("  button_menu 0 0 0 42.0 0\n  button_menu 1 0 \"Stay\" 1\n  button_menu 1 0 \"Leave\" 2\n"
+         "  button_menu 2 0 1 -1 -1 0\n  button_menu 4 0 50\n  button_menu 3 0\n  set_int_var 61 [ 1 ]");
+    ASSERT_TRUE(m_field->m_buttonMenus[0].isOpen());
+    frames(20);
+    tap(SDL_SCANCODE_DOWN);
+    tap(SDL_SCANCODE_RETURN);
+    frames(2);
+    EXPECT_EQ(m_script.getVar(61), 1);
+    EXPECT_EQ(m_app.getWork(50), 2) << "the second button";
 }
 
 }  // namespace

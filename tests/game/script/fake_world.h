@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/camp/active_notice_log.h"
 #include "game/camp/active_todo.h"
 #include "game/camp/field_menus.h"
 #include "game/missions/map_jump.h"
@@ -448,6 +449,9 @@ public:
         return command.sub == 6 && m_cloneBusy;
     }
     std::vector<ScriptCloneCommand> m_cloneCommands;
+    // The HUD's notices the commands queue.
+    UIItem_ActiveNoticeLog* getNoticeLog() override { return &m_notices; }
+    UIItem_ActiveNoticeLog m_notices;
     bool m_cloneBusy = false;
 };
 

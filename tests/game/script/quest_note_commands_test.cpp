@@ -1,9 +1,15 @@
 // The school-grade, quest-query, character-note and note-count commands on
 // the application, its quest manager and a quest table written by tools/tbl.
+#include <iterator>
+#include <tuple>
+
 #include "game/app/kx3_app_save_areas.h"
+#include "game/tables/item_table.h"
 #include "game/tables/notebook_collection_tables.h"
+#include "game/tables/notebook_tables.h"
 #include "game/tables/quest_tables.h"
 #include "game/title/quest_mgr.h"
+#include "tests/game/app/services/store_fixture.h"
 #include "tests/game/script/script_fixture.h"
 #include "tests/game/title/quest_table_rows.h"
 
@@ -124,6 +130,107 @@ TEST_F(QuestNoteCommandsTest, CaughtFishKindsByRecordOrGroupBit) {
     EXPECT_EQ(run("  note_count 40"), 2);
     m_app.getTables().noteFish = nullptr;
     EXPECT_EQ(run("  note_count 40"), 0) << "no notebook, no fish";
+}
+
+// Pages of t_notechar: character 3 with two pieces and, for the 0x2000
+// variant, one more; character 4 with one; character 5's page is left out
+// of the totals. Each reveal stores the known bit with the pieces and their
+// unread marks, queues a notice per new piece of one character, and logs
+// the totals over the pages counted; revealing every piece gets trophy 7.
+TEST_F(QuestNoteCommandsTest, RevealsStoreTheirPiecesQueueNoticesAndCountTheTotals) {
+    using N = std::int64_t;
+    m_app.resetGameData();  // a new game's free character-note entries
+    const GameAppTest::StoreFixture store;
+    TblTool::Table chars;
+    for (const auto& [id, pieces, flags] :
+         {std::tuple{N{3}, N{512}, N{0}}, std::tuple{N{4}, N{256}, N{0}}, std::tuple{N{5}, N{1024}, N{1}},
+          std::tuple{N{3}, N{256}, N{2}}}) {
+        chars.rows.push_back(TblTool::schemaRow(
+            "QSChar", {{"value0", id}, {"value1", N{0}}, {"value2", pieces}, {"value3", flags}, {"name", std::string("p")}}));
+    }
+    writeFile("data/text/dat/t_notechar.tbl", TblTool::writeTable(chars));
+    // The application's tables free it.
+    m_app.getTables().noteChars = new NoteCharsTable();
+    ASSERT_EQ(m_app.getTables().noteChars->characters.count(), 4u);
+    UIItem_ActiveNoticeLog& notices = m_field.m_notices;
+    struct Case {
+        const char* command;
+        std::uint16_t character;
+        std::uint16_t stored;
+        std::vector<std::int32_t> notices;
+        const char* log;
+    };
+    const Case cases[] = {
+        // A piece without the known bit: stored with it and its unread mark.
+        {"chara_note 0 3 0x100", 3, 0x105, {0x100}, "人物情報 chrid[3][0x100] 2/4 人物 1/3  notice:0\n"},
+        // Known already and the first piece held: only the second is new.
+        {"chara_note 0 3 0x301", 3, 0x30D, {0x200}, "人物情報 chrid[3][0x301] 3/4 人物 2/3  notice:0\n"},
+        // The variant reaches only its own page of character 3.
+        {"chara_note 0 3 0x2400", 3, 0x271D, {0x400}, "人物情報 chrid[3][0x2400] 3/4 人物 2/3  notice:0\n"},
+        // Every page at once, the left-out one too; no notices.
+        {"chara_note 0 0xFFFF 0x100", 4, 0x105, {}, "人物情報 chrid[65535][0x100] 4/4 人物 3/3  notice:0\n"},
+    };
+    for (const Case& c : cases) {
+        notices.clear();
+        EXPECT_FALSE(m_app.isTrophyReported(7)) << c.command;
+        (void)run(std::string("  ") + c.command);
+        EXPECT_EQ(m_app.findMappedId(c.character), c.stored) << c.command;
+        std::vector<std::int32_t> queued;
+        for (std::uint32_t n = 0; n < notices.count(); ++n) {
+            EXPECT_EQ(notices.peek(n)->kind, 0);
+            EXPECT_EQ(notices.peek(n)->id, c.character);
+            queued.push_back(notices.peek(n)->count);
+        }
+        EXPECT_EQ(queued, c.notices) << c.command;
+        EXPECT_TRUE(logged(0, c.log)) << c.command;
+    }
+    EXPECT_EQ(m_app.findMappedId(5), 0x105) << "the left-out page is revealed too";
+    EXPECT_TRUE(m_app.isTrophyReported(7)) << "every counted piece revealed";
+    EXPECT_EQ(run("  note_count 10"), 4);
+}
+
+// A recipe counts as learned with both 0x100 and 0x200 and one of 0x1000,
+// 0x2000 and 0x4000; a book of t_notebook counts while the party holds its
+// item.
+TEST_F(QuestNoteCommandsTest, LearnedRecipesAndHeldBooksAreCounted) {
+    using N = std::int64_t;
+    struct Recipe {
+        std::uint32_t word;
+        bool learned;
+    };
+    const Recipe recipes[] = {{0x1300, true},  {0x2300, true},  {0x4300, true},  {0x7300, true},
+                              {0x0300, false}, {0x1100, false}, {0x1200, false}, {0x8300, false}};
+    std::int32_t learned = 0;
+    for (std::uint32_t n = 0; n < std::size(recipes); ++n) {
+        m_app.setRecipeWord(n, recipes[n].word);
+        learned += recipes[n].learned ? 1 : 0;
+    }
+    EXPECT_EQ(run("  note_count 20"), learned);
+
+    TblTool::Table books;
+    for (const N item : {N{500}, N{501}, N{502}}) {
+        books.rows.push_back(TblTool::schemaRow("QSBook", {{"id", item - 499}, {"itemId", item}, {"title", std::string("b")}}));
+    }
+    writeFile("data/text/dat/t_notebook.tbl", TblTool::writeTable(books));
+    // The application's tables free both.
+    auto* notebook = new NoteBookTable();
+    m_app.getTables().noteBook = notebook;
+    ASSERT_EQ(notebook->books.count(), 3u);
+    TblTool::Table rows;
+    for (const N item : {N{500}, N{501}, N{502}, N{600}}) {
+        rows.rows.push_back(TblTool::schemaRow("item", {{"id", item}, {"ownerId", N{0xFFFF}}, {"stackMax", N{99}}}));
+    }
+    writeFile("data/text/dat/t_item.tbl", TblTool::writeTable(rows));
+    m_app.getTables().item = new ItemTable();
+    EXPECT_EQ(run("  note_count 30"), 0) << "none held";
+    for (const auto& [item, count] : {std::pair{501, 1u}, std::pair{502, 3u}, std::pair{600, 1u}}) {
+        ASSERT_EQ(items().addPartyItem(static_cast<std::uint16_t>(item), count), count) << item;
+    }
+    EXPECT_EQ(run("  note_count 30"), 2) << "books 2 and 3, once each";
+    m_app.getTables().noteBook = nullptr;
+    EXPECT_EQ(run("  note_count 30"), 0) << "no notebook, no books";
+    m_app.getTables().noteBook = notebook;
+    items().clearPartyItems();
 }
 
 TEST_F(QuestNoteCommandsTest, EveryCommandReadsItsOperands) {

@@ -1,7 +1,8 @@
 // Movies through the application's real video renderer on the null device:
 // a three-second WebM movie of our own writer in the game root's base folder,
 // the language folders, a file the decoder refuses, the skip after the
-// first second with its darkening, and the frame drawn in place of the scene.
+// first second with its darkening, the frame drawn in place of the scene,
+// and a scene script waiting for its movie.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -16,12 +17,15 @@
 #include "engine/rendering/renderer/render_thread.h"
 #include "game/app/kx3_app.h"
 #include "game/draw/windows/movie_player.h"
+#include "game/script/kx3_script.h"
+#include "game/script/script_thread.h"
 #include "tests/engine/framework/framework_test_support.h"
 #include "tests/support/test_movie.h"
 #include "tests/tools/cluster/cluster_objects.h"
 #include "tests/test_folder.h"
 #include "tools/cluster/rendering_fixture.h"
 #include "tools/demo/demo_assets.h"
+#include "tools/script/script_assembler.h"
 
 namespace {
 
@@ -184,6 +188,45 @@ TEST_F(MoviePlayerTest, TheFrameReplacesTheSceneUnlessOnlyTheTextureIsFed) {
     }
     EXPECT_FALSE(any) << "texture only: the scene keeps the screen";
     EXPECT_GT(m_app.getVideoRenderer().getFramesUploaded(), 0) << "but the texture is fed";
+}
+
+// A scene script's movie command plays the movie, and its wait (123/9)
+// advances the application's player by the script's frame time while it
+// runs: the script goes on only once the three seconds have played.
+TEST_F(MoviePlayerTest, AScriptWaitsForItsMovieByItsFrameTime) {
+    ScriptTool::Bytes image;
+    std::string error;
+    ASSERT_TRUE(ScriptTool::assemble(".script movie\n.function Main\nMain:\n  movie 1 \"opening\" 0 0 0\n  movie 9\n"
+                                     "  set_int_var 63 [ 1 ]\n  end\n",
+                                     image, &error))
+        << error;
+    const std::filesystem::path path = m_root.path() / "data/scripts/scena/dat/movie.dat";
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
+                                                static_cast<std::streamsize>(image.size()));
+    ScriptScn script;
+    ScriptScnThread thread;
+    ASSERT_NE(Script::Load(&script, "data/scripts/scena/dat/movie.dat", 2, true), nullptr);
+    thread.init();
+    ASSERT_TRUE(startScriptFunction(&script, &thread, "Main", true, true, false, true));
+    MoviePlayer& player = m_app.moviePlayer;
+    ASSERT_TRUE(player.isActive()) << "the movie plays";
+    EXPECT_EQ(script.getVar(63), 0);
+    // Frames of a tenth of a second: nothing but the script steps the player.
+    float played = 0.0f;
+    while (played < 2.5f) {
+        thread.update(0.1f);
+        played += 0.1f;
+    }
+    EXPECT_TRUE(player.isActive());
+    EXPECT_EQ(script.getVar(63), 0) << "still waiting at 2.5 s";
+    while (played < 4.0f && thread.isRunning()) {
+        thread.update(0.1f);
+        played += 0.1f;
+    }
+    EXPECT_EQ(script.getVar(63), 1) << "the script goes on after the movie";
+    EXPECT_GE(played, 3.0f) << "not before its end";
+    EXPECT_FALSE(player.isActive());
 }
 
 }  // namespace

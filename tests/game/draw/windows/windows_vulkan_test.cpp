@@ -50,6 +50,9 @@ protected:
             characters.push_back({c, true});
         }
         characters.push_back({0x3000u, false});
+        // The check boxes' empty and filled marks.
+        characters.push_back({0x25A1u, false});
+        characters.push_back({0x25A0u, false});
         std::vector<ItfTool::Glyph> glyphs;
         std::string problem;
         ASSERT_TRUE(ItfTool::rasterizeGlyphs({ItfTool::kBaseFontFile}, characters, 48, glyphs, &problem)) << problem;
@@ -280,6 +283,45 @@ TEST_F(WindowsVulkan, AListMenuShowsItsCursorBarAndScrollBar) {
     EXPECT_GT(brightness(image, barLeft, rowsTop + 1.3f * row, barRight, rowsTop + 1.7f * row),
               brightness(image, barLeft, rowsTop + 2.3f * row, barRight, rowsTop + 2.7f * row) + 10.0f)
         << "the bar brightens its row";
+    menu.release();
+}
+
+// A check-box row leads with its mark: the filled square while checked,
+// the empty one otherwise, following the flag the check mode toggles.
+TEST_F(WindowsVulkan, CheckBoxRowsShowTheirMarkByTheirState) {
+    ListMenu menu;
+    ASSERT_TRUE(menu.create(nullptr));
+    menu.addItem("Voices", 1, ListMenuEntry::kCheckBox | ListMenuEntry::kChecked, 0);
+    menu.addItem("Music", 2, ListMenuEntry::kCheckBox, 0);
+    menu.openAt(700, 300, false);
+    menu.update(0.25f);
+    ASSERT_EQ(menu.m_colour[3], 1.0f);
+    const float left = menu.m_position[0] + menu.marginLeft;
+    const float top = menu.m_position[1] + menu.marginTop;
+    const float row = static_cast<float>(menu.rowHeight);
+    ASSERT_GT(row, 30.0f);
+    // The mark's cell, the first 40 pixels of a row.
+    const auto markPixels = [&](const Image& image, int n) {
+        const float y = top + static_cast<float>(n) * row;
+        return textPixels(image, left, y + 4.0f, left + 40.0f, y + row - 4.0f);
+    };
+    // The filled square lights more than twice the pixels of the empty
+    // one's outline (the rows sit at other fractions of a pixel, so the
+    // counts are compared, not matched).
+    const auto expectMarks = [&](const Image& image, int filledRow, const char* when) {
+        const std::uint32_t filled = markPixels(image, filledRow);
+        const std::uint32_t empty = markPixels(image, 1 - filledRow);
+        EXPECT_GT(empty, 3u) << when << ": the empty square's outline";
+        EXPECT_GT(filled, empty * 2) << when << ": the filled square, " << filled << " against " << empty;
+    };
+    const Image before = drawWindows({&menu});
+    ASSERT_FALSE(before.empty());
+    expectMarks(before, 0, "first checked");
+
+    // Toggled, the marks change places.
+    menu.getEntries()[0].flags &= ~ListMenuEntry::kChecked;
+    menu.getEntries()[1].flags |= ListMenuEntry::kChecked;
+    expectMarks(drawWindows({&menu}), 1, "second checked");
     menu.release();
 }
 
