@@ -144,8 +144,13 @@ TEST_F(MapChangeCommandsTest, EveryFormConsumesItsOperands) {
         "talk_end 12 1",
         "talk_end 21 0",
     };
-    for (bool withField : {true, false}) {
-        setFieldMap(withField ? static_cast<ScriptFieldMap*>(&m_world) : nullptr);
+    for (int pass = 0; pass < 3; ++pass) {
+        // A field without the talk partner, the same with it, no field.
+        setFieldMap(pass < 2 ? static_cast<ScriptFieldMap*>(&m_world) : nullptr);
+        if (pass == 1) {
+            addTalker(20, 0x20000);
+            m_world.m_partner = 20;
+        }
         for (const std::string& command : commands) {
             run("  " + command + "\n  set_int_var 63 [ 1 ]");
             expectSentinelRan(m_script, m_thread, command);
