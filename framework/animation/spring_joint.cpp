@@ -161,6 +161,15 @@ void FDaeSpringJoint::integrate() {
     }
 }
 
+FDaeIkJoint* FDaeSpringJoint::ownChain() {
+    const std::uint32_t chains = m_controller->m_ikChains.count();
+    if (chains != m_chainsSeen) {
+        m_chainsSeen = chains;
+        m_ownChain = m_controller->findIkJoint(getJointName());
+    }
+    return m_ownChain;
+}
+
 FDaeSpringJoint::Placement FDaeSpringJoint::placementOf(const PScene::PNode* rootNode) {
     Placement placement;
     placement.m_matrix = rootNode != nullptr ? rootNode->m_localMatrix.toMatrix4() : Matrix4::identity();
@@ -226,10 +235,9 @@ void FDaeSpringJoint::update(float dt, const Placement& placed) {
     const Vector3& down = placed.m_down;
     Vector3 bone = m_boneAxis;
 
-    const char* name = getJointName();
-    FDaeIkJoint* chain = m_controller->findIkJoint(name);
+    FDaeIkJoint* chain = ownChain();
     const Matrix3 animatedRotation = normalizedRotation(local);
-    if (chain != nullptr && chain->findLink(name) != nullptr) {
+    if (chain != nullptr && chain->findLink(getJointName()) != nullptr) {
         const Matrix3& animated = animatedRotation;
         m_restDirection = directionOr(animated * m_initialDirection, m_restDirection);
         m_currentLimitAxis = directionOr(animated * m_limitAxis, m_currentLimitAxis);

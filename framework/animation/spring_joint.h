@@ -11,6 +11,7 @@
 #include "engine/core/vector_math.h"
 
 class FDaeController;
+class FDaeIkJoint;
 
 namespace Zizuz {
 namespace PRendering {
@@ -103,4 +104,11 @@ public:
 private:
     // The pendulum step in the parent's frame.
     void integrate();
+    // The controller's chain whose goal has this joint's name, or null.
+    // Found again only when the controller's chain count has changed:
+    // chains are only ever added, and go only with the springs themselves.
+    FDaeIkJoint* ownChain();
+
+    FDaeIkJoint* m_ownChain = nullptr;
+    std::uint32_t m_chainsSeen = ~0u;
 };

@@ -15,12 +15,14 @@ void FDaeTrackedAngles::reset() {
     }
     m_sines[3] = 0.0f;
     m_cosines[3] = 1.0f;
+    m_turns[3] = 0;
 }
 
 // Angles well inside +-pi make no turn; the others count theirs.
 void FDaeTrackedAngles::setExact(const Vector3& angles) {
     m_sines[3] = 0.0f;
     m_cosines[3] = 1.0f;
+    m_turns[3] = 0;
     for (int axis = 0; axis < 3; ++axis) {
         const float value = angles[axis];
         sineAndCosine(value, m_sines[axis], m_cosines[axis]);

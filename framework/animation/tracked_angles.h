@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include <xmmintrin.h>
+#include <emmintrin.h>
 
 #include "engine/core/vector_math.h"
 
@@ -19,7 +19,8 @@ struct FDaeTrackedAngles {
     // Four lanes each, the fourth unused (0 and 1).
     float m_sines[4];
     float m_cosines[4];
-    std::int32_t m_turns[3];
+    // The fourth lane is always 0.
+    std::int32_t m_turns[4];
 
     // Zero angles.
     void reset();
@@ -57,39 +58,39 @@ inline bool FDaeTrackedAngles::addWithin(const float (&sines)[4], const float (&
     sine = _mm_mul_ps(sine, fix);
     cosine = _mm_mul_ps(cosine, fix);
     // An angle of at most pi crosses -pi upwards only from the upper half
-    // into the lower, and downwards the other way: sign bits, one per axis.
-    const int wasLower = _mm_movemask_ps(s);
-    const int isLower = _mm_movemask_ps(sine);
-    const int stepsDown = _mm_movemask_ps(stepSines);
-    const int turnsUp = ~stepsDown & ~wasLower & isLower;
-    const int turnsDown = stepsDown & wasLower & ~isLower;
+    // into the lower, and downwards the other way: sign masks, one lane per
+    // axis.
+    const __m128i wasLower = _mm_srai_epi32(_mm_castps_si128(s), 31);
+    const __m128i isLower = _mm_srai_epi32(_mm_castps_si128(sine), 31);
+    const __m128i stepsDown = _mm_srai_epi32(_mm_castps_si128(stepSines), 31);
+    const __m128i turnsUp = _mm_andnot_si128(stepsDown, _mm_andnot_si128(wasLower, isLower));
+    const __m128i turnsDown = _mm_and_si128(stepsDown, _mm_andnot_si128(isLower, wasLower));
+    // The masks are -1 where they hold: taking away a turn up adds one.
+    // The fourth lane stays 0.
+    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_turns));
+    const __m128i turns =
+        _mm_and_si128(_mm_add_epi32(_mm_sub_epi32(before, turnsUp), turnsDown), _mm_set_epi32(0, -1, -1, -1));
     // No turn keeps the angle within +-pi; a turn up takes it past pi and,
     // from the lower half, to at most 2 pi; a turn down likewise.
     const __m128 lowest = _mm_loadu_ps(low.m_elements);
     const __m128 highest = _mm_loadu_ps(high.m_elements);
-    const int lowBelowMinusPi = _mm_movemask_ps(_mm_cmple_ps(lowest, _mm_set1_ps(-kPi)));
-    const int highAbovePi = _mm_movemask_ps(_mm_cmpge_ps(highest, _mm_set1_ps(kPi)));
-    const int lowBelowPi = _mm_movemask_ps(_mm_cmple_ps(lowest, _mm_set1_ps(kPi)));
-    const int highAboveTwoPi = _mm_movemask_ps(_mm_cmpge_ps(highest, _mm_set1_ps(kTwoPi)));
-    const int lowBelowMinusTwoPi = _mm_movemask_ps(_mm_cmple_ps(lowest, _mm_set1_ps(-kTwoPi)));
-    const int highAboveMinusPi = _mm_movemask_ps(_mm_cmpge_ps(highest, _mm_set1_ps(-kPi)));
-    std::int32_t turns[3];
-    for (int axis = 0; axis < 3; ++axis) {
-        const int bit = 1 << axis;
-        turns[axis] = m_turns[axis] + ((turnsUp & bit) != 0 ? 1 : 0) - ((turnsDown & bit) != 0 ? 1 : 0);
-        const int within = turns[axis] == 0    ? lowBelowMinusPi & highAbovePi
-                           : turns[axis] == 1  ? isLower & lowBelowPi & highAboveTwoPi
-                           : turns[axis] == -1 ? ~isLower & lowBelowMinusTwoPi & highAboveMinusPi
-                                               : 0;
-        if ((within & bit) == 0) {
-            return false;
-        }
+    const __m128i noTurnWithin = _mm_castps_si128(
+        _mm_and_ps(_mm_cmple_ps(lowest, _mm_set1_ps(-kPi)), _mm_cmpge_ps(highest, _mm_set1_ps(kPi))));
+    const __m128i turnUpWithin = _mm_and_si128(
+        isLower, _mm_castps_si128(_mm_and_ps(_mm_cmple_ps(lowest, _mm_set1_ps(kPi)), _mm_cmpge_ps(highest, _mm_set1_ps(kTwoPi)))));
+    const __m128i turnDownWithin = _mm_andnot_si128(
+        isLower,
+        _mm_castps_si128(_mm_and_ps(_mm_cmple_ps(lowest, _mm_set1_ps(-kTwoPi)), _mm_cmpge_ps(highest, _mm_set1_ps(-kPi)))));
+    const __m128i within =
+        _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_cmpeq_epi32(turns, _mm_setzero_si128()), noTurnWithin),
+                                  _mm_and_si128(_mm_cmpeq_epi32(turns, _mm_set1_epi32(1)), turnUpWithin)),
+                     _mm_and_si128(_mm_cmpeq_epi32(turns, _mm_set1_epi32(-1)), turnDownWithin));
+    if ((_mm_movemask_ps(_mm_castsi128_ps(within)) & 7) != 7) {
+        return false;
     }
     _mm_storeu_ps(m_sines, sine);
     _mm_storeu_ps(m_cosines, cosine);
-    for (int axis = 0; axis < 3; ++axis) {
-        m_turns[axis] = turns[axis];
-    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(m_turns), turns);
     return true;
 }
 

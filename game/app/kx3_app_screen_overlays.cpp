@@ -8,6 +8,7 @@
 #include "framework/app/primitive_renderer.h"
 #include "game/app/field_scene.h"
 #include "game/app/kx3_app.h"
+#include "game/app/screen_overlay_layout.h"
 #include "game/app/screen_tint.h"
 #include "game/battle/battle_proc.h"
 #include "game/draw/draw_object.h"
@@ -15,11 +16,12 @@
 
 namespace {
 
-constexpr std::uint32_t kWhiteImage = 0;
+using ScreenOverlay::kBarHeight;
+using ScreenOverlay::kScreenHeight;
+using ScreenOverlay::kScreenWidth;
+using ScreenOverlay::kWhiteImage;
+
 constexpr std::uint32_t kBlackImage = 25;
-constexpr float kScreenWidth = 1920.0f;
-constexpr float kScreenHeight = 1080.0f;
-constexpr float kBarHeight = 32.0f;
 constexpr std::uint16_t kEventBandFlag = 804;
 
 // Rising towards its target, or falling to nothing under a negative one.
@@ -35,8 +37,17 @@ void advanceBars(KX3App::BarPair& bars, float step) {
     }
 }
 
-// Alpha blending without depth on the renderer the 2D drawing records on.
-void setOverlayStates(Zizuz::PRendering::PRendererBase& fallback) {
+// The white image over the whole virtual screen in the colour, blended by
+// its alpha.
+void coverScreen(KX3App& app, const float colour[4]) {
+    ScreenOverlay::setBlendStates(app.renderer);
+    (void)drawTextureRect(app.getSystemTexture(kWhiteImage), 0.0f, 0.0f, kScreenWidth, kScreenHeight, 0.0f, 0.0f, 1.0f,
+                          1.0f, 0.0f, colour, nullptr, nullptr, 0);
+}
+
+}  // namespace
+
+void ScreenOverlay::setBlendStates(Zizuz::PRendering::PRendererBase& fallback) {
     Zizuz::PRendering::PRendererBase* target = FPrimitiveRenderer::getRenderer();
     if (target == nullptr) {
         target = &fallback;
@@ -47,21 +58,11 @@ void setOverlayStates(Zizuz::PRendering::PRendererBase& fallback) {
     (void)target->setCullMode(1);
 }
 
-// The white image over the whole virtual screen in the colour, blended by
-// its alpha.
-void coverScreen(KX3App& app, const float colour[4]) {
-    setOverlayStates(app.renderer);
-    (void)drawTextureRect(app.getSystemTexture(kWhiteImage), 0.0f, 0.0f, kScreenWidth, kScreenHeight, 0.0f, 0.0f, 1.0f,
-                          1.0f, 0.0f, colour, nullptr, nullptr, 0);
-}
-
-}  // namespace
-
 void KX3App::drawFade(std::uint32_t channel) {
     if (channel >= kFadeChannelCount || m_fades.state[channel] == 0) {
         return;
     }
-    setOverlayStates(renderer);
+    ScreenOverlay::setBlendStates(renderer);
     // Taken for its mark of a phase at its end.
     (void)getFadeLevel(channel, 0);
     const std::int32_t kind = m_fades.kind[channel];

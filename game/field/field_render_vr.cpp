@@ -166,6 +166,9 @@ int FieldMap::drawEyeLayers2D(RenderTarget* main, std::int32_t eye) {
     noteStep("charaViewer");
     noteStep("fade:0");
     app->drawFade(0);
+    // The event band where the flat frame has it, after fade channel 0, on
+    // its plane in front of the field camera.
+    app->drawEventBand();
     drawEffectGroup(7);
     renderer.setCamera(&getEyeCamera(cameraMngr, eye), 0);
     drawUiScriptLayer();

@@ -70,6 +70,8 @@ constexpr WindowImageLook kWindowImages[] = {
     {"I_WINDOW3", 2048, 1024, 0xE0C8C0B0u, 0xFF605040u}, {"I_WINDOW4", 256, 256, 0xD0204030u, 0xFF60A078u},
     {"I_WINDOW5", 256, 256, 0xD0302040u, 0xFF9070A8u},  {"I_WINDOW6", 256, 256, 0xD0402828u, 0xFFA87070u},
     {"I_WINDOW7", 256, 256, 0xD0283840u, 0xFF7098A8u},  {"I_WINDOW8", 256, 256, 0xD0383820u, 0xFFA0A068u},
+    // The event band's strip in the headset view, taller than the screen's.
+    {"I_WINDOW8B", 2048, 512, 0xD0204858u, 0xFF6890A0u},
 };
 
 // Pieces of "I_WINDOW1" in their own colour: the cursor bar, the button

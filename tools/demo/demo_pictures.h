@@ -22,12 +22,14 @@ Picture saveLogoPicture();
 // not draw.
 Picture systemImagePicture(const std::string& name);
 
-// The window images "I_WINDOW1" to "I_WINDOW8": flat colours cut into
-// frame cells of 3 x 3 squares of 48 texels, each cell ringed by a 1-texel
-// border darker than any text; a frame stretches its middle squares, so no
-// border runs between them. The cursor bar, arrow, scroll bar and name plate
-// of "I_WINDOW1" are pieces in colours of their own, each ringed alike. An empty picture for other names. "I_WINDOW1" is 1024 x 512, "I_WINDOW3"
-// 2048 x 1024, the others 256 x 256.
+// The window images "I_WINDOW1" to "I_WINDOW8" and the headset's band strip
+// "I_WINDOW8B": flat colours cut into frame cells of 3 x 3 squares of 48
+// texels, each cell ringed by a 1-texel border darker than any text; a frame
+// stretches its middle squares, so no border runs between them. The cursor
+// bar, arrow, scroll bar and name plate of "I_WINDOW1" are pieces in colours
+// of their own, each ringed alike. An empty picture for other names.
+// "I_WINDOW1" is 1024 x 512, "I_WINDOW3" 2048 x 1024, "I_WINDOW8B" 2048 x 512,
+// the others 256 x 256.
 Picture windowImagePicture(const std::string& name);
 
 // The box's texture: a checker of two colours in 4 x 4 cells.

@@ -4,7 +4,6 @@ namespace {
 
 WindowViewPlacer s_placer = nullptr;
 
-constexpr float kPlaneDepth = 0.35f;
 constexpr float kPixel = 0.44f / 1080.0f;
 constexpr float kLeftEdge = 960.0f;
 constexpr float kTopEdge = 0.485f * 1080.0f;
@@ -21,14 +20,14 @@ bool placeWindowInView(Window& window, float depth, float x, float y, float scal
     return true;
 }
 
-void headsetScreenPlane(const Zizuz::Math::Matrix4& cameraWorld, float out[16]) {
+void headsetScreenPlane(const Zizuz::Math::Matrix4& cameraWorld, float out[16], float depth) {
     using Zizuz::Math::Vector3;
     const Vector3 right = cameraWorld.getCol(0).getXYZ();
     const Vector3 up = cameraWorld.getCol(1).getXYZ();
     // The camera looks down its negative third axis.
     const Vector3 forward = -cameraWorld.getCol(2).getXYZ();
     const Vector3 origin =
-        cameraWorld.getTranslation() + forward * kPlaneDepth - right * (kLeftEdge * kPixel) + up * (kTopEdge * kPixel);
+        cameraWorld.getTranslation() + forward * depth - right * (kLeftEdge * kPixel) + up * (kTopEdge * kPixel);
     const Vector3 rows[4] = {right * kPixel, -up * kPixel, forward * kPixel, origin};
     for (int row = 0; row < 4; ++row) {
         out[row * 4 + 0] = rows[row].getX();

@@ -6,7 +6,9 @@
 
 #include "engine/geometry/mesh.h"
 #include "engine/rendering/mesh_instance.h"
+#include "framework/animation/animation_controller.h"
 #include "framework/animation/dae_controller.h"
+#include "framework/animation/ik_joint.h"
 #include "framework/animation/joint_globals.h"
 #include "framework/animation/matrix_helpers.h"
 #include "tests/engine/core/recording_sink.h"
@@ -228,6 +230,45 @@ TEST_F(SpringJoints, DegenerateTipsNeverPutNaNIntoThePose) {
     m_tail->m_angleLimit = 3.1415927f;
     m_model->update(1.0f / 60.0f);
     EXPECT_TRUE(isFiniteMatrix(tailLocal()));
+}
+
+// The rig walking: every joint sways, the feet included.
+class SpringOnAChainGoal : public ZizuzTest::DaeModelTest {};
+
+TEST_F(SpringOnAChainGoal, ItsRestAndLimitTurnWithTheAnimatedJointFromTheFrameTheChainIsMade) {
+    ZizuzTools::ModelKitOptions options;
+    options.m_rig = true;
+    ASSERT_NE(build(0, options), nullptr);
+    m_model->m_ikEnabled = true;
+    FAnimationController* slots = m_model->getAnimationController();
+    ASSERT_NE(slots, nullptr);
+    slots->play(slots->findClipIndex("walk"), 0.0f, 0, -1.0f, -1.0f, 0.25f, false, false, false, false, 0);
+    FDaeSpringJoint* foot = m_model->createSpringJoint("L_Foot");
+    ASSERT_NE(foot, nullptr);
+    const auto sameVector = [](const Vector3& a, const Vector3& b) {
+        return a.getX() == b.getX() && a.getY() == b.getY() && a.getZ() == b.getZ();
+    };
+    for (int frame = 0; frame < 10; ++frame) {
+        m_model->update(1.0f / 60.0f);
+        ASSERT_TRUE(sameVector(foot->m_restDirection, foot->m_initialDirection)) << "frame " << frame;
+        ASSERT_TRUE(sameVector(foot->m_currentLimitAxis, foot->m_limitAxis)) << "frame " << frame;
+    }
+    // A chain of another goal changes nothing; one whose goal is the
+    // spring's joint, made after the spring, is followed at once.
+    ASSERT_NE(m_model->createIkJoint("R_Foot", "R_Thigh", true, 3), nullptr);
+    m_model->update(1.0f / 60.0f);
+    EXPECT_TRUE(sameVector(foot->m_restDirection, foot->m_initialDirection));
+    FDaeIkJoint* chain = m_model->createIkJoint("L_Foot", "L_Thigh", true, 3);
+    ASSERT_NE(chain, nullptr);
+    chain->setEnabled(true, 0.0f);
+    chain->m_target = Vector3(0.15f, 1.6f, 0.3f);
+    for (int frame = 0; frame < 10; ++frame) {
+        m_model->update(1.0f / 60.0f);
+        EXPECT_GT(Zizuz::Math::length(foot->m_restDirection - foot->m_initialDirection), 1e-3f) << "frame " << frame;
+        EXPECT_NEAR(Zizuz::Math::length(foot->m_restDirection), 1.0f, 1e-5f);
+        // The limit axis starts as the rest direction and turns alike.
+        EXPECT_TRUE(sameVector(foot->m_currentLimitAxis, foot->m_restDirection)) << "frame " << frame;
+    }
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // software driver): a scene script's fade command (kinds 6 and 106) eases the
 // band of "I_WINDOW8" in along the screen's bottom with the black bars at the
 // top and bottom edges, and out again; scenario flag 841 keeps the bars away
-// and flag 789 turns the screen black. The frames are written into the build
-// folder as field_frame_band_*.png.
+// and flag 789 turns the screen black. In the headset view the band's own
+// taller strip lies on a plane just in front of the field camera, without
+// bars. The frames are written into the build folder as
+// field_frame_band_*.png.
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +18,7 @@ using namespace FieldPixelTest;
 
 constexpr float kDt = 1.0f / 60.0f;
 constexpr std::uint32_t kWindow8 = 10;
+constexpr std::uint32_t kWindow8B = 38;
 
 class FieldEventBandPixels : public FieldLayerPixels {
 protected:
@@ -27,6 +31,9 @@ protected:
         const DemoTool::Picture band = DemoTool::windowImagePicture("I_WINDOW8");
         ASSERT_GT(band.width, 0u);
         installImage(kWindow8, band.width, band.height, band.rgba);
+        m_headsetBand = DemoTool::windowImagePicture("I_WINDOW8B");
+        ASSERT_GT(m_headsetBand.width, 0u);
+        installImage(kWindow8B, m_headsetBand.width, m_headsetBand.height, m_headsetBand.rgba);
         for (int n = 0; n < 80; ++n) {
             m_app.updateScreenFades(kDt);  // the entry's fade-in ends first
         }
@@ -47,6 +54,14 @@ protected:
                std::to_string(int(p.getZ()));
     }
 
+    // The headset strip's texel over the red scene at the band's opacity.
+    Vector4 overRed(std::uint32_t x, std::uint32_t y, float opacity) const {
+        const std::uint8_t* texel = m_headsetBand.at(x, y);
+        const float a = texel[3] / 255.0f * opacity;
+        return Vector4((texel[0] / 255.0f) * a + (1.0f - a), (texel[1] / 255.0f) * a, (texel[2] / 255.0f) * a, 1.0f);
+    }
+
+    DemoTool::Picture m_headsetBand{0, 0};
     ScriptScn m_script;
     ScriptScnThread m_thread;
 };
@@ -99,6 +114,63 @@ TEST_F(FieldEventBandPixels, AScriptsBandEasesInAlongTheBottomWithItsBarsAndOut)
     const ZizuzTest::DrawnImage gone = renderField("band_gone");
     EXPECT_TRUE(near(pixel(gone, 960, 16), kRed, 2.0f));
     EXPECT_TRUE(near(pixel(gone, 960, 950), kRed, 2.0f));
+}
+
+// The field camera 10 units back on +z, looking down -z. Where a
+// virtual-screen row py lands is worked out from the camera the frame drew
+// with: the point 0.35 units along its view, (py - 523.8) x 0.44 / 1080
+// units below its centre.
+TEST_F(FieldEventBandPixels, InTheHeadsetTheBandsOwnStripLiesBeforeTheFieldCameraWithoutBars) {
+    KX3CameraMngr& camera = m_field->getCameraMngr();
+    ASSERT_NE(camera.m_localToWorldMatrix, nullptr);
+    camera.m_localToWorldMatrix->setMatrix(
+        fieldViewBasis(Vector3(0.0f, 0.0f, 10.0f), Vector3(0.0f, 0.0f, 0.0f), 1.0f, 0.0f));
+    camera.updateFromTransform();
+    ASSERT_FALSE(m_field->setVrMode(true)) << "no device to switch";
+    ASSERT_TRUE(m_field->isVrMode());
+    const ZizuzTest::DrawnImage plain = renderField("band_headset_none");
+    ASSERT_EQ(plain.size(), kWidth * kHeight * 3);
+    ASSERT_TRUE(near(pixel(plain, 960, 1040), kRed, 2.0f)) << describe(pixel(plain, 960, 1040));
+
+    // In the camera's own space the point lies 0.35 along its view; the
+    // projection is the one the frame drew with.
+    const auto frameRow = [&](float py) {
+        const Vector4 clip =
+            camera.m_projectionMatrix * Vector4(0.0f, -(py - 523.8f) * 0.44f / 1080.0f, -0.35f, 1.0f);
+        return 540.0f * (1.0f - clip.getY() / clip.getW());
+    };
+    const float top = frameRow(840.0f);
+    const float perRow = (frameRow(1176.0f) - top) / 336.0f;
+    ASSERT_GT(top, 900.0f);
+    ASSERT_LT(top, 1040.0f) << "the strip's top edge in view";
+    // The strip's picture row under a frame row: 17 texels down at its top.
+    const auto pictureRow = [&](float row) { return static_cast<std::uint32_t>(17.0f + (row + 0.5f - top) / perRow); };
+    const auto below = static_cast<std::uint32_t>(std::ceil(top)) + 6;
+    const auto above = static_cast<std::uint32_t>(top) - 6;
+    run("band_headset", "  fade 6 500");
+    stepWindows(15);
+    const ZizuzTest::DrawnImage half = renderField("band_headset_half");
+    EXPECT_TRUE(near(pixel(half, 960, below), overRed(960, pictureRow(float(below)), 0.5f), 4.0f))
+        << "the headset strip at half: " << describe(pixel(half, 960, below));
+
+    stepWindows(20);
+    const ZizuzTest::DrawnImage full = renderField("band_headset_full");
+    for (const std::uint32_t row : {below, 1075u}) {
+        EXPECT_TRUE(near(pixel(full, 960, row), overRed(960, pictureRow(float(row)), 1.0f), 4.0f))
+            << "row " << row << " (no bar at the bottom): " << describe(pixel(full, 960, row));
+    }
+    EXPECT_TRUE(near(pixel(full, 960, above), kRed, 2.0f))
+        << "the scene just above the strip's edge: " << describe(pixel(full, 960, above));
+    EXPECT_TRUE(near(pixel(full, 960, 16), kRed, 2.0f)) << "no bar at the top: " << describe(pixel(full, 960, 16));
+
+    // Blacked, the plane lies 0.5 units away and still covers the view.
+    m_app.setFlag(789);
+    const ZizuzTest::DrawnImage black = renderField("band_headset_black");
+    for (const auto& p : {std::pair{8u, 8u}, std::pair{960u, 540u}, std::pair{1911u, 1071u}}) {
+        EXPECT_TRUE(dark(pixel(black, p.first, p.second))) << p.first << "," << p.second;
+    }
+    m_app.resetFlag(789);
+    m_field->setVrMode(false);
 }
 
 }  // namespace
