@@ -288,10 +288,11 @@ constexpr const char* kRoadCommands = KORVANE_SOURCE_DIR "/tests/data/demo/repla
 
 // The program's entry on the game root with a command file (the road's
 // replay unless named), as korvane runs it; with a capture path the
-// lock-step mix is kept there.
+// lock-step mix is kept there; a resolution named ("720p") replaces the
+// settings' 1920 x 1080 where no picture is judged.
 ReplayRun runReplay(const FrameworkTest::ScratchFolder& scratch, const std::string& root,
                     ZizuzTest::RecordingSink& sink, const char* capture = nullptr,
-                    const std::string& commands = kRoadCommands) {
+                    const std::string& commands = kRoadCommands, const char* resolution = nullptr) {
     const std::string user = scratch.path().string() + "/user";
     std::filesystem::remove_all(user);
     std::filesystem::create_directories(user);
@@ -314,11 +315,15 @@ ReplayRun runReplay(const FrameworkTest::ScratchFolder& scratch, const std::stri
         app->getLogConsole().forwardTo(&sink);
         const std::string session = "-log=" + scratch.path().string() + "/replay.session";
         const std::string script = "-script=" + commands;
+        const std::string size = std::string("-resolution=") + (resolution != nullptr ? resolution : "");
         // The fixed step from the start, so that the sound runs in lock step
         // with the frames from its set-up on.
-        const char* const arguments[] = {"korvane", "-hidden", "-vsync=1", "-timestep=0.0333333", "-session",
-                                         session.c_str(), script.c_str()};
-        run.exitCode = Korvane::runKorvane(static_cast<int>(std::size(arguments)), arguments);
+        std::vector<const char*> arguments = {"korvane", "-hidden", "-vsync=1", "-timestep=0.0333333", "-session",
+                                              session.c_str(), script.c_str()};
+        if (resolution != nullptr) {
+            arguments.push_back(size.c_str());
+        }
+        run.exitCode = Korvane::runKorvane(static_cast<int>(arguments.size()), arguments.data());
         run.folds = app->m_folds;
         run.road = app->m_road;
         run.battleResultRuns = app->getWork(DemoTool::kDemoBattleResultWork);
@@ -833,7 +838,7 @@ TEST(DemoReplay, EscapeCancelsTheDifficultyListAndIJKLTurnTheCameraThatFollowsTh
     const std::string path = scratch.path().string() + "/controls.txt";
     std::ofstream(path) << commands;
     ZizuzTest::RecordingSink sink;
-    const ReplayRun run = runReplay(scratch, root, sink, nullptr, path);
+    const ReplayRun run = runReplay(scratch, root, sink, nullptr, path, "720p");
     EXPECT_EQ(run.exitCode, 0);
     ASSERT_GE(run.road.size(), frame);
 
@@ -887,6 +892,7 @@ TEST(DemoReplay, EscapeCancelsTheDifficultyListAndIJKLTurnTheCameraThatFollowsTh
     EXPECT_GT(std::hypot(carried.getX(), carried.getZ()), 0.5f * std::hypot(walked.getX(), walked.getZ()))
         << "the camera comes along";
     EXPECT_NEAR(view(walkEnd + kRest - 1)[2], view(walkStart)[2], 1.0f) << "at its distance";
+    // (In the 1920 x 1080 frame the road's pictures are measured in.)
     float x = 0.0f;
     float y = 0.0f;
     ASSERT_TRUE(projectedPixel(after, after.player + Zizuz::Math::Vector3(0.0f, 1.2f, 0.0f), x, y));
