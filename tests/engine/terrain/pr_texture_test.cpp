@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <random>
@@ -463,6 +465,32 @@ TEST_F(PRTextures, ThreeTexturesStreamForFiveHundredFramesWhileOneIsReleasedAndM
         texture.release();
     }
     EXPECT_EQ(PTerrain::getUtilityTerrain().terminate(), ZE_RESULT_NO_ERROR);
+}
+
+// The kernel keeps 15 characters of a thread's name.
+bool terrainThreadRuns() {
+    const std::filesystem::path tasks = "/proc/self/task";
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name == std::string("ZizuzEngineTerrainThread").substr(0, 15)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Textures can be streamed before any terrain exists (sprites, composite
+// pages), so the module's start runs the thread with no terrain made.
+TEST_F(PRTextures, TheModuleStartsTheStreamingThreadWithNoTerrainAndItsEndStopsIt) {
+    ASSERT_FALSE(terrainThreadRuns());
+    ASSERT_EQ(PTerrain::getUtilityTerrain().initialize(), ZE_RESULT_NO_ERROR);
+    EXPECT_TRUE(getPRTextureRequestQueue().isStarted());
+    EXPECT_TRUE(eventually([] { return terrainThreadRuns(); }));
+    EXPECT_EQ(PTerrain::getUtilityTerrain().terminate(), ZE_RESULT_NO_ERROR);
+    EXPECT_FALSE(getPRTextureRequestQueue().isStarted());
+    EXPECT_TRUE(eventually([] { return !terrainThreadRuns(); }));
 }
 
 TEST_F(PRTextures, AReleaseWithCallbacksInFlightLeavesTheUploadBufferToThem) {
