@@ -190,7 +190,7 @@ void Marker::stateConfirmEffect(float dt) {
     if (m_states.entering()) {
         m_ring->fadeTo(0.0f, 0.1f, 0);
         m_effect->moveTo3D(m_point, 0.0f, 0);
-        (void)m_effect->playById(kEffectId);
+        m_effect->playById(kEffectId, -1, nullptr, 0);
         m_confirmTimer = 0.0f;
         return;
     }
@@ -252,6 +252,9 @@ bool Marker::update(float dt) {
 void Marker::render() {
     if (m_ring != nullptr) {
         m_ring->render();
+    }
+    if (m_effect != nullptr) {
+        m_effect->render();
     }
 }
 

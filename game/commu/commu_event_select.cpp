@@ -296,7 +296,7 @@ void Select::stateDecided(float) {
             chosen->addColorTo(1.0f, 1.0f, 1.0f, 1.0f, kDecide, 0);
             if (m_result == m_expected) {
                 m_effect->parent = chosen;
-                (void)m_effect->playById(kEffectId);
+                m_effect->playById(kEffectId, -1, nullptr, 0);
             }
         }
         return;
@@ -370,4 +370,5 @@ void Select::render() {
     m_panelB->render();
     m_iconB->render();
     m_iconA->render();
+    m_effect->render();
 }

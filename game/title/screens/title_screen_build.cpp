@@ -100,10 +100,12 @@ void TitleScreen::build() {
     titleEffect = UIItem_Effect::create(nullptr);
     menuEffect = UIItem_Effect::create(nullptr);
     if (titleEffect != nullptr) {
-        (void)titleEffect->loadFile(secondDesign ? "system/title_2.eff" : "system/title.eff");
+        // A screen play follows its widget: the title's sits at the centre.
+        titleEffect->moveTo(960.0f, 540.0f, 0.0f, 0);
+        (void)titleEffect->loadEffect(secondDesign ? "system/title_2.eff" : "system/title.eff");
     }
     if (menuEffect != nullptr) {
-        (void)menuEffect->loadFile("system/title_c.eff");
+        (void)menuEffect->loadEffect("system/title_c.eff");
     }
     cursor = UIItem_WaveSprite::create(root, 0, 0, 96, 64, 0, 384, 96, 448, 0, 0, window, 1.0f);
     if (cursor != nullptr) {
@@ -306,7 +308,8 @@ void TitleScreen::playIntro() {
     }
     setItemAlpha(cursor, 0.0f);
     // The effect starts three seconds in, where the intro picks it up.
-    if (titleEffect != nullptr && titleEffect->playInScreen(960.0f, 540.0f)) {
+    if (titleEffect != nullptr) {
+        titleEffect->playScreen(-1, nullptr, 0);
         titleEffect->advance(3.0f);
     }
     introCountdown = 1.5f;

@@ -1,13 +1,20 @@
 // The list widget: rows fading at the page's edges, the price tint, the
-// cursor held inside the list, moves ignored while a scroll runs, and the
-// cursor position a selection marker points at.
+// cursor held inside the list, moves ignored while a scroll runs, the
+// cursor position a selection marker points at, and item rows whose id
+// names no item drawn empty.
 #include "game/ui/ui_list.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <vector>
 
+#include "game/app/kx3_app.h"
+#include "game/tables/item_table.h"
 #include "tests/game/ui/ui_test_support.h"
+#include "tests/test_folder.h"
+#include "tools/tbl/tbl_writer.h"
 
 namespace {
 
@@ -93,6 +100,86 @@ TEST_F(UIListTest, TheCursorPointsAtItsRowWhereTheListIsGoing) {
     EXPECT_EQ(cursor.getY(), 200.0f + 32.0f + 2 * 40.0f + 18.0f);
     ASSERT_TRUE(list->update(0.5f));
     EXPECT_EQ(list->menu.m_position[0], 200.0f) << "the window follows the widget";
+}
+
+// Keeps the icons the rows ask for.
+class IconApp : public KX3App {
+public:
+    std::int32_t drawIcon(std::int32_t icon, float, float, float, float, float*, float, const float*) override {
+        icons.push_back(icon);
+        return 0;
+    }
+    std::vector<std::int32_t> icons;
+};
+
+// Item rows of a priced list over an item table in a scratch game root.
+// Ids past the last item must not reach the table: cut to 16 bits,
+// 65536 + 5 would find item 5.
+class UIListItemRows : public UIListTest {
+protected:
+    std::unique_ptr<KX3App> makeApp() override { return std::make_unique<IconApp>(); }
+    void SetUp() override {
+        m_scratch = std::make_unique<TestSupport::ScratchRoot>("ui_list");
+        UIListTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        TblTool::Table table;
+        for (const std::int64_t id : {5, 4999}) {
+            table.rows.push_back(TblTool::schemaRow("item", {{"id", id},
+                                                             {"ownerId", std::int64_t{0xFFFF}},
+                                                             {"icon", std::int64_t{40} + id % 7},
+                                                             {"price", std::int64_t{12300}},
+                                                             {"stackMax", std::int64_t{99}}}));
+        }
+        const std::filesystem::path path = m_scratch->path() / "data/text/dat/t_item.tbl";
+        std::filesystem::create_directories(path.parent_path());
+        ASSERT_TRUE(TblTool::writeFileBytes(path.string(), TblTool::writeTable(table)));
+        m_items = std::make_unique<ItemTable>();
+        m_app->getTables().item = m_items.get();
+        ASSERT_NE(m_items->find(5), nullptr);
+    }
+    void TearDown() override {
+        if (m_app != nullptr) {
+            m_app->getTables().item = nullptr;
+        }
+        m_items.reset();
+        UIListTest::TearDown();
+        m_scratch.reset();
+    }
+    IconApp& app() { return static_cast<IconApp&>(*m_app); }
+
+    std::unique_ptr<TestSupport::ScratchRoot> m_scratch;
+    std::unique_ptr<ItemTable> m_items;
+};
+
+TEST_F(UIListItemRows, AnIdAboveTheLastItemDrawsAnEmptyRow) {
+    const struct {
+        std::int64_t value;
+        bool drawn;
+    } cases[] = {{5, true},         {4999, true},           {9999, false},
+                 {10000, false},    {65536 + 5, false},     {-1, false},
+                 {-65536 + 5, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        auto list = make(0);
+        list->menu.addItem("row", c.value, 0, 0);
+        list->menu.visibleRows = 4;
+        list->menu.dataKind = 1;
+        list->menu.displayMode = 5;
+        app().icons.clear();
+        m_recorder.calls.clear();
+        list->menu.drawText();
+        if (c.drawn) {
+            ASSERT_EQ(app().icons.size(), 1u);
+            EXPECT_EQ(app().icons[0], 40 + c.value % 7) << "the item's own icon";
+            // 12300 a hundred: "    123", three digit cells with their shadows.
+            EXPECT_EQ(m_recorder.ofKind(UIDraw::Call::kTextureRect).size(), 6u) << "the price";
+        } else {
+            EXPECT_TRUE(app().icons.empty()) << "no icon";
+            EXPECT_TRUE(m_recorder.ofKind(UIDraw::Call::kTextureRect).empty()) << "no price";
+        }
+    }
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ WidgetTest::~WidgetTest() = default;
 void WidgetTest::SetUp() {
     GameAppTest::startSystemDataReading();
     ASSERT_TRUE(allocateSpriteTemporaryBuffers());
-    m_app = std::make_unique<KX3App>();
+    m_app = makeApp();
     m_white = sizedTexture(256, 256);
     m_failCheck = sizedTexture(16, 16);
     m_window1 = sizedTexture(1024, 1024);
@@ -79,6 +79,8 @@ void WidgetTest::SetUp() {
     }
     UIDraw::setRecorder(&m_recorder);
 }
+
+std::unique_ptr<KX3App> WidgetTest::makeApp() { return std::make_unique<KX3App>(); }
 
 void WidgetTest::TearDown() {
     UIDraw::setRecorder(nullptr);

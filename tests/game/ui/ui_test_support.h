@@ -30,6 +30,9 @@ protected:
     ~WidgetTest() override;
     void SetUp() override;
     void TearDown() override;
+    // The application the widgets draw through; a test may hand its own
+    // that records what it is asked to draw.
+    virtual std::unique_ptr<KX3App> makeApp();
 
     // "I_WHITE" 256 x 256, "I_FAILCHECK" 16 x 16, "I_WINDOW1" 1024 x 1024.
     Zizuz::PRendering::PTexture2D* white() const { return m_white.get(); }

@@ -86,7 +86,7 @@ TEST_F(TitleFlow, PressStartOpensTheMenuWithItsHooksInOrder) {
     EXPECT_NE(m_app->getStateFlags() & 0x20000u, 0u);
     EXPECT_EQ(field().getActionMenu().getShownParts(), 0u) << "the field HUD is hidden";
     ASSERT_NE(t.titleEffect, nullptr);
-    EXPECT_EQ(t.titleEffect->getFile(), nullptr) << "no title effect file: the widget stays empty";
+    EXPECT_EQ(t.titleEffect->getEffectFile(), nullptr) << "no title effect file: the widget stays empty";
     EXPECT_FALSE(t.titleEffect->isPlaying());
     EXPECT_EQ(t.mainCursor, 0) << "no save: the cursor is on the new game";
     EXPECT_EQ(t.difficultyCursor, 2);
@@ -145,8 +145,8 @@ protected:
 TEST_F(TitleEffects, TheTitleEffectPlaysInScreenSpaceThroughTheIntroAndStopsAtTheMenu) {
     enterTitle();
     TitleScreen& t = *title();
-    ASSERT_NE(t.titleEffect->getFile(), nullptr);
-    ASSERT_NE(t.menuEffect->getFile(), nullptr) << "the menu effect is loaded with the title";
+    ASSERT_NE(t.titleEffect->getEffectFile(), nullptr);
+    ASSERT_NE(t.menuEffect->getEffectFile(), nullptr) << "the menu effect is loaded with the title";
     EXPECT_FALSE(t.menuEffect->isPlaying());
     ASSERT_TRUE(t.titleEffect->isPlaying());
     const EffectPlayWork& play = *t.titleEffect->getPlay();
@@ -161,8 +161,17 @@ TEST_F(TitleEffects, TheTitleEffectPlaysInScreenSpaceThroughTheIntroAndStopsAtTh
         step();
     }
     ASSERT_EQ(t.state, TitleScreen::kMainMenu);
-    EXPECT_FALSE(t.titleEffect->isPlaying()) << "the menu stops it";
-    EXPECT_EQ(t.titleEffect->getPlay(), nullptr);
+    // The menu asks the effect to end; it ends with the next frames the
+    // effects are run for, which the field's drawing (not stepped here)
+    // gives its camera.
+    ASSERT_NE(t.titleEffect->getPlay(), nullptr);
+    EXPECT_NE(t.titleEffect->getPlay()->state & EffectPlayWork::kStateEnding, 0u) << "the menu stops it";
+    field().setEffectDrawCamera();
+    for (int n = 0; n < 3; ++n) {
+        step();
+    }
+    EXPECT_FALSE(t.titleEffect->isPlaying());
+    EXPECT_EQ(t.titleEffect->getPlay(), nullptr) << "its work is free again";
 }
 
 TEST_F(TitleFlow, TheCursorWrapsAndEachEntryIsHighlightedInTurn) {
