@@ -85,25 +85,38 @@ inline std::vector<std::uint8_t> readDeviceBuffer(ID3D11Buffer* buffer) {
     return bytes;
 }
 
+// A new null device with the swap chain above for the window, and the render
+// thread running over it.
+inline void startNullRenderThread(int* window) {
+    using namespace Zizuz::PRendering;
+    // The command log exists only on the null device, which ctest's
+    // environment chooses; a run outside ctest would get the driver type's.
+    if (std::getenv("KORVANE_D3D11_DEVICE") == nullptr) {
+        setenv("KORVANE_D3D11_DEVICE", "null", 1);
+    }
+    ASSERT_EQ(initRenderThreadGlobals(), Zizuz::ZE_RESULT_NO_ERROR);
+    {
+        Zizuz::PDeviceContextLockGuard lock;
+        // A new device replaces the last test's, whose targets would stay bound.
+        getRenderInterfaceLocked().releaseDevice();
+        ASSERT_EQ(getRenderInterfaceLocked().createDeviceAndSwapChain(kBackBufferWidth, kBackBufferHeight, 1, true, false,
+                                                                     reinterpret_cast<HWND>(window)),
+                  Zizuz::ZE_RESULT_NO_ERROR);
+    }
+    ASSERT_EQ(getRenderThread().start(), Zizuz::ZE_RESULT_NO_ERROR);
+}
+
+inline Platform::D3D11::NullCommandLog& nullDeviceCommandLog() {
+    return *Platform::D3D11::nullCommandLog(Zizuz::PRendering::getRenderInterface().m_context);
+}
+
 class RendererFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        using namespace Zizuz::PRendering;
-        // The command log below exists only on the null device, which ctest's
-        // environment chooses; a run outside ctest would get the driver type's.
-        if (std::getenv("KORVANE_D3D11_DEVICE") == nullptr) {
-            setenv("KORVANE_D3D11_DEVICE", "null", 1);
+        startNullRenderThread(&m_window);
+        if (HasFatalFailure()) {
+            return;
         }
-        ASSERT_EQ(initRenderThreadGlobals(), Zizuz::ZE_RESULT_NO_ERROR);
-        {
-            Zizuz::PDeviceContextLockGuard lock;
-            // A new device replaces the last test's, whose targets would stay bound.
-            getRenderInterfaceLocked().releaseDevice();
-            ASSERT_EQ(getRenderInterfaceLocked().createDeviceAndSwapChain(kBackBufferWidth, kBackBufferHeight, 1, true, false,
-                                                                         reinterpret_cast<HWND>(&m_window)),
-                      Zizuz::ZE_RESULT_NO_ERROR);
-        }
-        ASSERT_EQ(getRenderThread().start(), Zizuz::ZE_RESULT_NO_ERROR);
         m_memory = static_cast<std::uint8_t*>(std::aligned_alloc(16, kDataBytes + kCommandBytes));
         ASSERT_EQ(m_renderer.initialize(m_memory, kDataBytes, kCommandBytes), Zizuz::ZE_RESULT_NO_ERROR);
     }
@@ -116,7 +129,7 @@ protected:
     }
 
     Zizuz::PRendering::PRenderInterface& renderInterface() { return Zizuz::PRendering::getRenderInterface(); }
-    Platform::D3D11::NullCommandLog& commandLog() { return *Platform::D3D11::nullCommandLog(renderInterface().m_context); }
+    Platform::D3D11::NullCommandLog& commandLog() { return nullDeviceCommandLog(); }
     const Platform::D3D11::NullPipelineState& pipeline() { return *Platform::D3D11::nullPipelineState(renderInterface().m_context); }
     // Kicks what was recorded and waits until it ran.
     void run() {
