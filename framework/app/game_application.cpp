@@ -46,7 +46,10 @@ int joinSimulation(Zizuz::PPhysics::PPhysicsWorld& world) { return static_cast<i
 // A model controller's teardown: the render thread must be done with the
 // frames in flight that read its instances.
 void waitForRenderThreadUnderRenderMutex() {
-    if (g_publishedRenderer == nullptr || g_publishedRenderMutex == nullptr) {
+    // The mutex is made once the render thread runs: before that (or in a
+    // game that never started its device) no frame is in flight to wait for.
+    if (g_publishedRenderer == nullptr || g_publishedRenderMutex == nullptr ||
+        g_publishedRenderMutex->m_handle == nullptr) {
         return;
     }
     g_publishedRenderMutex->lock();

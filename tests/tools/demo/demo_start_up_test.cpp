@@ -363,6 +363,11 @@ TEST_F(DemoStartUp, TheFieldEntersTheLogoMapThenTheWalkableMapOnARequest) {
     EXPECT_EQ(problems, "") << "no error or warning on the way";
     EXPECT_EQ(app.exitScene(), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_EQ(app.exitApplication(), Zizuz::ZE_RESULT_NO_ERROR);
+    // This game runs no render thread: releasing its characters and objects
+    // waits for none and takes no mutex that was never made.
+    EXPECT_FALSE(m_sink.contains(7, "ERROR: WaitForSingleObject()"));
+    EXPECT_FALSE(m_sink.contains(7, "ERROR: ReleaseMutex()"));
+    EXPECT_FALSE(m_sink.contains(1, "Render thread running without initialize() being called."));
 }
 
 // Each required file removed or damaged in turn: start-up stops with the
