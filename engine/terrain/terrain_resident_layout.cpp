@@ -192,6 +192,10 @@ struct RowPart {
     std::uint64_t m_targetOffset;
     std::uint32_t m_columns;
     EdgeOfRun m_edge;
+    // Bytes from one source row to the next, and bytes a row: the same in
+    // every band.
+    std::uint64_t m_pitch;
+    std::uint64_t m_bytes;
 };
 
 EdgeOfRun edgeHolding(const PResidentLayout& layout, const RowPart& part, std::uint64_t step) {
@@ -244,6 +248,9 @@ void copyResidentRegion(const PResidentLayout& layout, const std::uint8_t* image
             part.m_columns = static_cast<std::uint32_t>(std::min<std::uint64_t>(region.m_columns - done, inRun));
             part.m_targetOffset = std::uint64_t{done} * texel;
             part.m_edge = edgeHolding(layout, part, region.m_step);
+            const std::uint64_t sourceRow = part.m_edge != EdgeOfRun::kNone ? layout.m_edge : part.m_run.m_width;
+            part.m_pitch = (sourceRow << region.m_rowShift) * texel;
+            part.m_bytes = std::uint64_t{part.m_columns} * texel;
             done += part.m_columns;
         }
         for (std::uint32_t i = 0; i < region.m_rows;) {
@@ -255,14 +262,12 @@ void copyResidentRegion(const PResidentLayout& layout, const std::uint8_t* image
             std::uint64_t pitches[kRunsAtOnce];
             for (std::uint32_t j = 0; j < partCount; ++j) {
                 const RowPart& part = parts[j];
-                if (part.m_edge != EdgeOfRun::kNone) {
-                    const bool last = part.m_edge == EdgeOfRun::kLast;
-                    sources[j] = image + layout.edgeOffset(band, part.m_run, last, part.m_column, row) * texel;
-                    pitches[j] = (layout.m_edge << region.m_rowShift) * texel;
-                } else {
-                    sources[j] = image + PResidentLayout::offset(band, part.m_run, part.m_column, row) * texel;
-                    pitches[j] = (part.m_run.m_width << region.m_rowShift) * texel;
-                }
+                const std::uint64_t offset =
+                    part.m_edge != EdgeOfRun::kNone
+                        ? layout.edgeOffset(band, part.m_run, part.m_edge == EdgeOfRun::kLast, part.m_column, row)
+                        : PResidentLayout::offset(band, part.m_run, part.m_column, row);
+                sources[j] = image + offset * texel;
+                pitches[j] = part.m_pitch;
             }
             std::uint8_t* target = region.m_target + std::uint64_t{i} * region.m_targetPitch;
             if (region.m_step == 1) {
@@ -270,7 +275,7 @@ void copyResidentRegion(const PResidentLayout& layout, const std::uint8_t* image
                 std::uint64_t bytes[kRunsAtOnce];
                 for (std::uint32_t j = 0; j < partCount; ++j) {
                     targets[j] = target + parts[j].m_targetOffset;
-                    bytes[j] = std::uint64_t{parts[j].m_columns} * texel;
+                    bytes[j] = parts[j].m_bytes;
                 }
                 if (partCount == 3) {
                     if (!copyPaddedRowsOfKnownSizes(targets[0], region.m_targetPitch, sources, pitches, bytes, blockRows)) {

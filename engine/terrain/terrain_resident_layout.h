@@ -30,8 +30,8 @@ struct PResidentLayout {
     // Page runs across the image.
     std::uint64_t m_runCount = 0;
 
-    // Edges of edge columns are kept only where every page run is at least
-    // that wide and they take at most half of each page.
+    // Edges edge columns wide are kept only where every page run is at
+    // least that wide and they take at most half of each page.
     static PResidentLayout of(std::uint64_t columns, std::uint64_t rows, std::uint64_t side, std::uint64_t edge = 0) {
         const bool powerOfTwo = side > 1 && (side & (side - 1)) == 0;
         const std::uint64_t partRun = side != 0 ? columns % side : 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/thread.h"
+#include "framework/core/file_system.h"
 #include "framework/core/text_helpers.h"
 #include "framework/sound/sound.h"
 #include "framework/sound/sound_channel_controller.h"
@@ -276,8 +277,17 @@ void FSound::advanceLockStep(float seconds, std::int16_t* out) {
         return;
     }
     // The update thread's pass: commands, then every tick the game time owes.
+    // A command held back behind a file read (every first play of a sound
+    // preloads it) waits for the read here: its frame must not depend on how
+    // fast the reading thread is.
     m_updateMutex.lock();
     executeCommands();
+    while (m_pendingFileRequest != 0) {
+        if (getAsyncFileState(m_pendingFileRequest) == 1) {
+            Zizuz::sleep(1);
+        }
+        executeCommands();
+    }
     m_lockStepTime += seconds;
     while (m_lockStepTime - m_lockStepTicked >= static_cast<double>(kTickSeconds)) {
         tick(m_timeScale * kTickSeconds);

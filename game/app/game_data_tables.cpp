@@ -4,6 +4,7 @@
 
 #include "engine/core/memory_base.h"
 #include "game/tables/character_tables.h"
+#include "game/tables/chara_viewer_table.h"
 #include "game/tables/help_attach_tables.h"
 #include "game/tables/inf_rf_table.h"
 #include "game/tables/item_table.h"
@@ -83,6 +84,7 @@ void forEachTable(Tables& t, Visit&& visit) {
     visit(t.title);
     visit(t.nameVis);
     visit(t.assetCache);
+    visit(t.charaViewer);
     visit(t.replaceVoice);
     visit(t.buttonIconPosition);
 }
@@ -135,6 +137,7 @@ void GameDataTables::create() {
     make(title);
     make(nameVis);
     make(assetCache);
+    make(charaViewer);
     make(replaceVoice);
     make(buttonIconPosition);
 }

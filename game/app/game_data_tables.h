@@ -49,6 +49,10 @@ class TradeTable;
 class VisualImageTable;
 class VoiceTimingTable;
 
+namespace CharaViewer {
+class DataTable;
+}
+
 struct GameDataTables {
     // Creates every table in order; an allocation that fails leaves its
     // pointer null and the next table is still made. Tables that exist stay.
@@ -104,6 +108,7 @@ struct GameDataTables {
     TitleTable* title = nullptr;
     NameVisTable* nameVis = nullptr;
     AssetCacheTable* assetCache = nullptr;
+    CharaViewer::DataTable* charaViewer = nullptr;
     ReplaceVoiceTable* replaceVoice = nullptr;
     ButtonIconPosition* buttonIconPosition = nullptr;
     // The carry-over table of the title screen, which makes and deletes it

@@ -50,14 +50,3 @@ const CharacterList& KX3App::getAltFixedMembers() const {
     static const CharacterList kNone;
     return m_saveAreas != nullptr ? m_saveAreas->altFixedMembers : kNone;
 }
-
-void KX3App::refreshViewerUnlocks() {
-    // The character viewer's data table comes with the viewer; without it
-    // there is nothing to unlock.
-}
-
-void KX3App::refreshFlagState() {
-    // The viewer's unlock marks are the application's one table whose
-    // entries follow the scenario flags.
-    refreshViewerUnlocks();
-}

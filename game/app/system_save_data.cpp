@@ -20,6 +20,18 @@ std::uint32_t getWord(const std::uint8_t* at) {
     return value;
 }
 
+// Bit n of a bit run counts from the lowest bit of its first byte; bits at
+// or past count read false and are not written.
+bool testBit(const std::uint8_t* bits, std::uint32_t n, std::uint32_t count) {
+    return n < count && ((bits[n / 8] >> (n % 8)) & 1) != 0;
+}
+
+void raiseBit(std::uint8_t* bits, std::uint32_t n, std::uint32_t count) {
+    if (n < count) {
+        bits[n / 8] = static_cast<std::uint8_t>(bits[n / 8] | (1u << (n % 8)));
+    }
+}
+
 }  // namespace
 
 std::uint16_t SystemSaveData::getSetting(std::uint32_t word) const {
@@ -44,7 +56,7 @@ void SystemSaveData::setDefaultSettings() {
 }
 
 bool SystemSaveData::checkSystemFlag(std::uint32_t n) const {
-    return n < kSystemFlagCount && ((data()[kSystemFlagsByte + n / 8] >> (n % 8)) & 1) != 0;
+    return testBit(data() + kSystemFlagsByte, n, kSystemFlagCount);
 }
 
 void SystemSaveData::setSystemFlag(std::uint32_t n, bool on) {
@@ -56,14 +68,27 @@ void SystemSaveData::setSystemFlag(std::uint32_t n, bool on) {
 }
 
 bool SystemSaveData::isItemObtained(std::uint32_t item) const {
-    return item < kItemObtainedCount && ((data()[kItemObtainedByte + item / 8] >> (item % 8)) & 1) != 0;
+    return testBit(data() + kItemObtainedByte, item, kItemObtainedCount);
 }
 
 void SystemSaveData::setItemObtained(std::uint32_t item) {
-    if (item < kItemObtainedCount) {
-        std::uint8_t& byte = data()[kItemObtainedByte + item / 8];
-        byte = static_cast<std::uint8_t>(byte | (1u << (item % 8)));
-    }
+    raiseBit(data() + kItemObtainedByte, item, kItemObtainedCount);
+}
+
+std::uint8_t* SystemSaveData::viewerCharaRecord(std::uint32_t index) {
+    return index < kViewerCharaCount ? data() + kViewerCharaByte + 4 * index : nullptr;
+}
+
+const std::uint8_t* SystemSaveData::viewerCharaRecord(std::uint32_t index) const {
+    return index < kViewerCharaCount ? data() + kViewerCharaByte + 4 * index : nullptr;
+}
+
+bool SystemSaveData::isViewerMapUnlocked(std::uint32_t index) const {
+    return testBit(data() + kViewerMapUnlockByte, index, kViewerMapCount);
+}
+
+void SystemSaveData::setViewerMapUnlocked(std::uint32_t index) {
+    raiseBit(data() + kViewerMapUnlockByte, index, kViewerMapCount);
 }
 
 void SystemSaveData::clearSystemFlags() { std::memset(data() + kSystemFlagsByte, 0, kSystemFlagCount / 8); }

@@ -77,6 +77,22 @@ void FieldCameraWorld::setSystemSetting(std::uint32_t index, std::uint16_t value
 
 bool FieldCameraWorld::checkAction(std::int32_t action) const { return m_app.checkAction(action, 1); }
 
+namespace {
+
+CameraStick stickOf(const KX3App& app, std::uint32_t stick) {
+    Zizuz::Math::Vector3 vector;
+    bool fromStick = false;
+    (void)app.getStickVector(vector, stick, false, 0, &fromStick);
+    const bool moved = vector.getX() != 0.0f || vector.getY() != 0.0f;
+    return {vector.getX(), vector.getY(), moved && !fromStick};
+}
+
+}  // namespace
+
+CameraStick FieldCameraWorld::getRightStick() const { return stickOf(m_app, 1); }
+
+CameraStick FieldCameraWorld::getLeftStick() const { return stickOf(m_app, 0); }
+
 void FieldCameraWorld::playSe(std::uint16_t id) { (void)m_app.playSe(id, 1.0f); }
 
 bool FieldCameraWorld::isSlopeMap() const { return (m_field.getEnvironment().mapFlags & MapFlag::kAlongSlope) != 0; }

@@ -1,8 +1,11 @@
 // The field's own 2D texts: the prompt bar along the bottom of the screen
 // and the corner hints of an event skip, texts of the text table drawn
 // through the application's text drawing.
+#include <cstdio>
+
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_proc.h"
+#include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/field/map_records.h"
 #include "game/draw/sprite_renderer.h"
@@ -47,6 +50,25 @@ LookPointPrompt lookPointPrompt(std::uint16_t type) {
     }
 }
 
+// The table's text with its first "%s" replaced by the name; the text is
+// data, so it is never used as a format.
+void fillName(char* out, std::size_t size, const char* text, const char* name) {
+    std::size_t at = 0;
+    bool filled = false;
+    for (const char* c = text != nullptr ? text : ""; *c != '\0' && at + 1 < size; ++c) {
+        if (!filled && c[0] == '%' && c[1] == 's') {
+            for (const char* n = name != nullptr ? name : ""; *n != '\0' && at + 1 < size; ++n) {
+                out[at++] = *n;
+            }
+            filled = true;
+            ++c;
+            continue;
+        }
+        out[at++] = *c;
+    }
+    out[at] = '\0';
+}
+
 }  // namespace
 
 float FieldMap::drawPromptText(const char* text, float x, float y, float size, float alpha) {
@@ -70,12 +92,36 @@ void FieldMap::drawPromptBar() {
     if (m_eventControl.isBusy() && m_render.promptSources[0] == 0 && m_render.promptSources[1] == 0) {
         return;
     }
+    float x = kPromptLeft;
+    if (m_playerControl.m_ridingState == 2) {
+        // Half shown while there is nowhere to step off.
+        const float canLeave = getPlayerChara() != nullptr && findDismountPlace(false) ? 1.0f : 0.5f;
+        const CharWork* vehicle = getVehicleChara();
+        if ((app->getStateFlags() & 0x80000u) == 0 && vehicle != nullptr) {
+            char named[128];
+            fillName(named, sizeof named, getSystemText(4), vehicle->getDisplayName());
+            char line[256];
+            (void)std::snprintf(line, sizeof line, "#161I%s", named);
+            x += drawPromptText(line, x, kPromptY, kPromptSize, canLeave) + 8.0f;
+        }
+        if (vehicle != nullptr && vehicle->isBike()) {
+            x += drawPromptText(getSystemText(18), x, kPromptY, kPromptSize, 1.0f) + 8.0f;
+        } else {
+            // The gallop prompt: bright while galloping, unless the first
+            // prompt source asks for the dismount's alpha.
+            const float gallop =
+                m_render.promptSources[0] != 0 ? canLeave : (m_playerControl.m_gait == 2 ? 1.0f : 0.5f);
+            x += drawPromptText(getSystemText(5), x, kPromptY, kPromptSize, gallop) + 12.0f;
+        }
+        if (m_engagedMonster != 0xFFFF) {
+            x += drawPromptText(getSystemText(17), x, kPromptY, kPromptSize, 1.0f) + 12.0f;
+        }
+    }
     const LookPoint* point = getLookPoint(m_lookPointTarget);
     if (point == nullptr) {
         return;
     }
     const LookPointPrompt prompt = lookPointPrompt(point->type);
-    float x = kPromptLeft;
     if (prompt.first != 0) {
         x += drawPromptText(getSystemText(prompt.first), x, kPromptY, kPromptSize, 1.0f) + 12.0f;
     }

@@ -33,6 +33,8 @@
 #include "game/draw/windows/list_menu.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
+#include "game/objects/object_work.h"
+#include "game/title/screens/title_screen.h"
 #include "game/missions/item_manager.h"
 #include "platform/d3d11/vulkan_device.h"
 #include "platform/os/clock.h"
@@ -88,6 +90,7 @@ constexpr std::pair<std::uint32_t, std::uint32_t> kReturnMusicFrames{445, 40};
 // The frames of the field's pictures, as the session counts them (three
 // frames after the command file's).
 constexpr std::size_t kFieldPictureFrame = 286;
+constexpr std::size_t kReturnPictureFrame = 436;
 constexpr std::size_t kWalkedPictureFrame = 536;
 constexpr std::size_t kTalkPictureFrame = 579;
 constexpr std::size_t kWaysPictureFrame = 645;
@@ -129,6 +132,17 @@ struct RoadFrame {
     std::int32_t waysAnswer = 0;
     std::int32_t restAnswer = 0;
     std::string messageText;
+    // What the frame is seen through and where the player and the door
+    // stand (the door's centre and extent).
+    Zizuz::Math::Matrix4 viewProjection = Zizuz::Math::Matrix4::identity();
+    Zizuz::Math::Vector3 eye;
+    Zizuz::Math::Vector3 player;
+    Zizuz::Math::Vector3 doorCentre;
+    Zizuz::Math::Vector3 doorSize;
+    bool doorPlaced = false;
+    // The title menu's state and sub-state while the title screen runs.
+    std::int32_t titleState = -2;
+    std::int32_t titleSubState = -1;
 };
 
 RoadFrame::Menu menuFrame(const ListMenu& menu) {
@@ -158,6 +172,16 @@ public:
         if (const auto* field = static_cast<const FieldMap*>(getFieldMap()); field != nullptr) {
             const CharWork* player = field->getPlayerChara();
             const CharWork* other = field->findChara(DemoTool::kDemoMapCharacter.id);
+            road.viewProjection = field->getCameraMngr().m_viewProjectionMatrix;
+            road.eye = field->getCameraMngr().getEye();
+            if (player != nullptr) {
+                road.player = player->getPosition();
+            }
+            if (const ObjectWork* door = field->findMapObject(DemoTool::kDemoDoorObject); door != nullptr) {
+                road.doorCentre = door->getPosition();
+                road.doorSize = door->getScale();
+                road.doorPlaced = true;
+            }
             if (player != nullptr && other != nullptr) {
                 const Zizuz::Math::Vector3 d = other->getPosition() - player->getPosition();
                 road.distance = std::hypot(d.getX(), d.getZ());
@@ -182,6 +206,10 @@ public:
             road.messageText = text != nullptr ? text : "";
             road.ways = menuFrame(field->m_listMenus[0]);
             road.rest = menuFrame(field->m_buttonMenus[0]);
+            if (const FieldScreenBase* title = field->getHeapMembers().titleScreen; title != nullptr) {
+                road.titleState = title->getProgress().state;
+                road.titleSubState = title->getProgress().subState & 0xFFFF;
+            }
         }
         road.waysAnswer = getWork(DemoTool::kDemoTalkWays.work);
         road.restAnswer = getWork(DemoTool::kDemoTalkRest.work);
@@ -251,6 +279,7 @@ struct ReplayRun {
     std::string lastMap;
     bool bgmPending = false;
     std::int32_t screenFadeState = -1;
+    std::int32_t difficulty = -1;
 };
 
 // The settings tool's file with the game's defaults but for the
@@ -281,10 +310,15 @@ void writeGameRoot(const std::string& root, const char* damage = nullptr) {
     ASSERT_FALSE(error) << KORVANE_DEMO_FONTS << ": " << error.message();
 }
 
-// The program's entry on the game root with the replay, as korvane runs it;
-// with a capture path the lock-step mix is kept there.
+constexpr const char* kRoadCommands = KORVANE_SOURCE_DIR "/tests/data/demo/replay.txt";
+
+// The program's entry on the game root with a command file (the road's
+// replay unless named), as korvane runs it; with a capture path the
+// lock-step mix is kept there; a resolution named ("720p") replaces the
+// settings' 1920 x 1080 where no picture is judged.
 ReplayRun runReplay(const FrameworkTest::ScratchFolder& scratch, const std::string& root,
-                    ZizuzTest::RecordingSink& sink, const char* capture = nullptr) {
+                    ZizuzTest::RecordingSink& sink, const char* capture = nullptr,
+                    const std::string& commands = kRoadCommands, const char* resolution = nullptr) {
     const std::string user = scratch.path().string() + "/user";
     std::filesystem::remove_all(user);
     std::filesystem::create_directories(user);
@@ -306,11 +340,16 @@ ReplayRun runReplay(const FrameworkTest::ScratchFolder& scratch, const std::stri
         auto app = std::make_unique<ReplayApp>();
         app->getLogConsole().forwardTo(&sink);
         const std::string session = "-log=" + scratch.path().string() + "/replay.session";
+        const std::string script = "-script=" + commands;
+        const std::string size = std::string("-resolution=") + (resolution != nullptr ? resolution : "");
         // The fixed step from the start, so that the sound runs in lock step
         // with the frames from its set-up on.
-        const char* const arguments[] = {"korvane", "-hidden", "-vsync=1", "-timestep=0.0333333", "-session",
-                                         session.c_str(), "-script=" KORVANE_SOURCE_DIR "/tests/data/demo/replay.txt"};
-        run.exitCode = Korvane::runKorvane(static_cast<int>(std::size(arguments)), arguments);
+        std::vector<const char*> arguments = {"korvane", "-hidden", "-vsync=1", "-timestep=0.0333333", "-session",
+                                              session.c_str(), script.c_str()};
+        if (resolution != nullptr) {
+            arguments.push_back(size.c_str());
+        }
+        run.exitCode = Korvane::runKorvane(static_cast<int>(arguments.size()), arguments.data());
         run.folds = app->m_folds;
         run.road = app->m_road;
         run.battleResultRuns = app->getWork(DemoTool::kDemoBattleResultWork);
@@ -318,6 +357,7 @@ ReplayRun runReplay(const FrameworkTest::ScratchFolder& scratch, const std::stri
         run.lastMap = app->m_lastMap;
         run.bgmPending = app->m_bgmPending;
         run.screenFadeState = app->m_screenFadeState;
+        run.difficulty = app->getDifficulty();
         run.fxaa = app->isFxaaEnabled() && app->m_antiAliasMethod == 1;
     }
     overrideGameRootPath(nullptr);
@@ -407,6 +447,52 @@ GroundShare groundShare(const ZizuzTest::Bitmap& picture, float top, float botto
         }
     }
     return {points != 0 ? static_cast<double>(ground) / points : 0.0, seen[1] && seen[2]};
+}
+
+// Where a point of the world lands in the picture the frame was seen
+// through; false behind the eye or off the picture.
+bool projectedPixel(const RoadFrame& frame, const Zizuz::Math::Vector3& point, float& x, float& y) {
+    const Zizuz::Math::Vector4 clip = frame.viewProjection * Zizuz::Math::Vector4(point, 1.0f);
+    if (clip.getW() <= 0.0f) {
+        return false;
+    }
+    x = (clip.getX() / clip.getW() + 1.0f) * 0.5f * kWidth;
+    y = (1.0f - clip.getY() / clip.getW()) * 0.5f * kHeight;
+    return x >= 0.0f && x < kWidth && y >= 0.0f && y < kHeight;
+}
+
+// What a grid of points over a face of the world shows in the picture:
+// the face spans centre +- the two half extents, sampled inside a margin
+// of 15 % of each so that the edges' smoothing does not count.
+struct FacePixels {
+    std::uint32_t seen = 0;      // points that land in the picture
+    std::uint32_t checker = 0;   // the ground's checker colours
+    std::uint32_t fallback = 0;  // the missing image's magenta
+    std::uint32_t grey = 0;      // lit, its channels within 40 of each other
+    std::uint32_t player = 0;    // the player's colour
+};
+
+FacePixels facePixels(const ZizuzTest::Bitmap& picture, const RoadFrame& frame, const Zizuz::Math::Vector3& centre,
+                      const Zizuz::Math::Vector3& halfU, const Zizuz::Math::Vector3& halfV) {
+    FacePixels pixels;
+    for (float u = -0.7f; u <= 0.7f; u += 0.1f) {
+        for (float v = -0.7f; v <= 0.7f; v += 0.1f) {
+            float x = 0.0f;
+            float y = 0.0f;
+            if (!projectedPixel(frame, centre + halfU * u + halfV * v, x, y)) {
+                continue;
+            }
+            const Rgb p = ZizuzTest::pixelAt(picture, x, y);
+            ++pixels.seen;
+            pixels.checker += groundColourOf(p) != 0 ? 1 : 0;
+            pixels.fallback += p[0] > 200 && p[1] < 60 && p[2] > 200 ? 1 : 0;
+            const int high = std::max({p[0], p[1], p[2]});
+            const int low = std::min({p[0], p[1], p[2]});
+            pixels.grey += high - low < 40 && high > 40 ? 1 : 0;
+            pixels.player += RoadColours::looksLike(p, DemoTool::kDemoPlayer.colour) ? 1 : 0;
+        }
+    }
+    return pixels;
 }
 
 // The rows of the walked picture that show the ground beyond the box and
@@ -633,6 +719,30 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     EXPECT_GT(RoadColours::shareOf(back, DemoTool::kDemoPlayer.colour, {560.0f, 300.0f, 1360.0f, 1060.0f}), 0.01)
         << "the player";
     EXPECT_EQ(run.battleResultRuns, 1);
+    // Where the player stands: his figure (0.96 wide, 1.6 tall) faces the
+    // camera, which follows him from behind, in his colour above the door
+    // and around the glow on his chest (together they cover about three
+    // quarters of it). The door at the ground's back edge stands between the
+    // camera and his legs: its face towards the camera shows the door's
+    // grey, neither the ground's checker nor a missing image.
+    ASSERT_GT(run.road.size(), kReturnPictureFrame);
+    const RoadFrame& atReturn = run.road[kReturnPictureFrame];
+    ASSERT_TRUE(atReturn.doorPlaced) << "the map's door";
+    const Zizuz::Math::Vector3 up(0.0f, 1.0f, 0.0f);
+    const Zizuz::Math::Vector3 across(1.0f, 0.0f, 0.0f);
+    const Zizuz::Math::Vector3 body = atReturn.player + up * (0.5f * DemoTool::kDemoPlayer.height);
+    const FacePixels him = facePixels(back, atReturn, body, across * 0.48f, up * (0.5f * DemoTool::kDemoPlayer.height));
+    ASSERT_GT(him.seen, 100u) << "the player stands in the picture";
+    EXPECT_GT(him.player, him.seen / 6) << "the player where he stands (" << him.player << " of " << him.seen << ")";
+    const float nearSide = atReturn.eye.getZ() < atReturn.doorCentre.getZ() ? -0.5f : 0.5f;
+    const Zizuz::Math::Vector3 doorFace =
+        atReturn.doorCentre + Zizuz::Math::Vector3(0.0f, 0.0f, nearSide * atReturn.doorSize.getZ());
+    const FacePixels door = facePixels(back, atReturn, doorFace, across * (0.5f * atReturn.doorSize.getX()),
+                                       up * (0.5f * atReturn.doorSize.getY()));
+    ASSERT_GT(door.seen, 50u) << "the door between the camera and the player";
+    EXPECT_EQ(door.checker, 0u) << "the ground's checker on the door";
+    EXPECT_EQ(door.fallback, 0u) << "the checker of a missing image on the door";
+    EXPECT_GT(door.grey, door.seen * 9 / 10) << "the door's grey (" << door.grey << " of " << door.seen << ")";
 
     // The walk up to the map's character: more than 2 units nearer, her
     // the talk target; nothing is said yet.
@@ -738,6 +848,7 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     const float* boxRect = atBox.messageRect;
     const WindowPixels boxWindow = windowPixels(box, boxRect, boxRect[1], boxRect[1] + boxRect[3]);
     EXPECT_GT(boxWindow.icon, 20u) << "the item's icon";
+    EXPECT_GT(boxWindow.text, 40u) << "the message's letters";
     EXPECT_EQ(boxWindow.fallback, 0u) << "the checker of a missing image";
     EXPECT_EQ(atBox.boxItems, 1u);
     // "open" has swung the lid up: the inside shows.
@@ -766,6 +877,108 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     EXPECT_LE(std::max(toneFrame, boxFrame) - std::min(toneFrame, boxFrame), 1u)
         << "the box's tone from frame " << toneFrame << ", the box opened at " << boxFrame;
     EXPECT_GT(boxToneOf(mix, static_cast<std::uint32_t>(boxFrame + 3)), 0.02) << "the box's tone";
+}
+
+// The keys as a player uses them, on the road's way into the field: Escape
+// in the difficulty list goes back to the main menu (no game starts), in the
+// list opened again an arrow key chooses the entry that starts one; on the
+// field, walking with W, the camera comes along at its distance, then L and
+// J turn it about the player one way and the other, I and K tilt it up and
+// down (the field's camera took no sticks at all before, so the keys turned
+// nothing).
+TEST(DemoReplay, EscapeCancelsTheDifficultyListAndIJKLTurnTheCameraThatFollowsThePlayer) {
+    struct Phase {
+        const char* key;
+        std::uint32_t held;
+    };
+    const Phase phases[] = {{"W", 20}, {"L", 15}, {"J", 30}, {"I", 15}, {"K", 30}};
+    constexpr std::uint32_t kRest = 10;
+    std::string commands =
+        "Timestep(0.0333333)\nFrames(135)\n"
+        "KeyDown(Enter)\nFrames(3)\nKeyUp(Enter)\nFrames(50)\n"
+        "KeyDown(Enter)\nFrames(3)\nKeyUp(Enter)\nFrames(25)\n"
+        "KeyDown(Escape)\nFrames(3)\nKeyUp(Escape)\nFrames(25)\n"
+        "KeyDown(Enter)\nFrames(3)\nKeyUp(Enter)\nFrames(25)\n"
+        "KeyDown(Up)\nFrames(3)\nKeyUp(Up)\nFrames(10)\n"
+        "KeyDown(Enter)\nFrames(3)\nKeyUp(Enter)\nFrames(70)\n";
+    // The frames as the session counts them, three before the command file's.
+    constexpr std::uint32_t kDifficultyOpen = 216 - 3;
+    constexpr std::uint32_t kEscaped = 244 - 3;
+    std::uint32_t frame = 358 - 3;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;  // key down, key up
+    for (const Phase& phase : phases) {
+        commands += std::string("KeyDown(") + phase.key + ")\nFrames(" + std::to_string(phase.held) + ")\nKeyUp(" +
+                    phase.key + ")\nFrames(" + std::to_string(kRest) + ")\n";
+        spans.emplace_back(frame, frame + phase.held);
+        frame += phase.held + kRest;
+    }
+    commands += "Quit()\n";
+    FrameworkTest::ScratchFolder scratch;
+    const std::string root = scratch.path().string() + "/game/";
+    writeGameRoot(root);
+    const std::string path = scratch.path().string() + "/controls.txt";
+    std::ofstream(path) << commands;
+    ZizuzTest::RecordingSink sink;
+    const ReplayRun run = runReplay(scratch, root, sink, nullptr, path, "720p");
+    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_GE(run.road.size(), frame);
+
+    // The difficulty list open, then after Escape the main menu idle again
+    // with the title map still entered; in the second list Up moves from the
+    // preselected entry (difficulty 0) to the one above (difficulty 2), whose
+    // Enter starts the game.
+    EXPECT_EQ(run.road[kDifficultyOpen].titleState, TitleScreen::kMainMenu);
+    EXPECT_EQ(run.road[kDifficultyOpen].titleSubState, TitleScreen::kDifficulty);
+    EXPECT_EQ(run.road[kEscaped].titleState, TitleScreen::kMainMenu);
+    EXPECT_EQ(run.road[kEscaped].titleSubState, TitleScreen::kIdle) << "Escape closed the difficulty list";
+    EXPECT_LT(run.road[kEscaped].distance, 0.0f) << "no game started";
+    EXPECT_EQ(run.difficulty, 2) << "the entry the arrow key chose";
+    EXPECT_TRUE(inOrder(sink, {"FieldMap::initField end(title00,DefaultEntry)", "FieldMap::LoadMap(data/ops/demo01.ops)",
+                               "FieldMap::initField end(demo01,DefaultEntry)"}));
+    ASSERT_GE(run.road[spans[0].first].distance, 0.0f) << "on the field";
+
+    // The camera's turn about the player (yaw) and its tilt (the eye's
+    // angle above the player's chest), in degrees.
+    const auto view = [&](std::uint32_t n) {
+        const RoadFrame& f = run.road[n];
+        const Zizuz::Math::Vector3 d = f.eye - f.player;
+        const float across = std::hypot(d.getX(), d.getZ());
+        return std::array<float, 3>{std::atan2(d.getX(), d.getZ()) * 57.29578f,
+                                    std::atan2(d.getY() - 1.2f, across) * 57.29578f, across};
+    };
+    const auto turned = [&](std::size_t phase, int angle) {
+        float change = view(spans[phase].second)[angle] - view(spans[phase].first)[angle];
+        change = change > 180.0f ? change - 360.0f : change < -180.0f ? change + 360.0f : change;
+        return change;
+    };
+    const float right = turned(1, 0);
+    const float left = turned(2, 0);
+    EXPECT_GT(std::abs(right), 10.0f) << "L turns the camera";
+    EXPECT_GT(std::abs(left), 10.0f) << "J turns the camera";
+    EXPECT_LT(right * left, 0.0f) << "L and J turn it opposite ways (" << right << ", " << left << ")";
+    const float up = turned(3, 1);
+    const float down = turned(4, 1);
+    EXPECT_GT(std::abs(up), 3.0f) << "I tilts the camera";
+    EXPECT_GT(std::abs(down), 3.0f) << "K tilts the camera";
+    EXPECT_LT(up * down, 0.0f) << "I and K tilt it opposite ways (" << up << ", " << down << ")";
+
+    // W walks the player on; the camera comes along at its distance
+    // behind him, his chest in the middle of the picture.
+    const auto& [walkStart, walkEnd] = spans[0];
+    const RoadFrame& before = run.road[walkStart];
+    const RoadFrame& after = run.road[walkEnd + kRest - 1];
+    const Zizuz::Math::Vector3 walked = after.player - before.player;
+    const Zizuz::Math::Vector3 carried = after.eye - before.eye;
+    EXPECT_GT(std::hypot(walked.getX(), walked.getZ()), 1.0f) << "W walks the player";
+    EXPECT_GT(std::hypot(carried.getX(), carried.getZ()), 0.5f * std::hypot(walked.getX(), walked.getZ()))
+        << "the camera comes along";
+    EXPECT_NEAR(view(walkEnd + kRest - 1)[2], view(walkStart)[2], 1.0f) << "at its distance";
+    // (In the 1920 x 1080 frame the road's pictures are measured in.)
+    float x = 0.0f;
+    float y = 0.0f;
+    ASSERT_TRUE(projectedPixel(after, after.player + Zizuz::Math::Vector3(0.0f, 1.2f, 0.0f), x, y));
+    EXPECT_LT(std::abs(x - kWidth / 2.0f), 200.0f) << "his chest across the picture at " << x;
+    EXPECT_LT(std::abs(y - kHeight / 2.0f), 200.0f) << "and up it at " << y;
 }
 
 // Each required file removed or damaged in turn: start-up ends with the

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "tests/support/bmp_reader.h"
+#include "tests/startup/window_close.h"
 #include "tests/support/png_writer.h"
 #include "tools/demo/demo_title_images.h"
 
@@ -27,14 +29,19 @@ struct ProgramRun {
     std::string output;
 };
 
+// How a run is ended once its first map is entered: a termination signal,
+// or the window's close as a player's click on its close box sends it (the
+// window manager's delete request; the test's server runs none).
+enum class Ending { kTerminate, kCloseWindow };
+
 // Starts the program with the arguments; once it has entered its first map
 // (the end of the first map's load, covered by the loading screen's black),
-// and the delay has passed, sends SIGTERM (a negative delay sends none);
+// and the delay has passed, ends it as asked (a negative delay ends nothing);
 // collects its output until it ends.
 // A device named chooses it (a Vulkan device that cannot be had then fails
 // the start-up instead of falling back to the null device).
 ProgramRun runKorvane(const std::vector<std::string>& arguments, int terminateAfterMilliseconds,
-                      const char* device = nullptr) {
+                      const char* device = nullptr, Ending ending = Ending::kTerminate) {
     char userRoot[] = "/tmp/korvane_program_XXXXXX";
     EXPECT_NE(mkdtemp(userRoot), nullptr);
     int pipeEnds[2];
@@ -60,17 +67,37 @@ ProgramRun runKorvane(const std::vector<std::string>& arguments, int terminateAf
     ProgramRun run;
     char buffer[4096];
     bool signalled = terminateAfterMilliseconds < 0;
+    // A program that does not end on its window's close is killed after a
+    // while (its exit code is then -1), so the test fails instead of hanging.
+    std::atomic<bool> ended{false};
+    std::thread watchdog;
     for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof(buffer))) > 0;) {
         run.output.append(buffer, static_cast<std::size_t>(got));
         if (!signalled && run.output.find("FieldMap::initField end(") != std::string::npos) {
             std::this_thread::sleep_for(std::chrono::milliseconds(terminateAfterMilliseconds));
-            kill(child, SIGTERM);
+            if (ending == Ending::kTerminate) {
+                kill(child, SIGTERM);
+            } else {
+                EXPECT_TRUE(ZizuzTest::closeWindowsTitled("(x64)")) << "the program's window";
+                watchdog = std::thread([&ended, child] {
+                    for (int n = 0; n < 1200 && !ended; ++n) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    }
+                    if (!ended) {
+                        kill(child, SIGKILL);
+                    }
+                });
+            }
             signalled = true;
         }
     }
     close(pipeEnds[0]);
     int status = 0;
     waitpid(child, &status, 0);
+    ended = true;
+    if (watchdog.joinable()) {
+        watchdog.join();
+    }
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::filesystem::remove_all(userRoot);
     return run;
@@ -113,6 +140,16 @@ TEST(KorvaneProgram, HiddenRunsFramesUntilTerminatedAndEndsWithZero) {
     EXPECT_NE(run.output.find("korvane: engine stopped with exit code 0"), std::string::npos) << run.output;
     EXPECT_TRUE(inOrder(run.output, {"FieldMap::LoadMap(data/ops/tlogo.ops)", "FieldMap::initField end(tlogo,DefaultEntry)",
                                      "FieldMap::exitScene()"}));
+}
+
+// A player closing the program's window ends the game: the field is left,
+// shutdown releases what start-up loaded, the exit code is 0.
+TEST(KorvaneProgram, ClosingTheWindowEndsTheGameWithZero) {
+    const ProgramRun run = runKorvane({}, 500, nullptr, Ending::kCloseWindow);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(inOrder(run.output, {"FieldMap::initField end(tlogo,DefaultEntry)", "FieldMap::exitScene()"}));
+    EXPECT_TRUE(inOrder(run.output, kStartUpAndShutdown));
+    EXPECT_NE(run.output.find("korvane: engine stopped with exit code 0"), std::string::npos) << run.output;
 }
 
 // A first map named on the command line is the map the start-up requests:

@@ -169,7 +169,9 @@ Bytes boxIndexBytes() {
     return out;
 }
 
-Bytes boxCluster() {
+Bytes boxCluster() { return boxCluster(boxTexturePicture()); }
+
+Bytes boxCluster(const Picture& picture) {
     // The map's material gives the box its effect and programs (the SPIR-V
     // both devices take); the drawing fixture's cube segment becomes the
     // box and the material's texture carries the box's picture. The box
@@ -183,7 +185,6 @@ Bytes boxCluster() {
     const ZizuzTools::DrawFixture fixture = mapMaterialFixture(map);
     PMesh* mesh = ZizuzTools::buildCubeMesh(cluster, fixture);
     PMeshInstance* instance = ZizuzTools::buildInstance(cluster, mesh);
-    const Picture picture = boxTexturePicture();
     if (mesh == nullptr || instance == nullptr || !fillCuboidSegment(mesh->m_meshSegments[0], 0, 0) ||
         !addBoxNodes(cluster, *instance) ||
         map.m_texture->setDimensions(picture.width, picture.height, Zizuz::PRendering::findBuiltInTextureFormat("RGBA8"),

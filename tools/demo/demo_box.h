@@ -52,7 +52,9 @@ Zizuz::PScene::PNode* addInstanceNode(Zizuz::PCluster& cluster, Zizuz::PScene::P
                                       Zizuz::PRendering::PMeshInstance& instance, const float centre[3],
                                       const float half[3]);
 
-// The cluster file of the box mesh instance; empty on failure.
+// The cluster file of the box mesh instance, its faces showing the picture
+// (the shared box's checker when none is given); empty on failure.
 Bytes boxCluster();
+Bytes boxCluster(const Picture& picture);
 
 }  // namespace DemoTool

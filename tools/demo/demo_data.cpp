@@ -99,6 +99,13 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
     }
     packages.emplace_back(kDemoBoxAsset, DemoPackage());
     packages.back().second.add(kDemoBoxAsset, "o_s00box01.scene.clu", "p_scene", std::move(box), PkgTool::Method::Zstd);
+    Bytes door = boxCluster(doorTexturePicture());
+    if (door.empty()) {
+        return fail(problem, "the door");
+    }
+    packages.emplace_back(kDemoDoorAsset, DemoPackage());
+    packages.back().second.add(kDemoDoorAsset, "o_s00door01.scene.clu", "p_scene", std::move(door),
+                               PkgTool::Method::Zstd);
     for (const auto& [name, package] : packages) {
         files.push_back({std::string(kDemoAssetFolder) + name + ".pkg", package.write()});
     }

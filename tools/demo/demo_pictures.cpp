@@ -173,4 +173,6 @@ Picture systemImagePicture(const std::string& name) {
 
 Picture boxTexturePicture() { return checker(kBoxTextureSize, 4, kBoxColourA, kBoxColourB); }
 
+Picture doorTexturePicture() { return solid(4, kDoorColour); }
+
 }  // namespace DemoTool

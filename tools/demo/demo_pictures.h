@@ -38,4 +38,10 @@ constexpr std::uint32_t kBoxColourA = 0xFFE08020u;
 constexpr std::uint32_t kBoxColourB = 0xFFF0E0C0u;
 Picture boxTexturePicture();
 
+// The walkable map's door: a flat grey of its own, so that where it stands
+// between the camera and the player it shows as the door it is, never as
+// a piece of the ground's checker.
+constexpr std::uint32_t kDoorColour = 0xFF808080u;
+Picture doorTexturePicture();
+
 }  // namespace DemoTool

@@ -240,6 +240,16 @@ std::vector<Schema> makeSchemas() {
         {"AssetCache", {{"id", T::I16}, {"name", T::String}}},
         {"dlc", join({{{"number", T::I16}, {"sortKey", T::U16}, {"value1", T::I32}}, series("related", 4, T::I16),
                       {{"value2", T::I32}, {"name", T::String}, {"description", T::String}, {"item0", T::I16}, {"count0", T::I16}, {"item1", T::I16}, {"count1", T::I16}, {"item2", T::I16}, {"count2", T::I16}, {"item3", T::I16}, {"count3", T::I16}, {"item4", T::I16}, {"count4", T::I16}, {"item5", T::I16}, {"count5", T::I16}, {"item6", T::I16}, {"count6", T::I16}, {"item7", T::I16}, {"count7", T::I16}, {"item8", T::I16}, {"count8", T::I16}, {"item9", T::I16}, {"count9", T::I16}, {"item10", T::I16}, {"count10", T::I16}, {"item11", T::I16}, {"count11", T::I16}, {"item12", T::I16}, {"count12", T::I16}, {"item13", T::I16}, {"count13", T::I16}, {"item14", T::I16}, {"count14", T::I16}, {"item15", T::I16}, {"count15", T::I16}, {"item16", T::I16}, {"count16", T::I16}, {"item17", T::I16}, {"count17", T::I16}, {"item18", T::I16}, {"count18", T::I16}, {"item19", T::I16}, {"count19", T::I16}}})},
+        // The character viewer: characters, stage maps, actions
+        {"CharaParam",
+         {{"id", T::U16}, {"name", T::String}, {"altName", T::String}, {"cameraHigh", T::F32}, {"cameraLow", T::F32},
+          {"vrRadius", T::F32}, {"unlockFlag", T::U16}, {"altNameFlag", T::U16}}},
+        {"MapParam",
+         {{"mapName", T::String}, {"displayName", T::String}, {"maxDistance", T::F32}, {"focusDistance", T::F32},
+          {"blurLevel", T::I32}, {"blurStrength", T::F32}, {"unlockFlag", T::U16}}},
+        {"ActionParam",
+         {{"charaId", T::U16}, {"vrWarning", T::U8}, {"aniFunction", T::String}, {"displayName", T::String},
+          {"unlockFlag", T::U16}}},
         // The field map's tables: events, popup faces and cut-ins, minimap markers
         {"EventGroupData", {{"groupId", T::U16}, {"name", T::String}}},
         {"EventTableData",

@@ -31,9 +31,10 @@ bool flagAt(const PRenderCommand& command, std::uint32_t offset) {
 
 // Commands asked for ahead of the one executed: their opcodes decide the
 // next call, and a list's lines come from the recording core, or at best
-// from the second-level cache, a step slower than the commands before them
-// take to run.
-constexpr std::ptrdiff_t kExecuteAhead = 8;
+// from the second-level cache. Such a line takes about as long to arrive as
+// some twenty state commands take to run (eight ahead still waited on most
+// lines of a state-command list).
+constexpr std::ptrdiff_t kExecuteAhead = 24;
 
 // The commands that are one render-interface operation on their operands,
 // by opcode: one call through the table instead of a walk through the

@@ -16,6 +16,7 @@
 #include <functional>
 #include <thread>
 
+#include "framework/core/file_system.h"
 #include "framework/sound/sound_bank.h"
 #include "framework/sound/sound_channel_controller.h"
 #include "framework/sound/sound_mix_settings.h"
@@ -430,6 +431,37 @@ TEST(SoundLockStep, TheVoiceRefusesWhatItCannotPlay) {
     EXPECT_EQ(sound.getBgmState(1, nullptr), 0);
     EXPECT_EQ(play(stereo, false), 0) << "the voice is still good for what it can play";
     EXPECT_EQ(sound.terminate(), 0);
+    soundMixSettings().reset();
+}
+
+// A sound's first play reads its file on the file system's reading thread
+// first; under the lock step the step that takes the play waits for that
+// read, so the sound starts in the frame it was asked in, however slow the
+// reading thread is (the demo's treasure box sounded one or two frames late
+// on a loaded machine).
+TEST(SoundLockStep, AFirstPlayStartsInTheStepThatTakesItAfterItsFileIsRead) {
+    TestSupport::ScratchRoot root("sound_first_play");
+    soundMixSettings().reset();
+    ASSERT_EQ(initFileSystem(), 0);
+    SoundTool::WavSpec spec;
+    spec.rate = 48000;
+    spec.samples = SoundTool::tone(1320.0, 48000, 4800, 1, 0.5);
+    const std::string path = (root.path() / "box.wav").string();
+    ASSERT_TRUE(SoundTool::writeFile(path, SoundTool::writeWav(spec)));
+    FSound sound;
+    sound.setLockStep(true);
+    ASSERT_EQ(sound.init(), 0);
+    for (int play = 0; play < 2; ++play) {
+        SCOPED_TRACE(play == 0 ? "first, read from its file" : "again, from the bank");
+        ASSERT_EQ(sound.playSe(path.c_str(), false, 1, 1.0f, 0, 0, 0, 0, -1, nullptr, 8, false, 0), 0);
+        sound.advanceLockStep(1.0f / 30.0f, nullptr);
+        EXPECT_TRUE(sound.isSePlaying(path.c_str())) << "sounding after the step that took it";
+        EXPECT_EQ(sound.getCommandRing().count, 0u) << "nothing left queued";
+        (void)sound.stopSe(path.c_str(), 0.0f, 0);
+        sound.advanceLockStep(1.0f / 30.0f, nullptr);
+    }
+    EXPECT_EQ(sound.terminate(), 0);
+    EXPECT_EQ(termFileSystem(), 0);
     soundMixSettings().reset();
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/app/save/save_image.h"
+#include "game/tables/chara_viewer_table.h"
 #include "tests/game/app/save_game_fixture.h"
 
 namespace {
@@ -72,6 +73,30 @@ TEST_F(SaveRestoreTest, PhaseZeroRestoresTheGameDataOfTheHandWrittenImage) {
     EXPECT_EQ(game->field().getPlayerChrId(), 5);
     // The characters wait for phase 2.
     EXPECT_EQ(game->field().findChara(5)->getPosition()[0], 0.0f);
+}
+
+// The viewer's unlock bits follow the flags of the image just restored, and
+// those of the game at hand when an image is built.
+TEST_F(SaveRestoreTest, RestoringAndBuildingRaiseTheViewerUnlocks) {
+    auto game = fieldForFixture();
+    KX3App& app = game->app();
+    auto* viewer = new CharaViewer::DataTable();
+    app.getTables().charaViewer = viewer;  // the application deletes it
+    ASSERT_EQ(resizeRecords(viewer->charaParams, 3), Zizuz::ZE_RESULT_NO_ERROR);
+    const std::uint16_t flags[3] = {803, 802, 950};
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        viewer->charaParams[i].unlockFlag = flags[i];
+        viewer->charaParams[i].altNameFlag = 960;
+    }
+    const std::uint8_t* records = app.getSystemSaveData().viewerCharaRecord(0);
+    ASSERT_TRUE(app.restoreSaveData(0));
+    EXPECT_EQ(records[0], 0x01) << "flag 803 is set in the image";
+    EXPECT_EQ(records[4], 0x00) << "flag 802 is not";
+    EXPECT_EQ(records[8], 0x00);
+    app.setFlag(950);
+    app.buildSaveImage(0);
+    EXPECT_EQ(records[8], 0x01);
+    EXPECT_EQ(records[4], 0x00);
 }
 
 TEST_F(SaveRestoreTest, PhaseTwoPlacesTheSavedCharactersAndResumesLongNamedFunctions) {

@@ -70,8 +70,12 @@ TEST_F(CameraCommandTest, EveryRowConsumesItsOperands) {
         "camera 35", "camera 40 10.0 20.0 0.0", "camera 41 0.0 1.0 0.0", "camera 42 12.0", "camera 43 40.0",
         "camera 44 8", "camera 45 8", "camera 46 1", "camera 47 0", "camera 48", "camera 200",
     };
-    for (bool withCamera : {true, false}) {
-        setFieldMap(withCamera ? static_cast<ScriptFieldMap*>(&m_world) : nullptr);
+    for (int pass = 0; pass < 3; ++pass) {
+        // A field without character 7, the same with it, no field.
+        setFieldMap(pass < 2 ? static_cast<ScriptFieldMap*>(&m_world) : nullptr);
+        if (pass == 1) {
+            m_world.addCharacter(7);
+        }
         for (const std::string& command : commands) {
             run("  " + command + "\n  set_int_var 63 [ 1 ]");
             advance(1.0f);

@@ -7,6 +7,7 @@
 
 #include "game/camp/team_roster.h"
 #include "game/script/talk_character_table.h"
+#include "game/tables/chara_viewer_table.h"
 #include "tests/game/script/script_fixture.h"
 
 namespace {
@@ -143,8 +144,13 @@ TEST_F(MapChangeCommandsTest, EveryFormConsumesItsOperands) {
         "talk_end 12 1",
         "talk_end 21 0",
     };
-    for (bool withField : {true, false}) {
-        setFieldMap(withField ? static_cast<ScriptFieldMap*>(&m_world) : nullptr);
+    for (int pass = 0; pass < 3; ++pass) {
+        // A field without the talk partner, the same with it, no field.
+        setFieldMap(pass < 2 ? static_cast<ScriptFieldMap*>(&m_world) : nullptr);
+        if (pass == 1) {
+            addTalker(20, 0x20000);
+            m_world.m_partner = 20;
+        }
         for (const std::string& command : commands) {
             run("  " + command + "\n  set_int_var 63 [ 1 ]");
             expectSentinelRan(m_script, m_thread, command);
@@ -400,6 +406,31 @@ TEST_F(MapChangeCommandsTest, TalkEndRefreshesTheCurrentTeamsRoster) {
         EXPECT_EQ(roster.getMember(0, 3), c.expected != 0 ? 40 : TeamRoster::kNone);
         EXPECT_EQ(m_app.checkFlag(814), c.onePersonFlag) << "the flag is as it was";
     }
+}
+
+// Both ways out of a talk raise the character viewer's unlock bits of the
+// flags the talk set.
+TEST_F(MapChangeCommandsTest, TalkEndRaisesTheViewerUnlocksOnBothWaysOut) {
+    auto* viewer = new CharaViewer::DataTable();
+    m_app.getTables().charaViewer = viewer;  // the application deletes it
+    ASSERT_EQ(resizeRecords(viewer->charaParams, 2), Zizuz::ZE_RESULT_NO_ERROR);
+    viewer->charaParams[0].unlockFlag = 950;
+    viewer->charaParams[1].unlockFlag = 951;
+    viewer->charaParams[0].altNameFlag = 960;
+    viewer->charaParams[1].altNameFlag = 960;
+    const std::uint8_t* records = m_app.getSystemSaveData().viewerCharaRecord(0);
+    m_world.m_slotModes[0] = 10;
+    m_world.m_slotModes[1] = 12;
+    m_world.m_talkMode = 10;
+    m_app.setFlag(950);
+    run("  talk_end 10 0");
+    EXPECT_EQ(records[0], 0x01) << "the other slot's talk goes on";
+    EXPECT_EQ(records[4], 0x00);
+    ASSERT_EQ(m_world.m_talkMode, 12);
+    m_app.setFlag(951);
+    run("  talk_end 12 1");
+    EXPECT_EQ(m_world.m_talkMode, -1);
+    EXPECT_EQ(records[4], 0x01) << "the talk is over";
 }
 
 TEST_F(MapChangeCommandsTest, TalkEndOfAPlainTalkSnapsTheCamera) {

@@ -10,6 +10,7 @@
 #include "game/tables/active_voice_table.h"
 #include "game/tables/battle_table.h"
 #include "game/tables/character_tables.h"
+#include "game/tables/chara_viewer_table.h"
 #include "game/tables/help_attach_tables.h"
 #include "game/tables/inf_rf_table.h"
 #include "game/tables/item_table.h"
@@ -38,7 +39,7 @@ inline const char* const kEveryTableFile[] = {
     "t_hikitugi", "t_footstep", "t_trade",      "t_shop",         "t_quest",   "t_navi",        "t_notebook",
     "t_notesynp", "t_notecard", "t_notehelp",   "t_notechar",     "t_notecook", "t_notefish",   "t_fish",
     "t_notemons", "t_infrf",    "t_infinity",   "t_evtable",      "t_face",    "t_marker",    "t_active",
-    "t_mission",
+    "t_mission", "t_charaviewer",
 };
 
 // The number of records all tables hold together, so callers can check that
@@ -202,6 +203,15 @@ inline std::uint64_t buildEveryTable() {
         chatter.findForSpeaker(1, 1);
         chatter.findGroupLine(1, 1);
         records += chatter.m_entries.count();
+        CharaViewer::DataTable viewer;
+        viewer.findChara(29);
+        viewer.findMap("x");
+        for (const CharaViewer::DataTable::CharaParam& c : viewer.charaParams) {
+            for (const CharaViewer::DataTable::ActionParam* a : c.actions) {
+                records += a->aniFunction.empty() ? 0 : 1;
+            }
+        }
+        records += viewer.charaParams.count() + viewer.mapParams.count() + viewer.actionParams.count();
         records += events.groups.count() + events.events.count() + faces.popupFaces.count() + faces.cutins.count() +
                    markers.markers.count();
     }

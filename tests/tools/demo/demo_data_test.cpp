@@ -184,8 +184,10 @@ TEST_F(DemoData, EachPackageHoldsItsClustersAndAnIndexTheReaderAccepts) {
     }
     expected["O_S00ETC99"].insert("o_s00etc99.scene.clu");
     expected[DemoTool::kDemoBoxAsset].insert("o_s00box01.scene.clu");
+    expected[DemoTool::kDemoDoorAsset].insert("o_s00door01.scene.clu");
     std::vector<const char*> names(std::begin(DemoTool::kDemoPackages), std::end(DemoTool::kDemoPackages));
     names.push_back(DemoTool::kDemoBoxAsset);
+    names.push_back(DemoTool::kDemoDoorAsset);
     for (const char* name : names) {
         SCOPED_TRACE(name);
         // One archive mounted at a time, as each has its own index entry.

@@ -57,9 +57,17 @@ protected:
     struct PromptText {
         float x;
         float y;
+        std::string text;
+        float alpha;
     };
-    static void recordPrompt(void* user, const char*, float x, float y, float) {
-        static_cast<FieldRender*>(user)->m_prompts.push_back({x, y});
+    static void recordPrompt(void* user, const char* text, float x, float y, float alpha) {
+        static_cast<FieldRender*>(user)->m_prompts.push_back({x, y, text != nullptr ? text : "", alpha});
+    }
+    float promptWidth(const std::string& text) {
+        float width = 0.0f;
+        float height = 0.0f;
+        m_app.measureText(text.c_str(), 36.0f, 0, &width, &height);
+        return width;
     }
     std::vector<PromptText> promptsOfLayers() {
         m_prompts.clear();
@@ -417,6 +425,79 @@ TEST_F(FieldRender, ALookPointsPromptTextsFollowEachOtherWithTheirGaps) {
     EXPECT_TRUE(promptsOfLayers().empty()) << "nothing under a field menu";
     m_field->setOpenMenus(0);
     m_field->m_lookPointTarget = 0xFFFF;
+}
+
+TEST_F(FieldRender, ARiderSeesTheVehiclesNameTheGallopAndTheEngagedMonsterBeforeTheLookPoint) {
+    CharWork* horse = m_field->addCharacter(950);
+    ASSERT_NE(horse, nullptr);
+    horse->setDisplayName("Aster");
+    m_field->m_vehicleId = 950;
+    m_field->m_playerControl.m_ridingState = 2;
+    // No player here: nowhere to step off, so the dismount's alpha is half.
+    const struct {
+        const char* what;
+        std::uint8_t gait;
+        std::uint32_t stateFlags;
+        std::uint16_t engaged;
+        std::uint8_t firstSource;
+        bool lookPoint;
+        bool nameLine;
+        float gallopAlpha;
+    } cases[] = {
+        {"standing", 0, 0, 0xFFFF, 0, false, true, 0.5f},
+        {"galloping", 2, 0, 0xFFFF, 0, false, true, 1.0f},
+        {"galloping, the first prompt source set", 2, 0, 0xFFFF, 1, false, true, 0.5f},
+        {"no name under state flag 0x80000", 2, 0x80000, 0xFFFF, 0, false, false, 1.0f},
+        {"an engaged monster", 0, 0, 3, 0, false, true, 0.5f},
+        {"a look point after the riding texts", 0, 0, 0xFFFF, 0, true, true, 0.5f},
+    };
+    const std::uint32_t flagsBefore = m_app.getStateFlags();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_field->m_playerControl.m_gait = c.gait;
+        m_app.setStateFlags(flagsBefore | c.stateFlags);
+        m_field->m_engagedMonster = c.engaged;
+        m_field->getRenderState().promptSources[0] = c.firstSource;
+        m_field->m_lookPointTarget = c.lookPoint ? 0 : 0xFFFF;
+        const std::vector<PromptText> texts = promptsOfLayers();
+        std::size_t n = 0;
+        float x = 104.0f;
+        if (c.nameLine) {
+            ASSERT_GT(texts.size(), n);
+            EXPECT_EQ(texts[n].text.rfind("#161I", 0), 0u) << "the mount icon before the name line";
+            EXPECT_FLOAT_EQ(texts[n].x, x);
+            EXPECT_FLOAT_EQ(texts[n].alpha, 0.5f);
+            x += promptWidth(texts[n].text) + 8.0f;
+            ++n;
+        }
+        ASSERT_GT(texts.size(), n);
+        EXPECT_FLOAT_EQ(texts[n].x, x) << "the gallop text";
+        EXPECT_FLOAT_EQ(texts[n].alpha, c.gallopAlpha);
+        EXPECT_FLOAT_EQ(texts[n].y, 984.0f);
+        x += promptWidth(texts[n].text) + 12.0f;
+        ++n;
+        if (c.engaged != 0xFFFF) {
+            ASSERT_GT(texts.size(), n);
+            EXPECT_FLOAT_EQ(texts[n].x, x) << "the engaged monster's text";
+            EXPECT_FLOAT_EQ(texts[n].alpha, 1.0f);
+            x += promptWidth(texts[n].text) + 12.0f;
+            ++n;
+        }
+        if (c.lookPoint) {
+            ASSERT_GT(texts.size(), n);
+            EXPECT_FLOAT_EQ(texts[n].x, x) << "the look point's text follows on the row";
+            ++n;
+        }
+        EXPECT_EQ(texts.size(), n);
+    }
+    m_field->m_playerControl.m_ridingState = 0;
+    m_field->m_playerControl.m_gait = 0;
+    m_field->m_vehicleId = 0xFFFF;
+    m_field->m_engagedMonster = 0xFFFF;
+    m_field->getRenderState().promptSources[0] = 0;
+    m_app.setStateFlags(flagsBefore);
+    m_field->m_lookPointTarget = 0xFFFF;
+    EXPECT_TRUE(promptsOfLayers().empty()) << "on foot with no look point: nothing";
 }
 
 TEST_F(FieldRender, TheCornerHintsFollowTheEventSkipState) {
