@@ -29,6 +29,8 @@
 #include "framework/sound/sound_base.h"
 #include "game/app/frame_state_record.h"
 #include "game/app/kx3_app.h"
+#include "game/draw/windows/button_menu.h"
+#include "game/draw/windows/list_menu.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/objects/object_work.h"
@@ -79,7 +81,7 @@ public:
 // music is judged over (first, count).
 constexpr std::uint32_t kWidth = 1920;
 constexpr std::uint32_t kHeight = 1080;
-constexpr std::uint32_t kRoadFrames = 755;
+constexpr std::uint32_t kRoadFrames = 883;
 constexpr double kMixRate = 48000.0;
 constexpr std::uint32_t kSamplesPerFrame = 1600;
 constexpr std::pair<std::uint32_t, std::uint32_t> kTitleMusicFrames{145, 40};
@@ -91,7 +93,9 @@ constexpr std::size_t kFieldPictureFrame = 286;
 constexpr std::size_t kReturnPictureFrame = 436;
 constexpr std::size_t kWalkedPictureFrame = 536;
 constexpr std::size_t kTalkPictureFrame = 579;
-constexpr std::size_t kBoxPictureFrame = 723;
+constexpr std::size_t kWaysPictureFrame = 645;
+constexpr std::size_t kRestPictureFrame = 709;
+constexpr std::size_t kBoxPictureFrame = 851;
 
 struct FrameFold {
     std::uint32_t frame;
@@ -116,6 +120,18 @@ struct RoadFrame {
     // way to the player; whether she looks at the player.
     float facingOff = 180.0f;
     bool looksAtPlayer = false;
+    // Her choice menus (list menu 0 and button menu 0): open, the row
+    // under the cursor, the rectangle; the answers' work values.
+    struct Menu {
+        bool open = false;
+        std::int32_t cursor = -1;
+        float rect[4] = {};
+    };
+    Menu ways;
+    Menu rest;
+    std::int32_t waysAnswer = 0;
+    std::int32_t restAnswer = 0;
+    std::string messageText;
     // What the frame is seen through and where the player and the door
     // stand (the door's centre and extent).
     Zizuz::Math::Matrix4 viewProjection = Zizuz::Math::Matrix4::identity();
@@ -128,6 +144,10 @@ struct RoadFrame {
     std::int32_t titleState = -2;
     std::int32_t titleSubState = -1;
 };
+
+RoadFrame::Menu menuFrame(const ListMenu& menu) {
+    return {menu.isOpen(), menu.getCursorIndex(), {menu.m_position[0], menu.m_position[1], menu.m_width, menu.m_height}};
+}
 
 // The game as the program has it, noting each frame's folded state where the
 // play session takes the frame's state; frames are numbered from 0 in the
@@ -182,11 +202,17 @@ public:
             road.messagePage = static_cast<std::uint32_t>(field->m_msgWindow.pageStart);
             road.eventRunning = field->isEventThreadRunning();
             road.namedItem = field->getLastItemId();
+            const char* text = message.getShownText();
+            road.messageText = text != nullptr ? text : "";
+            road.ways = menuFrame(field->m_listMenus[0]);
+            road.rest = menuFrame(field->m_buttonMenus[0]);
             if (const FieldScreenBase* title = field->getHeapMembers().titleScreen; title != nullptr) {
                 road.titleState = title->getProgress().state;
                 road.titleSubState = title->getProgress().subState & 0xFFFF;
             }
         }
+        road.waysAnswer = getWork(DemoTool::kDemoTalkWays.work);
+        road.restAnswer = getWork(DemoTool::kDemoTalkRest.work);
         road.boxOpened = checkFlag(DemoTool::kDemoBoxFlag);
         road.boxItems = getItemManager() != nullptr ? getItemManager()->getPartyItemCount(DemoTool::kDemoBoxItem.id) : 0;
         m_road.push_back(road);
@@ -493,8 +519,8 @@ double litShareAround(const ZizuzTest::Bitmap& picture, const float rect[4]) {
 
 // What shows in a band of rows of the message window's rectangle, inside
 // its 30-pixel margins, every other pixel: its frame's fill ("I_WINDOW1"'s
-// 0x283460 at alpha 0xD0 over whatever stands behind it), the speaker's name
-// (0xFF9050) and the text's white.
+// 0x283460 at alpha 0xD0 over whatever stands behind it, or the fill given
+// with its alpha), the speaker's name (0xFF9050) and the text's white.
 struct WindowPixels {
     std::uint32_t frame = 0;
     std::uint32_t name = 0;
@@ -505,19 +531,24 @@ struct WindowPixels {
     std::uint32_t points = 0;
 };
 
-WindowPixels windowPixels(const ZizuzTest::Bitmap& picture, const float rect[4], float top, float bottom) {
+constexpr std::uint32_t kWindow1Fill = 0xD0283460u;
+// The button menus' buttons: "I_WINDOW3"'s fill.
+constexpr std::uint32_t kWindow3Fill = 0xE0C8C0B0u;
+
+WindowPixels windowPixels(const ZizuzTest::Bitmap& picture, const float rect[4], float top, float bottom,
+                          std::uint32_t fill = kWindow1Fill) {
     WindowPixels pixels;
     const auto within = [](int value, double low, double high) { return value >= low - 8 && value <= high + 8; };
     for (float y = top; y < bottom; y += 2.0f) {
         for (float x = rect[0] + 30.0f; x < rect[0] + rect[2] - 30.0f; x += 2.0f) {
             const Rgb p = ZizuzTest::pixelAt(picture, x, y);
-            const double cover = 0xD0 / 255.0;
+            const double cover = (fill >> 24) / 255.0;
             const double behind = 255.0 * (1.0 - cover);
-            pixels.frame += within(p[0], 0x28 * cover, 0x28 * cover + behind) &&
-                                    within(p[1], 0x34 * cover, 0x34 * cover + behind) &&
-                                    within(p[2], 0x60 * cover, 0x60 * cover + behind)
-                                ? 1
-                                : 0;
+            const auto covered = [&](int value, std::uint32_t shift) {
+                const double own = ((fill >> shift) & 0xFFu) * cover;
+                return within(value, own, own + behind);
+            };
+            pixels.frame += covered(p[0], 16) && covered(p[1], 8) && covered(p[2], 0) ? 1 : 0;
             pixels.name += p[0] > 200 && p[1] > 100 && p[1] < 190 && p[2] >= 56 && p[2] < 130 ? 1 : 0;
             pixels.text += p[0] > 200 && p[1] > 200 && p[2] > 200 ? 1 : 0;
             pixels.fallback += p[0] > 200 && p[1] < 60 && p[2] > 200 ? 1 : 0;
@@ -526,6 +557,51 @@ WindowPixels windowPixels(const ZizuzTest::Bitmap& picture, const float rect[4],
         }
     }
     return pixels;
+}
+
+// One of her questions, answered by keys: at its picture the question
+// stands in her window and its menu below it, open on its first entry with
+// both entries' letters on the menu's frame (none of it before the talk);
+// Down moves the cursor to the second entry before Enter decides it into
+// the choice's work value, the menu goes and her window shows the second
+// entry's reply.
+void expectChoice(const std::vector<RoadFrame>& road, const ZizuzTest::Bitmap& picture, std::size_t pictureFrame,
+                  RoadFrame::Menu RoadFrame::*menuOf, std::int32_t RoadFrame::*answerOf,
+                  const DemoTool::DemoTalkChoice& choice, const ZizuzTest::Bitmap& before, std::uint32_t fill) {
+    SCOPED_TRACE(choice.question);
+    ASSERT_GT(road.size(), pictureFrame);
+    const RoadFrame& at = road[pictureFrame];
+    const RoadFrame::Menu& menu = at.*menuOf;
+    ASSERT_TRUE(menu.open) << "the menu at its picture";
+    EXPECT_EQ(menu.cursor, 0);
+    EXPECT_EQ(at.*answerOf, 0) << "not answered yet";
+    EXPECT_TRUE(at.messageOpen);
+    EXPECT_EQ(at.messageText, choice.question) << "the question in her window";
+    EXPECT_GE(menu.rect[1], at.messageRect[1] + at.messageRect[3]) << "the menu below her window";
+    ASSERT_GT(menu.rect[2], 60.0f);
+    ASSERT_GT(menu.rect[3], 0.0f);
+    const WindowPixels shown = windowPixels(picture, menu.rect, menu.rect[1], menu.rect[1] + menu.rect[3], fill);
+    const WindowPixels earlier = windowPixels(before, menu.rect, menu.rect[1], menu.rect[1] + menu.rect[3], fill);
+    EXPECT_GT(shown.text, 80u) << "the entries' letters";
+    EXPECT_GT(shown.frame, shown.points / 4) << "the menu's frame behind them";
+    EXPECT_LT(earlier.frame, shown.frame / 4) << "no menu there before";
+    EXPECT_EQ(shown.fallback, 0u) << "the checker of a missing image";
+
+    std::size_t decided = pictureFrame;
+    while (decided < road.size() && road[decided].*answerOf == 0) {
+        ++decided;
+    }
+    ASSERT_LT(decided, road.size()) << "never answered";
+    EXPECT_EQ(road[decided].*answerOf, 2) << "the second entry's value";
+    EXPECT_EQ((road[decided - 1].*menuOf).cursor, 1) << "Down moved the cursor before Enter";
+    std::size_t reply = decided;
+    while (reply < road.size() && (road[reply].*menuOf).open) {
+        ++reply;
+    }
+    ASSERT_LT(reply, road.size());
+    EXPECT_LE(reply - decided, 10u) << "the menu fades away once decided";
+    EXPECT_TRUE(road[reply].messageOpen);
+    EXPECT_EQ(road[reply].messageText, choice.replies[1]) << "her reply to the second entry";
 }
 
 // The mix of frames [first, first + count) as mono samples.
@@ -588,6 +664,7 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
                                "BattleProc::setupBattle(encount=1)", "exitField(\"demo01\")",
                                "FieldMap::initField end(demo01,)", "PApplication::screenshot: road_return.bmp",
                                "PApplication::screenshot: road_walked.bmp", "PApplication::screenshot: road_talk.bmp",
+                               "PApplication::screenshot: road_ways.bmp", "PApplication::screenshot: road_rest.bmp",
                                "PApplication::screenshot: road_box.bmp", "KX3Script::CommonRelease()",
                                "unload asset: I_SYSTEM", "korvane: engine stopped with exit code 0"}));
     ASSERT_GE(run.folds.size(), kRoadFrames);
@@ -740,6 +817,10 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
         secondPage = secondPage || run.road[talkEnd].messagePage != 0;
     }
     EXPECT_TRUE(secondPage) << "Enter turns to the second page";
+    expectChoice(run.road, roadPicture(root, "road_ways"), kWaysPictureFrame, &RoadFrame::ways, &RoadFrame::waysAnswer,
+                 DemoTool::kDemoTalkWays, walked, kWindow1Fill);
+    expectChoice(run.road, roadPicture(root, "road_rest"), kRestPictureFrame, &RoadFrame::rest, &RoadFrame::restAnswer,
+                 DemoTool::kDemoTalkRest, walked, kWindow3Fill);
     ASSERT_LT(talkEnd, kBoxPictureFrame) << "and closes the window";
     // The talk waits for the window's fade, then gives the field back.
     std::size_t eventEnd = talkEnd;

@@ -74,17 +74,41 @@ std::string demoSettingFunctionSource() {
            number(colour[0]) + " " + number(colour[1]) + " " + number(colour[2]) + " 1.0 0 0\n  return\n";
 }
 
+namespace {
+
+// A question in her window and its menu (a "list_menu" or a "button_menu",
+// number 0) below it, which the player must answer (no cancel); the answer
+// goes into the choice's work value and picks her reply, which the player
+// reads to its end.
+std::string talkChoiceSource(const char* command, const DemoTalkChoice& choice, const std::string& label) {
+    const std::string menu = std::string("  ") + command + " ";
+    const std::string work = std::to_string(choice.work);
+    std::string source = "  msg_show 0xFFFE \"" + std::string(choice.question) + "\"\n" + menu + "0 0 0 42.0 0\n";
+    for (std::uint32_t n = 0; n < 2; ++n) {
+        source += menu + "1 0 \"" + choice.entries[n] + "\" " + std::to_string(n + 1) + "\n";
+    }
+    source += menu + "2 0 0 -1 " + std::to_string(kDemoTalkMenuTop) + " 0\n" + menu + "4 0 " + work + "\n" + menu +
+              "3 0\n  if [ work:" + work + " 2 == ] @" + label + "_first\n  msg_show 0xFFFE \"" + choice.replies[1] +
+              "\"\n  jump @" + label + "_read\n" + label + "_first:\n  msg_show 0xFFFE \"" + choice.replies[0] +
+              "\"\n" + label + "_read:\n  message_wait\n";
+    return source;
+}
+
+}  // namespace
+
 std::string demoTalkScriptSource() {
     const std::string name = kDemoTalkName;
     // The talk turns the player and her to each other (mode 10) and she
     // looks at the party's leader (0xFD00); a page break (2) followed by the
     // code that turns the page (3); the speaker 0xFFFE is the character
-    // talked to, whose name the window shows; the window closed, the talk
-    // gives the field back.
+    // talked to, whose name the window shows; her two questions; the window
+    // closed, the talk gives the field back.
     return ".script tk_" + name + "\n.function TK_" + name + "\nTK_" + name +
            ":\n  talk_begin 10 0 0 0 -1.0f 0\n  look_chr 0 0xFFFE 0xFD00 0\n  msg_show 0xFFFE \"" + kDemoTalkPages[0] +
-           "\\x02\\x03" + kDemoTalkPages[1] +
-           "\"\n  message_wait\n  msg_close 0\n  msg_close 1\n  talk_end 10 0\n  end\n";
+           "\\x02\\x03" + kDemoTalkPages[1] + "\"\n  message_wait\n" +
+           talkChoiceSource("list_menu", kDemoTalkWays, "TK_ways") +
+           talkChoiceSource("button_menu", kDemoTalkRest, "TK_rest") +
+           "  msg_close 0\n  msg_close 1\n  talk_end 10 0\n  end\n";
 }
 
 ZizuzTools::ModelKitFigureSize demoFigureSize(const DemoCharacter& character) {

@@ -53,6 +53,23 @@ constexpr const char* kDemoTalkScriptFolder = "data/scripts/talk/dat/";
 constexpr const char* kDemoTalkName = "Merel";
 constexpr const char* kDemoTalkPages[] = {"Good day, traveller.", "The meadow is quiet today."};
 
+// Her two questions after the pages: a list of ways and a pair of buttons,
+// each answer's value kept in its work value and answered by a reply of
+// its own (entry n's value is n + 1).
+struct DemoTalkChoice {
+    const char* question;
+    const char* entries[2];
+    const char* replies[2];
+    std::uint8_t work;
+};
+constexpr DemoTalkChoice kDemoTalkWays = {
+    "Where are you headed?", {"To the hills", "To the river"},
+    {"The hills are windy today.", "The river runs cold and clear."}, 246};
+constexpr DemoTalkChoice kDemoTalkRest = {
+    "Will you rest a while?", {"Rest", "Go on"}, {"Rest well, then.", "Safe travels!"}, 247};
+// Where the menus stand: centred across, below her window.
+constexpr std::int16_t kDemoTalkMenuTop = 700;
+
 // The map script's lines that place the character through the stage table
 // (for its "Init") and its setting function.
 std::string demoStageCharacterSource();

@@ -1,6 +1,7 @@
 #include "tools/demo/demo_damage.h"
 
 #include <filesystem>
+#include <string_view>
 
 #include "tools/demo/demo_assets.h"
 #include "tools/demo/demo_characters.h"
@@ -28,6 +29,22 @@ bool cutInHalf(const std::string& path, std::string* problem) {
         return fail(problem, "cannot read " + path);
     }
     bytes.resize(bytes.size() / 2);
+    return PkgTool::writeFileBytes(path, bytes) || fail(problem, "cannot write " + path);
+}
+
+// The file kept up to the middle of the first place the text stands, so
+// that what reads it runs out inside that text.
+bool cutWithin(const std::string& path, const std::string& text, std::string* problem) {
+    Bytes bytes;
+    if (!PkgTool::readFileBytes(path, bytes)) {
+        return fail(problem, "cannot read " + path);
+    }
+    const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const std::size_t at = all.find(text);
+    if (at == std::string_view::npos || text.size() < 2) {
+        return fail(problem, "no \"" + text + "\" in " + path);
+    }
+    bytes.resize(at + text.size() / 2);
     return PkgTool::writeFileBytes(path, bytes) || fail(problem, "cannot write " + path);
 }
 
@@ -74,7 +91,9 @@ bool damageDemoData(const std::string& root, DemoDamage damage, std::string* pro
         case DemoDamage::kCharacterPackageCut:
             return cutInHalf(root + "/" + kDemoAssetFolder + kDemoMapCharacter.model + ".pkg", problem);
         case DemoDamage::kTalkScriptCut:
-            return cutInHalf(root + "/" + kDemoTalkScriptFolder + "tk_" + kDemoTalkName + ".dat", problem);
+            // Inside her first page, before the talk's first wait.
+            return cutWithin(root + "/" + kDemoTalkScriptFolder + "tk_" + kDemoTalkName + ".dat", kDemoTalkPages[0],
+                             problem);
         case DemoDamage::kMissingBoxItemRow: {
             // The table itself stays readable: only the box's row is gone.
             const std::string items = root + "/" + kDemoTableFolder + "t_item.tbl";

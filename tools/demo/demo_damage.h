@@ -21,7 +21,7 @@ enum class DemoDamage {
     kMapDescriptionCut,     // "cut-map-description": the walkable map's description cut in half
     kFieldBgmCut,           // "cut-field-bgm": the walkable map's BGM file cut in half
     kCharacterPackageCut,   // "cut-character-package": the map character's figure package cut in half
-    kTalkScriptCut,         // "cut-talk-script": the map character's talk script cut in half
+    kTalkScriptCut,         // "cut-talk-script": the map character's talk script cut inside its first page
     kMissingBoxItemRow,     // "no-box-item-row": t_item written without the treasure box's item
 };
 

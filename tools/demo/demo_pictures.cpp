@@ -159,8 +159,9 @@ Picture systemImagePicture(const std::string& name) {
     if (name == "I_R_SHADOW") {
         return spot(32, 0x000000u);
     }
-    // The talk window and its name plate are cut from the first window image.
-    if (name == "I_WINDOW1") {
+    // The talk window and its name plate are cut from the first window
+    // image, the button menus' buttons from the third.
+    if (name == "I_WINDOW1" || name == "I_WINDOW3") {
         return windowImagePicture(name);
     }
     // The windows' page-wait marker and the item icons of the texts.
