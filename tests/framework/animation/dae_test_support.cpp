@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/serialization/utility_serialization.h"
+#include "framework/animation/animation_controller.h"
 #include "framework/animation/dae_controller.h"
 #include "framework/animation/joint_globals.h"
 #include "framework/animation/model_nodes.h"
@@ -48,6 +49,21 @@ FDaeController* DaeModelTest::buildWithLeg() {
     ZizuzTools::ModelKitOptions options;
     options.m_leg = true;
     return build(0, options);
+}
+
+FDaeController* DaeModelTest::buildWalkingRig() {
+    ZizuzTools::ModelKitOptions options;
+    options.m_rig = true;
+    if (build(0, options) == nullptr) {
+        return nullptr;
+    }
+    m_model->m_ikEnabled = true;
+    FAnimationController* slots = m_model->getAnimationController();
+    if (slots == nullptr) {
+        return nullptr;
+    }
+    slots->play(slots->findClipIndex("walk"), 0.0f, 0, -1.0f, -1.0f, 0.25f, false, false, false, false, 0);
+    return m_model;
 }
 
 void DaeModelTest::releaseModel() {

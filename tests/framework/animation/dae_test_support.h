@@ -28,6 +28,9 @@ protected:
                           Zizuz::PPhysics::PPhysicsWorld* world = nullptr);
     // The kit with its leg, flags 0.
     FDaeController* buildWithLeg();
+    // The rig with its chains allowed and its "walk" clip playing; null when
+    // the rig or its animation slots cannot be made.
+    FDaeController* buildWalkingRig();
     void releaseModel();
 
     Zizuz::PCluster m_source;

@@ -417,13 +417,7 @@ protected:
 };
 
 TEST_F(RigCrowd, TheWalkClipMovesEveryJointAndTheDriversKeepThePoseFinite) {
-    ZizuzTools::ModelKitOptions options;
-    options.m_rig = true;
-    ASSERT_NE(build(0, options), nullptr);
-    m_model->m_ikEnabled = true;
-    FAnimationController* slots = m_model->getAnimationController();
-    ASSERT_NE(slots, nullptr);
-    slots->play(slots->findClipIndex("walk"), 0.0f, 0, -1.0f, -1.0f, 0.25f, false, false, false, false, 0);
+    ASSERT_NE(buildWalkingRig(), nullptr);
     FDaeIkJoint* chain = m_model->createIkJoint("L_Foot", "L_Thigh", true, 10);
     ASSERT_NE(chain, nullptr);
     EXPECT_EQ(chain->m_links.count(), 3u);
@@ -503,13 +497,7 @@ constexpr float kRecordedPoses[2 * kRecordedValues] = {
 TEST_F(RecordedWalk, ChainsAndSpringsKeepTheirRecordedPoses) {
     setRandomCounter(0);
     setFieldWind(Vector3(100000.0f, 0.0f, 30000.0f), 1.5f);
-    ZizuzTools::ModelKitOptions options;
-    options.m_rig = true;
-    ASSERT_NE(build(0, options), nullptr);
-    m_model->m_ikEnabled = true;
-    FAnimationController* slots = m_model->getAnimationController();
-    ASSERT_NE(slots, nullptr);
-    slots->play(slots->findClipIndex("walk"), 0.0f, 0, -1.0f, -1.0f, 0.25f, false, false, false, false, 0);
+    ASSERT_NE(buildWalkingRig(), nullptr);
     FDaeIkJoint* left = m_model->createIkJoint("L_Foot", "L_Thigh", true, 10);
     FDaeIkJoint* right = m_model->createIkJoint("R_Foot", "R_Thigh", true, 3);
     ASSERT_NE(left, nullptr);

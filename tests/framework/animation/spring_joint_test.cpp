@@ -232,17 +232,11 @@ TEST_F(SpringJoints, DegenerateTipsNeverPutNaNIntoThePose) {
     EXPECT_TRUE(isFiniteMatrix(tailLocal()));
 }
 
-// The rig walking: every joint sways, the feet included.
+// A spring on the joint a chain later takes as its goal.
 class SpringOnAChainGoal : public ZizuzTest::DaeModelTest {};
 
 TEST_F(SpringOnAChainGoal, ItsRestAndLimitTurnWithTheAnimatedJointFromTheFrameTheChainIsMade) {
-    ZizuzTools::ModelKitOptions options;
-    options.m_rig = true;
-    ASSERT_NE(build(0, options), nullptr);
-    m_model->m_ikEnabled = true;
-    FAnimationController* slots = m_model->getAnimationController();
-    ASSERT_NE(slots, nullptr);
-    slots->play(slots->findClipIndex("walk"), 0.0f, 0, -1.0f, -1.0f, 0.25f, false, false, false, false, 0);
+    ASSERT_NE(buildWalkingRig(), nullptr);
     FDaeSpringJoint* foot = m_model->createSpringJoint("L_Foot");
     ASSERT_NE(foot, nullptr);
     const auto sameVector = [](const Vector3& a, const Vector3& b) {
