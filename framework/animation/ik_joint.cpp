@@ -588,7 +588,9 @@ void FDaeIkJoint::smooth() {
             // Taken once per link: a chain of n links loses n steps a frame.
             m_holdTime = m_holdTime - m_timeStep > 0.0f ? m_holdTime - m_timeStep : 0.0f;
             link.m_previousAngles = link.m_angles;
-        } else if (Math::lengthSqr(link.m_angles - link.m_previousAngles) > 0.0001f) {
+        } else if (m_followRate != 1.0f && Math::lengthSqr(link.m_angles - link.m_previousAngles) > 0.0001f) {
+            // A whole follow rate takes all of the change: the solved pose
+            // stands as the passes left it, not rebuilt from its angles.
             link.m_angles = link.m_previousAngles + (link.m_angles - link.m_previousAngles) * m_followRate;
             Matrix3 bend;
             eulerToMatrix3(bend, link.m_angles);

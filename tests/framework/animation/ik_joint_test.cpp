@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -304,6 +305,24 @@ TEST_F(IkChain, SmoothingAppliesTheFollowRateOfEachFramesChange) {
     const Vector3 smoothed = chain->getLink(1)->m_angles;
     EXPECT_NEAR(smoothed.getX(), solved.getX() * 0.75f, 1e-4f);
     EXPECT_NEAR(smoothed.getZ(), solved.getZ() * 0.75f, 1e-4f);
+}
+
+// A follow rate of 1 applies the whole of each frame's change, so the pose
+// is the one the passes solved, to the bit, not one rebuilt from its angles.
+TEST_F(IkChain, AWholeFollowRateKeepsTheSolvedPose) {
+    FDaeIkJoint* chain = leg();
+    for (const Vector3& target : {Vector3(0.6f, 1.8f, 0.4f), Vector3(-0.3f, 1.5f, 0.8f)}) {
+        chain->m_target = target;
+        m_model->update(1.0f / 30.0f);
+        const Zizuz::PRendering::PMeshInstance* instance = chain->m_instance;
+        for (std::uint32_t index = 1; index < chain->m_links.count(); ++index) {
+            const FDaeIkJoint::Link& link = chain->m_links[index];
+            ASSERT_GT(Zizuz::Math::lengthSqr(link.m_angles - link.m_previousAngles), 0.0001f) << "a change to smooth";
+            const Zizuz::PMatrix4 solved(link.m_solvedLocal);
+            const Zizuz::PMatrix4& pose = instance->m_currentPose[static_cast<std::uint32_t>(link.m_joint)];
+            EXPECT_EQ(std::memcmp(pose.m_elements, solved.m_elements, sizeof solved.m_elements), 0) << "link " << index;
+        }
+    }
 }
 
 // A whole blend lets the later passes add each turn's angles to sines and
