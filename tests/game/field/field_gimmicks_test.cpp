@@ -191,6 +191,35 @@ TEST_F(FieldGimmicks, ATriggerFiresEveryFrameUntilABlockFlagIsSet) {
     EXPECT_EQ(m_app.getWork(233), 2) << "a block flag stops it";
 }
 
+// A trigger the party-chatter command puts on a character: the gimmick step
+// runs its system-script function while the player stands near; a second
+// trigger for the same character is not added.
+TEST_F(FieldGimmicks, AChatterCommandsTriggerRunsItsSystemFunctionNearItsCharacter) {
+    CharWork* guide = m_field->addCharacter(20);
+    ASSERT_NE(guide, nullptr);
+    guide->setPosition(Vector3(-10.0f, 0.0f, 0.0f));
+    ScriptScn script;
+    ScriptScnThread thread;
+    ASSERT_TRUE(runScene(script, thread, "chatter_test",
+                         "  active_voice 0 2 20 3.0 650 0 \"FC_near\" 1.0\n"
+                         "  active_voice 0 2 20 9.0 0 0 \"FC_far\" 5.0"));
+    ASSERT_EQ(m_field->getProximityTriggerCount(), 1u);
+    EXPECT_STREQ(m_field->getProximityTrigger(0)->function, "FC_near");
+    standAt(-14.0f, 0.0f, 0.0f);
+    EXPECT_EQ(m_app.getWork(233), 0) << "beyond its radius";
+    standAt(-8.0f, 0.0f, 0.0f);
+    EXPECT_EQ(m_app.getWork(233), 1) << "near: the system script's function ran";
+    // It follows the character, not where the character stood.
+    guide->setPosition(Vector3(-20.0f, 0.0f, 0.0f));
+    standAt(-8.0f, 0.0f, 0.0f);
+    EXPECT_EQ(m_app.getWork(233), 1);
+    standAt(-19.0f, 0.0f, 0.0f);
+    EXPECT_EQ(m_app.getWork(233), 2);
+    m_app.setFlag(650);
+    standAt(-19.0f, 0.0f, 0.0f);
+    EXPECT_EQ(m_app.getWork(233), 2) << "its flag A set";
+}
+
 TEST_F(FieldGimmicks, TheRareLatchHoldsBackStrongMonsters) {
     CharWork* rare = m_field->addCharacter(2500);
     CharWork* strong = m_field->addCharacter(2501);
