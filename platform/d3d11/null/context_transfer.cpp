@@ -6,7 +6,8 @@
 // no-overwrite maps that keep them; UpdateSubresource with and without a box;
 // whole-resource and region copies between resources of one format group,
 // block-aligned for block-compressed formats; hidden counters copied into
-// buffers; resolves of multisampled textures. Calls the interface drops
+// buffers; resolves of multisampled textures (a whole copy or resolve of a
+// subresource holding one texel passes the texel on, filling nothing). Calls the interface drops
 // (wrong usage, mapped resources, boxes outside the subresource, ...) change
 // nothing and are logged as refused.
 // Does not: copy between block-compressed and uncompressed formats of the
