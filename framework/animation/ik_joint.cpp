@@ -113,15 +113,31 @@ template <class Matrix>
 }
 
 // Unit columns at right angles to each other (a rotation or a mirror):
-// within float rounding its transpose is its inverse.
-bool isRigid(const Matrix3& m) {
-    constexpr float kSlack = 1e-6f;
-    const __m128 a = column(m, 0);
-    const __m128 b = column(m, 1);
-    const __m128 c = column(m, 2);
-    return std::fabs(dot3(a, a) - 1.0f) <= kSlack && std::fabs(dot3(b, b) - 1.0f) <= kSlack &&
-           std::fabs(dot3(c, c) - 1.0f) <= kSlack && std::fabs(dot3(a, b)) <= kSlack && std::fabs(dot3(a, c)) <= kSlack &&
-           std::fabs(dot3(b, c)) <= kSlack;
+// within float rounding its transpose is its inverse. The six dot products
+// are taken in two sets of four lanes, each summed down by a transpose.
+template <class Matrix>
+bool isRigid(const Matrix& m) {
+    const __m128 a = _mm_and_ps(column(m, 0), kXyzLanes());
+    const __m128 b = _mm_and_ps(column(m, 1), kXyzLanes());
+    const __m128 c = _mm_and_ps(column(m, 2), kXyzLanes());
+    __m128 aa = _mm_mul_ps(a, a);
+    __m128 bb = _mm_mul_ps(b, b);
+    __m128 cc = _mm_mul_ps(c, c);
+    __m128 ab = _mm_mul_ps(a, b);
+    __m128 ac = _mm_mul_ps(a, c);
+    __m128 bc = _mm_mul_ps(b, c);
+    __m128 none = _mm_setzero_ps();
+    __m128 unused = _mm_setzero_ps();
+    _MM_TRANSPOSE4_PS(aa, bb, cc, none);
+    _MM_TRANSPOSE4_PS(ab, ac, bc, unused);
+    // Lengths less one, then the products across, each against the slack.
+    const __m128 lengths = _mm_sub_ps(_mm_add_ps(_mm_add_ps(aa, bb), cc), _mm_set_ps(0.0f, 1.0f, 1.0f, 1.0f));
+    const __m128 across = _mm_add_ps(_mm_add_ps(ab, ac), bc);
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    const __m128 slack = _mm_set1_ps(1e-6f);
+    const __m128 within = _mm_and_ps(_mm_cmple_ps(_mm_and_ps(lengths, magnitude), slack),
+                                     _mm_cmple_ps(_mm_and_ps(across, magnitude), slack));
+    return _mm_movemask_ps(within) == 0xf;
 }
 
 // The turn taking direction u onto v (their squared lengths u2, v2, both
@@ -149,9 +165,7 @@ struct FDaeIkJoint::TrackedAngles {
     FDaeTrackedAngles angles;
     bool moved;
     bool exact;
-    // Over rigid frames: the link's bend while the passes run, and the
-    // target in its frame for the pass.
-    Matrix3 bend;
+    // Over rigid frames: the target in the link's frame for the pass.
     __m128 target;
 };
 
@@ -527,11 +541,11 @@ void FDaeIkJoint::runPasses(const Vector3& target) {
 
 bool FDaeIkJoint::rigidFrames() const {
     const std::uint32_t count = m_links.count();
-    if (!isRigid(m_worldMatrices[parentOf(m_links[count - 1].m_joint)].getUpper3x3())) {
+    if (!isRigid(m_worldMatrices[parentOf(m_links[count - 1].m_joint)])) {
         return false;
     }
     for (std::uint32_t index = 1; index < count; ++index) {
-        if (!isRigid(m_links[index].m_localBeforeIk.getUpper3x3())) {
+        if (!isRigid(m_links[index].m_localBeforeIk)) {
             return false;
         }
     }
@@ -580,7 +594,7 @@ void FDaeIkJoint::runRigidPasses(const Vector3& target, TrackedAngles* tracking)
                                          kXyzLanes());
     const __m128 targetAbove = transposedTimes(above, outOfAbove);
     for (std::uint32_t index = 1; index < count; ++index) {
-        tracking[index].bend = Matrix3::identity();
+        m_links[index].m_bend = Matrix3::identity();
     }
     bool reached = false;
     for (std::int32_t pass = 0; pass < m_iterations && !reached; ++pass) {
@@ -591,7 +605,7 @@ void FDaeIkJoint::runRigidPasses(const Vector3& target, TrackedAngles* tracking)
             const Matrix4& animated = m_links[index].m_localBeforeIk;
             const __m128 offset =
                 _mm_and_ps(_mm_sub_ps(inFrame, _mm_loadu_ps(animated.getCol(3).m_elements)), kXyzLanes());
-            inFrame = transposedTimes(tracking[index].bend, transposedTimes(animated, offset));
+            inFrame = transposedTimes(m_links[index].m_bend, transposedTimes(animated, offset));
             tracking[index].target = inFrame;
         }
         __m128 goal = _mm_and_ps(_mm_loadu_ps(m_links[0].m_localBeforeIk.getCol(3).m_elements), kXyzLanes());
@@ -608,10 +622,10 @@ void FDaeIkJoint::runRigidPasses(const Vector3& target, TrackedAngles* tracking)
             if (u2 >= kShortest2 && v2 >= kShortest2) {
                 Quat turn;
                 const bool turns = turnBetween(goal, tracked.target, u2, v2, link.m_effectiveBlend, turn);
-                bendAngles(tracked.bend, link, pass, turns ? &turn : nullptr, &tracked);
+                bendAngles(link.m_bend, link, pass, turns ? &turn : nullptr, &tracked);
             }
             const Matrix4& animated = link.m_localBeforeIk;
-            goal = _mm_add_ps(intoColumns(animated, intoColumns(tracked.bend, goal)),
+            goal = _mm_add_ps(intoColumns(animated, intoColumns(link.m_bend, goal)),
                               _mm_and_ps(_mm_loadu_ps(animated.getCol(3).m_elements), kXyzLanes()));
         }
         if (!reached) {
@@ -620,7 +634,7 @@ void FDaeIkJoint::runRigidPasses(const Vector3& target, TrackedAngles* tracking)
     }
     for (std::uint32_t index = 1; index < count; ++index) {
         if (tracking[index].moved) {
-            turnLocal(m_links[index], tracking[index].bend);
+            turnLocal(m_links[index], m_links[index].m_bend);
         }
     }
 }

@@ -42,6 +42,9 @@ public:
         // The local matrix while the solve bends it; it goes back into the
         // pose once the passes end.
         Zizuz::Math::Matrix4 m_solvedLocal = Zizuz::Math::Matrix4::identity();
+        // Over rigid frames, the bend of the animated rotation while the
+        // passes run.
+        Zizuz::Math::Matrix3 m_bend = Zizuz::Math::Matrix3::identity();
     };
 
     FDaeIkJoint(Zizuz::PRendering::PMeshInstance* instance, std::uint32_t goalJoint, Zizuz::Math::Matrix4* worldMatrices);
