@@ -112,6 +112,18 @@ private:
     // are tracked while the passes run (null: m_angles only).
     bool bendLink(std::uint32_t index, std::int32_t pass, const Zizuz::Math::Vector3& effector,
                   const Zizuz::Math::Vector3& target, TrackedAngles* tracked);
+    // The link's bend for a pass: the turn (null: none) added to its angles,
+    // with the first pass's rules, the limits and the blend.
+    void bendAngles(Zizuz::Math::Matrix3& bend, Link& link, std::int32_t pass, const Zizuz::Math::Quat* turn,
+                    TrackedAngles* tracked);
+    // The link's solved local: its animated rotation turned by bend.
+    static void turnLocal(Link& link, const Zizuz::Math::Matrix3& bend);
+    // Whether the root's parent and the links' animated locals are rigid.
+    bool rigidFrames() const;
+    // The passes in model space over the worlds, for any frames; and in
+    // each link's own frame, for rigid ones.
+    void runWorldPasses(const Zizuz::Math::Vector3& target, TrackedAngles* tracking);
+    void runRigidPasses(const Zizuz::Math::Vector3& target, TrackedAngles* tracking);
     // The worlds of the links from the root down to link lowest.
     void rebuildLinkWorlds(std::uint32_t lowest);
     void applyGoalOrientation();
