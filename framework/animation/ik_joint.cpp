@@ -112,34 +112,6 @@ template <class Matrix>
     return _mm_and_ps(_mm_add_ps(_mm_add_ps(x, y), z), kXyzLanes());
 }
 
-// Unit columns at right angles to each other (a rotation or a mirror):
-// within float rounding its transpose is its inverse. The six dot products
-// are taken in two sets of four lanes, each summed down by a transpose.
-template <class Matrix>
-bool isRigid(const Matrix& m) {
-    const __m128 a = _mm_and_ps(column(m, 0), kXyzLanes());
-    const __m128 b = _mm_and_ps(column(m, 1), kXyzLanes());
-    const __m128 c = _mm_and_ps(column(m, 2), kXyzLanes());
-    __m128 aa = _mm_mul_ps(a, a);
-    __m128 bb = _mm_mul_ps(b, b);
-    __m128 cc = _mm_mul_ps(c, c);
-    __m128 ab = _mm_mul_ps(a, b);
-    __m128 ac = _mm_mul_ps(a, c);
-    __m128 bc = _mm_mul_ps(b, c);
-    __m128 none = _mm_setzero_ps();
-    __m128 unused = _mm_setzero_ps();
-    _MM_TRANSPOSE4_PS(aa, bb, cc, none);
-    _MM_TRANSPOSE4_PS(ab, ac, bc, unused);
-    // Lengths less one, then the products across, each against the slack.
-    const __m128 lengths = _mm_sub_ps(_mm_add_ps(_mm_add_ps(aa, bb), cc), _mm_set_ps(0.0f, 1.0f, 1.0f, 1.0f));
-    const __m128 across = _mm_add_ps(_mm_add_ps(ab, ac), bc);
-    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
-    const __m128 slack = _mm_set1_ps(1e-6f);
-    const __m128 within = _mm_and_ps(_mm_cmple_ps(_mm_and_ps(lengths, magnitude), slack),
-                                     _mm_cmple_ps(_mm_and_ps(across, magnitude), slack));
-    return _mm_movemask_ps(within) == 0xf;
-}
-
 // The turn taking direction u onto v (their squared lengths u2, v2, both
 // long enough), moved from the identity by blend and not renormalised: its
 // quaternion is (axis sin(a/2), cos(a/2)), from the cosine without
@@ -541,11 +513,11 @@ void FDaeIkJoint::runPasses(const Vector3& target) {
 
 bool FDaeIkJoint::rigidFrames() const {
     const std::uint32_t count = m_links.count();
-    if (!isRigid(m_worldMatrices[parentOf(m_links[count - 1].m_joint)])) {
+    if (!isRigidRotation(m_worldMatrices[parentOf(m_links[count - 1].m_joint)])) {
         return false;
     }
     for (std::uint32_t index = 1; index < count; ++index) {
-        if (!isRigid(m_links[index].m_localBeforeIk)) {
+        if (!isRigidRotation(m_links[index].m_localBeforeIk)) {
             return false;
         }
     }
