@@ -151,8 +151,8 @@ using TrackedAngles = FDaeIkJoint::TrackedAngles;
 // can act: the turn is no near-gimbal one and no clamp to the link's limits
 // (wide ones, the same either way round) can. False leaves tracked as it
 // was, for the exact step.
-bool addTurnWithoutTrigonometry(TrackedAngles& tracked, const FDaeIkJoint::Link& link, const Quat* turn,
-                                const Vector3* signs) {
+[[gnu::always_inline]] inline bool addTurnWithoutTrigonometry(TrackedAngles& tracked, const FDaeIkJoint::Link& link,
+                                                              const Quat* turn, const Vector3* signs) {
     float sines[4] = {0.0f, -0.0f, 0.0f, 0.0f};
     float cosines[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     if ((turn != nullptr && !eulerSinesOfTurn(*turn, sines, cosines)) ||
@@ -419,12 +419,15 @@ bool FDaeIkJoint::bendLink(std::uint32_t index, std::int32_t pass, const Vector3
     Quat turn;
     const bool turns = turnBetween(u, v, u2, v2, link.m_effectiveBlend, turn);
     Matrix3 bend;
-    bendAngles(bend, link, pass, turns ? &turn : nullptr, tracked);
+    bendAngles(bend, link, pass, turns ? &turn : nullptr, tracked, false);
     turnLocal(link, bend);
     return true;
 }
 
-void FDaeIkJoint::bendAngles(Matrix3& bend, Link& link, std::int32_t pass, const Quat* turn, TrackedAngles* tracked) {
+// Inline into both passes: the call and its saved registers cost a bend
+// more than its sums.
+[[gnu::always_inline]] inline void FDaeIkJoint::bendAngles(Matrix3& bend, Link& link, std::int32_t pass, const Quat* turn,
+                                                          TrackedAngles* tracked, bool rigid) {
     const float blend = link.m_effectiveBlend;
     // A whole blend only adds the turn's angles, on the first pass matching
     // their signs to the animated rotation's where asked.
@@ -433,7 +436,7 @@ void FDaeIkJoint::bendAngles(Matrix3& bend, Link& link, std::int32_t pass, const
     if (pass == 0 && link.m_signMatch) {
         // The first pass still sees the animated local matrix.
         const Matrix3 animated = link.m_solvedLocal.getUpper3x3();
-        matchSigns = usableRotation(animated);
+        matchSigns = rigid || usableRotation(animated);
         signs = matchSigns ? matrix3ToEulerSigns(animated) : signs;
     }
     if (tracked != nullptr && (pass != 0 || link.m_signMatch) && blend == 1.0f &&
@@ -594,7 +597,7 @@ void FDaeIkJoint::runRigidPasses(const Vector3& target, TrackedAngles* tracking)
             if (u2 >= kShortest2 && v2 >= kShortest2) {
                 Quat turn;
                 const bool turns = turnBetween(goal, tracked.target, u2, v2, link.m_effectiveBlend, turn);
-                bendAngles(link.m_bend, link, pass, turns ? &turn : nullptr, &tracked);
+                bendAngles(link.m_bend, link, pass, turns ? &turn : nullptr, &tracked, true);
             }
             const Matrix4& animated = link.m_localBeforeIk;
             goal = _mm_add_ps(intoColumns(animated, intoColumns(link.m_bend, goal)),
