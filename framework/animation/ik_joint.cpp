@@ -112,34 +112,6 @@ template <class Matrix>
     return _mm_and_ps(_mm_add_ps(_mm_add_ps(x, y), z), kXyzLanes());
 }
 
-// Unit columns at right angles to each other (a rotation or a mirror):
-// within float rounding its transpose is its inverse. The six dot products
-// are taken in two sets of four lanes, each summed down by a transpose.
-template <class Matrix>
-bool isRigid(const Matrix& m) {
-    const __m128 a = _mm_and_ps(column(m, 0), kXyzLanes());
-    const __m128 b = _mm_and_ps(column(m, 1), kXyzLanes());
-    const __m128 c = _mm_and_ps(column(m, 2), kXyzLanes());
-    __m128 aa = _mm_mul_ps(a, a);
-    __m128 bb = _mm_mul_ps(b, b);
-    __m128 cc = _mm_mul_ps(c, c);
-    __m128 ab = _mm_mul_ps(a, b);
-    __m128 ac = _mm_mul_ps(a, c);
-    __m128 bc = _mm_mul_ps(b, c);
-    __m128 none = _mm_setzero_ps();
-    __m128 unused = _mm_setzero_ps();
-    _MM_TRANSPOSE4_PS(aa, bb, cc, none);
-    _MM_TRANSPOSE4_PS(ab, ac, bc, unused);
-    // Lengths less one, then the products across, each against the slack.
-    const __m128 lengths = _mm_sub_ps(_mm_add_ps(_mm_add_ps(aa, bb), cc), _mm_set_ps(0.0f, 1.0f, 1.0f, 1.0f));
-    const __m128 across = _mm_add_ps(_mm_add_ps(ab, ac), bc);
-    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
-    const __m128 slack = _mm_set1_ps(1e-6f);
-    const __m128 within = _mm_and_ps(_mm_cmple_ps(_mm_and_ps(lengths, magnitude), slack),
-                                     _mm_cmple_ps(_mm_and_ps(across, magnitude), slack));
-    return _mm_movemask_ps(within) == 0xf;
-}
-
 // The turn taking direction u onto v (their squared lengths u2, v2, both
 // long enough), moved from the identity by blend and not renormalised: its
 // quaternion is (axis sin(a/2), cos(a/2)), from the cosine without
@@ -179,8 +151,8 @@ using TrackedAngles = FDaeIkJoint::TrackedAngles;
 // can act: the turn is no near-gimbal one and no clamp to the link's limits
 // (wide ones, the same either way round) can. False leaves tracked as it
 // was, for the exact step.
-bool addTurnWithoutTrigonometry(TrackedAngles& tracked, const FDaeIkJoint::Link& link, const Quat* turn,
-                                const Vector3* signs) {
+[[gnu::always_inline]] inline bool addTurnWithoutTrigonometry(TrackedAngles& tracked, const FDaeIkJoint::Link& link,
+                                                              const Quat* turn, const Vector3* signs) {
     float sines[4] = {0.0f, -0.0f, 0.0f, 0.0f};
     float cosines[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     if ((turn != nullptr && !eulerSinesOfTurn(*turn, sines, cosines)) ||
@@ -447,12 +419,15 @@ bool FDaeIkJoint::bendLink(std::uint32_t index, std::int32_t pass, const Vector3
     Quat turn;
     const bool turns = turnBetween(u, v, u2, v2, link.m_effectiveBlend, turn);
     Matrix3 bend;
-    bendAngles(bend, link, pass, turns ? &turn : nullptr, tracked);
+    bendAngles(bend, link, pass, turns ? &turn : nullptr, tracked, false);
     turnLocal(link, bend);
     return true;
 }
 
-void FDaeIkJoint::bendAngles(Matrix3& bend, Link& link, std::int32_t pass, const Quat* turn, TrackedAngles* tracked) {
+// Inline into both passes: the call and its saved registers cost a bend
+// more than its sums.
+[[gnu::always_inline]] inline void FDaeIkJoint::bendAngles(Matrix3& bend, Link& link, std::int32_t pass, const Quat* turn,
+                                                          TrackedAngles* tracked, bool rigid) {
     const float blend = link.m_effectiveBlend;
     // A whole blend only adds the turn's angles, on the first pass matching
     // their signs to the animated rotation's where asked.
@@ -461,7 +436,7 @@ void FDaeIkJoint::bendAngles(Matrix3& bend, Link& link, std::int32_t pass, const
     if (pass == 0 && link.m_signMatch) {
         // The first pass still sees the animated local matrix.
         const Matrix3 animated = link.m_solvedLocal.getUpper3x3();
-        matchSigns = usableRotation(animated);
+        matchSigns = rigid || usableRotation(animated);
         signs = matchSigns ? matrix3ToEulerSigns(animated) : signs;
     }
     if (tracked != nullptr && (pass != 0 || link.m_signMatch) && blend == 1.0f &&
@@ -541,11 +516,11 @@ void FDaeIkJoint::runPasses(const Vector3& target) {
 
 bool FDaeIkJoint::rigidFrames() const {
     const std::uint32_t count = m_links.count();
-    if (!isRigid(m_worldMatrices[parentOf(m_links[count - 1].m_joint)])) {
+    if (!isRigidRotation(m_worldMatrices[parentOf(m_links[count - 1].m_joint)])) {
         return false;
     }
     for (std::uint32_t index = 1; index < count; ++index) {
-        if (!isRigid(m_links[index].m_localBeforeIk)) {
+        if (!isRigidRotation(m_links[index].m_localBeforeIk)) {
             return false;
         }
     }
@@ -622,7 +597,7 @@ void FDaeIkJoint::runRigidPasses(const Vector3& target, TrackedAngles* tracking)
             if (u2 >= kShortest2 && v2 >= kShortest2) {
                 Quat turn;
                 const bool turns = turnBetween(goal, tracked.target, u2, v2, link.m_effectiveBlend, turn);
-                bendAngles(link.m_bend, link, pass, turns ? &turn : nullptr, &tracked);
+                bendAngles(link.m_bend, link, pass, turns ? &turn : nullptr, &tracked, true);
             }
             const Matrix4& animated = link.m_localBeforeIk;
             goal = _mm_add_ps(intoColumns(animated, intoColumns(link.m_bend, goal)),

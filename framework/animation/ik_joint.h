@@ -116,9 +116,10 @@ private:
     bool bendLink(std::uint32_t index, std::int32_t pass, const Zizuz::Math::Vector3& effector,
                   const Zizuz::Math::Vector3& target, TrackedAngles* tracked);
     // The link's bend for a pass: the turn (null: none) added to its angles,
-    // with the first pass's rules, the limits and the blend.
+    // with the first pass's rules, the limits and the blend; rigid when the
+    // animated local is known to be (so has Euler angles).
     void bendAngles(Zizuz::Math::Matrix3& bend, Link& link, std::int32_t pass, const Zizuz::Math::Quat* turn,
-                    TrackedAngles* tracked);
+                    TrackedAngles* tracked, bool rigid);
     // The link's solved local: its animated rotation turned by bend.
     static void turnLocal(Link& link, const Zizuz::Math::Matrix3& bend);
     // Whether the root's parent and the links' animated locals are rigid.
