@@ -296,7 +296,7 @@ TEST_F(CommuPixels, TheRingSitsOnTheHeadLookedAt) {
     for (int n = 0; n < 9; ++n) {
         m_manager->update(kFrame);
     }
-    ASSERT_GT(marker.getRing()->scale.current.getX(), 0.0001f);
+    ASSERT_GT(marker.getRing()->getScaleValue().current.getX(), 0.0001f);
     const Image image = drawFrame([&] { m_manager->render(); });
     ASSERT_EQ(image.size(), std::size_t{DrawTest::kFrameWidth} * DrawTest::kFrameHeight * 3);
     save(image, "commu_ring.png");
