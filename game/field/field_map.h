@@ -1213,6 +1213,15 @@ public:
     // drawn text goes to the recorder too when one is set.
     void drawPromptBar();
     void drawCornerHints();
+    // The talk target's name over its head, in the overlay step before the
+    // 2D states (the camera the frame draws with: the field's or an eye's).
+    void drawTalkTargetNameTag(const Zizuz::PCamera& camera);
+    // The button popup shows (open, not hidden, not closing).
+    bool isButtonPopupShown() const;
+    // The character the talk prompt and the name tag are for while the
+    // button popup shows a talk kind: the talk target, else the targeted
+    // look point's character; null otherwise.
+    CharWork* getTalkPromptCharacter() const;
     using PromptRecorder = void (*)(void* user, const char* text, float x, float y, float alpha);
     void setPromptRecorder(PromptRecorder recorder, void* user) {
         m_promptRecorder = recorder;

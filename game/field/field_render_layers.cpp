@@ -140,7 +140,7 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
         const PopupOverlayState overlay;
         noteStep("popups:3");
         m_popups.renderDrawLayer(3);
-        noteStep("nameTag");
+        drawTalkTargetNameTag(getCameraMngr());
     }
     drawEffectGroup(2);
     set2DStates(renderer);

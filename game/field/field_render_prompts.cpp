@@ -3,6 +3,7 @@
 // through the application's text drawing.
 #include <cstdio>
 
+#include "engine/rendering/camera.h"
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_proc.h"
 #include "game/field/char_work.h"
@@ -18,6 +19,8 @@ constexpr float kPromptLeft = 104.0f;
 constexpr float kHintSize = 24.0f;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint32_t kBlackShadow = 0xFF000000u;
+constexpr std::uint32_t kBlendSourceAlpha = 6;
+constexpr std::uint32_t kBlendInverseSourceAlpha = 7;
 
 // A look point's texts: the first (then a gap of 12), the second, and the
 // extra offset the second takes; 0 for none.
@@ -69,7 +72,73 @@ void fillName(char* out, std::size_t size, const char* text, const char* name) {
     out[at] = '\0';
 }
 
+// The button popup's kinds over a talk target.
+bool isTalkButtonKind(std::int32_t kind) { return kind == 23 || kind == 31 || kind == 34 || kind == 35; }
+
+constexpr std::uint16_t kPopupShown = 0x1;
+constexpr std::uint16_t kPopupHidden = 0x2;
+
 }  // namespace
+
+bool FieldMap::isButtonPopupShown() const {
+    // A closing popup's state value (its fade) is negative.
+    const std::uint16_t flags = m_buttonPopup.getFlags();
+    return (flags & kPopupShown) != 0 && (flags & kPopupHidden) == 0 && !m_buttonPopup.isFadingOut();
+}
+
+CharWork* FieldMap::getTalkPromptCharacter() const {
+    if (!isButtonPopupShown() || !isTalkButtonKind(m_buttonPopup.getKind())) {
+        return nullptr;
+    }
+    if (CharWork* talk = m_talkTargetId != 0xFFFF ? findChara(m_talkTargetId, 1) : nullptr; talk != nullptr) {
+        return talk;
+    }
+    const LookPoint* point = getLookPoint(m_lookPointTarget);
+    return point != nullptr && point->chrId != 0xFFFF ? findChara(point->chrId, 1) : nullptr;
+}
+
+void FieldMap::drawTalkTargetNameTag(const Zizuz::PCamera& camera) {
+    using Zizuz::Math::Vector3;
+    noteStep("nameTag");
+    CharWork* target = getTalkPromptCharacter();
+    if (target == nullptr) {
+        return;
+    }
+    Zizuz::PRendering::PRenderer& renderer = app->renderer;
+    (void)renderer.setBlendMode(true, kBlendSourceAlpha, kBlendInverseSourceAlpha);
+    (void)renderer.setDepthTest(true, FieldRenderState::kDepthLessEqual);
+    // The character's own label offset (its settings' "nameOffset": x beside
+    // the head, z towards the eye) replaces the defaults where it is not 0.
+    const Vector3& own = target->m_nameOffset;
+    const float offset = own.getX() != 0.0f ? own.getX() : 0.2f;
+    const float distance = own.getZ() != 0.0f ? own.getZ() : 0.5f;
+    const Zizuz::Math::Matrix4 world = Zizuz::Math::affineInverse(camera.m_viewMatrix.toMatrix4());
+    const Vector3 eye = world.getTranslation();
+    // The offset turned by the camera's yaw: along its right on the ground.
+    const Vector3 side = Zizuz::Math::normalize(Vector3(world.getCol(0).getX(), 0.0f, world.getCol(0).getZ()));
+    Vector3 point = target->getHeadPosition() + side * offset;
+    point = point + Zizuz::Math::normalize(eye - point) * distance;
+    // The billboard: facing the eye, upright, unit scale.
+    const Vector3 facing = Zizuz::Math::normalize(eye - point);
+    Vector3 right = Zizuz::Math::normalize(Zizuz::Math::cross(Vector3(0.0f, 1.0f, 0.0f), facing));
+    if (Zizuz::Math::lengthSqr(right) == 0.0f) {
+        right = side;
+    }
+    const Vector3 up = Zizuz::Math::cross(facing, right);
+    char name[128];
+    (void)std::snprintf(name, sizeof name, "%s", target->getDisplayName() != nullptr ? target->getDisplayName() : "");
+    const auto drawAt = [&](const Vector3& at, std::uint32_t colour) {
+        const float matrix[16] = {right.getX(),  right.getY(),  right.getZ(),  0.0f, up.getX(), up.getY(), up.getZ(), 0.0f,
+                                  facing.getX(), facing.getY(), facing.getZ(), 0.0f, at.getX(), at.getY(), at.getZ(), 1.0f};
+        (void)app->drawPlainTextWithMatrix(0.0f, 0.0f, matrix, name, colour, 0.0f, 1.0f, 48.0f, 1.0f, 0, 0, 3);
+    };
+    // The black copy lies behind and below, as a shadow.
+    drawAt(point - (right + up) * 0.025f, 0xFF000000u);
+    drawAt(point, 0xFFFFFFFFu);
+    if (m_promptRecorder != nullptr) {
+        m_promptRecorder(m_promptRecorderUser, name, point.getX(), point.getY(), 1.0f);
+    }
+}
 
 float FieldMap::drawPromptText(const char* text, float x, float y, float size, float alpha) {
     float width = 0.0f;
@@ -116,6 +185,41 @@ void FieldMap::drawPromptBar() {
         if (m_engagedMonster != 0xFFFF) {
             x += drawPromptText(getSystemText(17), x, kPromptY, kPromptSize, 1.0f) + 12.0f;
         }
+    }
+    if (!isButtonPopupShown()) {
+        // The cross-story HUD item would draw here; the field holds none
+        // until the HUD items of the screens are built.
+        noteStep("crossStory");
+        return;
+    }
+    if (isTalkButtonKind(m_buttonPopup.getKind())) {
+        CharWork* target = getTalkPromptCharacter();
+        if (target == nullptr) {
+            return;
+        }
+        char line[256];
+        (void)std::snprintf(line, sizeof line, "#%dI%s", 910, getSystemText(1));
+        x += drawPromptText(line, x, kPromptY, kPromptSize, 1.0f) + 12.0f;
+        // The card game's prompt, grey while its talk function is gone.
+        if (target->getCardGameTalkFunctionName()[0] != '\0') {
+            (void)drawPromptText(getSystemText(6), x, kPromptY, kPromptSize,
+                                 target->hasCardGameTalkFunction() ? 1.0f : 0.5f);
+        }
+        return;
+    }
+    if (m_actionPopup.getKind() == 26) {
+        CharWork* mount = m_talkTargetId != 0xFFFF ? findChara(m_talkTargetId, 1) : nullptr;
+        if (mount == nullptr) {
+            return;
+        }
+        char named[128];
+        fillName(named, sizeof named, getSystemText(2), mount->getDisplayName());
+        char line[256];
+        (void)std::snprintf(line, sizeof line, "#160I%s", named);
+        x += drawPromptText(line, x, kPromptY, kPromptSize, 1.0f) + 12.0f;
+        (void)std::snprintf(line, sizeof line, "#163I%s%s", mount->getDisplayName(), getSystemText(3));
+        (void)drawPromptText(line, x, kPromptY, kPromptSize, 1.0f);
+        return;
     }
     const LookPoint* point = getLookPoint(m_lookPointTarget);
     if (point == nullptr) {

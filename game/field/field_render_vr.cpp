@@ -148,7 +148,7 @@ int FieldMap::drawEyeLayers2D(RenderTarget* main, std::int32_t eye) {
         const PopupOverlayState overlay;
         noteStep("popups:3");
         m_popups.renderDrawLayer(3);
-        noteStep("nameTag");
+        drawTalkTargetNameTag(getEyeCamera(cameraMngr, eye));
     }
     (void)renderer.setCullMode(1);
     (void)renderer.setDepthTest(false, 7);

@@ -19,7 +19,10 @@ bool isVulkanDevice(ID3D11Device* device);
 // Errors the Vulkan validation layer reported in this process; the layer is on
 // when KORVANE_VULKAN_VALIDATION=1 and it is installed.
 std::uint64_t vulkanValidationErrors();
-// Whether the layer is installed and was asked for.
+// Errors and warnings of the layer in this process.
+std::uint64_t vulkanValidationMessages();
+// Whether the process's Vulkan connection runs with the layer (it was asked
+// for and installed when the first device was made); connects when needed.
 bool vulkanValidationActive();
 // How many pipelines the device's cache holds (0 for other devices).
 std::size_t vulkanCachedPipelines(ID3D11Device* device);

@@ -45,7 +45,30 @@ void drawFlask(Picture& sheet, std::uint32_t left, std::uint32_t top, std::uint3
     }
 }
 
+// A round button: a ring about the cell's centre round a filled middle.
+void drawButton(Picture& sheet, std::uint32_t left, std::uint32_t top, std::uint32_t colour) {
+    drawRing(sheet, left, top, colour);
+    for (std::int32_t y = 0; y < 48; ++y) {
+        for (std::int32_t x = 0; x < 48; ++x) {
+            const std::int32_t dx = 2 * x + 1 - 48;
+            const std::int32_t dy = 2 * y + 1 - 48;
+            if (dx * dx + dy * dy <= 14 * 14) {
+                sheet.set(left + static_cast<std::uint32_t>(x), top + static_cast<std::uint32_t>(y), colour);
+            }
+        }
+    }
+}
+
 }  // namespace
+
+Picture buttonSheetPicture() {
+    Picture sheet(kButtonSheetWidth, kButtonSheetHeight);
+    sheet.fill(0x00000000u);
+    for (std::uint32_t icon = kFirstButtonIcon; icon < kFirstButtonIcon + kButtonIconCount; ++icon) {
+        drawButton(sheet, buttonCellX(icon), buttonCellY(icon), kButtonColour);
+    }
+    return sheet;
+}
 
 Picture iconSheetPicture() {
     Picture sheet(kIconSheetSize, kIconSheetSize);

@@ -28,4 +28,17 @@ inline std::uint32_t iconCellY(std::uint16_t icon) { return (icon / kIconsPerRow
 
 Picture iconSheetPicture();
 
+// The button sheet the game's button and key icons (ids 600 and up, 10 to a
+// row of 48-pixel cells) are cut from: every one of them the same round
+// button, so that a prompt names its button with a mark of its own.
+constexpr std::uint32_t kButtonSheetWidth = 512;
+constexpr std::uint32_t kButtonSheetHeight = 1024;
+constexpr std::uint32_t kFirstButtonIcon = 600;
+constexpr std::uint32_t kButtonIconsPerRow = 10;
+constexpr std::uint32_t kButtonIconCount = 172;
+constexpr std::uint32_t kButtonColour = 0xFFE8E8F0u;
+inline std::uint32_t buttonCellX(std::uint32_t icon) { return (icon - kFirstButtonIcon) % kButtonIconsPerRow * kIconCell; }
+inline std::uint32_t buttonCellY(std::uint32_t icon) { return (icon - kFirstButtonIcon) / kButtonIconsPerRow * kIconCell; }
+Picture buttonSheetPicture();
+
 }  // namespace DemoTool

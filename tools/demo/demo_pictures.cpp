@@ -168,6 +168,10 @@ Picture systemImagePicture(const std::string& name) {
     if (name == "I_ICONS") {
         return iconSheetPicture();
     }
+    // The prompts' buttons.
+    if (name == "I_STEAMKEY") {
+        return buttonSheetPicture();
+    }
     return Picture(0, 0);
 }
 

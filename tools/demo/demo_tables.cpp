@@ -39,6 +39,9 @@ Table textTable() {
     for (std::int32_t id : {861, 862}) {
         addRow(table, "TextTableData", {{"id", std::int64_t{id}}, {"text", demoText(id)}});
     }
+    for (const DemoTitleText& text : kDemoPromptTexts) {
+        addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
+    }
     for (const DemoTitleText& text : kDemoTitleTexts) {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
@@ -177,6 +180,11 @@ std::string demoText(std::int32_t id) {
     }
     if (id == 862) {
         return "The system data could not be saved. Try again?";
+    }
+    for (const DemoTitleText& text : kDemoPromptTexts) {
+        if (text.id == id) {
+            return text.text;
+        }
     }
     for (const DemoTitleText& text : kDemoTitleTexts) {
         if (text.id == id) {

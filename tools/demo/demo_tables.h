@@ -61,6 +61,9 @@ constexpr DemoTitleText kDemoTitleTexts[] = {
     {1579, "Start with these contents?"}, {1580, "Start"}, {1581, "Back to the list"}, {1588, "Quit"},
 };
 
+// The field's prompt texts: the talk prompt beside the confirm button.
+constexpr DemoTitleText kDemoPromptTexts[] = {{1, "Talk"}};
+
 // The carry-over table's rows.
 struct DemoCarryOverRow {
     std::int16_t id;

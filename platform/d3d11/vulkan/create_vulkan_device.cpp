@@ -33,7 +33,12 @@ bool isVulkanDevice(ID3D11Device* device) { return device != nullptr && dynamic_
 
 std::uint64_t vulkanValidationErrors() { return vulkanValidationErrorCount(); }
 
-bool vulkanValidationActive() { return vulkanValidationRequested(); }
+std::uint64_t vulkanValidationMessages() { return vulkanValidationMessageCount(); }
+
+bool vulkanValidationActive() {
+    const VulkanRuntime* runtime = VulkanRuntime::shared();
+    return runtime != nullptr && runtime->validation && runtime->messenger != VK_NULL_HANDLE;
+}
 
 std::size_t vulkanCachedPipelines(ID3D11Device* device) {
     auto* vulkan = device != nullptr ? dynamic_cast<VulkanDevice*>(device) : nullptr;

@@ -20,13 +20,19 @@ namespace Platform::D3D11 {
 namespace {
 
 std::atomic<std::uint64_t> s_validationErrors{0};
+std::atomic<std::uint64_t> s_validationMessages{0};
 
+// The messenger asks for errors and warnings only; both are logged, and
+// errors are also counted on their own.
 VKAPI_ATTR VkBool32 VKAPI_CALL onValidationMessage(VkDebugUtilsMessageSeverityFlagBitsEXT severity, VkDebugUtilsMessageTypeFlagsEXT,
                                                    const VkDebugUtilsMessengerCallbackDataEXT* data, void*) {
-    if ((severity & VK_DEBUG_UTILS_MESSAGE_SEVERITY_ERROR_BIT_EXT) != 0) {
+    const bool error = (severity & VK_DEBUG_UTILS_MESSAGE_SEVERITY_ERROR_BIT_EXT) != 0;
+    s_validationMessages.fetch_add(1);
+    if (error) {
         s_validationErrors.fetch_add(1);
-        vulkanLog("Vulkan validation: %s", data != nullptr && data->pMessage != nullptr ? data->pMessage : "");
     }
+    vulkanLog("Vulkan validation %s: %s", error ? "error" : "warning",
+              data != nullptr && data->pMessage != nullptr ? data->pMessage : "");
     return VK_FALSE;
 }
 
@@ -63,6 +69,8 @@ std::vector<VkExtensionProperties> deviceExtensions(VkPhysicalDevice device) {
 }  // namespace
 
 std::uint64_t vulkanValidationErrorCount() { return s_validationErrors.load(); }
+
+std::uint64_t vulkanValidationMessageCount() { return s_validationMessages.load(); }
 
 bool vulkanValidationRequested() {
     const char* setting = std::getenv("KORVANE_VULKAN_VALIDATION");

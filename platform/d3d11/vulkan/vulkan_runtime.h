@@ -48,6 +48,8 @@ struct VulkanRuntime {
 // Errors the validation layer reported in this process (the layer is on when
 // KORVANE_VULKAN_VALIDATION=1 and it is installed).
 std::uint64_t vulkanValidationErrorCount();
+// Errors and warnings together.
+std::uint64_t vulkanValidationMessageCount();
 // Whether the layer was asked for and is installed.
 bool vulkanValidationRequested();
 

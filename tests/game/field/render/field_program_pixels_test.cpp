@@ -48,7 +48,7 @@ TEST(FieldProgramPixels, TheWalkableMapShowsItsTexturedGroundUnderTheSky) {
     setenv("KORVANE_VULKAN_VALIDATION", "1", 0);
     overrideGameRootPath(root.c_str());
     ZizuzTest::RecordingSink sink;
-    const std::uint32_t validationErrorsBefore = Platform::D3D11::vulkanValidationErrors();
+    const std::uint64_t validationMessagesBefore = Platform::D3D11::vulkanValidationMessages();
     int exitCode = -1;
     {
         auto app = std::make_unique<KX3App>();
@@ -59,7 +59,9 @@ TEST(FieldProgramPixels, TheWalkableMapShowsItsTexturedGroundUnderTheSky) {
     }
     overrideGameRootPath(nullptr);
     EXPECT_EQ(exitCode, 0);
-    EXPECT_EQ(Platform::D3D11::vulkanValidationErrors(), validationErrorsBefore) << "the validation layer reported errors";
+    EXPECT_TRUE(Platform::D3D11::vulkanValidationActive()) << "the Vulkan validation layer is not loaded";
+    EXPECT_EQ(Platform::D3D11::vulkanValidationMessages(), validationMessagesBefore)
+        << "the validation layer reported messages";
     EXPECT_TRUE(sink.contains(7, "FieldMap::initField end(demo01,DefaultEntry)"));
 
     ZizuzTest::Bitmap picture;

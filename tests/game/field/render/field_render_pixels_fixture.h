@@ -35,6 +35,7 @@
 #include "game/field/field_map.h"
 #include "game/field/field_view_basis.h"
 #include "game/objects/object_work.h"
+#include "platform/d3d11/vulkan_device.h"
 #include "tests/engine/rendering/renderer/cube_drawing_fixture.h"
 #include "tests/framework/animation/dae_test_support.h"
 #include "tests/engine/core/recording_sink.h"
@@ -79,6 +80,11 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
+        // The field's pictures are checked with the validation layer on:
+        // without it (vulkan-validationlayers, scripts/install-deps.sh) a
+        // fault of the frame's Vulkan use would pass unseen.
+        ASSERT_TRUE(Platform::D3D11::vulkanValidationActive()) << "the Vulkan validation layer is not loaded";
+        m_validationMessagesBefore = Platform::D3D11::vulkanValidationMessages();
         m_app.requestScene(0);
         ASSERT_EQ(m_app.initScene(), Zizuz::ZE_RESULT_NO_ERROR);
         m_field = static_cast<FieldMap*>(m_app.getFieldMap());
@@ -129,6 +135,9 @@ protected:
         m_mapCluster.releaseContents();
         m_source.releaseContents();
         resetJointGlobals();
+        // Warnings too: the layer's every message is a fault of the frame.
+        EXPECT_EQ(Platform::D3D11::vulkanValidationMessages(), m_validationMessagesBefore)
+            << "the validation layer reported messages (logged above)";
     }
     // A map object on the kit's cube in one colour at the position and scale
     // (of another cluster's kit when given).
@@ -399,6 +408,7 @@ protected:
     FieldMap* m_field = nullptr;
     FAssetLoader* m_loader = nullptr;
     void* m_memory = nullptr;
+    std::uint64_t m_validationMessagesBefore = 0;
     Zizuz::PCluster m_postCluster;
     Zizuz::PCluster m_source;
     ZizuzTools::ModelKit m_kit;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,9 @@
 #include "engine/rendering/scene_settings.h"
 #include "tests/game/camera_effects/effect_play_support.h"
 #include "game/script/support_routines.h"
+#include "game/tables/text_tables.h"
 #include "tests/game/field/render/field_frame_fixture.h"
+#include "tools/tbl/tbl_writer.h"
 
 namespace {
 
@@ -53,6 +56,15 @@ class FieldRender : public FieldTest::FieldFrameOnMaps {
 protected:
     void writeFiles() override {
         writeMap("m0100", "Ops version=1\n  Entrys\n    EntryBox name=\"EN_a\"\n  LookPoints\n    LookPoint name=\"LP_a\" pos=1.0,0.0,3.0\n");
+        // The prompts' texts, as the game's text table holds them.
+        TblTool::Table texts;
+        for (const auto& [id, text] : {std::pair{1, "Talk"}, std::pair{2, "Ride %s"}, std::pair{3, "'s saddle"},
+                                       std::pair{6, "Card game"}}) {
+            texts.rows.push_back(TblTool::schemaRow("TextTableData", {{"id", std::int64_t{id}}, {"text", std::string(text)}}));
+        }
+        const auto bytes = TblTool::writeTable(texts);
+        writeText("data/text/dat/t_text.tbl", std::string(bytes.begin(), bytes.end()));
+        writeScript("scripts/talk/dat/tovin.dat", ".script tovin\n.function \"Tovin_CardGame\" @Game\nGame:\n  end\n");
     }
     struct PromptText {
         float x;
@@ -81,6 +93,27 @@ protected:
     void SetUp() override {
         FieldFrameOnMaps::SetUp();
         m_steps.clear();
+        if (m_app.getTables().text == nullptr && std::filesystem::exists(path("data/text/dat/t_text.tbl"))) {
+            m_app.getTables().text = new TextTable();
+            m_ownText = true;
+        }
+    }
+    void TearDown() override {
+        if (m_field != nullptr) {
+            m_field->m_buttonPopup.release();
+            m_field->m_actionPopup.release();
+        }
+        if (m_ownText) {
+            delete m_app.getTables().text;
+            m_app.getTables().text = nullptr;
+        }
+        FieldFrameOnMaps::TearDown();
+    }
+    bool m_ownText = false;
+    // The button popup over the leader, as a target in reach opens it.
+    void showButtonPopup(std::int32_t kind) {
+        m_field->m_buttonPopup.release();
+        m_field->m_buttonPopup.open(nullptr, Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f), 0.2f, kind, 1.0f, false, 0);
     }
     // The frame's recorded steps that are scopes or passes (names starting
     // with an underscore), in order.
@@ -155,7 +188,7 @@ TEST_F(FieldRender, TheTwoDLayersFollowTheSceneInTheirStackingOrder) {
                                              "drawEntries:2", "popups:0", "battleHud:1", "windowFamily:2",
                                              "___UIScript", "minimapOverlay", "captureOverlay", "fade:4", "screens",
                                              "miniGameDraw", "particles2", "fade:0", "windowFamily:0", "effectGroup:7",
-                                             "___UIScript", "uiScriptChain0:0", "menuScreens", "promptBar", "fade:1",
+                                             "___UIScript", "uiScriptChain0:0", "menuScreens", "promptBar", "crossStory", "fade:1",
                                              "drawEntries:1", "fade:3", "calendar", "screenFade", "effectGroup:3",
                                              "cornerHints", "backlog", "fade:2", "eventSkipMenu", "_GammaCorrect"};
     const std::vector<std::string> tail = stepsFrom("__UI");
@@ -167,7 +200,7 @@ TEST_F(FieldRender, EachEyeDrawsItsReducedLayersInTheirOrderAndTheComfortFadeLas
     const std::vector<std::string> layers = {"__UI", "_UI", "popupWindows", "battleHudWindows", "preUiRenders", "popups:3",
                                              "nameTag", "drawEntries:2", "popups:0", "battleHud:1", "fade:4",
                                              "charaViewer", "fade:0", "effectGroup:7", "___UIScript", "uiScriptChain0:0",
-                                             "menuScreens", "promptBar", "fade:1", "drawEntries:1", "fade:3", "calendar",
+                                             "menuScreens", "promptBar", "crossStory", "fade:1", "drawEntries:1", "fade:3", "calendar",
                                              "screenFade", "cornerHints", "fade:2", "eventSkipMenu", "_GammaCorrect"};
     std::vector<std::string> withFade = layers;
     withFade.insert(std::find(withFade.begin(), withFade.end(), "fade:2"), "comfortFade");
@@ -402,6 +435,7 @@ TEST_F(FieldRender, ALookPointsPromptTextsFollowEachOtherWithTheirGaps) {
     ASSERT_EQ(m_field->getLookPoints().count(), 1u);
     LookPoint* point = m_field->getLookPoints()[0];
     m_field->m_lookPointTarget = 0;
+    showButtonPopup(1);
     m_app.setEventSkipState(1);
     // No fonts here: every text measures 0 wide, so the places are the gaps.
     const struct {
@@ -424,6 +458,8 @@ TEST_F(FieldRender, ALookPointsPromptTextsFollowEachOtherWithTheirGaps) {
     m_field->setOpenMenus(0x40);
     EXPECT_TRUE(promptsOfLayers().empty()) << "nothing under a field menu";
     m_field->setOpenMenus(0);
+    m_field->m_buttonPopup.release();
+    EXPECT_TRUE(promptsOfLayers().empty()) << "nothing without the button popup";
     m_field->m_lookPointTarget = 0xFFFF;
 }
 
@@ -459,6 +495,7 @@ TEST_F(FieldRender, ARiderSeesTheVehiclesNameTheGallopAndTheEngagedMonsterBefore
         m_field->m_engagedMonster = c.engaged;
         m_field->getRenderState().promptSources[0] = c.firstSource;
         m_field->m_lookPointTarget = c.lookPoint ? 0 : 0xFFFF;
+        showButtonPopup(1);
         const std::vector<PromptText> texts = promptsOfLayers();
         std::size_t n = 0;
         float x = 104.0f;
@@ -498,6 +535,100 @@ TEST_F(FieldRender, ARiderSeesTheVehiclesNameTheGallopAndTheEngagedMonsterBefore
     m_app.setStateFlags(flagsBefore);
     m_field->m_lookPointTarget = 0xFFFF;
     EXPECT_TRUE(promptsOfLayers().empty()) << "on foot with no look point: nothing";
+}
+
+// The button popup over the leader decides the prompt: a talk kind names
+// the talk target's button (and its card game, grey once its function is
+// gone), a mount names the horse twice; hidden, closing or closed, no
+// prompt and no name tag. Without fonts every text measures 0, so the
+// places are the gaps.
+TEST_F(FieldRender, TheButtonPopupChoosesTheTalkOrMountPromptOrNone) {
+    CharWork* tovin = m_field->addCharacter(301);
+    CharWork* horse = m_field->addCharacter(950);
+    ASSERT_NE(tovin, nullptr);
+    ASSERT_NE(horse, nullptr);
+    tovin->setDisplayName("Tovin");
+    horse->setDisplayName("Aster");
+    tovin->loadTalkScript("tovin");
+    ASSERT_NE(tovin->getTalkScript(), nullptr);
+    LookPoint* point = m_field->getLookPoints()[0];
+    point->type = 3;
+    using Texts = std::vector<std::pair<std::string, float>>;
+    enum class Card { none, present, gone };
+    enum class Shown { open, hidden, closing, closed };
+    const struct {
+        const char* what;
+        std::int32_t buttonKind;
+        std::int32_t actionKind;
+        Shown popup;
+        std::uint16_t talkTarget;
+        std::uint16_t lookPointChara;
+        Card card;
+        Texts texts;
+        // Gaps after each text but the last.
+        std::vector<float> gaps;
+        bool nameTag;
+    } cases[] = {
+        {"talk kind 23", 23, 23, Shown::open, 301, 0xFFFF, Card::none, {{"#910ITalk", 1.0f}}, {}, true},
+        {"talk kind 31", 31, 23, Shown::open, 301, 0xFFFF, Card::none, {{"#910ITalk", 1.0f}}, {}, true},
+        {"talk kind 34", 34, 34, Shown::open, 301, 0xFFFF, Card::none, {{"#910ITalk", 1.0f}}, {}, true},
+        {"talk kind 35", 35, 34, Shown::open, 301, 0xFFFF, Card::none, {{"#910ITalk", 1.0f}}, {}, true},
+        {"the card game after the talk", 23, 23, Shown::open, 301, 0xFFFF, Card::present,
+         {{"#910ITalk", 1.0f}, {"Card game", 1.0f}}, {12.0f}, true},
+        {"a card game whose function is gone", 23, 23, Shown::open, 301, 0xFFFF, Card::gone,
+         {{"#910ITalk", 1.0f}, {"Card game", 0.5f}}, {12.0f}, true},
+        {"the look point's character without a talk target", 23, 23, Shown::open, 0xFFFF, 301, Card::none,
+         {{"#910ITalk", 1.0f}}, {}, true},
+        {"a talk kind with nobody to talk to", 23, 23, Shown::open, 0xFFFF, 0xFFFF, Card::none, {}, {}, false},
+        {"hidden", 23, 23, Shown::hidden, 301, 0xFFFF, Card::none, {}, {}, false},
+        {"closing", 23, 23, Shown::closing, 301, 0xFFFF, Card::none, {}, {}, false},
+        {"closed", 23, 23, Shown::closed, 301, 0xFFFF, Card::none, {}, {}, false},
+        {"a mount", 26, 26, Shown::open, 950, 0xFFFF, Card::none,
+         {{"#160IRide Aster", 1.0f}, {"#163IAster's saddle", 1.0f}}, {12.0f}, false},
+        {"a mount that is gone", 26, 26, Shown::open, 0xFFFF, 0xFFFF, Card::none, {}, {}, false},
+        {"a look point's texts under another kind", 0, 0, Shown::open, 0xFFFF, 0xFFFF, Card::none,
+         {{"", 1.0f}, {"", 1.0f}}, {12.0f}, false},
+    };
+    m_app.setEventSkipState(1);
+    m_field->m_lookPointTarget = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_field->m_buttonPopup.release();
+        m_field->m_actionPopup.release();
+        if (c.popup != Shown::closed) {
+            m_field->m_actionPopup.open(nullptr, Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f), 0.0f, c.actionKind, 1.0f, false, 0);
+            m_field->m_buttonPopup.open(nullptr, Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f), 0.2f, c.buttonKind, 1.0f, false, 0);
+        }
+        if (c.popup == Shown::hidden) {
+            m_field->m_buttonPopup.showDisableMark();
+        } else if (c.popup == Shown::closing) {
+            m_field->m_buttonPopup.close(0.2f);
+        }
+        m_field->m_talkTargetId = c.talkTarget;
+        point->chrId = c.lookPointChara;
+        tovin->setTalkFunctionName("Tovin");
+        tovin->selectCardGameTalkFunction(c.card != Card::none);
+        if (c.card == Card::gone) {
+            std::strcpy(tovin->m_cardGameTalkFunctionName, "Tovin_Gone");
+        }
+        const std::vector<PromptText> texts = promptsOfLayers();
+        ASSERT_EQ(texts.size(), c.texts.size());
+        float x = 104.0f;
+        for (std::size_t n = 0; n < texts.size(); ++n) {
+            EXPECT_EQ(texts[n].text, c.texts[n].first);
+            EXPECT_FLOAT_EQ(texts[n].alpha, c.texts[n].second);
+            EXPECT_FLOAT_EQ(texts[n].x, x);
+            EXPECT_FLOAT_EQ(texts[n].y, 984.0f);
+            if (n < c.gaps.size()) {
+                x += promptWidth(texts[n].text) + c.gaps[n];
+            }
+        }
+        EXPECT_EQ(m_field->getTalkPromptCharacter(), c.nameTag ? tovin : nullptr);
+    }
+    m_field->m_talkTargetId = 0xFFFF;
+    m_field->m_lookPointTarget = 0xFFFF;
+    point->chrId = 0xFFFF;
+    tovin->releaseTalkScript();
 }
 
 TEST_F(FieldRender, TheCornerHintsFollowTheEventSkipState) {
