@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "framework/animation/uv_animation.h"
 #include "tests/engine/core/recording_sink.h"
 
@@ -200,12 +202,15 @@ TEST(UvProgFixtures, HandWrittenFilesReadAsTheyWereWritten) {
 
 class UvProgGame : public ::testing::Test {
 protected:
-    // Loaded as the game loads it, from a file of its own.
+    // Loaded as the game loads it, from a file of its own: named after the
+    // process, since CTest runs this fixture's tests side by side in one
+    // temporary folder (and short: the loader cuts paths at 63 characters).
     bool load(const Bytes& bytes) {
-        const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "uvprog_game.uva";
+        const std::string name = "uvprog_game_" + std::to_string(::getpid()) + ".uva";
+        const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / name;
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                     static_cast<std::streamsize>(bytes.size()));
-        const bool loaded = m_entry.loadProgram(::testing::TempDir().c_str(), "uvprog_game.uva");
+        const bool loaded = m_entry.loadProgram(::testing::TempDir().c_str(), name.c_str());
         std::filesystem::remove(path);
         return loaded;
     }
@@ -269,7 +274,8 @@ TEST_F(UvProgGame, DamagedCopiesOfTheToolAreRefusedOrStopAtTheirEnd) {
 }
 
 TEST(UvProgCommand, AssemblesWithDamageAndDisassembles) {
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "uvprog_command";
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / ("uvprog_command_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     {
         std::ofstream source(folder / "p.txt");
