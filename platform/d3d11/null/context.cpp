@@ -11,7 +11,9 @@
 // Does not: rasterise, run shaders or test depth; draws are recorded, not drawn.
 #include "platform/d3d11/null/context.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "platform/d3d11/held_references.h"
 #include "platform/d3d11/null/device.h"
@@ -96,6 +98,7 @@ void NullContext::releaseBindings() {
     hold(m_state.blendState, static_cast<ID3D11BlendState*>(nullptr));
     hold(m_state.depthStencilState, static_cast<ID3D11DepthStencilState*>(nullptr));
     resetPipeline(m_state);
+    std::fill(std::begin(m_shaderResourceEnd), std::end(m_shaderResourceEnd), 0u);
 }
 
 // Shader stages.
@@ -138,8 +141,9 @@ void NullContext::unbindReadersOf(ViewBase* written) {
     if (written == nullptr) {
         return;
     }
-    for (NullStageBindings& stage : m_state.stages) {
-        for (ID3D11ShaderResourceView*& slot : stage.shaderResources) {
+    for (std::size_t stage = 0; stage < kNullStageCount; ++stage) {
+        for (UINT i = 0; i < m_shaderResourceEnd[stage]; ++i) {
+            ID3D11ShaderResourceView*& slot = m_state.stages[stage].shaderResources[i];
             ViewBase* read = viewBase(slot);
             if (read != nullptr && viewsOverlap(*read, *written)) {
                 hold(slot, static_cast<ID3D11ShaderResourceView*>(nullptr));
@@ -161,6 +165,9 @@ void NullContext::setShaderResources(NullStage stage, UINT start, UINT count, ID
             view = nullptr;
         }
         hold(bindings.shaderResources[start + i], view);
+        if (view != nullptr && start + i >= m_shaderResourceEnd[static_cast<int>(stage)]) {
+            m_shaderResourceEnd[static_cast<int>(stage)] = start + i + 1;
+        }
     }
     NullCommand& command = record(NullCommandKind::SetShaderResources, stage);
     command.args[0] = start;

@@ -113,6 +113,10 @@ private:
     void recordIndirect(NullCommandKind kind, ID3D11Buffer* buffer, UINT offset, UINT words);
 
     NullPipelineState m_state;
+    // Per stage, past the last shader-resource slot that may hold a view: a
+    // view bound for writing looks for its readers no further (the game binds
+    // a few low slots of 128).
+    UINT m_shaderResourceEnd[kNullStageCount] = {};
     NullCommandLog m_log;
 };
 

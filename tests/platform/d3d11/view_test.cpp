@@ -200,6 +200,15 @@ TEST_F(Views, BindingForWritingTakesTheSubresourcesOutOfShaderSlots) {
     m_context->OMSetRenderTargets(0, nullptr, nullptr);
     m_context->VSSetShaderResources(5, 1, &reads[1]);
     EXPECT_EQ(pipeline()->stages[0].shaderResources[5], all.get());
+
+    // Every slot up to the last is looked at, after the state is cleared too.
+    m_context->ClearState();
+    constexpr UINT kLast = D3D11_COMMONSHADER_INPUT_RESOURCE_SLOT_COUNT - 1;
+    m_context->CSSetShaderResources(kLast, 1, &reads[1]);
+    m_context->PSSetShaderResources(3, 1, &reads[1]);
+    m_context->OMSetRenderTargets(1, writes, nullptr);
+    EXPECT_EQ(pipeline()->stages[5].shaderResources[kLast], nullptr);
+    EXPECT_EQ(pipeline()->stages[1].shaderResources[3], nullptr);
 }
 
 }  // namespace
