@@ -40,6 +40,10 @@ TEST(Matrix4x3, PacksColumnsInTheStoredOrder) {
     const float packed[12] = {4, 5, 6, 1, 7, 8, 9, 2, 10, 11, 12, 3};
     const PMatrix4x3 matrix(distinct);
     expectElements(matrix, packed);
+    // Packed from the sixteen floats of a PMatrix4 the same way.
+    PMatrix4x3 fromFloats;
+    fromFloats.pack(Zizuz::PMatrix4(distinct));
+    expectElements(fromFloats, packed);
     const Matrix4 back = matrix.toMatrix4();
     EXPECT_EQ(back.getRow(3).getW(), 1.0f) << "the dropped fourth row comes back as (0, 0, 0, 1)";
     for (int column = 0; column < 4; ++column) {
