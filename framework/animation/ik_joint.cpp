@@ -137,8 +137,11 @@ struct FDaeIkJoint::TrackedAngles {
     FDaeTrackedAngles angles;
     bool moved;
     bool exact;
-    // Over rigid frames: the target in the link's frame for the pass.
+    // Over rigid frames: the target in the link's frame for the pass, and
+    // the rows of the link's animated rotation (its transpose's columns),
+    // taken once for all passes.
     __m128 target;
+    __m128 animatedRows[3];
 };
 
 namespace {
@@ -570,6 +573,13 @@ void FDaeIkJoint::runRigidPasses(const Vector3& target, TrackedAngles* tracking)
     const __m128 targetAbove = transposedTimes(above, outOfAbove);
     for (std::uint32_t index = 1; index < count; ++index) {
         m_links[index].m_bend = Matrix3::identity();
+        const Matrix4& animated = m_links[index].m_localBeforeIk;
+        __m128* rows = tracking[index].animatedRows;
+        rows[0] = _mm_and_ps(column(animated, 0), kXyzLanes());
+        rows[1] = _mm_and_ps(column(animated, 1), kXyzLanes());
+        rows[2] = _mm_and_ps(column(animated, 2), kXyzLanes());
+        __m128 unused = _mm_setzero_ps();
+        _MM_TRANSPOSE4_PS(rows[0], rows[1], rows[2], unused);
     }
     bool reached = false;
     for (std::int32_t pass = 0; pass < m_iterations && !reached; ++pass) {
@@ -580,7 +590,9 @@ void FDaeIkJoint::runRigidPasses(const Vector3& target, TrackedAngles* tracking)
             const Matrix4& animated = m_links[index].m_localBeforeIk;
             const __m128 offset =
                 _mm_and_ps(_mm_sub_ps(inFrame, _mm_loadu_ps(animated.getCol(3).m_elements)), kXyzLanes());
-            inFrame = transposedTimes(m_links[index].m_bend, transposedTimes(animated, offset));
+            const __m128* rows = tracking[index].animatedRows;
+            inFrame = transposedTimes(m_links[index].m_bend,
+                                      _mm_and_ps(intoColumns(rows[0], rows[1], rows[2], offset), kXyzLanes()));
             tracking[index].target = inFrame;
         }
         __m128 goal = _mm_and_ps(_mm_loadu_ps(m_links[0].m_localBeforeIk.getCol(3).m_elements), kXyzLanes());
