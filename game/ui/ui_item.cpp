@@ -395,22 +395,14 @@ Vector4 UIItem::getWorldColor(bool inherit) const {
 // colour asks for the alpha and the multiplier chains once more at every
 // level; an update that needs them all pays the chain once here. Operations
 // keep the queries' order so the floats come out the same.
-const UIItem::WorldState& UIItem::getWorldState() const {
-    const WorldState* up = nullptr;
-    std::uint64_t parentStamp = 0;
-    if (parent != nullptr) {
-        up = &parent->getWorldState();
-        parentStamp = parent->worldMemo.stamp;
-    }
+const UIItem::WorldState& UIItem::recomposeWorldState(const WorldState* up, std::uint64_t parentStamp) const {
     WorldMemo& m = worldMemo;
-    if (m.stale || m.parentStamp != parentStamp || m.flags != flags || m.parent != parent) {
-        m.state = composeWorldState(up);
-        m.flags = flags;
-        m.parent = parent;
-        m.parentStamp = parentStamp;
-        m.stale = false;
-        m.stamp = ++s_worldStamp;
-    }
+    m.state = composeWorldState(up);
+    m.flags = flags;
+    m.parent = parent;
+    m.parentStamp = parentStamp;
+    m.stale = false;
+    m.stamp = ++s_worldStamp;
     return m.state;
 }
 

@@ -105,7 +105,7 @@ public:
     // composition has changed since (a setter or the per-frame step wrote
     // one, the flags or the parent differ, or the parent's kept state was
     // composed again). The reference holds until the next ask.
-    const WorldState& getWorldState() const;
+    inline const WorldState& getWorldState() const;
     // The eased world inputs, read only: every write goes through a setter
     // or the per-frame update, which mark the kept world state stale.
     const LerpedValue<Vector3>& getPositionValue() const { return position; }
@@ -239,6 +239,8 @@ private:
     };
     mutable WorldMemo worldMemo;
     void markWorldStale() { worldMemo.stale = true; }
+    // Composes the state again from the parent's and takes a new stamp.
+    const WorldState& recomposeWorldState(const WorldState* up, std::uint64_t parentStamp) const;
     // Advances an eased input by dt, marking the world state stale when it
     // moved.
     template <typename T>
@@ -253,6 +255,22 @@ private:
     // This item's world state from its parent's (none for a root).
     WorldState composeWorldState(const WorldState* up) const;
 };
+
+// Inline: the check that the kept state holds is a few compares a level,
+// less than a call's own cost.
+inline const UIItem::WorldState& UIItem::getWorldState() const {
+    const WorldState* up = nullptr;
+    std::uint64_t parentStamp = 0;
+    if (parent != nullptr) {
+        up = &parent->getWorldState();
+        parentStamp = parent->worldMemo.stamp;
+    }
+    const WorldMemo& m = worldMemo;
+    if (m.stale || m.parentStamp != parentStamp || m.flags != flags || m.parent != parent) {
+        return recomposeWorldState(up, parentStamp);
+    }
+    return m.state;
+}
 
 // True when the item or any ancestor carries the hidden bit.
 bool isUIItemHidden(const UIItem* item);
