@@ -42,6 +42,19 @@ done_with "$build_dir"
 echo "== plain build with the engine heap ($plain_dir)"
 run_suite "$plain_dir" "" "$@"
 "$root/scripts/replay-sessions.sh" "$plain_dir/bin/Win64/korvane"
+# The way a player starts the game: scripts/run.sh on the plain build just
+# made, in a hidden window under a virtual X server, for a short command file
+# that quits; a fresh per-user folder; without a sound device it plays silent.
+run_check="$(mktemp -d)"
+printf 'Frames(20)\nQuit()\n' > "$run_check/quit.txt"
+mkdir -p "$run_check/user"
+echo "== scripts/run.sh"
+env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER -u KORVANE_SANITIZE KORVANE_PLAIN_BUILD_DIR="$plain_dir" \
+  KORVANE_USER_ROOT="$run_check/user" \
+  "$root/tests/support/run-with-xvfb.sh" "-screen 0 1280x720x24 -nolisten tcp" \
+  "$root/scripts/run.sh" -hidden -resolution=720p "-script=$run_check/quit.txt" >"$run_check/run.log" 2>&1 || {
+  tail -n 40 "$run_check/run.log"; echo "scripts/run.sh did not end with 0" >&2; exit 1; }
+rm -rf "$run_check"
 done_with "$plain_dir"
 
 # The fuzz targets: a small clang build of them alone (zizuz_fuzz_all: every

@@ -1,7 +1,9 @@
 // The demo's encounter in process: the program's own entry on the demo
 // data, hidden, on SDL's offscreen driver and the Vulkan
-// device at 720p. The road of the replay into the walkable map, then the player
-// walks back into the field monster behind it: the fade and the hand-over
+// device at 720p. The road of the replay into the walkable map and its walks
+// without the talk and the box: back to the wall, up to the map's character,
+// the step towards the box and the way back from it into the field monster:
+// the fade and the hand-over
 // to the battle, whose least form ends it at its first update, then the
 // field again with the player (the monster, beaten, gone) and the map's
 // music back after "BattleResult".
@@ -20,7 +22,7 @@ namespace {
 
 
 // The replay's road into the field (title, main menu, New Game, the first
-// difficulty), a picture, the walk back into the monster, the battle and the
+// difficulty), a picture, its walks into the monster, the battle and the
 // return, a picture, then the music.
 constexpr const char* kRoad = R"(Timestep(0.0333333)
 Frames(135)
@@ -38,9 +40,21 @@ KeyUp(Enter)
 Frames(70)
 RenderFrame(encounter_before.bmp)
 KeyDown(S)
-Frames(50)
+Frames(48)
 KeyUp(S)
-Frames(100)
+Frames(5)
+KeyDown(W)
+Frames(45)
+KeyUp(W)
+Frames(45)
+KeyDown(D)
+Frames(20)
+KeyUp(D)
+Frames(15)
+KeyDown(S)
+Frames(40)
+KeyUp(S)
+Frames(110)
 RenderFrame(encounter_after.bmp)
 Frames(45)
 Quit()
@@ -103,9 +117,8 @@ TEST_F(DemoEncounter, WalkingIntoTheMonsterHandsOverToTheBattleAndComesBackToThe
                                  "korvane: engine stopped with exit code 0"}));
     EXPECT_EQ(m_battleResultRuns, 1) << "\"BattleResult\" ran once";
 
-    // Before: the red player (the monster stands behind the camera); after:
-    // the player again where the battle found it, the beaten monster, now
-    // between the camera and the player, gone.
+    // Before: the red player at the entry; after: the player again where the
+    // battle found him, the beaten monster, which stood before him, gone.
     const ZizuzTest::Bitmap before = picture("encounter_before");
     const ZizuzTest::Bitmap after = picture("encounter_after");
     ASSERT_NE(before.width, 0u);

@@ -54,6 +54,7 @@
 #include "tools/demo/demo_tables.h"
 #include "tools/demo/demo_title_images.h"
 #include "tools/demo/demo_treasure_box.h"
+#include "tools/demo/demo_walls.h"
 #include "tools/sound/sound_writer.h"
 
 namespace {
@@ -81,21 +82,22 @@ public:
 // music is judged over (first, count).
 constexpr std::uint32_t kWidth = 1920;
 constexpr std::uint32_t kHeight = 1080;
-constexpr std::uint32_t kRoadFrames = 883;
+constexpr std::uint32_t kRoadFrames = 976;
 constexpr double kMixRate = 48000.0;
 constexpr std::uint32_t kSamplesPerFrame = 1600;
 constexpr std::pair<std::uint32_t, std::uint32_t> kTitleMusicFrames{145, 40};
 constexpr std::pair<std::uint32_t, std::uint32_t> kFieldMusicFrames{260, 25};
-constexpr std::pair<std::uint32_t, std::uint32_t> kReturnMusicFrames{445, 40};
+constexpr std::pair<std::uint32_t, std::uint32_t> kReturnMusicFrames{935, 40};
 // The frames of the field's pictures, as the session counts them (three
 // frames after the command file's).
 constexpr std::size_t kFieldPictureFrame = 286;
-constexpr std::size_t kReturnPictureFrame = 436;
-constexpr std::size_t kWalkedPictureFrame = 536;
-constexpr std::size_t kTalkPictureFrame = 579;
-constexpr std::size_t kWaysPictureFrame = 645;
-constexpr std::size_t kRestPictureFrame = 709;
-constexpr std::size_t kBoxPictureFrame = 851;
+constexpr std::size_t kWallPictureFrame = 331;
+constexpr std::size_t kWalkedPictureFrame = 429;
+constexpr std::size_t kTalkPictureFrame = 472;
+constexpr std::size_t kWaysPictureFrame = 538;
+constexpr std::size_t kRestPictureFrame = 602;
+constexpr std::size_t kBoxPictureFrame = 744;
+constexpr std::size_t kReturnPictureFrame = 927;
 
 struct FrameFold {
     std::uint32_t frame;
@@ -461,6 +463,15 @@ bool projectedPixel(const RoadFrame& frame, const Zizuz::Math::Vector3& point, f
     return x >= 0.0f && x < kWidth && y >= 0.0f && y < kHeight;
 }
 
+// Whether the pixel is the walls' pale yellow, lit or in their own shade:
+// red and green alike, blue well below both (the ground's orange has far
+// less green than red, its cream much blue).
+bool wallColour(const Rgb& pixel) {
+    const int low = std::min(pixel[0], pixel[1]);
+    const int high = std::max(pixel[0], pixel[1]);
+    return low > 40 && 4 * (high - low) < high && 2 * pixel[2] < low;
+}
+
 // What a grid of points over a face of the world shows in the picture:
 // the face spans centre +- the two half extents, sampled inside a margin
 // of 15 % of each so that the edges' smoothing does not count.
@@ -470,6 +481,7 @@ struct FacePixels {
     std::uint32_t fallback = 0;  // the missing image's magenta
     std::uint32_t grey = 0;      // lit, its channels within 40 of each other
     std::uint32_t player = 0;    // the player's colour
+    std::uint32_t wall = 0;      // the walls' colour
 };
 
 FacePixels facePixels(const ZizuzTest::Bitmap& picture, const RoadFrame& frame, const Zizuz::Math::Vector3& centre,
@@ -490,6 +502,7 @@ FacePixels facePixels(const ZizuzTest::Bitmap& picture, const RoadFrame& frame, 
             const int low = std::min({p[0], p[1], p[2]});
             pixels.grey += high - low < 40 && high > 40 ? 1 : 0;
             pixels.player += RoadColours::looksLike(p, DemoTool::kDemoPlayer.colour) ? 1 : 0;
+            pixels.wall += wallColour(p) ? 1 : 0;
         }
     }
     return pixels;
@@ -634,10 +647,12 @@ double toneOf(const std::vector<std::int16_t>& stereo, std::uint32_t first, std:
 }
 
 // The road: start-up, the title with its music, a new game into the field
-// with the field's music, the battle with the monster behind the entry and
-// the return, the walk up to the map's character and her talk, the box and
-// its tone, shutdown; every frame as stored, the pictures by their colours,
-// the walk, talk and box by the record, the sounds by their tones.
+// with the field's music, the walk back to the wall behind the entry, the
+// walk up to the map's character and her talk, the box and its tone, the
+// battle with the monster the way back from the box runs into and the
+// return, shutdown; every frame as stored, the pictures by their colours,
+// the walks, talk and box by the record, their order by the record and the
+// log, the sounds by their tones.
 TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic) {
     FrameworkTest::ScratchFolder scratch;
     const std::string root = scratch.path().string() + "/game/";
@@ -661,11 +676,12 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
                                "FieldMap::LoadMap(data/ops/demo01.ops)", "EntryName:[DefaultEntry]",
                                "--- Merel_setting", "playMapBgm():[id=100][stream0]",
                                "FieldMap::initField end(demo01,DefaultEntry)", "PApplication::screenshot: road_field.bmp",
+                               "PApplication::screenshot: road_wall.bmp", "PApplication::screenshot: road_walked.bmp",
+                               "PApplication::screenshot: road_talk.bmp", "PApplication::screenshot: road_ways.bmp",
+                               "PApplication::screenshot: road_rest.bmp", "PApplication::screenshot: road_box.bmp",
                                "BattleProc::setupBattle(encount=1)", "exitField(\"demo01\")",
                                "FieldMap::initField end(demo01,)", "PApplication::screenshot: road_return.bmp",
-                               "PApplication::screenshot: road_walked.bmp", "PApplication::screenshot: road_talk.bmp",
-                               "PApplication::screenshot: road_ways.bmp", "PApplication::screenshot: road_rest.bmp",
-                               "PApplication::screenshot: road_box.bmp", "KX3Script::CommonRelease()",
+                               "KX3Script::CommonRelease()",
                                "unload asset: I_SYSTEM", "korvane: engine stopped with exit code 0"}));
     ASSERT_GE(run.folds.size(), kRoadFrames);
     expectStoredStates(run.folds);
@@ -710,38 +726,52 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     EXPECT_GT(RoadColours::shareOf(field, DemoTool::kDemoMapCharacter.colour, {560.0f, 150.0f, 1360.0f, 640.0f}), 0.002)
         << "the map character beyond the player";
 
-    // Back from the battle: the player on the field again, "BattleResult"
-    // run once.
-    const ZizuzTest::Bitmap back = roadPicture(root, "road_return");
-    ASSERT_EQ(back.width, kWidth);
-    // The player's figure in the middle of the picture (the follow camera's glow may
-    // sit on its centre).
-    EXPECT_GT(RoadColours::shareOf(back, DemoTool::kDemoPlayer.colour, {560.0f, 300.0f, 1360.0f, 1060.0f}), 0.01)
-        << "the player";
-    EXPECT_EQ(run.battleResultRuns, 1);
-    // Where the player stands: his figure (0.96 wide, 1.6 tall) faces the
-    // camera, which follows him from behind, in his colour above the door
-    // and around the glow on his chest (together they cover about three
-    // quarters of it). The door at the ground's back edge stands between the
-    // camera and his legs: its face towards the camera shows the door's
-    // grey, neither the ground's checker nor a missing image.
+    // Walking back, the player meets the low wall behind the entry: he
+    // walked on at a run's pace, then stops where his collision meets the
+    // wall's face and stays there while S is still held.
     ASSERT_GT(run.road.size(), kReturnPictureFrame);
-    const RoadFrame& atReturn = run.road[kReturnPictureFrame];
-    ASSERT_TRUE(atReturn.doorPlaced) << "the map's door";
+    const RoadFrame& atWall = run.road[kWallPictureFrame];
+    const float wallFace = DemoTool::kDemoBackWallZ + 0.5f * DemoTool::kWallThickness;
+    EXPECT_GT(run.road[kFieldPictureFrame + 14].player.getZ() - run.road[kFieldPictureFrame + 19].player.getZ(), 0.5f)
+        << "S walks the player back";
+    EXPECT_GT(atWall.player.getZ(), wallFace) << "the player stays on his side of the wall";
+    EXPECT_LT(atWall.player.getZ(), wallFace + DemoTool::kDemoPlayer.radius + 0.1f) << "he stands at it";
+    for (std::size_t n = kWallPictureFrame - 5; n < kWallPictureFrame; ++n) {
+        EXPECT_NEAR(run.road[n].player.getZ(), atWall.player.getZ(), 0.005f) << "stopped at frame " << n;
+    }
+    // The wall as the camera behind it sees it: its face in the walls' own
+    // colour between the camera and the player's legs, his figure above it.
+    const ZizuzTest::Bitmap wall = roadPicture(root, "road_wall");
+    ASSERT_EQ(wall.width, kWidth);
     const Zizuz::Math::Vector3 up(0.0f, 1.0f, 0.0f);
     const Zizuz::Math::Vector3 across(1.0f, 0.0f, 0.0f);
-    const Zizuz::Math::Vector3 body = atReturn.player + up * (0.5f * DemoTool::kDemoPlayer.height);
-    const FacePixels him = facePixels(back, atReturn, body, across * 0.48f, up * (0.5f * DemoTool::kDemoPlayer.height));
-    ASSERT_GT(him.seen, 100u) << "the player stands in the picture";
-    EXPECT_GT(him.player, him.seen / 6) << "the player where he stands (" << him.player << " of " << him.seen << ")";
-    const float nearSide = atReturn.eye.getZ() < atReturn.doorCentre.getZ() ? -0.5f : 0.5f;
-    const Zizuz::Math::Vector3 doorFace =
-        atReturn.doorCentre + Zizuz::Math::Vector3(0.0f, 0.0f, nearSide * atReturn.doorSize.getZ());
-    const FacePixels door = facePixels(back, atReturn, doorFace, across * (0.5f * atReturn.doorSize.getX()),
-                                       up * (0.5f * atReturn.doorSize.getY()));
-    ASSERT_GT(door.seen, 50u) << "the door between the camera and the player";
+    const float nearSide = atWall.eye.getZ() < DemoTool::kDemoBackWallZ ? -0.5f : 0.5f;
+    const Zizuz::Math::Vector3 wallFaceCentre(atWall.player.getX(), 0.5f * DemoTool::kWallHeight,
+                                              DemoTool::kDemoBackWallZ + nearSide * DemoTool::kWallThickness);
+    const FacePixels wallPixels = facePixels(wall, atWall, wallFaceCentre, across * 1.5f, up * (0.5f * DemoTool::kWallHeight));
+    ASSERT_GT(wallPixels.seen, 100u) << "the wall's face in the picture";
+    EXPECT_GT(wallPixels.wall, wallPixels.seen * 9 / 10) << "the walls' colour (" << wallPixels.wall << " of " << wallPixels.seen << ")";
+    EXPECT_EQ(wallPixels.checker, 0u) << "the ground's checker on the wall";
+    EXPECT_EQ(wallPixels.fallback, 0u) << "the checker of a missing image on the wall";
+    const float chest = 0.5f * (DemoTool::kWallHeight + DemoTool::kDemoPlayer.height);
+    const FacePixels above = facePixels(wall, atWall, atWall.player + up * chest, across * 0.48f,
+                                        up * (0.5f * (DemoTool::kDemoPlayer.height - DemoTool::kWallHeight)));
+    ASSERT_GT(above.seen, 50u) << "the player above the wall";
+    EXPECT_GT(above.player, above.seen / 4) << "the player above the wall (" << above.player << " of " << above.seen << ")";
+    EXPECT_EQ(above.wall, 0u) << "no wall above its height";
+    // The door stands before the same wall, aside: above the wall its face
+    // towards the camera shows the door's grey, neither the ground's checker
+    // nor a missing image.
+    ASSERT_TRUE(atWall.doorPlaced) << "the map's door";
+    const float doorTop = atWall.doorCentre.getY() + 0.5f * atWall.doorSize.getY();
+    const float doorAbove = doorTop - DemoTool::kWallHeight;
+    const Zizuz::Math::Vector3 doorFace(atWall.doorCentre.getX(), doorTop - 0.5f * doorAbove,
+                                        atWall.doorCentre.getZ() + nearSide * atWall.doorSize.getZ());
+    const FacePixels door = facePixels(wall, atWall, doorFace, across * (0.5f * atWall.doorSize.getX()), up * (0.5f * doorAbove));
+    ASSERT_GT(door.seen, 50u) << "the door above the wall";
     EXPECT_EQ(door.checker, 0u) << "the ground's checker on the door";
     EXPECT_EQ(door.fallback, 0u) << "the checker of a missing image on the door";
+    EXPECT_EQ(door.wall, 0u) << "the wall over the door";
     EXPECT_GT(door.grey, door.seen * 9 / 10) << "the door's grey (" << door.grey << " of " << door.seen << ")";
 
     // The walk up to the map's character: more than 2 units nearer, her
@@ -859,7 +889,31 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     EXPECT_EQ(atBox.boxItems, 1u);
     // "open" has swung the lid up: the inside shows.
     EXPECT_GT(RoadColours::shareOf(box, inside), 0.0) << "the open box's inside";
-    EXPECT_FALSE(run.road.back().messageOpen) << "Enter closed it";
+    EXPECT_FALSE(run.road[kReturnPictureFrame].messageOpen) << "Enter closed it";
+    // The order the player meets them in (no line of the log marks a talk
+    // or a box): the talk's window closed before the box's flag is set, both
+    // before the box's picture, which the log holds before the battle's
+    // set-up.
+    EXPECT_LT(talkEnd, boxFrame) << "the talk before the box";
+    EXPECT_FALSE(run.road[talkEnd].boxOpened) << "the box still closed after the talk";
+
+    // Back from the battle: the player on the field again where he stands,
+    // "BattleResult" run once.
+    const ZizuzTest::Bitmap back = roadPicture(root, "road_return");
+    ASSERT_EQ(back.width, kWidth);
+    EXPECT_EQ(run.battleResultRuns, 1);
+    const RoadFrame& atReturn = run.road[kReturnPictureFrame];
+    ASSERT_GE(atReturn.distance, 0.0f) << "on the walkable map";
+    // His figure across the way the camera looks at him (it follows him from
+    // beyond the right wall now).
+    const Zizuz::Math::Vector3 view = atReturn.player - atReturn.eye;
+    const float flat = std::hypot(view.getX(), view.getZ());
+    ASSERT_GT(flat, 0.0f);
+    const Zizuz::Math::Vector3 side(-view.getZ() / flat, 0.0f, view.getX() / flat);
+    const Zizuz::Math::Vector3 body = atReturn.player + up * (0.5f * DemoTool::kDemoPlayer.height);
+    const FacePixels him = facePixels(back, atReturn, body, side * 0.48f, up * (0.5f * DemoTool::kDemoPlayer.height));
+    ASSERT_GT(him.seen, 100u) << "the player stands in the picture";
+    EXPECT_GT(him.player, him.seen / 6) << "the player where he stands (" << him.player << " of " << him.seen << ")";
 
     // The music: the title's 440 Hz while the menu shows, the field's 330 Hz
     // once the field has faded in.
@@ -891,13 +945,13 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
 // field, walking with W, the camera comes along at its distance, then L and
 // J turn it about the player one way and the other, I and K tilt it up and
 // down (the field's camera took no sticks at all before, so the keys turned
-// nothing).
+// nothing), and A walks him to the camera's left.
 TEST(DemoReplay, EscapeCancelsTheDifficultyListAndIJKLTurnTheCameraThatFollowsThePlayer) {
     struct Phase {
         const char* key;
         std::uint32_t held;
     };
-    const Phase phases[] = {{"W", 20}, {"L", 15}, {"J", 30}, {"I", 15}, {"K", 30}};
+    const Phase phases[] = {{"W", 20}, {"L", 15}, {"J", 30}, {"I", 15}, {"K", 30}, {"A", 15}};
     constexpr std::uint32_t kRest = 10;
     std::string commands =
         "Timestep(0.0333333)\nFrames(135)\n"
@@ -985,6 +1039,21 @@ TEST(DemoReplay, EscapeCancelsTheDifficultyListAndIJKLTurnTheCameraThatFollowsTh
     ASSERT_TRUE(projectedPixel(after, after.player + Zizuz::Math::Vector3(0.0f, 1.2f, 0.0f), x, y));
     EXPECT_LT(std::abs(x - kWidth / 2.0f), 200.0f) << "his chest across the picture at " << x;
     EXPECT_LT(std::abs(y - kHeight / 2.0f), 200.0f) << "and up it at " << y;
+
+    // A walks him to the left of the way the camera looks when it is
+    // pressed (the camera turned by J), hardly along that way.
+    const auto& [sideStart, sideEnd] = spans[5];
+    const RoadFrame& aside = run.road[sideStart];
+    const Zizuz::Math::Vector3 looking = aside.player - aside.eye;
+    const float reach = std::hypot(looking.getX(), looking.getZ());
+    ASSERT_GT(reach, 0.0f);
+    const float forwardX = looking.getX() / reach;
+    const float forwardZ = looking.getZ() / reach;
+    const Zizuz::Math::Vector3 stepped = run.road[sideEnd + kRest - 1].player - aside.player;
+    const float leftwards = stepped.getX() * forwardZ - stepped.getZ() * forwardX;
+    const float onwards = stepped.getX() * forwardX + stepped.getZ() * forwardZ;
+    EXPECT_GT(leftwards, 0.75f) << "A walks the player to the camera's left";
+    EXPECT_LT(std::abs(onwards), 0.5f * leftwards) << "not along the camera's way (" << onwards << ")";
 }
 
 // Each required file removed or damaged in turn: start-up ends with the

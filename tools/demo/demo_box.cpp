@@ -105,14 +105,12 @@ namespace {
 
 // A root node and a "box" node under it that shows the instance: a model
 // controller made of the cluster finds the box as a placed model's mesh.
-bool addBoxNodes(PCluster& cluster, PMeshInstance& instance) {
+bool addBoxNodes(PCluster& cluster, PMeshInstance& instance, const float centre[3], const float half[3]) {
     auto* root = ZizuzTools::make<Zizuz::PScene::PNode>(cluster);
     if (root == nullptr) {
         return false;
     }
     root->setName("Root");
-    const float centre[3] = {0.0f, 0.0f, 0.0f};
-    const float half[3] = {kBoxHalfSize, kBoxHalfSize, kBoxHalfSize};
     return addInstanceNode(cluster, *root, "box", instance, centre, half) != nullptr;
 }
 
@@ -172,6 +170,12 @@ Bytes boxIndexBytes() {
 Bytes boxCluster() { return boxCluster(boxTexturePicture()); }
 
 Bytes boxCluster(const Picture& picture) {
+    const float centre[3] = {0.0f, 0.0f, 0.0f};
+    const float half[3] = {kBoxHalfSize, kBoxHalfSize, kBoxHalfSize};
+    return cuboidCluster(picture, centre, half);
+}
+
+Bytes cuboidCluster(const Picture& picture, const float centre[3], const float half[3]) {
     // The map's material gives the box its effect and programs (the SPIR-V
     // both devices take); the drawing fixture's cube segment becomes the
     // box and the material's texture carries the box's picture. The box
@@ -186,7 +190,7 @@ Bytes boxCluster(const Picture& picture) {
     PMesh* mesh = ZizuzTools::buildCubeMesh(cluster, fixture);
     PMeshInstance* instance = ZizuzTools::buildInstance(cluster, mesh);
     if (mesh == nullptr || instance == nullptr || !fillCuboidSegment(mesh->m_meshSegments[0], 0, 0) ||
-        !addBoxNodes(cluster, *instance) ||
+        !addBoxNodes(cluster, *instance, centre, half) ||
         map.m_texture->setDimensions(picture.width, picture.height, Zizuz::PRendering::findBuiltInTextureFormat("RGBA8"),
                                      0) != Zizuz::ZE_RESULT_NO_ERROR) {
         return {};
@@ -198,7 +202,7 @@ Bytes boxCluster(const Picture& picture) {
     if (!graph.finish().empty()) {
         return {};
     }
-    writer.m_vertexData = boxVertexBytes();
+    appendCuboidVertices(writer.m_vertexData, centre, half);
     writer.m_indexData = boxIndexBytes();
     writer.m_textureImages = {picture.rgba};
     return writer.write(ZizuzTools::ByteOrder::kLittle);

@@ -56,5 +56,7 @@ Zizuz::PScene::PNode* addInstanceNode(Zizuz::PCluster& cluster, Zizuz::PScene::P
 // (the shared box's checker when none is given); empty on failure.
 Bytes boxCluster();
 Bytes boxCluster(const Picture& picture);
+// The same of a cuboid: its centre and half extents in the model's units.
+Bytes cuboidCluster(const Picture& picture, const float centre[3], const float half[3]);
 
 }  // namespace DemoTool

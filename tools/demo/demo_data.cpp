@@ -15,6 +15,7 @@
 #include "tools/demo/demo_tables.h"
 #include "tools/demo/demo_title_images.h"
 #include "tools/demo/demo_treasure_box.h"
+#include "tools/demo/demo_walls.h"
 
 namespace DemoTool {
 namespace {
@@ -130,7 +131,7 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
         files.push_back({path, std::move(empty)});
     }
     addSystemEffects(files);
-    return buildDemoCharacters(files, problem) && buildDemoSounds(files, problem) &&
+    return buildDemoWalls(files, problem) && buildDemoCharacters(files, problem) && buildDemoSounds(files, problem) &&
            buildDemoMaps(files, problem, options) && buildDemoMovies(files, problem) &&
            (!options.encounter || addDemoEncounter(files, problem));
 }

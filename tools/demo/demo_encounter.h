@@ -18,10 +18,13 @@ namespace DemoTool {
 constexpr DemoCharacter kDemoMonster = {2000, "mon001", {0.25f, 0.3f, 0.95f}, 1.2f, 0.5f};
 // Its t_mons row, which names its figure and ani script.
 constexpr const char* kDemoMonsterRow = "mons_demo";
-// Behind the default entry, turned away from it: walking back into it
-// strikes it from behind (the player's advantage, encounter kind 1).
-constexpr float kDemoMonsterPosition[3] = {0.0f, 0.0f, -2.0f};
-constexpr float kDemoMonsterYaw = 180.0f;
+// Right of the default entry and back, where the way back from the treasure
+// box (S, the camera having turned with the step to the box) leads, and
+// turned away along it: walking into it strikes it from behind (the
+// player's advantage, encounter kind 1). More than its reach of 3 from
+// where the player enters, talks and opens the box.
+constexpr float kDemoMonsterPosition[3] = {3.8f, 0.0f, 0.7f};
+constexpr float kDemoMonsterYaw = 120.0f;
 // The battle set is the map script's function 0, so the hooks' functions
 // may be added in any number after it; the battle is fought on the map
 // itself (no battle map) and answers this battle id.

@@ -179,4 +179,6 @@ Picture boxTexturePicture() { return checker(kBoxTextureSize, 4, kBoxColourA, kB
 
 Picture doorTexturePicture() { return solid(4, kDoorColour); }
 
+Picture wallTexturePicture() { return solid(4, kWallColour); }
+
 }  // namespace DemoTool

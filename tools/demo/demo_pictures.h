@@ -44,4 +44,9 @@ Picture boxTexturePicture();
 constexpr std::uint32_t kDoorColour = 0xFF808080u;
 Picture doorTexturePicture();
 
+// The walkable map's walls: a pale yellow, neither the ground's checker nor
+// any figure's, box's or door's colour.
+constexpr std::uint32_t kWallColour = 0xFFFFEB33u;
+Picture wallTexturePicture();
+
 }  // namespace DemoTool

@@ -45,6 +45,7 @@
 #include "tools/demo/demo_sound.h"
 #include "tools/demo/demo_tables.h"
 #include "tools/demo/demo_treasure_box.h"
+#include "tools/demo/demo_walls.h"
 
 namespace {
 
@@ -185,9 +186,15 @@ TEST_F(DemoData, EachPackageHoldsItsClustersAndAnIndexTheReaderAccepts) {
     expected["O_S00ETC99"].insert("o_s00etc99.scene.clu");
     expected[DemoTool::kDemoBoxAsset].insert("o_s00box01.scene.clu");
     expected[DemoTool::kDemoDoorAsset].insert("o_s00door01.scene.clu");
+    for (const DemoTool::DemoWallAsset* wall : DemoTool::kDemoWallAssets) {
+        expected[wall->asset].insert(std::string(wall->file) + ".scene.clu");
+    }
     std::vector<const char*> names(std::begin(DemoTool::kDemoPackages), std::end(DemoTool::kDemoPackages));
     names.push_back(DemoTool::kDemoBoxAsset);
     names.push_back(DemoTool::kDemoDoorAsset);
+    for (const DemoTool::DemoWallAsset* wall : DemoTool::kDemoWallAssets) {
+        names.push_back(wall->asset);
+    }
     for (const char* name : names) {
         SCOPED_TRACE(name);
         // One archive mounted at a time, as each has its own index entry.
@@ -327,7 +334,7 @@ TEST_F(DemoData, TheMapsTheirScriptsAndTheFieldTablesReadBackThroughTheField) {
         std::int32_t defaultPlaceId;
     };
     const Expected expected[] = {{"tlogo", 2, 1, 1, DemoTool::kDemoFirstPlaceId},
-                                 {DemoTool::kDemoFieldMap, 4, 5, 2, DemoTool::kDemoFieldPlaceId}};
+                                 {DemoTool::kDemoFieldMap, 4, 9, 2, DemoTool::kDemoFieldPlaceId}};
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.map);
         FieldMap field(0, nullptr);

@@ -443,13 +443,28 @@ TEST_F(DemoStartUp, DamagedFilesOfTheWalkableMapLeaveTheFieldPlayable) {
             case DemoTool::DemoDamage::kCharacterPackageCut:
                 EXPECT_TRUE(other == nullptr || other->getModel() == nullptr) << "no figure from a cut package";
                 break;
-            case DemoTool::DemoDamage::kTalkScriptCut:
+            case DemoTool::DemoDamage::kTalkScriptCut: {
                 // The image's tables lie before its code, so the cut one
                 // loads; talking runs into its end, which ends the talk.
                 ASSERT_NE(other, nullptr);
                 ASSERT_NE(other->getTalkScript(), nullptr);
-                EXPECT_TRUE(runScriptFunction(other->getTalkScript(), other->getTalkFunctionName(), other->getId()));
+                // Started as the action at her starts it, on the event
+                // thread, and run by the field's updates: the talk ends by
+                // itself, leaving no window open for a key that would never
+                // close it.
+                ScriptScnThread& thread = field->getFieldThread(0);
+                ASSERT_TRUE(startScriptFunction(other->getTalkScript(), &thread, other->getTalkFunctionName(), false,
+                                                false, true, true));
+                thread.m_chrId = other->getId();
+                EXPECT_TRUE(field->isEventThreadRunning());
+                int updates = 0;
+                for (; updates < 90 && field->isEventThreadRunning(); ++updates) {
+                    EXPECT_EQ(field->update(1.0f / 30.0f), 0);
+                }
+                EXPECT_FALSE(field->isEventThreadRunning()) << "the talk ended (" << updates << " updates)";
+                EXPECT_FALSE(field->m_msgWindow.isOpen()) << "no window waits for the cut page";
                 break;
+            }
             default: {
                 ASSERT_EQ(field->getTreasureCount(), 1u);
                 std::uint16_t boxPoint = 0xFFFF;
