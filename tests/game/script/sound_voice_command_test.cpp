@@ -284,6 +284,19 @@ TEST_F(SoundVoiceCommandTest, ADelayedEffectIsTimedAndHeardLater) {
     m_app.setStateFlags(0);
 }
 
+// A placed sound's node name longer than its 64-byte buffer is cut there:
+// the timed entry keeps its first 63 letters and the script goes on after
+// the whole operand.
+TEST_F(SoundVoiceCommandTest, ALongNodeNameIsCutAtItsBuffer) {
+    const std::string name(100, 'n');
+    std::string line = play(0, kTone, "1.0", 0.0f, 1, 0xFFFF, 500);
+    line.replace(line.find("\"hand\""), 6, "\"" + name + "\"");
+    run(line + "\n  set_int_var 63 [ 1 ]");
+    expectSentinelRan(m_script, m_thread, line);
+    ASSERT_EQ(timedCount(), 1u);
+    EXPECT_EQ(std::string(getTimedSounds()->objectName), name.substr(0, 63));
+}
+
 TEST_F(SoundVoiceCommandTest, TheWaitHoldsWhilePlayingButNotWhileSkipping) {
     run(play(0, kTone, "1.0", 0.0f));
     mix(0.05f);
