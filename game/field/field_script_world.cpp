@@ -179,6 +179,10 @@ public:
         return row != nullptr && m_field.getApp() != nullptr && std::strcmp(row->map, m_field.getApp()->getCurrentMapName()) != 0;
     }
     void setEventSubState(std::int32_t) override {}
+    // The flag sets are the flag words the event control saved, in order.
+    bool getSavedFlagSet(std::uint32_t set, std::uint32_t* word) override {
+        return m_field.m_eventControl.getSavedFlagWord(set, word);
+    }
     bool getEventEndFlags(std::int16_t eventId, std::uint16_t flags[2]) override {
         const EventTable* table = m_field.getEventTable();
         const EventTable::Event* row = table != nullptr ? table->findEvent(eventId) : nullptr;

@@ -126,6 +126,14 @@ public:
     void restoreCharacterFlags();
     void clearSavedCharacterFlags() { m_savedFlags.reset(); }
     std::uint32_t getSavedFlagCount() const { return m_savedFlags.count(); }
+    // The first flag word of saved record n; false beyond the records.
+    bool getSavedFlagWord(std::uint32_t n, std::uint32_t* word) const {
+        if (n >= m_savedFlags.count()) {
+            return false;
+        }
+        *word = m_savedFlags[n].words[0];
+        return true;
+    }
 
     // ---- Participants and ids ----
     void addParticipant(ScriptCharacter* character);

@@ -100,6 +100,36 @@ TEST_F(FieldControlRows, TheExitFunctionsRunOnceForEachEventCharacter) {
     EXPECT_EQ(m_system.getVar(6), 2);
 }
 
+// Row 54's sets are the flag words the event control saved, in order: set
+// n puts the first word of the n-th record on every event character, its
+// bit 0x8000 kept; a set beyond the saved records changes nothing.
+TEST_F(FieldControlRows, ASavedFlagSetReplacesTheEventCharactersFlagWords) {
+    CharWork* source = character(310, 0x10);
+    CharWork* kept = character(301, 0x20000 | 0x8000);
+    CharWork* plain = character(302, 0x20000);
+    CharWork* bystander = character(303, 0x40);
+    ASSERT_TRUE(source != nullptr && kept != nullptr && plain != nullptr && bystander != nullptr);
+    EventControl& control = m_field->m_eventControl;
+    control.clearSavedCharacterFlags();
+    control.saveCharacterFlags(source);
+    ASSERT_EQ(control.getSavedFlagCount(), 1u);
+    std::uint32_t word = 0;
+    ASSERT_TRUE(control.getSavedFlagWord(0, &word));
+    ASSERT_NE(word & 0x10u, 0u);
+    ASSERT_EQ(word & 0x8000u, 0u);
+    const std::uint32_t before[3] = {kept->getFlags(), plain->getFlags(), bystander->getFlags()};
+
+    run("  field_ctrl 54 1");
+    EXPECT_EQ(kept->getFlags(), before[0]) << "beyond the saved records";
+    EXPECT_EQ(plain->getFlags(), before[1]);
+
+    run("  field_ctrl 54 0");
+    EXPECT_EQ(kept->getFlags(), word | 0x8000u);
+    EXPECT_EQ(plain->getFlags(), word);
+    EXPECT_EQ(bystander->getFlags(), before[2]) << "not an event character";
+    control.clearSavedCharacterFlags();
+}
+
 TEST_F(FieldControlRows, CharacterRowsChangeTheFieldsCharacter) {
     CharWork* chara = character(301, 0);
     ASSERT_NE(chara, nullptr);

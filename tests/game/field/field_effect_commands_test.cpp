@@ -27,6 +27,7 @@ constexpr const char* kMap = R"(Ops version=1
     EntryBox name="EN_a" flag=0x1
   Effects
     EffectObject name="Torch" fileName="torch.eff" pos=1.0,2.0,3.0 flag=0x1
+    EffectObject name="Lamp" fileName="lamp.eff" pos=-1.0,2.0,3.0 flag=0x1
 )";
 
 class FieldEffectCommands : public FieldTest::FieldOnMaps {
@@ -220,6 +221,64 @@ TEST_F(FieldEffectCommands, AMapPlacedEffectPlaysAgainAtItsPlace) {
     EXPECT_NE(torch->playing, nullptr) << "the old work's end leaves the new handle alone";
     run("  effect_ctrl 22 \"torch\"");
     EXPECT_EQ(torch->playing, nullptr);
+}
+
+// A negative sx scales by the character's size: scale and offset are
+// multiplied by twice its height, so a character of height 0.5 plays at
+// (1, 1, 1) with the offset as given.
+TEST_F(FieldEffectCommands, ANegativeScaleTakesTwiceTheCharactersHeight) {
+    struct Case {
+        std::uint16_t id;
+        float height;
+        float factor;
+    };
+    for (const Case c : {Case{301, 0.5f, 1.0f}, Case{302, 1.5f, 3.0f}}) {
+        CharWork* entry = character(c.id, Vector3(4.0f, 0.0f, 0.0f), 0.0f);
+        ASSERT_NE(entry, nullptr);
+        entry->setSize(0, c.height);
+        const std::string id = std::to_string(c.id);
+        run("  effect_ctrl 12 " + id + " 1001 " + id + " 0 \"\" 0.2 0.4 0.6 0.0 0.0 0.0 -1.0 5.0 5.0 3");
+        EffectPlayWork* work = *entry->getEffectSlotPlace(3);
+        ASSERT_NE(work, nullptr) << c.height;
+        EXPECT_FLOAT_EQ(work->scale.getX(), c.factor) << c.height;
+        EXPECT_FLOAT_EQ(work->scale.getZ(), c.factor) << "sy and sz are not used";
+        EXPECT_NEAR(work->position.getX(), 4.0f + 0.2f * c.factor, 1e-5f) << c.height;
+        EXPECT_NEAR(work->position.getY(), 0.4f * c.factor, 1e-5f) << c.height;
+        EXPECT_NEAR(work->position.getZ(), 0.6f * c.factor, 1e-5f) << c.height;
+    }
+}
+
+// A name of fewer than two letters stops every map-placed effect.
+TEST_F(FieldEffectCommands, AnEmptyOrOneLetterNameStopsEveryMapPlacedEffect) {
+    EffectObject* torch = m_field->findEffectObject("Torch");
+    EffectObject* lamp = m_field->findEffectObject("Lamp");
+    ASSERT_TRUE(torch != nullptr && lamp != nullptr);
+    torch->file = lamp->file = effects().findEffectById(1001);
+    ASSERT_NE(torch->file, nullptr);
+    for (const char* name : {"", "x"}) {
+        run("  effect_ctrl 26 \"torch\"\n  effect_ctrl 26 \"lamp\"");
+        ASSERT_TRUE(torch->playing != nullptr && lamp->playing != nullptr) << name;
+        run("  effect_ctrl 22 \"" + std::string(name) + "\"");
+        EXPECT_EQ(torch->playing, nullptr) << '"' << name << '"';
+        EXPECT_EQ(lamp->playing, nullptr) << '"' << name << '"';
+    }
+    // A longer name stops that one only.
+    run("  effect_ctrl 26 \"torch\"\n  effect_ctrl 26 \"lamp\"\n  effect_ctrl 22 \"LAMP\"");
+    EXPECT_NE(torch->playing, nullptr);
+    EXPECT_EQ(lamp->playing, nullptr);
+}
+
+// Sub 29 releases the registered effect of an id, and with 0 every one.
+TEST_F(FieldEffectCommands, ReleasingIdZeroReleasesEveryRegisteredEffect) {
+    ASSERT_TRUE(effects().loadEffectFileWidtId(1002, "test/spark.eff"));
+    ASSERT_TRUE(effects().loadEffectFileWidtId(1003, "test/spark.eff"));
+    run("  effect_ctrl 29 1002");
+    EXPECT_EQ(effects().findEffectById(1002), nullptr);
+    EXPECT_NE(effects().findEffectById(1001), nullptr);
+    EXPECT_NE(effects().findEffectById(1003), nullptr);
+    run("  effect_ctrl 29 0");
+    EXPECT_EQ(effects().findEffectById(1001), nullptr);
+    EXPECT_EQ(effects().findEffectById(1003), nullptr);
 }
 
 }  // namespace

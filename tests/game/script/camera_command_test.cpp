@@ -140,6 +140,19 @@ TEST_F(CameraCommandTest, FieldOfViewClipsAndObjectTargets) {
     run("  camera 24 0 \"missing\" 0.0 1.0 2.0 0");
     advance(0.1f);
     EXPECT_NEAR(camera().getLiveTarget().getZ(), 2.0f, 1e-4f);
+
+    // Clip distances: -2 is the map's own (0.25 and 300 here), -1 the
+    // camera's default (0.4 and 1000), any other value itself.
+    struct Clip {
+        const char* operands;
+        float nearPlane;
+        float farPlane;
+    };
+    for (const Clip c : {Clip{"-2.0 -1.0", 0.25f, 1000.0f}, Clip{"-1.0 -2.0", 0.4f, 300.0f}, Clip{"0.5 80.0", 0.5f, 80.0f}}) {
+        run("  camera 27 " + std::string(c.operands));
+        EXPECT_FLOAT_EQ(camera().m_nearPlane, c.nearPlane) << c.operands;
+        EXPECT_FLOAT_EQ(camera().m_farPlane, c.farPlane) << c.operands;
+    }
 }
 
 TEST_F(CameraCommandTest, SavedSetsAndTheNumbersBeyondThem) {

@@ -263,6 +263,24 @@ TEST_F(SoundVoiceCommandTest, AnEffectPlaysAtItsPitchAndAtMostFullVolume) {
     EXPECT_LT(peak(mix(0.4f)), 0.01);
 }
 
+// Sub 4 turns a playing effect's pitch: -24 semitones halves it, +24 only
+// doubles it (time 0: at once).
+TEST_F(SoundVoiceCommandTest, APitchChangeOfAPlayingEffectStaysWithinAnOctave) {
+    struct Case {
+        const char* semitones;
+        double hertz;
+    };
+    for (const Case c : {Case{"-24.0", 500.0}, Case{"24.0", 2000.0}, Case{"0.0", 1000.0}}) {
+        run(play(0, kTone, "1.0", 0.0f));
+        mix(0.05f);
+        run("  se_voice 4 10 " + std::string(c.semitones) + " 0 0");
+        const std::vector<std::int16_t> out = mix(0.1f);
+        EXPECT_NEAR(frequency(out, 600, 3600), c.hertz, c.hertz / 100.0) << c.semitones;
+        (void)m_sound.stopAllSe(0.0f, -1);
+        mix(0.05f);
+    }
+}
+
 TEST_F(SoundVoiceCommandTest, ADelayedEffectIsTimedAndHeardLater) {
     run(play(0, kTone, "1.0", 0.0f, 0, 0xFFFF, 500, 500));
     ASSERT_EQ(timedCount(), 1u);
@@ -282,6 +300,19 @@ TEST_F(SoundVoiceCommandTest, ADelayedEffectIsTimedAndHeardLater) {
     run(play(0, kTone, "1.0", 0.0f, 0, 0xFFFF, 500, 500));
     EXPECT_EQ(timedCount(), 0u);
     m_app.setStateFlags(0);
+}
+
+// A placed sound's node name longer than its 64-byte buffer is cut there:
+// the timed entry keeps its first 63 letters and the script goes on after
+// the whole operand.
+TEST_F(SoundVoiceCommandTest, ALongNodeNameIsCutAtItsBuffer) {
+    const std::string name(100, 'n');
+    std::string line = play(0, kTone, "1.0", 0.0f, 1, 0xFFFF, 500);
+    line.replace(line.find("\"hand\""), 6, "\"" + name + "\"");
+    run(line + "\n  set_int_var 63 [ 1 ]");
+    expectSentinelRan(m_script, m_thread, line);
+    ASSERT_EQ(timedCount(), 1u);
+    EXPECT_EQ(std::string(getTimedSounds()->objectName), name.substr(0, 63));
 }
 
 TEST_F(SoundVoiceCommandTest, TheWaitHoldsWhilePlayingButNotWhileSkipping) {
