@@ -55,15 +55,23 @@ function(zizuz_use_test_pch target)
   endif()
 endfunction()
 
-# zizuz_add_test(<target> SOURCES ... DEPENDS ...)
+# zizuz_add_test(<target> SOURCES ... DEPENDS ... [COST <seconds>])
+# COST: about how long one of the program's tests runs under the sanitizers,
+# for tests that run for minutes. CTest starts the costliest first; in a
+# fresh build folder it has no times of its own yet, and a test of several
+# minutes started late in the run would be its end alone.
 function(zizuz_add_test target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE zizuz_build_options ${ARG_DEPENDS} GTest::gmock GTest::gtest_main)
   zizuz_use_test_pch(${target})
+  set(cost)
+  if(ARG_COST)
+    set(cost COST ${ARG_COST})
+  endif()
   # Tests read the null device's command log: they choose it unless a test
   # asks for the Vulkan device itself.
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "KORVANE_TEST_BINARY_DIR=${CMAKE_CURRENT_BINARY_DIR}"
-    ENVIRONMENT_MODIFICATION "KORVANE_D3D11_DEVICE=set:null")
+    ENVIRONMENT_MODIFICATION "KORVANE_D3D11_DEVICE=set:null" ${cost})
 endfunction()

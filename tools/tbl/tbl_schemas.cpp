@@ -6,7 +6,24 @@ namespace TblTool {
 namespace {
 
 using T = FieldType;
-using Fields = std::vector<FieldSpec>;
+
+// A field as written in the lists below: constant data. Lists of these
+// become one vector each; written as FieldSpec strings, the thousands of
+// temporaries took the compiler over a minute under the sanitizers.
+struct Field {
+    const char* name;
+    T type;
+};
+
+struct Fields : std::vector<FieldSpec> {
+    Fields() = default;
+    Fields(std::initializer_list<Field> list) {
+        reserve(list.size());
+        for (const Field& field : list) {
+            push_back({field.name, field.type});
+        }
+    }
+};
 
 // name0 .. name(n-1) of one type.
 Fields series(const std::string& name, int n, T type) {
@@ -87,9 +104,13 @@ Fields itemBody() {
                   {"help", T::String}}});
 }
 
-std::vector<Schema> makeSchemas() {
-    return {
-        // Texts and names
+// The schemas in groups of a few kinds each: one function holding every list
+// took the compiler over a minute under the sanitizers.
+using SchemaGroup = void (*)(std::vector<Schema>&);
+
+// Texts and names
+void textsAndNames(std::vector<Schema>& schemas) {
+    schemas.insert(schemas.end(), {
         {"TextTableData", {{"id", T::I16}, {"text", T::String}}},
         {"ActiveVoiceTableData",
          {{"group", T::U16}, {"lineId", T::U16}, {"order", T::U16}, {"face", T::String}, {"voice", T::U16},
@@ -104,7 +125,12 @@ std::vector<Schema> makeSchemas() {
         {"NameChangeTableData",
          {{"id", T::I16}, {"name", T::String}, {"restricted", T::I16}, {"requiredFlag", T::I16},
           {"excludingFlag", T::I16}}},
-        // Status
+    });
+}
+
+// Status
+void statusTables(std::vector<Schema>& schemas) {
+    schemas.insert(schemas.end(), {
         {"status_p", join({{{"chrId", T::U16}}, statusBody(), {{"flags", T::String}, {"text4", T::String}, {"text5", T::String}}})},
         {"status", join({statusBody(), series("byteC", 8, T::U8), series("dwordB", 8, T::U32),
                          {{"drop0First", T::U16}, {"drop1First", T::U16}, {"drop2First", T::U16}, {"rateA", T::U8},
@@ -122,7 +148,12 @@ std::vector<Schema> makeSchemas() {
         {"status_lv_revise", join({{{"level", T::U16}, {"rate0", T::I32}}, series("rates", 4, T::I32)})},
         {"status_factor", {{"key", T::I32}, {"value", T::I32}}},
         {"burn_resist", {{"name", T::String}, {"value", T::I32}}},
-        // Characters
+    });
+}
+
+// Characters
+void characters(std::vector<Schema>& schemas) {
+    schemas.insert(schemas.end(), {
         {"CharData", join({{{"id", T::I16}, {"order", T::I16}, {"value", T::I16}}, series("display", 10, T::I32),
                            {{"portrait", T::I16}, {"expRate", T::F32}, {"longName", T::String}}})},
         {"CheckEquipFlag", {{"id", T::I16}, {"mask", T::I32}}},
@@ -143,7 +174,12 @@ std::vector<Schema> makeSchemas() {
         {"LinkLevelGetExp", {{"key", T::U8}, {"value", T::I32}}},
         {"LinkAbRateA", {{"key", T::U8}, {"rate", T::F32}}},
         {"LinkAbRateB", {{"key", T::U8}, {"rate", T::F32}}},
-        // Sounds
+    });
+}
+
+// Sounds
+void sounds(std::vector<Schema>& schemas) {
+    schemas.insert(schemas.end(), {
         {"bgm", {{"id", T::I16}, {"fileName", T::String}, {"unread", T::I16}, {"volumeScale", T::F32}}},
         {"se",
          {{"id", T::I16}, {"label", T::String}, {"fileName", T::String}, {"flags", T::I16}, {"volumeScale", T::F32},
@@ -158,7 +194,12 @@ std::vector<Schema> makeSchemas() {
         {"ReplaceVoiceData",
          {{"first", T::I16}, {"voiceA", T::I16}, {"voiceB", T::I16}, {"flagA", T::I16}, {"flagB", T::I16}}},
         {"MapBgmTableData", {{"mapNumber", T::I32}, {"bgmId", T::U16}, {"requiredFlag", T::I16}, {"excludingFlag", T::I16}}},
-        // Items and magic
+    });
+}
+
+// Items and magic
+void itemsAndMagic(std::vector<Schema>& schemas) {
+    schemas.insert(schemas.end(), {
         {"item", itemBody()},
         {"item_q", join({itemBody(), {{"quartzKind", T::U16}}, series("quartzValue", 4, T::U16), series("art", 6, T::U16)})},
         {"item_e", join({itemBody(), {{"quartzKind", T::U16}}, series("quartzValue", 4, T::U16)})},
@@ -176,7 +217,12 @@ std::vector<Schema> makeSchemas() {
         {"replace_ex_craft",
          {{"chrId", T::U16}, {"craftId", T::U16}, {"replaceId", T::U16}, {"needFlag", T::U16}, {"onFlag", T::U16},
           {"offFlag", T::U16}}},
-        // Battle settings
+    });
+}
+
+// Battle settings
+void battleSettings(std::vector<Schema>& schemas) {
+    schemas.insert(schemas.end(), {
         {"BattleUIData", join({{{"id", T::I16}}, series("layout", 11, T::I16)})},
         {"TacticalBonus", {{"id", T::U16}, {"name", T::String}, {"bonus", T::F32}, {"bonusA", T::U8}, {"bonusB", T::U8}}},
         {"AtBonus", join({{{"id", T::U32}}, series("rate", 25, T::U8)})},
@@ -194,7 +240,12 @@ std::vector<Schema> makeSchemas() {
         {"BattleVoiceData_V3", battleVoice()},
         {"BattleVoiceData_V4", battleVoice()},
         {"BattleVoiceData_LV", battleVoice()},
-        // Help texts and attachments
+    });
+}
+
+// Help texts and attachments
+void helpAndAttachments(std::vector<Schema>& schemas) {
+    schemas.insert(schemas.end(), {
         {"ItemHelpData", join({{{"id", T::U16}, {"sub", T::U16}, {"text", T::String}}, series("arg", 4, T::U16),
                                {{"mode", T::U8}}})},
         {"CompHelpData", {{"kind", T::U16}, {"text", T::String}, {"threshold", T::I32}}},
@@ -206,7 +257,12 @@ std::vector<Schema> makeSchemas() {
           {"rotation", T::String}, {"scale", T::String}}},
         {"AttachSameChangeData",
          {{"srcChrId", T::U16}, {"slotKind", T::U32}, {"srcItemId", T::U16}, {"chrId", T::U16}, {"itemId", T::U16}}},
-        // Master quartz
+    });
+}
+
+// Master quartz
+void masterQuartz(std::vector<Schema>& schemas) {
+    schemas.insert(schemas.end(), {
         {"MasterQuartzChrLv", {{"key", T::I32}, {"value", T::I32}}},
         {"MasterQuartzStatus", join({{{"statusKind", T::U8}, {"level", T::U16}}, series("value", 14, T::U16)})},
         {"MasterQuartzBase", join({{{"id", T::U16}, {"baseA", T::U16}, {"baseB", T::U16}}, series("statusKind", 7, T::U16)})},
@@ -217,7 +273,12 @@ std::vector<Schema> makeSchemas() {
                                    {{"dataA", T::U16}, {"dataB", T::U16}}, series("memo0_", 3, T::I16),
                                    series("memo1_", 3, T::I16), series("memo2_", 3, T::I16)})},
         {"MasterQuartzDummy", {{"aliasId", T::U16}, {"targetId", T::U16}}},
-        // Lumicore boards, quartz costs, slots and S-craft boxes
+    });
+}
+
+// Lumicore boards, quartz costs, slots and S-craft boxes
+void boardsAndSlots(std::vector<Schema>& schemas) {
+    schemas.insert(schemas.end(), {
         {"BaseList", join({{{"chrId", T::U16}, {"lineCount", T::U16}}, series("slotElement", 7, T::U16)})},
         {"OrbLineList", join({{{"chrId", T::U16}, {"lineNo", T::U16}}, series("slot", 7, T::I16)})},
         {"QuartzCost", join({{{"itemId", T::U16}}, series("value", 7, T::U16)})},
@@ -227,7 +288,12 @@ std::vector<Schema> makeSchemas() {
                          {"chr0", T::U16}, {"from0", T::U16}, {"to0", T::U16}, {"chr1", T::U16}, {"from1", T::U16},
                          {"to1", T::U16}, {"chr2", T::U16}, {"from2", T::U16}, {"to2", T::U16}, {"chr3", T::U16},
                          {"from3", T::U16}, {"to3", T::U16}}},
-        // Places, titles, pictures, button icons, asset cache, DLCs, mounts, carry-over, footsteps
+    });
+}
+
+// Places, titles, pictures, button icons, asset cache, DLCs, mounts, carry-over, footsteps
+void placesAndPictures(std::vector<Schema>& schemas) {
+    schemas.insert(schemas.end(), {
         {"PlaceTableData",
          {{"placeId", T::I32}, {"mapName", T::String}, {"bannerNumber", T::I32}, {"subCaption", T::String},
           {"name", T::String}, {"secondSubCaption", T::String}, {"nameVisualKey", T::String},
@@ -240,7 +306,12 @@ std::vector<Schema> makeSchemas() {
         {"AssetCache", {{"id", T::I16}, {"name", T::String}}},
         {"dlc", join({{{"number", T::I16}, {"sortKey", T::U16}, {"value1", T::I32}}, series("related", 4, T::I16),
                       {{"value2", T::I32}, {"name", T::String}, {"description", T::String}, {"item0", T::I16}, {"count0", T::I16}, {"item1", T::I16}, {"count1", T::I16}, {"item2", T::I16}, {"count2", T::I16}, {"item3", T::I16}, {"count3", T::I16}, {"item4", T::I16}, {"count4", T::I16}, {"item5", T::I16}, {"count5", T::I16}, {"item6", T::I16}, {"count6", T::I16}, {"item7", T::I16}, {"count7", T::I16}, {"item8", T::I16}, {"count8", T::I16}, {"item9", T::I16}, {"count9", T::I16}, {"item10", T::I16}, {"count10", T::I16}, {"item11", T::I16}, {"count11", T::I16}, {"item12", T::I16}, {"count12", T::I16}, {"item13", T::I16}, {"count13", T::I16}, {"item14", T::I16}, {"count14", T::I16}, {"item15", T::I16}, {"count15", T::I16}, {"item16", T::I16}, {"count16", T::I16}, {"item17", T::I16}, {"count17", T::I16}, {"item18", T::I16}, {"count18", T::I16}, {"item19", T::I16}, {"count19", T::I16}}})},
-        // The character viewer: characters, stage maps, actions
+    });
+}
+
+// The character viewer: characters, stage maps, actions
+void charaViewer(std::vector<Schema>& schemas) {
+    schemas.insert(schemas.end(), {
         {"CharaParam",
          {{"id", T::U16}, {"name", T::String}, {"altName", T::String}, {"cameraHigh", T::F32}, {"cameraLow", T::F32},
           {"vrRadius", T::F32}, {"unlockFlag", T::U16}, {"altNameFlag", T::U16}}},
@@ -250,7 +321,12 @@ std::vector<Schema> makeSchemas() {
         {"ActionParam",
          {{"charaId", T::U16}, {"vrWarning", T::U8}, {"aniFunction", T::String}, {"displayName", T::String},
           {"unlockFlag", T::U16}}},
-        // The field map's tables: events, popup faces and cut-ins, minimap markers
+    });
+}
+
+// The field map's tables: events, popup faces and cut-ins, minimap markers
+void fieldMapTables(std::vector<Schema>& schemas) {
+    schemas.insert(schemas.end(), {
         {"EventGroupData", {{"groupId", T::U16}, {"name", T::String}}},
         {"EventTableData",
          {{"id", T::I16}, {"function", T::String}, {"exemptTag", T::U16}, {"unread", T::U16}, {"text1", T::String},
@@ -268,7 +344,12 @@ std::vector<Schema> makeSchemas() {
         {"HorseData", {{"id", T::I16}, {"slot", T::U8}, {"kind", T::U8}, {"value0", T::I32}, {"value1", T::I32}}},
         {"hkitugi_lst", {{"id", T::I16}, {"state", T::I16}, {"name", T::String}, {"description", T::String}}},
         {"FootStepData", {{"clip", T::String}, {"kind", T::U8}, {"frame0", T::U8}, {"frame1", T::U8}}},
-        // Shops and trades
+    });
+}
+
+// Shops and trades
+void shopsAndTrades(std::vector<Schema>& schemas) {
+    schemas.insert(schemas.end(), {
         {"ShopGoods", join({{{"kind", T::U8}}, series("value", 8, T::U16)})},
         {"ShopTitle", join({{{"id", T::U16}, {"kind", T::U8}, {"convId", T::U16}}, series("value", 3, T::U16)})},
         {"ShopConv", join({{{"id", T::U16}}, series("rate", 8, T::I32)})},
@@ -284,7 +365,12 @@ std::vector<Schema> makeSchemas() {
                    {"return1", T::U16}, {"returnCount1", T::U16}, {"return2", T::U16}, {"returnCount2", T::U16},
                    {"return3", T::U16}, {"returnCount3", T::U16}}},
         {"NameVis", {{"name", T::String}, {"value1", T::I32}, {"value2", T::I32}, {"value3", T::I32}}},
-        // Quests, navigation hints and the notebook
+    });
+}
+
+// Quests, navigation hints and the notebook
+void questsAndNotebook(std::vector<Schema>& schemas) {
+    schemas.insert(schemas.end(), {
         {"QSChapter", {{"id", T::U16}, {"name", T::String}, {"value", T::U16}}},
         {"QSTitle",
          {{"id", T::U16}, {"flags", T::U8}, {"title", T::String}, {"client", T::String}, {"param", T::U16},
@@ -329,7 +415,12 @@ std::vector<Schema> makeSchemas() {
         {"QSMons",
          {{"name", T::String}, {"aliasOf", T::String}, {"value1", T::U16}, {"value2", T::U16}, {"flags", T::U16},
           {"value4", T::U16}}},
-        // Missions
+    });
+}
+
+// Missions
+void missions(std::vector<Schema>& schemas) {
+    schemas.insert(schemas.end(), {
         {"MasterMissionHeader", {{"flag", T::I16}}},
         {"MasterMission", join({{{"id", T::I16}, {"prerequisite", T::I16}, {"journalKind", T::I16}},
                                 series("unlockA", 4, T::U16), series("unlockB", 4, T::U16), series("clear", 4, T::U16),
@@ -354,7 +445,12 @@ std::vector<Schema> makeSchemas() {
         {"DuoMissionPartner", join({{{"chr", T::I16}}, series("weight", 51, T::U8)})},
         {"MissionCraftSet", join({{{"id", T::I16}, {"chr", T::I16}}, series("craft", 4, T::I16)})},
         {"MissionArtsPermission", {{"arts", T::I16}, {"flag", T::I16}}},
-        // The endless dungeon
+    });
+}
+
+// The endless dungeon
+void endlessDungeon(std::vector<Schema>& schemas) {
+    schemas.insert(schemas.end(), {
         {"InfinityLayer", join({{{"name", T::String}}, series("param", 5, T::U8),
                                 groups(10, {{"pairA", T::U8}, {"pairB", T::U8}})})},
         {"InfinityCrystal", series("f", 10, T::U8)},
@@ -396,7 +492,19 @@ std::vector<Schema> makeSchemas() {
                             series("itemValues", 16, T::U16)})},
         {"InfRFHeal", join({{{"id", T::U16}}, series("value", 4, T::U16)})},
         {"InfRFBattleSet", join({{{"id", T::U16}}, series("value", 3, T::U16)})},
-    };
+    });
+}
+
+std::vector<Schema> makeSchemas() {
+    std::vector<Schema> schemas;
+    const SchemaGroup parts[] = {textsAndNames,  statusTables,      characters,        sounds,
+                                 itemsAndMagic,  battleSettings,    helpAndAttachments, masterQuartz,
+                                 boardsAndSlots, placesAndPictures, charaViewer,        fieldMapTables,
+                                 shopsAndTrades, questsAndNotebook, missions,           endlessDungeon};
+    for (SchemaGroup group : parts) {
+        group(schemas);
+    }
+    return schemas;
 }
 
 }  // namespace
