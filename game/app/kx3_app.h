@@ -2049,6 +2049,11 @@ private:
     GameDataTables m_tables;
     SaveIcon m_saveIcons[kSaveIconCount];
     KX3EffectMgr m_effectMgr;
+    // The scene copies effect layers read ("CAPTURE", "SCREEN", "STEALTH"):
+    // the capture target, the afterimage capture (the screen effect's
+    // source) and the stealth capture, handed to the effect manager with
+    // the post-process targets.
+    EffectRuntimeImage m_runtimeImages[KX3EffectMgr::kRuntimeImageCount];
     KX3EffectData* m_systemEffectSlots[kSystemEffectSlotCount] = {};
     KX3EffectData* m_mapEffectSlots[kMapEffectSlotCount] = {};
     AppObjectWorld m_objectWorld{*this};

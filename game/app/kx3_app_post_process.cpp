@@ -192,6 +192,11 @@ Zizuz::PResult KX3App::createPostProcessTargets() {
         return Zizuz::ZE_RESULT_OUT_OF_MEMORY;
     }
     handSceneDepth(t);
+    const PRenderTarget* const copies[KX3EffectMgr::kRuntimeImageCount] = {t.capture[0], t.blurSource[0], t.capture[1]};
+    for (std::uint32_t kind = 0; kind < KX3EffectMgr::kRuntimeImageCount; ++kind) {
+        m_runtimeImages[kind].texture = textureOf(copies[kind]);
+        m_effectMgr.setRuntimeImage(static_cast<KX3EffectMgr::RuntimeImageKind>(kind), &m_runtimeImages[kind]);
+    }
     return Zizuz::ZE_RESULT_NO_ERROR;
 }
 
@@ -215,6 +220,10 @@ void detach(PRenderTarget* (&targets)[N]) {
 
 Zizuz::PResult KX3App::releasePostProcessTargets() {
     PostProcessTargets& t = m_postProcessTargets;
+    for (std::uint32_t kind = 0; kind < KX3EffectMgr::kRuntimeImageCount; ++kind) {
+        m_effectMgr.setRuntimeImage(static_cast<KX3EffectMgr::RuntimeImageKind>(kind), nullptr);
+        m_runtimeImages[kind] = EffectRuntimeImage();
+    }
     detach(t.sceneColour);
     detach(t.sceneAuxiliary);
     detach(t.half);

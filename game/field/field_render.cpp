@@ -227,7 +227,7 @@ int FieldMap::recordScene(std::int32_t eye, RenderTarget* target, bool capture, 
     const auto colourWrites = [&](bool alpha) { (void)renderer.setColourWriteMask(true, true, true, alpha); };
     const auto effectGroup = [&](std::uint32_t group) { drawEffectGroup(group); };
     KX3EffectMgr& effects = application.getEffectMgr();
-    // The captures effects read are made again this frame.
+    // The captures effects read (stealth, afterimage) are made again this frame.
     effects.setScreenCopyReady(false);
     effects.setStealthImageReady(false);
     const bool battle = application.getBattleProc() != nullptr && application.getBattleProc()->isActive();
@@ -478,7 +478,6 @@ int FieldMap::recordScene(std::int32_t eye, RenderTarget* target, bool capture, 
             return fail(code);
         }
         m_render.refractionCaptureValid = 1;
-        effects.setScreenCopyReady(t.viewColour[1] != nullptr);
         if ((code = beginSceneTargets(0)) != 0) {
             return fail(code);
         }
@@ -655,10 +654,18 @@ int FieldMap::recordScene(std::int32_t eye, RenderTarget* target, bool capture, 
         updateSunVisibility();
         scopes.close();
     }
-    // 38.
-    if (!vr && application.getScreenEffectState().state != 0) {
-        application.getScreenEffectState().state = 2;
+    // 38: for the screen effect, or for effects that read the afterimage
+    // capture (their "SCREEN" image) and asked for it in their update.
+    if (!vr && (application.getScreenEffectState().state != 0 || effects.isScreenCopyRequested())) {
+        noteStep("afterimageCapture");
+        // Only a running screen effect moves on to showing its picture: an
+        // effect's request alone would leave the state set and the copy made
+        // every frame after the effect has gone.
+        if (application.getScreenEffectState().state != 0) {
+            application.getScreenEffectState().state = 2;
+        }
         m_render.afterimageCaptureValid = 1;
+        effects.setScreenCopyReady(t.blurSource[0] != nullptr);
         // Pass group 1 keeps the picture the right way up: the screen effect
         // lays it over the screen as it stands (group 0 would mirror the
         // trail top to bottom).
@@ -667,6 +674,7 @@ int FieldMap::recordScene(std::int32_t eye, RenderTarget* target, bool capture, 
         }
     } else {
         m_render.afterimageCaptureValid = 0;
+        effects.setScreenCopyReady(false);
     }
     // 39.
     if ((code = end()) != 0 || (code = beginSceneColour(false)) != 0) {

@@ -631,6 +631,47 @@ TEST_F(FieldRender, TheButtonPopupChoosesTheTalkOrMountPromptOrNone) {
     tovin->releaseTalkScript();
 }
 
+// Row 38: the afterimage capture (the screen effect's source, which effects
+// read as their "SCREEN" image) is made while the screen effect runs or an
+// effect asked for it; the effect manager's valid byte says whether it was.
+// The refraction capture is another copy and does not set it.
+TEST_F(FieldRender, TheAfterimageCaptureIsMadeForTheScreenEffectOrAnEffectsRequest) {
+    KX3EffectMgr& effects = m_app.getEffectMgr();
+    const PostProcessTargets& t = m_app.getPostProcessTargets();
+    const EffectRuntimeImage* screen = effects.getRuntimeImage(KX3EffectMgr::kScreenCopyImage);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->texture, t.blurSource[0]->m_texture) << "effects read the afterimage capture";
+    ASSERT_NE(effects.getRuntimeImage(KX3EffectMgr::kStealthImage), nullptr);
+    EXPECT_EQ(effects.getRuntimeImage(KX3EffectMgr::kStealthImage)->texture, t.capture[1]->m_texture);
+    // The effect's request last: only the effect manager's update clears it.
+    const struct {
+        const char* what;
+        std::int32_t state;
+        bool request;
+        bool captured;
+        std::int32_t stateAfter;
+    } cases[] = {
+        {"neither", 0, false, false, 0},
+        {"the screen effect starting", 1, false, true, 2},
+        {"the screen effect showing", 2, false, true, 2},
+        {"an effect's request alone", 0, true, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_app.getScreenEffectState().state = c.state;
+        if (c.request) {
+            effects.requestScreenCopy();
+        }
+        m_steps.clear();
+        ASSERT_EQ(m_field->render(), 0);
+        EXPECT_EQ(recorded("afterimageCapture"), c.captured);
+        EXPECT_EQ(effects.isScreenCopyReady(), c.captured);
+        EXPECT_EQ(m_field->getRenderState().afterimageCaptureValid, c.captured ? 1 : 0);
+        EXPECT_EQ(m_app.getScreenEffectState().state, c.stateAfter);
+    }
+    m_app.getScreenEffectState().state = 0;
+}
+
 TEST_F(FieldRender, TheCornerHintsFollowTheEventSkipState) {
     m_field->m_lookPointTarget = 0xFFFF;
     m_app.setEventSkipState(3);
