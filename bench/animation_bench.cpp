@@ -1,9 +1,10 @@
 // Clip sampling per frame: a clip of 64, 256 and 1,024 channels (half
 // rotations, half translations, 100 keys on shared times) evaluated through
 // startJob and runJob on one worker, against a plain loop of the same key
-// search and lerp/slerp; and 100 animatable components through the world
-// update's batch. The pool's worker count comes from ZIZUZ_BENCH_WORKERS
-// (1 unless set), so the batch is compared by running the program twice.
+// search and lerp/slerp; and 100 animatable components of 2 and of 64
+// channels through the world update's batch. The pool's worker count comes
+// from ZIZUZ_BENCH_WORKERS (1 unless set), so the batch is compared by
+// running the program twice.
 // Prints ns per channel and the ratio at the end; ZIZUZ_BENCH_QUICKEST=frames
 // prints the quickest frames instead.
 #include <benchmark/benchmark.h>
@@ -189,16 +190,17 @@ void BM_PlainLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainLoop)->Arg(64)->Arg(256)->Arg(1024)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// entities entities, each with two nodes and a component looping a two-channel clip.
+// entities entities, each with a node per channel and a component looping a
+// clip of that many channels (two unless given).
 struct ComponentWorld {
-    explicit ComponentWorld(std::int64_t entities) {
+    explicit ComponentWorld(std::int64_t entities, std::uint32_t channels = 2) {
         start();
         m_world.prepareClassEntries();
-        m_scene = std::make_unique<ClipScene>(2);
+        m_scene = std::make_unique<ClipScene>(channels);
         m_world.addCluster(&m_scene->m_cluster);
         for (std::int64_t e = 0; e < entities; ++e) {
             PNode* root = make<PNode>(m_scene->m_cluster);
-            for (std::uint32_t c = 0; c < 2; ++c) {
+            for (std::uint32_t c = 0; c < channels; ++c) {
                 PNode* node = make<PNode>(m_scene->m_cluster);
                 node->setName(m_scene->m_names[c].c_str());
                 root->addChild(*node);
@@ -223,13 +225,16 @@ struct ComponentWorld {
     std::unique_ptr<ClipScene> m_scene;
 };
 
+// Arguments: components, channels of each.
 void BM_ComponentBatch(benchmark::State& state) {
-    ComponentWorld components(state.range(0));
+    ComponentWorld components(state.range(0), static_cast<std::uint32_t>(state.range(1)));
     for (auto _ : state) {
         updateAnimationWorld(components.m_world, kFrame);
     }
 }
-BENCHMARK(BM_ComponentBatch)->Arg(100)->Repetitions(5)->ReportAggregatesOnly(true);
+// Two channels a component: the world update's own cost stands out; 64, about
+// a character's skeleton: the workers' share of the batch.
+BENCHMARK(BM_ComponentBatch)->Args({100, 2})->Args({100, 64})->Repetitions(5)->ReportAggregatesOnly(true);
 
 // ZIZUZ_BENCH_QUICKEST=frames: instead of the benchmarks, the quickest of
 // that many updates of the batch, and of frames of the 64-channel network
@@ -238,6 +243,9 @@ int printQuickest(std::uint32_t frames) {
     ComponentWorld components(100);
     const ZizuzBench::QuickestPair batch = ZizuzBench::quickestFrames(
         frames, [&] { return updateAnimationWorld(components.m_world, kFrame), true; }, [] { return true; });
+    ComponentWorld skeletons(100, 64);
+    const ZizuzBench::QuickestPair skeletonBatch = ZizuzBench::quickestFrames(
+        frames, [&] { return updateAnimationWorld(skeletons.m_world, kFrame), true; }, [] { return true; });
     ClipScene scene(64);
     std::vector<std::uint32_t> cache(64, 0);
     std::vector<float> out(64 * 4);
@@ -253,9 +261,10 @@ int printQuickest(std::uint32_t frames) {
             plainFrame(scene, 64, cache, out);
             return true;
         });
-    std::printf("quickest of %u frames on %u worker(s): 100 components through the batch %.0f ns; 64 channels: network "
-                "%.0f ns, plain loop %.0f ns, ratio %.2f\n",
-                frames, Zizuz::PThreadPool::getWorkerCount(), batch.measured, network.measured, network.baseline,
+    std::printf("quickest of %u frames on %u worker(s): 100 components through the batch %.0f ns (of 64 channels "
+                "each %.0f ns); 64 channels: network %.0f ns, plain loop %.0f ns, ratio %.2f\n",
+                frames, Zizuz::PThreadPool::getWorkerCount(), batch.measured, skeletonBatch.measured, network.measured,
+                network.baseline,
                 network.baseline > 0.0 ? network.measured / network.baseline : 0.0);
     return 0;
 }
@@ -269,8 +278,11 @@ void printRatios(const ZizuzBench::MedianReporter& reporter) {
         std::printf("  %5s channels: network %8.2f  plain %8.2f  ratio %.2f\n", channels, network / n, plain / n,
                     plain > 0 ? network / plain : 0.0);
     }
-    std::printf("100 components through the batch on %u worker(s): %.0f ns per update\n",
-                Zizuz::PThreadPool::getWorkerCount(), reporter.nanoseconds("BM_ComponentBatch", "100"));
+    for (const char* channels : {"2", "64"}) {
+        std::printf("100 components of %s channels through the batch on %u worker(s): %.0f ns per update\n", channels,
+                    Zizuz::PThreadPool::getWorkerCount(),
+                    reporter.nanoseconds("BM_ComponentBatch", std::string("100/") + channels));
+    }
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 // and region copies against memcpy (partial clears against memcpy too, as
 // they read what they keep), all over one 1280 x 720 surface, the demo's
 // back-buffer size. Prints each path's median over its baseline's.
+// Whole clears stay pending until something reads the surface, so they cost
+// next to nothing; "Filled" clears are read at once (a one-texel update after
+// each), which fills every texel. The partial clears run over contents of
+// their own texels (no single texel to keep pending), so they fill each time.
 // Run by hand in the plain build, pinned to one processor:
 //   taskset -c 3 build-plain/bench/zizuz_bench_null_device
 #include <benchmark/benchmark.h>
@@ -31,7 +35,8 @@ void release(T*& object) {
 // A null device with one texture of the format and its view of the kind the path needs.
 class Surface {
 public:
-    Surface(DXGI_FORMAT format, UINT bind) {
+    // varied: initial contents that differ from texel to texel.
+    Surface(DXGI_FORMAT format, UINT bind, bool varied = false) {
         if (FAILED(Platform::D3D11::createNullDevice(D3D_FEATURE_LEVEL_11_0, &m_device, &m_context))) {
             return;
         }
@@ -44,7 +49,13 @@ public:
         desc.SampleDesc.Count = 1;
         desc.Usage = D3D11_USAGE_DEFAULT;
         desc.BindFlags = bind;
-        if (FAILED(m_device->CreateTexture2D(&desc, nullptr, &m_texture)) || FAILED(m_device->CreateTexture2D(&desc, nullptr, &m_other))) {
+        std::vector<std::uint8_t> contents(static_cast<std::size_t>(kWidth) * kHeight * 4);
+        for (std::size_t i = 0; i < contents.size(); ++i) {
+            contents[i] = static_cast<std::uint8_t>(i * 13 + 1);
+        }
+        const D3D11_SUBRESOURCE_DATA data{contents.data(), kWidth * 4, 0};
+        if (FAILED(m_device->CreateTexture2D(&desc, varied ? &data : nullptr, &m_texture)) ||
+            FAILED(m_device->CreateTexture2D(&desc, nullptr, &m_other))) {
             return;
         }
         if ((bind & D3D11_BIND_DEPTH_STENCIL) != 0) {
@@ -80,8 +91,8 @@ private:
     bool m_ok = false;
 };
 
-void clearDepthStencil(benchmark::State& state, DXGI_FORMAT format, UINT flags) {
-    Surface surface(format, D3D11_BIND_DEPTH_STENCIL);
+void clearDepthStencil(benchmark::State& state, DXGI_FORMAT format, UINT flags, bool varied = false) {
+    Surface surface(format, D3D11_BIND_DEPTH_STENCIL, varied);
     if (!surface.ok()) {
         state.SkipWithError("no depth-stencil surface");
         return;
@@ -95,8 +106,8 @@ void clearDepthStencil(benchmark::State& state, DXGI_FORMAT format, UINT flags) 
 void BM_ClearDepthStencil_D24S8(benchmark::State& state) {
     clearDepthStencil(state, DXGI_FORMAT_D24_UNORM_S8_UINT, D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL);
 }
-void BM_ClearDepth_D24S8(benchmark::State& state) { clearDepthStencil(state, DXGI_FORMAT_D24_UNORM_S8_UINT, D3D11_CLEAR_DEPTH); }
-void BM_ClearStencil_D24S8(benchmark::State& state) { clearDepthStencil(state, DXGI_FORMAT_D24_UNORM_S8_UINT, D3D11_CLEAR_STENCIL); }
+void BM_ClearDepth_D24S8(benchmark::State& state) { clearDepthStencil(state, DXGI_FORMAT_D24_UNORM_S8_UINT, D3D11_CLEAR_DEPTH, true); }
+void BM_ClearStencil_D24S8(benchmark::State& state) { clearDepthStencil(state, DXGI_FORMAT_D24_UNORM_S8_UINT, D3D11_CLEAR_STENCIL, true); }
 void BM_ClearDepth_D32F(benchmark::State& state) { clearDepthStencil(state, DXGI_FORMAT_D32_FLOAT, D3D11_CLEAR_DEPTH); }
 
 void BM_ClearRenderTarget_RGBA8(benchmark::State& state) {
@@ -108,6 +119,22 @@ void BM_ClearRenderTarget_RGBA8(benchmark::State& state) {
     const FLOAT colour[4] = {0.25f, 0.5f, 0.75f, 1.0f};
     for (auto _ : state) {
         surface.context()->ClearRenderTargetView(surface.colourView(), colour);
+    }
+    state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 4);
+}
+
+void BM_ClearRenderTarget_RGBA8_Filled(benchmark::State& state) {
+    Surface surface(DXGI_FORMAT_R8G8B8A8_UNORM, D3D11_BIND_RENDER_TARGET);
+    if (!surface.ok()) {
+        state.SkipWithError("no render-target surface");
+        return;
+    }
+    const FLOAT colour[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    const D3D11_BOX corner{0, 0, 0, 1, 1, 1};
+    const std::uint8_t texel[4] = {1, 2, 3, 4};
+    for (auto _ : state) {
+        surface.context()->ClearRenderTargetView(surface.colourView(), colour);
+        surface.context()->UpdateSubresource(surface.texture(), 0, &corner, texel, 4, 0);
     }
     state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 4);
 }
@@ -166,6 +193,7 @@ ZIZUZ_NULL_DEVICE_BENCH(BM_ClearDepth_D24S8);
 ZIZUZ_NULL_DEVICE_BENCH(BM_ClearStencil_D24S8);
 ZIZUZ_NULL_DEVICE_BENCH(BM_ClearDepth_D32F);
 ZIZUZ_NULL_DEVICE_BENCH(BM_ClearRenderTarget_RGBA8);
+ZIZUZ_NULL_DEVICE_BENCH(BM_ClearRenderTarget_RGBA8_Filled);
 ZIZUZ_NULL_DEVICE_BENCH(BM_Memcpy);
 ZIZUZ_NULL_DEVICE_BENCH(BM_UpdateSubresource_RGBA8);
 ZIZUZ_NULL_DEVICE_BENCH(BM_CopySubresourceRegion_RGBA8);
@@ -178,7 +206,8 @@ void printRatios(const ZizuzBench::MedianReporter& reporter) {
     static const Pair kPairs[] = {
         {"BM_ClearDepthStencil_D24S8", "BM_Memset"}, {"BM_ClearDepth_D24S8", "BM_Memset"},
         {"BM_ClearStencil_D24S8", "BM_Memset"},      {"BM_ClearDepth_D32F", "BM_Memset"},
-        {"BM_ClearRenderTarget_RGBA8", "BM_Memset"}, {"BM_UpdateSubresource_RGBA8", "BM_Memcpy"},
+        {"BM_ClearRenderTarget_RGBA8", "BM_Memset"}, {"BM_ClearRenderTarget_RGBA8_Filled", "BM_Memset"},
+        {"BM_UpdateSubresource_RGBA8", "BM_Memcpy"},
         {"BM_CopySubresourceRegion_RGBA8", "BM_Memcpy"},
         // A partial clear reads the part it keeps: the same traffic as a copy.
         {"BM_ClearDepth_D24S8", "BM_Memcpy"},        {"BM_ClearStencil_D24S8", "BM_Memcpy"},
@@ -190,7 +219,7 @@ void printRatios(const ZizuzBench::MedianReporter& reporter) {
         if (path <= 0 || baseline <= 0) {
             continue;
         }
-        std::printf("  %-32s %10.1f us, %-10s %8.1f us, ratio %.2f\n", pair.path + 3, path / 1000, pair.baseline + 3, baseline / 1000,
+        std::printf("  %-34s %10.3f us, %-10s %8.1f us, ratio %.3f\n", pair.path + 3, path / 1000, pair.baseline + 3, baseline / 1000,
                     path / baseline);
     }
 }

@@ -1,6 +1,8 @@
 // Per-job cost of the work-stealing pool with one to eight workers: each
 // iteration queues a batch of empty jobs or of 10 µs jobs, kicks it and waits
-// for it. Prints the medians per job at the end.
+// for it; and the round trip of a batch of eight empty jobs, the most the
+// animation world update starts at once (its kick, the workers' pick-up and
+// the wait for the last job). Prints the medians at the end.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -31,15 +33,17 @@ public:
     }
 };
 
+constexpr std::uint32_t kSmallBatch = 8;
+
 template <class Job>
-void runBatches(benchmark::State& state) {
+void runBatches(benchmark::State& state, std::uint32_t jobsPerBatch = kJobsPerBatch) {
     const auto workers = static_cast<std::uint32_t>(state.range(0));
     Zizuz::PThreadPoolWorkStealing pool(workers, kJobsPerBatch);
     if (pool.initialize() != Zizuz::ZE_RESULT_NO_ERROR) {
         state.SkipWithError("the pool did not start");
         return;
     }
-    std::vector<Job> jobs(kJobsPerBatch);
+    std::vector<Job> jobs(jobsPerBatch);
     for (auto _ : state) {
         pool.kick();
         for (Job& job : jobs) {
@@ -49,7 +53,7 @@ void runBatches(benchmark::State& state) {
         pool.waitForJob(&jobs.back());
     }
     pool.terminate();
-    state.SetItemsProcessed(state.iterations() * kJobsPerBatch);
+    state.SetItemsProcessed(state.iterations() * jobsPerBatch);
 }
 
 void BM_EmptyJobs(benchmark::State& state) {
@@ -60,8 +64,13 @@ void BM_BusyJobs10us(benchmark::State& state) {
     runBatches<BusyJob>(state);
 }
 
+void BM_EightEmptyJobs(benchmark::State& state) {
+    runBatches<EmptyJob>(state, kSmallBatch);
+}
+
 BENCHMARK(BM_EmptyJobs)->DenseRange(1, 8)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 BENCHMARK(BM_BusyJobs10us)->DenseRange(1, 8)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(BM_EightEmptyJobs)->DenseRange(1, 8)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
 // Wall time and overhead per job for each worker count.
 void printPerJob(const ZizuzBench::MedianReporter& reporter) {
@@ -74,6 +83,11 @@ void printPerJob(const ZizuzBench::MedianReporter& reporter) {
         const double busyWall = reporter.nanoseconds("BM_BusyJobs10us", args) / kJobsPerBatch;
         std::printf("  %7d | %10.0f ns        | %10.0f ns, %8.0f ns\n", workers, emptyWall, busyWall,
                     busyWall * workers - busy);
+    }
+    std::printf("Median round trip of a batch of %u empty jobs:\n", kSmallBatch);
+    for (int workers = 1; workers <= 8; ++workers) {
+        std::printf("  %7d workers: %8.0f ns\n", workers,
+                    reporter.nanoseconds("BM_EightEmptyJobs", std::to_string(workers)));
     }
 }
 

@@ -91,13 +91,21 @@ public:
     void execute(void*, std::uint32_t, std::uint32_t) override {}
 };
 
+// Jobs per worker queued before the first batch is started.
+constexpr std::uint32_t kEarlyJobsPerWorker = 2;
+
 struct PPass {
-    PPass(PThreadPool* pool, PPreprocessRingBuffer& ring) : m_pool(pool), m_ring(ring) {}
+    PPass(PThreadPool* pool, PPreprocessRingBuffer& ring)
+        : m_pool(pool), m_ring(ring), m_earlyKick(pool->m_workerCount * kEarlyJobsPerWorker) {}
 
     PThreadPool* m_pool;
     PPreprocessRingBuffer& m_ring;
     PBatchMarker m_lastBatch;
     std::uint32_t m_queued = 0;
+    // A pass of many jobs starts its first few at once, so the workers wake
+    // and work while this thread queues the rest (a large scene queues a
+    // thousand), instead of all of them waiting for the last job queued.
+    std::uint32_t m_earlyKick;
 
     // Returns when every job queued has run.
     void finish() {
@@ -131,7 +139,9 @@ struct PPass {
                 auto* job = ::new (block->data()) PUpdateLocalMatrixJob(block, objects, taken, stride);
                 if (queue(job)) {
                     m_lastBatch.m_batch = job->m_batch;
-                    ++m_queued;
+                    if (++m_queued == m_earlyKick) {
+                        m_pool->kick();
+                    }
                 } else {
                     job->execute(nullptr, 0, 0);
                 }

@@ -169,6 +169,7 @@ FDaeController::~FDaeController() {
     }
     m_worldPalettes.reset();
     m_posePalettes.reset();
+    m_paletteJoints.reset();
     releaseNodeHandles();
     for (MatrixWatcher* watcher : m_matrixWatchers) {
         delete watcher;
@@ -435,6 +436,10 @@ int FDaeController::buildNodeTree(PCluster* source, std::uint32_t flags, std::ui
             failure = 13;
             return false;
         }
+        if (m_paletteJoints.pushBack(joints) != ZE_RESULT_NO_ERROR) {
+            failure = 13;
+            return false;
+        }
         mine->m_worldMatrix = clone->m_localToWorldMatrix;
         if (body == nullptr && clone->m_mesh != nullptr) {
             m_drawnSegmentCount += clone->m_mesh->m_meshSegments.count();
@@ -624,6 +629,7 @@ int FDaeController::release() {
     m_modelInstances.reset();
     m_worldPalettes.reset();
     m_posePalettes.reset();
+    m_paletteJoints.reset();
     if (m_rootNode != nullptr) {
         if (m_rootNode->m_worldMatrix != nullptr) {
             if (const int result = deleteOne(m_cluster, m_rootNode->m_worldMatrix)) {

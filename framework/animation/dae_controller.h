@@ -302,6 +302,13 @@ private:
     void applyBoundsFlag(std::uint32_t bit, bool set);
     void releaseDrivers();
     void releaseUvAnimations();
+    // The joints instance index's palettes were made for (its mesh's checked
+    // joint count at creation).
+    std::uint32_t paletteJointCount(std::uint32_t index) const;
+
+    // Per model instance, taken once: checking a mesh walks every joint's
+    // parent, and its palettes never grow.
+    Zizuz::PArray<std::uint32_t> m_paletteJoints;
 };
 
 // A box (half extents), capsule or cylinder (radius, height), plane (four

@@ -70,28 +70,11 @@ void rebuildPalette(const PMeshInstance& instance, Math::Matrix4* palette, std::
     }
 }
 
-// Each instance's checked joint count, taken once a frame for the palette
-// builds of the update: the check walks every joint's parent.
-class CheckedJointCounts {
-public:
-    explicit CheckedJointCounts(const Zizuz::PArray<PMeshInstance*>& instances) : m_instances(instances) {
-        m_counted = instances.count() < kKept ? instances.count() : kKept;
-        for (std::uint32_t index = 0; index < m_counted; ++index) {
-            m_counts[index] = FDaeObjects::checkedJointCount(instances[index]->m_mesh);
-        }
-    }
-    std::uint32_t operator[](std::uint32_t index) const {
-        return index < m_counted ? m_counts[index] : FDaeObjects::checkedJointCount(m_instances[index]->m_mesh);
-    }
-
-private:
-    static constexpr std::uint32_t kKept = 8;
-    const Zizuz::PArray<PMeshInstance*>& m_instances;
-    std::uint32_t m_counted = 0;
-    std::uint32_t m_counts[kKept];
-};
-
 }  // namespace
+
+std::uint32_t FDaeController::paletteJointCount(std::uint32_t index) const {
+    return index < m_paletteJoints.count() ? m_paletteJoints[index] : 0;
+}
 
 void FDaeController::update(float dt) {
     updateUvAnimations(dt);
@@ -125,10 +108,9 @@ void FDaeController::update(float dt) {
             unique->step();
         }
     }
-    const CheckedJointCounts joints(m_modelInstances);
     if (m_ikChains.count() != 0) {
         for (std::uint32_t index = 0; index < m_modelInstances.count() && index < m_posePalettes.count(); ++index) {
-            rebuildPalette(*m_modelInstances[index], m_posePalettes[index], 0, joints[index]);
+            rebuildPalette(*m_modelInstances[index], m_posePalettes[index], 0, paletteJointCount(index));
         }
     }
     for (FDaeTransformBlend* blend : m_transformBlends) {
@@ -149,11 +131,11 @@ void FDaeController::update(float dt) {
     if (palettesRead) {
         for (std::uint32_t index = 0; index < m_modelInstances.count() && index < m_worldPalettes.count(); ++index) {
             const PMeshInstance& instance = *m_modelInstances[index];
-            const std::uint32_t built = paletteJoints(instance, m_worldPalettes[index], joints[index]);
+            const std::uint32_t built = paletteJoints(instance, m_worldPalettes[index], paletteJointCount(index));
             if (poseIsWorld && built != 0 && index < m_posePalettes.count() && m_posePalettes[index] != nullptr) {
                 std::memcpy(m_worldPalettes[index], m_posePalettes[index], (built + 1) * sizeof(Math::Matrix4));
             } else {
-                rebuildPalette(instance, m_worldPalettes[index], 0, joints[index]);
+                rebuildPalette(instance, m_worldPalettes[index], 0, paletteJointCount(index));
             }
         }
     }
@@ -193,7 +175,7 @@ void FDaeController::update(float dt) {
                 first = spring->m_instance == instance && spring->m_joint < first ? spring->m_joint : first;
             }
             if (first != ~0u) {
-                rebuildPalette(*instance, m_worldPalettes[index], first, joints[index]);
+                rebuildPalette(*instance, m_worldPalettes[index], first, paletteJointCount(index));
             }
         }
     }

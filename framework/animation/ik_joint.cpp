@@ -87,6 +87,48 @@ Matrix4 withRotation(const Matrix4& m, const Matrix3& rotation) {
     return _mm_add_ps(_mm_add_ps(_mm_mul_ps(k0, x), _mm_mul_ps(k1, y)), _mm_mul_ps(k2, z));
 }
 
+// A column of m (a Matrix3, or a Matrix4's rotation read in place) as four
+// lanes; the fourth lane is not used.
+template <class Matrix>
+[[gnu::always_inline]] inline __m128 column(const Matrix& m, int index) {
+    return _mm_loadu_ps(m.getCol(index).m_elements);
+}
+
+// The rotation of m times d, the sum of its columns scaled by d's lanes.
+template <class Matrix>
+[[gnu::always_inline]] inline __m128 intoColumns(const Matrix& m, __m128 d) {
+    return _mm_and_ps(intoColumns(column(m, 0), column(m, 1), column(m, 2), d), kXyzLanes());
+}
+
+// The transposed rotation of m times d (whose fourth lane is 0): d's dot
+// product with each of its columns.
+template <class Matrix>
+[[gnu::always_inline]] inline __m128 transposedTimes(const Matrix& m, __m128 d) {
+    __m128 x = _mm_mul_ps(column(m, 0), d);
+    __m128 y = _mm_mul_ps(column(m, 1), d);
+    __m128 z = _mm_mul_ps(column(m, 2), d);
+    __m128 w = _mm_setzero_ps();
+    _MM_TRANSPOSE4_PS(x, y, z, w);
+    return _mm_and_ps(_mm_add_ps(_mm_add_ps(x, y), z), kXyzLanes());
+}
+
+// The turn taking direction u onto v (their squared lengths u2, v2, both
+// long enough), moved from the identity by blend and not renormalised: its
+// quaternion is (axis sin(a/2), cos(a/2)), from the cosine without
+// trigonometry. False for nearly parallel directions, which need none.
+[[gnu::always_inline]] inline bool turnBetween(__m128 u, __m128 v, float u2, float v2, float blend, Quat& turn) {
+    const float lengths = std::sqrt(u2) * std::sqrt(v2);
+    const float cosine = dot3(u, v) / lengths;
+    if (!(std::fabs(cosine) < 0.999999f)) {
+        return false;
+    }
+    const float twiceCosHalf = std::sqrt(2.0f + 2.0f * cosine);
+    const float inverse = 1.0f / (lengths * twiceCosHalf);
+    _mm_storeu_ps(turn.m_elements, _mm_mul_ps(_mm_mul_ps(cross3(u, v), _mm_set1_ps(inverse)), _mm_set1_ps(blend)));
+    turn.m_elements[3] = (0.5f * twiceCosHalf - 1.0f) * blend + 1.0f;
+    return true;
+}
+
 }  // namespace
 
 // A link's IK angles while the passes run; m_angles holds their value
@@ -95,6 +137,8 @@ struct FDaeIkJoint::TrackedAngles {
     FDaeTrackedAngles angles;
     bool moved;
     bool exact;
+    // Over rigid frames: the target in the link's frame for the pass.
+    __m128 target;
 };
 
 namespace {
@@ -107,8 +151,8 @@ using TrackedAngles = FDaeIkJoint::TrackedAngles;
 // can act: the turn is no near-gimbal one and no clamp to the link's limits
 // (wide ones, the same either way round) can. False leaves tracked as it
 // was, for the exact step.
-bool addTurnWithoutTrigonometry(TrackedAngles& tracked, const FDaeIkJoint::Link& link, const Quat* turn,
-                                const Vector3* signs) {
+[[gnu::always_inline]] inline bool addTurnWithoutTrigonometry(TrackedAngles& tracked, const FDaeIkJoint::Link& link,
+                                                              const Quat* turn, const Vector3* signs) {
     float sines[4] = {0.0f, -0.0f, 0.0f, 0.0f};
     float cosines[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     if ((turn != nullptr && !eulerSinesOfTurn(*turn, sines, cosines)) ||
@@ -372,22 +416,19 @@ bool FDaeIkJoint::bendLink(std::uint32_t index, std::int32_t pass, const Vector3
     if (u2 < scale2 * effector2 || v2 < scale2 * target2) {
         return false;
     }
-    // The cosine and the axis times the sine of the angle between them.
-    const float lengths = std::sqrt(u2) * std::sqrt(v2);
-    const float cosine = dot3(u, v) / lengths;
-    // Nearly parallel directions need no turn. Else the turn's quaternion is
-    // (axis sin(a/2), cos(a/2)), from the cosine without trigonometry,
-    // moved from the identity by the blend and not renormalised.
-    const float blend = link.m_effectiveBlend;
-    const bool turns = std::fabs(cosine) < 0.999999f;
-    Quat turn = Quat::identity();
-    if (turns) {
-        const float twiceCosHalf = std::sqrt(2.0f + 2.0f * cosine);
-        const float inverse = 1.0f / (lengths * twiceCosHalf);
-        _mm_storeu_ps(turn.m_elements, _mm_mul_ps(_mm_mul_ps(cross3(u, v), _mm_set1_ps(inverse)), _mm_set1_ps(blend)));
-        turn.m_elements[3] = (0.5f * twiceCosHalf - 1.0f) * blend + 1.0f;
-    }
+    Quat turn;
+    const bool turns = turnBetween(u, v, u2, v2, link.m_effectiveBlend, turn);
     Matrix3 bend;
+    bendAngles(bend, link, pass, turns ? &turn : nullptr, tracked, false);
+    turnLocal(link, bend);
+    return true;
+}
+
+// Inline into both passes: the call and its saved registers cost a bend
+// more than its sums.
+[[gnu::always_inline]] inline void FDaeIkJoint::bendAngles(Matrix3& bend, Link& link, std::int32_t pass, const Quat* turn,
+                                                          TrackedAngles* tracked, bool rigid) {
+    const float blend = link.m_effectiveBlend;
     // A whole blend only adds the turn's angles, on the first pass matching
     // their signs to the animated rotation's where asked.
     bool matchSigns = false;
@@ -395,43 +436,46 @@ bool FDaeIkJoint::bendLink(std::uint32_t index, std::int32_t pass, const Vector3
     if (pass == 0 && link.m_signMatch) {
         // The first pass still sees the animated local matrix.
         const Matrix3 animated = link.m_solvedLocal.getUpper3x3();
-        matchSigns = usableRotation(animated);
+        matchSigns = rigid || usableRotation(animated);
         signs = matchSigns ? matrix3ToEulerSigns(animated) : signs;
     }
     if (tracked != nullptr && (pass != 0 || link.m_signMatch) && blend == 1.0f &&
-        addTurnWithoutTrigonometry(*tracked, link, turns ? &turn : nullptr, matchSigns ? &signs : nullptr)) {
+        addTurnWithoutTrigonometry(*tracked, link, turn, matchSigns ? &signs : nullptr)) {
         eulerSinesToMatrix3(bend, tracked->angles.m_sines, tracked->angles.m_cosines);
-    } else {
-        // The identity's angles, or the turn's.
-        Vector3 angles(0.0f, -0.0f, 0.0f);
-        if (turns) {
-            angles = matrix3ToEuler(quaternionToMatrix3(turn));
-        }
-        angles = angles + (tracked != nullptr && tracked->moved && !tracked->exact ? tracked->angles.angles() : link.m_angles);
-        if (pass == 0) {
-            if (!link.m_signMatch) {
-                angles = angles + link.m_forceAngle;
-            } else if (matchSigns) {
-                for (int axis = 0; axis < 3; ++axis) {
-                    if (signs[axis] * angles[axis] < 0.0f) {
-                        angles[axis] = -angles[axis];
-                    }
+        return;
+    }
+    // The identity's angles, or the turn's.
+    Vector3 angles(0.0f, -0.0f, 0.0f);
+    if (turn != nullptr) {
+        angles = matrix3ToEuler(quaternionToMatrix3(*turn));
+    }
+    angles = angles + (tracked != nullptr && tracked->moved && !tracked->exact ? tracked->angles.angles() : link.m_angles);
+    if (pass == 0) {
+        if (!link.m_signMatch) {
+            angles = angles + link.m_forceAngle;
+        } else if (matchSigns) {
+            for (int axis = 0; axis < 3; ++axis) {
+                if (signs[axis] * angles[axis] < 0.0f) {
+                    angles[axis] = -angles[axis];
                 }
             }
         }
-        for (int axis = 0; axis < 3; ++axis) {
-            angles[axis] = clampAxis(angles[axis], link.m_limitMin[axis], link.m_limitMax[axis]) * link.m_effectiveBlend;
-        }
-        link.m_angles = angles;
-        if (tracked != nullptr) {
-            tracked->angles.setExact(angles);
-            tracked->moved = true;
-            tracked->exact = true;
-            eulerSinesToMatrix3(bend, tracked->angles.m_sines, tracked->angles.m_cosines);
-        } else {
-            eulerToMatrix3(bend, angles);
-        }
     }
+    for (int axis = 0; axis < 3; ++axis) {
+        angles[axis] = clampAxis(angles[axis], link.m_limitMin[axis], link.m_limitMax[axis]) * link.m_effectiveBlend;
+    }
+    link.m_angles = angles;
+    if (tracked != nullptr) {
+        tracked->angles.setExact(angles);
+        tracked->moved = true;
+        tracked->exact = true;
+        eulerSinesToMatrix3(bend, tracked->angles.m_sines, tracked->angles.m_cosines);
+    } else {
+        eulerToMatrix3(bend, angles);
+    }
+}
+
+void FDaeIkJoint::turnLocal(Link& link, const Matrix3& bend) {
     // The animated rotation turned by the bend, four lanes at a time in the
     // order of Matrix3's product; the translation stays.
     const __m128 a0 = _mm_loadu_ps(link.m_localBeforeIk.getCol(0).m_elements);
@@ -443,12 +487,10 @@ bool FDaeIkJoint::bendLink(std::uint32_t index, std::int32_t pass, const Vector3
                                          _mm_mul_ps(a2, _mm_set1_ps(by.getZ())));
         _mm_storeu_ps(link.m_solvedLocal.getCol(column).m_elements, _mm_and_ps(turned, kXyzLanes()));
     }
-    return true;
 }
 
 void FDaeIkJoint::runPasses(const Vector3& target) {
     const std::uint32_t count = m_links.count();
-    const float tolerance2 = m_tolerance * m_tolerance;
     // Chains are built with at most kMaxChainLinks links; a longer one
     // (grown by hand) takes the exact steps throughout.
     TrackedAngles tracking[kMaxChainLinks];
@@ -459,6 +501,35 @@ void FDaeIkJoint::runPasses(const Vector3& target) {
         tracked.moved = false;
         tracked.exact = true;
     }
+    if (tracks && rigidFrames()) {
+        runRigidPasses(target, tracking);
+    } else {
+        runWorldPasses(target, tracks ? tracking : nullptr);
+    }
+    for (std::uint32_t index = 1; tracks && index < count; ++index) {
+        if (tracking[index].moved && !tracking[index].exact) {
+            m_links[index].m_angles = tracking[index].angles.angles();
+        }
+    }
+    rebuildLinkWorlds(0);
+}
+
+bool FDaeIkJoint::rigidFrames() const {
+    const std::uint32_t count = m_links.count();
+    if (!isRigidRotation(m_worldMatrices[parentOf(m_links[count - 1].m_joint)])) {
+        return false;
+    }
+    for (std::uint32_t index = 1; index < count; ++index) {
+        if (!isRigidRotation(m_links[index].m_localBeforeIk)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void FDaeIkJoint::runWorldPasses(const Vector3& target, TrackedAngles* tracking) {
+    const std::uint32_t count = m_links.count();
+    const float tolerance2 = m_tolerance * m_tolerance;
     bool reached = false;
     for (std::int32_t pass = 0; pass < m_iterations && !reached; ++pass) {
         // A pass turns the links from the goal up: a link's world depends
@@ -475,19 +546,72 @@ void FDaeIkJoint::runPasses(const Vector3& target) {
                 reached = true;
                 break;
             }
-            (void)bendLink(index, pass, effector, target, tracks ? &tracking[index] : nullptr);
+            (void)bendLink(index, pass, effector, target, tracking != nullptr ? &tracking[index] : nullptr);
             goal = transformPoint(m_links[index].m_solvedLocal, goal);
         }
         if (!reached) {
             ++m_iterationsDone;
         }
     }
-    for (std::uint32_t index = 1; tracks && index < count; ++index) {
-        if (tracking[index].moved && !tracking[index].exact) {
-            m_links[index].m_angles = tracking[index].angles.angles();
+}
+
+void FDaeIkJoint::runRigidPasses(const Vector3& target, TrackedAngles* tracking) {
+    const std::uint32_t count = m_links.count();
+    const float tolerance2 = m_tolerance * m_tolerance;
+    constexpr float kShortest2 = kShortestDirection * kShortestDirection;
+    // Rigid frames keep lengths: each link's test and turn are taken in its
+    // own frame, where its origin is zero, the goal's offset is carried up
+    // the chain as it is and the target is carried down it from the root's
+    // parent, a rigid inverse being its rotation's transpose. The worlds are
+    // built once, after the passes.
+    const Matrix4& above = m_worldMatrices[parentOf(m_links[count - 1].m_joint)];
+    const __m128 outOfAbove = _mm_and_ps(_mm_sub_ps(_mm_loadu_ps(target.m_elements), _mm_loadu_ps(above.getCol(3).m_elements)),
+                                         kXyzLanes());
+    const __m128 targetAbove = transposedTimes(above, outOfAbove);
+    for (std::uint32_t index = 1; index < count; ++index) {
+        m_links[index].m_bend = Matrix3::identity();
+    }
+    bool reached = false;
+    for (std::int32_t pass = 0; pass < m_iterations && !reached; ++pass) {
+        // The target in each link's frame as the pass finds it: the links
+        // above one are not turned before it.
+        __m128 inFrame = targetAbove;
+        for (std::uint32_t index = count; index-- > 1;) {
+            const Matrix4& animated = m_links[index].m_localBeforeIk;
+            const __m128 offset =
+                _mm_and_ps(_mm_sub_ps(inFrame, _mm_loadu_ps(animated.getCol(3).m_elements)), kXyzLanes());
+            inFrame = transposedTimes(m_links[index].m_bend, transposedTimes(animated, offset));
+            tracking[index].target = inFrame;
+        }
+        __m128 goal = _mm_and_ps(_mm_loadu_ps(m_links[0].m_localBeforeIk.getCol(3).m_elements), kXyzLanes());
+        for (std::uint32_t index = 1; index < count; ++index) {
+            TrackedAngles& tracked = tracking[index];
+            const __m128 toTarget = _mm_sub_ps(tracked.target, goal);
+            if (dot3(toTarget, toTarget) <= tolerance2) {
+                reached = true;
+                break;
+            }
+            Link& link = m_links[index];
+            const float u2 = dot3(goal, goal);
+            const float v2 = dot3(tracked.target, tracked.target);
+            if (u2 >= kShortest2 && v2 >= kShortest2) {
+                Quat turn;
+                const bool turns = turnBetween(goal, tracked.target, u2, v2, link.m_effectiveBlend, turn);
+                bendAngles(link.m_bend, link, pass, turns ? &turn : nullptr, &tracked, true);
+            }
+            const Matrix4& animated = link.m_localBeforeIk;
+            goal = _mm_add_ps(intoColumns(animated, intoColumns(link.m_bend, goal)),
+                              _mm_and_ps(_mm_loadu_ps(animated.getCol(3).m_elements), kXyzLanes()));
+        }
+        if (!reached) {
+            ++m_iterationsDone;
         }
     }
-    rebuildLinkWorlds(0);
+    for (std::uint32_t index = 1; index < count; ++index) {
+        if (tracking[index].moved) {
+            turnLocal(m_links[index], m_links[index].m_bend);
+        }
+    }
 }
 
 void FDaeIkJoint::rebuildLinkWorlds(std::uint32_t lowest) {
@@ -588,7 +712,9 @@ void FDaeIkJoint::smooth() {
             // Taken once per link: a chain of n links loses n steps a frame.
             m_holdTime = m_holdTime - m_timeStep > 0.0f ? m_holdTime - m_timeStep : 0.0f;
             link.m_previousAngles = link.m_angles;
-        } else if (Math::lengthSqr(link.m_angles - link.m_previousAngles) > 0.0001f) {
+        } else if (m_followRate != 1.0f && Math::lengthSqr(link.m_angles - link.m_previousAngles) > 0.0001f) {
+            // A whole follow rate takes all of the change: the solved pose
+            // stands as the passes left it, not rebuilt from its angles.
             link.m_angles = link.m_previousAngles + (link.m_angles - link.m_previousAngles) * m_followRate;
             Matrix3 bend;
             eulerToMatrix3(bend, link.m_angles);

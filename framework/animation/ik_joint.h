@@ -42,6 +42,9 @@ public:
         // The local matrix while the solve bends it; it goes back into the
         // pose once the passes end.
         Zizuz::Math::Matrix4 m_solvedLocal = Zizuz::Math::Matrix4::identity();
+        // Over rigid frames, the bend of the animated rotation while the
+        // passes run.
+        Zizuz::Math::Matrix3 m_bend = Zizuz::Math::Matrix3::identity();
     };
 
     FDaeIkJoint(Zizuz::PRendering::PMeshInstance* instance, std::uint32_t goalJoint, Zizuz::Math::Matrix4* worldMatrices);
@@ -112,6 +115,19 @@ private:
     // are tracked while the passes run (null: m_angles only).
     bool bendLink(std::uint32_t index, std::int32_t pass, const Zizuz::Math::Vector3& effector,
                   const Zizuz::Math::Vector3& target, TrackedAngles* tracked);
+    // The link's bend for a pass: the turn (null: none) added to its angles,
+    // with the first pass's rules, the limits and the blend; rigid when the
+    // animated local is known to be (so has Euler angles).
+    void bendAngles(Zizuz::Math::Matrix3& bend, Link& link, std::int32_t pass, const Zizuz::Math::Quat* turn,
+                    TrackedAngles* tracked, bool rigid);
+    // The link's solved local: its animated rotation turned by bend.
+    static void turnLocal(Link& link, const Zizuz::Math::Matrix3& bend);
+    // Whether the root's parent and the links' animated locals are rigid.
+    bool rigidFrames() const;
+    // The passes in model space over the worlds, for any frames; and in
+    // each link's own frame, for rigid ones.
+    void runWorldPasses(const Zizuz::Math::Vector3& target, TrackedAngles* tracking);
+    void runRigidPasses(const Zizuz::Math::Vector3& target, TrackedAngles* tracking);
     // The worlds of the links from the root down to link lowest.
     void rebuildLinkWorlds(std::uint32_t lowest);
     void applyGoalOrientation();

@@ -5,6 +5,7 @@
 // vectors never give NaN.
 #pragma once
 
+#include <emmintrin.h>
 #include <xmmintrin.h>
 
 #include <cmath>
@@ -78,6 +79,36 @@ void eulerToMatrix3(Zizuz::Math::Matrix3& out, const Zizuz::Math::Vector3& angle
                                Zizuz::Math::Vector3(cz * sy * cx + sz * sx, sz * sy * cx - cz * sx, cy * cx));
 }
 Zizuz::Math::Matrix3 matrix3Inverse(const Zizuz::Math::Matrix3& m);
+// Unit columns at right angles to each other (a rotation or a mirror), of a
+// Matrix3 or a Matrix4's rotation: within float rounding its transpose is
+// its inverse. The six dot products are taken in two sets of four lanes,
+// each summed down by a transpose.
+template <class Matrix>
+inline bool isRigidRotation(const Matrix& m) {
+    const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    const __m128 a = _mm_and_ps(_mm_loadu_ps(m.getCol(0).m_elements), xyz);
+    const __m128 b = _mm_and_ps(_mm_loadu_ps(m.getCol(1).m_elements), xyz);
+    const __m128 c = _mm_and_ps(_mm_loadu_ps(m.getCol(2).m_elements), xyz);
+    __m128 aa = _mm_mul_ps(a, a);
+    __m128 bb = _mm_mul_ps(b, b);
+    __m128 cc = _mm_mul_ps(c, c);
+    __m128 ab = _mm_mul_ps(a, b);
+    __m128 ac = _mm_mul_ps(a, c);
+    __m128 bc = _mm_mul_ps(b, c);
+    __m128 none = _mm_setzero_ps();
+    __m128 unused = _mm_setzero_ps();
+    _MM_TRANSPOSE4_PS(aa, bb, cc, none);
+    _MM_TRANSPOSE4_PS(ab, ac, bc, unused);
+    // Lengths less one, then the products across, each against the slack.
+    const __m128 lengths = _mm_sub_ps(_mm_add_ps(_mm_add_ps(aa, bb), cc), _mm_set_ps(0.0f, 1.0f, 1.0f, 1.0f));
+    const __m128 across = _mm_add_ps(_mm_add_ps(ab, ac), bc);
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    const __m128 slack = _mm_set1_ps(1e-6f);
+    const __m128 within = _mm_and_ps(_mm_cmple_ps(_mm_and_ps(lengths, magnitude), slack),
+                                     _mm_cmple_ps(_mm_and_ps(across, magnitude), slack));
+    return _mm_movemask_ps(within) == 0xf;
+}
+
 Zizuz::Math::Matrix4 matrixInverseAffine(const Zizuz::Math::Matrix4& m);
 void inverseWithUnitW(Zizuz::Math::Matrix4& out, const Zizuz::Math::Matrix4& m);
 // A viewer at eye looking at target: columns side, up, -forward and the eye.

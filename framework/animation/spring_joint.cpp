@@ -39,9 +39,13 @@ Vector3 directionOr(const Vector3& v, const Vector3& fallback) {
     return length >= kShortest ? v / length : fallback;
 }
 
-// inverse3 of N(m), or the identity for a matrix that has no inverse.
+// inverse3 of N(m), or the identity for a matrix that has no inverse; a
+// rotation's is its transpose.
 Matrix3 inverseRotation(const Matrix4& m) {
     const Matrix3 rotation = normalizedRotation(m);
+    if (isRigidRotation(rotation)) {
+        return Math::transpose(rotation);
+    }
     if (std::fabs(Math::determinant(rotation)) < 1e-6f) {
         return Matrix3::identity();
     }

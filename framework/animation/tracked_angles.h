@@ -36,6 +36,11 @@ struct FDaeTrackedAngles {
                    const Zizuz::Math::Vector3& high);
 };
 
+// atan2(sine, cosine) within two float steps of pi (5e-7), without the
+// library's argument reduction: the chains read every link's angles back
+// this way each frame.
+float principalAngle(float sine, float cosine);
+
 // The sines and cosines of matrix3ToEuler(quaternionToMatrix3(turn)) for a
 // unit turn, without trigonometry; false near the gimbal case (|sin y| above
 // 0.999), where the angles must be taken the exact way.

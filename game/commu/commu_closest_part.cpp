@@ -205,7 +205,7 @@ void Marker::stateFadingOut(float) {
         m_ring->fadeTo(0.0f, 0.1f, 0);
         return;
     }
-    if (!m_ring->color.isRunning()) {
+    if (!m_ring->getColorValue().isRunning()) {
         m_states.request(kGone);
     }
 }
@@ -232,7 +232,7 @@ void Marker::place() {
     facing.right = right;
     facing.up = cross(u, right);
     facing.back = u;
-    CommuSupport::placement(m_matrix, facing, m_placed, m_ring->scale.current.getX());
+    CommuSupport::placement(m_matrix, facing, m_placed, m_ring->getScaleValue().current.getX());
     m_ring->worldMatrix = m_matrix;
 }
 

@@ -232,7 +232,7 @@ void Select::stateOpening(float) {
         m_scaleB.set(0.99f, 0.0f, 0);
         return;
     }
-    if (!color.isRunning() && !m_timer->color.isRunning()) {
+    if (!getColorValue().isRunning() && !m_timer->getColorValue().isRunning()) {
         m_states.request(kWaiting);
     }
 }
@@ -301,8 +301,8 @@ void Select::stateDecided(float) {
         }
         return;
     }
-    if (!m_scaleA.isRunning() && !m_scaleB.isRunning() && !m_panelA->addColor.isRunning() &&
-        !m_panelB->addColor.isRunning()) {
+    if (!m_scaleA.isRunning() && !m_scaleB.isRunning() && !m_panelA->getAddColorValue().isRunning() &&
+        !m_panelB->getAddColorValue().isRunning()) {
         m_states.request(kSettling);
     }
 }
@@ -327,7 +327,7 @@ void Select::stateClosing(float) {
         m_timer->fadeTo(0.0f, kFade, 0);
         return;
     }
-    if (!color.isRunning() && !m_timer->color.isRunning()) {
+    if (!getColorValue().isRunning() && !m_timer->getColorValue().isRunning()) {
         m_states.request(kFinished);
     }
 }

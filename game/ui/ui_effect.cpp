@@ -166,7 +166,7 @@ Vector3 UIItem_Effect::getEffectPosition() const {
 }
 
 Vector3 UIItem_Effect::getEffectScale() const {
-    Vector3 s = scale.current;
+    Vector3 s = getScaleValue().current;
     if (worldMatrix != nullptr) {
         s = Vector3(s.getX() * rowLength(worldMatrix, 0), s.getY() * rowLength(worldMatrix, 1),
                     s.getZ() * rowLength(worldMatrix, 2));

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <emmintrin.h>
 #include <new>
 
 #include "engine/core/log.h"
@@ -109,39 +108,86 @@ int UIItem::setTag(const char* text) { return assignText(tag, text); }
 
 void UIItem::moveTo(float x, float y, float duration, std::int32_t curve) {
     position.set(Vector3(x, y, 0.0f), duration, curve);
+    markWorldStale();
 }
-void UIItem::moveTo3D(const Vector3& value, float duration, std::int32_t curve) { position.set(value, duration, curve); }
+void UIItem::moveTo3D(const Vector3& value, float duration, std::int32_t curve) {
+    position.set(value, duration, curve);
+    markWorldStale();
+}
 void UIItem::rotateTo3D(const Vector3& value, float duration, std::int32_t curve) {
     rotation.set(value, duration, curve);
+    markWorldStale();
 }
 void UIItem::rotateTo(float degrees, float duration, std::int32_t curve) {
     rotation.set(Vector3(0.0f, 0.0f, degrees), duration, curve);
+    markWorldStale();
 }
 void UIItem::scaleTo(float sx, float sy, float duration, std::int32_t curve) {
     scale.set(Vector3(sx, sy, 0.0f), duration, curve);
+    markWorldStale();
 }
-void UIItem::scaleTo3D(const Vector3& value, float duration, std::int32_t curve) { scale.set(value, duration, curve); }
+void UIItem::scaleTo3D(const Vector3& value, float duration, std::int32_t curve) {
+    scale.set(value, duration, curve);
+    markWorldStale();
+}
 void UIItem::setVector2(const Vector3& value, float duration, std::int32_t curve) { extra.set(value, duration, curve); }
-void UIItem::colorTo4(const Vector4& value, float duration, std::int32_t curve) { color.set(value, duration, curve); }
+void UIItem::colorTo4(const Vector4& value, float duration, std::int32_t curve) {
+    color.set(value, duration, curve);
+    markWorldStale();
+}
 void UIItem::colorTo(float r, float g, float b, float a, float duration, std::int32_t curve) {
     color.set(Vector4(r, g, b, a), duration, curve);
+    markWorldStale();
 }
 void UIItem::addColorTo4(const Vector4& value, float duration, std::int32_t curve) {
     addColor.set(value, duration, curve);
+    markWorldStale();
 }
 void UIItem::addColorTo(float r, float g, float b, float a, float duration, std::int32_t curve) {
     addColor.set(Vector4(r, g, b, a), duration, curve);
+    markWorldStale();
 }
 void UIItem::fadeTo(float alpha, float duration, std::int32_t curve) {
     const Vector4& c = color.current;
     color.set(Vector4(c.getX(), c.getY(), c.getZ(), alpha), duration, curve);
+    markWorldStale();
 }
 void UIItem::sizeTo(float width, float height, float duration, std::int32_t curve) {
     size.set(Vector2(width, height), duration, curve);
 }
-void UIItem::offsetTo3D(const Vector3& value, float duration, std::int32_t curve) { offset.set(value, duration, curve); }
+void UIItem::offsetTo3D(const Vector3& value, float duration, std::int32_t curve) {
+    offset.set(value, duration, curve);
+    markWorldStale();
+}
 void UIItem::offsetTo(float x, float y, float duration, std::int32_t curve) {
     offsetTo3D(Vector3(x, y, 0.0f), duration, curve);
+}
+
+void UIItem::setScreenOffset(float x, float y) { writeWorldPair(screenOffset, x, y); }
+
+void UIItem::setColorMultiplier(float r, float g, float b, float a) {
+    colorMultiplier[0] = r;
+    colorMultiplier[1] = g;
+    colorMultiplier[2] = b;
+    colorMultiplier[3] = a;
+    markWorldStale();
+}
+
+void UIItem::writeWorldPair(float (&to)[2], float x, float y) {
+    const float pair[2] = {x, y};
+    if (std::memcmp(to, pair, sizeof pair) != 0) {
+        std::memcpy(to, pair, sizeof pair);
+        markWorldStale();
+    }
+}
+
+template <typename T>
+void UIItem::stepWorldInput(LerpedValue<T>& value, float dt) {
+    // The step's own test: a settled value is left untouched by it.
+    if (value.duration > value.elapsed) {
+        (void)value.update(dt);
+        markWorldStale();
+    }
 }
 
 void UIItem::setCursorRect(float left, float top, float third, float bottom) {
@@ -182,6 +228,7 @@ void UIItem::setHolder3D(UIItem3Info* holder) {
 void UIItem::moveToEffectPoint(float screenX, float screenY, float duration, std::int32_t curve) {
     const Vector3 point((2.0f * screenX / 1920.0f - 1.0f) * 16.0f / 9.0f, -(2.0f * screenY / 1080.0f - 1.0f), 0.0f);
     position.set(point, duration, curve);
+    markWorldStale();
 }
 
 void UIItem::placeFacingCamera(float distance, float yOffset) {
@@ -344,64 +391,6 @@ Vector4 UIItem::getWorldColor(bool inherit) const {
     return Vector4(c.getX() * m.getX(), c.getY() * m.getY(), c.getZ() * m.getZ(), c.getW());
 }
 
-namespace {
-
-// The differing bits of two inputs of 4, 8 or 16 bytes in one SSE register,
-// gathered over every input without a branch per field: the check runs for
-// each ancestor at every ask, so it is kept to a load pair, an exclusive or
-// and an or per input.
-template <typename T>
-__m128i bitsApart(const T& a, const T& b) {
-    static_assert(sizeof(T) == 16 || sizeof(T) == 8 || sizeof(T) == 4);
-    if constexpr (sizeof(T) == 16) {
-        return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&a)),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(&b)));
-    } else if constexpr (sizeof(T) == 8) {
-        return _mm_xor_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&a)),
-                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&b)));
-    } else {
-        std::int32_t u;
-        std::int32_t v;
-        std::memcpy(&u, &a, 4);
-        std::memcpy(&v, &b, 4);
-        return _mm_cvtsi32_si128(u ^ v);
-    }
-}
-
-}  // namespace
-
-// Bits, not values: a NaN kept is a NaN given again, and -0 differs from 0.
-inline bool UIItem::worldMemoHolds(std::uint64_t parentStamp) const {
-    const WorldMemo& m = worldMemo;
-    if (m.stamp == 0 || m.parent != parent || m.parentStamp != parentStamp) {
-        return false;
-    }
-    const __m128i apart = _mm_or_si128(
-        _mm_or_si128(_mm_or_si128(bitsApart(m.position, position.current), bitsApart(m.rotation, rotation.current)),
-                     _mm_or_si128(bitsApart(m.scale, scale.current), bitsApart(m.offset, offset.current))),
-        _mm_or_si128(_mm_or_si128(bitsApart(m.color, color.current), bitsApart(m.addColor, addColor.current)),
-                     _mm_or_si128(_mm_or_si128(bitsApart(m.colorMultiplier, colorMultiplier),
-                                               bitsApart(m.screenOffset, screenOffset)),
-                                  _mm_or_si128(bitsApart(m.shakeOffset, shakeOffset), bitsApart(m.flags, flags)))));
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(apart, _mm_setzero_si128())) == 0xFFFF;
-}
-
-void UIItem::keepWorldInputs(std::uint64_t parentStamp) const {
-    WorldMemo& m = worldMemo;
-    m.position = position.current;
-    m.rotation = rotation.current;
-    m.scale = scale.current;
-    m.offset = offset.current;
-    m.color = color.current;
-    m.addColor = addColor.current;
-    std::memcpy(m.colorMultiplier, colorMultiplier, sizeof m.colorMultiplier);
-    std::memcpy(m.screenOffset, screenOffset, sizeof m.screenOffset);
-    std::memcpy(m.shakeOffset, shakeOffset, sizeof m.shakeOffset);
-    m.flags = flags;
-    m.parent = parent;
-    m.parentStamp = parentStamp;
-}
-
 // Each ask of the queries above walks the whole parent chain again, and a
 // colour asks for the alpha and the multiplier chains once more at every
 // level; an update that needs them all pays the chain once here. Operations
@@ -413,12 +402,16 @@ const UIItem::WorldState& UIItem::getWorldState() const {
         up = &parent->getWorldState();
         parentStamp = parent->worldMemo.stamp;
     }
-    if (!worldMemoHolds(parentStamp)) {
-        worldMemo.state = composeWorldState(up);
-        keepWorldInputs(parentStamp);
-        worldMemo.stamp = ++s_worldStamp;
+    WorldMemo& m = worldMemo;
+    if (m.stale || m.parentStamp != parentStamp || m.flags != flags || m.parent != parent) {
+        m.state = composeWorldState(up);
+        m.flags = flags;
+        m.parent = parent;
+        m.parentStamp = parentStamp;
+        m.stale = false;
+        m.stamp = ++s_worldStamp;
     }
-    return worldMemo.state;
+    return m.state;
 }
 
 // Every value is built whole and the state put together at the end: a state
@@ -547,23 +540,24 @@ bool UIItem::update(float dt) {
     } else {
         delay = 0.0f;
     }
-    (void)position.update(dt);
-    (void)offset.update(dt);
-    (void)rotation.update(dt);
-    (void)scale.update(dt);
-    (void)color.update(dt);
-    (void)addColor.update(dt);
+    stepWorldInput(position, dt);
+    stepWorldInput(offset, dt);
+    stepWorldInput(rotation, dt);
+    stepWorldInput(scale, dt);
+    stepWorldInput(color, dt);
+    stepWorldInput(addColor, dt);
     (void)size.update(dt);
     if (shakeTime == 0.0f) {
-        shakeOffset[0] = 0.0f;
-        shakeOffset[1] = 0.0f;
+        writeWorldPair(shakeOffset, 0.0f, 0.0f);
     } else {
         shakeTime = shakeTime - dt > 0.0f ? shakeTime - dt : 0.0f;
+        float shaken[2] = {shakeOffset[0], shakeOffset[1]};
         for (int axis = 0; axis < 2; ++axis) {
             if (shakeAmplitude[axis] != 0.0f) {
-                shakeOffset[axis] = randomFloatRange(-shakeAmplitude[axis], shakeAmplitude[axis]);
+                shaken[axis] = randomFloatRange(-shakeAmplitude[axis], shakeAmplitude[axis]);
             }
         }
+        writeWorldPair(shakeOffset, shaken[0], shaken[1]);
     }
     checkAutoHide();
     trackTarget();
@@ -604,6 +598,5 @@ void UIItem::trackTarget() {
     if ((getFlags() & kTrackClampTop) != 0 && screen[1] + cursorRect[1] < 0.0f) {
         screen[1] = -cursorRect[1];
     }
-    screenOffset[0] = screen[0];
-    screenOffset[1] = screen[1];
+    writeWorldPair(screenOffset, screen[0], screen[1]);
 }

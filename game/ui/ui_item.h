@@ -66,7 +66,9 @@ public:
     virtual float getDelay() const { return delay; }
     virtual Vector3* getTrackTarget() { return trackPoint; }
     virtual Vector3* getTrackOffset() { return &trackOffset; }
-    virtual float* getScreenOffset() { return screenOffset; }
+    // Read only: the screen offset is a world input, written by
+    // setScreenOffset and tracking so the kept world state sees it.
+    virtual const float* getScreenOffset() const { return screenOffset; }
     virtual Vector4 getParam0() const { return Vector4::zero(); }
     virtual Vector4 getParam1() const { return Vector4::zero(); }
     virtual CustomSprite* getSprite() { return nullptr; }
@@ -100,9 +102,18 @@ public:
         Vector2 positionWithOffset() const { return position + offset; }
     };
     // Kept between asks: composed again only when an input of this item's
-    // composition (its own values or its parent's kept state) has changed
-    // since, whatever wrote it. The reference holds until the next ask.
+    // composition has changed since (a setter or the per-frame step wrote
+    // one, the flags or the parent differ, or the parent's kept state was
+    // composed again). The reference holds until the next ask.
     const WorldState& getWorldState() const;
+    // The eased world inputs, read only: every write goes through a setter
+    // or the per-frame update, which mark the kept world state stale.
+    const LerpedValue<Vector3>& getPositionValue() const { return position; }
+    const LerpedValue<Vector3>& getRotationValue() const { return rotation; }
+    const LerpedValue<Vector3>& getScaleValue() const { return scale; }
+    const LerpedValue<Vector4>& getColorValue() const { return color; }
+    const LerpedValue<Vector4>& getAddColorValue() const { return addColor; }
+    const LerpedValue<Vector3>& getOffsetValue() const { return offset; }
     virtual Vector2 getSize() const { return size.current; }
     virtual Vector3 getPosition() const { return position.current; }
     virtual Vector3 getRotation2() const { return rotation.current; }
@@ -119,10 +130,10 @@ public:
     virtual void setDepth(float value) { depth = value; }
     virtual void setTrackTarget(Vector3* point) { trackPoint = point; }
     virtual void setTrackOffset(const Vector3& value) { trackOffset = value; }
-    virtual void setScreenOffset(float x, float y) {
-        screenOffset[0] = x;
-        screenOffset[1] = y;
-    }
+    virtual void setScreenOffset(float x, float y);
+    // The secondary colour factor (the plate menu dims its disabled plates
+    // with it).
+    void setColorMultiplier(float r, float g, float b, float a);
     virtual void moveTo(float x, float y, float duration, std::int32_t curve);
     virtual void moveTo3D(const Vector3& value, float duration, std::int32_t curve);
     virtual void rotateTo3D(const Vector3& value, float duration, std::int32_t curve);
@@ -181,22 +192,13 @@ public:
     std::uint32_t flags = kInitialFlags;
     float delay = 0.0f;
     float depth = 0.0f;
-    LerpedValue<Vector3> position;
-    LerpedValue<Vector3> rotation;
-    LerpedValue<Vector3> scale;
-    LerpedValue<Vector4> color;
-    LerpedValue<Vector4> addColor;
     LerpedValue<Vector2> size;
-    LerpedValue<Vector3> offset;
     LerpedValue<Vector3> extra;
     float shakeTime = 0.0f;
     float shakeAmplitude[2] = {};
-    float shakeOffset[2] = {};
     Vector3* trackPoint = nullptr;
     Vector3 trackOffset = Vector3(0.0f, 0.0f, 0.0f);
-    float screenOffset[2] = {};
     float cursorRect[4] = {};
-    float colorMultiplier[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     std::int16_t drawPriority = 0;
     UIItem* parent = nullptr;
     UIItem3Info* holder3D = nullptr;
@@ -209,30 +211,41 @@ public:
     const float* worldMatrix = nullptr;
 
 private:
-    // The world state last composed, with the exact bits of what it was
-    // composed from: values and members are written directly all over the
-    // game, so a change is seen by comparing, never by being told.
+    // The world inputs: written only by the setters above and the per-frame
+    // update, each of which marks the kept world state stale.
+    LerpedValue<Vector3> position;
+    LerpedValue<Vector3> rotation;
+    LerpedValue<Vector3> scale;
+    LerpedValue<Vector4> color;
+    LerpedValue<Vector4> addColor;
+    LerpedValue<Vector3> offset;
+    float shakeOffset[2] = {};
+    float screenOffset[2] = {};
+    float colorMultiplier[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+
+    // The world state last composed. The flags and the parent are public
+    // members written directly, so they are kept and compared; every other
+    // input tells by the stale mark.
     struct WorldMemo {
-        Vector3 position;
-        Vector3 rotation;
-        Vector3 scale;
-        Vector3 offset;
-        Vector4 color;
-        Vector4 addColor;
-        float colorMultiplier[4];
-        float screenOffset[2];
-        float shakeOffset[2];
         std::uint32_t flags;
+        bool stale = true;
         const UIItem* parent;
         // The parent's stamp when composed; every composition takes a new
-        // stamp (0: never composed), so a child sees its parent recomposed.
+        // stamp (0: never composed), so a child sees its parent recomposed
+        // by one comparison.
         std::uint64_t parentStamp;
         std::uint64_t stamp = 0;
         WorldState state;
     };
     mutable WorldMemo worldMemo;
-    inline bool worldMemoHolds(std::uint64_t parentStamp) const;
-    void keepWorldInputs(std::uint64_t parentStamp) const;
+    void markWorldStale() { worldMemo.stale = true; }
+    // Advances an eased input by dt, marking the world state stale when it
+    // moved.
+    template <typename T>
+    void stepWorldInput(LerpedValue<T>& value, float dt);
+    // Writes two floats of a world input, marking the state stale when a bit
+    // changed.
+    void writeWorldPair(float (&to)[2], float x, float y);
     // The parent's world rotation as the position query last turned by it.
     mutable SinCosMemo parentRotation;
     // Turns a point by the parent's world rotation (degrees), as placing does.

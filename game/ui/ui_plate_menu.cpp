@@ -76,8 +76,7 @@ bool UIItem_PlateMenu::addPlate(std::int64_t value, UIItem_PlateMenuElement* pla
     plate->offsetTo(n * xStep, n * (yGap + plate->getSize().getY()), 0.0f, 0);
     plate->parent = this;
     if ((entryFlags & kDisabled) != 0) {
-        plate->colorMultiplier[0] = plate->colorMultiplier[1] = plate->colorMultiplier[2] = 0.5f;
-        plate->colorMultiplier[3] = 1.0f;
+        plate->setColorMultiplier(0.5f, 0.5f, 0.5f, 1.0f);
     }
     std::copy(plates, plates + plateCount, grown);
     grown[plateCount] = plate;
@@ -108,7 +107,7 @@ void UIItem_PlateMenu::activate() {
     menu.setActive(true);
     pressed = 0;
     menu.result = ListMenu::kNoResult;
-    std::fill(colorMultiplier, colorMultiplier + 4, 1.0f);
+    setColorMultiplier(1.0f, 1.0f, 1.0f, 1.0f);
     moveCursorMarker(menu.getCursorIndex(), true);
     select(menu.getCursorIndex(), -1);
 }

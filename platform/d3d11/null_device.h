@@ -154,7 +154,9 @@ struct NullPresentInfo {
 };
 bool nullPresentInfo(IDXGISwapChain* swapChain, NullPresentInfo* info);
 // The image of the latest present, rows of the back buffer's format; false
-// before the first present or for another swap chain.
+// before the first present or for another swap chain. The null device takes
+// the picture on this call (or before the back buffer next changes), so it
+// must not run while another thread uses the device's context.
 bool nullPresentedImage(IDXGISwapChain* swapChain, const std::uint8_t** data, UINT* rowPitch, UINT* width, UINT* height);
 // The window and flags of the latest MakeWindowAssociation of a null factory.
 bool nullWindowAssociation(IDXGIFactory* factory, HWND* window, UINT* flags);

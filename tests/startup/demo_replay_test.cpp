@@ -839,6 +839,12 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
         ++boxFrame;
     }
     ASSERT_LT(boxFrame, kBoxPictureFrame) << "the box opened before its picture";
+    // The talk's end gave the player back his controls: the step to the
+    // right that brings the box into reach moves him.
+    ASSERT_LE(eventEnd, boxFrame);
+    const Zizuz::Math::Vector3 stepped = run.road[boxFrame].player - run.road[eventEnd].player;
+    EXPECT_GT(stepped.getX() * stepped.getX() + stepped.getZ() * stepped.getZ(), 0.1f * 0.1f)
+        << "the player walks again after the talk";
     EXPECT_EQ(run.road[boxFrame - 1].boxItems, 0u);
     EXPECT_EQ(run.road[boxFrame].boxItems, 1u);
     const RoadFrame& atBox = run.road[kBoxPictureFrame];

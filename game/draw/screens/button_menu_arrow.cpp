@@ -32,12 +32,12 @@ public:
     void update(float dt) override { (void)m_sprite.update(dt); }
     void render() override { m_sprite.render(); }
     void getTarget(float& x, float& y) const override {
-        x = m_sprite.position.target.getX();
-        y = m_sprite.position.target.getY();
+        x = m_sprite.getPositionValue().target.getX();
+        y = m_sprite.getPositionValue().target.getY();
     }
     void getPosition(float& x, float& y) const override {
-        x = m_sprite.position.current.getX();
-        y = m_sprite.position.current.getY();
+        x = m_sprite.getPositionValue().current.getX();
+        y = m_sprite.getPositionValue().current.getY();
     }
 
 private:

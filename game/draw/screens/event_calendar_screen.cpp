@@ -51,12 +51,12 @@ float emphasis(float e, float low, float high) {
 }
 
 void tint(UIItem* item, const Colour& base, const Colour& focus, float h) {
-    const float a = item->color.current.getW();
+    const float a = item->getColorValue().current.getW();
     item->colorTo(base.r + (focus.r - base.r) * h, base.g + (focus.g - base.g) * h, base.b + (focus.b - base.b) * h, a,
                   0.0f, 0);
 }
 
-bool fadeDone(const UIItem* item) { return item == nullptr || !item->color.isRunning(); }
+bool fadeDone(const UIItem* item) { return item == nullptr || !item->getColorValue().isRunning(); }
 
 }  // namespace
 
@@ -81,13 +81,13 @@ bool EventCalendarScreen::addPage(Page* pages, std::uint32_t count, std::int32_t
         page.second->setText("%d", value);
         const Colour& first = kFirst[style];
         const Colour& second = kSecond[style];
-        page.first->colorTo(first.r, first.g, first.b, page.first->color.current.getW(), 0.0f, 0);
+        page.first->colorTo(first.r, first.g, first.b, page.first->getColorValue().current.getW(), 0.0f, 0);
         page.first->scaleTo(0.25f, 0.25f, 0.0f, 0);
         if (month) {
             page.first->fadeTo(1.0f, 0.0f, 0);
         }
         page.first->show();
-        page.second->colorTo(second.r, second.g, second.b, page.second->color.current.getW(), 0.0f, 0);
+        page.second->colorTo(second.r, second.g, second.b, page.second->getColorValue().current.getW(), 0.0f, 0);
         page.second->moveTo(0.0f, 0.0f, 0.0f, 0);
         page.angle = angle;
         page.value = static_cast<std::int16_t>(value);

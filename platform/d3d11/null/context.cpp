@@ -441,7 +441,7 @@ void NullContext::recordIndirect(NullCommandKind kind, ID3D11Buffer* buffer, UIN
     }
     NullCommand& command = record(kind);
     command.args[0] = offset;
-    std::memcpy(&command.args[1], memory->data(0) + offset, words * 4);
+    std::memcpy(&command.args[1], memory->read(0) + offset, words * 4);
     command.objects[0] = buffer;
 }
 

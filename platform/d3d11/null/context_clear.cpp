@@ -1,8 +1,9 @@
 // Clears and mip generation of the null context.
 // Implements: render-target clears converted to the view's format (sRGB views
 // encode the linear colour), depth-stencil clears of the depth and/or stencil
-// bits with the depth clamped to 0..1 (each clear encodes its texel once and
-// fills at memory speed), unordered-access clears with bit-exact
+// bits with the depth clamped to 0..1 (each clear encodes its texel once; a
+// subresource it covers whole keeps it pending until something reads it, the
+// rest is filled at memory speed), unordered-access clears with bit-exact
 // integer values or converted floats (raw and structured buffers take the first
 // value in every 32-bit word), over exactly the mips, slices and elements the
 // view covers; mip generation by a box filter in linear space.
@@ -11,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
+#include <optional>
 
 #include "platform/d3d11/null/context.h"
 #include "platform/d3d11/null/texel_codec.h"
@@ -21,7 +22,7 @@
 namespace Platform::D3D11 {
 namespace {
 
-// Calls visit(first byte, layout, first z, z count) for every subresource part a view covers.
+// Calls visit(subresource, layout, first z, z count) for every subresource part a view covers.
 template <class Visit>
 void forEachViewPart(ViewBase& view, Visit visit) {
     ResourceMemory& memory = *view.memory;
@@ -31,15 +32,14 @@ void forEachViewPart(ViewBase& view, Visit visit) {
             const SubresourceLayout& layout = memory.subresources[mip];
             const UINT first = std::min(extent.firstSlice, layout.depth);
             const UINT count = std::min(extent.sliceCount, layout.depth - first);
-            visit(memory.data(mip), layout, first, count);
+            visit(mip, layout, first, count);
         }
         return;
     }
     for (UINT slice = extent.firstSlice; slice < extent.firstSlice + extent.sliceCount; ++slice) {
         for (UINT mip = extent.firstMip; mip < extent.firstMip + extent.mipCount; ++mip) {
             const UINT index = mip + slice * memory.mipLevels;
-            const SubresourceLayout& layout = memory.subresources[index];
-            visit(memory.data(index), layout, 0, layout.depth);
+            visit(index, memory.subresources[index], 0, memory.subresources[index].depth);
         }
     }
 }
@@ -59,23 +59,35 @@ void fillRows(std::uint8_t* base, const SubresourceLayout& layout, UINT firstZ, 
     }
 }
 
-// Writes one texel over every texel of the view (rows to their whole pitch).
-void fillView(ViewBase& view, const TexelFill& fill) {
-    forEachViewPart(view, [&](std::uint8_t* base, const SubresourceLayout& layout, UINT firstZ, UINT zCount) {
-        fillRows(base, layout, firstZ, zCount, layout.rowPitch / fill.texelBytes(), fill);
+// Writes one texel over every texel of the view, keeping the bits set in keep
+// (null: none): a subresource the view covers whole keeps the clear pending
+// where its memory can, the rest is filled now (rows to their whole pitch, or
+// their width of texels for depth-stencil views).
+void clearView(ViewBase& view, const std::uint8_t* texel, const std::uint8_t* keep, bool wholePitch) {
+    ResourceMemory& memory = *view.memory;
+    const std::size_t texelBytes = view.extent.format->bytes;
+    std::optional<TexelFill> fill;
+    forEachViewPart(view, [&](UINT subresource, const SubresourceLayout& layout, UINT firstZ, UINT zCount) {
+        if (zCount == layout.depth && memory.clearLater(subresource, texel, texelBytes, keep)) {
+            return;
+        }
+        if (!fill) {
+            fill.emplace(texel, texelBytes, keep);
+        }
+        fillRows(memory.change(subresource), layout, firstZ, zCount, wholePitch ? layout.rowPitch / texelBytes : layout.width, *fill);
     });
 }
 
 void fillBufferWords(ViewBase& view, std::uint32_t word) {
     std::uint8_t bytes[4];
     std::memcpy(bytes, &word, 4);
-    TexelFill(bytes, 4).fill(view.memory->data(0) + view.extent.firstByte, view.extent.byteCount / 4);
+    TexelFill(bytes, 4).fill(view.memory->change(0) + view.extent.firstByte, view.extent.byteCount / 4);
 }
 
 void fillBufferElements(ViewBase& view, const std::uint8_t* element) {
     const std::size_t elementBytes = view.extent.elementBytes;
     if (elementBytes != 0) {
-        TexelFill(element, elementBytes).fill(view.memory->data(0) + view.extent.firstByte, view.extent.byteCount / elementBytes);
+        TexelFill(element, elementBytes).fill(view.memory->change(0) + view.extent.firstByte, view.extent.byteCount / elementBytes);
     }
 }
 
@@ -134,7 +146,7 @@ void NullContext::ClearRenderTargetView(ID3D11RenderTargetView* view, const FLOA
         refuse(NullCommandKind::ClearRenderTargetView);
         return;
     }
-    fillView(*target, TexelFill(texel, target->extent.format->bytes));
+    clearView(*target, texel, nullptr, true);
     NullCommand& command = record(NullCommandKind::ClearRenderTargetView);
     for (int i = 0; i < 4; ++i) {
         std::memcpy(&command.args[i], &colour[i], 4);
@@ -162,10 +174,7 @@ void NullContext::ClearDepthStencilView(ID3D11DepthStencilView* view, UINT flags
     for (std::size_t i = 0; i < sizeof keep; ++i) {
         keep[i] ^= value[i];
     }
-    const TexelFill fill(value, format.bytes, keep);
-    forEachViewPart(*target, [&](std::uint8_t* base, const SubresourceLayout& layout, UINT firstZ, UINT zCount) {
-        fillRows(base, layout, firstZ, zCount, layout.width, fill);
-    });
+    clearView(*target, value, keep, false);
     NullCommand& command = record(NullCommandKind::ClearDepthStencilView);
     command.args[0] = flags;
     std::memcpy(&command.args[1], &clamped, 4);
@@ -188,7 +197,7 @@ void NullContext::ClearUnorderedAccessViewUint(ID3D11UnorderedAccessView* view, 
     } else if (target->memory->dimension == D3D11_RESOURCE_DIMENSION_BUFFER) {
         fillBufferElements(*target, texel);
     } else {
-        fillView(*target, TexelFill(texel, target->extent.format->bytes));
+        clearView(*target, texel, nullptr, true);
     }
     NullCommand& command = record(NullCommandKind::ClearUnorderedAccessViewUint);
     for (int i = 0; i < 4; ++i) {
@@ -208,7 +217,7 @@ void NullContext::ClearUnorderedAccessViewFloat(ID3D11UnorderedAccessView* view,
     if (target->memory->dimension == D3D11_RESOURCE_DIMENSION_BUFFER) {
         fillBufferElements(*target, texel);
     } else {
-        fillView(*target, TexelFill(texel, target->extent.format->bytes));
+        clearView(*target, texel, nullptr, true);
     }
     NullCommand& command = record(NullCommandKind::ClearUnorderedAccessViewFloat);
     for (int i = 0; i < 4; ++i) {
@@ -232,7 +241,8 @@ void NullContext::GenerateMips(ID3D11ShaderResourceView* view) {
         for (UINT mip = extent.firstMip + 1; mip < extent.firstMip + extent.mipCount; ++mip) {
             const UINT from = mip - 1 + slice * memory.mipLevels;
             const UINT to = mip + slice * memory.mipLevels;
-            downsample(*extent.format, memory.subresources[from], memory.data(from), memory.subresources[to], memory.data(to));
+            std::uint8_t* toBytes = memory.change(to);
+            downsample(*extent.format, memory.subresources[from], memory.read(from), memory.subresources[to], toBytes);
         }
     }
     record(NullCommandKind::GenerateMips).objects[0] = view;

@@ -6,7 +6,8 @@
 // no-overwrite maps that keep them; UpdateSubresource with and without a box;
 // whole-resource and region copies between resources of one format group,
 // block-aligned for block-compressed formats; hidden counters copied into
-// buffers; resolves of multisampled textures. Calls the interface drops
+// buffers; resolves of multisampled textures (a whole copy or resolve of a
+// subresource holding one texel passes the texel on, filling nothing). Calls the interface drops
 // (wrong usage, mapped resources, boxes outside the subresource, ...) change
 // nothing and are logged as refused.
 // Does not: copy between block-compressed and uncompressed formats of the
@@ -23,11 +24,21 @@ namespace {
 
 constexpr std::uint8_t kDiscardFill = 0xCD;
 
-// The first byte of a region of a subresource.
-std::uint8_t* regionStart(ResourceMemory& memory, UINT subresource, const Region& region, const Span& span) {
-    const SubresourceLayout& layout = memory.subresources[subresource];
-    return memory.data(subresource) + static_cast<std::size_t>(region.front) * layout.depthPitch +
-           static_cast<std::size_t>(span.firstRow) * layout.rowPitch + span.xBytes;
+// The first byte of a region of a subresource whose first byte is at base.
+template <class Byte>
+Byte* regionStart(Byte* base, const SubresourceLayout& layout, const Region& region, const Span& span) {
+    return base + static_cast<std::size_t>(region.front) * layout.depthPitch + static_cast<std::size_t>(span.firstRow) * layout.rowPitch +
+           span.xBytes;
+}
+
+// One whole subresource onto another of the same size: a clear still pending
+// in the source stays pending in the destination.
+void copySubresource(ResourceMemory& to, UINT toSubresource, ResourceMemory& from, UINT fromSubresource) {
+    std::uint8_t texel[ResourceMemory::kMaxTexelBytes];
+    const std::size_t texelBytes = from.uniformTexel(fromSubresource, texel);
+    if (texelBytes == 0 || !to.clearLater(toSubresource, texel, texelBytes, nullptr)) {
+        std::memcpy(to.replace(toSubresource), from.read(fromSubresource), to.subresources[toSubresource].size);
+    }
 }
 
 // Moves rows between two subresources (or from caller memory) with their own
@@ -59,11 +70,15 @@ HRESULT NullContext::Map(ID3D11Resource* resource, UINT subresource, D3D11_MAP m
         return E_INVALIDARG;
     }
     const SubresourceLayout& layout = memory->subresources[subresource];
+    std::uint8_t* bytes = nullptr;
     if (mapType == D3D11_MAP_WRITE_DISCARD) {
-        std::memset(memory->data(subresource), kDiscardFill, layout.size);
+        bytes = memory->replace(subresource);
+        std::memset(bytes, kDiscardFill, layout.size);
+    } else {
+        bytes = memory->change(subresource);
     }
     memory->mapped[subresource] = static_cast<std::uint8_t>(mapType);
-    mapped->pData = memory->data(subresource);
+    mapped->pData = bytes;
     mapped->RowPitch = layout.rowPitch;
     mapped->DepthPitch = layout.depthPitch;
     NullCommand& command = record(NullCommandKind::Map);
@@ -96,8 +111,10 @@ void NullContext::UpdateSubresource(ID3D11Resource* resource, UINT subresource, 
     }
     const SubresourceLayout& layout = memory->subresources[subresource];
     if (!region.empty()) {
+        // Without a box the update writes every byte of the subresource.
+        std::uint8_t* base = box == nullptr ? memory->replace(subresource) : memory->change(subresource);
         const Span span = spanOf(*memory, region);
-        moveRows(regionStart(*memory, subresource, region, span), layout.rowPitch, layout.depthPitch, static_cast<const std::uint8_t*>(data),
+        moveRows(regionStart(base, layout, region, span), layout.rowPitch, layout.depthPitch, static_cast<const std::uint8_t*>(data),
                  rowPitch, depthPitch, span, region.back - region.front);
     }
     NullCommand& command = record(NullCommandKind::UpdateSubresource);
@@ -112,7 +129,9 @@ void NullContext::CopyResource(ID3D11Resource* destination, ID3D11Resource* sour
         refuse(NullCommandKind::CopyResource);
         return;
     }
-    std::memcpy(to->bytes.get(), from->bytes.get(), to->byteSize);
+    for (UINT subresource = 0; subresource < to->subresourceCount(); ++subresource) {
+        copySubresource(*to, subresource, *from, subresource);
+    }
     NullCommand& command = record(NullCommandKind::CopyResource);
     command.objects[0] = destination;
     command.objects[1] = source;
@@ -132,9 +151,10 @@ void NullContext::CopySubresourceRegion(ID3D11Resource* destination, UINT destin
     const SubresourceLayout& toLayout = to->subresources[destinationSubresource];
     const SubresourceLayout& fromLayout = from->subresources[sourceSubresource];
     if (!region.empty()) {
+        std::uint8_t* toBase = to->change(destinationSubresource);
         const Span fromSpan = spanOf(*from, region);
-        moveRows(regionStart(*to, destinationSubresource, target, spanOf(*to, target)), toLayout.rowPitch, toLayout.depthPitch,
-                 regionStart(*from, sourceSubresource, region, fromSpan), fromLayout.rowPitch, fromLayout.depthPitch, fromSpan,
+        moveRows(regionStart(toBase, toLayout, target, spanOf(*to, target)), toLayout.rowPitch, toLayout.depthPitch,
+                 regionStart(from->read(sourceSubresource), fromLayout, region, fromSpan), fromLayout.rowPitch, fromLayout.depthPitch, fromSpan,
                  region.back - region.front);
     }
     NullCommand& command = record(NullCommandKind::CopySubresourceRegion);
@@ -155,7 +175,7 @@ void NullContext::CopyStructureCount(ID3D11Buffer* destination, UINT offset, ID3
         return;
     }
     const auto value = static_cast<std::uint32_t>(counted->counter);
-    std::memcpy(to->data(0) + offset, &value, sizeof value);
+    std::memcpy(to->change(0) + offset, &value, sizeof value);
     NullCommand& command = record(NullCommandKind::CopyStructureCount);
     command.args[0] = offset;
     command.args[1] = value;
@@ -172,7 +192,7 @@ void NullContext::ResolveSubresource(ID3D11Resource* destination, UINT destinati
         refuse(NullCommandKind::ResolveSubresource);
         return;
     }
-    std::memcpy(to->data(destinationSubresource), from->data(sourceSubresource), to->subresources[destinationSubresource].size);
+    copySubresource(*to, destinationSubresource, *from, sourceSubresource);
     NullCommand& command = record(NullCommandKind::ResolveSubresource);
     command.args[0] = destinationSubresource;
     command.args[1] = sourceSubresource;

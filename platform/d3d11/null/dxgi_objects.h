@@ -9,6 +9,7 @@
 
 #include "platform/d3d11/d3d11.h"
 #include "platform/d3d11/com_object.h"
+#include "platform/d3d11/null/resource_memory.h"
 #include "platform/d3d11/private_data.h"
 
 namespace Platform::D3D11 {
@@ -100,7 +101,7 @@ public:
     virtual void backBufferChanged() = 0;
 };
 
-class NullSwapChain final : public DxgiObject<IDXGISwapChain> {
+class NullSwapChain final : public DxgiObject<IDXGISwapChain>, private StoredBytesWatcher {
 public:
     NullSwapChain(IUnknown* factory, ID3D11Device* device, const DXGI_SWAP_CHAIN_DESC& desc, std::unique_ptr<SwapChainPresenter> presenter);
     ~NullSwapChain() override;
@@ -118,13 +119,28 @@ public:
     UINT presentCount = 0;
     UINT lastSyncInterval = 0;
     UINT lastFlags = 0;
-    PresentedImage presented;
     const SwapChainPresenter* presenter() const { return m_presenter.get(); }
+    // The image of the latest present, taken now if it was kept for later.
+    const PresentedImage& presentedImage();
 
 protected:
     bool answers(REFIID riid) const override { return riid == IID_IDXGISwapChain; }
 
 private:
+    // On the null device a present keeps the back buffer's picture for later,
+    // as nothing reads it but tests: its pending clear's texel, or its stored
+    // bytes, copied only when they are about to change.
+    void keepForLater(ResourceMemory& backBuffer);
+    void storedBytesChanging(ResourceMemory& memory) override;
+    void stopWatching();
+    // Copies the watched back buffer's bytes now, if a present left them for later.
+    void takeWatchedBytes();
+
+    PresentedImage m_presented;
+    ResourceMemory* m_watched = nullptr;
+    std::uint8_t m_presentedTexel[ResourceMemory::kMaxTexelBytes] = {};
+    std::size_t m_presentedTexelBytes = 0;
+    std::size_t m_presentedSize = 0;
     ID3D11Device* m_device;
     DXGI_SWAP_CHAIN_DESC m_desc;
     ID3D11Texture2D* m_backBuffer = nullptr;

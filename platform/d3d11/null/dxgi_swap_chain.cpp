@@ -3,8 +3,9 @@
 // count, swap effect, multisampling), one back buffer as a texture of the
 // device with the bindings its usage asks for, Present that keeps a copy of
 // the image shown (through the Vulkan device's presenter, which also shows
-// it) and counts frames, resizes refused while the back buffer is still
-// referenced.
+// it; on the null device taken only when asked for or when the back buffer
+// is about to change) and counts frames, resizes refused while the back
+// buffer is still referenced.
 // Does not: show anything on the null device, full-screen mode (refused as not available), more
 // than one accessible back buffer, sizes taken from a window (a size of 0 is
 // refused at creation and keeps the current size on resize).
@@ -13,6 +14,7 @@
 #include "platform/d3d11/null/dxgi_objects.h"
 #include "platform/d3d11/format_info.h"
 #include "platform/d3d11/null/resource.h"
+#include "platform/d3d11/null/texel_fill.h"
 #include "platform/d3d11/null_device.h"
 
 namespace Platform::D3D11 {
@@ -53,6 +55,7 @@ NullSwapChain::NullSwapChain(IUnknown* factory, ID3D11Device* device, const DXGI
 }
 
 NullSwapChain::~NullSwapChain() {
+    stopWatching();
     m_presenter.reset();
     if (m_backBuffer != nullptr) {
         m_backBuffer->Release();
@@ -83,6 +86,8 @@ HRESULT NullSwapChain::createBackBuffer() {
     if (FAILED(hr)) {
         return hr == E_OUTOFMEMORY ? hr : DXGI_ERROR_INVALID_CALL;
     }
+    // The picture shown stays what it was after the resize.
+    takeWatchedBytes();
     if (m_backBuffer != nullptr) {
         m_backBuffer->Release();
     }
@@ -108,22 +113,61 @@ HRESULT NullSwapChain::Present(UINT syncInterval, UINT flags) {
         return S_OK;
     }
     if (m_presenter != nullptr) {
-        const HRESULT shown = m_presenter->present(m_backBuffer, syncInterval, presented);
+        const HRESULT shown = m_presenter->present(m_backBuffer, syncInterval, m_presented);
         if (FAILED(shown)) {
             return shown;
         }
     } else {
-        ResourceMemory* memory = resourceMemory(m_backBuffer);
-        const SubresourceLayout& layout = memory->subresources[0];
-        presented.bytes.assign(memory->data(0), memory->data(0) + layout.size);
-        presented.rowPitch = layout.rowPitch;
-        presented.width = layout.width;
-        presented.height = layout.height;
+        keepForLater(*resourceMemory(m_backBuffer));
     }
     lastSyncInterval = syncInterval;
     lastFlags = flags;
     ++presentCount;
     return S_OK;
+}
+
+void NullSwapChain::keepForLater(ResourceMemory& backBuffer) {
+    stopWatching();
+    const SubresourceLayout& layout = backBuffer.subresources[0];
+    m_presented.rowPitch = layout.rowPitch;
+    m_presented.width = layout.width;
+    m_presented.height = layout.height;
+    m_presentedSize = layout.size;
+    m_presentedTexelBytes = backBuffer.uniformTexel(0, m_presentedTexel);
+    if (m_presentedTexelBytes == 0) {
+        m_watched = &backBuffer;
+        backBuffer.watch(this);
+    }
+}
+
+void NullSwapChain::storedBytesChanging(ResourceMemory& memory) {
+    m_presented.bytes.assign(memory.stored(0), memory.stored(0) + m_presentedSize);
+    m_watched = nullptr;
+}
+
+void NullSwapChain::stopWatching() {
+    if (m_watched != nullptr && m_watched->watcher() == this) {
+        m_watched->watch(nullptr);
+    }
+    m_watched = nullptr;
+}
+
+void NullSwapChain::takeWatchedBytes() {
+    if (m_watched != nullptr) {
+        ResourceMemory& watched = *m_watched;
+        stopWatching();
+        storedBytesChanging(watched);
+    }
+}
+
+const PresentedImage& NullSwapChain::presentedImage() {
+    takeWatchedBytes();
+    if (m_presentedTexelBytes != 0) {
+        m_presented.bytes.resize(m_presentedSize);
+        TexelFill(m_presentedTexel, m_presentedTexelBytes).fill(m_presented.bytes.data(), m_presentedSize / m_presentedTexelBytes);
+        m_presentedTexelBytes = 0;
+    }
+    return m_presented;
 }
 
 HRESULT NullSwapChain::GetBuffer(UINT buffer, REFIID riid, void** surface) {
@@ -213,10 +257,11 @@ bool nullPresentedImage(IDXGISwapChain* swapChain, const std::uint8_t** data, UI
     if (null == nullptr || null->presentCount == 0) {
         return false;
     }
-    *data = null->presented.bytes.data();
-    *rowPitch = null->presented.rowPitch;
-    *width = null->presented.width;
-    *height = null->presented.height;
+    const PresentedImage& presented = null->presentedImage();
+    *data = presented.bytes.data();
+    *rowPitch = presented.rowPitch;
+    *width = presented.width;
+    *height = presented.height;
     return true;
 }
 

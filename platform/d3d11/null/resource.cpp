@@ -8,7 +8,6 @@
 // so every sample of a texel always holds the same value and one is stored.
 #include "platform/d3d11/null/resource.h"
 
-#include <cstring>
 #include <new>
 
 #include "platform/d3d11/null/device.h"
@@ -19,11 +18,11 @@ namespace {
 
 template <class Object, class Interface>
 HRESULT finishResource(Object* object, const D3D11_SUBRESOURCE_DATA* initialData, Interface** out) {
-    if (!allocateResourceMemory(*object)) {
+    if (!object->allocate()) {
         object->Release();
         return E_OUTOFMEMORY;
     }
-    const HRESULT copied = copyInitialData(*object, initialData, object->bytes.get());
+    const HRESULT copied = initialData == nullptr ? S_OK : copyInitialData(*object, initialData, object->initialBytes());
     if (FAILED(copied)) {
         object->Release();
         return copied;
@@ -34,14 +33,6 @@ HRESULT finishResource(Object* object, const D3D11_SUBRESOURCE_DATA* initialData
 }  // namespace
 
 ResourceMemory* resourceMemory(ID3D11Resource* resource) { return resource == nullptr ? nullptr : dynamic_cast<ResourceMemory*>(resource); }
-
-bool allocateResourceMemory(ResourceMemory& memory) {
-    if (!layOutSubresources(memory)) {
-        return false;
-    }
-    memory.bytes.reset(new (std::nothrow) std::uint8_t[memory.byteSize == 0 ? 1 : memory.byteSize]());
-    return memory.bytes != nullptr;
-}
 
 namespace {
 

@@ -2,27 +2,13 @@
 // Direct3D lays out their subresources.
 #pragma once
 
-#include <cstdint>
-#include <memory>
-
 #include "platform/d3d11/null/device_child.h"
-#include "platform/d3d11/resource_shape.h"
+#include "platform/d3d11/null/resource_memory.h"
 
 namespace Platform::D3D11 {
 
-// A resource of the null device: its shape and the memory in that layout.
-class ResourceMemory : public ResourceShape {
-public:
-    std::unique_ptr<std::uint8_t[]> bytes;
-
-    std::uint8_t* data(UINT subresource) { return bytes.get() + subresources[subresource].offset; }
-};
-
 // The memory behind a null resource, or null for anything else.
 ResourceMemory* resourceMemory(ID3D11Resource* resource);
-
-// Lays out the subresources and allocates zeroed memory; false when it cannot be had.
-bool allocateResourceMemory(ResourceMemory& memory);
 
 template <class Interface>
 struct ResourceInterfaceId;

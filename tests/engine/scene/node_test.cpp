@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -83,6 +84,57 @@ TEST_F(Node, WorldTransformsMultiplyTheLocalChain) {
     const Zizuz::PMatrix4x3 before = rootWorld.m_matrix;
     child.updateWorldMatrix();
     EXPECT_EQ(std::memcmp(&before, &rootWorld.m_matrix, sizeof(before)), 0);
+}
+
+// The product a x b with b affine, summed as the plain row-by-column loop
+// sums: the pass that reuses parents and the walk from the root rely on the
+// same bits, and the demo's per-frame checksums fold them.
+TEST_F(Node, TheAffineProductSumsInRowOrderAndEndsInTheUnitRow) {
+    auto product = [](const float* a, const float* b, float* out) {
+        float result[16];
+        for (int column = 0; column < 4; ++column) {
+            for (int row = 0; row < 3; ++row) {
+                float sum = a[row] * b[4 * column];
+                sum += a[4 + row] * b[4 * column + 1];
+                sum += a[8 + row] * b[4 * column + 2];
+                if (column == 3) {
+                    sum += a[12 + row];
+                }
+                result[4 * column + row] = sum;
+            }
+            result[4 * column + 3] = column == 3 ? 1.0f : 0.0f;
+        }
+        std::memcpy(out, result, sizeof result);
+    };
+    const float nan = std::nanf("");
+    // Terms of very different sizes, where another order of the sums gives
+    // other bits; bottom rows that must not reach the result.
+    const float cases[][2][16] = {
+        {{1e8f, 3.0f, -2.0f, nan, -1e8f, 1e-3f, 7.0f, 5.0f, 1e-3f, 0.5f, 1e8f, -3.0f, 0.25f, -1.5f, 9.0f, 2.0f},
+         {1.0f, 1.0f, 1.0f, 4.0f, 0.1f, 3.0f, -0.7f, nan, 1.0f, -1.0f, 1e-7f, 8.0f, 12.5f, -0.3f, 1e7f, 6.0f}},
+        {{0.3f, -0.1f, 0.7f, 0.0f, 1.1f, 0.9f, -0.2f, 0.0f, -0.6f, 0.4f, 0.8f, 0.0f, 5.0f, -7.0f, 3.0f, 1.0f},
+         {0.99f, 0.01f, -0.3f, 0.0f, -0.01f, 1.01f, 0.2f, 0.0f, 0.3f, -0.2f, 0.97f, 0.0f, -4.0f, 2.5f, 0.125f, 1.0f}},
+        {{-0.0f, 0.0f, -0.0f, 3.0f, 0.0f, -0.0f, 0.0f, 3.0f, -0.0f, -0.0f, -0.0f, 3.0f, -0.0f, 0.0f, -0.0f, 3.0f},
+         {1.0f, -1.0f, 1.0f, 0.0f, -1.0f, 1.0f, 1.0f, 0.0f, 1.0f, 1.0f, -1.0f, 0.0f, 0.0f, -0.0f, 0.0f, 1.0f}},
+    };
+    for (const auto& pair : cases) {
+        const float* a = pair[0];
+        const float* b = pair[1];
+        float expected[16];
+        product(a, b, expected);
+        float out[16];
+        Zizuz::PScene::multiplyAffine(a, b, out);
+        EXPECT_EQ(std::memcmp(out, expected, sizeof out), 0);
+        // The result may overwrite either operand.
+        float left[16];
+        std::memcpy(left, a, sizeof left);
+        Zizuz::PScene::multiplyAffine(left, b, left);
+        EXPECT_EQ(std::memcmp(left, expected, sizeof left), 0) << "into the left operand";
+        float right[16];
+        std::memcpy(right, b, sizeof right);
+        Zizuz::PScene::multiplyAffine(a, right, right);
+        EXPECT_EQ(std::memcmp(right, expected, sizeof right), 0) << "into the right operand";
+    }
 }
 
 TEST_F(Node, ChildrenAreListedNewestFirstAndMoveBetweenParents) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -141,6 +142,62 @@ TEST_F(IkChain, TheFootReachesItsTargetWhateverTheFramesScaleOrHandedness) {
         EXPECT_GT(chain->m_iterationsDone, 0) << c.m_name;
         EXPECT_TRUE(paletteFinite()) << c.m_name;
     }
+}
+
+// Over rigid frames the passes run in each link's own frame; a hip scaled by
+// a hair (no longer rigid) takes them in model space over the worlds. Both
+// must bend the leg alike under each first-pass rule, limits and a partial
+// blend.
+TEST_F(IkChain, RigidFramesBendTheLegAsOtherFramesDo) {
+    struct RuleCase {
+        const char* m_name;
+        bool m_signMatch;
+        float m_forceX;
+        float m_limit;
+        float m_kneeBlend;
+    };
+    const RuleCase cases[] = {
+        {"sign-matched", true, 0.0f, 6.2831855f, 1.0f},
+        {"forced", false, 0.7853982f, 6.2831855f, 1.0f},
+        {"limited", true, 0.0f, 0.3f, 1.0f},
+        {"half-blended knee", true, 0.0f, 6.2831855f, 0.5f},
+    };
+    std::uint32_t instance = 0;
+    std::uint32_t hip = 0;
+    ASSERT_TRUE(m_model->findJointByName("Hip", &instance, &hip));
+    Zizuz::PGeometry::PMesh* mesh = m_model->getModelInstance(instance)->m_mesh;
+    const Zizuz::PMatrix4 hipPose = mesh->m_defaultPose[hip];
+    FDaeIkJoint* chain = leg();
+    chain->m_iterations = 4;
+    chain->m_tolerance = 0.0f;
+    chain->m_target = Vector3(0.5f, 1.9f, 0.3f);
+    for (const RuleCase& c : cases) {
+        for (std::uint32_t index = 1; index < chain->m_links.count(); ++index) {
+            FDaeIkJoint::Link& link = chain->m_links[index];
+            link.m_signMatch = c.m_signMatch;
+            link.m_forceAngle = Vector3(c.m_forceX, 0.0f, 0.0f);
+            link.m_limitMin = Vector3(-c.m_limit, -c.m_limit, -c.m_limit);
+            link.m_limitMax = Vector3(c.m_limit, c.m_limit, c.m_limit);
+            link.m_linkBlend = index == 1 ? c.m_kneeBlend : 1.0f;
+        }
+        Vector3 angles[2][2];
+        for (int scaled = 0; scaled < 2; ++scaled) {
+            const float scale = scaled == 0 ? 1.0f : 1.00001f;
+            mesh->m_defaultPose[hip] = Zizuz::PMatrix4(hipPose.toMatrix4() * Matrix4::scale(Vector3(scale, scale, scale)));
+            for (FDaeIkJoint::Link& link : chain->m_links) {
+                link.m_savedLocal = Matrix4::translation(Vector3(FDaeIkJoint::kNeverSaved, 0.0f, 0.0f));
+            }
+            m_model->update(1.0f / 30.0f);
+            ASSERT_EQ(chain->m_iterationsDone, 4) << c.m_name;
+            angles[scaled][0] = chain->getLink(1)->m_angles;
+            angles[scaled][1] = chain->getLink(2)->m_angles;
+        }
+        EXPECT_GT(Zizuz::Math::length(angles[0][0]), 0.05f) << c.m_name << ": the knee bends";
+        for (int link = 0; link < 2; ++link) {
+            EXPECT_LE(Zizuz::Math::length(angles[0][link] - angles[1][link]), 1e-3f) << c.m_name << ", link " << link + 1;
+        }
+    }
+    mesh->m_defaultPose[hip] = hipPose;
 }
 
 TEST_F(IkChain, AGoalOrientationTurnsTheGoalJointInModelSpace) {
@@ -304,6 +361,24 @@ TEST_F(IkChain, SmoothingAppliesTheFollowRateOfEachFramesChange) {
     const Vector3 smoothed = chain->getLink(1)->m_angles;
     EXPECT_NEAR(smoothed.getX(), solved.getX() * 0.75f, 1e-4f);
     EXPECT_NEAR(smoothed.getZ(), solved.getZ() * 0.75f, 1e-4f);
+}
+
+// A follow rate of 1 applies the whole of each frame's change, so the pose
+// is the one the passes solved, to the bit, not one rebuilt from its angles.
+TEST_F(IkChain, AWholeFollowRateKeepsTheSolvedPose) {
+    FDaeIkJoint* chain = leg();
+    for (const Vector3& target : {Vector3(0.6f, 1.8f, 0.4f), Vector3(-0.3f, 1.5f, 0.8f)}) {
+        chain->m_target = target;
+        m_model->update(1.0f / 30.0f);
+        const Zizuz::PRendering::PMeshInstance* instance = chain->m_instance;
+        for (std::uint32_t index = 1; index < chain->m_links.count(); ++index) {
+            const FDaeIkJoint::Link& link = chain->m_links[index];
+            ASSERT_GT(Zizuz::Math::lengthSqr(link.m_angles - link.m_previousAngles), 0.0001f) << "a change to smooth";
+            const Zizuz::PMatrix4 solved(link.m_solvedLocal);
+            const Zizuz::PMatrix4& pose = instance->m_currentPose[static_cast<std::uint32_t>(link.m_joint)];
+            EXPECT_EQ(std::memcmp(pose.m_elements, solved.m_elements, sizeof solved.m_elements), 0) << "link " << index;
+        }
+    }
 }
 
 // A whole blend lets the later passes add each turn's angles to sines and

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "framework/animation/matrix_helpers.h"
 
@@ -28,6 +29,35 @@ bool addSteps(FDaeTrackedAngles& tracked, const Vector3& steps, const Vector3& l
 
 // Each axis walks its own way past +pi or -pi and back: the value read
 // after every step is the running sum, the turns counted on the way.
+// The angles read back stand for atan2 of their sine and cosine: all the
+// way round at any scale, on the axes and at signed zeros (the half turns
+// either side of -pi), and the library's own answer where none is finite.
+TEST(TrackedAngles, PrincipalAnglesAreThoseOfAtan2) {
+    for (const float scale : {1.0f, 1e-30f, 3.5f, 1e30f}) {
+        for (int step = -2000; step <= 2000; ++step) {
+            const float angle = static_cast<float>(step) * (3.14159274f / 2000.0f);
+            const float sine = std::sin(angle) * scale;
+            const float cosine = std::cos(angle) * scale;
+            EXPECT_NEAR(principalAngle(sine, cosine), std::atan2(sine, cosine), 5e-7f) << angle << " at " << scale;
+        }
+    }
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Edge {
+        float sine;
+        float cosine;
+    };
+    const Edge edges[] = {{0.0f, 1.0f},  {-0.0f, 1.0f}, {0.0f, -1.0f}, {-0.0f, -1.0f}, {1.0f, 0.0f},   {1.0f, -0.0f},
+                          {-1.0f, 0.0f}, {-1.0f, -0.0f}, {0.0f, 0.0f},  {-0.0f, -0.0f}, {inf, 1.0f},    {1.0f, -inf},
+                          {inf, -inf},   {-inf, inf},    {1e-45f, -1.0f}, {-1e-45f, 1.0f}};
+    for (const Edge& e : edges) {
+        const float expected = std::atan2(e.sine, e.cosine);
+        const float read = principalAngle(e.sine, e.cosine);
+        EXPECT_NEAR(read, expected, 5e-7f) << e.sine << ", " << e.cosine;
+        EXPECT_EQ(std::signbit(read), std::signbit(expected)) << e.sine << ", " << e.cosine;
+    }
+    EXPECT_TRUE(std::isnan(principalAngle(std::nanf(""), 1.0f)));
+}
+
 TEST(TrackedAngles, SumsFollowTheirStepsPastPiAndBack) {
     const Vector3 start(3.0f, -3.0f, 0.5f);
     const Vector3 steps[] = {

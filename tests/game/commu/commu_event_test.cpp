@@ -194,18 +194,18 @@ TEST_F(CommuEvents, TheTimerShowsTheWholeSecondsLeft) {
     UIItem_CommuEventTimer& timer = *selector().getTimer();
     (void)timer.update(2.0f);
     EXPECT_FLOAT_EQ(timer.getGaugeTexels()[1], 1662.0f);
-    EXPECT_FLOAT_EQ(timer.getGauge()->scale.current.getY(), 0.5f);
+    EXPECT_FLOAT_EQ(timer.getGauge()->getScaleValue().current.getY(), 0.5f);
     EXPECT_FLOAT_EQ(timer.getGauge()->getPosition().getY(), 121.0f - 378.0f);
     // A limit of 0 is an empty gauge, not 0 / 0.
     m_manager->startSelect(1, nullptr, 0.0f, 0.0f, 0.0f, 0);
     (void)selector().getTimer()->update(kFrame);
-    EXPECT_FLOAT_EQ(selector().getTimer()->getGauge()->scale.current.getY(), 0.0f);
+    EXPECT_FLOAT_EQ(selector().getTimer()->getGauge()->getScaleValue().current.getY(), 0.0f);
     EXPECT_FLOAT_EQ(selector().getTimer()->getGaugeTexels()[1], 1730.0f);
     // Bad script operands count as 0.
     m_manager->startSelect(1, nullptr, std::nanf(""), std::nanf(""), INFINITY, 0);
     (void)selector().getTimer()->update(kFrame);
     EXPECT_EQ(selector().getTimer()->getRemaining(), 0.0f);
-    EXPECT_TRUE(std::isfinite(selector().getTimer()->getGauge()->scale.current.getY()));
+    EXPECT_TRUE(std::isfinite(selector().getTimer()->getGauge()->getScaleValue().current.getY()));
 }
 
 TEST_F(CommuEvents, TheGazeFindsPropHeadAndBodyInThatOrder) {
@@ -270,14 +270,14 @@ TEST_F(CommuEvents, HoldingTheGazeFillsTheRingAndChoosesTheHead) {
     UIItem_CommuEventLookMarker& marker = *part().getMarker();
     ASSERT_GT(until([&] { return marker.getState() == UIItem_CommuEventLookMarker::kShrinking; }), 0);
     EXPECT_EQ(part().getState(), ClosestPart::kLookHead);
-    EXPECT_NEAR(marker.getRing()->scale.current.getX(), 0.0002f, 1e-5f);
+    EXPECT_NEAR(marker.getRing()->getScaleValue().current.getX(), 0.0002f, 1e-5f);
     // The ring sits 0.05 towards the eye from where the ray meets the head's
     // box (its front at z 0.12).
     EXPECT_NEAR(marker.getPlacedPoint().getZ(), 0.12f + 0.05f, 1e-4f);
     EXPECT_NEAR(marker.getPlacedPoint().getY(), 1.55f, 1e-4f);
     const int filled = until([&] { return marker.getState() == UIItem_CommuEventLookMarker::kConfirmEffect; });
     EXPECT_NEAR(filled * kFrame, 0.5f, 3 * kFrame) << "over the fill time";
-    EXPECT_EQ(marker.getRing()->scale.current.getX(), 0.0f);
+    EXPECT_EQ(marker.getRing()->getScaleValue().current.getX(), 0.0f);
     frame();
     EXPECT_TRUE(effectPlaying(UIItem_CommuEventLookMarker::kEffectId));
     EXPECT_EQ(m_manager->getPickResult(), ClosestPart::kNone);

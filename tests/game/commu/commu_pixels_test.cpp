@@ -16,7 +16,9 @@
 #include "engine/core/cluster.h"
 #include "engine/rendering/camera.h"
 #include "game/app/kx3_app.h"
+#include "game/camera_effects/effect_play_work.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
+#include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/commu/commu_event_manager.h"
 #include "game/draw/texture_mgr.h"
 #include "game/field/char_work.h"
@@ -27,6 +29,7 @@
 #include "tests/support/png_writer.h"
 #include "tools/cluster/model_kit.h"
 #include "tools/demo/demo_images.h"
+#include "tools/eff/field_system_effects.h"
 
 namespace {
 
@@ -123,6 +126,13 @@ protected:
     void releaseLoaded() override {
         if (m_field != nullptr) {
             m_field->endCommuEvent();
+            if (m_effects) {
+                KX3EffectMgr& effects = m_app->getEffectMgr();
+                effects.stopAllEffects(true);
+                effects.update(0.0f);
+                effects.setEffectCamera(nullptr, false);
+                effects.destroy();
+            }
             if (m_talker != nullptr) {
                 m_field->releaseCharacter(m_talker);
                 m_talker = nullptr;
@@ -173,8 +183,27 @@ protected:
             << path;
     }
 
+    // The event again with the real effect manager over the white texture,
+    // the field's system effects written by tools/eff where it loads them,
+    // and the field camera as the effects' draw camera.
+    void restartWithEffects() {
+        m_field->endCommuEvent();
+        ASSERT_TRUE(EffTool::writeFieldSystemEffects("data/effects"));
+        ASSERT_EQ(m_app->getEffectMgr().create(m_white), Zizuz::ZE_RESULT_NO_ERROR);
+        m_effects = true;
+        m_field->setEffectDrawCamera();
+        m_manager = static_cast<CommuEventManager*>(m_field->startCommuEvent());
+        ASSERT_NE(m_manager, nullptr);
+    }
+    // One field frame of the scene and the effects.
+    void frame() {
+        m_manager->update(kFrame);
+        m_app->getEffectMgr().update(kFrame);
+    }
+
     Zizuz::PCluster m_source;
     ZizuzTools::ModelKit m_kit;
+    bool m_effects = false;
     std::unique_ptr<KX3App> m_app;
     std::unique_ptr<FieldMap> m_field;
     CommuEventManager* m_manager = nullptr;
@@ -233,6 +262,63 @@ TEST_F(CommuPixels, TheSelectorStandsInFrontOfTheCamera) {
     EXPECT_TRUE(near(pixelAt(half, plateX + 230, plateY + 90), 40, 40, 40)) << "the window above the gauge";
     EXPECT_TRUE(nearColour(pixelAt(half, plateX + 128, plateY + 100), digitColour(6))) << "the one digit";
     EXPECT_FALSE(nearColour(pixelAt(half, plateX + 56, plateY + 100), digitColour(1))) << "no tens digit";
+}
+
+// The expected answer flashes the select effect over the chosen panel,
+// drawn at once by the effect widget through the real effect manager; an
+// answer not expected chooses its panel without a flash.
+TEST_F(CommuPixels, TheExpectedAnswerFlashesOverItsPanel) {
+    lookFrom(Vector3(0.0f, 0.0f, 0.0f));
+    restartWithEffects();
+    ASSERT_FALSE(HasFatalFailure());
+    const struct {
+        const char* what;
+        std::uint8_t expected;
+        std::uint32_t button;  // 2 confirms (panel A), 1 cancels (panel B)
+        float panelX;
+        bool flash;
+    } cases[] = {
+        {"panel A expected and chosen", 1, 2, 960 + 528, true},
+        {"panel B chosen, A expected", 1, 1, 960 - 528, false},
+        {"panel B expected and chosen", 2, 1, 960 - 528, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_manager->startSelect(c.expected, nullptr, 12.0f, 0.0f, 0.0f, 0);
+        Select& selector = *m_manager->getSelector();
+        for (int n = 0; n < 10 && selector.getState() != Select::kWaiting; ++n) {
+            frame();
+        }
+        ASSERT_EQ(selector.getState(), Select::kWaiting);
+        selector.getIcon(0)->colorTo(1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0);
+        selector.getIcon(1)->colorTo(0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0);
+        m_app->setActionHoldFrames(c.button, 1);
+        frame();
+        frame();
+        ASSERT_EQ(selector.getState(), Select::kDecided);
+        const Image image = drawFrame([&] { m_manager->render(); });
+        ASSERT_EQ(image.size(), std::size_t{DrawTest::kFrameWidth} * DrawTest::kFrameHeight * 3);
+        save(image, c.flash ? "commu_flash.png" : "commu_no_flash.png");
+        // The flash is the white sprite of the effect, 540 pixels square on
+        // the panel's centre: it reaches above the panel (whose top is at
+        // 736), and only over the chosen one.
+        const float otherX = 1920.0f - c.panelX;
+        const std::uint8_t* above = pixelAt(image, c.panelX, 660);
+        if (c.flash) {
+            EXPECT_TRUE(near(above, 255, 255, 255, 24))
+                << "the flash above the panel: " << int(above[0]) << "," << int(above[1]) << "," << int(above[2]);
+            EXPECT_TRUE(near(pixelAt(image, c.panelX, 864), 255, 255, 255, 24)) << "the flash over the panel";
+        } else {
+            EXPECT_TRUE(near(above, 40, 40, 40)) << "no flash above the chosen panel";
+        }
+        EXPECT_TRUE(near(pixelAt(image, otherX, 660), 40, 40, 40)) << "no flash above the other panel";
+        for (int n = 0; n < 300 && m_manager->getSelectResult() == 0; ++n) {
+            frame();
+        }
+        ASSERT_NE(m_manager->getSelectResult(), 0);
+        m_app->getEffectMgr().stopAllEffects(true);
+        m_app->getEffectMgr().update(0.0f);
+    }
 }
 
 TEST_F(CommuPixels, TheHelpPageStandsInFrontOfTheCameraOnceOpened) {
@@ -296,7 +382,7 @@ TEST_F(CommuPixels, TheRingSitsOnTheHeadLookedAt) {
     for (int n = 0; n < 9; ++n) {
         m_manager->update(kFrame);
     }
-    ASSERT_GT(marker.getRing()->scale.current.getX(), 0.0001f);
+    ASSERT_GT(marker.getRing()->getScaleValue().current.getX(), 0.0001f);
     const Image image = drawFrame([&] { m_manager->render(); });
     ASSERT_EQ(image.size(), std::size_t{DrawTest::kFrameWidth} * DrawTest::kFrameHeight * 3);
     save(image, "commu_ring.png");

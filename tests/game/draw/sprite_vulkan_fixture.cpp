@@ -159,6 +159,30 @@ const std::uint8_t* SpriteVulkanFixture::pixelAt(const Image& image, float x, fl
     return &image[(py * kFrameWidth + px) * 3];
 }
 
+std::uint32_t SpriteVulkanFixture::textPixels(const Image& image, float x0, float y0, float x1, float y1) const {
+    std::uint32_t count = 0;
+    for (float y = y0; y < y1; y += 4.0f) {
+        for (float x = x0; x < x1; x += 4.0f) {
+            const std::uint8_t* p = pixelAt(image, x, y);
+            count += p[0] > 200 && p[1] > 200 && p[2] > 200 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+float SpriteVulkanFixture::brightness(const Image& image, float x0, float y0, float x1, float y1) const {
+    float sum = 0.0f;
+    std::uint32_t count = 0;
+    for (float y = y0; y < y1; y += 4.0f) {
+        for (float x = x0; x < x1; x += 4.0f) {
+            const std::uint8_t* p = pixelAt(image, x, y);
+            sum += (p[0] + p[1] + p[2]) / 3.0f;
+            ++count;
+        }
+    }
+    return count != 0 ? sum / static_cast<float>(count) : 0.0f;
+}
+
 void SpriteVulkanFixture::expectMatchesGolden(const std::string& name, const Image& image) {
     ASSERT_EQ(image.size(), kFrameWidth * kFrameHeight * 3);
     const char* folder = std::getenv("KORVANE_TEST_BINARY_DIR");

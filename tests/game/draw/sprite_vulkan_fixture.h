@@ -44,6 +44,11 @@ protected:
     Image drawFrame(const std::function<void()>& draw);
     // The pixel at a virtual-screen position (1920 x 1080 over the frame).
     const std::uint8_t* pixelAt(const Image& image, float x, float y) const;
+    // Text pixels over a band of the virtual screen, sampled every fourth
+    // pixel: bright and nearly white, unlike a window frame's fill.
+    std::uint32_t textPixels(const Image& image, float x0, float y0, float x1, float y1) const;
+    // The mean of red, green and blue over a band, sampled the same way.
+    float brightness(const Image& image, float x0, float y0, float x1, float y1) const;
     // Written into the build folder, then compared with the golden image.
     void expectMatchesGolden(const std::string& name, const Image& image);
 

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "game/field/field_map.h"
+#include "game/script/kx3_script.h"
+#include "game/script/script_thread.h"
 #include "tests/game/app/kx3_app_fixture.h"
 #include "tools/ops/ops_writer.h"
 #include "tools/script/script_assembler.h"
@@ -55,6 +57,21 @@ protected:
         std::string error;
         ASSERT_TRUE(ScriptTool::assemble(source, image, &error)) << error;
         writeText("data/" + relative, std::string(image.begin(), image.end()));
+    }
+    // The lines, then the sentinel "set_int_var 63 [ 1 ]", as Main of the
+    // scene script data/scripts/scena/dat/<name>.dat, started once on the
+    // thread: true when the sentinel ran (the lines went on to their end).
+    bool runScene(ScriptScn& script, ScriptScnThread& thread, const std::string& name, const std::string& lines) {
+        const std::string relative = "scripts/scena/dat/" + name + ".dat";
+        writeScript(relative, ".script " + name + "\n.function Main\nMain:\n" + lines + "\n  set_int_var 63 [ 1 ]\n  end\n");
+        if (Script::Load(&script, ("data/" + relative).c_str(), 2, true) == nullptr) {
+            ADD_FAILURE() << "the script of " << lines << " does not load";
+            return false;
+        }
+        script.setVar(63, 0);
+        thread.init();
+        EXPECT_TRUE(startScriptFunction(&script, &thread, "Main", true, true, false, true)) << lines;
+        return script.getVar(63) == 1;
     }
     // Requests the change and steps the field until it has been carried out.
     void enter(const char* map, const char* entry) {

@@ -728,6 +728,56 @@ TEST_F(Encounters, TheFieldStepMovesMonstersAndFollowersOutsideEvents) {
     EXPECT_EQ(follower->m_actionId, 3);
 }
 
+// The scripted battle command of a scene script on this field: its sets
+// fill the encounter slots from the map script's battle sets, and the
+// field's own steps take the request to the battle.
+TEST_F(Encounters, AScriptedBattleFromASceneScriptReachesTheEncounter) {
+    CharWork* p = player();
+    BattleProc* battle = const_cast<BattleProc*>(m_field->getHeapMembers().battle);
+    ASSERT_NE(battle, nullptr);
+    ScriptScn script;
+    ScriptScnThread thread;
+    // The command ends the thread: the sentinel after it never runs.
+    auto run = [&](const std::string& command) {
+        EXPECT_FALSE(runScene(script, thread, "battle_test", "  " + command)) << command;
+        EXPECT_FALSE(thread.isRunning()) << command;
+    };
+
+    // A set without a battle (5 has no monster set): nothing pending, the
+    // player guarded for two seconds.
+    run("scp_battle 3 5 1 0");
+    EXPECT_TRUE(m_sink.contains(2, "scp_battle : 5\n"));
+    EXPECT_EQ(m_field->m_pendingBattle, -1);
+    EXPECT_FLOAT_EQ(p->m_graceTimer, 2.0f);
+
+    // Mode 1: the fixed party in stream order, without the empty ids.
+    run("scp_battle 1 3 2 0 5 65535 7 65535");
+    EXPECT_EQ(m_field->m_pendingBattle, 77);
+    ASSERT_EQ(m_field->m_fixedBattleParty.count, 2u);
+    EXPECT_EQ(m_field->m_fixedBattleParty.ids[0], 5);
+    EXPECT_EQ(m_field->m_fixedBattleParty.ids[1], 7);
+    m_field->m_pendingBattle = -1;
+
+    // Mode 0: set 3's monster set 2 in slot 0, set 8's first in slot 1, the
+    // extra encounters raised; slots of a set of 0 or less stay empty.
+    m_sink.clear();
+    run("scp_battle 0 3 2 2 8 1 0 0 -1 0 0 0");
+    EXPECT_TRUE(m_sink.contains(2, "scp_battle : 3\n"));
+    ASSERT_EQ(m_field->m_pendingBattle, 77);
+    EXPECT_EQ(m_field->m_pendingBattleKind, 2);
+    EXPECT_EQ(m_field->m_fixedBattleParty.count, 0u) << "mode 0 fixes no party";
+    EXPECT_EQ(drawn(0), (std::vector<std::string>{"mons_ddd", "mons_ddd", "mons_eee"}));
+    EXPECT_EQ(drawn(1), std::vector<std::string>{"mons_aaa"});
+    EXPECT_TRUE(drawn(2).empty());
+    EXPECT_EQ(m_field->m_multiSetBattle, 1);
+    EXPECT_STREQ(m_field->m_returnMapName, "m0100");
+    for (int step = 0; step < 200 && !battle->isActive(); ++step) {
+        ASSERT_EQ(m_field->update(1.0f / 30.0f), 0);
+    }
+    EXPECT_TRUE(battle->isActive()) << "the field's steps start the requested battle";
+    EXPECT_STREQ(m_app.getCurrentMapName(), "b0100");
+}
+
 // With the marker, chain and encounter effects loaded by id, as the
 // application loads its system effects.
 class EncounterEffects : public Encounters {

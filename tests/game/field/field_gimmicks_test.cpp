@@ -44,6 +44,7 @@ constexpr const char* kMap = R"(Ops version=1
     EntryBox name="AV_hello" flag=0x1 pos=30.0,0.0,0.0,0.0,0.0,0.0,2.0,4.0,2.0
     EntryBox name="EV_box" type="EB_EVENT" flag=0x1 pos=40.0,0.0,0.0,0.0,0.0,0.0,2.0,4.0,2.0
     EntryBox name="EN_round" flag=0x9 pos=50.0,0.0,0.0,0.0,0.0,0.0,2.0,3.0,2.0
+    EntryBox name="EN_turned" flag=0x1 pos=60.0,0.0,0.0,0.0,1.5707964,0.0,4.0,2.0,1.0
 )";
 
 class FieldGimmicks : public FieldTest::FieldOnMaps {
@@ -89,6 +90,50 @@ TEST_F(FieldGimmicks, BoxesAreStrictlyInsideAndCylindersEndBelowTheirTop) {
     EXPECT_FALSE(round->contains(Vector3(50.0f, 3.0f, 0.0f))) << "the cylinder's top is outside";
     EXPECT_FALSE(round->contains(Vector3(50.0f, 0.0f, 0.0f))) << "and so is its bottom";
     EXPECT_FALSE(round->contains(Vector3(51.0f, 1.0f, 0.0f)));
+}
+
+// The entry check of a scene script against this map's boxes: by the entry
+// the map was entered by, and by where the player stands (without the
+// gimmick step, which would take the entry boxes' exits).
+TEST_F(FieldGimmicks, TheEntryCheckAnswersByTheEntryAndByEachBoxsShape) {
+    ScriptScn script;
+    ScriptScnThread thread;
+    // The result starts at -5 (the field control's row 56).
+    auto check = [&](const std::string& command) {
+        EXPECT_TRUE(runScene(script, thread, "entry_test", "  field_ctrl 56 1 -5\n  " + command)) << command;
+        return script.m_intResult;
+    };
+    struct Case {
+        const char* what;
+        Vector3 at;
+        const char* command;
+        std::int32_t result;
+    };
+    const Case cases[] = {
+        {"the entry the map was entered by", {0, 0, 0}, "entry_check 0 \"EN_a\"", 1},
+        {"another entry", {0, 0, 0}, "entry_check 0 \"EN_round\"", 0},
+        {"inside a plain box", {10.5f, 1.9f, 0.9f}, "entry_check 1 \"OS_once\" 1", 1},
+        {"on a plain box's face", {11.0f, 0.0f, 0.0f}, "entry_check 1 \"OS_once\" 1", 0},
+        {"inside a cylinder", {50.5f, 2.9f, 0.5f}, "entry_check 1 \"EN_round\" 1", 1},
+        {"at a cylinder's base height", {50.0f, 0.0f, 0.0f}, "entry_check 1 \"EN_round\" 1", 0},
+        {"within a cylinder's corner square, beyond its radius", {50.8f, 1.0f, 0.8f}, "entry_check 1 \"EN_round\" 1", 0},
+        {"within a turned box's long side", {60.0f, 0.5f, 1.5f}, "entry_check 1 \"EN_turned\" 1", 1},
+        {"beyond a turned box's short side", {60.8f, 0.5f, 0.0f}, "entry_check 1 \"EN_turned\" 1", 0},
+        {"in a disabled box, all boxes asked", {0, 0, -40}, "entry_check 1 \"EN_a\" 0", 1},
+        {"in a disabled box, active ones asked", {0, 0, -40}, "entry_check 1 \"EN_a\" 1", 0},
+        {"\"DefaultEntry\" names the first box", {0, 0, -40}, "entry_check 1 \"DefaultEntry\" 0", 1},
+        {"a name of no box", {0, 0, -40}, "entry_check 1 \"EN_none\" 0", 0},
+        {"another mode leaves the result", {0, 0, -40}, "entry_check 2 \"EN_a\"", -5},
+    };
+    for (const Case& c : cases) {
+        m_player->setPosition(c.at);
+        EXPECT_EQ(check(c.command), c.result) << c.what;
+    }
+    // Without a player every box answers 0.
+    m_field->m_player = nullptr;
+    m_field->setPlayerChr(0xFFFF);
+    m_player->setPosition(Vector3(10.0f, 0.0f, 0.0f));
+    EXPECT_EQ(check("entry_check 1 \"OS_once\" 0"), 0);
 }
 
 TEST_F(FieldGimmicks, AOneShotBoxRunsOncePerStay) {
@@ -144,6 +189,35 @@ TEST_F(FieldGimmicks, ATriggerFiresEveryFrameUntilABlockFlagIsSet) {
     m_app.setFlag(650);
     standAt(-8.0f, 0.0f, 0.0f);
     EXPECT_EQ(m_app.getWork(233), 2) << "a block flag stops it";
+}
+
+// A trigger the party-chatter command puts on a character: the gimmick step
+// runs its system-script function while the player stands near; a second
+// trigger for the same character is not added.
+TEST_F(FieldGimmicks, AChatterCommandsTriggerRunsItsSystemFunctionNearItsCharacter) {
+    CharWork* guide = m_field->addCharacter(20);
+    ASSERT_NE(guide, nullptr);
+    guide->setPosition(Vector3(-10.0f, 0.0f, 0.0f));
+    ScriptScn script;
+    ScriptScnThread thread;
+    ASSERT_TRUE(runScene(script, thread, "chatter_test",
+                         "  active_voice 0 2 20 3.0 650 0 \"FC_near\" 1.0\n"
+                         "  active_voice 0 2 20 9.0 0 0 \"FC_far\" 5.0"));
+    ASSERT_EQ(m_field->getProximityTriggerCount(), 1u);
+    EXPECT_STREQ(m_field->getProximityTrigger(0)->function, "FC_near");
+    standAt(-14.0f, 0.0f, 0.0f);
+    EXPECT_EQ(m_app.getWork(233), 0) << "beyond its radius";
+    standAt(-8.0f, 0.0f, 0.0f);
+    EXPECT_EQ(m_app.getWork(233), 1) << "near: the system script's function ran";
+    // It follows the character, not where the character stood.
+    guide->setPosition(Vector3(-20.0f, 0.0f, 0.0f));
+    standAt(-8.0f, 0.0f, 0.0f);
+    EXPECT_EQ(m_app.getWork(233), 1);
+    standAt(-19.0f, 0.0f, 0.0f);
+    EXPECT_EQ(m_app.getWork(233), 2);
+    m_app.setFlag(650);
+    standAt(-19.0f, 0.0f, 0.0f);
+    EXPECT_EQ(m_app.getWork(233), 2) << "its flag A set";
 }
 
 TEST_F(FieldGimmicks, TheRareLatchHoldsBackStrongMonsters) {

@@ -1,9 +1,14 @@
 // The music command run from assembled scripts on the real sound layer in
 // lock step and a real field map: plays with their volume, stops, fades and
 // the waits on a stream's state, the map's music heard by its samples, the
-// replacement pairs, and the wait of a thread run to completion.
+// replacement pairs, and the wait of a thread run to completion; and the
+// map's music once more on SDL's disk driver in real time.
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <thread>
 
 #include "framework/sound/sound.h"
 #include "framework/sound/sound_mix_settings.h"
@@ -11,7 +16,9 @@
 #include "game/field/field_script_world.h"
 #include "game/script/command_support.h"
 #include "game/tables/sound_tables.h"
+#include "platform/audio/audio.h"
 #include "tests/game/script/script_fixture.h"
+#include "tests/support/disk_audio_capture.h"
 #include "tools/sound/sound_writer.h"
 
 namespace {
@@ -55,8 +62,10 @@ protected:
         music("night", 330.0);
         m_app.getTables().bgm = new BgmTable();
         m_app.getTables().mapBgm = new MapBgmTable();
-        m_sound.setLockStep(true);
-        ASSERT_EQ(m_sound.init(), 0);
+        startSound();
+        if (HasFatalFailure()) {
+            return;
+        }
         m_app.m_soundManager = &m_sound;
         m_app.setCurrentMapName("c0100");
         m_app.getLogConsole().forwardTo(&m_log);
@@ -75,6 +84,11 @@ protected:
         m_app.getTables().destroy();
         soundMixSettings().reset();
         ScriptFixture::TearDown();
+    }
+    // In lock step: the tests mix the samples themselves.
+    virtual void startSound() {
+        m_sound.setLockStep(true);
+        ASSERT_EQ(m_sound.init(), 0);
     }
     static TblTool::Row row(const std::string& kind, const TblTool::NamedValues& values) {
         return TblTool::schemaRow(kind, values);
@@ -248,6 +262,45 @@ TEST_F(MusicCommandsTest, AThreadRunToCompletionPollsAtMostThreeSeconds) {
     ASSERT_TRUE(runScriptFunction(&m_script, "Main", 0xFFFF));
     EXPECT_EQ(m_script.getVar(63), 1);
     EXPECT_EQ(g_sleeps, 3000u);
+}
+
+// The same sound layer playing on SDL's disk driver in real time, as a
+// player hears it.
+class MusicOnTheDiskDriver : public MusicCommandsTest {
+protected:
+    void startSound() override {
+        m_capture = std::make_unique<ZizuzTest::DiskAudioCapture>("bgm_disk");
+        ASSERT_EQ(m_sound.init(), 0);
+        ASSERT_STREQ(Platform::Audio::getDriverName(m_sound.getEngine()), "disk");
+    }
+    void TearDown() override {
+        MusicCommandsTest::TearDown();
+        m_capture.reset();
+    }
+
+    std::unique_ptr<ZizuzTest::DiskAudioCapture> m_capture;
+};
+
+TEST_F(MusicOnTheDiskDriver, TheMapsMusicIsHeard) {
+    run("  bgm 7");
+    EXPECT_TRUE(logged(2, "playMapBgm():[id=101][stream0]"));
+    // Half a second of the device's frames (a slow machine mixes less than
+    // the wall clock's worth).
+    const std::uint64_t start = Platform::Audio::getMixedFrames(m_sound.getEngine());
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (Platform::Audio::getMixedFrames(m_sound.getEngine()) < start + 24000 &&
+           std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(m_sound.terminate(), 0);
+    const std::vector<std::int16_t> out = m_capture->samples();
+    std::size_t first = 0;
+    while (2 * first < out.size() && std::abs(out[2 * first]) < 300) {
+        ++first;
+    }
+    ASSERT_LT(first + 14400, out.size() / 2) << "the town's music sounds";
+    const auto at = out.begin() + static_cast<std::ptrdiff_t>(2 * (first + 2400));
+    EXPECT_NEAR(frequency(std::vector<std::int16_t>(at, at + 2 * 9600)), 220.0, 5.0);
 }
 
 }  // namespace

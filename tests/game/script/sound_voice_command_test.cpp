@@ -1,17 +1,23 @@
 // The sound command run from assembled scripts on the real sound layer in
 // lock step, heard by its samples: plays, pitch and volume, the timed form,
 // the waits, the voice messages, the random voice and the riding voices of
-// a ride's start and end from a written character table.
+// a ride's start and end from a written character table; and the effect's
+// pitch once more on SDL's disk driver in real time.
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <set>
+#include <thread>
 
 #include "framework/sound/sound.h"
 #include "framework/sound/sound_mix_settings.h"
 #include "game/script/timed_sounds.h"
 #include "game/tables/character_tables.h"
 #include "game/tables/sound_tables.h"
+#include "platform/audio/audio.h"
 #include "tests/game/script/script_fixture.h"
+#include "tests/support/disk_audio_capture.h"
 #include "tests/support/sound_command_reader.h"
 #include "tools/sound/sound_writer.h"
 
@@ -120,8 +126,10 @@ protected:
         m_app.getTables().se = new SeTable(0);
         m_app.getTables().voice = new SeTable(1);
         m_app.getTables().charData = new CharDataTable();
-        m_sound.setLockStep(true);
-        ASSERT_EQ(m_sound.init(), 0);
+        startSound();
+        if (HasFatalFailure()) {
+            return;
+        }
         m_app.m_soundManager = &m_sound;
         clearTimedSounds();
     }
@@ -132,6 +140,11 @@ protected:
         m_app.getTables().destroy();
         soundMixSettings().reset();
         ScriptFixture::TearDown();
+    }
+    // In lock step: the tests mix the samples themselves.
+    virtual void startSound() {
+        m_sound.setLockStep(true);
+        ASSERT_EQ(m_sound.init(), 0);
     }
     static TblTool::Row row(const std::string& kind, const TblTool::NamedValues& values) {
         return TblTool::schemaRow(kind, values);
@@ -375,6 +388,55 @@ TEST_F(SoundVoiceCommandTest, RidingVoicesOfTheRidesStartAndEnd) {
     EXPECT_EQ(m_ride.m_ride.voice[0], -1);
     EXPECT_EQ(m_ride.m_ride.voice[1], -1);
     EXPECT_TRUE(m_app.isVoicePlaying(408) || m_app.isVoicePlaying(409));
+}
+
+// The same sound layer playing on SDL's disk driver in real time, as a
+// player hears it.
+class SoundVoiceOnTheDiskDriver : public SoundVoiceCommandTest {
+protected:
+    void startSound() override {
+        m_capture = std::make_unique<ZizuzTest::DiskAudioCapture>("se_voice_disk");
+        ASSERT_EQ(m_sound.init(), 0);
+        ASSERT_STREQ(Platform::Audio::getDriverName(m_sound.getEngine()), "disk");
+    }
+    void TearDown() override {
+        SoundVoiceCommandTest::TearDown();
+        m_capture.reset();
+    }
+    // Waits (at most 5 s) until the tone has played out on the device.
+    bool playsOut() {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (m_sound.isSePlaying("data/se/wav/tone.wav")) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+    // The device closed, what it took (48 kHz).
+    std::vector<std::int16_t> heard() {
+        EXPECT_EQ(m_sound.terminate(), 0);
+        return m_capture->samples();
+    }
+
+    std::unique_ptr<ZizuzTest::DiskAudioCapture> m_capture;
+};
+
+TEST_F(SoundVoiceOnTheDiskDriver, TheScriptsEffectIsHeardAtItsPitch) {
+    run(play(0, kTone, "1.0", 0.0f));
+    ASSERT_TRUE(playsOut());
+    run(play(0, kTone, "1.0", 12.0f));
+    ASSERT_TRUE(playsOut());
+    const std::vector<std::int16_t> out = heard();
+    const std::size_t first = firstLoud(out);
+    ASSERT_LT(first + 24000, out.size() / 2);
+    EXPECT_NEAR(frequency(out, first + 1200, 9600), 1000.0, 10.0);
+    // The second play starts after the half second of the first.
+    const std::vector<std::int16_t> rest(out.begin() + static_cast<std::ptrdiff_t>(2 * (first + 24000)), out.end());
+    const std::size_t second = firstLoud(rest);
+    ASSERT_LT(second + 6000, rest.size() / 2);
+    EXPECT_NEAR(frequency(rest, second + 1200, 4800), 2000.0, 20.0) << "+12 semitones";
 }
 
 }  // namespace

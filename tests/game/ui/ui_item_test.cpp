@@ -146,17 +146,17 @@ TEST_F(UIItemTest, ShakeMovesOnlyAxesWithAmplitudeAndEndsAFrameLater) {
     item.shakeAmplitude[0] = 4.0f;
     bool movedX = false;
     (void)item.update(0.05f);
-    movedX = movedX || item.shakeOffset[0] != 0.0f;
-    EXPECT_LT(std::fabs(item.shakeOffset[0]), 4.0f + 1e-6f);
-    EXPECT_EQ(item.shakeOffset[1], 0.0f);
+    movedX = movedX || item.getWorldShake().getX() != 0.0f;
+    EXPECT_LT(std::fabs(item.getWorldShake().getX()), 4.0f + 1e-6f);
+    EXPECT_EQ(item.getWorldShake().getY(), 0.0f);
     (void)item.update(0.05f);
-    movedX = movedX || item.shakeOffset[0] != 0.0f;
+    movedX = movedX || item.getWorldShake().getX() != 0.0f;
     EXPECT_EQ(item.shakeTime, 0.0f);
     EXPECT_TRUE(movedX);
     EXPECT_EQ(item.getWorldShake().getY(), 0.0f);
     (void)item.update(0.05f);
-    EXPECT_EQ(item.shakeOffset[0], 0.0f) << "back at rest a frame after";
-    EXPECT_EQ(item.shakeOffset[1], 0.0f);
+    EXPECT_EQ(item.getWorldShake().getX(), 0.0f) << "back at rest a frame after";
+    EXPECT_EQ(item.getWorldShake().getY(), 0.0f);
 }
 
 class HideCounter : public UIItem {
@@ -213,7 +213,7 @@ TEST_F(UIItemTest, ATrackedPointPlacesTheWidgetOnTheScreen) {
     Vector3 point(0.5f, 0.5f, 0.0f);
     item.setTrackTarget(&point);
     (void)item.update(0.016f);
-    EXPECT_EQ(item.screenOffset[0], 0.0f) << "no camera installed: nothing projects";
+    EXPECT_EQ(item.getScreenOffset()[0], 0.0f) << "no camera installed: nothing projects";
     UIServices::CameraView view;
     UIServices::setCameraView(&view);
     item.moveTo(10.0f, 0.0f, 0.0f, 0);
@@ -227,7 +227,7 @@ TEST_F(UIItemTest, ATrackedPointPlacesTheWidgetOnTheScreen) {
     item.setCursorRect(0.0f, 20.0f, 0.0f, 40.0f);
     item.addFlags(UIItem::kTrackClampTop);
     (void)item.update(0.016f);
-    EXPECT_FLOAT_EQ(item.screenOffset[1], -20.0f);
+    EXPECT_FLOAT_EQ(item.getScreenOffset()[1], -20.0f);
 
     view.viewProjection[15] = -1.0f;
     UIServices::setCameraView(&view);
@@ -288,11 +288,13 @@ void buildChain(UIItem (&items)[3], std::uint32_t flags) {
         item.scaleTo(1.1f + 0.3f * n, 0.7f, 0.0f, 0);
         item.colorTo(0.9f, 0.6f - 0.1f * n, 0.3f, 0.8f - 0.2f * n, 0.0f, 0);
         item.addColorTo(0.1f * n, 0.2f, 0.3f, 0.4f, 0.0f, 0);
-        item.colorMultiplier[0] = 0.5f + 0.1f * n;
-        item.colorMultiplier[2] = 0.75f;
-        item.shakeOffset[0] = 1.5f * n;
-        item.shakeOffset[1] = -0.5f;
-        item.screenOffset[0] = 3.0f;
+        item.setColorMultiplier(0.5f + 0.1f * n, 1.0f, 0.75f, 1.0f);
+        item.setScreenOffset(3.0f, 0.0f);
+        // A shake in its first frame: offsets drawn on both axes.
+        item.shakeTime = 1.0f;
+        item.shakeAmplitude[0] = 1.5f * (n + 1);
+        item.shakeAmplitude[1] = 0.5f;
+        (void)item.update(0.0f);
     }
 }
 
@@ -323,27 +325,41 @@ TEST_F(UIItemTest, TheWorldStateInOneWalkMatchesEveryQuery) {
     }
 }
 
-// The world state is kept between asks; code writes the widgets' members
-// directly, so every input written at any level after an ask must show in
-// the next one, as the queries (which keep nothing) see it.
-TEST_F(UIItemTest, TheKeptWorldStateFollowsEveryDirectWrite) {
+// The world state is kept between asks: every input written at any level
+// after an ask, by a setter, the per-frame step or the public flags, must
+// show in the next one, as the queries (which keep nothing) see it.
+TEST_F(UIItemTest, TheKeptWorldStateFollowsEverySetterAndStep) {
     struct Write {
         const char* what;
         void (*apply)(UIItem&);
     };
     const Write writes[] = {
-        {"position", [](UIItem& i) { i.position.current.setX(i.position.current.getX() + 5.0f); }},
-        {"rotation", [](UIItem& i) { i.rotation.current.setZ(i.rotation.current.getZ() + 30.0f); }},
-        {"scale", [](UIItem& i) { i.scale.current.setY(1.9f); }},
-        {"offset", [](UIItem& i) { i.offset.current.setX(-7.0f); }},
-        {"colour", [](UIItem& i) { i.color.current.setY(0.125f); }},
-        {"alpha", [](UIItem& i) { i.color.current.setW(0.25f); }},
-        {"added colour", [](UIItem& i) { i.addColor.current.setZ(0.9f); }},
-        {"multiplier", [](UIItem& i) { i.colorMultiplier[1] = 0.3f; }},
-        {"screen offset", [](UIItem& i) { i.screenOffset[1] = 11.0f; }},
-        {"shake", [](UIItem& i) { i.shakeOffset[0] = -2.0f; }},
+        {"position", [](UIItem& i) { i.moveTo(i.getPosition().getX() + 5.0f, i.getPosition().getY(), 0.0f, 0); }},
+        {"position in 3D", [](UIItem& i) { i.moveTo3D(Vector3(-3.0f, 8.0f, 1.0f), 0.0f, 0); }},
+        {"rotation", [](UIItem& i) { i.rotateTo(i.getRotation().getZ() + 30.0f, 0.0f, 0); }},
+        {"rotation in 3D", [](UIItem& i) { i.rotateTo3D(Vector3(0.0f, 0.0f, 75.0f), 0.0f, 0); }},
+        {"scale", [](UIItem& i) { i.scaleTo(1.1f, 1.9f, 0.0f, 0); }},
+        {"scale in 3D", [](UIItem& i) { i.scaleTo3D(Vector3(0.6f, 1.2f, 1.0f), 0.0f, 0); }},
+        {"offset", [](UIItem& i) { i.offsetTo(-7.0f, 2.5f, 0.0f, 0); }},
+        {"colour", [](UIItem& i) { i.colorTo(0.9f, 0.125f, 0.3f, 0.5f, 0.0f, 0); }},
+        {"colour vector", [](UIItem& i) { i.colorTo4(Vector4(0.2f, 0.4f, 0.6f, 0.7f), 0.0f, 0); }},
+        {"alpha", [](UIItem& i) { i.fadeTo(0.25f, 0.0f, 0); }},
+        {"added colour", [](UIItem& i) { i.addColorTo(0.0f, 0.2f, 0.9f, 0.4f, 0.0f, 0); }},
+        {"added colour vector", [](UIItem& i) { i.addColorTo4(Vector4(0.5f, 0.0f, 0.1f, 1.0f), 0.0f, 0); }},
+        {"multiplier", [](UIItem& i) { i.setColorMultiplier(0.5f, 0.3f, 0.75f, 1.0f); }},
+        {"screen offset", [](UIItem& i) { i.setScreenOffset(3.0f, 11.0f); }},
+        {"effect point", [](UIItem& i) { i.moveToEffectPoint(480.0f, 270.0f, 0.0f, 0); }},
+        {"shake", [](UIItem& i) {
+             i.shakeTime = 1.0f;
+             i.shakeAmplitude[0] = 9.0f;
+             (void)i.update(0.0f);
+         }},
+        {"shake ended", [](UIItem& i) {
+             i.shakeTime = 0.0f;
+             (void)i.update(0.0f);
+         }},
         {"flags", [](UIItem& i) { i.flags ^= UIItem::kInheritRotation | UIItem::kInheritWorldColour; }},
-        {"negative zero", [](UIItem& i) { i.rotation.current.setZ(-0.0f); }},
+        {"negative zero", [](UIItem& i) { i.rotateTo(-0.0f, 0.0f, 0); }},
         {"an ease", [](UIItem& i) {
              i.moveTo(40.0f, 20.0f, 1.0f, 0);
              (void)i.update(0.25f);

@@ -98,8 +98,8 @@ TEST_F(UIPlateMenuTest, TheFirstPlacementIsInstantAndTheCursorFollows) {
     m_menu.moveCursorMarker(2, false);
     EXPECT_EQ(cursor.getOffset().getY(), 96.0f) << "the cursor sits on the plate at once";
     EXPECT_TRUE(UIItem::isAnimating(&marker)) << "the highlight glides there";
-    EXPECT_EQ(marker.position.target.getY(), (40.0f - 10.0f) / 2.0f + 96.0f);
-    EXPECT_EQ(marker.position.target.getX(), -10.0f);
+    EXPECT_EQ(marker.getPositionValue().target.getY(), (40.0f - 10.0f) / 2.0f + 96.0f);
+    EXPECT_EQ(marker.getPositionValue().target.getX(), -10.0f);
     EXPECT_GE(cursor.getWorldAlpha(false), 0.0f);
     EXPECT_LE(cursor.getWorldAlpha(false), 1.0f) << "the pulse stays an alpha";
 }

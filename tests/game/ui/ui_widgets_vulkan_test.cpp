@@ -1,20 +1,25 @@
 // A widget tree as a player sees it: a frame, sprites, digit strips, a
-// gauge and a circle gauge drawn through the real sprite renderer on the
-// Vulkan device, judged by a golden image and by the colours where each
-// widget must be.
+// gauge, a circle gauge and a list drawn through the real sprite renderer
+// and font manager on the Vulkan device, judged by a golden image and by the
+// colours where each widget must be.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
+#include "game/app/kx3_app.h"
 #include "game/draw/custom_sprite.h"
+#include "game/draw/windows/window_images.h"
 #include "game/ui/ui_bitmap_text.h"
 #include "game/ui/ui_frame.h"
 #include "game/ui/ui_gauge.h"
+#include "game/ui/ui_list.h"
 #include "game/ui/ui_num.h"
 #include "game/ui/ui_tabs.h"
 #include "game/ui/ui_wave.h"
 #include "tests/game/draw/sprite_vulkan_fixture.h"
+#include "tests/game/draw/window_font.h"
+#include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_widget_pictures.h"
 
 namespace {
@@ -25,6 +30,33 @@ using Zizuz::PRendering::PTexture2D;
 
 class UIWidgetsVulkan : public DrawTest::SpriteVulkanFixture {
 protected:
+    // The list's rows are text: an application whose font manager holds the
+    // window font, with the window images its cursor bar is drawn from.
+    void startApp() {
+        m_app = std::make_unique<KX3App>();
+        DrawTest::loadWindowFont(m_app->getFontMgr(), m_files, {});
+        if (HasFatalFailure()) {
+            return;
+        }
+        for (const std::uint32_t slot : {WindowImages::kWindow1, WindowImages::kWindow3}) {
+            const DemoTool::Picture picture =
+                DemoTool::windowImagePicture(slot == WindowImages::kWindow1 ? "I_WINDOW1" : "I_WINDOW3");
+            PTexture2D* texture = upload(picture);
+            *m_app->getSystemTextureSlot(nullptr, 50 + static_cast<std::int32_t>(slot)) = {
+                texture, static_cast<float>(picture.width), static_cast<float>(picture.height)};
+            if (slot == WindowImages::kWindow1) {
+                m_window1 = texture;
+            }
+        }
+    }
+    void TearDown() override {
+        run();
+        if (m_app != nullptr) {
+            m_app->getFontMgr().terminate(true);
+            m_app.reset();
+        }
+        SpriteVulkanFixture::TearDown();
+    }
     PTexture2D* upload(const DemoTool::Picture& picture) {
         std::vector<std::uint32_t> texels(std::size_t{picture.width} * picture.height);
         for (std::uint32_t y = 0; y < picture.height; ++y) {
@@ -37,9 +69,15 @@ protected:
         }
         return makeTexture(picture.width, picture.height, texels);
     }
+
+    FontTest::Files m_files;
+    std::unique_ptr<KX3App> m_app;
+    PTexture2D* m_window1 = nullptr;
 };
 
 TEST_F(UIWidgetsVulkan, AWidgetTreeMatchesItsGoldenImage) {
+    startApp();
+    ASSERT_FALSE(HasFatalFailure());
     PTexture2D* frameSheet = upload(DemoTool::framePicture());
     PTexture2D* digits = upload(DemoTool::digitStripPicture(false));
     PTexture2D* narrowDigits = upload(DemoTool::digitStripPicture(true));
@@ -76,15 +114,32 @@ TEST_F(UIWidgetsVulkan, AWidgetTreeMatchesItsGoldenImage) {
     circle->maxValue = 100.0f;
     circle->value.set(65.0f, 0.0f, 0);
 
-    UIItem* tree[] = {root.get(),  frame.get(), strip.get(), turned.get(), number.get(),
-                      narrow.get(), gaugeScale.get(), gauge.get(), circle.get()};
+    // The list under the root, its window fading in with it: five rows of
+    // eight shown, the second raised by the cursor bar.
+    std::unique_ptr<UIItem_List> list(
+        UIItem_List::create(root.get(), 400, 300, 0, 0, 24, 24, 24, 24, 760, 40, m_window1, nullptr, 1.0f));
+    ASSERT_NE(list, nullptr);
+    for (const char* text : {"Potion", "Ether", "Elixir", "Antidote", "Tent", "Feather", "Bomb", "Map"}) {
+        list->menu.addItem(text, 0, 0, 0);
+    }
+    list->menu.openList(0, 0, 0, true, 5, true);
+    list->setCursor(1, 0);
+
+    UIItem* tree[] = {root.get(),   frame.get(),      strip.get(), turned.get(), number.get(),
+                      narrow.get(), gaugeScale.get(), gauge.get(), circle.get(), list.get()};
+    // The window's opening fade runs its course first.
+    for (int frameIndex = 0; frameIndex < 30; ++frameIndex) {
+        ASSERT_TRUE(list->update(1.0f / 60.0f));
+    }
     for (UIItem* item : tree) {
         ASSERT_TRUE(item->update(1.0f / 60.0f));
     }
     const Image image = drawFrame([&] {
+        m_app->getFontMgr().beginFrame();
         for (UIItem* item : tree) {
             item->render();
         }
+        m_app->getFontMgr().endFrame();
         const float white[4] = {1, 1, 1, 1};
         drawBitmapText(960, 1000, "01234", 0, 0, 16, 24, 16, 1, digits, white, nullptr, 1, 48.0f, nullptr);
     });
@@ -108,6 +163,32 @@ TEST_F(UIWidgetsVulkan, AWidgetTreeMatchesItsGoldenImage) {
     // not the upper left.
     EXPECT_TRUE(near(pixelAt(image, 1540 + 100, 820), 0xFF, 0x80, 0x00)) << "3 o'clock";
     EXPECT_FALSE(near(pixelAt(image, 1540 - 80, 820 - 80), 0xFF, 0x80, 0x00)) << "10 o'clock is empty";
+    // The list: its window at the root's place plus its own, five rows of
+    // text inside, the sixth row's text not drawn, the cursor bar lighting
+    // the second row left of its text.
+    const UI_ListMenu& menu = list->menu;
+    const float listX = menu.m_position[0];
+    const float listY = menu.m_position[1];
+    EXPECT_EQ(listX, 800.0f);
+    EXPECT_EQ(listY, 80.0f);
+    const float row = static_cast<float>(menu.rowHeight);
+    ASSERT_GT(row, 20.0f);
+    const float rowsTop = listY + menu.marginTop;
+    const float textLeft = listX + menu.marginLeft;
+    for (int n = 0; n < 5; ++n) {
+        EXPECT_GT(textPixels(image, textLeft, rowsTop + n * row, textLeft + 120.0f, rowsTop + (n + 1) * row), 3u)
+            << "row " << n;
+    }
+    EXPECT_EQ(textPixels(image, listX, listY + menu.m_height + 4.0f, listX + menu.m_width, listY + menu.m_height + row),
+              0u)
+        << "no sixth row below the window";
+    EXPECT_FALSE(near(pixelAt(image, listX + menu.m_width - 40.0f, listY + menu.m_height - 20.0f), 40, 40, 40, 4))
+        << "the window's fill";
+    const float barLeft = listX + 24.0f;
+    const float barRight = textLeft - 2.0f;
+    EXPECT_GT(brightness(image, barLeft, rowsTop + 1.3f * row, barRight, rowsTop + 1.7f * row),
+              brightness(image, barLeft, rowsTop + 2.3f * row, barRight, rowsTop + 2.7f * row) + 10.0f)
+        << "the cursor bar on the second row";
     expectMatchesGolden("ui_widget_tree", image);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "tests/platform/d3d11/null_device_fixture.h"
@@ -25,11 +26,13 @@ DXGI_SWAP_CHAIN_DESC swapChainDesc(UINT width, UINT height, UINT samples = 1) {
 
 class SwapChain : public testing::Test {
 protected:
+    virtual D3D_DRIVER_TYPE driverType() const { return D3D_DRIVER_TYPE_HARDWARE; }
+
     void SetUp() override {
         const DXGI_SWAP_CHAIN_DESC desc = swapChainDesc(8, 4);
         const D3D_FEATURE_LEVEL level = D3D_FEATURE_LEVEL_11_0;
         D3D_FEATURE_LEVEL created{};
-        ASSERT_EQ(D3D11CreateDeviceAndSwapChain(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, &level, 1, D3D11_SDK_VERSION, &desc,
+        ASSERT_EQ(D3D11CreateDeviceAndSwapChain(nullptr, driverType(), nullptr, 0, &level, 1, D3D11_SDK_VERSION, &desc,
                                                 m_swapChain.put(), m_device.put(), &created, m_context.put()),
                   S_OK);
         EXPECT_EQ(created, D3D_FEATURE_LEVEL_11_0);
@@ -74,6 +77,75 @@ TEST_F(SwapChain, PresentShowsWhatWasDrawnIntoTheBackBuffer) {
     EXPECT_EQ(m_swapChain->Present(5, 0), DXGI_ERROR_INVALID_CALL);
     ASSERT_TRUE(Platform::D3D11::nullPresentInfo(m_swapChain.get(), &info));
     EXPECT_EQ(info.presentCount, 1u);
+}
+
+// The null device keeps the presented picture for later (a clear's texel, or
+// the back buffer's bytes until they change): whatever the next frame does
+// to the back buffer, the picture read is the one of the present.
+class NullSwapChain : public SwapChain {
+protected:
+    D3D_DRIVER_TYPE driverType() const override { return D3D_DRIVER_TYPE_WARP; }
+};
+
+TEST_F(NullSwapChain, ThePresentedPictureIsTheBackBufferAtItsPresent) {
+    ASSERT_NE(Platform::D3D11::nullCommandLog(m_context.get()), nullptr) << "the null device's context";
+    Ref<ID3D11Texture2D> backBuffer;
+    ASSERT_EQ(m_swapChain->GetBuffer(0, IID_ID3D11Texture2D, backBuffer.putVoid()), S_OK);
+    Ref<ID3D11RenderTargetView> target;
+    ASSERT_EQ(m_device->CreateRenderTargetView(backBuffer.get(), nullptr, target.put()), S_OK);
+    const auto shown = [this] {
+        const std::uint8_t* image = nullptr;
+        UINT rowPitch = 0;
+        UINT width = 0;
+        UINT height = 0;
+        EXPECT_TRUE(Platform::D3D11::nullPresentedImage(m_swapChain.get(), &image, &rowPitch, &width, &height));
+        return image == nullptr ? std::vector<std::uint8_t>() : std::vector<std::uint8_t>(image, image + rowPitch * height);
+    };
+    const float blue[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    const std::vector<std::uint8_t> blueImage = D3D11Test::repeated({0x00, 0x00, 0xff, 0xff}, 32);
+    std::vector<std::uint8_t> rows(8 * 4 * 4);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i] = static_cast<std::uint8_t>(i * 7);
+    }
+    const D3D11_BOX corner{0, 0, 0, 1, 1, 1};
+    const std::uint8_t white[4] = {0xff, 0xff, 0xff, 0xff};
+
+    // A cleared frame, then the next frame's clear.
+    m_context->ClearRenderTargetView(target.get(), blue);
+    ASSERT_EQ(m_swapChain->Present(0, 0), S_OK);
+    m_context->ClearRenderTargetView(target.get(), red);
+    EXPECT_EQ(shown(), blueImage);
+    EXPECT_EQ(shown(), blueImage) << "asked twice";
+
+    // Contents of their own, then a part written over them.
+    m_context->UpdateSubresource(backBuffer.get(), 0, nullptr, rows.data(), 32, 0);
+    ASSERT_EQ(m_swapChain->Present(0, 0), S_OK);
+    m_context->UpdateSubresource(backBuffer.get(), 0, &corner, white, 4, 0);
+    EXPECT_EQ(shown(), rows);
+
+    // The next frame clears (pending) and reads its clear back (filled in) before the picture is asked for.
+    std::vector<std::uint8_t> cornered = rows;
+    std::memset(cornered.data(), 0xff, 4);
+    ASSERT_EQ(m_swapChain->Present(0, 0), S_OK);
+    m_context->ClearRenderTargetView(target.get(), blue);
+    const D3D11_TEXTURE2D_DESC stagingDesc = D3D11Test::stagingTwin(backBuffer.get(), D3D11_CPU_ACCESS_READ);
+    Ref<ID3D11Texture2D> staging;
+    ASSERT_EQ(m_device->CreateTexture2D(&stagingDesc, nullptr, staging.put()), S_OK);
+    m_context->CopySubresourceRegion(staging.get(), 0, 0, 0, 0, backBuffer.get(), 0, nullptr);
+    D3D11_MAPPED_SUBRESOURCE mapped{};
+    ASSERT_EQ(m_context->Map(staging.get(), 0, D3D11_MAP_READ, 0, &mapped), S_OK);
+    EXPECT_EQ(std::vector<std::uint8_t>(static_cast<std::uint8_t*>(mapped.pData), static_cast<std::uint8_t*>(mapped.pData) + 128), blueImage);
+    m_context->Unmap(staging.get(), 0);
+    EXPECT_EQ(shown(), cornered);
+
+    // A resize after the present: the picture stays, at its own size.
+    m_context->UpdateSubresource(backBuffer.get(), 0, nullptr, rows.data(), 32, 0);
+    ASSERT_EQ(m_swapChain->Present(0, 0), S_OK);
+    target.reset();
+    backBuffer.reset();
+    ASSERT_EQ(m_swapChain->ResizeBuffers(1, 16, 8, DXGI_FORMAT_UNKNOWN, 0), S_OK);
+    EXPECT_EQ(shown(), rows);
 }
 
 TEST_F(SwapChain, ResizeWaitsForEveryBackBufferReferenceToGo) {

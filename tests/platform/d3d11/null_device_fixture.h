@@ -47,6 +47,17 @@ private:
     T* m_object = nullptr;
 };
 
+// The description of a staging twin of a texture, with the CPU access given.
+inline D3D11_TEXTURE2D_DESC stagingTwin(ID3D11Texture2D* texture, UINT access) {
+    D3D11_TEXTURE2D_DESC desc;
+    texture->GetDesc(&desc);
+    desc.Usage = D3D11_USAGE_STAGING;
+    desc.BindFlags = 0;
+    desc.CPUAccessFlags = access;
+    desc.MiscFlags &= D3D11_RESOURCE_MISC_TEXTURECUBE;
+    return desc;
+}
+
 class NullDeviceTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -92,12 +103,7 @@ protected:
             desc = {desc.ByteWidth, D3D11_USAGE_STAGING, 0, D3D11_CPU_ACCESS_READ, 0, 0};
             EXPECT_EQ(m_device->CreateBuffer(&desc, nullptr, reinterpret_cast<ID3D11Buffer**>(staging.put())), S_OK);
         } else if (dimension == D3D11_RESOURCE_DIMENSION_TEXTURE2D) {
-            D3D11_TEXTURE2D_DESC desc;
-            static_cast<ID3D11Texture2D*>(resource)->GetDesc(&desc);
-            desc.Usage = D3D11_USAGE_STAGING;
-            desc.BindFlags = 0;
-            desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
-            desc.MiscFlags &= D3D11_RESOURCE_MISC_TEXTURECUBE;
+            const D3D11_TEXTURE2D_DESC desc = stagingTwin(static_cast<ID3D11Texture2D*>(resource), D3D11_CPU_ACCESS_READ);
             EXPECT_EQ(m_device->CreateTexture2D(&desc, nullptr, reinterpret_cast<ID3D11Texture2D**>(staging.put())), S_OK);
         } else {
             D3D11_TEXTURE3D_DESC desc;

@@ -96,7 +96,7 @@ TEST_F(CalendarVulkan, AMonthChangeTurnsTheMonthWheelAndAddsThePageOfTheNewMonth
     // The page of the focused day is drawn at full size.
     const std::int32_t two = pageWithValue(s.dayPages, EventCalendarScreen::kDayPages, 2);
     ASSERT_GE(two, 0);
-    EXPECT_NEAR(s.dayPages[two].first->scale.current.getX(), 1.0f, 1e-3f);
+    EXPECT_NEAR(s.dayPages[two].first->getScaleValue().current.getX(), 1.0f, 1e-3f);
 }
 
 TEST_F(CalendarVulkan, TheSpanSetsTheWheelsTimeAndEqualDatesSkipToTheHold) {

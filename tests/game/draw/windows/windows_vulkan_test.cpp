@@ -20,8 +20,8 @@
 #include "game/field/char_work.h"
 #include "tests/game/draw/font_test_files.h"
 #include "tests/game/draw/sprite_vulkan_fixture.h"
+#include "tests/game/draw/window_font.h"
 #include "tools/demo/demo_pictures.h"
-#include "tools/itf/glyph_rasterizer.h"
 
 namespace {
 
@@ -45,23 +45,12 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        std::vector<ItfTool::Character> characters;
-        for (std::uint32_t c = 0x20; c <= 0x7E; ++c) {
-            characters.push_back({c, true});
+        // With the check boxes' empty and filled marks.
+        DrawTest::loadWindowFont(m_app.getFontMgr(), m_files, {0x25A1u, 0x25A0u});
+        if (HasFatalFailure()) {
+            return;
         }
-        characters.push_back({0x3000u, false});
-        // The check boxes' empty and filled marks.
-        characters.push_back({0x25A1u, false});
-        characters.push_back({0x25A0u, false});
-        std::vector<ItfTool::Glyph> glyphs;
-        std::string problem;
-        ASSERT_TRUE(ItfTool::rasterizeGlyphs({ItfTool::kBaseFontFile}, characters, 48, glyphs, &problem)) << problem;
-        FontMgr& fonts = m_app.getFontMgr();
-        ASSERT_TRUE(fonts.init(m_files.sjisTable().c_str(), nullptr, 1, 8, 0));
-        ASSERT_EQ(fonts.loadFont(m_files.font("windows_48.itf", 48, glyphs).c_str()), 0);
-        (void)fonts.selectFont(0);
-        fonts.initRenderer();
-        fonts.setFixedPitch(79, -1);
+        m_app.getFontMgr().setFixedPitch(79, -1);
         m_app.setTextSpeaker(&m_speaker);
         install(WindowImages::kFailCheck, DemoTool::systemImagePicture("I_FAILCHECK"));
         install(WindowImages::kWindow1, DemoTool::windowImagePicture("I_WINDOW1"));
@@ -95,32 +84,6 @@ protected:
             m_app.getFontMgr().endFrame();
         });
     }
-    // Text pixels: bright and nearly white, unlike the frame's fill.
-    std::uint32_t textPixels(const Image& image, float x0, float y0, float x1, float y1) const {
-        std::uint32_t count = 0;
-        for (float y = y0; y < y1; y += 4.0f) {
-            for (float x = x0; x < x1; x += 4.0f) {
-                const std::uint8_t* p = pixelAt(image, x, y);
-                count += p[0] > 200 && p[1] > 200 && p[2] > 200 ? 1 : 0;
-            }
-        }
-        return count;
-    }
-
-    // The mean of red, green and blue over a band.
-    float brightness(const Image& image, float x0, float y0, float x1, float y1) const {
-        float sum = 0.0f;
-        std::uint32_t count = 0;
-        for (float y = y0; y < y1; y += 4.0f) {
-            for (float x = x0; x < x1; x += 4.0f) {
-                const std::uint8_t* p = pixelAt(image, x, y);
-                sum += (p[0] + p[1] + p[2]) / 3.0f;
-                ++count;
-            }
-        }
-        return count != 0 ? sum / static_cast<float>(count) : 0.0f;
-    }
-
     FontTest::Files m_files;
     KX3App m_app;
     ShownSpeaker m_speaker;

@@ -153,7 +153,7 @@ TEST_F(CarryOver, TheListTicksOptionsAndKeepsThePairsExclusive) {
     wait(0.5f);
     EXPECT_EQ(title().state, TitleScreen::kCarryOver);
     EXPECT_EQ(title().dialogStep, 0);
-    EXPECT_NEAR(title().carryOverList->color.current.getW(), 1.0f, 1e-4f) << "the list visible again";
+    EXPECT_NEAR(title().carryOverList->getColorValue().current.getW(), 1.0f, 1e-4f) << "the list visible again";
     // Its first choice confirms: the difficulty list of a carry-over game.
     press(kDecidePad);
     wait(0.5f);

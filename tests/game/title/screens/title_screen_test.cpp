@@ -111,14 +111,14 @@ TEST_F(TitleFlow, PressStartOpensTheMenuWithItsHooksInOrder) {
     EXPECT_FLOAT_EQ(first.getY(), 550.0f);
     EXPECT_TRUE(t.mainEntries[0]->selected);
     const UIItem::Vector2 at = t.mainEntries[0]->getCursorPosition();
-    EXPECT_NEAR(t.cursor->position.current.getX(), at.getX() - 88.0f, 0.01f);
-    EXPECT_NEAR(t.cursor->position.current.getY(), at.getY() + 6.0f, 0.01f);
+    EXPECT_NEAR(t.cursor->getPositionValue().current.getX(), at.getX() - 88.0f, 0.01f);
+    EXPECT_NEAR(t.cursor->getPositionValue().current.getY(), at.getY() + 6.0f, 0.01f);
     // The pulse between 0.3 and 0.65 of the press-start alpha.
     float low = 1.0f;
     float high = 0.0f;
     for (int n = 0; n < 150; ++n) {
         step();
-        const float a = t.pressStartGlow->color.current.getW();
+        const float a = t.pressStartGlow->getColorValue().current.getW();
         low = a < low ? a : low;
         high = a > high ? a : high;
     }
@@ -351,8 +351,8 @@ TEST_F(TitleFlow, TheOptionsChangeASettingResetThePageAndCloseBackToTheMenu) {
     EXPECT_EQ(m_app->getSystemSetting(1), raised);
     wait(0.2f);
     const UIItem::Vector2 at = options.getCursorPosition();
-    EXPECT_NEAR(t.cursor->position.current.getX(), at.getX() - 93.0f, 0.01f) << "the cursor follows";
-    EXPECT_NEAR(t.cursor->position.current.getY(), at.getY() - 38.0f, 0.01f);
+    EXPECT_NEAR(t.cursor->getPositionValue().current.getX(), at.getX() - 93.0f, 0.01f) << "the cursor follows";
+    EXPECT_NEAR(t.cursor->getPositionValue().current.getY(), at.getY() - 38.0f, 0.01f);
     // Pad 9 asks to reset the page; yes puts the defaults back.
     press(9);
     EXPECT_EQ(t.optionDialog, 2);
