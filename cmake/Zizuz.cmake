@@ -84,7 +84,10 @@ function(zizuz_batch_test_sources target)
   set(index 0)
   set(batch 0)
   while(index LESS count)
-    set(content "// Written by the build: sources of ${target} compiled together.\n")
+    # A test's fixture in an anonymous namespace is a base of the class its
+    # TEST_F makes, which the compiler warns of in an included file.
+    string(CONCAT content "// Written by the build: sources of ${target} compiled together.\n"
+                          "#pragma GCC diagnostic ignored \"-Wsubobject-linkage\"\n")
     set(members)
     foreach(n RANGE 1 ${ZIZUZ_UNITY_BATCH_SIZE})
       if(index LESS count)
