@@ -55,6 +55,58 @@ function(zizuz_use_test_pch target)
   endif()
 endfunction()
 
+# Test programs compile their sources eight to a translation unit: the
+# fixtures, GoogleTest's templates and the engine's inline code they share
+# are then parsed and generated under the sanitizers once for eight sources
+# instead of once each (a program's compile took a third of the time). A
+# source that defines a name another source of its program also defines (a
+# helper or constant in an anonymous namespace) is compiled alone, marked in
+# its folder's CMakeLists.txt:
+#   set_source_files_properties(<source> PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# The batches name their sources from the source tree's top, which is on the
+# include path: CMake's own unity files hold absolute paths, so the compiler
+# cache would never hit them from another checkout.
+option(ZIZUZ_UNITY_TESTS "Compile the test programs' sources in batches" ON)
+set(ZIZUZ_UNITY_BATCH_SIZE 8)
+
+# zizuz_batch_test_sources(<target>): run once the folder's CMakeLists.txt
+# has been read, so the sources marked to compile alone are known.
+function(zizuz_batch_test_sources target)
+  get_target_property(sources ${target} SOURCES)
+  set(batched)
+  foreach(source IN LISTS sources)
+    get_source_file_property(alone ${source} SKIP_UNITY_BUILD_INCLUSION)
+    if(source MATCHES "\\.cpp$" AND NOT alone)
+      list(APPEND batched ${source})
+    endif()
+  endforeach()
+  list(LENGTH batched count)
+  set(index 0)
+  set(batch 0)
+  while(index LESS count)
+    # A test's fixture in an anonymous namespace is a base of the class its
+    # TEST_F makes, which the compiler warns of in an included file.
+    string(CONCAT content "// Written by the build: sources of ${target} compiled together.\n"
+                          "#pragma GCC diagnostic ignored \"-Wsubobject-linkage\"\n")
+    set(members)
+    foreach(n RANGE 1 ${ZIZUZ_UNITY_BATCH_SIZE})
+      if(index LESS count)
+        list(GET batched ${index} source)
+        get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+        file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${path})
+        string(APPEND content "#include \"${path}\"\n")
+        list(APPEND members ${source})
+        math(EXPR index "${index} + 1")
+      endif()
+    endforeach()
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches/batch_${batch}.cpp)
+    file(CONFIGURE OUTPUT ${file} CONTENT "${content}" @ONLY)
+    target_sources(${target} PRIVATE ${file})
+    set_source_files_properties(${members} PROPERTIES HEADER_FILE_ONLY ON)
+    math(EXPR batch "${batch} + 1")
+  endwhile()
+endfunction()
+
 # zizuz_add_test(<target> SOURCES ... DEPENDS ... [COST <seconds>])
 # COST: about how long one of the program's tests runs under the sanitizers,
 # for tests that run for minutes. CTest starts the costliest first; in a
@@ -65,6 +117,9 @@ function(zizuz_add_test target)
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE zizuz_build_options ${ARG_DEPENDS} GTest::gmock GTest::gtest_main)
   zizuz_use_test_pch(${target})
+  if(ZIZUZ_UNITY_TESTS)
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL zizuz_batch_test_sources [[${target}]])")
+  endif()
   set(cost)
   if(ARG_COST)
     set(cost COST ${ARG_COST})
