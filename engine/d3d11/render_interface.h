@@ -168,6 +168,9 @@ public:
     void setClearStencil(std::uint32_t stencil);
     PResult setColourTarget(const PRenderTargetBinding* binding, std::uint32_t slot);
     void setDepthTarget(const PRenderTargetBinding* binding);
+    // Drops a target that is going away from every slot it is set or bound
+    // in, so that a later bind that leaves a slot as it was never reaches it.
+    void forgetRenderTarget(const PRenderTargetD3D11* target);
     bool beginScene(std::uint32_t clearFlags);
     bool endScene();
     void setBlendMode(bool enable, std::uint32_t source, std::uint32_t destination);

@@ -118,6 +118,30 @@ void PRenderInterface::setDepthTarget(const PRenderTargetBinding* binding) {
     m_depthBound = m_depthTargetSlot.m_renderTarget != nullptr ? 1 : 0;
 }
 
+void PRenderInterface::forgetRenderTarget(const PRenderTargetD3D11* target) {
+    // The slots' targets may already be gone: compared as addresses only.
+    const auto holds = [target](const PRenderTargetBinding& binding) {
+        return binding.m_renderTarget != nullptr && static_cast<const PRenderTargetD3D11*>(binding.m_renderTarget) == target;
+    };
+    if (target == nullptr) {
+        return;
+    }
+    for (std::uint32_t slot = 0; slot < kColourSlotCount; ++slot) {
+        if (holds(m_colourTargetSlots[slot])) {
+            (void)setColourTarget(nullptr, slot);
+        }
+        if (holds(m_boundColourBindings[slot])) {
+            m_boundColourBindings[slot] = PRenderTargetBinding{};
+        }
+    }
+    if (holds(m_depthTargetSlot)) {
+        setDepthTarget(nullptr);
+    }
+    if (holds(m_boundDepthBinding)) {
+        m_boundDepthBinding = PRenderTargetBinding{};
+    }
+}
+
 bool PRenderInterface::beginScene(std::uint32_t clearFlags) {
     m_sceneFlags |= 1u;
     ++m_sceneCount;

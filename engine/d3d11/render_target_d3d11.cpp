@@ -259,6 +259,10 @@ ZIZUZ_DEFINE_CLASS(PRenderTarget, PClassDescriptorWithoutDefaultConstructor, PRe
 void PRenderTarget::describeClass(PClassDescriptor*) {}
 
 PRenderTargetD3D11::~PRenderTargetD3D11() {
+    {
+        PDeviceContextLockGuard lock;
+        getRenderInterfaceLocked().forgetRenderTarget(this);
+    }
     if (isCreated()) {
         releaseResources();
     }

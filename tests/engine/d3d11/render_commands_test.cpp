@@ -58,6 +58,44 @@ TEST_F(Commands, TargetSlotsAreCheckedFirstAndKeepTheMask) {
     EXPECT_EQ(ri().m_sceneFlags & 1u, 0u);
 }
 
+// A target released while it is still set (and was bound by the last scene)
+// leaves no slot behind: the next scene, which sets only a colour target,
+// would otherwise bind the freed depth target.
+TEST_F(Commands, AReleasedTargetLeavesEverySlotItWasSetOrBoundIn) {
+    PTexture2D texture;
+    texture.m_width = texture.m_height = 16;
+    texture.m_format = findBuiltInTextureFormat("RGBA8");
+    PTexture2D depthTexture;
+    depthTexture.m_width = depthTexture.m_height = 16;
+    depthTexture.m_format = findBuiltInTextureFormat("D24S8");
+    PRenderTarget kept(&texture);
+    const PRenderTargetBinding keptBinding = initRenderTargetBinding(&kept);
+    {
+        PRenderTarget colour(&texture);
+        PRenderTarget depth(&depthTexture);
+        const PRenderTargetBinding colourBinding = initRenderTargetBinding(&colour);
+        const PRenderTargetBinding depthBinding = initRenderTargetBinding(&depth);
+        ASSERT_EQ(ri().setColourTarget(&colourBinding, 0), ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(ri().setColourTarget(&keptBinding, 1), ZE_RESULT_NO_ERROR);
+        ri().setDepthTarget(&depthBinding);
+        // Whether the textures make views here does not matter: the scene
+        // records what it bound either way.
+        (void)ri().beginScene(0);
+        (void)ri().endScene();
+        EXPECT_EQ(ri().m_boundDepthBinding.m_renderTarget, &depth);
+    }
+    EXPECT_EQ(ri().m_colourTargetSlots[0].m_renderTarget, nullptr);
+    EXPECT_EQ(ri().m_colourTargetSlots[1].m_renderTarget, &kept) << "other targets stay";
+    EXPECT_EQ(ri().m_colourSlotMask, 0x2);
+    EXPECT_EQ(ri().m_depthTargetSlot.m_renderTarget, nullptr);
+    EXPECT_EQ(ri().m_depthBound, 0);
+    EXPECT_EQ(ri().m_boundDepthBinding.m_renderTarget, nullptr);
+    EXPECT_EQ(ri().m_boundColourBindings[0].m_renderTarget, nullptr);
+    EXPECT_TRUE(ri().beginScene(0));
+    EXPECT_TRUE(ri().endScene());
+    ASSERT_EQ(ri().setColourTarget(nullptr, 1), ZE_RESULT_NO_ERROR);
+}
+
 TEST_F(Commands, StateCommandsWriteTheOverrideAndRequestedState) {
     ri().setBlendMode(true, 1, 7);
     EXPECT_EQ(ri().m_overrideState.m_blendDesc.RenderTarget[0].BlendEnable, TRUE);
