@@ -221,6 +221,9 @@ void FDaeController::update(float dt) {
         // followed instance, only the entries left stale).
         for (std::uint32_t index = 0; index < m_modelInstances.count() && index < m_worldPalettes.count(); ++index) {
             const PMeshInstance* instance = m_modelInstances[index];
+            if (paletteJoints(*instance, m_worldPalettes[index], paletteJointCount(index)) == 0) {
+                continue;
+            }
             std::uint32_t first = ~0u;
             for (const FDaeIkJoint* chain : m_ikChains) {
                 if (chain->m_instance == instance && chain->m_links.count() != 0) {
