@@ -94,10 +94,12 @@ public:
 // Jobs per worker queued before the first batch is started.
 constexpr std::uint32_t kEarlyJobsPerWorker = 2;
 // Each batch a pass starts is this many times the one before (up to the
-// pool's capacity): a job is queued several times quicker than the workers
-// run it, so the batch before is over by the time the next one is queued,
-// and queueing into its array does not wait on it.
-constexpr std::uint32_t kBatchGrowth = 8;
+// pool's capacity). Eight workers run a job of 100 nodes three to four times
+// slower than this thread queues one, so the next batch is queued in about
+// the time the workers take to run the one before and is started before they
+// run dry; a faster growth left them idle while the last batch was queued,
+// a slower one has this thread wait on more batches.
+constexpr std::uint32_t kBatchGrowth = 4;
 
 struct PPass {
     PPass(PThreadPool* pool, PPreprocessRingBuffer& ring)

@@ -301,8 +301,9 @@ private:
 };
 
 // The workers must have work while the pass queues the rest of a large
-// scene: its jobs start in batches that grow from two a worker, never all
-// but the first few in one last batch, and no batch beyond the capacity.
+// scene: its jobs start in batches that grow from two a worker, each at
+// most four times the one before, never all but the first few in one last
+// batch, and no batch beyond the capacity.
 TEST_F(WorldMatrixUpdate, ALargePassStartsItsJobsInGrowingBatches) {
     RingStorage ring(1024 * 1024);
     PWorldMatrix* worlds = nullptr;
@@ -331,7 +332,7 @@ TEST_F(WorldMatrixUpdate, ALargePassStartsItsJobsInGrowingBatches) {
             total += sizes[batch];
             EXPECT_LE(sizes[batch], test.capacity) << "batch " << batch;
             if (batch != 0) {
-                EXPECT_LE(sizes[batch], 8 * sizes[batch - 1]) << "batch " << batch;
+                EXPECT_LE(sizes[batch], 4 * sizes[batch - 1]) << "batch " << batch;
             }
         }
         EXPECT_EQ(total, 600u);
