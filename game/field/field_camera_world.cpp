@@ -111,6 +111,8 @@ void FieldCameraWorld::playSe(std::uint16_t id) { (void)m_app.playSe(id, 1.0f); 
 
 bool FieldCameraWorld::isSlopeMap() const { return (m_field.getEnvironment().mapFlags & MapFlag::kAlongSlope) != 0; }
 
+bool FieldCameraWorld::isVrMode() const { return m_field.isVrMode(); }
+
 float FieldCameraWorld::getWalkSpeed() const { return m_field.m_moveTuning.walk; }
 
 float FieldCameraWorld::getRunSpeed() const { return m_field.m_moveTuning.run; }

@@ -1,8 +1,8 @@
 // What the field's camera manager reads, answered from the field map and the
 // application: the physics world and its filtered rays, the player character,
 // the state flags, system settings, the settings file's mouse-camera and
-// re-centre options, actions, sticks and the mouse, the map's slope flag,
-// speeds and time scale.
+// re-centre options, actions, sticks and the mouse, the map's slope flag
+// and VR view, speeds and time scale.
 #pragma once
 
 #include "game/camera_effects/camera_world.h"
@@ -33,6 +33,7 @@ public:
     void getMouseDelta(float& dx, float& dy) const override;
     void playSe(std::uint16_t id) override;
     bool isSlopeMap() const override;
+    bool isVrMode() const override;
     float getWalkSpeed() const override;
     float getRunSpeed() const override;
     float getDashSpeed() const override;

@@ -86,6 +86,22 @@ TEST_F(FieldCamera, TheMouseTurnsTheCameraAtTheSettingsFilesSpeed) {
     }
 }
 
+// In the headset view the camera never shakes (a shaking view sickens the
+// wearer); on the screen the same request shakes it.
+TEST_F(FieldCamera, TheHeadsetViewRefusesCameraShakes) {
+    KX3CameraMngr& camera = m_field->getCameraMngr();
+    const Zizuz::Math::Vector4 amplitude(0.2f, 0.2f, 0.0f, 0.0f);
+    for (const bool vr : {true, false}) {
+        SCOPED_TRACE(vr ? "headset view" : "screen");
+        (void)m_field->setVrMode(vr);
+        ASSERT_EQ(m_field->isVrMode(), vr);
+        camera.stopShake(0);
+        camera.shake(amplitude, 0.05f, 1.0f, 0.0f, 0.0f, 0, 0);
+        EXPECT_EQ(camera.getShakeChannel(0).isIdle(), vr);
+    }
+    camera.stopShake(0);
+}
+
 // A player walking across the view: the camera swings round behind it by
 // itself, unless the settings file's no-re-centre option is on.
 TEST_F(FieldCamera, TheNoRecentreOptionKeepsTheCameraFromSwingingBehindTheWalker) {
