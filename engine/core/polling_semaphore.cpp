@@ -85,6 +85,10 @@ PResult PPollingSemaphore::wait() {
             break;
         }
     }
+    return waitWithoutPolling();
+}
+
+PResult PPollingSemaphore::waitWithoutPolling() {
     // Counted as a sleeper from here: a release that sees it wakes the semaphore.
     if (m_count.fetch_sub(1, std::memory_order_acq_rel) > 0) {
         return ZE_RESULT_NO_ERROR;

@@ -41,6 +41,10 @@ struct PPollingSemaphore {
     PResult release(std::uint32_t count);
     // Takes one count: 0, or 9 when the system semaphore cannot be waited on.
     PResult wait();
+    // The same without polling: a thread that must not spend its processor
+    // on a wait (the render thread on its ring) sleeps at once when no count
+    // is there.
+    PResult waitWithoutPolling();
 
     PSemaphore m_semaphore;
     bool m_created = false;

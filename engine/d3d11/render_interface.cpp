@@ -333,9 +333,27 @@ void PRenderInterface::releaseDevice() {
     releaseObject(m_device);
 }
 
+namespace {
+
+std::atomic<bool> g_renderInterfaceBuilt{false};
+
+// The render interface with a mark of its life, so that asking whether it
+// exists builds nothing (and after its destruction at exit says no).
+struct PMarkedRenderInterface {
+    PMarkedRenderInterface() { g_renderInterfaceBuilt.store(true, std::memory_order_release); }
+    ~PMarkedRenderInterface() { g_renderInterfaceBuilt.store(false, std::memory_order_release); }
+    PRenderInterface m_value;
+};
+
+}  // namespace
+
 PRenderInterface& getRenderInterface() {
-    static PRenderInterface renderInterface;
-    return renderInterface;
+    static PMarkedRenderInterface renderInterface;
+    return renderInterface.m_value;
+}
+
+bool renderInterfaceExists() {
+    return g_renderInterfaceBuilt.load(std::memory_order_acquire);
 }
 
 PRenderInterface& getRenderInterfaceLocked() {

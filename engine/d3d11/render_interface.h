@@ -306,6 +306,9 @@ private:
 PRenderInterface& getRenderInterface();
 // The same, for a caller that holds the device-context lock.
 PRenderInterface& getRenderInterfaceLocked();
+// Whether the render interface has been built and not yet destroyed at exit;
+// asking builds nothing.
+bool renderInterfaceExists();
 
 // Engine enumerations as Direct3D values. A fan is drawn as a strip, with
 // "FAN_NOT_SUPPORTED" logged the first time in the run.

@@ -259,7 +259,9 @@ ZIZUZ_DEFINE_CLASS(PRenderTarget, PClassDescriptorWithoutDefaultConstructor, PRe
 void PRenderTarget::describeClass(PClassDescriptor*) {}
 
 PRenderTargetD3D11::~PRenderTargetD3D11() {
-    {
+    // The lock's outermost hold builds the render interface: a target that
+    // goes before there is one (or after it at exit) is in no slot of it.
+    if (renderInterfaceExists()) {
         PDeviceContextLockGuard lock;
         getRenderInterfaceLocked().forgetRenderTarget(this);
     }

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "engine/terrain/padded_rows_copy.h"
+
 namespace Zizuz {
 namespace PTerrain {
 
@@ -94,92 +96,6 @@ template <std::uint32_t kRuns>
             targets[j] += targetPitch;
             sources[j] += sourcePitches[j];
         }
-    }
-}
-
-// A padded page's rows at the sizes pages have: a side run, the page's
-// own run and the other side, lying together in each target row, which is
-// written front to back.
-// With the sizes known every run is a few moves, where a library call for
-// the page's run and size tests for the sides cost as much as the copy. The
-// page's run goes by moves of kChunk bytes.
-template <std::uint64_t kSide, std::uint64_t kMiddle, std::size_t kChunk>
-[[gnu::always_inline]] inline void copyPaddedRowsBy(std::uint8_t* target, std::uint64_t targetPitch,
-                                                    const std::uint8_t* const* sources, const std::uint64_t* pitches,
-                                                    std::uint32_t rows) {
-    static_assert(kMiddle % kChunk == 0);
-    typedef std::uint8_t Chunk __attribute__((vector_size(kChunk)));
-    const std::uint8_t* left = sources[0];
-    const std::uint8_t* middle = sources[1];
-    const std::uint8_t* right = sources[2];
-    // Held apart from the bytes written, which could otherwise be them.
-    const std::uint64_t leftPitch = pitches[0];
-    const std::uint64_t middlePitch = pitches[1];
-    const std::uint64_t rightPitch = pitches[2];
-    for (std::uint32_t r = 0; r < rows; ++r) {
-        std::memcpy(target, left, kSide);
-#pragma GCC unroll 8
-        for (std::uint64_t at = 0; at < kMiddle; at += kChunk) {
-            Chunk chunk;
-            std::memcpy(&chunk, middle + at, kChunk);
-            std::memcpy(target + kSide + at, &chunk, kChunk);
-        }
-        std::memcpy(target + kSide + kMiddle, right, kSide);
-        target += targetPitch;
-        left += leftPitch;
-        middle += middlePitch;
-        right += rightPitch;
-    }
-}
-
-template <std::uint64_t kSide, std::uint64_t kMiddle>
-void copyPaddedRows(std::uint8_t* target, std::uint64_t targetPitch, const std::uint8_t* const* sources,
-                    const std::uint64_t* pitches, std::uint32_t rows) {
-    copyPaddedRowsBy<kSide, kMiddle, 16>(target, targetPitch, sources, pitches, rows);
-}
-
-// The same with 32-byte moves, for processors that have them: half the
-// moves of the page's run (a tenth of the whole read).
-template <std::uint64_t kSide, std::uint64_t kMiddle>
-[[gnu::target("avx2")]] void copyPaddedRowsWide(std::uint8_t* target, std::uint64_t targetPitch,
-                                                const std::uint8_t* const* sources, const std::uint64_t* pitches,
-                                                std::uint32_t rows) {
-    copyPaddedRowsBy<kSide, kMiddle, 32>(target, targetPitch, sources, pitches, rows);
-}
-
-template <std::uint64_t kSide, std::uint64_t kMiddle>
-void copyPaddedRowsOfSizes(std::uint8_t* target, std::uint64_t targetPitch, const std::uint8_t* const* sources,
-                           const std::uint64_t* pitches, std::uint32_t rows) {
-    if (__builtin_cpu_supports("avx2")) {
-        copyPaddedRowsWide<kSide, kMiddle>(target, targetPitch, sources, pitches, rows);
-    } else {
-        copyPaddedRows<kSide, kMiddle>(target, targetPitch, sources, pitches, rows);
-    }
-}
-
-template <std::uint64_t kSide>
-bool copyPaddedRowsOfSide(std::uint8_t* target, std::uint64_t targetPitch, const std::uint8_t* const* sources,
-                          const std::uint64_t* pitches, std::uint64_t middle, std::uint32_t rows) {
-    switch (middle) {
-    case 128: copyPaddedRowsOfSizes<kSide, 128>(target, targetPitch, sources, pitches, rows); return true;
-    case 256: copyPaddedRowsOfSizes<kSide, 256>(target, targetPitch, sources, pitches, rows); return true;
-    case 512: copyPaddedRowsOfSizes<kSide, 512>(target, targetPitch, sources, pitches, rows); return true;
-    case 1024: copyPaddedRowsOfSizes<kSide, 1024>(target, targetPitch, sources, pitches, rows); return true;
-    default: return false;
-    }
-}
-
-// False when the runs are not of a padded page's usual sizes.
-bool copyPaddedRowsOfKnownSizes(std::uint8_t* target, std::uint64_t targetPitch, const std::uint8_t* const* sources,
-                                const std::uint64_t* pitches, const std::uint64_t* bytes, std::uint32_t rows) {
-    if (bytes[0] != bytes[2]) {
-        return false;
-    }
-    switch (bytes[0]) {
-    case 4: return copyPaddedRowsOfSide<4>(target, targetPitch, sources, pitches, bytes[1], rows);
-    case 8: return copyPaddedRowsOfSide<8>(target, targetPitch, sources, pitches, bytes[1], rows);
-    case 16: return copyPaddedRowsOfSide<16>(target, targetPitch, sources, pitches, bytes[1], rows);
-    default: return false;
     }
 }
 
@@ -278,7 +194,8 @@ void copyResidentRegion(const PResidentLayout& layout, const std::uint8_t* image
                     bytes[j] = parts[j].m_bytes;
                 }
                 if (partCount == 3) {
-                    if (!copyPaddedRowsOfKnownSizes(targets[0], region.m_targetPitch, sources, pitches, bytes, blockRows)) {
+                    if (!copyPaddedRowsOfKnownSizes(targets[0], region.m_targetPitch, sources, pitches, bytes, blockRows,
+                                                    processorHasWideMoves())) {
                         copyRuns<3>(targets, region.m_targetPitch, sources, pitches, bytes, blockRows);
                     }
                 } else if (partCount == 2) {

@@ -316,7 +316,10 @@ std::uint32_t PRenderThread::run() {
     for (;;) {
         PRenderThreadSlot& slot = m_slots[m_readIndex];
         m_readIndex = (m_readIndex + 1) % kSlotCount;
-        (void)slot.m_filled.wait();
+        // Asleep until the slot is filled: the render thread does not poll
+        // its ring, where the next list is mostly a frame's recording away
+        // rather than a hand-off's.
+        (void)slot.m_filled.waitWithoutPolling();
         const std::uint32_t state = getState();
         bool leave = false;
         PPreprocessRingBufferBlock* const uploads = slot.m_paletteUploads;

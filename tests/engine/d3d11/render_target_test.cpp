@@ -1,6 +1,7 @@
 // The views of render targets over 2D, 3D and cube textures.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "engine/rendering/renderer/render_target_binding.h"
@@ -178,6 +179,35 @@ TEST(RenderTargetLinks, DestroyingTheTextureFirstDetachesItsTarget) {
     PRenderTarget target(texture.get());
     texture.reset();
     EXPECT_EQ(target.m_texture, nullptr);
+}
+
+// A target made and destroyed before anything built the render interface
+// (a tool, a test) leaves none behind: only a hold of the device-context
+// lock builds it. Run in a fresh process of its own, where nothing has
+// built the interface yet; the exit code says which step went wrong.
+TEST(RenderTargetLinksDeathTest, DestroyingATargetWithoutARenderInterfaceBuildsNone) {
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            int code = renderInterfaceExists() ? 2 : 0;
+            {
+                PTexture2D texture;
+                texture.m_width = texture.m_height = 16;
+                texture.m_format = findBuiltInTextureFormat("RGBA8");
+                PRenderTarget target(&texture);
+            }
+            if (code == 0 && renderInterfaceExists()) {
+                code = 1;
+            }
+            {
+                PDeviceContextLockGuard lock;
+            }
+            if (code == 0 && !renderInterfaceExists()) {
+                code = 3;
+            }
+            std::_Exit(code);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(RenderTargetBindings, RecordsCarryTargetFaceAndLevelAndConvertForTheDevice) {

@@ -275,20 +275,28 @@ TEST_F(SoundOutput, AStopWithAFadeFallsLinearlyToSilenceThenReleases) {
     EXPECT_LT(peakOf(left, fallEnd + 4800, 48000), 1e-4) << "silent after";
 }
 
+// Writes a mono tone of frames frames (48 kHz, half scale) as name in root,
+// then starts sound in lock step; path gets the tone's file.
+void startLockStepWithTone(FSound& sound, const TestSupport::ScratchRoot& root, const char* name, double hertz,
+                           std::uint32_t frames, std::string* path) {
+    SoundTool::WavSpec spec;
+    spec.rate = 48000;
+    spec.samples = SoundTool::tone(hertz, 48000, frames, 1, 0.5);
+    *path = (root.path() / name).string();
+    ASSERT_TRUE(SoundTool::writeFile(*path, SoundTool::writeWav(spec)));
+    sound.setLockStep(true);
+    ASSERT_EQ(sound.init(), 0);
+}
+
 // In lock step the frames carry the ticks: the fade takes its 15 ticks to
 // the frame.
 TEST(SoundLockStep, AStopWithAFadeTakesItsTicksExactly) {
     ZizuzTest::RecordingSink sink;
     TestSupport::ScratchRoot root("sound_lock_step");
     soundMixSettings().reset();
-    SoundTool::WavSpec spec;
-    spec.rate = 48000;
-    spec.samples = SoundTool::tone(1000.0, 48000, 48000, 1, 0.5);
-    const std::string path = (root.path() / "loop.wav").string();
-    ASSERT_TRUE(SoundTool::writeFile(path, SoundTool::writeWav(spec)));
     FSound sound;
-    sound.setLockStep(true);
-    ASSERT_EQ(sound.init(), 0);
+    std::string path;
+    ASSERT_NO_FATAL_FAILURE(startLockStepWithTone(sound, root, "loop.wav", 1000.0, 48000, &path));
     ASSERT_TRUE(sound.isLockStep());
     std::vector<std::int16_t> capture;
     auto frame = [&](float seconds) {
@@ -443,14 +451,9 @@ TEST(SoundLockStep, AFirstPlayStartsInTheStepThatTakesItAfterItsFileIsRead) {
     TestSupport::ScratchRoot root("sound_first_play");
     soundMixSettings().reset();
     ASSERT_EQ(initFileSystem(), 0);
-    SoundTool::WavSpec spec;
-    spec.rate = 48000;
-    spec.samples = SoundTool::tone(1320.0, 48000, 4800, 1, 0.5);
-    const std::string path = (root.path() / "box.wav").string();
-    ASSERT_TRUE(SoundTool::writeFile(path, SoundTool::writeWav(spec)));
     FSound sound;
-    sound.setLockStep(true);
-    ASSERT_EQ(sound.init(), 0);
+    std::string path;
+    ASSERT_NO_FATAL_FAILURE(startLockStepWithTone(sound, root, "box.wav", 1320.0, 4800, &path));
     for (int play = 0; play < 2; ++play) {
         SCOPED_TRACE(play == 0 ? "first, read from its file" : "again, from the bank");
         ASSERT_EQ(sound.playSe(path.c_str(), false, 1, 1.0f, 0, 0, 0, 0, -1, nullptr, 8, false, 0), 0);
