@@ -448,10 +448,21 @@ PResult PAnimationNetworkBatch::add(PAnimationNetworkInstance* instance) {
 }
 
 void PAnimationNetworkBatch::flush() {
+    // The pool's wait for a job returns once every job of the job's batch has
+    // run, so the jobs of a batch already waited for are only given back: the
+    // in-flight window is usually one batch, waited for once.
+    bool waited = false;
+    std::uint32_t waitedBatch = 0;
     for (std::uint32_t i = 0; i < m_inFlightCount; ++i) {
         PAnimationNetworkInstance*& slot = m_ring[(m_inFlightStart + i) % m_capacity];
         // Every job is waited for, also of a network stopped while it ran.
-        if (slot != nullptr) {
+        PANIThreadPoolJob* job = slot != nullptr ? slot->m_runningJob : nullptr;
+        if (job != nullptr && waited && job->m_batch == waitedBatch) {
+            giveBack(job);
+            slot->m_runningJob = nullptr;
+        } else if (job != nullptr) {
+            waitedBatch = job->m_batch;
+            waited = true;
             slot->waitForJob();
         }
         slot = nullptr;

@@ -375,6 +375,44 @@ TEST_F(AnimationNetwork, TheNinthPendingInstanceStartsTheFirstEight) {
     EXPECT_TRUE(Zizuz::getPreprocessRingBuffer().isEmpty());
 }
 
+TEST_F(AnimationNetwork, EveryJobOfTheBatchHasRunWhenItFinishes) {
+    // Forty networks with a skeleton each, through several flushes and two
+    // updates: each node holds its own network's value, none is left running.
+    PNode* firstRoot = nullptr;
+    PAnimationClip* clip = movingClip(1, firstRoot);
+    PAnimationSet* set = m_make.set({clip});
+    ASSERT_EQ(set->compile(m_cluster), Zizuz::ZE_RESULT_NO_ERROR);
+    constexpr int kInstances = 40;
+    std::vector<std::unique_ptr<PAnimationNetworkInstance>> instances;
+    std::vector<PTimeScaleOffsetController*> clocks;
+    std::vector<PNode*> moved;
+    for (int i = 0; i < kInstances; ++i) {
+        PNode* root = node("Root");
+        moved.push_back(node("N0", root));
+        clocks.push_back(fixedTime(static_cast<float>(i) / kInstances));
+        PAnimationChannelTargetBindScene bind(root);
+        PAnimationChannelTargetBind* binds[] = {&bind};
+        instances.push_back(std::make_unique<PAnimationNetworkInstance>());
+        ASSERT_EQ(instances.back()->build(rootOf(set, sampler(set, clip, clocks.back())), binds, 1),
+                  Zizuz::ZE_RESULT_NO_ERROR);
+    }
+    for (const float shift : {0.0f, 0.5f}) {
+        for (int i = 0; i < kInstances; ++i) {
+            clocks[i]->m_offset = static_cast<float>(i) / kInstances * 0.5f + shift;
+        }
+        PAnimationNetworkBatch batch(16);
+        for (const auto& instance : instances) {
+            ASSERT_EQ(batch.add(instance.get()), Zizuz::ZE_RESULT_NO_ERROR);
+        }
+        batch.finish();
+        for (int i = 0; i < kInstances; ++i) {
+            EXPECT_FALSE(instances[i]->isRunning()) << i;
+            EXPECT_NEAR(translationOf(moved[i])[0], 10.0f * clocks[i]->m_offset, 1e-4f) << "network " << i;
+        }
+        EXPECT_TRUE(Zizuz::getPreprocessRingBuffer().isEmpty());
+    }
+}
+
 TEST_F(AnimationNetwork, ClearWaitsForItsJob) {
     PNode* root = nullptr;
     PAnimationClip* clip = movingClip(2, root);
