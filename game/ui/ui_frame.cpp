@@ -28,9 +28,11 @@ struct Colours {
     float specular[4];
 };
 
-Colours worldColours(const UIItem& item) {
-    const Vector4 c = item.getWorldColor(true);
-    const Vector4 a = item.getWorldAddColor();
+// From the kept world state: getWorldColor(true) and getWorldAddColor()
+// without a walk each.
+Colours worldColours(const UIItem::WorldState& world) {
+    const Vector4& c = world.color;
+    const Vector4& a = world.addColor;
     return Colours{{c.getX(), c.getY(), c.getZ(), c.getW()}, {a.getX(), a.getY(), a.getZ(), a.getW()}};
 }
 
@@ -136,13 +138,6 @@ bool UIItem_Frame::update(float dt) {
     return true;
 }
 
-void UIItem_Frame::render() {
-    if (isUIParentHidden(this) || (flags & kHidden) != 0) {
-        return;
-    }
-    UIItem_Sprite::render();
-}
-
 bool UIItem_Frame::hitTest(const UIPointerState& pointer) const {
     if ((flags & kHitTest) == 0 || isUIParentHidden(this) || (flags & kHidden) != 0) {
         return false;
@@ -185,19 +180,23 @@ void UIItem_Line::setWidth(float width, float duration, std::int32_t curve) {
 }
 
 void UIItem_Line::render() {
-    if (isUIParentHidden(this) || (flags & kHidden) != 0 || !(getWorldAlpha(true) > 0.0f)) {
+    if (isUIParentHidden(this) || (flags & kHidden) != 0) {
+        return;
+    }
+    const WorldState& world = getWorldState();
+    if (!(world.alpha > 0.0f)) {
         return;
     }
     const float w = size.current.getX();
     const float h = size.current.getY();
-    const Colours c = worldColours(*this);
+    const Colours c = worldColours(world);
     float x = 0.0f;
     float y = 0.0f;
     float sx = 1.0f;
     float sy = 1.0f;
     if (worldMatrix == nullptr) {
-        const Vector2 p = getWorldPosition(true, true);
-        const Vector2 s = getWorldScale();
+        const Vector2 p = world.positionWithOffset();
+        const Vector2& s = world.scale;
         x = p.getX();
         y = p.getY();
         sx = s.getX();
@@ -264,11 +263,12 @@ void UIItem_LineV::render() {
     if (lineTexture == nullptr || isUIParentHidden(this) || (flags & kHidden) != 0) {
         return;
     }
-    const Vector2 p = getWorldPosition(true, true);
+    const WorldState& world = getWorldState();
+    const Vector2 p = world.positionWithOffset();
     const float w = size.current.getX();
     const float h = size.current.getY();
-    const Colours c = worldColours(*this);
-    const float theta = getWorldRotation() * kPi / 180.0f;
+    const Colours c = worldColours(world);
+    const float theta = world.rotation * kPi / 180.0f;
     float k = 1.0f;
     if (shrinkCaps != 0 && capHeight != 0 && h < 2.0f * capHeight) {
         k = h / (2.0f * capHeight);
@@ -308,10 +308,11 @@ void UIItem_LineMulti::render() {
     if (lineTexture == nullptr || segmentCount == 0) {
         return;
     }
-    const Vector2 p = getWorldPosition(true, true);
+    const WorldState& world = getWorldState();
+    const Vector2 p = world.positionWithOffset();
     float x = p.getX();
     const float h = size.current.getY();
-    const Colours c = worldColours(*this);
+    const Colours c = worldColours(world);
     const float tw = UIDraw::textureWidth(lineTexture);
     const float th = UIDraw::textureHeight(lineTexture);
     for (std::uint32_t n = 0; n < segmentCount; ++n) {

@@ -31,8 +31,8 @@ public:
                   std::int32_t topBottom, std::int32_t centreWidth, std::int32_t centreHeight,
                   Zizuz::PRendering::PTexture2D* texture, bool fitInside);
 
+    // Drawn as the sprite widget draws (its hidden checks are the frame's).
     bool update(float dt) override;
-    void render() override;
     bool hitTest(const UIPointerState& pointer) const override;
 
     Zizuz::PRendering::PTexture2D* frameTexture = nullptr;

@@ -1,7 +1,8 @@
 // The communication event as the player sees it on the Vulkan device
 // (Mesa's software driver): the selector standing in front of the field
 // camera, drawn through the sprite renderer's 3D path with the field
-// camera's projection, then the look marker's ring on a character's head.
+// camera's projection, then the look marker's ring on a character's head
+// and the flash of its effect once the ring has shrunk.
 // "I_MG_COMMU" is a fixture of flat colours in the texel rectangles the
 // scene draws from (the top rows of the panels and the plate in a second
 // colour, so that a flipped or shifted cell shows). The frames are written
@@ -390,6 +391,47 @@ TEST_F(CommuPixels, TheRingSitsOnTheHeadLookedAt) {
     EXPECT_TRUE(nearColour(pixelAt(image, 960, 540), kRing, 16)) << "the ring over the head";
     EXPECT_TRUE(near(pixelAt(image, 960 + 500, 540), 40, 40, 40)) << "nothing beside it";
     EXPECT_TRUE(near(pixelAt(image, 960, 540 - 400), 40, 40, 40)) << "nothing above it";
+}
+
+// Once the ring has shrunk onto the head, the marker plays its confirm
+// effect ("minigame/mini_commu_0.eff", a white flash as tools/eff writes
+// it) through the effect widget and the real effect manager, at the marked
+// point and facing the eye: white over the head where the ring was cyan.
+TEST_F(CommuPixels, TheShrunkRingFlashesItsEffectOnTheHead) {
+    m_talker = m_field->addCharacter(5);
+    ASSERT_NE(m_talker, nullptr);
+    ASSERT_TRUE(m_talker->createModel(&m_source, "kit", nullptr, 0));
+    m_talker->findCharNodes();
+    lookFrom(Vector3(0.0f, 1.55f, 2.0f));
+    restartWithEffects();
+    ASSERT_FALSE(HasFatalFailure());
+    m_field->getCameraMngr().setFlags(0x8);
+    m_manager->startPick(m_talker, 30.0f, 0.0f, 0.5f);
+    UIItem_CommuEventLookMarker& marker = *m_manager->getClosestPart()->getMarker();
+    const Image before = drawFrame([&] { m_manager->render(); });
+    ASSERT_EQ(before.size(), std::size_t{DrawTest::kFrameWidth} * DrawTest::kFrameHeight * 3);
+    EXPECT_TRUE(near(pixelAt(before, 960, 540), 40, 40, 40)) << "no flash before the gaze holds";
+    for (int n = 0; n < 120 && marker.getState() != UIItem_CommuEventLookMarker::kConfirmEffect; ++n) {
+        frame();
+    }
+    ASSERT_EQ(marker.getState(), UIItem_CommuEventLookMarker::kConfirmEffect);
+    frame();
+    const Image image = drawFrame([&] { m_manager->render(); });
+    ASSERT_EQ(image.size(), before.size());
+    save(image, "commu_ring_effect.png");
+    const std::uint8_t* centre = pixelAt(image, 960, 540);
+    EXPECT_TRUE(near(centre, 255, 255, 255, 24))
+        << "the flash over the head: " << int(centre[0]) << "," << int(centre[1]) << "," << int(centre[2]);
+    // The effect widget's own scale (0.08, not inherited from the shrunk
+    // ring) makes the flash about 56 pixels square.
+    for (const float d : {-16.0f, 16.0f}) {
+        EXPECT_TRUE(near(pixelAt(image, 960 + d, 540), 255, 255, 255, 24)) << "inside the flash at dx " << d;
+        EXPECT_TRUE(near(pixelAt(image, 960, 540 + d), 255, 255, 255, 24)) << "inside the flash at dy " << d;
+    }
+    for (const float d : {-48.0f, 48.0f}) {
+        EXPECT_TRUE(near(pixelAt(image, 960 + d, 540), 40, 40, 40)) << "outside the flash at dx " << d;
+        EXPECT_TRUE(near(pixelAt(image, 960, 540 + d), 40, 40, 40)) << "outside the flash at dy " << d;
+    }
 }
 
 }  // namespace
