@@ -1,6 +1,6 @@
 // One frame of N mesh instances through renderMeshInstancesInOrder and the
 // render thread on the null device: textured cubes (300, 1,000 and 10,000)
-// and skinned meshes of 30 bones (300 and 1,000), directly and with job
+// and skinned meshes of 30 bones (100, 300 and 1,000), directly and with job
 // renderers on every worker; the summary gives each count's jobs against
 // direct. Baselines in the same run: a plain loop writing as many
 // 128-byte records with memcpy, plus for the skinned meshes the same matrix
@@ -198,6 +198,8 @@ BENCHMARK(BM_DrawFrame)
     ->Args({1000, 0, 1})
     ->Args({10000, 0, 0})
     ->Args({10000, 0, 1})
+    ->Args({100, 1, 0})
+    ->Args({100, 1, 1})
     ->Args({300, 1, 0})
     ->Args({300, 1, 1})
     ->Args({1000, 1, 0})
@@ -210,6 +212,7 @@ BENCHMARK(BM_MemcpyRecords)
     ->Args({300, 0})
     ->Args({1000, 0})
     ->Args({10000, 0})
+    ->Args({100, 1})
     ->Args({300, 1})
     ->Args({1000, 1})
     ->Repetitions(5)
@@ -228,6 +231,7 @@ void printSummary(const ZizuzBench::MedianReporter& reporter) {
     const Row rows[] = {{"300 textured cubes", "300/0/0", "300/0/1", "300/0", 300.0},
                         {"1,000 textured cubes", "1000/0/0", "1000/0/1", "1000/0", 1000.0},
                         {"10,000 textured cubes", "10000/0/0", "10000/0/1", "10000/0", 10000.0},
+                        {"100 skinned, 30 bones", "100/1/0", "100/1/1", "100/1", 100.0},
                         {"300 skinned, 30 bones", "300/1/0", "300/1/1", "300/1", 300.0},
                         {"1,000 skinned, 30 bones", "1000/1/0", "1000/1/1", "1000/1", 1000.0}};
     std::printf("\nMedian frame times, draws per second and ratio to the baseline (%u workers):\n", kWorkers);

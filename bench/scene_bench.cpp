@@ -1,10 +1,17 @@
 // The per-update world-matrix pass over 10,000 and 100,000 scene nodes (four
 // chains 250 deep, the rest one wide tree under a single root), on a pool of
 // one worker, of eight and of every processor. Prints the medians and the
-// speed-ups at the end.
+// speed-ups at the end, then times single passes over 100,000 nodes on one
+// and on eight workers taken in turns (ZIZUZ_BENCH_PASSES rounds, 200 when
+// unset, 0 for none): on a shared machine the load moves within seconds, so
+// the two sides are measured side by side and given with their quickest
+// pass and spread as well as the median.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <vector>
@@ -82,14 +89,37 @@ std::uint32_t allWorkers() {
     return Platform::getProcessorCount();
 }
 
+// The engine's ring with memory of the bench's own for as long as it lives.
+class RingStorage {
+public:
+    RingStorage() : m_memory(kRingBytes + 16) {
+        void* start = reinterpret_cast<void*>((reinterpret_cast<std::uintptr_t>(m_memory.data()) + 15) & ~std::uintptr_t{15});
+        m_ok = Zizuz::getPreprocessRingBuffer().setStorage(start, kRingBytes) == Zizuz::ZE_RESULT_NO_ERROR;
+    }
+    ~RingStorage() {
+        if (m_ok) {
+            Zizuz::getPreprocessRingBuffer().setStorage(nullptr, 0);
+        }
+    }
+    RingStorage(const RingStorage&) = delete;
+    RingStorage& operator=(const RingStorage&) = delete;
+
+    bool m_ok = false;
+
+private:
+    std::vector<unsigned char> m_memory;
+};
+
+bool leafIsPlaced(const SceneOfNodes& scene) {
+    return scene.m_lastWorld->m_matrix.getTranslation().getX() == 2.0f;
+}
+
 // Arguments: node count, workers (0 stands for every processor).
 void BM_UpdateWorldMatrices(benchmark::State& state) {
     const auto count = static_cast<std::uint32_t>(state.range(0));
     const std::uint32_t workers = state.range(1) == 0 ? allWorkers() : static_cast<std::uint32_t>(state.range(1));
-    std::vector<unsigned char> ringMemory(kRingBytes + 16);
-    void* ringStart = reinterpret_cast<void*>((reinterpret_cast<std::uintptr_t>(ringMemory.data()) + 15) & ~std::uintptr_t{15});
-    Zizuz::PPreprocessRingBuffer& ring = Zizuz::getPreprocessRingBuffer();
-    if (ring.setStorage(ringStart, kRingBytes) != Zizuz::ZE_RESULT_NO_ERROR) {
+    RingStorage ring;
+    if (!ring.m_ok) {
         state.SkipWithError("the ring is busy");
         return;
     }
@@ -97,18 +127,16 @@ void BM_UpdateWorldMatrices(benchmark::State& state) {
     Zizuz::PThreadPoolWorkStealing pool(workers, kJobCapacity);
     if (!scene->m_ok || pool.initialize() != Zizuz::ZE_RESULT_NO_ERROR) {
         state.SkipWithError("the scene or the pool could not be made");
-        ring.setStorage(nullptr, 0);
         return;
     }
     for (auto _ : state) {
         Zizuz::PScene::updateWorldMatrices(scene->m_world, pool);
         benchmark::DoNotOptimize(scene->m_lastWorld->m_matrix);
     }
-    if (scene->m_lastWorld->m_matrix.getTranslation().getX() != 2.0f) {
+    if (!leafIsPlaced(*scene)) {
         state.SkipWithError("a wide-tree leaf did not get its world transform");
     }
     pool.terminate();
-    ring.setStorage(nullptr, 0);
     state.SetItemsProcessed(state.iterations() * count);
     state.counters["workers"] = workers;
 }
@@ -147,8 +175,85 @@ void printSpeedUps(const ZizuzBench::MedianReporter& reporter) {
     }
 }
 
+constexpr std::uint32_t kTurnNodes = 100000;
+constexpr std::uint32_t kTurnWorkers = 8;
+// Passes a side runs in each of its turns.
+constexpr std::uint32_t kPassesPerTurn = 5;
+
+std::uint32_t roundsAsked() {
+    const char* rounds = std::getenv("ZIZUZ_BENCH_PASSES");
+    return rounds != nullptr ? static_cast<std::uint32_t>(std::strtoul(rounds, nullptr, 10)) : 200;
+}
+
+// Microseconds of single passes, sorted.
+struct PassTimes {
+    std::vector<double> m_microseconds;
+
+    double at(double fraction) const {
+        return m_microseconds[static_cast<std::size_t>(fraction * static_cast<double>(m_microseconds.size() - 1))];
+    }
+};
+
+bool timeTurn(SceneOfNodes& scene, Zizuz::PThreadPool& pool, PassTimes& times) {
+    for (std::uint32_t pass = 0; pass < kPassesPerTurn; ++pass) {
+        const auto start = std::chrono::steady_clock::now();
+        Zizuz::PScene::updateWorldMatrices(scene.m_world, pool);
+        const auto end = std::chrono::steady_clock::now();
+        if (!leafIsPlaced(scene)) {
+            return false;
+        }
+        scene.m_lastWorld->m_matrix.setTranslation(Zizuz::Math::Vector3(0, 0, 0));
+        times.m_microseconds.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    }
+    return true;
+}
+
+void printTurns() {
+    const std::uint32_t rounds = roundsAsked();
+    if (rounds == 0) {
+        return;
+    }
+    RingStorage ring;
+    auto scene = std::make_unique<SceneOfNodes>(kTurnNodes);
+    Zizuz::PThreadPoolWorkStealing one(1, kJobCapacity);
+    Zizuz::PThreadPoolWorkStealing eight(kTurnWorkers, kJobCapacity);
+    if (!ring.m_ok || !scene->m_ok || one.initialize() != Zizuz::ZE_RESULT_NO_ERROR ||
+        eight.initialize() != Zizuz::ZE_RESULT_NO_ERROR) {
+        std::printf("\nThe passes in turns could not be set up.\n");
+        return;
+    }
+    PassTimes onOne;
+    PassTimes onEight;
+    bool placed = true;
+    for (std::uint32_t round = 0; round < rounds && placed; ++round) {
+        placed = timeTurn(*scene, one, onOne) && timeTurn(*scene, eight, onEight);
+    }
+    one.terminate();
+    eight.terminate();
+    if (!placed) {
+        std::printf("\nA wide-tree leaf did not get its world transform in a timed pass.\n");
+        return;
+    }
+    std::sort(onOne.m_microseconds.begin(), onOne.m_microseconds.end());
+    std::sort(onEight.m_microseconds.begin(), onEight.m_microseconds.end());
+    std::printf("\nSingle passes over %u nodes in turns of %u, %zu each (microseconds):\n", kTurnNodes, kPassesPerTurn,
+                onOne.m_microseconds.size());
+    std::printf("    workers |  quickest |  10th pct |    median |  90th pct\n");
+    for (const auto& [workers, times] : {std::pair<std::uint32_t, const PassTimes&>{1, onOne}, {kTurnWorkers, onEight}}) {
+        std::printf("  %9u | %9.0f | %9.0f | %9.0f | %9.0f\n", workers, times.at(0.0), times.at(0.1), times.at(0.5),
+                    times.at(0.9));
+    }
+    std::printf("  speed-up on %u workers: %.2fx of the medians, %.2fx of the quickest\n", kTurnWorkers,
+                onOne.at(0.5) / onEight.at(0.5), onOne.at(0.0) / onEight.at(0.0));
+}
+
+void printSummary(const ZizuzBench::MedianReporter& reporter) {
+    printSpeedUps(reporter);
+    printTurns();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    return ZizuzBench::runWithMedians(argc, argv, &printSpeedUps);
+    return ZizuzBench::runWithMedians(argc, argv, &printSummary);
 }

@@ -1,12 +1,17 @@
 // The widget library's per-frame costs: update and render of a 500-widget
 // tree shaped like a menu screen (a root, 10 panels of 49 sprites each)
 // against a plain loop composing the same 500 transforms from flat arrays,
-// each parent's result reused; and a
-// number widget given its unchanged value against the snprintf and strcmp
-// that decide it. Prints the medians and their ratios (goals 3 and 1.2);
-// ZIZUZ_BENCH_QUICKEST=frames prints the quickest frames instead.
+// each parent's result reused, twice: without a device (the draws end in
+// the renderer at once, so the frame is the widgets' own work) and with
+// textured quads recorded into the null device's renderer as the game
+// draws them (only the update and render timed, not the render thread's
+// play of the frame); and a number widget given its unchanged value against
+// the snprintf and strcmp that decide it. Prints the medians and their
+// ratios (goals 3 and 1.2); ZIZUZ_BENCH_QUICKEST=frames prints the
+// quickest frames instead.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +19,7 @@
 #include <vector>
 
 #include "bench/median_reporter.h"
+#include "bench/sprite_setup.h"
 #include "engine/d3d11/texture_d3d11.h"
 #include "game/draw/custom_sprite.h"
 #include "game/ui/ui_num.h"
@@ -38,16 +44,24 @@ std::vector<int> treeParents() {
     return parents;
 }
 
-// Sprites without a device: their draws end in the renderer at once, so the
-// frame measures the widgets' own work.
+// Without a texture, sprites without a mesh and no device: their draws end
+// in the renderer at once, so the frame measures the widgets' own work.
+// With one, 32-pixel textured quads as the factory makes them.
 struct Tree {
     std::vector<std::unique_ptr<UIItem_Sprite>> items;
-    Tree() {
+    explicit Tree(Zizuz::PRendering::PTexture2D* texture = nullptr) {
         const std::vector<int> parents = treeParents();
         for (std::size_t n = 0; n < parents.size(); ++n) {
-            auto item = std::make_unique<UIItem_Sprite>();
-            item->sprite = new CustomSprite(4101);
-            item->parent = parents[n] >= 0 ? items[static_cast<std::size_t>(parents[n])].get() : nullptr;
+            UIItem* parent = parents[n] >= 0 ? items[static_cast<std::size_t>(parents[n])].get() : nullptr;
+            std::unique_ptr<UIItem_Sprite> item;
+            if (texture != nullptr) {
+                item.reset(UIItem_Sprite::create(parent, 0.0f, 0.0f, 32.0f, 32.0f, 0.0f, 0.0f, 4.0f, 4.0f, 0.0f, 0.0f,
+                                                 texture, 1.0f));
+            } else {
+                item = std::make_unique<UIItem_Sprite>();
+                item->sprite = new CustomSprite(4101);
+                item->parent = parent;
+            }
             item->moveTo(static_cast<float>(n % 7) * 10.0f, static_cast<float>(n % 5) * 4.0f, 0.0f, 0);
             item->rotateTo(3.0f, 0.0f, 0);
             item->scaleTo(1.01f, 0.99f, 0.0f, 0);
@@ -71,6 +85,37 @@ void BM_WidgetTreeFrame(benchmark::State& state) {
     Tree tree;
     for (auto _ : state) {
         treeFrame(tree);
+    }
+    state.SetItemsProcessed(state.iterations() * kWidgets);
+}
+
+// The null device's renderer: the frames' scenes begun, ended and played
+// around the timed update and render.
+ZizuzBench::SpriteSetup& deviceSetup() {
+    static ZizuzBench::SpriteSetup made;
+    return made;
+}
+
+// One frame on the device; the nanoseconds of the tree's update and render.
+double timedDeviceFrame(ZizuzBench::SpriteSetup& sprites, Tree& tree) {
+    double ns = 0.0;
+    sprites.frame([&] {
+        const auto start = std::chrono::steady_clock::now();
+        treeFrame(tree);
+        ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    });
+    return ns;
+}
+
+void BM_WidgetTreeFrameOnDevice(benchmark::State& state) {
+    ZizuzBench::SpriteSetup& sprites = deviceSetup();
+    if (!sprites.ok()) {
+        state.SkipWithError("the sprite renderer did not start");
+        return;
+    }
+    Tree tree(sprites.white());
+    for (auto _ : state) {
+        state.SetIterationTime(timedDeviceFrame(sprites, tree) / 1e9);
     }
     state.SetItemsProcessed(state.iterations() * kWidgets);
 }
@@ -135,6 +180,25 @@ int printQuickest(std::uint32_t frames) {
         frames, [&] { return treeFrame(tree), true; }, [&] { return plainFrame(plain), true; });
     std::printf("quickest of %u frames: 500-widget frame %.1f us, plain composition %.1f us, ratio %.2f (goal 3)\n",
                 frames, best.measured / 1000.0, best.baseline / 1000.0, best.measured / best.baseline);
+    ZizuzBench::SpriteSetup& sprites = deviceSetup();
+    if (!sprites.ok()) {
+        std::printf("the sprite renderer did not start: no frames on the device\n");
+        return 1;
+    }
+    Tree deviceTree(sprites.white());
+    double onDevice = 0.0;
+    double baseline = 0.0;
+    for (std::uint32_t frame = 0; frame < frames; ++frame) {
+        const double ns = timedDeviceFrame(sprites, deviceTree);
+        onDevice = frame == 0 || ns < onDevice ? ns : onDevice;
+        const auto start = std::chrono::steady_clock::now();
+        plainFrame(plain);
+        const double plainNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+        baseline = frame == 0 || plainNs < baseline ? plainNs : baseline;
+    }
+    std::printf("quickest of %u frames on the null device: 500-widget frame %.1f us, plain composition %.1f us, "
+                "ratio %.2f\n",
+                frames, onDevice / 1000.0, baseline / 1000.0, onDevice / baseline);
     return 0;
 }
 
@@ -169,6 +233,7 @@ void BM_SnprintfStrcmp(benchmark::State& state) {
 }
 
 BENCHMARK(BM_WidgetTreeFrame)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WidgetTreeFrameOnDevice)->Repetitions(5)->ReportAggregatesOnly(true)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainComposition)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NumberUnchanged)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 BENCHMARK(BM_SnprintfStrcmp)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
@@ -178,8 +243,11 @@ void printSummary(const ZizuzBench::MedianReporter& reporter) {
     const double plain = reporter.nanoseconds("BM_PlainComposition", "");
     const double number = reporter.nanoseconds("BM_NumberUnchanged", "");
     const double bare = reporter.nanoseconds("BM_SnprintfStrcmp", "");
+    const double onDevice = reporter.nanoseconds("BM_WidgetTreeFrameOnDevice", "");
     std::printf("\nMedian: 500-widget frame %.1f us, plain composition %.1f us, ratio %.2f (goal 3)\n", tree / 1000.0,
                 plain / 1000.0, plain > 0.0 ? tree / plain : 0.0);
+    std::printf("Median: 500-widget frame on the null device %.1f us, ratio %.2f\n", onDevice / 1000.0,
+                plain > 0.0 ? onDevice / plain : 0.0);
     std::printf("Median: unchanged number %.1f ns, snprintf + strcmp %.1f ns, ratio %.2f (goal 1.2)\n", number, bare,
                 bare > 0.0 ? number / bare : 0.0);
 }
@@ -187,6 +255,8 @@ void printSummary(const ZizuzBench::MedianReporter& reporter) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The null device: recording and execution without a GPU.
+    setenv("KORVANE_D3D11_DEVICE", "null", 0);
     if (const std::uint32_t frames = ZizuzBench::quickestFramesAsked(); frames != 0) {
         return printQuickest(frames);
     }

@@ -8,7 +8,8 @@
 # program in bin/Win64 beside freshly generated demo data) with a fresh
 # per-user folder, so nothing of a developer's own files enters the state.
 # A command file whose first step command fixes the step runs with that step
-# from the start (-timestep=), as the in-process demo replay does.
+# from the start (-timestep=), as the in-process demo replay does. Every
+# session runs at 720p (-resolution=720p), as the in-process road does.
 #   replay-sessions.sh <build>/bin/Win64/korvane            replay them all
 #   replay-sessions.sh <build>/bin/Win64/korvane --record   record them again from their scripts
 # The demo generator is taken from the same build (KORVANE_DEMO for another).
@@ -35,7 +36,7 @@ run_korvane() {
   mkdir -p "$user"
   env -u SDL_VIDEODRIVER KORVANE_D3D11_DEVICE="${KORVANE_D3D11_DEVICE:-null}" KORVANE_USER_ROOT="$user" \
     LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
-    "$root/tests/support/run-with-xvfb.sh" "-screen 0 1920x1080x24 -nolisten tcp" "$game/bin/Win64/korvane" -hidden -vsync=1 -session "$@"
+    "$root/tests/support/run-with-xvfb.sh" "-screen 0 1920x1080x24 -nolisten tcp" "$game/bin/Win64/korvane" -hidden -vsync=1 -resolution=720p -session "$@"
 }
 
 # Recording starts from the scripts, replaying from the recordings.

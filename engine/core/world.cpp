@@ -7,6 +7,7 @@
 #include "engine/core/class_descriptor.h"
 #include "engine/core/class_registration.h"
 #include "engine/core/cluster.h"
+#include "engine/core/cluster_iterator.h"
 #include "engine/core/log.h"
 #include "engine/core/namespace.h"
 #include "engine/core/script_hooks.h"
@@ -65,6 +66,20 @@ PWorldClassEntry* entryOfLink(PWorldLink* link) {
                                                ZIZUZ_OFFSET_OF(PWorldClassEntry, m_ring));
 }
 
+std::uint32_t visitList(PInstanceList* list, PWorld::InstanceVisitor visitor, void* user) {
+    PClusterObjectIterator iterator;
+    if (list->m_live == 0 || instanceListIteratorBegin(iterator, list) == nullptr) {
+        return 0;
+    }
+    std::uint32_t visited = 0;
+    while (iterator.m_remaining > 0) {
+        visitor(iterator.object(), list->m_class, user);
+        ++visited;
+        iterator.advanceInList();
+    }
+    return visited;
+}
+
 }  // namespace
 
 PClassDescriptor* PWorld::getStaticClassDescriptor() {
@@ -94,6 +109,7 @@ void PWorld::forEachAttachedList(void (PWorld::*action)(PInstanceList*)) {
 }
 
 void PWorld::releaseClassEntries() {
+    ++m_listGeneration;
     if (m_classEntries.count() == 0) {
         return;
     }
@@ -103,6 +119,7 @@ void PWorld::releaseClassEntries() {
 
 PResult PWorld::prepareClassEntries() {
     std::uint32_t n = PClassDescriptor::getIndexedClassCount() + 1;
+    ++m_listGeneration;
     // The ring is rebuilt from scratch, so the lists of attached clusters
     // leave it first and are accounted again afterwards.
     if (m_classEntries.m_count != n) {
@@ -144,6 +161,7 @@ void PWorld::addCluster(PCluster* cluster) {
         cluster->m_world->removeCluster(cluster);
     }
     m_clusters.pushFront(cluster);
+    ++m_listGeneration;
     cluster->m_world = this;
     for (PInstanceList* list = cluster->m_instanceLists.first(); list != nullptr;
          list = cluster->m_instanceLists.next(list)) {
@@ -157,6 +175,7 @@ void PWorld::removeCluster(PCluster* cluster) {
     }
     static_cast<PSimpleDoubleListElement<PCluster>*>(cluster)->unlink();
     cluster->m_world = nullptr;
+    ++m_listGeneration;
     for (PInstanceList* list = cluster->m_instanceLists.first(); list != nullptr;
          list = cluster->m_instanceLists.next(list)) {
         removeInstanceList(list);
@@ -164,6 +183,8 @@ void PWorld::removeCluster(PCluster* cluster) {
 }
 
 void PWorld::addInstanceList(PInstanceList* list) {
+    // Also for a list the class entries do not hold: the visits walk the clusters' lists.
+    ++m_listGeneration;
     if (list->m_worldLink.isLinked()) {
         return;
     }
@@ -184,6 +205,7 @@ void PWorld::addInstanceList(PInstanceList* list) {
 }
 
 void PWorld::removeInstanceList(PInstanceList* list) {
+    ++m_listGeneration;
     if (!list->m_worldLink.isLinked()) {
         return;
     }
@@ -249,15 +271,91 @@ std::uint32_t PWorld::getInstanceCount(const char* className) {
     return descriptor != nullptr ? getInstanceCount(descriptor) : 0;
 }
 
-std::uint32_t PWorld::visitInstancesOfClass(PClassDescriptor* descriptor, InstanceVisitor visitor, void* user) {
-    std::uint32_t visited = 0;
-    for (PCluster* cluster = m_clusters.first(); cluster != nullptr; cluster = m_clusters.next(cluster)) {
-        PClusterObjectIterator iterator;
-        for (PCluster::beginObjectsOfType(iterator, cluster, descriptor); !iterator.atEnd(); iterator.advance()) {
-            visitor(iterator.object(), iterator.m_list->m_class, user);
-            ++visited;
+PWorld::PVisitedLists* PWorld::visitedListsOf(PClassDescriptor* descriptor) {
+    PVisitedLists* lists = nullptr;
+    for (PVisitedLists& kept : m_visited) {
+        if (kept.m_class == descriptor) {
+            if (kept.m_generation == m_listGeneration) {
+                return &kept;
+            }
+            lists = &kept;
+            break;
         }
     }
+    // A visit under way (a visitor that visits again) keeps its lists.
+    if (lists != nullptr && lists->m_users != 0) {
+        return nullptr;
+    }
+    for (std::uint32_t step = 0; lists == nullptr && step < kVisitedClassCapacity; ++step) {
+        PVisitedLists& candidate = m_visited[(m_nextVisited + step) % kVisitedClassCapacity];
+        if (candidate.m_users == 0) {
+            lists = &candidate;
+            m_nextVisited = (m_nextVisited + step + 1) % kVisitedClassCapacity;
+        }
+    }
+    if (lists == nullptr) {
+        return nullptr;
+    }
+    lists->m_class = nullptr;
+    std::uint32_t count = 0;
+    for (PCluster* cluster = m_clusters.first(); cluster != nullptr; cluster = m_clusters.next(cluster)) {
+        for (PInstanceList* list = cluster->m_instanceLists.first(); list != nullptr;
+             list = cluster->m_instanceLists.next(list)) {
+            count += PClassDescriptor::derivesFrom(list->m_class, descriptor) ? 1 : 0;
+        }
+    }
+    if (lists->m_lists.resize(count) != ZE_RESULT_NO_ERROR) {
+        return nullptr;
+    }
+    std::uint32_t index = 0;
+    for (PCluster* cluster = m_clusters.first(); cluster != nullptr; cluster = m_clusters.next(cluster)) {
+        for (PInstanceList* list = cluster->m_instanceLists.first(); list != nullptr;
+             list = cluster->m_instanceLists.next(list)) {
+            if (PClassDescriptor::derivesFrom(list->m_class, descriptor)) {
+                lists->m_lists[index++] = list;
+            }
+        }
+    }
+    lists->m_class = descriptor;
+    lists->m_generation = m_listGeneration;
+    return lists;
+}
+
+std::uint32_t PWorld::visitFrom(PCluster* cluster, PInstanceList* list, PClassDescriptor* descriptor,
+                                InstanceVisitor visitor, void* user) {
+    std::uint32_t visited = 0;
+    while (cluster != nullptr) {
+        for (; list != nullptr; list = cluster->m_instanceLists.next(list)) {
+            if (PClassDescriptor::derivesFrom(list->m_class, descriptor)) {
+                visited += visitList(list, visitor, user);
+            }
+        }
+        cluster = m_clusters.next(cluster);
+        list = cluster != nullptr ? cluster->m_instanceLists.first() : nullptr;
+    }
+    return visited;
+}
+
+std::uint32_t PWorld::visitInstancesOfClass(PClassDescriptor* descriptor, InstanceVisitor visitor, void* user) {
+    PVisitedLists* lists = visitedListsOf(descriptor);
+    if (lists == nullptr) {
+        PCluster* first = m_clusters.first();
+        return visitFrom(first, first != nullptr ? first->m_instanceLists.first() : nullptr, descriptor, visitor, user);
+    }
+    const std::uint64_t generation = m_listGeneration;
+    std::uint32_t visited = 0;
+    lists->m_users += 1;
+    for (std::uint32_t index = 0; index < lists->m_lists.count(); ++index) {
+        PInstanceList* list = lists->m_lists[index];
+        visited += visitList(list, visitor, user);
+        if (m_listGeneration != generation) {
+            // A visitor made or dropped lists: the rest as the clusters hold them now.
+            lists->m_users -= 1;
+            PCluster* cluster = list->m_cluster;
+            return visited + visitFrom(cluster, cluster->m_instanceLists.next(list), descriptor, visitor, user);
+        }
+    }
+    lists->m_users -= 1;
     return visited;
 }
 

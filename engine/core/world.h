@@ -58,13 +58,37 @@ public:
     // Visits every live instance of the class and its descendants in the
     // attached clusters, newest cluster first; returns how many were visited.
     std::uint32_t visitInstancesOfClass(PClassDescriptor* descriptor, InstanceVisitor visitor, void* user);
+    // Changes whenever a list joins or leaves the world, or clusters do.
+    std::uint64_t getListGeneration() const { return m_listGeneration; }
 
     PSimpleDoubleList<PCluster> m_clusters;
     PArray<PWorldClassEntry> m_classEntries;
 
 private:
+    // The lists of a recently visited class, in visit order, as they were at
+    // a list generation: every update visits the same classes, and walking
+    // every list of every cluster to find a few costs more than the visit.
+    struct PVisitedLists {
+        PClassDescriptor* m_class = nullptr;
+        std::uint64_t m_generation = 0;
+        // Visits under way through these lists.
+        std::uint32_t m_users = 0;
+        PArray<PInstanceList*> m_lists;
+    };
+    static constexpr std::uint32_t kVisitedClassCapacity = 8;
+
     bool isEntry(PWorldLink* link);
     void forEachAttachedList(void (PWorld::*action)(PInstanceList*));
+    // The class's lists at the current generation; null when memory runs short.
+    PVisitedLists* visitedListsOf(PClassDescriptor* descriptor);
+    // The walk through every list, from the given list of the given cluster
+    // on (null: none left in that cluster), then the following clusters.
+    std::uint32_t visitFrom(PCluster* cluster, PInstanceList* list, PClassDescriptor* descriptor,
+                            InstanceVisitor visitor, void* user);
+
+    std::uint64_t m_listGeneration = 1;
+    PVisitedLists m_visited[kVisitedClassCapacity];
+    std::uint32_t m_nextVisited = 0;
 };
 
 }  // namespace Zizuz

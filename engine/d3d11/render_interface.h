@@ -290,6 +290,9 @@ public:
 
 private:
     PResult attachBackBuffer(std::uint32_t sampleCount);
+    // The independent-blend flag of both state blocks, from target 0 of the
+    // override state.
+    void updateIndependentBlend();
     bool setTopologyOf(std::uint32_t kind);
     PResult prepareDebugDraw(const float transform[16], const float colour[4]);
     PResult issueDebugDraw(ID3D11Buffer* buffer, std::uint32_t kind, std::uint32_t vertexCount);

@@ -171,9 +171,15 @@ void PRenderInterface::setSeparateBlendMode(bool enable, std::uint32_t source, s
         target.SrcBlendAlpha = alphaSourceFactor;
         target.DestBlendAlpha = alphaDestinationFactor;
     }
+    updateIndependentBlend();
+}
+
+void PRenderInterface::updateIndependentBlend() {
     // Commands set target 0 alone: targets 1 to 7 keep the values the state
     // was made with, all alike, so the targets differ exactly when target 0
-    // differs from target 1.
+    // differs from target 1. Every command that changes target 0 decides it
+    // again: a flag left behind would give targets 1 to 7 target 0's write
+    // mask or not depending on the order of the commands.
     const D3D11_RENDER_TARGET_BLEND_DESC* targets = m_overrideState.m_blendDesc.RenderTarget;
     const bool independent = !sameTargetBlend(targets[0], targets[1]);
     m_overrideState.m_blendDesc.IndependentBlendEnable = independent ? TRUE : FALSE;
@@ -190,6 +196,7 @@ void PRenderInterface::setBlendOperations(std::uint32_t colour, std::uint32_t al
         state->m_blendDesc.RenderTarget[0].BlendOp = toBlendOp(colour);
         state->m_blendDesc.RenderTarget[0].BlendOpAlpha = toBlendOp(alpha);
     }
+    updateIndependentBlend();
 }
 
 void PRenderInterface::setDepthTest(bool enable, std::uint32_t function) {
@@ -225,6 +232,7 @@ void PRenderInterface::setColourWriteMask(bool red, bool green, bool blue, bool 
     const auto mask = static_cast<UINT8>((red ? 1 : 0) + (green ? 2 : 0) + (blue ? 4 : 0) + (alpha ? 8 : 0));
     m_overrideState.m_blendDesc.RenderTarget[0].RenderTargetWriteMask = mask;
     m_requestedState.m_blendDesc.RenderTarget[0].RenderTargetWriteMask = mask;
+    updateIndependentBlend();
 }
 
 void PRenderInterface::setStencil(const std::uint32_t values[14]) {

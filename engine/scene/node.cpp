@@ -1,8 +1,6 @@
 // Scene nodes: hierarchy edits, world transforms and name searches.
 #include "engine/scene/node.h"
 
-#include <emmintrin.h>
-
 #include <cstring>
 
 #include "engine/core/caller.h"
@@ -23,38 +21,6 @@ namespace {
 constexpr std::uint32_t kChainSegment = 32;
 
 }  // namespace
-
-void multiplyAffine(const float* a, const float* b, float* out) {
-    // Four rows at a time, each lane summed in the order of the plain
-    // row-by-column product ((a0 b0 + a1 b1) + a2 b2, then + a3 for the last
-    // column), so the bits are those of the scalar sums. Every input is read
-    // before the first store: out may be a or b.
-    const __m128 a0 = _mm_loadu_ps(a);
-    const __m128 a1 = _mm_loadu_ps(a + 4);
-    const __m128 a2 = _mm_loadu_ps(a + 8);
-    const __m128 a3 = _mm_loadu_ps(a + 12);
-    __m128 columns[4];
-#pragma GCC unroll 4
-    for (int column = 0; column < 4; ++column) {
-        const __m128 right = _mm_loadu_ps(b + 4 * column);
-        const __m128 x = _mm_shuffle_ps(right, right, _MM_SHUFFLE(0, 0, 0, 0));
-        const __m128 y = _mm_shuffle_ps(right, right, _MM_SHUFFLE(1, 1, 1, 1));
-        const __m128 z = _mm_shuffle_ps(right, right, _MM_SHUFFLE(2, 2, 2, 2));
-        columns[column] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(a0, x), _mm_mul_ps(a1, y)), _mm_mul_ps(a2, z));
-    }
-    columns[3] = _mm_add_ps(columns[3], a3);
-    // The bottom row is (0, 0, 0, 1) whatever a's bottom row holds.
-    const __m128 rows = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
-    const __m128 lastRow = _mm_set_ps(1.0f, 0.0f, 0.0f, 0.0f);
-#pragma GCC unroll 4
-    for (int column = 0; column < 4; ++column) {
-        __m128 value = _mm_and_ps(columns[column], rows);
-        if (column == 3) {
-            value = _mm_or_ps(value, lastRow);
-        }
-        _mm_storeu_ps(out + 4 * column, value);
-    }
-}
 
 PNode::~PNode() {
     if (m_parent != nullptr) {

@@ -6,6 +6,7 @@
 #include "engine/core/class_registration.h"
 #include "engine/core/engine_string.h"
 #include "engine/core/vector_math.h"
+#include "engine/scene/affine_product.h"
 
 namespace Zizuz {
 
@@ -13,10 +14,6 @@ class PCluster;
 class PWorldMatrix;
 
 namespace PScene {
-
-// The affine product a x b of two column-major 4x4 matrices: the bottom rows
-// of both are ignored and the result's is (0, 0, 0, 1).
-void multiplyAffine(const float* a, const float* b, float* out);
 
 class PNode : public PBase {
     ZIZUZ_REFLECTED_CLASS();

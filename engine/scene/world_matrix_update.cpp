@@ -93,19 +93,30 @@ public:
 
 // Jobs per worker queued before the first batch is started.
 constexpr std::uint32_t kEarlyJobsPerWorker = 2;
+// Each batch a pass starts is this many times the one before (up to the
+// pool's capacity). Eight workers run a job of 100 nodes three to four times
+// slower than this thread queues one, so the next batch is queued in about
+// the time the workers take to run the one before and is started before they
+// run dry; a faster growth left them idle while the last batch was queued,
+// a slower one has this thread wait on more batches.
+constexpr std::uint32_t kBatchGrowth = 4;
 
 struct PPass {
     PPass(PThreadPool* pool, PPreprocessRingBuffer& ring)
-        : m_pool(pool), m_ring(ring), m_earlyKick(pool->m_workerCount * kEarlyJobsPerWorker) {}
+        : m_pool(pool), m_ring(ring), m_kickAt(pool->m_workerCount * kEarlyJobsPerWorker) {}
 
     PThreadPool* m_pool;
     PPreprocessRingBuffer& m_ring;
     PBatchMarker m_lastBatch;
     std::uint32_t m_queued = 0;
-    // A pass of many jobs starts its first few at once, so the workers wake
-    // and work while this thread queues the rest (a large scene queues a
-    // thousand), instead of all of them waiting for the last job queued.
-    std::uint32_t m_earlyKick;
+    // A pass of many jobs starts them in growing batches, so the workers
+    // work while this thread queues the rest (a large scene queues a
+    // thousand). With one early batch and then all the rest, the workers ran
+    // out of work while the rest was queued, and those that fell asleep
+    // meanwhile woke too late to share the big batch.
+    std::uint32_t m_kickAt;
+    // Jobs in the batch being filled.
+    std::uint32_t m_inBatch = 0;
 
     // Returns when every job queued has run.
     void finish() {
@@ -138,9 +149,17 @@ struct PPass {
             } else {
                 auto* job = ::new (block->data()) PUpdateLocalMatrixJob(block, objects, taken, stride);
                 if (queue(job)) {
+                    // A new batch number: the batch was started elsewhere
+                    // (it became full, or the ring waited for space).
+                    if (m_queued != 0 && job->m_batch != m_lastBatch.m_batch) {
+                        m_inBatch = 0;
+                    }
                     m_lastBatch.m_batch = job->m_batch;
-                    if (++m_queued == m_earlyKick) {
+                    ++m_queued;
+                    if (++m_inBatch == m_kickAt) {
                         m_pool->kick();
+                        m_inBatch = 0;
+                        m_kickAt = std::min(m_kickAt * kBatchGrowth, m_pool->m_jobCapacity);
                     }
                 } else {
                     job->execute(nullptr, 0, 0);

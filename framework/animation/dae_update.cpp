@@ -1,11 +1,10 @@
 // The per-frame pose update of the model controller.
 #include <cstring>
 
-#include <emmintrin.h>
-
 #include "engine/geometry/mesh.h"
 #include "engine/physics/physics_character_controller.h"
 #include "engine/rendering/mesh_instance.h"
+#include "engine/scene/affine_product.h"
 #include "engine/scene/node.h"
 #include "engine/serialization/world_matrix.h"
 #include "framework/animation/animation_controller.h"
@@ -22,32 +21,6 @@ using namespace Zizuz;
 using Zizuz::PRendering::PMeshInstance;
 
 namespace {
-
-// out = a x b for affine matrices: the fourth row is (0, 0, 0, 1). Inline,
-// straight from the stored pose and four lanes at a time in the order of
-// the vector sums (so the same bits): every joint of every palette goes
-// through it each frame.
-inline void multiplyPoseMatrix(Math::Matrix4& out, const Math::Matrix4& a, const PMatrix4& pose) {
-    const float* b = pose.m_elements;
-    const __m128 a0 = _mm_loadu_ps(a.getCol(0).m_elements);
-    const __m128 a1 = _mm_loadu_ps(a.getCol(1).m_elements);
-    const __m128 a2 = _mm_loadu_ps(a.getCol(2).m_elements);
-    const __m128 a3 = _mm_loadu_ps(a.getCol(3).m_elements);
-    // The axes' fourth words 0, the translation's 1.
-    const __m128 keepXyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
-    const __m128 unitW = _mm_set_ps(1.0f, 0.0f, 0.0f, 0.0f);
-    __m128 columns[4];
-    for (int j = 0; j < 4; ++j) {
-        const float* c = b + 4 * j;
-        const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(a0, _mm_set1_ps(c[0])), _mm_mul_ps(a1, _mm_set1_ps(c[1]))),
-                                      _mm_mul_ps(a2, _mm_set1_ps(c[2])));
-        columns[j] = _mm_and_ps(j == 3 ? _mm_add_ps(sum, a3) : sum, keepXyz);
-    }
-    columns[3] = _mm_or_ps(columns[3], unitW);
-    for (int j = 0; j < 4; ++j) {
-        _mm_storeu_ps(out.getCol(j).m_elements, columns[j]);
-    }
-}
 
 // The joints a palette can be built for, of those the instance's mesh
 // checks out to: 0 when it has none or its pose is short.
@@ -66,9 +39,72 @@ void rebuildPalette(const PMeshInstance& instance, Math::Matrix4* palette, std::
     const std::int32_t* parents = instance.m_mesh->m_matrixParents.begin();
     const PMatrix4* pose = instance.m_currentPose.begin();
     for (std::uint32_t joint = first; joint < joints; ++joint) {
-        multiplyPoseMatrix(palette[joint + 1], palette[parents[joint] + 1], pose[joint]);
+        PScene::multiplyAffine(palette[parents[joint] + 1], pose[joint].m_elements, palette[joint + 1]);
     }
 }
+
+// Which entries of one instance's world palette still follow from their
+// parents while the chains and springs move joints: each entry's stamp and
+// the stamp its parent had when the entry was built. An entry built before
+// its parent was built again is stale, and so is everything below it; the
+// rest need not be built a second time.
+class PaletteStamps {
+public:
+    static constexpr std::uint32_t kCapacity = 128;
+
+    // Tracks instance's palette of joints entries, all standing; false (and
+    // tracking nothing) past kCapacity.
+    bool start(const PMeshInstance* instance, std::uint32_t joints) {
+        m_instance = nullptr;
+        if (instance == nullptr || joints > kCapacity) {
+            return false;
+        }
+        m_instance = instance;
+        m_parents = instance->m_mesh->m_matrixParents.begin();
+        m_joints = joints;
+        m_clock = 0;
+        std::memset(m_stamps, 0, joints * sizeof m_stamps[0]);
+        std::memset(m_seen, 0, joints * sizeof m_seen[0]);
+        return true;
+    }
+    bool tracks(const PMeshInstance* instance) const { return instance != nullptr && instance == m_instance; }
+    // A driver built joint's entry from its parent's as it stands.
+    void built(std::uint32_t joint) {
+        if (joint >= m_joints) {
+            return;
+        }
+        m_stamps[joint] = ++m_clock;
+        m_seen[joint] = stampOf(m_parents[joint]);
+    }
+    void builtChain(const FDaeIkJoint& chain) {
+        for (std::uint32_t index = chain.m_links.count(); index-- > 0;) {
+            built(static_cast<std::uint32_t>(chain.m_links[index].m_joint));
+        }
+        for (const std::uint32_t follower : chain.m_followers) {
+            built(follower);
+        }
+    }
+    // The stale entries from joint first on built again, parents first.
+    void rebuildStale(Math::Matrix4* palette, std::uint32_t first, std::uint32_t joints) {
+        const PMatrix4* pose = m_instance->m_currentPose.begin();
+        for (std::uint32_t joint = first; joint < joints; ++joint) {
+            if (m_seen[joint] != stampOf(m_parents[joint])) {
+                PScene::multiplyAffine(palette[m_parents[joint] + 1], pose[joint].m_elements, palette[joint + 1]);
+                built(joint);
+            }
+        }
+    }
+
+private:
+    std::uint32_t stampOf(std::int32_t joint) const { return joint < 0 ? 0 : m_stamps[joint]; }
+
+    const PMeshInstance* m_instance = nullptr;
+    const std::int32_t* m_parents = nullptr;
+    std::uint32_t m_joints = 0;
+    std::uint32_t m_clock = 0;
+    std::uint32_t m_stamps[kCapacity];
+    std::uint32_t m_seen[kCapacity];
+};
 
 }  // namespace
 
@@ -139,31 +175,55 @@ void FDaeController::update(float dt) {
             }
         }
     }
+    // The chains and springs of the first driven instance (a character's
+    // skeleton) are followed entry by entry; other instances are built
+    // again from their first driven joint on.
+    PaletteStamps stamps;
+    if (palettesRead) {
+        const PMeshInstance* driven = m_ikChains.count() != 0      ? m_ikChains[0]->m_instance
+                                      : m_springJoints.count() != 0 ? m_springJoints[0]->m_instance
+                                                                    : nullptr;
+        for (std::uint32_t index = 0; driven != nullptr && index < m_modelInstances.count(); ++index) {
+            if (m_modelInstances[index] == driven && index < m_worldPalettes.count() &&
+                paletteJoints(*driven, m_worldPalettes[index], paletteJointCount(index)) != 0) {
+                stamps.start(driven, paletteJointCount(index));
+                break;
+            }
+        }
+    }
     if (m_ikEnabled && ikOn) {
         for (FDaeIkJoint* chain : m_ikChains) {
             chain->m_timeStep = dt;
-            chain->solve();
+            if (chain->solve() && stamps.tracks(chain->m_instance)) {
+                stamps.builtChain(*chain);
+            }
         }
     }
     if ((switches & kJointSwitchSprings) != 0) {
         // The springs of one root node share its placement's inverse.
         const Zizuz::PScene::PNode* placedBy = nullptr;
-        FDaeSpringJoint::Placement placement;
+        const FDaeSpringJoint::Placement* placement = nullptr;
         for (std::uint32_t index = 0; index < m_springJoints.count(); ++index) {
             FDaeSpringJoint* spring = m_springJoints[index];
             if (index == 0 || spring->m_rootNode != placedBy) {
                 placedBy = spring->m_rootNode;
-                placement = FDaeSpringJoint::placementOf(placedBy);
+                placement = &spring->rootPlacement();
             }
-            spring->update(dt, placement);
+            if (spring->update(dt, *placement) && stamps.tracks(spring->m_instance)) {
+                stamps.built(spring->m_joint);
+            }
         }
     }
     if (palettesRead) {
         // Since the build above only chains and springs moved joints, each
         // its own and those below: the palette is built again from the
-        // first of those on, parents coming before their children.
+        // first of those on, parents coming before their children (for the
+        // followed instance, only the entries left stale).
         for (std::uint32_t index = 0; index < m_modelInstances.count() && index < m_worldPalettes.count(); ++index) {
             const PMeshInstance* instance = m_modelInstances[index];
+            if (paletteJoints(*instance, m_worldPalettes[index], paletteJointCount(index)) == 0) {
+                continue;
+            }
             std::uint32_t first = ~0u;
             for (const FDaeIkJoint* chain : m_ikChains) {
                 if (chain->m_instance == instance && chain->m_links.count() != 0) {
@@ -174,7 +234,9 @@ void FDaeController::update(float dt) {
             for (const FDaeSpringJoint* spring : m_springJoints) {
                 first = spring->m_instance == instance && spring->m_joint < first ? spring->m_joint : first;
             }
-            if (first != ~0u) {
+            if (first != ~0u && stamps.tracks(instance)) {
+                stamps.rebuildStale(m_worldPalettes[index], first, paletteJointCount(index));
+            } else if (first != ~0u) {
                 rebuildPalette(*instance, m_worldPalettes[index], first, paletteJointCount(index));
             }
         }
@@ -188,9 +250,9 @@ void FDaeController::update(float dt) {
         if (instance->m_localToWorldMatrix == nullptr) {
             continue;
         }
-        const Math::Matrix4 world = instance->m_localToWorldMatrix->getMatrix().toMatrix4();
-        const float volume = Math::length(world.getCol(0).getXYZ()) * Math::length(world.getCol(1).getXYZ()) *
-                             Math::length(world.getCol(2).getXYZ());
+        const PMatrix4x3& world = instance->m_localToWorldMatrix->getMatrix();
+        const float volume =
+            Math::length(world.getColumn0()) * Math::length(world.getColumn1()) * Math::length(world.getColumn2());
         if (volume > 0.0f) {
             instance->m_exFlags |= 0x40u;
         } else {

@@ -2,11 +2,13 @@
 #include "framework/animation/ik_joint.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <emmintrin.h>
 
 #include "engine/geometry/mesh.h"
 #include "engine/rendering/mesh_instance.h"
+#include "engine/scene/affine_product.h"
 #include "engine/serialization/world_matrix.h"
 #include "framework/animation/dae_controller.h"
 #include "framework/animation/dae_objects.h"
@@ -22,6 +24,8 @@ using Zizuz::Math::Matrix4;
 using Zizuz::Math::Quat;
 using Zizuz::Math::Vector3;
 using Zizuz::PRendering::PMeshInstance;
+using Zizuz::PScene::broadcastLane;
+using Zizuz::PScene::permuteLanes;
 
 namespace {
 
@@ -53,10 +57,10 @@ Matrix4 withRotation(const Matrix4& m, const Matrix3& rotation) {
 // m x p, inline: the passes take the goal's offset up the chain this way
 // for every link of every pass.
 [[gnu::always_inline]] inline __m128 transformPoint(const Matrix4& m, __m128 p) {
-    const __m128 x = _mm_mul_ps(_mm_loadu_ps(m.getCol(0).m_elements), _mm_shuffle_ps(p, p, _MM_SHUFFLE(0, 0, 0, 0)));
-    const __m128 y = _mm_mul_ps(_mm_loadu_ps(m.getCol(1).m_elements), _mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 1, 1, 1)));
-    const __m128 z = _mm_mul_ps(_mm_loadu_ps(m.getCol(2).m_elements), _mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 2, 2, 2)));
-    const __m128 w = _mm_mul_ps(_mm_loadu_ps(m.getCol(3).m_elements), _mm_shuffle_ps(p, p, _MM_SHUFFLE(3, 3, 3, 3)));
+    const __m128 x = _mm_mul_ps(_mm_loadu_ps(m.getCol(0).m_elements), broadcastLane<0>(p));
+    const __m128 y = _mm_mul_ps(_mm_loadu_ps(m.getCol(1).m_elements), broadcastLane<1>(p));
+    const __m128 z = _mm_mul_ps(_mm_loadu_ps(m.getCol(2).m_elements), broadcastLane<2>(p));
+    const __m128 w = _mm_mul_ps(_mm_loadu_ps(m.getCol(3).m_elements), broadcastLane<3>(p));
     return _mm_add_ps(_mm_add_ps(_mm_add_ps(x, y), z), w);
 }
 
@@ -66,24 +70,24 @@ Matrix4 withRotation(const Matrix4& m, const Matrix3& rotation) {
 // (x0 y0 + x1 y1) + x2 y2, as Math::dot sums it.
 [[gnu::always_inline]] inline float dot3(__m128 a, __m128 b) {
     const __m128 m = _mm_mul_ps(a, b);
-    const __m128 xy = _mm_add_ss(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(1, 1, 1, 1)));
-    return _mm_cvtss_f32(_mm_add_ss(xy, _mm_shuffle_ps(m, m, _MM_SHUFFLE(2, 2, 2, 2))));
+    const __m128 xy = _mm_add_ss(m, broadcastLane<1>(m));
+    return _mm_cvtss_f32(_mm_add_ss(xy, broadcastLane<2>(m)));
 }
 
 // a x b lane by lane as Math::cross forms it; the fourth lane a.w b.w - a.w b.w.
 [[gnu::always_inline]] inline __m128 cross3(__m128 a, __m128 b) {
-    const __m128 aYzx = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 0, 2, 1));
-    const __m128 bZxy = _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 1, 0, 2));
-    const __m128 aZxy = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 1, 0, 2));
-    const __m128 bYzx = _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 0, 2, 1));
+    const __m128 aYzx = permuteLanes<_MM_SHUFFLE(3, 0, 2, 1)>(a);
+    const __m128 bZxy = permuteLanes<_MM_SHUFFLE(3, 1, 0, 2)>(b);
+    const __m128 aZxy = permuteLanes<_MM_SHUFFLE(3, 1, 0, 2)>(a);
+    const __m128 bYzx = permuteLanes<_MM_SHUFFLE(3, 0, 2, 1)>(b);
     return _mm_sub_ps(_mm_mul_ps(aYzx, bZxy), _mm_mul_ps(aZxy, bYzx));
 }
 
 // k0 d.x + k1 d.y + k2 d.z, summed in that order.
 [[gnu::always_inline]] inline __m128 intoColumns(__m128 k0, __m128 k1, __m128 k2, __m128 d) {
-    const __m128 x = _mm_shuffle_ps(d, d, _MM_SHUFFLE(0, 0, 0, 0));
-    const __m128 y = _mm_shuffle_ps(d, d, _MM_SHUFFLE(1, 1, 1, 1));
-    const __m128 z = _mm_shuffle_ps(d, d, _MM_SHUFFLE(2, 2, 2, 2));
+    const __m128 x = broadcastLane<0>(d);
+    const __m128 y = broadcastLane<1>(d);
+    const __m128 z = broadcastLane<2>(d);
     return _mm_add_ps(_mm_add_ps(_mm_mul_ps(k0, x), _mm_mul_ps(k1, y)), _mm_mul_ps(k2, z));
 }
 
@@ -203,7 +207,10 @@ void FDaeIkJoint::setLocal(std::int32_t joint, const Matrix4& matrix) {
 }
 
 void FDaeIkJoint::rebuildWorld(std::int32_t joint) {
-    multiplyMatrix4(m_worldMatrices[joint], m_worldMatrices[parentOf(joint)], local(joint));
+    // Straight from the pose, as the controller builds the palette.
+    Zizuz::PScene::multiplyAffine(m_worldMatrices[parentOf(joint)],
+                                  m_instance->m_currentPose[static_cast<std::uint32_t>(joint)].m_elements,
+                                  m_worldMatrices[joint]);
 }
 
 bool FDaeIkJoint::createRootJoint(const char* rootName, std::int32_t iterations) {
@@ -636,16 +643,16 @@ void FDaeIkJoint::rebuildLinkWorlds(std::uint32_t lowest) {
     std::int32_t parent = parentOf(links[count - 1].m_joint);
     for (std::uint32_t index = count; index-- > lowest;) {
         const std::int32_t joint = links[index].m_joint;
-        multiplyMatrix4(m_worldMatrices[joint], m_worldMatrices[parent], links[index].m_solvedLocal);
+        Zizuz::PScene::multiplyAffine(m_worldMatrices[parent], links[index].m_solvedLocal, m_worldMatrices[joint]);
         parent = joint;
     }
 }
 
-void FDaeIkJoint::solve() {
+bool FDaeIkJoint::solve() {
     m_iterationsDone = 0;
     const std::uint32_t count = m_links.count();
     if (count < 2) {
-        return;
+        return false;
     }
     const float w = m_blend.update(m_timeStep);
     const Matrix4 placement = placementOf(m_instance);
@@ -658,13 +665,16 @@ void FDaeIkJoint::solve() {
         link.m_effectiveBlend = w * link.m_linkBlend;
     }
     if (w < 0.00001f) {
-        return;
+        return false;
     }
 
     Vector3 target = m_targetPointer != nullptr ? Vector3(m_targetPointer[0], m_targetPointer[1], m_targetPointer[2]) : m_target;
-    Matrix4 toModel;
-    inverseWithUnitW(toModel, placement);
-    target = (toModel * Math::Vector4(target, 1.0f)).getXYZ();
+    if (!m_placementInverted || std::memcmp(&m_invertedPlacement, &placement, sizeof placement) != 0) {
+        inverseWithUnitW(m_placementInverse, placement);
+        m_invertedPlacement = placement;
+        m_placementInverted = true;
+    }
+    target = (m_placementInverse * Math::Vector4(target, 1.0f)).getXYZ();
     runPasses(target);
     for (std::uint32_t index = 1; index < count; ++index) {
         setLocal(m_links[index].m_joint, m_links[index].m_solvedLocal);
@@ -681,7 +691,8 @@ void FDaeIkJoint::solve() {
     // the animated pose instead.
     bool sound = true;
     for (const Link& link : m_links) {
-        sound = sound && isFiniteMatrix(local(link.m_joint)) && isFiniteMatrix(m_worldMatrices[link.m_joint]);
+        sound = sound && isFiniteMatrix(m_instance->m_currentPose[static_cast<std::uint32_t>(link.m_joint)]) &&
+                isFiniteMatrix(m_worldMatrices[link.m_joint]);
     }
     if (!sound) {
         for (Link& link : m_links) {
@@ -695,6 +706,7 @@ void FDaeIkJoint::solve() {
             rebuildWorld(static_cast<std::int32_t>(follower));
         }
     }
+    return true;
 }
 
 void FDaeIkJoint::applyGoalOrientation() {

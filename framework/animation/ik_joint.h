@@ -77,8 +77,10 @@ public:
     // the animated pose is saved again after the animation ran.
     void restorePose();
     void savePose();
-    // One frame's solve with m_timeStep.
-    void solve();
+    // One frame's solve with m_timeStep; true when it built the worlds of
+    // the links and the goal's subtree (each from its parent's), false when
+    // it left the pose and the palette as they stood.
+    bool solve();
 
     Zizuz::PArray<Link, 16> m_links;
     Zizuz::PArray<std::uint32_t> m_followers;
@@ -101,6 +103,12 @@ public:
     struct TrackedAngles;
 
 private:
+    // The placement the last solve inverted and its inverse: a model that
+    // stands still keeps its placement from frame to frame.
+    Zizuz::Math::Matrix4 m_invertedPlacement = Zizuz::Math::Matrix4::identity();
+    Zizuz::Math::Matrix4 m_placementInverse = Zizuz::Math::Matrix4::identity();
+    bool m_placementInverted = false;
+
     const char* jointName(std::int32_t joint) const;
     std::int32_t parentOf(std::int32_t joint) const;
     Zizuz::Math::Matrix4 local(std::int32_t joint) const;

@@ -161,9 +161,15 @@ void quaternionSlerp(Quat& out, float t, const Quat& a, const Quat& b, float thr
 }
 
 Matrix3 normalizedRotation(const Matrix4& m) {
+    Vector3 lengths;
+    columnLengths3(lengths, m);
+    return normalizedRotation(m, lengths);
+}
+
+Matrix3 normalizedRotation(const Matrix4& m, const Vector3& lengths) {
     Matrix3 out = m.getUpper3x3();
     for (int column = 0; column < 3; ++column) {
-        const float l = length(out.getCol(column));
+        const float l = lengths[column];
         if (l > 0.0f) {
             out.setCol(column, out.getCol(column) / l);
         }
@@ -176,17 +182,4 @@ Matrix3 quaternionToMatrix3(const Quat& q) {
     return Matrix3(Vector3(1.0f - 2.0f * (y * y + z * z), 2.0f * (x * y + w * z), 2.0f * (x * z - w * y)),
                    Vector3(2.0f * (x * y - w * z), 1.0f - 2.0f * (x * x + z * z), 2.0f * (y * z + w * x)),
                    Vector3(2.0f * (x * z + w * y), 2.0f * (y * z - w * x), 1.0f - 2.0f * (x * x + y * y)));
-}
-
-bool isFiniteMatrix(const Matrix4& m) {
-    // An element is infinite or NaN exactly when its exponent bits are all
-    // set: one test of the sixteen words, four lanes at a time.
-    const __m128i exponent = _mm_set1_epi32(0x7F800000);
-    __m128i allSet = _mm_setzero_si128();
-    for (int column = 0; column < 4; ++column) {
-        const __m128i bits = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m.getCol(column).m_elements)),
-                                           exponent);
-        allSet = _mm_or_si128(allSet, _mm_cmpeq_epi32(bits, exponent));
-    }
-    return _mm_movemask_epi8(allSet) == 0;
 }

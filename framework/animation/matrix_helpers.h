@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "engine/core/vector_math.h"
+#include "engine/scene/affine_product.h"
 #include "framework/animation/node_matrices.h"
 
 Zizuz::Math::Matrix3 multiplyMatrix3(const Zizuz::Math::Matrix3& a, const Zizuz::Math::Matrix3& b);
@@ -28,9 +29,9 @@ Zizuz::Math::Vector3 transformVector3(const Zizuz::Math::Matrix3& m, const Zizuz
 #pragma GCC unroll 4
     for (int j = 0; j < 4; ++j) {
         const __m128 c = _mm_loadu_ps(b.getCol(j).m_elements);
-        const __m128 x = _mm_shuffle_ps(c, c, _MM_SHUFFLE(0, 0, 0, 0));
-        const __m128 y = _mm_shuffle_ps(c, c, _MM_SHUFFLE(1, 1, 1, 1));
-        const __m128 z = _mm_shuffle_ps(c, c, _MM_SHUFFLE(2, 2, 2, 2));
+        const __m128 x = Zizuz::PScene::broadcastLane<0>(c);
+        const __m128 y = Zizuz::PScene::broadcastLane<1>(c);
+        const __m128 z = Zizuz::PScene::broadcastLane<2>(c);
         columns[j] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(a0, x), _mm_mul_ps(a1, y)), _mm_mul_ps(a2, z));
     }
     columns[3] = _mm_add_ps(columns[3], a3);
@@ -121,10 +122,25 @@ void quaternionSlerp(Zizuz::Math::Quat& out, float t, const Zizuz::Math::Quat& a
                      float threshold);
 // The 3x3 part with each column scaled to unit length (a zero column stays zero).
 Zizuz::Math::Matrix3 normalizedRotation(const Zizuz::Math::Matrix4& m);
+// The same with the column lengths (columnLengths3's) already taken.
+Zizuz::Math::Matrix3 normalizedRotation(const Zizuz::Math::Matrix4& m, const Zizuz::Math::Vector3& lengths);
 // The rotation matrix of a quaternion that need not be of unit length.
 Zizuz::Math::Matrix3 quaternionToMatrix3(const Zizuz::Math::Quat& q);
 // acos and asin of a value held in [-1, 1].
 float clampedAcos(float c);
 float clampedAsin(float s);
-// No element is infinite or NaN.
-bool isFiniteMatrix(const Zizuz::Math::Matrix4& m);
+// No element of the sixteen is infinite or NaN: exactly when its exponent
+// bits are all set, one test four lanes at a time. Inline: the chains check
+// every link's pose and world each frame.
+[[gnu::always_inline]] inline bool allFinite16(const float* elements) {
+    const __m128i exponent = _mm_set1_epi32(0x7F800000);
+    __m128i allSet = _mm_setzero_si128();
+    for (int column = 0; column < 4; ++column) {
+        const __m128i bits =
+            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(elements + 4 * column)), exponent);
+        allSet = _mm_or_si128(allSet, _mm_cmpeq_epi32(bits, exponent));
+    }
+    return _mm_movemask_epi8(allSet) == 0;
+}
+inline bool isFiniteMatrix(const Zizuz::Math::Matrix4& m) { return allFinite16(reinterpret_cast<const float*>(&m)); }
+inline bool isFiniteMatrix(const Zizuz::PMatrix4& m) { return allFinite16(m.m_elements); }

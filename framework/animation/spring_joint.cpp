@@ -2,9 +2,11 @@
 #include "framework/animation/spring_joint.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/geometry/mesh.h"
 #include "engine/rendering/mesh_instance.h"
+#include "engine/scene/affine_product.h"
 #include "engine/scene/node.h"
 #include "framework/animation/dae_controller.h"
 #include "framework/animation/dae_objects.h"
@@ -182,20 +184,30 @@ FDaeSpringJoint::Placement FDaeSpringJoint::placementOf(const PScene::PNode* roo
     return placement;
 }
 
-void FDaeSpringJoint::update(float dt) { update(dt, placementOf(m_rootNode)); }
+const FDaeSpringJoint::Placement& FDaeSpringJoint::rootPlacement() {
+    const PMatrix4 from = m_rootNode != nullptr ? m_rootNode->m_localMatrix : PMatrix4::identity();
+    if (!m_placementKept || std::memcmp(&from, &m_placedFrom, sizeof from) != 0) {
+        m_placement = placementOf(m_rootNode);
+        m_placedFrom = from;
+        m_placementKept = true;
+    }
+    return m_placement;
+}
 
-void FDaeSpringJoint::update(float dt, const Placement& placed) {
+void FDaeSpringJoint::update(float dt) { (void)update(dt, placementOf(m_rootNode)); }
+
+bool FDaeSpringJoint::update(float dt, const Placement& placed) {
     const bool paused = dt == 0.0f;
     m_fade = clamp01(m_fade + m_fadeSpeed);
     const float w = m_fade * m_blend;
     if (w == 0.0f) {
-        return;
+        return false;
     }
     PRendering::PMeshInstance& instance = *m_instance;
     const std::int32_t parent = instance.m_mesh->m_matrixParents[m_joint];
     const Matrix4 local = instance.m_currentPose[m_joint].toMatrix4();
     Matrix4& world = m_worldMatrices[m_joint];
-    multiplyMatrix4(world, m_worldMatrices[parent], local);
+    Zizuz::PScene::multiplyAffine(m_worldMatrices[parent], local, world);
     const Vector3 position = world.getTranslation();
 
     const Matrix3 intoParent = inverseRotation(m_worldMatrices[parent]);
@@ -240,7 +252,9 @@ void FDaeSpringJoint::update(float dt, const Placement& placed) {
     Vector3 bone = m_boneAxis;
 
     FDaeIkJoint* chain = ownChain();
-    const Matrix3 animatedRotation = normalizedRotation(local);
+    Vector3 scale;
+    columnLengths3(scale, local);
+    const Matrix3 animatedRotation = normalizedRotation(local, scale);
     if (chain != nullptr && chain->findLink(getJointName()) != nullptr) {
         const Matrix3& animated = animatedRotation;
         m_restDirection = directionOr(animated * m_initialDirection, m_restDirection);
@@ -279,14 +293,13 @@ void FDaeSpringJoint::update(float dt, const Placement& placed) {
     }
     Quat turned;
     quaternionSlerp(turned, w, from, simulated, kSlerpThreshold);
-    Vector3 scale;
-    columnLengths3(scale, local);
     const Matrix4 result(quaternionToMatrix3(Math::normalize(turned)) * Matrix3::scale(scale), local.getTranslation());
     if (!isFiniteMatrix(result)) {
-        return;
+        return true;
     }
     instance.m_currentPose[m_joint] = PMatrix4(result);
-    multiplyMatrix4(world, m_worldMatrices[parent], result);
+    Zizuz::PScene::multiplyAffine(m_worldMatrices[parent], result, world);
+    return true;
 }
 
 FDaeSpringJoint* FDaeController::createSpringJoint(const char* jointName) {

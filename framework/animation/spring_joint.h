@@ -50,8 +50,13 @@ public:
         Zizuz::Math::Vector3 m_down;
     };
     static Placement placementOf(const Zizuz::PScene::PNode* rootNode);
-    // update with the placement of m_rootNode given.
-    void update(float dt, const Placement& placement);
+    // placementOf(m_rootNode), taken again only when the node's local matrix
+    // has changed since the last call: a model standing still keeps it.
+    const Placement& rootPlacement();
+    // update with the placement of m_rootNode given: true when it built the
+    // joint's world (from its parent's), false when it left the joint alone
+    // (faded out).
+    bool update(float dt, const Placement& placement);
     const char* getJointName() const;
 
     FDaeController* m_controller = nullptr;
@@ -111,4 +116,7 @@ private:
 
     FDaeIkJoint* m_ownChain = nullptr;
     std::uint32_t m_chainsSeen = ~0u;
+    Placement m_placement;
+    Zizuz::PMatrix4 m_placedFrom;
+    bool m_placementKept = false;
 };

@@ -62,6 +62,11 @@ struct PrimitiveState {
     List<const PShaderParameterDefinition> parameters;
     List<const PShaderParameterDefinition> textures;
     List<const PShaderParameterDefinition> samplers;
+    // Of each texture parameter, its record's capture code (-1: none); of
+    // each sampler parameter, whether it takes a sampler record. A parameter
+    // keeps its type, so both are found once, when it is added.
+    std::int32_t textureCodes[FPrimitiveRenderer::kListCapacity] = {};
+    bool samplerRecords[FPrimitiveRenderer::kListCapacity] = {};
     std::int32_t technique = 0;
     bool primitiveMode = false;
 };
@@ -102,6 +107,50 @@ std::int32_t captureCodeOf(const PShaderParameterDefinition& parameter) {
         return kCaptureTextureCubeMap;
     }
     return -1;
+}
+
+// The record the texture setters write: the three record kinds share their
+// layout, head then the texture.
+PShaderParameterCaptureBufferTexture2D textureRecord(std::int32_t code, PTextureCommonBase* texture,
+                                                     PSamplerState* sampler, std::uint32_t option) {
+    PShaderParameterCaptureBufferTexture2D record;
+    record.m_parameterType = static_cast<std::uint32_t>(code);
+    record.m_textureBufferIndex = option;
+    record.m_samplerState = sampler;
+    record.m_texture = static_cast<PTexture2D*>(static_cast<void*>(texture));
+    return record;
+}
+
+PShaderParameterCaptureBufferSampler samplerRecord(PSamplerState* sampler) {
+    PShaderParameterCaptureBufferSampler record;
+    record.m_samplerState = sampler;
+    return record;
+}
+
+// True when writing the record to the parameter's slot would succeed and
+// change no byte.
+template <class Record>
+bool slotHolds(const PParameterBuffer& buffer, const PShaderParameterDefinition& parameter, const Record& record) {
+    const std::uint32_t offset = parameter.m_bufferLoc.m_offset;
+    const std::uint32_t size = parameter.m_bufferLoc.size();
+    if (!buffer.isSlotValid(offset, sizeof(Record)) || !buffer.isSlotValid(offset, size)) {
+        return false;
+    }
+    if (size < sizeof(Record)) {
+        return std::memcmp(buffer.bytes() + offset, &record, size) == 0;
+    }
+    // A slot as wide as the record (the usual one) compares in a few words.
+    static_assert(sizeof(Record) % sizeof(std::uint64_t) == 0);
+    std::uint64_t held[sizeof(Record) / sizeof(std::uint64_t)];
+    std::uint64_t wanted[sizeof(Record) / sizeof(std::uint64_t)];
+    std::memcpy(held, buffer.bytes() + offset, sizeof(Record));
+    std::memcpy(wanted, &record, sizeof(Record));
+    for (std::size_t word = 0; word < sizeof(Record) / sizeof(std::uint64_t); ++word) {
+        if (held[word] != wanted[word]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void clearLists() {
@@ -216,17 +265,38 @@ std::int32_t AddShaderParameter(const char* name) {
 
 std::int32_t addTextureParameter(const char* name) {
     const PShaderParameterDefinition* parameter = findIn(state().shader, name);
-    return parameter == nullptr ? 9 : state().textures.append(parameter, "texture parameter");
+    if (parameter == nullptr) {
+        return 9;
+    }
+    const std::int32_t index = state().textures.append(parameter, "texture parameter");
+    if (index >= 0) {
+        state().textureCodes[index] = captureCodeOf(*parameter);
+    }
+    return index;
 }
 
 std::int32_t addSamplerParameter(const char* name) {
     const PShaderParameterDefinition* parameter = findIn(state().shader, name);
-    return parameter == nullptr ? 9 : state().samplers.append(parameter, "sampler parameter");
+    if (parameter == nullptr) {
+        return 9;
+    }
+    const std::int32_t index = state().samplers.append(parameter, "sampler parameter");
+    if (index >= 0) {
+        state().samplerRecords[index] = getCaptureClassOfParameterType(parameter->m_parameterType) ==
+                                        PShaderParameterCaptureBufferSampler::getStaticClassDescriptor();
+    }
+    return index;
 }
 
 std::int32_t addEmptyTechnique() { return state().techniques.append(nullptr, "technique"); }
 std::int32_t addEmptyShaderParameter() { return state().parameters.append(nullptr, "parameter"); }
-std::int32_t addEmptyTextureParameter() { return state().textures.append(nullptr, "texture parameter"); }
+std::int32_t addEmptyTextureParameter() {
+    const std::int32_t index = state().textures.append(nullptr, "texture parameter");
+    if (index >= 0) {
+        state().textureCodes[index] = -1;
+    }
+    return index;
+}
 
 std::uint32_t getTechniqueCount() { return state().techniques.count; }
 std::uint32_t getShaderParameterCount() { return state().parameters.count; }
@@ -270,15 +340,31 @@ Zizuz::PResult setFloatParameter(std::int32_t index, float value) {
 
 Zizuz::PResult setTextureParameter(std::int32_t index, PTextureCommonBase* texture, PSamplerState* sampler,
                                    std::uint32_t option) {
-    const PShaderParameterDefinition* parameter = state().textures.at(index);
+    PrimitiveState& s = state();
+    const PShaderParameterDefinition* parameter = s.textures.at(index);
     if (parameter == nullptr) {
         return Zizuz::ZE_RESULT_ARGUMENT_OUT_OF_RANGE;
     }
-    Zizuz::PResult result = setTextureParameterRecord(buffer(), parameter, texture, sampler, option);
-    if (result == Zizuz::ZE_RESULT_NO_ERROR && index < static_cast<std::int32_t>(kSamplerSlots)) {
-        if (const PShaderParameterDefinition* samplerParameter = state().samplers.at(index)) {
-            result = setSamplerParameterRecord(buffer(), samplerParameter, sampler);
+    // Most binds put back what the slot holds (the sprite renderer rebinds
+    // its default texture after every draw): a bind that would change no
+    // byte is seen from the kept codes, without making the records again.
+    const PShaderParameterDefinition* samplerParameter =
+        index < static_cast<std::int32_t>(kSamplerSlots) ? s.samplers.at(index) : nullptr;
+    if (const PParameterBuffer* b = buffer(); b != nullptr && s.textureCodes[index] >= 0) {
+        const auto record = textureRecord(s.textureCodes[index], texture, sampler, option);
+        if (slotHolds(*b, *parameter, record)) {
+            if (samplerParameter == nullptr) {
+                return Zizuz::ZE_RESULT_NO_ERROR;
+            }
+            const auto second = samplerRecord(sampler);
+            if (s.samplerRecords[index] && slotHolds(*b, *samplerParameter, second)) {
+                return Zizuz::ZE_RESULT_NO_ERROR;
+            }
         }
+    }
+    Zizuz::PResult result = setTextureParameterRecord(buffer(), parameter, texture, sampler, option);
+    if (result == Zizuz::ZE_RESULT_NO_ERROR && samplerParameter != nullptr) {
+        result = setSamplerParameterRecord(buffer(), samplerParameter, sampler);
     }
     return result;
 }
@@ -338,12 +424,7 @@ Zizuz::PResult setTextureParameterRecord(PParameterBuffer* buffer, const PShader
     if (code < 0) {
         return Zizuz::ZE_RESULT_INVALID_ARGUMENT;
     }
-    // The three record kinds share their layout: head, then the texture.
-    PShaderParameterCaptureBufferTexture2D record;
-    record.m_parameterType = static_cast<std::uint32_t>(code);
-    record.m_textureBufferIndex = option;
-    record.m_samplerState = sampler;
-    record.m_texture = static_cast<PTexture2D*>(static_cast<void*>(texture));
+    const PShaderParameterCaptureBufferTexture2D record = textureRecord(code, texture, sampler, option);
     if (!buffer->isSlotValid(parameter->m_bufferLoc.m_offset, sizeof(record))) {
         return Zizuz::ZE_RESULT_ARGUMENT_OUT_OF_RANGE;
     }
@@ -359,8 +440,7 @@ Zizuz::PResult setSamplerParameterRecord(PParameterBuffer* buffer, const PShader
         PShaderParameterCaptureBufferSampler::getStaticClassDescriptor()) {
         return Zizuz::ZE_RESULT_INVALID_ARGUMENT;
     }
-    PShaderParameterCaptureBufferSampler record;
-    record.m_samplerState = sampler;
+    const PShaderParameterCaptureBufferSampler record = samplerRecord(sampler);
     if (!buffer->isSlotValid(parameter->m_bufferLoc.m_offset, sizeof(record))) {
         return Zizuz::ZE_RESULT_ARGUMENT_OUT_OF_RANGE;
     }

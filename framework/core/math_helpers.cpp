@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 
+#include "engine/scene/affine_product.h"
 #include "platform/os/clock.h"
 
 using namespace FMath;
@@ -18,8 +19,6 @@ std::uint32_t draw() {
     g_randomCounter += 1;
     return h;
 }
-
-Vector3 columnXYZ(const Matrix4& m, int index) { return m.getCol(index).getXYZ(); }
 
 }  // namespace
 
@@ -182,10 +181,7 @@ Matrix4& copyMatrix4(Matrix4& out, const Matrix4& m) {
 }
 
 Matrix4& multiplyAffine(const Matrix4& a, Matrix4& out, const Matrix4& b) {
-    const Matrix3 upper = a.getUpper3x3();
-    const Vector3 translation = upper * columnXYZ(b, 3) + columnXYZ(a, 3);
-    out = Matrix4(Vector4(upper * columnXYZ(b, 0), 0.0f), Vector4(upper * columnXYZ(b, 1), 0.0f),
-                  Vector4(upper * columnXYZ(b, 2), 0.0f), Vector4(translation, 1.0f));
+    Zizuz::PScene::multiplyAffine(a, b, out);
     return out;
 }
 

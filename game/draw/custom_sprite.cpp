@@ -248,6 +248,11 @@ void CustomSprite::draw(PTexture2D* texture, const float* colour) {
                                tint, nullptr, world, GenericTechnique::kPositionTextureColor3D);
         return;
     }
+    // A draw that cannot happen (no mesh, renderer or material) is told
+    // before its matrix is built.
+    if (refuseSpriteDraw(m_meshInstance, used) >= 0) {
+        return;
+    }
     const float a = getSpriteScreenAspect();
     float c;
     float s;
@@ -268,8 +273,8 @@ void CustomSprite::draw(PTexture2D* texture, const float* colour) {
                              1.0f - m_position[1] / 540.0f,
                              0.0f,
                              1.0f};
-    (void)drawSpriteMesh(m_meshInstance, used, m_uvScale[0], -m_uvScale[1], m_uvOffset[0], 1.0f - m_uvOffset[1], tint,
-                         m_specular, world, m_renderFlags);
+    (void)drawAcceptedSpriteMesh(m_meshInstance, used, m_uvScale[0], -m_uvScale[1], m_uvOffset[0],
+                                 1.0f - m_uvOffset[1], tint, m_specular, world, m_renderFlags);
 }
 
 void CustomSprite::render() {

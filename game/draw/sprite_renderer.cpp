@@ -2,6 +2,7 @@
 #include "game/draw/sprite_renderer.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <new>
 
@@ -469,17 +470,10 @@ Zizuz::PWorldMatrix* getSpriteSharedWorldMatrix() { return &state().sharedWorldM
 void resetSpriteParameters() {
     SpriteRendererState& s = state();
     SpritePendingParameters& p = s.pending;
-    // Every refused or finished draw resets: the defaults are made once.
+    // Every refused or finished draw resets: the defaults are made once,
+    // and the values reset lie together before the persistent ones.
     static const SpritePendingParameters fresh;
-    std::memcpy(p.shaderParam, fresh.shaderParam, sizeof p.shaderParam);
-    std::memcpy(p.screenOffset, fresh.screenOffset, sizeof p.screenOffset);
-    std::memcpy(p.nearFadeClip, fresh.nearFadeClip, sizeof p.nearFadeClip);
-    std::memcpy(p.uvRotation, fresh.uvRotation, sizeof p.uvRotation);
-    std::memcpy(p.distortion, fresh.distortion, sizeof p.distortion);
-    std::memcpy(p.centre, fresh.centre, sizeof p.centre);
-    p.second = SpritePendingTexture();
-    p.third = SpritePendingTexture();
-    std::memcpy(p.dudvParam, fresh.dudvParam, sizeof p.dudvParam);
+    std::memcpy(static_cast<void*>(&p), &fresh, offsetof(SpritePendingParameters, softDepthParam));
     s.alphaThreshold = 0.0f;
     s.reserved = 0.0f;
     s.depth = 0.0f;
@@ -490,11 +484,10 @@ void resetSpriteParameters() {
     }
 }
 
-namespace {
-
-// The checks both submits start with: -1 to draw, else the result of the
-// skip (the pending values reset).
-int refusalOf(PMeshInstance* instance, PTexture2D* texture) {
+int refuseSpriteDraw(PMeshInstance* instance, PTexture2D* texture) {
+    if (texture == nullptr) {
+        texture = state().defaultTexture;
+    }
     int result = -1;
     if (instance == nullptr || renderer() == nullptr) {
         result = 1;
@@ -509,15 +502,18 @@ int refusalOf(PMeshInstance* instance, PTexture2D* texture) {
     return result;
 }
 
-}  // namespace
-
 int drawSpriteMesh(PMeshInstance* instance, PTexture2D* texture, float su, float sv, float ou, float ov,
                    const float* colour, const float* specular, const float* matrix, std::uint32_t flags) {
-    SpriteRendererState& s = state();
-    PTexture2D* used = texture != nullptr ? texture : s.defaultTexture;
-    if (const int refused = refusalOf(instance, used); refused >= 0) {
+    if (const int refused = refuseSpriteDraw(instance, texture); refused >= 0) {
         return refused;
     }
+    return drawAcceptedSpriteMesh(instance, texture, su, sv, ou, ov, colour, specular, matrix, flags);
+}
+
+int drawAcceptedSpriteMesh(PMeshInstance* instance, PTexture2D* texture, float su, float sv, float ou, float ov,
+                           const float* colour, const float* specular, const float* matrix, std::uint32_t flags) {
+    SpriteRendererState& s = state();
+    PTexture2D* used = texture != nullptr ? texture : s.defaultTexture;
     if (colour == nullptr) {
         resetSpriteParameters();
         return 1;
@@ -562,7 +558,7 @@ int drawSpriteMesh3D(PMeshInstance* instance, PTexture2D* texture, float su, flo
                      const float* colour, const float* specular, const float* matrix, std::int32_t technique) {
     SpriteRendererState& s = state();
     PTexture2D* used = texture != nullptr ? texture : s.defaultTexture;
-    if (const int refused = refusalOf(instance, used); refused >= 0) {
+    if (const int refused = refuseSpriteDraw(instance, used); refused >= 0) {
         return refused;
     }
     const float* tint = colour != nullptr ? colour : kWhite;

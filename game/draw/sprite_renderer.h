@@ -68,7 +68,8 @@ struct SpritePendingTexture {
 };
 
 // Values other subsystems set just before one drawSpriteMesh3D (reset after
-// every draw), and the persistent ones their owners set back.
+// every draw: every member before softDepthParam), and the persistent ones
+// their owners set back.
 struct SpritePendingParameters {
     float shaderParam[4] = {};
     float screenOffset[2] = {};
@@ -181,6 +182,15 @@ Zizuz::PWorldMatrix* getSpriteSharedWorldMatrix();
 int drawSpriteMesh(Zizuz::PRendering::PMeshInstance* instance, Zizuz::PRendering::PTexture2D* texture, float su,
                    float sv, float ou, float ov, const float* colour, const float* specular, const float* matrix,
                    std::uint32_t flags);
+// The checks every draw starts with (an instance, a renderer, its material,
+// a ready texture; null: the default): -1 when it can draw, else the draw's
+// result, the pending values reset as the refused draw leaves them.
+int refuseSpriteDraw(Zizuz::PRendering::PMeshInstance* instance, Zizuz::PRendering::PTexture2D* texture);
+// drawSpriteMesh after refuseSpriteDraw said -1 for the same instance and
+// texture: a caller that builds its matrix only for a draw that happens.
+int drawAcceptedSpriteMesh(Zizuz::PRendering::PMeshInstance* instance, Zizuz::PRendering::PTexture2D* texture,
+                           float su, float sv, float ou, float ov, const float* colour, const float* specular,
+                           const float* matrix, std::uint32_t flags);
 int drawSpriteMesh3D(Zizuz::PRendering::PMeshInstance* instance, Zizuz::PRendering::PTexture2D* texture, float su,
                      float sv, float ou, float ov, const float* colour, const float* specular, const float* matrix,
                      std::int32_t technique);

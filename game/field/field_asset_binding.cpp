@@ -13,6 +13,10 @@ namespace {
 // Scenario flag that keeps map objects from loading their models.
 constexpr std::uint32_t kFlagNoMapObjectModels = 773;
 constexpr std::size_t kBindNameLength = 47;
+// Every collision kind of the model's nodes is copied into bodies, whose
+// meshes are not drawn (as the characters' models are made): the set-up
+// then types, groups and adds those bodies, and flag 0x2 moves them.
+constexpr std::uint32_t kMapObjectCreateFlags = static_cast<std::uint32_t>(-32769);
 
 }  // namespace
 
@@ -65,7 +69,7 @@ void FieldMap::loadMapObjectModel(ObjectWork* object) {
     if (asset != nullptr && asset[0] != '\0') {
         char name[kBindNameLength + 1] = {};
         std::strncpy(name, asset, kBindNameLength);
-        if (bindDaeToObject(*object, name, 0, -1) != 0) {
+        if (bindDaeToObject(*object, name, kMapObjectCreateFlags, -1) != 0) {
             frameworkLog(1, "%s を読み込めませんでした。\n", name);
             return;
         }

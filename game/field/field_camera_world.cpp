@@ -75,6 +75,12 @@ void FieldCameraWorld::setSystemSetting(std::uint32_t index, std::uint16_t value
     m_app.getSystemSaveData().setSetting(index, value);
 }
 
+bool FieldCameraWorld::isMouseCameraOn() const { return m_app.getSettings().m_mouseCamera; }
+
+float FieldCameraWorld::getMouseCameraSpeed() const { return m_app.getSettings().m_cameraSpeed; }
+
+bool FieldCameraWorld::isAutoRecentreOff() const { return m_app.getSettings().m_noCameraAutoCentre; }
+
 bool FieldCameraWorld::checkAction(std::int32_t action) const { return m_app.checkAction(action, 1); }
 
 namespace {
@@ -92,6 +98,14 @@ CameraStick stickOf(const KX3App& app, std::uint32_t stick) {
 CameraStick FieldCameraWorld::getRightStick() const { return stickOf(m_app, 1); }
 
 CameraStick FieldCameraWorld::getLeftStick() const { return stickOf(m_app, 0); }
+
+void FieldCameraWorld::getMouseDelta(float& dx, float& dy) const {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    m_app.getMouseDelta(&x, &y);
+    dx = static_cast<float>(x);
+    dy = static_cast<float>(y);
+}
 
 void FieldCameraWorld::playSe(std::uint16_t id) { (void)m_app.playSe(id, 1.0f); }
 

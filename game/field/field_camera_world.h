@@ -1,7 +1,8 @@
 // What the field's camera manager reads, answered from the field map and the
 // application: the physics world and its filtered rays, the player character,
-// the state flags, system settings, actions and sticks, the map's slope
-// flag, speeds and time scale.
+// the state flags, system settings, the settings file's mouse-camera and
+// re-centre options, actions, sticks and the mouse, the map's slope flag,
+// speeds and time scale.
 #pragma once
 
 #include "game/camera_effects/camera_world.h"
@@ -21,11 +22,15 @@ public:
     std::uint32_t getFieldStateFlags() const override;
     std::uint16_t getSystemSetting(std::uint32_t index) const override;
     void setSystemSetting(std::uint32_t index, std::uint16_t value) override;
+    bool isMouseCameraOn() const override;
+    float getMouseCameraSpeed() const override;
+    bool isAutoRecentreOff() const override;
     bool checkAction(std::int32_t action) const override;
     // The application's camera and move sticks: pad sticks, d-pad, and the
     // keys bound to the camera (I J K L) and to walking (W A S D).
     CameraStick getRightStick() const override;
     CameraStick getLeftStick() const override;
+    void getMouseDelta(float& dx, float& dy) const override;
     void playSe(std::uint16_t id) override;
     bool isSlopeMap() const override;
     float getWalkSpeed() const override;

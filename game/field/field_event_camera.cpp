@@ -57,7 +57,10 @@ void FieldEventHost::frameConversation(ScriptCharacter* const* participants, std
     const bool sweeps = (camera.getFlags() & KX3CameraMngr::kNoWallSweep) == 0;
     CharWork& partner = *asChar(participants[0]);
     const Vector3 subjectPoint = headPoint(*asChar(subject), 0.2f, true);
-    Vector3 centre = partner.getPosition();
+    // Alone, the partner is seen at its look point (its head), not its feet.
+    float look[3] = {};
+    partner.getLookPoint(0.0f, look);
+    Vector3 centre(look[0], look[1], look[2]);
     if (count >= 2) {
         centre = Vector3(0.0f, 0.0f, 0.0f);
         for (std::uint32_t n = 0; n < count; ++n) {

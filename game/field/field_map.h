@@ -1206,6 +1206,9 @@ public:
     int drawLayers2D(RenderTarget* main);
     void drawPopupWindowLayer();
     void drawUiScriptLayer();
+    // One chain of UI scripts, their 3D pass or their 2D render, through the
+    // widget library's draw (nothing before it is installed).
+    void drawUiScriptChain(UIScript* first, bool pass3D);
     void drawScreenFade();
     // The screen particles draw once a frame, where the first caller asks.
     void drawParticles2Once();

@@ -11,6 +11,7 @@
 #include "game/draw/field_drawables/chara_clone_slots.h"
 #include "game/draw/popups/popup_overlay_state.h"
 #include "game/field/field_map.h"
+#include "game/field/field_ui_script_chain.h"
 
 namespace {
 
@@ -54,9 +55,16 @@ void FieldMap::drawParticles2Once() {
     m_screenParticles.draw(true);
 }
 
+void FieldMap::drawUiScriptChain(UIScript* first, bool pass3D) {
+    if (const UiScriptChainRender render = getUiScriptChainRender(); render != nullptr && first != nullptr) {
+        render(first, pass3D);
+    }
+}
+
 void FieldMap::drawUiScriptLayer() {
     noteStep("___UIScript");
     noteStep("uiScriptChain0:0");
+    drawUiScriptChain(m_uiScriptChain0, false);
     const bool battle = app->getBattleProc() != nullptr && app->getBattleProc()->isActive();
     if (battle) {
         noteStep("battleUi:0");
@@ -128,6 +136,9 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
         noteStep("___Minimap");
     }
     noteStep("preUiRenders");
+    // Chain 0's widgets render their models into their own targets first.
+    noteStep("uiScriptChain0:1");
+    drawUiScriptChain(m_uiScriptChain0, true);
     m_calendar.render3D();
     m_render.particles2Drawn = 0;
     m_screenParticles.fillInstances();
@@ -155,6 +166,8 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
         noteStep("battleHud:1");
         noteStep("windowFamily:2");
         noteStep("___UIScript");
+        noteStep("uiScriptChain:0");
+        drawUiScriptChain(m_uiScriptChain, false);
         noteStep("minimapOverlay");
     }
     // 10-13.

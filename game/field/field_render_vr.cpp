@@ -133,6 +133,8 @@ int FieldMap::drawEyeLayers2D(RenderTarget* main, std::int32_t eye) {
     Zizuz::PRendering::PRenderer& renderer = app->renderer;
     drawPopupWindowLayer();
     noteStep("preUiRenders");
+    noteStep("uiScriptChain0:1");
+    drawUiScriptChain(m_uiScriptChain0, true);
     renderer.m_sceneRenderPass = Zizuz::PRendering::findOrCreateSceneRenderPassType("Transparent");
     Zizuz::PRendering::PRenderTargetBindingRecord binding;
     Zizuz::PResult result = main != nullptr

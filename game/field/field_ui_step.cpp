@@ -12,6 +12,7 @@
 namespace {
 
 UiScriptChainStep g_uiScriptChainStep = nullptr;
+UiScriptChainRender g_uiScriptChainRender = nullptr;
 UiScriptChainLink g_uiScriptChainLink = nullptr;
 UiScriptMaker g_uiScriptMaker = nullptr;
 UiScriptReleaser g_uiScriptReleaser = nullptr;
@@ -21,6 +22,10 @@ UiScriptReleaser g_uiScriptReleaser = nullptr;
 void setUiScriptChainStep(UiScriptChainStep step) { g_uiScriptChainStep = step; }
 
 UiScriptChainStep getUiScriptChainStep() { return g_uiScriptChainStep; }
+
+void setUiScriptChainRender(UiScriptChainRender render) { g_uiScriptChainRender = render; }
+
+UiScriptChainRender getUiScriptChainRender() { return g_uiScriptChainRender; }
 
 void setUiScriptChainLink(UiScriptChainLink link) { g_uiScriptChainLink = link; }
 

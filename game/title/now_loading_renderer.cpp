@@ -17,6 +17,8 @@ namespace {
 
 constexpr std::uint32_t kBlendSourceAlpha = 6;
 constexpr std::uint32_t kBlendInverseSourceAlpha = 7;
+// The end of a tick's wait spent spinning rather than asleep.
+constexpr std::uint32_t kSpinMilliseconds = 2;
 
 // Holds the "render" mutex for a scope, when the application has one.
 class RenderMutexScope {
@@ -215,14 +217,22 @@ std::uint64_t NowLoadingRenderer::threadEntry(void* self) {
 void NowLoadingRenderer::run() {
     while (!m_quit.load()) {
         tick();
-        // Paced on the system's millisecond clock without sleeping, giving
-        // way while it spins. Not the installed clock: a replay's fixed or a
-        // test's manual clock must not stop the screen.
+        // Paced on the system's millisecond clock. Not the installed clock: a
+        // replay's fixed or a test's manual clock must not stop the screen.
+        // It sleeps through the tick but for its last milliseconds, which it
+        // spins for the timer's precision: a thread spinning through every
+        // tick kept a processor busy all the game long, taken from the loads
+        // the screen covers.
         Platform::Clock& clock = Platform::systemClock();
         const std::uint32_t started = clock.getMilliseconds();
-        while (clock.getMilliseconds() - started < kTickMilliseconds && !m_quit.load()) {
-            Platform::pauseProcessor();
-            Platform::yieldThread();
+        for (std::uint32_t elapsed = 0; elapsed < kTickMilliseconds && !m_quit.load();
+             elapsed = clock.getMilliseconds() - started) {
+            if (kTickMilliseconds - elapsed > kSpinMilliseconds) {
+                Platform::sleepMilliseconds(kTickMilliseconds - elapsed - kSpinMilliseconds);
+            } else {
+                Platform::pauseProcessor();
+                Platform::yieldThread();
+            }
         }
     }
     m_running = false;

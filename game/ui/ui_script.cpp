@@ -182,6 +182,12 @@ void stepUiScriptChain(UIScript* first, float dt) {
     }
 }
 
+void renderUiScriptChain(UIScript* first, bool pass3D) {
+    for (UIScript* script = first; script != nullptr; script = script->m_next) {
+        (void)script->render(pass3D);
+    }
+}
+
 UIScript** nextInChain(UIScript* script) { return &script->m_next; }
 
 UIScript* makeUiScript(std::int32_t count, const char* name) { return new UIScript(count, name); }
@@ -192,6 +198,7 @@ void deleteUiScript(UIScript* script) { delete script; }
 
 void installFieldUiScriptStep() {
     setUiScriptChainStep(&stepUiScriptChain);
+    setUiScriptChainRender(&renderUiScriptChain);
     setUiScriptChainLink(&nextInChain);
     setUiScriptMaker(&makeUiScript, &deleteUiScript);
 }

@@ -64,6 +64,7 @@ public:
     char name[kNameLength + 1] = {};
 };
 
-// Makes the field step its chains of UI scripts through UIScript::update and
-// make and delete its own UI script.
+// Makes the field step and draw its chains of UI scripts through
+// UIScript::update and UIScript::render, and make and delete its own UI
+// script.
 void installFieldUiScriptStep();

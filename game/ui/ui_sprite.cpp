@@ -134,7 +134,8 @@ bool UIItem_Sprite::update(float dt) {
 }
 
 void UIItem_Sprite::render() {
-    if (isUIParentHidden(this) || (flags & kHidden) != 0 || inFront == 0 || !(getWorldAlpha(true) > 0.0f) ||
+    // The kept world state's alpha is getWorldAlpha(true) without its walk.
+    if (isUIParentHidden(this) || (flags & kHidden) != 0 || inFront == 0 || !(getWorldState().alpha > 0.0f) ||
         sprite == nullptr) {
         return;
     }

@@ -35,9 +35,12 @@ result() {
   local branch="$1" text="$2" queued
   queued="$(cat "$landing/queue/$branch" 2>/dev/null || true)"
   if [ -n "$queued" ] && [ "${queued#* }" != "${shas[$branch]}" ]; then
-    return # a newer commit waits; its own run reports
+    # A newer commit waits and its own run reports; keep this one's outcome
+    # where land.sh --status shows it meanwhile.
+    printf '%s (commit %s; a newer commit is queued)\n' "$text" "${shas[$branch]:0:10}" > "$landing/results/$branch.earlier"
+    return
   fi
-  rm -f "$landing/queue/$branch"
+  rm -f "$landing/queue/$branch" "$landing/results/$branch.earlier"
   printf '%s\n' "$text" > "$landing/results/$branch"
   log "$branch: $text"
 }

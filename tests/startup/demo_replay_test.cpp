@@ -77,11 +77,17 @@ public:
     void endTimerPeriod(std::uint32_t milliseconds) override { Platform::systemClock().endTimerPeriod(milliseconds); }
 };
 
-// The replay's picture size (the 2D layers are laid out for it), its frames
-// and the mix they make (30 frames a second at 48 kHz); which frames the
-// music is judged over (first, count).
-constexpr std::uint32_t kWidth = 1920;
-constexpr std::uint32_t kHeight = 1080;
+// The road runs at 720p, whose back buffer the software driver fills in
+// less than half the time of 1080p's. Every check is measured in the
+// 1920 x 1080 frame the 2D layers are laid out in (the windows' rectangles,
+// the projected points), which pixelAt scales to the picture; the pictures
+// are 1280 x 720. Its frames and the mix they make (30 frames a second at
+// 48 kHz); which frames the music is judged over (first, count).
+constexpr const char* kRoadResolution = "720p";
+constexpr std::uint32_t kPictureWidth = 1280;
+constexpr std::uint32_t kPictureHeight = 720;
+constexpr float kFrameWidth = 1920.0f;
+constexpr float kFrameHeight = 1080.0f;
 constexpr std::uint32_t kRoadFrames = 976;
 constexpr double kMixRate = 48000.0;
 constexpr std::uint32_t kSamplesPerFrame = 1600;
@@ -315,12 +321,12 @@ void writeGameRoot(const std::string& root, const char* damage = nullptr) {
 constexpr const char* kRoadCommands = KORVANE_SOURCE_DIR "/tests/data/demo/replay.txt";
 
 // The program's entry on the game root with a command file (the road's
-// replay unless named), as korvane runs it; with a capture path the
-// lock-step mix is kept there; a resolution named ("720p") replaces the
-// settings' 1920 x 1080 where no picture is judged.
+// replay unless named), as korvane runs it, at the road's resolution
+// (null: the settings' 1920 x 1080); with a capture path the lock-step mix
+// is kept there.
 ReplayRun runReplay(const FrameworkTest::ScratchFolder& scratch, const std::string& root,
                     ZizuzTest::RecordingSink& sink, const char* capture = nullptr,
-                    const std::string& commands = kRoadCommands, const char* resolution = nullptr) {
+                    const std::string& commands = kRoadCommands, const char* resolution = kRoadResolution) {
     const std::string user = scratch.path().string() + "/user";
     std::filesystem::remove_all(user);
     std::filesystem::create_directories(user);
@@ -436,7 +442,7 @@ GroundShare groundShare(const ZizuzTest::Bitmap& picture, float top, float botto
     int ground = 0;
     bool seen[3] = {};
     for (float y = top; y < bottom; y += 20.0f) {
-        for (float x = picture.width / 4.0f; x < picture.width * 3.0f / 4.0f; x += 40.0f) {
+        for (float x = kFrameWidth / 4.0f; x < kFrameWidth * 3.0f / 4.0f; x += 40.0f) {
             const Rgb pixel = ZizuzTest::pixelAt(picture, x, y);
             const int colour = groundColourOf(pixel);
             const bool glow = std::min({pixel[0], pixel[1], pixel[2]}) > 150;
@@ -458,9 +464,9 @@ bool projectedPixel(const RoadFrame& frame, const Zizuz::Math::Vector3& point, f
     if (clip.getW() <= 0.0f) {
         return false;
     }
-    x = (clip.getX() / clip.getW() + 1.0f) * 0.5f * kWidth;
-    y = (1.0f - clip.getY() / clip.getW()) * 0.5f * kHeight;
-    return x >= 0.0f && x < kWidth && y >= 0.0f && y < kHeight;
+    x = (clip.getX() / clip.getW() + 1.0f) * 0.5f * kFrameWidth;
+    y = (1.0f - clip.getY() / clip.getW()) * 0.5f * kFrameHeight;
+    return x >= 0.0f && x < kFrameWidth && y >= 0.0f && y < kFrameHeight;
 }
 
 // Whether the pixel is the walls' pale yellow, lit or in their own shade:
@@ -691,8 +697,8 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     using ZizuzTest::nearColour;
     using ZizuzTest::pixelAt;
     const ZizuzTest::Bitmap title = roadPicture(root, "road_title");
-    ASSERT_EQ(title.width, kWidth);
-    ASSERT_EQ(title.height, kHeight);
+    ASSERT_EQ(title.width, kPictureWidth);
+    ASSERT_EQ(title.height, kPictureHeight);
     for (float x : {40.0f, 960.0f, 1880.0f}) {
         EXPECT_TRUE(nearColour(pixelAt(title, x, 20.0f), 0x000000u)) << "top band at " << x;
         EXPECT_TRUE(nearColour(pixelAt(title, x, 1060.0f), 0x000000u)) << "bottom band at " << x;
@@ -714,7 +720,7 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     // part of the picture in both its colours, lit (a ground culled as out
     // of view leaves the frame black).
     const ZizuzTest::Bitmap field = roadPicture(root, "road_field");
-    ASSERT_EQ(field.width, kWidth);
+    ASSERT_EQ(field.width, kPictureWidth);
     const GroundShare ground = groundShare(field, 880.0f, 1060.0f);
     EXPECT_GT(ground.share, 0.9) << "the ground under the follow camera";
     EXPECT_TRUE(ground.bothColours) << "the ground's checker in both its colours";
@@ -742,7 +748,7 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     // The wall as the camera behind it sees it: its face in the walls' own
     // colour between the camera and the player's legs, his figure above it.
     const ZizuzTest::Bitmap wall = roadPicture(root, "road_wall");
-    ASSERT_EQ(wall.width, kWidth);
+    ASSERT_EQ(wall.width, kPictureWidth);
     const Zizuz::Math::Vector3 up(0.0f, 1.0f, 0.0f);
     const Zizuz::Math::Vector3 across(1.0f, 0.0f, 0.0f);
     const float nearSide = atWall.eye.getZ() < DemoTool::kDemoBackWallZ ? -0.5f : 0.5f;
@@ -777,7 +783,7 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     // The walk up to the map's character: more than 2 units nearer, her
     // the talk target; nothing is said yet.
     const ZizuzTest::Bitmap walked = roadPicture(root, "road_walked");
-    ASSERT_EQ(walked.width, kWidth);
+    ASSERT_EQ(walked.width, kPictureWidth);
     ASSERT_GT(run.road.size(), kBoxPictureFrame);
     const RoadFrame& atField = run.road[kFieldPictureFrame];
     const RoadFrame& atWalked = run.road[kWalkedPictureFrame];
@@ -802,7 +808,7 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     // Her talk: the window open on the first page of "TK_Merel" while the
     // event thread runs it, then the second page, then closed.
     const ZizuzTest::Bitmap talk = roadPicture(root, "road_talk");
-    ASSERT_EQ(talk.width, kWidth);
+    ASSERT_EQ(talk.width, kPictureWidth);
     const RoadFrame& atTalk = run.road[kTalkPictureFrame];
     EXPECT_TRUE(atTalk.messageOpen);
     EXPECT_TRUE(atTalk.eventRunning);
@@ -863,7 +869,7 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     // set, its message naming the item shown; its tone sounds from that
     // frame on.
     const ZizuzTest::Bitmap box = roadPicture(root, "road_box");
-    ASSERT_EQ(box.width, kWidth);
+    ASSERT_EQ(box.width, kPictureWidth);
     std::size_t boxFrame = talkEnd;
     while (boxFrame < run.road.size() && !run.road[boxFrame].boxOpened) {
         ++boxFrame;
@@ -900,7 +906,7 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     // Back from the battle: the player on the field again where he stands,
     // "BattleResult" run once.
     const ZizuzTest::Bitmap back = roadPicture(root, "road_return");
-    ASSERT_EQ(back.width, kWidth);
+    ASSERT_EQ(back.width, kPictureWidth);
     EXPECT_EQ(run.battleResultRuns, 1);
     const RoadFrame& atReturn = run.road[kReturnPictureFrame];
     ASSERT_GE(atReturn.distance, 0.0f) << "on the walkable map";
@@ -979,7 +985,7 @@ TEST(DemoReplay, EscapeCancelsTheDifficultyListAndIJKLTurnTheCameraThatFollowsTh
     const std::string path = scratch.path().string() + "/controls.txt";
     std::ofstream(path) << commands;
     ZizuzTest::RecordingSink sink;
-    const ReplayRun run = runReplay(scratch, root, sink, nullptr, path, "720p");
+    const ReplayRun run = runReplay(scratch, root, sink, nullptr, path);
     EXPECT_EQ(run.exitCode, 0);
     ASSERT_GE(run.road.size(), frame);
 
@@ -1037,8 +1043,8 @@ TEST(DemoReplay, EscapeCancelsTheDifficultyListAndIJKLTurnTheCameraThatFollowsTh
     float x = 0.0f;
     float y = 0.0f;
     ASSERT_TRUE(projectedPixel(after, after.player + Zizuz::Math::Vector3(0.0f, 1.2f, 0.0f), x, y));
-    EXPECT_LT(std::abs(x - kWidth / 2.0f), 200.0f) << "his chest across the picture at " << x;
-    EXPECT_LT(std::abs(y - kHeight / 2.0f), 200.0f) << "and up it at " << y;
+    EXPECT_LT(std::abs(x - kFrameWidth / 2.0f), 200.0f) << "his chest across the picture at " << x;
+    EXPECT_LT(std::abs(y - kFrameHeight / 2.0f), 200.0f) << "and up it at " << y;
 
     // A walks him to the left of the way the camera looks when it is
     // pressed (the camera turned by J), hardly along that way.

@@ -178,8 +178,10 @@ TEST(KorvaneProgram, PlaysTheDemoReplayInAWindowOnVulkanAndQuitsWithZero) {
     for (const char* picture : pictures) {
         std::filesystem::remove(picture);
     }
-    const ProgramRun run =
-        runKorvane({"-vsync=1", "-script=" KORVANE_SOURCE_DIR "/tests/data/demo/replay.txt"}, -1, "vulkan");
+    // At 720p, as CI plays the road everywhere (its pictures are judged by
+    // the in-process replay).
+    const ProgramRun run = runKorvane(
+        {"-vsync=1", "-resolution=720p", "-script=" KORVANE_SOURCE_DIR "/tests/data/demo/replay.txt"}, -1, "vulkan");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(inOrder(run.output, kStartUpAndShutdown));
     EXPECT_EQ(run.output.find("korvane: 0 frames run"), std::string::npos) << run.output;

@@ -209,16 +209,6 @@ bool findShaderSemantic(const char* name, std::uint32_t* code) {
     return false;
 }
 
-bool isResourceSemantic(std::uint32_t code) {
-    return code == 71 || isCountedResourceCode(code);
-}
-
-bool isCountedResourceCode(std::uint32_t code) {
-    return (code >= 18 && code <= 23) || code == 27 || code == 28 || (code >= 66 && code <= 68) ||
-           (code >= 72 && code <= 78) || code == 144 || code == 145 || (code >= 218 && code <= 222) || code == 224 ||
-           code == 225 || (code >= 232 && code <= 236);
-}
-
 std::uint32_t countCountedResources(const PArray<PShaderParameterDefinition>& definitions) {
     std::uint32_t count = 0;
     for (const PShaderParameterDefinition& definition : definitions) {

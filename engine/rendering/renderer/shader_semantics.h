@@ -35,11 +35,16 @@ enum PShaderSemanticCode : std::uint32_t {
     kSemanticPrevBonePalette = 145,
 };
 
-// The resource semantics whose records a material snapshot completes.
-bool isResourceSemantic(std::uint32_t code);
 // The same less the sampler: the codes whose records name a copy with a
 // pending-use counter, which bound the size of a draw's pending-use list.
-bool isCountedResourceCode(std::uint32_t code);
+// Inline: every draw asks it of each definition of its shader and material.
+inline bool isCountedResourceCode(std::uint32_t code) {
+    return (code >= 18 && code <= 23) || code == 27 || code == 28 || (code >= 66 && code <= 68) ||
+           (code >= 72 && code <= 78) || code == 144 || code == 145 || (code >= 218 && code <= 222) || code == 224 ||
+           code == 225 || (code >= 232 && code <= 236);
+}
+// The resource semantics whose records a material snapshot completes.
+inline bool isResourceSemantic(std::uint32_t code) { return code == 71 || isCountedResourceCode(code); }
 // The definitions of the list with such a code: what a pending-use list
 // reserves for the block they lay out.
 std::uint32_t countCountedResources(const PArray<PShaderParameterDefinition>& definitions);

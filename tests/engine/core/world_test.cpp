@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/class_descriptor.h"
 #include "engine/core/class_descriptor_dynamic.h"
 #include "engine/core/cluster.h"
+#include "engine/core/cluster_iterator.h"
 #include "tests/engine/core/heap_exhaustion.h"
 #include "tests/engine/core/reflection_test_classes.h"
 
@@ -165,6 +167,143 @@ TEST_F(World, ADestroyedWorldLeavesItsClustersWithout) {
     EXPECT_EQ(cluster.m_world, nullptr);
     EXPECT_FALSE(cluster.m_instanceLists.first()->m_worldLink.isLinked());
     ASSERT_NE(cluster.create(1, PTestCircle::getStaticClassDescriptor(), 0), nullptr);
+}
+
+// What a walk through every list of every attached cluster finds, in order.
+std::vector<void*> walkedInstances(PWorld& world, PClassDescriptor* descriptor) {
+    std::vector<void*> found;
+    for (PCluster* cluster = world.m_clusters.first(); cluster != nullptr; cluster = world.m_clusters.next(cluster)) {
+        Zizuz::PClusterObjectIterator iterator;
+        for (PCluster::beginObjectsOfType(iterator, cluster, descriptor); !iterator.atEnd(); iterator.advance()) {
+            found.push_back(iterator.object());
+        }
+    }
+    return found;
+}
+
+std::vector<void*> visitedInstances(PWorld& world, PClassDescriptor* descriptor) {
+    std::vector<void*> visited;
+    const std::uint32_t n = world.visitInstancesOfClass(
+        descriptor,
+        [](void* basePointer, PClassDescriptor*, void* user) { static_cast<std::vector<void*>*>(user)->push_back(basePointer); },
+        &visited);
+    EXPECT_EQ(n, visited.size());
+    return visited;
+}
+
+TEST_F(World, VisitsKeepFollowingTheListsBetweenVisits) {
+    PCluster first;
+    PCluster second;
+    PCluster loose;
+    m_world.addCluster(&first);
+    auto* circles = static_cast<PTestCircle*>(first.create(3, PTestCircle::getStaticClassDescriptor(), 0));
+    ASSERT_NE(circles, nullptr);
+    ASSERT_NE(first.create(2, PTestVector::getStaticClassDescriptor(), 0), nullptr);
+    ASSERT_NE(loose.create(2, PTestRoundedBox::getStaticClassDescriptor(), 0), nullptr);
+    void* box = nullptr;
+    // Each change between two visits of the same classes; after each, every
+    // class is visited as a walk through all lists finds it.
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"none", [] {}},
+        {"a list made", [&] { box = first.create(1, PTestBox::getStaticClassDescriptor(), 0); }},
+        {"a cluster added", [&] { m_world.addCluster(&second); }},
+        {"a list in the newer cluster", [&] { (void)second.create(2, PTestCircle::getStaticClassDescriptor(), 0); }},
+        {"an object deleted", [&] { (void)first.deleteObject(&circles[1]); }},
+        {"a list discarded", [&] { first.deleteInstancesOfType(PTestBox::getStaticClassDescriptor()); }},
+        {"a cluster absorbed", [&] { (void)first.absorb(&loose); }},
+        {"the entries prepared again", [&] { (void)m_world.prepareClassEntries(); }},
+        {"a cluster removed", [&] { m_world.removeCluster(&first); }},
+        {"the entries released", [&] { m_world.releaseClassEntries(); }},
+    };
+    PClassDescriptor* classes[] = {PTestShape::getStaticClassDescriptor(), PTestCircle::getStaticClassDescriptor(),
+                                   PTestBox::getStaticClassDescriptor(), PTestVector::getStaticClassDescriptor(),
+                                   Zizuz::getPBaseClassDescriptor()};
+    for (const auto& [name, change] : changes) {
+        change();
+        for (PClassDescriptor* descriptor : classes) {
+            EXPECT_EQ(visitedInstances(m_world, descriptor), walkedInstances(m_world, descriptor))
+                << "after " << name << ", class " << descriptor->m_name;
+        }
+    }
+    EXPECT_NE(box, nullptr);
+    m_world.removeCluster(&second);
+}
+
+TEST_F(World, AVisitorThatMakesListsOrVisitsAgainSeesWhatAWalkWould) {
+    PCluster cluster;
+    m_world.addCluster(&cluster);
+    auto* circles = static_cast<PTestCircle*>(cluster.create(2, PTestCircle::getStaticClassDescriptor(), 0));
+    ASSERT_NE(circles, nullptr);
+    ASSERT_NE(cluster.create(1, PTestVector::getStaticClassDescriptor(), 0), nullptr);
+    (void)visitedInstances(m_world, PTestShape::getStaticClassDescriptor());
+
+    // The first visit makes a circle list behind the others: the walk reaches it.
+    struct PGrowing {
+        PCluster* m_cluster;
+        std::vector<void*> m_visited;
+        void* m_made = nullptr;
+    } growing{&cluster, {}};
+    std::uint32_t n = m_world.visitInstancesOfClass(
+        PTestShape::getStaticClassDescriptor(),
+        [](void* basePointer, PClassDescriptor*, void* user) {
+            auto* state = static_cast<PGrowing*>(user);
+            state->m_visited.push_back(basePointer);
+            if (state->m_made == nullptr) {
+                state->m_made = state->m_cluster->create(1, PTestCircle::getStaticClassDescriptor(), 0);
+            }
+        },
+        &growing);
+    ASSERT_NE(growing.m_made, nullptr);
+    EXPECT_EQ(n, 3u);
+    EXPECT_EQ(growing.m_visited, (std::vector<void*>{&circles[0], &circles[1], growing.m_made}));
+
+    // Visits inside a visit, of the same class and of more classes than are kept.
+    struct PNested {
+        PWorld* m_world;
+        std::vector<std::vector<void*>> m_inner;
+        std::vector<void*> m_outer;
+    } nested{&m_world, {}, {}};
+    n = m_world.visitInstancesOfClass(
+        PTestShape::getStaticClassDescriptor(),
+        [](void* basePointer, PClassDescriptor*, void* user) {
+            auto* state = static_cast<PNested*>(user);
+            state->m_outer.push_back(basePointer);
+            for (PClassDescriptor* descriptor :
+                 {PTestShape::getStaticClassDescriptor(), PTestCircle::getStaticClassDescriptor(),
+                  PTestBox::getStaticClassDescriptor(), PTestRoundedBox::getStaticClassDescriptor(),
+                  PTestVector::getStaticClassDescriptor(), PTestScalars::getStaticClassDescriptor(),
+                  PTestArrays::getStaticClassDescriptor(), PTestComposite::getStaticClassDescriptor(),
+                  Zizuz::getPBaseClassDescriptor()}) {
+                state->m_inner.push_back(visitedInstances(*state->m_world, descriptor));
+                EXPECT_EQ(state->m_inner.back(), walkedInstances(*state->m_world, descriptor)) << descriptor->m_name;
+            }
+        },
+        &nested);
+    EXPECT_EQ(n, 3u);
+    EXPECT_EQ(nested.m_outer, walkedInstances(m_world, PTestShape::getStaticClassDescriptor()));
+    EXPECT_EQ(nested.m_inner.size(), 27u);
+}
+
+TEST_F(World, AVisitWithoutMemoryForItsListsWalksThemAll) {
+    PCluster cluster;
+    m_world.addCluster(&cluster);
+    auto* circles = static_cast<PTestCircle*>(cluster.create(2, PTestCircle::getStaticClassDescriptor(), 0));
+    ASSERT_NE(circles, nullptr);
+    std::vector<void*> visited;
+    {
+        ZizuzTest::HeapExhaustion exhausted;
+        visited = {};
+        visited.reserve(4);
+        std::uint32_t n = m_world.visitInstancesOfClass(
+            PTestShape::getStaticClassDescriptor(),
+            [](void* basePointer, PClassDescriptor*, void* user) {
+                static_cast<std::vector<void*>*>(user)->push_back(basePointer);
+            },
+            &visited);
+        EXPECT_EQ(n, 2u);
+    }
+    EXPECT_EQ(visited, (std::vector<void*>{&circles[0], &circles[1]}));
+    EXPECT_EQ(visitedInstances(m_world, PTestShape::getStaticClassDescriptor()), visited);
 }
 
 }  // namespace

@@ -125,6 +125,45 @@ TEST_F(Commands, StateCommandsWriteTheOverrideAndRequestedState) {
     EXPECT_EQ(depth.BackFace.StencilPassOp, D3D11_STENCIL_OP_INCR_SAT);
 }
 
+// Each command that changes target 0 decides independent blending again,
+// from where target 0 stands after it: the flag never keeps what an earlier
+// command made of a target 0 that has changed since.
+TEST_F(Commands, EveryTargetZeroCommandDecidesIndependentBlendingAgain) {
+    using Step = void (*)(PRenderInterface&);
+    struct Case {
+        const char* m_name;
+        Step m_before;  // after target 0 is made like targets 1 to 7
+        Step m_change;
+        BOOL m_independent;
+    };
+    const Case cases[] = {
+        {"the alpha write turned off", [](PRenderInterface&) {},
+         [](PRenderInterface& r) { r.setColourWriteMask(true, true, true, false); }, TRUE},
+        {"every channel written again", [](PRenderInterface& r) { r.setColourWriteMask(true, false, true, false); },
+         [](PRenderInterface& r) { r.setColourWriteMask(true, true, true, true); }, FALSE},
+        {"a subtracting colour operation", [](PRenderInterface&) {}, [](PRenderInterface& r) { r.setBlendOperations(1, 0); },
+         TRUE},
+        {"a reverse-subtracting alpha operation", [](PRenderInterface&) {},
+         [](PRenderInterface& r) { r.setBlendOperations(0, 2); }, TRUE},
+        {"both adding again", [](PRenderInterface& r) { r.setBlendOperations(4, 3); },
+         [](PRenderInterface& r) { r.setBlendOperations(0, 0); }, FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_name);
+        // Target 0 as targets 1 to 7 are made: one and zero, adding, every
+        // channel written; then the case's own start, decided by a blend
+        // command.
+        ri().setColourWriteMask(true, true, true, true);
+        ri().setBlendOperations(0, 0);
+        c.m_before(ri());
+        ri().setSeparateBlendMode(false, 1, 0, 1, 0);
+        ASSERT_EQ(ri().m_overrideState.m_blendDesc.IndependentBlendEnable, c.m_independent == TRUE ? FALSE : TRUE);
+        c.m_change(ri());
+        EXPECT_EQ(ri().m_overrideState.m_blendDesc.IndependentBlendEnable, c.m_independent);
+        EXPECT_EQ(ri().m_requestedState.m_blendDesc.IndependentBlendEnable, c.m_independent);
+    }
+}
+
 TEST_F(Commands, ADepthTestLeavesAnOwningPassInForceAndRestoreBringsItBack) {
     PShaderPassStateD3D11 pass;
     pass.m_importantState = 0x4;  // the pass owns depth enable and function

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/d3d11/debug_draw.h"
 #include "engine/d3d11/render_target_d3d11.h"
 #include "engine/d3d11/shader_program_d3d11.h"
 #include "engine/rendering/texture_format.h"
@@ -275,6 +276,75 @@ TEST_F(VulkanBackEnd, AFilteredStretchBlitDrawsTheSourceOverTheWholeBackBuffer) 
     PDeviceContextLockGuard lock;
     EXPECT_EQ(ri().m_viewport.m_x, 8) << "the stored viewport stays";
     source.m_target.releaseResources();
+}
+
+// The first texel of a colour target, read through a staging copy.
+std::vector<std::uint8_t> firstTexel(PRenderInterface& ri, ColourTarget& target) {
+    D3D11_TEXTURE2D_DESC description{1, 1, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_STAGING, 0, D3D11_CPU_ACCESS_READ, 0};
+    D3D11Test::Ref<ID3D11Texture2D> staging;
+    EXPECT_EQ(ri.m_device->CreateTexture2D(&description, nullptr, staging.put()), S_OK);
+    const D3D11_BOX texel{0, 0, 0, 1, 1, 1};
+    ri.m_context->CopySubresourceRegion(staging.get(), 0, 0, 0, 0, target.m_texture.getTexture(0), 0, &texel);
+    D3D11_MAPPED_SUBRESOURCE mapped{};
+    std::vector<std::uint8_t> rgba(4);
+    EXPECT_EQ(ri.m_context->Map(staging.get(), 0, D3D11_MAP_READ, 0, &mapped), S_OK);
+    if (mapped.pData != nullptr) {
+        std::memcpy(rgba.data(), mapped.pData, 4);
+        ri.m_context->Unmap(staging.get(), 0);
+    }
+    return rgba;
+}
+
+// Two targets drawn at once with target 0's alpha write turned off: target 1
+// keeps the full mask it was made with, whether the mask came before the
+// blend mode or after it.
+TEST_F(VulkanBackEnd, TheSecondTargetWritesItsAlphaWhicheverOrderTargetZerosStateCameIn) {
+    for (const bool maskFirst : {true, false}) {
+        SCOPED_TRACE(maskFirst ? "mask, then blend mode" : "blend mode, then mask");
+        ColourTarget first(kSize, kSize);
+        ColourTarget second(kSize, kSize);
+        PDeviceContextLockGuard lock;
+        ASSERT_EQ(ri().setColourTarget(&first.m_binding, 0), ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(ri().setColourTarget(&second.m_binding, 1), ZE_RESULT_NO_ERROR);
+        ASSERT_TRUE(ri().beginScene(0));
+        ASSERT_EQ(ri().m_boundColourViewCount, 2u);
+        // Transparent black in both; the clear leaves its two-target shaders
+        // and its constants bound.
+        const float clear[4] = {0, 0, 0, 0};
+        ASSERT_EQ(ri().clearByDrawing(0x1, clear, 1.0f, 0, 2), ZE_RESULT_NO_ERROR);
+        if (maskFirst) {
+            ri().setColourWriteMask(true, true, true, false);
+            ri().setSeparateBlendMode(false, 1, 0, 1, 0);
+        } else {
+            ri().setSeparateBlendMode(false, 1, 0, 1, 0);
+            ri().setColourWriteMask(true, true, true, false);
+        }
+        // The same shaders once more, now under the commands' state.
+        D3D11_MAPPED_SUBRESOURCE mapped{};
+        ASSERT_EQ(ri().m_context->Map(ri().m_clearObjects.m_constantBuffer, 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped), S_OK);
+        const float constants[8] = {1, 0.5f, 0.25f, 1, 1, 1, 1, 1};
+        std::memcpy(mapped.pData, constants, sizeof constants);
+        ri().m_context->Unmap(ri().m_clearObjects.m_constantBuffer, 0);
+        ri().applyPassState(ri().m_overrideState, 0);
+        ri().m_context->Draw(3, 0);
+        ASSERT_TRUE(ri().endScene());
+        const std::vector<std::uint8_t> zero = firstTexel(ri(), first);
+        const std::vector<std::uint8_t> one = firstTexel(ri(), second);
+        ASSERT_EQ(zero.size(), 4u);
+        ASSERT_EQ(one.size(), 4u);
+        for (const std::vector<std::uint8_t>* texel : {&zero, &one}) {
+            EXPECT_EQ((*texel)[0], 255);
+            EXPECT_NEAR((*texel)[1], 128, 1);
+            EXPECT_NEAR((*texel)[2], 64, 1);
+        }
+        EXPECT_EQ(zero[3], 0) << "target 0 keeps its alpha";
+        EXPECT_EQ(one[3], 255) << "target 1 writes every channel";
+        ASSERT_EQ(ri().setColourTarget(nullptr, 0), ZE_RESULT_NO_ERROR);
+        ASSERT_EQ(ri().setColourTarget(nullptr, 1), ZE_RESULT_NO_ERROR);
+        ri().setColourWriteMask(true, true, true, true);
+        first.m_target.releaseResources();
+        second.m_target.releaseResources();
+    }
 }
 
 }  // namespace

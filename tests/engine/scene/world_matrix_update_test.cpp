@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -247,6 +248,103 @@ TEST_F(WorldMatrixUpdate, WithoutRingMemoryNodesAreUpdatedOnTheCallingThread) {
     EXPECT_EQ(jobsRun(), 0u);
     EXPECT_EQ(worlds[0].m_matrix.getTranslation().getX(), 1.0f);
     EXPECT_EQ(worlds[149].m_matrix.getTranslation().getX(), 2.0f);
+}
+
+// A pool that keeps the jobs queued into each batch and runs them on the
+// caller's thread when the batch is started, noting the batch sizes.
+class BatchRecordingPool final : public Zizuz::PThreadPool {
+public:
+    BatchRecordingPool(std::uint32_t workers, std::uint32_t capacity)
+        : PThreadPool(workers, capacity), m_scratchBytes(Zizuz::kDefaultWorkerScratchSize) {}
+
+    std::uint32_t workerMain(Zizuz::PThreadPoolWorker*) override { return 0; }
+    Zizuz::PResult initialize() override { return Zizuz::ZE_RESULT_NO_ERROR; }
+    void terminate() override {}
+    Zizuz::PResult queueJob(Zizuz::PThreadPoolJob* job) override {
+        if (m_pending.size() >= m_jobCapacity) {
+            return Zizuz::ZE_RESULT_RESOURCE_UNAVAILABLE;
+        }
+        job->m_batch = m_batch;
+        m_pending.push_back(job);
+        return Zizuz::ZE_RESULT_NO_ERROR;
+    }
+    void queueJobAndKickIfFull(Zizuz::PThreadPoolJob* job) override {
+        if (queueJob(job) != Zizuz::ZE_RESULT_NO_ERROR) {
+            kick();
+            queueJob(job);
+        }
+    }
+    void kick() override {
+        if (m_pending.empty()) {
+            return;
+        }
+        m_batchSizes.push_back(static_cast<std::uint32_t>(m_pending.size()));
+        std::vector<Zizuz::PThreadPoolJob*> jobs;
+        jobs.swap(m_pending);
+        ++m_batch;
+        for (Zizuz::PThreadPoolJob* job : jobs) {
+            job->execute(m_scratchBytes.data(), static_cast<std::uint32_t>(m_scratchBytes.size()), 0);
+        }
+    }
+    void waitForJob(Zizuz::PThreadPoolJob* job) override {
+        if (job->m_batch == m_batch) {
+            kick();
+        }
+    }
+
+    std::vector<std::uint32_t> m_batchSizes;
+
+private:
+    std::vector<unsigned char> m_scratchBytes;
+    std::vector<Zizuz::PThreadPoolJob*> m_pending;
+    std::uint32_t m_batch = 0;
+};
+
+// The workers must have work while the pass queues the rest of a large
+// scene: its jobs start in batches that grow from two a worker, each at
+// most four times the one before, never all but the first few in one last
+// batch, and no batch beyond the capacity.
+TEST_F(WorldMatrixUpdate, ALargePassStartsItsJobsInGrowingBatches) {
+    RingStorage ring(1024 * 1024);
+    PWorldMatrix* worlds = nullptr;
+    PNode* nodes = makeNodes(60000, &worlds);
+    for (std::uint32_t index = 1; index < 60000; ++index) {
+        nodes[(index - 1) / 2].addChild(nodes[index]);
+    }
+    struct Case {
+        std::uint32_t workers;
+        std::uint32_t capacity;
+    };
+    for (const Case& test : {Case{4, 1024}, Case{8, 1024}, Case{1, 1024}, Case{4, 50}}) {
+        SCOPED_TRACE(testing::Message() << test.workers << " workers, capacity " << test.capacity);
+        BatchRecordingPool pool(test.workers, test.capacity);
+        for (std::uint32_t index = 0; index < 60000; index += 997) {
+            worlds[index].m_matrix.setTranslation(Vector3(0, 0, 0));
+        }
+        countJobsFromHere();
+        Zizuz::PScene::updateWorldMatrices(m_world, pool);
+        ASSERT_EQ(jobsRun(), 600u);
+        const std::vector<std::uint32_t>& sizes = pool.m_batchSizes;
+        ASSERT_GE(sizes.size(), 3u);
+        EXPECT_EQ(sizes.front(), std::min(2 * test.workers, test.capacity));
+        std::uint32_t total = 0;
+        for (std::size_t batch = 0; batch < sizes.size(); ++batch) {
+            total += sizes[batch];
+            EXPECT_LE(sizes[batch], test.capacity) << "batch " << batch;
+            if (batch != 0) {
+                EXPECT_LE(sizes[batch], 4 * sizes[batch - 1]) << "batch " << batch;
+            }
+        }
+        EXPECT_EQ(total, 600u);
+        EXPECT_LT(sizes.back(), 600u - 4 * test.workers) << "the last batch is not nearly the whole pass";
+        for (std::uint32_t index = 0; index < 60000; index += 997) {
+            PMatrix4 walked;
+            nodes[index].computeWorldMatrix(walked);
+            PWorldMatrix expected;
+            expected.setMatrix(walked);
+            ASSERT_EQ(std::memcmp(&worlds[index].m_matrix, &expected.m_matrix, sizeof expected.m_matrix), 0) << index;
+        }
+    }
 }
 
 // Bounded stress: deep chains and a wide tree on the real pool, repeated,

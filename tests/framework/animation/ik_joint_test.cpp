@@ -629,4 +629,91 @@ TEST_F(RecordedWalk, ChainsAndSpringsKeepTheirRecordedPoses) {
     }
 }
 
+// After the chains and springs, each world palette entry is its parent
+// entry times the joint's pose, however the drivers sit on the skeleton:
+// the update builds again only the entries a driver left behind its parent.
+struct LayoutChain {
+    const char* goal;
+    const char* root;
+    bool on;
+};
+
+struct DriverLayout {
+    const char* what;
+    std::vector<LayoutChain> chains;
+    std::vector<const char*> springs;
+    const char* fadedSpring;  // a spring with no weight, or null
+    bool goalOrientation;
+};
+
+const DriverLayout kDriverLayouts[] = {
+    {"legs and hair, as the benchmark", {{"L_Foot", "L_Thigh", true}, {"R_Foot", "R_Thigh", true}},
+     {"Hair0", "Hair1", "Hair2", "Hair3"}, nullptr, false},
+    // The pelvis turns: the spine, the arms, the head and the other leg are
+    // no link or follower of the chain, and the hair reads a head built
+    // before them.
+    {"a chain from the pelvis under the hair", {{"L_Shin", "Pelvis", true}}, {"Hair0", "Hair1"}, nullptr, false},
+    {"a chain through the spine above both legs",
+     {{"Spine3", "Pelvis", true}, {"L_Foot", "L_Thigh", true}, {"R_Foot", "R_Thigh", true}},
+     {"Hair2", "Hair3"},
+     nullptr,
+     false},
+    {"a resting chain below a turning one", {{"L_Shin", "Pelvis", true}, {"R_Foot", "R_Thigh", false}}, {}, nullptr, false},
+    {"a faded spring below a swinging one", {}, {"Hair0", "Hair1"}, "Hair1", false},
+    {"a turned goal", {{"L_Foot", "L_Thigh", true}}, {}, nullptr, true},
+};
+
+class PaletteAfterDrivers : public IkChain, public ::testing::WithParamInterface<DriverLayout> {
+protected:
+    void SetUp() override { DaeModelTest::SetUp(); }
+};
+
+TEST_P(PaletteAfterDrivers, EveryEntryFollowsItsParentAndPose) {
+    const DriverLayout& layout = GetParam();
+    setRandomCounter(0);
+    ASSERT_NE(buildWalkingRig(), nullptr);
+    for (const LayoutChain& link : layout.chains) {
+        FDaeIkJoint* chain = m_model->createIkJoint(link.goal, link.root, true, 10);
+        ASSERT_NE(chain, nullptr) << link.goal;
+        chain->m_followRate = 1.0f;
+        chain->setEnabled(link.on, 0.0f);
+        chain->m_target = Vector3(0.3f, 2.2f, 0.4f);
+        if (layout.goalOrientation) {
+            const Matrix4 facing = Matrix4::rotationX(0.6f);
+            chain->setGoalOrientation(&facing);
+        }
+    }
+    for (const char* name : layout.springs) {
+        FDaeSpringJoint* spring = m_model->createSpringJoint(name);
+        ASSERT_NE(spring, nullptr) << name;
+        spring->m_gravity = 1.0f;
+        spring->m_blend = layout.fadedSpring != nullptr && std::strcmp(name, layout.fadedSpring) == 0 ? 0.0f : 1.0f;
+    }
+    std::uint32_t instance = 0;
+    std::uint32_t joint = 0;
+    ASSERT_TRUE(m_model->findJointByName("Pelvis", &instance, &joint));
+    const Zizuz::PRendering::PMeshInstance* rig = m_model->getModelInstance(instance);
+    const Matrix4* palette = m_model->getWorldPalette(instance);
+    const std::uint32_t joints = rig->m_currentPose.count();
+    for (int frame = 1; frame <= 12; ++frame) {
+        Matrix4 placement = Matrix4::rotationY(0.1f * static_cast<float>(frame));
+        placement.setTranslation(Vector3(0.2f * static_cast<float>(frame), 0.0f, 0.0f));
+        m_model->setRootMatrix(&placement);
+        m_model->update(1.0f / 60.0f);
+        for (std::uint32_t entry = 0; entry < joints; ++entry) {
+            const std::int32_t parent = rig->m_mesh->m_matrixParents[entry];
+            const Matrix4 expected = palette[parent + 1] * rig->m_currentPose[entry].toMatrix4();
+            for (int column = 0; column < 4; ++column) {
+                for (int row = 0; row < 3; ++row) {
+                    ASSERT_NEAR(palette[entry + 1].getElem(column, row), expected.getElem(column, row), 1e-5f)
+                        << layout.what << ": frame " << frame << ", " << rig->m_mesh->m_matrixNames[entry].c_str()
+                        << " column " << column << " row " << row;
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PaletteAfterDrivers, ::testing::ValuesIn(kDriverLayouts));
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/cluster.h"
@@ -48,7 +49,7 @@ protected:
         m_cluster.releaseContents();
     }
 
-    const unsigned char* slot(const char* name) {
+    unsigned char* slot(const char* name) {
         const PShaderParameterDefinition* parameter = m_shader->findParameter(name);
         return FPrimitiveRenderer::getParameterBuffer()->bytes() + parameter->m_bufferLoc.m_offset;
     }
@@ -138,6 +139,66 @@ TEST_F(PrimitiveShader, ATextureBindingWritesItsRecordAndTheSamplerOfItsIndex) {
               Zizuz::ZE_RESULT_INVALID_ARGUMENT);
     EXPECT_EQ(std::memcmp(before.data(), slot("PrimitiveColour"), 16), 0);
     EXPECT_EQ(FPrimitiveRenderer::setTextureParameter(9, &image, &sampler, 0), Zizuz::ZE_RESULT_ARGUMENT_OUT_OF_RANGE);
+}
+
+// A bind is skipped only when the slots already hold its bytes: a record or
+// a sampler changed behind the setter's back (another writer of the same
+// buffer) is written again by the same bind.
+TEST_F(PrimitiveShader, ABindOfWhatTheSlotsHoldChangesNothingAndAnyOtherBindWrites) {
+    const std::int32_t texture = FPrimitiveRenderer::addTextureParameter("PrimitiveTexture");
+    PTexture2D image;
+    PTexture2D other;
+    PSamplerState sampler;
+    PSamplerState otherSampler;
+    const auto held = [&] {
+        PShaderParameterCaptureBufferTexture2D record;
+        std::memcpy(&record, slot("PrimitiveTexture"), sizeof record);
+        PShaderParameterCaptureBufferSampler samplerRecord;
+        std::memcpy(&samplerRecord, slot("VariableSamplerState"), sizeof samplerRecord);
+        return std::make_tuple(record.m_parameterType, record.m_texture, record.m_samplerState,
+                               record.m_textureBufferIndex, samplerRecord.m_samplerState);
+    };
+    const auto bound = [&](PTexture2D* t, PSamplerState* s, std::uint32_t option) {
+        return std::make_tuple(static_cast<std::uint32_t>(kCaptureTexture2D), t, s, option, s);
+    };
+    ASSERT_EQ(FPrimitiveRenderer::setTextureParameter(texture, &image, &sampler, 0), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(held(), bound(&image, &sampler, 0));
+    EXPECT_EQ(FPrimitiveRenderer::setTextureParameter(texture, &image, &sampler, 0), Zizuz::ZE_RESULT_NO_ERROR)
+        << "the same bind again succeeds";
+    EXPECT_EQ(held(), bound(&image, &sampler, 0));
+
+    // Each bind differs from what the slots hold in one field.
+    struct Case {
+        const char* what;
+        PTexture2D* texture;
+        PSamplerState* sampler;
+        std::uint32_t option;
+    };
+    const Case cases[] = {
+        {"another texture", &other, &sampler, 0},
+        {"another sampler", &image, &otherSampler, 0},
+        {"another copy", &image, &sampler, 1},
+        {"back to the first", &image, &sampler, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FPrimitiveRenderer::setTextureParameter(texture, c.texture, c.sampler, c.option),
+                  Zizuz::ZE_RESULT_NO_ERROR)
+            << c.what;
+        EXPECT_EQ(held(), bound(c.texture, c.sampler, c.option)) << c.what;
+    }
+
+    // Written behind the setter's back: the texture record, then only the
+    // sampler record; the bind of the earlier values restores each.
+    PShaderParameterCaptureBufferTexture2D foreign;
+    foreign.m_texture = &other;
+    std::memcpy(slot("PrimitiveTexture"), &foreign, sizeof foreign);
+    EXPECT_EQ(FPrimitiveRenderer::setTextureParameter(texture, &image, &sampler, 0), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(held(), bound(&image, &sampler, 0)) << "a foreign texture record";
+    PShaderParameterCaptureBufferSampler foreignSampler;
+    foreignSampler.m_samplerState = &otherSampler;
+    std::memcpy(slot("VariableSamplerState"), &foreignSampler, sizeof foreignSampler);
+    EXPECT_EQ(FPrimitiveRenderer::setTextureParameter(texture, &image, &sampler, 0), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(held(), bound(&image, &sampler, 0)) << "a foreign sampler record beside an unchanged texture";
 }
 
 TEST_F(PrimitiveShader, PrimitiveModeRecordsCommandFortyWithOneOrTwo) {

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 
+#include "engine/rendering/parameter_buffer.h"
+#include "engine/rendering/shader_parameter_capture.h"
 #include "framework/app/primitive_renderer.h"
 #include "game/draw/custom_sprite.h"
 #include "game/draw/generic_shader.h"
@@ -134,6 +138,83 @@ TEST_F(SpriteRendererVulkan, ZeroAlphaDrawsNothingUnlessAsked) {
     EXPECT_TRUE(near(pixelAt(image, 400, 400), 40, 40, 40)) << "alpha 0 leaves the background";
     EXPECT_TRUE(near(pixelAt(image, 1400, 300), 255, 255, 255));
     EXPECT_TRUE(near(pixelAt(image, 1400, 800), 128, 128, 128, 3)) << "half black over white";
+}
+
+// Whatever ends a draw (a refusal before any work, a skip at alpha 0, a
+// real draw), the values set for it are back at their defaults, the
+// persistent ones kept, and the extra texture slots hold the default
+// texture again.
+TEST_F(SpriteRendererVulkan, EveryDrawEndsWithItsPendingValuesReset) {
+    Zizuz::PRendering::PTexture2D* mark = markTexture();
+    CustomSprite meshless(kSpriteVertexFormat);
+    CustomSprite quad(kSpriteVertexFormat);
+    ASSERT_EQ(quad.setQuad(100.0f, 100.0f, 200.0f, 200.0f, 0.0f, 0.0f, 1.0f, 1.0f, mark), 0);
+    const float clear[4] = {1.0f, 1.0f, 1.0f, 0.0f};
+    struct Case {
+        const char* what;
+        std::function<void()> draw;
+    };
+    const Case cases[] = {
+        {"no instance", [&] { (void)drawSpriteMesh(nullptr, mark, 1, 1, 0, 0, kWhite, nullptr, nullptr, 0); }},
+        {"a sprite without a mesh", [&] { meshless.render(); }},
+        {"alpha 0", [&] { (void)fillRect(mark, 0, 0, 10, 10, clear); }},
+        {"a multi-texture quad",
+         [&] {
+             (void)drawTextureRect(mark, 0, 0, 10, 10, 0, 0, 1, 1, 0, kWhite, nullptr, nullptr,
+                                   kSpriteFlagMultiTexture);
+         }},
+        {"a sprite", [&] { quad.render(); }},
+    };
+    const SpritePendingParameters fresh;
+    const auto slotTexture = [](const char* name) {
+        Zizuz::PRendering::PShaderParameterCaptureBufferTexture2D record;
+        Zizuz::PRendering::PParameterBuffer* buffer = FPrimitiveRenderer::getParameterBuffer();
+        const Zizuz::PRendering::PShaderParameterDefinition* definition = findShaderParameter(buffer, name);
+        if (definition == nullptr) {
+            return static_cast<Zizuz::PRendering::PTexture2D*>(nullptr);
+        }
+        std::memcpy(&record, buffer->bytes() + definition->m_bufferLoc.m_offset, sizeof record);
+        return record.m_texture;
+    };
+    (void)drawFrame([&] {
+        for (const Case& c : cases) {
+            SpritePendingParameters& p = getSpritePendingParameters();
+            p.shaderParam[0] = 3.0f;
+            p.screenOffset[1] = 4.0f;
+            p.nearFadeClip[2] = 5.0f;
+            p.uvRotation[0] = 0.0f;
+            p.distortion[0] = 6.0f;
+            p.centre[3] = 7.0f;
+            p.second.texture = mark;
+            p.second.uvShift[0] = 2.0f;
+            p.third.texture = mark;
+            p.third.samplerIndex = 2;
+            p.dudvParam[1] = 8.0f;
+            p.softDepthParam[0] = 0.02f;
+            p.blurParam[2] = 9.0f;
+            setSpriteDepth(0.5f);
+            setSpriteAlphaThreshold(0.25f);
+            c.draw();
+            EXPECT_EQ(std::memcmp(p.shaderParam, fresh.shaderParam, sizeof p.shaderParam), 0) << c.what;
+            EXPECT_EQ(p.screenOffset[1], 0.0f) << c.what;
+            EXPECT_EQ(p.nearFadeClip[2], 1.0f) << c.what;
+            EXPECT_EQ(p.uvRotation[0], 1.0f) << c.what;
+            EXPECT_EQ(p.distortion[0], 0.0f) << c.what;
+            EXPECT_EQ(p.centre[3], 1000.0f) << c.what;
+            EXPECT_EQ(p.second.texture, nullptr) << c.what;
+            EXPECT_EQ(p.second.uvShift[0], 1.0f) << c.what;
+            EXPECT_EQ(p.third.texture, nullptr) << c.what;
+            EXPECT_EQ(p.third.samplerIndex, 0) << c.what;
+            EXPECT_EQ(p.dudvParam[1], 1.0f) << c.what;
+            EXPECT_EQ(getSpriteDepth(), 0.0f) << c.what;
+            EXPECT_EQ(p.softDepthParam[0], 0.02f) << c.what << ": persistent";
+            EXPECT_EQ(p.blurParam[2], 9.0f) << c.what << ": persistent";
+            EXPECT_EQ(slotTexture("Texture1Sampler"), getSpriteDefaultTexture()) << c.what;
+            EXPECT_EQ(slotTexture("Texture2Sampler"), getSpriteDefaultTexture()) << c.what;
+        }
+    });
+    getSpritePendingParameters().softDepthParam[0] = fresh.softDepthParam[0];
+    getSpritePendingParameters().blurParam[2] = 0.0f;
 }
 
 TEST_F(SpriteRendererVulkan, AFrameOfQuadsMatchesItsGoldenImage) {

@@ -1,11 +1,14 @@
 // The field's frames through the camera manager: the camera step follows the
-// player character and the render's camera is the manager.
+// player character and the render's camera is the manager; the settings
+// file's mouse camera turns it by the mouse, and its no-re-centre option
+// keeps it from swinging behind a walking player.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <memory>
 
+#include "game/camera_effects/camera_world.h"
 #include "game/field/char_work.h"
 #include "game/script/script_world.h"
 #include "game/script/support_routines.h"
@@ -15,7 +18,113 @@ namespace {
 
 using Zizuz::Math::Vector3;
 
-class FieldCamera : public FieldTest::FieldOnMaps {};
+class FieldCamera : public FieldTest::FieldOnMaps {
+protected:
+    void TearDown() override {
+        m_app.getInputMapper().m_deltaX = 0;
+        m_app.getInputMapper().m_deltaY = 0;
+        FieldOnMaps::TearDown();
+    }
+    // The player standing at the origin facing +z, the camera behind it
+    // looking along +z at yaw 0.
+    CharWork* standingPlayer() {
+        CharWork* player = m_field->addCharacter(m_field->getPlayerChrId());
+        EXPECT_NE(player, nullptr);
+        if (player != nullptr) {
+            player->setPosition(Vector3(0.0f, 0.0f, 0.0f));
+        }
+        m_field->resetCamera();
+        KX3CameraMngr& camera = m_field->getCameraMngr();
+        camera.setAngles(Vector3(camera.getParam().pitch(), 0.0f, 0.0f), 0.0f, 0, 0);
+        EXPECT_EQ(m_field->update(1.0f / 30.0f), 0);
+        return player;
+    }
+    // Radians of yaw turned by the next frame, the signed shortest way.
+    float yawTurnedByAFrame() {
+        const float before = m_field->getCameraMngr().getParam().yaw();
+        EXPECT_EQ(m_field->update(1.0f / 30.0f), 0);
+        return wrapped(m_field->getCameraMngr().getParam().yaw() - before);
+    }
+    static float wrapped(float angle) {
+        while (angle > kPi) {
+            angle -= 2.0f * kPi;
+        }
+        while (angle < -kPi) {
+            angle += 2.0f * kPi;
+        }
+        return angle;
+    }
+    static constexpr float kPi = 3.14159265f;
+};
+
+// A frame's mouse movement turns the camera at the settings file's speed
+// (dx x speed x 0.25 degrees a frame at 30 frames a second and camera
+// speed setting 3), and only with its mouse camera on.
+TEST_F(FieldCamera, TheMouseTurnsTheCameraAtTheSettingsFilesSpeed) {
+    ASSERT_NE(standingPlayer(), nullptr);
+    ASSERT_EQ(m_app.getSystemSetting(CameraWorld::kSettingCameraSpeed), 3);
+    struct Case {
+        bool mouseCamera;
+        float speed;
+        std::int32_t dx;
+        float degrees;
+    };
+    const Case cases[] = {{true, 2.0f, 24, -12.0f}, {true, 4.0f, 24, -24.0f}, {true, 2.0f, -24, 12.0f},
+                          {false, 2.0f, 24, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mouse camera " << c.mouseCamera << ", speed " << c.speed << ", dx " << c.dx);
+        m_app.getSettings().m_mouseCamera = c.mouseCamera;
+        m_app.getSettings().m_cameraSpeed = c.speed;
+        m_app.getInputMapper().m_deltaX = c.dx;
+        const float turned = yawTurnedByAFrame();
+        EXPECT_NEAR(turned, c.degrees * kPi / 180.0f, 1e-3f);
+        // The turn's speed decays once the mouse rests.
+        m_app.getInputMapper().m_deltaX = 0;
+        for (int n = 0; n < 60; ++n) {
+            ASSERT_EQ(m_field->update(1.0f / 30.0f), 0);
+        }
+    }
+}
+
+// A player walking across the view: the camera swings round behind it by
+// itself, unless the settings file's no-re-centre option is on.
+TEST_F(FieldCamera, TheNoRecentreOptionKeepsTheCameraFromSwingingBehindTheWalker) {
+    for (const bool noRecentre : {false, true}) {
+        SCOPED_TRACE(noRecentre ? "no re-centre" : "re-centre");
+        m_app.getSettings().m_noCameraAutoCentre = noRecentre;
+        CharWork* player = m_field->findChara(m_field->getPlayerChrId(), 1);
+        if (player == nullptr) {
+            player = standingPlayer();
+        }
+        ASSERT_NE(player, nullptr);
+        player->setPosition(Vector3(0.0f, 0.0f, 0.0f));
+        KX3CameraMngr& camera = m_field->getCameraMngr();
+        camera.setAngles(Vector3(camera.getParam().pitch(), 0.0f, 0.0f), 0.0f, 0, 0);
+        ASSERT_EQ(m_field->update(1.0f / 30.0f), 0);
+        const float start = camera.getParam().yaw();
+        // Walking along +x, facing there.
+        for (int n = 0; n < 45; ++n) {
+            player->m_facing.setY(0.5f * kPi);
+            player->setRotation(Vector3(0.0f, 0.5f * kPi, 0.0f));
+            player->m_moveSpeed = 4.0f;
+            const Vector3 from = player->getPosition();
+            player->setPosition(from + Vector3(4.0f / 30.0f, 0.0f, 0.0f));
+            player->m_prevPosition = from;
+            // The camera alone: the field's player step would stop a
+            // player that no stick moves.
+            camera.update(1.0f / 30.0f);
+        }
+        const float turned = wrapped(camera.getParam().yaw() - start);
+        if (noRecentre) {
+            EXPECT_NEAR(turned, 0.0f, 1e-4f) << "the camera keeps its yaw";
+        } else {
+            // Behind a walker along +x the camera looks along +x: yaw -pi/2.
+            EXPECT_LT(turned, -0.5f) << "the camera turns towards behind the player";
+            EXPECT_GT(turned, -0.5f * kPi - 1e-3f) << "and not past it";
+        }
+        player->m_moveSpeed = 0.0f;
+    }
+}
 
 TEST_F(FieldCamera, TheCameraStepFollowsThePlayer) {
     const KX3CameraMngr& camera = m_field->getCameraMngr();

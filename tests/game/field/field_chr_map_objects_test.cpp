@@ -1,16 +1,21 @@
 // obj_cmd, chr_asset and check_name on a real field: flags by pattern with
 // one line for no match, placement relative to where an object stands, the
 // no-load fragment read by the next map load, clip bounds, names, and
-// asynchronous loads of real packages, one request per thread.
+// asynchronous loads of real packages, one request per thread; map objects
+// placed from a package take the collision bodies of its cluster.
 #include <chrono>
 #include <string>
 #include <thread>
 
+#include "engine/physics/physics_rigid_body.h"
+#include "framework/animation/dae_controller.h"
 #include "framework/core/asset_loader.h"
 #include "game/objects/object_work.h"
 #include "tests/framework/animation/dae_test_support.h"
 #include "tests/game/field/field_chr_commands_fixture.h"
 #include "tools/cluster/model_kit_motion.h"
+#include "tools/cluster/object_graph_writer.h"
+#include "tools/pkg/pkg_writer.h"
 
 namespace {
 
@@ -264,6 +269,66 @@ TEST_F(FieldChrMapObjects, TheCarriedObjectsLeaveTheWorldTheirCharactersStay) {
     EXPECT_FALSE(carried->isInWorld());
     EXPECT_TRUE(m_a->isInWorld());
     EXPECT_EQ(carried->getParent(), m_a) << "still attached, only out of the world";
+}
+
+// A map object placed by the field from a package whose cluster holds
+// collision nodes with bodies: the bodies are copied (typed by flag 0x10,
+// in the world only under flag 0x2) and the collision nodes draw nothing,
+// while the object's other nodes are drawn.
+TEST_F(FieldChrMapObjects, AMapObjectTakesTheBodiesOfItsClusterIntoTheWorld) {
+    {
+        Zizuz::PCluster kit;
+        ZizuzTools::ModelKit parts;
+        ASSERT_TRUE(ZizuzTools::buildModelKit(kit, parts, kitOptions()));
+        std::vector<std::string> problems;
+        const PkgTool::Bytes scene = ZizuzTools::writeObjectGraph(kit, ZizuzTools::ByteOrder::kLittle, &problems);
+        kit.releaseContents();
+        ASSERT_TRUE(problems.empty()) << problems.front();
+        const std::vector<PkgTool::IndexAsset> assets = {{"O_KITGATE", {{"data/map/D3D11/kitgate.scene.clu", "p_scene"}}}};
+        const PkgTool::Bytes package = PkgTool::writePackage(
+            {{"kitgate.scene.clu", scene, PkgTool::Method::Zstd}, PkgTool::assetIndexEntry(assets)});
+        writeText("data/asset/D3D11/O_KITGATE.pkg", std::string(package.begin(), package.end()));
+    }
+    useLoader();
+    struct Case {
+        const char* name;
+        std::uint32_t flags;
+        float z;
+        bool inWorld;
+        std::uint8_t type;
+    };
+    const Case cases[] = {
+        {"gate_static", ObjectWork::kFlagActive | ObjectWork::kFlagCollision, 10.0f, true,
+         Zizuz::PPhysics::ZE_RIGIDBODYTYPE_STATIC},
+        {"gate_kinematic", ObjectWork::kFlagActive | ObjectWork::kFlagCollision | ObjectWork::kFlagKinematic, 14.0f,
+         true, Zizuz::PPhysics::ZE_RIGIDBODYTYPE_KINEMATIC},
+        {"gate_no_collision", ObjectWork::kFlagActive, 18.0f, false, Zizuz::PPhysics::ZE_RIGIDBODYTYPE_STATIC},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float at[3] = {0.0f, 0.0f, c.z};
+        const float zero[3] = {0.0f, 0.0f, 0.0f};
+        const float one[3] = {1.0f, 1.0f, 1.0f};
+        ObjectWork* object = m_field->createMapObject("O_KITGATE", c.name, c.flags, at, zero, one);
+        ASSERT_NE(object, nullptr);
+        FDaeController* model = object->getModel();
+        ASSERT_NE(model, nullptr);
+        for (const char* node : {"CAbox", "CKbox", "CBbox", "CSbox", "CAwater", "CAfloor"}) {
+            Zizuz::PPhysics::PPhysicsRigidBody* body = model->findPhysicsBody(object->findTreeNode(node));
+            ASSERT_NE(body, nullptr) << node << " keeps its body";
+            EXPECT_EQ(body->m_rigidBodyType, c.type) << node;
+            EXPECT_EQ(body->isEnabled(), c.inWorld) << node;
+            EXPECT_EQ(model->findMeshInstanceEntry(object->findTreeNode(node)), nullptr) << node << " is not drawn";
+        }
+        EXPECT_NE(model->findMeshInstanceEntry(object->findTreeNode("Body")), nullptr) << "the object itself is drawn";
+        EXPECT_NE(object->getNodeInfoCount(), 0u) << "the root's record for the bodies";
+
+        // A ray down onto the wall node's box stops on its top (half extents
+        // 1) with the bodies in the world, on the ground below without.
+        KX3App::RayHitResult hit{};
+        ASSERT_TRUE(m_app.rayTest(&hit, nullptr, Vector3(6, 5, c.z), Vector3(6, -5, c.z), 0xFFFF, 0));
+        EXPECT_NEAR(hit.point[1], c.inWorld ? 1.0f : 0.0f, 1e-3f);
+    }
 }
 
 }  // namespace

@@ -781,6 +781,27 @@ TEST_F(EventControlOnMap, AMarkedPartnerIsNeverFramedFromBehind) {
     EXPECT_NEAR(turned + 45.0f * kDegree, (behind + 45.0f * kDegree) / 9.0f, 2.0f * kDegree);
 }
 
+// Alone with the subject, the partner is framed from its look point: two of
+// one height two apart are seen level, not from below the partner's feet.
+TEST_F(EventControlOnMap, ASinglePartnerIsFramedFromItsLookPoint) {
+    KX3CameraMngr& camera = m_field->getCameraMngr();
+    camera.setFlags(KX3CameraMngr::kNoWallSweep);
+    m_a->setPosition(Vector3(0, 0, 0));
+    m_a->setRotation(Vector3(0, 0, 0));
+    m_a->setSize(0, 1.6f);
+    m_b->setPosition(Vector3(0, 0, 2));
+    m_b->setSize(0, 1.6f);
+    control().addParticipant(m_a);
+    float look[3] = {};
+    m_a->getLookPoint(0.0f, look);
+    ASSERT_GT(look[1], 1.0f) << "the look point is the partner's head";
+    for (const float angle : {-1.0f, 30.0f}) {
+        control().frameConversation(m_b, 4.0f, 0.0f, angle);
+        EXPECT_LT(std::fabs(camera.getTargetAngles().getX()), 0.15f) << "pitch " << camera.getTargetAngles().getX()
+                                                                     << " at angle " << angle;
+    }
+}
+
 TEST_F(EventControlOnMap, AGroupIsNotFramedAgainAlongTheLineTheCameraLooksAlong) {
     KX3CameraMngr& camera = m_field->getCameraMngr();
     camera.setFlags(KX3CameraMngr::kNoWallSweep);

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -356,6 +358,72 @@ TEST(NowLoadingRenderer, WithoutItsThreadTheFieldsStillWorkAndNothingWaits) {
     EXPECT_EQ(loading.getState(), NowLoadingRenderer::kIdle);
     EXPECT_EQ(loading.getDrawnFrames(), 0u);
     loading.stop();
+}
+
+// A host with nothing to draw with: enough for ticks that never draw.
+class EmptyHost : public NowLoadingHost {
+public:
+    PRenderer* getLoadingRenderer() override { return nullptr; }
+    PSystemMutex* getRenderMutex() override { return nullptr; }
+    PRenderTarget* getMainColourTarget() override { return nullptr; }
+    void copyMainToPresent() override {}
+    PTexture2D* getCaptureTexture() override { return nullptr; }
+    void captureMainTarget() override {}
+    void clearMainColourTarget() override {}
+    PTexture2D* getWhiteTexture() override { return nullptr; }
+    PTexture2D* getLoadingIconTexture() override { return nullptr; }
+    void drawRect(PTexture2D*, float, float, float, float, float, float, float, float, const float*) override {}
+    bool isShortWait() override { return false; }
+    bool isVrMode() override { return false; }
+    bool isZoomTransitionPending() override { return false; }
+    void setLoadingZoom(float) override {}
+};
+
+// The times the process's thread of that name gave up its processor by
+// blocking (a sleep); -1 when there is none. A thread that spins, even
+// yielding, never blocks.
+long blockingSwitchesOf(const std::string& name) {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string comm;
+        std::getline(std::ifstream(task.path() / "comm"), comm);
+        if (comm != name) {
+            continue;
+        }
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
+                return std::stol(line.substr(line.find(':') + 1));
+            }
+        }
+    }
+    return -1;
+}
+
+// The thread ticks about every 33 ms (a requested screen counts its ticks
+// before it draws) and sleeps between its ticks: over 200 ms of a blocked
+// frame update it blocks at least once a tick or so (a thread spinning
+// through its ticks, as it once did, kept a processor busy all game long).
+TEST(NowLoadingRenderer, ItsThreadTicksAboutThirtyTimesASecondAsleepBetweenTicks) {
+    EmptyHost host;
+    NowLoadingRenderer loading;
+    ASSERT_EQ(loading.start(&host), ZE_RESULT_NO_ERROR);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    loading.begin();
+    const long before = blockingSwitchesOf("NowLoading");
+    const auto started = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::int32_t ticks = loading.getFrames();
+    const long blocked = blockingSwitchesOf("NowLoading") - before;
+    const double passed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    loading.end();
+    loading.stop();
+    ASSERT_GE(before, 0) << "the thread \"NowLoading\"";
+    EXPECT_EQ(loading.getState(), NowLoadingRenderer::kIdle);
+    EXPECT_EQ(loading.getDrawnFrames(), 0u) << "too short an update to draw";
+    EXPECT_GE(ticks, 2) << "ticks in 200 ms";
+    EXPECT_LE(ticks, static_cast<std::int32_t>(passed * 1000.0 / NowLoadingRenderer::kTickMilliseconds) + 1)
+        << "no more ticks than 33 ms steps in " << passed << " s";
+    EXPECT_GE(blocked, ticks / 2) << "it slept between its " << ticks << " ticks";
 }
 
 }  // namespace

@@ -184,9 +184,9 @@ TEST_F(FieldRender, TheTwoDLayersFollowTheSceneInTheirStackingOrder) {
     m_steps.clear();
     ASSERT_EQ(m_field->render(), 0);
     const std::vector<std::string> layers = {"__UI", "_UI", "popupWindows", "battleHudWindows", "___Minimap",
-                                             "preUiRenders", "popups:3", "nameTag", "effectGroup:2", "minimapHud",
-                                             "drawEntries:2", "popups:0", "battleHud:1", "windowFamily:2",
-                                             "___UIScript", "minimapOverlay", "captureOverlay", "fade:4", "screens",
+                                             "preUiRenders", "uiScriptChain0:1", "popups:3", "nameTag", "effectGroup:2",
+                                             "minimapHud", "drawEntries:2", "popups:0", "battleHud:1", "windowFamily:2",
+                                             "___UIScript", "uiScriptChain:0", "minimapOverlay", "captureOverlay", "fade:4", "screens",
                                              "miniGameDraw", "particles2", "fade:0", "windowFamily:0", "effectGroup:7",
                                              "___UIScript", "uiScriptChain0:0", "menuScreens", "promptBar", "crossStory", "fade:1",
                                              "drawEntries:1", "fade:3", "calendar", "screenFade", "effectGroup:3",
@@ -197,8 +197,8 @@ TEST_F(FieldRender, TheTwoDLayersFollowTheSceneInTheirStackingOrder) {
 
 TEST_F(FieldRender, EachEyeDrawsItsReducedLayersInTheirOrderAndTheComfortFadeLast) {
     (void)m_field->setVrMode(true);
-    const std::vector<std::string> layers = {"__UI", "_UI", "popupWindows", "battleHudWindows", "preUiRenders", "popups:3",
-                                             "nameTag", "drawEntries:2", "popups:0", "battleHud:1", "fade:4",
+    const std::vector<std::string> layers = {"__UI", "_UI", "popupWindows", "battleHudWindows", "preUiRenders",
+                                             "uiScriptChain0:1", "popups:3", "nameTag", "drawEntries:2", "popups:0", "battleHud:1", "fade:4",
                                              "charaViewer", "fade:0", "effectGroup:7", "___UIScript", "uiScriptChain0:0",
                                              "menuScreens", "promptBar", "crossStory", "fade:1", "drawEntries:1", "fade:3", "calendar",
                                              "screenFade", "cornerHints", "fade:2", "eventSkipMenu", "_GammaCorrect"};
@@ -235,6 +235,7 @@ TEST_F(FieldRender, TheFullScreenMinimapHidesTheEntriesPopupsAndUiScriptsOfItsSt
     EXPECT_FALSE(recorded("drawEntries:2"));
     EXPECT_FALSE(recorded("popups:0"));
     EXPECT_FALSE(recorded("minimapOverlay"));
+    EXPECT_FALSE(recorded("uiScriptChain:0"));
     EXPECT_TRUE(recorded("popups:3")) << "the other layers stay";
     m_field->getRenderState().minimapFullScreen = 0;
 }

@@ -1,0 +1,69 @@
+// The affine product of two column-major 4x4 matrices, inline: the scene's
+// world transforms and the character controllers' joint palettes take it
+// for every node and joint of every frame.
+#pragma once
+
+#include <emmintrin.h>
+
+#include "engine/core/vector_math.h"
+
+namespace Zizuz {
+namespace PScene {
+
+// v's lanes rearranged by an _MM_SHUFFLE order, as _mm_shuffle_ps(v, v, order)
+// bit for bit, by one integer shuffle (the float one needs a register copy
+// first to keep v).
+template <int order>
+[[gnu::always_inline]] inline __m128 permuteLanes(__m128 v) {
+    return _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(v), order));
+}
+
+// Lane k of v in all four lanes.
+template <int k>
+[[gnu::always_inline]] inline __m128 broadcastLane(__m128 v) {
+    return permuteLanes<_MM_SHUFFLE(k, k, k, k)>(v);
+}
+
+// out = a x b: the bottom rows of both are ignored and the result's is
+// (0, 0, 0, 1). Four rows at a time, each lane summed in the order of the
+// plain row-by-column product ((a0 b0 + a1 b1) + a2 b2, then + a3 for the
+// last column), so the bits are those of the scalar sums. Every input is
+// read before the first store: out may be a or b.
+[[gnu::always_inline]] inline void multiplyAffine(const float* a, const float* b, float* out) {
+    const __m128 a0 = _mm_loadu_ps(a);
+    const __m128 a1 = _mm_loadu_ps(a + 4);
+    const __m128 a2 = _mm_loadu_ps(a + 8);
+    const __m128 a3 = _mm_loadu_ps(a + 12);
+    __m128 columns[4];
+#pragma GCC unroll 4
+    for (int column = 0; column < 4; ++column) {
+        const __m128 right = _mm_loadu_ps(b + 4 * column);
+        const __m128 x = broadcastLane<0>(right);
+        const __m128 y = broadcastLane<1>(right);
+        const __m128 z = broadcastLane<2>(right);
+        columns[column] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(a0, x), _mm_mul_ps(a1, y)), _mm_mul_ps(a2, z));
+    }
+    columns[3] = _mm_add_ps(columns[3], a3);
+    const __m128 rows = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    const __m128 lastRow = _mm_set_ps(1.0f, 0.0f, 0.0f, 0.0f);
+#pragma GCC unroll 4
+    for (int column = 0; column < 4; ++column) {
+        __m128 value = _mm_and_ps(columns[column], rows);
+        if (column == 3) {
+            value = _mm_or_ps(value, lastRow);
+        }
+        _mm_storeu_ps(out + 4 * column, value);
+    }
+}
+
+// The same on the math library's matrices (sixteen floats, column by column);
+// b may be a pose's sixteen floats.
+[[gnu::always_inline]] inline void multiplyAffine(const Math::Matrix4& a, const float* b, Math::Matrix4& out) {
+    multiplyAffine(reinterpret_cast<const float*>(&a), b, reinterpret_cast<float*>(&out));
+}
+[[gnu::always_inline]] inline void multiplyAffine(const Math::Matrix4& a, const Math::Matrix4& b, Math::Matrix4& out) {
+    multiplyAffine(a, reinterpret_cast<const float*>(&b), out);
+}
+
+}  // namespace PScene
+}  // namespace Zizuz
