@@ -52,7 +52,27 @@ endfunction()
 function(zizuz_use_test_pch target)
   if(TARGET zizuz_test_pch)
     target_precompile_headers(${target} REUSE_FROM zizuz_test_pch)
+    # The header holds GoogleTest as built with its own definitions.
+    target_link_libraries(${target} PRIVATE GTest::gtest)
   endif()
+endfunction()
+
+# zizuz_add_test_support(<target> [WHOLE] SOURCES ... DEPENDS ...): code that
+# several test programs share, compiled once a configuration and linked into
+# each instead of compiled again in every program's batches. A static library,
+# of which a program takes what it refers to; WHOLE for sources that nothing
+# refers to and that must be in the program all the same (a start-up hook, a
+# function the sanitizer runtime looks up): their objects go into every
+# program that links them.
+function(zizuz_add_test_support target)
+  cmake_parse_arguments(ARG "WHOLE" "" "SOURCES;DEPENDS" ${ARGN})
+  if(ARG_WHOLE)
+    add_library(${target} OBJECT ${ARG_SOURCES})
+  else()
+    add_library(${target} STATIC ${ARG_SOURCES})
+  endif()
+  target_link_libraries(${target} PUBLIC zizuz_build_options ${ARG_DEPENDS})
+  zizuz_use_test_pch(${target})
 endfunction()
 
 # Test programs compile their sources eight to a translation unit: the

@@ -22,6 +22,7 @@
 #include "tests/framework/core/archive_fixture.h"
 #include "tests/support/bmp_reader.h"
 #include "tests/support/png_writer.h"
+#include "tests/tools/demo/demo_data_copy.h"
 
 namespace ProgramTest {
 
@@ -30,13 +31,12 @@ protected:
     void SetUp() override { writeRoot(); }
 
     // Fresh demo data (with m_demoArguments), the start-up's logo movie
-    // among it.
+    // among it, in a root that holds nothing else.
     void writeRoot() {
         m_root = m_scratch.path().string() + "/game/";
         std::filesystem::remove_all(m_root);
         std::filesystem::create_directories(m_root);
-        const std::string command = "\"" KORVANE_DEMO_COMMAND "\" \"" + m_root + "\"" + m_demoArguments;
-        ASSERT_EQ(std::system((command + " >/dev/null").c_str()), 0) << command;
+        ASSERT_TRUE(m_demoData.writeData(m_root, m_demoArguments));
     }
 
     // The program on the demo data with the command script at a resolution
@@ -93,6 +93,7 @@ protected:
     virtual void afterRun(KX3App&) {}
 
     FrameworkTest::ScratchFolder m_scratch;
+    DemoTest::DemoDataCopy m_demoData{KORVANE_DEMO_COMMAND, m_scratch.path() / "written"};
     // Set by a test's constructor: the demo command's further arguments and
     // where the lock-step mix is kept (none when empty).
     std::string m_demoArguments;

@@ -4,7 +4,6 @@
 // releases what exists.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -43,6 +42,7 @@
 #include "tests/game/app/kx3_app_fixture.h"
 #include "tests/game/app/system_data.h"
 #include "tests/platform/d3d11/null_device_fixture.h"
+#include "tests/tools/demo/demo_data_copy.h"
 #include "tools/demo/demo_assets.h"
 #include "tools/demo/demo_box.h"
 #include "tools/demo/demo_damage.h"
@@ -91,11 +91,7 @@ protected:
     }
     // Written by the command, whose engine start-up registers every class the
     // clusters name before this process's game does.
-    void regenerate() {
-        std::filesystem::remove_all(m_root + "data");
-        const std::string command = std::string(KORVANE_DEMO_COMMAND) + " '" + m_root + "' >/dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    }
+    void regenerate() { ASSERT_TRUE(m_demoData.writeData(m_root)); }
     // A requested map change taken by the field's updates.
     static void enterMap(GameAppTest::TestApp& app, FieldMap& field, const char* map, const char* entry) {
         ASSERT_TRUE(app.requestMapChange(map, entry, 0, false, false));
@@ -111,6 +107,7 @@ protected:
     }
 
     GameAppTest::UserFolder m_user;
+    DemoTest::DemoDataCopy m_demoData{KORVANE_DEMO_COMMAND, m_user.folder().path() / "written"};
     ZizuzTest::RecordingSink m_sink;
     std::string m_root;
     char m_previousDirectory[4096] = {};
