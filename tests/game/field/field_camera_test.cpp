@@ -10,6 +10,7 @@
 
 #include "game/camera_effects/camera_world.h"
 #include "game/field/char_work.h"
+#include "game/field/field_angles.h"
 #include "game/script/script_world.h"
 #include "game/script/support_routines.h"
 #include "tests/game/field/field_app_fixture.h"
@@ -43,18 +44,9 @@ protected:
     float yawTurnedByAFrame() {
         const float before = m_field->getCameraMngr().getParam().yaw();
         EXPECT_EQ(m_field->update(1.0f / 30.0f), 0);
-        return wrapped(m_field->getCameraMngr().getParam().yaw() - before);
+        return FieldAngles::wrapPi(m_field->getCameraMngr().getParam().yaw() - before);
     }
-    static float wrapped(float angle) {
-        while (angle > kPi) {
-            angle -= 2.0f * kPi;
-        }
-        while (angle < -kPi) {
-            angle += 2.0f * kPi;
-        }
-        return angle;
-    }
-    static constexpr float kPi = 3.14159265f;
+    static constexpr float kPi = FieldAngles::kPi;
 };
 
 // A frame's mouse movement turns the camera at the settings file's speed
@@ -130,7 +122,7 @@ TEST_F(FieldCamera, TheNoRecentreOptionKeepsTheCameraFromSwingingBehindTheWalker
             // player that no stick moves.
             camera.update(1.0f / 30.0f);
         }
-        const float turned = wrapped(camera.getParam().yaw() - start);
+        const float turned = FieldAngles::wrapPi(camera.getParam().yaw() - start);
         if (noRecentre) {
             EXPECT_NEAR(turned, 0.0f, 1e-4f) << "the camera keeps its yaw";
         } else {
