@@ -154,6 +154,15 @@ struct FDaeIkJoint::TrackedAngles {
     __m128 animatedRows[3];
 };
 
+// A link's turn for a pass over rigid frames: whether the goal and the
+// target have directions to bend by, and whether they are far enough apart
+// to turn (the turn, a quaternion in four lanes).
+struct FDaeIkJoint::RigidTurn {
+    __m128 turn;
+    bool bends;
+    bool turns;
+};
+
 namespace {
 
 using TrackedAngles = FDaeIkJoint::TrackedAngles;
@@ -600,7 +609,11 @@ void FDaeIkJoint::runRigidPasses(const Vector3& target, TrackedAngles* tracking)
         __m128 goal = startRigidPass(targetAbove, tracking);
         bool reached = false;
         for (std::uint32_t index = 1; index < m_links.count() && !reached; ++index) {
-            reached = !bendRigidLink(index, pass, tracking[index], tolerance2, goal);
+            RigidTurn step;
+            reached = !turnRigidLink(index, tracking[index], tolerance2, goal, step);
+            if (!reached) {
+                bendRigidLink(index, pass, tracking[index], step, goal);
+            }
         }
         if (reached) {
             break;
@@ -648,25 +661,29 @@ __m128 FDaeIkJoint::beginRigidPasses(const Vector3& target, TrackedAngles* track
     return _mm_and_ps(_mm_loadu_ps(m_links[0].m_localBeforeIk.getCol(3).m_elements), kXyzLanes());
 }
 
-[[gnu::always_inline]] inline bool FDaeIkJoint::bendRigidLink(std::uint32_t index, std::int32_t pass, TrackedAngles& tracked,
-                                                             float tolerance2, __m128& goal) {
+[[gnu::always_inline]] inline bool FDaeIkJoint::turnRigidLink(std::uint32_t index, const TrackedAngles& tracked,
+                                                             float tolerance2, __m128 goal, RigidTurn& step) const {
     constexpr float kShortest2 = kShortestDirection * kShortestDirection;
     const __m128 toTarget = _mm_sub_ps(tracked.target, goal);
     if (dot3(toTarget, toTarget) <= tolerance2) {
         return false;
     }
-    Link& link = m_links[index];
     const float u2 = dot3(goal, goal);
     const float v2 = dot3(tracked.target, tracked.target);
-    if (u2 >= kShortest2 && v2 >= kShortest2) {
-        __m128 turn;
-        const bool turns = turnBetween(goal, tracked.target, u2, v2, link.m_effectiveBlend, turn);
-        bendAngles(link.m_bend, link, pass, turns ? &turn : nullptr, &tracked, true);
+    step.bends = u2 >= kShortest2 && v2 >= kShortest2;
+    step.turns = step.bends && turnBetween(goal, tracked.target, u2, v2, m_links[index].m_effectiveBlend, step.turn);
+    return true;
+}
+
+[[gnu::always_inline]] inline void FDaeIkJoint::bendRigidLink(std::uint32_t index, std::int32_t pass, TrackedAngles& tracked,
+                                                             const RigidTurn& step, __m128& goal) {
+    Link& link = m_links[index];
+    if (step.bends) {
+        bendAngles(link.m_bend, link, pass, step.turns ? &step.turn : nullptr, &tracked, true);
     }
     const Matrix4& animated = link.m_localBeforeIk;
     goal = _mm_add_ps(intoColumns(animated, intoColumns(link.m_bend, goal)),
                       _mm_and_ps(_mm_loadu_ps(animated.getCol(3).m_elements), kXyzLanes()));
-    return true;
 }
 
 void FDaeIkJoint::endRigidPasses(TrackedAngles* tracking) {
@@ -866,11 +883,20 @@ void FDaeIkJoint::solvePair(FDaeIkJoint& a, FDaeIkJoint& b, bool (&solved)[2]) {
             if (!stepA && !stepB) {
                 break;
             }
+            // Each half of one chain's step beside the same half of the
+            // other's: the turns' roots and quotients, then the bends.
+            RigidTurn steps[2];
             if (stepA) {
-                reached[0] = !a.bendRigidLink(index, pass, tracking[0][index], tolerance2[0], goal[0]);
+                reached[0] = !a.turnRigidLink(index, tracking[0][index], tolerance2[0], goal[0], steps[0]);
             }
             if (stepB) {
-                reached[1] = !b.bendRigidLink(index, pass, tracking[1][index], tolerance2[1], goal[1]);
+                reached[1] = !b.turnRigidLink(index, tracking[1][index], tolerance2[1], goal[1], steps[1]);
+            }
+            if (stepA && !reached[0]) {
+                a.bendRigidLink(index, pass, tracking[0][index], steps[0], goal[0]);
+            }
+            if (stepB && !reached[1]) {
+                b.bendRigidLink(index, pass, tracking[1][index], steps[1], goal[1]);
             }
         }
         for (int k = 0; k < 2; ++k) {

@@ -171,11 +171,16 @@ private:
     void runRigidPasses(const Zizuz::Math::Vector3& target, TrackedAngles* tracking);
     // runRigidPasses in parts, so two chains can take turns: the set-up
     // (the target in the frame above the root), a pass's start (the target
-    // in each link's frame; the goal's offset), one link's bend (false,
-    // nothing bent, when the goal has reached the target) and the end.
+    // in each link's frame; the goal's offset), one link's turn (false when
+    // the goal has reached the target) and its bend (the goal's offset
+    // carried into the next link's frame), and the end.
+    struct RigidTurn;
     __m128 beginRigidPasses(const Zizuz::Math::Vector3& target, TrackedAngles* tracking);
     __m128 startRigidPass(__m128 targetAbove, TrackedAngles* tracking);
-    bool bendRigidLink(std::uint32_t index, std::int32_t pass, TrackedAngles& tracked, float tolerance2, __m128& goal);
+    bool turnRigidLink(std::uint32_t index, const TrackedAngles& tracked, float tolerance2, __m128 goal,
+                       RigidTurn& step) const;
+    void bendRigidLink(std::uint32_t index, std::int32_t pass, TrackedAngles& tracked, const RigidTurn& step,
+                       __m128& goal);
     void endRigidPasses(TrackedAngles* tracking);
     // The worlds of the links from the root down to link lowest.
     void rebuildLinkWorlds(std::uint32_t lowest);
