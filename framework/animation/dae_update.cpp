@@ -194,9 +194,26 @@ void FDaeController::update(float dt) {
     if (m_ikEnabled && ikOn) {
         for (FDaeIkJoint* chain : m_ikChains) {
             chain->m_timeStep = dt;
-            if (chain->solve() && stamps.tracks(chain->m_instance)) {
+        }
+        // Two chains that do not meet (a character's legs) are solved
+        // together, to the same poses as one after the other.
+        for (std::uint32_t index = 0; index < m_ikChains.count();) {
+            FDaeIkJoint* chain = m_ikChains[index];
+            FDaeIkJoint* next = index + 1 < m_ikChains.count() ? m_ikChains[index + 1] : nullptr;
+            bool solved[2] = {false, false};
+            if (next != nullptr && FDaeIkJoint::independent(*chain, *next)) {
+                FDaeIkJoint::solvePair(*chain, *next, solved);
+            } else {
+                solved[0] = chain->solve();
+                next = nullptr;
+            }
+            if (solved[0] && stamps.tracks(chain->m_instance)) {
                 stamps.builtChain(*chain);
             }
+            if (next != nullptr && solved[1] && stamps.tracks(next->m_instance)) {
+                stamps.builtChain(*next);
+            }
+            index += next != nullptr ? 2 : 1;
         }
     }
     if ((switches & kJointSwitchSprings) != 0) {

@@ -118,18 +118,24 @@ template <class Matrix>
 
 // The turn taking direction u onto v (their squared lengths u2, v2, both
 // long enough), moved from the identity by blend and not renormalised: its
-// quaternion is (axis sin(a/2), cos(a/2)), from the cosine without
-// trigonometry. False for nearly parallel directions, which need none.
-[[gnu::always_inline]] inline bool turnBetween(__m128 u, __m128 v, float u2, float v2, float blend, Quat& turn) {
-    const float lengths = std::sqrt(u2) * std::sqrt(v2);
+// quaternion (x, y, z, w lanes) is (axis sin(a/2), cos(a/2)), from the
+// cosine without trigonometry. False for nearly parallel directions, which
+// need none. It stays in a register: the angles are taken from it at once.
+[[gnu::always_inline]] inline bool turnBetween(__m128 u, __m128 v, float u2, float v2, float blend, __m128& turn) {
+    // Both roots in one instruction, each lane rounded as std::sqrt's.
+    const __m128 roots = _mm_sqrt_ps(_mm_set_ps(0.0f, 0.0f, v2, u2));
+    const float lengths = _mm_cvtss_f32(roots) * _mm_cvtss_f32(broadcastLane<1>(roots));
     const float cosine = dot3(u, v) / lengths;
     if (!(std::fabs(cosine) < 0.999999f)) {
         return false;
     }
-    const float twiceCosHalf = std::sqrt(2.0f + 2.0f * cosine);
+    const float twiceCosHalf = _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(2.0f + 2.0f * cosine)));
     const float inverse = 1.0f / (lengths * twiceCosHalf);
-    _mm_storeu_ps(turn.m_elements, _mm_mul_ps(_mm_mul_ps(cross3(u, v), _mm_set1_ps(inverse)), _mm_set1_ps(blend)));
-    turn.m_elements[3] = (0.5f * twiceCosHalf - 1.0f) * blend + 1.0f;
+    const __m128 axis = _mm_mul_ps(_mm_mul_ps(cross3(u, v), _mm_set1_ps(inverse)), _mm_set1_ps(blend));
+    const __m128 w = _mm_set_ss((0.5f * twiceCosHalf - 1.0f) * blend + 1.0f);
+    // (z, z, w, w), then (x, y, z, w).
+    const __m128 zw = _mm_shuffle_ps(axis, w, _MM_SHUFFLE(0, 0, 2, 2));
+    turn = _mm_shuffle_ps(axis, zw, _MM_SHUFFLE(2, 0, 1, 0));
     return true;
 }
 
@@ -148,6 +154,15 @@ struct FDaeIkJoint::TrackedAngles {
     __m128 animatedRows[3];
 };
 
+// A link's turn for a pass over rigid frames: whether the goal and the
+// target have directions to bend by, and whether they are far enough apart
+// to turn (the turn, a quaternion in four lanes).
+struct FDaeIkJoint::RigidTurn {
+    __m128 turn;
+    bool bends;
+    bool turns;
+};
+
 namespace {
 
 using TrackedAngles = FDaeIkJoint::TrackedAngles;
@@ -158,22 +173,29 @@ using TrackedAngles = FDaeIkJoint::TrackedAngles;
 // can act: the turn is no near-gimbal one and no clamp to the link's limits
 // (wide ones, the same either way round) can. False leaves tracked as it
 // was, for the exact step.
+// The sums' sines and cosines are left in sine and cosine.
 [[gnu::always_inline]] inline bool addTurnWithoutTrigonometry(TrackedAngles& tracked, const FDaeIkJoint::Link& link,
-                                                              const Quat* turn, const Vector3* signs) {
-    float sines[4] = {0.0f, -0.0f, 0.0f, 0.0f};
-    float cosines[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+                                                              const __m128* turn, const Vector3* signs, __m128& sine,
+                                                              __m128& cosine) {
+    // The identity's angles (0, -0, 0), or the turn's.
+    __m128 sines = _mm_set_ps(0.0f, 0.0f, -0.0f, 0.0f);
+    __m128 cosines = _mm_set1_ps(1.0f);
     if ((turn != nullptr && !eulerSinesOfTurn(*turn, sines, cosines)) ||
-        !tracked.angles.addWithin(sines, cosines, link.m_limitMin, link.m_limitMax)) {
+        !tracked.angles.addWithin(sines, cosines, link.m_limitMin, link.m_limitMax, sine, cosine)) {
         return false;
     }
     FDaeTrackedAngles& angles = tracked.angles;
-    for (int axis = 0; signs != nullptr && axis < 3; ++axis) {
-        const std::int32_t turns = angles.m_turns[axis];
-        const float sign = turns != 0 ? static_cast<float>(turns) : signOfAtan2(angles.m_sines[axis], angles.m_cosines[axis]);
-        if ((*signs)[axis] * sign < 0.0f) {
-            angles.m_sines[axis] = -angles.m_sines[axis];
-            angles.m_turns[axis] = -turns;
+    if (signs != nullptr) {
+        for (int axis = 0; axis < 3; ++axis) {
+            const std::int32_t turns = angles.m_turns[axis];
+            const float sign =
+                turns != 0 ? static_cast<float>(turns) : signOfAtan2(angles.m_sines[axis], angles.m_cosines[axis]);
+            if ((*signs)[axis] * sign < 0.0f) {
+                angles.m_sines[axis] = -angles.m_sines[axis];
+                angles.m_turns[axis] = -turns;
+            }
         }
+        sine = _mm_loadu_ps(angles.m_sines);
     }
     tracked.moved = true;
     tracked.exact = false;
@@ -426,7 +448,7 @@ bool FDaeIkJoint::bendLink(std::uint32_t index, std::int32_t pass, const Vector3
     if (u2 < scale2 * effector2 || v2 < scale2 * target2) {
         return false;
     }
-    Quat turn;
+    __m128 turn;
     const bool turns = turnBetween(u, v, u2, v2, link.m_effectiveBlend, turn);
     Matrix3 bend;
     bendAngles(bend, link, pass, turns ? &turn : nullptr, tracked, false);
@@ -436,7 +458,7 @@ bool FDaeIkJoint::bendLink(std::uint32_t index, std::int32_t pass, const Vector3
 
 // Inline into both passes: the call and its saved registers cost a bend
 // more than its sums.
-[[gnu::always_inline]] inline void FDaeIkJoint::bendAngles(Matrix3& bend, Link& link, std::int32_t pass, const Quat* turn,
+[[gnu::always_inline]] inline void FDaeIkJoint::bendAngles(Matrix3& bend, Link& link, std::int32_t pass, const __m128* turn,
                                                           TrackedAngles* tracked, bool rigid) {
     const float blend = link.m_effectiveBlend;
     // A whole blend only adds the turn's angles, on the first pass matching
@@ -449,15 +471,19 @@ bool FDaeIkJoint::bendLink(std::uint32_t index, std::int32_t pass, const Vector3
         matchSigns = rigid || usableRotation(animated);
         signs = matchSigns ? matrix3ToEulerSigns(animated) : signs;
     }
+    __m128 sine;
+    __m128 cosine;
     if (tracked != nullptr && (pass != 0 || link.m_signMatch) && blend == 1.0f &&
-        addTurnWithoutTrigonometry(*tracked, link, turn, matchSigns ? &signs : nullptr)) {
-        eulerSinesToMatrix3(bend, tracked->angles.m_sines, tracked->angles.m_cosines);
+        addTurnWithoutTrigonometry(*tracked, link, turn, matchSigns ? &signs : nullptr, sine, cosine)) {
+        eulerSinesToColumns(bend, sine, cosine);
         return;
     }
     // The identity's angles, or the turn's.
     Vector3 angles(0.0f, -0.0f, 0.0f);
     if (turn != nullptr) {
-        angles = matrix3ToEuler(quaternionToMatrix3(*turn));
+        Quat q;
+        _mm_storeu_ps(q.m_elements, *turn);
+        angles = matrix3ToEuler(quaternionToMatrix3(q));
     }
     angles = angles + (tracked != nullptr && tracked->moved && !tracked->exact ? tracked->angles.angles() : link.m_angles);
     if (pass == 0) {
@@ -500,23 +526,34 @@ void FDaeIkJoint::turnLocal(Link& link, const Matrix3& bend) {
 }
 
 void FDaeIkJoint::runPasses(const Vector3& target) {
-    const std::uint32_t count = m_links.count();
     // Chains are built with at most kMaxChainLinks links; a longer one
     // (grown by hand) takes the exact steps throughout.
     TrackedAngles tracking[kMaxChainLinks];
-    const bool tracks = count <= kMaxChainLinks;
-    for (std::uint32_t index = 0; tracks && index < count; ++index) {
-        TrackedAngles& tracked = tracking[index];
-        tracked.angles.reset();
-        tracked.moved = false;
-        tracked.exact = true;
-    }
+    const bool tracks = startTracking(tracking, kMaxChainLinks);
     if (tracks && rigidFrames()) {
         runRigidPasses(target, tracking);
     } else {
         runWorldPasses(target, tracks ? tracking : nullptr);
     }
-    for (std::uint32_t index = 1; tracks && index < count; ++index) {
+    endPasses(tracks ? tracking : nullptr);
+}
+
+bool FDaeIkJoint::startTracking(TrackedAngles* tracking, std::uint32_t capacity) const {
+    const std::uint32_t count = m_links.count();
+    if (count > capacity) {
+        return false;
+    }
+    for (std::uint32_t index = 0; index < count; ++index) {
+        TrackedAngles& tracked = tracking[index];
+        tracked.angles.reset();
+        tracked.moved = false;
+        tracked.exact = true;
+    }
+    return true;
+}
+
+void FDaeIkJoint::endPasses(const TrackedAngles* tracking) {
+    for (std::uint32_t index = 1; tracking != nullptr && index < m_links.count(); ++index) {
         if (tracking[index].moved && !tracking[index].exact) {
             m_links[index].m_angles = tracking[index].angles.angles();
         }
@@ -566,9 +603,28 @@ void FDaeIkJoint::runWorldPasses(const Vector3& target, TrackedAngles* tracking)
 }
 
 void FDaeIkJoint::runRigidPasses(const Vector3& target, TrackedAngles* tracking) {
-    const std::uint32_t count = m_links.count();
+    const __m128 targetAbove = beginRigidPasses(target, tracking);
     const float tolerance2 = m_tolerance * m_tolerance;
-    constexpr float kShortest2 = kShortestDirection * kShortestDirection;
+    for (std::int32_t pass = 0; pass < m_iterations; ++pass) {
+        __m128 goal = startRigidPass(targetAbove, tracking);
+        bool reached = false;
+        for (std::uint32_t index = 1; index < m_links.count() && !reached; ++index) {
+            RigidTurn step;
+            reached = !turnRigidLink(index, tracking[index], tolerance2, goal, step);
+            if (!reached) {
+                bendRigidLink(index, pass, tracking[index], step, goal);
+            }
+        }
+        if (reached) {
+            break;
+        }
+        ++m_iterationsDone;
+    }
+    endRigidPasses(tracking);
+}
+
+__m128 FDaeIkJoint::beginRigidPasses(const Vector3& target, TrackedAngles* tracking) {
+    const std::uint32_t count = m_links.count();
     // Rigid frames keep lengths: each link's test and turn are taken in its
     // own frame, where its origin is zero, the goal's offset is carried up
     // the chain as it is and the target is carried down it from the root's
@@ -577,7 +633,6 @@ void FDaeIkJoint::runRigidPasses(const Vector3& target, TrackedAngles* tracking)
     const Matrix4& above = m_worldMatrices[parentOf(m_links[count - 1].m_joint)];
     const __m128 outOfAbove = _mm_and_ps(_mm_sub_ps(_mm_loadu_ps(target.m_elements), _mm_loadu_ps(above.getCol(3).m_elements)),
                                          kXyzLanes());
-    const __m128 targetAbove = transposedTimes(above, outOfAbove);
     for (std::uint32_t index = 1; index < count; ++index) {
         m_links[index].m_bend = Matrix3::identity();
         const Matrix4& animated = m_links[index].m_localBeforeIk;
@@ -588,45 +643,51 @@ void FDaeIkJoint::runRigidPasses(const Vector3& target, TrackedAngles* tracking)
         __m128 unused = _mm_setzero_ps();
         _MM_TRANSPOSE4_PS(rows[0], rows[1], rows[2], unused);
     }
-    bool reached = false;
-    for (std::int32_t pass = 0; pass < m_iterations && !reached; ++pass) {
-        // The target in each link's frame as the pass finds it: the links
-        // above one are not turned before it.
-        __m128 inFrame = targetAbove;
-        for (std::uint32_t index = count; index-- > 1;) {
-            const Matrix4& animated = m_links[index].m_localBeforeIk;
-            const __m128 offset =
-                _mm_and_ps(_mm_sub_ps(inFrame, _mm_loadu_ps(animated.getCol(3).m_elements)), kXyzLanes());
-            const __m128* rows = tracking[index].animatedRows;
-            inFrame = transposedTimes(m_links[index].m_bend,
-                                      _mm_and_ps(intoColumns(rows[0], rows[1], rows[2], offset), kXyzLanes()));
-            tracking[index].target = inFrame;
-        }
-        __m128 goal = _mm_and_ps(_mm_loadu_ps(m_links[0].m_localBeforeIk.getCol(3).m_elements), kXyzLanes());
-        for (std::uint32_t index = 1; index < count; ++index) {
-            TrackedAngles& tracked = tracking[index];
-            const __m128 toTarget = _mm_sub_ps(tracked.target, goal);
-            if (dot3(toTarget, toTarget) <= tolerance2) {
-                reached = true;
-                break;
-            }
-            Link& link = m_links[index];
-            const float u2 = dot3(goal, goal);
-            const float v2 = dot3(tracked.target, tracked.target);
-            if (u2 >= kShortest2 && v2 >= kShortest2) {
-                Quat turn;
-                const bool turns = turnBetween(goal, tracked.target, u2, v2, link.m_effectiveBlend, turn);
-                bendAngles(link.m_bend, link, pass, turns ? &turn : nullptr, &tracked, true);
-            }
-            const Matrix4& animated = link.m_localBeforeIk;
-            goal = _mm_add_ps(intoColumns(animated, intoColumns(link.m_bend, goal)),
-                              _mm_and_ps(_mm_loadu_ps(animated.getCol(3).m_elements), kXyzLanes()));
-        }
-        if (!reached) {
-            ++m_iterationsDone;
-        }
+    return transposedTimes(above, outOfAbove);
+}
+
+// Inline into both walks (one chain, two side by side), as is the bend.
+[[gnu::always_inline]] inline __m128 FDaeIkJoint::startRigidPass(__m128 targetAbove, TrackedAngles* tracking) {
+    // The target in each link's frame as the pass finds it: the links above
+    // one are not turned before it.
+    __m128 inFrame = targetAbove;
+    for (std::uint32_t index = m_links.count(); index-- > 1;) {
+        const Matrix4& animated = m_links[index].m_localBeforeIk;
+        const __m128 offset = _mm_and_ps(_mm_sub_ps(inFrame, _mm_loadu_ps(animated.getCol(3).m_elements)), kXyzLanes());
+        const __m128* rows = tracking[index].animatedRows;
+        inFrame = transposedTimes(m_links[index].m_bend, _mm_and_ps(intoColumns(rows[0], rows[1], rows[2], offset), kXyzLanes()));
+        tracking[index].target = inFrame;
     }
-    for (std::uint32_t index = 1; index < count; ++index) {
+    return _mm_and_ps(_mm_loadu_ps(m_links[0].m_localBeforeIk.getCol(3).m_elements), kXyzLanes());
+}
+
+[[gnu::always_inline]] inline bool FDaeIkJoint::turnRigidLink(std::uint32_t index, const TrackedAngles& tracked,
+                                                             float tolerance2, __m128 goal, RigidTurn& step) const {
+    constexpr float kShortest2 = kShortestDirection * kShortestDirection;
+    const __m128 toTarget = _mm_sub_ps(tracked.target, goal);
+    if (dot3(toTarget, toTarget) <= tolerance2) {
+        return false;
+    }
+    const float u2 = dot3(goal, goal);
+    const float v2 = dot3(tracked.target, tracked.target);
+    step.bends = u2 >= kShortest2 && v2 >= kShortest2;
+    step.turns = step.bends && turnBetween(goal, tracked.target, u2, v2, m_links[index].m_effectiveBlend, step.turn);
+    return true;
+}
+
+[[gnu::always_inline]] inline void FDaeIkJoint::bendRigidLink(std::uint32_t index, std::int32_t pass, TrackedAngles& tracked,
+                                                             const RigidTurn& step, __m128& goal) {
+    Link& link = m_links[index];
+    if (step.bends) {
+        bendAngles(link.m_bend, link, pass, step.turns ? &step.turn : nullptr, &tracked, true);
+    }
+    const Matrix4& animated = link.m_localBeforeIk;
+    goal = _mm_add_ps(intoColumns(animated, intoColumns(link.m_bend, goal)),
+                      _mm_and_ps(_mm_loadu_ps(animated.getCol(3).m_elements), kXyzLanes()));
+}
+
+void FDaeIkJoint::endRigidPasses(TrackedAngles* tracking) {
+    for (std::uint32_t index = 1; index < m_links.count(); ++index) {
         if (tracking[index].moved) {
             turnLocal(m_links[index], m_links[index].m_bend);
         }
@@ -649,6 +710,16 @@ void FDaeIkJoint::rebuildLinkWorlds(std::uint32_t lowest) {
 }
 
 bool FDaeIkJoint::solve() {
+    Vector3 target;
+    if (!beginSolve(target)) {
+        return false;
+    }
+    runPasses(target);
+    endSolve();
+    return true;
+}
+
+bool FDaeIkJoint::beginSolve(Vector3& target) {
     m_iterationsDone = 0;
     const std::uint32_t count = m_links.count();
     if (count < 2) {
@@ -668,14 +739,18 @@ bool FDaeIkJoint::solve() {
         return false;
     }
 
-    Vector3 target = m_targetPointer != nullptr ? Vector3(m_targetPointer[0], m_targetPointer[1], m_targetPointer[2]) : m_target;
+    target = m_targetPointer != nullptr ? Vector3(m_targetPointer[0], m_targetPointer[1], m_targetPointer[2]) : m_target;
     if (!m_placementInverted || std::memcmp(&m_invertedPlacement, &placement, sizeof placement) != 0) {
         inverseWithUnitW(m_placementInverse, placement);
         m_invertedPlacement = placement;
         m_placementInverted = true;
     }
     target = (m_placementInverse * Math::Vector4(target, 1.0f)).getXYZ();
-    runPasses(target);
+    return true;
+}
+
+void FDaeIkJoint::endSolve() {
+    const std::uint32_t count = m_links.count();
     for (std::uint32_t index = 1; index < count; ++index) {
         setLocal(m_links[index].m_joint, m_links[index].m_solvedLocal);
     }
@@ -706,7 +781,137 @@ bool FDaeIkJoint::solve() {
             rebuildWorld(static_cast<std::int32_t>(follower));
         }
     }
-    return true;
+}
+
+bool FDaeIkJoint::jointSets(JointSet& written, JointSet& read) const {
+    written = JointSet{};
+    read = JointSet{};
+    const auto add = [](JointSet& set, std::int64_t joint) {
+        if (joint < 0 || joint >= 64 * 2) {
+            return false;
+        }
+        set.m_bits[joint / 64] |= std::uint64_t{1} << (joint % 64);
+        return true;
+    };
+    bool known = true;
+    for (const Link& link : m_links) {
+        known = add(written, link.m_joint) && known;
+    }
+    for (const std::uint32_t follower : m_followers) {
+        known = add(written, follower) && known;
+    }
+    read = written;
+    // The root's parent may be -1, the identity above every palette.
+    const std::int32_t above = parentOf(m_links[m_links.count() - 1].m_joint);
+    return known && (above < 0 || add(read, above));
+}
+
+bool FDaeIkJoint::independent(const FDaeIkJoint& a, const FDaeIkJoint& b) {
+    // A chain too short reads and writes nothing.
+    if (a.m_links.count() < 2 || b.m_links.count() < 2) {
+        return &a != &b;
+    }
+    // A target read through a pointer may be any matrix of the other's;
+    // another instance has its own pose and palette.
+    if (&a == &b || a.m_targetPointer != nullptr || b.m_targetPointer != nullptr) {
+        return false;
+    }
+    if (a.m_instance != b.m_instance) {
+        return true;
+    }
+    JointSet writtenA;
+    JointSet readA;
+    JointSet writtenB;
+    JointSet readB;
+    if (!a.jointSets(writtenA, readA) || !b.jointSets(writtenB, readB)) {
+        return false;
+    }
+    std::uint64_t meet = 0;
+    for (int word = 0; word < 2; ++word) {
+        meet |= (readA.m_bits[word] & writtenB.m_bits[word]) | (readB.m_bits[word] & writtenA.m_bits[word]);
+    }
+    return meet == 0;
+}
+
+void FDaeIkJoint::solvePair(FDaeIkJoint& a, FDaeIkJoint& b, bool (&solved)[2]) {
+    Vector3 targets[2];
+    solved[0] = a.beginSolve(targets[0]);
+    solved[1] = b.beginSolve(targets[1]);
+    TrackedAngles tracking[2][kPairedLinks];
+    const bool side = solved[0] && solved[1] && a.startTracking(tracking[0], kPairedLinks) &&
+                      b.startTracking(tracking[1], kPairedLinks) && a.rigidFrames() && b.rigidFrames();
+    if (!side) {
+        // Each as its own solve would: neither reads what the other writes.
+        if (solved[0]) {
+            a.runPasses(targets[0]);
+            a.endSolve();
+        }
+        if (solved[1]) {
+            b.runPasses(targets[1]);
+            b.endSolve();
+        }
+        return;
+    }
+    // A link of one and a link of the other in turn: the processor runs one
+    // chain's square roots and divisions while the other's wait. Each keeps
+    // its own passes, and its own end when its goal reaches the target.
+    FDaeIkJoint* chains[2] = {&a, &b};
+    __m128 above[2];
+    float tolerance2[2];
+    bool on[2] = {true, true};
+    for (int k = 0; k < 2; ++k) {
+        above[k] = chains[k]->beginRigidPasses(targets[k], tracking[k]);
+        tolerance2[k] = chains[k]->m_tolerance * chains[k]->m_tolerance;
+    }
+    for (std::int32_t pass = 0;; ++pass) {
+        on[0] = on[0] && pass < a.m_iterations;
+        on[1] = on[1] && pass < b.m_iterations;
+        if (!on[0] && !on[1]) {
+            break;
+        }
+        __m128 goal[2] = {_mm_setzero_ps(), _mm_setzero_ps()};
+        if (on[0]) {
+            goal[0] = a.startRigidPass(above[0], tracking[0]);
+        }
+        if (on[1]) {
+            goal[1] = b.startRigidPass(above[1], tracking[1]);
+        }
+        bool reached[2] = {false, false};
+        for (std::uint32_t index = 1;; ++index) {
+            const bool stepA = on[0] && !reached[0] && index < a.m_links.count();
+            const bool stepB = on[1] && !reached[1] && index < b.m_links.count();
+            if (!stepA && !stepB) {
+                break;
+            }
+            // Each half of one chain's step beside the same half of the
+            // other's: the turns' roots and quotients, then the bends.
+            RigidTurn steps[2];
+            if (stepA) {
+                reached[0] = !a.turnRigidLink(index, tracking[0][index], tolerance2[0], goal[0], steps[0]);
+            }
+            if (stepB) {
+                reached[1] = !b.turnRigidLink(index, tracking[1][index], tolerance2[1], goal[1], steps[1]);
+            }
+            if (stepA && !reached[0]) {
+                a.bendRigidLink(index, pass, tracking[0][index], steps[0], goal[0]);
+            }
+            if (stepB && !reached[1]) {
+                b.bendRigidLink(index, pass, tracking[1][index], steps[1], goal[1]);
+            }
+        }
+        for (int k = 0; k < 2; ++k) {
+            if (on[k] && !reached[k]) {
+                ++chains[k]->m_iterationsDone;
+            }
+            on[k] = on[k] && !reached[k];
+        }
+    }
+    a.endRigidPasses(tracking[0]);
+    b.endRigidPasses(tracking[1]);
+    a.endPasses(tracking[0]);
+    b.endPasses(tracking[1]);
+    a.endSolve();
+    b.endSolve();
 }
 
 void FDaeIkJoint::applyGoalOrientation() {

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include <xmmintrin.h>
+
 #include "engine/core/array.h"
 #include "engine/core/memory_base.h"
 #include "engine/core/vector_math.h"
@@ -81,6 +83,16 @@ public:
     // the links and the goal's subtree (each from its parent's), false when
     // it left the pose and the palette as they stood.
     bool solve();
+    // Whether either chain's solve reads nothing the other's writes (the
+    // links, the matrix above the root, the goal's subtree, a target read
+    // through a pointer): then solving them in either order, or together,
+    // gives the same poses.
+    static bool independent(const FDaeIkJoint& a, const FDaeIkJoint& b);
+    // a.solve() and b.solve() of two independent chains, their answers in
+    // solved; over rigid frames the two chains' passes run link by link in
+    // turn, so that the processor overlaps one chain's square roots and
+    // divisions with the other's work. The same poses as one after the other.
+    static void solvePair(FDaeIkJoint& a, FDaeIkJoint& b, bool (&solved)[2]);
 
     Zizuz::PArray<Link, 16> m_links;
     Zizuz::PArray<std::uint32_t> m_followers;
@@ -103,6 +115,9 @@ public:
     struct TrackedAngles;
 
 private:
+    // The most links of a chain solved beside another.
+    static constexpr std::uint32_t kPairedLinks = 16;
+
     // The placement the last solve inverted and its inverse: a model that
     // stands still keeps its placement from frame to frame.
     Zizuz::Math::Matrix4 m_invertedPlacement = Zizuz::Math::Matrix4::identity();
@@ -118,15 +133,33 @@ private:
     // The passes of cyclic coordinate descent towards target (model space)
     // over the links' m_solvedLocal; the links' worlds stand for the result.
     void runPasses(const Zizuz::Math::Vector3& target);
+    // solve's parts before and after the passes: beginSolve false when the
+    // chain is too short or faded out (the pose left as it stood), else the
+    // target in model space.
+    bool beginSolve(Zizuz::Math::Vector3& target);
+    void endSolve();
+    // The links' tracked angles reset; false for a chain of more than
+    // capacity links (tracked by none).
+    bool startTracking(TrackedAngles* tracking, std::uint32_t capacity) const;
+    // The tracked angles (null: none) read back and the links' worlds built.
+    void endPasses(const TrackedAngles* tracking);
+    // Joints 0-127 by bit.
+    struct JointSet {
+        std::uint64_t m_bits[2] = {0, 0};
+    };
+    // What a solve writes (the links, the goal's subtree) and reads (those
+    // and the matrix above the root); false when a joint is past the sets.
+    bool jointSets(JointSet& written, JointSet& read) const;
     // One link, whose world is up to date, turned so that the effector
     // points at target; false when it has no frame to turn in. Its angles
     // are tracked while the passes run (null: m_angles only).
     bool bendLink(std::uint32_t index, std::int32_t pass, const Zizuz::Math::Vector3& effector,
                   const Zizuz::Math::Vector3& target, TrackedAngles* tracked);
-    // The link's bend for a pass: the turn (null: none) added to its angles,
-    // with the first pass's rules, the limits and the blend; rigid when the
-    // animated local is known to be (so has Euler angles).
-    void bendAngles(Zizuz::Math::Matrix3& bend, Link& link, std::int32_t pass, const Zizuz::Math::Quat* turn,
+    // The link's bend for a pass: the turn (a quaternion in four lanes; null:
+    // none) added to its angles, with the first pass's rules, the limits and
+    // the blend; rigid when the animated local is known to be (so has Euler
+    // angles).
+    void bendAngles(Zizuz::Math::Matrix3& bend, Link& link, std::int32_t pass, const __m128* turn,
                     TrackedAngles* tracked, bool rigid);
     // The link's solved local: its animated rotation turned by bend.
     static void turnLocal(Link& link, const Zizuz::Math::Matrix3& bend);
@@ -136,6 +169,19 @@ private:
     // each link's own frame, for rigid ones.
     void runWorldPasses(const Zizuz::Math::Vector3& target, TrackedAngles* tracking);
     void runRigidPasses(const Zizuz::Math::Vector3& target, TrackedAngles* tracking);
+    // runRigidPasses in parts, so two chains can take turns: the set-up
+    // (the target in the frame above the root), a pass's start (the target
+    // in each link's frame; the goal's offset), one link's turn (false when
+    // the goal has reached the target) and its bend (the goal's offset
+    // carried into the next link's frame), and the end.
+    struct RigidTurn;
+    __m128 beginRigidPasses(const Zizuz::Math::Vector3& target, TrackedAngles* tracking);
+    __m128 startRigidPass(__m128 targetAbove, TrackedAngles* tracking);
+    bool turnRigidLink(std::uint32_t index, const TrackedAngles& tracked, float tolerance2, __m128 goal,
+                       RigidTurn& step) const;
+    void bendRigidLink(std::uint32_t index, std::int32_t pass, TrackedAngles& tracked, const RigidTurn& step,
+                       __m128& goal);
+    void endRigidPasses(TrackedAngles* tracking);
     // The worlds of the links from the root down to link lowest.
     void rebuildLinkWorlds(std::uint32_t lowest);
     void applyGoalOrientation();

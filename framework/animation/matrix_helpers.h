@@ -71,13 +71,44 @@ void eulerToMatrix3(Zizuz::Math::Matrix3& out, const Zizuz::Math::Vector3& angle
         cosine = std::cos(angle);
     }
 }
-// eulerToMatrix3 from the angles' sines and cosines (x, y, z), for callers
-// that have them without the angles.
+// eulerToMatrix3 from the angles' sines and cosines in lanes x, y, z (the
+// fourth lanes 0 and 1), a column at a time in four lanes: every lane takes
+// the scalar form's products in its order, a difference being the sum with
+// the negated term, so the bits are the same. Each column is one store, so
+// a load of it right after is forwarded (the IK passes carry the goal
+// through the bend at once; nine scalar stores would stall that load).
+[[gnu::always_inline]] inline void eulerSinesToColumns(Zizuz::Math::Matrix3& out, __m128 sines, __m128 cosines) {
+    using Zizuz::PScene::broadcastLane;
+    const __m128 signX = _mm_castsi128_ps(_mm_set_epi32(0, 0, 0, static_cast<int>(0x80000000u)));
+    const __m128 signY = _mm_castsi128_ps(_mm_set_epi32(0, 0, static_cast<int>(0x80000000u), 0));
+    // -0 in lane z: a product plus -0 is the product itself, -0 too.
+    const __m128 minusZeroZ = _mm_castsi128_ps(_mm_set_epi32(0, static_cast<int>(0x80000000u), 0, 0));
+    const __m128 xy = _mm_castsi128_ps(_mm_set_epi32(0, 0, -1, -1));
+    const __m128 z = _mm_castsi128_ps(_mm_set_epi32(0, -1, 0, 0));
+    const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    const __m128 sx = broadcastLane<0>(sines);
+    const __m128 cx = broadcastLane<0>(cosines);
+    // (cz, sz, 1, 0), (sz, cz, 0, 1) and (sy, sy, cy, 1).
+    const __m128 zPair = _mm_unpackhi_ps(cosines, sines);
+    const __m128 sPair = _mm_unpackhi_ps(sines, cosines);
+    const __m128 ys = _mm_shuffle_ps(sines, cosines, _MM_SHUFFLE(3, 1, 1, 1));
+    // (cz cy, sz cy, -sy, 0).
+    const __m128 column0 = _mm_or_ps(_mm_and_ps(_mm_mul_ps(zPair, broadcastLane<1>(cosines)), xy),
+                                     _mm_and_ps(_mm_xor_ps(broadcastLane<1>(sines), _mm_set1_ps(-0.0f)), z));
+    // (cz sy, sz sy, cy, 0), times sx and cx, plus (-sz cx, cz cx, -0) and
+    // (sz sx, -cz sx, -0).
+    const __m128 m = _mm_mul_ps(zPair, ys);
+    const __m128 term1 = _mm_or_ps(_mm_and_ps(_mm_xor_ps(_mm_mul_ps(sPair, cx), signX), xy), minusZeroZ);
+    const __m128 term2 = _mm_or_ps(_mm_and_ps(_mm_xor_ps(_mm_mul_ps(sPair, sx), signY), xy), minusZeroZ);
+    _mm_storeu_ps(out.getCol(0).m_elements, column0);
+    _mm_storeu_ps(out.getCol(1).m_elements, _mm_and_ps(_mm_add_ps(_mm_mul_ps(m, sx), term1), xyz));
+    _mm_storeu_ps(out.getCol(2).m_elements, _mm_and_ps(_mm_add_ps(_mm_mul_ps(m, cx), term2), xyz));
+}
+// The same for callers that have the sines and cosines (x, y, z) without the
+// angles.
 [[gnu::always_inline]] inline void eulerSinesToMatrix3(Zizuz::Math::Matrix3& out, const float* sines, const float* cosines) {
-    const float sx = sines[0], cx = cosines[0], sy = sines[1], cy = cosines[1], sz = sines[2], cz = cosines[2];
-    out = Zizuz::Math::Matrix3(Zizuz::Math::Vector3(cz * cy, sz * cy, -sy),
-                               Zizuz::Math::Vector3(cz * sy * sx - sz * cx, cz * cx + sz * sy * sx, cy * sx),
-                               Zizuz::Math::Vector3(cz * sy * cx + sz * sx, sz * sy * cx - cz * sx, cy * cx));
+    eulerSinesToColumns(out, _mm_set_ps(0.0f, sines[2], sines[1], sines[0]),
+                        _mm_set_ps(1.0f, cosines[2], cosines[1], cosines[0]));
 }
 Zizuz::Math::Matrix3 matrix3Inverse(const Zizuz::Math::Matrix3& m);
 // Unit columns at right angles to each other (a rotation or a mirror), of a

@@ -34,6 +34,10 @@ struct FDaeTrackedAngles {
     // The fourth lanes of sines and cosines are 0 and 1.
     bool addWithin(const float (&sines)[4], const float (&cosines)[4], const Zizuz::Math::Vector3& low,
                    const Zizuz::Math::Vector3& high);
+    // The same on four lanes, the sums also left in sine and cosine (the
+    // IK passes turn them into the link's bend without a trip through memory).
+    bool addWithin(__m128 stepSines, __m128 stepCosines, const Zizuz::Math::Vector3& low,
+                   const Zizuz::Math::Vector3& high, __m128& sine, __m128& cosine);
 };
 
 // atan2(sine, cosine) within two float steps of pi (5e-7), without the
@@ -46,15 +50,23 @@ float principalAngle(float sine, float cosine);
 // 0.999), where the angles must be taken the exact way.
 // The fourth lanes are left as they are.
 bool eulerSinesOfTurn(const Zizuz::Math::Quat& turn, float (&sines)[4], float (&cosines)[4]);
+// The same for a turn in four lanes (x, y, z, w), the results in four lanes
+// whose fourth ones are 0 and 1.
+bool eulerSinesOfTurn(__m128 turn, __m128& sines, __m128& cosines);
 
-// Inline: the IK passes take both for every link of every pass.
 inline bool FDaeTrackedAngles::addWithin(const float (&sines)[4], const float (&cosines)[4],
                                           const Zizuz::Math::Vector3& low, const Zizuz::Math::Vector3& high) {
+    __m128 sine;
+    __m128 cosine;
+    return addWithin(_mm_loadu_ps(sines), _mm_loadu_ps(cosines), low, high, sine, cosine);
+}
+
+// Inline: the IK passes take both for every link of every pass.
+inline bool FDaeTrackedAngles::addWithin(__m128 stepSines, __m128 stepCosines, const Zizuz::Math::Vector3& low,
+                                          const Zizuz::Math::Vector3& high, __m128& sineOut, __m128& cosineOut) {
     // The three axes in four lanes, each sum as the scalar forms take it.
     const __m128 s = _mm_loadu_ps(m_sines);
     const __m128 c = _mm_loadu_ps(m_cosines);
-    const __m128 stepSines = _mm_loadu_ps(sines);
-    const __m128 stepCosines = _mm_loadu_ps(cosines);
     __m128 sine = _mm_add_ps(_mm_mul_ps(s, stepCosines), _mm_mul_ps(c, stepSines));
     __m128 cosine = _mm_sub_ps(_mm_mul_ps(c, stepCosines), _mm_mul_ps(s, stepSines));
     // Back onto the unit circle, so that many passes do not drift.
@@ -96,34 +108,55 @@ inline bool FDaeTrackedAngles::addWithin(const float (&sines)[4], const float (&
     _mm_storeu_ps(m_sines, sine);
     _mm_storeu_ps(m_cosines, cosine);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(m_turns), turns);
+    sineOut = sine;
+    cosineOut = cosine;
     return true;
 }
 
-inline bool eulerSinesOfTurn(const Zizuz::Math::Quat& turn, float (&sines)[4], float (&cosines)[4]) {
+inline bool eulerSinesOfTurn(__m128 turn, __m128& sines, __m128& cosines) {
     // The columns' entries the angles are read from, as quaternionToMatrix3
     // forms them.
-    const float x = turn.getX(), y = turn.getY(), z = turn.getZ(), w = turn.getW();
+    const float x = _mm_cvtss_f32(turn);
+    const float y = _mm_cvtss_f32(_mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(turn), _MM_SHUFFLE(1, 1, 1, 1))));
+    const float z = _mm_cvtss_f32(_mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(turn), _MM_SHUFFLE(2, 2, 2, 2))));
+    const float w = _mm_cvtss_f32(_mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(turn), _MM_SHUFFLE(3, 3, 3, 3))));
     const float c0x = 1.0f - 2.0f * (y * y + z * z);
     const float c0y = 2.0f * (x * y + w * z);
     const float c0z = 2.0f * (x * z - w * y);
     const float c1z = 2.0f * (y * z + w * x);
     const float c2z = 1.0f - 2.0f * (x * x + y * y);
-    const float n0 = std::sqrt(c0x * c0x + c0y * c0y + c0z * c0z);
-    const float sinY = -(c0z / n0);
+    const float hz2 = c0x * c0x + c0y * c0y;
+    // One root and one quotient for all three axes, lanes (x, y, z): the
+    // lengths hx, n0 (the first column's) and hz, each lane rounded as the
+    // scalar operation would be. -(c0z / n0) is -c0z / n0 to the bit.
+    const __m128 roots = _mm_sqrt_ps(_mm_set_ps(1.0f, hz2, hz2 + c0z * c0z, c1z * c1z + c2z * c2z));
+    sines = _mm_div_ps(_mm_set_ps(0.0f, c0y, -c0z, c1z), roots);
+    const float sinY = _mm_cvtss_f32(_mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(sines), _MM_SHUFFLE(1, 1, 1, 1))));
     // matrix3ToEuler's own test of the gimbal case, on the same value.
     if (!(sinY >= -0.999f && sinY <= 0.999f)) {
         return false;
     }
-    const float hz = std::sqrt(c0x * c0x + c0y * c0y);
-    const float hx = std::sqrt(c1z * c1z + c2z * c2z);
+    const float hx = _mm_cvtss_f32(roots);
+    const float hz = _mm_cvtss_f32(_mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(roots), _MM_SHUFFLE(2, 2, 2, 2))));
     if (!(hz > 1e-3f && hx > 1e-3f)) {
         return false;
     }
-    sines[0] = c1z / hx;
-    cosines[0] = c2z / hx;
-    sines[1] = sinY;
-    cosines[1] = hz / n0;
-    sines[2] = c0y / hz;
-    cosines[2] = c0x / hz;
+    cosines = _mm_div_ps(_mm_set_ps(1.0f, c0x, hz, c2z), roots);
+    return true;
+}
+
+inline bool eulerSinesOfTurn(const Zizuz::Math::Quat& turn, float (&sines)[4], float (&cosines)[4]) {
+    __m128 s;
+    __m128 c;
+    if (!eulerSinesOfTurn(_mm_loadu_ps(turn.m_elements), s, c)) {
+        return false;
+    }
+    float lanes[8];
+    _mm_storeu_ps(lanes, s);
+    _mm_storeu_ps(lanes + 4, c);
+    for (int axis = 0; axis < 3; ++axis) {
+        sines[axis] = lanes[axis];
+        cosines[axis] = lanes[4 + axis];
+    }
     return true;
 }

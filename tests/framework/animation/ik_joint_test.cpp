@@ -6,6 +6,8 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -520,6 +522,167 @@ TEST_F(RigCrowd, TheWalkClipMovesEveryJointAndTheDriversKeepThePoseFinite) {
     EXPECT_TRUE(paletteFinite());
     // The chain bent the leg towards the raised target.
     EXPECT_LT(Zizuz::Math::length(joint("L_Foot") - chain->m_target), 0.3f);
+}
+
+// Two chains of one skeleton that share no joint are solved side by side
+// (their passes taking turns link by link); the poses and palettes must be
+// those of one chain solved after the other, to the bit. The reference
+// rig's second chain reads the same target through a pointer, which keeps
+// its pair apart.
+struct ChainPairCase {
+    const char* what;
+    const char* goals[2];
+    const char* roots[2];
+    std::int32_t iterations[2];
+    Vector3 targets[2];
+    float tolerance[2];
+    bool enabled[2];
+};
+
+const ChainPairCase kChainPairs[] = {
+    {"both legs, one ending its passes first", {"L_Foot", "R_Foot"}, {"L_Thigh", "R_Thigh"}, {10, 3},
+     {{0.15f, 1.6f, 0.3f}, {-0.15f, 1.5f, -0.2f}}, {0.01f, 0.01f}, {true, true}},
+    {"a leg at its target beside a bending one", {"L_Foot", "R_Foot"}, {"L_Thigh", "R_Thigh"}, {10, 10},
+     {{0.15f, 1.6f, 0.3f}, {-0.15f, 1.6f, 0.3f}}, {10.0f, 0.01f}, {true, true}},
+    {"a faded leg beside a bending one", {"L_Foot", "R_Foot"}, {"L_Thigh", "R_Thigh"}, {10, 10},
+     {{0.15f, 1.6f, 0.3f}, {-0.15f, 1.6f, 0.3f}}, {0.01f, 0.01f}, {true, false}},
+    {"an arm of three links and a leg", {"L_Hand", "R_Foot"}, {"L_Clavicle", "R_Thigh"}, {6, 10},
+     {{0.9f, 3.6f, 0.5f}, {-0.15f, 1.7f, 0.2f}}, {0.01f, 0.01f}, {true, true}},
+};
+
+void PrintTo(const ChainPairCase& c, std::ostream* out) { *out << c.what; }
+
+class ChainPairs : public IkChain, public ::testing::WithParamInterface<ChainPairCase> {
+protected:
+    void SetUp() override { DaeModelTest::SetUp(); }
+    void TearDown() override {
+        if (m_reference != nullptr) {
+            EXPECT_EQ(m_reference->release(), 0);
+            delete m_reference;
+            m_referenceCluster.releaseContents();
+        }
+        DaeModelTest::TearDown();
+    }
+    // The case's chains on model; through is the target the second reads
+    // through a pointer, or null.
+    bool addChains(FDaeController& model, const Vector3* through, FDaeIkJoint* (&chains)[2]) {
+        const ChainPairCase& c = GetParam();
+        for (int k = 0; k < 2; ++k) {
+            chains[k] = model.createIkJoint(c.goals[k], c.roots[k], true, c.iterations[k]);
+            if (chains[k] == nullptr) {
+                return false;
+            }
+            chains[k]->m_followRate = 1.0f;
+            chains[k]->m_tolerance = c.tolerance[k];
+            chains[k]->setEnabled(c.enabled[k], 0.0f);
+            chains[k]->m_target = c.targets[k];
+        }
+        chains[1]->m_targetPointer = through != nullptr ? through->m_elements : nullptr;
+        return true;
+    }
+
+    Zizuz::PCluster m_referenceCluster;
+    FDaeController* m_reference = nullptr;
+};
+
+TEST_P(ChainPairs, SideBySideTheyKeepThePosesOfOneAfterTheOther) {
+    const ChainPairCase& c = GetParam();
+    ASSERT_NE(buildWalkingRig(), nullptr);
+    m_reference = FDaeController::create(&m_source, &m_referenceCluster, nullptr, 0, 2, 1, "kit");
+    ASSERT_NE(m_reference, nullptr);
+    m_reference->m_ikEnabled = true;
+    FAnimationController* slots = m_reference->getAnimationController();
+    ASSERT_NE(slots, nullptr);
+    slots->play(slots->findClipIndex("walk"), 0.0f, 0, -1.0f, -1.0f, 0.25f, false, false, false, false, 0);
+    FDaeIkJoint* paired[2];
+    FDaeIkJoint* alone[2];
+    const Vector3 through = c.targets[1];
+    ASSERT_TRUE(addChains(*m_model, nullptr, paired)) << c.what;
+    ASSERT_TRUE(addChains(*m_reference, &through, alone)) << c.what;
+    ASSERT_TRUE(FDaeIkJoint::independent(*paired[0], *paired[1])) << c.what;
+    ASSERT_FALSE(FDaeIkJoint::independent(*alone[0], *alone[1])) << c.what;
+
+    std::uint32_t instance = 0;
+    std::uint32_t joint = 0;
+    ASSERT_TRUE(m_model->findJointByName("Pelvis", &instance, &joint));
+    const Zizuz::PRendering::PMeshInstance* rig[2] = {m_model->getModelInstance(instance),
+                                                       m_reference->getModelInstance(instance)};
+    const Matrix4* palettes[2] = {m_model->getWorldPalette(instance), m_reference->getWorldPalette(instance)};
+    const std::uint32_t joints = rig[0]->m_currentPose.count();
+    std::int32_t passes = 0;
+    for (int frame = 1; frame <= 30; ++frame) {
+        Matrix4 placement = Matrix4::rotationY(0.05f * static_cast<float>(frame));
+        placement.setTranslation(Vector3(0.1f * static_cast<float>(frame), 0.0f, 0.0f));
+        m_model->setRootMatrix(&placement);
+        m_reference->setRootMatrix(&placement);
+        m_model->update(1.0f / 60.0f);
+        m_reference->update(1.0f / 60.0f);
+        for (int k = 0; k < 2; ++k) {
+            ASSERT_EQ(paired[k]->m_iterationsDone, alone[k]->m_iterationsDone) << c.what << ": frame " << frame;
+            passes += paired[k]->m_iterationsDone;
+        }
+        for (std::uint32_t entry = 0; entry < joints; ++entry) {
+            ASSERT_EQ(std::memcmp(&rig[0]->m_currentPose[entry], &rig[1]->m_currentPose[entry], sizeof(Zizuz::PMatrix4)), 0)
+                << c.what << ": frame " << frame << ", pose of " << rig[0]->m_mesh->m_matrixNames[entry].c_str();
+            ASSERT_EQ(std::memcmp(&palettes[0][entry + 1], &palettes[1][entry + 1], sizeof(Matrix4)), 0)
+                << c.what << ": frame " << frame << ", palette of " << rig[0]->m_mesh->m_matrixNames[entry].c_str();
+        }
+    }
+    // The chains did bend: the comparison is not of two resting rigs.
+    EXPECT_GT(passes, 0) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChainPairs, ::testing::ValuesIn(kChainPairs));
+
+// Chains are solved together only when neither reads what the other
+// writes: its links, the matrix above its root, its goal's subtree, or a
+// target behind a pointer.
+TEST_F(RigCrowd, OnlyChainsThatShareNoJointAreIndependent) {
+    ASSERT_NE(buildWalkingRig(), nullptr);
+    struct Case {
+        const char* goals[2];
+        const char* roots[2];
+        bool independent;
+    };
+    const Case cases[] = {
+        {{"L_Foot", "R_Foot"}, {"L_Thigh", "R_Thigh"}, true},
+        {{"L_Hand", "R_Hand"}, {"L_UpperArm", "R_UpperArm"}, true},
+        {{"L_Hand", "L_Foot"}, {"L_Clavicle", "L_Thigh"}, true},
+        // The spine's chain moves the pelvis above both legs' roots.
+        {{"Spine3", "L_Foot"}, {"Pelvis", "L_Thigh"}, false},
+        // A leg from the pelvis moves the matrix above the other leg.
+        {{"L_Shin", "R_Foot"}, {"Pelvis", "R_Thigh"}, false},
+        // The upper arm's chain holds the hand's root in its goal's subtree.
+        {{"L_UpperArm", "L_Hand"}, {"L_Clavicle", "L_ForeArm"}, false},
+        // The same joints twice.
+        {{"L_Shin", "L_Foot"}, {"L_Thigh", "L_Thigh"}, false},
+    };
+    std::uint32_t instance = 0;
+    std::uint32_t pelvis = 0;
+    ASSERT_TRUE(m_model->findJointByName("Pelvis", &instance, &pelvis));
+    for (const Case& c : cases) {
+        std::unique_ptr<FDaeIkJoint> made[2];
+        FDaeIkJoint* chains[2];
+        for (int k = 0; k < 2; ++k) {
+            std::uint32_t goal = 0;
+            ASSERT_TRUE(m_model->findJointByName(c.goals[k], &instance, &goal)) << c.goals[k];
+            // The palette as the controller hands it to its chains.
+            made[k] = std::make_unique<FDaeIkJoint>(m_model->getModelInstance(instance), goal,
+                                                    m_model->getWorldPalette(instance) + 1);
+            chains[k] = made[k].get();
+            ASSERT_TRUE(chains[k]->createRootJoint(c.roots[k], 10)) << c.goals[k];
+        }
+        EXPECT_EQ(FDaeIkJoint::independent(*chains[0], *chains[1]), c.independent) << c.goals[0] << ", " << c.goals[1];
+        EXPECT_EQ(FDaeIkJoint::independent(*chains[1], *chains[0]), c.independent) << c.goals[1] << ", " << c.goals[0];
+        if (c.independent) {
+            // A target behind a pointer may be any matrix of the other's.
+            const float target[3] = {0.0f, 1.0f, 0.0f};
+            chains[1]->m_targetPointer = target;
+            EXPECT_FALSE(FDaeIkJoint::independent(*chains[0], *chains[1])) << c.goals[0] << " through a pointer";
+            chains[1]->m_targetPointer = nullptr;
+        }
+        EXPECT_FALSE(FDaeIkJoint::independent(*chains[0], *chains[0])) << c.goals[0] << " with itself";
+    }
 }
 
 }  // namespace

@@ -62,6 +62,37 @@ TEST(MatrixHelpers, AffineProductGivesTheBitsOfTheVectorSums) {
     }
 }
 
+// The matrix of the angles' sines and cosines, taken four lanes at a time,
+// has the bits of the plain products (Rz Ry Rx), signed zeros included:
+// the chains' poses must not move by a rounding.
+TEST(MatrixHelpers, SinesAndCosinesGiveTheBitsOfThePlainProducts) {
+    const float angles[] = {0.0f, -0.0f, 0.3f, -0.2f, 1.1f, -2.7f, 1.5707964f, -1.5707964f, 3.1415927f, -3.1415927f};
+    for (const float x : angles) {
+        for (const float y : angles) {
+            for (const float z : angles) {
+                float s[3];
+                float c[3];
+                sineAndCosine(x, s[0], c[0]);
+                sineAndCosine(y, s[1], c[1]);
+                sineAndCosine(z, s[2], c[2]);
+                Matrix3 m;
+                eulerSinesToMatrix3(m, s, c);
+                const float sx = s[0], cx = c[0], sy = s[1], cy = c[1], sz = s[2], cz = c[2];
+                const float expected[3][4] = {{cz * cy, sz * cy, -sy, 0.0f},
+                                              {cz * sy * sx - sz * cx, cz * cx + sz * sy * sx, cy * sx, 0.0f},
+                                              {cz * sy * cx + sz * sx, sz * sy * cx - cz * sx, cy * cx, 0.0f}};
+                for (int column = 0; column < 3; ++column) {
+                    for (int row = 0; row < 4; ++row) {
+                        ASSERT_EQ(std::bit_cast<std::uint32_t>(m.getCol(column).m_elements[row]),
+                                  std::bit_cast<std::uint32_t>(expected[column][row]))
+                            << "angles " << x << ", " << y << ", " << z << ": column " << column << " row " << row;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(MatrixHelpers, EulerAnglesRoundTripIncludingTheGimbalCasesAndScale) {
     Matrix3 m;
     eulerToMatrix3(m, Vector3(0.3f, -0.2f, 1.1f));
