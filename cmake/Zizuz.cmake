@@ -130,6 +130,7 @@ function(zizuz_batch_sources target)
   list(LENGTH batched count)
   set(index 0)
   set(batch 0)
+  set(written)
   while(index LESS count)
     # A test's fixture in an anonymous namespace is a base of the class its
     # TEST_F makes, which the compiler warns of in an included file.
@@ -145,8 +146,18 @@ function(zizuz_batch_sources target)
     set(file ${binary_dir}/${target}_batches/batch_${batch}.cpp)
     file(CONFIGURE OUTPUT ${file} CONTENT "${content}" @ONLY)
     list(APPEND kept ${file})
+    list(APPEND written ${file})
     math(EXPR batch "${batch} + 1")
   endwhile()
+  # Batches left from an earlier configuration that had more of them: no
+  # longer built, they would only mislead whoever reads the folder.
+  file(GLOB stale ${binary_dir}/${target}_batches/batch_*.cpp)
+  if(written)
+    list(REMOVE_ITEM stale ${written})
+  endif()
+  if(stale)
+    file(REMOVE ${stale})
+  endif()
   # The batched sources leave the target itself (not their folder: a source
   # another target of the folder also lists still compiles there).
   set_property(TARGET ${target} PROPERTY SOURCES ${kept})
