@@ -45,6 +45,9 @@ function(zizuz_add_library target)
   if(ARG_PRIVATE_DEPENDS)
     target_link_libraries(${target} PRIVATE ${ARG_PRIVATE_DEPENDS})
   endif()
+  if(ZIZUZ_UNITY_LIBRARIES)
+    zizuz_batch_sources_at_end(${target})
+  endif()
 endfunction()
 
 # zizuz_use_test_pch(<target>): the target's C++ sources start from the tests'
@@ -75,56 +78,96 @@ function(zizuz_add_test_support target)
   zizuz_use_test_pch(${target})
 endfunction()
 
-# Test programs compile their sources eight to a translation unit: the
-# fixtures, GoogleTest's templates and the engine's inline code they share
-# are then parsed and generated under the sanitizers once for eight sources
-# instead of once each (a program's compile took a third of the time). A
-# source that defines a name another source of its program also defines (a
-# helper or constant in an anonymous namespace) is compiled alone, marked in
-# its folder's CMakeLists.txt:
+# Test programs and libraries compile their sources eight to a translation
+# unit: the fixtures, GoogleTest's templates and the engine's inline code they
+# share are then parsed and generated under the sanitizers once for eight
+# sources instead of once each (a program's compile took a third of the time,
+# a library's headers most of its own). A source that defines a name another
+# source of its target also defines (a helper or constant in an anonymous
+# namespace) is compiled alone, marked in its folder's CMakeLists.txt (with
+# TARGET_DIRECTORY <target> where the target was made in another folder):
 #   set_source_files_properties(<source> PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# So is a library source that refers to a library above its own: a program
+# that takes another source of its batch would then need that library too.
 # The batches name their sources from the source tree's top, which is on the
 # include path: CMake's own unity files hold absolute paths, so the compiler
 # cache would never hit them from another checkout.
 option(ZIZUZ_UNITY_TESTS "Compile the test programs' sources in batches" ON)
+option(ZIZUZ_UNITY_LIBRARIES "Compile the libraries' sources in batches" ON)
 set(ZIZUZ_UNITY_BATCH_SIZE 8)
 
-# zizuz_batch_test_sources(<target>): run once the folder's CMakeLists.txt
-# has been read, so the sources marked to compile alone are known.
-function(zizuz_batch_test_sources target)
+# zizuz_batch_sources(<target>): run once every folder that adds sources to
+# the target has been read, so its sources and those marked to compile alone
+# are known. Generated sources, sources outside the source tree and sources
+# with options of their own compile alone.
+function(zizuz_batch_sources target)
   get_target_property(sources ${target} SOURCES)
+  get_target_property(target_dir ${target} SOURCE_DIR)
+  get_target_property(binary_dir ${target} BINARY_DIR)
   set(batched)
+  set(kept)
   foreach(source IN LISTS sources)
-    get_source_file_property(alone ${source} SKIP_UNITY_BUILD_INCLUSION)
-    if(source MATCHES "\\.cpp$" AND NOT alone)
-      list(APPEND batched ${source})
+    set(alone ON)
+    if(source MATCHES "\\.cpp$" AND NOT source MATCHES "^\\$<")
+      get_filename_component(path ${source} ABSOLUTE BASE_DIR ${target_dir})
+      get_source_file_property(skip ${path} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+      get_source_file_property(options ${path} TARGET_DIRECTORY ${target} COMPILE_OPTIONS)
+      get_source_file_property(definitions ${path} TARGET_DIRECTORY ${target} COMPILE_DEFINITIONS)
+      string(FIND "${path}/" "${PROJECT_BINARY_DIR}/" in_build)
+      string(FIND "${path}" "${PROJECT_SOURCE_DIR}/" in_tree)
+      if(NOT skip AND NOT options AND NOT definitions AND in_tree EQUAL 0 AND NOT in_build EQUAL 0
+         AND EXISTS ${path})
+        set(alone OFF)
+      endif()
+    endif()
+    if(alone)
+      list(APPEND kept ${source})
+    else()
+      file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${path})
+      list(APPEND batched ${path})
     endif()
   endforeach()
   list(LENGTH batched count)
   set(index 0)
   set(batch 0)
+  set(written)
   while(index LESS count)
     # A test's fixture in an anonymous namespace is a base of the class its
     # TEST_F makes, which the compiler warns of in an included file.
     string(CONCAT content "// Written by the build: sources of ${target} compiled together.\n"
                           "#pragma GCC diagnostic ignored \"-Wsubobject-linkage\"\n")
-    set(members)
     foreach(n RANGE 1 ${ZIZUZ_UNITY_BATCH_SIZE})
       if(index LESS count)
-        list(GET batched ${index} source)
-        get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
-        file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${path})
+        list(GET batched ${index} path)
         string(APPEND content "#include \"${path}\"\n")
-        list(APPEND members ${source})
         math(EXPR index "${index} + 1")
       endif()
     endforeach()
-    set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches/batch_${batch}.cpp)
+    set(file ${binary_dir}/${target}_batches/batch_${batch}.cpp)
     file(CONFIGURE OUTPUT ${file} CONTENT "${content}" @ONLY)
-    target_sources(${target} PRIVATE ${file})
-    set_source_files_properties(${members} PROPERTIES HEADER_FILE_ONLY ON)
+    list(APPEND kept ${file})
+    list(APPEND written ${file})
     math(EXPR batch "${batch} + 1")
   endwhile()
+  # Batches left from an earlier configuration that had more of them: no
+  # longer built, they would only mislead whoever reads the folder.
+  file(GLOB stale ${binary_dir}/${target}_batches/batch_*.cpp)
+  if(written)
+    list(REMOVE_ITEM stale ${written})
+  endif()
+  if(stale)
+    file(REMOVE ${stale})
+  endif()
+  # The batched sources leave the target itself (not their folder: a source
+  # another target of the folder also lists still compiles there).
+  set_property(TARGET ${target} PROPERTY SOURCES ${kept})
+endfunction()
+
+# Batched once the whole tree has been read: folders below a library's own
+# add sources to it.
+function(zizuz_batch_sources_at_end target)
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL zizuz_batch_sources [[${target}]])")
 endfunction()
 
 # zizuz_add_test(<target> SOURCES ... DEPENDS ... [COST <seconds>])
@@ -138,7 +181,7 @@ function(zizuz_add_test target)
   target_link_libraries(${target} PRIVATE zizuz_build_options ${ARG_DEPENDS} GTest::gmock GTest::gtest_main)
   zizuz_use_test_pch(${target})
   if(ZIZUZ_UNITY_TESTS)
-    cmake_language(EVAL CODE "cmake_language(DEFER CALL zizuz_batch_test_sources [[${target}]])")
+    zizuz_batch_sources_at_end(${target})
   endif()
   set(cost)
   if(ARG_COST)
