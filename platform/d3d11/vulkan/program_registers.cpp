@@ -226,18 +226,25 @@ constexpr int kMaxRelativeDepth = 2;
 constexpr std::uint32_t kNoIndex = 0xFFFFFFFFu;
 
 // One operand as read: its type and the immediate part of each index
-// (kNoIndex where the index is relative only).
+// (kNoIndex, and no immediate, where the index is relative only). The flag
+// is kept apart from the value: an immediate index of all ones names a
+// register like any other.
 struct Operand {
     std::uint32_t type = 0;
     std::uint32_t dimensions = 0;
     std::uint32_t index[3] = {kNoIndex, kNoIndex, kNoIndex};
-    // The index that names the register: the last one for inputs and
-    // outputs (the first picks a vertex or control point), else the first.
-    std::uint32_t registerIndex() const {
+    bool immediate[3] = {false, false, false};
+    // Where the index that names the register stands: the last one for
+    // inputs and outputs (the first picks a vertex or control point), else
+    // the first.
+    std::uint32_t registerPosition() const {
         const bool perVertex = type == kInput || type == kOutput || type == kInputControlPoint || type == kOutputControlPoint ||
                                type == kInputPatchConstant;
-        return dimensions == 0 ? 0 : index[perVertex ? dimensions - 1 : 0];
+        return perVertex ? dimensions - 1 : 0;
     }
+    std::uint32_t registerIndex() const { return dimensions == 0 ? 0 : index[registerPosition()]; }
+    bool relativeOnly(std::uint32_t position) const { return dimensions > position && !immediate[position]; }
+    bool registerRelativeOnly() const { return dimensions != 0 && relativeOnly(registerPosition()); }
 };
 
 class ProgramWalk {
@@ -405,17 +412,16 @@ private:
     bool declared(const Operand& operand) const {
         switch (operand.type) {
             case kTemp:
-                return operand.index[0] == kNoIndex || operand.index[0] < m_temps;
+                return operand.relativeOnly(0) || operand.index[0] < m_temps;
             case kIndexableTemp: {
                 const auto found = m_indexableTemps.find(operand.index[0]);
-                return found != m_indexableTemps.end() && (operand.index[1] == kNoIndex || operand.index[1] < found->second);
+                return found != m_indexableTemps.end() && (operand.relativeOnly(1) || operand.index[1] < found->second);
             }
             case kImmediateConstantBuffer:
                 return m_immediateConstantBuffer;
             case kInput: case kOutput: case kInputControlPoint: case kOutputControlPoint: case kInputPatchConstant:
             case kSampler: case kResource: case kConstantBuffer: case kUnorderedAccessView: case kSharedMemory: {
-                const std::uint32_t index = operand.registerIndex();
-                return index == kNoIndex || m_declared.count(key(operand.type, index)) != 0;
+                return operand.registerRelativeOnly() || m_declared.count(key(operand.type, operand.registerIndex())) != 0;
             }
             case kInputPrimitiveId: case kOutputDepth: case kOutputCoverageMask: case kOutputControlPointId: case kInputForkInstanceId:
             case kInputJoinInstanceId: case kInputDomainPoint: case kInputThreadId: case kInputThreadGroupId: case kInputThreadIdInGroup:
@@ -472,6 +478,7 @@ private:
             } else if (immediateWords == 2) {
                 operand.index[d] = m_tokens[p] != 0 ? kNoIndex - 1 : m_tokens[p + 1];
             }
+            operand.immediate[d] = immediateWords != 0;
             p += immediateWords;
             if (representation >= 2) {
                 if (depth >= kMaxRelativeDepth) {

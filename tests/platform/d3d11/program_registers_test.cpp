@@ -52,6 +52,7 @@ struct Change {
 // (22 and 23 its view), 24 iadd, 31 store_structured, 40 ret.
 const Change kChanges[] = {
     {"an undeclared view", 23, 0x24000000u, "an instruction names a register that is not declared"},
+    {"a view index of all ones", 23, 0xFFFFFFFFu, "an instruction names a register that is not declared"},
     {"a view without its index", 22, 0x0001E000u, "an operand lacks the index of its register"},
     {"a stream where a view belongs", 22, 0x00110000u, "an instruction names a register of the wrong kind"},
     {"a thread id where a view belongs", 22, 0x00020000u, "an instruction names a register of the wrong kind"},
