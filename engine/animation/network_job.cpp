@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <xmmintrin.h>
+
 #include "engine/animation/animation_set.h"
 #include "engine/animation/blender_controllers.h"
 #include "engine/animation/key_data_type.h"
@@ -82,6 +84,15 @@ struct PTransformParts {
     std::uint32_t m_flags = 0;
 };
 
+// Four floats of m from first: a, b, c and the fourth as it stands, in one
+// store. The pose and the node matrices are read four floats at a time
+// right after the network ran (the pose palette, the node walk, the IK
+// chains' saved pose); three scalar stores under such a load cannot be
+// forwarded to it, and the load waits until they have retired.
+void writeThree(float* m, int first, float a, float b, float c) {
+    _mm_storeu_ps(m + first, _mm_set_ps(m[first + 3], c, b, a));
+}
+
 // The rows of the matrix a transform target receives; what was not written
 // this time keeps its value.
 void writeMatrix(float* m, const PTransformParts& parts) {
@@ -94,21 +105,15 @@ void writeMatrix(float* m, const PTransformParts& parts) {
                             {2 * (x * z + y * w), 2 * (y * z - x * w), 1 - 2 * (x * x + y * y)}};
         for (int r = 0; r < 3; ++r) {
             float s = scale ? parts.m_scale[r] : 1.0f;
-            for (int c = 0; c < 3; ++c) {
-                m[r * 4 + c] = rows[r][c] * s;
-            }
+            writeThree(m, r * 4, rows[r][0] * s, rows[r][1] * s, rows[r][2] * s);
         }
     } else if (scale) {
-        for (int r = 0; r < 3; ++r) {
-            for (int c = 0; c < 3; ++c) {
-                m[r * 4 + c] = r == c ? parts.m_scale[r] : 0.0f;
-            }
-        }
+        writeThree(m, 0, parts.m_scale[0], 0.0f, 0.0f);
+        writeThree(m, 4, 0.0f, parts.m_scale[1], 0.0f);
+        writeThree(m, 8, 0.0f, 0.0f, parts.m_scale[2]);
     }
     if ((parts.m_flags & 4) != 0) {
-        m[12] = parts.m_translation[0];
-        m[13] = parts.m_translation[1];
-        m[14] = parts.m_translation[2];
+        writeThree(m, 12, parts.m_translation[0], parts.m_translation[1], parts.m_translation[2]);
     }
 }
 

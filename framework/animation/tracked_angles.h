@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 
 #include "engine/core/vector_math.h"
+#include "engine/scene/affine_product.h"
 
 struct FDaeTrackedAngles {
     static constexpr float kPi = 3.14159274f;
@@ -116,10 +117,11 @@ inline bool FDaeTrackedAngles::addWithin(__m128 stepSines, __m128 stepCosines, c
 inline bool eulerSinesOfTurn(__m128 turn, __m128& sines, __m128& cosines) {
     // The columns' entries the angles are read from, as quaternionToMatrix3
     // forms them.
+    using Zizuz::PScene::broadcastLane;
     const float x = _mm_cvtss_f32(turn);
-    const float y = _mm_cvtss_f32(_mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(turn), _MM_SHUFFLE(1, 1, 1, 1))));
-    const float z = _mm_cvtss_f32(_mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(turn), _MM_SHUFFLE(2, 2, 2, 2))));
-    const float w = _mm_cvtss_f32(_mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(turn), _MM_SHUFFLE(3, 3, 3, 3))));
+    const float y = _mm_cvtss_f32(broadcastLane<1>(turn));
+    const float z = _mm_cvtss_f32(broadcastLane<2>(turn));
+    const float w = _mm_cvtss_f32(broadcastLane<3>(turn));
     const float c0x = 1.0f - 2.0f * (y * y + z * z);
     const float c0y = 2.0f * (x * y + w * z);
     const float c0z = 2.0f * (x * z - w * y);
@@ -131,13 +133,13 @@ inline bool eulerSinesOfTurn(__m128 turn, __m128& sines, __m128& cosines) {
     // scalar operation would be. -(c0z / n0) is -c0z / n0 to the bit.
     const __m128 roots = _mm_sqrt_ps(_mm_set_ps(1.0f, hz2, hz2 + c0z * c0z, c1z * c1z + c2z * c2z));
     sines = _mm_div_ps(_mm_set_ps(0.0f, c0y, -c0z, c1z), roots);
-    const float sinY = _mm_cvtss_f32(_mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(sines), _MM_SHUFFLE(1, 1, 1, 1))));
+    const float sinY = _mm_cvtss_f32(broadcastLane<1>(sines));
     // matrix3ToEuler's own test of the gimbal case, on the same value.
     if (!(sinY >= -0.999f && sinY <= 0.999f)) {
         return false;
     }
     const float hx = _mm_cvtss_f32(roots);
-    const float hz = _mm_cvtss_f32(_mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(roots), _MM_SHUFFLE(2, 2, 2, 2))));
+    const float hz = _mm_cvtss_f32(broadcastLane<2>(roots));
     if (!(hz > 1e-3f && hx > 1e-3f)) {
         return false;
     }
