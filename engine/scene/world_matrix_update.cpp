@@ -121,13 +121,17 @@ public:
 
 // Jobs per worker queued before the first batch is started.
 constexpr std::uint32_t kEarlyJobsPerWorker = 2;
-// Each batch a pass starts is this many times the one before (up to the
-// pool's capacity). Eight workers run a job of 100 nodes three to four times
-// slower than this thread queues one, so the next batch is queued in about
-// the time the workers take to run the one before and is started before they
-// run dry; a faster growth left them idle while the last batch was queued,
-// a slower one has this thread wait on more batches.
+// Each batch a pass starts is this many times the one before, up to
+// kMaxJobsPerWorkerInBatch a worker (and the pool's capacity). Eight workers
+// run a batch in about two thirds of the time this thread takes to queue
+// one four times its size, so the next batch is started soon after they run
+// dry; a faster growth left them idle while the last batch was queued, a
+// slower one has this thread wait on more batches.
 constexpr std::uint32_t kBatchGrowth = 4;
+// A large scene's last batch stays small, so the final wait is short: a
+// last batch of two thirds of the pass kept this thread waiting long enough
+// to fall asleep, and waking it added about 25 microseconds to every pass.
+constexpr std::uint32_t kMaxJobsPerWorkerInBatch = 32;
 
 struct PPass {
     PPass(PThreadPool* pool, PPreprocessRingBuffer& ring)
@@ -187,7 +191,8 @@ struct PPass {
                     if (++m_inBatch == m_kickAt) {
                         m_pool->kick();
                         m_inBatch = 0;
-                        m_kickAt = std::min(m_kickAt * kBatchGrowth, m_pool->m_jobCapacity);
+                        m_kickAt = std::min({m_kickAt * kBatchGrowth, m_pool->m_workerCount * kMaxJobsPerWorkerInBatch,
+                                             m_pool->m_jobCapacity});
                     }
                 } else {
                     job->execute(nullptr, 0, 0);
