@@ -7,8 +7,12 @@
 // the two sides are measured side by side and given with their quickest
 // pass and spread as well as the median, for a standing scene (the same
 // matrices every pass) and a moving one (nearly every matrix changes), with
-// the load averages around them. Pin it for steadier numbers, main thread
-// and eight workers on nine processors: taskset -c 1-9 zizuz_bench_scene.
+// the load averages around them. Pin it for steadier numbers with a
+// processor for each of its ten threads (the main thread, the one-worker
+// pool's worker and the eight workers): taskset -c 1-10 zizuz_bench_scene.
+// On nine, one thread of the sleeping pool can still hold a processor the
+// other pool's thread waits for. The one-worker pass still varies from run
+// to run with where its worker lands (0.6 to 2 ms on a loaded machine).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
