@@ -5,7 +5,14 @@
 // and on eight workers taken in turns (ZIZUZ_BENCH_PASSES rounds, 200 when
 // unset, 0 for none): on a shared machine the load moves within seconds, so
 // the two sides are measured side by side and given with their quickest
-// pass and spread as well as the median.
+// pass and spread as well as the median, for a standing scene (the same
+// matrices every pass) and a moving one (nearly every matrix changes), with
+// the load averages around them. Pin it for steadier numbers with a
+// processor for each of its ten threads (the main thread, the one-worker
+// pool's worker and the eight workers): taskset -c 1-10 zizuz_bench_scene.
+// On nine, one thread of the sleeping pool can still hold a processor the
+// other pool's thread waits for. The one-worker pass still varies from run
+// to run with where its worker lands (0.6 to 2 ms on a loaded machine).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -72,16 +79,25 @@ struct SceneOfNodes {
                 nodes[next].addChild(nodes[next + 1]);
             }
         }
-        PNode& root = nodes[next];
+        m_root = &nodes[next];
         for (++next; next < count; ++next) {
-            root.addChild(nodes[next]);
+            m_root->addChild(nodes[next]);
         }
         m_lastWorld = &worlds[count - 1];
+    }
+
+    // Moves the wide tree's root up or down, so every world matrix below it
+    // changes in the next pass.
+    void moveRoot(bool up) {
+        m_rootHeight = up ? 0.5f : 0.0f;
+        m_root->setLocalMatrix(Zizuz::PMatrix4(Zizuz::Math::Matrix4::translation(Zizuz::Math::Vector3(1, m_rootHeight, 0))));
     }
 
     Zizuz::PCluster m_cluster;
     Zizuz::PWorld m_world;
     Zizuz::PWorldMatrix* m_lastWorld = nullptr;
+    PNode* m_root = nullptr;
+    float m_rootHeight = 0.0f;
     bool m_ok = false;
 };
 
@@ -111,7 +127,8 @@ private:
 };
 
 bool leafIsPlaced(const SceneOfNodes& scene) {
-    return scene.m_lastWorld->m_matrix.getTranslation().getX() == 2.0f;
+    const Zizuz::Math::Vector3 placed = scene.m_lastWorld->m_matrix.getTranslation();
+    return placed.getX() == 2.0f && placed.getY() == scene.m_rootHeight;
 }
 
 // Arguments: node count, workers (0 stands for every processor).
@@ -143,7 +160,7 @@ void BM_UpdateWorldMatrices(benchmark::State& state) {
 
 BENCHMARK(BM_UpdateWorldMatrices)
     ->ArgsProduct({{10000, 100000}, {1, 8, 0}})
-    ->Repetitions(5)
+    ->Repetitions(9)
     ->ReportAggregatesOnly(true)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
@@ -194,8 +211,14 @@ struct PassTimes {
     }
 };
 
-bool timeTurn(SceneOfNodes& scene, Zizuz::PThreadPool& pool, PassTimes& times) {
+// A standing scene recomputes the same matrices every pass; in a moving one
+// the wide tree's root moves before each pass, so nearly every world matrix
+// changes and is written.
+bool timeTurn(SceneOfNodes& scene, Zizuz::PThreadPool& pool, bool moving, PassTimes& times) {
     for (std::uint32_t pass = 0; pass < kPassesPerTurn; ++pass) {
+        if (moving) {
+            scene.moveRoot(scene.m_rootHeight == 0.0f);
+        }
         const auto start = std::chrono::steady_clock::now();
         Zizuz::PScene::updateWorldMatrices(scene.m_world, pool);
         const auto end = std::chrono::steady_clock::now();
@@ -208,11 +231,40 @@ bool timeTurn(SceneOfNodes& scene, Zizuz::PThreadPool& pool, PassTimes& times) {
     return true;
 }
 
+void printTurnTable(const char* scene, PassTimes& onOne, PassTimes& onEight) {
+    std::sort(onOne.m_microseconds.begin(), onOne.m_microseconds.end());
+    std::sort(onEight.m_microseconds.begin(), onEight.m_microseconds.end());
+    std::printf("\n%s: single passes over %u nodes in turns of %u, %zu each (microseconds):\n", scene, kTurnNodes,
+                kPassesPerTurn, onOne.m_microseconds.size());
+    std::printf("    workers |  quickest |  10th pct |    median |  90th pct | spread\n");
+    for (const auto& [workers, times] : {std::pair<std::uint32_t, const PassTimes&>{1, onOne}, {kTurnWorkers, onEight}}) {
+        std::printf("  %9u | %9.0f | %9.0f | %9.0f | %9.0f | %5.0f%%\n", workers, times.at(0.0), times.at(0.1),
+                    times.at(0.5), times.at(0.9), 100.0 * (times.at(0.9) - times.at(0.1)) / times.at(0.5));
+    }
+    std::printf("  speed-up on %u workers: %.2fx of the medians, %.2fx of the quickest, %.2fx of the 10th percentiles\n",
+                kTurnWorkers, onOne.at(0.5) / onEight.at(0.5), onOne.at(0.0) / onEight.at(0.0),
+                onOne.at(0.1) / onEight.at(0.1));
+}
+
+// The machine's load averages, as the timed passes are taken beside them.
+void printLoad(const char* when) {
+    char line[128] = {};
+    if (std::FILE* file = std::fopen("/proc/loadavg", "r")) {
+        if (std::fgets(line, sizeof line, file) == nullptr) {
+            line[0] = '\0';
+        }
+        std::fclose(file);
+    }
+    std::printf("Load %s: %s%s", when, line[0] != '\0' ? line : "unknown", line[0] != '\0' ? "" : "\n");
+}
+
 void printTurns() {
     const std::uint32_t rounds = roundsAsked();
     if (rounds == 0) {
         return;
     }
+    std::printf("\n");
+    printLoad("before the passes in turns");
     RingStorage ring;
     auto scene = std::make_unique<SceneOfNodes>(kTurnNodes);
     Zizuz::PThreadPoolWorkStealing one(1, kJobCapacity);
@@ -222,29 +274,24 @@ void printTurns() {
         std::printf("\nThe passes in turns could not be set up.\n");
         return;
     }
-    PassTimes onOne;
-    PassTimes onEight;
+    PassTimes standing[2];
+    PassTimes moving[2];
     bool placed = true;
     for (std::uint32_t round = 0; round < rounds && placed; ++round) {
-        placed = timeTurn(*scene, one, onOne) && timeTurn(*scene, eight, onEight);
+        placed = timeTurn(*scene, one, false, standing[0]) && timeTurn(*scene, eight, false, standing[1]);
+    }
+    for (std::uint32_t round = 0; round < rounds && placed; ++round) {
+        placed = timeTurn(*scene, one, true, moving[0]) && timeTurn(*scene, eight, true, moving[1]);
     }
     one.terminate();
     eight.terminate();
+    printLoad("after them");
     if (!placed) {
         std::printf("\nA wide-tree leaf did not get its world transform in a timed pass.\n");
         return;
     }
-    std::sort(onOne.m_microseconds.begin(), onOne.m_microseconds.end());
-    std::sort(onEight.m_microseconds.begin(), onEight.m_microseconds.end());
-    std::printf("\nSingle passes over %u nodes in turns of %u, %zu each (microseconds):\n", kTurnNodes, kPassesPerTurn,
-                onOne.m_microseconds.size());
-    std::printf("    workers |  quickest |  10th pct |    median |  90th pct\n");
-    for (const auto& [workers, times] : {std::pair<std::uint32_t, const PassTimes&>{1, onOne}, {kTurnWorkers, onEight}}) {
-        std::printf("  %9u | %9.0f | %9.0f | %9.0f | %9.0f\n", workers, times.at(0.0), times.at(0.1), times.at(0.5),
-                    times.at(0.9));
-    }
-    std::printf("  speed-up on %u workers: %.2fx of the medians, %.2fx of the quickest\n", kTurnWorkers,
-                onOne.at(0.5) / onEight.at(0.5), onOne.at(0.0) / onEight.at(0.0));
+    printTurnTable("Standing scene", standing[0], standing[1]);
+    printTurnTable("Moving scene", moving[0], moving[1]);
 }
 
 void printSummary(const ZizuzBench::MedianReporter& reporter) {

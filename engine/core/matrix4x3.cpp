@@ -15,16 +15,6 @@ void PMatrix4x3::pack(const Math::Matrix4& matrix) {
     }
 }
 
-void PMatrix4x3::pack(const PMatrix4& matrix) {
-    // The same moves straight from the columns, without a Matrix4 copy: the
-    // world-matrix pass packs every node's matrix this way.
-    const float* e = matrix.m_elements;
-    const float packed[12] = {e[4], e[5], e[6], e[0], e[8], e[9], e[10], e[1], e[12], e[13], e[14], e[2]};
-    for (int index = 0; index < 12; ++index) {
-        m_elements[index] = packed[index];
-    }
-}
-
 Math::Matrix4 PMatrix4x3::toMatrix4() const {
     return Math::Matrix4(Math::Vector4(getColumn0(), 0.0f), Math::Vector4(getColumn1(), 0.0f),
                          Math::Vector4(getColumn2(), 0.0f), Math::Vector4(getTranslation(), 1.0f));

@@ -3,6 +3,8 @@
 // component of the axis c0. Cluster files and world matrices keep this order.
 #pragma once
 
+#include <xmmintrin.h>
+
 #include "engine/core/vector_math.h"
 
 namespace Zizuz {
@@ -15,7 +17,24 @@ struct PMatrix4x3 {
     static PMatrix4x3 identity() { return PMatrix4x3(); }
 
     void pack(const Math::Matrix4& matrix);
-    void pack(const PMatrix4& matrix);
+    // The same moves straight from the columns, without a Matrix4 copy: the
+    // world-matrix pass packs every node's matrix this way. Group k is
+    // column k's x, y, z and then column 0's k-th component; shuffles only
+    // move bits, so every value (NaNs included) is kept as it is.
+    void pack(const PMatrix4& matrix) {
+        const float* e = matrix.m_elements;
+        const __m128 c0 = _mm_loadu_ps(e);
+        const __m128 c1 = _mm_loadu_ps(e + 4);
+        const __m128 c2 = _mm_loadu_ps(e + 8);
+        const __m128 c3 = _mm_loadu_ps(e + 12);
+        // (ck.z, ck.z, c0[k - 1], c0[k - 1]), then (ck.x, ck.y, ck.z, c0[k - 1]).
+        const __m128 z1 = _mm_shuffle_ps(c1, c0, _MM_SHUFFLE(0, 0, 2, 2));
+        const __m128 z2 = _mm_shuffle_ps(c2, c0, _MM_SHUFFLE(1, 1, 2, 2));
+        const __m128 z3 = _mm_shuffle_ps(c3, c0, _MM_SHUFFLE(2, 2, 2, 2));
+        _mm_storeu_ps(m_elements, _mm_shuffle_ps(c1, z1, _MM_SHUFFLE(2, 0, 1, 0)));
+        _mm_storeu_ps(m_elements + 4, _mm_shuffle_ps(c2, z2, _MM_SHUFFLE(2, 0, 1, 0)));
+        _mm_storeu_ps(m_elements + 8, _mm_shuffle_ps(c3, z3, _MM_SHUFFLE(2, 0, 1, 0)));
+    }
     // Bottom row (0, 0, 0, 1).
     Math::Matrix4 toMatrix4() const;
     PMatrix4 toPMatrix4() const { return PMatrix4(toMatrix4()); }

@@ -155,8 +155,15 @@ PPreprocessRingBufferBlock* PPreprocessRingBuffer::attemptBlock(std::uint64_t to
         givesUp = true;
         return nullptr;
     }
-    releaseFinished();
-    if (PPreprocessRingBufferBlock* block = tryPlace(static_cast<std::uint32_t>(total))) {
+    // Finished blocks are taken back only when the request does not fit:
+    // their headers were last written by the threads that released them, and
+    // reading one on every request costs this thread a cache miss a block.
+    PPreprocessRingBufferBlock* block = tryPlace(static_cast<std::uint32_t>(total));
+    if (block == nullptr && m_oldest != nullptr && m_oldest->m_busy.load(std::memory_order_acquire) == 0) {
+        releaseFinished();
+        block = tryPlace(static_cast<std::uint32_t>(total));
+    }
+    if (block != nullptr) {
         block->m_size = size;
         block->m_tag = tagged ? m_currentTag : 0;
         m_allocations += 1;

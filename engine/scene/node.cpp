@@ -117,11 +117,6 @@ PMatrix4& PNode::computeWorldMatrix(PMatrix4& out) const {
     return out;
 }
 
-PMatrix4& PNode::computeWorldMatrixFromParent(const float* parentWorld, PMatrix4& out) const {
-    multiplyAffine(parentWorld, m_localMatrix.m_elements, out.m_elements);
-    return out;
-}
-
 void PNode::updateWorldMatrix() {
     if (m_worldMatrix == nullptr) {
         return;

@@ -56,9 +56,6 @@ class PNode : public PBase {
     // The world transform from the local matrices of the chain alone,
     // multiplied from the root down.
     PMatrix4& computeWorldMatrix(PMatrix4& out) const;
-    // The same from the parent's world transform as computeWorldMatrix gives
-    // it (16 floats): the result is equal to the bit.
-    PMatrix4& computeWorldMatrixFromParent(const float* parentWorld, PMatrix4& out) const;
     // The first node of the cluster, in list and storage order, that
     // publishes into the world-matrix object; null when none does.
     static PNode* findNodeForWorldMatrix(PCluster* cluster, const PWorldMatrix* worldMatrix);

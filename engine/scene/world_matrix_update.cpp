@@ -1,6 +1,8 @@
 // The world-matrix pass and its jobs.
 #include "engine/scene/world_matrix_update.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -29,11 +31,29 @@ constexpr std::uint32_t kMatrixFloats = 16;
 // Scratch a job needs to keep the world matrix of every node of its block.
 constexpr std::uint32_t kBlockScratchBytes = kNodesPerWorldMatrixJob * (kMatrixFloats * sizeof(float) + 1);
 
+// Stores the packed world transform unless the object already holds these
+// bits: most of a scene stands still from one update to the next, and a line
+// left unwritten is neither fetched for ownership nor written back.
+void storeWorldMatrix(PWorldMatrix& target, const float* world) {
+    PMatrix4x3 packed;
+    packed.pack(*reinterpret_cast<const PMatrix4*>(world));
+    float* const held = target.m_matrix.m_elements;
+    __m128i same = _mm_set1_epi32(-1);
+    for (int group = 0; group < 3; ++group) {
+        const __m128i now = _mm_castps_si128(_mm_loadu_ps(packed.m_elements + 4 * group));
+        same = _mm_and_si128(same, _mm_cmpeq_epi32(now, _mm_castps_si128(_mm_loadu_ps(held + 4 * group))));
+    }
+    if (_mm_movemask_epi8(same) != 0xFFFF) {
+        target.m_matrix = packed;
+    }
+}
+
 // The world matrices of a block of consecutive nodes. A node whose parent
 // came earlier in the block starts from the parent's world matrix computed
-// here instead of walking its chain again; the result is the same to the
-// bit. The block's matrices are kept in the scratch when it has room, else
-// only the previous node's.
+// here instead of walking its chain again; a parent from elsewhere is walked
+// once for all its children in a row (the many children of one root). The
+// result is the same to the bit. The block's matrices are kept in the
+// scratch when it has room, else only the previous node's.
 void updateBlock(PNode* objects, std::uint32_t count, std::uint32_t stride, void* scratch, std::uint32_t scratchSize) {
     float* worlds = nullptr;
     std::uint8_t* computed = nullptr;
@@ -45,35 +65,43 @@ void updateBlock(PNode* objects, std::uint32_t count, std::uint32_t stride, void
     const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(objects);
     const PNode* previous = nullptr;
     PMatrix4 previousWorld;
-    PMatrix4 world;
+    // The last parent walked from its root, and its world matrix.
+    const PNode* walkedParent = nullptr;
+    PMatrix4 walkedWorld;
     for (std::uint32_t index = 0; index < count; ++index) {
         PNode* node = reinterpret_cast<PNode*>(base + std::uintptr_t{index} * stride);
         if (node->m_worldMatrix == nullptr) {
             continue;
         }
-        const float* parentWorld = nullptr;
-        if (const PNode* parent = node->m_parent) {
+        float* const world = computed != nullptr ? worlds + std::uint64_t{index} * kMatrixFloats : previousWorld.m_elements;
+        const PNode* parent = node->m_parent;
+        if (parent == nullptr) {
+            std::memcpy(world, node->m_localMatrix.m_elements, sizeof(node->m_localMatrix.m_elements));
+        } else {
+            const float* parentWorld = nullptr;
             const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(parent) - base;
             if (computed != nullptr) {
                 if (offset < std::uintptr_t{index} * stride && offset % stride == 0 && computed[offset / stride] != 0) {
                     parentWorld = worlds + offset / stride * kMatrixFloats;
                 }
             } else if (parent == previous) {
+                // The product reads its inputs before it stores.
                 parentWorld = previousWorld.m_elements;
             }
+            if (parentWorld == nullptr) {
+                if (parent != walkedParent) {
+                    parent->computeWorldMatrix(walkedWorld);
+                    walkedParent = parent;
+                }
+                parentWorld = walkedWorld.m_elements;
+            }
+            multiplyAffine(parentWorld, node->m_localMatrix.m_elements, world);
         }
-        if (parentWorld != nullptr) {
-            node->computeWorldMatrixFromParent(parentWorld, world);
-        } else {
-            node->computeWorldMatrix(world);
-        }
-        node->m_worldMatrix->setMatrix(world);
+        storeWorldMatrix(*node->m_worldMatrix, world);
         if (computed != nullptr) {
-            std::memcpy(worlds + std::uint64_t{index} * kMatrixFloats, world.m_elements, sizeof(world.m_elements));
             computed[index] = 1;
         } else {
             previous = node;
-            previousWorld = world;
         }
     }
 }
@@ -93,13 +121,17 @@ public:
 
 // Jobs per worker queued before the first batch is started.
 constexpr std::uint32_t kEarlyJobsPerWorker = 2;
-// Each batch a pass starts is this many times the one before (up to the
-// pool's capacity). Eight workers run a job of 100 nodes three to four times
-// slower than this thread queues one, so the next batch is queued in about
-// the time the workers take to run the one before and is started before they
-// run dry; a faster growth left them idle while the last batch was queued,
-// a slower one has this thread wait on more batches.
+// Each batch a pass starts is this many times the one before, up to
+// kMaxJobsPerWorkerInBatch a worker (and the pool's capacity). Eight workers
+// run a batch in about two thirds of the time this thread takes to queue
+// one four times its size, so the next batch is started soon after they run
+// dry; a faster growth left them idle while the last batch was queued, a
+// slower one has this thread wait on more batches.
 constexpr std::uint32_t kBatchGrowth = 4;
+// A large scene's last batch stays small, so the final wait is short: a
+// last batch of two thirds of the pass kept this thread waiting long enough
+// to fall asleep, and waking it added about 25 microseconds to every pass.
+constexpr std::uint32_t kMaxJobsPerWorkerInBatch = 32;
 
 struct PPass {
     PPass(PThreadPool* pool, PPreprocessRingBuffer& ring)
@@ -159,7 +191,8 @@ struct PPass {
                     if (++m_inBatch == m_kickAt) {
                         m_pool->kick();
                         m_inBatch = 0;
-                        m_kickAt = std::min(m_kickAt * kBatchGrowth, m_pool->m_jobCapacity);
+                        m_kickAt = std::min({m_kickAt * kBatchGrowth, m_pool->m_workerCount * kMaxJobsPerWorkerInBatch,
+                                             m_pool->m_jobCapacity});
                     }
                 } else {
                     job->execute(nullptr, 0, 0);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "engine/core/class_data_member_array.h"
 #include "engine/core/class_descriptor.h"
 #include "engine/core/matrix4x3_reflection.h"
@@ -51,6 +54,29 @@ TEST(Matrix4x3, PacksColumnsInTheStoredOrder) {
             EXPECT_EQ(back.getElem(column, row), distinct.getElem(column, row));
         }
         EXPECT_EQ(back.getElem(column, 3), column == 3 ? 1.0f : 0.0f);
+    }
+}
+
+// The world-matrix pass compares and stores packed bits: packing only moves
+// them, so quiet and signalling NaN payloads, negative zero and denormals
+// come through unchanged in every slot.
+TEST(Matrix4x3, PackingFromSixteenFloatsMovesTheBitsUnchanged) {
+    const std::uint32_t kinds[4] = {0x7FC01234u, 0x7F800001u, 0x80000000u, 0x00000003u};
+    Zizuz::PMatrix4 source;
+    for (std::uint32_t index = 0; index < 16; ++index) {
+        // Distinct payloads and denormals, so a slot taken from the wrong element shows.
+        const std::uint32_t bits = index % 4 == 2 ? kinds[2] : kinds[index % 4] + (index << 8);
+        std::memcpy(&source.m_elements[index], &bits, sizeof bits);
+    }
+    PMatrix4x3 packed;
+    packed.pack(source);
+    const int from[12] = {4, 5, 6, 0, 8, 9, 10, 1, 12, 13, 14, 2};
+    for (int slot = 0; slot < 12; ++slot) {
+        std::uint32_t got = 0;
+        std::uint32_t want = 0;
+        std::memcpy(&got, &packed.m_elements[slot], sizeof got);
+        std::memcpy(&want, &source.m_elements[from[slot]], sizeof want);
+        EXPECT_EQ(got, want) << "slot " << slot;
     }
 }
 

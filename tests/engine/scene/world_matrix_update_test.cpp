@@ -172,10 +172,63 @@ TEST_F(WorldMatrixUpdate, AFreedNodeSplitsTheJobsOnEveryPassOfARestartedPool) {
 // same job, and gives the same bits as the walk from the root: chains in and
 // across blocks, parents after their children, siblings, nodes without a
 // world-matrix object between them, and transforms that round.
+// A pool that keeps the jobs queued into each batch and runs them on the
+// caller's thread when the batch is started, noting the batch sizes; its
+// worker may have no scratch at all.
+class BatchRecordingPool final : public Zizuz::PThreadPool {
+public:
+    BatchRecordingPool(std::uint32_t workers, std::uint32_t capacity,
+                       std::uint32_t scratchBytes = Zizuz::kDefaultWorkerScratchSize)
+        : PThreadPool(workers, capacity), m_scratchBytes(scratchBytes) {}
+
+    std::uint32_t workerMain(Zizuz::PThreadPoolWorker*) override { return 0; }
+    Zizuz::PResult initialize() override { return Zizuz::ZE_RESULT_NO_ERROR; }
+    void terminate() override {}
+    Zizuz::PResult queueJob(Zizuz::PThreadPoolJob* job) override {
+        if (m_pending.size() >= m_jobCapacity) {
+            return Zizuz::ZE_RESULT_RESOURCE_UNAVAILABLE;
+        }
+        job->m_batch = m_batch;
+        m_pending.push_back(job);
+        return Zizuz::ZE_RESULT_NO_ERROR;
+    }
+    void queueJobAndKickIfFull(Zizuz::PThreadPoolJob* job) override {
+        if (queueJob(job) != Zizuz::ZE_RESULT_NO_ERROR) {
+            kick();
+            queueJob(job);
+        }
+    }
+    void kick() override {
+        if (m_pending.empty()) {
+            return;
+        }
+        m_batchSizes.push_back(static_cast<std::uint32_t>(m_pending.size()));
+        std::vector<Zizuz::PThreadPoolJob*> jobs;
+        jobs.swap(m_pending);
+        ++m_batch;
+        for (Zizuz::PThreadPoolJob* job : jobs) {
+            job->execute(m_scratchBytes.empty() ? nullptr : m_scratchBytes.data(),
+                         static_cast<std::uint32_t>(m_scratchBytes.size()), 0);
+        }
+    }
+    void waitForJob(Zizuz::PThreadPoolJob* job) override {
+        if (job->m_batch == m_batch) {
+            kick();
+        }
+    }
+
+    std::vector<std::uint32_t> m_batchSizes;
+
+private:
+    std::vector<unsigned char> m_scratchBytes;
+    std::vector<Zizuz::PThreadPoolJob*> m_pending;
+    std::uint32_t m_batch = 0;
+};
+
 TEST_F(WorldMatrixUpdate, ReusedParentsGiveTheBitsOfTheWalkFromTheRoot) {
     RingStorage ring(64 * 1024);
     PWorldMatrix* worlds = nullptr;
-    constexpr std::uint32_t kCount = 260;
+    constexpr std::uint32_t kCount = 360;
     PNode* nodes = makeNodes(kCount, &worlds);
     for (std::uint32_t index = 0; index < kCount; ++index) {
         const float angle = 0.1f + 0.013f * static_cast<float>(index);
@@ -186,7 +239,10 @@ TEST_F(WorldMatrixUpdate, ReusedParentsGiveTheBitsOfTheWalkFromTheRoot) {
     }
     // A chain of 0-149 over the block edges, siblings 150-159 under 149, a
     // chain 160-199 whose parents come after their children, and 200-259 in
-    // a chain through nodes 230-239 that have no world-matrix object.
+    // a chain through nodes 230-239 that have no world-matrix object; 260-359
+    // are children of nodes 40 and 120 of other blocks and of 205, in runs of one
+    // parent and in alternation. A pass after two roots moved must rewrite
+    // every world matrix below them.
     for (std::uint32_t index = 1; index < 150; ++index) {
         nodes[index - 1].addChild(nodes[index]);
     }
@@ -199,19 +255,35 @@ TEST_F(WorldMatrixUpdate, ReusedParentsGiveTheBitsOfTheWalkFromTheRoot) {
     for (std::uint32_t index = 201; index < 260; ++index) {
         nodes[index - 1].addChild(nodes[index]);
     }
+    for (std::uint32_t index = 260; index < kCount; ++index) {
+        const std::uint32_t parents[3] = {40, 120, 205};
+        nodes[parents[index < 300 ? (index - 260) / 8 % 3 : index % 3]].addChild(nodes[index]);
+    }
     for (std::uint32_t index = 230; index < 240; ++index) {
         nodes[index].setLocalToWorldMatrix(nullptr);
     }
-    Zizuz::PScene::updateWorldMatrices(m_world);
-    for (std::uint32_t index = 0; index < kCount; ++index) {
-        if (nodes[index].m_worldMatrix == nullptr) {
-            continue;
+    // On the shared pool, and on a worker without scratch, whose jobs keep
+    // only the previous node's matrix.
+    BatchRecordingPool withoutScratch(1, 1024, 0);
+    Zizuz::PThreadPool* const pools[2] = {Zizuz::PThreadPool::getDefault(), &withoutScratch};
+    for (int run = 0; run < 4; ++run) {
+        SCOPED_TRACE(testing::Message() << "run " << run);
+        if (run % 2 == 1) {
+            nodes[0].setLocalMatrix(PMatrix4(Matrix4::translation(Vector3(0.25f * static_cast<float>(run), 8, -3))));
+            nodes[200].setLocalMatrix(
+                PMatrix4(Matrix4(Zizuz::Math::Matrix3::rotationZ(0.4f * static_cast<float>(run)), Vector3(1, 2, 3))));
         }
-        PMatrix4 walked;
-        nodes[index].computeWorldMatrix(walked);
-        PWorldMatrix expected;
-        expected.setMatrix(walked);
-        ASSERT_EQ(std::memcmp(&worlds[index].m_matrix, &expected.m_matrix, sizeof expected.m_matrix), 0) << index;
+        Zizuz::PScene::updateWorldMatrices(m_world, *pools[run / 2]);
+        for (std::uint32_t index = 0; index < kCount; ++index) {
+            if (nodes[index].m_worldMatrix == nullptr) {
+                continue;
+            }
+            PMatrix4 walked;
+            nodes[index].computeWorldMatrix(walked);
+            PWorldMatrix expected;
+            expected.setMatrix(walked);
+            ASSERT_EQ(std::memcmp(&worlds[index].m_matrix, &expected.m_matrix, sizeof expected.m_matrix), 0) << index;
+        }
     }
 }
 
@@ -250,60 +322,11 @@ TEST_F(WorldMatrixUpdate, WithoutRingMemoryNodesAreUpdatedOnTheCallingThread) {
     EXPECT_EQ(worlds[149].m_matrix.getTranslation().getX(), 2.0f);
 }
 
-// A pool that keeps the jobs queued into each batch and runs them on the
-// caller's thread when the batch is started, noting the batch sizes.
-class BatchRecordingPool final : public Zizuz::PThreadPool {
-public:
-    BatchRecordingPool(std::uint32_t workers, std::uint32_t capacity)
-        : PThreadPool(workers, capacity), m_scratchBytes(Zizuz::kDefaultWorkerScratchSize) {}
-
-    std::uint32_t workerMain(Zizuz::PThreadPoolWorker*) override { return 0; }
-    Zizuz::PResult initialize() override { return Zizuz::ZE_RESULT_NO_ERROR; }
-    void terminate() override {}
-    Zizuz::PResult queueJob(Zizuz::PThreadPoolJob* job) override {
-        if (m_pending.size() >= m_jobCapacity) {
-            return Zizuz::ZE_RESULT_RESOURCE_UNAVAILABLE;
-        }
-        job->m_batch = m_batch;
-        m_pending.push_back(job);
-        return Zizuz::ZE_RESULT_NO_ERROR;
-    }
-    void queueJobAndKickIfFull(Zizuz::PThreadPoolJob* job) override {
-        if (queueJob(job) != Zizuz::ZE_RESULT_NO_ERROR) {
-            kick();
-            queueJob(job);
-        }
-    }
-    void kick() override {
-        if (m_pending.empty()) {
-            return;
-        }
-        m_batchSizes.push_back(static_cast<std::uint32_t>(m_pending.size()));
-        std::vector<Zizuz::PThreadPoolJob*> jobs;
-        jobs.swap(m_pending);
-        ++m_batch;
-        for (Zizuz::PThreadPoolJob* job : jobs) {
-            job->execute(m_scratchBytes.data(), static_cast<std::uint32_t>(m_scratchBytes.size()), 0);
-        }
-    }
-    void waitForJob(Zizuz::PThreadPoolJob* job) override {
-        if (job->m_batch == m_batch) {
-            kick();
-        }
-    }
-
-    std::vector<std::uint32_t> m_batchSizes;
-
-private:
-    std::vector<unsigned char> m_scratchBytes;
-    std::vector<Zizuz::PThreadPoolJob*> m_pending;
-    std::uint32_t m_batch = 0;
-};
-
 // The workers must have work while the pass queues the rest of a large
 // scene: its jobs start in batches that grow from two a worker, each at
 // most four times the one before, never all but the first few in one last
-// batch, and no batch beyond the capacity.
+// batch, and no batch beyond 32 jobs a worker or the capacity (a big last
+// batch leaves the caller waiting long enough to fall asleep).
 TEST_F(WorldMatrixUpdate, ALargePassStartsItsJobsInGrowingBatches) {
     RingStorage ring(1024 * 1024);
     PWorldMatrix* worlds = nullptr;
@@ -330,7 +353,7 @@ TEST_F(WorldMatrixUpdate, ALargePassStartsItsJobsInGrowingBatches) {
         std::uint32_t total = 0;
         for (std::size_t batch = 0; batch < sizes.size(); ++batch) {
             total += sizes[batch];
-            EXPECT_LE(sizes[batch], test.capacity) << "batch " << batch;
+            EXPECT_LE(sizes[batch], std::min(test.capacity, 32 * test.workers)) << "batch " << batch;
             if (batch != 0) {
                 EXPECT_LE(sizes[batch], 4 * sizes[batch - 1]) << "batch " << batch;
             }
