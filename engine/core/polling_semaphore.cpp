@@ -32,11 +32,20 @@ bool PSpinWait::again() {
         return true;
     }
     const std::int64_t now = nanosecondsNow();
-    if (m_deadline == 0) {
-        m_deadline = now + kSpinNanoseconds;
-    }
     // Without a clock there is no bound: sleep at once.
-    if (now != 0 && now < m_deadline) {
+    if (now == 0) {
+        return false;
+    }
+    if (m_start == 0) {
+        m_start = now;
+    }
+    const std::int64_t spun = now - m_start;
+    if (spun < kPauseNanoseconds) {
+        m_rounds = 0;
+        Platform::pauseProcessor();
+        return true;
+    }
+    if (spun < kSpinNanoseconds) {
         Platform::yieldThread();
         return true;
     }

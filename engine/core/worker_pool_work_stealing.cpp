@@ -232,7 +232,7 @@ PResult PThreadPoolWorkStealing::takeFinishSignal(std::uint32_t parity, std::uin
 }
 
 void PThreadPoolWorkStealing::signalFinished(std::uint32_t parity) {
-    if (!m_finishSignalled[parity].exchange(true, std::memory_order_acq_rel)) {
+    if (!m_counts[parity].m_finishSignalled.exchange(true, std::memory_order_acq_rel)) {
         (void)m_finishedSemaphores[parity].release(1);
     }
 }
@@ -292,10 +292,11 @@ void PThreadPoolWorkStealing::kick() {
     // for them), so no worker reads these while they are set; the start
     // semaphore's release publishes them.
     m_finishWaited[parity] = false;
-    m_jobsOfBatch[parity] = count;
-    m_finishedJobs[parity].store(0, std::memory_order_relaxed);
-    m_finishedPasses[parity].store(0, std::memory_order_relaxed);
-    m_finishSignalled[parity].store(false, std::memory_order_relaxed);
+    PThreadPoolBatchCounts& counts = m_counts[parity];
+    counts.m_jobs = count;
+    counts.m_finishedJobs.store(0, std::memory_order_relaxed);
+    counts.m_finishedPasses.store(0, std::memory_order_relaxed);
+    counts.m_finishSignalled.store(false, std::memory_order_relaxed);
     m_passesTaken[parity] = 0;
     PThreadPoolJob** const jobs = jobsOf(parity);
     m_batchSequence += 1;
@@ -349,7 +350,8 @@ void PThreadPoolWorkStealing::runSlice(PThreadPoolSlice& slice, std::uint32_t pa
             return;
         }
         job->execute(scratch, m_scratchSize, workerIndex);
-        if (m_finishedJobs[parity].fetch_add(1, std::memory_order_acq_rel) + 1 == m_jobsOfBatch[parity]) {
+        PThreadPoolBatchCounts& counts = m_counts[parity];
+        if (counts.m_finishedJobs.fetch_add(1, std::memory_order_acq_rel) + 1 == counts.m_jobs) {
             signalFinished(parity);
         }
         cursor = slice.m_cursor.load(std::memory_order_acquire);
@@ -364,7 +366,7 @@ void PThreadPoolWorkStealing::runPass(std::uint32_t seat, std::uint32_t batch) {
     }
     // After every pass each job taken has run; jobs a null entry left unrun
     // would otherwise keep the signal back for ever.
-    if (m_finishedPasses[parity].fetch_add(1, std::memory_order_acq_rel) + 1 == m_workerCount) {
+    if (m_counts[parity].m_finishedPasses.fetch_add(1, std::memory_order_acq_rel) + 1 == m_workerCount) {
         signalFinished(parity);
     }
 }
