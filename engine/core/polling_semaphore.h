@@ -45,6 +45,13 @@ struct PPollingSemaphore {
     void close();
     // Adds count; 9 when a sleeping thread could not be woken.
     PResult release(std::uint32_t count);
+    // Adds count as release does but leaves the threads it would wake asleep:
+    // returns how many are owed a wake, which wakeSleepers gives (from any
+    // thread). Waking a sleeper takes the waker through the kernel, so a
+    // thread that releases several semaphores can hand the wakes on.
+    std::uint32_t releaseLeavingSleepers(std::uint32_t count);
+    // Wakes count sleepers that releaseLeavingSleepers left asleep: 0, or 9.
+    PResult wakeSleepers(std::uint32_t count);
     // Takes one count: 0, or 9 when the system semaphore cannot be waited on.
     PResult wait();
     // The same without polling: a thread that must not spend its processor

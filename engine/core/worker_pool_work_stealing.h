@@ -64,6 +64,9 @@ struct alignas(64) PThreadPoolSeat {
     // kTaken while a thread runs that pass. Passes of a seat are taken in
     // batch order, each once.
     std::atomic<std::uint64_t> m_pass{0};
+    // The kick left this seat's sleeping worker asleep with its start count:
+    // whoever clears the flag wakes it.
+    std::atomic<bool> m_wakeOwed{false};
 };
 
 // One thread at a time fills, kicks and waits for batches, without a lock.
@@ -100,6 +103,11 @@ public:
     PThreadPoolJob** m_jobsB = nullptr;
     // Per parity, one slice per worker.
     PThreadPoolSlice* m_slices[2] = {nullptr, nullptr};
+
+    // Seats whose wake is owed (m_wakeOwed), on a line of its own that
+    // every worker reads after each wait and that changes only when workers
+    // slept.
+    alignas(64) std::atomic<std::uint32_t> m_wakesOwed{0};
 
     // The filling thread's own fields start a cache line of their own, so
     // that its writes for each queued job miss in no worker's reads.
@@ -151,6 +159,9 @@ private:
     void runPass(std::uint32_t seat, std::uint32_t batch);
     // The worker's part for the batch it was woken for.
     void workOnBatch(PThreadPoolWorker* worker, PThreadPoolSeat& seat, std::uint32_t batch);
+    // Wakes at most the given number of seats whose wake is owed, looking
+    // from the given seat on: false when a wake failed.
+    bool passOnWakes(std::uint32_t from, std::uint32_t most);
     void release();
 
     // Done signals already taken from the batch being waited for, so that a
