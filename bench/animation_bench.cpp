@@ -9,11 +9,13 @@
 // prints the quickest frames instead.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/median_reporter.h"
@@ -236,6 +238,25 @@ void BM_ComponentBatch(benchmark::State& state) {
 // a character's skeleton: the workers' share of the batch.
 BENCHMARK(BM_ComponentBatch)->Args({100, 2})->Args({100, 64})->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The same batch after the workers have fallen asleep, as between the game's
+// frames: each update's first kick pays their wake-up. Only the update is timed.
+void BM_ComponentBatchAfterIdle(benchmark::State& state) {
+    ComponentWorld components(state.range(0), static_cast<std::uint32_t>(state.range(1)));
+    for (auto _ : state) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const auto begin = std::chrono::steady_clock::now();
+        updateAnimationWorld(components.m_world, kFrame);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+    }
+}
+BENCHMARK(BM_ComponentBatchAfterIdle)
+    ->Args({100, 2})
+    ->Args({100, 64})
+    ->UseManualTime()
+    ->Iterations(400)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 // ZIZUZ_BENCH_QUICKEST=frames: instead of the benchmarks, the quickest of
 // that many updates of the batch, and of frames of the 64-channel network
 // and its plain loop: on a loaded machine the least disturbed ones.
@@ -279,9 +300,11 @@ void printRatios(const ZizuzBench::MedianReporter& reporter) {
                     plain > 0 ? network / plain : 0.0);
     }
     for (const char* channels : {"2", "64"}) {
-        std::printf("100 components of %s channels through the batch on %u worker(s): %.0f ns per update\n", channels,
-                    Zizuz::PThreadPool::getWorkerCount(),
-                    reporter.nanoseconds("BM_ComponentBatch", std::string("100/") + channels));
+        std::printf("100 components of %s channels through the batch on %u worker(s): %.0f ns per update, %.0f ns "
+                    "after 1 ms idle\n",
+                    channels, Zizuz::PThreadPool::getWorkerCount(),
+                    reporter.nanoseconds("BM_ComponentBatch", std::string("100/") + channels),
+                    reporter.nanoseconds("BM_ComponentBatchAfterIdle", std::string("100/") + channels));
     }
 }
 

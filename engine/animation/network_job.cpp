@@ -453,6 +453,15 @@ PResult PAnimationNetworkBatch::add(PAnimationNetworkInstance* instance) {
 }
 
 void PAnimationNetworkBatch::flush() {
+    // The pending jobs start before the in-flight ones are waited for: the
+    // workers then go on from one pool batch to the next without idling
+    // while this thread notices the end of the first and kicks the second.
+    // No two jobs of a batch share an instance, so the order of the two
+    // steps changes no result.
+    const bool starting = m_pendingCount != 0;
+    if (starting) {
+        PThreadPool::getDefault()->kick();
+    }
     // The pool's wait for a job returns once every job of the job's batch has
     // run, so the jobs of a batch already waited for are only given back: the
     // in-flight window is usually one batch, waited for once.
@@ -473,8 +482,7 @@ void PAnimationNetworkBatch::flush() {
         slot = nullptr;
     }
     m_inFlightCount = 0;
-    if (m_pendingCount != 0) {
-        PThreadPool::getDefault()->kick();
+    if (starting) {
         m_inFlightStart = m_pendingStart;
         m_inFlightCount = m_pendingCount;
         m_pendingStart = (m_pendingStart + m_pendingCount) % m_capacity;

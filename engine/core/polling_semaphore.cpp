@@ -32,11 +32,20 @@ bool PSpinWait::again() {
         return true;
     }
     const std::int64_t now = nanosecondsNow();
-    if (m_deadline == 0) {
-        m_deadline = now + kSpinNanoseconds;
-    }
     // Without a clock there is no bound: sleep at once.
-    if (now != 0 && now < m_deadline) {
+    if (now == 0) {
+        return false;
+    }
+    if (m_start == 0) {
+        m_start = now;
+    }
+    const std::int64_t spun = now - m_start;
+    if (spun < kPauseNanoseconds) {
+        m_rounds = 0;
+        Platform::pauseProcessor();
+        return true;
+    }
+    if (spun < kSpinNanoseconds) {
         Platform::yieldThread();
         return true;
     }
@@ -61,13 +70,22 @@ void PPollingSemaphore::close() {
 }
 
 PResult PPollingSemaphore::release(std::uint32_t count) {
+    const std::uint32_t sleepers = releaseLeavingSleepers(count);
+    return sleepers != 0 ? wakeSleepers(sleepers) : ZE_RESULT_NO_ERROR;
+}
+
+std::uint32_t PPollingSemaphore::releaseLeavingSleepers(std::uint32_t count) {
     const std::int32_t before = m_count.fetch_add(static_cast<std::int32_t>(count), std::memory_order_acq_rel);
     if (before >= 0) {
-        return ZE_RESULT_NO_ERROR;
+        return 0;
     }
-    // Only threads asleep on the semaphore need it.
+    // Only threads asleep on the semaphore need a wake.
     const std::uint32_t sleepers = static_cast<std::uint32_t>(-before);
-    return m_semaphore.release(count < sleepers ? count : sleepers);
+    return count < sleepers ? count : sleepers;
+}
+
+PResult PPollingSemaphore::wakeSleepers(std::uint32_t count) {
+    return m_semaphore.release(count);
 }
 
 PResult PPollingSemaphore::wait() {

@@ -14,6 +14,9 @@ namespace {
 constexpr std::uint32_t kWorkerScopeSampleFactor = 300;
 constexpr float kWorkerScopeColour[3] = {0.0f, 0.5f, 0.0f};
 constexpr std::uint32_t kTimelineNameSize = 32;
+// Owed wakes a worker gives after its own: the first kick after the workers
+// slept wakes one, and the wakes then double.
+constexpr std::uint32_t kWakesPassedOn = 2;
 
 std::uint32_t batchOf(std::uint64_t pass) { return static_cast<std::uint32_t>(pass); }
 
@@ -110,6 +113,7 @@ PResult PThreadPoolWorkStealing::initialize() {
     m_doneSignalsTaken[1] = 0;
     m_passesTaken[0] = 0;
     m_passesTaken[1] = 0;
+    m_wakesOwed.store(0, std::memory_order_relaxed);
 
     const PResult result = initializeWorkers(getScratchSize(), getWorkerStackSize());
     m_running = result == ZE_RESULT_NO_ERROR;
@@ -135,6 +139,9 @@ void PThreadPoolWorkStealing::release() {
     delete[] m_timelines;
     m_timelines = nullptr;
     if (m_seats != nullptr && m_workers != nullptr) {
+        // A worker still owed the wake of a kick would sleep through the
+        // quit release, which finds no sleeper left to wake.
+        (void)passOnWakes(0, m_workerCount);
         // A worker still taking the start counts of batches run without it
         // stops at the first one, as a worker waiting for the next batch
         // does at this one.
@@ -232,7 +239,7 @@ PResult PThreadPoolWorkStealing::takeFinishSignal(std::uint32_t parity, std::uin
 }
 
 void PThreadPoolWorkStealing::signalFinished(std::uint32_t parity) {
-    if (!m_finishSignalled[parity].exchange(true, std::memory_order_acq_rel)) {
+    if (!m_counts[parity].m_finishSignalled.exchange(true, std::memory_order_acq_rel)) {
         (void)m_finishedSemaphores[parity].release(1);
     }
 }
@@ -292,10 +299,11 @@ void PThreadPoolWorkStealing::kick() {
     // for them), so no worker reads these while they are set; the start
     // semaphore's release publishes them.
     m_finishWaited[parity] = false;
-    m_jobsOfBatch[parity] = count;
-    m_finishedJobs[parity].store(0, std::memory_order_relaxed);
-    m_finishedPasses[parity].store(0, std::memory_order_relaxed);
-    m_finishSignalled[parity].store(false, std::memory_order_relaxed);
+    PThreadPoolBatchCounts& counts = m_counts[parity];
+    counts.m_jobs = count;
+    counts.m_finishedJobs.store(0, std::memory_order_relaxed);
+    counts.m_finishedPasses.store(0, std::memory_order_relaxed);
+    counts.m_finishSignalled.store(false, std::memory_order_relaxed);
     m_passesTaken[parity] = 0;
     PThreadPoolJob** const jobs = jobsOf(parity);
     m_batchSequence += 1;
@@ -308,13 +316,42 @@ void PThreadPoolWorkStealing::kick() {
         slices[index].m_cursor.store(jobs + std::uint64_t{index} * count / m_workerCount, std::memory_order_relaxed);
         slices[index].m_end = jobs + std::uint64_t{index + 1} * count / m_workerCount;
     }
-    bool started = true;
+    // A sleeping worker is woken through the kernel, which costs this thread
+    // some microseconds a worker (tens on a busy virtual machine): it wakes
+    // only the first, and each worker woken wakes up to two more, so the
+    // wakes spread over the workers instead of delaying this batch's filler.
+    std::uint32_t owed = 0;
     for (std::uint32_t index = 0; index < m_workerCount; ++index) {
-        started = m_seats[index].m_start.release(1) == ZE_RESULT_NO_ERROR && started;
+        if (m_seats[index].m_start.releaseLeavingSleepers(1) != 0) {
+            m_seats[index].m_wakeOwed.store(true, std::memory_order_relaxed);
+            ++owed;
+        }
+    }
+    bool started = true;
+    if (owed != 0) {
+        m_wakesOwed.fetch_add(owed, std::memory_order_release);
+        started = passOnWakes(0, 1);
     }
     if (!started) {
         logPrintf(7, "PThreadPoolWorkStealing: unable to start batch %u on every worker\n", m_sequenceAtKick);
     }
+}
+
+bool PThreadPoolWorkStealing::passOnWakes(std::uint32_t from, std::uint32_t most) {
+    bool woken = true;
+    for (std::uint32_t step = 0; step < m_workerCount && most != 0; ++step) {
+        if (m_wakesOwed.load(std::memory_order_acquire) == 0) {
+            break;
+        }
+        PThreadPoolSeat& seat = m_seats[(from + step) % m_workerCount];
+        if (seat.m_wakeOwed.load(std::memory_order_relaxed) &&
+            seat.m_wakeOwed.exchange(false, std::memory_order_acq_rel)) {
+            m_wakesOwed.fetch_sub(1, std::memory_order_relaxed);
+            woken = seat.m_start.wakeSleepers(1) == ZE_RESULT_NO_ERROR && woken;
+            --most;
+        }
+    }
+    return woken;
 }
 
 void PThreadPoolWorkStealing::waitForJob(PThreadPoolJob* job) {
@@ -349,7 +386,8 @@ void PThreadPoolWorkStealing::runSlice(PThreadPoolSlice& slice, std::uint32_t pa
             return;
         }
         job->execute(scratch, m_scratchSize, workerIndex);
-        if (m_finishedJobs[parity].fetch_add(1, std::memory_order_acq_rel) + 1 == m_jobsOfBatch[parity]) {
+        PThreadPoolBatchCounts& counts = m_counts[parity];
+        if (counts.m_finishedJobs.fetch_add(1, std::memory_order_acq_rel) + 1 == counts.m_jobs) {
             signalFinished(parity);
         }
         cursor = slice.m_cursor.load(std::memory_order_acquire);
@@ -364,7 +402,7 @@ void PThreadPoolWorkStealing::runPass(std::uint32_t seat, std::uint32_t batch) {
     }
     // After every pass each job taken has run; jobs a null entry left unrun
     // would otherwise keep the signal back for ever.
-    if (m_finishedPasses[parity].fetch_add(1, std::memory_order_acq_rel) + 1 == m_workerCount) {
+    if (m_counts[parity].m_finishedPasses.fetch_add(1, std::memory_order_acq_rel) + 1 == m_workerCount) {
         signalFinished(parity);
     }
 }
@@ -451,6 +489,9 @@ std::uint32_t PThreadPoolWorkStealing::workerMain(PThreadPoolWorker* worker) {
         }
         if (worker->m_quit.load(std::memory_order_acquire)) {
             return 0;
+        }
+        if (!passOnWakes(index + 1, kWakesPassedOn)) {
+            logPrintf(7, "PThreadPoolWorkStealing: worker %u could not wake another worker\n", index);
         }
         workOnBatch(worker, seat, batch);
     }

@@ -16,7 +16,10 @@
 
 namespace Zizuz {
 
-struct PThreadPoolSlice {
+// On a cache line of its own: each worker takes its slice's jobs by
+// compare-exchange, and slices sharing a line would make every take of one
+// worker a miss for the others.
+struct alignas(64) PThreadPoolSlice {
     PProfiling::PProcessorProfileTimelineCpu* m_timeline = nullptr;
     // The next job to take; workers advance it by compare-exchange.
     std::atomic<PThreadPoolJob**> m_cursor{nullptr};
@@ -26,8 +29,21 @@ struct PThreadPoolSlice {
 
 // The pool's semaphores: batches of a frame follow each other within
 // microseconds, and waking a sleeping thread costs far more than a small
-// batch takes to run.
-using PThreadPoolSemaphore = PPollingSemaphore;
+// batch takes to run. Each is on a cache line of its own: workers release
+// them while the thread that fills the next batch writes its own fields and
+// polls them.
+struct alignas(64) PThreadPoolSemaphore : PPollingSemaphore {};
+
+// What the workers count while they run a batch of one parity, on a line
+// that neither the other parity's workers nor the filling thread write
+// while it runs.
+struct alignas(64) PThreadPoolBatchCounts {
+    std::atomic<std::uint32_t> m_finishedJobs{0};
+    std::atomic<std::uint32_t> m_finishedPasses{0};
+    std::atomic<bool> m_finishSignalled{false};
+    // The batch's job count, set at its kick.
+    std::uint32_t m_jobs = 0;
+};
 
 // Worker i's seat: what a pass in worker i's name uses (index i, scratch i)
 // belongs to one thread at a time, and each batch gets exactly one pass per
@@ -48,6 +64,9 @@ struct alignas(64) PThreadPoolSeat {
     // kTaken while a thread runs that pass. Passes of a seat are taken in
     // batch order, each once.
     std::atomic<std::uint64_t> m_pass{0};
+    // The kick left this seat's sleeping worker asleep with its start count:
+    // whoever clears the flag wakes it.
+    std::atomic<bool> m_wakeOwed{false};
 };
 
 // One thread at a time fills, kicks and waits for batches, without a lock.
@@ -76,23 +95,38 @@ public:
     void kick() override;
     void waitForJob(PThreadPoolJob* job) override;
 
+    // Set by initialize and only read while the pool runs.
     PProfiling::PProcessorProfileTimelineCpu* m_timelines = nullptr;
     // One per worker, made by initialize.
     PThreadPoolSeat* m_seats = nullptr;
-    // Per batch parity: each worker releases done once when it has finished
-    // a pass of its own over a batch.
-    PThreadPoolSemaphore m_doneSemaphores[2];
-    // The number of the batch being filled; bit 0 selects its arrays.
-    std::uint32_t m_batchSequence = 0;
-    std::uint32_t m_sequenceAtKick = 0;
     // The job array of odd batches.
     PThreadPoolJob** m_jobsB = nullptr;
+    // Per parity, one slice per worker.
+    PThreadPoolSlice* m_slices[2] = {nullptr, nullptr};
+
+    // Seats whose wake is owed (m_wakeOwed), on a line of its own that
+    // every worker reads after each wait and that changes only when workers
+    // slept.
+    alignas(64) std::atomic<std::uint32_t> m_wakesOwed{0};
+
+    // The filling thread's own fields start a cache line of their own, so
+    // that its writes for each queued job miss in no worker's reads.
+    // The number of the batch being filled; bit 0 selects its arrays.
+    alignas(64) std::uint32_t m_batchSequence = 0;
+    std::uint32_t m_sequenceAtKick = 0;
     std::uint32_t m_jobCount = 0;
     std::uint32_t m_jobCountAtKick = 0;
     // Per parity: the last batch of that parity has been waited for.
     bool m_waited[2] = {true, true};
-    // Per parity, one slice per worker.
-    PThreadPoolSlice* m_slices[2] = {nullptr, nullptr};
+    // Per parity: the finished signal of its last batch has been taken.
+    bool m_finishWaited[2] = {true, true};
+    // Per parity: passes over the last kicked batch that waiting threads ran
+    // in a worker's seat; the worker gives no done signal for those.
+    std::uint32_t m_passesTaken[2] = {0, 0};
+
+    // Per batch parity: each worker releases done once when it has finished
+    // a pass of its own over a batch.
+    PThreadPoolSemaphore m_doneSemaphores[2];
     // Per parity: released once when every job of the kicked batch has run,
     // by the worker that ends the last job (or its pass, where a null entry
     // left jobs unrun), so waitForJob need not wait for every worker to be
@@ -100,15 +134,7 @@ public:
     // its processor would hold up every batch. The arrays are reused only
     // after every pass (the done semaphores).
     PThreadPoolSemaphore m_finishedSemaphores[2];
-    std::atomic<std::uint32_t> m_finishedJobs[2] = {};
-    std::atomic<std::uint32_t> m_finishedPasses[2] = {};
-    std::atomic<bool> m_finishSignalled[2] = {};
-    std::uint32_t m_jobsOfBatch[2] = {0, 0};
-    // Per parity: the finished signal of its last batch has been taken.
-    bool m_finishWaited[2] = {true, true};
-    // Per parity: passes over the last kicked batch that waiting threads ran
-    // in a worker's seat; the worker gives no done signal for those.
-    std::uint32_t m_passesTaken[2] = {0, 0};
+    PThreadPoolBatchCounts m_counts[2];
 
 private:
     // Every seat's pass over the batch (its arrays may be reused).
@@ -133,11 +159,15 @@ private:
     void runPass(std::uint32_t seat, std::uint32_t batch);
     // The worker's part for the batch it was woken for.
     void workOnBatch(PThreadPoolWorker* worker, PThreadPoolSeat& seat, std::uint32_t batch);
+    // Wakes at most the given number of seats whose wake is owed, looking
+    // from the given seat on: false when a wake failed.
+    bool passOnWakes(std::uint32_t from, std::uint32_t most);
     void release();
 
     // Done signals already taken from the batch being waited for, so that a
-    // wait that failed part-way resumes where it stopped.
-    std::uint32_t m_doneSignalsTaken[2] = {0, 0};
+    // wait that failed part-way resumes where it stopped. The filling
+    // thread's, off the workers' lines as its other fields are.
+    alignas(64) std::uint32_t m_doneSignalsTaken[2] = {0, 0};
     // Between a successful initialize and terminate.
     bool m_running = false;
 };

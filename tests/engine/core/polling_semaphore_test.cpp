@@ -58,4 +58,39 @@ TEST(PPollingSemaphore, InitialCountsAreTakenAtOnceAndTheNextWaitSleepsUntilARel
     }
 }
 
+// A release that leaves its sleeper asleep gives the count at once (a
+// thread that polls takes it) but wakes the sleeper only through the wake
+// owed, which any thread may give later.
+TEST(PPollingSemaphore, AReleaseLeavingItsSleeperAsleepGivesTheCountAndTheWakeComesLater) {
+    PPollingSemaphore semaphore;
+    ASSERT_EQ(semaphore.initialize(0, 16), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(semaphore.releaseLeavingSleepers(2), 0u) << "nobody sleeps: no wake is owed";
+    EXPECT_EQ(semaphore.wait(), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(semaphore.wait(), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(semaphore.m_count.load(), 0);
+
+    std::atomic<bool> taken{false};
+    std::thread waiter([&] {
+        EXPECT_EQ(semaphore.waitWithoutPolling(), ZE_RESULT_NO_ERROR);
+        taken = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (semaphore.m_count.load() != -1 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(semaphore.m_count.load(), -1);
+    EXPECT_EQ(semaphore.releaseLeavingSleepers(3), 1u) << "one sleeper, whatever the count";
+    EXPECT_EQ(semaphore.m_count.load(), 2) << "the sleeper's count is given, two are left";
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_FALSE(taken.load()) << "still asleep until its wake";
+    std::thread([&] { EXPECT_EQ(semaphore.wakeSleepers(1), ZE_RESULT_NO_ERROR); }).join();
+    waiter.join();
+    EXPECT_TRUE(taken.load());
+    EXPECT_EQ(semaphore.wait(), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(semaphore.wait(), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(semaphore.m_count.load(), 0);
+    EXPECT_EQ(Platform::waitForObject(semaphore.m_semaphore.m_handle, 0), Platform::WaitResult::TimedOut);
+    semaphore.close();
+}
+
 }  // namespace

@@ -221,6 +221,50 @@ TEST_F(WorkStealingPool, EveryWorkerStartsWithItsOwnSlice) {
     pool.terminate();
 }
 
+// After every worker has fallen asleep the kick wakes only the first and the
+// workers wake each other: each still starts the batch in its own seat,
+// round after round, and a pool terminated right after such a kick still
+// runs the batch and joins every worker.
+TEST_F(WorkStealingPool, AKickToSleepingWorkersWakesEveryOneOfThem) {
+    constexpr std::uint32_t kWorkers = 4;
+    PThreadPoolWorkStealing pool(kWorkers, 64);
+    ASSERT_EQ(pool.initialize(), Zizuz::ZE_RESULT_NO_ERROR);
+    const auto allAsleep = [&pool] {
+        for (std::uint32_t seat = 0; seat < kWorkers; ++seat) {
+            if (pool.m_seats[seat].m_start.m_count.load() >= 0) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(waitUntil(allAsleep));
+        GatheringJob::Gathering gathering;
+        gathering.m_workers = kWorkers;
+        std::vector<std::unique_ptr<GatheringJob>> jobs;
+        for (std::uint32_t index = 0; index < kWorkers; ++index) {
+            jobs.push_back(std::make_unique<GatheringJob>(&gathering));
+            ASSERT_EQ(pool.queueJob(jobs.back().get()), Zizuz::ZE_RESULT_NO_ERROR);
+        }
+        pool.kick();
+        if (round == 3) {
+            pool.terminate();
+            EXPECT_EQ(pool.m_workers, nullptr);
+        } else {
+            // Not waited for through the pool, whose wait would run the
+            // passes of workers still asleep.
+            EXPECT_TRUE(waitUntil([&] { return gathering.m_arrived.load() == kWorkers; }));
+            pool.waitForJob(jobs.back().get());
+        }
+        EXPECT_FALSE(gathering.m_timedOut.load());
+        for (std::uint32_t index = 0; index < kWorkers; ++index) {
+            EXPECT_EQ(jobs[index]->m_workerIndex, index) << "job " << index;
+        }
+    }
+    EXPECT_EQ(pool.m_wakesOwed.load(), 0u);
+}
+
 TEST_F(WorkStealingPool, QueueJobRefusesTheJobPastTheCapacity) {
     ZizuzTest::RecordingSink sink;
     PThreadPoolWorkStealing pool(2, 2048);
