@@ -186,8 +186,10 @@ public:
                 road.player = player->getPosition();
             }
             if (const ObjectWork* door = field->findMapObject(DemoTool::kDemoDoorObject); door != nullptr) {
-                road.doorCentre = door->getPosition();
-                road.doorSize = door->getScale();
+                // Its model's bounds, measured on the shut door, as the door gimmick measures it.
+                const ObjectBase::Bounds& bounds = door->getBounds();
+                road.doorCentre = door->getPosition() + bounds.m_min + bounds.m_size * 0.5f;
+                road.doorSize = bounds.m_size;
                 road.doorPlaced = true;
             }
             if (player != nullptr && other != nullptr) {
