@@ -70,7 +70,7 @@ void BM_SelectAndPack128Lights(benchmark::State& state) {
     }
     for (auto _ : state) {
         lighter.selectLights(lights.m_pointers.data(), 128, &s.m_camera);
-        benchmark::DoNotOptimize(lighter.packLights(s.m_renderer));
+        benchmark::DoNotOptimize(lighter.packLights(s.renderer()));
     }
 }
 
@@ -182,23 +182,23 @@ void BM_DeferredFrame(benchmark::State& state) {
     // The first frame makes the device's pipelines: it is not timed.
     bool warm = false;
     auto frame = [&]() {
-        (void)lighter->bindGBuffer(s.m_renderer, false);
-        s.m_renderer.m_sceneRenderPass = findTechnique("FillGBuffer");
+        (void)lighter->bindGBuffer(s.renderer(), false);
+        s.renderer().m_sceneRenderPass = findTechnique("FillGBuffer");
         {
-            PSceneGuard scene(s.m_renderer, 0);
-            (void)drawFullScreenTriangle(s.m_renderer, &fillSet.m_set);
+            PSceneGuard scene(s.renderer(), 0);
+            (void)drawFullScreenTriangle(s.renderer(), &fillSet.m_set);
         }
-        (void)lighter->unbindGBuffer(s.m_renderer);
+        (void)lighter->unbindGBuffer(s.renderer());
         lighter->selectLights(lights.m_pointers.data(), 64, &s.m_camera);
         PPostEffectInputs inputs;
         inputs.m_colour = colourInput;
-        (void)lighter->render(s.m_renderer, inputs, lightOutput);
+        (void)lighter->render(s.renderer(), inputs, lightOutput);
         if (temporal) {
             PPostEffectInputs taaInputs;
             taaInputs.m_colour = lightOutput;
             taaInputs.m_depth = depth;
             taaInputs.m_velocity = velocity;
-            (void)taa.render(s.m_renderer, taaInputs, final);
+            (void)taa.render(s.renderer(), taaInputs, final);
         }
         s.frameEnd();
         warm = true;

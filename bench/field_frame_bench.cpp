@@ -17,11 +17,10 @@
 #include <vector>
 
 #include "bench/median_reporter.h"
+#include "bench/null_render_start.h"
 #include "engine/core/cluster.h"
 #include "engine/core/log.h"
 #include "engine/core/worker_pool.h"
-#include "engine/d3d11/device_context_lock.h"
-#include "engine/d3d11/render_interface.h"
 #include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/renderer/mesh_drawing.h"
 #include "engine/rendering/renderer/render_thread.h"
@@ -85,16 +84,8 @@ struct FieldScene {
             fail("no worker pool");
         }
         (void)Zizuz::PRendering::getUtilityRendering().initialize();
-        (void)Zizuz::PRendering::initRenderThreadGlobals();
-        {
-            Zizuz::PDeviceContextLockGuard lock;
-            Zizuz::PRendering::PRenderInterface& ri = Zizuz::PRendering::getRenderInterfaceLocked();
-            if (!ri.hasDevice() && ri.createDeviceAndSwapChain(64, 64, 1, true, false, nullptr) != Zizuz::ZE_RESULT_NO_ERROR) {
-                fail("no null device");
-            }
-        }
-        if (Zizuz::PRendering::getRenderThread().start() != Zizuz::ZE_RESULT_NO_ERROR) {
-            fail("no render thread");
+        if (!ZizuzBench::startNullRenderThread(64, 64, nullptr)) {
+            fail("no null device or render thread");
         }
         m_app = new BenchApp();
         m_app->getLogConsole().forwardTo(&m_quiet);

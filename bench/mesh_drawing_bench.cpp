@@ -13,16 +13,14 @@
 #include <vector>
 
 #include "bench/median_reporter.h"
+#include "bench/null_render_start.h"
 #include "engine/core/cluster.h"
 #include "engine/core/worker_pool.h"
-#include "engine/d3d11/device_context_lock.h"
-#include "engine/d3d11/render_interface.h"
 #include "engine/geometry/mesh.h"
 #include "engine/geometry/mesh_segment.h"
 #include "engine/rendering/camera.h"
 #include "engine/rendering/effect.h"
 #include "engine/rendering/mesh_instance.h"
-#include "engine/rendering/preprocess_ring_buffer.h"
 #include "engine/rendering/scene_render_pass_type.h"
 #include "engine/rendering/utility_rendering.h"
 #include "engine/rendering/renderer/mesh_drawing.h"
@@ -35,8 +33,6 @@ namespace {
 using namespace Zizuz;
 using namespace Zizuz::PRendering;
 
-constexpr std::uint32_t kDataBytes = 8u << 20;
-constexpr std::uint32_t kCommandBytes = 2u << 20;
 constexpr std::uint32_t kRingBytes = 10u << 20;
 constexpr std::uint32_t kWorkers = 4;
 constexpr std::uint32_t kBones = 30;
@@ -49,31 +45,19 @@ public:
         PThreadPool::setWorkerCount(kWorkers);
         m_ok = PThreadPool::getDefault()->initialize() == ZE_RESULT_NO_ERROR;
         m_ok = m_ok && getUtilityRendering().initialize() == ZE_RESULT_NO_ERROR;
-        (void)initRenderThreadGlobals();
-        {
-            PDeviceContextLockGuard lock;
-            getRenderInterfaceLocked().releaseDevice();
-            m_ok = m_ok && getRenderInterfaceLocked().createDeviceAndSwapChain(64, 64, 1, true, false,
-                                                                              reinterpret_cast<HWND>(&m_window)) == ZE_RESULT_NO_ERROR;
-        }
-        m_ok = m_ok && getRenderThread().start() == ZE_RESULT_NO_ERROR;
-        m_memory = std::aligned_alloc(16, kDataBytes + kCommandBytes);
-        m_ring = std::aligned_alloc(16, kRingBytes);
-        m_ok = m_ok && m_renderer.initialize(m_memory, kDataBytes, kCommandBytes) == ZE_RESULT_NO_ERROR &&
-               getPreprocessRingBuffer().setStorage(m_ring, kRingBytes) == ZE_RESULT_NO_ERROR &&
-               createJobRenderers(kWorkers, nullptr) == ZE_RESULT_NO_ERROR && ZizuzTools::buildDrawEffect(m_cluster, m_fixture);
+        ZizuzBench::NullRenderingOptions options;
+        options.ringBytes = kRingBytes;
+        m_ok = m_rendering.start(options) && m_ok;
+        m_ok = m_ok && createJobRenderers(kWorkers, nullptr) == ZE_RESULT_NO_ERROR &&
+               ZizuzTools::buildDrawEffect(m_cluster, m_fixture);
         m_camera.m_projectionMatrix = Math::Matrix4::perspective(0.8f, 1.0f, 0.5f, 1000.0f);
-        m_renderer.setCamera(&m_camera, 0);
-        m_renderer.m_sceneRenderPass = findOrCreateSceneRenderPassType("Opaque");
+        renderer().setCamera(&m_camera, 0);
+        renderer().m_sceneRenderPass = findOrCreateSceneRenderPassType("Opaque");
     }
     ~DrawingSetup() {
-        getRenderThread().stop();
-        (void)m_renderer.terminate();
+        m_rendering.stop();
         releaseJobRenderers();
         m_cluster.releaseContents();
-        (void)getPreprocessRingBuffer().setStorage(nullptr, 0);
-        std::free(m_ring);
-        std::free(m_memory);
         getUtilityRendering().terminate();
     }
     bool ok() const { return m_ok; }
@@ -103,16 +87,18 @@ public:
 
     // One frame: the scene, the array, the kick and the wait for the render thread.
     void frame(const std::vector<PMeshInstance*>& drawn, bool jobs) {
-        (void)m_renderer.beginScene(0);
-        (void)renderMeshInstancesInOrder(m_renderer, drawn.data(), drawn.data() + drawn.size(), jobs ? getJobRenderers() : nullptr,
+        PRenderer& drawing = renderer();
+        (void)drawing.beginScene(0);
+        (void)renderMeshInstancesInOrder(drawing, drawn.data(), drawn.data() + drawn.size(), jobs ? getJobRenderers() : nullptr,
                                          nullptr);
-        (void)m_renderer.endScene();
-        (void)m_renderer.kick();
+        (void)drawing.endScene();
+        (void)drawing.kick();
         (void)getRenderThread().sync();
-        m_renderer.m_frameCounter += 1;
+        drawing.m_frameCounter += 1;
     }
 
 private:
+    PRenderer& renderer() { return m_rendering.renderer(); }
     std::vector<PMeshInstance*> instances(PGeometry::PMesh* mesh, std::uint32_t count) {
         std::vector<PMeshInstance*> made;
         for (std::uint32_t index = 0; index < count; ++index) {
@@ -122,11 +108,9 @@ private:
         return made;
     }
 
-    int m_window = 0;
+    // First, so that it is the last to go.
+    ZizuzBench::NullRendering m_rendering;
     bool m_ok = false;
-    void* m_memory = nullptr;
-    void* m_ring = nullptr;
-    PRenderer m_renderer;
     PCluster m_cluster;
     ZizuzTools::DrawFixture m_fixture;
     PCamera m_camera;

@@ -55,7 +55,7 @@ void BM_GlowRender(benchmark::State& state) {
     PPostEffectInputs inputs;
     inputs.m_colour = s.m_colour;
     for (auto _ : state) {
-        (void)glow.render(s.m_renderer, inputs, s.m_output);
+        (void)glow.render(s.renderer(), inputs, s.m_output);
         s.frameEnd();
     }
 }
@@ -88,7 +88,7 @@ void BM_AmbientOcclusionFrame(benchmark::State& state) {
     inputs.m_colour = s.m_colour;
     inputs.m_depth = s.m_depth;
     for (auto _ : state) {
-        (void)ssao.render(s.m_renderer, inputs, s.m_output);
+        (void)ssao.render(s.renderer(), inputs, s.m_output);
         s.frameEnd();
     }
 }
@@ -122,13 +122,13 @@ void atmosphericsFrames(benchmark::State& state, bool precompute) {
     PPostEffectInputs inputs;
     inputs.m_colour = s.m_colour;
     inputs.m_depth = s.m_depth;
-    (void)atmospherics.render(s.m_renderer, inputs, s.m_output);
+    (void)atmospherics.render(s.renderer(), inputs, s.m_output);
     s.frameEnd();
     for (auto _ : state) {
         if (precompute) {
             atmospherics.m_invHM = atmospherics.m_invHM == 0.8f ? 0.9f : 0.8f;
         }
-        (void)atmospherics.render(s.m_renderer, inputs, s.m_output);
+        (void)atmospherics.render(s.renderer(), inputs, s.m_output);
         s.frameEnd();
     }
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/null_render_start.h"
 #include "engine/core/cluster.h"
 #include "engine/core/engine_array_storage.h"
 #include "engine/d3d11/device_context_lock.h"
@@ -27,8 +28,6 @@ using namespace Zizuz;
 using namespace Zizuz::PPostProcessing;
 using namespace Zizuz::PRendering;
 
-constexpr std::uint32_t kDataBytes = 8u << 20;
-constexpr std::uint32_t kCommandBytes = 2u << 20;
 constexpr std::uint32_t kSize = 256;
 
 // The render thread over a null swap chain with the post-processing module
@@ -38,38 +37,31 @@ public:
     PostEffectSetup() {
         m_ok = getUtilityRendering().initialize() == ZE_RESULT_NO_ERROR &&
                getUtilityPostProcessing().initialize() == ZE_RESULT_NO_ERROR;
-        (void)initRenderThreadGlobals();
-        {
-            PDeviceContextLockGuard lock;
-            getRenderInterfaceLocked().releaseDevice();
-            m_ok = m_ok && getRenderInterfaceLocked().createDeviceAndSwapChain(kSize, kSize, 1, true, false,
-                                                                              reinterpret_cast<HWND>(&m_window)) == ZE_RESULT_NO_ERROR;
-        }
+        NullRenderingOptions options;
+        options.width = kSize;
+        options.height = kSize;
+        m_ok = m_rendering.start(options) && m_ok;
         {
             PDeviceContextLockGuard lock;
             const D3D11_QUERY_DESC event{D3D11_QUERY_EVENT, 0};
             ID3D11Device* device = getRenderInterfaceLocked().m_device;
             m_ok = m_ok && device != nullptr && SUCCEEDED(device->CreateQuery(&event, &m_done));
         }
-        m_ok = m_ok && createSharedResources() == ZE_RESULT_NO_ERROR && getRenderThread().start() == ZE_RESULT_NO_ERROR;
-        m_memory = std::aligned_alloc(16, kDataBytes + kCommandBytes);
-        m_ok = m_ok && m_renderer.initialize(m_memory, kDataBytes, kCommandBytes) == ZE_RESULT_NO_ERROR;
+        m_ok = m_ok && createSharedResources() == ZE_RESULT_NO_ERROR;
         m_camera.m_projectionMatrix = Math::Matrix4::perspective(0.8f, 1.0f, 0.5f, 100.0f);
-        m_renderer.setCamera(&m_camera, 0);
+        renderer().setCamera(&m_camera, 0);
         m_colour = createRenderTarget(&m_cluster, kSize, kSize, findTextureFormat("RGBA8"), 0, 0, nullptr);
         m_depth = createRenderTarget(&m_cluster, kSize, kSize, findTextureFormat("R32F"), 0, 0, nullptr);
         m_output = createRenderTarget(&m_cluster, kSize, kSize, findTextureFormat("RGBA8"), 0, 0, nullptr);
         m_ok = m_ok && m_colour != nullptr && m_depth != nullptr && m_output != nullptr;
     }
     ~PostEffectSetup() {
-        getRenderThread().stop();
-        (void)m_renderer.terminate();
+        m_rendering.stop();
         releaseSharedResources();
         for (PRenderTarget* target : {m_colour, m_depth, m_output}) {
             releaseRenderTarget(target);
         }
         m_cluster.releaseContents();
-        std::free(m_memory);
         if (m_done != nullptr) {
             PDeviceContextLockGuard lock;
             m_done->Release();
@@ -78,7 +70,7 @@ public:
     // The render thread's work, then the device's: an event query is done
     // once the device has run everything recorded before it.
     void frameEnd() {
-        (void)m_renderer.kick();
+        (void)renderer().kick();
         (void)getRenderThread().sync();
         PDeviceContextLockGuard lock;
         ID3D11DeviceContext* context = getRenderInterfaceLocked().m_context;
@@ -100,16 +92,17 @@ public:
             draw.m_output = m_output;
             draw.m_technique = technique;
             draw.m_materials = &set;
-            (void)renderFullScreenPass(m_renderer, draw);
+            (void)renderFullScreenPass(renderer(), draw);
         }
         PEngineArrayStorage::releaseSharray(&set.m_materials, false);
     }
 
+    PRenderer& renderer() { return m_rendering.renderer(); }
+
+    // First, so that it is the last to go.
+    NullRendering m_rendering;
     bool m_ok = false;
-    int m_window = 0;
     ID3D11Query* m_done = nullptr;
-    void* m_memory = nullptr;
-    PRenderer m_renderer;
     PCamera m_camera;
     PCluster m_cluster;
     PRenderTarget* m_colour = nullptr;

@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "bench/median_reporter.h"
-#include "engine/d3d11/device_context_lock.h"
-#include "engine/d3d11/render_interface.h"
+#include "bench/null_render_start.h"
 #include "engine/rendering/renderer/render_thread.h"
 #include "engine/rendering/renderer/renderer.h"
 
@@ -26,42 +25,15 @@ constexpr std::uint32_t kCommandsPerList = 1024;
 constexpr std::uint32_t kDataBytes = 8u << 20;
 constexpr std::uint32_t kCommandBytes = 2u << 20;
 
-// The render thread and an application renderer over a small null swap chain.
-class RendererSetup {
-public:
-    RendererSetup() {
-        (void)initRenderThreadGlobals();
-        {
-            PDeviceContextLockGuard lock;
-            getRenderInterfaceLocked().releaseDevice();
-            m_ok = getRenderInterfaceLocked().createDeviceAndSwapChain(64, 64, 1, true, false, reinterpret_cast<HWND>(&m_window)) ==
-                   ZE_RESULT_NO_ERROR;
-        }
-        m_ok = m_ok && getRenderThread().start() == ZE_RESULT_NO_ERROR;
-        m_memory = static_cast<std::uint8_t*>(std::aligned_alloc(16, kDataBytes + kCommandBytes));
-        m_ok = m_ok && m_renderer.initialize(m_memory, kDataBytes, kCommandBytes) == ZE_RESULT_NO_ERROR;
+// False, with the run marked skipped, when the render thread and its
+// renderer did not start.
+bool readyFor(ZizuzBench::NullRendering& setup, benchmark::State& state) {
+    if (!setup.start()) {
+        state.SkipWithError("the render thread did not start");
+        return false;
     }
-    ~RendererSetup() {
-        getRenderThread().stop();
-        (void)m_renderer.terminate();
-        std::free(m_memory);
-    }
-    bool ok() const { return m_ok; }
-    // False, with the run marked skipped, when the render thread did not start.
-    bool readyFor(benchmark::State& state) const {
-        if (!m_ok) {
-            state.SkipWithError("the render thread did not start");
-        }
-        return m_ok;
-    }
-    PRenderer& renderer() { return m_renderer; }
-
-private:
-    int m_window = 0;
-    bool m_ok = false;
-    std::uint8_t* m_memory = nullptr;
-    PRenderer m_renderer;
-};
+    return true;
+}
 
 void recordMix(PRenderer& renderer, std::uint32_t round) {
     const std::int32_t size = 32 + static_cast<std::int32_t>(round % 32);
@@ -76,8 +48,8 @@ void recordMix(PRenderer& renderer, std::uint32_t round) {
 }
 
 void BM_RecordAndExecuteStateCommands(benchmark::State& state) {
-    RendererSetup setup;
-    if (!setup.readyFor(state)) {
+    ZizuzBench::NullRendering setup;
+    if (!readyFor(setup, state)) {
         return;
     }
     PRenderer& renderer = setup.renderer();
@@ -112,8 +84,8 @@ void BM_RecordStateCommandsOnly(benchmark::State& state) {
 // One such list executed again and again by the bench's own thread, as the
 // render thread executes it (the render thread itself stays idle).
 void BM_ExecuteStateCommandsOnly(benchmark::State& state) {
-    RendererSetup setup;
-    if (!setup.readyFor(state)) {
+    ZizuzBench::NullRendering setup;
+    if (!readyFor(setup, state)) {
         return;
     }
     PRenderer& renderer = setup.renderer();
@@ -146,8 +118,8 @@ void BM_MemcpyCommandRecords(benchmark::State& state) {
 }
 
 void BM_SmallListRoundTrip(benchmark::State& state) {
-    RendererSetup setup;
-    if (!setup.readyFor(state)) {
+    ZizuzBench::NullRendering setup;
+    if (!readyFor(setup, state)) {
         return;
     }
     PRenderer& renderer = setup.renderer();

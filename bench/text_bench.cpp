@@ -15,68 +15,28 @@
 #include <vector>
 
 #include "bench/median_reporter.h"
-#include "engine/core/cluster.h"
+#include "bench/sprite_setup.h"
 #include "engine/core/memory.h"
-#include "engine/d3d11/device_context_lock.h"
-#include "engine/d3d11/render_interface.h"
 #include "engine/d3d11/texture_d3d11.h"
 #include "engine/rendering/renderer/render_thread.h"
 #include "engine/rendering/renderer/renderer.h"
-#include "engine/rendering/texture_format.h"
-#include "engine/rendering/utility_rendering.h"
-#include "framework/app/primitive_renderer.h"
 #include "game/draw/font_mgr.h"
-#include "game/draw/generic_shader.h"
 #include "game/draw/sprite_renderer.h"
-#include "tools/cluster/generic_shader_writer.h"
-#include "tools/cluster/rendering_fixture.h"
 #include "tools/itf/glyph_rasterizer.h"
 #include "tools/itf/itf_writer.h"
 
 namespace {
 
 constexpr int kLines = 200;
-constexpr std::uint32_t kDataBytes = 8u << 20;
-constexpr std::uint32_t kCommandBytes = 2u << 20;
 
-// The null device, the render thread, a renderer, the generic shader and
-// the sprite renderer, and a 48-pixel font of the system font's ASCII.
+// The sprite set-up over a 1280 x 720 swap chain of the null device and a
+// 48-pixel font of the system font's ASCII.
 class TextWorld {
 public:
-    TextWorld() {
-        using namespace Zizuz::PRendering;
-        ZizuzTools::startRenderingForClusters();
-        (void)initRenderThreadGlobals();
-        {
-            Zizuz::PDeviceContextLockGuard lock;
-            if (getRenderInterfaceLocked().createDeviceAndSwapChain(1280, 720, 1, true, false, nullptr) !=
-                Zizuz::ZE_RESULT_NO_ERROR) {
-                return;
-            }
-        }
-        if (getRenderThread().start() != Zizuz::ZE_RESULT_NO_ERROR) {
+    TextWorld() : m_sprites(1280, 720, false) {
+        if (!m_sprites.ok()) {
             return;
         }
-        m_memory = static_cast<std::uint8_t*>(std::aligned_alloc(16, kDataBytes + kCommandBytes));
-        if (m_renderer.initialize(m_memory, kDataBytes, kCommandBytes) != Zizuz::ZE_RESULT_NO_ERROR) {
-            return;
-        }
-        PEffectVariant* generic = ZizuzTools::buildGenericShaderEffect(m_cluster, kGenericTechniques, kGenericTechniqueCount);
-        if (generic == nullptr || FPrimitiveRenderer::initializeGame(generic) != Zizuz::ZE_RESULT_NO_ERROR) {
-            return;
-        }
-        FPrimitiveRenderer::setRenderer(&m_renderer);
-        m_white.setDimensions(2, 2, findTextureFormat("RGBA8"), 0);
-        const std::uint32_t white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
-        {
-            Zizuz::PDeviceContextLockGuard lock;
-            (void)m_white.create(white, true, false, false);
-        }
-        if (!allocateSpriteTemporaryBuffers()) {
-            return;
-        }
-        initSpriteRenderer(&m_white);
-
         std::vector<ItfTool::Character> ascii;
         for (std::uint32_t c = 0x20; c <= 0x7E; ++c) {
             ascii.push_back({c, true});
@@ -107,29 +67,20 @@ public:
         m_ready = true;
     }
     ~TextWorld() {
-        using namespace Zizuz::PRendering;
         m_fonts.terminate(true);
         std::remove(m_fontPath.c_str());
-        (void)getRenderThread().sync();
-        terminateSpriteRenderer();
-        (void)FPrimitiveRenderer::terminate();
-        getRenderThread().stop();
-        (void)m_renderer.terminate();
-        std::free(m_memory);
-        Zizuz::PDeviceContextLockGuard lock;
-        m_white.releaseResources();
-        getRenderInterfaceLocked().releaseDevice();
+        (void)Zizuz::PRendering::getRenderThread().sync();
     }
 
     bool ready() const { return m_ready; }
     FontMgr& fonts() { return m_fonts; }
-    Zizuz::PRendering::PTexture2D* white() { return &m_white; }
+    Zizuz::PRendering::PTexture2D* white() { return m_sprites.white(); }
     const std::vector<std::string>& lines() const { return m_lines; }
-    void beginFrame() { (void)m_renderer.beginScene(0x1); }
+    void beginFrame() { (void)m_sprites.renderer().beginScene(0x1); }
     // Ends the scene and lets the render thread play it.
     void playFrame() {
-        (void)m_renderer.endScene();
-        (void)m_renderer.kick();
+        (void)m_sprites.renderer().endScene();
+        (void)m_sprites.renderer().kick();
         (void)Zizuz::PRendering::getRenderThread().sync();
     }
     // The same, not timed.
@@ -140,10 +91,8 @@ public:
     }
 
 private:
-    Zizuz::PCluster m_cluster;
-    Zizuz::PRendering::PRenderer m_renderer;
-    std::uint8_t* m_memory = nullptr;
-    Zizuz::PRendering::PTexture2D m_white;
+    // First, so that it is the last to go.
+    ZizuzBench::SpriteSetup m_sprites;
     FontMgr m_fonts;
     std::string m_fontPath;
     std::vector<std::string> m_lines;

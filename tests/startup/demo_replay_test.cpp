@@ -186,8 +186,10 @@ public:
                 road.player = player->getPosition();
             }
             if (const ObjectWork* door = field->findMapObject(DemoTool::kDemoDoorObject); door != nullptr) {
-                road.doorCentre = door->getPosition();
-                road.doorSize = door->getScale();
+                // Its model's bounds, measured on the shut door, as the door gimmick measures it.
+                const ObjectBase::Bounds& bounds = door->getBounds();
+                road.doorCentre = door->getPosition() + bounds.m_min + bounds.m_size * 0.5f;
+                road.doorSize = bounds.m_size;
                 road.doorPlaced = true;
             }
             if (player != nullptr && other != nullptr) {
@@ -552,7 +554,7 @@ struct WindowPixels {
 
 constexpr std::uint32_t kWindow1Fill = 0xD0283460u;
 // The button menus' buttons: "I_WINDOW3"'s fill.
-constexpr std::uint32_t kWindow3Fill = 0xE0C8C0B0u;
+constexpr std::uint32_t kWindow3Fill = 0xD0302418u;
 
 WindowPixels windowPixels(const ZizuzTest::Bitmap& picture, const float rect[4], float top, float bottom,
                           std::uint32_t fill = kWindow1Fill) {
@@ -583,10 +585,12 @@ WindowPixels windowPixels(const ZizuzTest::Bitmap& picture, const float rect[4],
 // both entries' letters on the menu's frame (none of it before the talk);
 // Down moves the cursor to the second entry before Enter decides it into
 // the choice's work value, the menu goes and her window shows the second
-// entry's reply.
+// entry's reply. The letters cover more than letters of the sampled points
+// (two short entries cover fewer than two long ones).
 void expectChoice(const std::vector<RoadFrame>& road, const ZizuzTest::Bitmap& picture, std::size_t pictureFrame,
                   RoadFrame::Menu RoadFrame::*menuOf, std::int32_t RoadFrame::*answerOf,
-                  const DemoTool::DemoTalkChoice& choice, const ZizuzTest::Bitmap& before, std::uint32_t fill) {
+                  const DemoTool::DemoTalkChoice& choice, const ZizuzTest::Bitmap& before, std::uint32_t fill,
+                  std::uint32_t letters) {
     SCOPED_TRACE(choice.question);
     ASSERT_GT(road.size(), pictureFrame);
     const RoadFrame& at = road[pictureFrame];
@@ -601,7 +605,7 @@ void expectChoice(const std::vector<RoadFrame>& road, const ZizuzTest::Bitmap& p
     ASSERT_GT(menu.rect[3], 0.0f);
     const WindowPixels shown = windowPixels(picture, menu.rect, menu.rect[1], menu.rect[1] + menu.rect[3], fill);
     const WindowPixels earlier = windowPixels(before, menu.rect, menu.rect[1], menu.rect[1] + menu.rect[3], fill);
-    EXPECT_GT(shown.text, 80u) << "the entries' letters";
+    EXPECT_GT(shown.text, letters) << "the entries' letters";
     EXPECT_GT(shown.frame, shown.points / 4) << "the menu's frame behind them";
     EXPECT_LT(earlier.frame, shown.frame / 4) << "no menu there before";
     EXPECT_EQ(shown.fallback, 0u) << "the checker of a missing image";
@@ -854,9 +858,9 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     }
     EXPECT_TRUE(secondPage) << "Enter turns to the second page";
     expectChoice(run.road, roadPicture(root, "road_ways"), kWaysPictureFrame, &RoadFrame::ways, &RoadFrame::waysAnswer,
-                 DemoTool::kDemoTalkWays, walked, kWindow1Fill);
+                 DemoTool::kDemoTalkWays, walked, kWindow1Fill, 80u);
     expectChoice(run.road, roadPicture(root, "road_rest"), kRestPictureFrame, &RoadFrame::rest, &RoadFrame::restAnswer,
-                 DemoTool::kDemoTalkRest, walked, kWindow3Fill);
+                 DemoTool::kDemoTalkRest, walked, kWindow3Fill, 30u);
     ASSERT_LT(talkEnd, kBoxPictureFrame) << "and closes the window";
     // The talk waits for the window's fade, then gives the field back.
     std::size_t eventEnd = talkEnd;

@@ -1,10 +1,13 @@
 #include "tools/demo/demo_data.h"
 
+#include "tools/demo/demo_door.h"
+
 #include <filesystem>
 
 #include "tools/demo/demo_assets.h"
 #include "tools/demo/demo_box.h"
 #include "tools/demo/demo_characters.h"
+#include "tools/demo/demo_door.h"
 #include "tools/demo/demo_effects.h"
 #include "tools/demo/demo_encounter.h"
 #include "tools/demo/demo_maps.h"
@@ -100,13 +103,6 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
     }
     packages.emplace_back(kDemoBoxAsset, DemoPackage());
     packages.back().second.add(kDemoBoxAsset, "o_s00box01.scene.clu", "p_scene", std::move(box), PkgTool::Method::Zstd);
-    Bytes door = boxCluster(doorTexturePicture());
-    if (door.empty()) {
-        return fail(problem, "the door");
-    }
-    packages.emplace_back(kDemoDoorAsset, DemoPackage());
-    packages.back().second.add(kDemoDoorAsset, "o_s00door01.scene.clu", "p_scene", std::move(door),
-                               PkgTool::Method::Zstd);
     for (const auto& [name, package] : packages) {
         files.push_back({std::string(kDemoAssetFolder) + name + ".pkg", package.write()});
     }
@@ -131,7 +127,7 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
         files.push_back({path, std::move(empty)});
     }
     addSystemEffects(files);
-    return buildDemoWalls(files, problem) && buildDemoCharacters(files, problem) && buildDemoSounds(files, problem) &&
+    return buildDemoWalls(files, problem) && buildDemoDoor(files, problem) && buildDemoCharacters(files, problem) && buildDemoSounds(files, problem) &&
            buildDemoMaps(files, problem, options) && buildDemoMovies(files, problem) &&
            (!options.encounter || addDemoEncounter(files, problem));
 }

@@ -39,7 +39,7 @@ constexpr DemoImage kDemoImages[] = {
 constexpr const char* kDemoShaderEffects[] = {"GENERIC_SHADER", "SIMPLE_PARTICLE_SHADER", "POSTFX_SHADER",
                                               "FXAA_SHADER", "VIDEO_SHADER"};
 constexpr const char* kDemoSharedMesh = "O_S00ETC99";
-// The walkable map's door: the shared box's shape in a colour of its own.
+// The walkable map's door (tools/demo/demo_door.h).
 constexpr const char* kDemoDoorAsset = "O_S00DOOR01";
 constexpr const char* kDemoPackages[] = {"I_SYSTEM", "S_SHADER", "I_FILTER", "I_SIMPLE_PARTICLE", "O_S00ETC99",
                                          "I_EF_SPARK"};

@@ -38,7 +38,7 @@ constexpr const char* kDemoTitleMap = "title00";
 constexpr const char* kDemoBoxObject = "tbox01";
 constexpr const char* kDemoBoxLookPoint = "B";
 constexpr std::uint16_t kDemoBoxFlag = 2000;
-// Its door: the shared box's unit cube, centred on the object, scaled.
+// Its door, placed unscaled (tools/demo/demo_door.h).
 constexpr const char* kDemoDoorObject = "door01";
 
 struct DemoMap {

@@ -67,25 +67,27 @@ struct WindowImageLook {
 
 constexpr WindowImageLook kWindowImages[] = {
     {"I_WINDOW1", 1024, 512, 0xD0283460u, 0xFF7080B8u}, {"I_WINDOW2", 256, 256, 0xD0403020u, 0xFFA08860u},
-    {"I_WINDOW3", 2048, 1024, 0xE0C8C0B0u, 0xFF605040u}, {"I_WINDOW4", 256, 256, 0xD0204030u, 0xFF60A078u},
+    {"I_WINDOW3", 2048, 1024, 0xD0302418u, 0xFF907050u}, {"I_WINDOW4", 256, 256, 0xD0204030u, 0xFF60A078u},
     {"I_WINDOW5", 256, 256, 0xD0302040u, 0xFF9070A8u},  {"I_WINDOW6", 256, 256, 0xD0402828u, 0xFFA87070u},
     {"I_WINDOW7", 256, 256, 0xD0283840u, 0xFF7098A8u},  {"I_WINDOW8", 256, 256, 0xD0383820u, 0xFFA0A068u},
     // The event band's strip in the headset view, taller than the screen's.
     {"I_WINDOW8B", 2048, 512, 0xD0204858u, 0xFF6890A0u},
 };
 
-// Pieces of "I_WINDOW1" in their own colour: the cursor bar, the button
-// menus' arrow, the scroll bar's track and thumb and the name plate.
+// Pieces of the window images in their own colour. Of "I_WINDOW1": the
+// cursor bar, the button menus' arrow, the scroll bar's track and thumb and
+// the name plate. Of "I_WINDOW3": the current button, opaque and near
+// black, so that with the glow the button menu adds over it (0.4 to 0.6)
+// it is a mid grey behind white text whatever stands behind the menu.
 struct WindowImageAccent {
+    const char* image;
     std::uint32_t left, top, right, bottom;
     std::uint32_t fill;
 };
-constexpr WindowImageAccent kWindow1Accents[] = {
-    {0, 288, 144, 336, 0xE06878C8u},
-    {0, 384, 96, 448, 0xFFE8C050u},
-    {96, 384, 120, 480, 0xFF404C78u},
-    {120, 384, 144, 480, 0xFFA0B0E0u},
-    {624, 48, 768, 96, 0xF0485898u},
+constexpr WindowImageAccent kWindowAccents[] = {
+    {"I_WINDOW1", 0, 288, 144, 336, 0xE06878C8u},   {"I_WINDOW1", 0, 384, 96, 448, 0xFFE8C050u},
+    {"I_WINDOW1", 96, 384, 120, 480, 0xFF404C78u},  {"I_WINDOW1", 120, 384, 144, 480, 0xFFA0B0E0u},
+    {"I_WINDOW1", 624, 48, 768, 96, 0xF0485898u},   {"I_WINDOW3", 0, 800, 768, 896, 0xFF100C08u},
 };
 
 }  // namespace
@@ -100,8 +102,8 @@ Picture windowImagePicture(const std::string& name) {
             for (std::uint32_t x = 0; x < look.width; ++x) {
                 bool edge = x % 144 == 0 || x % 144 == 143 || y % 144 == 0 || y % 144 == 143;
                 std::uint32_t fill = look.fill;
-                for (const WindowImageAccent& accent : kWindow1Accents) {
-                    if (name == "I_WINDOW1" && x >= accent.left && x < accent.right && y >= accent.top &&
+                for (const WindowImageAccent& accent : kWindowAccents) {
+                    if (name == accent.image && x >= accent.left && x < accent.right && y >= accent.top &&
                         y < accent.bottom) {
                         fill = accent.fill;
                         edge = x == accent.left || x + 1 == accent.right || y == accent.top || y + 1 == accent.bottom;

@@ -6,11 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "game/app/game_data_tables.h"
 #include "game/field/char_work.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
-#include "game/tables/text_tables.h"
 #include "tests/game/app/services/physics_world_fixture.h"
 #include "tests/game/field/render/field_render_pixels_fixture.h"
 #include "tools/cluster/model_kit_motion.h"
@@ -70,15 +68,10 @@ TEST_F(FieldRenderPixels, AMapScriptsMoveWalksAFieldCharacterAcrossTheFrame) {
     }
     writeBytes("data/scripts/ani/dat/chr_walker.dat", assembled(kWalkerAni));
     writeBytes("data/scripts/scena/dat/m_walk.dat", assembled(kWalkScript));
-    TblTool::Table names;
-    names.rows.push_back(TblTool::schemaRow("NameTableData", {{"id", std::int64_t{1}},
-                                                              {"name", std::string("Walker")},
-                                                              {"model", std::string("CHR_WALKER")},
-                                                              {"animationScript", std::string("chr_walker")}}));
-    writeBytes("data/text/dat/t_name.tbl", TblTool::writeTable(names));
-    delete m_app.getTables().name;
-    m_app.getTables().name = new NameTable();
-    m_app.setNameTable(m_app.getTables().name);
+    useNameRows({TblTool::schemaRow("NameTableData", {{"id", std::int64_t{1}},
+                                                      {"name", std::string("Walker")},
+                                                      {"model", std::string("CHR_WALKER")},
+                                                      {"animationScript", std::string("chr_walker")}})});
     m_loader = new FAssetLoader();
     m_app.useAssetLoader(m_loader);
 

@@ -31,10 +31,12 @@
 #include "engine/rendering/visibility/check_visible_bounds_job.h"
 #include "framework/animation/dae_controller.h"
 #include "framework/animation/joint_globals.h"
+#include "game/app/game_data_tables.h"
 #include "game/app/kx3_app.h"
 #include "game/field/field_map.h"
 #include "game/field/field_view_basis.h"
 #include "game/objects/object_work.h"
+#include "game/tables/text_tables.h"
 #include "platform/d3d11/vulkan_device.h"
 #include "tests/engine/rendering/renderer/cube_drawing_fixture.h"
 #include "tests/framework/animation/dae_test_support.h"
@@ -47,6 +49,7 @@
 #include "tools/cluster/model_kit_figure.h"
 #include "tools/cluster/pass_building.h"
 #include "tools/cluster/post_effect_writer.h"
+#include "tools/tbl/tbl_writer.h"
 #include "tools/demo/demo_assets.h"
 #include "tools/demo/demo_box.h"
 #include "tools/demo/demo_data.h"
@@ -388,6 +391,15 @@ protected:
         for (const std::string& problem : problems) {
             ADD_FAILURE() << problem;
         }
+    }
+    // The name table of the rows, written and read again as the field's.
+    void useNameRows(const std::vector<TblTool::Row>& rows) {
+        TblTool::Table names;
+        names.rows = rows;
+        writeBytes("data/text/dat/t_name.tbl", TblTool::writeTable(names));
+        delete m_app.getTables().name;
+        m_app.getTables().name = new NameTable();
+        m_app.setNameTable(m_app.getTables().name);
     }
     static void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());

@@ -1,0 +1,205 @@
+// The field's door gimmick with the demo's door, its package and settings
+// file as the demo writes them, on the Vulkan device: the player walking
+// into the shut door swings it open away from him, it stays open with its
+// collision off while he is near and swings shut once he has gone; a door
+// a monster stands by as the map is entered is open at once. Judged by
+// where the panel stands and by the frame's pixels.
+#include <string>
+#include <vector>
+
+#include "engine/physics/physics_rigid_body.h"
+#include "engine/scene/node.h"
+#include "engine/serialization/world_matrix.h"
+#include "framework/animation/dae_controller.h"
+#include "game/field/char_work.h"
+#include "tests/game/app/services/physics_world_fixture.h"
+#include "tests/game/field/render/field_render_pixels_fixture.h"
+#include "tools/demo/demo_door.h"
+#include "tools/demo/demo_maps.h"
+#include "tools/demo/demo_pictures.h"
+#include "tools/tbl/tbl_writer.h"
+
+namespace {
+
+using namespace FieldPixelTest;
+
+constexpr std::uint32_t kFirstSide = 0x20;
+constexpr std::uint32_t kSecondSide = 0x40;
+constexpr float kStep = 1.0f / 30.0f;
+// The door's panel centred one unit up, standing on the floor.
+const Vector3 kDoorAt(0.0f, 1.0f, 0.0f);
+const Vector4 kDoorGrey(((DemoTool::kDoorColour >> 16) & 0xFF) / 255.0f, ((DemoTool::kDoorColour >> 8) & 0xFF) / 255.0f,
+                        (DemoTool::kDoorColour & 0xFF) / 255.0f, 1.0f);
+
+class FieldDoorPixels : public FieldRenderPixels {
+protected:
+    void SetUp() override {
+        FieldRenderPixels::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        std::vector<DemoTool::DemoFile> files;
+        std::string problem;
+        ASSERT_TRUE(DemoTool::buildDemoDoor(files, &problem)) << problem;
+        for (const DemoTool::DemoFile& file : files) {
+            writeBytes(file.path, file.bytes);
+        }
+        // The player and a monster: the model kit's figure.
+        writeFigurePackage("CHR_PLAYER");
+        std::vector<TblTool::Row> names;
+        for (const std::int64_t id : {1, 2}) {
+            names.push_back(TblTool::schemaRow(
+                "NameTableData", {{"id", id}, {"name", std::string("Figure")}, {"model", std::string("CHR_PLAYER")}}));
+        }
+        useNameRows(names);
+        m_loader = new FAssetLoader();
+        m_app.useAssetLoader(m_loader);
+        m_floor = std::make_unique<GameAppTest::BulletBoxes>(m_app);
+        m_floor->addBox(btVector3(0.0f, -0.5f, 0.0f), btVector3(40.0f, 0.5f, 40.0f));
+        m_floor->world()->updateAabbs();
+        m_player = m_field->createChara(nullptr, nullptr, 1, Vector3(0.0f, 0.0f, 30.0f), Vector3(0.0f, 0.0f, 0.0f),
+                                        Vector3(1.0f, 1.0f, 1.0f), 0.4f, 1.6f, 0, 1, 3, 8, true, 0, false);
+        ASSERT_NE(m_player, nullptr);
+        m_field->setPlayerChr(1);
+        ASSERT_EQ(m_field->getPlayerChara(), m_player);
+        const float at[3] = {kDoorAt.getX(), kDoorAt.getY(), kDoorAt.getZ()};
+        const float zero[3] = {0.0f, 0.0f, 0.0f};
+        const float one[3] = {1.0f, 1.0f, 1.0f};
+        // As the demo's map places it: active, colliding, kinematic.
+        m_door = m_field->createMapObject(DemoTool::kDemoDoorAsset, DemoTool::kDemoDoorObject, 0x13, at, zero, one);
+        ASSERT_NE(m_door, nullptr);
+        ASSERT_NE(m_door->getModel(), nullptr);
+        ASSERT_EQ(m_door->getModel()->getPhysicsBodyCount(), 1u) << "the settings file's box";
+        // Seen from the front right, the sun behind the camera.
+        placeCamera(Vector3(3.0f, 5.0f, 8.0f), kDoorAt);
+        float* toSun = m_field->getEnvironment().activeColorSet.lightDirection;
+        toSun[0] = 0.3f;
+        toSun[1] = 0.5f;
+        toSun[2] = 0.8f;
+        m_field->applyMapLighting(false);
+    }
+    void TearDown() override {
+        (void)Zizuz::PRendering::getRenderThread().sync();
+        if (m_door != nullptr) {
+            m_door->release();
+        }
+        m_floor.reset();
+        FieldRenderPixels::TearDown();
+    }
+    // The player stands at (x, z), facing the door's middle along z.
+    void placePlayer(float x, float z) {
+        m_player->setPosition(Vector3(x, 0.0f, z));
+        m_player->setRotation(Vector3(0.0f, z > 0.0f ? 3.14159265f : 0.0f, 0.0f));
+        m_player->updateModelMatrix(0);
+    }
+    // Frames of the game: the doors' step, then the door's animation.
+    void frames(int count) {
+        for (int n = 0; n < count; ++n) {
+            m_field->updateDoors(false);
+            m_door->update(kStep, -1);
+        }
+    }
+    // Where the panel's middle stands.
+    Vector3 panel() const {
+        const Zizuz::PScene::PNode* node = m_door->findTreeNode(DemoTool::kDemoDoorPanelNode);
+        EXPECT_NE(node, nullptr);
+        if (node == nullptr || node->getLocalToWorldMatrix() == nullptr) {
+            return Vector3(1e9f, 1e9f, 1e9f);
+        }
+        return node->getLocalToWorldMatrix()->getMatrix().toMatrix4().getTranslation();
+    }
+    bool colliding() const { return m_door->getModel()->getPhysicsBodyList()[0]->isEnabled(); }
+    static bool at(const Vector3& a, const Vector3& b) { return Zizuz::Math::length(a - b) < 0.02f; }
+    Vector3 colourAt(const ZizuzTest::DrawnImage& image, const Vector3& point) const {
+        std::uint32_t column = 0;
+        std::uint32_t row = 0;
+        project(point, column, row);
+        return pixel(image, column, row);
+    }
+    static std::string text(const Vector3& v) {
+        return std::to_string(v.getX()) + "," + std::to_string(v.getY()) + "," + std::to_string(v.getZ());
+    }
+
+    std::unique_ptr<GameAppTest::BulletBoxes> m_floor;
+    CharWork* m_player = nullptr;
+    ObjectWork* m_door = nullptr;
+};
+
+// The panel turns about its -x edge; opened, its middle stands half its
+// width from the hinge on the side away from the player, and where the shut
+// panel stood the background shows.
+TEST_F(FieldDoorPixels, WalkingIntoTheShutDoorSwingsItAwayThenItClosesBehindThePlayer) {
+    const float half = DemoTool::kDemoDoorHalf[0];
+    const float thick = DemoTool::kDemoDoorHalf[2];
+    const Vector3 hinge = kDoorAt + Vector3(-half, 0.0f, 0.0f);
+    // On the shut panel's face towards the camera, right of the middle.
+    const Vector3 shutFace = kDoorAt + Vector3(0.5f * half, 0.0f, thick);
+    struct Side {
+        const char* what;
+        float z;  // where the player stands, facing the door
+        std::uint32_t flag;
+        float swungTo;  // the z the panel's middle swings to
+    };
+    // Just clear of the panel (radius 0.4).
+    const Side sides[] = {
+        {"from +z", thick + 0.42f, kSecondSide, -half},
+        {"from -z", -(thick + 0.42f), kFirstSide, half},
+    };
+    for (const Side& side : sides) {
+        SCOPED_TRACE(side.what);
+        const std::string name = side.z > 0.0f ? "door_from_front" : "door_from_back";
+        placePlayer(0.0f, side.z);
+        Vector3 towards = kDoorAt - m_player->getPosition();
+        towards.setY(0.0f);
+        ASSERT_GT(Zizuz::Math::dot(m_player->getForwardVector(), towards) / Zizuz::Math::length(towards), 0.99f)
+            << "the player faces the door";
+        EXPECT_TRUE(at(panel(), kDoorAt)) << "shut: " << text(panel());
+        EXPECT_TRUE(colliding());
+
+        frames(1);
+        EXPECT_EQ(m_door->getFlags() & (kFirstSide | kSecondSide), side.flag) << "opened away from the player";
+        frames(static_cast<int>(DemoTool::kDemoDoorSwingSeconds / kStep) + 5);
+        const Vector3 swung = hinge + Vector3(0.0f, 0.0f, side.swungTo);
+        EXPECT_TRUE(at(panel(), swung)) << "swung away: " << text(panel());
+        EXPECT_FALSE(colliding()) << "an open door lets the player through";
+
+        // Aside but within 8 units: it stays open.
+        placePlayer(-5.0f, side.z * 10.0f);
+        frames(10);
+        EXPECT_NE(m_door->getFlags() & side.flag, 0u) << "open while the player is near";
+        const ZizuzTest::DrawnImage open = renderField(name + "_open");
+        ASSERT_EQ(open.size(), kWidth * kHeight * 3);
+        EXPECT_TRUE(near(colourAt(open, shutFace), kBlack, 2.0f)) << "nothing where the shut panel stood";
+        // The swung panel's face towards +x, the camera's side.
+        const Vector3 seen = colourAt(open, swung + Vector3(thick, 0.0f, 0.0f));
+        EXPECT_TRUE(near(seen, kDoorGrey, 12.0f)) << "the swung panel: " << text(seen);
+
+        // Gone: it swings shut and collides again.
+        placePlayer(-5.0f, side.z * 30.0f);
+        frames(1);
+        EXPECT_EQ(m_door->getFlags() & (kFirstSide | kSecondSide), 0u);
+        EXPECT_TRUE(colliding());
+        frames(static_cast<int>(DemoTool::kDemoDoorSwingSeconds / kStep) + 5);
+        EXPECT_TRUE(at(panel(), kDoorAt)) << "shut again: " << text(panel());
+        const ZizuzTest::DrawnImage shut = renderField(name + "_shut");
+        ASSERT_EQ(shut.size(), kWidth * kHeight * 3);
+        const Vector3 face = colourAt(shut, shutFace);
+        EXPECT_TRUE(near(face, kDoorGrey, 12.0f)) << "the shut panel: " << text(face);
+    }
+}
+
+// A monster within 3 units of the door as the map is entered finds it open
+// at once, away from it.
+TEST_F(FieldDoorPixels, ADoorAMonsterStandsByOnEnteringIsOpenAtOnce) {
+    CharWork* monster = m_field->createChara(nullptr, nullptr, 2, Vector3(0.0f, 0.0f, -2.0f), Vector3(0.0f, 0.0f, 0.0f),
+                                             Vector3(1.0f, 1.0f, 1.0f), 0.4f, 1.6f, 0, 1, 3, 8, true, 0, false);
+    ASSERT_NE(monster, nullptr);
+    monster->m_characterRole = CharWork::kRoleMonster;
+    m_field->updateDoors(true);
+    EXPECT_EQ(m_door->getFlags() & (kFirstSide | kSecondSide), kFirstSide);
+    m_door->update(kStep, -1);
+    const float half = DemoTool::kDemoDoorHalf[0];
+    EXPECT_TRUE(at(panel(), kDoorAt + Vector3(-half, 0.0f, half))) << text(panel());
+}
+
+}  // namespace
