@@ -136,21 +136,9 @@ bool slotHolds(const PParameterBuffer& buffer, const PShaderParameterDefinition&
     if (!buffer.isSlotValid(offset, sizeof(Record)) || !buffer.isSlotValid(offset, size)) {
         return false;
     }
-    if (size < sizeof(Record)) {
-        return std::memcmp(buffer.bytes() + offset, &record, size) == 0;
-    }
-    // A slot as wide as the record (the usual one) compares in a few words.
-    static_assert(sizeof(Record) % sizeof(std::uint64_t) == 0);
-    std::uint64_t held[sizeof(Record) / sizeof(std::uint64_t)];
-    std::uint64_t wanted[sizeof(Record) / sizeof(std::uint64_t)];
-    std::memcpy(held, buffer.bytes() + offset, sizeof(Record));
-    std::memcpy(wanted, &record, sizeof(Record));
-    for (std::size_t word = 0; word < sizeof(Record) / sizeof(std::uint64_t); ++word) {
-        if (held[word] != wanted[word]) {
-            return false;
-        }
-    }
-    return true;
+    // A slot narrower than the record holds only its head.
+    const std::size_t compared = size < sizeof(Record) ? size : sizeof(Record);
+    return std::memcmp(buffer.bytes() + offset, &record, compared) == 0;
 }
 
 void clearLists() {
