@@ -573,38 +573,56 @@ bool UIItem::update(float dt) {
     // Settled inputs are left untouched by their steps: a widget none of
     // whose world inputs was set since they last all settled skips them.
     if (worldInputsEasing) {
-        stepWorldInput(position, dt);
-        stepWorldInput(offset, dt);
-        stepWorldInput(rotation, dt);
-        stepWorldInput(scale, dt);
-        stepWorldInput(color, dt);
-        stepWorldInput(addColor, dt);
-        worldInputsEasing = stepsAgain(position) || stepsAgain(offset) || stepsAgain(rotation) || stepsAgain(scale) ||
-                            stepsAgain(color) || stepsAgain(addColor);
+        stepWorldInputs(dt);
     }
-    (void)size.update(dt);
+    if (stepsAgain(size)) {
+        stepSize(dt);
+    }
     if (shakeTime == 0.0f) {
         writeWorldPair(shakeOffset, 0.0f, 0.0f);
     } else {
-        shakeTime = shakeTime - dt > 0.0f ? shakeTime - dt : 0.0f;
-        float shaken[2] = {shakeOffset[0], shakeOffset[1]};
-        for (int axis = 0; axis < 2; ++axis) {
-            if (shakeAmplitude[axis] != 0.0f) {
-                shaken[axis] = randomFloatRange(-shakeAmplitude[axis], shakeAmplitude[axis]);
-            }
-        }
-        writeWorldPair(shakeOffset, shaken[0], shaken[1]);
+        stepShake(dt);
     }
     checkAutoHide();
     trackTarget();
     if (holder3D != nullptr) {
-        holder3D->update(dt);
-        if ((flags & kQuiet3D) == 0 && worldMatrix == nullptr) {
-            Zizuz::logPrintf(2, "UIItem(%s)::update(): 2D用のUIItemを3Dで扱う場合は、setWorldMatrix()を併用して下さい。 \n",
-                             getName() != nullptr ? getName() : "");
-        }
+        updateHolder3D(dt);
     }
     return true;
+}
+
+// The steps below are out of line: most frames of most widgets take none
+// of them, and their calls would make every update save registers.
+void UIItem::stepWorldInputs(float dt) {
+    stepWorldInput(position, dt);
+    stepWorldInput(offset, dt);
+    stepWorldInput(rotation, dt);
+    stepWorldInput(scale, dt);
+    stepWorldInput(color, dt);
+    stepWorldInput(addColor, dt);
+    worldInputsEasing = stepsAgain(position) || stepsAgain(offset) || stepsAgain(rotation) || stepsAgain(scale) ||
+                        stepsAgain(color) || stepsAgain(addColor);
+}
+
+void UIItem::stepSize(float dt) { (void)size.update(dt); }
+
+void UIItem::stepShake(float dt) {
+    shakeTime = shakeTime - dt > 0.0f ? shakeTime - dt : 0.0f;
+    float shaken[2] = {shakeOffset[0], shakeOffset[1]};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (shakeAmplitude[axis] != 0.0f) {
+            shaken[axis] = randomFloatRange(-shakeAmplitude[axis], shakeAmplitude[axis]);
+        }
+    }
+    writeWorldPair(shakeOffset, shaken[0], shaken[1]);
+}
+
+void UIItem::updateHolder3D(float dt) {
+    holder3D->update(dt);
+    if ((flags & kQuiet3D) == 0 && worldMatrix == nullptr) {
+        Zizuz::logPrintf(2, "UIItem(%s)::update(): 2D用のUIItemを3Dで扱う場合は、setWorldMatrix()を併用して下さい。 \n",
+                         getName() != nullptr ? getName() : "");
+    }
 }
 
 void UIItem::hideWhenSettled() {

@@ -246,6 +246,11 @@ private:
     // trackTarget and checkAutoHide past their flag tests.
     void trackProjectedPoint();
     void hideWhenSettled();
+    // The update's steps that most frames skip.
+    [[gnu::noinline]] void stepWorldInputs(float dt);
+    [[gnu::noinline]] void stepSize(float dt);
+    [[gnu::noinline]] void stepShake(float dt);
+    [[gnu::noinline]] void updateHolder3D(float dt);
 
     // The world state last composed.
     struct WorldMemo {
