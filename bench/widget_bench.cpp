@@ -60,7 +60,7 @@ struct Tree {
             } else {
                 item = std::make_unique<UIItem_Sprite>();
                 item->sprite = new CustomSprite(4101);
-                item->parent = parent;
+                item->setParent(parent);
             }
             item->moveTo(static_cast<float>(n % 7) * 10.0f, static_cast<float>(n % 5) * 4.0f, 0.0f, 0);
             item->rotateTo(3.0f, 0.0f, 0);

@@ -60,7 +60,7 @@ UIItem_CommuEventTimer* UIItem_CommuEventTimer::create(UIItem* parentItem, PText
     if (timer == nullptr) {
         return nullptr;
     }
-    timer->parent = parentItem;
+    timer->setParent(parentItem);
     timer->m_image = image;
     timer->m_backPlate = UIItem_Sprite::create(timer, 0, 0, 256, 256, 1280, 1536, 1536, 1792, 432, -378, image, 1.0f);
     timer->m_gauge = UIItem_Sprite::create(timer, 0, 0, 256, 136, 1536, 1594, 1792, 1730, 432, -325, image, 1.0f);
@@ -90,7 +90,7 @@ void UIItem_CommuEventTimer::showDigit(UIItem_Sprite& sprite, std::int32_t digit
     const float v = 1792.0f + 128.0f * static_cast<float>(digit / 5);
     setTexels(sprite, 0, 0, 128, 128, u, v, u + 128.0f, v + 128.0f);
     sprite.moveTo(x, 61.0f, 0.0f, 0);
-    sprite.flags &= ~kHidden;
+    sprite.clearFlags(kHidden);
 }
 
 bool UIItem_CommuEventTimer::update(float dt) {
@@ -113,7 +113,7 @@ bool UIItem_CommuEventTimer::update(float dt) {
     } else {
         m_digits[0] = -1;
         m_digits[1] = n;
-        m_tens->flags |= kHidden;
+        m_tens->addFlags(kHidden);
         showDigit(*m_ones, m_digits[1], 64.0f);
     }
     const bool shown = UIItem::update(dt);
@@ -128,7 +128,7 @@ void UIItem_CommuEventTimer::render() {
     m_gauge->render();
     m_backPlate->render();
     for (UIItem_Sprite* digit : {m_tens, m_ones}) {
-        if ((digit->flags & kHidden) == 0) {
+        if ((digit->getFlags() & kHidden) == 0) {
             digit->render();
         }
     }
@@ -295,7 +295,7 @@ void Select::stateDecided(float) {
             (m_result == 1 ? m_scaleA : m_scaleB).set(1.2f, kDecide, 0);
             chosen->addColorTo(1.0f, 1.0f, 1.0f, 1.0f, kDecide, 0);
             if (m_result == m_expected) {
-                m_effect->parent = chosen;
+                m_effect->setParent(chosen);
                 m_effect->playById(kEffectId, -1, nullptr, 0);
             }
         }

@@ -219,25 +219,44 @@ void CustomSprite::setUV(float scaleU, float scaleV, float offsetU, float offset
     m_uvOffset[1] = offsetV;
 }
 
+// The tests that end a draw come first, out of the way of the matrix work:
+// most frames' refused draws pay only for them.
 void CustomSprite::draw(PTexture2D* texture, const float* colour) {
-    float tint[4];
-    std::memcpy(tint, colour != nullptr ? colour : m_colour, sizeof tint);
+    const float* tint = colour != nullptr ? colour : m_colour;
     if (tint[3] == 0.0f) {
         return;
     }
     PTexture2D* used = texture;
+    // 1 leaves the alpha as it is, bit for bit.
+    float fade = 1.0f;
     if (used == nullptr) {
         if (m_textureEntry != nullptr) {
             used = m_textureEntry->texture;
             if (used == nullptr) {
                 return;
             }
-            tint[3] *= m_textureEntry->fadeProgress();
+            fade = m_textureEntry->fadeProgress();
         } else {
             used = m_texture;
         }
     }
+    // Without a mesh both draws below refuse at their first test, which
+    // only resets the renderer's draw parameters.
+    if (m_meshInstance == nullptr) {
+        resetSpriteParameters();
+        return;
+    }
     const float* placement = m_camera3D != nullptr ? m_camera3D : getSpriteCamera();
+    // A draw that cannot happen (no renderer or material) is told before
+    // its matrix is built.
+    if (placement == nullptr && refuseSpriteDraw(m_meshInstance, used) >= 0) {
+        return;
+    }
+    drawPlaced(used, tint, fade, placement);
+}
+
+void CustomSprite::drawPlaced(PTexture2D* used, const float* colour, float fade, const float* placement) {
+    const float tint[4] = {colour[0], colour[1], colour[2], colour[3] * fade};
     if (placement != nullptr) {
         // The translation to the position, then the placement.
         float world[16];
@@ -246,11 +265,6 @@ void CustomSprite::draw(PTexture2D* texture, const float* colour) {
         SpriteMatrix::multiply(world, moved, placement);
         (void)drawSpriteMesh3D(m_meshInstance, used, m_uvScale[0], -m_uvScale[1], m_uvOffset[0], 1.0f - m_uvOffset[1],
                                tint, nullptr, world, GenericTechnique::kPositionTextureColor3D);
-        return;
-    }
-    // A draw that cannot happen (no mesh, renderer or material) is told
-    // before its matrix is built.
-    if (refuseSpriteDraw(m_meshInstance, used) >= 0) {
         return;
     }
     const float a = getSpriteScreenAspect();
@@ -279,7 +293,13 @@ void CustomSprite::draw(PTexture2D* texture, const float* colour) {
 
 void CustomSprite::render() {
     draw(nullptr, nullptr);
-    if (m_secondView != 0 && s_hooks.getViewSelector != nullptr && s_hooks.setViewSelector != nullptr) {
+    if (m_secondView != 0) {
+        drawSecondView();
+    }
+}
+
+void CustomSprite::drawSecondView() {
+    if (s_hooks.getViewSelector != nullptr && s_hooks.setViewSelector != nullptr) {
         const std::uint32_t saved = s_hooks.getViewSelector();
         s_hooks.setViewSelector(1);
         draw(getApplicationSpriteTexture(), nullptr);

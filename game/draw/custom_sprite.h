@@ -113,6 +113,11 @@ public:
 private:
     // The screen draw turns by m_angle every frame.
     SinCosMemo m_angleTurn;
+    // The draw once nothing refuses it: colour's alpha times fade, on the
+    // screen or, with a placement, in the scene.
+    void drawPlaced(Zizuz::PRendering::PTexture2D* used, const float* colour, float fade, const float* placement);
+    // The draw again with the application's texture into the second view.
+    void drawSecondView();
 };
 
 // The application's default sprite texture, or its fallback; the view

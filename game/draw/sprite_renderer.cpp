@@ -57,6 +57,10 @@ struct SpriteRendererState {
     std::int32_t techniqueOverride = GenericTechnique::kNone;
     void* instanceData = nullptr;
     SpritePendingParameters pending;
+    // True while nobody has been handed the pending parameters since they
+    // were last reset: every refused or finished draw resets them, and
+    // most find nothing to put back.
+    bool pendingUntouched = true;
     SpriteSceneInputs scene;
     SpriteTemporaryBuffer buffers[kSpriteTemporaryBufferCount];
     BuiltIn builtIns[static_cast<std::uint32_t>(SpriteBuiltInMesh::kCount)];
@@ -453,7 +457,11 @@ float getSpriteDepth() { return state().depth; }
 void setSpriteTechniqueOverride(std::int32_t technique) { state().techniqueOverride = technique; }
 std::int32_t getSpriteTechniqueOverride() { return state().techniqueOverride; }
 void setSpriteInstanceData(void* data) { state().instanceData = data; }
-SpritePendingParameters& getSpritePendingParameters() { return state().pending; }
+SpritePendingParameters& getSpritePendingParameters() {
+    SpriteRendererState& s = state();
+    s.pendingUntouched = false;
+    return s.pending;
+}
 
 PMeshInstance* getSpriteBuiltInInstance(SpriteBuiltInMesh mesh) {
     const auto index = static_cast<std::uint32_t>(mesh);
@@ -467,31 +475,46 @@ Zizuz::PGeometry::PMaterialSet* getSpriteMaterialSet() {
 
 Zizuz::PWorldMatrix* getSpriteSharedWorldMatrix() { return &state().sharedWorldMatrix; }
 
+namespace {
+
+// Out of line: only a reset with the parameter buffer binds, and the
+// registers the loop needs would otherwise be saved by every reset.
+[[gnu::noinline]] void bindDefaultTextures(PTexture2D* texture) {
+    for (std::int32_t slot = GenericTextureSlot::kTexture; slot <= GenericTextureSlot::kTexture2; ++slot) {
+        (void)bindTexture(slot, texture, 0);
+    }
+}
+
+}  // namespace
+
 void resetSpriteParameters() {
     SpriteRendererState& s = state();
-    SpritePendingParameters& p = s.pending;
     // Every refused or finished draw resets: the defaults are made once,
     // and the values reset lie together before the persistent ones.
-    static const SpritePendingParameters fresh;
-    std::memcpy(static_cast<void*>(&p), &fresh, offsetof(SpritePendingParameters, softDepthParam));
+    if (!s.pendingUntouched) {
+        static const SpritePendingParameters fresh;
+        std::memcpy(static_cast<void*>(&s.pending), &fresh, offsetof(SpritePendingParameters, softDepthParam));
+        s.pendingUntouched = true;
+    }
     s.alphaThreshold = 0.0f;
     s.reserved = 0.0f;
     s.depth = 0.0f;
     if (FPrimitiveRenderer::getParameterBuffer() != nullptr) {
-        for (std::int32_t slot = GenericTextureSlot::kTexture; slot <= GenericTextureSlot::kTexture2; ++slot) {
-            (void)bindTexture(slot, s.defaultTexture, 0);
-        }
+        bindDefaultTextures(s.defaultTexture);
     }
 }
 
 int refuseSpriteDraw(PMeshInstance* instance, PTexture2D* texture) {
+    // A sprite without a mesh is told first, before any renderer query.
+    if (instance == nullptr || renderer() == nullptr) {
+        resetSpriteParameters();
+        return 1;
+    }
     if (texture == nullptr) {
         texture = state().defaultTexture;
     }
     int result = -1;
-    if (instance == nullptr || renderer() == nullptr) {
-        result = 1;
-    } else if (!hasMaterial()) {
+    if (!hasMaterial()) {
         result = kSpriteDrawNoMaterial;
     } else if (!isReady(texture)) {
         result = 0;

@@ -120,7 +120,7 @@ bool UIItem_3DChar::createImageSprite() {
     if (imageSprite == nullptr) {
         return false;
     }
-    imageSprite->parent = this;
+    imageSprite->setParent(this);
     imageSprite->sprite = new CustomSprite(kSpriteVertexFormat);
     if (imageSprite->sprite == nullptr) {
         delete imageSprite;

@@ -9,9 +9,13 @@
 
 namespace UIDraw {
 
-namespace {
+namespace detail {
 
-Recorder* s_recorder = nullptr;
+Recorder* recorder = nullptr;
+
+}  // namespace detail
+
+namespace {
 
 void copy4(float* out, const float* in, const float* fallback) {
     const float* from = in != nullptr ? in : fallback;
@@ -57,13 +61,13 @@ float textureHeight(const Zizuz::PRendering::PTexture2D* tex) {
     return tex != nullptr && tex->m_height > 0 ? static_cast<float>(tex->m_height) : 1.0f;
 }
 
-void setRecorder(Recorder* recorder) { s_recorder = recorder; }
-Recorder* getRecorder() { return s_recorder; }
+void setRecorder(Recorder* recorder) { detail::recorder = recorder; }
+Recorder* getRecorder() { return detail::recorder; }
 
 int texture(Zizuz::PRendering::PTexture2D* tex, float x, float y, float left, float top, float right, float bottom,
             float u0, float v0, float u1, float v1, float angle, const float* colour, const float* specular,
             std::uint32_t flags) {
-    if (s_recorder != nullptr) {
+    if (detail::recorder != nullptr) {
         Call call;
         call.kind = Call::kTexture;
         call.texture = tex;
@@ -82,7 +86,7 @@ int texture(Zizuz::PRendering::PTexture2D* tex, float x, float y, float left, fl
         copy4(call.specular, specular, kZero);
         call.flags = flags;
         call.camera = getSpriteCamera();
-        s_recorder->calls.push_back(std::move(call));
+        detail::recorder->calls.push_back(std::move(call));
     }
     return drawTexture(tex, x, y, left, top, right, bottom, u0, v0, u1, v1, angle, colour, specular, flags);
 }
@@ -90,7 +94,7 @@ int texture(Zizuz::PRendering::PTexture2D* tex, float x, float y, float left, fl
 int textureRect(Zizuz::PRendering::PTexture2D* tex, float x0, float y0, float x1, float y1, float u0, float v0,
                 float u1, float v1, float angle, const float* colour, const float* specular, const float* matrix,
                 std::uint32_t flags) {
-    if (s_recorder != nullptr) {
+    if (detail::recorder != nullptr) {
         Call call;
         call.kind = Call::kTextureRect;
         call.texture = tex;
@@ -107,20 +111,15 @@ int textureRect(Zizuz::PRendering::PTexture2D* tex, float x0, float y0, float x1
         copy4(call.specular, specular, kZero);
         call.flags = flags;
         call.camera = matrix;
-        s_recorder->calls.push_back(std::move(call));
+        detail::recorder->calls.push_back(std::move(call));
     }
     return drawTextureRect(tex, x0, y0, x1, y1, u0, v0, u1, v1, angle, colour, specular, matrix, flags);
 }
 
-void sprite(CustomSprite* s) {
-    if (s_recorder != nullptr) {
-        s_recorder->calls.push_back(spriteCall(Call::kSprite, s));
-    }
-    s->render();
-}
+void detail::recordSprite(const CustomSprite* s) { detail::recorder->calls.push_back(spriteCall(Call::kSprite, s)); }
 
 void spriteDraw(CustomSprite* s, Zizuz::PRendering::PTexture2D* tex, const float* colour) {
-    if (s_recorder != nullptr) {
+    if (detail::recorder != nullptr) {
         Call call = spriteCall(Call::kSpriteDraw, s);
         if (tex != nullptr) {
             call.texture = tex;
@@ -128,7 +127,7 @@ void spriteDraw(CustomSprite* s, Zizuz::PRendering::PTexture2D* tex, const float
         if (colour != nullptr) {
             copy4(call.colour, colour, kOne);
         }
-        s_recorder->calls.push_back(std::move(call));
+        detail::recorder->calls.push_back(std::move(call));
     }
     s->draw(tex, colour);
 }
@@ -136,7 +135,7 @@ void spriteDraw(CustomSprite* s, Zizuz::PRendering::PTexture2D* tex, const float
 int mesh3D(Zizuz::PRendering::PMeshInstance* instance, Zizuz::PRendering::PTexture2D* tex, float su, float sv,
            float ou, float ov, const float* colour, const float* specular, const float* matrix,
            std::int32_t technique) {
-    if (s_recorder != nullptr) {
+    if (detail::recorder != nullptr) {
         Call call;
         call.kind = Call::kMesh3D;
         call.texture = tex;
@@ -150,21 +149,21 @@ int mesh3D(Zizuz::PRendering::PMeshInstance* instance, Zizuz::PRendering::PTextu
             std::memcpy(call.matrix, matrix, sizeof(call.matrix));
         }
         call.technique = technique;
-        s_recorder->calls.push_back(std::move(call));
+        detail::recorder->calls.push_back(std::move(call));
     }
     return drawSpriteMesh3D(instance, tex, su, sv, ou, ov, colour, specular, matrix, technique);
 }
 
 int mesh(CustomSprite* s, const float* vertices, std::uint32_t vertexCount, const std::uint16_t* indices,
          std::uint32_t indexCount, std::uint32_t primitiveType) {
-    if (s_recorder != nullptr) {
+    if (detail::recorder != nullptr) {
         Call call;
         call.kind = Call::kMesh;
         call.sprite = s;
         call.texture = s->m_texture;
         call.vertices.assign(vertices, vertices + vertexCount * 9);
         call.indexCount = indexCount;
-        s_recorder->calls.push_back(std::move(call));
+        detail::recorder->calls.push_back(std::move(call));
     }
     if (!s->hasMesh()) {
         return s->createSprite(nullptr, vertices, vertexCount, indices, indexCount, primitiveType, 1);

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-class CustomSprite;
+#include "game/draw/custom_sprite.h"
 
 namespace Zizuz::PRendering {
 class PMeshInstance;
@@ -61,8 +61,20 @@ int texture(Zizuz::PRendering::PTexture2D* texture, float x, float y, float left
 int textureRect(Zizuz::PRendering::PTexture2D* texture, float x0, float y0, float x1, float y1, float u0, float v0,
                 float u1, float v1, float angle, const float* colour, const float* specular, const float* matrix,
                 std::uint32_t flags);
+namespace detail {
+// The installed recorder (null: none).
+extern Recorder* recorder;
+void recordSprite(const CustomSprite* sprite);
+}  // namespace detail
+
 // CustomSprite::render, and CustomSprite::draw with its overrides.
-void sprite(CustomSprite* sprite);
+// Inline: every sprite widget's render ends here.
+inline void sprite(CustomSprite* s) {
+    if (detail::recorder != nullptr) {
+        detail::recordSprite(s);
+    }
+    s->render();
+}
 void spriteDraw(CustomSprite* sprite, Zizuz::PRendering::PTexture2D* texture, const float* colour);
 // drawSpriteMesh3D of a mesh instance.
 int mesh3D(Zizuz::PRendering::PMeshInstance* instance, Zizuz::PRendering::PTexture2D* texture, float su, float sv,

@@ -51,7 +51,7 @@ UIItem_Effect::~UIItem_Effect() {
 
 UIItem_Effect* UIItem_Effect::create(UIItem* parentItem) {
     auto* item = new UIItem_Effect;
-    item->parent = parentItem;
+    item->setParent(parentItem);
     return item;
 }
 

@@ -51,7 +51,7 @@ UIItem_Frame* UIItem_Frame::create(UIItem* parentItem, std::int16_t width, std::
     item->fitInside = inside ? 1 : 0;
     item->setMeshData(width, height, u, v, left, right, top, bottom, middleWidth, middleHeight, texture, inside);
     item->sizeTo(width, height, 0.0f, 0);
-    item->parent = parentItem;
+    item->setParent(parentItem);
     return item;
 }
 
@@ -139,7 +139,7 @@ bool UIItem_Frame::update(float dt) {
 }
 
 bool UIItem_Frame::hitTest(const UIPointerState& pointer) const {
-    if ((flags & kHitTest) == 0 || isUIParentHidden(this) || (flags & kHidden) != 0) {
+    if ((getFlags() & kHitTest) == 0 || isUIItemHidden(this)) {
         return false;
     }
     const Vector2 p = getWorldPosition(true, true);
@@ -155,7 +155,7 @@ UIItem_Line* UIItem_Line::create(UIItem* parentItem, float width, float height, 
     if (item == nullptr) {
         return nullptr;
     }
-    item->parent = parentItem;
+    item->setParent(parentItem);
     item->setData(width, height, u, v, left, centre, right, texture);
     return item;
 }
@@ -180,7 +180,7 @@ void UIItem_Line::setWidth(float width, float duration, std::int32_t curve) {
 }
 
 void UIItem_Line::render() {
-    if (isUIParentHidden(this) || (flags & kHidden) != 0) {
+    if (isUIItemHidden(this)) {
         return;
     }
     const WorldState& world = getWorldState();
@@ -251,7 +251,7 @@ UIItem_LineV* UIItem_LineV::setData(UIItem* parentItem, float width, float heigh
     item->capHeight = cap;
     item->centreHeight = centre;
     item->lineTexture = texture;
-    item->parent = parentItem;
+    item->setParent(parentItem);
     return item;
 }
 
@@ -260,7 +260,7 @@ void UIItem_LineV::setHeight(float height, float duration, std::int32_t curve) {
 }
 
 void UIItem_LineV::render() {
-    if (lineTexture == nullptr || isUIParentHidden(this) || (flags & kHidden) != 0) {
+    if (lineTexture == nullptr || isUIItemHidden(this)) {
         return;
     }
     const WorldState& world = getWorldState();

@@ -65,7 +65,7 @@ UIItem_Gauge* UIItem_Gauge::create(UIItem* parentItem, float backgroundWidth, fl
                   fillHeight, fillCopy);
     item->moveTo(x, y, 0.0f, 0);
     item->fadeTo(alpha, 0.0f, 0);
-    item->parent = parentItem;
+    item->setParent(parentItem);
     item->addFlags(kParentAddColour);
     return item;
 }
@@ -78,7 +78,7 @@ void UIItem_Gauge::setData(PTexture2D* texture, std::int32_t maximum, std::int32
     delete background;
     background = new UIItem_Sprite;
     if (background != nullptr) {
-        background->parent = this;
+        background->setParent(this);
         background->addFlags(kParentAddColour);
         background->sprite = new CustomSprite(kSpriteVertexFormat);
         background->setCursorRect(0.0f, 0.0f, backgroundWidth, backgroundHeight);
@@ -96,7 +96,7 @@ void UIItem_Gauge::setData(PTexture2D* texture, std::int32_t maximum, std::int32
     delete fill;
     fill = new UIItem_Sprite2;
     if (fill != nullptr) {
-        fill->parent = this;
+        fill->setParent(this);
         fill->addFlags(kParentAddColour);
         fill->setCursorRect(0.0f, 0.0f, fillWidth, fillHeight);
         fill->moveTo(fillX, fillY, 0.0f, 0);
@@ -172,7 +172,7 @@ UIItem_CircleGauge* UIItem_CircleGauge::create(UIItem* parentItem, float x1, flo
     item->buildMesh();
     item->moveTo(position != nullptr ? position[0] : 0.0f, position != nullptr ? position[1] : 0.0f, 0.0f, 0);
     item->fadeTo(alpha, 0.0f, 0);
-    item->parent = parentItem;
+    item->setParent(parentItem);
     return item;
 }
 
@@ -247,7 +247,7 @@ float UIItem_CircleGauge::wrapValue(bool reset) {
 }
 
 bool UIItem_CircleGauge::update(float dt) {
-    if (isUIParentHidden(this) || (flags & kHidden) != 0) {
+    if (isUIItemHidden(this)) {
         return false;
     }
     (void)UIItem_Sprite::update(dt);
@@ -281,7 +281,7 @@ bool UIItem_CircleGauge::update(float dt) {
 }
 
 void UIItem_CircleGauge::render() {
-    if (isUIParentHidden(this) || (flags & kHidden) != 0 || maxValue == 0.0f || value.current / maxValue == 0.0f ||
+    if (isUIItemHidden(this) || maxValue == 0.0f || value.current / maxValue == 0.0f ||
         sprite == nullptr) {
         return;
     }
@@ -296,7 +296,7 @@ UIItem_VScrollbar* UIItem_VScrollbar::create(UIItem* parentItem) {
     if (item == nullptr) {
         return nullptr;
     }
-    item->parent = parentItem;
+    item->setParent(parentItem);
     item->colorTo(1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0);
     item->addColorTo(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0);
     item->barTexture = UIServices::systemTexture(UIServices::kImageWindow1);

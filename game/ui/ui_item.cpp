@@ -66,6 +66,12 @@ bool isEaseRunning(const LerpedValue<T>& value) {
     return value.elapsed != value.duration;
 }
 
+// The step's own test: a value it would leave untouched is settled for it.
+template <typename T>
+bool stepsAgain(const LerpedValue<T>& value) {
+    return value.duration > value.elapsed;
+}
+
 }  // namespace
 
 UIItem3Info::UIItem3Info() { std::memcpy(worldMatrix, kIdentity, sizeof(worldMatrix)); }
@@ -73,6 +79,10 @@ UIItem3Info::UIItem3Info() { std::memcpy(worldMatrix, kIdentity, sizeof(worldMat
 void UIItem3Info::setWorldMatrix(const float* matrix) { std::memcpy(worldMatrix, matrix, sizeof(worldMatrix)); }
 
 UIItem::UIItem() : serialId(s_serialCounter++) {
+    // A widget made where a deleted one stood is new to every kept answer
+    // that named the old one.
+    ++worldEpoch;
+    ++hiddenEpoch;
     (void)assignText(name, "");
     (void)assignText(tag, "");
     scale.set(Vector3(1.0f, 1.0f, 1.0f), 0.0f, 0);
@@ -95,7 +105,7 @@ UIItem* UIItem::createNode(UIItem* parent, float x, float y, float alpha) {
     if (item == nullptr) {
         return nullptr;
     }
-    item->parent = parent;
+    item->setParent(parent);
     item->moveTo(x, y, 0.0f, 0);
     item->fadeTo(alpha, 0.0f, 0);
     return item;
@@ -108,59 +118,78 @@ int UIItem::setTag(const char* text) { return assignText(tag, text); }
 
 void UIItem::moveTo(float x, float y, float duration, std::int32_t curve) {
     position.set(Vector3(x, y, 0.0f), duration, curve);
-    markWorldStale();
+    markWorldInputSet();
 }
 void UIItem::moveTo3D(const Vector3& value, float duration, std::int32_t curve) {
     position.set(value, duration, curve);
-    markWorldStale();
+    markWorldInputSet();
 }
 void UIItem::rotateTo3D(const Vector3& value, float duration, std::int32_t curve) {
     rotation.set(value, duration, curve);
-    markWorldStale();
+    markWorldInputSet();
 }
 void UIItem::rotateTo(float degrees, float duration, std::int32_t curve) {
     rotation.set(Vector3(0.0f, 0.0f, degrees), duration, curve);
-    markWorldStale();
+    markWorldInputSet();
 }
 void UIItem::scaleTo(float sx, float sy, float duration, std::int32_t curve) {
     scale.set(Vector3(sx, sy, 0.0f), duration, curve);
-    markWorldStale();
+    markWorldInputSet();
 }
 void UIItem::scaleTo3D(const Vector3& value, float duration, std::int32_t curve) {
     scale.set(value, duration, curve);
-    markWorldStale();
+    markWorldInputSet();
 }
 void UIItem::setVector2(const Vector3& value, float duration, std::int32_t curve) { extra.set(value, duration, curve); }
 void UIItem::colorTo4(const Vector4& value, float duration, std::int32_t curve) {
     color.set(value, duration, curve);
-    markWorldStale();
+    markWorldInputSet();
 }
 void UIItem::colorTo(float r, float g, float b, float a, float duration, std::int32_t curve) {
     color.set(Vector4(r, g, b, a), duration, curve);
-    markWorldStale();
+    markWorldInputSet();
 }
 void UIItem::addColorTo4(const Vector4& value, float duration, std::int32_t curve) {
     addColor.set(value, duration, curve);
-    markWorldStale();
+    markWorldInputSet();
 }
 void UIItem::addColorTo(float r, float g, float b, float a, float duration, std::int32_t curve) {
     addColor.set(Vector4(r, g, b, a), duration, curve);
-    markWorldStale();
+    markWorldInputSet();
 }
 void UIItem::fadeTo(float alpha, float duration, std::int32_t curve) {
     const Vector4& c = color.current;
     color.set(Vector4(c.getX(), c.getY(), c.getZ(), alpha), duration, curve);
-    markWorldStale();
+    markWorldInputSet();
 }
 void UIItem::sizeTo(float width, float height, float duration, std::int32_t curve) {
     size.set(Vector2(width, height), duration, curve);
 }
 void UIItem::offsetTo3D(const Vector3& value, float duration, std::int32_t curve) {
     offset.set(value, duration, curve);
-    markWorldStale();
+    markWorldInputSet();
 }
 void UIItem::offsetTo(float x, float y, float duration, std::int32_t curve) {
     offsetTo3D(Vector3(x, y, 0.0f), duration, curve);
+}
+
+void UIItem::setParent(UIItem* item) {
+    if (item != parent) {
+        parent = item;
+        markWorldStale();
+        ++hiddenEpoch;
+    }
+}
+
+void UIItem::writeFlags(std::uint32_t value) {
+    if (value == flags) {
+        return;
+    }
+    if (((value ^ flags) & kHidden) != 0) {
+        ++hiddenEpoch;
+    }
+    flags = value;
+    markWorldStale();
 }
 
 void UIItem::setScreenOffset(float x, float y) { writeWorldPair(screenOffset, x, y); }
@@ -183,8 +212,8 @@ void UIItem::writeWorldPair(float (&to)[2], float x, float y) {
 
 template <typename T>
 void UIItem::stepWorldInput(LerpedValue<T>& value, float dt) {
-    // The step's own test: a settled value is left untouched by it.
-    if (value.duration > value.elapsed) {
+    // A settled value is left untouched by the step.
+    if (stepsAgain(value)) {
         (void)value.update(dt);
         markWorldStale();
     }
@@ -228,7 +257,7 @@ void UIItem::setHolder3D(UIItem3Info* holder) {
 void UIItem::moveToEffectPoint(float screenX, float screenY, float duration, std::int32_t curve) {
     const Vector3 point((2.0f * screenX / 1920.0f - 1.0f) * 16.0f / 9.0f, -(2.0f * screenY / 1080.0f - 1.0f), 0.0f);
     position.set(point, duration, curve);
-    markWorldStale();
+    markWorldInputSet();
 }
 
 void UIItem::placeFacingCamera(float distance, float yOffset) {
@@ -398,12 +427,24 @@ Vector4 UIItem::getWorldColor(bool inherit) const {
 const UIItem::WorldState& UIItem::recomposeWorldState(const WorldState* up, std::uint64_t parentStamp) const {
     WorldMemo& m = worldMemo;
     m.state = composeWorldState(up);
-    m.flags = flags;
-    m.parent = parent;
     m.parentStamp = parentStamp;
     m.stale = false;
     m.stamp = ++s_worldStamp;
     return m.state;
+}
+
+const UIItem::WorldState& UIItem::checkWorldState() const {
+    const WorldState* up = nullptr;
+    std::uint64_t parentStamp = 0;
+    if (parent != nullptr) {
+        up = &parent->getWorldState();
+        parentStamp = parent->worldMemo.stamp;
+    }
+    if (worldMemo.stale || worldMemo.parentStamp != parentStamp) {
+        (void)recomposeWorldState(up, parentStamp);
+    }
+    worldMemo.epoch = worldEpoch;
+    return worldMemo.state;
 }
 
 // Every value is built whole and the state put together at the end: a state
@@ -497,13 +538,12 @@ Vector2 UIItem::getCursorPosition() const {
     return Vector2(t.getX() + cursorRect[0], t.getY() + cursorRect[1] + (cursorRect[3] - cursorRect[1]) * 0.5f);
 }
 
-bool isUIItemHidden(const UIItem* item) {
-    for (const UIItem* at = item; at != nullptr; at = at->parent) {
-        if ((at->getFlags() & UIItem::kHidden) != 0) {
-            return true;
-        }
-    }
-    return false;
+// Tested from the parent upwards, each level's answer kept for its own
+// later asks.
+bool UIItem::checkHiddenInTree() const {
+    const bool hidden = (parent != nullptr && parent->isHiddenInTree()) || (getFlags() & kHidden) != 0;
+    hiddenMemo = HiddenMemo{hiddenEpoch, hidden};
+    return hidden;
 }
 
 bool UIItem::isAnimating(const UIItem* item) {
@@ -518,10 +558,8 @@ bool UIItem::isAnimating(const UIItem* item) {
 // ---- Per-frame update ----
 
 bool UIItem::update(float dt) {
-    if (parent != nullptr && isUIItemHidden(parent)) {
-        return false;
-    }
-    if ((getFlags() & kHidden) != 0) {
+    // The parent chain's hidden bits and the own one, in one kept answer.
+    if (isHiddenInTree()) {
         return false;
     }
     if (delay > dt) {
@@ -532,42 +570,63 @@ bool UIItem::update(float dt) {
     } else {
         delay = 0.0f;
     }
+    // Settled inputs are left untouched by their steps: a widget none of
+    // whose world inputs was set since they last all settled skips them.
+    if (worldInputsEasing) {
+        stepWorldInputs(dt);
+    }
+    if (stepsAgain(size)) {
+        stepSize(dt);
+    }
+    if (shakeTime == 0.0f) {
+        writeWorldPair(shakeOffset, 0.0f, 0.0f);
+    } else {
+        stepShake(dt);
+    }
+    checkAutoHide();
+    trackTarget();
+    if (holder3D != nullptr) {
+        updateHolder3D(dt);
+    }
+    return true;
+}
+
+// The steps below are out of line: most frames of most widgets take none
+// of them, and their calls would make every update save registers.
+void UIItem::stepWorldInputs(float dt) {
     stepWorldInput(position, dt);
     stepWorldInput(offset, dt);
     stepWorldInput(rotation, dt);
     stepWorldInput(scale, dt);
     stepWorldInput(color, dt);
     stepWorldInput(addColor, dt);
-    (void)size.update(dt);
-    if (shakeTime == 0.0f) {
-        writeWorldPair(shakeOffset, 0.0f, 0.0f);
-    } else {
-        shakeTime = shakeTime - dt > 0.0f ? shakeTime - dt : 0.0f;
-        float shaken[2] = {shakeOffset[0], shakeOffset[1]};
-        for (int axis = 0; axis < 2; ++axis) {
-            if (shakeAmplitude[axis] != 0.0f) {
-                shaken[axis] = randomFloatRange(-shakeAmplitude[axis], shakeAmplitude[axis]);
-            }
-        }
-        writeWorldPair(shakeOffset, shaken[0], shaken[1]);
-    }
-    checkAutoHide();
-    trackTarget();
-    if (holder3D != nullptr) {
-        holder3D->update(dt);
-        if ((flags & kQuiet3D) == 0 && worldMatrix == nullptr) {
-            Zizuz::logPrintf(2, "UIItem(%s)::update(): 2D用のUIItemを3Dで扱う場合は、setWorldMatrix()を併用して下さい。 \n",
-                             getName() != nullptr ? getName() : "");
-        }
-    }
-    return true;
+    worldInputsEasing = stepsAgain(position) || stepsAgain(offset) || stepsAgain(rotation) || stepsAgain(scale) ||
+                        stepsAgain(color) || stepsAgain(addColor);
 }
 
-void UIItem::checkAutoHide() {
-    const std::uint32_t f = getFlags();
-    if ((f & kAutoHide) == 0) {
-        return;
+void UIItem::stepSize(float dt) { (void)size.update(dt); }
+
+void UIItem::stepShake(float dt) {
+    shakeTime = shakeTime - dt > 0.0f ? shakeTime - dt : 0.0f;
+    float shaken[2] = {shakeOffset[0], shakeOffset[1]};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (shakeAmplitude[axis] != 0.0f) {
+            shaken[axis] = randomFloatRange(-shakeAmplitude[axis], shakeAmplitude[axis]);
+        }
     }
+    writeWorldPair(shakeOffset, shaken[0], shaken[1]);
+}
+
+void UIItem::updateHolder3D(float dt) {
+    holder3D->update(dt);
+    if ((flags & kQuiet3D) == 0 && worldMatrix == nullptr) {
+        Zizuz::logPrintf(2, "UIItem(%s)::update(): 2D用のUIItemを3Dで扱う場合は、setWorldMatrix()を併用して下さい。 \n",
+                         getName() != nullptr ? getName() : "");
+    }
+}
+
+void UIItem::hideWhenSettled() {
+    const std::uint32_t f = getFlags();
     if (position.elapsed == position.duration && rotation.elapsed == rotation.duration &&
         scale.elapsed == scale.duration && color.elapsed == color.duration && size.elapsed == size.duration) {
         setFlags((f & ~kAutoHide) | kHidden);
@@ -575,10 +634,7 @@ void UIItem::checkAutoHide() {
     }
 }
 
-void UIItem::trackTarget() {
-    if ((getFlags() & kNoTracking) != 0 || trackPoint == nullptr) {
-        return;
-    }
+void UIItem::trackProjectedPoint() {
     const float point[3] = {trackPoint->getX() + trackOffset.getX(), trackPoint->getY() + trackOffset.getY(),
                             trackPoint->getZ() + trackOffset.getZ()};
     float screen[2] = {};

@@ -63,6 +63,9 @@ public:
     virtual const char* getTag() const;
     // Final: the hidden walks and the update read it at every level.
     virtual std::uint32_t getFlags() const final { return flags; }
+    UIItem* getParent() const { return parent; }
+    // The widget does not own its parent; null makes it a root.
+    void setParent(UIItem* item);
     virtual float getDelay() const { return delay; }
     virtual Vector3* getTrackTarget() { return trackPoint; }
     virtual Vector3* getTrackOffset() { return &trackOffset; }
@@ -103,9 +106,12 @@ public:
     };
     // Kept between asks: composed again only when an input of this item's
     // composition has changed since (a setter or the per-frame step wrote
-    // one, the flags or the parent differ, or the parent's kept state was
+    // one, the flags or the parent changed, or the parent's kept state was
     // composed again). The reference holds until the next ask.
     inline const WorldState& getWorldState() const;
+    // True when this item or an ancestor carries the hidden bit (the
+    // tree's hidden test, kept between asks).
+    inline bool isHiddenInTree() const;
     // The eased world inputs, read only: every write goes through a setter
     // or the per-frame update, which mark the kept world state stale.
     const LerpedValue<Vector3>& getPositionValue() const { return position; }
@@ -123,9 +129,9 @@ public:
     virtual void* getObject3D() { return nullptr; }
     virtual int setName(const char* text);
     virtual int setTag(const char* text);
-    virtual void setFlags(std::uint32_t value) { flags = value; }
-    virtual void addFlags(std::uint32_t bits) { flags |= bits; }
-    virtual void clearFlags(std::uint32_t bits) { flags &= ~bits; }
+    virtual void setFlags(std::uint32_t value) { writeFlags(value); }
+    virtual void addFlags(std::uint32_t bits) { writeFlags(flags | bits); }
+    virtual void clearFlags(std::uint32_t bits) { writeFlags(flags & ~bits); }
     virtual void setDelay(float seconds) { delay = seconds; }
     virtual void setDepth(float value) { depth = value; }
     virtual void setTrackTarget(Vector3* point) { trackPoint = point; }
@@ -150,11 +156,21 @@ public:
     virtual void offsetTo3D(const Vector3& value, float duration, std::int32_t curve);
     virtual void offsetTo(float x, float y, float duration, std::int32_t curve);
     virtual void setCursorRect(float left, float top, float third, float bottom);
-    virtual void hide() { flags |= kHidden; }
-    virtual void show() { flags &= ~(kHidden | kAutoHide); }
-    virtual void trackTarget();
+    virtual void hide() { writeFlags(flags | kHidden); }
+    virtual void show() { writeFlags(flags & ~(kHidden | kAutoHide)); }
+    // Plain, their tests inline: no widget replaces them, and the update
+    // calls both every frame.
+    void trackTarget() {
+        if ((getFlags() & kNoTracking) == 0 && trackPoint != nullptr) {
+            trackProjectedPoint();
+        }
+    }
     virtual bool update(float dt);
-    virtual void checkAutoHide();
+    void checkAutoHide() {
+        if ((getFlags() & kAutoHide) != 0) {
+            hideWhenSettled();
+        }
+    }
     virtual void onAutoHidden() {}
     virtual void render3D() {}
     virtual void renderTo(void* target) { (void)target; }
@@ -189,7 +205,6 @@ public:
     std::uint32_t guard = kGuard;
     char* name = nullptr;
     char* tag = nullptr;
-    std::uint32_t flags = kInitialFlags;
     float delay = 0.0f;
     float depth = 0.0f;
     LerpedValue<Vector2> size;
@@ -200,7 +215,6 @@ public:
     Vector3 trackOffset = Vector3(0.0f, 0.0f, 0.0f);
     float cursorRect[4] = {};
     std::int16_t drawPriority = 0;
-    UIItem* parent = nullptr;
     UIItem3Info* holder3D = nullptr;
     std::uint8_t modelShown = 0;
     std::uint8_t inFront = 1;
@@ -223,13 +237,26 @@ private:
     float screenOffset[2] = {};
     float colorMultiplier[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
-    // The world state last composed. The flags and the parent are public
-    // members written directly, so they are kept and compared; every other
-    // input tells by the stale mark.
+    std::uint32_t flags = kInitialFlags;
+    UIItem* parent = nullptr;
+
+    // Every write of the flags goes through here: a change marks the kept
+    // world state stale, and one of the hidden bit the kept hidden states.
+    void writeFlags(std::uint32_t value);
+    // trackTarget and checkAutoHide past their flag tests.
+    void trackProjectedPoint();
+    void hideWhenSettled();
+    // The update's steps that most frames skip.
+    [[gnu::noinline]] void stepWorldInputs(float dt);
+    [[gnu::noinline]] void stepSize(float dt);
+    [[gnu::noinline]] void stepShake(float dt);
+    [[gnu::noinline]] void updateHolder3D(float dt);
+
+    // The world state last composed.
     struct WorldMemo {
-        std::uint32_t flags;
         bool stale = true;
-        const UIItem* parent;
+        // The world epoch when last found to hold (0: never).
+        std::uint64_t epoch = 0;
         // The parent's stamp when composed; every composition takes a new
         // stamp (0: never composed), so a child sees its parent recomposed
         // by one comparison.
@@ -238,7 +265,37 @@ private:
         WorldState state;
     };
     mutable WorldMemo worldMemo;
-    void markWorldStale() { worldMemo.stale = true; }
+    // Advanced by every write of any widget's world input (UI runs on the
+    // main thread): a kept state checked at the current epoch still holds,
+    // since nothing it was composed from has been written since. A frame
+    // that writes nothing after its update pass renders every widget
+    // without a walk up its parents.
+    static inline std::uint64_t worldEpoch = 1;
+    void markWorldStale() {
+        worldMemo.stale = true;
+        ++worldEpoch;
+    }
+    // True from any setter of the six eased world inputs until the update
+    // finds them all settled.
+    bool worldInputsEasing = false;
+    void markWorldInputSet() {
+        markWorldStale();
+        worldInputsEasing = true;
+    }
+    // The check the epoch could not spare: the parent's state first, then
+    // this item's stale mark and the parent's stamp.
+    const WorldState& checkWorldState() const;
+
+    // Whether this item or an ancestor carries the hidden bit, kept as the
+    // world state is: advanced by a change of any widget's hidden bit or
+    // parent, so a tree whose visibility stands answers without a walk.
+    static inline std::uint64_t hiddenEpoch = 1;
+    struct HiddenMemo {
+        std::uint64_t epoch = 0;
+        bool hidden = false;
+    };
+    mutable HiddenMemo hiddenMemo;
+    bool checkHiddenInTree() const;
     // Composes the state again from the parent's and takes a new stamp.
     const WorldState& recomposeWorldState(const WorldState* up, std::uint64_t parentStamp) const;
     // Advances an eased input by dt, marking the world state stale when it
@@ -256,23 +313,24 @@ private:
     WorldState composeWorldState(const WorldState* up) const;
 };
 
-// Inline: the check that the kept state holds is a few compares a level,
-// less than a call's own cost.
+// Inline: at a standing epoch the ask is one comparison.
 inline const UIItem::WorldState& UIItem::getWorldState() const {
-    const WorldState* up = nullptr;
-    std::uint64_t parentStamp = 0;
-    if (parent != nullptr) {
-        up = &parent->getWorldState();
-        parentStamp = parent->worldMemo.stamp;
+    if (worldMemo.epoch == worldEpoch) {
+        return worldMemo.state;
     }
-    const WorldMemo& m = worldMemo;
-    if (m.stale || m.parentStamp != parentStamp || m.flags != flags || m.parent != parent) {
-        return recomposeWorldState(up, parentStamp);
+    return checkWorldState();
+}
+
+inline bool UIItem::isHiddenInTree() const {
+    if (hiddenMemo.epoch == hiddenEpoch) {
+        return hiddenMemo.hidden;
     }
-    return m.state;
+    return checkHiddenInTree();
 }
 
 // True when the item or any ancestor carries the hidden bit.
-bool isUIItemHidden(const UIItem* item);
+inline bool isUIItemHidden(const UIItem* item) { return item->isHiddenInTree(); }
 // True when the item has a parent and the parent chain is hidden.
-inline bool isUIParentHidden(const UIItem* item) { return item->parent != nullptr && isUIItemHidden(item->parent); }
+inline bool isUIParentHidden(const UIItem* item) {
+    return item->getParent() != nullptr && item->getParent()->isHiddenInTree();
+}

@@ -223,7 +223,7 @@ UIItem_List* UIItem_List::create(UIItem* parentItem, float contentWidth, float c
     item->menu.shadowColor = 0xFF000000u;
     item->moveTo(x, y, 0.0f, 0);
     item->fadeTo(alpha, 0.0f, 0);
-    item->parent = parentItem;
+    item->setParent(parentItem);
     item->addFlags(kParentAddColour);
     item->sizeTo(width, height, 0.0f, 0);
     return item;

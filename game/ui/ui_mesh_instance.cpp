@@ -21,7 +21,7 @@ UIItem_MeshInstance* UIItem_MeshInstance::create(UIItem* parentItem, float x, fl
     }
     item->moveTo(x, y, 0.0f, 0);
     item->fadeTo(alpha, 0.0f, 0);
-    item->parent = parentItem;
+    item->setParent(parentItem);
     return item;
 }
 

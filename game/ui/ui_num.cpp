@@ -47,7 +47,7 @@ UIItem_Num* UIItem_Num::create(UIItem* parentItem, float u, float v, float cellW
     item->moveTo(x, y, 0.0f, 0);
     item->setText("0");
     item->fadeTo(alpha, 0.0f, 0);
-    item->parent = parentItem;
+    item->setParent(parentItem);
     item->addFlags(kParentAddColour);
     return item;
 }
@@ -164,8 +164,10 @@ void UIItem_Num::buildText(const char* text) {
 }
 
 void UIItem_Num::render() {
+    // A hidden number, or one under a hidden parent, draws nothing, as
+    // every other widget.
     CustomSprite* s = getSprite();
-    if (s == nullptr) {
+    if (s == nullptr || isUIItemHidden(this)) {
         return;
     }
     s->m_camera3D = worldMatrix;

@@ -7,7 +7,7 @@
 
 UIItem_OptionMgr* UIItem_OptionMgr::create(UIItem* parent, float x, float y) {
     auto* item = new UIItem_OptionMgr();
-    item->parent = parent;
+    item->setParent(parent);
     item->moveTo(x, y, 0.0f, 0);
     item->fadeTo(1.0f, 0.0f, 0);
     return item;

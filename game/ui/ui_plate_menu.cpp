@@ -74,7 +74,7 @@ bool UIItem_PlateMenu::addPlate(std::int64_t value, UIItem_PlateMenuElement* pla
     menu.visibleRows = menu.count;
     const float n = static_cast<float>(plateCount);
     plate->offsetTo(n * xStep, n * (yGap + plate->getSize().getY()), 0.0f, 0);
-    plate->parent = this;
+    plate->setParent(this);
     if ((entryFlags & kDisabled) != 0) {
         plate->setColorMultiplier(0.5f, 0.5f, 0.5f, 1.0f);
     }
@@ -95,7 +95,7 @@ bool UIItem_PlateMenu::addPlate(std::int64_t value, UIItem_PlateMenuElement* pla
 
 int UIItem_PlateMenu::open(UIItem* parentItem, std::int32_t argument) {
     (void)argument;
-    parent = parentItem;
+    setParent(parentItem);
     const int result = menu.create(nullptr) ? 1 : 0;
     menu.menuFlags |= ListMenu::kCancellable;
     menu.m_flags |= Window::kOpen;

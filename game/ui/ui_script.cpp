@@ -64,7 +64,7 @@ bool UIScript::setItem(std::int32_t index, UIItem* item, std::int16_t priority, 
     if (priority != -1) {
         item->drawPriority = priority;
     }
-    item->parent = parentIndex != -1 ? items[parentIndex] : nullptr;
+    item->setParent(parentIndex != -1 ? items[parentIndex] : nullptr);
     const DrawRecord record{item, index};
     for (std::int32_t n = 0; n < count; ++n) {
         DrawRecord& at = drawOrder[n];

@@ -58,7 +58,7 @@ bool UIItem_Sprite::init(UIItem* parentItem, float x1, float y1, float x2, float
     const float w = UIDraw::textureWidth(texture);
     const float h = UIDraw::textureHeight(texture);
     (void)sprite->setQuad(x1, y1, x2, y2, u1 / w, v1 / h, u2 / w, v2 / h, texture);
-    parent = parentItem;
+    setParent(parentItem);
     return true;
 }
 
@@ -115,7 +115,7 @@ bool UIItem_Sprite::update(float dt) {
         const Vector2& s = world.scale;
         sprite->setScale(s.getX(), s.getY());
         Vector3 p;
-        if ((flags & kNoTracking) != 0) {
+        if ((getFlags() & kNoTracking) != 0) {
             p = getWorldPosition3D(true, true);
         } else {
             const Vector2 p2 = world.positionWithOffset();
@@ -135,11 +135,11 @@ bool UIItem_Sprite::update(float dt) {
 
 void UIItem_Sprite::render() {
     // The kept world state's alpha is getWorldAlpha(true) without its walk.
-    if (isUIParentHidden(this) || (flags & kHidden) != 0 || inFront == 0 || !(getWorldState().alpha > 0.0f) ||
+    if (isUIItemHidden(this) || inFront == 0 || !(getWorldState().alpha > 0.0f) ||
         sprite == nullptr) {
         return;
     }
-    if ((flags & kNoTracking) == 0) {
+    if ((getFlags() & kNoTracking) == 0) {
         sprite->m_camera3D = worldMatrix;
         UIDraw::sprite(sprite);
         return;
@@ -156,7 +156,7 @@ void UIItem_Sprite::render3DQuad() {
     const bool haveCamera = UIServices::getCameraView(&view);
     float toCamera[3] = {view.eye[0] - p[0], view.eye[1] - p[1], view.eye[2] - p[2]};
     const float distance = std::sqrt(toCamera[0] * toCamera[0] + toCamera[1] * toCamera[1] + toCamera[2] * toCamera[2]);
-    if ((flags & kConstantScreenSize) != 0 && haveCamera) {
+    if ((getFlags() & kConstantScreenSize) != 0 && haveCamera) {
         const float k = std::sin(view.fov / 2.0f) * distance;
         if (k != 0.0f) {
             sx *= k;
@@ -172,7 +172,7 @@ void UIItem_Sprite::render3DQuad() {
     // Row vectors: the first three rows are the scaled axes, the last the
     // translation.
     float matrix[16] = {sx, 0, 0, 0, 0, sy, 0, 0, 0, 0, 1, 0, translation[0], translation[1], translation[2], 1};
-    if ((flags & kBillboard) != 0 && haveCamera) {
+    if ((getFlags() & kBillboard) != 0 && haveCamera) {
         for (int n = 0; n < 3; ++n) {
             matrix[n] = view.axes[n] * sx;
             matrix[4 + n] = view.axes[3 + n] * sy;
@@ -194,7 +194,7 @@ bool UIItem_Sprite2::init(UIItem* parentItem, float x1, float y1, float x2, floa
     setStoredRect(0, Vector4(u1, v1, u2, v2));
     setStoredRect(1, Vector4(u1, v1, u2, v2));
     setImage(0, orDefault(tex), true);
-    parent = parentItem;
+    setParent(parentItem);
     return true;
 }
 
@@ -266,7 +266,7 @@ bool UIItem_Sprite2::update(float dt) {
 }
 
 void UIItem_Sprite2::render() {
-    if (isUIParentHidden(this) || (flags & kHidden) != 0 || !(getWorldAlpha(true) > 0.0f)) {
+    if (isUIItemHidden(this) || !(getWorldAlpha(true) > 0.0f)) {
         return;
     }
     const Vector2 p = getWorldPosition(true, true);
@@ -384,7 +384,7 @@ UIItem_CornerSprite* UIItem_CornerSprite::create(UIItem* parentItem, std::int32_
     item->texRect[2] = f(u2) / w;
     item->texRect[3] = f(v2) / h;
     item->fadeTo(alpha, 0.0f, 0);
-    item->parent = parentItem;
+    item->setParent(parentItem);
     item->moveTo(x, y, 0.0f, 0);
     return item;
 }

@@ -48,7 +48,7 @@ void UI_TabMgr::init(UIItem* parentItem) {
     delete[] tabItems;
     tabItems = nullptr;
     visibleCount = 0;
-    parent = parentItem;
+    setParent(parentItem);
 }
 
 bool UI_TabMgr::addTab(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
@@ -71,7 +71,7 @@ bool UI_TabMgr::addTab(float x0, float y0, float x1, float y1, float u0, float v
     const float w = UIDraw::textureWidth(texture);
     const float h = UIDraw::textureHeight(texture);
     (void)tab->sprite->setQuad(x0, y0, x1, y1, u0 / w, v0 / h, u1 / w, v1 / h, texture);
-    tab->parent = this;
+    tab->setParent(this);
     tab->tabValue = value;
     tab->moveTo(x, y, 0.0f, 0);
     tab->sizeTo(x1 - x0, y1 - y0, 0.0f, 0);
@@ -113,7 +113,7 @@ void UI_TabMgr::makeArrows() {
         }
         const float half = static_cast<float>(static_cast<std::int32_t>(w / 2.0f));
         (void)arrow->sprite->setQuad(-half, 0.0f, half, h, u0, v0, u1, v1, texture);
-        arrow->parent = this;
+        arrow->setParent(this);
         slot = arrow;
     }
 }
@@ -168,8 +168,8 @@ void UI_TabMgr::relayout() {
         const Zizuz::Math::Vector3 first = tabItems[0]->getPosition();
         emblem->moveTo(first.getX() - 132.0f, first.getY() + 28.0f, 0.0f, 0);
     }
-    const float parentWidth = parent != nullptr ? parent->getSize().getX() : 0.0f;
-    const float x = parent != nullptr ? (parentWidth - (row + leftMargin + rightMargin)) / 2.0f : 0.0f;
+    const float parentWidth = getParent() != nullptr ? getParent()->getSize().getX() : 0.0f;
+    const float x = getParent() != nullptr ? (parentWidth - (row + leftMargin + rightMargin)) / 2.0f : 0.0f;
     moveTo(x, -81.0f, 0.0f, 0);
 }
 

@@ -84,7 +84,7 @@ UIItem_Text* UIItem_Text::create(UIItem* parentItem, const char* shown, float si
     if (item == nullptr) {
         return nullptr;
     }
-    item->parent = parentItem;
+    item->setParent(parentItem);
     item->assign(shown);
     item->fontSize = size;
     item->setCursorRect(0.0f, 0.0f, 0.0f, size);
@@ -157,14 +157,14 @@ void UIItem_Text::setText(const char* newText, float maxWidth) {
 void UIItem_Text::render() { Str(text); }
 
 void UIItem_Text::Str(const char* shown) {
-    if (isUIParentHidden(this) || (flags & kHidden) != 0 || !(getWorldAlpha(true) > 0.0f)) {
+    if (isUIItemHidden(this) || !(getWorldAlpha(true) > 0.0f)) {
         return;
     }
     if (textApp == nullptr || shown == nullptr) {
         Zizuz::logPrintf(1, "UIItem_Text::Str NoData\n");
         return;
     }
-    if ((flags & kHideBehind) != 0 && inFront == 0) {
+    if ((getFlags() & kHideBehind) != 0 && inFront == 0) {
         return;
     }
     const Vector4 c = getWorldColor(true);
@@ -237,7 +237,7 @@ void UIItem_Counter::createFrame() {
     if (frame == nullptr) {
         return;
     }
-    frame->parent = this;
+    frame->setParent(this);
     frame->addFlags(kParentAddColour);
     frame->setMeshData(0, 0, 0, 0, 36, 36, 36, 36, 72, 72, UIServices::systemTexture(UIServices::kImageWindow1),
                        true);

@@ -38,7 +38,7 @@ bool UIItem_WaveSprite::init(UIItem* parentItem, float x1, float y1, float x2, f
     (void)sprite->setQuad(x1, y1, x2, y2, u1, v1, u2, v2, texture);
     setCursorRect(x1, y1, x2, y2);
     sizeTo(x2 - x1, y2 - y1, 0.0f, 0);
-    parent = parentItem;
+    setParent(parentItem);
     return true;
 }
 
@@ -69,7 +69,7 @@ bool UIItem_WaveSprite::initMapped(UIItem* parentItem, float x1, float y1, float
     sprite->setUV((u2 - u1) / w, (v2 - v1) / h, u1 / w, v1 / h);
     setCursorRect(x1, y1, x2, y2);
     sizeTo(x2 - x1, y2 - y1, 0.0f, 0);
-    parent = parentItem;
+    setParent(parentItem);
     return true;
 }
 
@@ -127,14 +127,14 @@ bool UIItem_WaveSprite::update(float dt) {
 }
 
 void UIItem_WaveSprite::render() {
-    if (isUIParentHidden(this) || (flags & kHidden) != 0 || !(getWorldAlpha(true) > 0.0f) || sprite == nullptr) {
+    if (isUIItemHidden(this) || !(getWorldAlpha(true) > 0.0f) || sprite == nullptr) {
         return;
     }
     float dx = waveOffsetX;
     float dy = waveOffsetY;
-    if ((flags & kAddParentWave) != 0 && parent != nullptr) {
-        dx += parent->getParam0().getX();
-        dy += parent->getParam1().getX();
+    if ((getFlags() & kAddParentWave) != 0 && getParent() != nullptr) {
+        dx += getParent()->getParam0().getX();
+        dy += getParent()->getParam1().getX();
     }
     const float saved[3] = {sprite->m_position[0], sprite->m_position[1], sprite->m_position[2]};
     sprite->setPosition(saved[0] + dx, saved[1] + dy, saved[2]);
@@ -160,7 +160,7 @@ void UIItem_WheelTrim::setData(UIItem* parentItem, PTexture2D* texture, float tu
         (void)sprite->setQuad(0.0f, 0.0f, windowWidth, windowHeight, 0.0f, 0.0f, 0.0f, 0.0f, wheelTexture);
         fadeTo(1.0f, 0.0f, 0);
         moveTo(0.0f, 0.0f, 0.0f, 0);
-        parent = parentItem;
+        setParent(parentItem);
     }
 }
 

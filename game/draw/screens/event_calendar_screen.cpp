@@ -124,7 +124,7 @@ void EventCalendarScreen::open(std::int32_t fromMonth, std::int32_t fromDay, std
         model->moveTo(0.0f, 0.0f, 0.0f, 0);
         model->fadeTo(1.0f, 0.0f, 0);
         model->modelScale.set(90.0f, 0.0f, 0);
-        model->parent = root;
+        model->setParent(root);
     }
 
     FAssetLoader* loader = getAssetLoader();

@@ -124,7 +124,7 @@ void TitleScreen::build() {
     specialListItem = UIItem::createNode(root, 0, 0, 0.0f);
     const auto makeEntry = [&](UIItem* list, std::int32_t cell, std::int32_t text) {
         auto* entry = new UIItem_TitleItem();
-        entry->parent = list;
+        entry->setParent(list);
         entry->build(atlas, cell, getSystemText(text));
         return entry;
     };

@@ -181,7 +181,7 @@ TEST_F(CommuEvents, TheTimerShowsTheWholeSecondsLeft) {
         (void)timer.update(0.0f);
         EXPECT_EQ(timer.getDigit(0), c.tens);
         EXPECT_EQ(timer.getDigit(1), c.ones);
-        EXPECT_EQ((timer.getTens()->flags & UIItem::kHidden) != 0, c.tens < 0);
+        EXPECT_EQ((timer.getTens()->getFlags() & UIItem::kHidden) != 0, c.tens < 0);
         if (c.tens >= 0) {
             EXPECT_EQ(timer.getTens()->getPosition().getX(), 52.0f);
         }

@@ -59,7 +59,7 @@ TEST_F(UIItemTest, AChildComposesItsParentsScaleRotationAndPlace) {
     parent.rotateTo(90.0f, 0.0f, 0);
     parent.scaleTo(2.0f, 2.0f, 0.0f, 0);
     UIItem child;
-    child.parent = &parent;
+    child.setParent(&parent);
     child.moveTo(10.0f, 0.0f, 0.0f, 0);
     const auto p = child.getWorldPosition(true, true);
     EXPECT_NEAR(p.getX(), 100.0f, 1e-4f);
@@ -84,7 +84,7 @@ TEST_F(UIItemTest, ColoursAndAlphaFollowTheFlags) {
     parent.colorTo(0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 0);
     parent.addColorTo(0.1f, 0.2f, 0.3f, 0.4f, 0.0f, 0);
     UIItem child;
-    child.parent = &parent;
+    child.setParent(&parent);
     child.colorTo(1.0f, 0.5f, 1.0f, 0.8f, 0.0f, 0);
     child.addColorTo(0.9f, 0.9f, 0.9f, 0.9f, 0.0f, 0);
     Vector4 c = child.getWorldColor(true);
@@ -129,7 +129,7 @@ TEST_F(UIItemTest, TheStartDelayHoldsEverythingUntilItRunsOut) {
 TEST_F(UIItemTest, AHiddenParentFreezesItsSubtree) {
     UIItem parent;
     UIItem child;
-    child.parent = &parent;
+    child.setParent(&parent);
     child.setDelay(1.0f);
     parent.hide();
     EXPECT_FALSE(child.update(0.5f));
@@ -157,6 +157,112 @@ TEST_F(UIItemTest, ShakeMovesOnlyAxesWithAmplitudeAndEndsAFrameLater) {
     (void)item.update(0.05f);
     EXPECT_EQ(item.getWorldShake().getX(), 0.0f) << "back at rest a frame after";
     EXPECT_EQ(item.getWorldShake().getY(), 0.0f);
+}
+
+// The hidden answer is kept between asks: a write of any level's hidden bit
+// or parent after an ask must show in the next one, as a walk up the chain
+// sees it.
+TEST_F(UIItemTest, TheKeptHiddenAnswerFollowsEveryWriteOfTheBitOrTheParent) {
+    struct Write {
+        const char* what;
+        void (*apply)(UIItem&, UIItem& outside);
+    };
+    const Write writes[] = {
+        {"hide", [](UIItem& i, UIItem&) { i.hide(); }},
+        {"show", [](UIItem& i, UIItem&) { i.show(); }},
+        {"added bit", [](UIItem& i, UIItem&) { i.addFlags(UIItem::kHidden); }},
+        {"cleared bit", [](UIItem& i, UIItem&) { i.clearFlags(UIItem::kHidden); }},
+        {"flags with the bit", [](UIItem& i, UIItem&) { i.setFlags(i.getFlags() | UIItem::kHidden); }},
+        {"flags without the bit", [](UIItem& i, UIItem&) { i.setFlags(i.getFlags() & ~UIItem::kHidden); }},
+        {"auto-hide", [](UIItem& i, UIItem&) {
+             i.addFlags(UIItem::kAutoHide);
+             (void)i.update(0.0f);
+         }},
+        {"a hidden new parent", [](UIItem& i, UIItem& outside) { i.setParent(&outside); }},
+        {"no parent", [](UIItem& i, UIItem&) { i.setParent(nullptr); }},
+    };
+    const auto walk = [](const UIItem* item) {
+        for (const UIItem* at = item; at != nullptr; at = at->getParent()) {
+            if ((at->getFlags() & UIItem::kHidden) != 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const bool middleHidden : {false, true}) {
+        for (const Write& write : writes) {
+            for (int level = 0; level < 3; ++level) {
+                UIItem items[3];
+                UIItem outside;
+                outside.hide();
+                for (int n = 1; n < 3; ++n) {
+                    items[n].setParent(&items[n - 1]);
+                }
+                if (middleHidden) {
+                    items[1].hide();
+                }
+                for (const UIItem& item : items) {
+                    (void)isUIItemHidden(&item);
+                }
+                write.apply(items[level], outside);
+                for (int n = 0; n < 3; ++n) {
+                    EXPECT_EQ(isUIItemHidden(&items[n]), walk(&items[n]))
+                        << write.what << " at level " << level << ", asked at " << n << ", middle hidden "
+                        << middleHidden;
+                }
+            }
+        }
+    }
+}
+
+// Settled widgets skip their eases' steps; an ease set on one that has
+// stood still for frames must run again.
+TEST_F(UIItemTest, AnEaseSetOnASettledWidgetRuns) {
+    struct Ease {
+        const char* what;
+        void (*set)(UIItem&);
+        float (*read)(const UIItem&);
+        float halfway;
+    };
+    const Ease eases[] = {
+        {"move", [](UIItem& i) { i.moveTo(100.0f, 0.0f, 1.0f, 0); }, [](const UIItem& i) { return i.getPosition().getX(); },
+         50.0f},
+        {"move in 3D", [](UIItem& i) { i.moveTo3D(Vector3(0.0f, 0.0f, 8.0f), 1.0f, 0); },
+         [](const UIItem& i) { return i.getPosition().getZ(); }, 4.0f},
+        {"effect point", [](UIItem& i) { i.moveToEffectPoint(960.0f, 0.0f, 1.0f, 0); },
+         [](const UIItem& i) { return i.getPosition().getY(); }, 0.5f},
+        {"offset", [](UIItem& i) { i.offsetTo(0.0f, 40.0f, 1.0f, 0); }, [](const UIItem& i) { return i.getOffset().getY(); },
+         20.0f},
+        {"rotation", [](UIItem& i) { i.rotateTo(90.0f, 1.0f, 0); }, [](const UIItem& i) { return i.getRotation().getZ(); },
+         45.0f},
+        {"rotation in 3D", [](UIItem& i) { i.rotateTo3D(Vector3(30.0f, 0.0f, 0.0f), 1.0f, 0); },
+         [](const UIItem& i) { return i.getRotation().getX(); }, 15.0f},
+        {"scale", [](UIItem& i) { i.scaleTo(3.0f, 1.0f, 1.0f, 0); }, [](const UIItem& i) { return i.getWorldScale().getX(); },
+         2.0f},
+        {"scale in 3D", [](UIItem& i) { i.scaleTo3D(Vector3(1.0f, 2.0f, 1.0f), 1.0f, 0); },
+         [](const UIItem& i) { return i.getWorldScale().getY(); }, 1.5f},
+        {"colour", [](UIItem& i) { i.colorTo(0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0); },
+         [](const UIItem& i) { return i.getColorValue().current.getX(); }, 0.5f},
+        {"colour vector", [](UIItem& i) { i.colorTo4(Vector4(1.0f, 0.0f, 1.0f, 1.0f), 1.0f, 0); },
+         [](const UIItem& i) { return i.getColorValue().current.getY(); }, 0.5f},
+        {"alpha", [](UIItem& i) { i.fadeTo(0.0f, 1.0f, 0); }, [](const UIItem& i) { return i.getWorldAlpha(false); }, 0.5f},
+        {"added colour", [](UIItem& i) { i.addColorTo(0.0f, 0.0f, 0.5f, 0.0f, 1.0f, 0); },
+         [](const UIItem& i) { return i.getAddColor().getZ(); }, 0.25f},
+        {"added colour vector", [](UIItem& i) { i.addColorTo4(Vector4(0.0f, 0.0f, 0.0f, 1.0f), 1.0f, 0); },
+         [](const UIItem& i) { return i.getAddColor().getW(); }, 0.5f},
+    };
+    for (const Ease& ease : eases) {
+        UIItem item;
+        for (int frame = 0; frame < 3; ++frame) {
+            ASSERT_TRUE(item.update(0.25f));
+        }
+        ease.set(item);
+        ASSERT_TRUE(item.update(0.5f));
+        EXPECT_NEAR(ease.read(item), ease.halfway, 1e-5f) << ease.what;
+        EXPECT_TRUE(UIItem::isAnimating(&item)) << ease.what;
+        ASSERT_TRUE(item.update(0.5f));
+        EXPECT_FALSE(UIItem::isAnimating(&item)) << ease.what << " ends";
+    }
 }
 
 class HideCounter : public UIItem {
@@ -244,7 +350,7 @@ TEST_F(UIItemTest, AnAnchorNodeTakesItsPlaceAndAlphaAtOnce) {
     UIItem parent;
     std::unique_ptr<UIItem> node(UIItem::createNode(&parent, 12.0f, 34.0f, 0.5f));
     ASSERT_NE(node, nullptr);
-    EXPECT_EQ(node->parent, &parent);
+    EXPECT_EQ(node->getParent(), &parent);
     EXPECT_EQ(node->getPosition().getY(), 34.0f);
     EXPECT_EQ(node->getWorldAlpha(false), 0.5f);
     EXPECT_FALSE(UIItem::isAnimating(node.get()));
@@ -280,7 +386,7 @@ void expectWorldStateMatchesQueries(const UIItem& leaf) {
 void buildChain(UIItem (&items)[3], std::uint32_t flags) {
     for (int n = 0; n < 3; ++n) {
         UIItem& item = items[n];
-        item.parent = n > 0 ? &items[n - 1] : nullptr;
+        item.setParent(n > 0 ? &items[n - 1] : nullptr);
         item.setFlags(n == 1 ? flags : (flags ^ 0x00A5A000u) & 0x009FF000u);
         item.moveTo(13.0f + 7.0f * n, -4.5f * n, 0.0f, 0);
         item.offsetTo(1.25f * n, 2.5f, 0.0f, 0);
@@ -326,7 +432,7 @@ TEST_F(UIItemTest, TheWorldStateInOneWalkMatchesEveryQuery) {
 }
 
 // The world state is kept between asks: every input written at any level
-// after an ask, by a setter, the per-frame step or the public flags, must
+// after an ask, by a setter, the per-frame step or the flag setters, must
 // show in the next one, as the queries (which keep nothing) see it.
 TEST_F(UIItemTest, TheKeptWorldStateFollowsEverySetterAndStep) {
     struct Write {
@@ -358,7 +464,9 @@ TEST_F(UIItemTest, TheKeptWorldStateFollowsEverySetterAndStep) {
              i.shakeTime = 0.0f;
              (void)i.update(0.0f);
          }},
-        {"flags", [](UIItem& i) { i.flags ^= UIItem::kInheritRotation | UIItem::kInheritWorldColour; }},
+        {"flags", [](UIItem& i) { i.setFlags(i.getFlags() ^ (UIItem::kInheritRotation | UIItem::kInheritWorldColour)); }},
+        {"added flags", [](UIItem& i) { i.addFlags(UIItem::kInheritAlpha | UIItem::kInheritScale); }},
+        {"cleared flags", [](UIItem& i) { i.clearFlags(UIItem::kInheritPosition | UIItem::kParentAddColour); }},
         {"negative zero", [](UIItem& i) { i.rotateTo(-0.0f, 0.0f, 0); }},
         {"an ease", [](UIItem& i) {
              i.moveTo(40.0f, 20.0f, 1.0f, 0);
@@ -383,17 +491,17 @@ TEST_F(UIItemTest, TheKeptWorldStateFollowsEverySetterAndStep) {
     UIItem other;
     other.moveTo(500.0f, 300.0f, 0.0f, 0);
     (void)items[2].getWorldState();
-    items[2].parent = &other;
+    items[2].setParent(&other);
     expectWorldStateMatchesQueries(items[2]);
     alignas(UIItem) unsigned char room[sizeof(UIItem)];
     UIItem* first = new (room) UIItem;
     first->moveTo(1.0f, 2.0f, 0.0f, 0);
-    items[2].parent = first;
+    items[2].setParent(first);
     (void)items[2].getWorldState();
     first->~UIItem();
     UIItem* second = new (room) UIItem;
     second->moveTo(-60.0f, 9.0f, 0.0f, 0);
     expectWorldStateMatchesQueries(items[2]);
-    items[2].parent = nullptr;
+    items[2].setParent(nullptr);
     second->~UIItem();
 }

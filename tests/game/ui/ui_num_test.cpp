@@ -210,4 +210,33 @@ TEST_F(UINumTest, OutlinesDrawBlackCopiesFirst) {
     EXPECT_EQ(sprites[4].colour[0], 1.0f);
 }
 
+// Hidden by its own bit or under a hidden parent, a number draws nothing,
+// outlines included; shown again, it draws.
+TEST_F(UINumTest, AHiddenNumberOrOneUnderAHiddenParentDrawsNothing) {
+    auto sheet = UITest::sizedTexture(1024, 64);
+    UIItem parent;
+    auto num = make(sheet.get(), 0);
+    num->setParent(&parent);
+    num->outline = 2;
+    ASSERT_TRUE(num->update(0.016f));
+    const struct {
+        const char* what;
+        void (*apply)(UIItem& parent, UIItem& number);
+        std::size_t draws;
+    } cases[] = {
+        {"its own bit", [](UIItem&, UIItem& n) { n.hide(); }, 0},
+        {"a hidden parent", [](UIItem& p, UIItem&) { p.hide(); }, 0},
+        {"both", [](UIItem& p, UIItem& n) { p.hide(), n.hide(); }, 0},
+        {"shown", [](UIItem&, UIItem&) {}, 5},
+    };
+    for (const auto& c : cases) {
+        parent.show();
+        num->show();
+        c.apply(parent, *num);
+        m_recorder.calls.clear();
+        num->render();
+        EXPECT_EQ(m_recorder.ofKind(Call::kSprite).size(), c.draws) << c.what;
+    }
+}
+
 }  // namespace

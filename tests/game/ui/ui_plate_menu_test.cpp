@@ -54,7 +54,7 @@ TEST_F(UIPlateMenuTest, PlatesStackAndDisabledOnesAreDimmed) {
     const float expected[] = {0.0f, 48.0f, 96.0f};
     for (int n = 0; n < 3; ++n) {
         EXPECT_EQ(m_plates[n]->getOffset().getY(), expected[n]) << n;
-        EXPECT_EQ(m_plates[n]->parent, &m_menu);
+        EXPECT_EQ(m_plates[n]->getParent(), &m_menu);
         ASSERT_NE(m_plates[n]->entry, nullptr);
         EXPECT_EQ(m_plates[n]->entry->value, 10 + n);
     }

@@ -46,7 +46,7 @@ TEST_F(UIScriptTest, PrioritiesOrderTheUpdateAndSlotsTheRender) {
     ASSERT_TRUE(script.setItem(0, new Probe(&m_trace, 'a'), 5, -1));
     ASSERT_TRUE(script.setItem(1, new Probe(&m_trace, 'b'), 10, -1));
     ASSERT_TRUE(script.setItem(2, new Probe(&m_trace, 'c'), 5, 1));
-    EXPECT_EQ(script.getItem(2)->parent, script.getItem(1));
+    EXPECT_EQ(script.getItem(2)->getParent(), script.getItem(1));
     script.update(0.016f);
     EXPECT_EQ(m_trace, "bac");
     m_trace.clear();

@@ -107,7 +107,7 @@ TEST_F(UISpriteTest, ScriptSpritesRegisterThemselves) {
     EXPECT_EQ(item->cursorRect[2], 32.0f);
     UIItem_Sprite2* second = UIItem_Sprite2::createInScript(&script, 0, 10, 20, 74, 52, 0, 0, 64, 32, nullptr, 2, 1);
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->parent, item);
+    EXPECT_EQ(second->getParent(), item);
     EXPECT_EQ(second->getSize().getX(), 64.0f);
     EXPECT_EQ(second->getPosition().getX(), 10.0f);
     EXPECT_EQ(UIItem_Sprite::createInScript(&script, 5, 0, 0, 1, 1, 0, 0, 1, 1, nullptr, 0, -1), nullptr)

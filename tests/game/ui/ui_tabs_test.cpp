@@ -29,7 +29,7 @@ TEST_F(UITabsTest, TabsTakeTheSystemImageAndGrowOneByOne) {
     addTabs(3);
     ASSERT_EQ(m_tabs.getTabCount(), 3u);
     EXPECT_EQ(m_tabs.getTab(2)->tabValue, 2);
-    EXPECT_EQ(m_tabs.getTab(0)->parent, &m_tabs);
+    EXPECT_EQ(m_tabs.getTab(0)->getParent(), &m_tabs);
     EXPECT_EQ(m_tabs.getTab(0)->sprite->m_texture, window1());
     EXPECT_EQ(m_tabs.getTab(1)->getSize().getX(), 100.0f);
     EXPECT_EQ(m_tabs.getTab(1)->getPosition().getY(), 10.0f);

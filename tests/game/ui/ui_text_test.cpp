@@ -113,7 +113,7 @@ TEST_F(UICounterTest, TheFrameAndCaptionSizeTheBox) {
     ASSERT_NE(m_counter.frame, nullptr);
     EXPECT_EQ(m_counter.getSize().getX(), 183.0f);
     EXPECT_EQ(m_counter.frame->getSize().getY(), 96.0f);
-    EXPECT_EQ(m_counter.frame->parent, &m_counter);
+    EXPECT_EQ(m_counter.frame->getParent(), &m_counter);
     m_counter.setTitle("");
     EXPECT_EQ(m_counter.getSize().getX(), 187.0f) << "an empty caption still leaves its gap";
     m_counter.counterFlags = UIItem_Counter::kFixedWidth;
