@@ -133,9 +133,12 @@ function(zizuz_batch_sources target)
   set(written)
   while(index LESS count)
     # A test's fixture in an anonymous namespace is a base of the class its
-    # TEST_F makes, which the compiler warns of in an included file.
-    string(CONCAT content "// Written by the build: sources of ${target} compiled together.\n"
-                          "#pragma GCC diagnostic ignored \"-Wsubobject-linkage\"\n")
+    # TEST_F makes, which GCC warns of in an included file (clang has no such
+    # warning, and warns of the unknown name).
+    set(content "// Written by the build: sources of ${target} compiled together.\n")
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      string(APPEND content "#pragma GCC diagnostic ignored \"-Wsubobject-linkage\"\n")
+    endif()
     foreach(n RANGE 1 ${ZIZUZ_UNITY_BATCH_SIZE})
       if(index LESS count)
         list(GET batched ${index} path)
