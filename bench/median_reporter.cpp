@@ -1,6 +1,7 @@
 // The median reporter and the main around it.
 #include "bench/median_reporter.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +61,64 @@ QuickestPair quickestFrames(std::uint32_t frames, const std::function<bool()>& m
         }
     }
     return best;
+}
+
+namespace {
+
+double medianOf(std::vector<double> values) {
+    if (values.empty()) {
+        return 0.0;
+    }
+    const std::size_t middle = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle), values.end());
+    return values[middle];
+}
+
+// Nanoseconds a frame of frames runs of one side.
+double timeFrames(std::uint32_t frames, const std::function<void()>& side) {
+    const auto start = std::chrono::steady_clock::now();
+    for (std::uint32_t frame = 0; frame < frames; ++frame) {
+        side();
+    }
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / frames;
+}
+
+}  // namespace
+
+PairedRounds pairedRounds(std::uint32_t rounds, std::uint32_t framesPerRound, const std::function<void()>& measured,
+                          const std::function<void()>& baseline) {
+    PairedRounds result;
+    if (rounds == 0 || framesPerRound == 0) {
+        return result;
+    }
+    std::vector<double> measuredNs(rounds);
+    std::vector<double> baselineNs(rounds);
+    for (std::uint32_t round = 0; round < rounds; ++round) {
+        if (round % 2 == 0) {
+            measuredNs[round] = timeFrames(framesPerRound, measured);
+            baselineNs[round] = timeFrames(framesPerRound, baseline);
+        } else {
+            baselineNs[round] = timeFrames(framesPerRound, baseline);
+            measuredNs[round] = timeFrames(framesPerRound, measured);
+        }
+    }
+    const double fastBound = *std::min_element(baselineNs.begin(), baselineNs.end()) * 1.15;
+    std::vector<double> ratios;
+    std::vector<double> fast;
+    std::vector<double> slow;
+    for (std::uint32_t round = 0; round < rounds; ++round) {
+        const double ratio = measuredNs[round] / baselineNs[round];
+        ratios.push_back(ratio);
+        (baselineNs[round] <= fastBound ? fast : slow).push_back(ratio);
+    }
+    result.measured = {medianOf(measuredNs), *std::min_element(measuredNs.begin(), measuredNs.end())};
+    result.baseline = {medianOf(baselineNs), *std::min_element(baselineNs.begin(), baselineNs.end())};
+    result.ratio = medianOf(ratios);
+    result.fastRounds = static_cast<std::uint32_t>(fast.size());
+    result.fastRatio = medianOf(fast);
+    result.slowRounds = static_cast<std::uint32_t>(slow.size());
+    result.slowRatio = medianOf(slow);
+    return result;
 }
 
 std::uint32_t quickestFramesAsked() {

@@ -7,7 +7,8 @@
 // draws them (only the update and render timed, not the render thread's
 // play of the frame); and a number widget given its unchanged value against
 // the snprintf and strcmp that decide it. Prints the medians and their
-// ratios (goals 3 and 1.2); ZIZUZ_BENCH_QUICKEST=frames prints the
+// ratios (goals 3 and 1.2), the tree's against the plain loop's from rounds
+// that time the two back to back; ZIZUZ_BENCH_QUICKEST=frames prints the
 // quickest frames instead.
 #include <benchmark/benchmark.h>
 
@@ -238,14 +239,44 @@ BENCHMARK(BM_PlainComposition)->Repetitions(5)->ReportAggregatesOnly(true)->UseR
 BENCHMARK(BM_NumberUnchanged)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 BENCHMARK(BM_SnprintfStrcmp)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
+// The tree and the plain loop in the same rounds: the ratio of each round
+// compares the two at one speed of the machine. Timed before the device
+// benchmark starts the renderer, as the tree's own benchmark is (with a
+// renderer every refused draw binds the default textures).
+constexpr std::uint32_t kRounds = 2000;
+constexpr std::uint32_t kFramesPerRound = 10;
+
+ZizuzBench::PairedRounds timePairedRounds() {
+    Tree tree;
+    PlainTree plain;
+    return ZizuzBench::pairedRounds(kRounds, kFramesPerRound, [&] { treeFrame(tree); }, [&] { plainFrame(plain); });
+}
+
+ZizuzBench::PairedRounds s_paired;
+
+void printPairedRounds() {
+    const ZizuzBench::PairedRounds& paired = s_paired;
+    std::printf("\nMedian: 500-widget frame %.1f us, plain composition %.1f us, ratio %.2f (goal 3), in %u rounds of "
+                "%u frames each, the two back to back\n",
+                paired.measured.median / 1000.0, paired.baseline.median / 1000.0, paired.ratio, kRounds,
+                kFramesPerRound);
+    std::printf("  rounds with the plain loop within 15 %% of its quickest (the machine's fast mode): %u, ratio %.2f; "
+                "the others: %u, ratio %.2f\n",
+                paired.fastRounds, paired.fastRatio, paired.slowRounds, paired.slowRatio);
+    std::printf("  quickest rounds: 500-widget frame %.1f us, plain composition %.1f us, ratio %.2f\n",
+                paired.measured.quickest / 1000.0, paired.baseline.quickest / 1000.0,
+                paired.measured.quickest / paired.baseline.quickest);
+}
+
 void printSummary(const ZizuzBench::MedianReporter& reporter) {
     const double tree = reporter.nanoseconds("BM_WidgetTreeFrame", "");
     const double plain = reporter.nanoseconds("BM_PlainComposition", "");
     const double number = reporter.nanoseconds("BM_NumberUnchanged", "");
     const double bare = reporter.nanoseconds("BM_SnprintfStrcmp", "");
     const double onDevice = reporter.nanoseconds("BM_WidgetTreeFrameOnDevice", "");
-    std::printf("\nMedian: 500-widget frame %.1f us, plain composition %.1f us, ratio %.2f (goal 3)\n", tree / 1000.0,
-                plain / 1000.0, plain > 0.0 ? tree / plain : 0.0);
+    printPairedRounds();
+    std::printf("Separate benchmarks' medians: 500-widget frame %.1f us, plain composition %.1f us, ratio %.2f\n",
+                tree / 1000.0, plain / 1000.0, plain > 0.0 ? tree / plain : 0.0);
     std::printf("Median: 500-widget frame on the null device %.1f us, ratio %.2f\n", onDevice / 1000.0,
                 plain > 0.0 ? onDevice / plain : 0.0);
     std::printf("Median: unchanged number %.1f ns, snprintf + strcmp %.1f ns, ratio %.2f (goal 1.2)\n", number, bare,
@@ -260,5 +291,6 @@ int main(int argc, char** argv) {
     if (const std::uint32_t frames = ZizuzBench::quickestFramesAsked(); frames != 0) {
         return printQuickest(frames);
     }
+    s_paired = timePairedRounds();
     return ZizuzBench::runWithMedians(argc, argv, &printSummary);
 }

@@ -88,24 +88,26 @@ public:
     void setRotation3D(float x, float y, float z);
     void setScale3D(float x, float y, float z);
 
-    Zizuz::PCluster* m_cluster = nullptr;
+    // First, beside the base's links: what a widget's frame writes and a
+    // draw tests before it gives up, in two cache lines.
+    const float* m_camera3D = nullptr;
     TextureEntry* m_textureEntry = nullptr;
     Zizuz::PRendering::PTexture2D* m_texture = nullptr;
-    Zizuz::PGeometry::PMesh* m_mesh = nullptr;
     Zizuz::PRendering::PMeshInstance* m_meshInstance = nullptr;
-    std::uint32_t m_vertexFormat = 0;
-    const float* m_camera3D = nullptr;
     float m_colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     float m_specular[4] = {};
-    float m_width = 0.0f;
-    float m_height = 0.0f;
     float m_position[3] = {};
     float m_scale[2] = {1.0f, 1.0f};
+    float m_angle = 0.0f;
+    std::uint8_t m_secondView = 0;
+    std::uint32_t m_renderFlags = 0;
     float m_uvScale[2] = {1.0f, 1.0f};
     float m_uvOffset[2] = {};
-    float m_angle = 0.0f;
-    std::uint32_t m_renderFlags = 0;
-    std::uint8_t m_secondView = 0;
+    Zizuz::PCluster* m_cluster = nullptr;
+    Zizuz::PGeometry::PMesh* m_mesh = nullptr;
+    std::uint32_t m_vertexFormat = 0;
+    float m_width = 0.0f;
+    float m_height = 0.0f;
     float m_position3D[3] = {};
     float m_rotation3D[3] = {};
     float m_scale3D[3] = {1.0f, 1.0f, 1.0f};

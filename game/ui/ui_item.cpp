@@ -515,15 +515,15 @@ UIItem::WorldState UIItem::composeWorldState(const WorldState* up) const {
 
     const Vector2 shake = up != nullptr ? Vector2(shakeOffset[0], shakeOffset[1]) + up->shake
                                         : Vector2(shakeOffset[0], shakeOffset[1]);
-    return WorldState{Vector2(x + screenOffset[0] + px, y + screenOffset[1] + py),
-                      Vector2(offset.current.getX(), offset.current.getY()),
-                      Vector2(sx, sy),
-                      rotationDegrees,
-                      alpha,
-                      shake,
-                      Vector4(mr, mg, mb, colorMultiplier[3]),
-                      Vector4(r * mr, g * mg, b * mb, alpha),
-                      up != nullptr && (flags & kParentAddColour) != 0 ? up->addColor : addColor.current};
+    return WorldState{.multiplier = Vector4(mr, mg, mb, colorMultiplier[3]),
+                      .color = Vector4(r * mr, g * mg, b * mb, alpha),
+                      .addColor = up != nullptr && (flags & kParentAddColour) != 0 ? up->addColor : addColor.current,
+                      .position = Vector2(x + screenOffset[0] + px, y + screenOffset[1] + py),
+                      .offset = Vector2(offset.current.getX(), offset.current.getY()),
+                      .scale = Vector2(sx, sy),
+                      .shake = shake,
+                      .rotation = rotationDegrees,
+                      .alpha = alpha};
 }
 
 Vector4 UIItem::getWorldAddColor() const {

@@ -92,16 +92,17 @@ public:
     // The 2D world values a widget's per-frame update reads, in one walk up
     // the parent chain; each agrees bit for bit with its own query above
     // (getWorldPosition(true, true), getWorldColor(true) and so on).
+    // The alpha last: a render reads it beside the members after the state.
     struct WorldState {
-        Vector2 position;      // without this item's offset
-        Vector2 offset;        // this item's offset
-        Vector2 scale;
-        float rotation;
-        float alpha;
-        Vector2 shake;
         Vector4 multiplier;
         Vector4 color;
         Vector4 addColor;
+        Vector2 position;      // without this item's offset
+        Vector2 offset;        // this item's offset
+        Vector2 scale;
+        Vector2 shake;
+        float rotation;
+        float alpha;
         Vector2 positionWithOffset() const { return position + offset; }
     };
     // Kept between asks: composed again only when an input of this item's
@@ -201,28 +202,25 @@ public:
     // The program-wide creation counter.
     static std::int32_t getSerialCounter();
 
+    // The members are laid out by how often a frame reads them: those only
+    // setters, compositions and rare steps touch come first, those every
+    // update or render reads last, beside a derived widget's own (its
+    // sprite), so a settled widget's frame touches a few cache lines.
     std::int32_t serialId;
     std::uint32_t guard = kGuard;
     char* name = nullptr;
     char* tag = nullptr;
-    float delay = 0.0f;
     float depth = 0.0f;
-    LerpedValue<Vector2> size;
     LerpedValue<Vector3> extra;
-    float shakeTime = 0.0f;
     float shakeAmplitude[2] = {};
-    Vector3* trackPoint = nullptr;
     Vector3 trackOffset = Vector3(0.0f, 0.0f, 0.0f);
     float cursorRect[4] = {};
     std::int16_t drawPriority = 0;
-    UIItem3Info* holder3D = nullptr;
     std::uint8_t modelShown = 0;
-    std::uint8_t inFront = 1;
     // Kept for derived classes; no base operation reads them.
     std::uint8_t spareByte = 0;
     std::int32_t spareValue = -2;
     float* worldMatrixStorage = nullptr;
-    const float* worldMatrix = nullptr;
 
 private:
     // The world inputs: written only by the setters above and the per-frame
@@ -233,12 +231,8 @@ private:
     LerpedValue<Vector4> color;
     LerpedValue<Vector4> addColor;
     LerpedValue<Vector3> offset;
-    float shakeOffset[2] = {};
     float screenOffset[2] = {};
     float colorMultiplier[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-
-    std::uint32_t flags = kInitialFlags;
-    UIItem* parent = nullptr;
 
     // Every write of the flags goes through here: a change marks the kept
     // world state stale, and one of the hidden bit the kept hidden states.
@@ -255,16 +249,16 @@ private:
     // The world state last composed.
     struct WorldMemo {
         bool stale = true;
-        // The world epoch when last found to hold (0: never).
-        std::uint64_t epoch = 0;
         // The parent's stamp when composed; every composition takes a new
         // stamp (0: never composed), so a child sees its parent recomposed
         // by one comparison.
         std::uint64_t parentStamp;
         std::uint64_t stamp = 0;
+        // Last, next to the epoch: the alpha a render tests.
         WorldState state;
+        // The world epoch when last found to hold (0: never).
+        std::uint64_t epoch = 0;
     };
-    mutable WorldMemo worldMemo;
     // Advanced by every write of any widget's world input (UI runs on the
     // main thread): a kept state checked at the current epoch still holds,
     // since nothing it was composed from has been written since. A frame
@@ -275,9 +269,6 @@ private:
         worldMemo.stale = true;
         ++worldEpoch;
     }
-    // True from any setter of the six eased world inputs until the update
-    // finds them all settled.
-    bool worldInputsEasing = false;
     void markWorldInputSet() {
         markWorldStale();
         worldInputsEasing = true;
@@ -294,7 +285,6 @@ private:
         std::uint64_t epoch = 0;
         bool hidden = false;
     };
-    mutable HiddenMemo hiddenMemo;
     bool checkHiddenInTree() const;
     // Composes the state again from the parent's and takes a new stamp.
     const WorldState& recomposeWorldState(const WorldState* up, std::uint64_t parentStamp) const;
@@ -311,6 +301,31 @@ private:
     void turnByParent(float degrees, float& x, float& y) const;
     // This item's world state from its parent's (none for a root).
     WorldState composeWorldState(const WorldState* up) const;
+
+public:
+    // What every frame's update reads. The size's eased value precedes its
+    // tail (duration and elapsed), which the update tests.
+    LerpedValue<Vector2> size;
+    float delay = 0.0f;
+    float shakeTime = 0.0f;
+    Vector3* trackPoint = nullptr;
+    UIItem3Info* holder3D = nullptr;
+
+private:
+    float shakeOffset[2] = {};
+    UIItem* parent = nullptr;
+    // True from any setter of the six eased world inputs until the update
+    // finds them all settled.
+    bool worldInputsEasing = false;
+    // What a render reads too: the kept state ending in its alpha, the
+    // epochs' answers, the flags, then the derived widget's members.
+    mutable WorldMemo worldMemo;
+    mutable HiddenMemo hiddenMemo;
+    std::uint32_t flags = kInitialFlags;
+
+public:
+    std::uint8_t inFront = 1;
+    const float* worldMatrix = nullptr;
 };
 
 // Inline: at a standing epoch the ask is one comparison.
