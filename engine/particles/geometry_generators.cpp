@@ -137,7 +137,9 @@ void cameraQuads(const PGeometryContext& context, unsigned char* destination, st
         const V3 bottomRight = c - a;
         const V3 topRight = c + b;
         const V3 bottomLeft = c - b;
-        auto put = [&out, step](const V3& v) {
+        // Captured by the default: with packed records the step is a
+        // constant, which clang then finds not worth capturing by name.
+        auto put = [&](const V3& v) {
             out[0] = v.x;
             out[1] = v.y;
             out[2] = v.z;

@@ -5,15 +5,17 @@
 #include <cstring>
 #include <type_traits>
 
+#include "engine/core/angles.h"
 #include "engine/core/data_member_registration.h"
 #include "engine/core/vector_math_reflection.h"
 #include "engine/particles/particle_process_block.h"
+
+using Zizuz::Math::kTwoPi;
 
 namespace Zizuz {
 namespace PParticle {
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
 // Beyond this the stepping wrap would take too many rounds.
 constexpr float kSteppedRange = 64.0f * kTwoPi;
 

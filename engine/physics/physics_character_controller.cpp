@@ -8,6 +8,7 @@
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 
+#include "engine/core/angles.h"
 #include "engine/core/caller.h"
 #include "engine/core/class_descriptor_kinds.h"
 #include "engine/core/data_member_registration.h"
@@ -23,6 +24,8 @@
 #include "engine/serialization/world_matrix.h"
 #include "engine/physics/physics_class_layers.h"
 
+using Zizuz::Math::kDegreesToRadians;
+
 namespace Zizuz {
 namespace PPhysics {
 
@@ -34,7 +37,6 @@ using PInternal::toBullet;
 namespace {
 
 constexpr std::uint32_t kHidden = PClassMember::kFlagHidden;
-constexpr float kDegreesToRadians = 0.017453292f;
 
 Math::Vector3 rotateAbout(const Math::Vector3& v, const Math::Vector3& axis, float radians) {
     return Math::rotate(Math::Quat::rotation(radians, axis), v);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/angles.h"
 #include "engine/core/caller.h"
 #include "engine/core/data_member_registration.h"
 #include "engine/core/log.h"
@@ -14,11 +15,12 @@
 #include "engine/scene/live_objects.h"
 #include "engine/serialization/world_matrix.h"
 
+using Zizuz::Math::kDegreesToRadians;
+
 namespace Zizuz {
 namespace PGameplay {
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kOneThird = 0.33333334f;
 constexpr float kTwoThirds = 0.6666667f;
 constexpr float kDirectionStep = 0.01f;

@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/angles.h"
 #include "engine/core/log.h"
+
+using Zizuz::Math::kTwoPi;
 
 namespace Zizuz {
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
 // Beyond this the reference up axis is nearly parallel to the view axis.
 constexpr float kSteepAxis = 0.999f;
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/core/angles.h"
 #include "engine/core/vector_math.h"
 
 namespace FMath {
@@ -16,8 +17,12 @@ using Zizuz::Math::Vector2;
 using Zizuz::Math::Vector3;
 using Zizuz::Math::Vector4;
 
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kDegreesToRadians = 0.017453292f;
+using Zizuz::Math::kDegreesToRadians;
+using Zizuz::Math::kHalfPi;
+using Zizuz::Math::kPi;
+using Zizuz::Math::kTwoPi;
+// One unit in the last place below the shared constant; the framework's
+// angles have been turned to degrees with it since it was written.
 constexpr float kRadiansToDegrees = 57.295776f;
 constexpr float kEpsilon = 1.1920929e-7f;
 constexpr float kHitThreshold = 1e-6f;

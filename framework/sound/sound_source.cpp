@@ -5,8 +5,13 @@
 #include <cstring>
 #include <new>
 
+#include "engine/core/angles.h"
 #include "engine/core/memory_base.h"
 #include "framework/sound/sound_mix_settings.h"
+
+using Zizuz::Math::kHalfPi;
+using Zizuz::Math::kPi;
+using Zizuz::Math::kTwoPi;
 
 bool SoundSource::allocatePoints(std::uint32_t count) {
     releasePoints();
@@ -148,10 +153,6 @@ bool SoundSourceList::moveOwner(std::uint64_t ownerKey, const float* position) {
 }
 
 namespace {
-
-constexpr float kPi = 3.1415927f;
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kHalfPi = 1.5707964f;
 
 struct Vec3 {
     float x, y, z;

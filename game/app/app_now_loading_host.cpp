@@ -3,11 +3,12 @@
 #include "engine/d3d11/render_target_d3d11.h"
 #include "game/app/field_scene.h"
 #include "game/app/kx3_app.h"
+#include "game/app/screen_overlay_layout.h"
 #include "game/draw/sprite_renderer.h"
 
 namespace {
 
-constexpr std::uint32_t kWhiteImage = 0;
+using ScreenOverlay::kWhiteImage;
 constexpr std::uint32_t kLoadingIconImage = 16;
 
 }  // namespace

@@ -54,7 +54,7 @@ constexpr std::uint16_t kCarriedFlags[][2] = {
     {29426, 29438},
 };
 
-std::uint32_t addCapped(std::uint32_t held, std::uint32_t more, std::uint32_t cap = kCountCap) {
+std::uint32_t addCappedCount(std::uint32_t held, std::uint32_t more, std::uint32_t cap = kCountCap) {
     const std::uint64_t sum = static_cast<std::uint64_t>(held) + more;
     return static_cast<std::uint32_t>(sum < cap ? sum : cap);
 }
@@ -197,10 +197,10 @@ void KX3App::carryItemsAndWorks() {
     }
     if (checkSaveImageFlag(1524)) {
         for (std::uint32_t n = 0; n < ItemArea::kShardelKinds; ++n) {
-            items.shardel[n] = addCapped(items.shardel[n], items.storedShardel[kClearStore][n], kShardelCap);
+            items.shardel[n] = addCappedCount(items.shardel[n], items.storedShardel[kClearStore][n], kShardelCap);
         }
-        items.vuve = addCapped(items.vuve, items.storedVuve[kClearStore]);
-        items.medals = addCapped(items.medals, items.storedMedals[kClearStore]);
+        items.vuve = addCappedCount(items.vuve, items.storedVuve[kClearStore]);
+        items.medals = addCappedCount(items.medals, items.storedMedals[kClearStore]);
     }
 }
 

@@ -5,18 +5,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/angles.h"
 #include "game/app/field_scene.h"
 #include "game/app/kx3_app.h"
+#include "game/app/screen_overlay_layout.h"
 #include "game/draw/draw_math.h"
 #include "game/draw/sprite_renderer.h"
 
+using Zizuz::Math::kTwoPi;
+
 namespace {
 
-constexpr std::uint32_t kWhiteImage = 0;
+using ScreenOverlay::kWhiteImage;
 constexpr std::uint32_t kMenuImage = 6;
-constexpr float kScreenWidth = 1920.0f;
-constexpr float kScreenHeight = 1080.0f;
-constexpr float kTwoPi = 6.2831855f;
+using ScreenOverlay::kScreenHeight;
+using ScreenOverlay::kScreenWidth;
 // The prompt: its place on the screen and its area of the menu image.
 constexpr float kPromptX = 832.0f;
 constexpr float kPromptY = 508.0f;
@@ -30,7 +33,7 @@ constexpr float kChoiceSize = 32.0f;
 constexpr std::int32_t kResumeText = 29;
 constexpr std::int32_t kSkipText = 30;
 constexpr std::uint32_t kWhiteText = 0xFFFFFFFFu;
-constexpr std::uint32_t kDeniedText = 0xFF7F7F7Fu;
+constexpr std::uint32_t kDeniedColour = 0xFF7F7F7Fu;
 constexpr std::uint32_t kBlackEdge = 0xFF000000u;
 constexpr std::int32_t kUtf8 = 3;
 
@@ -102,7 +105,7 @@ void KX3App::drawEventSkipMenu() {
     const float x = (1.0f - slide) * 64.0f + 1952.0f - width;
     const float panel[4] = {brightness, brightness, brightness, 0.75f * menuAlpha};
     drawPanel(image, x, kPanelY, width, kPanelHeight, panel);
-    const std::uint32_t colour = isEventSkipDenied() ? kDeniedText : kWhiteText;
+    const std::uint32_t colour = isEventSkipDenied() ? kDeniedColour : kWhiteText;
     (void)drawPlainTextAt(x + 32.0f, kPanelY + 9.0f, resume, colour, 0.0f, menuAlpha, kChoiceSize, 1.0f, 0,
                           kBlackEdge, kUtf8);
     (void)drawPlainTextAt(x + 32.0f, kPanelY + 51.0f, skip, colour, 0.0f, menuAlpha, kChoiceSize, 1.0f, 0,

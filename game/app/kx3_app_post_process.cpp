@@ -55,7 +55,7 @@ struct TargetMaker {
     }
 };
 
-PTexture2D* textureOf(const PRenderTarget* target) {
+PTexture2D* texture2DOf(const PRenderTarget* target) {
     return target != nullptr ? static_cast<PTexture2D*>(target->m_texture) : nullptr;
 }
 
@@ -64,9 +64,9 @@ PTexture2D* textureOf(const PRenderTarget* target) {
 // alternative.
 void handSceneDepth(const PostProcessTargets& t) {
     SpriteSceneInputs inputs;
-    inputs.depthTexture = textureOf(t.sceneDepth);
-    inputs.resolvedDepthTexture = textureOf(t.resolvedDepth);
-    inputs.alternativeDepthTexture = textureOf(t.depthCopy);
+    inputs.depthTexture = texture2DOf(t.sceneDepth);
+    inputs.resolvedDepthTexture = texture2DOf(t.resolvedDepth);
+    inputs.alternativeDepthTexture = texture2DOf(t.depthCopy);
     inputs.sampleCount = t.sceneDepth != nullptr ? t.sceneDepth->m_msaaType : 1;
     if (inputs.depthTexture != nullptr) {
         inputs.depthWidth = inputs.depthTexture->m_width;
@@ -194,7 +194,7 @@ Zizuz::PResult KX3App::createPostProcessTargets() {
     handSceneDepth(t);
     const PRenderTarget* const copies[KX3EffectMgr::kRuntimeImageCount] = {t.capture[0], t.blurSource[0], t.capture[1]};
     for (std::uint32_t kind = 0; kind < KX3EffectMgr::kRuntimeImageCount; ++kind) {
-        m_runtimeImages[kind].texture = textureOf(copies[kind]);
+        m_runtimeImages[kind].texture = texture2DOf(copies[kind]);
         m_effectMgr.setRuntimeImage(static_cast<KX3EffectMgr::RuntimeImageKind>(kind), &m_runtimeImages[kind]);
     }
     return Zizuz::ZE_RESULT_NO_ERROR;

@@ -13,7 +13,7 @@ using namespace SaveBytes;
 
 namespace {
 
-constexpr std::uint16_t kEmpty = 0xFFFF;
+constexpr std::uint16_t kNoId = 0xFFFF;
 // The formation positions inside the per-character block after its two
 // u16 tables: three link sets of 64 {x, y}, then their carry-over copy.
 constexpr std::uint32_t kFormationSets = 3;
@@ -24,7 +24,7 @@ constexpr std::uint32_t kPairEntries = 10;
 
 void resetPairTable(std::uint8_t* table) {
     for (std::uint32_t n = 0; n < kPairEntries; ++n) {
-        putU16(table + 4 * n, kEmpty);
+        putU16(table + 4 * n, kNoId);
         putU16(table + 4 * n + 2, 0);
     }
 }
@@ -40,7 +40,7 @@ void KX3App::resetGameData() {
     m_cookCharacters.clear();
     m_altParty.clear();
     if (field != nullptr) {
-        field->setPlayerChr(kEmpty);
+        field->setPlayerChr(kNoId);
         field->m_modeFlagA = 0;
         field->m_modeFlagB = 0;
         field->m_modeByte = 0;
@@ -90,8 +90,8 @@ void KX3App::resetGameData() {
             items->battleStyleSnapshot[id] = 0;
             items->crafts[id].reset();
             items->arts[id].reset();
-            items->sCraft[id] = kEmpty;
-            items->sCraftSnapshot[id] = kEmpty;
+            items->sCraft[id] = kNoId;
+            items->sCraftSnapshot[id] = kNoId;
         }
     }
     setStatusMessageSuppressed(false);
@@ -154,7 +154,7 @@ void KX3App::resetGameData() {
         resetPairTable(areas->secondPairTable);
         std::memset(areas->noteStates, 0, sizeof areas->noteStates);
         for (std::uint32_t n = 0; n < kCharacterNoteCount; ++n) {
-            putU16(areas->noteStates + SaveAreas::kCharacterNotesByte + 8 * n, kEmpty);
+            putU16(areas->noteStates + SaveAreas::kCharacterNotesByte + 8 * n, kNoId);
         }
         std::memset(areas->recipeBlockRest + SaveAreas::kCountersByte, 0,
                     sizeof areas->recipeBlockRest - SaveAreas::kCountersByte);

@@ -19,10 +19,9 @@ using namespace SaveBytes;
 
 namespace {
 
-constexpr std::uint32_t kCharacters = KX3App::kCharacterCount;
-constexpr std::uint16_t kEmpty = 0xFFFF;
+constexpr std::uint16_t kEmptySlot = 0xFFFF;
 
-const std::uint8_t* at(const std::uint8_t* image, const FSaveSection& section, std::uint32_t offset = 0) {
+const std::uint8_t* readAt(const std::uint8_t* image, const FSaveSection& section, std::uint32_t offset = 0) {
     return image + section.offset + offset;
 }
 
@@ -38,7 +37,7 @@ void readSkillList(FixedIdList<N>& list, const std::uint8_t* in, std::uint32_t s
     list.clear();
     for (std::uint32_t n = 0; n < slots; ++n) {
         const std::uint16_t id = getU16(in + 2 * n);
-        if (id != kEmpty) {
+        if (id != kEmptySlot) {
             (void)list.add(id);
         }
     }
@@ -48,7 +47,7 @@ void readMagicList(MagicIdList& list, const std::uint8_t* in, std::uint32_t slot
     list.reset();
     for (std::uint32_t n = 0; n < slots; ++n) {
         const std::uint16_t id = getU16(in + 2 * n);
-        if (id != kEmpty) {
+        if (id != kEmptySlot) {
             (void)list.pushBack(id);
         }
     }
@@ -90,75 +89,75 @@ bool KX3App::restoreSaveData(std::int32_t phase) {
     frameworkLog(2, "restoreSaveData[%d]\n", phase);
     const std::uint8_t* image = m_saveImage;
     SaveAreas& areas = *m_saveAreas;
-    std::uint16_t ids[kCharacters];
+    std::uint16_t ids[KX3App::kCharacterCount];
 
     for (std::uint32_t team = 0; team < kTeamCount; ++team) {
-        fillList(m_teams[team], ids, readSavedTeamList(image, team, ids, kCharacters));
+        fillList(m_teams[team], ids, readSavedTeamList(image, team, ids, KX3App::kCharacterCount));
     }
 
     if (phase == 0) {
         ItemArea& items = areas.itemArea;
-        m_stateFlags = getU32(at(image, SaveImage::kFieldStateFlags));
-        field->setPlayerChr(getU16(at(image, SaveImage::kPlayerCharacterId)));
-        field->m_previousPlayerChrId = getU16(at(image, SaveImage::kPreviousPlayerCharacterId));
-        field->m_furtherChrId = getU16(at(image, SaveImage::kFurtherCharacterId));
-        getVector3(at(image, SaveImage::kPlayerPosition), field->m_storedPlayerPosition);
-        getVector3(at(image, SaveImage::kPlayerRotation), field->m_storedPlayerRotation);
+        m_stateFlags = getU32(readAt(image, SaveImage::kFieldStateFlags));
+        field->setPlayerChr(getU16(readAt(image, SaveImage::kPlayerCharacterId)));
+        field->m_previousPlayerChrId = getU16(readAt(image, SaveImage::kPreviousPlayerCharacterId));
+        field->m_furtherChrId = getU16(readAt(image, SaveImage::kFurtherCharacterId));
+        getVector3(readAt(image, SaveImage::kPlayerPosition), field->m_storedPlayerPosition);
+        getVector3(readAt(image, SaveImage::kPlayerRotation), field->m_storedPlayerRotation);
         for (std::uint32_t n = 0; n < 3; ++n) {
-            items.vardanEquipment[n] = getU16(at(image, SaveImage::kVardanEquipment, 2 * n));
+            items.vardanEquipment[n] = getU16(readAt(image, SaveImage::kVardanEquipment, 2 * n));
         }
 
         BraveOrder orders[ItemArea::kBraveOrderCapacity];
-        const std::uint32_t orderCount = SaveRecords::getBraveOrder(at(image, SaveImage::kBraveOrderList), orders);
+        const std::uint32_t orderCount = SaveRecords::getBraveOrder(readAt(image, SaveImage::kBraveOrderList), orders);
         items.braveOrders.reset();
         for (std::uint32_t n = 0; n < orderCount; ++n) {
             (void)items.braveOrders.pushBack(orders[n]);
         }
-        areas.carryBraveOrderCount = SaveRecords::getBraveOrder(at(image, SaveImage::kCarryBraveOrderList), areas.carryBraveOrder);
+        areas.carryBraveOrderCount = SaveRecords::getBraveOrder(readAt(image, SaveImage::kCarryBraveOrderList), areas.carryBraveOrder);
 
-        fillList(m_party, ids, readSavedPartyIds(image, SaveImage::kPartyList, ids, kCharacters));
-        fillList(m_fixedMembers, ids, readSavedPartyIds(image, SaveImage::kFixedMemberList, ids, kCharacters));
-        fillList(m_altParty, ids, readSavedPartyIds(image, SaveImage::kAltPartyList, ids, kCharacters));
-        fillList(areas.altFixedMembers, ids, readSavedPartyIds(image, SaveImage::kAltFixedMemberList, ids, kCharacters));
+        fillList(m_party, ids, readSavedPartyIds(image, SaveImage::kPartyList, ids, KX3App::kCharacterCount));
+        fillList(m_fixedMembers, ids, readSavedPartyIds(image, SaveImage::kFixedMemberList, ids, KX3App::kCharacterCount));
+        fillList(m_altParty, ids, readSavedPartyIds(image, SaveImage::kAltPartyList, ids, KX3App::kCharacterCount));
+        fillList(areas.altFixedMembers, ids, readSavedPartyIds(image, SaveImage::kAltFixedMemberList, ids, KX3App::kCharacterCount));
 
-        for (std::uint32_t id = 0; id < kCharacters; ++id) {
-            SaveRecords::getStatus(at(image, SaveImage::kCharacterStatus, 80 * id), m_characterStatus[id]);
-            SaveRecords::getBonus(at(image, SaveImage::kStatusBonus, 20 * id), m_statusBonus[id]);
-            SaveRecords::getStatus(at(image, SaveImage::kCarryCharacterStatus, 80 * id), areas.carryStatus[id]);
-            SaveRecords::getBonus(at(image, SaveImage::kCarryStatusBonus, 20 * id), areas.carryBonus[id]);
+        for (std::uint32_t id = 0; id < KX3App::kCharacterCount; ++id) {
+            SaveRecords::getStatus(readAt(image, SaveImage::kCharacterStatus, 80 * id), m_characterStatus[id]);
+            SaveRecords::getBonus(readAt(image, SaveImage::kStatusBonus, 20 * id), m_statusBonus[id]);
+            SaveRecords::getStatus(readAt(image, SaveImage::kCarryCharacterStatus, 80 * id), areas.carryStatus[id]);
+            SaveRecords::getBonus(readAt(image, SaveImage::kCarryStatusBonus, 20 * id), areas.carryBonus[id]);
             for (std::uint32_t slot = 0; slot < ItemArea::kEquipSlots; ++slot) {
-                items.equipment[id][slot] = getU16(at(image, SaveImage::kEquipmentSlots, 20 * id + 2 * slot));
-                items.equipmentSnapshot[id][slot] = getU16(at(image, SaveImage::kEquipmentSnapshot, 20 * id + 2 * slot));
+                items.equipment[id][slot] = getU16(readAt(image, SaveImage::kEquipmentSlots, 20 * id + 2 * slot));
+                items.equipmentSnapshot[id][slot] = getU16(readAt(image, SaveImage::kEquipmentSnapshot, 20 * id + 2 * slot));
             }
             for (std::uint32_t slot = 0; slot < ItemArea::kQuartzSlots; ++slot) {
-                items.quartzSlotLevel[id][slot] = getU16(at(image, SaveImage::kQuartzSlotLevels, 18 * id + 2 * slot));
+                items.quartzSlotLevel[id][slot] = getU16(readAt(image, SaveImage::kQuartzSlotLevels, 18 * id + 2 * slot));
                 items.quartzSlotLevelSnapshot[id][slot] =
-                    getU16(at(image, SaveImage::kQuartzSlotLevelSnapshot, 18 * id + 2 * slot));
-                items.quartz[id][slot] = getU16(at(image, SaveImage::kQuartzSlots, 18 * id + 2 * slot));
-                items.quartzSnapshot[id][slot] = getU16(at(image, SaveImage::kQuartzSnapshot, 18 * id + 2 * slot));
+                    getU16(readAt(image, SaveImage::kQuartzSlotLevelSnapshot, 18 * id + 2 * slot));
+                items.quartz[id][slot] = getU16(readAt(image, SaveImage::kQuartzSlots, 18 * id + 2 * slot));
+                items.quartzSnapshot[id][slot] = getU16(readAt(image, SaveImage::kQuartzSnapshot, 18 * id + 2 * slot));
             }
-            items.specialItem[id] = getU16(at(image, SaveImage::kSpecialItems, 2 * id));
-            items.battleStyle[id] = getU16(at(image, SaveImage::kBattleStyles, 2 * id));
-            items.sCraft[id] = getU16(at(image, SaveImage::kCharacterBlock, 2 * id));
-            items.sCraftSnapshot[id] = getU16(at(image, SaveImage::kCharacterBlock, 128 + 2 * id));
+            items.specialItem[id] = getU16(readAt(image, SaveImage::kSpecialItems, 2 * id));
+            items.battleStyle[id] = getU16(readAt(image, SaveImage::kBattleStyles, 2 * id));
+            items.sCraft[id] = getU16(readAt(image, SaveImage::kCharacterBlock, 2 * id));
+            items.sCraftSnapshot[id] = getU16(readAt(image, SaveImage::kCharacterBlock, 128 + 2 * id));
 
-            readMagicList(items.crafts[id], at(image, SaveImage::kCraftLists, 30 * id), 15);
-            readSkillList(areas.carryCraftLists[id], at(image, SaveImage::kCarryCraftLists, 30 * id), 15);
-            readMagicList(items.arts[id], at(image, SaveImage::kArtsLists, 160 * id), 80);
-            readSkillList(areas.carryArtsLists[id], at(image, SaveImage::kCarryArtsLists, 160 * id), 80);
+            readMagicList(items.crafts[id], readAt(image, SaveImage::kCraftLists, 30 * id), 15);
+            readSkillList(areas.carryCraftLists[id], readAt(image, SaveImage::kCarryCraftLists, 30 * id), 15);
+            readMagicList(items.arts[id], readAt(image, SaveImage::kArtsLists, 160 * id), 80);
+            readSkillList(areas.carryArtsLists[id], readAt(image, SaveImage::kCarryArtsLists, 160 * id), 80);
         }
-        std::memcpy(areas.characterBlockRest, at(image, SaveImage::kCharacterBlock, 256),
+        std::memcpy(areas.characterBlockRest, readAt(image, SaveImage::kCharacterBlock, 256),
                     sizeof areas.characterBlockRest);
 
-        readItemList(items.partyItems, at(image, SaveImage::kInventory));
-        readItemList(items.itemStores[3], at(image, SaveImage::kCarryInventory));
+        readItemList(items.partyItems, readAt(image, SaveImage::kInventory));
+        readItemList(items.itemStores[3], readAt(image, SaveImage::kCarryInventory));
         for (std::uint32_t n = 0; n < 3; ++n) {
             readItemList(items.itemStores[n],
-                         at(image, SaveImage::kFurtherItemLists, n * kInventoryEntryMax * kInventoryEntrySize));
+                         readAt(image, SaveImage::kFurtherItemLists, n * kInventoryEntryMax * kInventoryEntrySize));
         }
         items.itemInfoCount = 0;
         for (std::uint32_t n = 0; n < ItemArea::kItemInfoCapacity; ++n) {
-            const std::uint8_t* entry = at(image, SaveImage::kItemInfoList, 8 * n);
+            const std::uint8_t* entry = readAt(image, SaveImage::kItemInfoList, 8 * n);
             if (getU16(entry) == 9999) {
                 break;
             }
@@ -166,44 +165,44 @@ bool KX3App::restoreSaveData(std::int32_t phase) {
         }
 
         for (std::uint32_t n = 0; n < ItemArea::kMasterQuartzCount; ++n) {
-            getMasterQuartzRecord(at(image, SaveImage::kMasterQuartzRecords, 16 * n), items.masterQuartzRecords[n]);
-            getMasterQuartzRecord(at(image, SaveImage::kMasterQuartzRecords, 16 * (ItemArea::kMasterQuartzCount + n)),
+            getMasterQuartzRecord(readAt(image, SaveImage::kMasterQuartzRecords, 16 * n), items.masterQuartzRecords[n]);
+            getMasterQuartzRecord(readAt(image, SaveImage::kMasterQuartzRecords, 16 * (ItemArea::kMasterQuartzCount + n)),
                                   items.masterQuartzSnapshot[n]);
         }
         for (std::uint32_t n = 0; n < ItemArea::kMasterQuartzCount2; ++n) {
-            getMasterQuartzRecord(at(image, SaveImage::kMasterQuartzRecords2, 16 * n), items.masterQuartzRecords2[n]);
+            getMasterQuartzRecord(readAt(image, SaveImage::kMasterQuartzRecords2, 16 * n), items.masterQuartzRecords2[n]);
         }
-        SaveRecords::getItemCounters(at(image, SaveImage::kItemCounters), items);
+        SaveRecords::getItemCounters(readAt(image, SaveImage::kItemCounters), items);
         for (std::uint32_t set = 0; set < kMenuChrFlagSets; ++set) {
             for (std::uint32_t id = 0; id < kMenuCharacters; ++id) {
-                m_menuChrFlags[set][id] = getU32(at(image, SaveImage::kMenuChrFlags, 4 * (set * kMenuCharacters + id)));
+                m_menuChrFlags[set][id] = getU32(readAt(image, SaveImage::kMenuChrFlags, 4 * (set * kMenuCharacters + id)));
             }
         }
-        readBits(m_itemObtained, at(image, SaveImage::kItemObtainedBits), kItemIdLimit);
-        std::memcpy(areas.markedItemBits, at(image, SaveImage::kMarkedItemBits), sizeof areas.markedItemBits);
-        std::memcpy(m_infRfLevels, at(image, SaveImage::kInfRfLevels, 1), sizeof m_infRfLevels);
-        std::memcpy(areas.flagEntryTable, at(image, SaveImage::kFlagEntryTable), sizeof areas.flagEntryTable);
-        std::memcpy(areas.applicationTables, at(image, SaveImage::kApplicationTables), sizeof areas.applicationTables);
-        std::memcpy(areas.cardDecks, at(image, SaveImage::kCardDecks), sizeof areas.cardDecks);
-        std::memcpy(areas.secondPairTable, at(image, SaveImage::kSecondPairTable), sizeof areas.secondPairTable);
-        std::memcpy(areas.notebookData, at(image, SaveImage::kNotebookData), sizeof areas.notebookData);
-        std::memcpy(areas.block84F7C, at(image, SaveImage::kApplicationBlock84F7C), sizeof areas.block84F7C);
+        readBits(m_itemObtained, readAt(image, SaveImage::kItemObtainedBits), kItemIdLimit);
+        std::memcpy(areas.markedItemBits, readAt(image, SaveImage::kMarkedItemBits), sizeof areas.markedItemBits);
+        std::memcpy(m_infRfLevels, readAt(image, SaveImage::kInfRfLevels, 1), sizeof m_infRfLevels);
+        std::memcpy(areas.flagEntryTable, readAt(image, SaveImage::kFlagEntryTable), sizeof areas.flagEntryTable);
+        std::memcpy(areas.applicationTables, readAt(image, SaveImage::kApplicationTables), sizeof areas.applicationTables);
+        std::memcpy(areas.cardDecks, readAt(image, SaveImage::kCardDecks), sizeof areas.cardDecks);
+        std::memcpy(areas.secondPairTable, readAt(image, SaveImage::kSecondPairTable), sizeof areas.secondPairTable);
+        std::memcpy(areas.notebookData, readAt(image, SaveImage::kNotebookData), sizeof areas.notebookData);
+        std::memcpy(areas.block84F7C, readAt(image, SaveImage::kApplicationBlock84F7C), sizeof areas.block84F7C);
         for (std::uint32_t n = 0; n < kRecipeCount; ++n) {
-            m_recipeWords[n] = getU32(at(image, SaveImage::kRecipeBlock, 4 * n));
+            m_recipeWords[n] = getU32(readAt(image, SaveImage::kRecipeBlock, 4 * n));
         }
-        std::memcpy(areas.recipeBlockRest, at(image, SaveImage::kRecipeBlock, 192), sizeof areas.recipeBlockRest);
-        std::memcpy(areas.noteStates, at(image, SaveImage::kNoteStates), sizeof areas.noteStates);
-        std::memcpy(areas.questRecords, at(image, SaveImage::kQuestRecords), sizeof areas.questRecords);
-        std::memcpy(areas.shortRecords, at(image, SaveImage::kShortRecords), sizeof areas.shortRecords);
-        std::memcpy(areas.block94D80, at(image, SaveImage::kApplicationBlock94D80), sizeof areas.block94D80);
-        std::memcpy(areas.notebookStates, at(image, SaveImage::kNotebookStates), sizeof areas.notebookStates);
-        std::memcpy(areas.block1A38E0, at(image, SaveImage::kApplicationBlock1A38E0), sizeof areas.block1A38E0);
+        std::memcpy(areas.recipeBlockRest, readAt(image, SaveImage::kRecipeBlock, 192), sizeof areas.recipeBlockRest);
+        std::memcpy(areas.noteStates, readAt(image, SaveImage::kNoteStates), sizeof areas.noteStates);
+        std::memcpy(areas.questRecords, readAt(image, SaveImage::kQuestRecords), sizeof areas.questRecords);
+        std::memcpy(areas.shortRecords, readAt(image, SaveImage::kShortRecords), sizeof areas.shortRecords);
+        std::memcpy(areas.block94D80, readAt(image, SaveImage::kApplicationBlock94D80), sizeof areas.block94D80);
+        std::memcpy(areas.notebookStates, readAt(image, SaveImage::kNotebookStates), sizeof areas.notebookStates);
+        std::memcpy(areas.block1A38E0, readAt(image, SaveImage::kApplicationBlock1A38E0), sizeof areas.block1A38E0);
 
-        field->m_fieldValue = getI32(at(image, SaveImage::kFieldValue));
+        field->m_fieldValue = getI32(readAt(image, SaveImage::kFieldValue));
 
-        std::memcpy(m_flags, at(image, SaveImage::kScenarioFlags), kFlagBytes);
+        std::memcpy(m_flags, readAt(image, SaveImage::kScenarioFlags), kFlagBytes);
         for (std::uint32_t n = 0; n < kWorkCount; ++n) {
-            m_works[n] = getI32(at(image, SaveImage::kWorks, 4 * n));
+            m_works[n] = getI32(readAt(image, SaveImage::kWorks, 4 * n));
         }
         // Work 21 counts the fishing notebook's finished entries; the count
         // comes with the fishing notebook, so the saved value is reported
@@ -211,26 +210,26 @@ bool KX3App::restoreSaveData(std::int32_t phase) {
         m_missionTracker.reportChange(MissionTableSet::kWorkChange, 21, getWork(21), getWork(21));
         setFlag(791);
         refreshViewerUnlocks();
-        areas.infinity.readSaveBlock(at(image, SaveImage::kInfinityBlock));
+        areas.infinity.readSaveBlock(readAt(image, SaveImage::kInfinityBlock));
         for (std::uint32_t n = 0; n < 4; ++n) {
-            std::memcpy(areas.namedRecords + 144 * n, at(image, SaveImage::kNamedRecords, 144 * n), 144);
+            std::memcpy(areas.namedRecords + 144 * n, readAt(image, SaveImage::kNamedRecords, 144 * n), 144);
             areas.namedRecords[144 * n + 15] = 0;
         }
 
         LinkDataMgr& link = areas.linkData;
         link.reset(false);
-        link.setLinkByte(getU8(at(image, SaveImage::kLinkByte)));
-        areas.carryLinkByte = getU8(at(image, SaveImage::kCarryLinkByte));
-        link.setBravePoints(getU8(at(image, SaveImage::kBravePoints)));
-        std::memcpy(areas.bravePointBytes, at(image, SaveImage::kBravePointBytes), 4);
+        link.setLinkByte(getU8(readAt(image, SaveImage::kLinkByte)));
+        areas.carryLinkByte = getU8(readAt(image, SaveImage::kCarryLinkByte));
+        link.setBravePoints(getU8(readAt(image, SaveImage::kBravePoints)));
+        std::memcpy(areas.bravePointBytes, readAt(image, SaveImage::kBravePointBytes), 4);
         for (std::uint32_t a = 0; a < 64; ++a) {
             for (std::uint32_t b = 0; b < 64; ++b) {
                 const std::uint32_t pair = 64 * a + b;
-                link.setLinkLevel(a, b, getU8(at(image, SaveImage::kLinkLevels, pair)));
-                areas.carryLinkLevels[a][b] = getU8(at(image, SaveImage::kCarryLinkLevels, pair));
-                link.setSecondLinkLevel(a, b, getU8(at(image, SaveImage::kSecondLinkLevels, pair)));
-                link.setLinkExp(a, b, getU32(at(image, SaveImage::kLinkExp, 4 * pair)));
-                areas.carryLinkExp[a][b] = getU32(at(image, SaveImage::kCarryLinkExp, 4 * pair));
+                link.setLinkLevel(a, b, getU8(readAt(image, SaveImage::kLinkLevels, pair)));
+                areas.carryLinkLevels[a][b] = getU8(readAt(image, SaveImage::kCarryLinkLevels, pair));
+                link.setSecondLinkLevel(a, b, getU8(readAt(image, SaveImage::kSecondLinkLevels, pair)));
+                link.setLinkExp(a, b, getU32(readAt(image, SaveImage::kLinkExp, 4 * pair)));
+                areas.carryLinkExp[a][b] = getU32(readAt(image, SaveImage::kCarryLinkExp, 4 * pair));
             }
         }
         bool teamMode = false;
@@ -240,20 +239,20 @@ bool KX3App::restoreSaveData(std::int32_t phase) {
         for (std::uint32_t team = 0; team < LinkDataMgr::kTeams; ++team) {
             link.setTeamIndex(static_cast<int>(team));
             for (std::uint32_t id = 0; id < 64; ++id) {
-                const std::uint16_t partner = getU16(at(image, SaveImage::kLinkFirstPartners, 128 * team + 2 * id));
+                const std::uint16_t partner = getU16(readAt(image, SaveImage::kLinkFirstPartners, 128 * team + 2 * id));
                 if (partner != LinkDataMgr::kNoPartner) {
                     (void)link.link(id, partner, LinkDataMgr::kNoSlot, teamMode);
                 }
-                link.setPartnerB(id, getU16(at(image, SaveImage::kLinkSecondPartners, 128 * team + 2 * id)));
-                link.setByteA(id, getU8(at(image, SaveImage::kLinkFirstBytes, 64 * team + id)));
-                link.setByteB(id, getU8(at(image, SaveImage::kLinkSecondBytes, 64 * team + id)));
+                link.setPartnerB(id, getU16(readAt(image, SaveImage::kLinkSecondPartners, 128 * team + 2 * id)));
+                link.setByteA(id, getU8(readAt(image, SaveImage::kLinkFirstBytes, 64 * team + id)));
+                link.setByteB(id, getU8(readAt(image, SaveImage::kLinkSecondBytes, 64 * team + id)));
             }
         }
-        link.setTeamIndex(static_cast<int>(getU32(at(image, SaveImage::kLinkTeamIndex))));
+        link.setTeamIndex(static_cast<int>(getU32(readAt(image, SaveImage::kLinkTeamIndex))));
         link.resetLinkValueTable();
         for (std::uint32_t row = 0; row < LinkDataMgr::kValueRows; ++row) {
             for (std::uint32_t column = 0; column < LinkDataMgr::kValueColumns; ++column) {
-                const std::uint16_t value = getU16(at(image, SaveImage::kLinkValueTable, 24 * row + 2 * column));
+                const std::uint16_t value = getU16(readAt(image, SaveImage::kLinkValueTable, 24 * row + 2 * column));
                 if (value != LinkDataMgr::kNoPartner) {
                     (void)link.setLinkValue(row, value);
                 }
@@ -264,57 +263,57 @@ bool KX3App::restoreSaveData(std::int32_t phase) {
         areas.monsInfo.clear();
         for (std::uint32_t n = 0; n < MonsDataInfoManager::kEntryCount; ++n) {
             const MonsInfo record =
-                MonsDataInfoManager::readRecord(at(image, SaveImage::kMonsterInfo, MonsDataInfoManager::kEntrySize * n));
+                MonsDataInfoManager::readRecord(readAt(image, SaveImage::kMonsterInfo, MonsDataInfoManager::kEntrySize * n));
             areas.monsInfo.setInfo(&record);
         }
-        std::memcpy(areas.dlcReceivedBits, at(image, SaveImage::kDlcReceivedBits), sizeof areas.dlcReceivedBits);
-        m_playTime = getF64(at(image, SaveImage::kPlayTime));
+        std::memcpy(areas.dlcReceivedBits, readAt(image, SaveImage::kDlcReceivedBits), sizeof areas.dlcReceivedBits);
+        m_playTime = getF64(readAt(image, SaveImage::kPlayTime));
         m_systemSaveData.data()[2] = static_cast<std::uint8_t>(getWork(26));
         m_missionTracker.reportChange(MissionTableSet::kWorkChange, 26, getWork(26), getWork(26));
 
-        areas.teamRoster.importRanks(at(image, SaveImage::kTeamSlotTable), TeamRoster::kTeams, TeamRoster::kCharacters);
-        areas.supportSlots.importSlots(at(image, SaveImage::kTeamPairs1), at(image, SaveImage::kTeamPairs2),
+        areas.teamRoster.importRanks(readAt(image, SaveImage::kTeamSlotTable), TeamRoster::kTeams, TeamRoster::kCharacters);
+        areas.supportSlots.importSlots(readAt(image, SaveImage::kTeamPairs1), readAt(image, SaveImage::kTeamPairs2),
                                        TeamSupportSlots::kTeams, TeamSupportSlots::kSlots);
-        m_missionTracker.load(at(image, SaveImage::kMissionData), SaveImage::kMissionData.size);
-        areas.placeId = getI32(at(image, SaveImage::kPlaceId));
+        m_missionTracker.load(readAt(image, SaveImage::kMissionData), SaveImage::kMissionData.size);
+        areas.placeId = getI32(readAt(image, SaveImage::kPlaceId));
     } else if (phase == 1) {
         for (std::uint32_t n = 0; n < FieldScene::kSceneScriptVars; ++n) {
-            field->setSceneScriptVar(n, getI32(at(image, SaveImage::kSceneScriptVars, 4 * n)));
+            field->setSceneScriptVar(n, getI32(readAt(image, SaveImage::kSceneScriptVars, 4 * n)));
         }
     } else if (phase == 2) {
         field->restoreSavedCharacters(m_saveImage);
     }
 
-    field->m_modeFlagA = getU8(at(image, SaveImage::kModeFlagA));
+    field->m_modeFlagA = getU8(readAt(image, SaveImage::kModeFlagA));
     if (field->m_modeFlagA == 0) {
         field->m_modeFlagB = 0;
     }
     for (std::uint32_t n = 0; n < FieldScene::kSavedU16Values; ++n) {
-        field->m_savedU16Values[n] = getU16(at(image, SaveImage::kFieldU16Values, 2 * n));
+        field->m_savedU16Values[n] = getU16(readAt(image, SaveImage::kFieldU16Values, 2 * n));
     }
     if (MessageBacklog* backlog = field->getMessageBacklog()) {
         backlog->clear();
         for (std::uint32_t n = 0; n < kBacklogEntryCount; ++n) {
-            backlog->restoreEntry(at(image, SaveImage::kMessageBacklog, kBacklogEntrySize * n));
+            backlog->restoreEntry(readAt(image, SaveImage::kMessageBacklog, kBacklogEntrySize * n));
         }
     }
     MinimapWork* minimap = field->getMinimapWork();
     if (minimap != nullptr) {
-        std::memcpy(minimap->m_large, at(image, SaveImage::kMinimapLargeRecords), sizeof minimap->m_large);
+        std::memcpy(minimap->m_large, readAt(image, SaveImage::kMinimapLargeRecords), sizeof minimap->m_large);
     }
-    std::memcpy(areas.teamRecords, at(image, SaveImage::kTeamRecords), sizeof areas.teamRecords);
+    std::memcpy(areas.teamRecords, readAt(image, SaveImage::kTeamRecords), sizeof areas.teamRecords);
     for (std::uint32_t team = 0; team < kTeamCount; ++team) {
         // The map name is read back as a C text.
         areas.teamRecords[team][TeamRecord::kMapName + 7] = 0;
     }
-    areas.riderSeats.load(at(image, SaveImage::kRiderSeats));
-    std::memcpy(areas.characterBlockRest + (0x17704 - 0x16B04), at(image, SaveImage::kCharacterBlock, 0x17704 - 0x16A04),
+    areas.riderSeats.load(readAt(image, SaveImage::kRiderSeats));
+    std::memcpy(areas.characterBlockRest + (0x17704 - 0x16B04), readAt(image, SaveImage::kCharacterBlock, 0x17704 - 0x16A04),
                 2048);
     for (std::uint32_t n = 0; n < 32; ++n) {
-        areas.likeLv.setValue(n, getI32(at(image, SaveImage::kAffectionLevels, 4 * n)));
+        areas.likeLv.setValue(n, getI32(readAt(image, SaveImage::kAffectionLevels, 4 * n)));
     }
     if (minimap != nullptr) {
-        minimap->m_value = getI32(at(image, SaveImage::kMinimapValue));
+        minimap->m_value = getI32(readAt(image, SaveImage::kMinimapValue));
     }
     return true;
 }

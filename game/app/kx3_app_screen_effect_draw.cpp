@@ -9,6 +9,7 @@
 #include "framework/app/primitive_util.h"
 #include "game/app/field_scene.h"
 #include "game/app/kx3_app.h"
+#include "game/app/screen_overlay_layout.h"
 #include "game/camera_effects/camera_functions.h"
 #include "game/draw/custom_sprite.h"
 #include "game/draw/generic_shader.h"
@@ -17,8 +18,8 @@
 namespace {
 
 constexpr std::uint16_t kScreenPoint = 0xFFFF;
-constexpr float kScreenWidth = 1920.0f;
-constexpr float kScreenHeight = 1080.0f;
+using ScreenOverlay::kScreenHeight;
+using ScreenOverlay::kScreenWidth;
 constexpr float kAspect = 1.7777778f;
 // 1920 x 1.05 in single precision.
 constexpr float kZoomedWidth = 2015.9998779f;

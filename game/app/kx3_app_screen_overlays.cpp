@@ -21,7 +21,7 @@ using ScreenOverlay::kScreenHeight;
 using ScreenOverlay::kScreenWidth;
 using ScreenOverlay::kWhiteImage;
 
-constexpr std::uint32_t kBlackImage = 25;
+using ScreenOverlay::kBlackImage;
 constexpr std::uint16_t kEventBandFlag = 804;
 
 // Rising towards its target, or falling to nothing under a negative one.

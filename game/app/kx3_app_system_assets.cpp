@@ -9,6 +9,7 @@
 #include "framework/core/file.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
+#include "game/app/screen_overlay_layout.h"
 #include "game/draw/generic_shader.h"
 #include "framework/app/primitive_renderer.h"
 #include "game/draw/sprite_renderer.h"
@@ -36,7 +37,7 @@ constexpr std::uint8_t kSystemPackageOrder[] = {0,  1,  3,  4,  5,  6,  7,  8,  
                                                 18, 19, 2,  20, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 38, 39};
 
 constexpr std::uint32_t kDitherImage = 33;
-constexpr std::uint32_t kBlackImage = 25;
+using ScreenOverlay::kBlackImage;
 
 }  // namespace
 

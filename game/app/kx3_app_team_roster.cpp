@@ -6,11 +6,11 @@
 #include "game/app/kx3_app_save_areas.h"
 #include "game/camp/character_availability.h"
 #include "game/camp/team_arguments.h"
+#include "game/missions/item_area.h"
 #include "game/tables/character_tables.h"
 
 namespace {
 
-constexpr std::uint32_t kRouteWork = 92;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/angles.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/app/kx3_app_save_areas.h"
@@ -12,11 +13,11 @@
 #include "game/tables/character_tables.h"
 
 using namespace SaveBytes;
+using Zizuz::Math::kDegreesToRadians;
 
 namespace {
 
 constexpr std::uint16_t kNone = 0xFFFF;
-constexpr float kDegreesToRadians = 0.017453292f;
 
 void putEntry(std::uint8_t* entry, const FieldCharacterState& character) {
     for (std::uint32_t n = 0; n < 3; ++n) {

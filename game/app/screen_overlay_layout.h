@@ -1,6 +1,6 @@
 // What the full-screen overlays of the field frame share: the virtual
 // screen they cover, the letterbox's and the event band's bar height, the
-// white system image they tint, and the renderer states they blend with.
+// white (and black) system image they tint, and the renderer states they blend with.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@ class PRendererBase;
 namespace ScreenOverlay {
 
 constexpr std::uint32_t kWhiteImage = 0;
+constexpr std::uint32_t kBlackImage = 25;
 constexpr float kScreenWidth = 1920.0f;
 constexpr float kScreenHeight = 1080.0f;
 constexpr float kBarHeight = 32.0f;

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-namespace {
-constexpr float kEpsilon = 1.1920929e-7f;
-}
+#include "framework/core/math_helpers.h"
+
+using FMath::kEpsilon;
 
 void CameraParam::init() {
     *this = CameraParam();

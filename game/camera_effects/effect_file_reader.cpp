@@ -10,10 +10,6 @@ namespace EffectFile {
 
 namespace {
 
-constexpr std::uint32_t kKeySize = sizeof(EffectKey);
-constexpr std::uint32_t kLayerSize = sizeof(EffectTextureLayer);
-constexpr std::uint32_t kConditionSize = sizeof(EffectNodeCondition);
-
 // One read position over the bytes; every read is checked against what is
 // left, and the first short read makes the cursor fail for good.
 class Cursor {

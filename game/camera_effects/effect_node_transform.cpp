@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/angles.h"
 #include "framework/animation/matrix_helpers.h"
 #include "framework/core/math_helpers.h"
 #include "game/camera_effects/effect_data.h"
@@ -22,10 +23,9 @@ using Zizuz::Math::Vector3;
 using Zizuz::Math::Vector4;
 using Zizuz::Math::lengthSqr;
 using Zizuz::Math::normalize;
+using Zizuz::Math::kPi;
 
 namespace {
-
-constexpr float kPi = 3.1415927f;
 
 Matrix4 eulerMatrix(const Vector3& r) {
     // Most nodes never turn: no sines for them.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/core/angles.h"
 #include "framework/animation/matrix_helpers.h"
 #include "framework/core/math_helpers.h"
 #include "framework/core/text_helpers.h"
@@ -18,10 +19,9 @@ using Zizuz::Math::Matrix3;
 using Zizuz::Math::Matrix4;
 using Zizuz::Math::Vector3;
 using Zizuz::Math::Vector4;
+using Zizuz::Math::kHalfPi;
 
 namespace {
-
-constexpr float kHalfPi = 1.5707964f;
 
 // The rotation and the scale of a matrix's axes.
 void splitMatrix(const Matrix4& m, Matrix4& rotation, Vector3& scale) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/core/angles.h"
 #include "framework/core/math_helpers.h"
 #include "game/camera_effects/effect_data.h"
 #include "game/camera_effects/effect_node_work.h"
@@ -13,10 +14,9 @@ using Zizuz::Math::Matrix4;
 using Zizuz::Math::Vector3;
 using Zizuz::Math::Vector4;
 using Zizuz::Math::lengthSqr;
+using Zizuz::Math::kPi;
 
 namespace {
-
-constexpr float kPi = 3.1415927f;
 
 void putVertex(EffectStripVertex& out, const Vector3& p, const Vector4& colour, float u, float v) {
     for (int c = 0; c < 3; ++c) {
@@ -36,7 +36,7 @@ Vector3 hermite(const Vector3& p0, const Vector3& m0, const Vector3& p1, const V
     return p0 * (2 * t3 - 3 * t2 + 1) + m0 * (t3 - 2 * t2 + t) + p1 * (-2 * t3 + 3 * t2) + m1 * (t3 - t2);
 }
 
-Vector3 unit(const Vector3& v) { return lengthSqr(v) > 0.0f ? Zizuz::Math::normalize(v) : v; }
+Vector3 unitOrZero(const Vector3& v) { return lengthSqr(v) > 0.0f ? Zizuz::Math::normalize(v) : v; }
 
 }  // namespace
 
@@ -164,10 +164,10 @@ void EffectTrailWork::rebuild(float dt, const Vector3& edgeA, const Vector3& edg
                 const float t = span > 0.0f ? (at - lengths[seg]) / span : 0.0f;
                 const Vector3& p0 = pts[seg].position;
                 const Vector3& p1 = pts[seg + 1].position;
-                const Vector3 d01 = unit(p1 - p0);
-                const Vector3 m0 = (seg > 0 ? unit(d01 - unit(p0 - pts[seg - 1].position) * -1.0f) : d01) * span;
+                const Vector3 d01 = unitOrZero(p1 - p0);
+                const Vector3 m0 = (seg > 0 ? unitOrZero(d01 - unitOrZero(p0 - pts[seg - 1].position) * -1.0f) : d01) * span;
                 const Vector3 m1 =
-                    (seg + 2 < count ? unit(unit(pts[seg + 2].position - p1) + d01) : d01) * span;
+                    (seg + 2 < count ? unitOrZero(unitOrZero(pts[seg + 2].position - p1) + d01) : d01) * span;
                 along[e][k] = hermite(p0, m0, p1, m1, t);
                 if (e == 0) {
                     alpha[k] = pts[seg].alpha + (pts[seg + 1].alpha - pts[seg].alpha) * t;
@@ -229,10 +229,10 @@ void EffectLightningWork::rebuild(float dt, const Matrix4& start, const Matrix4&
     const Vector3 axis = bolt / length;
     Vector3 across;
     if (twist) {
-        across = unit(Zizuz::Math::cross(axis, cameraPosition - from));
+        across = unitOrZero(Zizuz::Math::cross(axis, cameraPosition - from));
     } else {
         const Vector3 up = std::fabs(axis.getY()) > 0.999f ? Vector3::xAxis() : Vector3::yAxis();
-        across = unit(Zizuz::Math::cross(up, axis));
+        across = unitOrZero(Zizuz::Math::cross(up, axis));
     }
     if (lengthSqr(across) == 0.0f) {
         across = Vector3::xAxis();

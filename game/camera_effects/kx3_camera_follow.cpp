@@ -3,18 +3,18 @@
 // the smoothing of eye, target and field of view, and the look-around mode.
 #include <cmath>
 
+#include "engine/core/angles.h"
 #include "framework/core/math_helpers.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/draw/draw_math.h"
 
 using Zizuz::Math::Vector3;
 using Zizuz::Math::Vector4;
+using Zizuz::Math::kDegreesToRadians;
+using Zizuz::Math::kPi;
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kDegrees = 0.017453292f;
-constexpr float kEpsilon = 1.1920929e-7f;
 constexpr float kMinEyeHeight = 0.70000005f;
 
 float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
@@ -167,9 +167,9 @@ bool KX3CameraMngr::applyManualInput(float dt) {
             }
         }
         const float u = speedFactor(w.getSystemSetting(CameraWorld::kSettingCameraSpeed));
-        yaw = normalizeAngle(yaw - m_yawSpeed * kDegrees * dt * 30.0f * u);
-        pitch = clampf(pitch - m_pitchSpeed * kDegrees * dt * 30.0f * u, p.downLimitPitch * kDegrees,
-                       p.upLimitPitch * kDegrees);
+        yaw = normalizeAngle(yaw - m_yawSpeed * kDegreesToRadians * dt * 30.0f * u);
+        pitch = clampf(pitch - m_pitchSpeed * kDegreesToRadians * dt * 30.0f * u, p.downLimitPitch * kDegreesToRadians,
+                       p.upLimitPitch * kDegreesToRadians);
         if ((follow.paramFlags & CameraParam::kManualKeepsBlend) != 0) {
             m_followDistanceBlend = 1.0f;
         } else if (!hasPlayer || player.speed == 0.0f) {
@@ -278,7 +278,7 @@ void KX3CameraMngr::update(float dt) {
                     sum += std::atan2(hit.getY() - focus.getY(), Zizuz::Math::length(hit - focus));
                 }
             }
-            const float halfDegrees = sum * 0.5f / kDegrees;
+            const float halfDegrees = sum * 0.5f / kDegreesToRadians;
             if (halfDegrees < -1.0f || halfDegrees > 1.0f) {
                 goalPitch = follow.pitch() + sum / 4.0f;
                 m_pitchAdjustRate = FMath::lerp(std::fabs(sum / 4.0f) / 0.61086524f, 0.5f, 1.0f);
@@ -318,7 +318,7 @@ void KX3CameraMngr::update(float dt) {
         if (autoTurn) {
             const Vector3 n = Zizuz::Math::normalize(h - g);
             const float o = Zizuz::Math::dot(m, n);
-            const bool towardsCamera = o >= 0.0f && std::fabs(o) >= std::fabs(std::cos(20.0f * kDegrees));
+            const bool towardsCamera = o >= 0.0f && std::fabs(o) >= std::fabs(std::cos(20.0f * kDegreesToRadians));
             if (m_forcedTurnStep > 0.0f || !towardsCamera) {
                 const Vector3 b(-std::sin(a), 0.0f, -std::cos(a));
                 Vector3 direction = n;
@@ -391,7 +391,7 @@ void KX3CameraMngr::update(float dt) {
             }
             const float r = distance != 0.0f ? pulled / distance : pulled;
             if (p.pitch() < 0.0f && p.downLimitPitch != 0.0f) {
-                t += clampf(p.pitch() / kDegrees / p.downLimitPitch, 0.0f, 1.0f) * follow.downLookupShiftY;
+                t += clampf(p.pitch() / kDegreesToRadians / p.downLimitPitch, 0.0f, 1.0f) * follow.downLookupShiftY;
             }
             const Vector3 v = rotateY(Vector3(0.0f, t, -0.2f) * (1.0f - r), p.yaw());
             const Vector3 before = g - h;
@@ -536,9 +536,9 @@ void KX3CameraMngr::updateLookAround(float dt) {
         }
         m_yawSpeed = std::fabs(x) > 0.1f ? clampf(k * x, -4.0f, 4.0f) : 0.0f;
         m_pitchSpeed = std::fabs(y) > 0.1f ? clampf(k * y * 0.5f, -4.0f, 4.0f) : 0.0f;
-        yaw = clampf(normalizeAngle(yaw) - m_yawSpeed * kDegrees * dt * 30.0f * q, p.lookAroundYawMin,
+        yaw = clampf(normalizeAngle(yaw) - m_yawSpeed * kDegreesToRadians * dt * 30.0f * q, p.lookAroundYawMin,
                      p.lookAroundYawMax);
-        pitch = clampf(pitch - m_pitchSpeed * kDegrees * dt * 30.0f * q, p.lookAroundPitchMin, p.lookAroundPitchMax);
+        pitch = clampf(pitch - m_pitchSpeed * kDegreesToRadians * dt * 30.0f * q, p.lookAroundPitchMin, p.lookAroundPitchMax);
     }
     p.angle[0] = pitch;
     p.angle[1] = yaw;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/core/angles.h"
 #include "engine/core/log.h"
 #include "engine/core/memory.h"
 #include "engine/scene/node.h"
@@ -14,10 +15,9 @@
 #include "game/draw/draw_math.h"
 
 using Zizuz::Math::Vector3;
+using Zizuz::Math::kPi;
 
 namespace {
-
-constexpr float kPi = 3.1415927f;
 
 float hermite(const CameraKey& a, const CameraKey& b, float u) {
     const float u2 = u * u;

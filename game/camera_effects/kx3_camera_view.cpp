@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/angles.h"
 #include "framework/core/math_helpers.h"
 #include "game/camera_effects/camera_functions.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
@@ -11,11 +12,11 @@
 using Zizuz::Math::Matrix4;
 using Zizuz::Math::Vector3;
 using Zizuz::Math::Vector4;
+using Zizuz::Math::kPi;
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kEpsilon = 1.1920929e-7f;
+using FMath::kEpsilon;
 
 struct MoveKind {
     const char* clip;

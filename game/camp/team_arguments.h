@@ -6,6 +6,8 @@
 #include <cstdint>
 
 constexpr std::int32_t kTeamArgumentCount = 15;
+// A team's front members when no limit is set (and the most a limit allows).
+constexpr std::int32_t kDefaultFrontLimit = 8;
 
 // -1 when neither names a team.
 constexpr std::int32_t resolveTeamArgument(std::int32_t team, std::int32_t currentTeam) {

@@ -10,7 +10,6 @@ namespace {
 // The last character that may be a newcomer; 55 keeps a zero rank.
 constexpr std::uint16_t kNewcomerLimit = 55;
 constexpr std::int32_t kUnrankedKey = 255;
-constexpr std::int32_t kDefaultFrontLimit = 8;
 
 std::int32_t sortRank(std::int32_t rank) { return rank == 0 ? kUnrankedKey : rank; }
 

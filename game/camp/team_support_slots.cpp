@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr std::int32_t kDefaultFrontLimit = 8;
 // A front-line member away from the team may support it.
 constexpr std::uint32_t kAwayBit = 0x1000000u;
 // Both mark a character the support slots may take.

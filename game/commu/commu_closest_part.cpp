@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/angles.h"
 #include "engine/scene/node.h"
 #include "engine/serialization/world_matrix.h"
 #include "game/app/kx3_app.h"
@@ -21,6 +22,7 @@ using Zizuz::Math::Point3;
 using Zizuz::Math::Vector3;
 using ClosestPart = CommuEventManager::ClosestPart;
 using Marker = UIItem_CommuEventLookMarker;
+using Zizuz::Math::kRadiansToDegrees;
 
 namespace {
 
@@ -30,7 +32,6 @@ constexpr float kVrRaise = 0.2f;
 constexpr float kHitOffset = 0.05f;
 constexpr float kEarlyConfirm = 0.15f;
 constexpr float kStartRingScale = 0.0002f;
-constexpr float kRadiansToDegrees = 57.29578f;
 
 struct PropBox {
     const char* name;

@@ -4,16 +4,19 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/angles.h"
 #include "framework/app/primitive_util.h"
 #include "framework/core/math_helpers.h"
 #include "framework/core/text_helpers.h"
 #include "game/draw/custom_sprite.h"
 #include "game/draw/sprite_renderer.h"
 
+using Zizuz::Math::kDegreesToRadians;
+using Zizuz::Math::kPi;
+
 namespace CustomMesh {
 namespace {
 
-constexpr float kPi = 3.1415927f;
 constexpr std::uint32_t kMaxDivisions = 64;
 constexpr std::uint32_t kLineList = 1;
 constexpr std::uint32_t kTriangleList = 2;
@@ -358,13 +361,12 @@ bool CreateMesh_Sphere(PMesh** meshOut, PMeshInstance** instanceOut, CustomMeshB
         returnSpriteTemporaryBuffer(indexBuffer);
         return false;
     }
-    constexpr float kDegrees = 0.017453292f;
     auto* vertices = reinterpret_cast<CustomMeshVertex*>(vertexBuffer);
     std::uint32_t count = 0;
     for (std::uint32_t ring = 0; ring <= rings; ++ring) {
         const float k = static_cast<float>(ring) / static_cast<float>(rings);
-        const float c = std::cos(k * yRangeDegrees * kDegrees);
-        const float s = std::sin(k * radiusRangeDegrees * kDegrees);
+        const float c = std::cos(k * yRangeDegrees * kDegreesToRadians);
+        const float s = std::sin(k * radiusRangeDegrees * kDegreesToRadians);
         float alpha = 0.0f;
         if (!half) {
             alpha = 1.0f + ((c >= 0.0f ? alphaTop : alphaBottom) - 1.0f) * std::fabs(c);
@@ -375,7 +377,7 @@ bool CreateMesh_Sphere(PMesh** meshOut, PMeshInstance** instanceOut, CustomMeshB
         }
         const float v = vStart + static_cast<float>(ring) * (vEnd - vStart) / static_cast<float>(rings);
         for (std::uint32_t column = 0; column <= divisions; ++column) {
-            const float phi = (static_cast<float>(column) * 360.0f / static_cast<float>(divisions) - 180.0f) * kDegrees;
+            const float phi = (static_cast<float>(column) * 360.0f / static_cast<float>(divisions) - 180.0f) * kDegreesToRadians;
             const float u = uStart + static_cast<float>(column) * (uEnd - uStart) / static_cast<float>(divisions);
             CustomMeshVertex vertex = vertexAt(std::sin(phi) * s * radiusXZ, c * radiusY + yOffset,
                                                std::cos(phi) * s * radiusXZ, u, v, clamp01(alpha));
@@ -406,7 +408,6 @@ bool CreateMesh_Square(PMesh** meshOut, PMeshInstance** instanceOut, CustomMeshB
         frameworkLog(1, "CustomMesh::CreateMesh_Square : 一時バッファ不足\n");
         return false;
     }
-    constexpr float kDegrees = 0.017453292f;
     auto* vertices = reinterpret_cast<CustomMeshVertex*>(buffer);
     std::uint32_t count = 0;
     for (std::uint32_t ring = 0; ring <= rings; ++ring) {
@@ -416,7 +417,7 @@ bool CreateMesh_Square(PMesh** meshOut, PMeshInstance** instanceOut, CustomMeshB
         const float z = zFirst + (zLast - zFirst) * f;
         const float alpha = ringAlpha(ring, rings, alphaFirst, alphaLast);
         for (std::uint32_t point = 0; point <= sides; ++point) {
-            const float theta = (static_cast<float>(point) * 360.0f / static_cast<float>(sides) - 45.0f) * kDegrees;
+            const float theta = (static_cast<float>(point) * 360.0f / static_cast<float>(sides) - 45.0f) * kDegreesToRadians;
             const float x = size * std::sin(theta);
             const float y = -size * std::cos(theta);
             CustomMeshVertex vertex = vertexAt(x, y, z, x + 0.5f, 0.5f + y, alpha);
@@ -504,13 +505,12 @@ bool CreateMesh_StealthCircle(PMesh** meshOut, PMeshInstance** instanceOut, Cust
     if (buffer == nullptr) {
         return false;
     }
-    constexpr float kDegrees = 0.017453292f;
     auto* vertices = reinterpret_cast<CustomMeshVertex*>(buffer);
     for (std::uint32_t ring = 0; ring < 3; ++ring) {
         const float radius = static_cast<float>(ring) / 4.0f;
         const float half = static_cast<float>(ring) / 2.0f;
         for (std::uint32_t point = 0; point < 9; ++point) {
-            const float angle = (static_cast<float>(point) * 45.0f - 180.0f) * kDegrees;
+            const float angle = (static_cast<float>(point) * 45.0f - 180.0f) * kDegreesToRadians;
             const float x = radius * std::sin(angle);
             const float y = radius * std::cos(angle);
             CustomMeshVertex vertex = vertexAt(x, y, 0.0f, x * 0.01f, y * 0.01f, 1.0f - half * half);

@@ -2,10 +2,13 @@
 
 #include <cmath>
 
+#include "engine/core/angles.h"
+
+using Zizuz::Math::kPi;
+
 namespace DrawMath {
 namespace {
 
-constexpr float kPi = 3.1415927f;
 constexpr float kTurn = 6.2831855f;
 
 void normalise(float* out, const float* v) {

@@ -37,7 +37,6 @@ public:
 private:
     friend bool addToDrawList(DrawObject* object, DrawList* list);
     DrawList* m_list = nullptr;
-    std::uint32_t m_reserved = 0;
 };
 
 // Appends at the tail; a null list succeeds and does nothing, an object

@@ -6,6 +6,7 @@
 #include "game/app/game_data_tables.h"
 #include "game/app/kx3_app.h"
 #include "game/camp/field_menus.h"
+#include "game/field/field_constants.h"
 #include "game/field/field_heap_members.h"
 #include "game/field/field_map.h"
 #include "game/missions/item_manager.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr std::uint16_t kNoItem = 9999;
 constexpr std::uint32_t kCharacters = 64;
 constexpr std::uint32_t kSlotKinds = 10;
 // The row flag the camp menu and the shop leave out.

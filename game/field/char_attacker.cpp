@@ -4,22 +4,18 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/angles.h"
 #include "game/field/char_work.h"
 #include "game/field/char_world.h"
+#include "game/field/field_constants.h"
+#include "game/field/field_shared_helpers.h"
 
 using Zizuz::Math::Vector3;
+using Zizuz::Math::kDegreesToRadians;
 
 namespace {
 
-constexpr float kDegrees = 0.017453292f;
-constexpr float kNoGoal = -99999.0f;
 constexpr std::uint32_t kPlayerAttacking = 0x10;
-
-float flatDistance(const Vector3& a, const Vector3& b) {
-    const float dx = a.getX() - b.getX();
-    const float dz = a.getZ() - b.getZ();
-    return std::sqrt(dx * dx + dz * dz);
-}
 
 }  // namespace
 
@@ -49,7 +45,7 @@ void CharWork::formationFollowStep(CharWork& target, float dt) {
         return;
     }
     if (m_actionStep == 1) {
-        const float yaw = follow.m_angleDegrees * kDegrees + target.getRotation().getY();
+        const float yaw = follow.m_angleDegrees * kDegreesToRadians + target.getRotation().getY();
         const Vector3 slot = target.getPosition() +
                              Vector3(std::sin(yaw) * follow.m_keepDistance, 0.0f, std::cos(yaw) * follow.m_keepDistance);
         const float distance = flatDistance(m_position, slot);
@@ -92,7 +88,7 @@ void CharWork::attackerUpdate(CharWork* player, float dt) {
                 if (isOutsideCone(target->getPosition(), 60.0f)) {
                     m_actionStep = 1;
                 }
-            } else if (stepTurnToward(target->getPosition(), 0.1f * kDegrees, spotTurn, dt, true, false)) {
+            } else if (stepTurnToward(target->getPosition(), 0.1f * kDegreesToRadians, spotTurn, dt, true, false)) {
                 m_actionStep = 0;
             }
         }
@@ -125,5 +121,5 @@ bool CharWork::isOutsideCone(const Vector3& point, float coneDegrees) const {
     }
     const float yaw = m_rotation.getY();
     const float dot = (std::sin(yaw) * dx + std::cos(yaw) * dz) / length;
-    return dot < std::cos(coneDegrees * 0.5f * kDegrees);
+    return dot < std::cos(coneDegrees * 0.5f * kDegreesToRadians);
 }

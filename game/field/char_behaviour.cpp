@@ -6,33 +6,27 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/angles.h"
 #include "game/field/char_physics.h"
 #include "game/field/char_work.h"
 #include "game/field/char_world.h"
+#include "game/field/field_constants.h"
+#include "game/field/field_shared_helpers.h"
 #include "game/script/kx3_script.h"
 
 using Zizuz::Math::Vector3;
+using Zizuz::Math::kDegreesToRadians;
 
 namespace {
 
-constexpr float kDegrees = 0.017453292f;
-constexpr float kNoGoal = -99999.0f;
 constexpr std::uint32_t kDataNeverNotices = 0x20000000;
 constexpr std::uint32_t kFlags2DoesNotNotice = 0x2000000;
-constexpr std::uint32_t kFlags2Aggressive = 0x4000000;
 constexpr std::uint32_t kFlags2Watches = 0x40000000;
 constexpr std::uint32_t kFlags2Pushable = 0x20;
-constexpr std::uint32_t kDataStrong = 0x81000;
 constexpr std::uint32_t kDataNoticesRiders = 0x40000000;
 constexpr std::uint16_t kAllRoundNoticeFlag = 355;
 constexpr std::uint16_t kKeenEyeAbility = 356;
 constexpr std::uint16_t kFirstNonPartyId = 64;
-
-float horizontalDistance(const Vector3& a, const Vector3& b) {
-    const float dx = b.getX() - a.getX();
-    const float dz = b.getZ() - a.getZ();
-    return std::sqrt(dx * dx + dz * dz);
-}
 
 bool hasGoal(const Vector3& goal) {
     return !(goal.getX() == kNoGoal && goal.getY() == kNoGoal && goal.getZ() == kNoGoal);
@@ -144,7 +138,7 @@ CharWork* CharWork::noticeCheck(CharWork* player, bool lineOfSight) {
     }
     const Vector3& p = player->getPosition();
     const float rise = std::fabs(p.getY() - m_position.getY());
-    const float flat = horizontalDistance(m_position, p);
+    const float flat = flatDistance(m_position, p);
     if (m_characterRole == 3 || m_characterRole == 5) {
         FollowData follow;
         (void)readFollowData(follow);
@@ -167,7 +161,7 @@ CharWork* CharWork::noticeCheck(CharWork* player, bool lineOfSight) {
         const float dz = p.getZ() - m_position.getZ();
         const float l = std::sqrt(dx * dx + dz * dz);
         const float dot = l > 0.0f ? (std::sin(yaw) * dx + std::cos(yaw) * dz) / l : 1.0f;
-        if (!(dot > std::cos(cone * 0.5f * kDegrees))) {
+        if (!(dot > std::cos(cone * 0.5f * kDegreesToRadians))) {
             return finish();
         }
         if (lineOfSight && !world.lineOfSight(*this, *player)) {
@@ -199,7 +193,7 @@ std::int32_t CharWork::chaseStep(const Vector3& goal, float turnSpeed, float rad
                                  bool backwards) {
     const bool detour = hasGoal(m_moveGoal);
     const Vector3 aim = detour ? m_moveGoal : goal;
-    (void)stepTurnToward(aim, kDegrees, turnSpeed, dt, true, slowWhenFar);
+    (void)stepTurnToward(aim, kDegreesToRadians, turnSpeed, dt, true, slowWhenFar);
     float yaw = m_rotation.getY();
     if (backwards) {
         yaw += 3.14159265f;
@@ -235,7 +229,7 @@ std::int32_t CharWork::chaseStep(const Vector3& goal, float turnSpeed, float rad
             m_blockCount = 0;
             Vector3 around = m_position + t + (goal - m_position) * 0.5f;
             around.setY(goal.getY());
-            m_moveGoal = horizontalDistance(around, m_position) < 1.5f ? Vector3(kNoGoal, kNoGoal, kNoGoal) : around;
+            m_moveGoal = flatDistance(around, m_position) < 1.5f ? Vector3(kNoGoal, kNoGoal, kNoGoal) : around;
         }
     }
     setPosition(next);
@@ -276,7 +270,7 @@ void CharWork::followerUpdate(CharWork* player, float dt) {
         setLookAtObject(target, 1.0f, false);
     }
     const Vector3& at = target->getPosition();
-    const float distance = horizontalDistance(m_position, at);
+    const float distance = flatDistance(m_position, at);
     const float dx = at.getX() - m_position.getX();
     const float dz = at.getZ() - m_position.getZ();
     const float forwardDot = distance > 0.0f ? (std::sin(m_facing.getY()) * dx + std::cos(m_facing.getY()) * dz) / distance
@@ -322,7 +316,7 @@ void CharWork::followerUpdate(CharWork* player, float dt) {
             MonsterData data;
             m_moveSpeed = readMonsterData(data) && data.m_walkSpeed > 0.0f ? data.m_walkSpeed : 1.0f;
             const std::int32_t result = chaseStep(at + toward * 0.9f, 8.0f, 0.125f, dt, false, true);
-            if (horizontalDistance(m_position, at) >= 0.94f || result == 1) {
+            if (flatDistance(m_position, at) >= 0.94f || result == 1) {
                 m_moveSpeed = 0.0f;
                 m_actionStep = 0;
             }

@@ -10,14 +10,12 @@
 #include "game/field/attach_item_name.h"
 #include "game/field/char_work.h"
 #include "game/field/equip_object.h"
+#include "game/field/field_constants.h"
 #include "game/field/field_map.h"
 #include "game/missions/item_manager.h"
 #include "game/tables/help_attach_tables.h"
 
 namespace {
-
-constexpr std::uint16_t kNoItem = 9999;
-constexpr std::uint32_t kDetachPasses = 100;
 
 bool given(const char* text) { return text != nullptr && text[0] != '\0'; }
 

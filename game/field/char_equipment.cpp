@@ -8,12 +8,11 @@
 #include "framework/animation/dae_objects.h"
 #include "game/field/char_work.h"
 #include "game/field/equip_object.h"
+#include "game/field/field_shared_helpers.h"
 
 namespace {
 
 constexpr std::uint16_t kEveryKind = 255;
-
-bool sameNoCase(const char* a, const char* b) { return a != nullptr && b != nullptr && strcasecmp(a, b) == 0; }
 
 }  // namespace
 

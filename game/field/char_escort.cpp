@@ -3,23 +3,14 @@
 // speed, and jumping there (faded in) when it has fallen too far behind.
 #include <cmath>
 
+#include "engine/core/angles.h"
 #include "game/field/char_work.h"
 #include "game/field/char_world.h"
+#include "game/field/field_constants.h"
+#include "game/field/field_shared_helpers.h"
 
 using Zizuz::Math::Vector3;
-
-namespace {
-
-constexpr float kDegrees = 0.017453292f;
-constexpr float kNoGoal = -99999.0f;
-
-float flatDistance(const Vector3& a, const Vector3& b) {
-    const float dx = a.getX() - b.getX();
-    const float dz = a.getZ() - b.getZ();
-    return std::sqrt(dx * dx + dz * dz);
-}
-
-}  // namespace
+using Zizuz::Math::kDegreesToRadians;
 
 void CharWork::escortFollowStep(CharWork& target, float dt) {
     FollowData follow;
@@ -41,7 +32,7 @@ void CharWork::escortFollowStep(CharWork& target, float dt) {
     }
     if (m_actionStep == 1) {
         std::int32_t result = 0;
-        const Vector3 slot = target.pointAround(follow.m_keepDistance, follow.m_angleDegrees * kDegrees);
+        const Vector3 slot = target.pointAround(follow.m_keepDistance, follow.m_angleDegrees * kDegreesToRadians);
         const float distance = flatDistance(m_position, slot);
         if (distance > follow.m_snapDistance) {
             // Too far behind: there at once, faded in over half a second.

@@ -2,14 +2,14 @@
 // the scene commands put characters at around those slots, on the ground.
 #include <cmath>
 
+#include "engine/core/angles.h"
 #include "game/field/char_work.h"
 #include "game/field/char_world.h"
 
 using Zizuz::Math::Vector3;
+using Zizuz::Math::kDegreesToRadians;
 
 namespace {
-
-constexpr float kDegrees = 0.017453292f;
 
 // About Y: x' = x cos a + z sin a, z' = -x sin a + z cos a.
 Vector3 turnY(const Vector3& v, float radians) {
@@ -30,7 +30,7 @@ constexpr FormationCode kFormationCodes[] = {{0, -270.0f}, {1, 0.0f},    {2, -90
 void CharWork::setFormation(ObjectBase* leader, float x, float y, float z, float width, float depth, float distance,
                             float angleDegrees) {
     const Vector3 base(x, y, z);
-    const float angle = angleDegrees * kDegrees;
+    const float angle = angleDegrees * kDegreesToRadians;
     const Vector3 offsets[4] = {Vector3(0.0f, 0.0f, 0.0f), Vector3(width, 0.0f, 0.0f), Vector3(width, 0.0f, depth),
                                 Vector3(0.0f, 0.0f, depth)};
     for (std::uint32_t n = 0; n < 4; ++n) {
@@ -50,10 +50,10 @@ Vector3 CharWork::formationPlace(std::int32_t code, float turnDegrees, bool cent
         point = m_formation.m_slots[kFormationCodes[code - 1].slot];
         base = kFormationCodes[code - 1].baseDegrees;
     }
-    const Vector3 v = turnY(Vector3(m_formation.m_distance, 0.0f, 0.0f), (base + m_formation.m_angleDegrees) * kDegrees);
+    const Vector3 v = turnY(Vector3(m_formation.m_distance, 0.0f, 0.0f), (base + m_formation.m_angleDegrees) * kDegreesToRadians);
     Vector3 place = point - v;
     if (!centre) {
-        place = place + turnY(v, turnDegrees * kDegrees);
+        place = place + turnY(v, turnDegrees * kDegreesToRadians);
     }
     const ObjectBase* leader = m_formation.m_leader;
     const auto* leaderCharacter = leader != nullptr && leader->getObjectKind() == kKindCharacter

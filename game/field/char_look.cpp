@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "engine/core/angles.h"
 #include "engine/core/log.h"
 #include "engine/scene/node.h"
 #include "engine/serialization/world_matrix.h"
@@ -18,13 +19,13 @@
 using Zizuz::Math::Matrix4;
 using Zizuz::Math::Vector3;
 using Zizuz::Math::Vector4;
+using Zizuz::Math::kPi;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr float kLimitWidening = 0.6981317f;
 
-float clampUnit(float v) { return v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v); }
+float clampSigned(float v) { return v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v); }
 
 Matrix4 fromWorldMatrix(const Zizuz::PWorldMatrix& world) { return world.getMatrix().toMatrix4(); }
 
@@ -84,7 +85,7 @@ void CharWork::lookAtDirection(const Vector4& direction, float time) {
         return;
     }
     float yaw = std::atan2(d.getX(), d.getZ());
-    float pitch = -std::asin(clampUnit(d.getY()));
+    float pitch = -std::asin(clampSigned(d.getY()));
     if (yaw < 0.0f) {
         yaw = std::fmax(yaw, m_lookLimits[1] - kLimitWidening);
     } else {
@@ -176,7 +177,7 @@ Vector3 CharWork::computeLookTargetDirection(float dt) {
     }
     d = d / l;
     float yaw = std::atan2(d.getX(), d.getZ());
-    const float pitch = std::asin(clampUnit(d.getY()));
+    const float pitch = std::asin(clampSigned(d.getY()));
     if (m_lookWrap == 0) {
         if (yaw < -3.09f) {
             m_lookWrap = 2;
@@ -197,7 +198,7 @@ Vector3 CharWork::computeLookTargetDirection(float dt) {
         result = target;
     } else {
         m_lookAccel = std::fmin(m_lookAccel + dt * 0.85f, 0.55f);
-        const float a = std::acos(clampUnit(Zizuz::Math::dot(m_lookTargetPrev, target)));
+        const float a = std::acos(clampSigned(Zizuz::Math::dot(m_lookTargetPrev, target)));
         if (a < 0.00017453292f) {
             m_lookTargetPrev = target;
         }
@@ -242,13 +243,13 @@ void CharWork::updateHeadLook(float dt) {
     if (bl > 0.0f) {
         b = Vector4(b.getXYZ() / bl, b.getW());
     }
-    float targetPitch = std::asin(clampUnit(r.getY()));
+    float targetPitch = std::asin(clampSigned(r.getY()));
     if (std::isnan(std::asin(r.getY())) && !std::isnan(r.getX()) && !std::isnan(r.getY()) && !std::isnan(r.getZ())) {
         frameworkLog(1, "首振りでnanが発生しました\n");
         targetPitch = 0.0f;
     }
     const bool haveR = r.getX() != 0.0f || r.getY() != 0.0f || r.getZ() != 0.0f;
-    const float pitch = -std::asin(clampUnit(b.getY())) - targetPitch;
+    const float pitch = -std::asin(clampSigned(b.getY())) - targetPitch;
     const float yaw = (haveR ? std::atan2(r.getX(), r.getZ()) : 0.0f) + std::atan2(b.getX(), b.getZ());
     const float k = m_lookDamping.update(dt);
     float headPitch = (1.0f - k) * pitch;

@@ -4,33 +4,28 @@
 // notice test and the battle and field code set.
 #include <cmath>
 
+#include "engine/core/angles.h"
 #include "framework/core/math_helpers.h"
 #include "game/field/char_work.h"
 #include "game/field/char_world.h"
+#include "game/field/field_constants.h"
+#include "game/field/field_shared_helpers.h"
 #include "game/objects/collision_owner.h"
 #include "game/objects/object_world.h"
 
 using Zizuz::Math::Vector3;
+using Zizuz::Math::kDegreesToRadians;
 
 namespace {
 
-constexpr float kDegrees = 0.017453292f;
-constexpr float kNoGoal = -99999.0f;
 constexpr std::uint32_t kPausedByMenu = 0x10;
 constexpr std::uint32_t kPausedForceWait = 0x2;
 constexpr std::uint32_t kFlags2Suspended = 0x2;
-constexpr std::uint32_t kFlags2Aggressive = 0x4000000;
 constexpr std::uint16_t kAlertSound = 12051;
 constexpr std::uint16_t kChaseSound = 12050;
 constexpr std::uint16_t kSwoonSound = 12055;
 constexpr std::uint16_t kSwoonEffectSound = 12081;
 constexpr std::uint16_t kBalloonFlags = 40;
-
-float flatDistance(const Vector3& a, const Vector3& b) {
-    const float dx = a.getX() - b.getX();
-    const float dz = a.getZ() - b.getZ();
-    return std::sqrt(dx * dx + dz * dz);
-}
 
 void playSound(std::uint16_t id, const Vector3& at) { (void)getObjectWorld().playSe(id, &at); }
 
@@ -223,7 +218,7 @@ void CharWork::monsterUpdate(CharWork* player, float dt) {
             m_actionTimer -= dt;
             if (target != nullptr) {
                 m_turnSpeed = spotTurn;
-                if (stepTurnToward(target->getPosition(), kDegrees, spotTurn, dt, true, false)) {
+                if (stepTurnToward(target->getPosition(), kDegreesToRadians, spotTurn, dt, true, false)) {
                     (void)playAni("AniWait");
                 }
             }
@@ -284,7 +279,7 @@ void CharWork::monsterUpdate(CharWork* player, float dt) {
             }
             m_actionStep = 1;
         } else if (m_actionStep == 1) {
-            if (stepTurnToward(m_moveTarget, 6.0f * kDegrees, spotTurn, dt, true, false)) {
+            if (stepTurnToward(m_moveTarget, 6.0f * kDegreesToRadians, spotTurn, dt, true, false)) {
                 m_actionTimer = 7.0f;
                 m_blockCount = 0;
                 m_actionStep = 2;
@@ -308,7 +303,7 @@ void CharWork::monsterUpdate(CharWork* player, float dt) {
             (void)playAni("AniWalk");
             m_actionStep = 1;
         } else if (m_actionStep == 1) {
-            if (stepTurnToward(m_homePosition, 6.0f * kDegrees, spotTurn, dt, true, false)) {
+            if (stepTurnToward(m_homePosition, 6.0f * kDegreesToRadians, spotTurn, dt, true, false)) {
                 (void)playAni("AniRun");
                 m_actionStep = 2;
             }

@@ -2,17 +2,13 @@
 // type byte) and the spinning wheels of a bike.
 #include <cmath>
 
+#include "engine/core/angles.h"
 #include "engine/scene/node.h"
 #include "game/field/char_work.h"
 #include "game/field/char_world.h"
 
 using Zizuz::Math::Matrix4;
-
-namespace {
-
-constexpr float kDegrees = 0.017453292f;
-
-}  // namespace
+using Zizuz::Math::kDegreesToRadians;
 
 bool CharWork::isHorseId(std::uint16_t chrId) { return getCharWorld().getMountType(chrId) == 0; }
 
@@ -48,7 +44,7 @@ void CharWork::spinWheels(float dt) {
         }
     };
     if (rear[0] != nullptr || rear[1] != nullptr) {
-        m_rearWheelAngle = std::fmod(m_rearWheelAngle + m_moveSpeed * rate * dt * kDegrees, 6.2831853f);
+        m_rearWheelAngle = std::fmod(m_rearWheelAngle + m_moveSpeed * rate * dt * kDegreesToRadians, 6.2831853f);
         turn(rear[0], m_rearWheelAngle);
         turn(rear[1], m_rearWheelAngle);
     }
@@ -57,7 +53,7 @@ void CharWork::spinWheels(float dt) {
         if (player) {
             speed = std::fmax(speed, world.getPlayerSpeed());
         }
-        m_frontWheelAngle = std::fmod(m_frontWheelAngle + speed * rate * dt * kDegrees, 6.2831853f);
+        m_frontWheelAngle = std::fmod(m_frontWheelAngle + speed * rate * dt * kDegreesToRadians, 6.2831853f);
         turn(front, m_frontWheelAngle);
     }
 }

@@ -5,16 +5,17 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/angles.h"
 #include "framework/core/math_helpers.h"
 #include "game/field/char_work.h"
 #include "game/field/char_world.h"
 
 using Zizuz::Math::Vector3;
+using Zizuz::Math::kDegreesToRadians;
+using Zizuz::Math::kPi;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-constexpr float kDegrees = 0.017453292f;
 // Jump gravity per frame squared at a flight scale of 1.
 constexpr float kJumpGravity = 0.0106722005f;
 constexpr float kFrames = 60.0f;
@@ -100,7 +101,7 @@ void CharWork::moveTo(const Vector3& target, float speed, std::int32_t kind, std
         }
         setPosition(end);
         if (finalYawDegrees != -1.0f) {
-            setRotation(Vector3(0.0f, finalYawDegrees * kDegrees, 0.0f));
+            setRotation(Vector3(0.0f, finalYawDegrees * kDegreesToRadians, 0.0f));
         }
         return;
     }
@@ -111,7 +112,7 @@ void CharWork::moveTo(const Vector3& target, float speed, std::int32_t kind, std
     m_moveFlags = flags;
     m_moveKind = static_cast<std::int16_t>(kind);
     if ((flags & kMoveFinalTurn) != 0) {
-        m_finalRotation = Vector3(0.0f, finalYawDegrees * kDegrees, 0.0f);
+        m_finalRotation = Vector3(0.0f, finalYawDegrees * kDegreesToRadians, 0.0f);
     }
     const float blend = (flags & kMoveNoBlend) != 0 ? 0.0f : -1.0f;
     const char* animation = nullptr;
@@ -293,7 +294,7 @@ void CharWork::stepMove(float dt) {
             if (!done) {
                 const Vector3 start = m_movePath.getPoint(0).getXYZ();
                 const Vector3 centre = m_movePath.getPoint(1).getXYZ();
-                const float a = m_movePath.m_travelled * m_movePath.getLength(0) * kDegrees;
+                const float a = m_movePath.m_travelled * m_movePath.getLength(0) * kDegreesToRadians;
                 const Vector3 d = start - centre;
                 const float c = std::cos(a);
                 const float s = std::sin(a);
@@ -373,8 +374,8 @@ void CharWork::stepMove(float dt) {
                     }
                     m_moveFlags &= ~(kMoveKeepFacing | kMoveJump);
                     turnTo(m_finalRotation, m_arrivalTurnSpeed, 2.0f);
-                    const float gap = std::fabs(wrapDegrees360(m_finalRotation.getY() / kDegrees) -
-                                                wrapDegrees360(m_facing.getY() / kDegrees));
+                    const float gap = std::fabs(wrapDegrees360(m_finalRotation.getY() / kDegreesToRadians) -
+                                                wrapDegrees360(m_facing.getY() / kDegreesToRadians));
                     const bool animateTurn = m_arrivalTurnMode == 1 || (m_arrivalTurnMode == 0 && isTurnNeeded() &&
                                                                         gap >= 15.0f);
                     if (animateTurn) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/angles.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
@@ -11,13 +12,8 @@
 #include "game/tables/text_tables.h"
 
 using Zizuz::Math::Vector3;
-
-namespace {
-
-constexpr float kDegrees = 0.017453292f;
-constexpr float kPi = 3.14159265f;
-
-}  // namespace
+using Zizuz::Math::kDegreesToRadians;
+using Zizuz::Math::kPi;
 
 bool CharWork::isTurning(float degrees) {
     // The logical facing turns; the model's rotation follows it when there is a model.
@@ -27,7 +23,7 @@ bool CharWork::isTurning(float degrees) {
     } else if (remaining < -kPi) {
         remaining += 2.0f * kPi;
     }
-    return std::fabs(remaining) / kDegrees > std::min(degrees, 179.0f) || m_turnTargetId != kNoId;
+    return std::fabs(remaining) / kDegreesToRadians > std::min(degrees, 179.0f) || m_turnTargetId != kNoId;
 }
 
 void CharWork::getFacing(float out[2]) const {

@@ -4,18 +4,20 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/angles.h"
 #include "engine/scene/node.h"
 #include "framework/animation/dae_controller.h"
 #include "framework/animation/ik_joint.h"
 #include "framework/core/text_helpers.h"
 #include "game/field/char_work.h"
+#include "game/field/field_shared_helpers.h"
 #include "game/objects/bounded_text.h"
 
 using Zizuz::Math::Vector3;
+using Zizuz::Math::kDegreesToRadians;
 
 namespace {
 
-constexpr float kDegrees = 0.017453292f;
 constexpr std::uint32_t kNameLength = 63;
 
 bool is(const char* text, const char* wanted) { return _stricmp(text, wanted) == 0; }
@@ -26,13 +28,6 @@ Vector3 numberTriple(const char* text) {
     float values[3] = {0.0f, 0.0f, 0.0f};
     (void)readNumberList(values, 3, text);
     return Vector3(values[0], values[1], values[2]);
-}
-
-template <class Handler>
-void forEachAttribute(const char** attributes, Handler handler) {
-    for (std::uint32_t n = 0; attributes != nullptr && attributes[n] != nullptr && attributes[n + 1] != nullptr; n += 2) {
-        handler(attributes[n], attributes[n + 1]);
-    }
 }
 
 void reportUnknownName(const CharWork& character, const char* text) {
@@ -54,13 +49,13 @@ void readHeadType(CharWork& character, const char** attributes) {
             }
         } else if (is(name, "maxAngleUp")) {
             // The pitch pair is written up-positive and kept negated.
-            character.m_lookLimits[0] = -number(value) * kDegrees;
+            character.m_lookLimits[0] = -number(value) * kDegreesToRadians;
         } else if (is(name, "maxAngleDown")) {
-            character.m_lookLimits[2] = -number(value) * kDegrees;
+            character.m_lookLimits[2] = -number(value) * kDegreesToRadians;
         } else if (is(name, "maxAngleRight")) {
-            character.m_lookLimits[1] = number(value) * kDegrees;
+            character.m_lookLimits[1] = number(value) * kDegreesToRadians;
         } else if (is(name, "maxAngleLeft")) {
-            character.m_lookLimits[3] = number(value) * kDegrees;
+            character.m_lookLimits[3] = number(value) * kDegreesToRadians;
         } else if (is(name, "nameOffset")) {
             character.m_nameOffset = numberTriple(value);
         } else if (!is(name, "comment")) {

@@ -3,14 +3,15 @@
 // toward the one who speaks with the facing and look kept per slot.
 #include <cmath>
 
+#include "engine/core/angles.h"
 #include "game/field/char_work.h"
 
 using Zizuz::Math::Vector3;
 using Zizuz::Math::Vector4;
+using Zizuz::Math::kTwoPi;
 
 namespace {
 
-constexpr float kTwoPi = 6.2831853f;
 // The body turns this far past the speaker's direction, toward its side.
 constexpr float kTalkTurnOffset = 2.443461f;
 

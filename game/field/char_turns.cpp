@@ -3,16 +3,16 @@
 // constant yaw rate, always the short way round.
 #include <cmath>
 
+#include "engine/core/angles.h"
 #include "framework/core/math_helpers.h"
 #include "game/field/char_work.h"
 
 using Zizuz::Math::Vector3;
+using Zizuz::Math::kDegreesToRadians;
+using Zizuz::Math::kPi;
+using Zizuz::Math::kTwoPi;
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
-constexpr float kTwoPi = 6.2831853f;
-constexpr float kDegrees = 0.017453292f;
 
 float wrapSigned(float a) {
     if (!std::isfinite(a)) {
@@ -142,11 +142,11 @@ bool CharWork::stepTurnToward(const Vector3& point, float epsilon, float speed, 
 }
 
 bool CharWork::isTurnNeeded() const {
-    return std::fabs(wrapSigned(m_facingTarget.getY() - m_rotation.getY())) > kDegrees;
+    return std::fabs(wrapSigned(m_facingTarget.getY() - m_rotation.getY())) > kDegreesToRadians;
 }
 
 float CharWork::getTurnRemainingDegrees() const {
-    return wrapSigned(m_facingTarget.getY() - m_rotation.getY()) / kDegrees;
+    return wrapSigned(m_facingTarget.getY() - m_rotation.getY()) / kDegreesToRadians;
 }
 
 bool CharWork::isFacingAway(const Vector3& point) const {

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/core/angles.h"
+
 namespace FieldAngles {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kDegrees = kPi / 180.0f;
+using Zizuz::Math::kDegreesToRadians;
+using Zizuz::Math::kPi;
 
 // Into -pi to pi.
 inline float wrapPi(float a) {

@@ -15,7 +15,9 @@
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
 #include "game/field/equip_object.h"
+#include "game/field/field_constants.h"
 #include "game/field/field_map.h"
+#include "game/field/field_shared_helpers.h"
 #include "game/missions/item_manager.h"
 #include "game/script/kx3_script.h"
 #include "game/tables/help_attach_tables.h"
@@ -23,16 +25,10 @@
 
 namespace {
 
-constexpr std::uint16_t kFlagForceAttach = 808;
-constexpr std::uint16_t kFlagEmptySlots = 809;
-constexpr std::uint16_t kNoItem = 9999;
 // Slot kind of rows that stand for each of the slots 6, 7 and 8.
 constexpr std::uint32_t kAnyWeaponSlot = 67;
 constexpr std::uint16_t kFirstSlot = 6;
 constexpr std::uint16_t kLastSlot = 8;
-constexpr std::uint32_t kDetachPasses = 100;
-
-bool sameNoCase(const char* a, const char* b) { return a != nullptr && b != nullptr && strcasecmp(a, b) == 0; }
 
 struct Names {
     char asset[EquipObject::kAssetNameLength + 1];

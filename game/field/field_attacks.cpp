@@ -11,6 +11,7 @@
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/field/char_work.h"
 #include "game/field/field_attack_data.h"
+#include "game/field/field_constants.h"
 #include "game/field/field_map.h"
 #include "game/missions/item_manager.h"
 #include "game/objects/collision_owner.h"
@@ -21,10 +22,7 @@ using Zizuz::Math::Vector3;
 
 namespace {
 
-constexpr std::int32_t kFreeControl = 100;
-constexpr std::int32_t kFieldAttack = 102;
 constexpr std::int32_t kAttackEnd = 103;
-constexpr std::uint16_t kLineMask = 7712;
 constexpr std::uint16_t kAssaultEffect = 1000;
 constexpr std::uint16_t kAssaultCost = 100;
 constexpr float kReachCosine = 0.81915206f;  // cos(35 degrees)

@@ -12,6 +12,7 @@
 #include "game/app/kx3_app.h"
 #include "game/app/save/save_image_layout.h"
 #include "game/field/char_work.h"
+#include "game/field/field_constants.h"
 #include "game/field/field_control_rows.h"
 #include "game/field/field_list_records.h"
 #include "game/field/field_map.h"
@@ -22,15 +23,12 @@ namespace {
 
 using Zizuz::Math::Vector3;
 
-constexpr std::uint16_t kNoId = 0xFFFF;
-constexpr std::uint32_t kDefeated = CharWork::kFlags2Defeated;
 // A wanted monster (0x40000000) and the other kind that a lost battle puts
 // back home instead of beating.
 constexpr std::uint32_t kSentHome = 0x48000000;
 constexpr std::uint32_t kNeverRespawns = 0x80000000;
 constexpr std::int32_t kVictory = 2;
 constexpr std::int32_t kPutBack = 4;
-constexpr std::uint16_t kNoItem = 9999;
 constexpr std::uint16_t kOnePersonFlag = 787;
 // The reseeding of the Infinity run's lottery streams after its reward.
 constexpr std::int32_t kLotteryStreams = 1;

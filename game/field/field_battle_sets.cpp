@@ -5,13 +5,13 @@
 
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
+#include "game/field/field_constants.h"
 #include "game/field/field_map.h"
 #include "game/infinity/infinity.h"
 #include "game/script/script_image.h"
 
 namespace {
 
-constexpr std::uint32_t kHeaderSize = 92;
 constexpr std::uint32_t kMonsterSetSize = 148;
 constexpr std::uint32_t kLevelEntrySize = 80;
 constexpr std::uint32_t kEntryLimit = 255;
@@ -48,7 +48,7 @@ const std::uint8_t* FieldMap::getBattleSet(std::int32_t id, const std::uint8_t**
         if (generated == nullptr) {
             frameworkLog(1, "FieldMap::getBattleSet: no generated battle set %d\n", static_cast<int>(id));
         } else if (end != nullptr) {
-            *end = generated + kHeaderSize;
+            *end = generated + kMonsterSetHeaderSize;
         }
         return generated;
     }
@@ -60,7 +60,7 @@ const std::uint8_t* FieldMap::getBattleSet(std::int32_t id, const std::uint8_t**
         return nullptr;
     }
     const std::uint32_t offset = GetFunctionByIndex(FunctionLookup{}, script.m_image, id);
-    if (offset == 0 || offset > script.m_imageSize || script.m_imageSize - offset < kHeaderSize) {
+    if (offset == 0 || offset > script.m_imageSize || script.m_imageSize - offset < kMonsterSetHeaderSize) {
         return nullptr;
     }
     if (end != nullptr) {
@@ -80,7 +80,7 @@ const std::uint8_t* FieldMap::findMonsterSet(std::int32_t battleSetId, std::int3
         return nullptr;
     }
     const std::uint8_t* found = nullptr;
-    const std::uint8_t* at = set + kHeaderSize;
+    const std::uint8_t* at = set + kMonsterSetHeaderSize;
     for (std::uint32_t n = 0; n < kEntryLimit; ++n) {
         if (end - at < 4) {
             return nullptr;

@@ -9,7 +9,9 @@
 #include "game/field/attach_item_name.h"
 #include "game/field/char_work.h"
 #include "game/field/field_attached_equip.h"
+#include "game/field/field_constants.h"
 #include "game/field/field_map.h"
+#include "game/field/field_shared_helpers.h"
 #include "game/script/support_routines.h"
 #include "game/objects/bounded_text.h"
 #include "game/objects/object_work.h"
@@ -22,10 +24,7 @@ namespace {
 constexpr std::uint8_t kRowFaceModel = 0x1;
 constexpr std::uint8_t kRowMarker = 0x4;
 constexpr std::uint8_t kRowNoFootprints = 0x8;
-constexpr std::uint8_t kKindMount = 5;
 constexpr std::uint8_t kKindFollower = 3;
-
-const char* text(const TableString& value) { return value.c_str(); }
 
 bool empty(const char* value) { return value == nullptr || value[0] == '\0'; }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/core/angles.h"
 #include "engine/d3d11/render_target_d3d11.h"
 #include "engine/d3d11/texture_d3d11.h"
 #include "game/app/kx3_app.h"
@@ -16,11 +17,12 @@
 #include "game/field/field_map_tables.h"
 #include "game/tables/text_tables.h"
 
+using Zizuz::Math::kDegreesToRadians;
+
 namespace {
 
 constexpr float kCloneRadius = 0.48f;
 constexpr float kCloneHeight = 1.6f;
-constexpr float kDegrees = 3.14159265358979f / 180.0f;
 // Kept out of the field's own logic and drawn only into its picture.
 constexpr std::uint32_t kCloneFlags = 0x240;
 // An effect attached to a picture.
@@ -68,8 +70,8 @@ public:
     void releaseClone(CharWork* clone) override { m_field.releaseCharacter(clone); }
 
     void turnHead(CharWork& clone, float headYaw, float headPitch, float time) override {
-        const float yaw = headYaw * kDegrees;
-        const float pitch = headPitch * kDegrees;
+        const float yaw = headYaw * kDegreesToRadians;
+        const float pitch = headPitch * kDegreesToRadians;
         clone.lookAtDirection(Zizuz::Math::Vector4(std::sin(yaw) * std::cos(pitch), std::sin(pitch),
                                                    std::cos(yaw) * std::cos(pitch), 0.0f),
                               time);

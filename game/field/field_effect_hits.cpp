@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/angles.h"
 #include "framework/core/text_helpers.h"
 #include "framework/core/math_helpers.h"
 #include "game/app/kx3_app.h"
@@ -13,32 +14,30 @@
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/field/char_work.h"
 #include "game/field/field_attack_data.h"
+#include "game/field/field_constants.h"
 #include "game/field/field_map.h"
 #include "game/missions/item_manager.h"
 #include "game/objects/object_work.h"
 
 using Zizuz::Math::Vector3;
 using Zizuz::Math::Vector4;
+using Zizuz::Math::kDegreesToRadians;
 
 namespace {
 
-constexpr std::uint16_t kLineMask = 7712;
 constexpr std::uint16_t kAssaultHit = 1000;
 constexpr std::uint16_t kFirstTrap = 1100;
 constexpr std::uint16_t kLastTrap = 1102;
-constexpr std::int32_t kTrapDamage = 106;
 constexpr std::uint32_t kAttackable = 0x4;
 constexpr std::uint32_t kExcluded = 0x2;
 constexpr std::uint32_t kNoReaction = 0x40000000;
 constexpr std::uint32_t kNoKnockBack = 0x10000000;
 constexpr std::uint32_t kAlwaysStunFlag = 0x20000000;
 constexpr std::uint32_t kDataRare = 0x20000000;
-constexpr std::uint32_t kDataStrong = 0x80000 | 0x1000;
 constexpr std::uint32_t kDataAlwaysStun = 0x80002;
 constexpr float kHitDelay = 0.3f;
 constexpr float kStunSeconds = 3.0f;
 constexpr float kDelayedStrikeTime = 8.0f / 60.0f;
-constexpr float kDegrees = 3.1415927f / 180.0f;
 
 bool isActiveEffect(const EffectPlayWork& effect) {
     return effect.isPlaying(false) && (effect.state & EffectPlayWork::kStateEnding) == 0;
@@ -389,7 +388,7 @@ void FieldMap::applyEffectHit(EffectPlayWork* effect, ObjectBase* owner, std::ui
                     m->setActionState(kTrapDamage);
                     (void)m->playAni("AniTrapDamage", true);
                     if (knock) {
-                        const float yaw = m->getRotation().getY() + randomFloatRange(0.0f, 90.0f) * kDegrees;
+                        const float yaw = m->getRotation().getY() + randomFloatRange(0.0f, 90.0f) * kDegreesToRadians;
                         m->knockBack(Vector3(std::sin(yaw), 0.0f, std::cos(yaw)), 5.0f);
                     }
                 }

@@ -8,6 +8,7 @@
 #include "game/camera_effects/effect_play_work.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/field/char_work.h"
+#include "game/field/field_constants.h"
 #include "game/field/field_map.h"
 
 namespace {
@@ -16,7 +17,6 @@ using Zizuz::Math::Vector3;
 
 constexpr std::uint32_t kEngageMarkerEffect = 1006;
 constexpr std::uint32_t kChainEffect = 1008;
-constexpr std::uint16_t kNoId = 0xFFFF;
 constexpr float kChainFade = 0.1f;
 
 // Bound to the character: it follows it and goes when it is released. Not

@@ -14,6 +14,7 @@
 #include "game/camera_effects/effect_play_work.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/field/char_work.h"
+#include "game/field/field_constants.h"
 #include "game/field/field_map.h"
 #include "game/infinity/infinity.h"
 #include "game/objects/collision_owner.h"
@@ -26,18 +27,14 @@ namespace {
 
 using Zizuz::Math::Vector3;
 
-constexpr std::uint32_t kHeaderSize = 92;
 constexpr std::uint32_t kNameField = 16;
 constexpr std::uint32_t kSlots = 8;
 constexpr std::uint32_t kLevelSlots = 4;
 constexpr std::uint16_t kFirstBankId = 2500;
 constexpr std::uint16_t kBankEnd = 2520;
-constexpr std::uint16_t kNoId = 0xFFFF;
-constexpr std::uint32_t kDefeated = CharWork::kFlags2Defeated;
 constexpr std::uint32_t kNoRespawn = 0xC8000000;
 constexpr std::uint32_t kWanted = 0x40000000;
 constexpr std::uint32_t kHiddenPair = 0x60;
-constexpr std::uint16_t kTrapAreaFlags[] = {816, 817, 818, 819, 822, 823, 821, 820};
 constexpr float kFarAway = 10000.0f;
 constexpr std::uint8_t kRoleFollower = 3;
 constexpr std::uint32_t kEnemyAdvantageEffect = 1100;
@@ -81,7 +78,7 @@ std::uint16_t FieldMap::setBattle(std::uint32_t index, std::int32_t battleSetId,
     // The header is copied only from a set that is there.
     const std::uint8_t* battleSet = getBattleSet(battleSetId);
     if (battleSet != nullptr) {
-        std::memcpy(set.header, battleSet, kHeaderSize);
+        std::memcpy(set.header, battleSet, kMonsterSetHeaderSize);
         set.header[42] = set.header[43] = 0;
         copyName(set.map, battleSet);
     }

@@ -7,12 +7,7 @@
 #include "engine/rendering/scene_settings.h"
 #include "game/app/kx3_app.h"
 #include "game/field/field_map.h"
-
-namespace {
-
-void copy3(float* out, const float* in) { std::memcpy(out, in, 3 * sizeof(float)); }
-
-}  // namespace
+#include "game/field/field_shared_helpers.h"
 
 void FieldMap::applyEnvironmentToRenderer(bool fogOff) {
     noteStep("applyEnvironmentToRenderer");

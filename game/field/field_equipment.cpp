@@ -12,18 +12,15 @@
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
 #include "game/field/equip_object.h"
+#include "game/field/field_constants.h"
 #include "game/field/field_map.h"
+#include "game/field/field_shared_helpers.h"
 #include "game/objects/bounded_text.h"
 #include "game/tables/help_attach_tables.h"
 
 namespace {
 
-constexpr std::uint16_t kFlagForceAttach = 808;
-constexpr std::uint16_t kFlagEmptySlots = 809;
-constexpr std::uint32_t kDetachPasses = 100;
 constexpr std::size_t kNameCopy = 255;
-
-bool sameNoCase(const char* a, const char* b) { return a != nullptr && b != nullptr && strcasecmp(a, b) == 0; }
 
 bool isIdentity(const float* m) {
     for (int n = 0; n < 16; ++n) {

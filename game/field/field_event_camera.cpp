@@ -4,10 +4,15 @@
 // unless the camera's fixed flag is set.
 #include <cmath>
 
+#include "engine/core/angles.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/field/char_work.h"
 #include "game/field/field_event_host.h"
 #include "game/field/field_map.h"
+#include "game/field/field_shared_helpers.h"
+
+using Zizuz::Math::kDegreesToRadians;
+using Zizuz::Math::kPi;
 
 namespace {
 
@@ -16,10 +21,6 @@ using Zizuz::Math::Vector3;
 constexpr float kConversationFov = 0.6038839f;
 constexpr float kSweepRadius = 0.3f;
 constexpr std::uint16_t kSweepMask = 7442;
-constexpr float kDegree = 0.017453292f;
-constexpr float kPi = 3.14159265f;
-
-CharWork* asChar(ScriptCharacter* character) { return static_cast<CharWork*>(character); }
 
 constexpr std::uint32_t kBusyLookFlags = 0x4041;
 constexpr std::uint32_t kEventCharacterFlag = 0x20000;
@@ -87,7 +88,7 @@ void FieldEventHost::frameConversation(ScriptCharacter* const* participants, std
     const Vector3 partnerPoint = headPoint(partner, 0.1f, false);
     const Vector3 target = count >= 2 ? centre : partnerPoint + sideways;
     if (angleDeg >= 0.0f) {
-        yaw = angleDeg * kDegree;
+        yaw = angleDeg * kDegreesToRadians;
     } else if (count >= 2) {
         // Looking along the line the camera already looks along reads as no
         // cut: turn further.
@@ -95,8 +96,8 @@ void FieldEventHost::frameConversation(ScriptCharacter* const* participants, std
         const Vector3 toCentre = centre - subjectPoint;
         const float difference = std::remainder(
             std::atan2(toCamera.getX(), toCamera.getZ()) - std::atan2(toCentre.getX(), toCentre.getZ()), 2.0f * kPi);
-        if (std::fabs(difference) < 16.0f * kDegree) {
-            yaw += (difference < 0.0f ? -20.0f : 20.0f) * kDegree;
+        if (std::fabs(difference) < 16.0f * kDegreesToRadians) {
+            yaw += (difference < 0.0f ? -20.0f : 20.0f) * kDegreesToRadians;
         }
     }
     const Vector3 raisedTarget = target + Vector3(0.0f, height, 0.0f);
@@ -115,9 +116,9 @@ void FieldEventHost::frameConversation(ScriptCharacter* const* participants, std
         eyeDirection = eyeLength > 0.0f ? eyeDirection / eyeLength : facing;
         const float dot = std::max(-1.0f, std::min(1.0f, Zizuz::Math::dot(facing, eyeDirection)));
         if (dot < 0.0f) {
-            yaw = partnerYaw + towardsSide * 45.0f * kDegree;
+            yaw = partnerYaw + towardsSide * 45.0f * kDegreesToRadians;
             if (sweeps) {
-                const float step = (std::acos(dot) - 45.0f * kDegree) / 9.0f;
+                const float step = (std::acos(dot) - 45.0f * kDegreesToRadians) / 9.0f;
                 for (std::int32_t attempt = 0; attempt < 10; ++attempt) {
                     eye = KX3CameraMngr::calcEyePosition(target, distance, yaw, pitch);
                     if (!blocked(camera, eye, target)) {
@@ -167,9 +168,9 @@ void FieldEventHost::frameTwoShot(std::int32_t, const float pointA[3], const flo
     const Vector3 line = a - c;
     const float between = std::atan2(direction.getX(), direction.getZ()) - std::atan2(line.getX(), line.getZ());
     const float wrapped = std::remainder(between, 2.0f * kPi);
-    if (std::fabs(wrapped) < 12.0f * kDegree) {
+    if (std::fabs(wrapped) < 12.0f * kDegreesToRadians) {
         const Vector3 angles = camera.getTargetAngles();
-        const float turn = wrapped < 0.0f ? -16.0f * kDegree : 16.0f * kDegree;
+        const float turn = wrapped < 0.0f ? -16.0f * kDegreesToRadians : 16.0f * kDegreesToRadians;
         direction = flatten(KX3CameraMngr::calcEyePosition(camera.getLiveTarget(),
                                                            Zizuz::Math::length(camera.getLiveEye() - camera.getLiveTarget()),
                                                            angles.getY() + turn, angles.getX()) -
@@ -181,7 +182,7 @@ void FieldEventHost::frameTwoShot(std::int32_t, const float pointA[3], const flo
     if ((camera.getFlags() & KX3CameraMngr::kNoWallSweep) == 0) {
         const Vector3 base = unit;
         for (std::int32_t step = 0; step <= 10; ++step) {
-            const float turn = step == 0 ? 0.0f : 10.0f * kDegree * static_cast<float>((step + 1) / 2) * (step % 2 == 1 ? 1.0f : -1.0f);
+            const float turn = step == 0 ? 0.0f : 10.0f * kDegreesToRadians * static_cast<float>((step + 1) / 2) * (step % 2 == 1 ? 1.0f : -1.0f);
             unit = turnAboutY(base, turn);
             eye = mid + unit * 3.0f;
             const Vector3 from = mid + unit * 0.1f;
@@ -211,7 +212,7 @@ void FieldEventHost::turnCharacter(ScriptCharacter* character, const float rotat
     } else {
         c->turnTo(to, time, 2.0f);
     }
-    if (time > 0.0f && (flags & 0x1u) == 0 && remaining > kDegree) {
+    if (time > 0.0f && (flags & 0x1u) == 0 && remaining > kDegreesToRadians) {
         (void)c->play_ani(0, "AniTurn", true, false, true, -1.0f, 1.0f, 0.0f, 0);
     }
 }

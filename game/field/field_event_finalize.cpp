@@ -14,6 +14,7 @@
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/field/char_work.h"
 #include "game/field/equip_object.h"
+#include "game/field/field_constants.h"
 #include "game/field/field_event_host.h"
 #include "game/field/field_map.h"
 #include "game/field/field_model_widgets.h"
@@ -30,7 +31,6 @@ using Zizuz::Math::Vector4;
 constexpr std::uint32_t kEventCharacter = 0x20000;
 constexpr std::uint32_t kKeepsThreads = 0x10;
 // The map's gimmick objects: doors (active and kinematic) open by their clip.
-constexpr std::uint32_t kDoor = ObjectWork::kFlagActive | ObjectWork::kFlagKinematic;
 constexpr std::uint16_t kPlayTimerFlag = 804;
 constexpr std::uint16_t kKeepSoundsFlag = 812;
 constexpr float kScreenVectorStep = 16.666668f;

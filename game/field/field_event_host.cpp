@@ -6,14 +6,9 @@
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/field/field_map_tables.h"
+#include "game/field/field_shared_helpers.h"
 #include "game/script/support_routines.h"
 #include "game/tables/text_tables.h"
-
-namespace {
-
-CharWork* asChar(ScriptCharacter* character) { return static_cast<CharWork*>(character); }
-
-}  // namespace
 
 ScriptCharacter* FieldEventHost::findCharacter(std::uint16_t id) { return m_field.findChara(id, 1); }
 

@@ -6,7 +6,9 @@
 #include "game/app/kx3_app_save_areas.h"
 #include "game/camp/field_menus.h"
 #include "game/field/char_work.h"
+#include "game/field/field_constants.h"
 #include "game/field/field_map.h"
+#include "game/field/field_shared_helpers.h"
 #include "game/tables/small_tables.h"
 #include "game/tables/status_table.h"
 
@@ -14,24 +16,16 @@ using Zizuz::Math::Vector3;
 
 namespace {
 
-constexpr std::uint32_t kRidingFlag = 0x200000;
 constexpr std::uint32_t kRideableFlag = 0x20000;
 constexpr std::uint32_t kStraightAhead = 0x20;
-constexpr std::uint16_t kNone = 0xFFFF;
 constexpr std::uint32_t kRearValue = 0x1;
 constexpr std::uint32_t kHasSecond = 0x2;
 constexpr std::uint32_t kRearStart = 0x4;
 constexpr std::int32_t kConfigCapacity = 4;
 
-void play(CharWork* c, const char* name, float blend = -1.0f, std::int32_t argument = 0) {
+void playWithArgument(CharWork* c, const char* name, float blend = -1.0f, std::int32_t argument = 0) {
     if (c != nullptr) {
         (void)c->play_ani(0, name, true, false, false, blend, 1.0f, 0.0f, argument);
-    }
-}
-
-void call(CharWork* c, const char* name) {
-    if (c != nullptr) {
-        (void)c->callAniFunction(name, 0);
     }
 }
 
@@ -168,38 +162,38 @@ bool FieldMap::attachRiderToVehicle(CharWork* rider, CharWork* vehicle, std::int
     switch (slot) {
         case 0:
             if ((flags & kHasSecond) != 0) {
-                call(rider, "SpringOff");
+                callAni(rider, "SpringOff");
             }
-            call(rider, "FootIKOff");
+            callAni(rider, "FootIKOff");
             seat(bike ? "chr_locator" : "Jockey1_point");
-            play(rider, bike ? "AniBikeWait" : "AniHorse");
+            playWithArgument(rider, bike ? "AniBikeWait" : "AniHorse");
             break;
         case 1:
             if (bike) {
                 seat("chr_locator");
-                play(rider, "AniBikeSideWait");
+                playWithArgument(rider, "AniBikeSideWait");
             } else {
                 seat("Jockey2_point");
                 if ((flags & kRearValue) == 0) {
-                    play(rider, "AniHorseRearEnd");
+                    playWithArgument(rider, "AniHorseRearEnd");
                 }
-                play(rider, "AniHorseRearStart", -1.0f, (flags & kRearValue) != 0 ? 8 : 0);
+                playWithArgument(rider, "AniHorseRearStart", -1.0f, (flags & kRearValue) != 0 ? 8 : 0);
             }
-            call(rider, "SpringOff");
+            callAni(rider, "SpringOff");
             break;
         case 2:
             seat((flags & kRearValue) != 0 ? "point_rear" : "chr_locator");
             if ((flags & kRearStart) != 0) {
-                play(rider, "AniBikeRearStart", -1.0f, 8);
+                playWithArgument(rider, "AniBikeRearStart", -1.0f, 8);
             }
-            play(rider, "AniBikeRearWait");
+            playWithArgument(rider, "AniBikeRearWait");
             break;
         default:
             seat("chr_locator");
-            play(rider, "AniBikeSideWait");
+            playWithArgument(rider, "AniBikeSideWait");
             break;
     }
-    call(rider, "FootIKOff");
+    callAni(rider, "FootIKOff");
     return true;
 }
 
@@ -288,7 +282,7 @@ void FieldMap::detachRiderFromVehicle(CharWork* rider) {
     if (rider == nullptr || !rider->hasFlags(kRidingFlag)) {
         return;
     }
-    CharWork* vehicle = rider->m_riderVehicle != kNone ? findChara(rider->m_riderVehicle) : nullptr;
+    CharWork* vehicle = rider->m_riderVehicle != kNoId ? findChara(rider->m_riderVehicle) : nullptr;
     if (vehicle == nullptr || vehicle->m_kind != CollisionCharacter::kKindCharacter || getVehicleType(vehicle->getId()) < 0) {
         return;
     }
@@ -297,7 +291,7 @@ void FieldMap::detachRiderFromVehicle(CharWork* rider) {
     }
     rider->clearFlags(kRidingFlag, false);
     rider->m_riderSlot = -1;
-    rider->m_riderVehicle = kNone;
+    rider->m_riderVehicle = kNoId;
     (void)rider->playAni("WAIT");
     rider->setPosition(vehicle->getPosition());
     for (std::uint32_t n = 0; n < getCharacterCount(); ++n) {
@@ -333,11 +327,11 @@ void FieldMap::playRiderMotion(CharWork* vehicle, std::int32_t kind, float blend
         static const char* const kDriver[5] = {"AniBikeWait", nullptr, "AniBikeRun", nullptr, "AniBikeBack"};
         static const char* const kSide[5] = {"AniBikeSideWait", nullptr, "AniBikeSideRun", nullptr, "AniBikeSideWait"};
         static const char* const kRear[5] = {"AniBikeRearWait", nullptr, "AniBikeRearRun", nullptr, "AniBikeRearBack"};
-        play(vehicle, "AniRun", blend);
+        playWithArgument(vehicle, "AniRun", blend);
         if (kDriver[kind] != nullptr) {
-            play(seat[0], kDriver[kind], blend);
-            play(seat[1], kSide[kind], blend);
-            play(seat[2], kRear[kind], blend);
+            playWithArgument(seat[0], kDriver[kind], blend);
+            playWithArgument(seat[1], kSide[kind], blend);
+            playWithArgument(seat[2], kRear[kind], blend);
         }
         return;
     }
@@ -348,7 +342,7 @@ void FieldMap::playRiderMotion(CharWork* vehicle, std::int32_t kind, float blend
     static const char* const kHorseDriver[4] = {"AniHorse", "AniHorseWalk", "AniHorseRun", "AniHorseDash"};
     static const char* const kPillion[4] = {"AniHorseRearWait", "AniHorseRearWalk", "AniHorseRearRun",
                                             "AniHorseRearDash"};
-    play(vehicle, kHorse[kind], blend);
-    play(seat[0], kHorseDriver[kind], blend);
-    play(seat[1], kPillion[kind], blend);
+    playWithArgument(vehicle, kHorse[kind], blend);
+    playWithArgument(seat[0], kHorseDriver[kind], blend);
+    playWithArgument(seat[1], kPillion[kind], blend);
 }

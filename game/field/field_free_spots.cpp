@@ -2,18 +2,19 @@
 // where followers and riders are put around the player.
 #include <cmath>
 
+#include "engine/core/angles.h"
 #include "game/app/kx3_app.h"
 #include "game/field/char_physics.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 
 using Zizuz::Math::Vector3;
+using Zizuz::Math::kDegreesToRadians;
 
 namespace {
 
 constexpr std::uint16_t kBlockMask = 1677;
 constexpr float kSixtyDegrees = 1.0471976f;
-constexpr float kDegreesToRadians = 0.017453292f;
 
 // (0, 0, distance) turned about the vertical axis by the angle.
 Vector3 turned(float distance, float angle) { return Vector3(std::sin(angle) * distance, 0.0f, std::cos(angle) * distance); }

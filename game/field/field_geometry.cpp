@@ -14,6 +14,7 @@
 #include "game/app/services/ray_test_callback.h"
 #include "game/field/char_physics.h"
 #include "game/field/char_work.h"
+#include "game/field/field_constants.h"
 #include "game/field/field_map.h"
 #include "game/objects/collision_owner.h"
 #include "game/objects/object_work.h"
@@ -22,7 +23,6 @@ using Zizuz::Math::Vector3;
 
 namespace {
 
-constexpr std::uint16_t kGroundMask = 6146;
 constexpr float kSweepMargin = 0.05f;
 constexpr float kPushSpeed = 2.6f;
 

@@ -7,7 +7,9 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
+#include "game/field/field_constants.h"
 #include "game/field/field_map.h"
+#include "game/field/field_shared_helpers.h"
 #include "game/objects/object_work.h"
 
 using Zizuz::Math::Vector3;
@@ -16,7 +18,6 @@ namespace {
 
 constexpr std::uint32_t kMenuOpen = 0x2;
 constexpr std::uint32_t kMapChanging = 1u << 2;
-constexpr std::uint32_t kDoor = 0x1 | 0x10;
 constexpr std::uint32_t kDoorFirstSide = 0x20;
 constexpr std::uint32_t kDoorSecondSide = 0x40;
 
@@ -50,12 +51,6 @@ bool enters(EntryBox& box, const Vector3& point) {
 }
 
 bool isAvBox(const EntryBox& box) { return box.kind == EntryBox::kAv || std::strncmp(box.name, "AV_", 3) == 0; }
-
-float xzDistanceSqr(const Vector3& a, const Vector3& b) {
-    const float dx = a[0] - b[0];
-    const float dz = a[2] - b[2];
-    return dx * dx + dz * dz;
-}
 
 }  // namespace
 

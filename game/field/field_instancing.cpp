@@ -18,6 +18,7 @@
 #include "framework/animation/dae_controller.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
+#include "game/field/field_constants.h"
 #include "game/field/field_map.h"
 #include "game/field/field_occluder_use.h"
 #include "game/objects/object_work.h"
@@ -32,7 +33,6 @@ namespace {
 
 constexpr std::uint8_t kFourFloats = 3;
 constexpr std::uint32_t kKickEvery = 25;
-constexpr std::uint32_t kSkippedMesh = 0x10;
 
 }  // namespace
 

@@ -7,25 +7,20 @@
 
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
+#include "game/field/field_constants.h"
 #include "game/field/field_map.h"
+#include "game/field/field_shared_helpers.h"
 #include "game/objects/object_work.h"
 
 using Zizuz::Math::Vector3;
 
 namespace {
 
-constexpr std::uint32_t kDuct = 1u << 28;
 constexpr std::uint32_t kNoMountTalk = 0x100;
 constexpr std::int32_t kClosed = 255;
 constexpr float kPopupFade = 0.2f;
 
 float opacity(const CharWork& character) { return character.getColor().current[3]; }
-
-float xzDistanceSqr(const Vector3& a, const Vector3& b) {
-    const float dx = a[0] - b[0];
-    const float dz = a[2] - b[2];
-    return dx * dx + dz * dz;
-}
 
 bool isMount(const CharWork& character) { return character.isHorse() || character.isBike(); }
 

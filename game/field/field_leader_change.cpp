@@ -3,6 +3,7 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
+#include "game/field/field_constants.h"
 #include "game/field/field_map.h"
 
 using Zizuz::Math::Vector3;
@@ -10,7 +11,6 @@ using Zizuz::Math::Vector3;
 namespace {
 
 constexpr std::uint32_t kKeepPlayer = 0x1000;
-constexpr std::uint32_t kDuct = 1u << 28;
 constexpr std::uint32_t kPlayerFlag = 0x20;
 constexpr std::uint16_t kSwitchSound = 35012;
 const char* const kMotions[] = {"AniWait", "AniWalk", "AniRun"};

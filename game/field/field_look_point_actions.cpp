@@ -8,6 +8,7 @@
 #include "game/field/char_physics.h"
 #include "game/field/char_work.h"
 #include "game/field/field_angles.h"
+#include "game/field/field_constants.h"
 #include "game/field/field_map.h"
 #include "game/field/field_state_flags.h"
 #include "game/objects/object_work.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr std::uint16_t kClimbFlag = 797;
 constexpr std::uint16_t kDuctEntryFlag = 790;
-constexpr std::uint16_t kGroundMask = 6146;
 
 bool nameHas(const LookPoint& point, const char* a, const char* b) {
     char name[33] = {};

@@ -9,6 +9,7 @@
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
+#include "game/field/field_shared_helpers.h"
 #include "game/objects/bounded_text.h"
 #include "game/objects/object_work.h"
 
@@ -23,8 +24,6 @@ constexpr std::uint16_t kLookWasRelative = 0x2;
 bool keepsPosition(const float position[3]) {
     return position[0] >= kKeepPosition || position[1] >= kKeepPosition || position[2] >= kKeepPosition;
 }
-
-void copy3(float out[3], const float in[3]) { std::memcpy(out, in, 3 * sizeof(float)); }
 
 }  // namespace
 

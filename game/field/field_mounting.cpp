@@ -17,7 +17,9 @@
 #include "game/camp/field_menus.h"
 #include "game/field/char_work.h"
 #include "game/field/field_angles.h"
+#include "game/field/field_constants.h"
 #include "game/field/field_map.h"
+#include "game/field/field_shared_helpers.h"
 #include "game/field/field_state_flags.h"
 #include "game/objects/bounded_text.h"
 #include "game/objects/collision_owner.h"
@@ -31,17 +33,13 @@ using FieldAngles::stateFlag;
 
 namespace {
 
-constexpr std::uint32_t kRidingFlag = 0x200000;
 constexpr std::uint16_t kMountMask = 1673;
-constexpr std::uint16_t kNone = 0xFFFF;
 constexpr std::uint16_t kHorseSound = 35164;
 constexpr std::uint8_t kControlledKind = 4;
 
 // The status row's rear-seat value (1: the rear passenger sits at
 // "point_rear"), its second small byte.
 std::uint8_t rearSeatValue(const StatusData& row) { return row.byte2; }
-
-const char* text(const TableString& value) { return value.c_str(); }
 
 std::uint16_t asId(std::int16_t value) { return static_cast<std::uint16_t>(value); }
 
@@ -127,19 +125,6 @@ const char* seatNode(bool bike, std::int32_t slot, bool rearValue) {
     }
 }
 
-void play(CharWork* c, const char* name, float blend = -1.0f, std::int32_t thread = 0) {
-    if (c != nullptr) {
-        (void)c->play_ani(thread, name, true, false, false, blend, 1.0f, 0.0f, 0);
-    }
-}
-
-// The pose switches run at once beside the seat motion.
-void call(CharWork* c, const char* name) {
-    if (c != nullptr) {
-        (void)c->callAniFunction(name, 0);
-    }
-}
-
 }  // namespace
 
 bool NoStopArea::contains(float x, float y, float z) const {
@@ -184,11 +169,11 @@ bool FieldMap::addNoStopArea(const NoStopArea& area) {
 
 std::int32_t FieldMap::getVehicleType(std::uint16_t id) const {
     const HorseTable* table = app != nullptr ? app->getTables().horse : nullptr;
-    const HorseTable::Record* row = table != nullptr && id != kNone ? table->find(id) : nullptr;
+    const HorseTable::Record* row = table != nullptr && id != kNoId ? table->find(id) : nullptr;
     return row != nullptr ? row->kind : -1;
 }
 
-CharWork* FieldMap::getVehicleChara() const { return m_vehicleId != kNone ? findChara(m_vehicleId) : nullptr; }
+CharWork* FieldMap::getVehicleChara() const { return m_vehicleId != kNoId ? findChara(m_vehicleId) : nullptr; }
 
 bool FieldMap::requestMount(std::uint16_t vehicleId, bool checkRoom, bool noFade) {
     CharWork* controlled = getControlledChara();
@@ -212,7 +197,7 @@ bool FieldMap::requestMount(std::uint16_t vehicleId, bool checkRoom, bool noFade
     control.m_engineRev = 0.0f;
     m_vehicleId = vehicleId;
     for (std::uint16_t& slot : m_riderSlots) {
-        slot = kNone;
+        slot = kNoId;
     }
     m_ride.voiceFlag = 0;
     if (!noFade && app != nullptr) {
@@ -227,7 +212,7 @@ bool FieldMap::requestMount(std::uint16_t vehicleId, bool checkRoom, bool noFade
 
 bool FieldMap::findMountSpace(float out[3]) {
     CharWork* c = getControlledChara();
-    if (app == nullptr || stateFlag(app, 19) || m_engagedMonster != kNone || c == nullptr ||
+    if (app == nullptr || stateFlag(app, 19) || m_engagedMonster != kNoId || c == nullptr ||
         c->m_groundObject == nullptr || c->m_groundObject->m_rideRestriction != 0) {
         return false;
     }
@@ -292,15 +277,15 @@ void FieldMap::selectRiders(bool bike) {
         const std::uint16_t side = m_riderSlots[1];
         const bool secondStory = app->getWork(35) == 1;
         if ((side == 4 && secondStory) || (side == 5 && !secondStory)) {
-            m_riderSlots[3] = findChara(3925) != nullptr ? 3925 : kNone;
+            m_riderSlots[3] = findChara(3925) != nullptr ? 3925 : kNoId;
         } else if (side != 4 && side != 5) {
-            m_riderSlots[3] = kNone;
+            m_riderSlots[3] = kNoId;
         }
-        kind = side == kNone ? 1 : 2;
+        kind = side == kNoId ? 1 : 2;
     }
     const HorseTable* table = app->getTables().horse;
     const HorseTable::Record* row = table != nullptr ? table->findBySlot(static_cast<std::uint8_t>(chosen), kind) : nullptr;
-    m_vehicleId = row != nullptr ? static_cast<std::uint16_t>(row->id) : kNone;
+    m_vehicleId = row != nullptr ? static_cast<std::uint16_t>(row->id) : kNoId;
 }
 
 void FieldMap::releaseRiderPoses() {
@@ -308,22 +293,22 @@ void FieldMap::releaseRiderPoses() {
         return;
     }
     const bool bike = m_playerControl.m_vehicleKind != 0;
-    CharWork* driver = m_riderSlots[0] != kNone ? findChara(m_riderSlots[0]) : nullptr;
-    CharWork* second = m_riderSlots[1] != kNone ? findChara(m_riderSlots[1]) : nullptr;
-    CharWork* rear = m_riderSlots[2] != kNone ? findChara(m_riderSlots[2]) : nullptr;
+    CharWork* driver = m_riderSlots[0] != kNoId ? findChara(m_riderSlots[0]) : nullptr;
+    CharWork* second = m_riderSlots[1] != kNoId ? findChara(m_riderSlots[1]) : nullptr;
+    CharWork* rear = m_riderSlots[2] != kNoId ? findChara(m_riderSlots[2]) : nullptr;
     if (bike) {
-        play(rear, "AniBikeRearEnd");
+        playAni(rear, "AniBikeRearEnd");
     } else {
-        play(second, "AniHorseRearEnd");
+        playAni(second, "AniHorseRearEnd");
     }
     if (second != nullptr) {
-        call(driver, "SpringOn");
+        callAni(driver, "SpringOn");
     }
     if (bike) {
-        call(driver, "FootIKOn");
-        call(second, "SpringOn");
-        call(second, "FootIKOn");
-        call(rear, "FootIKOn");
+        callAni(driver, "FootIKOn");
+        callAni(second, "SpringOn");
+        callAni(second, "FootIKOn");
+        callAni(rear, "FootIKOn");
     }
 }
 
@@ -348,9 +333,9 @@ std::int32_t FieldMap::mountVehicle(bool reseat, bool replaceRiders) {
         cameraMngr.requestSnap();
         control.m_ridingState = 0;
         control.m_vehicleKind = 0;
-        m_ride.leavingVehicle = kNone;
+        m_ride.leavingVehicle = kNoId;
         for (std::uint16_t& slot : m_riderSlots) {
-            slot = kNone;
+            slot = kNoId;
         }
         return 0;
     }
@@ -361,10 +346,10 @@ std::int32_t FieldMap::mountVehicle(bool reseat, bool replaceRiders) {
     // 2. The riders replaced.
     if (replaceRiders) {
         for (std::uint16_t& slot : m_riderSlots) {
-            if (CharWork* rider = slot != kNone ? findChara(slot) : nullptr; rider != nullptr) {
+            if (CharWork* rider = slot != kNoId ? findChara(slot) : nullptr; rider != nullptr) {
                 rider->deactivate(false);
             }
-            slot = kNone;
+            slot = kNoId;
         }
     }
     // 3. The riders chosen.
@@ -408,7 +393,7 @@ std::int32_t FieldMap::mountVehicle(bool reseat, bool replaceRiders) {
     // 5. Only this vehicle on the map; its bodies in the riders' group.
     const auto isRider = [this](std::uint16_t id) {
         for (const std::uint16_t slot : m_riderSlots) {
-            if (slot == id && id != kNone) {
+            if (slot == id && id != kNoId) {
                 return true;
             }
         }
@@ -443,12 +428,12 @@ std::int32_t FieldMap::mountVehicle(bool reseat, bool replaceRiders) {
     }
     // 6. The riders seated.
     const StatusTable* status = app->getTables().status;
-    const StatusData* driverRow = status != nullptr && m_riderSlots[0] != kNone ? status->find(m_riderSlots[0]) : nullptr;
+    const StatusData* driverRow = status != nullptr && m_riderSlots[0] != kNoId ? status->find(m_riderSlots[0]) : nullptr;
     const bool rearValue = driverRow != nullptr && rearSeatValue(*driverRow) == 1;
-    const bool hasSecond = m_riderSlots[1] != kNone && findChara(m_riderSlots[1]) != nullptr;
+    const bool hasSecond = m_riderSlots[1] != kNoId && findChara(m_riderSlots[1]) != nullptr;
     const bool voices = m_ride.voiceFlag != 0 && !replaceRiders;
     for (int slot = 0; slot < 4; ++slot) {
-        CharWork* rider = m_riderSlots[slot] != kNone ? findChara(m_riderSlots[slot]) : nullptr;
+        CharWork* rider = m_riderSlots[slot] != kNoId ? findChara(m_riderSlots[slot]) : nullptr;
         const char* node = seatNode(bike, slot, rearValue);
         if (rider == nullptr || node == nullptr) {
             continue;
@@ -464,28 +449,28 @@ std::int32_t FieldMap::mountVehicle(bool reseat, bool replaceRiders) {
         }
         rider->m_riderSlot = static_cast<std::int8_t>(slot);
         rider->m_riderVehicle = vehicle->getId();
-        const bool wasSeated = reseat && previous[slot] != kNone;
+        const bool wasSeated = reseat && previous[slot] != kNoId;
         if (!wasSeated) {
             switch (slot) {
                 case 0:
                     if (bike) {
-                        play(rider, "AniBikeWait");
-                        call(rider, "FootIKOff");
+                        playAni(rider, "AniBikeWait");
+                        callAni(rider, "FootIKOff");
                     } else {
-                        play(rider, "AniHorse");
+                        playAni(rider, "AniHorse");
                     }
                     if (hasSecond) {
-                        call(rider, "SpringOff");
+                        callAni(rider, "SpringOff");
                     }
                     if (voices) {
-                        play(rider, bike ? "AniRideBikeVoice" : "AniHorseVoice", -1.0f, 1);
+                        playAni(rider, bike ? "AniRideBikeVoice" : "AniHorseVoice", -1.0f, 1);
                     }
                     break;
                 case 1:
                     if (bike) {
-                        play(rider, "AniBikeSideWait");
-                        call(rider, "SpringOff");
-                        call(rider, "FootIKOff");
+                        playAni(rider, "AniBikeSideWait");
+                        callAni(rider, "SpringOff");
+                        callAni(rider, "FootIKOff");
                     } else {
                         (void)rider->play_ani(0, "AniHorseRearStart", true, false, false, -1.0f, 1.0f, 0.0f,
                                               rearValue ? 8 : 0);
@@ -496,12 +481,12 @@ std::int32_t FieldMap::mountVehicle(bool reseat, bool replaceRiders) {
                     if (driver == 17 || driver == 31) {
                         (void)rider->play_ani(0, "AniBikeRearStart", true, false, false, -1.0f, 1.0f, 0.0f, 8);
                     }
-                    play(rider, "AniBikeRearWait");
-                    call(rider, "FootIKOff");
+                    playAni(rider, "AniBikeRearWait");
+                    callAni(rider, "FootIKOff");
                     break;
                 }
                 default:
-                    play(rider, "AniBikeSideWait");
+                    playAni(rider, "AniBikeSideWait");
                     break;
             }
         }
@@ -516,7 +501,7 @@ std::int32_t FieldMap::mountVehicle(bool reseat, bool replaceRiders) {
     }
     // 8. Riders that lost their seat step off.
     for (const std::uint16_t id : previous) {
-        if (id == kNone || isRider(id)) {
+        if (id == kNoId || isRider(id)) {
             continue;
         }
         if (CharWork* rider = findChara(id); rider != nullptr) {
@@ -532,8 +517,8 @@ std::int32_t FieldMap::mountVehicle(bool reseat, bool replaceRiders) {
     }
     // 9. The vehicle under control.
     if (bike) {
-        play(vehicle, "AniReset", 0.0f);
-        play(vehicle, "AniRun", 0.0f);
+        playAni(vehicle, "AniReset", 0.0f);
+        playAni(vehicle, "AniRun", 0.0f);
     }
     vehicle->setKind(kControlledKind);
     if (!reseat) {
@@ -571,17 +556,17 @@ bool FieldMap::requestDismount(bool force) {
     control.m_engineRev = 0.0f;
     m_ride.leavingVehicle = m_vehicleId;
     m_ride.forcedDismount = force ? 1 : 0;
-    m_vehicleId = kNone;
+    m_vehicleId = kNoId;
     if (!force && app != nullptr) {
         app->fadeIn(0, 1, 0.3f, 1.0f);
     }
-    play(vehicle, "AniReset");
+    playAni(vehicle, "AniReset");
     return true;
 }
 
 bool FieldMap::findDismountPlace(bool place) {
-    const std::uint16_t vehicleId = m_vehicleId != kNone ? m_vehicleId : m_ride.leavingVehicle;
-    CharWork* vehicle = vehicleId != kNone ? findChara(vehicleId) : nullptr;
+    const std::uint16_t vehicleId = m_vehicleId != kNoId ? m_vehicleId : m_ride.leavingVehicle;
+    CharWork* vehicle = vehicleId != kNoId ? findChara(vehicleId) : nullptr;
     CharWork* leader = getPlayerChara();
     if (vehicle == nullptr || leader == nullptr) {
         return false;
@@ -589,7 +574,7 @@ bool FieldMap::findDismountPlace(bool place) {
     IgnoredByQueries ignored;
     ignored.add(vehicle);
     for (const std::uint16_t slot : m_riderSlots) {
-        ignored.add(slot != kNone ? findChara(slot) : nullptr);
+        ignored.add(slot != kNoId ? findChara(slot) : nullptr);
     }
     ignored.add(leader);
     const float distance = leader->getRadius() + vehicle->getRadius() + 0.1f;
@@ -598,8 +583,8 @@ bool FieldMap::findDismountPlace(bool place) {
 
 void FieldMap::dismountVehicle(bool stayInPlace) {
     noteStep("dismountVehicle");
-    const std::uint16_t vehicleId = m_vehicleId != kNone ? m_vehicleId : m_ride.leavingVehicle;
-    CharWork* vehicle = vehicleId != kNone ? findChara(vehicleId) : nullptr;
+    const std::uint16_t vehicleId = m_vehicleId != kNoId ? m_vehicleId : m_ride.leavingVehicle;
+    CharWork* vehicle = vehicleId != kNoId ? findChara(vehicleId) : nullptr;
     releaseRiderPoses();
     CharWork* leader = getPlayerChara();
     if (vehicle != nullptr && getVehicleType(vehicleId) >= 0 && vehicle->getModel() != nullptr) {
@@ -621,7 +606,7 @@ void FieldMap::dismountVehicle(bool stayInPlace) {
         }
     }
     for (const std::uint16_t id : m_riderSlots) {
-        CharWork* rider = id != kNone ? findChara(id) : nullptr;
+        CharWork* rider = id != kNoId ? findChara(id) : nullptr;
         if (rider == nullptr) {
             continue;
         }
@@ -631,7 +616,7 @@ void FieldMap::dismountVehicle(bool stayInPlace) {
         rider->setRotation(Vector3(0.0f, rider->getRotation().getY(), 0.0f));
         rider->clearFlags(kRidingFlag, false);
         rider->m_riderSlot = -1;
-        rider->m_riderVehicle = kNone;
+        rider->m_riderVehicle = kNoId;
         if (rider != leader) {
             rider->deactivate(false);
         }
@@ -643,8 +628,8 @@ void FieldMap::dismountVehicle(bool stayInPlace) {
         }
     }
     if (vehicle != nullptr) {
-        play(vehicle, "AniReset");
-        play(vehicle, "AniWait");
+        playAni(vehicle, "AniReset");
+        playAni(vehicle, "AniWait");
         vehicle->setKind(0);
     }
 }
@@ -658,10 +643,10 @@ void FieldMap::clearRideState() {
     control.m_dashVoiceTimer = 0.0f;
     control.m_engineRev = 0.0f;
     m_ride.placeVehicle = 0;
-    m_vehicleId = kNone;
-    m_ride.leavingVehicle = kNone;
+    m_vehicleId = kNoId;
+    m_ride.leavingVehicle = kNoId;
     for (std::uint16_t& slot : m_riderSlots) {
-        slot = kNone;
+        slot = kNoId;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "framework/core/file.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
+#include "game/field/field_constants.h"
 #include "game/field/field_map.h"
 #include "game/objects/object_work.h"
 
@@ -22,7 +23,6 @@ using Zizuz::PGeometry::PMeshSegment;
 namespace {
 
 constexpr std::uint32_t kNoFadeMode = 0x200000;
-constexpr std::uint32_t kSkippedMesh = 0x10;
 
 Matrix4 transformOf(const float* sixteen) {
     // Row by row in the file.

@@ -10,24 +10,22 @@
 #include "game/field/char_physics.h"
 #include "game/field/char_work.h"
 #include "game/field/field_angles.h"
+#include "game/field/field_constants.h"
 #include "game/field/field_map.h"
 #include "game/field/field_state_flags.h"
 #include "game/missions/field_windows.h"
 #include "game/missions/map_jump.h"
 
 using Zizuz::Math::Vector3;
-using FieldAngles::kDegrees;
+using FieldAngles::kDegreesToRadians;
 using FieldAngles::kPi;
 using FieldAngles::wrapPi;
 using FieldAngles::stateFlag;
 
 namespace {
 
-constexpr std::int32_t kFreeControl = 100;
-constexpr std::int32_t kFieldAttack = 102;
-constexpr std::int32_t kTrapDamage = 106;
 constexpr std::uint16_t kMoveMask = 1673;
-constexpr float kMinorTurn = 65.0f * kDegrees;
+constexpr float kMinorTurn = 65.0f * kDegreesToRadians;
 constexpr std::uint16_t kDismountRefused = 35004;
 
 bool anyAniRunning(const CharWork& c, std::initializer_list<const char*> names) {

@@ -4,23 +4,12 @@
 
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
+#include "game/field/field_constants.h"
 #include "game/field/field_map.h"
+#include "game/field/field_shared_helpers.h"
 #include "game/script/support_routines.h"
 
 using Zizuz::Math::Vector3;
-
-namespace {
-
-constexpr std::uint16_t kNone = 0xFFFF;
-constexpr std::uint8_t kKindMount = 5;
-
-void play(CharWork* c, const char* name) {
-    if (c != nullptr) {
-        (void)c->play_ani(0, name, true, false, false, -1.0f, 1.0f, 0.0f, 0);
-    }
-}
-
-}  // namespace
 
 void FieldMap::parkPartyMembers() {
     if (app == nullptr) {
@@ -53,7 +42,7 @@ void FieldMap::resetPlayer(bool keepMountHidden, bool clearHidden) {
         player->changeAction(100, 0);
         player->stopAllEffects();
         player->resetLook(0.0f);
-        play(player, "AniWait");
+        playAni(player, "AniWait");
     }
     const bool battle = m_heap.battle != nullptr && m_heap.battle->isActive();
     if (!battle && app != nullptr) {
@@ -64,8 +53,8 @@ void FieldMap::resetPlayer(bool keepMountHidden, bool clearHidden) {
                 continue;
             }
             member->resetLook(0.0f);
-            play(member, "AniReset");
-            play(member, "AniWait");
+            playAni(member, "AniReset");
+            playAni(member, "AniWait");
         }
         if (m_playerControl.m_ridingState != 0) {
             const bool bike = m_playerControl.m_vehicleKind != 0;
@@ -73,12 +62,12 @@ void FieldMap::resetPlayer(bool keepMountHidden, bool clearHidden) {
                                                 bike ? "AniBikeSideWait" : "AniHorseRearWait", "AniBikeRearWait",
                                                 "AniBikeSideWait"};
             for (int slot = 0; slot < 4; ++slot) {
-                CharWork* rider = m_riderSlots[slot] != kNone ? findChara(m_riderSlots[slot]) : nullptr;
+                CharWork* rider = m_riderSlots[slot] != kNoId ? findChara(m_riderSlots[slot]) : nullptr;
                 if (rider == nullptr) {
                     continue;
                 }
                 rider->activate(false);
-                play(rider, seatMotions[slot]);
+                playAni(rider, seatMotions[slot]);
                 rider->resetSpringJoints();
                 rider->resetIkChains(0);
             }
@@ -94,7 +83,7 @@ void FieldMap::resetPlayer(bool keepMountHidden, bool clearHidden) {
             mount->deactivate(true);
         } else {
             mount->changeAction(1, 0);
-            play(mount, "AniReset");
+            playAni(mount, "AniReset");
         }
     }
     for (CharWork* rider : m_riders) {

@@ -15,6 +15,7 @@
 #include "game/battle/battle_proc.h"
 #include "engine/framework/vr/hmd_device.h"
 #include "game/draw/field_drawables/chara_clone_slots.h"
+#include "game/field/field_constants.h"
 #include "game/field/field_map.h"
 #include "game/field/field_scene_capture.h"
 #include "game/field/field_render_scopes.h"
@@ -24,7 +25,6 @@ using Zizuz::PRendering::PRenderTarget;
 namespace {
 
 // The menus that cover the whole screen: no scene is drawn under them.
-constexpr std::int32_t kFullScreenMenus = 0x1714AAB;
 constexpr std::uint32_t kMainCullExclusion = 0x40080000;
 constexpr float kRenderSlotOutlineFactor = 0.001f;
 constexpr std::uint32_t kScaledSource = 0x10000000;
@@ -87,7 +87,6 @@ void FieldMap::unbindSceneTargets(bool allThree) {
     }
     (void)renderer.setDepthTarget(nullptr);
 }
-
 
 int FieldMap::renderFlatFrame() {
     KX3App& application = *app;

@@ -10,13 +10,11 @@
 #include "game/battle/battle_proc.h"
 #include "game/draw/field_drawables/chara_clone_slots.h"
 #include "game/draw/popups/popup_overlay_state.h"
+#include "game/field/field_constants.h"
 #include "game/field/field_map.h"
 #include "game/field/field_ui_script_chain.h"
 
 namespace {
-
-constexpr std::uint32_t kBlendSourceAlpha = 6;
-constexpr std::uint32_t kBlendInverseSourceAlpha = 7;
 
 // Binds the main target (the back buffer's depth) and begins drawing into
 // it without clearing.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/angles.h"
 #include "engine/d3d11/render_target_d3d11.h"
 #include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/renderer/mesh_drawing.h"
@@ -25,10 +26,10 @@
 
 using Zizuz::Math::Matrix4;
 using Zizuz::Math::Vector3;
+using Zizuz::Math::kDegreesToRadians;
 
 namespace {
 
-constexpr float kDegrees = 0.017453292f;
 constexpr std::uint32_t kHiddenByScript = 0x40;
 constexpr std::uint32_t kMaxPortraitCharacters = 5;
 const char* const kPortraitPasses[] = {"Opaque", "PortraitOpaque", "PortraitOpaqueAlphaTest", "PortraitTransparent"};
@@ -187,9 +188,9 @@ int FieldMap::renderPortrait(RenderTarget* colour, RenderTarget* depth, bool mir
         // The portrait light.
         const float* preset = m_portraitLights[(drawFlags & 0x4) != 0 ? 0 : 1];
         const float side = mirrorLight ? -1.0f : 1.0f;
-        normaliseInto(app->m_charaLightDirection, thirdAxis(preset[0] * kDegrees + angles[0],
-                                                            side * preset[1] * kDegrees + angles[1],
-                                                            preset[2] * kDegrees + angles[2]));
+        normaliseInto(app->m_charaLightDirection, thirdAxis(preset[0] * kDegreesToRadians + angles[0],
+                                                            side * preset[1] * kDegreesToRadians + angles[1],
+                                                            preset[2] * kDegreesToRadians + angles[2]));
         // The portrait's characters are drawn under that light; the scene's
         // own comes back after them.
         if (sceneSettings != nullptr) {

@@ -7,6 +7,7 @@
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_proc.h"
 #include "game/field/char_work.h"
+#include "game/field/field_constants.h"
 #include "game/field/field_map.h"
 #include "game/field/map_records.h"
 #include "game/draw/sprite_renderer.h"
@@ -19,8 +20,6 @@ constexpr float kPromptLeft = 104.0f;
 constexpr float kHintSize = 24.0f;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint32_t kBlackShadow = 0xFF000000u;
-constexpr std::uint32_t kBlendSourceAlpha = 6;
-constexpr std::uint32_t kBlendInverseSourceAlpha = 7;
 
 // A look point's texts: the first (then a gap of 12), the second, and the
 // extra offset the second takes; 0 for none.

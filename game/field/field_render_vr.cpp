@@ -10,6 +10,7 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/draw/popups/popup_overlay_state.h"
+#include "game/field/field_constants.h"
 #include "game/field/field_map.h"
 #include "game/field/field_render_scopes.h"
 
@@ -17,7 +18,6 @@ using Zizuz::PVr::PHmdDevice;
 
 namespace {
 
-constexpr std::int32_t kFullScreenMenus = 0x1714AAB;
 constexpr float kVrFadeTime = 0.1f;
 
 }  // namespace

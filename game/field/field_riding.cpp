@@ -8,20 +8,19 @@
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
 #include "game/field/field_angles.h"
+#include "game/field/field_constants.h"
 #include "game/field/field_map.h"
 #include "game/objects/collision_owner.h"
 #include "game/tables/character_tables.h"
 
 using Zizuz::Math::Vector3;
-using FieldAngles::kDegrees;
+using FieldAngles::kDegreesToRadians;
 using FieldAngles::kPi;
 using FieldAngles::wrapPi;
 using FieldAngles::stateFlag;
 
 namespace {
 
-constexpr std::uint16_t kNone = 0xFFFF;
-constexpr std::uint16_t kGroundMask = 6146;
 constexpr std::uint16_t kCrashSound = 30197;
 constexpr float kBikeTurnLimit = 0.0261799f;
 constexpr float kMaxLean = 20.0f;
@@ -58,7 +57,7 @@ void playRideVoice(KX3App& app, const CharWork* driver, const CharWork* pillion,
 
 enum HorseRow : std::int32_t { kWait, kWalk, kRun, kTurnLeft, kTurnRight, kStop, kIdle };
 
-void play(CharWork* c, const char* name, float blend, bool runNow = true, bool restart = false) {
+void playBlended(CharWork* c, const char* name, float blend, bool runNow = true, bool restart = false) {
     if (c != nullptr) {
         (void)c->play_ani(0, name, runNow, restart, false, blend, 1.0f, 0.0f, 0);
     }
@@ -86,7 +85,7 @@ void leanWeights(CharWork* c, float w0, float w1, float w2) {
 
 CharWork* slotChara(const FieldMap& field, std::uint32_t slot) {
     const std::uint16_t id = field.m_riderSlots[slot];
-    return id != kNone ? field.findChara(id) : nullptr;
+    return id != kNoId ? field.findChara(id) : nullptr;
 }
 
 // The camera's heading as the on-foot step reads it.
@@ -176,7 +175,7 @@ void PlayerControlState::updateHorse(float dt, const RideInput& input) {
     float yaw = h->getRotation().getY();
     if (level != 0.0f) {
         const float target = wrapPi(angleOfVector2(m_stick.m_direction[0], m_stick.m_direction[1]) - cameraYaw(field));
-        const float d = wrapPi(target - yaw) / kDegrees;
+        const float d = wrapPi(target - yaw) / kDegreesToRadians;
         if (m_gait == 0 && m_throttle == 0.0f) {
             if (std::fabs(d) <= 45.0f) {
                 m_gait = 1;
@@ -190,7 +189,7 @@ void PlayerControlState::updateHorse(float dt, const RideInput& input) {
         if ((m_gait == 1 || m_gait == 2) && speed < 0.3f && !(speed < -0.000001f)) {
             limit *= (speed / 0.3f) * (speed / 0.3f);
         }
-        yaw = wrapPi(yaw + std::clamp(d, -limit, limit) * kDegrees);
+        yaw = wrapPi(yaw + std::clamp(d, -limit, limit) * kDegreesToRadians);
         h->setRotation(Vector3(0.0f, yaw, 0.0f));
     }
 
@@ -346,9 +345,9 @@ void PlayerControlState::updateHorse(float dt, const RideInput& input) {
             }
         }
         if (!(row == kStop && stopping)) {
-            play(driver, names[0], -1.0f);
-            play(pillion, names[1], -1.0f);
-            play(h, names[2], -1.0f, row != kRun, row == kStop);
+            playBlended(driver, names[0], -1.0f);
+            playBlended(pillion, names[1], -1.0f);
+            playBlended(h, names[2], -1.0f, row != kRun, row == kStop);
         }
         m_rideRow = row;
         m_rideGalloping = galloping ? 1 : 0;
@@ -438,7 +437,7 @@ void PlayerControlState::updateBike(float dt, const RideInput& input) {
     const Vector3 from = b->getPosition();
     Vector3 to = from + Vector3(std::sin(yaw), 0.0f, std::cos(yaw)) * (speed * dt);
     Vector3 newRotation(rotation.getX(), yaw, 0.0f);
-    float lean = rotation.getZ() / kDegrees;
+    float lean = rotation.getZ() / kDegreesToRadians;
     if (speed * dt != 0.0f) {
         CharWork* riders[4] = {};
         for (std::uint32_t slot = 0; slot < 4; ++slot) {
@@ -483,14 +482,14 @@ void PlayerControlState::updateBike(float dt, const RideInput& input) {
 
     // 9. Leaning into the curve.
     if (!sideSeat) {
-        const float l = rate / kDegrees;
+        const float l = rate / kDegreesToRadians;
         if (step > 0.1f && std::fabs(l) > 0.5f) {
             lean += -t * l * 2.5f * dt * 100.0f;
         } else {
             lean -= lean * 0.5f * 2.5f * dt * 20.0f;
         }
         lean = std::clamp(lean, -kMaxLean, kMaxLean);
-        newRotation.setZ(lean * kDegrees);
+        newRotation.setZ(lean * kDegreesToRadians);
     }
 
     // 10. Placement.
@@ -503,13 +502,13 @@ void PlayerControlState::updateBike(float dt, const RideInput& input) {
     const std::int32_t row = t < 0.0f ? 2 : t > 0.8f ? 1 : 0;
     if (row != m_bikeMotionRow) {
         const float riderBlend = m_bikeMotionRow == -1 ? 0.0f : 0.4f;
-        play(b, "AniRun", 0.0f);
+        playBlended(b, "AniRun", 0.0f);
         static const char* const kDriver[3] = {"AniBikeWait", "AniBikeRun", "AniBikeBack"};
         static const char* const kSide[3] = {"AniBikeSideWait", "AniBikeSideRun", "AniBikeSideWait"};
         static const char* const kRear[3] = {"AniBikeRearWait", "AniBikeRearRun", "AniBikeRearBack"};
-        play(slotChara(field, 0), kDriver[row], riderBlend);
-        play(slotChara(field, 1), kSide[row], riderBlend);
-        play(slotChara(field, 2), kRear[row], riderBlend);
+        playBlended(slotChara(field, 0), kDriver[row], riderBlend);
+        playBlended(slotChara(field, 1), kSide[row], riderBlend);
+        playBlended(slotChara(field, 2), kRear[row], riderBlend);
         const std::uint16_t side = field.m_riderSlots[1];
         const char* fourth = kSide[row];
         if (side == 4) {
@@ -517,7 +516,7 @@ void PlayerControlState::updateBike(float dt, const RideInput& input) {
         } else if (side == 19) {
             fourth = row == 1 ? "AniBikeSideRun3" : "AniBikeSideWait3";
         }
-        play(slotChara(field, 3), fourth, riderBlend);
+        playBlended(slotChara(field, 3), fourth, riderBlend);
         CharWork* driver = slotChara(field, 0);
         CharWork* rear = slotChara(field, 2);
         if (row == 1 && !sideSeat) {
@@ -576,25 +575,25 @@ void FieldMap::setRiderRunAnimations() {
     if (vehicle == nullptr || m_playerControl.m_vehicleKind == 0 || vehicle->m_moveSpeed <= 0.8f) {
         return;
     }
-    play(slotChara(*this, 0), "AniBikeRun", 0.0f);
-    play(slotChara(*this, 1), "AniBikeSideRun", 0.0f);
-    play(slotChara(*this, 2), "AniBikeRearRun", 0.0f);
-    play(slotChara(*this, 3), "AniBikeSideRun", 0.0f);
-    play(vehicle, "AniRun", 0.0f);
+    playBlended(slotChara(*this, 0), "AniBikeRun", 0.0f);
+    playBlended(slotChara(*this, 1), "AniBikeSideRun", 0.0f);
+    playBlended(slotChara(*this, 2), "AniBikeRearRun", 0.0f);
+    playBlended(slotChara(*this, 3), "AniBikeSideRun", 0.0f);
+    playBlended(vehicle, "AniRun", 0.0f);
 }
 
 void FieldMap::setRiderWaitAnimations() {
     CharWork* vehicle = getVehicleChara();
     if (m_playerControl.m_vehicleKind != 0) {
-        play(slotChara(*this, 0), "AniBikeWait", -1.0f);
-        play(slotChara(*this, 1), "AniBikeSideWait", -1.0f);
-        play(slotChara(*this, 2), "AniBikeRearWait", -1.0f);
-        play(slotChara(*this, 3), "AniBikeSideWait", -1.0f);
-        play(vehicle, "AniRun", -1.0f);
+        playBlended(slotChara(*this, 0), "AniBikeWait", -1.0f);
+        playBlended(slotChara(*this, 1), "AniBikeSideWait", -1.0f);
+        playBlended(slotChara(*this, 2), "AniBikeRearWait", -1.0f);
+        playBlended(slotChara(*this, 3), "AniBikeSideWait", -1.0f);
+        playBlended(vehicle, "AniRun", -1.0f);
     } else {
-        play(slotChara(*this, 0), "AniHorse", -1.0f);
-        play(slotChara(*this, 1), "AniHorseRearWait", -1.0f);
-        play(vehicle, "AniWait", -1.0f);
+        playBlended(slotChara(*this, 0), "AniHorse", -1.0f);
+        playBlended(slotChara(*this, 1), "AniHorseRearWait", -1.0f);
+        playBlended(vehicle, "AniWait", -1.0f);
     }
     if (vehicle != nullptr) {
         vehicle->m_moveSpeed = 0.0f;

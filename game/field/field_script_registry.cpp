@@ -5,14 +5,13 @@
 #include <cstring>
 
 #include "framework/core/text_helpers.h"
+#include "game/field/field_constants.h"
 #include "game/field/field_map.h"
 #include "game/objects/object_base.h"
 
 using Zizuz::Math::Vector4;
 
 namespace {
-
-constexpr float kPointTolerance = 1.1920929e-7f;
 
 bool near(float a, float b) { return std::fabs(a - b) <= kPointTolerance; }
 

@@ -3,15 +3,16 @@
 // sound object.
 #include <cmath>
 
+#include "engine/core/angles.h"
 #include "engine/core/ascii_case.h"
 #include "game/app/kx3_app.h"
 #include "game/field/field_map.h"
 #include "game/field/field_state_flags.h"
 #include "game/missions/field_windows.h"
 
-namespace {
+using Zizuz::Math::kDegreesToRadians;
 
-constexpr float kDegreesToRadians = 0.017453292f;
+namespace {
 
 void closeOrRelease(Window& window, bool atOnce) {
     if (atOnce) {

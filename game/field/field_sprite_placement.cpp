@@ -2,18 +2,20 @@
 
 #include <cmath>
 
+#include "engine/core/angles.h"
 #include "game/app/kx3_app.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/draw/custom_sprite.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 
+using Zizuz::Math::kDegreesToRadians;
+
 namespace {
 
 using Zizuz::Math::Vector3;
 
 constexpr float kHalfPixel = 0.5f / 540.0f;
-constexpr float kDegree = 0.017453292f;
 
 // The sprite faces the camera along forward, its 2D placement cleared.
 void place(CustomSprite& sprite, const Vector3& origin, const Vector3& forward, const Vector3& right,
@@ -104,7 +106,7 @@ void setSpriteTransform(std::int32_t kind, CustomSprite* sprite, float a, float 
         sprite->setPosition(0.0f, 0.0f, 0.0f);
         break;
     case 1:
-        sprite->setRotation3D(a * kDegree, b * kDegree, c * kDegree);
+        sprite->setRotation3D(a * kDegreesToRadians, b * kDegreesToRadians, c * kDegreesToRadians);
         sprite->setAngle(0.0f);
         break;
     case 2:

@@ -5,29 +5,29 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/angles.h"
 #include "framework/core/math_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
+#include "game/field/field_constants.h"
 #include "game/field/field_map.h"
 #include "game/field/field_state_flags.h"
 #include "game/objects/object_work.h"
 
 using Zizuz::Math::Vector3;
 using Zizuz::Math::Vector4;
+using Zizuz::Math::kDegreesToRadians;
 
 namespace {
-
-constexpr float kDegrees = 0.017453292f;
-constexpr float kPointTolerance = 1.1920929e-7f;
 
 // A preset over the parameter defaults.
 CameraParam cameraPreset(float pitchDegrees, float offsetY, float distance, float fovDegrees) {
     CameraParam p;
     p.init();
-    p.angle[0] = pitchDegrees * kDegrees;
+    p.angle[0] = pitchDegrees * kDegreesToRadians;
     p.offset[1] = offsetY;
     p.distance = distance;
-    p.fov = fovDegrees * kDegrees;
+    p.fov = fovDegrees * kDegreesToRadians;
     p.calcEye();
     return p;
 }

@@ -4,21 +4,18 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/angles.h"
 #include "framework/core/text_helpers.h"
 #include "framework/sound/sound_base.h"
 #include "game/app/active_voice_manager.h"
 #include "game/app/kx3_app.h"
+#include "game/field/field_constants.h"
 #include "game/field/field_map.h"
 #include "game/field/field_state_flags.h"
 #include "game/script/timed_sounds.h"
 #include "game/title/chara_viewer.h"
 
-namespace {
-
-constexpr std::uint16_t kTrapAreaFlags[] = {816, 817, 818, 819, 822, 823, 821, 820};
-constexpr float kDegreesToRadians = 0.017453292f;
-
-}  // namespace
+using Zizuz::Math::kDegreesToRadians;
 
 FieldMap::FrameTimes FieldMap::deriveFrameTimes(float dt) const {
     FrameTimes times{dt, dt, dt};

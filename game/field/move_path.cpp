@@ -2,15 +2,15 @@
 
 #include <cmath>
 
+#include "engine/core/angles.h"
 #include "game/field/char_work.h"
 #include "game/field/char_world.h"
 
 using Zizuz::Math::Vector3;
 using Zizuz::Math::Vector4;
+using Zizuz::Math::kPi;
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 // v divided by its length; v itself when the length is 0.
 Vector4 unit(const Vector4& v) {

@@ -5,23 +5,13 @@
 #include "framework/core/math_helpers.h"
 #include "framework/core/text_helpers.h"
 #include "game/field/field_map.h"
+#include "game/field/field_shared_helpers.h"
 #include "game/field/ops_values.h"
 #include "game/objects/object_work.h"
 
 using OpsValue::is;
 
 namespace {
-
-// Each attribute of the element in order.
-template <class F>
-void forEachAttribute(const char** attributes, F&& f) {
-    if (attributes == nullptr) {
-        return;
-    }
-    for (const char** a = attributes; a[0] != nullptr && a[1] != nullptr; a += 2) {
-        f(a[0], a[1]);
-    }
-}
 
 // Position, rotation (radians) and scale of a 9-number pos, and the inverse
 // of their transform.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/angles.h"
 #include "framework/core/math_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/draw/sprite_renderer.h"
@@ -16,6 +17,7 @@
 #include "game/tables/item_table.h"
 
 using Zizuz::Math::Vector3;
+using Zizuz::Math::kPi;
 
 namespace {
 
@@ -25,7 +27,6 @@ constexpr float kItemArrival = 0.3f;
 constexpr float kPointArrival = 30.0f;
 constexpr float kPointSpeed = 40.0f;
 constexpr float kVelocityDecay = 0.98f;
-constexpr float kPi = 3.14159265f;
 constexpr std::uint16_t kItemArrivalSound = 35010;
 constexpr std::uint16_t kPointArrivalSound = 14085;
 constexpr std::uint16_t kFirstShardel = 310;

@@ -24,7 +24,7 @@ constexpr std::uint32_t kReflectionExclusion = 0x40000;
 constexpr float kPitchFlipLow = 1.5707964f;
 constexpr float kPitchFlipHigh = 4.712389f;
 
-void setExclusionMask(std::uint32_t mask) { Zizuz::PRendering::getVisibilitySettings().m_exclusionMask = mask; }
+void setViewExclusionMask(std::uint32_t mask) { Zizuz::PRendering::getVisibilitySettings().m_exclusionMask = mask; }
 
 void setClipPlane(bool on) {
     if (Zizuz::PRendering::PContextSwitch* value = Zizuz::PRendering::findOrCreateContextSwitch("USER_CLIP_PLANE")) {
@@ -156,20 +156,20 @@ int ReflectionPlane::render(const MeshList& casters, const MeshList& background,
     const auto w = static_cast<std::int32_t>(targetWidth);
     const auto h = static_cast<std::int32_t>(targetHeight);
 
-    setExclusionMask(kReflectionExclusion);
+    setViewExclusionMask(kReflectionExclusion);
     {
         Zizuz::PCameraPerspective far;
         field.fillInstanceGroups(FieldMap::perspectiveCopy(far, m_camera), true, kInstancePassReflection);
     }
-    setExclusionMask(0);
+    setViewExclusionMask(0);
     int code = field.renderBackground(colour, depth, background, m_camera, 0, 0, w, h, -1);
     FieldVisibleList visible;
     bool sceneOpen = false;
     if (code == 0) {
         renderer.setCamera(&m_camera, 0);
-        setExclusionMask(kReflectionExclusion);
+        setViewExclusionMask(kReflectionExclusion);
         visible = field.cull(m_camera, casters, field.getRenderState().visibleFallback);
-        setExclusionMask(0);
+        setViewExclusionMask(0);
         code = field.bindSceneTargets(colour, false, depth);
     }
     if (code == 0) {

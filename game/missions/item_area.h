@@ -9,6 +9,13 @@
 
 #include "engine/core/array.h"
 
+// The application work values of the route stores: the route, the store in
+// use, the store each route shares (94 + route; 255: its own).
+constexpr std::uint32_t kRouteWork = 92;
+constexpr std::uint32_t kStoreWork = 93;
+constexpr std::uint32_t kSharedStoreWork = 94;
+constexpr std::uint32_t kOwnStore = 255;
+
 struct ItemStack {
     std::uint16_t itemId = 9999;
     std::uint32_t count = 0;

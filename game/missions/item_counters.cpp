@@ -10,11 +10,7 @@
 
 namespace {
 
-constexpr std::uint32_t kRouteWork = 92;
-constexpr std::uint32_t kStoreWork = 93;
-constexpr std::uint32_t kSharedStoreWork = 94;  // + route
 constexpr std::uint32_t kApRankWork = 121;
-constexpr std::uint32_t kOwnStore = 255;
 constexpr std::uint32_t kAllRoutesFlag = 1533;
 constexpr std::uint16_t kChargeSound = 4032;
 constexpr std::uint16_t kRouteUnlockFlags[3] = {29272, 29271, 29273};

@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr std::uint16_t kEndOfLine = 0xFFFF;
-constexpr std::uint32_t kLineSlots = 7;
+constexpr std::uint16_t kSlotLineEnd = 0xFFFF;
+constexpr std::uint32_t kSlotsPerLine = 7;
 constexpr std::uint16_t kAnyOwner = 0xFFFF;
 constexpr std::uint16_t kSelector0 = 0xF100;
 constexpr std::uint16_t kSelector1 = 0xF101;
@@ -211,14 +211,14 @@ std::int32_t ItemManager::canSetQuartz(std::uint32_t character, std::uint16_t id
         const LumicoreLineTable::LumicoreLineData* found = nullptr;
         for (std::uint16_t n = 0; n < base->lineCount && found == nullptr; ++n) {
             const LumicoreLineTable::LumicoreLineData* line = lines->findLine(chr, n);
-            for (std::uint32_t k = 0; line != nullptr && k < kLineSlots && line->slots[k] != -1; ++k) {
+            for (std::uint32_t k = 0; line != nullptr && k < kSlotsPerLine && line->slots[k] != -1; ++k) {
                 found = static_cast<std::uint32_t>(line->slots[k]) == slot ? line : found;
             }
         }
         if (found == nullptr) {
             return 65535;
         }
-        for (std::uint32_t k = 0; k < kLineSlots && static_cast<std::uint16_t>(found->slots[k]) != kEndOfLine; ++k) {
+        for (std::uint32_t k = 0; k < kSlotsPerLine && static_cast<std::uint16_t>(found->slots[k]) != kSlotLineEnd; ++k) {
             const auto other = static_cast<std::uint32_t>(found->slots[k]);
             if (other == slot || other >= kQuartzSlots || m_area.quartz[character][other] == kNoItem) {
                 continue;
@@ -271,8 +271,8 @@ bool ItemManager::isQuartzSlotOpenable(std::uint32_t character, std::uint32_t sl
     }
     for (std::uint16_t n = 0; n < base->lineCount; ++n) {
         const LumicoreLineTable::LumicoreLineData* line = lines->findLine(chr, n);
-        for (std::uint32_t k = 0; line != nullptr && k < kLineSlots; ++k) {
-            if (static_cast<std::uint16_t>(line->slots[k]) == kEndOfLine) {
+        for (std::uint32_t k = 0; line != nullptr && k < kSlotsPerLine; ++k) {
+            if (static_cast<std::uint16_t>(line->slots[k]) == kSlotLineEnd) {
                 break;
             }
             if (static_cast<std::uint32_t>(line->slots[k]) != slot) {

@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr std::uint32_t kStoreWork = 93;
-constexpr std::uint32_t kSharedStoreWork = 94;  // + store
-constexpr std::uint32_t kOwnStore = 255;
 
 // One kept entry with its order key: category, sort number, then the place
 // in the list, so that equal rows come out in one fixed order (the replay's

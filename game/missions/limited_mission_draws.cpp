@@ -16,10 +16,7 @@ constexpr std::uint32_t kGroupWeights = 64;
 constexpr std::uint32_t kGroupWeightCount = 32;
 constexpr std::uint32_t kMissionWeights = 96;
 constexpr std::uint32_t kMissionWeightCount = 100;
-constexpr std::uint32_t kLevels = 5;
 constexpr std::uint8_t kInProgress = 1;
-constexpr std::uint16_t kNewBit = 0x1;
-constexpr std::uint16_t kFirstPendingBit = 0x2;
 constexpr std::uint16_t kCraftCode = 262;
 constexpr std::uint16_t kArtsCode = 1025;
 // List limits of the candidate lists.
@@ -279,9 +276,9 @@ private:
 
     // Uniformly among the levels whose counts are not 0; 0 when none is.
     static std::uint16_t randomLevel(const MissionTableSet::LimitedMission& mission) {
-        std::uint16_t levels[kLevels];
+        std::uint16_t levels[kLimitedLevels];
         std::uint32_t count = 0;
-        for (std::uint16_t level = 0; level < kLevels; ++level) {
+        for (std::uint16_t level = 0; level < kLimitedLevels; ++level) {
             if (mission.counts[level] != 0) {
                 levels[count++] = level;
             }
@@ -321,7 +318,7 @@ private:
 
     void fill(std::uint32_t slot, std::int32_t kind, MissionTableSet::LimitedState s) {
         s.itemRate = m_set.getItemRate();
-        s.flags |= kNewBit;
+        s.flags |= kLimitedNewBit;
         s.state = kInProgress;
         s.createOrder = static_cast<std::uint16_t>(m_set.nextSequence());
         m_set.setLimitedSlot(slot, s);
@@ -544,7 +541,7 @@ private:
         if (m_set.isFirstMissionPending(*group)) {
             s.id = group->firstMission;
             s.level = group->firstLevel;
-            s.flags |= kFirstPendingBit;
+            s.flags |= kLimitedFirstPendingBit;
         } else {
             IdList<4> missions;
             for (std::int16_t id : group->missions) {

@@ -14,12 +14,9 @@ constexpr std::uint32_t kSeqOffset = 5364;
 constexpr std::uint32_t kHistoryOffset = 5368;
 constexpr std::uint32_t kHistoryPosOffset = 8168;
 constexpr std::uint32_t kStateBytes = 56;
-constexpr std::uint32_t kLevels = 5;
 constexpr std::uint8_t kCompleted = 2;
 constexpr std::uint8_t kFinished = 3;
 constexpr std::int16_t kGroupKind = 2;
-constexpr std::uint16_t kNewBit = 0x1;
-constexpr std::uint16_t kFirstPendingBit = 0x2;
 
 template <class T>
 T readAt(const std::uint8_t* at) {
@@ -151,7 +148,7 @@ std::uint32_t MissionTableSet::getLimitedSlotLimit() const {
 }
 
 bool MissionTableSet::isFirstMissionPending(const CharGroup& group) const {
-    return group.firstMission != -1 && group.firstLevel < kLevels && group.firstFlag != 0 && !flagSet(group.firstFlag);
+    return group.firstMission != -1 && group.firstLevel < kLimitedLevels && group.firstFlag != 0 && !flagSet(group.firstFlag);
 }
 
 std::uint16_t MissionTableSet::createLimitedMission(std::int16_t id, std::uint32_t level, std::int32_t arg,
@@ -170,14 +167,14 @@ std::uint16_t MissionTableSet::createLimitedMission(std::int16_t id, std::uint32
         frameworkLog(1, "指定された限定ミッション(ID:%d)が見つかりません。\n", static_cast<int>(id));
         return slot;
     }
-    if (level >= kLevels || mission->counts[level] == 0) {
+    if (level >= kLimitedLevels || mission->counts[level] == 0) {
         frameworkLog(1, "限定ミッションの回数インデックス(%d)は不正、または回数指定値がゼロです。\n",
                      static_cast<int>(level));
         std::uint32_t lowest = 0;
-        while (lowest < kLevels && mission->counts[lowest] == 0) {
+        while (lowest < kLimitedLevels && mission->counts[lowest] == 0) {
             ++lowest;
         }
-        level = lowest < kLevels ? lowest : 0;
+        level = lowest < kLimitedLevels ? lowest : 0;
     }
     if (slot == kNoSlot) {
         frameworkLog(1, "これ以上限定ミッションを作成できません。\n");
@@ -201,13 +198,13 @@ std::uint16_t MissionTableSet::createLimitedMission(std::int16_t id, std::uint32
         }
         s.group = group->id;
         if (isFirstMissionPending(*group)) {
-            s.flags |= kFirstPendingBit;
+            s.flags |= kLimitedFirstPendingBit;
         }
         break;
     }
     default: break;
     }
-    s.flags |= kNewBit;
+    s.flags |= kLimitedNewBit;
     s.state = 1;
     s.createOrder = static_cast<std::uint16_t>(nextSequence());
     setLimitedSlot(slot, s);

@@ -11,6 +11,12 @@
 #include "game/missions/mission_text_format.h"
 #include "game/tables/table_string.h"
 
+// A limited mission's state flags (LimitedState::flags): new, the group's
+// first completion pending; and the levels of a limited mission.
+constexpr std::uint16_t kLimitedNewBit = 0x1;
+constexpr std::uint16_t kLimitedFirstPendingBit = 0x2;
+constexpr std::uint32_t kLimitedLevels = 5;
+
 class MissionTableSet : public Zizuz::PMemoryBase {
 public:
     static constexpr std::int32_t kFlagChange = 47;

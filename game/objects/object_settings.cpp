@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/angles.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_rigid_body.h"
 #include "engine/rendering/mesh_instance.h"
@@ -27,10 +28,10 @@
 using Zizuz::Math::Vector3;
 using Zizuz::PPhysics::PPhysicsRigidBody;
 using Zizuz::PScene::PNode;
+using Zizuz::Math::kPi;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr std::uint32_t kNameLength = 63;
 constexpr std::uint32_t kShortLength = 31;
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/core/angles.h"
 #include "engine/core/cluster.h"
 #include "engine/core/instance_list.h"
 #include "engine/core/log.h"
@@ -23,6 +24,8 @@
 #include "game/objects/object_world.h"
 #include "game/objects/position_texture_mesh.h"
 
+using Zizuz::Math::kDegreesToRadians;
+
 namespace {
 
 using Zizuz::PResult;
@@ -31,7 +34,6 @@ namespace PRendering = Zizuz::PRendering;
 namespace PGeometry = Zizuz::PGeometry;
 
 constexpr std::uint8_t kFourFloats = 3;
-constexpr float kDegreesToRadians = 0.017453292f;
 // (x, y, z, u, v): a strip of two triangles.
 constexpr float kQuad[4][5] = {
     {-0.5f, -0.5f, 0.0f, 0.0f, 0.0f}, {0.5f, -0.5f, 0.0f, 1.0f, 0.0f},

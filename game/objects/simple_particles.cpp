@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/angles.h"
 #include "engine/core/log.h"
 #include "engine/d3d11/texture_d3d11.h"
 #include "engine/scene/node.h"
@@ -16,28 +17,30 @@
 #include "game/objects/bounded_text.h"
 
 using Zizuz::Math::Vector3;
+using Zizuz::Math::kTwoPi;
 
 namespace {
 
-constexpr float kTwoPi = 6.2831853f;
 constexpr float kFall = 9.8f;
 constexpr float kEpsilon = 1.1920929e-7f;
 
 // The loader's list, in file order.
 SimpleParticleDef* g_definitions = nullptr;
 
-bool is(const char* a, const char* b) { return _stricmp(a, b) == 0; }
+bool isNamed(const char* a, const char* b) { return _stricmp(a, b) == 0; }
 
-float lerp(float s, float a, float b) { return a + (b - a) * s; }
+// Not lerp: batched beside a source that includes <math.h>, the name
+// would meet std::lerp, which rounds differently.
+float lerpAt(float s, float a, float b) { return a + (b - a) * s; }
 
 std::uint32_t interpKind(const char* value) {
-    if (is(value, "ease")) {
+    if (isNamed(value, "ease")) {
         return SimpleParticleDef::kEase;
     }
-    if (is(value, "ease-in")) {
+    if (isNamed(value, "ease-in")) {
         return SimpleParticleDef::kEaseIn;
     }
-    if (is(value, "ease-out")) {
+    if (isNamed(value, "ease-out")) {
         return SimpleParticleDef::kEaseOut;
     }
     return SimpleParticleDef::kLinear;
@@ -120,17 +123,17 @@ private:
 void DefinitionReader::readParticle(const char** attributes) {
     auto* d = new SimpleParticleDef;
     forEachAttribute(attributes, [&](const char* name, const char* value) {
-        if (is(name, "id")) {
+        if (isNamed(name, "id")) {
             ObjectText::copyBounded(d->m_id, sizeof d->m_id - 1, value);
-        } else if (is(name, "loop")) {
+        } else if (isNamed(name, "loop")) {
             flag(*d, SimpleParticleDef::kLoop, value);
-        } else if (is(name, "attach")) {
+        } else if (isNamed(name, "attach")) {
             flag(*d, SimpleParticleDef::kAttach, value);
-        } else if (is(name, "kill")) {
+        } else if (isNamed(name, "kill")) {
             flag(*d, SimpleParticleDef::kKill, value);
-        } else if (is(name, "y_only")) {
+        } else if (isNamed(name, "y_only")) {
             flag(*d, SimpleParticleDef::kYOnly, value);
-        } else if (is(name, "z_bias")) {
+        } else if (isNamed(name, "z_bias")) {
             d->m_zBias = number(value);
         }
     });
@@ -145,14 +148,14 @@ void DefinitionReader::readElement(const char* element, const char** attributes)
     if (element == nullptr) {
         return;
     }
-    if (is(element, "particle")) {
+    if (isNamed(element, "particle")) {
         readParticle(attributes);
         return;
     }
     static const char* const kChildren[] = {"tex", "time", "pos", "vec", "spd", "force", "scl", "rot", "rgb", "alpha"};
     bool known = false;
     for (const char* child : kChildren) {
-        known = known || is(element, child);
+        known = known || isNamed(element, child);
     }
     if (!known) {
         return;
@@ -167,91 +170,91 @@ void DefinitionReader::readElement(const char* element, const char** attributes)
         return;
     }
     forEachAttribute(attributes, [&](const char* name, const char* value) {
-        if (is(element, "tex")) {
-            if (is(name, "xy")) {
+        if (isNamed(element, "tex")) {
+            if (isNamed(name, "xy")) {
                 parseFloats(d->m_texXY, 2, value);
-            } else if (is(name, "wh")) {
+            } else if (isNamed(name, "wh")) {
                 parseFloats(d->m_texWH, 2, value);
-            } else if (is(name, "blend")) {
-                d->m_blend = is(value, "add") ? SimpleParticleDef::kBlendAdd : SimpleParticleDef::kBlendAlpha;
+            } else if (isNamed(name, "blend")) {
+                d->m_blend = isNamed(value, "add") ? SimpleParticleDef::kBlendAdd : SimpleParticleDef::kBlendAlpha;
             }
-        } else if (is(element, "time")) {
-            if (is(name, "min")) {
+        } else if (isNamed(element, "time")) {
+            if (isNamed(name, "min")) {
                 d->m_lifeMin = number(value);
-            } else if (is(name, "max")) {
+            } else if (isNamed(name, "max")) {
                 d->m_lifeMax = number(value);
             }
-        } else if (is(element, "pos")) {
-            if (is(name, "type")) {
-                d->m_positionKind = is(value, "sphere")     ? SimpleParticleDef::kSphere
-                                    : is(value, "cylinder") ? SimpleParticleDef::kCylinder
+        } else if (isNamed(element, "pos")) {
+            if (isNamed(name, "type")) {
+                d->m_positionKind = isNamed(value, "sphere")     ? SimpleParticleDef::kSphere
+                                    : isNamed(value, "cylinder") ? SimpleParticleDef::kCylinder
                                                             : SimpleParticleDef::kOrigin;
-            } else if (is(name, "radius")) {
+            } else if (isNamed(name, "radius")) {
                 d->m_radius = number(value);
-            } else if (is(name, "top")) {
+            } else if (isNamed(name, "top")) {
                 d->m_top = number(value);
-            } else if (is(name, "bottom")) {
+            } else if (isNamed(name, "bottom")) {
                 d->m_bottom = number(value);
             }
-        } else if (is(element, "vec")) {
-            if (is(name, "type")) {
+        } else if (isNamed(element, "vec")) {
+            if (isNamed(name, "type")) {
                 d->m_directionKind =
-                    is(value, "cone") ? SimpleParticleDef::kDirectionCone : SimpleParticleDef::kDirectionSphere;
-            } else if (is(name, "radius")) {
+                    isNamed(value, "cone") ? SimpleParticleDef::kDirectionCone : SimpleParticleDef::kDirectionSphere;
+            } else if (isNamed(name, "radius")) {
                 d->m_coneRadius = number(value);
-            } else if (is(name, "dir")) {
+            } else if (isNamed(name, "dir")) {
                 parseVector3(d->m_direction, value);
             }
-        } else if (is(element, "spd")) {
-            if (is(name, "p0")) {
+        } else if (isNamed(element, "spd")) {
+            if (isNamed(name, "p0")) {
                 d->m_speed[0] = number(value);
-            } else if (is(name, "p1")) {
+            } else if (isNamed(name, "p1")) {
                 d->m_speed[1] = number(value);
-            } else if (is(name, "interp")) {
+            } else if (isNamed(name, "interp")) {
                 d->m_speedInterp = interpKind(value);
             }
-        } else if (is(element, "force")) {
-            if (is(name, "gravity")) {
+        } else if (isNamed(element, "force")) {
+            if (isNamed(name, "gravity")) {
                 d->m_gravity = number(value);
-            } else if (is(name, "wind")) {
+            } else if (isNamed(name, "wind")) {
                 d->m_wind = number(value);
             }
-        } else if (is(element, "scl")) {
-            if (is(name, "p0")) {
+        } else if (isNamed(element, "scl")) {
+            if (isNamed(name, "p0")) {
                 parseFloats(d->m_scale0, 2, value);
-            } else if (is(name, "p1")) {
+            } else if (isNamed(name, "p1")) {
                 parseFloats(d->m_scale1, 2, value);
-            } else if (is(name, "interp")) {
+            } else if (isNamed(name, "interp")) {
                 d->m_scaleInterp = interpKind(value);
-            } else if (is(name, "rand")) {
+            } else if (isNamed(name, "rand")) {
                 d->m_scaleRandom = number(value);
             }
-        } else if (is(element, "rot")) {
-            if (is(name, "p0")) {
+        } else if (isNamed(element, "rot")) {
+            if (isNamed(name, "p0")) {
                 d->m_rotation[0] = number(value);
-            } else if (is(name, "p1")) {
+            } else if (isNamed(name, "p1")) {
                 d->m_rotation[1] = number(value);
-            } else if (is(name, "interp")) {
+            } else if (isNamed(name, "interp")) {
                 d->m_rotationInterp = interpKind(value);
-            } else if (is(name, "rand")) {
+            } else if (isNamed(name, "rand")) {
                 d->m_rotationRandom = number(value);
             }
-        } else if (is(element, "rgb")) {
-            if (is(name, "p0")) {
+        } else if (isNamed(element, "rgb")) {
+            if (isNamed(name, "p0")) {
                 parseFloats(d->m_colour0, 3, value);
-            } else if (is(name, "p1")) {
+            } else if (isNamed(name, "p1")) {
                 parseFloats(d->m_colour1, 3, value);
-            } else if (is(name, "interp")) {
+            } else if (isNamed(name, "interp")) {
                 d->m_colourInterp = interpKind(value);
             }
-        } else if (is(element, "alpha")) {
-            if (is(name, "val")) {
+        } else if (isNamed(element, "alpha")) {
+            if (isNamed(name, "val")) {
                 d->m_alpha = number(value);
-            } else if (is(name, "in")) {
+            } else if (isNamed(name, "in")) {
                 d->m_alphaIn = number(value);
-            } else if (is(name, "out")) {
+            } else if (isNamed(name, "out")) {
                 d->m_alphaOut = number(value);
-            } else if (is(name, "interp")) {
+            } else if (isNamed(name, "interp")) {
                 d->m_alphaInterp = interpKind(value);
             }
         }
@@ -321,7 +324,7 @@ const SimpleParticleDef* SimpleParticleManager::getDefinitions() { return g_defi
 
 const SimpleParticleDef* SimpleParticleManager::findDefinition(const char* id) {
     for (const SimpleParticleDef* d = g_definitions; d != nullptr && id != nullptr; d = d->m_next) {
-        if (is(d->m_id, id)) {
+        if (isNamed(d->m_id, id)) {
             return d;
         }
     }
@@ -401,7 +404,7 @@ std::int32_t SimpleParticleElement::update(float dt) {
         m_age = 0.0f;
     }
     const float t = m_age / m_life;
-    const float speed = lerp(SimpleParticleDef::interpolate(d.m_speedInterp, t), d.m_speed[0], d.m_speed[1]);
+    const float speed = lerpAt(SimpleParticleDef::interpolate(d.m_speedInterp, t), d.m_speed[0], d.m_speed[1]);
     // Per update, not per second.
     if (dt != 0.0f) {
         m_offset = m_offset + m_directionVector * speed;
@@ -412,18 +415,18 @@ std::int32_t SimpleParticleElement::update(float dt) {
     m_position = m_offset + (attached ? m_emitter->m_position : m_spawnBase);
 
     const float sizeT = SimpleParticleDef::interpolate(d.m_scaleInterp, t);
-    m_size[0] = lerp(sizeT, d.m_scale0[0], d.m_scale1[0]) * m_scaleFactor;
-    m_size[1] = lerp(sizeT, d.m_scale0[1], d.m_scale1[1]) * m_scaleFactor;
-    m_rotation = lerp(SimpleParticleDef::interpolate(d.m_rotationInterp, t), d.m_rotation[0], d.m_rotation[1]) +
+    m_size[0] = lerpAt(sizeT, d.m_scale0[0], d.m_scale1[0]) * m_scaleFactor;
+    m_size[1] = lerpAt(sizeT, d.m_scale0[1], d.m_scale1[1]) * m_scaleFactor;
+    m_rotation = lerpAt(SimpleParticleDef::interpolate(d.m_rotationInterp, t), d.m_rotation[0], d.m_rotation[1]) +
                  m_rotationOffset;
     const float colourT = SimpleParticleDef::interpolate(d.m_colourInterp, t);
     for (int c = 0; c < 3; ++c) {
-        m_colour[c] = lerp(colourT, d.m_colour0[c], d.m_colour1[c]);
+        m_colour[c] = lerpAt(colourT, d.m_colour0[c], d.m_colour1[c]);
     }
     if (t < d.m_alphaIn) {
-        m_alpha = lerp(SimpleParticleDef::interpolate(d.m_alphaInterp, std::fmin(1.0f, t / d.m_alphaIn)), 0.0f, d.m_alpha);
+        m_alpha = lerpAt(SimpleParticleDef::interpolate(d.m_alphaInterp, std::fmin(1.0f, t / d.m_alphaIn)), 0.0f, d.m_alpha);
     } else if (t > d.m_alphaOut) {
-        m_alpha = lerp(SimpleParticleDef::interpolate(d.m_alphaInterp, std::fmin(1.0f, (t - d.m_alphaOut) / (1.0f - d.m_alphaOut))),
+        m_alpha = lerpAt(SimpleParticleDef::interpolate(d.m_alphaInterp, std::fmin(1.0f, (t - d.m_alphaOut) / (1.0f - d.m_alphaOut))),
                        d.m_alpha, 0.0f);
     } else {
         m_alpha = d.m_alpha;

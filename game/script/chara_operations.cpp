@@ -1,13 +1,10 @@
 #include "game/script/chara_operations.h"
 
+#include "engine/core/angles.h"
 #include "framework/core/text_helpers.h"
 #include "game/script/script_world.h"
 
-namespace {
-
-constexpr float kDegreesToRadians = 0.017453292519943295f;
-
-}  // namespace
+using Zizuz::Math::kDegreesToRadians;
 
 void setChrPos(ScriptCharacter* character, const float position[3], float headingDegrees) {
     if (character == nullptr) {

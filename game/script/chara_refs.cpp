@@ -4,17 +4,18 @@
 
 #include "framework/core/math_helpers.h"
 #include "game/app/kx3_app.h"
+#include "game/script/command_constants.h"
 #include "game/script/kx3_script.h"
 #include "game/script/random_pick.h"
 #include "game/script/script_thread.h"
 #include "game/script/script_world.h"
 
+using ScriptCommands::kNoCharacter;
+
 namespace {
 
-constexpr std::uint16_t kNone = 0xFFFF;
-
 std::uint16_t actingIdOf(ScriptThread* thread) {
-    return thread != nullptr && thread->m_threadKind == 1 ? static_cast<ScriptScnThread*>(thread)->m_chrId : kNone;
+    return thread != nullptr && thread->m_threadKind == 1 ? static_cast<ScriptScnThread*>(thread)->m_chrId : kNoCharacter;
 }
 
 // The n-th (1-based) character 0-63 that passes the test; 0xFFFF when none.
@@ -25,7 +26,7 @@ std::uint16_t nthCharacter(std::uint32_t n, Test test) {
             return id;
         }
     }
-    return kNone;
+    return kNoCharacter;
 }
 
 std::int32_t scaled(float value) {
@@ -57,7 +58,7 @@ std::uint16_t mapCharaId(std::uint16_t id) {
     if (id >= 0xFD40 && id <= 0xFD7F) {
         const CharacterList& excluded = app->getExclusionList();
         if (excluded.m_count == 0) {
-            return kNone;
+            return kNoCharacter;
         }
         std::uint32_t n = id - 0xFD40u;
         const CharacterList& party = app->getPartyList();
@@ -66,7 +67,7 @@ std::uint16_t mapCharaId(std::uint16_t id) {
                 return party.m_ids[i];
             }
         }
-        return kNone;
+        return kNoCharacter;
     }
     if (id >= 0xF0A0 && id <= 0xF0A7) {
         const CharacterList& team = app->getTeamList(id - 0xF0A0u);
@@ -89,7 +90,7 @@ ScriptCharacter* resolveCharaRef(std::uint16_t id, ScriptThread* thread) {
     ScriptFieldMap* field = getFieldMap();
     const KX3App* app = getApp();
     const std::uint16_t acting = actingIdOf(thread);
-    ScriptCharacter* actingChara = field != nullptr && acting != kNone ? field->findChara(acting, 1 | 4) : nullptr;
+    ScriptCharacter* actingChara = field != nullptr && acting != kNoCharacter ? field->findChara(acting, 1 | 4) : nullptr;
 
     if (id >= 3020 && id <= 3023 && actingChara != nullptr) {
         id = actingChara->mapRelativeId(id);
@@ -126,13 +127,13 @@ ScriptCharacter* resolveCharaRef(std::uint16_t id, ScriptThread* thread) {
         return field->findChara(field->getRoleId(id - 0xF016u), 1);
     } else if (id >= 0xF028 && id <= 0xF02B) {
         // Outside a battle: the party's first four.
-        plain = app != nullptr ? app->getPartyList().at(id - 0xF028u) : kNone;
+        plain = app != nullptr ? app->getPartyList().at(id - 0xF028u) : kNoCharacter;
     } else if (id >= 0xF030 && id <= 0xF038) {
-        plain = app == nullptr ? kNone : nthCharacter(id - 0xF02Fu, [app](std::uint16_t c) {
+        plain = app == nullptr ? kNoCharacter : nthCharacter(id - 0xF02Fu, [app](std::uint16_t c) {
             return app->isPartyMember(c) && !app->check_menu_chr_flag(c, 48, -1);
         });
     } else if (id >= 0xF039 && id <= 0xF042) {
-        plain = app == nullptr ? kNone
+        plain = app == nullptr ? kNoCharacter
                                : nthCharacter(id - 0xF038u, [app](std::uint16_t c) { return !app->isPartyMember(c); });
     } else if (id == 0xF050 || id == 0xF054) {
         return field->getGroupMember(id == 0xF050 ? 0 : 1, -1);
@@ -164,7 +165,7 @@ ScriptCharacter* resolveCharaRef(std::uint16_t id, ScriptThread* thread) {
         if (actingChara != nullptr) {
             plain = actingChara->getPartnerId();
         }
-    } else if (id == kNone || (id >= 0xF020 && id <= 0xF027) || (id >= 0xF02C && id <= 0xF02E) ||
+    } else if (id == kNoCharacter || (id >= 0xF020 && id <= 0xF027) || (id >= 0xF02C && id <= 0xF02E) ||
                (id >= 0xF043 && id <= 0xF04B) || (id >= 0xF080 && id <= 0xF082) || (id >= 0xF090 && id <= 0xF09F) ||
                id == 0xF0A9 || (id >= 0xF0B0 && id <= 0xF0B7) || id == 0xFFD8 || (id >= 0xFFE4 && id <= 0xFFE7) ||
                id == 0xFFEC || id == 0xFFF6 || id == 0xFFF7 || id == 0xFFFA || id == 0xFFFB) {
@@ -172,7 +173,7 @@ ScriptCharacter* resolveCharaRef(std::uint16_t id, ScriptThread* thread) {
         // the link partner answer nothing without their owners.
         return nullptr;
     }
-    if (plain == kNone) {
+    if (plain == kNoCharacter) {
         return nullptr;
     }
     return field->findChara(plain, 1 | 4);
@@ -204,7 +205,7 @@ ScriptCharacter* ScriptScn::resolveChara(std::uint16_t id, ScriptThread* thread,
     if (field != nullptr && field->isCloneModeOn()) {
         const std::uint16_t source = character != nullptr ? character->getId() : id;
         const std::uint16_t replacement = field->getCloneReplacement(source);
-        if (replacement != kNone) {
+        if (replacement != kNoCharacter) {
             return field->findChara(replacement, 1);
         }
     }

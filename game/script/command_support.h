@@ -37,6 +37,11 @@ inline void readFloats(ScriptThread& thread, std::uint32_t& pos, float* out, std
     }
 }
 
+// The character an id operand names, for this thread (null: none).
+inline ScriptCharacter* resolveChara(KX3Script& script, ScriptThread& thread, std::uint16_t id) {
+    return script.resolveChara(id, &thread, 0);
+}
+
 inline std::int32_t typedInt(KX3Script& script, ScriptThread& thread, std::uint32_t& pos) {
     std::int32_t value = 0;
     readTypedOperand(&script, &value, nullptr, nullptr, 0, pos, &thread);
@@ -125,5 +130,10 @@ void registerEffectCommands(ScriptCommand* scene);
 void setMusicPollSleep(void (*sleep)(std::uint32_t));
 // A character's status changed by kind (the chr_status command's kinds).
 void changeCharaStatus(KX3App& app, std::uint32_t id, std::uint32_t kind, std::uint32_t value);
+
+// Milliseconds as seconds.
+inline float seconds(std::int32_t ms) { return static_cast<float>(ms) / 1000.0f; }
+// A 16-bit millisecond operand as seconds, read signed (0xFFFF is -1 ms).
+inline float shortSeconds(std::int16_t ms) { return static_cast<float>(ms) / 1000.0f; }
 
 }  // namespace ScriptCommands

@@ -13,7 +13,6 @@ namespace ScriptCommands {
 
 namespace {
 
-constexpr std::uint32_t kCharacters = kInventoryCharacters;
 constexpr std::uint8_t kSCraftKind = 31;
 
 int artsCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
@@ -94,7 +93,7 @@ void battleCraft(BattleProc& battle, std::uint8_t sub, std::uint16_t chr, const 
 // The S-crafts stand in the craft list beside the crafts: only they go.
 void clearSCrafts(const KX3App& app, ItemManager& items, std::uint16_t chr) {
     const MagicTable* table = app.getTables().magic;
-    if (chr >= kCharacters || table == nullptr) {
+    if (chr >= kInventoryCharacters || table == nullptr) {
         return;
     }
     Zizuz::PArray<std::uint16_t> sCrafts;
@@ -116,7 +115,7 @@ void fieldCraft(KX3App& app, ItemManager& items, std::uint8_t sub, std::uint16_t
     case 0:
         if (op.a != 0) {
             items.learnCraft(chr, op.a, false);
-        } else if (const KX3App::CharacterStatus* status = chr < kCharacters ? app.getCharacterStatus(chr) : nullptr) {
+        } else if (const KX3App::CharacterStatus* status = chr < kInventoryCharacters ? app.getCharacterStatus(chr) : nullptr) {
             items.addCraft(chr, status->level);
         }
         break;
@@ -163,7 +162,7 @@ int craftCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         fieldCraft(*app, *items, sub, chr, op, script.m_intResult);
     }
     // The actor in battle fights with what the character has learned now.
-    BattleCharWork* work = battle != nullptr && chr < kCharacters ? battle->findBattleChar(chr) : nullptr;
+    BattleCharWork* work = battle != nullptr && chr < kInventoryCharacters ? battle->findBattleChar(chr) : nullptr;
     if (work != nullptr) {
         const MagicIdList& crafts = items->getCraftList(chr);
         work->copyCrafts(crafts.count() != 0 ? &crafts[0] : nullptr, crafts.count(), items->getSCraft(chr));

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 
+#include "engine/core/angles.h"
 #include "game/app/kx3_app.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/objects/object_base.h"
@@ -14,14 +15,15 @@
 #include "game/script/script_world.h"
 #include "game/script/support_routines.h"
 
+using Zizuz::Math::kDegreesToRadians;
+using Zizuz::Math::kTwoPi;
+
 namespace ScriptCommands {
 
 namespace {
 
 using Zizuz::Math::Vector3;
 
-constexpr float kDegrees = 0.017453292f;
-constexpr float kTwoPi = 6.2831855f;
 // A move of no time is a cut: the camera's smoothing skips for this long
 // (the float just above 0.05 that the camera expects).
 const float kCutTime = std::bit_cast<float>(0x3D4CCCCEu);
@@ -111,8 +113,6 @@ void readCamera(ScriptThread& thread, std::uint32_t& pos, std::uint8_t sub, Came
     }
 }
 
-float seconds(std::int32_t ms) { return static_cast<float>(ms) / 1000.0f; }
-
 // The base of 3, 13 and 20 with the offset added (turned for 13 and 20).
 Vector3 basePoint(KX3Script& script, ScriptThread& thread, ScriptFieldMap* field, KX3CameraMngr& camera,
                   std::uint8_t sub, const CameraOperands& op) {
@@ -170,7 +170,7 @@ int cameraCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         case 2: camera.setTarget(Vector3(op.v[0], op.v[1], op.v[2]), time, op.ease, 0); cut(); break;
         case 3: case 20: camera.setTarget(basePoint(script, thread, field, camera, sub, op), time, op.ease, 0); break;
         case 4:
-            camera.setAngles(Vector3(op.v[0], op.v[1], op.v[2]) * kDegrees, time, op.ease, turnFlags(op.shortest));
+            camera.setAngles(Vector3(op.v[0], op.v[1], op.v[2]) * kDegreesToRadians, time, op.ease, turnFlags(op.shortest));
             cut();
             break;
         case 5: camera.setDistance(op.v[0], time, op.ease, 0); cut(); break;
@@ -191,7 +191,7 @@ int cameraCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
                          seconds(op.shake[1]), seconds(op.shake[0]), seconds(op.shake[2]), op.pattern, op.byte);
             break;
         case 11:
-            camera.changeFov(op.v[0] >= 9999.0f ? camera.getFollowParam().fov : op.v[0] * kDegrees, time, op.ease);
+            camera.changeFov(op.v[0] >= 9999.0f ? camera.getFollowParam().fov : op.v[0] * kDegreesToRadians, time, op.ease);
             cut();
             break;
         case 12: camera.setTarget(camera.getLiveTarget() + Vector3(op.v[0], op.v[1], op.v[2]), time, op.ease, 0); break;
@@ -210,7 +210,7 @@ int cameraCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         case 17: {
             const Vector3 now(normalise(live.angle[0]), normalise(live.angle[1]), normalise(live.angle[2]));
             const bool longWay = field->isEventBusy(0) && !field->getTalkCameraFlag();
-            camera.setAngles(now + Vector3(op.v[0], op.v[1], op.v[2]) * kDegrees, time, op.ease,
+            camera.setAngles(now + Vector3(op.v[0], op.v[1], op.v[2]) * kDegreesToRadians, time, op.ease,
                              longWay ? 0x20 : turnFlags(op.shortest));
             break;
         }
@@ -223,12 +223,12 @@ int cameraCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
             } else {
                 yaw = 0.0f;
             }
-            camera.setAngles(Vector3(op.v[0] * kDegrees, normalise(yaw) + op.v[1] * kDegrees, op.v[2] * kDegrees),
+            camera.setAngles(Vector3(op.v[0] * kDegreesToRadians, normalise(yaw) + op.v[1] * kDegreesToRadians, op.v[2] * kDegreesToRadians),
                              time, op.ease, turnFlags(op.shortest));
             break;
         }
         case 21:
-            camera.setAngles(Vector3(0.0f, live.angle[1] + op.v[0] * kDegrees, 0.0f), time, op.ease,
+            camera.setAngles(Vector3(0.0f, live.angle[1] + op.v[0] * kDegreesToRadians, 0.0f), time, op.ease,
                              op.shortest != 0 ? 1 : 0x21);
             break;
         case 22: {
@@ -252,7 +252,7 @@ int cameraCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
             if (!field->getMapObjectPlacement(op.name, at, &yaw)) {
                 yaw = 0.0f;
             }
-            camera.setAngles(Vector3(op.v[0] * kDegrees, normalise(yaw) + op.v[1] * kDegrees, op.v[2] * kDegrees),
+            camera.setAngles(Vector3(op.v[0] * kDegreesToRadians, normalise(yaw) + op.v[1] * kDegreesToRadians, op.v[2] * kDegreesToRadians),
                              time, op.ease, turnFlags(op.shortest));
             break;
         }
@@ -274,7 +274,7 @@ int cameraCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
             }
             break;
         case 31:
-            camera.setAngles(Vector3(live.angle[0] + op.v[0] * kDegrees, 0.0f, 0.0f), time, op.ease,
+            camera.setAngles(Vector3(live.angle[0] + op.v[0] * kDegreesToRadians, 0.0f, 0.0f), time, op.ease,
                              op.shortest != 0 ? 2 : 0x22);
             break;
         case 32: camera.beginKeyRecording(); break;
@@ -286,7 +286,7 @@ int cameraCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         }
         case 40:
             for (std::uint32_t n = 0; n < 3; ++n) {
-                camera.getParam().angle[n] = op.v[n] * kDegrees;
+                camera.getParam().angle[n] = op.v[n] * kDegreesToRadians;
             }
             break;
         case 41:
@@ -295,7 +295,7 @@ int cameraCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
             }
             break;
         case 42: camera.getParam().distance = op.v[0]; break;
-        case 43: camera.getParam().fov = op.v[0] * kDegrees; break;
+        case 43: camera.getParam().fov = op.v[0] * kDegreesToRadians; break;
         case 44: camera.getParam().paramFlags = static_cast<std::uint16_t>(camera.getParam().paramFlags | op.bits); break;
         case 45: camera.getParam().paramFlags = static_cast<std::uint16_t>(camera.getParam().paramFlags & ~op.bits); break;
         case 46: {

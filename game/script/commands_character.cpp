@@ -3,25 +3,22 @@
 // animation speeds, stand settings, looks, name colours, release and the
 // character values. A character id that names no one still consumes every
 // operand; nothing here yields.
+#include "engine/core/angles.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/app/services/small_lookups.h"
 #include "game/script/chara_operations.h"
+#include "game/script/command_constants.h"
 #include "game/script/command_support.h"
 #include "game/script/script_world.h"
 #include "game/script/support_routines.h"
 #include "game/tables/text_tables.h"
 
+using Zizuz::Math::kDegreesToRadians;
+
 namespace ScriptCommands {
 
 namespace {
-
-constexpr float kDegreesToRadians = 0.017453292519943295f;
-constexpr std::uint16_t kEveryFieldChara = 0xFFF8;
-
-ScriptCharacter* resolve(KX3Script& script, ScriptThread& thread, std::uint16_t id) {
-    return script.resolveChara(id, &thread, 0);
-}
 
 // The battle groups of the colour and flag commands: their members are the
 // battle's character lists, which only a running battle fills.
@@ -54,7 +51,7 @@ int setChrPosCommand(KX3Script& script, ScriptThread& thread, std::uint8_t opcod
         value = opcode == 214 ? typedFloat(script, thread, pos) : thread.readCode<float>(pos);
     }
     if (!thread.m_codeFault) {
-        setChrPos(resolve(script, thread, id), place, place[3]);
+        setChrPos(resolveChara(script, thread, id), place, place[3]);
     }
     return next(thread, pos);
 }
@@ -66,7 +63,7 @@ int setChrRotCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     for (float& value : angles) {
         value = thread.readCode<float>(pos) * kDegreesToRadians;
     }
-    ScriptCharacter* character = thread.m_codeFault ? nullptr : resolve(script, thread, id);
+    ScriptCharacter* character = thread.m_codeFault ? nullptr : resolveChara(script, thread, id);
     if (character != nullptr) {
         character->setRotation(angles[0], angles[1], angles[2]);
         character->refreshModelMatrix();
@@ -102,7 +99,7 @@ int setChrColorCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     }
     auto apply = [&](ScriptCharacter* member) { member->setColorOver(change.colour, change.seconds, change.curve); };
     // An id that names someone is that one; only then is it a group.
-    if (ScriptCharacter* character = resolve(script, thread, change.id)) {
+    if (ScriptCharacter* character = resolveChara(script, thread, change.id)) {
         apply(character);
     } else if (change.id == kEveryFieldChara) {
         forEveryFieldChara(apply);
@@ -121,7 +118,7 @@ int setChrAddColorCommand(KX3Script& script, ScriptThread& thread, std::uint8_t)
     auto apply = [&](ScriptCharacter* member) { member->setAddColorOver(change.colour, change.seconds, change.curve); };
     if (change.id == kEveryFieldChara) {
         forEveryFieldChara(apply);
-    } else if (ScriptCharacter* character = resolve(script, thread, change.id)) {
+    } else if (ScriptCharacter* character = resolveChara(script, thread, change.id)) {
         apply(character);
     }
     return next(thread, pos);
@@ -147,7 +144,7 @@ int chrFlagsCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     }
     // The queries never expand a group.
     if (op == 2 || op == 12) {
-        ScriptCharacter* character = resolve(script, thread, id);
+        ScriptCharacter* character = resolveChara(script, thread, id);
         script.m_intResult = character == nullptr ? 0
                              : op == 2            ? static_cast<std::int32_t>(character->getFlags())
                                                   : static_cast<std::int32_t>(character->getFlags2());
@@ -162,7 +159,7 @@ int chrFlagsCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         // A battle group is its battle's field characters and their kind-1
         // mounts and riders; no battle keeps a character list yet.
     } else {
-        applyFlagOperation(resolve(script, thread, id), op, bits);
+        applyFlagOperation(resolveChara(script, thread, id), op, bits);
     }
     return next(thread, pos);
 }
@@ -177,7 +174,7 @@ int setChrOffsetCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     }
     const float seconds = thread.readCode<std::uint16_t>(pos) / 1000.0f;
     const auto curve = thread.readCode<std::uint16_t>(pos);
-    ScriptCharacter* character = thread.m_codeFault ? nullptr : resolve(script, thread, id);
+    ScriptCharacter* character = thread.m_codeFault ? nullptr : resolveChara(script, thread, id);
     if (character == nullptr) {
         return next(thread, pos);
     }
@@ -213,7 +210,7 @@ int setChrMoveEaseCommand(KX3Script& script, ScriptThread& thread, std::uint8_t)
     for (float& value : values) {
         value = thread.readCode<float>(pos);
     }
-    ScriptCharacter* character = thread.m_codeFault ? nullptr : resolve(script, thread, id);
+    ScriptCharacter* character = thread.m_codeFault ? nullptr : resolveChara(script, thread, id);
     if (character != nullptr) {
         character->setMoveEasing(values[0], values[1], values[2], values[3]);
     }
@@ -239,7 +236,7 @@ int setNodeMatrixCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) 
     const float seconds = thread.readCode<std::int16_t>(pos) / 1000.0f;
     const auto curve = thread.readCode<std::uint8_t>(pos);
     const auto withPartner = thread.readCode<std::uint8_t>(pos);
-    ScriptCharacter* character = thread.m_codeFault ? nullptr : resolve(script, thread, id);
+    ScriptCharacter* character = thread.m_codeFault ? nullptr : resolveChara(script, thread, id);
     if (character == nullptr) {
         return next(thread, pos);
     }
@@ -258,7 +255,7 @@ int setChrAnimeSpeedCommand(KX3Script& script, ScriptThread& thread, std::uint8_
     const auto id = thread.readCode<std::uint16_t>(pos);
     float speed = thread.readCode<float>(pos);
     const auto channels = thread.readCode<std::uint32_t>(pos);
-    ScriptCharacter* character = thread.m_codeFault ? nullptr : resolve(script, thread, id);
+    ScriptCharacter* character = thread.m_codeFault ? nullptr : resolveChara(script, thread, id);
     if (character == nullptr) {
         return next(thread, pos);
     }
@@ -283,7 +280,7 @@ int setChrStandTypeCommand(KX3Script& script, ScriptThread& thread, std::uint8_t
     const auto type = thread.readCode<std::uint8_t>(pos);
     const float point1 = thread.readCode<float>(pos);
     const float point2 = thread.readCode<float>(pos);
-    ScriptCharacter* character = thread.m_codeFault ? nullptr : resolve(script, thread, id);
+    ScriptCharacter* character = thread.m_codeFault ? nullptr : resolveChara(script, thread, id);
     if (character != nullptr) {
         character->setStandSettings(type, point1, point2);
     }
@@ -306,7 +303,7 @@ int chrLookCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         q = thread.readCode<float>(pos);
         k = thread.readCode<std::int32_t>(pos);
     }
-    ScriptCharacter* character = thread.m_codeFault ? nullptr : resolve(script, thread, id);
+    ScriptCharacter* character = thread.m_codeFault ? nullptr : resolveChara(script, thread, id);
     const KX3App* app = getApp();
     if (character == nullptr) {
         return next(thread, pos);
@@ -350,7 +347,7 @@ int setChrNameColorCommand(KX3Script& script, ScriptThread& thread, std::uint8_t
     } else {
         return next(thread, pos);
     }
-    ScriptCharacter* character = thread.m_codeFault ? nullptr : resolve(script, thread, id);
+    ScriptCharacter* character = thread.m_codeFault ? nullptr : resolveChara(script, thread, id);
     if (character != nullptr) {
         character->setNameColorCode(code);
     }

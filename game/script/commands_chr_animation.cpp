@@ -13,6 +13,7 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/objects/object_base.h"
+#include "game/script/command_constants.h"
 #include "game/script/command_support.h"
 #include "game/script/event_control.h"
 #include "game/script/script_world.h"
@@ -21,7 +22,6 @@ namespace ScriptCommands {
 
 namespace {
 
-constexpr std::uint32_t kKeepMode = 0x800;
 constexpr std::uint8_t kNoGroup = 255;
 constexpr std::uint32_t kClipGroupNames = 16;
 

@@ -7,21 +7,23 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/core/angles.h"
 #include "framework/animation/dae_controller.h"
 #include "framework/animation/ik_joint.h"
 #include "framework/core/math_helpers.h"
 #include "framework/core/text_helpers.h"
 #include "game/missions/field_windows.h"
 #include "game/objects/object_work.h"
+#include "game/script/command_constants.h"
 #include "game/script/command_support.h"
 #include "game/script/script_world.h"
+
+using Zizuz::Math::kDegreesToRadians;
 
 namespace ScriptCommands {
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
-constexpr std::uint16_t kNoCharacter = 0xFFFF;
 constexpr std::uint16_t kScriptEquipId = 9999;
 constexpr std::uint16_t kScriptEquipKind = 255;
 

@@ -8,14 +8,17 @@
 #include <cstddef>
 #include <cstring>
 
+#include "engine/core/angles.h"
+#include "game/script/command_constants.h"
 #include "game/script/command_support.h"
 #include "game/script/script_world.h"
+
+using Zizuz::Math::kDegreesToRadians;
 
 namespace ScriptCommands {
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
 // A look step that lets the new look land at once.
 constexpr float kStepAtOnce = 9999.0f;
 constexpr float kFrameStep = 1.0f / 60.0f;
@@ -214,7 +217,6 @@ int setChrFaceCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
 }
 
 constexpr std::uint8_t kCloseBalloon = 255;
-constexpr std::uint16_t kEveryFieldChara = 0xFFF8;
 constexpr std::uint16_t kBalloonWindowed = 0x4;
 constexpr std::uint16_t kBalloonOwnFace = 0x400;
 constexpr std::uint16_t kBalloonOwnTime = 0x200;

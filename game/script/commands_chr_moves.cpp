@@ -5,16 +5,18 @@
 // and go on at once; a missing character still consumes every operand.
 #include <cmath>
 
+#include "engine/core/angles.h"
 #include "framework/core/math_helpers.h"
 #include "framework/core/text_helpers.h"
 #include "game/script/command_support.h"
 #include "game/script/script_world.h"
 
+using Zizuz::Math::kDegreesToRadians;
+
 namespace ScriptCommands {
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kNoEndYaw = -1.0f;
 constexpr float kDefaultRate = 10.0f;
 constexpr std::uint32_t kMoveJump = 0x20;
@@ -29,7 +31,7 @@ struct P3 {
     float z = 0.0f;
 };
 
-P3 positionOf(const ScriptCharacter& c) {
+P3 pointOf(const ScriptCharacter& c) {
     float p[3];
     c.getPosition(p);
     return {p[0], p[1], p[2]};
@@ -58,7 +60,7 @@ struct Move {
 
 void resolveTarget(ScriptFieldMap* field, KX3Script& script, ScriptThread& thread, ScriptCharacter& c,
                    std::uint16_t code, const P3& xyz, const char* objectName, Move& m) {
-    const P3 p = positionOf(c);
+    const P3 p = pointOf(c);
     const float yaw = c.getRotationY();
     // The codes with their own target take the defaults for the extras.
     const float endYaw = m.endYaw;
@@ -216,7 +218,7 @@ int moveCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
 // The follow moves of curve_: the path, or the curve to a target.
 void followMove(ScriptCharacter& c, float speed, std::uint8_t kind, std::uint32_t flags) {
     Move m;
-    m.target = positionOf(c);
+    m.target = pointOf(c);
     m.speed = speed;
     m.kind = kind;
     m.flags = flags;
@@ -323,7 +325,7 @@ int chrWanderCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     }
     const bool unset = centre.x == kUnsetCentre && centre.y == kUnsetCentre && centre.z == kUnsetCentre;
     if (sub == 1) {
-        const P3 home = unset ? positionOf(*c) : centre;
+        const P3 home = unset ? pointOf(*c) : centre;
         const float at[3] = {home.x, home.y, home.z};
         c->setHomePosition(at);
         return next(thread, pos);
@@ -333,7 +335,7 @@ int chrWanderCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         c->getHomePosition(home);
         centre = {home[0], home[1], home[2]};
     }
-    const P3 p = positionOf(*c);
+    const P3 p = pointOf(*c);
     P3 candidate = centre;
     for (int n = 0; n < 10; ++n) {
         const float r = randomFloatRange(0.0f, radius);

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/angles.h"
 #include "framework/core/math_helpers.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
+#include "game/script/command_constants.h"
 #include "game/script/command_support.h"
 #include "game/script/event_control.h"
 #include "game/script/script_text.h"
@@ -17,14 +19,14 @@
 #include "game/tables/status_table.h"
 #include "game/tables/text_tables.h"
 
+using Zizuz::Math::kDegreesToRadians;
+
 namespace ScriptCommands {
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
 // The field-state flag that keeps what the field holds: create_chr only
 // re-places characters already there.
-constexpr std::uint32_t kKeepMode = 0x800;
 constexpr std::uint8_t kKindMonster = 2;
 constexpr std::uint8_t kKindMenu = 6;
 // The second flag word: the rest mark is the field's defeated bit (the

@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/angles.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/camera_effects/effect_data.h"
 #include "game/camera_effects/effect_play_work.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/script/chara_refs.h"
+#include "game/script/command_constants.h"
 #include "game/script/command_support.h"
 #include "game/script/script_text.h"
 #include "game/script/script_world.h"
@@ -18,16 +20,13 @@
 using Zizuz::Math::Matrix4;
 using Zizuz::Math::Vector3;
 using Zizuz::Math::Vector4;
+using Zizuz::Math::kDegreesToRadians;
 
 namespace ScriptCommands {
 
 namespace {
 
-constexpr float kDegrees = 0.017453292f;
-constexpr std::uint32_t kNameCapacity = 64;
 constexpr std::uint32_t kTargetLimit = 256;
-
-float seconds(std::int32_t ms) { return static_cast<float>(ms) / 1000.0f; }
 
 // The effect data of a number: application slots 0-31 and 64-183, the
 // character's own 32-63, a registered id from 1000 up.
@@ -68,11 +67,11 @@ bool sameName(const KX3EffectData* data, const char* name) {
 }
 
 Matrix4 eulerMatrix(const float degrees[3]) {
-    return Matrix4::rotationZ(degrees[2] * kDegrees) * Matrix4::rotationY(degrees[1] * kDegrees) *
-           Matrix4::rotationX(degrees[0] * kDegrees);
+    return Matrix4::rotationZ(degrees[2] * kDegreesToRadians) * Matrix4::rotationY(degrees[1] * kDegreesToRadians) *
+           Matrix4::rotationX(degrees[0] * kDegreesToRadians);
 }
 
-struct PlayOperands {
+struct EffectPlayOperands {
     std::uint16_t ownerId = 0xFFFF;
     std::int32_t number = 0;
     std::uint16_t targetId = 0xFFFF;
@@ -85,7 +84,7 @@ struct PlayOperands {
     std::int32_t startNode = 0;
 };
 
-void readPlay(KX3Script& script, ScriptThread& thread, std::uint32_t& pos, bool withNode, PlayOperands& op) {
+void readEffectPlay(KX3Script& script, ScriptThread& thread, std::uint32_t& pos, bool withNode, EffectPlayOperands& op) {
     op.ownerId = thread.readCode<std::uint16_t>(pos);
     op.number = typedInt(script, thread, pos);
     op.targetId = thread.readCode<std::uint16_t>(pos);
@@ -128,7 +127,7 @@ Matrix4 aimedRotation(ScriptFieldMap& field, ScriptCharacter& character, const V
                    Vector4(0.0f, 0.0f, 0.0f, 1.0f));
 }
 
-void playEffect(KX3Script& script, ScriptThread& thread, KX3App& app, ScriptFieldMap* field, PlayOperands& op) {
+void playEffect(KX3Script& script, ScriptThread& thread, KX3App& app, ScriptFieldMap* field, EffectPlayOperands& op) {
     ScriptCharacter* owner = script.resolveChara(op.ownerId, &thread, 0);
     ScriptCharacter* target = script.resolveChara(op.targetId, &thread, 0);
     bool sizeScaling = false;
@@ -249,14 +248,14 @@ int effectCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     std::uint16_t ms = 0;
     float v[4] = {};
     char name[kNameCapacity] = {};
-    PlayOperands play;
+    EffectPlayOperands play;
     auto chr = [&] { chrId = thread.readCode<std::uint16_t>(pos); };
     auto text = [&] { copyBounded(name, sizeof name, thread.readCodeString(pos)); };
     auto u8 = [&] { return thread.readCode<std::uint8_t>(pos); };
     switch (sub) {
         case 10: chr(); number = u8(); text(); flags = thread.readCode<std::uint32_t>(pos); break;
         case 11: chr(); number = u8(); break;
-        case 12: case 36: readPlay(script, thread, pos, sub == 36, play); break;
+        case 12: case 36: readEffectPlay(script, thread, pos, sub == 36, play); break;
         case 13: case 14: chr(); slot = u8(); mode = u8(); break;
         case 15: case 16: chr(); number = thread.readCode<std::uint16_t>(pos); mode = u8(); break;
         case 17: chr(); slot = u8(); break;

@@ -13,8 +13,7 @@ namespace ScriptCommands {
 
 namespace {
 
-constexpr std::uint32_t kCharacters = kInventoryCharacters;
-constexpr std::uint32_t kAllSlots = 255;
+constexpr std::uint32_t kAllEquipSlots = 255;
 constexpr std::uint32_t kKeepSpecialSlots = 254;
 constexpr std::uint32_t kNoSlot = 0xFFFF;
 constexpr std::uint16_t kMasterFirst = 3570;
@@ -66,7 +65,7 @@ bool anyCharacter(std::uint16_t chr, Each each) {
     if (chr != kEveryCharacter) {
         return each(chr);
     }
-    for (std::uint32_t c = 0; c < kCharacters; ++c) {
+    for (std::uint32_t c = 0; c < kInventoryCharacters; ++c) {
         if (each(c)) {
             return true;
         }
@@ -77,7 +76,7 @@ bool anyCharacter(std::uint16_t chr, Each each) {
 // The slots a row acts on: one, or every one for 255.
 template <typename Each>
 void forSlots(std::uint32_t slot, std::uint32_t count, Each each) {
-    if (slot == kAllSlots) {
+    if (slot == kAllEquipSlots) {
         for (std::uint32_t s = 0; s < count; ++s) {
             each(s);
         }
@@ -89,7 +88,7 @@ void forSlots(std::uint32_t slot, std::uint32_t count, Each each) {
 void refreshDress(KX3App& app, std::uint32_t character, bool attached) {
     app.refreshCharacterStatus(character);
     ScriptFieldMap* field = attached ? getFieldMap() : nullptr;
-    if (field == nullptr || character >= kCharacters) {
+    if (field == nullptr || character >= kInventoryCharacters) {
         return;
     }
     if (ScriptCharacter* shown = field->findChara(static_cast<std::uint16_t>(character), 1)) {
@@ -98,7 +97,7 @@ void refreshDress(KX3App& app, std::uint32_t character, bool attached) {
 }
 
 void emptyLumicoreSlots(ItemManager& items, std::uint32_t character, const EquipOperands& op) {
-    if (op.slot == kAllSlots || op.slot == kKeepSpecialSlots) {
+    if (op.slot == kAllEquipSlots || op.slot == kKeepSpecialSlots) {
         for (std::uint32_t s = 0; s < ItemArea::kQuartzSlots; ++s) {
             (void)items.unequipQuartz(character, s, true, op.slot == kKeepSpecialSlots);
         }
@@ -109,7 +108,7 @@ void emptyLumicoreSlots(ItemManager& items, std::uint32_t character, const Equip
 
 void raiseSlotStates(KX3App& app, ItemManager& items, std::uint32_t character, const EquipOperands& op) {
     const StatusTable* status = app.getTables().status;
-    if (character >= kCharacters || status == nullptr || status->find(static_cast<std::int32_t>(character)) == nullptr) {
+    if (character >= kInventoryCharacters || status == nullptr || status->find(static_cast<std::int32_t>(character)) == nullptr) {
         return;
     }
     const std::uint32_t state = op.value == 0 ? 1 : op.value;
@@ -118,8 +117,8 @@ void raiseSlotStates(KX3App& app, ItemManager& items, std::uint32_t character, c
             items.setQuartzSlotLevel(character, slot, static_cast<std::uint16_t>(state > 4 ? 4 : state));
         }
     };
-    if (op.slot == kAllSlots) {
-        forSlots(kAllSlots, ItemArea::kQuartzSlots, raise);
+    if (op.slot == kAllEquipSlots) {
+        forSlots(kAllEquipSlots, ItemArea::kQuartzSlots, raise);
     } else {
         raise(lumicoreSlot(items, op, character));
     }
@@ -163,7 +162,7 @@ void equipBestMasterQuartz(KX3App& app, ItemManager& items, std::uint32_t charac
     }
 }
 
-void readOperands(KX3Script& script, ScriptThread& thread, std::uint32_t& pos, std::uint8_t sub, EquipOperands& op) {
+void readEquipOperands(KX3Script& script, ScriptThread& thread, std::uint32_t& pos, std::uint8_t sub, EquipOperands& op) {
     auto chr = [&] { op.chr = thread.readCode<std::uint16_t>(pos); };
     auto u8 = [&] { return thread.readCode<std::uint8_t>(pos); };
     auto u16 = [&] { return thread.readCode<std::uint16_t>(pos); };
@@ -188,7 +187,7 @@ int equipCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     std::uint32_t pos = thread.readLineWord();
     const auto sub = thread.readCode<std::uint8_t>(pos);
     EquipOperands op;
-    readOperands(script, thread, pos, sub, op);
+    readEquipOperands(script, thread, pos, sub, op);
     KX3App* app = getApp();
     ItemManager* items = app != nullptr ? app->getItemManager() : nullptr;
     if (thread.m_codeFault || items == nullptr) {
@@ -233,12 +232,12 @@ int equipCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         break;
     case 5:
         result = anyCharacter(op.chr, [&](std::uint32_t c) {
-            const std::uint32_t slot = op.slot == kAllSlots ? kAllSlots : lumicoreSlot(*items, op, c);
+            const std::uint32_t slot = op.slot == kAllEquipSlots ? kAllEquipSlots : lumicoreSlot(*items, op, c);
             return items->findQuartzSlot(c, op.item, slot, nullptr);
         }) ? 1 : 0;
         break;
     case 6: forInventoryCharacters(op.chr, [&](std::uint32_t c) { raiseSlotStates(*app, *items, c, op); }); break;
-    case 7: result = op.chr < kCharacters ? items->getEquip(op.chr, op.slot) : KX3App::kNoItem; break;
+    case 7: result = op.chr < kInventoryCharacters ? items->getEquip(op.chr, op.slot) : KX3App::kNoItem; break;
     case 8:
         forMasterQuartz(op.item, [&](std::uint16_t m) {
             if (op.force != 0 || items->getMasterQuartzLevel(m) < op.value) {
@@ -247,7 +246,7 @@ int equipCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         });
         break;
     case 9: {
-        const std::uint32_t slot = op.chr < kCharacters ? lumicoreSlot(*items, op, op.chr) : kNoSlot;
+        const std::uint32_t slot = op.chr < kInventoryCharacters ? lumicoreSlot(*items, op, op.chr) : kNoSlot;
         result = slot < ItemArea::kQuartzSlots ? items->getQuartz(op.chr, slot) : KX3App::kNoItem;
         break;
     }
@@ -265,7 +264,7 @@ int equipCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         break;
     case 12:
         forInventoryCharacters(op.chr, [&](std::uint32_t c) {
-            const std::uint32_t slot = op.slot == kAllSlots ? kAllSlots : lumicoreSlot(*items, op, c);
+            const std::uint32_t slot = op.slot == kAllEquipSlots ? kAllEquipSlots : lumicoreSlot(*items, op, c);
             forSlots(slot, ItemArea::kQuartzSlots, [&](std::uint32_t s) { (void)items->clearQuartzSlot(c, s); });
         });
         break;
@@ -273,13 +272,13 @@ int equipCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         frameworkLog(6, "equip_best_master_quartz()はQuenvale no Torvik用に調整されていません\n");
         break;
     case 14:
-        if (op.chr < kCharacters) {
+        if (op.chr < kInventoryCharacters) {
             const bool worn = hasMasterQuartz(*app, *items, op.chr, op.item);
             (void)items->setQuartz(op.chr, worn ? op.second : op.item, 1, false);
         }
         break;
     case 15:
-        if (op.chr < kCharacters) {
+        if (op.chr < kInventoryCharacters) {
             equipBestMasterQuartz(*app, *items, op.chr, op.item, op.second);
         }
         break;

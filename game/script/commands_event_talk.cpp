@@ -4,23 +4,21 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/angles.h"
 #include "game/app/kx3_app.h"
+#include "game/script/command_constants.h"
 #include "game/script/command_support.h"
 #include "game/script/event_control.h"
 #include "game/script/script_world.h"
+
+using Zizuz::Math::kDegreesToRadians;
+using Zizuz::Math::kPi;
 
 namespace ScriptCommands {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-constexpr float kDegrees = kPi / 180.0f;
 constexpr std::uint16_t kSceneThreads = 0xFFFF;
-constexpr std::uint16_t kEveryCharacter = 0xFFF8;
-
-ScriptCharacter* resolve(KX3Script& script, ScriptThread& thread, std::uint16_t id) {
-    return script.resolveChara(id, &thread, 0);
-}
 
 // The command runs again next frame from its opcode.
 int waitHere(ScriptThread&) { return 0; }
@@ -118,7 +116,7 @@ int talkChrCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
             }
             break;
         case 10:
-            if (ScriptCharacter* character = resolve(script, thread, first); character != nullptr) {
+            if (ScriptCharacter* character = resolveChara(script, thread, first); character != nullptr) {
                 character->setTalkScript(text);
             }
             break;
@@ -130,7 +128,7 @@ int talkChrCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
 int keepChrFlagsCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     std::uint32_t pos = thread.readLineWord();
     const std::uint16_t chr = thread.readCode<std::uint16_t>(pos);
-    if (ScriptCharacter* character = thread.m_codeFault ? nullptr : resolve(script, thread, chr)) {
+    if (ScriptCharacter* character = thread.m_codeFault ? nullptr : resolveChara(script, thread, chr)) {
         character->keepTalkFlags();
     }
     return next(thread, pos);
@@ -148,14 +146,14 @@ int stopChrThreadCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) 
         if (ScriptThread* scene = field->getSceneThread(index); scene != nullptr) {
             scene->finish();
         }
-    } else if (chr == kEveryCharacter) {
+    } else if (chr == kEveryFieldChara) {
         for (std::uint32_t n = 0; n < field->getCharacterCount(); ++n) {
             if (ScriptCharacter* character = field->getCharacter(n); character != nullptr) {
                 character->stopThread(4);
             }
         }
     }
-    if (ScriptCharacter* character = resolve(script, thread, chr); character != nullptr) {
+    if (ScriptCharacter* character = resolveChara(script, thread, chr); character != nullptr) {
         character->stopThread(index);
     }
     return next(thread, pos);
@@ -166,7 +164,7 @@ int waitChrThreadCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) 
     const std::uint16_t chr = thread.readCode<std::uint16_t>(pos);
     const std::uint8_t index = thread.readCode<std::uint8_t>(pos);
     const char* name = thread.readCodeString(pos);
-    ScriptCharacter* character = thread.m_codeFault ? nullptr : resolve(script, thread, chr);
+    ScriptCharacter* character = thread.m_codeFault ? nullptr : resolveChara(script, thread, chr);
     if (character != nullptr) {
         const bool running = std::strlen(name) < 4 ? character->isThreadRunning(index)
                                                    : character->isFunctionRunning(index, name);
@@ -191,7 +189,7 @@ int waitThreadCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
             return waitHere(thread);
         }
     }
-    ScriptCharacter* character = resolve(script, thread, chr);
+    ScriptCharacter* character = resolveChara(script, thread, chr);
     if (character != nullptr && index < 4 && character->isThreadRunning(index)) {
         return waitHere(thread);
     }
@@ -203,7 +201,7 @@ int waitChrAnimeCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     const std::uint16_t chr = thread.readCode<std::uint16_t>(pos);
     const float time = thread.readCode<float>(pos);
     const std::uint8_t slot = thread.readCode<std::uint8_t>(pos);
-    ScriptCharacter* character = thread.m_codeFault ? nullptr : resolve(script, thread, chr);
+    ScriptCharacter* character = thread.m_codeFault ? nullptr : resolveChara(script, thread, chr);
     if (character != nullptr && !character->isOneShotDone(time, slot)) {
         return waitHere(thread);
     }
@@ -246,7 +244,7 @@ int chrMoveCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         distance = thread.readCode<float>(pos);
         useY = thread.readCode<std::uint8_t>(pos);
     }
-    ScriptCharacter* character = thread.m_codeFault ? nullptr : resolve(script, thread, chr);
+    ScriptCharacter* character = thread.m_codeFault ? nullptr : resolveChara(script, thread, chr);
     if (character == nullptr) {
         return next(thread, pos);
     }
@@ -283,7 +281,7 @@ int waitChrTurnCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     std::uint32_t pos = thread.readLineWord();
     const std::uint16_t chr = thread.readCode<std::uint16_t>(pos);
     const float angle = thread.readCode<float>(pos);
-    ScriptCharacter* character = thread.m_codeFault ? nullptr : resolve(script, thread, chr);
+    ScriptCharacter* character = thread.m_codeFault ? nullptr : resolveChara(script, thread, chr);
     if (character != nullptr && character->isTurning(angle)) {
         return waitHere(thread);
     }
@@ -331,8 +329,8 @@ int turnChrCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     const float degrees = thread.readCode<float>(pos);
     const float time = thread.readCode<float>(pos);
     const std::uint8_t flags = thread.readCode<std::uint8_t>(pos);
-    if (ScriptCharacter* character = thread.m_codeFault ? nullptr : resolve(script, thread, chr)) {
-        const float yaw = degrees * kDegrees + ((flags & 0x4) != 0 ? character->getRotationY() : 0.0f);
+    if (ScriptCharacter* character = thread.m_codeFault ? nullptr : resolveChara(script, thread, chr)) {
+        const float yaw = degrees * kDegreesToRadians + ((flags & 0x4) != 0 ? character->getRotationY() : 0.0f);
         turnTo(*character, yaw, nullptr, time, flags);
     }
     return next(thread, pos);
@@ -345,13 +343,13 @@ int turnChrToChrCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     const float time = thread.readCode<float>(pos);
     const std::uint8_t flags = thread.readCode<std::uint8_t>(pos);
     const float minimum = thread.readCode<float>(pos);
-    ScriptCharacter* character = thread.m_codeFault ? nullptr : resolve(script, thread, chr);
-    ScriptCharacter* other = character != nullptr ? resolve(script, thread, target) : nullptr;
+    ScriptCharacter* character = thread.m_codeFault ? nullptr : resolveChara(script, thread, chr);
+    ScriptCharacter* other = character != nullptr ? resolveChara(script, thread, target) : nullptr;
     if (other != nullptr) {
         float at[3] = {};
         other->getPosition(at);
         const float yaw = yawTowards(*character, at[0], at[2]);
-        if (std::fabs(wrapAngle(yaw - character->getRotationY())) >= minimum * kDegrees) {
+        if (std::fabs(wrapAngle(yaw - character->getRotationY())) >= minimum * kDegreesToRadians) {
             turnTo(*character, yaw, nullptr, time, flags);
         }
     }
@@ -367,7 +365,7 @@ int turnChrToPointCommand(KX3Script& script, ScriptThread& thread, std::uint8_t)
     }
     const float time = thread.readCode<float>(pos);
     const std::uint8_t flags = thread.readCode<std::uint8_t>(pos);
-    if (ScriptCharacter* character = thread.m_codeFault ? nullptr : resolve(script, thread, chr)) {
+    if (ScriptCharacter* character = thread.m_codeFault ? nullptr : resolveChara(script, thread, chr)) {
         float at[3] = {};
         character->getPosition(at);
         turnTo(*character, std::atan2(point[0] - at[0], point[2] - at[2]), nullptr, time, flags);
@@ -395,7 +393,7 @@ int turnChrToCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         offset = thread.readCode<float>(pos);
     }
     ScriptFieldMap* field = getFieldMap();
-    ScriptCharacter* character = thread.m_codeFault || field == nullptr ? nullptr : resolve(script, thread, chr);
+    ScriptCharacter* character = thread.m_codeFault || field == nullptr ? nullptr : resolveChara(script, thread, chr);
     if (character == nullptr) {
         return next(thread, pos);
     }
@@ -412,7 +410,7 @@ int turnChrToCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     const float level = 0.0f;
     switch (target) {
         case kLookPoint:
-            turnTo(*character, (field->getLookPointAngle() + static_cast<float>(flags)) * kDegrees, nullptr, time, 0);
+            turnTo(*character, (field->getLookPointAngle() + static_cast<float>(flags)) * kDegreesToRadians, nullptr, time, 0);
             break;
         case kFaceCamera: {
             float dx = at[0] - eye[0];
@@ -431,7 +429,7 @@ int turnChrToCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
             float facing[2] = {};
             character->getFacing(facing);
             const float cosine = -(facing[0] * dx + facing[1] * dz);
-            if (cosine > std::cos(70.0f * kDegrees)) {
+            if (cosine > std::cos(70.0f * kDegreesToRadians)) {
                 break;  // already facing the camera within 70 degrees
             }
             // Towards the camera's side: the nearer of the two turns.
@@ -444,14 +442,14 @@ int turnChrToCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         }
         case kCameraSide: {
             const float direction = intoFullTurn(std::atan2(at[0] - focus[0], at[2] - focus[2]));
-            turnTo(*character, (offset + 180.0f) * kDegrees + direction, &level, time, flags);
+            turnTo(*character, (offset + 180.0f) * kDegreesToRadians + direction, &level, time, flags);
             break;
         }
         case kCameraView:
             turnTo(*character, std::atan2(-view[0], -view[2]), nullptr, time, flags);
             break;
         default: {
-            ScriptCharacter* other = resolve(script, thread, target);
+            ScriptCharacter* other = resolveChara(script, thread, target);
             if (other == nullptr) {
                 break;
             }

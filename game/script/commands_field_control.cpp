@@ -13,6 +13,7 @@
 #include "game/camera_effects/effect_play_work.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/objects/object_base.h"
+#include "game/script/command_constants.h"
 #include "game/script/script_thread.h"
 #include "game/script/command_support.h"
 #include "game/script/field_control_operands.h"
@@ -86,8 +87,6 @@ const char* nestedOperands(std::uint8_t sub, std::uint8_t mode) {
 }
 
 bool isMinigameRow(std::uint8_t sub) { return sub == 100 || sub == 101 || (sub >= 107 && sub <= 116) || sub == 121; }
-
-constexpr std::uint32_t kEventCharacter = 0x20000;
 
 template <typename Action>
 void forEventCharacters(ScriptFieldMap& field, Action action) {

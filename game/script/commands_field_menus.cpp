@@ -8,6 +8,7 @@
 #include "game/camp/field_menus.h"
 #include "game/camp/trial_info.h"
 #include "game/missions/item_manager.h"
+#include "game/script/command_constants.h"
 #include "game/script/command_support.h"
 #include "game/script/script_world.h"
 
@@ -15,13 +16,9 @@ namespace ScriptCommands {
 
 namespace {
 
-constexpr std::uint32_t kMenuHoldBit = 0x20000;
 constexpr std::uint32_t kCampScriptBit = 0x20000000;
-constexpr std::uint16_t kLayoutFrozenFlag = 804;
 constexpr std::uint32_t kNoticeKinds = 6;
 constexpr std::uint8_t kFadesRunning = 0x3;
-
-float seconds(std::int16_t ms) { return static_cast<float>(ms) / 1000.0f; }
 
 bool eventsBusy() {
     ScriptEventControl* events = getEventControl();
@@ -177,7 +174,7 @@ int nameVisualCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
         const char* name = thread.readCodeString(pos);
         const auto ms = thread.readCode<std::int16_t>(pos);
         if (!thread.m_codeFault && app != nullptr && !eventsBusy()) {
-            (void)app->nameVisual.open(x, y, name, seconds(ms));
+            (void)app->nameVisual.open(x, y, name, shortSeconds(ms));
         }
     } else if (sub == 1 && app != nullptr && app->nameVisual.state != NameVisual::kIdle) {
         thread.m_codeOffset = head;
@@ -241,7 +238,7 @@ int fadeCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     std::uint32_t pos = thread.readLineWord();
     const auto kind = thread.readCode<std::uint8_t>(pos);
     const auto ms = thread.readCode<std::int16_t>(pos);
-    const float t = seconds(ms);
+    const float t = shortSeconds(ms);
     KX3App* app = getApp();
     ScriptFieldMap* field = getFieldMap();
     auto wait = [&](bool condition) {
@@ -361,7 +358,7 @@ int screenTintCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
     for (float& c : colour) {
         c = thread.readCode<float>(pos);
     }
-    const float t = seconds(thread.readCode<std::int16_t>(pos));
+    const float t = shortSeconds(thread.readCode<std::int16_t>(pos));
     KX3App* app = getApp();
     if (thread.m_codeFault || app == nullptr || sub > 2) {
         return next(thread, pos);

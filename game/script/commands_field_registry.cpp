@@ -9,12 +9,12 @@ namespace ScriptCommands {
 
 namespace {
 
-constexpr std::uint32_t kNameCapacity = 32;
+constexpr std::uint32_t kRegistryNameCapacity = 32;
 
 int lookPointCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
     std::uint32_t pos = thread.readLineWord();
     const std::uint8_t mode = thread.readCode<std::uint8_t>(pos);
-    char name[kNameCapacity] = {};
+    char name[kRegistryNameCapacity] = {};
     std::uint8_t kind = 0;
     std::uint16_t chrId = 0xFFFF;
     float reach = 0.0f;
@@ -61,7 +61,7 @@ int randomPhaseCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     if (mode > 1) {
         return next(thread, pos);
     }
-    char name[kNameCapacity] = {};
+    char name[kRegistryNameCapacity] = {};
     copyBounded(name, sizeof name, thread.readCodeString(pos));
     const std::uint16_t chrId = thread.readCode<std::uint16_t>(pos);
     float range[2] = {};
@@ -91,7 +91,7 @@ int groupBoxFlagCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
     if (mode > 1) {
         return next(thread, pos);
     }
-    char name[kNameCapacity] = {};
+    char name[kRegistryNameCapacity] = {};
     copyBounded(name, sizeof name, thread.readCodeString(pos));
     const std::uint16_t bits = thread.readCode<std::uint16_t>(pos);
     ScriptFieldMap* field = getFieldMap();
@@ -113,7 +113,7 @@ int mapMarkerCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
     const std::uint16_t chrId = thread.readCode<std::uint16_t>(pos);
     float point[3];
     readFloats(thread, pos, point, 3);
-    char name[kNameCapacity] = {};
+    char name[kRegistryNameCapacity] = {};
     copyBounded(name, sizeof name, thread.readCodeString(pos));
     ScriptFieldMap* field = getFieldMap();
     const bool known = kind <= 5 || kind == 10 || kind == 11 || kind == 255;

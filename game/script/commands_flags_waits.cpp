@@ -3,14 +3,13 @@
 // for a button.
 #include "game/app/kx3_app.h"
 #include "game/script/break_drops.h"
+#include "game/script/command_constants.h"
 #include "game/script/command_support.h"
 #include "game/script/script_world.h"
 
 namespace ScriptCommands {
 
 namespace {
-
-constexpr std::uint32_t kScriptMenuBit = 0x20000;
 
 int setFieldParamCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     std::uint32_t pos = thread.readLineWord();

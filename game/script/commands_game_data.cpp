@@ -8,6 +8,7 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/script/chara_refs.h"
+#include "game/script/command_constants.h"
 #include "game/script/command_support.h"
 #include "game/script/random_pick.h"
 #include "game/script/script_world.h"
@@ -16,8 +17,6 @@
 namespace ScriptCommands {
 
 namespace {
-
-constexpr std::uint16_t kNone = 0xFFFF;
 
 // A reference replaced by the resolved character's own id when it exists.
 std::uint16_t resolvedId(KX3Script& script, ScriptThread& thread, std::uint16_t id) {
@@ -32,7 +31,7 @@ int setChrNameCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     if (thread.m_codeFault) {
         return 0;
     }
-    if (id == kNone) {
+    if (id == kNoCharacter) {
         if (ScriptFieldMap* field = getFieldMap()) {
             field->setNameText(text);
         }
@@ -51,14 +50,14 @@ void partyJoinRandom(KX3App& app, ScriptFieldMap* field, const std::uint16_t* id
     std::uint16_t candidates[24];
     std::uint32_t count = 0;
     for (std::uint32_t i = 0; i < 24; ++i) {
-        if (ids[i] != kNone) {
+        if (ids[i] != kNoCharacter) {
             candidates[count++] = ids[i];
         }
     }
     if (count == 0) {
         return;
     }
-    std::uint16_t chosen = kNone;
+    std::uint16_t chosen = kNoCharacter;
     for (std::uint32_t draw = 0; draw < 1000; ++draw) {
         const std::uint16_t id = candidates[randomUint() % count];
         if (!app.isPartyMember(id)) {
@@ -66,7 +65,7 @@ void partyJoinRandom(KX3App& app, ScriptFieldMap* field, const std::uint16_t* id
             break;
         }
     }
-    if (chosen == kNone) {
+    if (chosen == kNoCharacter) {
         frameworkLog(1, "無限ループ");
         chosen = candidates[0];
     }
@@ -219,14 +218,14 @@ int partyCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         }
         case 18: {
             const std::uint8_t n = u8();
-            script.m_intResult = app != nullptr ? app->getPartyList().at(n) : kNone;
+            script.m_intResult = app != nullptr ? app->getPartyList().at(n) : kNoCharacter;
             break;
         }
         case 20: {
             CharacterList excluded;
             for (std::uint32_t i = 0; i < 30; ++i) {
                 const std::uint16_t id = u16();
-                if (id != kNone) {
+                if (id != kNoCharacter) {
                     excluded.add(id);
                 }
             }

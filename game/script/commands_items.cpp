@@ -7,6 +7,7 @@
 #include "game/missions/item_manager.h"
 #include "game/missions/item_row.h"
 #include "game/script/command_support.h"
+#include "game/script/inventory_characters.h"
 #include "game/tables/item_table.h"
 
 namespace ScriptCommands {
@@ -17,7 +18,6 @@ constexpr std::uint16_t kShardelFirst = 310;
 constexpr std::uint32_t kAllShardel = 255;
 constexpr std::uint32_t kShardelKinds = 8;
 constexpr std::uint8_t kMasterQuartzCategory = 201;
-constexpr std::uint32_t kCharacters = 64;
 constexpr std::uint32_t kClearDataStore = 3;
 constexpr std::uint32_t kVardanSlots = 3;
 
@@ -35,7 +35,7 @@ bool wornMasterQuartz(const ItemManager& items, std::uint16_t item) {
     if (row == nullptr || ItemRow::category(*row) != kMasterQuartzCategory) {
         return false;
     }
-    for (std::uint32_t c = 0; c < kCharacters; ++c) {
+    for (std::uint32_t c = 0; c < kInventoryCharacters; ++c) {
         if (items.getQuartz(c, 0) == item) {
             return true;
         }
@@ -44,7 +44,7 @@ bool wornMasterQuartz(const ItemManager& items, std::uint16_t item) {
 }
 
 bool equippedAnywhere(const ItemManager& items, std::uint16_t item) {
-    for (std::uint32_t c = 0; c < kCharacters; ++c) {
+    for (std::uint32_t c = 0; c < kInventoryCharacters; ++c) {
         if (items.hasEquipped(c, item) || items.hasQuartz(c, item)) {
             return true;
         }

@@ -4,6 +4,7 @@
 
 #include "game/app/kx3_app.h"
 #include "game/script/chara_refs.h"
+#include "game/script/command_constants.h"
 #include "game/script/command_support.h"
 #include "game/script/script_text.h"
 #include "game/script/script_world.h"
@@ -13,9 +14,6 @@ namespace ScriptCommands {
 namespace {
 
 constexpr float kNotGiven = -9000.0f;
-constexpr std::uint32_t kNameCapacity = 64;
-
-float seconds(std::int32_t ms) { return static_cast<float>(ms) / 1000.0f; }
 
 int fogCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
     std::uint32_t pos = thread.readLineWord();

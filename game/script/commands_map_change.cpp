@@ -5,6 +5,7 @@
 
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
+#include "game/script/command_constants.h"
 #include "game/script/command_support.h"
 #include "game/script/message_layout.h"
 #include "game/script/script_text.h"
@@ -150,11 +151,9 @@ bool turnedTalkKind(std::uint8_t kind) {
     }
 }
 
-constexpr std::uint32_t kEventCharacter = 0x20000;
-
 // The field's characters of an event, other than the player.
 template <typename Action>
-void forEventCharacters(ScriptFieldMap& field, Action action) {
+void forOtherEventCharacters(ScriptFieldMap& field, Action action) {
     ScriptCharacter* player = field.getPlayerChara();
     for (std::uint32_t n = 0; n < field.getCharacterCount(); ++n) {
         ScriptCharacter* character = field.getCharacter(n);
@@ -184,7 +183,7 @@ void firstTalkEndRun(ScriptFieldMap& field, std::uint8_t kind, std::uint32_t slo
             camera->clearStateBits(0x4 | 0x10 | 0x40);
         }
     } else if (turnedTalkKind(kind)) {
-        forEventCharacters(field, [&](ScriptCharacter& character) { character.restoreAfterTalk(kind, slot); });
+        forOtherEventCharacters(field, [&](ScriptCharacter& character) { character.restoreAfterTalk(kind, slot); });
         if (!active) {
             if (ScriptCharacter* partner = field.findChara(field.getTalkPartnerId(), 1); partner != nullptr) {
                 partner->lookAtNothing();
@@ -243,7 +242,7 @@ int talkEndCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         if (ScriptCharacter* partner = field->findChara(field->getTalkPartnerId(), 1); partner != nullptr) {
             const std::int16_t mode = field->getTalkMode();
             if (mode == 11 || mode == 13) {
-                forEventCharacters(*field, [&](ScriptCharacter& character) {
+                forOtherEventCharacters(*field, [&](ScriptCharacter& character) {
                     if (!active || !field->isInTalkSlot(other, character.getId())) {
                         character.resumeMove();
                     }

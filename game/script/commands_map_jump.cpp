@@ -1,6 +1,7 @@
 // The scene commands of fast travel and the animated scenes: destinations,
 // bars and the jump itself, the fast-travel map's target mark and icons,
 // and the field's eight animated scenes with what is bound to their nodes.
+#include "engine/core/angles.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/camp/active_todo.h"
@@ -9,13 +10,14 @@
 #include "game/script/command_support.h"
 #include "game/script/script_world.h"
 
+using Zizuz::Math::kDegreesToRadians;
+using Zizuz::Math::kRadiansToDegrees;
+
 namespace ScriptCommands {
 
 namespace {
 
 constexpr float kNoStartPosition = 99999.0f;
-constexpr float kDegreesToRadians = 0.017453292f;
-constexpr float kRadiansToDegrees = 57.2957795f;
 constexpr std::uint32_t kSceneCount = 8;
 
 // The jump to a destination: the map change is asked for at once, the

@@ -8,12 +8,15 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/core/angles.h"
 #include "framework/core/asset_loader.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/objects/object_work.h"
 #include "game/script/command_support.h"
 #include "game/script/script_world.h"
+
+using Zizuz::Math::kDegreesToRadians;
 
 namespace ScriptCommands {
 
@@ -22,7 +25,6 @@ namespace {
 using Zizuz::Math::Vector3;
 using Zizuz::Math::Vector4;
 
-constexpr float kDegreesToRadians = 0.017453292f;
 constexpr std::uint16_t kNoClipBoundCharacter = 0xFE05;
 constexpr std::uint32_t kFragmentLength = 31;
 

@@ -2,16 +2,17 @@
 // collision objects and sub-collisions, the screen post-effect vectors, the
 // VR view and the first-person camera, the 3D-item wait and the
 // fast-forward lock.
+#include "engine/core/angles.h"
 #include "game/app/kx3_app.h"
 #include "game/script/command_support.h"
 #include "game/script/script_text.h"
 #include "game/script/script_world.h"
 
+using Zizuz::Math::kDegreesToRadians;
+
 namespace ScriptCommands {
 
 namespace {
-
-constexpr float kDegrees = 0.017453292f;
 
 // Reads the operands of a set_map_param mode; false for a mode without any.
 void readMapParam(KX3Script& script, ScriptThread& thread, std::uint32_t& pos, MapParam& param, std::uint16_t& chr) {
@@ -89,7 +90,7 @@ int setMapParamCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     return next(thread, pos);
 }
 
-int screenEffectCommand(KX3Script&, ScriptThread& thread, std::uint8_t opcode) {
+int screenVectorCommand(KX3Script&, ScriptThread& thread, std::uint8_t opcode) {
     std::uint32_t pos = thread.readLineWord();
     const bool vectorB = opcode == 179;
     float values[4] = {};
@@ -105,7 +106,7 @@ int screenEffectCommand(KX3Script&, ScriptThread& thread, std::uint8_t opcode) {
     if (vectorB) {
         setTimedVector4(app->getScreenEffect(1), values[0], values[1], values[2], values[3], time, curve);
     } else {
-        setTimedVector3(app->getScreenEffect(0), values[0] * kDegrees, values[1], values[2], time, curve);
+        setTimedVector3(app->getScreenEffect(0), values[0] * kDegreesToRadians, values[1], values[2], time, curve);
     }
     return next(thread, pos);
 }
@@ -220,8 +221,8 @@ int vrCameraCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
 void registerMapSettingCommands(ScriptCommand* scene) {
     scene[143] = waitModelWidgetCommand;
     scene[152] = setMapParamCommand;
-    scene[161] = screenEffectCommand;
-    scene[179] = screenEffectCommand;
+    scene[161] = screenVectorCommand;
+    scene[179] = screenVectorCommand;
     scene[208] = mapObjectCollisionCommand;
     scene[217] = vrCameraCommand;
     scene[221] = highspeedLockCommand;

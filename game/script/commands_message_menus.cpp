@@ -7,6 +7,7 @@
 #include "game/draw/windows/free_wait_marker.h"
 #include "game/draw/windows/popup_msg_window.h"
 #include "game/missions/message_backlog.h"
+#include "game/script/command_constants.h"
 #include "game/script/command_support.h"
 #include "game/script/script_world.h"
 #include "game/tables/lumicore_tables.h"
@@ -15,8 +16,6 @@ namespace ScriptCommands {
 
 namespace {
 
-constexpr std::uint32_t kScriptMenuBit = 0x20000;
-constexpr std::uint32_t kPopupCount = 6;
 constexpr std::uint16_t kPageSound = 35009;
 constexpr std::uint16_t kAutoToggleSound = 35006;
 constexpr std::uint32_t kNoTypingSound = TextWindow::kNoTypingSound;
@@ -302,7 +301,7 @@ int extraMenuCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
 }
 
 template <std::size_t N>
-void readBytes(ScriptThread& thread, std::uint32_t& pos, std::uint8_t (&out)[N]) {
+void readByteArray(ScriptThread& thread, std::uint32_t& pos, std::uint8_t (&out)[N]) {
     for (std::uint8_t& value : out) {
         value = thread.readCode<std::uint8_t>(pos);
     }
@@ -323,10 +322,10 @@ int partySelectMenuCommand(KX3Script& script, ScriptThread& thread, std::uint8_t
             break;
         case 4: case 6: a = thread.readCode<std::uint8_t>(pos); break;
         case 7: bit = thread.readCode<std::uint32_t>(pos); break;
-        case 9: case 10: readBytes(thread, pos, slots); break;
+        case 9: case 10: readByteArray(thread, pos, slots); break;
         case 12:
             a = thread.readCode<std::uint8_t>(pos);
-            readBytes(thread, pos, range);
+            readByteArray(thread, pos, range);
             break;
         default: break;
     }
@@ -392,7 +391,6 @@ int partySelectMenuCommand(KX3Script& script, ScriptThread& thread, std::uint8_t
     return next(thread, pos);
 }
 
-constexpr std::uint16_t kNoCharacter = 0xFFFF;
 constexpr std::uint16_t kNoCraft = 0xFFFF;
 
 bool hasOption(const SCraftLvTable::SCraftLvBoxData& row) { return row.zeroFlag == 0; }

@@ -12,6 +12,7 @@
 #include "game/draw/windows/popup_msg_window.h"
 #include "game/missions/message_backlog.h"
 #include "game/script/chara_refs.h"
+#include "game/script/command_constants.h"
 #include "game/script/command_support.h"
 #include "game/script/message_layout.h"
 #include "game/script/popup_chain.h"
@@ -32,8 +33,6 @@ namespace ScriptCommands {
 
 namespace {
 
-constexpr std::uint32_t kMenuHoldBit = 0x20000;
-constexpr std::uint16_t kLayoutFrozenFlag = 804;
 constexpr std::uint16_t kActingChara = 0xFFFE;
 constexpr std::uint16_t kItemExplainA = 0xFE17;
 constexpr std::uint16_t kItemExplainB = 0xFE18;

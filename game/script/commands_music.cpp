@@ -16,8 +16,6 @@ namespace {
 
 void (*g_pollSleep)(std::uint32_t) = Platform::sleepMilliseconds;
 
-float seconds(std::int16_t ms) { return static_cast<float>(ms) / 1000.0f; }
-
 // 0 silent, 1 playing, 2 playing while its fade mark is set.
 std::int32_t streamState(const KX3App& app, std::int32_t stream) {
     if (!app.isBgmPlaying(stream)) {
@@ -74,18 +72,18 @@ int bgmCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
     ScriptFieldMap* field = getFieldMap();
     switch (mode) {
         case 0:
-            (void)app->playBgm(music, std::clamp(volume, 0.0f, 1.0f), seconds(time), offset, stream, false, 1.0f);
+            (void)app->playBgm(music, std::clamp(volume, 0.0f, 1.0f), shortSeconds(time), offset, stream, false, 1.0f);
             break;
-        case 1: (void)app->stopBgm(seconds(time), stream, 0); break;
+        case 1: (void)app->stopBgm(shortSeconds(time), stream, 0); break;
         case 2:
             if (streamState(*app, stream) != 0) {
                 return 0;
             }
             break;
-        case 3: (void)app->fadeBgmVolume(volume, seconds(time), stream); break;
+        case 3: (void)app->fadeBgmVolume(volume, shortSeconds(time), stream); break;
         case 4:
             if (field != nullptr) {
-                field->setEventMusic(music, volume, seconds(time), stream);
+                field->setEventMusic(music, volume, shortSeconds(time), stream);
                 field->playMapBgm();
             }
             break;
@@ -106,7 +104,7 @@ int bgmCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
             break;
         case 8:
             if (streamState(*app, stream) == 2) {
-                (void)app->stopBgm(seconds(time), stream, 0);
+                (void)app->stopBgm(shortSeconds(time), stream, 0);
             }
             break;
         case 9:

@@ -4,26 +4,28 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/angles.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_proc.h"
 #include "game/draw/windows/popup_msg_window.h"
 #include "game/missions/message_backlog.h"
+#include "game/script/command_constants.h"
 #include "game/script/command_support.h"
 #include "game/script/popup_chain.h"
 #include "game/script/script_world.h"
+
+using Zizuz::Math::kRadiansToDegrees;
 
 namespace ScriptCommands {
 
 namespace {
 
-constexpr std::uint32_t kPopupCount = 6;
 constexpr std::uint32_t kChainMode = Window::kPopup;
 constexpr std::uint32_t kChainEnd = Window::kClearedByOpen;
 constexpr std::uint32_t kScriptedClose = Window::kReleaseWhenClosed;
 constexpr std::uint32_t kSizesToText = Window::kFixedTextSize;
 constexpr std::uint32_t kFollows = Window::kFollowSpeaker;
-constexpr float kRadiansToDegrees = 57.29578f;
 
 // The bubble bound to the character: showing its text, opening or closing
 // (a closing one is taken again by the next line of a chain).

@@ -15,8 +15,6 @@ namespace {
 
 constexpr std::uint32_t kSystemImageFlags = 0x880000;
 
-float seconds(std::int16_t ms) { return static_cast<float>(ms) / 1000.0f; }
-
 int faceWindowCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     const std::uint32_t head = thread.m_codeOffset;
     std::uint32_t pos = thread.readLineWord();
@@ -74,11 +72,11 @@ int faceWindowCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
             return 0;
         }
         break;
-    case 2: faces->move(key, point[0], point[1], seconds(ms), curve); break;
+    case 2: faces->move(key, point[0], point[1], shortSeconds(ms), curve); break;
     case 3: {
         const float rect[4] = {static_cast<float>(values[0]), static_cast<float>(values[1]),
                                static_cast<float>(values[2]), static_cast<float>(values[3])};
-        faces->moveRect(key, rect, seconds(ms), curve);
+        faces->moveRect(key, rect, shortSeconds(ms), curve);
         break;
     }
     case 6:

@@ -12,6 +12,7 @@
 #include "game/missions/item_manager.h"
 #include "game/script/chara_refs.h"
 #include "game/script/command_support.h"
+#include "game/script/inventory_characters.h"
 #include "game/script/script_world.h"
 #include "game/tables/item_table.h"
 #include "game/tables/quest_tables.h"
@@ -180,7 +181,6 @@ int questReportCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     return next(thread, pos);
 }
 
-constexpr std::uint32_t kCharacters = 64;
 constexpr std::uint32_t kMaxBonus = 99999;
 constexpr std::uint32_t kMaxSmallBonus = 9999;
 
@@ -199,7 +199,7 @@ std::uint16_t capped(std::uint32_t value, std::uint32_t maximum) {
 }  // namespace
 
 void changeCharaStatus(KX3App& app, std::uint32_t id, std::uint32_t kind, std::uint32_t value) {
-    KX3App::CharacterStatus* status = id < kCharacters ? app.getCharacterStatus(id) : nullptr;
+    KX3App::CharacterStatus* status = id < kInventoryCharacters ? app.getCharacterStatus(id) : nullptr;
     if (status == nullptr) {
         return;
     }
@@ -303,7 +303,7 @@ int chrStatusCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     if (op == 1) {
         ScriptCharacter* character = script.resolveChara(chr, &thread, 0);
         const std::uint32_t id = character != nullptr ? character->getId() : mapCharaId(chr);
-        const KX3App::CharacterStatus* status = id < kCharacters ? app->getCharacterStatus(id) : nullptr;
+        const KX3App::CharacterStatus* status = id < kInventoryCharacters ? app->getCharacterStatus(id) : nullptr;
         std::int32_t result = 0;
         if (status != nullptr) {
             switch (kind) {
@@ -329,7 +329,7 @@ int chrStatusCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     auto change = [&](std::uint32_t id) { changeCharaStatus(*app, id, kind, value); };
     if (chr == 0xFFFF) {
         app->m_bulkStatusChange = 1;
-        for (std::uint32_t id = 0; id < kCharacters; ++id) {
+        for (std::uint32_t id = 0; id < kInventoryCharacters; ++id) {
             change(id);
         }
         app->m_bulkStatusChange = 0;
@@ -343,7 +343,7 @@ int chrStatusCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         const bool flagged = (app->checkFlag(898) || app->checkFlag(897)) && !app->checkFlag(826);
         if (infinityMap || flagged) {
             const std::uint32_t bits = infinityMap ? 0x20000000u : 0x1u;
-            for (std::uint32_t id = 0; id < kCharacters; ++id) {
+            for (std::uint32_t id = 0; id < kInventoryCharacters; ++id) {
                 if ((app->getMenuChrFlags(id) & bits) != 0) {
                     change(id);
                 }
@@ -357,7 +357,7 @@ int chrStatusCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     } else if (battleRunning(*app)) {
         // The battle's own characters come with the battle controller; until
         // then no id names one and the command changes nothing.
-    } else if (chr < kCharacters) {
+    } else if (chr < kInventoryCharacters) {
         change(chr);
     }
     return next(thread, pos);
@@ -433,7 +433,7 @@ int lumicoreItemCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
     KX3App* app = getApp();
     ItemManager* items = app != nullptr ? app->getItemManager() : nullptr;
     const ItemTable* table = app != nullptr ? app->getTables().item : nullptr;
-    if (!thread.m_codeFault && items != nullptr && table != nullptr && character < kCharacters &&
+    if (!thread.m_codeFault && items != nullptr && table != nullptr && character < kInventoryCharacters &&
         table->find(item) != nullptr) {
         items->setLumicoreOverride(character, item);
     }

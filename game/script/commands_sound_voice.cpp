@@ -19,9 +19,6 @@ namespace ScriptCommands {
 
 namespace {
 
-// A signed count of milliseconds as seconds.
-float seconds(std::int32_t ms) { return static_cast<float>(static_cast<std::int16_t>(ms)) / 1000.0f; }
-
 struct PlayOperands {
     std::int32_t id = 0;
     float volume = 0.0f;
@@ -80,7 +77,7 @@ void playSound(KX3Script& script, ScriptThread& thread, KX3App& app, PlayOperand
     ScriptCharacter* placedCharacter = placed ? character : nullptr;
     const std::int32_t placedId = placedCharacter != nullptr ? placedCharacter->getId() : -1;
     const std::int32_t owner = getActingChrId(character, &thread);
-    const float fade = seconds(play.fade);
+    const float fade = shortSeconds(play.fade);
     if (voice) {
         if (app.m_voiceModeByte >= 2) {
             return;
@@ -97,9 +94,9 @@ void playSound(KX3Script& script, ScriptThread& thread, KX3App& app, PlayOperand
         return;
     }
     // Times 2 to 4 never outlast the delay that holds them.
-    const float delay = seconds(play.delay);
-    (void)addTimedSound(delay, std::min(seconds(play.time2), delay), std::min(seconds(play.time3), delay),
-                        std::min(seconds(play.time4), delay), seconds(play.time5), static_cast<std::int16_t>(play.d),
+    const float delay = shortSeconds(play.delay);
+    (void)addTimedSound(delay, std::min(shortSeconds(play.time2), delay), std::min(shortSeconds(play.time3), delay),
+                        std::min(shortSeconds(play.time4), delay), shortSeconds(play.time5), static_cast<std::int16_t>(play.d),
                         play.e, character, static_cast<std::uint16_t>(play.id), play.volume, fade, play.a, play.b,
                         toggle, position, play.c, node, placedCharacter);
 }
@@ -267,20 +264,20 @@ int seVoiceCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         case 0: case 50: playSound(script, thread, *app, play, sub == 50); break;
         case 1: {
             ScriptCharacter* owner = character();
-            (void)app->stopSe(id, seconds(time), owner != nullptr ? owner->getId() : 0);
+            (void)app->stopSe(id, shortSeconds(time), owner != nullptr ? owner->getId() : 0);
             removeTimedSoundsById(static_cast<std::uint16_t>(id));
             break;
         }
-        case 51: (void)app->stopVoice(id, seconds(time)); break;
+        case 51: (void)app->stopVoice(id, shortSeconds(time)); break;
         case 2: case 52:
             if (!skipping() && (sub == 2 ? app->isSePlaying(id) : app->isVoicePlaying(id))) {
                 return 0;
             }
             break;
-        case 3: (void)app->setSeVolume(id, value, seconds(time)); break;
-        case 53: (void)app->setVoiceVolume(id, value, seconds(time)); break;
-        case 4: (void)app->setSePitch(id, value, seconds(time), curve); break;
-        case 54: (void)app->setVoicePitch(id, value, seconds(time), curve); break;
+        case 3: (void)app->setSeVolume(id, value, shortSeconds(time)); break;
+        case 53: (void)app->setVoiceVolume(id, value, shortSeconds(time)); break;
+        case 4: (void)app->setSePitch(id, value, shortSeconds(time), curve); break;
+        case 54: (void)app->setVoicePitch(id, value, shortSeconds(time), curve); break;
         case 5: (void)app->preloadSe(id); break;
         case 55: (void)app->preloadVoice(id); break;
         case 57:

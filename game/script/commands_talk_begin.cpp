@@ -6,18 +6,20 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/angles.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/script/command_support.h"
 #include "game/script/event_control.h"
 #include "game/script/script_world.h"
 
+using Zizuz::Math::kDegreesToRadians;
+using Zizuz::Math::kTwoPi;
+
 namespace ScriptCommands {
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
-constexpr float kTwoPi = 6.2831853f;
 constexpr std::uint32_t kEventCharacterFlag = 0x20000;
 constexpr std::uint32_t kRidingFlag = 0x200000;
 // Field-state bits a talk sets: the field frozen and in event mode.

@@ -8,7 +8,9 @@
 #include "game/battle/brave_point_record.h"
 #include "game/battle/link_data_mgr.h"
 #include "game/script/chara_refs.h"
+#include "game/script/command_constants.h"
 #include "game/script/command_support.h"
+#include "game/script/inventory_characters.h"
 #include "game/script/script_world.h"
 #include "game/tables/character_tables.h"
 
@@ -16,8 +18,6 @@ namespace ScriptCommands {
 
 namespace {
 
-constexpr std::uint16_t kNone = 0xFFFF;
-constexpr std::uint32_t kCharacters = 64;
 constexpr std::uint32_t kWantedMonsterFlag = 0x40000000;
 
 // A party character id: the script ranges mapped, ids above 64 taken from
@@ -45,7 +45,7 @@ int teamCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     KX3App* app = getApp();
     // Every form reads its operands first; a cut script changes nothing.
     std::int32_t team = 0;
-    std::uint16_t chr = kNone;
+    std::uint16_t chr = kNoCharacter;
     std::uint8_t flag = 0;
     std::uint8_t bytes[8] = {};
     char map[192] = {};
@@ -77,12 +77,12 @@ int teamCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     }
     // Team numbers are unsigned here: a negative one is above 14 and ignored.
     const auto t = static_cast<std::uint32_t>(team);
-    const std::int32_t id = chr != kNone || op == 3 ? partyId(script, thread, chr) : -1;
+    const std::int32_t id = chr != kNoCharacter || op == 3 ? partyId(script, thread, chr) : -1;
     switch (op) {
         case 0: app->clearTeams(team == 255 ? -1 : team); break;
         case 1:
         case 9:
-            app->selectTeam(t, app->getTeamLeader(t), kNone);
+            app->selectTeam(t, app->getTeamLeader(t), kNoCharacter);
             break;
         case 2: (void)app->addTeamMember(t, asId(id)); break;
         case 3: script.m_intResult = app->findTeamOfCharacter(asId(id)); break;
@@ -104,7 +104,7 @@ int teamCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         case 13:
             (void)app->removeTeamMember(t, asId(id));
             app->removeTeamLeader(t, asId(id));
-            for (std::uint32_t n = 0; n < kCharacters; ++n) {
+            for (std::uint32_t n = 0; n < kInventoryCharacters; ++n) {
                 changeCharaStatus(*app, n, 40, 0);
             }
             break;
@@ -138,7 +138,7 @@ std::uint32_t expLimit(const KX3App& app, const LinkDataMgr& link) {
 }
 
 bool isPair(std::int32_t a, std::int32_t b) {
-    return a >= 0 && b >= 0 && a < static_cast<std::int32_t>(kCharacters) && b < static_cast<std::int32_t>(kCharacters);
+    return a >= 0 && b >= 0 && a < static_cast<std::int32_t>(kInventoryCharacters) && b < static_cast<std::int32_t>(kInventoryCharacters);
 }
 
 void logPageRefusal(ScriptThread& thread, int result, std::int32_t page, std::int32_t chr) {
@@ -159,7 +159,7 @@ struct LinkOperands {
     std::int32_t a = -1;
     std::int32_t b = -1;
     std::int32_t c = -1;
-    std::uint16_t raw[3] = {kNone, kNone, kNone};
+    std::uint16_t raw[3] = {kNoCharacter, kNoCharacter, kNoCharacter};
     std::uint8_t bytes[3] = {};
     std::int32_t value = 0;
 };
@@ -217,20 +217,20 @@ int linkCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
             if (battle) {
                 break;
             }
-            if (in.raw[0] == kNone) {
-                for (std::int32_t k = 0; k < static_cast<std::int32_t>(kCharacters); ++k) {
+            if (in.raw[0] == kNoCharacter) {
+                for (std::int32_t k = 0; k < static_cast<std::int32_t>(kInventoryCharacters); ++k) {
                     link->unlink(k);
                 }
-            } else if (a >= 0 && a < static_cast<std::int32_t>(kCharacters)) {
+            } else if (a >= 0 && a < static_cast<std::int32_t>(kInventoryCharacters)) {
                 link->unlink(a);
             }
             break;
         case 2:
-            if (battle || a < 0 || a >= static_cast<std::int32_t>(kCharacters)) {
+            if (battle || a < 0 || a >= static_cast<std::int32_t>(kInventoryCharacters)) {
                 break;
             }
-            for (std::uint32_t k = 0; k < kCharacters; ++k) {
-                if (in.raw[1] != kNone && static_cast<std::int32_t>(k) != b) {
+            for (std::uint32_t k = 0; k < kInventoryCharacters; ++k) {
+                if (in.raw[1] != kNoCharacter && static_cast<std::int32_t>(k) != b) {
                     continue;
                 }
                 const std::uint8_t level = link->getLinkLevelOrOne(static_cast<std::uint32_t>(a), k);
@@ -311,7 +311,7 @@ int linkCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
             }
             break;
         case 11:
-            script.m_intResult = battle || a < 0 ? kNone : link->getPartnerId(static_cast<std::uint32_t>(a));
+            script.m_intResult = battle || a < 0 ? kNoCharacter : link->getPartnerId(static_cast<std::uint32_t>(a));
             break;
         case 12:
             script.m_intResult = isPair(a, b) ? link->getLinkLevelOrOne(static_cast<std::uint32_t>(a),

@@ -4,6 +4,7 @@
 // the guides a character leads.
 #include "framework/core/text_helpers.h"
 #include "game/script/chara_refs.h"
+#include "game/script/command_constants.h"
 #include "game/script/field_control_operands.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
@@ -12,9 +13,6 @@
 namespace ScriptCommands {
 
 namespace {
-
-constexpr std::uint32_t kEventCharacter = 0x20000;
-constexpr std::uint16_t kNoCharacter = 0xFFFF;
 
 bool isEventCharacter(const ScriptCharacter* character) {
     return character != nullptr && (character->getFlags() & kEventCharacter) != 0;

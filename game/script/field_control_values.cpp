@@ -4,6 +4,7 @@
 // counter window, the riding queries and menu, and the character styles.
 #include <cmath>
 
+#include "engine/core/angles.h"
 #include "framework/core/math_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_proc.h"
@@ -12,6 +13,7 @@
 #include "game/camp/field_menus.h"
 #include "game/missions/field_windows.h"
 #include "game/missions/item_manager.h"
+#include "game/script/command_constants.h"
 #include "game/tables/inf_rf_table.h"
 #include "game/objects/object_work.h"
 #include "game/script/chara_refs.h"
@@ -20,12 +22,11 @@
 #include "game/script/script_text.h"
 #include "game/script/script_world.h"
 
+using Zizuz::Math::kDegreesToRadians;
+
 namespace ScriptCommands {
 
 namespace {
-
-constexpr std::uint16_t kNoCharacter = 0xFFFF;
-constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
 
 std::int32_t thousandths(float value) { return static_cast<std::int32_t>(value * 1000.0f); }
 

@@ -7,16 +7,16 @@ namespace {
 
 constexpr const char* kOwner = "CharaViewer::DataTable";
 
-enum class Kind { Chara, Map, Action, Other };
+enum class ViewerKind { Chara, Map, Action, Other };
 
-Kind kindOf(const char* kind) {
+ViewerKind viewerKindOf(const char* kind) {
     if (tableKindMatches(kind, "CharaParam", true)) {
-        return Kind::Chara;
+        return ViewerKind::Chara;
     }
     if (tableKindMatches(kind, "MapParam", true)) {
-        return Kind::Map;
+        return ViewerKind::Map;
     }
-    return tableKindMatches(kind, "ActionParam", true) ? Kind::Action : Kind::Other;
+    return tableKindMatches(kind, "ActionParam", true) ? ViewerKind::Action : ViewerKind::Other;
 }
 
 // The header's count of a kind, but no more than the rows of that kind that
@@ -35,8 +35,8 @@ DataTable::DataTable() {
     std::uint32_t present[3] = {};
     {
         TableRowReader rows(*this, kOwner);
-        while (rows.next() && kindOf(rows.kind()) != Kind::Other) {
-            ++present[static_cast<int>(kindOf(rows.kind()))];
+        while (rows.next() && viewerKindOf(rows.kind()) != ViewerKind::Other) {
+            ++present[static_cast<int>(viewerKindOf(rows.kind()))];
         }
     }
     resizeRecords(charaParams, sizeFor(*this, "CharaParam", present[0]));
@@ -47,8 +47,8 @@ DataTable::DataTable() {
     std::uint32_t actions = 0;
     TableRowReader rows(*this, kOwner);
     while (rows.next()) {
-        const Kind kind = kindOf(rows.kind());
-        if (kind == Kind::Chara) {
+        const ViewerKind kind = viewerKindOf(rows.kind());
+        if (kind == ViewerKind::Chara) {
             CharaParam* c = takeCountedRecord(charaParams, charas, kOwner);
             if (c == nullptr) {
                 continue;
@@ -61,7 +61,7 @@ DataTable::DataTable() {
             c->vrRadius = rows.f32();
             c->unlockFlag = rows.u16();
             c->altNameFlag = rows.u16();
-        } else if (kind == Kind::Map) {
+        } else if (kind == ViewerKind::Map) {
             MapParam* m = takeCountedRecord(mapParams, maps, kOwner);
             if (m == nullptr) {
                 continue;
@@ -73,7 +73,7 @@ DataTable::DataTable() {
             m->blurLevel = rows.i32();
             m->blurStrength = rows.f32();
             m->unlockFlag = rows.u16();
-        } else if (kind == Kind::Action) {
+        } else if (kind == ViewerKind::Action) {
             ActionParam* a = takeCountedRecord(actionParams, actions, kOwner);
             if (a == nullptr) {
                 continue;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/core/angles.h"
 #include "engine/core/log.h"
 #include "game/draw/custom_sprite.h"
 #include "game/draw/sprite_renderer.h"
@@ -13,10 +14,9 @@
 using Zizuz::Math::Vector2;
 using Zizuz::Math::Vector4;
 using Zizuz::PRendering::PTexture2D;
+using Zizuz::Math::kPi;
 
 namespace {
-
-constexpr float kPi = 3.1415927f;
 
 // Two triangles a cell, (BL, TR, TL) and (BR, TR, BL), cells row by row.
 constexpr std::uint16_t kFrameIndices[54] = {4,  1,  0,  5,  1,  4,  5,  2,  1,  6,  2,  5,  6,  3,  2,  7,  3,  6,

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/core/angles.h"
 #include "engine/core/log.h"
 #include "game/draw/custom_sprite.h"
 #include "game/draw/sprite_renderer.h"
@@ -15,10 +16,10 @@
 using Zizuz::Math::Vector2;
 using Zizuz::Math::Vector4;
 using Zizuz::PRendering::PTexture2D;
+using Zizuz::Math::kDegreesToRadians;
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
 constexpr std::int32_t kCosineCurve = 3;
 
 // v folded into [0, period]; an exact multiple above 0 gives period.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/core/angles.h"
 #include "engine/core/log.h"
 #include "framework/core/math_helpers.h"
 #include "game/draw/draw_math.h"
@@ -16,10 +17,9 @@
 using Zizuz::Math::Vector2;
 using Zizuz::Math::Vector3;
 using Zizuz::Math::Vector4;
+using Zizuz::Math::kDegreesToRadians;
 
 namespace {
-
-constexpr float kDegreesToRadians = 0.017453292f;
 
 std::int32_t s_serialCounter = 0;
 // Stamps of composed world states, unique for the program's life (UI runs on

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/core/angles.h"
 #include "engine/core/log.h"
 #include "game/draw/custom_sprite.h"
 #include "game/draw/sprite_renderer.h"
@@ -18,10 +19,10 @@ using Zizuz::Math::Vector2;
 using Zizuz::Math::Vector3;
 using Zizuz::Math::Vector4;
 using Zizuz::PRendering::PTexture2D;
+using Zizuz::Math::kPi;
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 constexpr std::int32_t kTechniqueSprite3D = 4;
 
 PTexture2D* orDefault(PTexture2D* texture) { return texture != nullptr ? texture : UIServices::defaultTexture(); }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/core/angles.h"
 #include "game/draw/custom_sprite.h"
 #include "game/draw/draw_math.h"
 #include "game/draw/sprite_renderer.h"
@@ -12,13 +13,8 @@
 using Zizuz::Math::Vector2;
 using Zizuz::Math::Vector4;
 using Zizuz::PRendering::PTexture2D;
-
-namespace {
-
-constexpr float kPi = 3.1415927f;
-constexpr float kTwoPi = 6.2831855f;
-
-}  // namespace
+using Zizuz::Math::kPi;
+using Zizuz::Math::kTwoPi;
 
 // ---- UIItem_WaveSprite ----
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cinttypes>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -179,12 +180,14 @@ public:
             append("#in:%u:%s:%u:", s_session.frame, query, call);
         }
     }
-    template <class... Args>
-    void append(const char* format, Args... args) {
+    void append(const char* format, ...) __attribute__((format(printf, 2, 3))) {
         if (m_length >= sizeof(m_text) - 2) {
             return;
         }
-        const int written = std::snprintf(m_text + m_length, sizeof(m_text) - 1 - m_length, format, args...);
+        va_list arguments;
+        va_start(arguments, format);
+        const int written = std::vsnprintf(m_text + m_length, sizeof(m_text) - 1 - m_length, format, arguments);
+        va_end(arguments);
         if (written > 0) {
             m_length = std::min<std::size_t>(m_length + static_cast<std::size_t>(written), sizeof(m_text) - 2);
         }

@@ -54,6 +54,8 @@ constexpr NamedIndex kButtonNames[] = {
 // The key of a name's first character, -1 where the table has none.
 struct FirstCharacterTable {
     std::int8_t keys[128];
+    // A character's entry: char may be signed, an index must not be.
+    constexpr std::int8_t& at(char c) { return keys[static_cast<unsigned char>(c)]; }
     constexpr FirstCharacterTable() : keys() {
         for (std::int8_t& key : keys) {
             key = -1;
@@ -65,17 +67,17 @@ struct FirstCharacterTable {
         for (int digit = 1; digit <= 9; ++digit) {
             keys['0' + digit] = static_cast<std::int8_t>(kKeyDigit1 + digit - 1);
         }
-        keys['0'] = kKeyDigit0;
-        keys[' '] = kKeySpace;
-        keys['-'] = 53;
-        keys['='] = 54;
-        keys['['] = 55;
-        keys[']'] = 56;
-        keys['\\'] = 57;
-        keys[';'] = 58;
-        keys[','] = 60;
-        keys['.'] = 61;
-        keys['/'] = 62;
+        at('0') = kKeyDigit0;
+        at(' ') = kKeySpace;
+        at('-') = 53;
+        at('=') = 54;
+        at('[') = 55;
+        at(']') = 56;
+        at('\\') = 57;
+        at(';') = 58;
+        at(',') = 60;
+        at('.') = 61;
+        at('/') = 62;
         keys[8] = kKeyBack;
         keys[9] = kKeyTab;
         keys[13] = kKeyReturn;

@@ -24,7 +24,9 @@ class PInputDeviceMouse;
 class PInputDevicePad;
 struct PInputBinding;
 
-class PInputMapper : public PBase, public PInputs::PInputDeviceState {
+// Final: the device-state interface has no virtual destructor, so a mapper is
+// only ever destroyed as itself.
+class PInputMapper final : public PBase, public PInputs::PInputDeviceState {
     ZIZUZ_REFLECTED_CLASS();
 
     static constexpr std::uint32_t kPadSlots = 11;

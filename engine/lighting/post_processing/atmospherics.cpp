@@ -59,7 +59,6 @@ const char* const kConstantNames[Base::kConstantParameterCount] = {
     "InnerRadius", "InnerRadiusSq", "OuterRadius", "OuterRadiusSq", "Asymmetry",   "BetaR",      "BetaM",     "Resolutions",
     "InverseHR",   "InverseHM",     "SunIntensity", "SunDir",       "FogParams",   "NumSamples", "FirstOrder"};
 
-constexpr std::uint32_t kReadTexture2D = 0x42;
 constexpr std::uint32_t kReadTexture3D = 0x43;
 constexpr std::uint32_t kSamplerType = 0x47;
 constexpr std::uint32_t kReadWriteTexture2D = 0x4d;

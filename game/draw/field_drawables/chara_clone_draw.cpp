@@ -4,6 +4,7 @@
 // layers around it.
 #include <cmath>
 
+#include "engine/core/angles.h"
 #include "engine/d3d11/render_target_d3d11.h"
 #include "engine/d3d11/texture_d3d11.h"
 #include "framework/core/text_helpers.h"
@@ -15,15 +16,15 @@
 #include "game/draw/texture_mgr.h"
 #include "game/draw/windows/window_images.h"
 #include "game/field/char_work.h"
+#include "game/field/field_constants.h"
 
 using Zizuz::PRendering::PRenderTarget;
 using Zizuz::PRendering::PTexture2D;
+using Zizuz::Math::kDegreesToRadians;
+using Zizuz::Math::kPi;
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-constexpr float kRadians = kPi / 180.0f;
-constexpr float kFieldOfView = 0.6108652f;
 // Render flags of the texture layers by blend kind.
 std::uint32_t layerFlags(std::int32_t blendKind) { return blendKind == 19 ? 16u : blendKind == 20 ? 32u : 0u; }
 
@@ -90,7 +91,7 @@ Zizuz::Math::Vector3 lookPoint(const CharaCloneSlot& slot, const CharWork& clone
 void cloneCamera(const CharaCloneSlot& slot, const CharWork& clone, Zizuz::Math::Vector3& aim,
                  Zizuz::Math::Vector3& rotation) {
     const float facing = clone.getRotation().getY();
-    const float yaw = slot.view[CharaCloneSlot::kYaw].current * kRadians;
+    const float yaw = slot.view[CharaCloneSlot::kYaw].current * kDegreesToRadians;
     const float turn = yaw + facing + kPi;
     const Zizuz::Math::Vector3 at = lookPoint(slot, clone);
     const float side = slot.view[CharaCloneSlot::kAimOffsetX].current;
@@ -98,8 +99,8 @@ void cloneCamera(const CharaCloneSlot& slot, const CharWork& clone, Zizuz::Math:
     aim = Zizuz::Math::Vector3(at.getX() + std::cos(turn) * side + std::sin(turn) * ahead,
                                at.getY() + slot.view[CharaCloneSlot::kHeight].current,
                                at.getZ() - std::sin(turn) * side + std::cos(turn) * ahead);
-    rotation = Zizuz::Math::Vector3(slot.view[CharaCloneSlot::kPitch].current * kRadians, yaw + facing,
-                                    slot.view[CharaCloneSlot::kRoll].current * kRadians);
+    rotation = Zizuz::Math::Vector3(slot.view[CharaCloneSlot::kPitch].current * kDegreesToRadians, yaw + facing,
+                                    slot.view[CharaCloneSlot::kRoll].current * kDegreesToRadians);
 }
 
 // Where a world point lands on the 1920 x 1080 screen seen by the slot's

@@ -2,18 +2,20 @@
 
 #include <cmath>
 
+#include "engine/core/angles.h"
 #include "engine/d3d11/render_target_d3d11.h"
 #include "engine/d3d11/texture_d3d11.h"
 #include "game/app/kx3_app.h"
 #include "game/draw/sprite_renderer.h"
 #include "game/field/char_work.h"
+#include "game/field/field_constants.h"
+
+using Zizuz::Math::kDegreesToRadians;
 
 namespace {
 
-constexpr float kRadians = 3.14159265358979f / 180.0f;
 // The camera of a render slot: 1.2 units from the aim, 35 degrees of view.
 constexpr float kDistance = 1.2f;
-constexpr float kFieldOfView = 0.6108652f;
 constexpr float kNearClip = 0.1f;
 constexpr float kFarClip = 5.2f;
 constexpr std::int32_t kRenderMode = 4;
@@ -252,7 +254,7 @@ void CharaRenderSlots::renderCharacters(float timeValue) {
         render.aim = Zizuz::Math::Vector3(head.getX() + slot.offsetX, head.getY() + slot.offsetY,
                                           head.getZ() + slot.offsetZ);
         render.rotation =
-            Zizuz::Math::Vector3(turn.getX(), turn.getY() - slot.yawOffset * kRadians, turn.getZ());
+            Zizuz::Math::Vector3(turn.getX(), turn.getY() - slot.yawOffset * kDegreesToRadians, turn.getZ());
         render.distance = kDistance;
         render.fieldOfView = kFieldOfView;
         render.nearClip = kNearClip;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/angles.h"
 #include "engine/d3d11/render_target_d3d11.h"
 #include "engine/d3d11/texture_d3d11.h"
 #include "framework/animation/dae_controller.h"
@@ -12,11 +13,11 @@
 #include "game/draw/windows/popup_msg_window.h"
 #include "game/field/char_work.h"
 
+using Zizuz::Math::kDegreesToRadians;
+
 namespace {
 
-constexpr float kRadians = 3.14159265358979f / 180.0f;
-
-char* copyName(const char* text) {
+char* duplicateName(const char* text) {
     if (text == nullptr || text[0] == '\0') {
         return nullptr;
     }
@@ -77,7 +78,7 @@ void MonitorMgr::open(std::int32_t no, CharWork* character, ObjectBase* object, 
     }
     monitor.character = character;
     monitor.object = object;
-    monitor.screenNode = copyName(screenNode);
+    monitor.screenNode = duplicateName(screenNode);
     if (object->changeTexture(materialId, static_cast<Zizuz::PRendering::PTexture2D*>(target->m_texture)) != 0) {
         release(no);
         return;
@@ -180,9 +181,9 @@ void MonitorMgr::render() {
         render.character = &character;
         render.aim = Zizuz::Math::Vector3(at.getX() + monitor.eyeOffset.getX(), at.getY() + monitor.eyeOffset.getY(),
                                           at.getZ() + monitor.eyeOffset.getZ());
-        render.rotation = Zizuz::Math::Vector3(monitor.angles[0] * kRadians + turn.getX(),
-                                               monitor.angles[1] * kRadians + turn.getY(),
-                                               monitor.angles[2] * kRadians + turn.getZ());
+        render.rotation = Zizuz::Math::Vector3(monitor.angles[0] * kDegreesToRadians + turn.getX(),
+                                               monitor.angles[1] * kDegreesToRadians + turn.getY(),
+                                               monitor.angles[2] * kDegreesToRadians + turn.getZ());
         render.distance = 3.0f * monitor.zoom;
         render.fieldOfView = kFieldOfView;
         render.nearClip = kNearClip;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "engine/core/angles.h"
 #include "engine/d3d11/texture_d3d11.h"
 #include "framework/core/asset_loader.h"
 #include "framework/core/cluster_objects.h"
@@ -18,10 +19,10 @@
 using Zizuz::PRendering::PTexture2D;
 using Vector2 = Zizuz::Math::Vector2;
 using Vector4 = Zizuz::Math::Vector4;
+using Zizuz::Math::kDegreesToRadians;
 
 namespace {
 
-constexpr float kRadians = 3.14159265358979f / 180.0f;
 constexpr float kPageStep = 12.5f;
 constexpr float kMonthStep = 60.0f;
 
@@ -213,7 +214,7 @@ void EventCalendarScreen::updatePages() {
         }
         const float e = dayWheel.current + 121.5f + page.angle;
         Vector2 at(0.0f, 1000.0f);
-        (void)rotate2D(at, e * kRadians);
+        (void)rotate2D(at, e * kDegreesToRadians);
         page.first->moveTo(at.getX() + 1910.0f, at.getY() + 1046.0f, 0.0f, 0);
         const float h = emphasis(e, 115.25f, 127.75f);
         page.first->scaleTo(0.25f + 0.75f * h, 0.25f + 0.75f * h, 0.0f, 0);
@@ -250,7 +251,7 @@ void EventCalendarScreen::updatePages() {
         }
         const float e = 118.0f - monthWheel.current + page.angle;
         Vector2 at(0.0f, -1000.0f);
-        (void)rotate2D(at, e * kRadians);
+        (void)rotate2D(at, e * kDegreesToRadians);
         const float shift = page.value >= 1 && page.value <= 9 ? 65.0f : 0.0f;
         page.first->moveTo(at.getX() - 400.0f + shift, at.getY() + 55.0f, 0.0f, 0);
         const float h = emphasis(e, 111.75f, 124.25f);

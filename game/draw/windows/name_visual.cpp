@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/angles.h"
 #include "engine/d3d11/texture_d3d11.h"
 #include "framework/core/asset_loader.h"
 #include "framework/core/cluster_objects.h"
@@ -12,10 +13,9 @@
 #include "game/draw/sprite_renderer.h"
 
 using Zizuz::PRendering::PTexture2D;
+using Zizuz::Math::kDegreesToRadians;
 
 namespace {
-
-constexpr float kDegrees = 3.14159265358979f / 180.0f;
 
 // What a piece's value does within a segment: held at 0 or 1, rising with
 // the progress (plain, smoothstep or ease-out) or falling.
@@ -62,7 +62,7 @@ public:
                float degrees, float opacity) const {
         const float colour[4] = {1.0f, 1.0f, 1.0f, opacity};
         (void)drawTexture(m_texture, m_x + dx, m_y + dy, l, t, r, b, il / m_w, it / m_h, ir / m_w, ib / m_h,
-                          degrees * kDegrees, colour, nullptr, 0);
+                          degrees * kDegreesToRadians, colour, nullptr, 0);
     }
 
 private:

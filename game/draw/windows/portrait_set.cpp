@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/angles.h"
 #include "engine/d3d11/texture_d3d11.h"
 #include "framework/app/game_application.h"
 #include "framework/core/asset_loader.h"
@@ -14,10 +15,9 @@
 #include "game/tables/small_tables.h"
 
 using Zizuz::PRendering::PTexture2D;
+using Zizuz::Math::kDegreesToRadians;
 
 namespace {
-
-constexpr float kDegrees = 3.14159265358979f / 180.0f;
 
 template <class T>
 bool running(const LerpedValue<T>& ease) {
@@ -201,7 +201,7 @@ void PortraitSet::command(std::int32_t key, std::int32_t kind, float p1, float p
         switch (kind) {
             case kMove: portrait->moveTo(p1, p2, p3 / 1000.0f, curve); break;
             case kScale: portrait->scaleTo(p1, p2, p3 / 1000.0f, curve); break;
-            case kRotate: portrait->rotateTo(p1 * kDegrees, p2 / 1000.0f, curve); break;
+            case kRotate: portrait->rotateTo(p1 * kDegreesToRadians, p2 / 1000.0f, curve); break;
             case kColour: portrait->colorTo(p1, p2, p3, p4, p5 / 1000.0f, curve); break;
             case kToFront: bringToFront(portrait); break;
             case kClose: close(k); break;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/angles.h"
 #include "engine/d3d11/texture_d3d11.h"
 #include "framework/core/asset_loader.h"
 #include "framework/core/cluster_objects.h"
@@ -11,9 +12,9 @@
 #include "game/field/field_map.h"
 #include "platform/os/clock.h"
 
-namespace {
+using Zizuz::Math::kTwoPi;
 
-constexpr float kTwoPi = 6.28318530718f;
+namespace {
 
 bool isMoviePlaying(const KX3App& app) { return app.moviePlayer.isActive() || app.isMoviePlaying(); }
 

@@ -34,10 +34,10 @@ namespace {
 // Pad inputs.
 constexpr std::uint32_t kPadUp = 12;
 constexpr std::uint32_t kPadDown = 14;
-constexpr std::int32_t kDecide = 1000;
-constexpr std::int32_t kCancel = 1001;
+constexpr std::int32_t kMenuDecided = 1000;
+constexpr std::int32_t kMenuCancelled = 1001;
 constexpr std::uint32_t kSaveSlots = 250;
-constexpr std::uint32_t kSlotEntrySize = 720;
+constexpr std::uint32_t kSaveSlotEntrySize = 720;
 
 // Channel 0 black at once.
 void blackOut(KX3App& app) {
@@ -159,7 +159,7 @@ void TitleScreen::start() {
         for (std::int32_t n = 0; n < manager->getSlotCount(); ++n) {
             const std::int32_t slot = first + n;
             if (slot >= 0 && static_cast<std::uint32_t>(slot) < kSaveSlots &&
-                table[static_cast<std::size_t>(slot) * kSlotEntrySize] != 0) {
+                table[static_cast<std::size_t>(slot) * kSaveSlotEntrySize] != 0) {
                 mainCursor = 1;
                 break;
             }
@@ -432,13 +432,13 @@ void TitleScreen::updateMainMenu(float dt) {
     const std::int32_t before = mainCursor;
     bool input = false;
     const std::int32_t n = static_cast<std::int32_t>(mainList.count);
-    if (owner.checkAction(kCancel, 1)) {
+    if (owner.checkAction(kMenuCancelled, 1)) {
         input = true;
         (void)owner.playSe(kSeCancel, 1.0f);
         fadeInCover();
         subState = kClosing;
         stopEffect(menuEffect);
-    } else if (owner.checkAction(kDecide, 1)) {
+    } else if (owner.checkAction(kMenuDecided, 1)) {
         input = true;
         carryOver = false;
         (void)owner.playSe(kSeDecide, 1.0f);
@@ -476,14 +476,14 @@ void TitleScreen::updateSpecial() {
         }
         return;
     }
-    if (owner.checkAction(kCancel, 1)) {
+    if (owner.checkAction(kMenuCancelled, 1)) {
         (void)owner.playSe(kSeCancel, 1.0f);
         showMainListFromSpecial();
         highlightEntry(specialEntries, kSpecialEntries, -1);
         highlightEntry(mainEntries, kMainEntries, mainCursor);
         moveCursorTo(mainEntries[mainCursor], kEntryCursorX, kEntryCursorY, 0.075f, 2);
         subState = kIdle;
-    } else if (owner.checkAction(kDecide, 1)) {
+    } else if (owner.checkAction(kMenuDecided, 1)) {
         (void)owner.playSe(kSeDecide, 1.0f);
         fadeInCover();
         dialogStep = specialCursor == 0 ? 1 : 2;
@@ -594,7 +594,7 @@ void TitleScreen::updateOptions() {
         optionDialog = 0;
         return;
     }
-    if (owner.checkAction(kCancel, 1)) {
+    if (owner.checkAction(kMenuCancelled, 1)) {
         (void)owner.playSe(kSeCancel, 1.0f);
         const std::int32_t result = optionMgr->back();
         if (result == 1) {
@@ -604,7 +604,7 @@ void TitleScreen::updateOptions() {
         }
         return;
     }
-    if (owner.checkAction(kDecide, 1)) {
+    if (owner.checkAction(kMenuDecided, 1)) {
         if (optionMgr->decide() != 0) {
             moveCursorTo(optionMgr, -93.0f, -38.0f, 0.075f, 2);
         }

@@ -34,7 +34,6 @@ struct InputDevice {
 namespace {
 
 constexpr std::uint32_t kPadCapacity = 4;
-constexpr std::uint32_t kKnownCapacity = 16;
 
 struct PadSlot {
     InputGuid instance;
