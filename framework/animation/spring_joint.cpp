@@ -254,9 +254,8 @@ bool FDaeSpringJoint::update(float dt, const Placement& placed) {
     FDaeIkJoint* chain = ownChain();
     Vector3 scale;
     columnLengths3(scale, local);
-    const Matrix3 animatedRotation = normalizedRotation(local, scale);
     if (chain != nullptr && chain->findLink(getJointName()) != nullptr) {
-        const Matrix3& animated = animatedRotation;
+        const Matrix3 animated = normalizedRotation(local, scale);
         m_restDirection = directionOr(animated * m_initialDirection, m_restDirection);
         m_currentLimitAxis = directionOr(animated * m_limitAxis, m_currentLimitAxis);
         bone = directionOr(animated * bone, bone);
@@ -267,23 +266,27 @@ bool FDaeSpringJoint::update(float dt, const Placement& placed) {
         integrate();
     }
 
-    const bool pointed = Math::length(m_tip) >= kShortest;
+    const float tipLength = Math::length(m_tip);
+    const bool pointed = tipLength >= kShortest;
     Quat simulated = Quat::identity();
     if (pointed) {
-        const Vector3 n = -Math::normalize(m_tip);
-        // An up along the tip gives no frame: any other axis serves.
-        if (Math::length(Math::cross(n, bone)) < kShortest) {
-            bone = std::fabs(n.getX()) < 0.9f ? Vector3::xAxis() : Vector3::yAxis();
+        // An up along the tip gives no frame: any other axis serves (the
+        // test is the unit tip's, without its quotient).
+        if (Math::length(Math::cross(m_tip, bone)) < kShortest * tipLength) {
+            bone = std::fabs(m_tip.getX()) < 0.9f * tipLength ? Vector3::xAxis() : Vector3::yAxis();
         }
+        // The look-at normalises its direction itself, and its columns are
+        // unit and square to each other, so their quaternion is a unit one:
+        // neither is normalised twice on the way.
         Matrix4 look;
-        makeLookAtMatrix(look, Vector3::zero(), n, bone);
-        simulated = Math::normalize(matrix3ToQuaternion(look.getUpper3x3()));
+        makeLookAtMatrix(look, Vector3::zero(), -m_tip, bone);
+        simulated = matrix3ToQuaternion(look.getUpper3x3());
     }
     // A whole weight ends the slerp at the simulated rotation, a unit
     // quaternion already: the animated one is read only where it is mixed in.
     Quat turned = simulated;
     if (w != 1.0f || !pointed) {
-        const Quat animated = Math::normalize(matrix3ToQuaternion(animatedRotation));
+        const Quat animated = Math::normalize(matrix3ToQuaternion(normalizedRotation(local, scale)));
         simulated = pointed ? simulated : animated;
         Quat from = animated;
         if (w < 1.0f) {
