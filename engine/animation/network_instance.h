@@ -74,12 +74,19 @@ class PAnimationSlotArray : public PBase {
 // The job that evaluates one instance on a worker.
 class PANIThreadPoolJob : public PThreadPoolJob {
 public:
-    explicit PANIThreadPoolJob(PAnimationNetworkInstance* instance) : m_instance(instance) {}
+    PANIThreadPoolJob(PAnimationNetworkInstance* instance, PPreprocessRingBufferBlock* ringBlock)
+        : m_instance(instance), m_ringBlock(ringBlock) {}
     void execute(void* scratch, std::uint32_t scratchSize, std::uint32_t workerIndex) override;
 
     const char* m_name = "PANIThreadPoolJob";
     std::uint32_t m_zero = 0;
     PAnimationNetworkInstance* m_instance;
+    // The preprocess block of this evaluation, released here when the job
+    // ends: the instance's own fields stay untouched by the worker (the
+    // world-update thread reads them again at the next start, and a line the
+    // worker wrote would cost it a miss there); the instance forgets the
+    // block when the job is given back.
+    PPreprocessRingBufferBlock* m_ringBlock;
 };
 
 // Called before the preprocess ring first waits for room.
@@ -118,6 +125,9 @@ class PAnimationNetworkInstance : public PBase {
     void runJob(void* scratch, std::uint32_t scratchSize);
     // Waits for the running job, if any, and gives it back.
     void waitForJob();
+    // The running job has run (its batch was waited for): gives it back and
+    // forgets its preprocess block, which the job released.
+    void forgetFinishedJob();
 
     // The event source's state in the persistent buffer, null when it is no node of this instance.
     PAnimationEventControllerState* findEventState(const PAnimationEventController* controller);
@@ -161,6 +171,9 @@ private:
     PResult buildPlan(PAnimationSet* set);
     void releasePlan();
     void releaseRingBlock();
+    // runJob without the release of the preprocess block.
+    void evaluate(void* scratch, std::uint32_t scratchSize);
+    friend class PANIThreadPoolJob;
 
     PPreprocessRingBufferBlock* m_ringBlock = nullptr;
 };

@@ -194,7 +194,10 @@ void releaseAnimationJobAllocator() {
 }
 
 void PANIThreadPoolJob::execute(void* scratch, std::uint32_t scratchSize, std::uint32_t) {
-    m_instance->runJob(scratch, scratchSize);
+    m_instance->evaluate(scratch, scratchSize);
+    if (m_ringBlock != nullptr) {
+        m_ringBlock->release();
+    }
 }
 
 void PAnimationNetworkInstance::releaseRingBlock() {
@@ -209,8 +212,16 @@ void PAnimationNetworkInstance::waitForJob() {
         return;
     }
     PThreadPool::getDefault()->waitForJob(m_runningJob);
+    forgetFinishedJob();
+}
+
+void PAnimationNetworkInstance::forgetFinishedJob() {
+    if (m_runningJob == nullptr) {
+        return;
+    }
     giveBack(m_runningJob);
     m_runningJob = nullptr;
+    m_ringBlock = nullptr;
 }
 
 PResult PAnimationNetworkInstance::prepareJob(PAnimationBeforeWait beforeWait, void* user) {
@@ -296,7 +307,7 @@ PResult PAnimationNetworkInstance::startJob(PAnimationBeforeWait beforeWait, voi
         releaseRingBlock();
         return ZE_RESULT_OUT_OF_MEMORY;
     }
-    auto* job = ::new (memory) PANIThreadPoolJob(this);
+    auto* job = ::new (memory) PANIThreadPoolJob(this, m_ringBlock);
     if (PThreadPool::getDefault()->queueJob(job) != ZE_RESULT_NO_ERROR) {
         giveBack(job);
         releaseRingBlock();
@@ -307,9 +318,13 @@ PResult PAnimationNetworkInstance::startJob(PAnimationBeforeWait beforeWait, voi
 }
 
 void PAnimationNetworkInstance::runJob(void* scratch, std::uint32_t scratchSize) {
+    evaluate(scratch, scratchSize);
+    releaseRingBlock();
+}
+
+void PAnimationNetworkInstance::evaluate(void* scratch, std::uint32_t scratchSize) {
     Plan* plan = m_plan;
     if (plan == nullptr || plan->m_slotArrayCount == 0 || m_slotArrays.count() < plan->m_slotArrayCount) {
-        releaseRingBlock();
         return;
     }
     const std::uint32_t slots = plan->m_slotsPerArray;
@@ -327,7 +342,6 @@ void PAnimationNetworkInstance::runJob(void* scratch, std::uint32_t scratchSize)
     }
     if (used > scratchSize || (chunk == 0 && slots != 0)) {
         // startJob refuses networks that do not fit; nothing is written then.
-        releaseRingBlock();
         return;
     }
     auto* others = base0 + slots;
@@ -357,7 +371,6 @@ void PAnimationNetworkInstance::runJob(void* scratch, std::uint32_t scratchSize)
     if (m_targetBlender != nullptr) {
         m_targetBlender->applyToTargets(*this, base0);
     }
-    releaseRingBlock();
 }
 
 void PAnimationTargetBlenderController::applyToTargets(PAnimationNetworkInstance& instance,
@@ -472,8 +485,7 @@ void PAnimationNetworkBatch::flush() {
         // Every job is waited for, also of a network stopped while it ran.
         PANIThreadPoolJob* job = slot != nullptr ? slot->m_runningJob : nullptr;
         if (job != nullptr && waited && job->m_batch == waitedBatch) {
-            giveBack(job);
-            slot->m_runningJob = nullptr;
+            slot->forgetFinishedJob();
         } else if (job != nullptr) {
             waitedBatch = job->m_batch;
             waited = true;
