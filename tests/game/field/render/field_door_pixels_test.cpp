@@ -2,8 +2,8 @@
 // file as the demo writes them, on the Vulkan device: the player walking
 // into the shut door swings it open away from him, it stays open with its
 // collision off while he is near and swings shut once he has gone; a door
-// a monster stands by as the map is entered is open at once. Judged by
-// where the panel stands and by the frame's pixels.
+// the player touches, or a monster stands by, as the map is entered is
+// open at once. Judged by where the panel stands and by the frame's pixels.
 #include <string>
 #include <vector>
 
@@ -200,6 +200,49 @@ TEST_F(FieldDoorPixels, ADoorAMonsterStandsByOnEnteringIsOpenAtOnce) {
     m_door->update(kStep, -1);
     const float half = DemoTool::kDemoDoorHalf[0];
     EXPECT_TRUE(at(panel(), kDoorAt + Vector3(-half, 0.0f, half))) << text(panel());
+}
+
+// Entering the map, a player the entry puts in the shut door's doorway
+// (placed as the entry places him: his position and turn, his body still
+// where he was made) finds it open at once, away from him; one a step away
+// leaves it shut.
+TEST_F(FieldDoorPixels, ADoorThePlayerTouchesOnEnteringIsOpenAtOnce) {
+    const float half = DemoTool::kDemoDoorHalf[0];
+    const float thick = DemoTool::kDemoDoorHalf[2];
+    const float radius = 0.4f;
+    const Vector3 hinge = kDoorAt + Vector3(-half, 0.0f, 0.0f);
+    struct Case {
+        const char* what;
+        float z;  // where the entry puts him, facing the door
+        std::uint32_t flag;
+        float swungTo;  // the z the panel's middle stands at
+    };
+    const Case cases[] = {
+        {"in the doorway, in front", thick + 0.5f * radius, kSecondSide, -half},
+        {"in the doorway, behind", -(thick + 0.5f * radius), kFirstSide, half},
+        {"a step away", thick + radius + 0.3f, 0u, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const float position[4] = {0.0f, 0.0f, c.z, 1.0f};
+        const float rotation[4] = {0.0f, c.z > 0.0f ? 3.14159265f : 0.0f, 0.0f, 0.0f};
+        ASSERT_TRUE(m_field->placeCharacter(m_player->getId(), position, rotation));
+        ASSERT_TRUE(at(panel(), kDoorAt)) << "shut before the map is entered: " << text(panel());
+        m_field->updateDoors(true);
+        EXPECT_EQ(m_door->getFlags() & (kFirstSide | kSecondSide), c.flag);
+        m_door->update(kStep, -1);
+        const Vector3 expected = c.flag != 0 ? hinge + Vector3(0.0f, 0.0f, c.swungTo) : kDoorAt;
+        EXPECT_TRUE(at(panel(), expected)) << text(panel());
+        // Shut again for the next case: the player far away, the clip that
+        // holds it open over.
+        placePlayer(-5.0f, 40.0f);
+        for (int n = 0; n < 120 && (m_door->getFlags() & (kFirstSide | kSecondSide)) != 0; ++n) {
+            frames(1);
+        }
+        frames(static_cast<int>(DemoTool::kDemoDoorSwingSeconds / kStep) + 5);
+        ASSERT_TRUE(at(panel(), kDoorAt)) << "shut again: " << text(panel());
+        ASSERT_TRUE(colliding());
+    }
 }
 
 }  // namespace
