@@ -18,11 +18,13 @@ namespace ZizuzBench {
 
 // A new device with a width x height swap chain (one an earlier start made
 // is released first) and the render thread running over it; false when any
-// of them did not start. With a window the device is the one
-// KORVANE_D3D11_DEVICE names (the hardware one when unset), without one it
-// is always the null device.
+// of them did not start. The device is the null one unless
+// KORVANE_D3D11_DEVICE names another (a bench run on the software driver
+// sets "vulkan"): a window alone would otherwise pick the hardware device,
+// and the benches measure recording and execution without a GPU.
 inline bool startNullRenderThread(std::uint32_t width, std::uint32_t height, int* window) {
     using namespace Zizuz::PRendering;
+    setenv("KORVANE_D3D11_DEVICE", "null", 0);
     (void)initRenderThreadGlobals();
     {
         Zizuz::PDeviceContextLockGuard lock;

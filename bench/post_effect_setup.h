@@ -4,7 +4,6 @@
 // targets, and a frame's end that waits for the device.
 #pragma once
 
-#include <cstdlib>
 #include <memory>
 
 #include "bench/null_render_start.h"
@@ -122,11 +121,10 @@ inline PostEffectSetup& setup() {
     return *setupHolder();
 }
 
-// main of a post-effect benchmark: the null device unless
-// KORVANE_D3D11_DEVICE names another, the runs with their medians and the
-// summary, then the set-up and the device released.
+// main of a post-effect benchmark: the runs with their medians and the
+// summary (on the null device unless KORVANE_D3D11_DEVICE names another, as
+// the render start chooses), then the set-up and the device released.
 inline int runPostEffectBenchmarks(int argc, char** argv, void (*summary)(const MedianReporter&)) {
-    setenv("KORVANE_D3D11_DEVICE", "null", 0);
     const int result = runWithMedians(argc, argv, summary);
     // The device goes before the exit handlers: a software driver's compiler
     // threads must not outlive the libraries' static data.

@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "bench/median_reporter.h"
@@ -84,7 +83,5 @@ void printSummary(const ZizuzBench::MedianReporter& reporter) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The null device: recording and execution without a GPU.
-    setenv("KORVANE_D3D11_DEVICE", "null", 0);
     return ZizuzBench::runWithMedians(argc, argv, &printSummary);
 }

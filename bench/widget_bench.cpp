@@ -286,8 +286,6 @@ void printSummary(const ZizuzBench::MedianReporter& reporter) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The null device: recording and execution without a GPU.
-    setenv("KORVANE_D3D11_DEVICE", "null", 0);
     if (const std::uint32_t frames = ZizuzBench::quickestFramesAsked(); frames != 0) {
         return printQuickest(frames);
     }

@@ -124,3 +124,8 @@ float FieldCameraWorld::scaleTime(float dt) const { return m_field.deriveFrameTi
 bool FieldCameraWorld::isBattleRunning() const { return m_field.getHeapMembers().battle != nullptr; }
 
 bool FieldCameraWorld::isEventScriptRunning() const { return m_field.isEventScriptRunning(); }
+
+bool FieldCameraWorld::getRidingState(std::uint32_t index) const {
+    const PlayerControlState& control = m_field.m_playerControl;
+    return index == 0 && control.m_ridingState == 2 && control.m_vehicleKind == 0;
+}

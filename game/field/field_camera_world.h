@@ -2,7 +2,7 @@
 // application: the physics world and its filtered rays, the player character,
 // the state flags, system settings, the settings file's mouse-camera and
 // re-centre options, actions, sticks and the mouse, the map's slope flag
-// and VR view, speeds and time scale.
+// and VR view, speeds and time scale, and whether the player rides a horse.
 #pragma once
 
 #include "game/camera_effects/camera_world.h"
@@ -40,6 +40,9 @@ public:
     float scaleTime(float dt) const override;
     bool isBattleRunning() const override;
     bool isEventScriptRunning() const override;
+    // The first riding byte, horse riding: the player seated on a horse.
+    // What the other two hold is not named; they read as unset.
+    bool getRidingState(std::uint32_t index) const override;
 
 private:
     KX3App& m_app;

@@ -31,10 +31,11 @@ constexpr const char* kLogoSource = R"(Ops version=1
 // lifts) to the right of where the player talks to the map's character
 // (its look point of kind 4 named with one character, so the system
 // script's "LP_tbox" opens it), a breakable crate (the shared box) with its
-// look point, a door at the ground's back edge, aside (its own grey asset,
+// look point, a door near the ground's back edge, aside (its own grey asset,
 // which the door gimmick swings open: the follow camera sees it above the
 // back wall while the player stands at the wall, where the ground's checker
-// would pass for a strip of the ground),
+// would pass for a strip of the ground; it stands more than its width before
+// the wall, so that it swings open clear of the wall either way),
 // the low walls just outside the ground's edges (assets of their own whose
 // bodies stop the player), a poison trap,
 // its own entries and one back to the logo map (whose arrival place id is
@@ -55,7 +56,7 @@ constexpr const char* kFieldSource = R"(Ops version=1
     AssetObject asset="O_S00ETC99" name="lamp_night" flag=0x1 pos=2.0,0.5,2.0
     AssetObject asset="O_S00BOX01" name="tbox01" flag=0x1 pos=-2.2,0.0,4.8 scl=0.6,0.5,0.4
     AssetObject asset="O_S00ETC99" name="crate01" flag=0x3 pos=-2.0,0.25,-2.0 scl=0.5,0.5,0.5
-    AssetObject asset="O_S00DOOR01" name="door01" flag=0x13 pos=-3.0,1.0,-3.9
+    AssetObject asset="O_S00DOOR01" name="door01" flag=0x13 pos=-3.0,1.0,-2.6
     AssetObject asset="O_S00WALL01" name="wall_back" flag=0x3 pos=0.0,0.0,-4.25
     AssetObject asset="O_S00WALL01" name="wall_front" flag=0x3 pos=0.0,0.0,12.25
     AssetObject asset="O_S00WALL02" name="wall_left" flag=0x3 pos=-8.25,0.0,4.0

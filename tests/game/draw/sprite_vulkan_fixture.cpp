@@ -34,8 +34,10 @@ namespace {
 
 constexpr std::uint8_t kBackground[3] = {40, 40, 40};
 constexpr int kChannelTolerance = 2;
-// At most 0.5 % of the pixels may differ by more.
-constexpr std::uint32_t kAllowedMismatches = kFrameWidth * kFrameHeight / 200;
+// At most this many pixels may differ by more: the software driver draws
+// these frames the same in both builds, and a changed line of one pixel
+// (a frame edge, a grid line, a letter's row) must not pass.
+constexpr std::uint32_t kAllowedMismatches = 16;
 
 }  // namespace
 

@@ -270,6 +270,25 @@ TEST_F(FieldRiding, AHorseSeatsTheLeaderAndThePillion) {
     EXPECT_EQ(m_field->getControlledChara(), m_leader);
 }
 
+// The field camera's first riding state is horse riding: set while the
+// player sits on the horse, not while the mount is only asked for, while
+// dismounting, on foot or on a bike.
+TEST_F(FieldRiding, TheCameraSeesHorseRidingOnlyWhileOnTheHorse) {
+    const CameraWorld& camera = m_field->getCameraMngr().world();
+    EXPECT_FALSE(camera.getRidingState(0)) << "on foot";
+    ASSERT_TRUE(m_field->requestMount(kHorse, false, true));
+    EXPECT_FALSE(camera.getRidingState(0)) << "the mount asked for";
+    ASSERT_EQ(m_field->mountVehicle(false, false), 2);
+    EXPECT_TRUE(camera.getRidingState(0)) << "on the horse";
+    ASSERT_TRUE(m_field->requestDismount(true));
+    EXPECT_FALSE(camera.getRidingState(0)) << "dismounting";
+    EXPECT_EQ(m_field->mountVehicle(false, false), 0);
+    EXPECT_FALSE(camera.getRidingState(0)) << "off again";
+    ride(kSoloBike);
+    EXPECT_EQ(m_field->m_playerControl.m_ridingState, 2);
+    EXPECT_FALSE(camera.getRidingState(0)) << "on a bike";
+}
+
 TEST_F(FieldRiding, ABikeWithoutADriverTakes29AndWritesItBack) {
     ride(kSoloBike);
     EXPECT_EQ(m_seats->getValue(RiderSeats::kBike, 0, 0), 29) << "written back";

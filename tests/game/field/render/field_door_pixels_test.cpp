@@ -2,8 +2,11 @@
 // file as the demo writes them, on the Vulkan device: the player walking
 // into the shut door swings it open away from him, it stays open with its
 // collision off while he is near and swings shut once he has gone; a door
-// a monster stands by as the map is entered is open at once. Judged by
-// where the panel stands and by the frame's pixels.
+// the player touches, or a monster stands by, as the map is entered is
+// open at once. Judged by where the panel stands and by the frame's pixels.
+// Placed as the demo's map places it, the door swings clear of the back
+// wall behind it.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,9 @@
 #include "tools/demo/demo_door.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_pictures.h"
+#include "tools/demo/demo_tables.h"
+#include "tools/demo/demo_walls.h"
+#include "tools/ops/ops_writer.h"
 #include "tools/tbl/tbl_writer.h"
 
 namespace {
@@ -116,8 +122,52 @@ protected:
         project(point, column, row);
         return pixel(image, column, row);
     }
+    // The shut or swung panel's corners in the world.
+    std::vector<Vector3> panelCorners() const {
+        const Zizuz::PScene::PNode* node = m_door->findTreeNode(DemoTool::kDemoDoorPanelNode);
+        EXPECT_NE(node, nullptr);
+        std::vector<Vector3> corners;
+        if (node == nullptr || node->getLocalToWorldMatrix() == nullptr) {
+            return corners;
+        }
+        const Zizuz::Math::Matrix4 world = node->getLocalToWorldMatrix()->getMatrix().toMatrix4();
+        const float* half = DemoTool::kDemoDoorHalf;
+        for (int n = 0; n < 8; ++n) {
+            const Vector4 corner(n & 1 ? half[0] : -half[0], n & 2 ? half[1] : -half[1], n & 4 ? half[2] : -half[2], 1.0f);
+            const Vector4 placed = world * corner;
+            corners.emplace_back(placed.getX(), placed.getY(), placed.getZ());
+        }
+        return corners;
+    }
     static std::string text(const Vector3& v) {
         return std::to_string(v.getX()) + "," + std::to_string(v.getY()) + "," + std::to_string(v.getZ());
+    }
+
+    // Where the demo's walkable map places the object of that name.
+    static Vector3 demoPlace(const char* name) {
+        OpsTool::Element root;
+        std::string error;
+        EXPECT_TRUE(OpsTool::parseSource(DemoTool::demoMapSource(DemoTool::kDemoFieldMap), root, &error)) << error;
+        std::vector<const OpsTool::Element*> open{&root};
+        while (!open.empty()) {
+            const OpsTool::Element* element = open.back();
+            open.pop_back();
+            bool named = false;
+            const OpsTool::Value* pos = nullptr;
+            for (const auto& [key, value] : element->attributes) {
+                named = named || (key == "name" && value.text == name);
+                pos = key == "pos" && value.numbers.size() == 3 ? &value : pos;
+            }
+            if (named && pos != nullptr) {
+                return Vector3(static_cast<float>(pos->numbers[0]), static_cast<float>(pos->numbers[1]),
+                               static_cast<float>(pos->numbers[2]));
+            }
+            for (const OpsTool::Element& child : element->children) {
+                open.push_back(&child);
+            }
+        }
+        ADD_FAILURE() << "the demo's map places no " << name;
+        return Vector3(0.0f, 0.0f, 0.0f);
     }
 
     std::unique_ptr<GameAppTest::BulletBoxes> m_floor;
@@ -200,6 +250,101 @@ TEST_F(FieldDoorPixels, ADoorAMonsterStandsByOnEnteringIsOpenAtOnce) {
     m_door->update(kStep, -1);
     const float half = DemoTool::kDemoDoorHalf[0];
     EXPECT_TRUE(at(panel(), kDoorAt + Vector3(-half, 0.0f, half))) << text(panel());
+}
+
+// Entering the map, a player the entry puts in the shut door's doorway
+// (placed as the entry places him: his position and turn, his body still
+// where he was made) finds it open at once, away from him; one a step away
+// leaves it shut.
+TEST_F(FieldDoorPixels, ADoorThePlayerTouchesOnEnteringIsOpenAtOnce) {
+    const float half = DemoTool::kDemoDoorHalf[0];
+    const float thick = DemoTool::kDemoDoorHalf[2];
+    const float radius = 0.4f;
+    const Vector3 hinge = kDoorAt + Vector3(-half, 0.0f, 0.0f);
+    struct Case {
+        const char* what;
+        float z;  // where the entry puts him, facing the door
+        std::uint32_t flag;
+        float swungTo;  // the z the panel's middle stands at
+    };
+    const Case cases[] = {
+        {"in the doorway, in front", thick + 0.5f * radius, kSecondSide, -half},
+        {"in the doorway, behind", -(thick + 0.5f * radius), kFirstSide, half},
+        {"a step away", thick + radius + 0.3f, 0u, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const float position[4] = {0.0f, 0.0f, c.z, 1.0f};
+        const float rotation[4] = {0.0f, c.z > 0.0f ? 3.14159265f : 0.0f, 0.0f, 0.0f};
+        ASSERT_TRUE(m_field->placeCharacter(m_player->getId(), position, rotation));
+        ASSERT_TRUE(at(panel(), kDoorAt)) << "shut before the map is entered: " << text(panel());
+        m_field->updateDoors(true);
+        EXPECT_EQ(m_door->getFlags() & (kFirstSide | kSecondSide), c.flag);
+        m_door->update(kStep, -1);
+        const Vector3 expected = c.flag != 0 ? hinge + Vector3(0.0f, 0.0f, c.swungTo) : kDoorAt;
+        EXPECT_TRUE(at(panel(), expected)) << text(panel());
+        // Shut again for the next case: the player far away, the clip that
+        // holds it open over.
+        placePlayer(-5.0f, 40.0f);
+        for (int n = 0; n < 120 && (m_door->getFlags() & (kFirstSide | kSecondSide)) != 0; ++n) {
+            frames(1);
+        }
+        frames(static_cast<int>(DemoTool::kDemoDoorSwingSeconds / kStep) + 5);
+        ASSERT_TRUE(at(panel(), kDoorAt)) << "shut again: " << text(panel());
+        ASSERT_TRUE(colliding());
+    }
+}
+
+// Where the demo's map places the door and the back wall, each way the
+// door opens swings its panel clear of the wall, every frame of the swing.
+TEST_F(FieldDoorPixels, TheDemosDoorSwingsClearOfTheBackWall) {
+    std::vector<DemoTool::DemoFile> files;
+    std::string problem;
+    ASSERT_TRUE(DemoTool::buildDemoWalls(files, &problem)) << problem;
+    for (const DemoTool::DemoFile& file : files) {
+        writeBytes(file.path, file.bytes);
+    }
+    const Vector3 wallAt = demoPlace(DemoTool::kDemoBackWallObject);
+    const float place[3] = {wallAt.getX(), wallAt.getY(), wallAt.getZ()};
+    const float zero[3] = {0.0f, 0.0f, 0.0f};
+    const float one[3] = {1.0f, 1.0f, 1.0f};
+    ObjectWork* wall = m_field->createMapObject(DemoTool::kDemoWallAcross.asset, DemoTool::kDemoBackWallObject, 0x3,
+                                                place, zero, one);
+    ASSERT_NE(wall, nullptr);
+    const Vector3 wallMin = wall->getPosition() + wall->getBounds().m_min;
+    const Vector3 wallMax = wallMin + wall->getBounds().m_size;
+    wall->release();
+    ASSERT_GT(wallMax.getX() - wallMin.getX(), 2.0f * DemoTool::kDemoDoorHalf[0]) << "the wall's bounds";
+    m_door->setPosition(demoPlace(DemoTool::kDemoDoorObject));
+    m_door->update(0.0f, -1);
+    for (const char* clip : {"open1", "open2"}) {
+        SCOPED_TRACE(clip);
+        ASSERT_TRUE(m_door->playAnimation(clip, 0.0f, 0, 1, -1.0f, -1.0f, -1.0f, 0, 0, 0, 1.0f, 0, 0, 0));
+        float reached = 0.0f;  // how far the panel swung from its shut middle
+        const Vector3 shut = panel();
+        for (int frame = 0; frame <= static_cast<int>(DemoTool::kDemoDoorSwingSeconds / kStep) + 2; ++frame) {
+            m_door->update(kStep, -1);
+            reached = std::fmax(reached, Zizuz::Math::length(panel() - shut));
+            const std::vector<Vector3> corners = panelCorners();
+            ASSERT_EQ(corners.size(), 8u);
+            Vector3 lo = corners.front();
+            Vector3 hi = lo;
+            for (const Vector3& corner : corners) {
+                lo = Vector3(std::fmin(lo.getX(), corner.getX()), std::fmin(lo.getY(), corner.getY()),
+                             std::fmin(lo.getZ(), corner.getZ()));
+                hi = Vector3(std::fmax(hi.getX(), corner.getX()), std::fmax(hi.getY(), corner.getY()),
+                             std::fmax(hi.getZ(), corner.getZ()));
+            }
+            const bool apart = hi.getX() <= wallMin.getX() || lo.getX() >= wallMax.getX() ||
+                               hi.getY() <= wallMin.getY() || lo.getY() >= wallMax.getY() ||
+                               hi.getZ() <= wallMin.getZ() || lo.getZ() >= wallMax.getZ();
+            EXPECT_TRUE(apart) << "frame " << frame << ": the panel " << text(lo) << " - " << text(hi)
+                               << " in the wall " << text(wallMin) << " - " << text(wallMax);
+        }
+        EXPECT_GT(reached, 0.8f * DemoTool::kDemoDoorHalf[0] * 1.41f) << "it swung a quarter turn";
+        (void)m_door->playAnimation("wait", 0.0f, 0, 1, -1.0f, -1.0f, -1.0f, 0, 0, 0, 1.0f, 0, 0, 0);
+        m_door->update(kStep, -1);
+    }
 }
 
 }  // namespace
