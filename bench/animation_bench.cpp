@@ -11,7 +11,8 @@
 //
 // The batch on 1 and on 4 workers is read from many turns of the second
 // mode, alternated (bench/animation_batch_turns.sh): on this shared virtual
-// machine one run's medians swing by a third with where its threads land.
+// machine the processors differ in speed, and one run's 1-worker median
+// swings between 175 and 335 us (64 channels) with the processor it lands on.
 // It needs real-time priority and its own processors (`chrt -f 5 taskset -c
 // 1-10`): at normal priority a loaded machine keeps the workers off their
 // processors and the updating thread runs nearly every job itself; without
