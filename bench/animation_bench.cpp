@@ -6,9 +6,19 @@
 // from ZIZUZ_BENCH_WORKERS (1 unless set), so the batch is compared by
 // running the program twice.
 // Prints ns per channel and the ratio at the end; ZIZUZ_BENCH_QUICKEST=frames
-// prints the quickest frames instead.
+// prints the quickest frames instead, and ZIZUZ_BENCH_UPDATES=n the median,
+// quickest and 90th percentile of n single updates of each batch.
+//
+// The batch on 1 and on 4 workers is read from many turns of the second
+// mode, alternated (bench/animation_batch_turns.sh): on this shared virtual
+// machine one run's medians swing by a third with where its threads land.
+// It needs real-time priority and its own processors (`chrt -f 5 taskset -c
+// 1-10`): at normal priority a loaded machine keeps the workers off their
+// processors and the updating thread runs nearly every job itself; without
+// pinning the threads wander onto processors the builds use.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -290,6 +300,30 @@ int printQuickest(std::uint32_t frames) {
     return 0;
 }
 
+// ZIZUZ_BENCH_UPDATES=n: n updates of each batch, each timed alone after
+// 500 untimed ones, so that the spread shows (held-up updates, the ones the
+// median leaves out, land in the last tenth).
+int printUpdateTimes(std::uint32_t updates) {
+    for (const std::uint32_t channels : {2u, 64u}) {
+        ComponentWorld components(100, channels);
+        for (int warm = 0; warm < 500; ++warm) {
+            updateAnimationWorld(components.m_world, kFrame);
+        }
+        std::vector<double> took(updates);
+        for (double& microseconds : took) {
+            const auto begin = std::chrono::steady_clock::now();
+            updateAnimationWorld(components.m_world, kFrame);
+            microseconds = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
+        }
+        std::sort(took.begin(), took.end());
+        std::printf("100 components of %u channels on %u worker(s), %u updates: median %.1f us, quickest %.1f us, "
+                    "90th percentile %.1f us\n",
+                    channels, Zizuz::PThreadPool::getWorkerCount(), updates, took[took.size() / 2], took.front(),
+                    took[took.size() * 9 / 10]);
+    }
+    return 0;
+}
+
 void printRatios(const ZizuzBench::MedianReporter& reporter) {
     std::printf("\nmedian ns per channel (network through startJob/runJob vs plain loop):\n");
     for (const char* channels : {"64", "256", "1024"}) {
@@ -313,6 +347,9 @@ void printRatios(const ZizuzBench::MedianReporter& reporter) {
 int main(int argc, char** argv) {
     if (const std::uint32_t frames = ZizuzBench::quickestFramesAsked(); frames != 0) {
         return printQuickest(frames);
+    }
+    if (const char* updates = std::getenv("ZIZUZ_BENCH_UPDATES"); updates != nullptr && std::atoi(updates) > 0) {
+        return printUpdateTimes(static_cast<std::uint32_t>(std::atoi(updates)));
     }
     return ZizuzBench::runWithMedians(argc, argv, &printRatios);
 }

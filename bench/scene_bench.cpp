@@ -1,26 +1,38 @@
 // The per-update world-matrix pass over 10,000 and 100,000 scene nodes (four
 // chains 250 deep, the rest one wide tree under a single root), on a pool of
-// one worker, of eight and of every processor. Prints the medians and the
-// speed-ups at the end, then times single passes over 100,000 nodes on one
-// and on eight workers taken in turns (ZIZUZ_BENCH_PASSES rounds, 200 when
-// unset, 0 for none): on a shared machine the load moves within seconds, so
-// the two sides are measured side by side and given with their quickest
-// pass and spread as well as the median, for a standing scene (the same
-// matrices every pass) and a moving one (nearly every matrix changes), with
-// the load averages around them. Pin it for steadier numbers with a
-// processor for each of its ten threads (the main thread, the one-worker
-// pool's worker and the eight workers): taskset -c 1-10 zizuz_bench_scene.
-// On nine, one thread of the sleeping pool can still hold a processor the
-// other pool's thread waits for. The one-worker pass still varies from run
-// to run with where its worker lands (0.6 to 2 ms on a loaded machine).
+// one worker, of eight and of every processor, beside its baseline: a plain
+// parallel loop on the same pool over the same nodes and world matrices that
+// reads (and in a moving scene writes) the same bytes a node without the
+// matrix arithmetic, which shows how far this machine lets that many bytes
+// scale with the threads. Prints the medians and the speed-ups at the end,
+// then times single passes over 100,000 nodes on one and on eight workers
+// taken in turns (ZIZUZ_BENCH_PASSES rounds, 200 when unset, 0 for none): on
+// a shared machine the load moves within seconds, so the sides are measured
+// side by side and given with their quickest pass and spread as well as the
+// median, for a standing scene (the same matrices every pass) and a moving
+// one (nearly every matrix changes), with the load averages around them.
+// Pin it for steadier numbers with a processor for each of its ten threads
+// (the main thread, the one-worker pool's worker and the eight workers):
+// taskset -c 1-10 zizuz_bench_scene. On nine, one thread of the sleeping pool
+// can still hold a processor the other pool's thread waits for.
+// The one-worker pass still varies from run to run (0.5 to 2 ms): on the
+// virtual machine this was written on, the processors fall into groups that
+// share a cache (a line passes between two of a group in about 60 ns and
+// between groups in about 330), and the host moves processors between the
+// groups within seconds. A lone worker away from the thread that queues its
+// thousand jobs, or from the cache the nodes were last read into, pays that
+// distance for every job and every line; eight workers share it out.
 #include <benchmark/benchmark.h>
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/median_reporter.h"
@@ -83,6 +95,7 @@ struct SceneOfNodes {
         for (++next; next < count; ++next) {
             m_root->addChild(nodes[next]);
         }
+        m_nodes = nodes;
         m_lastWorld = &worlds[count - 1];
     }
 
@@ -95,6 +108,7 @@ struct SceneOfNodes {
 
     Zizuz::PCluster m_cluster;
     Zizuz::PWorld m_world;
+    PNode* m_nodes = nullptr;
     Zizuz::PWorldMatrix* m_lastWorld = nullptr;
     PNode* m_root = nullptr;
     float m_rootHeight = 0.0f;
@@ -126,13 +140,84 @@ private:
     std::vector<unsigned char> m_memory;
 };
 
+// The baseline: the pass's memory traffic without its arithmetic, what the
+// machine allows at a thread count. A plain parallel loop on the same pool
+// over the same nodes and world matrices reads what the pass reads of each
+// node (its parent and world-matrix links and its local matrix) and the 48
+// bytes of its world matrix; in a moving scene it writes those 48 bytes back
+// as they were, so it dirties the lines the pass stores. A few large jobs a
+// worker keep the pool's own cost out of it.
+constexpr std::uint32_t kPlainJobsPerWorker = 4;
+
+class PlainLoopJob final : public Zizuz::PThreadPoolJob {
+public:
+    void execute(void*, std::uint32_t, std::uint32_t) override {
+        __m128i fold = _mm_setzero_si128();
+        for (std::uint32_t index = 0; index < m_count; ++index) {
+            const PNode& node = m_nodes[index];
+            fold = _mm_xor_si128(fold, _mm_set1_epi64x(reinterpret_cast<std::intptr_t>(node.m_parent)));
+            auto* const held = reinterpret_cast<__m128i*>(node.m_worldMatrix->m_matrix.m_elements);
+            const auto* const local = reinterpret_cast<const __m128i*>(node.m_localMatrix.m_elements);
+            for (int column = 0; column < 4; ++column) {
+                fold = _mm_xor_si128(fold, _mm_loadu_si128(local + column));
+            }
+            __m128i rows[3];
+            for (int row = 0; row < 3; ++row) {
+                rows[row] = _mm_loadu_si128(held + row);
+                fold = _mm_xor_si128(fold, rows[row]);
+            }
+            if (m_write) {
+                // Opaque to the compiler, so the stores of the values just read stay.
+                asm volatile("" : "+x"(rows[0]), "+x"(rows[1]), "+x"(rows[2]));
+                for (int row = 0; row < 3; ++row) {
+                    _mm_storeu_si128(held + row, rows[row]);
+                }
+            }
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(m_fold), fold);
+    }
+
+    PNode* m_nodes = nullptr;
+    std::uint32_t m_count = 0;
+    bool m_write = false;
+    std::uint64_t m_fold[2] = {};
+};
+
+// The plain loop's jobs over one scene for one pool, queued and kicked as
+// one batch and waited for.
+class PlainLoop {
+public:
+    PlainLoop(SceneOfNodes& scene, std::uint32_t count, std::uint32_t workers)
+        : m_jobs(std::uint64_t{workers} * kPlainJobsPerWorker) {
+        const std::uint32_t jobs = static_cast<std::uint32_t>(m_jobs.size());
+        for (std::uint32_t job = 0; job < jobs; ++job) {
+            const std::uint32_t first = static_cast<std::uint32_t>(std::uint64_t{job} * count / jobs);
+            const std::uint32_t end = static_cast<std::uint32_t>(std::uint64_t{job + 1} * count / jobs);
+            m_jobs[job].m_nodes = scene.m_nodes + first;
+            m_jobs[job].m_count = end - first;
+        }
+    }
+
+    void run(Zizuz::PThreadPool& pool, bool write) {
+        for (PlainLoopJob& job : m_jobs) {
+            job.m_write = write;
+            pool.queueJobAndKickIfFull(&job);
+        }
+        pool.waitForJob(&m_jobs.back());
+    }
+
+private:
+    std::vector<PlainLoopJob> m_jobs;
+};
+
 bool leafIsPlaced(const SceneOfNodes& scene) {
     const Zizuz::Math::Vector3 placed = scene.m_lastWorld->m_matrix.getTranslation();
     return placed.getX() == 2.0f && placed.getY() == scene.m_rootHeight;
 }
 
-// Arguments: node count, workers (0 stands for every processor).
-void BM_UpdateWorldMatrices(benchmark::State& state) {
+// Arguments: node count, workers (0 stands for every processor). The pass,
+// or its baseline on a standing scene (it reads only).
+void timePasses(benchmark::State& state, bool plain) {
     const auto count = static_cast<std::uint32_t>(state.range(0));
     const std::uint32_t workers = state.range(1) == 0 ? allWorkers() : static_cast<std::uint32_t>(state.range(1));
     RingStorage ring;
@@ -146,8 +231,15 @@ void BM_UpdateWorldMatrices(benchmark::State& state) {
         state.SkipWithError("the scene or the pool could not be made");
         return;
     }
+    PlainLoop loop(*scene, count, workers);
+    // Both sides read matrices placed by a pass.
+    Zizuz::PScene::updateWorldMatrices(scene->m_world, pool);
     for (auto _ : state) {
-        Zizuz::PScene::updateWorldMatrices(scene->m_world, pool);
+        if (plain) {
+            loop.run(pool, false);
+        } else {
+            Zizuz::PScene::updateWorldMatrices(scene->m_world, pool);
+        }
         benchmark::DoNotOptimize(scene->m_lastWorld->m_matrix);
     }
     if (!leafIsPlaced(*scene)) {
@@ -158,37 +250,72 @@ void BM_UpdateWorldMatrices(benchmark::State& state) {
     state.counters["workers"] = workers;
 }
 
-BENCHMARK(BM_UpdateWorldMatrices)
-    ->ArgsProduct({{10000, 100000}, {1, 8, 0}})
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true)
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond);
+void BM_UpdateWorldMatrices(benchmark::State& state) {
+    timePasses(state, false);
+}
 
-// One worker against all per node count.
+void BM_PlainLoop(benchmark::State& state) {
+    timePasses(state, true);
+}
+
+void nodeCountsAndWorkers(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgsProduct({{10000, 100000}, {1, 8, 0}})
+        ->Repetitions(9)
+        ->ReportAggregatesOnly(true)
+        ->UseRealTime()
+        ->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_UpdateWorldMatrices)->Apply(nodeCountsAndWorkers);
+BENCHMARK(BM_PlainLoop)->Apply(nodeCountsAndWorkers);
+
+// One worker against eight and all per node count, for the pass and for its
+// baseline, and the pass against the baseline.
 void printSpeedUps(const ZizuzBench::MedianReporter& reporter) {
-    // Microseconds by node count and worker setting, from the arguments "nodes/workers".
-    std::map<int, std::map<int, double>> microseconds;
+    // Microseconds by benchmark, node count and worker setting, from the
+    // arguments "nodes/workers".
+    std::map<std::string, std::map<int, std::map<int, double>>> microseconds;
     for (const auto& [key, nanoseconds] : reporter.medians()) {
         int nodes = 0;
         int workers = 0;
         if (std::sscanf(key.args.c_str(), "%d/%d", &nodes, &workers) == 2) {
-            microseconds[nodes][workers] = nanoseconds / 1e3;
+            microseconds[key.function][nodes][workers] = nanoseconds / 1e3;
         }
     }
-    std::printf("\nMedian pass times (%u chains %u deep, the rest one wide tree; all = %u workers):\n", kChains,
-                kChainDepth, allWorkers());
-    std::printf("    nodes |   1 worker |  8 workers | speed-up | all workers | speed-up\n");
-    for (const auto& [nodes, byWorkers] : microseconds) {
-        auto one = byWorkers.find(1);
-        auto eight = byWorkers.find(8);
-        auto all = byWorkers.find(0);
-        if (one == byWorkers.end() || eight == byWorkers.end() || all == byWorkers.end() || eight->second <= 0.0 ||
-            all->second <= 0.0) {
+    const auto& pass = microseconds["BM_UpdateWorldMatrices"];
+    const auto& plain = microseconds["BM_PlainLoop"];
+    std::printf("\nMedian times (%u chains %u deep, the rest one wide tree; all = %u workers):\n", kChains, kChainDepth,
+                allWorkers());
+    std::printf("    nodes |       |   1 worker |  8 workers | speed-up | all workers | speed-up\n");
+    for (const auto& [name, byNodes] : {std::pair<const char*, const std::map<int, std::map<int, double>>&>{"pass", pass},
+                                        {"plain", plain}}) {
+        for (const auto& [nodes, byWorkers] : byNodes) {
+            auto one = byWorkers.find(1);
+            auto eight = byWorkers.find(8);
+            auto all = byWorkers.find(0);
+            if (one == byWorkers.end() || eight == byWorkers.end() || all == byWorkers.end() || eight->second <= 0.0 ||
+                all->second <= 0.0) {
+                continue;
+            }
+            std::printf("  %7d | %5s | %8.0f us | %8.0f us | %7.2fx | %8.0f us | %7.2fx\n", nodes, name, one->second,
+                        eight->second, one->second / eight->second, all->second, one->second / all->second);
+        }
+    }
+    for (const auto& [nodes, byWorkers] : pass) {
+        const auto plainOfNodes = plain.find(nodes);
+        if (plainOfNodes == plain.end()) {
             continue;
         }
-        std::printf("  %7d | %8.0f us | %8.0f us | %7.2fx | %8.0f us | %7.2fx\n", nodes, one->second, eight->second,
-                    one->second / eight->second, all->second, one->second / all->second);
+        std::printf("  %7d nodes, the pass against the plain loop:", nodes);
+        const char* separator = "";
+        for (const auto& [workers, time] : byWorkers) {
+            const auto baseline = plainOfNodes->second.find(workers);
+            if (baseline != plainOfNodes->second.end() && baseline->second > 0.0) {
+                std::printf("%s %.2fx on %u", separator, time / baseline->second, workers == 0 ? allWorkers() : workers);
+                separator = ",";
+            }
+        }
+        std::printf("\n");
     }
 }
 
@@ -211,39 +338,66 @@ struct PassTimes {
     }
 };
 
-// A standing scene recomputes the same matrices every pass; in a moving one
-// the wide tree's root moves before each pass, so nearly every world matrix
-// changes and is written.
-bool timeTurn(SceneOfNodes& scene, Zizuz::PThreadPool& pool, bool moving, PassTimes& times) {
-    for (std::uint32_t pass = 0; pass < kPassesPerTurn; ++pass) {
-        if (moving) {
-            scene.moveRoot(scene.m_rootHeight == 0.0f);
-        }
+// One turn of a side: its passes, each timed alone; false when a pass of the
+// world-matrix pass did not place the wide tree's last leaf.
+bool timeTurn(const std::function<bool()>& pass, PassTimes& times) {
+    for (std::uint32_t turn = 0; turn < kPassesPerTurn; ++turn) {
         const auto start = std::chrono::steady_clock::now();
-        Zizuz::PScene::updateWorldMatrices(scene.m_world, pool);
+        const bool placed = pass();
         const auto end = std::chrono::steady_clock::now();
-        if (!leafIsPlaced(scene)) {
+        if (!placed) {
             return false;
         }
-        scene.m_lastWorld->m_matrix.setTranslation(Zizuz::Math::Vector3(0, 0, 0));
         times.m_microseconds.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     }
     return true;
 }
 
-void printTurnTable(const char* scene, PassTimes& onOne, PassTimes& onEight) {
-    std::sort(onOne.m_microseconds.begin(), onOne.m_microseconds.end());
-    std::sort(onEight.m_microseconds.begin(), onEight.m_microseconds.end());
-    std::printf("\n%s: single passes over %u nodes in turns of %u, %zu each (microseconds):\n", scene, kTurnNodes,
-                kPassesPerTurn, onOne.m_microseconds.size());
-    std::printf("    workers |  quickest |  10th pct |    median |  90th pct | spread\n");
-    for (const auto& [workers, times] : {std::pair<std::uint32_t, const PassTimes&>{1, onOne}, {kTurnWorkers, onEight}}) {
-        std::printf("  %9u | %9.0f | %9.0f | %9.0f | %9.0f | %5.0f%%\n", workers, times.at(0.0), times.at(0.1),
-                    times.at(0.5), times.at(0.9), 100.0 * (times.at(0.9) - times.at(0.1)) / times.at(0.5));
+// A standing scene recomputes the same matrices every pass; in a moving one
+// the wide tree's root moves before each pass, so nearly every world matrix
+// changes and is written. The last leaf's matrix is cleared after each pass,
+// so the next pass has to place it again.
+bool runPass(SceneOfNodes& scene, Zizuz::PThreadPool& pool, bool moving) {
+    if (moving) {
+        scene.moveRoot(scene.m_rootHeight == 0.0f);
     }
-    std::printf("  speed-up on %u workers: %.2fx of the medians, %.2fx of the quickest, %.2fx of the 10th percentiles\n",
-                kTurnWorkers, onOne.at(0.5) / onEight.at(0.5), onOne.at(0.0) / onEight.at(0.0),
-                onOne.at(0.1) / onEight.at(0.1));
+    Zizuz::PScene::updateWorldMatrices(scene.m_world, pool);
+    const bool placed = leafIsPlaced(scene);
+    scene.m_lastWorld->m_matrix.setTranslation(Zizuz::Math::Vector3(0, 0, 0));
+    return placed;
+}
+
+void sortTimes(PassTimes& times) {
+    std::sort(times.m_microseconds.begin(), times.m_microseconds.end());
+}
+
+void printTurnTable(const char* scene, PassTimes (&times)[2][2]) {
+    for (auto& side : times) {
+        sortTimes(side[0]);
+        sortTimes(side[1]);
+    }
+    std::printf("\n%s: single passes over %u nodes in turns of %u, %zu each (microseconds):\n", scene, kTurnNodes,
+                kPassesPerTurn, times[0][0].m_microseconds.size());
+    std::printf("          | workers |  quickest |  10th pct |    median |  90th pct | spread\n");
+    const char* const names[2] = {"pass", "plain"};
+    for (std::uint32_t side = 0; side < 2; ++side) {
+        for (std::uint32_t pool = 0; pool < 2; ++pool) {
+            const PassTimes& of = times[side][pool];
+            std::printf("  %7s | %7u | %9.0f | %9.0f | %9.0f | %9.0f | %5.0f%%\n", names[side],
+                        pool == 0 ? 1 : kTurnWorkers, of.at(0.0), of.at(0.1), of.at(0.5), of.at(0.9),
+                        100.0 * (of.at(0.9) - of.at(0.1)) / of.at(0.5));
+        }
+    }
+    for (std::uint32_t side = 0; side < 2; ++side) {
+        const PassTimes& one = times[side][0];
+        const PassTimes& eight = times[side][1];
+        std::printf("  %s, speed-up on %u workers: %.2fx of the medians, %.2fx of the quickest, %.2fx of the 10th "
+                    "percentiles\n",
+                    names[side], kTurnWorkers, one.at(0.5) / eight.at(0.5), one.at(0.0) / eight.at(0.0),
+                    one.at(0.1) / eight.at(0.1));
+    }
+    std::printf("  the pass against the plain loop (medians): %.2fx on 1 worker, %.2fx on %u\n",
+                times[0][0].at(0.5) / times[1][0].at(0.5), times[0][1].at(0.5) / times[1][1].at(0.5), kTurnWorkers);
 }
 
 // The machine's load averages, as the timed passes are taken beside them.
@@ -274,14 +428,22 @@ void printTurns() {
         std::printf("\nThe passes in turns could not be set up.\n");
         return;
     }
-    PassTimes standing[2];
-    PassTimes moving[2];
+    PlainLoop plainOnOne(*scene, kTurnNodes, 1);
+    PlainLoop plainOnEight(*scene, kTurnNodes, kTurnWorkers);
+    // By scene: [pass or plain loop][one worker or eight].
+    PassTimes standing[2][2];
+    PassTimes moving[2][2];
     bool placed = true;
-    for (std::uint32_t round = 0; round < rounds && placed; ++round) {
-        placed = timeTurn(*scene, one, false, standing[0]) && timeTurn(*scene, eight, false, standing[1]);
-    }
-    for (std::uint32_t round = 0; round < rounds && placed; ++round) {
-        placed = timeTurn(*scene, one, true, moving[0]) && timeTurn(*scene, eight, true, moving[1]);
+    for (const bool move : {false, true}) {
+        PassTimes(&times)[2][2] = move ? moving : standing;
+        const std::function<bool()> sides[2][2] = {
+            {[&] { return runPass(*scene, one, move); }, [&] { return runPass(*scene, eight, move); }},
+            {[&] { return plainOnOne.run(one, move), true; }, [&] { return plainOnEight.run(eight, move), true; }}};
+        for (std::uint32_t round = 0; round < rounds && placed; ++round) {
+            for (std::uint32_t side = 0; side < 2 && placed; ++side) {
+                placed = timeTurn(sides[side][0], times[side][0]) && timeTurn(sides[side][1], times[side][1]);
+            }
+        }
     }
     one.terminate();
     eight.terminate();
@@ -290,8 +452,8 @@ void printTurns() {
         std::printf("\nA wide-tree leaf did not get its world transform in a timed pass.\n");
         return;
     }
-    printTurnTable("Standing scene", standing[0], standing[1]);
-    printTurnTable("Moving scene", moving[0], moving[1]);
+    printTurnTable("Standing scene", standing);
+    printTurnTable("Moving scene", moving);
 }
 
 void printSummary(const ZizuzBench::MedianReporter& reporter) {

@@ -23,17 +23,22 @@ struct PMatrix4x3 {
     // move bits, so every value (NaNs included) is kept as it is.
     void pack(const PMatrix4& matrix) {
         const float* e = matrix.m_elements;
-        const __m128 c0 = _mm_loadu_ps(e);
-        const __m128 c1 = _mm_loadu_ps(e + 4);
-        const __m128 c2 = _mm_loadu_ps(e + 8);
-        const __m128 c3 = _mm_loadu_ps(e + 12);
+        __m128 groups[3];
+        packColumns(_mm_loadu_ps(e), _mm_loadu_ps(e + 4), _mm_loadu_ps(e + 8), _mm_loadu_ps(e + 12), groups);
+        for (int group = 0; group < 3; ++group) {
+            _mm_storeu_ps(m_elements + 4 * group, groups[group]);
+        }
+    }
+    // The three groups of the columns c0 to c3, in registers; their fourth
+    // lanes (the bottom row) are not read.
+    static void packColumns(__m128 c0, __m128 c1, __m128 c2, __m128 c3, __m128 (&groups)[3]) {
         // (ck.z, ck.z, c0[k - 1], c0[k - 1]), then (ck.x, ck.y, ck.z, c0[k - 1]).
         const __m128 z1 = _mm_shuffle_ps(c1, c0, _MM_SHUFFLE(0, 0, 2, 2));
         const __m128 z2 = _mm_shuffle_ps(c2, c0, _MM_SHUFFLE(1, 1, 2, 2));
         const __m128 z3 = _mm_shuffle_ps(c3, c0, _MM_SHUFFLE(2, 2, 2, 2));
-        _mm_storeu_ps(m_elements, _mm_shuffle_ps(c1, z1, _MM_SHUFFLE(2, 0, 1, 0)));
-        _mm_storeu_ps(m_elements + 4, _mm_shuffle_ps(c2, z2, _MM_SHUFFLE(2, 0, 1, 0)));
-        _mm_storeu_ps(m_elements + 8, _mm_shuffle_ps(c3, z3, _MM_SHUFFLE(2, 0, 1, 0)));
+        groups[0] = _mm_shuffle_ps(c1, z1, _MM_SHUFFLE(2, 0, 1, 0));
+        groups[1] = _mm_shuffle_ps(c2, z2, _MM_SHUFFLE(2, 0, 1, 0));
+        groups[2] = _mm_shuffle_ps(c3, z3, _MM_SHUFFLE(2, 0, 1, 0));
     }
     // Bottom row (0, 0, 0, 1).
     Math::Matrix4 toMatrix4() const;

@@ -25,7 +25,7 @@ std::int64_t nanosecondsNow() {
 
 }  // namespace
 
-bool PSpinWait::again() {
+bool PSpinWait::again(std::int64_t spinNanoseconds) {
     if (m_rounds < kPauseRounds) {
         Platform::pauseProcessor();
         ++m_rounds;
@@ -45,7 +45,7 @@ bool PSpinWait::again() {
         Platform::pauseProcessor();
         return true;
     }
-    if (spun < kSpinNanoseconds) {
+    if (spun < spinNanoseconds) {
         Platform::yieldThread();
         return true;
     }
@@ -88,22 +88,26 @@ PResult PPollingSemaphore::wakeSleepers(std::uint32_t count) {
     return m_semaphore.release(count);
 }
 
-PResult PPollingSemaphore::wait() {
-    PSpinWait spin;
-    for (;;) {
-        std::int32_t available = m_count.load(std::memory_order_acquire);
-        if (available > 0) {
-            if (m_count.compare_exchange_weak(available, available - 1, std::memory_order_acq_rel,
-                                              std::memory_order_acquire)) {
-                return ZE_RESULT_NO_ERROR;
-            }
-            continue;
-        }
-        if (!spin.again()) {
-            break;
+bool PPollingSemaphore::tryWait() {
+    std::int32_t available = m_count.load(std::memory_order_acquire);
+    while (available > 0) {
+        // A failed exchange reloads the count.
+        if (m_count.compare_exchange_weak(available, available - 1, std::memory_order_acq_rel,
+                                          std::memory_order_acquire)) {
+            return true;
         }
     }
-    return waitWithoutPolling();
+    return false;
+}
+
+PResult PPollingSemaphore::wait() {
+    PSpinWait spin;
+    while (!tryWait()) {
+        if (!spin.again()) {
+            return waitWithoutPolling();
+        }
+    }
+    return ZE_RESULT_NO_ERROR;
 }
 
 PResult PPollingSemaphore::waitWithoutPolling() {

@@ -28,7 +28,9 @@ public:
 
     // Pauses or yields once: true while the caller may look again, false once
     // the time is up and it should sleep.
-    bool again();
+    bool again() { return again(kSpinNanoseconds); }
+    // The same with another bound on the whole spin (at least the pausing part).
+    bool again(std::int64_t spinNanoseconds);
 
 private:
     std::uint32_t m_rounds = 0;
@@ -52,6 +54,8 @@ struct PPollingSemaphore {
     std::uint32_t releaseLeavingSleepers(std::uint32_t count);
     // Wakes count sleepers that releaseLeavingSleepers left asleep: 0, or 9.
     PResult wakeSleepers(std::uint32_t count);
+    // Takes one count when there is one, without waiting.
+    bool tryWait();
     // Takes one count: 0, or 9 when the system semaphore cannot be waited on.
     PResult wait();
     // The same without polling: a thread that must not spend its processor

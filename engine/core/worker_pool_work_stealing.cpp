@@ -17,6 +17,17 @@ constexpr std::uint32_t kTimelineNameSize = 32;
 // Owed wakes a worker gives after its own: the first kick after the workers
 // slept wakes one, and the wakes then double.
 constexpr std::uint32_t kWakesPassedOn = 2;
+// How long a thread of the pool polls before it sleeps, and how long while
+// jobs of a kicked batch still run. A thread held up (preempted, or on a
+// virtual machine its processor taken by the host, for 0.1 to 1.5 ms every
+// few hundred updates of a busy batch) keeps the others waiting for its job
+// or for the next kick; those that fall asleep meanwhile pay a wake through
+// the kernel when it comes, and on a quiet virtual machine, whose idle
+// processors the host hands elsewhere, such a wake takes milliseconds. Past
+// the first 20 µs the waiters yield, so other threads still get the
+// processors.
+constexpr std::int64_t kIdleSpinNanoseconds = 500000;
+constexpr std::int64_t kBusySpinNanoseconds = 2000000;
 
 std::uint32_t batchOf(std::uint64_t pass) { return static_cast<std::uint32_t>(pass); }
 
@@ -114,6 +125,9 @@ PResult PThreadPoolWorkStealing::initialize() {
     m_passesTaken[0] = 0;
     m_passesTaken[1] = 0;
     m_wakesOwed.store(0, std::memory_order_relaxed);
+    // No batch has jobs running yet.
+    m_counts[0].m_finishSignalled.store(true, std::memory_order_relaxed);
+    m_counts[1].m_finishSignalled.store(true, std::memory_order_relaxed);
 
     const PResult result = initializeWorkers(getScratchSize(), getWorkerStackSize());
     m_running = result == ZE_RESULT_NO_ERROR;
@@ -188,7 +202,7 @@ PResult PThreadPoolWorkStealing::waitForBatch(std::uint32_t batch) {
     // as running, and its arrays are not handed out again.
     takeOpenPasses(batch);
     while (m_doneSignalsTaken[parity] + m_passesTaken[parity] < m_workerCount) {
-        if (m_doneSemaphores[parity].wait() != ZE_RESULT_NO_ERROR) {
+        if (waitPolling(m_doneSemaphores[parity]) != ZE_RESULT_NO_ERROR) {
             logPrintf(7, "PThreadPoolWorkStealing: waiting for batch %u failed; it still counts as running\n", batch);
             return ZE_RESULT_UNKNOWN_ERROR;
         }
@@ -225,11 +239,31 @@ PResult PThreadPoolWorkStealing::waitForJobsOf(std::uint32_t batch) {
     return ZE_RESULT_NO_ERROR;
 }
 
+bool PThreadPoolWorkStealing::jobsRunning() const {
+    return !m_counts[0].m_finishSignalled.load(std::memory_order_relaxed) ||
+           !m_counts[1].m_finishSignalled.load(std::memory_order_relaxed);
+}
+
+PResult PThreadPoolWorkStealing::waitPolling(PThreadPoolSemaphore& semaphore) const {
+    PSpinWait spin;
+    while (!semaphore.tryWait()) {
+        if (spin.again(kIdleSpinNanoseconds)) {
+            continue;
+        }
+        // Looked at only once the first spin is over: the counts' line is
+        // written by every job's end.
+        if (!jobsRunning() || !spin.again(kBusySpinNanoseconds)) {
+            return semaphore.waitWithoutPolling();
+        }
+    }
+    return ZE_RESULT_NO_ERROR;
+}
+
 PResult PThreadPoolWorkStealing::takeFinishSignal(std::uint32_t parity, std::uint32_t batch) {
     if (m_finishWaited[parity]) {
         return ZE_RESULT_NO_ERROR;
     }
-    if (m_finishedSemaphores[parity].wait() != ZE_RESULT_NO_ERROR) {
+    if (waitPolling(m_finishedSemaphores[parity]) != ZE_RESULT_NO_ERROR) {
         logPrintf(7, "PThreadPoolWorkStealing: waiting for the jobs of batch %u failed; it still counts as running\n",
                   batch);
         return ZE_RESULT_UNKNOWN_ERROR;
@@ -373,9 +407,23 @@ void PThreadPoolWorkStealing::waitForJob(PThreadPoolJob* job) {
 }
 
 void PThreadPoolWorkStealing::runSlice(PThreadPoolSlice& slice, std::uint32_t parity, void* scratch,
-                                       std::uint32_t workerIndex) {
+                                       std::uint32_t workerIndex, const PThreadPoolSeat* owner, std::uint32_t batch) {
     PThreadPoolJob** cursor = slice.m_cursor.load(std::memory_order_acquire);
     while (cursor < slice.m_end) {
+        // The last job of a slice whose own pass is under way is left to that
+        // pass while the thief has the next batch to start: batches of a
+        // frame come in the same order every frame, so the job then runs on
+        // the processor that ran it the frame before, whose caches still hold
+        // what it wrote. Taken by another worker it costs half as much again
+        // (a network of 64 channels: 3.5 against 5.6 µs), and again on its way
+        // back the next frame. A thief with nothing else to do takes it: the
+        // processors of a virtual machine differ in speed by half, and a slow
+        // one would otherwise hold every batch up.
+        if (owner != nullptr && slice.m_end - cursor < 2 &&
+            owner->m_pass.load(std::memory_order_acquire) == (std::uint64_t{batch} | PThreadPoolSeat::kTaken) &&
+            m_seats[workerIndex].m_start.m_count.load(std::memory_order_relaxed) > 0) {
+            return;
+        }
         // On contention the exchange reloads the cursor and the loop retries.
         if (!slice.m_cursor.compare_exchange_weak(cursor, cursor + 1, std::memory_order_acq_rel,
                                                   std::memory_order_acquire)) {
@@ -398,7 +446,8 @@ void PThreadPoolWorkStealing::runPass(std::uint32_t seat, std::uint32_t batch) {
     const std::uint32_t parity = batch & 1;
     void* const scratch = m_workers[seat].m_scratch;
     for (std::uint32_t step = 0; step < m_workerCount; ++step) {
-        runSlice(m_slices[parity][(seat + step) % m_workerCount], parity, scratch, seat);
+        const std::uint32_t slice = (seat + step) % m_workerCount;
+        runSlice(m_slices[parity][slice], parity, scratch, seat, step == 0 ? nullptr : &m_seats[slice], batch);
     }
     // After every pass each job taken has run; jobs a null entry left unrun
     // would otherwise keep the signal back for ever.
@@ -483,7 +532,7 @@ std::uint32_t PThreadPoolWorkStealing::workerMain(PThreadPoolWorker* worker) {
     // One start count per kicked batch, taken in order: the count says which
     // batch this worker is on, whoever runs its pass.
     for (std::uint32_t batch = 0;; ++batch) {
-        if (seat.m_start.wait() != ZE_RESULT_NO_ERROR) {
+        if (waitPolling(seat.m_start) != ZE_RESULT_NO_ERROR) {
             logPrintf(7, "PThreadPoolWorkStealing: worker %u cannot wait for work and stops\n", index);
             return ZE_RESULT_UNKNOWN_ERROR;
         }

@@ -40,7 +40,8 @@ struct alignas(64) PThreadPoolSemaphore : PPollingSemaphore {};
 struct alignas(64) PThreadPoolBatchCounts {
     std::atomic<std::uint32_t> m_finishedJobs{0};
     std::atomic<std::uint32_t> m_finishedPasses{0};
-    std::atomic<bool> m_finishSignalled{false};
+    // Until its kick no batch of the parity has jobs running.
+    std::atomic<bool> m_finishSignalled{true};
     // The batch's job count, set at its kick.
     std::uint32_t m_jobs = 0;
 };
@@ -146,6 +147,12 @@ private:
     PResult createSemaphore(PThreadPoolSemaphore& semaphore, std::uint32_t maximumCount);
     // Every job of the batch has run.
     PResult waitForJobsOf(std::uint32_t batch);
+    // Some kicked batch has jobs that have not finished.
+    bool jobsRunning() const;
+    // Takes one count of a pool semaphore, polling as PPollingSemaphore::wait
+    // does but for kIdleSpinNanoseconds and, while jobsRunning, on for up to
+    // kBusySpinNanoseconds before it sleeps.
+    PResult waitPolling(PThreadPoolSemaphore& semaphore) const;
     // Takes the finished signal of the parity's last batch once.
     PResult takeFinishSignal(std::uint32_t parity, std::uint32_t batch);
     // Releases the finished signal of the parity, once per batch.
@@ -153,7 +160,12 @@ private:
     PThreadPoolJob** jobsOf(std::uint32_t parity) const { return (parity & 1) == 0 ? m_jobsA : m_jobsB; }
     // The common start of both queue calls: 0 when the job may be stored.
     PResult prepareToQueue(PThreadPoolJob* job);
-    void runSlice(PThreadPoolSlice& slice, std::uint32_t parity, void* scratch, std::uint32_t workerIndex);
+    // The slice's jobs in turn. A thief (owner not null: the seat whose
+    // slice it is) leaves the slice's last job to the owner's pass when that
+    // pass over the batch is under way and the thief's own seat has the start
+    // of a later batch waiting.
+    void runSlice(PThreadPoolSlice& slice, std::uint32_t parity, void* scratch, std::uint32_t workerIndex,
+                  const PThreadPoolSeat* owner, std::uint32_t batch);
     // The seat's own slice first, then the following seats' slices; counts
     // the pass towards the finished signal.
     void runPass(std::uint32_t seat, std::uint32_t batch);

@@ -24,17 +24,16 @@ template <int k>
     return permuteLanes<_MM_SHUFFLE(k, k, k, k)>(v);
 }
 
-// out = a x b: the bottom rows of both are ignored and the result's is
-// (0, 0, 0, 1). Four rows at a time, each lane summed in the order of the
-// plain row-by-column product ((a0 b0 + a1 b1) + a2 b2, then + a3 for the
-// last column), so the bits are those of the scalar sums. Every input is
-// read before the first store: out may be a or b.
-[[gnu::always_inline]] inline void multiplyAffine(const float* a, const float* b, float* out) {
+// The four columns of a x b, each lane summed in the order of the plain
+// row-by-column product ((a0 b0 + a1 b1) + a2 b2, then + a3 for the last
+// column), so the bits are those of the scalar sums. The bottom rows of both
+// are ignored; lane 3 of each column holds what a's bottom row made of it,
+// which neither packing nor a further product reads.
+[[gnu::always_inline]] inline void multiplyAffineColumns(const float* a, const float* b, __m128 (&columns)[4]) {
     const __m128 a0 = _mm_loadu_ps(a);
     const __m128 a1 = _mm_loadu_ps(a + 4);
     const __m128 a2 = _mm_loadu_ps(a + 8);
     const __m128 a3 = _mm_loadu_ps(a + 12);
-    __m128 columns[4];
 #pragma GCC unroll 4
     for (int column = 0; column < 4; ++column) {
         const __m128 right = _mm_loadu_ps(b + 4 * column);
@@ -44,6 +43,13 @@ template <int k>
         columns[column] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(a0, x), _mm_mul_ps(a1, y)), _mm_mul_ps(a2, z));
     }
     columns[3] = _mm_add_ps(columns[3], a3);
+}
+
+// out = a x b, with the result's bottom row (0, 0, 0, 1). Every input is
+// read before the first store: out may be a or b.
+[[gnu::always_inline]] inline void multiplyAffine(const float* a, const float* b, float* out) {
+    __m128 columns[4];
+    multiplyAffineColumns(a, b, columns);
     const __m128 rows = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
     const __m128 lastRow = _mm_set_ps(1.0f, 0.0f, 0.0f, 0.0f);
 #pragma GCC unroll 4

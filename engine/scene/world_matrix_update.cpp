@@ -33,18 +33,23 @@ constexpr std::uint32_t kBlockScratchBytes = kNodesPerWorldMatrixJob * (kMatrixF
 
 // Stores the packed world transform unless the object already holds these
 // bits: most of a scene stands still from one update to the next, and a line
-// left unwritten is neither fetched for ownership nor written back.
-void storeWorldMatrix(PWorldMatrix& target, const float* world) {
-    PMatrix4x3 packed;
-    packed.pack(*reinterpret_cast<const PMatrix4*>(world));
+// left unwritten is neither fetched for ownership nor written back. The
+// columns come in registers; their bottom row is not read.
+void storeWorldMatrix(PWorldMatrix& target, const __m128 (&columns)[4]) {
+    __m128 groups[3];
+    PMatrix4x3::packColumns(columns[0], columns[1], columns[2], columns[3], groups);
     float* const held = target.m_matrix.m_elements;
     __m128i same = _mm_set1_epi32(-1);
+#pragma GCC unroll 3
     for (int group = 0; group < 3; ++group) {
-        const __m128i now = _mm_castps_si128(_mm_loadu_ps(packed.m_elements + 4 * group));
-        same = _mm_and_si128(same, _mm_cmpeq_epi32(now, _mm_castps_si128(_mm_loadu_ps(held + 4 * group))));
+        same = _mm_and_si128(same, _mm_cmpeq_epi32(_mm_castps_si128(groups[group]),
+                                                   _mm_castps_si128(_mm_loadu_ps(held + 4 * group))));
     }
     if (_mm_movemask_epi8(same) != 0xFFFF) {
-        target.m_matrix = packed;
+#pragma GCC unroll 3
+        for (int group = 0; group < 3; ++group) {
+            _mm_storeu_ps(held + 4 * group, groups[group]);
+        }
     }
 }
 
@@ -75,8 +80,13 @@ void updateBlock(PNode* objects, std::uint32_t count, std::uint32_t stride, void
         }
         float* const world = computed != nullptr ? worlds + std::uint64_t{index} * kMatrixFloats : previousWorld.m_elements;
         const PNode* parent = node->m_parent;
+        __m128 columns[4];
         if (parent == nullptr) {
-            std::memcpy(world, node->m_localMatrix.m_elements, sizeof(node->m_localMatrix.m_elements));
+            const float* const local = node->m_localMatrix.m_elements;
+#pragma GCC unroll 4
+            for (int column = 0; column < 4; ++column) {
+                columns[column] = _mm_loadu_ps(local + 4 * column);
+            }
         } else {
             const float* parentWorld = nullptr;
             const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(parent) - base;
@@ -85,7 +95,6 @@ void updateBlock(PNode* objects, std::uint32_t count, std::uint32_t stride, void
                     parentWorld = worlds + offset / stride * kMatrixFloats;
                 }
             } else if (parent == previous) {
-                // The product reads its inputs before it stores.
                 parentWorld = previousWorld.m_elements;
             }
             if (parentWorld == nullptr) {
@@ -95,9 +104,15 @@ void updateBlock(PNode* objects, std::uint32_t count, std::uint32_t stride, void
                 }
                 parentWorld = walkedWorld.m_elements;
             }
-            multiplyAffine(parentWorld, node->m_localMatrix.m_elements, world);
+            multiplyAffineColumns(parentWorld, node->m_localMatrix.m_elements, columns);
         }
-        storeWorldMatrix(*node->m_worldMatrix, world);
+        // Kept for the children to come: a product reads no bottom row, so
+        // the columns are kept as they are.
+#pragma GCC unroll 4
+        for (int column = 0; column < 4; ++column) {
+            _mm_storeu_ps(world + 4 * column, columns[column]);
+        }
+        storeWorldMatrix(*node->m_worldMatrix, columns);
         if (computed != nullptr) {
             computed[index] = 1;
         } else {

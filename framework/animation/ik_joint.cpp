@@ -116,27 +116,74 @@ template <class Matrix>
     return _mm_and_ps(_mm_add_ps(_mm_add_ps(x, y), z), kXyzLanes());
 }
 
+}  // namespace
+
+// The turn taking one direction onto another for a pass. A turn of at most
+// a right angle is the quaternion (u x v, |u| |v| + u.v), the unit turn
+// scaled by sqrt(n2): the sines of its Euler angles are quotients of its
+// matrix's entries, which the scale leaves alone, so the passes take them
+// without a root or a quotient for the turn. A wider one, where |u| |v| +
+// u.v loses its digits, is the unit turn moved from the identity by the
+// link's blend, n2 1.
+struct FDaeIkJoint::Turn {
+    __m128 q;
+    float n2;
+    bool scaled;
+};
+
+namespace {
+
+using Turn = FDaeIkJoint::Turn;
+
 // The turn taking direction u onto v (their squared lengths u2, v2, both
-// long enough), moved from the identity by blend and not renormalised: its
-// quaternion (x, y, z, w lanes) is (axis sin(a/2), cos(a/2)), from the
-// cosine without trigonometry. False for nearly parallel directions, which
-// need none. It stays in a register: the angles are taken from it at once.
-[[gnu::always_inline]] inline bool turnBetween(__m128 u, __m128 v, float u2, float v2, float blend, __m128& turn) {
+// long enough); false for nearly parallel directions, which need none. It
+// stays in registers: the angles are taken from it at once.
+[[gnu::always_inline]] inline bool turnBetween(__m128 u, __m128 v, float u2, float v2, float blend, Turn& turn) {
     // Both roots in one instruction, each lane rounded as std::sqrt's.
     const __m128 roots = _mm_sqrt_ps(_mm_set_ps(0.0f, 0.0f, v2, u2));
     const float lengths = _mm_cvtss_f32(roots) * _mm_cvtss_f32(broadcastLane<1>(roots));
-    const float cosine = dot3(u, v) / lengths;
-    if (!(std::fabs(cosine) < 0.999999f)) {
-        return false;
+    const float along = dot3(u, v);
+    const __m128 axis = cross3(u, v);
+    __m128 w;
+    if (along >= 0.0f) {
+        // cos a below 0.999999 without the quotient.
+        if (!(along < 0.999999f * lengths)) {
+            return false;
+        }
+        w = _mm_set_ss(lengths + along);
+        turn.scaled = true;
+    } else {
+        const float cosine = along / lengths;
+        if (!(std::fabs(cosine) < 0.999999f)) {
+            return false;
+        }
+        // (axis sin(a/2), cos(a/2)) from the cosine without trigonometry.
+        const float twiceCosHalf = _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(2.0f + 2.0f * cosine)));
+        const float inverse = 1.0f / (lengths * twiceCosHalf);
+        turn.q = _mm_mul_ps(_mm_mul_ps(axis, _mm_set1_ps(inverse)), _mm_set1_ps(blend));
+        w = _mm_set_ss((0.5f * twiceCosHalf - 1.0f) * blend + 1.0f);
+        turn.scaled = false;
     }
-    const float twiceCosHalf = _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(2.0f + 2.0f * cosine)));
-    const float inverse = 1.0f / (lengths * twiceCosHalf);
-    const __m128 axis = _mm_mul_ps(_mm_mul_ps(cross3(u, v), _mm_set1_ps(inverse)), _mm_set1_ps(blend));
-    const __m128 w = _mm_set_ss((0.5f * twiceCosHalf - 1.0f) * blend + 1.0f);
+    const __m128 xyz = turn.scaled ? axis : turn.q;
     // (z, z, w, w), then (x, y, z, w).
-    const __m128 zw = _mm_shuffle_ps(axis, w, _MM_SHUFFLE(0, 0, 2, 2));
-    turn = _mm_shuffle_ps(axis, zw, _MM_SHUFFLE(2, 0, 1, 0));
+    const __m128 zw = _mm_shuffle_ps(xyz, w, _MM_SHUFFLE(0, 0, 2, 2));
+    turn.q = _mm_shuffle_ps(xyz, zw, _MM_SHUFFLE(2, 0, 1, 0));
+    const __m128 squares = _mm_mul_ps(turn.q, turn.q);
+    const __m128 pairs = _mm_add_ps(squares, _mm_movehl_ps(squares, squares));
+    turn.n2 = turn.scaled ? _mm_cvtss_f32(_mm_add_ss(pairs, broadcastLane<1>(pairs))) : 1.0f;
     return true;
+}
+
+// The turn as the exact step takes it: a scaled one made a unit quaternion
+// and moved from the identity by blend, (axis sin(a/2) blend,
+// (cos(a/2) - 1) blend + 1), not renormalised.
+[[gnu::always_inline]] inline __m128 blendedTurn(const Turn& turn, float blend) {
+    if (!turn.scaled) {
+        return turn.q;
+    }
+    const __m128 identity = _mm_set_ps(1.0f, 0.0f, 0.0f, 0.0f);
+    const __m128 unit = _mm_div_ps(turn.q, _mm_sqrt_ps(_mm_set1_ps(turn.n2)));
+    return _mm_add_ps(_mm_mul_ps(_mm_sub_ps(unit, identity), _mm_set1_ps(blend)), identity);
 }
 
 }  // namespace
@@ -156,9 +203,9 @@ struct FDaeIkJoint::TrackedAngles {
 
 // A link's turn for a pass over rigid frames: whether the goal and the
 // target have directions to bend by, and whether they are far enough apart
-// to turn (the turn, a quaternion in four lanes).
+// to turn (the turn).
 struct FDaeIkJoint::RigidTurn {
-    __m128 turn;
+    Turn turn;
     bool bends;
     bool turns;
 };
@@ -167,7 +214,7 @@ namespace {
 
 using TrackedAngles = FDaeIkJoint::TrackedAngles;
 
-// Adds the angles of turn (a unit quaternion, or none: the identity) to the
+// Adds the angles of turn (for a blend of 1, or none: the identity) to the
 // tracked ones, turning those whose sign disagrees with signs (when given,
 // -1, 0 or 1 per axis) the other way, when nothing else of the exact step
 // can act: the turn is no near-gimbal one and no clamp to the link's limits
@@ -175,12 +222,12 @@ using TrackedAngles = FDaeIkJoint::TrackedAngles;
 // was, for the exact step.
 // The sums' sines and cosines are left in sine and cosine.
 [[gnu::always_inline]] inline bool addTurnWithoutTrigonometry(TrackedAngles& tracked, const FDaeIkJoint::Link& link,
-                                                              const __m128* turn, const Vector3* signs, __m128& sine,
+                                                              const Turn* turn, const Vector3* signs, __m128& sine,
                                                               __m128& cosine) {
     // The identity's angles (0, -0, 0), or the turn's.
     __m128 sines = _mm_set_ps(0.0f, 0.0f, -0.0f, 0.0f);
     __m128 cosines = _mm_set1_ps(1.0f);
-    if ((turn != nullptr && !eulerSinesOfTurn(*turn, sines, cosines)) ||
+    if ((turn != nullptr && !eulerSinesOfTurn(turn->q, turn->n2, sines, cosines)) ||
         !tracked.angles.addWithin(sines, cosines, link.m_limitMin, link.m_limitMax, sine, cosine)) {
         return false;
     }
@@ -448,7 +495,7 @@ bool FDaeIkJoint::bendLink(std::uint32_t index, std::int32_t pass, const Vector3
     if (u2 < scale2 * effector2 || v2 < scale2 * target2) {
         return false;
     }
-    __m128 turn;
+    Turn turn;
     const bool turns = turnBetween(u, v, u2, v2, link.m_effectiveBlend, turn);
     Matrix3 bend;
     bendAngles(bend, link, pass, turns ? &turn : nullptr, tracked, false);
@@ -458,7 +505,7 @@ bool FDaeIkJoint::bendLink(std::uint32_t index, std::int32_t pass, const Vector3
 
 // Inline into both passes: the call and its saved registers cost a bend
 // more than its sums.
-[[gnu::always_inline]] inline void FDaeIkJoint::bendAngles(Matrix3& bend, Link& link, std::int32_t pass, const __m128* turn,
+[[gnu::always_inline]] inline void FDaeIkJoint::bendAngles(Matrix3& bend, Link& link, std::int32_t pass, const Turn* turn,
                                                           TrackedAngles* tracked, bool rigid) {
     const float blend = link.m_effectiveBlend;
     // A whole blend only adds the turn's angles, on the first pass matching
@@ -482,7 +529,7 @@ bool FDaeIkJoint::bendLink(std::uint32_t index, std::int32_t pass, const Vector3
     Vector3 angles(0.0f, -0.0f, 0.0f);
     if (turn != nullptr) {
         Quat q;
-        _mm_storeu_ps(q.m_elements, *turn);
+        _mm_storeu_ps(q.m_elements, blendedTurn(*turn, blend));
         angles = matrix3ToEuler(quaternionToMatrix3(q));
     }
     angles = angles + (tracked != nullptr && tracked->moved && !tracked->exact ? tracked->angles.angles() : link.m_angles);

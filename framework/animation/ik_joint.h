@@ -113,6 +113,8 @@ public:
     LerpedValue<float> m_blend;
 
     struct TrackedAngles;
+    // The turn of a link for a pass.
+    struct Turn;
 
 private:
     // The most links of a chain solved beside another.
@@ -155,11 +157,10 @@ private:
     // are tracked while the passes run (null: m_angles only).
     bool bendLink(std::uint32_t index, std::int32_t pass, const Zizuz::Math::Vector3& effector,
                   const Zizuz::Math::Vector3& target, TrackedAngles* tracked);
-    // The link's bend for a pass: the turn (a quaternion in four lanes; null:
-    // none) added to its angles, with the first pass's rules, the limits and
-    // the blend; rigid when the animated local is known to be (so has Euler
-    // angles).
-    void bendAngles(Zizuz::Math::Matrix3& bend, Link& link, std::int32_t pass, const __m128* turn,
+    // The link's bend for a pass: the turn (null: none) added to its angles,
+    // with the first pass's rules, the limits and the blend; rigid when the
+    // animated local is known to be (so has Euler angles).
+    void bendAngles(Zizuz::Math::Matrix3& bend, Link& link, std::int32_t pass, const Turn* turn,
                     TrackedAngles* tracked, bool rigid);
     // The link's solved local: its animated rotation turned by bend.
     static void turnLocal(Link& link, const Zizuz::Math::Matrix3& bend);

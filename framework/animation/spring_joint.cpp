@@ -267,9 +267,9 @@ bool FDaeSpringJoint::update(float dt, const Placement& placed) {
         integrate();
     }
 
-    const Quat animated = Math::normalize(matrix3ToQuaternion(animatedRotation));
-    Quat simulated = animated;
-    if (Math::length(m_tip) >= kShortest) {
+    const bool pointed = Math::length(m_tip) >= kShortest;
+    Quat simulated = Quat::identity();
+    if (pointed) {
         const Vector3 n = -Math::normalize(m_tip);
         // An up along the tip gives no frame: any other axis serves.
         if (Math::length(Math::cross(n, bone)) < kShortest) {
@@ -279,21 +279,28 @@ bool FDaeSpringJoint::update(float dt, const Placement& placed) {
         makeLookAtMatrix(look, Vector3::zero(), n, bone);
         simulated = Math::normalize(matrix3ToQuaternion(look.getUpper3x3()));
     }
-    Quat from = animated;
-    if (w < 1.0f) {
-        const bool written = m_joint < instance.m_jointFlags.count() && instance.m_jointFlags[m_joint] != 0;
-        if (!written) {
-            quaternionSlerp(m_outputRotation, 0.1f, m_outputRotation, m_restRotation, kSlerpThreshold);
-            m_poseFade = 1.0f;
-        } else {
-            m_poseFade = m_poseFade - 1.0f / 60.0f > 0.0f ? m_poseFade - 1.0f / 60.0f : 0.0f;
-            quaternionSlerp(m_outputRotation, m_poseFade, animated, m_outputRotation, kSlerpThreshold);
+    // A whole weight ends the slerp at the simulated rotation, a unit
+    // quaternion already: the animated one is read only where it is mixed in.
+    Quat turned = simulated;
+    if (w != 1.0f || !pointed) {
+        const Quat animated = Math::normalize(matrix3ToQuaternion(animatedRotation));
+        simulated = pointed ? simulated : animated;
+        Quat from = animated;
+        if (w < 1.0f) {
+            const bool written = m_joint < instance.m_jointFlags.count() && instance.m_jointFlags[m_joint] != 0;
+            if (!written) {
+                quaternionSlerp(m_outputRotation, 0.1f, m_outputRotation, m_restRotation, kSlerpThreshold);
+                m_poseFade = 1.0f;
+            } else {
+                m_poseFade = m_poseFade - 1.0f / 60.0f > 0.0f ? m_poseFade - 1.0f / 60.0f : 0.0f;
+                quaternionSlerp(m_outputRotation, m_poseFade, animated, m_outputRotation, kSlerpThreshold);
+            }
+            from = m_outputRotation;
         }
-        from = m_outputRotation;
+        quaternionSlerp(turned, w, from, simulated, kSlerpThreshold);
+        turned = Math::normalize(turned);
     }
-    Quat turned;
-    quaternionSlerp(turned, w, from, simulated, kSlerpThreshold);
-    const Matrix4 result(quaternionToMatrix3(Math::normalize(turned)) * Matrix3::scale(scale), local.getTranslation());
+    const Matrix4 result(quaternionToMatrix3(turned) * Matrix3::scale(scale), local.getTranslation());
     if (!isFiniteMatrix(result)) {
         return true;
     }

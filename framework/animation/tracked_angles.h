@@ -51,9 +51,10 @@ float principalAngle(float sine, float cosine);
 // 0.999), where the angles must be taken the exact way.
 // The fourth lanes are left as they are.
 bool eulerSinesOfTurn(const Zizuz::Math::Quat& turn, float (&sines)[4], float (&cosines)[4]);
-// The same for a turn in four lanes (x, y, z, w), the results in four lanes
-// whose fourth ones are 0 and 1.
-bool eulerSinesOfTurn(__m128 turn, __m128& sines, __m128& cosines);
+// The same for a turn in four lanes (x, y, z, w) of squared length n2 (1
+// for a unit turn; 1e-16..1e16, else false), the angles those of the unit
+// turn, the results in four lanes whose fourth ones are 0 and 1.
+bool eulerSinesOfTurn(__m128 turn, float n2, __m128& sines, __m128& cosines);
 
 inline bool FDaeTrackedAngles::addWithin(const float (&sines)[4], const float (&cosines)[4],
                                           const Zizuz::Math::Vector3& low, const Zizuz::Math::Vector3& high) {
@@ -114,19 +115,26 @@ inline bool FDaeTrackedAngles::addWithin(__m128 stepSines, __m128 stepCosines, c
     return true;
 }
 
-inline bool eulerSinesOfTurn(__m128 turn, __m128& sines, __m128& cosines) {
+inline bool eulerSinesOfTurn(__m128 turn, float n2, __m128& sines, __m128& cosines) {
     // The columns' entries the angles are read from, as quaternionToMatrix3
-    // forms them.
+    // forms them for the unit turn, times n2: each is a quadratic of the
+    // lanes, and the sines and cosines are quotients of them, which the
+    // scale leaves alone. Of a unit turn, 1 - 2 (y y + z z) and so on.
     using Zizuz::PScene::broadcastLane;
+    // Outside this range the squares of the entries below would leave the
+    // floats' range: the exact step normalises first.
+    if (!(n2 > 1e-16f && n2 < 1e16f)) {
+        return false;
+    }
     const float x = _mm_cvtss_f32(turn);
     const float y = _mm_cvtss_f32(broadcastLane<1>(turn));
     const float z = _mm_cvtss_f32(broadcastLane<2>(turn));
     const float w = _mm_cvtss_f32(broadcastLane<3>(turn));
-    const float c0x = 1.0f - 2.0f * (y * y + z * z);
+    const float c0x = n2 - 2.0f * (y * y + z * z);
     const float c0y = 2.0f * (x * y + w * z);
     const float c0z = 2.0f * (x * z - w * y);
     const float c1z = 2.0f * (y * z + w * x);
-    const float c2z = 1.0f - 2.0f * (x * x + y * y);
+    const float c2z = n2 - 2.0f * (x * x + y * y);
     const float hz2 = c0x * c0x + c0y * c0y;
     // One root and one quotient for all three axes, lanes (x, y, z): the
     // lengths hx, n0 (the first column's) and hz, each lane rounded as the
@@ -140,7 +148,7 @@ inline bool eulerSinesOfTurn(__m128 turn, __m128& sines, __m128& cosines) {
     }
     const float hx = _mm_cvtss_f32(roots);
     const float hz = _mm_cvtss_f32(broadcastLane<2>(roots));
-    if (!(hz > 1e-3f && hx > 1e-3f)) {
+    if (!(hz > 1e-3f * n2 && hx > 1e-3f * n2)) {
         return false;
     }
     cosines = _mm_div_ps(_mm_set_ps(1.0f, c0x, hz, c2z), roots);
@@ -150,7 +158,7 @@ inline bool eulerSinesOfTurn(__m128 turn, __m128& sines, __m128& cosines) {
 inline bool eulerSinesOfTurn(const Zizuz::Math::Quat& turn, float (&sines)[4], float (&cosines)[4]) {
     __m128 s;
     __m128 c;
-    if (!eulerSinesOfTurn(_mm_loadu_ps(turn.m_elements), s, c)) {
+    if (!eulerSinesOfTurn(_mm_loadu_ps(turn.m_elements), 1.0f, s, c)) {
         return false;
     }
     float lanes[8];

@@ -265,6 +265,81 @@ TEST_F(WorkStealingPool, AKickToSleepingWorkersWakesEveryOneOfThem) {
     EXPECT_EQ(pool.m_wakesOwed.load(), 0u);
 }
 
+// Runs once the gate job has been entered and the flag is set, so that the
+// gate's worker is on its own slice before this job's worker can reach it.
+class AfterGateJob : public CountingJob {
+public:
+    AfterGateJob(const GateJob* gate, const std::atomic<bool>* flag) : m_gate(gate), m_flag(flag) {}
+    void execute(void* scratch, std::uint32_t scratchSize, std::uint32_t workerIndex) override {
+        EXPECT_TRUE(m_gate->waitUntilEntered());
+        EXPECT_TRUE(waitUntil([this] { return m_flag->load(); }));
+        CountingJob::execute(scratch, scratchSize, workerIndex);
+    }
+
+    const GateJob* m_gate;
+    const std::atomic<bool>* m_flag;
+};
+
+// A worker that steals leaves the last job of a slice to the pass of its own
+// seat when that pass is under way and the thief has a later batch to start
+// (the job stays with the processor that ran it the frame before); with
+// nothing else to do it takes that job too, and it takes every job of a
+// slice whose seat has not begun its pass over the batch.
+TEST_F(WorkStealingPool, AThiefLeavesTheLastJobOfARunningSliceWhileItHasABatchToStart) {
+    for (const bool nextBatchKicked : {true, false}) {
+        SCOPED_TRACE(nextBatchKicked);
+        PThreadPoolWorkStealing pool(2, 64);
+        ASSERT_EQ(pool.initialize(), Zizuz::ZE_RESULT_NO_ERROR);
+        // Slices [0, 3) and [3, 6): worker 0 is held on job 0 while worker 1
+        // runs its own slice and then steals job 1 (two were left) and
+        // perhaps job 2.
+        GateJob gate;
+        std::atomic<bool> released{false};
+        auto first = makeJobs(2);
+        AfterGateJob afterGate(&gate, &released);
+        auto second = makeJobs(2);
+        Zizuz::PThreadPoolJob* batch[] = {&gate, first[0].get(), first[1].get(), &afterGate, second[0].get(),
+                                          second[1].get()};
+        for (Zizuz::PThreadPoolJob* job : batch) {
+            ASSERT_EQ(pool.queueJob(job), Zizuz::ZE_RESULT_NO_ERROR);
+        }
+        pool.kick();
+        auto next = makeJobs(4);
+        if (nextBatchKicked) {
+            queueAll(pool, next);
+            pool.kick();
+        }
+        released = true;
+        // Worker 1's pass over the first batch is over once it gives its done signal.
+        ASSERT_TRUE(waitUntil([&] { return pool.m_doneSemaphores[0].m_count.load() >= 1; }));
+        EXPECT_EQ(first[0]->m_runs.load(), 1u);
+        EXPECT_EQ(first[0]->m_workerIndex, 1u);
+        EXPECT_EQ(afterGate.m_workerIndex, 1u);
+        if (nextBatchKicked) {
+            EXPECT_EQ(first[1]->m_runs.load(), 0u) << "the held worker's last job was stolen";
+            // Worker 0 is still held in the first batch: its seat has not
+            // begun the second, so worker 1 takes that slice whole.
+            EXPECT_TRUE(waitUntil([&] { return runsOf(next) == std::vector<std::uint32_t>(4, 1); }));
+            for (const auto& job : next) {
+                EXPECT_EQ(job->m_workerIndex, 1u);
+            }
+            EXPECT_EQ(first[1]->m_runs.load(), 0u);
+        } else {
+            EXPECT_EQ(first[1]->m_runs.load(), 1u) << "an idle thief left the held worker's last job";
+            EXPECT_EQ(first[1]->m_workerIndex, 1u);
+        }
+        gate.open();
+        Zizuz::PThreadPoolJob* const last = nextBatchKicked ? static_cast<Zizuz::PThreadPoolJob*>(next.back().get()) : &gate;
+        pool.waitForJob(last);
+        EXPECT_EQ(first[1]->m_runs.load(), 1u);
+        if (nextBatchKicked) {
+            EXPECT_EQ(first[1]->m_workerIndex, 0u);
+        }
+        EXPECT_EQ(gate.m_runs.load(), 1u);
+        pool.terminate();
+    }
+}
+
 TEST_F(WorkStealingPool, QueueJobRefusesTheJobPastTheCapacity) {
     ZizuzTest::RecordingSink sink;
     PThreadPoolWorkStealing pool(2, 2048);

@@ -287,6 +287,49 @@ TEST_F(WorldMatrixUpdate, ReusedParentsGiveTheBitsOfTheWalkFromTheRoot) {
     }
 }
 
+TEST_F(WorldMatrixUpdate, BottomRowsOfParentsInTheBlockDoNotReachTheirChildren) {
+    // A job keeps each world matrix of its block for the children that come
+    // later in it; local matrices with projective bottom rows (a NaN, -0, a
+    // large value) must leave their descendants as the walk from the root
+    // makes them, on a worker with scratch and on one without.
+    RingStorage ring(64 * 1024);
+    PWorldMatrix* worlds = nullptr;
+    constexpr std::uint32_t kCount = 6;
+    PNode* nodes = makeNodes(kCount, &worlds);
+    const float nan = std::nanf("");
+    const float bottomRows[kCount][4] = {{nan, 2.0f, -0.0f, 7.0f}, {0.5f, nan, 1e30f, -3.0f}, {0.0f, 0.0f, 0.0f, nan},
+                                         {1.0f, 1.0f, 1.0f, 1.0f}, {-0.0f, 4.0f, nan, 0.0f},  {0.0f, 0.0f, 0.0f, 1.0f}};
+    for (std::uint32_t index = 0; index < kCount; ++index) {
+        const float turn = 0.3f + 0.2f * static_cast<float>(index);
+        PMatrix4 local(Matrix4(Zizuz::Math::Matrix3::rotationZ(turn) * Zizuz::Math::Matrix3::rotationX(0.5f * turn),
+                               Vector3(turn, -2.0f * turn, 1.5f)));
+        for (int column = 0; column < 4; ++column) {
+            local.m_elements[4 * column + 3] = bottomRows[index][column];
+        }
+        nodes[index].setLocalMatrix(local);
+    }
+    // 0 -> 1 -> 2 in a chain, 3 and 4 under 1, 5 under 4.
+    nodes[0].addChild(nodes[1]);
+    nodes[1].addChild(nodes[2]);
+    nodes[1].addChild(nodes[3]);
+    nodes[1].addChild(nodes[4]);
+    nodes[4].addChild(nodes[5]);
+    BatchRecordingPool withoutScratch(1, 1024, 0);
+    for (Zizuz::PThreadPool* pool : {Zizuz::PThreadPool::getDefault(), static_cast<Zizuz::PThreadPool*>(&withoutScratch)}) {
+        for (std::uint32_t index = 0; index < kCount; ++index) {
+            worlds[index].m_matrix = Zizuz::PMatrix4x3();
+        }
+        Zizuz::PScene::updateWorldMatrices(m_world, *pool);
+        for (std::uint32_t index = 0; index < kCount; ++index) {
+            PMatrix4 walked;
+            nodes[index].computeWorldMatrix(walked);
+            PWorldMatrix expected;
+            expected.setMatrix(walked);
+            EXPECT_EQ(std::memcmp(&worlds[index].m_matrix, &expected.m_matrix, sizeof expected.m_matrix), 0) << index;
+        }
+    }
+}
+
 TEST_F(WorldMatrixUpdate, ATooSmallRingStartsQueuedJobsAndWaits) {
     // Room for three job blocks at a time, far fewer than the pass needs.
     RingStorage ring(3 * kJobBlockBytes + 16);

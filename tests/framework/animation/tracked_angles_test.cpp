@@ -155,4 +155,44 @@ TEST(TrackedAngles, TurnsGiveTheSinesOfTheirEulerAngles) {
     }
 }
 
+// A turn scaled by any length within the range gives the sines and
+// cosines of its unit turn (the passes hand over (u x v, |u| |v| + u.v)
+// without normalising it); outside the range it gives none, and a scaled
+// near-gimbal turn none either.
+TEST(TrackedAngles, ScaledTurnsGiveTheSinesOfTheirUnitTurn) {
+    const Quat turns[] = {Quat::rotation(0.7f, Vector3(1.0f, 0.0f, 0.0f)),
+                          Quat::rotation(-2.4f, Vector3(0.48f, 0.6f, 0.64f)),
+                          Quat::rotation(1.2f, Vector3(0.0f, 0.6f, 0.8f))};
+    for (const Quat& turn : turns) {
+        __m128 unitSines;
+        __m128 unitCosines;
+        ASSERT_TRUE(eulerSinesOfTurn(_mm_loadu_ps(turn.m_elements), 1.0f, unitSines, unitCosines));
+        float unit[8];
+        _mm_storeu_ps(unit, unitSines);
+        _mm_storeu_ps(unit + 4, unitCosines);
+        for (const float scale : {1e-7f, 0.02f, 3.0f, 9e6f}) {
+            const __m128 scaled = _mm_mul_ps(_mm_loadu_ps(turn.m_elements), _mm_set1_ps(scale));
+            __m128 sines;
+            __m128 cosines;
+            ASSERT_TRUE(eulerSinesOfTurn(scaled, scale * scale, sines, cosines)) << scale;
+            float seen[8];
+            _mm_storeu_ps(seen, sines);
+            _mm_storeu_ps(seen + 4, cosines);
+            for (int lane = 0; lane < 8; ++lane) {
+                EXPECT_NEAR(seen[lane], unit[lane], 1e-6f) << "scale " << scale << " lane " << lane;
+            }
+        }
+        for (const float scale : {1e-9f, 1e9f}) {
+            const __m128 scaled = _mm_mul_ps(_mm_loadu_ps(turn.m_elements), _mm_set1_ps(scale));
+            __m128 sines;
+            __m128 cosines;
+            EXPECT_FALSE(eulerSinesOfTurn(scaled, scale * scale, sines, cosines)) << scale;
+        }
+    }
+    const Quat gimbal = Quat::rotation(1.5707964f, Vector3(0.0f, 1.0f, 0.0f));
+    __m128 sines;
+    __m128 cosines;
+    EXPECT_FALSE(eulerSinesOfTurn(_mm_mul_ps(_mm_loadu_ps(gimbal.m_elements), _mm_set1_ps(40.0f)), 1600.0f, sines, cosines));
+}
+
 }  // namespace

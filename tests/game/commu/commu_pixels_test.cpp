@@ -196,6 +196,15 @@ protected:
         m_manager = static_cast<CommuEventManager*>(m_field->startCommuEvent());
         ASSERT_NE(m_manager, nullptr);
     }
+    // A talker with the character kit's model and nodes, the eye level with
+    // its head and 2 in front of it.
+    void addTalkerLookedAt() {
+        m_talker = m_field->addCharacter(5);
+        ASSERT_NE(m_talker, nullptr);
+        ASSERT_TRUE(m_talker->createModel(&m_source, "kit", nullptr, 0));
+        m_talker->findCharNodes();
+        lookFrom(Vector3(0.0f, 1.55f, 2.0f));
+    }
     // One field frame of the scene and the effects.
     void frame() {
         m_manager->update(kFrame);
@@ -366,12 +375,8 @@ TEST_F(CommuPixels, TheOtherButtonLayoutShowsItsOwnHelpPage) {
 }
 
 TEST_F(CommuPixels, TheRingSitsOnTheHeadLookedAt) {
-    m_talker = m_field->addCharacter(5);
-    ASSERT_NE(m_talker, nullptr);
-    ASSERT_TRUE(m_talker->createModel(&m_source, "kit", nullptr, 0));
-    m_talker->findCharNodes();
-    // The eye level with the head, 2 in front of it, looking around.
-    lookFrom(Vector3(0.0f, 1.55f, 2.0f));
+    addTalkerLookedAt();
+    ASSERT_FALSE(HasFatalFailure());
     m_field->getCameraMngr().setFlags(0x8);
     m_manager->startPick(m_talker, 30.0f, 0.0f, 2.0f);
     UIItem_CommuEventLookMarker& marker = *m_manager->getClosestPart()->getMarker();
@@ -398,11 +403,8 @@ TEST_F(CommuPixels, TheRingSitsOnTheHeadLookedAt) {
 // it) through the effect widget and the real effect manager, at the marked
 // point and facing the eye: white over the head where the ring was cyan.
 TEST_F(CommuPixels, TheShrunkRingFlashesItsEffectOnTheHead) {
-    m_talker = m_field->addCharacter(5);
-    ASSERT_NE(m_talker, nullptr);
-    ASSERT_TRUE(m_talker->createModel(&m_source, "kit", nullptr, 0));
-    m_talker->findCharNodes();
-    lookFrom(Vector3(0.0f, 1.55f, 2.0f));
+    addTalkerLookedAt();
+    ASSERT_FALSE(HasFatalFailure());
     restartWithEffects();
     ASSERT_FALSE(HasFatalFailure());
     m_field->getCameraMngr().setFlags(0x8);
