@@ -104,20 +104,23 @@ PairedRounds pairedRounds(std::uint32_t rounds, std::uint32_t framesPerRound, co
     }
     const double fastBound = *std::min_element(baselineNs.begin(), baselineNs.end()) * 1.15;
     std::vector<double> ratios;
-    std::vector<double> fast;
-    std::vector<double> slow;
+    std::vector<double> groupBaselines[2];
+    std::vector<double> groupRatios[2];
     for (std::uint32_t round = 0; round < rounds; ++round) {
         const double ratio = measuredNs[round] / baselineNs[round];
         ratios.push_back(ratio);
-        (baselineNs[round] <= fastBound ? fast : slow).push_back(ratio);
+        const int group = baselineNs[round] <= fastBound ? 0 : 1;
+        groupBaselines[group].push_back(baselineNs[round]);
+        groupRatios[group].push_back(ratio);
     }
     result.measured = {medianOf(measuredNs), *std::min_element(measuredNs.begin(), measuredNs.end())};
     result.baseline = {medianOf(baselineNs), *std::min_element(baselineNs.begin(), baselineNs.end())};
     result.ratio = medianOf(ratios);
-    result.fastRounds = static_cast<std::uint32_t>(fast.size());
-    result.fastRatio = medianOf(fast);
-    result.slowRounds = static_cast<std::uint32_t>(slow.size());
-    result.slowRatio = medianOf(slow);
+    PairedRounds::Group* groups[2] = {&result.fast, &result.slow};
+    for (int group = 0; group < 2; ++group) {
+        *groups[group] = {static_cast<std::uint32_t>(groupRatios[group].size()), medianOf(groupBaselines[group]),
+                          medianOf(groupRatios[group])};
+    }
     return result;
 }
 

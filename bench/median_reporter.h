@@ -56,11 +56,11 @@ struct QuickestPair {
 QuickestPair quickestFrames(std::uint32_t frames, const std::function<bool()>& measured,
                             const std::function<bool()>& baseline);
 // Both sides timed in the same rounds, back to back (which goes first
-// alternates), in real nanoseconds a frame. This machine runs in modes of
-// speed that change while a program runs (a mode lasts milliseconds to
-// minutes and slows everything it runs by up to half), so sides timed
-// minutes apart, as separate benchmarks are, can see different modes; a
-// round's ratio compares the two in one mode.
+// alternates), in real nanoseconds a frame. This machine runs in speed
+// modes that change while a program runs (a mode lasts from milliseconds to
+// minutes; the slow one takes about 1.5 times as long for the same work), so
+// sides timed seconds apart, as separate benchmarks are, can see different
+// modes; a round's ratio compares the two in one mode.
 struct PairedRounds {
     struct Side {
         double median = 0.0;    // of the rounds
@@ -70,12 +70,16 @@ struct PairedRounds {
     Side baseline;
     // The median of the rounds' own ratios.
     double ratio = 0.0;
-    // The rounds whose baseline ran within 15 % of its quickest round (the
-    // machine's fast mode) and the rest, with the medians of their ratios.
-    std::uint32_t fastRounds = 0;
-    double fastRatio = 0.0;
-    std::uint32_t slowRounds = 0;
-    double slowRatio = 0.0;
+    // The rounds whose baseline ran within 15 % of its quickest round and
+    // the slower rest, each with the medians of its baseline and its ratios:
+    // the two modes when a run saw both.
+    struct Group {
+        std::uint32_t rounds = 0;
+        double baseline = 0.0;
+        double ratio = 0.0;
+    };
+    Group fast;
+    Group slow;
 };
 PairedRounds pairedRounds(std::uint32_t rounds, std::uint32_t framesPerRound, const std::function<void()>& measured,
                           const std::function<void()>& baseline);

@@ -260,9 +260,10 @@ void printPairedRounds() {
                 "%u frames each, the two back to back\n",
                 paired.measured.median / 1000.0, paired.baseline.median / 1000.0, paired.ratio, kRounds,
                 kFramesPerRound);
-    std::printf("  rounds with the plain loop within 15 %% of its quickest (the machine's fast mode): %u, ratio %.2f; "
-                "the others: %u, ratio %.2f\n",
-                paired.fastRounds, paired.fastRatio, paired.slowRounds, paired.slowRatio);
+    std::printf("  rounds with the plain loop within 15 %% of its quickest: %u, plain composition %.1f us, ratio %.2f; "
+                "the slower: %u, plain composition %.1f us, ratio %.2f\n",
+                paired.fast.rounds, paired.fast.baseline / 1000.0, paired.fast.ratio, paired.slow.rounds,
+                paired.slow.baseline / 1000.0, paired.slow.ratio);
     std::printf("  quickest rounds: 500-widget frame %.1f us, plain composition %.1f us, ratio %.2f\n",
                 paired.measured.quickest / 1000.0, paired.baseline.quickest / 1000.0,
                 paired.measured.quickest / paired.baseline.quickest);

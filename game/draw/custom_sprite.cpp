@@ -226,6 +226,16 @@ void CustomSprite::draw(PTexture2D* texture, const float* colour) {
     if (tint[3] == 0.0f) {
         return;
     }
+    // A sprite without a mesh that no texture entry can refuse ends in the
+    // reset the whole draw would reach, without the frame the rest needs.
+    if (m_meshInstance == nullptr && (texture != nullptr || m_textureEntry == nullptr)) {
+        resetSpriteParameters();
+        return;
+    }
+    drawVisible(texture, tint);
+}
+
+void CustomSprite::drawVisible(PTexture2D* texture, const float* tint) {
     PTexture2D* used = texture;
     // 1 leaves the alpha as it is, bit for bit.
     float fade = 1.0f;

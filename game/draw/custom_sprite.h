@@ -118,6 +118,9 @@ private:
     // The draw once nothing refuses it: colour's alpha times fade, on the
     // screen or, with a placement, in the scene.
     void drawPlaced(Zizuz::PRendering::PTexture2D* used, const float* colour, float fade, const float* placement);
+    // The draw past its visible colour: the texture entry's refusal and
+    // fade, then the mesh and renderer tests.
+    [[gnu::noinline]] void drawVisible(Zizuz::PRendering::PTexture2D* texture, const float* tint);
     // The draw again with the application's texture into the second view.
     void drawSecondView();
 };

@@ -557,40 +557,6 @@ bool UIItem::isAnimating(const UIItem* item) {
 
 // ---- Per-frame update ----
 
-bool UIItem::update(float dt) {
-    // The parent chain's hidden bits and the own one, in one kept answer.
-    if (isHiddenInTree()) {
-        return false;
-    }
-    if (delay > dt) {
-        delay -= dt;
-        if (delay != 0.0f) {
-            return true;
-        }
-    } else {
-        delay = 0.0f;
-    }
-    // Settled inputs are left untouched by their steps: a widget none of
-    // whose world inputs was set since they last all settled skips them.
-    if (worldInputsEasing) {
-        stepWorldInputs(dt);
-    }
-    if (stepsAgain(size)) {
-        stepSize(dt);
-    }
-    if (shakeTime == 0.0f) {
-        writeWorldPair(shakeOffset, 0.0f, 0.0f);
-    } else {
-        stepShake(dt);
-    }
-    checkAutoHide();
-    trackTarget();
-    if (holder3D != nullptr) {
-        updateHolder3D(dt);
-    }
-    return true;
-}
-
 // The steps below are out of line: most frames of most widgets take none
 // of them, and their calls would make every update save registers.
 void UIItem::stepWorldInputs(float dt) {

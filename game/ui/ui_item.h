@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/list_element.h"
 #include "engine/core/memory_base.h"
@@ -327,6 +328,48 @@ public:
     std::uint8_t inFront = 1;
     const float* worldMatrix = nullptr;
 };
+
+// Inline: every widget's own update calls it first, and a settled widget's
+// pass is a handful of tests.
+inline bool UIItem::update(float dt) {
+    // The parent chain's hidden bits and the own one, in one kept answer.
+    if (isHiddenInTree()) {
+        return false;
+    }
+    if (delay > dt) {
+        delay -= dt;
+        if (delay != 0.0f) {
+            return true;
+        }
+    } else {
+        delay = 0.0f;
+    }
+    // Settled inputs are left untouched by their steps: a widget none of
+    // whose world inputs was set since they last all settled skips them.
+    if (worldInputsEasing) {
+        stepWorldInputs(dt);
+    }
+    // The size's step leaves a settled size untouched.
+    if (size.duration > size.elapsed) {
+        stepSize(dt);
+    }
+    if (shakeTime == 0.0f) {
+        // Bit for bit: only a pair already (+0, +0) needs no write.
+        std::uint64_t shakeBits;
+        std::memcpy(&shakeBits, shakeOffset, sizeof shakeBits);
+        if (shakeBits != 0) {
+            writeWorldPair(shakeOffset, 0.0f, 0.0f);
+        }
+    } else {
+        stepShake(dt);
+    }
+    checkAutoHide();
+    trackTarget();
+    if (holder3D != nullptr) {
+        updateHolder3D(dt);
+    }
+    return true;
+}
 
 // Inline: at a standing epoch the ask is one comparison.
 inline const UIItem::WorldState& UIItem::getWorldState() const {
