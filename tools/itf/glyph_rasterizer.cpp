@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 
 namespace ItfTool {
 namespace {
@@ -19,16 +20,26 @@ struct Face {
 };
 
 // The pixel size that puts the face's ascent and descent into the cell.
+// FreeType hands the typographic ascent and descent when a font asks for
+// them, and those may leave out its descenders (860 and 140 of 1000 units
+// while p and g reach 230 below the baseline): the horizontal header's
+// extent, where it is larger, keeps them in the cell.
 bool sizeFace(Face& face, std::uint16_t cellSize) {
     const std::int32_t units = face.face->units_per_EM > 0 ? face.face->units_per_EM : 1000;
-    std::int32_t extent = face.face->ascender - face.face->descender;
+    std::int32_t ascent = face.face->ascender;
+    std::int32_t descent = -face.face->descender;
+    if (const auto* header = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face.face, FT_SFNT_HHEA))) {
+        ascent = header->Ascender > ascent ? header->Ascender : ascent;
+        descent = -header->Descender > descent ? -header->Descender : descent;
+    }
+    std::int32_t extent = ascent + descent;
     extent = extent > 0 ? extent : units;
     std::int32_t pixels = cellSize * units / extent;
     pixels = pixels < 1 ? 1 : pixels > cellSize ? cellSize : pixels;
     if (FT_Set_Pixel_Sizes(face.face, 0, static_cast<FT_UInt>(pixels)) != 0) {
         return false;
     }
-    face.baseline = (face.face->ascender * pixels + units - 1) / units;
+    face.baseline = (ascent * pixels + units - 1) / units;
     return true;
 }
 

@@ -87,7 +87,7 @@ TEST_F(TextVulkan, AUtf8AndAShiftJisLineFromAGeneratedFont) {
     ASSERT_FALSE(image.empty());
     EXPECT_EQ(detectTextEncoding(kSjisLine), 2);
     EXPECT_EQ(utf8Width, m_fonts.measureText(kUtf8Line, size, nullptr, nullptr, nullptr, 1.0f));
-    EXPECT_GT(utf8Width, 800);
+    EXPECT_GT(utf8Width, 700);
     // The Shift-JIS line: eight full-width cells of 37 x 2 pixels, a half cell
     // for the space and the three half-width kana.
     EXPECT_GE(sjisWidth, 8 * 74 + 4 * 36);
@@ -127,7 +127,7 @@ TEST_F(TextVulkan, TextOutsideTheFrameBracketIsMeasuredButNotDrawn) {
         m_fonts.endFrame();
     });
     ASSERT_FALSE(blank.empty());
-    EXPECT_GT(width, 800);
+    EXPECT_GT(width, 700);
     EXPECT_EQ(outside, blank) << "neither outside the bracket nor inside two";
 }
 

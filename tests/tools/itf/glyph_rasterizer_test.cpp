@@ -34,6 +34,40 @@ TEST(ItfRasterizer, GlyphsFitTheCellWithTheirPenMetrics) {
     EXPECT_EQ(glyphs[2].coverage.size(), 0u);
 }
 
+// The base font's typographic ascent and descent (860 and 140 of 1000
+// units) leave out its descenders: sized by them, p, q, y and g lost their
+// rows below the cell's last one, g its tail's hook.
+TEST(ItfRasterizer, DescendersOfTheBaseFontStayWholeInTheCell) {
+    constexpr std::uint16_t kCell = 48;
+    std::vector<Glyph> glyphs;
+    std::string problem;
+    ASSERT_TRUE(ItfTool::rasterizeGlyphs({ItfTool::kBaseFontFile},
+                                         {{'x', true}, {'p', true}, {'q', true}, {'y', true}, {'g', true}}, kCell,
+                                         glyphs, &problem))
+        << problem;
+    ASSERT_EQ(glyphs.size(), 5u);
+    const Glyph& x = glyphs[0];
+    const std::int32_t baseline = x.top + x.height;
+    ASSERT_GT(x.height, 12);
+    for (std::size_t n = 1; n < glyphs.size(); ++n) {
+        const Glyph& glyph = glyphs[n];
+        const std::int32_t bottom = glyph.top + glyph.height;
+        EXPECT_LT(bottom, kCell) << char(glyph.code) << " ends above the cell's last row, nothing cut";
+        // The font's descenders reach about 0.4 of its x-height below the baseline.
+        EXPECT_GE(bottom - baseline, x.height * 3 / 10) << char(glyph.code) << " hangs below the baseline";
+    }
+    // The hook of g's tail: ink in the left third of its last four rows, where a cut g keeps only its stem
+    // at the right.
+    const Glyph& g = glyphs[4];
+    ASSERT_GT(g.height, 4);
+    std::uint8_t hook = 0;
+    for (std::int32_t y = g.height - 4; y < g.height; ++y) {
+        const std::uint8_t* row = g.coverage.data() + std::size_t(y) * g.width;
+        hook = std::max(hook, *std::max_element(row, row + g.width / 3));
+    }
+    EXPECT_GE(hook, 12) << "the tail's hook";
+}
+
 TEST(ItfRasterizer, FirstFontHoldingACharacterWinsAndOthersAreLeftOut) {
     const std::vector<Character> characters = {{'A', true}, {0x3042, false}, {0x10FFFD, false}};
     std::vector<Glyph> glyphs;
