@@ -31,7 +31,12 @@ constexpr float kSlerpThreshold = 0.999f;
 constexpr float kPi = 3.14159274f;
 
 Vector3 clampLength(const Vector3& v, float limit) {
-    const float length = Math::length(v);
+    // Within the limit (as most steps are) no root is taken.
+    const float length2 = Math::lengthSqr(v);
+    if (!(length2 > limit * limit)) {
+        return v;
+    }
+    const float length = std::sqrt(length2);
     return length > limit ? v / length * limit : v;
 }
 
@@ -42,8 +47,12 @@ Vector3 directionOr(const Vector3& v, const Vector3& fallback) {
 }
 
 // inverse3 of N(m), or the identity for a matrix that has no inverse; a
-// rotation's is its transpose.
+// rotation's is its transpose. A rigid m is its own N(m) within rounding:
+// its columns need no roots and quotients first.
 Matrix3 inverseRotation(const Matrix4& m) {
+    if (isRigidRotation(m)) {
+        return Math::transpose(m.getUpper3x3());
+    }
     const Matrix3 rotation = normalizedRotation(m);
     if (isRigidRotation(rotation)) {
         return Math::transpose(rotation);
