@@ -225,7 +225,7 @@ bool FDaeSpringJoint::update(float dt, const Placement& placed) {
     }
     PRendering::PMeshInstance& instance = *m_instance;
     const std::int32_t parent = instance.m_mesh->m_matrixParents[m_joint];
-    const Matrix4 local = instance.m_currentPose[m_joint].toMatrix4();
+    const Matrix4 local = poseMatrix(instance.m_currentPose[m_joint]);
     Matrix4& world = m_worldMatrices[m_joint];
     Zizuz::PScene::multiplyAffine(m_worldMatrices[parent], local, world);
     const Vector3 position = world.getTranslation();
@@ -331,7 +331,7 @@ bool FDaeSpringJoint::update(float dt, const Placement& placed) {
     if (!isFiniteMatrix(result)) {
         return true;
     }
-    instance.m_currentPose[m_joint] = PMatrix4(result);
+    setPoseMatrix(instance.m_currentPose[m_joint], result);
     Zizuz::PScene::multiplyAffine(m_worldMatrices[parent], result, world);
     return true;
 }
