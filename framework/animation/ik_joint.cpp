@@ -268,11 +268,11 @@ std::int32_t FDaeIkJoint::parentOf(std::int32_t joint) const {
 }
 
 Matrix4 FDaeIkJoint::local(std::int32_t joint) const {
-    return m_instance->m_currentPose[static_cast<std::uint32_t>(joint)].toMatrix4();
+    return poseMatrix(m_instance->m_currentPose[static_cast<std::uint32_t>(joint)]);
 }
 
 void FDaeIkJoint::setLocal(std::int32_t joint, const Matrix4& matrix) {
-    m_instance->m_currentPose[static_cast<std::uint32_t>(joint)] = PMatrix4(matrix);
+    setPoseMatrix(m_instance->m_currentPose[static_cast<std::uint32_t>(joint)], matrix);
 }
 
 void FDaeIkJoint::rebuildWorld(std::int32_t joint) {
@@ -437,7 +437,8 @@ void FDaeIkJoint::setGoalOrientation(const Matrix4* matrix) {
 void FDaeIkJoint::restorePose() {
     for (const Link& link : m_links) {
         if (link.m_savedLocal.getTranslation().getX() == kNeverSaved) {
-            setLocal(link.m_joint, m_instance->m_mesh->m_defaultPose[static_cast<std::uint32_t>(link.m_joint)].toMatrix4());
+            const auto joint = static_cast<std::uint32_t>(link.m_joint);
+            m_instance->m_currentPose[joint] = m_instance->m_mesh->m_defaultPose[joint];
         } else {
             setLocal(link.m_joint, link.m_savedLocal);
         }

@@ -9,6 +9,7 @@
 #include <xmmintrin.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/vector_math.h"
 #include "engine/scene/affine_product.h"
@@ -40,6 +41,18 @@ Zizuz::Math::Vector3 transformVector3(const Zizuz::Math::Matrix3& m, const Zizuz
         _mm_storeu_ps(out.getCol(j).m_elements, columns[j]);
     }
 }
+// A pose's sixteen floats as a Matrix4 and back: the same floats in the same
+// order, copied inline (the chains and springs read and write joints'
+// locals every frame; the engine's conversions are calls).
+inline Zizuz::Math::Matrix4 poseMatrix(const Zizuz::PMatrix4& pose) {
+    Zizuz::Math::Matrix4 out;
+    std::memcpy(static_cast<void*>(&out), pose.m_elements, sizeof pose.m_elements);
+    return out;
+}
+inline void setPoseMatrix(Zizuz::PMatrix4& pose, const Zizuz::Math::Matrix4& matrix) {
+    std::memcpy(pose.m_elements, static_cast<const void*>(&matrix), sizeof pose.m_elements);
+}
+
 Zizuz::Math::Quat multiplyQuat(const Zizuz::Math::Quat& q1, const Zizuz::Math::Quat& q2);
 Zizuz::Math::Quat matrix3ToQuaternion(const Zizuz::Math::Matrix3& m);
 // The columns are normalised first, so a scaled rotation gives its angles.

@@ -13,6 +13,7 @@
 #include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/parameter_buffer.h"
 #include "engine/particles/cloning/hierarchy_cloning.h"
+#include "engine/scene/affine_product.h"
 #include "engine/scene/node.h"
 #include "engine/serialization/world_matrix.h"
 #include "framework/core/math_helpers.h"
@@ -248,7 +249,7 @@ Zizuz::PResult deleteObjectWithParts(Zizuz::PCluster* cluster, PMeshInstance* ob
 void propagateNodeMatrices(PNode* node, const Zizuz::Math::Matrix4& parentWorld) {
     for (; node != nullptr; node = node->m_next) {
         FMath::Matrix4 world;
-        multiplyAffine(parentWorld, world, node->getLocalMatrix().toMatrix4());
+        Zizuz::PScene::multiplyAffine(parentWorld, node->getLocalMatrix().m_elements, world);
         if (node->m_worldMatrix != nullptr) {
             node->m_worldMatrix->setMatrix(world);
         }

@@ -31,7 +31,12 @@ constexpr float kSlerpThreshold = 0.999f;
 constexpr float kPi = 3.14159274f;
 
 Vector3 clampLength(const Vector3& v, float limit) {
-    const float length = Math::length(v);
+    // Within the limit (as most steps are) no root is taken.
+    const float length2 = Math::lengthSqr(v);
+    if (!(length2 > limit * limit)) {
+        return v;
+    }
+    const float length = std::sqrt(length2);
     return length > limit ? v / length * limit : v;
 }
 
@@ -42,8 +47,12 @@ Vector3 directionOr(const Vector3& v, const Vector3& fallback) {
 }
 
 // inverse3 of N(m), or the identity for a matrix that has no inverse; a
-// rotation's is its transpose.
+// rotation's is its transpose. A rigid m is its own N(m) within rounding:
+// its columns need no roots and quotients first.
 Matrix3 inverseRotation(const Matrix4& m) {
+    if (isRigidRotation(m)) {
+        return Math::transpose(m.getUpper3x3());
+    }
     const Matrix3 rotation = normalizedRotation(m);
     if (isRigidRotation(rotation)) {
         return Math::transpose(rotation);
@@ -54,6 +63,17 @@ Matrix3 inverseRotation(const Matrix4& m) {
     return matrix3Inverse(rotation);
 }
 
+
+// The joint's frame looking along the tip: local Z along it, X across it
+// and the bone axis (across = bone x tip), Y the third; what a look-at from
+// the origin towards -tip with the bone as up gives, with the lengths the
+// caller has already taken.
+Matrix3 tipFrame(const Vector3& tip, float tipLength, const Vector3& across, float acrossLength) {
+    const Vector3 z = tip / tipLength;
+    const Vector3 x = across / acrossLength;
+    // Two unit vectors at right angles: their cross product is unit too.
+    return Matrix3(x, Math::cross(z, x), z);
+}
 
 float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
@@ -205,7 +225,7 @@ bool FDaeSpringJoint::update(float dt, const Placement& placed) {
     }
     PRendering::PMeshInstance& instance = *m_instance;
     const std::int32_t parent = instance.m_mesh->m_matrixParents[m_joint];
-    const Matrix4 local = instance.m_currentPose[m_joint].toMatrix4();
+    const Matrix4 local = poseMatrix(instance.m_currentPose[m_joint]);
     Matrix4& world = m_worldMatrices[m_joint];
     Zizuz::PScene::multiplyAffine(m_worldMatrices[parent], local, world);
     const Vector3 position = world.getTranslation();
@@ -268,26 +288,27 @@ bool FDaeSpringJoint::update(float dt, const Placement& placed) {
 
     const float tipLength = Math::length(m_tip);
     const bool pointed = tipLength >= kShortest;
-    Quat simulated = Quat::identity();
+    Matrix3 rotation = Matrix3::identity();
     if (pointed) {
         // An up along the tip gives no frame: any other axis serves (the
         // test is the unit tip's, without its quotient).
-        if (Math::length(Math::cross(m_tip, bone)) < kShortest * tipLength) {
+        Vector3 across = Math::cross(bone, m_tip);
+        float acrossLength = Math::length(across);
+        if (acrossLength < kShortest * tipLength) {
             bone = std::fabs(m_tip.getX()) < 0.9f * tipLength ? Vector3::xAxis() : Vector3::yAxis();
+            across = Math::cross(bone, m_tip);
+            acrossLength = Math::length(across);
         }
-        // The look-at normalises its direction itself, and its columns are
-        // unit and square to each other, so their quaternion is a unit one:
-        // neither is normalised twice on the way.
-        Matrix4 look;
-        makeLookAtMatrix(look, Vector3::zero(), -m_tip, bone);
-        simulated = matrix3ToQuaternion(look.getUpper3x3());
+        rotation = tipFrame(m_tip, tipLength, across, acrossLength);
     }
-    // A whole weight ends the slerp at the simulated rotation, a unit
-    // quaternion already: the animated one is read only where it is mixed in.
-    Quat turned = simulated;
+    // A whole weight ends the slerp at the simulated frame itself: the
+    // animated rotation is read, and the frame taken to a quaternion and
+    // back, only where the two are mixed.
     if (w != 1.0f || !pointed) {
         const Quat animated = Math::normalize(matrix3ToQuaternion(normalizedRotation(local, scale)));
-        simulated = pointed ? simulated : animated;
+        // The frame's columns are unit and square to each other, so its
+        // quaternion is a unit one.
+        const Quat simulated = pointed ? matrix3ToQuaternion(rotation) : animated;
         Quat from = animated;
         if (w < 1.0f) {
             const bool written = m_joint < instance.m_jointFlags.count() && instance.m_jointFlags[m_joint] != 0;
@@ -300,14 +321,17 @@ bool FDaeSpringJoint::update(float dt, const Placement& placed) {
             }
             from = m_outputRotation;
         }
+        Quat turned;
         quaternionSlerp(turned, w, from, simulated, kSlerpThreshold);
-        turned = Math::normalize(turned);
+        rotation = quaternionToMatrix3(Math::normalize(turned));
     }
-    const Matrix4 result(quaternionToMatrix3(turned) * Matrix3::scale(scale), local.getTranslation());
+    const Matrix4 result(Matrix3(rotation.getCol(0) * scale.getX(), rotation.getCol(1) * scale.getY(),
+                                 rotation.getCol(2) * scale.getZ()),
+                         local.getTranslation());
     if (!isFiniteMatrix(result)) {
         return true;
     }
-    instance.m_currentPose[m_joint] = PMatrix4(result);
+    setPoseMatrix(instance.m_currentPose[m_joint], result);
     Zizuz::PScene::multiplyAffine(m_worldMatrices[parent], result, world);
     return true;
 }

@@ -2,6 +2,9 @@
 #include "framework/animation/tracked_angles.h"
 
 #include <cmath>
+#include <limits>
+
+#include <emmintrin.h>
 
 #include "framework/animation/matrix_helpers.h"
 
@@ -68,4 +71,56 @@ float FDaeTrackedAngles::angle(int axis) const {
     return m_turns[axis] == 0 ? principal : principal + kTwoPi * static_cast<float>(m_turns[axis]);
 }
 
-Vector3 FDaeTrackedAngles::angles() const { return Vector3(angle(0), angle(1), angle(2)); }
+namespace {
+
+// principalAngle on four lanes, each lane taking the scalar form's
+// operations in its order (so the same bits); false when a lane has no
+// finite, non-zero larger part, which the scalar form hands to atan2.
+bool principalAngles(__m128 sine, __m128 cosine, __m128& angles) {
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    const __m128 across = _mm_and_ps(cosine, magnitude);
+    const __m128 up = _mm_and_ps(sine, magnitude);
+    const __m128 acrossLarger = _mm_cmpgt_ps(across, up);
+    const __m128 larger = _mm_or_ps(_mm_and_ps(acrossLarger, across), _mm_andnot_ps(acrossLarger, up));
+    const __m128 smaller = _mm_or_ps(_mm_and_ps(acrossLarger, up), _mm_andnot_ps(acrossLarger, across));
+    const __m128 usable = _mm_and_ps(_mm_cmpgt_ps(larger, _mm_setzero_ps()),
+                                     _mm_cmple_ps(larger, _mm_set1_ps(std::numeric_limits<float>::max())));
+    if (_mm_movemask_ps(usable) != 0xf) {
+        return false;
+    }
+    const __m128 t = _mm_div_ps(smaller, larger);
+    const __m128 t2 = _mm_mul_ps(t, t);
+    __m128 atan = _mm_set1_ps(-4.053914052e-03f);
+    for (const float term : {2.186051976e-02f, -5.590869019e-02f, 9.641921505e-02f, -1.390851776e-01f,
+                             1.994654247e-01f, -3.332985868e-01f, 9.999993350e-01f}) {
+        atan = _mm_add_ps(_mm_mul_ps(atan, t2), _mm_set1_ps(term));
+    }
+    atan = _mm_mul_ps(atan, t);
+    const __m128 upLarger = _mm_cmpgt_ps(up, across);
+    atan = _mm_or_ps(_mm_and_ps(upLarger, _mm_sub_ps(_mm_set1_ps(1.57079637f), atan)), _mm_andnot_ps(upLarger, atan));
+    const __m128 behind = _mm_castsi128_ps(_mm_srai_epi32(_mm_castps_si128(cosine), 31));
+    atan = _mm_or_ps(_mm_and_ps(behind, _mm_sub_ps(_mm_set1_ps(FDaeTrackedAngles::kPi), atan)),
+                     _mm_andnot_ps(behind, atan));
+    // copysign: the magnitude with the sine's sign.
+    angles = _mm_or_ps(_mm_and_ps(atan, magnitude), _mm_andnot_ps(magnitude, sine));
+    return true;
+}
+
+}  // namespace
+
+// The three axes at once: the chains read every link's angles back each
+// frame.
+Vector3 FDaeTrackedAngles::angles() const {
+    __m128 principal;
+    if (!principalAngles(_mm_loadu_ps(m_sines), _mm_loadu_ps(m_cosines), principal)) {
+        return Vector3(angle(0), angle(1), angle(2));
+    }
+    const __m128i turns = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_turns));
+    const __m128 turned = _mm_add_ps(principal, _mm_mul_ps(_mm_set1_ps(kTwoPi), _mm_cvtepi32_ps(turns)));
+    // No turn keeps the principal angle itself, a -0 too.
+    const __m128 none = _mm_castsi128_ps(_mm_cmpeq_epi32(turns, _mm_setzero_si128()));
+    Vector3 out;
+    _mm_storeu_ps(out.m_elements, _mm_or_ps(_mm_and_ps(none, principal), _mm_andnot_ps(none, turned)));
+    out.m_elements[3] = 0.0f;
+    return out;
+}

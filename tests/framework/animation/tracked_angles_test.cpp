@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "framework/animation/matrix_helpers.h"
 
@@ -56,6 +60,41 @@ TEST(TrackedAngles, PrincipalAnglesAreThoseOfAtan2) {
         EXPECT_EQ(std::signbit(read), std::signbit(expected)) << e.sine << ", " << e.cosine;
     }
     EXPECT_TRUE(std::isnan(principalAngle(std::nanf(""), 1.0f)));
+}
+
+// All three axes read at once give each axis's own reading to the bit, turns
+// and signed zeros included; a pair without a finite larger part (read by
+// atan2) on any axis makes no difference either.
+TEST(TrackedAngles, AllAxesReadAtOnceAreEachAxisReadAlone) {
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<std::pair<float, float>> pairs = {{0.0f, 1.0f},   {-0.0f, 1.0f},  {0.0f, -1.0f},  {-0.0f, -1.0f},
+                                                  {1.0f, 0.0f},   {-1.0f, -0.0f}, {0.7f, 0.7f},   {-0.7f, -0.7f},
+                                                  {1e-45f, -1.0f}, {inf, 1.0f},   {0.0f, 0.0f},   {std::nanf(""), 1.0f}};
+    for (const float scale : {1.0f, 1e-30f, 3.5f, 1e30f}) {
+        for (int step = -200; step <= 200; ++step) {
+            const float angle = static_cast<float>(step) * (3.14159274f / 200.0f);
+            pairs.emplace_back(std::sin(angle) * scale, std::cos(angle) * scale);
+        }
+    }
+    const std::int32_t turns[] = {0, 1, -1, 2, -3};
+    // Every pair on every axis with every turn count.
+    for (std::size_t index = 0; index < pairs.size() * 5; ++index) {
+        FDaeTrackedAngles tracked;
+        tracked.reset();
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+            const auto& pair = pairs[(index / 5 + axis * 7) % pairs.size()];
+            tracked.m_sines[axis] = pair.first;
+            tracked.m_cosines[axis] = pair.second;
+            tracked.m_turns[axis] = turns[(index + axis) % 5];
+        }
+        const Vector3 read = tracked.angles();
+        for (int axis = 0; axis < 3; ++axis) {
+            const float alone = tracked.angle(axis);
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(read[axis]), std::bit_cast<std::uint32_t>(alone))
+                << "axis " << axis << ": " << tracked.m_sines[axis] << ", " << tracked.m_cosines[axis] << " turns "
+                << tracked.m_turns[axis] << " read " << read[axis] << " alone " << alone;
+        }
+    }
 }
 
 TEST(TrackedAngles, SumsFollowTheirStepsPastPiAndBack) {
