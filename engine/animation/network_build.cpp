@@ -403,6 +403,7 @@ PResult PAnimationNetworkInstance::buildPlan(PAnimationSet* set) {
     plan->m_slotsPerArray = set->getSlotCount();
     plan->m_slotArrayBytes = plan->m_slotsPerArray * static_cast<std::uint32_t>(sizeof(PAnimationSlotElement));
     plan->m_slotArrayCount = m_slotArrays.count();
+    plan->m_slotArrays = m_slotArrays.m_els;
     plan->m_stepCount = steps;
     for (std::uint32_t k = 0; k < steps; ++k) {
         const PAnimationDataSourceListEntry& entry = m_animationDataSources[steps - 1 - k];

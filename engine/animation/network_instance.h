@@ -25,6 +25,7 @@ struct PPreprocessRingBufferBlock;
 namespace PAnimation {
 
 class PAnimationChannelTargetBind;
+class PANIThreadPoolJob;
 class PAnimationNetworkInstance;
 class PAnimationTargetBlenderController;
 
@@ -69,24 +70,6 @@ class PAnimationSlotArray : public PBase {
     ZIZUZ_REFLECTED_CLASS();
 
     PAnimationSlotElement* m_elements = nullptr;
-};
-
-// The job that evaluates one instance on a worker.
-class PANIThreadPoolJob : public PThreadPoolJob {
-public:
-    PANIThreadPoolJob(PAnimationNetworkInstance* instance, PPreprocessRingBufferBlock* ringBlock)
-        : m_instance(instance), m_ringBlock(ringBlock) {}
-    void execute(void* scratch, std::uint32_t scratchSize, std::uint32_t workerIndex) override;
-
-    const char* m_name = "PANIThreadPoolJob";
-    std::uint32_t m_zero = 0;
-    PAnimationNetworkInstance* m_instance;
-    // The preprocess block of this evaluation, released here when the job
-    // ends: the instance's own fields stay untouched by the worker (the
-    // world-update thread reads them again at the next start, and a line the
-    // worker wrote would cost it a miss there); the instance forgets the
-    // block when the job is given back.
-    PPreprocessRingBufferBlock* m_ringBlock;
 };
 
 // Called before the preprocess ring first waits for room.
@@ -171,11 +154,37 @@ private:
     PResult buildPlan(PAnimationSet* set);
     void releasePlan();
     void releaseRingBlock();
-    // runJob without the release of the preprocess block.
-    void evaluate(void* scratch, std::uint32_t scratchSize);
+    // The plan's slot-array records: the instance's, or null while they are
+    // fewer than the plan needs.
+    void pointPlanAtSlotArrays();
+    // runJob without the release of the preprocess block, on the given plan
+    // (the instance's own).
+    void evaluate(Plan* plan, void* scratch, std::uint32_t scratchSize);
     friend class PANIThreadPoolJob;
 
     PPreprocessRingBufferBlock* m_ringBlock = nullptr;
+};
+
+// The job that evaluates one instance on a worker.
+class PANIThreadPoolJob : public PThreadPoolJob {
+public:
+    PANIThreadPoolJob(PAnimationNetworkInstance* instance, PPreprocessRingBufferBlock* ringBlock);
+    void execute(void* scratch, std::uint32_t scratchSize, std::uint32_t workerIndex) override;
+
+    const char* m_name = "PANIThreadPoolJob";
+    std::uint32_t m_zero = 0;
+    PAnimationNetworkInstance* m_instance;
+    // The preprocess block of this evaluation, released here when the job
+    // ends: the instance's own fields stay untouched by the worker (the
+    // world-update thread reads them again at the next start, and a line the
+    // worker wrote would cost it a miss there); the instance forgets the
+    // block when the job is given back.
+    PPreprocessRingBufferBlock* m_ringBlock;
+    // The instance's plan, for the same reason: the instance's running job
+    // and block share a line with its plan pointer, and a line the worker
+    // reads is no longer in the starting thread's cache when it reads the
+    // line again at the next start.
+    PAnimationNetworkInstance::Plan* m_plan;
 };
 
 // The process-wide count of slot elements every network must fit.

@@ -193,8 +193,11 @@ void releaseAnimationJobAllocator() {
     jobAllocator() = nullptr;
 }
 
+PANIThreadPoolJob::PANIThreadPoolJob(PAnimationNetworkInstance* instance, PPreprocessRingBufferBlock* ringBlock)
+    : m_instance(instance), m_ringBlock(ringBlock), m_plan(instance->m_plan) {}
+
 void PANIThreadPoolJob::execute(void* scratch, std::uint32_t scratchSize, std::uint32_t) {
-    m_instance->evaluate(scratch, scratchSize);
+    m_instance->evaluate(m_plan, scratch, scratchSize);
     if (m_ringBlock != nullptr) {
         m_ringBlock->release();
     }
@@ -298,6 +301,7 @@ PResult PAnimationNetworkInstance::prepareJob(PAnimationBeforeWait beforeWait, v
     if (m_plan->m_slotList != m_boundSet->m_slotArrayIndices.m_els) {
         m_plan->m_slotList = m_boundSet->m_slotArrayIndices.m_els;
     }
+    pointPlanAtSlotArrays();
     m_ringBlock = block;
     return ZE_RESULT_NO_ERROR;
 }
@@ -322,16 +326,29 @@ PResult PAnimationNetworkInstance::startJob(PAnimationBeforeWait beforeWait, voi
     return ZE_RESULT_NO_ERROR;
 }
 
+void PAnimationNetworkInstance::pointPlanAtSlotArrays() {
+    if (m_plan == nullptr) {
+        return;
+    }
+    // Written only when it changes, as the slot list.
+    PAnimationSlotArray* const slotArrays =
+        m_slotArrays.count() >= m_plan->m_slotArrayCount ? m_slotArrays.m_els : nullptr;
+    if (m_plan->m_slotArrays != slotArrays) {
+        m_plan->m_slotArrays = slotArrays;
+    }
+}
+
 void PAnimationNetworkInstance::runJob(void* scratch, std::uint32_t scratchSize) {
-    evaluate(scratch, scratchSize);
+    pointPlanAtSlotArrays();
+    evaluate(m_plan, scratch, scratchSize);
     releaseRingBlock();
 }
 
-void PAnimationNetworkInstance::evaluate(void* scratch, std::uint32_t scratchSize) {
-    Plan* plan = m_plan;
-    if (plan == nullptr || plan->m_slotArrayCount == 0 || m_slotArrays.count() < plan->m_slotArrayCount) {
+void PAnimationNetworkInstance::evaluate(Plan* plan, void* scratch, std::uint32_t scratchSize) {
+    if (plan == nullptr || plan->m_slotArrayCount == 0 || plan->m_slotArrays == nullptr) {
         return;
     }
+    PAnimationSlotArray* const slotArrays = plan->m_slotArrays;
     const std::uint32_t slots = plan->m_slotsPerArray;
     const std::uint32_t arrays = plan->m_slotArrayCount;
     auto* bytes = static_cast<unsigned char*>(scratch);
@@ -352,14 +369,14 @@ void PAnimationNetworkInstance::evaluate(void* scratch, std::uint32_t scratchSiz
     auto* others = base0 + slots;
     for (std::uint32_t first = 0; first < slots; first += chunk) {
         std::uint32_t count = slots - first < chunk ? slots - first : chunk;
-        m_slotArrays[0].m_elements = base0 + first;
+        slotArrays[0].m_elements = base0 + first;
         for (std::uint32_t a = 1; a < arrays; ++a) {
-            m_slotArrays[a].m_elements = others + (a - 1) * chunk;
+            slotArrays[a].m_elements = others + (a - 1) * chunk;
         }
         PAnimationChunkContext context{plan->m_slotList + first, count, first};
         for (std::uint32_t s = 0; s < plan->m_stepCount; ++s) {
             PAnimationPlanStep& step = plan->steps()[s];
-            PAnimationSlotElement* destination = m_slotArrays[step.m_destination].m_elements;
+            PAnimationSlotElement* destination = slotArrays[step.m_destination].m_elements;
             for (std::uint32_t i = 0; i < count; ++i) {
                 destination[i].clear();
             }
@@ -367,9 +384,9 @@ void PAnimationNetworkInstance::evaluate(void* scratch, std::uint32_t scratchSiz
                 continue;
             }
             for (std::uint32_t j = 0; j < step.m_inputCount; ++j) {
-                inputTable[j] = &m_slotArrays[step.m_inputs[j]].m_elements;
+                inputTable[j] = &slotArrays[step.m_inputs[j]].m_elements;
             }
-            step.m_evaluate(&m_slotArrays[step.m_destination].m_elements, inputTable, step.m_inputCount,
+            step.m_evaluate(&slotArrays[step.m_destination].m_elements, inputTable, step.m_inputCount,
                             step.m_preprocess, step.m_persistent, context);
         }
     }

@@ -29,6 +29,10 @@ struct alignas(16) PAnimationNetworkInstance::Plan {
     const PAnimationSlotListIndex* m_slotList;
     std::uint32_t m_stepCount;
     std::uint32_t m_maxInputs;
+    // The instance's slot-array records (m_slotArrays), null while they are
+    // fewer than the plan's count: the job reaches them through the plan,
+    // and reads no line of the instance that the starting thread writes.
+    PAnimationSlotArray* m_slotArrays;
 
     PAnimationPlanStep* steps() { return reinterpret_cast<PAnimationPlanStep*>(this + 1); }
 };
