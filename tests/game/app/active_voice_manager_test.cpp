@@ -21,7 +21,7 @@ namespace {
 using GameAppTest::TestApp;
 using Manager = ActiveVoiceManager;
 
-constexpr float kFrame = 0.1f;
+constexpr float kVoiceFrame = 0.1f;
 
 struct Line {
     std::int64_t group, lineId, order, speaker, kind;
@@ -82,14 +82,14 @@ protected:
     }
     void frames(int count) {
         for (int n = 0; n < count; ++n) {
-            m_chatter->update(kFrame);
+            m_chatter->update(kVoiceFrame);
         }
     }
     // The line ids the chatter shows until it falls silent.
     std::vector<std::uint16_t> playAll(int limit = 400) {
         std::vector<std::uint16_t> shown;
         for (int n = 0; n < limit && (m_chatter->getCurrentGroup() != 0 || (m_chatter->getStatus() & Manager::kShowing) != 0); ++n) {
-            m_chatter->update(kFrame);
+            m_chatter->update(kVoiceFrame);
             const std::uint32_t count = m_chatter->getHistoryCount();
             if (count != 0 && (shown.empty() || shown.back() != m_chatter->getHistoryRow(0)->lineId) &&
                 shown.size() < count) {
@@ -215,7 +215,7 @@ TEST_F(ActiveVoice, AMissionsCompletionVoiceIsThePartys) {
     MissionNotifier& notifier = m_app->getMissionNotifier();
     notifier.markCompletionVoice(0, 0);
     m_app->fadeOut(0, 0, 1.0f, 1.0f);
-    ASSERT_EQ(m_field->update(kFrame), 0);
+    ASSERT_EQ(m_field->update(kVoiceFrame), 0);
     EXPECT_TRUE(notifier.isVoiceDue()) << "a darkening screen holds it";
     m_app->fadeIn(0, 0, 0.0f, 1.0f);
     ASSERT_FALSE(m_app->isFadeState(255, 1));
@@ -506,7 +506,7 @@ TEST_F(ActiveVoice, AClosedCampMenusKindTalksThroughItsOwnSpeakers) {
     EXPECT_EQ(ids[1], 72);
     EXPECT_EQ(m_field->getTalkObjectIds(3, ids, 4), 0u) << "three lists only";
 
-    ASSERT_EQ(m_field->update(kFrame), 0);
+    ASSERT_EQ(m_field->update(kVoiceFrame), 0);
     EXPECT_TRUE(m_chatter->getCurrentGroup() == 25 || m_chatter->getCurrentGroup() == 26)
         << "a speaker of the second list: " << m_chatter->getCurrentGroup();
     EXPECT_EQ(camp->m_activeVoiceKind, 0);
@@ -518,7 +518,7 @@ TEST_F(ActiveVoice, AClosedCampMenusKindTalksThroughItsOwnSpeakers) {
     // Without a recorded kind nothing is asked.
     m_app->getActiveVoiceManager()->reset();
     ASSERT_EQ(camp->m_pendingLists[0].pushBack(70), Zizuz::ZE_RESULT_NO_ERROR);
-    ASSERT_EQ(m_field->update(kFrame), 0);
+    ASSERT_EQ(m_field->update(kVoiceFrame), 0);
     EXPECT_EQ(m_chatter->getCurrentGroup(), 0);
     EXPECT_EQ(camp->m_pendingLists[0].count(), 0u);
 }

@@ -29,7 +29,7 @@
 
 namespace {
 
-std::vector<std::uint16_t> ids(const CharacterList& list) { return {list.m_ids, list.m_ids + list.m_count}; }
+std::vector<std::uint16_t> partyIds(const CharacterList& list) { return {list.m_ids, list.m_ids + list.m_count}; }
 
 class PartyChanges : public ::testing::Test {
 protected:
@@ -116,7 +116,7 @@ TEST_F(PartyChanges, TheAllowanceFillsTheFixedMembersAsTheyJoin) {
     // fifth and sixth take them, the seventh stays in reserve.
     m_app.setWork(41, 6);
     join({10, 11, 12, 13, 14, 15, 16});
-    EXPECT_EQ(ids(m_app.getFixedMembers()), (std::vector<std::uint16_t>{14, 15}));
+    EXPECT_EQ(partyIds(m_app.getFixedMembers()), (std::vector<std::uint16_t>{14, 15}));
     EXPECT_FALSE(m_app.isReserveMember(15));
     EXPECT_TRUE(m_app.isReserveMember(16));
     EXPECT_FALSE(m_app.isReserveMember(13)) << "a front member";
@@ -135,14 +135,14 @@ TEST_F(PartyChanges, TheAllowanceFillsTheFixedMembersAsTheyJoin) {
 TEST_F(PartyChanges, OnePassMovesTheFirstOfTwoAdjacentAwayMembers) {
     join({1, 2, 3, 4});
     m_app.set_menu_chr_flag(2, KX3App::kAwayBit, 0);
-    EXPECT_EQ(ids(m_app.getPartyList()), (std::vector<std::uint16_t>{1, 3, 4, 2}));
+    EXPECT_EQ(partyIds(m_app.getPartyList()), (std::vector<std::uint16_t>{1, 3, 4, 2}));
     // 3 and 4 away together: the pass rotates 3 to the end, and 4, moved up
     // into its place, is not looked at again.
     m_app.reset_menu_chr_flag(2, KX3App::kAwayBit, 0);
     m_app.set_menu_chr_flag(3, KX3App::kAwayBit, 0);
     m_app.reset_menu_chr_flag(3, KX3App::kAwayBit, 0);
     m_app.set_menu_chr_flag(3, KX3App::kAwayBit, 0);
-    EXPECT_EQ(ids(m_app.getPartyList()), (std::vector<std::uint16_t>{1, 4, 2, 3}));
+    EXPECT_EQ(partyIds(m_app.getPartyList()), (std::vector<std::uint16_t>{1, 4, 2, 3}));
     EXPECT_FALSE(m_app.isFrontMember(3));
     EXPECT_TRUE(m_app.isFrontMember(4));
 }
@@ -150,10 +150,10 @@ TEST_F(PartyChanges, OnePassMovesTheFirstOfTwoAdjacentAwayMembers) {
 TEST_F(PartyChanges, AnAwayFixedMemberLeavesTheFixedList) {
     m_app.setWork(41, 5);
     join({10, 11, 12, 13, 14});
-    ASSERT_EQ(ids(m_app.getFixedMembers()), (std::vector<std::uint16_t>{14}));
+    ASSERT_EQ(partyIds(m_app.getFixedMembers()), (std::vector<std::uint16_t>{14}));
     m_app.set_menu_chr_flag(14, KX3App::kAwayBit, 0);
     EXPECT_TRUE(m_app.getFixedMembers().m_count == 0);
-    EXPECT_EQ(ids(m_app.getPartyList()), (std::vector<std::uint16_t>{10, 11, 12, 13, 14}));
+    EXPECT_EQ(partyIds(m_app.getPartyList()), (std::vector<std::uint16_t>{10, 11, 12, 13, 14}));
 }
 
 TEST_F(PartyChanges, LeavingThePartyFreesSeatsFieldObjectAndPlayer) {
@@ -166,8 +166,8 @@ TEST_F(PartyChanges, LeavingThePartyFreesSeatsFieldObjectAndPlayer) {
     m_app.getSaveAreas()->riderSeats.setRidePoint(10, 1, 2, RiderSeats::kHorse);
     m_app.getSaveAreas()->riderSeats.setRidePoint(10, 0, 0, RiderSeats::kBike);
     m_app.removePartyMember(10);
-    EXPECT_EQ(ids(m_app.getPartyList()), (std::vector<std::uint16_t>{11, 12, 13, 14, 15, 16}));
-    EXPECT_EQ(ids(m_app.getFixedMembers()), (std::vector<std::uint16_t>{15, 16})) << "places 4 and 5";
+    EXPECT_EQ(partyIds(m_app.getPartyList()), (std::vector<std::uint16_t>{11, 12, 13, 14, 15, 16}));
+    EXPECT_EQ(partyIds(m_app.getFixedMembers()), (std::vector<std::uint16_t>{15, 16})) << "places 4 and 5";
     EXPECT_EQ(m_field->findChara(10), nullptr);
     EXPECT_EQ(m_field->getPlayerChrId(), 11);
     EXPECT_EQ(m_app.getSaveAreas()->riderSeats.getSeat(RiderSeats::kHorse, 1, 2), -1);
@@ -223,7 +223,7 @@ TEST_F(PartyChanges, TeamMembersAndSelection) {
     m_app.selectTeam(2, 6, 0xFFFF);
     EXPECT_EQ(m_app.getWork(39), 2);
     EXPECT_EQ(m_app.getWork(40), 2);
-    EXPECT_EQ(ids(m_app.getPartyList()), (std::vector<std::uint16_t>{5, 6, 7}));
+    EXPECT_EQ(partyIds(m_app.getPartyList()), (std::vector<std::uint16_t>{5, 6, 7}));
     EXPECT_EQ(m_field->getPlayerChrId(), 6);
     m_app.selectTeam(2, 9, 0xFFFF);
     EXPECT_EQ(m_field->getPlayerChrId(), 5) << "a leader who did not join gives way to the first member";
@@ -233,8 +233,8 @@ TEST_F(PartyChanges, TeamMembersAndSelection) {
     EXPECT_TRUE(m_app.removeTeamMember(2, 5));
     EXPECT_FALSE(m_app.removeTeamMember(2, 5));
     m_app.removeTeamPartyMember(2, 6);
-    EXPECT_EQ(ids(m_app.getPartyList()), (std::vector<std::uint16_t>{5, 7}));
-    EXPECT_EQ(ids(m_app.getTeamList(2)), (std::vector<std::uint16_t>{6, 7})) << "the team keeps the id";
+    EXPECT_EQ(partyIds(m_app.getPartyList()), (std::vector<std::uint16_t>{5, 7}));
+    EXPECT_EQ(partyIds(m_app.getTeamList(2)), (std::vector<std::uint16_t>{6, 7})) << "the team keeps the id";
 }
 
 TEST_F(PartyChanges, StoringThePartyKeepsTheTeamsSize) {
@@ -243,7 +243,7 @@ TEST_F(PartyChanges, StoringThePartyKeepsTheTeamsSize) {
     join({10, 11, 12, 13, 14});
     m_field->setPlayerChr(11);
     m_app.storePartyInTeam();
-    EXPECT_EQ(ids(m_app.getTeamList(4)), (std::vector<std::uint16_t>{10, 11, 12}));
+    EXPECT_EQ(partyIds(m_app.getTeamList(4)), (std::vector<std::uint16_t>{10, 11, 12}));
     EXPECT_EQ(m_app.getTeamLeader(4), 11);
 }
 
@@ -252,14 +252,14 @@ TEST_F(PartyChanges, SpreadingGivesEachTargetItsShare) {
     m_app.setTeamList(3, listOf({40}));
     const std::uint32_t targets[8] = {3, 20, 4, 15, 15, 15, 15, 15};
     m_app.spreadTeamMembers(0, 2, targets);
-    EXPECT_EQ(ids(m_app.getTeamList(3)), (std::vector<std::uint16_t>{1, 2}));
-    EXPECT_EQ(ids(m_app.getTeamList(4)), (std::vector<std::uint16_t>{5, 6}));
-    EXPECT_EQ(ids(m_app.getTeamList(0)), (std::vector<std::uint16_t>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(partyIds(m_app.getTeamList(3)), (std::vector<std::uint16_t>{1, 2}));
+    EXPECT_EQ(partyIds(m_app.getTeamList(4)), (std::vector<std::uint16_t>{5, 6}));
+    EXPECT_EQ(partyIds(m_app.getTeamList(0)), (std::vector<std::uint16_t>{1, 2, 3, 4, 5, 6}));
     // The source may be a target: it is read as it stood.
     const std::uint32_t self[8] = {0, 1, 15, 15, 15, 15, 15, 15};
     m_app.spreadTeamMembers(0, 3, self);
-    EXPECT_EQ(ids(m_app.getTeamList(0)), (std::vector<std::uint16_t>{1, 2, 3}));
-    EXPECT_EQ(ids(m_app.getTeamList(1)), (std::vector<std::uint16_t>{4, 5, 6}));
+    EXPECT_EQ(partyIds(m_app.getTeamList(0)), (std::vector<std::uint16_t>{1, 2, 3}));
+    EXPECT_EQ(partyIds(m_app.getTeamList(1)), (std::vector<std::uint16_t>{4, 5, 6}));
 }
 
 TEST_F(PartyChanges, ReturnPointsKeepTheRecordOnTheSameMap) {
@@ -294,7 +294,7 @@ TEST_F(PartyChanges, JumpingToATeamKeepsTheCurrentTeamWork) {
     ASSERT_TRUE(m_app.jumpToTeam(5, false, true));
     EXPECT_EQ(m_app.getWork(39), 1);
     EXPECT_EQ(m_app.getWork(40), 5);
-    EXPECT_EQ(ids(m_app.getPartyList()), (std::vector<std::uint16_t>{8, 9}));
+    EXPECT_EQ(partyIds(m_app.getPartyList()), (std::vector<std::uint16_t>{8, 9}));
     EXPECT_EQ(m_field->getPlayerChrId(), 9);
     EXPECT_STREQ(m_app.getNextMapName(), "v3000");
     EXPECT_EQ(m_field->m_useStoredPosition, 1);
@@ -309,7 +309,7 @@ TEST_F(PartyChanges, OnePersonModeSavesAndBringsBackTheParty) {
     m_app.selectTeam(0, 2, 0xFFFF);
     m_app.startOnePersonMode(true);
     EXPECT_TRUE(m_sink.contains(0, "一人操作モード開始：パーティ保存\n"));
-    EXPECT_EQ(ids(m_app.getAltPartyList()), (std::vector<std::uint16_t>{1, 2, 3}));
+    EXPECT_EQ(partyIds(m_app.getAltPartyList()), (std::vector<std::uint16_t>{1, 2, 3}));
     EXPECT_EQ(m_field->m_onePersonPlayer, 2);
     m_app.startOnePersonMode(true);
     EXPECT_TRUE(m_sink.contains(0, "既に1人行動モードです。\n"));
@@ -326,8 +326,8 @@ TEST_F(PartyChanges, OnePersonModeSavesAndBringsBackTheParty) {
     m_app.removePartyMember(1);
     m_app.removePartyMember(3);
     m_app.endOnePersonMode(true);
-    EXPECT_EQ(ids(m_app.getPartyList()), (std::vector<std::uint16_t>{1, 2, 3}));
-    EXPECT_EQ(ids(m_app.getTeamList(0)), (std::vector<std::uint16_t>{1, 2, 3}));
+    EXPECT_EQ(partyIds(m_app.getPartyList()), (std::vector<std::uint16_t>{1, 2, 3}));
+    EXPECT_EQ(partyIds(m_app.getTeamList(0)), (std::vector<std::uint16_t>{1, 2, 3}));
     EXPECT_EQ(support->getSlot(0, 0), 5) << "the rebuilt team keeps its supporter";
     EXPECT_EQ(support->getSlot(0, 1), TeamSupportSlots::kNone) << "one who may not support is let go";
     EXPECT_EQ(m_field->getPlayerChrId(), 2);
@@ -344,12 +344,12 @@ TEST_F(PartyChanges, APendingOnePersonModeResumesAfterAFieldChange) {
     m_app.saveOnePersonState(1);
     EXPECT_TRUE(m_app.checkFlag(787));
     EXPECT_FALSE(m_app.hasAltPartyList()) << "ended with restore for the change";
-    EXPECT_EQ(ids(m_app.getPartySnapshot()), (std::vector<std::uint16_t>{1, 2}));
+    EXPECT_EQ(partyIds(m_app.getPartySnapshot()), (std::vector<std::uint16_t>{1, 2}));
 
     m_app.clearParty(false);
     m_app.restoreOnePersonState(false);
-    EXPECT_EQ(ids(m_app.getAltPartyList()), (std::vector<std::uint16_t>{1, 2}));
-    EXPECT_EQ(ids(m_app.getPartyList()), (std::vector<std::uint16_t>{2}));
+    EXPECT_EQ(partyIds(m_app.getAltPartyList()), (std::vector<std::uint16_t>{1, 2}));
+    EXPECT_EQ(partyIds(m_app.getPartyList()), (std::vector<std::uint16_t>{2}));
     EXPECT_EQ(m_field->getPlayerChrId(), 2);
     EXPECT_FALSE(m_app.checkFlag(787));
     EXPECT_EQ(m_app.getPartySnapshot().m_count, 0u);

@@ -12,7 +12,7 @@ namespace {
 
 using Zizuz::Math::Vector3;
 
-constexpr float kDeg = 0.017453292f;
+constexpr float kKeysDeg = 0.017453292f;
 
 void play(KX3CameraMngr& camera, float seconds, float dt) {
     for (float t = 0.0f; t < seconds - 1e-6f; t += dt) {
@@ -23,20 +23,20 @@ void play(KX3CameraMngr& camera, float seconds, float dt) {
 TEST(CameraKeys, AnglesUnwrapIntoAnImplicitFirstKey) {
     KX3CameraMngr camera;
     camera.initialize();
-    camera.setAngles(Vector3(0.2f, 350.0f * kDeg, 0.0f), 0.0f, 0, 0);
+    camera.setAngles(Vector3(0.2f, 350.0f * kKeysDeg, 0.0f), 0.0f, 0, 0);
     camera.beginKeyRecording();
-    camera.setAngles(Vector3(0.2f, 10.0f * kDeg, 0.0f), 1.0f, 0, 0);
+    camera.setAngles(Vector3(0.2f, 10.0f * kKeysDeg, 0.0f), 1.0f, 0, 0);
     camera.prepareKeyAnimation();
     const CameraKeyTrack& yaw = camera.getKeyTrack(4);
     ASSERT_EQ(yaw.count(), 2u);
-    EXPECT_NEAR(yaw[0].value, -10.0f * kDeg, 1e-5f) << "350 degrees nearest 0";
+    EXPECT_NEAR(yaw[0].value, -10.0f * kKeysDeg, 1e-5f) << "350 degrees nearest 0";
     EXPECT_EQ(yaw[0].time, 0.0f);
     EXPECT_EQ(yaw[0].kind, 6);
-    EXPECT_NEAR(yaw[1].value, 10.0f * kDeg, 1e-5f);
+    EXPECT_NEAR(yaw[1].value, 10.0f * kKeysDeg, 1e-5f);
     EXPECT_EQ(yaw[1].time, 1.0f);
     camera.startKeyAnimation(nullptr, nullptr);
     camera.advanceAnimations(0.5f);
-    EXPECT_NEAR(camera.getParam().yaw(), -10.0f * kDeg, 1e-5f) << "a frame samples before its clock moves";
+    EXPECT_NEAR(camera.getParam().yaw(), -10.0f * kKeysDeg, 1e-5f) << "a frame samples before its clock moves";
     camera.advanceAnimations(0.0f);
     EXPECT_NEAR(camera.getParam().yaw(), 0.0f, 1e-4f) << "through 20 degrees, half way at 0";
 }

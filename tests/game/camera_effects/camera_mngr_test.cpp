@@ -11,7 +11,7 @@ namespace {
 using Zizuz::Math::Vector3;
 using Zizuz::Math::Vector4;
 
-constexpr float kDeg = 0.017453292f;
+constexpr float kMngrDeg = 0.017453292f;
 
 TEST(CameraMngr, SetAnglesTurnsTheShortWayUnlessAskedNotTo) {
     struct Case {
@@ -22,11 +22,11 @@ TEST(CameraMngr, SetAnglesTurnsTheShortWayUnlessAskedNotTo) {
     for (const Case& c : cases) {
         KX3CameraMngr camera;
         camera.initialize();
-        camera.setAngles(Vector3(0.3f, 350.0f * kDeg, 0.0f), 0.0f, 0, 0);
-        camera.setAngles(Vector3(0.3f, 10.0f * kDeg, 0.0f), 1.0f, 0, c.flags);
-        EXPECT_NEAR(camera.getTargetAngles().getY() - 350.0f * kDeg, c.turnDegrees * kDeg, 1e-4f) << c.flags;
+        camera.setAngles(Vector3(0.3f, 350.0f * kMngrDeg, 0.0f), 0.0f, 0, 0);
+        camera.setAngles(Vector3(0.3f, 10.0f * kMngrDeg, 0.0f), 1.0f, 0, c.flags);
+        EXPECT_NEAR(camera.getTargetAngles().getY() - 350.0f * kMngrDeg, c.turnDegrees * kMngrDeg, 1e-4f) << c.flags;
         camera.advanceAnimations(0.5f);
-        EXPECT_NEAR(camera.getParam().yaw(), (350.0f + c.turnDegrees * 0.5f) * kDeg, 1e-4f) << "half way";
+        EXPECT_NEAR(camera.getParam().yaw(), (350.0f + c.turnDegrees * 0.5f) * kMngrDeg, 1e-4f) << "half way";
         EXPECT_TRUE(camera.isBusy(0x8));
     }
 }

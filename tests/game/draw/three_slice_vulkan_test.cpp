@@ -13,7 +13,7 @@ namespace {
 using DrawTest::Image;
 using DrawTest::near;
 
-const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+const float kSliceWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
 class ThreeSliceVulkan : public DrawTest::SpriteVulkanFixture {
 protected:
@@ -47,12 +47,12 @@ protected:
     // sheet, the corners at their texel sizes and the middle stretched.
     void drawFrameBox(Zizuz::PRendering::PTexture2D* texture, float x, float y, float width, float height) {
         const float middle = height - 128.0f;
-        drawThreeSliceSymmetric(texture, x, y, width, 64, 0, 0, 64, 64, kWhite, nullptr, 64, 1.0f, 0);
+        drawThreeSliceSymmetric(texture, x, y, width, 64, 0, 0, 64, 64, kSliceWhite, nullptr, 64, 1.0f, 0);
         if (middle > 0.0f) {
-            drawThreeSliceSymmetric(texture, x, y + 64, width, 64, 0, 64, 64, 64, kWhite, nullptr, middle, 1.0f, 0);
+            drawThreeSliceSymmetric(texture, x, y + 64, width, 64, 0, 64, 64, 64, kSliceWhite, nullptr, middle, 1.0f, 0);
         }
-        drawThreeSliceSymmetric(texture, x, y + 64 + (middle > 0.0f ? middle : 0.0f), width, 64, 0, 128, 64, 64, kWhite,
-                                nullptr, 64, 1.0f, 0);
+        drawThreeSliceSymmetric(texture, x, y + 64 + (middle > 0.0f ? middle : 0.0f), width, 64, 0, 128, 64, 64,
+                                kSliceWhite, nullptr, 64, 1.0f, 0);
     }
 };
 
@@ -76,7 +76,7 @@ TEST_F(ThreeSliceVulkan, CapsKeepTheirWidthAndTheMiddleStretches) {
     };
     for (const Case& c : cases) {
         const Image image = drawFrame([&] {
-            drawThreeSlice(texture, 200, 200, c.width, 64, 0, 0, 64, 64, 64, kWhite, nullptr, c.height, c.scaleX, 0);
+            drawThreeSlice(texture, 200, 200, c.width, 64, 0, 0, 64, 64, 64, kSliceWhite, nullptr, c.height, c.scaleX, 0);
         });
         ASSERT_FALSE(image.empty()) << c.what;
         EXPECT_TRUE(near(pixelAt(image, c.left, 240), 255, 0, 0)) << c.what << ": left cap";
@@ -92,8 +92,8 @@ TEST_F(ThreeSliceVulkan, CapsKeepTheirWidthAndTheMiddleStretches) {
 
 TEST_F(ThreeSliceVulkan, ANullTextureDrawsNothing) {
     const Image image = drawFrame([&] {
-        drawThreeSlice(nullptr, 0, 0, 1920, 16, 0, 0, 16, 16, 16, kWhite, nullptr, 1080, 1.0f, 0);
-        drawThreeSliceSymmetric(nullptr, 0, 0, 1920, 16, 0, 0, 16, 16, kWhite, nullptr, 1080, 1.0f, 0);
+        drawThreeSlice(nullptr, 0, 0, 1920, 16, 0, 0, 16, 16, 16, kSliceWhite, nullptr, 1080, 1.0f, 0);
+        drawThreeSliceSymmetric(nullptr, 0, 0, 1920, 16, 0, 0, 16, 16, kSliceWhite, nullptr, 1080, 1.0f, 0);
     });
     ASSERT_FALSE(image.empty());
     for (float x = 30; x < 1920; x += 240) {
@@ -115,9 +115,9 @@ TEST_F(ThreeSliceVulkan, BarsFramesAndARotatedSpriteMatchTheirGoldenImage) {
         drawFrameBox(texture, 80, 80, 720, 400);
         drawFrameBox(texture, 900, 80, 300, 200);
         drawFrameBox(texture, 1300, 80, 80, 60);  // smaller than its corners
-        drawThreeSlice(texture, 80, 540, 1000, 64, 0, 0, 64, 64, 64, kWhite, nullptr, 96, 1.0f, 0);
+        drawThreeSlice(texture, 80, 540, 1000, 64, 0, 0, 64, 64, 64, kSliceWhite, nullptr, 96, 1.0f, 0);
         drawThreeSliceSymmetric(texture, 80, 680, 300, 64, 0, 128, 64, 64, dim, add, 64, 2.0f, 0);
-        drawThreeSlice(texture, 80, 860, 600, 64, 0, 64, 32, 64, 96, kWhite, nullptr, 0, 1.0f, 0);
+        drawThreeSlice(texture, 80, 860, 600, 64, 0, 64, 32, 64, 96, kSliceWhite, nullptr, 0, 1.0f, 0);
         sprite.render();
     });
     ASSERT_FALSE(image.empty());

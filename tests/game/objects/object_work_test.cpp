@@ -19,12 +19,12 @@ using Zizuz::Math::Vector3;
 using Zizuz::Math::Vector4;
 using Zizuz::PPhysics::PPhysicsRigidBody;
 
-constexpr std::uint32_t kBodies = FDaeController::kCollisionA | FDaeController::kCollisionK |
+constexpr std::uint32_t kWorkBodies = FDaeController::kCollisionA | FDaeController::kCollisionK |
                                   FDaeController::kCollisionS | FDaeController::kCollisionB;
 
 class ObjectWorkTest : public ObjectTest::PhysicsObjectFixture {
 protected:
-    ObjectWork* mapObject(const char* asset, const char* name, std::uint32_t flags, std::uint32_t modelFlags = kBodies,
+    ObjectWork* mapObject(const char* asset, const char* name, std::uint32_t flags, std::uint32_t modelFlags = kWorkBodies,
                           FAsset* modelAsset = nullptr) {
         auto object = std::make_unique<ObjectWork>(asset, name, 0);
         object->setObjFlag(flags);
@@ -334,7 +334,7 @@ TEST_F(ObjectWorkTest, AMapObjectPlacedFromAModelAndItsSettings) {
     app.m_gamePhysicsWorld = m_world.m_physicsWorld;
     for (const std::uint32_t clip : {0u, ObjectWork::kFlagClipGroups}) {
         ObjectWork* object = mapObject("kit", "gate", ObjectWork::kFlagActive | ObjectWork::kFlagCollision | clip,
-                                       kBodies, files.asset());
+                                       kWorkBodies, files.asset());
         ASSERT_NE(object, nullptr);
         const float position[3] = {0, 0, 0};
         const float rotation[3] = {0, 0, 0};

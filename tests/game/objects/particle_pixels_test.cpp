@@ -25,7 +25,7 @@ namespace {
 using Zizuz::Math::Matrix4;
 using Zizuz::Math::Vector3;
 
-constexpr std::uint32_t kSize = 64;
+constexpr std::uint32_t kPictureSize = 64;
 
 class ParticlePixels : public ZizuzTest::CubeDrawingFixture {
 protected:
@@ -103,7 +103,7 @@ protected:
         request.m_burstCount = 1;
         ASSERT_NE(manager.emit(request), nullptr) << id;
     }
-    static std::size_t at(std::uint32_t x, std::uint32_t y) { return (y * kSize + x) * 3; }
+    static std::size_t at(std::uint32_t x, std::uint32_t y) { return (y * kPictureSize + x) * 3; }
     static void expectPixel(const ZizuzTest::DrawnImage& image, std::uint32_t x, std::uint32_t y, int r, int g, int b,
                             const char* what) {
         const std::size_t p = at(x, y);
@@ -133,7 +133,7 @@ TEST_F(ParticlePixels, AlphaAdditiveAndScreenParticlesLandOnTheirPixels) {
     EXPECT_EQ(m_screen.getInstanceCount(), 1u);
 
     std::vector<std::uint32_t> instanceCounts;
-    const ZizuzTest::DrawnImage image = drawFrame(kSize, [&] {
+    const ZizuzTest::DrawnImage image = drawFrame(kPictureSize, [&] {
         m_world.draw(false);
         m_screen.draw(true);
         for (Zizuz::PRendering::PRenderCommand* command : recordedInstances()) {
@@ -142,10 +142,10 @@ TEST_F(ParticlePixels, AlphaAdditiveAndScreenParticlesLandOnTheirPixels) {
     });
     EXPECT_EQ(instanceCounts, (std::vector<std::uint32_t>{2, 1})) << "one instanced draw per manager";
     EXPECT_TRUE(g_contextSwitchSPSpriteMode.getValue()) << "the last draw was in screen space";
-    ASSERT_EQ(image.size(), kSize * kSize * 3);
+    ASSERT_EQ(image.size(), kPictureSize * kPictureSize * 3);
     const char* folder = std::getenv("KORVANE_TEST_BINARY_DIR");
     const std::string path = std::string(folder != nullptr ? folder : ".") + "/simple_particles.png";
-    EXPECT_TRUE(ZizuzTest::writeRgbPng(path, image.data(), kSize, kSize)) << path;
+    EXPECT_TRUE(ZizuzTest::writeRgbPng(path, image.data(), kPictureSize, kPictureSize)) << path;
 
     const int bg = ZizuzTest::kDrawingBackground[0];
     // Half red over the background, top left.
@@ -165,7 +165,7 @@ TEST_F(ParticlePixels, AlphaAdditiveAndScreenParticlesLandOnTheirPixels) {
     m_world.setDrawingEnabled(false);
     m_world.fillInstances();
     instanceCounts.clear();
-    (void)drawFrame(kSize, [&] {
+    (void)drawFrame(kPictureSize, [&] {
         m_world.draw(true);
         for (Zizuz::PRendering::PRenderCommand* command : recordedInstances()) {
             instanceCounts.push_back(Zizuz::PRendering::readRenderInstanceRecord(*command).m_instanceCount);
@@ -188,11 +188,11 @@ TEST_F(ParticlePixels, WorldParticlesFaceATurnedCamera) {
     m_world.update(0.0f);
     m_world.fillInstances();
     ASSERT_EQ(m_world.getInstanceCount(), 1u);
-    const ZizuzTest::DrawnImage image = drawFrame(kSize, [&] { m_world.draw(true); });
-    ASSERT_EQ(image.size(), kSize * kSize * 3);
+    const ZizuzTest::DrawnImage image = drawFrame(kPictureSize, [&] { m_world.draw(true); });
+    ASSERT_EQ(image.size(), kPictureSize * kPictureSize * 3);
     const char* folder = std::getenv("KORVANE_TEST_BINARY_DIR");
     EXPECT_TRUE(ZizuzTest::writeRgbPng(std::string(folder != nullptr ? folder : ".") + "/simple_particles_turned.png",
-                                       image.data(), kSize, kSize));
+                                       image.data(), kPictureSize, kPictureSize));
     const int bg = ZizuzTest::kDrawingBackground[0];
     // 54 units wide around the centre column, from y = 16: its full blue at
     // the centre and 20 units to the side.

@@ -23,7 +23,7 @@ constexpr std::uint16_t kWeapon = 150;
 constexpr std::uint16_t kWeapon2 = 151;
 constexpr std::uint16_t kQuartz = 4000;
 constexpr std::uint16_t kQuartz2 = 4001;
-constexpr std::uint16_t kMaster = 3570;     // first of neither list
+constexpr std::uint16_t kCraftMaster = 3570;     // first of neither list
 constexpr std::uint16_t kListAFirst = 3600;  // list A's first
 constexpr std::uint16_t kListBFirst = 3602;  // list B's first
 constexpr std::uint16_t kCharacter = 5;
@@ -31,7 +31,7 @@ constexpr std::uint16_t kCloneId = 200;  // resolves to character 5
 
 TblTool::Row row(const char* kind, TblTool::NamedValues values) { return TblTool::schemaRow(kind, values); }
 
-TblTool::Row item(N id, N category, const char* kind = "item") {
+TblTool::Row craftItem(N id, N category, const char* kind = "item") {
     return row(kind, {{"id", id}, {"ownerId", N{0xFFFF}}, {"category", category}, {"stackMax", N{99}},
                       {"name", S("item ") + std::to_string(id)}});
 }
@@ -58,10 +58,10 @@ protected:
     EquipCraftCommandsTest() : ScriptCommandFixture("equip") {}
     void SetUp() override {
         ScriptFixture::SetUp();
-        std::vector<TblTool::Row> items = {item(kWeapon, 150), item(kWeapon2, 150), item(kQuartz, 200, "item_q"),
-                                           item(kQuartz2, 200, "item_q")};
+        std::vector<TblTool::Row> items = {craftItem(kWeapon, 150), craftItem(kWeapon2, 150),
+                                           craftItem(kQuartz, 200, "item_q"), craftItem(kQuartz2, 200, "item_q")};
         for (N id = 3570; id <= 3649; ++id) {
-            items.push_back(item(id, 201));
+            items.push_back(craftItem(id, 201));
         }
         writeTable("t_item", items);
         // The slot map of character 5: the master slots, then line 0's
@@ -153,9 +153,9 @@ TEST_F(EquipCraftCommandsTest, LumicoreSlotsGoThroughTheSlotMapWhenAsked) {
     EXPECT_EQ(items().getQuartz(kCharacter, 4), KX3App::kNoItem);
     EXPECT_EQ(items().getPartyItemCount(kQuartz), 1u) << "back into the inventory";
     // 254 keeps the master quartz; 255 takes it too.
-    area().quartz[kCharacter][0] = kMaster;
+    area().quartz[kCharacter][0] = kCraftMaster;
     (void)run("  equip 4 5 254 0");
-    EXPECT_EQ(items().getQuartz(kCharacter, 0), kMaster);
+    EXPECT_EQ(items().getQuartz(kCharacter, 0), kCraftMaster);
     (void)run("  equip 4 5 255 0");
     EXPECT_EQ(items().getQuartz(kCharacter, 0), KX3App::kNoItem);
     EXPECT_EQ(items().getQuartz(kCharacter, 2), KX3App::kNoItem);

@@ -12,8 +12,8 @@ using ScriptTest::FakeCharacter;
 using ScriptTest::FakeFieldMap;
 using ScriptTest::ScriptFixture;
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr float kPi = 3.14159265f;
+constexpr float kTalkFrame = 1.0f / 60.0f;
+constexpr float kTalkPi = 3.14159265f;
 
 // A character whose threads, clip, move and turn the test sets, and which
 // records the turns and talk scripts it is given.
@@ -116,7 +116,7 @@ protected:
         load(lines);
         ASSERT_TRUE(start(m_script, m_thread, "Main"));
         for (int resume = 1; resume < resumes && m_thread.isRunning(); ++resume) {
-            m_thread.update(kFrame);
+            m_thread.update(kTalkFrame);
         }
     }
     // The number of resumes until the thread ends (0: still running after limit).
@@ -125,7 +125,7 @@ protected:
             if (!m_thread.isRunning()) {
                 return resume;
             }
-            m_thread.update(kFrame);
+            m_thread.update(kTalkFrame);
         }
         return 0;
     }
@@ -345,21 +345,21 @@ TEST_F(EventTalkCommandsTest, TurnsTowardsAnglesCharactersPointsAndTheCamera) {
     five.m_rotation[1] = 0.5f;
     run("  turn_chr 5 90.0 0.0 0\n  turn_chr 5 90.0 0.5 4");
     ASSERT_EQ(five.turns.size(), 2u);
-    EXPECT_NEAR(five.turns[0].yaw, kPi / 2, 1e-5);
+    EXPECT_NEAR(five.turns[0].yaw, kTalkPi / 2, 1e-5);
     EXPECT_EQ(five.turns[0].time, 0.0f);
-    EXPECT_NEAR(five.turns[1].yaw, 0.5f + kPi / 2, 1e-5) << "flag 0x4 adds to the current yaw";
+    EXPECT_NEAR(five.turns[1].yaw, 0.5f + kTalkPi / 2, 1e-5) << "flag 0x4 adds to the current yaw";
     EXPECT_EQ(five.turns[1].flags, 4.0f);
 
     five.turns.clear();
     run("  turn_chr_to_chr 5 6 0.5 0 60.0\n  turn_chr_to_chr 5 6 0.5 0 10.0");
     ASSERT_EQ(five.turns.size(), 1u) << "0.29 rad away: only the 10 degree minimum turns";
-    EXPECT_NEAR(five.turns[0].yaw, kPi / 4, 1e-5);
+    EXPECT_NEAR(five.turns[0].yaw, kTalkPi / 4, 1e-5);
 
     five.turns.clear();
     run("  turn_chr_to_point 5 -1.0 9.0 0.0 0.5 0\n  turn_chr_to 5 6 0.5 0x18");
     ASSERT_EQ(five.turns.size(), 2u);
-    EXPECT_NEAR(five.turns[0].yaw, -kPi / 2, 1e-5);
-    EXPECT_NEAR(five.turns[1].yaw, kPi / 4, 1e-5);
+    EXPECT_NEAR(five.turns[0].yaw, -kTalkPi / 2, 1e-5);
+    EXPECT_NEAR(five.turns[1].yaw, kTalkPi / 4, 1e-5);
     EXPECT_NEAR(five.turns[1].pitch, -std::atan2(2.0f, 4.0f), 1e-5) << "flag 0x10 also pitches";
     EXPECT_EQ(five.turnTarget, 6) << "flag 0x8 keeps the turn reported";
 
@@ -369,15 +369,15 @@ TEST_F(EventTalkCommandsTest, TurnsTowardsAnglesCharactersPointsAndTheCamera) {
     m_world.m_view[2] = 0.0f;
     run("  turn_chr_to 5 0xFE01 0.5 10\n  turn_chr_to 5 0xFE16 0.5 0\n  turn_chr_to 5 0xFE12 0.5 0 1");
     ASSERT_EQ(five.turns.size(), 3u);
-    EXPECT_NEAR(five.turns[0].yaw, 90.0f * kPi / 180.0f, 1e-5) << "the look point's angle plus the flags byte";
+    EXPECT_NEAR(five.turns[0].yaw, 90.0f * kTalkPi / 180.0f, 1e-5) << "the look point's angle plus the flags byte";
     EXPECT_EQ(five.turns[0].flags, 0.0f);
-    EXPECT_NEAR(five.turns[1].yaw, -kPi / 2, 1e-5) << "against the view direction";
-    EXPECT_NEAR(five.turns[2].yaw, kPi, 1e-5) << "away 1: facing the camera behind it";
+    EXPECT_NEAR(five.turns[1].yaw, -kTalkPi / 2, 1e-5) << "against the view direction";
+    EXPECT_NEAR(five.turns[2].yaw, kTalkPi, 1e-5) << "away 1: facing the camera behind it";
     EXPECT_EQ(five.turnTarget, 0xFFFF) << "every turn_chr_to clears the turn target first";
 
     // The camera stands at -z: a character facing it within 70 degrees stays.
     five.turns.clear();
-    five.m_rotation[1] = kPi - 0.5f;
+    five.m_rotation[1] = kTalkPi - 0.5f;
     run("  turn_chr_to 5 0xFE12 0.5 0 0");
     EXPECT_TRUE(five.turns.empty());
     five.m_rotation[1] = 0.2f;
@@ -393,7 +393,7 @@ TEST_F(EventTalkCommandsTest, TurnsTowardsAnglesCharactersPointsAndTheCamera) {
     ASSERT_TRUE(start(m_script, m_thread, "Main"));
     ASSERT_EQ(five.turns.size(), 1u);
     EXPECT_EQ(five.turns[0].time, 0.0f) << "at once under the skip flag";
-    EXPECT_NEAR(five.turns[0].yaw, 150.0f * kPi / 180.0f, 1e-5) << "from the camera target at the origin";
+    EXPECT_NEAR(five.turns[0].yaw, 150.0f * kTalkPi / 180.0f, 1e-5) << "from the camera target at the origin";
 }
 
 TEST_F(EventTalkCommandsTest, StoppingThreads) {

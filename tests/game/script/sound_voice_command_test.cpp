@@ -53,7 +53,7 @@ double frequency(const std::vector<std::int16_t>& stereo, std::size_t first, std
     return crossings > 0 ? crossings * kRate / (lastCrossing - firstCrossing) : 0.0;
 }
 
-double peak(const std::vector<std::int16_t>& stereo) {
+double mixPeak(const std::vector<std::int16_t>& stereo) {
     double value = 0.0;
     for (std::size_t n = 0; n < stereo.size(); n += 2) {
         value = std::max(value, std::fabs(stereo[n] / 32768.0));
@@ -71,7 +71,7 @@ std::size_t firstLoud(const std::vector<std::int16_t>& stereo) {
     return stereo.size() / 2;
 }
 
-class RideField : public FakeFieldMap {
+class VoiceRideField : public FakeFieldMap {
 public:
     RidingVoices* getRidingVoices() override { return &m_ride; }
     RidingVoices m_ride;
@@ -193,7 +193,7 @@ protected:
 
     ScriptScn m_script;
     ScriptScnThread m_thread;
-    RideField m_ride;
+    VoiceRideField m_ride;
     FSound m_sound;
 };
 
@@ -256,11 +256,11 @@ TEST_F(SoundVoiceCommandTest, AnEffectPlaysAtItsPitchAndAtMostFullVolume) {
 
     // Above 1 plays as 1; below 0 plays nothing.
     run(play(0, kTone, "1.7", 0.0f));
-    const double loud = peak(mix(0.4f));
+    const double loud = mixPeak(mix(0.4f));
     mix(0.3f);
-    EXPECT_NEAR(loud, peak(plain), 0.02);
+    EXPECT_NEAR(loud, mixPeak(plain), 0.02);
     run(play(0, kTone, "-0.2", 0.0f));
-    EXPECT_LT(peak(mix(0.4f)), 0.01);
+    EXPECT_LT(mixPeak(mix(0.4f)), 0.01);
 }
 
 // Sub 4 turns a playing effect's pitch: -24 semitones halves it, +24 only

@@ -22,7 +22,7 @@ using DrawTest::near;
 using Zizuz::PRendering::PRenderTarget;
 
 std::vector<CharacterTargetRender> s_rendered;
-void recordRender(const CharacterTargetRender& render) { s_rendered.push_back(render); }
+void recordSlotRender(const CharacterTargetRender& render) { s_rendered.push_back(render); }
 
 class RenderSlotsVulkan : public DrawTest::SpriteVulkanFixture {
 protected:
@@ -144,7 +144,7 @@ TEST_F(RenderSlotsVulkan, PositionAndColourEaseAndTheRenderGoesToFieldRendering)
 
     m_slots.renderCharacters(2.5f);
     EXPECT_TRUE(s_rendered.empty()) << "no field rendering installed";
-    setCharacterTargetRenderer(&recordRender);
+    setCharacterTargetRenderer(&recordSlotRender);
     m_slots.renderCharacters(2.5f);
     ASSERT_EQ(s_rendered.size(), 1u);
     const CharacterTargetRender& render = s_rendered[0];

@@ -23,8 +23,8 @@ namespace {
 using Zizuz::PRendering::PRenderTarget;
 using Zizuz::PRendering::PTexture2D;
 
-std::vector<CharacterTargetRender> s_renders;
-void record(const CharacterTargetRender& render) { s_renders.push_back(render); }
+std::vector<CharacterTargetRender> s_monitorRenders;
+void record(const CharacterTargetRender& render) { s_monitorRenders.push_back(render); }
 
 PopupMsgWindow* s_window = nullptr;
 PopupMsgWindow* windowOf(void*, std::uint16_t id) { return id == 7 ? s_window : nullptr; }
@@ -36,7 +36,7 @@ protected:
             m_app.getCharacterRenderSlot(n).target = &m_targets[n];
         }
         setCharacterTargetRenderer(&record);
-        s_renders.clear();
+        s_monitorRenders.clear();
     }
     void TearDown() override {
         m_monitors.release(10);
@@ -103,8 +103,8 @@ TEST_F(MonitorTest, AnOpenedMonitorDrawsOneStillPictureAndAStartedOneEveryFrame)
     for (int frame = 0; frame < 3; ++frame) {
         m_monitors.render();
     }
-    ASSERT_EQ(s_renders.size(), 1u) << "one frame without start";
-    const CharacterTargetRender& still = s_renders[0];
+    ASSERT_EQ(s_monitorRenders.size(), 1u) << "one frame without start";
+    const CharacterTargetRender& still = s_monitorRenders[0];
     EXPECT_EQ(still.colour, &m_targets[0]);
     EXPECT_FLOAT_EQ(still.aim.getY(), m_talker.getPosition().getY() + 1.5f);
     EXPECT_NEAR(still.rotation.getY(), m_talker.getRotation().getY() + 3.14159265f, 1e-5f);
@@ -115,10 +115,10 @@ TEST_F(MonitorTest, AnOpenedMonitorDrawsOneStillPictureAndAStartedOneEveryFrame)
     m_monitors.start(3);
     m_monitors.render();
     m_monitors.render();
-    EXPECT_EQ(s_renders.size(), 3u) << "live once started";
+    EXPECT_EQ(s_monitorRenders.size(), 3u) << "live once started";
     m_monitors.close(3);
     m_monitors.render();
-    EXPECT_EQ(s_renders.size(), 3u);
+    EXPECT_EQ(s_monitorRenders.size(), 3u);
 }
 
 TEST_F(MonitorTest, TheTalkWindowIsPlacedAtTheMonitorOncePerTalk) {
