@@ -6,8 +6,8 @@
 // nothing.
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
+#include "engine/core/ascii_case.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/app/services/save_progress_overlay.h"
@@ -99,7 +99,7 @@ int setPlaceCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
     if (thread.m_codeFault) {
         return next(thread, pos);
     }
-    if (strcasecmp(name, "current") == 0) {
+    if (Zizuz::compareFoldingAsciiCase(name, "current") == 0) {
         if (KX3App* app = getApp()) {
             app->setPlaceId(static_cast<std::int32_t>(place));
         }
