@@ -12,6 +12,7 @@
 #include "game/app/kx3_app.h"
 #include "game/app/services/save_progress_overlay.h"
 #include "game/camp/renda_window.h"
+#include "game/script/command_constants.h"
 #include "game/script/command_support.h"
 #include "game/script/script_world.h"
 
@@ -285,7 +286,7 @@ int scriptSaveCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
     }
     switch (op) {
         case 0:
-            app->setStateFlags(app->getStateFlags() | 0x20000);
+            app->setStateFlags(app->getStateFlags() | kMenuHoldBit);
             if (app->m_menuCaptureHeld == 0) {
                 app->captureMenuBackground();
             }
