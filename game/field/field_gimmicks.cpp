@@ -316,15 +316,9 @@ void FieldMap::updateGimmicks() {
 
 void FieldMap::updateDoors(bool entering) {
     noteStep("updateDoors");
-    CharWork* player = getPlayerChara();
+    const CharWork* player = getPlayerChara();
     if (player == nullptr || (m_heap.battle != nullptr && m_heap.battle->isActive()) || m_mapObjects.count() == 0) {
         return;
-    }
-    if (entering) {
-        // Put at the entry since the last physics step, the player's body
-        // still stands where he was: it comes to where he stands before the
-        // doors ask whether he touches them.
-        player->refreshModelMatrix();
     }
     for (ObjectWork* door : m_mapObjects) {
         if ((door->getFlags() & kDoor) != kDoor) {

@@ -14,6 +14,7 @@
 #include "engine/scene/node.h"
 #include "engine/serialization/world_matrix.h"
 #include "framework/animation/dae_controller.h"
+#include "game/field/char_physics.h"
 #include "game/field/char_work.h"
 #include "tests/game/app/services/physics_world_fixture.h"
 #include "tests/game/field/render/field_render_pixels_fixture.h"
@@ -341,6 +342,34 @@ TEST_F(FieldDoorPixels, WalkingIntoTheShutDoorOpensItHeadOnOrAtASlant) {
             return;
         }
     }
+}
+
+// Placed by the map's entry, the player's body stands where he was put at
+// once, before any physics step: a monster's body test finds him at his new
+// place and no longer at the old one, and the door he now stands in counts
+// him as touching it.
+TEST_F(FieldDoorPixels, AnEntryPlacementBringsThePlayersBodyAlong) {
+    CharWork* monster = m_field->createChara(nullptr, nullptr, 2, Vector3(10.0f, 0.0f, 10.0f), Vector3(0.0f, 0.0f, 0.0f),
+                                             Vector3(1.0f, 1.0f, 1.0f), 0.4f, 1.6f, 0, 1, 3, 8, true, 0, false);
+    ASSERT_NE(monster, nullptr);
+    const Vector3 old = m_player->getPosition();
+    const float thick = DemoTool::kDemoDoorHalf[2];
+    const Vector3 doorway(0.0f, 0.0f, thick + 0.2f);
+    const float position[4] = {doorway.getX(), doorway.getY(), doorway.getZ(), 1.0f};
+    const float rotation[4] = {0.0f, 3.14159265f, 0.0f, 0.0f};
+    ASSERT_FALSE(m_door->isTouching(m_player));
+    ASSERT_TRUE(m_field->placeCharacter(m_player->getId(), position, rotation));
+    // The monster's body moved along -z onto each place: walls it runs into
+    // count, the floor does not.
+    const auto touches = [&](const Vector3& at, CharContact* contact) {
+        return CharPhysics::contactTest(*monster, at, at + Vector3(0.0f, 0.0f, 5.0f), CharWorld::kContactMask, false,
+                                        contact);
+    };
+    CharContact contact;
+    ASSERT_TRUE(touches(doorway + Vector3(0.0f, 0.0f, 0.5f), &contact)) << "his body at his new place";
+    EXPECT_EQ(contact.m_other, m_player);
+    EXPECT_FALSE(touches(old, nullptr)) << "nothing left where he was";
+    EXPECT_TRUE(m_door->isTouching(m_player));
 }
 
 // Where the demo's map places the door and the back wall, each way the
