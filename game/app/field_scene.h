@@ -171,7 +171,8 @@ public:
     virtual bool getCharacterState(std::uint32_t n, FieldCharacterState& out) const = 0;
     virtual bool findCharacterState(std::uint16_t id, FieldCharacterState& out) const = 0;
     // The character with the id placed (four floats each, as its setters
-    // take them); false when the map has no such character.
+    // take them), his model and body with him; false when the map has no
+    // such character.
     virtual bool placeCharacter(std::uint16_t id, const float position[4], const float rotation[4]) = 0;
     // Removes the character with the id from the map's list (the first one).
     virtual void releaseCharacter(std::uint16_t id) = 0;

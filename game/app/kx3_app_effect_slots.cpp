@@ -1,14 +1,13 @@
 // The application's effect slots: the system slots and the map slots, each
 // holding one reference to a loaded effect.
-#include <strings.h>
-
+#include "engine/core/ascii_case.h"
 #include "game/app/kx3_app.h"
 
 namespace {
 
 bool holdsName(const KX3EffectData* effect, const char* name) {
     return effect != nullptr && name != nullptr &&
-           strcasecmp(effect->name, KX3EffectMgr::effectNameOf(name)) == 0;
+           Zizuz::compareFoldingAsciiCase(effect->name, KX3EffectMgr::effectNameOf(name)) == 0;
 }
 
 }  // namespace

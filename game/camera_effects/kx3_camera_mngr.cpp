@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <new>
-#include <strings.h>
 
+#include "engine/core/ascii_case.h"
 #include "framework/core/math_helpers.h"
 #include "game/camera_effects/camera_functions.h"
 #include "game/draw/draw_math.h"
@@ -428,7 +428,7 @@ const MapCamera* KX3CameraMngr::findNamedEntry(const char* name) const {
         return nullptr;
     }
     for (const MapCamera* entry : m_namedEntries) {
-        if (strncasecmp(entry->name, name, sizeof entry->name) == 0) {
+        if (Zizuz::compareFoldingAsciiCase(entry->name, name) == 0) {
             return entry;
         }
     }

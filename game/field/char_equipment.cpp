@@ -3,7 +3,6 @@
 // advanced and coloured with the character, and the packages it holds for
 // them.
 #include <cstring>
-#include <strings.h>
 
 #include "framework/animation/dae_objects.h"
 #include "game/field/char_work.h"

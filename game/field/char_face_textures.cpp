@@ -3,8 +3,8 @@
 // materials (GameMaterialID 11-16) by the face value shown.
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
+#include "engine/core/ascii_case.h"
 #include "framework/core/text_helpers.h"
 #include "engine/rendering/material.h"
 #include "engine/rendering/mesh_instance.h"
@@ -149,7 +149,7 @@ void CharWork::changeFaceTexture(const char* name) {
             return;
         }
     }
-    if (m_gatherAssetsOnly != 0 || strcasecmp(name, m_faceTextureSetName) == 0 ||
+    if (m_gatherAssetsOnly != 0 || Zizuz::compareFoldingAsciiCase(name, m_faceTextureSetName) == 0 ||
         std::strlen(name) < kSetNameMinimum) {
         return;
     }

@@ -6,7 +6,6 @@
 #include "game/field/field_attached_equip.h"
 
 #include <cstring>
-#include <strings.h>
 
 #include "engine/core/array.h"
 #include "framework/core/asset_loader.h"

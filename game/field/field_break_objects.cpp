@@ -4,8 +4,8 @@
 // proximity flags of boxes, and the rewards of monsters beaten on the field.
 #include <cmath>
 #include <cstring>
-#include <strings.h>
 
+#include "engine/core/ascii_case.h"
 #include "framework/core/math_helpers.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
@@ -171,7 +171,7 @@ std::int32_t FieldMap::openTreasureAtLookPoint(bool skipAnimation) {
     for (std::uint32_t n = 0; n < m_objectLists[1].count() && record == nullptr; ++n) {
         TreasureBoxRecord* candidate = getTreasureRecord(n);
         if (candidate->object != nullptr && candidate->object->getName() != nullptr &&
-            strcasecmp(candidate->object->getName(), look->objName) == 0) {
+            Zizuz::compareFoldingAsciiCase(candidate->object->getName(), look->objName) == 0) {
             record = candidate;
         }
     }

@@ -2,7 +2,6 @@
 // companions under free ids, rider seats and followers, the story-stage
 // character, the duplicate-id check and collision-only map objects.
 #include <cstring>
-#include <strings.h>
 
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"

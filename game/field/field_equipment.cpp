@@ -3,7 +3,6 @@
 // node, removed by node, by asset or by slot kind, always on the character
 // and then on its twin; and the "OnChangeAttach" hook with its two flags.
 #include <cstring>
-#include <strings.h>
 
 #include "engine/serialization/world_matrix.h"
 #include "framework/core/asset_loader.h"

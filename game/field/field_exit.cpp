@@ -65,6 +65,9 @@ int FieldMap::exitField(bool forceRelease) {
         deleteMember(m_heap.titleScreen);
     }
     deleteMember(m_heap.startupSequence);
+    // A dim the map's scripts left goes with the map, under the change's
+    // black: the next map's entry fades that map in, not a dimmed one.
+    app->setScreenDim(false, 0.0f);
     m_transitionThread.finish();
     for (ScriptScnThread& thread : m_standaloneThreads) {
         thread.finish();

@@ -6,6 +6,7 @@
 
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
+#include "game/field/char_physics.h"
 #include "game/field/char_work.h"
 #include "game/field/field_constants.h"
 #include "game/field/field_map.h"
@@ -315,15 +316,9 @@ void FieldMap::updateGimmicks() {
 
 void FieldMap::updateDoors(bool entering) {
     noteStep("updateDoors");
-    CharWork* player = getPlayerChara();
+    const CharWork* player = getPlayerChara();
     if (player == nullptr || (m_heap.battle != nullptr && m_heap.battle->isActive()) || m_mapObjects.count() == 0) {
         return;
-    }
-    if (entering) {
-        // Put at the entry since the last physics step, the player's body
-        // still stands where he was: it comes to where he stands before the
-        // doors ask whether he touches them.
-        player->refreshModelMatrix();
     }
     for (ObjectWork* door : m_mapObjects) {
         if ((door->getFlags() & kDoor) != kDoor) {
@@ -379,12 +374,24 @@ void FieldMap::updateDoors(bool entering) {
             const Vector3 side(forward[2], 0.0f, -forward[0]);
             const Vector3 from = player->getPosition() + Vector3(0.0f, 0.5f, 0.0f);
             const float length = player->getCollisionRadius() + 0.1f;
+            bool pushed = false;
             for (float offset : {0.1f, -0.1f}) {
                 const Vector3 start = from + side * offset;
                 if (door->rayTestCollision(start, start + forward * length, "", 0x688)) {
-                    openTowards(player->getPosition(), false);
+                    pushed = true;
                     break;
                 }
+            }
+            // His step stops him a hair short of the panel, out of the rays'
+            // reach when he walks into it at a slant: his body carried on
+            // along his facing by the rays' own spare reach shows whether he
+            // is walking into this door.
+            CharSweepHit hit;
+            pushed = pushed || (CharPhysics::sweepCylinder(*player, player->getPosition(),
+                                                           player->getPosition() + forward * 0.1f, 0x688, &hit) &&
+                                hit.m_record != nullptr && hit.m_record->m_character == door);
+            if (pushed) {
+                openTowards(player->getPosition(), false);
             }
         }
     }

@@ -3,8 +3,8 @@
 // the action popup above it and the button popup above the leader, and the
 // close of the targeted look point's object.
 #include <cmath>
-#include <strings.h>
 
+#include "engine/core/ascii_case.h"
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
 #include "game/field/field_constants.h"
@@ -240,7 +240,7 @@ void FieldMap::closeLookPointObject() {
     }
     const char* name = m_lookPoints[m_lookPointTarget]->objName;
     for (ObjectWork* object : m_mapObjects) {
-        if (object->getName() != nullptr && strcasecmp(object->getName(), name) == 0) {
+        if (object->getName() != nullptr && Zizuz::compareFoldingAsciiCase(object->getName(), name) == 0) {
             (void)object->playAnimation("close", 0.0f, 0, 1, -1.0f, -1.0f, -1.0f, 0, 0, 0, 1.0f, 0, 0, 0);
             return;
         }

@@ -3,7 +3,6 @@
 // point's object, the move to it and the slope between two ground points.
 #include <cmath>
 #include <cstring>
-#include <strings.h>
 
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"

@@ -137,6 +137,10 @@ bool FieldMap::placeCharacter(std::uint16_t id, const float position[4], const f
     }
     character->setPosition(Zizuz::Math::Vector3(position[0], position[1], position[2]));
     character->setRotation(Zizuz::Math::Vector3(rotation[0], rotation[1], rotation[2]));
+    // His body comes along now rather than at the next physics step, so
+    // the checks that run before it (doors, free spots, contacts) find him
+    // where he was put.
+    character->refreshModelMatrix();
     return true;
 }
 

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <cstring>
 #include <new>
-#include <strings.h>
 
+#include "engine/core/ascii_case.h"
 #include "framework/core/math_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/camera_effects/effect_play_work.h"
@@ -26,7 +26,7 @@ bool PhaseGroup::hasMember(const ObjectBase* object) const {
 }
 
 bool FieldMap::effectObjectStops(const EffectObject& object, const char* name, bool keepFlagged) {
-    if (name != nullptr && strcasecmp(object.name, name) != 0) {
+    if (name != nullptr && Zizuz::compareFoldingAsciiCase(object.name, name) != 0) {
         return false;
     }
     return !(keepFlagged && (object.flags & 0x2u) != 0);

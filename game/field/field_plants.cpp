@@ -2,8 +2,8 @@
 // drawn instanced at the record's transforms, and the plants' small services.
 #include <cstring>
 #include <new>
-#include <strings.h>
 
+#include "engine/core/ascii_case.h"
 #include "engine/geometry/block_copies.h"
 #include "engine/geometry/mesh_segment.h"
 #include "engine/rendering/mesh_instance.h"
@@ -203,7 +203,7 @@ void FieldMap::showPlants(const char* name, bool show) {
         return;
     }
     for (PlantRecord& record : m_instancing.plants) {
-        if (strcasecmp(record.header.name, name) != 0) {
+        if (Zizuz::compareFoldingAsciiCase(record.header.name, name) != 0) {
             continue;
         }
         if (show) {

@@ -386,6 +386,12 @@ int FieldMap::initField() {
     }
     finishBattleReturn();
     restoreTeamCharacters();
+    // The battle's return and the team's record put characters anew since
+    // the entry placed the player: every model and body comes to its
+    // character's place before the checks that follow.
+    for (std::uint32_t n = 0; n < getCharacterCount(); ++n) {
+        getCharacter(n)->refreshModelMatrix();
+    }
     disableFlaggedMonsters();
     if (changes) {
         if (KX3Script* system = app->getSystemScript(); system != nullptr) {

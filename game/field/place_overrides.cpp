@@ -1,11 +1,16 @@
 #include "game/field/place_overrides.h"
 
 #include <cstdio>
-#include <strings.h>
+
+#include "engine/core/ascii_case.h"
 
 std::int32_t PlaceOverrides::indexOf(const char* mapName) const {
+    // Entries keep the first kNameLength characters of a name, so a longer
+    // name is looked up by the same cut.
+    char stored[kNameLength + 1];
+    std::snprintf(stored, sizeof stored, "%s", mapName);
     for (std::uint32_t n = 0; n < m_entries.count(); ++n) {
-        if (strncasecmp(m_entries[n].mapName, mapName, kNameLength) == 0) {
+        if (Zizuz::compareFoldingAsciiCase(m_entries[n].mapName, stored) == 0) {
             return static_cast<std::int32_t>(n);
         }
     }

@@ -14,11 +14,11 @@ constexpr std::uint16_t kEveryFieldChara = 0xFFF8;
 // A character's flag of the event's own characters.
 constexpr std::uint32_t kEventCharacter = 0x20000;
 
-// The application's state bits: characters keep their mode, the script
-// holds the menus, a script menu is open.
+// The application's state bits: characters keep their mode; a menu that a
+// script opened holds the field (set on opening, cleared by the matching
+// close or wait, and set again when a talk ends).
 constexpr std::uint32_t kKeepMode = 0x800;
 constexpr std::uint32_t kMenuHoldBit = 0x20000;
-constexpr std::uint32_t kScriptMenuBit = 0x20000;
 // The game flag that freezes the message windows' layout.
 constexpr std::uint16_t kLayoutFrozenFlag = 804;
 

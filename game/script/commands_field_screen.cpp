@@ -6,12 +6,13 @@
 // nothing.
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
+#include "engine/core/ascii_case.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/app/services/save_progress_overlay.h"
 #include "game/camp/renda_window.h"
+#include "game/script/command_constants.h"
 #include "game/script/command_support.h"
 #include "game/script/script_world.h"
 
@@ -99,7 +100,7 @@ int setPlaceCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
     if (thread.m_codeFault) {
         return next(thread, pos);
     }
-    if (strcasecmp(name, "current") == 0) {
+    if (Zizuz::compareFoldingAsciiCase(name, "current") == 0) {
         if (KX3App* app = getApp()) {
             app->setPlaceId(static_cast<std::int32_t>(place));
         }
@@ -285,7 +286,7 @@ int scriptSaveCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
     }
     switch (op) {
         case 0:
-            app->setStateFlags(app->getStateFlags() | 0x20000);
+            app->setStateFlags(app->getStateFlags() | kMenuHoldBit);
             if (app->m_menuCaptureHeld == 0) {
                 app->captureMenuBackground();
             }

@@ -51,7 +51,7 @@ int scriptMenuMarkCommand(KX3Script& script, ScriptThread& thread, std::uint8_t)
         script.m_intResult = 1;
     }
     if ((op == 0 && script.m_skip == 1 && value == 1) || (op == 1 && value == 1)) {
-        app->setStateFlags(app->getStateFlags() | kScriptMenuBit);
+        app->setStateFlags(app->getStateFlags() | kMenuHoldBit);
     }
     return next(thread, pos);
 }

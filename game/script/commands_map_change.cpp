@@ -205,7 +205,7 @@ void firstTalkEndRun(ScriptFieldMap& field, std::uint8_t kind, std::uint32_t slo
 void restoreAppAfterTalk(KX3App& app) {
     constexpr std::uint32_t kCleared = 0x4 | 0x80 | 0x2 | 0x40000 | 0x200000 | 0x800 | 0x2000 | 0x2000000 |
                                        0x40000000;
-    app.setStateFlags((app.getStateFlags() | 0x20000) & ~kCleared);
+    app.setStateFlags((app.getStateFlags() | kMenuHoldBit) & ~kCleared);
     for (const std::uint16_t flag : {775, 777, 776, 827}) {
         app.resetFlag(flag);
     }

@@ -248,7 +248,7 @@ int shopCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
 
 void clearScriptMenuBit(KX3App& app, const KX3Script& script) {
     if (script.m_eventMode != 0) {
-        app.setStateFlags(app.getStateFlags() & ~kScriptMenuBit);
+        app.setStateFlags(app.getStateFlags() & ~kMenuHoldBit);
     }
 }
 
@@ -285,7 +285,7 @@ int extraMenuCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
             break;
         case 20:
             if (extraIds && party != nullptr) {
-                app->setStateFlags(app->getStateFlags() | kScriptMenuBit);
+                app->setStateFlags(app->getStateFlags() | kMenuHoldBit);
                 party->open(a, b);
             }
             break;
@@ -359,7 +359,7 @@ int partySelectMenuCommand(KX3Script& script, ScriptThread& thread, std::uint8_t
     }
     switch (op) {
         case 0:
-            app->setStateFlags(app->getStateFlags() | kScriptMenuBit);
+            app->setStateFlags(app->getStateFlags() | kMenuHoldBit);
             menu->open(a, b);
             break;
         case 1:

@@ -11,6 +11,7 @@
 #include "game/infinity/infinity_state.h"
 #include "game/missions/item_manager.h"
 #include "game/script/chara_refs.h"
+#include "game/script/command_constants.h"
 #include "game/script/command_support.h"
 #include "game/script/inventory_characters.h"
 #include "game/script/script_world.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr std::uint32_t kEveryQuest = 9998;
 constexpr std::uint32_t kNoQuest = 9997;
-constexpr std::uint32_t kQuestScreenBit = 0x20000;
 
 // The quests a set_quest number selects: one, none (256 and 9997), or every
 // quest of the table among 0-255 in rising order (9998). Others are logged.
@@ -126,7 +126,7 @@ int questBoardCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     }
     QuestMgr& manager = app->getQuestManager();
     if (op == 0) {
-        app->setStateFlags(app->getStateFlags() | kQuestScreenBit);
+        app->setStateFlags(app->getStateFlags() | kMenuHoldBit);
         ScriptEventControl* events = getEventControl();
         if (events == nullptr || !events->isBusy()) {
             manager.getBoard().open(manager.getTable(), variant, quests);
@@ -136,7 +136,7 @@ int questBoardCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
             return 0;
         }
         if (script.m_eventMode != 0) {
-            app->setStateFlags(app->getStateFlags() & ~kQuestScreenBit);
+            app->setStateFlags(app->getStateFlags() & ~kMenuHoldBit);
         }
     } else if (op == 2) {
         script.m_intResult = manager.canRankUp(true) ? 1 : 0;

@@ -1,6 +1,7 @@
 // What entering a field does to the screen: the fades a map change left
 // are cleared or faded back in over 0.3 s, the effect of scenario flags
-// 802/803 plays with that fade, the letterbox bars are gone; and the hurt
+// 802/803 plays with that fade, the letterbox bars and a script's screen dim
+// are gone; and the hurt
 // members' chatter is asked for once the field is ready.
 #include <gtest/gtest.h>
 
@@ -46,6 +47,23 @@ TEST_F(FieldEntryScreen, AMapChangeLeftBlackFadesBackInAndTheOtherChannelsAndBar
         (void)m_app.getFadeLevel(0, 1);
     }
     EXPECT_EQ(fades().state[0], 0);
+}
+
+// A screen dim a script left, full or still easing in, ends with the map it
+// was set on: the change's fade-in shows the next map undimmed.
+TEST_F(FieldEntryScreen, AScriptsScreenDimEndsWithItsMap) {
+    for (const float time : {0.0f, 2.0f}) {
+        SCOPED_TRACE(time);
+        m_app.setScreenDim(true, time);
+        m_app.updateScreenFades(1.0f / 60.0f, 1.0f / 60.0f);
+        ASSERT_GT(m_app.scriptScreen.dim.current, 0.0f);
+        enter(time == 0.0f ? "m0200" : "m0100", "DefaultEntry");
+        for (int n = 0; n < 30; ++n) {
+            m_app.updateScreenFades(1.0f / 60.0f, 1.0f / 60.0f);
+        }
+        EXPECT_FLOAT_EQ(m_app.scriptScreen.dim.current, 0.0f);
+        EXPECT_FALSE(m_app.scriptScreen.dim.isRunning());
+    }
 }
 
 TEST_F(FieldEntryScreen, ChannelZeroByWhatTheChangeLeft) {

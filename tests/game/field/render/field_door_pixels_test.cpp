@@ -1,6 +1,6 @@
 // The field's door gimmick with the demo's door, its package and settings
 // file as the demo writes them, on the Vulkan device: the player walking
-// into the shut door swings it open away from him, it stays open with its
+// into the shut door, head on or at a slant, swings it open away from him, it stays open with its
 // collision off while he is near and swings shut once he has gone; a door
 // the player touches, or a monster stands by, as the map is entered is
 // open at once. Judged by where the panel stands and by the frame's pixels.
@@ -14,6 +14,7 @@
 #include "engine/scene/node.h"
 #include "engine/serialization/world_matrix.h"
 #include "framework/animation/dae_controller.h"
+#include "game/field/char_physics.h"
 #include "game/field/char_work.h"
 #include "tests/game/app/services/physics_world_fixture.h"
 #include "tests/game/field/render/field_render_pixels_fixture.h"
@@ -115,6 +116,17 @@ protected:
         return node->getLocalToWorldMatrix()->getMatrix().toMatrix4().getTranslation();
     }
     bool colliding() const { return m_door->getModel()->getPhysicsBodyList()[0]->isEnabled(); }
+    // Shut again for a next case: the player far away, the clip that holds
+    // it open over.
+    void shutAgain() {
+        placePlayer(-5.0f, 40.0f);
+        for (int n = 0; n < 120 && (m_door->getFlags() & (kFirstSide | kSecondSide)) != 0; ++n) {
+            frames(1);
+        }
+        frames(static_cast<int>(DemoTool::kDemoDoorSwingSeconds / kStep) + 5);
+        ASSERT_TRUE(at(panel(), kDoorAt)) << "shut again: " << text(panel());
+        ASSERT_TRUE(colliding());
+    }
     static bool at(const Vector3& a, const Vector3& b) { return Zizuz::Math::length(a - b) < 0.02f; }
     Vector3 colourAt(const ZizuzTest::DrawnImage& image, const Vector3& point) const {
         std::uint32_t column = 0;
@@ -283,16 +295,81 @@ TEST_F(FieldDoorPixels, ADoorThePlayerTouchesOnEnteringIsOpenAtOnce) {
         m_door->update(kStep, -1);
         const Vector3 expected = c.flag != 0 ? hinge + Vector3(0.0f, 0.0f, c.swungTo) : kDoorAt;
         EXPECT_TRUE(at(panel(), expected)) << text(panel());
-        // Shut again for the next case: the player far away, the clip that
-        // holds it open over.
-        placePlayer(-5.0f, 40.0f);
-        for (int n = 0; n < 120 && (m_door->getFlags() & (kFirstSide | kSecondSide)) != 0; ++n) {
+        shutAgain();
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+}
+
+// The player walking into the shut door by his own steps (the sweep that
+// stops him short of the panel and slides him along it): head on or at a
+// slant too steep for the facing rays, it opens away from him; walking past
+// beside it leaves it shut.
+TEST_F(FieldDoorPixels, WalkingIntoTheShutDoorOpensItHeadOnOrAtASlant) {
+    const float thick = DemoTool::kDemoDoorHalf[2];
+    const float radius = 0.4f;
+    struct Case {
+        const char* what;
+        float x, z;  // where he starts
+        float yaw;   // the way he walks and faces
+        std::uint32_t flag;
+    };
+    const Case cases[] = {
+        {"past beside it", -1.5f, thick + radius + 0.03f, 0.5f * 3.14159265f, 0u},
+        {"head on", 0.0f, thick + radius + 0.3f, 3.14159265f, kSecondSide},
+        {"at a slant of 60 degrees", -0.5f, thick + radius + 0.3f, 2.0f * 3.14159265f / 3.0f, kSecondSide},
+        {"at a slant from behind", 0.5f, -(thick + radius + 0.3f), -3.14159265f / 3.0f, kFirstSide},
+    };
+    const float stepLength = 0.1f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Vector3 direction(std::sin(c.yaw), 0.0f, std::cos(c.yaw));
+        m_player->setPosition(Vector3(c.x, 0.0f, c.z));
+        m_player->setRotation(Vector3(0.0f, c.yaw, 0.0f));
+        m_player->updateModelMatrix(0);
+        for (int n = 0; n < 30 && (m_door->getFlags() & (kFirstSide | kSecondSide)) == 0; ++n) {
+            const Vector3 from = m_player->getPosition();
+            const Vector3 to = m_field->slidePlayerStep(*m_player, from, from + direction * stepLength, direction,
+                                                        stepLength, kStep);
+            m_player->setPosition(to);
+            m_player->updateModelMatrix(0);
             frames(1);
         }
-        frames(static_cast<int>(DemoTool::kDemoDoorSwingSeconds / kStep) + 5);
-        ASSERT_TRUE(at(panel(), kDoorAt)) << "shut again: " << text(panel());
-        ASSERT_TRUE(colliding());
+        EXPECT_EQ(m_door->getFlags() & (kFirstSide | kSecondSide), c.flag);
+        shutAgain();
+        if (HasFatalFailure()) {
+            return;
+        }
     }
+}
+
+// Placed by the map's entry, the player's body stands where he was put at
+// once, before any physics step: a monster's body test finds him at his new
+// place and no longer at the old one, and the door he now stands in counts
+// him as touching it.
+TEST_F(FieldDoorPixels, AnEntryPlacementBringsThePlayersBodyAlong) {
+    CharWork* monster = m_field->createChara(nullptr, nullptr, 2, Vector3(10.0f, 0.0f, 10.0f), Vector3(0.0f, 0.0f, 0.0f),
+                                             Vector3(1.0f, 1.0f, 1.0f), 0.4f, 1.6f, 0, 1, 3, 8, true, 0, false);
+    ASSERT_NE(monster, nullptr);
+    const Vector3 old = m_player->getPosition();
+    const float thick = DemoTool::kDemoDoorHalf[2];
+    const Vector3 doorway(0.0f, 0.0f, thick + 0.2f);
+    const float position[4] = {doorway.getX(), doorway.getY(), doorway.getZ(), 1.0f};
+    const float rotation[4] = {0.0f, 3.14159265f, 0.0f, 0.0f};
+    ASSERT_FALSE(m_door->isTouching(m_player));
+    ASSERT_TRUE(m_field->placeCharacter(m_player->getId(), position, rotation));
+    // The monster's body moved along -z onto each place: walls it runs into
+    // count, the floor does not.
+    const auto touches = [&](const Vector3& at, CharContact* contact) {
+        return CharPhysics::contactTest(*monster, at, at + Vector3(0.0f, 0.0f, 5.0f), CharWorld::kContactMask, false,
+                                        contact);
+    };
+    CharContact contact;
+    ASSERT_TRUE(touches(doorway + Vector3(0.0f, 0.0f, 0.5f), &contact)) << "his body at his new place";
+    EXPECT_EQ(contact.m_other, m_player);
+    EXPECT_FALSE(touches(old, nullptr)) << "nothing left where he was";
+    EXPECT_TRUE(m_door->isTouching(m_player));
 }
 
 // Where the demo's map places the door and the back wall, each way the
