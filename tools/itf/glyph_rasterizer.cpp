@@ -17,6 +17,7 @@ bool fail(std::string* problem, const std::string& what) {
 struct Face {
     FT_Face face = nullptr;
     std::int32_t baseline = 0;
+    bool halfWidthOnly = false;
 };
 
 // The pixel size that puts the face's ascent and descent into the cell.
@@ -43,6 +44,11 @@ bool sizeFace(Face& face, std::uint16_t cellSize) {
     return true;
 }
 
+// The bitmap spans the glyph's advance box, its ink where FreeType put it
+// (and the box widened where the ink overhangs it): a fixed-pitch cell is
+// the larger of the pitch and the bitmap's width, so a letter wider than
+// the pitch keeps the face's own spacing instead of its ink's, which would
+// set it against its neighbours.
 Glyph drawGlyph(const Face& face, const Character& character, std::uint16_t cellSize) {
     const FT_GlyphSlot slot = face.face->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
@@ -62,18 +68,22 @@ Glyph drawGlyph(const Face& face, const Character& character, std::uint16_t cell
         rows = cellSize - top;
     }
     rows = rows < 0 ? 0 : rows;
-    const auto width = static_cast<std::int32_t>(bitmap.width);
-    glyph.width = static_cast<std::int16_t>(rows > 0 ? width : 0);
-    glyph.height = static_cast<std::int16_t>(width > 0 ? rows : 0);
+    const std::int32_t inkWidth = rows > 0 ? static_cast<std::int32_t>(bitmap.width) : 0;
+    const std::int32_t inkLeft = inkWidth > 0 ? slot->bitmap_left : 0;
+    const std::int32_t left = inkLeft < 0 ? inkLeft : 0;
+    const std::int32_t right = inkLeft + inkWidth > advance ? inkLeft + inkWidth : advance;
+    glyph.width = static_cast<std::int16_t>(right - left);
+    glyph.height = static_cast<std::int16_t>(inkWidth > 0 ? rows : 0);
     glyph.top = static_cast<std::int16_t>(glyph.height > 0 ? top : 0);
-    glyph.bearing = static_cast<std::int16_t>(glyph.width > 0 ? slot->bitmap_left : 0);
-    glyph.advance = static_cast<std::int16_t>(advance - glyph.bearing);
-    glyph.coverage.resize(std::size_t{static_cast<std::uint16_t>(glyph.width)} * static_cast<std::uint16_t>(glyph.height));
+    glyph.bearing = static_cast<std::int16_t>(left);
+    glyph.advance = static_cast<std::int16_t>(advance - left);
+    glyph.coverage.assign(std::size_t{static_cast<std::uint16_t>(glyph.width)} * static_cast<std::uint16_t>(glyph.height),
+                          0);
     for (std::int32_t y = 0; y < glyph.height; ++y) {
         const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y + firstRow) * bitmap.pitch;
-        for (std::int32_t x = 0; x < glyph.width; ++x) {
-            glyph.coverage[static_cast<std::size_t>(y) * glyph.width + x] =
-                static_cast<std::uint8_t>((row[x] * 15 + 127) / 255);
+        std::uint8_t* out = glyph.coverage.data() + static_cast<std::size_t>(y) * glyph.width + (inkLeft - left);
+        for (std::int32_t x = 0; x < inkWidth; ++x) {
+            out[x] = static_cast<std::uint8_t>((row[x] * 15 + 127) / 255);
         }
     }
     return glyph;
@@ -82,7 +92,8 @@ Glyph drawGlyph(const Face& face, const Character& character, std::uint16_t cell
 }  // namespace
 
 bool rasterizeGlyphs(const std::vector<std::string>& fontFiles, const std::vector<Character>& characters,
-                     std::uint16_t cellSize, std::vector<Glyph>& out, std::string* problem, RasterStats* stats) {
+                     std::uint16_t cellSize, std::vector<Glyph>& out, std::string* problem, RasterStats* stats,
+                     const std::vector<std::string>& halfWidthFontFiles) {
     if (cellSize == 0) {
         return fail(problem, "a cell of 0 pixels");
     }
@@ -92,28 +103,40 @@ bool rasterizeGlyphs(const std::vector<std::string>& fontFiles, const std::vecto
     }
     std::vector<Face> faces;
     bool ok = true;
-    for (const std::string& file : fontFiles) {
+    std::vector<std::string> files = fontFiles;
+    files.insert(files.end(), halfWidthFontFiles.begin(), halfWidthFontFiles.end());
+    for (std::size_t n = 0; n < files.size() && ok; ++n) {
         Face face;
-        if (FT_New_Face(library, file.c_str(), 0, &face.face) != 0) {
-            ok = fail(problem, "cannot open the font " + file);
+        face.halfWidthOnly = n >= fontFiles.size();
+        if (FT_New_Face(library, files[n].c_str(), 0, &face.face) != 0) {
+            ok = fail(problem, "cannot open the font " + files[n]);
             break;
         }
         faces.push_back(face);
         if (!sizeFace(faces.back(), cellSize)) {
-            ok = fail(problem, "cannot size the font " + file);
-            break;
+            ok = fail(problem, "cannot size the font " + files[n]);
         }
     }
     if (stats != nullptr) {
         *stats = RasterStats();
         stats->perFont.assign(faces.size(), 0);
     }
+    // A half-width character tries the half-width faces first, then the others.
+    std::vector<std::size_t> halfOrder;
+    std::vector<std::size_t> fullOrder;
+    for (std::size_t n = 0; n < faces.size(); ++n) {
+        (faces[n].halfWidthOnly ? halfOrder : fullOrder).push_back(n);
+    }
+    halfOrder.insert(halfOrder.end(), fullOrder.begin(), fullOrder.end());
     for (const Character& character : characters) {
         if (!ok) {
             break;
         }
         bool drawn = false;
-        for (std::size_t n = 0; n < faces.size() && !drawn; ++n) {
+        for (const std::size_t n : character.halfWidth ? halfOrder : fullOrder) {
+            if (drawn) {
+                break;
+            }
             const FT_UInt index = FT_Get_Char_Index(faces[n].face, character.code);
             if (index == 0 || FT_Load_Glyph(faces[n].face, index, FT_LOAD_RENDER) != 0) {
                 continue;

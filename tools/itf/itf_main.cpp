@@ -1,6 +1,7 @@
-// itf font OUT SIZE CHARSET[,CHARSET...] FONTFILE...
+// itf font OUT SIZE CHARSET[,CHARSET...] FONTFILE... [--half-width FONTFILE...]
 //     writes an .itf font of every character of the sets, each drawn by the
-//     first font file holding it (characters none holds are left out)
+//     first font file holding it (characters none holds are left out); the
+//     font files after --half-width come first for half-width characters
 // itf tables DIR
 //     writes DIR/sjisutf8.dat and DIR/utf8sjis.dat
 // itf dump FILE
@@ -20,7 +21,7 @@ namespace {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: itf font OUT SIZE CHARSET[,CHARSET...] FONTFILE...\n"
+                 "usage: itf font OUT SIZE CHARSET[,CHARSET...] FONTFILE... [--half-width FONTFILE...]\n"
                  "       itf tables DIR\n"
                  "       itf dump FILE\n");
     return 2;
@@ -50,7 +51,18 @@ int writeFont(int argc, char** argv) {
     for (std::string name; std::getline(list, name, ',');) {
         charsets.push_back(name);
     }
-    std::vector<std::string> fonts(argv + 5, argv + argc);
+    std::vector<std::string> fonts;
+    std::vector<std::string> halfWidthFonts;
+    for (int n = 5; n < argc; ++n) {
+        if (std::string(argv[n]) == "--half-width") {
+            halfWidthFonts.assign(argv + n + 1, argv + argc);
+            break;
+        }
+        fonts.emplace_back(argv[n]);
+    }
+    if (fonts.empty()) {
+        return usage();
+    }
     std::vector<ItfTool::Character> characters;
     std::string problem;
     if (!ItfTool::charactersOfCharsets(charsets, characters, &problem)) {
@@ -58,13 +70,15 @@ int writeFont(int argc, char** argv) {
     }
     std::vector<ItfTool::Glyph> glyphs;
     ItfTool::RasterStats stats;
-    if (!ItfTool::rasterizeGlyphs(fonts, characters, static_cast<std::uint16_t>(size), glyphs, &problem, &stats)) {
+    if (!ItfTool::rasterizeGlyphs(fonts, characters, static_cast<std::uint16_t>(size), glyphs, &problem, &stats,
+                                  halfWidthFonts)) {
         return failed(problem);
     }
     if (!writeBytes(argv[2], ItfTool::writeItf(static_cast<std::uint16_t>(size), glyphs))) {
         return failed(std::string("cannot write ") + argv[2]);
     }
     std::printf("%zu glyphs;", glyphs.size());
+    fonts.insert(fonts.end(), halfWidthFonts.begin(), halfWidthFonts.end());
     for (std::size_t n = 0; n < fonts.size(); ++n) {
         std::printf(" %u from %s;", stats.perFont[n], fonts[n].c_str());
     }

@@ -45,4 +45,32 @@ TEST(DemoFonts, EachLanguagesFontHoldsItsCharacters) {
     }
 }
 
+// The interface draws in fixed pitch: 37-pixel full-width cells, and
+// half-width ones of 18 (messages) or 26 (menus), each at least as wide as
+// the glyph's bitmap. Letters keep their face's advance of 25 in both, so
+// a menu's word reads as a message's, only a pixel a letter looser, and the
+// kanji sit at the base font's full-width advance.
+TEST(DemoFonts, HalfWidthLettersKeepTheirAdvanceInEitherPitch) {
+    FontMgr fonts;
+    ASSERT_TRUE(fonts.init(rootPath("fonts/sjisutf8.dat").c_str(), nullptr, 0, 1, 0));
+    ASSERT_EQ(fonts.loadFont(rootPath("fonts/font_48.itf").c_str()), 0);
+    (void)fonts.selectFont(0);
+    const struct {
+        std::int32_t full;
+        std::int32_t half;
+        const char* text;
+        std::int32_t width;
+    } cases[] = {
+        {79, -1, "Skills", 6 * 25}, {79, 56, "Skills", 6 * 26}, {79, -1, "m i", 3 * 25},
+        {79, 56, "\xE6\x97\xA5\xE6\x9C\xAC", 2 * 37},  // kanji
+        {79, -1, "\xEF\xBD\xB1\xEF\xBD\xB2", 2 * 19},  // half-width katakana from the base font
+    };
+    for (const auto& c : cases) {
+        fonts.setFixedPitch(c.full, c.half);
+        EXPECT_EQ(fonts.measureText(c.text, 48.0f, nullptr, nullptr, nullptr, 1.0f), c.width)
+            << c.text << " at (" << c.full << ", " << c.half << ")";
+    }
+    fonts.terminate(true);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // The font the window and widget pixel tests draw with: 48 pixels,
-// rasterised by tools/itf from a system font (printable ASCII at half width,
+// rasterised by tools/itf from the game's system fonts (printable ASCII at
+// half width from the half-width font,
 // the ideographic space and the given full-width characters), written by
 // tools/itf into the test's folder, loaded and selected in the font manager
 // with its renderer made.
@@ -29,7 +30,9 @@ inline void loadWindowFont(FontMgr& fonts, const FontTest::Files& files, std::in
     }
     std::vector<ItfTool::Glyph> glyphs;
     std::string problem;
-    ASSERT_TRUE(ItfTool::rasterizeGlyphs({ItfTool::kBaseFontFile}, characters, 48, glyphs, &problem)) << problem;
+    ASSERT_TRUE(ItfTool::rasterizeGlyphs({ItfTool::kBaseFontFile}, characters, 48, glyphs, &problem, nullptr,
+                                         {ItfTool::kHalfWidthFontFile}))
+        << problem;
     ASSERT_TRUE(fonts.init(files.sjisTable().c_str(), nullptr, 1, 8, 0));
     ASSERT_EQ(fonts.loadFont(files.font("windows_48.itf", 48, glyphs).c_str()), 0);
     (void)fonts.selectFont(0);

@@ -30,8 +30,69 @@ TEST(ItfRasterizer, GlyphsFitTheCellWithTheirPenMetrics) {
     EXPECT_EQ(*std::max_element(a.coverage.begin(), a.coverage.end()), 15);
     // The descender of g reaches below the capital's baseline.
     EXPECT_GT(glyphs[1].top + glyphs[1].height, a.top + a.height);
-    EXPECT_EQ(glyphs[2].width, 0);
+    // The space: no rows, its box as wide as its advance.
+    EXPECT_EQ(glyphs[2].height, 0);
     EXPECT_EQ(glyphs[2].coverage.size(), 0u);
+    EXPECT_GT(glyphs[2].width, 4);
+    EXPECT_EQ(glyphs[2].bearing, 0);
+    EXPECT_EQ(glyphs[2].advance, glyphs[2].width);
+}
+
+// A fixed-pitch cell is the larger of the pitch and the bitmap's width: a
+// bitmap of the ink alone made wide letters as wide as their ink, touching
+// their neighbours. Each bitmap spans its advance, its ink inside where the
+// face puts it, the columns around it blank.
+TEST(ItfRasterizer, BitmapsSpanTheirAdvance) {
+    std::vector<Glyph> glyphs;
+    ASSERT_TRUE(ItfTool::rasterizeGlyphs({ItfTool::kBaseFontFile}, {{'i', true}, {'m', true}, {0x65E5, false}}, 48,
+                                         glyphs, nullptr));
+    ASSERT_EQ(glyphs.size(), 3u);
+    // The base font's half-width letters share one advance, its full-width ones twice that.
+    EXPECT_EQ(glyphs[0].advance, glyphs[1].advance);
+    EXPECT_NEAR(glyphs[2].advance, 2 * glyphs[0].advance, 1);
+    // The brightest coverage of each column.
+    const auto columns = [](const Glyph& glyph) {
+        std::vector<std::uint8_t> out(std::size_t(glyph.width), 0);
+        for (std::size_t n = 0; n < glyph.coverage.size(); ++n) {
+            out[n % out.size()] = std::max(out[n % out.size()], glyph.coverage[n]);
+        }
+        return out;
+    };
+    for (const Glyph& glyph : glyphs) {
+        EXPECT_EQ(glyph.bearing, 0) << glyph.code << ": no ink left of the pen";
+        EXPECT_EQ(glyph.width, glyph.advance) << glyph.code;
+        const std::vector<std::uint8_t> lit = columns(glyph);
+        EXPECT_EQ(*std::max_element(lit.begin(), lit.end()), 15) << glyph.code;
+    }
+    // The narrow i and the kanji keep blank columns at both sides of their ink.
+    for (const Glyph* glyph : {&glyphs[0], &glyphs[2]}) {
+        const std::vector<std::uint8_t> lit = columns(*glyph);
+        EXPECT_EQ(lit.front(), 0) << glyph->code;
+        EXPECT_EQ(lit.back(), 0) << glyph->code;
+    }
+}
+
+// Half-width characters come from the half-width faces first; full-width
+// ones never do, and a half-width character those faces lack falls back to
+// the others.
+TEST(ItfRasterizer, HalfWidthFacesDrawOnlyHalfWidthCharacters) {
+    const std::vector<Character> characters = {{'A', true}, {'B', false}, {0xFF71, true}};
+    std::vector<Glyph> glyphs;
+    ItfTool::RasterStats stats;
+    ASSERT_TRUE(ItfTool::rasterizeGlyphs({ItfTool::kBaseFontFile}, characters, 48, glyphs, nullptr, &stats,
+                                         {ItfTool::kHalfWidthFontFile}));
+    ASSERT_EQ(glyphs.size(), 3u);
+    EXPECT_EQ(stats.perFont, (std::vector<std::uint32_t>{2, 1})) << "B and the katakana from the base font";
+    std::vector<Glyph> base;
+    ASSERT_TRUE(ItfTool::rasterizeGlyphs({ItfTool::kBaseFontFile}, characters, 48, base, nullptr));
+    ASSERT_EQ(base.size(), 3u);
+    EXPECT_NE(glyphs[0].coverage, base[0].coverage) << "A from the half-width face";
+    EXPECT_EQ(glyphs[1].coverage, base[1].coverage);
+    EXPECT_EQ(glyphs[2].coverage, base[2].coverage);
+    // Its letters advance about 25 pixels in the 48-pixel cell, the base font's 19.
+    EXPECT_NEAR(glyphs[0].bearing + glyphs[0].advance, 25, 1);
+    EXPECT_NEAR(base[0].bearing + base[0].advance, 19, 1);
+    EXPECT_LE(glyphs[0].top + glyphs[0].height, 48);
 }
 
 // The base font's typographic ascent and descent (860 and 140 of 1000
