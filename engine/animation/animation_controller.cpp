@@ -101,7 +101,13 @@ void evaluateSampler(PAnimationSlotElement** destination, PAnimationSlotElement*
             previousStart = windowStart;
             previousKey = c;
         }
-        cache[p] = c;
+        // Written only when the key moves on: the cache shares its lines with
+        // the state the world-update thread keeps for the network's other
+        // nodes, and a line written here every frame would be a miss for it
+        // every frame.
+        if (cache[p] != c) {
+            cache[p] = c;
+        }
         PAnimationSlotElement& element = out[static_cast<std::uint32_t>(slot) - first];
         const float* a = block.m_keyValues + std::uint64_t{c} * width;
         // Repeated or unsorted times would divide by zero: the key stands as it is.

@@ -292,7 +292,12 @@ PResult PAnimationNetworkInstance::prepareJob(PAnimationBeforeWait beforeWait, v
             step.m_preprocess = needed[e - 1] != 0 ? pre : nullptr;
         }
     }
-    m_plan->m_slotList = m_boundSet->m_slotArrayIndices.m_els;
+    // Mostly the same list as the last time: a line this thread writes is
+    // taken away by the worker that reads it, and the header's other fields
+    // are read here at every start.
+    if (m_plan->m_slotList != m_boundSet->m_slotArrayIndices.m_els) {
+        m_plan->m_slotList = m_boundSet->m_slotArrayIndices.m_els;
+    }
     m_ringBlock = block;
     return ZE_RESULT_NO_ERROR;
 }

@@ -31,6 +31,22 @@ constexpr std::int64_t kBusySpinNanoseconds = 2000000;
 
 std::uint32_t batchOf(std::uint64_t pass) { return static_cast<std::uint32_t>(pass); }
 
+// Takes at most most counts that are there, in one exchange: the number
+// taken. The workers' done signals of a batch are mostly all given when the
+// filling thread looks, and each exchange on their line costs it a miss.
+std::uint32_t takeAvailable(PThreadPoolSemaphore& semaphore, std::uint32_t most) {
+    std::int32_t available = semaphore.m_count.load(std::memory_order_acquire);
+    while (available > 0) {
+        const std::int32_t taken = available < static_cast<std::int32_t>(most) ? available : static_cast<std::int32_t>(most);
+        // A failed exchange reloads the count.
+        if (semaphore.m_count.compare_exchange_weak(available, available - taken, std::memory_order_acq_rel,
+                                                    std::memory_order_acquire)) {
+            return static_cast<std::uint32_t>(taken);
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 PThreadPoolWorkStealing::~PThreadPoolWorkStealing() {
@@ -198,15 +214,28 @@ PResult PThreadPoolWorkStealing::waitForBatch(std::uint32_t batch) {
         return ZE_RESULT_NO_ERROR;
     }
     // Passes no worker has begun run here; only passes under way are waited
-    // for. A failed wait proves nothing about the workers: the batch counts
-    // as running, and its arrays are not handed out again.
-    takeOpenPasses(batch);
-    while (m_doneSignalsTaken[parity] + m_passesTaken[parity] < m_workerCount) {
-        if (waitPolling(m_doneSemaphores[parity]) != ZE_RESULT_NO_ERROR) {
-            logPrintf(7, "PThreadPoolWorkStealing: waiting for batch %u failed; it still counts as running\n", batch);
-            return ZE_RESULT_UNKNOWN_ERROR;
+    // for. By the time a batch's arrays are wanted again its done signals
+    // are mostly all given, and then no seat needs a look. A failed wait
+    // proves nothing about the workers: the batch counts as running, and its
+    // arrays are not handed out again.
+    const auto missing = [this, parity] {
+        return m_workerCount - m_doneSignalsTaken[parity] - m_passesTaken[parity];
+    };
+    m_doneSignalsTaken[parity] += takeAvailable(m_doneSemaphores[parity], missing());
+    if (missing() != 0) {
+        takeOpenPasses(batch);
+    }
+    while (missing() != 0) {
+        std::uint32_t taken = takeAvailable(m_doneSemaphores[parity], missing());
+        if (taken == 0) {
+            if (waitPolling(m_doneSemaphores[parity]) != ZE_RESULT_NO_ERROR) {
+                logPrintf(7, "PThreadPoolWorkStealing: waiting for batch %u failed; it still counts as running\n",
+                          batch);
+                return ZE_RESULT_UNKNOWN_ERROR;
+            }
+            taken = 1;
         }
-        m_doneSignalsTaken[parity] += 1;
+        m_doneSignalsTaken[parity] += taken;
     }
     m_doneSignalsTaken[parity] = 0;
     // Every pass is over, so the finished signal has been given: taken here
@@ -222,17 +251,28 @@ PResult PThreadPoolWorkStealing::waitForBatch(std::uint32_t batch) {
 PResult PThreadPoolWorkStealing::waitForJobsOf(std::uint32_t batch) {
     // The batch before it too: callers wait for their last job only, and a
     // worker still on a job of that batch has not passed on to this one.
-    // Jobs no worker has taken yet run here first.
-    takeOpenPasses(batch);
+    // Jobs no worker has taken yet run here first, unless both batches are
+    // over already: the seats' lines are the workers', and looking at them
+    // costs this thread a miss each.
+    const auto running = [this](std::uint32_t waited) {
+        return m_batchSequence - waited <= 2 && !m_waited[waited & 1];
+    };
+    bool over = true;
     for (const std::uint32_t waited : {batch - 1, batch}) {
-        if (m_batchSequence - waited > 2) {
-            continue;
-        }
         const std::uint32_t parity = waited & 1;
-        if (m_waited[parity]) {
+        if (running(waited) && !m_finishWaited[parity]) {
+            m_finishWaited[parity] = m_finishedSemaphores[parity].tryWait();
+            over = over && m_finishWaited[parity];
+        }
+    }
+    if (!over) {
+        takeOpenPasses(batch);
+    }
+    for (const std::uint32_t waited : {batch - 1, batch}) {
+        if (!running(waited)) {
             continue;
         }
-        if (takeFinishSignal(parity, waited) != ZE_RESULT_NO_ERROR) {
+        if (takeFinishSignal(waited & 1, waited) != ZE_RESULT_NO_ERROR) {
             return ZE_RESULT_UNKNOWN_ERROR;
         }
     }

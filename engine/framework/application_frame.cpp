@@ -18,8 +18,6 @@ namespace Zizuz {
 namespace PFramework {
 
 namespace {
-const char* errorText(PResult result) { return PError::getErrorString(static_cast<std::int32_t>(result)); }
-
 // The part of the frame that holds the "render" mutex.
 PResult recordFrame(PApplication& app) {
     if (app.displaySettings.stereoscopic != 0) {
@@ -37,14 +35,14 @@ PResult recordFrame(PApplication& app) {
         }
         PResult result = viewport->render(i);
         if (result != ZE_RESULT_NO_ERROR) {
-            logPrintf(3, "App failed during viewport render with error: \"%s\"\n", errorText(result));
+            logPrintf(3, "App failed during viewport render with error: \"%s\"\n", PError::getErrorString(result));
             return result;
         }
         app.renderer.setViewport(x, y, width, height);
     }
     PResult result = app.render();
     if (result != ZE_RESULT_NO_ERROR) {
-        logPrintf(3, "App failed during render with error: \"%s\"\n", errorText(result));
+        logPrintf(3, "App failed during render with error: \"%s\"\n", PError::getErrorString(result));
         return result;
     }
     if ((result = app.renderer.flip()) != ZE_RESULT_NO_ERROR) {
@@ -91,7 +89,7 @@ PResult runFrame(PApplication& app) {
         return result;
     }
     if ((result = app.animate()) != ZE_RESULT_NO_ERROR) {
-        logPrintf(3, "App failed during animate with error: \"%s\"\n", errorText(result));
+        logPrintf(3, "App failed during animate with error: \"%s\"\n", PError::getErrorString(result));
         return result;
     }
     // The render thread reads the poses when it presents.
@@ -105,7 +103,7 @@ PResult runFrame(PApplication& app) {
         app.renderer.kick();
         PRendering::waitForRenderThread();
         if ((result = app.resize()) != ZE_RESULT_NO_ERROR) {
-            logPrintf(3, "App failed during resize with error: \"%s\"\n", errorText(result));
+            logPrintf(3, "App failed during resize with error: \"%s\"\n", PError::getErrorString(result));
             return result;
         }
         app.resizePending = 0;

@@ -36,8 +36,6 @@ using PInternal::toBullet;
 
 namespace {
 
-constexpr std::uint32_t kHidden = PClassMember::kFlagHidden;
-
 Math::Vector3 rotateAbout(const Math::Vector3& v, const Math::Vector3& axis, float radians) {
     return Math::rotate(Math::Quat::rotation(radians, axis), v);
 }

@@ -33,7 +33,6 @@ using PInternal::toBulletTransform;
 
 namespace {
 
-constexpr std::uint32_t kHidden = PClassMember::kFlagHidden;
 // The largest grid side the height field takes.
 constexpr std::uint32_t kMaximumHeightmapSide = 32768;
 

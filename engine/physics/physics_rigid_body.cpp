@@ -35,8 +35,6 @@ using PInternal::toBullet;
 
 namespace {
 
-constexpr std::uint32_t kHidden = PClassMember::kFlagHidden;
-
 bool isInBulletWorld(const btDiscreteDynamicsWorld& world, const btCollisionObject& object) {
     const int index = object.getWorldArrayIndex();
     return index >= 0 && index < world.getNumCollisionObjects() &&

@@ -31,8 +31,6 @@ using PInternal::bulletNew;
 using PInternal::toBullet;
 using PInternal::toBulletTransform;
 
-constexpr std::uint32_t kHidden = PClassMember::kFlagHidden;
-
 bool isFiniteVector(const Math::Vector3& v) {
     return std::isfinite(v.getX()) && std::isfinite(v.getY()) && std::isfinite(v.getZ());
 }

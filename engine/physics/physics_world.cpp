@@ -27,9 +27,6 @@ namespace PPhysics {
 
 namespace {
 
-constexpr std::uint32_t kHidden = PClassMember::kFlagHidden;
-
-
 bool hasCyclicLists(const PPhysicsWorld& world) {
     auto nextModel = [](PPhysicsModel* model) { return model->m_next; };
     if (isCyclic(world.m_models, nextModel)) {

@@ -7,11 +7,6 @@
 
 namespace Zizuz {
 namespace PRendering {
-namespace {
-
-constexpr std::uint32_t kReadOnly = PClassMember::kFlagReadOnly;
-
-}  // namespace
 
 bool getShaderDataTypeLayout(std::uint32_t dataType, PShaderDataTypeLayout* layout) {
     std::uint32_t scalar = 0;
@@ -71,6 +66,7 @@ void PShaderParameterDefinition::describeClass(PClassDescriptor* descriptor) {
 
 ZIZUZ_DEFINE_CLASS(PShaderStreamDefinition, PClassDescriptorConcrete, Zizuz::PBase, "PShaderStreamDefinition")
 void PShaderStreamDefinition::describeClass(PClassDescriptor* descriptor) {
+    constexpr std::uint32_t kReadOnly = PClassMember::kFlagReadOnly;
     static auto s_name = PInternal::makeDataMember<PString>(descriptor, "m_name",
                                                              ZIZUZ_OFFSET_OF(PShaderStreamDefinition, m_string), kReadOnly);
     ZIZUZ_DATA_MEMBER(PShaderStreamDefinition, m_dataType, kReadOnly);
@@ -83,6 +79,7 @@ void PShaderStreamDefinition::describeClass(PClassDescriptor* descriptor) {
 ZIZUZ_DEFINE_CLASS(PShaderProgramParamsAndStreams, PClassDescriptorConcrete, Zizuz::PBase,
                    "PShaderProgramParamsAndStreams")
 void PShaderProgramParamsAndStreams::describeClass(PClassDescriptor* descriptor) {
+    constexpr std::uint32_t kReadOnly = PClassMember::kFlagReadOnly;
     ZIZUZ_DATA_MEMBER(PShaderProgramParamsAndStreams, m_streamDefinitions, kReadOnly);
     ZIZUZ_DATA_MEMBER(PShaderProgramParamsAndStreams, m_parameterDefinitions, kReadOnly);
 }

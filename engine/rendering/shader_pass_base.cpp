@@ -14,7 +14,6 @@ namespace Zizuz {
 namespace PRendering {
 namespace {
 
-constexpr std::uint32_t kReadOnly = PClassMember::kFlagReadOnly;
 
 bool constructSourceOverDefaultString(void* objectStart) {
     auto* text = static_cast<PString*>(PClassDescriptor::getDefaultInstance(PClassOf<PString>::get()));
@@ -47,6 +46,7 @@ PShaderSource::~PShaderSource() {
 ZIZUZ_DEFINE_CLASS(PShaderSource, PClassDescriptorWithoutDefaultConstructor, Zizuz::PBase, "PShaderSource",
                    &constructSourceOverDefaultString)
 void PShaderSource::describeClass(PClassDescriptor* descriptor) {
+    constexpr std::uint32_t kReadOnly = PClassMember::kFlagReadOnly;
     ZIZUZ_DATA_MEMBER(PShaderSource, m_code, kReadOnly);
     ZIZUZ_DATA_MEMBER(PShaderSource, m_entry, kReadOnly);
     ZIZUZ_DATA_MEMBER(PShaderSource, m_compileOptions, kReadOnly);
@@ -60,6 +60,7 @@ bool PShaderPassBase::isComputePass() const {
 
 ZIZUZ_DEFINE_CLASS(PShaderPassBase, PClassDescriptorAbstract, Zizuz::PBase, "PShaderPassBase")
 void PShaderPassBase::describeClass(PClassDescriptor* descriptor) {
+    constexpr std::uint32_t kReadOnly = PClassMember::kFlagReadOnly;
     ZIZUZ_DATA_MEMBER(PShaderPassBase, m_vertexProgram, kReadOnly);
     ZIZUZ_DATA_MEMBER(PShaderPassBase, m_fragmentProgram, kReadOnly);
     ZIZUZ_DATA_MEMBER(PShaderPassBase, m_geometryProgram, kReadOnly);
@@ -72,6 +73,7 @@ void PShaderPassBase::describeClass(PClassDescriptor* descriptor) {
 ZIZUZ_DEFINE_CLASS(PShaderPassParameterLocationTypesBase, PClassDescriptorAbstract, Zizuz::PBase,
                    "PShaderPassParameterLocationTypesBase")
 void PShaderPassParameterLocationTypesBase::describeClass(PClassDescriptor* descriptor) {
+    constexpr std::uint32_t kReadOnly = PClassMember::kFlagReadOnly;
     ZIZUZ_DATA_MEMBER(PShaderPassParameterLocationTypesBase, m_parameterStart, kReadOnly);
     ZIZUZ_DATA_MEMBER(PShaderPassParameterLocationTypesBase, m_parameterCount, kReadOnly);
 }
@@ -79,12 +81,14 @@ void PShaderPassParameterLocationTypesBase::describeClass(PClassDescriptor* desc
 ZIZUZ_DEFINE_CLASS(PShaderPassParameterLocationTypes, PClassDescriptorConcrete, PShaderPassParameterLocationTypesBase,
                    "PShaderPassParameterLocationTypes")
 void PShaderPassParameterLocationTypes::describeClass(PClassDescriptor* descriptor) {
+    constexpr std::uint32_t kReadOnly = PClassMember::kFlagReadOnly;
     ZIZUZ_DATA_MEMBER(PShaderPassParameterLocationTypes, m_parameterLocations, kReadOnly);
 }
 
 ZIZUZ_DEFINE_CLASS(PShaderPassParameterLocationTypesConstantBuffer, PClassDescriptorConcrete,
                    PShaderPassParameterLocationTypesBase, "PShaderPassParameterLocationTypesConstantBuffer")
 void PShaderPassParameterLocationTypesConstantBuffer::describeClass(PClassDescriptor* descriptor) {
+    constexpr std::uint32_t kReadOnly = PClassMember::kFlagReadOnly;
     ZIZUZ_DATA_MEMBER(PShaderPassParameterLocationTypesConstantBuffer, m_parameterLocations, kReadOnly);
 }
 

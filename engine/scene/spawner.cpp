@@ -86,7 +86,7 @@ PCacheEntry* findCache(const char* cacheName) {
     return state().m_caches.find(cacheKey(cacheName));
 }
 
-PComponent* componentOf(PBase* basePointer) {
+PComponent* asComponent(PBase* basePointer) {
     return static_cast<PComponent*>(basePointer);
 }
 
@@ -134,7 +134,7 @@ bool findTemplate(const char* name, PEntity*& rootEntity, PScene::PNode*& rootNo
     PNameComponent* named = nullptr;
     for (PCluster::beginObjectsOfType(iterator, cluster, PNameComponent::getStaticClassDescriptor());
          !iterator.atEnd(); iterator.advance()) {
-        auto* candidate = static_cast<PNameComponent*>(componentOf(static_cast<PBase*>(iterator.object())));
+        auto* candidate = static_cast<PNameComponent*>(asComponent(static_cast<PBase*>(iterator.object())));
         const char* candidateName = candidate->m_name.c_str();
         if (candidateName != nullptr && std::strcmp(candidateName, name) == 0) {
             named = candidate;
@@ -210,7 +210,7 @@ PEntity* instantiateEntity(PEntity* source, PScene::PNode* clonedNode, PHierarch
 
     if (PInstancesComponent* instances = firstComponentOfExactly<PInstancesComponent>(source)) {
         PClassDescriptor* instancesClass = PInstancesComponent::getStaticClassDescriptor();
-        auto* copy = static_cast<PInstancesComponent*>(componentOf(static_cast<PBase*>(cluster->create(1, instancesClass, 0))));
+        auto* copy = static_cast<PInstancesComponent*>(asComponent(static_cast<PBase*>(cluster->create(1, instancesClass, 0))));
         if (copy != nullptr) {
             entity->addComponent(*copy);
             for (const PTypedObject& instance : instances->m_instances) {
@@ -250,7 +250,7 @@ PEntity* instantiateEntity(PEntity* source, PScene::PNode* clonedNode, PHierarch
         if (basePointer == nullptr) {
             continue;
         }
-        PComponent* copy = componentOf(static_cast<PBase*>(basePointer));
+        PComponent* copy = asComponent(static_cast<PBase*>(basePointer));
         if (!attachCopy(entity, *copy, *component) && PSpawner::s_scheduler != nullptr &&
             copy->isOfClass(PScriptableComponent::getStaticClassDescriptor())) {
             static_cast<PScriptableComponent*>(copy)->bindScript(PSpawner::s_scheduler, nullptr, nullptr);

@@ -23,10 +23,6 @@ namespace {
 
 std::atomic<bool> g_inlineReported{false};
 
-void kickPool(void* pool) {
-    static_cast<PThreadPool*>(pool)->kick();
-}
-
 constexpr std::uint32_t kMatrixFloats = 16;
 // Scratch a job needs to keep the world matrix of every node of its block.
 constexpr std::uint32_t kBlockScratchBytes = kNodesPerWorldMatrixJob * (kMatrixFloats * sizeof(float) + 1);
@@ -137,39 +133,85 @@ public:
 // Jobs per worker queued before the first batch is started.
 constexpr std::uint32_t kEarlyJobsPerWorker = 2;
 // Each batch a pass starts is this many times the one before, up to
-// kMaxJobsPerWorkerInBatch a worker (and the pool's capacity). Eight workers
-// run a batch in about two thirds of the time this thread takes to queue
-// one four times its size, so the next batch is started soon after they run
-// dry; a faster growth left them idle while the last batch was queued, a
-// slower one has this thread wait on more batches.
-constexpr std::uint32_t kBatchGrowth = 4;
+// kMaxJobsPerWorkerInBatch a worker (and the pool's capacity). This thread
+// queues a job in about 0.13 us and eight workers run one in about 0.18 us
+// between them, so the workers wait at each start for the jobs queued after
+// the last one: with fourfold growth all eight stood idle for 4 to 10 us
+// before the third batch of every pass (100,000 nodes), with twofold for
+// 1 to 5 us; together 22 against 30 us a worker and pass.
+constexpr std::uint32_t kBatchGrowth = 2;
 // A large scene's last batch stays small, so the final wait is short: a
 // last batch of two thirds of the pass kept this thread waiting long enough
 // to fall asleep, and waking it added about 25 microseconds to every pass.
 constexpr std::uint32_t kMaxJobsPerWorkerInBatch = 32;
+// The last jobs of a large pass, per worker, that this thread keeps back and
+// runs itself while the workers still have queued jobs: it has queued all
+// the others by then and would otherwise wait for them, about a third of a
+// pass on eight workers. Those left when the workers are about to run dry
+// go to the pool after all. A pass keeps jobs back only once the pool has
+// had kQueuedPerKeptJob times as many, so a small one starts as before.
+constexpr std::uint32_t kKeptJobsPerWorker = 8;
+constexpr std::uint32_t kMaxKeptJobs = 64;
+constexpr std::uint32_t kQueuedPerKeptJob = 4;
 
 struct PPass {
-    PPass(PThreadPool* pool, PPreprocessRingBuffer& ring)
-        : m_pool(pool), m_ring(ring), m_kickAt(pool->m_workerCount * kEarlyJobsPerWorker) {}
+    PPass(PThreadPool* pool, PPreprocessRingBuffer& ring, std::uint64_t nodes)
+        : m_pool(pool),
+          m_ring(ring),
+          m_kickAt(pool->m_workerCount * kEarlyJobsPerWorker),
+          m_keptLimit(std::min(kMaxKeptJobs, pool->m_workerCount * kKeptJobsPerWorker)),
+          m_nodesLeft(nodes) {}
 
     PThreadPool* m_pool;
     PPreprocessRingBuffer& m_ring;
     PBatchMarker m_lastBatch;
+    // Jobs that went to the pool, and those this thread ran itself.
     std::uint32_t m_queued = 0;
+    std::uint32_t m_ranHere = 0;
     // A pass of many jobs starts them in growing batches, so the workers
     // work while this thread queues the rest (a large scene queues a
     // thousand). With one early batch and then all the rest, the workers ran
     // out of work while the rest was queued, and those that fell asleep
     // meanwhile woke too late to share the big batch.
     std::uint32_t m_kickAt;
-    // Jobs in the batch being filled.
+    // Jobs in the batch being filled, and in the last one started.
     std::uint32_t m_inBatch = 0;
+    std::uint32_t m_lastBatchJobs = 0;
+    // The ring block of the last job the pool took: the last job of the last
+    // worker's slice, so the workers are nearly done once it is released.
+    const PPreprocessRingBufferBlock* m_lastQueuedBlock = nullptr;
+    // Jobs built and kept back, up to m_keptLimit, once no more than that
+    // many jobs' nodes are left (a bound: runs cut by free slots make more)
+    // and the pool has had enough.
+    PUpdateLocalMatrixJob* m_kept[kMaxKeptJobs] = {};
+    std::uint32_t m_keptCount = 0;
+    std::uint32_t m_keptLimit;
+    std::uint64_t m_nodesLeft;
 
-    // Returns when every job queued has run.
+    // Returns when every job has run.
     void finish() {
+        runKeptJobs();
         if (m_queued != 0) {
             m_pool->waitForJob(&m_lastBatch);
         }
+    }
+
+    // Starts the batch being filled.
+    void startBatch() {
+        m_pool->kick();
+        if (m_inBatch != 0) {
+            m_lastBatchJobs = m_inBatch;
+        }
+        m_inBatch = 0;
+    }
+
+    // The ring is about to wait for blocks to be released: the jobs of the
+    // batch being filled and those kept back must run, or it would wait on
+    // its newest blocks for ever.
+    static void beforeRingWait(void* pass) {
+        auto* self = static_cast<PPass*>(pass);
+        self->queueKeptJobs(0);
+        self->startBatch();
     }
 
     // Queues a job; true when the pool took it. A full batch is started and
@@ -183,10 +225,68 @@ struct PPass {
         return result == ZE_RESULT_NO_ERROR;
     }
 
+    void queueToPool(PUpdateLocalMatrixJob* job) {
+        if (!queue(job)) {
+            job->execute(nullptr, 0, 0);
+            ++m_ranHere;
+            return;
+        }
+        // A new batch number: the batch was started elsewhere (it became
+        // full, or the ring waited for space).
+        if (m_queued != 0 && job->m_batch != m_lastBatch.m_batch) {
+            m_inBatch = 0;
+        }
+        m_lastBatch.m_batch = job->m_batch;
+        m_lastQueuedBlock = job->m_ringBlock;
+        ++m_queued;
+        if (++m_inBatch == m_kickAt) {
+            startBatch();
+            m_kickAt = std::min({m_kickAt * kBatchGrowth, m_pool->m_workerCount * kMaxJobsPerWorkerInBatch,
+                                 m_pool->m_jobCapacity});
+        }
+    }
+
+    // Queues the kept jobs from the given one on, in batches that grow from
+    // the last one started as the others do.
+    void queueKeptJobs(std::uint32_t from) {
+        if (from < m_keptCount && m_lastBatchJobs != 0) {
+            m_kickAt = std::min(m_kickAt, std::max(m_inBatch + 1, kBatchGrowth * m_lastBatchJobs));
+        }
+        for (std::uint32_t index = from; index < m_keptCount; ++index) {
+            queueToPool(m_kept[index]);
+        }
+        m_keptCount = 0;
+    }
+
+    // Starts what is queued, runs kept jobs here while the workers still
+    // have queued ones, and gives the pool the rest. First it takes back the
+    // ring blocks that jobs have released, the last pass's and the early ones
+    // of this: the workers have queued jobs for longer than the walk over
+    // their headers takes (about 10 us for a thousand). Left to the ring, the
+    // walk came when a request no longer fitted, over all the blocks of
+    // several passes (22 to 37 us in one pass of three or four with a 256 KB
+    // ring), and on eight workers mostly while they waited for their next
+    // batch.
+    void runKeptJobs() {
+        if (m_keptCount == 0) {
+            return;
+        }
+        startBatch();
+        m_ring.reclaim();
+        alignas(16) unsigned char scratch[kBlockScratchBytes];
+        std::uint32_t next = 0;
+        while (next < m_keptCount && m_lastQueuedBlock != nullptr &&
+               m_lastQueuedBlock->m_busy.load(std::memory_order_acquire) != 0) {
+            m_kept[next++]->execute(scratch, sizeof scratch, 0);
+            ++m_ranHere;
+        }
+        queueKeptJobs(next);
+    }
+
     void processBlock(PNode* objects, std::uint32_t count, std::uint32_t stride) {
         while (count > 0) {
             const std::uint32_t taken = std::min(count, kNodesPerWorldMatrixJob);
-            PPreprocessRingBufferBlock* block = m_ring.allocate(sizeof(PUpdateLocalMatrixJob), &kickPool, m_pool);
+            PPreprocessRingBufferBlock* block = m_ring.allocate(sizeof(PUpdateLocalMatrixJob), &beforeRingWait, this);
             if (block == nullptr) {
                 if (!g_inlineReported.exchange(true)) {
                     logPrintf(1, "updateWorldMatrices: the preprocess ring buffer gives no job storage; nodes are "
@@ -195,24 +295,14 @@ struct PPass {
                 updateInline(objects, taken, stride);
             } else {
                 auto* job = ::new (block->data()) PUpdateLocalMatrixJob(block, objects, taken, stride);
-                if (queue(job)) {
-                    // A new batch number: the batch was started elsewhere
-                    // (it became full, or the ring waited for space).
-                    if (m_queued != 0 && job->m_batch != m_lastBatch.m_batch) {
-                        m_inBatch = 0;
-                    }
-                    m_lastBatch.m_batch = job->m_batch;
-                    ++m_queued;
-                    if (++m_inBatch == m_kickAt) {
-                        m_pool->kick();
-                        m_inBatch = 0;
-                        m_kickAt = std::min({m_kickAt * kBatchGrowth, m_pool->m_workerCount * kMaxJobsPerWorkerInBatch,
-                                             m_pool->m_jobCapacity});
-                    }
+                if (m_nodesLeft <= std::uint64_t{m_keptLimit} * kNodesPerWorldMatrixJob && m_keptCount < m_keptLimit &&
+                    m_queued >= kQueuedPerKeptJob * m_keptLimit) {
+                    m_kept[m_keptCount++] = job;
                 } else {
-                    job->execute(nullptr, 0, 0);
+                    queueToPool(job);
                 }
             }
+            m_nodesLeft -= std::min<std::uint64_t>(m_nodesLeft, taken);
             count -= taken;
             objects = reinterpret_cast<PNode*>(reinterpret_cast<unsigned char*>(objects) + std::uint64_t{taken} * stride);
         }
@@ -240,26 +330,16 @@ struct PPass {
     }
 };
 
-}  // namespace
-
-void PUpdateLocalMatrixJob::execute(void* scratch, std::uint32_t scratchSize, std::uint32_t) {
-    updateBlock(m_objects, m_count, m_stride, scratch, scratchSize);
-    releaseRingBlock();
-}
-
-void updateWorldMatrices(PWorld& world) {
-    updateWorldMatrices(world, *PThreadPool::getDefault());
-}
-
-void updateWorldMatrices(PWorld& world, PThreadPool& pool) {
+// Calls visit with each instance list of nodes of the world that holds live
+// nodes: the lists of the node class and its subclasses follow its entry in
+// the ring up to the next entry that is not deeper.
+template <class Visit>
+void forEachNodeList(PWorld& world, Visit&& visit) {
     PClassDescriptor* nodeClass = PNode::getStaticClassDescriptor();
     PWorldClassEntry* entry = world.getClassEntry(nodeClass);
-    PPass pass(&pool, getPreprocessRingBuffer());
     if (entry == nullptr) {
         return;
     }
-    // The lists of the node class and its subclasses follow its entry in the
-    // ring up to the next entry that is not deeper.
     PWorldClassEntry* const entries = world.m_classEntries.begin();
     PWorldClassEntry* const entriesEnd = world.m_classEntries.end();
     PWorldLink* const head = &entries[0].m_ring;
@@ -274,17 +354,35 @@ void updateWorldMatrices(PWorld& world, PThreadPool& pool) {
         }
         PInstanceList* list = PInstanceList::fromWorldLink(link);
         if (list->m_live != 0 && PClassDescriptor::derivesFrom(list->m_class, nodeClass)) {
-            pass.processList(list);
+            visit(list);
         }
     }
+}
+
+}  // namespace
+
+void PUpdateLocalMatrixJob::execute(void* scratch, std::uint32_t scratchSize, std::uint32_t) {
+    updateBlock(m_objects, m_count, m_stride, scratch, scratchSize);
+    releaseRingBlock();
+}
+
+void updateWorldMatrices(PWorld& world) {
+    updateWorldMatrices(world, *PThreadPool::getDefault());
+}
+
+void updateWorldMatrices(PWorld& world, PThreadPool& pool) {
+    std::uint64_t nodes = 0;
+    forEachNodeList(world, [&nodes](PInstanceList* list) { nodes += list->m_live; });
+    PPass pass(&pool, getPreprocessRingBuffer(), nodes);
+    forEachNodeList(world, [&pass](PInstanceList* list) { pass.processList(list); });
     pass.finish();
 }
 
 std::uint32_t updateWorldMatrices(PInstanceList& list, PThreadPool& pool) {
-    PPass pass(&pool, getPreprocessRingBuffer());
+    PPass pass(&pool, getPreprocessRingBuffer(), list.m_live);
     pass.processList(&list);
     pass.finish();
-    return pass.m_queued;
+    return pass.m_queued + pass.m_ranHere;
 }
 
 }  // namespace PScene

@@ -61,8 +61,8 @@ Quit()
 )";
 // Where the road's mix is judged: 30 frames a second at 48 kHz; the field's
 // music over the last 40 frames, well after the return's fade-in.
-constexpr double kMixRate = 48000.0;
-constexpr std::uint32_t kSamplesPerFrame = 1600;
+constexpr double kEncounterMixRate = 48000.0;
+constexpr std::uint32_t kEncounterSamplesPerFrame = 1600;
 constexpr std::uint32_t kMusicFrames = 40;
 
 // The middle of the picture, where the figures stand.
@@ -71,7 +71,7 @@ constexpr RoadColours::Region kMiddle = {560.0f, 300.0f, 1360.0f, 1060.0f};
 // The strongest tone from 200 to 600 Hz over the last frames of the mix;
 // 0 when they are silent.
 double lastTone(const std::vector<std::int16_t>& stereo, std::uint32_t frames) {
-    const std::size_t count = std::size_t{frames} * kSamplesPerFrame;
+    const std::size_t count = std::size_t{frames} * kEncounterSamplesPerFrame;
     const std::size_t total = stereo.size() / 2;
     std::vector<double> mono;
     for (std::size_t n = total > count ? total - count : 0; n < total; ++n) {
@@ -80,11 +80,11 @@ double lastTone(const std::vector<std::int16_t>& stereo, std::uint32_t frames) {
     if (mono.empty()) {
         return 0.0;
     }
-    const double tone = ZizuzTest::strongestTone(mono, 0, mono.size(), 200.0, 600.0, 0.5, kMixRate);
-    return ZizuzTest::toneAmplitude(mono, 0, mono.size(), tone, kMixRate) < 0.01 ? 0.0 : tone;
+    const double tone = ZizuzTest::strongestTone(mono, 0, mono.size(), 200.0, 600.0, 0.5, kEncounterMixRate);
+    return ZizuzTest::toneAmplitude(mono, 0, mono.size(), tone, kEncounterMixRate) < 0.01 ? 0.0 : tone;
 }
 
-::testing::AssertionResult inOrder(ZizuzTest::RecordingSink& sink, const std::vector<std::string>& wanted) {
+::testing::AssertionResult inEncounterOrder(ZizuzTest::RecordingSink& sink, const std::vector<std::string>& wanted) {
     std::size_t next = 0;
     for (const std::string& line : sink.lines()) {
         if (next < wanted.size() && line.find(wanted[next]) != std::string::npos) {
@@ -110,7 +110,7 @@ TEST_F(DemoEncounter, WalkingIntoTheMonsterHandsOverToTheBattleAndComesBackToThe
 
     // Struck from behind: the player's advantage. The battle is fought on
     // the map itself and goes back to it.
-    EXPECT_TRUE(inOrder(m_sink, {"FieldMap::initField end(demo01,DefaultEntry)",
+    EXPECT_TRUE(inEncounterOrder(m_sink, {"FieldMap::initField end(demo01,DefaultEntry)",
                                  "PApplication::screenshot: encounter_before.bmp", "BattleProc::setupBattle(encount=1)",
                                  "exitField(\"demo01\")", "FieldMap::initField end(demo01,)",
                                  "PApplication::screenshot: encounter_after.bmp",
@@ -134,7 +134,7 @@ TEST_F(DemoEncounter, WalkingIntoTheMonsterHandsOverToTheBattleAndComesBackToThe
     std::uint32_t rate = 0;
     const std::vector<std::int16_t> mix = SoundTool::readWavSamples(m_soundCapture, &channels, &rate);
     ASSERT_EQ(channels, 2u);
-    ASSERT_EQ(rate, static_cast<std::uint32_t>(kMixRate));
+    ASSERT_EQ(rate, static_cast<std::uint32_t>(kEncounterMixRate));
     EXPECT_NEAR(lastTone(mix, kMusicFrames), 330.0, 3.3) << "the field's music after the battle";
 }
 

@@ -6,6 +6,7 @@
 
 #include "tools/cluster/model_kit_figure.h"
 #include "tools/cluster/model_kit_motion.h"
+#include "tools/demo/demo_problem.h"
 #include "tools/script/script_assembler.h"
 
 namespace DemoTool {
@@ -15,13 +16,6 @@ std::string number(float value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.3f", static_cast<double>(value));
     return text;
-}
-
-bool fail(std::string* problem, const std::string& what) {
-    if (problem != nullptr) {
-        *problem = what;
-    }
-    return false;
 }
 
 }  // namespace

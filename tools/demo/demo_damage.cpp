@@ -8,19 +8,13 @@
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_pictures.h"
+#include "tools/demo/demo_problem.h"
 #include "tools/demo/demo_sound.h"
 #include "tools/demo/demo_tables.h"
 #include "tools/tbl/tbl_writer.h"
 
 namespace DemoTool {
 namespace {
-
-bool fail(std::string* problem, const std::string& what) {
-    if (problem != nullptr) {
-        *problem = what;
-    }
-    return false;
-}
 
 // The file's first half kept.
 bool cutInHalf(const std::string& path, std::string* problem) {

@@ -13,6 +13,7 @@
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_movies.h"
 #include "tools/demo/demo_pictures.h"
+#include "tools/demo/demo_problem.h"
 #include "tools/demo/demo_script.h"
 #include "tools/demo/demo_sound.h"
 #include "tools/demo/demo_tables.h"
@@ -22,13 +23,6 @@
 
 namespace DemoTool {
 namespace {
-
-bool fail(std::string* problem, const std::string& what) {
-    if (problem != nullptr) {
-        *problem = what;
-    }
-    return false;
-}
 
 DemoPackage* packageOf(std::vector<std::pair<std::string, DemoPackage>>& packages, const std::string& name) {
     for (auto& [packageName, package] : packages) {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "tools/demo/demo_problem.h"
 #include "tools/demo/demo_script.h"
 #include "tools/demo/demo_tables.h"
 #include "tools/script/script_assembler.h"
@@ -12,13 +13,6 @@ namespace {
 
 constexpr const char* kMonsterTablePath = "data/text/dat/t_mons.tbl";
 constexpr const char* kBattleSystemScriptPath = "data/scripts/battle/dat/btlsys.dat";
-
-bool fail(std::string* problem, const std::string& what) {
-    if (problem != nullptr) {
-        *problem = what;
-    }
-    return false;
-}
 
 // The built file at the path, or null.
 DemoFile* fileAt(std::vector<DemoFile>& files, const std::string& path) {

@@ -7,7 +7,7 @@ namespace ScriptTool {
 
 namespace {
 
-constexpr std::size_t kNameField = 32;
+constexpr std::size_t kBlockNameField = 32;
 
 class BlockWriter {
 public:
@@ -57,11 +57,11 @@ public:
         if (token.kind != Token::String) {
             return fail("a quoted name expected");
         }
-        if (token.text.size() >= kNameField) {
+        if (token.text.size() >= kBlockNameField) {
             return fail("the name '" + token.text + "' is longer than 31 characters");
         }
         m_code.insert(m_code.end(), token.text.begin(), token.text.end());
-        m_code.insert(m_code.end(), kNameField - token.text.size(), 0);
+        m_code.insert(m_code.end(), kBlockNameField - token.text.size(), 0);
         return true;
     }
     void zeros(std::size_t count) { m_code.insert(m_code.end(), count, 0); }
@@ -89,7 +89,7 @@ bool dataBlockDirective(const std::vector<Token>& tokens, std::vector<std::uint8
         (void)(writer.arity(3) && writer.integer(1, 4) && writer.name(2) && writer.name(3));
     } else if (directive == ".anime_clip_end") {
         if (writer.arity(0)) {
-            writer.zeros(4 + 2 * kNameField);
+            writer.zeros(4 + 2 * kBlockNameField);
         }
     } else if (directive == ".monster_data") {
         (void)(writer.arity(7) && writer.integer(1, 4) && writer.integer(2, 2) && writer.integer(3, 2) &&
@@ -104,7 +104,7 @@ bool dataBlockDirective(const std::vector<Token>& tokens, std::vector<std::uint8
         }
     } else if (directive == ".clip_use_end") {
         if (writer.arity(0)) {
-            writer.zeros(8 + kNameField);
+            writer.zeros(8 + kBlockNameField);
         }
     } else if (directive == ".face_text") {
         if (writer.arity(1)) {

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "tools/sound/byte_append.h"
 #include "tools/sound/sound_writer.h"
 
 namespace SoundTool {
@@ -12,16 +13,6 @@ namespace SoundTool {
 namespace {
 
 constexpr int kFrameSamples = 960;
-
-void put16(std::vector<unsigned char>& out, std::uint16_t v) {
-    out.push_back(static_cast<unsigned char>(v));
-    out.push_back(static_cast<unsigned char>(v >> 8));
-}
-void put32(std::vector<unsigned char>& out, std::uint32_t v) {
-    for (int n = 0; n < 4; ++n) {
-        out.push_back(static_cast<unsigned char>(v >> (8 * n)));
-    }
-}
 
 void takePages(ogg_stream_state& stream, std::vector<std::uint8_t>& out, bool flush) {
     ogg_page page;

@@ -5,21 +5,14 @@
 #include <cstring>
 #include <fstream>
 
+#include "tools/sound/byte_append.h"
+
 namespace SoundTool {
 
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-void put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int n = 0; n < 4; ++n) {
-        out.push_back(static_cast<std::uint8_t>(v >> (8 * n)));
-    }
-}
 void put32be(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int n = 3; n >= 0; --n) {
         out.push_back(static_cast<std::uint8_t>(v >> (8 * n)));

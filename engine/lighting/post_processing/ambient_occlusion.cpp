@@ -38,7 +38,7 @@ void PScreenSpaceAmbientOcclusion::describeClass(PClassDescriptor*) {}
 
 namespace {
 
-const char* const kParameterNames[PScreenSpaceAmbientOcclusionBase::kParameterCount] = {
+const char* const kAmbientOcclusionParameterNames[PScreenSpaceAmbientOcclusionBase::kParameterCount] = {
     "ColorBuffer", "DepthBuffer", "NormalBuffer", "SSAOBuffer", "InvProjXY", "depthBias", "uRadius",
     "BlurBuffer",  "blurAxis",    "edgeSharpness", "LinearDepthBuffer", "RWLinearDepthBuffer"};
 constexpr std::uint32_t kReadWriteTexture = 0x4d;
@@ -153,7 +153,7 @@ PResult PScreenSpaceAmbientOcclusion::bindParameters(PCluster* cluster, PEffectV
         return result;
     }
     for (std::uint32_t index = 0; index < kParameterCount; ++index) {
-        m_parameters[index] = findMaterialParameter(effect, kParameterNames[index]);
+        m_parameters[index] = findMaterialParameter(effect, kAmbientOcclusionParameterNames[index]);
     }
     if ((result = setTextureParameter(m_occlusionMaterial, m_parameters[kLinearDepthBuffer], m_linearDepthTexture, nullptr)) !=
         ZE_RESULT_NO_ERROR) {

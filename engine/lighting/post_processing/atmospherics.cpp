@@ -64,7 +64,7 @@ constexpr std::uint32_t kSamplerType = 0x47;
 constexpr std::uint32_t kReadWriteTexture2D = 0x4d;
 constexpr std::uint32_t kReadWriteTexture3D = 0x4e;
 // Feature level 11.0 and the format capability of volume textures.
-constexpr std::uint32_t kComputeFeatureLevel = 0xB000;
+constexpr std::uint32_t kFeatureLevel11 = 0xB000;
 constexpr std::uint32_t kVolumeCapability = 0x10;
 
 bool isVolumeTable(std::uint32_t table) {
@@ -242,7 +242,7 @@ void PAtmospherics::releaseTableMemory() {
 PResult PAtmospherics::initialize(std::uint32_t width, std::uint32_t height) {
     {
         PDeviceContextLockGuard lock;
-        m_computeSupported = static_cast<std::uint32_t>(getRenderInterfaceLocked().m_featureLevel) >= kComputeFeatureLevel &&
+        m_computeSupported = static_cast<std::uint32_t>(getRenderInterfaceLocked().m_featureLevel) >= kFeatureLevel11 &&
                              volumesSupported();
     }
     return PPostEffectBase::initialize(width, height);

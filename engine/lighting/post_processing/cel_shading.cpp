@@ -29,8 +29,8 @@ void PCelShading::describeClass(PClassDescriptor*) {}
 
 namespace {
 
-const char* const kParameterNames[PCelShadingBase::kParameterCount] = {"LineThickness", "Threshold", "Gamma",     "CelColor",
-                                                                      "EdgeColor",     "InvProjXY", "ColorBuffer"};
+const char* const kCelShadingParameterNames[PCelShadingBase::kParameterCount] = {
+    "LineThickness", "Threshold", "Gamma", "CelColor", "EdgeColor", "InvProjXY", "ColorBuffer"};
 
 }  // namespace
 
@@ -50,7 +50,7 @@ PResult PCelShading::updateMaterials() {
         }
         m_celMaterial = material;
         for (std::uint32_t index = 0; index < kParameterCount; ++index) {
-            m_parameters[index] = findMaterialParameter(effect, kParameterNames[index]);
+            m_parameters[index] = findMaterialParameter(effect, kCelShadingParameterNames[index]);
         }
         setFullScreenMaterial(material);
         PResult result = setSharedSamplers(material);

@@ -44,7 +44,7 @@ const char* const kPerLightNames[PDeferredLightingTiled::kPerLightParameterCount
     "DeferredWorldTransform", "DeferredPos", "DeferredDir", "DeferredColor", "DeferredSpotAngles", "DeferredAttenParams",
     "DeferredShadowMask"};
 
-const char* const kParameterNames[PDeferredLightingTiled::kParameterCount] = {
+const char* const kTiledLightingParameterNames[PDeferredLightingTiled::kParameterCount] = {
     "ColorBuffer", "ShadowBuffer", "LightBuffer", "NormalDepthBufferMS", "DepthBufferMS", "ColorBufferMS",
     "DeferredAmbientColor", "DeferredSpotLightConstantBuffer", "DeferredPointLightConstantBuffer",
     "DeferredDirectionalLightConstantBuffer", "NumDeferredSpotLights", "NumDeferredPointLights", "NumDeferredDirectionalLights",
@@ -174,7 +174,7 @@ PResult PDeferredLightingTiled::updateMaterials() {
             m_perLightParameters[index] = findMaterialParameter(m_lightingMaterial->m_effectVariant, kPerLightNames[index]);
         }
         for (std::uint32_t index = 0; index < kParameterCount; ++index) {
-            m_parameters[index] = findMaterialParameter(effect, kParameterNames[index]);
+            m_parameters[index] = findMaterialParameter(effect, kTiledLightingParameterNames[index]);
         }
     }
     return PPostEffectBase::updateMaterials();

@@ -69,7 +69,7 @@ constexpr std::int32_t kBufferOfKind[kDeferredLightKindCount] = {
     kPBRPointBuffer,        kPBRDirectionalBuffer, kPBRSpotBuffer, kPBRAreaDiscBuffer, kPBRAreaSphereBuffer,
     kPBRAreaRectangleBuffer, kPBRAreaTubeBuffer,    -1,             -1,                 -1};
 
-const char* const kParameterNames[PDeferredLightingTiledPBR::kParameterCount] = {
+const char* const kTiledPBRLightingParameterNames[PDeferredLightingTiledPBR::kParameterCount] = {
     "ColorBuffer",          "ShadowBuffer",          "SpecularRoughBuffer",           "LightDiffuseBuffer",
     "LightSpecularBuffer",  "NormalDepthBufferMS",   "DepthBufferMS",                 "ColorBufferMS",
     "SpecularRoughBufferMS", "DeferredLightingTileIDs", "NumDeferredLocalLightProbes", "NumDeferredGlobalLightProbes",
@@ -85,12 +85,12 @@ const char* const kLightParameterNames[PDeferredLightingTiledPBR::PLightBinding:
     "DeferredHalfDepth", "DeferredRadius", "DeferredSpotAngles", "DeferredAttenParams", "DeferredLog2ProbeRes",
     "DeferredSpecIbl", "DeferredDiffIbl", "DeferredDiffBuf", "DeferredShadowMask"};
 
-void putVector3(std::uint8_t* at, const Vector3& value) {
+void storeVector3(std::uint8_t* at, const Vector3& value) {
     const float values[3] = {value.getX(), value.getY(), value.getZ()};
     std::memcpy(at, values, sizeof values);
 }
 
-void putFloat(std::uint8_t* at, float value) {
+void storeFloat(std::uint8_t* at, float value) {
     std::memcpy(at, &value, sizeof value);
 }
 
@@ -151,14 +151,14 @@ void writeAreaLightEntry(std::uint8_t* entry, const PDeferredLightRecord& record
     const float halfDepth = light != nullptr ? light->m_areaHalfDepth : 0.0f;
     const float colour[4] = {record.color.getX(), record.color.getY(), record.color.getZ(), record.color.getW()};
     std::memcpy(entry, colour, sizeof colour);
-    putVector3(entry + 16, record.position());
-    putFloat(entry + 28, radius);
-    putVector3(entry + 32, normalisedOrSelf(record.axisZ()));
-    putVector3(entry + 48, record.axisX() * halfWidth);
-    putVector3(entry + 64, record.axisY() * halfHeight);
-    putVector3(entry + 80, record.axisZ() * halfDepth);
-    putFloat(entry + 96, record.innerRange);
-    putFloat(entry + 100, record.outerRange);
+    storeVector3(entry + 16, record.position());
+    storeFloat(entry + 28, radius);
+    storeVector3(entry + 32, normalisedOrSelf(record.axisZ()));
+    storeVector3(entry + 48, record.axisX() * halfWidth);
+    storeVector3(entry + 64, record.axisY() * halfHeight);
+    storeVector3(entry + 80, record.axisZ() * halfDepth);
+    storeFloat(entry + 96, record.innerRange);
+    storeFloat(entry + 100, record.outerRange);
     std::memcpy(entry + 104, &record.kind, sizeof record.kind);
 }
 
@@ -411,7 +411,7 @@ PResult PDeferredLightingTiledPBR::rebind(PEffectVariant* effect) {
         return result;
     }
     for (std::uint32_t index = 0; index < kParameterCount; ++index) {
-        m_parameters[index] = findMaterialParameter(effect, kParameterNames[index]);
+        m_parameters[index] = findMaterialParameter(effect, kTiledPBRLightingParameterNames[index]);
     }
     for (std::uint32_t index = 0; index < kPBRLightBufferCount; ++index) {
         PLightBuffer& buffer = m_lightBuffers[index];

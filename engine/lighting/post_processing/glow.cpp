@@ -29,7 +29,7 @@ void PGlow::describeClass(PClassDescriptor*) {}
 
 namespace {
 
-const char* const kParameterNames[PGlowGPUBase::kParameterCount] = {
+const char* const kGlowParameterNames[PGlowGPUBase::kParameterCount] = {
     "GlowBuffer", "ColorBuffer", "GaussianOutputScale", "GaussianBlurBufferSize", "UvScaleBias", "LuminanceThreshold",
     "LuminanceScale"};
 // Levels above the first strengthen their blur by this much.
@@ -115,7 +115,7 @@ PResult PGlow::updateMaterials() {
             return result;
         }
         for (std::uint32_t index = 0; index < kParameterCount; ++index) {
-            m_parameters[index] = findMaterialParameter(effect, kParameterNames[index]);
+            m_parameters[index] = findMaterialParameter(effect, kGlowParameterNames[index]);
         }
         const float uvScaleBias[4] = {1.0f, 1.0f, 0.0f, 0.0f};
         if ((result = setParameterValue(m_glowMaterial, m_parameters[kUvScaleBias], uvScaleBias, sizeof uvScaleBias)) !=

@@ -22,8 +22,6 @@ using namespace PRendering;
 
 namespace {
 
-constexpr std::uint32_t kPrimitiveTriangleList = 2;
-constexpr std::uint8_t kStreamFloat3 = 2;
 // Indices are 16 bits: the highest vertex index a mesh may use.
 constexpr std::uint32_t kLargestIndex = 0xFFFF;
 

@@ -26,7 +26,7 @@ void PMotionBlur::describeClass(PClassDescriptor*) {}
 
 namespace {
 
-const char* const kParameterNames[PMotionBlurBase::kParameterCount] = {
+const char* const kMotionBlurParameterNames[PMotionBlurBase::kParameterCount] = {
     "ColorBuffer",         "DepthBuffer",  "VelocityBuffer",
     "GaussianBlurWeights", "GaussianBlurOffsets", "VelocityScale", "ViewToPreviousViewProjection",
     "ObjectViewToPreviousViewProjection"};
@@ -86,7 +86,7 @@ PResult PMotionBlur::bindParameters(PCluster* cluster, PEffectVariant* effect) {
         return result;
     }
     for (std::uint32_t index = 0; index < kParameterCount; ++index) {
-        m_parameters[index] = findMaterialParameter(effect, kParameterNames[index]);
+        m_parameters[index] = findMaterialParameter(effect, kMotionBlurParameterNames[index]);
     }
     return setSharedSamplers(m_blurMaterial);
 }

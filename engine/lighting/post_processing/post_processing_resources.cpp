@@ -30,10 +30,6 @@ using namespace PRendering;
 
 namespace {
 
-// Triangle-list primitives.
-constexpr std::uint32_t kPrimitiveTriangleList = 2;
-constexpr std::uint8_t kStreamFloat2 = 1;
-constexpr std::uint8_t kStreamFloat3 = 2;
 // The sampler codes: point, linear, clamp. Linear minification takes the
 // nearest mip: the back end makes every linear-mip sampler anisotropic,
 // which smears a picture drawn at its own size, and post-effect targets

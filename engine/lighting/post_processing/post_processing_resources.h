@@ -28,6 +28,12 @@ class PTextureFormatBase;
 
 namespace PPostProcessing {
 
+// The codes of the meshes the post effects make themselves: triangle-list
+// primitives over vertex streams of two and three floats.
+inline constexpr std::uint32_t kPrimitiveTriangleList = 2;
+inline constexpr std::uint8_t kStreamFloat2 = 1;
+inline constexpr std::uint8_t kStreamFloat3 = 2;
+
 PCluster* getPostProcessingCluster();
 
 // A 2D target over a new texture of that size and format, named "Unnamed",

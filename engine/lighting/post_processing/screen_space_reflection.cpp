@@ -29,7 +29,7 @@ void PScreenSpaceReflection::describeClass(PClassDescriptor*) {}
 
 namespace {
 
-const char* const kParameterNames[PScreenSpaceReflectionBase::kParameterCount] = {
+const char* const kReflectionParameterNames[PScreenSpaceReflectionBase::kParameterCount] = {
     "ColorBuffer", "DepthBuffer", "DownsampledDepthBuffer", "NormalDepthBuffer", "ResultBuffer", "MarchStepFactor"};
 
 }  // namespace
@@ -96,7 +96,7 @@ PResult PScreenSpaceReflection::bindParameters(PCluster* cluster, PEffectVariant
         return result;
     }
     for (std::uint32_t index = 0; index < kParameterCount; ++index) {
-        m_parameters[index] = findMaterialParameter(effect, kParameterNames[index]);
+        m_parameters[index] = findMaterialParameter(effect, kReflectionParameterNames[index]);
     }
     return setSharedSamplers(m_reflectionMaterial);
 }

@@ -63,7 +63,7 @@ PNamedSemanticDescriptor* getTAADebugTypeDescriptor() {
 
 namespace {
 
-const char* const kParameterNames[PTAABase::kParameterCount] = {
+const char* const kTAAParameterNames[PTAABase::kParameterCount] = {
     "ColorBuffer", "DepthBuffer", "HistoryBuffer", "VelocityBuffer", "PreviousColorBuffer", "PreviousVelocityBuffer1",
     "PreviousVelocityBuffer2", "PreviousVelocityBuffer3", "DebugBuffer", "Gamma", "SampleCount", "Sharpness", "TexelSize",
     "VelocityWeight"};
@@ -219,7 +219,7 @@ PResult PTAA::updateMaterials() {
         copyMaterialValues(made, m_effectMaterial);
         m_material = made;
         for (std::uint32_t index = 0; index < kParameterCount; ++index) {
-            m_parameters[index] = findMaterialParameter(effect, kParameterNames[index]);
+            m_parameters[index] = findMaterialParameter(effect, kTAAParameterNames[index]);
         }
         PResult result = makeSampler(&m_pointSampler, false);
         if (result == ZE_RESULT_NO_ERROR) {

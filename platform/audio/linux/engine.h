@@ -19,6 +19,8 @@ namespace Platform::Audio {
 
 // Destinations of a voice's matrices: its two sends, then the master.
 constexpr std::uint32_t kMasterSlot = 2;
+// One frame in the 32.32 fixed point of positions and steps.
+constexpr std::uint64_t kOne = std::uint64_t{1} << 32;
 
 struct SourceVoice {
     Engine* engine = nullptr;

@@ -14,8 +14,6 @@ namespace Platform::Audio {
 
 namespace {
 
-constexpr std::uint64_t kOne = std::uint64_t{1} << 32;
-
 // Whether the play cursor passed position going from before to after
 // (after is the new cursor, the range may wrap).
 bool passes(std::uint32_t before, std::uint32_t after, std::uint32_t position, std::uint32_t size) {

@@ -13,7 +13,6 @@ namespace Platform::Audio {
 namespace {
 
 constexpr std::uint32_t kChunkFrames = 4096;
-constexpr std::uint64_t kOne = std::uint64_t{1} << 32;
 
 std::uint32_t framesOf(const SourceVoice& voice, const VoiceBuffer& buffer) {
     return buffer.bytes / (voice.channels * 2u);

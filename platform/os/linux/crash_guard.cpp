@@ -39,7 +39,7 @@ struct Guard {
 };
 
 struct sigaction g_previous[kSignalCount];
-std::once_flag g_installed;
+std::once_flag g_handlersInstalled;
 thread_local Guard* t_guard = nullptr;
 thread_local const void* t_faultInstruction = nullptr;
 
@@ -175,7 +175,7 @@ const void* currentFaultInstruction() {
 
 std::uint32_t runGuarded(std::uint32_t (*body)(void* argument), void* argument, CrashFilter filter,
                          void* filterContext) {
-    std::call_once(g_installed, install);
+    std::call_once(g_handlersInstalled, install);
     Guard* outer = t_guard;
     Guard guard = {filter, filterContext};
     if (outer != nullptr) {

@@ -30,7 +30,7 @@ protected:
 
 alignas(2) const char kBorrowedText[] = "borrowed";
 
-struct alignas(4) Vector4 {
+struct alignas(4) FourFloats {
     float m_x, m_y, m_z, m_w;
 };
 
@@ -65,7 +65,7 @@ TEST(ArrayLayout, CountWordThenElementPointer) {
 TEST_F(ArrayTest, BuffersKeepTheElementAlignment) {
     PArray<void*> pointers;
     PArray<std::uint16_t> shorts;
-    PArray<Vector4> vectors;
+    PArray<FourFloats> vectors;
     PArray<std::uint8_t, 4> dataBlock;
     PArray<std::uint8_t, 64> wide;
     ASSERT_EQ(pointers.resize(3), ZE_RESULT_NO_ERROR);

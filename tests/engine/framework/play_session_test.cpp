@@ -37,7 +37,7 @@ namespace {
 using Zizuz::PFramework::PSessionState;
 using Zizuz::PFramework::PWorldStateIndex;
 
-std::string readFile(const std::string& path) {
+std::string readSessionFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -85,7 +85,7 @@ TEST(SessionState, TheDumpShowsEveryValueByNameAndNesting) {
         EXPECT_EQ(dumped.checksum(), plain.checksum()) << "the dump does not change the sum";
         file.close();
     }
-    EXPECT_EQ(readFile(path), "frame #3\n"
+    EXPECT_EQ(readSessionFile(path), "frame #3\n"
                               "  frameCount = 4\n"
                               "  deltaX = -7\n"
                               "  totalTime = 0x1p-1 (0.5)\n"
@@ -311,7 +311,7 @@ protected:
 TEST_F(PlaySession, ARecordingReplaysHiddenAndAChangedAnswerFailsAtItsFrame) {
     const std::string path = sessionPath();
     EXPECT_EXIT(runSessionChild(true, path, "-dumpFrame=10"), ::testing::ExitedWithCode(0), "");
-    const std::string recording = readFile(path);
+    const std::string recording = readSessionFile(path);
     ASSERT_FALSE(recording.empty());
     // The logging mode's own lines stay, the session's are comments to its reader.
     EXPECT_EQ(recording.rfind("0:Timestep:0.016660\n#session:timestep:0x1.", 0), 0u) << recording.substr(0, 80);
@@ -323,14 +323,14 @@ TEST_F(PlaySession, ARecordingReplaysHiddenAndAChangedAnswerFailsAtItsFrame) {
     EXPECT_NE(recording.find(":dev:"), std::string::npos);
     EXPECT_NE(recording.find(":pad0:0:1:"), std::string::npos);
     EXPECT_NE(recording.find("#sum:40:"), std::string::npos);
-    const std::string recordedDump = readFile(path + ".frame10.txt");
+    const std::string recordedDump = readSessionFile(path + ".frame10.txt");
     EXPECT_NE(recordedDump.find("padPresses = 0"), std::string::npos) << recordedDump.substr(0, 200);
     EXPECT_NE(recordedDump.find("PWorldMatrix #0"), std::string::npos);
 
     // Hidden, without events: the recorded answers alone.
     EXPECT_EXIT(runSessionChild(false, path, "-dumpFrame=10"), ::testing::ExitedWithCode(0),
                 "replayed all 41 frames as recorded");
-    EXPECT_EQ(readFile(path + ".replay.frame10.txt"), recordedDump);
+    EXPECT_EQ(readSessionFile(path + ".replay.frame10.txt"), recordedDump);
 
     // The Up key pressed one frame later than recorded.
     std::string changed = recording;
@@ -345,13 +345,13 @@ TEST_F(PlaySession, ARecordingReplaysHiddenAndAChangedAnswerFailsAtItsFrame) {
     std::ofstream(changedPath, std::ios::binary) << changed;
     EXPECT_EXIT(runSessionChild(false, changedPath), ::testing::ExitedWithCode(2),
                 "differs at frame " + std::to_string(frame) + ": recorded frame " + std::to_string(frame));
-    EXPECT_FALSE(readFile(changedPath + ".replay.frame" + std::to_string(frame) + ".txt").empty());
+    EXPECT_FALSE(readSessionFile(changedPath + ".replay.frame" + std::to_string(frame) + ".txt").empty());
     // Under a console that ends the process at an error, as the game's does,
     // the replay still answers 2 after writing the dump.
     std::remove((changedPath + ".replay.frame" + std::to_string(frame) + ".txt").c_str());
     EXPECT_EXIT(runSessionChild(false, changedPath, nullptr, true), ::testing::ExitedWithCode(2),
                 "differs at frame " + std::to_string(frame));
-    EXPECT_FALSE(readFile(changedPath + ".replay.frame" + std::to_string(frame) + ".txt").empty());
+    EXPECT_FALSE(readSessionFile(changedPath + ".replay.frame" + std::to_string(frame) + ".txt").empty());
 
     // A damaged session line ends the start-up.
     std::string damaged = recording;

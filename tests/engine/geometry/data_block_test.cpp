@@ -22,7 +22,7 @@ using namespace Zizuz;
 using namespace Zizuz::PGeometry;
 using Platform::D3D11::NullCommandKind;
 
-std::vector<std::uint8_t> pattern(std::size_t size, std::uint8_t seed) {
+std::vector<std::uint8_t> blockPattern(std::size_t size, std::uint8_t seed) {
     std::vector<std::uint8_t> bytes(size);
     for (std::size_t i = 0; i < size; ++i) {
         bytes[i] = static_cast<std::uint8_t>(seed + i * 5);
@@ -88,7 +88,7 @@ TEST_F(DataBlocks, ZeroSizedBindAndUnboundUnbindAreWarnings) {
 }
 
 TEST_F(DataBlocks, BindingWithDataMakesImmutableBuffersFromTheOffset) {
-    std::vector<std::uint8_t> data = pattern(48, 3);
+    std::vector<std::uint8_t> data = blockPattern(48, 3);
     PDataBlock block;
     block.m_dataSize = 16;
     block.m_offsetInVertexBuffer = 32;
@@ -159,7 +159,7 @@ TEST_F(DataBlocks, GPUWritableBlocksGoThroughStagingBothWays) {
     ASSERT_EQ(block.mapNextBuffer(region), ZE_RESULT_NO_ERROR);
     ASSERT_NE(block.m_buffers.at(0)->m_stagingBuffer, nullptr);
     EXPECT_EQ(describe(block.m_buffers.at(0)->m_stagingBuffer).Usage, D3D11_USAGE_STAGING);
-    const std::vector<std::uint8_t> written = pattern(16, 40);
+    const std::vector<std::uint8_t> written = blockPattern(16, 40);
     std::memcpy(region.m_data, written.data(), 16);
     ASSERT_EQ(block.unmap(0), ZE_RESULT_NO_ERROR);
     EXPECT_EQ(bufferBytes(block.getBuffer(0)), written) << "unmap copies the staging buffer into the GPU buffer";
@@ -302,7 +302,7 @@ TEST_F(DataBlocks, IndexBlocksMapOnlyBuffersWithCPUWriteAccess) {
         {"immutable", true, 3, ZE_RESULT_UNKNOWN_ERROR},
         {"GPU-writable", false, 4, ZE_RESULT_UNKNOWN_ERROR},
     };
-    const std::vector<std::uint8_t> data = pattern(12, 1);
+    const std::vector<std::uint8_t> data = blockPattern(12, 1);
     for (const Case& c : cases) {
         PIndexDataBlock block;
         block.m_dataSize = 12;

@@ -28,7 +28,7 @@ using namespace Zizuz::PGeometry;
 using ZizuzTools::ByteOrder;
 
 template <class T>
-T* create(PCluster& cluster, std::uint32_t count = 1) {
+T* createObjects(PCluster& cluster, std::uint32_t count = 1) {
     return static_cast<T*>(static_cast<PBase*>(cluster.create(count, T::getStaticClassDescriptor(), 0)));
 }
 
@@ -100,7 +100,7 @@ TEST_F(Meshes, MembersRegisterInTheirOwnOrder) {
 // A mesh of two segments with a palette, joint data and a data block with
 // two streams, written by the object-graph writer.
 void buildMesh(PCluster& cluster) {
-    PMesh* mesh = create<PMesh>(cluster);
+    PMesh* mesh = createObjects<PMesh>(cluster);
     ASSERT_NE(mesh, nullptr);
     ASSERT_EQ(mesh->m_meshSegments.resize(2), ZE_RESULT_NO_ERROR);
     PMeshSegment& segment = mesh->m_meshSegments[0];
@@ -139,7 +139,7 @@ void buildMesh(PCluster& cluster) {
     ASSERT_EQ(mesh->m_matrixParents.resize(2), ZE_RESULT_NO_ERROR);
     mesh->m_matrixParents[0] = -1;
     mesh->m_matrixParents[1] = 0;
-    PFaceTopology* topology = create<PFaceTopology>(cluster);
+    PFaceTopology* topology = createObjects<PFaceTopology>(cluster);
     ASSERT_NE(topology, nullptr);
     ASSERT_EQ(topology->m_faceVertexStart.resize(1), ZE_RESULT_NO_ERROR);
     topology->m_faceVertexStart[0] = 0;

@@ -45,7 +45,7 @@ struct Aged {
     PParticleProcessBlock m_block;
 };
 
-const std::uint8_t kOffsets[4] = {0, 48, 64, 0};
+const std::uint8_t kSplineOffsets[4] = {0, 48, 64, 0};
 
 PUpdateSizeFromSplineState sizeCurve(float k0, float k1, float k2, float k3, PCurveMethod method) {
     PUpdateSizeFromSplineState state;
@@ -59,7 +59,7 @@ PUpdateSizeFromSplineState sizeCurve(float k0, float k1, float k2, float k3, PCu
 
 std::vector<float> sizes(const PUpdateSizeFromSplineState& state, const std::vector<float>& ages) {
     Aged aged(ages);
-    getUpdateSizeFromSpline().update(aged.m_block, const_cast<PUpdateSizeFromSplineState*>(&state), kOffsets);
+    getUpdateSizeFromSpline().update(aged.m_block, const_cast<PUpdateSizeFromSplineState*>(&state), kSplineOffsets);
     std::vector<float> values;
     for (std::size_t index = 0; index < ages.size(); ++index) {
         values.push_back(aged.out(index));
@@ -169,7 +169,7 @@ TEST(SplineUpdates, EnvelopesBlendByTheChosenFactorAndColoursShareOneParameter) 
             aged.m_floats[index * 20 + 16 + 2] = factor;
         }
         envelope.m_interpolatorSelect = 2;
-        getUpdateSizeFromSplineEnvelope().update(aged.m_block, &envelope, kOffsets);
+        getUpdateSizeFromSplineEnvelope().update(aged.m_block, &envelope, kSplineOffsets);
         for (std::size_t index = 0; index < ages.size(); ++index) {
             const float expected = curveA[index] + (curveB[index] - curveA[index]) * factor;
             if (factor == 0.0f) {
@@ -187,7 +187,7 @@ TEST(SplineUpdates, EnvelopesBlendByTheChosenFactorAndColoursShareOneParameter) 
     colour.m_color3 = Vector4(4, 1, 0, 3);
     colour.m_curveMethod = kCurveLinear;
     Aged coloured({0.0f, 0.5f, 1.0f});
-    getUpdateColorFromSpline().update(coloured.m_block, &colour, kOffsets);
+    getUpdateColorFromSpline().update(coloured.m_block, &colour, kSplineOffsets);
     EXPECT_EQ(std::vector<float>(coloured.m_floats.begin() + 12, coloured.m_floats.begin() + 16),
               (std::vector<float>{0, 1, 2, 3}));
     EXPECT_NEAR(coloured.out(1, 0), 2.0f, 1e-4f);
@@ -201,7 +201,7 @@ TEST(SplineUpdates, AnglesWrapAfterBlendingAndOnlyTheWrittenFieldChanges) {
     PUpdateOrientation2DFromSplineState angle;
     angle.m_orientation0 = angle.m_orientation1 = angle.m_orientation2 = angle.m_orientation3 = -kPi / 2;
     Aged turned({0.0f, 0.5f, 1.0f});
-    getUpdateOrientation2DFromSpline().update(turned.m_block, &angle, kOffsets);
+    getUpdateOrientation2DFromSpline().update(turned.m_block, &angle, kSplineOffsets);
     for (std::size_t index = 0; index < 3; ++index) {
         EXPECT_NEAR(turned.out(index, 0), 3 * kPi / 2, 1e-5f);
         EXPECT_EQ(turned.out(index, 1), -8.0f) << "the angular velocity stays";
@@ -211,13 +211,13 @@ TEST(SplineUpdates, AnglesWrapAfterBlendingAndOnlyTheWrittenFieldChanges) {
     blended.m_orientationA0 = blended.m_orientationA1 = blended.m_orientationA2 = blended.m_orientationA3 = 1.0f;
     blended.m_orientationB0 = blended.m_orientationB1 = blended.m_orientationB2 = blended.m_orientationB3 = -3.0f;
     Aged half({0.3f}, 0.5f);
-    getUpdateOrientation2DFromSplineEnvelope().update(half.m_block, &blended, kOffsets);
+    getUpdateOrientation2DFromSplineEnvelope().update(half.m_block, &blended, kSplineOffsets);
     EXPECT_NEAR(half.out(0), 2 * kPi - 1.0f, 1e-5f) << "-1 after blending, then wrapped";
 
     PUpdateAngularVelocity2DFromSplineState spin;
     spin.m_angularVelocity0 = spin.m_angularVelocity1 = spin.m_angularVelocity2 = spin.m_angularVelocity3 = -20.0f;
     Aged spun({0.5f});
-    getUpdateAngularVelocity2DFromSpline().update(spun.m_block, &spin, kOffsets);
+    getUpdateAngularVelocity2DFromSpline().update(spun.m_block, &spin, kSplineOffsets);
     EXPECT_EQ(spun.out(0, 0), -9.0f) << "the angle stays";
     EXPECT_NEAR(spun.out(0, 1), -20.0f, 1e-4f) << "not wrapped";
 
@@ -225,7 +225,7 @@ TEST(SplineUpdates, AnglesWrapAfterBlendingAndOnlyTheWrittenFieldChanges) {
     for (float huge : {1e30f, -1e30f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
         angle.m_orientation0 = angle.m_orientation1 = angle.m_orientation2 = angle.m_orientation3 = huge;
         Aged wild({0.4f});
-        getUpdateOrientation2DFromSpline().update(wild.m_block, &angle, kOffsets);
+        getUpdateOrientation2DFromSpline().update(wild.m_block, &angle, kSplineOffsets);
         EXPECT_GE(wild.out(0), 0.0f) << huge;
         EXPECT_LE(wild.out(0), 2 * kPi) << huge;
     }
@@ -252,7 +252,7 @@ TEST(SplineUpdates, MaximumSizesAndRefusedFactorChoices) {
     // Run all the same, it reads the last factor and nothing past the element.
     Aged aged({1.0f}, 0.0f);
     aged.m_floats[16 + 3] = 1.0f;
-    getUpdateSizeFromSplineEnvelope().update(aged.m_block, &envelope, kOffsets);
+    getUpdateSizeFromSplineEnvelope().update(aged.m_block, &envelope, kSplineOffsets);
     EXPECT_NEAR(aged.out(0), -6.0f, 1e-5f);
     EXPECT_TRUE(getUpdateSizeFromSpline().acceptsState(&curve));
 
@@ -262,7 +262,7 @@ TEST(SplineUpdates, MaximumSizesAndRefusedFactorChoices) {
     EXPECT_EQ(defaults.m_time2, 0.6666667f);
     EXPECT_EQ(sizes(defaults, {0.4f})[0], 1.0f);
     Aged untouched({});
-    getUpdateSizeFromSpline().update(untouched.m_block, nullptr, kOffsets);
+    getUpdateSizeFromSpline().update(untouched.m_block, nullptr, kSplineOffsets);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace {
 using namespace Zizuz;
 using namespace Zizuz::PRendering;
 
-Math::Matrix4 translation(float x, float y, float z) {
+Math::Matrix4 translationMatrix(float x, float y, float z) {
     return Math::Matrix4::translation(Math::Vector3(x, y, z));
 }
 
@@ -51,9 +51,9 @@ protected:
     void SetUp() override {
         ASSERT_EQ(m_mesh.m_meshSegments.resize(2), ZE_RESULT_NO_ERROR);
         setPose(m_mesh, 3);
-        m_mesh.m_defaultPose[0] = PMatrix4(translation(1, 0, 0));
-        m_mesh.m_defaultPose[1] = PMatrix4(translation(0, 2, 0));
-        m_mesh.m_defaultPose[2] = PMatrix4(translation(0, 0, 3) * Math::Matrix4::rotationZ(1.57079633f));
+        m_mesh.m_defaultPose[0] = PMatrix4(translationMatrix(1, 0, 0));
+        m_mesh.m_defaultPose[1] = PMatrix4(translationMatrix(0, 2, 0));
+        m_mesh.m_defaultPose[2] = PMatrix4(translationMatrix(0, 0, 3) * Math::Matrix4::rotationZ(1.57079633f));
         m_mesh.m_matrixParents[2] = -1;
     }
 
@@ -70,7 +70,7 @@ TEST_F(MeshInstancePose, BoundsAreTheUnionOfTheJointBoxesInTheInstancesOwnSpace)
                          {{0, 0, 0}, 2, {2, 1, 1}, 0},
                      });
     PWorldMatrix world;
-    world.setMatrix(translation(100, 100, 100));
+    world.setMatrix(translationMatrix(100, 100, 100));
     PMeshInstance instance(&m_mesh);
     instance.m_localToWorldMatrix = &world;
     PMeshInstanceBounds bounds;
@@ -79,7 +79,7 @@ TEST_F(MeshInstancePose, BoundsAreTheUnionOfTheJointBoxesInTheInstancesOwnSpace)
     expectBox(bounds, {-1, -1, -1}, {3, 4, 5}, "default pose");
 
     // The current pose counts, not the mesh's default one.
-    instance.setPoseTransform(0, PMatrix4(translation(-5, 0, 0)));
+    instance.setPoseTransform(0, PMatrix4(translationMatrix(-5, 0, 0)));
     EXPECT_EQ(instance.updateBoundsFromPose(), ZE_RESULT_NO_ERROR);
     expectBox(bounds, {-5, -1, -1}, {5, 4, 5}, "moved root");
 }
@@ -115,7 +115,7 @@ TEST_F(MeshInstancePose, ALargePoseIsWalkedOnTheHeap) {
     PGeometry::PMesh chain;
     setPose(chain, 128);
     for (std::uint32_t index = 0; index < 128; ++index) {
-        chain.m_defaultPose[index] = PMatrix4(translation(1, 0, 0));
+        chain.m_defaultPose[index] = PMatrix4(translationMatrix(1, 0, 0));
     }
     setBoxes(chain, {{{0, 0, 0}, 127, {1, 1, 1}, 0}});
     PMeshInstance instance(&chain);
@@ -146,7 +146,7 @@ TEST_F(MeshInstancePose, ASharedPoseIsTheSourcesWithoutOwningIt) {
         EXPECT_EQ(instance.m_currentPose.count(), 3u) << "this mesh's count, so its palette keeps its size";
         EXPECT_EQ(instance.m_poseMatrixValues.count(), 3u);
 
-        source.setPoseTransform(1, PMatrix4(translation(0, 9, 0)));
+        source.setPoseTransform(1, PMatrix4(translationMatrix(0, 9, 0)));
         Math::Matrix4 palette[4];
         instance.computeGlobalMatrices(palette);
         EXPECT_NEAR(palette[2].getTranslation().getY(), 9.0f, 1e-5f) << "the source's pose drives this instance";

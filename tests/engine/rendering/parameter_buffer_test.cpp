@@ -53,7 +53,7 @@ public:
     std::string m_askedFor;
 };
 
-void define(PShaderParameterDefinition& definition, const char* name, std::uint16_t offset, std::uint16_t size,
+void defineParameter(PShaderParameterDefinition& definition, const char* name, std::uint16_t offset, std::uint16_t size,
             std::uint8_t dataType, std::uint16_t elements = 0, std::uint8_t parameterType = 64) {
     PString::assign(definition.m_string.m_buffer, name);
     definition.m_bufferLoc.m_offset = offset;
@@ -69,13 +69,13 @@ protected:
         ASSERT_EQ(getUtilityRendering().initialize(), ZE_RESULT_NO_ERROR);
         ASSERT_EQ(m_variant.m_tweakableShaderParameterDefinitions.resize(7), ZE_RESULT_NO_ERROR);
         PShaderParameterDefinition* definitions = m_variant.m_tweakableShaderParameterDefinitions.m_els;
-        define(definitions[0], "Colours", 32, 48, 3, 3);
-        define(definitions[1], "Tint", 80, 16, 3);
-        define(definitions[2], "Mask", 96, 4, 50);
-        define(definitions[3], "Odd", 100, 4, 52);
-        define(definitions[4], "PastTheEnd", 108, 8, 1);
-        define(definitions[5], "InTheHead", 8, 8, 1);
-        define(definitions[6], "Texture", 112, 16, kShaderDataTypeNone, 0, 66);
+        defineParameter(definitions[0], "Colours", 32, 48, 3, 3);
+        defineParameter(definitions[1], "Tint", 80, 16, 3);
+        defineParameter(definitions[2], "Mask", 96, 4, 50);
+        defineParameter(definitions[3], "Odd", 100, 4, 52);
+        defineParameter(definitions[4], "PastTheEnd", 108, 8, 1);
+        defineParameter(definitions[5], "InTheHead", 8, 8, 1);
+        defineParameter(definitions[6], "Texture", 112, 16, kShaderDataTypeNone, 0, 66);
         m_variant.m_tweakableParameterBufferSize = 112;
     }
     void TearDown() override {
@@ -142,9 +142,9 @@ TEST_F(ParameterBuffers, AConvertingVisitReadsTheBoundedSlotAndWritesInsideTheSe
     PParameterBuffer* buffer = m_variant.createParameterBuffer(&m_cluster);
     ASSERT_NE(buffer, nullptr);
     PShaderParameterDefinition other[3];
-    define(other[0], "Colours", 40, 48, 3, 3);
-    define(other[1], "Tint", 100, 16, 3);
-    define(other[2], "Mask", 4, 4, 50);
+    defineParameter(other[0], "Colours", 40, 48, 3, 3);
+    defineParameter(other[1], "Tint", 100, 16, 3);
+    defineParameter(other[2], "Mask", 4, 4, 50);
     RecordingVisitor visitor;
     visitor.m_second = {other, 3, PShaderParameterDefinition::getStaticClassDescriptor(), 112};
     PParameterBuffer::getStaticClassDescriptor()->visitChildClasses(

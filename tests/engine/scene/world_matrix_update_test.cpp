@@ -353,6 +353,44 @@ TEST_F(WorldMatrixUpdate, ATooSmallRingStartsQueuedJobsAndWaits) {
     }
 }
 
+// The calling thread keeps the last jobs of a large pass back and runs them
+// while the workers are busy; with a ring too small for them all, the kept
+// jobs must still go to the pool before the ring waits on their blocks, or
+// the pass never ends. Every job is counted, wherever it ran.
+TEST_F(WorldMatrixUpdate, TheLastJobsOfALargePassRunOnATightRingToo) {
+    PWorldMatrix* worlds = nullptr;
+    constexpr std::uint32_t kCount = 30000;
+    PNode* nodes = makeNodes(kCount, &worlds);
+    for (std::uint32_t index = 1; index < kCount; ++index) {
+        if (index % 100 != 0) {
+            nodes[index - 1].addChild(nodes[index]);
+        }
+    }
+    Zizuz::PInstanceList* list = m_cluster.m_instanceLists.first();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->m_class, PNode::getStaticClassDescriptor());
+    for (const std::uint32_t ringBytes : {3 * kJobBlockBytes + 16, 1024u * 1024u}) {
+        SCOPED_TRACE(testing::Message() << ringBytes << " ring bytes");
+        RingStorage ring(ringBytes);
+        for (int pass = 0; pass < 2; ++pass) {
+            for (std::uint32_t index = 0; index < kCount; ++index) {
+                worlds[index].m_matrix.setTranslation(Vector3(0, 0, 0));
+            }
+            countJobsFromHere();
+            if (pass == 0) {
+                Zizuz::PScene::updateWorldMatrices(m_world);
+            } else {
+                EXPECT_EQ(Zizuz::PScene::updateWorldMatrices(*list, *Zizuz::PThreadPool::getDefault()), 300u);
+            }
+            EXPECT_EQ(jobsRun(), 300u) << "pass " << pass;
+            for (std::uint32_t index = 0; index < kCount; ++index) {
+                ASSERT_EQ(worlds[index].m_matrix.getTranslation().getX(), static_cast<float>(index % 100 + 1))
+                    << "pass " << pass << ", node " << index;
+            }
+        }
+    }
+}
+
 TEST_F(WorldMatrixUpdate, WithoutRingMemoryNodesAreUpdatedOnTheCallingThread) {
     ASSERT_EQ(Zizuz::getPreprocessRingBuffer().getCapacity(), 0u);
     PWorldMatrix* worlds = nullptr;

@@ -115,7 +115,7 @@ TEST_F(RenderUtilityTargets, ASceneOpensWithItsViewportAndASecondOneIsRefused) {
 
 namespace {
 
-Platform::D3D11::NullCommandLog* commandLog() {
+Platform::D3D11::NullCommandLog* deviceCommandLog() {
     Zizuz::PDeviceContextLockGuard lock;
     return Platform::D3D11::nullCommandLog(Zizuz::PRendering::getRenderInterfaceLocked().m_context);
 }
@@ -132,7 +132,7 @@ TEST_F(RenderUtilityTargets, ClearingOnlyADepthTargetClearsDepthAndKeepsTheViewp
     EXPECT_EQ(renderer.m_commandNext, before) << "nothing to clear records nothing";
 
     ASSERT_EQ(Zizuz::PRendering::waitForRenderThread(), Zizuz::ZE_RESULT_NO_ERROR);
-    commandLog()->clear();
+    deviceCommandLog()->clear();
     ASSERT_EQ(clearRenderTargets(renderer, nullptr, depth, grey), Zizuz::ZE_RESULT_NO_ERROR);
     const std::int32_t viewport[4] = {5, 6, 70, 80};
     EXPECT_EQ(std::memcmp(renderer.m_viewport, viewport, sizeof viewport), 0);
@@ -140,8 +140,8 @@ TEST_F(RenderUtilityTargets, ClearingOnlyADepthTargetClearsDepthAndKeepsTheViewp
     EXPECT_EQ(renderer.m_depthTargetBound, 0) << "the target is unbound again";
     ASSERT_EQ(renderer.kick(), Zizuz::ZE_RESULT_NO_ERROR);
     ASSERT_EQ(Zizuz::PRendering::waitForRenderThread(), Zizuz::ZE_RESULT_NO_ERROR);
-    EXPECT_EQ(commandLog()->count(Platform::D3D11::NullCommandKind::ClearDepthStencilView), 1u);
-    EXPECT_EQ(commandLog()->count(Platform::D3D11::NullCommandKind::ClearRenderTargetView), 0u);
+    EXPECT_EQ(deviceCommandLog()->count(Platform::D3D11::NullCommandKind::ClearDepthStencilView), 1u);
+    EXPECT_EQ(deviceCommandLog()->count(Platform::D3D11::NullCommandKind::ClearRenderTargetView), 0u);
 }
 
 TEST_F(RenderUtilityTargets, AColourTargetIsClearedWithTheColourOverItsSize) {
@@ -150,13 +150,13 @@ TEST_F(RenderUtilityTargets, AColourTargetIsClearedWithTheColourOverItsSize) {
         createRenderTarget(m_cluster, 48, 24, Zizuz::PRendering::findBuiltInTextureFormat("RGBA8"), 0, 1);
     ASSERT_NE(colour, nullptr);
     ASSERT_EQ(Zizuz::PRendering::waitForRenderThread(), Zizuz::ZE_RESULT_NO_ERROR);
-    commandLog()->clear();
+    deviceCommandLog()->clear();
     const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
     ASSERT_EQ(clearRenderTargets(renderer, colour, nullptr, red), Zizuz::ZE_RESULT_NO_ERROR);
     ASSERT_EQ(renderer.kick(), Zizuz::ZE_RESULT_NO_ERROR);
     ASSERT_EQ(Zizuz::PRendering::waitForRenderThread(), Zizuz::ZE_RESULT_NO_ERROR);
     const Platform::D3D11::NullCommand* clear =
-        commandLog()->last(Platform::D3D11::NullCommandKind::ClearRenderTargetView);
+        deviceCommandLog()->last(Platform::D3D11::NullCommandKind::ClearRenderTargetView);
     ASSERT_NE(clear, nullptr);
     float cleared[4];
     for (int channel = 0; channel < 4; ++channel) {
@@ -164,7 +164,7 @@ TEST_F(RenderUtilityTargets, AColourTargetIsClearedWithTheColourOverItsSize) {
     }
     EXPECT_EQ(cleared[0], 1.0f);
     EXPECT_EQ(cleared[1], 0.0f);
-    EXPECT_EQ(commandLog()->count(Platform::D3D11::NullCommandKind::ClearDepthStencilView), 0u);
+    EXPECT_EQ(deviceCommandLog()->count(Platform::D3D11::NullCommandKind::ClearDepthStencilView), 0u);
 
     ASSERT_EQ(renderer.beginScene(0), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_EQ(clearRenderTargets(renderer, colour, nullptr, red), static_cast<Zizuz::PResult>(22))

@@ -17,7 +17,7 @@ using Zizuz::Math::Matrix4;
 using Zizuz::Math::Vector3;
 using Zizuz::PScene::PNode;
 
-struct alignas(16) Chunk {
+struct alignas(16) JobChunk {
     unsigned char m_bytes[16];
 };
 
@@ -48,7 +48,7 @@ protected:
     }
     static float placedX(const PNode& node) { return node.getLocalToWorldMatrix()->getMatrix().getTranslation().getX(); }
 
-    std::vector<Chunk> m_ring = std::vector<Chunk>((1 << 16) / sizeof(Chunk));
+    std::vector<JobChunk> m_ring = std::vector<JobChunk>((1 << 16) / sizeof(JobChunk));
     Zizuz::PCluster m_cluster;
 };
 

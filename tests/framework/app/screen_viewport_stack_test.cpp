@@ -16,7 +16,7 @@ using Zizuz::PRendering::PRendererBase;
 using Zizuz::PRendering::PRenderCommand;
 using Viewport = std::array<std::int32_t, 4>;
 
-struct alignas(16) Chunk {
+struct alignas(16) StackChunk {
     std::uint8_t m_bytes[16];
 };
 
@@ -39,8 +39,8 @@ protected:
         return {m_renderer.m_viewport[0], m_renderer.m_viewport[1], m_renderer.m_viewport[2], m_renderer.m_viewport[3]};
     }
 
-    std::vector<Chunk> m_data = std::vector<Chunk>(64);
-    std::vector<Chunk> m_commands = std::vector<Chunk>(4 * 1024 + 16);
+    std::vector<StackChunk> m_data = std::vector<StackChunk>(64);
+    std::vector<StackChunk> m_commands = std::vector<StackChunk>(4 * 1024 + 16);
     PRendererBase m_renderer;
 };
 

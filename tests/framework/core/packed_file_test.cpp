@@ -37,7 +37,7 @@ Extracted extractFrom(FPackedFile& archive, const char* name) {
     return out;
 }
 
-bool anyLineContains(ZizuzTest::RecordingSink& sink, const std::string& part) {
+bool logHasLine(ZizuzTest::RecordingSink& sink, const std::string& part) {
     for (const std::string& line : sink.lines()) {
         if (line.find(part) != std::string::npos) {
             return true;
@@ -62,7 +62,7 @@ TEST(PackedFile, ReadsTheHandWrittenArchive) {
     EXPECT_EQ(extractFrom(archive, "a.txt").text, "hello");
     EXPECT_EQ(extractFrom(archive, "B.TXT").text, "world");
     EXPECT_EQ(extractFrom(archive, "c.txt").text, "abcabc");
-    EXPECT_FALSE(anyLineContains(sink, "do not match"));
+    EXPECT_FALSE(logHasLine(sink, "do not match"));
     archive.close();
 }
 
@@ -118,7 +118,7 @@ TEST(PackedFile, HashMismatchStillExtractsWithTheMessage) {
     const Extracted got = extractFrom(archive, "h.txt");
     EXPECT_EQ(got.result, 0);
     EXPECT_EQ(got.text.size(), 7u);
-    EXPECT_TRUE(anyLineContains(sink, "hash values do not match"));
+    EXPECT_TRUE(logHasLine(sink, "hash values do not match"));
 }
 
 // Every damage is refused with 9 (or at mount) and a log line, never read out of range.
@@ -155,7 +155,7 @@ TEST(PackedFile, DamagedArchivesAreRefused) {
             ASSERT_EQ(mounted, 0) << c.message;
             EXPECT_EQ(extractFrom(archive, c.entry).result, 9) << c.message;
         }
-        EXPECT_TRUE(anyLineContains(sink, c.message)) << c.message;
+        EXPECT_TRUE(logHasLine(sink, c.message)) << c.message;
     }
 }
 
@@ -173,8 +173,8 @@ TEST(PackedFile, ASizeBeyondWhatTheCodecCanGiveIsRefusedUnallocated) {
         FPackedFile archive;
         ASSERT_EQ(mountCopy(archive, image), 0);
         EXPECT_EQ(extractFrom(archive, "c.bin").result, 9) << static_cast<int>(method);
-        EXPECT_TRUE(anyLineContains(sink, "cannot decode to 2147483632: c.bin")) << static_cast<int>(method);
-        EXPECT_FALSE(anyLineContains(sink, "failed to allocate")) << static_cast<int>(method);
+        EXPECT_TRUE(logHasLine(sink, "cannot decode to 2147483632: c.bin")) << static_cast<int>(method);
+        EXPECT_FALSE(logHasLine(sink, "failed to allocate")) << static_cast<int>(method);
     }
 }
 
@@ -199,14 +199,14 @@ TEST(PackedFile, MissingEntryAnswers9) {
     FPackedFile archive;
     ASSERT_EQ(mountCopy(archive, PkgTool::writePackage({{"a", bytesOf("x"), Method::Stored}}), "arc.pkg"), 0);
     EXPECT_EQ(extractFrom(archive, "b").result, 9);
-    EXPECT_TRUE(anyLineContains(sink, "'b' not found in 'arc.pkg'"));
+    EXPECT_TRUE(logHasLine(sink, "'b' not found in 'arc.pkg'"));
 }
 
 TEST(PackedFile, MissingFileDoesNotMount) {
     ZizuzTest::RecordingSink sink;
     FPackedFile archive;
     EXPECT_EQ(archive.mount("no/such/archive.pkg", 0), 9);
-    EXPECT_TRUE(anyLineContains(sink, "failed to mount pkg: no/such/archive.pkg"));
+    EXPECT_TRUE(logHasLine(sink, "failed to mount pkg: no/such/archive.pkg"));
 }
 
 class MountedArchives : public ::testing::Test {

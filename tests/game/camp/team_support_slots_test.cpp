@@ -13,7 +13,7 @@ constexpr std::uint32_t kAway = 0x1000000u;
 constexpr std::uint32_t kSupportable = 0x20000000u | 0x8000000u;
 
 // A game of a few characters: team lists, works, flags, menu flags by set.
-class Facts : public TeamSupportFacts {
+class SupportFacts : public TeamSupportFacts {
 public:
     std::int32_t getWork(std::uint32_t n) const override { return n < 128 ? works[n] : 0; }
     std::int32_t findInTeam(std::uint32_t team, std::uint16_t character) const override {
@@ -61,7 +61,7 @@ protected:
         ASSERT_TRUE(slots.setMember(b, false, 1, static_cast<std::int32_t>(team)));
     }
 
-    Facts facts;
+    SupportFacts facts;
     TeamSupportSlots slots;
 };
 

@@ -117,7 +117,7 @@ PTexture2D* SpriteVulkanFixture::makeTexture(std::uint32_t width, std::uint32_t 
 Image SpriteVulkanFixture::drawFrame(const std::function<void()>& draw) {
     Image image;
     PTexture2D colour;
-    EXPECT_EQ(colour.setDimensions(kFrameWidth, kFrameHeight, findTextureFormat("RGBA8"), 0), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(colour.setDimensions(m_frameWidth, m_frameHeight, findTextureFormat("RGBA8"), 0), ZE_RESULT_NO_ERROR);
     PRenderTarget colourTarget(&colour);
     PRenderTargetBindingRecord colourBinding;
     initRenderTargetBinding(colourBinding, &colourTarget, 0);
@@ -125,8 +125,8 @@ Image SpriteVulkanFixture::drawFrame(const std::function<void()>& draw) {
     EXPECT_EQ(m_renderer.setClearColour(kBackground[0] / 255.0f, kBackground[1] / 255.0f, kBackground[2] / 255.0f, 1.0f),
               ZE_RESULT_NO_ERROR);
     EXPECT_EQ(m_renderer.beginScene(0x1), ZE_RESULT_NO_ERROR);
-    EXPECT_EQ(m_renderer.setViewport(0, 0, kFrameWidth, kFrameHeight), ZE_RESULT_NO_ERROR);
-    EXPECT_EQ(m_renderer.setScissor(0, 0, kFrameWidth, kFrameHeight), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(m_renderer.setViewport(0, 0, m_frameWidth, m_frameHeight), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(m_renderer.setScissor(0, 0, m_frameWidth, m_frameHeight), ZE_RESULT_NO_ERROR);
     EXPECT_EQ(m_renderer.setBlendMode(true, 6, 7), ZE_RESULT_NO_ERROR);
     EXPECT_EQ(m_renderer.setDepthTest(false, 1), ZE_RESULT_NO_ERROR);
     EXPECT_EQ(m_renderer.setDepthWrite(false), ZE_RESULT_NO_ERROR);
@@ -140,11 +140,11 @@ Image SpriteVulkanFixture::drawFrame(const std::function<void()>& draw) {
     PTextureMapping mapping{};
     EXPECT_EQ(colour.mapForRead(0, mapping), ZE_RESULT_NO_ERROR);
     if (mapping.m_levelCount != 0 && mapping.m_levels[0] != nullptr) {
-        image.resize(kFrameWidth * kFrameHeight * 3);
-        for (std::uint32_t y = 0; y < kFrameHeight; ++y) {
+        image.resize(m_frameWidth * m_frameHeight * 3);
+        for (std::uint32_t y = 0; y < m_frameHeight; ++y) {
             const std::uint8_t* row = mapping.m_levels[0] + static_cast<std::size_t>(y) * mapping.m_rowPitches[0];
-            for (std::uint32_t x = 0; x < kFrameWidth; ++x) {
-                std::memcpy(&image[(y * kFrameWidth + x) * 3], row + x * 4, 3);
+            for (std::uint32_t x = 0; x < m_frameWidth; ++x) {
+                std::memcpy(&image[(y * m_frameWidth + x) * 3], row + x * 4, 3);
             }
         }
         EXPECT_EQ(colour.unmapAfterRead(0), ZE_RESULT_NO_ERROR);
@@ -154,17 +154,18 @@ Image SpriteVulkanFixture::drawFrame(const std::function<void()>& draw) {
 }
 
 const std::uint8_t* SpriteVulkanFixture::pixelAt(const Image& image, float x, float y) const {
-    auto px = static_cast<std::uint32_t>(x * kFrameWidth / 1920.0f);
-    auto py = static_cast<std::uint32_t>(y * kFrameHeight / 1080.0f);
-    px = px < kFrameWidth ? px : kFrameWidth - 1;
-    py = py < kFrameHeight ? py : kFrameHeight - 1;
-    return &image[(py * kFrameWidth + px) * 3];
+    auto px = static_cast<std::uint32_t>(x * static_cast<float>(m_frameWidth) / kScreenWidth);
+    auto py = static_cast<std::uint32_t>(y * static_cast<float>(m_frameHeight) / kScreenHeight);
+    px = px < m_frameWidth ? px : m_frameWidth - 1;
+    py = py < m_frameHeight ? py : m_frameHeight - 1;
+    return &image[(py * m_frameWidth + px) * 3];
 }
 
 std::uint32_t SpriteVulkanFixture::textPixels(const Image& image, float x0, float y0, float x1, float y1) const {
+    const float step = static_cast<float>(kScreenWidth) / static_cast<float>(m_frameWidth);
     std::uint32_t count = 0;
-    for (float y = y0; y < y1; y += 4.0f) {
-        for (float x = x0; x < x1; x += 4.0f) {
+    for (float y = y0; y < y1; y += step) {
+        for (float x = x0; x < x1; x += step) {
             const std::uint8_t* p = pixelAt(image, x, y);
             count += p[0] > 200 && p[1] > 200 && p[2] > 200 ? 1 : 0;
         }
@@ -173,10 +174,11 @@ std::uint32_t SpriteVulkanFixture::textPixels(const Image& image, float x0, floa
 }
 
 float SpriteVulkanFixture::brightness(const Image& image, float x0, float y0, float x1, float y1) const {
+    const float step = static_cast<float>(kScreenWidth) / static_cast<float>(m_frameWidth);
     float sum = 0.0f;
     std::uint32_t count = 0;
-    for (float y = y0; y < y1; y += 4.0f) {
-        for (float x = x0; x < x1; x += 4.0f) {
+    for (float y = y0; y < y1; y += step) {
+        for (float x = x0; x < x1; x += step) {
             const std::uint8_t* p = pixelAt(image, x, y);
             sum += (p[0] + p[1] + p[2]) / 3.0f;
             ++count;
@@ -186,22 +188,22 @@ float SpriteVulkanFixture::brightness(const Image& image, float x0, float y0, fl
 }
 
 void SpriteVulkanFixture::expectMatchesGolden(const std::string& name, const Image& image) {
-    ASSERT_EQ(image.size(), kFrameWidth * kFrameHeight * 3);
+    ASSERT_EQ(image.size(), m_frameWidth * m_frameHeight * 3);
     const char* folder = std::getenv("KORVANE_TEST_BINARY_DIR");
     const std::string drawn = std::string(folder != nullptr ? folder : ".") + "/" + name + ".png";
-    EXPECT_TRUE(ZizuzTest::writeRgbPng(drawn, image.data(), kFrameWidth, kFrameHeight)) << drawn;
+    EXPECT_TRUE(ZizuzTest::writeRgbPng(drawn, image.data(), m_frameWidth, m_frameHeight)) << drawn;
     const std::string golden = std::string(ZIZUZ_TEST_DATA_DIR) + "/golden/" + name + ".png";
     const char* update = std::getenv("KORVANE_UPDATE_GOLDEN");
     if (update != nullptr && std::strcmp(update, "1") == 0) {
-        ASSERT_TRUE(ZizuzTest::writeRgbPng(golden, image.data(), kFrameWidth, kFrameHeight)) << golden;
+        ASSERT_TRUE(ZizuzTest::writeRgbPng(golden, image.data(), m_frameWidth, m_frameHeight)) << golden;
         return;
     }
     Image expected;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     ASSERT_TRUE(ZizuzTest::readRgbPng(golden, expected, width, height)) << golden << " is missing";
-    ASSERT_EQ(width, kFrameWidth);
-    ASSERT_EQ(height, kFrameHeight);
+    ASSERT_EQ(width, m_frameWidth);
+    ASSERT_EQ(height, m_frameHeight);
     std::uint32_t mismatches = 0;
     for (std::size_t pixel = 0; pixel < image.size() / 3; ++pixel) {
         for (std::uint32_t c = 0; c < 3; ++c) {

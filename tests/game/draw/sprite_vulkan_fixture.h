@@ -1,7 +1,9 @@
 // 2D drawing on the Vulkan device (Mesa's software driver): the generic
 // shader's effect with its compiled programs registered with the primitive
 // renderer, the sprite renderer over a white default texture, and frames
-// drawn into a 480 x 270 colour target (a quarter of the virtual screen),
+// drawn into a colour target (by default 480 x 270, a quarter of the virtual
+// screen; text tests draw the whole 1920 x 1080 as the game's default back
+// buffer does, since at a quarter a glyph's rows fall between the samples),
 // read back and compared with the images in tests/data/golden within 2/255
 // a channel on at most 0.5 % of the pixels. Every frame is also written into
 // the build folder to look at; KORVANE_UPDATE_GOLDEN=1 writes the golden
@@ -28,12 +30,18 @@ namespace DrawTest {
 
 constexpr std::uint32_t kFrameWidth = 480;
 constexpr std::uint32_t kFrameHeight = 270;
+// The virtual screen, pixel for pixel.
+constexpr std::uint32_t kScreenWidth = 1920;
+constexpr std::uint32_t kScreenHeight = 1080;
 
 // Rows top first, red, green, blue.
 using Image = std::vector<std::uint8_t>;
 
 class SpriteVulkanFixture : public ZizuzTest::VulkanDrawingFixture {
 protected:
+    SpriteVulkanFixture() = default;
+    SpriteVulkanFixture(std::uint32_t frameWidth, std::uint32_t frameHeight)
+        : m_frameWidth(frameWidth), m_frameHeight(frameHeight) {}
     void SetUp() override;
     void TearDown() override;
 
@@ -44,8 +52,8 @@ protected:
     Image drawFrame(const std::function<void()>& draw);
     // The pixel at a virtual-screen position (1920 x 1080 over the frame).
     const std::uint8_t* pixelAt(const Image& image, float x, float y) const;
-    // Text pixels over a band of the virtual screen, sampled every fourth
-    // pixel: bright and nearly white, unlike a window frame's fill.
+    // Text pixels over a band of the virtual screen, each pixel of the frame
+    // counted once: bright and nearly white, unlike a window frame's fill.
     std::uint32_t textPixels(const Image& image, float x0, float y0, float x1, float y1) const;
     // The mean of red, green and blue over a band, sampled the same way.
     float brightness(const Image& image, float x0, float y0, float x1, float y1) const;
@@ -53,6 +61,8 @@ protected:
     void expectMatchesGolden(const std::string& name, const Image& image);
 
     Zizuz::PRendering::PTexture2D* m_white = nullptr;
+    const std::uint32_t m_frameWidth = kFrameWidth;
+    const std::uint32_t m_frameHeight = kFrameHeight;
 
 private:
     Zizuz::PRendering::PEffectVariant* m_generic = nullptr;

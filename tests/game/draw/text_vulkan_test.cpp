@@ -24,6 +24,7 @@ const char kSjisLine[] = "\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x83\x65\x83\x4C\x83\x
 
 class TextVulkan : public DrawTest::SpriteVulkanFixture {
 protected:
+    TextVulkan() : SpriteVulkanFixture(DrawTest::kScreenWidth, DrawTest::kScreenHeight) {}
     void SetUp() override {
         SpriteVulkanFixture::SetUp();
         if (HasFatalFailure()) {
@@ -159,7 +160,7 @@ TEST_F(TextVulkan, TallLettersShowFromTheirTopRow) {
         }
         ASSERT_NE(glyph, nullptr) << letter;
         ASSERT_GT(glyph->height, 20) << letter << " spans most of the cell";
-        // The first and last frame rows (4 virtual pixels each) with a lit pixel.
+        // The first and last rows, sampled every 4 pixels, with a lit pixel.
         float first = -1.0f;
         float last = -1.0f;
         for (float y = 0.0f; y < 1080.0f; y += 4.0f) {

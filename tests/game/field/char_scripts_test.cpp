@@ -24,7 +24,7 @@ namespace {
 
 using Zizuz::Math::Vector3;
 
-const char* const kAniSource = R"(
+const char* const kCharScriptsAniSource = R"(
 .script chr_ani
 .function PreInit
 .function Init
@@ -85,7 +85,7 @@ protected:
         CharWorkTest::SetUp();
         m_scratch = std::make_unique<TestSupport::ScratchRoot>("char_scripts");
         KX3Script::CommonInit();
-        write("data/scripts/ani/dat/chr_ani.dat", kAniSource);
+        write("data/scripts/ani/dat/chr_ani.dat", kCharScriptsAniSource);
         write("data/scripts/ani/dat/common.dat", kCommonSource);
         write("data/scripts/talk/dat/tk_abcd.dat", kTalkSource);
     }

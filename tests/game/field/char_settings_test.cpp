@@ -15,7 +15,7 @@ namespace {
 
 using InfTool::Document;
 
-constexpr float kDegrees = 0.017453292f;
+constexpr float kCharSettingsDegrees = 0.017453292f;
 
 class CharSettingsTest : public CharTest::CharWorkTest {
 protected:
@@ -51,8 +51,8 @@ TEST_F(CharSettingsTest, HeadTypeAndLookLimits) {
     CharWork* character = readFor(document);
     ASSERT_NE(character, nullptr);
     EXPECT_EQ(character->m_headType, 2);
-    EXPECT_FLOAT_EQ(character->m_lookLimits[0], -30.0f * kDegrees);
-    EXPECT_FLOAT_EQ(character->m_lookLimits[2], 10.0f * kDegrees);
+    EXPECT_FLOAT_EQ(character->m_lookLimits[0], -30.0f * kCharSettingsDegrees);
+    EXPECT_FLOAT_EQ(character->m_lookLimits[2], 10.0f * kCharSettingsDegrees);
     EXPECT_FLOAT_EQ(character->m_lookLimits[1], -0.8726646f) << "untouched limits keep their defaults";
     EXPECT_FLOAT_EQ(character->m_nameOffset.getY(), 10.0f) << "the number list takes a lower-case exponent";
     EXPECT_FLOAT_EQ(character->m_nameOffset.getZ(), -2.0f);
@@ -78,7 +78,7 @@ TEST_F(CharSettingsTest, AnUnknownHeadWordIsReportedOnceAndSkipped) {
     CharWork* character = readFor(document);
     ASSERT_NE(character, nullptr);
     EXPECT_EQ(character->m_headType, 1);
-    EXPECT_FLOAT_EQ(character->m_lookLimits[0], -10.0f * kDegrees) << "the rest of the element is read";
+    EXPECT_FLOAT_EQ(character->m_lookLimits[0], -10.0f * kCharSettingsDegrees) << "the rest of the element is read";
     ASSERT_EQ(level6Lines(), 1u);
     EXPECT_TRUE(m_log.contains(6, "HEAD_JOINT_W"));
     EXPECT_TRUE(m_log.contains(6, "Estelle"));

@@ -31,8 +31,8 @@ using Zizuz::Math::Vector3;
 using Zizuz::Math::Vector4;
 
 // From above: x from -4 to 4 across, z from -2.25 to 2.25 down the frame.
-constexpr float kHalfWidth = 4.0f;
-constexpr float kHalfHeight = 2.25f;
+constexpr float kCharShadowHalfWidth = 4.0f;
+constexpr float kCharShadowHalfHeight = 2.25f;
 // The shadow texture's grey, and the material alpha the blob is drawn with.
 constexpr float kGrey = 100.0f;
 constexpr float kBlob = 0.1f;
@@ -67,8 +67,8 @@ protected:
         m_world.m_texture = makeTexture(8, 8, texels);
         m_previousWorld = setCharWorld(&m_world);
         const Matrix4 eye = Matrix4::translation(Vector3(0.0f, 10.0f, 0.0f)) * Matrix4::rotationX(-1.5707964f);
-        m_camera.m_projectionMatrix =
-            Matrix4::orthographic(-kHalfWidth, kHalfWidth, -kHalfHeight, kHalfHeight, 0.5f, 100.0f);
+        m_camera.m_projectionMatrix = Matrix4::orthographic(-kCharShadowHalfWidth, kCharShadowHalfWidth,
+                                                            -kCharShadowHalfHeight, kCharShadowHalfHeight, 0.5f, 100.0f);
         m_camera.m_viewMatrix = Zizuz::PMatrix4x3(Zizuz::Math::inverse(eye));
         m_renderer.setCamera(&m_camera, 0);
     }
@@ -109,8 +109,8 @@ protected:
     }
     // The pixel over a point of the ground.
     const std::uint8_t* groundPixel(const Image& image, float x, float z) const {
-        return pixelAt(image, (x + kHalfWidth) / (2.0f * kHalfWidth) * 1920.0f,
-                       (z + kHalfHeight) / (2.0f * kHalfHeight) * 1080.0f);
+        return pixelAt(image, (x + kCharShadowHalfWidth) / (2.0f * kCharShadowHalfWidth) * 1920.0f,
+                       (z + kCharShadowHalfHeight) / (2.0f * kCharShadowHalfHeight) * 1080.0f);
     }
     // The floor under a shadow of that alpha and light.
     static std::uint8_t shaded(float alpha, float light) {

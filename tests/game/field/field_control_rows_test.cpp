@@ -24,7 +24,7 @@ namespace {
 using Zizuz::Math::Vector3;
 using Zizuz::Math::Vector4;
 
-constexpr const char* kMap = R"(Ops version=1
+constexpr const char* kControlRowsMap = R"(Ops version=1
   Entrys
     EntryBox name="EN_a" flag=0x1
   LookPoints
@@ -46,7 +46,7 @@ FC_chr_exit_tk:
 class FieldControlRows : public FieldTest::FieldOnMaps {
 protected:
     void writeFiles() override {
-        writeMap("m0100", kMap);
+        writeMap("m0100", kControlRowsMap);
         writeScript("scripts/scena/dat/sys_test.dat", kSystem);
     }
     void SetUp() override {

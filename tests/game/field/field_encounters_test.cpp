@@ -52,7 +52,7 @@ Wanted:
   return
 )";
 
-constexpr const char* kSystem = R"(.script system
+constexpr const char* kEncountersSystem = R"(.script system
 .function "FC_BATTLE_FADEOUT" @FadeOut
 .function "FC_BATTLE_FADEIN" @FadeIn
 FadeOut:
@@ -92,7 +92,7 @@ class Encounters : public FieldTest::FieldOnMaps {
 protected:
     void writeFiles() override {
         writeScript("scripts/scena/dat/m0100.dat", kMapScript);
-        writeScript("scripts/scena/dat/system.dat", kSystem);
+        writeScript("scripts/scena/dat/system.dat", kEncountersSystem);
         writeScript("scripts/scena/dat/system2.dat", kSystem2);
         writeScript("scripts/battle/dat/btlsys.dat", kBattleSystem);
         writeMap("m0100", "Ops version=1\n  MapSetting\n");

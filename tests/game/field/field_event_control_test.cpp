@@ -32,14 +32,14 @@ namespace {
 using Zizuz::Math::Vector3;
 using Zizuz::Math::Vector4;
 
-constexpr const char* kSystem = R"(.script system
+constexpr const char* kEventControlSystem = R"(.script system
 .function "FC_EventFinalize" @Final
 Final:
   set_work 250 [ work:250 1 + ]
   return
 )";
 
-constexpr const char* kMapScript = R"(.script m0100
+constexpr const char* kEventControlMapScript = R"(.script m0100
 .function "EV_Side" @Side
 .function "EV_Model" @Model
 Side:
@@ -54,8 +54,8 @@ Model:
 class EventControlOnMap : public FieldTest::FieldOnMaps {
 protected:
     void writeFiles() override {
-        writeScript("scripts/scena/dat/system.dat", kSystem);
-        writeScript("scripts/scena/dat/m0100.dat", kMapScript);
+        writeScript("scripts/scena/dat/system.dat", kEventControlSystem);
+        writeScript("scripts/scena/dat/m0100.dat", kEventControlMapScript);
         writeMap("m0100", "Ops version=1\n  MapSetting\n    MapColor\n      Type type=\"daylight\"\n"
                           "      Fog near=5.0 far=45.0 rate=0.5 heightNear=2.0 heightFar=12.0 heightDepthBias=0.25 "
                           "heightCamRate=0.5 color=0.2,0.3,0.4\n"

@@ -30,7 +30,7 @@ std::string functionList(const std::vector<const char*>& names) {
     return out;
 }
 
-constexpr const char* kSystem = R"(.script system
+constexpr const char* kEventTableSystem = R"(.script system
 .function "FC_Battle_Check" @FC_Battle_Check
 .function "FC_Event_Check" @FC_Event_Check
 .function "FC_EventLast" @FC_EventLast
@@ -50,7 +50,7 @@ EV_First_END:
   return
 )";
 
-constexpr const char* kMap = R"(Ops version=1
+constexpr const char* kEventTableMap = R"(Ops version=1
   MapSetting
   Entrys
     EntryBox name="EN_req" pos=0.0,0.0,0.0,0.0,0.0,0.0,2.0,2.0,2.0
@@ -82,7 +82,7 @@ TblTool::Row eventRow(N id, const char* function, const char* map, N type, TblTo
 class EventTableOnMap : public FieldTest::FieldOnMaps {
 protected:
     void writeFiles() override {
-        writeScript("scripts/scena/dat/system.dat", std::string(kSystem) + tracing("FC_Battle_Check", 1) +
+        writeScript("scripts/scena/dat/system.dat", std::string(kEventTableSystem) + tracing("FC_Battle_Check", 1) +
                                                         tracing("FC_Event_Check", 3) + tracing("FC_EventLast", 4));
         writeScript("scripts/scena/dat/m0100.dat",
                     ".script m0100\n" + functionList({"CK_Check", "EV_First", "EV_Second", "EV_First_END", "W_Wait"}) +
@@ -90,7 +90,7 @@ protected:
                         "W_Wait:\n  event_cmd 13 30\n  set_work 214 [ 1 ]\n  return\n");
         writeScript("scripts/scena/dat/m0200.dat", ".script m0200\n.function \"EV_Away\" @EV_Away\n"
                                                    "EV_Away:\n  set_work 213 [ 1 ]\n  wait 1000\n  return\n");
-        writeMap("m0100", kMap);
+        writeMap("m0100", kEventTableMap);
         writeMap("m0200", "Ops version=1\n  MapSetting\n");
         TblTool::Table table;
         table.rows = {

@@ -11,7 +11,7 @@ namespace {
 
 using Zizuz::Math::Vector3;
 
-constexpr const char* kMapScript = R"(.script m0200
+constexpr const char* kGimmicksMapScript = R"(.script m0200
 .function "OS_once" @once
 .function "AV_hello" @hello
 .function "EV_box" @event
@@ -33,7 +33,7 @@ near:
   return
 )";
 
-constexpr const char* kMap = R"(Ops version=1
+constexpr const char* kGimmicksMap = R"(Ops version=1
   MapSetting
   Entrys
     EntryBox name="EN_a" pos=0.0,0.0,-40.0,0.0,0.0,0.0,2.0,2.0,2.0
@@ -50,8 +50,8 @@ constexpr const char* kMap = R"(Ops version=1
 class FieldGimmicks : public FieldTest::FieldOnMaps {
 protected:
     void writeFiles() override {
-        writeMap("m0200", kMap);
-        writeScript("scripts/scena/dat/m0200.dat", kMapScript);
+        writeMap("m0200", kGimmicksMap);
+        writeScript("scripts/scena/dat/m0200.dat", kGimmicksMapScript);
         writeScript("scripts/scena/dat/system.dat", kSystemScript);
     }
     void SetUp() override {

@@ -35,7 +35,7 @@ std::string recordingScript(const char* script, const Shared* functions, std::si
     return source;
 }
 
-constexpr const char* kMap = R"(Ops version=1
+constexpr const char* kLookPointMap = R"(Ops version=1
   MapSetting
   LookPoints
     LookPoint name="lp_fish" pos=1.0,0.0,3.0 type=7
@@ -45,7 +45,7 @@ constexpr const char* kMap = R"(Ops version=1
 class FieldLookPoints : public FieldTest::FieldOnMaps {
 protected:
     void writeFiles() override {
-        writeMap("m0100", kMap);
+        writeMap("m0100", kLookPointMap);
         writeScript("scripts/scena/dat/system.dat", recordingScript("system", kShared, std::size(kShared)));
         writeScript("scripts/scena/dat/m0100.dat", recordingScript("m0100", kOwn, std::size(kOwn)));
         writeScript("scripts/talk/dat/tk_merel.dat", recordingScript("tk_merel", kTalk, std::size(kTalk)));

@@ -13,7 +13,7 @@ namespace {
 
 using FieldMessageTest::kDt;
 
-constexpr std::uint32_t kMenuHold = 0x20000;
+constexpr std::uint32_t kMenuCommandsMenuHold = 0x20000;
 
 class MenuCommands : public FieldMessageTest::FieldMessages {
 protected:
@@ -47,19 +47,19 @@ TEST_F(MenuCommands, MenusOpenAndAreWaitedFor) {
     };
     for (const Case& c : cases) {
         for (bool eventMode : {false, true}) {
-            m_app.setStateFlags(m_app.getStateFlags() & ~kMenuHold);
+            m_app.setStateFlags(m_app.getStateFlags() & ~kMenuCommandsMenuHold);
             load("  " + c.open + "\n  " + c.wait + "\n  set_int_var 63 [ 1 ]");
             m_script.m_eventMode = eventMode ? 1 : 0;
             FieldMenuBase& menu = *c.menu(heap());
             ASSERT_TRUE(menu.isOpen()) << c.open;
-            EXPECT_EQ((m_app.getStateFlags() & kMenuHold) != 0, c.holds) << c.open;
+            EXPECT_EQ((m_app.getStateFlags() & kMenuCommandsMenuHold) != 0, c.holds) << c.open;
             steps(3);
             EXPECT_EQ(m_script.getVar(63), 0) << c.wait << " waits while the menu is open";
             menu.requestClose();
             menu.update(kDt);
             steps(1);
             EXPECT_EQ(m_script.getVar(63), 1) << c.wait;
-            EXPECT_EQ((m_app.getStateFlags() & kMenuHold) != 0, c.holds && !eventMode) << c.wait;
+            EXPECT_EQ((m_app.getStateFlags() & kMenuCommandsMenuHold) != 0, c.holds && !eventMode) << c.wait;
         }
     }
     EXPECT_EQ(heap().campMenu->m_option, 7 | 0x20000000);
@@ -114,11 +114,11 @@ TEST_F(MenuCommands, FadesAndTheirWaits) {
     // Event mode, the menu hold, flag 804 and the timer pair.
     load("  fade 5 1000\n  set_int_var 60 [ 1 ]");
     EXPECT_EQ(m_script.m_eventMode, 1);
-    EXPECT_EQ(m_app.getStateFlags() & kMenuHold, 0u);
+    EXPECT_EQ(m_app.getStateFlags() & kMenuCommandsMenuHold, 0u);
     EXPECT_FLOAT_EQ(m_app.getLetterboxBars().target, 1.0f);
     load("  fade 105 0\n  fade 6 2000\n  fade 106 200\n  fade 107 0\n  set_int_var 59 [ 1 ]");
     EXPECT_EQ(m_script.m_eventMode, 0);
-    EXPECT_NE(m_app.getStateFlags() & kMenuHold, 0u);
+    EXPECT_NE(m_app.getStateFlags() & kMenuCommandsMenuHold, 0u);
     EXPECT_TRUE(m_app.checkFlag(804));
     EXPECT_EQ(m_script.getVar(59), 0) << "107 waits for the timer pair";
     steps(8);

@@ -13,14 +13,14 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kPlayerMenusFrame = 1.0f / 60.0f;
 constexpr std::uint32_t kQuickMenu = 6;   // pad actions
-constexpr std::uint32_t kNextLeader = 4;
+constexpr std::uint32_t kPlayerMenusNextLeader = 4;
 constexpr std::uint32_t kConfirm = 0;
 constexpr std::uint32_t kTeamSetting = 15;
 
 // Each hook of the system script counts its runs in a work value.
-constexpr const char* kSystemScript = R"(.script system
+constexpr const char* kPlayerMenusSystemScript = R"(.script system
 .function "FC_FieldTeamSet" @team
 .function "FC_ActMenu_Disable_Horse" @horse
 .function "FC_ActMenu_Disable_Bike" @bike
@@ -37,7 +37,7 @@ bike:
 
 class FieldPlayerMenus : public FieldTest::FieldOnMaps {
 protected:
-    void writeFiles() override { writeScript("scripts/scena/dat/system.dat", kSystemScript); }
+    void writeFiles() override { writeScript("scripts/scena/dat/system.dat", kPlayerMenusSystemScript); }
     void SetUp() override {
         FieldOnMaps::SetUp();
         if (HasFatalFailure()) {
@@ -60,8 +60,8 @@ protected:
         FieldOnMaps::TearDown();
     }
     void step() {
-        m_field->updatePlayerControl(kFrame);
-        m_field->updateUiScripts(kFrame);
+        m_field->updatePlayerControl(kPlayerMenusFrame);
+        m_field->updateUiScripts(kPlayerMenusFrame);
     }
     void stepPressing(std::uint32_t padAction) {
         m_app.setActionHoldFrames(padAction, 1);
@@ -99,10 +99,10 @@ TEST_F(FieldPlayerMenus, TheTeamSettingStartsItsHookOnceAndIsFreeAgainWhenItEnds
     EXPECT_EQ(m_field->openFieldTeamSetting(), 0) << "a running setting is not opened twice";
     // The hook runs on the thread's update; the field's next frame then
     // finds the setting over.
-    eventThread().update(kFrame);
+    eventThread().update(kPlayerMenusFrame);
     EXPECT_EQ(m_app.getWork(200), 1);
     EXPECT_FALSE(eventThread().isRunning());
-    ASSERT_EQ(m_field->update(kFrame), 0);
+    ASSERT_EQ(m_field->update(kPlayerMenusFrame), 0);
     EXPECT_EQ(party.m_state, 0);
     stepPressing(kTeamSetting);
     EXPECT_EQ(party.m_state, 1) << "and opens again";
@@ -207,7 +207,7 @@ TEST_F(FieldPlayerMenus, AMountEntryWithNoRoomToMountRunsTheRidesRefusal) {
         EXPECT_EQ(quickMenu().getLabel(3), c.label);
         EXPECT_FALSE(quickMenu().isEnabled(3)) << "the player stands on no ground to mount from";
         EXPECT_EQ(m_field->m_playerControl.m_ridingState, 0);
-        eventThread().update(kFrame);
+        eventThread().update(kPlayerMenusFrame);
         EXPECT_EQ(m_app.getWork(c.work), 1);
         m_app.setWork(c.work, 0);
         m_app.resetInputState();
@@ -246,7 +246,7 @@ TEST_F(FieldPlayerMenus, TheBacklogAndTheFastTravelScreenTakeTheStep) {
         }
         const std::uint32_t before = travel.getConfirmCount();
         m_app.setActionHoldFrames(kConfirm, c.confirm ? 1 : 0);
-        stepPressing(kNextLeader);
+        stepPressing(kPlayerMenusNextLeader);
         m_app.setActionHoldFrames(kConfirm, 0);
         EXPECT_EQ(travel.getConfirmCount() - before, c.confirms);
         EXPECT_EQ(m_field->getPlayerChrId(), c.switches ? 2 : 1);

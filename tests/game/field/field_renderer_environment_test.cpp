@@ -20,7 +20,7 @@ namespace {
 using Zizuz::Math::Vector3;
 using Zizuz::Math::Vector4;
 
-constexpr const char* kMap = R"(Ops version=1
+constexpr const char* kRendererEnvironmentMap = R"(Ops version=1
   MapSetting
 )";
 
@@ -32,7 +32,7 @@ void setTriple(float* to, float a, float b, float c) {
 
 class FieldRendererEnvironment : public FieldTest::FieldOnMaps {
 protected:
-    void writeFiles() override { writeMap("m0100", kMap); }
+    void writeFiles() override { writeMap("m0100", kRendererEnvironmentMap); }
     void SetUp() override {
         FieldOnMaps::SetUp();
         enter("m0100", "DefaultEntry");

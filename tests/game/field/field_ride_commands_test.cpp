@@ -19,14 +19,14 @@ namespace {
 
 using Zizuz::Math::Vector3;
 
-constexpr const char* kMap = R"(Ops version=1
+constexpr const char* kRideCommandsMap = R"(Ops version=1
   Entrys
     EntryBox name="EN_a" flag=0x1
 )";
 
 class FieldRideCommands : public FieldTest::FieldOnMaps {
 protected:
-    void writeFiles() override { writeMap("m0100", kMap); }
+    void writeFiles() override { writeMap("m0100", kRideCommandsMap); }
     void SetUp() override {
         FieldOnMaps::SetUp();
         if (HasFatalFailure()) {

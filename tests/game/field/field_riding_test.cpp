@@ -32,7 +32,7 @@ namespace {
 using Zizuz::Math::Vector3;
 using N = std::int64_t;
 
-constexpr float kPi = 3.1415927f;
+constexpr float kRidingPi = 3.1415927f;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr std::uint16_t kHorse = 3900;
 constexpr std::uint16_t kOtherHorse = 3901;
@@ -155,11 +155,11 @@ protected:
         const KX3CameraMngr& camera = m_field->getCameraMngr();
         const Vector3 look = camera.getLiveTarget() - camera.getEye();
         float yaw = angleOfVector2(0.0f, 1.0f) - angleOfVector2(look.getX(), look.getZ());
-        while (yaw > kPi) {
-            yaw -= 2 * kPi;
+        while (yaw > kRidingPi) {
+            yaw -= 2 * kRidingPi;
         }
-        while (yaw < -kPi) {
-            yaw += 2 * kPi;
+        while (yaw < -kRidingPi) {
+            yaw += 2 * kRidingPi;
         }
         return yaw;
     }
@@ -387,7 +387,7 @@ TEST_F(FieldRiding, TheHorseWalksAt404AndTurnsOnTheSpotFromAStandstill) {
     const float up = stickUpYaw();
     // Pointing 90 degrees away while standing: the turn motions at rate
     // 1.5, no step forward.
-    horse->setRotation(Vector3(0, up + kPi / 2, 0));
+    horse->setRotation(Vector3(0, up + kRidingPi / 2, 0));
     PlayerControlState::RideInput input;
     input.stick[1] = 0.5f;  // walking level
     for (int n = 0; n < 12; ++n) {
@@ -404,7 +404,7 @@ TEST_F(FieldRiding, TheHorseWalksAt404AndTurnsOnTheSpotFromAStandstill) {
     }
     EXPECT_FLOAT_EQ(control.m_throttle, 0.3f);
     EXPECT_NEAR(horse->m_moveSpeed, 4.04f, 1e-4f);
-    EXPECT_NEAR(control.m_rideRate, 1.0f + std::sin(kPi / 3), 1e-4f);
+    EXPECT_NEAR(control.m_rideRate, 1.0f + std::sin(kRidingPi / 3), 1e-4f);
     EXPECT_TRUE(horse->isAniFunctionRunning(0, "AniWalk"));
     EXPECT_TRUE(m_leader->isAniFunctionRunning(0, "AniHorseWalk"));
     EXPECT_TRUE(chara(1)->isAniFunctionRunning(0, "AniHorseRearWalk"));
@@ -468,7 +468,7 @@ TEST_F(FieldRiding, TheBikeSlidesAlongAWall) {
     CharWork* bike = chara(kSideBike);
     // A wall along x = 3 (its face at 2.5); the bike drives at it at 45 degrees.
     wall(3.0f, 0.0f, 0.5f, 40.0f);
-    bike->setRotation(Vector3(0, kPi / 4, 0));
+    bike->setRotation(Vector3(0, kRidingPi / 4, 0));
     PlayerControlState& control = m_field->m_playerControl;
     PlayerControlState::RideInput input;
     input.throttle = true;

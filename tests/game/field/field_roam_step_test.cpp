@@ -21,13 +21,13 @@ namespace {
 
 using Zizuz::Math::Vector3;
 
-constexpr const char* kMap = R"(Ops version=1
+constexpr const char* kRoamStepMap = R"(Ops version=1
   MapSetting
 )";
 
 class FieldRoamStep : public FieldTest::FieldOnMaps {
 protected:
-    void writeFiles() override { writeMap("m0100", kMap); }
+    void writeFiles() override { writeMap("m0100", kRoamStepMap); }
 };
 
 // Writes its letter into the shared trace when updated.

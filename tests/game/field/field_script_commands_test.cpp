@@ -12,7 +12,7 @@ namespace {
 
 using Zizuz::Math::Vector3;
 
-constexpr const char* kMap = R"(Ops version=1
+constexpr const char* kScriptCommandsMap = R"(Ops version=1
   MapSetting
   Entrys
     EntryBox name="EN_first" flag=0x1 pos=1.0,0.0,4.0,0.0,0.0,0.0,2.0,2.0,2.0
@@ -21,7 +21,7 @@ constexpr const char* kMap = R"(Ops version=1
 
 class FieldScriptCommands : public FieldTest::FieldOnMaps {
 protected:
-    void writeFiles() override { writeMap("m0100", kMap); }
+    void writeFiles() override { writeMap("m0100", kScriptCommandsMap); }
     void run(const std::string& lines) {
         writeScript("scripts/scena/dat/cmds.dat", ".script cmds\n.function Main\nMain:\n" + lines + "\n  end\n");
         ASSERT_NE(Script::Load(&m_script, "data/scripts/scena/dat/cmds.dat", 2, true), nullptr);

@@ -13,7 +13,7 @@ namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
 
-constexpr const char* kMapScript = R"(.script m0100
+constexpr const char* kStepMapScript = R"(.script m0100
 .function "FC_TrapAreaMapSetting" @trap
 .function "EV_onCampClose" @campClose
 trap:
@@ -36,7 +36,7 @@ class FieldStep : public FieldTest::FieldOnMaps {
 protected:
     void writeFiles() override {
         writeMap("m0100", "Ops version=1\n  Entrys\n    EntryBox name=\"EN_a\"\n");
-        writeScript("scripts/scena/dat/m0100.dat", kMapScript);
+        writeScript("scripts/scena/dat/m0100.dat", kStepMapScript);
         writeScript("scripts/battle/dat/btlsys.dat", kBattleScript);
     }
     void SetUp() override {

@@ -30,7 +30,7 @@ namespace {
 using Zizuz::Math::Vector3;
 using Zizuz::Math::Vector4;
 
-constexpr std::uint16_t kPlayerId = 7;
+constexpr std::uint16_t kFootstepTablePlayerId = 7;
 constexpr std::uint16_t kBikeId = 40;
 constexpr float kPi = 3.14159265f;
 
@@ -56,9 +56,9 @@ protected:
         effects().setEffectCamera(&m_field->getCamera(nullptr), false);
         ASSERT_TRUE(EffTool::writeFieldSystemEffects("data/effects"));
         m_before = setCharWorld(&m_world);
-        m_player = m_field->addCharacter(kPlayerId);
+        m_player = m_field->addCharacter(kFootstepTablePlayerId);
         ASSERT_NE(m_player, nullptr);
-        m_field->setPlayerChr(kPlayerId);
+        m_field->setPlayerChr(kFootstepTablePlayerId);
         m_field->setPlayer(m_player);
         (void)played();
     }
@@ -141,7 +141,7 @@ TEST_F(Footsteps, EveryKindOfCharacterSpeedAndGround) {
     ASSERT_NE(foot10, nullptr);
     ASSERT_NE(foot12, nullptr);
     ASSERT_NE(foot16, nullptr);
-    CharWork heavy(kPlayerId + 1);
+    CharWork heavy(kFootstepTablePlayerId + 1);
     heavy.setModelName(FootstepTable::kHeavyModel);
     CollisionOwner ground;
     enum Who { kNormal, kHeavy, kBike };
@@ -218,7 +218,7 @@ TEST_F(Footsteps, FootOffsetsTurnWithTheYawAndTheEffectTakesTheFieldLight) {
     std::memcpy(m_field->getEnvironment().activeColorSet.ambient, ambient, sizeof ambient);
     m_field->applyMapLighting(false);
     ASSERT_FLOAT_EQ(m_field->getMainLight().color[0], 0.5f);
-    CharWork heavy(kPlayerId + 1);
+    CharWork heavy(kFootstepTablePlayerId + 1);
     heavy.setModelName(FootstepTable::kHeavyModel);
     struct Case {
         const char* what;
@@ -323,7 +323,7 @@ TEST_F(Footsteps, ThePlayerLeavesFourteenPrintsOnAPrintFloor) {
     m_field->setEventScriptRunning(true);
     (void)table().playStep(m_player, 0, 1, 255, false, false, false);
     m_field->setEventScriptRunning(false);
-    CharWork other(kPlayerId + 2);
+    CharWork other(kFootstepTablePlayerId + 2);
     other.m_groundObject = &floor;
     (void)table().playStep(&other, 0, 1, 255, false, false, false);
     bike().m_groundObject = &floor;
@@ -468,7 +468,7 @@ TEST_F(Footsteps, TheFieldsCharacterWorldLeadsACharactersStepToTheTable) {
     FieldCharWorld world(*m_field);
     setCharWorld(&world);
     EXPECT_EQ(world.getMountType(kBikeId), 1);
-    EXPECT_EQ(world.getMountType(kPlayerId), -1) << "no row: no mount";
+    EXPECT_EQ(world.getMountType(kFootstepTablePlayerId), -1) << "no row: no mount";
     EXPECT_TRUE(world.isFootstepPlayer(*m_player));
     EXPECT_FALSE(world.isFootstepPlayer(bike()));
     ASSERT_TRUE(bike().isBike());

@@ -11,16 +11,16 @@ namespace {
 
 using namespace InventoryTest;
 
-TblTool::Row text(N id, const std::string& value) { return row("TextTableData", {{"id", id}, {"text", value}}); }
+TblTool::Row helpText(N id, const std::string& value) { return row("TextTableData", {{"id", id}, {"text", value}}); }
 
 class HelpTextFixture : public InventoryFixture {
 protected:
     void SetUp() override {
         InventoryFixture::SetUp();
-        writeRows("t_text", {text(256, "HEAD"), text(257, "DESC"), text(258, "T258"), text(259, "&"),
-                             text(266, "W266"), text(278, "%"), text(280, "T280"), text(281, "T281"),
-                             text(282, "T282"), text(285, "R1"), text(288, "/"), text(289, "T289"), text(290, "T290"),
-                             text(306, "T306")});
+        writeRows("t_text", {helpText(256, "HEAD"), helpText(257, "DESC"), helpText(258, "T258"), helpText(259, "&"),
+                             helpText(266, "W266"), helpText(278, "%"), helpText(280, "T280"), helpText(281, "T281"),
+                             helpText(282, "T282"), helpText(285, "R1"), helpText(288, "/"), helpText(289, "T289"),
+                             helpText(290, "T290"), helpText(306, "T306")});
         writeRows("t_item",
                   {item(700, 150, 9, {{"stat0", N{10}}, {"stat2", N{10}}, {"stat1", N{10}}, {"stat8", N{10}},
                                       {"help", S("desc")}}),

@@ -157,41 +157,41 @@ TEST_P(BufferDescriptions, AreCheckedAsTheInterfaceDoes) {
     EXPECT_EQ(static_cast<bool>(created), SUCCEEDED(c.result)) << c.name;
 }
 
-constexpr UINT kVB = D3D11_BIND_VERTEX_BUFFER;
+constexpr UINT kVertexBind = D3D11_BIND_VERTEX_BUFFER;
 constexpr UINT kSRV = D3D11_BIND_SHADER_RESOURCE;
 constexpr UINT kUAV = D3D11_BIND_UNORDERED_ACCESS;
 constexpr UINT kCB = D3D11_BIND_CONSTANT_BUFFER;
-constexpr UINT kWrite = D3D11_CPU_ACCESS_WRITE;
-constexpr UINT kRead = D3D11_CPU_ACCESS_READ;
+constexpr UINT kCpuWrite = D3D11_CPU_ACCESS_WRITE;
+constexpr UINT kCpuRead = D3D11_CPU_ACCESS_READ;
 constexpr UINT kStructured = D3D11_RESOURCE_MISC_BUFFER_STRUCTURED;
 constexpr UINT kRaw = D3D11_RESOURCE_MISC_BUFFER_ALLOW_RAW_VIEWS;
 
 INSTANTIATE_TEST_SUITE_P(
     Resources, BufferDescriptions,
-    testing::Values(BufferCase{"zero size", {0, D3D11_USAGE_DEFAULT, kVB, 0, 0, 0}, false, E_INVALIDARG},
-                    BufferCase{"dynamic vertices", {64, D3D11_USAGE_DYNAMIC, kVB, kWrite, 0, 0}, false, S_OK},
-                    BufferCase{"dynamic without write access", {64, D3D11_USAGE_DYNAMIC, kVB, 0, 0, 0}, false, E_INVALIDARG},
-                    BufferCase{"dynamic with read access", {64, D3D11_USAGE_DYNAMIC, kVB, kWrite | kRead, 0, 0}, false, E_INVALIDARG},
-                    BufferCase{"dynamic unordered access", {64, D3D11_USAGE_DYNAMIC, kUAV, kWrite, 0, 0}, false, E_INVALIDARG},
-                    BufferCase{"immutable without data", {64, D3D11_USAGE_IMMUTABLE, kVB, 0, 0, 0}, false, E_INVALIDARG},
-                    BufferCase{"immutable with data", {64, D3D11_USAGE_IMMUTABLE, kVB, 0, 0, 0}, true, S_OK},
-                    BufferCase{"default with CPU access", {64, D3D11_USAGE_DEFAULT, kVB, kWrite, 0, 0}, false, E_INVALIDARG},
-                    BufferCase{"staging with bindings", {64, D3D11_USAGE_STAGING, kVB, kRead, 0, 0}, false, E_INVALIDARG},
+    testing::Values(BufferCase{"zero size", {0, D3D11_USAGE_DEFAULT, kVertexBind, 0, 0, 0}, false, E_INVALIDARG},
+                    BufferCase{"dynamic vertices", {64, D3D11_USAGE_DYNAMIC, kVertexBind, kCpuWrite, 0, 0}, false, S_OK},
+                    BufferCase{"dynamic without write access", {64, D3D11_USAGE_DYNAMIC, kVertexBind, 0, 0, 0}, false, E_INVALIDARG},
+                    BufferCase{"dynamic with read access", {64, D3D11_USAGE_DYNAMIC, kVertexBind, kCpuWrite | kCpuRead, 0, 0}, false, E_INVALIDARG},
+                    BufferCase{"dynamic unordered access", {64, D3D11_USAGE_DYNAMIC, kUAV, kCpuWrite, 0, 0}, false, E_INVALIDARG},
+                    BufferCase{"immutable without data", {64, D3D11_USAGE_IMMUTABLE, kVertexBind, 0, 0, 0}, false, E_INVALIDARG},
+                    BufferCase{"immutable with data", {64, D3D11_USAGE_IMMUTABLE, kVertexBind, 0, 0, 0}, true, S_OK},
+                    BufferCase{"default with CPU access", {64, D3D11_USAGE_DEFAULT, kVertexBind, kCpuWrite, 0, 0}, false, E_INVALIDARG},
+                    BufferCase{"staging with bindings", {64, D3D11_USAGE_STAGING, kVertexBind, kCpuRead, 0, 0}, false, E_INVALIDARG},
                     BufferCase{"staging without CPU access", {64, D3D11_USAGE_STAGING, 0, 0, 0, 0}, false, E_INVALIDARG},
-                    BufferCase{"staging read and write", {64, D3D11_USAGE_STAGING, 0, kRead | kWrite, 0, 0}, false, S_OK},
-                    BufferCase{"unknown usage", {64, static_cast<D3D11_USAGE>(7), kVB, 0, 0, 0}, false, E_INVALIDARG},
-                    BufferCase{"constant buffer of 20 bytes", {20, D3D11_USAGE_DYNAMIC, kCB, kWrite, 0, 0}, false, E_INVALIDARG},
-                    BufferCase{"constant buffer of 32 bytes", {32, D3D11_USAGE_DYNAMIC, kCB, kWrite, 0, 0}, false, S_OK},
-                    BufferCase{"constant buffer also a vertex buffer", {32, D3D11_USAGE_DEFAULT, kCB | kVB, 0, 0, 0}, false, E_INVALIDARG},
+                    BufferCase{"staging read and write", {64, D3D11_USAGE_STAGING, 0, kCpuRead | kCpuWrite, 0, 0}, false, S_OK},
+                    BufferCase{"unknown usage", {64, static_cast<D3D11_USAGE>(7), kVertexBind, 0, 0, 0}, false, E_INVALIDARG},
+                    BufferCase{"constant buffer of 20 bytes", {20, D3D11_USAGE_DYNAMIC, kCB, kCpuWrite, 0, 0}, false, E_INVALIDARG},
+                    BufferCase{"constant buffer of 32 bytes", {32, D3D11_USAGE_DYNAMIC, kCB, kCpuWrite, 0, 0}, false, S_OK},
+                    BufferCase{"constant buffer also a vertex buffer", {32, D3D11_USAGE_DEFAULT, kCB | kVertexBind, 0, 0, 0}, false, E_INVALIDARG},
                     BufferCase{"constant buffer above 64 KiB", {65536 + 16, D3D11_USAGE_DEFAULT, kCB, 0, 0, 0}, false, E_INVALIDARG},
                     BufferCase{"depth-stencil binding", {64, D3D11_USAGE_DEFAULT, D3D11_BIND_DEPTH_STENCIL, 0, 0, 0}, false, E_INVALIDARG},
                     BufferCase{"structured", {64, D3D11_USAGE_DEFAULT, kSRV | kUAV, 0, kStructured, 16}, false, S_OK},
                     BufferCase{"structured without stride", {64, D3D11_USAGE_DEFAULT, kSRV, 0, kStructured, 0}, false, E_INVALIDARG},
                     BufferCase{"structured stride not dividing", {60, D3D11_USAGE_DEFAULT, kSRV, 0, kStructured, 16}, false, E_INVALIDARG},
                     BufferCase{"structured and raw", {64, D3D11_USAGE_DEFAULT, kSRV, 0, kStructured | kRaw, 16}, false, E_INVALIDARG},
-                    BufferCase{"structured vertex buffer", {64, D3D11_USAGE_DEFAULT, kVB, 0, kStructured, 16}, false, E_INVALIDARG},
+                    BufferCase{"structured vertex buffer", {64, D3D11_USAGE_DEFAULT, kVertexBind, 0, kStructured, 16}, false, E_INVALIDARG},
                     BufferCase{"indirect arguments", {16, D3D11_USAGE_DEFAULT, 0, 0, D3D11_RESOURCE_MISC_DRAWINDIRECT_ARGS, 4}, false, S_OK},
-                    BufferCase{"shared", {64, D3D11_USAGE_DEFAULT, kVB, 0, D3D11_RESOURCE_MISC_SHARED, 0}, false, E_INVALIDARG}),
+                    BufferCase{"shared", {64, D3D11_USAGE_DEFAULT, kVertexBind, 0, D3D11_RESOURCE_MISC_SHARED, 0}, false, E_INVALIDARG}),
     [](const testing::TestParamInfo<BufferCase>& info) { return "Case" + std::to_string(info.index); });
 
 struct TextureCase {
@@ -243,11 +243,11 @@ INSTANTIATE_TEST_SUITE_P(
                                 E_INVALIDARG},
                     TextureCase{"render target and depth", tex(4, 4, 1, 1, DXGI_FORMAT_R32_TYPELESS, 1, D3D11_USAGE_DEFAULT, kRT | kDS), false,
                                 E_INVALIDARG},
-                    TextureCase{"vertex buffer binding", tex(4, 4, 1, 1, kRGBA8, 1, D3D11_USAGE_DEFAULT, kVB), false, E_INVALIDARG},
-                    TextureCase{"dynamic", tex(4, 4, 1, 1, kRGBA8, 1, D3D11_USAGE_DYNAMIC, kSRV, kWrite), false, S_OK},
-                    TextureCase{"dynamic with mips", tex(4, 4, 2, 1, kRGBA8, 1, D3D11_USAGE_DYNAMIC, kSRV, kWrite), false, E_INVALIDARG},
+                    TextureCase{"vertex buffer binding", tex(4, 4, 1, 1, kRGBA8, 1, D3D11_USAGE_DEFAULT, kVertexBind), false, E_INVALIDARG},
+                    TextureCase{"dynamic", tex(4, 4, 1, 1, kRGBA8, 1, D3D11_USAGE_DYNAMIC, kSRV, kCpuWrite), false, S_OK},
+                    TextureCase{"dynamic with mips", tex(4, 4, 2, 1, kRGBA8, 1, D3D11_USAGE_DYNAMIC, kSRV, kCpuWrite), false, E_INVALIDARG},
                     TextureCase{"dynamic without write access", tex(4, 4, 1, 1, kRGBA8, 1, D3D11_USAGE_DYNAMIC, kSRV), false, E_INVALIDARG},
-                    TextureCase{"dynamic render target", tex(4, 4, 1, 1, kRGBA8, 1, D3D11_USAGE_DYNAMIC, kRT, kWrite), false, E_INVALIDARG},
+                    TextureCase{"dynamic render target", tex(4, 4, 1, 1, kRGBA8, 1, D3D11_USAGE_DYNAMIC, kRT, kCpuWrite), false, E_INVALIDARG},
                     TextureCase{"immutable without data", tex(4, 4, 1, 1, kRGBA8, 1, D3D11_USAGE_IMMUTABLE, kSRV), false, E_INVALIDARG},
                     TextureCase{"immutable with data", tex(4, 4, 1, 1, kRGBA8, 1, D3D11_USAGE_IMMUTABLE, kSRV), true, S_OK},
                     TextureCase{"multisampled", tex(4, 4, 1, 1, kRGBA8, 4, D3D11_USAGE_DEFAULT, kRT), false, S_OK},
@@ -261,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TextureCase{"mip generation without target", tex(4, 4, 0, 1, kRGBA8, 1, D3D11_USAGE_DEFAULT, kSRV, 0,
                                                                      D3D11_RESOURCE_MISC_GENERATE_MIPS),
                                 false, E_INVALIDARG},
-                    TextureCase{"staging with mip generation", tex(4, 4, 1, 1, kRGBA8, 1, D3D11_USAGE_STAGING, 0, kRead,
+                    TextureCase{"staging with mip generation", tex(4, 4, 1, 1, kRGBA8, 1, D3D11_USAGE_STAGING, 0, kCpuRead,
                                                                    D3D11_RESOURCE_MISC_GENERATE_MIPS),
                                 false, E_INVALIDARG}),
     [](const testing::TestParamInfo<TextureCase>& info) { return "Case" + std::to_string(info.index); });

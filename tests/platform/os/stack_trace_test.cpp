@@ -6,7 +6,7 @@
 
 namespace {
 
-struct Captured {
+struct CapturedTrace {
     void* frames[16] = {};
     std::uint32_t count = 0;
     int line = 0;
@@ -14,16 +14,16 @@ struct Captured {
 
 class Capturer {
 public:
-    __attribute__((noinline)) static Captured capture(int skip) {
-        Captured captured;
+    __attribute__((noinline)) static CapturedTrace capture(int skip) {
+        CapturedTrace captured;
         captured.line = __LINE__ + 1;
         captured.count = Platform::captureStackBackTrace(static_cast<std::uint32_t>(skip), 16, captured.frames);
         return captured;
     }
 };
 
-__attribute__((noinline)) Captured captureFromCaller() {
-    Captured captured = Capturer::capture(1);
+__attribute__((noinline)) CapturedTrace captureFromCaller() {
+    CapturedTrace captured = Capturer::capture(1);
     // Keeps the call from becoming a jump, so this frame stays on the stack.
     asm volatile("" ::: "memory");
     return captured;
@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(StackTraceTest, CallersFrameComesFirstWithNameModuleAndLine) {
-    Captured captured = Capturer::capture(0);
+    CapturedTrace captured = Capturer::capture(0);
     ASSERT_GT(captured.count, 1u);
     Platform::SymbolEngine& symbols = m_symbols;
     char* name = m_name;
@@ -64,7 +64,7 @@ TEST_F(StackTraceTest, CallersFrameComesFirstWithNameModuleAndLine) {
 }
 
 TEST_F(StackTraceTest, SkipsTheAskedFramesAndCutsNames) {
-    Captured captured = captureFromCaller();
+    CapturedTrace captured = captureFromCaller();
     ASSERT_GT(captured.count, 0u);
     ASSERT_TRUE(m_symbols.getSymbolName(captured.frames[0], m_name, sizeof(m_name)));
     EXPECT_STREQ(m_name, "(anonymous namespace)::captureFromCaller");

@@ -20,7 +20,7 @@ using namespace Zizuz::PPostProcessing;
 using namespace Zizuz::PRendering;
 using ZizuzTest::Image;
 
-constexpr std::uint32_t kSize = 64;
+using ZizuzTest::kSize;
 constexpr float kOpenSky = 1.0e6f;
 
 class AtmosphericsPixels : public ZizuzTest::VulkanPostEffectFixture {

@@ -17,7 +17,7 @@ using namespace Zizuz;
 using namespace Zizuz::PPostProcessing;
 using namespace Zizuz::PRendering;
 
-constexpr std::int32_t kStoredInverted = 0x2;
+using ZizuzTest::kStoredInverted;
 
 class CelAndMaterialRecording : public ZizuzTest::PostEffectFixture {};
 

@@ -16,7 +16,7 @@ using namespace Zizuz::PPostProcessing;
 using namespace Zizuz::PRendering;
 using ZizuzTest::Image;
 
-constexpr std::uint32_t kSize = 64;
+using ZizuzTest::kSize;
 
 // Every channel value once or more: red along x, green along y, blue mixed.
 Image ramp() {

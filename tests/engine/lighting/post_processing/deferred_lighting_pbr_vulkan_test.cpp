@@ -38,7 +38,7 @@ using Math::Vector3;
 using Math::Vector4;
 using ZizuzTest::Image;
 
-constexpr std::uint32_t kSize = ZizuzTest::kLitSize;
+using ZizuzTest::kLitSize;
 constexpr float kPi = 3.14159265f;
 
 float saturate(float value) {
@@ -192,7 +192,7 @@ protected:
         m_lighter->m_fogAmount = scene.m_fogAmount;
         m_lighter->m_fogColor = Vector4(scene.m_fogColour, 1.0f);
         m_lighter->m_enableAntiAliasing = m_antiAliased;
-        EXPECT_EQ(m_lighter->initialize(kSize, kSize), ZE_RESULT_NO_ERROR);
+        EXPECT_EQ(m_lighter->initialize(kLitSize, kLitSize), ZE_RESULT_NO_ERROR);
         EXPECT_EQ(m_lighter->updateMaterials(), ZE_RESULT_NO_ERROR);
         return *m_lighter;
     }
@@ -248,7 +248,7 @@ protected:
         surface.m_position = pixel.m_position;
         surface.m_reflectance = Vector3(sr[0] / 255.0f, sr[1] / 255.0f, sr[2] / 255.0f);
         surface.m_roughness = sr[3] / 255.0f;
-        surface.m_shadow = x < kSize / 2 ? scene.m_shadowLeft : 1.0f;
+        surface.m_shadow = x < kLitSize / 2 ? scene.m_shadowLeft : 1.0f;
         return surface;
     }
     Vector3 shadedAt(const Scene& scene, const Frame& frame, std::uint32_t x, std::uint32_t y) const {
@@ -263,14 +263,14 @@ protected:
     // brighter than black by more than 8.
     std::uint32_t compare(const std::string& name, const Image& image, const std::function<bool(std::uint32_t, std::uint32_t, Vector3*)>& expected) {
         keepPng(name, image);
-        if (image.m_width != kSize) {
+        if (image.m_width != kLitSize) {
             ADD_FAILURE() << name << ": nothing read back";
             return 0;
         }
         std::uint32_t wrong = 0;
         std::uint32_t lit = 0;
-        for (std::uint32_t y = 0; y < kSize; ++y) {
-            for (std::uint32_t x = 0; x < kSize; ++x) {
+        for (std::uint32_t y = 0; y < kLitSize; ++y) {
+            for (std::uint32_t x = 0; x < kLitSize; ++x) {
                 Vector3 value;
                 if (!expected(x, y, &value)) {
                     continue;
@@ -322,12 +322,12 @@ TEST_F(DeferredLightingPBRPixels, DiffuseAndSpecularLightAreKeptApartOnRoughAndS
                 return true;
             };
         };
-        EXPECT_GT(compare("pbr_diffuse_" + suffix, frame.m_diffuse, part(false)), kSize * kSize / 10);
+        EXPECT_GT(compare("pbr_diffuse_" + suffix, frame.m_diffuse, part(false)), kLitSize * kLitSize / 10);
         compare("pbr_specular_" + suffix, frame.m_specular, part(true));
         checkShaded("pbr_classic_" + suffix, scene, frame);
         checkShaded("pbr_tiled_" + suffix, scene, light(scene, true));
         // The highlight: pixels whose specular light passes a half.
-        for (std::uint32_t at = 0; at < kSize * kSize; ++at) {
+        for (std::uint32_t at = 0; at < kLitSize * kLitSize; ++at) {
             highlights[smooth] += frame.m_specular.m_texels[at * 4] > 128 ? 1 : 0;
         }
     }
@@ -355,7 +355,7 @@ TEST_F(DeferredLightingPBRPixels, TheTiledAndTheOneLightAtATimePathsGiveOneImage
     scene.m_lights.push_back(panel);
     const Frame tiled = light(scene, true);
     const Frame classic = light(scene, false);
-    EXPECT_GT(checkShaded("pbr_paths_tiled", scene, tiled), kSize * kSize / 10);
+    EXPECT_GT(checkShaded("pbr_paths_tiled", scene, tiled), kLitSize * kLitSize / 10);
     checkShaded("pbr_paths_classic", scene, classic);
     std::uint32_t differing = 0;
     for (std::size_t at = 0; at < tiled.m_output.m_texels.size(); ++at) {
@@ -375,8 +375,8 @@ TEST_F(DeferredLightingPBRPixels, ARectangleLightsTheWallAndItsShapeIsDrawnWhere
     // The shape's pixels: the rectangle seen at depth 3; its edges are
     // left out.
     auto inside = [&](std::uint32_t x, std::uint32_t y, float margin) {
-        const float ndcX = (x + 0.5f) / kSize * 2.0f - 1.0f;
-        const float ndcY = 1.0f - (y + 0.5f) / kSize * 2.0f;
+        const float ndcX = (x + 0.5f) / kLitSize * 2.0f - 1.0f;
+        const float ndcY = 1.0f - (y + 0.5f) / kLitSize * 2.0f;
         const float px = std::fabs(ndcX * inverseP00() * 3.0f);
         const float py = std::fabs(ndcY * inverseP11() * 3.0f);
         return px < panel.m_halfWidth + margin && py < panel.m_halfHeight + margin;
@@ -397,7 +397,7 @@ TEST_F(DeferredLightingPBRPixels, ARectangleLightsTheWallAndItsShapeIsDrawnWhere
     EXPECT_GT(shape, 20u) << "the shape covers pixels of its own";
     // Without m_renderLights the wall shows through.
     const Frame plain = light(scene, true, false);
-    EXPECT_GT(checkShaded("pbr_rectangle_lit", scene, plain), kSize * kSize / 10);
+    EXPECT_GT(checkShaded("pbr_rectangle_lit", scene, plain), kLitSize * kLitSize / 10);
 }
 
 // A cube map of one colour on every face, made on the device.
@@ -450,13 +450,13 @@ TEST_F(DeferredLightingPBRPixels, ProbesLightWithTheirReadyMapsAndWithoutThemAdd
         const Frame frame = light(scene, tiled);
         EXPECT_EQ(m_lighter->m_localProbeCount, 1u);
         EXPECT_EQ(m_lighter->m_globalProbeCount, 1u);
-        EXPECT_GT(checkShaded("pbr_probes_not_ready" + path, scene, frame), kSize * kSize / 10);
+        EXPECT_GT(checkShaded("pbr_probes_not_ready" + path, scene, frame), kLitSize * kLitSize / 10);
         // Its diffuse map ready: the map's colour times the light's is
         // added to the diffuse light everywhere; the specular map still
         // adds nothing.
         probe.m_flags = PPBR::PPBRLightProbe::kDiffuseMapReady;
         scene.m_lights[1].m_probeDiffuse = Vector3(64 / 255.0f, 96 / 255.0f, 128 / 255.0f);
-        EXPECT_EQ(checkShaded("pbr_probe_diffuse_ready" + path, scene, light(scene, tiled)), kSize * kSize);
+        EXPECT_EQ(checkShaded("pbr_probe_diffuse_ready" + path, scene, light(scene, tiled)), kLitSize * kLitSize);
     }
 }
 
@@ -492,25 +492,25 @@ TEST_F(DeferredLightingPBRPixels, FourSamplesLightAsOneAndDownsampleTheDepthInto
             frames[samples] = light(scene, tiled, true);
             EXPECT_EQ(m_lighter->m_depthTarget->m_msaaType, m_antiAliased ? 4u : 0u);
             const Image depth = readBack(m_callersDepth);
-            ASSERT_EQ(depth.m_width, kSize);
+            ASSERT_EQ(depth.m_width, kLitSize);
             // The G-buffer's depth stays cleared to the far plane.
             std::uint32_t far = 0;
-            for (std::uint32_t at = 0; at < kSize * kSize; ++at) {
-                far += depthAt(depth, at % kSize, at / kSize) == 0xFFFFFFu ? 1 : 0;
+            for (std::uint32_t at = 0; at < kLitSize * kLitSize; ++at) {
+                far += depthAt(depth, at % kLitSize, at / kLitSize) == 0xFFFFFFu ? 1 : 0;
             }
-            EXPECT_EQ(far, kSize * kSize) << path << " samples " << samples;
+            EXPECT_EQ(far, kLitSize * kLitSize) << path << " samples " << samples;
         }
         const Image& one = frames[0].m_output;
         const Image& four = frames[1].m_output;
         keepPng("pbr_msaa_1_" + path, one);
         keepPng("pbr_msaa_4_" + path, four);
-        ASSERT_EQ(one.m_width, kSize);
-        ASSERT_EQ(four.m_width, kSize);
+        ASSERT_EQ(one.m_width, kLitSize);
+        ASSERT_EQ(four.m_width, kLitSize);
         // The single-sampled picture is the test's lighting, but where the
         // panel's shape (seen at depth 3) covers it.
         auto nearShape = [&](std::uint32_t x, std::uint32_t y) {
-            const float px = ((x + 0.5f) / kSize * 2.0f - 1.0f) * inverseP00() * 3.0f;
-            const float py = (1.0f - (y + 0.5f) / kSize * 2.0f) * inverseP11() * 3.0f;
+            const float px = ((x + 0.5f) / kLitSize * 2.0f - 1.0f) * inverseP00() * 3.0f;
+            const float py = (1.0f - (y + 0.5f) / kLitSize * 2.0f) * inverseP11() * 3.0f;
             return std::fabs(px - 0.6f) < panel.m_halfWidth + 0.1f && std::fabs(py + 0.6f) < panel.m_halfHeight + 0.1f;
         };
         EXPECT_GT(compare("pbr_msaa_reference_" + path, one,
@@ -518,7 +518,7 @@ TEST_F(DeferredLightingPBRPixels, FourSamplesLightAsOneAndDownsampleTheDepthInto
                               *value = shadedAt(scene, frames[0], x, y);
                               return !nearShape(x, y);
                           }),
-                  kSize * kSize / 10);
+                  kLitSize * kLitSize / 10);
         std::uint32_t differing = 0;
         for (std::size_t at = 0; at < one.m_texels.size(); ++at) {
             differing += at % 4 != 3 && std::abs(one.m_texels[at] - four.m_texels[at]) > 2 ? 1 : 0;

@@ -38,7 +38,7 @@ using Math::Vector3;
 using Math::Vector4;
 using ZizuzTest::Image;
 
-constexpr std::uint32_t kSize = ZizuzTest::kLitSize;
+using ZizuzTest::kLitSize;
 
 struct Rgb {
     float r = 0.0f;
@@ -125,7 +125,7 @@ protected:
         m_lighter->m_fogAmount = scene.m_fogAmount;
         m_lighter->m_fogColor = Vector4(scene.m_fogColour.r, scene.m_fogColour.g, scene.m_fogColour.b, 1.0f);
         m_lighter->m_enableAntiAliasing = m_antiAliased;
-        EXPECT_EQ(m_lighter->initialize(kSize, kSize), ZE_RESULT_NO_ERROR);
+        EXPECT_EQ(m_lighter->initialize(kLitSize, kLitSize), ZE_RESULT_NO_ERROR);
         EXPECT_EQ(m_lighter->updateMaterials(), ZE_RESULT_NO_ERROR);
         return *m_lighter;
     }
@@ -176,7 +176,7 @@ protected:
         const Vector3& normal = pixel.m_normal;
         const Vector3& position = pixel.m_position;
         const float depth = pixel.m_depth;
-        const float shadow = x < kSize / 2 ? scene.m_shadowLeft : 1.0f;
+        const float shadow = x < kLitSize / 2 ? scene.m_shadowLeft : 1.0f;
         Rgb sum = scene.m_ambient;
         std::vector<TestLight> lights = scene.m_lights;
         if (scene.m_instant.m_outer > 0.0f) {
@@ -215,8 +215,8 @@ protected:
         keepPng(name, lit);
         std::uint32_t brighter = 0;
         std::uint32_t wrong = 0;
-        for (std::uint32_t y = 0; y < kSize; ++y) {
-            for (std::uint32_t x = 0; x < kSize; ++x) {
+        for (std::uint32_t y = 0; y < kLitSize; ++y) {
+            for (std::uint32_t x = 0; x < kLitSize; ++x) {
                 const Rgb expected = expectedAt(scene, colour, normalDepth, x, y);
                 const float channels[3] = {expected.r, expected.g, expected.b};
                 for (std::uint32_t c = 0; c < 3; ++c) {
@@ -231,13 +231,13 @@ protected:
             }
         }
         EXPECT_EQ(wrong, 0u) << name;
-        return static_cast<float>(brighter) / (kSize * kSize);
+        return static_cast<float>(brighter) / (kLitSize * kLitSize);
     }
     float check(const std::string& name, const Scene& scene, bool tiled, bool afterCapture) {
         Image colour;
         Image normalDepth;
         const Image lit = light(scene, tiled, afterCapture, &colour, &normalDepth);
-        if (lit.m_width != kSize || colour.m_width != kSize || normalDepth.m_width != kSize) {
+        if (lit.m_width != kLitSize || colour.m_width != kLitSize || normalDepth.m_width != kLitSize) {
             ADD_FAILURE() << name << ": nothing read back";
             return 0.0f;
         }
@@ -275,8 +275,8 @@ protected:
     }
     static std::uint32_t differingDepths(const Image& a, const Image& b) {
         std::uint32_t differing = 0;
-        for (std::uint32_t y = 0; y < kSize; ++y) {
-            for (std::uint32_t x = 0; x < kSize; ++x) {
+        for (std::uint32_t y = 0; y < kLitSize; ++y) {
+            for (std::uint32_t x = 0; x < kLitSize; ++x) {
                 differing += depthAt(a, x, y) != depthAt(b, x, y) ? 1 : 0;
             }
         }
@@ -348,15 +348,15 @@ TEST_F(DeferredLightingPixels, TheTiledAndTheLightVolumePathsGiveOneImage) {
     Image tiled = light(scene, true, true);
     Image classic = light(scene, false, false);
     Image direct = light(scene, true, false);
-    ASSERT_EQ(tiled.m_width, kSize);
-    ASSERT_EQ(classic.m_width, kSize);
-    ASSERT_EQ(direct.m_width, kSize);
+    ASSERT_EQ(tiled.m_width, kLitSize);
+    ASSERT_EQ(classic.m_width, kLitSize);
+    ASSERT_EQ(direct.m_width, kLitSize);
     keepPng("deferred_tiled", tiled);
     keepPng("deferred_classic", classic);
     keepPng("deferred_direct", direct);
     std::uint32_t differing = 0;
-    for (std::uint32_t y = 0; y < kSize; ++y) {
-        for (std::uint32_t x = 0; x < kSize; ++x) {
+    for (std::uint32_t y = 0; y < kLitSize; ++y) {
+        for (std::uint32_t x = 0; x < kLitSize; ++x) {
             for (std::uint32_t c = 0; c < 3; ++c) {
                 differing += std::abs(tiled.at(x, y)[c] - classic.at(x, y)[c]) > 2 ? 1 : 0;
                 differing += std::abs(tiled.at(x, y)[c] - direct.at(x, y)[c]) > 2 ? 1 : 0;
@@ -378,12 +378,12 @@ TEST_F(DeferredLightingPixels, RenderLightCountShowsEachTilesLights) {
     scene.m_lights.push_back({TestLight::kPoint, Vector3(1.0f, -1.0f, -4.8f), Vector3(0, 0, 1), {1.0f, 1.0f, 1.0f}, 0.0f, 0.6f});
     Image normalDepth;
     const Image counts = light(scene, true, true, nullptr, &normalDepth, getDeferredDebugType(1));
-    ASSERT_EQ(counts.m_width, kSize);
+    ASSERT_EQ(counts.m_width, kLitSize);
     keepPng("deferred_light_count", counts);
     // Each tile one grey; lit tiles hold the tile of each light's centre,
     // and a tile far from both holds none.
-    for (std::uint32_t tileY = 0; tileY < kSize / 8; ++tileY) {
-        for (std::uint32_t tileX = 0; tileX < kSize / 8; ++tileX) {
+    for (std::uint32_t tileY = 0; tileY < kLitSize / 8; ++tileY) {
+        for (std::uint32_t tileX = 0; tileX < kLitSize / 8; ++tileX) {
             const int grey = counts.at(tileX * 8, tileY * 8)[0];
             for (std::uint32_t y = 0; y < 8; ++y) {
                 for (std::uint32_t x = 0; x < 8; ++x) {
@@ -394,8 +394,8 @@ TEST_F(DeferredLightingPixels, RenderLightCountShowsEachTilesLights) {
     }
     // The lights' centres project to the pixels the projection gives.
     auto tileOf = [&](const Vector3& p) {
-        const float x = (p.getX() / -p.getZ() / inverseP00() * 0.5f + 0.5f) * kSize;
-        const float y = (0.5f - p.getY() / -p.getZ() / inverseP11() * 0.5f) * kSize;
+        const float x = (p.getX() / -p.getZ() / inverseP00() * 0.5f + 0.5f) * kLitSize;
+        const float y = (0.5f - p.getY() / -p.getZ() / inverseP11() * 0.5f) * kLitSize;
         return std::pair<std::uint32_t, std::uint32_t>(static_cast<std::uint32_t>(x) / 8, static_cast<std::uint32_t>(y) / 8);
     };
     const int one = static_cast<int>(std::lround(255.0f / 8.0f));
@@ -403,19 +403,19 @@ TEST_F(DeferredLightingPixels, RenderLightCountShowsEachTilesLights) {
         const auto [tileX, tileY] = tileOf(lit.m_position);
         EXPECT_NEAR(counts.at(tileX * 8 + 4, tileY * 8 + 4)[0], one, 2) << "the tile of a light's centre holds that light";
     }
-    EXPECT_EQ(counts.at(4, kSize - 4)[0], 0) << "the lower left corner is far from both";
-    EXPECT_EQ(counts.at(kSize - 4, 4)[0], 0) << "the upper right corner is far from both";
+    EXPECT_EQ(counts.at(4, kLitSize - 4)[0], 0) << "the lower left corner is far from both";
+    EXPECT_EQ(counts.at(kLitSize - 4, 4)[0], 0) << "the upper right corner is far from both";
 }
 
 TEST_F(DeferredLightingPixels, WithOneSampleTheCallersDepthTargetGetsTheGBuffersDepth) {
     Scene scene;
     scene.m_plane = tiltedWall();
     const DepthFrame frame = lightWithCallersDepth(scene, true);
-    ASSERT_EQ(frame.m_callersDepth.m_width, kSize);
-    ASSERT_EQ(frame.m_gbufferDepth.m_width, kSize);
+    ASSERT_EQ(frame.m_callersDepth.m_width, kLitSize);
+    ASSERT_EQ(frame.m_gbufferDepth.m_width, kLitSize);
     EXPECT_EQ(differingDepths(frame.m_callersDepth, frame.m_gbufferDepth), 0u);
-    EXPECT_NE(depthAt(frame.m_gbufferDepth, 0, 0), depthAt(frame.m_gbufferDepth, kSize - 1, kSize - 1)) << "the wall is tilted";
-    EXPECT_NE(depthAt(frame.m_callersDepth, kSize / 2, kSize / 2), 0u) << "the cleared depth was overwritten";
+    EXPECT_NE(depthAt(frame.m_gbufferDepth, 0, 0), depthAt(frame.m_gbufferDepth, kLitSize - 1, kLitSize - 1)) << "the wall is tilted";
+    EXPECT_NE(depthAt(frame.m_callersDepth, kLitSize / 2, kLitSize / 2), 0u) << "the cleared depth was overwritten";
 }
 
 TEST_F(DeferredLightingPixels, FourSamplesLightAsOneAndDownsampleTheDepthIntoTheCallers) {
@@ -443,8 +443,8 @@ TEST_F(DeferredLightingPixels, FourSamplesLightAsOneAndDownsampleTheDepthIntoThe
         EXPECT_EQ(m_lighter->m_depthTarget->m_msaaType, 4u);
         keepPng("deferred_msaa_1_" + path, one.m_output);
         keepPng("deferred_msaa_4_" + path, four.m_output);
-        ASSERT_EQ(one.m_output.m_width, kSize);
-        ASSERT_EQ(four.m_output.m_width, kSize);
+        ASSERT_EQ(one.m_output.m_width, kLitSize);
+        ASSERT_EQ(four.m_output.m_width, kLitSize);
         // The plane covers every pixel: no edge anywhere, so every sample
         // of a pixel holds the same surface.
         std::uint32_t differing = 0;
@@ -456,10 +456,10 @@ TEST_F(DeferredLightingPixels, FourSamplesLightAsOneAndDownsampleTheDepthIntoThe
             }
         }
         EXPECT_EQ(differing, 0u) << path;
-        EXPECT_GT(lit, kSize * kSize / 10) << path;
+        EXPECT_GT(lit, kLitSize * kLitSize / 10) << path;
         // "DownsampleDepth" fills the caller's single-sampled depth with the
         // depth the 4-sample G-buffer holds.
-        ASSERT_EQ(four.m_callersDepth.m_width, kSize);
+        ASSERT_EQ(four.m_callersDepth.m_width, kLitSize);
         EXPECT_EQ(differingDepths(four.m_callersDepth, one.m_gbufferDepth), 0u) << path;
     }
 }
@@ -495,17 +495,17 @@ TEST_F(DeferredLightingPixels, FourSamplesBlendAnEdgeBetweenItsSidesAndLeaveTheR
     keepPng("deferred_edge_1", one);
     keepPng("deferred_edge_4", four);
     for (const Image* image : {&first, &second, &one, &four}) {
-        ASSERT_EQ(image->m_width, kSize);
+        ASSERT_EQ(image->m_width, kLitSize);
     }
     // The distance in pixels from a pixel's centre to the line.
-    const float gradient = std::sqrt(line.getX() * line.getX() + line.getY() * line.getY()) / kSize;
+    const float gradient = std::sqrt(line.getX() * line.getX() + line.getY() * line.getY()) / kLitSize;
     std::uint32_t crossed = 0;
     std::uint32_t blended = 0;
     std::uint32_t wrong = 0;
-    for (std::uint32_t y = 0; y < kSize; ++y) {
-        for (std::uint32_t x = 0; x < kSize; ++x) {
-            const float u = (x + 0.5f) / kSize;
-            const float v = (y + 0.5f) / kSize;
+    for (std::uint32_t y = 0; y < kLitSize; ++y) {
+        for (std::uint32_t x = 0; x < kLitSize; ++x) {
+            const float u = (x + 0.5f) / kLitSize;
+            const float v = (y + 0.5f) / kLitSize;
             const float distance = std::fabs(line.getX() * u + line.getY() * v + line.getZ()) / gradient;
             bool between = false;
             for (std::uint32_t c = 0; c < 3; ++c) {

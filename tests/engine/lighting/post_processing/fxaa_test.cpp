@@ -16,7 +16,7 @@ using namespace Zizuz;
 using namespace Zizuz::PPostProcessing;
 using namespace Zizuz::PRendering;
 
-constexpr std::int32_t kStoredInverted = 0x2;
+using ZizuzTest::kStoredInverted;
 
 class FxaaRecording : public ZizuzTest::PostEffectFixture {
 protected:

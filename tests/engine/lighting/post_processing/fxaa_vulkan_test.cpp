@@ -17,8 +17,8 @@ using namespace Zizuz::PPostProcessing;
 using namespace Zizuz::PRendering;
 using ZizuzTest::Image;
 
-constexpr std::uint32_t kSize = 64;
-constexpr std::int32_t kStoredInverted = 0x2;
+using ZizuzTest::kSize;
+using ZizuzTest::kStoredInverted;
 
 class FxaaPixels : public ZizuzTest::VulkanPostEffectFixture {
 protected:

@@ -18,7 +18,7 @@ using namespace Zizuz::PPostProcessing;
 using namespace Zizuz::PRendering;
 using ZizuzTest::Image;
 
-constexpr std::uint32_t kSize = 64;
+using ZizuzTest::kSize;
 
 int largestDifference(const Image& a, const Image& b, std::uint32_t x, std::uint32_t y) {
     int largest = 0;

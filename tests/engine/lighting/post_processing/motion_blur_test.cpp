@@ -15,7 +15,7 @@ using namespace Zizuz;
 using namespace Zizuz::PPostProcessing;
 using namespace Zizuz::PRendering;
 
-constexpr std::int32_t kStoredInverted = 0x2;
+using ZizuzTest::kStoredInverted;
 
 class MotionBlurRecording : public ZizuzTest::PostEffectFixture {
 protected:

@@ -28,6 +28,9 @@
 
 namespace ZizuzTest {
 
+// Bit 1 of a target's flags: its contents are stored upside down.
+constexpr std::int32_t kStoredInverted = 0x2;
+
 // One recorded full-screen draw.
 struct RecordedDraw {
     std::string m_technique;

@@ -17,7 +17,7 @@ using namespace Zizuz::PPostProcessing;
 using namespace Zizuz::PRendering;
 using ZizuzTest::Image;
 
-constexpr std::uint32_t kSize = 64;
+using ZizuzTest::kSize;
 constexpr float kWallDepth = 6.0f;
 
 class ReflectionPixels : public ZizuzTest::VulkanPostEffectFixture {};

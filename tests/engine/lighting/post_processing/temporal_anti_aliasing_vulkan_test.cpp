@@ -18,7 +18,7 @@ using namespace Zizuz::PPostProcessing;
 using namespace Zizuz::PRendering;
 using ZizuzTest::Image;
 
-constexpr std::uint32_t kSize = 64;
+using ZizuzTest::kSize;
 
 class TemporalAntiAliasingPixels : public ZizuzTest::VulkanPostEffectFixture {
 protected:

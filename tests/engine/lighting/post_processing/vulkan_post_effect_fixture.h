@@ -21,6 +21,9 @@
 
 namespace ZizuzTest {
 
+// The side of the square pictures the effects are drawn in.
+constexpr std::uint32_t kSize = 64;
+
 // RGBA rows, top row first.
 struct Image {
     std::uint32_t m_width = 0;

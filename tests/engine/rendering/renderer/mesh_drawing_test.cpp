@@ -35,7 +35,7 @@ using namespace Zizuz;
 using namespace Zizuz::PRendering;
 namespace Layout = ZizuzTools::DrawFixtureLayout;
 
-std::size_t countLines(ZizuzTest::RecordingSink& sink, const std::string& text) {
+std::size_t countLogLines(ZizuzTest::RecordingSink& sink, const std::string& text) {
     std::size_t count = 0;
     for (const std::string& line : sink.lines()) {
         count += line.find(text) != std::string::npos ? 1 : 0;
@@ -44,13 +44,13 @@ std::size_t countLines(ZizuzTest::RecordingSink& sink, const std::string& text) 
 }
 
 template <class T>
-T at(const void* block, std::uint32_t offset) {
+T valueAt(const void* block, std::uint32_t offset) {
     T value;
     std::memcpy(&value, static_cast<const std::uint8_t*>(block) + offset, sizeof value);
     return value;
 }
 
-Math::Matrix4 matrixAt(const void* block, std::uint32_t offset) {
+Math::Matrix4 matrixValueAt(const void* block, std::uint32_t offset) {
     Math::Matrix4 m;
     std::memcpy(static_cast<void*>(&m), static_cast<const std::uint8_t*>(block) + offset, sizeof m);
     return m;
@@ -96,23 +96,23 @@ TEST_F(MeshDrawing, ATexturedCubeRecordsItsBlocksAndItsCountersReturnToZero) {
     // The material snapshot: its own colour, the texture at its current
     // copy, and the default sampler for the sampler it never set.
     const void* material = fields.m_parameterSets[kParameterSetMaterial];
-    EXPECT_EQ(at<float>(material, Layout::kMaterialColour + 4), 0.5f);
-    EXPECT_EQ(at<std::uint32_t>(material, Layout::kMaterialTexture), 66u);
-    EXPECT_EQ(at<PTexture2D*>(material, Layout::kMaterialTexture + 16), m_fixture.m_texture);
-    EXPECT_EQ(at<std::uint32_t>(material, Layout::kMaterialSampler), 71u);
-    EXPECT_EQ(at<PSamplerState*>(material, Layout::kMaterialSampler + 8), getDefaultSamplerState());
+    EXPECT_EQ(valueAt<float>(material, Layout::kMaterialColour + 4), 0.5f);
+    EXPECT_EQ(valueAt<std::uint32_t>(material, Layout::kMaterialTexture), 66u);
+    EXPECT_EQ(valueAt<PTexture2D*>(material, Layout::kMaterialTexture + 16), m_fixture.m_texture);
+    EXPECT_EQ(valueAt<std::uint32_t>(material, Layout::kMaterialSampler), 71u);
+    EXPECT_EQ(valueAt<PSamplerState*>(material, Layout::kMaterialSampler + 8), getDefaultSamplerState());
 
     // The transform block: the device view-projection times the world matrix.
     const void* transforms = fields.m_parameterSets[kParameterSetTransforms];
-    EXPECT_EQ(at<std::uint32_t>(transforms, 0), Layout::kTransformBytes);
+    EXPECT_EQ(valueAt<std::uint32_t>(transforms, 0), Layout::kTransformBytes);
     const Math::Matrix4 world = Math::Matrix4::translation(Math::Vector3(2.0f, 0.0f, 0.0f));
-    expectMatrixNear(matrixAt(transforms, Layout::kModelViewProjection), getDeviceViewProjection(m_camera) * world);
-    expectMatrixNear(matrixAt(transforms, Layout::kModel), world);
+    expectMatrixNear(matrixValueAt(transforms, Layout::kModelViewProjection), getDeviceViewProjection(m_camera) * world);
+    expectMatrixNear(matrixValueAt(transforms, Layout::kModel), world);
 
     // The object block's stream records name the cube's vertex block.
     const void* object = fields.m_parameterSets[kParameterSetObject];
-    const PCapturedStream position = at<PCapturedStream>(object, Layout::kObjectPosition);
-    const PCapturedStream texCoord = at<PCapturedStream>(object, Layout::kObjectTexCoord);
+    const PCapturedStream position = valueAt<PCapturedStream>(object, Layout::kObjectPosition);
+    const PCapturedStream texCoord = valueAt<PCapturedStream>(object, Layout::kObjectTexCoord);
     EXPECT_EQ(static_cast<void*>(position.m_dataBlock), static_cast<void*>(&segment.m_vertexData[0]));
     EXPECT_EQ(position.m_stream, &segment.m_vertexData[0].m_streams[0]);
     EXPECT_EQ(texCoord.m_stream, &segment.m_vertexData[0].m_streams[2]);
@@ -176,9 +176,9 @@ TEST_F(MeshDrawing, AMissingMaterialStopsTheInstanceAndIsReportedByEachDraw) {
     const std::vector<PRenderCommand*> records = recordedInstances();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(readRenderInstanceRecord(*records[0]).m_segmentIndex, 0u);
-    EXPECT_EQ(countLines(sink, "Mesh 'Unknown' segment/material set does not have a material"), 1u);
+    EXPECT_EQ(countLogLines(sink, "Mesh 'Unknown' segment/material set does not have a material"), 1u);
     ASSERT_EQ(renderMeshInstance(m_renderer, instance, nullptr, nullptr, 1), ZE_RESULT_NO_ERROR);
-    EXPECT_EQ(countLines(sink, "Mesh 'Unknown' segment/material set does not have a material"), 2u);
+    EXPECT_EQ(countLogLines(sink, "Mesh 'Unknown' segment/material set does not have a material"), 2u);
 }
 
 // The pending-use list of a draw is sized by the material buffer's own

@@ -40,6 +40,7 @@ public:
 
 class WindowsVulkan : public DrawTest::SpriteVulkanFixture {
 protected:
+    WindowsVulkan() : SpriteVulkanFixture(DrawTest::kScreenWidth, DrawTest::kScreenHeight) {}
     void SetUp() override {
         SpriteVulkanFixture::SetUp();
         if (HasFatalFailure()) {
@@ -117,7 +118,7 @@ TEST_F(WindowsVulkan, ABubbleWithANamePlateTypesItsText) {
     EXPECT_TRUE(near(pixelAt(image, x - 20.0f, y + h / 2.0f), 40, 40, 40, 2));
     // The typed letters at the start of the line, nothing typed past them.
     const float textTop = y + popup.marginTop;
-    EXPECT_GT(textPixels(image, x + popup.marginLeft, textTop, x + popup.marginLeft + 200.0f, textTop + 48.0f), 10u);
+    EXPECT_GT(textPixels(image, x + popup.marginLeft, textTop, x + popup.marginLeft + 200.0f, textTop + 48.0f), 160u);
     EXPECT_EQ(textPixels(image, x + popup.marginLeft + 330.0f, textTop, x + w - popup.marginRight, textTop + 48.0f),
               0u);
     // The name plate above the text, with the name in its pale yellow.
@@ -173,7 +174,7 @@ TEST_F(WindowsVulkan, TheBackAlphaDimsTheFrameNotTheText) {
     ASSERT_GT(shots[0].first, background + 10.0f) << "the frame's fill shows";
     EXPECT_NEAR(shots[1].first - background, (shots[0].first - background) * 0.4f, 6.0f)
         << "the fill at 0.4 of its alpha over the screen";
-    EXPECT_GT(shots[0].second, 20u);
+    EXPECT_GT(shots[0].second, 320u);
     EXPECT_NEAR(float(shots[1].second), float(shots[0].second), float(shots[0].second) * 0.1f)
         << "the letters keep the window's alpha";
     EXPECT_FLOAT_EQ(shots[2].first, shots[0].first) << "the frame whole again";
@@ -233,7 +234,7 @@ TEST_F(WindowsVulkan, AListMenuShowsItsCursorBarAndScrollBar) {
     EXPECT_TRUE(near(pixelAt(image, x + menu.m_width + 40.0f, y + 60.0f), 40, 40, 40, 2)) << "and only 24 wide";
     // Text on the rows shown: "Skills" is the first row now, "Quit" hidden.
     const float rowsTop = y + menu.marginTop;
-    EXPECT_GT(textPixels(image, x + menu.marginLeft, rowsTop, x + menu.marginLeft + 120.0f, rowsTop + row), 5u);
+    EXPECT_GT(textPixels(image, x + menu.marginLeft, rowsTop, x + menu.marginLeft + 120.0f, rowsTop + row), 80u);
     EXPECT_EQ(textPixels(image, x, y + menu.m_height + 4.0f, x + menu.m_width, y + menu.m_height + row), 0u);
     // The dimmed row has no full-white text.
     const float dimTop = rowsTop + 2.0f * row;
@@ -274,7 +275,7 @@ TEST_F(WindowsVulkan, CheckBoxRowsShowTheirMarkByTheirState) {
     const auto expectMarks = [&](const Image& image, int filledRow, const char* when) {
         const std::uint32_t filled = markPixels(image, filledRow);
         const std::uint32_t empty = markPixels(image, 1 - filledRow);
-        EXPECT_GT(empty, 3u) << when << ": the empty square's outline";
+        EXPECT_GT(empty, 48u) << when << ": the empty square's outline";
         EXPECT_GT(filled, empty * 2) << when << ": the filled square, " << filled << " against " << empty;
     };
     const Image before = drawWindows({&menu});
@@ -304,16 +305,16 @@ TEST_F(WindowsVulkan, AYesNoQuestion) {
     const float messageTop = message.m_position[1] + message.marginTop;
     EXPECT_GT(textPixels(image, message.m_position[0] + message.marginLeft, messageTop,
                          message.m_position[0] + message.m_width - message.marginRight, messageTop + 48.0f),
-              20u);
+              320u);
     const float menuTop = menu.m_position[1] + menu.marginTop;
     const float row = static_cast<float>(menu.rowHeight);
     EXPECT_GT(textPixels(image, menu.m_position[0] + menu.marginLeft, menuTop, menu.m_position[0] + menu.m_width,
                          menuTop + row),
-              3u)
+              48u)
         << "Yes";
     EXPECT_GT(textPixels(image, menu.m_position[0] + menu.marginLeft, menuTop + row,
                          menu.m_position[0] + menu.m_width, menuTop + 2.0f * row),
-              3u)
+              48u)
         << "No";
     EXPECT_TRUE(near(pixelAt(image, 960.0f, message.m_position[1] + message.m_height + 10.0f), 40, 40, 40, 2))
         << "the 20-pixel gap between the two";
@@ -347,7 +348,7 @@ TEST_F(WindowsVulkan, AButtonMenuGlowsOnItsCurrentChoice) {
     const float plain = brightness(image, 600.0f, 595.0f, 700.0f, 655.0f);
     EXPECT_GT(glowing, plain + 40.0f) << "the current button glows";
     EXPECT_TRUE(near(pixelAt(image, 560.0f, 500.0f), 40, 40, 40, 2)) << "nothing left of the column";
-    EXPECT_GT(textPixels(image, 576.0f, 420.0f, 1344.0f, 480.0f), 5u) << "white text on the first";
+    EXPECT_GT(textPixels(image, 576.0f, 420.0f, 1344.0f, 480.0f), 80u) << "white text on the first";
     EXPECT_EQ(textPixels(image, 576.0f, 510.0f, 1344.0f, 570.0f), 0u) << "the dimmed text is grey";
     bool grey = false;
     for (float x = 700.0f; x < 1200.0f && !grey; x += 2.0f) {

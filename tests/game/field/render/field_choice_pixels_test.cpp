@@ -16,7 +16,7 @@ namespace {
 
 using namespace FieldPixelTest;
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kChoiceDt = 1.0f / 60.0f;
 // Pad actions of the confirm key and the cursor's down key.
 constexpr std::uint32_t kConfirm = 2;
 constexpr std::uint32_t kDown = 14;
@@ -51,7 +51,7 @@ protected:
         }
         stepWindows(1);
         if (m_thread.isRunning()) {
-            m_thread.update(kDt);
+            m_thread.update(kChoiceDt);
         }
         if (action != 0xFFFFFFFFu) {
             m_app.setActionHoldFrames(action, 0);
@@ -77,7 +77,7 @@ protected:
 
 TEST_F(FieldChoicePixels, AScriptsMenuShowsItsCursorMovesItByKeyAndDecides) {
     for (int n = 0; n < 80; ++n) {
-        m_app.updateScreenFades(kDt);  // the entry's fade-in ends first
+        m_app.updateScreenFades(kChoiceDt);  // the entry's fade-in ends first
     }
     const ZizuzTest::DrawnImage before = renderField("choice_none");
     ASSERT_EQ(before.size(), kWidth * kHeight * 3);
@@ -139,7 +139,7 @@ TEST_F(FieldChoicePixels, AScriptsButtonMenuGlowsOnItsCurrentButtonAndMovesByKey
         menu.createCursor();
     }
     for (int n = 0; n < 80; ++n) {
-        m_app.updateScreenFades(kDt);
+        m_app.updateScreenFades(kChoiceDt);
     }
     const ZizuzTest::DrawnImage before = renderField("choice_buttons_none");
     ASSERT_EQ(before.size(), kWidth * kHeight * 3);

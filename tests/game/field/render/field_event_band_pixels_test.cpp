@@ -16,7 +16,7 @@ namespace {
 
 using namespace FieldPixelTest;
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kEventBandDt = 1.0f / 60.0f;
 constexpr std::uint32_t kWindow8 = 10;
 constexpr std::uint32_t kWindow8B = 38;
 
@@ -35,7 +35,7 @@ protected:
         ASSERT_GT(m_headsetBand.width, 0u);
         installImage(kWindow8B, m_headsetBand.width, m_headsetBand.height, m_headsetBand.rgba);
         for (int n = 0; n < 80; ++n) {
-            m_app.updateScreenFades(kDt);  // the entry's fade-in ends first
+            m_app.updateScreenFades(kEventBandDt);  // the entry's fade-in ends first
         }
         ASSERT_NE(addBox("scene", Vector3(0.0f, 0.0f, -20.0f), 15.0f, kRed), nullptr);
     }

@@ -17,7 +17,7 @@ namespace {
 
 using namespace FieldPixelTest;
 
-constexpr std::uint16_t kSpeaker = 301;
+constexpr std::uint16_t kEventEndSpeaker = 301;
 const Vector4 kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
 class FieldEventEndPixels : public FieldLayerPixels {
@@ -51,8 +51,8 @@ TEST_F(FieldEventEndPixels, AfterTheEventTheFieldStandsAsBeforeIt) {
     m_app.useAssetLoader(m_loader);
     const Vector3 zero(0.0f, 0.0f, 0.0f);
     const Vector3 one(1.0f, 1.0f, 1.0f);
-    CharWork* speaker = m_field->createChara("CHR_TOVIN", "Tovin", kSpeaker, Vector3(-3.0f, -2.5f, 0.0f), zero, one,
-                                             0.48f, 1.6f, 0, 1, 3, 8, true, 0, false);
+    CharWork* speaker = m_field->createChara("CHR_TOVIN", "Tovin", kEventEndSpeaker, Vector3(-3.0f, -2.5f, 0.0f), zero,
+                                             one, 0.48f, 1.6f, 0, 1, 3, 8, true, 0, false);
     ASSERT_NE(speaker, nullptr);
     addBox("crate", Vector3(4.0f, 0.0f, 0.0f), 1.0f, kRed);
     speaker->update(1.0f / 30.0f, -1);

@@ -23,7 +23,7 @@ namespace {
 
 using namespace FieldPixelTest;
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kEventSkipDt = 1.0f / 60.0f;
 constexpr std::uint32_t kSkipButton = 9;
 constexpr std::uint32_t kMenuImageSlot = 6;
 constexpr std::uint32_t kMenuImageSize = 1024;
@@ -73,7 +73,7 @@ protected:
         addBox("scene", Vector3(-3.0f, 0.0f, 0.0f), 1.0f, kRed);
         // The field entry's fade-in is over before the event's pictures.
         for (int n = 0; n < 120 && m_app.getFadeBusy() != 0; ++n) {
-            m_app.updateScreenFades(kDt);
+            m_app.updateScreenFades(kEventSkipDt);
         }
         ASSERT_EQ(m_app.getFadeBusy(), 0) << "the field entry's fade-in is over";
     }
@@ -116,7 +116,7 @@ protected:
     void tick(int ticks, bool press) {
         for (int n = 0; n < ticks; ++n) {
             m_app.setActionHoldFrames(kSkipButton, press && n == 0 ? 1 : 0);
-            m_app.updateEventSkip(kDt);
+            m_app.updateEventSkip(kEventSkipDt);
         }
         m_app.setActionHoldFrames(kSkipButton, 0);
     }
@@ -205,12 +205,12 @@ TEST_F(FieldEventSkipPixels, TheSkipButtonPausesTheEventUnderTheMenu) {
     // Choosing the skip then shows the refusal's text in the system message
     // window, which takes the prompt's place.
     m_app.setActionHoldFrames(3, 1);
-    m_app.updateEventSkip(kDt);
+    m_app.updateEventSkip(kEventSkipDt);
     m_app.setActionHoldFrames(3, 0);
     EXPECT_EQ(m_app.getEventSkipState(), 1) << "the menu stays";
     ASSERT_TRUE(m_app.isSystemMessageOpen(false));
     for (int n = 0; n < 30; ++n) {
-        updateDrawList(m_app.windowLists[0], kDt);
+        updateDrawList(m_app.windowLists[0], kEventSkipDt);
     }
     (void)Zizuz::PRendering::getRenderThread().sync();
     const ZizuzTest::DrawnImage refused = renderField("skip_menu_refused");

@@ -16,7 +16,7 @@ using namespace FieldPixelTest;
 
 constexpr std::int16_t kWatched = 12;
 constexpr std::int32_t kScreenMaterial = 5;
-const Vector4 kBlue(0.0f, 0.0f, 1.0f, 1.0f);
+const Vector4 kMonitorBlue(0.0f, 0.0f, 1.0f, 1.0f);
 // Half the screen box's size: its front face stands at z = kHalf.
 constexpr float kHalf = 2.4f;
 
@@ -50,7 +50,7 @@ protected:
         }
         m_screenKit.m_fixture.m_variant->m_sceneRenderPasses[0].m_shaders[0].m_passes[0].m_state.m_importantState &=
             ~ZizuzTools::kPassStateCull;
-        ASSERT_NE(addBox("wall", Vector3(0.0f, 0.0f, -20.0f), 15.0f, kBlue), nullptr);
+        ASSERT_NE(addBox("wall", Vector3(0.0f, 0.0f, -20.0f), 15.0f, kMonitorBlue), nullptr);
         m_screen = addBox("screen", Vector3(0.0f, 0.0f, 0.0f), kHalf, Vector4(1.0f, 1.0f, 1.0f, 1.0f), &m_screenSource);
         ASSERT_NE(m_screen, nullptr);
         keepOnlyCubeAt(*m_screen->getModel(), Vector3(0.0f, 0.0f, 0.0f));
@@ -103,7 +103,7 @@ TEST_F(FieldMonitorPixels, AStartedMonitorShowsItsCharacterLiveOnTheScreen) {
     project(Vector3(-1.5f * kHalf, 0.0f, kHalf), outsideColumn, outsideRow);
     EXPECT_TRUE(near(pixel(before, middleColumn, middleRow), Vector4(1.0f, 1.0f, 1.0f, 1.0f), 2.0f))
         << "the screen's own white texture " << describe(pixel(before, middleColumn, middleRow));
-    EXPECT_TRUE(near(pixel(before, outsideColumn, outsideRow), kBlue, 2.0f))
+    EXPECT_TRUE(near(pixel(before, outsideColumn, outsideRow), kMonitorBlue, 2.0f))
         << describe(pixel(before, outsideColumn, outsideRow));
     for (const std::uint32_t row : {0u, kHeight / 2, kHeight - 1}) {
         for (std::uint32_t column = 0; column < kWidth; column += 4) {
@@ -122,7 +122,7 @@ TEST_F(FieldMonitorPixels, AStartedMonitorShowsItsCharacterLiveOnTheScreen) {
         << describe(pixel(shown, middleColumn, middleRow));
     EXPECT_TRUE(near(pixel(shown, cornerColumn, cornerRow), kBlack, 8.0f))
         << describe(pixel(shown, cornerColumn, cornerRow));
-    EXPECT_TRUE(near(pixel(shown, outsideColumn, outsideRow), kBlue, 2.0f))
+    EXPECT_TRUE(near(pixel(shown, outsideColumn, outsideRow), kMonitorBlue, 2.0f))
         << describe(pixel(shown, outsideColumn, outsideRow));
 
     // Live: the camera turned aside the next frame leaves the figure out of

@@ -13,9 +13,9 @@ namespace {
 
 using namespace FieldPixelTest;
 
-const Vector4 kGrey(0.6f, 0.6f, 0.6f, 1.0f);
-const Vector4 kShaded(0.3f, 0.3f, 0.3f, 1.0f);
-const Vector4 kBlue(0.0f, 0.0f, 1.0f, 1.0f);
+const Vector4 kPassesGrey(0.6f, 0.6f, 0.6f, 1.0f);
+const Vector4 kPassesShaded(0.3f, 0.3f, 0.3f, 1.0f);
+const Vector4 kPassesBlue(0.0f, 0.0f, 1.0f, 1.0f);
 
 using PassPixels = FieldRenderPixels;
 
@@ -28,7 +28,7 @@ TEST_F(PassPixels, TheBoxesCastTheirShadowsOntoTheGroundWhereverTheCameraSeesThe
     toSun[2] = 0.0f;
     m_field->applyMapLighting(false);
     // The ground's top at 0.5; the boxes stand on it, 3 units high.
-    addMapBox("ground", Vector3(0.0f, -0.5f, 0.0f), Vector3(40.0f, 1.0f, 40.0f), kGrey);
+    addMapBox("ground", Vector3(0.0f, -0.5f, 0.0f), Vector3(40.0f, 1.0f, 40.0f), kPassesGrey);
     const Vector3 nearAt(0.0f, 2.0f, 0.0f);
     const Vector3 farAt(-9.0f, 2.0f, -14.0f);
     addMapBox("near", nearAt, Vector3(1.0f, 1.5f, 1.0f), kRed);
@@ -46,12 +46,12 @@ TEST_F(PassPixels, TheBoxesCastTheirShadowsOntoTheGroundWhereverTheCameraSeesThe
         std::uint32_t column = 0;
         std::uint32_t row = 0;
         project(at + Vector3(1.75f, -1.5f, 0.5f), column, row);
-        EXPECT_TRUE(near(pixel(frame, column, row), kShaded, 3.0f))
+        EXPECT_TRUE(near(pixel(frame, column, row), kPassesShaded, 3.0f))
             << "in the shadow of the box at " << at.getX() << ", " << at.getZ();
         project(at + Vector3(3.0f, -1.5f, 0.5f), column, row);
-        EXPECT_TRUE(near(pixel(frame, column, row), kGrey, 2.0f)) << "beyond the shadow of " << at.getX();
+        EXPECT_TRUE(near(pixel(frame, column, row), kPassesGrey, 2.0f)) << "beyond the shadow of " << at.getX();
         project(at + Vector3(-1.5f, -1.5f, 0.5f), column, row);
-        EXPECT_TRUE(near(pixel(frame, column, row), kGrey, 2.0f)) << "on the sun's side of " << at.getX();
+        EXPECT_TRUE(near(pixel(frame, column, row), kPassesGrey, 2.0f)) << "on the sun's side of " << at.getX();
         project(at + Vector3(0.0f, 1.5f, 0.0f), column, row);
         EXPECT_TRUE(near(pixel(frame, column, row), kRed, 2.0f)) << "the top facing the sun";
     }
@@ -63,7 +63,7 @@ TEST_F(PassPixels, TheWaterShowsTheBoxMirroredBelowIt) {
     environment.mapFlags |= MapFlag::kReflection;
     environment.reflectionHeight.set(0.5f);
     // The water's top at 0.5; the box floats a unit above it.
-    addMapBox("water", Vector3(0.0f, -0.5f, 0.0f), Vector3(40.0f, 1.0f, 40.0f), kBlue, 0, &m_water);
+    addMapBox("water", Vector3(0.0f, -0.5f, 0.0f), Vector3(40.0f, 1.0f, 40.0f), kPassesBlue, 0, &m_water);
     const Vector3 at(0.0f, 2.5f, 0.0f);
     addMapBox("box", at, Vector3(1.0f, 1.0f, 1.0f), kRed);
     ASSERT_FALSE(HasFatalFailure());

@@ -26,7 +26,7 @@ AnimeClipTable:
 )";
 
 constexpr std::int16_t kSource = 301;
-const Vector4 kBlue(0.0f, 0.0f, 1.0f, 1.0f);
+const Vector4 kPictureBlue(0.0f, 0.0f, 1.0f, 1.0f);
 
 class FieldPicturePixels : public FieldLayerPixels {
 protected:
@@ -54,7 +54,7 @@ protected:
         ASSERT_NE(m_sourceChara, nullptr);
         ASSERT_TRUE(m_sourceChara->loadAniScript("chr_pic", false, false));
         // A blue backdrop fills the view behind the pictures.
-        ASSERT_NE(addBox("backdrop", Vector3(0.0f, 0.0f, -30.0f), 15.0f, kBlue), nullptr);
+        ASSERT_NE(addBox("backdrop", Vector3(0.0f, 0.0f, -30.0f), 15.0f, kPictureBlue), nullptr);
         // The entry's fade-in ends first.
         for (int n = 0; n < 80; ++n) {
             m_app.updateScreenFades(1.0f / 60.0f);
@@ -107,7 +107,7 @@ protected:
 TEST_F(FieldPicturePixels, APictureShowsItsCloneInItsQuadWithItsBorder) {
     const ZizuzTest::DrawnImage before = renderField("picture_none");
     ASSERT_EQ(before.size(), kWidth * kHeight * 3);
-    ASSERT_TRUE(near(pixel(before, 1306, 206), kBlue, 2.0f)) << "the backdrop behind the picture's place";
+    ASSERT_TRUE(near(pixel(before, 1306, 206), kPictureBlue, 2.0f)) << "the backdrop behind the picture's place";
     CharaCloneSlot* slot = showPicture(1300.0f, 200.0f, 1812.0f, 712.0f);
     ASSERT_NE(slot, nullptr);
     EXPECT_EQ(slot->usesPortraitTarget, 1) << "a 512-pixel picture fits a portrait target";
@@ -147,7 +147,7 @@ TEST_F(FieldPicturePixels, APictureWiderThanAPortraitTargetDrawsThroughARenderSl
     ASSERT_EQ(image.size(), kWidth * kHeight * 3);
     EXPECT_TRUE(near(pixel(image, 960, 540), kRed, 8.0f)) << describe(pixel(image, 960, 540));
     EXPECT_TRUE(near(pixel(image, 960, 95), kGreen, 8.0f)) << describe(pixel(image, 960, 95));
-    EXPECT_TRUE(near(pixel(image, 230, 130), kBlue, 2.0f)) << "the backdrop through the picture's clear corner";
+    EXPECT_TRUE(near(pixel(image, 230, 130), kPictureBlue, 2.0f)) << "the backdrop through the picture's clear corner";
 
     // Released, the clone goes and the render slot gives its target back
     // four updates later.

@@ -15,7 +15,7 @@ namespace {
 
 using namespace FieldPixelTest;
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kScreenDimDt = 1.0f / 60.0f;
 // A menu of three rows that waits for its choice into work 40.
 constexpr const char* kMenu =
     "  list_menu 0 1 0 42.0 0\n  list_menu 1 1 \"North gate\" 10\n  list_menu 1 1 \"River\" 20\n"
@@ -30,7 +30,7 @@ protected:
         }
         installImage(WindowImages::kWhite, 2, 2, std::vector<std::uint8_t>(16, 255));
         for (int n = 0; n < 80; ++n) {
-            m_app.updateScreenFades(kDt);  // the entry's fade-in ends first
+            m_app.updateScreenFades(kScreenDimDt);  // the entry's fade-in ends first
         }
         // A red box fills the field's view.
         ASSERT_NE(addBox("scene", Vector3(0.0f, 0.0f, -20.0f), 15.0f, kRed), nullptr);
@@ -48,7 +48,7 @@ protected:
         for (int n = 0; n < count; ++n) {
             stepWindows(1);
             if (m_thread.isRunning()) {
-                m_thread.update(kDt);
+                m_thread.update(kScreenDimDt);
             }
         }
     }

@@ -22,9 +22,9 @@ namespace {
 using namespace FieldPixelTest;
 
 constexpr std::uint16_t kSpeaker = 301;
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kTalkDt = 1.0f / 60.0f;
 // The pad action of game action 1000 (confirm).
-constexpr std::uint32_t kConfirm = 2;
+constexpr std::uint32_t kTalkConfirm = 2;
 
 class FieldTalkPixels : public FieldLayerPixels {
 protected:
@@ -221,10 +221,10 @@ TEST_F(FieldTalkPixels, MessageWaitShowsThePagesOneAfterTheOther) {
         const ZizuzTest::DrawnImage image = renderField(name);
         (void)Zizuz::PRendering::getRenderThread().sync();
         if (confirm) {
-            m_app.setActionHoldFrames(kConfirm, 1);
+            m_app.setActionHoldFrames(kTalkConfirm, 1);
         }
-        m_thread.update(kDt);
-        m_app.setActionHoldFrames(kConfirm, 0);
+        m_thread.update(kTalkDt);
+        m_app.setActionHoldFrames(kTalkConfirm, 0);
         return image;
     };
     (void)frame(false, "message_typing");

@@ -20,9 +20,9 @@
 
 namespace {
 
-constexpr std::uint32_t kDecidePad = 2;
-constexpr std::uint32_t kCancelPad = 1;
-constexpr std::uint32_t kDownPad = 14;
+constexpr std::uint32_t kCarryDecidePad = 2;
+constexpr std::uint32_t kCarryCancelPad = 1;
+constexpr std::uint32_t kCarryDownPad = 14;
 constexpr std::int32_t kSlot = 3;
 
 class CarryOver : public TitleTest::TitleOnDemo {
@@ -81,7 +81,7 @@ protected:
         wait(2.0f);
         ASSERT_EQ(title().state, TitleScreen::kMainMenu);
         saveMenu().setLoadSlot(kSlot);
-        press(kDecidePad);
+        press(kCarryDecidePad);
         for (int n = 0; n < 600 && title().state != TitleScreen::kCarryOver; ++n) {
             frame();
         }
@@ -93,11 +93,11 @@ protected:
     }
     // From question 866 through the four explanations to the list.
     void chooseCarryOver() {
-        press(kDecidePad);  // 867: a new game carrying contents over
+        press(kCarryDecidePad);  // 867: a new game carrying contents over
         for (int n = 0; n < 4; ++n) {
             wait(0.5f);
             ASSERT_TRUE(m_app->isSystemMessageOpen(false)) << "explanation " << n;
-            press(kDecidePad);
+            press(kCarryDecidePad);
         }
         for (int n = 0; n < 120 && title().step != 2; ++n) {
             frame();
@@ -109,12 +109,12 @@ protected:
     void tick(std::int16_t id) {
         UIItem_List& list = *title().carryOverList;
         for (int n = 0; n < 10 && list.getSelectedEntry() != nullptr && list.getSelectedEntry()->value != id; ++n) {
-            press(kDownPad);
+            press(kCarryDownPad);
             wait(0.3f);
         }
         ASSERT_NE(list.getSelectedEntry(), nullptr);
         ASSERT_EQ(list.getSelectedEntry()->value, id);
-        press(kDecidePad);
+        press(kCarryDecidePad);
     }
 };
 
@@ -148,22 +148,22 @@ TEST_F(CarryOver, TheListTicksOptionsAndKeepsThePairsExclusive) {
     tick(7);
     wait(0.5f);
     ASSERT_TRUE(m_app->isChoiceOpen()) << "question 1579";
-    press(kDownPad);
-    press(kDecidePad);
+    press(kCarryDownPad);
+    press(kCarryDecidePad);
     wait(0.5f);
     EXPECT_EQ(title().state, TitleScreen::kCarryOver);
     EXPECT_EQ(title().dialogStep, 0);
     EXPECT_NEAR(title().carryOverList->getColorValue().current.getW(), 1.0f, 1e-4f) << "the list visible again";
     // Its first choice confirms: the difficulty list of a carry-over game.
-    press(kDecidePad);
+    press(kCarryDecidePad);
     wait(0.5f);
-    press(kDecidePad);
+    press(kCarryDecidePad);
     wait(0.5f);
     EXPECT_EQ(title().state, TitleScreen::kMainMenu);
     EXPECT_EQ(title().subState, TitleScreen::kDifficulty);
     EXPECT_TRUE(title().carryOver);
     // Cancelling it goes back to the carry-over list, not the main menu.
-    press(kCancelPad);
+    press(kCarryCancelPad);
     EXPECT_EQ(title().state, TitleScreen::kCarryOver);
     EXPECT_EQ(title().step, 2);
     wait(0.6f);
@@ -173,7 +173,7 @@ TEST_F(CarryOver, TheListTicksOptionsAndKeepsThePairsExclusive) {
     wait(0.5f);
     EXPECT_EQ(title().subState, TitleScreen::kDifficulty);
     const std::int32_t runs = m_app->getWork(DemoTool::kDemoStartGameWork);
-    press(kDecidePad);
+    press(kCarryDecidePad);
     for (int n = 0; n < 200 && title().state != TitleScreen::kClosed; ++n) {
         frame();
     }
@@ -196,10 +196,10 @@ TEST_F(CarryOver, Value22PresetsTheOptionsAndGivingUpRestoresTheTitle) {
     }
     // Cancel asks 873; its first answer gives the carry-over up.
     m_app->setWork(254, 0);
-    press(kCancelPad);
+    press(kCarryCancelPad);
     wait(0.5f);
     ASSERT_TRUE(m_app->isChoiceOpen()) << "question 873";
-    press(kDecidePad);
+    press(kCarryDecidePad);
     for (int n = 0; n < 120 && title().state != TitleScreen::kMainMenu; ++n) {
         frame();
     }

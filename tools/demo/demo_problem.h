@@ -1,0 +1,17 @@
+// How the demo writers report what stopped them.
+#pragma once
+
+#include <string>
+
+namespace DemoTool {
+
+// Keeps what went wrong for a caller that asks (problem not null); false,
+// for the caller to return.
+inline bool fail(std::string* problem, const std::string& what) {
+    if (problem != nullptr) {
+        *problem = what;
+    }
+    return false;
+}
+
+}  // namespace DemoTool
