@@ -726,11 +726,15 @@ __m128 FDaeIkJoint::beginRigidPasses(const Vector3& target, TrackedAngles* track
 [[gnu::always_inline]] inline void FDaeIkJoint::bendRigidLink(std::uint32_t index, std::int32_t pass, TrackedAngles& tracked,
                                                              const RigidTurn& step, __m128& goal) {
     Link& link = m_links[index];
+    // The bend stays in registers for the goal's next frame: read back from
+    // the link, its columns would wait on their stores each step.
+    Matrix3 bend = link.m_bend;
     if (step.bends) {
-        bendAngles(link.m_bend, link, pass, step.turns ? &step.turn : nullptr, &tracked, true);
+        bendAngles(bend, link, pass, step.turns ? &step.turn : nullptr, &tracked, true);
+        link.m_bend = bend;
     }
     const Matrix4& animated = link.m_localBeforeIk;
-    goal = _mm_add_ps(intoColumns(animated, intoColumns(link.m_bend, goal)),
+    goal = _mm_add_ps(intoColumns(animated, intoColumns(bend, goal)),
                       _mm_and_ps(_mm_loadu_ps(animated.getCol(3).m_elements), kXyzLanes()));
 }
 
