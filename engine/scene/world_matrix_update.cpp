@@ -148,10 +148,12 @@ constexpr std::uint32_t kMaxJobsPerWorkerInBatch = 32;
 // runs itself while the workers still have queued jobs: it has queued all
 // the others by then and would otherwise wait for them, about a third of a
 // pass on eight workers. Those left when the workers are about to run dry
-// go to the pool after all. A pass keeps jobs back only once the pool has
-// had kQueuedPerKeptJob times as many, so a small one starts as before.
-constexpr std::uint32_t kKeptJobsPerWorker = 8;
-constexpr std::uint32_t kMaxKeptJobs = 64;
+// go to the pool after all. With 8 a worker this thread ran all 64 and was
+// done 30 us before the workers at a load of 20, and 45 to 64 at a load of
+// 85. A pass keeps jobs back only once the pool has had kQueuedPerKeptJob
+// times as many, so a small one starts as before.
+constexpr std::uint32_t kKeptJobsPerWorker = 12;
+constexpr std::uint32_t kMaxKeptJobs = 96;
 constexpr std::uint32_t kQueuedPerKeptJob = 4;
 
 struct PPass {
