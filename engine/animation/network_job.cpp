@@ -14,7 +14,6 @@
 #include "engine/core/class_member.h"
 #include "engine/core/fixed_block_allocator.h"
 #include "engine/core/log.h"
-#include "engine/core/prefetch.h"
 #include "engine/core/worker_pool.h"
 #include "engine/rendering/preprocess_ring_buffer.h"
 
@@ -131,36 +130,6 @@ void normalised(const float* q, float* out) {
     }
 }
 
-// Every line of the bytes, at most kMostBytes of them.
-void prefetchBytes(const void* first, std::uint32_t size) {
-    constexpr std::uintptr_t kLine = 64;
-    constexpr std::uint32_t kMostBytes = 2048;
-    if (first == nullptr || size == 0) {
-        return;
-    }
-    const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(first) & ~(kLine - 1);
-    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(first) + (size < kMostBytes ? size : kMostBytes);
-    for (std::uintptr_t line = begin; line < end; line += kLine) {
-        prefetchForRead(reinterpret_cast<const void*>(line));
-    }
-}
-
-// The lines an evaluation reads that the starting thread has just written:
-// the steps' block addresses, the blocks and the persistent state (event
-// sources keep theirs beside the samplers' key caches). The steps come to
-// them one after another, each a miss waited for in turn on a worker;
-// asked for at the start, the misses overlap.
-void prefetchEvaluation(PAnimationNetworkInstance::Plan* plan, PPreprocessRingBufferBlock* block) {
-    if (plan == nullptr) {
-        return;
-    }
-    prefetchBytes(plan->steps(), plan->m_stepCount * static_cast<std::uint32_t>(sizeof(PAnimationPlanStep)));
-    prefetchBytes(plan->m_persistent, plan->m_persistentSize);
-    if (block != nullptr) {
-        prefetchBytes(block->data(), block->m_size);
-    }
-}
-
 }  // namespace
 
 PResult setSlotElementCapacity(std::uint32_t n) {
@@ -228,7 +197,6 @@ PANIThreadPoolJob::PANIThreadPoolJob(PAnimationNetworkInstance* instance, PPrepr
     : m_instance(instance), m_ringBlock(ringBlock), m_plan(instance->m_plan) {}
 
 void PANIThreadPoolJob::execute(void* scratch, std::uint32_t scratchSize, std::uint32_t) {
-    prefetchEvaluation(m_plan, m_ringBlock);
     m_instance->evaluate(m_plan, scratch, scratchSize);
     if (m_ringBlock != nullptr) {
         m_ringBlock->release();
