@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/core/log.h"
+#include "engine/core/prefetch.h"
 #include "engine/core/profiler.h"
 #include "platform/os/thread.h"
 
@@ -366,6 +367,16 @@ void PThreadPoolWorkStealing::kick() {
         return;
     }
     const std::uint32_t parity = m_batchSequence & 1;
+    // Every line written below was last written by a worker (its start count,
+    // its slice's cursor, the batch counts): asked for together, the lines
+    // come over side by side instead of one after another, each locked
+    // release of a start count waiting for its own.
+    PThreadPoolSlice* const slices = m_slices[parity];
+    for (std::uint32_t index = 0; index < m_workerCount; ++index) {
+        prefetchForWrite(&m_seats[index].m_start.m_count);
+        prefetchForWrite(&slices[index]);
+    }
+    prefetchForWrite(&m_counts[parity]);
     m_sequenceAtKick = m_batchSequence;
     m_jobCountAtKick = count;
     m_waited[parity] = false;
@@ -384,7 +395,6 @@ void PThreadPoolWorkStealing::kick() {
 
     // Worker k's slice runs from job k × n / W to job (k + 1) × n / W, so the
     // slices are contiguous and cover every job.
-    PThreadPoolSlice* const slices = m_slices[parity];
     for (std::uint32_t index = 0; index < m_workerCount; ++index) {
         slices[index].m_cursor.store(jobs + std::uint64_t{index} * count / m_workerCount, std::memory_order_relaxed);
         slices[index].m_end = jobs + std::uint64_t{index + 1} * count / m_workerCount;
@@ -472,6 +482,11 @@ std::uint32_t PThreadPoolWorkStealing::runSlice(PThreadPoolSlice& slice, void* s
         PThreadPoolJob* const job = *cursor;
         if (job == nullptr) {
             return ran;
+        }
+        // The filling thread wrote the next job too: its line comes over
+        // while this one runs.
+        if (cursor + 1 < slice.m_end) {
+            prefetchForRead(cursor[1]);
         }
         job->execute(scratch, m_scratchSize, workerIndex);
         ++ran;
