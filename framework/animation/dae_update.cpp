@@ -10,6 +10,7 @@
 #include "framework/animation/animation_controller.h"
 #include "framework/animation/dae_controller.h"
 #include "framework/animation/dae_objects.h"
+#include "framework/animation/flushed_denormals.h"
 #include "framework/animation/ik_joint.h"
 #include "framework/animation/joint_drivers.h"
 #include "framework/animation/joint_globals.h"
@@ -231,6 +232,7 @@ void FDaeController::update(float dt) {
         }
     }
     if ((switches & kJointSwitchSprings) != 0) {
+        const FDaeFlushedDenormals flushed;
         // The springs of one root node share its placement's inverse.
         const Zizuz::PScene::PNode* placedBy = nullptr;
         const FDaeSpringJoint::Placement* placement = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/scene/node.h"
 #include "framework/animation/dae_controller.h"
 #include "framework/animation/dae_objects.h"
+#include "framework/animation/flushed_denormals.h"
 #include "framework/animation/ik_joint.h"
 #include "framework/animation/joint_globals.h"
 #include "framework/animation/matrix_helpers.h"
@@ -236,7 +237,10 @@ const FDaeSpringJoint::Placement& FDaeSpringJoint::rootPlacement() {
     return m_placement;
 }
 
-void FDaeSpringJoint::update(float dt) { (void)update(dt, placementOf(m_rootNode)); }
+void FDaeSpringJoint::update(float dt) {
+    const FDaeFlushedDenormals flushed;
+    (void)update(dt, placementOf(m_rootNode));
+}
 
 bool FDaeSpringJoint::update(float dt, const Placement& placed) {
     const bool paused = dt == 0.0f;
