@@ -37,9 +37,9 @@ done_with() {
   fi
 }
 
-# What runs in the background is waited for when the script ends early too,
-# so that no build goes on in a folder the next run uses.
-trap 'wait' EXIT
+# A script that ends early stops the background build and waits for what
+# else it started, so that nothing goes on in a folder the next run uses.
+trap 'stop_fuzz_build; wait' EXIT
 
 # start_replays <folder>: the play sessions replayed by the folder's korvane
 # while the script goes on (a replay runs one program at a time, beside the
@@ -69,29 +69,50 @@ finish_replays() {
 
 # start_fuzz_build: the fuzz targets' clang build (zizuz_fuzz_all: every
 # target fuzz/CMakeLists.txt declares, with what its seeds need) in the
-# background, below the tests' priority and starting jobs only while the load
-# leaves cores idle: the plain suite's tests do once only its few long ones
-# run. finish_fuzz_build waits for it.
+# background, in a process group of its own, below the tests' priority and
+# starting jobs only while the load leaves cores idle: the plain suite's
+# tests do once only its few long ones run. finish_fuzz_build stops it once
+# it is configured and builds what is left at full speed: on a shared machine
+# the load may never come down.
 fuzz_dir="${KORVANE_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 fuzz_build=""
 start_fuzz_build() {
   mkdir -p "$fuzz_dir"
+  rm -f "$fuzz_dir/.configured"
+  set -m
   (
     cmake -S "$root" -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DZIZUZ_SANITIZE=address,undefined -DZIZUZ_FUZZ=ON -DZIZUZ_BUILD_TESTS=OFF -DZIZUZ_BUILD_BENCH=OFF >/dev/null
     "$root/scripts/check-link-cycles.sh" "$fuzz_dir"
+    touch "$fuzz_dir/.configured"
     nice -n 19 cmake --build "$fuzz_dir" -j "$jobs" --target zizuz_fuzz_all -- -l "$jobs"
   ) >"$fuzz_dir/build.log" 2>&1 &
   fuzz_build="$!"
+  set +m
+}
+# The group is signalled only while the shell has the job as running: the
+# number of one that ended may belong to another process by then.
+fuzz_build_running() {
+  [ -n "$fuzz_build" ] && jobs -rp | grep -qx "$fuzz_build"
+}
+stop_fuzz_build() {
+  if fuzz_build_running; then
+    kill -TERM -- "-$fuzz_build" 2>/dev/null || true
+  fi
 }
 finish_fuzz_build() {
-  if ! wait "$fuzz_build"; then
-    tail -n 60 "$fuzz_dir/build.log"
-    echo "the fuzz build failed; its log is $fuzz_dir/build.log" >&2
+  while fuzz_build_running && [ ! -e "$fuzz_dir/.configured" ]; do
+    sleep 1
+  done
+  stop_fuzz_build
+  if ! wait "$fuzz_build" && [ ! -e "$fuzz_dir/.configured" ]; then
+    cat "$fuzz_dir/build.log"
+    echo "the fuzz build could not be configured" >&2
     return 1
   fi
-  grep -v '^\[' "$fuzz_dir/build.log" || true
+  fuzz_build=""
+  cmake --build "$fuzz_dir" -j "$jobs" --target zizuz_fuzz_all
 }
 
 echo "== sanitizer build ($build_dir)"
