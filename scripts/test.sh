@@ -16,7 +16,7 @@ run_suite() {
   local dir="$1" sanitize="$2"
   shift 2
   configure_in "$dir" "$sanitize"
-  "$root/scripts/check-link-cycles.sh" "$dir"
+  "$root/scripts/check-link-cycles.sh" --graph-written "$dir"
   cmake --build "$dir" -j "$jobs"
   ${after_build:-}
   local ctest_args=(--test-dir "$dir" -j "$jobs" --output-on-failure --timeout 600)
@@ -81,10 +81,10 @@ start_fuzz_build() {
   rm -f "$fuzz_dir/.configured"
   set -m
   (
-    cmake -S "$root" -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    cmake -S "$root" -B "$fuzz_dir" -G Ninja --graphviz="$fuzz_dir/graphviz/targets.dot" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DZIZUZ_SANITIZE=address,undefined -DZIZUZ_FUZZ=ON -DZIZUZ_BUILD_TESTS=OFF -DZIZUZ_BUILD_BENCH=OFF >/dev/null
-    "$root/scripts/check-link-cycles.sh" "$fuzz_dir"
+    "$root/scripts/check-link-cycles.sh" --graph-written "$fuzz_dir"
     touch "$fuzz_dir/.configured"
     nice -n 19 cmake --build "$fuzz_dir" -j "$jobs" --target zizuz_fuzz_all -- -l "$jobs"
   ) >"$fuzz_dir/build.log" 2>&1 &
