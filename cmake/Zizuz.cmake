@@ -87,6 +87,8 @@ endfunction()
 # namespace) is compiled alone, marked in its folder's CMakeLists.txt (with
 # TARGET_DIRECTORY <target> where the target was made in another folder):
 #   set_source_files_properties(<source> PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# Better, one of the two names changes: scripts/dev/check-batch-clashes.sh
+# finds the names that would clash if the batches were drawn again.
 # So is a library source that refers to a library above its own: a program
 # that takes another source of its batch would then need that library too.
 # The batches name their sources from the source tree's top, which is on the

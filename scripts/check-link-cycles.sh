@@ -1,15 +1,24 @@
 #!/usr/bin/env bash
-# check-link-cycles.sh <configured build folder>
+# check-link-cycles.sh [--graph-written] <configured build folder>
 # Writes the folder's target graph with `cmake --graphviz` and fails when our
-# libraries link each other in a circle, printing each circle it finds.
+# libraries link each other in a circle, printing each circle it finds. With
+# --graph-written the graph the folder's configure wrote is read as it is
+# (scripts/common.sh's configure_in writes it): a configure less.
 # Libraries link one way, from platform/ up through the engine, the framework
 # and the game; a lower one reaches a higher one only through what the higher
 # installs at start-up.
 set -euo pipefail
-dir="${1:?usage: check-link-cycles.sh BUILD_DIR}"
+written=""
+if [ "${1:-}" = "--graph-written" ]; then
+  written=1
+  shift
+fi
+dir="${1:?usage: check-link-cycles.sh [--graph-written] BUILD_DIR}"
 graph_dir="$dir/graphviz"
-mkdir -p "$graph_dir"
-cmake --graphviz="$graph_dir/targets.dot" "$dir" >/dev/null
+if [ -z "$written" ] || [ ! -f "$graph_dir/targets.dot" ]; then
+  mkdir -p "$graph_dir"
+  cmake --graphviz="$graph_dir/targets.dot" "$dir" >/dev/null
+fi
 
 # Tarjan's strongly connected components over the libraries (imported
 # targets, system libraries and programs left out); for each component of

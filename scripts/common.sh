@@ -16,11 +16,12 @@ configure() {
   configure_in "$build_dir" "${KORVANE_SANITIZE-address,undefined}" "$@"
 }
 
-# configure_in <folder> <sanitizers, empty for none> [cmake options]
+# configure_in <folder> <sanitizers, empty for none> [cmake options]: also
+# writes the target graph that scripts/check-link-cycles.sh --graph-written reads.
 configure_in() {
   local dir="$1" sanitize="$2"
   shift 2
-  cmake -S "$root" -B "$dir" -G Ninja \
+  cmake -S "$root" -B "$dir" -G Ninja --graphviz="$dir/graphviz/targets.dot" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZIZUZ_SANITIZE="$sanitize" \
     "$@"

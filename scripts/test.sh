@@ -10,13 +10,15 @@ plain_dir="${KORVANE_PLAIN_BUILD_DIR:-$root/build-plain}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
-# run_suite <folder> <sanitizers> [ctest arguments]
+# run_suite <folder> <sanitizers> [ctest arguments]: configures and builds
+# the folder, runs what $after_build names (if anything) and then the tests.
 run_suite() {
   local dir="$1" sanitize="$2"
   shift 2
   configure_in "$dir" "$sanitize"
-  "$root/scripts/check-link-cycles.sh" "$dir"
+  "$root/scripts/check-link-cycles.sh" --graph-written "$dir"
   cmake --build "$dir" -j "$jobs"
+  ${after_build:-}
   local ctest_args=(--test-dir "$dir" -j "$jobs" --output-on-failure --timeout 600)
   if [ "${CI:-}" = "true" ]; then
     ctest_args+=(--no-tests=error)
@@ -35,12 +37,93 @@ done_with() {
   fi
 }
 
+# A script that ends early stops the background build and waits for what
+# else it started, so that nothing goes on in a folder the next run uses.
+trap 'stop_fuzz_build; wait' EXIT
+
+# start_replays <folder>: the play sessions replayed by the folder's korvane
+# while the script goes on (a replay runs one program at a time, beside the
+# next build). The program and the demo generator are hard-linked out of the
+# folder first, so that it may be removed meanwhile. finish_replays waits for
+# them, shows what they said and fails with them.
+replays=()
+start_replays() {
+  local copy="$1-replay"
+  rm -rf "$copy"
+  mkdir -p "$copy/bin/Win64" "$copy/tools/demo"
+  ln -f "$1/bin/Win64/korvane" "$copy/bin/Win64/korvane" 2>/dev/null || cp "$1/bin/Win64/korvane" "$copy/bin/Win64/korvane"
+  ln -f "$1/tools/demo/demo" "$copy/tools/demo/demo" 2>/dev/null || cp "$1/tools/demo/demo" "$copy/tools/demo/demo"
+  "$root/scripts/replay-sessions.sh" "$copy/bin/Win64/korvane" >"$copy/replay.log" 2>&1 &
+  replays+=("$!:$copy")
+}
+finish_replays() {
+  local entry status=0
+  for entry in "${replays[@]}"; do
+    wait "${entry%%:*}" || status=1
+    cat "${entry#*:}/replay.log"
+    rm -rf "${entry#*:}"
+  done
+  replays=()
+  return $status
+}
+
+# start_fuzz_build: the fuzz targets' clang build (zizuz_fuzz_all: every
+# target fuzz/CMakeLists.txt declares, with what its seeds need) in the
+# background, in a process group of its own, below the tests' priority and
+# starting jobs only while the load leaves cores idle: the plain suite's
+# tests do once only its few long ones run. finish_fuzz_build stops it once
+# it is configured and builds what is left at full speed: on a shared machine
+# the load may never come down.
+fuzz_dir="${KORVANE_FUZZ_BUILD_DIR:-$root/build-fuzz}"
+fuzz_build=""
+start_fuzz_build() {
+  mkdir -p "$fuzz_dir"
+  rm -f "$fuzz_dir/.configured"
+  set -m
+  (
+    cmake -S "$root" -B "$fuzz_dir" -G Ninja --graphviz="$fuzz_dir/graphviz/targets.dot" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DZIZUZ_SANITIZE=address,undefined -DZIZUZ_FUZZ=ON -DZIZUZ_BUILD_TESTS=OFF -DZIZUZ_BUILD_BENCH=OFF >/dev/null
+    "$root/scripts/check-link-cycles.sh" --graph-written "$fuzz_dir"
+    touch "$fuzz_dir/.configured"
+    nice -n 19 cmake --build "$fuzz_dir" -j "$jobs" --target zizuz_fuzz_all -- -l "$jobs"
+  ) >"$fuzz_dir/build.log" 2>&1 &
+  fuzz_build="$!"
+  set +m
+}
+# The group is signalled only while the shell has the job as running: the
+# number of one that ended may belong to another process by then.
+fuzz_build_running() {
+  [ -n "$fuzz_build" ] && jobs -rp | grep -qx "$fuzz_build"
+}
+stop_fuzz_build() {
+  if fuzz_build_running; then
+    kill -TERM -- "-$fuzz_build" 2>/dev/null || true
+  fi
+}
+finish_fuzz_build() {
+  while fuzz_build_running && [ ! -e "$fuzz_dir/.configured" ]; do
+    sleep 1
+  done
+  stop_fuzz_build
+  if ! wait "$fuzz_build" && [ ! -e "$fuzz_dir/.configured" ]; then
+    cat "$fuzz_dir/build.log"
+    echo "the fuzz build could not be configured" >&2
+    return 1
+  fi
+  fuzz_build=""
+  cmake --build "$fuzz_dir" -j "$jobs" --target zizuz_fuzz_all
+}
+
 echo "== sanitizer build ($build_dir)"
 run_suite "$build_dir" "address,undefined" "$@"
-"$root/scripts/replay-sessions.sh" "$build_dir/bin/Win64/korvane"
+start_replays "$build_dir"
 done_with "$build_dir"
 echo "== plain build with the engine heap ($plain_dir)"
-run_suite "$plain_dir" "" "$@"
+after_build=start_fuzz_build run_suite "$plain_dir" "" "$@"
+echo "== play sessions of the sanitizer build"
+finish_replays
+echo "== play sessions of the plain build"
 "$root/scripts/replay-sessions.sh" "$plain_dir/bin/Win64/korvane"
 # The way a player starts the game: scripts/run.sh on the plain build just
 # made, in a hidden window under a virtual X server, for a short command file
@@ -57,16 +140,11 @@ env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER -u KORVANE_SANITIZE KORVANE_PLAIN_BUIL
 rm -rf "$run_check"
 done_with "$plain_dir"
 
-# The fuzz targets: a small clang build of them alone (zizuz_fuzz_all: every
-# target fuzz/CMakeLists.txt declares, with what its seeds need). Each is
-# seeded by the script the build writes for it and runs ten seconds over its
-# corpus (and what earlier runs here added to it); the runs share the cores.
-fuzz_dir="${KORVANE_FUZZ_BUILD_DIR:-$root/build-fuzz}"
-cmake -S "$root" -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DZIZUZ_SANITIZE=address,undefined -DZIZUZ_FUZZ=ON -DZIZUZ_BUILD_TESTS=OFF -DZIZUZ_BUILD_BENCH=OFF >/dev/null
-"$root/scripts/check-link-cycles.sh" "$fuzz_dir"
-cmake --build "$fuzz_dir" -j "$jobs" --target zizuz_fuzz_all
+# The fuzz targets, built meanwhile: each is seeded by the script the build
+# writes for it and runs ten seconds over its corpus (and what earlier runs
+# here added to it); the runs share the cores.
+echo "== fuzz build ($fuzz_dir)"
+finish_fuzz_build
 mapfile -t fuzz_targets < "$fuzz_dir/fuzz/fuzz_targets.txt"
 echo "== ${#fuzz_targets[@]} fuzz targets: ${fuzz_targets[*]}"
 for target in "${fuzz_targets[@]}"; do
