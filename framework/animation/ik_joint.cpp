@@ -133,6 +133,8 @@ struct FDaeIkJoint::TrackedAngles {
     FDaeTrackedAngles angles;
     bool moved;
     bool exact;
+    // The link's limits as the additions read them, taken before the passes.
+    FDaeTrackedAngles::Limits limits;
     // Over rigid frames: the target in the link's frame for the pass, and
     // the rows of the link's animated rotation (its transpose's columns),
     // taken once for all passes.
@@ -161,17 +163,16 @@ using TrackedAngles = FDaeIkJoint::TrackedAngles;
 // tracked ones, turning those whose sign disagrees with signs (when given,
 // -1, 0 or 1 per axis) the other way, when nothing else of the exact step
 // can act: the turn is no near-gimbal one and no clamp to the link's limits
-// (wide ones, the same either way round) can. False leaves tracked as it
-// was, for the exact step.
+// (wide ones, the same either way round; tracked.limits) can. False leaves
+// tracked as it was, for the exact step.
 // The sums' sines and cosines are left in sine and cosine.
-[[gnu::always_inline]] inline bool addTurnWithoutTrigonometry(TrackedAngles& tracked, const FDaeIkJoint::Link& link,
-                                                              const Turn* turn, const Vector3* signs, __m128& sine,
-                                                              __m128& cosine) {
+[[gnu::always_inline]] inline bool addTurnWithoutTrigonometry(TrackedAngles& tracked, const Turn* turn,
+                                                              const Vector3* signs, __m128& sine, __m128& cosine) {
     // The identity's angles (0, -0, 0), or the turn's.
     __m128 sines = _mm_set_ps(0.0f, 0.0f, -0.0f, 0.0f);
     __m128 cosines = _mm_set1_ps(1.0f);
     if ((turn != nullptr && !eulerSinesOfTurn(turn->q, turn->n2, sines, cosines)) ||
-        !tracked.angles.addWithin(sines, cosines, link.m_limitMin, link.m_limitMax, sine, cosine)) {
+        !tracked.angles.addWithin(sines, cosines, tracked.limits, sine, cosine)) {
         return false;
     }
     FDaeTrackedAngles& angles = tracked.angles;
@@ -463,7 +464,7 @@ bool FDaeIkJoint::bendLink(std::uint32_t index, std::int32_t pass, const Vector3
     __m128 sine;
     __m128 cosine;
     if (tracked != nullptr && (pass != 0 || link.m_signMatch) && blend == 1.0f &&
-        addTurnWithoutTrigonometry(*tracked, link, turn, matchSigns ? &signs : nullptr, sine, cosine)) {
+        addTurnWithoutTrigonometry(*tracked, turn, matchSigns ? &signs : nullptr, sine, cosine)) {
         eulerSinesToColumns(bend, sine, cosine);
         return;
     }
@@ -537,6 +538,7 @@ bool FDaeIkJoint::startTracking(TrackedAngles* tracking, std::uint32_t capacity)
         tracked.angles.reset();
         tracked.moved = false;
         tracked.exact = true;
+        tracked.limits = FDaeTrackedAngles::limitsOf(m_links[index].m_limitMin, m_links[index].m_limitMax);
     }
     return true;
 }

@@ -39,6 +39,16 @@ struct FDaeTrackedAngles {
     // IK passes turn them into the link's bend without a trip through memory).
     bool addWithin(__m128 stepSines, __m128 stepCosines, const Zizuz::Math::Vector3& low,
                    const Zizuz::Math::Vector3& high, __m128& sine, __m128& cosine);
+    // What addWithin reads of the limits, per axis: whether they hold the
+    // whole range with no turn, with a turn up and with a turn down. The IK
+    // passes take it once for all the steps of a link.
+    struct Limits {
+        __m128i noTurn;
+        __m128i turnUp;
+        __m128i turnDown;
+    };
+    static Limits limitsOf(const Zizuz::Math::Vector3& low, const Zizuz::Math::Vector3& high);
+    bool addWithin(__m128 stepSines, __m128 stepCosines, const Limits& limits, __m128& sine, __m128& cosine);
     // Turns the other way each axis whose sign (its turns', or with none
     // signOfAtan2 of its sine and cosine) disagrees with signs' (-1, 0 or 1
     // per axis; a product below 0): its sine and turns negated. sine and
@@ -69,9 +79,28 @@ inline bool FDaeTrackedAngles::addWithin(const float (&sines)[4], const float (&
     return addWithin(_mm_loadu_ps(sines), _mm_loadu_ps(cosines), low, high, sine, cosine);
 }
 
-// Inline: the IK passes take both for every link of every pass.
+inline FDaeTrackedAngles::Limits FDaeTrackedAngles::limitsOf(const Zizuz::Math::Vector3& low,
+                                                            const Zizuz::Math::Vector3& high) {
+    // No turn keeps the angle within +-pi; a turn up takes it past pi and,
+    // from the lower half, to at most 2 pi; a turn down likewise.
+    const __m128 lowest = _mm_loadu_ps(low.m_elements);
+    const __m128 highest = _mm_loadu_ps(high.m_elements);
+    Limits limits;
+    limits.noTurn = _mm_castps_si128(_mm_and_ps(_mm_cmple_ps(lowest, _mm_set1_ps(-kPi)), _mm_cmpge_ps(highest, _mm_set1_ps(kPi))));
+    limits.turnUp = _mm_castps_si128(_mm_and_ps(_mm_cmple_ps(lowest, _mm_set1_ps(kPi)), _mm_cmpge_ps(highest, _mm_set1_ps(kTwoPi))));
+    limits.turnDown =
+        _mm_castps_si128(_mm_and_ps(_mm_cmple_ps(lowest, _mm_set1_ps(-kTwoPi)), _mm_cmpge_ps(highest, _mm_set1_ps(-kPi))));
+    return limits;
+}
+
 inline bool FDaeTrackedAngles::addWithin(__m128 stepSines, __m128 stepCosines, const Zizuz::Math::Vector3& low,
                                           const Zizuz::Math::Vector3& high, __m128& sineOut, __m128& cosineOut) {
+    return addWithin(stepSines, stepCosines, limitsOf(low, high), sineOut, cosineOut);
+}
+
+// Inline: the IK passes take it for every link of every pass.
+inline bool FDaeTrackedAngles::addWithin(__m128 stepSines, __m128 stepCosines, const Limits& limits, __m128& sineOut,
+                                          __m128& cosineOut) {
     // The three axes in four lanes, each sum as the scalar forms take it.
     const __m128 s = _mm_loadu_ps(m_sines);
     const __m128 c = _mm_loadu_ps(m_cosines);
@@ -95,19 +124,11 @@ inline bool FDaeTrackedAngles::addWithin(__m128 stepSines, __m128 stepCosines, c
     const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_turns));
     const __m128i turns =
         _mm_and_si128(_mm_add_epi32(_mm_sub_epi32(before, turnsUp), turnsDown), _mm_set_epi32(0, -1, -1, -1));
-    // No turn keeps the angle within +-pi; a turn up takes it past pi and,
-    // from the lower half, to at most 2 pi; a turn down likewise.
-    const __m128 lowest = _mm_loadu_ps(low.m_elements);
-    const __m128 highest = _mm_loadu_ps(high.m_elements);
-    const __m128i noTurnWithin = _mm_castps_si128(
-        _mm_and_ps(_mm_cmple_ps(lowest, _mm_set1_ps(-kPi)), _mm_cmpge_ps(highest, _mm_set1_ps(kPi))));
-    const __m128i turnUpWithin = _mm_and_si128(
-        isLower, _mm_castps_si128(_mm_and_ps(_mm_cmple_ps(lowest, _mm_set1_ps(kPi)), _mm_cmpge_ps(highest, _mm_set1_ps(kTwoPi)))));
-    const __m128i turnDownWithin = _mm_andnot_si128(
-        isLower,
-        _mm_castps_si128(_mm_and_ps(_mm_cmple_ps(lowest, _mm_set1_ps(-kTwoPi)), _mm_cmpge_ps(highest, _mm_set1_ps(-kPi)))));
+    // A turn up ends in the lower half, a turn down in the upper.
+    const __m128i turnUpWithin = _mm_and_si128(isLower, limits.turnUp);
+    const __m128i turnDownWithin = _mm_andnot_si128(isLower, limits.turnDown);
     const __m128i within =
-        _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_cmpeq_epi32(turns, _mm_setzero_si128()), noTurnWithin),
+        _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_cmpeq_epi32(turns, _mm_setzero_si128()), limits.noTurn),
                                   _mm_and_si128(_mm_cmpeq_epi32(turns, _mm_set1_epi32(1)), turnUpWithin)),
                      _mm_and_si128(_mm_cmpeq_epi32(turns, _mm_set1_epi32(-1)), turnDownWithin));
     if ((_mm_movemask_ps(_mm_castsi128_ps(within)) & 7) != 7) {
