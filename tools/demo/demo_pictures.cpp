@@ -1,5 +1,7 @@
 #include "tools/demo/demo_pictures.h"
 
+#include <iterator>
+
 #include "tools/demo/demo_icons.h"
 
 namespace DemoTool {
@@ -65,30 +67,69 @@ struct WindowImageLook {
     std::uint32_t border;
 };
 
+constexpr std::uint32_t kWindow1Fill = 0xD0283460u;
+constexpr std::uint32_t kWindow3Fill = 0xD0302418u;
 constexpr WindowImageLook kWindowImages[] = {
-    {"I_WINDOW1", 1024, 512, 0xD0283460u, 0xFF7080B8u}, {"I_WINDOW2", 256, 256, 0xD0403020u, 0xFFA08860u},
-    {"I_WINDOW3", 2048, 1024, 0xD0302418u, 0xFF907050u}, {"I_WINDOW4", 256, 256, 0xD0204030u, 0xFF60A078u},
+    {"I_WINDOW1", 1024, 512, kWindow1Fill, 0xFF7080B8u}, {"I_WINDOW2", 256, 256, 0xD0403020u, 0xFFA08860u},
+    {"I_WINDOW3", 2048, 1024, kWindow3Fill, 0xFF907050u}, {"I_WINDOW4", 256, 256, 0xD0204030u, 0xFF60A078u},
     {"I_WINDOW5", 256, 256, 0xD0302040u, 0xFF9070A8u},  {"I_WINDOW6", 256, 256, 0xD0402828u, 0xFFA87070u},
     {"I_WINDOW7", 256, 256, 0xD0283840u, 0xFF7098A8u},  {"I_WINDOW8", 256, 256, 0xD0383820u, 0xFFA0A068u},
     // The event band's strip in the headset view, taller than the screen's.
     {"I_WINDOW8B", 2048, 512, 0xD0204858u, 0xFF6890A0u},
 };
 
-// Pieces of the window images in their own colour. Of "I_WINDOW1": the
-// cursor bar, the button menus' arrow, the scroll bar's track and thumb and
-// the name plate. Of "I_WINDOW3": the current button, opaque and near
+// Pieces of the window images that are not frame cells, each in its own
+// colour and, unless said otherwise, ringed by the image's border at its
+// outer edge only: what a window stretches or collapses of a piece then
+// shows one outline, where the 144-texel cells behind it would put a seam
+// at every cell's edge. Of "I_WINDOW1": the cursor bar, the button menus'
+// arrow, the scroll bar's track and thumb, the name plate, the bubble (its
+// body, corners and tail columns, 240 x 192) and the bubble's ornament,
+// left clear as the demo draws none. Of "I_WINDOW3": the buttons, each
+// 96 texels high with 6 clear rows above and below, as a button menu
+// draws them 96 high 90 apart (drawn whole, each overlapped the next, and
+// their blending showed a darker band); the current one opaque and near
 // black, so that with the glow the button menu adds over it (0.4 to 0.6)
-// it is a mid grey behind white text whatever stands behind the menu.
-struct WindowImageAccent {
+// it is a mid grey behind white text whatever stands behind the menu; the
+// bubbles of its three styles at
+// their three heights (384 wide, 192, 234 and 276 high), the bubble frames
+// of window styles 1 and 2, the list menus' style-2 cursor strip and the
+// bubbles' name plate.
+struct WindowImagePiece {
     const char* image;
     std::uint32_t left, top, right, bottom;
     std::uint32_t fill;
+    bool ringed = true;
 };
-constexpr WindowImageAccent kWindowAccents[] = {
-    {"I_WINDOW1", 0, 288, 144, 336, 0xE06878C8u},   {"I_WINDOW1", 0, 384, 96, 448, 0xFFE8C050u},
-    {"I_WINDOW1", 96, 384, 120, 480, 0xFF404C78u},  {"I_WINDOW1", 120, 384, 144, 480, 0xFFA0B0E0u},
-    {"I_WINDOW1", 624, 48, 768, 96, 0xF0485898u},   {"I_WINDOW3", 0, 800, 768, 896, 0xFF100C08u},
+constexpr WindowImagePiece kWindowPieces[] = {
+    {"I_WINDOW1", 0, 288, 144, 336, 0xE06878C8u},
+    {"I_WINDOW1", 0, 384, 96, 448, 0xFFE8C050u},
+    {"I_WINDOW1", 96, 384, 120, 480, 0xFF404C78u},
+    {"I_WINDOW1", 120, 384, 144, 480, 0xFFA0B0E0u},
+    {"I_WINDOW1", 624, 48, 768, 96, 0xF0485898u},
+    {"I_WINDOW1", 384, 0, 624, 192, kWindow1Fill},
+    {"I_WINDOW1", 624, 0, 768, 48, 0x00000000u, false},
+    {"I_WINDOW3", 0, 704, 768, 896, 0x00000000u, false},
+    {"I_WINDOW3", 0, 710, 768, 794, kWindow3Fill},
+    {"I_WINDOW3", 0, 806, 768, 890, 0xFF100C08u},
+    {"I_WINDOW3", 1536, 0, 1792, 256, kWindow3Fill},
+    {"I_WINDOW3", 1536, 256, 1792, 288, 0xE0B09070u},
+    {"I_WINDOW3", 0, 976, 144, 1024, 0xF0604830u},
 };
+// The bubbles of "I_WINDOW3", 384 texels wide side by side (styles 10, 11,
+// 12 and window style 1), each at its three heights, one below the other.
+constexpr std::uint32_t kBubbleColumns = 4;
+constexpr std::uint32_t kBubbleRows[] = {0, 192, 426, 702};
+
+void paintPiece(Picture& picture, const WindowImagePiece& piece, std::uint32_t border) {
+    for (std::uint32_t y = piece.top; y < piece.bottom && y < picture.height; ++y) {
+        for (std::uint32_t x = piece.left; x < piece.right && x < picture.width; ++x) {
+            const bool edge =
+                piece.ringed && (x == piece.left || x + 1 == piece.right || y == piece.top || y + 1 == piece.bottom);
+            picture.set(x, y, edge ? border : piece.fill);
+        }
+    }
+}
 
 }  // namespace
 
@@ -100,16 +141,23 @@ Picture windowImagePicture(const std::string& name) {
         Picture picture(look.width, look.height);
         for (std::uint32_t y = 0; y < look.height; ++y) {
             for (std::uint32_t x = 0; x < look.width; ++x) {
-                bool edge = x % 144 == 0 || x % 144 == 143 || y % 144 == 0 || y % 144 == 143;
-                std::uint32_t fill = look.fill;
-                for (const WindowImageAccent& accent : kWindowAccents) {
-                    if (name == accent.image && x >= accent.left && x < accent.right && y >= accent.top &&
-                        y < accent.bottom) {
-                        fill = accent.fill;
-                        edge = x == accent.left || x + 1 == accent.right || y == accent.top || y + 1 == accent.bottom;
-                    }
+                const bool edge = x % 144 == 0 || x % 144 == 143 || y % 144 == 0 || y % 144 == 143;
+                picture.set(x, y, edge ? look.border : look.fill);
+            }
+        }
+        for (const WindowImagePiece& piece : kWindowPieces) {
+            if (name == piece.image) {
+                paintPiece(picture, piece, look.border);
+            }
+        }
+        if (name == "I_WINDOW3") {
+            for (std::uint32_t column = 0; column < kBubbleColumns; ++column) {
+                for (std::uint32_t row = 0; row + 1 < std::size(kBubbleRows); ++row) {
+                    paintPiece(picture,
+                               {look.name, 384 * column, kBubbleRows[row], 384 * (column + 1), kBubbleRows[row + 1],
+                                look.fill},
+                               look.border);
                 }
-                picture.set(x, y, edge ? look.border : fill);
             }
         }
         return picture;

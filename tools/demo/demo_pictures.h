@@ -25,9 +25,11 @@ Picture systemImagePicture(const std::string& name);
 // The window images "I_WINDOW1" to "I_WINDOW8" and the headset's band strip
 // "I_WINDOW8B": flat colours cut into frame cells of 3 x 3 squares of 48
 // texels, each cell ringed by a 1-texel border darker than any text; a frame
-// stretches its middle squares, so no border runs between them. The cursor
-// bar, arrow, scroll bar and name plate of "I_WINDOW1" are pieces in colours
-// of their own, each ringed alike. An empty picture for other names.
+// stretches its middle squares, so no border runs between them. What the
+// windows cut from elsewhere (the cursor bars, arrow, scroll bar, name
+// plates, bubbles and buttons) are pieces of their own, each ringed alike
+// at its outer edge only; the bubble's ornament in "I_WINDOW1" is clear.
+// An empty picture for other names.
 // "I_WINDOW1" is 1024 x 512, "I_WINDOW3" 2048 x 1024, "I_WINDOW8B" 2048 x 512,
 // the others 256 x 256.
 Picture windowImagePicture(const std::string& name);

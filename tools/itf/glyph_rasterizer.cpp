@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
 namespace ItfTool {
@@ -16,8 +17,13 @@ bool fail(std::string* problem, const std::string& what) {
 
 struct Face {
     FT_Face face = nullptr;
+    std::int32_t pixels = 0;
     std::int32_t baseline = 0;
     bool halfWidthOnly = false;
+    // The ink of the characters the face draws, in font units above the
+    // baseline (the lowest point negative).
+    FT_Pos inkTop = 0;
+    FT_Pos inkBottom = 0;
 };
 
 // The pixel size that puts the face's ascent and descent into the cell.
@@ -40,8 +46,47 @@ bool sizeFace(Face& face, std::uint16_t cellSize) {
     if (FT_Set_Pixel_Sizes(face.face, 0, static_cast<FT_UInt>(pixels)) != 0) {
         return false;
     }
+    face.pixels = pixels;
     face.baseline = (ascent * pixels + units - 1) / units;
     return true;
+}
+
+// Whole pixels that units of the face take at a pixel size, rounded up.
+std::int64_t pixelsOf(FT_Pos units, std::int32_t pixels, std::int32_t unitsPerEm) {
+    return (static_cast<std::int64_t>(units) * pixels + unitsPerEm - 1) / unitsPerEm;
+}
+
+// Mixed text sits on one line: every face takes the first face's baseline.
+// Each face's own metrics put its baseline elsewhere (the half-width face's
+// two rows below the base font's), so a face shrinks below its own size
+// only as far as the ink of what it draws needs to stay inside the cell
+// about that baseline.
+bool alignFace(Face& face, std::int32_t baseline, std::uint16_t cellSize) {
+    const std::int32_t units = face.face->units_per_EM > 0 ? face.face->units_per_EM : 1000;
+    const std::int32_t below = cellSize - baseline;
+    std::int32_t pixels = face.pixels;
+    while (pixels > 1 && (pixelsOf(face.inkTop, pixels, units) > baseline ||
+                          pixelsOf(-face.inkBottom, pixels, units) > below)) {
+        --pixels;
+    }
+    if (pixels != face.pixels && FT_Set_Pixel_Sizes(face.face, 0, static_cast<FT_UInt>(pixels)) != 0) {
+        return false;
+    }
+    face.pixels = pixels;
+    face.baseline = baseline;
+    return true;
+}
+
+// Widens the face's ink to hold the outline of one of its glyphs.
+void addInk(Face& face, FT_UInt index) {
+    if (FT_Load_Glyph(face.face, index, FT_LOAD_NO_SCALE) != 0 ||
+        face.face->glyph->format != FT_GLYPH_FORMAT_OUTLINE || face.face->glyph->outline.n_points == 0) {
+        return;
+    }
+    FT_BBox box;
+    FT_Outline_Get_CBox(&face.face->glyph->outline, &box);
+    face.inkTop = box.yMax > face.inkTop ? box.yMax : face.inkTop;
+    face.inkBottom = box.yMin < face.inkBottom ? box.yMin : face.inkBottom;
 }
 
 // The bitmap spans the glyph's advance box, its ink where FreeType put it
@@ -128,6 +173,25 @@ bool rasterizeGlyphs(const std::vector<std::string>& fontFiles, const std::vecto
         (faces[n].halfWidthOnly ? halfOrder : fullOrder).push_back(n);
     }
     halfOrder.insert(halfOrder.end(), fullOrder.begin(), fullOrder.end());
+    if (ok && faces.size() > 1) {
+        for (const Character& character : characters) {
+            for (const std::size_t n : character.halfWidth ? halfOrder : fullOrder) {
+                const FT_UInt index = FT_Get_Char_Index(faces[n].face, character.code);
+                if (index != 0) {
+                    // The first face keeps its size: its ink is not needed.
+                    if (n != 0) {
+                        addInk(faces[n], index);
+                    }
+                    break;
+                }
+            }
+        }
+        for (std::size_t n = 1; n < faces.size() && ok; ++n) {
+            if (!alignFace(faces[n], faces[0].baseline, cellSize)) {
+                ok = fail(problem, "cannot size the font " + files[n]);
+            }
+        }
+    }
     for (const Character& character : characters) {
         if (!ok) {
             break;

@@ -19,8 +19,10 @@ struct RasterStats {
 };
 
 // Each face is sized so that its ascent and descent fill the cell of
-// cellSize pixels, its baseline where its ascent ends; rows outside the
-// cell are cut. A glyph's bitmap spans its advance. Half-width characters
+// cellSize pixels; all draw on the first face's baseline, where its ascent
+// ends, so mixed text sits on one line, and a face whose ink would leave
+// the cell about that baseline is made as much smaller as it needs (rows
+// outside the cell would be cut). A glyph's bitmap spans its advance. Half-width characters
 // are drawn by the first of halfWidthFontFiles holding them, else from
 // fontFiles; stats count fontFiles, then halfWidthFontFiles. False with the
 // problem when a font cannot be opened.

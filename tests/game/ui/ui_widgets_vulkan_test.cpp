@@ -30,6 +30,9 @@ using Zizuz::PRendering::PTexture2D;
 
 class UIWidgetsVulkan : public DrawTest::SpriteVulkanFixture {
 protected:
+    UIWidgetsVulkan() = default;
+    UIWidgetsVulkan(std::uint32_t frameWidth, std::uint32_t frameHeight)
+        : SpriteVulkanFixture(frameWidth, frameHeight) {}
     // The list's rows are text: an application whose font manager holds the
     // window font, with the window images its cursor bar is drawn from.
     void startApp() {
@@ -75,7 +78,14 @@ protected:
     PTexture2D* m_window1 = nullptr;
 };
 
-TEST_F(UIWidgetsVulkan, AWidgetTreeMatchesItsGoldenImage) {
+// The tree holds text: drawn at the whole virtual screen, as the game's
+// back buffer is, so that the letters' rows are not lost between samples.
+class UIWidgetTreeVulkan : public UIWidgetsVulkan {
+protected:
+    UIWidgetTreeVulkan() : UIWidgetsVulkan(DrawTest::kScreenWidth, DrawTest::kScreenHeight) {}
+};
+
+TEST_F(UIWidgetTreeVulkan, AWidgetTreeMatchesItsGoldenImage) {
     startApp();
     ASSERT_FALSE(HasFatalFailure());
     PTexture2D* frameSheet = upload(DemoTool::framePicture());
@@ -148,7 +158,9 @@ TEST_F(UIWidgetsVulkan, AWidgetTreeMatchesItsGoldenImage) {
     // The frame's corner, edge and centre at their places.
     EXPECT_TRUE(near(pixelAt(image, 88, 88), 0xE0, 0xB0, 0x40)) << "corner";
     EXPECT_TRUE(near(pixelAt(image, 400, 88), 0x40, 0x80, 0xE0)) << "top edge stretched";
-    EXPECT_TRUE(near(pixelAt(image, 650, 240), 0x20, 0x30, 0x60)) << "centre";
+    // (The centre cell's ring, stretched, darkens the last 80 pixels inside
+    // the edge, from x 645: the centre is sampled clear of it.)
+    EXPECT_TRUE(near(pixelAt(image, 600, 240), 0x20, 0x30, 0x60)) << "centre";
     EXPECT_TRUE(near(pixelAt(image, 760, 600), 0x30, 0x30, 0x30, 24)) << "outside the frame: background";
     // The number's two dimmed leading zeros, then a full "1" (red).
     EXPECT_TRUE(near(pixelAt(image, 160 + 32, 280 + 48), 153, 153, 153, 12)) << "a dimmed 0";
@@ -176,7 +188,7 @@ TEST_F(UIWidgetsVulkan, AWidgetTreeMatchesItsGoldenImage) {
     const float rowsTop = listY + menu.marginTop;
     const float textLeft = listX + menu.marginLeft;
     for (int n = 0; n < 5; ++n) {
-        EXPECT_GT(textPixels(image, textLeft, rowsTop + n * row, textLeft + 120.0f, rowsTop + (n + 1) * row), 3u)
+        EXPECT_GT(textPixels(image, textLeft, rowsTop + n * row, textLeft + 120.0f, rowsTop + (n + 1) * row), 48u)
             << "row " << n;
     }
     EXPECT_EQ(textPixels(image, listX, listY + menu.m_height + 4.0f, listX + menu.m_width, listY + menu.m_height + row),

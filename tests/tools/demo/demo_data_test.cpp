@@ -175,6 +175,63 @@ TEST(DemoWindowImage, AFrameCellIsRingedOnlyAtItsOuterEdge) {
     }
 }
 
+// What the bubbles and button menus cut from the window images straddles
+// the 144-texel cells: each such piece holds one fill inside one ring, or
+// the bubble showed seams and the buttons a grid. Clear: the bubble's
+// ornament, drawn over the bubble's corner (else it showed as a rectangle
+// of its own), and the rows above and below each button, which a button
+// menu draws 96 high 90 apart (else each overlapped the next).
+TEST(DemoWindowImage, BubblesAndButtonsAreWholePieces) {
+    struct Cut {
+        const char* image;
+        const char* what;
+        std::uint32_t left, top, right, bottom;
+    };
+    const Cut cuts[] = {
+        {"I_WINDOW1", "bubble", 384, 0, 624, 192},
+        {"I_WINDOW3", "button", 0, 710, 768, 794},
+        {"I_WINDOW3", "current button", 0, 806, 768, 890},
+        {"I_WINDOW3", "bubble style 10, lowest", 0, 0, 384, 192},
+        {"I_WINDOW3", "bubble style 11, middle", 384, 192, 768, 426},
+        {"I_WINDOW3", "bubble style 12, tallest", 768, 426, 1152, 702},
+        {"I_WINDOW3", "window style 1, tallest", 1152, 426, 1536, 702},
+        {"I_WINDOW3", "window style 2", 1536, 0, 1792, 256},
+    };
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.what);
+        const DemoTool::Picture window = DemoTool::windowImagePicture(cut.image);
+        ASSERT_GE(window.width, cut.right);
+        ASSERT_GE(window.height, cut.bottom);
+        const std::uint8_t* border = window.at(cut.left, cut.top);
+        const std::uint8_t* fill = window.at((cut.left + cut.right) / 2, (cut.top + cut.bottom) / 2);
+        ASSERT_NE(std::memcmp(border, fill, 4), 0) << "the ring stands apart from the fill";
+        std::uint32_t wrong = 0;
+        for (std::uint32_t y = cut.top; y < cut.bottom; ++y) {
+            for (std::uint32_t x = cut.left; x < cut.right; ++x) {
+                const bool ring = x == cut.left || y == cut.top || x + 1 == cut.right || y + 1 == cut.bottom;
+                wrong += std::memcmp(window.at(x, y), ring ? border : fill, 4) != 0 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(wrong, 0u);
+    }
+    const Cut clear[] = {
+        {"I_WINDOW1", "the bubble's ornament", 624, 0, 768, 48},
+        {"I_WINDOW3", "above the button", 0, 704, 768, 710},
+        {"I_WINDOW3", "between the buttons", 0, 794, 768, 806},
+        {"I_WINDOW3", "below the current button", 0, 890, 768, 896},
+    };
+    for (const Cut& cut : clear) {
+        const DemoTool::Picture window = DemoTool::windowImagePicture(cut.image);
+        std::uint32_t shown = 0;
+        for (std::uint32_t y = cut.top; y < cut.bottom; ++y) {
+            for (std::uint32_t x = cut.left; x < cut.right; ++x) {
+                shown += window.at(x, y)[3] != 0 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(shown, 0u) << cut.what;
+    }
+}
+
 TEST_F(DemoData, EachPackageHoldsItsClustersAndAnIndexTheReaderAccepts) {
     std::map<std::string, std::set<std::string>> expected;
     for (const DemoTool::DemoImage& image : DemoTool::kDemoImages) {

@@ -129,6 +129,63 @@ TEST(ItfRasterizer, DescendersOfTheBaseFontStayWholeInTheCell) {
     EXPECT_GE(hook, 12) << "the tail's hook";
 }
 
+// Each face's own metrics put the half-width face's baseline two rows below
+// the base font's (rows 39 and 37 of the 48-pixel cell): mixed text stood on
+// two lines, and its '|' and '_' ran past the cell's last row, which was cut.
+// H and x stand on the line, from the base font (not half-width) and from
+// the half-width face.
+TEST(ItfRasterizer, HalfWidthLettersStandOnTheBaseFontsLineAndStayWhole) {
+    constexpr std::uint16_t kCell = 48;
+    const std::vector<Character> characters = {{'H', false}, {'x', false}, {'H', true}, {'x', true},
+                                               {'|', true},  {'_', true},  {'g', true}};
+    std::vector<Glyph> glyphs;
+    ItfTool::RasterStats stats;
+    ASSERT_TRUE(ItfTool::rasterizeGlyphs({ItfTool::kBaseFontFile}, characters, kCell, glyphs, nullptr, &stats,
+                                         {ItfTool::kHalfWidthFontFile}));
+    ASSERT_EQ(glyphs.size(), characters.size());
+    EXPECT_EQ(stats.perFont, (std::vector<std::uint32_t>{2, 5}));
+    const auto bottom = [](const Glyph& glyph) { return glyph.top + glyph.height; };
+    const std::int32_t line = bottom(glyphs[0]);
+    ASSERT_GT(glyphs[0].height, 20);
+    EXPECT_EQ(bottom(glyphs[1]), line) << "the base font's x";
+    EXPECT_EQ(bottom(glyphs[2]), line) << "the half-width H";
+    EXPECT_EQ(bottom(glyphs[3]), line) << "the half-width x";
+    EXPECT_NE(glyphs[0].coverage, glyphs[2].coverage) << "two faces' H";
+    for (std::size_t n = 4; n < glyphs.size(); ++n) {
+        const Glyph& glyph = glyphs[n];
+        EXPECT_LT(bottom(glyph), kCell) << char(glyph.code) << " ends above the cell's last row, nothing cut";
+        EXPECT_GE(bottom(glyph) - line, 7) << char(glyph.code) << " hangs below the line";
+    }
+    // The face keeps its own size where its ink fits: letters about 25 pixels apart.
+    EXPECT_NEAR(glyphs[2].bearing + glyphs[2].advance, 25, 1);
+}
+
+// Where the ink of what a face draws stands taller than the room above the
+// shared line (A with its ring reaches the half-width face's whole ascent,
+// two rows more than the base font's), the face draws smaller rather than
+// lose the top rows: the ring whole, the same bitmap as the face alone in a
+// cell that sizes it so (a 46-pixel cell gives it 39 pixels, which put its
+// ascent on row 37).
+TEST(ItfRasterizer, AFaceTallerThanTheRoomAboveTheLineDrawsSmaller) {
+    const std::vector<Character> characters = {{'H', false}, {0xC5, true}, {'H', true}};
+    std::vector<Glyph> mixed;
+    ASSERT_TRUE(ItfTool::rasterizeGlyphs({ItfTool::kBaseFontFile}, characters, 48, mixed, nullptr, nullptr,
+                                         {ItfTool::kHalfWidthFontFile}));
+    ASSERT_EQ(mixed.size(), 3u);
+    std::vector<Glyph> alone;
+    ASSERT_TRUE(ItfTool::rasterizeGlyphs({ItfTool::kHalfWidthFontFile}, {{0xC5, true}, {'H', true}}, 46, alone,
+                                         nullptr));
+    ASSERT_EQ(alone.size(), 2u);
+    for (std::size_t n = 0; n < 2; ++n) {
+        const Glyph& drawn = mixed[n + 1];
+        EXPECT_EQ(drawn.coverage, alone[n].coverage) << drawn.code;
+        EXPECT_EQ(drawn.top, alone[n].top) << drawn.code;
+        EXPECT_EQ(drawn.advance, alone[n].advance) << drawn.code;
+    }
+    EXPECT_EQ(mixed[1].top + mixed[1].height, mixed[0].top + mixed[0].height) << "A with its ring on the line";
+    EXPECT_EQ(mixed[2].top + mixed[2].height, mixed[0].top + mixed[0].height) << "H on the line";
+}
+
 TEST(ItfRasterizer, FirstFontHoldingACharacterWinsAndOthersAreLeftOut) {
     const std::vector<Character> characters = {{'A', true}, {0x3042, false}, {0x10FFFD, false}};
     std::vector<Glyph> glyphs;
