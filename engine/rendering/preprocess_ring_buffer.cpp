@@ -11,6 +11,9 @@ namespace Zizuz {
 namespace {
 
 constexpr std::uint32_t kWaitLogInterval = 1024;
+// Blocks the scan may pass on each request: more than the one block a request
+// adds, so that it catches up after fillers and after busy stretches.
+constexpr std::uint32_t kScanPerRequest = 2;
 
 std::uint64_t roundUp(std::uint32_t value) {
     constexpr std::uint64_t mask = PPreprocessRingBuffer::kGranularity - 1;
@@ -54,17 +57,35 @@ PResult PPreprocessRingBuffer::setStorage(void* memory, std::uint32_t size) {
 }
 
 void PPreprocessRingBuffer::releaseFinished(const PPreprocessRingBufferBlock* stop) {
+    if (stop == nullptr) {
+        // The blocks the scan has passed are finished without a look at their headers.
+        m_oldest = m_scan;
+    }
     while (m_oldest != nullptr && m_oldest != stop && m_oldest->m_busy.load(std::memory_order_acquire) == 0) {
+        if (m_scan == m_oldest) {
+            m_scan = m_oldest->m_next;
+        }
         m_oldest = m_oldest->m_next;
     }
     if (m_oldest == nullptr) {
         m_newest = nullptr;
+        m_scan = nullptr;
         m_write = 0;
+    }
+}
+
+void PPreprocessRingBuffer::advanceScan(std::uint32_t count) {
+    for (std::uint32_t n = 0; n < count && m_scan != nullptr && m_scan->m_busy.load(std::memory_order_acquire) == 0;
+         ++n) {
+        m_scan = m_scan->m_next;
     }
 }
 
 void PPreprocessRingBuffer::append(PPreprocessRingBufferBlock* block) {
     block->m_next = nullptr;
+    if (m_scan == nullptr) {
+        m_scan = block;
+    }
     if (m_newest != nullptr) {
         m_newest->m_next = block;
     } else {
@@ -155,9 +176,8 @@ PPreprocessRingBufferBlock* PPreprocessRingBuffer::attemptBlock(std::uint64_t to
         givesUp = true;
         return nullptr;
     }
-    // Finished blocks are taken back only when the request does not fit:
-    // their headers were last written by the threads that released them, and
-    // reading one on every request costs this thread a cache miss a block.
+    // Finished blocks are taken back only when the request does not fit,
+    // from where the scan has come to.
     PPreprocessRingBufferBlock* block = tryPlace(static_cast<std::uint32_t>(total));
     if (block == nullptr && m_oldest != nullptr && m_oldest->m_busy.load(std::memory_order_acquire) == 0) {
         releaseFinished();
@@ -166,6 +186,7 @@ PPreprocessRingBufferBlock* PPreprocessRingBuffer::attemptBlock(std::uint64_t to
     if (block != nullptr) {
         block->m_size = size;
         block->m_tag = tagged ? m_currentTag : 0;
+        advanceScan(kScanPerRequest);
         m_allocations += 1;
         m_allocatedBytes += total;
         return block;

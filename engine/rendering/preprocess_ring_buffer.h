@@ -72,6 +72,8 @@ public:
 private:
     // Takes back the oldest blocks whose busy flag is clear, in order, up to stop.
     void releaseFinished(const PPreprocessRingBufferBlock* stop = nullptr);
+    // Moves the scan over at most count blocks that are no longer busy.
+    void advanceScan(std::uint32_t count);
     PPreprocessRingBufferBlock* allocateBlock(std::uint32_t size, bool tagged, bool waits, PWaitCallback beforeWait, void* user);
     // One try under the lock; givesUp is set when waiting cannot help (or
     // the request may not wait), and the wait message is logged here.
@@ -96,6 +98,13 @@ private:
     std::uint32_t m_write = 0;
     PPreprocessRingBufferBlock* m_oldest = nullptr;
     PPreprocessRingBufferBlock* m_newest = nullptr;
+    // The oldest block not yet seen finished: every block from the oldest up
+    // to it is (a flag once clear stays clear until the block is taken back),
+    // null when every block handed out is. Each request moves it on by a
+    // block or two, so that taking back a full ring's finished blocks is no
+    // walk over all their headers at once, and blocks are still taken back
+    // only when a request does not fit.
+    PPreprocessRingBufferBlock* m_scan = nullptr;
     std::uint64_t m_allocations = 0;
     std::uint64_t m_allocatedBytes = 0;
     std::uint16_t m_currentTag = 1;

@@ -30,8 +30,6 @@ namespace {
 // Shorter vectors have no direction: the step leaves them alone.
 constexpr float kShortest = 1e-6f;
 constexpr float kGustSpeedDivisor = 1.2f;
-constexpr float kSlerpThreshold = 0.999f;
-constexpr float kPi = 3.14159274f;
 
 // v no longer than limit. Within the limit (as most steps are) no root is
 // taken.
@@ -186,7 +184,7 @@ void FDaeSpringJoint::integrate() {
     m_ramp = m_ramp + 0.01f < 1.0f ? m_ramp + 0.01f : 1.0f;
 
     // acos gives at most pi: a limit of pi or more never acts.
-    if (m_angleLimit < kPi && Math::length(m_tip) >= kShortest) {
+    if (m_angleLimit < Math::kPi && Math::length(m_tip) >= kShortest) {
         const Vector3 u = Math::normalize(m_tip);
         const Vector3& axis = m_currentLimitAxis;
         const float angle = clampedAcos(Math::dot(axis, u));

@@ -252,7 +252,22 @@ void FieldMap::placePlayerAtEntry() {
     if (CharWork* player = getPlayerChara(); player != nullptr) {
         const float position[4] = {m_entryPosition[0], m_entryPosition[1], m_entryPosition[2], 1.0f};
         const float rotation[4] = {0.0f, m_entryFacing, 0.0f, 0.0f};
+        // He stands on the entry's ground, with none of the last map's
+        // motions left running and no movement input left in his controller.
+        player->m_groundNormal = Zizuz::Math::Vector3(m_entryNormal[0], m_entryNormal[1], m_entryNormal[2]);
         placeCharacter(player->getId(), position, rotation);
+        player->stopScriptThread(static_cast<std::int32_t>(CharWork::kThreadCount));
+        player->updateController();
+        player->setControllerParams(0.0f, 1.0f, 0.0f);
+        if (CharWork* mount = m_playerMount; mount != nullptr) {
+            // 0.3 along his own x axis and 0.5 behind him, turned as he is.
+            const float c = std::cos(m_entryFacing);
+            const float s = std::sin(m_entryFacing);
+            mount->setPosition(player->getPosition() +
+                               Zizuz::Math::Vector3(0.3f * c - 0.5f * s, 0.0f, -0.3f * s - 0.5f * c));
+            mount->setRotation(player->getRotation());
+            mount->refreshModelMatrix();
+        }
     }
 }
 

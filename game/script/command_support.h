@@ -76,6 +76,8 @@ void readArguments(KX3Script& script, ScriptThread& thread, std::uint32_t& pos, 
 
 // A battle is running: the application's battle controller is active.
 bool battleRunning(const KX3App& app);
+// Sets or clears the hold a script's menu puts on the field.
+void setMenuHold(KX3App& app, bool on);
 
 // The entries each command group fills.
 void registerControlCommands(ScriptCommand* base, ScriptCommand* scene);

@@ -25,10 +25,6 @@ bool eventsBusy() {
     return events != nullptr && events->isBusy();
 }
 
-void setMenuHold(KX3App& app, bool on) {
-    app.setStateFlags(on ? app.getStateFlags() | kMenuHoldBit : app.getStateFlags() & ~kMenuHoldBit);
-}
-
 // Sub-command 1 of the menu commands: waits while the menu is open, then
 // lets the field go again in event mode (with clearHold).
 int waitForMenu(KX3Script& script, ScriptThread& thread, std::uint32_t head, std::uint32_t pos,

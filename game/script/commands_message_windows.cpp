@@ -283,16 +283,12 @@ void setSaved(std::int16_t* saved, std::int16_t row, std::int16_t top) {
     saved[1] = top;
 }
 
-void setMenuHold(KX3App* app, bool on) {
-    if (app != nullptr) {
-        app->setStateFlags(on ? app->getStateFlags() | kMenuHoldBit : app->getStateFlags() & ~kMenuHoldBit);
-    }
-}
-
 // Sub-command 0: the menu made anew with its rows, style and font size.
 void createMenu(const MenuTarget& target, std::uint16_t rows, float fontSize, std::uint32_t style) {
     KX3App* app = getApp();
-    setMenuHold(app, true);
+    if (app != nullptr) {
+        setMenuHold(*app, true);
+    }
     ListMenu& menu = *target.menu;
     if (menu.hasMesh()) {
         menu.release();
@@ -435,8 +431,8 @@ int menuCommand(KX3Script& script, ScriptThread& thread, std::uint8_t opcode) {
     }
     case 3:
         if (menu != nullptr) {
-            if (script.m_eventMode != 0) {
-                setMenuHold(app, false);
+            if (script.m_eventMode != 0 && app != nullptr) {
+                setMenuHold(*app, false);
             }
             menu->m_flags |= Window::kReleaseWhenClosed;
             menu->close(0.0f);

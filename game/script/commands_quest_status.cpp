@@ -499,6 +499,10 @@ bool battleRunning(const KX3App& app) {
     return battle != nullptr && battle->isActive();
 }
 
+void setMenuHold(KX3App& app, bool on) {
+    app.setStateFlags(on ? app.getStateFlags() | kMenuHoldBit : app.getStateFlags() & ~kMenuHoldBit);
+}
+
 void registerQuestStatusCommands(ScriptCommand* scene) {
     scene[72] = chrStatusCommand;
     scene[114] = setQuestCommand;

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <sstream>
-#include <strings.h>
 
+#include "engine/core/ascii_case.h"
 #include "tools/common/text_output.h"
 
 namespace InfTool {
@@ -70,7 +70,7 @@ const std::vector<ElementNames>& particleNames() {
     return names;
 }
 
-bool same(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
+bool same(const std::string& a, const char* b) { return Zizuz::compareFoldingAsciiCase(a.c_str(), b) == 0; }
 
 const ElementNames* findElement(Schema schema, const std::string& element) {
     for (const ElementNames& names : schema == Schema::Settings ? settingsNames() : particleNames()) {

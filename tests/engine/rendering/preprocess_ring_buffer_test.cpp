@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <deque>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -149,6 +152,158 @@ TEST(PreprocessRingBuffer, ReclaimStopsAtTheFirstBusyBlockOrTheGivenOne) {
     c->release();
     ring.reclaim();
     EXPECT_EQ(ring.getOldest(), nullptr);
+}
+
+std::uint32_t offsetIn(const std::vector<Chunk>& memory, const void* block) {
+    return static_cast<std::uint32_t>(static_cast<const unsigned char*>(block) -
+                                      reinterpret_cast<const unsigned char*>(memory.data()));
+}
+
+TEST(PreprocessRingBuffer, AFullRingIsTakenBackUpToItsFirstBusyBlockAndHandedOutAgainInOrder) {
+    PPreprocessRingBuffer ring;
+    std::vector<Chunk> memory(4096);
+    const std::uint32_t capacity = 65536;
+    ASSERT_EQ(ring.setStorage(memory.data(), capacity), Zizuz::ZE_RESULT_NO_ERROR);
+    // 2048 blocks of 32 bytes fill the ring to its end; one in the middle and
+    // the last stay busy.
+    std::vector<PPreprocessRingBufferBlock*> blocks;
+    while (PPreprocessRingBufferBlock* block = ring.tryAllocate(16)) {
+        blocks.push_back(block);
+    }
+    ASSERT_EQ(blocks.size(), capacity / 32);
+    const std::size_t middle = 1000;
+    const std::size_t last = blocks.size() - 1;
+    for (std::size_t n = 0; n < last; ++n) {
+        if (n != middle) {
+            blocks[n]->release();
+        }
+    }
+    EXPECT_EQ(ring.tryAllocate(16), blocks[0]) << "the ring starts over at its beginning";
+    EXPECT_EQ(ring.getOldest(), blocks[middle]) << "taken back up to the busy block";
+    const auto refill = [&](std::size_t from, std::size_t to) {
+        for (std::size_t n = from; n < to; ++n) {
+            ASSERT_EQ(ring.tryAllocate(16), blocks[n]) << n;
+        }
+        EXPECT_EQ(ring.tryAllocate(0), nullptr) << "full up to the busy block " << to;
+    };
+    refill(1, middle);
+    blocks[middle]->release();
+    refill(middle, last);
+    EXPECT_EQ(ring.getOldest(), blocks[last]);
+    for (std::size_t n = 0; n < last; ++n) {
+        blocks[n]->release();
+    }
+    EXPECT_FALSE(ring.isEmpty());
+    blocks[last]->release();
+    EXPECT_TRUE(ring.isEmpty());
+    EXPECT_EQ(ring.tryAllocate(capacity - 32), blocks[0]) << "an empty ring starts over";
+    blocks[0]->release();
+}
+
+// The ring's placement as a plain list: blocks in ring order, every finished
+// block taken back whenever a request does not fit, a filler at the end when
+// the rest is too short, and the start again when the ring runs empty.
+class RingModel {
+public:
+    explicit RingModel(std::uint32_t capacity) : m_capacity(capacity) {}
+
+    // The offset of the block of total bytes, or -1 when it does not fit.
+    std::int64_t place(std::uint32_t total) {
+        std::int64_t offset = tryPlace(total);
+        if (offset < 0 && !m_blocks.empty() && !m_blocks.front().m_busy) {
+            reclaim();
+            offset = tryPlace(total);
+        }
+        return offset;
+    }
+    void release(std::uint32_t offset) {
+        for (Block& block : m_blocks) {
+            if (block.m_offset == offset && block.m_busy) {
+                block.m_busy = false;
+                return;
+            }
+        }
+        ADD_FAILURE() << "no busy block at " << offset;
+    }
+    void reclaim() {
+        while (!m_blocks.empty() && !m_blocks.front().m_busy) {
+            m_blocks.pop_front();
+        }
+        if (m_blocks.empty()) {
+            m_write = 0;
+        }
+    }
+
+private:
+    struct Block {
+        std::uint32_t m_offset;
+        bool m_busy;
+    };
+    std::int64_t tryPlace(std::uint32_t total) {
+        if (m_blocks.empty()) {
+            m_write = 0;
+        } else {
+            const std::uint32_t oldest = m_blocks.front().m_offset;
+            if (m_write > oldest && m_capacity - m_write < total) {
+                if (m_capacity > m_write) {
+                    m_blocks.push_back({m_write, false});
+                }
+                m_write = 0;
+                if (oldest < total) {
+                    return -1;
+                }
+            } else if (m_write <= oldest && oldest - m_write < total) {
+                return -1;
+            }
+        }
+        m_blocks.push_back({m_write, true});
+        m_write += total;
+        return m_blocks.back().m_offset;
+    }
+
+    std::uint32_t m_capacity;
+    std::uint32_t m_write = 0;
+    std::deque<Block> m_blocks;
+};
+
+TEST(PreprocessRingBuffer, HandsOutThePlacesOfARingThatTakesBackEveryFinishedBlock) {
+    // Sizes up to a quarter of the ring, releases out of order and runs that
+    // empty the ring, against the plain list.
+    constexpr std::uint32_t kCapacity = 8192;
+    for (const std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+        PPreprocessRingBuffer ring;
+        std::vector<Chunk> memory(kCapacity / 16);
+        ASSERT_EQ(ring.setStorage(memory.data(), kCapacity), Zizuz::ZE_RESULT_NO_ERROR);
+        RingModel model(kCapacity);
+        std::mt19937 random(seed);
+        std::vector<PPreprocessRingBufferBlock*> busy;
+        for (int step = 0; step < 20000; ++step) {
+            const std::uint32_t roll = random() % 100;
+            if (roll < 55) {
+                const std::uint32_t size = random() % 4 == 0 ? random() % (kCapacity / 4) : random() % 96;
+                PPreprocessRingBufferBlock* block = ring.tryAllocate(size);
+                const std::int64_t expected = model.place(static_cast<std::uint32_t>((size + 15) / 16 * 16 + 16));
+                ASSERT_EQ(block == nullptr ? -1 : std::int64_t{offsetIn(memory, block)}, expected)
+                    << "seed " << seed << " step " << step << " size " << size;
+                if (block != nullptr) {
+                    busy.push_back(block);
+                }
+            } else if (roll < 97 && !busy.empty()) {
+                // Mostly the older blocks first, as the frame's jobs finish.
+                const std::size_t pick = random() % 3 == 0 ? random() % busy.size() : random() % std::min<std::size_t>(busy.size(), 4);
+                model.release(offsetIn(memory, busy[pick]));
+                busy[pick]->release();
+                busy.erase(busy.begin() + static_cast<std::ptrdiff_t>(pick));
+            } else if (roll >= 97) {
+                ring.reclaim();
+                model.reclaim();
+            }
+        }
+        for (PPreprocessRingBufferBlock* block : busy) {
+            block->release();
+        }
+        EXPECT_TRUE(ring.isEmpty());
+    }
 }
 
 TEST(PreprocessRingBuffer, AllocationsAreCountedInThePreprocessStatistics) {
