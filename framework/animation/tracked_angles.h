@@ -180,12 +180,19 @@ inline bool eulerSinesOfTurn(__m128 turn, float n2, __m128& sines, __m128& cosin
     }
     const float x = _mm_cvtss_f32(turn);
     const float y = _mm_cvtss_f32(broadcastLane<1>(turn));
-    const float z = _mm_cvtss_f32(broadcastLane<2>(turn));
-    const float w = _mm_cvtss_f32(broadcastLane<3>(turn));
-    const float c0x = n2 - 2.0f * (y * y + z * z);
-    const float c0y = 2.0f * (x * y + w * z);
-    const float c0z = 2.0f * (x * z - w * y);
-    const float c1z = 2.0f * (y * z + w * x);
+    // Four of the five at once, lanes (y y + z z, x y + w z, x z - w y,
+    // y z + w x) times 2, a difference being the sum with the negated
+    // product: each lane rounds as its scalar form.
+    using Zizuz::PScene::permuteLanes;
+    const __m128 left = _mm_mul_ps(permuteLanes<_MM_SHUFFLE(1, 0, 0, 1)>(turn), permuteLanes<_MM_SHUFFLE(2, 2, 1, 1)>(turn));
+    const __m128 right = _mm_mul_ps(permuteLanes<_MM_SHUFFLE(3, 3, 3, 2)>(turn), permuteLanes<_MM_SHUFFLE(0, 1, 2, 2)>(turn));
+    const __m128 twice = _mm_mul_ps(
+        _mm_set1_ps(2.0f),
+        _mm_add_ps(left, _mm_xor_ps(right, _mm_castsi128_ps(_mm_set_epi32(0, static_cast<int>(0x80000000u), 0, 0)))));
+    const float c0x = n2 - _mm_cvtss_f32(twice);
+    const float c0y = _mm_cvtss_f32(broadcastLane<1>(twice));
+    const float c0z = _mm_cvtss_f32(broadcastLane<2>(twice));
+    const float c1z = _mm_cvtss_f32(broadcastLane<3>(twice));
     const float c2z = n2 - 2.0f * (x * x + y * y);
     const float hz2 = c0x * c0x + c0y * c0y;
     // One root and one quotient for all three axes, lanes (x, y, z): the
