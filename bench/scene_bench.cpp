@@ -11,10 +11,12 @@
 // side by side and given with their quickest pass and spread as well as the
 // median, for a standing scene (the same matrices every pass) and a moving
 // one (nearly every matrix changes), with the load averages around them.
-// Pin it for steadier numbers with a processor for each of its ten threads
-// (the main thread, the one-worker pool's worker and the eight workers):
-// taskset -c 1-10 zizuz_bench_scene. On nine, one thread of the sleeping pool
-// can still hold a processor the other pool's thread waits for.
+// Pin it for steadier numbers, for instance on nine processors at real-time
+// priority: chrt -f 5 taskset -c 6-14 zizuz_bench_scene. Each turn begins
+// once the other pool's threads have stopped polling and gone to sleep, so
+// the main thread and the side's workers have the processors to themselves,
+// and with one untimed pass that wakes the side's own threads: both sides
+// are timed in the same state, running passes back to back.
 // The one-worker pass still varies from run to run (0.5 to 2 ms): on the
 // virtual machine this was written on, the processors fall into groups that
 // share a cache (a line passes between two of a group in about 60 ns and
@@ -45,6 +47,7 @@
 #include "engine/scene/world_matrix_update.h"
 #include "engine/serialization/world_matrix.h"
 #include "platform/os/process.h"
+#include "platform/os/thread.h"
 
 namespace {
 
@@ -323,6 +326,11 @@ constexpr std::uint32_t kTurnNodes = 100000;
 constexpr std::uint32_t kTurnWorkers = 8;
 // Passes a side runs in each of its turns.
 constexpr std::uint32_t kPassesPerTurn = 5;
+// A pool's threads poll for half a millisecond after their last batch before
+// they sleep; a turn waits longer than that after the other side's, so those
+// threads hold no processor the side's own threads need (on nine processors
+// one of them shared a processor with the pass it timed).
+constexpr std::uint32_t kSettleMilliseconds = 2;
 
 std::uint32_t roundsAsked() {
     const char* rounds = std::getenv("ZIZUZ_BENCH_PASSES");
@@ -338,9 +346,16 @@ struct PassTimes {
     }
 };
 
-// One turn of a side: its passes, each timed alone; false when a pass of the
-// world-matrix pass did not place the wide tree's last leaf.
+// One turn of a side: once the other side's threads sleep, one untimed pass
+// that wakes this side's threads (asleep since their last turn, their first
+// batch would pay the wakes through the kernel), then its passes, each timed
+// alone; false when a pass of the world-matrix pass did not place the wide
+// tree's last leaf.
 bool timeTurn(const std::function<bool()>& pass, PassTimes& times) {
+    Platform::sleepMilliseconds(kSettleMilliseconds);
+    if (!pass()) {
+        return false;
+    }
     for (std::uint32_t turn = 0; turn < kPassesPerTurn; ++turn) {
         const auto start = std::chrono::steady_clock::now();
         const bool placed = pass();

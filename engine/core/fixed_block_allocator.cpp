@@ -22,7 +22,7 @@ void setNextFree(void* element, void* next) {
 }
 
 // 0 when the result does not fit 32 bits: such a pool cannot grow.
-std::uint32_t roundUp(std::uint32_t value, std::uint32_t multiple) {
+std::uint32_t roundUpOrZero(std::uint32_t value, std::uint32_t multiple) {
     std::uint64_t rounded = (std::uint64_t{value} + multiple - 1) / multiple * multiple;
     return rounded <= UINT32_MAX ? static_cast<std::uint32_t>(rounded) : 0;
 }
@@ -43,14 +43,14 @@ struct PChunkRecord {
 
 void PFixedBlockAllocator::initialize(std::uint32_t elementSize, std::uint32_t elementsPerChunk, std::uint32_t alignment,
                                       const char* name) {
-    m_alignment = roundUp(std::max<std::uint32_t>(alignment, 1), 8);
-    m_elementSize = m_alignment != 0 ? roundUp(std::max<std::uint32_t>(elementSize, 1), m_alignment) : 0;
+    m_alignment = roundUpOrZero(std::max<std::uint32_t>(alignment, 1), 8);
+    m_elementSize = m_alignment != 0 ? roundUpOrZero(std::max<std::uint32_t>(elementSize, 1), m_alignment) : 0;
     m_elementsPerChunk = elementsPerChunk;
     m_name = name;
 }
 
 std::uint32_t PFixedBlockAllocator::chunkHeaderSize() const {
-    return roundUp(sizeof(PFixedBlockChunk), m_alignment);
+    return roundUpOrZero(sizeof(PFixedBlockChunk), m_alignment);
 }
 
 void* PFixedBlockAllocator::allocate() {

@@ -16,4 +16,18 @@ inline void prefetchForRead(const void* address) {
 #endif
 }
 
+// The same for a line the caller is about to write: the line is asked for in
+// the state a write needs, so that a line last written by another processor
+// is not fetched to be read and then claimed again. Processors without the
+// instruction take it as a no-op.
+inline void prefetchForWrite(const void* address) {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    __asm__ volatile("prefetchw %0" : : "m"(*static_cast<const char*>(address)));
+#elif defined(__GNUC__)
+    __builtin_prefetch(address, 1, 3);
+#else
+    (void)address;
+#endif
+}
+
 }  // namespace Zizuz

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/core/log.h"
+#include "engine/core/prefetch.h"
 #include "engine/core/profiler.h"
 #include "platform/os/thread.h"
 
@@ -366,6 +367,16 @@ void PThreadPoolWorkStealing::kick() {
         return;
     }
     const std::uint32_t parity = m_batchSequence & 1;
+    // Every line written below was last written by a worker (its start count,
+    // its slice's cursor, the batch counts): asked for together, the lines
+    // come over side by side instead of one after another, each locked
+    // release of a start count waiting for its own.
+    PThreadPoolSlice* const slices = m_slices[parity];
+    for (std::uint32_t index = 0; index < m_workerCount; ++index) {
+        prefetchForWrite(&m_seats[index].m_start.m_count);
+        prefetchForWrite(&slices[index]);
+    }
+    prefetchForWrite(&m_counts[parity]);
     m_sequenceAtKick = m_batchSequence;
     m_jobCountAtKick = count;
     m_waited[parity] = false;
@@ -375,8 +386,7 @@ void PThreadPoolWorkStealing::kick() {
     m_finishWaited[parity] = false;
     PThreadPoolBatchCounts& counts = m_counts[parity];
     counts.m_jobs = count;
-    counts.m_finishedJobs.store(0, std::memory_order_relaxed);
-    counts.m_finishedPasses.store(0, std::memory_order_relaxed);
+    counts.m_finished.store(0, std::memory_order_relaxed);
     counts.m_finishSignalled.store(false, std::memory_order_relaxed);
     m_passesTaken[parity] = 0;
     PThreadPoolJob** const jobs = jobsOf(parity);
@@ -385,7 +395,6 @@ void PThreadPoolWorkStealing::kick() {
 
     // Worker k's slice runs from job k × n / W to job (k + 1) × n / W, so the
     // slices are contiguous and cover every job.
-    PThreadPoolSlice* const slices = m_slices[parity];
     for (std::uint32_t index = 0; index < m_workerCount; ++index) {
         slices[index].m_cursor.store(jobs + std::uint64_t{index} * count / m_workerCount, std::memory_order_relaxed);
         slices[index].m_end = jobs + std::uint64_t{index + 1} * count / m_workerCount;
@@ -446,8 +455,9 @@ void PThreadPoolWorkStealing::waitForJob(PThreadPoolJob* job) {
     }
 }
 
-void PThreadPoolWorkStealing::runSlice(PThreadPoolSlice& slice, std::uint32_t parity, void* scratch,
-                                       std::uint32_t workerIndex, const PThreadPoolSeat* owner, std::uint32_t batch) {
+std::uint32_t PThreadPoolWorkStealing::runSlice(PThreadPoolSlice& slice, void* scratch, std::uint32_t workerIndex,
+                                                const PThreadPoolSeat* owner, std::uint32_t batch) {
+    std::uint32_t ran = 0;
     PThreadPoolJob** cursor = slice.m_cursor.load(std::memory_order_acquire);
     while (cursor < slice.m_end) {
         // The last job of a slice whose own pass is under way is left to that
@@ -462,7 +472,7 @@ void PThreadPoolWorkStealing::runSlice(PThreadPoolSlice& slice, std::uint32_t pa
         if (owner != nullptr && slice.m_end - cursor < 2 &&
             owner->m_pass.load(std::memory_order_acquire) == (std::uint64_t{batch} | PThreadPoolSeat::kTaken) &&
             m_seats[workerIndex].m_start.m_count.load(std::memory_order_relaxed) > 0) {
-            return;
+            return ran;
         }
         // On contention the exchange reloads the cursor and the loop retries.
         if (!slice.m_cursor.compare_exchange_weak(cursor, cursor + 1, std::memory_order_acq_rel,
@@ -471,27 +481,36 @@ void PThreadPoolWorkStealing::runSlice(PThreadPoolSlice& slice, std::uint32_t pa
         }
         PThreadPoolJob* const job = *cursor;
         if (job == nullptr) {
-            return;
+            return ran;
+        }
+        // The filling thread wrote the next job too: its line comes over
+        // while this one runs.
+        if (cursor + 1 < slice.m_end) {
+            prefetchForRead(cursor[1]);
         }
         job->execute(scratch, m_scratchSize, workerIndex);
-        PThreadPoolBatchCounts& counts = m_counts[parity];
-        if (counts.m_finishedJobs.fetch_add(1, std::memory_order_acq_rel) + 1 == counts.m_jobs) {
-            signalFinished(parity);
-        }
+        ++ran;
         cursor = slice.m_cursor.load(std::memory_order_acquire);
     }
+    return ran;
 }
 
 void PThreadPoolWorkStealing::runPass(std::uint32_t seat, std::uint32_t batch) {
     const std::uint32_t parity = batch & 1;
     void* const scratch = m_workers[seat].m_scratch;
+    std::uint32_t ran = 0;
     for (std::uint32_t step = 0; step < m_workerCount; ++step) {
         const std::uint32_t slice = (seat + step) % m_workerCount;
-        runSlice(m_slices[parity][slice], parity, scratch, seat, step == 0 ? nullptr : &m_seats[slice], batch);
+        ran += runSlice(m_slices[parity][slice], scratch, seat, step == 0 ? nullptr : &m_seats[slice], batch);
     }
-    // After every pass each job taken has run; jobs a null entry left unrun
-    // would otherwise keep the signal back for ever.
-    if (m_counts[parity].m_finishedPasses.fetch_add(1, std::memory_order_acq_rel) + 1 == m_workerCount) {
+    // The jobs are done once all have run, or after every pass (each job
+    // taken has run then; jobs a null entry left unrun would otherwise keep
+    // the signal back for ever).
+    PThreadPoolBatchCounts& counts = m_counts[parity];
+    const std::uint64_t finished =
+        counts.m_finished.fetch_add(PThreadPoolBatchCounts::kOnePass + ran, std::memory_order_acq_rel) +
+        PThreadPoolBatchCounts::kOnePass + ran;
+    if (static_cast<std::uint32_t>(finished) == counts.m_jobs || (finished >> 32) == m_workerCount) {
         signalFinished(parity);
     }
 }

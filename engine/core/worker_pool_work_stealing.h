@@ -38,8 +38,12 @@ struct alignas(64) PThreadPoolSemaphore : PPollingSemaphore {};
 // that neither the other parity's workers nor the filling thread write
 // while it runs.
 struct alignas(64) PThreadPoolBatchCounts {
-    std::atomic<std::uint32_t> m_finishedJobs{0};
-    std::atomic<std::uint32_t> m_finishedPasses{0};
+    static constexpr std::uint64_t kOnePass = std::uint64_t{1} << 32;
+
+    // Bits 0-31: jobs run; bits 32-63: passes over. Each pass adds its jobs
+    // and itself in one addition at its end: an addition on this line per job
+    // was a miss for every worker but the last to write it.
+    std::atomic<std::uint64_t> m_finished{0};
     // Until its kick no batch of the parity has jobs running.
     std::atomic<bool> m_finishSignalled{true};
     // The batch's job count, set at its kick.
@@ -164,8 +168,9 @@ private:
     // slice it is) leaves the slice's last job to the owner's pass when that
     // pass over the batch is under way and the thief's own seat has the start
     // of a later batch waiting.
-    void runSlice(PThreadPoolSlice& slice, std::uint32_t parity, void* scratch, std::uint32_t workerIndex,
-                  const PThreadPoolSeat* owner, std::uint32_t batch);
+    // Returns the number of jobs it ran.
+    std::uint32_t runSlice(PThreadPoolSlice& slice, void* scratch, std::uint32_t workerIndex,
+                           const PThreadPoolSeat* owner, std::uint32_t batch);
     // The seat's own slice first, then the following seats' slices; counts
     // the pass towards the finished signal.
     void runPass(std::uint32_t seat, std::uint32_t batch);

@@ -14,9 +14,6 @@ namespace Zizuz {
 namespace PRendering {
 namespace {
 
-constexpr std::uint32_t kClearColour = 0x1;
-constexpr std::uint32_t kClearDepth = 0x2;
-constexpr std::uint32_t kClearStencil = 0x8;
 constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 constexpr float kWhite[4] = {1, 1, 1, 1};
 

@@ -25,6 +25,11 @@ class PIndexDataBlockD3D11;
 
 namespace PRendering {
 
+// The flags of the clears (clearTargets, bindRenderTargets, clearByDrawing).
+constexpr std::uint32_t kClearColour = 0x1;
+constexpr std::uint32_t kClearDepth = 0x2;
+constexpr std::uint32_t kClearStencil = 0x8;
+
 class PIndirectArgsBufferD3D11;
 struct PShaderBindingState;
 struct PStateCacheEntry;

@@ -11,7 +11,7 @@ namespace Zizuz {
 namespace PRendering {
 namespace {
 
-std::uint32_t roundUp16(std::uint32_t bytes) {
+std::uint32_t roundedTo16(std::uint32_t bytes) {
     return (bytes + 15u) & ~15u;
 }
 
@@ -162,9 +162,9 @@ PResult PRenderInterface::allocateTransientGeometry(std::uint32_t group, PGeomet
     const bool compute = group == kGroupCompute;
     std::uint64_t vertexNeed = 0;
     for (std::uint32_t index = 0; index < count; ++index) {
-        vertexNeed += roundUp16(blocks[index]->m_dataSize);
+        vertexNeed += roundedTo16(blocks[index]->m_dataSize);
     }
-    const std::uint64_t indexNeed = indexBlock != nullptr ? roundUp16(indexBlock->m_dataSize) : 0;
+    const std::uint64_t indexNeed = indexBlock != nullptr ? roundedTo16(indexBlock->m_dataSize) : 0;
     std::uint32_t& vertexUsed = compute ? m_computeVertexUsed[copy] : m_dynamicVertexUsed[copy];
     std::uint32_t& indexUsed = compute ? m_computeIndexUsed[copy] : m_dynamicIndexUsed[copy];
     const std::uint32_t vertexSize = compute ? m_computeVertexBufferSize : m_dynamicVertexBufferSize;
@@ -183,11 +183,11 @@ PResult PRenderInterface::allocateTransientGeometry(std::uint32_t group, PGeomet
             continue;
         }
         placeBlock(block, vertexBuffer, m_computeVertexViews[copy], m_dynamicVertexShadow[copy], vertexUsed, compute);
-        vertexUsed += roundUp16(block.m_dataSize);
+        vertexUsed += roundedTo16(block.m_dataSize);
     }
     if (indexBlock != nullptr && indexBlock->m_dataSize != 0) {
         placeBlock(*indexBlock, indexBuffer, m_computeIndexViews[copy], m_dynamicIndexShadow[copy], indexUsed, compute);
-        indexUsed += roundUp16(indexBlock->m_dataSize);
+        indexUsed += roundedTo16(indexBlock->m_dataSize);
     }
     return ZE_RESULT_NO_ERROR;
 }

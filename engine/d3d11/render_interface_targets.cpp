@@ -9,9 +9,6 @@ namespace Zizuz {
 namespace PRendering {
 namespace {
 
-constexpr std::uint32_t kClearColour = 0x1;
-constexpr std::uint32_t kClearDepth = 0x2;
-constexpr std::uint32_t kClearStencil = 0x8;
 constexpr std::uint32_t kFormatColourTarget = 0x40;
 constexpr std::uint32_t kFormatNoRendering = 0x2;
 constexpr std::uint32_t kFormatCubeTarget = 0x100;

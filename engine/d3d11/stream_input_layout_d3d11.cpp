@@ -50,7 +50,7 @@ bool constructLayoutInPlace(void* objectStart) {
 
 ZIZUZ_DEFINE_CLASS(PStreamInputDescD3D11, PClassDescriptorConcrete, Zizuz::PBase, "PStreamInputDescD3D11")
 void PStreamInputDescD3D11::describeClass(PClassDescriptor* descriptor) {
-    static auto s_semantic = PInternal::makeDataMember<PString>(descriptor, "m_semantic",
+    static auto s_semantic = Zizuz::PInternal::makeDataMember<PString>(descriptor, "m_semantic",
                                                                 ZIZUZ_OFFSET_OF(PStreamInputDescD3D11, m_string), 0);
     ZIZUZ_DATA_MEMBER(PStreamInputDescD3D11, m_renderType, 0);
     ZIZUZ_DATA_MEMBER(PStreamInputDescD3D11, m_semanticIndex, 0);

@@ -13,7 +13,7 @@ void cross(const float a[3], const float b[3], float out[3]) {
     out[2] = a[0] * b[1] - a[1] * b[0];
 }
 
-void normalise(float v[3]) {
+void normaliseInPlace(float v[3]) {
     const float length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     if (length > 0.0f) {
         v[0] /= length;
@@ -39,9 +39,9 @@ PConeFrame buildConeFrame(const float direction[3], float halfAngle) {
     const float xAxis[3] = {1.0f, 0.0f, 0.0f};
     const float yAxis[3] = {0.0f, 1.0f, 0.0f};
     cross(frame.m_w, std::fabs(frame.m_w[0]) < 0.9f ? xAxis : yAxis, frame.m_b);
-    normalise(frame.m_b);
+    normaliseInPlace(frame.m_b);
     cross(frame.m_b, frame.m_w, frame.m_a);
-    normalise(frame.m_a);
+    normaliseInPlace(frame.m_a);
     return frame;
 }
 

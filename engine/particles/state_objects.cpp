@@ -51,7 +51,7 @@ void limitStateObjects(void* basePointer, std::uint64_t payloadBytes) {
     }
 }
 
-bool placeholder(void* objectStart) {
+bool placeStateObjects(void* objectStart) {
     ::new (objectStart) PStateObjects();
     return true;
 }
@@ -65,7 +65,7 @@ void PStateObjectEntry::describeClass(PClassDescriptor* descriptor) {
 }
 
 ZIZUZ_DEFINE_CLASS(PStateObjects, PClassDescriptorHeaderWithoutDefaultConstructor, PBase, "PStateObjects",
-                   &visitStateObjects, &placeholder, &limitStateObjects)
+                   &visitStateObjects, &placeStateObjects, &limitStateObjects)
 void PStateObjects::describeClass(PClassDescriptor* descriptor) {
     ZIZUZ_DATA_MEMBER(PStateObjects, m_additionalSize, 0);
     ZIZUZ_DATA_MEMBER(PStateObjects, m_objectTypes, 0);

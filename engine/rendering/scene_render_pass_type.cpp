@@ -37,7 +37,7 @@ bool g_variantsLoaded = false;
 
 using PSceneRenderPassTypePools = PDynamicNamedValues<PSceneRenderPassType, &PSceneRenderPassType::m_dynamic>;
 
-PSceneRenderPassTypePools& pools() {
+PSceneRenderPassTypePools& passTypePools() {
     static PSceneRenderPassTypePools instance("PSceneRenderPassType", kSceneRenderPassTypeNameBlockSize,
                                               kSceneRenderPassTypesPerChunk);
     return instance;
@@ -83,7 +83,7 @@ void unregisterSceneRenderPassType(PSceneRenderPassType* type) {
 }
 
 PSceneRenderPassType* findOrCreateSceneRenderPassType(const char* name) {
-    return pools().findOrCreate(name, "Scene render pass type", [](void* record, const char* text) {
+    return passTypePools().findOrCreate(name, "Scene render pass type", [](void* record, const char* text) {
         return ::new (record) PSceneRenderPassType(text, true, 0);
     });
 }
@@ -109,7 +109,7 @@ PResult numberSceneRenderPassTypes() {
 }
 
 void releaseSceneRenderPassTypes() {
-    pools().release();
+    passTypePools().release();
     g_numberedCount = 0;
     PClassDescriptor::setExtraSizePerInstance(PEffectVariant::getStaticClassDescriptor(), 0, 0);
     g_variantsLoaded = false;

@@ -52,7 +52,7 @@ bool isEngineArray(PClassDataMember* member) {
     return kind == PClassDataMemberArray::kKindZizuzArray || kind == PClassDataMemberArray::kKindZizuzSharray;
 }
 
-PClassDescriptor* classOf(PType* type) {
+PClassDescriptor* classDescriptorOf(PType* type) {
     return type != nullptr ? type->asClassDescriptor() : nullptr;
 }
 
@@ -176,7 +176,7 @@ PResult PNamespaceMapping::build(const unsigned char* buffer, std::uint32_t size
         entry.m_parent = stored.m_parent != 0 ? &m_classes[stored.m_parent - 1] : nullptr;
 
         PType* named = PType::findType(entry.m_name);
-        PClassDescriptor* found = classOf(named);
+        PClassDescriptor* found = classDescriptorOf(named);
         if (found == nullptr || found->m_namespace != target) {
             found = PNamespace::getClassDescriptor(target, entry.m_name);
             if (found != nullptr && found->m_namespace != target) {
@@ -380,8 +380,8 @@ PResult PNamespaceMapping::convertLevel(PClassEntry* level, std::int64_t sourceO
                 !PClassDescriptor::derivesFrom(destinationClass, runtime->m_classDescriptor)) {
                 continue;
             }
-            PClassDescriptor* storedClass = classOf(member.m_type);
-            PClassDescriptor* runtimeClass = classOf(runtime->m_type);
+            PClassDescriptor* storedClass = classDescriptorOf(member.m_type);
+            PClassDescriptor* runtimeClass = classDescriptorOf(runtime->m_type);
             // Engine arrays take their count and storage from their array fix-ups only.
             if (((storedClass != nullptr || runtimeClass != nullptr) && storedClass != runtimeClass) ||
                 runtime->isByReference() || isEngineArray(runtime)) {

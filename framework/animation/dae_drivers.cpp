@@ -25,8 +25,6 @@ using Zizuz::PScene::PNode;
 
 namespace {
 
-constexpr float kSlerpThreshold = 0.999f;
-
 Matrix4 composeRotationScale(const Quat& rotation, const Vector3& scale, const Vector3& translation) {
     return Matrix4(quaternionToMatrix3(rotation) * Matrix3::scale(scale), translation);
 }

@@ -10,6 +10,7 @@
 #include "framework/animation/animation_controller.h"
 #include "framework/animation/dae_controller.h"
 #include "framework/animation/dae_objects.h"
+#include "framework/animation/flushed_denormals.h"
 #include "framework/animation/ik_joint.h"
 #include "framework/animation/joint_drivers.h"
 #include "framework/animation/joint_globals.h"
@@ -29,17 +30,26 @@ std::uint32_t paletteJoints(const PMeshInstance& instance, const Math::Matrix4* 
 }
 
 // Entry 0 the identity, entry j + 1 world[parent] x local[j] in joint order,
-// from joint first on: the entries before it stand as they are.
-void rebuildPalette(const PMeshInstance& instance, Math::Matrix4* palette, std::uint32_t first, std::uint32_t checked) {
+// from joint first on: the entries before it stand as they are. With copy,
+// each entry built is stored there too (the world palette starts as the
+// pose palette: one walk writes both instead of a build and a copy).
+void rebuildPalette(const PMeshInstance& instance, Math::Matrix4* palette, std::uint32_t first, std::uint32_t checked,
+                    Math::Matrix4* copy = nullptr) {
     const std::uint32_t joints = paletteJoints(instance, palette, checked);
     if (joints == 0) {
         return;
     }
     palette[0] = Math::Matrix4::identity();
+    if (copy != nullptr) {
+        copy[0] = palette[0];
+    }
     const std::int32_t* parents = instance.m_mesh->m_matrixParents.begin();
     const PMatrix4* pose = instance.m_currentPose.begin();
     for (std::uint32_t joint = first; joint < joints; ++joint) {
         PScene::multiplyAffine(palette[parents[joint] + 1], pose[joint].m_elements, palette[joint + 1]);
+        if (copy != nullptr) {
+            copy[joint + 1] = palette[joint + 1];
+        }
     }
 }
 
@@ -144,9 +154,18 @@ void FDaeController::update(float dt) {
             unique->step();
         }
     }
+    // With nothing moving joints between the pose palette's build and the
+    // chains (no transform blends, no control joints), the world palette
+    // starts as that palette.
+    const bool poseIsWorld = m_ikChains.count() != 0 && m_transformBlends.count() == 0 && m_controlJoints.count() == 0;
     if (m_ikChains.count() != 0) {
         for (std::uint32_t index = 0; index < m_modelInstances.count() && index < m_posePalettes.count(); ++index) {
-            rebuildPalette(*m_modelInstances[index], m_posePalettes[index], 0, paletteJointCount(index));
+            const PMeshInstance& instance = *m_modelInstances[index];
+            Math::Matrix4* world = poseIsWorld && index < m_worldPalettes.count() && m_posePalettes[index] != nullptr &&
+                                           paletteJoints(instance, m_worldPalettes[index], paletteJointCount(index)) != 0
+                                       ? m_worldPalettes[index]
+                                       : nullptr;
+            rebuildPalette(instance, m_posePalettes[index], 0, paletteJointCount(index), world);
         }
     }
     for (FDaeTransformBlend* blend : m_transformBlends) {
@@ -161,16 +180,12 @@ void FDaeController::update(float dt) {
     // Control joints read their parents' world matrices too (next frame).
     const bool palettesRead = m_nodeHandles.count() != 0 || m_springJoints.count() != 0 || m_ikChains.count() != 0 ||
                               m_controlJoints.count() != 0;
-    // With nothing moving joints since the pose palette was built, the
-    // world palette is that palette.
-    const bool poseIsWorld = m_ikChains.count() != 0 && m_transformBlends.count() == 0 && m_controlJoints.count() == 0;
     if (palettesRead) {
         for (std::uint32_t index = 0; index < m_modelInstances.count() && index < m_worldPalettes.count(); ++index) {
             const PMeshInstance& instance = *m_modelInstances[index];
             const std::uint32_t built = paletteJoints(instance, m_worldPalettes[index], paletteJointCount(index));
-            if (poseIsWorld && built != 0 && index < m_posePalettes.count() && m_posePalettes[index] != nullptr) {
-                std::memcpy(m_worldPalettes[index], m_posePalettes[index], (built + 1) * sizeof(Math::Matrix4));
-            } else {
+            // Written beside the pose palette above.
+            if (!(poseIsWorld && built != 0 && index < m_posePalettes.count() && m_posePalettes[index] != nullptr)) {
                 rebuildPalette(instance, m_worldPalettes[index], 0, paletteJointCount(index));
             }
         }
@@ -217,6 +232,7 @@ void FDaeController::update(float dt) {
         }
     }
     if ((switches & kJointSwitchSprings) != 0) {
+        const FDaeFlushedDenormals flushed;
         // The springs of one root node share its placement's inverse.
         const Zizuz::PScene::PNode* placedBy = nullptr;
         const FDaeSpringJoint::Placement* placement = nullptr;

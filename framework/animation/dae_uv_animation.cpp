@@ -19,8 +19,6 @@ using Zizuz::PRendering::PShaderParameterDefinition;
 
 namespace {
 
-constexpr std::uint32_t kTokenCapacity = 30;
-
 // The material parameter each target bit feeds, in the order written.
 struct TargetParameter {
     std::int32_t m_bit;
@@ -48,10 +46,10 @@ bool matchesAnimation(const char* list, const char* aniName, bool* keepState) {
         ++list;
     }
     bool active = false;
-    char token[kTokenCapacity];
+    char token[kUvTokenCapacity];
     const char* rest = list;
     while (rest != nullptr) {
-        rest = nextToken(token, kTokenCapacity, rest, ", ");
+        rest = nextToken(token, kUvTokenCapacity, rest, ", ");
         if (token[0] == '\0') {
             continue;
         }

@@ -15,6 +15,7 @@
 #include "framework/animation/joint_globals.h"
 #include "framework/animation/matrix_helpers.h"
 #include "framework/animation/tracked_angles.h"
+#include "framework/animation/vector_lanes.h"
 #include "framework/core/math_helpers.h"
 #include "framework/core/text_helpers.h"
 
@@ -25,7 +26,7 @@ using Zizuz::Math::Quat;
 using Zizuz::Math::Vector3;
 using Zizuz::PRendering::PMeshInstance;
 using Zizuz::PScene::broadcastLane;
-using Zizuz::PScene::permuteLanes;
+using namespace FDaeLanes;
 
 namespace {
 
@@ -52,68 +53,6 @@ bool usableRotation(const Matrix3& m) {
 
 Matrix4 withRotation(const Matrix4& m, const Matrix3& rotation) {
     return Matrix4(rotation, m.getTranslation());
-}
-
-// m x p, inline: the passes take the goal's offset up the chain this way
-// for every link of every pass.
-[[gnu::always_inline]] inline __m128 transformPoint(const Matrix4& m, __m128 p) {
-    const __m128 x = _mm_mul_ps(_mm_loadu_ps(m.getCol(0).m_elements), broadcastLane<0>(p));
-    const __m128 y = _mm_mul_ps(_mm_loadu_ps(m.getCol(1).m_elements), broadcastLane<1>(p));
-    const __m128 z = _mm_mul_ps(_mm_loadu_ps(m.getCol(2).m_elements), broadcastLane<2>(p));
-    const __m128 w = _mm_mul_ps(_mm_loadu_ps(m.getCol(3).m_elements), broadcastLane<3>(p));
-    return _mm_add_ps(_mm_add_ps(_mm_add_ps(x, y), z), w);
-}
-
-// The three lanes of a direction, the fourth cleared.
-[[gnu::always_inline]] inline __m128 kXyzLanes() { return _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1)); }
-
-// (x0 y0 + x1 y1) + x2 y2, as Math::dot sums it.
-[[gnu::always_inline]] inline float dot3(__m128 a, __m128 b) {
-    const __m128 m = _mm_mul_ps(a, b);
-    const __m128 xy = _mm_add_ss(m, broadcastLane<1>(m));
-    return _mm_cvtss_f32(_mm_add_ss(xy, broadcastLane<2>(m)));
-}
-
-// a x b lane by lane as Math::cross forms it; the fourth lane a.w b.w - a.w b.w.
-[[gnu::always_inline]] inline __m128 cross3(__m128 a, __m128 b) {
-    const __m128 aYzx = permuteLanes<_MM_SHUFFLE(3, 0, 2, 1)>(a);
-    const __m128 bZxy = permuteLanes<_MM_SHUFFLE(3, 1, 0, 2)>(b);
-    const __m128 aZxy = permuteLanes<_MM_SHUFFLE(3, 1, 0, 2)>(a);
-    const __m128 bYzx = permuteLanes<_MM_SHUFFLE(3, 0, 2, 1)>(b);
-    return _mm_sub_ps(_mm_mul_ps(aYzx, bZxy), _mm_mul_ps(aZxy, bYzx));
-}
-
-// k0 d.x + k1 d.y + k2 d.z, summed in that order.
-[[gnu::always_inline]] inline __m128 intoColumns(__m128 k0, __m128 k1, __m128 k2, __m128 d) {
-    const __m128 x = broadcastLane<0>(d);
-    const __m128 y = broadcastLane<1>(d);
-    const __m128 z = broadcastLane<2>(d);
-    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(k0, x), _mm_mul_ps(k1, y)), _mm_mul_ps(k2, z));
-}
-
-// A column of m (a Matrix3, or a Matrix4's rotation read in place) as four
-// lanes; the fourth lane is not used.
-template <class Matrix>
-[[gnu::always_inline]] inline __m128 column(const Matrix& m, int index) {
-    return _mm_loadu_ps(m.getCol(index).m_elements);
-}
-
-// The rotation of m times d, the sum of its columns scaled by d's lanes.
-template <class Matrix>
-[[gnu::always_inline]] inline __m128 intoColumns(const Matrix& m, __m128 d) {
-    return _mm_and_ps(intoColumns(column(m, 0), column(m, 1), column(m, 2), d), kXyzLanes());
-}
-
-// The transposed rotation of m times d (whose fourth lane is 0): d's dot
-// product with each of its columns.
-template <class Matrix>
-[[gnu::always_inline]] inline __m128 transposedTimes(const Matrix& m, __m128 d) {
-    __m128 x = _mm_mul_ps(column(m, 0), d);
-    __m128 y = _mm_mul_ps(column(m, 1), d);
-    __m128 z = _mm_mul_ps(column(m, 2), d);
-    __m128 w = _mm_setzero_ps();
-    _MM_TRANSPOSE4_PS(x, y, z, w);
-    return _mm_and_ps(_mm_add_ps(_mm_add_ps(x, y), z), kXyzLanes());
 }
 
 }  // namespace
@@ -199,6 +138,10 @@ struct FDaeIkJoint::TrackedAngles {
     // taken once for all passes.
     __m128 target;
     __m128 animatedRows[3];
+    // Over rigid frames, for a sign-matched link: the signs of its animated
+    // rotation's Euler angles, taken before the passes so that the first
+    // pass's bend does not wait on them.
+    Vector3 animatedSigns;
 };
 
 // A link's turn for a pass over rigid frames: whether the goal and the
@@ -233,16 +176,9 @@ using TrackedAngles = FDaeIkJoint::TrackedAngles;
     }
     FDaeTrackedAngles& angles = tracked.angles;
     if (signs != nullptr) {
-        for (int axis = 0; axis < 3; ++axis) {
-            const std::int32_t turns = angles.m_turns[axis];
-            const float sign =
-                turns != 0 ? static_cast<float>(turns) : signOfAtan2(angles.m_sines[axis], angles.m_cosines[axis]);
-            if ((*signs)[axis] * sign < 0.0f) {
-                angles.m_sines[axis] = -angles.m_sines[axis];
-                angles.m_turns[axis] = -turns;
-            }
-        }
-        sine = _mm_loadu_ps(angles.m_sines);
+        // In registers: scalar stores and a load of all four after them
+        // would wait for the stores.
+        sine = angles.matchSigns(sine, cosine, *signs);
     }
     tracked.moved = true;
     tracked.exact = false;
@@ -302,6 +238,7 @@ bool FDaeIkJoint::createRootJoint(const char* rootName, std::int32_t iterations)
         const char* goal = jointName(static_cast<std::int32_t>(m_goalJoint));
         frameworkLog(1, "Warning!: Create IK RootJoint is failed. \"%s\"  -  \"%s\".\n", printable(goal), printable(rootName));
         m_links.reset();
+        m_setsKnown = false;
         return false;
     }
     std::int32_t joint = static_cast<std::int32_t>(m_goalJoint);
@@ -332,6 +269,7 @@ bool FDaeIkJoint::createRootJoint(const char* rootName, std::int32_t iterations)
             followers = 0;
         }
     }
+    m_setsKnown = jointSets(m_written, m_read);
     return true;
 }
 
@@ -513,10 +451,13 @@ bool FDaeIkJoint::bendLink(std::uint32_t index, std::int32_t pass, const Vector3
     // their signs to the animated rotation's where asked.
     bool matchSigns = false;
     Vector3 signs = Vector3::zero();
-    if (pass == 0 && link.m_signMatch) {
+    if (pass == 0 && link.m_signMatch && rigid) {
+        matchSigns = true;
+        signs = tracked->animatedSigns;
+    } else if (pass == 0 && link.m_signMatch) {
         // The first pass still sees the animated local matrix.
         const Matrix3 animated = link.m_solvedLocal.getUpper3x3();
-        matchSigns = rigid || usableRotation(animated);
+        matchSigns = usableRotation(animated);
         signs = matchSigns ? matrix3ToEulerSigns(animated) : signs;
     }
     __m128 sine;
@@ -690,6 +631,9 @@ __m128 FDaeIkJoint::beginRigidPasses(const Vector3& target, TrackedAngles* track
         rows[2] = _mm_and_ps(column(animated, 2), kXyzLanes());
         __m128 unused = _mm_setzero_ps();
         _MM_TRANSPOSE4_PS(rows[0], rows[1], rows[2], unused);
+        if (m_links[index].m_signMatch) {
+            tracking[index].animatedSigns = matrix3ToEulerSigns(animated.getUpper3x3());
+        }
     }
     return transposedTimes(above, outOfAbove);
 }
@@ -871,16 +815,12 @@ bool FDaeIkJoint::independent(const FDaeIkJoint& a, const FDaeIkJoint& b) {
     if (a.m_instance != b.m_instance) {
         return true;
     }
-    JointSet writtenA;
-    JointSet readA;
-    JointSet writtenB;
-    JointSet readB;
-    if (!a.jointSets(writtenA, readA) || !b.jointSets(writtenB, readB)) {
+    if (!a.m_setsKnown || !b.m_setsKnown) {
         return false;
     }
     std::uint64_t meet = 0;
     for (int word = 0; word < 2; ++word) {
-        meet |= (readA.m_bits[word] & writtenB.m_bits[word]) | (readB.m_bits[word] & writtenA.m_bits[word]);
+        meet |= (a.m_read.m_bits[word] & b.m_written.m_bits[word]) | (b.m_read.m_bits[word] & a.m_written.m_bits[word]);
     }
     return meet == 0;
 }

@@ -152,6 +152,11 @@ private:
     // What a solve writes (the links, the goal's subtree) and reads (those
     // and the matrix above the root); false when a joint is past the sets.
     bool jointSets(JointSet& written, JointSet& read) const;
+    // jointSets as createRootJoint left the links and followers: they
+    // change only there, and independent runs for every pair every frame.
+    JointSet m_written;
+    JointSet m_read;
+    bool m_setsKnown = false;
     // One link, whose world is up to date, turned so that the effector
     // points at target; false when it has no frame to turn in. Its angles
     // are tracked while the passes run (null: m_angles only).

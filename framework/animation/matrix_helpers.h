@@ -162,6 +162,8 @@ void makeLookAtMatrix(Zizuz::Math::Matrix4& out, const Zizuz::Math::Vector3& eye
 void columnLengths3(Zizuz::Math::Vector3& out, const Zizuz::Math::Matrix4& m);
 void normalizeVector3(Zizuz::Math::Vector3& out, const Zizuz::Math::Vector3& v);
 // Through the shorter way; linear where a and b are closer than the threshold.
+// The joints and drivers blend with kSlerpThreshold.
+constexpr float kSlerpThreshold = 0.999f;
 void quaternionSlerp(Zizuz::Math::Quat& out, float t, const Zizuz::Math::Quat& a, const Zizuz::Math::Quat& b,
                      float threshold);
 // The 3x3 part with each column scaled to unit length (a zero column stays zero).

@@ -10,9 +10,11 @@
 #include "engine/scene/node.h"
 #include "framework/animation/dae_controller.h"
 #include "framework/animation/dae_objects.h"
+#include "framework/animation/flushed_denormals.h"
 #include "framework/animation/ik_joint.h"
 #include "framework/animation/joint_globals.h"
 #include "framework/animation/matrix_helpers.h"
+#include "framework/animation/vector_lanes.h"
 #include "framework/core/math_helpers.h"
 #include "framework/core/text_helpers.h"
 
@@ -21,29 +23,38 @@ using Zizuz::Math::Matrix3;
 using Zizuz::Math::Matrix4;
 using Zizuz::Math::Quat;
 using Zizuz::Math::Vector3;
+using namespace FDaeLanes;
 
 namespace {
 
 // Shorter vectors have no direction: the step leaves them alone.
 constexpr float kShortest = 1e-6f;
 constexpr float kGustSpeedDivisor = 1.2f;
-constexpr float kSlerpThreshold = 0.999f;
-constexpr float kPi = 3.14159274f;
 
-Vector3 clampLength(const Vector3& v, float limit) {
-    // Within the limit (as most steps are) no root is taken.
-    const float length2 = Math::lengthSqr(v);
+// v no longer than limit. Within the limit (as most steps are) no root is
+// taken.
+__m128 clampLength(__m128 v, float limit) {
+    const float length2 = dot3(v, v);
     if (!(length2 > limit * limit)) {
         return v;
     }
     const float length = std::sqrt(length2);
-    return length > limit ? v / length * limit : v;
+    return length > limit ? times(_mm_div_ps(v, _mm_set1_ps(length)), limit) : v;
 }
+
+// -v as Vector3's negation forms it: the signs of x, y and z turned.
+__m128 negate3(__m128 v) { return _mm_xor_ps(v, _mm_set_ps(0.0f, -0.0f, -0.0f, -0.0f)); }
 
 // The unit vector, or fallback when v is too short to have a direction.
 Vector3 directionOr(const Vector3& v, const Vector3& fallback) {
     const float length = Math::length(v);
     return length >= kShortest ? v / length : fallback;
+}
+
+// directionOr on lanes.
+__m128 directionOr(__m128 v, __m128 fallback) {
+    const float length = length3(v);
+    return length >= kShortest ? _mm_div_ps(v, _mm_set1_ps(length)) : fallback;
 }
 
 // inverse3 of N(m), or the identity for a matrix that has no inverse; a
@@ -63,17 +74,23 @@ Matrix3 inverseRotation(const Matrix4& m) {
     return matrix3Inverse(rotation);
 }
 
+// inverseRotation(m) x v: a rigid m's is its transpose, whose product is
+// v's dot product with each of m's columns, without building it.
+class IntoFrame {
+public:
+    explicit IntoFrame(const Matrix4& m) : m_frame(m), m_rigid(isRigidRotation(m)) {
+        if (!m_rigid) {
+            m_inverse = inverseRotation(m);
+        }
+    }
+    __m128 operator()(__m128 v) const { return m_rigid ? transposedTimes(m_frame, v) : intoColumns(m_inverse, v); }
 
-// The joint's frame looking along the tip: local Z along it, X across it
-// and the bone axis (across = bone x tip), Y the third; what a look-at from
-// the origin towards -tip with the bone as up gives, with the lengths the
-// caller has already taken.
-Matrix3 tipFrame(const Vector3& tip, float tipLength, const Vector3& across, float acrossLength) {
-    const Vector3 z = tip / tipLength;
-    const Vector3 x = across / acrossLength;
-    // Two unit vectors at right angles: their cross product is unit too.
-    return Matrix3(x, Math::cross(z, x), z);
-}
+private:
+    const Matrix4& m_frame;
+    bool m_rigid;
+    Matrix3 m_inverse;
+};
+
 
 float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
@@ -156,14 +173,18 @@ void FDaeSpringJoint::fadeOut(float seconds) { m_fadeSpeed = seconds == 0.0f ? -
 
 void FDaeSpringJoint::integrate() {
     const float keep = m_damper * m_ramp;
-    m_velocity = (m_restDirection - m_tip) * m_strength + m_velocity * keep + m_gravityDirection * (m_gravity * 0.1f) +
-                 m_externalForce;
+    const __m128 tip = load3(m_tip);
+    const __m128 velocity =
+        _mm_add_ps(_mm_add_ps(_mm_add_ps(times(_mm_sub_ps(load3(m_restDirection), tip), m_strength), times(load3(m_velocity), keep)),
+                              times(load3(m_gravityDirection), m_gravity * 0.1f)),
+                   load3(m_externalForce));
+    store3(m_velocity, velocity);
     const Vector3 old = m_tip;
-    m_tip = m_tip + m_velocity;
+    store3(m_tip, _mm_add_ps(tip, velocity));
     m_ramp = m_ramp + 0.01f < 1.0f ? m_ramp + 0.01f : 1.0f;
 
     // acos gives at most pi: a limit of pi or more never acts.
-    if (m_angleLimit < kPi && Math::length(m_tip) >= kShortest) {
+    if (m_angleLimit < Math::kPi && Math::length(m_tip) >= kShortest) {
         const Vector3 u = Math::normalize(m_tip);
         const Vector3& axis = m_currentLimitAxis;
         const float angle = clampedAcos(Math::dot(axis, u));
@@ -214,7 +235,10 @@ const FDaeSpringJoint::Placement& FDaeSpringJoint::rootPlacement() {
     return m_placement;
 }
 
-void FDaeSpringJoint::update(float dt) { (void)update(dt, placementOf(m_rootNode)); }
+void FDaeSpringJoint::update(float dt) {
+    const FDaeFlushedDenormals flushed;
+    (void)update(dt, placementOf(m_rootNode));
+}
 
 bool FDaeSpringJoint::update(float dt, const Placement& placed) {
     const bool paused = dt == 0.0f;
@@ -223,43 +247,50 @@ bool FDaeSpringJoint::update(float dt, const Placement& placed) {
     if (w == 0.0f) {
         return false;
     }
+    // The vector sums four lanes at a time, each lane in the scalar forms'
+    // order: the same bits without their one operation per axis.
     PRendering::PMeshInstance& instance = *m_instance;
     const std::int32_t parent = instance.m_mesh->m_matrixParents[m_joint];
     const Matrix4 local = poseMatrix(instance.m_currentPose[m_joint]);
     Matrix4& world = m_worldMatrices[m_joint];
-    Zizuz::PScene::multiplyAffine(m_worldMatrices[parent], local, world);
-    const Vector3 position = world.getTranslation();
+    const Matrix4& parentWorld = m_worldMatrices[parent];
+    Zizuz::PScene::multiplyAffine(parentWorld, local, world);
+    const __m128 position = load3(world.getTranslation());
 
-    const Matrix3 intoParent = inverseRotation(m_worldMatrices[parent]);
-    const Matrix4& placement = placed.m_matrix;
-    const Matrix3& intoModel = placed.m_intoModel;
+    const IntoFrame intoParent(parentWorld);
     const float gust = std::sin(m_windPhase * FMath::kDegreesToRadians) * 0.5f + 0.5f;
 
-    Vector3 force = Vector3::zero();
+    __m128 force = _mm_setzero_ps();
     if (!paused) {
-        const Vector3 own = clampLength((position - m_prevPosition) * (10.0f * m_forceScale), 0.03f);
-        m_prevPosition = position;
-        force = -own;
+        const __m128 own = clampLength(times(_mm_sub_ps(position, load3(m_prevPosition)), 10.0f * m_forceScale), 0.03f);
+        store3(m_prevPosition, position);
+        force = negate3(own);
         if (m_worldForcesOn) {
-            const Vector3 root = placement.getTranslation();
-            const Vector3 fromSource = root - windSource();
-            const float distance = Math::length(fromSource);
-            const Vector3 wind =
-                distance > 0.0f ? fromSource / distance * (0.015f * windStrength() * m_wind) : fromSource;
-            const Vector3 moved = clampLength((m_prevRootPosition - root) * m_forceScale, 0.03f);
-            m_prevRootPosition = root;
-            m_rootForce = m_rootForce + (moved - m_rootForce) * 0.25f;
+            const __m128 root = load3(placed.m_matrix.getTranslation());
+            const __m128 fromSource = _mm_sub_ps(root, load3(windSource()));
+            const float distance = length3(fromSource);
+            const __m128 wind =
+                distance > 0.0f ? times(_mm_div_ps(fromSource, _mm_set1_ps(distance)), 0.015f * windStrength() * m_wind)
+                                : fromSource;
+            const __m128 moved = clampLength(times(_mm_sub_ps(load3(m_prevRootPosition), root), m_forceScale), 0.03f);
+            store3(m_prevRootPosition, root);
+            const __m128 rootForce0 = load3(m_rootForce);
+            const __m128 rootForce = _mm_add_ps(rootForce0, times(_mm_sub_ps(moved, rootForce0), 0.25f));
+            store3(m_rootForce, rootForce);
             const float velocity = (0.0f - m_oscillator) * 0.01f + m_oscillatorVelocity * 0.85f + gust;
             m_oscillatorVelocity = velocity;
             m_oscillator += velocity;
             const float k = m_oscillator * 0.02f + 1.0f;
-            m_combinedForce = m_combinedForce + ((wind + m_rootForce) * k - m_combinedForce) * 0.5f;
-            force = intoModel * m_combinedForce + force;
+            const __m128 combined0 = load3(m_combinedForce);
+            const __m128 combined =
+                _mm_add_ps(combined0, times(_mm_sub_ps(times(_mm_add_ps(wind, rootForce), k), combined0), 0.5f));
+            store3(m_combinedForce, combined);
+            force = _mm_add_ps(intoColumns(placed.m_intoModel, combined), force);
         }
-        m_force = force;
+        store3(m_force, force);
     }
     if (m_partner != nullptr) {
-        force = force + m_partner->m_force * m_partnerBlend;
+        force = _mm_add_ps(force, times(load3(m_partner->m_force), m_partnerBlend));
     }
     if (!paused) {
         m_windPhase += m_windPhaseSpeed;
@@ -268,12 +299,11 @@ bool FDaeSpringJoint::update(float dt, const Placement& placed) {
             m_windPhaseSpeed = randomFloatRange(3.0f, 8.0f) / (kGustSpeedDivisor * m_windFrequency);
         }
     }
-    const Vector3& down = placed.m_down;
     Vector3 bone = m_boneAxis;
 
     FDaeIkJoint* chain = ownChain();
     Vector3 scale;
-    columnLengths3(scale, local);
+    store3(scale, columnLengths(local));
     if (chain != nullptr && chain->findLink(getJointName()) != nullptr) {
         const Matrix3 animated = normalizedRotation(local, scale);
         m_restDirection = directionOr(animated * m_initialDirection, m_restDirection);
@@ -281,25 +311,34 @@ bool FDaeSpringJoint::update(float dt, const Placement& placed) {
         bone = directionOr(animated * bone, bone);
     }
     if (!paused) {
-        m_externalForce = intoParent * force;
-        m_gravityDirection = directionOr(intoParent * down, Vector3::zero());
+        store3(m_externalForce, intoParent(force));
+        store3(m_gravityDirection, directionOr(intoParent(load3(placed.m_down)), _mm_setzero_ps()));
         integrate();
     }
 
-    const float tipLength = Math::length(m_tip);
+    const __m128 tip = load3(m_tip);
+    const float tipLength = length3(tip);
     const bool pointed = tipLength >= kShortest;
     Matrix3 rotation = Matrix3::identity();
     if (pointed) {
         // An up along the tip gives no frame: any other axis serves (the
         // test is the unit tip's, without its quotient).
-        Vector3 across = Math::cross(bone, m_tip);
-        float acrossLength = Math::length(across);
+        __m128 across = cross3(load3(bone), tip);
+        float acrossLength = length3(across);
         if (acrossLength < kShortest * tipLength) {
             bone = std::fabs(m_tip.getX()) < 0.9f * tipLength ? Vector3::xAxis() : Vector3::yAxis();
-            across = Math::cross(bone, m_tip);
-            acrossLength = Math::length(across);
+            across = cross3(load3(bone), tip);
+            acrossLength = length3(across);
         }
-        rotation = tipFrame(m_tip, tipLength, across, acrossLength);
+        // The frame looking along the tip: Z along it, X across it and the
+        // bone, Y the cross product of those two unit vectors at right
+        // angles (unit too); what a look-at from the origin towards -tip
+        // with the bone as up gives.
+        const __m128 z = _mm_div_ps(tip, _mm_set1_ps(tipLength));
+        const __m128 x = _mm_div_ps(across, _mm_set1_ps(acrossLength));
+        store3(rotation.getCol(0), x);
+        store3(rotation.getCol(1), cross3(z, x));
+        store3(rotation.getCol(2), z);
     }
     // A whole weight ends the slerp at the simulated frame itself: the
     // animated rotation is read, and the frame taken to a quaternion and
@@ -325,14 +364,19 @@ bool FDaeSpringJoint::update(float dt, const Placement& placed) {
         quaternionSlerp(turned, w, from, simulated, kSlerpThreshold);
         rotation = quaternionToMatrix3(Math::normalize(turned));
     }
-    const Matrix4 result(Matrix3(rotation.getCol(0) * scale.getX(), rotation.getCol(1) * scale.getY(),
-                                 rotation.getCol(2) * scale.getZ()),
-                         local.getTranslation());
+    // The frame's columns scaled by the animated ones' lengths, on the
+    // animated translation.
+    const __m128 lengths = load3(scale);
+    Matrix4 result;
+    _mm_storeu_ps(result.getCol(0).m_elements, _mm_and_ps(_mm_mul_ps(column(rotation, 0), broadcastLane<0>(lengths)), kXyzLanes()));
+    _mm_storeu_ps(result.getCol(1).m_elements, _mm_and_ps(_mm_mul_ps(column(rotation, 1), broadcastLane<1>(lengths)), kXyzLanes()));
+    _mm_storeu_ps(result.getCol(2).m_elements, _mm_and_ps(_mm_mul_ps(column(rotation, 2), broadcastLane<2>(lengths)), kXyzLanes()));
+    _mm_storeu_ps(result.getCol(3).m_elements, _mm_or_ps(load3(local.getTranslation()), _mm_set_ps(1.0f, 0.0f, 0.0f, 0.0f)));
     if (!isFiniteMatrix(result)) {
         return true;
     }
     setPoseMatrix(instance.m_currentPose[m_joint], result);
-    Zizuz::PScene::multiplyAffine(m_worldMatrices[parent], result, world);
+    Zizuz::PScene::multiplyAffine(parentWorld, result, world);
     return true;
 }
 

@@ -40,6 +40,7 @@ public:
     // Over seconds; the fade moves per step, not per second.
     void fadeIn(float seconds);
     void fadeOut(float seconds);
+    // The step with denormals flushed, as the controller takes it.
     void update(float dt);
     // What every spring joint on one root node reads of the model's
     // placement in a step: its matrix, its inverse rotation and world down
@@ -53,7 +54,8 @@ public:
     // placementOf(m_rootNode), taken again only when the node's local matrix
     // has changed since the last call: a model standing still keeps it.
     const Placement& rootPlacement();
-    // update with the placement of m_rootNode given: true when it built the
+    // update with the placement of m_rootNode given, under the caller's
+    // FDaeFlushedDenormals as the controller takes it: true when it built the
     // joint's world (from its parent's), false when it left the joint alone
     // (faded out).
     bool update(float dt, const Placement& placement);

@@ -39,6 +39,12 @@ struct FDaeTrackedAngles {
     // IK passes turn them into the link's bend without a trip through memory).
     bool addWithin(__m128 stepSines, __m128 stepCosines, const Zizuz::Math::Vector3& low,
                    const Zizuz::Math::Vector3& high, __m128& sine, __m128& cosine);
+    // Turns the other way each axis whose sign (its turns', or with none
+    // signOfAtan2 of its sine and cosine) disagrees with signs' (-1, 0 or 1
+    // per axis; a product below 0): its sine and turns negated. sine and
+    // cosine are the angles' as they stand (m_sines, m_cosines); the sines
+    // after are returned.
+    __m128 matchSigns(__m128 sine, __m128 cosine, const Zizuz::Math::Vector3& signs);
 };
 
 // atan2(sine, cosine) within two float steps of pi (5e-7), without the
@@ -113,6 +119,31 @@ inline bool FDaeTrackedAngles::addWithin(__m128 stepSines, __m128 stepCosines, c
     sineOut = sine;
     cosineOut = cosine;
     return true;
+}
+
+// Inline: the first IK pass takes it for every sign-matched link.
+inline __m128 FDaeTrackedAngles::matchSigns(__m128 sine, __m128 cosine, const Zizuz::Math::Vector3& signs) {
+    const __m128i turns = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_turns));
+    const __m128 minusZero = _mm_set1_ps(-0.0f);
+    // signOfAtan2 in four lanes: 0 for a zero over a positive cosine or +0,
+    // else +-1 by the sine's sign bit; all bits set (a NaN, whose product
+    // is below nothing) where either is a NaN.
+    const __m128 zeroOverRight =
+        _mm_and_ps(_mm_cmpeq_ps(sine, _mm_setzero_ps()),
+                   _mm_or_ps(_mm_cmpgt_ps(cosine, _mm_setzero_ps()),
+                             _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(cosine), _mm_setzero_si128()))));
+    const __m128 unit = _mm_or_ps(_mm_and_ps(sine, minusZero), _mm_set1_ps(1.0f));
+    const __m128 ofAtan2 = _mm_or_ps(_mm_andnot_ps(zeroOverRight, unit), _mm_cmpunord_ps(sine, cosine));
+    const __m128 noTurns = _mm_castsi128_ps(_mm_cmpeq_epi32(turns, _mm_setzero_si128()));
+    const __m128 sign = _mm_or_ps(_mm_and_ps(noTurns, ofAtan2), _mm_andnot_ps(noTurns, _mm_cvtepi32_ps(turns)));
+    const __m128 flip = _mm_and_ps(_mm_cmplt_ps(_mm_mul_ps(_mm_loadu_ps(signs.m_elements), sign), _mm_setzero_ps()),
+                                   _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1)));
+    const __m128i flipped = _mm_castps_si128(flip);
+    const __m128 sines = _mm_xor_ps(sine, _mm_and_ps(flip, minusZero));
+    _mm_storeu_ps(m_sines, sines);
+    // -turns where flipped: the bits turned and one added.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(m_turns), _mm_sub_epi32(_mm_xor_si128(turns, flipped), flipped));
+    return sines;
 }
 
 inline bool eulerSinesOfTurn(__m128 turn, float n2, __m128& sines, __m128& cosines) {

@@ -14,6 +14,9 @@
 class FDaeController;
 class FFile;
 
+// The text of an entry is read in tokens of at most 29 characters.
+constexpr std::uint32_t kUvTokenCapacity = 30;
+
 // Scroll parameters (algo "scroll"), copied into the run state on its first
 // advance.
 struct FDaeUvScroll : public Zizuz::PMemoryBase {

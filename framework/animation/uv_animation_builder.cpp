@@ -11,8 +11,6 @@
 
 namespace {
 
-// Tokens keep at most 29 characters.
-constexpr std::uint32_t kTokenCapacity = 30;
 constexpr const char* kListSeparators = ", ";
 constexpr const char* kWordSeparators = ", \t;\"";
 
@@ -44,10 +42,10 @@ std::int32_t readInteger(const char* text) {
 // Calls visit(token) for every token of the text.
 template <class Visit>
 void forEachToken(const char* text, const char* separators, Visit visit) {
-    char token[kTokenCapacity];
+    char token[kUvTokenCapacity];
     const char* rest = text;
     while (rest != nullptr) {
-        rest = nextToken(token, kTokenCapacity, rest, separators);
+        rest = nextToken(token, kUvTokenCapacity, rest, separators);
         if (token[0] != '\0') {
             visit(token);
         }
@@ -94,8 +92,8 @@ bool Builder::apply(const char* key, const char* value) {
         return Zizuz::PString::assign(m_entry.m_applyAni.m_buffer, value) == Zizuz::ZE_RESULT_NO_ERROR;
     }
     if (_stricmp(key, "suspended") == 0) {
-        char token[kTokenCapacity];
-        nextToken(token, kTokenCapacity, value, kListSeparators);
+        char token[kUvTokenCapacity];
+        nextToken(token, kUvTokenCapacity, value, kListSeparators);
         m_entry.m_suspended = readInteger(token) != 0;
         return true;
     }

@@ -17,8 +17,8 @@ using Zizuz::PRendering::PMeshInstance;
 
 namespace {
 
-constexpr std::uint8_t kTwoFloats = 1;
-constexpr std::uint8_t kThreeFloats = 2;
+constexpr std::uint8_t kStreamTwoFloats = 1;
+constexpr std::uint8_t kStreamThreeFloats = 2;
 
 template <class T>
 T* makeIn(Zizuz::PCluster& cluster) {
@@ -64,9 +64,9 @@ PMeshInstance* createFullScreenMesh(Zizuz::PCluster& cluster, Zizuz::PRendering:
     Zizuz::PGeometry::PMeshSegment& segment = mesh->m_meshSegments[0];
     segment.m_primitiveType = primitiveType;
     if (segment.m_vertexData.resize(2) != Zizuz::ZE_RESULT_NO_ERROR ||
-        !fillStream(segment.m_vertexData[0], positionSemantic, positionIndex, kThreeFloats, positions, 3,
+        !fillStream(segment.m_vertexData[0], positionSemantic, positionIndex, kStreamThreeFloats, positions, 3,
                     vertexCount) ||
-        !fillStream(segment.m_vertexData[1], &Zizuz::PGeometry::g_renderDataTypeST, 0, kTwoFloats, coordinates, 2,
+        !fillStream(segment.m_vertexData[1], &Zizuz::PGeometry::g_renderDataTypeST, 0, kStreamTwoFloats, coordinates, 2,
                     vertexCount)) {
         return nullptr;
     }

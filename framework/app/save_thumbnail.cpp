@@ -9,12 +9,12 @@
 
 namespace {
 
-void putU16(std::uint8_t* at, std::uint16_t value) {
+void putLe16(std::uint8_t* at, std::uint16_t value) {
     at[0] = static_cast<std::uint8_t>(value);
     at[1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-void putU32(std::uint8_t* at, std::uint32_t value) {
+void putLe32(std::uint8_t* at, std::uint32_t value) {
     for (int index = 0; index < 4; ++index) {
         at[index] = static_cast<std::uint8_t>(value >> (8 * index));
     }
@@ -114,13 +114,13 @@ int encodeThumbnailBmp(std::uint8_t** bytesOut, std::uint32_t* sizeOut, const st
         return 13;
     }
     std::memset(file, 0, kThumbnailHeaderSize);
-    putU16(file + 0, 0x4D42);
-    putU32(file + 10, kThumbnailHeaderSize);
-    putU32(file + 14, 40);
-    putU32(file + 18, kThumbnailWidth);
-    putU32(file + 22, kThumbnailHeight);
-    putU16(file + 26, 1);
-    putU16(file + 28, 24);
+    putLe16(file + 0, 0x4D42);
+    putLe32(file + 10, kThumbnailHeaderSize);
+    putLe32(file + 14, 40);
+    putLe32(file + 18, kThumbnailWidth);
+    putLe32(file + 22, kThumbnailHeight);
+    putLe16(file + 26, 1);
+    putLe16(file + 28, 24);
     std::memcpy(file + kThumbnailHeaderSize, pixels, kThumbnailPixelBytes);
     Zizuz::PMemoryBase::operator delete(pixels);
     *bytesOut = file;

@@ -43,12 +43,12 @@ const struct {
 } kPresets[12] = {{0, 0},       {720, 480},   {720, 576},   {1176, 664},  {1280, 720},  {1360, 768},
                   {1366, 768},  {1600, 900},  {1920, 1080}, {2048, 1152}, {2560, 1440}, {3840, 2160}};
 
-std::uint32_t readU32(const std::uint8_t* bytes) {
+std::uint32_t readLe32(const std::uint8_t* bytes) {
     return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
            (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
 }
 
-std::uint16_t readU16(const std::uint8_t* bytes) {
+std::uint16_t readLe16(const std::uint8_t* bytes) {
     return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
 }
 
@@ -79,7 +79,7 @@ void readSettingFields(FFrameworkSettings& s, const std::uint8_t* bytes, std::ui
         if (size - at < 4) {
             return false;
         }
-        *value = readU32(bytes + at);
+        *value = readLe32(bytes + at);
         at += 4;
         return true;
     };
@@ -242,14 +242,14 @@ void applyOskvarBytes(const std::uint8_t* bytes, std::uint32_t size) {
     if (bytes == nullptr || size < 8 || std::memcmp(bytes, "vKsO", 4) != 0) {
         return;
     }
-    const std::uint16_t version = readU16(bytes + 4);
+    const std::uint16_t version = readLe16(bytes + 4);
     if (version < 1 || version > 3) {
         oskvarBox("\"Oskvar\" file is different version!!\nYou have to use current \"Oskvar.exe\n\n"
                   "Oskvar.exe\xE3\x81\xA7\xE3\x82\xAD\xE3\x83\xBC\xE8\xA8\xAD\xE5\xAE\x9A\xE3\x81\x97\xE3\x81\xAA"
                   "\xE3\x81\x8A\xE3\x81\x97\xE3\x81\xA6\xE3\x81\x8F\xE3\x81\xA0\xE3\x81\x95\xE3\x81\x84\xE3\x80\x82\n");
         return;
     }
-    if (readU16(bytes + 6) != kActionCount) {
+    if (readLe16(bytes + 6) != kActionCount) {
         oskvarBox("\"Oskvar\" file button count is different!!\nYou have to use current \"Oskvar.exe\n\n"
                   "Oskvar.exe\xE3\x81\xA7\xE3\x82\xAD\xE3\x83\xBC\xE8\xA8\xAD\xE5\xAE\x9A\xE3\x81\x97\xE3\x81\xAA"
                   "\xE3\x81\x8A\xE3\x81\x97\xE3\x81\xA6\xE3\x81\x8F\xE3\x81\xA0\xE3\x81\x95\xE3\x81\x84\xE3\x80\x82\n");
@@ -264,19 +264,19 @@ void applyOskvarBytes(const std::uint8_t* bytes, std::uint32_t size) {
     bool mouseSeen = false;
     for (std::uint32_t action = 0; action < kActionCount; ++action) {
         const std::uint8_t* record = bytes + 8 + action * recordSize;
-        const std::uint16_t pad = readU16(record);
+        const std::uint16_t pad = readLe16(record);
         if (pad < 14) {
             table[action].m_padCode = translateToolPad(pad);
         } else if (action < 12 || action > 23) {
             table[action].m_padCode = 0;
         }
         if (version == 1) {
-            const std::uint16_t key = readU16(record + 2);
+            const std::uint16_t key = readLe16(record + 2);
             table[action].m_keyCodes[0] = key < 101 ? kToolKeys[key] : Key_None;
             continue;
         }
         for (int slot = 0; slot < 3; ++slot) {
-            const std::uint16_t key = readU16(record + 2 + 2 * slot);
+            const std::uint16_t key = readLe16(record + 2 + 2 * slot);
             mouseSeen = mouseSeen || (key >= Mouse_Left && key <= Mouse_WheelToward);
             table[action].m_keyCodes[slot] = translateToolKey(key);
         }

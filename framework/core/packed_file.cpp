@@ -20,7 +20,7 @@ namespace {
 
 FPackedFile* g_mountedHead = nullptr;
 
-std::uint32_t readU32(const std::uint8_t* bytes) {
+std::uint32_t readLe32(const std::uint8_t* bytes) {
     return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
            (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
 }
@@ -51,9 +51,9 @@ bool canDecodeTo(const FPackedFileEntry& entry, const std::uint8_t* source, std:
 void decodeEntry(const std::uint8_t* bytes, FPackedFileEntry& entry) {
     std::memcpy(entry.m_name, bytes, sizeof entry.m_name);
     entry.m_name[sizeof entry.m_name - 1] = '\0';
-    entry.m_unpackedSize = readU32(bytes + 64);
-    entry.m_packedSize = readU32(bytes + 68);
-    entry.m_offset = readU32(bytes + 72);
+    entry.m_unpackedSize = readLe32(bytes + 64);
+    entry.m_packedSize = readLe32(bytes + 68);
+    entry.m_offset = readLe32(bytes + 72);
     entry.m_flags = bytes[76];
     entry.m_reserved[0] = entry.m_reserved[1] = entry.m_reserved[2] = 0;
 }
@@ -110,7 +110,7 @@ int FPackedFile::_parseHeader() {
         return 9;
     }
     position += 4;
-    const std::uint32_t count = readU32(countBytes);
+    const std::uint32_t count = readLe32(countBytes);
     if (count == 0) {
         frameworkLog(3, "FPackedFile::_parseHeader(): empty pkg\n");
         return 9;
@@ -200,7 +200,7 @@ int FPackedFile::extract(std::uint8_t** bufferOut, std::uint32_t* sizeOut, const
         if (!readAt(entry.m_offset, hashBytes, 4)) {
             return 9;
         }
-        storedHash = readU32(hashBytes);
+        storedHash = readLe32(hashBytes);
     }
     const std::uint32_t n = entry.dataSize();
     // An image's compressed entries decode straight from the image (the entry

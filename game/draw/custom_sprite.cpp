@@ -44,10 +44,6 @@ DeferredReleases& deferred() {
     return d;
 }
 
-struct SpriteVertex {
-    float x, y, z, u, v, r, g, b, a;
-};
-
 template <class T>
 void removeFromCluster(Zizuz::PCluster* cluster, T*& object) {
     if (object != nullptr) {

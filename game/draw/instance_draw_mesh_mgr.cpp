@@ -16,7 +16,7 @@ using Zizuz::PGeometry::PMeshSegment;
 namespace {
 
 constexpr std::uint8_t kFourFloats = 3;
-const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+const float kWhiteTint[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
 bool sameKey(const InstanceDrawRecord& a, const InstanceDrawRecord& b) {
     return a.meshInstance == b.meshInstance && a.texture == b.texture && a.rect[0] == b.rect[0] &&
@@ -157,7 +157,7 @@ void InstanceDrawMeshMgr::flush(bool force) {
         if (batch.uploaded != 0) {
             setSpriteInstanceData(batch.instanceData);
             (void)drawSpriteMesh3D(first.meshInstance, first.texture, rect[2] - rect[0], rect[3] - rect[1], rect[0],
-                                   1.0f - rect[3], kWhite, nullptr, nullptr, kTechnique);
+                                   1.0f - rect[3], kWhiteTint, nullptr, nullptr, kTechnique);
             // A refused draw must not leave the data for the next one.
             setSpriteInstanceData(nullptr);
         } else {

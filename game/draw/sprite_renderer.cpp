@@ -195,13 +195,6 @@ void cameraRectangleMatrix(float* out, float x0, float y0, float w, float h, con
     SpriteMatrix::multiply(out, work, state().spriteCamera);
 }
 
-struct SpriteVertex {
-    float x, y, z, u, v, r, g, b, a;
-};
-struct SpriteVertex3D {
-    float x, y, z, nx, ny, nz, u, v, r, g, b, a;
-};
-
 bool makeBuiltIn(SpriteBuiltInMesh which, std::uint32_t format, const void* vertices, std::uint32_t vertexCount,
                  const std::uint16_t* indices, std::uint32_t indexCount, std::uint32_t primitive) {
     BuiltIn& built = state().builtIns[static_cast<std::uint32_t>(which)];

@@ -48,6 +48,12 @@ constexpr std::uint32_t kSpriteFlagDrawAtZeroAlpha = 0x800;
 // floats); the same with a normal after the position (12 floats).
 constexpr std::uint32_t kSpriteVertexFormat = 4101;
 constexpr std::uint32_t kSpriteVertexFormat3D = 4103;
+struct SpriteVertex {
+    float x, y, z, u, v, r, g, b, a;
+};
+struct SpriteVertex3D {
+    float x, y, z, nx, ny, nz, u, v, r, g, b, a;
+};
 
 // One temporary buffer lent to the mesh builders.
 struct SpriteTemporaryBuffer {

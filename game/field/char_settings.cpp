@@ -11,18 +11,17 @@
 #include "framework/core/text_helpers.h"
 #include "game/field/char_work.h"
 #include "game/field/field_shared_helpers.h"
+#include "game/field/ops_values.h"
 #include "game/objects/bounded_text.h"
 
 using Zizuz::Math::Vector3;
 using Zizuz::Math::kDegreesToRadians;
+using OpsValue::is;
+using OpsValue::number;
 
 namespace {
 
 constexpr std::uint32_t kNameLength = 63;
-
-bool is(const char* text, const char* wanted) { return _stricmp(text, wanted) == 0; }
-
-float number(const char* text) { return static_cast<float>(std::atof(text)); }
 
 Vector3 numberTriple(const char* text) {
     float values[3] = {0.0f, 0.0f, 0.0f};

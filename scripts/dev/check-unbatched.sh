@@ -33,21 +33,11 @@ fi
 
 log="$(mktemp -d)"
 trap 'rm -rf "$log"' EXIT
-# check <source>: its compile command with -fsyntax-only for -c and no output
-# file; a source the configuration does not compile (tests, other
-# platforms) is passed over.
+source "$root/scripts/dev/syntax-only.sh"
 check() {
-  local source="$1" command
-  command="$(jq -r --arg file "$root/$source" \
-    '[.[] | select(.file == $file)][0] | if . == null then "" else .directory + "\u0001" + .command end' \
-    "$dir/compile_commands.json")"
-  [ -n "$command" ] || return 0
-  local directory="${command%%$'\001'*}"
-  command="${command#*$'\001'}"
-  command="$(sed -e 's/ -c / -fsyntax-only /' -e 's/ -o [^ ]*//' <<<"$command")"
-  (cd "$directory" && eval "nice -n 10 $command") >"$log/$(tr / _ <<<"$source").txt" 2>&1 || true
+  syntax_only "$dir/compile_commands.json" "$root/$1" "$log/$(tr / _ <<<"$1").txt"
 }
-export -f check
+export -f check syntax_only
 export root dir log
 printf '%s\n' "${sources[@]}" | xargs -P "$jobs" -I{} bash -c 'check "$1"' _ {}
 

@@ -17,12 +17,12 @@ constexpr HingedPart kPanel[] = {
 // A turn about +y carries the panel's free edge (+x) towards -z.
 constexpr float kOpen = kDemoDoorOpenRadians;
 constexpr float kSwing = kDemoDoorSwingSeconds;
-constexpr HingeTurn kTurns[] = {
+constexpr HingeTurn kDoorTurns[] = {
     {"wait", 0.0f, 0.0f, 1.0f},           {"open1", 0.0f, -kOpen, kSwing}, {"open2", 0.0f, kOpen, kSwing},
     {"open1_c", -kOpen, -kOpen, 1.0f},    {"open2_c", kOpen, kOpen, 1.0f}, {"close1", -kOpen, 0.0f, kSwing},
     {"close2", kOpen, 0.0f, kSwing},
 };
-constexpr HingedModel kDoor = {kDemoDoorHingeNode, {-kDemoDoorHalf[0], 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, kPanel, kTurns};
+constexpr HingedModel kDoor = {kDemoDoorHingeNode, {-kDemoDoorHalf[0], 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, kPanel, kDoorTurns};
 
 }  // namespace
 

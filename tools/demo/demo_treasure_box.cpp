@@ -23,13 +23,13 @@ constexpr HingedPart kParts[] = {
 // too): the lid shut. "open" swings it up (the lid's near edge, -z, rises
 // with the angle about x); "open_c", which the map plays for a box opened
 // before, holds it up.
-constexpr HingeTurn kTurns[] = {
+constexpr HingeTurn kLidTurns[] = {
     {kDemoBoxShutClip, 0.0f, 0.0f, 1.0f},
     {kDemoBoxOpenClip, 0.0f, kUp, kDemoBoxOpenSeconds},
     {kDemoBoxOpenedClip, kUp, kUp, 1.0f},
 };
 // Along the body's top back edge (+z).
-constexpr HingedModel kBox = {kDemoBoxLidNode, {0.0f, kDemoBoxBodyHeight, 0.5f}, {1.0f, 0.0f, 0.0f}, kParts, kTurns};
+constexpr HingedModel kBox = {kDemoBoxLidNode, {0.0f, kDemoBoxBodyHeight, 0.5f}, {1.0f, 0.0f, 0.0f}, kParts, kLidTurns};
 
 }  // namespace
 

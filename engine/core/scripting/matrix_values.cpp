@@ -24,7 +24,7 @@ Math::Matrix4 matrixAt(const float* data) {
     return matrix;
 }
 
-Math::Vector4 vectorAt(const float* data) {
+Math::Vector4 vector4At(const float* data) {
     return {data[0], data[1], data[2], data[3]};
 }
 
@@ -162,7 +162,7 @@ int multiply(lua_State* context) {
         pushMatrix(context, matrixAt(a) * matrixAt(b));
     } else if (a != nullptr) {
         if (const float* vector = toVector(context, 2)) {
-            pushVector(context, matrixAt(a) * vectorAt(vector));
+            pushVector(context, matrixAt(a) * vector4At(vector));
         } else {
             pushMatrix(context, matrixAt(a) * checkScriptNumber(context, 2));
         }
@@ -174,7 +174,7 @@ int multiply(lua_State* context) {
     return 1;
 }
 
-int equal(lua_State* context) {
+int matricesEqual(lua_State* context) {
     return pushElementsEqual(context, toMatrix(context, 1), toMatrix(context, 2), kMatrixFloats);
 }
 
@@ -183,7 +183,7 @@ struct PMatrixFunction {
     lua_CFunction m_function;
 };
 
-constexpr PMatrixFunction kMethods[] = {{"inverted", &inverted}, {"transposed", &transposed}};
+constexpr PMatrixFunction kMatrixMethods[] = {{"inverted", &inverted}, {"transposed", &transposed}};
 constexpr PMatrixFunction kConstructors[] = {
     {"Rotation", &rotation}, {"Scale", &scale}, {"Translation", &translation}, {"Lookat", &lookAt}};
 
@@ -215,7 +215,7 @@ int MatrixIndexHandler(lua_State* context) {
         std::memcpy(newVector(context), matrix + 4 * column, kVectorFloats * sizeof(float));
         return 1;
     }
-    return pushNamed(context, kMethods, key);
+    return pushNamed(context, kMatrixMethods, key);
 }
 
 int MatrixNewIndexHandler(lua_State* context) {
@@ -243,7 +243,7 @@ void registerMatrixType(lua_State* context) {
         {"__newindex", &MatrixNewIndexHandler},
         {"__call", &construct},
         {"__mul", &multiply},
-        {"__eq", &equal},
+        {"__eq", &matricesEqual},
         {nullptr, nullptr},
     };
     luaL_setfuncs(context, handlers, 0);

@@ -34,10 +34,6 @@ namespace Zizuz {
 namespace PRendering {
 namespace {
 
-constexpr std::uint32_t round16(std::uint32_t bytes) {
-    return (bytes + 15) & ~15u;
-}
-
 std::uint32_t elementCountOf(const PGeometry::PMeshSegment& segment, const PGeometry::PIndexDataBlock* indices) {
     if (indices != nullptr) {
         return indices->m_elementCount;

@@ -21,6 +21,11 @@ class PMeshInstance;
 class PRendererBase;
 class PShader;
 
+// Blocks of draw data start on 16 bytes.
+constexpr std::uint32_t round16(std::uint32_t bytes) {
+    return (bytes + 15) & ~15u;
+}
+
 // A matrix palette in scratch memory: the caller's scratch area when it
 // fits (16-byte aligned), else the stack up to 128 entries, else a block of
 // the preprocess ring (given back with the palette). Null entries when

@@ -27,7 +27,7 @@ namespace {
 
 std::atomic<PRenderJobHook> g_renderJobHook{nullptr};
 PLogOnce g_unplacedInstanceWarning;
-PLogOnce g_paletteWriteWarning;
+PLogOnce g_jobPaletteWriteWarning;
 PLogOnce g_noRingSlotWarning;
 
 // Queued last so that waiting for it waits for every render job before it.
@@ -233,7 +233,7 @@ void PRendererThreadPoolJob::execute(void* scratch, std::uint32_t scratchSize, s
     if (m_slot != nullptr) {
         renderer.m_paletteUploads = renderer.m_paletteStage.handOver();
     }
-    if (renderer.m_paletteStage.commit() != ZE_RESULT_NO_ERROR && g_paletteWriteWarning.first()) {
+    if (renderer.m_paletteStage.commit() != ZE_RESULT_NO_ERROR && g_jobPaletteWriteWarning.first()) {
         logPrintf(1, "A render job could not write the bone palettes of its skinned meshes\n");
     }
     if (m_slot != nullptr) {

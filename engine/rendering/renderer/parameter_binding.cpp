@@ -48,7 +48,6 @@ using Math::Vector4;
 constexpr std::uint32_t kRecordHeadBytes = 16;
 constexpr float kNoSplitDistance = 100000.0f;
 constexpr float kConeEpsilon = 1e-6f;
-constexpr std::uint8_t kDataTypeMatrix3x4 = 48;
 
 PLogOnce g_splitTransformWarning;
 PLogOnce g_missingShadowMapWarning;

@@ -19,10 +19,6 @@ namespace Zizuz {
 namespace PRendering {
 namespace {
 
-constexpr std::uint32_t round16(std::uint32_t bytes) {
-    return (bytes + 15) & ~15u;
-}
-
 // The scene block, the argument buffer and the snapshot's resources.
 std::uint32_t listEntries(const PShader& passData, const PParameterBuffer* buffer) {
     std::uint32_t entries = passData.m_streamDefinitionsForPasses.count() +

@@ -34,9 +34,6 @@ constexpr std::uint32_t kLocalBoneMatrices = 64;
 using Math::Matrix4;
 using Math::Vector4;
 
-constexpr std::uint8_t kDataTypeMatrix3x4 = 48;
-constexpr std::uint8_t kDataTypeMatrix4x4 = 49;
-
 PLogOnce g_unknownBoneTypeWarning;
 PLogOnce g_badSegmentIndexWarning;
 

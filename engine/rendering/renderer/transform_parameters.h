@@ -24,6 +24,10 @@ class PMeshInstance;
 class PRendererBase;
 struct PRenderContext;
 
+// Shader parameter data types of bone palettes: 3x4 and 4x4 float matrices.
+constexpr std::uint8_t kDataTypeMatrix3x4 = 48;
+constexpr std::uint8_t kDataTypeMatrix4x4 = 49;
+
 // Palettes up to this many entries live on the recording thread's stack.
 constexpr std::uint32_t kStackPaletteEntries = 128;
 

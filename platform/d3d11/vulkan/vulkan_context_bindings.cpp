@@ -16,7 +16,7 @@
 namespace Platform::D3D11 {
 namespace {
 
-bool rangesOverlap(UINT firstA, UINT countA, UINT firstB, UINT countB) { return firstA < firstB + countB && firstB < firstA + countA; }
+bool viewRangesOverlap(UINT firstA, UINT countA, UINT firstB, UINT countB) { return firstA < firstB + countB && firstB < firstA + countA; }
 
 bool viewsOverlap(const VulkanViewBase& a, const VulkanViewBase& b) {
     if (a.resource != b.resource) {
@@ -25,11 +25,11 @@ bool viewsOverlap(const VulkanViewBase& a, const VulkanViewBase& b) {
     if (a.target->isBuffer()) {
         return true;
     }
-    const bool mips = rangesOverlap(a.extent.firstMip, a.extent.mipCount, b.extent.firstMip, b.extent.mipCount);
+    const bool mips = viewRangesOverlap(a.extent.firstMip, a.extent.mipCount, b.extent.firstMip, b.extent.mipCount);
     if (a.target->dimension == D3D11_RESOURCE_DIMENSION_TEXTURE3D) {
         return mips;
     }
-    return mips && rangesOverlap(a.extent.firstSlice, a.extent.sliceCount, b.extent.firstSlice, b.extent.sliceCount);
+    return mips && viewRangesOverlap(a.extent.firstSlice, a.extent.sliceCount, b.extent.firstSlice, b.extent.sliceCount);
 }
 
 enum Stage { kVertex, kPixel, kGeometry, kHull, kDomain, kCompute };

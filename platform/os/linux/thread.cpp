@@ -2,8 +2,9 @@
 // Implements: detached POSIX threads whose handle is signalled at their end
 // and keeps the exit code; stack reserve of at least the target's default;
 // the full name kept, the first 15 characters given to the system; priorities
-// above/below normal as a nice step of the thread (best effort: a refused step
-// leaves normal priority and never fails the start); small per-thread ids;
+// above/below normal as a nice step of the thread (below the lowest nice
+// value, the idle policy; best effort: a refused step leaves normal priority
+// and never fails the start); small per-thread ids;
 // sleeps on the monotonic clock.
 // Does not: suspend, resume or kill threads; set processor affinity.
 #include "platform/os/thread.h"
@@ -53,6 +54,23 @@ ThreadObject* asThread(WaitHandle handle) {
     return handle != nullptr && handle->m_kind == WaitKind::Thread ? static_cast<ThreadObject*>(handle) : nullptr;
 }
 
+// A thread started from one at the lowest nice value has no nice step left
+// below its creator; the idle policy still runs it below every thread of the
+// ordinary policies, and needs no privilege to enter.
+ThreadPriority runBelowLowestNice() {
+    int policy = 0;
+    sched_param parameters{};
+    if (::pthread_getschedparam(::pthread_self(), &policy, &parameters) != 0 ||
+        (policy != SCHED_OTHER && policy != SCHED_BATCH)) {
+        return ThreadPriority::Normal;
+    }
+    parameters.sched_priority = 0;
+    if (::pthread_setschedparam(::pthread_self(), SCHED_IDLE, &parameters) != 0) {
+        return ThreadPriority::Normal;
+    }
+    return ThreadPriority::BelowNormal;
+}
+
 ThreadPriority applyPriority(ThreadPriority requested) {
     if (requested == ThreadPriority::Normal) {
         return requested;
@@ -64,8 +82,10 @@ ThreadPriority applyPriority(ThreadPriority requested) {
         return ThreadPriority::Normal;
     }
     const int target = requested == ThreadPriority::AboveNormal ? base - 1 : base + 1;
-    if (target < -20 || target > 19 ||
-        ::setpriority(PRIO_PROCESS, static_cast<id_t>(self), target) != 0) {
+    if (target > 19) {
+        return runBelowLowestNice();
+    }
+    if (target < -20 || ::setpriority(PRIO_PROCESS, static_cast<id_t>(self), target) != 0) {
         return ThreadPriority::Normal;
     }
     return requested;

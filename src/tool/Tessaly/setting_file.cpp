@@ -9,7 +9,7 @@
 namespace Tessaly {
 namespace {
 
-const std::uint8_t kMarker[4] = {'k', 'x', '3', 's'};
+const std::uint8_t kSettingMarker[4] = {'k', 'x', '3', 's'};
 
 struct Resolution {
     std::int32_t width, height;
@@ -74,7 +74,7 @@ bool resolutionForIndex(std::int32_t index, std::int32_t& width, std::int32_t& h
 }
 
 void applySettingBytes(const std::uint8_t* data, std::size_t size, SettingFields& fields) {
-    if (size < 4 || std::memcmp(data, kMarker, 4) != 0) {
+    if (size < 4 || std::memcmp(data, kSettingMarker, 4) != 0) {
         return;
     }
     // The maximum each value accepts, compared unsigned so that a negative
@@ -135,7 +135,7 @@ void applySettingBytes(const std::uint8_t* data, std::size_t size, SettingFields
 
 std::array<std::uint8_t, kSettingFileSize> settingFileBytes(const SettingFields& fields) {
     std::array<std::uint8_t, kSettingFileSize> bytes{};
-    std::memcpy(bytes.data(), kMarker, 4);
+    std::memcpy(bytes.data(), kSettingMarker, 4);
     const std::uint32_t values[20] = {
         static_cast<std::uint32_t>(fields.language),
         fields.mouseCamera ? 1u : 0u,

@@ -685,6 +685,31 @@ TEST_F(RigCrowd, OnlyChainsThatShareNoJointAreIndependent) {
     }
 }
 
+// What a chain reads and writes is taken when its links are made: making
+// them again to another root changes the answer at once.
+TEST_F(RigCrowd, AChainMadeAgainIsJudgedByItsNewLinks) {
+    ASSERT_NE(buildWalkingRig(), nullptr);
+    std::uint32_t instance = 0;
+    std::uint32_t left = 0;
+    std::uint32_t right = 0;
+    ASSERT_TRUE(m_model->findJointByName("L_Foot", &instance, &left));
+    ASSERT_TRUE(m_model->findJointByName("R_Foot", &instance, &right));
+    FDaeIkJoint a(m_model->getModelInstance(instance), left, m_model->getWorldPalette(instance) + 1);
+    FDaeIkJoint b(m_model->getModelInstance(instance), right, m_model->getWorldPalette(instance) + 1);
+    ASSERT_TRUE(a.createRootJoint("L_Thigh", 10));
+    ASSERT_TRUE(b.createRootJoint("R_Thigh", 10));
+    EXPECT_TRUE(FDaeIkJoint::independent(a, b));
+    // From the pelvis, the right leg moves the matrix above the left one.
+    ASSERT_TRUE(b.createRootJoint("Pelvis", 10));
+    EXPECT_FALSE(FDaeIkJoint::independent(a, b));
+    EXPECT_FALSE(FDaeIkJoint::independent(b, a));
+    ASSERT_TRUE(b.createRootJoint("R_Thigh", 10));
+    EXPECT_TRUE(FDaeIkJoint::independent(a, b));
+    // The left leg from the pelvis meets the right one the other way round.
+    ASSERT_TRUE(a.createRootJoint("Pelvis", 10));
+    EXPECT_FALSE(FDaeIkJoint::independent(a, b));
+}
+
 }  // namespace
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include <xmmintrin.h>
+
 #include "engine/geometry/mesh.h"
 #include "engine/rendering/mesh_instance.h"
 #include "framework/animation/animation_controller.h"
@@ -230,6 +232,43 @@ TEST_F(SpringJoints, DegenerateTipsNeverPutNaNIntoThePose) {
     m_tail->m_angleLimit = 3.1415927f;
     m_model->update(1.0f / 60.0f);
     EXPECT_TRUE(isFiniteMatrix(tailLocal()));
+}
+
+// A tip swinging about its rest axis with nothing pushing it across decays
+// there towards zero: the step flushes what falls below the normal floats
+// (each operation on a denormal costs a processor assist) and leaves the
+// caller's floating-point mode as it was.
+TEST_F(SpringJoints, ADecayingSwingFlushesToZeroWithoutDenormals) {
+    m_tail->m_tip = Vector3(0.3f, 0.0f, 1.0f);
+    // The control bits, not the exception flags arithmetic raises.
+    const auto controls = [] { return _mm_getcsr() & ~0x3Fu; };
+    const unsigned int mode = controls();
+    const auto normalOrZero = [](const float* values, int count) {
+        for (int n = 0; n < count; ++n) {
+            if (std::fpclassify(values[n]) == FP_SUBNORMAL) {
+                return false;
+            }
+        }
+        return true;
+    };
+    bool crossedZero = false;
+    for (int frame = 0; frame < 2000; ++frame) {
+        m_model->update(1.0f / 60.0f);
+        ASSERT_EQ(controls(), mode) << "frame " << frame;
+        ASSERT_TRUE(normalOrZero(m_tail->m_tip.m_elements, 3)) << "frame " << frame;
+        ASSERT_TRUE(normalOrZero(m_tail->m_velocity.m_elements, 3)) << "frame " << frame;
+        ASSERT_TRUE(normalOrZero(m_tail->m_instance->m_currentPose[m_tail->m_joint].m_elements, 16)) << "frame " << frame;
+        crossedZero = crossedZero || m_tail->m_tip.getX() < 0.0f;
+    }
+    EXPECT_TRUE(crossedZero) << "the tip swings";
+    // Down to where its pull flushes to zero.
+    EXPECT_LT(std::fabs(m_tail->m_tip.getX()), 1e-36f);
+    // The spring alone flushes as the controller does.
+    m_tail->m_tip = Vector3(1e-39f, 0.0f, 1.0f);
+    m_tail->m_velocity = Vector3::zero();
+    m_tail->update(1.0f / 60.0f);
+    EXPECT_EQ(controls(), mode);
+    EXPECT_EQ(m_tail->m_tip.getX(), 0.0f);
 }
 
 // A spring on the joint a chain later takes as its goal.

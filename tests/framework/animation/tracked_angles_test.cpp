@@ -234,4 +234,68 @@ TEST(TrackedAngles, ScaledTurnsGiveTheSinesOfTheirUnitTurn) {
     EXPECT_FALSE(eulerSinesOfTurn(_mm_mul_ps(_mm_loadu_ps(gimbal.m_elements), _mm_set1_ps(40.0f)), 1600.0f, sines, cosines));
 }
 
+// The first pass turns round the axes whose sign disagrees with the
+// animated rotation's: every mix of a sine and cosine (signed zeros, the
+// half circles, NaN), turns and a wanted sign, three axes at a time, against
+// signOfAtan2 axis by axis; the sines bit for bit, the fourth lanes kept.
+TEST(TrackedAngles, MatchingSignsTurnRoundTheAxesThatDisagree) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float sineValues[] = {0.0f, -0.0f, 0.6f, -0.6f, nan};
+    const float cosineValues[] = {1.0f, -1.0f, 0.0f, -0.0f, nan};
+    const std::int32_t turnValues[] = {0, 1, -1, 2};
+    const float wanted[] = {-1.0f, 0.0f, 1.0f};
+    struct Axis {
+        float sine;
+        float cosine;
+        std::int32_t turns;
+        float sign;
+    };
+    std::vector<Axis> axes;
+    for (const float sine : sineValues) {
+        for (const float cosine : cosineValues) {
+            for (const std::int32_t turns : turnValues) {
+                for (const float sign : wanted) {
+                    axes.push_back({sine, cosine, turns, sign});
+                }
+            }
+        }
+    }
+    std::uint32_t flips = 0;
+    for (std::size_t first = 0; first < axes.size(); first += 3) {
+        FDaeTrackedAngles tracked;
+        tracked.reset();
+        float signs[3] = {0.0f, 0.0f, 0.0f};
+        for (int axis = 0; axis < 3; ++axis) {
+            const Axis& a = axes[(first + static_cast<std::size_t>(axis)) % axes.size()];
+            tracked.m_sines[axis] = a.sine;
+            tracked.m_cosines[axis] = a.cosine;
+            tracked.m_turns[axis] = a.turns;
+            signs[axis] = a.sign;
+        }
+        const FDaeTrackedAngles before = tracked;
+        const __m128 sines = tracked.matchSigns(_mm_loadu_ps(before.m_sines), _mm_loadu_ps(before.m_cosines),
+                                                Vector3(signs[0], signs[1], signs[2]));
+        float returned[4];
+        _mm_storeu_ps(returned, sines);
+        for (int axis = 0; axis < 3; ++axis) {
+            const std::int32_t turns = before.m_turns[axis];
+            const float sign = turns != 0 ? static_cast<float>(turns) : signOfAtan2(before.m_sines[axis], before.m_cosines[axis]);
+            const bool flip = signs[axis] * sign < 0.0f;
+            flips += flip ? 1u : 0u;
+            const float sine = flip ? -before.m_sines[axis] : before.m_sines[axis];
+            SCOPED_TRACE(testing::Message() << "sine " << before.m_sines[axis] << ", cosine " << before.m_cosines[axis]
+                                            << ", turns " << turns << ", wanted " << signs[axis]);
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(tracked.m_sines[axis]), std::bit_cast<std::uint32_t>(sine));
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(returned[axis]), std::bit_cast<std::uint32_t>(sine));
+            EXPECT_EQ(tracked.m_turns[axis], flip ? -turns : turns);
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(tracked.m_cosines[axis]), std::bit_cast<std::uint32_t>(before.m_cosines[axis]));
+        }
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(tracked.m_sines[3]), std::bit_cast<std::uint32_t>(before.m_sines[3]));
+        EXPECT_EQ(tracked.m_turns[3], 0);
+    }
+    // The table reaches both answers.
+    EXPECT_GT(flips, 0u);
+    EXPECT_LT(flips, axes.size());
+}
+
 }  // namespace

@@ -6,8 +6,10 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -19,6 +21,7 @@ struct Seen {
     char osName[32] = {};
     std::string fullName;
     int nice = 0;
+    int policy = -1;
     std::uint32_t id = 0;
 };
 
@@ -27,6 +30,7 @@ std::uint32_t recordThread(void* argument) {
     ::pthread_getname_np(::pthread_self(), seen->osName, sizeof(seen->osName));
     seen->fullName = Platform::currentThreadName();
     seen->nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+    seen->policy = ::sched_getscheduler(0);
     seen->id = Platform::currentThreadId();
     return 0;
 }
@@ -84,6 +88,41 @@ TEST(Thread, PriorityIsAStepOfTheThreadsNiceValue) {
     const Platform::ThreadPriority got = Platform::getThreadPriority(thread);
     EXPECT_EQ(above.nice, got == Platform::ThreadPriority::AboveNormal ? base - 1 : base);
     Platform::closeHandle(thread);
+}
+
+// A creator at the lowest nice value (a test run under nice 19) still gets
+// a worker below itself: the idle policy, not a refused step reported as
+// normal. Normal threads keep the creator's priority as they stand.
+TEST(Thread, BelowNormalFromTheLowestNiceValueRunsUnderTheIdlePolicy) {
+    Seen below;
+    Seen normal;
+    Platform::ThreadPriority belowGot = Platform::ThreadPriority::Normal;
+    Platform::ThreadPriority normalGot = Platform::ThreadPriority::BelowNormal;
+    int creatorNice = 0;
+    int creatorPolicy = -1;
+    // The lowering is for good on this thread, so it runs on one of its own.
+    std::thread creator([&] {
+        ASSERT_EQ(::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19), 0);
+        creatorNice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+        creatorPolicy = ::sched_getscheduler(0);
+        Platform::WaitHandle thread = nullptr;
+        below = runAndRecord("below", Platform::ThreadPriority::BelowNormal, &thread);
+        belowGot = Platform::getThreadPriority(thread);
+        Platform::closeHandle(thread);
+        normal = runAndRecord("normal", Platform::ThreadPriority::Normal, &thread);
+        normalGot = Platform::getThreadPriority(thread);
+        Platform::closeHandle(thread);
+    });
+    creator.join();
+    ASSERT_EQ(creatorNice, 19);
+    if (creatorPolicy != SCHED_OTHER && creatorPolicy != SCHED_BATCH) {
+        GTEST_SKIP() << "the test runs under policy " << creatorPolicy;
+    }
+    EXPECT_EQ(below.policy, SCHED_IDLE);
+    EXPECT_EQ(belowGot, Platform::ThreadPriority::BelowNormal);
+    EXPECT_EQ(normal.policy, creatorPolicy);
+    EXPECT_EQ(normal.nice, 19);
+    EXPECT_EQ(normalGot, Platform::ThreadPriority::Normal);
 }
 
 std::uint32_t waitThenReturn(void* argument) {
