@@ -22,8 +22,13 @@ constexpr std::uint32_t kRequestsPerLap = kRingBytes / (kRequestBytes + PPreproc
 
 class Ring {
 public:
-    explicit Ring(std::size_t lag) : m_lag(lag), m_memory(std::aligned_alloc(16, kRingBytes)) {
+    // The lag is the benchmark's argument; without memory the benchmark is skipped.
+    explicit Ring(benchmark::State& state)
+        : m_lag(static_cast<std::size_t>(state.range(0))), m_memory(std::aligned_alloc(16, kRingBytes)) {
         m_ready = m_memory != nullptr && m_ring.setStorage(m_memory, kRingBytes) == Zizuz::ZE_RESULT_NO_ERROR;
+        if (!m_ready) {
+            state.SkipWithError("no storage");
+        }
     }
     ~Ring() {
         drain();
@@ -62,9 +67,8 @@ private:
 };
 
 void BM_RingLap(benchmark::State& state) {
-    Ring ring(static_cast<std::size_t>(state.range(0)));
+    Ring ring(state);
     if (!ring.ready()) {
-        state.SkipWithError("no storage");
         return;
     }
     for (auto _ : state) {
@@ -79,9 +83,8 @@ void BM_RingLap(benchmark::State& state) {
 }
 
 void BM_RingFullRequest(benchmark::State& state) {
-    Ring ring(static_cast<std::size_t>(state.range(0)));
+    Ring ring(state);
     if (!ring.ready()) {
-        state.SkipWithError("no storage");
         return;
     }
     for (auto _ : state) {
