@@ -2,6 +2,7 @@
 // a character of the kit: the entry ground's normal, his script threads and
 // his controller's movement inputs, and the mount put behind him.
 #include <cmath>
+#include <cstdio>
 
 #include "engine/physics/physics_character_controller.h"
 #include "tests/game/field/field_chr_commands_fixture.h"
