@@ -91,10 +91,8 @@ constexpr WindowImageLook kWindowImages[] = {
 // their blending showed a darker band); the current one opaque and near
 // black, so that with the glow the button menu adds over it (0.4 to 0.6)
 // it is a mid grey behind white text whatever stands behind the menu; the
-// bubbles of its three styles at
-// their three heights (384 wide, 192, 234 and 276 high), the bubble frames
-// of window styles 1 and 2, the list menus' style-2 cursor strip and the
-// bubbles' name plate.
+// bubble frame of window style 2, the list menus' style-2 cursor strip and
+// the bubbles' name plate (the bubbles themselves are below).
 struct WindowImagePiece {
     const char* image;
     std::uint32_t left, top, right, bottom;
@@ -114,12 +112,21 @@ constexpr WindowImagePiece kWindowPieces[] = {
     {"I_WINDOW3", 0, 806, 768, 890, 0xFF100C08u},
     {"I_WINDOW3", 1536, 0, 1792, 256, kWindow3Fill},
     {"I_WINDOW3", 1536, 256, 1792, 288, 0xE0B09070u},
-    {"I_WINDOW3", 0, 976, 144, 1024, 0xF0604830u},
+    {"I_WINDOW3", 0, 976, 144, 1023, 0xF0604830u},
+    {"I_WINDOW3", 0, 1023, 1152, 1024, 0x00000000u, false},
 };
 // The bubbles of "I_WINDOW3", 384 texels wide side by side (styles 10, 11,
 // 12 and window style 1), each at its three heights, one below the other.
+// A bubble of styles 10 to 12 starts 24 rows above its window, room for a
+// tail: its body begins at the window's top, the rows above it clear, and
+// ends a clear row above the next bubble's room, so that filtering at the
+// top of the room meets nothing. (The bubbles' name plate is drawn 64 rows
+// from row 976: past the image's last row, kept clear, the texture wraps
+// into the first bubble's room, so the plate shows 47 rows and nothing
+// under them.)
 constexpr std::uint32_t kBubbleColumns = 4;
 constexpr std::uint32_t kBubbleRows[] = {0, 192, 426, 702};
+constexpr std::uint32_t kBubbleRoom = 24;
 
 void paintPiece(Picture& picture, const WindowImagePiece& piece, std::uint32_t border) {
     for (std::uint32_t y = piece.top; y < piece.bottom && y < picture.height; ++y) {
@@ -145,19 +152,25 @@ Picture windowImagePicture(const std::string& name) {
                 picture.set(x, y, edge ? look.border : look.fill);
             }
         }
-        for (const WindowImagePiece& piece : kWindowPieces) {
-            if (name == piece.image) {
-                paintPiece(picture, piece, look.border);
-            }
-        }
         if (name == "I_WINDOW3") {
             for (std::uint32_t column = 0; column < kBubbleColumns; ++column) {
                 for (std::uint32_t row = 0; row + 1 < std::size(kBubbleRows); ++row) {
-                    paintPiece(picture,
-                               {look.name, 384 * column, kBubbleRows[row], 384 * (column + 1), kBubbleRows[row + 1],
-                                look.fill},
+                    const std::uint32_t left = 384 * column;
+                    const std::uint32_t top = kBubbleRows[row];
+                    const std::uint32_t bottom = kBubbleRows[row + 1];
+                    if (column + 1 == kBubbleColumns) {
+                        paintPiece(picture, {look.name, left, top, left + 384, bottom, look.fill}, look.border);
+                        continue;
+                    }
+                    paintPiece(picture, {look.name, left, top, left + 384, bottom, 0x00000000u, false}, look.border);
+                    paintPiece(picture, {look.name, left, top + kBubbleRoom, left + 384, bottom - 1, look.fill},
                                look.border);
                 }
+            }
+        }
+        for (const WindowImagePiece& piece : kWindowPieces) {
+            if (name == piece.image) {
+                paintPiece(picture, piece, look.border);
             }
         }
         return picture;

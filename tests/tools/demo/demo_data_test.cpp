@@ -179,8 +179,12 @@ TEST(DemoWindowImage, AFrameCellIsRingedOnlyAtItsOuterEdge) {
 // the 144-texel cells: each such piece holds one fill inside one ring, or
 // the bubble showed seams and the buttons a grid. Clear: the bubble's
 // ornament, drawn over the bubble's corner (else it showed as a rectangle
-// of its own), and the rows above and below each button, which a button
-// menu draws 96 high 90 apart (else each overlapped the next).
+// of its own), the rows above and below each button, which a button menu
+// draws 96 high 90 apart (else each overlapped the next), and the 24 rows
+// a bubble of "I_WINDOW3" keeps above its window (the bubbles' name plate
+// is drawn 64 rows from row 976, its last 16 wrapped to the image's first:
+// else they showed the bubble's corner under the plate), with the row
+// above that room, which filtering at the room's top reaches.
 TEST(DemoWindowImage, BubblesAndButtonsAreWholePieces) {
     struct Cut {
         const char* image;
@@ -191,11 +195,12 @@ TEST(DemoWindowImage, BubblesAndButtonsAreWholePieces) {
         {"I_WINDOW1", "bubble", 384, 0, 624, 192},
         {"I_WINDOW3", "button", 0, 710, 768, 794},
         {"I_WINDOW3", "current button", 0, 806, 768, 890},
-        {"I_WINDOW3", "bubble style 10, lowest", 0, 0, 384, 192},
-        {"I_WINDOW3", "bubble style 11, middle", 384, 192, 768, 426},
-        {"I_WINDOW3", "bubble style 12, tallest", 768, 426, 1152, 702},
+        {"I_WINDOW3", "bubble style 10, lowest", 0, 24, 384, 191},
+        {"I_WINDOW3", "bubble style 11, middle", 384, 216, 768, 425},
+        {"I_WINDOW3", "bubble style 12, tallest", 768, 450, 1152, 701},
         {"I_WINDOW3", "window style 1, tallest", 1152, 426, 1536, 702},
         {"I_WINDOW3", "window style 2", 1536, 0, 1792, 256},
+        {"I_WINDOW3", "the bubbles' name plate", 0, 976, 144, 1023},
     };
     for (const Cut& cut : cuts) {
         SCOPED_TRACE(cut.what);
@@ -219,6 +224,10 @@ TEST(DemoWindowImage, BubblesAndButtonsAreWholePieces) {
         {"I_WINDOW3", "above the button", 0, 704, 768, 710},
         {"I_WINDOW3", "between the buttons", 0, 794, 768, 806},
         {"I_WINDOW3", "below the current button", 0, 890, 768, 896},
+        {"I_WINDOW3", "above the lowest bubble of style 10, where the plate wraps", 0, 0, 384, 24},
+        {"I_WINDOW3", "above the tallest bubble of style 12", 768, 426, 1152, 450},
+        {"I_WINDOW3", "between the lowest bubble of style 11 and the room above the next", 384, 191, 768, 192},
+        {"I_WINDOW3", "the last row, where the room above the lowest bubbles wraps", 0, 1023, 1152, 1024},
     };
     for (const Cut& cut : clear) {
         const DemoTool::Picture window = DemoTool::windowImagePicture(cut.image);
