@@ -142,14 +142,17 @@ done_with "$plain_dir"
 
 # The fuzz targets, built meanwhile: each is seeded by the script the build
 # writes for it and runs ten seconds over its corpus (and what earlier runs
-# here added to it); the runs share the cores.
+# here added to it); the seeding scripts and then the runs share the cores.
 echo "== fuzz build ($fuzz_dir)"
 finish_fuzz_build
 mapfile -t fuzz_targets < "$fuzz_dir/fuzz/fuzz_targets.txt"
 echo "== ${#fuzz_targets[@]} fuzz targets: ${fuzz_targets[*]}"
-for target in "${fuzz_targets[@]}"; do
-  sh "$fuzz_dir/fuzz/seed_$target.sh" "$fuzz_dir/corpus_$target"
-done
+
+# seed <target>: the target's seeding script over corpus_<target>, its log in
+# seed_<target>.log. Each script writes only its own corpus and scratch folder.
+seed() {
+  sh "$fuzz_dir/fuzz/seed_$1.sh" "$fuzz_dir/corpus_$1" >"$fuzz_dir/seed_$1.log" 2>&1
+}
 
 # run_fuzz <target>: ten seconds of fuzz/zizuz_fuzz_<target> over
 # corpus_<target>, its log in fuzz_<target>.log; an input running past 60
@@ -160,23 +163,47 @@ run_fuzz() {
     -artifact_prefix="$fuzz_dir/${target}_" "$fuzz_dir/corpus_$target" >"$fuzz_dir/fuzz_$target.log" 2>&1
 }
 
-fuzz_failed=()
-running=0
-rm -f "$fuzz_dir"/fuzz_*.failed
+# for_each_target <step>: "<step> <target>" for every fuzz target, $jobs at a
+# time; a target whose step fails leaves <step>_<target>.failed behind.
+for_each_target() {
+  local step="$1" target running=0
+  rm -f "$fuzz_dir/${step}"_*.failed
+  for target in "${fuzz_targets[@]}"; do
+    if [ "$running" -ge "$jobs" ]; then
+      wait -n || true
+      running=$((running - 1))
+    fi
+    ( "$step" "$target" || touch "$fuzz_dir/${step}_$target.failed" ) &
+    running=$((running + 1))
+  done
+  wait
+}
+
+# failed_targets <step> <log prefix>: shows the log of each target whose step
+# failed and names them in $failed.
+failed_targets() {
+  local step="$1" log="$2" target
+  failed=()
+  for target in "${fuzz_targets[@]}"; do
+    if [ -e "$fuzz_dir/${step}_$target.failed" ]; then
+      tail -n 60 "$fuzz_dir/${log}_$target.log"
+      failed+=("$target")
+    fi
+  done
+}
+
+for_each_target seed
+failed_targets seed seed
+if [ "${#failed[@]}" -gt 0 ]; then
+  echo "seeding failed for fuzz targets: ${failed[*]}" >&2
+  exit 1
+fi
+
+for_each_target run_fuzz
+failed_targets run_fuzz fuzz
+fuzz_failed=("${failed[@]}")
 for target in "${fuzz_targets[@]}"; do
-  if [ "$running" -ge "$jobs" ]; then
-    wait -n || true
-    running=$((running - 1))
-  fi
-  ( run_fuzz "$target" || touch "$fuzz_dir/fuzz_$target.failed" ) &
-  running=$((running + 1))
-done
-wait
-for target in "${fuzz_targets[@]}"; do
-  if [ -e "$fuzz_dir/fuzz_$target.failed" ]; then
-    tail -n 60 "$fuzz_dir/fuzz_$target.log"
-    fuzz_failed+=("$target")
-  else
+  if [ ! -e "$fuzz_dir/run_fuzz_$target.failed" ]; then
     echo "$target: $(grep -E '^Done [0-9]+ runs' "$fuzz_dir/fuzz_$target.log" | tail -n 1)"
   fi
 done

@@ -28,7 +28,6 @@ using PLocation = PShaderParameterCaptureBufferLocationTypeConstantBuffer;
 using PTable = PShaderPassParameterLocationTypesConstantBuffer;
 
 constexpr std::uint32_t kUnusedSlot = 0xFFFFFFFFu;
-constexpr UINT kKeepCounter = 0xFFFFFFFFu;
 constexpr std::uint32_t kMatrix4x3 = 48;
 constexpr std::uint32_t kMatrix4x4 = 49;
 // The interface has constant-buffer slots 0 to 13.

@@ -51,7 +51,6 @@ std::uint32_t unorderedSlotCount(D3D_FEATURE_LEVEL level) {
     return level >= D3D_FEATURE_LEVEL_11_0 ? D3D11_PS_CS_UAV_REGISTER_COUNT : 1;
 }
 
-constexpr UINT kKeepCounter = static_cast<UINT>(-1);
 
 }  // namespace
 

@@ -38,6 +38,9 @@ struct PBindingSlots {
     bool isDirty() const { return m_dirtyLow < Slots; }
 };
 
+// The initial count of an unordered-access slot that keeps its view's counter.
+inline constexpr UINT kKeepCounter = static_cast<UINT>(-1);
+
 struct PShaderStageBindings {
     using SetViews = void (ID3D11DeviceContext::*)(UINT, UINT, ID3D11ShaderResourceView* const*);
     using SetSamplers = void (ID3D11DeviceContext::*)(UINT, UINT, ID3D11SamplerState* const*);

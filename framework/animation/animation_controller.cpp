@@ -12,11 +12,14 @@
 #include "engine/animation/network_instance.h"
 #include "engine/core/cluster.h"
 #include "engine/rendering/mesh_instance.h"
+#include "framework/animation/dae_objects.h"
 #include "framework/animation/time_controller.h"
 #include "framework/core/text_helpers.h"
 
 using namespace Zizuz;
 using namespace Zizuz::PAnimation;
+using FDaeObjects::createOne;
+using FDaeObjects::deleteOne;
 
 namespace {
 
@@ -24,27 +27,6 @@ constexpr float kEpsilon = 1.1920929e-7f;
 
 // The slot element buffer of every framework network.
 PArray<PAnimationSlotElement, 16> gSlotElements;
-
-template <class T>
-T* createOne(PCluster* cluster) {
-    PClassDescriptor* descriptor = T::getStaticClassDescriptor();
-    void* basePointer = cluster->create(1, descriptor, 0);
-    return basePointer != nullptr ? static_cast<T*>(static_cast<PBase*>(basePointer)) : nullptr;
-}
-
-// Deletes the object from the cluster when there is one; the pointer is
-// cleared on success.
-template <class T>
-int deleteOne(PCluster* cluster, T*& object) {
-    if (object == nullptr) {
-        return 0;
-    }
-    const PResult result = cluster->deleteObject(static_cast<PBase*>(object));
-    if (result == ZE_RESULT_NO_ERROR) {
-        object = nullptr;
-    }
-    return result;
-}
 
 float shapeBlend(std::int32_t easing, float t) {
     switch (easing) {

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr float kFramesPerSecond = 30.0f;
-
 // Wraps as stepping by the span would (down while above the upper bound,
 // then up while below the lower one), but with one remainder each way: steps
 // never end for a position far outside a span below its precision.
@@ -198,7 +196,7 @@ int FDaeUvAnimation::run(FDaeUvAnimationState& state, const char* rootNodeName, 
     if (m_suspended) {
         return 1;
     }
-    const float frames = dt * kFramesPerSecond;
+    const float frames = dt * kUvFramesPerSecond;
     if (state.m_scroll != nullptr) {
         startScroll(*state.m_scroll, state);
     } else if (state.m_pattern != nullptr) {

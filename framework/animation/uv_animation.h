@@ -16,6 +16,8 @@ class FFile;
 
 // The text of an entry is read in tokens of at most 29 characters.
 constexpr std::uint32_t kUvTokenCapacity = 30;
+// UV animations and their programs count 30 frames a second.
+constexpr float kUvFramesPerSecond = 30.0f;
 
 // Scroll parameters (algo "scroll"), copied into the run state on its first
 // advance.

@@ -11,7 +11,6 @@ namespace {
 
 using namespace FUvProgram;
 
-constexpr float kFramesPerSecond = 30.0f;
 constexpr std::uint32_t kPathCapacity = 64;
 
 float asFloat(std::uint32_t word) {
@@ -91,7 +90,7 @@ void FDaeUvAnimationState::fail(const char* format, const char* entryName, const
 
 int FDaeUvAnimationState::execute(const std::uint32_t* words, std::uint32_t count, float dt, const char* entryName,
                                   const char* rootNodeName) {
-    const float step = dt * kFramesPerSecond;
+    const float step = dt * kUvFramesPerSecond;
     if (words == nullptr) {
         count = 0;
     }

@@ -5,15 +5,10 @@
 #include <algorithm>
 #include <set>
 
+#include "tools/itf/problem.h"
+
 namespace ItfTool {
 namespace {
-
-bool fail(std::string* problem, const std::string& what) {
-    if (problem != nullptr) {
-        *problem = what;
-    }
-    return false;
-}
 
 // One converter from a charset; closed with the object.
 class Converter {

@@ -5,15 +5,10 @@
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include "tools/itf/problem.h"
+
 namespace ItfTool {
 namespace {
-
-bool fail(std::string* problem, const std::string& what) {
-    if (problem != nullptr) {
-        *problem = what;
-    }
-    return false;
-}
 
 struct Face {
     FT_Face face = nullptr;

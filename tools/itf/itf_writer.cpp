@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tools/itf/problem.h"
+
 namespace ItfTool {
 namespace {
 
@@ -32,13 +34,6 @@ void fillTree(std::vector<std::uint32_t>& order, std::uint32_t k, std::uint32_t&
     fillTree(order, 2 * k, next);
     order[k - 1] = next++;
     fillTree(order, 2 * k + 1, next);
-}
-
-bool fail(std::string* problem, const std::string& what) {
-    if (problem != nullptr) {
-        *problem = what;
-    }
-    return false;
 }
 
 }  // namespace

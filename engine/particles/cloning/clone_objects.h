@@ -56,5 +56,15 @@ void deleteClusterObject(PCluster* cluster, T* object) {
     }
 }
 
+// The next free slot of an instance list; none without a list.
+inline void* takeSlot(PInstanceList* list) {
+    return list != nullptr ? list->allocateSlot() : nullptr;
+}
+
+template <class T>
+auto* localToWorldOf(T* object) {
+    return object->m_localToWorldMatrix;
+}
+
 }  // namespace PCloning
 }  // namespace Zizuz

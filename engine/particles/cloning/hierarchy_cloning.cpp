@@ -123,18 +123,9 @@ bool plainEntry(PObjectCloneEntry&) {
     return true;
 }
 
-template <class T>
-PWorldMatrix* localToWorldOf(T* object) {
-    return object->m_localToWorldMatrix;
-}
-
 // One instance list for all objects of a kind; slots are taken one by one.
 PInstanceList* listForKind(PCluster* target, PClassDescriptor* kindClass, std::uint32_t count) {
     return count != 0 ? target->allocateFreeListInstances(count, kindClass) : nullptr;
-}
-
-void* takeSlot(PInstanceList* list) {
-    return list != nullptr ? list->allocateSlot() : nullptr;
 }
 
 // The shared part of the steps of lights, cameras, locators, triggers and

@@ -49,10 +49,6 @@ T* createIn(PCluster* cluster) {
     return objectAt<T>(cluster->create(1, T::getStaticClassDescriptor(), 0));
 }
 
-void* takeSlot(PInstanceList* list) {
-    return list != nullptr ? list->allocateSlot() : nullptr;
-}
-
 // The first instance with bounds over the mesh in the cluster.
 PMeshInstanceBounds* boundsOfMesh(PCluster* cluster, PGeometry::PMesh* mesh) {
     if (cluster == nullptr || mesh == nullptr) {

@@ -134,11 +134,6 @@ PResult describeKind(PCluster* cluster, PClassDescriptor* kindClass, PArray<PWor
 }
 
 template <class T>
-PWorldMatrix* localToWorldOf(T* object) {
-    return object->m_localToWorldMatrix;
-}
-
-template <class T>
 void namesItself(PObjectCloneEntry& entry, T* object) {
     entry.m_clone = basePointer(object);
 }

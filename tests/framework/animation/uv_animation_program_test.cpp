@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr float kOneFrame = 1.0f / 30.0f;
+constexpr float kProgramFrame = 1.0f / 30.0f;
 
 // Program words written as they read: ops and integers, then floats.
 class Words {
@@ -33,7 +33,7 @@ private:
 
 class UvProgram : public ::testing::Test {
 protected:
-    int run(const Words& words, float dt = kOneFrame) {
+    int run(const Words& words, float dt = kProgramFrame) {
         return m_state.execute(words.data(), words.count(), dt, "water", "VisualSceneNode");
     }
     bool logged(const char* message) {
@@ -46,7 +46,7 @@ protected:
 
 TEST_F(UvProgram, AnEmptyProgramStopsAtOnceEveryFrame) {
     for (int frame = 0; frame < 3; ++frame) {
-        EXPECT_EQ(m_state.execute(nullptr, 0, kOneFrame, "water", "root"), 0);
+        EXPECT_EQ(m_state.execute(nullptr, 0, kProgramFrame, "water", "root"), 0);
     }
     EXPECT_EQ(m_state.m_pc, 0u);
     EXPECT_EQ(m_state.m_uvOffset[0], 0.0f);
@@ -78,7 +78,7 @@ TEST_F(UvProgram, ValuesTakeEffectWhileItWaitsAndAWaitAtTheEndNeverElapses) {
     last.w(5).f(1.0f).f(2.0f).w(7).f(0.5f).f(0.25f).w(2).w(10);
     FDaeUvAnimationState ended;
     for (int frame = 0; frame < 3; ++frame) {
-        EXPECT_EQ(ended.execute(last.data(), last.count(), kOneFrame, "water", "root"), 0);
+        EXPECT_EQ(ended.execute(last.data(), last.count(), kProgramFrame, "water", "root"), 0);
     }
     EXPECT_EQ(ended.m_pc, last.count());
     EXPECT_EQ(ended.m_uvOffset[0], 0.0f);
@@ -111,7 +111,7 @@ TEST_F(UvProgram, ACountingLoopWithoutAWaitEndsWithinItsPassesOrFailsAsTooLong) 
     Words sixty;
     sixty.w(14).w(0).w(15).w(0).w(60).w(0);
     FDaeUvAnimationState looping;
-    EXPECT_EQ(looping.execute(sixty.data(), sixty.count(), kOneFrame, "water", "VisualSceneNode"), 9);
+    EXPECT_EQ(looping.execute(sixty.data(), sixty.count(), kProgramFrame, "water", "VisualSceneNode"), 9);
     EXPECT_TRUE(logged("error: loop too long"));
     EXPECT_EQ(looping.m_counters[0], 50u) << "99 passes: 50 increments and 49 jumps";
 
@@ -125,11 +125,11 @@ TEST_F(UvProgram, ACountingLoopWithoutAWaitEndsWithinItsPassesOrFailsAsTooLong) 
     };
     const Words limit = chain(98);
     FDaeUvAnimationState allowed;
-    EXPECT_EQ(allowed.execute(limit.data(), limit.count(), kOneFrame, "water", "root"), 0);
+    EXPECT_EQ(allowed.execute(limit.data(), limit.count(), kProgramFrame, "water", "root"), 0);
     EXPECT_TRUE(allowed.m_timeStop);
     const Words over = chain(99);
     FDaeUvAnimationState refused;
-    EXPECT_EQ(refused.execute(over.data(), over.count(), kOneFrame, "water", "root"), 9);
+    EXPECT_EQ(refused.execute(over.data(), over.count(), kProgramFrame, "water", "root"), 9);
     EXPECT_EQ(refused.m_pc, 99u);
 }
 
@@ -153,7 +153,7 @@ TEST_F(UvProgram, LoopAndBranchOpsJumpAsTheirCountersSay) {
         Words words;
         words.w(14).w(1).w(14).w(1).w(c.op).w(c.index).w(c.value).w(9).w(0);
         FDaeUvAnimationState state;
-        EXPECT_EQ(state.execute(words.data(), words.count(), kOneFrame, "water", "root"), 0);
+        EXPECT_EQ(state.execute(words.data(), words.count(), kProgramFrame, "water", "root"), 0);
         EXPECT_EQ(state.m_pc, c.jumps ? 9u : 8u) << "op " << c.op << " index " << c.index << " value " << c.value;
     }
 }
@@ -223,7 +223,7 @@ TEST_F(UvProgram, FailuresAreLoggedWithBothNamesAndRepeatOnTheSameWord) {
         m_sink.clear();
         FDaeUvAnimationState state;
         for (int frame = 0; frame < 2; ++frame) {
-            EXPECT_EQ(state.execute(c.words.data(), c.words.count(), kOneFrame, "water", "VisualSceneNode"), 9)
+            EXPECT_EQ(state.execute(c.words.data(), c.words.count(), kProgramFrame, "water", "VisualSceneNode"), 9)
                 << c.message;
         }
         EXPECT_EQ(state.m_pc, c.pc) << c.message;

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr float kOneFrame = 1.0f / 30.0f;
+constexpr float kAnimationFrame = 1.0f / 30.0f;
 
 void setFrames(FDaeUvPattern& pattern, std::initializer_list<std::int32_t> pairs) {
     for (std::int32_t value : pairs) {
@@ -25,7 +25,7 @@ TEST(UvAnimationRun, ASuspendedEntryAnswersOneAndTouchesNothing) {
     FDaeUvAnimationState state;
     state.m_scroll = new FDaeUvScroll();
     state.m_scroll->m_offset[0] = 0.5f;
-    EXPECT_EQ(entry.run(state, "root", kOneFrame), 1);
+    EXPECT_EQ(entry.run(state, "root", kAnimationFrame), 1);
     EXPECT_FALSE(state.m_scroll->m_started);
     EXPECT_EQ(state.m_uvOffset[0], 0.0f);
 }
@@ -43,7 +43,7 @@ TEST(UvAnimationRun, AScrollStartsAtItsOffsetAndMovesByItsSpeedWithinItsRange) {
     scroll.m_speed[1] = -0.25f;
     scroll.m_range[1] = 0.25f;
 
-    EXPECT_EQ(entry.run(state, "root", 2.0f * kOneFrame), 0);
+    EXPECT_EQ(entry.run(state, "root", 2.0f * kAnimationFrame), 0);
     EXPECT_TRUE(scroll.m_started);
     EXPECT_EQ(state.m_targets, 0x14);
     EXPECT_TRUE(state.m_timeStop);
@@ -51,22 +51,22 @@ TEST(UvAnimationRun, AScrollStartsAtItsOffsetAndMovesByItsSpeedWithinItsRange) {
     EXPECT_FLOAT_EQ(state.m_uvOffset[1], 0.5f);
     EXPECT_FLOAT_EQ(state.m_uvScale[0], 1.0f);
     // Two frames on: (0.5, 0.0), v below its range's 0.25 wraps to 0.75.
-    EXPECT_EQ(entry.run(state, "root", kOneFrame), 0);
+    EXPECT_EQ(entry.run(state, "root", kAnimationFrame), 0);
     EXPECT_FLOAT_EQ(state.m_uvOffset[0], 0.5f);
     EXPECT_FLOAT_EQ(state.m_uvOffset[1], 0.75f);
 
     // Changes to the record after its first use do not reach the state.
     scroll.m_speed[0] = 0.375f;
-    EXPECT_EQ(entry.run(state, "root", kOneFrame), 0);
-    EXPECT_EQ(entry.run(state, "root", kOneFrame), 0);
+    EXPECT_EQ(entry.run(state, "root", kAnimationFrame), 0);
+    EXPECT_EQ(entry.run(state, "root", kAnimationFrame), 0);
     EXPECT_FLOAT_EQ(state.m_uvOffset[0], 0.75f);
 
     // A reset starts the scroll again from its offset with the record's
     // values, still moving.
     state.reset();
-    EXPECT_EQ(entry.run(state, "root", kOneFrame), 0);
+    EXPECT_EQ(entry.run(state, "root", kAnimationFrame), 0);
     EXPECT_FLOAT_EQ(state.m_uvOffset[0], 0.25f);
-    EXPECT_EQ(entry.run(state, "root", kOneFrame), 0);
+    EXPECT_EQ(entry.run(state, "root", kAnimationFrame), 0);
     EXPECT_FLOAT_EQ(state.m_uvOffset[0], 0.625f);
 }
 
@@ -93,7 +93,7 @@ TEST_P(UvPattern, ShowsEachCellForItsFramesThenLoopsOrKeepsTheLast) {
     pattern.m_cellSize[1] = 0.25f;
     setFrames(pattern, {5, 2, 2, 1});
     for (int frame = 0; frame < 5; ++frame) {
-        EXPECT_EQ(entry.run(state, "root", kOneFrame), 0);
+        EXPECT_EQ(entry.run(state, "root", kAnimationFrame), 0);
         EXPECT_FLOAT_EQ(state.m_uvOffset[0], GetParam().u[frame]) << "update " << frame;
         EXPECT_FLOAT_EQ(state.m_uvOffset[1], GetParam().v[frame]) << "update " << frame;
         EXPECT_FLOAT_EQ(state.m_uvScale[0], 1.0f);
@@ -115,7 +115,7 @@ TEST(UvAnimationRun, WithBothRecordsTheScrollRunsAndWithoutEitherTheProgram) {
     both.m_scroll->m_offset[0] = 0.125f;
     both.m_pattern = new FDaeUvPattern();
     setFrames(*both.m_pattern, {3, 1});
-    EXPECT_EQ(entry.run(both, "root", kOneFrame), 0);
+    EXPECT_EQ(entry.run(both, "root", kAnimationFrame), 0);
     EXPECT_FLOAT_EQ(both.m_uvOffset[0], 0.125f);
     EXPECT_FALSE(both.m_pattern->m_started);
 
@@ -128,7 +128,7 @@ TEST(UvAnimationRun, WithBothRecordsTheScrollRunsAndWithoutEitherTheProgram) {
     ASSERT_EQ(entry.m_program.resize(6), Zizuz::ZE_RESULT_NO_ERROR);
     std::memcpy(entry.m_program.begin(), words, sizeof words);
     FDaeUvAnimationState program;
-    EXPECT_EQ(entry.run(program, "root", kOneFrame), 0);
+    EXPECT_EQ(entry.run(program, "root", kAnimationFrame), 0);
     EXPECT_FLOAT_EQ(program.m_uvOffset[0], 0.5f);
     EXPECT_FLOAT_EQ(program.m_uvOffset[1], 0.25f);
     EXPECT_EQ(program.m_pc, 5u);
