@@ -71,7 +71,7 @@ constexpr std::uint32_t kWindow1Fill = 0xD0283460u;
 constexpr std::uint32_t kWindow3Fill = 0xD0302418u;
 constexpr WindowImageLook kWindowImages[] = {
     {"I_WINDOW1", 1024, 512, kWindow1Fill, 0xFF7080B8u}, {"I_WINDOW2", 256, 256, 0xD0403020u, 0xFFA08860u},
-    {"I_WINDOW3", 2048, 1024, kWindow3Fill, 0xFF907050u}, {"I_WINDOW4", 256, 256, 0xD0204030u, 0xFF60A078u},
+    {"I_WINDOW3", 2048, 1024, kWindow3Fill, kWindow3Border}, {"I_WINDOW4", 256, 256, 0xD0204030u, 0xFF60A078u},
     {"I_WINDOW5", 256, 256, 0xD0302040u, 0xFF9070A8u},  {"I_WINDOW6", 256, 256, 0xD0402828u, 0xFFA87070u},
     {"I_WINDOW7", 256, 256, 0xD0283840u, 0xFF7098A8u},  {"I_WINDOW8", 256, 256, 0xD0383820u, 0xFFA0A068u},
     // The event band's strip in the headset view, taller than the screen's.
@@ -92,7 +92,12 @@ constexpr WindowImageLook kWindowImages[] = {
 // black, so that with the glow the button menu adds over it (0.4 to 0.6)
 // it is a mid grey behind white text whatever stands behind the menu; the
 // bubble frame of window style 2, the list menus' style-2 cursor strip and
-// the bubbles' name plate (the bubbles themselves are below).
+// the bubbles' name plate (the bubbles themselves are below); the party
+// chatter's window in a clear room of its own right of the buttons, each
+// piece 8 texels or more from the next and from the room's edge, so that
+// filtering at a fractional edge meets only clear texels: the frame's band
+// behind (filled) and in front (its ring only), 448 x 144, the text band,
+// 336 x 108, and the voice mark, 64 x 64.
 struct WindowImagePiece {
     const char* image;
     std::uint32_t left, top, right, bottom;
@@ -114,6 +119,11 @@ constexpr WindowImagePiece kWindowPieces[] = {
     {"I_WINDOW3", 1536, 256, 1792, 288, 0xE0B09070u},
     {"I_WINDOW3", 0, 976, 144, 1023, 0xF0604830u},
     {"I_WINDOW3", 0, 1023, 1152, 1024, 0x00000000u, false},
+    {"I_WINDOW3", 768, 704, 1600, 1024, 0x00000000u, false},
+    {"I_WINDOW3", 776, 712, 1224, 856, kChatterFrameFill},
+    {"I_WINDOW3", 776, 864, 1224, 1008, 0x00000000u},
+    {"I_WINDOW3", 1240, 712, 1576, 820, kChatterBandFill},
+    {"I_WINDOW3", 1240, 836, 1304, 900, kChatterMarkFill},
 };
 // The bubbles of "I_WINDOW3", 384 texels wide side by side (styles 10, 11,
 // 12 and window style 1), each at its three heights, one below the other.

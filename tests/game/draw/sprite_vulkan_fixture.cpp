@@ -41,6 +41,15 @@ constexpr std::uint32_t kAllowedMismatches = 16;
 
 }  // namespace
 
+std::vector<std::uint32_t> argbTexels(const std::vector<std::uint8_t>& rgba) {
+    std::vector<std::uint32_t> texels(rgba.size() / 4);
+    for (std::size_t n = 0; n < texels.size(); ++n) {
+        const std::uint8_t* p = rgba.data() + n * 4;
+        texels[n] = std::uint32_t{p[3]} << 24 | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+    }
+    return texels;
+}
+
 bool near(const std::uint8_t* pixel, std::uint8_t r, std::uint8_t g, std::uint8_t b, int tolerance) {
     return std::abs(pixel[0] - r) <= tolerance && std::abs(pixel[1] - g) <= tolerance && std::abs(pixel[2] - b) <= tolerance;
 }

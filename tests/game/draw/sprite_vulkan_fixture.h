@@ -69,6 +69,10 @@ private:
     std::vector<Zizuz::PRendering::PTexture2D*> m_textures;
 };
 
+// Texels for makeTexture from a picture's rows of red, green, blue and
+// alpha bytes (as tools/demo writes them), top first.
+std::vector<std::uint32_t> argbTexels(const std::vector<std::uint8_t>& rgba);
+
 // Whether a pixel is within the tolerance of a colour.
 bool near(const std::uint8_t* pixel, std::uint8_t r, std::uint8_t g, std::uint8_t b, int tolerance = 8);
 

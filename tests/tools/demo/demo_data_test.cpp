@@ -184,7 +184,9 @@ TEST(DemoWindowImage, AFrameCellIsRingedOnlyAtItsOuterEdge) {
 // a bubble of "I_WINDOW3" keeps above its window (the bubbles' name plate
 // is drawn 64 rows from row 976, its last 16 wrapped to the image's first:
 // else they showed the bubble's corner under the plate), with the row
-// above that room, which filtering at the room's top reaches.
+// above that room, which filtering at the room's top reaches. The party
+// chatter's pieces lie apart from all of these (it cut across the bubbles
+// and buttons), each in clear texels that a fractional edge filters in.
 TEST(DemoWindowImage, BubblesAndButtonsAreWholePieces) {
     struct Cut {
         const char* image;
@@ -201,7 +203,19 @@ TEST(DemoWindowImage, BubblesAndButtonsAreWholePieces) {
         {"I_WINDOW3", "window style 1, tallest", 1152, 426, 1536, 702},
         {"I_WINDOW3", "window style 2", 1536, 0, 1792, 256},
         {"I_WINDOW3", "the bubbles' name plate", 0, 976, 144, 1023},
+        {"I_WINDOW3", "the chatter frame's lower band", 776, 712, 1224, 856},
+        {"I_WINDOW3", "the chatter frame's upper band", 776, 864, 1224, 1008},
+        {"I_WINDOW3", "the chatter text band", 1240, 712, 1576, 820},
+        {"I_WINDOW3", "the chatter voice mark", 1240, 836, 1304, 900},
     };
+    // No piece reaches into another.
+    for (const Cut& a : cuts) {
+        for (const Cut& b : cuts) {
+            const bool apart = std::string(a.image) != b.image || &a == &b || a.right <= b.left ||
+                               b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+            EXPECT_TRUE(apart) << a.what << " overlaps " << b.what;
+        }
+    }
     for (const Cut& cut : cuts) {
         SCOPED_TRACE(cut.what);
         const DemoTool::Picture window = DemoTool::windowImagePicture(cut.image);
@@ -228,6 +242,15 @@ TEST(DemoWindowImage, BubblesAndButtonsAreWholePieces) {
         {"I_WINDOW3", "above the tallest bubble of style 12", 768, 426, 1152, 450},
         {"I_WINDOW3", "between the lowest bubble of style 11 and the room above the next", 384, 191, 768, 192},
         {"I_WINDOW3", "the last row, where the room above the lowest bubbles wraps", 0, 1023, 1152, 1024},
+        {"I_WINDOW3", "round the chatter's lower band", 768, 704, 1240, 712},
+        {"I_WINDOW3", "between the chatter frame's bands", 768, 856, 1240, 864},
+        {"I_WINDOW3", "below the chatter frame", 768, 1008, 1600, 1024},
+        {"I_WINDOW3", "left of the chatter frame", 768, 704, 776, 1024},
+        {"I_WINDOW3", "between the chatter frame and its band", 1224, 704, 1240, 1024},
+        {"I_WINDOW3", "between the chatter band and the voice mark", 1240, 820, 1600, 836},
+        {"I_WINDOW3", "right of the chatter band", 1576, 704, 1600, 836},
+        {"I_WINDOW3", "right of the voice mark", 1304, 836, 1600, 900},
+        {"I_WINDOW3", "below the voice mark", 1240, 900, 1600, 1008},
     };
     for (const Cut& cut : clear) {
         const DemoTool::Picture window = DemoTool::windowImagePicture(cut.image);

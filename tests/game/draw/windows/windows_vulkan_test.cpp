@@ -64,13 +64,8 @@ protected:
         SpriteVulkanFixture::TearDown();
     }
     void install(std::uint32_t slot, const DemoTool::Picture& picture) {
-        std::vector<std::uint32_t> texels(std::size_t{picture.width} * picture.height);
-        for (std::size_t n = 0; n < texels.size(); ++n) {
-            const std::uint8_t* p = picture.rgba.data() + n * 4;
-            texels[n] = std::uint32_t{p[3]} << 24 | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
-        }
         *m_app.getSystemTextureSlot(nullptr, 50 + static_cast<std::int32_t>(slot)) = {
-            makeTexture(picture.width, picture.height, texels), static_cast<float>(picture.width),
+            makeTexture(picture.width, picture.height, DrawTest::argbTexels(picture.rgba)), static_cast<float>(picture.width),
             static_cast<float>(picture.height)};
     }
     void uninstall(std::uint32_t slot) {
