@@ -347,10 +347,7 @@ TEST_F(ChatterWindowVulkan, TheWindowShowsOnlyItsOwnPiecesOfTheDemoSheet) {
         window.update(0.5f);
         const Image image = drawFrame([&] { window.drawBack(); });
         ASSERT_FALSE(image.empty());
-        const std::string name = kind == 16 ? "chatter_window_voice.png" : "chatter_window_demo_sheet.png";
-        const char* folder = std::getenv("KORVANE_TEST_BINARY_DIR");
-        const std::string path = std::string(folder != nullptr ? folder : ".") + "/" + name;
-        EXPECT_TRUE(ZizuzTest::writeRgbPng(path, image.data(), DrawTest::kScreenWidth, DrawTest::kScreenHeight));
+        writeFrame(kind == 16 ? "chatter_window_voice" : "chatter_window_demo_sheet", image);
 
         std::uint32_t wrong = 0;
         std::ostringstream first;

@@ -196,11 +196,15 @@ float SpriteVulkanFixture::brightness(const Image& image, float x0, float y0, fl
     return count != 0 ? sum / static_cast<float>(count) : 0.0f;
 }
 
-void SpriteVulkanFixture::expectMatchesGolden(const std::string& name, const Image& image) {
-    ASSERT_EQ(image.size(), m_frameWidth * m_frameHeight * 3);
+void SpriteVulkanFixture::writeFrame(const std::string& name, const Image& image) {
     const char* folder = std::getenv("KORVANE_TEST_BINARY_DIR");
     const std::string drawn = std::string(folder != nullptr ? folder : ".") + "/" + name + ".png";
     EXPECT_TRUE(ZizuzTest::writeRgbPng(drawn, image.data(), m_frameWidth, m_frameHeight)) << drawn;
+}
+
+void SpriteVulkanFixture::expectMatchesGolden(const std::string& name, const Image& image) {
+    ASSERT_EQ(image.size(), m_frameWidth * m_frameHeight * 3);
+    writeFrame(name, image);
     const std::string golden = std::string(ZIZUZ_TEST_DATA_DIR) + "/golden/" + name + ".png";
     const char* update = std::getenv("KORVANE_UPDATE_GOLDEN");
     if (update != nullptr && std::strcmp(update, "1") == 0) {
@@ -222,7 +226,7 @@ void SpriteVulkanFixture::expectMatchesGolden(const std::string& name, const Ima
             }
         }
     }
-    EXPECT_LE(mismatches, kAllowedMismatches) << "pixels of " << drawn << " differ from " << golden;
+    EXPECT_LE(mismatches, kAllowedMismatches) << "pixels of " << name << ".png in the build folder differ from " << golden;
 }
 
 }  // namespace DrawTest

@@ -57,6 +57,8 @@ protected:
     std::uint32_t textPixels(const Image& image, float x0, float y0, float x1, float y1) const;
     // The mean of red, green and blue over a band, sampled the same way.
     float brightness(const Image& image, float x0, float y0, float x1, float y1) const;
+    // Written into the build folder as name.png, to look at.
+    void writeFrame(const std::string& name, const Image& image);
     // Written into the build folder, then compared with the golden image.
     void expectMatchesGolden(const std::string& name, const Image& image);
 

@@ -4,6 +4,7 @@
 // tagged-text drawer, judged by their pixels and golden images.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -360,6 +361,68 @@ TEST_F(WindowsVulkan, AButtonMenuGlowsOnItsCurrentChoice) {
     EXPECT_TRUE(near(pixelAt(image, 556.0f, 451.0f), 0xE8, 0xC0, 0x50, 12)) << "the arrow";
     EXPECT_TRUE(near(pixelAt(image, 556.0f, 541.0f), 40, 40, 40, 2)) << "none on the second row";
     menu.release();
+    menu.releaseSprite();
+}
+
+// The arrow swings and slides through fractions of a pixel; drawn there, its
+// one-texel ring was filtered across two columns, half with what lies round
+// its piece of "I_WINDOW1", and showed as a faint, smeared ring. Along a row
+// and a column through it every pixel is the screen, the ring or the fill,
+// with one ring pixel at each edge, wherever the arrow stands.
+TEST_F(WindowsVulkan, TheButtonMenuArrowKeepsItsRingSharpWhereverItStands) {
+    installButtonMenuArrow();
+    ButtonMenu menu;
+    menu.createCursor();
+    setButtonMenuArrowMaker(nullptr);
+    ASSERT_NE(menu.cursorSprite, nullptr);
+    ButtonMenuArrow& arrow = *menu.cursorSprite;
+    arrow.moveTo(528.0f, 419.0f, 0.0f, 2);
+    arrow.update(0.0f);
+    // Along a line of pixels: the count of ring pixels, of fill pixels and
+    // of any other but the dark screen.
+    struct Run {
+        std::uint32_t ring = 0, fill = 0, other = 0;
+    };
+    const auto along = [&](const Image& image, float x, float y, float dx, float dy, std::uint32_t steps) {
+        Run run;
+        for (std::uint32_t n = 0; n < steps; ++n) {
+            const std::uint8_t* p = pixelAt(image, x + dx * static_cast<float>(n), y + dy * static_cast<float>(n));
+            if (near(p, 0x70, 0x80, 0xB8, 2)) {
+                ++run.ring;
+            } else if (near(p, 0xE8, 0xC0, 0x50, 2)) {
+                ++run.fill;
+            } else if (!near(p, 40, 40, 40, 2)) {
+                ++run.other;
+            }
+        }
+        return run;
+    };
+    // Steps through the swing (0.65 s each way) that leave it at fractions.
+    for (const float dt : {0.0f, 0.031f, 0.047f, 0.113f, 0.09f, 0.2f, 0.17f}) {
+        arrow.update(dt);
+        const Image image = drawFrame([&] { arrow.render(); });
+        ASSERT_FALSE(image.empty());
+        writeFrame("button_menu_arrow_swinging", image);
+        const Run row = along(image, 500.0f, 451.0f, 1.0f, 0.0f, 160);
+        EXPECT_EQ(row.other, 0u) << "after " << dt << " s";
+        EXPECT_EQ(row.ring, 2u) << "after " << dt << " s";
+        EXPECT_EQ(row.fill, 94u) << "after " << dt << " s";
+    }
+    // Half way through its slide to the next row, 90 pixels down in 0.075 s.
+    arrow.moveTo(528.0f, 509.0f, 0.075f, 2);
+    arrow.update(0.0271f);
+    float x = 0.0f;
+    float y = 0.0f;
+    arrow.getPosition(x, y);
+    ASSERT_GT(y, 419.5f);
+    ASSERT_LT(y, 508.5f);
+    ASSERT_NE(y, std::floor(y)) << "the slide stands at a fraction";
+    const Image image = drawFrame([&] { arrow.render(); });
+    writeFrame("button_menu_arrow_sliding", image);
+    const Run column = along(image, 560.0f, 400.0f, 0.0f, 1.0f, 200);
+    EXPECT_EQ(column.other, 0u);
+    EXPECT_EQ(column.ring, 2u);
+    EXPECT_EQ(column.fill, 62u);
     menu.releaseSprite();
 }
 
