@@ -15,20 +15,24 @@ namespace {
 constexpr float kAgeLimit = 10000.0f;
 constexpr float kNarrowText = 200.0f;
 constexpr float kNarrowFrame = 432.0f;
-// Where the pieces lie on the 2048 x 1024 window sheet (top-down): the
-// frame's two bands, each a 64 px left cap, a stretched middle and a 352 px
-// right cap; the text band of a 176 px cap, a stretch and a 128 px cap; the
-// voice mark.
-constexpr float kSheetWidth = 2048.0f;
-constexpr float kSheetHeight = 1024.0f;
-constexpr float kFrameLowerV = 736.0f;
-constexpr float kFrameUpperV = 880.0f;
+// Where the pieces lie on the window sheet, in texels (top-down), in a room
+// of their own below the style-1 bubbles and right of the buttons: the
+// frame's two bands, each a 64 px left cap, a 32 px middle that stretches
+// and a 352 px right cap; the text band of a 176 px cap, a 32 px stretch and
+// a 128 px cap; the voice mark.
+constexpr float kFrameU = 776.0f;
+constexpr float kFrameLowerV = 712.0f;
+constexpr float kFrameUpperV = 864.0f;
 constexpr float kFrameLeftCap = 64.0f;
+constexpr float kFrameMiddle = 32.0f;
 constexpr float kFrameRightCap = 352.0f;
-constexpr float kBandV = 628.0f;
+constexpr float kBandU = 1240.0f;
+constexpr float kBandV = 712.0f;
 constexpr float kBandLeftCap = 176.0f;
+constexpr float kBandMiddle = 32.0f;
 constexpr float kBandRightCap = 128.0f;
-constexpr float kMarkV = 564.0f;
+constexpr float kMarkU = 1240.0f;
+constexpr float kMarkV = 836.0f;
 constexpr float kMarkSize = 64.0f;
 constexpr std::uint16_t kVoiceMarkKind = 16;
 // The text begins right of the face; without one it moves left.
@@ -39,26 +43,27 @@ constexpr float kMinigameTextColour[3] = {0.46484375f, 0.2578125f, 0.3671875f};
 constexpr float kNoShadow[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 
 // A piece of the sheet at (u, v) of size (w, h) onto the screen rectangle.
-void piece(Zizuz::PRendering::PTexture2D* sheet, float x0, float y0, float x1, float y1, float u, float v, float w,
+void piece(const WindowImages::Image& sheet, float x0, float y0, float x1, float y1, float u, float v, float w,
            float h, const float colour[4]) {
     if (x1 <= x0) {
         return;
     }
-    (void)drawTextureRect(sheet, x0, y0, x1, y1, u / kSheetWidth, v / kSheetHeight, (u + w) / kSheetWidth,
-                          (v + h) / kSheetHeight, 0.0f, colour, nullptr, nullptr, 0);
+    (void)drawTextureRect(sheet.texture, x0, y0, x1, y1, u / sheet.width, v / sheet.height, (u + w) / sheet.width,
+                          (v + h) / sheet.height, 0.0f, colour, nullptr, nullptr, 0);
 }
 
-// Three pieces across: a fixed left cap, a stretched middle, a fixed right
-// cap (shrunk together when the width is narrower than both caps).
-void threePieces(Zizuz::PRendering::PTexture2D* sheet, float x, float y, float width, float height, float v,
-                 float leftCap, float rightCap, const float colour[4]) {
+// Three pieces across from the band at (u, v): a fixed left cap, the middle
+// stretched, a fixed right cap (shrunk together when the width is narrower
+// than both caps).
+void threePieces(const WindowImages::Image& sheet, float x, float y, float width, float height, float u, float v,
+                 float leftCap, float middle, float rightCap, const float colour[4]) {
     const float caps = leftCap + rightCap;
     const float shrink = width < caps ? width / caps : 1.0f;
     const float left = leftCap * shrink;
     const float right = rightCap * shrink;
-    piece(sheet, x, y, x + left, y + height, 0.0f, v, leftCap, height, colour);
-    piece(sheet, x + left, y, x + width - right, y + height, leftCap, v, kSheetWidth - caps, height, colour);
-    piece(sheet, x + width - right, y, x + width, y + height, kSheetWidth - rightCap, v, rightCap, height, colour);
+    piece(sheet, x, y, x + left, y + height, u, v, leftCap, height, colour);
+    piece(sheet, x + left, y, x + width - right, y + height, u + leftCap, v, middle, height, colour);
+    piece(sheet, x + width - right, y, x + width, y + height, u + leftCap + middle, v, rightCap, height, colour);
 }
 
 }  // namespace
@@ -97,13 +102,13 @@ void ActiveVoiceWindow::drawBack() {
     const float x = m_position[0];
     const float y = m_position[1];
     const float width = frameWidth(measuredWidth());
-    Zizuz::PRendering::PTexture2D* sheet =
-        WindowImages::get(WindowImages::kWindow3, kSheetWidth, kSheetHeight).texture;
-    Zizuz::PRendering::PTexture2D* bandSheet =
-        minigame ? WindowImages::get(WindowImages::kWindow1, kSheetWidth, kSheetHeight).texture : sheet;
+    const WindowImages::Image sheet = WindowImages::get(WindowImages::kWindow3, 2048.0f, 1024.0f);
+    const WindowImages::Image bandSheet =
+        minigame ? WindowImages::get(WindowImages::kWindow1, 2048.0f, 1024.0f) : sheet;
 
     if (!minigame) {
-        threePieces(sheet, x, y, width, kFrameHeight, kFrameLowerV, kFrameLeftCap, kFrameRightCap, colour);
+        threePieces(sheet, x, y, width, kFrameHeight, kFrameU, kFrameLowerV, kFrameLeftCap, kFrameMiddle,
+                    kFrameRightCap, colour);
     }
     if (face != nullptr) {
         const float faceWidth = static_cast<float>(face->m_width);
@@ -113,15 +118,17 @@ void ActiveVoiceWindow::drawBack() {
     }
     const float grow = 0.1f * p * p + 0.9f;
     const float bandY = y + (kFrameHeight - kBandHeight) * 0.5f;
-    threePieces(bandSheet, x, bandY, width * grow, kBandHeight, kBandV, kBandLeftCap, kBandRightCap, colour);
+    threePieces(bandSheet, x, bandY, width * grow, kBandHeight, kBandU, kBandV, kBandLeftCap, kBandMiddle,
+                kBandRightCap, colour);
     if (lineKind == kVoiceMarkKind) {
         const float markX = x + width * grow;
         const float markY = y + (kFrameHeight - kMarkSize) * 0.5f;
-        piece(bandSheet, markX, markY, markX + kMarkSize, markY + kMarkSize, 0.0f, kMarkV, kMarkSize, kMarkSize,
+        piece(bandSheet, markX, markY, markX + kMarkSize, markY + kMarkSize, kMarkU, kMarkV, kMarkSize, kMarkSize,
               colour);
     }
     if (!minigame) {
-        threePieces(sheet, x, y, width, kFrameHeight, kFrameUpperV, kFrameLeftCap, kFrameRightCap, colour);
+        threePieces(sheet, x, y, width, kFrameHeight, kFrameU, kFrameUpperV, kFrameLeftCap, kFrameMiddle,
+                    kFrameRightCap, colour);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/core/log.h"
+#include "engine/core/prefetch.h"
 #include "engine/core/worker_pool.h"
 #include "engine/geometry/block_copies.h"
 #include "engine/geometry/mesh_segment.h"
@@ -324,8 +325,8 @@ void readGroup(const InstanceGroup& group, std::uint32_t count, FillRead* reads)
         reads[n].meshes =
             model != nullptr ? &model->getInstanceList(model->m_lodEntries.count() != 0 ? group.variant : -1) : nullptr;
         if (reads[n].root != nullptr) {
-            __builtin_prefetch(reads[n].root);
-            __builtin_prefetch(reinterpret_cast<const char*>(reads[n].root) + sizeof(Zizuz::PMatrix4) - 1);
+            Zizuz::prefetchForRead(reads[n].root);
+            Zizuz::prefetchForRead(reinterpret_cast<const char*>(reads[n].root) + sizeof(Zizuz::PMatrix4) - 1);
         }
     }
     for (std::uint32_t n = 0; n < count; ++n) {

@@ -71,7 +71,7 @@ constexpr std::uint32_t kWindow1Fill = 0xD0283460u;
 constexpr std::uint32_t kWindow3Fill = 0xD0302418u;
 constexpr WindowImageLook kWindowImages[] = {
     {"I_WINDOW1", 1024, 512, kWindow1Fill, 0xFF7080B8u}, {"I_WINDOW2", 256, 256, 0xD0403020u, 0xFFA08860u},
-    {"I_WINDOW3", 2048, 1024, kWindow3Fill, 0xFF907050u}, {"I_WINDOW4", 256, 256, 0xD0204030u, 0xFF60A078u},
+    {"I_WINDOW3", 2048, 1024, kWindow3Fill, kWindow3Border}, {"I_WINDOW4", 256, 256, 0xD0204030u, 0xFF60A078u},
     {"I_WINDOW5", 256, 256, 0xD0302040u, 0xFF9070A8u},  {"I_WINDOW6", 256, 256, 0xD0402828u, 0xFFA87070u},
     {"I_WINDOW7", 256, 256, 0xD0283840u, 0xFF7098A8u},  {"I_WINDOW8", 256, 256, 0xD0383820u, 0xFFA0A068u},
     // The event band's strip in the headset view, taller than the screen's.
@@ -83,16 +83,21 @@ constexpr WindowImageLook kWindowImages[] = {
 // outer edge only: what a window stretches or collapses of a piece then
 // shows one outline, where the 144-texel cells behind it would put a seam
 // at every cell's edge. Of "I_WINDOW1": the cursor bar, the button menus'
-// arrow, the scroll bar's track and thumb, the name plate, the bubble (its
-// body, corners and tail columns, 240 x 192) and the bubble's ornament,
-// left clear as the demo draws none. Of "I_WINDOW3": the buttons, each
+// arrow, the scroll bar's track and thumb, the name plate and the bubble's
+// ornament, left clear as the demo draws none (the bubble, 240 x 192, is
+// painted with its tails as those of "I_WINDOW3" are, below). Of "I_WINDOW3": the buttons, each
 // 96 texels high with 6 clear rows above and below, as a button menu
 // draws them 96 high 90 apart (drawn whole, each overlapped the next, and
 // their blending showed a darker band); the current one opaque and near
 // black, so that with the glow the button menu adds over it (0.4 to 0.6)
 // it is a mid grey behind white text whatever stands behind the menu; the
 // bubble frame of window style 2, the list menus' style-2 cursor strip and
-// the bubbles' name plate (the bubbles themselves are below).
+// the bubbles' name plate (the bubbles themselves are below); the party
+// chatter's window in a clear room of its own right of the buttons, each
+// piece 8 texels or more from the next and from the room's edge, so that
+// filtering at a fractional edge meets only clear texels: the frame's band
+// behind (filled) and in front (its ring only), 448 x 144, the text band,
+// 336 x 108, and the voice mark, 64 x 64.
 struct WindowImagePiece {
     const char* image;
     std::uint32_t left, top, right, bottom;
@@ -105,7 +110,6 @@ constexpr WindowImagePiece kWindowPieces[] = {
     {"I_WINDOW1", 96, 384, 120, 480, 0xFF404C78u},
     {"I_WINDOW1", 120, 384, 144, 480, 0xFFA0B0E0u},
     {"I_WINDOW1", 624, 48, 768, 96, 0xF0485898u},
-    {"I_WINDOW1", 384, 0, 624, 192, kWindow1Fill},
     {"I_WINDOW1", 624, 0, 768, 48, 0x00000000u, false},
     {"I_WINDOW3", 0, 704, 768, 896, 0x00000000u, false},
     {"I_WINDOW3", 0, 710, 768, 794, kWindow3Fill},
@@ -114,19 +118,38 @@ constexpr WindowImagePiece kWindowPieces[] = {
     {"I_WINDOW3", 1536, 256, 1792, 288, 0xE0B09070u},
     {"I_WINDOW3", 0, 976, 144, 1023, 0xF0604830u},
     {"I_WINDOW3", 0, 1023, 1152, 1024, 0x00000000u, false},
+    {"I_WINDOW3", 768, 704, 1600, 1024, 0x00000000u, false},
+    {"I_WINDOW3", 776, 712, 1224, 856, kChatterFrameFill},
+    {"I_WINDOW3", 776, 864, 1224, 1008, 0x00000000u},
+    {"I_WINDOW3", 1240, 712, 1576, 820, kChatterBandFill},
+    {"I_WINDOW3", 1240, 836, 1304, 900, kChatterMarkFill},
 };
 // The bubbles of "I_WINDOW3", 384 texels wide side by side (styles 10, 11,
 // 12 and window style 1), each at its three heights, one below the other.
 // A bubble of styles 10 to 12 starts 24 rows above its window, room for a
 // tail: its body begins at the window's top, the rows above it clear, and
-// ends a clear row above the next bubble's room, so that filtering at the
-// top of the room meets nothing. (The bubbles' name plate is drawn 64 rows
-// from row 976: past the image's last row, kept clear, the texture wraps
-// into the first bubble's room, so the plate shows 47 rows and nothing
-// under them.)
+// ends 24 rows above the next bubble's room, room for a tail below, whose
+// last row is clear, so that filtering at the top of the next room meets
+// nothing. (The bubbles' name plate is drawn 64 rows from row 976: past the
+// image's last row, kept clear, the texture wraps into the first bubble's
+// room, so the plate shows 47 rows and nothing under them.)
 constexpr std::uint32_t kBubbleColumns = 4;
 constexpr std::uint32_t kBubbleRows[] = {0, 192, 426, 702};
 constexpr std::uint32_t kBubbleRoom = 24;
+// The two tail images of a bubble, side by side in its middle columns: the
+// frame shows one of them above or below the body where the tail points
+// and collapses the others. From the bubble's left: 136 and 192, 56 wide,
+// in "I_WINDOW3"; 72 and 120, 48 wide, in "I_WINDOW1"'s bubble.
+struct BubbleTails {
+    std::uint32_t first, second, width;
+};
+constexpr BubbleTails kWindow3Tails = {136, 192, 56};
+constexpr BubbleTails kWindow1Tails = {72, 120, 48};
+// A tail's base stands this far in from its image's sides, so that what
+// the frame stretches beside it and the filtering at its columns' edges
+// meet the plain body edge (and the name plate's rows that wrap into the
+// first bubble's room stay clear).
+constexpr std::uint32_t kTailInset = 8;
 
 void paintPiece(Picture& picture, const WindowImagePiece& piece, std::uint32_t border) {
     for (std::uint32_t y = piece.top; y < piece.bottom && y < picture.height; ++y) {
@@ -135,6 +158,45 @@ void paintPiece(Picture& picture, const WindowImagePiece& piece, std::uint32_t b
                 piece.ringed && (x == piece.left || x + 1 == piece.right || y == piece.top || y + 1 == piece.bottom);
             picture.set(x, y, edge ? border : piece.fill);
         }
+    }
+}
+
+// A tail from the body's ring row `base` out to `length` rows above (up) or
+// below it, narrowing from the base [left, right) to one texel at `apex`,
+// in the fill, ringed along its sides and tip; the body's ring is opened
+// along the base so the tail grows out of the body.
+void paintTail(Picture& picture, std::uint32_t left, std::uint32_t right, std::uint32_t apex, std::uint32_t base,
+               bool up, std::uint32_t length, std::uint32_t fill, std::uint32_t border) {
+    for (std::uint32_t step = 1; step <= length; ++step) {
+        const std::uint32_t y = up ? base - step : base + step;
+        const std::uint32_t from = left + (apex - left) * step / length;
+        const std::uint32_t to = right - (right - 1 - apex) * step / length;
+        for (std::uint32_t x = from; x < to; ++x) {
+            picture.set(x, y, step == length || x == from || x + 1 == to ? border : fill);
+            // Open under the first row's fill.
+            if (step == 1 && x != from && x + 1 != to) {
+                picture.set(x, base, fill);
+            }
+        }
+    }
+}
+
+// A bubble over [left, right) x [top, bottom): clear, its body ringed from
+// 24 rows below the top to 24 rows above the bottom, and its two tail
+// images above and below the body, the first leaning left, the second
+// right, each reaching to a row short of the piece's edge.
+void paintBubble(Picture& picture, std::uint32_t left, std::uint32_t top, std::uint32_t right, std::uint32_t bottom,
+                 const BubbleTails& tails, std::uint32_t fill, std::uint32_t border) {
+    paintPiece(picture, {"", left, top, right, bottom, 0x00000000u, false}, border);
+    const std::uint32_t bodyTop = top + kBubbleRoom;
+    const std::uint32_t bodyBottom = bottom - kBubbleRoom;
+    paintPiece(picture, {"", left, bodyTop, right, bodyBottom, fill}, border);
+    for (const std::uint32_t column : {tails.first, tails.second}) {
+        const std::uint32_t from = left + column + kTailInset;
+        const std::uint32_t to = left + column + tails.width - kTailInset;
+        const std::uint32_t apex = column == tails.first ? from + (to - from) / 4 : to - 1 - (to - from) / 4;
+        paintTail(picture, from, to, apex, bodyTop, true, kBubbleRoom - 1, fill, border);
+        paintTail(picture, from, to, apex, bodyBottom - 1, false, kBubbleRoom - 1, fill, border);
     }
 }
 
@@ -162,9 +224,7 @@ Picture windowImagePicture(const std::string& name) {
                         paintPiece(picture, {look.name, left, top, left + 384, bottom, look.fill}, look.border);
                         continue;
                     }
-                    paintPiece(picture, {look.name, left, top, left + 384, bottom, 0x00000000u, false}, look.border);
-                    paintPiece(picture, {look.name, left, top + kBubbleRoom, left + 384, bottom - 1, look.fill},
-                               look.border);
+                    paintBubble(picture, left, top, left + 384, bottom, kWindow3Tails, look.fill, look.border);
                 }
             }
         }
@@ -172,6 +232,9 @@ Picture windowImagePicture(const std::string& name) {
             if (name == piece.image) {
                 paintPiece(picture, piece, look.border);
             }
+        }
+        if (name == "I_WINDOW1") {
+            paintBubble(picture, 384, 0, 624, 192, kWindow1Tails, look.fill, look.border);
         }
         return picture;
     }

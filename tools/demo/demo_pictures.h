@@ -33,6 +33,13 @@ Picture systemImagePicture(const std::string& name);
 // "I_WINDOW1" is 1024 x 512, "I_WINDOW3" 2048 x 1024, "I_WINDOW8B" 2048 x 512,
 // the others 256 x 256.
 Picture windowImagePicture(const std::string& name);
+// The party chatter's pieces of "I_WINDOW3", each ringed by its border: the
+// frame behind the text, the text band (pale, under dark text) and the
+// voice mark.
+constexpr std::uint32_t kWindow3Border = 0xFF907050u;
+constexpr std::uint32_t kChatterFrameFill = 0xE8281C14u;
+constexpr std::uint32_t kChatterBandFill = 0xF0E8DCC0u;
+constexpr std::uint32_t kChatterMarkFill = 0xFF50A0E0u;
 
 // The box's texture: a checker of two colours in 4 x 4 cells.
 constexpr std::uint32_t kBoxTextureSize = 16;

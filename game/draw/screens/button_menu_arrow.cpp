@@ -1,7 +1,9 @@
 #include "game/draw/screens/button_menu_arrow.h"
 
+#include <cmath>
 #include <new>
 
+#include "game/draw/custom_sprite.h"
 #include "game/draw/windows/button_menu.h"
 #include "game/draw/windows/window_images.h"
 #include "game/ui/ui_wave.h"
@@ -30,7 +32,24 @@ public:
     }
     void moveTo(float x, float y, float duration, std::int32_t curve) override { m_sprite.moveTo(x, y, duration, curve); }
     void update(float dt) override { (void)m_sprite.update(dt); }
-    void render() override { m_sprite.render(); }
+    // Drawn at whole pixels: at a fraction of one, filtering spread the
+    // arrow's one-texel ring over two columns, half of it with the texels
+    // round its piece of the sheet. The wave's own offsets are kept.
+    void render() override {
+        const CustomSprite* sprite = m_sprite.getSprite();
+        if (sprite == nullptr) {
+            return;
+        }
+        const float waveX = m_sprite.waveOffsetX;
+        const float waveY = m_sprite.waveOffsetY;
+        const float x = sprite->m_position[0];
+        const float y = sprite->m_position[1];
+        m_sprite.waveOffsetX = std::round(x + waveX) - x;
+        m_sprite.waveOffsetY = std::round(y + waveY) - y;
+        m_sprite.render();
+        m_sprite.waveOffsetX = waveX;
+        m_sprite.waveOffsetY = waveY;
+    }
     void getTarget(float& x, float& y) const override {
         x = m_sprite.getPositionValue().target.getX();
         y = m_sprite.getPositionValue().target.getY();

@@ -2,13 +2,15 @@
 // Vulkan device (Mesa's software driver): fade channels of each kind, the
 // letterbox bars and the timed screen effect of each kind, drawn through the
 // real sprite renderer over a frame cleared to dark grey, judged by their
-// pixels. Each frame is written into the build folder (screen_fade_*.png,
-// letterbox_bars.png, screen_effect_*.png).
+// pixels; and the party chatter's window. Each frame is written into the
+// build folder (screen_fade_*.png, letterbox_bars.png, screen_effect_*.png,
+// chatter_window*.png).
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "engine/d3d11/render_target_d3d11.h"
@@ -17,6 +19,7 @@
 #include "game/draw/sprite_renderer.h"
 #include "tests/game/draw/sprite_vulkan_fixture.h"
 #include "tests/support/png_writer.h"
+#include "tools/demo/demo_pictures.h"
 
 namespace {
 
@@ -276,6 +279,113 @@ TEST_F(ScreenOverlaysVulkan, TheChatterWindowDrawsItsFrameAndTheSpeakersFace) {
     EXPECT_TRUE(near(pixelAt(image, 262.0f, 900.0f), kGrey, kGrey, kGrey, 1)) << "below the frame";
     EXPECT_FLOAT_EQ(ActiveVoiceWindow::frameWidth(120.0f), 432.0f);
     EXPECT_FLOAT_EQ(ActiveVoiceWindow::frameWidth(500.0f), 732.0f);
+}
+
+
+// The chatter window on the demo's own window sheet, pixel for pixel: its
+// frame, text band and voice mark each cut whole from their room of the
+// sheet, so every pixel is the frame's fill or ring, the band's or the
+// mark's, and nothing of the bubbles, buttons or frame cells that share the
+// sheet shows in it or around it.
+class ChatterWindowVulkan : public DrawTest::SpriteVulkanFixture {
+protected:
+    ChatterWindowVulkan() : SpriteVulkanFixture(DrawTest::kScreenWidth, DrawTest::kScreenHeight) {}
+    void SetUp() override {
+        SpriteVulkanFixture::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        m_app = std::make_unique<KX3App>();
+        const DemoTool::Picture sheet = DemoTool::windowImagePicture("I_WINDOW3");
+        *m_app->getSystemTextureSlot(nullptr, 50 + static_cast<std::int32_t>(kWindowSheetSlot)) = {
+            makeTexture(sheet.width, sheet.height, DrawTest::argbTexels(sheet.rgba)), static_cast<float>(sheet.width),
+            static_cast<float>(sheet.height)};
+    }
+    void TearDown() override {
+        m_app.reset();
+        SpriteVulkanFixture::TearDown();
+    }
+
+    static constexpr std::uint32_t kWindowSheetSlot = 5;
+    std::unique_ptr<KX3App> m_app;
+};
+
+// A colour of the sheet (0xAARRGGBB) laid over what is below it.
+struct Shade {
+    float rgb[3];
+    void over(std::uint32_t colour) {
+        const float alpha = static_cast<float>(colour >> 24) / 255.0f;
+        for (int c = 0; c < 3; ++c) {
+            const float value = static_cast<float>(colour >> (16 - 8 * c) & 0xFF);
+            rgb[c] = value * alpha + rgb[c] * (1.0f - alpha);
+        }
+    }
+};
+
+bool inside(float x, float y, float left, float top, float right, float bottom) {
+    return x >= left && x < right && y >= top && y < bottom;
+}
+bool onRing(float x, float y, float left, float top, float right, float bottom) {
+    return inside(x, y, left, top, right, bottom) && (x < left + 1 || y < top + 1 || x >= right - 1 || y >= bottom - 1);
+}
+
+TEST_F(ChatterWindowVulkan, TheWindowShowsOnlyItsOwnPiecesOfTheDemoSheet) {
+    // Open at once (p = 1: the band at its full width), no text measured:
+    // the narrowest frame, 432 x 144, at (252, 740); the band 108 high
+    // centred on it, the voice mark of a kind-16 line right of it.
+    constexpr float kX = 252.0f;
+    constexpr float kY = 740.0f;
+    constexpr float kRight = kX + 432.0f;
+    constexpr float kBottom = kY + 144.0f;
+    for (const std::uint16_t kind : {16, 3}) {
+        SCOPED_TRACE(kind);
+        ActiveVoiceWindow window;
+        window.app = m_app.get();
+        window.lineKind = kind;
+        window.setPosition(kX, kY, 0.0f);
+        ASSERT_EQ(window.open(0.0f), 0);
+        window.update(0.5f);
+        const Image image = drawFrame([&] { window.drawBack(); });
+        ASSERT_FALSE(image.empty());
+        writeFrame(kind == 16 ? "chatter_window_voice" : "chatter_window_demo_sheet", image);
+
+        std::uint32_t wrong = 0;
+        std::ostringstream first;
+        for (float y = kY - 16.0f; y < kBottom + 16.0f; y += 1.0f) {
+            for (float x = kX - 16.0f; x < kRight + 96.0f; x += 1.0f) {
+                const float px = x + 0.5f;
+                const float py = y + 0.5f;
+                Shade expected{{kGrey, kGrey, kGrey}};
+                if (inside(px, py, kX, kY, kRight, kBottom)) {
+                    expected.over(onRing(px, py, kX, kY, kRight, kBottom) ? DemoTool::kWindow3Border
+                                                                          : DemoTool::kChatterFrameFill);
+                }
+                if (inside(px, py, kX, kY + 18.0f, kRight, kY + 126.0f)) {
+                    expected.over(onRing(px, py, kX, kY + 18.0f, kRight, kY + 126.0f) ? DemoTool::kWindow3Border
+                                                                                      : DemoTool::kChatterBandFill);
+                }
+                if (kind == 16 && inside(px, py, kRight, kY + 40.0f, kRight + 64.0f, kY + 104.0f)) {
+                    expected.over(onRing(px, py, kRight, kY + 40.0f, kRight + 64.0f, kY + 104.0f)
+                                      ? DemoTool::kWindow3Border
+                                      : DemoTool::kChatterMarkFill);
+                }
+                if (onRing(px, py, kX, kY, kRight, kBottom)) {
+                    expected.over(DemoTool::kWindow3Border);
+                }
+                const std::uint8_t* p = pixelAt(image, x, y);
+                bool same = true;
+                for (int c = 0; c < 3; ++c) {
+                    same = same && std::abs(static_cast<float>(p[c]) - expected.rgb[c]) <= 3.0f;
+                }
+                if (!same && wrong++ == 0) {
+                    first << "first at (" << x << ", " << y << "): " << int(p[0]) << " " << int(p[1]) << " "
+                          << int(p[2]) << " for " << expected.rgb[0] << " " << expected.rgb[1] << " "
+                          << expected.rgb[2];
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0u) << first.str();
+    }
 }
 
 }  // namespace

@@ -41,6 +41,15 @@ constexpr std::uint32_t kAllowedMismatches = 16;
 
 }  // namespace
 
+std::vector<std::uint32_t> argbTexels(const std::vector<std::uint8_t>& rgba) {
+    std::vector<std::uint32_t> texels(rgba.size() / 4);
+    for (std::size_t n = 0; n < texels.size(); ++n) {
+        const std::uint8_t* p = rgba.data() + n * 4;
+        texels[n] = std::uint32_t{p[3]} << 24 | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+    }
+    return texels;
+}
+
 bool near(const std::uint8_t* pixel, std::uint8_t r, std::uint8_t g, std::uint8_t b, int tolerance) {
     return std::abs(pixel[0] - r) <= tolerance && std::abs(pixel[1] - g) <= tolerance && std::abs(pixel[2] - b) <= tolerance;
 }
@@ -187,11 +196,15 @@ float SpriteVulkanFixture::brightness(const Image& image, float x0, float y0, fl
     return count != 0 ? sum / static_cast<float>(count) : 0.0f;
 }
 
-void SpriteVulkanFixture::expectMatchesGolden(const std::string& name, const Image& image) {
-    ASSERT_EQ(image.size(), m_frameWidth * m_frameHeight * 3);
+void SpriteVulkanFixture::writeFrame(const std::string& name, const Image& image) {
     const char* folder = std::getenv("KORVANE_TEST_BINARY_DIR");
     const std::string drawn = std::string(folder != nullptr ? folder : ".") + "/" + name + ".png";
     EXPECT_TRUE(ZizuzTest::writeRgbPng(drawn, image.data(), m_frameWidth, m_frameHeight)) << drawn;
+}
+
+void SpriteVulkanFixture::expectMatchesGolden(const std::string& name, const Image& image) {
+    ASSERT_EQ(image.size(), m_frameWidth * m_frameHeight * 3);
+    writeFrame(name, image);
     const std::string golden = std::string(ZIZUZ_TEST_DATA_DIR) + "/golden/" + name + ".png";
     const char* update = std::getenv("KORVANE_UPDATE_GOLDEN");
     if (update != nullptr && std::strcmp(update, "1") == 0) {
@@ -213,7 +226,7 @@ void SpriteVulkanFixture::expectMatchesGolden(const std::string& name, const Ima
             }
         }
     }
-    EXPECT_LE(mismatches, kAllowedMismatches) << "pixels of " << drawn << " differ from " << golden;
+    EXPECT_LE(mismatches, kAllowedMismatches) << "pixels of " << name << ".png in the build folder differ from " << golden;
 }
 
 }  // namespace DrawTest

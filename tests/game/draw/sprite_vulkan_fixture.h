@@ -57,6 +57,8 @@ protected:
     std::uint32_t textPixels(const Image& image, float x0, float y0, float x1, float y1) const;
     // The mean of red, green and blue over a band, sampled the same way.
     float brightness(const Image& image, float x0, float y0, float x1, float y1) const;
+    // Written into the build folder as name.png, to look at.
+    void writeFrame(const std::string& name, const Image& image);
     // Written into the build folder, then compared with the golden image.
     void expectMatchesGolden(const std::string& name, const Image& image);
 
@@ -68,6 +70,10 @@ private:
     Zizuz::PRendering::PEffectVariant* m_generic = nullptr;
     std::vector<Zizuz::PRendering::PTexture2D*> m_textures;
 };
+
+// Texels for makeTexture from a picture's rows of red, green, blue and
+// alpha bytes (as tools/demo writes them), top first.
+std::vector<std::uint32_t> argbTexels(const std::vector<std::uint8_t>& rgba);
 
 // Whether a pixel is within the tolerance of a colour.
 bool near(const std::uint8_t* pixel, std::uint8_t r, std::uint8_t g, std::uint8_t b, int tolerance = 8);

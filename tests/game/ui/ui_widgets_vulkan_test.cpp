@@ -61,16 +61,7 @@ protected:
         SpriteVulkanFixture::TearDown();
     }
     PTexture2D* upload(const DemoTool::Picture& picture) {
-        std::vector<std::uint32_t> texels(std::size_t{picture.width} * picture.height);
-        for (std::uint32_t y = 0; y < picture.height; ++y) {
-            for (std::uint32_t x = 0; x < picture.width; ++x) {
-                const std::uint8_t* p = picture.at(x, y);
-                texels[std::size_t{y} * picture.width + x] = static_cast<std::uint32_t>(p[3]) << 24 |
-                                                             static_cast<std::uint32_t>(p[0]) << 16 |
-                                                             static_cast<std::uint32_t>(p[1]) << 8 | p[2];
-            }
-        }
-        return makeTexture(picture.width, picture.height, texels);
+        return makeTexture(picture.width, picture.height, DrawTest::argbTexels(picture.rgba));
     }
 
     FontTest::Files m_files;

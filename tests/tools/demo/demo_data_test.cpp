@@ -177,31 +177,48 @@ TEST(DemoWindowImage, AFrameCellIsRingedOnlyAtItsOuterEdge) {
 
 // What the bubbles and button menus cut from the window images straddles
 // the 144-texel cells: each such piece holds one fill inside one ring, or
-// the bubble showed seams and the buttons a grid. Clear: the bubble's
-// ornament, drawn over the bubble's corner (else it showed as a rectangle
-// of its own), the rows above and below each button, which a button menu
-// draws 96 high 90 apart (else each overlapped the next), and the 24 rows
-// a bubble of "I_WINDOW3" keeps above its window (the bubbles' name plate
-// is drawn 64 rows from row 976, its last 16 wrapped to the image's first:
-// else they showed the bubble's corner under the plate), with the row
-// above that room, which filtering at the room's top reaches.
+// the bubble showed seams and the buttons a grid (a bubble's body is open
+// only where a tail grows out of it). Clear: the bubble's ornament, drawn
+// over the bubble's corner (else it showed as a rectangle of its own), the
+// rows above and below each button, which a button menu draws 96 high 90
+// apart (else each overlapped the next), and of the 24 rows a bubble keeps
+// above and below its body for a tail, the rows the bubbles' name plate
+// wraps into (it is drawn 64 rows from row 976, its last 16 wrapped to the
+// image's first: else they showed the bubble's corner under the plate) and
+// each room's outer row, which filtering at the room's edge reaches. The
+// party chatter's pieces lie apart from all of these (it cut across the
+// bubbles and buttons), each in clear texels that a fractional edge
+// filters in.
 TEST(DemoWindowImage, BubblesAndButtonsAreWholePieces) {
     struct Cut {
         const char* image;
         const char* what;
         std::uint32_t left, top, right, bottom;
+        bool tails = false;
     };
     const Cut cuts[] = {
-        {"I_WINDOW1", "bubble", 384, 0, 624, 192},
+        {"I_WINDOW1", "bubble", 384, 24, 624, 168, true},
         {"I_WINDOW3", "button", 0, 710, 768, 794},
         {"I_WINDOW3", "current button", 0, 806, 768, 890},
-        {"I_WINDOW3", "bubble style 10, lowest", 0, 24, 384, 191},
-        {"I_WINDOW3", "bubble style 11, middle", 384, 216, 768, 425},
-        {"I_WINDOW3", "bubble style 12, tallest", 768, 450, 1152, 701},
+        {"I_WINDOW3", "bubble style 10, lowest", 0, 24, 384, 168, true},
+        {"I_WINDOW3", "bubble style 11, middle", 384, 216, 768, 402, true},
+        {"I_WINDOW3", "bubble style 12, tallest", 768, 450, 1152, 678, true},
         {"I_WINDOW3", "window style 1, tallest", 1152, 426, 1536, 702},
         {"I_WINDOW3", "window style 2", 1536, 0, 1792, 256},
         {"I_WINDOW3", "the bubbles' name plate", 0, 976, 144, 1023},
+        {"I_WINDOW3", "the chatter frame's lower band", 776, 712, 1224, 856},
+        {"I_WINDOW3", "the chatter frame's upper band", 776, 864, 1224, 1008},
+        {"I_WINDOW3", "the chatter text band", 1240, 712, 1576, 820},
+        {"I_WINDOW3", "the chatter voice mark", 1240, 836, 1304, 900},
     };
+    // No piece reaches into another.
+    for (const Cut& a : cuts) {
+        for (const Cut& b : cuts) {
+            const bool apart = std::string(a.image) != b.image || &a == &b || a.right <= b.left ||
+                               b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+            EXPECT_TRUE(apart) << a.what << " overlaps " << b.what;
+        }
+    }
     for (const Cut& cut : cuts) {
         SCOPED_TRACE(cut.what);
         const DemoTool::Picture window = DemoTool::windowImagePicture(cut.image);
@@ -213,7 +230,14 @@ TEST(DemoWindowImage, BubblesAndButtonsAreWholePieces) {
         std::uint32_t wrong = 0;
         for (std::uint32_t y = cut.top; y < cut.bottom; ++y) {
             for (std::uint32_t x = cut.left; x < cut.right; ++x) {
-                const bool ring = x == cut.left || y == cut.top || x + 1 == cut.right || y + 1 == cut.bottom;
+                // Open along the top and bottom where a tail's fill stands
+                // beyond.
+                const bool beyondTop = y == cut.top && y > 0 && std::memcmp(window.at(x, y - 1), fill, 4) == 0;
+                const bool beyondBottom = y + 1 == cut.bottom && y + 1 < window.height &&
+                                          std::memcmp(window.at(x, y + 1), fill, 4) == 0;
+                const bool tail = cut.tails && (beyondTop || beyondBottom);
+                const bool ring = x == cut.left || x + 1 == cut.right ||
+                                  ((y == cut.top || y + 1 == cut.bottom) && !tail);
                 wrong += std::memcmp(window.at(x, y), ring ? border : fill, 4) != 0 ? 1 : 0;
             }
         }
@@ -224,10 +248,21 @@ TEST(DemoWindowImage, BubblesAndButtonsAreWholePieces) {
         {"I_WINDOW3", "above the button", 0, 704, 768, 710},
         {"I_WINDOW3", "between the buttons", 0, 794, 768, 806},
         {"I_WINDOW3", "below the current button", 0, 890, 768, 896},
-        {"I_WINDOW3", "above the lowest bubble of style 10, where the plate wraps", 0, 0, 384, 24},
-        {"I_WINDOW3", "above the tallest bubble of style 12", 768, 426, 1152, 450},
+        {"I_WINDOW1", "the bubble's top row", 384, 0, 624, 1},
+        {"I_WINDOW1", "the bubble's last row", 384, 191, 624, 192},
+        {"I_WINDOW3", "above the lowest bubble of style 10, where the plate wraps", 0, 0, 144, 16},
+        {"I_WINDOW3", "the top row above the tallest bubble of style 12", 768, 426, 1152, 427},
         {"I_WINDOW3", "between the lowest bubble of style 11 and the room above the next", 384, 191, 768, 192},
         {"I_WINDOW3", "the last row, where the room above the lowest bubbles wraps", 0, 1023, 1152, 1024},
+        {"I_WINDOW3", "round the chatter's lower band", 768, 704, 1240, 712},
+        {"I_WINDOW3", "between the chatter frame's bands", 768, 856, 1240, 864},
+        {"I_WINDOW3", "below the chatter frame", 768, 1008, 1600, 1024},
+        {"I_WINDOW3", "left of the chatter frame", 768, 704, 776, 1024},
+        {"I_WINDOW3", "between the chatter frame and its band", 1224, 704, 1240, 1024},
+        {"I_WINDOW3", "between the chatter band and the voice mark", 1240, 820, 1600, 836},
+        {"I_WINDOW3", "right of the chatter band", 1576, 704, 1600, 836},
+        {"I_WINDOW3", "right of the voice mark", 1304, 836, 1600, 900},
+        {"I_WINDOW3", "below the voice mark", 1240, 900, 1600, 1008},
     };
     for (const Cut& cut : clear) {
         const DemoTool::Picture window = DemoTool::windowImagePicture(cut.image);
@@ -238,6 +273,69 @@ TEST(DemoWindowImage, BubblesAndButtonsAreWholePieces) {
             }
         }
         EXPECT_EQ(shown, 0u) << cut.what;
+    }
+}
+
+// Each bubble holds its two tail images, side by side where the frame
+// cuts them (from the bubble's left: 136 and 192, 56 wide, in "I_WINDOW3";
+// 72 and 120, 48 wide, in "I_WINDOW1"), above its body and below it: a
+// tail grows out of the body (the row next to the body is filled across
+// its middle) to a single texel at its tip, the first leaning left, the
+// second right; nothing else stands in a bubble's rooms.
+TEST(DemoWindowImage, BubblesHoldTheirTailsAboveAndBelowTheBody) {
+    struct Bubble {
+        const char* image;
+        std::uint32_t left, top, bottom;
+        std::uint32_t width, first, second, tailWidth;
+    };
+    const Bubble bubbles[] = {
+        {"I_WINDOW1", 384, 0, 192, 240, 72, 120, 48},   {"I_WINDOW3", 0, 0, 192, 384, 136, 192, 56},
+        {"I_WINDOW3", 384, 192, 426, 384, 136, 192, 56}, {"I_WINDOW3", 768, 426, 702, 384, 136, 192, 56},
+        {"I_WINDOW3", 0, 426, 702, 384, 136, 192, 56},   {"I_WINDOW3", 768, 0, 192, 384, 136, 192, 56},
+    };
+    for (const Bubble& b : bubbles) {
+        SCOPED_TRACE(std::string(b.image) + " at " + std::to_string(b.left) + "," + std::to_string(b.top));
+        const DemoTool::Picture window = DemoTool::windowImagePicture(b.image);
+        const std::uint8_t* fill = window.at(b.left + b.width / 2, (b.top + b.bottom) / 2);
+        for (const bool above : {true, false}) {
+            // The room's rows from next to the body outwards.
+            const auto rowAt = [&](std::uint32_t n) { return above ? b.top + 23 - n : b.bottom - 24 + n; };
+            std::uint32_t outside = 0;
+            for (std::uint32_t n = 0; n < 24; ++n) {
+                for (std::uint32_t x = b.left; x < b.left + b.width; ++x) {
+                    const bool inTail = (x >= b.left + b.first && x < b.left + b.first + b.tailWidth) ||
+                                        (x >= b.left + b.second && x < b.left + b.second + b.tailWidth);
+                    outside += !inTail && window.at(x, rowAt(n))[3] != 0 ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(outside, 0u) << (above ? "above" : "below") << " the body";
+            for (const std::uint32_t column : {b.first, b.second}) {
+                SCOPED_TRACE(std::string(above ? "above, " : "below, ") + std::to_string(column));
+                const std::uint32_t from = b.left + column;
+                const std::uint32_t middle = from + b.tailWidth / 2;
+                EXPECT_EQ(std::memcmp(window.at(middle, rowAt(0)), fill, 4), 0) << "grows out of the body";
+                // The farthest row with any texel of it holds one, its tip.
+                std::uint32_t tipRow = 0;
+                std::uint32_t tipCount = 0;
+                std::uint32_t tipX = 0;
+                for (std::uint32_t n = 0; n < 24; ++n) {
+                    std::uint32_t count = 0;
+                    for (std::uint32_t x = from; x < from + b.tailWidth; ++x) {
+                        if (window.at(x, rowAt(n))[3] != 0) {
+                            ++count;
+                            tipX = count == 1 ? x : tipX;
+                        }
+                    }
+                    if (count != 0) {
+                        tipRow = n;
+                        tipCount = count;
+                    }
+                }
+                EXPECT_EQ(tipRow, 22u) << "reaching to a row short of the room's outer row";
+                EXPECT_EQ(tipCount, 1u);
+                EXPECT_EQ(tipX < middle, column == b.first) << "leaning to its side";
+            }
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 // tagged-text drawer, judged by their pixels and golden images.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -64,14 +66,9 @@ protected:
         SpriteVulkanFixture::TearDown();
     }
     void install(std::uint32_t slot, const DemoTool::Picture& picture) {
-        std::vector<std::uint32_t> texels(std::size_t{picture.width} * picture.height);
-        for (std::size_t n = 0; n < texels.size(); ++n) {
-            const std::uint8_t* p = picture.rgba.data() + n * 4;
-            texels[n] = std::uint32_t{p[3]} << 24 | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
-        }
         *m_app.getSystemTextureSlot(nullptr, 50 + static_cast<std::int32_t>(slot)) = {
-            makeTexture(picture.width, picture.height, texels), static_cast<float>(picture.width),
-            static_cast<float>(picture.height)};
+            makeTexture(picture.width, picture.height, DrawTest::argbTexels(picture.rgba)),
+            static_cast<float>(picture.width), static_cast<float>(picture.height)};
     }
     void uninstall(std::uint32_t slot) {
         *m_app.getSystemTextureSlot(nullptr, 50 + static_cast<std::int32_t>(slot)) = KX3App::SystemImage();
@@ -365,6 +362,161 @@ TEST_F(WindowsVulkan, AButtonMenuGlowsOnItsCurrentChoice) {
     EXPECT_TRUE(near(pixelAt(image, 556.0f, 451.0f), 0xE8, 0xC0, 0x50, 12)) << "the arrow";
     EXPECT_TRUE(near(pixelAt(image, 556.0f, 541.0f), 40, 40, 40, 2)) << "none on the second row";
     menu.release();
+    menu.releaseSprite();
+}
+
+// A bubble shows its tail where the tail slot puts it: above the body for
+// slots 0 and 1, below it for 3 and 4, inside the columns the frame gives
+// the tail image, leaning left with the first image (0, 4) and right with
+// the second (1, 3); without a tail nothing stands above or below the body.
+// Both kinds of bubble, 150 high at y 400: of "I_WINDOW3" (style 10, the
+// lowest, its body over the window's 144 top rows and its rooms the 24
+// rows above and below that) and of "I_WINDOW1" (its body 24 rows in from
+// the window's top and bottom, the rooms inside the window).
+TEST_F(WindowsVulkan, ABubblesTailStandsAtItsSlotOnly) {
+    struct Case {
+        std::uint8_t style;
+        std::int32_t direction;  // the tail slot + 1, or 0 for no tail
+        bool top;
+        bool leansLeft;
+    };
+    const Case cases[] = {{10, 1, true, true},   {10, 2, true, false}, {10, 4, false, false}, {10, 5, false, true},
+                          {10, 0, false, false}, {0, 1, true, true},   {0, 4, false, false},  {0, 0, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.style) + ", direction " + std::to_string(c.direction));
+        const bool sheet3 = c.style == 10;
+        PopupMsgWindow popup;
+        ASSERT_TRUE(popup.create(&m_list));
+        popup.setText("");
+        popup.style = c.style;
+        popup.m_width = 600.0f;
+        popup.m_height = 150.0f;
+        popup.setPosition(600.0f, 400.0f, 0.0f);
+        popup.textAnchor[0] = 900.0f;
+        popup.tailShown = c.direction != 0 ? 1 : 0;
+        popup.tailDirection = c.direction;
+        popup.buildFrame();
+        (void)popup.Window::open(0.0f);
+        popup.update(0.0f);
+        ASSERT_EQ(popup.m_colour[3], 1.0f);
+        const Image image = drawWindows({&popup});
+        ASSERT_FALSE(image.empty());
+        writeFrame("window_bubble_tail_" + std::to_string(c.style) + "_" + std::to_string(c.direction), image);
+        // What stands in a room: the columns it covers and, of its row
+        // farthest from the body, the first column.
+        const auto room = [&](float from, float to, float& left, float& right, float& tip) {
+            std::uint32_t shown = 0;
+            left = 1e9f;
+            right = -1e9f;
+            const bool up = to < from;
+            for (float y = from; up ? y > to : y < to; y += up ? -1.0f : 1.0f) {
+                float first = -1.0f;
+                for (float x = 500.0f; x < 1300.0f; x += 1.0f) {
+                    if (!near(pixelAt(image, x, y), 40, 40, 40, 2)) {
+                        ++shown;
+                        left = std::min(left, x);
+                        right = std::max(right, x + 1.0f);
+                        first = first < 0.0f ? x : first;
+                    }
+                }
+                tip = first >= 0.0f ? first : tip;
+            }
+            return shown;
+        };
+        float left = 0.0f;
+        float right = 0.0f;
+        float tip = 0.0f;
+        const std::uint32_t above =
+            sheet3 ? room(399.0f, 376.0f, left, right, tip) : room(423.0f, 400.0f, left, right, tip);
+        const float aboveLeft = left;
+        const float aboveRight = right;
+        const float aboveTip = tip;
+        const std::uint32_t below =
+            sheet3 ? room(544.0f, 568.0f, left, right, tip) : room(526.0f, 550.0f, left, right, tip);
+        if (c.direction == 0) {
+            EXPECT_EQ(above, 0u);
+            EXPECT_EQ(below, 0u);
+            popup.release();
+            continue;
+        }
+        EXPECT_EQ(c.top ? below : above, 0u) << "nothing on the other edge";
+        EXPECT_GT(c.top ? above : below, 250u) << "the tail";
+        // Its image's columns: the frame's third and fourth column for the
+        // first image, the fourth and fifth for the second.
+        const WindowVertex* v = popup.vertices;
+        const std::uint32_t edge = c.top ? 0 : 35;
+        const float from = 600.0f + (c.leansLeft ? v[edge + 2].x : v[edge + 3].x);
+        const float to = 600.0f + (c.leansLeft ? v[edge + 3].x : v[edge + 4].x);
+        ASSERT_EQ(to - from, sheet3 ? 56.0f : 48.0f);
+        const float shownLeft = c.top ? aboveLeft : left;
+        const float shownRight = c.top ? aboveRight : right;
+        EXPECT_GE(shownLeft, from);
+        EXPECT_LE(shownRight, to);
+        const float tipX = c.top ? aboveTip : tip;
+        EXPECT_EQ(tipX < (from + to) / 2.0f, c.leansLeft) << "the tip at " << tipX << " in " << from << "-" << to;
+        popup.release();
+    }
+}
+
+// The arrow swings and slides through fractions of a pixel; drawn there, its
+// one-texel ring was filtered across two columns, half with what lies round
+// its piece of "I_WINDOW1", and showed as a faint, smeared ring. Along a row
+// and a column through it every pixel is the screen, the ring or the fill,
+// with one ring pixel at each edge, wherever the arrow stands.
+TEST_F(WindowsVulkan, TheButtonMenuArrowKeepsItsRingSharpWhereverItStands) {
+    installButtonMenuArrow();
+    ButtonMenu menu;
+    menu.createCursor();
+    setButtonMenuArrowMaker(nullptr);
+    ASSERT_NE(menu.cursorSprite, nullptr);
+    ButtonMenuArrow& arrow = *menu.cursorSprite;
+    arrow.moveTo(528.0f, 419.0f, 0.0f, 2);
+    arrow.update(0.0f);
+    // Along a line of pixels: the count of ring pixels, of fill pixels and
+    // of any other but the dark screen.
+    struct Run {
+        std::uint32_t ring = 0, fill = 0, other = 0;
+    };
+    const auto along = [&](const Image& image, float x, float y, float dx, float dy, std::uint32_t steps) {
+        Run run;
+        for (std::uint32_t n = 0; n < steps; ++n) {
+            const std::uint8_t* p = pixelAt(image, x + dx * static_cast<float>(n), y + dy * static_cast<float>(n));
+            if (near(p, 0x70, 0x80, 0xB8, 2)) {
+                ++run.ring;
+            } else if (near(p, 0xE8, 0xC0, 0x50, 2)) {
+                ++run.fill;
+            } else if (!near(p, 40, 40, 40, 2)) {
+                ++run.other;
+            }
+        }
+        return run;
+    };
+    // Steps through the swing (0.65 s each way) that leave it at fractions.
+    for (const float dt : {0.0f, 0.031f, 0.047f, 0.113f, 0.09f, 0.2f, 0.17f}) {
+        arrow.update(dt);
+        const Image image = drawFrame([&] { arrow.render(); });
+        ASSERT_FALSE(image.empty());
+        writeFrame("button_menu_arrow_swinging", image);
+        const Run row = along(image, 500.0f, 451.0f, 1.0f, 0.0f, 160);
+        EXPECT_EQ(row.other, 0u) << "after " << dt << " s";
+        EXPECT_EQ(row.ring, 2u) << "after " << dt << " s";
+        EXPECT_EQ(row.fill, 94u) << "after " << dt << " s";
+    }
+    // Half way through its slide to the next row, 90 pixels down in 0.075 s.
+    arrow.moveTo(528.0f, 509.0f, 0.075f, 2);
+    arrow.update(0.0271f);
+    float x = 0.0f;
+    float y = 0.0f;
+    arrow.getPosition(x, y);
+    ASSERT_GT(y, 419.5f);
+    ASSERT_LT(y, 508.5f);
+    ASSERT_NE(y, std::floor(y)) << "the slide stands at a fraction";
+    const Image image = drawFrame([&] { arrow.render(); });
+    writeFrame("button_menu_arrow_sliding", image);
+    const Run column = along(image, 560.0f, 400.0f, 0.0f, 1.0f, 200);
+    EXPECT_EQ(column.other, 0u);
+    EXPECT_EQ(column.ring, 2u);
+    EXPECT_EQ(column.fill, 62u);
     menu.releaseSprite();
 }
 
