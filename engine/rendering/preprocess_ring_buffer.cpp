@@ -134,32 +134,45 @@ void PPreprocessRingBuffer::reclaim(const PPreprocessRingBufferBlock* stop) {
 }
 
 PPreprocessRingBufferBlock* PPreprocessRingBuffer::allocate(std::uint32_t size, PWaitCallback beforeWait, void* user) {
-    return allocateBlock(size, false, true, beforeWait, user);
+    PPreprocessRingBufferBlock* block = nullptr;
+    allocateBlocks(size, 1, &block, false, true, beforeWait, user, true);
+    return block;
 }
 
 PPreprocessRingBufferBlock* PPreprocessRingBuffer::allocateTagged(std::uint32_t size) {
-    return allocateBlock(size, true, true, nullptr, nullptr);
+    PPreprocessRingBufferBlock* block = nullptr;
+    allocateBlocks(size, 1, &block, true, true, nullptr, nullptr, true);
+    return block;
 }
 
 PPreprocessRingBufferBlock* PPreprocessRingBuffer::tryAllocate(std::uint32_t size) {
-    return allocateBlock(size, false, false, nullptr, nullptr);
+    PPreprocessRingBufferBlock* block = nullptr;
+    allocateBlocks(size, 1, &block, false, false, nullptr, nullptr, true);
+    return block;
 }
 
-PPreprocessRingBufferBlock* PPreprocessRingBuffer::allocateBlock(std::uint32_t size, bool tagged, bool waits,
-                                                                 PWaitCallback beforeWait, void* user) {
+std::uint32_t PPreprocessRingBuffer::allocateMany(std::uint32_t size, std::uint32_t count,
+                                                  PPreprocessRingBufferBlock** blocks, PWaitCallback beforeWait,
+                                                  void* user) {
+    return count == 0 ? 0 : allocateBlocks(size, count, blocks, false, true, beforeWait, user, false);
+}
+
+std::uint32_t PPreprocessRingBuffer::allocateBlocks(std::uint32_t size, std::uint32_t count,
+                                                    PPreprocessRingBufferBlock** blocks, bool tagged, bool waits,
+                                                    PWaitCallback beforeWait, void* user, bool scans) {
     const std::uint64_t total = roundUp(size) + kHeaderSize;
     for (std::uint32_t attempts = 0;; ++attempts) {
         bool givesUp = !waits;
-        if (PPreprocessRingBufferBlock* block = attemptBlock(total, size, tagged, attempts, givesUp)) {
+        if (const std::uint32_t granted = attemptBlocks(total, size, count, blocks, tagged, scans, attempts, givesUp)) {
             // Counted outside the ring's lock, which the statistics' own
             // atomic additions would lengthen for every request behind it.
             PRendering::PRenderStatistics& statistics = PRendering::getRenderStatistics();
-            statistics.m_preprocessAllocCount.add(1);
-            statistics.m_preprocessAllocSize.add(size);
-            return block;
+            statistics.m_preprocessAllocCount.add(granted);
+            statistics.m_preprocessAllocSize.add(size * granted);
+            return granted;
         }
         if (givesUp) {
-            return nullptr;
+            return 0;
         }
         if (attempts == 0 && beforeWait != nullptr) {
             beforeWait(user);
@@ -169,13 +182,7 @@ PPreprocessRingBufferBlock* PPreprocessRingBuffer::allocateBlock(std::uint32_t s
     }
 }
 
-PPreprocessRingBufferBlock* PPreprocessRingBuffer::attemptBlock(std::uint64_t total, std::uint32_t size, bool tagged,
-                                                                std::uint32_t attempts, bool& givesUp) {
-    PRingLock guard(m_lock);
-    if (m_memory == nullptr || total >= m_capacity) {
-        givesUp = true;
-        return nullptr;
-    }
+PPreprocessRingBufferBlock* PPreprocessRingBuffer::placeBlock(std::uint64_t total, std::uint32_t size, bool tagged) {
     // Finished blocks are taken back only when the request does not fit,
     // from where the scan has come to.
     PPreprocessRingBufferBlock* block = tryPlace(static_cast<std::uint32_t>(total));
@@ -186,10 +193,33 @@ PPreprocessRingBufferBlock* PPreprocessRingBuffer::attemptBlock(std::uint64_t to
     if (block != nullptr) {
         block->m_size = size;
         block->m_tag = tagged ? m_currentTag : 0;
-        advanceScan(kScanPerRequest);
         m_allocations += 1;
         m_allocatedBytes += total;
-        return block;
+    }
+    return block;
+}
+
+std::uint32_t PPreprocessRingBuffer::attemptBlocks(std::uint64_t total, std::uint32_t size, std::uint32_t count,
+                                                   PPreprocessRingBufferBlock** blocks, bool tagged, bool scans,
+                                                   std::uint32_t attempts, bool& givesUp) {
+    PRingLock guard(m_lock);
+    if (m_memory == nullptr || total >= m_capacity) {
+        givesUp = true;
+        return 0;
+    }
+    std::uint32_t granted = 0;
+    while (granted < count) {
+        PPreprocessRingBufferBlock* block = placeBlock(total, size, tagged);
+        if (block == nullptr) {
+            break;
+        }
+        blocks[granted++] = block;
+    }
+    if (granted != 0) {
+        if (scans) {
+            advanceScan(kScanPerRequest);
+        }
+        return granted;
     }
     // A tagged request never waits on its own generation.
     if (tagged && m_oldest != nullptr && m_oldest->m_tag == m_currentTag &&
@@ -202,7 +232,7 @@ PPreprocessRingBufferBlock* PPreprocessRingBuffer::attemptBlock(std::uint64_t to
                   "(size %d) to be not busy\n",
                   static_cast<void*>(m_oldest), static_cast<int>(m_oldest->m_size));
     }
-    return nullptr;
+    return 0;
 }
 
 const PPreprocessRingBufferBlock* PPreprocessRingBuffer::getOldest() {

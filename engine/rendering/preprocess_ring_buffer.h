@@ -56,6 +56,19 @@ public:
     PPreprocessRingBufferBlock* allocateTagged(std::uint32_t size);
     // As allocate, but null where allocate would wait for space.
     PPreprocessRingBufferBlock* tryAllocate(std::uint32_t size);
+    // Up to count blocks of size bytes each into blocks, placed and counted
+    // as that many allocate calls in a row would place and count them, under
+    // one hold of the lock: a filling thread that needs many blocks at once
+    // pays for the lock's fences and the statistics' additions once. It waits
+    // as allocate does only while not even the first block fits, and stops
+    // at the first that does not fit after that. Returns the number granted:
+    // 0 when the ring has no memory or a block and its header are not
+    // smaller than the ring. The scan does not move on: its next blocks are
+    // mostly those workers have just released, each look a wait for a line
+    // from another processor, so such a caller takes its released blocks
+    // back with reclaim when it has the time.
+    std::uint32_t allocateMany(std::uint32_t size, std::uint32_t count, PPreprocessRingBufferBlock** blocks,
+                               PWaitCallback beforeWait = nullptr, void* user = nullptr);
     // Takes back the oldest blocks that are no longer busy, stopping at the
     // first busy block or at stop (null: no stop).
     void reclaim(const PPreprocessRingBufferBlock* stop = nullptr);
@@ -74,11 +87,18 @@ private:
     void releaseFinished(const PPreprocessRingBufferBlock* stop = nullptr);
     // Moves the scan over at most count blocks that are no longer busy.
     void advanceScan(std::uint32_t count);
-    PPreprocessRingBufferBlock* allocateBlock(std::uint32_t size, bool tagged, bool waits, PWaitCallback beforeWait, void* user);
-    // One try under the lock; givesUp is set when waiting cannot help (or
-    // the request may not wait), and the wait message is logged here.
-    PPreprocessRingBufferBlock* attemptBlock(std::uint64_t total, std::uint32_t size, bool tagged, std::uint32_t attempts,
-                                             bool& givesUp);
+    // Up to count blocks into blocks; the number granted. A request that
+    // scans moves the scan on after it.
+    std::uint32_t allocateBlocks(std::uint32_t size, std::uint32_t count, PPreprocessRingBufferBlock** blocks, bool tagged,
+                                 bool waits, PWaitCallback beforeWait, void* user, bool scans);
+    // One try under the lock for up to count blocks, the number granted;
+    // givesUp is set when waiting cannot help (or the request may not wait),
+    // and the wait message is logged here.
+    std::uint32_t attemptBlocks(std::uint64_t total, std::uint32_t size, std::uint32_t count,
+                                PPreprocessRingBufferBlock** blocks, bool tagged, bool scans, std::uint32_t attempts,
+                                bool& givesUp);
+    // One block placed under the lock as a single request places it, or null.
+    PPreprocessRingBufferBlock* placeBlock(std::uint64_t total, std::uint32_t size, bool tagged);
     // The block of total bytes at the write position, or null when it does not fit yet.
     PPreprocessRingBufferBlock* tryPlace(std::uint32_t total);
     PPreprocessRingBufferBlock* blockAt(std::uint32_t offset) {
@@ -100,8 +120,8 @@ private:
     PPreprocessRingBufferBlock* m_newest = nullptr;
     // The oldest block not yet seen finished: every block from the oldest up
     // to it is (a flag once clear stays clear until the block is taken back),
-    // null when every block handed out is. Each request moves it on by a
-    // block or two, so that taking back a full ring's finished blocks is no
+    // null when every block handed out is. Each single request moves it on
+    // by a block or two, so that taking back a full ring's finished blocks is no
     // walk over all their headers at once, and blocks are still taken back
     // only when a request does not fit.
     PPreprocessRingBufferBlock* m_scan = nullptr;

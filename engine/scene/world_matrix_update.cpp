@@ -155,6 +155,8 @@ constexpr std::uint32_t kMaxJobsPerWorkerInBatch = 32;
 constexpr std::uint32_t kKeptJobsPerWorker = 12;
 constexpr std::uint32_t kMaxKeptJobs = 96;
 constexpr std::uint32_t kQueuedPerKeptJob = 4;
+// Job blocks taken from the ring in one request.
+constexpr std::uint32_t kJobsPerRingRequest = 16;
 
 struct PPass {
     PPass(PThreadPool* pool, PPreprocessRingBuffer& ring, std::uint64_t nodes)
@@ -192,6 +194,12 @@ struct PPass {
 
     // Returns when every job has run.
     void finish() {
+        // The ring's scan does not follow requests of many blocks: the pass
+        // takes its released blocks back itself, a large one as it starts its
+        // kept jobs.
+        if (m_keptCount == 0) {
+            m_ring.reclaim();
+        }
         runKeptJobs();
         if (m_queued != 0) {
             m_pool->waitForJob(&m_lastBatch);
@@ -285,28 +293,45 @@ struct PPass {
         queueKeptJobs(next);
     }
 
+    // Builds the job of the next taken nodes in the granted block, and keeps
+    // it back or queues it.
+    void startJob(PPreprocessRingBufferBlock* block, PNode* objects, std::uint32_t taken, std::uint32_t stride) {
+        auto* job = ::new (block->data()) PUpdateLocalMatrixJob(block, objects, taken, stride);
+        if (m_nodesLeft <= std::uint64_t{m_keptLimit} * kNodesPerWorldMatrixJob && m_keptCount < m_keptLimit &&
+            m_queued >= kQueuedPerKeptJob * m_keptLimit) {
+            m_kept[m_keptCount++] = job;
+        } else {
+            queueToPool(job);
+        }
+    }
+
+    // The run's blocks come from the ring several at a time: each request
+    // holds its lock, and its fences waited for the stores of the job built
+    // just before, which went to lines the workers last wrote. One request a
+    // job took the calling thread about as long as eight workers took for the
+    // whole pass.
     void processBlock(PNode* objects, std::uint32_t count, std::uint32_t stride) {
         while (count > 0) {
-            const std::uint32_t taken = std::min(count, kNodesPerWorldMatrixJob);
-            PPreprocessRingBufferBlock* block = m_ring.allocate(sizeof(PUpdateLocalMatrixJob), &beforeRingWait, this);
-            if (block == nullptr) {
-                if (!g_inlineReported.exchange(true)) {
-                    logPrintf(1, "updateWorldMatrices: the preprocess ring buffer gives no job storage; nodes are "
-                                 "updated on the calling thread\n");
-                }
-                updateInline(objects, taken, stride);
-            } else {
-                auto* job = ::new (block->data()) PUpdateLocalMatrixJob(block, objects, taken, stride);
-                if (m_nodesLeft <= std::uint64_t{m_keptLimit} * kNodesPerWorldMatrixJob && m_keptCount < m_keptLimit &&
-                    m_queued >= kQueuedPerKeptJob * m_keptLimit) {
-                    m_kept[m_keptCount++] = job;
-                } else {
-                    queueToPool(job);
-                }
+            const std::uint32_t jobs = (count + kNodesPerWorldMatrixJob - 1) / kNodesPerWorldMatrixJob;
+            PPreprocessRingBufferBlock* blocks[kJobsPerRingRequest];
+            const std::uint32_t granted = m_ring.allocateMany(sizeof(PUpdateLocalMatrixJob),
+                                                              std::min(jobs, kJobsPerRingRequest), blocks,
+                                                              &beforeRingWait, this);
+            if (granted == 0 && !g_inlineReported.exchange(true)) {
+                logPrintf(1, "updateWorldMatrices: the preprocess ring buffer gives no job storage; nodes are "
+                             "updated on the calling thread\n");
             }
-            m_nodesLeft -= std::min<std::uint64_t>(m_nodesLeft, taken);
-            count -= taken;
-            objects = reinterpret_cast<PNode*>(reinterpret_cast<unsigned char*>(objects) + std::uint64_t{taken} * stride);
+            for (std::uint32_t job = 0; job < std::max(granted, 1u); ++job) {
+                const std::uint32_t taken = std::min(count, kNodesPerWorldMatrixJob);
+                if (granted == 0) {
+                    updateInline(objects, taken, stride);
+                } else {
+                    startJob(blocks[job], objects, taken, stride);
+                }
+                m_nodesLeft -= std::min<std::uint64_t>(m_nodesLeft, taken);
+                count -= taken;
+                objects = reinterpret_cast<PNode*>(reinterpret_cast<unsigned char*>(objects) + std::uint64_t{taken} * stride);
+            }
         }
     }
 

@@ -306,6 +306,102 @@ TEST(PreprocessRingBuffer, HandsOutThePlacesOfARingThatTakesBackEveryFinishedBlo
     }
 }
 
+// Requests of several blocks against the plain list, placing each block in
+// turn as single requests would: a request stops at the first block that does
+// not fit, and one that cannot place even its first waits until the ring's
+// callback has released every busy block.
+TEST(PreprocessRingBuffer, ARequestOfManyBlocksPlacesThemAsSingleRequestsInARow) {
+    constexpr std::uint32_t kCapacity = 8192;
+    for (const std::uint32_t seed : {1u, 2u, 3u}) {
+        PPreprocessRingBuffer ring;
+        std::vector<Chunk> memory(kCapacity / 16);
+        ASSERT_EQ(ring.setStorage(memory.data(), kCapacity), Zizuz::ZE_RESULT_NO_ERROR);
+        struct State {
+            RingModel m_model{kCapacity};
+            std::vector<PPreprocessRingBufferBlock*> m_busy;
+            // Released in the callback, for the model once it has failed
+            // the first block as the ring did.
+            std::vector<PPreprocessRingBufferBlock*> m_releasedInWait;
+            int m_waits = 0;
+        } state;
+        const auto releaseAll = [](void* user) {
+            auto* self = static_cast<State*>(user);
+            self->m_waits += 1;
+            for (PPreprocessRingBufferBlock* block : self->m_busy) {
+                block->release();
+            }
+            self->m_releasedInWait.swap(self->m_busy);
+            self->m_busy.clear();
+        };
+        std::mt19937 random(seed);
+        int grantedShort = 0;
+        for (int step = 0; step < 4000; ++step) {
+            const std::uint32_t roll = random() % 100;
+            if (roll < 50) {
+                const std::uint32_t size = random() % 4 == 0 ? random() % (kCapacity / 8) : random() % 96;
+                const std::uint32_t count = 1 + random() % 24;
+                const std::uint32_t total = (size + 15) / 16 * 16 + 16;
+                PPreprocessRingBufferBlock* blocks[24] = {};
+                const int waitsBefore = state.m_waits;
+                const std::uint32_t granted = ring.allocateMany(size, count, blocks, releaseAll, &state);
+                std::vector<std::int64_t> expected;
+                bool modelWaited = false;
+                for (std::uint32_t n = 0; n < count; ++n) {
+                    std::int64_t offset = state.m_model.place(total);
+                    if (offset < 0 && n == 0) {
+                        modelWaited = true;
+                        for (PPreprocessRingBufferBlock* block : state.m_releasedInWait) {
+                            state.m_model.release(offsetIn(memory, block));
+                        }
+                        state.m_releasedInWait.clear();
+                        offset = state.m_model.place(total);
+                    }
+                    if (offset < 0) {
+                        break;
+                    }
+                    expected.push_back(offset);
+                }
+                ASSERT_EQ(state.m_waits - waitsBefore, modelWaited ? 1 : 0) << "seed " << seed << " step " << step;
+                ASSERT_EQ(granted, expected.size()) << "seed " << seed << " step " << step << " count " << count;
+                grantedShort += granted < count ? 1 : 0;
+                for (std::uint32_t n = 0; n < granted; ++n) {
+                    ASSERT_EQ(offsetIn(memory, blocks[n]), expected[n]) << "seed " << seed << " step " << step << " block " << n;
+                    ASSERT_EQ(blocks[n]->m_size, size);
+                    ASSERT_EQ(blocks[n]->m_busy.load(), 1u);
+                    state.m_busy.push_back(blocks[n]);
+                }
+            } else if (roll < 97 && !state.m_busy.empty()) {
+                const std::size_t pick = random() % 3 == 0 ? random() % state.m_busy.size()
+                                                           : random() % std::min<std::size_t>(state.m_busy.size(), 8);
+                state.m_model.release(offsetIn(memory, state.m_busy[pick]));
+                state.m_busy[pick]->release();
+                state.m_busy.erase(state.m_busy.begin() + static_cast<std::ptrdiff_t>(pick));
+            } else if (roll >= 97) {
+                ring.reclaim();
+                state.m_model.reclaim();
+            }
+        }
+        EXPECT_GT(state.m_waits, 0) << "some requests found no room for their first block";
+        EXPECT_GT(grantedShort, 0) << "some requests were granted fewer blocks than asked";
+        for (PPreprocessRingBufferBlock* block : state.m_busy) {
+            block->release();
+        }
+        EXPECT_TRUE(ring.isEmpty());
+    }
+}
+
+TEST(PreprocessRingBuffer, ARequestOfManyBlocksIsRefusedWhereASingleOneIs) {
+    PPreprocessRingBuffer ring;
+    PPreprocessRingBufferBlock* blocks[4] = {};
+    EXPECT_EQ(ring.allocateMany(16, 4, blocks), 0u) << "no memory";
+    std::vector<Chunk> memory(8);
+    ASSERT_EQ(ring.setStorage(memory.data(), 128), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(ring.allocateMany(112, 4, blocks), 0u) << "a block and its header as large as the ring";
+    EXPECT_EQ(ring.allocateMany(16, 0, blocks), 0u);
+    EXPECT_EQ(ring.getAllocationCount(), 0u);
+    EXPECT_TRUE(ring.isEmpty());
+}
+
 TEST(PreprocessRingBuffer, AllocationsAreCountedInThePreprocessStatistics) {
     Zizuz::PRendering::PRenderStatistics& statistics = Zizuz::PRendering::getRenderStatistics();
     const std::uint32_t count = statistics.m_preprocessAllocCount.current();
@@ -317,6 +413,27 @@ TEST(PreprocessRingBuffer, AllocationsAreCountedInThePreprocessStatistics) {
     ring.allocateTagged(40)->release();
     EXPECT_EQ(statistics.m_preprocessAllocCount.current() - count, 2u);
     EXPECT_EQ(statistics.m_preprocessAllocSize.current() - size, 50u) << "the requested bytes";
+}
+
+TEST(PreprocessRingBuffer, ARequestOfManyBlocksCountsEachOfThem) {
+    Zizuz::PRendering::PRenderStatistics& statistics = Zizuz::PRendering::getRenderStatistics();
+    const std::uint32_t count = statistics.m_preprocessAllocCount.current();
+    const std::uint32_t size = statistics.m_preprocessAllocSize.current();
+    PPreprocessRingBuffer ring;
+    std::vector<Chunk> memory(16);
+    ASSERT_EQ(ring.setStorage(memory.data(), 256), Zizuz::ZE_RESULT_NO_ERROR);
+    PPreprocessRingBufferBlock* blocks[8] = {};
+    // Four blocks of 64 bytes with their headers fill the 256: a request of
+    // eight gets four.
+    ASSERT_EQ(ring.allocateMany(40, 8, blocks), 4u);
+    EXPECT_EQ(ring.getAllocationCount(), 4u);
+    EXPECT_EQ(ring.getAllocatedBytes(), 4u * 64u);
+    EXPECT_EQ(statistics.m_preprocessAllocCount.current() - count, 4u);
+    EXPECT_EQ(statistics.m_preprocessAllocSize.current() - size, 160u) << "the requested bytes";
+    for (std::uint32_t n = 0; n < 4; ++n) {
+        blocks[n]->release();
+    }
+    EXPECT_TRUE(ring.isEmpty());
 }
 
 }  // namespace
