@@ -28,7 +28,7 @@ PMatrix4 transform(float angle, const Vector3& translation, float scale = 1.0f) 
     return PMatrix4(Matrix4(Matrix3::rotationY(angle) * Matrix3::scale(Vector3(scale, scale, scale)), translation));
 }
 
-void expectNear(const Matrix4& actual, const Matrix4& expected) {
+void expectMatrixNear(const Matrix4& actual, const Matrix4& expected) {
     for (int column = 0; column < 4; ++column) {
         for (int row = 0; row < 4; ++row) {
             EXPECT_NEAR(actual.getElem(column, row), expected.getElem(column, row), 1e-4f)
@@ -54,7 +54,7 @@ TEST_F(Node, ANewNodeIsAnUnnamedIdentityRoot) {
     EXPECT_EQ(node->m_next, nullptr);
     EXPECT_EQ(node->m_worldMatrix, nullptr);
     EXPECT_EQ(node->m_name.m_buffer, nullptr);
-    expectNear(node->m_localMatrix.toMatrix4(), Matrix4::identity());
+    expectMatrixNear(node->m_localMatrix.toMatrix4(), Matrix4::identity());
 }
 
 TEST_F(Node, WorldTransformsMultiplyTheLocalChain) {
@@ -69,16 +69,16 @@ TEST_F(Node, WorldTransformsMultiplyTheLocalChain) {
     grandchild.setLocalToWorldMatrix(&grandchildWorld);
 
     root.updateWorldMatrix();
-    expectNear(rootWorld.getMatrix().toMatrix4(), root.m_localMatrix.toMatrix4());
+    expectMatrixNear(rootWorld.getMatrix().toMatrix4(), root.m_localMatrix.toMatrix4());
     grandchild.updateWorldMatrix();
     const Matrix4 expected =
         root.m_localMatrix.toMatrix4() * child.m_localMatrix.toMatrix4() * grandchild.m_localMatrix.toMatrix4();
-    expectNear(grandchildWorld.getMatrix().toMatrix4(), expected);
+    expectMatrixNear(grandchildWorld.getMatrix().toMatrix4(), expected);
 
     // Projective terms of a local matrix play no part.
     child.m_localMatrix.m_elements[3] = 9.0f;
     PMatrix4 world;
-    expectNear(grandchild.computeWorldMatrix(world).toMatrix4(), expected);
+    expectMatrixNear(grandchild.computeWorldMatrix(world).toMatrix4(), expected);
 
     // Without a world-matrix object nothing is written.
     const Zizuz::PMatrix4x3 before = rootWorld.m_matrix;
@@ -194,7 +194,7 @@ TEST_F(Node, SetMatricesForWorldMatrixPlacesTheNodeUnderItsParent) {
 
     const PMatrix4 wanted = transform(-0.4f, Vector3(10, 20, 30));
     child.setMatricesForWorldMatrix(wanted);
-    expectNear(parent.m_localMatrix.toMatrix4() * child.m_localMatrix.toMatrix4(), wanted.toMatrix4());
+    expectMatrixNear(parent.m_localMatrix.toMatrix4() * child.m_localMatrix.toMatrix4(), wanted.toMatrix4());
     for (int index = 0; index < 12; ++index) {
         EXPECT_EQ(childWorld.m_matrix.m_elements[index], Zizuz::PMatrix4x3(wanted).m_elements[index]);
     }
@@ -203,7 +203,7 @@ TEST_F(Node, SetMatricesForWorldMatrixPlacesTheNodeUnderItsParent) {
     parent.setLocalToWorldMatrix(nullptr);
     child.setMatricesForWorldMatrix(transform(1.2f, Vector3(0, 1, 0)));
     PMatrix4 world;
-    expectNear(child.computeWorldMatrix(world).toMatrix4(), transform(1.2f, Vector3(0, 1, 0)).toMatrix4());
+    expectMatrixNear(child.computeWorldMatrix(world).toMatrix4(), transform(1.2f, Vector3(0, 1, 0)).toMatrix4());
 
     PNode root;
     PMatrix4 projective = wanted;

@@ -20,7 +20,7 @@ using Zizuz::Math::Vector3;
 using Zizuz::POccluderGeometry::createOccluderGeometry;
 using Zizuz::POccluderGeometry::POccluderGeometryObject;
 
-constexpr float kTolerance = 1e-5f;
+constexpr float kShapeTolerance = 1e-5f;
 
 class OccluderGeometry : public ::testing::Test {
 protected:
@@ -32,7 +32,7 @@ protected:
     POccluderGeometryObject* convert(const TestMesh& mesh) {
         Zizuz::PGeometry::PShape shape;
         EXPECT_TRUE(mesh.fill(shape));
-        return createOccluderGeometry(m_cluster, shape, kTolerance);
+        return createOccluderGeometry(m_cluster, shape, kShapeTolerance);
     }
 
     Zizuz::PCluster m_cluster;
@@ -163,7 +163,7 @@ TEST_F(OccluderGeometry, PositionsThatCannotBeUnpackedAreRefused) {
     // Vertices without a data type (52) hold no positions.
     const std::uint16_t halves[8 * 3] = {};
     ASSERT_EQ(shape.setVertices(halves, 8, 52), Zizuz::ZE_RESULT_NO_ERROR);
-    EXPECT_EQ(createOccluderGeometry(m_cluster, shape, kTolerance), nullptr);
+    EXPECT_EQ(createOccluderGeometry(m_cluster, shape, kShapeTolerance), nullptr);
     ASSERT_EQ(m_sink.lines().size(), 1u);
     EXPECT_EQ(m_sink.lines()[0], "Could not unpack mesh vertex stream\n");
 }

@@ -31,7 +31,7 @@ void setArray(Zizuz::PArray<Vector3>& array, const std::vector<Vector3>& values)
     }
 }
 
-void expectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
+void expectPointNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.getX(), expected.getX(), tolerance);
     EXPECT_NEAR(actual.getY(), expected.getY(), tolerance);
     EXPECT_NEAR(actual.getZ(), expected.getZ(), tolerance);
@@ -56,12 +56,12 @@ TEST_F(Spline, TwoPointsMakeOneSegmentAlongTheirLine) {
     setPoints({{1, 0, 0}, {5, 0, 0}});
     EXPECT_EQ(m_spline.getSegmentCount(), 1u);
     EXPECT_EQ(m_spline.getControlPointCount(), 2u);
-    expectNear(m_spline.evaluateSegment(0, 0.0f), Vector3(1, 0, 0));
-    expectNear(m_spline.evaluateSegment(0, 1.0f), Vector3(5, 0, 0));
-    expectNear(m_spline.controlPoint(-1), Vector3(-3, 0, 0));
-    expectNear(m_spline.controlPoint(2), Vector3(9, 0, 0));
+    expectPointNear(m_spline.evaluateSegment(0, 0.0f), Vector3(1, 0, 0));
+    expectPointNear(m_spline.evaluateSegment(0, 1.0f), Vector3(5, 0, 0));
+    expectPointNear(m_spline.controlPoint(-1), Vector3(-3, 0, 0));
+    expectPointNear(m_spline.controlPoint(2), Vector3(9, 0, 0));
     // The reflected ends aim the tangents along the line.
-    expectNear(m_spline.evaluateSegment(0, 0.25f), Vector3(2, 0, 0));
+    expectPointNear(m_spline.evaluateSegment(0, 0.25f), Vector3(2, 0, 0));
     EXPECT_NEAR(m_spline.approxLength(), 4.0f, 1e-5f);
 }
 
@@ -69,10 +69,10 @@ TEST_F(Spline, ALoopClosesFromTheLastPointToTheFirst) {
     setPoints({{0, 0, 0}, {4, 0, 0}, {0, 0, 4}}, true);
     EXPECT_EQ(m_spline.getSegmentCount(), 3u);
     EXPECT_TRUE(m_spline.getIsLooped());
-    expectNear(m_spline.evaluateSegment(2, 0.0f), Vector3(0, 0, 4));
-    expectNear(m_spline.evaluateSegment(2, 1.0f), Vector3(0, 0, 0));
-    expectNear(m_spline.controlPoint(-1), Vector3(0, 0, 4));
-    expectNear(m_spline.controlPoint(4), Vector3(4, 0, 0));
+    expectPointNear(m_spline.evaluateSegment(2, 0.0f), Vector3(0, 0, 4));
+    expectPointNear(m_spline.evaluateSegment(2, 1.0f), Vector3(0, 0, 0));
+    expectPointNear(m_spline.controlPoint(-1), Vector3(0, 0, 4));
+    expectPointNear(m_spline.controlPoint(4), Vector3(4, 0, 0));
     m_spline.m_isLoop = false;
     EXPECT_EQ(m_spline.getSegmentCount(), 2u);
 }
@@ -89,7 +89,7 @@ TEST_F(Spline, OnePointHasNoLengthAndKeepsTheOldOne) {
     Matrix4 frame;
     m_spline.getSplinePoint(1.0f, frame);
     // An empty table answers the start.
-    expectNear(frame.getTranslation(), Vector3(3, 3, 3));
+    expectPointNear(frame.getTranslation(), Vector3(3, 3, 3));
 }
 
 TEST_F(Spline, FullTensionRunsStraightWithASmoothStart) {
@@ -97,7 +97,7 @@ TEST_F(Spline, FullTensionRunsStraightWithASmoothStart) {
     m_spline.m_tension = 1.0f;
     for (float t : {0.0f, 0.25f, 0.5f, 0.9f}) {
         const float smooth = 3 * t * t - 2 * t * t * t;
-        expectNear(m_spline.evaluateSegment(1, t), Vector3(4, 0, 4 * smooth));
+        expectPointNear(m_spline.evaluateSegment(1, t), Vector3(4, 0, 4 * smooth));
     }
     EXPECT_NEAR(m_spline.approxLength(), 8.0f, 1e-4f);
 }
@@ -120,8 +120,8 @@ TEST_F(Spline, SamplesOfAStraightLineLieATenthApart) {
 
     // Distances wrap round the length, forwards and backwards.
     const float length = m_spline.getLength();
-    expectNear(m_spline.getWorldPoint(1.3f + length), m_spline.getWorldPoint(1.3f));
-    expectNear(m_spline.getWorldPoint(-0.5f), m_spline.getWorldPoint(length - 0.5f), 1e-3f);
+    expectPointNear(m_spline.getWorldPoint(1.3f + length), m_spline.getWorldPoint(1.3f));
+    expectPointNear(m_spline.getWorldPoint(-0.5f), m_spline.getWorldPoint(length - 0.5f), 1e-3f);
     EXPECT_NEAR(m_spline.getWorldPoint(2.0f).getX(), 2.0f, 0.02f);
 }
 
@@ -152,21 +152,21 @@ TEST_F(Spline, ATableOfElevenRecordsPlacesThePointAndTheTurnApart) {
     m_spline.m_samples[6] = {1, 0.5f, 0.0f, Quat::rotationY(3.14159265f / 2)};
     m_spline.m_length = 20.0f;
 
-    expectNear(m_spline.getWorldPoint(10.0f), Vector3(5, 0, 0));
-    expectNear(m_spline.getWorldDirection(10.0f), Vector3(0.5f, 0, 0.5f));
+    expectPointNear(m_spline.getWorldPoint(10.0f), Vector3(5, 0, 0));
+    expectPointNear(m_spline.getWorldDirection(10.0f), Vector3(0.5f, 0, 0.5f));
     const Matrix3 rotation = m_spline.getWorldRotation(10.0f);
     const Matrix3 expected = Matrix3::rotationY(3.14159265f / 4);
     for (int column = 0; column < 3; ++column) {
-        expectNear(rotation.getCol(column), expected.getCol(column));
+        expectPointNear(rotation.getCol(column), expected.getCol(column));
     }
 
     Matrix4 frame;
     m_spline.getSplinePointAndRotation(10.0f, frame, false);
     const float half = std::sqrt(0.5f);
-    expectNear(frame.getCol(0).getXYZ(), Vector3(half, 0, -half));
-    expectNear(frame.getCol(1).getXYZ(), Vector3(0, 1, 0));
-    expectNear(frame.getCol(2).getXYZ(), Vector3(half, 0, half));
-    expectNear(frame.getTranslation(), Vector3(5, 0, 0));
+    expectPointNear(frame.getCol(0).getXYZ(), Vector3(half, 0, -half));
+    expectPointNear(frame.getCol(1).getXYZ(), Vector3(0, 1, 0));
+    expectPointNear(frame.getCol(2).getXYZ(), Vector3(half, 0, half));
+    expectPointNear(frame.getTranslation(), Vector3(5, 0, 0));
     EXPECT_EQ(frame.getCol(3).getW(), 1.0f);
     EXPECT_EQ(frame.getCol(0).getW(), 0.0f);
 }
@@ -179,7 +179,7 @@ TEST_F(Spline, ThePointGoesIntoTheTranslationOnly) {
     m_spline.m_localToWorldMatrix = &placement;
     Matrix4 out = Matrix4::scale(Vector3(9, 9, 9));
     m_spline.getSplinePoint(m_spline.getLength() / 2, out);
-    expectNear(out.getTranslation(), Vector3(0, 7, -10), 0.05f);
+    expectPointNear(out.getTranslation(), Vector3(0, 7, -10), 0.05f);
     EXPECT_EQ(out.getCol(0).getX(), 9.0f);
     EXPECT_EQ(out.getCol(1).getY(), 9.0f);
     EXPECT_EQ(out.getCol(3).getW(), 1.0f);
@@ -191,17 +191,17 @@ TEST_F(Spline, AnUprightFrameKeepsYVerticalOnAClimb) {
     EXPECT_GT(m_spline.getWorldDirection(3.0f).getY(), 0.4f);
     Matrix4 frame;
     m_spline.getSplinePointAndRotation(3.0f, frame, true);
-    expectNear(frame.getCol(0).getXYZ(), Vector3(0, 0, -1));
-    expectNear(frame.getCol(1).getXYZ(), Vector3(0, 1, 0));
-    expectNear(frame.getCol(2).getXYZ(), Vector3(1, 0, 0));
+    expectPointNear(frame.getCol(0).getXYZ(), Vector3(0, 0, -1));
+    expectPointNear(frame.getCol(1).getXYZ(), Vector3(0, 1, 0));
+    expectPointNear(frame.getCol(2).getXYZ(), Vector3(1, 0, 0));
 
     // Straight up there is no horizontal heading; the orientation gives one.
     setPoints({{0, 0, 0}, {0, 10, 0}});
     setArray(m_spline.m_eulers, {{0, 90, 0}, {0, 90, 0}});
     ASSERT_EQ(m_spline.buildSampleTable(), Zizuz::ZE_RESULT_NO_ERROR);
     m_spline.getSplinePointAndRotation(3.0f, frame, true);
-    expectNear(frame.getCol(1).getXYZ(), Vector3(0, 1, 0));
-    expectNear(frame.getCol(2).getXYZ(), Vector3(1, 0, 0));
+    expectPointNear(frame.getCol(1).getXYZ(), Vector3(0, 1, 0));
+    expectPointNear(frame.getCol(2).getXYZ(), Vector3(1, 0, 0));
     EXPECT_NEAR(Zizuz::Math::length(frame.getCol(0).getXYZ()), 1.0f, 1e-4f);
 }
 
@@ -216,9 +216,9 @@ TEST_F(Spline, ATangentAlongTheOrientationsXAxisIsReported) {
               "Spline tangent and control point X axis are parallel. This will cause Spline Follower Auto update to "
               "work incorrectly.\n");
     EXPECT_EQ(sink.levels()[0], 1u);
-    expectNear(frame.getCol(0).getXYZ(), Vector3(1, 0, 0));
-    expectNear(frame.getCol(1).getXYZ(), Vector3(0, 1, 0));
-    expectNear(frame.getCol(2).getXYZ(), Vector3(1, 0, 0));
+    expectPointNear(frame.getCol(0).getXYZ(), Vector3(1, 0, 0));
+    expectPointNear(frame.getCol(1).getXYZ(), Vector3(0, 1, 0));
+    expectPointNear(frame.getCol(2).getXYZ(), Vector3(1, 0, 0));
 }
 
 TEST_F(Spline, RotationsBlendTheControlPointOrientations) {
@@ -233,7 +233,7 @@ TEST_F(Spline, RotationsBlendTheControlPointOrientations) {
     // X turns first: the z axis goes to -y, which the turn about Y leaves.
     setArray(m_spline.m_eulers, {{90, 90, 0}, {90, 90, 0}});
     const Vector3 turned = Zizuz::Math::rotate(m_spline.segmentRotation(0, 0.0f), Vector3(0, 0, 1));
-    expectNear(turned, Vector3(0, -1, 0));
+    expectPointNear(turned, Vector3(0, -1, 0));
 }
 
 TEST_F(Spline, ClustersBuildTheTablesOfTheirSplinesAfterLoading) {

@@ -29,6 +29,9 @@
 #include "tools/cluster/post_effect_writer.h"
 
 namespace {
+// The physically based lighter's scene, lights and reference shading, apart
+// from the plain lighter's test, whose helpers have the same names.
+namespace pbr {
 
 using namespace Zizuz;
 using namespace Zizuz::PPostProcessing;
@@ -528,4 +531,5 @@ TEST_F(DeferredLightingPBRPixels, FourSamplesLightAsOneAndDownsampleTheDepthInto
     m_callersDepth = nullptr;
 }
 
+}  // namespace pbr
 }  // namespace
