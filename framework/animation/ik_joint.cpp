@@ -558,7 +558,10 @@ void FDaeIkJoint::endPasses(const TrackedAngles* tracking) {
             m_links[index].m_angles = tracking[index].angles.angles();
         }
     }
-    rebuildLinkWorlds(0);
+    // The goal is the first of its followers, whose worlds endSolve builds
+    // from the pose: its world is read before that only to orient it.
+    const bool goalFollows = m_followers.count() != 0 && m_followers[0] == m_goalJoint;
+    rebuildLinkWorlds(goalFollows && !m_goalOrientationOn ? 1 : 0);
 }
 
 bool FDaeIkJoint::rigidFrames() const {
