@@ -186,6 +186,15 @@ using TrackedAngles = FDaeIkJoint::TrackedAngles;
     return true;
 }
 
+// A point of the frame above a link (its fourth lane 0) in the link's
+// animated frame, before the link's bend: the animated rotation's rows
+// (tracked.animatedRows) times its offset from the link's origin.
+[[gnu::always_inline]] inline __m128 inAnimatedFrame(const Matrix4& animated, const TrackedAngles& tracked, __m128 point) {
+    const __m128 offset = _mm_and_ps(_mm_sub_ps(point, _mm_loadu_ps(animated.getCol(3).m_elements)), kXyzLanes());
+    const __m128* rows = tracked.animatedRows;
+    return _mm_and_ps(intoColumns(rows[0], rows[1], rows[2], offset), kXyzLanes());
+}
+
 // Names may be null in a damaged model; messages print them as empty.
 const char* printable(const char* text) { return text != nullptr ? text : ""; }
 
@@ -549,7 +558,10 @@ void FDaeIkJoint::endPasses(const TrackedAngles* tracking) {
             m_links[index].m_angles = tracking[index].angles.angles();
         }
     }
-    rebuildLinkWorlds(0);
+    // The goal is the first of its followers, whose worlds endSolve builds
+    // from the pose: its world is read before that only to orient it.
+    const bool goalFollows = m_followers.count() != 0 && m_followers[0] == m_goalJoint;
+    rebuildLinkWorlds(goalFollows && !m_goalOrientationOn ? 1 : 0);
 }
 
 bool FDaeIkJoint::rigidFrames() const {
@@ -594,10 +606,10 @@ void FDaeIkJoint::runWorldPasses(const Vector3& target, TrackedAngles* tracking)
 }
 
 void FDaeIkJoint::runRigidPasses(const Vector3& target, TrackedAngles* tracking) {
-    const __m128 targetAbove = beginRigidPasses(target, tracking);
+    const __m128 inRootFrame = beginRigidPasses(target, tracking);
     const float tolerance2 = m_tolerance * m_tolerance;
     for (std::int32_t pass = 0; pass < m_iterations; ++pass) {
-        __m128 goal = startRigidPass(targetAbove, tracking);
+        __m128 goal = startRigidPass(inRootFrame, tracking);
         bool reached = false;
         for (std::uint32_t index = 1; index < m_links.count() && !reached; ++index) {
             RigidTurn step;
@@ -634,22 +646,24 @@ __m128 FDaeIkJoint::beginRigidPasses(const Vector3& target, TrackedAngles* track
         __m128 unused = _mm_setzero_ps();
         _MM_TRANSPOSE4_PS(rows[0], rows[1], rows[2], unused);
         if (m_links[index].m_signMatch) {
-            tracking[index].animatedSigns = matrix3ToEulerSigns(animated.getUpper3x3());
+            tracking[index].animatedSigns = rigidEulerSigns(animated.getUpper3x3());
         }
     }
-    return transposedTimes(above, outOfAbove);
+    // The root is the one link whose frame the passes do not move the
+    // target in: only its bend changes from pass to pass.
+    const __m128 targetAbove = transposedTimes(above, outOfAbove);
+    return inAnimatedFrame(m_links[count - 1].m_localBeforeIk, tracking[count - 1], targetAbove);
 }
 
 // Inline into both walks (one chain, two side by side), as is the bend.
-[[gnu::always_inline]] inline __m128 FDaeIkJoint::startRigidPass(__m128 targetAbove, TrackedAngles* tracking) {
+[[gnu::always_inline]] inline __m128 FDaeIkJoint::startRigidPass(__m128 inRootFrame, TrackedAngles* tracking) {
     // The target in each link's frame as the pass finds it: the links above
     // one are not turned before it.
-    __m128 inFrame = targetAbove;
-    for (std::uint32_t index = m_links.count(); index-- > 1;) {
-        const Matrix4& animated = m_links[index].m_localBeforeIk;
-        const __m128 offset = _mm_and_ps(_mm_sub_ps(inFrame, _mm_loadu_ps(animated.getCol(3).m_elements)), kXyzLanes());
-        const __m128* rows = tracking[index].animatedRows;
-        inFrame = transposedTimes(m_links[index].m_bend, _mm_and_ps(intoColumns(rows[0], rows[1], rows[2], offset), kXyzLanes()));
+    const std::uint32_t root = m_links.count() - 1;
+    __m128 inFrame = transposedTimes(m_links[root].m_bend, inRootFrame);
+    tracking[root].target = inFrame;
+    for (std::uint32_t index = root; index-- > 1;) {
+        inFrame = transposedTimes(m_links[index].m_bend, inAnimatedFrame(m_links[index].m_localBeforeIk, tracking[index], inFrame));
         tracking[index].target = inFrame;
     }
     return _mm_and_ps(_mm_loadu_ps(m_links[0].m_localBeforeIk.getCol(3).m_elements), kXyzLanes());
@@ -850,11 +864,11 @@ void FDaeIkJoint::solvePair(FDaeIkJoint& a, FDaeIkJoint& b, bool (&solved)[2]) {
     // chain's square roots and divisions while the other's wait. Each keeps
     // its own passes, and its own end when its goal reaches the target.
     FDaeIkJoint* chains[2] = {&a, &b};
-    __m128 above[2];
+    __m128 inRootFrame[2];
     float tolerance2[2];
     bool on[2] = {true, true};
     for (int k = 0; k < 2; ++k) {
-        above[k] = chains[k]->beginRigidPasses(targets[k], tracking[k]);
+        inRootFrame[k] = chains[k]->beginRigidPasses(targets[k], tracking[k]);
         tolerance2[k] = chains[k]->m_tolerance * chains[k]->m_tolerance;
     }
     for (std::int32_t pass = 0;; ++pass) {
@@ -865,10 +879,10 @@ void FDaeIkJoint::solvePair(FDaeIkJoint& a, FDaeIkJoint& b, bool (&solved)[2]) {
         }
         __m128 goal[2] = {_mm_setzero_ps(), _mm_setzero_ps()};
         if (on[0]) {
-            goal[0] = a.startRigidPass(above[0], tracking[0]);
+            goal[0] = a.startRigidPass(inRootFrame[0], tracking[0]);
         }
         if (on[1]) {
-            goal[1] = b.startRigidPass(above[1], tracking[1]);
+            goal[1] = b.startRigidPass(inRootFrame[1], tracking[1]);
         }
         bool reached[2] = {false, false};
         for (std::uint32_t index = 1;; ++index) {

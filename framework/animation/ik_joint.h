@@ -176,13 +176,13 @@ private:
     void runWorldPasses(const Zizuz::Math::Vector3& target, TrackedAngles* tracking);
     void runRigidPasses(const Zizuz::Math::Vector3& target, TrackedAngles* tracking);
     // runRigidPasses in parts, so two chains can take turns: the set-up
-    // (the target in the frame above the root), a pass's start (the target
-    // in each link's frame; the goal's offset), one link's turn (false when
+    // (the target in the root's animated frame, before its bend), a pass's
+    // start (the target in each link's frame; the goal's offset), one link's turn (false when
     // the goal has reached the target) and its bend (the goal's offset
     // carried into the next link's frame), and the end.
     struct RigidTurn;
     __m128 beginRigidPasses(const Zizuz::Math::Vector3& target, TrackedAngles* tracking);
-    __m128 startRigidPass(__m128 targetAbove, TrackedAngles* tracking);
+    __m128 startRigidPass(__m128 inRootFrame, TrackedAngles* tracking);
     bool turnRigidLink(std::uint32_t index, const TrackedAngles& tracked, float tolerance2, __m128 goal,
                        RigidTurn& step) const;
     void bendRigidLink(std::uint32_t index, std::int32_t pass, TrackedAngles& tracked, const RigidTurn& step,

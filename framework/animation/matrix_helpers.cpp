@@ -77,10 +77,10 @@ Vector3 matrix3ToEuler(const Matrix3& m) {
     return Vector3(std::atan2(c1.getZ(), c2.getZ()), clampedAsin(-c0.getZ()), std::atan2(c0.getY(), c0.getX()));
 }
 
-Vector3 matrix3ToEulerSigns(const Matrix3& m) {
-    const Vector3 c0 = m.getCol(0) / length(m.getCol(0));
-    const Vector3 c1 = m.getCol(1) / length(m.getCol(1));
-    const Vector3 c2 = m.getCol(2) / length(m.getCol(2));
+namespace {
+
+// matrix3ToEulerSigns' answer from the columns as it takes them.
+Vector3 eulerSignsOfColumns(const Vector3& c0, const Vector3& c1, const Vector3& c2) {
     if (c0.getZ() < -0.999f) {
         return Vector3(0.0f, 1.0f, signOfAtan2(c2.getY(), c1.getY()));
     }
@@ -90,6 +90,25 @@ Vector3 matrix3ToEulerSigns(const Matrix3& m) {
     const float sinY = -c0.getZ();
     return Vector3(signOfAtan2(c1.getZ(), c2.getZ()), sinY == 0.0f ? 0.0f : (std::signbit(sinY) ? -1.0f : 1.0f),
                    signOfAtan2(c0.getY(), c0.getX()));
+}
+
+}  // namespace
+
+Vector3 matrix3ToEulerSigns(const Matrix3& m) {
+    return eulerSignsOfColumns(m.getCol(0) / length(m.getCol(0)), m.getCol(1) / length(m.getCol(1)),
+                               m.getCol(2) / length(m.getCol(2)));
+}
+
+Vector3 rigidEulerSigns(const Matrix3& m) {
+    // Each column's length is within 1e-6 of 1: dividing an entry by it
+    // keeps its sign, a zero (of either sign) and a non-zero, so only the
+    // test of the gimbal case can differ, and only for an entry next to
+    // its bound.
+    const float z = std::fabs(m.getCol(0).getZ());
+    if (!(z < 0.998f || z > 1.001f)) {
+        return matrix3ToEulerSigns(m);
+    }
+    return eulerSignsOfColumns(m.getCol(0), m.getCol(1), m.getCol(2));
 }
 
 void eulerToMatrix3(Matrix3& out, const Vector3& angles) {

@@ -71,6 +71,9 @@ inline float signOfAtan2(float y, float x) {
 // The signs (-1, 0 or 1) of matrix3ToEuler(m)'s angles, from the same
 // normalised columns, without its trigonometry.
 Zizuz::Math::Vector3 matrix3ToEulerSigns(const Zizuz::Math::Matrix3& m);
+// matrix3ToEulerSigns of a matrix that isRigidRotation accepts, without
+// its roots and quotients where they cannot change the signs.
+Zizuz::Math::Vector3 rigidEulerSigns(const Zizuz::Math::Matrix3& m);
 void eulerToMatrix3(Zizuz::Math::Matrix3& out, const Zizuz::Math::Vector3& angles);
 // sin and cos of one angle; those of a zero angle (of either sign) are
 // known exactly: a chain that bends about one axis leaves the other two at

@@ -11,17 +11,6 @@
 
 using Zizuz::Math::Vector3;
 
-void FDaeTrackedAngles::reset() {
-    for (int axis = 0; axis < 3; ++axis) {
-        m_sines[axis] = 0.0f;
-        m_cosines[axis] = 1.0f;
-        m_turns[axis] = 0;
-    }
-    m_sines[3] = 0.0f;
-    m_cosines[3] = 1.0f;
-    m_turns[3] = 0;
-}
-
 // Angles well inside +-pi make no turn; the others count theirs.
 void FDaeTrackedAngles::setExact(const Vector3& angles) {
     m_sines[3] = 0.0f;
@@ -91,11 +80,17 @@ bool principalAngles(__m128 sine, __m128 cosine, __m128& angles) {
     }
     const __m128 t = _mm_div_ps(smaller, larger);
     const __m128 t2 = _mm_mul_ps(t, t);
+    // Written out: a loop over the terms is kept as one, each term loaded
+    // from a copy on the stack.
+    const auto step = [&](__m128 sum, float term) { return _mm_add_ps(_mm_mul_ps(sum, t2), _mm_set1_ps(term)); };
     __m128 atan = _mm_set1_ps(-4.053914052e-03f);
-    for (const float term : {2.186051976e-02f, -5.590869019e-02f, 9.641921505e-02f, -1.390851776e-01f,
-                             1.994654247e-01f, -3.332985868e-01f, 9.999993350e-01f}) {
-        atan = _mm_add_ps(_mm_mul_ps(atan, t2), _mm_set1_ps(term));
-    }
+    atan = step(atan, 2.186051976e-02f);
+    atan = step(atan, -5.590869019e-02f);
+    atan = step(atan, 9.641921505e-02f);
+    atan = step(atan, -1.390851776e-01f);
+    atan = step(atan, 1.994654247e-01f);
+    atan = step(atan, -3.332985868e-01f);
+    atan = step(atan, 9.999993350e-01f);
     atan = _mm_mul_ps(atan, t);
     const __m128 upLarger = _mm_cmpgt_ps(up, across);
     atan = _mm_or_ps(_mm_and_ps(upLarger, _mm_sub_ps(_mm_set1_ps(1.57079637f), atan)), _mm_andnot_ps(upLarger, atan));

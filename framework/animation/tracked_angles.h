@@ -23,8 +23,13 @@ struct FDaeTrackedAngles {
     // The fourth lane is always 0.
     std::int32_t m_turns[4];
 
-    // Zero angles.
-    void reset();
+    // Zero angles. Inline, three stores: the IK chains reset every link's
+    // each frame.
+    void reset() {
+        _mm_storeu_ps(m_sines, _mm_setzero_ps());
+        _mm_storeu_ps(m_cosines, _mm_set1_ps(1.0f));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(m_turns), _mm_setzero_si128());
+    }
     void setExact(const Zizuz::Math::Vector3& angles);
     float angle(int axis) const;
     Zizuz::Math::Vector3 angles() const;

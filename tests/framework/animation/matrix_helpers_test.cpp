@@ -155,6 +155,44 @@ TEST(MatrixHelpers, EulerSignsAreThoseOfTheAngles) {
     }
 }
 
+// Of a rigid rotation, the signs without the normalised columns are the
+// same to the bit: rotations over a grid of angles (both gimbal cases
+// among them), columns a hair longer or shorter than 1, zeros of either
+// sign and a denormal entry, and a first column whose z is past -0.999
+// only until it is normalised.
+TEST(MatrixHelpers, RigidEulerSignsAreTheNormalisedOnes) {
+    std::vector<Matrix3> matrices;
+    for (const float x : {0.0f, -0.0f, 0.4f, -2.9f, 3.1415927f}) {
+        for (const float y : {0.0f, 0.9f, -1.3f, 1.5262f, -1.5262f, 1.5707964f, -1.5707964f}) {
+            for (const float z : {0.0f, 1.1f, -3.0f}) {
+                Matrix3 m;
+                eulerToMatrix3(m, Vector3(x, y, z));
+                matrices.push_back(m);
+                matrices.push_back(Matrix3(m.getCol(0) * 1.0000004f, m.getCol(1) * 0.9999996f, m.getCol(2)));
+            }
+        }
+    }
+    matrices.push_back(Matrix3(Vector3(1.0f, -0.0f, 0.0f), Vector3(0.0f, -1.0f, -0.0f), Vector3(0.0f, 0.0f, -1.0f)));
+    matrices.push_back(Matrix3(Vector3(-1.0f, 1e-45f, -0.0f), Vector3(-1e-45f, -1.0f, 0.0f), Vector3(0.0f, 0.0f, 1.0f)));
+    Matrix3 near;
+    eulerToMatrix3(near, Vector3(0.5f, std::asin(0.9989998f), 0.7f));
+    const Matrix3 edge(near.getCol(0) * 1.0000004f, near.getCol(1), near.getCol(2));
+    ASSERT_LT(edge.getCol(0).getZ(), -0.999f);
+    ASSERT_GT(edge.getCol(0).getZ() / Zizuz::Math::length(edge.getCol(0)), -0.999f) << "the edge must move past the bound";
+    // Taken for the gimbal case, its x angle would have no sign.
+    ASSERT_EQ(matrix3ToEulerSigns(edge).getX(), 1.0f);
+    matrices.push_back(edge);
+    for (std::size_t n = 0; n < matrices.size(); ++n) {
+        ASSERT_TRUE(isRigidRotation(matrices[n])) << "matrix " << n;
+        const Vector3 expected = matrix3ToEulerSigns(matrices[n]);
+        const Vector3 signs = rigidEulerSigns(matrices[n]);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(signs[axis]), std::bit_cast<std::uint32_t>(expected[axis]))
+                << "matrix " << n << " axis " << axis << ": " << signs[axis] << " against " << expected[axis];
+        }
+    }
+}
+
 TEST(MatrixHelpers, QuaternionsOfRotations) {
     const Quat identity = matrix3ToQuaternion(Matrix3::identity());
     EXPECT_FLOAT_EQ(identity.getW(), 1.0f);
