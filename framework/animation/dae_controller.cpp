@@ -532,6 +532,7 @@ int FDaeController::buildNodeTree(PCluster* source, std::uint32_t flags, std::ui
             return 9;
         }
     }
+    createCharacterController(source);
     return 0;
 }
 

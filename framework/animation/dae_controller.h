@@ -298,6 +298,9 @@ private:
     int buildNodeTree(Zizuz::PCluster* source, std::uint32_t flags, std::uint32_t layersPerSlot,
                       std::uint32_t slotCount);
     int copySourceBody(Zizuz::PPhysics::PPhysicsRigidBody& source, Zizuz::PScene::PNode* node);
+    // The source's physics character, copied onto the root and put into the
+    // model's physics world; none without a world. A refusal is logged.
+    void createCharacterController(Zizuz::PCluster* source);
     int registerModel(Zizuz::PPhysics::PPhysicsModel* model);
     void applyBoundsFlag(std::uint32_t bit, bool set);
     void releaseDrivers();

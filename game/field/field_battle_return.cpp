@@ -130,8 +130,6 @@ void FieldMap::finishBattleReturn() {
     if (app->isTeamModeActive()) {
         app->storePartyInTeam();
     }
-    resetPlayer(true, true);
-    settleBattleParticipants();
 }
 
 void FieldMap::settleBattleParticipants() {

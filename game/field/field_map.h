@@ -1079,6 +1079,12 @@ public:
     // (field_player_reset.cpp); the party but the driver or leader parked.
     void resetPlayer(bool keepMountHidden, bool clearHidden);
     void parkPartyMembers();
+    // Every entry's end: the party but the leader parked, the one-person
+    // party's first member leading, the player idle on the ground.
+    void settlePartyOnEntry();
+    // Every character after the entry: a wanderer decides again from where
+    // it now stands; the models come to their characters' places.
+    void settleCharactersOnEntry();
     CharWork* emptyRiderSeat(std::int32_t seat, bool unseat, std::uint8_t keep);
     // Empties a rider seat (0-2): the rider stands on its own again and is
     // released (field_followers.cpp).

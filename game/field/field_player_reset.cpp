@@ -29,6 +29,36 @@ void FieldMap::parkPartyMembers() {
     }
 }
 
+void FieldMap::settlePartyOnEntry() {
+    parkPartyMembers();
+    if (app != nullptr && app->hasAltPartyList() && app->getPartyList().m_count != 0) {
+        const std::uint16_t first = app->getPartyList().m_ids[0];
+        const bool havePlayer = getPlayerChara() != nullptr;
+        if (!havePlayer || getPlayerChrId() != first) {
+            if (!havePlayer) {
+                setPlayerChr(kNoId);
+            }
+            (void)changeLeader(4, first);
+        }
+    }
+    resetPlayer(true, true);
+    if (CharWork* player = getPlayerChara(); player != nullptr) {
+        player->updateGravity(0.0f, false);
+    }
+}
+
+void FieldMap::settleCharactersOnEntry() {
+    for (std::uint32_t n = 0; n < getCharacterCount(); ++n) {
+        CharWork* character = getCharacter(n);
+        // Only the monster routine walks in action 2; its goal and timer were
+        // drawn where it stood before the entry.
+        if (character->m_actionId == 2) {
+            character->changeAction(0, 0);
+        }
+        character->refreshModelMatrix();
+    }
+}
+
 void FieldMap::resetPlayer(bool keepMountHidden, bool clearHidden) {
     m_playerControl.reset();
     CharWork* player = getPlayerChara();

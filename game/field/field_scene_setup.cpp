@@ -237,6 +237,10 @@ void FieldMap::placePlayerAtEntry() {
         app->setPlaceId(infinityMap ? 1130000 : found->placeId);
     } else {
         std::memcpy(m_entryPosition, m_returnPosition, sizeof m_returnPosition);
+        // No ground was asked for here: the last entry's says nothing of this
+        // place, and the gravity step at the entry's end finds the real one.
+        m_entryNormal[0] = m_entryNormal[2] = 0.0f;
+        m_entryNormal[1] = 1.0f;
         m_entryFacing = m_returnTurn[1];
         std::memset(m_returnPosition, 0, sizeof m_returnPosition);
         std::memset(m_returnTurn, 0, sizeof m_returnTurn);
@@ -401,12 +405,14 @@ int FieldMap::initField() {
     }
     finishBattleReturn();
     restoreTeamCharacters();
+    settlePartyOnEntry();
+    if (m_returningFromBattle != 0 && app != nullptr) {
+        settleBattleParticipants();
+    }
     // The battle's return and the team's record put characters anew since
     // the entry placed the player: every model and body comes to its
     // character's place before the checks that follow.
-    for (std::uint32_t n = 0; n < getCharacterCount(); ++n) {
-        getCharacter(n)->refreshModelMatrix();
-    }
+    settleCharactersOnEntry();
     disableFlaggedMonsters();
     if (changes) {
         if (KX3Script* system = app->getSystemScript(); system != nullptr) {

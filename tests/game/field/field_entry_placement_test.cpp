@@ -17,7 +17,8 @@ constexpr float kFacing = 0.5f;
 class FieldEntryPlacement : public FieldTest::FieldChrCommands {
 protected:
     void writeFiles() override {
-        m_nameRows = {nameRow(0, "Pia", "CH_PIA", "chr_pia"), nameRow(7, "Horse", "CH_HORSE", "")};
+        m_nameRows = {nameRow(0, "Pia", "CH_PIA", "chr_pia"), nameRow(1, "Rix", "CH_RIX", "chr_pia"),
+                      nameRow(7, "Horse", "CH_HORSE", ""), nameRow(9, "Mob", "CH_MOB", "")};
         FieldChrCommands::writeFiles();
         // A box of scale 2 turned by kFacing: the entry lies 2 from its middle
         // along the turned +Z, at about (5, 0, 3.8).
@@ -86,6 +87,59 @@ TEST_F(FieldEntryPlacement, ThePlayerTakesTheEntryGroundStopsHisMotionsAndHisMou
     EXPECT_NEAR(mount->getPosition().getX(), at.getX() + 0.3f * c - 0.5f * s, 1e-3f);
     EXPECT_NEAR(mount->getPosition().getZ(), at.getZ() - 0.3f * s - 0.5f * c, 1e-3f);
     EXPECT_NEAR(mount->getRotation().getY(), kFacing, 1e-5f);
+}
+
+TEST_F(FieldEntryPlacement, WithoutAnEntryBoxThePlayerTakesTheGroundWhereHeIsPut) {
+    // The saved placement lies on the tilted slab; the last entry's ground
+    // was another one.
+    btCollisionObject& slab = m_boxes->addBox(btVector3(5, 0, 4), btVector3(3, 0.5f, 3), 2);
+    slab.setWorldTransform(btTransform(btQuaternion(btVector3(0, 0, 1), kTilt), btVector3(5, 0, 4)));
+    m_boxes->world()->updateAabbs();
+    CharWork* player = create(0, -8.0f, -8.0f);
+    ASSERT_NE(player, nullptr);
+    m_field->m_player = player;
+    m_field->setPlayerChr(0);
+    m_field->m_entryNormal[0] = 0.0f;
+    m_field->m_entryNormal[1] = 0.0f;
+    m_field->m_entryNormal[2] = 1.0f;
+    player->m_groundNormal = Vector3(0.0f, 0.0f, 1.0f);
+    const float top = 0.5f / std::cos(kTilt);
+    m_field->m_returnPosition[0] = 5.0f;
+    m_field->m_returnPosition[1] = top + 0.1f;
+    m_field->m_returnPosition[2] = 4.0f;
+
+    enter("m0100", "EN_nowhere");
+
+    EXPECT_NEAR(player->getPosition().getX(), 5.0f, 1e-4f);
+    EXPECT_NEAR(player->getPosition().getY(), top, 1e-3f) << "he stands on the slab";
+    EXPECT_NEAR(player->m_groundNormal.getX(), -std::sin(kTilt), 1e-4f);
+    EXPECT_NEAR(player->m_groundNormal.getY(), std::cos(kTilt), 1e-4f);
+    EXPECT_NEAR(player->m_groundNormal.getZ(), 0.0f, 1e-4f);
+}
+
+TEST_F(FieldEntryPlacement, EveryEntryParksThePartyIdlesThePlayerAndLetsAWandererDecideAgain) {
+    CharWork* player = create(0, -8.0f, -8.0f);
+    CharWork* member = create(1, -6.0f, -8.0f);
+    CharWork* wanderer = create(9, 6.0f, 6.0f);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(member, nullptr);
+    ASSERT_NE(wanderer, nullptr);
+    ASSERT_TRUE(m_app.addPartyMember(0));
+    ASSERT_TRUE(m_app.addPartyMember(1));
+    m_field->m_player = player;
+    m_field->setPlayerChr(0);
+    player->changeAction(3, 0);
+    wanderer->changeAction(2, 0);
+
+    // Not a return from a battle: a plain entry of the map.
+    enter("m0100", "EN_p");
+
+    EXPECT_NEAR(member->getPosition().getY(), 1000.0f, 1e-3f) << "the member is parked";
+    EXPECT_TRUE(member->hasFlags(CharWork::kFlagInactive));
+    EXPECT_FALSE(player->hasFlags(CharWork::kFlagInactive));
+    EXPECT_EQ(player->m_actionId, 100);
+    EXPECT_EQ(wanderer->m_actionId, 0);
+    EXPECT_NEAR(player->getPosition().getY(), 0.0f, 1e-3f) << "the player stands on the ground";
 }
 
 }  // namespace
