@@ -153,7 +153,10 @@ protected:
         std::ifstream in(m_capture, std::ios::binary);
         std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::vector<std::int16_t> stereo(bytes.size() / 2);
-        std::memcpy(stereo.data(), bytes.data(), stereo.size() * 2);
+        // A device shut down before its first period leaves an empty capture.
+        if (!stereo.empty()) {
+            std::memcpy(stereo.data(), bytes.data(), stereo.size() * 2);
+        }
         std::remove(m_capture.c_str());
         SoundTool::WavSpec spec;
         spec.channels = 2;
