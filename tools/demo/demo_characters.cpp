@@ -6,10 +6,13 @@
 
 #include "tools/cluster/model_kit_figure.h"
 #include "tools/cluster/model_kit_motion.h"
-#include "tools/demo/demo_problem.h"
+#include "tools/common/problem.h"
 #include "tools/script/script_assembler.h"
 
 namespace DemoTool {
+
+using ZizuzTools::fail;
+
 namespace {
 
 std::string number(float value) {

@@ -3,17 +3,20 @@
 #include <filesystem>
 #include <string_view>
 
+#include "tools/common/problem.h"
 #include "tools/demo/demo_assets.h"
 #include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_pictures.h"
-#include "tools/demo/demo_problem.h"
 #include "tools/demo/demo_sound.h"
 #include "tools/demo/demo_tables.h"
 #include "tools/tbl/tbl_writer.h"
 
 namespace DemoTool {
+
+using ZizuzTools::fail;
+
 namespace {
 
 // The file's first half kept.

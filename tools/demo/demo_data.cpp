@@ -1,5 +1,6 @@
 #include "tools/demo/demo_data.h"
 
+#include "tools/common/problem.h"
 #include "tools/demo/demo_door.h"
 
 #include <filesystem>
@@ -13,7 +14,6 @@
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_movies.h"
 #include "tools/demo/demo_pictures.h"
-#include "tools/demo/demo_problem.h"
 #include "tools/demo/demo_script.h"
 #include "tools/demo/demo_sound.h"
 #include "tools/demo/demo_tables.h"
@@ -22,6 +22,9 @@
 #include "tools/demo/demo_walls.h"
 
 namespace DemoTool {
+
+using ZizuzTools::fail;
+
 namespace {
 
 DemoPackage* packageOf(std::vector<std::pair<std::string, DemoPackage>>& packages, const std::string& name) {

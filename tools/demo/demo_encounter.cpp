@@ -2,13 +2,16 @@
 
 #include <stdexcept>
 
-#include "tools/demo/demo_problem.h"
+#include "tools/common/problem.h"
 #include "tools/demo/demo_script.h"
 #include "tools/demo/demo_tables.h"
 #include "tools/script/script_assembler.h"
 #include "tools/tbl/tbl_writer.h"
 
 namespace DemoTool {
+
+using ZizuzTools::fail;
+
 namespace {
 
 constexpr const char* kMonsterTablePath = "data/text/dat/t_mons.tbl";

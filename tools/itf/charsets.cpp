@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <set>
 
-#include "tools/itf/problem.h"
+#include "tools/common/problem.h"
 
 namespace ItfTool {
+
+using ZizuzTools::fail;
+
 namespace {
 
 // One converter from a charset; closed with the object.

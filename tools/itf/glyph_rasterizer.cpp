@@ -5,9 +5,12 @@
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
-#include "tools/itf/problem.h"
+#include "tools/common/problem.h"
 
 namespace ItfTool {
+
+using ZizuzTools::fail;
+
 namespace {
 
 struct Face {

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
-#include "tools/itf/problem.h"
+#include "tools/common/problem.h"
 
 namespace ItfTool {
+
+using ZizuzTools::fail;
+
 namespace {
 
 constexpr std::size_t kHeaderBytes = 64;

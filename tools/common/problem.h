@@ -1,9 +1,9 @@
-// How the demo writers report what stopped them.
+// How the writers of tools/ report what stopped them.
 #pragma once
 
 #include <string>
 
-namespace DemoTool {
+namespace ZizuzTools {
 
 // Keeps what went wrong for a caller that asks (problem not null); false,
 // for the caller to return.
@@ -14,4 +14,4 @@ inline bool fail(std::string* problem, const std::string& what) {
     return false;
 }
 
-}  // namespace DemoTool
+}  // namespace ZizuzTools
