@@ -2,7 +2,6 @@
 #include "framework/animation/tracked_angles.h"
 
 #include <cmath>
-#include <initializer_list>
 #include <limits>
 
 #include <emmintrin.h>
