@@ -201,13 +201,21 @@ struct LinkLanes {
     const __m128 scale = _mm_mul_ps(_mm_set1_ps(1e-3f), n2);
     const __m128 roomy = _mm_and_ps(_mm_cmpgt_ps(hz, scale), _mm_cmpgt_ps(hxN0, scale));
     other = _mm_or_ps(other, _mm_andnot_ps(_mm_and_ps(inRange, _mm_and_ps(notGimbal, roomy)), turns));
-    // The identity's angles (0, -0, 0) where there is no turn.
-    const __m128 stepSineX = select(turns, _mm_movelh_ps(sinesXy, zero), zero);
-    const __m128 stepSineY = select(turns, sinY, minusZero);
-    const __m128 stepSineZ = select(turns, _mm_movelh_ps(ofZ, zero), zero);
-    const __m128 stepCosineX = select(turns, _mm_movelh_ps(cosinesXy, zero), one);
-    const __m128 stepCosineY = select(turns, _mm_movehl_ps(zero, cosinesXy), one);
-    const __m128 stepCosineZ = select(turns, _mm_movehl_ps(zero, ofZ), one);
+    __m128 stepSineX = _mm_movelh_ps(sinesXy, zero);
+    __m128 stepSineY = sinY;
+    __m128 stepSineZ = _mm_movelh_ps(ofZ, zero);
+    __m128 stepCosineX = _mm_movelh_ps(cosinesXy, zero);
+    __m128 stepCosineY = _mm_movehl_ps(zero, cosinesXy);
+    __m128 stepCosineZ = _mm_movehl_ps(zero, ofZ);
+    if ((_mm_movemask_ps(turns) & running) != running) {
+        // The identity's angles (0, -0, 0) where there is no turn.
+        stepSineX = select(turns, stepSineX, zero);
+        stepSineY = select(turns, stepSineY, minusZero);
+        stepSineZ = select(turns, stepSineZ, zero);
+        stepCosineX = select(turns, stepCosineX, one);
+        stepCosineY = select(turns, stepCosineY, one);
+        stepCosineZ = select(turns, stepCosineZ, one);
+    }
 
     // The sums within the limits, the signs matched on the first pass.
     const __m128 within = _mm_and_ps(
