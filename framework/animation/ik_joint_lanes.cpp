@@ -94,13 +94,9 @@ Lanes3 unpackAxes(const __m128 (&packed)[2]) { return {packed[0], _mm_movehl_ps(
 
 // Chain lane's x, y, z into out (four floats, the fourth fourth).
 void laneOf(const Lanes3& v, int lane, float fourth, float* out) {
-    alignas(16) float lanes[3][4];
-    _mm_store_ps(lanes[0], v.x);
-    _mm_store_ps(lanes[1], v.y);
-    _mm_store_ps(lanes[2], v.z);
-    out[0] = lanes[0][lane];
-    out[1] = lanes[1][lane];
-    out[2] = lanes[2][lane];
+    // (x0, y0, x1, y1), then (x0, y0, z0, z1) or (x1, y1, z1, z1).
+    const __m128 xy = _mm_unpacklo_ps(v.x, v.y);
+    _mm_storeu_ps(out, lane == 0 ? _mm_movelh_ps(xy, v.z) : _mm_shuffle_ps(_mm_movehl_ps(xy, xy), v.z, _MM_SHUFFLE(1, 1, 1, 0)));
     out[3] = fourth;
 }
 
@@ -296,9 +292,11 @@ bool FDaeIkJoint::runRigidPassesInLanes(FDaeIkJoint& a, FDaeIkJoint& b, TrackedA
         }
     }
     LinkLanes links[kPairedLinks];
-    // Each chain's links as they stood when its passes ended.
+    // The links of a chain whose passes ended before the other's, as they
+    // stood then (lanes in earlier, bit 1 a's, bit 2 b's); the last to end
+    // keeps its own in links.
     LinkState ended[kPairedLinks];
-    // Bit 1 a's, bit 2 b's.
+    int earlier = 0;
     int moved[kPairedLinks];
     int movedAtEnd[kPairedLinks];
     const __m128 ones = _mm_set1_ps(1.0f);
@@ -327,7 +325,6 @@ bool FDaeIkJoint::runRigidPassesInLanes(FDaeIkJoint& a, FDaeIkJoint& b, TrackedA
             state.cosines[half] = ones;
             state.turns[half] = _mm_setzero_si128();
         }
-        ended[index] = state;
         moved[index] = 0;
         movedAtEnd[index] = 0;
     }
@@ -339,12 +336,20 @@ bool FDaeIkJoint::runRigidPassesInLanes(FDaeIkJoint& a, FDaeIkJoint& b, TrackedA
     // Lanes that a step would take another way while their chain runs.
     __m128 other = zeros;
     const auto end = [&](int lanes) {
+        running &= ~lanes;
+        if (running == 0) {
+            return;
+        }
         const __m128 mask = laneMask(lanes);
         for (std::uint32_t index = 1; index < count; ++index) {
-            keepLanes(mask, links[index].state, ended[index]);
+            if (earlier == 0) {
+                ended[index] = links[index].state;
+            } else {
+                keepLanes(mask, links[index].state, ended[index]);
+            }
             movedAtEnd[index] = (movedAtEnd[index] & ~lanes) | (moved[index] & lanes);
         }
-        running &= ~lanes;
+        earlier |= lanes;
     };
     const std::uint32_t root = count - 1;
     for (std::int32_t pass = 0;; ++pass) {
@@ -389,7 +394,8 @@ bool FDaeIkJoint::runRigidPassesInLanes(FDaeIkJoint& a, FDaeIkJoint& b, TrackedA
         FDaeIkJoint& chain = *chains[lane];
         chain.m_iterationsDone += passes[lane];
         for (std::uint32_t index = 1; index < count; ++index) {
-            const LinkState& state = ended[index];
+            const bool early = (earlier & (1 << lane)) != 0;
+            const LinkState& state = early ? ended[index] : links[index].state;
             TrackedAngles& tracked = tracking[lane][index];
             laneOf(unpackAxes(state.sines), lane, 0.0f, tracked.angles.m_sines);
             laneOf(unpackAxes(state.cosines), lane, 1.0f, tracked.angles.m_cosines);
@@ -401,7 +407,7 @@ bool FDaeIkJoint::runRigidPassesInLanes(FDaeIkJoint& a, FDaeIkJoint& b, TrackedA
             tracked.angles.m_turns[1] = turns[0][lane + 2];
             tracked.angles.m_turns[2] = turns[1][lane];
             tracked.angles.m_turns[3] = 0;
-            tracked.moved = (movedAtEnd[index] & (1 << lane)) != 0;
+            tracked.moved = ((early ? movedAtEnd[index] : moved[index]) & (1 << lane)) != 0;
             tracked.exact = !tracked.moved;
             Matrix3& bend = chain.m_links[index].m_bend;
             for (int c = 0; c < 3; ++c) {
