@@ -127,7 +127,7 @@ struct LinkLanes {
     LinkState state;
 };
 
-// FDaeTrackedAngles::matchSigns on one axis.
+// FDaeTrackedAngles::matchSigns, lane by lane.
 [[gnu::always_inline]] inline void matchSign(__m128& sine, __m128 cosine, __m128i& turns, __m128 signs) {
     const __m128 flip = signsDisagreeing(sine, cosine, turns, signs);
     const __m128i flipped = _mm_castps_si128(flip);
