@@ -77,22 +77,26 @@ Lanes3 pairOf(__m128 a, __m128 b) {
     return {_mm_movelh_ps(low, zero), _mm_movehl_ps(zero, low), _mm_movelh_ps(high, zero)};
 }
 
-void pairOf(__m128i a, __m128i b, __m128i (&out)[3]) {
-    const Lanes3 lanes = pairOf(_mm_castsi128_ps(a), _mm_castsi128_ps(b));
-    out[0] = _mm_castps_si128(lanes.x);
-    out[1] = _mm_castps_si128(lanes.y);
-    out[2] = _mm_castps_si128(lanes.z);
+// Axes x and y of a direction in one register, z in another (LinkState).
+void packAxes(const Lanes3& v, __m128 (&out)[2]) {
+    out[0] = _mm_movelh_ps(v.x, v.y);
+    out[1] = v.z;
 }
+
+void packAxes(__m128i a, __m128i b, __m128i (&out)[2]) {
+    __m128 lanes[2];
+    packAxes(pairOf(_mm_castsi128_ps(a), _mm_castsi128_ps(b)), lanes);
+    out[0] = _mm_castps_si128(lanes[0]);
+    out[1] = _mm_castps_si128(lanes[1]);
+}
+
+Lanes3 unpackAxes(const __m128 (&packed)[2]) { return {packed[0], _mm_movehl_ps(packed[0], packed[0]), packed[1]}; }
 
 // Chain lane's x, y, z into out (four floats, the fourth fourth).
 void laneOf(const Lanes3& v, int lane, float fourth, float* out) {
-    alignas(16) float lanes[3][4];
-    _mm_store_ps(lanes[0], v.x);
-    _mm_store_ps(lanes[1], v.y);
-    _mm_store_ps(lanes[2], v.z);
-    out[0] = lanes[0][lane];
-    out[1] = lanes[1][lane];
-    out[2] = lanes[2][lane];
+    // (x0, y0, x1, y1), then (x0, y0, z0, z1) or (x1, y1, z1, z1).
+    const __m128 xy = _mm_unpacklo_ps(v.x, v.y);
+    _mm_storeu_ps(out, lane == 0 ? _mm_movelh_ps(xy, v.z) : _mm_shuffle_ps(_mm_movehl_ps(xy, xy), v.z, _MM_SHUFFLE(1, 1, 1, 0)));
     out[3] = fourth;
 }
 
@@ -100,10 +104,12 @@ void laneOf(const Lanes3& v, int lane, float fourth, float* out) {
 struct LinkState {
     // The bend's columns.
     Lanes3 bend[3];
-    // The tracked angles, axis by axis.
-    Lanes3 sines;
-    Lanes3 cosines;
-    __m128i turns[3];
+    // The tracked angles: axes x and y in lanes 0-1 and 2-3 of the first
+    // register, z in lanes 0-1 of the second, so that two sums take one
+    // register.
+    __m128 sines[2];
+    __m128 cosines[2];
+    __m128i turns[2];
 };
 
 struct LinkLanes {
@@ -111,17 +117,17 @@ struct LinkLanes {
     Lanes3 animated[3];
     Lanes3 origin;
     // The limits as the additions read them and the animated rotation's
-    // signs, axis by axis.
-    __m128i noTurn[3];
-    __m128i turnUp[3];
-    __m128i turnDown[3];
-    Lanes3 signs;
+    // signs, their axes as the tracked angles hold theirs.
+    __m128i noTurn[2];
+    __m128i turnUp[2];
+    __m128i turnDown[2];
+    __m128 signs[2];
     // The target in the link's frame for the pass.
     Lanes3 target;
     LinkState state;
 };
 
-// FDaeTrackedAngles::matchSigns on one axis.
+// FDaeTrackedAngles::matchSigns, lane by lane.
 [[gnu::always_inline]] inline void matchSign(__m128& sine, __m128 cosine, __m128i& turns, __m128 signs) {
     const __m128 flip = signsDisagreeing(sine, cosine, turns, signs);
     const __m128i flipped = _mm_castps_si128(flip);
@@ -201,36 +207,37 @@ struct LinkLanes {
     const __m128 scale = _mm_mul_ps(_mm_set1_ps(1e-3f), n2);
     const __m128 roomy = _mm_and_ps(_mm_cmpgt_ps(hz, scale), _mm_cmpgt_ps(hxN0, scale));
     other = _mm_or_ps(other, _mm_andnot_ps(_mm_and_ps(inRange, _mm_and_ps(notGimbal, roomy)), turns));
-    // The identity's angles (0, -0, 0) where there is no turn.
-    const __m128 stepSineX = select(turns, _mm_movelh_ps(sinesXy, zero), zero);
-    const __m128 stepSineY = select(turns, sinY, minusZero);
-    const __m128 stepSineZ = select(turns, _mm_movelh_ps(ofZ, zero), zero);
-    const __m128 stepCosineX = select(turns, _mm_movelh_ps(cosinesXy, zero), one);
-    const __m128 stepCosineY = select(turns, _mm_movehl_ps(zero, cosinesXy), one);
-    const __m128 stepCosineZ = select(turns, _mm_movehl_ps(zero, ofZ), one);
+    // The steps' sines and cosines, axes x and y in one register.
+    __m128 stepSines[2] = {sinesXy, _mm_movelh_ps(ofZ, zero)};
+    __m128 stepCosines[2] = {cosinesXy, _mm_movehl_ps(zero, ofZ)};
+    if ((_mm_movemask_ps(turns) & running) != running) {
+        // The identity's angles (0, -0, 0) where there is no turn.
+        const __m128 turnsXy = _mm_movelh_ps(turns, turns);
+        stepSines[0] = select(turnsXy, stepSines[0], _mm_set_ps(-0.0f, -0.0f, 0.0f, 0.0f));
+        stepSines[1] = select(turns, stepSines[1], zero);
+        stepCosines[0] = select(turnsXy, stepCosines[0], one);
+        stepCosines[1] = select(turns, stepCosines[1], one);
+    }
 
     // The sums within the limits, the signs matched on the first pass.
-    const __m128 within = _mm_and_ps(
-        _mm_and_ps(addAnglesWithin(state.sines.x, state.cosines.x, state.turns[0], stepSineX, stepCosineX, link.noTurn[0],
-                             link.turnUp[0], link.turnDown[0]),
-                   addAnglesWithin(state.sines.y, state.cosines.y, state.turns[1], stepSineY, stepCosineY, link.noTurn[1],
-                             link.turnUp[1], link.turnDown[1])),
-        addAnglesWithin(state.sines.z, state.cosines.z, state.turns[2], stepSineZ, stepCosineZ, link.noTurn[2], link.turnUp[2],
-                  link.turnDown[2]));
+    const __m128 withinXy = addAnglesWithin(state.sines[0], state.cosines[0], state.turns[0], stepSines[0], stepCosines[0],
+                                            link.noTurn[0], link.turnUp[0], link.turnDown[0]);
+    const __m128 withinZ = addAnglesWithin(state.sines[1], state.cosines[1], state.turns[1], stepSines[1], stepCosines[1],
+                                           link.noTurn[1], link.turnUp[1], link.turnDown[1]);
+    const __m128 within = _mm_and_ps(_mm_and_ps(withinXy, _mm_movehl_ps(withinXy, withinXy)), withinZ);
     other = _mm_or_ps(other, _mm_andnot_ps(within, _mm_castsi128_ps(_mm_set1_epi32(-1))));
     if (firstPass) {
-        matchSign(state.sines.x, state.cosines.x, state.turns[0], link.signs.x);
-        matchSign(state.sines.y, state.cosines.y, state.turns[1], link.signs.y);
-        matchSign(state.sines.z, state.cosines.z, state.turns[2], link.signs.z);
+        matchSign(state.sines[0], state.cosines[0], state.turns[0], link.signs[0]);
+        matchSign(state.sines[1], state.cosines[1], state.turns[1], link.signs[1]);
     }
 
     // eulerSinesToColumns.
-    const __m128 sx = state.sines.x;
-    const __m128 sy = state.sines.y;
-    const __m128 sz = state.sines.z;
-    const __m128 cx = state.cosines.x;
-    const __m128 cy = state.cosines.y;
-    const __m128 cz = state.cosines.z;
+    const __m128 sx = state.sines[0];
+    const __m128 sy = _mm_movehl_ps(state.sines[0], state.sines[0]);
+    const __m128 sz = state.sines[1];
+    const __m128 cx = state.cosines[0];
+    const __m128 cy = _mm_movehl_ps(state.cosines[0], state.cosines[0]);
+    const __m128 cz = state.cosines[1];
     const __m128 czsy = _mm_mul_ps(cz, sy);
     const __m128 szsy = _mm_mul_ps(sz, sy);
     state.bend[0] = {_mm_mul_ps(cz, cy), _mm_mul_ps(sz, cy), _mm_xor_ps(sy, minusZero)};
@@ -251,14 +258,14 @@ void keepLanes(__m128 mask, const LinkState& from, LinkState& into) {
         into.bend[column].x = select(mask, from.bend[column].x, into.bend[column].x);
         into.bend[column].y = select(mask, from.bend[column].y, into.bend[column].y);
         into.bend[column].z = select(mask, from.bend[column].z, into.bend[column].z);
-        into.turns[column] = select(mask, from.turns[column], into.turns[column]);
     }
-    into.sines.x = select(mask, from.sines.x, into.sines.x);
-    into.sines.y = select(mask, from.sines.y, into.sines.y);
-    into.sines.z = select(mask, from.sines.z, into.sines.z);
-    into.cosines.x = select(mask, from.cosines.x, into.cosines.x);
-    into.cosines.y = select(mask, from.cosines.y, into.cosines.y);
-    into.cosines.z = select(mask, from.cosines.z, into.cosines.z);
+    // The packed axes: the chain's lanes of x and of y.
+    const __m128 masks[2] = {_mm_movelh_ps(mask, mask), mask};
+    for (int half = 0; half < 2; ++half) {
+        into.sines[half] = select(masks[half], from.sines[half], into.sines[half]);
+        into.cosines[half] = select(masks[half], from.cosines[half], into.cosines[half]);
+        into.turns[half] = select(masks[half], from.turns[half], into.turns[half]);
+    }
 }
 
 // The lanes whose bits are set in lanes (1 and 2), as a mask.
@@ -285,9 +292,11 @@ bool FDaeIkJoint::runRigidPassesInLanes(FDaeIkJoint& a, FDaeIkJoint& b, TrackedA
         }
     }
     LinkLanes links[kPairedLinks];
-    // Each chain's links as they stood when its passes ended.
+    // The links of a chain whose passes ended before the other's, as they
+    // stood then (lanes in earlier, bit 1 a's, bit 2 b's); the last to end
+    // keeps its own in links.
     LinkState ended[kPairedLinks];
-    // Bit 1 a's, bit 2 b's.
+    int earlier = 0;
     int moved[kPairedLinks];
     int movedAtEnd[kPairedLinks];
     const __m128 ones = _mm_set1_ps(1.0f);
@@ -302,21 +311,20 @@ bool FDaeIkJoint::runRigidPassesInLanes(FDaeIkJoint& a, FDaeIkJoint& b, TrackedA
         link.origin = pairOf(column(animatedA, 3), column(animatedB, 3));
         const TrackedAngles& trackedA = tracking[0][index];
         const TrackedAngles& trackedB = tracking[1][index];
-        pairOf(trackedA.limits.noTurn, trackedB.limits.noTurn, link.noTurn);
-        pairOf(trackedA.limits.turnUp, trackedB.limits.turnUp, link.turnUp);
-        pairOf(trackedA.limits.turnDown, trackedB.limits.turnDown, link.turnDown);
-        link.signs = pairOf(FDaeLanes::load3(trackedA.animatedSigns), FDaeLanes::load3(trackedB.animatedSigns));
+        packAxes(trackedA.limits.noTurn, trackedB.limits.noTurn, link.noTurn);
+        packAxes(trackedA.limits.turnUp, trackedB.limits.turnUp, link.turnUp);
+        packAxes(trackedA.limits.turnDown, trackedB.limits.turnDown, link.turnDown);
+        packAxes(pairOf(FDaeLanes::load3(trackedA.animatedSigns), FDaeLanes::load3(trackedB.animatedSigns)), link.signs);
         // The identity bend and zero angles, as the passes start.
         LinkState& state = link.state;
         state.bend[0] = {ones, zeros, zeros};
         state.bend[1] = {zeros, ones, zeros};
         state.bend[2] = {zeros, zeros, ones};
-        state.sines = {zeros, zeros, zeros};
-        state.cosines = {ones, ones, ones};
-        for (__m128i& turns : state.turns) {
-            turns = _mm_setzero_si128();
+        for (int half = 0; half < 2; ++half) {
+            state.sines[half] = zeros;
+            state.cosines[half] = ones;
+            state.turns[half] = _mm_setzero_si128();
         }
-        ended[index] = state;
         moved[index] = 0;
         movedAtEnd[index] = 0;
     }
@@ -328,12 +336,20 @@ bool FDaeIkJoint::runRigidPassesInLanes(FDaeIkJoint& a, FDaeIkJoint& b, TrackedA
     // Lanes that a step would take another way while their chain runs.
     __m128 other = zeros;
     const auto end = [&](int lanes) {
+        running &= ~lanes;
+        if (running == 0) {
+            return;
+        }
         const __m128 mask = laneMask(lanes);
         for (std::uint32_t index = 1; index < count; ++index) {
-            keepLanes(mask, links[index].state, ended[index]);
+            if (earlier == 0) {
+                ended[index] = links[index].state;
+            } else {
+                keepLanes(mask, links[index].state, ended[index]);
+            }
             movedAtEnd[index] = (movedAtEnd[index] & ~lanes) | (moved[index] & lanes);
         }
-        running &= ~lanes;
+        earlier |= lanes;
     };
     const std::uint32_t root = count - 1;
     for (std::int32_t pass = 0;; ++pass) {
@@ -378,17 +394,20 @@ bool FDaeIkJoint::runRigidPassesInLanes(FDaeIkJoint& a, FDaeIkJoint& b, TrackedA
         FDaeIkJoint& chain = *chains[lane];
         chain.m_iterationsDone += passes[lane];
         for (std::uint32_t index = 1; index < count; ++index) {
-            const LinkState& state = ended[index];
+            const bool early = (earlier & (1 << lane)) != 0;
+            const LinkState& state = early ? ended[index] : links[index].state;
             TrackedAngles& tracked = tracking[lane][index];
-            laneOf(state.sines, lane, 0.0f, tracked.angles.m_sines);
-            laneOf(state.cosines, lane, 1.0f, tracked.angles.m_cosines);
-            alignas(16) std::int32_t turns[3][4];
-            for (int axis = 0; axis < 3; ++axis) {
-                _mm_store_si128(reinterpret_cast<__m128i*>(turns[axis]), state.turns[axis]);
-                tracked.angles.m_turns[axis] = turns[axis][lane];
+            laneOf(unpackAxes(state.sines), lane, 0.0f, tracked.angles.m_sines);
+            laneOf(unpackAxes(state.cosines), lane, 1.0f, tracked.angles.m_cosines);
+            alignas(16) std::int32_t turns[2][4];
+            for (int half = 0; half < 2; ++half) {
+                _mm_store_si128(reinterpret_cast<__m128i*>(turns[half]), state.turns[half]);
             }
+            tracked.angles.m_turns[0] = turns[0][lane];
+            tracked.angles.m_turns[1] = turns[0][lane + 2];
+            tracked.angles.m_turns[2] = turns[1][lane];
             tracked.angles.m_turns[3] = 0;
-            tracked.moved = (movedAtEnd[index] & (1 << lane)) != 0;
+            tracked.moved = ((early ? movedAtEnd[index] : moved[index]) & (1 << lane)) != 0;
             tracked.exact = !tracked.moved;
             Matrix3& bend = chain.m_links[index].m_bend;
             for (int c = 0; c < 3; ++c) {
