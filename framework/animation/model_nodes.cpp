@@ -253,7 +253,10 @@ void propagateNodeMatrices(PNode* node, const Zizuz::Math::Matrix4& parentWorld)
         if (node->m_worldMatrix != nullptr) {
             node->m_worldMatrix->setMatrix(world);
         }
-        propagateNodeMatrices(node->m_firstChild, world);
+        // Most nodes are leaves: they go without the call.
+        if (node->m_firstChild != nullptr) {
+            propagateNodeMatrices(node->m_firstChild, world);
+        }
     }
 }
 
