@@ -338,7 +338,8 @@ bool FDaeSpringJoint::update(float dt, const Placement& placed) {
     }
     Vector3 bone = m_boneAxis;
 
-    FDaeIkJoint* chain = ownChain();
+    // The chain count as last seen (nearly always) needs no call.
+    FDaeIkJoint* chain = m_controller->m_ikChains.count() == m_chainsSeen ? m_ownChain : ownChain();
     Vector3 scale;
     store3(scale, columnLengths(local));
     if (chain != nullptr && chain->findLink(getJointName()) != nullptr) {
