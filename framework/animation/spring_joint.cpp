@@ -203,7 +203,9 @@ void FDaeSpringJoint::fadeIn(float seconds) {
 
 void FDaeSpringJoint::fadeOut(float seconds) { m_fadeSpeed = seconds == 0.0f ? -1.0f : -1.0f / (60.0f * seconds); }
 
-__m128 FDaeSpringJoint::integrate(__m128 externalForce, __m128 gravityDirection) {
+// Inline in the step: a call would change every vector register, and the
+// step's values would go to memory and back around it.
+[[gnu::always_inline]] inline __m128 FDaeSpringJoint::integrate(__m128 externalForce, __m128 gravityDirection) {
     const float keep = m_damper * m_ramp;
     const __m128 tip = load3(m_tip);
     const __m128 velocity =
@@ -216,25 +218,8 @@ __m128 FDaeSpringJoint::integrate(__m128 externalForce, __m128 gravityDirection)
     store3(m_tip, moved);
     m_ramp = m_ramp + 0.01f < 1.0f ? m_ramp + 0.01f : 1.0f;
 
-    bool turned = false;
     // acos gives at most pi: a limit of pi or more never acts.
-    if (m_angleLimit < Math::kPi && Math::length(m_tip) >= kShortest) {
-        const Vector3 u = Math::normalize(m_tip);
-        const Vector3& axis = m_currentLimitAxis;
-        const float angle = clampedAcos(Math::dot(axis, u));
-        if (angle > m_angleLimit) {
-            // A tip pointing straight away from the axis turns about any
-            // perpendicular.
-            Vector3 pivot = Math::cross(axis, u);
-            if (Math::length(pivot) < kShortest) {
-                pivot = Math::cross(axis, std::fabs(axis.getX()) < 0.9f ? Vector3::xAxis() : Vector3::yAxis());
-            }
-            const Quat back = Quat::rotation(-(angle - m_angleLimit), Math::normalize(pivot));
-            m_tip = Math::rotate(back, m_tip);
-            m_velocity = m_tip - old;
-            turned = true;
-        }
-    }
+    bool turned = m_angleLimit < Math::kPi && turnIntoLimit(old);
     if (m_rotType >= 1 && m_rotType <= 3) {
         m_tip[m_rotType - 1] = 0.0f;
         turned = true;
@@ -243,6 +228,28 @@ __m128 FDaeSpringJoint::integrate(__m128 externalForce, __m128 gravityDirection)
         m_restDirection = m_gravityDirection;
     }
     return turned ? load3(m_tip) : moved;
+}
+
+bool FDaeSpringJoint::turnIntoLimit(const Vector3& old) {
+    if (!(Math::length(m_tip) >= kShortest)) {
+        return false;
+    }
+    const Vector3 u = Math::normalize(m_tip);
+    const Vector3& axis = m_currentLimitAxis;
+    const float angle = clampedAcos(Math::dot(axis, u));
+    if (!(angle > m_angleLimit)) {
+        return false;
+    }
+    // A tip pointing straight away from the axis turns about any
+    // perpendicular.
+    Vector3 pivot = Math::cross(axis, u);
+    if (Math::length(pivot) < kShortest) {
+        pivot = Math::cross(axis, std::fabs(axis.getX()) < 0.9f ? Vector3::xAxis() : Vector3::yAxis());
+    }
+    const Quat back = Quat::rotation(-(angle - m_angleLimit), Math::normalize(pivot));
+    m_tip = Math::rotate(back, m_tip);
+    m_velocity = m_tip - old;
+    return true;
 }
 
 FDaeIkJoint* FDaeSpringJoint::ownChain() {
