@@ -45,11 +45,16 @@ void rebuildPalette(const PMeshInstance& instance, Math::Matrix4* palette, std::
     }
     const std::int32_t* parents = instance.m_mesh->m_matrixParents.begin();
     const PMatrix4* pose = instance.m_currentPose.begin();
+    // Two loops, so that neither asks about the copy at every joint.
+    if (copy == nullptr) {
+        for (std::uint32_t joint = first; joint < joints; ++joint) {
+            PScene::multiplyAffine(palette[parents[joint] + 1], pose[joint].m_elements, palette[joint + 1]);
+        }
+        return;
+    }
     for (std::uint32_t joint = first; joint < joints; ++joint) {
         PScene::multiplyAffine(palette[parents[joint] + 1], pose[joint].m_elements, palette[joint + 1]);
-        if (copy != nullptr) {
-            copy[joint + 1] = palette[joint + 1];
-        }
+        copy[joint + 1] = palette[joint + 1];
     }
 }
 

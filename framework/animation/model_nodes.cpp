@@ -246,15 +246,29 @@ Zizuz::PResult deleteObjectWithParts(Zizuz::PCluster* cluster, PMeshInstance* ob
     return cluster->deleteObject(object);
 }
 
-void propagateNodeMatrices(PNode* node, const Zizuz::Math::Matrix4& parentWorld) {
+namespace {
+
+// The walk on sixteen floats: a world kept as a PMatrix4 is packed into its
+// world-matrix object by shuffles (PMatrix4x3's inline pack), where a
+// Math::Matrix4 takes the element-by-element copy of its out-of-line one.
+void propagateFrom(PNode* node, const float* parentWorld) {
     for (; node != nullptr; node = node->m_next) {
-        FMath::Matrix4 world;
-        Zizuz::PScene::multiplyAffine(parentWorld, node->getLocalMatrix().m_elements, world);
+        Zizuz::PMatrix4 world;
+        Zizuz::PScene::multiplyAffine(parentWorld, node->getLocalMatrix().m_elements, world.m_elements);
         if (node->m_worldMatrix != nullptr) {
             node->m_worldMatrix->setMatrix(world);
         }
-        propagateNodeMatrices(node->m_firstChild, world);
+        // Most nodes are leaves: they go without the call.
+        if (node->m_firstChild != nullptr) {
+            propagateFrom(node->m_firstChild, world.m_elements);
+        }
     }
+}
+
+}  // namespace
+
+void propagateNodeMatrices(PNode* node, const Zizuz::Math::Matrix4& parentWorld) {
+    propagateFrom(node, reinterpret_cast<const float*>(&parentWorld));
 }
 
 std::uint32_t countClusterObjects(Zizuz::PCluster* cluster) {

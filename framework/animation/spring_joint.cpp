@@ -203,41 +203,53 @@ void FDaeSpringJoint::fadeIn(float seconds) {
 
 void FDaeSpringJoint::fadeOut(float seconds) { m_fadeSpeed = seconds == 0.0f ? -1.0f : -1.0f / (60.0f * seconds); }
 
-void FDaeSpringJoint::integrate() {
+// Inline in the step: a call would change every vector register, and the
+// step's values would go to memory and back around it.
+[[gnu::always_inline]] inline __m128 FDaeSpringJoint::integrate(__m128 externalForce, __m128 gravityDirection) {
     const float keep = m_damper * m_ramp;
     const __m128 tip = load3(m_tip);
     const __m128 velocity =
         _mm_add_ps(_mm_add_ps(_mm_add_ps(times(_mm_sub_ps(load3(m_restDirection), tip), m_strength), times(load3(m_velocity), keep)),
-                              times(load3(m_gravityDirection), m_gravity * 0.1f)),
-                   load3(m_externalForce));
+                              times(gravityDirection, m_gravity * 0.1f)),
+                   externalForce);
     store3(m_velocity, velocity);
     const Vector3 old = m_tip;
-    store3(m_tip, _mm_add_ps(tip, velocity));
+    const __m128 moved = _mm_and_ps(_mm_add_ps(tip, velocity), kXyzLanes());
+    store3(m_tip, moved);
     m_ramp = m_ramp + 0.01f < 1.0f ? m_ramp + 0.01f : 1.0f;
 
     // acos gives at most pi: a limit of pi or more never acts.
-    if (m_angleLimit < Math::kPi && Math::length(m_tip) >= kShortest) {
-        const Vector3 u = Math::normalize(m_tip);
-        const Vector3& axis = m_currentLimitAxis;
-        const float angle = clampedAcos(Math::dot(axis, u));
-        if (angle > m_angleLimit) {
-            // A tip pointing straight away from the axis turns about any
-            // perpendicular.
-            Vector3 pivot = Math::cross(axis, u);
-            if (Math::length(pivot) < kShortest) {
-                pivot = Math::cross(axis, std::fabs(axis.getX()) < 0.9f ? Vector3::xAxis() : Vector3::yAxis());
-            }
-            const Quat back = Quat::rotation(-(angle - m_angleLimit), Math::normalize(pivot));
-            m_tip = Math::rotate(back, m_tip);
-            m_velocity = m_tip - old;
-        }
-    }
+    bool turned = m_angleLimit < Math::kPi && turnIntoLimit(old);
     if (m_rotType >= 1 && m_rotType <= 3) {
         m_tip[m_rotType - 1] = 0.0f;
+        turned = true;
     }
     if (m_calcType == 1) {
         m_restDirection = m_gravityDirection;
     }
+    return turned ? load3(m_tip) : moved;
+}
+
+bool FDaeSpringJoint::turnIntoLimit(const Vector3& old) {
+    if (!(Math::length(m_tip) >= kShortest)) {
+        return false;
+    }
+    const Vector3 u = Math::normalize(m_tip);
+    const Vector3& axis = m_currentLimitAxis;
+    const float angle = clampedAcos(Math::dot(axis, u));
+    if (!(angle > m_angleLimit)) {
+        return false;
+    }
+    // A tip pointing straight away from the axis turns about any
+    // perpendicular.
+    Vector3 pivot = Math::cross(axis, u);
+    if (Math::length(pivot) < kShortest) {
+        pivot = Math::cross(axis, std::fabs(axis.getX()) < 0.9f ? Vector3::xAxis() : Vector3::yAxis());
+    }
+    const Quat back = Quat::rotation(-(angle - m_angleLimit), Math::normalize(pivot));
+    m_tip = Math::rotate(back, m_tip);
+    m_velocity = m_tip - old;
+    return true;
 }
 
 FDaeIkJoint* FDaeSpringJoint::ownChain() {
@@ -333,22 +345,30 @@ bool FDaeSpringJoint::update(float dt, const Placement& placed) {
     }
     Vector3 bone = m_boneAxis;
 
-    FDaeIkJoint* chain = ownChain();
+    // The chain count as last seen (nearly always) needs no call.
+    FDaeIkJoint* chain = m_controller->m_ikChains.count() == m_chainsSeen ? m_ownChain : ownChain();
     Vector3 scale;
     store3(scale, columnLengths(local));
     if (chain != nullptr && chain->findLink(getJointName()) != nullptr) {
         followAnimatedRotation(local, scale, m_initialDirection, m_limitAxis, m_restDirection, m_currentLimitAxis, bone);
     }
+    // The step's values go on in registers as well as into the members:
+    // each goes on to the next without waiting for its store to be read back.
+    __m128 tip;
     if (!paused) {
-        store3(m_externalForce, intoParent(force));
-        store3(m_gravityDirection, directionOr(intoParent(load3(placed.m_down)), _mm_setzero_ps()));
-        integrate();
+        const __m128 external = _mm_and_ps(intoParent(force), kXyzLanes());
+        const __m128 gravity = _mm_and_ps(directionOr(intoParent(load3(placed.m_down)), _mm_setzero_ps()), kXyzLanes());
+        store3(m_externalForce, external);
+        store3(m_gravityDirection, gravity);
+        tip = integrate(external, gravity);
+    } else {
+        tip = load3(m_tip);
     }
-
-    const __m128 tip = load3(m_tip);
     const float tipLength = length3(tip);
     const bool pointed = tipLength >= kShortest;
-    Matrix3 rotation = Matrix3::identity();
+    // The frame's columns; the identity's until the tip gives one.
+    __m128 frame[3] = {_mm_set_ps(0.0f, 0.0f, 0.0f, 1.0f), _mm_set_ps(0.0f, 0.0f, 1.0f, 0.0f),
+                       _mm_set_ps(0.0f, 1.0f, 0.0f, 0.0f)};
     if (pointed) {
         // An up along the tip gives no frame: any other axis serves (the
         // test is the unit tip's, without its quotient).
@@ -365,23 +385,30 @@ bool FDaeSpringJoint::update(float dt, const Placement& placed) {
         // with the bone as up gives.
         const __m128 z = _mm_div_ps(tip, _mm_set1_ps(tipLength));
         const __m128 x = _mm_div_ps(across, _mm_set1_ps(acrossLength));
-        store3(rotation.getCol(0), x);
-        store3(rotation.getCol(1), cross3(z, x));
-        store3(rotation.getCol(2), z);
+        frame[0] = _mm_and_ps(x, kXyzLanes());
+        frame[1] = _mm_and_ps(cross3(z, x), kXyzLanes());
+        frame[2] = _mm_and_ps(z, kXyzLanes());
     }
     // A whole weight ends the slerp at the simulated frame itself: the
     // animated rotation is read, and the frame taken to a quaternion and
     // back, only where the two are mixed.
     if (w != 1.0f || !pointed) {
+        Matrix3 rotation;
+        for (int axis = 0; axis < 3; ++axis) {
+            store3(rotation.getCol(axis), frame[axis]);
+        }
         rotation = blendWithAnimated(rotation, pointed, w, local, scale);
+        for (int axis = 0; axis < 3; ++axis) {
+            frame[axis] = column(rotation, axis);
+        }
     }
     // The frame's columns scaled by the animated ones' lengths, on the
     // animated translation.
     const __m128 lengths = load3(scale);
     Matrix4 result;
-    _mm_storeu_ps(result.getCol(0).m_elements, _mm_and_ps(_mm_mul_ps(column(rotation, 0), broadcastLane<0>(lengths)), kXyzLanes()));
-    _mm_storeu_ps(result.getCol(1).m_elements, _mm_and_ps(_mm_mul_ps(column(rotation, 1), broadcastLane<1>(lengths)), kXyzLanes()));
-    _mm_storeu_ps(result.getCol(2).m_elements, _mm_and_ps(_mm_mul_ps(column(rotation, 2), broadcastLane<2>(lengths)), kXyzLanes()));
+    _mm_storeu_ps(result.getCol(0).m_elements, _mm_and_ps(_mm_mul_ps(frame[0], broadcastLane<0>(lengths)), kXyzLanes()));
+    _mm_storeu_ps(result.getCol(1).m_elements, _mm_and_ps(_mm_mul_ps(frame[1], broadcastLane<1>(lengths)), kXyzLanes()));
+    _mm_storeu_ps(result.getCol(2).m_elements, _mm_and_ps(_mm_mul_ps(frame[2], broadcastLane<2>(lengths)), kXyzLanes()));
     _mm_storeu_ps(result.getCol(3).m_elements, _mm_or_ps(load3(local.getTranslation()), _mm_set_ps(1.0f, 0.0f, 0.0f, 0.0f)));
     if (!isFiniteMatrix(result)) {
         Zizuz::PScene::multiplyAffine(parentWorld, local, world);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <xmmintrin.h>
 
 #include "engine/core/memory_base.h"
 #include "engine/core/vector_math.h"
@@ -109,8 +110,13 @@ public:
     Zizuz::Math::Vector3 m_currentLimitAxis = Zizuz::Math::Vector3::zAxis();
 
 private:
-    // The pendulum step in the parent's frame.
-    void integrate();
+    // The pendulum step in the parent's frame under those two (stored in
+    // m_externalForce and m_gravityDirection too); the new m_tip.
+    __m128 integrate(__m128 externalForce, __m128 gravityDirection);
+    // With an angle limit: the tip (no longer than 1e-6, left alone) turned
+    // back onto the limit when it lies past it, and the velocity the
+    // difference from old; true when it turned.
+    [[gnu::noinline]] bool turnIntoLimit(const Zizuz::Math::Vector3& old);
     // The simulated frame (or, not pointed, the animated rotation) blended
     // by w with the animated rotation of local, whose columns have the
     // lengths scale: what a fade or a partial blend shows. Out of the step's

@@ -127,6 +127,29 @@ TEST_F(SpringJoints, SixHundredStepsOfGravityAndWindStayWithinTheLimit) {
     EXPECT_GT(largest, limit * 0.9f) << "the limit was reached";
 }
 
+// A rot type of 1, 2 or 3 clears the tip's x, y or z each step: the joint's
+// Z axis follows the cleared tip, so it stays in that plane.
+TEST_F(SpringJoints, ARotTypeKeepsTheTipAndTheJointInItsPlane) {
+    m_tail->m_gravity = 3.0f;
+    m_tail->m_wind = 2.0f;
+    const float a = 40.0f * 0.017453292f;
+    setFieldWind(Vector3(-std::sin(a), 0.0f, std::cos(a)) * 100000.0f, 3.0f);
+    for (std::int32_t rotType = 1; rotType <= 3; ++rotType) {
+        m_tail->reset();
+        m_tail->m_rotType = rotType;
+        const int axis = rotType - 1;
+        for (int step = 0; step < 30; ++step) {
+            const Matrix4 placement = Matrix4::translation(Vector3(std::sin(step * 0.2f), 0.0f, 0.0f));
+            m_model->setRootMatrix(&placement);
+            m_model->update(1.0f / 60.0f);
+            ASSERT_EQ(m_tail->m_tip[axis], 0.0f) << rotType << " step " << step;
+            ASSERT_GT(Zizuz::Math::length(m_tail->m_tip), 1e-3f) << rotType << " step " << step;
+            const Vector3 z = Zizuz::Math::normalize(tailLocal().getCol(2).getXYZ());
+            ASSERT_NEAR(z[axis], 0.0f, 1e-6f) << rotType << " step " << step;
+        }
+    }
+}
+
 TEST_F(SpringJoints, SwitchesFadesAndResets) {
     m_tail->m_gravity = 3.0f;
     setJointSwitches(kJointSwitchIk);
