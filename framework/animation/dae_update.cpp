@@ -1,6 +1,7 @@
 // The per-frame pose update of the model controller.
 #include <cstring>
 
+#include "engine/core/prefetch.h"
 #include "engine/geometry/mesh.h"
 #include "engine/physics/physics_character_controller.h"
 #include "engine/rendering/mesh_instance.h"
@@ -151,6 +152,13 @@ void FDaeController::update(float dt) {
             }
         }
     }
+    // The nodes the walk below reads, asked for while the pose palette is
+    // built; a node's links and local matrix take its first two lines.
+    for (std::uint32_t index = 0; index < m_nodeWalkHints.m_count; ++index) {
+        const char* node = reinterpret_cast<const char*>(m_nodeWalkHints.m_nodes[index]);
+        prefetchForRead(node);
+        prefetchForRead(node + 64);
+    }
     if (ikOn) {
         saveIkPose();
     }
@@ -180,7 +188,8 @@ void FDaeController::update(float dt) {
         control->step();
     }
     if (m_rootNode != nullptr) {
-        propagateNodeMatrices(m_rootNode, Math::Matrix4::identity());
+        m_nodeWalkHints.m_count = 0;
+        propagateNodeMatrices(m_rootNode, Math::Matrix4::identity(), &m_nodeWalkHints);
     }
     // Control joints read their parents' world matrices too (next frame).
     const bool palettesRead = m_nodeHandles.count() != 0 || m_springJoints.count() != 0 || m_ikChains.count() != 0 ||
