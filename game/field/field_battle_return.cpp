@@ -120,11 +120,11 @@ void FieldMap::finishBattleReturn() {
         }
     }
     // The controlled character the battle's start saved, back where the
-    // battle found it.
+    // battle found it. The rest of the party is parked by the entry's
+    // settling that follows, as on every entry.
     const std::uint16_t id = getSavedControlledChrId();
     setPlayerChr(id);
     setPlayer(id != kNoId ? findChara(id) : nullptr);
-    parkPartyMembers();
     restorePlayerPlacement(0);
     // The team that holds the leader takes the party as it came back.
     if (app->isTeamModeActive()) {

@@ -496,6 +496,34 @@ TEST_F(Encounters, TheReturnPutsThePlayerBackAndSettlesTheMonsterThatFought) {
     }
 }
 
+// Back from a battle fought where the field stands, the leader is where the
+// battle found him and in control, and the other party members are parked
+// out of play, as every entry leaves them.
+TEST_F(Encounters, TheReturnPutsTheLeaderBackAndParksTheOtherMembers) {
+    CharWork* leader = partyMember(1);
+    CharWork* member = partyMember(2);
+    m_field->setPlayerChr(1);
+    m_field->m_player = leader;
+    leader->setPosition(Vector3(0.5f, 0, 0.25f));
+    leader->setRotation(Vector3(0, 0.7f, 0));
+    member->setPosition(Vector3(-1.5f, 0, 0.5f));
+    member->setRotationAndTurn(Vector3(0, 1.1f, 0), true);
+    CharWork* m = monster(610, Vector3(0, 0, 1.2f), {{8, 1}});
+    fightAndReturn(leader, m, 2);
+    ASSERT_EQ(m_field->getPlayerChara(), leader);
+    EXPECT_FALSE(leader->hasFlags(CharWork::kFlagInactive));
+    EXPECT_NEAR(leader->getPosition().getX(), 0.5f, 1e-4f);
+    EXPECT_NEAR(leader->getPosition().getZ(), 0.25f, 1e-4f);
+    EXPECT_NEAR(leader->getRotation().getY(), 0.7f, 1e-4f);
+    ASSERT_EQ(m_field->findChara(2), member);
+    EXPECT_TRUE(member->hasFlags(CharWork::kFlagInactive));
+    EXPECT_NEAR(member->getPosition().getX(), 0.0f, 1e-4f);
+    EXPECT_NEAR(member->getPosition().getY(), 1000.0f, 1e-3f);
+    EXPECT_NEAR(member->getPosition().getZ(), 0.0f, 1e-4f);
+    EXPECT_NEAR(member->getRotation().getY(), 0.0f, 1e-4f);
+    EXPECT_EQ(member->m_moveSpeed, 0.0f);
+}
+
 // A battle in one-person play (flag 787, the party saved when it began):
 // the return brings back the whole party and drops the snapshot and the
 // flag; coming back from another map it also brings back the leader the
