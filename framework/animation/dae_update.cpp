@@ -59,6 +59,30 @@ void rebuildPalette(const PMeshInstance& instance, Math::Matrix4* palette, std::
     }
 }
 
+// length(column 0) x length(column 1) x length(column 2) of a packed
+// transform, each length summed as Math::length sums it ((x x + y y) + z z),
+// the three roots taken at once. The packed groups are (column 1, x of
+// column 0), (column 2, y of column 0), (translation, z of column 0).
+float columnLengthProduct(const PMatrix4x3& world) {
+    const float* e = world.m_elements;
+    __m128 x = _mm_loadu_ps(e);
+    __m128 y = _mm_loadu_ps(e + 4);
+    __m128 z = _mm_loadu_ps(e + 8);
+    x = _mm_mul_ps(x, x);
+    y = _mm_mul_ps(y, y);
+    z = _mm_mul_ps(z, z);
+    __m128 firstColumn = _mm_setzero_ps();
+    // Lanes: (e0, e4, e8, -) squared, then (e1, e5, e9, -), (e2, e6, e10, -)
+    // and (e3, e7, e11, -): column 0 is the last one.
+    _MM_TRANSPOSE4_PS(x, y, z, firstColumn);
+    const __m128 otherColumns = _mm_add_ps(_mm_add_ps(x, y), z);
+    const __m128 column0 = _mm_add_ss(_mm_add_ss(firstColumn, PScene::broadcastLane<1>(firstColumn)),
+                                      PScene::broadcastLane<2>(firstColumn));
+    const __m128 lengths = _mm_sqrt_ps(otherColumns);
+    const float length0 = _mm_cvtss_f32(_mm_sqrt_ss(column0));
+    return length0 * _mm_cvtss_f32(lengths) * _mm_cvtss_f32(PScene::broadcastLane<1>(lengths));
+}
+
 // Which entries of one instance's world palette still follow from their
 // parents while the chains and springs move joints: each entry's stamp and
 // the stamp its parent had when the entry was built. An entry built before
@@ -297,10 +321,7 @@ void FDaeController::update(float dt) {
         if (instance->m_localToWorldMatrix == nullptr) {
             continue;
         }
-        const PMatrix4x3& world = instance->m_localToWorldMatrix->getMatrix();
-        const float volume =
-            Math::length(world.getColumn0()) * Math::length(world.getColumn1()) * Math::length(world.getColumn2());
-        if (volume > 0.0f) {
+        if (columnLengthProduct(instance->m_localToWorldMatrix->getMatrix()) > 0.0f) {
             instance->m_exFlags |= 0x40u;
         } else {
             instance->m_exFlags &= ~0x40u;
