@@ -28,6 +28,7 @@
 #include "engine/core/array.h"
 #include "engine/core/memory_base.h"
 #include "engine/core/vector_math.h"
+#include "framework/animation/model_nodes.h"
 
 class FAnimationController;
 class FDaeBillboard;
@@ -312,6 +313,11 @@ private:
     // Per model instance, taken once: checking a mesh walks every joint's
     // parent, and its palettes never grow.
     Zizuz::PArray<std::uint32_t> m_paletteJoints;
+    // The nodes the last update's walk read, whose lines the next update
+    // asks for a little ahead of its own walk: a field updates its
+    // controllers one after another, so they were last touched a whole
+    // crowd ago.
+    FNodeWalkHints m_nodeWalkHints;
 };
 
 // A box (half extents), capsule or cylinder (radius, height), plane (four

@@ -1,6 +1,7 @@
 // The per-frame pose update of the model controller.
 #include <cstring>
 
+#include "engine/core/prefetch.h"
 #include "engine/geometry/mesh.h"
 #include "engine/physics/physics_character_controller.h"
 #include "engine/rendering/mesh_instance.h"
@@ -56,6 +57,30 @@ void rebuildPalette(const PMeshInstance& instance, Math::Matrix4* palette, std::
         PScene::multiplyAffine(palette[parents[joint] + 1], pose[joint].m_elements, palette[joint + 1]);
         copy[joint + 1] = palette[joint + 1];
     }
+}
+
+// length(column 0) x length(column 1) x length(column 2) of a packed
+// transform, each length summed as Math::length sums it ((x x + y y) + z z),
+// the three roots taken at once. The packed groups are (column 1, x of
+// column 0), (column 2, y of column 0), (translation, z of column 0).
+float columnLengthProduct(const PMatrix4x3& world) {
+    const float* e = world.m_elements;
+    __m128 x = _mm_loadu_ps(e);
+    __m128 y = _mm_loadu_ps(e + 4);
+    __m128 z = _mm_loadu_ps(e + 8);
+    x = _mm_mul_ps(x, x);
+    y = _mm_mul_ps(y, y);
+    z = _mm_mul_ps(z, z);
+    __m128 firstColumn = _mm_setzero_ps();
+    // Lanes: (e0, e4, e8, -) squared, then (e1, e5, e9, -), (e2, e6, e10, -)
+    // and (e3, e7, e11, -): column 0 is the last one.
+    _MM_TRANSPOSE4_PS(x, y, z, firstColumn);
+    const __m128 otherColumns = _mm_add_ps(_mm_add_ps(x, y), z);
+    const __m128 column0 = _mm_add_ss(_mm_add_ss(firstColumn, PScene::broadcastLane<1>(firstColumn)),
+                                      PScene::broadcastLane<2>(firstColumn));
+    const __m128 lengths = _mm_sqrt_ps(otherColumns);
+    const float length0 = _mm_cvtss_f32(_mm_sqrt_ss(column0));
+    return length0 * _mm_cvtss_f32(lengths) * _mm_cvtss_f32(PScene::broadcastLane<1>(lengths));
 }
 
 // Which entries of one instance's world palette still follow from their
@@ -151,6 +176,13 @@ void FDaeController::update(float dt) {
             }
         }
     }
+    // The nodes the walk below reads, asked for while the pose palette is
+    // built; a node's links and local matrix take its first two lines.
+    for (std::uint32_t index = 0; index < m_nodeWalkHints.m_count; ++index) {
+        const char* node = reinterpret_cast<const char*>(m_nodeWalkHints.m_nodes[index]);
+        prefetchForRead(node);
+        prefetchForRead(node + 64);
+    }
     if (ikOn) {
         saveIkPose();
     }
@@ -180,7 +212,8 @@ void FDaeController::update(float dt) {
         control->step();
     }
     if (m_rootNode != nullptr) {
-        propagateNodeMatrices(m_rootNode, Math::Matrix4::identity());
+        m_nodeWalkHints.m_count = 0;
+        propagateNodeMatrices(m_rootNode, Math::Matrix4::identity(), &m_nodeWalkHints);
     }
     // Control joints read their parents' world matrices too (next frame).
     const bool palettesRead = m_nodeHandles.count() != 0 || m_springJoints.count() != 0 || m_ikChains.count() != 0 ||
@@ -288,10 +321,7 @@ void FDaeController::update(float dt) {
         if (instance->m_localToWorldMatrix == nullptr) {
             continue;
         }
-        const PMatrix4x3& world = instance->m_localToWorldMatrix->getMatrix();
-        const float volume =
-            Math::length(world.getColumn0()) * Math::length(world.getColumn1()) * Math::length(world.getColumn2());
-        if (volume > 0.0f) {
+        if (columnLengthProduct(instance->m_localToWorldMatrix->getMatrix()) > 0.0f) {
             instance->m_exFlags |= 0x40u;
         } else {
             instance->m_exFlags &= ~0x40u;

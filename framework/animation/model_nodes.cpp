@@ -251,8 +251,11 @@ namespace {
 // The walk on sixteen floats: a world kept as a PMatrix4 is packed into its
 // world-matrix object by shuffles (PMatrix4x3's inline pack), where a
 // Math::Matrix4 takes the element-by-element copy of its out-of-line one.
-void propagateFrom(PNode* node, const float* parentWorld) {
+void propagateFrom(PNode* node, const float* parentWorld, FNodeWalkHints* hints) {
     for (; node != nullptr; node = node->m_next) {
+        if (hints != nullptr && hints->m_count < FNodeWalkHints::kCapacity) {
+            hints->m_nodes[hints->m_count++] = node;
+        }
         Zizuz::PMatrix4 world;
         Zizuz::PScene::multiplyAffine(parentWorld, node->getLocalMatrix().m_elements, world.m_elements);
         if (node->m_worldMatrix != nullptr) {
@@ -260,15 +263,15 @@ void propagateFrom(PNode* node, const float* parentWorld) {
         }
         // Most nodes are leaves: they go without the call.
         if (node->m_firstChild != nullptr) {
-            propagateFrom(node->m_firstChild, world.m_elements);
+            propagateFrom(node->m_firstChild, world.m_elements, hints);
         }
     }
 }
 
 }  // namespace
 
-void propagateNodeMatrices(PNode* node, const Zizuz::Math::Matrix4& parentWorld) {
-    propagateFrom(node, reinterpret_cast<const float*>(&parentWorld));
+void propagateNodeMatrices(PNode* node, const Zizuz::Math::Matrix4& parentWorld, FNodeWalkHints* hints) {
+    propagateFrom(node, reinterpret_cast<const float*>(&parentWorld), hints);
 }
 
 std::uint32_t countClusterObjects(Zizuz::PCluster* cluster) {

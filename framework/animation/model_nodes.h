@@ -34,8 +34,17 @@ Zizuz::PScene::PNode* findNodeByName(Zizuz::PScene::PNode* node, const char* nam
 // The instance's bounds, then its world matrix, then its own materials
 // (those the cluster holds), then the instance; the first failure answers.
 Zizuz::PResult deleteObjectWithParts(Zizuz::PCluster* cluster, Zizuz::PRendering::PMeshInstance* object);
+// The first nodes a walk visited, in its order: the next walk over the same
+// tree can ask for their lines ahead (a node gone since is a harmless hint).
+struct FNodeWalkHints {
+    static constexpr std::uint32_t kCapacity = 8;
+    const Zizuz::PScene::PNode* m_nodes[kCapacity] = {};
+    std::uint32_t m_count = 0;
+};
 // Each node's world matrix (the parent's times its local one) into its
-// world-matrix object, through the children and later siblings.
-void propagateNodeMatrices(Zizuz::PScene::PNode* node, const Zizuz::Math::Matrix4& parentWorld);
+// world-matrix object, through the children and later siblings; with
+// hints, the nodes visited are noted there (after what it holds).
+void propagateNodeMatrices(Zizuz::PScene::PNode* node, const Zizuz::Math::Matrix4& parentWorld,
+                           FNodeWalkHints* hints = nullptr);
 // 0 exactly when the cluster holds no object.
 std::uint32_t countClusterObjects(Zizuz::PCluster* cluster);

@@ -204,4 +204,40 @@ TEST_F(JointDrivers, AnInstanceWithAFlatAxisIsNotMarkedDrawable) {
     }
 }
 
+// The mark goes by the product of the world's three column lengths: one
+// flat axis clears it, whichever it is and wherever the model stands, and
+// so does a product too small for a float, while one too large stays set.
+TEST_F(JointDrivers, TheDrawableMarkFollowsTheProductOfTheColumnLengths) {
+    struct Case {
+        const char* m_name;
+        Vector3 m_scale;
+        bool m_drawable;
+    };
+    const float nan = std::nanf("");
+    const Case cases[] = {
+        {"flat x", Vector3(0.0f, 2.0f, 3.0f), false},
+        {"flat y", Vector3(2.0f, 0.0f, 3.0f), false},
+        {"flat z", Vector3(2.0f, 3.0f, 0.0f), false},
+        {"scaled", Vector3(2.0f, 3.0f, 4.0f), true},
+        {"product below a float", Vector3(1e-16f, 1e-16f, 1e-16f), false},
+        {"product past a float", Vector3(1e13f, 1e13f, 1e13f), true},
+        {"not a number", Vector3(2.0f, nan, 3.0f), false},
+    };
+    for (const Case& c : cases) {
+        const Matrix4 root(Matrix3::rotationZ(0.5f) * Matrix3::scale(c.m_scale), Vector3(5.0f, 6.0f, 7.0f));
+        m_model->setRootMatrix(&root);
+        m_model->update(1.0f / 30.0f);
+        std::uint32_t placed = 0;
+        for (std::uint32_t index = 0; index < m_model->getModelInstanceCount(); ++index) {
+            const Zizuz::PRendering::PMeshInstance* instance = m_model->getModelInstance(index);
+            if (instance->m_localToWorldMatrix == nullptr) {
+                continue;
+            }
+            ++placed;
+            EXPECT_EQ((instance->m_exFlags & 0x40u) != 0, c.m_drawable) << c.m_name << ", instance " << index;
+        }
+        EXPECT_NE(placed, 0u);
+    }
+}
+
 }  // namespace

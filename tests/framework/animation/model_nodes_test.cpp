@@ -159,6 +159,33 @@ TEST_F(ModelNodes, MatricesReachEachNodesBlockFromItsParentChainOnly) {
     EXPECT_NEAR(at.getZ(), 3.0f, 1e-5f);
 }
 
+// The hints take the first nodes in the walk's order up to their capacity;
+// the walk itself goes on through every node.
+TEST_F(ModelNodes, AWalkNotesTheNodesItVisitsUpToItsHintsCapacity) {
+    PNode* root = node("root");
+    constexpr int kChildren = FNodeWalkHints::kCapacity + 3;
+    for (int index = 0; index < kChildren; ++index) {
+        PNode* child = node("child", root);
+        child->setLocalMatrix(Zizuz::PMatrix4(Matrix4::translation(Vector3(static_cast<float>(index), 0.0f, 0.0f))));
+        child->setLocalToWorldMatrix(make<Zizuz::PWorldMatrix>());
+    }
+    FNodeWalkHints hints;
+    hints.m_count = 1;
+    propagateNodeMatrices(root, Matrix4::translation(Vector3(0.0f, 1.0f, 0.0f)), &hints);
+    ASSERT_EQ(hints.m_count, FNodeWalkHints::kCapacity);
+    EXPECT_EQ(hints.m_nodes[1], root) << "noted after what the hints held";
+    const PNode* child = root->getFirstChild();
+    for (std::uint32_t index = 2; index < FNodeWalkHints::kCapacity; ++index, child = child->getNextSibling()) {
+        EXPECT_EQ(hints.m_nodes[index], child) << index;
+    }
+    int walked = 0;
+    for (child = root->getFirstChild(); child != nullptr; child = child->getNextSibling(), ++walked) {
+        const Vector3 at = child->getLocalToWorldMatrix()->getMatrix().getTranslation();
+        EXPECT_EQ(at.getY(), 1.0f) << "child " << walked;
+    }
+    EXPECT_EQ(walked, kChildren);
+}
+
 TEST_F(ModelNodes, AClonedInstanceHasItsOwnPlacementAndBounds) {
     PMeshInstance* source = makeMeshInstance();
     // The mesh is shared, not copied: any address stands for it.
