@@ -25,18 +25,22 @@ namespace PInternal {
 
 namespace {
 
-// The closest hit of a sweep that is not the character itself, has contact
-// response and whose normal is no steeper than the slope limit along up.
+// The closest hit of a sweep that is not the character itself nor one of
+// its owner's ignored bodies, has contact response and whose normal is no
+// steeper than the slope limit along up.
 class PClosestOtherConvexResult : public btCollisionWorld::ClosestConvexResultCallback {
 public:
-    PClosestOtherConvexResult(const btCollisionObject* self, const btVector3& up, btScalar minimumSlopeDot)
+    PClosestOtherConvexResult(const btCollisionObject* self, const PPhysicsCharacterControllerBullet* owner,
+                              const btVector3& up, btScalar minimumSlopeDot)
         : btCollisionWorld::ClosestConvexResultCallback(btVector3(0, 0, 0), btVector3(0, 0, 0)),
           m_self(self),
+          m_owner(owner),
           m_up(up),
           m_minimumSlopeDot(minimumSlopeDot) {}
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
-        if (result.m_hitCollisionObject == m_self || !result.m_hitCollisionObject->hasContactResponse()) {
+        if (result.m_hitCollisionObject == m_self || !result.m_hitCollisionObject->hasContactResponse() ||
+            (m_owner != nullptr && m_owner->ignoresBody(result.m_hitCollisionObject))) {
             return btScalar(1.0);
         }
         const btVector3 normal =
@@ -50,6 +54,7 @@ public:
 
 private:
     const btCollisionObject* m_self;
+    const PPhysicsCharacterControllerBullet* m_owner;
     const btVector3 m_up;
     btScalar m_minimumSlopeDot;
 };
@@ -85,6 +90,14 @@ void PModifiedBulletKinematicCharacterController::updateAction(btCollisionWorld*
     m_owner->rebuildWorldMatrix(position, m_facing, m_upVector);
 }
 
+bool PModifiedBulletKinematicCharacterController::needsCollision(const btCollisionObject* body0,
+                                                                 const btCollisionObject* body1) {
+    if (m_owner != nullptr && (m_owner->ignoresBody(body0) || m_owner->ignoresBody(body1))) {
+        return false;
+    }
+    return btKinematicCharacterController::needsCollision(body0, body1);
+}
+
 void PModifiedBulletKinematicCharacterController::recoverFromPenetrations(btCollisionWorld* world) {
     int loops = 0;
     m_touchingContact = false;
@@ -111,7 +124,7 @@ void PModifiedBulletKinematicCharacterController::stepUpWithHits(btCollisionWorl
     start.setRotation(m_currentOrientation);
     end.setRotation(m_targetOrientation);
 
-    PClosestOtherConvexResult callback(m_ghostObject, -m_up, m_maxSlopeCosine);
+    PClosestOtherConvexResult callback(m_ghostObject, m_owner, -m_up, m_maxSlopeCosine);
     callback.m_collisionFilterGroup = m_ghostObject->getBroadphaseHandle()->m_collisionFilterGroup;
     callback.m_collisionFilterMask = m_ghostObject->getBroadphaseHandle()->m_collisionFilterMask;
     if (m_useGhostObjectSweepTest) {
@@ -167,7 +180,7 @@ void PModifiedBulletKinematicCharacterController::stepForwardAndStrafeWithHits(b
         start.setRotation(m_currentOrientation);
         end.setRotation(m_targetOrientation);
 
-        PClosestOtherConvexResult callback(m_ghostObject, sweepDirectionNegative, btScalar(0.0));
+        PClosestOtherConvexResult callback(m_ghostObject, m_owner, sweepDirectionNegative, btScalar(0.0));
         callback.m_collisionFilterGroup = m_ghostObject->getBroadphaseHandle()->m_collisionFilterGroup;
         callback.m_collisionFilterMask = m_ghostObject->getBroadphaseHandle()->m_collisionFilterMask;
         const btScalar margin = m_convexShape->getMargin();
@@ -216,10 +229,10 @@ void PModifiedBulletKinematicCharacterController::stepDownWithHits(btCollisionWo
     btVector3 stepDrop = m_up * (m_currentStepOffset + downVelocity);
     m_targetPosition -= stepDrop;
 
-    PClosestOtherConvexResult callback(m_ghostObject, m_up, m_maxSlopeCosine);
+    PClosestOtherConvexResult callback(m_ghostObject, m_owner, m_up, m_maxSlopeCosine);
     callback.m_collisionFilterGroup = m_ghostObject->getBroadphaseHandle()->m_collisionFilterGroup;
     callback.m_collisionFilterMask = m_ghostObject->getBroadphaseHandle()->m_collisionFilterMask;
-    PClosestOtherConvexResult callback2(m_ghostObject, m_up, m_maxSlopeCosine);
+    PClosestOtherConvexResult callback2(m_ghostObject, m_owner, m_up, m_maxSlopeCosine);
     callback2.m_collisionFilterGroup = callback.m_collisionFilterGroup;
     callback2.m_collisionFilterMask = callback.m_collisionFilterMask;
 

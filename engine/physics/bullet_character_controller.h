@@ -23,6 +23,9 @@ public:
                                                 btScalar stepHeight);
 
     void updateAction(btCollisionWorld* world, btScalar timeStep) override;
+    // Bullet's filter test, and never a pair with one of the owner's ignored
+    // bodies (the penetration recovery asks it of every overlap).
+    bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override;
     // The reaction to a rigid body (or null) a sweep hit while moving along
     // the unit motion direction.
     void onHit(const btCollisionObject* object, const btVector3& point, const btVector3& normal,

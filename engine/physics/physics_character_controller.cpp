@@ -7,6 +7,7 @@
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include "engine/core/angles.h"
 #include "engine/core/caller.h"
@@ -17,6 +18,7 @@
 #include "engine/physics/bullet_character_controller.h"
 #include "engine/physics/bullet_conversions.h"
 #include "engine/physics/bullet_objects.h"
+#include "engine/physics/physics_rigid_body.h"
 #include "engine/physics/physics_shape.h"
 #include "engine/physics/physics_targets.h"
 #include "engine/physics/physics_world.h"
@@ -90,6 +92,18 @@ void PPhysicsCharacterControllerBullet::detachFromBulletWorld() {
         m_attachedWorld->removeCollisionObject(m_ghostObject);
     }
     m_attachedWorld = nullptr;
+}
+
+bool PPhysicsCharacterControllerBullet::ignoresBody(const btCollisionObject* object) const {
+    if (m_ignoredBodies == nullptr || object == nullptr) {
+        return false;
+    }
+    for (const PPhysicsRigidBody* body : *m_ignoredBodies) {
+        if (body != nullptr && body->m_bulletBody == object) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void PPhysicsCharacterControllerBullet::rebuildWorldMatrix(const Math::Vector3& position,

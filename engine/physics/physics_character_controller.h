@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/core/array.h"
 #include "engine/core/base.h"
 #include "engine/core/class_registration.h"
 #include "engine/core/result.h"
@@ -13,6 +14,7 @@
 #include "engine/physics/physics_cast_result.h"
 
 class btCapsuleShape;
+class btCollisionObject;
 class btDiscreteDynamicsWorld;
 class btPairCachingGhostObject;
 
@@ -26,6 +28,7 @@ class PNode;
 
 namespace PPhysics {
 
+class PPhysicsRigidBody;
 class PPhysicsWorld;
 
 namespace PInternal {
@@ -98,11 +101,18 @@ class PPhysicsCharacterControllerBullet : public PPhysicsCharacterControllerBase
     // The up and forward vectors of the character in its current frame.
     void computeOrientation(PScene::PNode* node, Math::Vector3& up, Math::Vector3& forward) const;
 
+    // Whether the Bullet object is the Bullet body of one of m_ignoredBodies.
+    bool ignoresBody(const btCollisionObject* object) const;
     // Detaches from the Bullet world it was added to, if any.
     void detachFromBulletWorld();
     // The render matrix from the ghost's place, the facing and the up vector.
     void rebuildWorldMatrix(const Math::Vector3& position, const Math::Vector3& forward, const Math::Vector3& up);
 
+    // Bodies the character's sweeps and penetration recovery pass through:
+    // those of the model it carries, which move with it and would push it on
+    // every step. Not owned; read during the step, so the owner changes the
+    // list between steps only. Everything else still collides as before.
+    const PArray<PPhysicsRigidBody*>* m_ignoredBodies = nullptr;
     btDiscreteDynamicsWorld* m_attachedWorld = nullptr;
     PInternal::PModifiedBulletKinematicCharacterController* m_controller = nullptr;
     btPairCachingGhostObject* m_ghostObject = nullptr;

@@ -40,6 +40,9 @@ void FDaeController::createCharacterController(PCluster* source) {
     controller->m_turnRate = from->m_turnRate;
     controller->m_steeringMode = from->m_steeringMode;
     controller->m_targetNode = m_rootNode;
+    // The model's own bodies (a field character's cylinder among them) move
+    // with the character and would push it forever; others still hit them.
+    controller->m_ignoredBodies = &m_physicsBodies;
     const PResult added = m_physicsWorld->addCharacterController(*controller);
     if (added != ZE_RESULT_NO_ERROR) {
         frameworkLog(1, "FDaeController: the model's character controller could not join the physics world (%u)\n",

@@ -12,6 +12,7 @@
 #include "engine/serialization/world_matrix.h"
 #include "framework/animation/dae_controller.h"
 #include "framework/animation/dae_objects.h"
+#include "framework/animation/ik_joint_tracking.h"
 #include "framework/animation/joint_globals.h"
 #include "framework/animation/matrix_helpers.h"
 #include "framework/animation/tracked_angles.h"
@@ -126,25 +127,6 @@ using Turn = FDaeIkJoint::Turn;
 }
 
 }  // namespace
-
-// A link's IK angles while the passes run; m_angles holds their value
-// while exact is set.
-struct FDaeIkJoint::TrackedAngles {
-    FDaeTrackedAngles angles;
-    bool moved;
-    bool exact;
-    // The link's limits as the additions read them, taken before the passes.
-    FDaeTrackedAngles::Limits limits;
-    // Over rigid frames: the target in the link's frame for the pass, and
-    // the rows of the link's animated rotation (its transpose's columns),
-    // taken once for all passes.
-    __m128 target;
-    __m128 animatedRows[3];
-    // Over rigid frames, for a sign-matched link: the signs of its animated
-    // rotation's Euler angles, taken before the passes so that the first
-    // pass's bend does not wait on them.
-    Vector3 animatedSigns;
-};
 
 // A link's turn for a pass over rigid frames: whether the goal and the
 // target have directions to bend by, and whether they are far enough apart
@@ -871,47 +853,51 @@ void FDaeIkJoint::solvePair(FDaeIkJoint& a, FDaeIkJoint& b, bool (&solved)[2]) {
         inRootFrame[k] = chains[k]->beginRigidPasses(targets[k], tracking[k]);
         tolerance2[k] = chains[k]->m_tolerance * chains[k]->m_tolerance;
     }
-    for (std::int32_t pass = 0;; ++pass) {
-        on[0] = on[0] && pass < a.m_iterations;
-        on[1] = on[1] && pass < b.m_iterations;
-        if (!on[0] && !on[1]) {
-            break;
-        }
-        __m128 goal[2] = {_mm_setzero_ps(), _mm_setzero_ps()};
-        if (on[0]) {
-            goal[0] = a.startRigidPass(inRootFrame[0], tracking[0]);
-        }
-        if (on[1]) {
-            goal[1] = b.startRigidPass(inRootFrame[1], tracking[1]);
-        }
-        bool reached[2] = {false, false};
-        for (std::uint32_t index = 1;; ++index) {
-            const bool stepA = on[0] && !reached[0] && index < a.m_links.count();
-            const bool stepB = on[1] && !reached[1] && index < b.m_links.count();
-            if (!stepA && !stepB) {
+    // Both chains' steps in the lanes of shared registers where they can
+    // take them; else link by link in turn.
+    if (!runRigidPassesInLanes(a, b, tracking, inRootFrame)) {
+        for (std::int32_t pass = 0;; ++pass) {
+            on[0] = on[0] && pass < a.m_iterations;
+            on[1] = on[1] && pass < b.m_iterations;
+            if (!on[0] && !on[1]) {
                 break;
             }
-            // Each half of one chain's step beside the same half of the
-            // other's: the turns' roots and quotients, then the bends.
-            RigidTurn steps[2];
-            if (stepA) {
-                reached[0] = !a.turnRigidLink(index, tracking[0][index], tolerance2[0], goal[0], steps[0]);
+            __m128 goal[2] = {_mm_setzero_ps(), _mm_setzero_ps()};
+            if (on[0]) {
+                goal[0] = a.startRigidPass(inRootFrame[0], tracking[0]);
             }
-            if (stepB) {
-                reached[1] = !b.turnRigidLink(index, tracking[1][index], tolerance2[1], goal[1], steps[1]);
+            if (on[1]) {
+                goal[1] = b.startRigidPass(inRootFrame[1], tracking[1]);
             }
-            if (stepA && !reached[0]) {
-                a.bendRigidLink(index, pass, tracking[0][index], steps[0], goal[0]);
+            bool reached[2] = {false, false};
+            for (std::uint32_t index = 1;; ++index) {
+                const bool stepA = on[0] && !reached[0] && index < a.m_links.count();
+                const bool stepB = on[1] && !reached[1] && index < b.m_links.count();
+                if (!stepA && !stepB) {
+                    break;
+                }
+                // Each half of one chain's step beside the same half of the
+                // other's: the turns' roots and quotients, then the bends.
+                RigidTurn steps[2];
+                if (stepA) {
+                    reached[0] = !a.turnRigidLink(index, tracking[0][index], tolerance2[0], goal[0], steps[0]);
+                }
+                if (stepB) {
+                    reached[1] = !b.turnRigidLink(index, tracking[1][index], tolerance2[1], goal[1], steps[1]);
+                }
+                if (stepA && !reached[0]) {
+                    a.bendRigidLink(index, pass, tracking[0][index], steps[0], goal[0]);
+                }
+                if (stepB && !reached[1]) {
+                    b.bendRigidLink(index, pass, tracking[1][index], steps[1], goal[1]);
+                }
             }
-            if (stepB && !reached[1]) {
-                b.bendRigidLink(index, pass, tracking[1][index], steps[1], goal[1]);
+            for (int k = 0; k < 2; ++k) {
+                if (on[k] && !reached[k]) {
+                    ++chains[k]->m_iterationsDone;
+                }
+                on[k] = on[k] && !reached[k];
             }
-        }
-        for (int k = 0; k < 2; ++k) {
-            if (on[k] && !reached[k]) {
-                ++chains[k]->m_iterationsDone;
-            }
-            on[k] = on[k] && !reached[k];
         }
     }
     a.endRigidPasses(tracking[0]);

@@ -188,6 +188,16 @@ private:
     void bendRigidLink(std::uint32_t index, std::int32_t pass, TrackedAngles& tracked, const RigidTurn& step,
                        __m128& goal);
     void endRigidPasses(TrackedAngles* tracking);
+    // The passes of two chains of as many links over rigid frames, after
+    // beginRigidPasses (inRootFrame its answers), in the lanes of shared
+    // registers: lane 0 a's, lane 1 b's, each taking the operations of the
+    // passes above in their order. Their results go into the links' bends,
+    // the tracking and the pass counts; false, leaving all three as they
+    // stood, when a step needs what only the passes above take (a blend
+    // below 1, a forced first angle, a turn near the gimbal, limits that
+    // could act).
+    static bool runRigidPassesInLanes(FDaeIkJoint& a, FDaeIkJoint& b, TrackedAngles (&tracking)[2][kPairedLinks],
+                                      const __m128 (&inRootFrame)[2]);
     // The worlds of the links from the root down to link lowest.
     void rebuildLinkWorlds(std::uint32_t lowest);
     void applyGoalOrientation();

@@ -42,6 +42,16 @@ __m128 clampLength(__m128 v, float limit) {
     return length > limit ? times(_mm_div_ps(v, _mm_set1_ps(length)), limit) : v;
 }
 
+// The translation of the affine product parent x local (its fourth lane 0),
+// summed as PScene::multiplyAffine sums it, without the other three columns.
+__m128 placedOrigin(const Matrix4& parent, const Matrix4& local) {
+    const __m128 at = column(local, 3);
+    const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(column(parent, 0), broadcastLane<0>(at)),
+                                             _mm_mul_ps(column(parent, 1), broadcastLane<1>(at))),
+                                  _mm_mul_ps(column(parent, 2), broadcastLane<2>(at)));
+    return _mm_and_ps(_mm_add_ps(sum, column(parent, 3)), kXyzLanes());
+}
+
 // -v as Vector3's negation forms it: the signs of x, y and z turned.
 __m128 negate3(__m128 v) { return _mm_xor_ps(v, _mm_set_ps(0.0f, -0.0f, -0.0f, -0.0f)); }
 
@@ -60,7 +70,7 @@ __m128 directionOr(__m128 v, __m128 fallback) {
 // inverse3 of N(m), or the identity for a matrix that has no inverse; a
 // rotation's is its transpose. A rigid m is its own N(m) within rounding:
 // its columns need no roots and quotients first.
-Matrix3 inverseRotation(const Matrix4& m) {
+[[gnu::noinline]] Matrix3 inverseRotation(const Matrix4& m) {
     if (isRigidRotation(m)) {
         return Math::transpose(m.getUpper3x3());
     }
@@ -93,6 +103,28 @@ private:
 
 
 float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+
+// The step's rare turns are kept out of its line: a crowd's springs run one
+// controller after another, and the step's code comes back from memory for
+// each, as much of it as lies between the parts that run.
+
+// A gust's phase past a whole turn starts the next gust at a speed of its own.
+[[gnu::cold, gnu::noinline]] void nextGust(float& phase, float& speed, float frequency) {
+    phase = std::fmod(phase, 360.0f);
+    speed = randomFloatRange(3.0f, 8.0f) / (kGustSpeedDivisor * frequency);
+}
+
+// A spring on a chain's joint takes its rest, limit axis and bone from the
+// joint's animated rotation.
+[[gnu::cold, gnu::noinline]] void followAnimatedRotation(const Matrix4& local, const Vector3& scale,
+                                                          const Vector3& initialDirection, const Vector3& limitAxis,
+                                                          Vector3& restDirection, Vector3& currentLimitAxis,
+                                                          Vector3& bone) {
+    const Matrix3 animated = normalizedRotation(local, scale);
+    restDirection = directionOr(animated * initialDirection, restDirection);
+    currentLimitAxis = directionOr(animated * limitAxis, currentLimitAxis);
+    bone = directionOr(animated * bone, bone);
+}
 
 }  // namespace
 
@@ -254,8 +286,9 @@ bool FDaeSpringJoint::update(float dt, const Placement& placed) {
     const Matrix4 local = poseMatrix(instance.m_currentPose[m_joint]);
     Matrix4& world = m_worldMatrices[m_joint];
     const Matrix4& parentWorld = m_worldMatrices[parent];
-    Zizuz::PScene::multiplyAffine(parentWorld, local, world);
-    const __m128 position = load3(world.getTranslation());
+    // Of the joint's world as the pose leaves it, the step reads only where
+    // it stands; the whole is built at the end, from the frame the step turns to.
+    const __m128 position = placedOrigin(parentWorld, local);
 
     const IntoFrame intoParent(parentWorld);
     const float gust = std::sin(m_windPhase * FMath::kDegreesToRadians) * 0.5f + 0.5f;
@@ -295,8 +328,7 @@ bool FDaeSpringJoint::update(float dt, const Placement& placed) {
     if (!paused) {
         m_windPhase += m_windPhaseSpeed;
         if (m_windPhase >= 360.0f) {
-            m_windPhase = std::fmod(m_windPhase, 360.0f);
-            m_windPhaseSpeed = randomFloatRange(3.0f, 8.0f) / (kGustSpeedDivisor * m_windFrequency);
+            nextGust(m_windPhase, m_windPhaseSpeed, m_windFrequency);
         }
     }
     Vector3 bone = m_boneAxis;
@@ -305,10 +337,7 @@ bool FDaeSpringJoint::update(float dt, const Placement& placed) {
     Vector3 scale;
     store3(scale, columnLengths(local));
     if (chain != nullptr && chain->findLink(getJointName()) != nullptr) {
-        const Matrix3 animated = normalizedRotation(local, scale);
-        m_restDirection = directionOr(animated * m_initialDirection, m_restDirection);
-        m_currentLimitAxis = directionOr(animated * m_limitAxis, m_currentLimitAxis);
-        bone = directionOr(animated * bone, bone);
+        followAnimatedRotation(local, scale, m_initialDirection, m_limitAxis, m_restDirection, m_currentLimitAxis, bone);
     }
     if (!paused) {
         store3(m_externalForce, intoParent(force));
@@ -344,25 +373,7 @@ bool FDaeSpringJoint::update(float dt, const Placement& placed) {
     // animated rotation is read, and the frame taken to a quaternion and
     // back, only where the two are mixed.
     if (w != 1.0f || !pointed) {
-        const Quat animated = Math::normalize(matrix3ToQuaternion(normalizedRotation(local, scale)));
-        // The frame's columns are unit and square to each other, so its
-        // quaternion is a unit one.
-        const Quat simulated = pointed ? matrix3ToQuaternion(rotation) : animated;
-        Quat from = animated;
-        if (w < 1.0f) {
-            const bool written = m_joint < instance.m_jointFlags.count() && instance.m_jointFlags[m_joint] != 0;
-            if (!written) {
-                quaternionSlerp(m_outputRotation, 0.1f, m_outputRotation, m_restRotation, kSlerpThreshold);
-                m_poseFade = 1.0f;
-            } else {
-                m_poseFade = m_poseFade - 1.0f / 60.0f > 0.0f ? m_poseFade - 1.0f / 60.0f : 0.0f;
-                quaternionSlerp(m_outputRotation, m_poseFade, animated, m_outputRotation, kSlerpThreshold);
-            }
-            from = m_outputRotation;
-        }
-        Quat turned;
-        quaternionSlerp(turned, w, from, simulated, kSlerpThreshold);
-        rotation = quaternionToMatrix3(Math::normalize(turned));
+        rotation = blendWithAnimated(rotation, pointed, w, local, scale);
     }
     // The frame's columns scaled by the animated ones' lengths, on the
     // animated translation.
@@ -373,11 +384,36 @@ bool FDaeSpringJoint::update(float dt, const Placement& placed) {
     _mm_storeu_ps(result.getCol(2).m_elements, _mm_and_ps(_mm_mul_ps(column(rotation, 2), broadcastLane<2>(lengths)), kXyzLanes()));
     _mm_storeu_ps(result.getCol(3).m_elements, _mm_or_ps(load3(local.getTranslation()), _mm_set_ps(1.0f, 0.0f, 0.0f, 0.0f)));
     if (!isFiniteMatrix(result)) {
+        Zizuz::PScene::multiplyAffine(parentWorld, local, world);
         return true;
     }
     setPoseMatrix(instance.m_currentPose[m_joint], result);
     Zizuz::PScene::multiplyAffine(parentWorld, result, world);
     return true;
+}
+
+Matrix3 FDaeSpringJoint::blendWithAnimated(const Matrix3& frame, bool pointed, float w, const Matrix4& local,
+                                           const Vector3& scale) {
+    const Quat animated = Math::normalize(matrix3ToQuaternion(normalizedRotation(local, scale)));
+    // The frame's columns are unit and square to each other, so its
+    // quaternion is a unit one.
+    const Quat simulated = pointed ? matrix3ToQuaternion(frame) : animated;
+    Quat from = animated;
+    if (w < 1.0f) {
+        const PRendering::PMeshInstance& instance = *m_instance;
+        const bool written = m_joint < instance.m_jointFlags.count() && instance.m_jointFlags[m_joint] != 0;
+        if (!written) {
+            quaternionSlerp(m_outputRotation, 0.1f, m_outputRotation, m_restRotation, kSlerpThreshold);
+            m_poseFade = 1.0f;
+        } else {
+            m_poseFade = m_poseFade - 1.0f / 60.0f > 0.0f ? m_poseFade - 1.0f / 60.0f : 0.0f;
+            quaternionSlerp(m_outputRotation, m_poseFade, animated, m_outputRotation, kSlerpThreshold);
+        }
+        from = m_outputRotation;
+    }
+    Quat turned;
+    quaternionSlerp(turned, w, from, simulated, kSlerpThreshold);
+    return quaternionToMatrix3(Math::normalize(turned));
 }
 
 FDaeSpringJoint* FDaeController::createSpringJoint(const char* jointName) {

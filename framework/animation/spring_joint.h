@@ -111,6 +111,13 @@ public:
 private:
     // The pendulum step in the parent's frame.
     void integrate();
+    // The simulated frame (or, not pointed, the animated rotation) blended
+    // by w with the animated rotation of local, whose columns have the
+    // lengths scale: what a fade or a partial blend shows. Out of the step's
+    // line, as most steps take the frame whole.
+    [[gnu::cold, gnu::noinline]] Zizuz::Math::Matrix3 blendWithAnimated(const Zizuz::Math::Matrix3& frame, bool pointed,
+                                                                        float w, const Zizuz::Math::Matrix4& local,
+                                                                        const Zizuz::Math::Vector3& scale);
     // The controller's chain whose goal has this joint's name, or null.
     // Found again only when the controller's chain count has changed:
     // chains are only ever added, and go only with the springs themselves.

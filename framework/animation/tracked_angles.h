@@ -103,12 +103,15 @@ inline bool FDaeTrackedAngles::addWithin(__m128 stepSines, __m128 stepCosines, c
     return addWithin(stepSines, stepCosines, limitsOf(low, high), sineOut, cosineOut);
 }
 
-// Inline: the IK passes take it for every link of every pass.
-inline bool FDaeTrackedAngles::addWithin(__m128 stepSines, __m128 stepCosines, const Limits& limits, __m128& sineOut,
-                                          __m128& cosineOut) {
-    // The three axes in four lanes, each sum as the scalar forms take it.
-    const __m128 s = _mm_loadu_ps(m_sines);
-    const __m128 c = _mm_loadu_ps(m_cosines);
+// The sums of angles (their sines, cosines and turns in sine, cosine and
+// turns) and steps of at most pi each, lane by lane, each as the scalar forms
+// take it, left in sine, cosine and turns; all bits set in the answer's lanes
+// where the limits (Limits' masks) hold the sums wherever they stand.
+[[gnu::always_inline]] inline __m128 addAnglesWithin(__m128& sineInOut, __m128& cosineInOut, __m128i& turnsInOut,
+                                                     __m128 stepSines, __m128 stepCosines, __m128i noTurn, __m128i turnUp,
+                                                     __m128i turnDown) {
+    const __m128 s = sineInOut;
+    const __m128 c = cosineInOut;
     __m128 sine = _mm_add_ps(_mm_mul_ps(s, stepCosines), _mm_mul_ps(c, stepSines));
     __m128 cosine = _mm_sub_ps(_mm_mul_ps(c, stepCosines), _mm_mul_ps(s, stepSines));
     // Back onto the unit circle, so that many passes do not drift.
@@ -117,39 +120,50 @@ inline bool FDaeTrackedAngles::addWithin(__m128 stepSines, __m128 stepCosines, c
     sine = _mm_mul_ps(sine, fix);
     cosine = _mm_mul_ps(cosine, fix);
     // An angle of at most pi crosses -pi upwards only from the upper half
-    // into the lower, and downwards the other way: sign masks, one lane per
-    // axis.
+    // into the lower, and downwards the other way: sign masks.
     const __m128i wasLower = _mm_srai_epi32(_mm_castps_si128(s), 31);
     const __m128i isLower = _mm_srai_epi32(_mm_castps_si128(sine), 31);
     const __m128i stepsDown = _mm_srai_epi32(_mm_castps_si128(stepSines), 31);
     const __m128i turnsUp = _mm_andnot_si128(stepsDown, _mm_andnot_si128(wasLower, isLower));
     const __m128i turnsDown = _mm_and_si128(stepsDown, _mm_andnot_si128(isLower, wasLower));
     // The masks are -1 where they hold: taking away a turn up adds one.
-    // The fourth lane stays 0.
-    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_turns));
-    const __m128i turns =
-        _mm_and_si128(_mm_add_epi32(_mm_sub_epi32(before, turnsUp), turnsDown), _mm_set_epi32(0, -1, -1, -1));
+    const __m128i turns = _mm_add_epi32(_mm_sub_epi32(turnsInOut, turnsUp), turnsDown);
     // A turn up ends in the lower half, a turn down in the upper.
-    const __m128i turnUpWithin = _mm_and_si128(isLower, limits.turnUp);
-    const __m128i turnDownWithin = _mm_andnot_si128(isLower, limits.turnDown);
+    const __m128i turnUpWithin = _mm_and_si128(isLower, turnUp);
+    const __m128i turnDownWithin = _mm_andnot_si128(isLower, turnDown);
     const __m128i within =
-        _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_cmpeq_epi32(turns, _mm_setzero_si128()), limits.noTurn),
+        _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_cmpeq_epi32(turns, _mm_setzero_si128()), noTurn),
                                   _mm_and_si128(_mm_cmpeq_epi32(turns, _mm_set1_epi32(1)), turnUpWithin)),
                      _mm_and_si128(_mm_cmpeq_epi32(turns, _mm_set1_epi32(-1)), turnDownWithin));
-    if ((_mm_movemask_ps(_mm_castsi128_ps(within)) & 7) != 7) {
+    sineInOut = sine;
+    cosineInOut = cosine;
+    turnsInOut = turns;
+    return _mm_castsi128_ps(within);
+}
+
+// Inline: the IK passes take it for every link of every pass.
+inline bool FDaeTrackedAngles::addWithin(__m128 stepSines, __m128 stepCosines, const Limits& limits, __m128& sineOut,
+                                          __m128& cosineOut) {
+    // The three axes in four lanes; the fourth lane of the turns stays 0.
+    __m128 sine = _mm_loadu_ps(m_sines);
+    __m128 cosine = _mm_loadu_ps(m_cosines);
+    __m128i turns = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_turns));
+    const __m128 within =
+        addAnglesWithin(sine, cosine, turns, stepSines, stepCosines, limits.noTurn, limits.turnUp, limits.turnDown);
+    if ((_mm_movemask_ps(within) & 7) != 7) {
         return false;
     }
     _mm_storeu_ps(m_sines, sine);
     _mm_storeu_ps(m_cosines, cosine);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(m_turns), turns);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(m_turns), _mm_and_si128(turns, _mm_set_epi32(0, -1, -1, -1)));
     sineOut = sine;
     cosineOut = cosine;
     return true;
 }
 
-// Inline: the first IK pass takes it for every sign-matched link.
-inline __m128 FDaeTrackedAngles::matchSigns(__m128 sine, __m128 cosine, const Zizuz::Math::Vector3& signs) {
-    const __m128i turns = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_turns));
+// Where angles, by their sines, cosines and turns, disagree in sign with
+// signs (-1, 0 or 1 per lane; a product below 0): all bits set, lane by lane.
+[[gnu::always_inline]] inline __m128 signsDisagreeing(__m128 sine, __m128 cosine, __m128i turns, __m128 signs) {
     const __m128 minusZero = _mm_set1_ps(-0.0f);
     // signOfAtan2 in four lanes: 0 for a zero over a positive cosine or +0,
     // else +-1 by the sine's sign bit; all bits set (a NaN, whose product
@@ -162,7 +176,14 @@ inline __m128 FDaeTrackedAngles::matchSigns(__m128 sine, __m128 cosine, const Zi
     const __m128 ofAtan2 = _mm_or_ps(_mm_andnot_ps(zeroOverRight, unit), _mm_cmpunord_ps(sine, cosine));
     const __m128 noTurns = _mm_castsi128_ps(_mm_cmpeq_epi32(turns, _mm_setzero_si128()));
     const __m128 sign = _mm_or_ps(_mm_and_ps(noTurns, ofAtan2), _mm_andnot_ps(noTurns, _mm_cvtepi32_ps(turns)));
-    const __m128 flip = _mm_and_ps(_mm_cmplt_ps(_mm_mul_ps(_mm_loadu_ps(signs.m_elements), sign), _mm_setzero_ps()),
+    return _mm_cmplt_ps(_mm_mul_ps(signs, sign), _mm_setzero_ps());
+}
+
+// Inline: the first IK pass takes it for every sign-matched link.
+inline __m128 FDaeTrackedAngles::matchSigns(__m128 sine, __m128 cosine, const Zizuz::Math::Vector3& signs) {
+    const __m128i turns = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_turns));
+    const __m128 minusZero = _mm_set1_ps(-0.0f);
+    const __m128 flip = _mm_and_ps(signsDisagreeing(sine, cosine, turns, _mm_loadu_ps(signs.m_elements)),
                                    _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1)));
     const __m128i flipped = _mm_castps_si128(flip);
     const __m128 sines = _mm_xor_ps(sine, _mm_and_ps(flip, minusZero));

@@ -189,6 +189,37 @@ TEST_F(CharacterController, ABodyWithoutInverseMassIsReportedWithAZeroAmount) {
     expectNear(anchored.m_body.getLinearVelocity(), Vector3(0, 0, 0));
 }
 
+// A body of the character's own model moves with it: listed as ignored, one
+// it stands in neither pushes it out nor stops it, and the bodies it does not
+// list still do both.
+TEST_F(CharacterController, ItPassesThroughTheBodiesItIgnoresAndStillHitsTheOthers) {
+    // A kinematic pillar of group 0 round the capsule, as a field character's cylinder.
+    TestBox& own = m_scene.addBox(Vector3(0.7f, 1.0f, 0.7f), Vector3(0.2f, 1.0f, 0), Zizuz::PPhysics::ZE_RIGIDBODYTYPE_KINEMATIC,
+                                  1.0f, 0);
+    m_scene.addBox(Vector3(5, 3, 0.25f), Vector3(0, 3, 3), ZE_RIGIDBODYTYPE_STATIC);
+    Zizuz::PArray<Zizuz::PPhysics::PPhysicsRigidBody*> ignored;
+    ASSERT_EQ(ignored.pushBack(&own.m_body), Zizuz::ZE_RESULT_NO_ERROR);
+    m_character.m_ignoredBodies = &ignored;
+    enter();
+    walk(60, 0.0f);
+    EXPECT_TRUE(m_character.m_isOnGround);
+    EXPECT_NEAR(feet().getX(), 0.0f, 1e-3f);
+    EXPECT_NEAR(feet().getZ(), 0.0f, 1e-3f);
+    EXPECT_NEAR(feet().getY(), 0.0f, 0.05f);
+    // Out of the pillar and up to the wall, short of it by the capsule's radius.
+    walk(120);
+    EXPECT_NEAR(feet().getX(), 0.0f, 1e-3f);
+    EXPECT_GT(m_character.getPosition().getZ(), 3.0f - 0.25f - 0.6f - 0.05f);
+    EXPECT_LT(m_character.getPosition().getZ(), 3.0f - 0.25f - 0.6f + 0.15f);
+
+    // Not listed, the same pillar pushes it out.
+    m_character.m_ignoredBodies = nullptr;
+    m_target.setMatrix(Matrix4::identity());
+    m_character.setPosition(Vector3(0, 0, 0));
+    walk(30, 0.0f);
+    EXPECT_GT(std::hypot(feet().getX(), feet().getZ()), 0.3f);
+}
+
 TEST_F(CharacterController, StandingStillItDoesNotKeepSliding) {
     enter();
     walk(30);

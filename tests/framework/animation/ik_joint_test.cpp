@@ -559,6 +559,7 @@ protected:
         if (m_reference != nullptr) {
             EXPECT_EQ(m_reference->release(), 0);
             delete m_reference;
+            m_reference = nullptr;
             m_referenceCluster.releaseContents();
         }
         DaeModelTest::TearDown();
@@ -581,55 +582,106 @@ protected:
         return true;
     }
 
+    // The case's chains, changed by adjust (null: as they are), solved side
+    // by side against one after the other over 30 frames: the same poses and
+    // palettes to the bit.
+    void expectTheSamePoses(void (*adjust)(FDaeIkJoint& chain, int k), const char* how) {
+        const ChainPairCase& c = GetParam();
+        ASSERT_NE(buildWalkingRig(), nullptr);
+        m_reference = FDaeController::create(&m_source, &m_referenceCluster, nullptr, 0, 2, 1, "kit");
+        ASSERT_NE(m_reference, nullptr);
+        m_reference->m_ikEnabled = true;
+        FAnimationController* slots = m_reference->getAnimationController();
+        ASSERT_NE(slots, nullptr);
+        slots->play(slots->findClipIndex("walk"), 0.0f, 0, -1.0f, -1.0f, 0.25f, false, false, false, false, 0);
+        FDaeIkJoint* paired[2];
+        FDaeIkJoint* alone[2];
+        const Vector3 through = c.targets[1];
+        ASSERT_TRUE(addChains(*m_model, nullptr, paired)) << c.what << how;
+        ASSERT_TRUE(addChains(*m_reference, &through, alone)) << c.what << how;
+        for (int k = 0; adjust != nullptr && k < 2; ++k) {
+            adjust(*paired[k], k);
+            adjust(*alone[k], k);
+        }
+        ASSERT_TRUE(FDaeIkJoint::independent(*paired[0], *paired[1])) << c.what << how;
+        ASSERT_FALSE(FDaeIkJoint::independent(*alone[0], *alone[1])) << c.what << how;
+
+        std::uint32_t instance = 0;
+        std::uint32_t joint = 0;
+        ASSERT_TRUE(m_model->findJointByName("Pelvis", &instance, &joint));
+        const Zizuz::PRendering::PMeshInstance* rig[2] = {m_model->getModelInstance(instance),
+                                                           m_reference->getModelInstance(instance)};
+        const Matrix4* palettes[2] = {m_model->getWorldPalette(instance), m_reference->getWorldPalette(instance)};
+        const std::uint32_t joints = rig[0]->m_currentPose.count();
+        std::int32_t passes = 0;
+        for (int frame = 1; frame <= 30; ++frame) {
+            Matrix4 placement = Matrix4::rotationY(0.05f * static_cast<float>(frame));
+            placement.setTranslation(Vector3(0.1f * static_cast<float>(frame), 0.0f, 0.0f));
+            m_model->setRootMatrix(&placement);
+            m_reference->setRootMatrix(&placement);
+            m_model->update(1.0f / 60.0f);
+            m_reference->update(1.0f / 60.0f);
+            for (int k = 0; k < 2; ++k) {
+                ASSERT_EQ(paired[k]->m_iterationsDone, alone[k]->m_iterationsDone) << c.what << how << ": frame " << frame;
+                passes += paired[k]->m_iterationsDone;
+            }
+            for (std::uint32_t entry = 0; entry < joints; ++entry) {
+                ASSERT_EQ(std::memcmp(&rig[0]->m_currentPose[entry], &rig[1]->m_currentPose[entry], sizeof(Zizuz::PMatrix4)), 0)
+                    << c.what << how << ": frame " << frame << ", pose of " << rig[0]->m_mesh->m_matrixNames[entry].c_str();
+                ASSERT_EQ(std::memcmp(&palettes[0][entry + 1], &palettes[1][entry + 1], sizeof(Matrix4)), 0)
+                    << c.what << how << ": frame " << frame << ", palette of " << rig[0]->m_mesh->m_matrixNames[entry].c_str();
+            }
+        }
+        // The chains did bend: the comparison is not of two resting rigs.
+        EXPECT_GT(passes, 0) << c.what << how;
+    }
+
     Zizuz::PCluster m_referenceCluster;
     FDaeController* m_reference = nullptr;
 };
 
-TEST_P(ChainPairs, SideBySideTheyKeepThePosesOfOneAfterTheOther) {
-    const ChainPairCase& c = GetParam();
-    ASSERT_NE(buildWalkingRig(), nullptr);
-    m_reference = FDaeController::create(&m_source, &m_referenceCluster, nullptr, 0, 2, 1, "kit");
-    ASSERT_NE(m_reference, nullptr);
-    m_reference->m_ikEnabled = true;
-    FAnimationController* slots = m_reference->getAnimationController();
-    ASSERT_NE(slots, nullptr);
-    slots->play(slots->findClipIndex("walk"), 0.0f, 0, -1.0f, -1.0f, 0.25f, false, false, false, false, 0);
-    FDaeIkJoint* paired[2];
-    FDaeIkJoint* alone[2];
-    const Vector3 through = c.targets[1];
-    ASSERT_TRUE(addChains(*m_model, nullptr, paired)) << c.what;
-    ASSERT_TRUE(addChains(*m_reference, &through, alone)) << c.what;
-    ASSERT_TRUE(FDaeIkJoint::independent(*paired[0], *paired[1])) << c.what;
-    ASSERT_FALSE(FDaeIkJoint::independent(*alone[0], *alone[1])) << c.what;
+TEST_P(ChainPairs, SideBySideTheyKeepThePosesOfOneAfterTheOther) { expectTheSamePoses(nullptr, ""); }
 
-    std::uint32_t instance = 0;
-    std::uint32_t joint = 0;
-    ASSERT_TRUE(m_model->findJointByName("Pelvis", &instance, &joint));
-    const Zizuz::PRendering::PMeshInstance* rig[2] = {m_model->getModelInstance(instance),
-                                                       m_reference->getModelInstance(instance)};
-    const Matrix4* palettes[2] = {m_model->getWorldPalette(instance), m_reference->getWorldPalette(instance)};
-    const std::uint32_t joints = rig[0]->m_currentPose.count();
-    std::int32_t passes = 0;
-    for (int frame = 1; frame <= 30; ++frame) {
-        Matrix4 placement = Matrix4::rotationY(0.05f * static_cast<float>(frame));
-        placement.setTranslation(Vector3(0.1f * static_cast<float>(frame), 0.0f, 0.0f));
-        m_model->setRootMatrix(&placement);
-        m_reference->setRootMatrix(&placement);
-        m_model->update(1.0f / 60.0f);
-        m_reference->update(1.0f / 60.0f);
-        for (int k = 0; k < 2; ++k) {
-            ASSERT_EQ(paired[k]->m_iterationsDone, alone[k]->m_iterationsDone) << c.what << ": frame " << frame;
-            passes += paired[k]->m_iterationsDone;
+// Settings of a link that the shared lanes leave to the link-by-link passes
+// (limits that could clamp, a forced first angle, a partial blend) on one
+// chain: both chains keep the poses of one solved after the other.
+TEST_P(ChainPairs, ALinkLeftToTheExactStepKeepsBothChainsPoses) {
+    struct Setting {
+        const char* how;
+        void (*adjust)(FDaeIkJoint& chain, int k);
+    };
+    const Setting settings[] = {
+        {", knee limits on the first",
+         [](FDaeIkJoint& chain, int k) {
+             float low[3] = {-150.0f, -360.0f, -360.0f};
+             float high[3] = {150.0f, 360.0f, 360.0f};
+             if (k == 0) {
+                 chain.setLimitAngle(chain.getLinkName(1), low, high);
+             }
+         }},
+        {", a forced first angle on the second",
+         [](FDaeIkJoint& chain, int k) {
+             if (k == 1) {
+                 chain.setIsForceAngle(chain.getLinkName(1), false);
+             }
+         }},
+        {", a partial blend on the first",
+         [](FDaeIkJoint& chain, int k) {
+             if (k == 0) {
+                 chain.setBlend(chain.getLinkName(1), 0.6f);
+             }
+         }},
+    };
+    for (const Setting& setting : settings) {
+        SCOPED_TRACE(setting.how);
+        expectTheSamePoses(setting.adjust, setting.how);
+        if (HasFatalFailure()) {
+            return;
         }
-        for (std::uint32_t entry = 0; entry < joints; ++entry) {
-            ASSERT_EQ(std::memcmp(&rig[0]->m_currentPose[entry], &rig[1]->m_currentPose[entry], sizeof(Zizuz::PMatrix4)), 0)
-                << c.what << ": frame " << frame << ", pose of " << rig[0]->m_mesh->m_matrixNames[entry].c_str();
-            ASSERT_EQ(std::memcmp(&palettes[0][entry + 1], &palettes[1][entry + 1], sizeof(Matrix4)), 0)
-                << c.what << ": frame " << frame << ", palette of " << rig[0]->m_mesh->m_matrixNames[entry].c_str();
-        }
+        // A fresh pair of models for the next setting.
+        TearDown();
+        SetUp();
     }
-    // The chains did bend: the comparison is not of two resting rigs.
-    EXPECT_GT(passes, 0) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChainPairs, ::testing::ValuesIn(kChainPairs));
