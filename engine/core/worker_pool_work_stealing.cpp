@@ -498,10 +498,18 @@ std::uint32_t PThreadPoolWorkStealing::runSlice(PThreadPoolSlice& slice, void* s
 void PThreadPoolWorkStealing::runPass(std::uint32_t seat, std::uint32_t batch) {
     const std::uint32_t parity = batch & 1;
     void* const scratch = m_workers[seat].m_scratch;
-    std::uint32_t ran = 0;
-    for (std::uint32_t step = 0; step < m_workerCount; ++step) {
+    PThreadPoolSlice* const slices = m_slices[parity];
+    std::uint32_t ran = runSlice(slices[seat], scratch, seat, nullptr, batch);
+    // The other slices' lines were last written by their owners: asked for
+    // together, their cursors come over side by side, and a look at a slice
+    // that has run dry (most, by the time a worker is done with its own)
+    // costs no wait of its own.
+    for (std::uint32_t step = 1; step < m_workerCount; ++step) {
+        prefetchForRead(&slices[(seat + step) % m_workerCount]);
+    }
+    for (std::uint32_t step = 1; step < m_workerCount; ++step) {
         const std::uint32_t slice = (seat + step) % m_workerCount;
-        ran += runSlice(m_slices[parity][slice], scratch, seat, step == 0 ? nullptr : &m_seats[slice], batch);
+        ran += runSlice(slices[slice], scratch, seat, &m_seats[slice], batch);
     }
     // The jobs are done once all have run, or after every pass (each job
     // taken has run then; jobs a null entry left unrun would otherwise keep

@@ -19,7 +19,7 @@ namespace Zizuz {
 // On a cache line of its own: each worker takes its slice's jobs by
 // compare-exchange, and slices sharing a line would make every take of one
 // worker a miss for the others.
-struct alignas(64) PThreadPoolSlice {
+struct alignas(128) PThreadPoolSlice {
     PProfiling::PProcessorProfileTimelineCpu* m_timeline = nullptr;
     // The next job to take; workers advance it by compare-exchange.
     std::atomic<PThreadPoolJob**> m_cursor{nullptr};

@@ -155,6 +155,10 @@ constexpr std::uint32_t kMaxJobsPerWorkerInBatch = 32;
 constexpr std::uint32_t kKeptJobsPerWorker = 12;
 constexpr std::uint32_t kMaxKeptJobs = 96;
 constexpr std::uint32_t kQueuedPerKeptJob = 4;
+// The kept jobs go to the pool once the last batch started is this many jobs
+// from its end: the workers then still have work while this thread queues
+// them.
+constexpr std::uint32_t kLeadJobs = 3;
 // Job blocks taken from the ring in one request.
 constexpr std::uint32_t kJobsPerRingRequest = 16;
 
@@ -184,6 +188,13 @@ struct PPass {
     // The ring block of the last job the pool took: the last job of the last
     // worker's slice, so the workers are nearly done once it is released.
     const PPreprocessRingBufferBlock* m_lastQueuedBlock = nullptr;
+    // The blocks of the last jobs the pool took, the newest at
+    // m_recentCount - 1 (modulo), and of the last batch started: its last
+    // job's, and the one kLeadJobs jobs before it.
+    const PPreprocessRingBufferBlock* m_recentBlocks[kLeadJobs + 1] = {};
+    std::uint32_t m_recentCount = 0;
+    const PPreprocessRingBufferBlock* m_startedLast = nullptr;
+    const PPreprocessRingBufferBlock* m_startedNearEnd = nullptr;
     // Jobs built and kept back, up to m_keptLimit, once no more than that
     // many jobs' nodes are left (a bound: runs cut by free slots make more)
     // and the pool has had enough.
@@ -211,8 +222,16 @@ struct PPass {
         m_pool->kick();
         if (m_inBatch != 0) {
             m_lastBatchJobs = m_inBatch;
+            m_startedLast = m_lastQueuedBlock;
+            m_startedNearEnd = m_inBatch > kLeadJobs ? m_recentBlocks[m_recentCount % (kLeadJobs + 1)] : m_startedLast;
         }
         m_inBatch = 0;
+    }
+
+    // The last batch started is as good as done: its last job, the last of
+    // the last worker's slice, has run.
+    bool startedBatchDone() const {
+        return m_startedLast != nullptr && m_startedLast->m_busy.load(std::memory_order_acquire) == 0;
     }
 
     // The ring is about to wait for blocks to be released: the jobs of the
@@ -248,6 +267,7 @@ struct PPass {
         }
         m_lastBatch.m_batch = job->m_batch;
         m_lastQueuedBlock = job->m_ringBlock;
+        m_recentBlocks[m_recentCount++ % (kLeadJobs + 1)] = job->m_ringBlock;
         ++m_queued;
         if (++m_inBatch == m_kickAt) {
             startBatch();
@@ -269,7 +289,11 @@ struct PPass {
     }
 
     // Starts what is queued, runs kept jobs here while the workers still
-    // have queued ones, and gives the pool the rest. First it takes back the
+    // have more than a few queued ones, and shares the rest with the pool.
+    // Waiting for the last queued job instead left the workers idle for 3 to
+    // 5 us of every pass on eight workers (the job under way here, then the
+    // queueing of the rest), and then this thread idle while they ran it.
+    // First it takes back the
     // ring blocks that jobs have released, the last pass's and the early ones
     // of this: the workers have queued jobs for longer than the walk over
     // their headers takes (about 10 us for a thousand). Left to the ring, the
@@ -285,12 +309,27 @@ struct PPass {
         m_ring.reclaim();
         alignas(16) unsigned char scratch[kBlockScratchBytes];
         std::uint32_t next = 0;
-        while (next < m_keptCount && m_lastQueuedBlock != nullptr &&
-               m_lastQueuedBlock->m_busy.load(std::memory_order_acquire) != 0) {
-            m_kept[next++]->execute(scratch, sizeof scratch, 0);
-            ++m_ranHere;
+        while (next < m_keptCount && m_startedNearEnd != nullptr &&
+               m_startedNearEnd->m_busy.load(std::memory_order_acquire) != 0) {
+            runKeptJob(next++, scratch);
         }
+        // While the workers are still on their last jobs, the rest is
+        // shared, so that this thread and the workers end together: the
+        // pool's share goes first, and this thread runs the last jobs instead
+        // of waiting for the workers. Workers already idle take it all.
+        const std::uint32_t kept = m_keptCount;
+        const std::uint32_t mine = startedBatchDone() ? 0 : (kept - next) / (m_pool->m_workerCount + 1);
+        m_keptCount = kept - mine;
         queueKeptJobs(next);
+        startBatch();
+        for (std::uint32_t index = kept - mine; index < kept; ++index) {
+            runKeptJob(index, scratch);
+        }
+    }
+
+    void runKeptJob(std::uint32_t index, unsigned char (&scratch)[kBlockScratchBytes]) {
+        m_kept[index]->execute(scratch, sizeof scratch, 0);
+        ++m_ranHere;
     }
 
     // Builds the job of the next taken nodes in the granted block, and keeps
