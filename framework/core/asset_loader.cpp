@@ -708,6 +708,15 @@ void FAssetLoader::cancelAllAsyncLoads() {
 }
 
 void FAssetLoader::removeAsset(FAsset* asset) {
+    // A package loaded again lists the assets it already knew once more, in
+    // its own group or another's: no listing may keep the freed asset.
+    for (FAssetGroup* group = m_groups.first(); group != nullptr; group = group->m_next) {
+        for (FAsset*& slot : group->m_assets) {
+            if (slot == asset) {
+                slot = nullptr;
+            }
+        }
+    }
     m_assets.remove(asset);
     delete asset;
 }
@@ -752,7 +761,6 @@ int FAssetLoader::unload(std::uint32_t groupHash, std::uint32_t assetHash) {
         return 0;
     }
     std::uint32_t present = 0;
-    std::uint32_t removed = 0;
     for (FAsset*& slot : group->m_assets) {
         if (slot == nullptr) {
             continue;
@@ -768,8 +776,13 @@ int FAssetLoader::unload(std::uint32_t groupHash, std::uint32_t assetHash) {
                 removeAsset(slot);
             }
             slot = nullptr;
-            removed += 1;
         }
+    }
+    // Removing an asset also clears its other listings here, those already
+    // passed among them: the group goes once nothing it listed is left.
+    std::uint32_t left = 0;
+    for (const FAsset* slot : group->m_assets) {
+        left += slot != nullptr ? 1 : 0;
     }
     FClusterContainer* container = m_clusterContainers.first();
     while (container != nullptr) {
@@ -779,7 +792,7 @@ int FAssetLoader::unload(std::uint32_t groupHash, std::uint32_t assetHash) {
         }
         container = next;
     }
-    if (present > 0 && removed == present) {
+    if (present > 0 && left == 0) {
         frameworkLog(7, "unload asset: %s (0x%08x)\n", group->name(), group->m_groupHash);
         removeGroup(group);
     }

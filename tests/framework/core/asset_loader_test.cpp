@@ -150,6 +150,45 @@ TEST_F(AssetLoaderTest, SymbolsLoadSelectivelyAndAMissingOneAnswers10) {
     EXPECT_EQ(m_loader->findAsset("chr_b")->m_loadCount, 2);
 }
 
+// A package read again lists a symbol another package already holds as that
+// package's asset: once the owner frees it, the other listing must not keep
+// the freed asset.
+TEST_F(AssetLoaderTest, AnAssetAnotherPackageListsLeavesNoListingWhenItsOwnerFreesIt) {
+    writeTwoAssetPackage("one", Method::Zstd);
+    const std::vector<PkgTool::IndexAsset> assets = {
+        {"CHR_B", {{"data/tex/shared_tex.clu", "p_texture"}}},
+        {"chr_c", {{"data/chr/D3D11/c_mesh.scene.clu", "p_scene"}}},
+    };
+    m_folder.write("two.pkg", PkgTool::writePackage({{"c_mesh.scene.clu", m_sample, Method::Zstd},
+                                                     {"shared_tex.clu", m_large, Method::Zstd},
+                                                     PkgTool::assetIndexEntry(assets, Method::Zstd)}));
+    std::uint32_t one = 0;
+    std::uint32_t two = 0;
+    ASSERT_EQ(load("one", nullptr, &one), 0);
+    Zizuz::PArray<const char*> first;
+    first.pushBack("chr_c");
+    ASSERT_EQ(load("two", &first, &two), 0);
+    ASSERT_EQ(load("two"), 0) << "read again, it lists package one's CHR_B";
+    FAsset* b = m_loader->findAsset("chr_b");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->getGroupHash(), one);
+    EXPECT_EQ(b->m_loadCount, 2);
+
+    m_loader->m_deferUnloads = false;
+    EXPECT_EQ(m_loader->unload(one, 0), 0);
+    EXPECT_EQ(m_loader->unload(one, 0), 0);
+    EXPECT_EQ(m_loader->findAsset("chr_b"), nullptr) << "its owner freed it";
+    EXPECT_EQ(m_loader->unload(one, 0), 19);
+    EXPECT_TRUE(m_loader->isLoaded("two", "chr_c"));
+    // Package two's own asset goes with its own unloads; the freed listing
+    // is not read (AddressSanitizer) nor released again.
+    EXPECT_EQ(m_loader->unload(two, 0), 0);
+    EXPECT_EQ(m_loader->unload(two, 0), 0);
+    EXPECT_EQ(m_loader->findAsset("chr_c"), nullptr);
+    EXPECT_TRUE(m_loader->m_groups.isEmpty());
+    EXPECT_TRUE(m_loader->m_clusterContainers.isEmpty());
+}
+
 TEST_F(AssetLoaderTest, TwoPackagesShareAClusterUntilBothUnload) {
     writeTwoAssetPackage("one", Method::Stored);
     const std::vector<PkgTool::IndexAsset> assets = {{"OTHER", {{"data/tex/shared_tex.clu", "p_texture"}}}};
