@@ -9,6 +9,7 @@
 #include "engine/core/data_member_registration.h"
 #include "engine/core/log.h"
 #include "engine/core/vector_math_reflection.h"
+#include "engine/scene/affine_product.h"
 #include "engine/scene/live_objects.h"
 #include "engine/scene/node_links.h"
 #include "engine/serialization/world_matrix.h"
@@ -17,8 +18,9 @@ namespace Zizuz {
 namespace PScene {
 namespace {
 
-// Ancestors gathered at a time while a chain is walked from its root.
-constexpr std::uint32_t kChainSegment = 32;
+// Ancestors a walk up a chain keeps: a chain this deep or shallower is
+// walked once; a deeper one is taken this many nodes at a time from its root.
+constexpr std::uint32_t kChainSegment = 256;
 
 }  // namespace
 
@@ -90,29 +92,38 @@ PMatrix4& PNode::computeWorldMatrix(PMatrix4& out) const {
     // From the root down: each node's product is its parent's world matrix
     // times its own local matrix, the very operations that give the parent
     // its world matrix, so a pass may start from a parent it has computed
-    // and get the same bits.
-    std::uint32_t depth = 0;
-    const PNode* root = this;
-    for (; root->m_parent != nullptr; root = root->m_parent) {
-        ++depth;
-    }
-    out = root->m_localMatrix;
-    // The nodes below the root, gathered a segment at a time from the top.
+    // and get the same bits. The product stays in registers from one node to
+    // the next (no product reads the bottom row, which is set once at the
+    // end). Each walk up keeps the last kChainSegment nodes it passes, the
+    // topmost ones not yet multiplied in: walking the chain again for every
+    // segment took a pass's deep chains twice as long.
     const PNode* segment[kChainSegment];
-    for (std::uint32_t done = 0; done < depth;) {
-        const std::uint32_t count = depth - done < kChainSegment ? depth - done : kChainSegment;
-        const PNode* walk = this;
-        for (std::uint32_t step = depth - done - count; step > 0; --step) {
-            walk = walk->m_parent;
+    __m128 columns[4] = {};
+    // The lowest node multiplied in so far.
+    const PNode* reached = nullptr;
+    do {
+        std::uint32_t walked = 0;
+        for (const PNode* walk = this; walk != reached; walk = walk->m_parent) {
+            segment[walked++ % kChainSegment] = walk;
         }
-        for (std::uint32_t slot = count; slot > 0; --slot) {
-            segment[slot - 1] = walk;
-            walk = walk->m_parent;
+        const std::uint32_t taken = walked < kChainSegment ? walked : kChainSegment;
+        std::uint32_t index = walked;
+        if (reached == nullptr) {
+            const float* const root = segment[--index % kChainSegment]->m_localMatrix.m_elements;
+#pragma GCC unroll 4
+            for (int column = 0; column < 4; ++column) {
+                columns[column] = _mm_loadu_ps(root + 4 * column);
+            }
         }
-        for (std::uint32_t slot = 0; slot < count; ++slot) {
-            multiplyAffine(out.m_elements, segment[slot]->m_localMatrix.m_elements, out.m_elements);
+        while (index > walked - taken) {
+            multiplyAffineColumns(columns, segment[--index % kChainSegment]->m_localMatrix.m_elements, columns);
         }
-        done += count;
+        reached = segment[index % kChainSegment];
+    } while (reached != this);
+    if (m_parent == nullptr) {
+        out = m_localMatrix;
+    } else {
+        storeAffineColumns(columns, out.m_elements);
     }
     return out;
 }

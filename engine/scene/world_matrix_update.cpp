@@ -13,6 +13,7 @@
 #include "engine/core/cluster_iterator.h"
 #include "engine/core/instance_list.h"
 #include "engine/core/log.h"
+#include "engine/core/prefetch.h"
 #include "engine/core/world.h"
 #include "engine/core/worker_pool.h"
 #include "engine/serialization/world_matrix.h"
@@ -143,7 +144,10 @@ constexpr std::uint32_t kBatchGrowth = 2;
 // A large scene's last batch stays small, so the final wait is short: a
 // last batch of two thirds of the pass kept this thread waiting long enough
 // to fall asleep, and waking it added about 25 microseconds to every pass.
-constexpr std::uint32_t kMaxJobsPerWorkerInBatch = 32;
+// Each batch costs every worker about a microsecond between its last job of
+// one and its first of the next: with 32 a worker, eight workers took 5%
+// longer over 100,000 nodes than with 64.
+constexpr std::uint32_t kMaxJobsPerWorkerInBatch = 64;
 // The last jobs of a large pass, per worker, that this thread keeps back and
 // runs itself while the workers still have queued jobs: it has queued all
 // the others by then and would otherwise wait for them, about a third of a
@@ -428,6 +432,12 @@ void forEachNodeList(PWorld& world, Visit&& visit) {
 }  // namespace
 
 void PUpdateLocalMatrixJob::execute(void* scratch, std::uint32_t scratchSize, std::uint32_t) {
+    // The release at the end writes the ring block's line, which the filling
+    // thread wrote last: claimed now, it comes over while the nodes are
+    // updated, and the pool's next locked claim does not wait for it.
+    if (m_ringBlock != nullptr) {
+        prefetchForWrite(m_ringBlock);
+    }
     updateBlock(m_objects, m_count, m_stride, scratch, scratchSize);
     releaseRingBlock();
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/cluster.h"
+#include "engine/scene/affine_product.h"
 #include "engine/scene/node_links.h"
 #include "engine/serialization/world_matrix.h"
 #include "tests/engine/core/recording_sink.h"
@@ -322,6 +323,41 @@ TEST_F(Node, LoadedNodesWithLinksThatRunInACircleAreRefused) {
     }
     cluster->m_stateFlags &= ~Zizuz::PCluster::kStateFixupsDone;
     EXPECT_EQ(cluster->runFixups(), Zizuz::ZE_RESULT_NO_ERROR);
+}
+
+// A chain far deeper than one walk keeps is multiplied from its root in the
+// same order as a product taken step by step, to the bit, whatever depth the
+// node sits at (the walk takes a deep chain in segments from the root).
+TEST_F(Node, AWorldTransformOfADeepChainHasTheBitsOfTheProductFromTheRoot) {
+    constexpr std::uint32_t kDepth = 700;
+    auto cluster = std::make_unique<Zizuz::PCluster>();
+    auto* nodes = static_cast<PNode*>(cluster->create(kDepth, PNode::getStaticClassDescriptor(), 0));
+    ASSERT_NE(nodes, nullptr);
+    for (std::uint32_t index = 0; index < kDepth; ++index) {
+        const float step = static_cast<float>(index);
+        PMatrix4 local = transform(0.37f * step, Vector3(0.5f, -0.25f * step, 1.5f), 1.0f + 0.001f * step);
+        // Bottom rows play no part in a world transform.
+        local.m_elements[3] = step;
+        local.m_elements[15] = -2.0f;
+        nodes[index].setLocalMatrix(local);
+        if (index != 0) {
+            nodes[index - 1].addChild(nodes[index]);
+        }
+    }
+    PMatrix4 expected = nodes[0].m_localMatrix;
+    for (std::uint32_t depth = 0; depth < kDepth; ++depth) {
+        if (depth != 0) {
+            Zizuz::PScene::multiplyAffine(expected.m_elements, nodes[depth].m_localMatrix.m_elements, expected.m_elements);
+        }
+        const bool looked = depth < 3 || depth % 97 == 0 || (depth >= 254 && depth <= 258) ||
+                            (depth >= 510 && depth <= 514) || depth == kDepth - 1;
+        if (!looked) {
+            continue;
+        }
+        PMatrix4 world;
+        nodes[depth].computeWorldMatrix(world);
+        ASSERT_EQ(std::memcmp(world.m_elements, expected.m_elements, sizeof world.m_elements), 0) << "depth " << depth;
+    }
 }
 
 TEST_F(Node, ScriptsEditTheHierarchy) {

@@ -143,7 +143,13 @@ TEST_F(WorldMatrixFlyController, DegenerateInputLeavesAFiniteFrame) {
         }
         expectSameTransform(controller);
     }
-    EXPECT_FALSE(sink.lines().empty()) << "the refusals are reported";
+    // Each refusal is reported once a process, so a repeat of this test
+    // (--gtest_repeat) has nothing left to hear.
+    static bool firstRun = true;
+    if (firstRun) {
+        EXPECT_FALSE(sink.lines().empty()) << "the refusals are reported";
+    }
+    firstRun = false;
 
     // A huge finite yaw ends in a frame, not in an endless loop.
     m_controller.rotate(1e30f, 0.0f);

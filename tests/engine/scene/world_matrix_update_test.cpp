@@ -406,7 +406,7 @@ TEST_F(WorldMatrixUpdate, WithoutRingMemoryNodesAreUpdatedOnTheCallingThread) {
 // The workers must have work while the pass queues the rest of a large
 // scene: its jobs start in batches that grow from two a worker, each at
 // most four times the one before, never all but the first few in one last
-// batch, and no batch beyond 32 jobs a worker or the capacity (a big last
+// batch, and no batch beyond 64 jobs a worker or the capacity (a big last
 // batch leaves the caller waiting long enough to fall asleep).
 TEST_F(WorldMatrixUpdate, ALargePassStartsItsJobsInGrowingBatches) {
     RingStorage ring(1024 * 1024);
@@ -434,7 +434,7 @@ TEST_F(WorldMatrixUpdate, ALargePassStartsItsJobsInGrowingBatches) {
         std::uint32_t total = 0;
         for (std::size_t batch = 0; batch < sizes.size(); ++batch) {
             total += sizes[batch];
-            EXPECT_LE(sizes[batch], std::min(test.capacity, 32 * test.workers)) << "batch " << batch;
+            EXPECT_LE(sizes[batch], std::min(test.capacity, 64 * test.workers)) << "batch " << batch;
             if (batch != 0) {
                 EXPECT_LE(sizes[batch], 4 * sizes[batch - 1]) << "batch " << batch;
             }
