@@ -189,12 +189,10 @@ struct PPass {
     // Jobs in the batch being filled, and in the last one started.
     std::uint32_t m_inBatch = 0;
     std::uint32_t m_lastBatchJobs = 0;
-    // The ring block of the last job the pool took: the last job of the last
-    // worker's slice, so the workers are nearly done once it is released.
-    const PPreprocessRingBufferBlock* m_lastQueuedBlock = nullptr;
     // The blocks of the last jobs the pool took, the newest at
     // m_recentCount - 1 (modulo), and of the last batch started: its last
-    // job's, and the one kLeadJobs jobs before it.
+    // job's (the last of the last worker's slice, so the workers are nearly
+    // done once it is released), and the one kLeadJobs jobs before it.
     const PPreprocessRingBufferBlock* m_recentBlocks[kLeadJobs + 1] = {};
     std::uint32_t m_recentCount = 0;
     const PPreprocessRingBufferBlock* m_startedLast = nullptr;
@@ -226,7 +224,7 @@ struct PPass {
         m_pool->kick();
         if (m_inBatch != 0) {
             m_lastBatchJobs = m_inBatch;
-            m_startedLast = m_lastQueuedBlock;
+            m_startedLast = m_recentBlocks[(m_recentCount - 1) % (kLeadJobs + 1)];
             m_startedNearEnd = m_inBatch > kLeadJobs ? m_recentBlocks[m_recentCount % (kLeadJobs + 1)] : m_startedLast;
         }
         m_inBatch = 0;
@@ -270,7 +268,6 @@ struct PPass {
             m_inBatch = 0;
         }
         m_lastBatch.m_batch = job->m_batch;
-        m_lastQueuedBlock = job->m_ringBlock;
         m_recentBlocks[m_recentCount++ % (kLeadJobs + 1)] = job->m_ringBlock;
         ++m_queued;
         if (++m_inBatch == m_kickAt) {
@@ -297,14 +294,13 @@ struct PPass {
     // Waiting for the last queued job instead left the workers idle for 3 to
     // 5 us of every pass on eight workers (the job under way here, then the
     // queueing of the rest), and then this thread idle while they ran it.
-    // First it takes back the
-    // ring blocks that jobs have released, the last pass's and the early ones
-    // of this: the workers have queued jobs for longer than the walk over
-    // their headers takes (about 10 us for a thousand). Left to the ring, the
-    // walk came when a request no longer fitted, over all the blocks of
-    // several passes (22 to 37 us in one pass of three or four with a 256 KB
-    // ring), and on eight workers mostly while they waited for their next
-    // batch.
+    // First it takes back the ring blocks that jobs have released, the last
+    // pass's and the early ones of this: the workers have queued jobs for
+    // longer than the walk over their headers takes (about 10 us for a
+    // thousand). Left to the ring, the walk came when a request no longer
+    // fitted, over all the blocks of several passes (22 to 37 us in one pass
+    // of three or four with a 256 KB ring), and on eight workers mostly while
+    // they waited for their next batch.
     void runKeptJobs() {
         if (m_keptCount == 0) {
             return;
