@@ -1,8 +1,8 @@
-#include "game/battle/link_data_mgr.h"
+#include "game/battle/link/link_data_mgr.h"
 
 #include <gtest/gtest.h>
 
-#include "game/battle/like_lv_mgr.h"
+#include "game/battle/link/like_lv_mgr.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The field's per-character link data: entries added, stepped and dropped.
-#include "game/battle/field_link_data.h"
+#include "game/battle/link/field_link_data.h"
 
 #include "framework/core/text_helpers.h"
 

@@ -3,7 +3,7 @@
 // recomputed levels and the link-experience window's state.
 #include <algorithm>
 
-#include "game/battle/link_data_mgr.h"
+#include "game/battle/link/link_data_mgr.h"
 
 namespace {
 

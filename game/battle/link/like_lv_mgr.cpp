@@ -1,5 +1,5 @@
 // The affection levels.
-#include "game/battle/like_lv_mgr.h"
+#include "game/battle/link/like_lv_mgr.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // The master-quartz effect lookup: the level's entry, the effects a main and
 // a sub quartz offer, absent effects and the fallback for a missing level.
-#include "game/battle/master_quartz_effect.h"
+#include "game/tables/master_quartz_effect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The link data: tables per link team, pair values, the link value table and
 // the copies one-person mode and the party snapshot keep.
-#include "game/battle/link_data_mgr.h"
+#include "game/battle/link/link_data_mgr.h"
 
 #include <cstring>
 

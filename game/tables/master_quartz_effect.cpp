@@ -1,4 +1,4 @@
-#include "game/battle/master_quartz_effect.h"
+#include "game/tables/master_quartz_effect.h"
 
 #include "framework/core/text_helpers.h"
 

@@ -2,7 +2,7 @@
 // one character at a time or all at once, and refused when full.
 #include <gtest/gtest.h>
 
-#include "game/battle/field_link_data.h"
+#include "game/battle/link/field_link_data.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "game/battle/brave_point_record.h"
+#include "game/battle/link/brave_point_record.h"
 
 #include <algorithm>
 
-#include "game/battle/link_data_mgr.h"
+#include "game/battle/link/link_data_mgr.h"
 
 std::uint8_t getMaxBravePoints(const BravePointLimits& limits) { return limits.flag1027 ? 5 : 2; }
 
