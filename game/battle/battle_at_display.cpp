@@ -122,7 +122,7 @@ void BattleAtManager::stepDisplay() {
         displayState = 2;
         break;
     case 2:
-        if (!UIItem::isAnimating(baseSprite)) {
+        if (baseSprite == nullptr || !UIItem::isAnimating(baseSprite)) {
             displayState = 3;
         }
         break;
@@ -157,7 +157,7 @@ void BattleAtManager::stepDisplay() {
         displayState = 7;
         break;
     case 7:
-        if (!UIItem::isAnimating(baseSprite)) {
+        if (baseSprite == nullptr || !UIItem::isAnimating(baseSprite)) {
             icons->hide();
             displayState = 0;
         }

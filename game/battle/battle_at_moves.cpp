@@ -153,44 +153,54 @@ bool BattleAtManager::insertActor(BattleCharWork* character, bool markSBreak, bo
         }
     }
     place += placed;
-    const auto insert = [&]() {
+    // The icon goes to a place: after the front group's icon at index
+    // `after` (none: the first), with that icon's delay.
+    const auto insertAfter = [&](std::int32_t after) {
         if (!inserted->isLocked()) {
-            const UIBtlAtIcon* last = front.count != 0 ? front[front.count - 1] : nullptr;
+            const UIBtlAtIcon* last = after >= 0 ? front[static_cast<std::uint32_t>(after)] : nullptr;
             const bool follows = last != nullptr && last->actor != nullptr && !last->actor->hasKind16Condition();
             inserted->delay = follows ? std::max(last->delay, 0) : 0;
         }
-        (void)front.push(inserted);
+        const std::uint32_t at = static_cast<std::uint32_t>(after + 1);
+        for (std::uint32_t k = front.count; k > at; --k) {
+            front.icons[k] = front.icons[k - 1];
+        }
+        front.icons[at] = inserted;
+        ++front.count;
         placeIcon(inserted, place, kSlideIn);
         if (playEffect) {
             // At the place the icon slides into, on the screen.
-            const Zizuz::Math::Vector2 at = icons->getWorldPosition(true, true) + placeOf(place);
-            const float lower = inserted->frameSprite != nullptr ? BattleUiRows::height(inserted->frameRow) * 0.5f : 0.0f;
+            const Zizuz::Math::Vector2 to = icons->getWorldPosition(true, true) + placeOf(place);
+            const float lower = BattleUiRows::height(inserted->frameRow) * 0.5f;
             if (KX3EffectMgr* effects = getEffectMgr()) {
-                (void)effects->playEffect2DById(kInsertEffect, at.getX(), at.getY() + lower, 0.0f, 1.0f, 0);
+                (void)effects->playEffect2DById(kInsertEffect, to.getX(), to.getY() + lower, 0.0f, 1.0f, 0);
             }
         }
         ++placed;
         ++place;
     };
+    std::int32_t lastActive = static_cast<std::int32_t>(front.count) - 1;
     for (UIBtlAtIcon* icon : strip) {
         if (front.contains(icon) || setAside(icon)) {
             continue;
         }
         if (!front.contains(inserted) && position <= placed) {
-            insert();
+            insertAfter(static_cast<std::int32_t>(front.count) - 1);
+            lastActive = static_cast<std::int32_t>(front.count) - 1;
         }
         if (icon != inserted) {
             (void)front.push(icon);
             if (isIconActive(icon)) {
                 placeIcon(icon, place, kMoveOn);
+                lastActive = static_cast<std::int32_t>(front.count) - 1;
                 ++placed;
                 ++place;
             }
         }
     }
-    // A place beyond the last active one puts the icon after them.
+    // A place beyond the last active one puts the icon right after it.
     if (!front.contains(inserted)) {
-        insert();
+        insertAfter(lastActive);
     }
     for (UIBtlAtIcon* icon : aside) {
         if (icon != inserted) {
