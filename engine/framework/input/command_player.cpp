@@ -65,13 +65,12 @@ bool applyDueEvents(PApplication& app) {
 }
 
 // With "-picturesOnly" the device draws only what the command file's
-// pictures show: the last frames of a run that a "RenderFrame" follows (so
-// that the post effects that read earlier frames, the temporal
-// anti-aliasing's three velocity buffers among them, have their inputs) and
-// the picture's own render. Every other frame runs and records all its work,
-// which the device leaves out (PRenderInterface::m_drawsSkipped): the
-// frames' state is the same either way.
-constexpr std::uint32_t kFramesDrawnBeforeAPicture = 4;
+// pictures show: the last two frames of a run that a "RenderFrame" follows
+// (so that what blends in the last frame's picture, such as the screen
+// effects, has a drawn one) and the picture's own render. Every other frame
+// runs and records all its work, which the device leaves out
+// (PRenderInterface::m_drawsSkipped): the frames' state is the same either way.
+constexpr std::uint32_t kFramesDrawnBeforeAPicture = 2;
 
 // Switches the device's drawing once what is queued for it has run.
 void showFrames(PApplication& app, bool shown) {

@@ -315,7 +315,7 @@ TEST_F(CommandPlayer, APictureFollowsWhenTheNextCommandToRunAFrameIsRenderFrame)
     }
 }
 
-TEST_F(CommandPlayer, PicturesOnlyDrawsTheLastFourFramesBeforeEachPictureAndThePicture) {
+TEST_F(CommandPlayer, PicturesOnlyDrawsTheLastTwoFramesBeforeEachPictureAndThePicture) {
     static std::vector<int> drawn;
     drawn.clear();
     m_app.onRender = [](RecordingApplication&) {
@@ -323,11 +323,11 @@ TEST_F(CommandPlayer, PicturesOnlyDrawsTheLastFourFramesBeforeEachPictureAndTheP
     };
     const std::string first = file("first.bmp", "");
     const std::string second = file("second.bmp", "");
-    const std::string text = "Frames(6)\nRenderFrame(" + first + ")\nFrames(2)\nKeyDown(A)\nRenderFrame(" + second +
+    const std::string text = "Frames(6)\nRenderFrame(" + first + ")\nFrames(3)\nKeyDown(A)\nRenderFrame(" + second +
                              ")\nFrames(3)\nQuit()\n";
     play(text);
     runToEnd();
-    EXPECT_EQ(drawn, (std::vector<int>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1})) << "without the option every frame draws";
+    EXPECT_EQ(drawn, std::vector<int>(14, 1)) << "without the option every frame draws";
 
     drawn.clear();
     releaseCommandScript(m_app);
@@ -335,11 +335,11 @@ TEST_F(CommandPlayer, PicturesOnlyDrawsTheLastFourFramesBeforeEachPictureAndTheP
     getFrameworkOptions().picturesOnly = 1;
     play(text);
     runToEnd();
-    // Six frames, the last four drawn; the picture; two frames before the
-    // next picture (a key command between them runs no frame); the picture;
+    // Six frames, the last two drawn; the picture; three frames, the last two
+    // drawn (a key command before the picture runs no frame); the picture;
     // three frames that no picture shows.
-    EXPECT_EQ(drawn, (std::vector<int>{0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0}));
-    EXPECT_EQ(count("render"), 26);
+    EXPECT_EQ(drawn, (std::vector<int>{0, 0, 0, 0, 1, 1, 1, 0, 1, 1, 1, 0, 0, 0}));
+    EXPECT_EQ(count("render"), 28);
 }
 
 // Events read from one text, with the keyboard of slot 0 only.
