@@ -71,6 +71,13 @@ protected:
         }
         return clip;
     }
+    // A compiled set of one moving clip of that many channels.
+    PAnimationSet* movingSet(std::uint32_t count, PNode*& root, PAnimationClip*& clip) {
+        clip = movingClip(count, root);
+        PAnimationSet* set = m_make.set({clip});
+        EXPECT_EQ(set->compile(m_cluster), Zizuz::ZE_RESULT_NO_ERROR);
+        return set;
+    }
     PAnimationController* sampler(PAnimationSet* set, PAnimationClip* clip, PTimeController* time) {
         auto* made = createObjects<PAnimationController>(m_cluster);
         made->m_animationSet = set;
@@ -350,13 +357,11 @@ TEST_F(AnimationNetwork, ASmallNetworkRunsOnTheCallingThreadAndALargeOneOnTheWor
     // One channel costs less than handing it over; past the threshold a
     // channel a step, the network goes to the pool.
     PNode* smallRoot = nullptr;
-    PAnimationClip* smallClip = movingClip(1, smallRoot);
-    PAnimationSet* smallSet = m_make.set({smallClip});
-    ASSERT_EQ(smallSet->compile(m_cluster), Zizuz::ZE_RESULT_NO_ERROR);
+    PAnimationClip* smallClip = nullptr;
+    PAnimationSet* smallSet = movingSet(1, smallRoot, smallClip);
     PNode* largeRoot = nullptr;
-    PAnimationClip* largeClip = movingClip(kAnimationWorkRunHere + 1, largeRoot);
-    PAnimationSet* largeSet = m_make.set({largeClip});
-    ASSERT_EQ(largeSet->compile(m_cluster), Zizuz::ZE_RESULT_NO_ERROR);
+    PAnimationClip* largeClip = nullptr;
+    PAnimationSet* largeSet = movingSet(kAnimationWorkRunHere + 1, largeRoot, largeClip);
     PAnimationChannelTargetBindScene smallBind(smallRoot);
     PAnimationChannelTargetBind* smallBinds[] = {&smallBind};
     PAnimationNetworkInstance small;
@@ -421,13 +426,11 @@ TEST_F(AnimationNetwork, EveryJobOfTheBatchHasRunWhenItFinishes) {
     // Every other network is small enough to run on this thread between the
     // workers' jobs.
     PNode* firstRoot = nullptr;
-    PAnimationClip* clip = movingClip(1, firstRoot);
-    PAnimationSet* set = m_make.set({clip});
-    ASSERT_EQ(set->compile(m_cluster), Zizuz::ZE_RESULT_NO_ERROR);
+    PAnimationClip* clip = nullptr;
+    PAnimationSet* set = movingSet(1, firstRoot, clip);
     PNode* largeRoot = nullptr;
-    PAnimationClip* largeClip = movingClip(kAnimationWorkRunHere + 1, largeRoot);
-    PAnimationSet* largeSet = m_make.set({largeClip});
-    ASSERT_EQ(largeSet->compile(m_cluster), Zizuz::ZE_RESULT_NO_ERROR);
+    PAnimationClip* largeClip = nullptr;
+    PAnimationSet* largeSet = movingSet(kAnimationWorkRunHere + 1, largeRoot, largeClip);
     constexpr int kInstances = 40;
     std::vector<std::unique_ptr<PAnimationNetworkInstance>> instances;
     std::vector<PTimeScaleOffsetController*> clocks;
