@@ -24,10 +24,13 @@ class BattleChangeModeNamePlate;
 class BattleHelp;
 class BattleLinkMgr;
 class BattleLinkPoint;
+class BattleMarkerMgr;
 class BattleMiniStatusMeter;
 class BattlePopup;
 class BattleResultManager;
 class BattleTable;
+class BattleVardanPartnerChar;
+class BattleView;
 class FieldMap;
 class KX3App;
 class MonsDataInfoManager;
@@ -216,11 +219,11 @@ public:
     std::uint8_t startBravePoints = 0;
     std::int32_t phaseValue2 = 0;
     std::uint32_t battleFlags = 0;
-    void* view = nullptr;
+    BattleView* view = nullptr;
     void* battleArea = nullptr;
     BattleTable* battleTable = nullptr;
     BattleResultManager* resultManager = nullptr;
-    void* markerMgr = nullptr;
+    BattleMarkerMgr* markerMgr = nullptr;
     MonsDataInfoManager* monsInfo = nullptr;
     Zizuz::PArray<QueuedRequest>* requestQueue = nullptr;
     void* gameDataBlock = nullptr;
@@ -235,8 +238,19 @@ public:
     BattleCharList excludedListE;
     BattleCharList rageChars;
     BattleCharList phaseChars;
+    // Brave orders granted to characters for this battle only.
+    struct OrderGrant {
+        std::int16_t orderId = -1;
+        std::int16_t charId = -1;
+        std::int32_t value = 0;
+    };
+    Zizuz::PArray<OrderGrant> orderGrantsA;
+    Zizuz::PArray<OrderGrant> orderGrantsB;
     BattleCharList savedActiveParty;
     BattleCharList savedReserveParty;
+    // A list of the game data copied in at set-up and written back by the
+    // result flow (its records' bytes; their form comes with the set-up).
+    Zizuz::PArray<std::uint8_t> carriedRecords;
     // Candidates of the command phase's target choice.
     BattleCharList targetCandidates;
     std::int16_t phaseShort = -1;
@@ -299,8 +313,8 @@ public:
     TempCharHolder* tempChars = nullptr;
     void* targetLineMgr = nullptr;
     BattleAssistChar* assistChar = nullptr;
-    BattleAssistChar* vardanPartnerA = nullptr;
-    BattleAssistChar* vardanPartnerB = nullptr;
+    BattleVardanPartnerChar* vardanPartnerA = nullptr;
+    BattleVardanPartnerChar* vardanPartnerB = nullptr;
     std::int32_t turnHoldFrames = -1;
     std::int32_t commandStep = -1;
     std::int32_t linkHintIndex = -1;

@@ -166,11 +166,10 @@ std::int32_t BattleProc::getEscapeChance() const {
     const ItemManager* items = app != nullptr ? app->getItemManager() : nullptr;
     if (actor != nullptr && items != nullptr && actor->getCharId() < 64) {
         for (std::uint32_t slot = 2; slot <= 8; ++slot) {
+            // The item's first effect only.
             const ItemData* row = items->getItemData(items->getQuartz(actor->getCharId(), slot), 0, true);
-            for (std::uint32_t k = 0; row != nullptr && k < 5; ++k) {
-                if (row->action.effects[k].type == kEscapeEffect) {
-                    chance += row->action.effects[k].values[0];
-                }
+            if (row != nullptr && row->action.effects[0].type == kEscapeEffect) {
+                chance += row->action.effects[0].values[0];
             }
         }
     }

@@ -86,6 +86,8 @@ void showImage(UIItem_Sprite* sprite, const BattleUIData* row, UIScript* ui, PTe
     }
     const float w = UIDraw::textureWidth(shown);
     const float h = UIDraw::textureHeight(shown);
+    // A sprite keeps the quad it was made with: the old one goes first.
+    sprite->sprite->releaseSprite();
     (void)sprite->sprite->setQuad(value(row, kLeft), value(row, kTop), value(row, kRight), value(row, kBottom),
                                   value(row, kSourceLeft) / w, value(row, kSourceTop) / h,
                                   value(row, kSourceRight) / w, value(row, kSourceBottom) / h, shown);

@@ -1,5 +1,7 @@
 #include "game/battle/ui_btl_at_icon.h"
 
+#include "game/battle/hud/battle_vardan_partner_char.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,6 +10,7 @@
 #include "game/battle/battle_proc.h"
 #include "game/battle/battle_ui_rows.h"
 #include "game/battle/battle_widget_state.h"
+#include "game/battle/hud/battle_vardan_partner_char.h"
 #include "game/ui/ui_sprite.h"
 
 namespace {
@@ -282,6 +285,10 @@ void UIItem_AtIcons::settleIcons() {
                     for (const BattleCharWork* member : battle->partyChars) {
                         if ((member->workFlags & BattleCharWork::kVardanPartner) != 0) {
                             battle->advanceVardanSlot(true);
+                            const BattleCharWork* partner = battle->getCurrentPartner();
+                            if (battle->vardanPartnerB != nullptr && partner != nullptr) {
+                                battle->vardanPartnerB->setShownChar(partner->chara);
+                            }
                             break;
                         }
                     }

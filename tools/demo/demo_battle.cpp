@@ -186,18 +186,6 @@ std::vector<TblTool::Row> demoEnemyStatusRows() {
     return rows;
 }
 
-std::string demoEnemyAiScriptSource() {
-    // One arm on its centre node, two reactions (one short), a basic attack
-    // and its algorithm row.
-    return ".script almons_demo\n"
-           ".function \"PartTable\" @parts\n.function \"ReactionTable\" @reactions\n"
-           ".function \"ActionTable\" @actions\n.function \"AlgoTable\" @algo\n"
-           "parts:\n  .part_row 1 \"mons_demo_arm\" \"NODE_CENTER\"\n  .part_end\n"
-           "reactions:\n  .reaction_row 10 5 1\n  .reaction_row 11 0 0\n  .reaction_end\n"
-           "actions:\n  .action_row 2 1 0 20 0 \"E\" \"AniBtlAttack\" \"Strike\" 1 100 0 0\n  .action_end\n"
-           "algo:\n  .algo_row 2 0 100 255 1 0 0\n  .algo_end\n";
-}
-
 bool buildDemoBattle(std::vector<DemoFile>& files, std::string* problem) {
     try {
         files.push_back({std::string(kDemoTableFolder) + "t_btlsys.tbl", demoBattleLayoutTable()});

@@ -107,8 +107,20 @@ constexpr const char* kDemoEnemyAiScript = "data/scripts/battle/dat/almons_demo.
 // The pictures.
 Picture demoBattleImagePicture();
 Picture demoFacePicture(const DemoFace& face);
-// The AI script's source and the tables.
-std::string demoEnemyAiScriptSource();
+// The AI script's source (here, so that the fuzz seeds take it without the
+// demo's writers) and the tables.
+inline std::string demoEnemyAiScriptSource() {
+    // One arm on its centre node, two reactions (one short), a basic attack
+    // and its algorithm row.
+    return ".script almons_demo\n"
+           ".function \"PartTable\" @parts\n.function \"ReactionTable\" @reactions\n"
+           ".function \"ActionTable\" @actions\n.function \"AlgoTable\" @algo\n"
+           "parts:\n  .part_row 1 \"mons_demo_arm\" \"NODE_CENTER\"\n  .part_end\n"
+           "reactions:\n  .reaction_row 10 5 1\n  .reaction_row 11 0 0\n  .reaction_end\n"
+           "actions:\n  .action_row 2 1 0 20 0 \"E\" \"AniBtlAttack\" \"Strike\" 1 100 0 0\n  .action_end\n"
+           "algo:\n  .algo_row 2 0 100 255 1 0 0\n  .algo_end\n";
+}
+
 Bytes demoBattleLayoutTable();
 Bytes demoBattleBonusTable();
 // The status rows of t_status (the party) and t_mons (the enemies).
