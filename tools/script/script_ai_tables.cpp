@@ -1,6 +1,5 @@
 #include "tools/script/script_ai_tables.h"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace ScriptTool {
@@ -16,13 +15,7 @@ public:
         if (n >= m_tokens.size()) {
             return fail(m_tokens[0].text + ": a value is missing");
         }
-        const Token& token = m_tokens[n];
-        char* end = nullptr;
-        value = std::strtoll(token.text.c_str(), &end, 0);
-        if (token.kind != Token::Word || end == token.text.c_str() || *end != '\0') {
-            return fail("a number expected, not '" + token.text + "'");
-        }
-        return true;
+        return operandNumber(m_tokens[n], value, m_problem);
     }
     // The operand's number at offset, bytes wide, little-endian.
     bool integer(std::size_t n, std::size_t offset, std::size_t bytes) {
@@ -40,12 +33,12 @@ public:
     }
     // A quoted text into a NUL-padded field of size bytes.
     bool text(std::size_t n, std::size_t offset, std::size_t size) {
-        if (n >= m_tokens.size() || m_tokens[n].kind != Token::String) {
+        if (n >= m_tokens.size()) {
             return fail(m_tokens[0].text + ": a quoted name expected");
         }
         const std::string& value = m_tokens[n].text;
-        if (value.size() >= size) {
-            return fail("the name '" + value + "' is longer than " + std::to_string(size - 1) + " characters");
+        if (!operandName(m_tokens[n], size, m_problem)) {
+            return false;
         }
         std::memcpy(m_row.data() + offset, value.data(), value.size());
         return true;

@@ -22,6 +22,7 @@
 #include "game/field/char_work.h"
 #include "game/tables/battle_table.h"
 #include "game/ui/ui_script.h"
+#include "tests/engine/core/recording_sink.h"
 #include "tests/game/app/kx3_app_fixture.h"
 #include "tests/game/battle/battle_fighter.h"
 #include "tests/game/draw/package_vulkan_fixture.h"
@@ -147,6 +148,7 @@ protected:
     UIScript m_ui{32, "Battle"};
     std::unique_ptr<BattleAtManager> m_bar;
     std::vector<std::unique_ptr<CharWork>> m_models;
+    ZizuzTest::RecordingSink m_log;
 };
 
 TEST_F(BattleAtBarVulkan, FiveFightersTheirFacesAndABonusRowAtTheirPlaces) {
@@ -226,6 +228,12 @@ TEST_F(BattleAtBarVulkan, FiveFightersTheirFacesAndABonusRowAtTheirPlaces) {
         ++bonuses;
     }
     EXPECT_GT(bonuses, 0) << "a row of bonuses";
+
+    // A fighter without a face package keeps the placeholder, with the line.
+    BattleCharWork* faceless = fighter(7, "C_CHR009", false);
+    EXPECT_EQ(m_bar->loadFaceImage(faceless, 0), 0);
+    EXPECT_TRUE(m_log.contains(2, "ＡＴアイコン用の画像が読み込めませんでした。AssetID:I_BTLSC009\n"));
+    EXPECT_EQ(m_bar->findIcon(faceless, false)->getFaceImage(), nullptr);
 }
 
 }  // namespace
