@@ -11,7 +11,7 @@
 #include "game/app/kx3_app.h"
 #include "game/camp/multil_utils.h"
 #include "game/app/field_scene.h"
-#include "game/modes/infinity/infinity_state.h"
+#include "game/modes/infinity/infinity.h"
 #include "game/tables/character_tables.h"
 #include "game/tables/quest_tables.h"
 #include "game/tables/small_tables.h"
@@ -117,8 +117,8 @@ const char* KX3App::getCharacterName(std::int32_t id, std::int32_t useSwitch) co
 
 
 const char* KX3App::getPlaceName() const {
-    const InfinityState* infinity = getInfinityState();
-    if (infinity != nullptr && InfinityState::isInInfinityMap(isInfinityActive(), m_currentMapName)) {
+    const Infinity* infinity = getInfinity();
+    if (infinity != nullptr && infinity->isInInfinityMap()) {
         return infinity->getFloorName();
     }
     if (const PlaceTable::Record* place = findCurrentPlace(*this)) {
