@@ -135,6 +135,12 @@ int main(int argc, char** argv) {
         if (argc == 3) {
             writeAutoLoadSeeds(argv[2], app, seed);
         }
+        if (seed == 1) {
+            // A play time far past any clock: the run's time seed once cast it.
+            app.setPlayTime(5.1645e120);
+            app.buildSaveImage(0);
+            writeImage(dir + "/image_far_play_time.bin", app.getSaveImage(), kSaveImageSize);
+        }
         app.m_currentScene = nullptr;
     }
     return 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -139,9 +140,16 @@ TEST_F(StreamGroups, TheTimeSeedIsMadeOfThePlayTime) {
     const std::uint32_t seed = infinity().makeTimeSeed();
     EXPECT_EQ(seed >> 14, ((999u % 64) << 12) + (59u << 6) + 59u);
     EXPECT_EQ(seed & 0x3FFFu, 36000122500ull % 16384u);
-    // A play time a save made unusable counts as none.
+    // A play time a save made unusable counts as none; one far past the
+    // clock stands at 999:59:59 with its low bits.
     m_app.setPlayTime(-5.0);
     EXPECT_EQ(infinity().makeTimeSeed(), 0u);
+    m_app.setPlayTime(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(infinity().makeTimeSeed(), 0u);
+    m_app.setPlayTime(5.1645e120);
+    EXPECT_EQ(infinity().makeTimeSeed() >> 14, ((999u % 64) << 12) + (59u << 6) + 59u);
+    m_app.setPlayTime(std::numeric_limits<double>::infinity());
+    EXPECT_EQ(infinity().makeTimeSeed(), (((999u % 64) << 12) + (59u << 6) + 59u) << 14) << "no low bits";
 }
 
 }  // namespace
