@@ -170,6 +170,22 @@ public:
     const CharWork& m_mover;
 };
 
+// The query object's contact test with the character's contact rules; the
+// first accepted contact into out.
+bool testQuery(btCollisionWorld& world, const CharWork& character, btCollisionObject& query, std::uint16_t mask,
+               const btVector3& direction, bool anyAngle, CharContact* out) {
+    CharContactCallback callback(character, mask, direction, anyAngle);
+    callback.m_query = &query;
+    world.contactTest(&query, callback);
+    if (callback.m_hit && out != nullptr) {
+        out->m_normal = fromBullet(callback.m_normal);
+        out->m_point = fromBullet(callback.m_point);
+        out->m_other = callback.m_other;
+        out->m_record = callback.m_record;
+    }
+    return callback.m_hit;
+}
+
 }  // namespace
 
 namespace CharPhysics {
@@ -207,16 +223,7 @@ bool contactTest(const CharWork& character, const Vector3& position, const Vecto
     if (direction.length2() > 0) {
         direction.normalize();
     }
-    CharContactCallback callback(character, mask, direction, anyAngle);
-    callback.m_query = &query;
-    world->contactTest(&query, callback);
-    if (callback.m_hit && out != nullptr) {
-        out->m_normal = fromBullet(callback.m_normal);
-        out->m_point = fromBullet(callback.m_point);
-        out->m_other = callback.m_other;
-        out->m_record = callback.m_record;
-    }
-    return callback.m_hit;
+    return testQuery(*world, character, query, mask, direction, anyAngle, out);
 }
 
 bool sweepShape(const CharWork& character, std::int32_t kind, const Vector3& size, const Vector3& from, const Vector3& to,
@@ -310,16 +317,7 @@ bool boxContactTest(const CharWork& character, float halfWidth, float halfHeight
     btCollisionObject query;
     query.setCollisionShape(&shape);
     query.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBullet(position)));
-    CharContactCallback callback(character, mask, btVector3(0, 0, 0), true);
-    callback.m_query = &query;
-    world->contactTest(&query, callback);
-    if (callback.m_hit && out != nullptr) {
-        out->m_normal = fromBullet(callback.m_normal);
-        out->m_point = fromBullet(callback.m_point);
-        out->m_other = callback.m_other;
-        out->m_record = callback.m_record;
-    }
-    return callback.m_hit;
+    return testQuery(*world, character, query, mask, btVector3(0, 0, 0), true, out);
 }
 
 }  // namespace CharPhysics

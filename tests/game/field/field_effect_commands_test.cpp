@@ -272,6 +272,11 @@ TEST_F(FieldEffectCommands, APlayOnACharacterIsTheCharactersAndFollowsItsNode) {
     EXPECT_FALSE(work->isPlaying(true)) << "the character's stop-all stops it";
     run("  effect_ctrl 31 301 33");
     EXPECT_EQ(m_script.m_intResult, 0);
+    // A node the entry's model does not have is reported and binds nothing.
+    run("  effect_ctrl 12 301 33 301 0x1 \"NODE_NONE\" 0.0 1.0 0.0 0.0 0.0 0.0 1.0 1.0 1.0 61");
+    EXPECT_TRUE(m_sink.contains(1, "play_effect(" + std::string(owner->getDisplayName()) + ", 33): node \"NODE_NONE\" is not found.\n"));
+    ASSERT_NE(*m_app.getScriptEffectSlotPlace(61), nullptr);
+    EXPECT_EQ((*m_app.getScriptEffectSlotPlace(61))->boundWorld, nullptr);
 }
 
 // A character still loading its own assets takes an asynchronous effect
