@@ -231,7 +231,8 @@ bool ItemManager::sortEffectsByPriority(MagicData& record) const {
         }
     }
     if (swapped) {
-        frameworkLog(2, "%s: 技効果テーブルを効果優先度順にソートしました。\n", record.name.c_str());
+        const char* name = record.name.c_str();
+        frameworkLog(2, "%s: 技効果テーブルを効果優先度順にソートしました。\n", name != nullptr ? name : "");
     }
     return swapped;
 }
