@@ -37,7 +37,7 @@
 #include "game/draw/windows/portrait_set.h"
 #include "game/draw/windows/text_window.h"
 #include "game/draw/texture_mgr.h"
-#include "game/minigame/minigame_manager.h"
+#include "game/minigames/minigame_manager.h"
 #include "game/missions/item_manager.h"
 #include "game/missions/mission_table_set.h"
 #include "game/camp/mission_notifier.h"

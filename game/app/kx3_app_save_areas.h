@@ -14,7 +14,7 @@
 #include "game/battle/link_data_mgr.h"
 #include "game/camp/team_roster.h"
 #include "game/camp/team_support_slots.h"
-#include "game/infinity/infinity_state.h"
+#include "game/modes/infinity/infinity_state.h"
 #include "game/missions/item_manager.h"
 #include "game/missions/mons_data_info_manager.h"
 

@@ -16,7 +16,7 @@
 #include "game/field/field_control_rows.h"
 #include "game/field/field_list_records.h"
 #include "game/field/field_map.h"
-#include "game/infinity/infinity_state.h"
+#include "game/modes/infinity/infinity_state.h"
 #include "game/missions/item_manager.h"
 
 namespace {

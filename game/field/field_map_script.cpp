@@ -7,8 +7,8 @@
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/field/field_ui_script_chain.h"
-#include "game/infinity/infinity.h"
-#include "game/infinity/infinity_state.h"
+#include "game/modes/infinity/infinity.h"
+#include "game/modes/infinity/infinity_state.h"
 
 void FieldMap::runHook(KX3Script& script, const char* name, std::uint16_t chrId) {
     // Hooks run for one resume: a hook that yields stops there.

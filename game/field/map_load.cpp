@@ -8,7 +8,7 @@
 #include "framework/core/xml_reader.h"
 #include "game/app/kx3_app.h"
 #include "game/field/field_map.h"
-#include "game/infinity/infinity_state.h"
+#include "game/modes/infinity/infinity_state.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_proc.h"
 #include "game/camp/team_lists.h"
-#include "game/infinity/infinity_state.h"
+#include "game/modes/infinity/infinity_state.h"
 #include "game/missions/item_manager.h"
 #include "game/script/chara_refs.h"
 #include "game/script/command_constants.h"

@@ -11,7 +11,7 @@
 #include "game/app/kx3_app.h"
 #include "game/camp/multil_utils.h"
 #include "game/app/field_scene.h"
-#include "game/infinity/infinity_state.h"
+#include "game/modes/infinity/infinity_state.h"
 #include "game/tables/character_tables.h"
 #include "game/tables/quest_tables.h"
 #include "game/tables/small_tables.h"

@@ -13,7 +13,7 @@
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/draw/sprite_renderer.h"
 #include "game/field/char_work.h"
-#include "game/infinity/infinity_state.h"
+#include "game/modes/infinity/infinity_state.h"
 #include "game/tables/status_table.h"
 #include "tests/game/app/services/physics_world_fixture.h"
 #include "tests/game/field/field_app_fixture.h"

@@ -10,7 +10,7 @@
 #include "game/app/save/save_image_layout.h"
 #include "game/field/char_work.h"
 #include "game/field/field_state_flags.h"
-#include "game/infinity/infinity_state.h"
+#include "game/modes/infinity/infinity_state.h"
 #include "game/objects/object_work.h"
 #include "game/script/menu_selection.h"
 #include "tests/game/app/services/physics_world_fixture.h"

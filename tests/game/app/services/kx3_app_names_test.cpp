@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/field/field_map.h"
-#include "game/infinity/infinity_state.h"
+#include "game/modes/infinity/infinity_state.h"
 #include "game/tables/character_tables.h"
 #include "game/tables/quest_tables.h"
 #include "game/tables/small_tables.h"

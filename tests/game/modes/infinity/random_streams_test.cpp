@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/infinity/infinity_state.h"
-#include "game/infinity/rand_mgr.h"
+#include "game/modes/infinity/infinity_state.h"
+#include "game/modes/infinity/rand_mgr.h"
 #include "tests/engine/core/recording_sink.h"
 
 namespace {

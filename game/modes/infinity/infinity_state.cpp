@@ -1,4 +1,4 @@
-#include "game/infinity/infinity_state.h"
+#include "game/modes/infinity/infinity_state.h"
 
 #include <cmath>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "engine/core/memory_base.h"
-#include "game/infinity/rand_mgr.h"
+#include "game/modes/infinity/rand_mgr.h"
 
 class InfinityState : public Zizuz::PMemoryBase {
 public:

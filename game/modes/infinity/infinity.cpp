@@ -1,4 +1,4 @@
-#include "game/infinity/infinity.h"
+#include "game/modes/infinity/infinity.h"
 
 const std::uint8_t* Infinity::getBattleSet(std::int32_t) { return nullptr; }
 
