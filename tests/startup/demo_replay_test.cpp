@@ -754,6 +754,7 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     expectLabels(difficulty, false, TitleScreen::kDifficultyEntries, 2);
     // Every effect the road plays was there to read.
     EXPECT_FALSE(sink.contains(2, "KX3EffectMgr::File read failed.")) << "an effect file the demo does not write";
+    EXPECT_FALSE(sink.contains(1, "KX3EffectMgr::loadTexture(")) << "an effect texture the demo does not write";
 
     // The field's entry brought the screen back from the title's black.
     EXPECT_EQ(run.lastMap, DemoTool::kDemoFieldMap);

@@ -17,14 +17,14 @@ void addSystemEffects(std::vector<DemoFile>& files) {
     // The field's steps, footprints and splash.
     for (const std::string& path : EffTool::fieldSystemEffectPaths()) {
         EffTool::EffectModel effect;
-        if (EffTool::fieldSystemEffect(path, effect)) {
+        if (EffTool::fieldSystemEffect(path, effect, kDemoEffectTexture)) {
             files.push_back({"data/effects/" + path, EffTool::writeEffect(effect, {})});
         }
     }
     // The title's screen effects: one node each that marks the screen's
     // centre and draws nothing over the title's pictures.
     for (const char* name : kDemoTitleEffects) {
-        EffTool::EffectModel effect = EffTool::spriteEffect("I_WHITE");
+        EffTool::EffectModel effect = EffTool::spriteEffect(kDemoEffectTexture);
         effect.name = name;
         effect.nodes.front().name = "anchor";
         effect.nodes.front().modeFlags |= 0x1;
