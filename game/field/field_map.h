@@ -138,6 +138,8 @@ public:
     void writeFrameState(FrameStateWriter& writer) const override;
     // The looping sound placed at a character follows it (its sound list).
     void addCharacterLoopSound(std::int32_t character, std::uint16_t seId) override;
+    // The character's voice stopped: its talk's mouth closes.
+    void resetCharacterMouth(std::int32_t character) override;
 
     // ---- The step's clocks ----
     // dt for menus, UI and battle; scaledTime (game speed x dt x slow
