@@ -79,8 +79,6 @@ public:
     UIBtlAtIcon* findIcon(const BattleCharWork* character, bool second) const {
         return icons != nullptr ? icons->findIcon(character, second) : nullptr;
     }
-    // The bar's own widget start delay stays reachable beside the icons'.
-    using UIItem::getDelay;
     std::int32_t getDelay(const BattleCharWork* character, bool second) const;
     std::int32_t getExtraDelay(const BattleCharWork* character, bool second) const;
     std::int32_t getSavedDelay(const BattleCharWork* character, bool second) const;

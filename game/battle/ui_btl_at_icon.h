@@ -42,8 +42,6 @@ public:
     // max(delay, 0) + max(extraDelay, 0), at most 999.
     std::int32_t orderKey() const;
     // Unless locked: the value, capped at 999 (negative values as they are).
-    // The widget's own start delay in seconds stays reachable beside it.
-    using UIItem::setDelay;
     void setDelay(std::int32_t value);
     void setExtraDelay(std::int32_t value);
     // delay = the order key, extraDelay = -1 (also on a locked icon).
