@@ -170,6 +170,15 @@ std::string checkFloor(const MazeFloor& floor, const MazeFloor* before) {
     return out.str();
 }
 
+std::string checkPieces(const MazeFloor& floor, const MazeFloor* before) {
+    std::ostringstream out;
+    if (before != nullptr && before->cells.count() != floor.cells.count()) {
+        before = nullptr;
+    }
+    checkPieces(floor, before, out);
+    return out.str();
+}
+
 std::string checkCarvedRegions(const MazeFloor& before, const MazeFloor& after) {
     std::ostringstream out;
     if (before.cells.count() != after.cells.count() || before.storedRows != after.storedRows) {

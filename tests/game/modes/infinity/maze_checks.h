@@ -17,6 +17,9 @@ namespace MazeChecks {
 // The floor as generated; with `before` (the floor before generation, the
 // same grid) the halls must stand on cells that were free in it.
 std::string checkFloor(const MazeFloor& floor, const MazeFloor* before = nullptr);
+// The four-cell pieces alone: whole, apart, each anchor listing its cells;
+// with `before` the halls on cells free in it.
+std::string checkPieces(const MazeFloor& floor, const MazeFloor* before = nullptr);
 // After carveMaze on `before`: every cell the walls of `before` let join
 // shares one id with them.
 std::string checkCarvedRegions(const MazeFloor& before, const MazeFloor& after);
