@@ -231,7 +231,6 @@ std::uint64_t fingerprint(const MazeFloor& floor) {
     hash.add(static_cast<std::uint32_t>(floor.nextId));
     hash.add(floor.built);
     hash.add(floor.deadEndsLinked);
-    hash.add(static_cast<std::uint32_t>(floor.attemptCount));
     for (const std::int32_t count : floor.retryCounts) {
         hash.add(static_cast<std::uint32_t>(count));
     }

@@ -24,7 +24,8 @@ std::string checkPieces(const MazeFloor& floor, const MazeFloor* before = nullpt
 // shares one id with them.
 std::string checkCarvedRegions(const MazeFloor& before, const MazeFloor& after);
 // Every cell (id, walls, attributes, chip, marks, distances, links and
-// lists) and the floor's lists, counters and record values.
+// lists) and the floor's lists, counters and record values; not how many
+// attempts made it.
 std::uint64_t fingerprint(const MazeFloor& floor);
 // One line a row: the open mask of each cell in hex, '.' for an empty cell,
 // '#' for filler, 'E' the entrance, 'X' the exit, a block cell's kind
