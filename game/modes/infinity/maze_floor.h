@@ -163,6 +163,9 @@ public:
     void initGrid(MazeMaker* maker, std::int32_t layer, std::int32_t floor, std::uint32_t rowCount,
                   std::uint32_t columnCount, bool upper);
     void release();
+    // Empties the lists the generation passes fill (loops, route, runs,
+    // points, candidates), the grid and placements left.
+    void releaseWorkLists();
     MazeCell* cellAt(std::int32_t row, std::int32_t column);
     const MazeCell* cellAt(std::int32_t row, std::int32_t column) const;
     MazeSearchNode* nodeAt(std::int32_t row, std::int32_t column);

@@ -13,20 +13,7 @@ void MazeFloor::copyFrom(const MazeFloor& other) {
         cells.reset();
         nodes.reset();
     }
-    loops.clear();
-    loopWork.clear();
-    route.reset();
-    straightRuns.clear();
-    bridgeCandidatesA.reset();
-    bridgeCandidatesB.reset();
-    junctionPoints.reset();
-    bigJunctionPoints.reset();
-    occupiedCells.reset();
-    pointLights.reset();
-    for (std::uint32_t n = 0; n < kCandidateLists; ++n) {
-        candidateGroups[n].reset();
-        candidateEntries[n].reset();
-    }
+    releaseWorkLists();
 
     storedRows = other.storedRows;
     storedColumns = other.storedColumns;

@@ -27,12 +27,16 @@ void MazeCellLists::clear() {
 void MazeFloor::release() {
     cells.reset();
     nodes.reset();
-    loops.clear();
-    loopWork.clear();
-    route.reset();
     monsters.reset();
     treasures.reset();
     objects.reset();
+    releaseWorkLists();
+}
+
+void MazeFloor::releaseWorkLists() {
+    loops.clear();
+    loopWork.clear();
+    route.reset();
     straightRuns.clear();
     bridgeCandidatesA.reset();
     bridgeCandidatesB.reset();
