@@ -11,7 +11,7 @@
 #include "game/modes/infinity/lottery_list.h"
 #include "game/modes/infinity/maze_cell.h"
 #include "game/modes/infinity/maze_chip.h"
-#include "game/modes/infinity/maze_search_queue.h"
+#include "game/modes/infinity/maze_queue.h"
 
 class MazeMaker;
 class RandMgr;
@@ -168,7 +168,7 @@ public:
     void releaseWorkLists();
     MazeCell* cellAt(std::int32_t row, std::int32_t column);
     const MazeCell* cellAt(std::int32_t row, std::int32_t column) const;
-    MazeSearchNode* nodeAt(std::int32_t row, std::int32_t column);
+    MazeNode* nodeAt(std::int32_t row, std::int32_t column);
     // The neighbour on a side, null off the grid.
     MazeCell* neighbour(const MazeCell& cell, std::uint32_t side);
     const MazeCell* neighbour(const MazeCell& cell, std::uint32_t side) const;
@@ -216,15 +216,15 @@ public:
 
     // ---- Grid searches ----
     // The queue reset and the links cleared, the start queued.
-    MazeSearchQueue& startSearch(const MazeCell& start);
+    MazeQueue& startSearch(const MazeCell& start);
     // Queues the neighbours an entry's cell opens to (chip or ground sides,
     // Left, Right, Up, Down) that are not visited nor filler.
-    void expandNode(const MazeSearchNode& entry, MazeSearchQueue& queue, bool useGround, bool requireBack,
-                    MazeSearchFilter filter);
-    MazeCell* cellOf(const MazeSearchNode& node) { return cellAt(node.row, node.column); }
+    void expandNode(const MazeNode& entry, MazeQueue& queue, bool useGround, bool requireBack,
+                    MazeQueueFilter filter);
+    MazeCell* cellOf(const MazeNode& node) { return cellAt(node.row, node.column); }
     // The loops of the corridor network from the entrance.
     void findLoops();
-    void recordLoop(std::uint32_t side, const MazeSearchNode& entry, const MazeSearchQueue& queue);
+    void recordLoop(std::uint32_t side, const MazeNode& entry, const MazeQueue& queue);
     // The way round each closed side of the cell, in the cell behind it.
     void measureDetours(std::int32_t row, std::int32_t column);
 
@@ -320,7 +320,7 @@ public:
     Zizuz::PArray<MazeCell> cells;
     MazeCellLists loops;
     MazeCellLists loopWork;
-    Zizuz::PArray<MazeSearchNode> nodes;
+    Zizuz::PArray<MazeNode> nodes;
     // The entrance followed by the path to the exit.
     Zizuz::PArray<MazeCell*> route;
     Zizuz::PArray<MazeMonsterPlacement> monsters;
@@ -337,7 +337,7 @@ public:
     std::uint8_t initialized = 0;
     MazeMaker* owner = nullptr;
     // The ring every search of the floor runs on.
-    MazeSearchQueue searchQueue;
+    MazeQueue searchQueue;
     // Monster candidates by mode x 6 + size class: roster group and entry.
     Zizuz::PArray<std::uint8_t> candidateGroups[kCandidateLists];
     Zizuz::PArray<std::uint8_t> candidateEntries[kCandidateLists];

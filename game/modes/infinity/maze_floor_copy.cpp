@@ -50,15 +50,15 @@ void MazeFloor::copyFrom(const MazeFloor& other) {
     for (std::uint32_t n = 0; n < cellCount; ++n) {
         cells[n].copyFrom(other.cells[n], map);
     }
-    const MazeSearchNode* fromNodes = other.nodes.begin();
+    const MazeNode* fromNodes = other.nodes.begin();
     const std::uint32_t nodeCount = nodes.count();
     for (std::uint32_t n = 0; n < nodeCount; ++n) {
-        const MazeSearchNode& source = other.nodes[n];
+        const MazeNode& source = other.nodes[n];
         nodes[n].row = source.row;
         nodes[n].column = source.column;
         nodes[n].state = source.state;
-        const bool inside = source.link >= fromNodes && source.link < fromNodes + nodeCount;
-        nodes[n].link = inside ? &nodes[static_cast<std::uint32_t>(source.link - fromNodes)] : nullptr;
+        const bool inside = source.parent >= fromNodes && source.parent < fromNodes + nodeCount;
+        nodes[n].parent = inside ? &nodes[static_cast<std::uint32_t>(source.parent - fromNodes)] : nullptr;
     }
     entranceCell = map(other.entranceCell);
     exitCell = map(other.exitCell);

@@ -39,12 +39,12 @@ bool MazeFloor::trimDeadEnd(std::int32_t row, std::int32_t column, std::uint32_t
         return false;
     }
     const std::uint32_t stubLength = stub != 0 ? stub : keep;
-    MazeSearchQueue& queue = startSearch(*deadEnd);
+    MazeQueue& queue = startSearch(*deadEnd);
     MazeCell* junction = nullptr;
     while (!queue.empty()) {
-        const MazeSearchNode entry = *queue.pop();
+        const MazeNode entry = *queue.pop();
         MazeCell* cell = cellOf(entry);
-        if (entry.link != nullptr &&
+        if (entry.parent != nullptr &&
             ((cell->chipFlagsOf() & MazeChipFlag::Corridor) == 0 || cell->openCount() > 2)) {
             junction = cell;
             break;
@@ -57,20 +57,20 @@ bool MazeFloor::trimDeadEnd(std::int32_t row, std::int32_t column, std::uint32_t
     const MazeCell* previous = nullptr;
     Zizuz::PArray<std::int32_t> kinds;
     std::uint32_t step = 0;
-    for (MazeSearchNode* node = nodeAt(junction->row, junction->column); node != nullptr; node = node->link, ++step) {
+    for (MazeNode* node = nodeAt(junction->row, junction->column); node != nullptr; node = node->parent, ++step) {
         MazeCell* cell = cellOf(*node);
         if (step < stubLength) {
             previous = cell;
             continue;
         }
         if (step == stubLength) {
-            if (node->link == nullptr || cell->openCount() == 1) {
+            if (node->parent == nullptr || cell->openCount() == 1) {
                 break;
             }
             std::uint32_t open = 0;
             if (stubLength == 0) {
                 // The junction itself: its side towards the branch closes.
-                open = static_cast<std::uint32_t>(cell->chip->open) & ~sideTowards(*cell, *cellOf(*node->link));
+                open = static_cast<std::uint32_t>(cell->chip->open) & ~sideTowards(*cell, *cellOf(*node->parent));
             } else {
                 open = sideTowards(*cell, *previous);
             }

@@ -38,20 +38,20 @@ void MazeFloor::traceDeadEnd(std::int32_t row, std::int32_t column) {
     if (deadEnd == nullptr || deadEnd->openCount() != 1) {
         return;
     }
-    MazeSearchQueue& queue = startSearch(*deadEnd);
+    MazeQueue& queue = startSearch(*deadEnd);
     while (!queue.empty()) {
-        const MazeSearchNode entry = *queue.pop();
+        const MazeNode entry = *queue.pop();
         MazeCell* cell = cellOf(entry);
-        if (entry.link != nullptr && (cell->groundCount() > 2 || (cell->attributes & MazeChipFlag::Block99) != 0)) {
+        if (entry.parent != nullptr && (cell->groundCount() > 2 || (cell->attributes & MazeChipFlag::Block99) != 0)) {
             deadEnd->junction = cell;
-            cell->sideRecords[slotFacing(*cell, *cellOf(*entry.link))].linked = deadEnd;
+            cell->sideRecords[slotFacing(*cell, *cellOf(*entry.parent))].linked = deadEnd;
             deadEnd->path.reset();
             deadEnd->branch.reset();
             deadEnd->pathFlags |= cell->attributes;
             // The corridor from the junction back to the dead end, then
             // written the other way round.
             Zizuz::PArray<MazeCell*> back;
-            for (MazeSearchNode* node = nodeAt(cell->row, cell->column); node != nullptr; node = node->link) {
+            for (MazeNode* node = nodeAt(cell->row, cell->column); node != nullptr; node = node->parent) {
                 MazeCell* at = cellOf(*node);
                 deadEnd->pathFlags |= at->attributes;
                 (void)back.pushBack(at);

@@ -20,12 +20,12 @@ void MazeFloor::measureExitDistance() {
     if (exitCell == nullptr) {
         return;
     }
-    MazeSearchQueue& queue = startSearch(*exitCell);
-    MazeSearchNode* start = nodeAt(exitCell->row, exitCell->column);
+    MazeQueue& queue = startSearch(*exitCell);
+    MazeNode* start = nodeAt(exitCell->row, exitCell->column);
     while (!queue.empty()) {
-        const MazeSearchNode entry = *queue.pop();
+        const MazeNode entry = *queue.pop();
         MazeCell* cell = cellOf(entry);
-        if (entry.link != nullptr && (cell->attributes & MazeChipFlag::EntranceOrExit) == 0) {
+        if (entry.parent != nullptr && (cell->attributes & MazeChipFlag::EntranceOrExit) == 0) {
             cell->distanceB = start->stepsFrom(nodeAt(entry.row, entry.column)) & 0xFFu;
         }
         expandNode(entry, queue, false, false, nullptr);
@@ -39,12 +39,12 @@ void MazeFloor::computeHeights() {
         return;
     }
     entranceCell->y = 0.0f;
-    MazeSearchQueue& queue = startSearch(*entranceCell);
+    MazeQueue& queue = startSearch(*entranceCell);
     while (!queue.empty()) {
-        const MazeSearchNode entry = *queue.pop();
-        if (entry.link != nullptr) {
+        const MazeNode entry = *queue.pop();
+        if (entry.parent != nullptr) {
             MazeCell* cell = cellOf(entry);
-            const MazeCell* from = cellOf(*entry.link);
+            const MazeCell* from = cellOf(*entry.parent);
             cell->y = kLevelHeight * static_cast<float>(cell->levelStep(*from)) + from->y;
         }
         expandNode(entry, queue, false, false, nullptr);

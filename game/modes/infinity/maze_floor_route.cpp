@@ -47,18 +47,18 @@ std::uint8_t MazeFloor::traceRoute(std::uint32_t& digs, bool& unreached) {
     if (entranceCell == nullptr || exitCell == nullptr) {
         return 0;
     }
-    MazeSearchQueue& queue = startSearch(*entranceCell);
-    MazeSearchNode* start = nodeAt(entranceCell->row, entranceCell->column);
-    Zizuz::PArray<MazeSearchNode*> passed;
+    MazeQueue& queue = startSearch(*entranceCell);
+    MazeNode* start = nodeAt(entranceCell->row, entranceCell->column);
+    Zizuz::PArray<MazeNode*> passed;
     std::uint8_t length = 0;
     MazeCell* nearest = nullptr;
     std::uint32_t best = 255;
     while (!queue.empty()) {
-        const MazeSearchNode entry = *queue.pop();
+        const MazeNode entry = *queue.pop();
         MazeCell* cell = cellOf(entry);
         cell->reached = 1;
-        if (entry.link != nullptr) {
-            MazeSearchNode* node = nodeAt(entry.row, entry.column);
+        if (entry.parent != nullptr) {
+            MazeNode* node = nodeAt(entry.row, entry.column);
             if (cell == exitCell) {
                 length = start->pathLength(node, &passed);
             } else {

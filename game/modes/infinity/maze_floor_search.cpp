@@ -16,24 +16,24 @@ std::uint32_t searchMask(const MazeCell& cell, bool useGround) {
 
 }  // namespace
 
-MazeSearchQueue& MazeFloor::startSearch(const MazeCell& start) {
+MazeQueue& MazeFloor::startSearch(const MazeCell& start) {
     clearSearchLinks();
     searchQueue.reset();
-    MazeSearchNode first;
+    MazeNode first;
     first.row = start.row;
     first.column = start.column;
     (void)searchQueue.push(first);
     return searchQueue;
 }
 
-void MazeFloor::expandNode(const MazeSearchNode& entry, MazeSearchQueue& queue, bool useGround, bool requireBack,
-                           MazeSearchFilter filter) {
+void MazeFloor::expandNode(const MazeNode& entry, MazeQueue& queue, bool useGround, bool requireBack,
+                           MazeQueueFilter filter) {
     const std::uint32_t width = storedColumns;
     if (entry.row >= storedRows || entry.column >= width) {
         return;
     }
     const std::uint32_t at = entry.row * width + entry.column;
-    MazeSearchNode* from = &nodes[at];
+    MazeNode* from = &nodes[at];
     const std::uint32_t mask = searchMask(cells[at], useGround);
     for (const std::uint32_t side : kSearchSides) {
         if ((mask & side) == 0) {
@@ -55,11 +55,11 @@ void MazeFloor::expandNode(const MazeSearchNode& entry, MazeSearchQueue& queue, 
         if (requireBack && (searchMask(cells[next], useGround) & MazeSide::opposite(side)) == 0) {
             continue;
         }
-        nodes[next].link = from;
-        MazeSearchNode queued;
+        nodes[next].parent = from;
+        MazeNode queued;
         queued.row = static_cast<std::uint8_t>(row);
         queued.column = static_cast<std::uint8_t>(column);
-        queued.link = from;
+        queued.parent = from;
         (void)queue.push(queued);
     }
 }
@@ -69,10 +69,10 @@ void MazeFloor::findLoops() {
     if (entranceCell == nullptr) {
         return;
     }
-    MazeSearchQueue& queue = startSearch(*entranceCell);
+    MazeQueue& queue = startSearch(*entranceCell);
     while (!queue.empty()) {
-        const MazeSearchNode entry = *queue.pop();
-        if (entry.link != nullptr) {
+        const MazeNode entry = *queue.pop();
+        if (entry.parent != nullptr) {
             for (const std::uint32_t side : kSearchSides) {
                 recordLoop(side, entry, queue);
             }
@@ -81,14 +81,14 @@ void MazeFloor::findLoops() {
     }
 }
 
-void MazeFloor::recordLoop(std::uint32_t side, const MazeSearchNode& entry, const MazeSearchQueue& queue) {
+void MazeFloor::recordLoop(std::uint32_t side, const MazeNode& entry, const MazeQueue& queue) {
     MazeCell* cell = cellAt(entry.row, entry.column);
-    if (cell == nullptr || entry.link == nullptr || (cell->groundMask() & side) == 0) {
+    if (cell == nullptr || entry.parent == nullptr || (cell->groundMask() & side) == 0) {
         return;
     }
     MazeCell* next = neighbour(*cell, side);
     if (next == nullptr || !queue.isVisited(next->row, next->column) ||
-        (next->row == entry.link->row && next->column == entry.link->column)) {
+        (next->row == entry.parent->row && next->column == entry.parent->column)) {
         return;
     }
     for (std::uint32_t n = 0; n < loops.count(); ++n) {
@@ -97,9 +97,9 @@ void MazeFloor::recordLoop(std::uint32_t side, const MazeSearchNode& entry, cons
         }
     }
     // The two link chains back to the start, each to its first repeat.
-    const auto chainOf = [this](MazeSearchNode* node, Zizuz::PArray<MazeCell*>& chain) {
+    const auto chainOf = [this](MazeNode* node, Zizuz::PArray<MazeCell*>& chain) {
         chain.reset();
-        for (; node != nullptr; node = node->link) {
+        for (; node != nullptr; node = node->parent) {
             MazeCell* at = cellOf(*node);
             if (chain.contains(at)) {
                 break;
@@ -156,12 +156,12 @@ void MazeFloor::measureDetours(std::int32_t row, std::int32_t column) {
     if (targetCount == 0) {
         return;
     }
-    MazeSearchNode* probeNode = nodeAt(row, column);
-    MazeSearchQueue& queue = startSearch(*probe);
+    MazeNode* probeNode = nodeAt(row, column);
+    MazeQueue& queue = startSearch(*probe);
     std::uint32_t found = 0;
     while (!queue.empty() && found < targetCount) {
-        const MazeSearchNode entry = *queue.pop();
-        if (entry.link != nullptr) {
+        const MazeNode entry = *queue.pop();
+        if (entry.parent != nullptr) {
             MazeCell* at = cellOf(entry);
             for (std::uint32_t n = 0; n < targetCount; ++n) {
                 if (targets[n] == at) {

@@ -25,8 +25,8 @@ double raised(double x, double power) {
 }  // namespace
 
 void MazeFloor::clearSearchLinks() {
-    for (MazeSearchNode& node : nodes) {
-        node.link = nullptr;
+    for (MazeNode& node : nodes) {
+        node.parent = nullptr;
     }
 }
 

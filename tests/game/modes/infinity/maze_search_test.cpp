@@ -12,17 +12,17 @@ namespace {
 
 class MazeSearch : public MazeTest::MazeFloorTest {};
 
-MazeSearchNode node(std::uint8_t row, std::uint8_t column, MazeSearchNode* link = nullptr, std::uint16_t state = 0) {
-    MazeSearchNode made;
+MazeNode node(std::uint8_t row, std::uint8_t column, MazeNode* parent = nullptr, std::uint16_t state = 0) {
+    MazeNode made;
     made.row = row;
     made.column = column;
     made.state = state;
-    made.link = link;
+    made.parent = parent;
     return made;
 }
 
 TEST_F(MazeSearch, TheRingHolds1023EntriesAndMarksEvenARefusedOne) {
-    auto queue = std::make_unique<MazeSearchQueue>();
+    auto queue = std::make_unique<MazeQueue>();
     queue->reset();
     for (std::uint32_t n = 0; n < 1023; ++n) {
         ASSERT_TRUE(queue->push(node(static_cast<std::uint8_t>(n % 32), static_cast<std::uint8_t>(n / 32))));
@@ -37,7 +37,7 @@ TEST_F(MazeSearch, TheRingHolds1023EntriesAndMarksEvenARefusedOne) {
     // First in, first out; the newest first in the waiting list.
     EXPECT_EQ(queue->pop()->row, 0);
     EXPECT_EQ(queue->size(), 1022u);
-    Zizuz::PArray<MazeSearchNode*> waiting;
+    Zizuz::PArray<MazeNode*> waiting;
     queue->pending(waiting);
     ASSERT_EQ(waiting.count(), 1022u);
     EXPECT_EQ(waiting[0]->row, 30);
@@ -56,14 +56,14 @@ TEST_F(MazeSearch, TheRingHolds1023EntriesAndMarksEvenARefusedOne) {
 }
 
 TEST_F(MazeSearch, PathMeasuresFollowLinksOrTakeTheManhattanDistance) {
-    MazeSearchNode a = node(2, 3);
-    MazeSearchNode b = node(5, 1);
+    MazeNode a = node(2, 3);
+    MazeNode b = node(5, 1);
     EXPECT_EQ(a.pathLength(&b, nullptr), 5) << "|5 - 2| + |1 - 3|";
     // a <- c <- d <- e: three links from e back to a.
-    MazeSearchNode c = node(2, 4, &a);
-    MazeSearchNode d = node(2, 5, &c);
-    MazeSearchNode e = node(3, 5, &d);
-    Zizuz::PArray<MazeSearchNode*> passed;
+    MazeNode c = node(2, 4, &a);
+    MazeNode d = node(2, 5, &c);
+    MazeNode e = node(3, 5, &d);
+    Zizuz::PArray<MazeNode*> passed;
     EXPECT_EQ(a.pathLength(&e, &passed), 3);
     ASSERT_EQ(passed.count(), 3u);
     EXPECT_EQ(passed[0], &e);
@@ -72,32 +72,32 @@ TEST_F(MazeSearch, PathMeasuresFollowLinksOrTakeTheManhattanDistance) {
     // A chain that ends, or goes round, without meeting the node.
     EXPECT_EQ(b.pathLength(&e, &passed), 0);
     EXPECT_EQ(passed.count(), 0u);
-    MazeSearchNode f = node(0, 0);
-    MazeSearchNode g = node(0, 1, &f);
-    f.link = &g;
+    MazeNode f = node(0, 0);
+    MazeNode g = node(0, 1, &f);
+    f.parent = &g;
     EXPECT_EQ(a.pathLength(&g, &passed), 0);
     EXPECT_EQ(a.stepsFrom(&g), 0u);
 }
 
 TEST_F(MazeSearch, AFilterRefusesTheParentAndCellsWaitingAsFirstEntries) {
-    auto queue = std::make_unique<MazeSearchQueue>();
+    auto queue = std::make_unique<MazeQueue>();
     queue->reset();
-    MazeSearchNode parent = node(1, 1);
-    const MazeSearchNode entry = node(1, 2, &parent);
+    MazeNode parent = node(1, 1);
+    const MazeNode entry = node(1, 2, &parent);
     (void)queue->push(node(2, 2));
     (void)queue->push(node(0, 2, nullptr, 1));
-    EXPECT_FALSE(MazeSearchQueue::isNewTarget(entry, *queue, 1, 1)) << "the parent";
-    EXPECT_FALSE(MazeSearchQueue::isNewTarget(entry, *queue, 2, 2)) << "waiting as a first entry";
-    EXPECT_TRUE(MazeSearchQueue::isNewTarget(entry, *queue, 0, 2)) << "waiting only as a re-entry";
-    EXPECT_TRUE(MazeSearchQueue::isNewTarget(entry, *queue, 1, 3));
+    EXPECT_FALSE(MazeQueue::isNewTarget(entry, *queue, 1, 1)) << "the parent";
+    EXPECT_FALSE(MazeQueue::isNewTarget(entry, *queue, 2, 2)) << "waiting as a first entry";
+    EXPECT_TRUE(MazeQueue::isNewTarget(entry, *queue, 0, 2)) << "waiting only as a re-entry";
+    EXPECT_TRUE(MazeQueue::isNewTarget(entry, *queue, 1, 3));
 
     // The expansion: open sides into cells not visited, linked to the
     // entry's node; with requireBack only where the neighbour opens back.
     auto f = floor(3, 3);
     paint(*f, {"...", "4..", "..."});
     put(*f, 1, 1, 1);
-    MazeSearchQueue& search = f->startSearch(*f->cellAt(1, 0));
-    MazeSearchNode start = *search.pop();
+    MazeQueue& search = f->startSearch(*f->cellAt(1, 0));
+    MazeNode start = *search.pop();
     f->expandNode(start, search, false, true, nullptr);
     EXPECT_EQ(search.size(), 1u) << "(1, 1) opens back to the left";
     f->cellAt(1, 1)->setChip(chip(2), true);
@@ -107,8 +107,8 @@ TEST_F(MazeSearch, AFilterRefusesTheParentAndCellsWaitingAsFirstEntries) {
     EXPECT_EQ(search.size(), 0u) << "(1, 1) no longer opens back";
     f->expandNode(start, search, false, false, nullptr);
     ASSERT_EQ(search.size(), 1u);
-    EXPECT_EQ(f->nodeAt(1, 1)->link, f->nodeAt(1, 0));
-    EXPECT_EQ(search.pop()->link, f->nodeAt(1, 0));
+    EXPECT_EQ(f->nodeAt(1, 1)->parent, f->nodeAt(1, 0));
+    EXPECT_EQ(search.pop()->parent, f->nodeAt(1, 0));
 }
 
 TEST_F(MazeSearch, DetoursAreTheWayRoundEachClosedSide) {

@@ -9,24 +9,24 @@
 
 // One node per cell: the node a breadth-first search reached it from. A
 // queued entry has the same form, linked to the node of its parent cell.
-struct MazeSearchNode {
+struct MazeNode {
     // With a list: the steps from `from` along the links until this node,
     // each node passed appended (from first, this node not); 0 when the
     // chain ends or repeats first. Without one: the Manhattan distance
     // between the two nodes. A byte, as the searches keep it.
-    std::uint8_t pathLength(const MazeSearchNode* from, Zizuz::PArray<MazeSearchNode*>* list) const;
+    std::uint8_t pathLength(const MazeNode* from, Zizuz::PArray<MazeNode*>* list) const;
     // The same walk without collecting: the steps from `from`, 0 when the
     // chain ends or repeats first.
-    std::uint32_t stepsFrom(const MazeSearchNode* from) const;
+    std::uint32_t stepsFrom(const MazeNode* from) const;
 
     std::uint8_t row = 0;
     std::uint8_t column = 0;
     // The re-entry flag and orientation of a queued entry.
     std::uint16_t state = 0;
-    MazeSearchNode* link = nullptr;
+    MazeNode* parent = nullptr;
 };
 
-class MazeSearchQueue {
+class MazeQueue {
 public:
     static constexpr std::uint32_t kSlots = 1024;
     static constexpr std::uint32_t kVisitedWords = 33;
@@ -35,7 +35,7 @@ public:
     void reset();
     // Queues a copy of the node and marks its cell visited; a full ring
     // ("ippai") keeps the mark but drops the entry. False when dropped.
-    bool push(const MazeSearchNode& node) {
+    bool push(const MazeNode& node) {
         if (node.row < 32 && node.column < kVisitedWords) {
             visited[node.column] |= 1u << node.row;
         }
@@ -49,8 +49,8 @@ public:
     }
     // The oldest entry; valid until the ring overwrites its slot. Only
     // called on a queue that is not empty.
-    MazeSearchNode* pop() {
-        MazeSearchNode* entry = &entries[head];
+    MazeNode* pop() {
+        MazeNode* entry = &entries[head];
         head = (head + 1) % kSlots;
         return entry;
     }
@@ -62,17 +62,17 @@ public:
     }
     void clearVisited(std::uint32_t row, std::uint32_t column);
     // The queued entries, newest first.
-    void pending(Zizuz::PArray<MazeSearchNode*>& out);
+    void pending(Zizuz::PArray<MazeNode*>& out);
     // A search filter: false for the entry's parent cell and for a cell that
     // already waits in the queue as a first entry (its state 0).
-    static bool isNewTarget(const MazeSearchNode& entry, const MazeSearchQueue& queue, std::uint32_t row,
+    static bool isNewTarget(const MazeNode& entry, const MazeQueue& queue, std::uint32_t row,
                             std::uint32_t column);
 
     std::uint32_t head = 0;
     std::uint32_t tail = 0;
     // Bit column x 32 + row.
     std::uint32_t visited[kVisitedWords] = {};
-    MazeSearchNode entries[kSlots];
+    MazeNode entries[kSlots];
     // The searches run on this queue.
     std::uint64_t resets = 0;
 
@@ -82,5 +82,5 @@ private:
 };
 
 // Which neighbours a search step may enter besides the open sides.
-using MazeSearchFilter = bool (*)(const MazeSearchNode& entry, const MazeSearchQueue& queue, std::uint32_t row,
+using MazeQueueFilter = bool (*)(const MazeNode& entry, const MazeQueue& queue, std::uint32_t row,
                                   std::uint32_t column);

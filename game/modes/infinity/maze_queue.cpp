@@ -1,5 +1,5 @@
 // The search ring and its visited bits, and the path measures over node links.
-#include "game/modes/infinity/maze_search_queue.h"
+#include "game/modes/infinity/maze_queue.h"
 
 #include "framework/core/text_helpers.h"
 
@@ -9,7 +9,7 @@ namespace {
 constexpr std::uint32_t kLongestChain = 65536;
 
 bool visitedBit(std::uint32_t row, std::uint32_t column, std::uint32_t& word, std::uint32_t& bit) {
-    if (row >= 32 || column >= MazeSearchQueue::kVisitedWords) {
+    if (row >= 32 || column >= MazeQueue::kVisitedWords) {
         return false;
     }
     word = column;
@@ -19,9 +19,9 @@ bool visitedBit(std::uint32_t row, std::uint32_t column, std::uint32_t& word, st
 
 }  // namespace
 
-std::uint32_t MazeSearchNode::stepsFrom(const MazeSearchNode* from) const {
+std::uint32_t MazeNode::stepsFrom(const MazeNode* from) const {
     std::uint32_t steps = 0;
-    for (const MazeSearchNode* node = from; node != nullptr; node = node->link) {
+    for (const MazeNode* node = from; node != nullptr; node = node->parent) {
         if (node == this) {
             return steps;
         }
@@ -32,7 +32,7 @@ std::uint32_t MazeSearchNode::stepsFrom(const MazeSearchNode* from) const {
     return 0;
 }
 
-std::uint8_t MazeSearchNode::pathLength(const MazeSearchNode* from, Zizuz::PArray<MazeSearchNode*>* list) const {
+std::uint8_t MazeNode::pathLength(const MazeNode* from, Zizuz::PArray<MazeNode*>* list) const {
     if (list == nullptr) {
         if (from == nullptr) {
             return 0;
@@ -43,7 +43,7 @@ std::uint8_t MazeSearchNode::pathLength(const MazeSearchNode* from, Zizuz::PArra
     }
     list->reset();
     std::uint32_t steps = 0;
-    for (MazeSearchNode* node = const_cast<MazeSearchNode*>(from); node != nullptr; node = node->link) {
+    for (MazeNode* node = const_cast<MazeNode*>(from); node != nullptr; node = node->parent) {
         if (node == this) {
             return static_cast<std::uint8_t>(steps);
         }
@@ -56,7 +56,7 @@ std::uint8_t MazeSearchNode::pathLength(const MazeSearchNode* from, Zizuz::PArra
     return 0;
 }
 
-void MazeSearchQueue::reset() {
+void MazeQueue::reset() {
     // Slots outside head..tail are never read, so they keep their bytes.
     head = tail = 0;
     for (std::uint32_t& word : visited) {
@@ -65,16 +65,16 @@ void MazeSearchQueue::reset() {
     ++resets;
 }
 
-void MazeSearchQueue::refuse() { frameworkLog(1, "ippai\n"); }
+void MazeQueue::refuse() { frameworkLog(1, "ippai\n"); }
 
-void MazeSearchQueue::clearVisited(std::uint32_t row, std::uint32_t column) {
+void MazeQueue::clearVisited(std::uint32_t row, std::uint32_t column) {
     std::uint32_t word = 0, bit = 0;
     if (visitedBit(row, column, word, bit)) {
         visited[word] &= ~bit;
     }
 }
 
-void MazeSearchQueue::pending(Zizuz::PArray<MazeSearchNode*>& out) {
+void MazeQueue::pending(Zizuz::PArray<MazeNode*>& out) {
     out.reset();
     for (std::uint32_t at = tail; at != head;) {
         at = (at + kSlots - 1) % kSlots;
@@ -82,13 +82,13 @@ void MazeSearchQueue::pending(Zizuz::PArray<MazeSearchNode*>& out) {
     }
 }
 
-bool MazeSearchQueue::isNewTarget(const MazeSearchNode& entry, const MazeSearchQueue& queue, std::uint32_t row,
+bool MazeQueue::isNewTarget(const MazeNode& entry, const MazeQueue& queue, std::uint32_t row,
                                   std::uint32_t column) {
-    if (entry.link != nullptr && entry.link->row == row && entry.link->column == column) {
+    if (entry.parent != nullptr && entry.parent->row == row && entry.parent->column == column) {
         return false;
     }
     for (std::uint32_t at = queue.head; at != queue.tail; at = (at + 1) % kSlots) {
-        const MazeSearchNode& waiting = queue.entries[at];
+        const MazeNode& waiting = queue.entries[at];
         if (waiting.row == row && waiting.column == column && waiting.state == 0) {
             return false;
         }
