@@ -16,14 +16,27 @@ configure() {
   configure_in "$build_dir" "${KORVANE_SANITIZE-address,undefined}" "$@"
 }
 
+# sanitizer_build_options <sanitizers>: what a build with those sanitizers
+# adds to the configuration. With the address sanitizer the build is clang's
+# and its libraries carry the fuzzer's coverage, so that the fuzz targets
+# link against them: one instrumented build serves the tests and the fuzzing.
+sanitizer_build_options() {
+  case ",$1," in
+    *,address,*)
+      echo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZIZUZ_FUZZ=ON ;;
+  esac
+}
+
 # configure_in <folder> <sanitizers, empty for none> [cmake options]: also
 # writes the target graph that scripts/check-link-cycles.sh --graph-written reads.
 configure_in() {
   local dir="$1" sanitize="$2"
   shift 2
+  # shellcheck disable=SC2046
   cmake -S "$root" -B "$dir" -G Ninja --graphviz="$dir/graphviz/targets.dot" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZIZUZ_SANITIZE="$sanitize" \
+    $(sanitizer_build_options "$sanitize") \
     "$@"
 }
 
