@@ -33,6 +33,14 @@ if(ZIZUZ_FUZZ)
   # Coverage for the fuzzer in every library the fuzz targets link.
   target_compile_options(zizuz_build_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # clang stamps a precompiled header with its time, which the compiler cache
+  # cannot match: without the stamp every source that uses it is cached.
+  target_compile_options(zizuz_build_options INTERFACE "SHELL:-Xclang -fno-pch-timestamp")
+  # The address ranges of each unit, which the crash report's line lookup
+  # (libdw) needs to find the unit of an address; g++ writes them anyway.
+  target_compile_options(zizuz_build_options INTERFACE -gdwarf-aranges)
+endif()
 if(ZIZUZ_SYSTEM_HEAP)
   target_compile_definitions(zizuz_build_options INTERFACE ZIZUZ_SYSTEM_HEAP=1)
 endif()
