@@ -25,7 +25,6 @@
 #include "game/app/shader_instance_post_fx.h"
 #include "game/app/system_save_data.h"
 #include "game/app/text_speaker.h"
-#include "game/battle/battle_char_work.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/draw/font_mgr.h"
 #include "game/draw/instance_draw_mesh_mgr.h"
@@ -48,8 +47,9 @@
 #include "game/title/quest_mgr.h"
 #include "game/app/timed_vector.h"
 
-class BattleProc;
+class BattleProcBase;
 class CharWork;
+class ObjectBase;
 class TextWindow;
 class ActiveVoiceManager;
 class CharDataTable;
@@ -59,7 +59,7 @@ class ItemManager;
 class LinkDataMgr;
 class LikeLvMgr;
 class MonsDataInfoManager;
-class InfinityState;
+class Infinity;
 class TeamRoster;
 class TeamSupportSlots;
 class TradeTable;
@@ -142,17 +142,20 @@ public:
     int loadSystemEffects();
 
     // ---- Effect slots: system ids 0 to 31, map ids 64 to 183 ----
-    // A character's slots (ids 32 to 63) come with the characters: with a
-    // character, or for those ids, nothing loads and the answer is 0. A map
-    // slot already holding the name (in any case) answers 1; otherwise the
-    // effect loads into the slot with its resources and the answer is
-    // whether it loaded.
+    // With a character only its slots (ids 32 to 63) load; without one the
+    // system slots (0 to 31, loaded again whatever they hold) and the map
+    // slots (64 to 183). A slot of the character or of the map that already
+    // holds the name (in any case) answers 1. A character still loading its
+    // own assets takes an asynchronous load (option bit 0 clear) as a
+    // request it polls, and the answer is 0; otherwise the effect loads at
+    // once with its resources and the answer is whether it loaded. The
+    // owner names the one who asked in the failure line ("-" for none).
     static constexpr std::uint32_t kSystemEffectSlotCount = 32;
     static constexpr std::uint32_t kMapEffectSlotCount = 120;
     static constexpr std::int32_t kMapEffectSlotBase = 64;
-    int loadEffectSlot(CharWork* character, std::int32_t id, const char* name, std::int32_t option,
-                       const void* owner);
-    void releaseEffectSlot(CharWork* character, std::int32_t id);
+    int loadEffectSlot(ObjectBase* character, std::int32_t id, const char* name, std::int32_t option,
+                       const char* owner);
+    void releaseEffectSlot(ObjectBase* character, std::int32_t id);
     // One map slot (0 to 119), or every one for 120 and above.
     void releaseMapEffectSlots(std::uint32_t index);
     // The system slots, then every effect registered by id.
@@ -300,6 +303,11 @@ public:
     // events, without menus, minimap or leader switch); the blocking one
     // stops it. The screens that set them hold them here.
     std::uint8_t m_paused = 0;
+    // While bit 0x8 of the interaction lock is set, only the field's action
+    // popups whose priority passes it stay usable (0x80 always, 0x100
+    // unless the lock mode is 1).
+    std::uint8_t m_interactionLock = 0;
+    std::int32_t m_interactionLockMode = 0;
     const void* m_fieldOverlays[3] = {};
     const void* m_blockingOverlay = nullptr;
     // Field entry puts the player at the field's return position instead of
@@ -577,7 +585,49 @@ public:
     // The character order icons (menus and the battle order list draw them).
     CharIconCache& getCharIcons() { return m_charIcons; }
     // The current field map's battle controller; null without one.
-    BattleProc* getBattleProc() const;
+    BattleProcBase* getBattleProc() const;
+
+    // ---- What the battle asks of the game data (kx3_app_battle_services.cpp) ----
+    // The game character a battle character's model stands for: for a
+    // giant-robot unit (model ids 2600-2607) the pilot of the character-data
+    // row of its model name (0xFFFF when none), else the model id itself.
+    std::uint16_t getGameCharId(std::uint16_t modelId, const char* modelName) const;
+    // The level limit of the game data: the level cap.
+    std::uint16_t getLevelLimit() const { return getMaxLevel(); }
+    // One more battle of the reward cycle (work value 90); at the cycle's
+    // length (10 while work value 124 is below 4, 5 at 4, 1 from 5) scenario
+    // flag 29270 is set and the count starts again at 0.
+    void advanceBattleRewardCycle();
+    // The bust-shot targets: 2 large (size 1, the two offscreen targets) and
+    // 12 small (size 2, the first twelve large offscreen targets), null
+    // before the post-process targets are made; index beyond: null.
+    static constexpr std::uint32_t kLargeBustShotTargets = 2;
+    static constexpr std::uint32_t kSmallBustShotTargets = 12;
+    Zizuz::PRendering::PRenderTarget* getBustShotTarget(std::int32_t size, std::uint32_t index) const;
+    // The first target of the size not in use, now in use; null (with a
+    // level-1 line) when every one is taken, null without a line for other
+    // sizes.
+    Zizuz::PRendering::PRenderTarget* acquireBustShotTarget(std::int32_t size);
+    // Kind 1: a large bust-shot target.
+    Zizuz::PRendering::PRenderTarget* acquireRenderTarget(std::int32_t kind) {
+        return kind == 1 ? acquireBustShotTarget(1) : nullptr;
+    }
+    // Gives a target back (the last entry takes its place); sizes other than
+    // 1 and 2, and targets not in use, change nothing.
+    void unregisterDrawEntry(std::int32_t size, Zizuz::PRendering::PRenderTarget* target);
+    std::uint32_t getBustShotTargetsInUse() const { return m_bustShotInUse.count(); }
+    // The application's message line: a text shown at a place (-2: its
+    // default place), which the battle's help callbacks fill.
+    static constexpr std::int32_t kDefaultMessagePlace = -2;
+    struct MessageLine {
+        char text[256] = {};
+        std::int32_t x = kDefaultMessagePlace;
+        std::int32_t y = kDefaultMessagePlace;
+        bool shown = false;
+    };
+    void showMessageLine(const char* text, std::int32_t x, std::int32_t y);
+    void hideMessageLine() { m_messageLine.shown = false; }
+    const MessageLine& getMessageLine() const { return m_messageLine; }
     // The logo stamped on save thumbnails; empty on this platform, which
     // decodes no PNG.
     const SaveLogoImage& getSaveLogo() const { return m_saveLogo; }
@@ -1208,17 +1258,6 @@ public:
     void copyCharacterStatus(CharacterStatus* out, std::uint32_t id) const;
     StatusBonus* getStatusBonus(std::uint32_t id);
     void copyStatusBonus(StatusBonus* out, std::uint32_t id) const;
-    // ---- The battle's reads of the status records (BattleCharWork::reloadStatus),
-    // installed when the application is made ----
-    class BattleStatusReader final : public BattleStatusSource {
-    public:
-        explicit BattleStatusReader(KX3App& app) : m_app(app) {}
-        bool readCharacterStatus(std::uint32_t character, void* out, std::size_t size) const override;
-
-    private:
-        KX3App& m_app;
-    };
-    BattleStatusReader m_battleStatusReader{*this};
     // The Infinity mode's RF levels of ids 1-255; 15 for any other id.
     std::uint8_t getInfRfLevel(std::uint32_t id) const;
     void setInfRfLevel(std::uint32_t id, std::uint8_t level);
@@ -1578,19 +1617,16 @@ public:
     const TradeTable* getTradeTable() const { return m_tradeTable; }
     void setTradeTable(const TradeTable* table) { m_tradeTable = table; }
 
-    // The Infinity mode's item records (owned by its maze table), or none.
-    const InfinityItemData* getItemRecords(std::uint32_t* countOut) const {
-        *countOut = m_infinityItemCount;
-        return m_infinityItems;
-    }
-    void setItemRecords(const InfinityItemData* records, std::uint32_t count) {
-        m_infinityItems = records;
-        m_infinityItemCount = count;
-    }
-
-    // The Infinity mode's current item rank.
-    std::int32_t getItemRank() const { return m_itemRank; }
-    void setItemRank(std::int32_t rank) { m_itemRank = rank; }
+    // The Infinity mode's item records (its maze table's), or none.
+    const InfinityItemData* getItemRecords(std::uint32_t* countOut) const;
+    // The Infinity mode's current item rank (by its progress flags).
+    std::int32_t getItemRank() const;
+    // The Infinity lotteries' fixed lists (0-2, kind bits 0x10, 0x20, 0x40):
+    // entry n of a list has been obtained.
+    static constexpr std::uint32_t kLotteryListCount = 3;
+    static constexpr std::uint32_t kLotteryListEntries = 512;
+    bool isLotteryEntryObtained(std::uint32_t list, std::uint32_t entry) const;
+    void setLotteryEntryObtained(std::uint32_t list, std::uint32_t entry);
 
     // ---- What the script machine reads and changes ----
 
@@ -1877,7 +1913,8 @@ public:
     LinkDataMgr* getLinkDataMgr() const;
     LikeLvMgr* getLikeLvMgr() const;
     MonsDataInfoManager* getMonsDataInfoManager() const;
-    InfinityState* getInfinityState() const;
+    // The endless dungeon's handle; null without the save areas.
+    Infinity* getInfinity() const;
     TeamRoster* getTeamRoster() const;
     TeamSupportSlots* getTeamSupportSlots() const;
     // The current roster team rebuilt from the characters now available; in
@@ -1953,10 +1990,7 @@ private:
     std::uint16_t m_bargainSlotKinds[kBargainSlotCount] = {};
     std::uint32_t m_recipeWords[kRecipeCount] = {};
     std::uint8_t m_itemObtained[kItemIdLimit] = {};
-    std::int32_t m_itemRank = 0;
     const TradeTable* m_tradeTable = nullptr;
-    const InfinityItemData* m_infinityItems = nullptr;
-    std::uint32_t m_infinityItemCount = 0;
 
     bool m_compileOn = false;
     bool m_printOn = false;
@@ -2162,6 +2196,8 @@ private:
     std::uint8_t m_skipVariant = 0;
     std::uint8_t m_skippableEvent = 0;
     CharIconCache m_charIcons;
+    Zizuz::PArray<Zizuz::PRendering::PRenderTarget*> m_bustShotInUse;
+    MessageLine m_messageLine;
     SaveLogoImage m_saveLogo;
     bool m_moviePlaying = false;
     // The framework actions checkAction treats as masked during one call

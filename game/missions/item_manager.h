@@ -11,7 +11,7 @@
 #include "game/missions/item_area.h"
 #include "game/missions/table_text_format.h"
 
-class BattleProc;
+class BattleProcBase;
 class KX3App;
 struct ItemData;
 struct ItemSetData;
@@ -173,6 +173,10 @@ public:
     // 193-195 only; any filter: rows only), then sorts the target.
     void mergeItemList(ItemList& target, const ItemList& source, std::int32_t filter) const;
     void mergeItemStores(std::uint32_t to, std::uint32_t from, bool reassign, std::int32_t filter);
+    // The record's five effect slots in the priority order of their help
+    // rows (the priority kept in limitA, the slot's place in reserved);
+    // equal priorities keep their order. True, with a line, when any moved.
+    bool sortEffectsByPriority(MagicData& record) const;
     void clearItemStore(std::uint32_t store);
 
     // ---- Slots ----
@@ -393,7 +397,7 @@ private:
     bool appendBraveOrder(std::uint32_t character, std::uint16_t id, bool force);
     void sortMagicList(MagicIdList& list, std::uint16_t dropped) const;
     // The battle of the current field while it runs, else null.
-    const BattleProc* runningBattle() const;
+    const BattleProcBase* runningBattle() const;
     // The saved quest record's state has one of the bits.
     bool questHasState(std::uint32_t quest, std::uint8_t bits) const;
     bool findItemEffectOf(std::uint16_t id, std::uint8_t category, std::uint16_t effect, ItemEffectEntry* out) const;

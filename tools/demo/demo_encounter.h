@@ -15,7 +15,10 @@
 namespace DemoTool {
 
 // The monster's character id (the field monsters' range), figure and colour.
-constexpr DemoCharacter kDemoMonster = {2000, "mon001", {0.25f, 0.3f, 0.95f}, 1.2f, 0.5f};
+constexpr DemoCharacter kDemoMonster = {
+    2000, "mon001", {0.25f, 0.3f, 0.95f}, 1.2f, 0.5f,
+    {0xFF4050E0u, 0xFF2A3490u, 0xFFF0E040u, 0xFF4050E0u, 0xFF6878F0u, 0xFF2A3490u, 0xFFF0E040u, HairCut::kBald,
+     FaceShape::kRound, FigureBuild::kStocky, false}};
 // Its t_mons row, which names its figure and ani script.
 constexpr const char* kDemoMonsterRow = "mons_demo";
 // Right of the default entry and back, where the way back from the treasure
@@ -33,6 +36,8 @@ constexpr std::int32_t kDemoMonsterSet = 0;
 constexpr std::uint16_t kDemoBattleId = 1;
 // "BattleResult" counts its runs in this work value.
 constexpr std::uint32_t kDemoBattleResultWork = 249;
+// "BattleTurn" counts the battle's turns in this one.
+constexpr std::uint32_t kDemoBattleTurnWork = 248;
 // How long the battle's fade-out takes (milliseconds): the screen and the
 // map's music together.
 constexpr std::int32_t kDemoBattleFadeMs = 300;
@@ -43,7 +48,8 @@ std::string demoBattleSetSource();
 std::string demoMonsterCreationSource();
 // The system script's battle fades: their declarations and their bodies.
 std::string demoBattleFadeSource();
-// The battle system script ("btlsys") with "BattleResult".
+// The battle system script ("btlsys") with "BattleResult" and the hooks
+// "BattleTurn" and "BattleViewMinMax", which do not yield.
 std::string demoBattleSystemScriptSource();
 
 // The monster's figure, motion, ani script and t_mons row and the battle

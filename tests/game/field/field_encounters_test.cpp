@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "framework/core/math_helpers.h"
-#include "game/battle/battle_proc.h"
+#include "game/app/battle_proc_base.h"
 #include "game/camera_effects/effect_play_work.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/draw/sprite_renderer.h"
 #include "game/field/char_work.h"
-#include "game/modes/infinity/infinity_state.h"
+#include "game/modes/infinity/infinity.h"
+#include "game/modes/infinity/infinity_run.h"
 #include "game/tables/status_table.h"
 #include "tests/game/app/services/physics_world_fixture.h"
 #include "tests/game/field/field_app_fixture.h"
@@ -143,7 +144,7 @@ protected:
     // The touched monster's battle (fought where the field stands) ends at
     // its first step with the end code; the field is entered again.
     void fightAndReturn(CharWork* player, CharWork* monster, std::int32_t endCode) {
-        BattleProc* battle = const_cast<BattleProc*>(m_field->getHeapMembers().battle);
+        BattleProcBase* battle = const_cast<BattleProcBase*>(m_field->getHeapMembers().battle);
         ASSERT_NE(battle, nullptr);
         ASSERT_TRUE(m_field->registerStrike(player, monster));
         battle->planEndCode(endCode);
@@ -296,7 +297,7 @@ TEST_F(Encounters, OneEncounterFromTheTouchToTheBattlesEndAndBack) {
     CharWork* near = monster(601, Vector3(1, 0, 1.5f), {{3, 2}});
     monster(602, Vector3(-1, 0, 1.5f), {});  // linked, but without battles
     boxes.world()->updateAabbs();
-    BattleProc* battle = const_cast<BattleProc*>(m_field->getHeapMembers().battle);
+    BattleProcBase* battle = const_cast<BattleProcBase*>(m_field->getHeapMembers().battle);
     ASSERT_NE(battle, nullptr);
 
     // A grace time keeps the touch from starting a battle.
@@ -368,7 +369,7 @@ TEST_F(Encounters, ATouchStartsNoBattleWhileTheFieldIsBusy) {
     };
     CharWork* p = player();
     CharWork* m = monster(600, Vector3(0, 0, 1.2f), {{3, 1}});
-    BattleProc* battle = const_cast<BattleProc*>(m_field->getHeapMembers().battle);
+    BattleProcBase* battle = const_cast<BattleProcBase*>(m_field->getHeapMembers().battle);
     ASSERT_NE(battle, nullptr);
     ScriptScnThread& event = m_field->getFieldThread(0);
     const std::uint32_t flags = m_app.getStateFlags();
@@ -427,7 +428,7 @@ TEST_F(Encounters, TheReturnPutsThePlayerBackAndSettlesTheMonsterThatFought) {
     ASSERT_NE(horse, nullptr);
     ASSERT_TRUE(horse->isHorse());
     horse->m_charFlags2 |= 0x8;
-    BattleProc* battle = const_cast<BattleProc*>(m_field->getHeapMembers().battle);
+    BattleProcBase* battle = const_cast<BattleProcBase*>(m_field->getHeapMembers().battle);
     ASSERT_NE(battle, nullptr);
     CharWork* p = player();
     for (const Case& c : cases) {
@@ -603,13 +604,14 @@ TEST_F(Encounters, TheLeadersTeamTakesThePartyAfterTheBattle) {
 // reward is given, the works emptied and the run's lottery streams (0-21)
 // seeded anew; outside the dungeon the streams stay as they are.
 TEST_F(Encounters, AnInfinityRewardDrawsTheRunsLotteriesAgain) {
-    InfinityState* run = m_app.getInfinityState();
+    ASSERT_NE(m_app.getInfinity(), nullptr);
+    InfinityRun* run = m_app.getInfinity()->getRun();
     ASSERT_NE(run, nullptr);
     CharWork* p = player();
     for (const bool infinity : {false, true}) {
         SCOPED_TRACE(infinity ? "in the dungeon" : "outside");
-        for (std::uint32_t n = 0; n < InfinityState::kStreamCount; ++n) {
-            run->getStream(n).clear();
+        for (RandMgr& stream : run->streams) {
+            stream.clear();
         }
         infinity ? m_app.setFlag(29256) : m_app.resetFlag(29256);
         m_app.setWork(68, 100);
@@ -619,8 +621,8 @@ TEST_F(Encounters, AnInfinityRewardDrawsTheRunsLotteriesAgain) {
         EXPECT_EQ(m_app.getWork(68), 9999);
         EXPECT_EQ(m_app.getWork(109), 0);
         EXPECT_EQ(m_sink.contains(0, "reset rand: GACHA\n"), infinity);
-        for (std::uint32_t n = 0; n < InfinityState::kStreamCount; ++n) {
-            EXPECT_EQ(run->getStream(n).getSeed() != 0, infinity && n <= 21) << n;
+        for (std::uint32_t n = 0; n < Infinity::kStreamCount; ++n) {
+            EXPECT_EQ(run->streams[n].getSeed() != 0, infinity && n <= 21) << n;
         }
         m_field->releaseCharacter(static_cast<std::uint16_t>(610));
     }
@@ -645,7 +647,7 @@ TEST_F(Encounters, AFieldAttacksStrikeStartsTheBattleWhenItsTimerRunsOut) {
 }
 
 TEST_F(Encounters, EndCodeThirteenGoesToTheTitleMapWithoutTheResultHook) {
-    BattleProc* battle = const_cast<BattleProc*>(m_field->getHeapMembers().battle);
+    BattleProcBase* battle = const_cast<BattleProcBase*>(m_field->getHeapMembers().battle);
     ASSERT_NE(battle, nullptr);
     battle->planEndCode(13);
     battle->setupBattle(0, 0);
@@ -761,7 +763,7 @@ TEST_F(Encounters, TheFieldStepMovesMonstersAndFollowersOutsideEvents) {
 // field's own steps take the request to the battle.
 TEST_F(Encounters, AScriptedBattleFromASceneScriptReachesTheEncounter) {
     CharWork* p = player();
-    BattleProc* battle = const_cast<BattleProc*>(m_field->getHeapMembers().battle);
+    BattleProcBase* battle = const_cast<BattleProcBase*>(m_field->getHeapMembers().battle);
     ASSERT_NE(battle, nullptr);
     ScriptScn script;
     ScriptScnThread thread;
