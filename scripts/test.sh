@@ -90,19 +90,23 @@ run_fuzz() {
 }
 
 # for_each_target <step>: "<step> <target>" for every fuzz target, $jobs at a
-# time; a target whose step fails leaves <step>_<target>.failed behind.
+# time; a target whose step fails leaves <step>_<target>.failed behind. It
+# runs in a subshell of its own, whose waits see only its own steps: the
+# replays started before it stay the main shell's to wait for.
 for_each_target() {
-  local step="$1" target running=0
-  rm -f "$fuzz_dir/${step}"_*.failed
-  for target in "${fuzz_targets[@]}"; do
-    if [ "$running" -ge "$jobs" ]; then
-      wait -n || true
-      running=$((running - 1))
-    fi
-    ( "$step" "$target" || touch "$fuzz_dir/${step}_$target.failed" ) &
-    running=$((running + 1))
-  done
-  wait
+  (
+    local step="$1" target running=0
+    rm -f "$fuzz_dir/${step}"_*.failed
+    for target in "${fuzz_targets[@]}"; do
+      if [ "$running" -ge "$jobs" ]; then
+        wait -n || true
+        running=$((running - 1))
+      fi
+      ( "$step" "$target" || touch "$fuzz_dir/${step}_$target.failed" ) &
+      running=$((running + 1))
+    done
+    wait
+  )
 }
 
 # failed_targets <step> <log prefix>: shows the log of each target whose step
