@@ -27,16 +27,21 @@ DemoFile* fileAt(std::vector<DemoFile>& files, const std::string& path) {
     return nullptr;
 }
 
-// The monster's row: its figure and ani script, its size (scale 1, the
+// A monster's row: its figure and ani script, its size (scale 1, the
 // height and radius of its collision) and no character id (an enemy).
+TblTool::Row monsterRow(const DemoCharacter& monster, const char* row, const char* name) {
+    return TblTool::schemaRow(
+        "status", {{"name", std::string(row)}, {"text2", std::string(monster.model)},
+                   {"text3", std::string(monster.model)}, {"text4", std::string(name)},
+                   {"param0", 1.0}, {"param1", static_cast<double>(monster.height)},
+                   {"param2", static_cast<double>(monster.radius)}, {"scaleA", 1.0}, {"scaleB", 1.0},
+                   {"flags", std::string("M")}, {"chrId", std::int64_t{0xFFFF}}, {"revise0", std::int64_t{-1}}});
+}
+
 Bytes monsterTable() {
     TblTool::Table table;
-    table.rows.push_back(TblTool::schemaRow(
-        "status", {{"name", std::string(kDemoMonsterRow)}, {"text2", std::string(kDemoMonster.model)},
-                   {"text3", std::string(kDemoMonster.model)}, {"text4", std::string("Blue Wisp")},
-                   {"param0", 1.0}, {"param1", static_cast<double>(kDemoMonster.height)},
-                   {"param2", static_cast<double>(kDemoMonster.radius)}, {"scaleA", 1.0}, {"scaleB", 1.0},
-                   {"flags", std::string("M")}, {"chrId", std::int64_t{0xFFFF}}, {"revise0", std::int64_t{-1}}}));
+    table.rows.push_back(monsterRow(kDemoMonster, kDemoMonsterRow, "Blue Wisp"));
+    table.rows.push_back(monsterRow(kDemoBeast, kDemoBeastRow, "Grey Wolf"));
     return TblTool::writeTable(table);
 }
 
@@ -90,7 +95,7 @@ bool addDemoEncounter(std::vector<DemoFile>& files, std::string* problem) {
         return false;
     }
     battleScript->bytes = std::move(script);
-    return buildDemoCharacter(kDemoMonster, files, problem);
+    return buildDemoCharacter(kDemoMonster, files, problem) && buildDemoCharacter(kDemoBeast, files, problem);
 }
 
 }  // namespace DemoTool
