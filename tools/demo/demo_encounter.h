@@ -23,14 +23,14 @@ constexpr DemoCharacter kDemoMonster = {
     FigureKind::kFlyer};
 // Its t_mons row, which names its figure and ani script.
 constexpr const char* kDemoMonsterRow = "mons_demo";
-// A second monster for the battles to come, on four legs: a grey wolf with
-// a row of its own ("mons_wolf"), on no map yet.
+// The battle's second enemy's figure (its row "mons_sprite" in
+// tools/demo/demo_battle.h names the model), on four legs: a grey wolf,
+// on no map yet.
 constexpr DemoCharacter kDemoBeast = {
     2001, "mon002", {0.5f, 0.45f, 0.4f}, 1.0f, 0.5f,
     {0xFF6A5A4Cu, 0xFFE8E0D0u, 0xFFF0C030u, 0xFF7A6C5Eu, 0xFF564838u, 0xFF3A3028u, 0xFF9A8A78u, HairCut::kBald,
      FaceShape::kRound, FigureBuild::kStocky, false},
     FigureKind::kBeast};
-constexpr const char* kDemoBeastRow = "mons_wolf";
 // Right of the default entry and back, where the way back from the treasure
 // box (S, the camera having turned with the step to the box) leads, and
 // turned away along it: walking into it strikes it from behind (the
@@ -46,6 +46,8 @@ constexpr std::int32_t kDemoMonsterSet = 0;
 constexpr std::uint16_t kDemoBattleId = 1;
 // "BattleResult" counts its runs in this work value.
 constexpr std::uint32_t kDemoBattleResultWork = 249;
+// "BattleTurn" counts the battle's turns in this one.
+constexpr std::uint32_t kDemoBattleTurnWork = 248;
 // How long the battle's fade-out takes (milliseconds): the screen and the
 // map's music together.
 constexpr std::int32_t kDemoBattleFadeMs = 300;
@@ -56,7 +58,8 @@ std::string demoBattleSetSource();
 std::string demoMonsterCreationSource();
 // The system script's battle fades: their declarations and their bodies.
 std::string demoBattleFadeSource();
-// The battle system script ("btlsys") with "BattleResult".
+// The battle system script ("btlsys") with "BattleResult" and the hooks
+// "BattleTurn" and "BattleViewMinMax", which do not yield.
 std::string demoBattleSystemScriptSource();
 
 // The monsters' figures, motions, ani scripts and t_mons rows and the battle
