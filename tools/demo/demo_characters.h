@@ -46,7 +46,8 @@ constexpr const DemoCharacter* kDemoCharacters[] = {&kDemoPlayer, &kDemoMapChara
 // Each character's motion package is its model's name and "_MOT"; it holds
 // every clip of tools/demo/demo_figure_clips.h. The ani script's functions,
 // the clip each plays and whether it loops: the stances and the walk do, an
-// attack, a hurt, a fall and a cheer play once and keep their last pose.
+// attack (on the field or in battle, as the enemies' action rows name it), a
+// hurt, a fall and a cheer play once and keep their last pose.
 struct DemoAniFunction {
     const char* function;
     const char* clip;
@@ -57,6 +58,7 @@ constexpr DemoAniFunction kDemoAniFunctions[] = {
     {"AniTurn", "WALK", true},          {"AniRun", "RUN", true},            {"AniDash", "RUN", true},
     {"AniTalk", "TALK", true},          {"AniFieldAttack", "ATTACK", false}, {"AniDamage", "DAMAGE", false},
     {"AniTrapDamage", "DAMAGE", false}, {"AniDown", "DOWN", false},         {"AniVictory", "VICTORY", false},
+    {"AniBtlAttack", "ATTACK", false},
 };
 constexpr const char* kDemoIdleClip = "WAIT";
 constexpr const char* kDemoWalkClip = "WALK";
