@@ -19,7 +19,7 @@
 #include "framework/core/intrusive_list.h"
 #include "game/camp/active_menu.h"
 #include "game/camp/active_notice_log.h"
-#include "game/battle/field_link_data.h"
+#include "game/battle/link/field_link_data.h"
 #include "game/camp/todo_navi.h"
 #include "game/draw/event_calendar.h"
 #include "game/draw/window_family.h"
