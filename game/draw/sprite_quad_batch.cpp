@@ -1,6 +1,7 @@
 // The sprite renderer's quad batches.
 #include "game/draw/sprite_quad_batch.h"
 
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -67,7 +68,15 @@ void SpriteQuadBatches::terminate() {
 }
 
 bool SpriteQuadBatches::isFree(const Batch& batch) const {
-    return batch.renderer == nullptr || batch.kick != batch.renderer->m_kickCount;
+    if (batch.renderer != nullptr && batch.kick == batch.renderer->m_kickCount) {
+        return false;
+    }
+    // A copy the render thread still draws from would make the upload wait.
+    PDataBlockD3D11& block = batch.segment->m_vertexData[0];
+    const std::uint32_t copies = block.m_buffers.count();
+    const auto* next = copies != 0 ? block.m_buffers.at((block.m_currentBuffer + 1) % copies) : nullptr;
+    return next == nullptr ||
+           std::atomic_ref<std::int32_t>(const_cast<std::int32_t&>(next->m_useCount)).load(std::memory_order_acquire) <= 0;
 }
 
 bool SpriteQuadBatches::add(const SpriteQuadKey& key, const float* element) {
@@ -79,10 +88,13 @@ bool SpriteQuadBatches::add(const SpriteQuadKey& key, const float* element) {
         if (!m_ready || key.renderer == nullptr) {
             return false;
         }
+        // In turn from the one after the last: each batch's copies are
+        // written as seldom as the batches allow.
         std::uint32_t found = kBatchCount;
-        for (std::uint32_t n = 0; n < kBatchCount && found == kBatchCount; ++n) {
-            if (isFree(m_batches[n])) {
-                found = n;
+        for (std::uint32_t n = 1; n <= kBatchCount && found == kBatchCount; ++n) {
+            const std::uint32_t candidate = (m_open + n) % kBatchCount;
+            if (isFree(m_batches[candidate])) {
+                found = candidate;
             }
         }
         if (found == kBatchCount) {

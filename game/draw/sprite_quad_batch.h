@@ -4,8 +4,9 @@
 // go to the device in a data block of three buffers (the quad's two axes and
 // origin in the view space, the texture coordinate's scale and offset, and
 // the colour: 64 bytes an instance); a batch is used at most once in a list
-// the renderer has not kicked yet, so that its next buffer is never one the
-// open list still draws from.
+// the renderer has not kicked yet and only while the render thread is done
+// with its next buffer, so that an upload never waits: without such a
+// batch a quad is drawn alone.
 #pragma once
 
 #include <cstdint>
@@ -69,7 +70,7 @@ public:
 
     // Appends the instance to the open batch when the key is the open
     // batch's and it has room; else, with no batch open, opens one for the
-    // key when a batch is free in this list. False when the caller must
+    // key when a batch is free. False when the caller must
     // draw the open batch first (or, with none open, the quad alone).
     bool add(const SpriteQuadKey& key, const float* element);
     bool hasOpen() const { return m_openCount != 0; }
