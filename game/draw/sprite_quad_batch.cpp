@@ -108,6 +108,18 @@ bool SpriteQuadBatches::add(const SpriteQuadKey& key, const float* element) {
     return true;
 }
 
+bool SpriteQuadBatches::takeSingle(SpriteQuadKey& key, float* element) {
+    if (m_openCount != 1) {
+        return false;
+    }
+    m_openCount = 0;
+    key = m_openKey;
+    std::memcpy(element, m_staging, kElementBytes);
+    ++m_takenBatches;
+    ++m_takenInstances;
+    return true;
+}
+
 bool SpriteQuadBatches::take(Taken& out) {
     if (m_openCount == 0) {
         return false;

@@ -79,6 +79,9 @@ public:
     // draw, the instances dropped with a log line) when there is none or the
     // upload fails.
     bool take(Taken& out);
+    // Closes an open batch of one quad without an upload, handing out its
+    // instance (16 floats) and key; false, changing nothing, for any other.
+    bool takeSingle(SpriteQuadKey& key, float* element);
 
     // Counted since init: batches drawn and instances in them.
     std::uint32_t takenBatches() const { return m_takenBatches; }

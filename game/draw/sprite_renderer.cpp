@@ -192,23 +192,36 @@ void drawGatheredQuads() {
         key.renderer->deferDraws(nullptr, nullptr);
     }
     PMeshInstance* quad = getSpriteBuiltInInstance(SpriteBuiltInMesh::kQuad);
-    if (!s.quads.take(taken) || quad == nullptr) {
+    // A batch of one quad is the built-in quad's draw of its own: placed by
+    // the instance's axes about the quad's centre, with no upload.
+    float single[SpriteQuadBatches::kElementFloats];
+    SpriteQuadKey singleKey;
+    const bool alone = s.quads.takeSingle(singleKey, single);
+    if ((!alone && !s.quads.take(taken)) || quad == nullptr) {
         return;
     }
     const float shift[4] = {1.0f, 1.0f, 0.0f, 0.0f};
     const float rotation[2] = {1.0f, 0.0f};
-    (void)setVectorNow(GenericParameter::kUVShift, shift);
-    (void)setVectorNow(GenericParameter::kColor, kWhite);
+    (void)setVectorNow(GenericParameter::kUVShift, alone ? single + 6 : shift);
+    (void)setVectorNow(GenericParameter::kColor, alone ? single + 12 : kWhite);
     (void)setVectorNow(GenericParameter::kSpecular, kZero);
     (void)setFloatNow(GenericParameter::kDepth, key.depth);
     (void)setFloatNow(GenericParameter::kAlphaThreshold, key.alphaThreshold);
     (void)setVectorNow(GenericParameter::kUVTranspose, rotation);
     (void)bindTextureNow(GenericTextureSlot::kTexture, key.texture, key.sampler);
-    placeInstance(quad, nullptr);
-    quad->m_instanceSegment = taken.segment;
     FPrimitiveRenderer::setTechnique(GenericTechnique::kPositionTextureColor2D);
-    (void)FPrimitiveRenderer::drawTechnique(quad, key.renderer);
-    quad->m_instanceSegment = nullptr;
+    if (alone) {
+        const float* e = single;
+        const float placed[16] = {e[0], e[1], 0.0f, 0.0f, e[2], e[3], 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f,
+                                  e[4] + 0.5f * (e[0] + e[2]), e[5] + 0.5f * (e[1] + e[3]), 0.0f, 1.0f};
+        placeInstance(quad, placed);
+        (void)FPrimitiveRenderer::drawTechnique(quad, key.renderer);
+    } else {
+        placeInstance(quad, nullptr);
+        quad->m_instanceSegment = taken.segment;
+        (void)FPrimitiveRenderer::drawTechnique(quad, key.renderer);
+        quad->m_instanceSegment = nullptr;
+    }
     bindDefaultTextures(s.defaultTexture);
 }
 
