@@ -125,7 +125,7 @@ void AtDelayIndicator::update(float dt) {
         }
     }
     const bool secondActive = secondIcon != nullptr && m_bar != nullptr && m_bar->isIconActive(secondIcon);
-    if (hidden || !mayShow() || !secondActive) {
+    if (hidden || !secondActive || !mayShow()) {
         for (UIItem* part : {static_cast<UIItem*>(arrowA), static_cast<UIItem*>(arrowB), static_cast<UIItem*>(plate),
                              static_cast<UIItem*>(number)}) {
             if (part != nullptr && part->getColorValue().target.getW() > 0.0f) {
