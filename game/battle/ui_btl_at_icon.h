@@ -43,7 +43,12 @@ public:
     // max(delay, 0) + max(extraDelay, 0), at most 999.
     std::int32_t orderKey() const;
     // Unless locked: the value, capped at 999 (negative values as they are).
+    // The AT value, beside the widget's own start delay (UIItem::setDelay), which
+    // an icon never takes: on an icon the name means this.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
     void setDelay(std::int32_t value);
+#pragma GCC diagnostic pop
     void setExtraDelay(std::int32_t value);
     // delay = the order key, extraDelay = -1 (also on a locked icon).
     void mergeDelays();
