@@ -59,14 +59,17 @@ endif()
 # is tested is what players run. Under clang's sanitizers it is not optimised
 # at all: -O0 compiles it in a third of -Og's time, whose inlining and
 # simplification of the instrumented checks took most of it, and its tests
-# run about a tenth longer. g++'s -Og compiles as fast as its -O0 and keeps
-# the plain build's test objects half as large. Its
-# debug information is the line tables (failures, sanitizer reports and crash
-# reports name their lines; the libraries keep all of theirs): the rest took a
-# quarter of the test sources' compile time.
+# run about a tenth longer. Unoptimised, whole debug information costs clang
+# little, and it needs it: with the line tables alone it leaves most of a
+# unit's code out of the unit's address ranges, where the crash report's line
+# lookup searches. g++'s -Og compiles as fast as its -O0 and keeps the plain
+# build's test objects half as large; there the debug information is the line
+# tables (failures, sanitizer reports and crash reports name their lines; the
+# libraries keep all of theirs): the rest took a quarter of the test sources'
+# compile time.
 macro(zizuz_test_code)
   if(ZIZUZ_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    add_compile_options(-O0 -g1)
+    add_compile_options(-O0 -g)
   else()
     add_compile_options(-Og -g1)
   endif()
