@@ -121,8 +121,6 @@ public:
     // The first icon of the character with the second bit as asked; for a
     // giant-robot partner's second icon also the next partner's.
     UIBtlAtIcon* findIcon(const BattleCharWork* character, bool second) const;
-    // The main icon of the icon's character (a main icon is its own).
-    UIBtlAtIcon* mainIconOf(const UIBtlAtIcon* icon) const;
     // Deletes every icon of the character, the others keeping their order.
     void removeIconsOf(const BattleCharWork* character);
     void removeAll();
@@ -149,6 +147,8 @@ public:
 
 private:
     bool countsAsActive(const UIBtlAtIcon* icon) const;
+    void sortByExchange(bool keepTop);
+    bool sortByTotalOrder(bool keepTop);
 
     BattleAtManager* m_bar;
     // The sort's scratch lists, kept to spare allocations.
@@ -156,4 +156,8 @@ private:
     AtIconList m_inactive;
     std::int32_t m_remembered[AtIconList::kCapacity] = {};
     std::int32_t m_mainIndex[AtIconList::kCapacity] = {};
+    std::int32_t m_key[AtIconList::kCapacity] = {};
+    std::int32_t m_tie[AtIconList::kCapacity] = {};
+    const BattleCharWork* m_mainOwner[AtIconList::kCapacity] = {};
+    std::int32_t m_mainAt[AtIconList::kCapacity] = {};
 };

@@ -53,7 +53,9 @@ protected:
         std::vector<std::pair<std::string, FixupGroup>> groups;
         for (std::uint32_t index = 0; index < sources.size(); ++index) {
             list.m_objects.push_back(ClusterWriter::imageOf(kind, static_cast<Zizuz::PBase*>(sources[index].m_source)));
-            for (const auto& [member, name] : sources[index].m_names) {
+            for (const auto& named : sources[index].m_names) {
+                const auto& member = named.first;
+                const auto& name = named.second;
                 Zizuz::PClassDataMember* record = Zizuz::PClassDescriptor::findDataMember(kind, member);
                 ASSERT_NE(record, nullptr) << member;
                 auto fixup = static_cast<std::int32_t>(m_writer.addTypeNameFixup(record->m_type->m_name, name));
