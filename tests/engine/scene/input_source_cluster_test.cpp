@@ -59,7 +59,9 @@ protected:
                 Zizuz::PClassDataMember* record = Zizuz::PClassDescriptor::findDataMember(kind, member);
                 ASSERT_NE(record, nullptr) << member;
                 auto fixup = static_cast<std::int32_t>(m_writer.addTypeNameFixup(record->m_type->m_name, name));
-                auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& entry) { return entry.first == member; });
+                // clang 14 captures no structured binding: the name goes in under its own.
+                auto group = std::find_if(groups.begin(), groups.end(),
+                                          [&wanted = member](const auto& entry) { return entry.first == wanted; });
                 if (group == groups.end()) {
                     FixupGroup fresh;
                     fresh.m_memberClass = record->m_classDescriptor->m_name;
