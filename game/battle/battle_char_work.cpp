@@ -46,77 +46,6 @@ Zizuz::Math::Vector3 BattleCharWork::getPosition() const {
     return chara != nullptr ? chara->getPosition() : Zizuz::Math::Vector3(10000.0f, 0.0f, 0.0f);
 }
 
-BattleCharWork::CharacterStatus& BattleCharWork::getStatus() {
-    return const_cast<CharacterStatus&>(std::as_const(*this).getStatus());
-}
-
-const BattleCharWork::CharacterStatus& BattleCharWork::getStatus() const {
-    // A linked proxy reads its owner's block; at most a few links are
-    // followed, so owners that name each other end the walk.
-    const BattleCharWork* at = this;
-    for (int link = 0; link < 8 && (at->stateFlags & kLinkedProxy) != 0 && at->ownerId != -1 && battle != nullptr;
-         ++link) {
-        const BattleCharWork* owner = battle->findBattleChar(static_cast<std::uint16_t>(at->ownerId));
-        if (owner == nullptr || owner == at) {
-            break;
-        }
-        at = owner;
-    }
-    return at->status;
-}
-
-void BattleCharWork::getBattleStatus(CharacterStatus& out) const {
-    out = getStatus();
-    out.spd = std::max<std::int16_t>(out.spd, 5);
-    out.mov = std::max<std::int16_t>(out.mov, 1);
-}
-
-bool BattleCharWork::isIncapacitated(bool second) const {
-    if (noKnockOut != 0) {
-        return false;
-    }
-    if (getStatus().hp == 0) {
-        return true;
-    }
-    if ((magicWork->getConditionFlags(false) & COND_DEATH) != 0) {
-        return true;
-    }
-    return second && (magicWork->getCond2Flags() & COND2_INCAPABLE) != 0;
-}
-
-bool BattleCharWork::hasKind16Condition() const {
-    for (const ConditionSlot& slot : magicWork->conditions) {
-        if (slot.kind == 16 && slot.active != 0 && slot.pendingRemoval == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void BattleCharWork::addHP(std::int32_t amount) {
-    if (amount <= 0) {
-        return;
-    }
-    CharacterStatus& s = getStatus();
-    const std::uint64_t raised = std::uint64_t{s.hp} + static_cast<std::uint32_t>(amount);
-    s.hp = static_cast<std::uint32_t>(std::min<std::uint64_t>(raised, s.maxHp));
-    if (battle != nullptr) {
-        battle->hpRaised = 1;
-    }
-}
-
-void BattleCharWork::subEP(std::int32_t amount) {
-    CharacterStatus& s = getStatus();
-    const std::int32_t ep = std::clamp<std::int32_t>(static_cast<std::int32_t>(s.ep) - amount, 0, s.maxEp);
-    s.ep = static_cast<std::uint16_t>(ep);
-}
-
-void BattleCharWork::subCP(std::int32_t amount) {
-    CharacterStatus& s = getStatus();
-    const std::int32_t cp = std::clamp<std::int32_t>(static_cast<std::int32_t>(s.cp) - amount, 0, s.maxCp);
-    s.cp = static_cast<std::uint16_t>(cp);
-}
-
 bool BattleCharWork::setupFromRow(const StatusData& row, std::uint16_t level, float size) {
     const KX3App* app = getApp();
     KX3App::LevelStatus ls;
@@ -145,9 +74,9 @@ bool BattleCharWork::setupFromRow(const StatusData& row, std::uint16_t level, fl
     s.agl = scaled16(ls.agl);
     s.spd = scaled16(ls.spd);
     s.mov = scaled16(ls.mov);
-    s.stat13 = ls.stat13;
-    s.stat14 = ls.stat14;
-    s.brk = ls.brk;
+    s.sizeA = ls.stat13;
+    s.sizeB = ls.stat14;
+    s.breakRate = ls.brk;
     s.level = level;
     return true;
 }

@@ -13,10 +13,12 @@
 #include "engine/core/memory_base.h"
 #include "engine/core/vector_math.h"
 #include "game/app/kx3_app.h"
+#include "game/battle/battle_master_quartz.h"
 #include "game/tables/status_table.h"
 
 class BattleAiWork;
 class BattleMagic;
+struct MagicData;
 class BattleProc;
 class CharWork;
 class ScriptScn;
@@ -72,22 +74,50 @@ public:
     // The field character's position ((10000, 0, 0) without one).
     Zizuz::Math::Vector3 getPosition() const;
 
-    // ---- Status ----
-    // The live block; a linked proxy (0x200000) reads its found owner's.
+    // ---- Status (battle_char_status.cpp, battle_char_break.cpp) ----
+    // The fighter whose status this one reads and writes: a linked proxy
+    // (0x200000) with a found owner works on that owner (followed through at
+    // most 8 links; a loop back to a visited fighter keeps the fighter's own
+    // values), every other fighter on itself.
+    BattleCharWork* getOwnerEntry();
+    const BattleCharWork* getOwnerEntry() const;
     CharacterStatus& getStatus();
     const CharacterStatus& getStatus() const;
-    // The effective status: the live block with SPD and MOV kept at 5 and 1.
+    // The effective status: a copy of the live block with the condition
+    // percentages applied (STR to ADF at least 0, SPD at least 5, MOV at least 1).
     void getBattleStatus(CharacterStatus& out) const;
-    // HP 0 or the death condition (with second, also COND2_INCAPABLE),
-    // unless the fighter is never knocked out.
-    bool isIncapacitated(bool second) const;
+    // HP 0 (the owner's) or the death condition (with includeVanish, also
+    // vanish), unless the fighter is never knocked out.
+    bool isIncapacitated(bool includeVanish) const;
     // An active first-list condition slot of kind 16.
     bool hasKind16Condition() const;
-    // Heals by a non-negative amount up to the maximum; the battle notes it.
+    // HP down by an amount (negative heals), kept in 0 .. the effective
+    // maximum; a temporary-HP condition raises the maximum.
+    void subHP(std::int32_t amount);
+    // Heals by a non-negative amount; the battle re-checks its pinch music.
     void addHP(std::int32_t amount);
+    // Damage by a non-negative amount with its pinch, retreat and music checks.
+    void takeDamage(std::int32_t amount);
     // EP and CP down by an amount (negative raises), kept in 0 .. maximum.
     void subEP(std::int32_t amount);
     void subCP(std::int32_t amount);
+    // The damage a blow may deal so that the fighter's floor holds.
+    std::int32_t limitDamage(std::int32_t damage, bool craftSpark, const MagicData* action) const;
+    // The break gauge down by an amount (kept at most the maximum); with
+    // testOnly only whether it would reach 0.
+    bool subBreakGauge(std::int32_t amount, bool testOnly);
+    bool wouldGuardBreak(std::int32_t amount) const;
+    // True when the blow broke the guard.
+    bool takeBreakDamage(std::int32_t amount, BattleCharWork* attacker);
+    void refillBreakGauge();
+    // The fighter's own gauge, as given.
+    void setBreakGauge(std::int32_t value) { status.breakGauge = value; }
+    void guardBreak(BattleCharWork* attacker);
+    void recoverFully(std::int32_t turns);
+    // The effective HP at or below 20 % of the effective maximum.
+    bool isPinch() const;
+    bool canLink() const;
+    bool isGuardBroken() const;
     // Takes the row (copied) and the live block from the game data's status
     // of the row at the level, every value scaled by the size (a factor,
     // 1 = the row's own). False (the block unchanged) without the row's
@@ -97,6 +127,15 @@ public:
     // (party ids below 64) and counts a revision the status window redraws on.
     void refreshFromGameData();
     std::uint32_t getStatusRevision() const { return m_statusRevision; }
+
+    // ---- Equipment and quartz: 9999 for a slot out of range ----
+    std::uint16_t getEquipmentItem(std::uint32_t slot) const { return slot < 10 ? equipment[slot] : kNoItem; }
+    void clearEquipmentItem(std::uint32_t slot) {
+        if (slot < 10) {
+            equipment[slot] = kNoItem;
+        }
+    }
+    std::uint16_t getQuartzItem(std::uint32_t slot) const { return slot < 9 ? quartz[slot] : kNoItem; }
 
     // ---- Flags and tasks ----
     void setStateFlags(std::uint32_t bits) { stateFlags |= bits; }
@@ -166,15 +205,21 @@ public:
     std::uint8_t createdByBattle = kBankModel;
     // Equipment and quartz item ids (9999 empty): quartz 0 and 1 are the
     // main and sub master quartz.
+    static constexpr std::uint16_t kNoItem = 9999;
+    std::uint16_t equipment[10] = {9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999};
     std::uint16_t quartz[9] = {9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999};
     // A giant-robot partner's face slot on the AT bar (0 none).
     std::uint16_t vardanFaceSlot = 0;
     std::uint16_t breakCode = 0;
     std::uint16_t breakBonus = 0;
+    // The AI row the next decision takes without its test (0xFFFF none).
+    std::uint16_t reactionCraftId = kNoMagic;
+    BattleMasterQuartz masterQuartz[2] = {BattleMasterQuartz(this), BattleMasterQuartz(this)};
 
 private:
     std::int32_t m_directionMode = 0;
     std::uint32_t m_statusRevision = 0;
+    mutable std::uint8_t m_ownerLoopLogged = 0;
 };
 
 // The short image code of a fighter (kind letter and model digits), from

@@ -216,9 +216,9 @@ TEST_F(StatsFixture, EquipmentAndQuartzRaiseTheEffectiveStatus) {
     EXPECT_EQ(after.dex - before.dex, 6);
     EXPECT_EQ(after.agl, 0) << "a negative total is clamped at 0";
     EXPECT_EQ(after.mov - before.mov, 1);
-    EXPECT_EQ(after.stat13 - before.stat13, 3) << "the weapon's range";
-    EXPECT_EQ(after.stat14 - before.stat14, 2) << "its display value";
-    EXPECT_EQ(after.stat16 - before.stat16, 7) << "effect 206";
+    EXPECT_EQ(after.sizeA - before.sizeA, 3) << "the weapon's range";
+    EXPECT_EQ(after.sizeB - before.sizeB, 2) << "its display value";
+    EXPECT_EQ(after.extra[0] - before.extra[0], 7) << "effect 206";
 
     KX3App::CharacterStatus* live = m_app.getCharacterStatus(4);
     ASSERT_NE(live, nullptr);
