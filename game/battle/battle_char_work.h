@@ -57,6 +57,7 @@ public:
     static constexpr std::uint32_t kSBreakRequested = 0x10;
     static constexpr std::uint32_t kBraveOrderMark = 0x100000;
     static constexpr std::uint32_t kVardanPartner = 0x4000000;
+    static constexpr std::uint32_t kBattleEquipment = 0x8;
 
     explicit BattleCharWork(BattleProc* battle);
     // Deletes its works and its AI script, never its field character.
@@ -118,14 +119,35 @@ public:
     bool isPinch() const;
     bool canLink() const;
     bool isGuardBroken() const;
-    // Takes the row (copied) and the live block from the game data's status
-    // of the row at the level, every value scaled by the size (a factor,
-    // 1 = the row's own). False (the block unchanged) without the row's
-    // level status.
-    bool setupFromRow(const StatusData& row, std::uint16_t level, float size);
-    // Reads the status of the fighter's game character into the live block
-    // (party ids below 64) and counts a revision the status window redraws on.
+    // Takes the row (copied) and a new status from the game data's level
+    // status of the row: every value scaled by the size as a whole
+    // percentage, the size values rounded up only above 0.4, the break gauge
+    // full. With adjustLevel the level is the row's adjusted enemy level and
+    // the given one its base level. False (the block unchanged) without the
+    // row's level status.
+    bool setupFromRow(const StatusData& row, std::uint16_t level, float size, bool applyScaling = false,
+                      bool adjustLevel = false);
+    // The status from a source (none: unchanged): an enemy's scaled by level
+    // (applyScaling) and difficulty, a party member's level and experience
+    // made to agree.
+    void setStatus(const CharacterStatus* source, bool applyScaling);
+    // An enemy's values between the neighbouring level-scaling rows.
+    void scaleEnemyByLevel(CharacterStatus& target) const;
+    // The status for the level with the fighter's battle equipment; the game
+    // data's equipment is put back afterwards.
+    void recomputeWithBattleEquipment(std::uint16_t level);
+    // The game data's status of the fighter's character, its pools kept.
     void refreshFromGameData();
+    // A party member's equipment and quartz from the item manager.
+    void copyEquipmentFromGameData(std::uint16_t id);
+    void copyStatusBlock(const CharacterStatus* source) {
+        if (source != nullptr) {
+            status = *source;
+        }
+    }
+    // The enemy's difficulty rates by kind (0 HP ... 6 break gauge, 7, 8).
+    std::uint16_t difficultyRates[9] = {100, 100, 100, 100, 100, 100, 100, 100, 100};
+    float turnSpeed = 10.0f;
     std::uint32_t getStatusRevision() const { return m_statusRevision; }
 
     // ---- Equipment and quartz: 9999 for a slot out of range ----
