@@ -56,11 +56,6 @@ void BattleCharWork::update(float dt) { taskTimer += dt; }
 
 bool BattleCharWork::playAni(const char* name) { return chara != nullptr && chara->callAniFunction(name, 0); }
 
-void BattleCharWork::setDirection(float angle, std::int32_t mode) {
-    facing = angle;
-    m_directionMode = mode;
-}
-
 namespace {
 
 bool holds(const Zizuz::PArray<std::uint16_t>& ids, std::uint16_t id) {

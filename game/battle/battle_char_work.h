@@ -58,6 +58,9 @@ public:
     static constexpr std::uint32_t kBraveOrderMark = 0x100000;
     static constexpr std::uint32_t kVardanPartner = 0x4000000;
     static constexpr std::uint32_t kBattleEquipment = 0x8;
+    static constexpr std::uint32_t kMayTurn = 0x4;
+    static constexpr std::uint32_t kAnchored = 0x20;
+    static constexpr std::uint32_t kFixedInPlace = 0x2000000;
 
     explicit BattleCharWork(BattleProc* battle);
     // Deletes its works and its AI script, never its field character.
@@ -167,8 +170,36 @@ public:
     void update(float dt);
     // Runs the named animation-script function on the field character.
     bool playAni(const char* name);
-    // The facing (radians) as the field turns it: at once (mode 1) or as a turn.
-    void setDirection(float angle, std::int32_t mode);
+    // ---- Movement, facing and separation (battle_char_move.cpp) ----
+    // Radius and height: the random size x the row's scale x its width or
+    // height factor.
+    float getRadius() const;
+    float getHeight() const;
+    // The horizontal distance less the other's radius (at least 0; 0 for none).
+    float distanceTo(const BattleCharWork* other) const;
+    // The direction to the other in degrees.
+    float angleTo(const BattleCharWork* other) const;
+    // Whether the point lies within reach, less the margin; with a reach
+    // above 0 a distance whose fraction is below 0.5 drops it.
+    bool isWithinReach(const Zizuz::Math::Vector3& point, float margin, float reach) const;
+    // The facing (radians); the field character turns to it at once with applyNow.
+    void setDirection(float angle, bool applyNow);
+    void facePoint(const Zizuz::Math::Vector3& point, bool applyNow);
+    void setPushVelocity(float angle, float forward, float side, float up, float damping);
+    void setPushTarget(float x, float z, float a, float b);
+    // Timed moves: a jump (false when it takes no time) and a slide over a
+    // duration (0 or less: straight to the target on the next update).
+    bool startJump(const Zizuz::Math::Vector3& target, float height, float gravity, std::int32_t ease);
+    bool startTimedMove(const Zizuz::Math::Vector3& target, float duration, std::int32_t ease);
+    // True once the jump has landed at its target.
+    bool updateJump(float dt, float gravity);
+    void clearMove();
+    bool isMoving() const { return moveDuration > 0.0f; }
+    void setStoredPos(const Zizuz::Math::Vector3& at) { storedPos = at; }
+    // Back inside the battle area; true when moved.
+    bool keepInsideArea();
+    // Pushes this fighter and the other apart where their circles overlap.
+    void separateFrom(BattleCharWork* other, float dt);
     std::int32_t getDirectionMode() const { return m_directionMode; }
 
     // ---- Crafts (the scene scripts fill them) ----
@@ -200,6 +231,16 @@ public:
     Zizuz::PArray<BattleShortReaction> shortReactions;
     std::uint32_t workFlags = 0;
     float facing = 0.0f;
+    Zizuz::Math::Vector3 pushVelocity = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    float pushDamping = 0.0f;
+    float pushTarget[5] = {0.0f, 0.0f, 0.0f, 1.0f, 0.0f};
+    Zizuz::Math::Vector3 moveFrom = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector3 moveTo = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    float moveArc = 0.0f;
+    float moveTime = 0.0f;
+    float moveDuration = 0.0f;
+    std::int32_t moveEase = 0;
+    BattleCharWork* faceTarget = nullptr;
     Zizuz::Math::Vector3 storedPos = Zizuz::Math::Vector3(10000.0f, 0.0f, 0.0f);
     Zizuz::Math::Vector3 homePos = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
     std::uint32_t stateFlags = 0;

@@ -166,7 +166,7 @@ BattleCharWork* BattleProc::createBattleCharacter(BattleProc* battle, std::uint1
     character->chara = model;
     character->aiScript = aiScript;
 
-    character->setDirection(facing, 0);
+    character->setDirection(facing, false);
     character->stateFlags |= row->flags;
     character->workFlags &= ~(0x1000000u | 0x200u);
     model->m_chrId = id;
