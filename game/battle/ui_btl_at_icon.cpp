@@ -96,10 +96,14 @@ bool UIBtlAtIcon::update(float dt) {
     for (UIItem_Sprite* sprite : {frameSprite, faceSprite}) {
         BattleWidgets::holdAlpha(sprite, alpha);
     }
-    for (UIItem_Sprite* sprite : {frameSprite, faceSprite, markerSprite}) {
+    for (UIItem_Sprite* sprite : {frameSprite, faceSprite}) {
         if (sprite != nullptr) {
             (void)sprite->update(dt);
         }
+    }
+    // Most icons show no marker.
+    if (markerSprite != nullptr && !BattleWidgets::restsUnseen(markerSprite)) {
+        (void)markerSprite->update(dt);
     }
     return true;
 }
