@@ -222,7 +222,7 @@ void BattleAtManager::updateRunning() {
         }
         if ((icon->iconFlags & UIBtlAtIcon::kSBreakMark) != 0) {
             cell = 2;
-        } else if (character != nullptr && character->hasKind16Condition() && !icon->isSecond()) {
+        } else if (!icon->isSecond() && character != nullptr && character->hasKind16Condition()) {
             cell = 3;
         }
         if (icon == actorIcon && cell != 2) {
