@@ -1,5 +1,6 @@
 // The demo replay in process: the program's own entry on freshly generated
-// demo data, hidden, on SDL's offscreen driver and the Vulkan device, playing
+// demo data, hidden, on SDL's offscreen driver and the Vulkan device (the
+// null device for the runs whose pictures no check reads), playing
 // tests/data/demo/replay.txt with a fresh per-user folder and a fixed
 // millisecond clock. Every frame's state record, folded with the name hash,
 // must equal the stored one (a difference names the first frame); the
@@ -323,12 +324,18 @@ void writeGameRoot(const std::string& root, const char* damage = nullptr) {
 
 constexpr const char* kRoadCommands = KORVANE_SOURCE_DIR "/tests/data/demo/replay.txt";
 
+// The devices a replay may draw on: the Vulkan device for a run whose
+// pictures are read, the null device (which records every draw as well, for
+// a fraction of the time) for the others.
+constexpr const char* kPicturesDevice = "vulkan";
+constexpr const char* kStateDevice = "null";
+
 // The program's entry on the game root with a command file (the road's
 // replay unless named), as korvane runs it, at the road's resolution
-// (null: the settings' 1920 x 1080); with a capture path the lock-step mix
-// is kept there.
+// (null: the settings' 1920 x 1080), on the device named; with a capture
+// path the lock-step mix is kept there.
 ReplayRun runReplay(const FrameworkTest::ScratchFolder& scratch, const std::string& root,
-                    ZizuzTest::RecordingSink& sink, const char* capture = nullptr,
+                    ZizuzTest::RecordingSink& sink, const char* device, const char* capture = nullptr,
                     const std::string& commands = kRoadCommands, const char* resolution = kRoadResolution) {
     const std::string user = scratch.path().string() + "/user";
     std::filesystem::remove_all(user);
@@ -336,7 +343,7 @@ ReplayRun runReplay(const FrameworkTest::ScratchFolder& scratch, const std::stri
     writeFxaaSettings(user);
     setenv("KORVANE_USER_ROOT", user.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("KORVANE_D3D11_DEVICE", "vulkan", 1);
+    setenv("KORVANE_D3D11_DEVICE", device, 1);
     setenv("KORVANE_VULKAN_VALIDATION", "1", 0);
     if (capture != nullptr) {
         setenv("KORVANE_SOUND_CAPTURE", capture, 1);
@@ -701,7 +708,7 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     ZizuzTest::RecordingSink sink;
     const std::string capture = scratch.path().string() + "/mix.wav";
     const std::uint32_t validationErrorsBefore = Platform::D3D11::vulkanValidationErrors();
-    const ReplayRun run = runReplay(scratch, root, sink, capture.c_str());
+    const ReplayRun run = runReplay(scratch, root, sink, kPicturesDevice, capture.c_str());
     EXPECT_EQ(Platform::D3D11::vulkanValidationErrors(), validationErrorsBefore) << "the validation layer reported errors";
 
     EXPECT_EQ(run.exitCode, 0);
@@ -1062,7 +1069,7 @@ TEST(DemoReplay, EscapeCancelsTheDifficultyListAndIJKLTurnTheCameraThatFollowsTh
     const std::string path = scratch.path().string() + "/controls.txt";
     std::ofstream(path) << commands;
     ZizuzTest::RecordingSink sink;
-    const ReplayRun run = runReplay(scratch, root, sink, nullptr, path);
+    const ReplayRun run = runReplay(scratch, root, sink, kStateDevice, nullptr, path);
     EXPECT_EQ(run.exitCode, 0);
     ASSERT_GE(run.road.size(), frame);
 
@@ -1159,7 +1166,7 @@ TEST_P(DemoReplayBadInput, StartUpEndsWithTheStepsCodeAndShutdownReleasesWhatExi
     const std::string root = scratch.path().string() + "/game/";
     writeGameRoot(root, input.damage);
     ZizuzTest::RecordingSink sink;
-    const ReplayRun run = runReplay(scratch, root, sink);
+    const ReplayRun run = runReplay(scratch, root, sink, kStateDevice);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.folds.empty()) << "no frame ran";
     EXPECT_TRUE(sink.contains(input.level, input.line));
@@ -1176,7 +1183,7 @@ TEST(DemoReplay, AMissingFirstMapEndsStartUpAtTheSceneWithNine) {
     const std::string root = scratch.path().string() + "/game/";
     writeGameRoot(root, "no-first-map");
     ZizuzTest::RecordingSink sink;
-    const ReplayRun run = runReplay(scratch, root, sink);
+    const ReplayRun run = runReplay(scratch, root, sink, kStateDevice);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.folds.empty()) << "no frame ran";
     EXPECT_TRUE(sink.contains(1, "FieldMap::initField: the map tlogo could not be loaded"));
@@ -1206,7 +1213,7 @@ TEST_P(DemoReplayRoadDamage, TheRoadGoesOnIntoTheFieldAfterTheFailuresLine) {
     writeGameRoot(root, input.damage);
     ZizuzTest::RecordingSink sink;
     const std::string capture = scratch.path().string() + "/mix.wav";
-    const ReplayRun run = runReplay(scratch, root, sink, capture.c_str());
+    const ReplayRun run = runReplay(scratch, root, sink, kStateDevice, capture.c_str());
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_GE(run.folds.size(), kRoadFrames);
     EXPECT_EQ(run.lastMap, DemoTool::kDemoFieldMap);
