@@ -7,7 +7,7 @@
 #include "game/app/kx3_app.h"
 #include "game/field/field_constants.h"
 #include "game/field/field_map.h"
-#include "game/infinity/infinity.h"
+#include "game/modes/infinity/infinity.h"
 #include "game/script/script_image.h"
 
 namespace {

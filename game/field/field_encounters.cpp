@@ -16,7 +16,7 @@
 #include "game/field/char_work.h"
 #include "game/field/field_constants.h"
 #include "game/field/field_map.h"
-#include "game/infinity/infinity.h"
+#include "game/modes/infinity/infinity.h"
 #include "game/objects/collision_owner.h"
 #include "game/script/script_text.h"
 #include "game/script/support_routines.h"

@@ -5,7 +5,7 @@
 #include "game/battle/battle_proc.h"
 #include "game/camp/field_menus.h"
 #include "game/camp/renda_window.h"
-#include "game/minigame/mg08_select_menu.h"
+#include "game/minigames/mg08_select_menu.h"
 #include "game/missions/field_windows.h"
 #include "game/title/field_screens.h"
 

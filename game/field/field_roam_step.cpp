@@ -6,7 +6,7 @@
 #include "game/camp/field_menus.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
-#include "game/minigame/minigame_camera.h"
+#include "game/minigames/minigame_camera.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "game/app/kx3_app.h"
 #include "game/app/kx3_app_save_areas.h"
 #include "game/camp/mission_conditions.h"
-#include "game/minigame/fish_record.h"
+#include "game/minigames/fish_record.h"
 #include "game/missions/item_manager.h"
 #include "game/missions/item_row.h"
 #include "game/tables/item_table.h"

@@ -6,7 +6,7 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/app/kx3_app_save_areas.h"
-#include "game/minigame/fish_record.h"
+#include "game/minigames/fish_record.h"
 #include "game/missions/mission_table_set.h"
 #include "game/missions/mons_data_info_manager.h"
 #include "game/camp/active_notice_log.h"

@@ -2,7 +2,7 @@
 // tests, the owned-item list and the follow-ups of a gain.
 #include "tests/game/missions/inventory_fixture.h"
 
-#include "game/minigame/fish_record.h"
+#include "game/minigames/fish_record.h"
 #include "game/title/minigame_record.h"
 #include "game/tables/notebook_tables.h"
 #include "game/tables/small_tables.h"

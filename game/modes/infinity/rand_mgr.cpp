@@ -1,4 +1,4 @@
-#include "game/infinity/rand_mgr.h"
+#include "game/modes/infinity/rand_mgr.h"
 
 #include "framework/core/text_helpers.h"
 

@@ -1,5 +1,5 @@
 // The mini-game manager's running test.
-#include "game/minigame/minigame_manager.h"
+#include "game/minigames/minigame_manager.h"
 
 bool MinigameManager::isRunning(bool flag826, std::int32_t work108) const {
     if (m_current != nullptr) {

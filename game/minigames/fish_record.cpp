@@ -1,4 +1,4 @@
-#include "game/minigame/fish_record.h"
+#include "game/minigames/fish_record.h"
 
 namespace {
 

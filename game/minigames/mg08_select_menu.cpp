@@ -1,4 +1,4 @@
-#include "game/minigame/mg08_select_menu.h"
+#include "game/minigames/mg08_select_menu.h"
 
 #include <cstring>
 

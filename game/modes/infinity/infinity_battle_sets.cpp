@@ -1,4 +1,6 @@
-#include "game/infinity/infinity.h"
+// What the field asks of a generated floor for its battles and its hooks.
+// Until the floor population comes, a floor has none of them.
+#include "game/modes/infinity/infinity.h"
 
 const std::uint8_t* Infinity::getBattleSet(std::int32_t) { return nullptr; }
 

@@ -2,7 +2,7 @@
 // and 116): while one runs the field only builds the view.
 #pragma once
 
-#include "game/minigame/minigame_manager.h"
+#include "game/minigames/minigame_manager.h"
 
 inline bool minigameOwnsCamera(const MinigameManager& games) {
     const std::int32_t id = games.getRunningGameId();
