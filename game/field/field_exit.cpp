@@ -77,6 +77,7 @@ int FieldMap::exitField(bool forceRelease) {
     }
     KX3Script::CheckFunctionWork();
     if (forceRelease || mapNameChanges()) {
+        stopScriptEffect();
         stopMapEffects();
         releaseEffectObjects();
         clearTimedSounds();
