@@ -92,6 +92,7 @@ int FieldMap::exitField(bool forceRelease) {
         m_environment.colorSets.reset();
         cameraMngr.clearNamedEntries();
     }
+    releaseBattlePreloads();
     if (loader != nullptr) {
         loader->m_deferUnloads = true;
     }
