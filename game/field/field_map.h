@@ -74,6 +74,7 @@ class MarkerTable;
 class FieldModelWidgets;
 class FieldScriptWorld;
 class FieldCameraWorld;
+class FieldEffectWorld;
 class FieldObjectWorld;
 class ObjectWorld;
 struct MinimapWork;
@@ -1681,6 +1682,9 @@ private:
     // Heap members (init) and what the camera manager reads of the field.
     FieldHeapMembers m_heap;
     FieldCameraWorld* m_cameraWorld = nullptr;
+    // What the effects read of the field (installed into the application's
+    // effect manager while this field stands).
+    FieldEffectWorld* m_effectWorld = nullptr;
 
     // The map's assets and lights.
     Zizuz::PArray<void*> m_mapAssets;
