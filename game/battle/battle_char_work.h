@@ -209,6 +209,11 @@ public:
     // The facing (radians); the field character turns to it at once with applyNow.
     void setDirection(float angle, bool applyNow);
     void facePoint(const Zizuz::Math::Vector3& point, bool applyNow);
+    // Turns toward the rules work's target or, failing it, the nearest
+    // opponent that can be faced; a confused or charmed fighter finds no one.
+    void faceOpponent(bool applyNow, bool forced);
+    // The field character's collision radius x 2 on all three axes.
+    Zizuz::Math::Vector3 getSizeVector() const;
     void setPushVelocity(float angle, float forward, float side, float up, float damping);
     void setPushTarget(float x, float z, float a, float b);
     // Timed moves: a jump (false when it takes no time) and a slide over a
