@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr std::int32_t kGuardBreakTurns = 1;
 constexpr std::int32_t kAtCap = 999;
 constexpr std::int32_t kBreakDelayCalc = 9;
 constexpr std::int32_t kVardanBreakDelayCalc = 15;
@@ -29,8 +28,11 @@ constexpr std::uint32_t kBreakRecord = 11;
 constexpr std::uint16_t kEnemyBrokeFlag = 963;
 // Stat changes, the buffs a guard break ends and the debuffs a recovery ends.
 constexpr std::uint32_t kStatChanges = 0x1f8000;
-constexpr std::uint32_t kBreakCures1 = 0x7e00000;
-constexpr std::uint32_t kBreakCures2 = 897 | COND2_HIDDEN;
+constexpr std::uint32_t kBreakCures1 =
+    COND_INSIGHT | COND_HP_REGEN | COND_CP_REGEN | COND_PHYS_NULLIFY | COND_MAGIC_REFLECT | COND_PHYS_REFLECT;
+constexpr std::uint32_t kBreakCures2 =
+    COND2_FERVOR | COND2_SWORD_FLASH | COND2_SWORD_FLASH_B | COND2_PERFECT_GUARD | COND2_HIDDEN;
+static_assert(kBreakCures1 == 0x7e00000 && kBreakCures2 == (897 | 0x10000));
 constexpr std::uint32_t kAbnormal = 0x7fff;
 constexpr std::uint32_t kResistibleDebuffs2 = 0x44024;
 constexpr std::int32_t kRecoveryPopup = 3;
@@ -76,7 +78,7 @@ void BattleCharWork::guardBreak(BattleCharWork* attacker) {
     (void)attacker;
     KX3App* app = getApp();
     const bool vardan = battle != nullptr && battle->isVardanBattle();
-    (void)magicWork->addCondition(COND2_GUARD_BREAK, true, kGuardBreakTurns, 0, 100);
+    (void)magicWork->addCond2(this, COND2_GUARD_BREAK, 0, -1, 100);
 
     // The AT delay of a break on every icon of the fighter.
     const MagicTable* magic = app != nullptr ? app->getTables().magic : nullptr;
@@ -136,7 +138,7 @@ void BattleCharWork::recoverFully(std::int32_t turns) {
     magicWork->cureCondition(kAbnormal, false);
     magicWork->cureCondition(kResistibleDebuffs2, true);
     magicWork->removeStatChanges(kStatChanges, false);
-    (void)magicWork->addCondition(COND2_ELATION, true, turns, 0, 100);
+    (void)magicWork->addCond2(this, COND2_ELATION, 0, turns, 100);
     refillBreakGauge();
     if (battle != nullptr) {
         battle->showPopup(this, kRecoveryPopup, 0, 0);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "framework/core/text_helpers.h"
+#include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_collision_tests.h"
 #include "game/battle/battle_magic.h"
@@ -81,6 +82,65 @@ void BattleCharWork::setDirection(float angle, bool applyNow) {
 void BattleCharWork::facePoint(const Vector3& point, bool applyNow) {
     const Vector3 at = getPosition();
     setDirection(std::atan2(point.getX() - at.getX(), point.getZ() - at.getZ()), applyNow);
+}
+
+Vector3 BattleCharWork::getSizeVector() const {
+    const float size = chara != nullptr ? chara->getCollisionRadius() * 2.0f : 0.0f;
+    return Vector3(size, size, size);
+}
+
+namespace {
+
+constexpr std::uint32_t kNoFacingConditions = 0x900059d0u;
+constexpr std::uint32_t kNoFacingConditions2 = 0x1010u;
+constexpr std::uint32_t kHiddenFromFacing = COND_CLING | COND_STEALTH;
+
+bool onField(const BattleCharWork& c) { return c.getPosition().getX() < kOffField; }
+
+}  // namespace
+
+void BattleCharWork::faceOpponent(bool applyNow, bool forced) {
+    if ((stateFlags & kAlternateForm) != 0 || battle == nullptr) {
+        return;
+    }
+    const std::uint32_t own = magicWork->getConditionFlags(false);
+    if (!forced && (aiWork->state == BattleAiWork::kStateHeld || (own & kNoFacingConditions) != 0 ||
+                    (magicWork->getCond2Flags() & kNoFacingConditions2) != 0 ||
+                    battle->findCharInLists(this, false, true, false))) {
+        return;
+    }
+    faceTarget = nullptr;
+    BattleCharWork* candidate = magicWork->currentTarget;
+    const bool usable = candidate != nullptr && candidate != this && !candidate->isIncapacitated(true) &&
+                        onField(*candidate) && !battle->findCharInLists(candidate, false, true, false) &&
+                        (own & kHiddenFromFacing) == 0 &&
+                        (candidate->magicWork->getConditionFlags(false) & kHiddenFromFacing) == 0;
+    if (!usable) {
+        const BattleCharWork* rejected = candidate;
+        candidate = nullptr;
+        if ((own & (COND_CONFUSE | COND_CHARM)) == 0) {
+            float best = 0.0f;
+            for (BattleCharWork* other : battle->chars) {
+                if (other == nullptr || other == rejected || other == this || (other->stateFlags & kAlternateForm) != 0 ||
+                    (other->magicWork->getConditionFlags(false) & (COND_CLING | COND_VANISH)) != 0 ||
+                    ((other->stateFlags ^ stateFlags) & kEnemySide) == 0 ||
+                    (other->magicWork->getCond2Flags() & COND2_HIDDEN) != 0 || other->isIncapacitated(true) ||
+                    !onField(*other) || battle->findCharInLists(other, false, true, false)) {
+                    continue;
+                }
+                const float d = distanceTo(other);
+                if (candidate == nullptr || d < best) {
+                    candidate = other;
+                    best = d;
+                }
+            }
+        }
+    }
+    faceTarget = candidate;
+    if (candidate == nullptr || (!forced && (workFlags & kMayTurn) == 0)) {
+        return;
+    }
+    facePoint(candidate->getPosition(), applyNow);
 }
 
 void BattleCharWork::setPushVelocity(float angle, float forward, float side, float up, float damping) {

@@ -199,7 +199,7 @@ bool BattleCharWork::isPinch() const {
 
 bool BattleCharWork::canLink() const {
     constexpr std::uint32_t kNoLinkConditions = COND_DEATH | COND_CLING | COND_VANISH;
-    constexpr std::uint32_t kNoLinkConditions2 = 0x22020;
+    constexpr std::uint32_t kNoLinkConditions2 = COND2_LINK_BREAK | COND2_BERSERK | COND2_POSSESSED;
     return (magicWork->getConditionFlags(false) & kNoLinkConditions) == 0 &&
            (magicWork->getCond2Flags() & kNoLinkConditions2) == 0;
 }

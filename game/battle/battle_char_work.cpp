@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -44,6 +45,42 @@ bool BattleCharWork::isParked() const { return chara != nullptr && chara->getPos
 
 Zizuz::Math::Vector3 BattleCharWork::getPosition() const {
     return chara != nullptr ? chara->getPosition() : Zizuz::Math::Vector3(10000.0f, 0.0f, 0.0f);
+}
+
+void BattleCharWork::setOwner(std::int16_t owner, const char* suffix) {
+    ownerId = owner;
+    std::snprintf(formSuffix, sizeof formSuffix, "%s", suffix != nullptr ? suffix : "");
+}
+
+BattleCharWork* BattleCharWork::getTargetChar(std::int32_t index) const {
+    if (index < 0) {
+        return magicWork->currentTarget;
+    }
+    const BattleCharList& targets = magicWork->targets;
+    return static_cast<std::uint32_t>(index) < targets.count() ? targets[static_cast<std::uint32_t>(index)] : nullptr;
+}
+
+CharWork* BattleCharWork::getTargetChara(std::int32_t index) const {
+    const BattleCharWork* target = getTargetChar(index);
+    return target != nullptr ? target->chara : nullptr;
+}
+
+std::uint32_t BattleCharWork::getTargetCount() const { return magicWork->targets.count(); }
+
+std::uint16_t BattleCharWork::getCurrentAiActionId() const { return aiWork->preparedActionId(); }
+
+void BattleCharWork::setStateFlags(std::uint32_t bits) {
+    stateFlags |= bits;
+    if ((bits & kAnimationHeld) != 0 && chara != nullptr && (magicWork->getConditionFlags(false) & 0xc0) == 0) {
+        chara->setClipHold(true);
+    }
+}
+
+void BattleCharWork::clearStateFlags(std::uint32_t bits) {
+    stateFlags &= ~bits;
+    if ((bits & kAnimationHeld) != 0 && chara != nullptr && (magicWork->getConditionFlags(false) & 0xc0) == 0) {
+        chara->setClipHold(false);
+    }
 }
 
 void BattleCharWork::setTask(std::uint8_t id) {

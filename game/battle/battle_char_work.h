@@ -53,6 +53,7 @@ public:
     static constexpr std::uint32_t kKnockedOut = 0x8000;
     static constexpr std::uint32_t kLinkedProxy = 0x200000;
     static constexpr std::uint32_t kVardanUnit = 0x10000000;
+    static constexpr std::uint32_t kAnimationHeld = 0x1000000;
     // Work-flag bits.
     static constexpr std::uint32_t kSBreakRequested = 0x10;
     static constexpr std::uint32_t kBraveOrderMark = 0x100000;
@@ -162,9 +163,32 @@ public:
     }
     std::uint16_t getQuartzItem(std::uint32_t slot) const { return slot < 9 ? quartz[slot] : kNoItem; }
 
+    // ---- Small accessors ----
+    void addDamageDealt(std::int32_t amount) { damageDealt += amount; }
+    void clearDamageDealt() { damageDealt = 0; }
+    std::int32_t getEdgeSide(std::uint32_t index) const { return index < 2 ? edgeSide[index] : 0; }
+    void setEdgeSide(std::uint32_t index, std::int32_t value) {
+        if (index < 2) {
+            edgeSide[index] = value;
+        }
+    }
+    // The character id (proxy id, else the field character's) is 64 or more,
+    // or there is none.
+    bool isNonPartyId() const { return getCharId() >= 64; }
+    // The owner id and the animation-function suffix printed from the text
+    // (at most 31 characters).
+    void setOwner(std::int16_t owner, const char* suffix);
+    // The targets of the battle magic work (index -1: the current one).
+    BattleCharWork* getTargetChar(std::int32_t index) const;
+    CharWork* getTargetChara(std::int32_t index) const;
+    std::uint32_t getTargetCount() const;
+    std::uint16_t getCurrentAiActionId() const;
+
     // ---- Flags and tasks ----
-    void setStateFlags(std::uint32_t bits) { stateFlags |= bits; }
-    void clearStateFlags(std::uint32_t bits) { stateFlags &= ~bits; }
+    // With 0x1000000 the model's animation is held (set) or let go (clear),
+    // unless the fighter is asleep or frozen (first-list 0xc0).
+    void setStateFlags(std::uint32_t bits);
+    void clearStateFlags(std::uint32_t bits);
     void setTask(std::uint8_t id);
     // The fighter's frame: its task's timer runs.
     void update(float dt);
@@ -185,6 +209,11 @@ public:
     // The facing (radians); the field character turns to it at once with applyNow.
     void setDirection(float angle, bool applyNow);
     void facePoint(const Zizuz::Math::Vector3& point, bool applyNow);
+    // Turns toward the rules work's target or, failing it, the nearest
+    // opponent that can be faced; a confused or charmed fighter finds no one.
+    void faceOpponent(bool applyNow, bool forced);
+    // The field character's collision radius x 2 on all three axes.
+    Zizuz::Math::Vector3 getSizeVector() const;
     void setPushVelocity(float angle, float forward, float side, float up, float damping);
     void setPushTarget(float x, float z, float a, float b);
     // Timed moves: a jump (false when it takes no time) and a slide over a
@@ -256,7 +285,8 @@ public:
     // The AI script the fighter owns (enemies), or null.
     ScriptScn* aiScript = nullptr;
     std::int16_t ownerId = -1;
-    char attachNode[32] = {};
+    // The suffix of an alternate form's animation functions.
+    char formSuffix[32] = {};
     std::uint8_t noKnockOut = 0;
     // The proxy id: the party member this fighter acts for (0xFFFF none).
     std::uint16_t aliasCharId = kNoCharacter;
@@ -277,6 +307,18 @@ public:
     std::uint16_t breakBonus = 0;
     // The AI row the next decision takes without its test (0xFFFF none).
     std::uint16_t reactionCraftId = kNoMagic;
+    std::int32_t damageDealt = 0;
+    std::int32_t edgeSide[2] = {};
+    std::uint32_t ownerFlags = 0;
+    std::uint32_t costFlags = 0;
+    Zizuz::Math::Vector3 savedPos = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    float savedFacing = 0.0f;
+    Zizuz::Math::Vector3 coverPos = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    float coverFacing = 0.0f;
+    Zizuz::Math::Vector3 startPos = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector3 startRot = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    float taskTimeLimit = 0.0f;
+    std::uint32_t idlePose = 0;
     BattleMasterQuartz masterQuartz[2] = {BattleMasterQuartz(this), BattleMasterQuartz(this)};
 
 private:

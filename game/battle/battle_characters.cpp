@@ -128,8 +128,7 @@ BattleCharWork* BattleProc::createBattleCharacter(BattleProc* battle, std::uint1
         model = new CharWork(id);
         model->setDisplayName(name);
         model->clearFlags(CharWork::kFlagIntangible, false);
-        character->ownerId = ownerId;
-        std::snprintf(character->attachNode, sizeof character->attachNode, "%s", attachNode);
+        character->setOwner(ownerId, attachNode);
         character->createdByBattle = BattleCharWork::kOwnModel;
     } else {
         model = field != nullptr ? field->findBankMonster(id, name) : nullptr;

@@ -74,6 +74,22 @@ void BattleMagic::cureCondition(std::uint32_t mask, bool secondList) {
     }
 }
 
+std::int32_t BattleMagic::defaultTurns2(std::uint32_t kind) {
+    static constexpr std::int32_t kTurns[20] = {3, 3, 3, 0, 1, 4, 5, 3, 3, 1, 1, 1, 1, 0, 4, 3, 255, 0, 3, 0};
+    for (std::uint32_t bit = 0; bit < 20; ++bit) {
+        if (kind == (1u << bit)) {
+            return kTurns[bit];
+        }
+    }
+    return 0;
+}
+
+bool BattleMagic::addCond2(BattleCharWork* source, std::uint32_t kind, std::int16_t value, std::int32_t turns,
+                           std::uint32_t statChance) {
+    (void)source;
+    return addCondition(kind, true, turns < 0 ? defaultTurns2(kind) : turns, value, statChance);
+}
+
 void BattleMagic::removeStatChanges(std::uint32_t mask, bool positive) {
     for (ConditionSlot& slot : conditions) {
         if ((slot.kind & mask) != 0 && (positive ? slot.value > 0 : slot.value < 0)) {

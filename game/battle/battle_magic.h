@@ -38,14 +38,28 @@ constexpr std::uint32_t COND_ATS = 0x20000;
 constexpr std::uint32_t COND_ADF = 0x40000;
 constexpr std::uint32_t COND_SPD = 0x80000;
 constexpr std::uint32_t COND_MOV = 0x100000;
+constexpr std::uint32_t COND_CONFUSE = 0x200;
+constexpr std::uint32_t COND_CHARM = 0x400;
+constexpr std::uint32_t COND_INSIGHT = 0x200000;
+constexpr std::uint32_t COND_HP_REGEN = 0x400000;
+constexpr std::uint32_t COND_CP_REGEN = 0x800000;
+constexpr std::uint32_t COND_PHYS_NULLIFY = 0x1000000;
+constexpr std::uint32_t COND_MAGIC_REFLECT = 0x2000000;
+constexpr std::uint32_t COND_PHYS_REFLECT = 0x4000000;
 constexpr std::uint32_t COND_STEALTH = 0x20000000;
 constexpr std::uint32_t COND_CLING = 0x10000000;
 constexpr std::uint32_t COND_DEATH = 0x80000000u;
+constexpr std::uint32_t COND2_FERVOR = 0x1;
 constexpr std::uint32_t COND2_MAX_HP = 0x2;
 constexpr std::uint32_t COND2_TEMP_HP = 0x8;
 constexpr std::uint32_t COND2_GUARD_BREAK = 0x10;
+constexpr std::uint32_t COND2_LINK_BREAK = 0x20;
 constexpr std::uint32_t COND2_ELATION = 0x40;
+constexpr std::uint32_t COND2_SWORD_FLASH = 0x80;
+constexpr std::uint32_t COND2_SWORD_FLASH_B = 0x100;
+constexpr std::uint32_t COND2_PERFECT_GUARD = 0x200;
 constexpr std::uint32_t COND2_INCAPABLE = 0x1000;
+constexpr std::uint32_t COND2_BERSERK = 0x2000;
 constexpr std::uint32_t COND2_HIDDEN = 0x10000;
 constexpr std::uint32_t COND2_POSSESSED = 0x20000;
 
@@ -74,6 +88,12 @@ public:
     // takes when randomUint % 100 falls below it.
     bool addCondition(std::uint32_t mask, bool secondList, std::int32_t turns, std::int16_t value,
                       std::uint32_t rate);
+    // A second-list condition from a source at the stat chance; turns -1
+    // take the kind's default turns. The inflicting rules (resistance,
+    // immunity, duration) come with the battle rules: until then a slot write.
+    bool addCond2(BattleCharWork* source, std::uint32_t kind, std::int16_t value, std::int32_t turns,
+                  std::uint32_t statChance);
+    static std::int32_t defaultTurns2(std::uint32_t kind);
     // Frees every slot of the list whose kind has a bit of the mask.
     void cureCondition(std::uint32_t mask, bool secondList);
     // Frees the first-list stat-change slots of the mask whose value raises

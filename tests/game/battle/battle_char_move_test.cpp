@@ -159,3 +159,57 @@ TEST_F(BattleCharMove, TheAreaPushesFightersBackInside) {
 }
 
 }  // namespace
+
+namespace {
+
+class BattleCharFacing : public BattleCharMove {};
+
+TEST_F(BattleCharFacing, TheNearestOpponentAndTheFirstOfEqualDistances) {
+    BattleCharWork* a = at(1, 0.0f, 0.0f);
+    a->workFlags = BattleCharWork::kMayTurn;
+    BattleCharWork* friendNear = at(2, 0.5f, 0.0f);
+    BattleCharWork* east = at(3, 4.0f, 0.0f);
+    BattleCharWork* north = at(4, 0.0f, 4.0f);
+    BattleCharWork* far = at(5, -9.0f, 0.0f);
+    east->stateFlags = north->stateFlags = far->stateFlags = BattleCharWork::kEnemySide;
+    (void)friendNear;
+    a->faceOpponent(true, false);
+    EXPECT_EQ(a->faceTarget, east) << "the first of two at equal distance";
+    EXPECT_NEAR(a->facing, static_cast<float>(M_PI) / 2.0f, 1e-6f);
+
+    // The rules work's target is kept while it can be faced; a vanished one
+    // is replaced by the search, which skips it.
+    a->magicWork->currentTarget = far;
+    a->faceOpponent(true, false);
+    EXPECT_EQ(a->faceTarget, far);
+    ASSERT_TRUE(east->magicWork->addCondition(COND_VANISH, false, 3, 0, 100));
+    a->magicWork->currentTarget = north;
+    ASSERT_TRUE(north->magicWork->addCondition(COND_STEALTH, false, 3, 0, 100));
+    a->faceOpponent(true, false);
+    EXPECT_EQ(a->faceTarget, far) << "east vanished, north rejected";
+
+    // Without the turn bit the target is found but the facing kept.
+    a->workFlags = 0;
+    a->facing = 0.25f;
+    a->faceOpponent(true, false);
+    EXPECT_EQ(a->faceTarget, far);
+    EXPECT_FLOAT_EQ(a->facing, 0.25f);
+}
+
+TEST_F(BattleCharFacing, AConfusedFighterFacesNoOne) {
+    BattleCharWork* a = at(1, 0.0f, 0.0f);
+    BattleCharWork* b = at(2, 3.0f, 0.0f);
+    b->stateFlags = BattleCharWork::kEnemySide;
+    a->workFlags = BattleCharWork::kMayTurn;
+    a->facing = 0.5f;
+    ASSERT_TRUE(a->magicWork->addCondition(COND_CONFUSE, false, 3, 0, 100));
+    a->faceOpponent(true, true);
+    EXPECT_EQ(a->faceTarget, nullptr);
+    EXPECT_FLOAT_EQ(a->facing, 0.5f);
+    a->stateFlags = BattleCharWork::kAlternateForm;
+    a->magicWork->cureCondition(COND_CONFUSE, false);
+    a->faceOpponent(true, true);
+    EXPECT_EQ(a->faceTarget, nullptr) << "an alternate form turns by itself";
+}
+
+}  // namespace

@@ -169,7 +169,7 @@ TEST_F(BattleCharacters, PartsAndReactionsStopAtTheirTablesEnd) {
     EXPECT_EQ(owner->parts[3]->getCharId(), 2614);
     EXPECT_EQ(owner->parts[3]->partNumber, 4u);
     EXPECT_STREQ(owner->parts[3]->statusRow.name.c_str(), kLongName) << "the name within its 32 bytes";
-    EXPECT_STREQ(owner->parts[1]->attachNode, "NODE_2");
+    EXPECT_STREQ(owner->parts[1]->formSuffix, "NODE_2");
     EXPECT_EQ(owner->parts[1]->ownerId, 2600);
     EXPECT_TRUE(m_sink.contains(2, "AddPart(2612 id=2 mons_part,NODE_2 )\n"));
     ASSERT_EQ(owner->shortReactions.count(), 1u);
