@@ -226,8 +226,13 @@ void playEffect(KX3Script& script, ScriptThread& thread, KX3App& app, ScriptFiel
             flags |= 0x400u;
         }
         ObjectBase* object = field != nullptr && owner != nullptr ? field->getCharaObject(owner) : nullptr;
-        (void)manager.playEffect(place, object, &at, &rotation, &size, data, startNode, nullptr, nullptr, nullptr,
-                                 flags, 0, 0.0f);
+        EffectPlayWork* work = manager.playEffect(place, object, &at, &rotation, &size, data, startNode, nullptr,
+                                                  nullptr, nullptr, flags, 0, 0.0f);
+        // A running mini-game may take the work over; otherwise it keeps the
+        // field's end (the field has no end handler of its own yet).
+        if (work != nullptr) {
+            (void)app.getMinigameMgr().hookEffect(work);
+        }
     }
 }
 
