@@ -19,18 +19,21 @@ bool isReusedId(std::int32_t id) { return id == 114 || id == 116; }
 }  // namespace
 
 void MinigameMgr::releaseGames() {
+    // Nothing is given back to the application meanwhile.
+    MinigameHost* host = m_host;
     m_host = nullptr;
-    if (hasCurrentGame()) {
+    if (currentId > 0) {
         end(true);
     }
     for (std::int32_t id : {101, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 121}) {
         void* game = getGameObject(id);
-        const MinigameRow* row = findMinigameRow(id);
+        const MinigameRow* row = rowOf(id);
         if (game != nullptr && row != nullptr && row->destroy != nullptr) {
             row->destroy(game);
-            setGameObject(id, nullptr);
+            setGameObject(id, nullptr, nullptr);
         }
     }
+    m_host = host;
 }
 
 void MinigameMgr::logLine(std::int32_t id, const char* what) const {
@@ -59,12 +62,14 @@ bool MinigameMgr::start(std::int32_t id, std::int32_t argument) {
     const MinigameRow* row = isMinigameId(id) ? findMinigameRow(id) : nullptr;
     if (row != nullptr && row->create != nullptr) {
         void* game = isReusedId(id) ? getGameObject(id) : nullptr;
-        if (game == nullptr) {
+        if (game != nullptr) {
+            row = rowOf(id);
+        } else {
             game = row->create();
         }
         if (game != nullptr) {
             // Stored first: the set-up may ask the manager for its game.
-            setGameObject(id, game);
+            setGameObject(id, game, row);
             if (row->setUp != nullptr) {
                 row->setUp(game, argument);
             }
@@ -82,12 +87,12 @@ void MinigameMgr::end(bool leavingMap) {
         m_host->setModeWord(savedModeWord);
     }
     if (void* game = getGameObject(currentId); game != nullptr) {
-        const MinigameRow* row = findMinigameRow(currentId);
+        const MinigameRow* row = rowOf(currentId);
         if (row == nullptr || row->destroy == nullptr) {
             frameworkLog(1, "MinigameMgr::end: game %d has no row that frees it\n", static_cast<int>(currentId));
         } else if (row->release == nullptr || row->release(game, leavingMap)) {
             row->destroy(game);
-            setGameObject(currentId, nullptr);
+            setGameObject(currentId, nullptr, nullptr);
             logLine(currentId, "end");
         }
     }
@@ -154,7 +159,7 @@ void MinigameMgr::resume(std::int32_t id) {
 
 void* MinigameMgr::currentGame(const MinigameRow** row) const {
     void* game = getGameObject(currentId);
-    *row = game != nullptr ? findMinigameRow(currentId) : nullptr;
+    *row = rowOf(currentId);
     return *row != nullptr ? game : nullptr;
 }
 

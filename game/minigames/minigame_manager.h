@@ -38,9 +38,9 @@ public:
     MinigameMgr& operator=(const MinigameMgr&) = delete;
 
     void setHost(MinigameHost* host) { m_host = host; }
-    // The application is going: the running game ends as on leaving the
-    // map, without giving anything back to the application, and every
-    // object still held is freed.
+    // The running game ends as on leaving the map, without giving anything
+    // back to the application, and every object still held is freed (the
+    // application's end; the tests' clean-up).
     void releaseGames();
     MinigameHost* getHost() const { return m_host; }
 
@@ -69,6 +69,8 @@ public:
     // The object of a game id (null: none, or not a game id).
     void* getGameObject(std::int32_t id) const;
     bool holdsGame(std::int32_t id) const { return getGameObject(id) != nullptr; }
+    // The row that made the object of a game id (null: no object).
+    const MinigameRow* rowOf(std::int32_t id) const;
     // The current id names a game whose object exists.
     bool hasCurrentGame() const { return holdsGame(currentId); }
     bool runsGame(std::int32_t id) const { return currentId == id && holdsGame(id); }
@@ -100,7 +102,8 @@ public:
     MiniGame16* game16 = nullptr;
 
 private:
-    void setGameObject(std::int32_t id, void* game);
+    // The object with the row that made it, which ends and frees it.
+    void setGameObject(std::int32_t id, void* game, const MinigameRow* row);
     // The current game's object with its row, when both exist.
     void* currentGame(const MinigameRow** row) const;
     // The current game, only for the ids the field side drives (112, 113,
@@ -109,4 +112,5 @@ private:
     void logLine(std::int32_t id, const char* what) const;
 
     MinigameHost* m_host = nullptr;
+    const MinigameRow* m_objectRows[kMinigameIdCount] = {};
 };

@@ -22,7 +22,15 @@ void* MinigameMgr::getGameObject(std::int32_t id) const {
     }
 }
 
-void MinigameMgr::setGameObject(std::int32_t id, void* game) {
+const MinigameRow* MinigameMgr::rowOf(std::int32_t id) const {
+    const std::int32_t index = minigameIndex(id);
+    return index >= 0 && getGameObject(id) != nullptr ? m_objectRows[index] : nullptr;
+}
+
+void MinigameMgr::setGameObject(std::int32_t id, void* game, const MinigameRow* row) {
+    if (const std::int32_t index = minigameIndex(id); index >= 0) {
+        m_objectRows[index] = game != nullptr ? row : nullptr;
+    }
     switch (id) {
         case 101: fishing = static_cast<MiniGame01*>(game); break;
         case 107: game07 = static_cast<MiniGame07*>(game); break;
@@ -82,17 +90,25 @@ namespace {
 
 // A game's script side through its row, whether it runs or was kept.
 template <class Side>
-Side* scriptSide(void* game, std::int32_t id, Side* (*MinigameRow::*entry)(void*)) {
-    const MinigameRow* row = game != nullptr ? findMinigameRow(id) : nullptr;
+Side* scriptSide(const MinigameMgr& games, void* game, std::int32_t id, Side* (*MinigameRow::*entry)(void*)) {
+    const MinigameRow* row = game != nullptr ? games.rowOf(id) : nullptr;
     return row != nullptr && row->*entry != nullptr ? (row->*entry)(game) : nullptr;
 }
 
 }  // namespace
 
-FishDataTable* MinigameMgr::getFishTable() const { return scriptSide(fishing, 101, &MinigameRow::fishTable); }
+FishDataTable* MinigameMgr::getFishTable() const {
+    return scriptSide(*this, fishing, 101, &MinigameRow::fishTable);
+}
 
-MiniGame13Script* MinigameMgr::getGame13Script() const { return scriptSide(game13, 113, &MinigameRow::game13Script); }
+MiniGame13Script* MinigameMgr::getGame13Script() const {
+    return scriptSide(*this, game13, 113, &MinigameRow::game13Script);
+}
 
-MiniGame14Script* MinigameMgr::getGame14Script() const { return scriptSide(game14, 114, &MinigameRow::game14Script); }
+MiniGame14Script* MinigameMgr::getGame14Script() const {
+    return scriptSide(*this, game14, 114, &MinigameRow::game14Script);
+}
 
-MiniGame16Script* MinigameMgr::getGame16Script() const { return scriptSide(game16, 116, &MinigameRow::game16Script); }
+MiniGame16Script* MinigameMgr::getGame16Script() const {
+    return scriptSide(*this, game16, 116, &MinigameRow::game16Script);
+}

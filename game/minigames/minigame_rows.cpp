@@ -5,11 +5,11 @@
 
 namespace {
 
-// 101, 107-116, 121: an index each.
-constexpr std::int32_t kRowCount = 12;
-const MinigameRow* g_rows[kRowCount] = {};
+const MinigameRow* g_rows[kMinigameIdCount] = {};
 
-std::int32_t rowIndex(std::int32_t id) {
+}  // namespace
+
+std::int32_t minigameIndex(std::int32_t id) {
     if (id == 101) {
         return 0;
     }
@@ -19,12 +19,8 @@ std::int32_t rowIndex(std::int32_t id) {
     return id == 121 ? 11 : -1;
 }
 
-}  // namespace
-
-bool isMinigameId(std::int32_t id) { return rowIndex(id) >= 0; }
-
 void setMinigameRow(std::int32_t id, const MinigameRow* row) {
-    const std::int32_t index = rowIndex(id);
+    const std::int32_t index = minigameIndex(id);
     if (index < 0) {
         frameworkLog(1, "setMinigameRow: %d names no mini-game\n", static_cast<int>(id));
         return;
@@ -33,6 +29,6 @@ void setMinigameRow(std::int32_t id, const MinigameRow* row) {
 }
 
 const MinigameRow* findMinigameRow(std::int32_t id) {
-    const std::int32_t index = rowIndex(id);
+    const std::int32_t index = minigameIndex(id);
     return index >= 0 ? g_rows[index] : nullptr;
 }

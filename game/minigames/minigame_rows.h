@@ -64,8 +64,10 @@ struct MinigameRow {
     MiniGame16Script* (*game16Script)(void* game) = nullptr;
 };
 
-// True for the twelve game ids (101, 107 to 116, 121).
-bool isMinigameId(std::int32_t id);
+constexpr std::uint32_t kMinigameIdCount = 12;
+// The place of a game id among the twelve (101, 107 to 116, 121), or -1.
+std::int32_t minigameIndex(std::int32_t id);
+inline bool isMinigameId(std::int32_t id) { return minigameIndex(id) >= 0; }
 // The row of a game id; null removes it. A row for an id that names no game
 // is refused with a line. The row is kept by pointer.
 void setMinigameRow(std::int32_t id, const MinigameRow* row);

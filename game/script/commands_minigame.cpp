@@ -9,7 +9,6 @@
 #include <type_traits>
 
 #include "framework/core/text_helpers.h"
-#include "game/app/field_scene.h"
 #include "game/app/kx3_app.h"
 #include "game/app/kx3_app_save_areas.h"
 #include "game/camp/field_menus.h"
@@ -24,6 +23,9 @@
 namespace ScriptCommands {
 
 namespace {
+// A namespace of its own: the other command files of the batch have their
+// own operand readers.
+namespace minigame_cmd {
 
 constexpr std::uint32_t kMaxWords = 10;
 constexpr std::uint32_t kMaxFloats = 4;
@@ -208,8 +210,8 @@ public:
                 if (MiniGame16Script* shooter = m_app->getMinigameMgr().getGame16Script()) {
                     shooter->setTime(time);
                 }
-                if (FieldScene* field = m_app->getFieldMap(); field != nullptr) {
-                    field->changeTimeType(timeType(time), 1, 0, 0);
+                if (ScriptFieldMap* field = getFieldMap(); field != nullptr) {
+                    field->changeTimeType(timeType(time), 1);
                 }
                 break;
             }
@@ -601,8 +603,9 @@ int minigameCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     return MinigameCommand(script, thread, head, pos, getApp()).run(sub);
 }
 
+}  // namespace minigame_cmd
 }  // namespace
 
-void registerMinigameCommands(ScriptCommand* scene) { scene[158] = minigameCommand; }
+void registerMinigameCommands(ScriptCommand* scene) { scene[158] = minigame_cmd::minigameCommand; }
 
 }  // namespace ScriptCommands

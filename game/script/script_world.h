@@ -961,6 +961,12 @@ public:
     // The field's two prompt popups (above the target and above the
     // leader) closed over the time, as a mini-game start does.
     virtual void closePromptPopups(float seconds) { (void)seconds; }
+    // The map's time of day (255 keeps the current one), objects refreshed
+    // with the flag.
+    virtual void changeTimeType(std::int32_t type, std::int32_t refresh) {
+        (void)type;
+        (void)refresh;
+    }
     virtual TrialInfo* getTrialInfo() { return nullptr; }
     virtual UIItem_ActiveNoticeLog* getNoticeLog() { return nullptr; }
     virtual void showPlaceName() {}

@@ -1,5 +1,7 @@
 #include "tools/demo/demo_icons.h"
 
+#include "tools/demo/demo_fishing.h"
+
 #include <cstdlib>
 
 namespace DemoTool {
@@ -76,6 +78,7 @@ Picture iconSheetPicture() {
     drawDownTriangle(sheet, iconCellX(kPageWaitIcon), iconCellY(kPageWaitIcon), kPageWaitColour);
     drawRing(sheet, iconCellX(kAutoModeIcon), iconCellY(kAutoModeIcon), kAutoModeColour);
     drawFlask(sheet, iconCellX(kDemoItemIcon), iconCellY(kDemoItemIcon), kDemoItemIconColour);
+    drawBaitIcon(sheet, iconCellX(kDemoBaitIcon), iconCellY(kDemoBaitIcon));
     return sheet;
 }
 

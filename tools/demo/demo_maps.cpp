@@ -2,6 +2,7 @@
 
 #include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_encounter.h"
+#include "tools/demo/demo_fishing.h"
 #include "tools/ops/ops_writer.h"
 #include "tools/plt/plt_writer.h"
 #include "tools/script/script_assembler.h"
@@ -91,7 +92,11 @@ std::string demoMapSource(const std::string& map) {
         return kLogoSource;
     }
     if (map == kDemoFieldMap) {
-        return kFieldSource;
+        // With the fishing spot among its look points.
+        std::string source = kFieldSource;
+        const std::string points = "  LookPoints\n";
+        source.insert(source.find(points) + points.size(), kDemoFishingLookPoint);
+        return source;
     }
     return {};
 }
