@@ -48,7 +48,7 @@ summary() {
   sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) { print "0 0 0"; exit }
     m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; print m, v[1], v[NR] }'
 }
-for channels in 2 64; do
+for channels in 2 4 8 16 32 64; do
   read -r one_median one_low one_high < <(awk -v c="$channels" '$2 == 1 && $3 == c { print $4 }' "$results" | summary)
   read -r four_median four_low four_high < <(awk -v c="$channels" '$2 == 4 && $3 == c { print $4 }' "$results" | summary)
   read -r one_quickest _ _ < <(awk -v c="$channels" '$2 == 1 && $3 == c { print $5 }' "$results" | summary)

@@ -1,8 +1,9 @@
 // Clip sampling per frame: a clip of 64, 256 and 1,024 channels (half
 // rotations, half translations, 100 keys on shared times) evaluated through
 // startJob and runJob on one worker, against a plain loop of the same key
-// search and lerp/slerp; and 100 animatable components of 2 and of 64
-// channels through the world update's batch. The pool's worker count comes
+// search and lerp/slerp; and 100 animatable components of 2 to 64
+// channels through the world update's batch (up to 8 run on the updating
+// thread, more on the workers). The pool's worker count comes
 // from ZIZUZ_BENCH_WORKERS (1 unless set), so the batch is compared by
 // running the program twice.
 // Prints ns per channel and the ratio at the end; ZIZUZ_BENCH_QUICKEST=frames
@@ -247,7 +248,7 @@ void BM_ComponentBatch(benchmark::State& state) {
 }
 // Two channels a component: the world update's own cost stands out; 64, about
 // a character's skeleton: the workers' share of the batch.
-BENCHMARK(BM_ComponentBatch)->Args({100, 2})->Args({100, 64})->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ComponentBatch)->Args({100, 2})->Args({100, 4})->Args({100, 8})->Args({100, 16})->Args({100, 32})->Args({100, 64})->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The same batch after the workers have fallen asleep, as between the game's
 // frames: each update's first kick pays their wake-up. Only the update is timed.
@@ -305,7 +306,7 @@ int printQuickest(std::uint32_t frames) {
 // 500 untimed ones, so that the spread shows (held-up updates, the ones the
 // median leaves out, land in the last tenth).
 int printUpdateTimes(std::uint32_t updates) {
-    for (const std::uint32_t channels : {2u, 64u}) {
+    for (const std::uint32_t channels : {2u, 4u, 8u, 16u, 32u, 64u}) {
         ComponentWorld components(100, channels);
         for (int warm = 0; warm < 500; ++warm) {
             updateAnimationWorld(components.m_world, kFrame);

@@ -31,6 +31,13 @@ class PAnimationTargetBlenderController;
 
 // A network node has at most this many inputs.
 inline constexpr std::uint32_t kMaxDataSourceInputs = 32;
+// The largest evaluation (slots a slot array times plan steps) that runs on
+// the thread that starts it: queueing a job, kicking the pool and waiting
+// for it cost that thread more than the evaluation. 100 looping clips of 8
+// channels (3 steps) took 51 us here against 69 us on 4 workers, of 16
+// channels 75 against 70.
+inline constexpr std::uint32_t kAnimationWorkRunHere = 36;
+inline constexpr std::uint32_t kAnimationScratchRunHere = 4096;
 
 class PAnimationDataSourceListEntry : public PBase {
     ZIZUZ_REFLECTED_CLASS();
@@ -106,6 +113,12 @@ class PAnimationNetworkInstance : public PBase {
     PResult prepareJob(PAnimationBeforeWait beforeWait = nullptr, void* user = nullptr);
     // The job's body: the plan chunk by chunk in the scratch area, then the targets.
     void runJob(void* scratch, std::uint32_t scratchSize);
+    // True for a network whose evaluation costs less than handing it to a
+    // worker and waiting for it (at most kAnimationWorkRunHere slots times
+    // steps) and that fits a scratch area of kAnimationScratchRunHere bytes.
+    bool runsHere() const;
+    // prepareJob and runJob on the calling thread; the results of startJob.
+    PResult runHere(PAnimationBeforeWait beforeWait = nullptr, void* user = nullptr);
     // Waits for the running job, if any, and gives it back.
     void waitForJob();
     // The running job has run (its batch was waited for): gives it back and

@@ -455,6 +455,29 @@ void PAnimationTargetBlenderController::applyToTargets(PAnimationNetworkInstance
     }
 }
 
+bool PAnimationNetworkInstance::runsHere() const {
+    const Plan* plan = m_plan;
+    if (plan == nullptr || plan->m_slotArrayCount == 0) {
+        return false;
+    }
+    const std::uint64_t work = std::uint64_t{plan->m_slotsPerArray} * plan->m_stepCount;
+    const std::uint64_t scratch = ((8 * std::uint64_t{plan->m_maxInputs} + 7) & ~std::uint64_t{7}) +
+                                  plan->m_slotArrayBytes +
+                                  std::uint64_t{sizeof(PAnimationSlotElement)} * plan->m_slotsPerArray *
+                                      (plan->m_slotArrayCount - 1);
+    return work <= kAnimationWorkRunHere && scratch <= kAnimationScratchRunHere;
+}
+
+PResult PAnimationNetworkInstance::runHere(PAnimationBeforeWait beforeWait, void* user) {
+    const PResult result = prepareJob(beforeWait, user);
+    if (result != ZE_RESULT_NO_ERROR || m_ringBlock == nullptr) {
+        return result;
+    }
+    alignas(16) unsigned char scratch[kAnimationScratchRunHere];
+    runJob(scratch, sizeof scratch);
+    return ZE_RESULT_NO_ERROR;
+}
+
 PAnimationNetworkBatch::PAnimationNetworkBatch(std::uint32_t capacity)
     : m_capacity(capacity == 0 ? 2 : (capacity > kMaxCapacity ? kMaxCapacity : capacity)) {}
 
@@ -464,11 +487,14 @@ PResult PAnimationNetworkBatch::add(PAnimationNetworkInstance* instance) {
     if (instance == nullptr) {
         return ZE_RESULT_NO_ERROR;
     }
-    if (m_pendingCount >= m_capacity / 2) {
+    // A network this small costs this thread more to hand over and wait for
+    // than to evaluate: it runs here, while the workers run the others.
+    const bool here = instance->runsHere();
+    if (!here && m_pendingCount >= m_capacity / 2) {
         flush();
     }
     for (;;) {
-        PResult result = instance->startJob(&kickPool, this);
+        PResult result = here ? instance->runHere(&kickPool, this) : instance->startJob(&kickPool, this);
         if (result == ZE_RESULT_NO_ERROR) {
             if (instance->isRunning()) {
                 m_ring[(m_pendingStart + m_pendingCount) % m_capacity] = instance;

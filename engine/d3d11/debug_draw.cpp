@@ -217,7 +217,9 @@ PResult PRenderInterface::issueDebugDraw(ID3D11Buffer* buffer, std::uint32_t kin
     }
     bound.m_vertexBufferSlotCount = 3;
     bound.setTopology(m_context, topology);
-    m_context->Draw(vertexCount, 0);
+    if (!m_drawsSkipped) {
+        m_context->Draw(vertexCount, 0);
+    }
     bound.m_statistics.m_vertexCount += vertexCount;
     bound.m_statistics.m_drawCalls += 1;
     return ZE_RESULT_NO_ERROR;
@@ -359,7 +361,9 @@ PResult PRenderInterface::clearByDrawing(std::uint32_t flags, const float colour
     pixel.flush(m_context);
     bound.unbindVertexBuffers(m_context);
     bound.setTopology(m_context, D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
-    m_context->Draw(3, 0);
+    if (!m_drawsSkipped) {
+        m_context->Draw(3, 0);
+    }
     bound.m_statistics.m_vertexCount += 3;
     bound.m_statistics.m_drawCalls += 1;
     return ZE_RESULT_NO_ERROR;

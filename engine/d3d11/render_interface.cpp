@@ -291,6 +291,8 @@ void PRenderInterface::bindBackBuffer() {
 }
 
 void PRenderInterface::releaseDevice() {
+    // The next device draws all it is given.
+    m_drawsSkipped = false;
     if (m_context != nullptr) {
         m_context->OMSetRenderTargets(0, nullptr, nullptr);
         m_context->ClearState();

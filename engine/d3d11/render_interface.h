@@ -271,6 +271,13 @@ public:
 
     PSamplerState m_defaultSampler;
     std::uint8_t m_vsync = 0;
+    // Set for frames nobody looks at (a command file's frames away from its
+    // pictures, "-picturesOnly"): their draws, clears, dispatches, target
+    // copies and presents are left out, so that the device fills nothing,
+    // while every resource the frame creates or updates still reaches it and
+    // the statistics count the draws as made. Changed only while the render
+    // thread is idle.
+    bool m_drawsSkipped = false;
     PViewportRect m_viewport{};
     std::uint32_t m_backBufferWidth = 0;
     std::uint32_t m_backBufferHeight = 0;

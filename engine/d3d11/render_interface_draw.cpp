@@ -205,7 +205,9 @@ bool PRenderInterface::draw(std::uint32_t kind, std::uint32_t startVertex, std::
     if (vertexCount == 0) {
         return true;
     }
-    m_context->Draw(vertexCount, startVertex);
+    if (!m_drawsSkipped) {
+        m_context->Draw(vertexCount, startVertex);
+    }
     PDrawStatistics& statistics = getBoundState().m_statistics;
     statistics.m_vertexCount += vertexCount;
     statistics.m_drawCalls += 1;
@@ -221,7 +223,9 @@ bool PRenderInterface::drawInstanced(std::uint32_t kind, std::uint32_t startVert
     if (!setTopologyOf(kind)) {
         return false;
     }
-    m_context->DrawInstanced(vertexCount, instanceCount, startVertex, 0);
+    if (!m_drawsSkipped) {
+        m_context->DrawInstanced(vertexCount, instanceCount, startVertex, 0);
+    }
     PDrawStatistics& statistics = getBoundState().m_statistics;
     statistics.m_vertexCount += vertexCount * instanceCount;
     statistics.m_drawCalls += 1;
@@ -250,7 +254,9 @@ bool PRenderInterface::drawIndexedPrimitives(std::uint32_t kind, std::uint32_t i
         return false;
     }
     bindIndexBuffer(block, copy);
-    m_context->DrawIndexed(indexCount, startIndex, 0);
+    if (!m_drawsSkipped) {
+        m_context->DrawIndexed(indexCount, startIndex, 0);
+    }
     PDrawStatistics& statistics = getBoundState().m_statistics;
     statistics.m_vertexCount += indexCount;
     statistics.m_drawCalls += 1;
@@ -263,7 +269,9 @@ bool PRenderInterface::drawIndexedInstanced(std::uint32_t kind, std::uint32_t in
         return false;
     }
     bindIndexBuffer(block, copy);
-    m_context->DrawIndexedInstanced(indexCount, instanceCount, 0, 0, 0);
+    if (!m_drawsSkipped) {
+        m_context->DrawIndexedInstanced(indexCount, instanceCount, 0, 0, 0);
+    }
     PDrawStatistics& statistics = getBoundState().m_statistics;
     statistics.m_vertexCount += indexCount * instanceCount;
     statistics.m_drawCalls += 1;
@@ -272,7 +280,9 @@ bool PRenderInterface::drawIndexedInstanced(std::uint32_t kind, std::uint32_t in
 
 PResult PRenderInterface::dispatch(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
     if (m_context != nullptr) {
-        m_context->Dispatch(x, y, z);
+        if (!m_drawsSkipped) {
+            m_context->Dispatch(x, y, z);
+        }
         getBoundState().m_statistics.m_computeDispatches += 1;
     }
     return ZE_RESULT_NO_ERROR;
@@ -282,7 +292,10 @@ bool PRenderInterface::drawInstancedIndirect(std::uint32_t kind, PIndirectArgsBu
     if (arguments == nullptr || !setTopologyOf(kind)) {
         return false;
     }
-    m_context->DrawInstancedIndirect(arguments->argumentBuffer(m_context), 0);
+    ID3D11Buffer* argumentBuffer = arguments->argumentBuffer(m_context);
+    if (!m_drawsSkipped) {
+        m_context->DrawInstancedIndirect(argumentBuffer, 0);
+    }
     return true;
 }
 
@@ -292,13 +305,19 @@ bool PRenderInterface::drawIndexedInstancedIndirect(std::uint32_t kind, PIndirec
         return false;
     }
     bindIndexBuffer(block, copy);
-    m_context->DrawIndexedInstancedIndirect(arguments->argumentBuffer(m_context), 0);
+    ID3D11Buffer* argumentBuffer = arguments->argumentBuffer(m_context);
+    if (!m_drawsSkipped) {
+        m_context->DrawIndexedInstancedIndirect(argumentBuffer, 0);
+    }
     return true;
 }
 
 PResult PRenderInterface::dispatchIndirect(PIndirectArgsBufferD3D11* arguments) {
     if (m_context != nullptr && arguments != nullptr) {
-        m_context->DispatchIndirect(arguments->argumentBuffer(m_context), 0);
+        ID3D11Buffer* argumentBuffer = arguments->argumentBuffer(m_context);
+        if (!m_drawsSkipped) {
+            m_context->DispatchIndirect(argumentBuffer, 0);
+        }
     }
     return ZE_RESULT_NO_ERROR;
 }

@@ -114,6 +114,9 @@ bool PRenderInterface::present() {
     if (m_swapChain == nullptr) {
         return false;
     }
+    if (m_drawsSkipped) {
+        return true;
+    }
     // A headset takes the eye images and paces the frames itself.
     const bool headset = hasHeadsetDevice();
     if (headset) {
@@ -273,7 +276,7 @@ PResult PRenderInterface::stretchBlit(const PRenderTargetBinding* source, const 
     }
     if (filter == 0 && sameSurface(from, to)) {
         // A resource copied onto itself already holds the result.
-        if (from != to) {
+        if (from != to && !m_drawsSkipped) {
             m_context->CopyResource(to, from);
         }
         return ZE_RESULT_NO_ERROR;

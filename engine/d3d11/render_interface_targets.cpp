@@ -209,14 +209,16 @@ bool PRenderInterface::clearTargets(std::uint32_t clearFlags) {
     }
     if ((clearFlags & kClearColour) != 0) {
         for (std::uint32_t slot = 0; slot < m_boundColourViewCount; ++slot) {
-            if (m_boundColourViews[slot] != nullptr) {
+            if (m_boundColourViews[slot] != nullptr && !m_drawsSkipped) {
                 m_context->ClearRenderTargetView(m_boundColourViews[slot], m_clearColours[slot]);
             }
         }
     }
     if ((clearFlags & (kClearDepth | kClearStencil)) != 0 && m_boundDepthView != nullptr) {
         UINT flags = ((clearFlags & kClearDepth) != 0 ? D3D11_CLEAR_DEPTH : 0) | ((clearFlags & kClearStencil) != 0 ? D3D11_CLEAR_STENCIL : 0);
-        m_context->ClearDepthStencilView(m_boundDepthView, flags, m_clearDepth, m_clearStencil);
+        if (!m_drawsSkipped) {
+            m_context->ClearDepthStencilView(m_boundDepthView, flags, m_clearDepth, m_clearStencil);
+        }
     }
     return true;
 }

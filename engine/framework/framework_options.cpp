@@ -124,6 +124,8 @@ void parseFrameworkOption(StartupFlags& flags, const char* argument, DisplaySett
         s_options.playSession = 1;
     } else if ((value = afterPrefix(name, "dumpFrame=")) != nullptr) {
         s_options.dumpFrame = std::atoi(value);
+    } else if (std::strcmp(name, "picturesOnly") == 0) {
+        s_options.picturesOnly = 1;
     }
 }
 

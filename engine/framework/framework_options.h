@@ -32,6 +32,9 @@ struct FrameworkOptionValues {
     std::uint8_t playSession = 0;
     // "-dumpFrame=": the frame of a play session whose state is also dumped as text.
     std::int32_t dumpFrame = -1;
+    // "-picturesOnly": the device draws only the frames of the command file's
+    // pictures (the command player's showFrame).
+    std::uint8_t picturesOnly = 0;
 };
 FrameworkOptionValues& getFrameworkOptions();
 // Back to the values at start (tests and a second run in one process).

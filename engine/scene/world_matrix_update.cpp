@@ -141,38 +141,16 @@ constexpr std::uint32_t kEarlyJobsPerWorker = 2;
 // before the third batch of every pass (100,000 nodes), with twofold for
 // 1 to 5 us; together 22 against 30 us a worker and pass.
 constexpr std::uint32_t kBatchGrowth = 2;
-// A large scene's last batch stays small, so the final wait is short: a
-// last batch of two thirds of the pass kept this thread waiting long enough
-// to fall asleep, and waking it added about 25 microseconds to every pass.
 // Each batch costs every worker about a microsecond between its last job of
 // one and its first of the next: with 32 a worker, eight workers took 5%
 // longer over 100,000 nodes than with 64.
 constexpr std::uint32_t kMaxJobsPerWorkerInBatch = 64;
-// The last jobs of a large pass, per worker, that this thread keeps back and
-// runs itself while the workers still have queued jobs: it has queued all
-// the others by then and would otherwise wait for them, about a third of a
-// pass on eight workers. Those left when the workers are about to run dry
-// go to the pool after all. With 8 a worker this thread ran all 64 and was
-// done 30 us before the workers at a load of 20, and 45 to 64 at a load of
-// 85. A pass keeps jobs back only once the pool has had kQueuedPerKeptJob
-// times as many, so a small one starts as before.
-constexpr std::uint32_t kKeptJobsPerWorker = 12;
-constexpr std::uint32_t kMaxKeptJobs = 96;
-constexpr std::uint32_t kQueuedPerKeptJob = 4;
-// The kept jobs go to the pool once the last batch started is this many jobs
-// from its end: the workers then still have work while this thread queues
-// them.
-constexpr std::uint32_t kLeadJobs = 3;
 // Job blocks taken from the ring in one request.
 constexpr std::uint32_t kJobsPerRingRequest = 16;
 
 struct PPass {
-    PPass(PThreadPool* pool, PPreprocessRingBuffer& ring, std::uint64_t nodes)
-        : m_pool(pool),
-          m_ring(ring),
-          m_kickAt(pool->m_workerCount * kEarlyJobsPerWorker),
-          m_keptLimit(std::min(kMaxKeptJobs, pool->m_workerCount * kKeptJobsPerWorker)),
-          m_nodesLeft(nodes) {}
+    PPass(PThreadPool* pool, PPreprocessRingBuffer& ring)
+        : m_pool(pool), m_ring(ring), m_kickAt(pool->m_workerCount * kEarlyJobsPerWorker) {}
 
     PThreadPool* m_pool;
     PPreprocessRingBuffer& m_ring;
@@ -186,34 +164,14 @@ struct PPass {
     // out of work while the rest was queued, and those that fell asleep
     // meanwhile woke too late to share the big batch.
     std::uint32_t m_kickAt;
-    // Jobs in the batch being filled, and in the last one started.
+    // Jobs in the batch being filled.
     std::uint32_t m_inBatch = 0;
-    std::uint32_t m_lastBatchJobs = 0;
-    // The blocks of the last jobs the pool took, the newest at
-    // m_recentCount - 1 (modulo), and of the last batch started: its last
-    // job's (the last of the last worker's slice, so the workers are nearly
-    // done once it is released), and the one kLeadJobs jobs before it.
-    const PPreprocessRingBufferBlock* m_recentBlocks[kLeadJobs + 1] = {};
-    std::uint32_t m_recentCount = 0;
-    const PPreprocessRingBufferBlock* m_startedLast = nullptr;
-    const PPreprocessRingBufferBlock* m_startedNearEnd = nullptr;
-    // Jobs built and kept back, up to m_keptLimit, once no more than that
-    // many jobs' nodes are left (a bound: runs cut by free slots make more)
-    // and the pool has had enough.
-    PUpdateLocalMatrixJob* m_kept[kMaxKeptJobs] = {};
-    std::uint32_t m_keptCount = 0;
-    std::uint32_t m_keptLimit;
-    std::uint64_t m_nodesLeft;
 
     // Returns when every job has run.
     void finish() {
         // The ring's scan does not follow requests of many blocks: the pass
-        // takes its released blocks back itself, a large one as it starts its
-        // kept jobs.
-        if (m_keptCount == 0) {
-            m_ring.reclaim();
-        }
-        runKeptJobs();
+        // takes its released blocks back itself.
+        m_ring.reclaim();
         if (m_queued != 0) {
             m_pool->waitForJob(&m_lastBatch);
         }
@@ -222,31 +180,16 @@ struct PPass {
     // Starts the batch being filled.
     void startBatch() {
         m_pool->kick();
-        if (m_inBatch != 0) {
-            m_lastBatchJobs = m_inBatch;
-            m_startedLast = m_recentBlocks[(m_recentCount - 1) % (kLeadJobs + 1)];
-            m_startedNearEnd = m_inBatch > kLeadJobs ? m_recentBlocks[m_recentCount % (kLeadJobs + 1)] : m_startedLast;
-        }
         m_inBatch = 0;
     }
 
-    // The last batch started is as good as done: its last job, the last of
-    // the last worker's slice, has run.
-    bool startedBatchDone() const {
-        return m_startedLast != nullptr && m_startedLast->m_busy.load(std::memory_order_acquire) == 0;
-    }
-
     // The ring is about to wait for blocks to be released: the jobs of the
-    // batch being filled and those kept back must run, or it would wait on
-    // its newest blocks for ever.
-    static void beforeRingWait(void* pass) {
-        auto* self = static_cast<PPass*>(pass);
-        self->queueKeptJobs(0);
-        self->startBatch();
-    }
+    // batch being filled must run, or it would wait on its newest blocks for
+    // ever.
+    static void beforeRingWait(void* pass) { static_cast<PPass*>(pass)->startBatch(); }
 
-    // Queues a job; true when the pool took it. A full batch is started and
-    // the job queued into the next one.
+    // Queues a job; true when the pool took it. A full pool is started and
+    // the job queued into the next batch.
     bool queue(PThreadPoolJob* job) {
         PResult result = m_pool->queueJob(job);
         if (result == ZE_RESULT_RESOURCE_UNAVAILABLE) {
@@ -268,7 +211,6 @@ struct PPass {
             m_inBatch = 0;
         }
         m_lastBatch.m_batch = job->m_batch;
-        m_recentBlocks[m_recentCount++ % (kLeadJobs + 1)] = job->m_ringBlock;
         ++m_queued;
         if (++m_inBatch == m_kickAt) {
             startBatch();
@@ -277,71 +219,9 @@ struct PPass {
         }
     }
 
-    // Queues the kept jobs from the given one on, in batches that grow from
-    // the last one started as the others do.
-    void queueKeptJobs(std::uint32_t from) {
-        if (from < m_keptCount && m_lastBatchJobs != 0) {
-            m_kickAt = std::min(m_kickAt, std::max(m_inBatch + 1, kBatchGrowth * m_lastBatchJobs));
-        }
-        for (std::uint32_t index = from; index < m_keptCount; ++index) {
-            queueToPool(m_kept[index]);
-        }
-        m_keptCount = 0;
-    }
-
-    // Starts what is queued, runs kept jobs here while the workers still
-    // have more than a few queued ones, and shares the rest with the pool.
-    // Waiting for the last queued job instead left the workers idle for 3 to
-    // 5 us of every pass on eight workers (the job under way here, then the
-    // queueing of the rest), and then this thread idle while they ran it.
-    // First it takes back the ring blocks that jobs have released, the last
-    // pass's and the early ones of this: the workers have queued jobs for
-    // longer than the walk over their headers takes (about 10 us for a
-    // thousand). Left to the ring, the walk came when a request no longer
-    // fitted, over all the blocks of several passes (22 to 37 us in one pass
-    // of three or four with a 256 KB ring), and on eight workers mostly while
-    // they waited for their next batch.
-    void runKeptJobs() {
-        if (m_keptCount == 0) {
-            return;
-        }
-        startBatch();
-        m_ring.reclaim();
-        alignas(16) unsigned char scratch[kBlockScratchBytes];
-        std::uint32_t next = 0;
-        while (next < m_keptCount && m_startedNearEnd != nullptr &&
-               m_startedNearEnd->m_busy.load(std::memory_order_acquire) != 0) {
-            runKeptJob(next++, scratch);
-        }
-        // While the workers are still on their last jobs, the rest is
-        // shared, so that this thread and the workers end together: the
-        // pool's share goes first, and this thread runs the last jobs instead
-        // of waiting for the workers. Workers already idle take it all.
-        const std::uint32_t kept = m_keptCount;
-        const std::uint32_t mine = startedBatchDone() ? 0 : (kept - next) / (m_pool->m_workerCount + 1);
-        m_keptCount = kept - mine;
-        queueKeptJobs(next);
-        startBatch();
-        for (std::uint32_t index = kept - mine; index < kept; ++index) {
-            runKeptJob(index, scratch);
-        }
-    }
-
-    void runKeptJob(std::uint32_t index, unsigned char (&scratch)[kBlockScratchBytes]) {
-        m_kept[index]->execute(scratch, sizeof scratch, 0);
-        ++m_ranHere;
-    }
-
-    // Builds the job of the next taken nodes in the granted block, and keeps
-    // it back or queues it.
+    // Builds the job of the next taken nodes in the granted block and queues it.
     void startJob(PPreprocessRingBufferBlock* block, PNode* objects, std::uint32_t taken, std::uint32_t stride) {
-        auto* job = ::new (block->data()) PUpdateLocalMatrixJob(block, objects, taken, stride);
-        if (m_nodesLeft <= std::uint64_t{m_keptLimit} * kNodesPerWorldMatrixJob && m_keptCount < m_keptLimit &&
-            m_queued >= kQueuedPerKeptJob * m_keptLimit) {
-            m_kept[m_keptCount++] = job;
-        } else {
-            queueToPool(job);
-        }
+        queueToPool(::new (block->data()) PUpdateLocalMatrixJob(block, objects, taken, stride));
     }
 
     // The run's blocks come from the ring several at a time: each request
@@ -367,7 +247,6 @@ struct PPass {
                 } else {
                     startJob(blocks[job], objects, taken, stride);
                 }
-                m_nodesLeft -= std::min<std::uint64_t>(m_nodesLeft, taken);
                 count -= taken;
                 objects = reinterpret_cast<PNode*>(reinterpret_cast<unsigned char*>(objects) + std::uint64_t{taken} * stride);
             }
@@ -443,15 +322,13 @@ void updateWorldMatrices(PWorld& world) {
 }
 
 void updateWorldMatrices(PWorld& world, PThreadPool& pool) {
-    std::uint64_t nodes = 0;
-    forEachNodeList(world, [&nodes](PInstanceList* list) { nodes += list->m_live; });
-    PPass pass(&pool, getPreprocessRingBuffer(), nodes);
+    PPass pass(&pool, getPreprocessRingBuffer());
     forEachNodeList(world, [&pass](PInstanceList* list) { pass.processList(list); });
     pass.finish();
 }
 
 std::uint32_t updateWorldMatrices(PInstanceList& list, PThreadPool& pool) {
-    PPass pass(&pool, getPreprocessRingBuffer(), list.m_live);
+    PPass pass(&pool, getPreprocessRingBuffer());
     pass.processList(&list);
     pass.finish();
     return pass.m_queued + pass.m_ranHere;

@@ -31,16 +31,15 @@ public:
 // all are done. Jobs take their storage from the preprocess ring buffer; a
 // block the ring cannot give (no ring memory) is updated on the calling
 // thread, so no node is skipped. Nothing may change node hierarchies, local
-// matrices or world-matrix links meanwhile. The jobs go to the shared pool;
-// the calling thread runs the last few of a large pass itself while the
-// workers are still busy with the others.
+// matrices or world-matrix links meanwhile. The jobs go to the shared pool
+// in growing batches; a job the pool cannot take runs on the calling thread.
 void updateWorldMatrices(PWorld& world);
 // The same pass with the jobs on the given pool (a benchmark compares pools).
 void updateWorldMatrices(PWorld& world, PThreadPool& pool);
 // The pass over the live nodes of one instance list of nodes, in jobs of at
 // most kNodesPerWorldMatrixJob consecutive nodes; returns when all are done,
-// with the number of jobs: those of the pool and the last few of a large
-// pass that the calling thread ran while the workers were busy.
+// with the number of jobs: those of the pool and those it refused, which the
+// calling thread ran.
 std::uint32_t updateWorldMatrices(PInstanceList& list, PThreadPool& pool);
 
 }  // namespace PScene

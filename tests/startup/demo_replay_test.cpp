@@ -354,8 +354,10 @@ ReplayRun runReplay(const FrameworkTest::ScratchFolder& scratch, const std::stri
         const std::string size = std::string("-resolution=") + (resolution != nullptr ? resolution : "");
         // The fixed step from the start, so that the sound runs in lock step
         // with the frames from its set-up on.
-        std::vector<const char*> arguments = {"korvane", "-hidden", "-vsync=1", "-timestep=0.0333333", "-session",
-                                              session.c_str(), script.c_str()};
+        // The device draws only the frames the pictures show; every frame's
+        // state is checked all the same.
+        std::vector<const char*> arguments = {"korvane", "-hidden",  "-vsync=1",      "-timestep=0.0333333",
+                                              "-session", "-picturesOnly", session.c_str(), script.c_str()};
         if (resolution != nullptr) {
             arguments.push_back(size.c_str());
         }

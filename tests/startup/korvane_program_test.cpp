@@ -179,9 +179,10 @@ TEST(KorvaneProgram, PlaysTheDemoReplayInAWindowOnVulkanAndQuitsWithZero) {
         std::filesystem::remove(picture);
     }
     // At 720p, as CI plays the road everywhere (its pictures are judged by
-    // the in-process replay).
-    const ProgramRun run = runKorvane(
-        {"-vsync=1", "-resolution=720p", "-script=" KORVANE_SOURCE_DIR "/tests/data/demo/replay.txt"}, -1, "vulkan");
+    // the in-process replay), the window showing the frames the pictures show.
+    const ProgramRun run =
+        runKorvane({"-vsync=1", "-resolution=720p", "-picturesOnly", "-script=" KORVANE_SOURCE_DIR "/tests/data/demo/replay.txt"},
+                   -1, "vulkan");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(inOrder(run.output, kStartUpAndShutdown));
     EXPECT_EQ(run.output.find("korvane: 0 frames run"), std::string::npos) << run.output;
@@ -217,8 +218,8 @@ TEST(KorvaneProgram, StartsThroughTheLogoIntoThePressStartLayerAndTheMainMenu) {
     for (const char* name : {"title_press_start", "title_main_menu"}) {
         std::filesystem::remove(std::string(KORVANE_GAME_ROOT "/") + name + ".bmp");
     }
-    const ProgramRun run =
-        runKorvane({"-vsync=1", "-script=" KORVANE_SOURCE_DIR "/tests/data/demo/title.txt"}, -1, "vulkan");
+    const ProgramRun run = runKorvane(
+        {"-vsync=1", "-picturesOnly", "-script=" KORVANE_SOURCE_DIR "/tests/data/demo/title.txt"}, -1, "vulkan");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(inOrder(run.output, {"FieldMap::initField end(tlogo,DefaultEntry)", "playMovie(kx3_logo)",
                                      "FieldMap::initField end(title00,DefaultEntry)",

@@ -17,6 +17,33 @@ namespace {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
+// The first character from the cursor that is neither white space nor in a
+// "#" comment (which runs to the next line feed).
+template <typename Char>
+Char* skipBlanks(Char* cursor, const char* end) {
+    for (;;) {
+        while (cursor < end && isSpace(*cursor)) {
+            ++cursor;
+        }
+        if (cursor < end && *cursor == '#') {
+            while (cursor < end && *cursor != '\n') {
+                ++cursor;
+            }
+            continue;
+        }
+        return cursor;
+    }
+}
+
+// Where the parser goes on after the ")" of a command: the next white space.
+template <typename Char>
+Char* afterCommand(Char* close, const char* end) {
+    while (close < end && !isSpace(*close)) {
+        ++close;
+    }
+    return close;
+}
+
 // Key indices of the 96-key table.
 constexpr std::int32_t kKeyDigit1 = 26;
 constexpr std::int32_t kKeyDigit0 = 35;
@@ -199,18 +226,7 @@ bool parseCommand(PApplicationScriptBuffer& script, char*& name, char*& argument
     if (cursor == nullptr || end == nullptr) {
         return false;
     }
-    for (;;) {
-        while (cursor < end && isSpace(*cursor)) {
-            ++cursor;
-        }
-        if (cursor < end && *cursor == '#') {
-            while (cursor < end && *cursor != '\n') {
-                ++cursor;
-            }
-            continue;
-        }
-        break;
-    }
+    cursor = skipBlanks(cursor, end);
     script.m_cursor = cursor;
     if (cursor >= end) {
         return false;
@@ -228,10 +244,7 @@ bool parseCommand(PApplicationScriptBuffer& script, char*& name, char*& argument
         script.m_cursor = end;
         return false;
     }
-    char* next = close;
-    while (next < end && !isSpace(*next)) {
-        ++next;
-    }
+    char* next = afterCommand(close, end);
     script.m_cursor = next;
     if (open == cursor || open > close) {
         // The text from the name on, up to where the cursor went.
@@ -246,6 +259,55 @@ bool parseCommand(PApplicationScriptBuffer& script, char*& name, char*& argument
     name = cursor;
     arguments = open + 1;
     return true;
+}
+
+bool pictureFollows(const PApplicationScriptBuffer& script) {
+    const char* cursor = script.m_cursor;
+    const char* const end = script.m_end;
+    if (cursor == nullptr || end == nullptr) {
+        return false;
+    }
+    for (;;) {
+        cursor = skipBlanks(cursor, end);
+        const char* open = nullptr;
+        const char* close = nullptr;
+        for (const char* p = cursor; p < end && (open == nullptr || close == nullptr); ++p) {
+            if (*p == '(' && open == nullptr) {
+                open = p;
+            } else if (*p == ')' && close == nullptr) {
+                close = p;
+            }
+        }
+        if (open == nullptr || close == nullptr || open == cursor || open > close) {
+            return false;
+        }
+        char name[sizeof(PApplicationScriptCommand::m_name)] = {};
+        const std::size_t length = static_cast<std::size_t>(open - cursor);
+        if (length < sizeof(name)) {
+            std::memcpy(name, cursor, length);
+            if (namesEqualIgnoringCase(name, "RenderFrame")) {
+                return true;
+            }
+            if (namesEqualIgnoringCase(name, "Frames")) {
+                // Read as the player reads it ("%u"), within the parentheses.
+                const char* digit = open + 1;
+                while (digit < close && isSpace(*digit)) {
+                    ++digit;
+                }
+                if (digit < close && (*digit == '+' || *digit == '-')) {
+                    ++digit;
+                }
+                bool frames = false;
+                for (; digit < close && *digit >= '0' && *digit <= '9'; ++digit) {
+                    frames = frames || *digit != '0';
+                }
+                if (frames) {
+                    return false;
+                }
+            }
+        }
+        cursor = afterCommand(close, end);
+    }
 }
 
 std::int32_t findScriptKeyIndex(const char* name) {

@@ -72,6 +72,12 @@ PApplicationScriptProxy* createCommandScript(PApplication* application, const ch
 // the text and for a malformed command.
 bool parseCommand(PApplicationScriptBuffer& script, char*& name, char*& arguments);
 
+// Whether, from the cursor on, the first command that runs a frame (a
+// "Frames" run of at least one frame, or "RenderFrame") is "RenderFrame":
+// the frames run before it are the ones its picture shows. Reads the text
+// without changing it; false at the end and at a malformed command.
+bool pictureFollows(const PApplicationScriptBuffer& script);
+
 // Key index (0-95) of a command-file key name, -1 when the name has none.
 std::int32_t findScriptKeyIndex(const char* name);
 // Pad button index (0-18) of a command-file button name, -1 when unknown.

@@ -9,12 +9,15 @@
 #include "engine/core/log.h"
 #include "engine/core/memory_base.h"
 #include "engine/core/named_semantic_type.h"
+#include "engine/d3d11/device_context_lock.h"
+#include "engine/d3d11/render_interface.h"
 #include "engine/framework/application.h"
 #include "engine/framework/framework_options.h"
 #include "engine/framework/input/application_script.h"
 #include "engine/framework/input/input_device.h"
 #include "engine/framework/input/recorded_input.h"
 #include "engine/framework/session/play_session.h"
+#include "engine/rendering/renderer/render_thread.h"
 #include "engine/serialization/file_stream.h"
 #include "engine/serialization/stream.h"
 
@@ -59,6 +62,26 @@ bool applyDueEvents(PApplication& app) {
     }
     s_applyingEvents = false;
     return changed;
+}
+
+// With "-picturesOnly" the device draws only what the command file's
+// pictures show: the last two frames of a run that a "RenderFrame" follows
+// (so that what blends in the last frame's picture, such as the screen
+// effects, has a drawn one) and the picture's own render. Every other frame
+// runs and records all its work, which the device leaves out
+// (PRenderInterface::m_drawsSkipped): the frames' state is the same either way.
+constexpr std::uint32_t kFramesDrawnBeforeAPicture = 2;
+
+// Switches the device's drawing once what is queued for it has run.
+void showFrames(PApplication& app, bool shown) {
+    PRendering::PRenderInterface& device = PRendering::getRenderInterface();
+    if (device.m_drawsSkipped != shown) {
+        return;
+    }
+    app.renderer.kick();
+    PRendering::waitForRenderThread();
+    PDeviceContextLockGuard lock;
+    device.m_drawsSkipped = !shown;
 }
 
 }  // namespace
@@ -110,6 +133,9 @@ PResult runCommandFrame(PApplication& app) {
             return ZE_RESULT_INSUFFICIENT_DATA;
         }
         --script->m_framesToRun;
+        if (getFrameworkOptions().picturesOnly != 0) {
+            showFrames(app, script->m_framesToRun < kFramesDrawnBeforeAPicture && pictureFollows(*script));
+        }
         return frames->m_handler(app, nullptr);
     }
     char* name = nullptr;
@@ -127,6 +153,9 @@ PResult runCommandFrame(PApplication& app) {
     if (command == nullptr) {
         logPrintf(1, "Unrecognised command %s(%s)\n", name, arguments);
         return ZE_RESULT_INSUFFICIENT_DATA;
+    }
+    if (getFrameworkOptions().picturesOnly != 0 && command->m_handler == &runRenderFrameCommand) {
+        showFrames(app, true);
     }
     return command->m_handler(app, arguments);
 }

@@ -71,6 +71,13 @@ protected:
         }
         return clip;
     }
+    // A compiled set of one moving clip of that many channels.
+    PAnimationSet* movingSet(std::uint32_t count, PNode*& root, PAnimationClip*& clip) {
+        clip = movingClip(count, root);
+        PAnimationSet* set = m_make.set({clip});
+        EXPECT_EQ(set->compile(m_cluster), Zizuz::ZE_RESULT_NO_ERROR);
+        return set;
+    }
     PAnimationController* sampler(PAnimationSet* set, PAnimationClip* clip, PTimeController* time) {
         auto* made = createObjects<PAnimationController>(m_cluster);
         made->m_animationSet = set;
@@ -346,9 +353,47 @@ TEST_F(AnimationNetwork, TransformsAndValuesReachTheirRecords) {
     EXPECT_EQ(member[3], -1.0f) << "nothing past its 12 bytes";
 }
 
+TEST_F(AnimationNetwork, ASmallNetworkRunsOnTheCallingThreadAndALargeOneOnTheWorkers) {
+    // One channel costs less than handing it over; past the threshold a
+    // channel a step, the network goes to the pool.
+    PNode* smallRoot = nullptr;
+    PAnimationClip* smallClip = nullptr;
+    PAnimationSet* smallSet = movingSet(1, smallRoot, smallClip);
+    PNode* largeRoot = nullptr;
+    PAnimationClip* largeClip = nullptr;
+    PAnimationSet* largeSet = movingSet(kAnimationWorkRunHere + 1, largeRoot, largeClip);
+    PAnimationChannelTargetBindScene smallBind(smallRoot);
+    PAnimationChannelTargetBind* smallBinds[] = {&smallBind};
+    PAnimationNetworkInstance small;
+    ASSERT_EQ(small.build(rootOf(smallSet, sampler(smallSet, smallClip, fixedTime(0.5f))), smallBinds, 1),
+              Zizuz::ZE_RESULT_NO_ERROR);
+    PAnimationChannelTargetBindScene largeBind(largeRoot);
+    PAnimationChannelTargetBind* largeBinds[] = {&largeBind};
+    PAnimationNetworkInstance large;
+    ASSERT_EQ(large.build(rootOf(largeSet, sampler(largeSet, largeClip, fixedTime(0.5f))), largeBinds, 1),
+              Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_TRUE(small.runsHere());
+    EXPECT_FALSE(large.runsHere());
+    PAnimationNetworkBatch batch(16);
+    ASSERT_EQ(batch.add(&small), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_FALSE(small.isRunning());
+    EXPECT_EQ(batch.pendingCount(), 0u);
+    EXPECT_FLOAT_EQ(translationOf(smallRoot->m_firstChild)[0], 5.0f) << "evaluated within add";
+    ASSERT_EQ(batch.add(&large), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_TRUE(large.isRunning());
+    EXPECT_EQ(batch.pendingCount(), 1u);
+    batch.finish();
+    EXPECT_FALSE(large.isRunning());
+    const float* last = translationOf(largeRoot->findChildNodeWithName(m_names.back().c_str()));
+    EXPECT_FLOAT_EQ(last[0], 5.0f);
+    EXPECT_FLOAT_EQ(last[1], static_cast<float>(kAnimationWorkRunHere));
+    EXPECT_TRUE(Zizuz::getPreprocessRingBuffer().isEmpty());
+}
+
 TEST_F(AnimationNetwork, TheNinthPendingInstanceStartsTheFirstEight) {
     PNode* root = nullptr;
-    PAnimationClip* clip = movingClip(1, root);
+    // Large enough to go to the workers.
+    PAnimationClip* clip = movingClip(kAnimationWorkRunHere + 1, root);
     PAnimationSet* set = m_make.set({clip});
     ASSERT_EQ(set->compile(m_cluster), Zizuz::ZE_RESULT_NO_ERROR);
     std::vector<std::unique_ptr<PAnimationNetworkInstance>> instances;
@@ -378,10 +423,14 @@ TEST_F(AnimationNetwork, TheNinthPendingInstanceStartsTheFirstEight) {
 TEST_F(AnimationNetwork, EveryJobOfTheBatchHasRunWhenItFinishes) {
     // Forty networks with a skeleton each, through several flushes and two
     // updates: each node holds its own network's value, none is left running.
+    // Every other network is small enough to run on this thread between the
+    // workers' jobs.
     PNode* firstRoot = nullptr;
-    PAnimationClip* clip = movingClip(1, firstRoot);
-    PAnimationSet* set = m_make.set({clip});
-    ASSERT_EQ(set->compile(m_cluster), Zizuz::ZE_RESULT_NO_ERROR);
+    PAnimationClip* clip = nullptr;
+    PAnimationSet* set = movingSet(1, firstRoot, clip);
+    PNode* largeRoot = nullptr;
+    PAnimationClip* largeClip = nullptr;
+    PAnimationSet* largeSet = movingSet(kAnimationWorkRunHere + 1, largeRoot, largeClip);
     constexpr int kInstances = 40;
     std::vector<std::unique_ptr<PAnimationNetworkInstance>> instances;
     std::vector<PTimeScaleOffsetController*> clocks;
@@ -393,8 +442,11 @@ TEST_F(AnimationNetwork, EveryJobOfTheBatchHasRunWhenItFinishes) {
         PAnimationChannelTargetBindScene bind(root);
         PAnimationChannelTargetBind* binds[] = {&bind};
         instances.push_back(std::make_unique<PAnimationNetworkInstance>());
-        ASSERT_EQ(instances.back()->build(rootOf(set, sampler(set, clip, clocks.back())), binds, 1),
+        PAnimationSet* used = i % 2 == 0 ? set : largeSet;
+        PAnimationClip* played = i % 2 == 0 ? clip : largeClip;
+        ASSERT_EQ(instances.back()->build(rootOf(used, sampler(used, played, clocks.back())), binds, 1),
                   Zizuz::ZE_RESULT_NO_ERROR);
+        EXPECT_EQ(instances.back()->runsHere(), i % 2 == 0);
     }
     for (const float shift : {0.0f, 0.5f}) {
         for (int i = 0; i < kInstances; ++i) {

@@ -112,9 +112,12 @@ TEST_F(FrameworkOptions, PlaySessionSwitches) {
     parse({"korvane", "-sessions", "-dumpFrame=12"});
     EXPECT_EQ(getFrameworkOptions().playSession, 0) << "the name is matched whole";
     EXPECT_EQ(getFrameworkOptions().dumpFrame, 12);
-    parse({"korvane", "-session", "/dumpFrame=x"});
+    parse({"korvane", "-session", "/dumpFrame=x", "-picturesOnlyNot"});
     EXPECT_EQ(getFrameworkOptions().playSession, 1);
     EXPECT_EQ(getFrameworkOptions().dumpFrame, 0);
+    EXPECT_EQ(getFrameworkOptions().picturesOnly, 0) << "the name is matched whole";
+    parse({"korvane", "-picturesOnly"});
+    EXPECT_EQ(getFrameworkOptions().picturesOnly, 1);
 }
 
 TEST_F(FrameworkOptions, HelpNamesAndTheUsageText) {

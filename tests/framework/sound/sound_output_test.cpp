@@ -248,6 +248,10 @@ TEST_F(SoundOutput, AStopWithAFadeFallsLinearlyToSilenceThenReleases) {
     waitMixed(19200);
     ASSERT_EQ(m_sound->stopSe(tone.c_str(), 0.5f, 0), 0);
     ASSERT_TRUE(waitUntil([&] { return !playing(tone); }, 5.0)) << "released once the fade ran out";
+    // The release is seen before a busy device has mixed the fade's last
+    // ticks: the capture must go on past them, through the second of
+    // silence the last check reads.
+    waitMixed(96000);
     const std::vector<double> left = side(finish(), 0);
     const std::size_t first = firstLoud(left);
     ASSERT_LT(first, left.size());
@@ -275,6 +279,7 @@ TEST_F(SoundOutput, AStopWithAFadeFallsLinearlyToSilenceThenReleases) {
     EXPECT_LT(seconds, 1.25);
     const double halfway = peakOf(left, (fallStart + fallEnd) / 2 - 240, 480);
     EXPECT_NEAR(halfway / full, 0.5, 0.2) << "about linear (ticks come late under load)";
+    ASSERT_LE(fallEnd + 4800 + 48000, left.size()) << "the capture holds the second after the fall";
     EXPECT_LT(peakOf(left, fallEnd + 4800, 48000), 1e-4) << "silent after";
 }
 

@@ -40,7 +40,8 @@ protected:
     }
 
     // The program on the demo data with the command script at a resolution
-    // ("720p"; null for the settings' 1920 x 1080); its exit code.
+    // ("720p"; null for the settings' 1920 x 1080); its exit code. The device
+    // draws only the frames the script's pictures show (-picturesOnly).
     int run(const std::string& script, const char* resolution = "720p") {
         const std::string path = m_scratch.path().string() + "/commands.txt";
         std::ofstream(path) << script;
@@ -62,7 +63,7 @@ protected:
             const std::string scriptArgument = "-script=" + path;
             const std::string resolutionArgument = std::string("-resolution=") + (resolution != nullptr ? resolution : "");
             std::vector<const char*> arguments = {"korvane", "-hidden", "-vsync=1", "-timestep=0.0333333",
-                                                  scriptArgument.c_str()};
+                                                  "-picturesOnly", scriptArgument.c_str()};
             if (resolution != nullptr) {
                 arguments.push_back(resolutionArgument.c_str());
             }

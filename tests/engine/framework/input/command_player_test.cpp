@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/d3d11/render_interface.h"
 #include "engine/framework/framework_options.h"
 #include "engine/framework/input/application_script.h"
 #include "engine/framework/input/input_device.h"
@@ -283,6 +284,62 @@ TEST_F(CommandPlayer, RenderFrameRendersThenWritesTheBackBufferAsABitmap) {
     ASSERT_EQ(bitmap.size(), 54u + 1280u * 3u * 720u);
     EXPECT_EQ(bitmap.compare(0, 2, "BM"), 0);
     std::remove(path.c_str());
+}
+
+TEST_F(CommandPlayer, APictureFollowsWhenTheNextCommandToRunAFrameIsRenderFrame) {
+    struct Case {
+        const char* text;
+        bool follows;
+    };
+    const Case cases[] = {
+        {"RenderFrame(a.bmp)\n", true},
+        {"  # a comment\n\n renderframe(a.bmp)", true},
+        // Commands that run no frame of their own, presses among them, are passed over.
+        {"KeyDown(S)\nEcho(x)junk Keypress(A)\nMousepress(1,2)\nFrames(0)\nRenderFrame(a.bmp)\n", true},
+        {"Frames(3)\nRenderFrame(a.bmp)\n", false},
+        {"Frames( 1)\nRenderFrame(a.bmp)\n", false},
+        {"Quit()\n", false},
+        {"", false},
+        {"RenderFrame (a.bmp)\n", false},
+        {"Echo(no end\nRenderFrame(a.bmp)", false},
+    };
+    for (const Case& c : cases) {
+        releaseCommandScript(m_app);
+        play(c.text);
+        PApplicationScript& script = *m_app.commandScript;
+        const char* cursor = script.m_cursor;
+        const std::string text(script.m_cursor, script.m_end);
+        EXPECT_EQ(pictureFollows(script), c.follows) << c.text;
+        EXPECT_EQ(script.m_cursor, cursor) << c.text;
+        EXPECT_EQ(std::string(script.m_cursor, script.m_end), text) << c.text << ": the text is left as it was";
+    }
+}
+
+TEST_F(CommandPlayer, PicturesOnlyDrawsTheLastTwoFramesBeforeEachPictureAndThePicture) {
+    static std::vector<int> drawn;
+    drawn.clear();
+    m_app.onRender = [](RecordingApplication&) {
+        drawn.push_back(Zizuz::PRendering::getRenderInterface().m_drawsSkipped ? 0 : 1);
+    };
+    const std::string first = file("first.bmp", "");
+    const std::string second = file("second.bmp", "");
+    const std::string text = "Frames(6)\nRenderFrame(" + first + ")\nFrames(3)\nKeyDown(A)\nRenderFrame(" + second +
+                             ")\nFrames(3)\nQuit()\n";
+    play(text);
+    runToEnd();
+    EXPECT_EQ(drawn, std::vector<int>(14, 1)) << "without the option every frame draws";
+
+    drawn.clear();
+    releaseCommandScript(m_app);
+    m_app.quitRequested = 0;
+    getFrameworkOptions().picturesOnly = 1;
+    play(text);
+    runToEnd();
+    // Six frames, the last two drawn; the picture; three frames, the last two
+    // drawn (a key command before the picture runs no frame); the picture;
+    // three frames that no picture shows.
+    EXPECT_EQ(drawn, (std::vector<int>{0, 0, 0, 0, 1, 1, 1, 0, 1, 1, 1, 0, 0, 0}));
+    EXPECT_EQ(count("render"), 28);
 }
 
 // Events read from one text, with the keyboard of slot 0 only.

@@ -54,7 +54,9 @@ TEST(FieldProgramPixels, TheWalkableMapShowsItsTexturedGroundUnderTheSky) {
         auto app = std::make_unique<KX3App>();
         app->getLogConsole().forwardTo(&sink);
         const std::string scriptArgument = "-script=" + script;
-        const char* const arguments[] = {"korvane", "-hidden", "-vsync=1", "-map:demo01", scriptArgument.c_str()};
+        // The device draws the frames the picture shows.
+        const char* const arguments[] = {"korvane", "-hidden", "-vsync=1", "-map:demo01", "-picturesOnly",
+                                         scriptArgument.c_str()};
         exitCode = Korvane::runKorvane(static_cast<int>(std::size(arguments)), arguments);
     }
     overrideGameRootPath(nullptr);
