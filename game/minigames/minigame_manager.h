@@ -64,6 +64,9 @@ public:
     bool isGame13Running() const { return game13 != nullptr; }
     bool isShooterLayout() const;
 
+    // The running game's id, whether it has stepped, and the game's own
+    // values, for a replay's frame state.
+    void writeFrameState(FrameStateWriter& writer) const;
     // The values the start command hands the game it has just started.
     void setStartValues(const MinigameStartValues& values);
     // The object of a game id (null: none, or not a game id).

@@ -48,6 +48,14 @@ void MinigameMgr::setGameObject(std::int32_t id, void* game, const MinigameRow* 
     }
 }
 
+void MinigameMgr::writeFrameState(FrameStateWriter& writer) const {
+    const MinigameRow* row = nullptr;
+    void* game = currentGame(&row);
+    if (game != nullptr && row->writeFrameState != nullptr) {
+        row->writeFrameState(game, writer);
+    }
+}
+
 bool MinigameMgr::hasAnyGame() const {
     for (std::int32_t id : {101, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 121}) {
         if (holdsGame(id)) {

@@ -10,6 +10,7 @@
 
 class EffectPlayWork;
 class FishDataTable;
+class FrameStateWriter;
 class MiniGame13Script;
 class MiniGame14Script;
 class MiniGame16Script;
@@ -62,6 +63,8 @@ struct MinigameRow {
     MiniGame13Script* (*game13Script)(void* game) = nullptr;
     MiniGame14Script* (*game14Script)(void* game) = nullptr;
     MiniGame16Script* (*game16Script)(void* game) = nullptr;
+    // The game's own values in a replay's frame state.
+    void (*writeFrameState)(void* game, FrameStateWriter& writer) = nullptr;
 };
 
 constexpr std::uint32_t kMinigameIdCount = 12;

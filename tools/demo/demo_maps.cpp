@@ -92,10 +92,9 @@ std::string demoMapSource(const std::string& map) {
         return kLogoSource;
     }
     if (map == kDemoFieldMap) {
-        // With the fishing spot among its look points.
+        // With the fishing spot last of its look points.
         std::string source = kFieldSource;
-        const std::string points = "  LookPoints\n";
-        source.insert(source.find(points) + points.size(), kDemoFishingLookPoint);
+        source.insert(source.find("  Entrys\n"), kDemoFishingLookPoint);
         return source;
     }
     return {};

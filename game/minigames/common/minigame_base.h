@@ -90,6 +90,11 @@ MinigameRow minigameBaseRow() {
     if constexpr (requires(Game& g) { g.drawUnderMenus(); }) {
         row.drawUnderMenus = [](void* game) { static_cast<Game*>(game)->drawUnderMenus(); };
     }
+    if constexpr (requires(const Game& g, FrameStateWriter& w) { g.writeFrameState(w); }) {
+        row.writeFrameState = [](void* game, FrameStateWriter& writer) {
+            static_cast<const Game*>(game)->writeFrameState(writer);
+        };
+    }
     if constexpr (requires(Game& g) { g.render3D(); }) {
         row.render3D = [](void* game) { static_cast<Game*>(game)->render3D(); };
     }

@@ -1,5 +1,7 @@
 #include "game/minigames/mg13/minigame13.h"
 
+#include "game/app/frame_state_record.h"
+
 void MiniGame13::setUp(std::int32_t argument) {
     partnerId = argument;
     calls.add("load", {argument});
@@ -21,6 +23,11 @@ bool MiniGame13::release(bool leavingMap) {
 }
 
 void MiniGame13::putOnEyewear() { calls.add("putOnEyewear"); }
+
+void MiniGame13::writeFrameState(FrameStateWriter& writer) const {
+    writer.addU32("mg13Partner", static_cast<std::uint32_t>(partnerId));
+    writer.addU32("mg13Calls", calls.total());
+}
 
 void installMiniGame13() {
     static const MinigameRow row = minigameBaseRow<MiniGame13>();

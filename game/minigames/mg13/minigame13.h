@@ -21,6 +21,8 @@ public:
     // The release, then the field restore unless the map is being left.
     bool release(bool leavingMap);
     void putOnEyewear() override;
+    // The partner and the calls that reached the game.
+    void writeFrameState(FrameStateWriter& writer) const;
 
     std::int32_t partnerId = 0;
     ScriptCallRecord calls;

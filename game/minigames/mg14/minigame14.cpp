@@ -1,6 +1,7 @@
 #include "game/minigames/mg14/minigame14.h"
 
 #include "framework/core/text_helpers.h"
+#include "game/app/frame_state_record.h"
 
 namespace {
 
@@ -23,6 +24,13 @@ void MiniGame14::resume() { calls.add("resume"); }
 bool MiniGame14::release(bool leavingMap) {
     calls.add("release", {leavingMap ? 1 : 0});
     return state == kFinishState;
+}
+
+void MiniGame14::writeFrameState(FrameStateWriter& writer) const {
+    writer.addU32("mg14State", static_cast<std::uint32_t>(state));
+    writer.addU32("mg14Step", static_cast<std::uint32_t>(stepCounter));
+    writer.addU32("mg14Counters", static_cast<std::uint32_t>(firstCounter) ^ (static_cast<std::uint32_t>(secondCounter) << 16));
+    writer.addU32("mg14Units", unitCount);
 }
 
 bool MiniGame14::hasUnit(std::uint16_t unit) const {

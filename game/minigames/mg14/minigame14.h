@@ -27,6 +27,8 @@ public:
     void render3D() {}
     // The release request: true once the game was told to finish.
     bool release(bool leavingMap);
+    // The state, its step counter and the two counters.
+    void writeFrameState(FrameStateWriter& writer) const;
 
     std::int32_t getState() const override { return state; }
     std::int32_t getStepCounter() const override { return stepCounter; }

@@ -1,5 +1,7 @@
 #include "game/minigames/mg16/minigame16.h"
 
+#include "game/app/frame_state_record.h"
+
 namespace {
 
 std::int32_t word(std::uint32_t value) { return static_cast<std::int32_t>(value); }
@@ -25,6 +27,13 @@ std::int32_t MiniGame16::stepField(float) {
 bool MiniGame16::release(bool leavingMap) {
     calls.add("release", {leavingMap ? 1 : 0});
     return true;
+}
+
+void MiniGame16::writeFrameState(FrameStateWriter& writer) const {
+    writer.addU32("mg16State", static_cast<std::uint32_t>(state));
+    writer.addU32("mg16Step", static_cast<std::uint32_t>(stepCounter));
+    writer.addU32("mg16Requests", requestFlag ^ (static_cast<std::uint32_t>(phaseRequest) << 16));
+    writer.addU32("mg16Switches", (holdSwitch ? 1u : 0u) | (firstSwitch ? 2u : 0u) | (secondSwitch ? 4u : 0u));
 }
 
 void MiniGame16::enterState(std::int32_t next, float time) {

@@ -29,6 +29,8 @@ public:
     void drawScene(Zizuz::PRendering::PRenderer* renderer) { (void)renderer; }
     // The release request: the stage shooter may always go.
     bool release(bool leavingMap);
+    // The state, its step counter and the stage's requests and switches.
+    void writeFrameState(FrameStateWriter& writer) const;
 
     std::int32_t getState() const override { return state; }
     std::int32_t getStepCounter() const override { return stepCounter; }

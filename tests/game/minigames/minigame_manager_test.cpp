@@ -10,6 +10,7 @@
 
 #include "engine/core/heap.h"
 #include "engine/core/memory.h"
+#include "game/app/frame_state_record.h"
 #include "game/minigames/common/minigame_base.h"
 #include "game/minigames/common/minigame_result.h"
 #include "game/minigames/minigame_camera.h"
@@ -98,6 +99,16 @@ public:
     bool isBusy() override { return true; }
     std::uint16_t mapCharId(std::uint16_t id, ScriptThread*) override { return static_cast<std::uint16_t>(id + 1); }
     bool hookEffect(EffectPlayWork*) override { return true; }
+    void writeFrameState(FrameStateWriter& writer) const { writer.addU32("game", static_cast<std::uint32_t>(Id)); }
+};
+
+class NamingWriter : public FrameStateWriter {
+public:
+    void addU32(const char* name, std::uint32_t value) override { values.push_back(std::string(name) + " " + std::to_string(value)); }
+    void addFloat(const char*, float) override {}
+    void addDouble(const char*, double) override {}
+    void addBytes(const char*, const void*, std::uint32_t) override {}
+    std::vector<std::string> values;
 };
 
 template <std::int32_t Id>
@@ -537,6 +548,26 @@ TEST_F(MinigameMgrTest, TheBaseClassKeepsOneResultScreen) {
     game->createResult(112);
     m_games.end(true);
     EXPECT_FALSE(m_games.holdsGame(112));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MinigameMgrTest, TheRunningGameWritesItsOwnFrameState) {
+    NamingWriter idle;
+    m_games.writeFrameState(idle);
+    EXPECT_TRUE(idle.values.empty());
+    ASSERT_TRUE(m_games.start(113, 0));
+    NamingWriter running;
+    m_games.writeFrameState(running);
+    EXPECT_EQ(running.values, (std::vector<std::string>{"game 113"}));
+    m_games.end(true);
+    // A plain row without the entry writes nothing.
+    ASSERT_TRUE(m_games.start(108, 0));
+    NamingWriter plain;
+    m_games.writeFrameState(plain);
+    EXPECT_TRUE(plain.values.empty());
 }
 
 }  // namespace
