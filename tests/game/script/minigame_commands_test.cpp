@@ -31,7 +31,7 @@ using ScriptTest::FakeCharacter;
 using ScriptTest::FakeFieldMap;
 using ScriptTest::ScriptCommandFixture;
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kMinigameFrame = 1.0f / 60.0f;
 
 class MinigameField : public FakeFieldMap {
 public:
@@ -130,11 +130,11 @@ TEST_F(MinigameCommands, AStartRowWaitsOnItsGameUntilTheStepEndsIt) {
         EXPECT_FLOAT_EQ(values.floats[n], expected[n]) << n << ": stand point, yaw, landing point in order";
     }
     EXPECT_EQ(m_app.getModeWord(), 0);
-    m_thread.update(kFrame);
+    m_thread.update(kMinigameFrame);
     EXPECT_FALSE(sentinelRan()) << "the step answered 1";
     EXPECT_EQ(countCalls("101 stepScript"), 1u);
     plain(101)->stepAnswer = 0;
-    m_thread.update(kFrame);
+    m_thread.update(kMinigameFrame);
     EXPECT_TRUE(sentinelRan());
     EXPECT_FALSE(games().holdsGame(101));
     EXPECT_EQ(m_app.getModeWord(), 4);
@@ -164,7 +164,7 @@ TEST_F(MinigameCommands, StartRowsHandTheirValuesToTheGame) {
             EXPECT_EQ(values.words[n], c.words[n]);
         }
         plain(c.id)->stepAnswer = 0;
-        m_thread.update(kFrame);
+        m_thread.update(kMinigameFrame);
         EXPECT_TRUE(sentinelRan());
     }
 }
@@ -180,7 +180,7 @@ TEST_F(MinigameCommands, TheCoasterRowStartsInMode0AndWaitsInMode1) {
     EXPECT_EQ(countCalls("111 stepScript"), 1u) << "mode 1 steps from its first run";
     EXPECT_EQ(m_app.getWork(40), -1);
     plain(111)->stepAnswer = 0;
-    m_thread.update(kFrame);
+    m_thread.update(kMinigameFrame);
     EXPECT_TRUE(sentinelRan());
     EXPECT_EQ(m_app.getWork(40), 7) << "the argument in the work at the end";
 }
@@ -190,7 +190,7 @@ TEST_F(MinigameCommands, TheMechBattleRowStartsThenResumes) {
     EXPECT_FALSE(sentinelRan()) << "started, asked again next frame";
     ASSERT_NE(game14(), nullptr);
     EXPECT_EQ(lastCall(game14()->calls), "init 8 0 0 0");
-    m_thread.update(kFrame);
+    m_thread.update(kMinigameFrame);
     EXPECT_TRUE(sentinelRan());
     EXPECT_EQ(lastCall(game14()->calls), "resume 0 0 0 0");
     EXPECT_EQ(games().currentId, 114);
@@ -236,17 +236,17 @@ TEST_F(MinigameCommands, AStartWhileAGameRunsWaitsOnTheRunningGame) {
     begin("  field_ctrl 107 2");
     EXPECT_TRUE(logged(1, "MinigameMgr::start(107)"));
     EXPECT_FALSE(games().holdsGame(107));
-    m_thread.update(kFrame);
+    m_thread.update(kMinigameFrame);
     EXPECT_EQ(countCalls("108 stepScript"), 1u);
     plain(108)->stepAnswer = 0;
-    m_thread.update(kFrame);
+    m_thread.update(kMinigameFrame);
     EXPECT_TRUE(sentinelRan());
     EXPECT_FALSE(games().holdsGame(107));
     // A game ended by another way: the waiting row goes on.
     begin("  field_ctrl 107 2");
     games().end(false);
     m_log.clear();
-    m_thread.update(kFrame);
+    m_thread.update(kMinigameFrame);
     EXPECT_TRUE(sentinelRan());
     EXPECT_TRUE(logged(1, "no mini-game runs"));
 }
@@ -532,7 +532,7 @@ TEST_F(MinigameCommands, StateRequestsWaitOnTheTargetState) {
             // A wait reads the whole command again: done, it goes on.
             *counter = 1000;
             *state = c.request == 4 ? (c.id == 114 ? 0 : 3) : c.request == 6 ? 5 : *state;
-            m_thread.update(kFrame);
+            m_thread.update(kMinigameFrame);
             EXPECT_TRUE(sentinelRan());
         }
     }
@@ -544,13 +544,13 @@ TEST_F(MinigameCommands, TheWaitsOfTheBlocksHoldWhileTheirGameSaysSo) {
     begin("  minigame_cmd 64");
     EXPECT_FALSE(sentinelRan());
     game16()->holdSwitch = false;
-    m_thread.update(kFrame);
+    m_thread.update(kMinigameFrame);
     EXPECT_TRUE(sentinelRan());
     game16()->requestFlag = 1;
     begin("  minigame_cmd 52 3 0");
     EXPECT_FALSE(sentinelRan());
     game16()->requestFlag = 0;
-    m_thread.update(kFrame);
+    m_thread.update(kMinigameFrame);
     EXPECT_TRUE(sentinelRan());
 }
 
@@ -564,8 +564,8 @@ TEST_F(MinigameCommands, TheDeckAndHelpMenusAndTheCardGameTalk) {
     EXPECT_EQ(m_world.m_deck.presetSlot, 2);
     EXPECT_EQ(m_world.m_deck.presetId, 5);
     EXPECT_NE(m_app.getStateFlags() & 0x20000u, 0u) << "the menu holds the field";
-    m_world.m_deck.update(kFrame);
-    m_thread.update(kFrame);
+    m_world.m_deck.update(kMinigameFrame);
+    m_thread.update(kMinigameFrame);
     EXPECT_TRUE(sentinelRan());
     EXPECT_EQ(m_app.getStateFlags() & 0x20000u, 0u) << "let go in event mode";
     run("  minigame_cmd 19");
