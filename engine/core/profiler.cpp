@@ -8,6 +8,7 @@
 #include "engine/core/profiler_gpu_timers.h"
 #include "engine/core/thread.h"
 #include "engine/core/timer.h"
+#include "platform/os/clock.h"
 
 namespace Zizuz {
 namespace PProfiling {
@@ -125,6 +126,10 @@ PProfileScope* findProfileScope(const char* name, std::uint32_t id) {
     return findAmong(g_claimedScopes.load(std::memory_order_acquire), name, id);
 }
 
+PProfileScope* findProfileScopeAt(std::uint32_t index) {
+    return index < g_claimedScopes.load(std::memory_order_acquire) ? &g_scopes[index] : nullptr;
+}
+
 PProfileScope* beginProfileScope(const char* name, std::uint32_t sampleFactor, const float* colour, std::uint32_t id,
                                  std::int32_t flags) {
     if (isGpuScope(id) && !haveGpuTimers(name, id)) {
@@ -194,6 +199,40 @@ void endProfileScopeByName(const char* name, std::uint32_t id) {
     PProfileScope* scope = findProfileScope(name, id);
     if (scope != nullptr && scope->m_ownerThread == getCurrentThreadId()) {
         endProfileScope(scope);
+    }
+}
+
+void collectGpuProfileTimes() {
+    PProfilerGpuTimers* timers = getProfilerGpuTimers();
+    if (timers == nullptr) {
+        return;
+    }
+    std::int64_t frequency = 0;
+    if (!Platform::queryPerformanceFrequency(&frequency) || frequency <= 0) {
+        frequency = 1000000000;
+    }
+    const std::uint32_t thread = getCurrentThreadId();
+    const std::uint32_t claimed = g_claimedScopes.load(std::memory_order_acquire);
+    for (std::uint32_t index = 0; index < claimed; ++index) {
+        PProfileScope& scope = g_scopes[index];
+        std::uint64_t nanoseconds = 0;
+        if (scope.m_gpuTimer == nullptr || scope.m_open || scope.m_ownerThread != thread ||
+            !timers->readTimer(scope.m_gpuTimer, &nanoseconds)) {
+            continue;
+        }
+        const auto ticks = static_cast<std::uint64_t>(static_cast<double>(nanoseconds) * static_cast<double>(frequency) / 1e9);
+        PProfileAccumulator& accumulator = scope.m_accumulators[scope.m_parity];
+        accumulator.m_ticks += ticks;
+        accumulator.m_count += 1;
+        const std::uint32_t ringLength = scope.m_samples.count();
+        if (ringLength == 0) {
+            continue;
+        }
+        scope.m_samples[scope.m_writeIndex] = {0, ticks};
+        if (scope.m_validSamples != ringLength) {
+            scope.m_validSamples += 1;
+        }
+        scope.m_writeIndex = scope.m_writeIndex + 1 == ringLength ? 0 : scope.m_writeIndex + 1;
     }
 }
 

@@ -9,7 +9,7 @@
 
 namespace Zizuz {
 namespace PRendering {
-class PGPUTimer;
+struct PGpuTimer;
 }
 
 namespace PProfiling {
@@ -49,7 +49,7 @@ struct PProfileScope {
     bool m_open = false;
     PArray<PProfileSample> m_samples;
     // Used instead of ticks when set.
-    PRendering::PGPUTimer* m_gpuTimer = nullptr;
+    PRendering::PGpuTimer* m_gpuTimer = nullptr;
     std::uint32_t m_writeIndex = 0;
     std::uint32_t m_validSamples = 0;
     PProfileAccumulator m_accumulators[2] = {};
@@ -74,6 +74,8 @@ void endProfileScopeByName(const char* name, std::uint32_t id);
 // The slot of (name, id); names are compared without regard to case, and as
 // far as a slot keeps them.
 PProfileScope* findProfileScope(const char* name, std::uint32_t id);
+// The claimed slot of that index (slots are claimed in order), null past them.
+PProfileScope* findProfileScopeAt(std::uint32_t index);
 
 // The frame number that opened scopes remember; the game adds 1 each frame.
 void advanceProfileFrame();
@@ -81,6 +83,18 @@ std::uint32_t getProfileFrame();
 // The frame tick: the main thread's flipping slots switch accumulators and
 // clear the new one, so the last frame's totals stay readable.
 void tickProfileFrame();
+
+// Adds the GPU times that have come back since the last call to the GPU
+// scopes of this thread that are not open, as samples and to the accumulator
+// of their parity; a timer read gives way to the scope's next opening. Once
+// a frame on the thread that records the scopes.
+void collectGpuProfileTimes();
+
+// The table of the claimed scopes, one log line each (level 0): the name,
+// the id, the closed scopes counted and their mean in milliseconds, over the
+// accumulator of the current parity (for scopes that do not flip each frame,
+// everything since the start).
+void logProfileTable();
 
 // Called on the main thread by engine start-up and shutdown.
 void initializeProfiler();

@@ -3,9 +3,11 @@
 // profile scopes record nothing.
 #pragma once
 
+#include <cstdint>
+
 namespace Zizuz {
 namespace PRendering {
-class PGPUTimer;
+struct PGpuTimer;
 }
 
 namespace PProfiling {
@@ -15,11 +17,16 @@ public:
     virtual ~PProfilerGpuTimers() = default;
     // One timer from the pool, taken under the render interface's lock; null
     // when the pool is empty. Timers are never given back.
-    virtual PRendering::PGPUTimer* takeTimer() = 0;
+    virtual PRendering::PGpuTimer* takeTimer() = 0;
     // Record the start and the end of the timed GPU work in the renderer's
     // command stream; a timer already started (or stopped) ignores the call.
-    virtual void startTimer(PRendering::PGPUTimer* timer) = 0;
-    virtual void stopTimer(PRendering::PGPUTimer* timer) = 0;
+    virtual void startTimer(PRendering::PGpuTimer* timer) = 0;
+    virtual void stopTimer(PRendering::PGpuTimer* timer) = 0;
+    // The timed span of a stopped timer once the GPU has given it, in
+    // nanoseconds; the timer may then be started again. False while the
+    // result is outstanding, for a timer not both started and stopped, and
+    // for a span the GPU reports as unreliable (the timer is free again).
+    virtual bool readTimer(PRendering::PGpuTimer* timer, std::uint64_t* nanoseconds) = 0;
 };
 
 // Installs the renderer's timers (null removes them) and returns the previous

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/memory_base.h"
 #include "engine/core/profiler.h"
+#include "engine/core/profiler_gpu_timers.h"
 #include "engine/core/thread.h"
 #include "engine/core/timer.h"
 #include "engine/core/worker_pool.h"
@@ -231,6 +232,9 @@ PResult PApplication::initialize(char** arguments, std::uint32_t count) {
         unlockDeviceContext();
         return result;
     }
+    if (renderInterface.m_gpuTimers != nullptr) {
+        (void)PProfiling::setProfilerGpuTimers(&gpuProfileTimers);
+    }
     // The post effects' full-screen triangle and shared samplers.
     if ((result = PPostProcessing::createSharedResources()) != ZE_RESULT_NO_ERROR) {
         unlockDeviceContext();
@@ -366,6 +370,9 @@ PResult PApplication::terminate() {
         worldPrepared = 0;
     }
     PRendering::getRenderThread().stop();
+    if (PProfiling::getProfilerGpuTimers() == &gpuProfileTimers) {
+        (void)PProfiling::setProfilerGpuTimers(nullptr);
+    }
     if (renderer.isInitialized()) {
         renderer.terminate();
     }

@@ -24,6 +24,7 @@
 #include "engine/framework/stereoscopic_support.h"
 #include "engine/particles/particle_budget_block.h"
 #include "engine/rendering/renderer/renderer.h"
+#include "engine/rendering/renderer/renderer_gpu_timers.h"
 
 namespace Zizuz {
 
@@ -149,6 +150,9 @@ class PApplication : public PBase, public PWorldRendering::PStereoscopicSupport 
     float fixedTimestep = 0.0f;
     PRendering::PRendererSettings rendererSettings;
     PRendering::PRenderer renderer;
+    // The profiler's GPU timers, installed while the render interface has a
+    // pool of them.
+    PRendering::PRendererGpuTimers gpuProfileTimers{renderer};
     PWorldRendering::PStereoEyeData stereoEyeData;
     PWorldRendering::StereoRenderSupport stereoRenderSupport;
     PVr::PVrTracker* vrTracker = nullptr;

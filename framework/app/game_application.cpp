@@ -183,6 +183,11 @@ Zizuz::PResult FGameApplication::initApplication(char** arguments, std::uint32_t
     if ((result = m_soundManager->init()) != 0) {
         return static_cast<Zizuz::PResult>(result);
     }
+    // A developer's run that times the frame's passes: the table goes to the
+    // log at the end.
+    if (std::getenv("KORVANE_PROFILE") != nullptr) {
+        Zizuz::PProfiling::setProfilingEnabled(true);
+    }
     // What a lock-step run plays, kept as a file when asked.
     if (const char* capture = std::getenv("KORVANE_SOUND_CAPTURE");
         capture != nullptr && lockStepSound != nullptr && lockStepSound->isLockStep()) {
@@ -243,6 +248,10 @@ Zizuz::PResult FGameApplication::exitScene() {
 }
 
 Zizuz::PResult FGameApplication::exitApplication() {
+    if (Zizuz::PProfiling::isProfilingEnabled()) {
+        Zizuz::PProfiling::collectGpuProfileTimes();
+        Zizuz::PProfiling::logProfileTable();
+    }
     int result = 0;
     if (m_platformServices != nullptr) {
         if ((result = m_platformServices->terminate()) != 0) {
@@ -336,6 +345,9 @@ Zizuz::PResult FGameApplication::update() {
         }
     }
     skipRender = m_frameTimer.m_noTick ? 1 : 0;
+    if (Zizuz::PProfiling::isProfilingEnabled()) {
+        Zizuz::PProfiling::collectGpuProfileTimes();
+    }
     if (auto* sound = dynamic_cast<FSound*>(m_soundManager); sound != nullptr && sound->isLockStep()) {
         sound->advanceLockStep(frameSeconds, nullptr);
     }

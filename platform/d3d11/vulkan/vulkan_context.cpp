@@ -1,6 +1,7 @@
 // The Vulkan context's construction, refusals and submission.
 // Implements: Flush (submits the work recorded so far), the log line of the
-// first refusal of each kind.
+// first refusal of each kind; the end of a rendering, with or without the
+// barrier behind it.
 #include "platform/d3d11/vulkan/vulkan_context.h"
 
 #include <cstring>
@@ -43,11 +44,18 @@ void VulkanContext::refuse(const char* call) {
 
 void VulkanContext::touch(VulkanResourceBase& resource) { resource.lastUse = m_queue.recordingSerial(); }
 
-void VulkanContext::endRendering() {
+void VulkanContext::closeRendering() {
     if (m_rendering) {
         m_rendering = false;
         vkCmdEndRendering(m_queue.commands());
-        m_queue.barrier();
+    }
+}
+
+void VulkanContext::endRendering() {
+    closeRendering();
+    recordPendingClears(nullptr);
+    if (m_queue.unsynced()) {
+        m_queue.recordBarrier();
     }
 }
 

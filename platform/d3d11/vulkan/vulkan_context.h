@@ -134,7 +134,9 @@ public:
 
     // Drops every binding (the references the context holds).
     void releaseBindings();
-    // Ends the rendering that draws left open, before work that cannot run inside it.
+    // Ends the rendering that draws left open, records the clears still
+    // waiting and a barrier behind them: for work that cannot run inside a
+    // rendering and tracks no hazards of its own.
     void endRendering();
     // Marks a resource used by the batch being recorded.
     void touch(VulkanResourceBase& resource);
@@ -150,10 +152,46 @@ private:
                            const UINT* initialCounts);
     void setOutputs(UINT count, ID3D11RenderTargetView* const* views, ID3D11DepthStencilView* depthStencil);
     void unbindReadersOf(ID3D11View* written);
-    // Begins rendering into the bound outputs unless it is already going on.
-    bool beginRendering();
-    // The graphics pipeline of the bound state, bound with its descriptors; false drops the draw.
-    bool prepareDraw(const char* call);
+    // Ends the rendering going on without a barrier: the next work that
+    // reads or writes what it wrote records one first.
+    void closeRendering();
+    // Begins rendering into the bound outputs over the area, a clear waiting
+    // for an output becoming its load operation (over the whole output).
+    void beginRendering(const VkRect2D& area);
+    // The area the bound viewports cover, within the outputs.
+    VkRect2D viewportArea() const;
+    // Ends the rendering and records a barrier when the draw about to be
+    // recorded reads or writes what earlier work wrote without one (or
+    // writes what it read), recording the clears waiting for what it reads.
+    void settleDrawHazards(const VulkanPipelineLayout& layout, VulkanResourceBase* indices, VulkanResourceBase* arguments);
+    // Marks what the draw reads and writes in the current epoch.
+    void markDrawAccesses(const VulkanPipelineLayout& layout, VulkanResourceBase* indices, VulkanResourceBase* arguments);
+    // Calls visit(resource, written) for each resource the draw reaches
+    // through its descriptors, vertex and index buffers and arguments.
+    template <class Visit>
+    void forEachDrawAccess(const VulkanPipelineLayout& layout, VulkanResourceBase* indices, VulkanResourceBase* arguments,
+                           Visit&& visit);
+    // Clears that wait to become the load operation of the next rendering
+    // into their view. The context holds a reference to each view.
+    struct PendingClear {
+        ID3D11View* view;
+        VulkanViewBase* target;
+        bool colour;
+        VkAttachmentLoadOp depthLoad;
+        VkAttachmentLoadOp stencilLoad;
+        VkClearValue value;
+    };
+    PendingClear* pendingClearOf(const VulkanResourceBase& resource);
+    // Records the waiting clears (of one resource, or all) as renderings of
+    // their own; the rendering must be ended.
+    void recordPendingClears(const VulkanResourceBase* of);
+    void recordClear(const PendingClear& clear);
+    // Adds a clear to wait for its view's next rendering.
+    void deferClear(ID3D11View* view, VulkanViewBase& target, const PendingClear& clear);
+    // The graphics pipeline of the bound state, bound with its descriptors;
+    // false drops the draw. The index buffer and the argument buffer the
+    // draw reads besides the bound state, or null.
+    bool prepareDraw(const char* call, VulkanResourceBase* indices, VulkanResourceBase* arguments);
     bool prepareDispatch(const char* call);
     void pushDescriptors(VkPipelineBindPoint point, const VulkanPipelineLayout& layout, bool compute);
     void afterDraw();
@@ -180,6 +218,8 @@ private:
     VulkanQueue& m_queue;
     DescriptorScratch m_descriptorScratch;
     bool m_rendering = false;
+    VkRect2D m_renderArea{};
+    std::vector<PendingClear> m_pendingClears;
     VulkanBindings m_state{};
     VkSampler m_defaultSampler = VK_NULL_HANDLE;
     std::uint64_t m_refusedKinds = 0;

@@ -3,7 +3,8 @@
 // state cleared or the device released; the interface's slot limits (calls
 // past them are dropped and logged); outputs that take the subresources they
 // write out of the shader-resource slots; initial counts of unordered views
-// written into their counters; a change of outputs ends the rendering going on.
+// written into their counters; a change of outputs ends the rendering going on
+// (binding the same outputs again does not).
 // Does not: class instances (a call with any is dropped, logged).
 #include <cstring>
 
@@ -161,7 +162,15 @@ bool VulkanContext::setUnorderedViews(ID3D11UnorderedAccessView** slots, UINT st
 
 void VulkanContext::setOutputs(UINT count, ID3D11RenderTargetView* const* views, ID3D11DepthStencilView* depthStencil) {
     std::lock_guard<std::recursive_mutex> guard(m_queue.lock());
-    endRendering();
+    bool same = depthStencil == m_state.depthStencil;
+    for (UINT i = 0; i < D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT && same; ++i) {
+        same = (i < count && views != nullptr ? views[i] : nullptr) == m_state.targets[i];
+    }
+    if (same) {
+        // The rendering into them goes on; no reader of them can be bound.
+        return;
+    }
+    closeRendering();
     for (UINT i = 0; i < D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT; ++i) {
         ID3D11RenderTargetView* view = i < count && views != nullptr ? views[i] : nullptr;
         unbindReadersOf(view);

@@ -1,8 +1,10 @@
 // Clears of the Vulkan context.
-// Implements: render-target and depth-stencil clears as rendering passes over
-// the view (so the view's format, sRGB included, encodes the colour, and only
-// the view's mip and slices change), depth clamped to 0..1, depth or stencil
-// alone; unordered-access clears of raw, structured and 32-bit typed buffers
+// Implements: render-target and depth-stencil clears that wait to become the
+// load operation of the next rendering into the view (over the whole view),
+// else recorded as renderings of their own over the view before anything
+// else uses the resource (so the view's format, sRGB included, encodes the
+// colour, and only the view's mip and slices change), depth clamped to 0..1,
+// depth or stencil alone; unordered-access clears of raw, structured and 32-bit typed buffers
 // by fills and of textures by image clears.
 // Does not: float clears of typed buffer views other than 32-bit float
 // formats (refused, logged).
@@ -35,33 +37,17 @@ void VulkanContext::ClearRenderTargetView(ID3D11RenderTargetView* view, const FL
         return;
     }
     std::lock_guard<std::recursive_mutex> guard(m_queue.lock());
-    endRendering();
-    VkClearValue value{};
+    PendingClear clear{view, target, true, VK_ATTACHMENT_LOAD_OP_LOAD, VK_ATTACHMENT_LOAD_OP_LOAD, {}};
     if (integerFormat(*target->extent.format)) {
         for (int i = 0; i < 4; ++i) {
-            value.color.uint32[i] = target->extent.format->channels[0].kind == ChannelKind::Uint
-                                        ? static_cast<std::uint32_t>(std::max(0.0f, colour[i]))
-                                        : static_cast<std::uint32_t>(static_cast<std::int32_t>(colour[i]));
+            clear.value.color.uint32[i] = target->extent.format->channels[0].kind == ChannelKind::Uint
+                                              ? static_cast<std::uint32_t>(std::max(0.0f, colour[i]))
+                                              : static_cast<std::uint32_t>(static_cast<std::int32_t>(colour[i]));
         }
     } else {
-        std::memcpy(value.color.float32, colour, sizeof value.color.float32);
+        std::memcpy(clear.value.color.float32, colour, sizeof clear.value.color.float32);
     }
-    VkRenderingAttachmentInfo attachment = vulkanInfo<VkRenderingAttachmentInfo>(VK_STRUCTURE_TYPE_RENDERING_ATTACHMENT_INFO);
-    attachment.imageView = target->imageView;
-    attachment.imageLayout = VK_IMAGE_LAYOUT_GENERAL;
-    attachment.loadOp = VK_ATTACHMENT_LOAD_OP_CLEAR;
-    attachment.storeOp = VK_ATTACHMENT_STORE_OP_STORE;
-    attachment.clearValue = value;
-    VkRenderingInfo rendering = vulkanInfo<VkRenderingInfo>(VK_STRUCTURE_TYPE_RENDERING_INFO);
-    rendering.renderArea = {{0, 0}, mipExtent(*target->target, target->extent.firstMip)};
-    rendering.layerCount = target->range().layerCount;
-    rendering.colorAttachmentCount = 1;
-    rendering.pColorAttachments = &attachment;
-    VkCommandBuffer commands = m_queue.commandsOutsideRendering();
-    vkCmdBeginRendering(commands, &rendering);
-    vkCmdEndRendering(commands);
-    m_queue.barrier();
-    touch(*target->target);
+    deferClear(view, *target, clear);
 }
 
 void VulkanContext::ClearDepthStencilView(ID3D11DepthStencilView* view, UINT flags, FLOAT depth, UINT8 stencil) {
@@ -71,29 +57,109 @@ void VulkanContext::ClearDepthStencilView(ID3D11DepthStencilView* view, UINT fla
         return;
     }
     std::lock_guard<std::recursive_mutex> guard(m_queue.lock());
-    endRendering();
-    VkRenderingAttachmentInfo depthAttachment = vulkanInfo<VkRenderingAttachmentInfo>(VK_STRUCTURE_TYPE_RENDERING_ATTACHMENT_INFO);
-    depthAttachment.imageView = target->imageView;
-    depthAttachment.imageLayout = VK_IMAGE_LAYOUT_GENERAL;
-    depthAttachment.storeOp = VK_ATTACHMENT_STORE_OP_STORE;
-    depthAttachment.clearValue.depthStencil = {std::clamp(depth, 0.0f, 1.0f), stencil};
-    VkRenderingAttachmentInfo stencilAttachment = depthAttachment;
-    depthAttachment.loadOp = (flags & D3D11_CLEAR_DEPTH) != 0 ? VK_ATTACHMENT_LOAD_OP_CLEAR : VK_ATTACHMENT_LOAD_OP_LOAD;
-    stencilAttachment.loadOp = (flags & D3D11_CLEAR_STENCIL) != 0 ? VK_ATTACHMENT_LOAD_OP_CLEAR : VK_ATTACHMENT_LOAD_OP_LOAD;
+    PendingClear clear{view, target, false, VK_ATTACHMENT_LOAD_OP_LOAD, VK_ATTACHMENT_LOAD_OP_LOAD, {}};
+    clear.value.depthStencil = {std::clamp(depth, 0.0f, 1.0f), stencil};
+    if ((flags & D3D11_CLEAR_DEPTH) != 0) {
+        clear.depthLoad = VK_ATTACHMENT_LOAD_OP_CLEAR;
+    }
+    if ((flags & D3D11_CLEAR_STENCIL) != 0) {
+        clear.stencilLoad = VK_ATTACHMENT_LOAD_OP_CLEAR;
+    }
+    deferClear(view, *target, clear);
+}
+
+VulkanContext::PendingClear* VulkanContext::pendingClearOf(const VulkanResourceBase& resource) {
+    for (PendingClear& clear : m_pendingClears) {
+        if (clear.target->target == &resource) {
+            return &clear;
+        }
+    }
+    return nullptr;
+}
+
+void VulkanContext::deferClear(ID3D11View* view, VulkanViewBase& target, const PendingClear& clear) {
+    PendingClear* waiting = pendingClearOf(*target.target);
+    if (waiting != nullptr && waiting->target == &target) {
+        // The same view again: the later values win, a depth view keeps the
+        // aspects either clear named.
+        if (clear.colour) {
+            waiting->value = clear.value;
+        }
+        if (clear.depthLoad == VK_ATTACHMENT_LOAD_OP_CLEAR) {
+            waiting->value.depthStencil.depth = clear.value.depthStencil.depth;
+            waiting->depthLoad = VK_ATTACHMENT_LOAD_OP_CLEAR;
+        }
+        if (clear.stencilLoad == VK_ATTACHMENT_LOAD_OP_CLEAR) {
+            waiting->value.depthStencil.stencil = clear.value.depthStencil.stencil;
+            waiting->stencilLoad = VK_ATTACHMENT_LOAD_OP_CLEAR;
+        }
+        return;
+    }
+    // A clear of another view of the resource, or of an output the rendering
+    // going on writes, keeps its place in the order of the work.
+    bool written = false;
+    for (ID3D11RenderTargetView* bound : m_state.targets) {
+        VulkanViewBase* output = vulkanView(bound);
+        written = written || (output != nullptr && output->target == target.target);
+    }
+    VulkanViewBase* depth = vulkanView(m_state.depthStencil);
+    written = written || (depth != nullptr && depth->target == target.target);
+    if (waiting != nullptr || (m_rendering && written)) {
+        closeRendering();
+        recordPendingClears(target.target);
+    }
+    view->AddRef();
+    m_pendingClears.push_back(clear);
+}
+
+void VulkanContext::recordPendingClears(const VulkanResourceBase* of) {
+    for (std::size_t index = 0; index < m_pendingClears.size();) {
+        PendingClear clear = m_pendingClears[index];
+        if (of != nullptr && clear.target->target != of) {
+            ++index;
+            continue;
+        }
+        m_pendingClears.erase(m_pendingClears.begin() + static_cast<std::ptrdiff_t>(index));
+        recordClear(clear);
+        clear.view->Release();
+    }
+}
+
+void VulkanContext::recordClear(const PendingClear& clear) {
+    VulkanResourceBase& resource = *clear.target->target;
+    const std::uint64_t epoch = m_queue.epoch();
+    if (resource.writtenEpoch == epoch || resource.readEpoch == epoch) {
+        m_queue.recordBarrier();
+    }
+    VkRenderingAttachmentInfo attachment = vulkanInfo<VkRenderingAttachmentInfo>(VK_STRUCTURE_TYPE_RENDERING_ATTACHMENT_INFO);
+    attachment.imageView = clear.target->imageView;
+    attachment.imageLayout = VK_IMAGE_LAYOUT_GENERAL;
+    attachment.loadOp = VK_ATTACHMENT_LOAD_OP_CLEAR;
+    attachment.storeOp = VK_ATTACHMENT_STORE_OP_STORE;
+    attachment.clearValue = clear.value;
+    VkRenderingAttachmentInfo stencil = attachment;
     VkRenderingInfo rendering = vulkanInfo<VkRenderingInfo>(VK_STRUCTURE_TYPE_RENDERING_INFO);
-    rendering.renderArea = {{0, 0}, mipExtent(*target->target, target->extent.firstMip)};
-    rendering.layerCount = target->range().layerCount;
-    if ((target->aspect & VK_IMAGE_ASPECT_DEPTH_BIT) != 0) {
-        rendering.pDepthAttachment = &depthAttachment;
+    rendering.renderArea = {{0, 0}, mipExtent(resource, clear.target->extent.firstMip)};
+    rendering.layerCount = clear.target->range().layerCount;
+    if (clear.colour) {
+        rendering.colorAttachmentCount = 1;
+        rendering.pColorAttachments = &attachment;
+    } else {
+        attachment.loadOp = clear.depthLoad;
+        stencil.loadOp = clear.stencilLoad;
+        if ((clear.target->aspect & VK_IMAGE_ASPECT_DEPTH_BIT) != 0) {
+            rendering.pDepthAttachment = &attachment;
+        }
+        if ((clear.target->aspect & VK_IMAGE_ASPECT_STENCIL_BIT) != 0) {
+            rendering.pStencilAttachment = &stencil;
+        }
     }
-    if ((target->aspect & VK_IMAGE_ASPECT_STENCIL_BIT) != 0) {
-        rendering.pStencilAttachment = &stencilAttachment;
-    }
-    VkCommandBuffer commands = m_queue.commandsOutsideRendering();
+    VkCommandBuffer commands = m_queue.commands();
     vkCmdBeginRendering(commands, &rendering);
     vkCmdEndRendering(commands);
-    m_queue.barrier();
-    touch(*target->target);
+    resource.writtenEpoch = m_queue.epoch();
+    m_queue.markUnsynced();
+    touch(resource);
 }
 
 void VulkanContext::ClearUnorderedAccessViewUint(ID3D11UnorderedAccessView* view, const UINT values[4]) {

@@ -1,6 +1,10 @@
 // Draws, dispatches and queries of the Vulkan context.
-// Implements: rendering into the bound targets (ended by anything that
-// cannot run inside it, and after draws that write unordered views); the
+// Implements: rendering into the bound targets, kept open while the same
+// outputs stay bound and the viewports stay within its area (the viewports'
+// area, or the whole outputs when a clear waits to be its load operation),
+// ended by anything that cannot run inside it and after draws that write
+// unordered views; a barrier before a draw only when it reads what earlier
+// work wrote without one, or renders into what that work wrote or read; the
 // cached pipeline of the bound shaders, layout, topology, states, target
 // formats and sample count; descriptors pushed from the bound slots, null
 // views reading zero and a null sampler being Direct3D's default sampler;
@@ -10,6 +14,8 @@
 // occlusion-predicate, timestamp and disjoint queries.
 // Does not: stream output; draws whose pipeline cannot be made are dropped (logged).
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <cstring>
 
 #include "platform/d3d11/vulkan/vulkan_context.h"
@@ -44,15 +50,41 @@ VkExtent2D viewExtent(const VulkanViewBase& view) {
 
 }  // namespace
 
-bool VulkanContext::beginRendering() {
+VkRect2D VulkanContext::viewportArea() const {
+    float left = 0x7FFF;
+    float top = 0x7FFF;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    for (UINT i = 0; i < m_state.viewportCount; ++i) {
+        const D3D11_VIEWPORT& v = m_state.viewports[i];
+        left = std::min(left, v.TopLeftX);
+        top = std::min(top, v.TopLeftY);
+        right = std::max(right, v.TopLeftX + v.Width);
+        bottom = std::max(bottom, v.TopLeftY + v.Height);
+    }
+    const auto x = static_cast<std::int32_t>(std::clamp(std::floor(left), 0.0f, 32766.0f));
+    const auto y = static_cast<std::int32_t>(std::clamp(std::floor(top), 0.0f, 32766.0f));
+    const auto x1 = static_cast<std::int32_t>(std::clamp(std::ceil(right), static_cast<float>(x + 1), 32767.0f));
+    const auto y1 = static_cast<std::int32_t>(std::clamp(std::ceil(bottom), static_cast<float>(y + 1), 32767.0f));
+    return {{x, y}, {static_cast<std::uint32_t>(x1 - x), static_cast<std::uint32_t>(y1 - y)}};
+}
+
+void VulkanContext::beginRendering(const VkRect2D& wanted) {
     if (m_rendering) {
-        return true;
+        return;
     }
     VkRenderingAttachmentInfo colours[D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT];
-    VkExtent2D area{0x7FFF, 0x7FFF};
+    VkExtent2D extent{0x7FFF, 0x7FFF};
     std::uint32_t layers = 0xFFFF;
     std::uint32_t count = 0;
     bool anyTarget = false;
+    // A clear waiting for an output becomes its load operation when the
+    // rendering covers the whole view; otherwise it is recorded first.
+    PendingClear* folded[D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT + 1] = {};
+    auto takeClear = [&](VulkanViewBase& view) -> PendingClear* {
+        PendingClear* clear = pendingClearOf(*view.target);
+        return clear != nullptr && clear->target == &view ? clear : nullptr;
+    };
     for (UINT i = 0; i < D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT; ++i) {
         VulkanViewBase* view = vulkanView(m_state.targets[i]);
         colours[i] = vulkanInfo<VkRenderingAttachmentInfo>(VK_STRUCTURE_TYPE_RENDERING_ATTACHMENT_INFO);
@@ -61,12 +93,12 @@ bool VulkanContext::beginRendering() {
         colours[i].storeOp = VK_ATTACHMENT_STORE_OP_STORE;
         if (view != nullptr) {
             colours[i].imageView = view->imageView;
-            const VkExtent2D extent = viewExtent(*view);
-            area = {std::min(area.width, extent.width), std::min(area.height, extent.height)};
+            const VkExtent2D own = viewExtent(*view);
+            extent = {std::min(extent.width, own.width), std::min(extent.height, own.height)};
             layers = std::min(layers, view->range().layerCount);
             count = i + 1;
             anyTarget = true;
-            touch(*view->target);
+            folded[i] = takeClear(*view);
         }
     }
     VkRenderingAttachmentInfo depth = vulkanInfo<VkRenderingAttachmentInfo>(VK_STRUCTURE_TYPE_RENDERING_ATTACHMENT_INFO);
@@ -76,21 +108,71 @@ bool VulkanContext::beginRendering() {
         depth.imageLayout = VK_IMAGE_LAYOUT_GENERAL;
         depth.loadOp = VK_ATTACHMENT_LOAD_OP_LOAD;
         depth.storeOp = VK_ATTACHMENT_STORE_OP_STORE;
-        const VkExtent2D extent = viewExtent(*depthView);
-        area = {std::min(area.width, extent.width), std::min(area.height, extent.height)};
+        const VkExtent2D own = viewExtent(*depthView);
+        extent = {std::min(extent.width, own.width), std::min(extent.height, own.height)};
         layers = std::min(layers, depthView->range().layerCount);
         anyTarget = true;
-        touch(*depthView->target);
+        folded[D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT] = takeClear(*depthView);
     }
+    VkRect2D area = wanted;
     if (!anyTarget) {
         // Unordered views only: the viewport says how much is rasterised.
         const D3D11_VIEWPORT& viewport = m_state.viewports[0];
-        area = {static_cast<std::uint32_t>(std::max(1.0f, viewport.TopLeftX + viewport.Width)),
-                static_cast<std::uint32_t>(std::max(1.0f, viewport.TopLeftY + viewport.Height))};
+        area = {{0, 0},
+                {static_cast<std::uint32_t>(std::max(1.0f, viewport.TopLeftX + viewport.Width)),
+                 static_cast<std::uint32_t>(std::max(1.0f, viewport.TopLeftY + viewport.Height))}};
         layers = 1;
     }
+    bool anyFolded = false;
+    for (PendingClear*& clear : folded) {
+        if (clear == nullptr) {
+            continue;
+        }
+        const VkExtent2D own = viewExtent(*clear->target);
+        if (own.width != extent.width || own.height != extent.height || clear->target->range().layerCount != layers) {
+            // The rendering would not cover all of the view: the clear goes
+            // first, and the rendering waits for it.
+            recordPendingClears(clear->target->target);
+            m_queue.recordBarrier();
+            clear = nullptr;
+            continue;
+        }
+        anyFolded = true;
+    }
+    if (anyFolded) {
+        area = {{0, 0}, extent};
+    } else if (anyTarget) {
+        // The viewports' area within the outputs.
+        const std::int32_t x = std::min<std::int32_t>(area.offset.x, static_cast<std::int32_t>(extent.width) - 1);
+        const std::int32_t y = std::min<std::int32_t>(area.offset.y, static_cast<std::int32_t>(extent.height) - 1);
+        area = {{x, y},
+                {std::min<std::uint32_t>(area.extent.width, extent.width - static_cast<std::uint32_t>(x)),
+                 std::min<std::uint32_t>(area.extent.height, extent.height - static_cast<std::uint32_t>(y))}};
+    }
+    const std::uint64_t epoch = m_queue.epoch();
+    for (UINT i = 0; i < count; ++i) {
+        if (VulkanViewBase* view = vulkanView(m_state.targets[i])) {
+            view->target->writtenEpoch = epoch;
+            touch(*view->target);
+        }
+        if (folded[i] != nullptr) {
+            colours[i].loadOp = VK_ATTACHMENT_LOAD_OP_CLEAR;
+            colours[i].clearValue = folded[i]->value;
+        }
+    }
+    VkRenderingAttachmentInfo stencil = depth;
+    if (depthView != nullptr) {
+        depthView->target->writtenEpoch = epoch;
+        touch(*depthView->target);
+        if (const PendingClear* clear = folded[D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT]) {
+            depth.loadOp = clear->depthLoad;
+            stencil.loadOp = clear->stencilLoad;
+            depth.clearValue = clear->value;
+            stencil.clearValue = clear->value;
+        }
+    }
     VkRenderingInfo rendering = vulkanInfo<VkRenderingInfo>(VK_STRUCTURE_TYPE_RENDERING_INFO);
-    rendering.renderArea = {{0, 0}, area};
+    rendering.renderArea = area;
     rendering.layerCount = layers;
     rendering.colorAttachmentCount = count;
     rendering.pColorAttachments = colours;
@@ -98,11 +180,25 @@ bool VulkanContext::beginRendering() {
         rendering.pDepthAttachment = &depth;
     }
     if (depthView != nullptr && (depthView->aspect & VK_IMAGE_ASPECT_STENCIL_BIT) != 0) {
-        rendering.pStencilAttachment = &depth;
+        rendering.pStencilAttachment = &stencil;
     }
     vkCmdBeginRendering(m_queue.commands(), &rendering);
     m_rendering = true;
-    return true;
+    m_renderArea = area;
+    m_queue.markUnsynced();
+    // The folded clears are done with.
+    const VulkanViewBase* done[D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT + 1] = {};
+    for (std::size_t i = 0; i < std::size(folded); ++i) {
+        done[i] = folded[i] != nullptr ? folded[i]->target : nullptr;
+    }
+    const auto end = std::remove_if(m_pendingClears.begin(), m_pendingClears.end(), [&](PendingClear& clear) {
+        if (std::find(std::begin(done), std::end(done), clear.target) == std::end(done)) {
+            return false;
+        }
+        clear.view->Release();
+        return true;
+    });
+    m_pendingClears.erase(end, m_pendingClears.end());
 }
 
 void VulkanContext::pushDescriptors(VkPipelineBindPoint point, const VulkanPipelineLayout& layout, bool compute) {
@@ -195,7 +291,90 @@ void VulkanContext::pushDescriptors(VkPipelineBindPoint point, const VulkanPipel
                                           writes.data());
 }
 
-bool VulkanContext::prepareDraw(const char* call) {
+template <class Visit>
+void VulkanContext::forEachDrawAccess(const VulkanPipelineLayout& layout, VulkanResourceBase* indices, VulkanResourceBase* arguments,
+                                      Visit&& visit) {
+    for (const VkDescriptorSetLayoutBinding& binding : layout.bindings) {
+        const std::uint32_t stage = binding.binding / kStageBindingSpan;
+        const std::uint32_t local = binding.binding % kStageBindingSpan;
+        const VulkanStageBindings& bound = m_state.stages[stage];
+        if (local < kResourceBinding) {
+            if (VulkanResourceBase* buffer = vulkanResource(bound.constantBuffers[local])) {
+                visit(*buffer, false);
+            }
+        } else if (local < kSamplerBinding) {
+            if (VulkanViewBase* view = vulkanView(bound.views[local - kResourceBinding])) {
+                visit(*view->target, false);
+            }
+        } else if (local >= kUnorderedBinding && local < kCounterBinding) {
+            if (VulkanViewBase* view = vulkanView(m_state.outputViews[(local - kUnorderedBinding) % kUnorderedSlots])) {
+                visit(*view->target, true);
+            }
+        }
+    }
+    for (ID3D11Buffer* buffer : m_state.vertexBuffers) {
+        if (VulkanResourceBase* vertices = vulkanResource(buffer)) {
+            visit(*vertices, false);
+        }
+    }
+    if (indices != nullptr) {
+        visit(*indices, false);
+    }
+    if (arguments != nullptr) {
+        visit(*arguments, false);
+    }
+}
+
+void VulkanContext::settleDrawHazards(const VulkanPipelineLayout& layout, VulkanResourceBase* indices, VulkanResourceBase* arguments) {
+    const std::uint64_t epoch = m_queue.epoch();
+    bool hazard = false;
+    bool clearsFirst = false;
+    const auto check = [&](VulkanResourceBase& resource, bool written) {
+        clearsFirst = clearsFirst || pendingClearOf(resource) != nullptr;
+        hazard = hazard || resource.writtenEpoch == epoch || (written && resource.readEpoch == epoch);
+    };
+    forEachDrawAccess(layout, indices, arguments, check);
+    // The outputs a rendering about to begin writes: after earlier writes
+    // and reads of them, and after a clear waiting for another view of them
+    // (a clear of the same view becomes the rendering's load operation).
+    VulkanViewBase* outputs[D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT + 1] = {};
+    if (!m_rendering) {
+        for (UINT i = 0; i < D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT; ++i) {
+            outputs[i] = vulkanView(m_state.targets[i]);
+        }
+        outputs[D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT] = vulkanView(m_state.depthStencil);
+        for (VulkanViewBase* view : outputs) {
+            if (view != nullptr) {
+                const PendingClear* clear = pendingClearOf(*view->target);
+                clearsFirst = clearsFirst || (clear != nullptr && clear->target != view);
+                hazard = hazard || view->target->writtenEpoch == epoch || view->target->readEpoch == epoch;
+            }
+        }
+    }
+    if (!hazard && !clearsFirst) {
+        return;
+    }
+    closeRendering();
+    if (clearsFirst) {
+        forEachDrawAccess(layout, indices, arguments, [&](VulkanResourceBase& resource, bool) { recordPendingClears(&resource); });
+        for (VulkanViewBase* view : outputs) {
+            const PendingClear* clear = view != nullptr ? pendingClearOf(*view->target) : nullptr;
+            if (clear != nullptr && clear->target != view) {
+                recordPendingClears(view->target);
+            }
+        }
+    }
+    m_queue.recordBarrier();
+}
+
+void VulkanContext::markDrawAccesses(const VulkanPipelineLayout& layout, VulkanResourceBase* indices, VulkanResourceBase* arguments) {
+    const std::uint64_t epoch = m_queue.epoch();
+    forEachDrawAccess(layout, indices, arguments, [epoch](VulkanResourceBase& resource, bool written) {
+        (written ? resource.writtenEpoch : resource.readEpoch) = epoch;
+    });
+}
+
+bool VulkanContext::prepareDraw(const char* call, VulkanResourceBase* indices, VulkanResourceBase* arguments) {
     GraphicsPipelineKey key{};
     GraphicsPipelineParts parts;
     static constexpr int kGraphicsStages[5] = {0, 1, 2, 3, 4};
@@ -239,7 +418,19 @@ bool VulkanContext::prepareDraw(const char* call) {
         refuse(call);
         return false;
     }
-    beginRendering();
+    // The rendering goes on while the outputs stay bound and the viewports
+    // stay within its area.
+    const VkRect2D area = viewportArea();
+    if (m_rendering && (area.offset.x < m_renderArea.offset.x || area.offset.y < m_renderArea.offset.y ||
+                        area.offset.x + static_cast<std::int64_t>(area.extent.width) >
+                            m_renderArea.offset.x + static_cast<std::int64_t>(m_renderArea.extent.width) ||
+                        area.offset.y + static_cast<std::int64_t>(area.extent.height) >
+                            m_renderArea.offset.y + static_cast<std::int64_t>(m_renderArea.extent.height))) {
+        closeRendering();
+    }
+    settleDrawHazards(*pipelineLayout, indices, arguments);
+    beginRendering(area);
+    markDrawAccesses(*pipelineLayout, indices, arguments);
     VkCommandBuffer commands = m_queue.commands();
     vkCmdBindPipeline(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline);
     pushDescriptors(VK_PIPELINE_BIND_POINT_GRAPHICS, *pipelineLayout, false);
@@ -302,7 +493,7 @@ void VulkanContext::Draw(UINT vertexCount, UINT startVertex) { DrawInstanced(ver
 
 void VulkanContext::DrawInstanced(UINT vertexCount, UINT instanceCount, UINT startVertex, UINT startInstance) {
     std::lock_guard<std::recursive_mutex> guard(m_queue.lock());
-    if (prepareDraw("Draw")) {
+    if (prepareDraw("Draw", nullptr, nullptr)) {
         vkCmdDraw(m_queue.commands(), vertexCount, instanceCount, startVertex, startInstance);
         afterDraw();
     }
@@ -317,7 +508,7 @@ void VulkanContext::DrawIndexedInstanced(UINT indexCount, UINT instanceCount, UI
         refuse("DrawIndexed (no index buffer)");
         return;
     }
-    if (prepareDraw("DrawIndexed")) {
+    if (prepareDraw("DrawIndexed", indices, nullptr)) {
         vkCmdBindIndexBuffer(m_queue.commands(), indices->buffer.buffer, m_state.indexOffset,
                              m_state.indexFormat == DXGI_FORMAT_R16_UINT ? VK_INDEX_TYPE_UINT16 : VK_INDEX_TYPE_UINT32);
         touch(*indices);
@@ -334,7 +525,7 @@ void VulkanContext::DrawInstancedIndirect(ID3D11Buffer* buffer, UINT offset) {
         refuse("DrawInstancedIndirect");
         return;
     }
-    if (prepareDraw("DrawInstancedIndirect")) {
+    if (prepareDraw("DrawInstancedIndirect", nullptr, arguments)) {
         touch(*arguments);
         vkCmdDrawIndirect(m_queue.commands(), arguments->buffer.buffer, offset, 1, 16);
         afterDraw();
@@ -350,7 +541,7 @@ void VulkanContext::DrawIndexedInstancedIndirect(ID3D11Buffer* buffer, UINT offs
         refuse("DrawIndexedInstancedIndirect");
         return;
     }
-    if (prepareDraw("DrawIndexedInstancedIndirect")) {
+    if (prepareDraw("DrawIndexedInstancedIndirect", indices, arguments)) {
         vkCmdBindIndexBuffer(m_queue.commands(), indices->buffer.buffer, m_state.indexOffset,
                              m_state.indexFormat == DXGI_FORMAT_R16_UINT ? VK_INDEX_TYPE_UINT16 : VK_INDEX_TYPE_UINT32);
         touch(*arguments);
@@ -431,7 +622,9 @@ void VulkanContext::End(ID3D11Asynchronous* async) {
     std::lock_guard<std::recursive_mutex> guard(m_queue.lock());
     VkCommandBuffer commands = m_queue.commands();
     if (query->kind() == D3D11_QUERY_TIMESTAMP) {
-        endRendering();
+        // The reset cannot be recorded inside a rendering; the timestamp
+        // needs no barrier.
+        closeRendering();
         vkCmdResetQueryPool(commands, query->pool, 0, 1);
         vkCmdWriteTimestamp(commands, VK_PIPELINE_STAGE_BOTTOM_OF_PIPE_BIT, query->pool, 0);
     } else if (query->pool != VK_NULL_HANDLE) {

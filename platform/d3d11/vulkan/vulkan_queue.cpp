@@ -178,11 +178,22 @@ void VulkanQueue::waitIdle() {
 }
 
 void VulkanQueue::barrier() {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    if (m_endRendering) {
+        m_endRendering();
+    }
+    recordBarrier();
+}
+
+void VulkanQueue::recordBarrier() {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     VkMemoryBarrier memoryBarrier = vulkanInfo<VkMemoryBarrier>(VK_STRUCTURE_TYPE_MEMORY_BARRIER);
     memoryBarrier.srcAccessMask = VK_ACCESS_MEMORY_WRITE_BIT;
     memoryBarrier.dstAccessMask = VK_ACCESS_MEMORY_READ_BIT | VK_ACCESS_MEMORY_WRITE_BIT;
-    vkCmdPipelineBarrier(commandsOutsideRendering(), VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, 0, 1, &memoryBarrier, 0, nullptr,
-                         0, nullptr);
+    vkCmdPipelineBarrier(commands(), VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, 0, 1, &memoryBarrier, 0, nullptr, 0,
+                         nullptr);
+    m_unsynced = false;
+    ++m_epoch;
 }
 
 bool VulkanQueue::allocate(VkDeviceSize size, VkBufferUsageFlags usage, bool hostVisible, VulkanAllocation& out) {

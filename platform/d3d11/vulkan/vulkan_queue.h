@@ -63,7 +63,20 @@ public:
 
     // One full barrier between all earlier and later work: the device keeps
     // every image in the general layout, so ordering is all that is needed.
+    // The context's rendering is ended first.
     void barrier();
+    // The barrier alone, recorded where the recording stands (outside any
+    // rendering): it opens a new epoch.
+    void recordBarrier();
+    // Work since the last barrier belongs to this epoch: a resource written
+    // or read in it is a hazard for a later writer (and written, for a
+    // later reader) until the next barrier.
+    std::uint64_t epoch() const { return m_epoch; }
+    // Rendering or clears recorded since the last barrier whose writes no
+    // barrier has made visible yet: work that does not track its hazards
+    // waits for them.
+    void markUnsynced() { m_unsynced = true; }
+    bool unsynced() const { return m_unsynced; }
 
     // A buffer with its own memory; host-visible when asked (else device-local
     // when the device has such memory). False when memory cannot be had.
@@ -117,6 +130,8 @@ private:
     std::vector<Retired> m_retired;
     std::vector<Chunk> m_chunks;
     std::function<void()> m_endRendering;
+    std::uint64_t m_epoch = 1;
+    bool m_unsynced = false;
 };
 
 }  // namespace Platform::D3D11

@@ -42,6 +42,10 @@ public:
     std::vector<DepthScratch> depthScratch;
     // The serial of the batch that last used (read or wrote) the resource.
     std::uint64_t lastUse = 0;
+    // The queue's barrier epochs in which rendering last wrote and last read
+    // the resource (VulkanQueue::epoch).
+    std::uint64_t writtenEpoch = 0;
+    std::uint64_t readEpoch = 0;
     // Dynamic textures: the upload a map handed out, per subresource, in
     // memory of its own that lives until the unmap's copy has run (a map may
     // be held across many batches, which the upload ring would reuse).

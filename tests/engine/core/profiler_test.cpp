@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "tests/engine/core/fresh_process.h"
 #include "tests/engine/core/heap_exhaustion.h"
 #include "tests/engine/core/recording_sink.h"
+#include "platform/os/clock.h"
 
 namespace {
 
@@ -222,20 +224,30 @@ public:
     explicit FakeGpuTimers(std::uint32_t pool) : m_left(pool), m_previous(setProfilerGpuTimers(this)) {}
     ~FakeGpuTimers() override { setProfilerGpuTimers(m_previous); }
 
-    Zizuz::PRendering::PGPUTimer* takeTimer() override {
+    Zizuz::PRendering::PGpuTimer* takeTimer() override {
         ++m_taken;
         if (m_left == 0) {
             return nullptr;
         }
         --m_left;
-        return reinterpret_cast<Zizuz::PRendering::PGPUTimer*>(&m_timers[m_left]);
+        return reinterpret_cast<Zizuz::PRendering::PGpuTimer*>(&m_timers[m_left]);
     }
-    void startTimer(Zizuz::PRendering::PGPUTimer* timer) override { m_events.push_back({"start", timer}); }
-    void stopTimer(Zizuz::PRendering::PGPUTimer* timer) override { m_events.push_back({"stop", timer}); }
+    void startTimer(Zizuz::PRendering::PGpuTimer* timer) override { m_events.push_back({"start", timer}); }
+    void stopTimer(Zizuz::PRendering::PGpuTimer* timer) override { m_events.push_back({"stop", timer}); }
+    // Gives m_result once for each timer read while it is set.
+    bool readTimer(Zizuz::PRendering::PGpuTimer* timer, std::uint64_t* nanoseconds) override {
+        m_events.push_back({"read", timer});
+        if (m_result == 0) {
+            return false;
+        }
+        *nanoseconds = m_result;
+        return true;
+    }
+    std::uint64_t m_result = 0;
 
     struct Event {
         std::string what;
-        Zizuz::PRendering::PGPUTimer* timer;
+        Zizuz::PRendering::PGpuTimer* timer;
         bool operator==(const Event&) const = default;
     };
     std::uint32_t m_left;
@@ -269,6 +281,38 @@ TEST(Profiler, GpuScopesTimeThroughTheRenderersTimers) {
     endProfileScope(fallback);
     EXPECT_EQ(fallback->m_validSamples, 1u);
     EXPECT_EQ(timers.m_events.size(), 4u);
+}
+
+TEST(Profiler, GpuTimesThatCameBackAreAddedToTheirClosedScopes) {
+    FakeGpuTimers timers(2);
+    PProfileScope* closed = beginProfileScope("_Bloom", 10, kRed, 10120, kRecordedFlipping);
+    PProfileScope* open = beginProfileScope("_Fog", 10, kRed, 10121, kRecordedFlipping);
+    ASSERT_NE(closed, nullptr);
+    ASSERT_NE(open, nullptr);
+    endProfileScope(closed);
+    // Slots stay claimed from one run of the test to the next.
+    const PProfileAccumulator& accumulator = closed->m_accumulators[closed->m_parity];
+    const PProfileAccumulator before = accumulator;
+    const std::uint32_t written = closed->m_writeIndex;
+    collectGpuProfileTimes();
+    EXPECT_EQ(accumulator.m_count, before.m_count) << "nothing came back yet";
+    timers.m_events.clear();
+    std::int64_t frequency = 0;
+    ASSERT_TRUE(Platform::queryPerformanceFrequency(&frequency));
+    timers.m_result = 2000000;
+    collectGpuProfileTimes();
+    // Earlier tests' GPU scopes are read too.
+    const auto read = [&](PProfileScope* scope) {
+        return std::count(timers.m_events.begin(), timers.m_events.end(), FakeGpuTimers::Event{"read", scope->m_gpuTimer});
+    };
+    EXPECT_EQ(read(closed), 1);
+    EXPECT_EQ(read(open), 0) << "an open scope's timer is not read";
+    EXPECT_EQ(accumulator.m_count, before.m_count + 1);
+    const std::uint64_t added = accumulator.m_ticks - before.m_ticks;
+    EXPECT_NEAR(static_cast<double>(added), 0.002 * static_cast<double>(frequency), 1.0) << "2 ms in ticks";
+    EXPECT_EQ(closed->m_samples[written].m_end - closed->m_samples[written].m_begin, added);
+    EXPECT_NE(closed->m_validSamples, 0u);
+    endProfileScope(open);
 }
 
 // A caller that keeps its slot gets what an opening by name gives, case by

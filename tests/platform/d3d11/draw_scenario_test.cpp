@@ -478,6 +478,72 @@ TEST_P(Draws, PointAndLinearSamplingOfATexture) {
     EXPECT_EQ(std::memcmp(at(image, 63, 63), kWhite, 4), 0);
 }
 
+// A rendering goes on while its outputs stay bound, covers only its
+// viewports, and takes a waiting clear as its load operation: the order of
+// the work must stay what the calls said. A clear waiting when the first
+// draw covers half the target still clears all of it; a draw outside the
+// area begun renders all the same; a texture cleared or rendered into before
+// a draw samples it is read as it was then; a clear of the bound target
+// between two draws lands between them.
+TEST_P(Draws, RenderingsAndClearsKeepTheOrderOfTheCalls) {
+    setViewport(0, 0, 32, kSize);
+    drawColoured(wholeTarget(1, 0, 0, 1));
+    ID3D11RenderTargetView* targets[] = {m_targetView.get()};
+    m_context->OMSetRenderTargets(1, targets, nullptr);
+    if (vulkan()) {
+        expectImage(pixels(), [](UINT x, UINT) { return x < 32 ? 1 : 0; }, kRed, kBlack);
+    }
+    setViewport(32, 0, 32, kSize);
+    drawColoured(wholeTarget(0, 1, 0, 1));
+    if (vulkan()) {
+        expectImage(pixels(), [](UINT x, UINT) { return x < 32 ? 1 : 0; }, kRed, kGreen);
+    }
+
+    // Another target: cleared blue, its top half drawn red, then sampled.
+    D3D11_TEXTURE2D_DESC desc = texture2D(kSize, kSize, DXGI_FORMAT_R8G8B8A8_UNORM, 1, 1, D3D11_BIND_RENDER_TARGET | D3D11_BIND_SHADER_RESOURCE);
+    Ref<ID3D11Texture2D> other;
+    ASSERT_EQ(m_device->CreateTexture2D(&desc, nullptr, other.put()), S_OK);
+    Ref<ID3D11RenderTargetView> otherTarget;
+    Ref<ID3D11ShaderResourceView> otherRead;
+    ASSERT_EQ(m_device->CreateRenderTargetView(other.get(), nullptr, otherTarget.put()), S_OK);
+    ASSERT_EQ(m_device->CreateShaderResourceView(other.get(), nullptr, otherRead.put()), S_OK);
+    const FLOAT blue[4] = {0, 0, 1, 1};
+    m_context->ClearRenderTargetView(otherTarget.get(), blue);
+    const std::vector<TexturedVertex> whole = {{-1, 1, 0, 0}, {1, 1, 1, 0}, {-1, -1, 0, 1}, {1, 1, 1, 0}, {1, -1, 1, 1}, {-1, -1, 0, 1}};
+    const auto sampleOther = [&] {
+        setViewport(0, 0, kSize, kSize);
+        bindTexturedQuad(whole);
+        ID3D11ShaderResourceView* views[] = {otherRead.get()};
+        m_context->PSSetShaderResources(0, 1, views);
+        m_context->Draw(6, 0);
+    };
+    sampleOther();
+    if (vulkan()) {
+        expectImage(pixels(), [](UINT, UINT) { return 1; }, kBlue, kBlack);
+    }
+    ID3D11RenderTargetView* otherTargets[] = {otherTarget.get()};
+    m_context->OMSetRenderTargets(1, otherTargets, nullptr);
+    setViewport(0, 0, kSize, 32);
+    drawColoured(wholeTarget(1, 0, 0, 1));
+    m_context->OMSetRenderTargets(1, targets, nullptr);
+    sampleOther();
+    if (vulkan()) {
+        expectImage(pixels(), [](UINT, UINT y) { return y < 32 ? 1 : 0; }, kRed, kBlue);
+    }
+
+    // The bound target cleared between two draws of one rendering.
+    drawColoured(wholeTarget(0, 1, 0, 1));
+    const FLOAT white[4] = {1, 1, 1, 1};
+    m_context->ClearRenderTargetView(m_targetView.get(), white);
+    setViewport(0, 0, 32, kSize);
+    drawColoured(wholeTarget(1, 0, 0, 1));
+    if (!vulkan()) {
+        EXPECT_EQ(log()->count(Platform::D3D11::NullCommandKind::Draw), 7u);
+        return;
+    }
+    expectImage(pixels(), [](UINT x, UINT) { return x < 32 ? 1 : 0; }, kRed, kWhite);
+}
+
 // Border addressing: texture coordinates from -0.5 to 1.5 put the texture in
 // the middle half and the sampler's own colour around it.
 TEST_P(Draws, BorderAddressingShowsTheBorderColourAroundTheTexture) {
