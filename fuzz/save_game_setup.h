@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -13,6 +14,8 @@
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
+#include "game/modes/infinity/infinity.h"
+#include "game/modes/infinity/infinity_run.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
 #include "tools/script/script_assembler.h"
@@ -48,6 +51,63 @@ inline void setUpField(KX3App& app, FieldMap& field) {
     field.createMessageBacklog();
     (void)loadWaitingScript(field.getSceneScript());
     (void)loadWaitingScript(field.getSecondScript());
+}
+
+// The endless dungeon's run as a restored image left it: its run block
+// written and read again, then every query of the run state asked, on the
+// image's own map name.
+inline void askTheRun(KX3App& app, const std::uint8_t* mapName) {
+    Infinity* infinity = app.getInfinity();
+    if (infinity == nullptr || infinity->getRun() == nullptr) {
+        return;
+    }
+    char map[8] = {};
+    std::memcpy(map, mapName, sizeof map - 1);
+    app.setCurrentMapName(map);
+    std::uint8_t block[Infinity::kRunBlockSize] = {};
+    infinity->writeRunBlock(block);
+    infinity->restoreRun(block);
+    (void)(infinity->isActive() + infinity->isInInfinityMap() + infinity->isInRunMap() +
+           infinity->isFloorMapName(nullptr) + infinity->isOnFloorMap() + infinity->isInFixedFloorMap() +
+           infinity->isEntranceMapName(nullptr) + infinity->isInEntranceMap() + infinity->isInDungeonArea() +
+           infinity->isInDungeonAreaOutsideEntrance() + infinity->isInHubMap() + infinity->isInOuterMap());
+    for (std::uint32_t n = 0; n < 9; ++n) {
+        (void)infinity->startFlag(n);
+    }
+    (void)infinity->runFlag(29296 + static_cast<std::uint32_t>(map[1]) % 40);
+    for (std::int32_t layer = -1; layer < 9; ++layer) {
+        (void)infinity->isFloorFourGenerated(layer);
+    }
+    for (std::uint32_t row = 0; row < 17; ++row) {
+        (void)infinity->isCellVisited(row, row * 3 % 17);
+    }
+    (void)infinity->getDisplayLayer();
+    (void)infinity->getLayerHalfBit();
+    (void)infinity->getItemRank();
+    (void)infinity->getRaidLevelWork();
+    infinity->clearMapNameCache();
+    (void)infinity->getCurrentMapName();
+    infinity->buildFloorNames();
+    (void)infinity->getFloorName();
+    float position[3] = {};
+    std::uint32_t value = 0;
+    (void)infinity->findFloorCharaSpawn(&app, position, &value);
+    KX3Script* script = nullptr;
+    infinity->getDungeonScript(&script);
+    const char* text = nullptr;
+    std::uint32_t length = 0;
+    (void)infinity->supplyFloorOps(&text, &length);
+    Zizuz::PArray<std::uint16_t> party;
+    infinity->fillPartyList(party);
+    Zizuz::PArray<InfinityDrawEntry> candidates;
+    infinity->buildGachaCandidates(0x70, static_cast<std::uint32_t>(map[2]) % 14, candidates, true);
+    const InfinityRun& run = *infinity->getRun();
+    for (const bool up : {true, false}) {
+        std::int32_t layer = run.layer, half = run.half, floor = run.floor;
+        (void)infinity->stepFloor(up, half, layer, floor);
+    }
+    (void)infinity->makeTimeSeed();
+    (void)infinity->hasUnseededStream();
 }
 
 // Drops every line: the targets run damaged data, which logs a lot.

@@ -15,6 +15,7 @@
 #include "game/app/save/save_image_layout.h"
 #include "game/app/system_save_data.h"
 #include "game/missions/message_backlog.h"
+#include "game/modes/infinity/infinity_run.h"
 
 namespace {
 
@@ -59,6 +60,25 @@ void fill(KX3App& app, FieldMap& field, std::uint32_t seed) {
         SaveBytes::putI32(line + MessageBacklog::kLinkOffset, static_cast<std::int32_t>(n / 2));
         field.getMessageBacklog()->restoreEntry(line);
     }
+    // A run of the endless dungeon: on a floor of the second half, with a
+    // raid party, boxes and visited cells.
+    InfinityRun& run = *app.getInfinity()->getRun();
+    app.setFlag(Infinity::kModeFlag);
+    run.layer = static_cast<std::int8_t>(seed);
+    run.half = 1;
+    run.floor = static_cast<std::int8_t>(5 + seed);
+    run.atLanding = 0;
+    run.trapWallValue = 0.5f;
+    for (std::uint32_t n = 0; n < 8; ++n) {
+        run.maker.raidParties[0][n] = static_cast<std::uint16_t>(n * 7 % 64);
+        run.runRecord.floorSeed[n * 10 + 4] = n * 1000 + seed;
+        run.visitedCells[n * 10][n] = 0xFF;
+    }
+    for (std::uint32_t n = 0; n < 100 * seed; ++n) {
+        run.maker.boxItems[n] = static_cast<std::uint16_t>(n);
+        run.maker.boxStates[n] = static_cast<std::uint8_t>(n % 4);
+    }
+    app.getInfinity()->resetStreams(0);
 }
 
 // One auto-load input: the flags byte, the system save and the image.
@@ -114,6 +134,12 @@ int main(int argc, char** argv) {
         writeImage(name + "_cut.bin", app.getSaveImage(), SaveImage::kInventory.offset + 64);
         if (argc == 3) {
             writeAutoLoadSeeds(argv[2], app, seed);
+        }
+        if (seed == 1) {
+            // A play time far past any clock: the run's time seed once cast it.
+            app.setPlayTime(5.1645e120);
+            app.buildSaveImage(0);
+            writeImage(dir + "/image_far_play_time.bin", app.getSaveImage(), kSaveImageSize);
         }
         app.m_currentScene = nullptr;
     }

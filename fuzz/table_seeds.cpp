@@ -1,10 +1,12 @@
 // Writes the seed corpus of the table reader's fuzz target with tools/tbl:
 // one table of every row kind the writer knows (plain and enciphered), one
-// table per kind, and cut and miscounted forms.
+// table per kind, the endless dungeon's table of the mode's tests, and cut
+// and miscounted forms.
 //   zizuz_fuzz_table_seeds DIR
 #include <cstdio>
 #include <string>
 
+#include "tests/game/modes/infinity/infinity_table_source.h"
 #include "tools/tbl/tbl_writer.h"
 
 int main(int argc, char** argv) {
@@ -32,6 +34,12 @@ int main(int argc, char** argv) {
         one.rows = {row, row};
         TblTool::writeFileBytes(dir + "/kind_" + std::to_string(index) + ".tbl", TblTool::writeTable(one));
         ++index;
+    }
+    // The endless dungeon's table as the mode's tests write it: position
+    // rows and layouts the chips take.
+    TblTool::Table infinity;
+    if (TblTool::parseSource(InfinityTest::kInfinityTableSource, infinity, nullptr)) {
+        TblTool::writeFileBytes(dir + "/infinity.tbl", TblTool::writeTable(infinity));
     }
     const TblTool::Bytes plain = TblTool::writeTable(all);
     TblTool::writeFileBytes(dir + "/all.tbl", plain);

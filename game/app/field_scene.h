@@ -15,6 +15,7 @@ class BattleProc;
 class FrameStateWriter;
 class UIItem_ActiveChargeGauge;
 class KX3App;
+class KX3Script;
 class MessageBacklog;
 struct MinimapWork;
 
@@ -66,6 +67,9 @@ public:
     // The skip menu's pause of the event: the field's script threads held
     // and its message and popup windows frozen; false undoes it.
     virtual void pauseForEventSkip(bool paused) { (void)paused; }
+    // The script the field keeps for the endless dungeon's maps; null
+    // where the field has none.
+    virtual KX3Script* getDungeonScript() { return nullptr; }
     // The map's battle controller; null until the map makes it.
     BattleProc* getBattleProc() const { return m_battleProc; }
     void setBattleProc(BattleProc* battle) { m_battleProc = battle; }

@@ -60,7 +60,7 @@ class ItemManager;
 class LinkDataMgr;
 class LikeLvMgr;
 class MonsDataInfoManager;
-class InfinityState;
+class Infinity;
 class TeamRoster;
 class TeamSupportSlots;
 class TradeTable;
@@ -1581,19 +1581,16 @@ public:
     const TradeTable* getTradeTable() const { return m_tradeTable; }
     void setTradeTable(const TradeTable* table) { m_tradeTable = table; }
 
-    // The Infinity mode's item records (owned by its maze table), or none.
-    const InfinityItemData* getItemRecords(std::uint32_t* countOut) const {
-        *countOut = m_infinityItemCount;
-        return m_infinityItems;
-    }
-    void setItemRecords(const InfinityItemData* records, std::uint32_t count) {
-        m_infinityItems = records;
-        m_infinityItemCount = count;
-    }
-
-    // The Infinity mode's current item rank.
-    std::int32_t getItemRank() const { return m_itemRank; }
-    void setItemRank(std::int32_t rank) { m_itemRank = rank; }
+    // The Infinity mode's item records (its maze table's), or none.
+    const InfinityItemData* getItemRecords(std::uint32_t* countOut) const;
+    // The Infinity mode's current item rank (by its progress flags).
+    std::int32_t getItemRank() const;
+    // The Infinity lotteries' fixed lists (0-2, kind bits 0x10, 0x20, 0x40):
+    // entry n of a list has been obtained.
+    static constexpr std::uint32_t kLotteryListCount = 3;
+    static constexpr std::uint32_t kLotteryListEntries = 512;
+    bool isLotteryEntryObtained(std::uint32_t list, std::uint32_t entry) const;
+    void setLotteryEntryObtained(std::uint32_t list, std::uint32_t entry);
 
     // ---- What the script machine reads and changes ----
 
@@ -1880,7 +1877,8 @@ public:
     LinkDataMgr* getLinkDataMgr() const;
     LikeLvMgr* getLikeLvMgr() const;
     MonsDataInfoManager* getMonsDataInfoManager() const;
-    InfinityState* getInfinityState() const;
+    // The endless dungeon's handle; null without the save areas.
+    Infinity* getInfinity() const;
     TeamRoster* getTeamRoster() const;
     TeamSupportSlots* getTeamSupportSlots() const;
     // The current roster team rebuilt from the characters now available; in
@@ -1956,10 +1954,7 @@ private:
     std::uint16_t m_bargainSlotKinds[kBargainSlotCount] = {};
     std::uint32_t m_recipeWords[kRecipeCount] = {};
     std::uint8_t m_itemObtained[kItemIdLimit] = {};
-    std::int32_t m_itemRank = 0;
     const TradeTable* m_tradeTable = nullptr;
-    const InfinityItemData* m_infinityItems = nullptr;
-    std::uint32_t m_infinityItemCount = 0;
 
     bool m_compileOn = false;
     bool m_printOn = false;

@@ -107,10 +107,12 @@ bool KX3App::requestMapChange(const char* map, const char* entry, std::int32_t f
     if (clearCurrent) {
         m_currentMapName[0] = '\0';
     }
-    std::memset(m_entryName, 0, sizeof m_entryName);
+    // The entry may be the current one (a map loaded again): copied first.
+    char wanted[sizeof m_entryName] = {};
     if (entry != nullptr) {
-        std::strncpy(m_entryName, entry, sizeof m_entryName - 1);
+        std::strncpy(wanted, entry, sizeof wanted - 1);
     }
+    std::memcpy(m_entryName, wanted, sizeof m_entryName);
     if (stopBgm) {
         FSoundBase* sound = getSoundManager();
         for (std::int32_t stream = 0; stream < 2; ++stream) {

@@ -10,6 +10,7 @@
 #include "game/app/save/save_image_layout.h"
 #include "game/app/field_scene.h"
 #include "game/missions/item_manager.h"
+#include "game/modes/infinity/maze_maker.h"
 #include "game/tables/notebook_collection_tables.h"
 #include "game/tables/notebook_tables.h"
 
@@ -76,7 +77,9 @@ void KX3App::applyPatch110() {
         const bool infinity = isInfinityActive();
         if (m_teams[8].m_count < 5 && (!infinity || m_altParty.m_count < 5)) {
             if (infinity && !startsWith(m_currentMapName, "d800") && m_saveAreas != nullptr) {
-                m_saveAreas->infinity.resetScrambleRaid();
+                if (MazeMaker* maker = m_saveAreas->infinity.getMaker(); maker != nullptr) {
+                    maker->resetScrambleRaid(true);
+                }
             }
             m_teams[8].clear();
             const bool first = !checkFlag(1533) && !checkFlag(29273);
@@ -183,12 +186,13 @@ void KX3App::applyPatch113() {
         if (!checkFlag(1525)) {
             setFlag(1194);
         } else if (checkFlag(24613) && !checkFlag(826)) {
-            const InfinityState* infinity = getInfinityState();
-            const float top = infinity != nullptr ? infinity->getTableValue(197) + infinity->getTableValue(196) : 0.0f;
+            const Infinity* infinity = getInfinity();
+            const float top = infinity != nullptr ? infinity->getDefine(197) + infinity->getDefine(196) : 0.0f;
             const std::int32_t cap = static_cast<std::int32_t>(top);
-            for (std::uint32_t j = 0; j < InfinityState::kItemTripleCount && items != nullptr; ++j) {
+            for (std::uint16_t j = 0; j < kCharacterCount && items != nullptr; ++j) {
+                // The character's material, then its two further items.
                 std::uint16_t triple[3] = {0xFFFF, kNoItem, kNoItem};
-                if (infinity == nullptr || !infinity->getItemTriple(j, triple)) {
+                if (infinity == nullptr || !infinity->getCharaItems(j, triple[0], triple[1], triple[2])) {
                     continue;
                 }
                 std::int32_t points = getWork(256 + j);

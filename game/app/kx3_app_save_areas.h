@@ -14,7 +14,7 @@
 #include "game/battle/link_data_mgr.h"
 #include "game/camp/team_roster.h"
 #include "game/camp/team_support_slots.h"
-#include "game/modes/infinity/infinity_state.h"
+#include "game/modes/infinity/infinity.h"
 #include "game/missions/item_manager.h"
 #include "game/missions/mons_data_info_manager.h"
 
@@ -125,5 +125,7 @@ struct KX3App::SaveAreas : public Zizuz::PMemoryBase {
     RosterFacts rosterFacts;
     TeamRoster teamRoster;
     TeamSupportSlots supportSlots;
-    InfinityState infinity;
+    // The endless dungeon's run state, made with the areas.
+    Infinity infinity;
+    std::uint8_t lotteryObtainedBits[kLotteryListCount][kLotteryListEntries / 8] = {};
 };

@@ -66,9 +66,9 @@ void putBits(std::uint8_t* out, const std::uint8_t* flags, std::uint32_t count) 
 
 // The place's display name: the Infinity floor, else the row of the place
 // id, else the row of the map, else the row of id 0, else nothing.
-const char* placeName(const KX3App& app, const char* mapName, std::int32_t placeId, bool inInfinityMap,
-                      const InfinityState& infinity, const PlaceTable* places) {
-    if (inInfinityMap) {
+const char* placeName(const KX3App& app, const char* mapName, std::int32_t placeId, const Infinity& infinity,
+                      const PlaceTable* places) {
+    if (infinity.isInInfinityMap()) {
         return infinity.getFloorName();
     }
     if (places == nullptr) {
@@ -101,9 +101,8 @@ void KX3App::buildSaveImage(std::int32_t) {
     putU32(at(image, SaveImage::kFieldStateFlags), m_stateFlags);
     std::memcpy(at(image, SaveImage::kDlcReceivedBits), areas.dlcReceivedBits, SaveImage::kDlcReceivedBits.size);
     putText(at(image, SaveImage::kMapName), SaveImage::kMapName.size, m_currentMapName);
-    const bool inInfinityMap = InfinityState::isInInfinityMap(isInfinityActive(), m_currentMapName);
     putText(at(image, SaveImage::kPlaceName), SaveImage::kPlaceName.size,
-            placeName(*this, m_currentMapName, areas.placeId, inInfinityMap, areas.infinity, m_tables.place));
+            placeName(*this, m_currentMapName, areas.placeId, areas.infinity, m_tables.place));
 
     for (std::uint32_t n = 0; n < 3; ++n) {
         putU16(at(image, SaveImage::kVardanEquipment, 2 * n), items.vardanEquipment[n]);
@@ -335,7 +334,8 @@ void KX3App::buildSaveImage(std::int32_t) {
     areas.supportSlots.exportSlots(at(image, SaveImage::kTeamPairs1), at(image, SaveImage::kTeamPairs2),
                                    TeamSupportSlots::kTeams, TeamSupportSlots::kSlots);
     m_missionTracker.copyOut(at(image, SaveImage::kMissionData));
-    areas.infinity.writeSaveBlock(at(image, SaveImage::kInfinityBlock));
+    static_assert(Infinity::kRunBlockSize <= SaveImage::kInfinityBlock.size, "the run block fits its section");
+    areas.infinity.writeRunBlock(at(image, SaveImage::kInfinityBlock));
     std::memcpy(at(image, SaveImage::kApplicationBlock1A38E0), areas.block1A38E0, sizeof areas.block1A38E0);
 
     sealSaveImage(image);

@@ -210,7 +210,8 @@ bool KX3App::restoreSaveData(std::int32_t phase) {
         m_missionTracker.reportChange(MissionTableSet::kWorkChange, 21, getWork(21), getWork(21));
         setFlag(791);
         refreshViewerUnlocks();
-        areas.infinity.readSaveBlock(readAt(image, SaveImage::kInfinityBlock));
+        // After the flags and works: the restore asks the mode flag.
+        areas.infinity.restoreRun(readAt(image, SaveImage::kInfinityBlock));
         for (std::uint32_t n = 0; n < 4; ++n) {
             std::memcpy(areas.namedRecords + 144 * n, readAt(image, SaveImage::kNamedRecords, 144 * n), 144);
             areas.namedRecords[144 * n + 15] = 0;

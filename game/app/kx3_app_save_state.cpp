@@ -8,6 +8,9 @@
 void KX3App::createSaveState() {
     m_saveImage = createSaveImage();
     m_saveAreas = new SaveAreas(*this);
+    if (m_saveAreas != nullptr) {
+        Infinity::create(m_saveAreas->infinity, this);
+    }
     createQuestServices();
 }
 
@@ -25,7 +28,27 @@ LikeLvMgr* KX3App::getLikeLvMgr() const { return m_saveAreas != nullptr ? &m_sav
 MonsDataInfoManager* KX3App::getMonsDataInfoManager() const {
     return m_saveAreas != nullptr ? &m_saveAreas->monsInfo : nullptr;
 }
-InfinityState* KX3App::getInfinityState() const { return m_saveAreas != nullptr ? &m_saveAreas->infinity : nullptr; }
+Infinity* KX3App::getInfinity() const { return m_saveAreas != nullptr ? &m_saveAreas->infinity : nullptr; }
+
+const InfinityItemData* KX3App::getItemRecords(std::uint32_t* countOut) const {
+    *countOut = 0;
+    return m_saveAreas != nullptr ? m_saveAreas->infinity.getItemRows(countOut) : nullptr;
+}
+
+std::int32_t KX3App::getItemRank() const { return m_saveAreas != nullptr ? m_saveAreas->infinity.getItemRank() : 0; }
+
+bool KX3App::isLotteryEntryObtained(std::uint32_t list, std::uint32_t entry) const {
+    if (m_saveAreas == nullptr || list >= kLotteryListCount || entry >= kLotteryListEntries) {
+        return false;
+    }
+    return (m_saveAreas->lotteryObtainedBits[list][entry / 8] >> (entry % 8) & 1u) != 0;
+}
+
+void KX3App::setLotteryEntryObtained(std::uint32_t list, std::uint32_t entry) {
+    if (m_saveAreas != nullptr && list < kLotteryListCount && entry < kLotteryListEntries) {
+        m_saveAreas->lotteryObtainedBits[list][entry / 8] |= static_cast<std::uint8_t>(1u << (entry % 8));
+    }
+}
 TeamRoster* KX3App::getTeamRoster() const { return m_saveAreas != nullptr ? &m_saveAreas->teamRoster : nullptr; }
 
 TeamSupportSlots* KX3App::getTeamSupportSlots() const {

@@ -25,6 +25,7 @@
 #include "game/tables/sound_tables.h"
 #include "game/app/kx3_app.h"
 #include "game/camp/team_support_slots.h"
+#include "game/modes/infinity/infinity.h"
 #include "game/app/active_voice_manager.h"
 #include "platform/os/process.h"
 #include "platform/store/store.h"
@@ -164,6 +165,9 @@ int KX3App::setupGameData() {
     m_effectMgr.setAssetLoader(m_assetLoader);
 
     m_tables.create();
+    if (Infinity* infinity = getInfinity(); infinity != nullptr) {
+        infinity->init(this, getFieldMap());
+    }
     if (TeamRoster* roster = getTeamRoster(); roster != nullptr) {
         roster->initialise();
     }
@@ -277,6 +281,9 @@ Zizuz::PResult KX3App::exitApplication() {
     ParticleInstancing::terminateShared();
 
     m_missionTracker.reset();
+    if (Infinity* infinity = getInfinity(); infinity != nullptr) {
+        infinity->destroy();
+    }
     releaseMapEffectSlots(kMapEffectSlotCount);
     releaseSystemEffectSlots();
     m_effectMgr.destroy();

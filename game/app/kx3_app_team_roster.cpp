@@ -43,13 +43,16 @@ std::uint16_t KX3App::SaveAreas::RosterFacts::getSortKey(std::uint16_t character
 }
 
 std::uint32_t KX3App::SaveAreas::RosterFacts::fillDungeonParty(std::uint16_t* out, std::uint32_t capacity) const {
-    const InfinityState* infinity = m_app.getInfinityState();
+    const Infinity* infinity = m_app.getInfinity();
     if (infinity == nullptr) {
         return 0;
     }
-    const std::uint32_t count = std::min(infinity->getTeamIdCount(), capacity);
+    // The raid party's first list, as the team screens show it.
+    Zizuz::PArray<std::uint16_t> party;
+    infinity->fillPartyList(party);
+    const std::uint32_t count = std::min(party.count(), capacity);
     for (std::uint32_t n = 0; n < count; ++n) {
-        out[n] = infinity->getTeamId(n);
+        out[n] = party[n];
     }
     return count;
 }

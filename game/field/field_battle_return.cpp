@@ -16,7 +16,7 @@
 #include "game/field/field_control_rows.h"
 #include "game/field/field_list_records.h"
 #include "game/field/field_map.h"
-#include "game/modes/infinity/infinity_state.h"
+#include "game/modes/infinity/infinity.h"
 #include "game/missions/item_manager.h"
 
 namespace {
@@ -159,8 +159,8 @@ void FieldMap::settleBattleParticipants() {
             (void)grantWorkItems(*app, 112, 113, false);
             // The Infinity run's reward: its lotteries are drawn anew.
             if (grantWorkItems(*app, 68, 109, true) && app->isInfinityActive()) {
-                if (InfinityState* run = app->getInfinityState(); run != nullptr) {
-                    run->resetStreams(kLotteryStreams, app->getPlayTime());
+                if (Infinity* run = app->getInfinity(); run != nullptr) {
+                    run->resetStreams(kLotteryStreams);
                 }
                 app->rollMarketStock();
             }

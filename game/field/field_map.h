@@ -641,6 +641,7 @@ public:
 
     // ---- Scripts, minimap and backlog ----
     KX3Script& getSceneScript() { return m_scripts[kMapScript]; }
+    KX3Script* getDungeonScript() override { return &m_scripts[kInfinityScript]; }
     KX3Script& getSecondScript() { return m_scripts[kCommonScript]; }
     std::int32_t getSceneScriptVar(std::uint32_t n) const override { return m_scripts[kMapScript].getVar(n); }
     void setSceneScriptVar(std::uint32_t n, std::int32_t value) override { m_scripts[kMapScript].setVar(n, value); }

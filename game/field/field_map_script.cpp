@@ -8,7 +8,6 @@
 #include "game/field/field_map.h"
 #include "game/field/field_ui_script_chain.h"
 #include "game/modes/infinity/infinity.h"
-#include "game/modes/infinity/infinity_state.h"
 
 void FieldMap::runHook(KX3Script& script, const char* name, std::uint16_t chrId) {
     // Hooks run for one resume: a hook that yields stops there.
@@ -20,7 +19,8 @@ void FieldMap::runHook(KX3Script& script, const char* name, std::uint16_t chrId)
 void FieldMap::loadMapScript() {
     const char* map = app->getCurrentMapName();
     // Infinity floors have no scene script file.
-    if (InfinityState::isInInfinityMap(app->isInfinityActive(), map)) {
+    const Infinity* infinity = app->getInfinity();
+    if (infinity != nullptr && infinity->isInInfinityMap()) {
         return;
     }
     if (std::strlen(map) > 4) {

@@ -8,7 +8,7 @@
 #include "framework/core/xml_reader.h"
 #include "game/app/kx3_app.h"
 #include "game/field/field_map.h"
-#include "game/modes/infinity/infinity_state.h"
+#include "game/modes/infinity/infinity.h"
 
 namespace {
 
@@ -62,12 +62,11 @@ std::uint8_t FieldMap::LoadMap() {
         return 1;
     }
     const bool infinity = app->isInfinityActive();
-    const InfinityState* state = app->getInfinityState();
+    const Infinity* state = app->getInfinity();
     const char* generated = nullptr;
     std::uint32_t generatedLength = 0;
-    if (infinity && map[0] == 'i' && state != nullptr) {
-        generated = state->getGeneratedDescription();
-        generatedLength = state->getGeneratedDescriptionLength();
+    if (state != nullptr && !state->supplyFloorOps(&generated, &generatedLength)) {
+        generated = nullptr;
     }
     char path[256];
     makeOpsPath(path, map);

@@ -8,7 +8,7 @@
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_proc.h"
 #include "game/camp/team_lists.h"
-#include "game/modes/infinity/infinity_state.h"
+#include "game/modes/infinity/infinity.h"
 #include "game/missions/item_manager.h"
 #include "game/script/chara_refs.h"
 #include "game/script/command_constants.h"
@@ -339,7 +339,8 @@ int chrStatusCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
             change(party.m_ids[n]);
         }
     } else if (chr == 0xFFD7) {
-        const bool infinityMap = InfinityState::isInInfinityMap(app->isInfinityActive(), app->getCurrentMapName());
+        const Infinity* infinity = app->getInfinity();
+        const bool infinityMap = infinity != nullptr && infinity->isInInfinityMap();
         const bool flagged = (app->checkFlag(898) || app->checkFlag(897)) && !app->checkFlag(826);
         if (infinityMap || flagged) {
             const std::uint32_t bits = infinityMap ? 0x20000000u : 0x1u;

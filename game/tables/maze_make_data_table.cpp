@@ -120,10 +120,14 @@ void readPos(TableRowReader& rows, InfinityPosData& r) {
 // Fills out with take(r) of every filled record, times(r) times each; the
 // list is sized once, so long lists cost no copying.
 template <class T, class Out, class Times, class Take>
-void collectInto(const Zizuz::PArray<T>& records, Zizuz::PArray<Out>& out, Times times, Take take) {
+void collectInto(const Zizuz::PArray<T>& records, Zizuz::PArray<Out>& out, Times times, Take take,
+                 std::uint32_t limit = 0) {
     std::uint64_t total = 0;
     for (const T& r : records) {
         total += r.used ? times(r) : 0u;
+    }
+    if (limit != 0 && total > limit) {
+        total = limit;
     }
     out.reset();
     if (total > 0xFFFFFFu || out.resize(static_cast<std::uint32_t>(total)) != Zizuz::ZE_RESULT_NO_ERROR) {
@@ -131,17 +135,18 @@ void collectInto(const Zizuz::PArray<T>& records, Zizuz::PArray<Out>& out, Times
     }
     std::uint32_t at = 0;
     for (const T& r : records) {
-        for (std::uint32_t n = r.used ? times(r) : 0u; n > 0; --n) {
+        for (std::uint32_t n = r.used ? times(r) : 0u; n > 0 && at < total; --n) {
             out[at++] = take(r);
         }
     }
 }
 
-void pool(const Zizuz::PArray<InfinityPosData>& records, std::int32_t key, Zizuz::PArray<const InfinityPosData*>& out) {
+void pool(const Zizuz::PArray<InfinityPosData>& records, std::int32_t key, Zizuz::PArray<const InfinityPosData*>& out,
+          std::uint32_t limit) {
     collectInto(
         records, out,
         [key](const InfinityPosData& r) { return r.key == key && r.weight > 0 ? static_cast<std::uint32_t>(r.weight) : 0u; },
-        [](const InfinityPosData& r) { return &r; });
+        [](const InfinityPosData& r) { return &r; }, limit);
 }
 
 }  // namespace
@@ -158,9 +163,7 @@ std::uint32_t parseRankCode(const char* code) {
     return mask;
 }
 
-namespace Infinity {
-
-bool MazeMakeDataTable::load() {
+bool Infinity::MazeMakeDataTable::load() {
     if (!LoadTableData("t_infinity")) {
         return false;
     }
@@ -206,7 +209,7 @@ bool MazeMakeDataTable::load() {
     return true;
 }
 
-void MazeMakeDataTable::readRow(TableRowReader& rows, std::uint32_t* next) {
+void Infinity::MazeMakeDataTable::readRow(TableRowReader& rows, std::uint32_t* next) {
     const std::uint32_t kind = kindOf(rows.kind());
     switch (kind) {
     case kAsset: {
@@ -421,27 +424,31 @@ void MazeMakeDataTable::readRow(TableRowReader& rows, std::uint32_t* next) {
     }
 }
 
-void MazeMakeDataTable::getPosBreakPool(std::int32_t key, Zizuz::PArray<const InfinityPosData*>& out) const {
-    pool(posBreak, key, out);
+void Infinity::MazeMakeDataTable::getPosBreakPool(std::int32_t key, Zizuz::PArray<const InfinityPosData*>& out,
+                                                std::uint32_t limit) const {
+    pool(posBreak, key, out, limit);
 }
-void MazeMakeDataTable::getPosCrystalPool(std::int32_t key, Zizuz::PArray<const InfinityPosData*>& out) const {
-    pool(posCrystal, key, out);
+void Infinity::MazeMakeDataTable::getPosCrystalPool(std::int32_t key, Zizuz::PArray<const InfinityPosData*>& out,
+                                                std::uint32_t limit) const {
+    pool(posCrystal, key, out, limit);
 }
-void MazeMakeDataTable::getPosMonsPool(std::int32_t key, Zizuz::PArray<const InfinityPosData*>& out) const {
-    pool(posMons, key, out);
+void Infinity::MazeMakeDataTable::getPosMonsPool(std::int32_t key, Zizuz::PArray<const InfinityPosData*>& out,
+                                                std::uint32_t limit) const {
+    pool(posMons, key, out, limit);
 }
-void MazeMakeDataTable::getPosTboxPool(std::int32_t key, Zizuz::PArray<const InfinityPosData*>& out) const {
-    pool(posTbox, key, out);
+void Infinity::MazeMakeDataTable::getPosTboxPool(std::int32_t key, Zizuz::PArray<const InfinityPosData*>& out,
+                                                std::uint32_t limit) const {
+    pool(posTbox, key, out, limit);
 }
 
-void MazeMakeDataTable::getLayoutEntries(std::int32_t key, std::int32_t category,
+void Infinity::MazeMakeDataTable::getLayoutEntries(std::int32_t key, std::int32_t category,
                                          Zizuz::PArray<InfinityLayoutBlock>& out) const {
     collectInto(
         layouts, out, [&](const InfinityLayoutData& r) { return r.key == key && r.category == category ? 1u : 0u; },
         [](const InfinityLayoutData& r) { return r.block; });
 }
 
-float MazeMakeDataTable::getDefine(std::int32_t key) const {
+float Infinity::MazeMakeDataTable::getDefine(std::int32_t key) const {
     const InfinityDefineData* r = findRecord(defines, [key](const InfinityDefineData& d) { return d.key == key; });
     if (r == nullptr) {
         frameworkLog(1, "notfound MazeDefine: %d\n", key);
@@ -450,7 +457,7 @@ float MazeMakeDataTable::getDefine(std::int32_t key) const {
     return r->value;
 }
 
-bool MazeMakeDataTable::getChara(std::uint16_t key, std::uint16_t& a, std::uint16_t& b, std::uint16_t& c) const {
+bool Infinity::MazeMakeDataTable::getChara(std::uint16_t key, std::uint16_t& a, std::uint16_t& b, std::uint16_t& c) const {
     const InfinityCharaData* r = findRecord(charas, [key](const InfinityCharaData& d) { return d.key == key; });
     if (r == nullptr) {
         return false;
@@ -461,7 +468,7 @@ bool MazeMakeDataTable::getChara(std::uint16_t key, std::uint16_t& a, std::uint1
     return true;
 }
 
-const InfinityHillsData* MazeMakeDataTable::findHills(const char* name) const {
+const InfinityHillsData* Infinity::MazeMakeDataTable::findHills(const char* name) const {
     if (name == nullptr) {
         const KX3App* app = getApp();
         if (app == nullptr) {
@@ -472,11 +479,11 @@ const InfinityHillsData* MazeMakeDataTable::findHills(const char* name) const {
     return findRecord(hills, [name](const InfinityHillsData& r) { return std::strcmp(r.name.text(), name) == 0; });
 }
 
-const InfinityColorData* MazeMakeDataTable::findColor(std::uint8_t id) const {
+const InfinityColorData* Infinity::MazeMakeDataTable::findColor(std::uint8_t id) const {
     return findRecordById(colors, colorsIndex, id);
 }
 
-void MazeMakeDataTable::collectMonsterGroups(Zizuz::PArray<const InfinityMonsData*>& out, std::uint8_t kind,
+void Infinity::MazeMakeDataTable::collectMonsterGroups(Zizuz::PArray<const InfinityMonsData*>& out, std::uint8_t kind,
                                              std::uint8_t floor, std::uint32_t mask) const {
     const std::uint32_t floorBit = floor < 5 ? 0x1u : 0x2u;
     const std::uint32_t kindBit = kind >= 1 && kind <= 7 ? 0x200u << (kind - 1) : 0x100u;
@@ -491,11 +498,10 @@ void MazeMakeDataTable::collectMonsterGroups(Zizuz::PArray<const InfinityMonsDat
     collectInto(monsters, out, selected, [](const InfinityMonsData& r) { return &r; });
 }
 
-const char* MazeMakeDataTable::getAsset(std::uint32_t group, std::uint32_t slot, std::uint32_t index) const {
+const char* Infinity::MazeMakeDataTable::getAsset(std::uint32_t group, std::uint32_t slot, std::uint32_t index) const {
     if (group >= kAssetGroups || slot >= kAssetSlots || index >= kAssetIndexes) {
         return "";
     }
     return assets[group][slot][index].text();
 }
 
-}  // namespace Infinity

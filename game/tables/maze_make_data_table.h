@@ -9,6 +9,7 @@
 #include "engine/core/array.h"
 #include "engine/core/memory_base.h"
 #include "game/tables/data_table_base.h"
+#include "game/modes/infinity/infinity.h"
 #include "game/tables/infinity_item_data.h"
 
 struct InfinityLayerData {
@@ -173,9 +174,7 @@ struct InfinityLayoutData {
 // The rank code's letters as a mask: "1" bit 0, "a" bit 1, "2" bit 2 ... "h" bit 15.
 std::uint32_t parseRankCode(const char* code);
 
-namespace Infinity {
-
-class MazeMakeDataTable : public DataTableBase, public Zizuz::PMemoryBase {
+class Infinity::MazeMakeDataTable : public DataTableBase, public Zizuz::PMemoryBase {
 public:
     static constexpr std::uint32_t kAssetGroups = 2;
     static constexpr std::uint32_t kAssetSlots = 8;
@@ -189,11 +188,13 @@ public:
     // left as it was then).
     bool load();
 
-    // Every position record of the key, each as many times as its weight.
-    void getPosBreakPool(std::int32_t key, Zizuz::PArray<const InfinityPosData*>& pool) const;
-    void getPosCrystalPool(std::int32_t key, Zizuz::PArray<const InfinityPosData*>& pool) const;
-    void getPosMonsPool(std::int32_t key, Zizuz::PArray<const InfinityPosData*>& pool) const;
-    void getPosTboxPool(std::int32_t key, Zizuz::PArray<const InfinityPosData*>& pool) const;
+    // Every position record of the key, each as many times as its weight;
+    // with a limit, the first that many of them.
+    void getPosBreakPool(std::int32_t key, Zizuz::PArray<const InfinityPosData*>& pool, std::uint32_t limit = 0) const;
+    void getPosCrystalPool(std::int32_t key, Zizuz::PArray<const InfinityPosData*>& pool,
+                           std::uint32_t limit = 0) const;
+    void getPosMonsPool(std::int32_t key, Zizuz::PArray<const InfinityPosData*>& pool, std::uint32_t limit = 0) const;
+    void getPosTboxPool(std::int32_t key, Zizuz::PArray<const InfinityPosData*>& pool, std::uint32_t limit = 0) const;
     void getLayoutEntries(std::int32_t key, std::int32_t category, Zizuz::PArray<InfinityLayoutBlock>& out) const;
     // The constant of the key; 0 and a level-1 line when there is none.
     float getDefine(std::int32_t key) const;
@@ -239,5 +240,3 @@ public:
 private:
     void readRow(TableRowReader& rows, std::uint32_t* next);
 };
-
-}  // namespace Infinity

@@ -11,7 +11,7 @@
 #include "game/app/kx3_app.h"
 #include "game/camp/multil_utils.h"
 #include "game/app/field_scene.h"
-#include "game/modes/infinity/infinity_state.h"
+#include "game/modes/infinity/infinity.h"
 #include "game/tables/character_tables.h"
 #include "game/tables/quest_tables.h"
 #include "game/tables/small_tables.h"
@@ -117,8 +117,8 @@ const char* KX3App::getCharacterName(std::int32_t id, std::int32_t useSwitch) co
 
 
 const char* KX3App::getPlaceName() const {
-    const InfinityState* infinity = getInfinityState();
-    if (infinity != nullptr && InfinityState::isInInfinityMap(isInfinityActive(), m_currentMapName)) {
+    const Infinity* infinity = getInfinity();
+    if (infinity != nullptr && infinity->isInInfinityMap()) {
         return infinity->getFloorName();
     }
     if (const PlaceTable::Record* place = findCurrentPlace(*this)) {
@@ -269,7 +269,11 @@ const char* KX3App::getSaveSummary(bool leaveOutParty, bool withObjective) {
 }
 
 void KX3App::getPlayTime(std::int32_t* hours, std::int32_t* minutes, std::int32_t* seconds) const {
-    const auto whole = static_cast<std::int64_t>(m_playTime > 0.0 ? m_playTime : 0.0);
+    // A play time read from a save may be anything: from 1000 hours on (or
+    // none that is a number) the clock stands still before the cast.
+    constexpr double kThousandHours = 1000.0 * 3600.0;
+    const double time = m_playTime > 0.0 ? m_playTime : 0.0;
+    const auto whole = static_cast<std::int64_t>(time < kThousandHours ? time : kThousandHours);
     std::int64_t h = whole / 3600;
     std::int64_t m = whole / 60 - h * 60;
     std::int64_t s = whole % 60;

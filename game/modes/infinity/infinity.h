@@ -1,13 +1,124 @@
-// The Infinity mode's generator as the field asks it: the battle and
-// monster sets of a generated floor, the placement of its battles, the map
-// a battle returns to and the floor's pre-init and re-init steps. Until the
-// mode's generator comes, a floor has none of them.
+// The endless dungeon's handle inside the application: it owns the run state
+// (InfinityRun) and every operation of the mode goes through it, from the
+// mode and map-name queries to the run block of the save image.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/core/array.h"
+
+class FieldScene;
+class KX3App;
+class KX3Script;
+class MazeMaker;
+class RandMgr;
+struct InfinityItemData;
+struct InfinityRun;
+
+// A lottery result waiting to be handed out, and a candidate of a draw.
+struct InfinityDrawEntry {
+    std::uint16_t id = 0;
+    std::uint32_t row = 0;
+};
+
 class Infinity {
 public:
+    class MazeMakeDataTable;
+
+    static constexpr std::uint32_t kStreamCount = 48;
+    static constexpr std::uint32_t kLayerCount = 8;
+    static constexpr std::uint32_t kFloorCount = 80;
+    static constexpr std::uint16_t kModeFlag = 29256;
+    // The run block at the start of the save image's section.
+    static constexpr std::uint32_t kRunBlockSize = 15542;
+
+    Infinity() = default;
+    Infinity(const Infinity&) = delete;
+    Infinity& operator=(const Infinity&) = delete;
+    ~Infinity() { destroy(); }
+
+    // ---- Life of the run state ----
+    // Makes the run state of the handle (none when memory runs short); the
+    // application is known from here on, so the mode queries answer before
+    // the data set-up.
+    static void create(Infinity& handle, KX3App* app);
+    // The data set-up: the table "t_infinity" read and the chips built from
+    // it, the run record cleared.
+    void init(KX3App* app, FieldScene* fieldMap);
+    // Frees the run state; a handle without one is left alone.
+    void destroy();
+    InfinityRun* getRun() const { return m_run; }
+
+    // ---- Mode queries (the current map name of the application) ----
+    bool isActive() const;
+    bool isInInfinityMap() const;
+    bool isInRunMap() const;
+    // Null: the current map name.
+    bool isFloorMapName(const char* name) const;
+    bool isOnFloorMap() const;
+    bool isInFixedFloorMap() const;
+    bool isEntranceMapName(const char* name) const;
+    bool isInEntranceMap() const;
+    bool isInDungeonArea() const;
+    bool isInDungeonAreaOutsideEntrance() const;
+    bool isInHubMap() const;
+    bool isInOuterMap() const;
+
+    // ---- Run queries ----
+    bool startFlag(std::uint32_t index) const;
+    // Flags 29296-29327 as they stood before the dungeon start.
+    bool runFlag(std::uint32_t flag) const;
+    // A negative layer asks for the current one.
+    bool isFloorFourGenerated(std::int32_t layer) const;
+    bool isCellVisited(std::uint32_t row, std::uint32_t column) const;
+    std::int32_t getDisplayLayer() const;
+    std::uint32_t getLayerHalfBit() const;
+    std::int32_t getProgressLevel() const;
+    std::int32_t getItemRank() const;
+    float getDefine(std::int32_t id) const;
+    std::int32_t getRaidLevelWork() const;
+    // Built when the cache is empty.
+    const char* getCurrentMapName() const;
+    const char* getFloorName() const;
+    // Always false; the outputs are filled when the character has a place.
+    bool findFloorCharaSpawn(const void* chara, float position[3], std::uint32_t* value) const;
+    void getDungeonScript(KX3Script** out) const;
+    MazeMaker* getMaker() const;
+    RandMgr* getStreams() const;
+    std::uint8_t* getFloorMarks() const;
+    const InfinityItemData* getItemRows(std::uint32_t* count) const;
+    // The raid party's first list, its empty entries left out.
+    void fillPartyList(Zizuz::PArray<std::uint16_t>& out) const;
+    // The floor text the map loader reads in place of a file, while a
+    // generated floor is current.
+    bool supplyFloorOps(const char** text, std::uint32_t* length) const;
+
+    // ---- Lists built from the table ----
+    void buildGachaCandidates(std::uint32_t kindBits, std::uint32_t column, Zizuz::PArray<InfinityDrawEntry>& out,
+                              bool excludeObtained) const;
+    void buildGachaCharaList(Zizuz::PArray<std::uint16_t>& out) const;
+    bool getCharaItems(std::uint16_t chara, std::uint16_t& material, std::uint16_t& item2, std::uint16_t& item3) const;
+
+    // ---- Position ----
+    // One floor up or down; true when a half or layer boundary was crossed.
+    bool stepFloor(bool up, std::int32_t& half, std::int32_t& layer, std::int32_t& floor) const;
+    void buildFloorNames();
+    void clearMapNameCache();
+
+    // ---- Run block, reset and reseeding ----
+    void writeRunBlock(std::uint8_t* block) const;
+    // The block comes from a save the player can edit: values its readers
+    // could not use are put back to safe ones.
+    void restoreRun(const std::uint8_t* block);
+    void resetMaze(std::int32_t argument);
+    // 0 all, 1 the lotteries, 2 the hills, 3 the scramble raid, others the
+    // monster houses.
+    void resetStreams(std::int32_t kind);
+    std::uint32_t makeTimeSeed() const;
+    bool hasUnseededStream() const;
+    void setLayerDrawOffset(std::uint32_t layer, std::uint32_t value);
+
+    // ---- Generated floors as the field asks them ----
     // The generated battle set of the id, null when there is none.
     static const std::uint8_t* getBattleSet(std::int32_t battleSetId);
     static const std::uint8_t* getMonsterSet(std::int32_t battleSetId, std::int32_t monsterSetId);
@@ -17,4 +128,10 @@ public:
     static const char* getReturnMapName();
     static void preInit();
     static void reinit();
+
+private:
+    const char* mapName() const;
+    bool flag(std::uint32_t n) const;
+
+    InfinityRun* m_run = nullptr;
 };

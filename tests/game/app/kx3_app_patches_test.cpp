@@ -10,6 +10,7 @@
 #include "game/app/save/save_image_flags.h"
 #include "game/app/save/save_image_layout.h"
 #include "game/field/field_map.h"
+#include "game/modes/infinity/maze_maker.h"
 #include "game/tables/notebook_collection_tables.h"
 #include "game/tables/item_table.h"
 #include "game/tables/notebook_tables.h"
@@ -24,6 +25,17 @@ class SavePatches : public TableTest::TableFixture {
 protected:
     KX3App::SaveAreas& areas() { return *m_app.getSaveAreas(); }
     ItemManager& items() { return *m_app.getItemManager(); }
+    // The endless dungeon's table with its cap constants and the items of
+    // characters 0, 1 and 2 (material, then two further items).
+    void useInfinityItems() {
+        const auto chara = [](N id, N a, N b, N c) {
+            return row("InfinityChara", {{"key", id}, {"value0", a}, {"value1", b}, {"value2", c}});
+        };
+        writeRows("t_infinity", {row("InfinityDefine", {{"key", N{196}}, {"value", 4.5}}),
+                                 row("InfinityDefine", {{"key", N{197}}, {"value", 6.0}}),  // cap 10
+                                 chara(0, 100, 101, 102), chara(1, 200, 9999, 9999), chara(2, 300, 301, 302)});
+        m_app.getInfinity()->init(&m_app, nullptr);
+    }
 };
 
 TEST_F(SavePatches, UnknownNumbersOnlyLog) {
@@ -42,12 +54,7 @@ TEST_F(SavePatches, UnknownNumbersOnlyLog) {
 TEST_F(SavePatches, Patch113AddsTheMissingRewardItemsOnce) {
     m_app.setFlag(1525);
     m_app.setFlag(24613);
-    InfinityState& infinity = *m_app.getInfinityState();
-    infinity.setTableValue(196, 4.5f);
-    infinity.setTableValue(197, 6.0f);  // cap 10
-    infinity.setItemTriple(0, 100, 101, 102);
-    infinity.setItemTriple(1, 200, 9999, 9999);
-    infinity.setItemTriple(2, 300, 301, 302);
+    useInfinityItems();
     m_app.setWork(256, 10);
     m_app.setWork(257, 40);  // above the cap
     m_app.setWork(258, -3);
@@ -77,8 +84,7 @@ TEST_F(SavePatches, Patch113AddsTheMissingRewardItemsOnce) {
 }
 
 TEST_F(SavePatches, Patch113WithoutItsFlagsOnlyMarksItselfDone) {
-    InfinityState& infinity = *m_app.getInfinityState();
-    infinity.setItemTriple(0, 100, 101, 102);
+    useInfinityItems();
     m_app.setWork(256, 10);
     m_app.applyPatch(113);
     EXPECT_TRUE(m_app.checkFlag(1194));
@@ -185,6 +191,33 @@ TEST_F(SavePatches, Patch110RepairsTeamEightAndTeamTen) {
     m_app.applyPatch(110);
     EXPECT_FLOAT_EQ(SaveBytes::getF32(entry), 35.0f);
     EXPECT_FLOAT_EQ(SaveBytes::getF32(entry + 4), -26.0f);
+    m_app.m_currentScene = nullptr;
+}
+
+// In the endless dungeon outside its entrance maps the repair also resets
+// the scramble raid, keeping its raid bits.
+TEST_F(SavePatches, Patch110InTheDungeonResetsTheScrambleRaid) {
+    FieldMap field(0, &m_app);
+    m_app.m_currentScene = &field;
+    m_app.setFlag(26467);
+    m_app.setFlag(29256);
+    MazeMaker& maker = *m_app.getInfinity()->getMaker();
+    for (const char* map : {"d8000", "d8104"}) {
+        SCOPED_TRACE(map);
+        m_app.setCurrentMapName(map);
+        m_app.setTeamList(8, CharacterList());  // too small: the repair runs
+        maker.runOptions = 0xFFFFFu;
+        maker.raidParties[0][0] = 3;
+        maker.houseKinds[9] = 2;
+        m_log.clear();
+        m_app.applyPatch(110);
+        const bool reset = map[2] == '1';
+        EXPECT_EQ(logged(0, "reset scramble-raid setting\n"), reset);
+        EXPECT_EQ(logged(0, "reset rand: SRAID\n"), reset);
+        EXPECT_EQ(maker.runOptions, reset ? 0xFFFF0u : 0xFFFFFu);
+        EXPECT_EQ(maker.raidParties[0][0], reset ? MazeMaker::kNoChara : 3);
+        EXPECT_EQ(maker.houseKinds[9], reset ? 0 : 2);
+    }
     m_app.m_currentScene = nullptr;
 }
 

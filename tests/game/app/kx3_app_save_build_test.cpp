@@ -5,6 +5,7 @@
 #include "framework/core/name_hash.h"
 #include "game/app/save/save_image.h"
 #include "game/tables/small_tables.h"
+#include "game/modes/infinity/infinity_run.h"
 #include "tests/game/app/save_game_fixture.h"
 
 namespace {
@@ -186,7 +187,8 @@ TEST_F(SaveBuildTest, ThePlaceNameFallsBackFromTheIdToTheMapToIdZero) {
         {"i0100", 5, true, "Floor 3"},          // an Infinity floor whatever the id
         {"c0110", 5, true, "Old Harbour"},      // Infinity on, but not on a floor
     };
-    game->areas().infinity.setFloorName("Floor 3");
+    // The floor name as the run state built it.
+    std::strcpy(game->areas().infinity.getRun()->floorNames[1], "Floor 3");
     for (const Case& c : cases) {
         game->app().setCurrentMapName(c.map);
         game->app().setPlaceId(c.placeId);

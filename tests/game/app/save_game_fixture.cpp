@@ -254,9 +254,10 @@ void fillGame(SaveGame& game, std::uint32_t seed, std::uint32_t characters) {
     std::uint8_t missions[MissionTableSet::kSavedBytes];
     v.fill(missions, sizeof missions);
     app.getMissionTracker().load(missions, sizeof missions);
-    std::vector<std::uint8_t> infinity(InfinityState::kSaveBlockSize);
+    // A run block of any bytes: the restore keeps what the run can use.
+    std::vector<std::uint8_t> infinity(Infinity::kRunBlockSize);
     v.fill(infinity.data(), infinity.size());
-    areas.infinity.readSaveBlock(infinity.data());
+    areas.infinity.restoreRun(infinity.data());
 
     field.m_previousPlayerChrId = 17;
     field.m_furtherChrId = 23;

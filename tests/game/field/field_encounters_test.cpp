@@ -13,7 +13,8 @@
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/draw/sprite_renderer.h"
 #include "game/field/char_work.h"
-#include "game/modes/infinity/infinity_state.h"
+#include "game/modes/infinity/infinity.h"
+#include "game/modes/infinity/infinity_run.h"
 #include "game/tables/status_table.h"
 #include "tests/game/app/services/physics_world_fixture.h"
 #include "tests/game/field/field_app_fixture.h"
@@ -603,13 +604,14 @@ TEST_F(Encounters, TheLeadersTeamTakesThePartyAfterTheBattle) {
 // reward is given, the works emptied and the run's lottery streams (0-21)
 // seeded anew; outside the dungeon the streams stay as they are.
 TEST_F(Encounters, AnInfinityRewardDrawsTheRunsLotteriesAgain) {
-    InfinityState* run = m_app.getInfinityState();
+    ASSERT_NE(m_app.getInfinity(), nullptr);
+    InfinityRun* run = m_app.getInfinity()->getRun();
     ASSERT_NE(run, nullptr);
     CharWork* p = player();
     for (const bool infinity : {false, true}) {
         SCOPED_TRACE(infinity ? "in the dungeon" : "outside");
-        for (std::uint32_t n = 0; n < InfinityState::kStreamCount; ++n) {
-            run->getStream(n).clear();
+        for (RandMgr& stream : run->streams) {
+            stream.clear();
         }
         infinity ? m_app.setFlag(29256) : m_app.resetFlag(29256);
         m_app.setWork(68, 100);
@@ -619,8 +621,8 @@ TEST_F(Encounters, AnInfinityRewardDrawsTheRunsLotteriesAgain) {
         EXPECT_EQ(m_app.getWork(68), 9999);
         EXPECT_EQ(m_app.getWork(109), 0);
         EXPECT_EQ(m_sink.contains(0, "reset rand: GACHA\n"), infinity);
-        for (std::uint32_t n = 0; n < InfinityState::kStreamCount; ++n) {
-            EXPECT_EQ(run->getStream(n).getSeed() != 0, infinity && n <= 21) << n;
+        for (std::uint32_t n = 0; n < Infinity::kStreamCount; ++n) {
+            EXPECT_EQ(run->streams[n].getSeed() != 0, infinity && n <= 21) << n;
         }
         m_field->releaseCharacter(static_cast<std::uint16_t>(610));
     }

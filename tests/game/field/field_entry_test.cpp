@@ -10,7 +10,8 @@
 #include "game/app/save/save_image_layout.h"
 #include "game/field/char_work.h"
 #include "game/field/field_state_flags.h"
-#include "game/modes/infinity/infinity_state.h"
+#include "game/modes/infinity/infinity.h"
+#include "game/modes/infinity/infinity_run.h"
 #include "game/objects/object_work.h"
 #include "game/script/menu_selection.h"
 #include "tests/game/app/services/physics_world_fixture.h"
@@ -461,10 +462,16 @@ TEST_F(FieldEntry, TheLoaderSkipsShortNamesAndOnlyLooksPlainNeighboursUp) {
 }
 
 TEST_F(FieldEntry, AnInfinityMapReadsTheGeneratedTextAndNoNeighbours) {
-    ASSERT_NE(m_app.getInfinityState(), nullptr);
+    ASSERT_NE(m_app.getInfinity(), nullptr);
+    InfinityRun& run = *m_app.getInfinity()->getRun();
     const std::string text = "<?xml version=\"1.0\"?>\n<Ops version=\"2\"><Entrys>"
                              "<EntryBox name=\"EN_floor\" next=\"m0300\" entry=\"EN_back\"/></Entrys></Ops>";
-    m_app.getInfinityState()->setGeneratedDescription(text.data(), static_cast<std::uint32_t>(text.size()));
+    // The floor's text as the maze writer leaves it in its buffer.
+    MazeTextBuffer& buffer = run.maker.textBuffer;
+    ASSERT_NE(buffer.text, nullptr);
+    std::memcpy(buffer.text, text.c_str(), text.size() + 1);
+    buffer.length = text.size();
+    run.layer = 0;
     writeMap("i0001", "Ops version=1\n  Entrys\n    EntryBox name=\"from_file\"\n");
     m_app.setFlag(29256);
     m_app.setCurrentMapName("i0001");
@@ -481,7 +488,8 @@ TEST_F(FieldEntry, AnInfinityMapReadsTheGeneratedTextAndNoNeighbours) {
     ASSERT_EQ(m_field->LoadMap(), 1);
     ASSERT_EQ(m_field->getEntryBoxes().count(), 1u);
     EXPECT_STREQ(m_field->getEntryBoxes()[0]->name, "from_file");
-    m_app.getInfinityState()->setGeneratedDescription(nullptr, 0);
+    buffer.text[0] = '\0';
+    buffer.length = 0;
 }
 
 }  // namespace

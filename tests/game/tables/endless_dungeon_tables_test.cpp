@@ -1,3 +1,5 @@
+#include <bit>
+
 #include "game/tables/inf_rf_table.h"
 #include "game/tables/maze_make_data_table.h"
 #include "tests/game/tables/table_fixture.h"
@@ -61,13 +63,13 @@ TEST_F(TableFixture, MazeRecordsFromTheirRows) {
                row("InfinityChara", {{"key", N{7}}, {"value0", N{1}}, {"value1", N{2}}, {"value2", N{3}}}),
                row("InfinityReplacement", {{"from", N{1}}, {"to", N{2}}}),
                row("InfinityDefine", {{"key", N{40}}, {"value", D{2.5}}}),
-               row("InfinityColor", {{"id", N{3}}, {"value24", N{24}}}),
-               row("InfinityTrapColor", {{"key1", N{1}}, {"key2", N{2}}, {"value22", N{22}}}),
-               row("InfinityAttachPointLight", {{"name", S{"pt"}}, {"value3", N{3}}, {"float2", D{0.5}}}),
+               row("InfinityColor", {{"id", N{3}}, {"value24", D{0.25}}}),
+               row("InfinityTrapColor", {{"key1", N{1}}, {"key2", N{2}}, {"value22", D{22.5}}}),
+               row("InfinityAttachPointLight", {{"name", S{"pt"}}, {"red", D{3.0}}, {"range", D{0.5}}}),
                row("ScrambleRaidStrong", {{"name", S{"raid"}}, {"value2", N{2}}, {"value3", N{-3}}}),
-               row("InfinityLayout", {{"category", N{1}}, {"key", N{2}}, {"block0", N{10}}, {"block3", N{13}}}),
-               row("InfinityLayout", {{"category", N{1}}, {"key", N{3}}, {"block0", N{20}}}),
-               row("InfinityLayout", {{"category", N{1}}, {"key", N{2}}, {"block0", N{30}}})});
+               row("InfinityLayout", {{"category", N{1}}, {"key", N{2}}, {"x", D{10.5}}, {"w", D{-13.0}}}),
+               row("InfinityLayout", {{"category", N{1}}, {"key", N{3}}, {"x", D{20.0}}}),
+               row("InfinityLayout", {{"category", N{1}}, {"key", N{2}}, {"x", D{30.0}}})});
     Infinity::MazeMakeDataTable maze;
     ASSERT_TRUE(maze.load());
 
@@ -109,18 +111,20 @@ TEST_F(TableFixture, MazeRecordsFromTheirRows) {
     EXPECT_EQ(a * 100 + b * 10 + c, 123);
     EXPECT_FALSE(maze.getChara(8, a, b, c));
     EXPECT_FLOAT_EQ(maze.getDefine(40), 2.5f);
-    EXPECT_EQ(maze.findColor(3)->values[24], 24u);
+    // The colour, trap and light values are floats, kept as their bits.
+    EXPECT_EQ(std::bit_cast<float>(maze.findColor(3)->values[24]), 0.25f);
     EXPECT_EQ(maze.findColor(4), nullptr);
-    EXPECT_EQ(maze.trapColors[0].values[22], 22u);
+    EXPECT_EQ(std::bit_cast<float>(maze.trapColors[0].values[22]), 22.5f);
+    EXPECT_EQ(std::bit_cast<float>(maze.pointLights[0].values[3]), 3.0f);
     EXPECT_FLOAT_EQ(maze.pointLights[0].floats[2], 0.5f);
     EXPECT_EQ(maze.getRaidStrong()[0].value3, -3);
 
     Zizuz::PArray<InfinityLayoutBlock> blocks;
     maze.getLayoutEntries(2, 1, blocks);
     ASSERT_EQ(blocks.count(), 2u);
-    EXPECT_EQ(blocks[0].values[0], 10u);
-    EXPECT_EQ(blocks[0].values[3], 13u);
-    EXPECT_EQ(blocks[1].values[0], 30u);
+    EXPECT_EQ(std::bit_cast<float>(blocks[0].values[0]), 10.5f);
+    EXPECT_EQ(std::bit_cast<float>(blocks[0].values[3]), -13.0f);
+    EXPECT_EQ(std::bit_cast<float>(blocks[1].values[0]), 30.0f);
     maze.getLayoutEntries(2, 2, blocks);
     EXPECT_EQ(blocks.count(), 0u);
 
@@ -186,7 +190,8 @@ TEST_F(TableFixture, MazeAssetsAndHills) {
     EXPECT_STREQ(maze.getAsset(0, 4, 5), "asset4");
 
     ASSERT_NE(maze.findHills("mp0001"), nullptr);
-    EXPECT_EQ(maze.findHills("mp0001")->tboxNum, 17) << "stored as read";
+    // The last value is written as a float (17.0) and read as its bits.
+    EXPECT_EQ(maze.findHills("mp0001")->tboxNum, std::bit_cast<std::int32_t>(17.0f)) << "stored as read";
     EXPECT_EQ(maze.findHills("mp000"), nullptr);
     EXPECT_TRUE(logged(6, "t_infinity: over tbox num"));
     EXPECT_TRUE(logged(6, "t_infinity: over breakobj num")) << "-1 compares as unsigned";

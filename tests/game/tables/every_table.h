@@ -19,6 +19,7 @@
 #include "game/tables/lumicore_tables.h"
 #include "game/tables/magic_table.h"
 #include "game/tables/master_quartz_table.h"
+#include "game/modes/infinity/maze_maker.h"
 #include "game/tables/maze_make_data_table.h"
 #include "game/tables/notebook_collection_tables.h"
 #include "game/tables/notebook_tables.h"
@@ -248,6 +249,17 @@ inline std::uint64_t buildEveryTable() {
             maze->findHills(nullptr);
             records += maze->layers.count() + maze->items.count() + maze->posBreak.count() + maze->monsters.count() +
                        maze->hills.count() + maze->defines.count() + pool.count();
+            // The chips the mode builds from the table's position rows and layouts.
+            if (auto* maker = new MazeMaker(); maker != nullptr) {
+                maker->buildChips(maze, nullptr);
+                Zizuz::PArray<std::int32_t> kinds;
+                (void)maker->findChips(5, 0x1, 0, kinds);
+                for (const MazeChip& chip : maker->chips) {
+                    records += chip.breakSets.count() + chip.crystalSets.count() + chip.monsterSets.count() +
+                               chip.tboxSets.count();
+                }
+                delete maker;
+            }
             delete maze;
         }
     }

@@ -3,6 +3,7 @@
 #include "game/tables/item_table.h"
 #include "game/tables/maze_make_data_table.h"
 #include "game/tables/shop_tables.h"
+#include "game/modes/infinity/infinity.h"
 #include "tests/game/tables/table_fixture.h"
 
 namespace {
@@ -146,14 +147,18 @@ TEST_F(TableFixture, BargainPicks) {
 TEST_F(TableFixture, InfinityBargainNeverLoopsOnCheckedSlots) {
     ShopTable table;
     EXPECT_EQ(table.pickInfinityBargainItem(&m_app, nullptr, nullptr), 9999);
-    InfinityItemData records[4];
-    for (int i = 0; i < 4; ++i) {
-        records[i].flags = 0x4;
-        records[i].itemId = static_cast<std::uint16_t>(500 + i);
-        records[i].rankValues[0] = 1;
-    }
-    records[3].flags = 0x8;  // never a candidate
-    m_app.setItemRecords(records, 4);
+    // The mode's item rows; rank 2 from progress 1 (flag 29432) on.
+    const auto useRows = [&](int rank0Of501) {
+        const auto item = [](int id, int flags, int rank0, int rank2) {
+            return row("InfinityItem",
+                       {{"itemId", N{id}}, {"flags", N{flags}}, {"rankValue0", N{rank0}}, {"rankValue2", N{rank2}}});
+        };
+        writeRows("t_infinity", {item(500, 0x4, 1, 0), item(501, 0x4, rank0Of501, 1), item(502, 0x4, 1, 0),
+                                 item(503, 0x8, 1, 0),  // never a candidate
+                                 row("InfinityItemRank", {{"value", N{2}}, {"rankCode", S{"2"}}})});
+        m_app.getInfinity()->init(&m_app, nullptr);
+    };
+    useRows(1);
     // Candidates 500-502 all stand in the checked slots 6-8 while slot 15 is also filled:
     // the filled count (4) differs from the candidates (3), and no candidate is left to draw.
     m_app.setBargainSlot(6, 500);
@@ -168,10 +173,10 @@ TEST_F(TableFixture, InfinityBargainNeverLoopsOnCheckedSlots) {
         EXPECT_EQ(table.pickInfinityBargainItem(&m_app, nullptr, nullptr), 501);
     }
     // Rank: a record whose rank values up to the current rank are all 0 is passed over.
-    records[1].rankValues[0] = 0;
-    records[1].rankValues[2] = 1;
+    useRows(0);
     EXPECT_EQ(table.pickInfinityBargainItem(&m_app, nullptr, nullptr), 9999);
-    m_app.setItemRank(2);
+    m_app.setFlag(29432);
+    ASSERT_EQ(m_app.getItemRank(), 2);
     EXPECT_EQ(table.pickInfinityBargainItem(&m_app, nullptr, nullptr), 501);
     useItemRows({501});
     m_app.setPartyItemCount(501, 1);
@@ -188,10 +193,9 @@ TEST_F(TableFixture, InfinityBargainFromTheMazeTable) {
                              item(703, 0x1000, "1", 1), item(10005, 0x4, "1", 1), item(704, 0x4, "1", 0),
                              item(700, 0x4, "1", 1)});
     writeRows("t_item", {row("item", {{"id", N{701}}, {"extraA", N{2}}}), row("item", {{"id", N{702}}, {"extraA", N{3}}})});
-    Infinity::MazeMakeDataTable maze;
-    ASSERT_TRUE(maze.load());
     auto* items = new ItemTable();
-    m_app.setItemRecords(&maze.items[0], maze.items.count());
+    // The mode reads its table in the data set-up and hands its rows over.
+    m_app.getInfinity()->init(&m_app, nullptr);
     ShopTable shops;
     // 700 (once, though it has two rows) and 702: 701 is equipment below
     // extraA 3, 703 has bit 0x1000, 10005 is an item set, 704 has no rank value.

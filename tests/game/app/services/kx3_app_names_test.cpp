@@ -1,10 +1,12 @@
 // Names, places, chapter titles and save summaries on tables written by tools/tbl.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "game/field/field_map.h"
-#include "game/modes/infinity/infinity_state.h"
+#include "game/modes/infinity/infinity.h"
+#include "game/modes/infinity/infinity_run.h"
 #include "game/tables/character_tables.h"
 #include "game/tables/quest_tables.h"
 #include "game/tables/small_tables.h"
@@ -154,7 +156,8 @@ TEST_F(KX3AppNames, PlacesByIdByMapAndTheirFallbacks) {
     EXPECT_STREQ(m_app.getSaveLocationText(), "Nowhere");
 
     m_app.setCurrentMapName("i0001");
-    m_app.getInfinityState()->setFloorName("Floor 9");
+    // The floor name as the run state built it.
+    std::strcpy(m_app.getInfinity()->getRun()->floorNames[1], "Floor 9");
     EXPECT_STREQ(m_app.getPlaceName(), "Nowhere") << "Infinity mode is off";
     m_app.setFlag(29256);
     EXPECT_STREQ(m_app.getPlaceName(), "Floor 9");

@@ -1,0 +1,251 @@
+// One generated floor: a grid of cells (rows run along world x, columns
+// along z, both counts stored odd with a filler row or column), its search
+// nodes and the lists the generation passes fill, with the grid operations
+// every pass uses.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/array.h"
+#include "engine/core/memory_base.h"
+#include "game/modes/infinity/lottery_list.h"
+#include "game/modes/infinity/maze_cell.h"
+#include "game/modes/infinity/maze_chip.h"
+
+class MazeMaker;
+class RandMgr;
+
+// One node per cell: the node a breadth-first search reached it from.
+struct MazeSearchNode {
+    std::uint8_t row = 0;
+    std::uint8_t column = 0;
+    // The re-entry flag and orientation of a queued entry.
+    std::uint16_t state = 0;
+    MazeSearchNode* link = nullptr;
+};
+
+// An owned list of cells in a list of such lists (loops, straight runs).
+struct MazeCellList : public Zizuz::PMemoryBase {
+    Zizuz::PArray<MazeCell*> cells;
+};
+
+class MazeCellLists {
+public:
+    MazeCellLists() = default;
+    MazeCellLists(const MazeCellLists&) = delete;
+    MazeCellLists& operator=(const MazeCellLists&) = delete;
+    ~MazeCellLists() { clear(); }
+    std::uint32_t count() const { return m_lists.count(); }
+    Zizuz::PArray<MazeCell*>& operator[](std::uint32_t n) { return m_lists[n]->cells; }
+    const Zizuz::PArray<MazeCell*>& operator[](std::uint32_t n) const { return m_lists[n]->cells; }
+    // A new empty list at the end; null when memory runs short.
+    Zizuz::PArray<MazeCell*>* add();
+    void clear();
+
+private:
+    Zizuz::PArray<MazeCellList*> m_lists;
+};
+
+struct MazeMonsterPlacement {
+    std::uint8_t group = 0;
+    std::uint8_t entry = 0;
+    std::int32_t sizeClass = 0;
+    std::uint32_t sizeMask = 0;
+    std::uint8_t group3Special = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float yaw = 0.0f;
+    float anchorX = 0.0f;
+    float anchorY = 0.0f;
+    float anchorZ = 0.0f;
+    float anchorYaw = 0.0f;
+    MazeCell* cell = nullptr;
+};
+
+// A placed treasure box, written under its name.
+struct MazeTboxPlacement {
+    TableString name;
+    std::int16_t boxId = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float yaw = 0.0f;
+    MazeCell* cell = nullptr;
+    // The index of the paired box in the list, -1 none.
+    std::int16_t link = -1;
+    // Set at map load.
+    std::uint16_t openedFlag = 0;
+};
+
+// A placed object (a crystal with its effects).
+struct MazeObjectPlacement {
+    TableString name;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float yaw = 0.0f;
+    MazeCell* cell = nullptr;
+};
+
+struct MazePointLight {
+    static constexpr std::uint16_t kFlag = 0xEFF1;
+    float range = 0.0f;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float red = 0.0f;
+    float green = 0.0f;
+    float blue = 0.0f;
+    std::uint16_t flag = kFlag;
+};
+
+// A crossing of the floor's corridors.
+struct MazeJunctionPoint {
+    std::int32_t floorIndex = 0;
+    std::uint8_t row = 0;
+    std::uint8_t column = 0;
+    // Side records holding a linked cell.
+    std::int32_t linkCount = 0;
+    // Cells of the smallest loop through the cell, 0xFFFF none.
+    std::int32_t smallestLoop = 0xFFFF;
+};
+
+class MazeFloor {
+public:
+    static constexpr std::uint32_t kRetryCount = 11;
+    static constexpr std::uint32_t kCounterCount = 17;
+    static constexpr std::uint32_t kCandidateLists = 12;
+    static constexpr float kCellSize = 24.0f;
+
+    // The floor's placement plan and its working copy, byte by byte.
+    enum Counter : std::uint32_t {
+        hallQuotaA,
+        hallQuotaC,
+        hallQuotaB,
+        wantSwitch,
+        wantStopper,
+        group45Budget,
+        group3Budget,
+        eliteBudget,
+        monsterBudget,
+        exemptMonsters,
+        treasureBudget,
+        wantBlindTrap,
+        wantCraftTrap,
+        wantMagicTrap,
+        wantFireTrap,
+        wantWedgeRoom,
+        wantHillsRoom,
+        wishedMonsterCount = monsterBudget,
+    };
+
+    MazeFloor() = default;
+    MazeFloor(const MazeFloor&) = delete;
+    MazeFloor& operator=(const MazeFloor&) = delete;
+
+    // ---- Grid ----
+    // Releases what the floor holds and sets up a grid of the requested
+    // size (none when a count is 0).
+    void initGrid(MazeMaker* maker, std::int32_t layer, std::int32_t floor, std::uint32_t rowCount,
+                  std::uint32_t columnCount, bool upper);
+    void release();
+    MazeCell* cellAt(std::int32_t row, std::int32_t column);
+    const MazeCell* cellAt(std::int32_t row, std::int32_t column) const;
+    MazeSearchNode* nodeAt(std::int32_t row, std::int32_t column);
+    // The neighbour on a side, null off the grid.
+    MazeCell* neighbour(const MazeCell& cell, std::uint32_t side);
+    const MazeCell* neighbour(const MazeCell& cell, std::uint32_t side) const;
+    // Sets a chip on the cell: the id (when not 0), the carved sides, the
+    // chip with its walls, and the reserved bit on the cells it opens to.
+    // Null off the grid or for a kind without a chip.
+    MazeCell* setCell(std::int32_t row, std::int32_t column, std::int32_t chipKind, std::int32_t cellId,
+                      std::uint32_t carveSides);
+
+    // ---- Queries ----
+    bool collectCellsByShape(std::int32_t shape, Zizuz::PArray<MazeCell*>& out);
+    bool collectCellsByAttributes(std::uint32_t mask, Zizuz::PArray<MazeCell*>& out);
+    bool isSideOpen(std::int32_t row, std::int32_t column, std::uint32_t sides) const;
+    bool openSideIndices(std::int32_t row, std::int32_t column, Zizuz::PArray<std::uint32_t>& out) const;
+    bool connectedNeighbours(std::int32_t row, std::int32_t column, Zizuz::PArray<MazeCell*>& out, bool inbound,
+                             const MazeCell* exclude);
+    bool findFreeRectangles(std::uint32_t height, std::uint32_t width, Zizuz::PArray<std::uint32_t>& out,
+                            std::uint32_t limit) const;
+    MazeCell* findCellAt(float worldX, float worldZ);
+    float emptyPercentage() const;
+    std::uint32_t gridArea() const;
+    float areaScale(float factor) const;
+    std::uint32_t countDeadEnds() const;
+    // A corridor or room piece that is neither entrance nor exit.
+    bool isPlainOpen(std::int32_t row, std::int32_t column) const;
+    // Neighbours whose chips both open towards each other.
+    static bool areJoined(const MazeCell& a, const MazeCell& b);
+
+    // ---- Search and spread work ----
+    void clearSearchLinks();
+    void clearSpreadSums();
+    bool spreadWeights(LotteryList<MazeCell*>& list);
+    bool pickFarCell(RandMgr* random, MazeCell** out);
+
+    // ---- Record ----
+    MazeFloor* snapshot = nullptr;
+    std::int32_t retryCounts[kRetryCount] = {};
+    std::int32_t attemptCount = 0;
+    std::uint8_t deadEndsLinked = 0;
+    std::uint8_t plan[kCounterCount] = {};
+    float emptyLimit = 0.0f;
+    std::uint8_t counters[kCounterCount] = {};
+    float factor = 1.0f;
+    std::uint8_t storedRows = 0;
+    std::uint8_t storedColumns = 0;
+    std::uint8_t rows = 0;
+    std::uint8_t columns = 0;
+    std::uint8_t extraRow = 0;
+    std::uint8_t extraColumn = 0;
+    std::uint8_t secondHalf = 0;
+    std::uint8_t resultFlag = 0;
+    // The floor was generated.
+    std::uint8_t built = 0;
+    std::int32_t layerKey = 0;
+    std::int32_t floorIndex = 0;
+    // Bit 2: long pieces were placed.
+    std::uint32_t floorFlags = 0;
+    // 0 none; 1 switch (the exit is the goal); 2 switch and stopper (a
+    // marked cell is the goal).
+    std::int32_t switchState = 0;
+    MazeFloor* previousFloor = nullptr;
+    MazeFloor* nextFloor = nullptr;
+    MazeCell* entranceCell = nullptr;
+    MazeCell* exitCell = nullptr;
+    float minHeight = 0.0f;
+    float maxHeight = 0.0f;
+    // Row by row, storedColumns cells each.
+    Zizuz::PArray<MazeCell> cells;
+    MazeCellLists loops;
+    MazeCellLists loopWork;
+    Zizuz::PArray<MazeSearchNode> nodes;
+    // The entrance followed by the path to the exit.
+    Zizuz::PArray<MazeCell*> route;
+    Zizuz::PArray<MazeMonsterPlacement> monsters;
+    Zizuz::PArray<MazeTboxPlacement> treasures;
+    Zizuz::PArray<MazeObjectPlacement> objects;
+    MazeCellLists straightRuns;
+    Zizuz::PArray<MazePoint> bridgeCandidatesA;
+    Zizuz::PArray<MazePoint> bridgeCandidatesB;
+    Zizuz::PArray<MazeJunctionPoint> junctionPoints;
+    Zizuz::PArray<MazeJunctionPoint> bigJunctionPoints;
+    Zizuz::PArray<MazeCell*> occupiedCells;
+    Zizuz::PArray<MazePointLight> pointLights;
+    std::int32_t nextId = 0;
+    std::uint8_t initialized = 0;
+    MazeMaker* owner = nullptr;
+    // Monster candidates by mode x 6 + size class: roster group and entry.
+    Zizuz::PArray<std::uint8_t> candidateGroups[kCandidateLists];
+    Zizuz::PArray<std::uint8_t> candidateEntries[kCandidateLists];
+};
+
+// The position in path of a cell of the list, searched from next to index
+// (forward, then from the start; or backward, then from the end) and at
+// least two steps away along the path taken as a cycle; 0xFFFF none.
+std::uint32_t findNearestListedCell(const Zizuz::PArray<MazeCell*>& list, const Zizuz::PArray<MazeCell*>& path,
+                                    std::uint32_t index, bool forward);

@@ -1,0 +1,88 @@
+// The floor generator of the run state: the chip table, the eight layers,
+// the run's treasure-box table, the scramble-raid block, the floor text
+// buffer and the generator's own random stream.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/array.h"
+#include "engine/core/memory_base.h"
+#include "game/modes/infinity/infinity.h"
+#include "game/modes/infinity/maze_chip.h"
+#include "game/modes/infinity/maze_layer.h"
+#include "game/modes/infinity/maze_text_buffer.h"
+#include "game/modes/infinity/rand_mgr.h"
+
+struct InfinityRunRecord;
+
+// One treasure box of the run, in creation order (the index is its id).
+struct TboxRecord {
+    std::uint16_t* itemSlot = nullptr;
+    std::uint8_t* stateSlot = nullptr;
+    // 0, 1 or 3, as created.
+    std::uint8_t kind = 0;
+    std::uint8_t layerIndex = 0;
+    std::uint8_t upperHalf = 0;
+    std::uint8_t floorIndex = 0;
+    // Added again at every creation (floor 4): its state is reset before
+    // the second content pass.
+    std::uint8_t redraw = 0;
+};
+
+// A character placed on the current floor with its placement record.
+struct MazeCharaSpawn {
+    const void* chara = nullptr;
+    float position[3] = {};
+    std::uint32_t value = 0;
+};
+
+class MazeMaker : public Zizuz::PMemoryBase {
+public:
+    static constexpr std::uint32_t kLayerCount = 8;
+    static constexpr std::uint32_t kBoxCapacity = 1280;
+    static constexpr std::uint32_t kFloorCount = 80;
+    static constexpr std::uint32_t kRaidListLength = 8;
+    static constexpr std::uint16_t kNoItem = 9999;
+    static constexpr std::uint16_t kNoChara = 0xFFFF;
+
+    MazeMaker();
+    MazeMaker(const MazeMaker&) = delete;
+    MazeMaker& operator=(const MazeMaker&) = delete;
+
+    // Keeps the owner and the table and builds the 163 chips from it.
+    void buildChips(const Infinity::MazeMakeDataTable* chipTable, Infinity* chipOwner);
+    // Every kind (ascending) of a family in family, none in exclude and
+    // exactly the open mask; {0} and false when there is none.
+    bool findChips(std::int32_t openMask, std::uint32_t family, std::uint32_t exclude,
+                   Zizuz::PArray<std::int32_t>& out) const;
+    // The scramble-raid streams reseeded, the house kinds and raid lists
+    // emptied; with keepOptions the raid bits of the options stay.
+    void resetScrambleRaid(bool keepOptions);
+
+    Infinity* owner = nullptr;
+    const Infinity::MazeMakeDataTable* table = nullptr;
+    MazeChip chips[MazeChip::kKindCount];
+    MazeLayer layers[kLayerCount];
+    // The run's boxes: item (9999 none) and state by box index.
+    std::uint16_t boxItems[kBoxCapacity] = {};
+    std::uint8_t boxStates[kBoxCapacity] = {};
+    Zizuz::PArray<TboxRecord> boxes;
+    MazeTextBuffer textBuffer;
+    InfinityRunRecord* runRecord = nullptr;
+    // 1 while the run is rebuilt from its record.
+    std::uint8_t replay = 0;
+    RandMgr stream;
+    // A replayed floor needed more than one attempt.
+    std::uint8_t changed = 0;
+    // The scramble-raid block: the monster-house kind of every floor, the
+    // two raid party lists (0xFFFF empty) and the run options.
+    std::uint8_t houseKinds[kFloorCount] = {};
+    std::uint16_t raidParties[2][kRaidListLength] = {};
+    std::uint32_t runOptions = 0;
+    Zizuz::PArray<MazeCharaSpawn> floorCharas;
+};
+
+// Appends a box record and returns its index; 0 with a log line when the
+// table is full.
+std::uint16_t createTbox(MazeMaker& maker, std::uint8_t kind, std::uint8_t layer, std::uint8_t upperHalf,
+                         std::uint8_t floor);
