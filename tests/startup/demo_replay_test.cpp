@@ -45,6 +45,7 @@
 #include "tests/support/bmp_reader.h"
 #include "tests/startup/road_colours.h"
 #include "tests/support/png_writer.h"
+#include "tests/support/title_pictures.h"
 #include "tests/support/tone_measure.h"
 #include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_encounter.h"
@@ -684,6 +685,7 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
                                "playMovie(kx3_logo)", "FieldMap::LoadMap(data/ops/title00.ops)",
                                "FieldMap::initField end(title00,DefaultEntry)", "-- playBgm id[5] stream[0]",
                                "PApplication::screenshot: road_title.bmp", "PApplication::screenshot: road_menu.bmp",
+                               "PApplication::screenshot: road_difficulty.bmp",
                                "exitField(\"title00\") - start: nextMap(\"demo01\")",
                                "FieldMap::LoadMap(data/ops/demo01.ops)", "EntryName:[DefaultEntry]",
                                "--- Merel_setting", "playMapBgm():[id=100][stream0]",
@@ -699,7 +701,8 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     expectStoredStates(run.folds);
 
     // The press-start layer: black bands above and below the title art, the
-    // press-start text lit in its rectangle (544, 782)-(1376, 846).
+    // art where it is flat, the game's name in its logo and the press-start
+    // letters lit in their rectangle (544, 782)-(1376, 846).
     using ZizuzTest::nearColour;
     using ZizuzTest::pixelAt;
     const ZizuzTest::Bitmap title = roadPicture(root, "road_title");
@@ -709,15 +712,49 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
         EXPECT_TRUE(nearColour(pixelAt(title, x, 20.0f), 0x000000u)) << "top band at " << x;
         EXPECT_TRUE(nearColour(pixelAt(title, x, 1060.0f), 0x000000u)) << "bottom band at " << x;
     }
-    EXPECT_TRUE(nearColour(pixelAt(title, 960.0f, 400.0f), DemoTool::kTitleArtColour)) << "the art";
-    const Rgb text = pixelAt(title, 960.0f, 826.0f);
-    EXPECT_GT(text[0], 160) << "the press-start text: " << describe(text);
-    EXPECT_TRUE(nearColour(pixelAt(title, 500.0f, 826.0f), DemoTool::kTitleArtColour)) << "left of the text";
+    for (const TitlePictures::ScreenPoint& at : TitlePictures::kArtPoints) {
+        EXPECT_TRUE(nearColour(pixelAt(title, at.x, at.y), TitlePictures::artColourAt(at.x, at.y)))
+            << "the art at " << at.x << ", " << at.y << ": " << describe(pixelAt(title, at.x, at.y));
+    }
+    std::uint32_t logo = 0;
+    std::uint32_t pressed = 0;
+    for (float x = 400.0f; x < 1520.0f; x += 4.0f) {
+        logo += nearColour(pixelAt(title, x, 54.0f + 0.5f * (DemoTool::kTitleLogoTop + DemoTool::kTitleLogoBottom)),
+                           DemoTool::kTitleLogoColour, 30)
+                    ? 1
+                    : 0;
+        const Rgb p = pixelAt(title, x, 814.0f);
+        pressed += x >= 544.0f && x < 1376.0f && std::min({p[0], p[1], p[2]}) > 140 ? 1 : 0;
+    }
+    EXPECT_GT(logo, 40u) << "the game's name";
+    EXPECT_GT(pressed, 15u) << "the press-start letters";
 
-    // The main menu over the title picture, entry 0 in its selected row.
+    // The main menu over the title picture, entry 0 selected, and the
+    // difficulty list New Game opens: every entry's label on its plate.
+    const auto sampler = [](const ZizuzTest::Bitmap& picture) {
+        return [&picture](float x, float y) { return pixelAt(picture, x, y); };
+    };
+    const auto expectLabels = [&](const ZizuzTest::Bitmap& picture, bool mainList, std::uint32_t count,
+                                  std::uint32_t selected) {
+        for (std::uint32_t n = 0; n < count; ++n) {
+            SCOPED_TRACE(n);
+            const TitlePictures::EntryPixels pixels = TitlePictures::entryPixels(
+                sampler(picture), TitlePictures::entryAt(mainList, n, count), n == selected);
+            EXPECT_GT(pixels.letters, pixels.points / 40) << "the label's letters of " << pixels.points;
+            EXPECT_GT(pixels.plate, pixels.points / 3) << "the plate of " << pixels.points;
+        }
+    };
     const ZizuzTest::Bitmap menu = roadPicture(root, "road_menu");
-    EXPECT_TRUE(nearColour(pixelAt(menu, 1500.0f, 400.0f), DemoTool::kTitlePictureColour)) << "the title picture";
-    EXPECT_TRUE(nearColour(pixelAt(menu, 500.0f, 590.0f), DemoTool::kTitleSelectedCellColour)) << "entry 0 selected";
+    const TitlePictures::ScreenPoint& sky = TitlePictures::kPicturePoint;
+    EXPECT_TRUE(nearColour(pixelAt(menu, sky.x, sky.y), TitlePictures::pictureColourAt(sky.x, sky.y)))
+        << "the title picture";
+    expectLabels(menu, true, TitleScreen::kMainEntries, 0);
+    // The list opens on the entry of difficulty 0, its third.
+    const ZizuzTest::Bitmap difficulty = roadPicture(root, "road_difficulty");
+    expectLabels(difficulty, false, TitleScreen::kDifficultyEntries, 2);
+    // Every effect the road plays was there to read.
+    EXPECT_FALSE(sink.contains(2, "KX3EffectMgr::File read failed.")) << "an effect file the demo does not write";
+    EXPECT_FALSE(sink.contains(1, "KX3EffectMgr::loadTexture(")) << "an effect texture the demo does not write";
 
     // The field's entry brought the screen back from the title's black.
     EXPECT_EQ(run.lastMap, DemoTool::kDemoFieldMap);

@@ -20,6 +20,7 @@
 #include "tests/support/bmp_reader.h"
 #include "tests/startup/window_close.h"
 #include "tests/support/png_writer.h"
+#include "tests/support/title_pictures.h"
 #include "tools/demo/demo_title_images.h"
 
 namespace {
@@ -214,6 +215,9 @@ using ZizuzTest::pixelAt;
 // The title as a player meets it, in a window of the test's X server on
 // Mesa's software Vulkan: start-up through the logo into the press-start
 // layer, then the start press into the main menu (tests/data/demo/title.txt).
+// The title's main menu: New Game, Load, Special, Prologue, Options, Quit.
+constexpr std::uint32_t kMainEntries = 6;
+
 TEST(KorvaneProgram, StartsThroughTheLogoIntoThePressStartLayerAndTheMainMenu) {
     for (const char* name : {"title_press_start", "title_main_menu"}) {
         std::filesystem::remove(std::string(KORVANE_GAME_ROOT "/") + name + ".bmp");
@@ -237,32 +241,42 @@ TEST(KorvaneProgram, StartsThroughTheLogoIntoThePressStartLayerAndTheMainMenu) {
         EXPECT_TRUE(nearColour(pixelAt(start, x, 1060.0f), 0x000000u)) << "bottom band at " << x;
         EXPECT_TRUE(nearColour(pixelAt(start, x, 1030.0f), 0x000000u)) << "bottom band's first rows at " << x;
     }
-    EXPECT_TRUE(nearColour(pixelAt(start, 960.0f, 57.0f), DemoTool::kTitleMarkerColour, 40)) << "the art's top rows";
-    EXPECT_TRUE(nearColour(pixelAt(start, 960.0f, 400.0f), DemoTool::kTitleArtColour)) << "the art";
-    EXPECT_TRUE(nearColour(pixelAt(start, 1500.0f, 960.0f), DemoTool::kTitleArtColour)) << "the art's lower right";
-    // The press-start text lit inside its rectangle (544, 782)-(1376, 846),
-    // the art beside it.
-    const std::array<std::uint8_t, 3> text = pixelAt(start, 960.0f, 826.0f);
-    EXPECT_GT(text[0], 160) << "the press-start text";
-    EXPECT_FALSE(nearColour(text, DemoTool::kTitleArtColour, 40));
-    EXPECT_TRUE(nearColour(pixelAt(start, 500.0f, 826.0f), DemoTool::kTitleArtColour)) << "left of the text";
-    EXPECT_TRUE(nearColour(pixelAt(start, 1420.0f, 826.0f), DemoTool::kTitleArtColour)) << "right of the text";
+    for (const TitlePictures::ScreenPoint& at : TitlePictures::kArtTopPoints) {
+        EXPECT_TRUE(nearColour(pixelAt(start, at.x, at.y), DemoTool::kTitleSkyTopColour)) << "the sky's top at " << at.x;
+    }
+    for (const TitlePictures::ScreenPoint& at : TitlePictures::kArtPoints) {
+        EXPECT_TRUE(nearColour(pixelAt(start, at.x, at.y), TitlePictures::artColourAt(at.x, at.y)))
+            << "the art at " << at.x << ", " << at.y;
+    }
+    // The press-start letters lit inside their rectangle (544, 782)-(1376,
+    // 846).
+    std::uint32_t lit = 0;
+    for (float x = 544.0f; x < 1376.0f; x += 4.0f) {
+        const std::array<std::uint8_t, 3> p = pixelAt(start, x, 814.0f);
+        lit += std::min({p[0], p[1], p[2]}) > 140 ? 1 : 0;
+    }
+    EXPECT_GT(lit, 20u) << "the press-start letters";
 
     const ZizuzTest::Bitmap menu = presentedFrame("title_main_menu");
     ASSERT_NE(menu.width, 0u);
     EXPECT_TRUE(nearColour(pixelAt(menu, 960.0f, 20.0f), 0x000000u)) << "top band";
     EXPECT_TRUE(nearColour(pixelAt(menu, 960.0f, 1060.0f), 0x000000u)) << "bottom band";
-    // Entry 0 (at (156, 550)) in its cell's selected row, the entries below
-    // in their normal rows.
-    EXPECT_TRUE(nearColour(pixelAt(menu, 500.0f, 590.0f), DemoTool::kTitleSelectedCellColour)) << "entry 0 selected";
-    EXPECT_TRUE(nearColour(pixelAt(menu, 528.0f, 656.0f), DemoTool::titleCellColour(1))) << "entry 1 normal";
-    EXPECT_TRUE(nearColour(pixelAt(menu, 640.0f, 920.0f), DemoTool::titleCellColour(14))) << "quit (cell 14) normal";
-    // The cursor over the side art beside the selected entry only.
-    EXPECT_FALSE(nearColour(pixelAt(menu, 110.0f, 590.0f), DemoTool::kTitleSideArtColour, 30)) << "the cursor";
-    EXPECT_TRUE(nearColour(pixelAt(menu, 110.0f, 656.0f), DemoTool::kTitleSideArtColour)) << "no cursor at entry 1";
+    // Every entry's label on its plate, entry 0 (at (156, 550)) in its
+    // cell's selected row, the entries below in their normal rows.
+    for (std::uint32_t n = 0; n < kMainEntries; ++n) {
+        const TitlePictures::EntryPixels pixels = TitlePictures::entryPixels(
+            [&menu](float x, float y) { return pixelAt(menu, x, y); },
+            TitlePictures::entryAt(true, n, kMainEntries), n == 0);
+        EXPECT_GT(pixels.letters, pixels.points / 40) << "entry " << n << "'s letters";
+        EXPECT_GT(pixels.plate, pixels.points / 3) << "entry " << n << "'s plate";
+    }
+    // The cursor beside the selected entry only.
+    EXPECT_TRUE(nearColour(pixelAt(menu, 110.0f, 590.0f), 0xE8C050u, 40)) << "the cursor";
+    EXPECT_FALSE(nearColour(pixelAt(menu, 110.0f, 656.0f), 0xE8C050u, 40)) << "no cursor at entry 1";
     // The title picture behind the menu, the press-start layer gone.
-    EXPECT_TRUE(nearColour(pixelAt(menu, 1500.0f, 400.0f), DemoTool::kTitlePictureColour)) << "the title picture";
-    EXPECT_FALSE(nearColour(pixelAt(menu, 960.0f, 826.0f), DemoTool::kTitlePressStartColour, 30));
+    const TitlePictures::ScreenPoint& sky = TitlePictures::kPicturePoint;
+    EXPECT_TRUE(nearColour(pixelAt(menu, sky.x, sky.y), TitlePictures::pictureColourAt(sky.x, sky.y)))
+        << "the title picture";
 }
 
 TEST(KorvaneProgram, HelpPrintsTheUsageAndEndsWithZero) {

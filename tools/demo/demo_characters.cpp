@@ -7,6 +7,8 @@
 #include "tools/cluster/model_kit_figure.h"
 #include "tools/cluster/model_kit_motion.h"
 #include "tools/common/problem.h"
+#include "tools/demo/demo_assets.h"
+#include "tools/demo/demo_portraits.h"
 #include "tools/script/script_assembler.h"
 
 namespace DemoTool {
@@ -137,11 +139,34 @@ bool buildDemoCharacter(const DemoCharacter& character, std::vector<DemoFile>& f
     return true;
 }
 
+namespace {
+
+// A picture as a package of its own under its asset name (flat colours pack
+// small).
+bool addPicturePackage(const std::string& name, const Picture& picture, std::vector<DemoFile>& files,
+                       std::string* problem) {
+    Bytes cluster = textureCluster(picture);
+    if (cluster.empty()) {
+        return fail(problem, "the texture " + name);
+    }
+    DemoPackage package;
+    package.add(name, name + ".tex.clu", "p_texture", std::move(cluster), PkgTool::Method::Lz4);
+    files.push_back({std::string(kDemoAssetFolder) + name + ".pkg", package.write()});
+    return true;
+}
+
+}  // namespace
+
 bool buildDemoCharacters(std::vector<DemoFile>& files, std::string* problem) {
     for (const DemoCharacter* character : kDemoCharacters) {
-        if (!buildDemoCharacter(*character, files, problem)) {
+        if (!buildDemoCharacter(*character, files, problem) ||
+            !addPicturePackage(demoFaceImageName(character->model), facePicture(character->look), files, problem) ||
+            !addPicturePackage(demoStandImageName(character->model), standPicture(character->look), files, problem)) {
             return false;
         }
+    }
+    if (!addPicturePackage(kDemoUnknownFaceImage, unknownFacePicture(), files, problem)) {
+        return false;
     }
     Bytes talk;
     if (!ScriptTool::assemble(demoTalkScriptSource(), talk, problem)) {

@@ -9,6 +9,7 @@
 
 #include "tools/cluster/model_kit_figure.h"
 #include "tools/demo/demo_data.h"
+#include "tools/demo/demo_looks.h"
 
 namespace DemoTool {
 
@@ -21,9 +22,19 @@ struct DemoCharacter {
     // that cylinder across and in height, half as deep.
     float height;
     float radius;
+    // How the person looks in the menus' pictures (tools/demo/demo_portraits.h).
+    DemoLook look;
 };
-constexpr DemoCharacter kDemoPlayer = {0, "chr000", {0.9f, 0.2f, 0.2f}, 1.6f, 0.48f};
-constexpr DemoCharacter kDemoMapCharacter = {1, "chr001", {0.2f, 0.85f, 0.3f}, 1.6f, 0.48f};
+// Tovin, the party's hero: short dark hair, a red tunic; Merel, the
+// meadow's keeper: a fair ponytail, a green dress.
+constexpr DemoCharacter kDemoPlayer = {
+    0, "chr000", {0.9f, 0.2f, 0.2f}, 1.6f, 0.48f,
+    {0xFFF0C8A8u, 0xFF3A2A24u, 0xFF3A6AB0u, 0xFFC83232u, 0xFF4A4058u, 0xFF5A3A24u, 0xFFE8C050u, HairCut::kShort,
+     FaceShape::kSquare, FigureBuild::kStandard, false}};
+constexpr DemoCharacter kDemoMapCharacter = {
+    1, "chr001", {0.2f, 0.85f, 0.3f}, 1.6f, 0.48f,
+    {0xFFF8DCC4u, 0xFFE8C878u, 0xFF3A8A4Au, 0xFF38C050u, 0xFF2E9A44u, 0xFF6A4A30u, 0xFFF8F0E0u, HairCut::kPonytail,
+     FaceShape::kOval, FigureBuild::kStandard, true}};
 constexpr const DemoCharacter* kDemoCharacters[] = {&kDemoPlayer, &kDemoMapCharacter};
 
 // Each character's motion package is its model's name and "_MOT"; both hold

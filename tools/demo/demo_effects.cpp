@@ -4,6 +4,7 @@
 
 #include "game/app/kx3_app.h"
 #include "tools/eff/eff_writer.h"
+#include "tools/eff/field_system_effects.h"
 
 namespace DemoTool {
 
@@ -12,6 +13,23 @@ void addSystemEffects(std::vector<DemoFile>& files) {
     const Bytes sprite = EffTool::writeEffect(EffTool::spriteEffect(kDemoEffectTexture), {});
     for (std::uint32_t n = 0; n < kSystemEffectCount; ++n) {
         files.push_back({std::string("data/effects/") + getSystemEffect(n).name, sprite});
+    }
+    // The field's steps, footprints and splash.
+    for (const std::string& path : EffTool::fieldSystemEffectPaths()) {
+        EffTool::EffectModel effect;
+        if (EffTool::fieldSystemEffect(path, effect, kDemoEffectTexture)) {
+            files.push_back({"data/effects/" + path, EffTool::writeEffect(effect, {})});
+        }
+    }
+    // The title's screen effects: one node each that marks the screen's
+    // centre and draws nothing over the title's pictures.
+    for (const char* name : kDemoTitleEffects) {
+        EffTool::EffectModel effect = EffTool::spriteEffect(kDemoEffectTexture);
+        effect.name = name;
+        effect.nodes.front().name = "anchor";
+        effect.nodes.front().modeFlags |= 0x1;
+        effect.nodes.front().life = 0.0f;
+        files.push_back({std::string("data/effects/system/") + name + ".eff", EffTool::writeEffect(effect, {})});
     }
 }
 

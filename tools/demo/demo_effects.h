@@ -1,5 +1,7 @@
-// The system effects the game loads at start-up and plays by number: one
-// sprite node each over the demo's spark texture.
+// The effects the game reads on the demo's road: the system effects it
+// loads at start-up and plays by number (one sprite node each over the
+// demo's spark texture), the field's step, footprint and splash effects
+// (tools/eff) and the title's two screen effects.
 #pragma once
 
 #include <vector>
@@ -11,7 +13,10 @@ namespace DemoTool {
 // The texture every demo system effect shows.
 constexpr const char* kDemoEffectTexture = "I_EF_SPARK";
 
-// Appends the seventy-two system effect files below data/effects.
+// The title's screen effects below data/effects/system (".eff" added).
+constexpr const char* kDemoTitleEffects[] = {"title", "title_2", "title_c"};
+
+// Appends every effect file below data/effects.
 void addSystemEffects(std::vector<DemoFile>& files);
 
 }  // namespace DemoTool

@@ -15,7 +15,10 @@
 namespace DemoTool {
 
 // The monster's character id (the field monsters' range), figure and colour.
-constexpr DemoCharacter kDemoMonster = {2000, "mon001", {0.25f, 0.3f, 0.95f}, 1.2f, 0.5f};
+constexpr DemoCharacter kDemoMonster = {
+    2000, "mon001", {0.25f, 0.3f, 0.95f}, 1.2f, 0.5f,
+    {0xFF4050E0u, 0xFF2A3490u, 0xFFF0E040u, 0xFF4050E0u, 0xFF6878F0u, 0xFF2A3490u, 0xFFF0E040u, HairCut::kBald,
+     FaceShape::kRound, FigureBuild::kStocky, false}};
 // Its t_mons row, which names its figure and ani script.
 constexpr const char* kDemoMonsterRow = "mons_demo";
 // Right of the default entry and back, where the way back from the treasure

@@ -6,19 +6,19 @@ namespace EffTool {
 
 namespace {
 
-// A plain white sprite node.
-NodeModel groundSprite(const std::string& name, float life) {
-    EffectModel sprite = spriteEffect("I_WHITE");
+// A plain sprite node over the texture.
+NodeModel groundSprite(const std::string& name, float life, const std::string& texture) {
+    EffectModel sprite = spriteEffect(texture);
     NodeModel node = sprite.nodes.front();
     node.name = name;
     node.life = life;
     return node;
 }
 
-EffectModel effectOf(const std::string& name, std::vector<NodeModel> nodes) {
+EffectModel effectOf(const std::string& name, std::vector<NodeModel> nodes, const std::string& texture) {
     EffectModel effect;
     effect.name = name;
-    effect.textures = {"I_WHITE"};
+    effect.textures = {texture};
     effect.nodes = std::move(nodes);
     return effect;
 }
@@ -33,21 +33,24 @@ const std::vector<std::string>& fieldSystemEffectPaths() {
     return paths;
 }
 
-bool fieldSystemEffect(const std::string& path, EffectModel& out) {
+bool fieldSystemEffect(const std::string& path, EffectModel& out, const std::string& texture) {
     const std::string stem = std::filesystem::path(path).stem().string();
     if (path.rfind("system/foot0", 0) == 0 || path.rfind("system/foot1", 0) == 0) {
-        out = effectOf(stem, {groundSprite("dust", 0.5f)});
+        out = effectOf(stem, {groundSprite("dust", 0.5f, texture)}, texture);
     } else if (path == "system/footprint3.eff" || path == "system/footprint8.eff") {
         // Life 0: the base and its prints last until the play is finished.
-        out = effectOf(stem, {groundSprite("base", 0.0f), groundSprite("print_l", 0.0f), groundSprite("print_r", 0.0f)});
+        out = effectOf(stem,
+                       {groundSprite("base", 0.0f, texture), groundSprite("print_l", 0.0f, texture),
+                        groundSprite("print_r", 0.0f, texture)},
+                       texture);
         out.nodes[0].modeFlags |= 0x1;  // the base draws nothing
         // The prints lie flat on the ground.
         out.nodes[1].pivotRotation = {-90.0f, 0.0f, 0.0f};
         out.nodes[2].pivotRotation = {-90.0f, 0.0f, 0.0f};
     } else if (path == "system/water_in.eff") {
-        out = effectOf(stem, {groundSprite("ring", 0.5f), groundSprite("+Program", 0.5f)});
+        out = effectOf(stem, {groundSprite("ring", 0.5f, texture), groundSprite("+Program", 0.5f, texture)}, texture);
     } else if (path == "minigame/mini_commu_0.eff" || path == "minigame/mini_commu_1.eff") {
-        out = effectOf(stem, {groundSprite("flash", 1.0f)});
+        out = effectOf(stem, {groundSprite("flash", 1.0f, texture)}, texture);
     } else {
         return false;
     }

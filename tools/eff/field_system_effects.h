@@ -13,8 +13,9 @@ namespace EffTool {
 
 // The path under the effects folder ("system/foot01.eff", ...) of each.
 const std::vector<std::string>& fieldSystemEffectPaths();
-// False for a path not in the list.
-bool fieldSystemEffect(const std::string& path, EffectModel& out);
+// False for a path not in the list. Every node shows the named effect
+// texture (its package of the same name).
+bool fieldSystemEffect(const std::string& path, EffectModel& out, const std::string& texture = "I_WHITE");
 // Every effect written below the effects folder (e.g. "data/effects").
 bool writeFieldSystemEffects(const std::string& effectsFolder);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/game/title/program_run_fixture.h"
+#include "tests/support/title_pictures.h"
 #include "tools/demo/demo_title_images.h"
 
 namespace {
@@ -22,23 +23,31 @@ TEST_F(TitleScalingProgram, At720pThePressStartLayerIsScaledToTheWindow) {
     const Bitmap title = picture("title_720p");
     ASSERT_EQ(title.width, 1280u);
     ASSERT_EQ(title.height, 720u);
-    // The bands: 54 virtual rows are 36 of the window's; the art's marked
-    // top rows right below the top one.
+    // The bands: 54 virtual rows are 36 of the window's; the art's sky,
+    // its top band right below the top one.
     for (float x : {40.0f, 960.0f, 1880.0f}) {
         EXPECT_TRUE(nearColour(pixelAt(title, x, 48.0f), 0x000000u)) << "top band at " << x;
         EXPECT_TRUE(nearColour(pixelAt(title, x, 1034.0f), 0x000000u)) << "bottom band at " << x;
-        EXPECT_TRUE(nearColour(pixelAt(title, x, 58.0f), DemoTool::kTitleMarkerColour, 40))
-            << "the art's top rows at " << x << ": " << describe(pixelAt(title, x, 58.0f));
-        EXPECT_TRUE(nearColour(pixelAt(title, x, 1018.0f), DemoTool::kTitleArtColour)) << "the art above the bottom band";
+        EXPECT_TRUE(nearColour(pixelAt(title, x, 60.0f), DemoTool::kTitleSkyTopColour, 16))
+            << "the sky's top rows at " << x << ": " << describe(pixelAt(title, x, 60.0f));
     }
-    EXPECT_TRUE(nearColour(pixelAt(title, 960.0f, 400.0f), DemoTool::kTitleArtColour)) << "the art";
-    EXPECT_TRUE(nearColour(pixelAt(title, 1860.0f, 700.0f), DemoTool::kTitleArtColour)) << "the art's right side";
-    // The press-start text lit inside its rectangle (544, 782)-(1376, 846),
-    // the art on either side.
-    EXPECT_GT(pixelAt(title, 960.0f, 826.0f)[0], 160) << describe(pixelAt(title, 960.0f, 826.0f));
-    EXPECT_GT(pixelAt(title, 1340.0f, 826.0f)[0], 160) << "the text's right end";
-    EXPECT_TRUE(nearColour(pixelAt(title, 500.0f, 826.0f), DemoTool::kTitleArtColour)) << "left of the text";
-    EXPECT_TRUE(nearColour(pixelAt(title, 1420.0f, 826.0f), DemoTool::kTitleArtColour)) << "right of the text";
+    // The art where it is flat, as the art has it there.
+    for (const TitlePictures::ScreenPoint& at : TitlePictures::kArtPoints) {
+        EXPECT_TRUE(nearColour(pixelAt(title, at.x, at.y), TitlePictures::artColourAt(at.x, at.y)))
+            << "the art at " << at.x << ", " << at.y << ": " << describe(pixelAt(title, at.x, at.y));
+    }
+    // The press-start letters lit inside their rectangle (544, 782)-(1376,
+    // 846) from its left end to its right.
+    const float* press = TitlePictures::kPressStartRect;
+    std::uint32_t left = 0;
+    std::uint32_t right = 0;
+    for (float x = press[0]; x < press[2]; x += 3.0f) {
+        const auto p = pixelAt(title, x, 0.5f * (press[1] + press[3]));
+        const bool lit = std::min({p[0], p[1], p[2]}) > 140;
+        (x < 0.5f * (press[0] + press[2]) ? left : right) += lit ? 1 : 0;
+    }
+    EXPECT_GT(left, 8u) << "the first word's letters";
+    EXPECT_GT(right, 8u) << "the second word's letters";
 }
 
 }  // namespace

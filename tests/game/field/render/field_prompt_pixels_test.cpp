@@ -108,9 +108,19 @@ TEST_F(FieldPromptPixels, StandingByACharacterShowsTheTalkPromptAndItsNameOverIt
     ASSERT_EQ(shown.size(), kWidth * kHeight * 3);
     std::uint32_t white = 0;
     std::uint32_t black = 0;
-    const Vector3 button = pixel(shown, static_cast<std::uint32_t>(104.0f + iconWidth / 2.0f), 984 + 18);
-    EXPECT_TRUE(near(button, Vector4(0xE8 / 255.0f, 0xE8 / 255.0f, 0xF0 / 255.0f, 1.0f), 4.0f))
-        << "the confirm button's icon first on the row";
+    // The confirm button's icon first on the row: its key cap, light, and
+    // on it the key's name in dark letters.
+    std::uint32_t cap = 0;
+    std::uint32_t letters = 0;
+    for (std::uint32_t y = 984; y < 1024; ++y) {
+        for (std::uint32_t x = 104; x < static_cast<std::uint32_t>(104.0f + iconWidth); ++x) {
+            const Vector3 p = pixel(shown, x, y);
+            cap += near(p, Vector4(0xE8 / 255.0f, 0xE8 / 255.0f, 0xF0 / 255.0f, 1.0f), 8.0f) ? 1 : 0;
+            letters += near(p, Vector4(0x20 / 255.0f, 0x20 / 255.0f, 0x28 / 255.0f, 1.0f), 40.0f) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(cap, 30u) << "the confirm button's key cap first on the row";
+    EXPECT_GT(letters, 10u) << "the key's name on it";
     countInk(shown, promptX, 984, promptX + static_cast<std::int32_t>(talkWidth), 1024, white, black);
     EXPECT_GT(white, 40u) << "\"Talk\" on the bottom row after the button";
     std::uint32_t whiteAfter = 0;

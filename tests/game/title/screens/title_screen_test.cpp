@@ -6,6 +6,7 @@
 #include "game/title/screens/title_screen.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "game/app/kx3_app.h"
@@ -34,6 +35,12 @@ protected:
     void SetUp() override {
         TitleOnDemo::SetUp();
         startApplication();
+    }
+    // Without the demo's title effect files the effect widgets stay empty.
+    void beforeStart() override {
+        for (const char* name : DemoTool::kDemoTitleEffects) {
+            std::filesystem::remove(m_root + "data/effects/system/" + name + ".eff");
+        }
     }
     // From the boot map straight to the title map; the title starts on its
     // first frame there.

@@ -1,8 +1,9 @@
 // What a player sees of the title on the Vulkan device: the press-start
-// layer and the main menu drawn from the demo's title images (flat colours
-// with marked rectangles) through the real sprite renderer, written as
-// title_press_start.png and title_main_menu.png into the build folder and
-// judged by the colours where each part must be.
+// layer, the main menu and the difficulty list drawn from the demo's title
+// images through the real sprite renderer, written as
+// title_press_start.png, title_main_menu.png and title_difficulty.png into
+// the build folder and judged by the colours where each part must be: the
+// art where it shows, and every entry's label on its plate.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "game/title/screens/title_screen.h"
 #include "tests/game/draw/package_vulkan_fixture.h"
 #include "tests/support/png_writer.h"
+#include "tests/support/title_pictures.h"
 #include "tools/demo/demo_assets.h"
 #include "tools/demo/demo_title_images.h"
 
@@ -101,12 +103,34 @@ protected:
         return image;
     }
 
+    TitlePictures::Sampler sampler(const Image& image) const {
+        return [this, &image](float x, float y) {
+            const std::uint8_t* p = pixelAt(image, x, y);
+            return TitlePictures::Rgb{p[0], p[1], p[2]};
+        };
+    }
+
     std::unique_ptr<KX3App> m_app;
     std::unique_ptr<TitleScreen> m_title;
     Zizuz::PRendering::PTexture2D* m_window = nullptr;
 };
 
-TEST_F(TitleVulkan, ThePressStartLayerThenTheMainMenuAsAPlayerSeesThem) {
+// Every entry of a list shows its label on its plate: the one under the
+// cursor in the selected row, the others in the normal row.
+void expectEntryLabels(const TitlePictures::Sampler& sample, bool mainList, UIItem_TitleItem* const* entries,
+                       std::uint32_t count) {
+    for (std::uint32_t n = 0; n < count; ++n) {
+        ASSERT_NE(entries[n], nullptr);
+        SCOPED_TRACE(entries[n]->label);
+        const bool selected = entries[n]->selected;
+        const TitlePictures::EntryPixels pixels =
+            TitlePictures::entryPixels(sample, TitlePictures::entryAt(mainList, n, count), selected);
+        EXPECT_GT(pixels.letters, pixels.points / 40) << (selected ? "dark" : "white") << " letters of " << pixels.points;
+        EXPECT_GT(pixels.plate, pixels.points / 3) << "the plate's fill of " << pixels.points;
+    }
+}
+
+TEST_F(TitleVulkan, ThePressStartLayerTheMainMenuAndTheDifficultiesAsAPlayerSeesThem) {
     m_title = std::make_unique<TitleScreen>(nullptr);
     ASSERT_EQ(m_title->init(), 0);
     m_title->start();
@@ -119,17 +143,30 @@ TEST_F(TitleVulkan, ThePressStartLayerThenTheMainMenuAsAPlayerSeesThem) {
         EXPECT_TRUE(near(pixelAt(start, x, 20), 0, 0, 0)) << "top band at " << x;
         EXPECT_TRUE(near(pixelAt(start, x, 1060), 0, 0, 0)) << "bottom band at " << x;
     }
-    // The art below the band, its marked top rows first (not flipped).
-    EXPECT_TRUE(nearColour(pixelAt(start, 960, 57), DemoTool::kTitleMarkerColour, 40)) << "the art's top rows";
-    EXPECT_TRUE(nearColour(pixelAt(start, 960, 400), DemoTool::kTitleArtColour)) << "the art";
-    EXPECT_TRUE(nearColour(pixelAt(start, 1500, 960), DemoTool::kTitleArtColour)) << "the art's lower right";
-    // The press-start text inside its rectangle (lit by the pulse), the art
-    // around it.
-    const std::uint8_t* text = pixelAt(start, 960, 826);
-    EXPECT_GT(text[0], 160) << "the press-start text";
-    EXPECT_FALSE(nearColour(text, DemoTool::kTitleArtColour, 40));
-    EXPECT_TRUE(nearColour(pixelAt(start, 500, 826), DemoTool::kTitleArtColour)) << "left of the text";
-    EXPECT_TRUE(nearColour(pixelAt(start, 1420, 826), DemoTool::kTitleArtColour)) << "right of the text";
+    // The art below the band, its sky's top rows first (not flipped), and
+    // as the art has it where it is flat.
+    for (const TitlePictures::ScreenPoint& at : TitlePictures::kArtTopPoints) {
+        EXPECT_TRUE(nearColour(pixelAt(start, at.x, at.y), DemoTool::kTitleSkyTopColour)) << "the sky's top at " << at.x;
+    }
+    for (const TitlePictures::ScreenPoint& at : TitlePictures::kArtPoints) {
+        EXPECT_TRUE(nearColour(pixelAt(start, at.x, at.y), TitlePictures::artColourAt(at.x, at.y)))
+            << "the art at " << at.x << ", " << at.y;
+    }
+    // The game's name in the logo's gold across the logo's rows.
+    std::uint32_t gold = 0;
+    for (float x = 400.0f; x < 1520.0f; x += 4.0f) {
+        const float y = 54.0f + 0.5f * (DemoTool::kTitleLogoTop + DemoTool::kTitleLogoBottom);
+        gold += nearColour(pixelAt(start, x, y), DemoTool::kTitleLogoColour, 24) ? 1 : 0;
+    }
+    EXPECT_GT(gold, 60u) << "the logo's letters";
+    // The press-start letters inside their rectangle (lit by the pulse).
+    const float* press = TitlePictures::kPressStartRect;
+    std::uint32_t lit = 0;
+    for (float x = press[0]; x < press[2]; x += 4.0f) {
+        const std::uint8_t* p = pixelAt(start, x, 0.5f * (press[1] + press[3]));
+        lit += std::min({p[0], p[1], p[2]}) > 140 ? 1 : 0;
+    }
+    EXPECT_GT(lit, 20u) << "the press-start letters";
 
     // Start pressed: the cover fades in and the menu opens.
     m_app->setActionHoldFrames(0, 1);
@@ -141,17 +178,26 @@ TEST_F(TitleVulkan, ThePressStartLayerThenTheMainMenuAsAPlayerSeesThem) {
     ASSERT_FALSE(menu.empty());
     EXPECT_TRUE(near(pixelAt(menu, 960, 20), 0, 0, 0)) << "top band";
     EXPECT_TRUE(near(pixelAt(menu, 960, 1060), 0, 0, 0)) << "bottom band";
-    // Entry 0 (at (156, 550)) shows its cell's selected row, the entries
-    // below it their normal rows.
-    EXPECT_TRUE(nearColour(pixelAt(menu, 500, 590), DemoTool::kTitleSelectedCellColour)) << "entry 0 selected";
-    EXPECT_TRUE(nearColour(pixelAt(menu, 528, 656), DemoTool::titleCellColour(1))) << "entry 1 normal";
-    EXPECT_TRUE(nearColour(pixelAt(menu, 640, 920), DemoTool::titleCellColour(14))) << "quit (cell 14) normal";
-    // The cursor beside the selected entry.
+    // Every entry's label, entry 0 selected, and the cursor beside it.
+    ASSERT_TRUE(m_title->mainEntries[0]->selected);
+    expectEntryLabels(sampler(menu), true, m_title->mainEntries, TitleScreen::kMainEntries);
     EXPECT_TRUE(nearColour(pixelAt(menu, 110, 590), 0xFF00E0E0u)) << "the cursor";
     EXPECT_FALSE(nearColour(pixelAt(menu, 110, 656), 0xFF00E0E0u)) << "no cursor beside entry 1";
     // The title picture behind the menu, the press-start layer gone.
-    EXPECT_TRUE(nearColour(pixelAt(menu, 1500, 400), DemoTool::kTitlePictureColour)) << "the title picture";
-    EXPECT_FALSE(nearColour(pixelAt(menu, 960, 826), DemoTool::kTitlePressStartColour, 30));
+    const TitlePictures::ScreenPoint& sky = TitlePictures::kPicturePoint;
+    EXPECT_TRUE(nearColour(pixelAt(menu, sky.x, sky.y), TitlePictures::pictureColourAt(sky.x, sky.y)))
+        << "the title picture";
+
+    // New Game decided (the menus' decide, framework action 2) opens the
+    // difficulty list: each of its entries reads.
+    m_app->setActionHoldFrames(2, 1);
+    frames(1.0f / 60.0f);
+    m_app->setActionHoldFrames(2, 0);
+    frames(1.5f);
+    ASSERT_EQ(m_title->subState, TitleScreen::kDifficulty);
+    const Image difficulty = draw("title_difficulty");
+    ASSERT_FALSE(difficulty.empty());
+    expectEntryLabels(sampler(difficulty), false, m_title->difficultyEntries, TitleScreen::kDifficultyEntries);
 }
 
 }  // namespace
