@@ -51,6 +51,7 @@
 
 class BattleProc;
 class CharWork;
+class ObjectBase;
 class TextWindow;
 class ActiveVoiceManager;
 class CharDataTable;
@@ -143,17 +144,20 @@ public:
     int loadSystemEffects();
 
     // ---- Effect slots: system ids 0 to 31, map ids 64 to 183 ----
-    // A character's slots (ids 32 to 63) come with the characters: with a
-    // character, or for those ids, nothing loads and the answer is 0. A map
-    // slot already holding the name (in any case) answers 1; otherwise the
-    // effect loads into the slot with its resources and the answer is
-    // whether it loaded.
+    // With a character only its slots (ids 32 to 63) load; without one the
+    // system slots (0 to 31, loaded again whatever they hold) and the map
+    // slots (64 to 183). A slot of the character or of the map that already
+    // holds the name (in any case) answers 1. A character still loading its
+    // own assets takes an asynchronous load (option bit 0 clear) as a
+    // request it polls, and the answer is 0; otherwise the effect loads at
+    // once with its resources and the answer is whether it loaded. The
+    // owner names the one who asked in the failure line ("-" for none).
     static constexpr std::uint32_t kSystemEffectSlotCount = 32;
     static constexpr std::uint32_t kMapEffectSlotCount = 120;
     static constexpr std::int32_t kMapEffectSlotBase = 64;
-    int loadEffectSlot(CharWork* character, std::int32_t id, const char* name, std::int32_t option,
-                       const void* owner);
-    void releaseEffectSlot(CharWork* character, std::int32_t id);
+    int loadEffectSlot(ObjectBase* character, std::int32_t id, const char* name, std::int32_t option,
+                       const char* owner);
+    void releaseEffectSlot(ObjectBase* character, std::int32_t id);
     // One map slot (0 to 119), or every one for 120 and above.
     void releaseMapEffectSlots(std::uint32_t index);
     // The system slots, then every effect registered by id.
@@ -301,6 +305,11 @@ public:
     // events, without menus, minimap or leader switch); the blocking one
     // stops it. The screens that set them hold them here.
     std::uint8_t m_paused = 0;
+    // While bit 0x8 of the interaction lock is set, only the field's action
+    // popups whose priority passes it stay usable (0x80 always, 0x100
+    // unless the lock mode is 1).
+    std::uint8_t m_interactionLock = 0;
+    std::int32_t m_interactionLockMode = 0;
     const void* m_fieldOverlays[3] = {};
     const void* m_blockingOverlay = nullptr;
     // Field entry puts the player at the field's return position instead of

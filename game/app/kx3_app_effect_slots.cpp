@@ -1,9 +1,15 @@
 // The application's effect slots: the system slots and the map slots, each
 // holding one reference to a loaded effect.
 #include "engine/core/ascii_case.h"
+#include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
+#include "game/camera_effects/effect_async_load.h"
+#include "game/objects/object_base.h"
 
 namespace {
+
+// The script's load flag: at once, not on the loading thread.
+constexpr std::int32_t kLoadAtOnce = 0x1;
 
 bool holdsName(const KX3EffectData* effect, const char* name) {
     return effect != nullptr && name != nullptr &&
@@ -22,12 +28,26 @@ KX3EffectData* KX3App::getEffectSlot(std::int32_t id) const {
     return nullptr;
 }
 
-int KX3App::loadEffectSlot(CharWork* character, std::int32_t id, const char* name, std::int32_t, const void*) {
-    if (character != nullptr) {
-        return 0;
-    }
+int KX3App::loadEffectSlot(ObjectBase* character, std::int32_t id, const char* name, std::int32_t option,
+                           const char* owner) {
     KX3EffectData** slot = nullptr;
-    if (id >= 0 && id < static_cast<std::int32_t>(kSystemEffectSlotCount)) {
+    if (character != nullptr) {
+        if (id < 32 || id >= 64 || (slot = character->getEffectFileSlot(id)) == nullptr) {
+            return 0;
+        }
+        if (holdsName(*slot, name)) {
+            return 1;
+        }
+        // A character still loading its own assets waits for the file too.
+        if ((option & kLoadAtOnce) == 0 && !character->ObjectBase::isReady()) {
+            EffectLoadRequest* request = m_effectMgr.requestLoad(slot, name);
+            if (request != nullptr && !character->addPendingEffectLoad(request)) {
+                m_effectMgr.destroyRequest(request);
+                delete request;
+            }
+            return 0;
+        }
+    } else if (id >= 0 && id < static_cast<std::int32_t>(kSystemEffectSlotCount)) {
         slot = &m_systemEffectSlots[id];
     } else if (id >= kMapEffectSlotBase && id < kMapEffectSlotBase + static_cast<std::int32_t>(kMapEffectSlotCount)) {
         slot = &m_mapEffectSlots[id - kMapEffectSlotBase];
@@ -37,15 +57,19 @@ int KX3App::loadEffectSlot(CharWork* character, std::int32_t id, const char* nam
     } else {
         return 0;
     }
-    return m_effectMgr.loadEffectFile(slot, name, true) ? 1 : 0;
+    if (!m_effectMgr.loadEffectFile(slot, name, true)) {
+        frameworkLog(1, "loadEffectSlot(%s): %s is not loaded into slot %d\n", owner != nullptr ? owner : "-",
+                     name != nullptr ? name : "", static_cast<int>(id));
+        return 0;
+    }
+    return 1;
 }
 
-void KX3App::releaseEffectSlot(CharWork* character, std::int32_t id) {
-    if (character != nullptr) {
-        return;
-    }
+void KX3App::releaseEffectSlot(ObjectBase* character, std::int32_t id) {
     KX3EffectData** slot = nullptr;
-    if (id >= 0 && id < static_cast<std::int32_t>(kSystemEffectSlotCount)) {
+    if (character != nullptr) {
+        slot = id >= 32 && id < 64 ? character->getEffectFileSlot(id) : nullptr;
+    } else if (id >= 0 && id < static_cast<std::int32_t>(kSystemEffectSlotCount)) {
         slot = &m_systemEffectSlots[id];
     } else if (id >= kMapEffectSlotBase && id < kMapEffectSlotBase + static_cast<std::int32_t>(kMapEffectSlotCount)) {
         slot = &m_mapEffectSlots[id - kMapEffectSlotBase];

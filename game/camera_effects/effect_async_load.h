@@ -40,6 +40,8 @@ public:
     void update();
     KX3EffectData** getSlot() const { return m_slot; }
     const char* getName() const { return m_name != nullptr ? m_name : ""; }
+    // The manager whose loading thread holds the request.
+    KX3EffectMgr& getManager() const { return m_manager; }
     std::uint32_t getPendingLoadCount() const { return m_pending.count(); }
 
 private:

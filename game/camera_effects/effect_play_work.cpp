@@ -7,6 +7,7 @@
 #include <new>
 
 #include "engine/core/angles.h"
+#include "engine/serialization/world_matrix.h"
 #include "framework/animation/matrix_helpers.h"
 #include "framework/core/math_helpers.h"
 #include "framework/core/text_helpers.h"
@@ -335,9 +336,21 @@ void EffectPlayWork::updateColor(float dt) {
     finalColour.setW(finalColour.getW() * fadeValue);
 }
 
+void EffectPlayWork::bindWorldMatrix(const Zizuz::PWorldMatrix* world) {
+    boundWorld = world;
+    if (world != nullptr) {
+        parentMatrixStore = world->getMatrix().toMatrix4();
+        parentMatrix = &parentMatrixStore;
+    }
+}
+
 void EffectPlayWork::updateTransform(bool atStart) {
     if (effect == nullptr) {
         return;
+    }
+    if (boundWorld != nullptr) {
+        parentMatrixStore = boundWorld->getMatrix().toMatrix4();
+        parentMatrix = &parentMatrixStore;
     }
     Matrix4 m = Matrix4::identity();
     Vector3 inherited(1.0f, 1.0f, 1.0f);

@@ -18,6 +18,9 @@ class KX3EffectData;
 class KX3EffectMgr;
 class KX3EffectObject;
 class ObjectBase;
+namespace Zizuz {
+class PWorldMatrix;
+}
 struct EffectKey;
 
 class EffectPlayWork;
@@ -107,6 +110,9 @@ public:
     void setColorHook(EffectColorHook hook) { colorHook = hook; }
     EffectNodeWork* findNode(const char* nodeName) const;
     void updateTransform(bool atStart);
+    // The work follows the node of that world matrix from now on: each
+    // transform update takes its matrix as the parent matrix.
+    void bindWorldMatrix(const Zizuz::PWorldMatrix* world);
     void updateColor(float dt);
     void releaseDeadNodes();
     bool isParentShown() const;
@@ -194,8 +200,11 @@ public:
     ObjectBase* actor = nullptr;
     ObjectBase* parent = nullptr;
     const Zizuz::Math::Matrix4* parentMatrix = nullptr;
-    // A spawned child's parent matrix, kept as it was at the spawn.
+    // A spawned child's parent matrix, kept as it was at the spawn; for a
+    // work bound to a model node, the node's world matrix of this frame.
     Zizuz::Math::Matrix4 parentMatrixStore = Zizuz::Math::Matrix4::identity();
+    // The node's world matrix a bound work follows (see bindWorldMatrix).
+    const Zizuz::PWorldMatrix* boundWorld = nullptr;
     const Zizuz::Math::Matrix4* layoutMatrix = nullptr;
     const void* owner = nullptr;
     std::uint8_t finishRequested = 0;

@@ -5,8 +5,11 @@
 #include <algorithm>
 
 #include "framework/core/math_helpers.h"
+#include "framework/core/text_helpers.h"
+#include "game/camera_effects/effect_async_load.h"
 #include "game/camera_effects/effect_play_work.h"
 #include "game/draw/window_family.h"
+#include "game/field/char_lists.h"
 #include "game/field/char_work.h"
 #include "game/field/char_world.h"
 #include "game/objects/object_world.h"
@@ -41,6 +44,42 @@ KX3EffectData** CharWork::getEffectFileSlot(std::int32_t index) {
         return nullptr;
     }
     return &m_attachedEffects[index % kEffectFileCount];
+}
+
+bool CharWork::addPendingEffectLoad(EffectLoadRequest* request) {
+    if (request == nullptr) {
+        return false;
+    }
+    if (m_pendingEffectLoads.count() >= kPendingEffectLoadCapacity) {
+        frameworkLog(1, "%s: more than %u effect loads at once\n", getName(), kPendingEffectLoadCapacity);
+        return false;
+    }
+    return m_pendingEffectLoads.pushBack(request) == Zizuz::ZE_RESULT_NO_ERROR;
+}
+
+bool CharWork::pollPendingEffectLoads() {
+    bool allDone = true;
+    for (std::uint32_t n = 0; n < m_pendingEffectLoads.count();) {
+        EffectLoadRequest* request = m_pendingEffectLoads[n];
+        if (request->isComplete()) {
+            getCharWorld().destroyEffectLoad(request);
+            removeSwapLastValue(m_pendingEffectLoads, n);
+        } else {
+            allDone = false;
+            ++n;
+        }
+    }
+    if (allDone) {
+        m_pendingEffectLoads.reset();
+    }
+    return allDone;
+}
+
+void CharWork::cancelPendingEffectLoads() {
+    for (EffectLoadRequest* request : m_pendingEffectLoads) {
+        getCharWorld().destroyEffectLoad(request);
+    }
+    m_pendingEffectLoads.reset();
 }
 
 void CharWork::stopAllEffects() {

@@ -1,7 +1,7 @@
-// The face patterns of a character's five face parts and the face step:
-// each part advances its pattern every interval of scaled time, the mouth
-// runs its talk pattern while the voice sounds and holds while it is
-// silent, and changed poses are held as frames of the face clips.
+// The face patterns of a character's five face parts: the pattern
+// language each part runs every interval of scaled time (poses, waits,
+// speeds, loops and the named "FC_" blocks of the face script or the
+// character's ani script).
 #include "game/field/char_face.h"
 
 #include <cstdlib>
@@ -281,100 +281,4 @@ float FacePart::interpret(bool fromStart) {
         value = pose;
     }
     return took ? pose : -1.0f;
-}
-
-void CharWork::resetFace() {
-    for (std::uint8_t n = 0; n < kFacePartCount; ++n) {
-        m_faceParts[n].reset(this, n);
-        m_faceShown[n] = -1.0f;
-    }
-    static const char* const kDefaults[kFacePartCount] = {"0[autoE0]", "#b", "0[autoM0]", "0[autoB0]", "0"};
-    for (std::uint32_t n = 0; n < kFacePartCount; ++n) {
-        ObjectText::copyBounded(m_facePatternNames[n], sizeof m_facePatternNames[n] - 1, kDefaults[n]);
-    }
-}
-
-void CharWork::face_chr_anime(std::uint32_t part, const char* pattern, float interval, std::uint16_t loopCount) {
-    if (part < kFacePartCount) {
-        m_faceParts[part].owner = this;
-        m_faceParts[part].index = static_cast<std::uint8_t>(part);
-        m_faceParts[part].start(pattern, interval, loopCount);
-    }
-}
-
-void CharWork::setTalking(bool on) {
-    FacePart& mouth = m_faceParts[2];
-    if (mouth.fcBlock == nullptr) {
-        m_talking = 0;
-        return;
-    }
-    m_talking = on ? 1 : 0;
-    if ((mouth.modeFlags & FacePart::kTalkMode) == 0) {
-        mouth.modeFlags = FacePart::kTalkMode;
-        mouth.loopCount = 0;
-        mouth.elapsed = 0.0f;
-        mouth.restartPending = 0;
-        mouth.paused = 0;
-        mouth.position = 0;
-        mouth.stepCount = 0xFF;
-        mouth.speed = 1.0f;
-        mouth.wait = 0.0f;
-        mouth.interval = 0.1f;
-        mouth.cursor = mouth.fcBlock;
-    }
-}
-
-void CharWork::updateFace(float dt) {
-    CharWorld& world = getCharWorld();
-    FacePart& mouth = m_faceParts[2];
-    const std::int32_t voice = world.getCharacterVoiceState(m_chrId);
-    if (voice != 0) {
-        setTalking(true);
-    }
-    if (m_talking != 0) {
-        if (voice == 2) {
-            mouth.value = mouth.interpret(true);
-            mouth.restartPending = 1;
-            mouth.paused = 1;
-        } else if (voice == 1) {
-            mouth.restartPending = 0;
-            mouth.paused = 0;
-        } else {
-            m_talking = 0;
-            if ((mouth.modeFlags & FacePart::kTalkMode) != 0) {
-                mouth.value = mouth.interpret(true);
-                mouth.modeFlags = 0;
-                mouth.elapsed = -1.0f;
-                mouth.restartPending = 1;
-            }
-        }
-    }
-    for (FacePart& part : m_faceParts) {
-        const float pose = part.step(dt);
-        if (pose >= 0.0f) {
-            part.value = pose;
-        }
-    }
-    // Changed poses are held as frames of the face clips.
-    const float m = mouth.value;
-    if ((mouth.enabled != 0 || mouth.weight == 1000000.0f) && m >= 0.0f && m != m_faceShown[2]) {
-        setSlotBlendWeight(3, mouth.weight, 0.0f, 0);
-        const float time = (m + 10.0f) / 30.0f;
-        if (playAnimation("FACE_MOUTH00", mouth.getBlendTime(), 0, 0, time, time, -1.0f, 0, 0, 0, 1.0f, 3, 0, 0)) {
-            m_faceShown[2] = m;
-        }
-    }
-    // The face texture: a changed value picks the second texture; an
-    // unchanged one goes as -1, which names no texture of a set.
-    float f = m_faceParts[4].value;
-    if (f == m_faceShown[4]) {
-        f = -1.0f;
-    } else {
-        m_faceShown[4] = f;
-    }
-    const std::int32_t frame = static_cast<std::int32_t>(f);
-    applyFaceMaterials(frame);
-    if (m_subCharacter != nullptr && (m_driveSubCharacter != 0 || m_updateWhenInactive != 0)) {
-        m_subCharacter->applyFaceMaterials(frame);
-    }
 }

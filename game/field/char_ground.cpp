@@ -68,7 +68,9 @@ void CharWork::resetStepSmoothing() {
 }
 
 void CharWork::updateGravity(float dt, bool snap) {
-    if (hasFlags(kFlagNoGroundSnap)) {
+    // The node of a binding carries the character up and down itself.
+    if (hasFlags(kFlagNoGroundSnap) ||
+        (isConstrainMoveBound() && (m_constrainMove.state & ConstrainMove::kMovesVertically) != 0)) {
         m_fallTime = m_fallTime2 = 0.0f;
         return;
     }
@@ -236,23 +238,85 @@ void CharWork::updateGravity(float dt, bool snap) {
     m_grounded = m_fallTime == 0.0f ? 1 : 0;
 }
 
-bool CharWork::probeMove(const Vector3& from, const Vector3& to, Vector3* hitNormal) {
+bool CharWork::probeMove(const Vector3& from, const Vector3& to, CharSweepHit* out) {
     if (hasFlags(kFlagIntangible)) {
         return true;
     }
-    CharSweepHit hit;
-    if (!CharPhysics::sweepCylinder(*this, from, to, CharWorld::kContactMask, &hit)) {
-        return true;
+    if (getCharWorld().isInBlockingVolume(to)) {
+        if (out != nullptr) {
+            const Vector3 back = from - to;
+            const float l = Zizuz::Math::length(back);
+            *out = CharSweepHit();
+            out->m_normal = l > 0.0f ? back / l : Vector3(0.0f, 0.0f, 0.0f);
+            out->m_position = from;
+            out->m_contact = from;
+            out->m_fraction = 0.0f;
+        }
+        return false;
     }
-    if (hitNormal != nullptr) {
-        *hitNormal = hit.m_normal;
+    return !CharPhysics::sweepCylinder(*this, from, to, CharWorld::kContactMask, out);
+}
+
+bool CharWork::sweepShape(CharSweepHit* out, std::int32_t kind, const Vector3& size, const Vector3& from,
+                          const Vector3& to, const Vector3& fromRotation, const Vector3& toRotation,
+                          std::uint16_t mask) const {
+    return CharPhysics::sweepShape(*this, kind, size, from, to, fromRotation, toRotation, mask, out);
+}
+
+bool CharWork::sweepShape(CharSweepHit* out, std::int32_t kind, const Vector3& size, const Vector3& from,
+                          const Vector3& to, std::uint16_t mask) const {
+    const Vector3 zero(0.0f, 0.0f, 0.0f);
+    return sweepShape(out, kind, size, from, to, zero, zero, mask);
+}
+
+bool CharWork::boxContactTest(CharContact* out, float halfWidth, float halfHeight, const Vector3& position,
+                              std::uint16_t mask) const {
+    return CharPhysics::boxContactTest(*this, halfWidth, halfHeight, position, mask, out);
+}
+
+bool CharWork::probeWallRing(const Vector3& position, const Vector3& offset, Vector3* out) {
+    Vector3 sum(0.0f, 0.0f, 0.0f);
+    bool hitAny = false;
+    if (m_characterRole >= 1 && m_characterRole <= 3 && !hasFlags(kFlagIntangible)) {
+        static constexpr float kAngles[8] = {0.0f, 90.0f, 180.0f, 270.0f, 45.0f, 135.0f, 225.0f, 315.0f};
+        Vector3 counted[8];
+        std::uint32_t countedCount = 0;
+        const Vector3 from = position + offset;
+        for (float degrees : kAngles) {
+            const float a = degrees * 0.017453292f;
+            const Vector3 to = from + Vector3(std::sin(a), 0.0f, std::cos(a)) * (0.95f * m_radius);
+            CharGroundHit hit;
+            if (!getCharWorld().rayTest(from, to, CharWorld::kWallMask, hit)) {
+                continue;
+            }
+            // Records the role walks through do not count.
+            const std::uint32_t passFlag = m_characterRole == 2 ? CollisionOwner::kFlagPassMonster
+                                                                : CollisionOwner::kFlagPassPlayer;
+            if (hit.m_record != nullptr && (hit.m_record->m_flags & passFlag) != 0) {
+                continue;
+            }
+            bool seen = false;
+            for (std::uint32_t n = 0; n < countedCount; ++n) {
+                seen = seen || (counted[n].getX() == hit.m_normal.getX() && counted[n].getY() == hit.m_normal.getY() &&
+                                counted[n].getZ() == hit.m_normal.getZ());
+            }
+            if (seen) {
+                continue;
+            }
+            counted[countedCount++] = hit.m_normal;
+            sum = sum + hit.m_normal * (m_radius * 0.4f);
+            hitAny = true;
+        }
     }
-    return false;
+    if (out != nullptr) {
+        *out = sum;
+    }
+    return hitAny;
 }
 
 void CharWork::slideMove(const Vector3& from, const Vector3& to) {
     CharSweepHit hit;
-    if (hasFlags(kFlagIntangible) || !CharPhysics::sweepCylinder(*this, from, to, CharWorld::kContactMask, &hit)) {
+    if (probeMove(from, to, &hit)) {
         setPosition(to);
         return;
     }
@@ -278,17 +342,16 @@ void CharWork::slideMove(const Vector3& from, const Vector3& to) {
     if (Zizuz::Math::dot(t, m) < 0.0f) {
         t = t * -1.0f;
     }
-    if (hit.m_other != nullptr) {
-        getCharWorld().touchMonster(*this, *hit.m_other);
-        if ((hit.m_other->m_charFlags2 & 0x20) != 0) {
-            hit.m_other->setVectorA(w, 0.4f * l);
-        }
+    // A touch that starts an encounter pushes nobody.
+    if (hit.m_other != nullptr && !getCharWorld().touchMonster(*this, *hit.m_other) &&
+        (hit.m_other->m_charFlags2 & 0x20) != 0) {
+        hit.m_other->setVectorA(w, 0.4f * l);
     }
     Vector3 point = hit.m_position + t * (l * (1.0f - c)) - w * 0.01f;
     point.setY(from.getY());
     CharSweepHit second;
     const Vector3 up(0.0f, 0.1f, 0.0f);
-    if (CharPhysics::sweepCylinder(*this, from + up, point + up, CharWorld::kContactMask, &second)) {
+    if (!probeMove(from + up, point + up, &second)) {
         point.setX(second.m_position.getX());
         point.setZ(second.m_position.getZ());
     }

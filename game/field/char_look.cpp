@@ -11,6 +11,7 @@
 #include "engine/serialization/world_matrix.h"
 #include "framework/animation/ik_joint.h"
 #include "framework/animation/joint_drivers.h"
+#include "framework/animation/matrix_helpers.h"
 #include "framework/core/text_helpers.h"
 #include "game/field/char_work.h"
 #include "game/field/char_world.h"
@@ -28,6 +29,46 @@ constexpr float kLimitWidening = 0.6981317f;
 float clampSigned(float v) { return v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v); }
 
 Matrix4 fromWorldMatrix(const Zizuz::PWorldMatrix& world) { return world.getMatrix().toMatrix4(); }
+
+// The world matrix of the model's node of the chain's goal joint, false
+// when the model has no such node or the node no world matrix.
+bool goalNodeMatrix(const ObjectBase& object, const FDaeIkJoint& chain, Matrix4& out) {
+    const char* goal = chain.getLinkName(0);
+    const Zizuz::PScene::PNode* node = goal != nullptr ? object.findNode(goal) : nullptr;
+    if (node == nullptr || node->getLocalToWorldMatrix() == nullptr) {
+        return false;
+    }
+    out = fromWorldMatrix(*node->getLocalToWorldMatrix());
+    return true;
+}
+
+// The head-linked nodes follow the head (head type 1): each learns once
+// whether it hangs upside down, then takes its share of the pitch and roll
+// and a lift by the pitch and yaw.
+void driveHeadLinkedNodes(ObjectBase& object, const Vector3& head) {
+    const float p = head.getX();
+    const float y = head.getY();
+    const float w = head.getZ();
+    for (std::uint32_t n = 0; n < object.getHeadLinkedNodeCount(); ++n) {
+        ObjectBase::HeadLinkedNode& entry = object.getHeadLinkedNode(n);
+        if (entry.m_enabled == 0) {
+            continue;
+        }
+        if (entry.m_orientation == 0) {
+            const Vector3 euler = matrix3ToEuler(entry.m_node->getLocalMatrix().toMatrix4().getUpper3x3());
+            const float z = std::fabs(euler.getZ());
+            entry.m_orientation = z > kPi * 0.5f && z < kPi * 1.5f ? -1 : 1;
+        }
+        const float* f = entry.m_factors;
+        const float share = p * (p < 0.0f ? f[0] : f[1]);
+        Matrix4 m = entry.m_orientation > 0 ? Matrix4::rotationX(-share) * Matrix4::rotationZ(-w)
+                                            : Matrix4::rotationX(share) * Matrix4::rotationY(w);
+        const float lift = (y < 0.0f ? -y * f[5] : y * f[4]) + share * (p < 0.0f ? f[2] : f[3]);
+        m.setTranslation(Vector3(0.0f, lift, 0.0f));
+        entry.m_matrix = m;
+        entry.m_node->setLocalMatrix(Zizuz::PMatrix4(m));
+    }
+}
 
 // The rotation of (0, 0, 1) by pitch about X, then yaw about Y.
 Vector3 directionOf(float pitch, float yaw) {
@@ -53,6 +94,7 @@ void CharWork::setLookAtObject(ObjectBase* object, float speed, bool snap) {
     m_lookSnap = snap ? 1 : 0;
     if (speed == 0.0f || snap) {
         resetSpringJoints();
+        resetHeadLinkedNodes();
         resetIkChains(CharFootIk::kHairFix);
     }
 }
@@ -290,6 +332,10 @@ void CharWork::updateHeadLook(float dt) {
         }
         m_headJoint->m_control = rotation;
     }
+    if (m_model != nullptr && m_headBone != nullptr && m_headType == 1 &&
+        (m_headAngles.getX() != 0.0f || m_headAngles.getY() != 0.0f)) {
+        driveHeadLinkedNodes(*this, Vector3(m_headAngles.getX(), m_headAngles.getY(), b.getW()));
+    }
 }
 
 void CharWork::resetIkChains(std::int32_t type) {
@@ -311,6 +357,32 @@ void CharWork::enableIkChains(std::int32_t type, const char* jointName, bool ena
         if (matches) {
             entry->m_enabled = enable ? 1 : 0;
             entry->m_chain->setEnabled(enable, blendTime);
+        }
+    }
+}
+
+bool CharFootIk::attachTransform(Matrix4& out) const {
+    if (m_attachMatrix != nullptr) {
+        out = *m_attachMatrix;
+        return true;
+    }
+    if (m_attach != nullptr) {
+        out = fromWorldMatrix(*m_attach);
+        return true;
+    }
+    return false;
+}
+
+void CharWork::setIkTarget(const char* jointName, const Matrix4& matrix) {
+    if (m_model == nullptr || jointName == nullptr) {
+        return;
+    }
+    for (CharFootIk* entry : m_footIk) {
+        const char* goal = entry->m_chain != nullptr ? entry->m_chain->getLinkName(0) : nullptr;
+        if (goal != nullptr && _stricmp(goal, jointName) == 0) {
+            entry->m_matrix = matrix;
+            entry->m_attachMatrix = &entry->m_matrix;
+            return;
         }
     }
 }
@@ -358,11 +430,17 @@ void CharWork::updateIkChains() {
                 if (wanted != chain->isEnabled()) {
                     chain->setEnabled(wanted, 0.2f);
                 }
+                // The hair stays where its goal node is, turned as it is.
+                if (Matrix4 node; goalNodeMatrix(*this, *chain, node)) {
+                    chain->m_target = node.getTranslation();
+                    chain->setGoalOrientation(&node);
+                }
                 break;
             }
-            case CharFootIk::kSkirtFix:
-                if (entry->m_attach != nullptr) {
-                    const Matrix4 attach = fromWorldMatrix(*entry->m_attach);
+            case CharFootIk::kSkirtFix: {
+                Matrix4 node;
+                Matrix4 attach;
+                if (goalNodeMatrix(*this, *chain, node) && entry->attachTransform(attach)) {
                     chain->m_target = attach.getTranslation();
                     const Vector3 test = (attach * Vector4(entry->m_offset, 1.0f)).getXYZ();
                     Vector3 axis = chain->m_links[0].m_worldBeforeIk.getCol(1).getXYZ();
@@ -379,8 +457,12 @@ void CharWork::updateIkChains() {
                     }
                 }
                 break;
+            }
             case CharFootIk::kDefault:
                 chain->m_target = entry->m_matrix.getTranslation();
+                if (Matrix4 node; goalNodeMatrix(*this, *chain, node)) {
+                    chain->setGoalOrientation(&node);
+                }
                 break;
             default:
                 break;

@@ -84,7 +84,7 @@ bool CharWork::canStandAt(const Vector3& position, std::uint16_t mask, CharWork*
     if (other != nullptr) {
         *other = nullptr;
     }
-    return !getCharWorld().testContact(*this, position, mask, other);
+    return getCharWorld().testContact(*this, position, mask, other);
 }
 
 void CharWork::moveTo(const Vector3& target, float speed, std::int32_t kind, std::uint32_t flags, float jumpHeight,
@@ -232,7 +232,7 @@ void CharWork::stepMove(float dt) {
     };
     const auto reportTouch = [this](CharWork* other) {
         if (other != nullptr && m_characterRole == kRolePlayerSide && !getCharWorld().isEventRunning()) {
-            getCharWorld().touchMonster(*this, *other);
+            (void)getCharWorld().touchMonster(*this, *other);
         }
     };
     // The curve moves end where they stand.
@@ -272,8 +272,8 @@ void CharWork::stepMove(float dt) {
         const bool path = (m_moveFlags & kMovePath) != 0;
         if ((m_moveFlags & kMoveBlocked) != 0) {
             const Vector3 last = m_movePath.m_lastPosition.getXYZ();
-            if (!canStandAt(last, contactMask(), nullptr)) {
-                return;
+            if (canStandAt(last, contactMask(), nullptr)) {
+                return;  // still in the way
             }
             unblock();
         }
@@ -315,7 +315,7 @@ void CharWork::stepMove(float dt) {
         } else {
             faceAlong(point - m_position, true);
             CharWork* other = nullptr;
-            if (hasFlags(kFlagIntangible) || canStandAt(point, contactMask(), &other)) {
+            if (hasFlags(kFlagIntangible) || !canStandAt(point, contactMask(), &other)) {
                 setPosition(point);
                 if (gravityOn && !jumping()) {
                     updateGravity(dt, false);
@@ -349,7 +349,7 @@ void CharWork::stepMove(float dt) {
             step = m_jumpVelocity * (dt * kFrames);
         }
         CharWork* other = nullptr;
-        const bool free = hasFlags(kFlagIntangible) || canStandAt(old + step, mask, &other);
+        const bool free = hasFlags(kFlagIntangible) || !canStandAt(old + step, mask, &other);
         if (free) {
             Vector3 rest = m_moveTarget - old;
             if ((m_moveFlags & kMoveIgnoreHeight) != 0) {

@@ -11,6 +11,7 @@
 #include "game/app/services/ray_test_callback.h"
 #include "game/field/char_physics.h"
 #include "game/field/char_work.h"
+#include "game/objects/clip_bound.h"
 #include "game/objects/collision_owner.h"
 #include "game/objects/object_world.h"
 
@@ -169,6 +170,22 @@ public:
     const CharWork& m_mover;
 };
 
+// The query object's contact test with the character's contact rules; the
+// first accepted contact into out.
+bool testQuery(btCollisionWorld& world, const CharWork& character, btCollisionObject& query, std::uint16_t mask,
+               const btVector3& direction, bool anyAngle, CharContact* out) {
+    CharContactCallback callback(character, mask, direction, anyAngle);
+    callback.m_query = &query;
+    world.contactTest(&query, callback);
+    if (callback.m_hit && out != nullptr) {
+        out->m_normal = fromBullet(callback.m_normal);
+        out->m_point = fromBullet(callback.m_point);
+        out->m_other = callback.m_other;
+        out->m_record = callback.m_record;
+    }
+    return callback.m_hit;
+}
+
 }  // namespace
 
 namespace CharPhysics {
@@ -206,39 +223,65 @@ bool contactTest(const CharWork& character, const Vector3& position, const Vecto
     if (direction.length2() > 0) {
         direction.normalize();
     }
-    CharContactCallback callback(character, mask, direction, anyAngle);
-    callback.m_query = &query;
-    world->contactTest(&query, callback);
-    if (callback.m_hit && out != nullptr) {
-        out->m_normal = fromBullet(callback.m_normal);
-        out->m_point = fromBullet(callback.m_point);
-        out->m_other = callback.m_other;
-        out->m_record = callback.m_record;
-    }
-    return callback.m_hit;
+    return testQuery(*world, character, query, mask, direction, anyAngle, out);
 }
 
-bool sweepCylinder(const CharWork& character, const Vector3& from, const Vector3& to, std::uint16_t mask,
-                   CharSweepHit* out) {
+bool sweepShape(const CharWork& character, std::int32_t kind, const Vector3& size, const Vector3& from, const Vector3& to,
+                const Vector3& fromRotation, const Vector3& toRotation, std::uint16_t mask, CharSweepHit* out) {
     btCollisionWorld* world = physicsWorld();
-    if (world == nullptr || character.getRadius() <= 0.0f) {
+    if (world == nullptr) {
         return false;
     }
     if (character.hasFlags(CharWork::kFlagIntangible) && (mask & 0x688) != 0) {
         return false;
     }
-    const float halfHeight = std::fmax(character.getHeight() * 0.5f, kMargin * 2.0f);
-    btCylinderShape shape(btVector3(character.getRadius(), halfHeight * 0.5f, character.getRadius()));
-    shape.setMargin(kMargin);
-    const Vector3 lift(0.0f, halfHeight, 0.0f);
+    std::int32_t shapeKind = kind;
+    Vector3 extent = size;
+    if (kind == 5) {
+        // The model's own collision: 0 box, 1 capsule, 2 cylinder.
+        BBClipBound own;
+        character.getRootCollisionShape(own);
+        switch (own.m_kind) {
+            case ObjectBase::kShapeBox: shapeKind = 0; break;
+            case ObjectBase::kShapeCapsule: shapeKind = 4; break;
+            case ObjectBase::kShapeCylinder: shapeKind = 2; break;
+            default: return false;
+        }
+        extent = Vector3(own.m_extents[0], own.m_extents[1], own.m_extents[2]);
+    }
+    btBoxShape box(toBullet(extent));
+    btSphereShape sphere(extent.getX());
+    btCylinderShape cylinder(btVector3(extent.getX(), extent.getY() * 0.5f, extent.getX()));
+    btCapsuleShapeZ capsuleZ(extent.getX(), extent.getY());
+    btCapsuleShape capsuleY(extent.getX(), extent.getY());
+    btConvexShape* shape = nullptr;
+    switch (shapeKind) {
+        case 0: shape = &box; break;
+        case 1: shape = &sphere; break;
+        case 2: shape = &cylinder; break;
+        case 3: shape = &capsuleZ; break;
+        case 4: shape = &capsuleY; break;
+        default: return false;
+    }
+    if (!(extent.getX() > 0.0f)) {
+        return false;
+    }
+    shape->setMargin(kMargin);
+    const Vector3 lift(0.0f, character.getHeight() * 0.5f, 0.0f);
     const btVector3 a = toBullet(from + lift);
     const btVector3 b = toBullet(to + lift);
-    if ((b - a).length2() <= 0) {
+    const auto turn = [](const Vector3& euler) {
+        btQuaternion q;
+        q.setEulerZYX(euler.getZ(), euler.getY(), euler.getX());
+        return q;
+    };
+    const btTransform start(turn(fromRotation), a);
+    const btTransform end(turn(toRotation), b);
+    if ((b - a).length2() <= 0 && start.getRotation() == end.getRotation()) {
         return false;
     }
     CharSweepCallback callback(character, a, b, mask);
-    world->convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), a),
-                           btTransform(btQuaternion::getIdentity(), b), callback);
+    world->convexSweepTest(shape, start, end, callback);
     if (!callback.hasHit()) {
         return false;
     }
@@ -251,6 +294,30 @@ bool sweepCylinder(const CharWork& character, const Vector3& from, const Vector3
         out->m_record = findCollisionOwner(*callback.m_hitCollisionObject);
     }
     return true;
+}
+
+bool sweepCylinder(const CharWork& character, const Vector3& from, const Vector3& to, std::uint16_t mask,
+                   CharSweepHit* out) {
+    if (character.getRadius() <= 0.0f) {
+        return false;
+    }
+    // The character's radius and half its height, its middle raised by half its height.
+    const float halfHeight = std::fmax(character.getHeight() * 0.5f, kMargin * 2.0f);
+    const Vector3 zero(0.0f, 0.0f, 0.0f);
+    return sweepShape(character, 2, Vector3(character.getRadius(), halfHeight, 0.0f), from, to, zero, zero, mask, out);
+}
+
+bool boxContactTest(const CharWork& character, float halfWidth, float halfHeight, const Vector3& position,
+                    std::uint16_t mask, CharContact* out) {
+    btCollisionWorld* world = physicsWorld();
+    if (world == nullptr || !(halfWidth > 0.0f) || !(halfHeight > 0.0f)) {
+        return false;
+    }
+    btBoxShape shape(btVector3(halfWidth, halfHeight, halfWidth));
+    btCollisionObject query;
+    query.setCollisionShape(&shape);
+    query.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBullet(position)));
+    return testQuery(*world, character, query, mask, btVector3(0, 0, 0), true, out);
 }
 
 }  // namespace CharPhysics

@@ -34,7 +34,22 @@ bool rayTest(const Zizuz::Math::Vector3& from, const Zizuz::Math::Vector3& to, s
 // walls (unless any angle counts) facing the move from `from`.
 bool contactTest(const CharWork& character, const Zizuz::Math::Vector3& position, const Zizuz::Math::Vector3& from,
                  std::uint16_t mask, bool anyAngle, CharContact* out);
+// A convex sweep of a shape raised by half the character's height, with the
+// character's pass rules: kind 0 box (half extents), 1 sphere (radius), 2
+// upright cylinder (radius, height), 3 capsule along Z and 4 along Y
+// (radius, height), 5 the model's own collision (box, capsule or cylinder);
+// rotations are Euler angles. False for other kinds, and for an intangible
+// character's sweep against walls.
+bool sweepShape(const CharWork& character, std::int32_t kind, const Zizuz::Math::Vector3& size,
+                const Zizuz::Math::Vector3& from, const Zizuz::Math::Vector3& to,
+                const Zizuz::Math::Vector3& fromRotation, const Zizuz::Math::Vector3& toRotation, std::uint16_t mask,
+                CharSweepHit* out);
+// The cylinder of the character's radius and half its height.
 bool sweepCylinder(const CharWork& character, const Zizuz::Math::Vector3& from, const Zizuz::Math::Vector3& to,
                    std::uint16_t mask, CharSweepHit* out);
+// An unturned box (half width, half height, half width) at the position,
+// its contacts counted at any slope.
+bool boxContactTest(const CharWork& character, float halfWidth, float halfHeight, const Zizuz::Math::Vector3& position,
+                    std::uint16_t mask, CharContact* out);
 
 }  // namespace CharPhysics

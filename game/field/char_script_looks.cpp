@@ -18,10 +18,12 @@ void CharWork::lookForwardFor(float time) { setLookAhead(time, false); }
 void CharWork::stepLook(float step) { updateHeadLook(step); }
 void CharWork::setLookRatio(float ratio, float time, std::int32_t ease) { setChrEasedScalar(this, ratio, time, ease); }
 
-std::uint16_t CharWork::getLookTargetId() const {
+std::uint16_t CharWork::lookTargetId() const {
     const auto* target = dynamic_cast<const CharWork*>(m_lookTarget);
     return m_lookMode == kLookObject && target != nullptr ? target->getId() : 0;
 }
+
+std::uint16_t CharWork::getLookTargetId() const { return lookTargetId(); }
 
 void CharWork::lookAtDirectionFor(const float direction[4], float time) {
     lookAtDirection(Vector4(direction[0], direction[1], direction[2], direction[3]), time);
@@ -29,7 +31,8 @@ void CharWork::lookAtDirectionFor(const float direction[4], float time) {
 
 void CharWork::resetLookJoints() {
     resetSpringJoints();
-    resetIkChains(3);
+    resetHeadLinkedNodes();
+    resetIkChains(CharFootIk::kHairFix);
 }
 
 namespace {
@@ -40,24 +43,12 @@ constexpr const char* kFaceDefaults[CharWork::kFacePartCount] = {"0[autoE0]", "#
 }  // namespace
 
 void CharWork::setFaceParts(const char* const parts[5]) {
-    for (std::uint32_t n = 0; n < kFacePartCount; ++n) {
-        const char* text = parts[n];
-        if (text == nullptr || text[0] == '\0') {
-            continue;
-        }
-        if (std::strcmp(text, "enable") == 0 || std::strcmp(text, "disable") == 0) {
-            m_faceParts[n].enabled = text[0] == 'e' ? 1 : 0;
-        } else {
-            face_chr_anime(n, std::strcmp(text, "def") == 0 ? m_facePatternNames[n] : text, kFaceInterval, 0);
-        }
-    }
+    setFaceAnime(parts[0], parts[1], parts[2], parts[3], parts[4]);
 }
 
 void CharWork::setFaceDefaults(const char* const names[5]) {
-    for (std::uint32_t n = 0; n < kFacePartCount; ++n) {
-        const char* name = names[n] != nullptr && names[n][0] != '\0' ? names[n] : kFaceDefaults[n];
-        copyBounded(m_facePatternNames[n], sizeof m_facePatternNames[n], name);
-    }
+    setDefaultFacePatterns(kFaceDefaults);
+    setDefaultFacePatterns(names);
 }
 
 void CharWork::setAutoFacePart(char c, char letter) {
@@ -70,11 +61,11 @@ void CharWork::setAutoFacePart(char c, char letter) {
             return;
         }
         (void)std::snprintf(pattern, sizeof pattern, "[auto%c%c]", letter, c);
-        face_chr_anime(letter == 'M' ? 2 : 3, pattern, kFaceInterval, 0);
+        face_chr_anime(letter == 'M' ? 2 : 3, pattern, kFaceInterval, 1);
     } else if (letter == 'E' && (c == '0' || c == '2' || c == '4' || c == '6' || c == '8')) {
         (void)std::snprintf(pattern, sizeof pattern, "[autoE%c]", c);
-        face_chr_anime(0, pattern, kFaceInterval, 0);
-        face_chr_anime(1, "#b", kFaceInterval, 0);
+        face_chr_anime(0, pattern, kFaceInterval, 1);
+        face_chr_anime(1, "#b", kFaceInterval, 1);
     }
 }
 

@@ -56,8 +56,3 @@ void CharWork::setArea(std::int32_t count, const float values[6]) {
 
 void CharWork::areaPoint(float, float out[3]) const { put(out, m_position); }
 
-void CharWork::setConstrainMove(const char* node, std::int32_t flags, std::int32_t slot) {
-    copyBounded(m_constrainMove.node, sizeof m_constrainMove.node, node);
-    m_constrainMove.flags = flags;
-    m_constrainMove.slot = slot;
-}

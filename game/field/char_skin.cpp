@@ -49,6 +49,8 @@ bool CharWork::swapModel(const char* modelName, bool stopThreads) {
     remove_chr_animeclip("", "", kAllClipGroups, 0);
     m_headBone = nullptr;
     m_headJoint = nullptr;
+    // The bound node is the old model's.
+    releaseConstrainMove(false);
     releaseFaceTextures();
     clear_added_animeclip_table();
     stopAllEffects();

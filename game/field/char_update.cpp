@@ -99,6 +99,9 @@ void CharWork::drawStep(float dt) {
         return;
     }
     updateEquipmentColours(dt);
+    if (isConstrainMoveBound()) {
+        (void)updateConstrainMove();
+    }
 }
 
 void CharWork::updateController() {

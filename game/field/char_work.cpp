@@ -60,6 +60,8 @@ void CharWork::release() {
     releaseEquipment();
     delete m_spawnedChars;
     m_spawnedChars = nullptr;
+    releaseConstrainMove(false);
+    cancelPendingEffectLoads();
     closePopup(kAnyPopup, true);
     m_shadowSprite.release();
     releaseFaceTextures();
@@ -317,6 +319,9 @@ void CharWork::setAddColor(const Vector3& colour, float time, std::int32_t easin
 
 bool CharWork::isReady() {
     bool ready = ObjectBase::isReady();
+    if (!pollPendingEffectLoads()) {
+        ready = false;
+    }
     if (m_subCharacter != nullptr && !m_subCharacter->isReady()) {
         ready = false;
     }

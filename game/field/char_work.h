@@ -25,6 +25,7 @@
 #include "game/script/script_world.h"
 #include "game/script/script_thread.h"
 
+class EffectLoadRequest;
 class EffectPlayWork;
 class EquipObject;
 class FAsset;
@@ -56,9 +57,14 @@ struct CharFootIk : public Zizuz::PMemoryBase {
     Zizuz::Math::Vector3 m_offset = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
     std::int32_t m_type = kNone;
     std::uint8_t m_enabled = 1;
+    // The attach transform: a node's world matrix from the settings, or,
+    // once a script gave the chain a target, the entry's own matrix.
     const Zizuz::PWorldMatrix* m_attach = nullptr;
+    const Zizuz::Math::Matrix4* m_attachMatrix = nullptr;
     CharFootIk* m_parent = nullptr;
     Zizuz::Math::Matrix4 m_matrix = Zizuz::Math::Matrix4::identity();
+    // The attach transform, false without one.
+    bool attachTransform(Zizuz::Math::Matrix4& out) const;
 };
 
 // The character's element handler of the model settings file: the head
@@ -67,6 +73,8 @@ void characterInfHandler(ObjectBase& object, const char* element, const char** a
 
 // As ScriptCharacter, the scene script commands reach it.
 class WaterSplashState;
+struct CharContact;
+struct CharSweepHit;
 
 class CharWork : public ObjectBase, public ScriptCharacter {
 public:
@@ -353,8 +361,9 @@ public:
     void setMoveEasing(float moveEase, float turnEase, float slowdownDistance, float slowdownFloor) override;
     void resetMoveEasing();
     MovePath& getMovePath() { return m_movePath; }
-    // Whether the character may stand there (the contact test over the
-    // mask); the character in the way, when it is one, in other.
+    // Whether the character's body placed there touches something that
+    // blocks it (the contact test over the mask); the character in the way,
+    // when it is one, in other.
     bool canStandAt(const Zizuz::Math::Vector3& position, std::uint16_t mask, CharWork** other) const;
     // ---- Head look and foot IK ----
     static constexpr std::uint16_t kLookObject = 0;
@@ -382,6 +391,26 @@ public:
     void updateIkChains();
     void resetIkChains(std::int32_t type);
     void enableIkChains(std::int32_t type, const char* jointName, bool enable, float blendTime);
+    // The first chain whose goal joint has the name (any case) takes the
+    // matrix as its target and attach transform.
+    void setIkTarget(const char* jointName, const Zizuz::Math::Matrix4& matrix);
+    // ---- Head queries (char_head_queries.cpp) ----
+    // The head locator's position raised by the offset (else the position
+    // raised by the height and the offset).
+    Zizuz::Math::Vector3 getHeadPositionAbove(float offset) const;
+    // The head locator's unit forward axis, and its (pitch, yaw, 0) =
+    // (asin y, atan2(x, z)); zero without the locator.
+    Zizuz::Math::Vector3 getHeadForward() const;
+    Zizuz::Math::Vector3 getHeadAngles() const;
+    Zizuz::PScene::PNode* getNeckNode() const { return m_neckLocator; }
+    // Where a window beside the speaker goes. Mode 0: 1 when the face turns
+    // to the screen's left, -1 to its right, 0 straight (0 when out is
+    // given); mode 1: the angle between the face and the way to the camera.
+    // With predict the turn the head still has to make counts; out takes
+    // the face's unit forward axis. 0 without a head locator.
+    float getHeadFacing(std::int32_t mode, Zizuz::Math::Vector3* out, bool predict) const;
+    // The id of the character looked at in mode 0, else 0.
+    std::uint16_t lookTargetId() const;
     std::uint16_t m_lookMode = kLookObject;
     ObjectBase* m_lookTarget = nullptr;
     Zizuz::Math::Vector3 m_lookPoint = Zizuz::Math::Vector3(kNoLookPoint, kNoLookPoint, kNoLookPoint);
@@ -435,7 +464,21 @@ public:
     void resetFace();
     // A pattern on part 0-4 (others do nothing).
     void face_chr_anime(std::uint32_t part, const char* pattern, float interval, std::uint16_t loopCount);
+    // "enable", "disable", "def" (the part's default) or a pattern; null or
+    // an index of 5 or more does nothing.
+    void setFacePart(const char* text, std::uint32_t index);
+    // Parts 0, 1, 3, 2 and 4 in that order; a mouth text ends the talk.
+    void setFaceAnime(const char* leftEye, const char* rightEye, const char* mouth, const char* eyeballs,
+                      const char* faceTexture);
+    // Each non-empty text becomes its part's default.
+    void setDefaultFacePatterns(const char* const texts[kFacePartCount]);
+    // Index 0 the eyes (parts 0 and 1, slots 4 and 5), 2 the mouth (slot 3),
+    // 3 the eyeballs (slots 6 and 7); the switched parts show again.
+    void setFacePartEnabled(std::uint32_t index, bool enable);
     void setTalking(bool on) override;
+    // The talk's mouth by the voice now: with syncToVoice it follows the
+    // voice, else (or when the voice has ended) the talk pattern closes.
+    void updateTalking(bool syncToVoice);
     void updateFace(float dt);
     // ---- Face textures (char_face_textures.cpp) ----
     // A package's "FC_" textures by the priority their name's end gives, and
@@ -467,7 +510,14 @@ public:
     GameMaterial m_gameMaterials[kGameMaterialCount];
     FacePart m_faceParts[kFacePartCount];
     float m_faceShown[kFacePartCount] = {-1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
+    // The eyeballs' neutral share last shown.
+    float m_faceNeutralShown = 0.0f;
     char m_facePatternNames[kFacePartCount][16] = {};
+    // 1: the eyes follow their pattern, 0: the look target.
+    LerpedValue<float> m_eyeLookBlend;
+    std::uint8_t m_eyeScriptActive = 0;
+    // The eyeball pattern's pose as (pitch, yaw, roll).
+    Zizuz::Math::Vector3 m_patternEyeAngles = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
 
     // ---- Animation clips ----
     // Group 8 with no names unbinds everything.
@@ -658,6 +708,9 @@ public:
     void lookAtCharaOver(ScriptCharacter* target, float time) override;
     void faceTalkPartner(ScriptCharacter* speaker, const float direction[3], std::int32_t mode, float n,
                          std::uint32_t slot) override;
+    // The talk undone (char_talk_end.cpp): the look settings again, the body
+    // back to the slot's yaw, the head back to what it looked at.
+    void restoreAfterTalk(std::uint8_t mode, std::uint32_t slot) override;
     static constexpr std::uint32_t kTalkSlotCount = 3;
     struct TalkTurn {
         float savedYaw[kTalkSlotCount] = {};
@@ -685,12 +738,30 @@ public:
         std::uint8_t logged = 0;
     };
     ScriptArea m_scriptArea;
+    // A node of the own model that drives the character (a root-motion
+    // node): bound with the character's transform at that moment, the
+    // character follows the node as seen from there until the slot's clip
+    // changes (char_constrain_move.cpp).
     struct ConstrainMove {
-        char node[32] = {};
+        static constexpr std::int32_t kFollowGround = 0x1;
+        static constexpr std::uint32_t kMovesVertically = 0x2;
+        FDaeController::NodeHandle* handle = nullptr;
+        CharWork* owner = nullptr;
         std::int32_t flags = 0;
-        std::int32_t slot = 0;
+        std::int32_t slot = -1;
+        char clip[32] = {};
+        Zizuz::Math::Matrix4 binding = Zizuz::Math::Matrix4::identity();
+        Zizuz::Math::Vector3 base = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+        Zizuz::Math::Vector3 last = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+        std::uint32_t state = 0;
     };
     ConstrainMove m_constrainMove;
+    bool isConstrainMoveBound() const { return m_constrainMove.handle != nullptr; }
+    // One step of the bound node: the frame's displacement, the rotation
+    // and scale; false (released, the clip stopped) once the slot plays
+    // another clip, and without a binding.
+    bool updateConstrainMove();
+    void releaseConstrainMove(bool stopClip);
     // The look commands (char_script_looks.cpp).
     void lookAtObjectFor(ScriptCharacter* target, float time, bool immediate) override;
     void lookAtCameraFor(float time) override;
@@ -787,7 +858,17 @@ public:
     // The place of an effect slot's handle, for storing; null outside 0-25.
     EffectPlayWork** getEffectSlotPlace(std::int32_t index);
     // 0-31 and 32-63 name the same 32 references; null outside 0-63.
-    KX3EffectData** getEffectFileSlot(std::int32_t index);
+    KX3EffectData** getEffectFileSlot(std::int32_t index) override;
+    // Effect files still loading for the character (char_effects.cpp): kept
+    // until they finish, each polled as the character gets ready; at most
+    // one per file reference, more refused.
+    static constexpr std::uint32_t kPendingEffectLoadCapacity = kEffectFileCount;
+    bool addPendingEffectLoad(EffectLoadRequest* request) override;
+    std::uint32_t getPendingEffectLoadCount() const { return m_pendingEffectLoads.count(); }
+    // The finished loads let go; true when none is left running.
+    bool pollPendingEffectLoads();
+    // Every load given up, finished or not.
+    void cancelPendingEffectLoads();
     void stopAllEffects();
     void stopEffectsOfFile(const KX3EffectData* file, bool immediate);
     void stopActionFx2();
@@ -833,8 +914,27 @@ public:
     void snapToGround() { updateGravity(0.0f, true); }
     void setGroundContact(std::uint8_t mode, float front, float back);
     void resetStepSmoothing();
-    // True when the way is free (the cylinder swept through the world).
-    bool probeMove(const Zizuz::Math::Vector3& from, const Zizuz::Math::Vector3& to, Zizuz::Math::Vector3* hitNormal);
+    // True when the way is free: no blocking volume of the field at `to`,
+    // and the cylinder of the radius and half the height swept through the
+    // world; out takes the hit.
+    bool probeMove(const Zizuz::Math::Vector3& from, const Zizuz::Math::Vector3& to, CharSweepHit* out);
+    // A convex sweep of a shape (kinds 0-5, char_physics.h) with the
+    // character's pass rules; true on a hit.
+    bool sweepShape(CharSweepHit* out, std::int32_t kind, const Zizuz::Math::Vector3& size,
+                    const Zizuz::Math::Vector3& from, const Zizuz::Math::Vector3& to,
+                    const Zizuz::Math::Vector3& fromRotation, const Zizuz::Math::Vector3& toRotation,
+                    std::uint16_t mask) const;
+    bool sweepShape(CharSweepHit* out, std::int32_t kind, const Zizuz::Math::Vector3& size,
+                    const Zizuz::Math::Vector3& from, const Zizuz::Math::Vector3& to, std::uint16_t mask) const;
+    // An unturned box at the position tested against the world, contacts
+    // of any slope counting; out's point takes the contact's.
+    bool boxContactTest(CharContact* out, float halfWidth, float halfHeight, const Zizuz::Math::Vector3& position,
+                        std::uint16_t mask) const;
+    // Eight horizontal rays of 0.95 x radius from position + offset against
+    // the walls (roles 1-3, not intangible): the summed push-out, each
+    // distinct wall normal counting radius x 0.4; false without a wall.
+    bool probeWallRing(const Zizuz::Math::Vector3& position, const Zizuz::Math::Vector3& offset,
+                       Zizuz::Math::Vector3* out);
     // To `to`, or along the wall in the way; characters run into are touched
     // and, when pushable, pushed.
     void slideMove(const Zizuz::Math::Vector3& from, const Zizuz::Math::Vector3& to);
@@ -1094,6 +1194,8 @@ public:
     float m_faceRestValue = 0.4f;
     // What the field's talk target reads.
     std::uint8_t m_talkable = 1;
+    // Seconds the head stays turned to the leader who came close.
+    float m_talkLookTime = 0.0f;
     std::uint8_t m_fieldPopupType = 0;
 
     // ---- Values a save keeps whose users have not settled them ----
@@ -1163,6 +1265,7 @@ protected:
     EffectPlayWork* m_effectSlots[kEffectSlotCount] = {};
     KX3EffectData* m_attachedEffects[kEffectFileCount] = {};
     Popup* m_popup = nullptr;
+    Zizuz::PArray<EffectLoadRequest*> m_pendingEffectLoads;
     Zizuz::PArray<AnimeClipTableEntry> m_clipTable;
     const std::uint8_t* m_scriptClipTable = nullptr;
 

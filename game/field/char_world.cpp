@@ -1,6 +1,8 @@
 // The neutral character world and the installed one.
 #include "game/field/char_world.h"
 
+#include "game/camera_effects/effect_async_load.h"
+
 #include "game/app/kx3_app.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/field/char_physics.h"
@@ -51,13 +53,13 @@ bool CharWorld::testContact(const CharWork& character, const Zizuz::Math::Vector
     }
     return true;
 }
-void CharWorld::touchMonster(CharWork& player, CharWork& other) {
+bool CharWorld::touchMonster(CharWork& player, CharWork& other) {
     // The field map records the struck monster; its contact step starts the battle.
     KX3App* app = getApp();
-    if (auto* field = app != nullptr ? dynamic_cast<FieldMap*>(app->getFieldMap()) : nullptr; field != nullptr) {
-        (void)field->registerStrike(&player, &other);
-    }
+    auto* field = app != nullptr ? dynamic_cast<FieldMap*>(app->getFieldMap()) : nullptr;
+    return field != nullptr && field->registerStrike(&player, &other);
 }
+bool CharWorld::isInBlockingVolume(const Zizuz::Math::Vector3&) const { return false; }
 bool CharWorld::isEventRunning() const { return false; }
 bool CharWorld::blocksEncounters() const { return isEventRunning(); }
 std::uint32_t CharWorld::getFieldPauseFlags() const { return 0; }
@@ -93,18 +95,26 @@ void CharWorld::stopEffect(EffectPlayWork& work, bool immediate) {
         }
         return;
     }
-    if (KX3EffectMgr* effects = getEffectMgr()) {
+    if (KX3EffectMgr* effects = effectManager()) {
         effects->stopEffect(&work);
     }
 }
 void CharWorld::stopEffectsOfOwner(const CharWork& character, const KX3EffectData*, bool) {
-    if (KX3EffectMgr* effects = getEffectMgr()) {
+    if (KX3EffectMgr* effects = effectManager()) {
         effects->stopEffectsOfOwner(&character);
     }
 }
 void CharWorld::releaseEffectFile(KX3EffectData* file) {
-    if (KX3EffectMgr* effects = getEffectMgr()) {
+    if (KX3EffectMgr* effects = effectManager()) {
         effects->releaseEffectFile(file, false);
+    }
+}
+KX3EffectMgr* CharWorld::effectManager() const { return getEffectMgr(); }
+void CharWorld::destroyEffectLoad(EffectLoadRequest* request) {
+    if (request != nullptr) {
+        // Off the list of the thread that holds it, whichever manager that is.
+        request->getManager().destroyRequest(request);
+        delete request;
     }
 }
 Popup* CharWorld::getPopupWork() { return nullptr; }

@@ -13,6 +13,8 @@
 #include "engine/core/vector_math.h"
 
 class CharWork;
+class EffectLoadRequest;
+class KX3EffectMgr;
 class EffectPlayWork;
 class KX3EffectData;
 class KX3Script;
@@ -62,8 +64,11 @@ public:
     // the mask; the character touched, when it is one, in other.
     virtual bool testContact(const CharWork& character, const Zizuz::Math::Vector3& position, std::uint16_t mask,
                              CharWork** other);
-    // The player side ran into another character (a field monster's encounter).
-    virtual void touchMonster(CharWork& player, CharWork& other);
+    // Whether one of the field's blocking volumes holds the point.
+    virtual bool isInBlockingVolume(const Zizuz::Math::Vector3& point) const;
+    // The player side ran into another character: true when that recorded
+    // an encounter (a field monster struck).
+    virtual bool touchMonster(CharWork& player, CharWork& other);
     virtual bool isEventRunning() const;
     // The field lets no encounter start (monsters notice nobody): the
     // neutral world while an event script runs.
@@ -120,6 +125,11 @@ public:
     // Every effect the manager plays for the character, of one file or any.
     virtual void stopEffectsOfOwner(const CharWork& character, const KX3EffectData* file, bool immediate);
     virtual void releaseEffectFile(KX3EffectData* file);
+    // An effect load request taken off the loading thread's list and freed.
+    virtual void destroyEffectLoad(EffectLoadRequest* request);
+    // The effect manager the effect calls above go to: the started
+    // application's.
+    virtual KX3EffectMgr* effectManager() const;
     // A free popup of the field's pool, or null; and its draw list (0, 1 or 3).
     virtual Popup* getPopupWork();
     virtual void addPopupToDrawList(Popup& popup, std::uint32_t list);

@@ -46,6 +46,15 @@ std::int32_t FieldCharWorld::getMountType(std::uint16_t chrId) const {
 
 bool FieldCharWorld::isEventRunning() const { return m_field.isEventScriptRunning(); }
 
+KX3EffectMgr* FieldCharWorld::effectManager() const {
+    KX3App* app = m_field.getApp();
+    return app != nullptr ? &app->getEffectMgr() : nullptr;
+}
+
+bool FieldCharWorld::isInBlockingVolume(const Zizuz::Math::Vector3& point) const {
+    return m_field.m_blockingVolumes.find(point) != nullptr;
+}
+
 bool FieldCharWorld::blocksEncounters() const {
     const KX3App* app = m_field.getApp();
     if (app != nullptr &&

@@ -24,6 +24,9 @@ public:
     // bikes); -1 without a row.
     std::int32_t getMountType(std::uint16_t chrId) const override;
     bool isEventRunning() const override;
+    bool isInBlockingVolume(const Zizuz::Math::Vector3& point) const override;
+    // The field's own application's.
+    KX3EffectMgr* effectManager() const override;
     // While the map changes, in duct mode, while an event script runs and
     // while the map's event control is busy.
     bool blocksEncounters() const override;

@@ -498,7 +498,13 @@ void FieldMap::updateContacts(float scaledTime) {
         }
         updateMonsterLinks(nearest != nullptr ? nearest->getId() : kNoId);
     }
-    // After the encounter steps: what the action input would act on.
+    // After the encounter steps: the talk-target pick, then what the action
+    // input would act on.
+    if (blocked) {
+        m_lockedTargetId = 0xFFFF;
+    } else {
+        (void)findTalkTarget(scaledTime);
+    }
     updateInteractionTargets();
 }
 

@@ -79,6 +79,7 @@ int FieldMap::exitField(bool forceRelease) {
     }
     KX3Script::CheckFunctionWork();
     if (forceRelease || mapNameChanges()) {
+        stopScriptEffect();
         stopMapEffects();
         releaseEffectObjects();
         clearTimedSounds();

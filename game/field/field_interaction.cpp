@@ -10,6 +10,7 @@
 #include "game/field/field_constants.h"
 #include "game/field/field_map.h"
 #include "game/field/field_shared_helpers.h"
+#include "game/field/minimap_marker.h"
 #include "game/objects/object_work.h"
 
 using Zizuz::Math::Vector3;
@@ -19,6 +20,12 @@ namespace {
 constexpr std::uint32_t kNoMountTalk = 0x100;
 constexpr std::int32_t kClosed = 255;
 constexpr float kPopupFade = 0.2f;
+// A character's balloon stands on the second overlay layer.
+constexpr std::uint16_t kBalloonFlags = 2048;
+// The balloon kind that asks a question of the player (as a type-11 look point).
+constexpr std::uint16_t kQuestionBalloon = 142;
+// The riding state in which nothing can be acted on.
+constexpr std::uint8_t kRidingLocked = 32;
 
 float opacity(const CharWork& character) { return character.getColor().current[3]; }
 
@@ -148,13 +155,14 @@ void FieldMap::openActionPopup(std::uint16_t target, std::int32_t kind, std::int
     } else {
         // A mark in the world has no character; one on a character stands 0.2 over it.
         CharWork* on = inWorld ? nullptr : findChara(target);
-        m_actionPopup.open(on, mark, on != nullptr ? 0.2f : 0.0f, kind, scale, true, 0);
+        m_actionPopup.open(on, mark, on != nullptr ? 0.2f : 0.0f, kind, scale, true, static_cast<std::uint16_t>(priority));
         m_popups.addToDrawLayer(&m_actionPopup, 0);
         ++m_interaction.actionOpens;
     }
     CharWork* leader = m_playerMount != nullptr && m_playerControl.m_ridingState != 0 ? m_playerMount
                                                                                       : getPlayerChara();
-    m_buttonPopup.open(leader, Vector3(0.0f, 0.0f, 0.0f), 0.2f, buttonKind, 1.0f, true, 0);
+    m_buttonPopup.open(leader, Vector3(0.0f, 0.0f, 0.0f), 0.2f, buttonKind, 1.0f, true,
+                       static_cast<std::uint16_t>(priority));
     m_popups.addToDrawLayer(&m_buttonPopup, 4);
     m_interaction.actionKind = kind;
     m_interaction.buttonKind = buttonKind;
@@ -163,7 +171,61 @@ void FieldMap::openActionPopup(std::uint16_t target, std::int32_t kind, std::int
     m_interaction.inWorld = inWorld ? 1 : 0;
 }
 
+bool FieldMap::isPopupShown(const Popup& popup) { return popup.isUsable() && (popup.getFlags() & Popup::kHidden) == 0; }
+
+bool FieldMap::hasShownBalloon(std::uint16_t chrId, std::uint16_t kind) const {
+    for (std::uint32_t n = 0; n < m_objectLists[5].count(); ++n) {
+        const MinimapMarker* marker = getMarker(n);
+        if (marker->charaId == chrId && marker->iconKind == kind && marker->isShown(app, nullptr)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void FieldMap::updateCharaBalloons() {
+    for (std::uint32_t n = 0; n < m_objectLists[5].count(); ++n) {
+        const MinimapMarker* marker = getMarker(n);
+        if (marker->charaId == 0xFFFF || marker->iconKind == kClosed || !marker->isShown(app, nullptr)) {
+            continue;
+        }
+        CharWork* character = findChara(marker->charaId);
+        if (character == nullptr || character->hasFlags(CharWork::kFlagInactive)) {
+            continue;
+        }
+        // On the character's look point's mark when it has one.
+        Vector3 offset(0.0f, 0.0f, 0.0f);
+        for (const LookPoint* look : m_lookPoints) {
+            if ((look->flags & 0x1u) != 0 && look->chrId == marker->charaId) {
+                offset = Vector3(look->markPos[0], look->markPos[1], look->markPos[2]);
+                break;
+            }
+        }
+        character->openPopup(static_cast<std::uint8_t>(marker->iconKind), offset, 0.2f, 1.0f, kBalloonFlags);
+    }
+}
+
+void FieldMap::updatePopupLocks() {
+    const bool locked = app != nullptr && (app->m_interactionLock & 0x8u) != 0;
+    const bool always = m_engagedMonster != 0xFFFF || m_playerControl.m_controlEnabled == 0 ||
+                        m_playerControl.m_ridingState == kRidingLocked;
+    for (Popup* popup : {&m_actionPopup, &m_buttonPopup}) {
+        if (!popup->isOpen()) {
+            continue;
+        }
+        const std::uint16_t flags = popup->getFlags();
+        const bool lockedOut =
+            locked && (flags & 0x80u) == 0 && ((flags & 0x100u) == 0 || app->m_interactionLockMode == 1);
+        if (always || lockedOut) {
+            popup->showDisableMark();
+        } else {
+            popup->hideDisableMark();
+        }
+    }
+}
+
 void FieldMap::updateInteractionTargets() {
+    updateCharaBalloons();
     CharWork* player = getPlayerChara();
     const std::uint32_t state = app != nullptr ? app->getStateFlags() : 0;
     const bool blocked = player == nullptr || (opacity(*player) != 1.0f && (state & kDuct) == 0) ||
@@ -186,7 +248,7 @@ void FieldMap::updateInteractionTargets() {
             std::int32_t kind = talked ? 23 : 34;
             std::int32_t button = 23;
             std::int32_t priority = 256;
-            bool questioned = false;
+            bool questioned = hasShownBalloon(talk->getId(), kQuestionBalloon);
             for (const LookPoint* lp : m_lookPoints) {
                 questioned = questioned || (lp->chrId == talk->getId() && lp->type == 11);
             }
@@ -217,6 +279,11 @@ void FieldMap::updateInteractionTargets() {
                 kinds.action = kClosed;
                 priority = 256;
             }
+            // A balloon bound to the look point shows its own kind.
+            if (const MinimapMarker* balloon = findLookPointMarker(&lp);
+                balloon != nullptr && balloon->iconKind != kClosed && kinds.action != 32) {
+                kinds.action = balloon->iconKind;
+            }
             float scale = 1.0f;
             if (owner == nullptr) {
                 scale = lp.markScale * ((state & kDuct) != 0 ? 0.5f : 1.0f);
@@ -231,7 +298,7 @@ void FieldMap::updateInteractionTargets() {
         m_actionPopup.close(kPopupFade);
         m_buttonPopup.close(kPopupFade);
     }
-    m_interaction.disabled = m_playerControl.m_controlEnabled == 0 ? 1 : 0;
+    updatePopupLocks();
 }
 
 void FieldMap::closeLookPointObject() {

@@ -119,7 +119,10 @@ void FieldMap::setClimbState(std::int32_t kind) {
     if (kind != 5) {
         return;
     }
+    // The dash effect goes at once, the riders settle as the action changes.
+    setSpotlight(c, false, false, false, true);
     m_playerControl.m_dashing = 0;
+    settleRiders(true);
     if (m_lookPointTarget == 0xFFFF) {
         for (std::uint32_t n = 0; n < m_lookPoints.count(); ++n) {
             const LookPoint& point = *m_lookPoints[n];
@@ -132,6 +135,19 @@ void FieldMap::setClimbState(std::int32_t kind) {
         }
     }
     m_climbLookPoint = m_lookPointTarget == 0xFFFF ? 255 : static_cast<std::uint8_t>(m_lookPointTarget & 0xFF);
+}
+
+void PlayerControlState::endClimb() {
+    FieldMap& field = *m_field;
+    field.m_lookPointTarget = 0xFFFF;
+    field.m_furtherFlag = 0;
+    if (CharWork* c = field.getControlledChara()) {
+        c->setActionState(100);
+    }
+    // The climbing state, the stick, the motion, the attack and the input
+    // lock as a reset leaves them; the riders fade in around the player.
+    reset();
+    field.placeRidersAroundPlayer();
 }
 
 void FieldMap::endClimbForView() {
@@ -188,7 +204,7 @@ void FieldMap::updateClimb(float) {
             stickY = -1.0f;
         }
     }
-    control.m_dashing = app->isPadAction(5, 0, false) ? 1 : 0;
+    control.m_dashing = app->isPadAction(5, 0, false) && !FieldAngles::stateFlag(app, 24) ? 1 : 0;
     if (control.m_climbState != 2 && control.m_climbState != 3) {
         return;
     }

@@ -44,6 +44,7 @@
 #include "game/field/map_records.h"
 #include "game/field/minimap_marker.h"
 #include "game/field/field_talk_slots.h"
+#include "game/field/blocking_volumes.h"
 #include "game/field/field_guides.h"
 #include "game/draw/face_window_set.h"
 #include "game/draw/field_drawables/chara_clone_slots.h"
@@ -317,7 +318,16 @@ public:
     std::uint16_t m_talkTargetId = 0xFFFF;
     std::uint16_t m_talkingChrId = 0xFFFF;
     std::uint16_t m_lookPointTarget = 0xFFFF;
+    // The volumes the characters' move probes take for walls; emptied with
+    // the map.
+    BlockingVolumes m_blockingVolumes;
+    // The monster the next field attack takes first: the engaged monster
+    // in the leader's reach, as the talk-target pick finds it.
     std::uint16_t m_lockedTargetId = 0xFFFF;
+    // The talk-target pick (field_talk_target.cpp): the locked target, the
+    // heads turned to the leader and the leader's to its candidate; the
+    // leader's attachment entry when the candidate is attached to it.
+    ObjectBase::Attachment* findTalkTarget(float dt);
     std::uint16_t m_runningEventId = 0;
     // The talk scenes talk_begin fills and talk_end empties; a scripted
     // battle's fixed party.
@@ -802,6 +812,13 @@ public:
                        float equalInverse = 0.0f);
     void setMapObjectColor(const Zizuz::Math::Vector4& colour, float time, std::int32_t easing);
     void applyMapColorScale(const Zizuz::Math::Vector4& colour);
+    // The colour of every map effect's play work and of the event slots
+    // 82-92, 101 and 102, set at once.
+    void setMapEffectColor(const Zizuz::Math::Vector4& colour);
+    // The preloaded effect of map slot 64-183 played as the script effect,
+    // which follows the camera's target; other indices do nothing.
+    void playScriptEffect(std::int32_t index);
+    void stopScriptEffect();
     void setSunVisible(bool visible);
     // The sun step of the render passes: the "sun" effect object fades by
     // how much of the depth around it lies behind it and by its angle off
@@ -1368,6 +1385,19 @@ public:
     CharWork* m_lastPlayer = nullptr;
     // Interaction targets and action popups (field_interaction.cpp).
     void updateInteractionTargets();
+    // The balloons the shown markers on characters ask for (height 0.2,
+    // on the second overlay layer).
+    void updateCharaBalloons();
+    // A shown marker of the kind on the character.
+    bool hasShownBalloon(std::uint16_t chrId, std::uint16_t kind) const;
+    // The open action and button popups marked unusable: beside an engaged
+    // monster, without control, in the locked riding state, or while the
+    // application's interaction lock holds and the popup's priority does
+    // not pass it.
+    void updatePopupLocks();
+    // Open, not disabled, not hidden and more than half faded in: what the
+    // action input acts through.
+    static bool isPopupShown(const Popup& popup);
     std::int32_t findLookPointTarget(const CharWork& player, float* distanceSqr) const;
     CharWork* findTalkCandidate(const CharWork& player, float* distanceSqr) const;
     bool hasTalkedTo(std::uint16_t chrId) const;
@@ -1415,11 +1445,13 @@ public:
 
     // ---- Field object services (field_object_services.cpp): the pick-up
     // flights and their burst, the HUD's notice log ----
-    // Kind 0: "getitem_main", "getitem_sub" and "getitem_sub2" into the world
-    // manager, owned by the character and following its named node (its
-    // position plus the offset without the node); other kinds nothing.
-    void emitPickupBurst(std::int32_t kind, CharWork* character, const char* nodeName,
-                         const Zizuz::Math::Vector3& offset);
+    // Kind 0, an item gained: "getitem_main", "getitem_sub" and
+    // "getitem_sub2" into the world particles on the object and its node of
+    // the name; kind 1, AP charged: "charge_ap_main", "charge_ap_sub" and
+    // "charge_ap_sub2" into the screen particles at the target, which every
+    // AP burst alive follows (the last call's). Other kinds nothing.
+    void emitRewardParticles(std::int32_t kind, ObjectBase* object, const char* nodeName,
+                             const Zizuz::Math::Vector3& target);
     // A new flight at the end of the list for the caller to start; null when
     // memory is short.
     PickupFlight* addPickupFlight();

@@ -55,6 +55,53 @@ void FieldMap::stopMapEffects(const char* name, bool keepFlagged) {
     }
 }
 
+void FieldMap::setMapEffectColor(const Zizuz::Math::Vector4& colour) {
+    for (EffectObject* object : m_effectObjects) {
+        if (object->playing != nullptr) {
+            object->playing->colour.set(colour, 0.0f, 0);
+        }
+    }
+    if (app == nullptr) {
+        return;
+    }
+    // The application's event slots 82-92, 101 and 102 follow the map's tint.
+    for (std::int32_t n : {82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 101, 102}) {
+        if (EffectPlayWork** place = app->getScriptEffectSlotPlace(n); place != nullptr && *place != nullptr) {
+            (*place)->colour.set(colour, 0.0f, 0);
+        }
+    }
+}
+
+void FieldMap::playScriptEffect(std::int32_t index) {
+    if (app == nullptr || index < 64 || index > 183) {
+        return;
+    }
+    KX3EffectData* data = app->getEffectSlot(index);
+    if (data == nullptr) {
+        return;
+    }
+    // A script effect still playing plays on without the field's handle.
+    if (m_followPointEffect != nullptr) {
+        m_followPointEffect->handleSlot = nullptr;
+        m_followPointEffect = nullptr;
+    }
+    const Zizuz::Math::Vector3 one(1.0f, 1.0f, 1.0f);
+    EffectPlayWork* work = app->getEffectMgr().playEffect(&m_followPointEffect, nullptr, nullptr, nullptr, &one, data, 0,
+                                                          nullptr, nullptr, nullptr, 0, 0, 0.0f);
+    if (work != nullptr) {
+        work->shaderValues[0] = 4.0f;
+        work->shaderValues[1] = 2.0f;
+    }
+}
+
+void FieldMap::stopScriptEffect() {
+    if (EffectPlayWork* work = m_followPointEffect; work != nullptr) {
+        m_followPointEffect = nullptr;
+        work->handleSlot = nullptr;
+        work->stop(true);
+    }
+}
+
 PhaseGroup* FieldMap::findPhaseGroup(const char* name) const {
     if (name == nullptr || name[0] == '\0') {
         return nullptr;

@@ -1,5 +1,5 @@
 // The field map's side of its object services: the pick-up flight list and
-// the pick-up burst at a character's node.
+// the reward bursts (an item gained on an object's node, AP charged on the screen).
 #include <cstring>
 
 #include "game/app/kx3_app.h"
@@ -7,32 +7,51 @@
 #include "game/field/field_map.h"
 #include "game/objects/simple_particles.h"
 
-void FieldMap::emitPickupBurst(std::int32_t kind, CharWork* character, const char* nodeName,
-                               const Zizuz::Math::Vector3& offset) {
-    if (kind != 0 || character == nullptr) {
-        return;
-    }
+namespace {
+
+// Where every AP burst alive flies: the last call's target.
+Zizuz::Math::Vector3 g_apBurstTarget(0.0f, 0.0f, 0.0f);
+
+}  // namespace
+
+void FieldMap::emitRewardParticles(std::int32_t kind, ObjectBase* object, const char* nodeName,
+                                   const Zizuz::Math::Vector3& target) {
     struct Burst {
         const char* id;
-        float interval;
-        std::int32_t bursts;
+        float duration;
+        std::uint32_t count;
     };
-    static const Burst kBursts[] = {{"getitem_main", 1.0f, 1}, {"getitem_sub", 0.015f, 8}, {"getitem_sub2", 0.015f, 8}};
-    const Zizuz::PScene::PNode* node = nodeName != nullptr ? character->findNode(nodeName) : nullptr;
-    const Zizuz::Math::Vector3 at = character->getPosition() + offset;
-    for (const Burst& burst : kBursts) {
+    static const Burst kItem[] = {{"getitem_main", 1.0f, 1}, {"getitem_sub", 1.0f, 1}, {"getitem_sub2", 3.0f, 10}};
+    static const Burst kAp[] = {{"charge_ap_main", 2.0f, 1}, {"charge_ap_sub", 2.0f, 1}, {"charge_ap_sub2", 3.0f, 30}};
+    if (kind == 0 && object == nullptr) {
+        return;
+    }
+    if (kind != 0 && kind != 1) {
+        return;
+    }
+    const Zizuz::PScene::PNode* node = kind == 0 && nodeName != nullptr ? object->findNode(nodeName) : nullptr;
+    if (kind == 1) {
+        g_apBurstTarget = target;
+    }
+    const Zizuz::Math::Vector3 at = kind == 0 ? object->getPosition() : target;
+    for (const Burst& burst : kind == 0 ? kItem : kAp) {
         SimpleParticleEmitRequest request;
         std::strncpy(request.m_name, burst.id, sizeof request.m_name - 1);
-        request.m_duration = 1.0f;
-        request.m_interval = burst.interval;
-        request.m_count = 1;
-        request.m_burstCount = burst.bursts;
+        request.m_duration = burst.duration;
+        request.m_count = burst.count;
+        request.m_burstCount = 1;
         request.m_position[0] = at.getX();
         request.m_position[1] = at.getY();
         request.m_position[2] = at.getZ();
-        if (SimpleParticleEmitter* emitter = m_worldParticles.emit(request)) {
-            emitter->m_owner = character;
+        SimpleParticleEmitter* emitter = (kind == 0 ? m_worldParticles : m_screenParticles).emit(request);
+        if (emitter == nullptr) {
+            continue;
+        }
+        if (kind == 0) {
+            emitter->m_owner = object;
             emitter->m_node = node;
+        } else {
+            emitter->m_positionSource = &g_apBurstTarget;
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "game/field/field_object_world.h"
 
+#include "game/draw/sprite_renderer.h"
 #include "game/field/field_map.h"
 #include "game/objects/bounded_text.h"
 
@@ -27,6 +28,22 @@ bool FieldObjectWorld::getCameraEye(Zizuz::Math::Vector3& eye) const {
         return false;
     }
     eye = camera.getEye();
+    return true;
+}
+
+bool FieldObjectWorld::worldToScreen(const Zizuz::Math::Vector3& point, float out[2]) const {
+    const KX3CameraMngr& camera = m_field.getCameraMngr();
+    if (!camera.hasView()) {
+        return false;
+    }
+    const float at[3] = {point.getX(), point.getY(), point.getZ()};
+    float screen[3] = {};
+    const float* viewProjection = reinterpret_cast<const float*>(&camera.m_viewProjectionMatrix);
+    if (!(::worldToScreen(screen, at, viewProjection, false) > 0.0f)) {
+        return false;
+    }
+    out[0] = screen[0];
+    out[1] = screen[1];
     return true;
 }
 

@@ -16,6 +16,7 @@ public:
     bool hasFieldMap() const override { return true; }
     bool isVrMode() const override;
     bool getCameraEye(Zizuz::Math::Vector3& eye) const override;
+    bool worldToScreen(const Zizuz::Math::Vector3& point, float out[2]) const override;
     bool isSphereVisible(const Zizuz::Math::Vector3& centre, float radius) const override;
     float getDrawRange() const override;
     float getShadowHeightLimit() const override;

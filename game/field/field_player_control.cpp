@@ -221,7 +221,7 @@ void FieldMap::updatePlayerControl(float dt) {
         return;
     }
     if (const LookPoint* point = getLookPoint(m_lookPointTarget);
-        (point != nullptr || m_talkTargetId != 0xFFFF) && m_buttonPopup.isOpen() && !m_actionMenu.isBusy()) {
+        (point != nullptr || m_talkTargetId != 0xFFFF) && isPopupShown(m_buttonPopup) && !m_actionMenu.isBusy()) {
         const bool second = app->checkAction(1001, 1);
         const bool first = !second && app->checkAction(1000, 1);
         if (first && talkToTalkTarget(*this)) {
@@ -306,7 +306,7 @@ bool FieldMap::confirmFromInput() {
         return true;
     }
     if (const LookPoint* point = getLookPoint(m_lookPointTarget);
-        point != nullptr && point->type == 7 && m_buttonPopup.isOpen() && app->isPadAction(0, 1, false)) {
+        point != nullptr && point->type == 7 && isPopupShown(m_buttonPopup) && app->isPadAction(0, 1, false)) {
         return startLookPointFunction(*point, "LP_fishingHelp", false);
     }
     MapJump* travel = m_heap.mapJump;

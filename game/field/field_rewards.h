@@ -46,7 +46,6 @@ struct InteractionState {
     float cameraAlignment = 0.0f;
     // Suppresses every target.
     std::uint8_t noInteraction = 0;
-    std::uint8_t disabled = 0;
     // Times the action popup was opened, so that a kept target shows it once.
     std::uint32_t actionOpens = 0;
 };

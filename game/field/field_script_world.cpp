@@ -18,6 +18,7 @@
 #include "game/tables/small_tables.h"
 #include "game/field/field_sprite_placement.h"
 #include "game/field/char_work.h"
+#include "game/field/field_attack_data.h"
 #include "game/field/equip_object.h"
 #include "game/field/field_attached_equip.h"
 #include "game/objects/object_work.h"
@@ -68,10 +69,6 @@ public:
     // The bubbles and the message window the commands put in the
     // application's window lists leave them before the field goes.
     ~FieldScriptWorld() override {
-        // The event effect may outlive the field: it plays on without our handle.
-        if (m_eventEffect != nullptr) {
-            m_eventEffect->handleSlot = nullptr;
-        }
         for (PopupMsgWindow& window : m_field.m_popupWindows) {
             window.removeFromList();
         }
@@ -87,7 +84,8 @@ public:
     std::uint32_t getCharacterCount() override { return m_field.getCharacterCount(); }
     ScriptCharacter* getCharacter(std::uint32_t n) override { return m_field.getCharacter(n); }
 
-    EffectPlayWork** getEventEffectSlot() override { return &m_eventEffect; }
+    void playScriptEffect(std::int32_t index) override { m_field.playScriptEffect(index); }
+    void stopScriptEffect() override { m_field.stopScriptEffect(); }
     bool getTargetObjectPosition(float at[3]) override {
         const ObjectBase* target = m_field.m_attackTarget;
         if (target == nullptr) {
@@ -937,7 +935,7 @@ public:
                 m_field.setClimbState(mode);
                 lookAtPlayerHead(mode == 3 ? -1.6f : 0.0f);
                 break;
-            case 4: m_field.m_playerControl.reset(); break;
+            case 4: m_field.m_playerControl.endClimb(); break;
             case 5: case 14:
                 m_field.stopPlayerMotion(false);
                 m_field.setClimbState(5);
@@ -1015,6 +1013,33 @@ public:
         at[0] = world.getCol(3).getX();
         at[1] = world.getCol(3).getY();
         at[2] = world.getCol(3).getZ();
+        return true;
+    }
+    void adoptScriptEffect(EffectPlayWork* work) override {
+        if (work != nullptr) {
+            work->hit.callback = &fieldEffectHitCallback;
+        }
+    }
+    bool getLookPointPosition(const char* name, float at[3]) override {
+        const LookPoint* look = m_field.findLookPoint(name);
+        if (look == nullptr) {
+            return false;
+        }
+        for (int n = 0; n < 3; ++n) {
+            at[n] = look->position[n] + look->markPos[n];
+        }
+        return true;
+    }
+    bool getCameraTargetAndAngles(float target[3], float angles[3]) override {
+        const KX3CameraMngr& camera = m_field.getCameraMngr();
+        const Zizuz::Math::Vector3 at = camera.getLiveTarget();
+        const CameraParam& param = camera.getParam();
+        target[0] = at.getX();
+        target[1] = at.getY();
+        target[2] = at.getZ();
+        angles[0] = param.pitch();
+        angles[1] = param.yaw();
+        angles[2] = param.roll();
         return true;
     }
     void stopCharaEffects(ScriptCharacter* character) override {
@@ -1099,7 +1124,6 @@ private:
     FieldTextSpeaker m_speaker{m_field};
     FieldScriptCamera m_camera{m_field.getCameraMngr()};
     std::uint16_t m_lastQuestRewardItem = 9999;
-    EffectPlayWork* m_eventEffect = nullptr;
     // The page-wait marker of wait_confirm, placed before the event thread.
     RidingVoices m_ridingVoices;
     FieldCommuEventLink m_commu{m_field};

@@ -6,8 +6,10 @@
 #include <cstring>
 
 #include "engine/core/angles.h"
+#include "engine/core/ascii_case.h"
 #include "framework/core/math_helpers.h"
 #include "game/app/kx3_app.h"
+#include "game/camera_effects/effect_play_work.h"
 #include "game/field/char_work.h"
 #include "game/field/field_constants.h"
 #include "game/field/field_map.h"
@@ -100,9 +102,20 @@ void FieldMap::applyMapColorScale(const Vector4& colour) {
         object->setColorScale(colour);
     }
     setPlantsColorScale(colour);
+    setMapEffectColor(colour);
 }
 
-void FieldMap::setSunVisible(bool visible) { m_sunVisible = visible ? 1 : 0; }
+void FieldMap::setSunVisible(bool visible) {
+    m_sunVisible = visible ? 1 : 0;
+    for (EffectObject* object : m_effectObjects) {
+        if (Zizuz::compareFoldingAsciiCase(object->name, "sun") == 0) {
+            if (object->playing != nullptr) {
+                object->playing->setVisible(visible);
+            }
+            return;
+        }
+    }
+}
 
 CameraParam FieldMap::getDuctCameraPreset() {
     CameraParam p = cameraPreset(0.1f, 0.375f, 0.1f, 45.0f);

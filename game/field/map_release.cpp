@@ -27,6 +27,7 @@ void FieldMap::ReleaseMap() {
     releasePopupDrawables();
     setPlayerChr(0xFFFF);
     clearMarkers();
+    m_blockingVolumes.clear();
     releaseMonitors();
     // The clones are characters of the map: they go first.
     m_cloneSlots.releasePicture(CharaCloneSlots::kAll);

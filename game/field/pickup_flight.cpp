@@ -208,7 +208,7 @@ void PickupFlight::grantItem() {
     if (m_scenarioFlag != 0) {
         app->setFlag(static_cast<std::uint16_t>(m_scenarioFlag));
     }
-    m_field.emitPickupBurst(0, m_field.getPlayerChara(), "NODE_CENTER", Vector3(0.0f, 0.0f, 0.0f));
+    m_field.emitRewardParticles(0, m_field.getPlayerChara(), "NODE_CENTER", Vector3(0.0f, 0.0f, 0.0f));
 }
 
 void PickupFlight::grantPoints() {

@@ -54,6 +54,9 @@ public:
     // motion, no attack request or combo window, control enabled, not
     // climbing; a negative input lock is raised to 0.
     void reset();
+    // The climb over: no look point, the field's further flag byte cleared,
+    // action state 100, a reset, and the riders placed around the player.
+    void endClimb();
     // Without force the longer of the time and the current lock stays.
     void lockInput(float time, bool force = false);
     // Lowers the input lock by dt, not below 0.

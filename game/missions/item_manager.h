@@ -173,6 +173,10 @@ public:
     // 193-195 only; any filter: rows only), then sorts the target.
     void mergeItemList(ItemList& target, const ItemList& source, std::int32_t filter) const;
     void mergeItemStores(std::uint32_t to, std::uint32_t from, bool reassign, std::int32_t filter);
+    // The record's five effect slots in the priority order of their help
+    // rows (the priority kept in limitA, the slot's place in reserved);
+    // equal priorities keep their order. True, with a line, when any moved.
+    bool sortEffectsByPriority(MagicData& record) const;
     void clearItemStore(std::uint32_t store);
 
     // ---- Slots ----

@@ -6,7 +6,9 @@
 #include "game/app/kx3_app.h"
 #include "game/missions/item_manager.h"
 #include "game/missions/item_row.h"
+#include "game/tables/help_attach_tables.h"
 #include "game/tables/item_table.h"
+#include "game/tables/magic_data.h"
 
 namespace {
 
@@ -197,4 +199,40 @@ void ItemManager::clearItemStore(std::uint32_t store) {
     m_area.storedVuve[store] = 0;
     m_area.storedMedals[store] = 0;
     std::fill(m_area.storedShardel[store], m_area.storedShardel[store] + ItemArea::kShardelKinds, 0u);
+}
+
+bool ItemManager::sortEffectsByPriority(MagicData& record) const {
+    const ItemHelpTable* help = m_app.getTables().itemHelp;
+    // Each slot keeps its place (reserved) and its priority (limitA): the
+    // effect's help row's priority when it has one above 0.
+    for (std::uint16_t n = 0; n < 5; ++n) {
+        MagicEffect& effect = record.effects[n];
+        effect.reserved = n;
+        const ItemHelpTable::ItemHelpData* row = help != nullptr ? help->getData(effect.type, false) : nullptr;
+        if (row != nullptr && row->sub > 0) {
+            effect.limitA = row->sub;
+        }
+    }
+    // Priority order, equal priorities (and any slot whose priority reads
+    // negative as a signed value) in their slot order.
+    const auto before = [](const MagicEffect& a, const MagicEffect& b) {
+        const auto pa = static_cast<std::int16_t>(a.limitA);
+        const auto pb = static_cast<std::int16_t>(b.limitA);
+        if (pa >= 0 && pb >= 0 && pa != pb) {
+            return pa < pb;
+        }
+        return a.reserved < b.reserved;
+    };
+    bool swapped = false;
+    for (std::uint32_t n = 1; n < 5; ++n) {
+        for (std::uint32_t k = n; k > 0 && before(record.effects[k], record.effects[k - 1]); --k) {
+            std::swap(record.effects[k], record.effects[k - 1]);
+            swapped = true;
+        }
+    }
+    if (swapped) {
+        const char* name = record.name.c_str();
+        frameworkLog(2, "%s: 技効果テーブルを効果優先度順にソートしました。\n", name != nullptr ? name : "");
+    }
+    return swapped;
 }

@@ -2,6 +2,7 @@
 // node, by name pattern and by the field map's time-of-day table.
 #include <cstring>
 
+#include "engine/core/ascii_case.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_rigid_body.h"
 #include "engine/rendering/mesh_instance.h"
@@ -20,6 +21,30 @@ PNode* ObjectBase::findNode(const char* name) const {
         return located;
     }
     return m_model->getRootNode() != nullptr ? m_model->findNode(name) : nullptr;
+}
+
+PNode* ObjectBase::findNodeByPath(const char* path) const {
+    if (path == nullptr) {
+        return nullptr;
+    }
+    const char* colon = std::strchr(path, ':');
+    if (colon == nullptr) {
+        return findNode(path);
+    }
+    char childName[64] = {};
+    const std::size_t length = static_cast<std::size_t>(colon - path);
+    if (length >= sizeof childName) {
+        return nullptr;
+    }
+    std::memcpy(childName, path, length);
+    for (const Attachment* attachment : m_attachments) {
+        const ObjectBase* child = attachment != nullptr ? attachment->m_child : nullptr;
+        const char* name = child != nullptr ? child->getName() : nullptr;
+        if (name != nullptr && Zizuz::compareFoldingAsciiCase(name, childName) == 0) {
+            return child->findNode(colon + 1);
+        }
+    }
+    return nullptr;
 }
 
 void ObjectBase::addAttach(const char* parentNodeName, ObjectBase* child, const char* childNodeName,

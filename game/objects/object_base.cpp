@@ -104,6 +104,8 @@ void ObjectBase::releaseModel() {
     m_model->release();
     delete m_model;
     m_model = nullptr;
+    // The head-linked nodes were the model's.
+    m_headLinkedNodeCount = 0;
     if (m_ownCluster.m_world != nullptr) {
         m_ownCluster.m_world->removeCluster(&m_ownCluster);
     }

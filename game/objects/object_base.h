@@ -48,7 +48,9 @@
 class FAsset;
 struct FAssetLoadRequest;
 class FDaeControlJoint;
+class EffectLoadRequest;
 class FDaeIkJoint;
+class KX3EffectData;
 class BBClipBound;
 
 namespace Zizuz::PPhysics {
@@ -235,6 +237,12 @@ public:
     }
     virtual void setVectorB(const Zizuz::Math::Vector3& vector) { (void)vector; }
     virtual bool isReady();
+    // The object's effect-file references by number (characters: 0-63 for
+    // their 32), and a load of one of them still running on the effect
+    // thread handed to the object, which polls it while it gets ready:
+    // null and false for objects without them.
+    virtual KX3EffectData** getEffectFileSlot(std::int32_t) { return nullptr; }
+    virtual bool addPendingEffectLoad(EffectLoadRequest*) { return false; }
     virtual Zizuz::PPhysics::PPhysicsRigidBody* createCollision(std::int32_t shapeKind, std::int32_t rigidType,
                                                                 std::int32_t group, const float* frictions,
                                                                 const float* size, const float* offset,
@@ -260,6 +268,9 @@ public:
     void removeFromWorld();
     bool isInWorld() const { return m_ownCluster.m_world != nullptr; }
     Zizuz::PScene::PNode* findNode(const char* name) const;
+    // A node of the model, or with "child:node" a node of the attached child
+    // object of that name (any case); null when there is none.
+    Zizuz::PScene::PNode* findNodeByPath(const char* path) const;
     Zizuz::PScene::PNode* findTreeNode(const char* name) const;
     const Zizuz::PMatrix4* getRootMatrix() const;
     Box computeNodeBounds(Zizuz::PScene::PNode* node, bool recursive, Zizuz::Math::Vector3* minimum,
@@ -475,6 +486,23 @@ public:
     FDaeIkJoint* findIk(const char* goalName) const;
     void resetSpringJoints();
     void setSpringJointMode(std::int32_t mode);
+    // Nodes of the model that follow the head's turn (a hood, a hat brim):
+    // the character's head step writes their local matrices from its angles
+    // and six factors; orientation 0 until the step first learns it.
+    struct HeadLinkedNode {
+        Zizuz::PScene::PNode* m_node = nullptr;
+        std::uint8_t m_enabled = 1;
+        std::int8_t m_orientation = 0;
+        float m_factors[6] = {};
+        Zizuz::Math::Matrix4 m_matrix = Zizuz::Math::Matrix4::identity();
+    };
+    static constexpr std::uint32_t kHeadLinkedNodeCapacity = 8;
+    // False, with a line, without a node or when the list is full.
+    bool addHeadLinkedNode(Zizuz::PScene::PNode* node, const float factors[6]);
+    std::uint32_t getHeadLinkedNodeCount() const { return m_headLinkedNodeCount; }
+    HeadLinkedNode& getHeadLinkedNode(std::uint32_t n) { return m_headLinkedNodes[n]; }
+    // Every node's local matrix back to the identity.
+    void resetHeadLinkedNodes();
 
     // ---- Collision ----
     static std::int32_t parseShapeType(const char* name);
@@ -604,6 +632,8 @@ protected:
     std::int32_t m_slotClipIndexes[kSlotCount] = {-1, -1, -1, -1, -1, -1, -1, -1};
     std::int32_t m_reservedIndex = -1;
     std::int32_t m_lastEventFrame = -1;
+    HeadLinkedNode m_headLinkedNodes[kHeadLinkedNodeCapacity];
+    std::uint32_t m_headLinkedNodeCount = 0;
     std::int32_t m_initialAlias = 0;
     std::uint8_t m_dynamicBody = 0;
     Zizuz::Math::Vector3 m_position = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);

@@ -115,6 +115,32 @@ void ObjectBase::resetSpringJoints() {
     }
 }
 
+bool ObjectBase::addHeadLinkedNode(Zizuz::PScene::PNode* node, const float factors[6]) {
+    if (node == nullptr) {
+        return false;
+    }
+    if (m_headLinkedNodeCount >= kHeadLinkedNodeCapacity) {
+        Zizuz::logPrintf(1, "addHeadLinkedNode(%s): more than %u head-linked nodes\n", m_modelName,
+                         kHeadLinkedNodeCapacity);
+        return false;
+    }
+    HeadLinkedNode& entry = m_headLinkedNodes[m_headLinkedNodeCount++];
+    entry = HeadLinkedNode();
+    entry.m_node = node;
+    for (std::uint32_t n = 0; n < 6; ++n) {
+        entry.m_factors[n] = factors[n];
+    }
+    return true;
+}
+
+void ObjectBase::resetHeadLinkedNodes() {
+    for (std::uint32_t n = 0; n < m_headLinkedNodeCount; ++n) {
+        HeadLinkedNode& entry = m_headLinkedNodes[n];
+        entry.m_matrix = Zizuz::Math::Matrix4::identity();
+        entry.m_node->setLocalMatrix(Zizuz::PMatrix4(entry.m_matrix));
+    }
+}
+
 void ObjectBase::setSpringJointMode(std::int32_t mode) {
     if (m_model != nullptr) {
         m_model->setSpringJointMode(mode);

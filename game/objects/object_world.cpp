@@ -20,6 +20,7 @@ void ObjectWorld::getOutline(Zizuz::Math::Vector4& parameters, Zizuz::Math::Vect
 }
 
 bool ObjectWorld::getCameraEye(Zizuz::Math::Vector3&) const { return false; }
+bool ObjectWorld::worldToScreen(const Zizuz::Math::Vector3&, float*) const { return false; }
 
 bool ObjectWorld::isSphereVisible(const Zizuz::Math::Vector3&, float) const { return true; }
 

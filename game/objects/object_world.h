@@ -70,6 +70,9 @@ public:
     virtual bool isVrMode() const { return false; }
     // False without a camera.
     virtual bool getCameraEye(Zizuz::Math::Vector3& eye) const;
+    // The point on the 1920 x 1080 virtual screen; false without a camera
+    // or when the point lies behind it.
+    virtual bool worldToScreen(const Zizuz::Math::Vector3& point, float out[2]) const;
     virtual bool isSphereVisible(const Zizuz::Math::Vector3& centre, float radius) const;
     virtual float getDrawRange() const { return 0.0f; }
     // The sum of the two heights that limit map-object shadows.

@@ -6,14 +6,18 @@
 #include <cstring>
 
 #include "engine/core/angles.h"
+#include "engine/scene/node.h"
+#include "engine/serialization/world_matrix.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/camera_effects/effect_data.h"
 #include "game/camera_effects/effect_play_work.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
+#include "game/objects/object_base.h"
 #include "game/script/chara_refs.h"
 #include "game/script/command_constants.h"
 #include "game/script/command_support.h"
+#include "game/script/event_control.h"
 #include "game/script/script_text.h"
 #include "game/script/script_world.h"
 
@@ -152,6 +156,9 @@ void playEffect(KX3Script& script, ScriptThread& thread, KX3App& app, ScriptFiel
     }
     const std::int32_t startNode = op.startNode > 0 ? op.startNode : 0;
     KX3EffectMgr& manager = app.getEffectMgr();
+    // Bits 0x1 and 0x4: the work takes its parent's position, so the given
+    // position is an offset from it.
+    const bool relative = (op.flags & 0x5u) != 0;
     for (std::uint32_t n = 0; n < count; ++n) {
         ScriptCharacter* entry = entries[n];
         if (data == nullptr) {
@@ -168,28 +175,44 @@ void playEffect(KX3Script& script, ScriptThread& thread, KX3App& app, ScriptFiel
         }
         Vector3 at(op.position[0], op.position[1], op.position[2]);
         Vector3 size(op.scale[0], op.scale[1], op.scale[2]);
+        Matrix4 rotation = eulerMatrix(op.rotation);
+        // The entry is the work's parent; a node of it binds the work there.
+        ObjectBase* parent = entry != nullptr && field != nullptr ? field->getCharaObject(entry) : nullptr;
+        const Zizuz::PWorldMatrix* boundWorld = nullptr;
+        Matrix4 boundNow = Matrix4::identity();
         if (entry != nullptr) {
             float base[3] = {};
             entry->getPosition(base);
-            if (std::strlen(op.node) >= 4 && field != nullptr) {
-                float node[3] = {};
-                if (field->getCharaNodePosition(entry, op.node, node)) {
-                    base[0] = node[0];
-                    base[1] = node[1];
-                    base[2] = node[2];
+            Vector3 origin(base[0], base[1], base[2]);
+            if (std::strlen(op.node) >= 4 && std::strcmp(op.node, "camera") != 0 && std::strcmp(op.node, "scrn") != 0 &&
+                std::strcmp(op.node, "force_scrn") != 0) {
+                const Zizuz::PScene::PNode* node = parent != nullptr ? parent->findNodeByPath(op.node) : nullptr;
+                if (node != nullptr && node->getLocalToWorldMatrix() != nullptr) {
+                    boundWorld = node->getLocalToWorldMatrix();
+                    boundNow = boundWorld->getMatrix().toMatrix4();
+                    origin = boundNow.getTranslation();
                 } else {
                     frameworkLog(1, "play_effect(%s, %d): node \"%s\" is not found.\n", entry->getDisplayName(),
                                  static_cast<int>(op.number), op.node);
                 }
             }
             if ((op.flags & 0x100u) != 0) {
-                at = at * entry->getSize(0);
+                const Vector3 scale = parent != nullptr ? parent->getScale() : Vector3(1.0f, 1.0f, 1.0f);
+                at = Zizuz::Math::mulPerElem(at, scale);
             } else if (sizeScaling) {
                 const float factor = 2.0f * entry->getSize(0);
                 at = at * factor;
                 size = size * factor;
             }
-            at = at + Vector3(base[0], base[1], base[2]);
+            if (!relative) {
+                at = at + origin;
+            }
+        } else if (op.targetId == 0xFE06 && field != nullptr) {
+            // A look point named by the node text.
+            float point[3] = {};
+            if (field->getLookPointPosition(op.node, point)) {
+                at = at + Vector3(point[0], point[1], point[2]);
+            }
         } else if (op.targetId == 0xFE05 && field != nullptr) {
             float object[3] = {};
             if (field->getMapObjectPosition(op.node, object) && (op.flags & 0x5u) != 0) {
@@ -199,6 +222,18 @@ void playEffect(KX3Script& script, ScriptThread& thread, KX3App& app, ScriptFiel
             float world[4] = {};
             getCharaPosition(&script, world, nullptr, op.targetId, op.position, nullptr, &thread);
             at = Vector3(world[0], world[1], world[2]);
+        }
+        // The camera node: at the camera's target, turned with the camera.
+        if (std::strcmp(op.node, "camera") == 0 && field != nullptr) {
+            float target[3] = {};
+            float angles[3] = {};
+            if (field->getCameraTargetAndAngles(target, angles)) {
+                at = Vector3(target[0], target[1], target[2]);
+                const float degrees[3] = {op.rotation[0] + angles[0] / kDegreesToRadians,
+                                          op.rotation[1] + angles[1] / kDegreesToRadians,
+                                          op.rotation[2] + angles[2] / kDegreesToRadians};
+                rotation = eulerMatrix(degrees);
+            }
         }
         EffectPlayWork** place = playSlot(app, field, owner, op.slot);
         if (std::strcmp(op.node, "scrn") == 0 || std::strcmp(op.node, "force_scrn") == 0) {
@@ -213,7 +248,6 @@ void playEffect(KX3Script& script, ScriptThread& thread, KX3App& app, ScriptFiel
             (*place)->handleSlot = nullptr;
             *place = nullptr;
         }
-        Matrix4 rotation = eulerMatrix(op.rotation);
         if (field != nullptr && field->m_effectAim.armed) {
             const ScriptFieldMap::EffectAim aim = field->m_effectAim;
             field->m_effectAim = ScriptFieldMap::EffectAim();
@@ -225,13 +259,19 @@ void playEffect(KX3Script& script, ScriptThread& thread, KX3App& app, ScriptFiel
         if ((op.flags & 0x1u) != 0) {
             flags |= 0x400u;
         }
-        ObjectBase* object = field != nullptr && owner != nullptr ? field->getCharaObject(owner) : nullptr;
-        EffectPlayWork* work = manager.playEffect(place, object, &at, &rotation, &size, data, startNode, nullptr,
-                                                  nullptr, nullptr, flags, 0, 0.0f);
-        // A running mini-game may take the work over; otherwise it keeps the
-        // field's end (the field has no end handler of its own yet).
-        if (work != nullptr) {
-            (void)app.getMinigameMgr().hookEffect(work);
+        ObjectBase* actor = field != nullptr && owner != nullptr ? field->getCharaObject(owner) : nullptr;
+        EffectPlayWork* work = manager.playEffect(place, actor, &at, &rotation, &size, data, startNode, nullptr, parent,
+                                                  boundWorld != nullptr ? &boundNow : nullptr, flags, 0, 0.0f);
+        if (work == nullptr) {
+            continue;
+        }
+        work->bindWorldMatrix(boundWorld);
+        // The entry's effects are the entry's: its stop-all and queries find them.
+        work->owner = parent;
+        // A running mini-game may take the work over; otherwise the field's
+        // end handler hears its hits.
+        if (!app.getMinigameMgr().hookEffect(work) && field != nullptr) {
+            field->adoptScriptEffect(work);
         }
     }
 }
@@ -298,20 +338,32 @@ int effectCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         return place != nullptr ? *place : nullptr;
     };
     switch (sub) {
-        case 10:
+        case 10: {
+            // The owner tag is the function that asked; flags bit 0 loads at once.
+            const char* owner = thread.m_functionName[0] != '\0' ? thread.m_functionName : "-";
             if (chrId != 0xFFFF) {
-                KX3EffectData** data = character != nullptr && number >= 32 && number < 64 && field != nullptr
-                                           ? field->getCharaEffectData(character, static_cast<std::int32_t>(number))
-                                           : nullptr;
-                if (data != nullptr && !sameName(*data, KX3EffectMgr::effectNameOf(name))) {
-                    (void)manager.loadEffectFile(data, name, true);
+                if (ObjectBase* target = character != nullptr ? character->asObject() : nullptr;
+                    target != nullptr && number >= 32 && number < 64) {
+                    (void)app->loadEffectSlot(target, static_cast<std::int32_t>(number), name,
+                                              static_cast<std::int32_t>(flags), owner);
                 }
             } else if (number < 32 || number >= 64) {
                 (void)app->loadEffectSlot(nullptr, static_cast<std::int32_t>(number), name,
-                                          static_cast<std::int32_t>(flags), thread.m_functionName);
+                                          static_cast<std::int32_t>(flags), owner);
+                // An event's own effects go when the event is finalised.
+                if (EventControl* control = field != nullptr ? field->getSkipControl() : nullptr;
+                    control != nullptr && number >= 64) {
+                    control->markEffectSlot(nullptr, number);
+                }
             }
             break;
+        }
         case 11:
+            if (chrId == 0xFFFF) {
+                if (EventControl* control = field != nullptr ? field->getSkipControl() : nullptr) {
+                    control->unmarkEffectSlot(nullptr, number);
+                }
+            }
             if (chrId != 0xFFFF) {
                 KX3EffectData** data = character != nullptr && field != nullptr
                                            ? field->getCharaEffectData(character, static_cast<std::int32_t>(number))

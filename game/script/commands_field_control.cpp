@@ -172,35 +172,11 @@ void markEventsEnded(KX3App& app, ScriptFieldMap& field, std::int32_t from, std:
     }
 }
 
-void eventEffect(KX3App& app, ScriptFieldMap& field, std::int32_t mode, std::uint32_t slot) {
-    constexpr std::uint32_t kFirstExtraSlot = 64;
-    constexpr std::uint32_t kLastExtraSlot = 183;
-    EffectPlayWork** place = field.getEventEffectSlot();
-    if (place == nullptr) {
-        return;
-    }
-    KX3EffectMgr& effects = app.getEffectMgr();
+void eventEffect(ScriptFieldMap& field, std::int32_t mode, std::uint32_t slot) {
     if (mode != 0) {
-        effects.stopEffect(*place, true);
-        return;
-    }
-    if (slot < kFirstExtraSlot || slot > kLastExtraSlot) {
-        return;
-    }
-    KX3EffectData* data = app.getEffectSlot(static_cast<std::int32_t>(slot));
-    if (data == nullptr) {
-        return;
-    }
-    // An effect still in the place plays on without the field's handle.
-    if (*place != nullptr) {
-        (*place)->handleSlot = nullptr;
-        *place = nullptr;
-    }
-    EffectPlayWork* work =
-        effects.playEffect(place, nullptr, nullptr, nullptr, nullptr, data, 0, nullptr, nullptr, nullptr, 0, 0, 0.0f);
-    if (work != nullptr) {
-        work->shaderValues[0] = 4.0f;
-        work->shaderValues[1] = 2.0f;
+        field.stopScriptEffect();
+    } else {
+        field.playScriptEffect(static_cast<std::int32_t>(slot));
     }
 }
 
@@ -548,7 +524,7 @@ int fieldControlCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
             break;
         case 23:
             if (field != nullptr) {
-                eventEffect(*app, *field, op.v[0], static_cast<std::uint32_t>(op.v[1]));
+                eventEffect(*field, op.v[0], static_cast<std::uint32_t>(op.v[1]));
             }
             break;
         default:

@@ -875,6 +875,13 @@ public:
     // The map-placed effect of the name (any case) played again at its
     // placed position, rotation and scale.
     virtual void replayMapEffect(const char*) {}
+    // A work the effect command started joins the field: its hit sphere
+    // tests the field's monsters, objects and walls each frame.
+    virtual void adoptScriptEffect(EffectPlayWork*) {}
+    // The mark position of the look point of the name; false without one.
+    virtual bool getLookPointPosition(const char*, float[3]) { return false; }
+    // The camera's current target point and its (pitch, yaw, roll) in radians.
+    virtual bool getCameraTargetAndAngles(float[3], float[3]) { return false; }
     // The aim the next play_effect on a character and play slot takes
     // (effect command 23); any play_effect clears it.
     struct EffectAim {
@@ -886,7 +893,11 @@ public:
     EffectAim m_effectAim;
     // The place of the field's event effect (field control 23); null when
     // the field keeps none.
-    virtual EffectPlayWork** getEventEffectSlot() { return nullptr; }
+    // The field's script effect: the preloaded effect of an application
+    // extra slot (64-183) played following the camera's target, and its
+    // stop at once.
+    virtual void playScriptEffect(std::int32_t) {}
+    virtual void stopScriptEffect() {}
     // The object the player's field attack picked (the field's current
     // target): its position; false when there is none.
     virtual bool getTargetObjectPosition(float[3]) { return false; }

@@ -3,9 +3,10 @@
 
 namespace InfTool {
 
-const char* const kFieldParticleIds[10] = {"dropitem_main", "dropitem_sub", "dropitem_sub2", "ap_main", "ap_sub",
-                                           "cp_main",       "cp_sub",       "getitem_main",  "getitem_sub",
-                                           "getitem_sub2"};
+const char* const kFieldParticleIds[13] = {"dropitem_main",  "dropitem_sub",  "dropitem_sub2", "ap_main",
+                                           "ap_sub",         "cp_main",       "cp_sub",        "getitem_main",
+                                           "getitem_sub",    "getitem_sub2",  "charge_ap_main", "charge_ap_sub",
+                                           "charge_ap_sub2"};
 
 namespace {
 
@@ -27,6 +28,8 @@ const Look kLooks[] = {
     {"ap_sub", 0.4, 20.0, 10.0, 0.4, 1.0, 0.5, false},     {"cp_main", 1.0, 0.0, 24.0, 1.0, 0.4, 0.2, true},
     {"cp_sub", 0.4, 20.0, 10.0, 1.0, 0.5, 0.3, false},     {"getitem_main", 0.6, 0.0, 0.6, 1.0, 1.0, 0.8, true},
     {"getitem_sub", 0.6, 1.0, 0.2, 1.0, 0.9, 0.4, false},  {"getitem_sub2", 0.4, 0.5, 0.1, 1.0, 1.0, 1.0, false},
+    {"charge_ap_main", 1.0, 0.0, 24.0, 0.2, 0.9, 1.0, true}, {"charge_ap_sub", 0.5, 20.0, 10.0, 0.3, 0.9, 1.0, false},
+    {"charge_ap_sub2", 0.4, 30.0, 6.0, 0.5, 1.0, 1.0, false},
 };
 
 }  // namespace

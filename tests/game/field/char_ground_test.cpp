@@ -12,7 +12,9 @@
 
 #include "engine/physics/physics_interface.h"
 #include "engine/physics/physics_world.h"
+#include "engine/scene/node.h"
 #include "framework/app/game_services.h"
+#include "game/field/char_physics.h"
 #include "game/objects/collision_owner.h"
 #include "game/script/chara_operations.h"
 #include "tests/game/field/char_test_support.h"
@@ -167,8 +169,8 @@ TEST_F(CharGroundTest, AMoveIntoAWallSlidesAlongIt) {
     // The contact test of the body blocks a step into the wall, not one along the floor.
     CharWork* other = nullptr;
     character->setPosition(Vector3(1.5f, 0, 0));
-    EXPECT_FALSE(character->canStandAt(Vector3(1.8f, 0, 0), CharWorld::kContactMask, &other));
-    EXPECT_TRUE(character->canStandAt(Vector3(1.5f, 0, 1), CharWorld::kContactMask, &other));
+    EXPECT_TRUE(character->canStandAt(Vector3(1.8f, 0, 0), CharWorld::kContactMask, &other)) << "the wall blocks";
+    EXPECT_FALSE(character->canStandAt(Vector3(1.5f, 0, 1), CharWorld::kContactMask, &other));
     character->setFlags(CharWork::kFlagIntangible, false);
     EXPECT_TRUE(character->probeMove(Vector3(0, 0, 0), Vector3(3, 0, 0), nullptr)) << "intangible passes";
 }
@@ -257,6 +259,187 @@ TEST_F(CharGroundTest, ScriptPlacementSnapsTheRiderAndNotItsMount) {
     EXPECT_FLOAT_EQ(horse->getPosition().getX(), 4.0f);
     EXPECT_NEAR(horse->getRotation().getY(), 3.1415927f, 1e-5f);
     EXPECT_FALSE(rider->startNodeTransform("NoSuchNode", next, next, next, 0.5f, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// The sweeps of every shape kind meet the wall in the character's way and
+// pass along it; an unknown kind, a kind-5 sweep on a model without its
+// own collision and an intangible character's sweep against walls report
+// nothing.
+TEST_F(CharGroundTest, SweepsOfEveryShapeKindMeetTheWall) {
+    addFloor();
+    addBox(Vector3(2.5f, 1.0f, 0), Vector3(0.5f, 1.0f, 20), kWallGroup);
+    CharWork* character = makeCharacter(1, 1.8f, 0.4f);
+    ASSERT_NE(character, nullptr);
+    struct Case {
+        std::int32_t kind;
+        Vector3 size;
+        float reach;  // how far the shape reaches ahead of its centre
+    };
+    const Case cases[] = {{0, Vector3(0.3f, 0.3f, 0.3f), 0.3f}, {1, Vector3(0.3f, 0, 0), 0.3f},
+                          {2, Vector3(0.4f, 0.9f, 0), 0.4f},   {3, Vector3(0.3f, 0.5f, 0), 0.3f},
+                          {4, Vector3(0.3f, 0.5f, 0), 0.3f}};
+    for (const Case& c : cases) {
+        CharSweepHit hit;
+        ASSERT_TRUE(character->sweepShape(&hit, c.kind, c.size, Vector3(0, 0, 0), Vector3(4, 0, 0), CharWorld::kWallMask))
+            << c.kind;
+        EXPECT_NEAR(hit.m_position.getX() + c.reach, 2.0f, 0.1f) << c.kind << ": stopped at the wall's face";
+        EXPECT_NEAR(hit.m_normal.getX(), -1.0f, 1e-3f) << c.kind;
+        EXPECT_FALSE(character->sweepShape(nullptr, c.kind, c.size, Vector3(0, 0, 0), Vector3(0, 0, 4),
+                                           CharWorld::kWallMask))
+            << c.kind << ": along the wall";
+    }
+    // A box turned by 90 degrees on the way is still a box of its size.
+    EXPECT_TRUE(character->sweepShape(nullptr, 0, Vector3(0.2f, 0.2f, 2.2f), Vector3(0, 0, 0), Vector3(0, 0, 4),
+                                      Vector3(0, 0, 0), Vector3(0, 1.5707964f, 0), CharWorld::kWallMask))
+        << "turned, its long side reaches the wall";
+    EXPECT_FALSE(character->sweepShape(nullptr, 6, Vector3(0.3f, 0.3f, 0.3f), Vector3(0, 0, 0), Vector3(4, 0, 0),
+                                       CharWorld::kWallMask));
+    EXPECT_FALSE(character->sweepShape(nullptr, 5, Vector3(0, 0, 0), Vector3(0, 0, 0), Vector3(4, 0, 0),
+                                       CharWorld::kWallMask))
+        << "the kit has no collision of its own";
+    character->setFlags(CharWork::kFlagIntangible, false);
+    EXPECT_FALSE(character->sweepShape(nullptr, 1, Vector3(0.3f, 0, 0), Vector3(0, 0, 0), Vector3(4, 0, 0),
+                                       CharWorld::kWallMask));
+}
+
+// A box's contact test counts whatever its slope: the floor under it as
+// much as the wall beside it.
+TEST_F(CharGroundTest, TheBoxContactTestCountsContactsAtAnySlope) {
+    addFloor();
+    addBox(Vector3(2.5f, 1.0f, 0), Vector3(0.5f, 1.0f, 20), kWallGroup);
+    CharWork* character = makeCharacter(1, 1.8f, 0.4f);
+    ASSERT_NE(character, nullptr);
+    CharContact contact;
+    EXPECT_TRUE(character->boxContactTest(&contact, 0.5f, 0.5f, Vector3(1.8f, 1.0f, 0), CharWorld::kWallMask));
+    EXPECT_NEAR(contact.m_point.getX(), 2.0f, 0.06f) << "on the wall's face";
+    EXPECT_FALSE(character->boxContactTest(nullptr, 0.5f, 0.5f, Vector3(0, 1.0f, 0), CharWorld::kWallMask));
+    EXPECT_TRUE(character->boxContactTest(nullptr, 0.5f, 0.5f, Vector3(0, 0.4f, 0), CharWorld::kGroundMask))
+        << "the floor counts too";
+}
+
+// The wall ring: the push-out of the walls the eight rays touch, each wall
+// once; a wall the role walks through does not count, and roles outside
+// 1-3 probe nothing.
+TEST_F(CharGroundTest, TheWallRingPushesOutOfTheWallsOnce) {
+    CollisionOwner passable;
+    passable.m_flags = CollisionOwner::kFlagPassPlayer;
+    addFloor();
+    addBox(Vector3(2.5f, 1.0f, 0), Vector3(0.5f, 1.0f, 20), kWallGroup);
+    addBox(Vector3(-2.5f, 1.0f, 0), Vector3(0.5f, 1.0f, 20), kWallGroup, &passable);
+    CharWork* character = makeCharacter(1, 1.8f, 0.4f);
+    ASSERT_NE(character, nullptr);
+    character->m_characterRole = CharWork::kRolePlayerSide;
+    Vector3 out;
+    EXPECT_TRUE(character->probeWallRing(Vector3(1.75f, 0, 0), Vector3(0, 0.5f, 0), &out));
+    EXPECT_NEAR(out.getX(), -0.4f * 0.4f, 1e-4f) << "three rays, one wall";
+    EXPECT_NEAR(out.getZ(), 0.0f, 1e-4f);
+    EXPECT_FALSE(character->probeWallRing(Vector3(-1.75f, 0, 0), Vector3(0, 0.5f, 0), &out))
+        << "the player side passes this one";
+    EXPECT_FLOAT_EQ(Zizuz::Math::length(out), 0.0f);
+    character->m_characterRole = CharWork::kRoleOrdinary;
+    EXPECT_FALSE(character->probeWallRing(Vector3(1.75f, 0, 0), Vector3(0, 0.5f, 0), &out));
+}
+
+// The field's blocking volumes are walls to the move probe: a point inside
+// a volume without an owner is refused, back toward the start.
+TEST_F(CharGroundTest, BlockingVolumesStopTheMoveProbe) {
+    addFloor();
+    CharWork* character = makeCharacter(1, 1.8f, 0.4f);
+    ASSERT_NE(character, nullptr);
+    BlockingVolume cylinder;
+    cylinder.kind = BlockingVolume::kCylinder;
+    cylinder.base = Vector3(0, -0.5f, 3);
+    cylinder.size = 2.0f;
+    cylinder.height = 3.0f;
+    ASSERT_TRUE(m_charWorld->m_volumes.add(cylinder));
+    CharSweepHit hit;
+    EXPECT_FALSE(character->probeMove(Vector3(0, 0, 0), Vector3(0, 0, 3.5f), &hit));
+    EXPECT_NEAR(hit.m_normal.getZ(), -1.0f, 1e-5f) << "back toward the start";
+    EXPECT_EQ(hit.m_other, nullptr);
+    EXPECT_TRUE(character->probeMove(Vector3(0, 0, 0), Vector3(0, 0, 1.9f), nullptr)) << "outside its radius";
+    m_charWorld->m_volumes.at(0).owner = character;
+    EXPECT_TRUE(character->probeMove(Vector3(0, 0, 0), Vector3(0, 0, 3.5f), nullptr)) << "an owned volume";
+    m_charWorld->m_volumes.at(0).owner = nullptr;
+    character->slideMove(Vector3(0, 0, 0), Vector3(0, 0, 3.5f));
+    EXPECT_LT(character->getPosition().getZ(), 2.0f) << "the slide stops short of it";
+
+    struct Case {
+        Vector3 point;
+        bool inside;
+    };
+    BlockingVolume box;
+    box.kind = BlockingVolume::kBox;
+    box.worldToBox = Zizuz::Math::inverse(Zizuz::Math::Matrix4::translation(Vector3(5, 1, 0)) *
+                                          Zizuz::Math::Matrix4::scale(Vector3(2, 2, 2)));
+    const Case cases[] = {{Vector3(5, 1, 0), true}, {Vector3(5.99f, 1, 0), true}, {Vector3(6.0f, 1, 0), false},
+                          {Vector3(5, 2.5f, 0), false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(box.contains(c.point), c.inside) << c.point.getX() << "," << c.point.getY();
+    }
+    box.active = 0;
+    ASSERT_TRUE(m_charWorld->m_volumes.add(box));
+    EXPECT_TRUE(character->probeMove(Vector3(5, 0, -3), Vector3(5, 0.5f, 0), nullptr)) << "an inactive volume";
+}
+
+// Running into a pushable character pushes it by 0.4 x the blocked step,
+// unless the touch starts an encounter.
+TEST_F(CharGroundTest, AnEncounterTouchPushesNobody) {
+    addFloor();
+    CharWork* player = makeCharacter(1, 1.8f, 0.4f);
+    CharWork* other = makeCharacter(2, 1.8f, 0.4f);
+    ASSERT_TRUE(player != nullptr && other != nullptr);
+    other->m_charFlags2 |= 0x20;
+    CollisionOwner body;
+    body.m_character = other;
+    addBox(Vector3(0, 0.9f, 1.5f), Vector3(0.4f, 0.9f, 0.4f), 1, &body);
+    for (bool records : {true, false}) {
+        m_charWorld->m_touchRecords = records;
+        other->m_pushVelocity = Vector3(0, 0, 0);
+        player->setPosition(Vector3(0, 0, 0));
+        player->slideMove(Vector3(0, 0, 0), Vector3(0, 0, 1.0f));
+        EXPECT_GE(m_charWorld->m_touches, 1);
+        if (records) {
+            EXPECT_FLOAT_EQ(Zizuz::Math::length(other->m_pushVelocity), 0.0f) << "the encounter takes the touch";
+        } else {
+            EXPECT_GT(other->m_pushVelocity.getZ(), 0.0f) << "pushed away along the touch";
+        }
+    }
+}
+
+// A ConstrainMove binds a node of the model: the character follows the
+// node's moves as seen from where it stood at the binding, through the
+// push pass's frame displacement; a node it does not have is reported.
+TEST_F(CharGroundTest, AConstrainMoveMovesTheCharacterByItsNode) {
+    addFloor();
+    CharWork* character = makeCharacter(1, 1.8f, 0.4f);
+    ASSERT_NE(character, nullptr);
+    character->setPosition(Vector3(1, 0, 2));
+    character->setRotation(Vector3(0, 1.5707964f, 0));
+    Zizuz::PScene::PNode* node = character->addLocatorNode("Root", "MoveRoot");
+    ASSERT_NE(node, nullptr);
+    m_log.clear();
+    character->setConstrainMove("NoSuchNode", 0, 0);
+    EXPECT_FALSE(character->isConstrainMoveBound());
+    EXPECT_TRUE(m_log.contains(1, "ConstrainMove::NoSuchNode is not found.\n"));
+    character->setConstrainMove("MoveRoot", 0, 0);
+    ASSERT_TRUE(character->isConstrainMoveBound());
+    // The node walks 1 forward in the model: the character, turned 90
+    // degrees, walks 1 along +X.
+    node->setLocalMatrix(Zizuz::PMatrix4(Zizuz::Math::Matrix4::translation(Vector3(0, 0, 1))));
+    EXPECT_TRUE(character->updateConstrainMove());
+    EXPECT_NEAR(character->m_frameDisplacement.getX(), 1.0f, 1e-5f);
+    EXPECT_NEAR(character->m_frameDisplacement.getZ(), 0.0f, 1e-5f);
+    character->pushStep(1.0f / 60.0f);
+    EXPECT_NEAR(character->getPosition().getX(), 2.0f, 1e-4f) << "the push pass moves it";
+    EXPECT_NEAR(character->getRotation().getY(), 1.5707964f, 1e-4f);
+    // Released by name.
+    character->setConstrainMove("", 0, 0);
+    EXPECT_FALSE(character->isConstrainMoveBound());
+    EXPECT_FALSE(character->updateConstrainMove());
 }
 
 }  // namespace

@@ -175,4 +175,119 @@ TEST_F(CharLookTest, LegChainsFollowTheGroundUnderTheFoot) {
     EXPECT_FALSE(chain->isEnabled()) << "the ground IK switched off";
 }
 
+// A hair chain stays on its goal node, turned as the node is; a default
+// chain given a target by a script goes there, turned as its goal node.
+TEST_F(CharLookTest, HairAndDefaultChainsTakeTheirGoalNodesAndScriptTargets) {
+    CharWork* character = makeCharacter(1);
+    ASSERT_NE(character, nullptr);
+    InfTool::Document document;
+    document.add("ik_joint").attr("goalName", "Foot").attr("rootName", "Hip");
+    document.add("ik_joint").attr("goalName", "Tail").attr("rootName", "Hip");
+    document.add("foot_ik").attr("type", "HAIR_FIX").attr("name", "Tail");
+    document.add("foot_ik").attr("type", "DEFAULT").attr("name", "Foot");
+    ObjectTest::SettingsFolder folder;
+    const std::string path = folder.write(document);
+    ASSERT_TRUE(character->readInfSettings(path.c_str(), &characterInfHandler));
+    ASSERT_EQ(character->m_footIk.count(), 2u);
+    FDaeIkJoint* hair = character->m_footIk[0]->m_chain;
+    FDaeIkJoint* foot = character->m_footIk[1]->m_chain;
+    character->enableIkChains(CharFootIk::kDefault, nullptr, true, 0.0f);
+    character->update(1.0f / 60.0f, 7);
+
+    // The two goal nodes of the model, each with its world matrix.
+    using Zizuz::Math::Matrix4;
+    const Matrix4 tailAt = Matrix4::translation(Vector3(0.5f, 2.0f, -0.4f)) * Matrix4::rotationY(0.5f);
+    const Matrix4 footAt = Matrix4::translation(Vector3(0.0f, 1.0f, 0.0f)) * Matrix4::rotationX(0.3f);
+    Zizuz::PWorldMatrix tailWorld;
+    Zizuz::PWorldMatrix footWorld;
+    tailWorld.setMatrix(tailAt);
+    footWorld.setMatrix(footAt);
+    Zizuz::PScene::PNode tailNode;
+    Zizuz::PScene::PNode footNode;
+    tailNode.setName("Tail");
+    footNode.setName("Foot");
+    tailNode.setLocalToWorldMatrix(&tailWorld);
+    footNode.setLocalToWorldMatrix(&footWorld);
+    Zizuz::PScene::PNode* root = character->getModel()->getRootNode();
+    ASSERT_NE(root, nullptr);
+    root->addChild(tailNode);
+    root->addChild(footNode);
+
+    const Matrix4 target = Matrix4::translation(Vector3(0.2f, 0.1f, 0.7f));
+    character->setIkTarget("FOOT", target);
+    character->setIkTarget("NoSuchJoint", Matrix4::identity());
+    Matrix4 attach;
+    ASSERT_TRUE(character->m_footIk[1]->attachTransform(attach)) << "the target is the entry's attach transform";
+    EXPECT_NEAR(attach.getTranslation().getZ(), 0.7f, 1e-6f);
+    character->updateIkChains();
+    EXPECT_NEAR(foot->m_target.getX(), 0.2f, 1e-6f);
+    EXPECT_NEAR(foot->m_target.getZ(), 0.7f, 1e-6f);
+    EXPECT_TRUE(foot->m_goalOrientationOn);
+    EXPECT_NEAR(foot->m_goalOrientation.getCol(1).getZ(), std::sin(0.3f), 1e-5f) << "turned as its goal node";
+    EXPECT_NEAR(hair->m_target.getX(), 0.5f, 1e-5f);
+    EXPECT_NEAR(hair->m_target.getY(), 2.0f, 1e-5f);
+    EXPECT_TRUE(hair->m_goalOrientationOn);
+    EXPECT_NEAR(hair->m_goalOrientation.getCol(0).getZ(), -std::sin(0.5f), 1e-5f);
+    root->removeChild(tailNode);
+    root->removeChild(footNode);
+}
+
+// Nodes linked to the head (head type 1) take its pitch by their factors
+// and rise with the yaw; one that hangs upside down turns the other way.
+// A snapped look puts them back.
+TEST_F(CharLookTest, HeadLinkedNodesFollowTheHeadByTheirFactors) {
+    CharWork* character = looker();
+    ASSERT_NE(character, nullptr);
+    character->m_headType = 1;
+    Zizuz::PScene::PNode* hood = character->addLocatorNode("Root", "Hood_link");
+    Zizuz::PScene::PNode* brim = character->addLocatorNode("Root", "Brim_link");
+    ASSERT_TRUE(hood != nullptr && brim != nullptr);
+    brim->setLocalMatrix(Zizuz::PMatrix4(Zizuz::Math::Matrix4::rotationZ(3.14159265f)));
+    const float factors[6] = {0.5f, 0.25f, 0.1f, 0.2f, 0.3f, 0.4f};
+    ASSERT_TRUE(character->addHeadLinkedNode(hood, factors));
+    ASSERT_TRUE(character->addHeadLinkedNode(brim, factors));
+    // The head bone the step needs.
+    Zizuz::PScene::PNode headBone;
+    headBone.setName("Head");
+    character->getModel()->getRootNode()->addChild(headBone);
+    character->findCharNodes();
+
+    // Straight at once: 40 degrees left, 20 up and a roll of 0.1; the head
+    // takes half: a pitch of -10 degrees and a yaw of 20.
+    const float up = 20.0f * kDegrees;
+    const float left = 40.0f * kDegrees;
+    character->lookAtDirection(
+        Zizuz::Math::Vector4(std::sin(left) * std::cos(up), std::sin(up), std::cos(left) * std::cos(up), 0.1f), 0.0f);
+    ASSERT_NEAR(character->m_headAngles.getX(), -10.0f * kDegrees, 1e-4f);
+    ASSERT_NEAR(character->m_headAngles.getY(), 20.0f * kDegrees, 1e-4f);
+    using Zizuz::Math::Matrix4;
+    const float share = -10.0f * kDegrees * 0.5f;  // looking up: factor a
+    const float lift = 20.0f * kDegrees * 0.3f + share * 0.1f;  // yaw to the left: e; up: c
+    struct Case {
+        const Zizuz::PScene::PNode* node;
+        Matrix4 rotation;
+    };
+    const Case cases[] = {
+        {hood, Matrix4::rotationX(-share) * Matrix4::rotationZ(-0.1f)},
+        {brim, Matrix4::rotationX(share) * Matrix4::rotationY(0.1f)},  // upside down
+    };
+    for (const Case& c : cases) {
+        const Matrix4 local = c.node->getLocalMatrix().toMatrix4();
+        for (int column = 0; column < 3; ++column) {
+            for (int row = 0; row < 3; ++row) {
+                EXPECT_NEAR(local.getCol(column)[row], c.rotation.getCol(column)[row], 1e-5f)
+                    << c.node->getName().c_str() << " " << column << "," << row;
+            }
+        }
+        EXPECT_NEAR(local.getTranslation().getY(), lift, 1e-5f);
+        EXPECT_FLOAT_EQ(local.getTranslation().getX(), 0.0f);
+    }
+    // A snapped look puts them back to rest.
+    character->setLookAtObject(nullptr, 1.0f, true);
+    EXPECT_FLOAT_EQ(hood->getLocalMatrix().toMatrix4().getTranslation().getY(), 0.0f);
+    EXPECT_FLOAT_EQ(hood->getLocalMatrix().toMatrix4().getCol(1).getY(), 1.0f);
+    character->getModel()->getRootNode()->removeChild(headBone);
+    character->findCharNodes();
+}
+
 }  // namespace

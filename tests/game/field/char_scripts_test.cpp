@@ -4,6 +4,7 @@
 // script as the fallback.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -33,6 +34,7 @@ const char* const kCharScriptsAniSource = R"(
 .function Yielding
 .function FieldMonsterData
 .function FC_autoM0
+.function FC_autoB0
 .function FieldFollowData
 PreInit:
   set_int_var 0 [ 11 ]
@@ -57,6 +59,8 @@ FieldMonsterData:
   .bytes 00 00 00 00 08 00 5A 00 00 00 00 40 00 00 80 40 00 00 00 41 00 00 80 40
 FC_autoM0:
   .bytes 31 32 33 34 23 30 78 00
+FC_autoB0:
+  .bytes 30 00
 FieldFollowData:
   .follow_data 1.5 0 2 2 8
 )";
@@ -406,6 +410,117 @@ TEST_F(CharScriptTest, TheMouthTalksWhileTheVoiceSoundsAndHoldsWhileItIsSilent) 
     character->updateFace(0.1001f);
     EXPECT_EQ(character->m_talking, 0);
     EXPECT_EQ(mouth.modeFlags, 0);
+}
+
+// Switching a face part off takes its slots' weight away at once and shows
+// the part again when it comes back; a part already as asked is left alone.
+TEST_F(CharScriptTest, FacePartSwitchesTakeTheirSlots) {
+    CharWork* character = makeCharacter(8, 1.8f, 0.4f, true, 8);
+    ASSERT_NE(character, nullptr);
+    struct Case {
+        std::uint32_t index;
+        std::vector<std::uint32_t> parts;
+        std::vector<std::uint32_t> slots;
+    };
+    const Case cases[] = {{0, {0, 1}, {4, 5}}, {2, {2}, {3}}, {3, {3}, {6, 7}}, {1, {}, {}}, {4, {}, {}}};
+    for (const Case& c : cases) {
+        for (std::uint32_t slot = 3; slot < 8; ++slot) {
+            character->setSlotBlendWeight(slot, 0.5f, 0.0f, 0);
+        }
+        for (float& shown : character->m_faceShown) {
+            shown = 7.0f;
+        }
+        character->setFacePartEnabled(c.index, false);
+        for (std::uint32_t part = 0; part < CharWork::kFacePartCount; ++part) {
+            const bool switched = std::find(c.parts.begin(), c.parts.end(), part) != c.parts.end();
+            EXPECT_EQ(character->m_faceParts[part].enabled, switched ? 0 : 1) << c.index << " part " << part;
+            EXPECT_FLOAT_EQ(character->m_faceParts[part].weight, switched ? 0.0f : 1.0f) << c.index;
+            EXPECT_FLOAT_EQ(character->m_faceShown[part], switched ? -1.0f : 7.0f) << c.index << " part " << part;
+        }
+        for (std::uint32_t slot = 3; slot < 8; ++slot) {
+            const bool switched = std::find(c.slots.begin(), c.slots.end(), slot) != c.slots.end();
+            EXPECT_FLOAT_EQ(character->getSlotBlendWeight(slot), switched ? 0.0f : 0.5f) << c.index << " slot " << slot;
+        }
+        character->setFacePartEnabled(c.index, true);
+        for (std::uint32_t slot : c.slots) {
+            EXPECT_FLOAT_EQ(character->getSlotBlendWeight(slot), 1.0f) << c.index;
+        }
+        // Enabled again: a second enable changes nothing.
+        character->setSlotBlendWeight(4, 0.25f, 0.0f, 0);
+        character->setFacePartEnabled(0, true);
+        EXPECT_FLOAT_EQ(character->getSlotBlendWeight(4), 0.25f);
+    }
+    // A pattern started on a part that is off weighs 1000000 until it is on.
+    character->setFacePart("disable", 2);
+    character->setFacePart("5", 2);
+    EXPECT_FLOAT_EQ(character->m_faceParts[2].weight, 1000000.0f);
+}
+
+// The script's five texts in the order E, e, M, B, H; a mouth text ends the
+// talk; "def" plays the part's default.
+TEST_F(CharScriptTest, FaceTextsSetTheirPartsAndAMouthTextEndsTheTalk) {
+    CharWork* character = makeCharacter(8);
+    ASSERT_NE(character, nullptr);
+    ASSERT_TRUE(character->loadAniScript("chr_ani", false, false));
+    character->face_chr_anime(2, "0[autoM0]", 0.1f, 1);
+    character->updateFace(0.1f);
+    character->setTalking(true);
+    ASSERT_EQ(character->m_talking, 1);
+    const char* const keep[5] = {"1", nullptr, "", "disable", "def"};
+    character->setFaceParts(keep);
+    EXPECT_EQ(character->m_talking, 1) << "an empty mouth text keeps the talk";
+    EXPECT_STREQ(character->m_faceParts[0].pattern, "1");
+    EXPECT_EQ(character->m_faceParts[3].enabled, 0);
+    EXPECT_STREQ(character->m_faceParts[4].pattern, "0") << "the face texture's default";
+    const char* const talk[5] = {nullptr, nullptr, "2", nullptr, nullptr};
+    character->setFaceParts(talk);
+    EXPECT_EQ(character->m_talking, 0);
+    EXPECT_STREQ(character->m_faceParts[2].pattern, "2");
+    const char* const defaults[5] = {"", "9", nullptr, "", ""};
+    character->setFaceDefaults(defaults);
+    EXPECT_STREQ(character->m_facePatternNames[1], "9");
+    EXPECT_STREQ(character->m_facePatternNames[0], "0[autoE0]");
+}
+
+// The eyeballs: a pose of their pattern turns the eyes (3 to the right, 0
+// straight ahead, from the neutral slot 7); with their automatic pattern
+// they follow the look, blended in from the pattern.
+TEST_F(CharScriptTest, TheEyeballsFollowTheirPoseOrTheLook) {
+    CharWork* character = makeCharacter(8, 1.8f, 0.4f, true, 8);
+    ASSERT_NE(character, nullptr);
+    constexpr float kForty = 0.6981317f;
+    // "," makes the pose jump: the slots change at once.
+    character->face_chr_anime(3, "3,", 0.1f, 1);
+    character->updateFace(0.1f);
+    EXPECT_FLOAT_EQ(character->m_patternEyeAngles.getY(), kForty);
+    EXPECT_FLOAT_EQ(character->m_patternEyeAngles.getX(), 0.0f);
+    EXPECT_FLOAT_EQ(character->getSlotBlendWeight(6), 1.0f) << "turned: the posed slot";
+    EXPECT_FLOAT_EQ(character->getSlotBlendWeight(7), 0.0f);
+    character->face_chr_anime(3, "0,", 0.1f, 1);
+    character->updateFace(0.1f);
+    EXPECT_FLOAT_EQ(character->m_patternEyeAngles.getY(), 0.0f);
+    EXPECT_FLOAT_EQ(character->getSlotBlendWeight(7), 1.0f) << "straight: the neutral slot";
+
+    // The automatic pattern's block comes from the character's ani script.
+    ASSERT_TRUE(character->loadAniScript("chr_ani", false, false));
+    character->face_chr_anime(3, "[autoB0]", 0.1f, 1);
+    character->updateFace(0.1f);
+    ASSERT_NE(character->m_faceParts[3].fcBlock, nullptr);
+    EXPECT_EQ(character->m_eyeScriptActive, 1);
+    EXPECT_LT(character->m_eyeLookBlend.current, 1.0f) << "the look blends in";
+    for (int n = 0; n < 10; ++n) {
+        character->updateFace(0.1f);
+    }
+    EXPECT_FLOAT_EQ(character->m_eyeLookBlend.current, 0.0f);
+    // The look 40 degrees to the right: the eyeball pose of "right".
+    character->m_eyeAngles = Vector3(0.0f, kForty, 0.0f);
+    character->updateFace(0.1f);
+    EXPECT_FLOAT_EQ(character->m_faceShown[3], 3.0f);
+    EXPECT_FLOAT_EQ(character->m_faceNeutralShown, 0.0f) << "40 degrees off: nothing of the neutral pose";
+    character->face_chr_anime(3, "1", 0.1f, 1);
+    character->updateFace(0.1f);
+    EXPECT_EQ(character->m_eyeScriptActive, 0);
+    EXPECT_FLOAT_EQ(character->m_eyeLookBlend.current, 1.0f) << "back to the pattern at once";
 }
 
 TEST_F(CharScriptTest, TheTalkScriptAndItsCardGameFunction) {

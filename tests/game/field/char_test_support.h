@@ -14,6 +14,7 @@
 #include "game/camera_effects/effect_play_work.h"
 #include "game/draw/window_family.h"
 #include "game/field/char_work.h"
+#include "game/field/blocking_volumes.h"
 #include "game/field/char_world.h"
 #include "tests/game/objects/object_test_support.h"
 
@@ -71,7 +72,11 @@ public:
         }
         return true;
     }
-    void touchMonster(CharWork&, CharWork&) override { ++m_touches; }
+    bool isInBlockingVolume(const Vector3& point) const override { return m_volumes.find(point) != nullptr; }
+    bool touchMonster(CharWork&, CharWork&) override {
+        ++m_touches;
+        return m_touchRecords;
+    }
     KX3Script* getCommonAniScript() override { return m_commonScript; }
     std::int32_t getCharacterVoiceState(std::uint16_t) override { return m_voice; }
 
@@ -136,6 +141,10 @@ public:
     float m_blockBeyondZ = 1e9f;
     CharWork* m_blocker = nullptr;
     int m_touches = 0;
+    // Whether a touch records an encounter.
+    bool m_touchRecords = false;
+    // The field's blocking volumes.
+    BlockingVolumes m_volumes;
     KX3Script* m_commonScript = nullptr;
     // The fake voice: 0 none, 1 sounding, 2 silent.
     std::int32_t m_voice = 0;
@@ -159,11 +168,13 @@ protected:
         setCharWorld(nullptr);
         ObjectFixture::TearDown();
     }
-    // A character of the kit, registered by id.
-    CharWork* makeCharacter(std::uint16_t id, float height = 1.8f, float radius = 0.4f, bool bare = true) {
+    // A character of the kit, registered by id; with animation slots, an
+    // animation controller of that many.
+    CharWork* makeCharacter(std::uint16_t id, float height = 1.8f, float radius = 0.4f, bool bare = true,
+                            std::uint32_t animationSlots = 0) {
         auto character = std::make_unique<CharWork>(id);
         if (!character->create("kit", "Estelle", Vector3(0, 0, 0), Vector3(0, 0, 0), Vector3(1, 1, 1), height, radius,
-                               0, false, 1, 2, bare, id)) {
+                               0, animationSlots != 0, 1, animationSlots != 0 ? animationSlots : 2, bare, id)) {
             return nullptr;
         }
         CharWork* raw = character.get();

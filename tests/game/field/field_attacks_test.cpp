@@ -180,7 +180,6 @@ TEST_F(FieldAttacks, TheNearestMonsterInReachWithAClearLineIsTheTarget) {
     CharWork* blocked = addMonster(600, Vector3(-0.5f, 0, 1.6f), 0.0f, 20);
     CharWork* clear = addMonster(601, Vector3(0.4f, 0, 2.4f), 0.0f, 20);
     CharWork* wide = addMonster(602, Vector3(1.2f, 0, 1.2f), 0.0f, 20);  // 45 degrees off
-    (void)wide;
     m_field->m_playerControl.m_attackRequest = 1;
     m_sink.clear();
     EXPECT_EQ(m_field->m_playerControl.startFieldAttack(), clear);
@@ -204,12 +203,25 @@ TEST_F(FieldAttacks, TheNearestMonsterInReachWithAClearLineIsTheTarget) {
     EXPECT_EQ(m_field->m_playerControl.startFieldAttack(), nullptr);
     EXPECT_EQ(m_field->m_playerControl.m_attackRequest, 0);
 
-    // A locked target is taken at once, blocked or not.
+    // The talk-target pick locks the engaged monster when it is in reach
+    // with a clear line; the attack then takes it at once, before a nearer one.
     m_player->setActionState(100);
-    m_field->m_lockedTargetId = 600;
+    struct Lock {
+        CharWork* engaged;
+        std::uint16_t locked;
+    };
+    for (const Lock& l : {Lock{blocked, 0xFFFF}, Lock{wide, 0xFFFF}, Lock{clear, 601}}) {
+        m_field->m_engagedMonster = l.engaged->getId();
+        m_field->m_lockedTargetId = 1234;
+        EXPECT_EQ(m_field->findTalkTarget(1.0f / 60.0f), nullptr);
+        EXPECT_EQ(m_field->m_lockedTargetId, l.locked) << l.engaged->getId();
+    }
+    wide->setPosition(Vector3(0.1f, 0.0f, 1.0f));
     m_field->m_playerControl.m_attackRequest = 1;
-    EXPECT_EQ(m_field->m_playerControl.startFieldAttack(), blocked);
-    m_field->m_lockedTargetId = 0xFFFF;
+    EXPECT_EQ(m_field->m_playerControl.startFieldAttack(), clear);
+    m_field->m_engagedMonster = 0xFFFF;
+    (void)m_field->findTalkTarget(1.0f / 60.0f);
+    EXPECT_EQ(m_field->m_lockedTargetId, 0xFFFF);
 
     // Ending the stance plays its motion and brings the side offset back.
     m_player->setFlags(0x10, false);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/scene/node.h"
 #include "game/draw/window_family.h"
 #include "game/script/script_world.h"
 #include "tests/game/field/field_chr_commands_fixture.h"
@@ -165,6 +166,55 @@ TEST_F(FieldChrLooks, AWorldBalloonLastsByItsDistanceToTheCamera) {
     EXPECT_TRUE(m_b->getPopup()->isOpen());
     EXPECT_FLOAT_EQ(m_b->getPopup()->getScale(), 0.5f);
     EXPECT_EQ(m_b->getPopup()->getFlags() & 0x24u, 0x24u);
+}
+
+// The head's queries for a window beside a speaker: which side of the
+// screen the face turns to and how far it turns from the camera, read off
+// the head locator as the field's camera sees it.
+TEST_F(FieldChrLooks, TheHeadFacingTellsTheScreenSideAndTheAngleToTheCamera) {
+    float eye[3];
+    float target[3];
+    float view[3];
+    getFieldMap()->getCameraVectors(eye, target, view);
+    // The speaker stands 6 ahead of the camera and faces it (the view
+    // direction points back at the eye).
+    const Vector3 from(eye[0], 0.0f, eye[2]);
+    const Vector3 ahead = Zizuz::Math::normalize(Vector3(-view[0], 0.0f, -view[2]));
+    m_a->setPosition(from + ahead * 6.0f);
+    const float toCamera = std::atan2(-ahead.getX(), -ahead.getZ());
+    m_a->setRotation(Vector3(0.0f, toCamera, 0.0f));
+    Zizuz::PScene::PNode* head = m_a->addLocatorNode("Root", "NODE_HEAD");
+    ASSERT_NE(head, nullptr);
+    m_a->findCharNodes();
+    struct Case {
+        float headYawDegrees;
+        float side;
+    };
+    // A positive yaw turns the face to the speaker's left: the viewer's right.
+    const Case cases[] = {{0.0f, 0.0f}, {60.0f, -1.0f}, {-60.0f, 1.0f}};
+    for (const Case& c : cases) {
+        const float yaw = c.headYawDegrees * 0.017453292f;
+        head->setLocalMatrix(Zizuz::PMatrix4(Zizuz::Math::Matrix4::translation(Vector3(0.0f, 1.6f, 0.0f)) *
+                                             Zizuz::Math::Matrix4::rotationY(yaw)));
+        m_a->update(0.0f, 7);
+        if (c.side != 0.0f) {
+            EXPECT_EQ(m_a->getHeadFacing(0, nullptr, false), c.side) << c.headYawDegrees;
+        }
+        EXPECT_NEAR(m_a->getHeadFacing(1, nullptr, false), std::fabs(yaw), 0.02f) << c.headYawDegrees;
+        Vector3 forward;
+        EXPECT_EQ(m_a->getHeadFacing(0, &forward, false), 0.0f) << "with out: no side";
+        EXPECT_NEAR(forward.getX(), std::sin(toCamera + yaw), 1e-4f);
+        EXPECT_NEAR(forward.getZ(), std::cos(toCamera + yaw), 1e-4f);
+        const Vector3 angles = m_a->getHeadAngles();
+        EXPECT_NEAR(std::sin(angles.getY()), std::sin(toCamera + yaw), 1e-4f);
+        EXPECT_NEAR(angles.getX(), 0.0f, 1e-4f);
+    }
+    EXPECT_NEAR(m_a->getHeadPositionAbove(0.5f).getY(), m_a->getPosition().getY() + 2.1f, 1e-4f);
+    // Without a head locator: the body's height, and no facing.
+    EXPECT_NEAR(m_b->getHeadPositionAbove(0.5f).getY(), m_b->getPosition().getY() + 1.6f + 0.5f, 1e-4f);
+    EXPECT_EQ(m_b->getHeadFacing(1, nullptr, false), 0.0f);
+    EXPECT_FLOAT_EQ(Zizuz::Math::length(m_b->getHeadForward()), 0.0f);
+    EXPECT_EQ(m_b->getNeckNode(), nullptr);
 }
 
 }  // namespace

@@ -118,6 +118,47 @@ TEST_F(FieldChrTalk, ASecondTalkNeitherTurnsNorLooksAgain) {
     EXPECT_FALSE(m_player->isAniFunctionRunning(0, "AniTurn"));
 }
 
+// The talk's end gives the listeners back: mode 13 turned an event
+// character at once to 40 degrees short of the speaker and took its head
+// off its neighbour; the end of the talk turns it back to the facing its
+// slot kept and its head back to the neighbour, or to nothing when it
+// looked at nothing before.
+TEST_F(FieldChrTalk, TheTalkEndTurnsTheListenerBackAndGivesItsHeadItsOldTarget) {
+    CharWork* listener = make(10, Vector3(2.0f, 0.0f, 5.0f));
+    CharWork* neighbour = make(6, Vector3(4.0f, 0.0f, 5.0f));
+    ASSERT_TRUE(listener != nullptr && neighbour != nullptr);
+    listener->setFlags(0x20000, false);
+    // The listener faces away from the player.
+    listener->setRotationAndTurn(Vector3(0.0f, 0.3f, 0.0f), true);
+    listener->m_facing = listener->m_facingTarget = Vector3(0.0f, 0.3f, 0.0f);
+    listener->setLookAtObject(neighbour, 1.0f, false);
+    talk("13 0 0 0 -1.0f 0");
+    ASSERT_GT(std::fabs(listener->getRotation().getY() - 0.3f), 0.1f) << "the talk turned the listener";
+    ASSERT_EQ(listener->m_talk.savedLookId[0], 6) << "the slot keeps whom it looked at";
+    ASSERT_NE(listener->m_lookTarget, neighbour);
+
+    run("talk_end 13 0");
+    EXPECT_NEAR(listener->getRotation().getY(), 0.3f, 1e-5f) << "back to the kept facing at once";
+    EXPECT_NEAR(listener->m_facingTarget.getY(), 0.3f, 1e-5f);
+    EXPECT_EQ(listener->m_lookTarget, neighbour) << "the head goes back to the neighbour";
+    EXPECT_EQ(listener->m_talk.savedLookId[0], CharWork::kNoId);
+    EXPECT_FLOAT_EQ(Zizuz::Math::length(listener->m_talk.lookDir.getXYZ()), 0.0f);
+
+    // Before a talk with nobody looked at, the end looks at nothing; a
+    // smooth mode turns back at rate 6.
+    listener->setLookAtObject(nullptr, 1.0f, false);
+    listener->m_facing = listener->m_facingTarget = Vector3(0.0f, 3.14159265f, 0.0f);
+    listener->setRotationAndTurn(Vector3(0.0f, 3.14159265f, 0.0f), true);
+    const float fromBehind[3] = {0.0f, 0.0f, -1.0f};
+    listener->faceTalkPartner(m_player, fromBehind, 12, 0.0f, 1);
+    ASSERT_GT(std::fabs(listener->getRotation().getY() - 3.14159265f), 0.1f);
+    ASSERT_EQ(listener->m_lookTarget, m_player);
+    listener->restoreAfterTalk(10, 1);
+    EXPECT_EQ(listener->m_lookTarget, nullptr);
+    EXPECT_NEAR(listener->m_facingTarget.getY(), 3.14159265f, 1e-5f);
+    EXPECT_FLOAT_EQ(listener->m_turnSpeed, 6.0f);
+}
+
 // A talk quiets the riders: the seated ones stand and face the way they
 // did, a hidden one is left alone, and their sound goes down to 0.1.
 TEST_F(FieldChrTalk, ATalkSettlesTheRidersAndTurnsTheirSoundDown) {

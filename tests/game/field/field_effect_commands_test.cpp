@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/thread.h"
 #include "game/app/kx3_app.h"
 #include "game/camera_effects/effect_play_work.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
@@ -199,6 +200,121 @@ TEST_F(FieldEffectCommands, TheEventEffectPlaysAnExtraSlotAndStopsAtOnce) {
     EXPECT_EQ(playingWorks(), before + 1) << "the first event effect plays on";
     run("  field_ctrl 23 1 0");
     EXPECT_EQ(playingWorks(), before + 1) << "it is no longer the field's";
+}
+
+// The script effect is the field's: it follows the camera's target while
+// it plays, and the field's exit stops it.
+TEST_F(FieldEffectCommands, TheScriptEffectFollowsTheCamerasTarget) {
+    ASSERT_EQ(m_app.loadEffectSlot(nullptr, 100, "test/spark.eff", 0, nullptr), 1);
+    CharWork* player = character(301, Vector3(0.0f, 0.0f, 0.0f), 0.0f);
+    ASSERT_NE(player, nullptr);
+    m_field->setPlayerChr(301);
+    m_field->m_player = player;
+    run("  field_ctrl 23 0 100");
+    EffectPlayWork* work = m_field->m_followPointEffect;
+    ASSERT_NE(work, nullptr) << "the field holds it";
+    m_field->updateSpotlight(1.0f / 60.0f);
+    const Vector3 target = m_field->getCameraMngr().getLiveTarget();
+    EXPECT_FLOAT_EQ(work->position.getX(), target.getX());
+    EXPECT_FLOAT_EQ(work->position.getZ(), target.getZ());
+    m_field->stopScriptEffect();
+    EXPECT_EQ(m_field->m_followPointEffect, nullptr);
+    EXPECT_FALSE(work->isPlaying(true)) << "stopped at once";
+    m_field->m_player = nullptr;
+}
+
+// The map's colour scale tints its placed effects and the event slots
+// 82-92, 101 and 102 at once.
+TEST_F(FieldEffectCommands, TheMapsColourScaleTintsItsEffects) {
+    EffectObject* torch = m_field->findEffectObject("Torch");
+    ASSERT_NE(torch, nullptr);
+    torch->file = effects().findEffectById(1001);
+    run("  effect_ctrl 26 \"torch\"");
+    ASSERT_NE(torch->playing, nullptr);
+    run(play("0xFFFF", "0xFFFF", 85) + "\n" + play("0xFFFF", "0xFFFF", 80));
+    EffectPlayWork* event = *m_app.getScriptEffectSlotPlace(85);
+    EffectPlayWork* other = *m_app.getScriptEffectSlotPlace(80);
+    ASSERT_TRUE(event != nullptr && other != nullptr);
+    const Zizuz::Math::Vector4 tint(0.5f, 0.25f, 0.75f, 1.0f);
+    m_field->applyMapColorScale(tint);
+    for (const EffectPlayWork* work : {torch->playing, event}) {
+        EXPECT_FLOAT_EQ(work->colour.current.getY(), 0.25f);
+        EXPECT_FLOAT_EQ(work->colour.target.getZ(), 0.75f);
+        EXPECT_FLOAT_EQ(work->colour.duration, 0.0f) << "at once";
+    }
+    EXPECT_FLOAT_EQ(other->colour.current.getY(), 1.0f) << "slot 80 is not one of them";
+}
+
+// A play on a character is that character's: the character's queries (31),
+// its show switch (33) and its stop-all (27) find the work; a node of its
+// model binds the work there, and the work follows the node.
+TEST_F(FieldEffectCommands, APlayOnACharacterIsTheCharactersAndFollowsItsNode) {
+    CharWork* owner = character(301, Vector3(0.0f, 0.0f, 0.0f), 0.0f);
+    ASSERT_NE(owner, nullptr);
+    KX3EffectData** own = owner->getEffectFileSlot(33);
+    ASSERT_NE(own, nullptr);
+    ASSERT_TRUE(effects().loadEffectFile(own, "test/spark.eff", true));
+    run("  effect_ctrl 31 301 33");
+    EXPECT_EQ(m_script.m_intResult, 0) << "nothing played yet";
+    // Played into an application slot with the character as the target.
+    run("  effect_ctrl 12 301 33 301 0x1 \"\" 0.0 1.0 0.0 0.0 0.0 0.0 1.0 1.0 1.0 60\n  effect_ctrl 31 301 33");
+    EXPECT_EQ(m_script.m_intResult, 1);
+    EffectPlayWork* work = *m_app.getScriptEffectSlotPlace(60);
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(work->parent, static_cast<ObjectBase*>(owner));
+    owner->setPosition(Vector3(3.0f, 0.0f, 0.0f));
+    effects().update(1.0f / 30.0f);
+    EXPECT_NEAR(work->position.getX(), 3.0f, 1e-5f) << "flag 0x1 follows the character";
+    EXPECT_NEAR(work->position.getY(), 1.0f, 1e-5f);
+    run("  effect_ctrl 33 301 33 0");
+    EXPECT_NE(work->state & EffectPlayWork::kStateHidden, 0u);
+    run("  effect_ctrl 27 301");
+    EXPECT_FALSE(work->isPlaying(true)) << "the character's stop-all stops it";
+    run("  effect_ctrl 31 301 33");
+    EXPECT_EQ(m_script.m_intResult, 0);
+    // A node the entry's model does not have is reported and binds nothing.
+    run("  effect_ctrl 12 301 33 301 0x1 \"NODE_NONE\" 0.0 1.0 0.0 0.0 0.0 0.0 1.0 1.0 1.0 61");
+    EXPECT_TRUE(m_sink.contains(1, "play_effect(" + std::string(owner->getDisplayName()) + ", 33): node \"NODE_NONE\" is not found.\n"));
+    ASSERT_NE(*m_app.getScriptEffectSlotPlace(61), nullptr);
+    EXPECT_EQ((*m_app.getScriptEffectSlotPlace(61))->boundWorld, nullptr);
+}
+
+// A character still loading its own assets takes an asynchronous effect
+// load as a request it polls while it gets ready; a load at once (flag
+// bit 0) fills the slot in the call; a released character gives its
+// requests up.
+TEST_F(FieldEffectCommands, ACharacterStillLoadingWaitsForItsEffectFiles) {
+    CharWork* loading = character(301, Vector3(0.0f, 0.0f, 0.0f), 0.0f);
+    ASSERT_NE(loading, nullptr);
+    loading->addPendingPackage("pkg_not_there", -1);
+    EXPECT_EQ(m_app.loadEffectSlot(loading, 10, "test/spark.eff", 0, "Main"), 0) << "only its slots 32-63";
+    EXPECT_EQ(m_app.loadEffectSlot(loading, 33, "test/spark.eff", 0, "Main"), 0);
+    ASSERT_EQ(loading->getPendingEffectLoadCount(), 1u);
+    EXPECT_FALSE(loading->isReady()) << "its effect file is still loading";
+    bool done = false;
+    for (int n = 0; n < 5000 && !done; ++n) {
+        effects().update(1.0f / 60.0f);
+        done = loading->pollPendingEffectLoads();
+        if (!done) {
+            Zizuz::sleep(1);
+        }
+    }
+    ASSERT_TRUE(done);
+    EXPECT_EQ(loading->getPendingEffectLoadCount(), 0u);
+    ASSERT_NE(*loading->getEffectFileSlot(33), nullptr);
+    EXPECT_STREQ((*loading->getEffectFileSlot(33))->name, "spark.eff");
+    EXPECT_EQ(m_app.loadEffectSlot(loading, 33, "test/SPARK.eff", 0, "Main"), 1) << "the slot holds that name";
+    EXPECT_EQ(m_app.loadEffectSlot(loading, 34, "test/spark.eff", 1, "Main"), 1) << "bit 0 loads at once";
+    EXPECT_NE(*loading->getEffectFileSlot(34), nullptr);
+
+    CharWork* leaving = character(302, Vector3(0.0f, 0.0f, 0.0f), 0.0f);
+    ASSERT_NE(leaving, nullptr);
+    leaving->addPendingPackage("pkg_not_there", -1);
+    EXPECT_EQ(m_app.loadEffectSlot(leaving, 40, "test/spark.eff", 0, nullptr), 0);
+    ASSERT_EQ(leaving->getPendingEffectLoadCount(), 1u);
+    m_field->releaseCharacter(leaving);
+    EXPECT_EQ(m_app.loadEffectSlot(nullptr, 10, "test/none.eff", 1, "Main"), 0);
+    EXPECT_TRUE(m_sink.contains(1, "loadEffectSlot(Main): test/none.eff is not loaded into slot 10\n"));
 }
 
 // A map-placed effect plays again at its placed position; a still playing

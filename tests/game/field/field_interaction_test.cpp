@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/field/char_work.h"
+#include "game/field/field_map.h"
+#include "game/field/minimap_marker.h"
 #include "tests/game/field/field_app_fixture.h"
 
 namespace {
@@ -157,7 +159,141 @@ TEST_F(FieldInteraction, PopupTypeThirtyOneHidesOnlyALookPointsActionPopup) {
     EXPECT_TRUE(m_field->m_buttonPopup.isOpen()) << "the button popup still opens";
     m_field->m_playerControl.m_controlEnabled = 0;
     m_field->updateInteractionTargets();
-    EXPECT_EQ(m_field->getInteraction().disabled, 1);
+    EXPECT_NE(m_field->m_buttonPopup.getFlags() & Popup::kDisabled, 0) << "no control: the popup shows it is unusable";
+}
+
+// The markers on characters are their balloons: the kind above the head at
+// height 0.2 on the second overlay layer, on the mark of the character's
+// look point; a hidden marker or an inactive character shows none.
+TEST_F(FieldInteraction, AMarkerOnACharacterOpensItsBalloon) {
+    CharWork* merchant = talker(42, 5.0f);
+    ASSERT_NE(merchant, nullptr);
+    look("LP_42", 5.0f, 9, 42);
+    ASSERT_NE(m_field->addMinimapMarker(1, 7, 5, 0, 900, 0, 42, Vector3(0, 0, 0), ""), nullptr);
+    m_field->updateInteractionTargets();
+    ASSERT_NE(merchant->getPopup(), nullptr);
+    const Popup& balloon = *merchant->getPopup();
+    EXPECT_TRUE(balloon.isOpen());
+    EXPECT_EQ(balloon.getKind(), 5);
+    EXPECT_FLOAT_EQ(balloon.getHeightOffset(), 0.2f);
+    EXPECT_EQ(balloon.getFlags() & 2048u, 2048u);
+    EXPECT_FLOAT_EQ(balloon.getOffset().getY(), 1.0f) << "on the look point's mark";
+    merchant->closePopup(255, true);
+    m_app.setFlag(900);
+    m_field->updateInteractionTargets();
+    EXPECT_TRUE(merchant->getPopup() == nullptr || !merchant->getPopup()->isOpen()) << "the marker is hidden";
+    m_app.resetFlag(900);
+    merchant->setFlags(CharWork::kFlagInactive, false);
+    m_field->updateInteractionTargets();
+    EXPECT_TRUE(merchant->getPopup() == nullptr || !merchant->getPopup()->isOpen()) << "inactive";
+}
+
+// A question balloon (marker kind 142) on a character makes its talk a
+// question, as a type-11 look point does; a marker at a look point shows
+// its kind in the look point's popup unless the look point's kind is 32.
+TEST_F(FieldInteraction, BalloonsChangeTheActionPopupsKind) {
+    CharWork* asker = talker(42, 0.6f);
+    ASSERT_NE(asker, nullptr);
+    m_field->updateInteractionTargets();
+    EXPECT_EQ(m_field->getInteraction().actionKind, 23);
+    ASSERT_NE(m_field->addMinimapMarker(1, 3, 142, 0, 0, 0, 42, Vector3(0, 0, 0), ""), nullptr);
+    m_field->m_actionPopup.close(0.0f);
+    m_field->updateInteractionTargets();
+    EXPECT_EQ(m_field->getInteraction().actionKind, 31) << "talked to: 31";
+    m_field->removeMarkers(1, 42);
+    asker->setPosition(m_base + Vector3(9.0f, 0.0f, 0.0f));
+
+    look("sign", 0.7f, 2);
+    ASSERT_NE(m_field->addMinimapMarker(4, 8, 9, 0, 0, 0, 0xFFFF, Vector3(0, 0, 0), "sign"), nullptr);
+    m_field->updateInteractionTargets();
+    EXPECT_EQ(m_field->getInteraction().actionKind, 9) << "the balloon's kind";
+    EXPECT_EQ(m_field->getInteraction().buttonKind, 27);
+    look("fish", 0.6f, 7);
+    ASSERT_NE(m_field->addMinimapMarker(4, 9, 11, 0, 0, 0, 0xFFFF, Vector3(0, 0, 0), "fish"), nullptr);
+    m_field->updateInteractionTargets();
+    ASSERT_EQ(m_field->m_lookPointTarget, 1);
+    EXPECT_EQ(m_field->getInteraction().actionKind, 32) << "kind 32 keeps its own";
+}
+
+// What makes the shown popups unusable, and what the priority lets through
+// the application's interaction lock.
+TEST_F(FieldInteraction, PopupsAreUnusableBesideAnEngagedMonsterOrUnderTheLock) {
+    struct Case {
+        const char* what;
+        std::uint16_t type;
+        std::uint16_t engaged;
+        std::uint8_t control;
+        std::uint8_t riding;
+        std::uint8_t lock;
+        std::int32_t lockMode;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"nothing in the way", 2, 0xFFFF, 1, 0, 0, 0, true},
+        {"an engaged monster", 2, 7, 1, 0, 0, 0, false},
+        {"no control", 2, 0xFFFF, 0, 0, 0, 0, false},
+        {"the locked riding state", 2, 0xFFFF, 1, 32, 0, 0, false},
+        {"the lock passes priority 128", 2, 0xFFFF, 1, 0, 0x8, 1, true},
+        {"the lock passes priority 256", 0, 0xFFFF, 1, 0, 0x8, 0, true},
+        {"in lock mode 1 it stops 256", 0, 0xFFFF, 1, 0, 0x8, 1, false},
+        {"priority 0 never passes", 16, 0xFFFF, 1, 0, 0x8, 0, false},
+        {"other bits of the lock", 16, 0xFFFF, 1, 0, 0x7, 0, true},
+    };
+    LookPoint* spot = look("spot", 0.7f, 0);
+    ASSERT_NE(spot, nullptr);
+    for (const Case& c : cases) {
+        m_field->m_actionPopup.release();
+        m_field->m_buttonPopup.release();
+        m_field->m_lookPointTarget = 0xFFFF;
+        spot->type = c.type;
+        m_field->m_engagedMonster = c.engaged;
+        m_field->m_playerControl.m_controlEnabled = c.control;
+        m_field->m_playerControl.m_ridingState = c.riding;
+        m_app.m_interactionLock = c.lock;
+        m_app.m_interactionLockMode = c.lockMode;
+        m_field->updateInteractionTargets();
+        ASSERT_TRUE(m_field->m_buttonPopup.isOpen()) << c.what;
+        EXPECT_EQ(FieldMap::isPopupShown(m_field->m_buttonPopup), c.usable) << c.what;
+        EXPECT_EQ(FieldMap::isPopupShown(m_field->m_actionPopup), c.usable) << c.what;
+    }
+    m_field->m_engagedMonster = 0xFFFF;
+    m_field->m_playerControl.m_ridingState = 0;
+    m_field->m_playerControl.m_controlEnabled = 1;
+    m_app.m_interactionLock = 0;
+    m_app.m_interactionLockMode = 0;
+    m_field->updateInteractionTargets();
+    EXPECT_TRUE(FieldMap::isPopupShown(m_field->m_buttonPopup)) << "the lock's end makes it usable again";
+}
+
+// The talk-target pick turns heads: a townsperson who watches (flag
+// 0x8000) and has the leader close in front looks at it for 2 s after it
+// leaves; the leader looks at the one in front of it it could talk to.
+TEST_F(FieldInteraction, TheTalkTargetPickTurnsHeads) {
+    m_player->setRotation(Vector3(0.0f, 1.5707964f, 0.0f));  // facing +x
+    CharWork* watcher = talker(42, 1.0f);
+    ASSERT_NE(watcher, nullptr);
+    watcher->setRotation(Vector3(0.0f, -1.5707964f, 0.0f));  // facing the leader
+    watcher->setFlags(CharWork::kFlagLookHeld, false);
+    EXPECT_EQ(m_field->findTalkTarget(0.1f), nullptr);
+    EXPECT_EQ(watcher->m_lookTarget, m_player);
+    EXPECT_FLOAT_EQ(watcher->m_talkLookTime, 2.0f);
+    EXPECT_EQ(m_player->m_lookTarget, watcher) << "the leader looks at the one it could talk to";
+
+    watcher->setPosition(m_base + Vector3(3.0f, 0.0f, 0.0f));
+    (void)m_field->findTalkTarget(1.5f);
+    EXPECT_EQ(watcher->m_lookTarget, m_player) << "still turned for a while";
+    EXPECT_EQ(m_player->m_lookTarget, nullptr) << "nobody close: the leader looks ahead";
+    (void)m_field->findTalkTarget(1.0f);
+    EXPECT_EQ(watcher->m_lookTarget, nullptr) << "the look time is over";
+
+    // Behind the leader: no candidate; a party member (role 1) is no one to look at.
+    watcher->setPosition(m_base - Vector3(1.0f, 0.0f, 0.0f));
+    (void)m_field->findTalkTarget(0.1f);
+    EXPECT_EQ(m_player->m_lookTarget, nullptr);
+    watcher->setPosition(m_base + Vector3(1.0f, 0.0f, 0.0f));
+    watcher->m_characterRole = CharWork::kRolePlayerSide;
+    (void)m_field->findTalkTarget(0.1f);
+    EXPECT_EQ(m_player->m_lookTarget, nullptr);
 }
 
 TEST(InteractionTables, KindsAndPrioritiesByTypeWithTheOtherRows) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/camera_effects/effect_play_work.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/field/char_work.h"
 #include "game/field/map_records.h"
@@ -77,6 +78,28 @@ TEST_F(FieldRideCommands, TheClimbingLookPointAroundThePlayerBecomesCurrent) {
     m_field->m_lookPointTarget = 0;
     run("  ride 5 0");
     EXPECT_EQ(m_field->m_lookPointTarget, 0) << "a current look point stays";
+}
+
+// The climb's end (mode 5) takes the dash effect away at once and clears
+// the climb-fast flag; the climb-fast input is refused under state flag bit 24.
+TEST_F(FieldRideCommands, TheClimbsEndStopsTheDashEffect) {
+    EffectPlayWork dash;
+    m_field->m_spotlightEffect = &dash;
+    m_field->m_playerControl.m_dashing = 1;
+    run("  ride 5 0");
+    EXPECT_EQ(m_field->m_spotlightEffect, nullptr);
+    EXPECT_EQ(m_field->m_playerControl.m_dashing, 0);
+
+    m_field->m_playerControl.m_climbState = 2;
+    m_app.setActionHoldFrames(5, 3);
+    m_field->updateClimb(1.0f / 60.0f);
+    EXPECT_EQ(m_field->m_playerControl.m_dashing, 1) << "pad action 5 held climbs fast";
+    m_app.setStateFlags(m_app.getStateFlags() | (1u << 24));
+    m_field->updateClimb(1.0f / 60.0f);
+    EXPECT_EQ(m_field->m_playerControl.m_dashing, 0) << "never with state flag bit 24";
+    m_app.setStateFlags(m_app.getStateFlags() & ~(1u << 24));
+    m_app.setActionHoldFrames(5, 0);
+    m_field->m_playerControl.m_climbState = 0;
 }
 
 // Modes 15 and 16: the object the current look point names is highlighted
@@ -166,11 +189,26 @@ TEST_F(FieldRideCommands, AClimbStartMovesTheCamerasLookPointToThePlayersHead) {
 // Mode 4 resets the control state; mode 7 ends a field attack with its end
 // animation's state and leaves a player out of attack alone.
 TEST_F(FieldRideCommands, TheActionResetAndTheFieldAttacksEnd) {
+    // The climb's end: free control (action 100), no look point, the
+    // field's saved further byte cleared, the riders fading in around the player.
+    CharWork* rider = m_field->addCharacter(30);
+    ASSERT_NE(rider, nullptr);
+    m_field->m_riders[0] = rider;
+    m_field->m_playerControl.m_climbState = 4;
+    m_field->m_lookPointTarget = 3;
+    m_field->m_furtherFlag = 1;
+    m_player->setActionState(104);
     m_field->m_playerControl.m_attackRequest = 1;
     m_field->m_playerControl.m_controlEnabled = 0;
     run("  ride 4 0");
     EXPECT_EQ(m_field->m_playerControl.m_attackRequest, 0);
     EXPECT_EQ(m_field->m_playerControl.m_controlEnabled, 1);
+    EXPECT_EQ(m_field->m_playerControl.m_climbState, 0);
+    EXPECT_EQ(m_field->m_lookPointTarget, 0xFFFF);
+    EXPECT_EQ(m_field->m_furtherFlag, 0);
+    EXPECT_EQ(m_player->getActionState(), 100);
+    EXPECT_LT(rider->getColor().current[3], 1.0f) << "the rider fades in around the player";
+    m_field->m_riders[0] = nullptr;
 
     m_player->setActionState(0);
     run("  ride 7 0");

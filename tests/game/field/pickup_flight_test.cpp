@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
@@ -164,6 +165,53 @@ TEST_F(PickupFlights, RewardsByIdWithNoticeFlagVoiceAndBurst) {
         EXPECT_EQ(m_field->getNoticeLog().count(), 1u) << "granted once";
     }
     EXPECT_EQ(played().size(), 5u) << "35010 for each arrival";
+}
+
+// The reward bursts: an item's three sparks on the object, the AP charge's
+// three on the screen at the target, where every AP burst alive follows
+// the last call's target.
+TEST_F(PickupFlights, RewardBurstsByKind) {
+    world().clear();
+    screen().clear();
+    m_field->emitRewardParticles(0, &m_player, "NODE_CENTER", Vector3(1.0f, 2.0f, 3.0f));
+    ASSERT_EQ(world().getEmitterCount(), 3u);
+    EXPECT_EQ(screen().getEmitterCount(), 0u);
+    struct Expected {
+        const char* id;
+        float duration;
+        std::uint32_t count;
+    };
+    auto check = [](SimpleParticleManager& manager, const Expected (&expected)[3]) {
+        for (SimpleParticleEmitter* e = manager.getFirstEmitter(); e != nullptr; e = e->m_next) {
+            bool found = false;
+            for (const Expected& x : expected) {
+                if (std::string(e->m_definition->m_id) == x.id) {
+                    found = true;
+                    EXPECT_FLOAT_EQ(e->m_duration, x.duration) << x.id;
+                    EXPECT_EQ(e->m_count, x.count) << x.id;
+                }
+            }
+            EXPECT_TRUE(found) << e->m_definition->m_id;
+        }
+    };
+    const Expected item[3] = {{"getitem_main", 1.0f, 1}, {"getitem_sub", 1.0f, 1}, {"getitem_sub2", 3.0f, 10}};
+    check(world(), item);
+    for (SimpleParticleEmitter* e = world().getFirstEmitter(); e != nullptr; e = e->m_next) {
+        EXPECT_EQ(e->m_owner, &m_player);
+    }
+
+    m_field->emitRewardParticles(1, nullptr, nullptr, Vector3(100.0f, 50.0f, 0.0f));
+    m_field->emitRewardParticles(1, nullptr, nullptr, Vector3(700.0f, 400.0f, 0.0f));
+    ASSERT_EQ(screen().getEmitterCount(), 6u);
+    const Expected ap[3] = {{"charge_ap_main", 2.0f, 1}, {"charge_ap_sub", 2.0f, 1}, {"charge_ap_sub2", 3.0f, 30}};
+    check(screen(), ap);
+    screen().update(1.0f / 60.0f);
+    for (SimpleParticleEmitter* e = screen().getFirstEmitter(); e != nullptr; e = e->m_next) {
+        EXPECT_FLOAT_EQ(e->m_position.getX(), 700.0f) << "the last target";
+        EXPECT_FLOAT_EQ(e->m_position.getY(), 400.0f);
+    }
+    m_field->emitRewardParticles(2, &m_player, nullptr, Vector3());
+    EXPECT_EQ(world().getEmitterCount() + screen().getEmitterCount(), 9u) << "other kinds emit nothing";
 }
 
 TEST_F(PickupFlights, EveryGameSpeedLandsTheItem) {

@@ -187,3 +187,30 @@ TEST(TableTextFormat, OnlyTypedArgumentsAreSubstituted) {
 }
 
 }  // namespace
+
+namespace {
+
+// The effect slots in the order of their help rows' priorities; equal
+// priorities keep their slot order; a slot without a row keeps the
+// priority it carried.
+TEST_F(EffectTextFixture, EffectSlotsSortByTheirHelpPriority) {
+    auto prioritised = [](N id, N priority) {
+        return row("ItemHelpData", {{"id", id}, {"sub", priority}, {"text", S("t")}, {"mode", N{0}}});
+    };
+    writeRows("t_itemhelp", {prioritised(70, 30), prioritised(71, 10), prioritised(72, 20), prioritised(73, 10)});
+    m_help = std::make_unique<ItemHelpTable>();
+    m_app.getTables().itemHelp = m_help.get();
+    MagicData r = record({{70, 1, 0, 0}, {73, 2, 0, 0}, {72, 3, 0, 0}, {71, 4, 0, 0}, {99, 5, 0, 0}});
+    r.effects[4].limitA = 15;  // no row: its own priority
+    EXPECT_TRUE(items().sortEffectsByPriority(r));
+    const std::int32_t order[5] = {2, 4, 5, 3, 1};
+    for (std::uint32_t n = 0; n < 5; ++n) {
+        EXPECT_EQ(r.effects[n].values[0], order[n]) << n;
+    }
+    EXPECT_EQ(countLogged(2, ": 技効果テーブルを効果優先度順にソートしました。\n"), 1u);
+    // In order already: nothing moves, nothing is logged.
+    EXPECT_FALSE(items().sortEffectsByPriority(r));
+    EXPECT_EQ(countLogged(2, ": 技効果テーブルを効果優先度順にソートしました。\n"), 1u);
+}
+
+}  // namespace
