@@ -29,4 +29,22 @@ TblTool::Table fishingTable() {
     return table;
 }
 
+void drawBaitIcon(Picture& sheet, std::uint32_t left, std::uint32_t top) {
+    // A curled worm: a ring's lower half with a round head at its right end.
+    for (std::int32_t y = 0; y < 48; ++y) {
+        for (std::int32_t x = 0; x < 48; ++x) {
+            const std::int32_t dx = 2 * x + 1 - 48;
+            const std::int32_t dy = 2 * y + 1 - 40;
+            const std::int32_t d = dx * dx + dy * dy;
+            const bool curl = dy >= 0 && d >= 16 * 16 && d <= 28 * 28;
+            const std::int32_t hx = 2 * x + 1 - 92;
+            const std::int32_t hy = 2 * y + 1 - 36;
+            const bool head = hx * hx + hy * hy <= 8 * 8;
+            if (curl || head) {
+                sheet.set(left + static_cast<std::uint32_t>(x), top + static_cast<std::uint32_t>(y), kDemoBaitIconColour);
+            }
+        }
+    }
+}
+
 }  // namespace DemoTool

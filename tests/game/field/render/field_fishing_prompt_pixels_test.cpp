@@ -188,8 +188,11 @@ TEST_F(FieldFishingPromptPixels, TheSpotCountsTheBaitAndDimsWithoutIt) {
     // the text row; nothing of it left of there.
     EXPECT_GT(whiteIn(held, countX, 926, countX + 40, 970, 200.0f), 10u) << "the count at 140 + its width";
     EXPECT_EQ(whiteIn(held, 104 + 50, 926, countX - 1, 970, 60.0f), 0u);
-    // The bait's icon in its cell at (104, 916), 48 square, nothing of it
-    // left of there.
+    // The bait's icon in its cell at (104, 916), 48 square, its colour,
+    // nothing of it left of there.
+    const Vector3 icon = pixel(held, 104 + 24, 916 + 31);
+    EXPECT_TRUE(near(icon, Vector4(0xE8 / 255.0f, 0xA0 / 255.0f, 0x40 / 255.0f, 1.0f), 6.0f))
+        << icon.getX() << " " << icon.getY() << " " << icon.getZ();
     const auto lit = [&](std::uint32_t x0, std::uint32_t x1) {
         std::uint32_t n = 0;
         for (std::uint32_t y = 916; y < 964; ++y) {
