@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/framework/application.h"
 #include "engine/framework/engine_main.h"
+#include "game/battle/battle_proc.h"
 #include "game/commu/commu_event_manager.h"
 #include "game/draw/screens/button_menu_arrow.h"
 #include "game/draw/screens/event_calendar_screen.h"
@@ -29,6 +30,7 @@ int runKorvane(int argc, const char* const* argv) {
     // The game's subsystems above the application object install what it
     // drives of them.
     installFieldMap();
+    installBattleProc();
     installScriptMachine();
     installButtonMenuArrow();
     installEventCalendarScreen();

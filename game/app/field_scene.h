@@ -11,7 +11,7 @@
 
 #include "game/app/kx3_scene.h"
 
-class BattleProc;
+class BattleProcBase;
 class FrameStateWriter;
 class UIItem_ActiveChargeGauge;
 class KX3App;
@@ -71,8 +71,8 @@ public:
     // where the field has none.
     virtual KX3Script* getDungeonScript() { return nullptr; }
     // The map's battle controller; null until the map makes it.
-    BattleProc* getBattleProc() const { return m_battleProc; }
-    void setBattleProc(BattleProc* battle) { m_battleProc = battle; }
+    BattleProcBase* getBattleProc() const { return m_battleProc; }
+    void setBattleProc(BattleProcBase* battle) { m_battleProc = battle; }
     // The item the last pick-up or reward named (texts insert it as 9998).
     std::uint16_t getLastItemId() const { return m_lastItemId; }
     void setLastItemId(std::uint16_t item) { m_lastItemId = item; }
@@ -288,7 +288,7 @@ protected:
     MinimapWork* m_minimap = nullptr;
 
 private:
-    BattleProc* m_battleProc = nullptr;
+    BattleProcBase* m_battleProc = nullptr;
     std::uint16_t m_lastItemId = 9999;
     bool m_eventScriptRunning = false;
     bool m_vrMode = false;

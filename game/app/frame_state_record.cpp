@@ -8,7 +8,7 @@
 #include "framework/sound/sound_channel_controller.h"
 #include "game/app/field_scene.h"
 #include "game/app/kx3_app.h"
-#include "game/battle/battle_proc.h"
+#include "game/app/battle_proc_base.h"
 #include "game/tables/sound_tables.h"
 
 namespace {
@@ -79,7 +79,7 @@ void writeRoadState(const KX3App& app, FrameStateWriter& w) {
         sesPlaying += channel != nullptr && channel->isActive() ? 1u : 0u;
     }
     w.addU32("sesPlaying", sesPlaying);
-    const BattleProc* battle = field != nullptr ? field->getBattleProc() : nullptr;
+    const BattleProcBase* battle = field != nullptr ? field->getBattleProc() : nullptr;
     w.addU32("battleRunning", (field != nullptr && field->isBattleRunning() ? 1u : 0u) |
                                   (battle != nullptr && battle->isActive() ? 2u : 0u));
     w.addU32("battleKind", battle != nullptr ? static_cast<std::uint32_t>(battle->getBattleKind()) : 0u);

@@ -85,7 +85,6 @@ KX3App::KX3App() {
     m_secondSpeedScale.set(1.0f, 0.0f, 0);
     setApplicationName("ASTRAVEN : QUENVALE NO TORVIK");
     g_app = this;
-    setBattleStatusSource(&m_battleStatusReader);
     Zizuz::PString::assign(m_settings.m_applicationName, "Quenvale_no_Torvik");
     readWindowPosition(*this);
     requestScene(0);
@@ -108,9 +107,6 @@ KX3App::~KX3App() {
     m_tables.destroy();
     if (g_app == this) {
         g_app = nullptr;
-    }
-    if (getBattleStatusSource() == &m_battleStatusReader) {
-        setBattleStatusSource(nullptr);
     }
     if (g_startedApp == this) {
         g_startedApp = nullptr;

@@ -26,7 +26,6 @@
 #include "game/app/shader_instance_post_fx.h"
 #include "game/app/system_save_data.h"
 #include "game/app/text_speaker.h"
-#include "game/battle/battle_char_work.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/draw/font_mgr.h"
 #include "game/draw/instance_draw_mesh_mgr.h"
@@ -49,7 +48,7 @@
 #include "game/title/quest_mgr.h"
 #include "game/app/timed_vector.h"
 
-class BattleProc;
+class BattleProcBase;
 class CharWork;
 class ObjectBase;
 class TextWindow;
@@ -587,7 +586,49 @@ public:
     // The character order icons (menus and the battle order list draw them).
     CharIconCache& getCharIcons() { return m_charIcons; }
     // The current field map's battle controller; null without one.
-    BattleProc* getBattleProc() const;
+    BattleProcBase* getBattleProc() const;
+
+    // ---- What the battle asks of the game data (kx3_app_battle_services.cpp) ----
+    // The game character a battle character's model stands for: for a
+    // giant-robot unit (model ids 2600-2607) the pilot of the character-data
+    // row of its model name (0xFFFF when none), else the model id itself.
+    std::uint16_t getGameCharId(std::uint16_t modelId, const char* modelName) const;
+    // The level limit of the game data: the level cap.
+    std::uint16_t getLevelLimit() const { return getMaxLevel(); }
+    // One more battle of the reward cycle (work value 90); at the cycle's
+    // length (10 while work value 124 is below 4, 5 at 4, 1 from 5) scenario
+    // flag 29270 is set and the count starts again at 0.
+    void advanceBattleRewardCycle();
+    // The bust-shot targets: 2 large (size 1, the two offscreen targets) and
+    // 12 small (size 2, the first twelve large offscreen targets), null
+    // before the post-process targets are made; index beyond: null.
+    static constexpr std::uint32_t kLargeBustShotTargets = 2;
+    static constexpr std::uint32_t kSmallBustShotTargets = 12;
+    Zizuz::PRendering::PRenderTarget* getBustShotTarget(std::int32_t size, std::uint32_t index) const;
+    // The first target of the size not in use, now in use; null (with a
+    // level-1 line) when every one is taken, null without a line for other
+    // sizes.
+    Zizuz::PRendering::PRenderTarget* acquireBustShotTarget(std::int32_t size);
+    // Kind 1: a large bust-shot target.
+    Zizuz::PRendering::PRenderTarget* acquireRenderTarget(std::int32_t kind) {
+        return kind == 1 ? acquireBustShotTarget(1) : nullptr;
+    }
+    // Gives a target back (the last entry takes its place); sizes other than
+    // 1 and 2, and targets not in use, change nothing.
+    void unregisterDrawEntry(std::int32_t size, Zizuz::PRendering::PRenderTarget* target);
+    std::uint32_t getBustShotTargetsInUse() const { return m_bustShotInUse.count(); }
+    // The application's message line: a text shown at a place (-2: its
+    // default place), which the battle's help callbacks fill.
+    static constexpr std::int32_t kDefaultMessagePlace = -2;
+    struct MessageLine {
+        char text[256] = {};
+        std::int32_t x = kDefaultMessagePlace;
+        std::int32_t y = kDefaultMessagePlace;
+        bool shown = false;
+    };
+    void showMessageLine(const char* text, std::int32_t x, std::int32_t y);
+    void hideMessageLine() { m_messageLine.shown = false; }
+    const MessageLine& getMessageLine() const { return m_messageLine; }
     // The logo stamped on save thumbnails; empty on this platform, which
     // decodes no PNG.
     const SaveLogoImage& getSaveLogo() const { return m_saveLogo; }
@@ -1219,17 +1260,6 @@ public:
     void copyCharacterStatus(CharacterStatus* out, std::uint32_t id) const;
     StatusBonus* getStatusBonus(std::uint32_t id);
     void copyStatusBonus(StatusBonus* out, std::uint32_t id) const;
-    // ---- The battle's reads of the status records (BattleCharWork::reloadStatus),
-    // installed when the application is made ----
-    class BattleStatusReader final : public BattleStatusSource {
-    public:
-        explicit BattleStatusReader(KX3App& app) : m_app(app) {}
-        bool readCharacterStatus(std::uint32_t character, void* out, std::size_t size) const override;
-
-    private:
-        KX3App& m_app;
-    };
-    BattleStatusReader m_battleStatusReader{*this};
     // The Infinity mode's RF levels of ids 1-255; 15 for any other id.
     std::uint8_t getInfRfLevel(std::uint32_t id) const;
     void setInfRfLevel(std::uint32_t id, std::uint8_t level);
@@ -2168,6 +2198,8 @@ private:
     std::uint8_t m_skipVariant = 0;
     std::uint8_t m_skippableEvent = 0;
     CharIconCache m_charIcons;
+    Zizuz::PArray<Zizuz::PRendering::PRenderTarget*> m_bustShotInUse;
+    MessageLine m_messageLine;
     SaveLogoImage m_saveLogo;
     bool m_moviePlaying = false;
     // The framework actions checkAction treats as masked during one call

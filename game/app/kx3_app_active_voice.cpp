@@ -3,7 +3,7 @@
 // mission notifier's completion voice.
 #include "game/app/active_voice_manager.h"
 #include "game/app/kx3_app.h"
-#include "game/battle/battle_proc.h"
+#include "game/app/battle_proc_base.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ public:
         return m_app.isFadeState(kAnyChannel, kDarkening) || m_app.isMapChangeRequested();
     }
     bool isBattleFrame() const override {
-        const BattleProc* battle = m_app.getBattleProc();
+        const BattleProcBase* battle = m_app.getBattleProc();
         return battle != nullptr && battle->isActive();
     }
     void playCompletionVoice() override {

@@ -10,7 +10,7 @@
 #include "game/app/kx3_app.h"
 #include "game/app/services/save_progress_overlay.h"
 #include "game/app/field_scene.h"
-#include "game/battle/battle_proc.h"
+#include "game/app/battle_proc_base.h"
 #include "game/draw/custom_sprite.h"
 #include "game/title/save_transfer.h"
 #include "platform/store/store.h"
@@ -55,7 +55,7 @@ Zizuz::PResult KX3App::render() {
     return FGameApplication::render();
 }
 
-BattleProc* KX3App::getBattleProc() const {
+BattleProcBase* KX3App::getBattleProc() const {
     const FieldScene* field = getFieldMap();
     return field != nullptr ? field->getBattleProc() : nullptr;
 }
@@ -206,7 +206,7 @@ int KX3App::updateTick(float dt) {
     if (m_saveOverlay != nullptr) {
         m_saveOverlay->update(dt);
     }
-    if (BattleProc* battle = field != nullptr ? field->getBattleProc() : nullptr) {
+    if (BattleProcBase* battle = field != nullptr ? field->getBattleProc() : nullptr) {
         battle->updateInterface(dt);
     }
 

@@ -3,7 +3,7 @@
 #include "framework/core/math_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/app/rules/heal_rules.h"
-#include "game/battle/master_quartz_effect.h"
+#include "game/tables/master_quartz_effect.h"
 #include "game/app/field_scene.h"
 #include "game/missions/item_manager.h"
 #include "game/tables/item_table.h"

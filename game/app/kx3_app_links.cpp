@@ -1,7 +1,7 @@
 // Link pairing of the party outside battle: stale links of the front line
 // undone, then partnerless members paired in order.
 #include "game/app/kx3_app.h"
-#include "game/battle/link_data_mgr.h"
+#include "game/battle/link/link_data_mgr.h"
 #include "game/app/field_scene.h"
 
 CharacterList KX3App::collectLinkedFrontMembers() const {

@@ -10,8 +10,8 @@
 
 #include "game/app/kx3_app.h"
 #include "game/app/services/rider_seats.h"
-#include "game/battle/like_lv_mgr.h"
-#include "game/battle/link_data_mgr.h"
+#include "game/battle/link/like_lv_mgr.h"
+#include "game/battle/link/link_data_mgr.h"
 #include "game/camp/team_roster.h"
 #include "game/camp/team_support_slots.h"
 #include "game/modes/infinity/infinity.h"

@@ -10,7 +10,7 @@
 #include "game/app/kx3_app.h"
 #include "game/app/screen_overlay_layout.h"
 #include "game/app/screen_tint.h"
-#include "game/battle/battle_proc.h"
+#include "game/app/battle_proc_base.h"
 #include "game/draw/draw_object.h"
 #include "game/draw/sprite_renderer.h"
 
@@ -134,7 +134,7 @@ void KX3App::drawLetterbox() {
 
 namespace {
 
-bool battleHidesEventBand(const BattleProc* battle) {
+bool battleHidesEventBand(const BattleProcBase* battle) {
     return battle != nullptr && battle->isActive() && battle->getMode() == 2;
 }
 

@@ -1,39 +1,149 @@
 #include "game/battle/battle_char_work.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
+
+#include "game/battle/battle_ai_work.h"
+#include "game/battle/battle_magic.h"
+#include "game/battle/battle_proc.h"
+#include "game/field/char_work.h"
+#include "game/script/kx3_script.h"
+
+std::int16_t BattleReactionRow::id() const {
+    std::int16_t v;
+    std::memcpy(&v, bytes, sizeof v);
+    return v;
+}
+
+std::int32_t BattleReactionRow::kindWord() const {
+    std::int32_t v;
+    std::memcpy(&v, bytes + 56, sizeof v);
+    return v;
+}
+
+BattleCharWork::BattleCharWork(BattleProc* battle) : battle(battle) {
+    statusRow.chrId = 0xFFFF;
+    magicWork = new BattleMagic(this);
+    aiWork = new BattleAiWork(this);
+}
+
+BattleCharWork::~BattleCharWork() {
+    delete aiWork;
+    delete magicWork;
+    delete aiScript;
+}
+
+std::uint16_t BattleCharWork::getModelId() const { return chara != nullptr ? chara->getId() : kNoCharacter; }
+
+std::uint16_t BattleCharWork::getCharId() const { return aliasCharId != kNoCharacter ? aliasCharId : getModelId(); }
+
+bool BattleCharWork::isParked() const { return chara != nullptr && chara->getPosition().getX() >= 9999.0f; }
+
+Zizuz::Math::Vector3 BattleCharWork::getPosition() const {
+    return chara != nullptr ? chara->getPosition() : Zizuz::Math::Vector3(10000.0f, 0.0f, 0.0f);
+}
+
+BattleCharWork::CharacterStatus& BattleCharWork::getStatus() {
+    return const_cast<CharacterStatus&>(std::as_const(*this).getStatus());
+}
+
+const BattleCharWork::CharacterStatus& BattleCharWork::getStatus() const {
+    // A linked proxy reads its owner's block; at most a few links are
+    // followed, so owners that name each other end the walk.
+    const BattleCharWork* at = this;
+    for (int link = 0; link < 8 && (at->stateFlags & kLinkedProxy) != 0 && at->ownerId != -1 && battle != nullptr;
+         ++link) {
+        const BattleCharWork* owner = battle->findBattleChar(static_cast<std::uint16_t>(at->ownerId));
+        if (owner == nullptr || owner == at) {
+            break;
+        }
+        at = owner;
+    }
+    return at->status;
+}
+
+void BattleCharWork::getBattleStatus(CharacterStatus& out) const {
+    out = getStatus();
+    out.spd = std::max<std::int16_t>(out.spd, 5);
+    out.mov = std::max<std::int16_t>(out.mov, 1);
+}
+
+bool BattleCharWork::isIncapacitated(bool second) const {
+    if (noKnockOut != 0) {
+        return false;
+    }
+    if (getStatus().hp == 0) {
+        return true;
+    }
+    if ((magicWork->getConditionFlags(false) & COND_DEATH) != 0) {
+        return true;
+    }
+    return second && (magicWork->getCond2Flags() & COND2_INCAPABLE) != 0;
+}
+
+bool BattleCharWork::hasKind16Condition() const {
+    for (const ConditionSlot& slot : magicWork->conditions) {
+        if (slot.kind == 16 && slot.active != 0 && slot.pendingRemoval == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void BattleCharWork::addHP(std::int32_t amount) {
+    if (amount <= 0) {
+        return;
+    }
+    CharacterStatus& s = getStatus();
+    const std::uint64_t raised = std::uint64_t{s.hp} + static_cast<std::uint32_t>(amount);
+    s.hp = static_cast<std::uint32_t>(std::min<std::uint64_t>(raised, s.maxHp));
+    if (battle != nullptr) {
+        battle->hpRaised = 1;
+    }
+}
+
+void BattleCharWork::subEP(std::int32_t amount) {
+    CharacterStatus& s = getStatus();
+    const std::int32_t ep = std::clamp<std::int32_t>(static_cast<std::int32_t>(s.ep) - amount, 0, s.maxEp);
+    s.ep = static_cast<std::uint16_t>(ep);
+}
+
+void BattleCharWork::subCP(std::int32_t amount) {
+    CharacterStatus& s = getStatus();
+    const std::int32_t cp = std::clamp<std::int32_t>(static_cast<std::int32_t>(s.cp) - amount, 0, s.maxCp);
+    s.cp = static_cast<std::uint16_t>(cp);
+}
+
+void BattleCharWork::refreshFromGameData() {
+    KX3App* app = getApp();
+    const std::uint16_t id = getCharId();
+    const CharacterStatus* record = app != nullptr && id < 64 ? app->getCharacterStatus(id) : nullptr;
+    if (record == nullptr) {
+        return;
+    }
+    status = *record;
+    ++m_statusRevision;
+}
+
+void BattleCharWork::setTask(std::uint8_t id) {
+    taskId = id;
+    taskStep = 0;
+    taskTimer = 0.0f;
+}
+
+bool BattleCharWork::playAni(const char* name) { return chara != nullptr && chara->callAniFunction(name, 0); }
+
+void BattleCharWork::setDirection(float angle, std::int32_t mode) {
+    facing = angle;
+    m_directionMode = mode;
+}
 
 namespace {
 
-const BattleStatusSource* g_statusSource = nullptr;
-
-}  // namespace
-
-void setBattleStatusSource(const BattleStatusSource* source) { g_statusSource = source; }
-
-const BattleStatusSource* getBattleStatusSource() { return g_statusSource; }
-
-void BattleCharWork::attach(std::uint16_t character) {
-    m_character = character;
-    reloadStatus();
-}
-
-void BattleCharWork::reloadStatus() {
-    if (m_character == kNoCharacter || g_statusSource == nullptr) {
-        return;
-    }
-    std::uint8_t fresh[kStatusBlockSize];
-    if (!g_statusSource->readCharacterStatus(m_character, fresh, sizeof fresh)) {
-        return;
-    }
-    std::memcpy(m_status, fresh, kStatusBlockSize);
-    ++m_statusWindowRevision;
-}
-
-namespace {
-
-bool holds(const std::uint16_t* ids, std::uint32_t count, std::uint16_t id) {
-    for (std::uint32_t n = 0; n < count; ++n) {
-        if (ids[n] == id) {
+bool holds(const Zizuz::PArray<std::uint16_t>& ids, std::uint16_t id) {
+    for (std::uint16_t held : ids) {
+        if (held == id) {
             return true;
         }
     }
@@ -43,39 +153,42 @@ bool holds(const std::uint16_t* ids, std::uint32_t count, std::uint16_t id) {
 }  // namespace
 
 void BattleCharWork::copyCrafts(const std::uint16_t* ids, std::uint32_t count, std::uint16_t sCraft) {
-    m_craftCount = count < kCraftCapacity ? count : kCraftCapacity;
-    if (m_craftCount != 0) {
-        std::memcpy(m_crafts, ids, m_craftCount * sizeof m_crafts[0]);
+    (void)craftIds.reset();
+    for (std::uint32_t n = 0; ids != nullptr && n < count && n < kCraftCapacity; ++n) {
+        if (craftIds.pushBack(ids[n]) != Zizuz::ZE_RESULT_NO_ERROR) {
+            break;
+        }
     }
-    m_sCraft = sCraft;
+    sBreakCraftId = sCraft;
 }
 
 bool BattleCharWork::addExtraEntry(std::uint16_t id) {
-    if (holds(m_extra, m_extraCount, id) || m_extraCount == kEntryCapacity) {
+    if (holds(extraCraftIds, id) || extraCraftIds.count() >= kCraftCapacity) {
         return false;
     }
-    m_extra[m_extraCount++] = id;
-    return true;
+    return extraCraftIds.pushBack(id) == Zizuz::ZE_RESULT_NO_ERROR;
 }
 
 void BattleCharWork::addCraftEntry(std::uint16_t id) {
     if (id != kNoMagic) {
-        if (!holds(m_craftEntries, m_craftEntryCount, id) && m_craftEntryCount < kCraftCapacity) {
-            m_craftEntries[m_craftEntryCount++] = id;
+        if (!holds(sealedCraftIds, id) && sealedCraftIds.count() < kCraftCapacity) {
+            (void)sealedCraftIds.pushBack(id);
         }
         return;
     }
-    for (std::uint32_t n = 0; n < m_craftCount; ++n) {
-        if (m_crafts[n] != kNoMagic) {
-            addCraftEntry(m_crafts[n]);
+    for (std::uint16_t craft : craftIds) {
+        if (craft != kNoMagic) {
+            addCraftEntry(craft);
         }
     }
 }
 
 void BattleCharWork::removeCraftEntry(std::uint16_t id) {
-    for (std::uint32_t n = 0; n < m_craftEntryCount; ++n) {
-        if (m_craftEntries[n] == id) {
-            m_craftEntries[n] = m_craftEntries[--m_craftEntryCount];
+    const std::uint32_t n = sealedCraftIds.count();
+    for (std::uint32_t k = 0; k < n; ++k) {
+        if (sealedCraftIds[k] == id) {
+            sealedCraftIds[k] = sealedCraftIds[n - 1];
+            sealedCraftIds.adopt(sealedCraftIds.begin(), n - 1);
             return;
         }
     }

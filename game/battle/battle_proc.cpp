@@ -1,65 +1,86 @@
 #include "game/battle/battle_proc.h"
 
-#include "framework/core/text_helpers.h"
+#include <cstring>
 
-void BattleProc::setupBattle(std::int32_t kind, std::int32_t) {
-    frameworkLog(7, "BattleProc::setupBattle(encount=%d)\n", static_cast<int>(kind));
-    m_kind = kind;
-    m_endCode = m_plannedEndCode;
-    m_resultValue = 1;
-    m_active = true;
-    m_effectCount = 0;
-    m_onField = 0;
-    m_battleCharCount = 0;
-    clearExtraActions();
-    m_currentActionMagic = 0xFFFF;
+#include "engine/core/timer.h"
+#include "game/app/kx3_app.h"
+#include "game/battle/battle_char_work.h"
+#include "game/field/char_work.h"
+#include "game/field/field_map.h"
+#include "game/ui/ui_script.h"
+
+BattleProc::BattleProc(FieldMap* field) : fieldMap(field) {
+    // The embedded script and threads are built with their members; each
+    // thread is reset once more as the construction's last step asks.
+    scriptThread.init();
+    for (ScriptScnThread& thread : aniThreadsA) {
+        thread.init();
+    }
+    for (ScriptScnThread& thread : aniThreadsB) {
+        thread.init();
+    }
+    startTime = Zizuz::PTimer::getAbsoluteTime();
 }
 
-void BattleProc::setOnField(std::uint32_t character, bool on) {
-    if (character >= 64) {
+BattleProc::~BattleProc() {
+    for (BattleCharWork* character : chars) {
+        delete character;
+    }
+}
+
+void BattleProc::setupBattle(std::int32_t kind, std::int32_t option) {
+    releaseChars();
+    BattleProcBase::setupBattle(kind, option);
+}
+
+namespace {
+
+void releaseModelOf(BattleCharWork* character, FieldMap* field) {
+    CharWork* model = character->chara;
+    if (model == nullptr) {
         return;
     }
-    const std::uint64_t bit = std::uint64_t{1} << character;
-    m_onField = on ? m_onField | bit : m_onField & ~bit;
+    model->m_battleWork = nullptr;
+    model->m_bankInUse = 0;
+    character->chara = nullptr;
+    if (character->createdByBattle == BattleCharWork::kFieldModel && field != nullptr) {
+        field->releaseCharacter(model);
+    } else if (character->createdByBattle == BattleCharWork::kOwnModel) {
+        model->release();
+        delete model;
+    }
 }
 
-bool BattleProc::setBattleEffect(std::uint32_t character, std::uint16_t effect, std::int32_t percent) {
-    for (std::uint32_t n = 0; n < m_effectCount; ++n) {
-        if (m_effects[n].character == character && m_effects[n].effect == effect) {
-            m_effects[n].percent = percent;
-            return true;
-        }
+}  // namespace
+
+void BattleProc::releaseChar(BattleCharWork* character) {
+    if (character == nullptr) {
+        return;
     }
-    if (m_effectCount >= kEffectCapacity || character >= 64) {
-        return false;
+    for (BattleCharList* list : {&chars, &partyChars, &activeParty, &reserveParty, &leftChars, &excludedListC,
+                                 &replacedChars, &excludedListE, &rageChars, &phaseChars, &savedActiveParty,
+                                 &savedReserveParty, &targetCandidates}) {
+        (void)list->remove(character);
     }
-    m_effects[m_effectCount++] = {static_cast<std::uint16_t>(character), effect, percent};
-    return true;
+    releaseModelOf(character, fieldMap);
+    delete character;
 }
 
-bool BattleProc::getBattleEffectPercent(std::uint32_t character, std::uint16_t effect, std::int32_t* out) const {
-    if (!isOnField(character)) {
-        return false;
+void BattleProc::releaseChars() {
+    for (BattleCharWork* character : chars) {
+        releaseModelOf(character, fieldMap);
+        delete character;
     }
-    for (std::uint32_t n = 0; n < m_effectCount; ++n) {
-        if (m_effects[n].character == character && m_effects[n].effect == effect) {
-            if (out != nullptr) {
-                *out = m_effects[n].percent;
-            }
-            return true;
-        }
+    for (BattleCharList* list : {&chars, &partyChars, &activeParty, &reserveParty, &leftChars, &excludedListC,
+                                 &replacedChars, &excludedListE, &rageChars, &phaseChars, &savedActiveParty,
+                                 &savedReserveParty, &targetCandidates}) {
+        list->clear();
     }
-    return false;
 }
 
-std::int32_t BattleProc::update(float) {
-    if (!m_active) {
-        return 0;
-    }
-    if (m_endCode != 1) {
-        m_active = false;
-    }
-    return m_endCode;
+void BattleProc::finishBattle() {
+    BattleProcBase::finishBattle();
+    releaseChars();
 }
 
 void BattleProc::updateInterface(float dt) {
@@ -68,52 +89,63 @@ void BattleProc::updateInterface(float dt) {
     }
 }
 
-BattleCharWork* BattleProc::createBattleChar(std::uint16_t character) {
-    if (character == BattleCharWork::kNoCharacter) {
-        return nullptr;
-    }
-    if (BattleCharWork* work = findBattleChar(character)) {
-        return work;
-    }
-    if (m_battleCharCount >= kBattleCharCapacity) {
-        return nullptr;
-    }
-    BattleCharWork& work = m_battleChars[m_battleCharCount++];
-    work = BattleCharWork{};
-    work.attach(character);
-    return &work;
+// ---- The fighters by id ----
+
+const std::uint8_t* BattleProc::findBattleCharStatus(std::uint16_t id) const {
+    const BattleCharWork* character = fighterOf(id);
+    return character != nullptr ? reinterpret_cast<const std::uint8_t*>(&character->getStatus()) : nullptr;
 }
 
-BattleCharWork* BattleProc::findBattleChar(std::uint16_t character) {
-    for (std::uint32_t n = 0; n < m_battleCharCount; ++n) {
-        if (m_battleChars[n].getCharacterId() == character) {
-            return &m_battleChars[n];
-        }
+void BattleProc::refreshBattleCharStatus(std::uint16_t id) {
+    if (BattleCharWork* character = fighterOf(id)) {
+        character->refreshFromGameData();
     }
-    return nullptr;
 }
 
-void BattleProc::finishBattle() {
-    m_active = false;
-    m_onField = 0;
-    m_effectCount = 0;
+void BattleProc::setBattleCharDirection(std::uint16_t id, float facing, std::int32_t mode) {
+    if (BattleCharWork* character = fighterOf(id)) {
+        character->setDirection(facing, mode);
+    }
 }
 
-bool BattleProc::addExtraAction(std::uint32_t list, std::uint16_t character, std::uint16_t magic,
-                                std::uint16_t value) {
-    if (list >= 2 || m_extraActionCount[list] == kExtraActionCapacity) {
-        return false;
+void BattleProc::setBattleCharCrafts(std::uint16_t id, const std::uint16_t* crafts, std::uint32_t count,
+                                     std::uint16_t sBreakCraft) {
+    if (BattleCharWork* character = fighterOf(id)) {
+        character->copyCrafts(crafts, count, sBreakCraft);
     }
-    m_extraActions[list][m_extraActionCount[list]++] = {character, magic, value};
-    return true;
 }
 
-bool BattleProc::hasExtraAction(std::uint16_t character, std::uint16_t magic) const {
-    for (std::uint32_t n = 0; n < m_extraActionCount[0]; ++n) {
-        const ExtraAction& entry = m_extraActions[0][n];
-        if (entry.magic == magic && (character == 0xFFFF || entry.character == character)) {
-            return true;
-        }
+void BattleProc::addBattleCharExtraCraft(std::uint16_t id, std::uint16_t craft) {
+    if (BattleCharWork* character = fighterOf(id)) {
+        (void)character->addExtraEntry(craft);
     }
-    return false;
 }
+
+void BattleProc::addBattleCharSealedCraft(std::uint16_t id, std::uint16_t craft) {
+    if (BattleCharWork* character = fighterOf(id)) {
+        character->addCraftEntry(craft);
+    }
+}
+
+void BattleProc::removeBattleCharSealedCraft(std::uint16_t id, std::uint16_t craft) {
+    if (BattleCharWork* character = fighterOf(id)) {
+        character->removeCraftEntry(craft);
+    }
+}
+
+// ---- The controller of the field ----
+
+BattleProc* asBattleProc(BattleProcBase* battle) { return dynamic_cast<BattleProc*>(battle); }
+
+BattleProc* getBattleProc() {
+    KX3App* app = getApp();
+    return app != nullptr ? asBattleProc(app->getBattleProc()) : nullptr;
+}
+
+namespace {
+
+BattleProcBase* makeController(FieldScene* field) { return new BattleProc(static_cast<FieldMap*>(field)); }
+
+}  // namespace
+
+void installBattleProc() { setBattleProcMaker(&makeController); }

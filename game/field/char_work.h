@@ -76,6 +76,8 @@ class WaterSplashState;
 struct CharContact;
 struct CharSweepHit;
 
+class BattleCharWork;
+
 class CharWork : public ObjectBase, public ScriptCharacter {
 public:
     static constexpr std::uint32_t kThreadCount = 4;
@@ -1084,6 +1086,9 @@ public:
     std::int32_t m_battleValue = 0;
     char m_bankName[16] = {};
     std::uint8_t m_bankInUse = 0;
+    // The battle's fighter this character shows while a battle runs (the
+    // battle links the two both ways), else null.
+    BattleCharWork* m_battleWork = nullptr;
     // Seconds before a touch starts a battle again (counted down by the character).
     float m_graceTimer = 0.0f;
     std::int32_t getActionState() const { return m_actionState; }

@@ -200,3 +200,12 @@ void FieldMap::addCharacterLoopSound(std::int32_t character, std::uint16_t seId)
     }
     (void)owner->addFollowingSound(seId);
 }
+
+void FieldMap::resetCharacterMouth(std::int32_t character) {
+    if (character < 0 || character >= 0xFFFF) {
+        return;
+    }
+    if (CharWork* owner = findChara(static_cast<std::uint16_t>(character))) {
+        owner->updateTalking(false);
+    }
+}

@@ -251,7 +251,7 @@ void FieldMap::makeFollower(CharWork* character, std::uint32_t flag, float radiu
 
 CharWork* FieldMap::createRider(std::int32_t seat, std::uint16_t modelId, float radius, float height,
                                 std::uint8_t kind, std::uint8_t standType, std::uint32_t options) {
-    const BattleProc* battle = m_heap.battle;
+    const BattleProcBase* battle = m_heap.battle;
     if ((battle != nullptr && battle->isActive()) || seat < 0 ||
         seat >= static_cast<std::int32_t>(FieldCharacterRecords::kRiderSeats)) {
         return nullptr;

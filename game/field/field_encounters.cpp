@@ -10,7 +10,7 @@
 #include "framework/core/math_helpers.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
-#include "game/battle/battle_proc.h"
+#include "game/app/battle_proc_base.h"
 #include "game/camera_effects/effect_play_work.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/field/char_work.h"
@@ -513,7 +513,7 @@ void FieldMap::endBattle() {
     m_multiSetBattle = 0;
     resetCharaFaces();
     parkFieldCharacters();
-    if (BattleProc* battle = m_heap.battle; battle != nullptr) {
+    if (BattleProcBase* battle = m_heap.battle; battle != nullptr) {
         battle->finishBattle();
         KX3Script& script = m_scripts[kBattleSystemScript];
         runHook(script, "BattleRelease");

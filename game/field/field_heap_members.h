@@ -2,7 +2,7 @@
 // its scene exit deletes; every pointer is null outside a running scene.
 #pragma once
 
-#include "game/battle/battle_proc.h"
+#include "game/app/battle_proc_base.h"
 #include "game/camp/field_menus.h"
 #include "game/camp/renda_window.h"
 #include "game/minigames/mg08_select_menu.h"
@@ -22,7 +22,7 @@ struct FieldHeapMembers {
     FieldScreenBase* saveMenu = nullptr;
     ScpSaveMenu* scpSaveMenu = nullptr;
     FieldScreenBase* dlcCheckDialog = nullptr;
-    BattleProc* battle = nullptr;
+    BattleProcBase* battle = nullptr;
     PartySelectMenu* partySelectMenu = nullptr;
     PartySwitchObject* partySwitch = nullptr;
     VardanPartyMenu* vardanPartyMenu = nullptr;

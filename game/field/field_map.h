@@ -19,7 +19,7 @@
 #include "framework/core/intrusive_list.h"
 #include "game/camp/active_menu.h"
 #include "game/camp/active_notice_log.h"
-#include "game/battle/field_link_data.h"
+#include "game/battle/link/field_link_data.h"
 #include "game/camp/todo_navi.h"
 #include "game/draw/event_calendar.h"
 #include "game/draw/window_family.h"
@@ -139,6 +139,8 @@ public:
     void writeFrameState(FrameStateWriter& writer) const override;
     // The looping sound placed at a character follows it (its sound list).
     void addCharacterLoopSound(std::int32_t character, std::uint16_t seId) override;
+    // The character's voice stopped: its talk's mouth closes.
+    void resetCharacterMouth(std::int32_t character) override;
 
     // ---- The step's clocks ----
     // dt for menus, UI and battle; scaledTime (game speed x dt x slow

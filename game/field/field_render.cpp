@@ -12,7 +12,7 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/app/kx3_app_composition.h"
-#include "game/battle/battle_proc.h"
+#include "game/app/battle_proc_base.h"
 #include "engine/framework/vr/hmd_device.h"
 #include "game/draw/field_drawables/chara_clone_slots.h"
 #include "game/field/field_constants.h"

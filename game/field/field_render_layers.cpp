@@ -7,7 +7,7 @@
 #include "game/app/active_voice_manager.h"
 #include "game/app/kx3_app.h"
 #include "game/app/screen_tint.h"
-#include "game/battle/battle_proc.h"
+#include "game/app/battle_proc_base.h"
 #include "game/draw/field_drawables/chara_clone_slots.h"
 #include "game/draw/popups/popup_overlay_state.h"
 #include "game/field/field_constants.h"

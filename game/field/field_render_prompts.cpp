@@ -5,7 +5,7 @@
 
 #include "engine/rendering/camera.h"
 #include "game/app/kx3_app.h"
-#include "game/battle/battle_proc.h"
+#include "game/app/battle_proc_base.h"
 #include "game/field/char_work.h"
 #include "game/field/field_constants.h"
 #include "game/field/field_map.h"

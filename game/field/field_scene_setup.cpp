@@ -59,7 +59,7 @@ void FieldMap::createHeapMembers() {
     m_heap.saveMenu = makeFieldScreen(&TitleObjectMakers::saveMenu, this);
     m_heap.scpSaveMenu = new ScpSaveMenu();
     m_heap.dlcCheckDialog = makeFieldScreen(&TitleObjectMakers::dlcCheckDialog, this);
-    m_heap.battle = new BattleProc(this);
+    m_heap.battle = makeBattleProc(this);
     if (m_heap.battle != nullptr) {
         m_heap.battle->createSubObjects();
     }

@@ -2,8 +2,8 @@
 // drawables; the menu openers, duct mode, the world's pause, closing every
 // window before a map change, and the effect handles the field keeps.
 #include "game/app/kx3_app.h"
-#include "game/battle/battle_proc.h"
-#include "game/battle/like_lv_mgr.h"
+#include "game/app/battle_proc_base.h"
+#include "game/battle/link/like_lv_mgr.h"
 #include "game/camp/charge_gauge.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
@@ -128,7 +128,7 @@ void FieldMap::showFieldHud(float time, std::uint32_t parts) {
         return;
     }
     gauge->fadeIn(time);
-    const BattleProc* battle = app->getBattleProc();
+    const BattleProcBase* battle = app->getBattleProc();
     if (battle != nullptr && battle->isActive()) {
         if (battle->getApSource() == nullptr) {
             return;

@@ -109,7 +109,7 @@ int FieldMap::update(float dt) {
     // A closing face window is let go at its next update.
     m_faceWindows.update(dt);
 
-    BattleProc* battle = m_heap.battle;
+    BattleProcBase* battle = m_heap.battle;
     if (app->isMapChangeRequested()) {
         storePreviousPositions();
         updateFreeRoam(scaledTime);
@@ -233,7 +233,7 @@ void FieldMap::updateNormalMode(float dt, float scaledTime, float cameraTime) {
         m_heap.route->update(dt);
     }
     // A battle that a step above started runs its first update now.
-    if (BattleProc* battle = m_heap.battle; battle != nullptr && battle->isActive()) {
+    if (BattleProcBase* battle = m_heap.battle; battle != nullptr && battle->isActive()) {
         m_battleResult = battle->update(dt);
     }
     app->updateMissionNotices(dt);

@@ -3,7 +3,7 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/field_scene.h"
 #include "game/app/kx3_app.h"
-#include "game/battle/battle_proc.h"
+#include "game/app/battle_proc_base.h"
 #include "game/missions/item_manager.h"
 #include "game/tables/item_table.h"
 #include "game/tables/magic_table.h"
@@ -38,9 +38,9 @@ std::uint32_t ItemManager::getMagicCost(const std::uint16_t* statusEp, const Mag
     return row->epCost;
 }
 
-const BattleProc* ItemManager::runningBattle() const {
+const BattleProcBase* ItemManager::runningBattle() const {
     const FieldScene* field = m_app.getFieldMap();
-    const BattleProc* battle = field != nullptr ? field->getBattleProc() : nullptr;
+    const BattleProcBase* battle = field != nullptr ? field->getBattleProc() : nullptr;
     return battle != nullptr && field->isBattleRunning() && battle->isActive() ? battle : nullptr;
 }
 
@@ -67,7 +67,7 @@ std::int32_t ItemManager::scaleMagicCost(std::uint32_t character, std::int32_t c
         }
     }
     std::int32_t percent = 0;
-    if (const BattleProc* battle = runningBattle();
+    if (const BattleProcBase* battle = runningBattle();
         battle != nullptr && (battle->getBattleEffectPercent(character, kBattleCostEffect, &percent) ||
                               battle->getBattleEffectPercent(character, kBattleCostEffectFallback, &percent))) {
         factor = static_cast<std::int32_t>(static_cast<float>(factor) * static_cast<float>(percent) / 100.0f);
@@ -80,7 +80,7 @@ std::int32_t ItemManager::scaleMagicCost(std::uint32_t character, std::int32_t c
 
 std::int32_t ItemManager::scaleCostInBattle(std::uint32_t character, std::int32_t cost) const {
     std::int32_t percent = 0;
-    const BattleProc* battle = runningBattle();
+    const BattleProcBase* battle = runningBattle();
     if (battle == nullptr || !battle->getBattleEffectPercent(character, kBattleCostEffectFallback, &percent)) {
         return cost;
     }

@@ -7,7 +7,7 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/field_scene.h"
 #include "game/app/kx3_app.h"
-#include "game/battle/battle_proc.h"
+#include "game/app/battle_proc_base.h"
 #include "game/missions/item_manager.h"
 #include "game/missions/item_row.h"
 #include "game/missions/magic_row_fields.h"
@@ -275,13 +275,11 @@ void ItemManager::setChrStyle(std::uint32_t character, std::uint16_t style) {
     m_app.refreshCharacterStatus(character);
     // A character fighting on the current map shows the new status at once.
     FieldScene* field = m_app.getFieldMap();
-    BattleProc* battle = field != nullptr ? field->getBattleProc() : nullptr;
+    BattleProcBase* battle = field != nullptr ? field->getBattleProc() : nullptr;
     FieldCharacterState chara;
     if (battle != nullptr && field->isBattleRunning() && battle->isActive() &&
         field->findCharacterState(static_cast<std::uint16_t>(character), chara)) {
-        if (BattleCharWork* work = battle->findBattleChar(static_cast<std::uint16_t>(character))) {
-            work->reloadStatus();
-        }
+        battle->refreshBattleCharStatus(static_cast<std::uint16_t>(character));
     }
 }
 

@@ -8,7 +8,7 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/field_scene.h"
 #include "game/app/kx3_app.h"
-#include "game/battle/battle_proc.h"
+#include "game/app/battle_proc_base.h"
 #include "game/missions/item_manager.h"
 #include "game/missions/item_row.h"
 #include "game/missions/magic_row_fields.h"
@@ -186,7 +186,7 @@ void ItemManager::getMagicHelpStr(const MagicData* record, std::uint8_t useKind,
     }
     const std::uint8_t c = record->category;
     const FieldScene* field = m_app.getFieldMap();
-    const BattleProc* battle = field != nullptr ? field->getBattleProc() : nullptr;
+    const BattleProcBase* battle = field != nullptr ? field->getBattleProc() : nullptr;
     const bool vardan = battle != nullptr && battle->isVardanBattle();
     std::int32_t areaValue = 0;
     const std::int32_t areaClass = getAreaClass(record, &areaValue);

@@ -11,7 +11,7 @@
 #include "game/missions/item_area.h"
 #include "game/missions/table_text_format.h"
 
-class BattleProc;
+class BattleProcBase;
 class KX3App;
 struct ItemData;
 struct ItemSetData;
@@ -397,7 +397,7 @@ private:
     bool appendBraveOrder(std::uint32_t character, std::uint16_t id, bool force);
     void sortMagicList(MagicIdList& list, std::uint16_t dropped) const;
     // The battle of the current field while it runs, else null.
-    const BattleProc* runningBattle() const;
+    const BattleProcBase* runningBattle() const;
     // The saved quest record's state has one of the bits.
     bool questHasState(std::uint32_t quest, std::uint8_t bits) const;
     bool findItemEffectOf(std::uint16_t id, std::uint8_t category, std::uint16_t effect, ItemEffectEntry* out) const;

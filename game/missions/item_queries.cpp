@@ -7,7 +7,7 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/field_scene.h"
 #include "game/app/kx3_app.h"
-#include "game/battle/battle_proc.h"
+#include "game/app/battle_proc_base.h"
 #include "game/camp/character_availability.h"
 #include "game/missions/item_manager.h"
 #include "game/missions/item_row.h"
@@ -268,7 +268,7 @@ float ItemManager::getBtCalcPercent(std::int32_t kind) const {
 
 bool ItemManager::isOutsideBattleMode() const {
     const FieldScene* field = m_app.getFieldMap();
-    const BattleProc* battle = field != nullptr ? field->getBattleProc() : nullptr;
+    const BattleProcBase* battle = field != nullptr ? field->getBattleProc() : nullptr;
     return !(battle != nullptr && field->isBattleRunning() && battle->isActive() && battle->isVardanBattle());
 }
 

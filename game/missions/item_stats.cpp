@@ -6,7 +6,7 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/app/kx3_app_save_areas.h"
-#include "game/battle/master_quartz_effect.h"
+#include "game/tables/master_quartz_effect.h"
 #include "game/missions/item_manager.h"
 #include "game/missions/item_row.h"
 #include "game/tables/item_table.h"

@@ -2,7 +2,7 @@
 // brave orders, and give a running battle's actors their extra actions.
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
-#include "game/battle/battle_proc.h"
+#include "game/app/battle_proc_base.h"
 #include "game/missions/item_manager.h"
 #include "game/missions/magic_row_fields.h"
 #include "game/script/command_support.h"
@@ -63,28 +63,15 @@ void readCraftOperands(ScriptThread& thread, std::uint32_t& pos, std::uint8_t su
 }
 
 // The sub-commands that act on a running battle's lists and actors.
-void battleCraft(BattleProc& battle, std::uint8_t sub, std::uint16_t chr, const CraftOperands& op,
+void battleCraft(BattleProcBase& battle, std::uint8_t sub, std::uint16_t chr, const CraftOperands& op,
                  std::int32_t& result) {
-    BattleCharWork* work = battle.findBattleChar(chr);
     switch (sub) {
     case 12: battle.clearExtraActions(); break;
     case 13: (void)battle.addExtraAction(0, chr, op.a, op.b); break;
     case 14: result = battle.hasExtraAction(kEveryCharacter, battle.getCurrentActionMagic()) ? 1 : 0; break;
-    case 15:
-        if (work != nullptr) {
-            (void)work->addExtraEntry(op.a);
-        }
-        break;
-    case 16:
-        if (work != nullptr) {
-            work->addCraftEntry(op.a);
-        }
-        break;
-    case 17:
-        if (work != nullptr) {
-            work->removeCraftEntry(op.a);
-        }
-        break;
+    case 15: battle.addBattleCharExtraCraft(chr, op.a); break;
+    case 16: battle.addBattleCharSealedCraft(chr, op.a); break;
+    case 17: battle.removeBattleCharSealedCraft(chr, op.a); break;
     case 18: (void)battle.addExtraAction(1, chr, op.a, op.b); break;
     default: break;
     }
@@ -150,7 +137,7 @@ int craftCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     if (thread.m_codeFault || items == nullptr) {
         return next(thread, pos);
     }
-    BattleProc* battle = battleRunning(*app) ? app->getBattleProc() : nullptr;
+    BattleProcBase* battle = battleRunning(*app) ? app->getBattleProc() : nullptr;
     if (sub == 14) {
         script.m_intResult = 0;
     }
@@ -162,10 +149,10 @@ int craftCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         fieldCraft(*app, *items, sub, chr, op, script.m_intResult);
     }
     // The actor in battle fights with what the character has learned now.
-    BattleCharWork* work = battle != nullptr && chr < kInventoryCharacters ? battle->findBattleChar(chr) : nullptr;
-    if (work != nullptr) {
+    if (battle != nullptr && chr < kInventoryCharacters) {
         const MagicIdList& crafts = items->getCraftList(chr);
-        work->copyCrafts(crafts.count() != 0 ? &crafts[0] : nullptr, crafts.count(), items->getSCraft(chr));
+        battle->setBattleCharCrafts(chr, crafts.count() != 0 ? &crafts[0] : nullptr, crafts.count(),
+                                    items->getSCraft(chr));
     }
     return next(thread, pos);
 }

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "game/app/kx3_app.h"
-#include "game/battle/battle_proc.h"
+#include "game/app/battle_proc_base.h"
 #include "game/script/command_support.h"
 #include "game/script/script_world.h"
 

@@ -2,7 +2,7 @@
 // windows, open the shop, the extra screens and the party menus and wait
 // for them, and upgrade the S-crafts of a table row's characters.
 #include "game/app/kx3_app.h"
-#include "game/battle/battle_proc.h"
+#include "game/app/battle_proc_base.h"
 #include "game/camp/field_menus.h"
 #include "game/draw/windows/free_wait_marker.h"
 #include "game/draw/windows/popup_msg_window.h"
@@ -91,7 +91,7 @@ bool autoReading(KX3App& app, const MessageWindows& windows) {
     // The player's auto reading, or a battle that reads its messages by
     // its own mode.
     return app.getAutoMode() ||
-           (battleRunning(app) && app.getBattleProc()->getMessageMode() == BattleProc::kAutoMessages);
+           (battleRunning(app) && app.getBattleProc()->getMessageMode() == BattleProcBase::kAutoMessages);
 }
 
 // The message window's page: typing completes, a shown page turns. True

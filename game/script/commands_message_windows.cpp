@@ -7,7 +7,7 @@
 
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
-#include "game/battle/like_lv_mgr.h"
+#include "game/battle/link/like_lv_mgr.h"
 #include "game/draw/windows/button_menu.h"
 #include "game/draw/windows/popup_msg_window.h"
 #include "game/missions/message_backlog.h"

@@ -7,7 +7,7 @@
 #include "engine/core/angles.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
-#include "game/battle/battle_proc.h"
+#include "game/app/battle_proc_base.h"
 #include "game/draw/windows/popup_msg_window.h"
 #include "game/missions/message_backlog.h"
 #include "game/script/command_constants.h"
@@ -262,7 +262,7 @@ PopupMsgWindow* showInFreeBubble(KX3App& app, const ScriptThread& thread, const 
     bubble->setSecondsPerTwoUnits(function != nullptr && std::strncmp(function, "TK_", 3) == 0 ? 0.13f : 0.14f);
     // A battle that reads its messages by itself shows the line no longer.
     const bool battleReads =
-        battleRunning(app) && app.getBattleProc()->getMessageMode() == BattleProc::kAutoMessages;
+        battleRunning(app) && app.getBattleProc()->getMessageMode() == BattleProcBase::kAutoMessages;
     if ((app.checkAction(1001, 0) && app.messageState.skipAllowed != 0) || app.messageState.autoMessage != 0 ||
         battleReads) {
         if (speaker != nullptr) {

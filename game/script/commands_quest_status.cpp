@@ -6,7 +6,7 @@
 
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
-#include "game/battle/battle_proc.h"
+#include "game/app/battle_proc_base.h"
 #include "game/camp/team_lists.h"
 #include "game/modes/infinity/infinity.h"
 #include "game/missions/item_manager.h"
@@ -496,7 +496,7 @@ int teamRosterCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
 }  // namespace
 
 bool battleRunning(const KX3App& app) {
-    const BattleProc* battle = app.getBattleProc();
+    const BattleProcBase* battle = app.getBattleProc();
     return battle != nullptr && battle->isActive();
 }
 

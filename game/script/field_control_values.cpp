@@ -7,7 +7,7 @@
 #include "engine/core/angles.h"
 #include "framework/core/math_helpers.h"
 #include "game/app/kx3_app.h"
-#include "game/battle/battle_proc.h"
+#include "game/app/battle_proc_base.h"
 #include "game/app/game_data_tables.h"
 #include "game/app/kx3_app_save_areas.h"
 #include "game/camp/field_menus.h"
@@ -62,9 +62,7 @@ void placeAtBase(KX3Script& script, ScriptThread& thread, ScriptFieldMap* field,
     character->placeForScript(at, facing, true);
     // In a battle the character's actor turns with it at once.
     if (KX3App* app = getApp(); app != nullptr && battleRunning(*app)) {
-        if (BattleCharWork* actor = app->getBattleProc()->findBattleChar(character->getId()); actor != nullptr) {
-            actor->setDirection(facing, 1);
-        }
+        app->getBattleProc()->setBattleCharDirection(character->getId(), facing, 1);
     }
 }
 

@@ -80,6 +80,16 @@ const std::uint8_t* KX3Script::findFunction(const char* name) const {
 
 bool KX3Script::hasFunction(const char* name) const { return findFunctionIndex(m_image, name) >= 0; }
 
+const std::uint8_t* KX3Script::findDataEntry(const char* name, std::uint32_t* length) const {
+    const std::uint8_t* data = findFunction(name);
+    const std::uint32_t bytes =
+        data != nullptr ? ScriptImage::entryLength(m_image, m_imageSize, static_cast<std::uint32_t>(data - m_image)) : 0;
+    if (length != nullptr) {
+        *length = bytes;
+    }
+    return bytes != 0 ? data : nullptr;
+}
+
 ScriptCharacter* KX3Script::resolveChara(std::uint16_t, ScriptThread*, int) { return nullptr; }
 
 std::int32_t KX3Script::getCharaValue(std::uint16_t, std::uint32_t, ScriptThread*) { return 0; }

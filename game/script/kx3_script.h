@@ -36,6 +36,10 @@ public:
     const std::uint8_t* findFunction(const char* name) const;
     const std::uint8_t* getFunctionCode(std::int32_t index, const char* name) const;
     bool hasFunction(const char* name) const;
+    // The named entry as a block of data: its first byte and, in length, how
+    // many bytes it holds before whatever the image places next (null and 0
+    // without such an entry).
+    const std::uint8_t* findDataEntry(const char* name, std::uint32_t* length) const;
     std::int32_t getVar(std::uint32_t index) const { return index < kVarCount ? m_vars[index] : 0; }
     void setVar(std::uint32_t index, std::int32_t value) {
         if (index < kVarCount) {

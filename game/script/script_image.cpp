@@ -82,6 +82,30 @@ const char* scriptName(const std::uint8_t* image) {
     return reinterpret_cast<const char*>(image + readU32(image + kNameOffsetField));
 }
 
+std::uint32_t entryLength(const std::uint8_t* image, std::uint32_t size, std::uint32_t offset) {
+    if (image == nullptr || offset >= size) {
+        return 0;
+    }
+    std::uint32_t end = size;
+    const auto bound = [&](std::uint32_t start) {
+        if (start > offset && start < end) {
+            end = start;
+        }
+    };
+    bound(readU32(image + kNameOffsetField));
+    const std::uint32_t tableOffset = readU32(image + kFunctionTableOffsetField);
+    bound(tableOffset);
+    for (std::uint32_t entry = 0; entry < functionTableSize(image) / 4; ++entry) {
+        bound(readU32(image + tableOffset + entry * 4));
+    }
+    const std::uint32_t namesOffset = readU32(image + kNameTableOffsetField);
+    bound(namesOffset);
+    for (std::uint32_t entry = 0; entry < nameCount(image); ++entry) {
+        bound(readU16(image + namesOffset + entry * 2));
+    }
+    return end - offset;
+}
+
 }  // namespace ScriptImage
 
 std::int32_t findFunctionIndex(const std::uint8_t* image, const char* name, const char** nameOut) {

@@ -28,6 +28,11 @@ std::uint32_t nameCount(const std::uint8_t* image);
 // Name i of the name table, or null when i is out of range.
 const char* functionName(const std::uint8_t* image, std::uint32_t index);
 const char* scriptName(const std::uint8_t* image);
+// The bytes of a named data entry that starts at offset: up to the nearest
+// later start of anything else the image holds (another function's code,
+// the function table, the name table and its names, the script's name),
+// else up to its end. 0 for an offset outside the image.
+std::uint32_t entryLength(const std::uint8_t* image, std::uint32_t size, std::uint32_t offset);
 
 }  // namespace ScriptImage
 

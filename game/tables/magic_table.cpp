@@ -43,6 +43,21 @@ void readMagicRow(TableRowReader& rows, MagicRow& r) {
 
 }  // namespace
 
+BraveOrderRecord makeBraveOrderRecord(const MagicData& action, std::uint8_t duration, std::uint8_t side) {
+    BraveOrderRecord record;
+    record.orderId = static_cast<std::int16_t>(action.id);
+    std::uint32_t taken = 0;
+    for (const MagicEffect& effect : action.effects) {
+        if (taken < 2 && effect.type >= 300 && effect.type <= 329) {
+            record.effects[taken++] = {effect.type, static_cast<std::uint32_t>(effect.values[0]),
+                                       static_cast<std::uint32_t>(effect.values[1])};
+        }
+    }
+    record.duration = duration;
+    record.side = side;
+    return record;
+}
+
 MagicTable::MagicTable() {
     LoadTableData("t_magic");
     resizeRecords(magicRows, kindRows(*this, "magic"));
@@ -60,6 +75,10 @@ MagicTable::MagicTable() {
             MagicData& a = row.action;
             if (a.area == 19 || a.area == 20) {
                 a.flags |= 0x80000000u;
+            }
+            if (row.magicKind == 6 &&
+                braveOrders.pushBack(makeBraveOrderRecord(a, a.timeB, row.magicFlagA & 1u)) != Zizuz::ZE_RESULT_NO_ERROR) {
+                logTableOverCount("MagicTable");
             }
             if (a.category == 32) {
                 SplitEffectData split;
@@ -121,6 +140,15 @@ MagicTable::MagicTable() {
     releaseBuffer();
     // Every record takes part: the lookup tests no used mark.
     indexRecords(splitEffects, splitEffectsIndex, [](const SplitEffectData& r) { return std::int64_t{r.magicId}; });
+}
+
+const BraveOrderRecord* MagicTable::findBraveOrder(std::uint16_t id) const {
+    for (const BraveOrderRecord& record : braveOrders) {
+        if (static_cast<std::uint16_t>(record.orderId) == id) {
+            return &record;
+        }
+    }
+    return nullptr;
 }
 
 const MagicRow* MagicTable::find(std::uint16_t id, std::uint8_t variant, std::uint16_t chrId) const {

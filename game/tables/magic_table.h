@@ -28,6 +28,24 @@ struct SplitEffectData {
     std::uint8_t hasEffect244 = 0;
 };
 
+// One brave order as the battle applies it: the order's id, its two order
+// effects (kinds 300 to 329; 0 none) with their values, the turns it lasts
+// (255: it does not count down) and its side (1: an enemy-side order).
+struct BraveOrderRecord {
+    struct Effect {
+        std::uint16_t kind = 0;
+        std::uint32_t value = 0;
+        std::uint32_t value2 = 0;
+    };
+    std::int16_t orderId = -1;
+    Effect effects[2];
+    std::uint8_t duration = 0;
+    std::uint8_t side = 0;
+};
+// The record of an order action: its first two effects of kinds 300 to 329
+// in slot order, with the given duration and side.
+BraveOrderRecord makeBraveOrderRecord(const MagicData& action, std::uint8_t duration, std::uint8_t side);
+
 struct BtCalcTableData {
     std::int32_t serial = -1;
     std::int32_t value = 0;
@@ -53,6 +71,10 @@ public:
     const MagicRow* findInCategoryList(std::uint8_t category, std::uint16_t id, std::uint8_t variant,
                                        std::uint16_t chrId) const;
     const SplitEffectData* findSplitEffect(std::uint16_t magicId) const;
+    // The brave-order list: one record per "magic" row of kind 6, made from
+    // the row's order effects before the split step takes them out; its
+    // duration is the row's timeB, its side bit 0 of magicFlagA.
+    const BraveOrderRecord* findBraveOrder(std::uint16_t id) const;
     // 0 for a negative serial or a table without btcalc rows.
     std::int32_t getBtCalc(std::int32_t serial) const;
     std::uint16_t getReplaceCraft(std::uint16_t chrId, std::uint16_t craftId) const;
@@ -62,6 +84,7 @@ public:
     Zizuz::PArray<MagicRow*> categoryList35;
     Zizuz::PArray<SplitEffectData> splitEffects;
     TableIdIndex splitEffectsIndex;
+    Zizuz::PArray<BraveOrderRecord> braveOrders;
     Zizuz::PArray<BtCalcTableData> btCalcRows;
     Zizuz::PArray<ReplaceExCraft> replaceRows;
 

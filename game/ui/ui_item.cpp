@@ -74,7 +74,13 @@ bool stepsAgain(const LerpedValue<T>& value) {
 
 }  // namespace
 
-UIItem3Info::UIItem3Info() { std::memcpy(worldMatrix, kIdentity, sizeof(worldMatrix)); }
+UIItem3Info::UIItem3Info() {
+    std::memcpy(worldMatrix, kIdentity, sizeof(worldMatrix));
+    std::memcpy(rotation, kIdentity, sizeof(rotation));
+    std::memcpy(localMatrix, kIdentity, sizeof(localMatrix));
+}
+
+UIItem3Info::UIItem3Info(UIItem* owner) : UIItem3Info() { this->owner = owner; }
 
 void UIItem3Info::setWorldMatrix(const float* matrix) { std::memcpy(worldMatrix, matrix, sizeof(worldMatrix)); }
 

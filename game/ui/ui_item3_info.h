@@ -3,11 +3,17 @@
 // update. The 3D items of the interface derive their placements from it.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/memory_base.h"
+
+class UIItem;
 
 class UIItem3Info : public Zizuz::PMemoryBase {
 public:
+    // Scales 1, offsets and translation 0, flags 0, every matrix identity.
     UIItem3Info();
+    explicit UIItem3Info(UIItem* owner);
     virtual ~UIItem3Info() = default;
     virtual void update(float dt) { (void)dt; }
 
@@ -15,4 +21,12 @@ public:
     void setWorldMatrix(const float* matrix);
 
     float worldMatrix[16];
+    UIItem* owner = nullptr;
+    float anchorScale[3] = {1.0f, 1.0f, 1.0f};
+    float worldScale[3] = {1.0f, 1.0f, 1.0f};
+    float anchorOffset[3] = {};
+    float worldTranslation[3] = {};
+    std::uint32_t flags = 0;
+    float rotation[16];
+    float localMatrix[16];
 };

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "tools/demo/demo_assets.h"
+#include "tools/demo/demo_battle.h"
 #include "tools/demo/demo_box.h"
 #include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_door.h"
@@ -124,7 +125,8 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
         files.push_back({path, std::move(empty)});
     }
     addSystemEffects(files);
-    return buildDemoWalls(files, problem) && buildDemoDoor(files, problem) && buildDemoCharacters(files, problem) && buildDemoSounds(files, problem) &&
+    return buildDemoWalls(files, problem) && buildDemoDoor(files, problem) && buildDemoCharacters(files, problem) &&
+           buildDemoBattle(files, problem) && buildDemoSounds(files, problem) &&
            buildDemoMaps(files, problem, options) && buildDemoMovies(files, problem) &&
            (!options.encounter || addDemoEncounter(files, problem));
 }

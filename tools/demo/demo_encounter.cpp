@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "tools/common/problem.h"
+#include "tools/demo/demo_battle.h"
 #include "tools/demo/demo_script.h"
 #include "tools/demo/demo_tables.h"
 #include "tools/script/script_assembler.h"
@@ -27,16 +28,12 @@ DemoFile* fileAt(std::vector<DemoFile>& files, const std::string& path) {
     return nullptr;
 }
 
-// The monster's row: its figure and ani script, its size (scale 1, the
-// height and radius of its collision) and no character id (an enemy).
+// The enemies' rows (tools/demo/demo_battle.h): the monster's figure and
+// ani script, its size (scale 1, the height and radius of its collision)
+// and no character id, with the battle's other enemies beside it.
 Bytes monsterTable() {
     TblTool::Table table;
-    table.rows.push_back(TblTool::schemaRow(
-        "status", {{"name", std::string(kDemoMonsterRow)}, {"text2", std::string(kDemoMonster.model)},
-                   {"text3", std::string(kDemoMonster.model)}, {"text4", std::string("Blue Wisp")},
-                   {"param0", 1.0}, {"param1", static_cast<double>(kDemoMonster.height)},
-                   {"param2", static_cast<double>(kDemoMonster.radius)}, {"scaleA", 1.0}, {"scaleB", 1.0},
-                   {"flags", std::string("M")}, {"chrId", std::int64_t{0xFFFF}}, {"revise0", std::int64_t{-1}}}));
+    table.rows = demoEnemyStatusRows();
     return TblTool::writeTable(table);
 }
 
@@ -68,10 +65,14 @@ std::string demoBattleFadeSource() {
 }
 
 std::string demoBattleSystemScriptSource() {
-    // The map's music again (the battle's fade stopped it), counted.
-    return ".script btlsys\n.function \"BattleResult\" @BattleResult\nBattleResult:\n  set_work " +
+    // The map's music again (the battle's fade stopped it), counted; the
+    // battle's turn hook counts the turns and its view hook keeps the view;
+    // neither yields.
+    return ".script btlsys\n.function \"BattleResult\" @BattleResult\n.function \"BattleTurn\" @BattleTurn\n"
+           ".function \"BattleViewMinMax\" @BattleViewMinMax\nBattleResult:\n  set_work " +
            std::to_string(kDemoBattleResultWork) + " [ work:" + std::to_string(kDemoBattleResultWork) +
-           " 1 + ]\n  bgm 7\n  return\n";
+           " 1 + ]\n  bgm 7\n  return\nBattleTurn:\n  set_work " + std::to_string(kDemoBattleTurnWork) + " [ work:" +
+           std::to_string(kDemoBattleTurnWork) + " 1 + ]\n  return\nBattleViewMinMax:\n  return\n";
 }
 
 bool addDemoEncounter(std::vector<DemoFile>& files, std::string* problem) {

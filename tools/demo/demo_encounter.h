@@ -36,6 +36,8 @@ constexpr std::int32_t kDemoMonsterSet = 0;
 constexpr std::uint16_t kDemoBattleId = 1;
 // "BattleResult" counts its runs in this work value.
 constexpr std::uint32_t kDemoBattleResultWork = 249;
+// "BattleTurn" counts the battle's turns in this one.
+constexpr std::uint32_t kDemoBattleTurnWork = 248;
 // How long the battle's fade-out takes (milliseconds): the screen and the
 // map's music together.
 constexpr std::int32_t kDemoBattleFadeMs = 300;
@@ -46,7 +48,8 @@ std::string demoBattleSetSource();
 std::string demoMonsterCreationSource();
 // The system script's battle fades: their declarations and their bodies.
 std::string demoBattleFadeSource();
-// The battle system script ("btlsys") with "BattleResult".
+// The battle system script ("btlsys") with "BattleResult" and the hooks
+// "BattleTurn" and "BattleViewMinMax", which do not yield.
 std::string demoBattleSystemScriptSource();
 
 // The monster's figure, motion, ani script and t_mons row and the battle

@@ -1,5 +1,7 @@
 #include "tools/demo/demo_tables.h"
 
+#include "tools/demo/demo_battle.h"
+
 #include <stdexcept>
 
 #include "game/app/kx3_app.h"
@@ -124,11 +126,10 @@ Table characterTable() {
     return table;
 }
 
+// The party of three (tools/demo/demo_battle.h).
 Table statusTable() {
     Table table;
-    for (std::int64_t id : {0, 1}) {
-        addRow(table, "status_p", {{"chrId", id}, {"name", std::string(id == 0 ? "tovin" : "merel")}});
-    }
+    table.rows = demoPartyStatusRows();
     return table;
 }
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "game/tables/table_cipher.h"
+#include "tools/script/script_ai_tables.h"
 #include "tools/script/script_battle_sets.h"
 #include "tools/script/script_data_blocks.h"
 #include "tools/script/script_schema.h"
@@ -735,6 +736,9 @@ bool Assembler::directive(const std::vector<Token>& tokens) {
         return problem.empty() || fail(problem);
     }
     if (dataBlockDirective(tokens, m_code, problem)) {
+        return problem.empty() || fail(problem);
+    }
+    if (aiTableDirective(tokens, m_code, problem)) {
         return problem.empty() || fail(problem);
     }
     return fail("unknown directive " + name);

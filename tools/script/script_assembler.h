@@ -9,6 +9,7 @@
 //   op N [^LINE] KIND:VALUE ...  any opcode with explicitly typed operands ("op!" for no line word)
 //   .bytes HH HH ...             raw code bytes
 //   .anime_clip, .monster_data ... the ani script's data blocks (script_data_blocks.h)
+//   .part_row, .action_row ...   an AI script's tables (script_ai_tables.h)
 // Damage and layout directives: .header_size, .name_offset,
 // .function_table_offset, .function_table_size, .name_table_offset,
 // .name_count N; .name_entry I N; .function_entry I N; .reserved HEX16;

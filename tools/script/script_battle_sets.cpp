@@ -1,6 +1,6 @@
 #include "tools/script/script_battle_sets.h"
 
-#include <cstdlib>
+#include <algorithm>
 
 namespace ScriptTool {
 
@@ -19,13 +19,7 @@ public:
         if (n >= m_tokens.size()) {
             return fail(m_tokens[0].text + ": a value is missing");
         }
-        const Token& token = m_tokens[n];
-        char* end = nullptr;
-        value = std::strtoll(token.text.c_str(), &end, 0);
-        if (token.kind != Token::Word || end == token.text.c_str() || *end != '\0') {
-            return fail("a number expected, not '" + token.text + "'");
-        }
-        return true;
+        return operandNumber(m_tokens[n], value, m_problem);
     }
     void put(long long value, std::size_t bytes) {
         for (std::size_t b = 0; b < bytes; ++b) {
@@ -43,11 +37,8 @@ public:
     // A NUL-padded 16-byte name into the buffer at offset.
     bool name(std::size_t n, std::vector<std::uint8_t>& into, std::size_t offset) {
         const Token& token = m_tokens[n];
-        if (token.kind != Token::String) {
-            return fail("a quoted name expected");
-        }
-        if (token.text.size() >= kNameField) {
-            return fail("the name '" + token.text + "' is longer than 15 characters");
+        if (!operandName(token, kNameField, m_problem)) {
+            return false;
         }
         std::copy(token.text.begin(), token.text.end(), into.begin() + static_cast<std::ptrdiff_t>(offset));
         return true;

@@ -21,12 +21,9 @@ public:
         return true;
     }
     bool integer(std::size_t n, std::uint32_t bytes) {
-        const Token& token = m_tokens[n];
-        char* end = nullptr;
-        const char* text = token.text.c_str();
-        const long long value = std::strtoll(text, &end, 0);
-        if (token.kind != Token::Word || end == text || *end != '\0') {
-            return fail("a number expected, not '" + token.text + "'");
+        long long value = 0;
+        if (!operandNumber(m_tokens[n], value, m_problem)) {
+            return false;
         }
         for (std::uint32_t b = 0; b < bytes; ++b) {
             m_code.push_back(static_cast<std::uint8_t>(static_cast<unsigned long long>(value) >> (8 * b)));
@@ -54,11 +51,8 @@ public:
     // A NUL-padded name field of 32 bytes.
     bool name(std::size_t n) {
         const Token& token = m_tokens[n];
-        if (token.kind != Token::String) {
-            return fail("a quoted name expected");
-        }
-        if (token.text.size() >= kBlockNameField) {
-            return fail("the name '" + token.text + "' is longer than 31 characters");
+        if (!operandName(token, kBlockNameField, m_problem)) {
+            return false;
         }
         m_code.insert(m_code.end(), token.text.begin(), token.text.end());
         m_code.insert(m_code.end(), kBlockNameField - token.text.size(), 0);

@@ -112,4 +112,26 @@ std::string quote(const std::string& bytes) {
     return out + "\"";
 }
 
+bool operandNumber(const Token& token, long long& value, std::string& problem) {
+    char* end = nullptr;
+    value = std::strtoll(token.text.c_str(), &end, 0);
+    if (token.kind != Token::Word || end == token.text.c_str() || *end != '\0') {
+        problem = "a number expected, not '" + token.text + "'";
+        return false;
+    }
+    return true;
+}
+
+bool operandName(const Token& token, std::size_t field, std::string& problem) {
+    if (token.kind != Token::String) {
+        problem = "a quoted name expected";
+        return false;
+    }
+    if (token.text.size() >= field) {
+        problem = "the name '" + token.text + "' is longer than " + std::to_string(field - 1) + " characters";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace ScriptTool

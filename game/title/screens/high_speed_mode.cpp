@@ -7,7 +7,7 @@
 #include "framework/core/asset_loader.h"
 #include "framework/core/cluster_objects.h"
 #include "game/app/kx3_app.h"
-#include "game/battle/battle_proc.h"
+#include "game/app/battle_proc_base.h"
 #include "game/draw/sprite_renderer.h"
 #include "game/field/field_map.h"
 #include "platform/os/clock.h"
@@ -64,7 +64,7 @@ void HighSpeedMode::update() {
     }
     // 2: the level.
     level = kNone;
-    const BattleProc* battle = m_field->getBattleProc();
+    const BattleProcBase* battle = m_field->getBattleProc();
     const bool battleActive = battle != nullptr && battle->isActive();
     if (app->getSubStepCount() == 1 && !app->isMapChangeRequested()) {
         if (on && lock == 0) {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <memory>
 
-#include "game/battle/battle_proc.h"
+#include "game/app/battle_proc_base.h"
 #include "game/field/field_map.h"
 #include "tests/game/app/field_entered_app.h"
 
@@ -239,8 +239,8 @@ TEST_F(ScreenFades, TheEventBandKeepsItsFlagAndGivesWayToABattle) {
     EXPECT_EQ(band.target, 0.0f);
     EXPECT_FALSE(m_app->checkFlag(804));
 
-    BattleProc* const fieldBattle = m_field->getBattleProc();
-    BattleProc battle(m_field);
+    BattleProcBase* const fieldBattle = m_field->getBattleProc();
+    BattleProcBase battle;
     m_field->setBattleProc(&battle);
     battle.setupBattle(0, 0);
     battle.setMode(2);

@@ -8,6 +8,8 @@
 #include "engine/framework/input/input_device.h"
 #include "framework/sound/sound_base.h"
 #include "game/battle/battle_proc.h"
+#include "game/ui/ui_item.h"
+#include "game/ui/ui_script.h"
 #include "game/draw/texture_entry.h"
 #include "game/field/field_map.h"
 #include "game/objects/char_icon_cache.h"
@@ -260,20 +262,26 @@ TEST_F(GameTick, TheEventSkipMenuClosesAndItsSkipEnds) {
     m_app->setEventSkipState(0);
 }
 
-// The battle's interface object is updated once a tick with the tick's time.
+// The battle's UI script is updated once a tick with the tick's time.
 TEST_F(GameTick, TheBattleInterfaceIsUpdatedEveryTick) {
-    struct Interface : BattleInterfaceObject {
-        void update(float dt) override { steps.push_back(dt); }
+    struct CountingItem : UIItem {
+        bool update(float dt) override {
+            steps.push_back(dt);
+            return UIItem::update(dt);
+        }
         std::vector<float> steps;
-    } ui;
-    BattleProc* battle = m_app->getBattleProc();
+    };
+    BattleProc* battle = asBattleProc(m_app->getBattleProc());
     ASSERT_NE(battle, nullptr) << "the field map makes its battle controller";
     ASSERT_EQ(m_app->updateTick(0.1f), 0) << "a controller without an interface";
+    UIScript ui(1, "Battle");
+    auto* item = new CountingItem();
+    ASSERT_TRUE(ui.setItem(0, item, -1, -1));
     battle->ui = &ui;
     m_app->setAutoModeAllowed(true);
     m_app->setAutoMode(true);
     ASSERT_EQ(m_app->updateTick(0.25f), 0);
-    EXPECT_EQ(ui.steps, std::vector<float>{0.25f}) << "once a tick, not once a sub-step";
+    EXPECT_EQ(item->steps, std::vector<float>{0.25f}) << "once a tick, not once a sub-step";
     battle->ui = nullptr;
 }
 

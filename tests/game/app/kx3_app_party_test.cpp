@@ -13,7 +13,7 @@
 #include "game/app/kx3_app_save_areas.h"
 #include "game/app/save/save_image_bytes.h"
 #include "game/app/save/save_image_layout.h"
-#include "game/battle/link_data_mgr.h"
+#include "game/battle/link/link_data_mgr.h"
 #include "game/field/char_work.h"
 #include "game/field/field_char_world.h"
 #include "game/field/field_map.h"

@@ -217,4 +217,18 @@ TEST_F(FieldChrLooks, TheHeadFacingTellsTheScreenSideAndTheAngleToTheCamera) {
     EXPECT_EQ(m_b->getNeckNode(), nullptr);
 }
 
+// A character's voice stopped closes its talk's mouth: the talk pattern
+// ends on its first pose.
+TEST_F(FieldChrLooks, StoppingTheVoiceClosesTheTalkingMouth) {
+    m_a->face_chr_anime(2, "[autoM1]", 0.1f, 1);
+    m_a->updateFace(0.1f);
+    ASSERT_NE(m_a->m_faceParts[2].fcBlock, nullptr) << "the face script's FC_autoM1";
+    m_a->setTalking(true);
+    ASSERT_NE(m_a->m_faceParts[2].modeFlags & FacePart::kTalkMode, 0);
+    m_app.stopCharacterVoice(5, 0.0f);
+    EXPECT_EQ(m_a->m_talking, 0);
+    EXPECT_EQ(m_a->m_faceParts[2].modeFlags, 0);
+    EXPECT_EQ(m_a->m_faceParts[2].restartPending, 1);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_proc.h"
+#include "tests/game/battle/battle_fighter.h"
 #include "game/camp/field_menus.h"
 #include "game/field/char_work.h"
 #include "game/field/map_records.h"
@@ -303,15 +304,15 @@ TEST_F(FieldControlRows, GuidesCounterWindowAndTheCharactersOwnValues) {
 TEST_F(FieldControlRows, APlacementInBattleTurnsTheBattleActorToo) {
     CharWork* chara = character(301, 0);
     ASSERT_NE(chara, nullptr);
-    BattleProc* battle = m_field->getHeapMembers().battle;
-    ASSERT_NE(battle, nullptr);
+    BattleProc* battle = asBattleProc(m_field->getHeapMembers().battle);
+    ASSERT_NE(battle, nullptr) << "the field makes the battle's controller";
     battle->setupBattle(0, 0);
     ASSERT_TRUE(battle->isActive());
-    BattleCharWork* actor = battle->createBattleChar(301);
+    BattleCharWork* actor = BattleTest::joinBattle(*battle, *chara);
     ASSERT_NE(actor, nullptr);
     run("  field_ctrl 88 301 \"none\" 1.0 0.0 2.0 1.25 0");
     EXPECT_FLOAT_EQ(chara->getRotationY(), 1.25f);
-    EXPECT_FLOAT_EQ(actor->getDirection(), 1.25f);
+    EXPECT_FLOAT_EQ(actor->facing, 1.25f);
     EXPECT_EQ(actor->getDirectionMode(), 1) << "at once";
     battle->finishBattle();
 }

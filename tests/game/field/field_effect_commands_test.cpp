@@ -307,6 +307,17 @@ TEST_F(FieldEffectCommands, ACharacterStillLoadingWaitsForItsEffectFiles) {
     EXPECT_EQ(m_app.loadEffectSlot(loading, 34, "test/spark.eff", 1, "Main"), 1) << "bit 0 loads at once";
     EXPECT_NE(*loading->getEffectFileSlot(34), nullptr);
 
+    // An event's load into an application extra slot is the event's until
+    // the slot is let go.
+    m_app.m_eventStarted = 1;
+    run("  effect_ctrl 10 0xFFFF 100 \"test/spark.eff\" 1");
+    EXPECT_NE(m_app.getEffectSlot(100), nullptr);
+    EXPECT_TRUE(m_field->m_eventControl.isEffectSlotMarked(100));
+    run("  effect_ctrl 11 0xFFFF 100");
+    EXPECT_FALSE(m_field->m_eventControl.isEffectSlotMarked(100));
+    EXPECT_EQ(m_app.getEffectSlot(100), nullptr);
+    m_app.m_eventStarted = 0;
+
     CharWork* leaving = character(302, Vector3(0.0f, 0.0f, 0.0f), 0.0f);
     ASSERT_NE(leaving, nullptr);
     leaving->addPendingPackage("pkg_not_there", -1);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/core/math_helpers.h"
-#include "game/battle/battle_proc.h"
+#include "game/app/battle_proc_base.h"
 #include "game/camera_effects/effect_play_work.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/draw/sprite_renderer.h"
@@ -144,7 +144,7 @@ protected:
     // The touched monster's battle (fought where the field stands) ends at
     // its first step with the end code; the field is entered again.
     void fightAndReturn(CharWork* player, CharWork* monster, std::int32_t endCode) {
-        BattleProc* battle = const_cast<BattleProc*>(m_field->getHeapMembers().battle);
+        BattleProcBase* battle = const_cast<BattleProcBase*>(m_field->getHeapMembers().battle);
         ASSERT_NE(battle, nullptr);
         ASSERT_TRUE(m_field->registerStrike(player, monster));
         battle->planEndCode(endCode);
@@ -297,7 +297,7 @@ TEST_F(Encounters, OneEncounterFromTheTouchToTheBattlesEndAndBack) {
     CharWork* near = monster(601, Vector3(1, 0, 1.5f), {{3, 2}});
     monster(602, Vector3(-1, 0, 1.5f), {});  // linked, but without battles
     boxes.world()->updateAabbs();
-    BattleProc* battle = const_cast<BattleProc*>(m_field->getHeapMembers().battle);
+    BattleProcBase* battle = const_cast<BattleProcBase*>(m_field->getHeapMembers().battle);
     ASSERT_NE(battle, nullptr);
 
     // A grace time keeps the touch from starting a battle.
@@ -369,7 +369,7 @@ TEST_F(Encounters, ATouchStartsNoBattleWhileTheFieldIsBusy) {
     };
     CharWork* p = player();
     CharWork* m = monster(600, Vector3(0, 0, 1.2f), {{3, 1}});
-    BattleProc* battle = const_cast<BattleProc*>(m_field->getHeapMembers().battle);
+    BattleProcBase* battle = const_cast<BattleProcBase*>(m_field->getHeapMembers().battle);
     ASSERT_NE(battle, nullptr);
     ScriptScnThread& event = m_field->getFieldThread(0);
     const std::uint32_t flags = m_app.getStateFlags();
@@ -428,7 +428,7 @@ TEST_F(Encounters, TheReturnPutsThePlayerBackAndSettlesTheMonsterThatFought) {
     ASSERT_NE(horse, nullptr);
     ASSERT_TRUE(horse->isHorse());
     horse->m_charFlags2 |= 0x8;
-    BattleProc* battle = const_cast<BattleProc*>(m_field->getHeapMembers().battle);
+    BattleProcBase* battle = const_cast<BattleProcBase*>(m_field->getHeapMembers().battle);
     ASSERT_NE(battle, nullptr);
     CharWork* p = player();
     for (const Case& c : cases) {
@@ -647,7 +647,7 @@ TEST_F(Encounters, AFieldAttacksStrikeStartsTheBattleWhenItsTimerRunsOut) {
 }
 
 TEST_F(Encounters, EndCodeThirteenGoesToTheTitleMapWithoutTheResultHook) {
-    BattleProc* battle = const_cast<BattleProc*>(m_field->getHeapMembers().battle);
+    BattleProcBase* battle = const_cast<BattleProcBase*>(m_field->getHeapMembers().battle);
     ASSERT_NE(battle, nullptr);
     battle->planEndCode(13);
     battle->setupBattle(0, 0);
@@ -763,7 +763,7 @@ TEST_F(Encounters, TheFieldStepMovesMonstersAndFollowersOutsideEvents) {
 // field's own steps take the request to the battle.
 TEST_F(Encounters, AScriptedBattleFromASceneScriptReachesTheEncounter) {
     CharWork* p = player();
-    BattleProc* battle = const_cast<BattleProc*>(m_field->getHeapMembers().battle);
+    BattleProcBase* battle = const_cast<BattleProcBase*>(m_field->getHeapMembers().battle);
     ASSERT_NE(battle, nullptr);
     ScriptScn script;
     ScriptScnThread thread;

@@ -2,7 +2,7 @@
 // player's keys given as the application's pad actions.
 #include <cmath>
 
-#include "game/battle/battle_proc.h"
+#include "game/app/battle_proc_base.h"
 #include "tests/game/field/field_message_fixture.h"
 
 namespace {
@@ -201,11 +201,11 @@ TEST_F(FieldMessages, AutoReadingAndSkipNeedNoKey) {
 // it opens and the message wait needs no key; in another mode the wait
 // holds for the key unless the player's auto reading is on.
 TEST_F(FieldMessages, ABattleReadsItsMessagesByItsOwnMode) {
-    BattleProc* battle = m_app.getBattleProc();
+    BattleProcBase* battle = m_app.getBattleProc();
     ASSERT_NE(battle, nullptr);
     battle->setupBattle(0, 0);
     ASSERT_TRUE(battle->isActive());
-    battle->setMessageMode(BattleProc::kAutoMessages);
+    battle->setMessageMode(BattleProcBase::kAutoMessages);
     load("  popup 301 0 \"Charge!\"\n  message_wait\n  set_int_var 63 [ 1 ]");
     ASSERT_NE(bubbleOf(301), nullptr);
     EXPECT_NE(bubbleOf(301)->m_flags & Window::kClosing, 0u) << "closed as it opened";

@@ -7,7 +7,7 @@
 
 #include "engine/d3d11/render_target_d3d11.h"
 #include "engine/d3d11/texture_d3d11.h"
-#include "game/battle/battle_proc.h"
+#include "game/app/battle_proc_base.h"
 #include "game/camera_effects/effect_node_work.h"
 #include "game/camera_effects/effect_play_work.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
@@ -90,7 +90,7 @@ TEST_F(PictureCommands, HeadAnglesTakeTheVariantsPairMirroredOnTheOtherSide) {
 // While a battle with its link pair runs, the two link-partner references
 // name the partners' slots; without the pair they stay plain numbers.
 TEST_F(PictureCommands, LinkPartnerReferencesNameTheBattlesPair) {
-    BattleProc* battle = m_app.getBattleProc();
+    BattleProcBase* battle = m_app.getBattleProc();
     ASSERT_NE(battle, nullptr);
     CharaCloneSlots& slots = m_field->m_cloneSlots;
     battle->setLinkPartners(305, 306);
@@ -100,7 +100,7 @@ TEST_F(PictureCommands, LinkPartnerReferencesNameTheBattlesPair) {
     load("  chara_clone 10 0 0xFFE4 3.0 4.0\n  chara_clone 10 0 0xFFE5 5.0 6.0");
     EXPECT_EQ(slot(305).popupOffset[0], 3.0f) << "the first partner";
     EXPECT_EQ(slot(306).popupOffset[0], 5.0f) << "the second partner";
-    battle->setLinkPartners(BattleProc::kNoLinkPartner, BattleProc::kNoLinkPartner);
+    battle->setLinkPartners(BattleProcBase::kNoLinkPartner, BattleProcBase::kNoLinkPartner);
     load("  chara_clone 10 0 0xFFE4 7.0 8.0");
     EXPECT_EQ(slot(305).popupOffset[0], 3.0f) << "without the pair the reference names no partner";
     battle->finishBattle();

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "game/battle/like_lv_mgr.h"
+#include "game/battle/link/like_lv_mgr.h"
 #include "game/camp/charge_gauge.h"
 #include "game/camp/team_roster.h"
 #include "game/field/char_work.h"

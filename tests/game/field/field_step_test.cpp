@@ -74,7 +74,7 @@ TEST_F(FieldStep, ModesTakeTheirOrderOfPrecedence) {
         {false, false, true, true, Mode::Calendar}, {false, false, false, true, Mode::Transition},
         {false, false, false, false, Mode::Normal},
     };
-    BattleProc* battle = const_cast<BattleProc*>(m_field->getHeapMembers().battle);
+    BattleProcBase* battle = const_cast<BattleProcBase*>(m_field->getHeapMembers().battle);
     ASSERT_NE(battle, nullptr);
     battle->planEndCode(1);
     for (const Case& c : cases) {
@@ -300,7 +300,7 @@ TEST_F(FieldStep, ABattleOnThisMapStartsAtOnceAndItsEndGoesBack) {
         std::uint8_t returning;
     };
     const Case cases[] = {{2, "m0100", 1}, {13, "title00", 0}};
-    BattleProc* controller = const_cast<BattleProc*>(m_field->getHeapMembers().battle);
+    BattleProcBase* controller = const_cast<BattleProcBase*>(m_field->getHeapMembers().battle);
     // The battle runs until the test ends it.
     controller->planEndCode(1);
     for (const Case& c : cases) {
@@ -314,7 +314,7 @@ TEST_F(FieldStep, ABattleOnThisMapStartsAtOnceAndItsEndGoesBack) {
         ASSERT_TRUE(m_app.isMapChangeRequested()) << "the transition asks for the battle's map";
         m_sink.clear();
         (void)stepOnce();
-        const BattleProc* battle = m_field->getHeapMembers().battle;
+        const BattleProcBase* battle = m_field->getHeapMembers().battle;
         ASSERT_TRUE(battle->isActive());
         EXPECT_EQ(battle->getBattleKind(), 4);
         EXPECT_EQ(m_field->m_pendingBattle, -1);
@@ -324,7 +324,7 @@ TEST_F(FieldStep, ABattleOnThisMapStartsAtOnceAndItsEndGoesBack) {
         const std::int32_t results = m_app.getWork(222);
         (void)stepOnce();
         EXPECT_TRUE(battle->isActive()) << "1: the battle runs";
-        const_cast<BattleProc*>(battle)->finish(c.endCode);
+        const_cast<BattleProcBase*>(battle)->finish(c.endCode);
         const std::vector<std::string> ended = stepOnce();
         EXPECT_FALSE(has(ended, "commonTail")) << "no tail on the step the battle ends";
         EXPECT_EQ(m_app.getWork(222), results + (c.endCode == 13 ? 0 : 1)) << "BattleResult runs unless the game ends";

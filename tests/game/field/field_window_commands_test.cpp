@@ -1,7 +1,7 @@
 // The message window and choice menu commands on an entered field: the
 // field's own message window and menus, the player's keys given as the
 // application's pad actions a frame before the menus read them.
-#include "game/battle/like_lv_mgr.h"
+#include "game/battle/link/like_lv_mgr.h"
 #include "game/draw/windows/button_menu.h"
 #include "game/draw/windows/list_menu.h"
 #include "game/script/message_layout.h"

@@ -4,7 +4,7 @@
 #include "tests/game/missions/inventory_fixture.h"
 
 #include "game/app/field_scene.h"
-#include "game/battle/battle_proc.h"
+#include "game/app/battle_proc_base.h"
 #include "game/camp/charge_gauge.h"
 #include "game/field/field_map.h"
 #include "game/tables/magic_table.h"
@@ -133,7 +133,7 @@ TEST_F(InventoryFixture, BattleConstantsAndTheBattleMode) {
     EXPECT_TRUE(items().isOutsideBattleMode()) << "no field";
     FieldMap field(0, &m_app);
     m_app.m_currentScene = &field;
-    BattleProc battle(&field);
+    BattleProcBase battle;
     field.setBattleProc(&battle);
     field.setBattleRunning(true);
     battle.setupBattle(0, 0);

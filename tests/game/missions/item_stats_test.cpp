@@ -6,6 +6,7 @@
 
 #include "game/app/field_scene.h"
 #include "game/battle/battle_proc.h"
+#include "tests/game/battle/battle_fighter.h"
 #include "game/field/field_map.h"
 #include "game/tables/magic_table.h"
 #include "game/tables/master_quartz_table.h"
@@ -95,31 +96,29 @@ TEST_F(StatsFixture, StyleChangeReloadsTheFightingCharacter) {
     field.setBattleProc(&battle);
     battle.setupBattle(0, 0);
     field.setBattleRunning(true);
-    BattleCharWork* work = battle.createBattleChar(4);
+    // The fighter's figure is the battle's own, not one of the map's list.
+    CharWork figure(4);
+    BattleCharWork* work = BattleTest::joinBattle(battle, figure);
     ASSERT_NE(work, nullptr);
     EXPECT_EQ(battle.findBattleChar(4), work);
     EXPECT_EQ(battle.findBattleChar(5), nullptr);
-    const auto liveStr = [&] {
-        KX3App::CharacterStatus live;
-        std::memcpy(&live, work->getStatusBlock(), sizeof live);
-        return live.str;
-    };
+    const auto liveStr = [&] { return work->status.str; };
     m_app.refreshCharacterStatus(4);
-    work->reloadStatus();
+    work->refreshFromGameData();
     const std::int32_t styleZeroStr = liveStr();
-    const std::uint32_t revision = work->getStatusWindowRevision();
+    const std::uint32_t revision = work->getStatusRevision();
 
     items().setChrStyle(4, 1);
-    EXPECT_EQ(work->getStatusWindowRevision(), revision) << "the map does not list character 4";
+    EXPECT_EQ(work->getStatusRevision(), revision) << "the map does not list character 4";
     EXPECT_EQ(liveStr(), styleZeroStr);
     EXPECT_EQ(m_app.getCharacterStatus(4)->str, styleZeroStr + 40) << "the game data took the style-1 weapon";
 
     ASSERT_NE(field.addCharacter(4), nullptr);
     items().setChrStyle(4, 0);
     items().setChrStyle(4, 1);
-    EXPECT_EQ(work->getStatusWindowRevision(), revision + 2);
+    EXPECT_EQ(work->getStatusRevision(), revision + 2);
     EXPECT_EQ(liveStr(), styleZeroStr + 40);
-    EXPECT_EQ(std::memcmp(work->getStatusBlock(), m_app.getCharacterStatus(4), BattleCharWork::kStatusBlockSize), 0)
+    EXPECT_EQ(std::memcmp(battle.findBattleCharStatus(4), m_app.getCharacterStatus(4), sizeof(KX3App::CharacterStatus)), 0)
         << "the whole record";
 
     struct Case {
@@ -133,9 +132,9 @@ TEST_F(StatsFixture, StyleChangeReloadsTheFightingCharacter) {
             battle.finish(0);
             (void)battle.update(0.0f);
         }
-        const std::uint32_t before = work->getStatusWindowRevision();
+        const std::uint32_t before = work->getStatusRevision();
         items().setChrStyle(4, 0);
-        EXPECT_EQ(work->getStatusWindowRevision(), before) << c.what;
+        EXPECT_EQ(work->getStatusRevision(), before) << c.what;
         EXPECT_EQ(liveStr(), styleZeroStr + 40) << c.what;
     }
     battle.setupBattle(0, 0);

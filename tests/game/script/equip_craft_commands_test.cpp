@@ -4,6 +4,7 @@
 // preference lists, arts and crafts, and a running battle's actor lists.
 #include "game/app/kx3_app_save_areas.h"
 #include "game/battle/battle_proc.h"
+#include "tests/game/battle/battle_fighter.h"
 #include "game/field/field_map.h"
 #include "game/missions/item_manager.h"
 #include "game/tables/item_table.h"
@@ -297,12 +298,13 @@ TEST_F(EquipCraftCommandsTest, ABattleActorTakesTheCraftsAndItsLists) {
     (void)run("  craft 13 5 3000 7");
     battle->setupBattle(0, 0);
     EXPECT_EQ(battle->getExtraActionCount(0), 0u);
-    BattleCharWork* work = battle->createBattleChar(kCharacter);
+    CharWork model(kCharacter);
+    BattleCharWork* work = BattleTest::joinBattle(*battle, model);
     ASSERT_NE(work, nullptr);
 
     (void)run("  craft 0 5 3010\n  craft 0 5 5000\n  craft 4 5 5000");
-    ASSERT_EQ(work->getCraftCount(), 2u) << "every sub-command copies the crafts over";
-    EXPECT_EQ(work->getSCraft(), 5000);
+    ASSERT_EQ(work->craftIds.count(), 2u) << "every sub-command copies the crafts over";
+    EXPECT_EQ(work->sBreakCraftId, 5000);
     (void)run("  craft 99 5");
     (void)run("  craft 13 5 3000 7\n  craft 18 5 3010 8");
     EXPECT_EQ(battle->getExtraActionCount(0), 1u);
@@ -314,10 +316,11 @@ TEST_F(EquipCraftCommandsTest, ABattleActorTakesTheCraftsAndItsLists) {
     EXPECT_EQ(run("  craft 14 5"), 0);
 
     (void)run("  craft 15 5 40\n  craft 15 5 40");
-    EXPECT_EQ(work->getExtraEntryCount(), 1u);
+    EXPECT_EQ(work->extraCraftIds.count(), 1u);
     (void)run("  craft 16 5 65535\n  craft 17 5 3010");
-    ASSERT_EQ(work->getCraftEntryCount(), 1u);
-    EXPECT_EQ(work->getCraftEntries()[0], 5000) << "the last entry took the removed one's place";
+    ASSERT_EQ(work->sealedCraftIds.count(), 1u);
+    EXPECT_EQ(work->sealedCraftIds[0], 5000) << "the last entry took the removed one's place";
+    battle->finishBattle();
     field->setBattleProc(nullptr);
     m_app.m_currentScene = nullptr;
 }

@@ -147,6 +147,41 @@ b:
     EXPECT_NE(GetFunctionByIndex(FunctionLookup{}, script.m_image, 1), 0u);
 }
 
+// A named entry read as data ends where the image places the next thing:
+// another entry's bytes, the function table, or (with the table moved
+// before the code) the end of the image.
+TEST_F(ScriptImageTest, DataEntriesEndWhereTheNextThingStarts) {
+    ScriptScn script;
+    ASSERT_TRUE(loadSource(script, R"(
+.script "data"
+.function First
+.function Second
+.function NoCode 0
+First:
+  .bytes 0102030405
+Second:
+  .bytes 0607
+)"));
+    std::uint32_t length = 99;
+    const std::uint8_t* first = script.findDataEntry("First", &length);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(length, 5u) << "up to the next entry";
+    EXPECT_EQ(first[4], 5);
+    const std::uint8_t* second = script.findDataEntry("Second", &length);
+    ASSERT_EQ(second, first + 5);
+    const std::uint32_t secondAt = static_cast<std::uint32_t>(second - script.m_image);
+    EXPECT_GE(length, 2u);
+    EXPECT_LE(secondAt + length, script.m_imageSize);
+    EXPECT_EQ(ScriptImage::entryLength(script.m_image, script.m_imageSize, secondAt), length);
+    EXPECT_EQ(script.findDataEntry("NoCode", &length), nullptr);
+    EXPECT_EQ(length, 0u);
+    EXPECT_EQ(script.findDataEntry("Missing", nullptr), nullptr);
+    EXPECT_EQ(ScriptImage::entryLength(script.m_image, script.m_imageSize, script.m_imageSize), 0u);
+    EXPECT_EQ(ScriptImage::entryLength(nullptr, 10, 0), 0u);
+    EXPECT_EQ(ScriptImage::entryLength(script.m_image, script.m_imageSize, script.m_imageSize - 1), 1u)
+        << "the last byte of the image";
+}
+
 // Every table and text is checked against the image size before a script keeps it.
 TEST_F(ScriptImageTest, DamagedImagesAreRefused) {
     const struct Case {

@@ -1,6 +1,6 @@
 // The team, link and wanted-monster commands on the application's team
 // lists and link data, run from assembled scripts.
-#include "game/battle/link_data_mgr.h"
+#include "game/battle/link/link_data_mgr.h"
 #include "tests/game/script/script_fixture.h"
 
 namespace {

@@ -220,6 +220,35 @@ TEST_F(TableFixture, MagicLookupsAndRules) {
     EXPECT_EQ(table.getReplaceCraft(1, 20), 20);
 }
 
+TEST_F(TableFixture, BraveOrdersFromTheRowsOfKindSix) {
+    TblTool::Table t;
+    t.rows = {magic(500, 0, 0, 32, "order",
+                    {{"magicKind", N{6}}, {"timeB", N{3}}, {"magicFlagA", N{3}}, {"effect0Type", N{301}},
+                     {"effect0Value0", N{10}}, {"effect0Value1", N{20}}, {"effect1Type", N{5}}, {"effect1Value0", N{9}},
+                     {"effect2Type", N{329}}, {"effect2Value0", N{7}}, {"effect3Type", N{300}}}),
+              magic(501, 0, 0, 1, "lasting order", {{"magicKind", N{6}}, {"timeB", N{255}}, {"effect4Type", N{299}}}),
+              magic(502, 0, 0, 1, "not an order", {{"magicKind", N{5}}, {"effect0Type", N{301}}})};
+    writeTable("t_magic", t);
+    MagicTable table;
+    const BraveOrderRecord* order = table.findBraveOrder(500);
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->orderId, 500);
+    EXPECT_EQ(order->effects[0].kind, 301);
+    EXPECT_EQ(order->effects[0].value, 10u);
+    EXPECT_EQ(order->effects[0].value2, 20u);
+    EXPECT_EQ(order->effects[1].kind, 329) << "the first two order effects, other kinds skipped";
+    EXPECT_EQ(order->effects[1].value, 7u);
+    EXPECT_EQ(order->duration, 3);
+    EXPECT_EQ(order->side, 1) << "bit 0 of the row's flag byte";
+    const BraveOrderRecord* lasting = table.findBraveOrder(501);
+    ASSERT_NE(lasting, nullptr);
+    EXPECT_EQ(lasting->effects[0].kind, 0) << "299 is not an order effect";
+    EXPECT_EQ(lasting->duration, 255);
+    EXPECT_EQ(lasting->side, 0);
+    EXPECT_EQ(table.findBraveOrder(502), nullptr);
+    EXPECT_EQ(table.findBraveOrder(0xFFFF), nullptr);
+}
+
 TEST_F(TableFixture, MagicWithoutRows) {
     MagicTable table;
     EXPECT_EQ(table.find(1), nullptr);

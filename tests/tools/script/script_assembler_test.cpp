@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -145,6 +146,91 @@ TEST(ScriptAssembler, DataBlocksOfAnAniScript) {
     EXPECT_NE(assembleError(".anime_clip 1 \"A\"\n").find("3 operands"), std::string::npos);
     EXPECT_NE(assembleError(".monster_data 1 2 3 x 5 6 7\n").find("float"), std::string::npos);
     EXPECT_NE(assembleError(".clip_use 9 0 WALK\n").find("quoted"), std::string::npos);
+}
+
+TEST(ScriptAssembler, TablesOfAnAiScript) {
+    const std::size_t code = 32 + 2 + 4 + 2 + 2;
+    const auto body = [&](const std::string& lines) {
+        const Bytes image = assembleOk(".script s\n.function D\nD:\n" + lines);
+        return Bytes(image.begin() + static_cast<std::ptrdiff_t>(code), image.end());
+    };
+    const auto le = [](Bytes& row, std::size_t at, std::uint64_t value, std::size_t bytes) {
+        for (std::size_t b = 0; b < bytes; ++b) {
+            row[at + b] = static_cast<std::uint8_t>(value >> (8 * b));
+        }
+    };
+    const auto text = [](Bytes& row, std::size_t at, const std::string& value) {
+        std::copy(value.begin(), value.end(), row.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+
+    Bytes part(68, 0);
+    le(part, 0, 21, 4);
+    text(part, 4, "arm");
+    text(part, 36, "Bone_Arm");
+    Bytes partEnd(68, 0);
+    le(partEnd, 0, 0xFFFF, 4);
+    Bytes parts = part;
+    parts.insert(parts.end(), partEnd.begin(), partEnd.end());
+    EXPECT_EQ(body("  .part_row 21 \"arm\" \"Bone_Arm\"\n  .part_end\n"), parts);
+
+    Bytes reaction(60, 0);
+    le(reaction, 0, 7, 2);
+    le(reaction, 2, 0xFFF6, 2);
+    le(reaction, 56, 3, 4);
+    Bytes reactionEnd(60, 0);
+    le(reactionEnd, 0, 0xFFFF, 2);
+    Bytes reactions = reaction;
+    reactions.insert(reactions.end(), reactionEnd.begin(), reactionEnd.end());
+    EXPECT_EQ(body("  .reaction_row 7 -10 3\n  .reaction_end\n"), reactions);
+
+    Bytes action(212, 0);
+    le(action, 0, 300, 2);
+    action[2] = 1;
+    action[20] = 3;
+    action[22] = 5;
+    le(action, 24, 11, 2);
+    le(action, 36, 100, 4);
+    le(action, 40, 0xFFFFFFFF, 4);
+    le(action, 44, 2, 4);
+    le(action, 26, 42, 2);
+    le(action, 48, 9, 4);
+    le(action, 96, 20, 2);
+    text(action, 100, "TA");
+    text(action, 132, "AniBtlAttack");
+    text(action, 164, "Claw");
+    EXPECT_EQ(body("  .action_row 300 1 3 5 20 \"TA\" \"AniBtlAttack\" \"Claw\" 11 100 -1 2 42 9 0 0\n"), action);
+    Bytes actionEnd(212, 0);
+    le(actionEnd, 0, 0xFFFF, 2);
+    for (std::size_t k = 0; k < 5; ++k) {
+        le(actionEnd, 24 + 2 * k, k + 1, 2);
+    }
+    EXPECT_EQ(body("  .action_end\n"), actionEnd);
+
+    Bytes algo(32, 0);
+    le(algo, 0, 300, 2);
+    algo[2] = 4;
+    algo[3] = 50;
+    algo[4] = 2;
+    algo[5] = 1;
+    le(algo, 8, 60, 4);
+    le(algo, 12, 0xFFFFFFFE, 4);
+    algo[24] = 2;  // the uses left start at the uses
+    EXPECT_EQ(body("  .algo_row 300 4 50 2 1 60 -2\n"), algo);
+    Bytes algoEnd(32, 0);
+    le(algoEnd, 0, 0xFFFF, 2);
+    for (std::size_t k = 0; k < 4; ++k) {
+        le(algoEnd, 8 + 4 * k, k + 1, 4);
+    }
+    EXPECT_EQ(body("  .algo_end\n"), algoEnd);
+
+    EXPECT_NE(assembleError(".part_row 1 \"" + std::string(32, 'x') + "\" \"N\"\n").find("31"), std::string::npos);
+    EXPECT_EQ(body("  .part_row 1 \"" + std::string(31, 'x') + "\" \"N\"\n").size(), 68u) << "31 characters fit";
+    EXPECT_NE(assembleError(".action_row 1 1 1 1 1 \"\" \"\" \"" + std::string(48, 'n') + "\"\n").find("47"),
+              std::string::npos);
+    EXPECT_NE(assembleError(".reaction_row 1 2\n").find("3 operands"), std::string::npos);
+    EXPECT_NE(assembleError(".algo_row 1 2 3 4 5 six 7\n").find("number"), std::string::npos);
+    EXPECT_NE(assembleError(".action_row 1 1 1 1 1 \"\" \"\" \"\" 11 1 2\n").find("five effects"), std::string::npos);
+    EXPECT_NE(assembleError(".part_end 3\n").find("0 operands"), std::string::npos);
 }
 
 // The body of function `index` as the function table points at it.

@@ -6,7 +6,7 @@
 
 #include "framework/app/frame_timer.h"
 #include "game/app/kx3_app.h"
-#include "game/battle/battle_proc.h"
+#include "game/app/battle_proc_base.h"
 #include "platform/os/clock.h"
 #include "tests/game/title/screens/title_demo_fixture.h"
 #include "tools/demo/demo_tables.h"
@@ -115,7 +115,7 @@ TEST_F(HighSpeedOnDemo, WhatKeepsTheLevelAtZero) {
 
 TEST_F(HighSpeedOnDemo, BattleFactorsFollowTheSettingAndTheAutomaticMode) {
     HighSpeedMode& hs = *mode();
-    BattleProc* battle = field().getBattleProc();
+    BattleProcBase* battle = field().getBattleProc();
     ASSERT_NE(battle, nullptr);
     battle->setupBattle(0, 0);
     const struct {

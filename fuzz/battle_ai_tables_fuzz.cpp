@@ -1,0 +1,83 @@
+// Fuzz target of a fighter's AI tables: the input is a compiled AI script.
+// Its "PartTable" and "ReactionTable" are read for an enemy owner (the parts
+// find no status rows and are not made), then its "ActionTable" and
+// "AlgoTable" for an enemy, a party member and an enemy in its alternate
+// form, and every row is looked up, costed and timed. Nothing may be read
+// past the image nor past a row's text fields.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/log.h"
+#include "game/battle/battle_ai_work.h"
+#include "game/battle/battle_char_work.h"
+#include "game/battle/battle_proc.h"
+#include "game/field/char_work.h"
+#include "game/script/kx3_script.h"
+#include "tools/tbl/tbl_writer.h"
+
+namespace {
+
+class DiscardingSink : public Zizuz::PTTYCallback {
+public:
+    void output(std::uint32_t, const char*) override {}
+    bool isLevelEnabled(std::uint32_t) override { return true; }
+};
+
+std::string inputPath() {
+    static const std::string path =
+        (std::filesystem::temp_directory_path() / ("battle_ai_tables_fuzz_" + std::to_string(::getpid()) + ".dat"))
+            .string();
+    return path;
+}
+
+void readAs(BattleProc& battle, CharWork& model, const ScriptScn& script, std::uint32_t stateFlags) {
+    BattleCharWork owner(&battle);
+    owner.chara = &model;
+    owner.stateFlags = stateFlags;
+    owner.status.spd = 7;
+    owner.status.cp = 100;
+    BattleProc::AddPart(&battle, &owner, &script);
+    owner.aiWork->loadTables(&script, true);
+    for (const BattleActionRow* row : owner.aiWork->actionRows) {
+        (void)owner.aiWork->findAction(row->data.id);
+        (void)owner.aiWork->findActionRecord(row->data.id);
+        ActionCosts costs;
+        (void)owner.aiWork->canPayCost(row, &costs, 0);
+        std::int32_t charge = 0;
+        std::int32_t wait = 0;
+        owner.aiWork->getWaitValues(row, &charge, &wait);
+        owner.aiWork->setAction(row);
+    }
+    owner.aiWork->addAtToCounters(13);
+    owner.aiWork->resetCurrentAction();
+    for (std::uint32_t n = 0; n < owner.reactionCount; ++n) {
+        (void)owner.reactions[n].id();
+    }
+    owner.chara = nullptr;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static DiscardingSink sink;
+    static const bool started = (Zizuz::setTTYCallback(&sink), true);
+    static BattleProc battle(nullptr);
+    static CharWork model(7);
+    (void)started;
+    if (size > 1u << 20 || !TblTool::writeFileBytes(inputPath(), TblTool::Bytes(data, data + size))) {
+        return 0;
+    }
+    ScriptScn script;
+    if (Script::Load(&script, inputPath().c_str(), 4, true) == nullptr) {
+        return 0;
+    }
+    readAs(battle, model, script, BattleCharWork::kEnemySide);
+    readAs(battle, model, script, 0);
+    readAs(battle, model, script, BattleCharWork::kEnemySide | BattleCharWork::kAlternateForm);
+    script.unload();
+    return 0;
+}

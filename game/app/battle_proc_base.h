@@ -1,0 +1,207 @@
+// The battle controller as the application and the libraries below the
+// battle drive and read it. The controller sits above the widgets and the
+// field (game/battle): the field map gets its controller from the maker the
+// battle installs at start-up, and the field, the application, the items and
+// the scene scripts reach the running battle only through the operations
+// here. The values they read (the phase, the mode words, the lists the
+// battle's scripts fill) are held here as plain values; what acts on the
+// fighters goes by character id.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/memory_base.h"
+
+class FieldScene;
+
+class BattleProcBase : public Zizuz::PMemoryBase {
+public:
+    BattleProcBase() = default;
+    virtual ~BattleProcBase() = default;
+    BattleProcBase(const BattleProcBase&) = delete;
+    BattleProcBase& operator=(const BattleProcBase&) = delete;
+
+    // ---- What the field map drives ----
+    // The long-lived sub-objects, made once after construction.
+    virtual void createSubObjects() { m_subObjects = true; }
+    // Starts the battle of the encounter kind and the pending flags word.
+    virtual void setupBattle(std::int32_t kind, std::int32_t option);
+    // Until the battle flow comes, a battle ends at its first update with
+    // the planned end code (2, a victory, unless one is planned); a planned
+    // 1 keeps it running until finish.
+    virtual std::int32_t update(float dt);
+    // The battle's end on the field: its state released (the field then runs
+    // the battle system script's "BattleRelease").
+    virtual void finishBattle();
+    // The final release at the field's exit.
+    virtual void release() {
+        m_subObjects = false;
+        phase = 0;
+    }
+    // The battle's per-frame interface update (the application's tick runs
+    // it once a tick).
+    virtual void updateInterface(float dt) { (void)dt; }
+
+    void planEndCode(std::int32_t endCode) { m_plannedEndCode = endCode; }
+    // Ends a running battle with the code the next update answers.
+    void finish(std::int32_t endCode) { m_endCode = endCode; }
+    // The result value the battle's scripts leave (1 from set-up): another
+    // value replaces the end code once "BattleResult" has run.
+    std::int32_t getResultValue() const { return m_resultValue; }
+    void setResultValue(std::int32_t value) { m_resultValue = value; }
+    bool hasSubObjects() const { return m_subObjects; }
+
+    // ---- What the libraries below read ----
+    // A battle runs while the phase is not 0.
+    bool isActive() const { return phase != 0; }
+    // The encounter kind set-up was called with; all ones before.
+    std::int32_t getBattleKind() const { return static_cast<std::int32_t>(encountKind); }
+    // The controller's mode value: in mode 2 the application keeps its event
+    // band hidden.
+    std::int32_t getMode() const { return m_mode; }
+    void setMode(std::int32_t mode) { m_mode = mode; }
+    // A giant-robot battle: set-up marks it.
+    bool isVardanBattle() const { return isVardan != 0; }
+    void setVardanBattle(bool on) { isVardan = on ? 1 : 0; }
+    // The party's AP as the battle keeps it, which the field's charge gauge
+    // reads during a battle; null while the battle keeps none.
+    const std::int32_t* getApSource() const { return m_apSource; }
+    void setApSource(const std::int32_t* source) { m_apSource = source; }
+    // What the high-speed switch asks: whether the battle's current phase
+    // allows high speed, and whether the player's automatic mode is on.
+    bool allowsHighSpeed() const { return m_highSpeedAllowed; }
+    void setHighSpeedAllowed(bool on) { m_highSpeedAllowed = on; }
+    bool isToggleModeOn() const { return autoMode != 0; }
+    void setToggleMode(bool on) { autoMode = on ? 1 : 0; }
+    // How the battle's messages advance: kAutoMessages reads them without a
+    // key (the field's bubbles close at once and its message waits go on).
+    static constexpr std::int32_t kAutoMessages = 2;
+    std::int32_t getMessageMode() const { return m_messageMode; }
+    void setMessageMode(std::int32_t mode) { m_messageMode = mode; }
+
+    // The characters standing on the battle field and the battle effects
+    // they carry as percentages; the battle enters them as it places its
+    // actors and clears them at set-up.
+    static constexpr std::uint32_t kEffectCapacity = 64;
+    void setOnField(std::uint32_t character, bool on);
+    bool isOnField(std::uint32_t character) const {
+        return character < 64 && (m_onField & (std::uint64_t{1} << character)) != 0;
+    }
+    // False when the list is full.
+    bool setBattleEffect(std::uint32_t character, std::uint16_t effect, std::int32_t percent);
+    // True with the percentage when a character on the field carries the
+    // effect.
+    bool getBattleEffectPercent(std::uint32_t character, std::uint16_t effect, std::int32_t* out) const;
+
+    // The two extra-action lists the battle's scripts fill (set-up clears them).
+    struct ExtraAction {
+        std::uint16_t character;
+        std::uint16_t magic;
+        std::uint16_t value;
+    };
+    static constexpr std::uint32_t kExtraActionCapacity = 32;
+    void clearExtraActions() { m_extraActionCount[0] = m_extraActionCount[1] = 0; }
+    // List 0 or 1; false when full.
+    bool addExtraAction(std::uint32_t list, std::uint16_t character, std::uint16_t magic, std::uint16_t value);
+    // The first list has an entry of the character (0xFFFF: any) with the magic.
+    bool hasExtraAction(std::uint16_t character, std::uint16_t magic) const;
+    std::uint32_t getExtraActionCount(std::uint32_t list) const { return list < 2 ? m_extraActionCount[list] : 0; }
+    const ExtraAction* getExtraActions(std::uint32_t list) const { return list < 2 ? m_extraActions[list] : nullptr; }
+    // The magic the current actor is performing (0xFFFF: none); the battle's
+    // action phase sets it.
+    std::uint16_t getCurrentActionMagic() const { return m_currentActionMagic; }
+    void setCurrentActionMagic(std::uint16_t magic) { m_currentActionMagic = magic; }
+
+    // The current link pair as the battle's links tell it (none until
+    // then): the scripts' references to the link partners in a battle.
+    static constexpr std::uint16_t kNoLinkPartner = 0xFFFF;
+    bool hasLinkPartners() const { return m_linkPartners[0] != kNoLinkPartner || m_linkPartners[1] != kNoLinkPartner; }
+    std::uint16_t getLinkPartnerId(bool first) const { return m_linkPartners[first ? 0 : 1]; }
+    void setLinkPartners(std::uint16_t first, std::uint16_t second) {
+        m_linkPartners[0] = first;
+        m_linkPartners[1] = second;
+    }
+
+    // ---- The fighters, by character id (-1 names none) ----
+    // The fighter's live 80-byte status block, or null when no fighter has
+    // the id.
+    virtual const std::uint8_t* findBattleCharStatus(std::uint16_t id) const {
+        (void)id;
+        return nullptr;
+    }
+    // The fighter's status read again from the game data.
+    virtual void refreshBattleCharStatus(std::uint16_t id) { (void)id; }
+    // The fighter's facing (radians): at once (mode 1) or as a turn.
+    virtual void setBattleCharDirection(std::uint16_t id, float facing, std::int32_t mode) {
+        (void)id;
+        (void)facing;
+        (void)mode;
+    }
+    // The fighter's craft list and S-break craft, taken from the field.
+    virtual void setBattleCharCrafts(std::uint16_t id, const std::uint16_t* crafts, std::uint32_t count,
+                                     std::uint16_t sBreakCraft) {
+        (void)id;
+        (void)crafts;
+        (void)count;
+        (void)sBreakCraft;
+    }
+    // An action added for the battle; a sealed craft (0xFFFF: every craft)
+    // and its removal.
+    virtual void addBattleCharExtraCraft(std::uint16_t id, std::uint16_t craft) {
+        (void)id;
+        (void)craft;
+    }
+    virtual void addBattleCharSealedCraft(std::uint16_t id, std::uint16_t craft) {
+        (void)id;
+        (void)craft;
+    }
+    virtual void removeBattleCharSealedCraft(std::uint16_t id, std::uint16_t craft) {
+        (void)id;
+        (void)craft;
+    }
+
+    // ---- Members the battle's Parts name (the controller keeps them) ----
+    // Main battle phase; 0 = no battle running.
+    std::int32_t phase = 0;
+    // The encounter kind set-up was called with (0 to 7); all ones at
+    // construction.
+    std::uint32_t encountKind = 0xFFFFFFFFu;
+    // Set when the battle is a giant-robot battle.
+    std::uint8_t isVardan = 0;
+    // The player's automatic mode, toggled in the command phase.
+    std::uint8_t autoMode = 0;
+
+protected:
+    // What set-up clears of the values above.
+    void clearBattleValues();
+
+private:
+    const std::int32_t* m_apSource = nullptr;
+    std::int32_t m_mode = 0;
+    std::int32_t m_endCode = 1;
+    std::int32_t m_plannedEndCode = 2;
+    std::int32_t m_resultValue = 1;
+    std::int32_t m_messageMode = 0;
+    bool m_subObjects = false;
+    bool m_highSpeedAllowed = true;
+    std::uint16_t m_linkPartners[2] = {kNoLinkPartner, kNoLinkPartner};
+    struct CarriedEffect {
+        std::uint16_t character;
+        std::uint16_t effect;
+        std::int32_t percent;
+    };
+    CarriedEffect m_effects[kEffectCapacity] = {};
+    std::uint32_t m_effectCount = 0;
+    std::uint64_t m_onField = 0;
+    ExtraAction m_extraActions[2][kExtraActionCapacity] = {};
+    std::uint32_t m_extraActionCount[2] = {};
+    std::uint16_t m_currentActionMagic = 0xFFFF;
+};
+
+// The maker of the field's battle controller: the battle installs its own
+// at start-up; without one the field gets a plain base that runs the landed
+// least form of a battle (set-up, the planned end code, finish).
+using BattleProcMaker = BattleProcBase* (*)(FieldScene* field);
+// Null removes it.
+void setBattleProcMaker(BattleProcMaker maker);
+BattleProcBase* makeBattleProc(FieldScene* field);

@@ -1,0 +1,50 @@
+// The delay indicator of the AT bar: two arrows linking a character's main
+// icon to its second icon and a plate with the second icon's order key.
+// One per character on the bar, one more for the pending icon. Not a
+// widget: the bar updates and draws its parts.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/memory_base.h"
+
+class BattleAtManager;
+class BattleCharWork;
+class UIBtlAtIcon;
+class UIBtlNum;
+class UIItem_Sprite;
+class UIItem_WaveSprite;
+
+class AtDelayIndicator : public Zizuz::PMemoryBase {
+public:
+    static constexpr std::int32_t kArrowARow = 10056;
+    static constexpr std::int32_t kArrowBRow = 10057;
+    static constexpr std::int32_t kShiftRow = 10063;
+    static constexpr std::int32_t kPlateRow = 10064;
+    static constexpr std::int32_t kNumberOffsetRow = 10065;
+    static constexpr std::int32_t kNumberStyleRow = 10331;
+
+    AtDelayIndicator(BattleAtManager* bar, BattleCharWork* actor, UIBtlAtIcon* mainIcon, UIBtlAtIcon* secondIcon);
+    virtual ~AtDelayIndicator();
+    AtDelayIndicator(const AtDelayIndicator&) = delete;
+    AtDelayIndicator& operator=(const AtDelayIndicator&) = delete;
+
+    void update(float dt);
+    // The plate, the number, arrow A, arrow B.
+    void render();
+    // Whether an arrow or the plate shows (target alpha above 0).
+    bool isShowing() const;
+
+    UIItem_WaveSprite* arrowA = nullptr;
+    UIItem_WaveSprite* arrowB = nullptr;
+    UIItem_Sprite* plate = nullptr;
+    UIBtlNum* number = nullptr;
+    BattleCharWork* actor = nullptr;
+    UIBtlAtIcon* mainIcon = nullptr;
+    UIBtlAtIcon* secondIcon = nullptr;
+    float arrowShift = 0.0f;
+
+private:
+    bool mayShow() const;
+    BattleAtManager* m_bar;
+};

@@ -1,0 +1,49 @@
+// The visible turn order of the AT bar: the strip's active icons of the
+// characters that take part, with the pending icon placed in front of the
+// first icon that orders after it.
+#include "game/battle/battle_at_manager.h"
+#include "game/battle/battle_char_work.h"
+#include "game/battle/battle_proc.h"
+
+bool BattleAtManager::isSetAside(const BattleCharWork* character, bool testParked) const {
+    return character != nullptr && m_battle != nullptr &&
+           m_battle->findCharInLists(character, testParked, true, true);
+}
+
+bool BattleAtManager::isIconActive(const UIBtlAtIcon* icon) const {
+    if (!icon->isActive()) {
+        return false;
+    }
+    return icon->actor == nullptr || (icon->actor->stateFlags & BattleCharWork::kOffField) == 0;
+}
+
+bool BattleAtManager::buildOrder(AtIconList& out, bool sortFirst) {
+    if (sortFirst) {
+        icons->sortIcons(false);
+    }
+    out.clear();
+    const bool pending = pendingIcon != nullptr && isIconActive(pendingIcon);
+    bool pendingPlaced = !pending;
+    for (UIBtlAtIcon* icon : icons->strip) {
+        BattleCharWork* character = icon->actor;
+        if (character == nullptr || character->isIncapacitated(true) || !isIconActive(icon) ||
+            isSetAside(character, false)) {
+            continue;
+        }
+        if (!pendingPlaced) {
+            const std::int32_t p = pendingIcon->orderKey();
+            const std::int32_t q = icon->orderKey();
+            if (p < q) {
+                (void)out.push(pendingIcon);
+                pendingPlaced = true;
+            } else if (p == q && pendingIcon->actor == character && icon->isSecond()) {
+                (void)out.push(icon);
+                (void)out.push(pendingIcon);
+                pendingPlaced = true;
+                continue;
+            }
+        }
+        (void)out.push(icon);
+    }
+    return out.count != 0;
+}

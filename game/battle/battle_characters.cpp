@@ -1,0 +1,455 @@
+// The fighters of a battle: one made from its status row with its model
+// taken from the field's battle character bank or created for the battle,
+// enemies with their AI scripts, party members with their proxies, the
+// party at set-up, a fighter leaving the fight and coming back, room made
+// around a fighter, and the party handed to the HUD.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "framework/core/math_helpers.h"
+#include "framework/core/text_helpers.h"
+#include "game/app/kx3_app.h"
+#include "game/battle/battle_at_manager.h"
+#include "game/battle/battle_ai_work.h"
+#include "game/battle/battle_char_work.h"
+#include "game/battle/battle_magic.h"
+#include "game/battle/battle_proc.h"
+#include "game/battle/hud/battle_mini_status_meter.h"
+#include "game/field/char_work.h"
+#include "game/field/field_map.h"
+#include "game/missions/item_manager.h"
+#include "game/missions/mons_data_info_manager.h"
+#include "game/script/kx3_script.h"
+#include "game/tables/magic_table.h"
+#include "game/tables/status_table.h"
+
+namespace {
+
+using Zizuz::Math::Vector3;
+using Zizuz::Math::Vector4;
+
+constexpr float kDegreesToRadians = 0.017453292f;
+constexpr const char* kAiScriptPath = "data/scripts/battle/dat/al%s.dat";
+
+float floatOf(std::uint32_t bits) {
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// The random size: a tenth of a whole number between the row's bounds in
+// tenths, the upper bound included. An upper bound below the lower one
+// gives the lower one without a draw.
+float drawRandomScale(const StatusData& row) {
+    const auto min10 = static_cast<std::int32_t>(row.scaleA * 10.0f);
+    const auto max10 = static_cast<std::int32_t>(row.scaleB * 10.0f) + 1;
+    std::int32_t tenths = min10;
+    if (max10 > min10) {
+        tenths = static_cast<std::int32_t>(randomIntRange(static_cast<std::uint32_t>(min10),
+                                                          static_cast<std::uint32_t>(max10)));
+    }
+    return static_cast<float>(tenths) * 0.1f;
+}
+
+// The enemy's level: its fixed level when set, else its base level, at
+// most the game data's limit and at least 1.
+std::uint32_t enemyLevelOf(const StatusData& row, const KX3App& app) {
+    const std::uint32_t fixed = row.dwordsB[6];
+    const std::uint32_t level = fixed != 0 ? fixed : row.dwordsB[7];
+    return std::clamp<std::uint32_t>(level, 1, std::max<std::uint32_t>(app.getLevelLimit(), 1));
+}
+
+// The live status of an enemy from its row at its level.
+void setEnemyStatus(BattleCharWork& character, const KX3App& app, std::uint32_t level) {
+    KX3App::LevelStatus ls;
+    if (!app.getLevelStatus(character.statusRow.name.c_str(), level, &ls)) {
+        return;
+    }
+    BattleCharWork::CharacterStatus& s = character.status;
+    s = BattleCharWork::CharacterStatus();
+    s.hp = s.maxHp = ls.maxHp;
+    s.ep = s.maxEp = static_cast<std::uint16_t>(std::clamp<std::int32_t>(ls.maxEp, 0, 0xFFFF));
+    s.maxCp = 200;
+    s.str = ls.str;
+    s.def = ls.def;
+    s.ats = ls.ats;
+    s.adf = ls.adf;
+    s.dex = ls.dex;
+    s.agl = ls.agl;
+    s.spd = ls.spd;
+    s.mov = ls.mov;
+    s.stat13 = ls.stat13;
+    s.stat14 = ls.stat14;
+    s.brk = ls.brk;
+    s.level = static_cast<std::uint16_t>(level);
+}
+
+// A battle character's model scale from its row (0 counts as 1).
+float rowScale(const StatusData& row) {
+    const float scale = floatOf(row.params[0]);
+    return scale > 0.0f && std::isfinite(scale) ? scale : 1.0f;
+}
+
+MonsDataInfoManager* notebookOf(const BattleProc& battle) {
+    if (battle.monsInfo != nullptr) {
+        return battle.monsInfo;
+    }
+    const KX3App* app = getApp();
+    return app != nullptr ? app->getMonsDataInfoManager() : nullptr;
+}
+
+// The AI script of a name loaded into a new scene script, or null.
+ScriptScn* loadAiScript(const char* name) {
+    char path[128];
+    std::snprintf(path, sizeof path, kAiScriptPath, name);
+    auto* script = new ScriptScn();
+    if (Script::Load(script, path, -1, false) == nullptr) {
+        delete script;
+        return nullptr;
+    }
+    return script;
+}
+
+}  // namespace
+
+BattleCharWork* BattleProc::createBattleCharacter(BattleProc* battle, std::uint16_t id, const char* name,
+                                                  const float position[4], float facingDegrees, ScriptScn* aiScript,
+                                                  std::int16_t ownerId, const char* attachNode, float randomScale,
+                                                  bool proxyLink) {
+    KX3App* app = getApp();
+    if (battle == nullptr || app == nullptr || name == nullptr) {
+        return nullptr;
+    }
+    const StatusTable* table = app->getTables().status;
+    const StatusData* row = table != nullptr ? table->findByName(name) : nullptr;
+    if (row == nullptr) {
+        if (id >= 64) {
+            frameworkLog(1, " createBattleCharacter(%d:%s) :: t_monsにデータが見つかりません。\n", static_cast<int>(id),
+                         name);
+        }
+        return nullptr;
+    }
+    if (id >= 2600 && id <= 2608 && row->chrId != 0xFFFF) {
+        id = row->chrId;
+    }
+    if (battle->findBattleChar(id) != nullptr) {
+        frameworkLog(6, "同一IDの戦闘キャラが生成されようとしました。(chrId: %d)\n", static_cast<int>(id));
+        return nullptr;
+    }
+    auto* character = new BattleCharWork(battle);
+    character->statusRow = *row;
+    character->baseScale = randomScale > 0.0f ? randomScale : drawRandomScale(*row);
+    frameworkLog(2, "createBattleCharacter( %d, %s ):RandomParams( %f )\n", static_cast<int>(id), name,
+                 static_cast<double>(character->baseScale));
+    const float facing = facingDegrees * kDegreesToRadians;
+    const Vector3 at(position[0], position[1], position[2]);
+
+    CharWork* model = nullptr;
+    FieldMap* field = battle->fieldMap;
+    if (ownerId != -1 && attachNode != nullptr) {
+        // A body part: a bare model of its own, held by the part.
+        model = new CharWork(id);
+        model->setDisplayName(name);
+        model->clearFlags(CharWork::kFlagIntangible, false);
+        character->ownerId = ownerId;
+        std::snprintf(character->attachNode, sizeof character->attachNode, "%s", attachNode);
+        character->createdByBattle = BattleCharWork::kOwnModel;
+    } else {
+        model = field != nullptr ? field->findBankMonster(id, name) : nullptr;
+        if (model != nullptr) {
+            id = model->getId();
+            model->m_bankInUse = 1;
+            model->closePopup(CharWork::kAnyPopup, true);
+            model->stopAllEffects();
+            model->stopMove();
+            model->place(at, at.getX() < 9999.0f);
+            frameworkLog(2, "  〇戦闘キャラバンクから生成(chrId=%d)(%s)\n", static_cast<int>(id), name);
+        } else {
+            frameworkLog(2, "  △戦闘キャラバンクにないので戦闘内で生成。(chrId=%d)(%s)\n", static_cast<int>(id), name);
+            model = field != nullptr
+                        ? field->createChara(row->text2.c_str(), row->name.c_str(), id, at, Vector3(0.0f, facing, 0.0f),
+                                             Vector3(1.0f, 1.0f, 1.0f), floatOf(row->params[2]),
+                                             floatOf(row->params[1]), 0, 1, 3, 8, true, 0, false)
+                        : nullptr;
+            if (model == nullptr) {
+                frameworkLog(1, "戦闘キャラの作成・検索に失敗しました。(chrId=%d)(%s)\n", static_cast<int>(id), name);
+                delete character;
+                return nullptr;
+            }
+            model->m_bankInUse = 1;
+            character->createdByBattle = BattleCharWork::kFieldModel;
+        }
+        if (proxyLink) {
+            character->workFlags |= BattleCharWork::kVardanPartner;
+            model->clearFlags(CharWork::kFlagIntangible, false);
+        }
+    }
+    model->setLookAtObject(nullptr, 1.0f, false);
+    model->m_battleWork = character;
+    character->chara = model;
+    character->aiScript = aiScript;
+
+    character->setDirection(facing, 0);
+    character->stateFlags |= row->flags;
+    character->workFlags &= ~(0x1000000u | 0x200u);
+    model->m_chrId = id;
+    if (id < 64) {
+        if (const ItemManager* items = app->getItemManager()) {
+            character->battleStyle = items->getChrStyle(id);
+        }
+    }
+    if (character->isEnemy()) {
+        setEnemyStatus(*character, *app, enemyLevelOf(*row, *app));
+    }
+    character->aiWork->loadTables(aiScript, true);
+    AddPart(battle, character, aiScript);
+
+    const float scale = rowScale(*row) * character->baseScale;
+    model->setScale(Vector3(scale, scale, scale));
+    if (character->createdByBattle == BattleCharWork::kFieldModel && !row->text3.empty()) {
+        (void)model->loadAniScript(row->text3.c_str(), false, false);
+    }
+    model->activate(true);
+    model->setColor(Vector4(1.0f, 1.0f, 1.0f, 1.0f), 0.0f, 0);
+    model->setLookAtObject(nullptr, 0.0f, false);
+    model->clearFlags(CharWork::kFlagHidden, false);
+    model->refreshModelMatrix();
+    (void)model->playAni("AniBtlInit");
+
+    if ((battle->battleFlags & kAutoBattle) != 0) {
+        character->setTask(71);
+        character->aiWork->state = 14;
+    }
+    if (character->isEnemy()) {
+        if (MonsDataInfoManager* notebook = notebookOf(*battle)) {
+            (void)notebook->autoAnalyze(row->name.c_str(), 0);
+        }
+    }
+    return character;
+}
+
+BattleCharWork* BattleProc::spawnChar(std::uint16_t id, const char* name, const float position[4],
+                                      float facingDegrees, std::int16_t ownerId, const char* attachNode,
+                                      float randomScale) {
+    char copy[64];
+    std::snprintf(copy, sizeof copy, "%s", name != nullptr ? name : "");
+    ScriptScn* script = ownerId == -1 ? loadAiScript(copy) : nullptr;
+    BattleCharWork* character =
+        createBattleCharacter(this, id, copy, position, facingDegrees, script, ownerId, attachNode, randomScale, false);
+    if (character == nullptr) {
+        delete script;
+        return nullptr;
+    }
+    if (!chars.append(character)) {
+        releaseChar(character);
+        return nullptr;
+    }
+    return character;
+}
+
+BattleCharWork* BattleProc::spawnPartyChar(std::uint16_t id, bool addToChars) {
+    KX3App* app = getApp();
+    const StatusTable* table = app != nullptr ? app->getTables().status : nullptr;
+    const auto create = [&](std::uint16_t chrId) -> BattleCharWork* {
+        const StatusData* row = table != nullptr ? table->find(chrId) : nullptr;
+        if (row == nullptr || row->name.empty()) {
+            return nullptr;
+        }
+        ScriptScn* script = loadAiScript(row->name.c_str());
+        static constexpr float kParked[4] = {10000.0f, 0.0f, 0.0f, 0.0f};
+        BattleCharWork* made =
+            createBattleCharacter(this, chrId, row->name.c_str(), kParked, 180.0f, script, -1, nullptr, -1.0f, false);
+        // The script served the tables only.
+        if (made != nullptr) {
+            made->aiScript = nullptr;
+        }
+        delete script;
+        return made;
+    };
+    BattleCharWork* character = create(id);
+    if (character != nullptr && addToChars && !chars.append(character)) {
+        releaseChar(character);
+        character = nullptr;
+    }
+    if (character != nullptr && !isVardanBattle()) {
+        const CharWork* field = fieldMap != nullptr ? fieldMap->findChara(id, FieldMap::kFindOnMap) : nullptr;
+        const std::int32_t proxyId = field != nullptr ? field->getBaseId() : -1;
+        if (proxyId != -1) {
+            BattleCharWork* proxy = create(static_cast<std::uint16_t>(proxyId));
+            if (proxy == nullptr || (addToChars && !chars.append(proxy))) {
+                if (proxy != nullptr) {
+                    releaseChar(proxy);
+                }
+                frameworkLog(6, "戦闘に参加できるキャラではありません。ID:%d\n", static_cast<int>(proxyId));
+            } else {
+                (void)replacedChars.appendOnce(character);
+                character->setTask(71);
+                proxy->aliasCharId = id;
+                character = proxy;
+            }
+        }
+    }
+    if (character == nullptr) {
+        frameworkLog(6, "戦闘に参加できるキャラではありません。ID:%d\n", static_cast<int>(id));
+        return nullptr;
+    }
+    const std::uint16_t shown = character->getCharId();
+    if (const ItemManager* items = app->getItemManager(); items != nullptr && id < 64) {
+        character->quartz[0] = items->getQuartz(id, 0);
+        character->quartz[1] = items->getQuartz(id, 1);
+        const MagicIdList& crafts = items->getCraftList(id);
+        character->copyCrafts(crafts.count() != 0 ? &crafts[0] : nullptr, crafts.count(), items->getSCraft(id));
+    }
+    if (shown < 64) {
+        character->refreshFromGameData();
+    }
+    if (character->chara != nullptr) {
+        if (const char* display = app->getCharacterName(shown, 0); display != nullptr) {
+            character->chara->setDisplayName(display);
+        }
+    }
+    return character;
+}
+
+void BattleProc::setupParty() {
+    KX3App* app = getApp();
+    if (app == nullptr) {
+        return;
+    }
+    const CharacterList& party = app->getPartyList();
+    const CharacterList& reserve = app->getReserveList();
+    const CharacterList& excluded = app->getExclusionList();
+    const auto fighting = [&](std::uint16_t id) { return !excluded.contains(id); };
+    bool anyAlive = false;
+    std::int32_t firstWithRecord = -1;
+    for (std::uint32_t n = 0; n < party.m_count; ++n) {
+        const std::uint16_t id = party.m_ids[n];
+        if (reserve.contains(id) || !fighting(id)) {
+            continue;
+        }
+        if (const KX3App::CharacterStatus* status = app->getCharacterStatus(id)) {
+            anyAlive = anyAlive || status->hp != 0;
+            firstWithRecord = firstWithRecord < 0 ? id : firstWithRecord;
+        }
+    }
+    if (!anyAlive && firstWithRecord >= 0) {
+        app->getCharacterStatus(static_cast<std::uint32_t>(firstWithRecord))->hp = 1;
+    }
+    if ((battleId == 227 || battleId == 228) && !app->checkFlag(972)) {
+        for (std::uint32_t n = 0; n < party.m_count; ++n) {
+            KX3App::CharacterStatus* status = fighting(party.m_ids[n]) ? app->getCharacterStatus(party.m_ids[n]) : nullptr;
+            if (status != nullptr && status->hp == 0) {
+                status->hp = 1;
+            }
+        }
+    }
+    for (std::uint32_t n = 0; n < party.m_count; ++n) {
+        const std::uint16_t id = party.m_ids[n];
+        if (!fighting(id)) {
+            continue;
+        }
+        BattleCharWork* character = spawnPartyChar(id, true);
+        if (character == nullptr) {
+            continue;
+        }
+        (void)partyChars.append(character);
+        (void)(reserve.contains(id) ? reserveParty : activeParty).append(character);
+        character->stateFlags |= BattleCharWork::kPartyMark;
+        if (character->isIncapacitated(false)) {
+            (void)character->magicWork->addCondition(COND_DEATH, false, 255, 0, 100);
+            character->aiWork->resetCurrentAction();
+            character->aiWork->state = 13;
+            if (character->chara != nullptr) {
+                for (std::int32_t thread = 0; thread < static_cast<std::int32_t>(CharWork::kThreadCount); ++thread) {
+                    character->chara->stopScriptThread(thread);
+                }
+            }
+            character->setTask(3);
+            character->stateFlags |= 0x10000u;
+        }
+    }
+}
+
+void BattleProc::toggleLeftFight(BattleCharWork* character) {
+    if (character == nullptr) {
+        return;
+    }
+    if (!leftChars.contains(character)) {
+        (void)leftChars.append(character);
+        return;
+    }
+    (void)leftChars.remove(character);
+    if (atManager != nullptr) {
+        const BattleActionRow* entry = character->aiWork->findAction(4);
+        const std::int32_t delay = atManager->delayFor(character, entry != nullptr ? entry->data.timeB : 0);
+        if (UIBtlAtIcon* icon = atManager->findIcon(character, false)) {
+            atManager->placeIcon(icon, 0, 3);
+        }
+        atManager->moveIcon(character, -1, false, false);
+        atManager->moveIcon(character, delay, false, true);
+    }
+    character->magicWork->cureCondition(COND_DEATH, false);
+    KX3App::CharacterStatus& status = character->getStatus();
+    character->addHP(static_cast<std::int32_t>(std::min<std::uint32_t>(status.maxHp, 0x7FFFFFFF)));
+    character->stateFlags &= ~BattleCharWork::kKnockedOut;
+    character->setTask(character->nextTaskId);
+    character->nextTaskId = BattleCharWork::kNoTask;
+    character->aiWork->state = BattleAiWork::kStateIdle;
+    (void)character->playAni("InitPlayEffect");
+    (void)character->playAni("AniBtlInit");
+    refreshMiniMeters(character, 1);
+    if (character->chara != nullptr) {
+        character->chara->clearFlags(CharWork::kFlagIntangible, false);
+        character->chara->activate(true);
+    }
+    if (MonsDataInfoManager* notebook = notebookOf(*this); notebook != nullptr) {
+        const char* name = character->statusRow.name.c_str();
+        if (name != nullptr && notebook->findOrAdd(name) >= 0) {
+            frameworkLog(2, "戦闘手帳：登録(%s)\n", name);
+            // The 32-bit value after the level and the third rate (byte 68).
+            std::uint32_t value = 0;
+            std::memcpy(&value, status.reserved2, sizeof value);
+            notebook->raiseValue(name, static_cast<std::uint16_t>(value));
+        }
+    }
+}
+
+void BattleProc::makeRoomAround(BattleCharWork* character) {
+    if (character == nullptr) {
+        return;
+    }
+    const float grow = floatOf(character->statusRow.params[2]) + 0.05f;
+    struct Saved {
+        BattleCharWork* character;
+        float radius;
+    };
+    Saved saved[BattleCharList::kCapacity];
+    std::uint32_t count = 0;
+    for (BattleCharWork* other : chars) {
+        if (other->chara == nullptr || other->chara->hasFlags(CharWork::kFlagInactive) ||
+            findCharInLists(other, false, true, true) || (other->stateFlags & BattleCharWork::kAlternateForm) != 0) {
+            continue;
+        }
+        saved[count++] = {other, other->chara->getCollisionRadius()};
+        other->chara->setCollisionRadius(saved[count - 1].radius + grow);
+    }
+    // The battle area lays its characters out again once it comes; the
+    // sizes go back as they were.
+    for (std::uint32_t n = 0; n < count; ++n) {
+        saved[n].character->chara->setCollisionRadius(saved[n].radius);
+    }
+}
+
+void BattleProc::registerPartyWithHud() {
+    for (BattleCharWork* member : partyChars) {
+        const std::int32_t slot = atManager != nullptr ? atManager->addActor(member) : -1;
+        if ((member->workFlags & BattleCharWork::kVardanPartner) != 0 && slot > 0) {
+            member->vardanFaceSlot = static_cast<std::uint16_t>(slot);
+        }
+        if (miniMeters != nullptr) {
+            miniMeters->add(member);
+        }
+    }
+}

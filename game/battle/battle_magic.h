@@ -1,0 +1,100 @@
+// A fighter's battle magic work as the controller uses it: the action it
+// prepares, its targets and target point, and its two lists of 32 condition
+// slots with the queries, slot writes, cures and the per-turn count-down the
+// controller and the AT bar call. The damage pass, the inflicting rules and
+// the condition look come with the battle rules.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/memory_base.h"
+#include "engine/core/vector_math.h"
+#include "game/battle/battle_char_list.h"
+#include "game/tables/magic_data.h"
+
+class BattleCharWork;
+
+struct ConditionSlot {
+    std::uint32_t kind = 0;  // one condition bit of the list; 0 = a free slot
+    std::int32_t countMode = 0;
+    std::int32_t turns = 0;
+    std::int32_t elapsed = 0;
+    std::uint32_t turnStamp = 0;
+    std::uint16_t rate = 0;
+    std::int16_t value = 0;
+    std::uint8_t locked = 0;
+    std::uint8_t pendingRemoval = 0;
+    std::uint8_t active = 0;
+    std::uint8_t isCond2 = 0;
+};
+
+// Condition bits the controller names.
+constexpr std::uint32_t COND_SLEEP = 0x10;
+constexpr std::uint32_t COND_PETRIFY = 0x80;
+constexpr std::uint32_t COND_VANISH = 0x4000;
+constexpr std::uint32_t COND_CLING = 0x10000000;
+constexpr std::uint32_t COND_DEATH = 0x80000000u;
+constexpr std::uint32_t COND2_INCAPABLE = 0x1000;
+constexpr std::uint32_t COND2_HIDDEN = 0x10000;
+constexpr std::uint32_t COND2_POSSESSED = 0x20000;
+
+class BattleMagic : public Zizuz::PMemoryBase {
+public:
+    static constexpr std::uint32_t kSlots = 32;
+    // The target point's x when there is none.
+    static constexpr float kNoPoint = 100000.0f;
+
+    explicit BattleMagic(BattleCharWork* owner);
+    virtual ~BattleMagic() = default;
+    BattleMagic(const BattleMagic&) = delete;
+    BattleMagic& operator=(const BattleMagic&) = delete;
+
+    // The OR of the kinds of the second list (true) or of the first; slots
+    // pending removal still count.
+    std::uint32_t getConditionFlags(bool secondList) const;
+    std::uint32_t getCond2Flags() const { return getConditionFlags(true); }
+    // The first slot whose kind has a bit of the mask (pending slots skipped
+    // unless asked for), or null.
+    ConditionSlot* findConditionSlot(std::uint32_t mask, bool secondList, bool includePending);
+    const ConditionSlot* findConditionSlot(std::uint32_t mask, bool secondList, bool includePending) const;
+    // One slot per bit of the mask, written into the slot already holding
+    // that kind or into the first free one (active, counted per turn); false
+    // when a bit found no free slot. Rate 100 always takes; another rate
+    // takes when randomUint % 100 falls below it.
+    bool addCondition(std::uint32_t mask, bool secondList, std::int32_t turns, std::int16_t value,
+                      std::uint32_t rate);
+    // Frees every slot of the list whose kind has a bit of the mask.
+    void cureCondition(std::uint32_t mask, bool secondList);
+    // A turn of the owner (mode 0): count mode 0 drops turns by 1 and frees
+    // the slot when it was 1; count mode 4 frees it when randomUint % 100
+    // falls below its rate. The elapsed AT is kept for the rules.
+    void tickConditions(std::int32_t mode, std::int32_t elapsedAt, bool secondList);
+
+    // The prepared action (id 0xFFFF none).
+    bool hasPreparedAction() const { return action.id != 0xFFFF; }
+    void setPrepared(const MagicData& data) { action = data; }
+    void resetPrepared() { action = MagicData(); }
+    // True when the action aims at the user's side (flags P or M).
+    bool aimsAtOwnSide() const { return (action.flags & 0x5u) != 0; }
+    bool preparedHasEffect(std::uint16_t kind) const;
+    void setTargetPoint(const Zizuz::Math::Vector3& point) { targetPoint = point; }
+    void clearTargetPoint() { targetPoint = Zizuz::Math::Vector3(kNoPoint, 0.0f, 0.0f); }
+
+    MagicData action;
+    BattleCharWork* owner = nullptr;
+    BattleCharWork* currentTarget = nullptr;
+    Zizuz::Math::Vector3 targetPoint = Zizuz::Math::Vector3(kNoPoint, 0.0f, 0.0f);
+    BattleCharList targets;
+    // The characters an enemy depends on: it fights on while one of them
+    // has not vanished.
+    BattleCharList dependents;
+    // Set by the rules while the fighter's action is still being worked
+    // out: no new turn starts then.
+    std::uint8_t busyMark = 0;
+    ConditionSlot conditions[kSlots];
+    ConditionSlot cond2[kSlots];
+
+private:
+    ConditionSlot* list(bool secondList) { return secondList ? cond2 : conditions; }
+    const ConditionSlot* list(bool secondList) const { return secondList ? cond2 : conditions; }
+};

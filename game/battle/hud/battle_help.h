@@ -1,0 +1,27 @@
+// The battle's help bar as the controller uses it: a text per line (the
+// style line 6, the command line 12, ...) and which lines show. Its frame,
+// icons and fades come with the battle status HUD.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/memory_base.h"
+
+class BattleHelp : public Zizuz::PMemoryBase {
+public:
+    static constexpr std::uint32_t kLines = 16;
+    static constexpr std::uint32_t kTextLength = 191;
+
+    virtual ~BattleHelp() = default;
+
+    // The line's text (cut at 191 characters; null empties it).
+    void setLine(std::uint32_t line, const char* text, std::int32_t option);
+    const char* getLine(std::uint32_t line) const { return line < kLines ? m_text[line] : ""; }
+    void showLine(std::uint32_t line);
+    void hideLine(std::uint32_t line);
+    bool isLineShown(std::uint32_t line) const { return line < kLines && (m_shown & (1u << line)) != 0; }
+
+private:
+    char m_text[kLines][kTextLength + 1] = {};
+    std::uint32_t m_shown = 0;
+};

@@ -1,0 +1,49 @@
+#include "game/battle/hud/battle_mini_status_meter.h"
+
+#include "game/battle/battle_char_work.h"
+
+bool BattleMiniStatusMeter::add(BattleCharWork* character) {
+    if (character == nullptr || findMeter(character) != nullptr || m_count == kCapacity) {
+        return false;
+    }
+    m_meters[m_count] = Meter();
+    m_meters[m_count].character = character;
+    ++m_count;
+    for (std::int32_t gauge = 0; gauge < 3; ++gauge) {
+        refreshGauge(character, gauge, 0);
+    }
+    return true;
+}
+
+void BattleMiniStatusMeter::remove(const BattleCharWork* character) {
+    for (std::uint32_t n = 0; n < m_count; ++n) {
+        if (m_meters[n].character == character) {
+            for (std::uint32_t k = n; k + 1 < m_count; ++k) {
+                m_meters[k] = m_meters[k + 1];
+            }
+            --m_count;
+            return;
+        }
+    }
+}
+
+BattleMiniStatusMeter::Meter* BattleMiniStatusMeter::findMeter(const BattleCharWork* character) {
+    for (std::uint32_t n = 0; n < m_count; ++n) {
+        if (m_meters[n].character == character) {
+            return &m_meters[n];
+        }
+    }
+    return nullptr;
+}
+
+void BattleMiniStatusMeter::refreshGauge(BattleCharWork* character, std::int32_t gauge, std::int32_t) {
+    Meter* meter = findMeter(character);
+    if (meter == nullptr || gauge < 0 || gauge > 2) {
+        return;
+    }
+    const BattleCharWork::CharacterStatus& s = character->getStatus();
+    const std::int64_t values[3][2] = {{s.hp, s.maxHp}, {s.ep, s.maxEp}, {s.cp, s.maxCp}};
+    meter->value[gauge] = static_cast<std::int32_t>(values[gauge][0]);
+    meter->maximum[gauge] = static_cast<std::int32_t>(values[gauge][1]);
+    ++meter->refreshes;
+}

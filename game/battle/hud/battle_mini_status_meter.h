@@ -1,0 +1,37 @@
+// The small status meters over the fighters as the controller uses them:
+// one meter per fighter added, each showing the fighter's HP, EP and CP as
+// they were when a gauge was last refreshed. Their sprites, positions and
+// animations come with the battle status HUD.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/memory_base.h"
+
+class BattleCharWork;
+
+class BattleMiniStatusMeter : public Zizuz::PMemoryBase {
+public:
+    static constexpr std::uint32_t kCapacity = 64;
+    struct Meter {
+        BattleCharWork* character = nullptr;
+        // The shown values of gauges 0 (HP), 1 (EP) and 2 (CP) and their maxima.
+        std::int32_t value[3] = {};
+        std::int32_t maximum[3] = {};
+        std::uint32_t refreshes = 0;
+    };
+
+    virtual ~BattleMiniStatusMeter() = default;
+
+    // False when the fighter has a meter already or none is free.
+    bool add(BattleCharWork* character);
+    void remove(const BattleCharWork* character);
+    Meter* findMeter(const BattleCharWork* character);
+    // The gauge (0 HP, 1 EP, 2 CP) takes the fighter's current values.
+    void refreshGauge(BattleCharWork* character, std::int32_t gauge, std::int32_t flags);
+    std::uint32_t count() const { return m_count; }
+
+private:
+    Meter m_meters[kCapacity];
+    std::uint32_t m_count = 0;
+};

@@ -1,0 +1,9 @@
+#include "game/battle/hud/ui_btl_cut_in.h"
+
+bool UIBtlCutIn::addFace(std::uint16_t id, std::int32_t kind) {
+    if (m_faceCount == kFaceCapacity) {
+        return false;
+    }
+    m_faces[m_faceCount++] = {id, kind};
+    return true;
+}

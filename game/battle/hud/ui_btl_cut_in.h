@@ -1,0 +1,28 @@
+// The battle's cut-in as the controller fills it: the faces it shows (a
+// character id and a kind: 0 the character, 1 its giant-robot unit). Its
+// pictures, render targets and animation come with the battle's break
+// stance and presentation.
+#pragma once
+
+#include <cstdint>
+
+#include "game/ui/ui_item.h"
+
+class UIBtlCutIn : public UIItem {
+public:
+    static constexpr std::uint32_t kFaceCapacity = 8;
+    struct Face {
+        std::uint16_t id = 0xFFFF;
+        std::int32_t kind = 0;
+    };
+
+    // False when the cut-in holds its most faces.
+    bool addFace(std::uint16_t id, std::int32_t kind);
+    void clearFaces() { m_faceCount = 0; }
+    std::uint32_t faceCount() const { return m_faceCount; }
+    const Face& face(std::uint32_t n) const { return m_faces[n]; }
+
+private:
+    Face m_faces[kFaceCapacity];
+    std::uint32_t m_faceCount = 0;
+};

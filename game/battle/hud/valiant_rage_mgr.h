@@ -1,0 +1,44 @@
+// The rage controller as the controller's queries use it: the candidates
+// of its two kinds and the three rage actions a fighter may pay for. Its
+// menu previews and per-frame steps come with the battle interface.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/memory_base.h"
+#include "game/battle/battle_char_list.h"
+
+class BattleCharWork;
+class BattleProc;
+
+class ValiantRageMgr : public Zizuz::PMemoryBase {
+public:
+    static constexpr std::uint32_t kKinds = 2;
+    static constexpr std::uint32_t kSlots = 3;
+
+    explicit ValiantRageMgr(BattleProc* owner) : owner(owner) {}
+    virtual ~ValiantRageMgr() = default;
+
+    BattleCharList& candidates(std::uint32_t kind) { return m_candidates[kind < kKinds ? kind : 0]; }
+    std::uint32_t candidateCount(std::uint32_t kind) const { return kind < kKinds ? m_candidates[kind].count() : 0; }
+    // 600, 605 or 610 plus the game's work value 171; 0xFFFF for others.
+    static std::uint16_t slotAction(std::uint32_t index);
+    // The fighter can pay the slot's action (true without a fighter or
+    // when the fighter has no such action).
+    static bool slotUsable(const BattleCharWork* character, std::uint32_t index);
+    // Some slot is usable for the fighter.
+    static bool anySlotUsable(const BattleCharWork* character);
+
+    BattleProc* owner = nullptr;
+    void* objects[2] = {};
+    struct Pair {
+        void* object = nullptr;
+        std::int32_t value = 0;
+    };
+    Pair pairs[4];
+    void* further = nullptr;
+    std::int32_t values[2] = {};
+
+private:
+    BattleCharList m_candidates[kKinds];
+};

@@ -1,0 +1,333 @@
+#include "game/battle/ui_btl_at_icon.h"
+
+#include "game/battle/hud/battle_vardan_partner_char.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/battle/battle_at_manager.h"
+#include "game/battle/battle_char_work.h"
+#include "game/battle/battle_proc.h"
+#include "game/battle/battle_ui_rows.h"
+#include "game/battle/battle_widget_state.h"
+#include "game/battle/hud/battle_vardan_partner_char.h"
+#include "game/ui/ui_sprite.h"
+
+namespace {
+
+constexpr std::uint32_t kSpriteFlags = UIItem::kParentAddColour | UIItem::kInheritOffset | 0x5000u;
+constexpr std::uint32_t kIconClearedFlags = 0x85000u;
+
+std::int32_t capped(std::int32_t value) { return value >= 1000 ? UIBtlAtIcon::kMaxDelay : value; }
+
+}  // namespace
+
+// ---- UIBtlAtIcon ----
+
+UIBtlAtIcon::~UIBtlAtIcon() {
+    delete markerSprite;
+    delete faceSprite;
+    delete frameSprite;
+}
+
+UIBtlAtIcon* UIBtlAtIcon::create(UIScript* ui, const BattleUIData* frameRow, const BattleUIData* faceRow,
+                                 const BattleUIData* markerRow) {
+    auto* icon = new UIBtlAtIcon();
+    icon->ui = ui;
+    icon->frameRow = frameRow;
+    icon->faceRow = faceRow;
+    icon->markerRow = markerRow;
+    icon->hitNudgeWidth = BattleUiRows::width(frameRow);
+    icon->frameSprite = BattleUiRows::makeSprite(frameRow, ui, icon, 0.0f);
+    icon->faceSprite = BattleUiRows::makeSprite(faceRow, ui, icon, 0.0f);
+    icon->markerSprite = BattleUiRows::makeSprite(markerRow, ui, icon, 0.0f);
+    for (UIItem_Sprite* sprite : {icon->frameSprite, icon->faceSprite}) {
+        if (sprite != nullptr) {
+            sprite->moveTo(0.0f, 0.0f, 0.0f, 0);
+        }
+    }
+    for (UIItem_Sprite* sprite : {icon->frameSprite, icon->faceSprite, icon->markerSprite}) {
+        if (sprite != nullptr) {
+            sprite->addFlags(kSpriteFlags);
+        }
+    }
+    icon->hide();
+    icon->fadeTo(0.0f, 0.0f, 0);
+    return icon;
+}
+
+std::int32_t UIBtlAtIcon::orderKey() const {
+    return std::min(std::max(delay, 0) + std::max(extraDelay, 0), kMaxDelay);
+}
+
+void UIBtlAtIcon::setDelay(std::int32_t value) {
+    if (!isLocked()) {
+        delay = capped(value);
+    }
+}
+
+void UIBtlAtIcon::setExtraDelay(std::int32_t value) {
+    if (!isLocked()) {
+        extraDelay = capped(value);
+    }
+}
+
+void UIBtlAtIcon::mergeDelays() {
+    delay = orderKey();
+    extraDelay = -1;
+}
+
+void UIBtlAtIcon::flashHit() {
+    addColorTo(1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0);
+    addColorTo(0.0f, 0.0f, 0.0f, 1.0f, 0.5f, 0);
+    offsetTo(-0.2f * hitNudgeWidth * BattleWidgets::kSlantCos, 0.2f * hitNudgeWidth * BattleWidgets::kSlantSin, 0.0f, 0);
+}
+
+void UIBtlAtIcon::showFace(Zizuz::PRendering::PTexture2D* texture) {
+    m_faceImage = texture;
+    BattleUiRows::showImage(faceSprite, faceRow, ui, texture);
+}
+
+bool UIBtlAtIcon::update(float dt) {
+    (void)UIItem::update(dt);
+    const float alpha = getWorldAlpha(true);
+    for (UIItem_Sprite* sprite : {frameSprite, faceSprite}) {
+        if (sprite != nullptr) {
+            sprite->fadeTo(alpha, 0.0f, 0);
+        }
+    }
+    for (UIItem_Sprite* sprite : {frameSprite, faceSprite, markerSprite}) {
+        if (sprite != nullptr) {
+            (void)sprite->update(dt);
+        }
+    }
+    return true;
+}
+
+void UIBtlAtIcon::render() {
+    if (actor != nullptr && (actor->stateFlags & BattleCharWork::kOffField) != 0) {
+        return;
+    }
+    if (frameSprite != nullptr) {
+        frameSprite->render();
+    }
+    if (faceSprite != nullptr) {
+        faceSprite->render();
+    }
+}
+
+// ---- AtIconList ----
+
+bool AtIconList::contains(const UIBtlAtIcon* icon) const { return indexOf(icon) >= 0; }
+
+std::int32_t AtIconList::indexOf(const UIBtlAtIcon* icon) const {
+    for (std::uint32_t n = 0; n < count; ++n) {
+        if (icons[n] == icon) {
+            return static_cast<std::int32_t>(n);
+        }
+    }
+    return -1;
+}
+
+// ---- UIItem_AtIcons ----
+
+UIItem_AtIcons::~UIItem_AtIcons() { removeAll(); }
+
+bool UIItem_AtIcons::append(UIBtlAtIcon* icon) {
+    if (icon == nullptr || !strip.push(icon)) {
+        return false;
+    }
+    icon->setParent(this);
+    icon->clearFlags(kIconClearedFlags);
+    return true;
+}
+
+UIBtlAtIcon* UIItem_AtIcons::findIcon(const BattleCharWork* character, bool second) const {
+    if (character == nullptr) {
+        return nullptr;
+    }
+    for (UIBtlAtIcon* icon : strip) {
+        if (icon->actor == character && icon->isSecond() == second) {
+            return icon;
+        }
+    }
+    // The giant-robot partner's second place is the next partner's.
+    if (second && (character->workFlags & BattleCharWork::kVardanPartner) != 0 && m_bar != nullptr) {
+        const BattleCharWork* next = m_bar->getBattle() != nullptr ? m_bar->getBattle()->peekNextPartner() : nullptr;
+        if (next != nullptr && next != character) {
+            return findIcon(next, true);
+        }
+    }
+    return nullptr;
+}
+
+UIBtlAtIcon* UIItem_AtIcons::mainIconOf(const UIBtlAtIcon* icon) const {
+    if (!icon->isSecond()) {
+        return const_cast<UIBtlAtIcon*>(icon);
+    }
+    for (UIBtlAtIcon* other : strip) {
+        if (other->actor == icon->actor && !other->isSecond()) {
+            return other;
+        }
+    }
+    return nullptr;
+}
+
+void UIItem_AtIcons::removeIconsOf(const BattleCharWork* character) {
+    std::uint32_t kept = 0;
+    for (std::uint32_t n = 0; n < strip.count; ++n) {
+        UIBtlAtIcon* icon = strip.icons[n];
+        if (icon->actor == character) {
+            delete icon;
+        } else {
+            strip.icons[kept++] = icon;
+        }
+    }
+    strip.count = kept;
+}
+
+void UIItem_AtIcons::removeAll() {
+    for (UIBtlAtIcon* icon : strip) {
+        delete icon;
+    }
+    strip.clear();
+}
+
+bool UIItem_AtIcons::countsAsActive(const UIBtlAtIcon* icon) const {
+    return m_bar != nullptr ? m_bar->isIconActive(icon) : icon->isActive();
+}
+
+void UIItem_AtIcons::sortIcons(bool keepTop) {
+    m_active.clear();
+    m_inactive.clear();
+    for (std::uint32_t n = 0; n < strip.count; ++n) {
+        UIBtlAtIcon* icon = strip.icons[n];
+        if (countsAsActive(icon)) {
+            m_remembered[m_active.count] = static_cast<std::int32_t>(n);
+            const UIBtlAtIcon* main = mainIconOf(icon);
+            m_mainIndex[m_active.count] = main != nullptr ? strip.indexOf(main) : -1;
+            (void)m_active.push(icon);
+        } else {
+            (void)m_inactive.push(icon);
+        }
+    }
+    UIBtlAtIcon** a = m_active.icons;
+    const std::uint32_t count = m_active.count;
+    for (std::uint32_t j = 0; j < count; ++j) {
+        for (std::uint32_t k = j + 1; k < count; ++k) {
+            std::int32_t keyJ = a[j]->orderKey();
+            if (keepTop && j == 0 && a[j]->actor != nullptr && a[j]->actor->hasKind16Condition()) {
+                keyJ = 0;
+            }
+            const std::int32_t keyK = a[k]->orderKey();
+            bool exchange = keyK < keyJ || (keyK == keyJ && keyK != 0 && m_remembered[k] < m_remembered[j]);
+            if (!exchange && keyK == 0 && keyJ == 0) {
+                constexpr std::uint32_t kHeld = UIBtlAtIcon::kLocked | UIBtlAtIcon::kGrouped;
+                if ((a[j]->iconFlags & kHeld) == 0 && (a[k]->iconFlags & kHeld) == 0) {
+                    exchange = m_mainIndex[k] < m_mainIndex[j] ||
+                               (m_mainIndex[k] == m_mainIndex[j] && a[j]->actor == a[k]->actor && a[j]->isSecond());
+                }
+            }
+            if (exchange) {
+                std::swap(a[j], a[k]);
+                std::swap(m_remembered[j], m_remembered[k]);
+                std::swap(m_mainIndex[j], m_mainIndex[k]);
+            }
+        }
+    }
+    std::uint32_t n = 0;
+    for (UIBtlAtIcon* icon : m_active) {
+        strip.icons[n++] = icon;
+    }
+    for (UIBtlAtIcon* icon : m_inactive) {
+        strip.icons[n++] = icon;
+    }
+}
+
+void UIItem_AtIcons::sortBySerial() {
+    for (std::uint32_t j = 0; j < strip.count; ++j) {
+        for (std::uint32_t k = j + 1; k < strip.count; ++k) {
+            if (strip.icons[k]->serial < strip.icons[j]->serial) {
+                std::swap(strip.icons[j], strip.icons[k]);
+            }
+        }
+    }
+}
+
+void UIItem_AtIcons::settleIcons() {
+    BattleProc* battle = m_bar != nullptr ? m_bar->getBattle() : nullptr;
+    for (std::uint32_t n = 0; n < strip.count; ++n) {
+        UIBtlAtIcon* icon = strip.icons[n];
+        if (!icon->isSecond()) {
+            BattleCharWork* character = icon->actor;
+            const bool previewSwap = battle != nullptr && battle->isVardanBattle() && character != nullptr &&
+                                     (character->workFlags & BattleCharWork::kVardanPartner) != 0 &&
+                                     battle->partnerPreviewSwapped != 0;
+            BattleCharWork* owner = previewSwap ? battle->previewPartner : character;
+            UIBtlAtIcon* second = nullptr;
+            for (UIBtlAtIcon* other : strip) {
+                if (other->actor == owner && other->isSecond()) {
+                    second = other;
+                    break;
+                }
+            }
+            if (second != nullptr && !second->isLocked() && second->delay >= 0) {
+                icon->fadeTo(0.0f, 0.125f, 0);
+                icon->addFlags(kAutoHide);
+                icon->iconFlags = (icon->iconFlags | UIBtlAtIcon::kSecond) & ~UIBtlAtIcon::kSBreakMark;
+                if (!icon->isLocked()) {
+                    icon->delay = -1;
+                }
+                second->iconFlags &= ~UIBtlAtIcon::kSecond;
+                if (previewSwap) {
+                    icon->actor = battle->previewPartner;
+                    battle->clearPreviewForPartnerTurn();
+                    for (const BattleCharWork* member : battle->partyChars) {
+                        if ((member->workFlags & BattleCharWork::kVardanPartner) != 0) {
+                            battle->advanceVardanSlot(true);
+                            const BattleCharWork* partner = battle->getCurrentPartner();
+                            if (battle->vardanPartnerB != nullptr && partner != nullptr) {
+                                battle->vardanPartnerB->setShownChar(partner->chara);
+                            }
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+        if (icon->extraDelay >= 0) {
+            icon->hide();
+            icon->fadeTo(0.0f, 0.125f, 0);
+            if (!icon->isLocked()) {
+                icon->extraDelay = -1;
+            }
+        }
+    }
+}
+
+void UIItem_AtIcons::hide() {
+    for (UIBtlAtIcon* icon : strip) {
+        icon->hide();
+    }
+}
+
+void UIItem_AtIcons::show() {
+    for (UIBtlAtIcon* icon : strip) {
+        if (icon->delay >= 0) {
+            icon->show();
+        }
+    }
+}
+
+bool UIItem_AtIcons::update(float dt) {
+    for (UIBtlAtIcon* icon : strip) {
+        (void)icon->update(dt);
+    }
+    return true;
+}
+
+void UIItem_AtIcons::render() {
+    for (std::uint32_t n = strip.count; n-- > 0;) {
+        strip.icons[n]->render();
+    }
+}

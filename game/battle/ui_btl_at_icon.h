@@ -1,0 +1,154 @@
+// One icon of the AT bar and the strip that holds them. An icon stands for
+// a character's next turn (its main icon) or a second place (its second
+// icon): a frame, a face and a marker sprite built from layout rows, and
+// the model values the bar orders by. The strip keeps the icons in the only
+// order the bar knows: sorting rewrites it and the display follows it.
+#pragma once
+
+#include <cstdint>
+
+#include "game/ui/ui_item.h"
+
+class BattleCharWork;
+class UIItem_Sprite;
+class UIScript;
+struct BattleUIData;
+
+namespace Zizuz::PRendering {
+class PTexture2D;
+}
+
+class UIBtlAtIcon : public UIItem {
+public:
+    // iconFlags bits.
+    static constexpr std::uint32_t kSecond = 0x1;
+    static constexpr std::uint32_t kLocked = 0x2;
+    static constexpr std::uint32_t kGrouped = 0x8;
+    static constexpr std::uint32_t kSBreakMark = 0x20;
+    // Delays are stored up to this.
+    static constexpr std::int32_t kMaxDelay = 999;
+
+    UIBtlAtIcon() = default;
+    ~UIBtlAtIcon() override;
+
+    // A hidden, transparent icon with its sprites from the rows (a null row
+    // makes no sprite) under this icon.
+    static UIBtlAtIcon* create(UIScript* ui, const BattleUIData* frameRow, const BattleUIData* faceRow,
+                               const BattleUIData* markerRow);
+
+    bool isActive() const { return delay >= 0 || extraDelay >= 0; }
+    bool isSecond() const { return (iconFlags & kSecond) != 0; }
+    bool isLocked() const { return (iconFlags & kLocked) != 0; }
+    // max(delay, 0) + max(extraDelay, 0), at most 999.
+    std::int32_t orderKey() const;
+    // Unless locked: the value, capped at 999 (negative values as they are).
+    void setDelay(std::int32_t value);
+    void setExtraDelay(std::int32_t value);
+    // delay = the order key, extraDelay = -1 (also on a locked icon).
+    void mergeDelays();
+    // The hit animation: additive red back to none over 0.5 seconds and a
+    // nudge left along the bar's slant until the next placement.
+    void flashHit();
+    // The face sprite shows the texture (null: its row's own image).
+    void showFace(Zizuz::PRendering::PTexture2D* texture);
+    Zizuz::PRendering::PTexture2D* getFaceImage() const { return m_faceImage; }
+
+    // The base update, then the frame and face take the icon's world alpha;
+    // true also while hidden.
+    bool update(float dt) override;
+    // Nothing for a character off the field; else the frame, then the face.
+    void render() override;
+
+    UIItem_Sprite* frameSprite = nullptr;
+    UIItem_Sprite* faceSprite = nullptr;
+    UIItem_Sprite* markerSprite = nullptr;
+    BattleCharWork* actor = nullptr;
+    std::int32_t savedDelay = -1;
+    std::int32_t savedRank = -1;
+    std::int32_t serial = -1;
+    std::int32_t delay = -1;
+    std::int32_t extraDelay = -1;
+    std::int32_t bonusKind = 0;
+    std::uint32_t iconFlags = 0;
+    // The rows the sprites came from, for their images and cells.
+    const BattleUIData* frameRow = nullptr;
+    const BattleUIData* faceRow = nullptr;
+    const BattleUIData* markerRow = nullptr;
+    UIScript* ui = nullptr;
+    // The nudge of flashHit (the frame row's width).
+    float hitNudgeWidth = 0.0f;
+
+private:
+    Zizuz::PRendering::PTexture2D* m_faceImage = nullptr;
+};
+
+// The icons of the strip in order, with a fixed capacity.
+struct AtIconList {
+    static constexpr std::uint32_t kCapacity = 256;
+    UIBtlAtIcon* icons[kCapacity] = {};
+    std::uint32_t count = 0;
+
+    bool push(UIBtlAtIcon* icon) {
+        if (count == kCapacity) {
+            return false;
+        }
+        icons[count++] = icon;
+        return true;
+    }
+    bool contains(const UIBtlAtIcon* icon) const;
+    std::int32_t indexOf(const UIBtlAtIcon* icon) const;
+    void clear() { count = 0; }
+    UIBtlAtIcon* operator[](std::uint32_t n) const { return icons[n]; }
+    UIBtlAtIcon* const* begin() const { return icons; }
+    UIBtlAtIcon* const* end() const { return icons + count; }
+};
+
+class BattleAtManager;
+
+class UIItem_AtIcons : public UIItem {
+public:
+    explicit UIItem_AtIcons(BattleAtManager* bar) : m_bar(bar) {}
+    ~UIItem_AtIcons() override;
+
+    // Appended at the end (the strip owns it, it follows the strip's place
+    // and alpha); false when the strip is full.
+    bool append(UIBtlAtIcon* icon);
+    // The first icon of the character with the second bit as asked; for a
+    // giant-robot partner's second icon also the next partner's.
+    UIBtlAtIcon* findIcon(const BattleCharWork* character, bool second) const;
+    // The main icon of the icon's character (a main icon is its own).
+    UIBtlAtIcon* mainIconOf(const UIBtlAtIcon* icon) const;
+    // Deletes every icon of the character, the others keeping their order.
+    void removeIconsOf(const BattleCharWork* character);
+    void removeAll();
+
+    // The active icons in order by key (keepTop keeps a first icon whose
+    // character carries the kind-16 condition in front), then the inactive
+    // ones in strip order.
+    void sortIcons(bool keepTop);
+    // Hand-over of places from main to second icons, and the extra delays
+    // spent (run before each new order).
+    void settleIcons();
+    void sortBySerial();
+
+    // Every icon hidden (the strip keeps its own bit).
+    void hide() override;
+    // Every icon with a delay of 0 or more shown.
+    void show() override;
+    // Every icon updated; true without the base update.
+    bool update(float dt) override;
+    // Last to first, so that the first of the order lies on top.
+    void render() override;
+
+    AtIconList strip;
+
+private:
+    bool countsAsActive(const UIBtlAtIcon* icon) const;
+
+    BattleAtManager* m_bar;
+    // The sort's scratch lists, kept to spare allocations.
+    AtIconList m_active;
+    AtIconList m_inactive;
+    std::int32_t m_remembered[AtIconList::kCapacity] = {};
+    std::int32_t m_mainIndex[AtIconList::kCapacity] = {};
+};

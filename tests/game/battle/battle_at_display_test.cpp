@@ -1,0 +1,223 @@
+// The AT bar on the screen: where the places are, how each placement mode
+// moves an icon, the display states that bring the bar in and take it out,
+// the markers of the running state, the delay indicator and a bar built
+// without its layout rows.
+#include <gtest/gtest.h>
+
+#include "game/battle/at_delay_indicator.h"
+#include "game/battle/battle_ui_rows.h"
+#include "game/battle/hud/ui_btl_num.h"
+#include "game/ui/ui_draw.h"
+#include "game/ui/ui_sprite.h"
+#include "tests/game/battle/at_bar_fixture.h"
+
+namespace {
+
+using Zizuz::Math::Vector2;
+
+class AtDisplay : public BattleTest::AtBarFixture {
+protected:
+    // Runs the bar's update until its display state is the one asked for.
+    void runUntil(std::int32_t state) {
+        for (int frame = 0; frame < 600 && m_bar->displayState != state; ++frame) {
+            ASSERT_TRUE(m_bar->update(1.0f / 60.0f));
+        }
+        ASSERT_EQ(m_bar->displayState, state);
+    }
+};
+
+TEST_F(AtDisplay, ThePlacesDownTheLeftEdge) {
+    struct Case {
+        std::uint32_t place;
+        float x, y;
+    };
+    // The demo's frame row sits at (0, 0): the places are the table's.
+    const Case cases[] = {{0, 314, 102}, {1, 256, 197}, {9, 158, 773}, {10, 148, 845}, {12, 148, 861},
+                          {0xFFFFFFFFu, 148, 757}};
+    for (const Case& c : cases) {
+        const Vector2 at = m_bar->placeOf(c.place);
+        EXPECT_EQ(at.getX(), c.x) << c.place;
+        EXPECT_EQ(at.getY(), c.y) << c.place;
+    }
+}
+
+TEST_F(AtDisplay, EachModeMovesAnIconItsWay) {
+    BattleCharWork* a = fighter(1);
+    UIBtlAtIcon* icon = main(a);
+    const float w = BattleUiRows::width(m_bar->row(BattleAtManager::kPartyFrameRow));
+    ASSERT_EQ(w, 96.0f);
+    struct Case {
+        std::int32_t mode;
+        std::uint32_t place;
+        float duration;
+        bool slides;
+        float alpha;
+    };
+    const Case cases[] = {
+        {BattleAtManager::kMoveOn, 2, 0.25f, false, 1.0f},
+        {BattleAtManager::kSlideInInTurn, 3, 1.0f, true, 1.0f},  // (3 + 1) x 0.25 seconds
+        {BattleAtManager::kSlideIn, 3, 0.25f, true, 1.0f},
+        {BattleAtManager::kFadeOut, 5, 0.25f, false, 0.0f},
+        {7, 4, 0.0f, false, 1.0f},
+    };
+    for (const Case& c : cases) {
+        icon->moveTo(10.0f, 20.0f, 0.0f, 0);
+        icon->iconFlags |= UIBtlAtIcon::kSBreakMark;
+        m_bar->placeIcon(icon, c.place, c.mode);
+        const auto& position = icon->getPositionValue();
+        EXPECT_FLOAT_EQ(position.duration, c.duration) << c.mode;
+        const Vector2 target = c.mode == BattleAtManager::kFadeOut ? Vector2(10.0f, 20.0f) : m_bar->placeOf(c.place);
+        EXPECT_FLOAT_EQ(position.target.getX(), target.getX()) << c.mode;
+        EXPECT_FLOAT_EQ(position.target.getY(), target.getY()) << c.mode;
+        if (c.slides) {
+            // W to the left along a line 10 degrees down.
+            EXPECT_NEAR(position.start.getX(), target.getX() - w * 0.98480775f, 1e-3f);
+            EXPECT_NEAR(position.start.getY(), target.getY() + w * 0.17364818f, 1e-3f);
+        }
+        EXPECT_FLOAT_EQ(icon->getColorValue().target.getW(), c.alpha) << c.mode;
+        EXPECT_EQ(icon->getFlags() & UIItem::kHidden, 0u) << "the icon itself is shown";
+        EXPECT_EQ((icon->iconFlags & UIBtlAtIcon::kSBreakMark) == 0, c.mode == BattleAtManager::kFadeOut)
+            << "only a fade-out takes the S-break mark";
+    }
+}
+
+TEST_F(AtDisplay, TheBarSlidesInLaysOutItsOrderAndLeaves) {
+    BattleCharWork* a = fighter(1);
+    BattleCharWork* b = fighter(2);
+    main(a)->setDelay(30);
+    main(b)->setDelay(10);
+    m_bar->show();
+    m_bar->displayState = 1;
+    runUntil(5);
+    EXPECT_EQ(m_bar->baseSprite->getPosition().getX(), 0.0f);
+    EXPECT_EQ(main(b)->getPosition().getX(), m_bar->placeOf(0).getX()) << "b first";
+    EXPECT_EQ(main(a)->getPosition().getY(), m_bar->placeOf(1).getY());
+    EXPECT_FLOAT_EQ(main(a)->getWorldAlpha(true), 1.0f);
+    m_bar->displayState = 6;
+    runUntil(0);
+    EXPECT_EQ(m_bar->baseSprite->getPosition().getX(), -225.0f);
+    EXPECT_TRUE(isUIItemHidden(main(a)));
+}
+
+TEST_F(AtDisplay, MarkersOfTheRunningState) {
+    BattleCharWork* actor = fighter(1);
+    BattleCharWork* holding = fighter(2);
+    BattleCharWork* casting = fighter(3);
+    BattleCharWork* breaking = fighter(4);
+    BattleCharWork* sleeping = fighter(5);
+    BattleCharWork* plain = fighter(6);
+    int delay = 0;
+    for (BattleCharWork* c : {actor, holding, casting, breaking, sleeping, plain}) {
+        main(c)->setDelay(delay);
+        delay += 10;
+    }
+    BattleActionRow strike;
+    strike.data.category = 1;
+    BattleActionRow art;
+    art.data.category = 21;
+    holding->aiWork->state = BattleAiWork::kStateHeld;
+    holding->aiWork->current = &strike;
+    casting->aiWork->state = BattleAiWork::kStateHeld;
+    casting->aiWork->current = &art;
+    main(breaking)->iconFlags |= UIBtlAtIcon::kSBreakMark;
+    sleeping->magicWork->conditions[0].kind = 16;
+    sleeping->magicWork->conditions[0].active = 1;
+    // The current actor holds an action too: its own icon shows none.
+    actor->aiWork->state = BattleAiWork::kStateHeld;
+    actor->aiWork->current = &strike;
+    m_bar->currentActor = actor;
+    m_bar->show();
+    m_bar->displayState = 5;
+    for (int frame = 0; frame < 30; ++frame) {
+        ASSERT_TRUE(m_bar->update(1.0f / 60.0f));
+    }
+    // Cells side by side, each as wide as the sprite (24 texels).
+    const auto cellStep = [](const UIItem_Sprite* marker) {
+        return 24.0f / UIDraw::textureWidth(marker->sprite->m_texture);
+    };
+    struct Case {
+        const char* what;
+        BattleCharWork* character;
+        int cell;  // -1 none
+    };
+    const Case cases[] = {{"the current actor's own icon", actor, -1}, {"an action held", holding, 0},
+                          {"an art held", casting, 1},               {"the S-break mark", breaking, 2},
+                          {"the kind-16 condition", sleeping, 3},     {"nothing to show", plain, -1}};
+    for (const Case& c : cases) {
+        UIItem_Sprite* marker = main(c.character)->markerSprite;
+        ASSERT_NE(marker, nullptr);
+        EXPECT_FLOAT_EQ(marker->getColorValue().target.getW(), c.cell >= 0 ? 1.0f : 0.0f) << c.what;
+        if (c.cell >= 0) {
+            EXPECT_NEAR(marker->sprite->m_uvOffset[0], static_cast<float>(c.cell) * cellStep(marker), 1e-6f) << c.what;
+        }
+    }
+    holding->aiWork->current = nullptr;
+    casting->aiWork->current = nullptr;
+    actor->aiWork->current = nullptr;
+}
+
+TEST_F(AtDisplay, AnOffFieldCharactersIconsAreNotDrawnNorActive) {
+    BattleCharWork* a = fighter(1);
+    main(a)->setDelay(10);
+    EXPECT_TRUE(m_bar->isIconActive(main(a)));
+    a->stateFlags |= BattleCharWork::kOffField;
+    EXPECT_FALSE(m_bar->isIconActive(main(a)));
+    AtIconList order;
+    EXPECT_FALSE(m_bar->buildOrder(order, true));
+}
+
+TEST_F(AtDisplay, AnIndicatorShowsOnlyWithAnActiveSecondIcon) {
+    BattleCharWork* a = fighter(1);
+    main(a)->setDelay(10);
+    m_battle.commandStep = 5;
+    m_bar->show();
+    m_bar->displayState = 5;
+    AtDelayIndicator* indicator = m_bar->indicators[0];
+    ASSERT_NE(indicator, nullptr);
+    ASSERT_NE(indicator->plate, nullptr);
+    indicator->update(1.0f / 60.0f);
+    EXPECT_FALSE(indicator->isShowing()) << "the second icon is inactive";
+    second(a)->setDelay(45);
+    second(a)->setExtraDelay(5);
+    indicator->update(1.0f / 60.0f);
+    EXPECT_TRUE(indicator->isShowing());
+    EXPECT_EQ(indicator->number->value, 50) << "the second icon's key";
+    a->magicWork->action.effects[2].type = 204;
+    indicator->update(1.0f / 60.0f);
+    EXPECT_FALSE(indicator->isShowing()) << "an action of effect 204 hides the indicator";
+}
+
+// A table without the bar's rows builds an empty, hidden bar.
+class AtBarWithoutRows : public TableTest::TableFixture {};
+
+TEST_F(AtBarWithoutRows, BuildsEmptyAndHidden) {
+    writeRows("t_btlsys", {});
+    writeRows("t_battle", {});
+    BattleTable table;
+    BattleProc battle(nullptr);
+    battle.battleTable = &table;
+    UIScript ui(32, "Battle");
+    battle.ui = &ui;
+    BattleAtManager bar(&battle);
+    EXPECT_EQ(bar.baseSprite, nullptr);
+    EXPECT_EQ(bar.coverSprite, nullptr);
+    EXPECT_TRUE(isUIItemHidden(&bar));
+    CharWork model(1);
+    BattleCharWork* a = BattleTest::joinBattle(battle, model);
+    a->status.hp = a->status.maxHp = 100;
+    EXPECT_EQ(bar.addActor(a), 0);
+    UIBtlAtIcon* icon = bar.findIcon(a, false);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->frameSprite, nullptr);
+    icon->setDelay(5);
+    EXPECT_EQ(bar.nextActor(true), a) << "the order works without its pictures";
+    bar.show();
+    bar.displayState = 1;
+    for (int frame = 0; frame < 120; ++frame) {
+        (void)bar.update(1.0f / 60.0f);
+    }
+    bar.render();
+    battle.releaseChars();
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// The demo's battle data: the battle table's HUD layout rows of the AT bar
+// ("BattleUIData" 10050-10070, 10309, 10331) and its bonus weights
+// ("AtBonus" row 0), the status rows of the party of three and of the
+// enemies, the battle HUD image "I_BATTLE" (package "I_BATTLE") and the AT
+// faces "I_BTLS" + image code (a package each), and the enemy's AI script
+// with its parts, reactions, actions and algorithm rows. Every picture is
+// flat colours with one-texel borders, so a test finds each piece by its
+// colour.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/demo/demo_data.h"
+#include "tools/demo/demo_images.h"
+#include "tools/tbl/tbl_writer.h"
+
+namespace DemoTool {
+
+// The battle HUD image: one atlas in image slot 0 of the battle's UI script.
+constexpr const char* kDemoBattleImage = "I_BATTLE";
+constexpr std::uint32_t kDemoBattleImageSize = 512;
+constexpr std::int32_t kDemoBattleImageSlot = 0;
+
+// A piece of the atlas: its texel rectangle, fill and border colours
+// (0xAARRGGBB), and for a grid of cells the cell count and columns.
+struct DemoBattlePiece {
+    std::int32_t left, top, right, bottom;
+    std::uint32_t fill;
+    std::uint32_t border;
+    std::uint32_t cells = 1;
+    std::uint32_t columns = 1;
+};
+constexpr DemoBattlePiece kDemoBarBase = {0, 64, 38, 156, 0xFF203048u, 0xFF5070A0u};
+constexpr DemoBattlePiece kDemoBarCover = {40, 64, 78, 68, 0xFF90A0C0u, 0xFF90A0C0u};
+constexpr DemoBattlePiece kDemoFacePlaceholder = {0, 0, 80, 56, 0xFF808080u, 0xFF404040u};
+constexpr DemoBattlePiece kDemoPartyFrame = {96, 0, 192, 72, 0xFF30A040u, 0xFFB0F0B0u};
+constexpr DemoBattlePiece kDemoEnemyFrame = {96, 80, 192, 152, 0xFFA03030u, 0xFFF0B0B0u};
+constexpr DemoBattlePiece kDemoPartnerFrame = {96, 160, 192, 232, 0xFFA09030u, 0xFFF0E0A0u};
+// Four marker cells: held action, art held, S-break, kind-16 condition.
+constexpr DemoBattlePiece kDemoMarker = {200, 0, 224, 24, 0xFFE0E040u, 0xFF000000u, 4, 4};
+constexpr DemoBattlePiece kDemoArrowA = {200, 32, 216, 48, 0xFFFFFFFFu, 0xFF606060u};
+constexpr DemoBattlePiece kDemoArrowB = {224, 32, 240, 48, 0xFFD0D0FFu, 0xFF606060u};
+constexpr DemoBattlePiece kDemoLabelPlate = {248, 32, 288, 56, 0xFF403010u, 0xFFC09040u};
+constexpr DemoBattlePiece kDemoDelayPlate = {296, 32, 356, 60, 0xFF102030u, 0xFF6090C0u};
+// Thirteen digit cells (0-9, then 10, the plus and minus signs).
+constexpr DemoBattlePiece kDemoDigits = {0, 160, 16, 184, 0xFFF0F0F0u, 0xFF202020u, 13, 13};
+// Twenty-four small bonus icons (kinds 1-24) in eight columns.
+constexpr DemoBattlePiece kDemoBonusIcons = {0, 192, 32, 224, 0xFF2080E0u, 0xFF102040u, 24, 8};
+// Fourteen bonus labels in two columns.
+constexpr DemoBattlePiece kDemoBonusLabels = {256, 192, 352, 216, 0xFFE0A020u, 0xFF402000u, 14, 2};
+constexpr DemoBattlePiece kDemoAnnounceBack = {0, 300, 60, 312, 0xFF300818u, 0xFFA03060u};
+constexpr DemoBattlePiece kDemoAnnounceBand = {64, 300, 96, 304, 0xFF801020u, 0xFF801020u};
+
+// The places of the bar's pieces on the virtual screen (rectangle corners
+// relative to the sprite's position).
+constexpr std::int32_t kDemoBarRect[4] = {0, 48, 380, 968};
+constexpr std::int32_t kDemoCoverRect[4] = {0, 48, 380, 88};
+constexpr std::int32_t kDemoFrameRect[4] = {-48, -36, 48, 36};
+constexpr std::int32_t kDemoFaceRect[4] = {-40, -28, 40, 28};
+constexpr std::int32_t kDemoMarkerPosition[2] = {36, -24};
+// Where a bonus icon stands from its place: row 10058 at place 0, 10059 beyond.
+constexpr std::int32_t kDemoNearBonusOffset[2] = {-84, 0};
+constexpr std::int32_t kDemoBonusOffset[2] = {-74, 0};
+// Row 10309: the screen point of the brave-point effect.
+constexpr std::int32_t kDemoBravePointsPoint[2] = {1720, 960};
+
+// The AT faces: 80 x 56 texels, a flat fill ringed by a one-texel border.
+struct DemoFace {
+    const char* code;  // the image code ("I_BTLS" + code)
+    std::uint32_t fill;
+    std::uint32_t border;
+};
+constexpr DemoFace kDemoFaces[] = {
+    {"C000", 0xFFE04040u, 0xFF401010u}, {"C001", 0xFF40C060u, 0xFF104018u}, {"C002", 0xFF4060E0u, 0xFF101840u},
+    {"001", 0xFF8040C0u, 0xFF201030u},  {"002", 0xFFE0C040u, 0xFF403010u},
+};
+constexpr std::uint32_t kDemoFaceWidth = 80;
+constexpr std::uint32_t kDemoFaceHeight = 56;
+
+// The party of three and the enemies, by their status rows.
+struct DemoFighter {
+    std::int64_t id;    // party character id, or -1 for an enemy row
+    const char* name;   // the row's key
+    const char* model;  // the model name the image code comes from
+    std::int64_t hp;
+    std::int64_t speed;
+    double scaleMin, scaleMax;
+};
+constexpr DemoFighter kDemoParty[] = {
+    {0, "tovin", "C_CHR000", 420, 24, 1.0, 1.0},
+    {1, "merel", "C_CHR001", 360, 30, 1.0, 1.0},
+    {2, "rowan", "C_CHR002", 480, 20, 1.0, 1.0},
+};
+constexpr DemoFighter kDemoEnemies[] = {
+    {-1, "mons_demo", "mon001", 300, 18, 1.0, 1.0},
+    // Drawn between 0.8 and 1.2 of its size at every creation.
+    {-1, "mons_sprite", "mon002", 180, 26, 0.8, 1.2},
+    // The first enemy's body part (its AI script's "PartTable").
+    {-1, "mons_demo_arm", "mon001", 120, 18, 1.0, 1.0},
+};
+constexpr std::int64_t kDemoEnemyLevel = 3;
+// The enemy's AI script ("al" + its row name).
+constexpr const char* kDemoEnemyAiScript = "data/scripts/battle/dat/almons_demo.dat";
+
+// The pictures.
+Picture demoBattleImagePicture();
+Picture demoFacePicture(const DemoFace& face);
+// The AI script's source (here, so that the fuzz seeds take it without the
+// demo's writers) and the tables.
+inline std::string demoEnemyAiScriptSource() {
+    // One arm on its centre node, two reactions (one short), a basic attack
+    // and its algorithm row.
+    return ".script almons_demo\n"
+           ".function \"PartTable\" @parts\n.function \"ReactionTable\" @reactions\n"
+           ".function \"ActionTable\" @actions\n.function \"AlgoTable\" @algo\n"
+           "parts:\n  .part_row 1 \"mons_demo_arm\" \"NODE_CENTER\"\n  .part_end\n"
+           "reactions:\n  .reaction_row 10 5 1\n  .reaction_row 11 0 0\n  .reaction_end\n"
+           "actions:\n  .action_row 2 1 0 20 0 \"E\" \"AniBtlAttack\" \"Strike\" 1 100 0 0\n  .action_end\n"
+           "algo:\n  .algo_row 2 0 100 255 1 0 0\n  .algo_end\n";
+}
+
+Bytes demoBattleLayoutTable();
+Bytes demoBattleBonusTable();
+// The status rows of t_status (the party) and t_mons (the enemies).
+std::vector<TblTool::Row> demoPartyStatusRows();
+std::vector<TblTool::Row> demoEnemyStatusRows();
+
+// Adds the battle's tables, images, faces and AI script to the files.
+bool buildDemoBattle(std::vector<DemoFile>& files, std::string* problem);
+
+}  // namespace DemoTool
