@@ -33,6 +33,14 @@ if(ZIZUZ_FUZZ)
   # Coverage for the fuzzer in every library the fuzz targets link.
   target_compile_options(zizuz_build_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # clang stamps a precompiled header with its time, which the compiler cache
+  # cannot match: without the stamp every source that uses it is cached.
+  target_compile_options(zizuz_build_options INTERFACE "SHELL:-Xclang -fno-pch-timestamp")
+  # The address ranges of each unit, which the crash report's line lookup
+  # (libdw) needs to find the unit of an address; g++ writes them anyway.
+  target_compile_options(zizuz_build_options INTERFACE -gdwarf-aranges)
+endif()
 if(ZIZUZ_SYSTEM_HEAP)
   target_compile_definitions(zizuz_build_options INTERFACE ZIZUZ_SYSTEM_HEAP=1)
 endif()
@@ -183,6 +191,14 @@ function(zizuz_batch_sources_at_end target)
     "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL zizuz_batch_sources [[${target}]])")
 endfunction()
 
+# zizuz_link_at_fixed_address(<target>): the test and fuzz programs are not
+# position-independent. Each holds the whole engine, and as a position-
+# independent program a fifth of it is relocations, which every test process
+# applies again as it starts (and which the disk holds once a program).
+function(zizuz_link_at_fixed_address target)
+  target_link_options(${target} PRIVATE -no-pie)
+endfunction()
+
 # zizuz_add_test(<target> SOURCES ... DEPENDS ... [COST <seconds>])
 # COST: about how long one of the program's tests runs under the sanitizers,
 # for tests that run for minutes. CTest starts the costliest first; in a
@@ -192,6 +208,7 @@ function(zizuz_add_test target)
   cmake_parse_arguments(ARG "" "COST" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE zizuz_build_options ${ARG_DEPENDS} GTest::gmock GTest::gtest_main)
+  zizuz_link_at_fixed_address(${target})
   zizuz_use_test_pch(${target})
   if(ZIZUZ_UNITY_TESTS)
     zizuz_batch_sources_at_end(${target})

@@ -16,14 +16,40 @@ configure() {
   configure_in "$build_dir" "${KORVANE_SANITIZE-address,undefined}" "$@"
 }
 
+# clang_build <sanitizers>: whether a build with those sanitizers is clang's.
+# With the address sanitizer it is, and its code also carries the fuzzer's
+# coverage, so that the fuzz targets link against its libraries: one
+# instrumented build serves the tests and the fuzzing.
+clang_build() {
+  case ",$1," in
+    *,address,*) return 0 ;;
+  esac
+  return 1
+}
+
 # configure_in <folder> <sanitizers, empty for none> [cmake options]: also
 # writes the target graph that scripts/check-link-cycles.sh --graph-written reads.
 configure_in() {
-  local dir="$1" sanitize="$2"
+  local dir="$1" sanitize="$2" compilers=() wanted=gcc cached=gcc
   shift 2
+  if clang_build "$sanitize"; then
+    compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZIZUZ_FUZZ=ON)
+    wanted=clang
+  fi
+  # A folder configured with the other compiler starts afresh: CMake would
+  # drop the options given along with the change of compiler.
+  if [ -f "$dir/CMakeCache.txt" ]; then
+    if grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++$' "$dir/CMakeCache.txt"; then
+      cached=clang
+    fi
+    if [ "$cached" != "$wanted" ]; then
+      rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+    fi
+  fi
   cmake -S "$root" -B "$dir" -G Ninja --graphviz="$dir/graphviz/targets.dot" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZIZUZ_SANITIZE="$sanitize" \
+    "${compilers[@]}" \
     "$@"
 }
 

@@ -5,9 +5,10 @@
 set -euo pipefail
 
 packages=(
-  # toolchain; clang with its sanitizer and fuzzer runtimes for the fuzz build;
-  # lld links the test programs (each holds the whole engine) several times faster
-  g++ cmake ninja-build ccache pkg-config clang libclang-rt-dev lld
+  # toolchain; clang with its sanitizer and fuzzer runtimes for the sanitizer
+  # build, whose reports llvm-symbolizer gives their lines; lld links the test
+  # programs (each holds the whole engine) several times faster
+  g++ cmake ninja-build ccache pkg-config clang libclang-rt-dev llvm lld
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # crash report line numbers

@@ -37,9 +37,9 @@ done_with() {
   fi
 }
 
-# A script that ends early stops the background build and waits for what
-# else it started, so that nothing goes on in a folder the next run uses.
-trap 'stop_fuzz_build; wait' EXIT
+# A script that ends early waits for what it started, so that nothing goes
+# on in a folder the next run uses.
+trap 'wait' EXIT
 
 # start_replays <folder>: the play sessions replayed by the folder's korvane
 # while the script goes on (a replay runs one program at a time, beside the
@@ -67,60 +67,95 @@ finish_replays() {
   return $status
 }
 
-# start_fuzz_build: the fuzz targets' clang build (zizuz_fuzz_all: every
-# target fuzz/CMakeLists.txt declares, with what its seeds need) in the
-# background, in a process group of its own, below the tests' priority and
-# starting jobs only while the load leaves cores idle: the plain suite's
-# tests do once only its few long ones run. finish_fuzz_build stops it once
-# it is configured and builds what is left at full speed: on a shared machine
-# the load may never come down.
-fuzz_dir="${KORVANE_FUZZ_BUILD_DIR:-$root/build-fuzz}"
-fuzz_build=""
-start_fuzz_build() {
-  mkdir -p "$fuzz_dir"
-  rm -f "$fuzz_dir/.configured"
-  set -m
+# The fuzz targets, which the sanitizer build makes beside its tests (its
+# libraries carry the fuzzer's coverage): each is seeded by the script the
+# build writes for it and runs ten seconds over its corpus (and what earlier
+# runs in the folder added to it); the seeding scripts and then the runs
+# share the cores.
+fuzz_dir="$build_dir"
+
+# seed <target>: the target's seeding script over corpus_<target>, its log in
+# seed_<target>.log. Each script writes only its own corpus and scratch folder.
+seed() {
+  sh "$fuzz_dir/fuzz/seed_$1.sh" "$fuzz_dir/corpus_$1" >"$fuzz_dir/seed_$1.log" 2>&1
+}
+
+# run_fuzz <target>: ten seconds of fuzz/zizuz_fuzz_<target> over
+# corpus_<target>, its log in fuzz_<target>.log; an input running past 60
+# seconds counts as a hang. A failure keeps the input in the build folder.
+run_fuzz() {
+  local target="$1"
+  "$fuzz_dir/fuzz/zizuz_fuzz_$target" -max_total_time=10 -timeout=60 -rss_limit_mb=4096 \
+    -artifact_prefix="$fuzz_dir/${target}_" "$fuzz_dir/corpus_$target" >"$fuzz_dir/fuzz_$target.log" 2>&1
+}
+
+# for_each_target <step>: "<step> <target>" for every fuzz target, $jobs at a
+# time; a target whose step fails leaves <step>_<target>.failed behind. It
+# runs in a subshell of its own, whose waits see only its own steps: the
+# replays started before it stay the main shell's to wait for.
+for_each_target() {
   (
-    cmake -S "$root" -B "$fuzz_dir" -G Ninja --graphviz="$fuzz_dir/graphviz/targets.dot" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-      -DZIZUZ_SANITIZE=address,undefined -DZIZUZ_FUZZ=ON -DZIZUZ_BUILD_TESTS=OFF -DZIZUZ_BUILD_BENCH=OFF >/dev/null
-    "$root/scripts/check-link-cycles.sh" --graph-written "$fuzz_dir"
-    touch "$fuzz_dir/.configured"
-    nice -n 19 cmake --build "$fuzz_dir" -j "$jobs" --target zizuz_fuzz_all -- -l "$jobs"
-  ) >"$fuzz_dir/build.log" 2>&1 &
-  fuzz_build="$!"
-  set +m
+    local step="$1" target running=0
+    rm -f "$fuzz_dir/${step}"_*.failed
+    for target in "${fuzz_targets[@]}"; do
+      if [ "$running" -ge "$jobs" ]; then
+        wait -n || true
+        running=$((running - 1))
+      fi
+      ( "$step" "$target" || touch "$fuzz_dir/${step}_$target.failed" ) &
+      running=$((running + 1))
+    done
+    wait
+  )
 }
-# The group is signalled only while the shell has the job as running: the
-# number of one that ended may belong to another process by then.
-fuzz_build_running() {
-  [ -n "$fuzz_build" ] && jobs -rp | grep -qx "$fuzz_build"
-}
-stop_fuzz_build() {
-  if fuzz_build_running; then
-    kill -TERM -- "-$fuzz_build" 2>/dev/null || true
-  fi
-}
-finish_fuzz_build() {
-  while fuzz_build_running && [ ! -e "$fuzz_dir/.configured" ]; do
-    sleep 1
+
+# failed_targets <step> <log prefix>: shows the log of each target whose step
+# failed and names them in $failed.
+failed_targets() {
+  local step="$1" log="$2" target
+  failed=()
+  for target in "${fuzz_targets[@]}"; do
+    if [ -e "$fuzz_dir/${step}_$target.failed" ]; then
+      tail -n 60 "$fuzz_dir/${log}_$target.log"
+      failed+=("$target")
+    fi
   done
-  stop_fuzz_build
-  if ! wait "$fuzz_build" && [ ! -e "$fuzz_dir/.configured" ]; then
-    cat "$fuzz_dir/build.log"
-    echo "the fuzz build could not be configured" >&2
+}
+
+# run_fuzz_targets: seeds every target the build lists (fuzz_targets.txt),
+# then runs each; fails naming the targets that failed.
+run_fuzz_targets() {
+  mapfile -t fuzz_targets < "$fuzz_dir/fuzz/fuzz_targets.txt"
+  echo "== ${#fuzz_targets[@]} fuzz targets: ${fuzz_targets[*]}"
+  for_each_target seed
+  failed_targets seed seed
+  if [ "${#failed[@]}" -gt 0 ]; then
+    echo "seeding failed for fuzz targets: ${failed[*]}" >&2
     return 1
   fi
-  fuzz_build=""
-  cmake --build "$fuzz_dir" -j "$jobs" --target zizuz_fuzz_all
+
+  for_each_target run_fuzz
+  failed_targets run_fuzz fuzz
+  fuzz_failed=("${failed[@]}")
+  for target in "${fuzz_targets[@]}"; do
+    if [ ! -e "$fuzz_dir/run_fuzz_$target.failed" ]; then
+      echo "$target: $(grep -E '^Done [0-9]+ runs' "$fuzz_dir/fuzz_$target.log" | tail -n 1)"
+    fi
+  done
+  if [ "${#fuzz_failed[@]}" -gt 0 ]; then
+    echo "fuzz targets failed: ${fuzz_failed[*]}; their inputs are in $fuzz_dir" >&2
+    return 1
+  fi
 }
 
 echo "== sanitizer build ($build_dir)"
 run_suite "$build_dir" "address,undefined" "$@"
 start_replays "$build_dir"
+echo "== fuzz targets of the sanitizer build"
+run_fuzz_targets
 done_with "$build_dir"
 echo "== plain build with the engine heap ($plain_dir)"
-after_build=start_fuzz_build run_suite "$plain_dir" "" "$@"
+run_suite "$plain_dir" "" "$@"
 echo "== play sessions of the sanitizer build"
 finish_replays
 echo "== play sessions of the plain build"
@@ -139,75 +174,3 @@ env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER -u KORVANE_SANITIZE KORVANE_PLAIN_BUIL
   tail -n 40 "$run_check/run.log"; echo "scripts/run.sh did not end with 0" >&2; exit 1; }
 rm -rf "$run_check"
 done_with "$plain_dir"
-
-# The fuzz targets, built meanwhile: each is seeded by the script the build
-# writes for it and runs ten seconds over its corpus (and what earlier runs
-# here added to it); the seeding scripts and then the runs share the cores.
-echo "== fuzz build ($fuzz_dir)"
-finish_fuzz_build
-mapfile -t fuzz_targets < "$fuzz_dir/fuzz/fuzz_targets.txt"
-echo "== ${#fuzz_targets[@]} fuzz targets: ${fuzz_targets[*]}"
-
-# seed <target>: the target's seeding script over corpus_<target>, its log in
-# seed_<target>.log. Each script writes only its own corpus and scratch folder.
-seed() {
-  sh "$fuzz_dir/fuzz/seed_$1.sh" "$fuzz_dir/corpus_$1" >"$fuzz_dir/seed_$1.log" 2>&1
-}
-
-# run_fuzz <target>: ten seconds of fuzz/zizuz_fuzz_<target> over
-# corpus_<target>, its log in fuzz_<target>.log; an input running past 60
-# seconds counts as a hang. A failure keeps the input in the build folder.
-run_fuzz() {
-  local target="$1"
-  "$fuzz_dir/fuzz/zizuz_fuzz_$target" -max_total_time=10 -timeout=60 -rss_limit_mb=4096 \
-    -artifact_prefix="$fuzz_dir/${target}_" "$fuzz_dir/corpus_$target" >"$fuzz_dir/fuzz_$target.log" 2>&1
-}
-
-# for_each_target <step>: "<step> <target>" for every fuzz target, $jobs at a
-# time; a target whose step fails leaves <step>_<target>.failed behind.
-for_each_target() {
-  local step="$1" target running=0
-  rm -f "$fuzz_dir/${step}"_*.failed
-  for target in "${fuzz_targets[@]}"; do
-    if [ "$running" -ge "$jobs" ]; then
-      wait -n || true
-      running=$((running - 1))
-    fi
-    ( "$step" "$target" || touch "$fuzz_dir/${step}_$target.failed" ) &
-    running=$((running + 1))
-  done
-  wait
-}
-
-# failed_targets <step> <log prefix>: shows the log of each target whose step
-# failed and names them in $failed.
-failed_targets() {
-  local step="$1" log="$2" target
-  failed=()
-  for target in "${fuzz_targets[@]}"; do
-    if [ -e "$fuzz_dir/${step}_$target.failed" ]; then
-      tail -n 60 "$fuzz_dir/${log}_$target.log"
-      failed+=("$target")
-    fi
-  done
-}
-
-for_each_target seed
-failed_targets seed seed
-if [ "${#failed[@]}" -gt 0 ]; then
-  echo "seeding failed for fuzz targets: ${failed[*]}" >&2
-  exit 1
-fi
-
-for_each_target run_fuzz
-failed_targets run_fuzz fuzz
-fuzz_failed=("${failed[@]}")
-for target in "${fuzz_targets[@]}"; do
-  if [ ! -e "$fuzz_dir/run_fuzz_$target.failed" ]; then
-    echo "$target: $(grep -E '^Done [0-9]+ runs' "$fuzz_dir/fuzz_$target.log" | tail -n 1)"
-  fi
-done
-if [ "${#fuzz_failed[@]}" -gt 0 ]; then
-  echo "fuzz targets failed: ${fuzz_failed[*]}; their inputs are in $fuzz_dir" >&2
-  exit 1
-fi

@@ -79,7 +79,12 @@ public:
     UIBtlAtIcon* findIcon(const BattleCharWork* character, bool second) const {
         return icons != nullptr ? icons->findIcon(character, second) : nullptr;
     }
+    // The AT value of the character's icon, beside the widget's own start delay
+    // (UIItem::getDelay), which the bar never reads: on the bar the name means this.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
     std::int32_t getDelay(const BattleCharWork* character, bool second) const;
+#pragma GCC diagnostic pop
     std::int32_t getExtraDelay(const BattleCharWork* character, bool second) const;
     std::int32_t getSavedDelay(const BattleCharWork* character, bool second) const;
     std::int32_t getSavedRank(const BattleCharWork* character, bool second) const;

@@ -1,6 +1,8 @@
 #include "game/battle/battle_char_work.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -115,6 +117,41 @@ void BattleCharWork::subCP(std::int32_t amount) {
     s.cp = static_cast<std::uint16_t>(cp);
 }
 
+bool BattleCharWork::setupFromRow(const StatusData& row, std::uint16_t level, float size) {
+    const KX3App* app = getApp();
+    KX3App::LevelStatus ls;
+    if (app == nullptr || !app->getLevelStatus(row.name.c_str(), level, &ls)) {
+        return false;
+    }
+    if (&row != &statusRow) {
+        statusRow = row;
+    }
+    // The size as a whole percentage.
+    const std::int64_t percent = std::isfinite(size) ? std::clamp<std::int64_t>(static_cast<std::int64_t>(size * 100.0f), 0, 10000) : 100;
+    const auto scaled = [percent](std::int64_t value) { return value * percent / 100; };
+    const auto scaled16 = [&](std::int64_t value) {
+        return static_cast<std::int16_t>(std::clamp<std::int64_t>(scaled(value), INT16_MIN, INT16_MAX));
+    };
+    CharacterStatus& s = status;
+    s = CharacterStatus();
+    s.hp = s.maxHp = static_cast<std::uint32_t>(std::min<std::int64_t>(scaled(ls.maxHp), UINT32_MAX));
+    s.ep = s.maxEp = static_cast<std::uint16_t>(std::clamp<std::int32_t>(ls.maxEp, 0, 0xFFFF));
+    s.maxCp = 200;
+    s.str = static_cast<std::int32_t>(scaled(ls.str));
+    s.def = static_cast<std::int32_t>(scaled(ls.def));
+    s.ats = static_cast<std::int32_t>(scaled(ls.ats));
+    s.adf = static_cast<std::int32_t>(scaled(ls.adf));
+    s.dex = scaled16(ls.dex);
+    s.agl = scaled16(ls.agl);
+    s.spd = scaled16(ls.spd);
+    s.mov = scaled16(ls.mov);
+    s.stat13 = ls.stat13;
+    s.stat14 = ls.stat14;
+    s.brk = ls.brk;
+    s.level = level;
+    return true;
+}
+
 void BattleCharWork::refreshFromGameData() {
     KX3App* app = getApp();
     const std::uint16_t id = getCharId();
@@ -131,6 +168,8 @@ void BattleCharWork::setTask(std::uint8_t id) {
     taskStep = 0;
     taskTimer = 0.0f;
 }
+
+void BattleCharWork::update(float dt) { taskTimer += dt; }
 
 bool BattleCharWork::playAni(const char* name) { return chara != nullptr && chara->callAniFunction(name, 0); }
 

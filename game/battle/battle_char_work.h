@@ -88,6 +88,11 @@ public:
     // EP and CP down by an amount (negative raises), kept in 0 .. maximum.
     void subEP(std::int32_t amount);
     void subCP(std::int32_t amount);
+    // Takes the row (copied) and the live block from the game data's status
+    // of the row at the level, every value scaled by the size (a factor,
+    // 1 = the row's own). False (the block unchanged) without the row's
+    // level status.
+    bool setupFromRow(const StatusData& row, std::uint16_t level, float size);
     // Reads the status of the fighter's game character into the live block
     // (party ids below 64) and counts a revision the status window redraws on.
     void refreshFromGameData();
@@ -97,6 +102,8 @@ public:
     void setStateFlags(std::uint32_t bits) { stateFlags |= bits; }
     void clearStateFlags(std::uint32_t bits) { stateFlags &= ~bits; }
     void setTask(std::uint8_t id);
+    // The fighter's frame: its task's timer runs.
+    void update(float dt);
     // Runs the named animation-script function on the field character.
     bool playAni(const char* name);
     // The facing (radians) as the field turns it: at once (mode 1) or as a turn.

@@ -61,31 +61,6 @@ std::uint32_t enemyLevelOf(const StatusData& row, const KX3App& app) {
     return std::clamp<std::uint32_t>(level, 1, std::max<std::uint32_t>(app.getLevelLimit(), 1));
 }
 
-// The live status of an enemy from its row at its level.
-void setEnemyStatus(BattleCharWork& character, const KX3App& app, std::uint32_t level) {
-    KX3App::LevelStatus ls;
-    if (!app.getLevelStatus(character.statusRow.name.c_str(), level, &ls)) {
-        return;
-    }
-    BattleCharWork::CharacterStatus& s = character.status;
-    s = BattleCharWork::CharacterStatus();
-    s.hp = s.maxHp = ls.maxHp;
-    s.ep = s.maxEp = static_cast<std::uint16_t>(std::clamp<std::int32_t>(ls.maxEp, 0, 0xFFFF));
-    s.maxCp = 200;
-    s.str = ls.str;
-    s.def = ls.def;
-    s.ats = ls.ats;
-    s.adf = ls.adf;
-    s.dex = ls.dex;
-    s.agl = ls.agl;
-    s.spd = ls.spd;
-    s.mov = ls.mov;
-    s.stat13 = ls.stat13;
-    s.stat14 = ls.stat14;
-    s.brk = ls.brk;
-    s.level = static_cast<std::uint16_t>(level);
-}
-
 // A battle character's model scale from its row (0 counts as 1).
 float rowScale(const StatusData& row) {
     const float scale = floatOf(row.params[0]);
@@ -201,7 +176,7 @@ BattleCharWork* BattleProc::createBattleCharacter(BattleProc* battle, std::uint1
         }
     }
     if (character->isEnemy()) {
-        setEnemyStatus(*character, *app, enemyLevelOf(*row, *app));
+        (void)character->setupFromRow(character->statusRow, static_cast<std::uint16_t>(enemyLevelOf(*row, *app)), 1.0f);
     }
     character->aiWork->loadTables(aiScript, true);
     AddPart(battle, character, aiScript);

@@ -18,6 +18,7 @@
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/draw/windows/list_menu.h"
 #include "game/field/char_work.h"
+#include "game/field/field_map.h"
 #include "game/missions/item_manager.h"
 #include "game/missions/table_text_format.h"
 #include "game/script/kx3_script.h"

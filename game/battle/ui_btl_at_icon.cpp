@@ -3,6 +3,7 @@
 #include "game/battle/hud/battle_vardan_partner_char.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 
 #include "game/battle/battle_at_manager.h"
@@ -161,18 +162,6 @@ UIBtlAtIcon* UIItem_AtIcons::findIcon(const BattleCharWork* character, bool seco
     return nullptr;
 }
 
-UIBtlAtIcon* UIItem_AtIcons::mainIconOf(const UIBtlAtIcon* icon) const {
-    if (!icon->isSecond()) {
-        return const_cast<UIBtlAtIcon*>(icon);
-    }
-    for (UIBtlAtIcon* other : strip) {
-        if (other->actor == icon->actor && !other->isSecond()) {
-            return other;
-        }
-    }
-    return nullptr;
-}
-
 void UIItem_AtIcons::removeIconsOf(const BattleCharWork* character) {
     std::uint32_t kept = 0;
     for (std::uint32_t n = 0; n < strip.count; ++n) {
@@ -200,26 +189,63 @@ bool UIItem_AtIcons::countsAsActive(const UIBtlAtIcon* icon) const {
 void UIItem_AtIcons::sortIcons(bool keepTop) {
     m_active.clear();
     m_inactive.clear();
+    // The main icon of each character, by its place in the strip.
+    std::uint32_t mains = 0;
+    for (std::uint32_t n = 0; n < strip.count; ++n) {
+        if (!strip.icons[n]->isSecond()) {
+            m_mainOwner[mains] = strip.icons[n]->actor;
+            m_mainAt[mains++] = static_cast<std::int32_t>(n);
+        }
+    }
+    const auto mainIndexOf = [&](const UIBtlAtIcon* icon, std::uint32_t at) {
+        if (!icon->isSecond()) {
+            return static_cast<std::int32_t>(at);
+        }
+        for (std::uint32_t m = 0; m < mains; ++m) {
+            if (m_mainOwner[m] == icon->actor) {
+                return m_mainAt[m];
+            }
+        }
+        return -1;
+    };
     for (std::uint32_t n = 0; n < strip.count; ++n) {
         UIBtlAtIcon* icon = strip.icons[n];
         if (countsAsActive(icon)) {
-            m_remembered[m_active.count] = static_cast<std::int32_t>(n);
-            const UIBtlAtIcon* main = mainIconOf(icon);
-            m_mainIndex[m_active.count] = main != nullptr ? strip.indexOf(main) : -1;
+            const std::uint32_t at = m_active.count;
+            m_remembered[at] = static_cast<std::int32_t>(n);
+            m_mainIndex[at] = mainIndexOf(icon, n);
+            m_key[at] = icon->orderKey();
             (void)m_active.push(icon);
         } else {
             (void)m_inactive.push(icon);
         }
     }
+    if (!sortByTotalOrder(keepTop)) {
+        sortByExchange(keepTop);
+    }
+    std::uint32_t n = 0;
+    for (UIBtlAtIcon* icon : m_active) {
+        strip.icons[n++] = icon;
+    }
+    for (UIBtlAtIcon* icon : m_inactive) {
+        strip.icons[n++] = icon;
+    }
+}
+
+// The exchange sort and its tie rules: equal keys keep the strip's order,
+// except that at key 0 icons that are not held go by their main icons'
+// places, a character's main icon before its second; with keepTop a front
+// icon whose character has the kind-16 condition counts as key 0.
+void UIItem_AtIcons::sortByExchange(bool keepTop) {
     UIBtlAtIcon** a = m_active.icons;
     const std::uint32_t count = m_active.count;
     for (std::uint32_t j = 0; j < count; ++j) {
         for (std::uint32_t k = j + 1; k < count; ++k) {
-            std::int32_t keyJ = a[j]->orderKey();
+            std::int32_t keyJ = m_key[j];
             if (keepTop && j == 0 && a[j]->actor != nullptr && a[j]->actor->hasKind16Condition()) {
                 keyJ = 0;
             }
-            const std::int32_t keyK = a[k]->orderKey();
+            const std::int32_t keyK = m_key[k];
             bool exchange = keyK < keyJ || (keyK == keyJ && keyK != 0 && m_remembered[k] < m_remembered[j]);
             if (!exchange && keyK == 0 && keyJ == 0) {
                 constexpr std::uint32_t kHeld = UIBtlAtIcon::kLocked | UIBtlAtIcon::kGrouped;
@@ -232,16 +258,66 @@ void UIItem_AtIcons::sortIcons(bool keepTop) {
                 std::swap(a[j], a[k]);
                 std::swap(m_remembered[j], m_remembered[k]);
                 std::swap(m_mainIndex[j], m_mainIndex[k]);
+                std::swap(m_key[j], m_key[k]);
             }
         }
     }
-    std::uint32_t n = 0;
-    for (UIBtlAtIcon* icon : m_active) {
-        strip.icons[n++] = icon;
+}
+
+// When the tie rules order every pair the same wherever the two stand (no
+// held icon, no icon without its main icon and no two second icons under one
+// main icon at key 0, no kind-16 front kept on top), the exchange sort's result is the one order of (key, then
+// the strip's place, or at key 0 the main icon's place and main before
+// second): an insertion sort finds it at once in a strip that is nearly in
+// order already. False, with nothing moved, otherwise.
+bool UIItem_AtIcons::sortByTotalOrder(bool keepTop) {
+    UIBtlAtIcon** a = m_active.icons;
+    const std::uint32_t count = m_active.count;
+    if (count != 0 && keepTop && a[0]->actor != nullptr && a[0]->actor->hasKind16Condition()) {
+        return false;
     }
-    for (UIBtlAtIcon* icon : m_inactive) {
-        strip.icons[n++] = icon;
+    constexpr std::uint32_t kHeld = UIBtlAtIcon::kLocked | UIBtlAtIcon::kGrouped;
+    // Two second icons at key 0 under one main icon (a partner's icon handed
+    // to the previewed partner) tie, and the exchange sort swaps them.
+    std::bitset<AtIconList::kCapacity> secondAtZero;
+    for (std::uint32_t n = 0; n < count; ++n) {
+        m_tie[n] = m_key[n] != 0 ? m_remembered[n] : m_mainIndex[n] * 2 + (a[n]->isSecond() ? 1 : 0);
+        if (m_key[n] != 0) {
+            continue;
+        }
+        if ((a[n]->iconFlags & kHeld) != 0 || m_mainIndex[n] < 0) {
+            return false;
+        }
+        if (a[n]->isSecond()) {
+            const auto main = static_cast<std::size_t>(m_mainIndex[n]);
+            if (secondAtZero.test(main)) {
+                return false;
+            }
+            secondAtZero.set(main);
+        }
     }
+    for (std::uint32_t n = 1; n < count; ++n) {
+        UIBtlAtIcon* icon = a[n];
+        const std::int32_t remembered = m_remembered[n];
+        const std::int32_t main = m_mainIndex[n];
+        const std::int32_t key = m_key[n];
+        const std::int32_t tie = m_tie[n];
+        std::uint32_t at = n;
+        while (at > 0 && (key < m_key[at - 1] || (key == m_key[at - 1] && tie < m_tie[at - 1]))) {
+            a[at] = a[at - 1];
+            m_remembered[at] = m_remembered[at - 1];
+            m_mainIndex[at] = m_mainIndex[at - 1];
+            m_key[at] = m_key[at - 1];
+            m_tie[at] = m_tie[at - 1];
+            --at;
+        }
+        a[at] = icon;
+        m_remembered[at] = remembered;
+        m_mainIndex[at] = main;
+        m_key[at] = key;
+        m_tie[at] = tie;
+    }
+    return true;
 }
 
 void UIItem_AtIcons::sortBySerial() {

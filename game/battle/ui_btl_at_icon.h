@@ -42,7 +42,12 @@ public:
     // max(delay, 0) + max(extraDelay, 0), at most 999.
     std::int32_t orderKey() const;
     // Unless locked: the value, capped at 999 (negative values as they are).
+    // The AT value, beside the widget's own start delay (UIItem::setDelay), which
+    // an icon never takes: on an icon the name means this.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
     void setDelay(std::int32_t value);
+#pragma GCC diagnostic pop
     void setExtraDelay(std::int32_t value);
     // delay = the order key, extraDelay = -1 (also on a locked icon).
     void mergeDelays();
@@ -116,8 +121,6 @@ public:
     // The first icon of the character with the second bit as asked; for a
     // giant-robot partner's second icon also the next partner's.
     UIBtlAtIcon* findIcon(const BattleCharWork* character, bool second) const;
-    // The main icon of the icon's character (a main icon is its own).
-    UIBtlAtIcon* mainIconOf(const UIBtlAtIcon* icon) const;
     // Deletes every icon of the character, the others keeping their order.
     void removeIconsOf(const BattleCharWork* character);
     void removeAll();
@@ -144,6 +147,8 @@ public:
 
 private:
     bool countsAsActive(const UIBtlAtIcon* icon) const;
+    void sortByExchange(bool keepTop);
+    bool sortByTotalOrder(bool keepTop);
 
     BattleAtManager* m_bar;
     // The sort's scratch lists, kept to spare allocations.
@@ -151,4 +156,8 @@ private:
     AtIconList m_inactive;
     std::int32_t m_remembered[AtIconList::kCapacity] = {};
     std::int32_t m_mainIndex[AtIconList::kCapacity] = {};
+    std::int32_t m_key[AtIconList::kCapacity] = {};
+    std::int32_t m_tie[AtIconList::kCapacity] = {};
+    const BattleCharWork* m_mainOwner[AtIconList::kCapacity] = {};
+    std::int32_t m_mainAt[AtIconList::kCapacity] = {};
 };

@@ -2,7 +2,9 @@
 // slots of the application or a character, played at characters, points or
 // the screen into numbered play slots, stopped, waited for, coloured,
 // pre-run and asked about.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/core/angles.h"
@@ -14,6 +16,7 @@
 #include "game/camera_effects/effect_play_work.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/objects/object_base.h"
+#include "game/objects/object_work.h"
 #include "game/script/chara_refs.h"
 #include "game/script/command_constants.h"
 #include "game/script/command_support.h"
@@ -131,6 +134,94 @@ Matrix4 aimedRotation(ScriptFieldMap& field, ScriptCharacter& character, const V
                    Vector4(0.0f, 0.0f, 0.0f, 1.0f));
 }
 
+// A node of an object that a work is bound to: the node's world matrix,
+// which the work follows, and where it stands now.
+struct NodeBinding {
+    const Zizuz::PWorldMatrix* world = nullptr;
+    Matrix4 now = Matrix4::identity();
+};
+
+void reportMissingNode(const char* owner, std::int32_t number, const char* node) {
+    frameworkLog(1, "play_effect(%s, %d): node \"%s\" is not found.\n", owner, static_cast<int>(number), node);
+}
+
+// The node of the object at the path binds the work; a missing one is
+// reported under the owner's name and binds nothing.
+bool bindToNode(const ObjectBase* object, const char* node, const char* owner, std::int32_t number,
+                NodeBinding& binding) {
+    const Zizuz::PScene::PNode* found = object != nullptr ? object->findNodeByPath(node) : nullptr;
+    if (found == nullptr || found->getLocalToWorldMatrix() == nullptr) {
+        reportMissingNode(owner, number, node);
+        return false;
+    }
+    binding.world = found->getLocalToWorldMatrix();
+    binding.now = binding.world->getMatrix().toMatrix4();
+    return true;
+}
+
+// A map object as the place (target 0xFE05): "*object:node" binds the work
+// to a node of the object, any other text names the object. Bits 0x1 and
+// 0x4 take the object's position, 0x2 and 0x8 add its rotation.
+void placeOnMapObject(ScriptFieldMap& field, const EffectPlayOperands& op, Vector3& at, Matrix4& rotation,
+                      NodeBinding& binding) {
+    char name[kNameCapacity];
+    const char* node = nullptr;
+    if (op.node[0] == '*') {
+        copyBounded(name, sizeof name, op.node + 1);
+        if (char* colon = std::strchr(name, ':')) {
+            *colon = 0;
+            node = colon + 1;
+        }
+    } else {
+        copyBounded(name, sizeof name, op.node);
+    }
+    const ObjectWork* object = field.findMapObject(name);
+    if (object == nullptr) {
+        return;
+    }
+    if (node != nullptr && bindToNode(object, node, name, op.number, binding)) {
+        if ((op.flags & 0x5u) == 0) {
+            at = at + binding.now.getTranslation();
+        }
+        return;
+    }
+    if ((op.flags & 0x5u) != 0) {
+        at = at + object->getPosition();
+    }
+    if ((op.flags & 0xAu) != 0) {
+        const Vector3& turn = object->getRotation();
+        const float degrees[3] = {op.rotation[0] + turn.getX() / kDegreesToRadians,
+                                  op.rotation[1] + turn.getY() / kDegreesToRadians,
+                                  op.rotation[2] + turn.getZ() / kDegreesToRadians};
+        rotation = eulerMatrix(degrees);
+    }
+}
+
+// A node of an animated scene (target 0xFE14): "scene:node", or the whole
+// text as a node of scene 0; bound, or reported under "maya_scene".
+void placeOnSceneNode(ScriptFieldMap& field, const EffectPlayOperands& op, Vector3& at, NodeBinding& binding) {
+    constexpr std::size_t kSceneDigits = 15;
+    std::uint32_t scene = 0;
+    const char* node = op.node;
+    if (const char* colon = std::strchr(op.node, ':')) {
+        char digits[kSceneDigits + 1] = {};
+        const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(colon - op.node), kSceneDigits);
+        std::memcpy(digits, op.node, length);
+        scene = static_cast<std::uint32_t>(std::strtoul(digits, nullptr, 10));
+        node = colon + 1;
+    }
+    const Zizuz::PWorldMatrix* world = field.findMayaSceneNode(scene, node);
+    if (world == nullptr) {
+        reportMissingNode("maya_scene", op.number, node);
+        return;
+    }
+    binding.world = world;
+    binding.now = world->getMatrix().toMatrix4();
+    if ((op.flags & 0x5u) == 0) {
+        at = at + binding.now.getTranslation();
+    }
+}
+
 void playEffect(KX3Script& script, ScriptThread& thread, KX3App& app, ScriptFieldMap* field, EffectPlayOperands& op) {
     ScriptCharacter* owner = script.resolveChara(op.ownerId, &thread, 0);
     ScriptCharacter* target = script.resolveChara(op.targetId, &thread, 0);
@@ -178,23 +269,15 @@ void playEffect(KX3Script& script, ScriptThread& thread, KX3App& app, ScriptFiel
         Matrix4 rotation = eulerMatrix(op.rotation);
         // The entry is the work's parent; a node of it binds the work there.
         ObjectBase* parent = entry != nullptr && field != nullptr ? field->getCharaObject(entry) : nullptr;
-        const Zizuz::PWorldMatrix* boundWorld = nullptr;
-        Matrix4 boundNow = Matrix4::identity();
+        NodeBinding binding;
         if (entry != nullptr) {
             float base[3] = {};
             entry->getPosition(base);
             Vector3 origin(base[0], base[1], base[2]);
             if (std::strlen(op.node) >= 4 && std::strcmp(op.node, "camera") != 0 && std::strcmp(op.node, "scrn") != 0 &&
-                std::strcmp(op.node, "force_scrn") != 0) {
-                const Zizuz::PScene::PNode* node = parent != nullptr ? parent->findNodeByPath(op.node) : nullptr;
-                if (node != nullptr && node->getLocalToWorldMatrix() != nullptr) {
-                    boundWorld = node->getLocalToWorldMatrix();
-                    boundNow = boundWorld->getMatrix().toMatrix4();
-                    origin = boundNow.getTranslation();
-                } else {
-                    frameworkLog(1, "play_effect(%s, %d): node \"%s\" is not found.\n", entry->getDisplayName(),
-                                 static_cast<int>(op.number), op.node);
-                }
+                std::strcmp(op.node, "force_scrn") != 0 &&
+                bindToNode(parent, op.node, entry->getDisplayName(), op.number, binding)) {
+                origin = binding.now.getTranslation();
             }
             if ((op.flags & 0x100u) != 0) {
                 const Vector3 scale = parent != nullptr ? parent->getScale() : Vector3(1.0f, 1.0f, 1.0f);
@@ -214,10 +297,9 @@ void playEffect(KX3Script& script, ScriptThread& thread, KX3App& app, ScriptFiel
                 at = at + Vector3(point[0], point[1], point[2]);
             }
         } else if (op.targetId == 0xFE05 && field != nullptr) {
-            float object[3] = {};
-            if (field->getMapObjectPosition(op.node, object) && (op.flags & 0x5u) != 0) {
-                at = at + Vector3(object[0], object[1], object[2]);
-            }
+            placeOnMapObject(*field, op, at, rotation, binding);
+        } else if (op.targetId == 0xFE14 && field != nullptr) {
+            placeOnSceneNode(*field, op, at, binding);
         } else {
             float world[4] = {};
             getCharaPosition(&script, world, nullptr, op.targetId, op.position, nullptr, &thread);
@@ -261,11 +343,11 @@ void playEffect(KX3Script& script, ScriptThread& thread, KX3App& app, ScriptFiel
         }
         ObjectBase* actor = field != nullptr && owner != nullptr ? field->getCharaObject(owner) : nullptr;
         EffectPlayWork* work = manager.playEffect(place, actor, &at, &rotation, &size, data, startNode, nullptr, parent,
-                                                  boundWorld != nullptr ? &boundNow : nullptr, flags, 0, 0.0f);
+                                                  binding.world != nullptr ? &binding.now : nullptr, flags, 0, 0.0f);
         if (work == nullptr) {
             continue;
         }
-        work->bindWorldMatrix(boundWorld);
+        work->bindWorldMatrix(binding.world);
         // The entry's effects are the entry's: its stop-all and queries find them.
         work->owner = parent;
         // A running mini-game may take the work over; otherwise the field's

@@ -47,6 +47,9 @@ class UIItem_RendaWindow;
 class MapJump;
 class MayaScene;
 class UIItem_ActiveTodo;
+namespace Zizuz {
+class PWorldMatrix;
+}
 
 // A field character (or map object) as the script commands see it.
 class ScriptCharacter {
@@ -882,6 +885,9 @@ public:
     virtual bool getLookPointPosition(const char*, float[3]) { return false; }
     // The camera's current target point and its (pitch, yaw, roll) in radians.
     virtual bool getCameraTargetAndAngles(float[3], float[3]) { return false; }
+    // The world matrix of a node of an animated scene's model; the scenes
+    // drive no model of their own yet, so none is found.
+    virtual const Zizuz::PWorldMatrix* findMayaSceneNode(std::uint32_t, const char*) { return nullptr; }
     // The aim the next play_effect on a character and play slot takes
     // (effect command 23); any play_effect clears it.
     struct EffectAim {

@@ -348,8 +348,13 @@ void Infinity::MazeMakeDataTable::readRow(TableRowReader& rows, std::uint32_t* n
             for (std::int32_t* v : values) {
                 *v = rows.i32();
             }
-            // Stored as read; the counts are compared unsigned.
-            if (static_cast<std::uint32_t>(r->tboxNum) > 16) {
+            // Stored as read; the counts are compared unsigned. The boxes are
+            // the two box counts (each -1 for none, else the boxes less one),
+            // at most 16 together: the row's last value is the battle angle,
+            // a float.
+            const std::int64_t boxes = (r->value2 >= 0 ? std::int64_t{r->value2} + 1 : 0) +
+                                       (r->value3 >= 0 ? std::int64_t{r->value3} + 1 : 0);
+            if (boxes > 16) {
                 frameworkLog(6, "t_infinity: over tbox num");
             }
             if (static_cast<std::uint32_t>(r->breakObjNum) > 32) {

@@ -23,7 +23,10 @@ if [ "${1:-}" = "--test" ]; then
   shift 2
 fi
 
-if [ ! -f "$build_dir/build.ninja" ]; then
+# A sanitizer folder configured before its build became clang's with the
+# fuzzer's coverage (scripts/common.sh) is configured again.
+if [ ! -f "$build_dir/build.ninja" ] ||
+   { clang_build "$sanitize" && ! grep -q '^ZIZUZ_FUZZ:BOOL=ON' "$build_dir/CMakeCache.txt"; }; then
   configure_in "$build_dir" "$sanitize" >/dev/null
 fi
 nice -n 10 cmake --build "$build_dir" -j "$jobs" ${1:+--target "$@"}

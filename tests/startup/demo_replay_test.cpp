@@ -1,5 +1,6 @@
 // The demo replay in process: the program's own entry on freshly generated
-// demo data, hidden, on SDL's offscreen driver and the Vulkan device, playing
+// demo data, hidden, on SDL's offscreen driver and the Vulkan device (the
+// null device for the runs whose pictures no check reads), playing
 // tests/data/demo/replay.txt with a fresh per-user folder and a fixed
 // millisecond clock. Every frame's state record, folded with the name hash,
 // must equal the stored one (a difference names the first frame); the
@@ -323,12 +324,18 @@ void writeGameRoot(const std::string& root, const char* damage = nullptr) {
 
 constexpr const char* kRoadCommands = KORVANE_SOURCE_DIR "/tests/data/demo/replay.txt";
 
+// The devices a replay may draw on: the Vulkan device for a run whose
+// pictures are read, the null device (which records every draw as well, for
+// a fraction of the time) for the others.
+constexpr const char* kPicturesDevice = "vulkan";
+constexpr const char* kStateDevice = "null";
+
 // The program's entry on the game root with a command file (the road's
 // replay unless named), as korvane runs it, at the road's resolution
-// (null: the settings' 1920 x 1080); with a capture path the lock-step mix
-// is kept there.
+// (null: the settings' 1920 x 1080), on the device named; with a capture
+// path the lock-step mix is kept there.
 ReplayRun runReplay(const FrameworkTest::ScratchFolder& scratch, const std::string& root,
-                    ZizuzTest::RecordingSink& sink, const char* capture = nullptr,
+                    ZizuzTest::RecordingSink& sink, const char* device, const char* capture = nullptr,
                     const std::string& commands = kRoadCommands, const char* resolution = kRoadResolution) {
     const std::string user = scratch.path().string() + "/user";
     std::filesystem::remove_all(user);
@@ -336,7 +343,7 @@ ReplayRun runReplay(const FrameworkTest::ScratchFolder& scratch, const std::stri
     writeFxaaSettings(user);
     setenv("KORVANE_USER_ROOT", user.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("KORVANE_D3D11_DEVICE", "vulkan", 1);
+    setenv("KORVANE_D3D11_DEVICE", device, 1);
     setenv("KORVANE_VULKAN_VALIDATION", "1", 0);
     if (capture != nullptr) {
         setenv("KORVANE_SOUND_CAPTURE", capture, 1);
@@ -421,31 +428,51 @@ ZizuzTest::Bitmap roadPicture(const std::string& root, const std::string& name) 
     return picture;
 }
 
-// Whether the pixel is the ground's checker (the box texture's two colours,
-// lit), and which colour.
+// A pixel's green and blue against its red: what the light's strength and
+// the sun's shadow leave alone.
+struct Hue {
+    double green = 0.0;
+    double blue = 0.0;
+    int high = 0;
+};
+Hue hueOf(const Rgb& pixel) {
+    const double red = std::max(1, int{pixel[0]});
+    return {pixel[1] / red, pixel[2] / red, std::max({pixel[0], pixel[1], pixel[2]})};
+}
+
+// Which of the ground's tiles the pixel shows, lit or shaded: 1 its grass,
+// 2 the path's sand, 3 the square's slate, 0 none (the walls' warm stone,
+// the door's and the crates' wood and the figures are none of them).
 int groundColourOf(const Rgb& pixel) {
-    if (ZizuzTest::nearColour(pixel, DemoTool::kBoxColourA, 40)) {
+    const Hue hue = hueOf(pixel);
+    if (hue.high < 30 || hue.high > 250) {
+        return 0;
+    }
+    if (hue.green > 1.2 && hue.green > hue.blue + 0.3) {
         return 1;
     }
-    return ZizuzTest::nearColour(pixel, DemoTool::kBoxColourB, 40) ? 2 : 0;
+    if (hue.green > 0.74 && hue.green < 0.92 && hue.blue > 0.42 && hue.blue < 0.7) {
+        return 2;
+    }
+    return hue.blue > 1.08 && hue.green > 1.0 && hue.green < hue.blue ? 3 : 0;
 }
 
 struct GroundShare {
     double share = 0.0;
-    bool bothColours = false;
+    bool bothColours = false;  // the grass and the path
 };
 
 // Whether the pixel is the field monster's blue figure, lit.
 bool monsterColour(const Rgb& pixel) { return pixel[2] > 150 && pixel[2] > pixel[0] + 60 && pixel[2] > pixel[1] + 60; }
 
 // The share of a grid of points over the rows [top, bottom) of the middle
-// half of the picture that show the ground, and whether both checker colours
-// are among them; points the field monster standing before the camera
-// and the glow of an effect over it cover do not count.
+// half of the picture that show the ground, and whether both the grass and
+// the path are among them; points the field monster standing before the
+// camera and the glow of an effect over it cover do not count.
 GroundShare groundShare(const ZizuzTest::Bitmap& picture, float top, float bottom) {
     int points = 0;
     int ground = 0;
-    bool seen[3] = {};
+    bool seen[4] = {};
     for (float y = top; y < bottom; y += 20.0f) {
         for (float x = kFrameWidth / 4.0f; x < kFrameWidth * 3.0f / 4.0f; x += 40.0f) {
             const Rgb pixel = ZizuzTest::pixelAt(picture, x, y);
@@ -474,13 +501,21 @@ bool projectedPixel(const RoadFrame& frame, const Zizuz::Math::Vector3& point, f
     return x >= 0.0f && x < kFrameWidth && y >= 0.0f && y < kFrameHeight;
 }
 
-// Whether the pixel is the walls' pale yellow, lit or in their own shade:
-// red and green alike, blue well below both (the ground's orange has far
-// less green than red, its cream much blue).
+// Whether the pixel is the walls' warm grey stone, lit or in their own
+// shade: green just under red, blue a little under green (the slate of the
+// ground is bluer, the grass greener, a face in shade redder), neither dark
+// nor white.
 bool wallColour(const Rgb& pixel) {
-    const int low = std::min(pixel[0], pixel[1]);
-    const int high = std::max(pixel[0], pixel[1]);
-    return low > 40 && 4 * (high - low) < high && 2 * pixel[2] < low;
+    const Hue hue = hueOf(pixel);
+    return hue.high >= 35 && hue.high <= 200 && hue.green >= 0.9 && hue.green <= 1.0 && hue.blue >= 0.78 &&
+           hue.blue < hue.green;
+}
+
+// Whether the pixel is the door's (or a crate's) wood: much less green and
+// blue than red.
+bool woodColour(const Rgb& pixel) {
+    const Hue hue = hueOf(pixel);
+    return hue.high >= 40 && hue.green > 0.5 && hue.green < 0.74 && hue.blue < 0.46;
 }
 
 // What a grid of points over a face of the world shows in the picture:
@@ -488,9 +523,9 @@ bool wallColour(const Rgb& pixel) {
 // of 15 % of each so that the edges' smoothing does not count.
 struct FacePixels {
     std::uint32_t seen = 0;      // points that land in the picture
-    std::uint32_t checker = 0;   // the ground's checker colours
+    std::uint32_t ground = 0;    // the ground's tiles
     std::uint32_t fallback = 0;  // the missing image's magenta
-    std::uint32_t grey = 0;      // lit, its channels within 40 of each other
+    std::uint32_t wood = 0;      // the door's wood
     std::uint32_t player = 0;    // the player's colour
     std::uint32_t wall = 0;      // the walls' colour
 };
@@ -507,11 +542,9 @@ FacePixels facePixels(const ZizuzTest::Bitmap& picture, const RoadFrame& frame, 
             }
             const Rgb p = ZizuzTest::pixelAt(picture, x, y);
             ++pixels.seen;
-            pixels.checker += groundColourOf(p) != 0 ? 1 : 0;
+            pixels.ground += groundColourOf(p) != 0 ? 1 : 0;
             pixels.fallback += p[0] > 200 && p[1] < 60 && p[2] > 200 ? 1 : 0;
-            const int high = std::max({p[0], p[1], p[2]});
-            const int low = std::min({p[0], p[1], p[2]});
-            pixels.grey += high - low < 40 && high > 40 ? 1 : 0;
+            pixels.wood += woodColour(p) ? 1 : 0;
             pixels.player += RoadColours::looksLike(p, DemoTool::kDemoPlayer.colour) ? 1 : 0;
             pixels.wall += wallColour(p) ? 1 : 0;
         }
@@ -544,7 +577,9 @@ double litShareAround(const ZizuzTest::Bitmap& picture, const float rect[4]) {
 // What shows in a band of rows of the message window's rectangle, inside
 // its 30-pixel margins, every other pixel: its frame's fill ("I_WINDOW1"'s
 // 0x283460 at alpha 0xD0 over whatever stands behind it, or the fill given
-// with its alpha), the speaker's name (0xFF9050) and the text's white.
+// with its alpha), the speaker's name (0xFF9050: an orange, far less green
+// and blue than red, which the lit sand of the ground's path is not) and
+// the text's white.
 struct WindowPixels {
     std::uint32_t frame = 0;
     std::uint32_t name = 0;
@@ -573,7 +608,7 @@ WindowPixels windowPixels(const ZizuzTest::Bitmap& picture, const float rect[4],
                 return within(value, own, own + behind);
             };
             pixels.frame += covered(p[0], 16) && covered(p[1], 8) && covered(p[2], 0) ? 1 : 0;
-            pixels.name += p[0] > 200 && p[1] > 100 && p[1] < 190 && p[2] >= 56 && p[2] < 130 ? 1 : 0;
+            pixels.name += p[0] > 200 && p[1] > 100 && 10 * p[1] < 7 * p[0] && p[2] >= 56 && 20 * p[2] < 9 * p[0] ? 1 : 0;
             pixels.text += p[0] > 200 && p[1] > 200 && p[2] > 200 ? 1 : 0;
             pixels.fallback += p[0] > 200 && p[1] < 60 && p[2] > 200 ? 1 : 0;
             pixels.icon += ZizuzTest::nearColour(p, DemoTool::kDemoItemIconColour & 0xFFFFFFu, 40) ? 1 : 0;
@@ -673,7 +708,7 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     ZizuzTest::RecordingSink sink;
     const std::string capture = scratch.path().string() + "/mix.wav";
     const std::uint32_t validationErrorsBefore = Platform::D3D11::vulkanValidationErrors();
-    const ReplayRun run = runReplay(scratch, root, sink, capture.c_str());
+    const ReplayRun run = runReplay(scratch, root, sink, kPicturesDevice, capture.c_str());
     EXPECT_EQ(Platform::D3D11::vulkanValidationErrors(), validationErrorsBefore) << "the validation layer reported errors";
 
     EXPECT_EQ(run.exitCode, 0);
@@ -759,19 +794,25 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     // The field's entry brought the screen back from the title's black.
     EXPECT_EQ(run.lastMap, DemoTool::kDemoFieldMap);
     EXPECT_EQ(run.screenFadeState, 0) << "the screen fade is over";
-    // The field behind the player: the ground's checker fills the lower
-    // part of the picture in both its colours, lit (a ground culled as out
-    // of view leaves the frame black).
+    // The field behind the player: the ground's tiles fill the lower part
+    // of the picture, its grass and its path among them, lit (a ground
+    // culled as out of view leaves the frame black).
     const ZizuzTest::Bitmap field = roadPicture(root, "road_field");
     ASSERT_EQ(field.width, kPictureWidth);
     const GroundShare ground = groundShare(field, 880.0f, 1060.0f);
     EXPECT_GT(ground.share, 0.9) << "the ground under the follow camera";
-    EXPECT_TRUE(ground.bothColours) << "the ground's checker in both its colours";
-    // The camera looks at the player's chest: its red figure below the
-    // picture's centre, and beyond him the character he faces, in green (a
-    // camera that hid what stands ahead of it drew neither).
-    const Rgb player = pixelAt(field, 960.0f, 640.0f);
-    EXPECT_TRUE(player[0] > 150 && player[1] < 110 && player[2] < 110) << "the player: " << describe(player);
+    EXPECT_TRUE(ground.bothColours) << "the ground's grass and path";
+    // The camera looks at the player's chest: his red tunic below the
+    // picture's centre, and beyond him the character he faces, in her own
+    // colour (a camera that hid what stands ahead of it drew neither).
+    ASSERT_GT(run.road.size(), kFieldPictureFrame);
+    const RoadFrame& fieldFrame = run.road[kFieldPictureFrame];
+    float chestX = 0.0f;
+    float chestY = 0.0f;
+    ASSERT_TRUE(projectedPixel(fieldFrame, fieldFrame.player + Zizuz::Math::Vector3(0.0f, 1.2f, 0.0f), chestX, chestY));
+    const Rgb player = pixelAt(field, chestX, chestY);
+    EXPECT_TRUE(player[0] > 120 && player[1] < player[0] / 2 && player[2] < player[0] / 2)
+        << "the player: " << describe(player);
     EXPECT_GT(RoadColours::shareOf(field, DemoTool::kDemoMapCharacter.colour, {560.0f, 150.0f, 1360.0f, 640.0f}), 0.002)
         << "the map character beyond the player";
 
@@ -800,7 +841,7 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     const FacePixels wallPixels = facePixels(wall, atWall, wallFaceCentre, across * 1.5f, up * (0.5f * DemoTool::kWallHeight));
     ASSERT_GT(wallPixels.seen, 100u) << "the wall's face in the picture";
     EXPECT_GT(wallPixels.wall, wallPixels.seen * 9 / 10) << "the walls' colour (" << wallPixels.wall << " of " << wallPixels.seen << ")";
-    EXPECT_EQ(wallPixels.checker, 0u) << "the ground's checker on the wall";
+    EXPECT_EQ(wallPixels.ground, 0u) << "the ground's tiles on the wall";
     EXPECT_EQ(wallPixels.fallback, 0u) << "the checker of a missing image on the wall";
     const float chest = 0.5f * (DemoTool::kWallHeight + DemoTool::kDemoPlayer.height);
     const FacePixels above = facePixels(wall, atWall, atWall.player + up * chest, across * 0.48f,
@@ -809,7 +850,7 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     EXPECT_GT(above.player, above.seen / 4) << "the player above the wall (" << above.player << " of " << above.seen << ")";
     EXPECT_EQ(above.wall, 0u) << "no wall above its height";
     // The door stands before the same wall, aside: above the wall its face
-    // towards the camera shows the door's grey, neither the ground's checker
+    // towards the camera shows the door's wood, neither the ground's tiles
     // nor a missing image.
     ASSERT_TRUE(atWall.doorPlaced) << "the map's door";
     const float doorTop = atWall.doorCentre.getY() + 0.5f * atWall.doorSize.getY();
@@ -818,10 +859,10 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
                                         atWall.doorCentre.getZ() + nearSide * atWall.doorSize.getZ());
     const FacePixels door = facePixels(wall, atWall, doorFace, across * (0.5f * atWall.doorSize.getX()), up * (0.5f * doorAbove));
     ASSERT_GT(door.seen, 50u) << "the door above the wall";
-    EXPECT_EQ(door.checker, 0u) << "the ground's checker on the door";
+    EXPECT_EQ(door.ground, 0u) << "the ground's tiles on the door";
     EXPECT_EQ(door.fallback, 0u) << "the checker of a missing image on the door";
     EXPECT_EQ(door.wall, 0u) << "the wall over the door";
-    EXPECT_GT(door.grey, door.seen * 9 / 10) << "the door's grey (" << door.grey << " of " << door.seen << ")";
+    EXPECT_GT(door.wood, door.seen * 9 / 10) << "the door's wood (" << door.wood << " of " << door.seen << ")";
 
     // The walk up to the map's character: more than 2 units nearer, her
     // the talk target; nothing is said yet.
@@ -1028,7 +1069,7 @@ TEST(DemoReplay, EscapeCancelsTheDifficultyListAndIJKLTurnTheCameraThatFollowsTh
     const std::string path = scratch.path().string() + "/controls.txt";
     std::ofstream(path) << commands;
     ZizuzTest::RecordingSink sink;
-    const ReplayRun run = runReplay(scratch, root, sink, nullptr, path);
+    const ReplayRun run = runReplay(scratch, root, sink, kStateDevice, nullptr, path);
     EXPECT_EQ(run.exitCode, 0);
     ASSERT_GE(run.road.size(), frame);
 
@@ -1125,7 +1166,7 @@ TEST_P(DemoReplayBadInput, StartUpEndsWithTheStepsCodeAndShutdownReleasesWhatExi
     const std::string root = scratch.path().string() + "/game/";
     writeGameRoot(root, input.damage);
     ZizuzTest::RecordingSink sink;
-    const ReplayRun run = runReplay(scratch, root, sink);
+    const ReplayRun run = runReplay(scratch, root, sink, kStateDevice);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.folds.empty()) << "no frame ran";
     EXPECT_TRUE(sink.contains(input.level, input.line));
@@ -1142,7 +1183,7 @@ TEST(DemoReplay, AMissingFirstMapEndsStartUpAtTheSceneWithNine) {
     const std::string root = scratch.path().string() + "/game/";
     writeGameRoot(root, "no-first-map");
     ZizuzTest::RecordingSink sink;
-    const ReplayRun run = runReplay(scratch, root, sink);
+    const ReplayRun run = runReplay(scratch, root, sink, kStateDevice);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.folds.empty()) << "no frame ran";
     EXPECT_TRUE(sink.contains(1, "FieldMap::initField: the map tlogo could not be loaded"));
@@ -1172,7 +1213,7 @@ TEST_P(DemoReplayRoadDamage, TheRoadGoesOnIntoTheFieldAfterTheFailuresLine) {
     writeGameRoot(root, input.damage);
     ZizuzTest::RecordingSink sink;
     const std::string capture = scratch.path().string() + "/mix.wav";
-    const ReplayRun run = runReplay(scratch, root, sink, capture.c_str());
+    const ReplayRun run = runReplay(scratch, root, sink, kStateDevice, capture.c_str());
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_GE(run.folds.size(), kRoadFrames);
     EXPECT_EQ(run.lastMap, DemoTool::kDemoFieldMap);

@@ -44,6 +44,11 @@ void put(Bytes& out, const void* data, std::size_t size) {
 }  // namespace
 
 bool fillCuboidSegment(PMeshSegment& segment, std::uint32_t vertexOffset, std::uint32_t indexOffset) {
+    return fillMeshSegment(segment, kBoxVertexCount, kBoxIndexCount, vertexOffset, indexOffset);
+}
+
+bool fillMeshSegment(PMeshSegment& segment, std::uint32_t vertexCount, std::uint32_t indexCount,
+                     std::uint32_t vertexOffset, std::uint32_t indexOffset) {
     segment.m_materialIndex = 0;
     segment.m_matrixIndex = -1;
     segment.m_primitiveType = kTriangleList;
@@ -53,8 +58,8 @@ bool fillCuboidSegment(PMeshSegment& segment, std::uint32_t vertexOffset, std::u
     }
     PDataBlockD3D11& vertices = segment.m_vertexData[0];
     vertices.m_stride = kBoxVertexStride;
-    vertices.m_elementCount = kBoxVertexCount;
-    vertices.m_dataSize = kBoxVertexStride * kBoxVertexCount;
+    vertices.m_elementCount = vertexCount;
+    vertices.m_dataSize = kBoxVertexStride * vertexCount;
     vertices.m_offsetInVertexBuffer = vertexOffset;
     if (Zizuz::PGeometry::resizeVertexStreams(vertices.m_streams, 3) != Zizuz::ZE_RESULT_NO_ERROR) {
         return false;
@@ -74,10 +79,10 @@ bool fillCuboidSegment(PMeshSegment& segment, std::uint32_t vertexOffset, std::u
     }
     auto& indices = segment.m_indexData;
     indices.m_type = PIndexDataBlockBase::kIndex16;
-    indices.m_elementCount = kBoxIndexCount;
+    indices.m_elementCount = indexCount;
     indices.m_minimumIndex = 0;
-    indices.m_maximumIndex = kBoxVertexCount - 1;
-    indices.m_dataSize = kBoxIndexCount * 2;
+    indices.m_maximumIndex = vertexCount - 1;
+    indices.m_dataSize = indexCount * 2;
     indices.m_offsetInIndexBuffer = indexOffset;
     return true;
 }

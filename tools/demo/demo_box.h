@@ -42,6 +42,10 @@ void appendCuboidVertices(Bytes& out, const float centre[3], const float half[3]
 // index blocks at those bytes of the cluster's data; false when the
 // segment's arrays cannot be sized.
 bool fillCuboidSegment(Zizuz::PGeometry::PMeshSegment& segment, std::uint32_t vertexOffset, std::uint32_t indexOffset);
+// The same of any triangle list of vertices as the cuboid's (kBoxVertexStride
+// bytes each) and 16-bit indices.
+bool fillMeshSegment(Zizuz::PGeometry::PMeshSegment& segment, std::uint32_t vertexCount, std::uint32_t indexCount,
+                     std::uint32_t vertexOffset, std::uint32_t indexOffset);
 
 // A node under the parent that shows the instance (both share its world
 // matrix), with the instance's bounds the cuboid's extent: the field's view

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <utility>
 
-#include "tools/cluster/model_kit_figure.h"
-#include "tools/cluster/model_kit_motion.h"
 #include "tools/common/problem.h"
 #include "tools/demo/demo_assets.h"
+#include "tools/demo/demo_figure_clips.h"
+#include "tools/demo/demo_figures.h"
 #include "tools/demo/demo_portraits.h"
 #include "tools/script/script_assembler.h"
 
@@ -35,16 +35,20 @@ std::string demoMotionPackage(const DemoCharacter& character) {
 
 std::string demoAniScriptSource(const DemoCharacter& character) {
     const std::string motion = demoMotionPackage(character);
-    std::string source = ".script " + std::string(character.model) + "\n";
-    source += ".function AnimeClipTable\n.function Init\n.function AniWait\n.function AniWalk\n";
-    source += "AnimeClipTable:\n  .anime_clip 1 \"" + motion + "\" \"" + kDemoIdleClip + "\"\n  .anime_clip 1 \"" +
-              motion + "\" \"" + kDemoWalkClip + "\"\n  .anime_clip_end\n";
-    // The figure's own colour, at once.
-    source += "Init:\n  set_chr_color 0xFFFE " + number(character.colour[0]) + " " + number(character.colour[1]) + " " +
-              number(character.colour[2]) + " 1.0 0 0\n  return\n";
-    for (const auto& [function, clip] : {std::pair{"AniWait", kDemoIdleClip}, std::pair{"AniWalk", kDemoWalkClip}}) {
-        source += std::string(function) + ":\n  play_chr_animeclip 0xFFFE \"" + clip +
-                  "\" 1 0 0 0 0 0.0 -1 -1 -1 0 0\n  end\n";
+    std::string source = ".script " + std::string(character.model) + "\n.function AnimeClipTable\n.function Init\n";
+    for (const DemoAniFunction& function : kDemoAniFunctions) {
+        source += ".function " + std::string(function.function) + "\n";
+    }
+    source += "AnimeClipTable:\n";
+    for (const FigureClip& clip : kFigureClips) {
+        source += "  .anime_clip 1 \"" + motion + "\" \"" + clip.name + "\"\n";
+    }
+    source += "  .anime_clip_end\n";
+    // The figure's own colours, untinted, at once.
+    source += "Init:\n  set_chr_color 0xFFFE 1.000 1.000 1.000 1.0 0 0\n  return\n";
+    for (const DemoAniFunction& function : kDemoAniFunctions) {
+        source += std::string(function.function) + ":\n  play_chr_animeclip 0xFFFE \"" + function.clip + "\" " +
+                  (function.loop ? "1" : "0") + " 0 0 0 0 0.0 -1 -1 -1 0 0\n  end\n";
     }
     return source;
 }
@@ -63,14 +67,13 @@ std::string demoStageCharacterSource() {
 }
 
 std::string demoSettingFunctionSource() {
-    // Run on the character: her place facing the entry and her colour (the
-    // stage table shows her in the default colour).
+    // Run on the character: her place facing the entry and her figure's own
+    // colours, untinted (the stage table shows her in the default colour).
     const float* at = kDemoMapCharacterPosition;
-    const float* colour = kDemoMapCharacter.colour;
     const std::string name = std::string(kDemoTalkName) + "_setting";
     return ".function \"" + name + "\" @" + name + "\n" + name + ":\n  set_chr_pos 0xFFFE " + number(at[0]) + " " +
-           number(at[1]) + " " + number(at[2]) + " " + number(kDemoMapCharacterYaw) + "\n  set_chr_color 0xFFFE " +
-           number(colour[0]) + " " + number(colour[1]) + " " + number(colour[2]) + " 1.0 0 0\n  return\n";
+           number(at[1]) + " " + number(at[2]) + " " + number(kDemoMapCharacterYaw) +
+           "\n  set_chr_color 0xFFFE 1.000 1.000 1.000 1.0 0 0\n  return\n";
 }
 
 namespace {
@@ -110,27 +113,36 @@ std::string demoTalkScriptSource() {
            "  msg_close 0\n  msg_close 1\n  talk_end 10 0\n  end\n";
 }
 
-ZizuzTools::ModelKitFigureSize demoFigureSize(const DemoCharacter& character) {
-    return {character.radius * 2.0f, character.height, character.radius};
+FigureRig demoFigureRig(const DemoCharacter& character) {
+    if (character.figure == FigureKind::kBeast) {
+        return beastRig(0.85f * character.height);
+    }
+    if (character.figure == FigureKind::kFlyer) {
+        return flyerRig(character.height);
+    }
+    return personRig(character.look, character.height);
 }
 
 bool buildDemoCharacter(const DemoCharacter& character, std::vector<DemoFile>& files, std::string* problem) {
     std::vector<std::string> problems;
-    Bytes figure =
-        ZizuzTools::writeModelKitFigurePackage(character.model, &problems, "OpaqueChr", demoFigureSize(character));
+    const FigureRig rig = demoFigureRig(character);
+    std::uint32_t palette[kFigureColourCount];
+    lookPalette(character.look, palette);
+    Bytes figure = figureModelPackage(character.model, rig, palette, &problems);
     if (figure.empty() || !problems.empty()) {
         return fail(problem, std::string("the figure ") + character.model +
                                  (problems.empty() ? std::string() : ": " + problems.front()));
     }
     files.push_back({std::string(kDemoAssetFolder) + character.model + ".pkg", std::move(figure)});
+    const std::string settings = figureSettings(rig);
+    files.push_back({figureSettingsPath(character.model), Bytes(settings.begin(), settings.end())});
     Bytes script;
     if (!ScriptTool::assemble(demoAniScriptSource(character), script, problem)) {
         return false;
     }
     files.push_back({std::string(kDemoAniScriptFolder) + character.model + ".dat", std::move(script)});
     const std::string motionName = demoMotionPackage(character);
-    Bytes motion = ZizuzTools::writeModelKitMotionPackage(
-        motionName, {{kDemoIdleClip, 0.0f}, {kDemoWalkClip, kDemoWalkLean}}, &problems);
+    Bytes motion = figureMotionPackage(motionName, rig, &problems);
     if (motion.empty() || !problems.empty()) {
         return fail(problem, "the motion package " + motionName +
                                  (problems.empty() ? std::string() : ": " + problems.front()));

@@ -1,13 +1,14 @@
 // The demo's people: the party's one member and the walkable map's
-// character, each a model-kit figure in a flat colour of its own, with an
-// ani script that binds the shared idle and walk clips and paints it.
+// character, each a skinned figure of their look (tools/demo/demo_figures.h)
+// with their clips, settings and an ani script that binds every clip and
+// starts each from the functions the field calls.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "tools/cluster/model_kit_figure.h"
+#include "tools/demo/demo_figure_rig.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_looks.h"
 
@@ -22,26 +23,45 @@ struct DemoCharacter {
     // that cylinder across and in height, half as deep.
     float height;
     float radius;
-    // How the person looks in the menus' pictures (tools/demo/demo_portraits.h).
+    // How the person looks: the figure's colours and build, the menus'
+    // pictures (tools/demo/demo_portraits.h).
     DemoLook look;
+    FigureKind figure = FigureKind::kPerson;
 };
 // Tovin, the party's hero: short dark hair, a red tunic; Merel, the
-// meadow's keeper: a fair ponytail, a green dress.
+// meadow's keeper: a fair ponytail, a teal dress (neither the grass's nor
+// the monster's colour).
 constexpr DemoCharacter kDemoPlayer = {
     0, "chr000", {0.9f, 0.2f, 0.2f}, 1.6f, 0.48f,
     {0xFFF0C8A8u, 0xFF3A2A24u, 0xFF3A6AB0u, 0xFFC83232u, 0xFF4A4058u, 0xFF5A3A24u, 0xFFE8C050u, HairCut::kShort,
-     FaceShape::kSquare, FigureBuild::kStandard, false}};
+     FaceShape::kSquare, FigureBuild::kStandard, false},
+    FigureKind::kPerson};
 constexpr DemoCharacter kDemoMapCharacter = {
-    1, "chr001", {0.2f, 0.85f, 0.3f}, 1.6f, 0.48f,
-    {0xFFF8DCC4u, 0xFFE8C878u, 0xFF3A8A4Au, 0xFF38C050u, 0xFF2E9A44u, 0xFF6A4A30u, 0xFFF8F0E0u, HairCut::kPonytail,
-     FaceShape::kOval, FigureBuild::kStandard, true}};
+    1, "chr001", {0.16f, 0.66f, 0.72f}, 1.6f, 0.48f,
+    {0xFFF8DCC4u, 0xFFE8C878u, 0xFF3A8A4Au, 0xFF2AA8B8u, 0xFF1E8A9Au, 0xFF6A4A30u, 0xFFF8F0E0u, HairCut::kPonytail,
+     FaceShape::kOval, FigureBuild::kStandard, true},
+    FigureKind::kPerson};
 constexpr const DemoCharacter* kDemoCharacters[] = {&kDemoPlayer, &kDemoMapCharacter};
 
-// Each character's motion package is its model's name and "_MOT"; both hold
-// these clips (the walk leans the figure).
+// Each character's motion package is its model's name and "_MOT"; it holds
+// every clip of tools/demo/demo_figure_clips.h. The ani script's functions,
+// the clip each plays and whether it loops: the stances and the walk do, an
+// attack (on the field or in battle, as the enemies' action rows name it), a
+// hurt, a fall and a cheer play once and keep their last pose.
+struct DemoAniFunction {
+    const char* function;
+    const char* clip;
+    bool loop;
+};
+constexpr DemoAniFunction kDemoAniFunctions[] = {
+    {"AniWait", "WAIT", true},          {"AniIdle", "WAIT", true},          {"AniWalk", "WALK", true},
+    {"AniTurn", "WALK", true},          {"AniRun", "RUN", true},            {"AniDash", "RUN", true},
+    {"AniTalk", "TALK", true},          {"AniFieldAttack", "ATTACK", false}, {"AniDamage", "DAMAGE", false},
+    {"AniTrapDamage", "DAMAGE", false}, {"AniDown", "DOWN", false},         {"AniVictory", "VICTORY", false},
+    {"AniBtlAttack", "ATTACK", false},
+};
 constexpr const char* kDemoIdleClip = "WAIT";
 constexpr const char* kDemoWalkClip = "WALK";
-constexpr float kDemoWalkLean = 0.3f;
 
 // Where the walkable map's character stands and faces (degrees about y):
 // a few steps ahead of the default entry and a little aside, facing it, so
@@ -93,8 +113,8 @@ std::string demoMotionPackage(const DemoCharacter& character);
 // The talk script's source.
 std::string demoTalkScriptSource();
 
-// The figure's box from the character's collision.
-ZizuzTools::ModelKitFigureSize demoFigureSize(const DemoCharacter& character);
+// The character's figure: its skeleton and body, of its collision height.
+FigureRig demoFigureRig(const DemoCharacter& character);
 
 // One character's figure, motion package and ani script; false with the
 // problem when one cannot be made.

@@ -14,6 +14,7 @@
 #include "tools/demo/demo_encounter.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_movies.h"
+#include "tools/demo/demo_props.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_script.h"
 #include "tools/demo/demo_sound.h"
@@ -125,8 +126,8 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
         files.push_back({path, std::move(empty)});
     }
     addSystemEffects(files);
-    return buildDemoWalls(files, problem) && buildDemoDoor(files, problem) && buildDemoCharacters(files, problem) &&
-           buildDemoBattle(files, problem) && buildDemoSounds(files, problem) &&
+    return buildDemoWalls(files, problem) && buildDemoDoor(files, problem) && buildDemoProps(files, problem) &&
+           buildDemoCharacters(files, problem) && buildDemoBattle(files, problem) && buildDemoSounds(files, problem) &&
            buildDemoMaps(files, problem, options) && buildDemoMovies(files, problem) &&
            (!options.encounter || addDemoEncounter(files, problem));
 }

@@ -18,6 +18,13 @@ void addSystemEffects(std::vector<DemoFile>& files) {
     for (const std::string& path : EffTool::fieldSystemEffectPaths()) {
         EffTool::EffectModel effect;
         if (EffTool::fieldSystemEffect(path, effect, kDemoEffectTexture)) {
+            // A puff of dust a fifth of a unit across at a foot: the quad's
+            // two corners (x, y of each) drawn in to a fifth.
+            for (EffTool::NodeModel& node : effect.nodes) {
+                for (const std::size_t n : {0u, 1u, 4u, 5u}) {
+                    node.quadCorners[n] *= 0.2f;
+                }
+            }
             files.push_back({"data/effects/" + path, EffTool::writeEffect(effect, {})});
         }
     }

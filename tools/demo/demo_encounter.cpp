@@ -1,6 +1,7 @@
 #include "tools/demo/demo_encounter.h"
 
 #include <stdexcept>
+#include <string_view>
 
 #include "tools/common/problem.h"
 #include "tools/demo/demo_battle.h"
@@ -31,6 +32,8 @@ DemoFile* fileAt(std::vector<DemoFile>& files, const std::string& path) {
 // The enemies' rows (tools/demo/demo_battle.h): the monster's figure and
 // ani script, its size (scale 1, the height and radius of its collision)
 // and no character id, with the battle's other enemies beside it.
+static_assert(std::string_view(kDemoBeast.model) == kDemoEnemies[1].model, "the wolf is the second enemy's figure");
+
 Bytes monsterTable() {
     TblTool::Table table;
     table.rows = demoEnemyStatusRows();
@@ -91,7 +94,7 @@ bool addDemoEncounter(std::vector<DemoFile>& files, std::string* problem) {
         return false;
     }
     battleScript->bytes = std::move(script);
-    return buildDemoCharacter(kDemoMonster, files, problem);
+    return buildDemoCharacter(kDemoMonster, files, problem) && buildDemoCharacter(kDemoBeast, files, problem);
 }
 
 }  // namespace DemoTool

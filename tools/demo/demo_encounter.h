@@ -14,13 +14,23 @@
 
 namespace DemoTool {
 
-// The monster's character id (the field monsters' range), figure and colour.
+// The monster's character id (the field monsters' range), figure and
+// colour: a blue wisp that flies on its wings.
 constexpr DemoCharacter kDemoMonster = {
     2000, "mon001", {0.25f, 0.3f, 0.95f}, 1.2f, 0.5f,
     {0xFF4050E0u, 0xFF2A3490u, 0xFFF0E040u, 0xFF4050E0u, 0xFF6878F0u, 0xFF2A3490u, 0xFFF0E040u, HairCut::kBald,
-     FaceShape::kRound, FigureBuild::kStocky, false}};
+     FaceShape::kRound, FigureBuild::kStocky, false},
+    FigureKind::kFlyer};
 // Its t_mons row, which names its figure and ani script.
 constexpr const char* kDemoMonsterRow = "mons_demo";
+// The battle's second enemy's figure (its row "mons_sprite" in
+// tools/demo/demo_battle.h names the model), on four legs: a grey wolf,
+// on no map yet.
+constexpr DemoCharacter kDemoBeast = {
+    2001, "mon002", {0.5f, 0.45f, 0.4f}, 1.0f, 0.5f,
+    {0xFF6A5A4Cu, 0xFFE8E0D0u, 0xFFF0C030u, 0xFF7A6C5Eu, 0xFF564838u, 0xFF3A3028u, 0xFF9A8A78u, HairCut::kBald,
+     FaceShape::kRound, FigureBuild::kStocky, false},
+    FigureKind::kBeast};
 // Right of the default entry and back, where the way back from the treasure
 // box (S, the camera having turned with the step to the box) leads, and
 // turned away along it: walking into it strikes it from behind (the
@@ -52,7 +62,7 @@ std::string demoBattleFadeSource();
 // "BattleTurn" and "BattleViewMinMax", which do not yield.
 std::string demoBattleSystemScriptSource();
 
-// The monster's figure, motion, ani script and t_mons row and the battle
+// The monsters' figures, motions, ani scripts and t_mons rows and the battle
 // system script, into the files built so far (the empty t_mons and btlsys
 // are replaced); false with the problem.
 bool addDemoEncounter(std::vector<DemoFile>& files, std::string* problem);

@@ -26,7 +26,7 @@ constexpr const char* kLogoSource = R"(Ops version=1
 )";
 
 // The walkable map (its follow camera looking at the player's chest, 1.2
-// above the feet): the shared box as its ground model (16 units square,
+// above the feet): its ground of grass, a path and paving (16 units square,
 // from 4 behind the entry to beyond the box and the character), day and night
 // colours, a light, the treasure box (its own asset, whose lid "open"
 // lifts) to the right of where the player talks to the map's character
@@ -38,7 +38,9 @@ constexpr const char* kLogoSource = R"(Ops version=1
 // would pass for a strip of the ground; it stands more than its width before
 // the wall, so that it swings open clear of the wall either way),
 // the low walls just outside the ground's edges (assets of their own whose
-// bodies stop the player), a poison trap,
+// bodies stop the player), scenery without bodies (two houses and a tree
+// beyond the front wall, trees beyond the side walls, a fence, a save point
+// and a shop counter on the paving at the front right), a poison trap,
 // its own entries and one back to the logo map (whose arrival place id is
 // read from the logo map's description).
 constexpr const char* kFieldSource = R"(Ops version=1
@@ -53,7 +55,7 @@ constexpr const char* kFieldSource = R"(Ops version=1
       DefaultLight rotation=-60.0,200.0,0.0 ambient=0.1,0.1,0.2,1.0 color=0.4,0.4,0.6,1.0
       NodeFlag _night=1
   MapObjects
-    AssetObject asset="O_S00ETC99" name="map" flag=0x1 pos=0.0,-0.5,4.0 scl=16.0,1.0,16.0
+    AssetObject asset="O_S00GROUND01" name="map" flag=0x1 pos=0.0,0.0,0.0
     AssetObject asset="O_S00ETC99" name="lamp_night" flag=0x1 pos=2.0,0.5,2.0
     AssetObject asset="O_S00BOX01" name="tbox01" flag=0x1 pos=-2.2,0.0,4.8 scl=0.6,0.5,0.4
     AssetObject asset="O_S00ETC99" name="crate01" flag=0x3 pos=-2.0,0.25,-2.0 scl=0.5,0.5,0.5
@@ -62,6 +64,16 @@ constexpr const char* kFieldSource = R"(Ops version=1
     AssetObject asset="O_S00WALL01" name="wall_front" flag=0x3 pos=0.0,0.0,12.25
     AssetObject asset="O_S00WALL02" name="wall_left" flag=0x3 pos=-8.25,0.0,4.0
     AssetObject asset="O_S00WALL02" name="wall_right" flag=0x3 pos=8.25,0.0,4.0
+    AssetObject asset="O_S00HOUSE01" name="house01" flag=0x1 pos=-4.5,0.0,15.6 rot=0.0,3.1415927,0.0
+    AssetObject asset="O_S00HOUSE02" name="house02" flag=0x1 pos=4.0,0.0,15.2 rot=0.0,3.1415927,0.0
+    AssetObject asset="O_S00TREE01" name="tree01" flag=0x1 pos=-10.5,0.0,1.5
+    AssetObject asset="O_S00TREE01" name="tree02" flag=0x1 pos=-10.2,0.0,8.0
+    AssetObject asset="O_S00TREE01" name="tree03" flag=0x1 pos=10.4,0.0,3.0
+    AssetObject asset="O_S00TREE01" name="tree04" flag=0x1 pos=10.0,0.0,9.5
+    AssetObject asset="O_S00TREE01" name="tree05" flag=0x1 pos=0.5,0.0,16.8
+    AssetObject asset="O_S00FENCE01" name="fence01" flag=0x1 pos=-5.5,0.0,10.5
+    AssetObject asset="O_S00SAVE01" name="savepoint" flag=0x1 pos=5.2,0.0,10.8
+    AssetObject asset="O_S00SHOP01" name="shop01" flag=0x1 pos=6.9,0.0,8.8 rot=0.0,-1.5707964,0.0
   Lights
     Light group=0 name="lamp" pos=2.0,1.5,2.0
   LookPoints
@@ -75,13 +87,13 @@ constexpr const char* kFieldSource = R"(Ops version=1
     EntryBox name="TRAP_Poison01" type="EB_ONESHOT" flag=0x1 pos=-3.0,0.0,0.0,0.0,0.0,0.0,1.5,2.0,1.5
 )";
 
-// The walkable map's plants: a row of shrubs and one tuft (the shared box).
-constexpr const char* kFieldPlants = R"(plant shrubs O_S00ETC99 0 20 60
-t 0.3 0 0 3.5  0 0.3 0 0.15  0 0 0.3 -1  0 0 0 1
-t 0.3 0 0 3.5  0 0.3 0 0.15  0 0 0.3 0  0 0 0 1
-t 0.3 0 0 3.5  0 0.3 0 0.15  0 0 0.3 1  0 0 0 1
-plant tuft O_S00ETC99 0x10000 5 30
-t 0.2 0 0 -3.5  0 0.2 0 0.1  0 0 0.2 3.5  0 0 0 1
+// The walkable map's plants: a row of shrubs and one tuft, small trees.
+constexpr const char* kFieldPlants = R"(plant shrubs O_S00TREE01 0 20 60
+t 0.3 0 0 3.5  0 0.3 0 0  0 0 0.3 -1  0 0 0 1
+t 0.3 0 0 3.5  0 0.3 0 0  0 0 0.3 0  0 0 0 1
+t 0.3 0 0 3.5  0 0.3 0 0  0 0 0.3 1  0 0 0 1
+plant tuft O_S00TREE01 0x10000 5 30
+t 0.2 0 0 -3.5  0 0.2 0 0  0 0 0.2 3.5  0 0 0 1
 )";
 
 }  // namespace

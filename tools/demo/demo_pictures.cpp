@@ -1,8 +1,11 @@
 #include "tools/demo/demo_pictures.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <iterator>
 
 #include "tools/demo/demo_icons.h"
+#include "tools/demo/demo_paint.h"
 
 namespace DemoTool {
 namespace {
@@ -301,10 +304,52 @@ Picture systemImagePicture(const std::string& name) {
     return Picture(0, 0);
 }
 
-Picture boxTexturePicture() { return checker(kBoxTextureSize, 4, kBoxColourA, kBoxColourB); }
+Picture boxTexturePicture() {
+    constexpr std::int32_t size = kBoxTextureSize;
+    Picture picture(size, size);
+    picture.fill(kBoxColourB);
+    fillRect(picture, {3, 3, size - 3, size - 3}, kBoxColourA);
+    for (const std::int32_t seam : {11, 20}) {
+        fillRect(picture, {3, seam, size - 3, seam + 1}, mixColour(kBoxColourA, kBoxColourB, 160));
+    }
+    // The brace from the lower left corner to the upper right one, its
+    // edges dark, drawn texel by texel so that the texels beside the
+    // corners' points keep one colour.
+    for (std::int32_t y = 3; y < size - 3; ++y) {
+        for (std::int32_t x = 3; x < size - 3; ++x) {
+            const std::int32_t off = std::abs(x + y - (size - 1));
+            if (off <= 3) {
+                picture.set(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), kBoxBraceColour);
+            } else if (off == 4) {
+                picture.set(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), kBoxColourB);
+            }
+        }
+    }
+    return picture;
+}
 
-Picture doorTexturePicture() { return solid(4, kDoorColour); }
+Picture doorTexturePicture() {
+    Picture picture(64, 128);
+    picture.fill(kDoorFrameColour);
+    fillRect(picture, {3, 3, 61, 125}, kDoorColour);
+    return picture;
+}
 
-Picture wallTexturePicture() { return solid(4, kWallColour); }
+Picture wallTexturePicture() {
+    Picture picture(256, 32);
+    picture.fill(kWallJointColour);
+    Scatter scatter(31);
+    // Two courses of blocks, the second's joints between the first's.
+    for (std::int32_t course = 0; course < 2; ++course) {
+        const std::int32_t top = course * 16;
+        for (std::int32_t left = course * -16; left < 256; left += 32) {
+            // Each block a little lighter or darker than the next.
+            const std::uint32_t turn = scatter.next();
+            const std::uint32_t block = mixColour(kWallColour, turn % 2 == 0 ? 0xFFFFFFFFu : 0xFF000000u, turn / 2 % 24);
+            fillRect(picture, {std::max(left + 1, 0), top + 1, std::min(left + 31, 256), top + 15}, block);
+        }
+    }
+    return picture;
+}
 
 }  // namespace DemoTool

@@ -41,21 +41,29 @@ constexpr std::uint32_t kChatterFrameFill = 0xE8281C14u;
 constexpr std::uint32_t kChatterBandFill = 0xF0E8DCC0u;
 constexpr std::uint32_t kChatterMarkFill = 0xFF50A0E0u;
 
-// The box's texture: a checker of two colours in 4 x 4 cells.
-constexpr std::uint32_t kBoxTextureSize = 16;
-constexpr std::uint32_t kBoxColourA = 0xFFE08020u;
-constexpr std::uint32_t kBoxColourB = 0xFFF0E0C0u;
+// The shared box's texture: a wooden crate's side, boards of a light
+// wood (A) in a frame of a darker one (B) three texels wide, dark seams
+// between the boards and a brace of a middle wood from the lower left
+// corner to the upper right one (seven texels wide, dark edged), so that
+// a face shown mirrored swaps the brace's corners for the boards' ones.
+constexpr std::uint32_t kBoxTextureSize = 32;
+constexpr std::uint32_t kBoxColourA = 0xFFC8944Eu;
+constexpr std::uint32_t kBoxColourB = 0xFF7A5028u;
+constexpr std::uint32_t kBoxBraceColour = 0xFFA8763Cu;
 Picture boxTexturePicture();
 
-// The walkable map's door: a flat grey of its own, so that where it stands
-// between the camera and the player it shows as the door it is, never as
-// a piece of the ground's checker.
-constexpr std::uint32_t kDoorColour = 0xFF808080u;
+// The walkable map's door: boards of one brown in a darker frame 3 texels
+// wide, neither the ground's nor the walls' colours, so that where it
+// stands between the camera and the player it shows as the door it is.
+constexpr std::uint32_t kDoorColour = 0xFF8A5A32u;
+constexpr std::uint32_t kDoorFrameColour = 0xFF4A3018u;
 Picture doorTexturePicture();
 
-// The walkable map's walls: a pale yellow, neither the ground's checker nor
-// any figure's, box's or door's colour.
-constexpr std::uint32_t kWallColour = 0xFFFFEB33u;
+// The walkable map's walls: courses of warm grey stone blocks, 256 x 32
+// texels along a wall's length, the blocks in kWallColour (a little lighter
+// or darker each) between darker joints.
+constexpr std::uint32_t kWallColour = 0xFF8C8478u;
+constexpr std::uint32_t kWallJointColour = 0xFF5A544Cu;
 Picture wallTexturePicture();
 
 }  // namespace DemoTool

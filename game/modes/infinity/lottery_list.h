@@ -34,6 +34,15 @@ public:
         items.reset();
         weights.reset();
     }
+    // Empty, keeping the room for the next filling.
+    void rewind() {
+        if (items.isOwned() && weights.isOwned()) {
+            items.m_count = 0;
+            weights.m_count = 0;
+        } else {
+            clear();
+        }
+    }
 
     // Takes count items: afterwards the list holds them in draw order with
     // their weights, the rest outputs what was not drawn in list order. A
@@ -62,7 +71,7 @@ public:
             if (restWeights != nullptr) {
                 restWeights->reset();
             }
-            const std::uint32_t chosen = pick(remainingWeights, stream);
+            const std::uint32_t chosen = pickIndex(remainingWeights, stream);
             Zizuz::PArray<T> nextItems;
             Zizuz::PArray<float> nextWeights;
             for (std::uint32_t i = 0; i < remaining.count(); ++i) {
@@ -88,21 +97,10 @@ public:
         return *this;
     }
 
-    Zizuz::PArray<T> items;
-    Zizuz::PArray<float> weights;
-
-private:
-    template <class E>
-    static void moveInto(Zizuz::PArray<E>& to, Zizuz::PArray<E>& from) {
-        to.reset();
-        to.m_els = from.m_els;
-        to.m_count = from.m_count;
-        from.m_els = nullptr;
-        from.m_count = 0;
-    }
-    // The first index whose running total passes u times the sum; the last
-    // when none does (all weights 0, or u at 1).
-    static std::uint32_t pick(const Zizuz::PArray<float>& w, RandMgr* stream) {
+    // The index one draw of the weights takes: the first whose running
+    // total passes u times the sum; the last when none does (all weights 0,
+    // or u at 1).
+    static std::uint32_t pickIndex(const Zizuz::PArray<float>& w, RandMgr* stream) {
         float sum = 0.0f;
         for (float v : w) {
             sum += v;
@@ -118,6 +116,19 @@ private:
             }
         }
         return w.count() > 0 ? w.count() - 1 : 0;
+    }
+
+    Zizuz::PArray<T> items;
+    Zizuz::PArray<float> weights;
+
+private:
+    template <class E>
+    static void moveInto(Zizuz::PArray<E>& to, Zizuz::PArray<E>& from) {
+        to.reset();
+        to.m_els = from.m_els;
+        to.m_count = from.m_count;
+        from.m_els = nullptr;
+        from.m_count = 0;
     }
     void clearOutputs(Zizuz::PArray<T>* drawn, Zizuz::PArray<T>* restItems, Zizuz::PArray<float>* restWeights) {
         if (restItems != nullptr && restItems != &items) {

@@ -72,6 +72,12 @@ struct MazeCell {
     // The level relation towards an adjacent cell: -2 to +2.
     std::int32_t levelStep(const MazeCell& other) const;
 
+    // Every field of the other cell, its lists and name copied; the cells
+    // they name are handed through `map` (the same position on this
+    // cell's floor).
+    template <class Map>
+    void copyFrom(const MazeCell& other, Map map);
+
     std::uint8_t row = 0;
     std::uint8_t column = 0;
     // The region id; the creation number at set-up.
@@ -123,3 +129,63 @@ struct MazeCell {
     // A bridge cell: 1 for the first kind placed, 0 for the second.
     std::uint8_t bridgeLevel = 0;
 };
+
+template <class Map>
+void MazeCell::copyFrom(const MazeCell& other, Map map) {
+    const auto copyList = [&map](Zizuz::PArray<MazeCell*>& to, const Zizuz::PArray<MazeCell*>& from) {
+        (void)to.resize(from.count());
+        for (std::uint32_t n = 0; n < from.count() && n < to.count(); ++n) {
+            to[n] = map(from[n]);
+        }
+    };
+    row = other.row;
+    column = other.column;
+    id = other.id;
+    spreadSum = other.spreadSum;
+    sideState = other.sideState;
+    attributes = other.attributes;
+    extraFlags = other.extraFlags;
+    slopeGroup = other.slopeGroup;
+    detour = other.detour;
+    for (std::uint32_t n = 0; n < kWeightCount; ++n) {
+        weights[n] = other.weights[n];
+    }
+    for (std::uint32_t n = 0; n < 3; ++n) {
+        percent[n] = other.percent[n];
+    }
+    chip = other.chip;
+    for (std::uint32_t n = 0; n < 4; ++n) {
+        sideRecords[n].flags = other.sideRecords[n].flags;
+        copyList(sideRecords[n].cells, other.sideRecords[n].cells);
+        sideRecords[n].linked = map(other.sideRecords[n].linked);
+        sideRecords[n].second = map(other.sideRecords[n].second);
+        sideRecords[n].used = other.sideRecords[n].used;
+    }
+    name = other.name;
+    x = other.x;
+    y = other.y;
+    z = other.z;
+    yaw = other.yaw;
+    groupOwner = map(other.groupOwner);
+    copyList(groupMembers, other.groupMembers);
+    copyList(path, other.path);
+    copyList(branch, other.branch);
+    copyList(chain, other.chain);
+    copyList(extension, other.extension);
+    pathFlags = other.pathFlags;
+    junction = map(other.junction);
+    chainEnd = map(other.chainEnd);
+    distanceA = other.distanceA;
+    distanceB = other.distanceB;
+    loopBits = other.loopBits;
+    sharedChain = other.sharedChain;
+    isFiller = other.isFiller;
+    slopeEligible = other.slopeEligible;
+    reached = other.reached;
+    lightSet = other.lightSet;
+    breakableSet = other.breakableSet;
+    bridgeLevel = other.bridgeLevel;
+}
+
+// A field added to the cell needs its line in copyFrom.
+static_assert(sizeof(MazeCell) == 472, "MazeCell::copyFrom copies every field");

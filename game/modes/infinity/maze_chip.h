@@ -58,8 +58,20 @@ inline constexpr std::uint32_t RampsAndCorridors = 0xF000601;
 inline constexpr std::uint32_t Special = 0x1000300E;
 }  // namespace MazeChipFlag
 
+// Where the four kinds of a four-cell block stand on its 2 x 2 square, by
+// the block's rotation: (row, column) offsets of the anchor, the second,
+// the third and the fourth kind from the square's top-left cell.
+inline constexpr std::int32_t kBlockCellOffsets[4][4][2] = {
+    {{0, 0}, {1, 0}, {0, 1}, {1, 1}},
+    {{1, 0}, {1, 1}, {0, 0}, {0, 1}},
+    {{1, 1}, {0, 1}, {1, 0}, {0, 0}},
+    {{0, 1}, {0, 0}, {1, 1}, {1, 0}},
+};
+
 struct MazeChip {
     static constexpr std::int32_t kKindCount = 163;
+    // The four-cell blocks: kinds 83-162, four to a rotation.
+    static constexpr std::int32_t kFirstBlockKind = 83;
     // A ground mask of this value means the open mask.
     static constexpr std::int32_t kGroundAsOpen = 240;
     // A chip takes at most this many rows of one position kind.

@@ -11,18 +11,10 @@
 #include "game/modes/infinity/lottery_list.h"
 #include "game/modes/infinity/maze_cell.h"
 #include "game/modes/infinity/maze_chip.h"
+#include "game/modes/infinity/maze_queue.h"
 
 class MazeMaker;
 class RandMgr;
-
-// One node per cell: the node a breadth-first search reached it from.
-struct MazeSearchNode {
-    std::uint8_t row = 0;
-    std::uint8_t column = 0;
-    // The re-entry flag and orientation of a queued entry.
-    std::uint16_t state = 0;
-    MazeSearchNode* link = nullptr;
-};
 
 // An owned list of cells in a list of such lists (loops, straight runs).
 struct MazeCellList : public Zizuz::PMemoryBase {
@@ -111,9 +103,30 @@ struct MazeJunctionPoint {
     std::int32_t smallestLoop = 0xFFFF;
 };
 
-class MazeFloor {
+// Why an attempt of the floor's generation was rejected: the index of its
+// counter in retryCounts.
+namespace MazeRetry {
+enum : std::uint32_t {
+    group8Blocks,
+    group19Blocks,
+    group28Blocks,
+    structure,
+    tooEmpty,
+    pathsAfterPrune,
+    deadEnds,
+    straightRuns,
+    noLoop,
+    noJunctionPoint,
+    final,
+};
+}  // namespace MazeRetry
+
+class MazeFloor : public Zizuz::PMemoryBase {
 public:
     static constexpr std::uint32_t kRetryCount = 11;
+    // Failed attempts before the checks are relaxed, and again before the
+    // floor ends with its last connected attempt.
+    static constexpr std::int32_t kAttemptCap = 1000;
     static constexpr std::uint32_t kCounterCount = 17;
     static constexpr std::uint32_t kCandidateLists = 12;
     static constexpr float kCellSize = 24.0f;
@@ -150,9 +163,12 @@ public:
     void initGrid(MazeMaker* maker, std::int32_t layer, std::int32_t floor, std::uint32_t rowCount,
                   std::uint32_t columnCount, bool upper);
     void release();
+    // Empties the lists the generation passes fill (loops, route, runs,
+    // points, candidates), the grid and placements left.
+    void releaseWorkLists();
     MazeCell* cellAt(std::int32_t row, std::int32_t column);
     const MazeCell* cellAt(std::int32_t row, std::int32_t column) const;
-    MazeSearchNode* nodeAt(std::int32_t row, std::int32_t column);
+    MazeNode* nodeAt(std::int32_t row, std::int32_t column);
     // The neighbour on a side, null off the grid.
     MazeCell* neighbour(const MazeCell& cell, std::uint32_t side);
     const MazeCell* neighbour(const MazeCell& cell, std::uint32_t side) const;
@@ -186,6 +202,87 @@ public:
     void clearSpreadSums();
     bool spreadWeights(LotteryList<MazeCell*>& list);
     bool pickFarCell(RandMgr* random, MazeCell** out);
+    // Power 1 or less: cells within the Manhattan radius of (row, column)
+    // drop to 0, the others gain their distance (only those above 0 once
+    // some cell is). Above 1: every cell gains the integer part of
+    // (diagonal - Euclidean distance) to the power.
+    void spread(std::int32_t row, std::int32_t column, std::uint32_t radius, double power);
+    // A new occupied cell: the spread sums rebuilt from all of them and the
+    // farness weight of every cell.
+    void markOccupied(MazeCell* cell);
+    // Clears the spread sums of the first and last |offset| rows (columns)
+    // for a negative offset.
+    void clearMargins(std::int32_t rowOffset, std::int32_t columnOffset);
+
+    // ---- Grid searches ----
+    // The queue reset and the links cleared, the start queued.
+    MazeQueue& startSearch(const MazeCell& start);
+    // Queues the neighbours an entry's cell opens to (chip or ground sides,
+    // Left, Right, Up, Down) that are not visited nor filler.
+    void expandNode(const MazeNode& entry, MazeQueue& queue, bool useGround, bool requireBack,
+                    MazeQueueFilter filter);
+    MazeCell* cellOf(const MazeNode& node) { return cellAt(node.row, node.column); }
+    // The loops of the corridor network from the entrance.
+    void findLoops();
+    void recordLoop(std::uint32_t side, const MazeNode& entry, const MazeQueue& queue);
+    // The way round each closed side of the cell, in the cell behind it.
+    void measureDetours(std::int32_t row, std::int32_t column);
+
+    // ---- Halls and pieces ----
+    std::uint32_t placeHallsA(RandMgr* stream);
+    std::uint32_t placeHallsB(RandMgr* stream);
+    std::uint32_t placeHallsC(RandMgr* stream);
+    std::uint32_t placeBigRoom(RandMgr* stream);
+    // A ramp or level junction with the cell's openings whose ends face the
+    // previous and the next cell of a path.
+    void replaceJointChip(std::uint32_t family, MazeCell& cell, const MazeCell& previous, const MazeCell& next,
+                          bool singleSide);
+    // A four-cell block of the kind's rotation on the 2 x 2 square at (row,
+    // column), the anchor's group its other cells.
+    void placeBlock(std::int32_t row, std::int32_t column, std::int32_t firstKind);
+
+    // ---- Carving and corridor shaping ----
+    void carveMaze(RandMgr* stream);
+    // The draw weight of a wall between runs of n cells on a floor whose
+    // longer side is maxSide.
+    static float carveWeight(std::uint32_t maxSide, std::uint32_t run);
+    std::uint32_t addLoops(RandMgr* stream);
+    void openWall(std::int32_t row, std::int32_t column, std::uint32_t sides);
+    void replaceCorners(RandMgr* stream);
+    void shortenPaths();
+    // Two corridor or room cells opened towards each other.
+    void dig(MazeCell& cell, std::uint32_t side);
+
+    // ---- Route and dead ends ----
+    // The route from the entrance to the exit and its length (0 none),
+    // digging towards the exit up to five times.
+    std::uint8_t traceRoute(std::uint32_t& digs, bool& unreached);
+    void trimDeadEnds();
+    bool trimDeadEnd(std::int32_t row, std::int32_t column, std::uint32_t keep, std::uint32_t stub);
+    void traceDeadEnd(std::int32_t row, std::int32_t column);
+    void traceDeadEnds();
+    bool hasShortEntrancePaths() const;
+    void linkJunctions();
+    void buildDeadEndChains();
+    void collectJunctionPoints();
+    void findStraightRuns(bool trim);
+    void keepRun(const Zizuz::PArray<MazeCell*>& run, bool horizontal, bool trim);
+
+    // ---- Measures ----
+    void measureExitDistance();
+    void computeHeights();
+    float gimmickRatio() const;
+
+    // ---- Floors of a half ----
+    // The exit of this floor and the arrival on the next, down the half.
+    void placeElevators(RandMgr* stream);
+
+    // ---- Generation ----
+    void generate(RandMgr* stream, Zizuz::PArray<MazeJunctionPoint>* pointLists);
+    void placeSeeds(RandMgr* stream);
+    // This floor made a copy of the other; the retry counters, the plan and
+    // its counters, factor and emptyLimit stay.
+    void copyFrom(const MazeFloor& other);
 
     // ---- Record ----
     MazeFloor* snapshot = nullptr;
@@ -223,7 +320,7 @@ public:
     Zizuz::PArray<MazeCell> cells;
     MazeCellLists loops;
     MazeCellLists loopWork;
-    Zizuz::PArray<MazeSearchNode> nodes;
+    Zizuz::PArray<MazeNode> nodes;
     // The entrance followed by the path to the exit.
     Zizuz::PArray<MazeCell*> route;
     Zizuz::PArray<MazeMonsterPlacement> monsters;
@@ -239,6 +336,8 @@ public:
     std::int32_t nextId = 0;
     std::uint8_t initialized = 0;
     MazeMaker* owner = nullptr;
+    // The ring every search of the floor runs on.
+    MazeQueue searchQueue;
     // Monster candidates by mode x 6 + size class: roster group and entry.
     Zizuz::PArray<std::uint8_t> candidateGroups[kCandidateLists];
     Zizuz::PArray<std::uint8_t> candidateEntries[kCandidateLists];

@@ -27,12 +27,16 @@ void MazeCellLists::clear() {
 void MazeFloor::release() {
     cells.reset();
     nodes.reset();
-    loops.clear();
-    loopWork.clear();
-    route.reset();
     monsters.reset();
     treasures.reset();
     objects.reset();
+    releaseWorkLists();
+}
+
+void MazeFloor::releaseWorkLists() {
+    loops.clear();
+    loopWork.clear();
+    route.reset();
     straightRuns.clear();
     bridgeCandidatesA.reset();
     bridgeCandidatesB.reset();
@@ -91,7 +95,7 @@ void MazeFloor::initGrid(MazeMaker* maker, std::int32_t layer, std::int32_t floo
     for (std::uint32_t column = 0; column < c; ++column) {
         for (std::uint32_t row = 0; row < r; ++row) {
             MazeCell& cell = cells[row * c + column];
-            MazeSearchNode& node = nodes[row * c + column];
+            MazeNode& node = nodes[row * c + column];
             node.row = cell.row = static_cast<std::uint8_t>(row);
             node.column = cell.column = static_cast<std::uint8_t>(column);
             cell.setChip(empty, false);
@@ -121,7 +125,7 @@ const MazeCell* MazeFloor::cellAt(std::int32_t row, std::int32_t column) const {
     return const_cast<MazeFloor*>(this)->cellAt(row, column);
 }
 
-MazeSearchNode* MazeFloor::nodeAt(std::int32_t row, std::int32_t column) {
+MazeNode* MazeFloor::nodeAt(std::int32_t row, std::int32_t column) {
     if (row < 0 || column < 0 || row >= storedRows || column >= storedColumns) {
         return nullptr;
     }

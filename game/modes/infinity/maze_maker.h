@@ -58,6 +58,14 @@ public:
     // The scramble-raid streams reseeded, the house kinds and raid lists
     // emptied; with keepOptions the raid bits of the options stay.
     void resetScrambleRaid(bool keepOptions);
+    // The style byte of a floor from its layer's row (0 without one):
+    // the half's byte, or with its bit 0x20 that byte's other bits and
+    // the run's rolled mark of the floor.
+    std::uint8_t floorStyle(std::int32_t layer, std::int32_t floor) const;
+    // Bit 0x10 of the style, as 0 or 1.
+    std::uint8_t hasStyleBit4(std::int32_t layer, std::int32_t floor) const;
+    // A define of the table; 0 with a log line when it has none.
+    float define(std::int32_t id) const;
 
     Infinity* owner = nullptr;
     const Infinity::MazeMakeDataTable* table = nullptr;

@@ -18,6 +18,8 @@ public:
         m_state = value;
     }
     std::uint32_t getSeed() const { return m_seed; }
+    // Where the stream stands: seeding with it goes on from here.
+    std::uint32_t getState() const { return m_state; }
     void setOffset(std::int32_t value) { m_offset = value; }
     // The current position, moved on by the value, becomes the new start.
     void advance(std::uint32_t value) {

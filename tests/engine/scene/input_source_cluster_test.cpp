@@ -53,11 +53,15 @@ protected:
         std::vector<std::pair<std::string, FixupGroup>> groups;
         for (std::uint32_t index = 0; index < sources.size(); ++index) {
             list.m_objects.push_back(ClusterWriter::imageOf(kind, static_cast<Zizuz::PBase*>(sources[index].m_source)));
-            for (const auto& [member, name] : sources[index].m_names) {
+            for (const auto& named : sources[index].m_names) {
+                const auto& member = named.first;
+                const auto& name = named.second;
                 Zizuz::PClassDataMember* record = Zizuz::PClassDescriptor::findDataMember(kind, member);
                 ASSERT_NE(record, nullptr) << member;
                 auto fixup = static_cast<std::int32_t>(m_writer.addTypeNameFixup(record->m_type->m_name, name));
-                auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& entry) { return entry.first == member; });
+                // clang 14 captures no structured binding: the name goes in under its own.
+                auto group = std::find_if(groups.begin(), groups.end(),
+                                          [&wanted = member](const auto& entry) { return entry.first == wanted; });
                 if (group == groups.end()) {
                     FixupGroup fresh;
                     fresh.m_memberClass = record->m_classDescriptor->m_name;

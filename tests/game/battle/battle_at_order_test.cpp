@@ -88,6 +88,23 @@ TEST_F(AtOrder, TheSortsTieRules) {
     EXPECT_EQ(order(), (Order{2, 1, 3}));
     main(b)->setDelay(30);
     EXPECT_EQ(order(), (Order{2, 1, 3})) << "b now ties and stands first in the strip";
+
+    // At key 0 a held icon (locked or grouped) is never exchanged: it keeps
+    // its strip place though its main icon stands after it, and the others
+    // pass it only by key.
+    for (const std::uint32_t held : {0u, UIBtlAtIcon::kLocked, UIBtlAtIcon::kGrouped}) {
+        m_bar->reset(true);
+        delays({{b, 10}, {a, 30}, {c, 40}});
+        second(a)->setDelay(20);
+        EXPECT_EQ(order(), (Order{2, -1, 1, 3}));
+        for (BattleCharWork* character : {a, b}) {
+            main(character)->setDelay(0);
+        }
+        second(a)->setDelay(0);
+        second(a)->iconFlags |= held;
+        EXPECT_EQ(order(), held != 0 ? (Order{2, -1, 1, 3}) : (Order{2, 1, -1, 3})) << held;
+        second(a)->iconFlags &= ~held;
+    }
 }
 
 TEST_F(AtOrder, AKind16FrontStaysFirstWithKeepTop) {

@@ -170,7 +170,8 @@ TEST_F(TableFixture, MazeAssetsAndHills) {
     shortNames[12] = "";
     writeRows("t_infinity",
               {asset(60, names), asset(61, names), asset(0xFFFFFFFFu, names), asset(5, shortNames),
-               row("InfinityHills", {{"name", S{"mp0001"}}, {"tboxNum", N{17}}, {"monsterNum", N{3}}}),
+               row("InfinityHills", {{"name", S{"mp0001"}}, {"value2", N{7}}, {"value3", N{8}}, {"tboxNum", N{17}},
+                                     {"monsterNum", N{3}}}),
                row("InfinityHills", {{"name", S{"mp0002"}}, {"breakObjNum", N{-1}}, {"monsterNum", N{33}}}),
                TblTool::Row{"InfinityBogus", {}}});
     Infinity::MazeMakeDataTable maze;
@@ -192,6 +193,7 @@ TEST_F(TableFixture, MazeAssetsAndHills) {
     ASSERT_NE(maze.findHills("mp0001"), nullptr);
     // The last value is written as a float (17.0) and read as its bits.
     EXPECT_EQ(maze.findHills("mp0001")->tboxNum, std::bit_cast<std::int32_t>(17.0f)) << "stored as read";
+    EXPECT_EQ(maze.findHills("mp0001")->value3, 8);
     EXPECT_EQ(maze.findHills("mp000"), nullptr);
     EXPECT_TRUE(logged(6, "t_infinity: over tbox num"));
     EXPECT_TRUE(logged(6, "t_infinity: over breakobj num")) << "-1 compares as unsigned";
@@ -200,6 +202,31 @@ TEST_F(TableFixture, MazeAssetsAndHills) {
     m_app.setCurrentMapName("mp0002");
     ASSERT_NE(maze.findHills(nullptr), nullptr);
     EXPECT_EQ(maze.findHills(nullptr)->monsterNum, 33);
+}
+
+TEST_F(TableFixture, MazeHillsCountTheirBoxesInTheTwoBoxCounts) {
+    // Each count is -1 for none or the number of boxes less one; the last
+    // value is the battle angle. 17 boxes are too many, 16 are not.
+    struct Case {
+        std::int64_t first;
+        std::int64_t second;
+        double angle;
+        bool tooMany;
+    };
+    const Case cases[] = {{7, 7, 90.0, false}, {7, 8, 0.0, true}, {-1, 15, 270.0, false},
+                          {-1, 16, 0.0, true}, {-1, -1, 180.0, false}, {0x7FFFFFFF, -1, 0.0, true}};
+    for (const Case& c : cases) {
+        m_log.clear();
+        writeRows("t_infinity", {row("InfinityHills", {{"name", S{"d8104"}},
+                                                       {"value2", N{c.first}},
+                                                       {"value3", N{c.second}},
+                                                       {"tboxNum", c.angle}})});
+        Infinity::MazeMakeDataTable maze;
+        ASSERT_TRUE(maze.load());
+        EXPECT_EQ(logged(6, "t_infinity: over tbox num"), c.tooMany) << c.first << " " << c.second;
+        ASSERT_NE(maze.findHills("d8104"), nullptr);
+        EXPECT_EQ(maze.findHills("d8104")->tboxNum, std::bit_cast<std::int32_t>(static_cast<float>(c.angle)));
+    }
 }
 
 TEST_F(TableFixture, MazeKindsLongerNamesFirst) {

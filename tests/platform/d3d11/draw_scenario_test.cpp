@@ -832,7 +832,8 @@ TEST_P(Draws, ATypedViewOfADiscardedBufferReadsTheNewBytes) {
     D3D11_SHADER_RESOURCE_VIEW_DESC viewDesc{};
     viewDesc.Format = DXGI_FORMAT_R32_UINT;
     viewDesc.ViewDimension = D3D11_SRV_DIMENSION_BUFFER;
-    viewDesc.Buffer = {0, 16};
+    viewDesc.Buffer.FirstElement = 0;
+    viewDesc.Buffer.NumElements = 16;
     Ref<ID3D11ShaderResourceView> readView;
     ASSERT_EQ(m_device->CreateShaderResourceView(input.get(), &viewDesc, readView.put()), S_OK);
     auto fill = [&](UINT value) {

@@ -517,7 +517,7 @@ TEST_F(DemoData, TheMapsTheirScriptsAndTheFieldTablesReadBackThroughTheField) {
         std::int32_t defaultPlaceId;
     };
     const Expected expected[] = {{"tlogo", 2, 1, 1, DemoTool::kDemoFirstPlaceId},
-                                 {DemoTool::kDemoFieldMap, 4, 9, 2, DemoTool::kDemoFieldPlaceId}};
+                                 {DemoTool::kDemoFieldMap, 4, 19, 2, DemoTool::kDemoFieldPlaceId}};
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.map);
         FieldMap field(0, nullptr);

@@ -287,8 +287,9 @@ TEST_F(DemoStartUp, TheFieldEntersTheLogoMapThenTheWalkableMapOnARequest) {
     EXPECT_EQ(field->update(1.0f / 60.0f), 0);
     EXPECT_STREQ(app.getCurrentMapName(), DemoTool::kDemoFieldMap);
     // The party's leader and the map's character stand on the map, each its
-    // own figure painted by its ani script; the map character talks through
-    // its name row's talk script.
+    // own figure, which its ani script leaves untinted (the body's palette
+    // holds its colours); the map character talks through its name row's
+    // talk script.
     CharWork* player = field->getPlayerChara();
     ASSERT_NE(player, nullptr) << "the entry makes the party's leader";
     EXPECT_EQ(player->getId(), DemoTool::kDemoPlayer.id);
@@ -298,9 +299,9 @@ TEST_F(DemoStartUp, TheFieldEntersTheLogoMapThenTheWalkableMapOnARequest) {
                                           std::pair{other, &DemoTool::kDemoMapCharacter}}) {
         EXPECT_NE(character->getModel(), nullptr) << demo->model;
         const Zizuz::Math::Vector4 colour = character->getColor().current;
-        EXPECT_NEAR(colour.getX(), demo->colour[0], 1e-3f) << demo->model;
-        EXPECT_NEAR(colour.getY(), demo->colour[1], 1e-3f) << demo->model;
-        EXPECT_NEAR(colour.getZ(), demo->colour[2], 1e-3f) << demo->model;
+        EXPECT_NEAR(colour.getX(), 1.0f, 1e-3f) << demo->model;
+        EXPECT_NEAR(colour.getY(), 1.0f, 1e-3f) << demo->model;
+        EXPECT_NEAR(colour.getZ(), 1.0f, 1e-3f) << demo->model;
     }
     EXPECT_NEAR(other->getPosition().getZ(), DemoTool::kDemoMapCharacterPosition[2], 1e-3f)
         << "\"Merel_setting\" put her in her place";

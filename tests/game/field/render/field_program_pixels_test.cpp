@@ -71,13 +71,13 @@ TEST(FieldProgramPixels, TheWalkableMapShowsItsTexturedGroundUnderTheSky) {
     const std::vector<std::uint8_t> rgb = picture.rgbRows();
     EXPECT_TRUE(ZizuzTest::writeRgbPng(outputFolder() + "/field_program_demo01.png", rgb.data(), picture.width,
                                        picture.height));
-    // The ground wears the box's picture (an orange and cream checker) under
-    // the clear colour's black sky; the shadow of the box darkens part of it.
-    // A frame without the map's geometry is all black, one washed out by the
+    // The ground wears its tiles, the grass and the path's sand, under the
+    // clear colour's black sky; the shadow of the box darkens part of it. A
+    // frame without the map's geometry is all black, one washed out by the
     // glow has no black left.
     std::uint32_t black = 0;
-    std::uint32_t orange = 0;
-    std::uint32_t cream = 0;
+    std::uint32_t grass = 0;
+    std::uint32_t sand = 0;
     std::uint32_t samples = 0;
     for (std::uint32_t y = 8; y < picture.height; y += 16) {
         for (std::uint32_t x = 8; x < picture.width; x += 16) {
@@ -87,14 +87,14 @@ TEST(FieldProgramPixels, TheWalkableMapShowsItsTexturedGroundUnderTheSky) {
             const int b = p[2];
             ++samples;
             black += r + g + b < 30 ? 1 : 0;
-            orange += r > 180 && r > g + 50 && g > b + 50 ? 1 : 0;
-            cream += b > 150 && r > b + 20 && r < b + 90 ? 1 : 0;
+            grass += g > 80 && g > r + 30 && g > b + 40 ? 1 : 0;
+            sand += r > 180 && 10 * g > 6 * r && 10 * g < 9 * r && b + 40 < g ? 1 : 0;
         }
     }
     EXPECT_GT(black, samples / 10) << "the sky";
     EXPECT_LT(black, samples * 6 / 10) << "the ground covers the lower part";
-    EXPECT_GT(orange, samples / 20) << "the checker's orange";
-    EXPECT_GT(cream, samples / 20) << "the checker's cream";
+    EXPECT_GT(grass, samples / 20) << "the ground's grass";
+    EXPECT_GT(sand, samples / 20) << "the path's sand";
 }
 
 }  // namespace

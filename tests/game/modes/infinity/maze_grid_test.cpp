@@ -270,9 +270,9 @@ TEST_F(MazeGrid, CellsByPositionAndTheFarCellDraw) {
     f->clearSpreadSums();
     EXPECT_FALSE(f->pickFarCell(&stream, &far)) << "no sums, no cell";
 
-    f->nodeAt(0, 0)->link = f->nodeAt(1, 1);
+    f->nodeAt(0, 0)->parent = f->nodeAt(1, 1);
     f->clearSearchLinks();
-    EXPECT_EQ(f->nodeAt(0, 0)->link, nullptr);
+    EXPECT_EQ(f->nodeAt(0, 0)->parent, nullptr);
 }
 
 TEST_F(MazeGrid, TheNearestListedCellAlongAPath) {
