@@ -12,9 +12,7 @@
 #include <vector>
 
 #include "game/missions/item_manager.h"
-#include "game/tables/item_table.h"
-#include "game/tables/text_tables.h"
-#include "tests/game/field/render/field_layer_pixels_fixture.h"
+#include "tests/game/field/render/field_prompt_pixels_fixture.h"
 #include "tests/support/golden_image.h"
 #include "tests/support/png_writer.h"
 #include "tools/demo/demo_fishing.h"
@@ -72,7 +70,7 @@ bool demoFishingSpot(std::string& name, float position[3]) {
     return find(root);
 }
 
-class FieldFishingPromptPixels : public FieldLayerPixels {
+class FieldFishingPromptPixels : public FieldPromptPixelsFixture {
 protected:
     // The demo's tables go into the folder before the field reads its own.
     FieldFishingPromptPixels() {
@@ -86,37 +84,12 @@ protected:
         }
     }
     void SetUp() override {
-        FieldLayerPixels::SetUp();
+        FieldPromptPixelsFixture::SetUp();
         if (HasFatalFailure()) {
             return;
         }
-        if (m_app.getTables().text == nullptr) {
-            m_app.getTables().text = new TextTable();
-            m_ownText = true;
-        }
-        if (m_app.getTables().item == nullptr) {
-            m_app.getTables().item = new ItemTable();
-            m_ownItems = true;
-        }
         const DemoTool::Picture icons = DemoTool::iconSheetPicture();
         installImage(kIconSheetSlot, icons.width, icons.height, icons.rgba);
-        for (int n = 0; n < 120 && m_app.getFadeBusy() != 0; ++n) {
-            m_app.updateScreenFades(1.0f / 60.0f);
-        }
-        ASSERT_EQ(m_app.getFadeBusy(), 0) << "the field entry's fade-in is over";
-    }
-    void TearDown() override {
-        (void)Zizuz::PRendering::getRenderThread().sync();
-        m_field->m_buttonPopup.release();
-        if (m_ownText) {
-            delete m_app.getTables().text;
-            m_app.getTables().text = nullptr;
-        }
-        if (m_ownItems) {
-            delete m_app.getTables().item;
-            m_app.getTables().item = nullptr;
-        }
-        FieldLayerPixels::TearDown();
     }
     // Pixels of a band of the frame whose three channels (0-255) all pass the minimum.
     static std::uint32_t whiteIn(const ZizuzTest::DrawnImage& image, std::uint32_t x0, std::uint32_t y0,
@@ -147,9 +120,6 @@ protected:
             rows.insert(rows.end(), row, row + kCropWidth * 3);
         }
     }
-
-    bool m_ownText = false;
-    bool m_ownItems = false;
 };
 
 TEST_F(FieldFishingPromptPixels, TheSpotCountsTheBaitAndDimsWithoutIt) {
