@@ -1,9 +1,10 @@
 // The running AT bar of 64 fighters (128 icons) on the demo's battle tables:
-// a turn (nextActor, the actor's new delay) and the bar's frame (update and
-// render without a device), against a plain loop computing the same keys
-// (delay plus extra delay, capped at 999) and a std::stable_sort of them, in
-// one run. Both sides take the first key's fighter as the actor, take its key
-// off every other key and give the actor its new delay.
+// a turn (nextActor, the actor's new delay) and the bar's frame (its update),
+// against a plain loop computing the same keys (delay plus extra delay,
+// capped at 999) and a std::stable_sort of them, in one run. Both sides take
+// the first key's fighter as the actor, take its key off every other key and
+// give the actor its new delay. The bar's drawing (its render, without a
+// device) is a case of its own.
 #include <unistd.h>
 
 #include <algorithm>
@@ -97,7 +98,6 @@ void barTurn(Bar& b) {
         b.bar->moveIcon(actor, b.bar->delayFor(actor, baseOf(n)), false, false);
     }
     (void)b.bar->update(kFrame);
-    b.bar->render();
     benchmark::DoNotOptimize(actor);
 }
 
@@ -146,6 +146,15 @@ void BM_AtBarTurnAndFrame(benchmark::State& state) {
     }
 }
 
+// The bar's drawing after a turn's frame, without a device: the draw calls
+// its widgets hand over.
+void BM_AtBarRender(benchmark::State& state) {
+    static Bar b;
+    for (auto _ : state) {
+        b.bar->render();
+    }
+}
+
 void BM_PlainKeysAndStableSort(benchmark::State& state) {
     Plain p;
     for (auto _ : state) {
@@ -154,6 +163,7 @@ void BM_PlainKeysAndStableSort(benchmark::State& state) {
 }
 
 BENCHMARK(BM_AtBarTurnAndFrame)->Repetitions(9)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(BM_AtBarRender)->Repetitions(9)->ReportAggregatesOnly(true)->UseRealTime();
 BENCHMARK(BM_PlainKeysAndStableSort)->Repetitions(9)->ReportAggregatesOnly(true)->UseRealTime();
 
 constexpr std::uint32_t kRounds = 41;
@@ -176,6 +186,10 @@ void printSummary(const ZizuzBench::MedianReporter& reporter) {
         std::printf("Separate benchmarks' medians: AT bar %.2f us, plain %.2f us, ratio %.2f\n", bar / 1000.0,
                     plain / 1000.0, bar / plain);
     }
+    const double render = reporter.nanoseconds("BM_AtBarRender", "");
+    if (render > 0.0) {
+        std::printf("The bar's drawing without a device (not in the ratio): %.2f us\n", render / 1000.0);
+    }
 }
 
 }  // namespace
@@ -185,5 +199,5 @@ int main(int argc, char** argv) {
     Zizuz::setTTYCallback(&sink);
     return ZizuzBench::runWithMedians(argc, argv, &printSummary,
                                       "Measured: a turn of the running AT bar of 64 fighters (128 icons) with its "
-                                      "frame, against a plain loop over the same keys and a std::stable_sort.\n\n");
+                                      "frame (update; drawing apart), against a plain loop over the same keys and a std::stable_sort.\n\n");
 }

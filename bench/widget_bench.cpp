@@ -5,7 +5,9 @@
 // the renderer at once, so the frame is the widgets' own work) and with
 // textured quads recorded into the null device's renderer as the game
 // draws them (only the update and render timed, not the render thread's
-// play of the frame); and a number widget given its unchanged value against
+// play of the frame), the sprites' quads gathered into the sprite
+// renderer's batches and, as before there were batches, each drawn alone;
+// and a number widget given its unchanged value against
 // the snprintf and strcmp that decide it. Prints the medians and their
 // ratios (goals 3 and 1.2), the tree's against the plain loop's from rounds
 // that time the two back to back; ZIZUZ_BENCH_QUICKEST=frames prints the
@@ -47,10 +49,11 @@ std::vector<int> treeParents() {
 
 // Without a texture, sprites without a mesh and no device: their draws end
 // in the renderer at once, so the frame measures the widgets' own work.
-// With one, 32-pixel textured quads as the factory makes them.
+// With one, 32-pixel textured quads as the factory makes them, gathered
+// into batches or each drawn alone.
 struct Tree {
     std::vector<std::unique_ptr<UIItem_Sprite>> items;
-    explicit Tree(Zizuz::PRendering::PTexture2D* texture = nullptr) {
+    explicit Tree(Zizuz::PRendering::PTexture2D* texture = nullptr, bool gathered = true) {
         const std::vector<int> parents = treeParents();
         for (std::size_t n = 0; n < parents.size(); ++n) {
             UIItem* parent = parents[n] >= 0 ? items[static_cast<std::size_t>(parents[n])].get() : nullptr;
@@ -67,6 +70,7 @@ struct Tree {
             item->rotateTo(3.0f, 0.0f, 0);
             item->scaleTo(1.01f, 0.99f, 0.0f, 0);
             item->fadeTo(0.9f, 0.0f, 0);
+            item->sprite->m_plainQuad = item->sprite->m_plainQuad && gathered;
             items.push_back(std::move(item));
         }
     }
@@ -114,7 +118,7 @@ void BM_WidgetTreeFrameOnDevice(benchmark::State& state) {
         state.SkipWithError("the sprite renderer did not start");
         return;
     }
-    Tree tree(sprites.white());
+    Tree tree(sprites.white(), state.range(0) != 0);
     for (auto _ : state) {
         state.SetIterationTime(timedDeviceFrame(sprites, tree) / 1e9);
     }
@@ -234,7 +238,7 @@ void BM_SnprintfStrcmp(benchmark::State& state) {
 }
 
 BENCHMARK(BM_WidgetTreeFrame)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WidgetTreeFrameOnDevice)->Repetitions(5)->ReportAggregatesOnly(true)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WidgetTreeFrameOnDevice)->Arg(1)->Arg(0)->Repetitions(5)->ReportAggregatesOnly(true)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainComposition)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NumberUnchanged)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 BENCHMARK(BM_SnprintfStrcmp)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
@@ -274,12 +278,15 @@ void printSummary(const ZizuzBench::MedianReporter& reporter) {
     const double plain = reporter.nanoseconds("BM_PlainComposition", "");
     const double number = reporter.nanoseconds("BM_NumberUnchanged", "");
     const double bare = reporter.nanoseconds("BM_SnprintfStrcmp", "");
-    const double onDevice = reporter.nanoseconds("BM_WidgetTreeFrameOnDevice", "");
+    const double onDevice = reporter.nanoseconds("BM_WidgetTreeFrameOnDevice", "1");
+    const double alone = reporter.nanoseconds("BM_WidgetTreeFrameOnDevice", "0");
     printPairedRounds();
     std::printf("Separate benchmarks' medians: 500-widget frame %.1f us, plain composition %.1f us, ratio %.2f\n",
                 tree / 1000.0, plain / 1000.0, plain > 0.0 ? tree / plain : 0.0);
-    std::printf("Median: 500-widget frame on the null device %.1f us, ratio %.2f\n", onDevice / 1000.0,
-                plain > 0.0 ? onDevice / plain : 0.0);
+    std::printf("Median: 500-widget frame on the null device %.1f us, ratio %.2f (goal 30); each sprite drawn alone "
+                "%.1f us, ratio %.2f\n",
+                onDevice / 1000.0, plain > 0.0 ? onDevice / plain : 0.0, alone / 1000.0,
+                plain > 0.0 ? alone / plain : 0.0);
     std::printf("Median: unchanged number %.1f ns, snprintf + strcmp %.1f ns, ratio %.2f (goal 1.2)\n", number, bare,
                 bare > 0.0 ? number / bare : 0.0);
 }

@@ -9,6 +9,7 @@
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/battle_ui_rows.h"
+#include "game/battle/battle_widget_state.h"
 #include "game/battle/hud/ui_btl_num.h"
 #include "game/ui/ui_sprite.h"
 #include "game/ui/ui_wave.h"
@@ -26,8 +27,9 @@ void fadeToward(UIItem* part, float alpha) {
     }
 }
 
+// Puts the part at the point, unless it stands there already.
 void jumpTo(UIItem* part, const Zizuz::Math::Vector2& at) {
-    if (part != nullptr) {
+    if (part != nullptr && !BattleWidgets::restsAt(part, at.getX(), at.getY())) {
         part->moveTo(at.getX(), at.getY(), 0.0f, 0);
     }
 }
@@ -107,7 +109,8 @@ void AtDelayIndicator::update(float dt) {
     const bool hidden = state == 0 || state == 6 || state == 7;
     if (!hidden) {
         if (mainIcon != nullptr && mainIcon->getColorValue().target.getW() != 0.0f) {
-            Zizuz::Math::Vector2 at = mainIcon->getWorldPosition(true, true);
+            // The kept world state's position is getWorldPosition(true, true).
+            Zizuz::Math::Vector2 at = mainIcon->getWorldState().positionWithOffset();
             const UIItem_Sprite* plateOfBonus = m_bar->bonuses != nullptr ? m_bar->bonuses->currentPlate : nullptr;
             if (mainIcon->actor == m_bar->currentActor && plateOfBonus != nullptr &&
                 plateOfBonus->getWorldAlpha(true) > 0.01f) {
@@ -116,13 +119,13 @@ void AtDelayIndicator::update(float dt) {
             jumpTo(arrowA, at);
         }
         if (secondIcon != nullptr && secondIcon->getColorValue().target.getW() != 0.0f) {
-            const Zizuz::Math::Vector2 at = secondIcon->getWorldPosition(true, true);
+            const Zizuz::Math::Vector2 at = secondIcon->getWorldState().positionWithOffset();
             jumpTo(arrowB, at);
             jumpTo(plate, at);
         }
     }
     const bool secondActive = secondIcon != nullptr && m_bar != nullptr && m_bar->isIconActive(secondIcon);
-    if (hidden || !mayShow() || !secondActive) {
+    if (hidden || !secondActive || !mayShow()) {
         for (UIItem* part : {static_cast<UIItem*>(arrowA), static_cast<UIItem*>(arrowB), static_cast<UIItem*>(plate),
                              static_cast<UIItem*>(number)}) {
             if (part != nullptr && part->getColorValue().target.getW() > 0.0f) {
@@ -140,8 +143,11 @@ void AtDelayIndicator::update(float dt) {
         const bool plateOut = step < 3;
         fadeToward(plate, plateOut ? 0.0f : 1.0f);
         fadeToward(number, plateOut ? 0.0f : 1.0f);
-        if (number != nullptr) {
-            number->setValue(std::min(secondIcon->orderKey(), UIBtlAtIcon::kMaxDelay), false, false);
+        // The digits are laid out again only when the key changed.
+        const std::int32_t key = std::min(secondIcon->orderKey(), UIBtlAtIcon::kMaxDelay);
+        if (number != nullptr && key != m_shownKey) {
+            number->setValue(key, false, false);
+            m_shownKey = key;
         }
     }
     for (UIItem* part : {static_cast<UIItem*>(arrowA), static_cast<UIItem*>(arrowB), static_cast<UIItem*>(plate),

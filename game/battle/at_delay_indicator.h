@@ -47,4 +47,6 @@ public:
 private:
     bool mayShow() const;
     BattleAtManager* m_bar;
+    // The key the number shows (-1: none yet).
+    std::int32_t m_shownKey = -1;
 };

@@ -24,6 +24,23 @@ constexpr std::int32_t kPlacesY[11] = {102, 197, 269, 341, 413, 485, 557, 629, 7
 constexpr std::int32_t kNoMarker = -1;
 constexpr std::int32_t kTargetChoiceStep = 23;
 
+// Whether the icon stands shown and settled at the point, with no offset,
+// no added colour and full alpha: what a move onto the point leaves.
+bool restsInPlace(const UIBtlAtIcon* icon, const Vector2& at) {
+    if ((icon->getFlags() & (UIItem::kHidden | UIItem::kAutoHide)) != 0 ||
+        !BattleWidgets::restsAt(icon, at.getX(), at.getY()) || !BattleWidgets::restsAtAlpha(icon, 1.0f)) {
+        return false;
+    }
+    const auto& offset = icon->getOffsetValue();
+    const auto& add = icon->getAddColorValue();
+    const auto zero3 = [](const Zizuz::Math::Vector3& v) { return v.getX() == 0.0f && v.getY() == 0.0f && v.getZ() == 0.0f; };
+    const auto zero4 = [](const Zizuz::Math::Vector4& v) {
+        return v.getX() == 0.0f && v.getY() == 0.0f && v.getZ() == 0.0f && v.getW() == 0.0f;
+    };
+    return !offset.isRunning() && zero3(offset.current) && zero3(offset.target) && !add.isRunning() &&
+           zero4(add.current) && zero4(add.target);
+}
+
 }  // namespace
 
 Vector2 BattleAtManager::placeOf(std::uint32_t place) const {
@@ -41,8 +58,13 @@ void BattleAtManager::placeIcon(UIBtlAtIcon* icon, std::uint32_t place, std::int
     if (icon == nullptr) {
         return;
     }
-    const float w = BattleUiRows::width(row(kPartyFrameRow));
     const Vector2 target = placeOf(place);
+    if (mode == kMoveOn && restsInPlace(icon, target)) {
+        // A move onto the place it stands at, settled and shown, would
+        // change nothing a player sees.
+        return;
+    }
+    const float w = BattleUiRows::width(row(kPartyFrameRow));
     const Vector2 slideStart(target.getX() - w * BattleWidgets::kSlantCos, target.getY() + w * BattleWidgets::kSlantSin);
     const Zizuz::Math::Vector3 now = icon->getPosition();
     Vector2 start(now.getX(), now.getY());
@@ -207,11 +229,13 @@ void BattleAtManager::updateRunning() {
             cell = kNoMarker;
         }
         if (UIItem_Sprite* marker = icon->markerSprite) {
-            if (cell != kNoMarker) {
+            if (cell != kNoMarker && cell != icon->markerCell) {
                 BattleUiRows::showCell(marker, icon->markerRow, icon->ui, static_cast<std::uint32_t>(cell), 0);
+                icon->markerCell = cell;
             }
-            if (!BattleWidgets::isFadeRunning(marker)) {
-                marker->fadeTo(cell != kNoMarker ? 1.0f : 0.0f, 0.125f, 0);
+            const float alpha = cell != kNoMarker ? 1.0f : 0.0f;
+            if (!BattleWidgets::isFadeRunning(marker) && !BattleWidgets::restsAtAlpha(marker, alpha)) {
+                marker->fadeTo(alpha, 0.125f, 0);
             }
         }
     }

@@ -143,4 +143,7 @@ private:
     BattleProc* m_battle;
     AtIconList m_order;
     AtIconList m_scratch;
+    // buildOrder's characters and whether each is out of the order.
+    AtActorSlots m_characters;
+    bool m_characterOut[AtActorSlots::kCapacity] = {};
 };

@@ -24,10 +24,22 @@ bool BattleAtManager::buildOrder(AtIconList& out, bool sortFirst) {
     out.clear();
     const bool pending = pendingIcon != nullptr && isIconActive(pendingIcon);
     bool pendingPlaced = !pending;
+    // Whether a character is down or set aside is asked once for its icons.
+    m_characters.clear();
     for (UIBtlAtIcon* icon : icons->strip) {
         BattleCharWork* character = icon->actor;
-        if (character == nullptr || character->isIncapacitated(true) || !isIconActive(icon) ||
-            isSetAside(character, false)) {
+        if (character == nullptr || !isIconActive(icon)) {
+            continue;
+        }
+        bool made = false;
+        const std::uint32_t slot = m_characters.slotOf(character, made);
+        const bool left = slot == AtActorSlots::kFull || made
+                             ? character->isIncapacitated(true) || isSetAside(character, false)
+                             : m_characterOut[slot];
+        if (made) {
+            m_characterOut[slot] = left;
+        }
+        if (left) {
             continue;
         }
         if (!pendingPlaced) {

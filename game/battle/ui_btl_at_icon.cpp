@@ -91,11 +91,10 @@ void UIBtlAtIcon::showFace(Zizuz::PRendering::PTexture2D* texture) {
 
 bool UIBtlAtIcon::update(float dt) {
     (void)UIItem::update(dt);
-    const float alpha = getWorldAlpha(true);
+    // The kept world state's alpha is getWorldAlpha(true) without its walk.
+    const float alpha = getWorldState().alpha;
     for (UIItem_Sprite* sprite : {frameSprite, faceSprite}) {
-        if (sprite != nullptr) {
-            sprite->fadeTo(alpha, 0.0f, 0);
-        }
+        BattleWidgets::holdAlpha(sprite, alpha);
     }
     for (UIItem_Sprite* sprite : {frameSprite, faceSprite, markerSprite}) {
         if (sprite != nullptr) {
@@ -189,24 +188,24 @@ bool UIItem_AtIcons::countsAsActive(const UIBtlAtIcon* icon) const {
 void UIItem_AtIcons::sortIcons(bool keepTop) {
     m_active.clear();
     m_inactive.clear();
-    // The main icon of each character, by its place in the strip.
-    std::uint32_t mains = 0;
+    // The first main icon of each character, by its place in the strip.
+    m_slots.clear();
     for (std::uint32_t n = 0; n < strip.count; ++n) {
-        if (!strip.icons[n]->isSecond()) {
-            m_mainOwner[mains] = strip.icons[n]->actor;
-            m_mainAt[mains++] = static_cast<std::int32_t>(n);
+        bool made = false;
+        const std::uint32_t slot = m_slots.slotOf(strip.icons[n]->actor, made);
+        if (made) {
+            m_mainAt[slot] = -1;
+        }
+        if (!strip.icons[n]->isSecond() && m_mainAt[slot] < 0) {
+            m_mainAt[slot] = static_cast<std::int32_t>(n);
         }
     }
     const auto mainIndexOf = [&](const UIBtlAtIcon* icon, std::uint32_t at) {
         if (!icon->isSecond()) {
             return static_cast<std::int32_t>(at);
         }
-        for (std::uint32_t m = 0; m < mains; ++m) {
-            if (m_mainOwner[m] == icon->actor) {
-                return m_mainAt[m];
-            }
-        }
-        return -1;
+        bool made = false;
+        return m_mainAt[m_slots.slotOf(icon->actor, made)];
     };
     for (std::uint32_t n = 0; n < strip.count; ++n) {
         UIBtlAtIcon* icon = strip.icons[n];
@@ -330,8 +329,79 @@ void UIItem_AtIcons::sortBySerial() {
     }
 }
 
+bool UIItem_AtIcons::addSecondAt(const BattleCharWork* character, std::uint32_t at) {
+    bool made = false;
+    const std::uint32_t slot = m_slots.slotOf(character, made);
+    if (slot == AtActorSlots::kFull) {
+        return false;
+    }
+    if (made) {
+        m_secondCount[slot] = 0;
+    }
+    std::uint8_t* places = m_secondAt[slot];
+    std::uint32_t count = m_secondCount[slot];
+    if (count == kSecondsPerCharacter) {
+        return false;
+    }
+    while (count > 0 && places[count - 1] > at) {
+        places[count] = places[count - 1];
+        --count;
+    }
+    places[count] = static_cast<std::uint8_t>(at);
+    ++m_secondCount[slot];
+    return true;
+}
+
+void UIItem_AtIcons::removeSecondAt(const BattleCharWork* character, std::uint32_t at) {
+    bool made = false;
+    const std::uint32_t slot = m_slots.slotOf(character, made);
+    if (slot == AtActorSlots::kFull) {
+        return;
+    }
+    if (made) {
+        m_secondCount[slot] = 0;
+    }
+    std::uint8_t* places = m_secondAt[slot];
+    std::uint32_t kept = 0;
+    for (std::uint32_t n = 0; n < m_secondCount[slot]; ++n) {
+        if (places[n] != at) {
+            places[kept++] = places[n];
+        }
+    }
+    m_secondCount[slot] = static_cast<std::uint8_t>(kept);
+}
+
+std::int32_t UIItem_AtIcons::firstSecondOf(const BattleCharWork* owner) {
+    if (!m_secondsScanned) {
+        bool made = false;
+        const std::uint32_t slot = m_slots.slotOf(owner, made);
+        if (slot != AtActorSlots::kFull) {
+            if (made) {
+                m_secondCount[slot] = 0;
+            }
+            return m_secondCount[slot] != 0 ? m_secondAt[slot][0] : -1;
+        }
+        m_secondsScanned = true;
+    }
+    for (std::uint32_t n = 0; n < strip.count; ++n) {
+        if (strip.icons[n]->actor == owner && strip.icons[n]->isSecond()) {
+            return static_cast<std::int32_t>(n);
+        }
+    }
+    return -1;
+}
+
 void UIItem_AtIcons::settleIcons() {
     BattleProc* battle = m_bar != nullptr ? m_bar->getBattle() : nullptr;
+    // Each character's second icons, kept as the hand-overs below change
+    // them; a strip beyond the lists' room is scanned instead.
+    m_slots.clear();
+    m_secondsScanned = false;
+    for (std::uint32_t n = 0; n < strip.count && !m_secondsScanned; ++n) {
+        if (strip.icons[n]->isSecond() && !addSecondAt(strip.icons[n]->actor, n)) {
+            m_secondsScanned = true;
+        }
+    }
     for (std::uint32_t n = 0; n < strip.count; ++n) {
         UIBtlAtIcon* icon = strip.icons[n];
         if (!icon->isSecond()) {
@@ -340,13 +410,8 @@ void UIItem_AtIcons::settleIcons() {
                                      (character->workFlags & BattleCharWork::kVardanPartner) != 0 &&
                                      battle->partnerPreviewSwapped != 0;
             BattleCharWork* owner = previewSwap ? battle->previewPartner : character;
-            UIBtlAtIcon* second = nullptr;
-            for (UIBtlAtIcon* other : strip) {
-                if (other->actor == owner && other->isSecond()) {
-                    second = other;
-                    break;
-                }
-            }
+            const std::int32_t secondAt = firstSecondOf(owner);
+            UIBtlAtIcon* second = secondAt >= 0 ? strip.icons[secondAt] : nullptr;
             if (second != nullptr && !second->isLocked() && second->delay >= 0) {
                 icon->fadeTo(0.0f, 0.125f, 0);
                 icon->addFlags(kAutoHide);
@@ -355,6 +420,12 @@ void UIItem_AtIcons::settleIcons() {
                     icon->delay = -1;
                 }
                 second->iconFlags &= ~UIBtlAtIcon::kSecond;
+                if (!m_secondsScanned) {
+                    removeSecondAt(owner, static_cast<std::uint32_t>(secondAt));
+                    if (!addSecondAt(previewSwap ? battle->previewPartner : character, n)) {
+                        m_secondsScanned = true;
+                    }
+                }
                 if (previewSwap) {
                     icon->actor = battle->previewPartner;
                     battle->clearPreviewForPartnerTurn();

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "game/battle/at_actor_slots.h"
 #include "game/ui/ui_item.h"
 
 class BattleCharWork;
@@ -82,6 +83,8 @@ public:
     UIScript* ui = nullptr;
     // The nudge of flashHit (the frame row's width).
     float hitNudgeWidth = 0.0f;
+    // The marker cell last shown (-1: none yet).
+    std::int32_t markerCell = -1;
 
 private:
     Zizuz::PRendering::PTexture2D* m_faceImage = nullptr;
@@ -149,6 +152,12 @@ private:
     bool countsAsActive(const UIBtlAtIcon* icon) const;
     void sortByExchange(bool keepTop);
     bool sortByTotalOrder(bool keepTop);
+    // settleIcons' lists of each character's second icons by strip place;
+    // false when a list is full (the strip is then scanned instead).
+    bool addSecondAt(const BattleCharWork* character, std::uint32_t at);
+    void removeSecondAt(const BattleCharWork* character, std::uint32_t at);
+    // The strip place of the character's first second icon, -1 when none.
+    std::int32_t firstSecondOf(const BattleCharWork* owner);
 
     BattleAtManager* m_bar;
     // The sort's scratch lists, kept to spare allocations.
@@ -158,6 +167,12 @@ private:
     std::int32_t m_mainIndex[AtIconList::kCapacity] = {};
     std::int32_t m_key[AtIconList::kCapacity] = {};
     std::int32_t m_tie[AtIconList::kCapacity] = {};
-    const BattleCharWork* m_mainOwner[AtIconList::kCapacity] = {};
-    std::int32_t m_mainAt[AtIconList::kCapacity] = {};
+    // The characters of a pass over the strip, with the place of each one's
+    // first main icon (-1: none) and its second icons' places.
+    AtActorSlots m_slots;
+    std::int32_t m_mainAt[AtActorSlots::kCapacity] = {};
+    static constexpr std::uint32_t kSecondsPerCharacter = 4;
+    std::uint8_t m_secondCount[AtActorSlots::kCapacity] = {};
+    std::uint8_t m_secondAt[AtActorSlots::kCapacity][kSecondsPerCharacter] = {};
+    bool m_secondsScanned = false;
 };

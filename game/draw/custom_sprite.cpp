@@ -112,6 +112,7 @@ void CustomSprite::init(std::uint32_t vertexFormat) {
     m_texture = nullptr;
     m_mesh = nullptr;
     m_meshInstance = nullptr;
+    m_plainQuad = false;
     m_vertexFormat = vertexFormat;
     m_camera3D = nullptr;
     const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -138,6 +139,7 @@ int CustomSprite::createSprite(Zizuz::PCluster* cluster, const void* vertices, s
         frameworkLog(6, "createSprite is failed. mesh is not NULL\n");
         return kCreateMeshExists;
     }
+    m_plainQuad = false;
     Zizuz::PGeometry::PMesh* mesh = nullptr;
     PMeshInstance* instance = nullptr;
     if (!createPrimitiveBuffers(cluster, &mesh, &instance, m_vertexFormat, vertexCount, vertices, indexCount, indices,
@@ -161,7 +163,13 @@ int CustomSprite::setQuad(float x0, float y0, float x1, float y1, float u0, floa
                                      {x1, y1, 0.0f, u1, v1, 1.0f, 1.0f, 1.0f, 1.0f},
                                      {x0, y0, 0.0f, u0, v0, 1.0f, 1.0f, 1.0f, 1.0f},
                                      {x1, y0, 0.0f, u1, v0, 1.0f, 1.0f, 1.0f, 1.0f}};
-    return setQuadSize(corners, x1 - x0, y1 - y0, texture);
+    const int result = setQuadSize(corners, x1 - x0, y1 - y0, texture);
+    if (result == 0 && m_vertexFormat == kSpriteVertexFormat) {
+        // The corners as the unit quad's: (0, 0) is the first corner.
+        m_quadShape = SpriteQuadShape{x0, y1, x1 - x0, y0 - y1, u0, v1, u1 - u0, v0 - v1};
+        m_plainQuad = true;
+    }
+    return result;
 }
 
 int CustomSprite::setQuadSize(const void* vertices, float width, float height, PTexture2D* texture) {
@@ -175,6 +183,7 @@ int CustomSprite::setQuadSize(const void* vertices, float width, float height, P
 
 int CustomSprite::setMeshDataBlock(const void* vertices, std::uint32_t vertexCount, const std::uint16_t* indices,
                                    std::uint32_t indexCount) {
+    m_plainQuad = false;
     if (m_mesh == nullptr || m_meshInstance == nullptr || m_vertexFormat != kSpriteVertexFormat) {
         frameworkLog(1, "setMeshDataBlock():vertex format is different.\n");
         return 0;
@@ -184,6 +193,7 @@ int CustomSprite::setMeshDataBlock(const void* vertices, std::uint32_t vertexCou
 
 int CustomSprite::updateMeshData(const void* vertices, std::uint32_t vertexCount, const std::uint16_t* indices,
                                  std::uint32_t indexCount) {
+    m_plainQuad = false;
     if (m_mesh == nullptr || m_meshInstance == nullptr) {
         return 0;
     }
@@ -293,6 +303,11 @@ void CustomSprite::drawPlaced(PTexture2D* used, const float* colour, float fade,
                              1.0f - m_position[1] / 540.0f,
                              0.0f,
                              1.0f};
+    if (m_plainQuad) {
+        (void)drawAcceptedSpriteQuad(m_quadShape, m_meshInstance, used, m_uvScale[0], -m_uvScale[1], m_uvOffset[0],
+                                     1.0f - m_uvOffset[1], tint, m_specular, world, m_renderFlags);
+        return;
+    }
     (void)drawAcceptedSpriteMesh(m_meshInstance, used, m_uvScale[0], -m_uvScale[1], m_uvOffset[0],
                                  1.0f - m_uvOffset[1], tint, m_specular, world, m_renderFlags);
 }
@@ -339,4 +354,5 @@ void CustomSprite::releaseSprite() {
     }
     m_meshInstance = nullptr;
     m_mesh = nullptr;
+    m_plainQuad = false;
 }

@@ -9,6 +9,7 @@
 
 #include "framework/core/sin_cos_memo.h"
 #include "game/draw/draw_object.h"
+#include "game/draw/sprite_renderer.h"
 
 namespace Zizuz {
 class PCluster;
@@ -111,6 +112,10 @@ public:
     float m_position3D[3] = {};
     float m_rotation3D[3] = {};
     float m_scale3D[3] = {1.0f, 1.0f, 1.0f};
+    // Set while the mesh is the white quad setQuad made: its screen draws
+    // may join the sprite renderer's quad batches.
+    bool m_plainQuad = false;
+    SpriteQuadShape m_quadShape;
 
 private:
     // The screen draw turns by m_angle every frame.

@@ -3,51 +3,23 @@
 
 #include <cmath>
 #include <cstring>
-#include <new>
 
 #include "engine/geometry/mesh_segment.h"
-#include "engine/geometry/render_data_type.h"
 #include "framework/core/text_helpers.h"
+#include "game/draw/sprite_quad_batch.h"
 #include "game/draw/sprite_renderer.h"
 
 using Zizuz::PGeometry::PDataBlockD3D11;
-using Zizuz::PGeometry::PMeshSegment;
+
+static_assert(InstanceDrawMeshMgr::kElementBytes == kSpriteInstanceBytes, "the instance segments' element");
 
 namespace {
 
-constexpr std::uint8_t kFourFloats = 3;
 const float kWhiteTint[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
 bool sameKey(const InstanceDrawRecord& a, const InstanceDrawRecord& b) {
     return a.meshInstance == b.meshInstance && a.texture == b.texture && a.rect[0] == b.rect[0] &&
            a.rect[1] == b.rect[1] && a.rect[2] == b.rect[2] && a.rect[3] == b.rect[3];
-}
-
-// A segment whose one data block holds a batch's instances: the world
-// matrix's three columns, then the packed colours.
-PMeshSegment* makeInstanceData() {
-    auto* segment = new (std::nothrow) PMeshSegment();
-    if (segment == nullptr) {
-        return nullptr;
-    }
-    Zizuz::PGeometry::PRenderDataType* const types[4] = {
-        &Zizuz::PGeometry::g_renderDataTypeInstanceTransform0, &Zizuz::PGeometry::g_renderDataTypeInstanceTransform1,
-        &Zizuz::PGeometry::g_renderDataTypeInstanceTransform2, &Zizuz::PGeometry::g_renderDataTypeInstanceColor};
-    if (segment->m_vertexData.resize(1) != Zizuz::ZE_RESULT_NO_ERROR ||
-        segment->m_vertexData[0].initialize(InstanceDrawMeshMgr::kElementBytes, InstanceDrawMeshMgr::kBatchCapacity, 4,
-                                            nullptr) != Zizuz::ZE_RESULT_NO_ERROR ||
-        segment->m_vertexData[0].setBufferCount(InstanceDrawMeshMgr::kBufferCount) != Zizuz::ZE_RESULT_NO_ERROR) {
-        delete segment;
-        return nullptr;
-    }
-    PDataBlockD3D11& block = segment->m_vertexData[0];
-    block.m_dataSize = InstanceDrawMeshMgr::kElementBytes * InstanceDrawMeshMgr::kBatchCapacity;
-    for (std::uint32_t n = 0; n < 4; ++n) {
-        block.m_streams[n].m_offset = n * 16;
-        block.m_streams[n].m_type = kFourFloats;
-        block.m_streams[n].m_renderDataType = types[n];
-    }
-    return segment;
 }
 
 }  // namespace
@@ -82,7 +54,7 @@ void InstanceDrawMeshMgr::init() {
     m_locked = 0;
     for (Batch& batch : m_batches) {
         delete batch.instanceData;
-        batch.instanceData = makeInstanceData();
+        batch.instanceData = makeSpriteInstanceSegment(kBatchCapacity, kBufferCount);
         batch.writeIndex = 0;
     }
 }

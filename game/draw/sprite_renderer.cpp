@@ -19,6 +19,7 @@
 #include "game/draw/custom_mesh.h"
 #include "game/draw/custom_sprite.h"
 #include "game/draw/generic_shader.h"
+#include "game/draw/sprite_quad_batch.h"
 #include "platform/os/critical_section.h"
 
 using Zizuz::Math::Matrix4;
@@ -66,6 +67,11 @@ struct SpriteRendererState {
     BuiltIn builtIns[static_cast<std::uint32_t>(SpriteBuiltInMesh::kCount)];
     float aspect = kScreenWidth / kScreenHeight;
     bool initialized = false;
+    SpriteQuadBatches quads;
+    // The plain 2D technique the quads were last checked for, and whether
+    // it has a shader that draws instances.
+    const Zizuz::PRendering::PSceneRenderPass* quadTechnique = nullptr;
+    bool quadTechniqueInstanced = false;
 };
 
 // Inline: every draw asks for it several times.
@@ -96,16 +102,42 @@ bool isReady(PTexture2D* texture) {
     return texture != nullptr && (texture->isCreated() || texture->getTexture(texture->m_currentBuffer) != nullptr);
 }
 
-int setVector(std::int32_t parameter, const float* values) {
+void drawGatheredQuads();
+void bindDefaultTextures(PTexture2D* texture);
+
+// The parameter writes of a draw: the gathered quads go first, since their
+// draw writes the same parameters.
+inline void drawGatheredQuadsFirst() {
+    if (state().quads.hasOpen()) {
+        drawGatheredQuads();
+    }
+}
+
+int setVectorNow(std::int32_t parameter, const float* values) {
     return static_cast<int>(FPrimitiveRenderer::setParameter(parameter, values));
 }
 
-int setFloat(std::int32_t parameter, float value) {
+int setFloatNow(std::int32_t parameter, float value) {
     return static_cast<int>(FPrimitiveRenderer::setFloatParameter(parameter, value));
 }
 
-int bindTexture(std::int32_t slot, PTexture2D* texture, std::int32_t sampler) {
+int bindTextureNow(std::int32_t slot, PTexture2D* texture, std::int32_t sampler) {
     return static_cast<int>(FPrimitiveRenderer::setTextureParameter(slot, texture, getSampler(sampler), 0));
+}
+
+int setVector(std::int32_t parameter, const float* values) {
+    drawGatheredQuadsFirst();
+    return setVectorNow(parameter, values);
+}
+
+int setFloat(std::int32_t parameter, float value) {
+    drawGatheredQuadsFirst();
+    return setFloatNow(parameter, value);
+}
+
+int bindTexture(std::int32_t slot, PTexture2D* texture, std::int32_t sampler) {
+    drawGatheredQuadsFirst();
+    return bindTextureNow(slot, texture, sampler);
 }
 
 // The instance placed by the shared matrix with the shared materials.
@@ -128,6 +160,103 @@ void placeInstance(PMeshInstance* instance, const float* matrix) {
 int submit(PMeshInstance* instance, std::int32_t technique) {
     FPrimitiveRenderer::setTechnique(technique);
     return static_cast<int>(FPrimitiveRenderer::drawTechnique(instance, renderer()));
+}
+
+// ---- the gathered quads ----
+
+// Whether the plain 2D technique has a shader for instances (effects made
+// before it had one draw every quad alone).
+bool quadTechniqueDrawsInstances() {
+    SpriteRendererState& s = state();
+    const Zizuz::PRendering::PSceneRenderPass* technique =
+        FPrimitiveRenderer::getTechnique(GenericTechnique::kPositionTextureColor2D);
+    if (technique != s.quadTechnique) {
+        s.quadTechnique = technique;
+        s.quadTechniqueInstanced = technique != nullptr && technique->m_shaders.count() >= 2 &&
+                                   technique->m_shaders[1].m_streamDefinitionsForPasses.count() >
+                                       technique->m_shaders[0].m_streamDefinitionsForPasses.count();
+    }
+    return s.quadTechniqueInstanced;
+}
+
+void drawGatheredQuadsOf(void*, Zizuz::PRendering::PRendererBase&) { drawGatheredQuads(); }
+
+// The open batch in one draw of the unit quad through the renderer it was
+// gathered for. Only the parameter buffer changes: the sprite state the
+// next draw has set stays as it is.
+void drawGatheredQuads() {
+    SpriteRendererState& s = state();
+    SpriteQuadBatches::Taken taken;
+    const SpriteQuadKey key = s.quads.openKey();
+    if (key.renderer != nullptr && key.renderer->hasDeferredDraws()) {
+        key.renderer->deferDraws(nullptr, nullptr);
+    }
+    PMeshInstance* quad = getSpriteBuiltInInstance(SpriteBuiltInMesh::kQuad);
+    // A batch of one quad is the built-in quad's draw of its own: placed by
+    // the instance's axes about the quad's centre, with no upload.
+    float single[SpriteQuadBatches::kElementFloats];
+    SpriteQuadKey singleKey;
+    const bool alone = s.quads.takeSingle(singleKey, single);
+    if ((!alone && !s.quads.take(taken)) || quad == nullptr) {
+        return;
+    }
+    const float shift[4] = {1.0f, 1.0f, 0.0f, 0.0f};
+    const float rotation[2] = {1.0f, 0.0f};
+    (void)setVectorNow(GenericParameter::kUVShift, alone ? single + 6 : shift);
+    (void)setVectorNow(GenericParameter::kColor, alone ? single + 12 : kWhite);
+    (void)setVectorNow(GenericParameter::kSpecular, kZero);
+    (void)setFloatNow(GenericParameter::kDepth, key.depth);
+    (void)setFloatNow(GenericParameter::kAlphaThreshold, key.alphaThreshold);
+    (void)setVectorNow(GenericParameter::kUVTranspose, rotation);
+    (void)bindTextureNow(GenericTextureSlot::kTexture, key.texture, key.sampler);
+    FPrimitiveRenderer::setTechnique(GenericTechnique::kPositionTextureColor2D);
+    if (alone) {
+        const float* e = single;
+        const float placed[16] = {e[0], e[1], 0.0f, 0.0f, e[2], e[3], 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f,
+                                  e[4] + 0.5f * (e[0] + e[2]), e[5] + 0.5f * (e[1] + e[3]), 0.0f, 1.0f};
+        placeInstance(quad, placed);
+        (void)FPrimitiveRenderer::drawTechnique(quad, key.renderer);
+    } else {
+        placeInstance(quad, nullptr);
+        quad->m_instanceSegment = taken.segment;
+        (void)FPrimitiveRenderer::drawTechnique(quad, key.renderer);
+        quad->m_instanceSegment = nullptr;
+    }
+    bindDefaultTextures(s.defaultTexture);
+}
+
+// Forgets the open batch without drawing it.
+void dropGatheredQuads() {
+    SpriteRendererState& s = state();
+    if (!s.quads.hasOpen()) {
+        return;
+    }
+    if (Zizuz::PRendering::PRendererBase* target = s.quads.openKey().renderer) {
+        target->deferDraws(nullptr, nullptr);
+    }
+    SpriteQuadBatches::Taken dropped;
+    (void)s.quads.take(dropped);
+}
+
+// The quad's instance: the view-space axes of its corner's two steps and
+// its origin, the texture coordinate's scale and offset, the colour.
+void packQuad(float* out, const SpriteQuadShape& shape, float su, float sv, float ou, float ov, const float* colour,
+              const float* matrix) {
+    static const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float* m = matrix != nullptr ? matrix : kIdentity;
+    out[0] = shape.width * m[0];
+    out[1] = shape.width * m[1];
+    out[2] = shape.height * m[4];
+    out[3] = shape.height * m[5];
+    out[4] = shape.x * m[0] + shape.y * m[4] + m[12];
+    out[5] = shape.x * m[1] + shape.y * m[5] + m[13];
+    out[6] = shape.uWidth * su;
+    out[7] = shape.vHeight * sv;
+    out[8] = shape.u * su + ou;
+    out[9] = shape.v * sv + ov;
+    out[10] = 0.0f;
+    out[11] = 0.0f;
+    std::memcpy(out + 12, colour, 4 * sizeof(float));
 }
 
 // The tones of flags 0xf0, the first present flag in this order winning.
@@ -381,6 +510,9 @@ void returnSpriteTemporaryBuffer(std::uint8_t* memory) {
 
 void initSpriteRenderer(PTexture2D* defaultTexture) {
     SpriteRendererState& s = state();
+    dropGatheredQuads();
+    (void)s.quads.init();
+    s.quadTechnique = nullptr;
     s.defaultTexture = defaultTexture;
     s.sharedWorldMatrix.setMatrix(Matrix4::identity());
     releaseBuiltIns();
@@ -407,6 +539,9 @@ void initSpriteRenderer(PTexture2D* defaultTexture) {
 
 void terminateSpriteRenderer() {
     SpriteRendererState& s = state();
+    dropGatheredQuads();
+    s.quads.terminate();
+    s.quadTechnique = nullptr;
     purgeDeferredReleases(true);
     if (s.samplersCreated) {
         for (PSamplerState& sampler : s.samplers) {
@@ -474,7 +609,7 @@ namespace {
 // registers the loop needs would otherwise be saved by every reset.
 [[gnu::noinline]] void bindDefaultTextures(PTexture2D* texture) {
     for (std::int32_t slot = GenericTextureSlot::kTexture; slot <= GenericTextureSlot::kTexture2; ++slot) {
-        (void)bindTexture(slot, texture, 0);
+        (void)bindTextureNow(slot, texture, 0);
     }
 }
 
@@ -492,7 +627,8 @@ void resetSpriteParameters() {
     s.alphaThreshold = 0.0f;
     s.reserved = 0.0f;
     s.depth = 0.0f;
-    if (FPrimitiveRenderer::getParameterBuffer() != nullptr) {
+    // With quads gathered the defaults are bound once their draw is made.
+    if (!s.quads.hasOpen() && FPrimitiveRenderer::getParameterBuffer() != nullptr) {
         bindDefaultTextures(s.defaultTexture);
     }
 }
@@ -569,6 +705,51 @@ int drawAcceptedSpriteMesh(PMeshInstance* instance, PTexture2D* texture, float s
     resetSpriteParameters();
     return result;
 }
+
+int drawAcceptedSpriteQuad(const SpriteQuadShape& shape, PMeshInstance* instance, PTexture2D* texture, float su,
+                           float sv, float ou, float ov, const float* colour, const float* specular,
+                           const float* matrix, std::uint32_t flags) {
+    SpriteRendererState& s = state();
+    Zizuz::PRendering::PRendererBase* target = renderer();
+    const bool plain = (flags & ~kSpriteFlagDrawAtZeroAlpha) == 0 && colour != nullptr &&
+                       (specular == nullptr ||
+                        (specular[0] == 0.0f && specular[1] == 0.0f && specular[2] == 0.0f && specular[3] == 0.0f)) &&
+                       ((s.pending.uvRotation[0] == 1.0f || s.pending.uvRotation[0] == 0.0f) &&
+                        s.pending.uvRotation[1] == 0.0f) &&
+                       target != nullptr && target->isInsideScene() && s.quads.isReady() &&
+                       quadTechniqueDrawsInstances();
+    if (!plain) {
+        return drawAcceptedSpriteMesh(instance, texture, su, sv, ou, ov, colour, specular, matrix, flags);
+    }
+    if (colour[3] == 0.0f && (flags & kSpriteFlagDrawAtZeroAlpha) == 0) {
+        resetSpriteParameters();
+        return 0;
+    }
+    SpriteQuadKey key;
+    key.renderer = target;
+    key.texture = texture != nullptr ? texture : s.defaultTexture;
+    key.sampler = s.samplerIndex;
+    key.depth = s.depth;
+    key.alphaThreshold = s.alphaThreshold;
+    float element[SpriteQuadBatches::kElementFloats];
+    packQuad(element, shape, su, sv, ou, ov, colour, matrix);
+    if (!s.quads.add(key, element)) {
+        drawGatheredQuadsFirst();
+        if (!s.quads.add(key, element)) {
+            // No batch is free in this list: drawn alone.
+            return drawAcceptedSpriteMesh(instance, texture, su, sv, ou, ov, colour, specular, matrix, flags);
+        }
+    }
+    // Drawn before the renderer's next command.
+    target->deferDraws(&drawGatheredQuadsOf, nullptr);
+    resetSpriteParameters();
+    return 0;
+}
+
+void drawSpriteQuadsNow() { drawGatheredQuadsFirst(); }
+
+std::uint32_t getSpriteQuadBatchCount() { return state().quads.takenBatches(); }
+std::uint32_t getSpriteQuadInstanceCount() { return state().quads.takenInstances(); }
 
 int drawSpriteMesh3D(PMeshInstance* instance, PTexture2D* texture, float su, float sv, float ou, float ov,
                      const float* colour, const float* specular, const float* matrix, std::int32_t technique) {
@@ -678,12 +859,17 @@ int drawTextureRect(PTexture2D* texture, float x0, float y0, float x1, float y1,
         return drawSpriteMesh3D(quad, texture, su, sv, u0, ov, colour, specular, placed,
                                 GenericTechnique::kPositionTextureColor3D);
     }
+    if (const int refused = refuseSpriteDraw(quad, texture); refused >= 0) {
+        return refused;
+    }
+    // The built-in quad: corners half a unit about its centre.
+    static const SpriteQuadShape kBuiltInQuad{-0.5f, -0.5f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f};
     if (matrix != nullptr) {
-        return drawSpriteMesh(quad, texture, su, sv, u0, ov, colour, specular, matrix, flags);
+        return drawAcceptedSpriteQuad(kBuiltInQuad, quad, texture, su, sv, u0, ov, colour, specular, matrix, flags);
     }
     float placed[16];
     rectangleMatrix(placed, x0, y0, w, h, angle);
-    return drawSpriteMesh(quad, texture, su, sv, u0, ov, colour, specular, placed, flags);
+    return drawAcceptedSpriteQuad(kBuiltInQuad, quad, texture, su, sv, u0, ov, colour, specular, placed, flags);
 }
 
 int drawTexture(PTexture2D* texture, float x, float y, float left, float top, float right, float bottom, float u0,

@@ -197,6 +197,35 @@ int refuseSpriteDraw(Zizuz::PRendering::PMeshInstance* instance, Zizuz::PRenderi
 int drawAcceptedSpriteMesh(Zizuz::PRendering::PMeshInstance* instance, Zizuz::PRendering::PTexture2D* texture,
                            float su, float sv, float ou, float ov, const float* colour, const float* specular,
                            const float* matrix, std::uint32_t flags);
+// A white quad mesh over a rectangle, as its four corners make it: the
+// mesh's x and y at corner (a, b) of the unit square are x + a width and
+// y + b height, its texture coordinate u + a uWidth and v + b vHeight.
+struct SpriteQuadShape {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+    float u = 0.0f;
+    float v = 0.0f;
+    float uWidth = 0.0f;
+    float vHeight = 0.0f;
+};
+// drawAcceptedSpriteMesh of an instance whose mesh is that quad. Without
+// flags (kSpriteFlagDrawAtZeroAlpha aside), specular or UV rotation, inside
+// a scene, the quad is gathered: the quads gathered one after another
+// through one renderer with one texture, sampler, depth and alpha
+// threshold are drawn as the instances of one draw, before the renderer
+// records its next command and before the next draw of this renderer.
+// Otherwise it is drawn alone.
+int drawAcceptedSpriteQuad(const SpriteQuadShape& shape, Zizuz::PRendering::PMeshInstance* instance,
+                           Zizuz::PRendering::PTexture2D* texture, float su, float sv, float ou, float ov,
+                           const float* colour, const float* specular, const float* matrix, std::uint32_t flags);
+// Draws the gathered quads now.
+void drawSpriteQuadsNow();
+// Counted since the sprite renderer started: draws of gathered quads and the
+// quads they drew.
+std::uint32_t getSpriteQuadBatchCount();
+std::uint32_t getSpriteQuadInstanceCount();
 int drawSpriteMesh3D(Zizuz::PRendering::PMeshInstance* instance, Zizuz::PRendering::PTexture2D* texture, float su,
                      float sv, float ou, float ov, const float* colour, const float* specular, const float* matrix,
                      std::int32_t technique);

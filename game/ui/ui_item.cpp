@@ -201,11 +201,12 @@ void UIItem::writeFlags(std::uint32_t value) {
 void UIItem::setScreenOffset(float x, float y) { writeWorldPair(screenOffset, x, y); }
 
 void UIItem::setColorMultiplier(float r, float g, float b, float a) {
-    colorMultiplier[0] = r;
-    colorMultiplier[1] = g;
-    colorMultiplier[2] = b;
-    colorMultiplier[3] = a;
-    markWorldStale();
+    // Bit for bit: the same factor leaves the kept world states as they are.
+    const float factor[4] = {r, g, b, a};
+    if (std::memcmp(colorMultiplier, factor, sizeof factor) != 0) {
+        std::memcpy(colorMultiplier, factor, sizeof factor);
+        markWorldStale();
+    }
 }
 
 void UIItem::writeWorldPair(float (&to)[2], float x, float y) {

@@ -24,7 +24,7 @@
     X(55) X(56) X(57) X(62) X(65)
 
 #define GENERIC_PROGRAMS(X)                                                                                               \
-    X(kGenericVertex2DColour) X(kGenericVertex2D) X(kGenericVertex3DColour) X(kGenericVertex3D) X(kGenericVertex3DNormal) \
+    X(kGenericVertex2DColour) X(kGenericVertex2D) X(kGenericVertex2DInstanced) X(kGenericVertex3DColour) X(kGenericVertex3D) X(kGenericVertex3DNormal) \
     X(kGenericVertex3DColourInstanced) X(kGenericVertex3DInstanced) X(kGenericVertex3DNormalInstanced)                   \
     X(kGenericPixelColour) X(kGenericPixelTexture) X(kGenericPixelMonotone) X(kGenericPixelMulti2D)                       \
     X(kGenericPixelZoomBlur) X(kGenericPixelSoft)
@@ -202,7 +202,8 @@ struct ProgramCache {
     }
 };
 
-// The vertex program's code by kind; instanced ones exist for 3D only.
+// The vertex program's code by kind; instanced ones exist for 3D and for
+// the plain textured 2D technique (the sprite batches' quads).
 struct VertexCode {
     const unsigned char* m_code;
     std::uint32_t m_length;
@@ -210,6 +211,9 @@ struct VertexCode {
 
 VertexCode vertexCodeOf(const TechniqueKind& kind, bool instanced) {
     if (!kind.m_threeD) {
+        if (instanced) {
+            return VertexCode{kGenericVertex2DInstanced, kGenericVertex2DInstancedStoredLength};
+        }
         return kind.m_texture ? VertexCode{kGenericVertex2D, kGenericVertex2DStoredLength}
                               : VertexCode{kGenericVertex2DColour, kGenericVertex2DColourStoredLength};
     }
@@ -362,9 +366,15 @@ bool fillShader(PCluster& cluster, ProgramCache& cache, PShader& shader, const T
     return true;
 }
 
+// Whether a technique has a shader for instances: every 3D one, and of the
+// 2D ones the plain textured technique, which the sprite batches draw
+// (the other 2D techniques draw the mesh once either way).
+bool drawsInstances(const TechniqueKind& kind) {
+    return kind.m_threeD || (kind.m_texture && kind.m_pixel == kGenericPixelTexture);
+}
+
 // The pass of a technique: its shader by the effect's instancing key, 0
-// without instances and 1 with them (2D techniques draw the mesh once
-// either way).
+// without instances and 1 with them.
 bool fillPass(PCluster& cluster, ProgramCache& cache, PSceneRenderPass& scenePass, const char* name) {
     const TechniqueKind kind = kindOf(name);
     scenePass.m_passType = findOrCreateSceneRenderPassType(name);
@@ -376,7 +386,7 @@ bool fillPass(PCluster& cluster, ProgramCache& cache, PSceneRenderPass& scenePas
     scenePass.m_variantsFoldingTable[0] = {};
     scenePass.m_variantsFoldingTable[1] = {};
     return fillShader(cluster, cache, scenePass.m_shaders[0], kind, false) &&
-           fillShader(cluster, cache, scenePass.m_shaders[1], kind, kind.m_threeD);
+           fillShader(cluster, cache, scenePass.m_shaders[1], kind, drawsInstances(kind));
 }
 
 bool fillMaterialLayout(PEffectVariant& variant) {

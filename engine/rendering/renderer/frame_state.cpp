@@ -149,6 +149,7 @@ PSceneRenderPass* passEntryFor(PEffectVariant* variant, PSceneRenderPassType* ty
 }  // namespace
 
 void PRendererBase::setCamera(PCamera* camera, std::uint32_t view) {
+    runDeferredDraws();
     if (view > 1) {
         return;
     }

@@ -415,6 +415,8 @@ std::uint32_t findDrawingPasses(PMeshInstance* instance, PSceneRenderPassType* c
 
 PResult renderMeshInstance(PRendererBase& renderer, PMeshInstance* instance, PMaterialSelectorBase* selector,
                            PGeometry::PMeshSegment* instanceSegment, std::uint32_t stamp) {
+    // Held draws go first: this one is recorded after them.
+    renderer.runDeferredDraws();
     if (!renderer.isInsideScene()) {
         return ZE_RESULT_ALREADY_SET;
     }

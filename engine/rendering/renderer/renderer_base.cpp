@@ -66,6 +66,8 @@ PRendererBase::PRendererBase(PRendererSettings* sceneSettings) : m_sceneSettings
 PRendererBase::~PRendererBase() = default;
 
 PResult PRendererBase::terminate() {
+    m_deferredDraws = nullptr;
+    m_deferredDrawsUser = nullptr;
     flushPendingUses();
     foldStatistics();
     if (m_windowSemaphore != nullptr) {
@@ -180,6 +182,7 @@ PRenderCommand* PRendererBase::allocateCommand() {
 }
 
 PRenderCommand* PRendererBase::reserveCommands(std::uint32_t count) {
+    runDeferredDraws();
     std::uint8_t* block = takeFromArea(m_commandStart, m_commandEnd, m_commandNext, count * PRenderCommand::kSize);
     return reinterpret_cast<PRenderCommand*>(block);
 }
@@ -194,7 +197,18 @@ void* PRendererBase::allocateData(std::uint32_t bytes) {
     return block;
 }
 
+void PRendererBase::runDeferredDrawsNow() {
+    // Taken first: the draws record through this renderer, and may hold
+    // back new ones.
+    const PDeferredDraws function = m_deferredDraws;
+    void* const user = m_deferredDrawsUser;
+    m_deferredDraws = nullptr;
+    m_deferredDrawsUser = nullptr;
+    function(user, *this);
+}
+
 PResult PRendererBase::makeSpace(std::uint32_t dataBytes, std::uint32_t commandCount) {
+    runDeferredDraws();
     dataBytes = roundUp16(dataBytes);
     if (hasSpace(dataBytes, commandCount)) {
         return ZE_RESULT_NO_ERROR;
@@ -224,10 +238,12 @@ PRenderCommand* PRendererBase::beginCommandAfterSpaceTest(std::uint32_t opcode, 
 
 PResult PRendererBase::kick() {
     static constexpr float kKickColour[3] = {0.5f, 0.5f, 0.5f};
+    runDeferredDraws();
     PProfiling::PProfileScope* scope = PProfiling::beginProfileScope("__Kick", 50, kKickColour, 99, 0);
     flushPendingUses();
     foldStatistics();
     (void)getRenderThread().kickList(m_listFirst, m_listEnd, m_windowSemaphore, m_listDrawsDynamicGeometry);
+    ++m_kickCount;
     advanceWindows();
     if (scope != nullptr) {
         PProfiling::endProfileScope(scope);

@@ -81,6 +81,24 @@ public:
     // Makes the gathered raises; every kick and terminate do.
     void flushPendingUses();
 
+    // Draws held back by a recorder that gathers them (the sprite batches):
+    // the function runs once, before the next command of this renderer is
+    // recorded, before a mesh draw, a kick, the end of the scene or a camera
+    // change, so that the held draws keep their place among the commands.
+    // A new deferral replaces the old one; the function may defer again.
+    using PDeferredDraws = void (*)(void* user, PRendererBase& renderer);
+    void deferDraws(PDeferredDraws function, void* user) {
+        m_deferredDraws = function;
+        m_deferredDrawsUser = user;
+    }
+    bool hasDeferredDraws() const { return m_deferredDraws != nullptr; }
+    // Runs the held draws now (nothing without any).
+    void runDeferredDraws() {
+        if (m_deferredDraws != nullptr) {
+            runDeferredDrawsNow();
+        }
+    }
+
     // Frame state (frame_state.cpp). View 0 also sets the camera and view
     // matrices and drops the cached scene constants; a view above 1 is
     // ignored.
@@ -146,6 +164,9 @@ public:
                                             std::uint32_t z2);
 
     std::uint32_t m_flags = 0;
+    // Lists kicked so far: what a list recorded into a buffer copy is
+    // waited for only once the list has gone.
+    std::uint32_t m_kickCount = 0;
     std::int32_t m_viewport[4] = {};
     PRendererSettings* m_sceneSettings = nullptr;
     std::uint8_t* m_dataStart = nullptr;
@@ -175,6 +196,7 @@ public:
 protected:
     // Takes a slot after makeSpace, writing the opcode; null on failure.
     PRenderCommand* beginCommand(std::uint32_t opcode, std::uint32_t dataBytes = 0) {
+        runDeferredDraws();
         // Most commands carry no data and find a slot left in the current
         // command window: that needs neither the space test nor a kick.
         std::uint8_t* const slot = m_commandNext;
@@ -218,6 +240,7 @@ private:
     };
 
     void openWindows();
+    void runDeferredDrawsNow();
     PRenderCommand* beginCommandAfterSpaceTest(std::uint32_t opcode, std::uint32_t dataBytes);
 
 protected:
@@ -234,6 +257,8 @@ protected:
 private:
     PPendingStatistics m_pendingStatistics;
     bool m_refusalLogged = false;
+    PDeferredDraws m_deferredDraws = nullptr;
+    void* m_deferredDrawsUser = nullptr;
 };
 
 }  // namespace PRendering

@@ -21,6 +21,8 @@ PResult PRendererBase::clear(std::uint32_t clearFlags) {
 }
 
 PResult PRendererBase::endScene() {
+    // Held draws land inside the scene they were made in.
+    runDeferredDraws();
     if (!isInsideScene()) {
         return ZE_RESULT_ALREADY_SET;
     }

@@ -6,6 +6,7 @@
 
 #include "game/battle/at_delay_indicator.h"
 #include "game/battle/battle_ui_rows.h"
+#include "game/battle/battle_widget_state.h"
 #include "game/battle/hud/ui_btl_num.h"
 #include "game/ui/ui_draw.h"
 #include "game/ui/ui_sprite.h"
@@ -154,6 +155,39 @@ TEST_F(AtDisplay, MarkersOfTheRunningState) {
     holding->aiWork->current = nullptr;
     casting->aiWork->current = nullptr;
     actor->aiWork->current = nullptr;
+}
+
+// Work a frame or a turn need not do: an icon that keeps its place is not
+// moved again, a marker resting at its alpha is not faded again.
+TEST_F(AtDisplay, OnlyIconsWhosePlaceChangedMoveAndSettledMarkersStay) {
+    BattleCharWork* a = fighter(1);
+    BattleCharWork* b = fighter(2);
+    main(a)->setDelay(10);
+    main(b)->setDelay(30);
+    main(b)->iconFlags |= UIBtlAtIcon::kSBreakMark;
+    m_bar->show();
+    m_bar->displayState = 1;
+    runUntil(5);
+    for (int frame = 0; frame < 60; ++frame) {
+        ASSERT_TRUE(m_bar->update(1.0f / 60.0f));
+    }
+    for (const BattleCharWork* c : {a, b}) {
+        const UIItem_Sprite* marker = main(c)->markerSprite;
+        ASSERT_NE(marker, nullptr);
+        EXPECT_FALSE(BattleWidgets::isFadeRunning(marker)) << "a settled marker is not faded again";
+        EXPECT_EQ(marker->getColorValue().current.getW(), c == b ? 1.0f : 0.0f);
+    }
+    // a acts; the delays fall by 10 and the order stands.
+    ASSERT_EQ(m_bar->nextActor(true), a);
+    EXPECT_FALSE(BattleWidgets::isMoveRunning(main(a)));
+    EXPECT_FALSE(BattleWidgets::isMoveRunning(main(b)));
+    EXPECT_EQ(main(b)->delay, 20);
+    // a's next turn comes after b's: both change places.
+    m_bar->moveIcon(a, 50, false, true);
+    EXPECT_TRUE(BattleWidgets::isMoveRunning(main(a)));
+    EXPECT_TRUE(BattleWidgets::isMoveRunning(main(b)));
+    EXPECT_FLOAT_EQ(main(b)->getPositionValue().target.getY(), m_bar->placeOf(0).getY());
+    EXPECT_FLOAT_EQ(main(a)->getPositionValue().target.getY(), m_bar->placeOf(1).getY());
 }
 
 TEST_F(AtDisplay, AnOffFieldCharactersIconsAreNotDrawnNorActive) {

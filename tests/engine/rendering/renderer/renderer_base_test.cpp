@@ -130,6 +130,48 @@ TEST_F(SmallRenderer, FrameBracketAndArgumentChecksRefuseWithoutRecording) {
     EXPECT_EQ(slot7.get<std::uint32_t>(40), 7u);
 }
 
+// Held draws record a marker, noting whether the scene was still open.
+struct HeldDraws {
+    std::uint32_t runs = 0;
+    bool insideScene = false;
+    static void record(void* user, PRendererBase& renderer) {
+        auto* held = static_cast<HeldDraws*>(user);
+        held->runs += 1;
+        held->insideScene = renderer.isInsideScene();
+        (void)renderer.pushDebugMarker("held");
+    }
+};
+
+TEST_F(SmallRenderer, HeldDrawsRecordOnceBeforeTheNextCommandAndInsideTheirScene) {
+    HeldDraws held;
+    ASSERT_EQ(m_renderer.beginScene(0), ZE_RESULT_NO_ERROR);
+    m_renderer.deferDraws(&HeldDraws::record, &held);
+    EXPECT_EQ(held.runs, 0u) << "held until a command comes";
+    ASSERT_EQ(m_renderer.setViewport(0, 0, 8, 8), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(held.runs, 1u);
+    EXPECT_FALSE(m_renderer.hasDeferredDraws());
+    EXPECT_EQ(m_renderer.m_listEnd[-2].m_opcode, static_cast<std::uint32_t>(kOpcodePushDebugMarker));
+    EXPECT_EQ(m_renderer.m_listEnd[-1].m_opcode, static_cast<std::uint32_t>(kOpcodeSetViewport));
+    ASSERT_EQ(m_renderer.setViewport(0, 0, 4, 4), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(held.runs, 1u) << "once";
+
+    // The end of the scene takes them while the scene is open; a camera
+    // change takes them too.
+    m_renderer.deferDraws(&HeldDraws::record, &held);
+    ASSERT_EQ(m_renderer.endScene(), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(held.runs, 2u);
+    EXPECT_TRUE(held.insideScene);
+    EXPECT_EQ(m_renderer.m_listEnd[-2].m_opcode, static_cast<std::uint32_t>(kOpcodePushDebugMarker));
+    EXPECT_EQ(m_renderer.m_listEnd[-1].m_opcode, static_cast<std::uint32_t>(kOpcodeEndScene));
+    m_renderer.deferDraws(&HeldDraws::record, &held);
+    m_renderer.setCamera(nullptr, 1);
+    EXPECT_EQ(held.runs, 3u);
+    m_renderer.deferDraws(&HeldDraws::record, &held);
+    m_renderer.deferDraws(nullptr, nullptr);
+    ASSERT_EQ(m_renderer.setViewport(0, 0, 8, 8), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(held.runs, 3u) << "a deferral taken back runs nothing";
+}
+
 TEST_F(SmallRenderer, ViewportsAreKeptAndRecordedWithTheirOperands) {
     ASSERT_EQ(m_renderer.setViewport(10, 20, 100, 50), ZE_RESULT_NO_ERROR);
     EXPECT_EQ(m_renderer.m_viewport[1], 20);
