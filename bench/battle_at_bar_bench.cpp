@@ -146,6 +146,22 @@ void BM_AtBarTurnAndFrame(benchmark::State& state) {
     }
 }
 
+// A frame of the bar between turns, once every icon has settled: what each
+// of the many frames without a turn costs.
+void BM_AtBarSettledFrame(benchmark::State& state) {
+    static Bar b;
+    static const bool settled = [] {
+        for (int frame = 0; frame < 120; ++frame) {
+            (void)b.bar->update(kFrame);
+        }
+        return true;
+    }();
+    benchmark::DoNotOptimize(settled);
+    for (auto _ : state) {
+        (void)b.bar->update(kFrame);
+    }
+}
+
 // The bar's drawing after a turn's frame, without a device: the draw calls
 // its widgets hand over.
 void BM_AtBarRender(benchmark::State& state) {
@@ -163,6 +179,7 @@ void BM_PlainKeysAndStableSort(benchmark::State& state) {
 }
 
 BENCHMARK(BM_AtBarTurnAndFrame)->Repetitions(9)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(BM_AtBarSettledFrame)->Repetitions(9)->ReportAggregatesOnly(true)->UseRealTime();
 BENCHMARK(BM_AtBarRender)->Repetitions(9)->ReportAggregatesOnly(true)->UseRealTime();
 BENCHMARK(BM_PlainKeysAndStableSort)->Repetitions(9)->ReportAggregatesOnly(true)->UseRealTime();
 
@@ -185,6 +202,11 @@ void printSummary(const ZizuzBench::MedianReporter& reporter) {
     if (bar > 0.0 && plain > 0.0) {
         std::printf("Separate benchmarks' medians: AT bar %.2f us, plain %.2f us, ratio %.2f\n", bar / 1000.0,
                     plain / 1000.0, bar / plain);
+    }
+    const double settled = reporter.nanoseconds("BM_AtBarSettledFrame", "");
+    if (settled > 0.0 && plain > 0.0) {
+        std::printf("A frame between turns, every icon settled: %.2f us, ratio to the plain loop %.2f\n",
+                    settled / 1000.0, settled / plain);
     }
     const double render = reporter.nanoseconds("BM_AtBarRender", "");
     if (render > 0.0) {

@@ -29,9 +29,16 @@ if(ZIZUZ_SANITIZE)
   # the address sanitizer; under sanitizers every block comes from the system.
   set(ZIZUZ_SYSTEM_HEAP ON CACHE BOOL "" FORCE)
 endif()
+# ZIZUZ_TEST_CODE: set on the folders of the tests' own code (zizuz_test_code
+# below) and taken by every target in them and in their subfolders.
+define_property(DIRECTORY PROPERTY ZIZUZ_TEST_CODE INHERITED)
+define_property(TARGET PROPERTY ZIZUZ_TEST_CODE INHERITED)
 if(ZIZUZ_FUZZ)
-  # Coverage for the fuzzer in every library the fuzz targets link.
-  target_compile_options(zizuz_build_options INTERFACE -fsanitize=fuzzer-no-link)
+  # Coverage for the fuzzer in every library the fuzz targets link; the tests'
+  # own code, which no fuzz target runs, goes without (it made its objects half
+  # as large again).
+  target_compile_options(zizuz_build_options INTERFACE
+    $<$<NOT:$<BOOL:$<TARGET_PROPERTY:ZIZUZ_TEST_CODE>>>:-fsanitize=fuzzer-no-link>)
 endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # clang stamps a precompiled header with its time, which the compiler cache
@@ -44,6 +51,30 @@ endif()
 if(ZIZUZ_SYSTEM_HEAP)
   target_compile_definitions(zizuz_build_options INTERFACE ZIZUZ_SYSTEM_HEAP=1)
 endif()
+
+# zizuz_test_code(): the folder (and its subfolders) holds the tests' own code,
+# which is compiled for debugging, not speed: its checks expand into far more
+# code than the libraries under test, and optimising it with the sanitizers on
+# costs most of a build's time. The libraries keep their optimisation, so what
+# is tested is what players run. Under clang's sanitizers it is not optimised
+# at all: -O0 compiles it in a third of -Og's time, whose inlining and
+# simplification of the instrumented checks took most of it, and its tests
+# run about a tenth longer. Unoptimised, whole debug information costs clang
+# little, and it needs it: with the line tables alone it leaves most of a
+# unit's code out of the unit's address ranges, where the crash report's line
+# lookup searches. g++'s -Og compiles as fast as its -O0 and keeps the plain
+# build's test objects half as large; there the debug information is the line
+# tables (failures, sanitizer reports and crash reports name their lines; the
+# libraries keep all of theirs): the rest took a quarter of the test sources'
+# compile time.
+macro(zizuz_test_code)
+  if(ZIZUZ_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options(-O0 -g)
+  else()
+    add_compile_options(-Og -g1)
+  endif()
+  set_property(DIRECTORY PROPERTY ZIZUZ_TEST_CODE ON)
+endmacro()
 
 # zizuz_add_library(<target> SOURCES ... [DEPENDS ...])
 function(zizuz_add_library target)

@@ -64,6 +64,13 @@ int main(int argc, char** argv) {
     mono.channels = 1;
     mono.samples = SoundTool::tone(500.0, 48000, 4800, 1, 0.4);
     seed(folder, 1, SoundTool::writeOpus(mono));
+    // A chained file: a second link after the first, with its own serial.
+    SoundTool::OpusSpec second = mono;
+    second.serial = opus.serial + 1;
+    std::vector<std::uint8_t> chained = opusBytes;
+    const std::vector<std::uint8_t> secondBytes = SoundTool::writeOpus(second);
+    chained.insert(chained.end(), secondBytes.begin(), secondBytes.end());
+    seed(folder, 6, chained);
 
     seed(folder, 2, SoundTool::writeAdp(22050, 2, 320));
     seed(folder, 7, SoundTool::writeAdp(44100, 0, 160));
@@ -80,6 +87,18 @@ int main(int argc, char** argv) {
             std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             const std::uint8_t chooser = entry.path().extension() == ".adp" ? 2 : 0;
             seed(folder, chooser, bytes);
+        }
+        // The inputs that once broke a reader, as the target took them
+        // (their first byte chooses): fuzz/findings beside tests/data/sound.
+        const std::filesystem::path findings =
+            std::filesystem::path(argv[2]).parent_path().parent_path().parent_path() / "fuzz" / "findings";
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(findings, error)) {
+            if (entry.path().filename().string().rfind("sound_file-", 0) == 0) {
+                std::filesystem::copy_file(entry.path(), folder + "/" + entry.path().filename().string(),
+                                           std::filesystem::copy_options::overwrite_existing, error);
+                g_written += error ? 0 : 1;
+            }
         }
     }
     std::printf("%d seeds\n", g_written);

@@ -154,8 +154,9 @@ int FSoundBase::playSeAndWait(const char* name, bool loop, std::int32_t category
     // Without an update thread nothing would ever run the play.
     const bool waits = m_threadRunning && m_updateThread.m_handle != nullptr;
     if (waits) {
+        // Game threads queue into the command ring under its own mutex.
         m_execMutex.lock();
-        while (m_commandRing.count != 0 || m_execRing.count != 0) {
+        while (getQueuedBytes() != 0 || m_execRing.count != 0) {
             m_execMutex.unlock();
             Zizuz::sleep(1);
             m_execMutex.lock();
@@ -356,28 +357,27 @@ bool FSoundBase::isPlayCmdExists(const char* name) {
     }
     const std::uint32_t hash = nameHash(name);
     m_cmdBufMutex.lock();
-    const std::uint32_t readPosition = m_commandRing.readPosition;
-    const std::uint32_t count = m_commandRing.count;
+    // The walk reads a copy of the ring's positions: the ring itself never
+    // shows a count other than the bytes queued, even for a moment.
+    SoundCommandRing walk = m_commandRing;
     bool found = false;
-    while (m_commandRing.count >= kHeaderBytes) {
-        const std::uint32_t size = m_commandRing.readU32();
-        const std::uint32_t code = m_commandRing.readU32();
-        if (size < kHeaderBytes || size - kHeaderBytes > m_commandRing.count) {
+    while (walk.count >= kHeaderBytes) {
+        const std::uint32_t size = walk.readU32();
+        const std::uint32_t code = walk.readU32();
+        if (size < kHeaderBytes || size - kHeaderBytes > walk.count) {
             frameworkLog(3, "FSoundBase::isPlayCmdExists(): invalid command size: %d\n", static_cast<int>(size));
             break;
         }
         std::uint32_t rest = size - kHeaderBytes;
         if (code == kPlaySe && rest >= 4) {
-            if (m_commandRing.readU32() == hash) {
+            if (walk.readU32() == hash) {
                 found = true;
                 break;
             }
             rest -= 4;
         }
-        m_commandRing.skip(rest);
+        walk.skip(rest);
     }
-    m_commandRing.readPosition = readPosition;
-    m_commandRing.count = count;
     m_cmdBufMutex.unlock();
     return found;
 }

@@ -95,9 +95,114 @@ bool endsWithStreamEnd(const char* name) {
     return ended;
 }
 
+// The page checksum: polynomial 0x04C11DB7, no reflection, start 0, over
+// the page with its checksum field read as zero.
+struct PageCrc {
+    std::uint32_t table[256];
+    constexpr PageCrc() : table() {
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t r = n << 24;
+            for (int bit = 0; bit < 8; ++bit) {
+                r = (r & 0x80000000u) != 0 ? (r << 1) ^ 0x04C11DB7u : r << 1;
+            }
+            table[n] = r;
+        }
+    }
+};
+constexpr PageCrc kPageCrc;
+
+std::uint32_t readLe32(const unsigned char* b) {
+    return std::uint32_t{b[0]} | (std::uint32_t{b[1]} << 8) | (std::uint32_t{b[2]} << 16) | (std::uint32_t{b[3]} << 24);
+}
+
+// The length of the whole page at b (header, lacing and body) when b holds
+// one with its checksum right within available bytes, else 0.
+opus_int64 checkedPage(const unsigned char* b, opus_int64 available) {
+    if (available < 27 || std::memcmp(b, "OggS", 4) != 0 || b[4] != 0) {
+        return 0;
+    }
+    const opus_int64 segments = b[26];
+    if (27 + segments > available) {
+        return 0;
+    }
+    opus_int64 length = 27 + segments;
+    for (opus_int64 n = 0; n < segments; ++n) {
+        length += b[27 + n];
+    }
+    if (length > available) {
+        return 0;
+    }
+    std::uint32_t crc = 0;
+    for (opus_int64 n = 0; n < length; ++n) {
+        const std::uint8_t byte = n >= 22 && n < 26 ? 0 : b[n];
+        crc = (crc << 8) ^ kPageCrc.table[((crc >> 24) & 0xFF) ^ byte];
+    }
+    return crc == readLe32(b + 22) ? length : 0;
+}
+
+// The game's sound files hold one stream. The library walks a chained file
+// (a second beginning-of-stream page, or pages of another serial number)
+// link by link and keeps some of a link it gives up, so such a file is
+// refused before the library sees it. Every place a checked page could
+// start is looked at, as the library may search from any position.
+bool holdsOneStream(const char* name) {
+    OpusFileCallbacks callbacks{};
+    void* stream = op_fopen(&callbacks, name, "rb");
+    if (stream == nullptr) {
+        return false;
+    }
+    // A window of two largest pages: every start in its first half has a
+    // whole largest page behind it.
+    constexpr opus_int64 kWindow = 2 * kLargestPage;
+    const auto window = std::make_unique<unsigned char[]>(static_cast<std::size_t>(kWindow));
+    unsigned char* b = window.get();
+    opus_int64 held = 0;
+    bool atEnd = false;
+    bool first = true;
+    bool one = true;
+    std::uint32_t serial = 0;
+    opus_int64 at = 0;
+    while (one) {
+        if (!atEnd && held - at < kLargestPage) {
+            std::memmove(b, b + at, static_cast<std::size_t>(held - at));
+            held -= at;
+            at = 0;
+            while (held < kWindow) {
+                const int n = callbacks.read(stream, b + held, static_cast<int>(kWindow - held));
+                if (n <= 0) {
+                    atEnd = true;
+                    break;
+                }
+                held += n;
+            }
+        }
+        if (held - at < 27) {
+            break;
+        }
+        const opus_int64 length = checkedPage(b + at, held - at);
+        if (length != 0) {
+            const std::uint32_t pageSerial = readLe32(b + at + 14);
+            const bool beginsStream = (b[at + 5] & 0x02) != 0;
+            if (first) {
+                serial = pageSerial;
+                first = false;
+            } else if (beginsStream || pageSerial != serial) {
+                one = false;
+            }
+        }
+        ++at;
+    }
+    (void)callbacks.close(stream);
+    return one;
+}
+
 }  // namespace
 
 std::int64_t measureOPUS(FSoundData* record, const char* name) {
+    if (!holdsOneStream(name)) {
+        frameworkLog(1, "measureOPUS: %s holds more than one stream\n", name);
+        return -1;
+    }
     OggOpusFile* file = op_open_file(name, nullptr);
     if (file == nullptr) {
         return -1;
@@ -112,6 +217,10 @@ std::int64_t measureOPUS(FSoundData* record, const char* name) {
 }
 
 int loadOPUS(FSoundData* record, const char* name, bool streaming) {
+    if (!holdsOneStream(name)) {
+        frameworkLog(1, "loadOPUS: %s holds more than one stream\n", name);
+        return 9;
+    }
     OggOpusFile* file = op_open_file(name, nullptr);
     if (file == nullptr) {
         return 9;

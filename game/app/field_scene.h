@@ -73,9 +73,10 @@ public:
     // The map's battle controller; null until the map makes it.
     BattleProcBase* getBattleProc() const { return m_battleProc; }
     void setBattleProc(BattleProcBase* battle) { m_battleProc = battle; }
-    // The item the last pick-up or reward named (texts insert it as 9998).
-    std::uint16_t getLastItemId() const { return m_lastItemId; }
-    void setLastItemId(std::uint16_t item) { m_lastItemId = item; }
+    // lastTreasureItem: the item the last treasure box, pick-up or reward
+    // named (9999 none; the texts insert it as 9998).
+    std::uint16_t getLastTreasureItem() const { return m_lastTreasureItem; }
+    void setLastTreasureItem(std::uint16_t item) { m_lastTreasureItem = item; }
     // The high-speed switch: read once per sub-step, its indicator advanced
     // once per frame (the field's switch object overrides both).
     virtual void updateHighSpeedToggle() {}
@@ -289,7 +290,7 @@ protected:
 
 private:
     BattleProcBase* m_battleProc = nullptr;
-    std::uint16_t m_lastItemId = 9999;
+    std::uint16_t m_lastTreasureItem = 9999;
     bool m_eventScriptRunning = false;
     bool m_vrMode = false;
     bool m_battleRunning = false;

@@ -1137,6 +1137,7 @@ public:
     std::uint16_t getMaxLevel() const { return m_levelCap; }
     void setMaxLevel(std::uint16_t cap) { m_levelCap = cap; }
     // The 80-byte status record of characters 0-63.
+    // The 80-byte status record of a character (also the battle's live copy).
     struct CharacterStatus {
         std::uint32_t hp = 0;
         std::uint32_t maxHp = 0;
@@ -1152,17 +1153,21 @@ public:
         std::int16_t agl = 0;
         std::int16_t spd = 0;
         std::int16_t mov = 0;
-        std::int16_t stat13 = 0;
-        std::int16_t stat14 = 0;
-        std::int16_t brk = 0;
+        // Two size values of the row, scaled by the fighter's size.
+        std::int16_t sizeA = 0;
+        std::int16_t sizeB = 0;
+        // The break gauge as a percentage of the maximum HP.
+        std::int16_t breakRate = 0;
         std::uint8_t reserved0[2] = {};
-        std::uint64_t reserved1 = 0;
-        std::int16_t stat16 = 0;
-        std::int16_t stat17 = 0;
+        std::int32_t breakGauge = 0;
+        std::int32_t maxBreakGauge = 0;
+        std::int16_t extra[2] = {};
         std::uint32_t exp = 0;
         std::uint16_t level = 1;
-        std::int16_t stat18 = 0;
-        std::uint8_t reserved2[4] = {};
+        std::int16_t extra2 = 0;
+        // An enemy's level before the game's level offset.
+        std::uint16_t baseLevel = 0;
+        std::uint8_t reserved2[2] = {};
         std::uint32_t extra0 = 0;
         std::int16_t extra1 = 0;
         std::uint8_t reserved3[2] = {};

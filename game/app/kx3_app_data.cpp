@@ -1,5 +1,6 @@
 // The game data areas' reads and bulk operations, the system save data's
 // seal, the map names and the map-change request.
+#include <cstddef>
 #include <cstring>
 
 #include "framework/sound/sound_base.h"
@@ -20,6 +21,11 @@ void copyMapName(char* out, const char* name) {
 }  // namespace
 
 static_assert(sizeof(KX3App::CharacterStatus) == 80, "the saved 80-byte record");
+static_assert(offsetof(KX3App::CharacterStatus, sizeA) == 40 && offsetof(KX3App::CharacterStatus, breakRate) == 44);
+static_assert(offsetof(KX3App::CharacterStatus, breakGauge) == 48 && offsetof(KX3App::CharacterStatus, maxBreakGauge) == 52);
+static_assert(offsetof(KX3App::CharacterStatus, extra) == 56 && offsetof(KX3App::CharacterStatus, exp) == 60);
+static_assert(offsetof(KX3App::CharacterStatus, level) == 64 && offsetof(KX3App::CharacterStatus, extra2) == 66);
+static_assert(offsetof(KX3App::CharacterStatus, baseLevel) == 68 && offsetof(KX3App::CharacterStatus, extra0) == 72);
 static_assert(sizeof(KX3App::StatusBonus) == 20, "the saved 20-byte record");
 
 std::int32_t KX3App::getLevelOffset() const {

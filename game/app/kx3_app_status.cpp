@@ -97,10 +97,10 @@ void KX3App::getBaseStatus(std::uint32_t id, std::uint32_t level, CharacterStatu
     out->agl = status.agl;
     out->spd = status.spd;
     out->mov = status.mov;
-    out->stat13 = status.stat13;
-    out->stat14 = status.stat14;
-    out->brk = status.brk;
-    out->stat17 = static_cast<std::int16_t>(status.stat17);
+    out->sizeA = status.stat13;
+    out->sizeB = status.stat14;
+    out->breakRate = status.brk;
+    out->extra[1] = static_cast<std::int16_t>(status.stat17);
     out->level = status.level;
     out->maxEp = static_cast<std::uint16_t>(status.maxEp + getSlotEpBonus(id));
     out->maxCp = 200;
@@ -138,9 +138,9 @@ void KX3App::getEffectiveStatus(std::uint32_t id, std::uint32_t level, Character
     out->agl = static_cast<std::int16_t>(out->agl + gear.stat281);
     out->spd = static_cast<std::int16_t>(out->spd + gear.spd);
     out->mov = static_cast<std::int16_t>(out->mov + gear.mov);
-    out->stat13 = static_cast<std::int16_t>(out->stat13 + gear.extraA);
-    out->stat14 = static_cast<std::int16_t>(out->stat14 + gear.extraB);
-    out->stat16 = static_cast<std::int16_t>(out->stat16 + gear.effect206);
+    out->sizeA = static_cast<std::int16_t>(out->sizeA + gear.extraA);
+    out->sizeB = static_cast<std::int16_t>(out->sizeB + gear.extraB);
+    out->extra[0] = static_cast<std::int16_t>(out->extra[0] + gear.effect206);
     const StatusBonus& own = m_statusBonus[id];
     const std::int64_t maxHp = gearMaxHp + own.maxHp;
     out->str += own.str;
@@ -156,13 +156,13 @@ void KX3App::getEffectiveStatus(std::uint32_t id, std::uint32_t level, Character
     out->dex = clamp16(out->dex, 9999);
     out->agl = clamp16(out->agl, 9999);
     out->spd = clamp16(out->spd, 999);
-    out->brk = clamp16(out->brk, 999);
-    out->stat16 = clamp16(out->stat16, 999);
-    out->stat17 = clamp16(out->stat17, 999);
-    out->stat18 = clamp16(out->stat18, 999);
+    out->breakRate = clamp16(out->breakRate, 999);
+    out->extra[0] = clamp16(out->extra[0], 999);
+    out->extra[1] = clamp16(out->extra[1], 999);
+    out->extra2 = clamp16(out->extra2, 999);
     out->mov = clamp16(out->mov, 99);
-    out->stat13 = clamp16(out->stat13, 99);
-    out->stat14 = clamp16(out->stat14, 99);
+    out->sizeA = clamp16(out->sizeA, 99);
+    out->sizeB = clamp16(out->sizeB, 99);
 }
 
 void KX3App::refreshCharacterStatus(std::uint32_t id) {
@@ -351,7 +351,7 @@ void KX3App::getVardanUnitStatus(CharacterStatus* out, std::uint32_t pilot) cons
     out->maxEp = 1000;
     out->ep = 1000;
     out->cp = 0;
-    out->stat13 = 10;
+    out->sizeA = 10;
     const StatusBonus& bonus = m_statusBonus[pilot];
     const auto scale = [](std::int64_t value, float factor) {
         return static_cast<std::int32_t>(static_cast<float>(value) * factor);

@@ -609,7 +609,7 @@ void TaggedText::tag() {
 void TaggedText::itemInsertion(std::uint16_t id, bool plainTextPending) {
     if (id == 9998) {
         const FieldScene* field = m_app.getFieldMap();
-        id = field != nullptr ? field->getLastItemId() : id;
+        id = field != nullptr ? field->getLastTreasureItem() : id;
     }
     const ItemManager* items = m_app.getItemManager();
     float colour[4];

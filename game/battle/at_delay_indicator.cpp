@@ -150,9 +150,10 @@ void AtDelayIndicator::update(float dt) {
             m_shownKey = key;
         }
     }
+    // The arrows wave on out of sight; the plate and its number wait there.
     for (UIItem* part : {static_cast<UIItem*>(arrowA), static_cast<UIItem*>(arrowB), static_cast<UIItem*>(plate),
                          static_cast<UIItem*>(number)}) {
-        if (part != nullptr) {
+        if (part != nullptr && (part == arrowA || part == arrowB || !BattleWidgets::restsUnseen(part))) {
             (void)part->update(dt);
         }
     }

@@ -60,6 +60,9 @@ public:
 
     explicit BattleAiWork(BattleCharWork* owner);
     virtual ~BattleAiWork();
+    // The retreat check after damage; enemies' retreat moves come with the
+    // special-move rules, until then nothing retreats.
+    void checkRetreat() {}
     BattleAiWork(const BattleAiWork&) = delete;
     BattleAiWork& operator=(const BattleAiWork&) = delete;
 

@@ -24,21 +24,23 @@ constexpr std::int32_t kPlacesY[11] = {102, 197, 269, 341, 413, 485, 557, 629, 7
 constexpr std::int32_t kNoMarker = -1;
 constexpr std::int32_t kTargetChoiceStep = 23;
 
-// Whether the icon stands shown and settled at the point, with no offset,
-// no added colour and full alpha: what a move onto the point leaves.
-bool restsInPlace(const UIBtlAtIcon* icon, const Vector2& at) {
-    if ((icon->getFlags() & (UIItem::kHidden | UIItem::kAutoHide)) != 0 ||
-        !BattleWidgets::restsAt(icon, at.getX(), at.getY()) || !BattleWidgets::restsAtAlpha(icon, 1.0f)) {
+// Whether the icon, shown, stands at the point or is on its way there, with
+// no offset, its added colour going to none and its alpha to full: where a
+// move onto the point would send it.
+bool headsFor(const UIBtlAtIcon* icon, const Vector2& at) {
+    if ((icon->getFlags() & (UIItem::kHidden | UIItem::kAutoHide)) != 0) {
         return false;
     }
+    const auto& position = icon->getPositionValue();
     const auto& offset = icon->getOffsetValue();
     const auto& add = icon->getAddColorValue();
     const auto zero3 = [](const Zizuz::Math::Vector3& v) { return v.getX() == 0.0f && v.getY() == 0.0f && v.getZ() == 0.0f; };
     const auto zero4 = [](const Zizuz::Math::Vector4& v) {
         return v.getX() == 0.0f && v.getY() == 0.0f && v.getZ() == 0.0f && v.getW() == 0.0f;
     };
-    return !offset.isRunning() && zero3(offset.current) && zero3(offset.target) && !add.isRunning() &&
-           zero4(add.current) && zero4(add.target);
+    return position.target.getX() == at.getX() && position.target.getY() == at.getY() &&
+           position.target.getZ() == 0.0f && !offset.isRunning() && zero3(offset.current) && zero3(offset.target) &&
+           zero4(add.target) && icon->getColorValue().target.getW() == 1.0f;
 }
 
 }  // namespace
@@ -59,9 +61,9 @@ void BattleAtManager::placeIcon(UIBtlAtIcon* icon, std::uint32_t place, std::int
         return;
     }
     const Vector2 target = placeOf(place);
-    if (mode == kMoveOn && restsInPlace(icon, target)) {
-        // A move onto the place it stands at, settled and shown, would
-        // change nothing a player sees.
+    if (mode == kMoveOn && headsFor(icon, target)) {
+        // An icon moves only when its place changed: one standing at the
+        // place or on its way there goes on as it is.
         return;
     }
     const float w = BattleUiRows::width(row(kPartyFrameRow));
@@ -222,7 +224,7 @@ void BattleAtManager::updateRunning() {
         }
         if ((icon->iconFlags & UIBtlAtIcon::kSBreakMark) != 0) {
             cell = 2;
-        } else if (character != nullptr && character->hasKind16Condition() && !icon->isSecond()) {
+        } else if (!icon->isSecond() && character != nullptr && character->hasKind16Condition()) {
             cell = 3;
         }
         if (icon == actorIcon && cell != 2) {

@@ -13,10 +13,12 @@
 #include "engine/core/memory_base.h"
 #include "engine/core/vector_math.h"
 #include "game/app/kx3_app.h"
+#include "game/battle/battle_master_quartz.h"
 #include "game/tables/status_table.h"
 
 class BattleAiWork;
 class BattleMagic;
+struct MagicData;
 class BattleProc;
 class CharWork;
 class ScriptScn;
@@ -55,6 +57,10 @@ public:
     static constexpr std::uint32_t kSBreakRequested = 0x10;
     static constexpr std::uint32_t kBraveOrderMark = 0x100000;
     static constexpr std::uint32_t kVardanPartner = 0x4000000;
+    static constexpr std::uint32_t kBattleEquipment = 0x8;
+    static constexpr std::uint32_t kMayTurn = 0x4;
+    static constexpr std::uint32_t kAnchored = 0x20;
+    static constexpr std::uint32_t kFixedInPlace = 0x2000000;
 
     explicit BattleCharWork(BattleProc* battle);
     // Deletes its works and its AI script, never its field character.
@@ -72,31 +78,89 @@ public:
     // The field character's position ((10000, 0, 0) without one).
     Zizuz::Math::Vector3 getPosition() const;
 
-    // ---- Status ----
-    // The live block; a linked proxy (0x200000) reads its found owner's.
+    // ---- Status (battle_char_status.cpp, battle_char_break.cpp) ----
+    // The fighter whose status this one reads and writes: a linked proxy
+    // (0x200000) with a found owner works on that owner (followed through at
+    // most 8 links; a loop back to a visited fighter keeps the fighter's own
+    // values), every other fighter on itself.
+    BattleCharWork* getOwnerEntry();
+    const BattleCharWork* getOwnerEntry() const;
     CharacterStatus& getStatus();
     const CharacterStatus& getStatus() const;
-    // The effective status: the live block with SPD and MOV kept at 5 and 1.
+    // The effective status: a copy of the live block with the condition
+    // percentages applied (STR to ADF at least 0, SPD at least 5, MOV at least 1).
     void getBattleStatus(CharacterStatus& out) const;
-    // HP 0 or the death condition (with second, also COND2_INCAPABLE),
-    // unless the fighter is never knocked out.
-    bool isIncapacitated(bool second) const;
+    // HP 0 (the owner's) or the death condition (with includeVanish, also
+    // vanish), unless the fighter is never knocked out.
+    bool isIncapacitated(bool includeVanish) const;
     // An active first-list condition slot of kind 16.
     bool hasKind16Condition() const;
-    // Heals by a non-negative amount up to the maximum; the battle notes it.
+    // HP down by an amount (negative heals), kept in 0 .. the effective
+    // maximum; a temporary-HP condition raises the maximum.
+    void subHP(std::int32_t amount);
+    // Heals by a non-negative amount; the battle re-checks its pinch music.
     void addHP(std::int32_t amount);
+    // Damage by a non-negative amount with its pinch, retreat and music checks.
+    void takeDamage(std::int32_t amount);
     // EP and CP down by an amount (negative raises), kept in 0 .. maximum.
     void subEP(std::int32_t amount);
     void subCP(std::int32_t amount);
-    // Takes the row (copied) and the live block from the game data's status
-    // of the row at the level, every value scaled by the size (a factor,
-    // 1 = the row's own). False (the block unchanged) without the row's
-    // level status.
-    bool setupFromRow(const StatusData& row, std::uint16_t level, float size);
-    // Reads the status of the fighter's game character into the live block
-    // (party ids below 64) and counts a revision the status window redraws on.
+    // The damage a blow may deal so that the fighter's floor holds.
+    std::int32_t limitDamage(std::int32_t damage, bool craftSpark, const MagicData* action) const;
+    // The break gauge down by an amount (kept at most the maximum); with
+    // testOnly only whether it would reach 0.
+    bool subBreakGauge(std::int32_t amount, bool testOnly);
+    bool wouldGuardBreak(std::int32_t amount) const;
+    // True when the blow broke the guard.
+    bool takeBreakDamage(std::int32_t amount, BattleCharWork* attacker);
+    void refillBreakGauge();
+    // The fighter's own gauge, as given.
+    void setBreakGauge(std::int32_t value) { status.breakGauge = value; }
+    void guardBreak(BattleCharWork* attacker);
+    void recoverFully(std::int32_t turns);
+    // The effective HP at or below 20 % of the effective maximum.
+    bool isPinch() const;
+    bool canLink() const;
+    bool isGuardBroken() const;
+    // Takes the row (copied) and a new status from the game data's level
+    // status of the row: every value scaled by the size as a whole
+    // percentage, the size values rounded up only above 0.4, the break gauge
+    // full. With adjustLevel the level is the row's adjusted enemy level and
+    // the given one its base level. False (the block unchanged) without the
+    // row's level status.
+    bool setupFromRow(const StatusData& row, std::uint16_t level, float size, bool applyScaling = false,
+                      bool adjustLevel = false);
+    // The status from a source (none: unchanged): an enemy's scaled by level
+    // (applyScaling) and difficulty, a party member's level and experience
+    // made to agree.
+    void setStatus(const CharacterStatus* source, bool applyScaling);
+    // An enemy's values between the neighbouring level-scaling rows.
+    void scaleEnemyByLevel(CharacterStatus& target) const;
+    // The status for the level with the fighter's battle equipment; the game
+    // data's equipment is put back afterwards.
+    void recomputeWithBattleEquipment(std::uint16_t level);
+    // The game data's status of the fighter's character, its pools kept.
     void refreshFromGameData();
+    // A party member's equipment and quartz from the item manager.
+    void copyEquipmentFromGameData(std::uint16_t id);
+    void copyStatusBlock(const CharacterStatus* source) {
+        if (source != nullptr) {
+            status = *source;
+        }
+    }
+    // The enemy's difficulty rates by kind (0 HP ... 6 break gauge, 7, 8).
+    std::uint16_t difficultyRates[9] = {100, 100, 100, 100, 100, 100, 100, 100, 100};
+    float turnSpeed = 10.0f;
     std::uint32_t getStatusRevision() const { return m_statusRevision; }
+
+    // ---- Equipment and quartz: 9999 for a slot out of range ----
+    std::uint16_t getEquipmentItem(std::uint32_t slot) const { return slot < 10 ? equipment[slot] : kNoItem; }
+    void clearEquipmentItem(std::uint32_t slot) {
+        if (slot < 10) {
+            equipment[slot] = kNoItem;
+        }
+    }
+    std::uint16_t getQuartzItem(std::uint32_t slot) const { return slot < 9 ? quartz[slot] : kNoItem; }
 
     // ---- Flags and tasks ----
     void setStateFlags(std::uint32_t bits) { stateFlags |= bits; }
@@ -106,8 +170,36 @@ public:
     void update(float dt);
     // Runs the named animation-script function on the field character.
     bool playAni(const char* name);
-    // The facing (radians) as the field turns it: at once (mode 1) or as a turn.
-    void setDirection(float angle, std::int32_t mode);
+    // ---- Movement, facing and separation (battle_char_move.cpp) ----
+    // Radius and height: the random size x the row's scale x its width or
+    // height factor.
+    float getRadius() const;
+    float getHeight() const;
+    // The horizontal distance less the other's radius (at least 0; 0 for none).
+    float distanceTo(const BattleCharWork* other) const;
+    // The direction to the other in degrees.
+    float angleTo(const BattleCharWork* other) const;
+    // Whether the point lies within reach, less the margin; with a reach
+    // above 0 a distance whose fraction is below 0.5 drops it.
+    bool isWithinReach(const Zizuz::Math::Vector3& point, float margin, float reach) const;
+    // The facing (radians); the field character turns to it at once with applyNow.
+    void setDirection(float angle, bool applyNow);
+    void facePoint(const Zizuz::Math::Vector3& point, bool applyNow);
+    void setPushVelocity(float angle, float forward, float side, float up, float damping);
+    void setPushTarget(float x, float z, float a, float b);
+    // Timed moves: a jump (false when it takes no time) and a slide over a
+    // duration (0 or less: straight to the target on the next update).
+    bool startJump(const Zizuz::Math::Vector3& target, float height, float gravity, std::int32_t ease);
+    bool startTimedMove(const Zizuz::Math::Vector3& target, float duration, std::int32_t ease);
+    // True once the jump has landed at its target.
+    bool updateJump(float dt, float gravity);
+    void clearMove();
+    bool isMoving() const { return moveDuration > 0.0f; }
+    void setStoredPos(const Zizuz::Math::Vector3& at) { storedPos = at; }
+    // Back inside the battle area; true when moved.
+    bool keepInsideArea();
+    // Pushes this fighter and the other apart where their circles overlap.
+    void separateFrom(BattleCharWork* other, float dt);
     std::int32_t getDirectionMode() const { return m_directionMode; }
 
     // ---- Crafts (the scene scripts fill them) ----
@@ -139,6 +231,16 @@ public:
     Zizuz::PArray<BattleShortReaction> shortReactions;
     std::uint32_t workFlags = 0;
     float facing = 0.0f;
+    Zizuz::Math::Vector3 pushVelocity = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    float pushDamping = 0.0f;
+    float pushTarget[5] = {0.0f, 0.0f, 0.0f, 1.0f, 0.0f};
+    Zizuz::Math::Vector3 moveFrom = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector3 moveTo = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    float moveArc = 0.0f;
+    float moveTime = 0.0f;
+    float moveDuration = 0.0f;
+    std::int32_t moveEase = 0;
+    BattleCharWork* faceTarget = nullptr;
     Zizuz::Math::Vector3 storedPos = Zizuz::Math::Vector3(10000.0f, 0.0f, 0.0f);
     Zizuz::Math::Vector3 homePos = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
     std::uint32_t stateFlags = 0;
@@ -166,15 +268,21 @@ public:
     std::uint8_t createdByBattle = kBankModel;
     // Equipment and quartz item ids (9999 empty): quartz 0 and 1 are the
     // main and sub master quartz.
+    static constexpr std::uint16_t kNoItem = 9999;
+    std::uint16_t equipment[10] = {9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999};
     std::uint16_t quartz[9] = {9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999};
     // A giant-robot partner's face slot on the AT bar (0 none).
     std::uint16_t vardanFaceSlot = 0;
     std::uint16_t breakCode = 0;
     std::uint16_t breakBonus = 0;
+    // The AI row the next decision takes without its test (0xFFFF none).
+    std::uint16_t reactionCraftId = kNoMagic;
+    BattleMasterQuartz masterQuartz[2] = {BattleMasterQuartz(this), BattleMasterQuartz(this)};
 
 private:
     std::int32_t m_directionMode = 0;
     std::uint32_t m_statusRevision = 0;
+    mutable std::uint8_t m_ownerLoopLogged = 0;
 };
 
 // The short image code of a fighter (kind letter and model digits), from

@@ -166,7 +166,7 @@ BattleCharWork* BattleProc::createBattleCharacter(BattleProc* battle, std::uint1
     character->chara = model;
     character->aiScript = aiScript;
 
-    character->setDirection(facing, 0);
+    character->setDirection(facing, false);
     character->stateFlags |= row->flags;
     character->workFlags &= ~(0x1000000u | 0x200u);
     model->m_chrId = id;
@@ -383,10 +383,7 @@ void BattleProc::toggleLeftFight(BattleCharWork* character) {
         const char* name = character->statusRow.name.c_str();
         if (name != nullptr && notebook->findOrAdd(name) >= 0) {
             frameworkLog(2, "戦闘手帳：登録(%s)\n", name);
-            // The 32-bit value after the level and the third rate (byte 68).
-            std::uint32_t value = 0;
-            std::memcpy(&value, status.reserved2, sizeof value);
-            notebook->raiseValue(name, static_cast<std::uint16_t>(value));
+            notebook->raiseValue(name, status.baseLevel);
         }
     }
 }

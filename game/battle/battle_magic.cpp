@@ -74,6 +74,14 @@ void BattleMagic::cureCondition(std::uint32_t mask, bool secondList) {
     }
 }
 
+void BattleMagic::removeStatChanges(std::uint32_t mask, bool positive) {
+    for (ConditionSlot& slot : conditions) {
+        if ((slot.kind & mask) != 0 && (positive ? slot.value > 0 : slot.value < 0)) {
+            slot = ConditionSlot();
+        }
+    }
+}
+
 void BattleMagic::tickConditions(std::int32_t mode, std::int32_t, bool secondList) {
     if (mode != 0) {
         return;

@@ -32,8 +32,19 @@ struct ConditionSlot {
 constexpr std::uint32_t COND_SLEEP = 0x10;
 constexpr std::uint32_t COND_PETRIFY = 0x80;
 constexpr std::uint32_t COND_VANISH = 0x4000;
+constexpr std::uint32_t COND_STR = 0x8000;
+constexpr std::uint32_t COND_DEF = 0x10000;
+constexpr std::uint32_t COND_ATS = 0x20000;
+constexpr std::uint32_t COND_ADF = 0x40000;
+constexpr std::uint32_t COND_SPD = 0x80000;
+constexpr std::uint32_t COND_MOV = 0x100000;
+constexpr std::uint32_t COND_STEALTH = 0x20000000;
 constexpr std::uint32_t COND_CLING = 0x10000000;
 constexpr std::uint32_t COND_DEATH = 0x80000000u;
+constexpr std::uint32_t COND2_MAX_HP = 0x2;
+constexpr std::uint32_t COND2_TEMP_HP = 0x8;
+constexpr std::uint32_t COND2_GUARD_BREAK = 0x10;
+constexpr std::uint32_t COND2_ELATION = 0x40;
 constexpr std::uint32_t COND2_INCAPABLE = 0x1000;
 constexpr std::uint32_t COND2_HIDDEN = 0x10000;
 constexpr std::uint32_t COND2_POSSESSED = 0x20000;
@@ -65,6 +76,9 @@ public:
                       std::uint32_t rate);
     // Frees every slot of the list whose kind has a bit of the mask.
     void cureCondition(std::uint32_t mask, bool secondList);
+    // Frees the first-list stat-change slots of the mask whose value raises
+    // (positive) or lowers (negative) the stat.
+    void removeStatChanges(std::uint32_t mask, bool positive);
     // A turn of the owner (mode 0): count mode 0 drops turns by 1 and frees
     // the slot when it was 1; count mode 4 frees it when randomUint % 100
     // falls below its rate. The elapsed AT is kept for the rules.

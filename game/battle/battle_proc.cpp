@@ -104,7 +104,7 @@ void BattleProc::refreshBattleCharStatus(std::uint16_t id) {
 
 void BattleProc::setBattleCharDirection(std::uint16_t id, float facing, std::int32_t mode) {
     if (BattleCharWork* character = fighterOf(id)) {
-        character->setDirection(facing, mode);
+        character->setDirection(facing, mode == 1);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/core/array.h"
 #include "game/app/battle_proc_base.h"
 #include "game/battle/battle_char_list.h"
+#include "game/battle/battle_map.h"
 #include "game/objects/object_base.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
@@ -292,6 +293,8 @@ public:
     UIItem* actionTitle = nullptr;
     BattleMiniStatusMeter* miniMeters = nullptr;
     BattleAtManager* atManager = nullptr;
+    // The battle area around the centre.
+    BattleMap battleMap{this};
     void* statusManager = nullptr;
     UIItem* conditionRender = nullptr;
     void* turnCounter = nullptr;

@@ -36,4 +36,30 @@ inline void holdAlpha(UIItem* item, float alpha) {
     }
 }
 
+// An item resting at alpha 0 draws nothing, nor do the children that take
+// its alpha: its update can wait until a fade brings it in.
+inline bool restsUnseen(const UIItem* item) { return restsAtAlpha(item, 0.0f); }
+
+namespace detail {
+inline bool restsAtColour(const LerpedValue<Zizuz::Math::Vector4>& value, const Zizuz::Math::Vector4& colour) {
+    const auto same = [&](const Zizuz::Math::Vector4& v) {
+        return v.getX() == colour.getX() && v.getY() == colour.getY() && v.getZ() == colour.getZ() &&
+               v.getW() == colour.getW();
+    };
+    return !value.isRunning() && same(value.current) && same(value.target);
+}
+}  // namespace detail
+
+// The item's colour and added colour set at once, unless they rest there.
+inline void holdColour(UIItem* item, const Zizuz::Math::Vector4& colour) {
+    if (!detail::restsAtColour(item->getColorValue(), colour)) {
+        item->colorTo4(colour, 0.0f, 0);
+    }
+}
+inline void holdAddColour(UIItem* item, const Zizuz::Math::Vector4& colour) {
+    if (!detail::restsAtColour(item->getAddColorValue(), colour)) {
+        item->addColorTo4(colour, 0.0f, 0);
+    }
+}
+
 }  // namespace BattleWidgets

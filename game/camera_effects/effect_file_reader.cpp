@@ -18,6 +18,10 @@ public:
 
     bool ok() const { return m_ok; }
     std::uint32_t left() const { return m_left; }
+    bool fail() {
+        m_ok = false;
+        return false;
+    }
     bool fits(std::uint64_t count, std::uint32_t each) {
         if (m_ok && count * each <= m_left) {
             return true;
@@ -75,31 +79,6 @@ bool readCountedRecords(Cursor& in, Zizuz::PArray<T>& array) {
     return in.u32(count) && readRecords(in, array, count);
 }
 
-// The keys of a group past the third join key array 10.
-bool appendKeys(Cursor& in, Zizuz::PArray<EffectKey>& array) {
-    Zizuz::PArray<EffectKey> group;
-    if (!readCountedRecords(in, group)) {
-        return false;
-    }
-    const std::uint32_t old = array.count();
-    if (group.count() == 0) {
-        return true;
-    }
-    Zizuz::PArray<EffectKey> joined;
-    if (joined.resize(old + group.count()) != 0) {
-        return true;
-    }
-    if (old != 0) {
-        std::memcpy(joined.m_els, array.m_els, old * sizeof(EffectKey));
-    }
-    std::memcpy(joined.m_els + old, group.m_els, group.count() * sizeof(EffectKey));
-    array.reset();
-    array.adopt(joined.m_els, joined.m_count);
-    joined.m_els = nullptr;
-    joined.m_count = 0;
-    return true;
-}
-
 template <class T>
 bool readBlock(Cursor& in, T*& block, std::uint32_t size) {
     static_assert(sizeof(T) >= 8);
@@ -134,7 +113,8 @@ public:
         if (v106) {
             in.u32(node.id);
             in.u32(node.contentFlags);
-            in.read(node.reserved0, 8);
+            // Eight bytes the game does not read: reserved stays 0.
+            in.skip(8);
         }
         in.u32(node.modeFlags);
         in.u32(node.nodeFlags);
@@ -215,18 +195,48 @@ private:
         if ((node.contentFlags & EffectNode::kHasKeyGroups) == 0) {
             return true;
         }
+        return readKeyGroups(node);
+    }
+
+    // Group 0 fills key array 10, groups 1 and 2 arrays 11 and 12, and every
+    // later group joins array 10: a first pass over the counts sizes array
+    // 10 once, however many groups there are.
+    bool readKeyGroups(EffectNode& node) {
         std::uint32_t groups = 0;
         // Each group holds at least its count.
         if (!m_in.u32(groups) || !m_in.fits(groups, 4)) {
             return false;
         }
+        Cursor scan = m_in;
+        std::uint64_t joined = 0;
         for (std::uint32_t g = 0; g < groups; ++g) {
-            const bool ok = g < 3 ? readCountedRecords(m_in, node.keys[10 + g]) : appendKeys(m_in, node.keys[10]);
-            if (!ok) {
-                return false;
+            std::uint32_t count = 0;
+            if (!scan.u32(count) || !scan.fits(count, sizeof(EffectKey))) {
+                return m_in.fail();
+            }
+            scan.skip(count * static_cast<std::uint32_t>(sizeof(EffectKey)));
+            if (g == 0 || g >= 3) {
+                joined += count;
             }
         }
-        return true;
+        Zizuz::PArray<EffectKey>& keys10 = node.keys[10];
+        keys10.reset();
+        const bool sized = joined != 0 && keys10.resize(static_cast<std::uint32_t>(joined)) == 0;
+        std::uint32_t filled = 0;
+        for (std::uint32_t g = 0; g < groups; ++g) {
+            std::uint32_t count = 0;
+            m_in.u32(count);
+            if (g == 1 || g == 2) {
+                readRecords(m_in, node.keys[10 + g], count);
+                continue;
+            }
+            const std::uint8_t* source = m_in.take(count * static_cast<std::uint32_t>(sizeof(EffectKey)));
+            if (sized && source != nullptr && count != 0) {
+                std::memcpy(static_cast<void*>(keys10.m_els + filled), source, count * sizeof(EffectKey));
+                filled += count;
+            }
+        }
+        return m_in.ok();
     }
 
     bool readLayers(EffectNode& node) {

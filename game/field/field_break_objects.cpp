@@ -184,7 +184,7 @@ std::int32_t FieldMap::openTreasureAtLookPoint(bool skipAnimation) {
     }
     // The item the box's message names (the texts' item 9998).
     const std::int32_t item = record->itemId;
-    setLastItemId(static_cast<std::uint16_t>(item));
+    setLastTreasureItem(static_cast<std::uint16_t>(item));
     if (item == kEmptyBox) {
         setFlag(app, box.m_openedFlag);
         look->flags &= static_cast<std::uint16_t>(~0x1u);
@@ -194,7 +194,7 @@ std::int32_t FieldMap::openTreasureAtLookPoint(bool skipAnimation) {
     std::uint16_t refused = 9999;
     if (items == nullptr || items->addPartyItem(static_cast<std::uint16_t>(item), 1, false, true, &refused) == 0) {
         if (refused != 9999) {
-            setLastItemId(refused);
+            setLastTreasureItem(refused);
         }
         return 0;
     }

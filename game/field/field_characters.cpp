@@ -70,6 +70,9 @@ CharWork* FieldMap::createChara(const char* modelName, const char* settingName, 
         frameworkLog(1, "createChara assetId is null\n");
         return nullptr;
     }
+    if (addToList && !m_characterBound.admits(m_objectLists[0].count(), "createChara")) {
+        return nullptr;
+    }
     auto* character = new CharWork(id);
     if (character == nullptr) {
         return nullptr;
@@ -425,7 +428,7 @@ ObjectWork* FieldMap::createCollisionObject(const char* name, const char* shape,
 }
 
 bool FieldMap::addAssetExclusion(const char* part) {
-    if (empty(part)) {
+    if (empty(part) || !m_exclusionBound.admits(m_characters.exclusions.count(), "addAssetExclusion")) {
         return false;
     }
     AssetExclusion entry = {};

@@ -355,6 +355,13 @@ bool FieldMap::startFieldBattle(std::int32_t kind, CharWork* monster) {
     return true;
 }
 
+void FieldMap::releaseBattlePreloads() {
+    if (m_pendingBattle != -1 || isBattleRunning() || m_returningFromBattle != 0) {
+        return;
+    }
+    (void)m_battlePreloads.release(app != nullptr ? app->getAssetLoader() : nullptr);
+}
+
 void FieldMap::prepareBattle(std::int32_t battleSetId, std::int32_t monsterSetId, std::int32_t kind,
                              std::uint16_t monsterId, std::int32_t battleValue, bool strong, std::int32_t last) {
     (void)monsterId;

@@ -94,6 +94,7 @@ int FieldMap::exitField(bool forceRelease) {
         m_environment.colorSets.reset();
         cameraMngr.clearNamedEntries();
     }
+    releaseBattlePreloads();
     if (loader != nullptr) {
         loader->m_deferUnloads = true;
     }

@@ -401,7 +401,8 @@ bool FieldMap::addProximityTrigger(ProximityTriggerRecord* trigger) {
     if (trigger == nullptr) {
         return false;
     }
-    if (m_objectLists[4].pushBack(trigger) != Zizuz::ZE_RESULT_NO_ERROR) {
+    if (!m_proximityBound.admits(m_objectLists[4].count(), "addProximityTrigger") ||
+        m_objectLists[4].pushBack(trigger) != Zizuz::ZE_RESULT_NO_ERROR) {
         delete trigger;
         return false;
     }

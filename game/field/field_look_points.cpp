@@ -69,6 +69,9 @@ LookPoint* FieldMap::addLookPoint(const char* name, std::uint16_t kind, const ch
             return record;
         }
     }
+    if (!m_lookPointBound.admits(m_lookPoints.count(), "addLookPoint")) {
+        return nullptr;
+    }
     auto* record = new LookPoint();
     if (record == nullptr) {
         return nullptr;
@@ -103,8 +106,8 @@ std::uint32_t FieldMap::addObjectLookPoint(const char* objectName, const char* l
     }
     const float mark[3] = {0.0f, 1.3f, 0.0f};
     (void)addLookPoint(lookPointName, 10, objectName, 0xFFFF, object->getPosition().m_elements, mark, 1.2f, 1);
-    if (m_objectLists[2].pushBack(object) != Zizuz::ZE_RESULT_NO_ERROR) {
-        return m_objectLists[2].count();
+    if (m_objectLookBound.admits(m_objectLists[2].count(), "addObjectLookPoint")) {
+        (void)m_objectLists[2].pushBack(object);
     }
     return m_objectLists[2].count();
 }
@@ -133,7 +136,7 @@ void set_breakobject(FieldMap* field, const char* objectName, const char* lookPo
     }
     state.flagsByte = flagsByte;
     object->setFlags(ObjectWork::kFlagBreakable);
-    if (static_cast<std::int16_t>(breakKind) == 9998) {
+    if (static_cast<std::int16_t>(breakKind) == 9998 || !field->admitsLookPoint("set_breakobject")) {
         return;
     }
     auto* record = new LookPoint();
@@ -159,6 +162,8 @@ void set_breakobject(FieldMap* field, const char* objectName, const char* lookPo
     field->playBreakEffect(object);
 }
 
+bool FieldMap::admitsLookPoint(const char* what) { return m_lookPointBound.admits(m_lookPoints.count(), what); }
+
 bool FieldMap::appendLookPoint(LookPoint* record) {
     if (m_lookPoints.pushBack(record) != Zizuz::ZE_RESULT_NO_ERROR) {
         delete record;
@@ -183,6 +188,9 @@ void FieldMap::setTreasureBox(const char* objectName, const char* boxName, std::
         if (flagNumber != 0) {
             object->m_foundFlag = static_cast<std::uint16_t>(flagNumber + 1);
         }
+    }
+    if (!m_treasureBound.admits(m_objectLists[1].count(), "setTreasureBox")) {
+        return;
     }
     auto* record = new TreasureBoxRecord();
     if (record == nullptr) {

@@ -9,6 +9,7 @@
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
 #include "game/field/field_camera_world.h"
+#include "game/field/field_effect_world.h"
 #include "game/field/field_object_world.h"
 #include "game/field/field_script_world.h"
 #include "game/field/minimap_work.h"
@@ -43,6 +44,9 @@ FieldMap::FieldMap(std::int32_t sceneResult, KX3App* owner) : FieldScene(sceneRe
     if (owner != nullptr) {
         m_objectWorld = new FieldObjectWorld(*owner, *this);
         m_cameraWorld = new FieldCameraWorld(*owner, *this);
+        // The effects read the field from now on.
+        m_effectWorld = new FieldEffectWorld(*owner, *this);
+        owner->getEffectMgr().setWorld(m_effectWorld);
     }
     cameraMngr.setWorld(m_cameraWorld);
     cameraMngr.m_aspect = 16.0f / 9.0f;
@@ -79,6 +83,10 @@ FieldMap::~FieldMap() {
     }
     cameraMngr.setWorld(nullptr);
     delete m_cameraWorld;
+    if (app != nullptr && &app->getEffectMgr().getWorld() == m_effectWorld) {
+        app->getEffectMgr().setWorld(nullptr);
+    }
+    delete m_effectWorld;
     delete m_minimap;
     delete m_backlog;
 }

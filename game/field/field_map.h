@@ -15,6 +15,7 @@
 #include "engine/scene/camera_perspective.h"
 #include "engine/core/vector_math.h"
 #include "framework/core/lerped_value.h"
+#include "framework/core/list_bound.h"
 #include "game/app/field_scene.h"
 #include "framework/core/intrusive_list.h"
 #include "game/camp/active_menu.h"
@@ -23,6 +24,7 @@
 #include "game/camp/todo_navi.h"
 #include "game/draw/event_calendar.h"
 #include "game/draw/window_family.h"
+#include "game/field/battle_preloads.h"
 #include "game/field/field_event_host.h"
 #include "game/field/field_map_tables.h"
 #include "game/script/event_control.h"
@@ -74,6 +76,7 @@ class MarkerTable;
 class FieldModelWidgets;
 class FieldScriptWorld;
 class FieldCameraWorld;
+class FieldEffectWorld;
 class FieldObjectWorld;
 class ObjectWorld;
 struct MinimapWork;
@@ -749,6 +752,10 @@ public:
     // return map (to the title map on end code 13).
     void endBattle();
     void parkFieldCharacters();
+    // The groups loaded ahead for a battle go when a map is left with no
+    // battle pending, none running and no return from one under way.
+    void releaseBattlePreloads();
+    BattlePreloads& getBattlePreloads() { return m_battlePreloads; }
     void disableFlaggedMonsters();
     // Fills encounter set index from the battle set's monster set; the
     // battle id, or 0xFFFF (index 5 or more, no such set).
@@ -1329,6 +1336,8 @@ public:
     LookPoint* addLookPoint(const char* name, std::uint16_t kind, const char* objName, std::uint16_t chrId,
                             const float position[3], const float markPos[3], float radius, std::uint16_t flags);
     std::uint32_t addObjectLookPoint(const char* objectName, const char* lookPointName);
+    // Whether the look points take one more (a refusal is logged as what).
+    bool admitsLookPoint(const char* what);
     // Appends a made record; deletes it when there is no room.
     bool appendLookPoint(LookPoint* record);
     void setTreasureBox(const char* objectName, const char* boxName, std::uint16_t flagNumber, std::int32_t value);
@@ -1682,6 +1691,9 @@ private:
     // Heap members (init) and what the camera manager reads of the field.
     FieldHeapMembers m_heap;
     FieldCameraWorld* m_cameraWorld = nullptr;
+    // What the effects read of the field (installed into the application's
+    // effect manager while this field stands).
+    FieldEffectWorld* m_effectWorld = nullptr;
 
     // The map's assets and lights.
     Zizuz::PArray<void*> m_mapAssets;
@@ -1694,6 +1706,18 @@ private:
 
     // Object lists 0-9: 0 the characters (CharWork pointers).
     Zizuz::PArray<void*> m_objectLists[kObjectListCount];
+    BattlePreloads m_battlePreloads;
+    // What scene commands add a record a command: the characters, the
+    // treasure boxes, the objects with a look point, the proximity triggers,
+    // the fall return points (object lists 0, 1, 2, 4 and 8), the look
+    // points and the name parts left unloaded, each refused past its capacity.
+    ListBound m_characterBound{512};
+    ListBound m_treasureBound{256};
+    ListBound m_objectLookBound{256};
+    ListBound m_proximityBound{256};
+    ListBound m_returnPointBound{256};
+    ListBound m_lookPointBound{1024};
+    ListBound m_exclusionBound{64};
 
     // The map description's records.
     Zizuz::PArray<void*> m_occluders;

@@ -26,6 +26,9 @@ bool FieldMap::addFallReturnPoint(float x, float z, float angle) {
             return false;
         }
     }
+    if (!m_returnPointBound.admits(m_objectLists[8].count(), "addFallReturnPoint")) {
+        return false;
+    }
     auto* point = new RoutePoint();
     if (point == nullptr) {
         return false;

@@ -696,7 +696,7 @@ public:
     }
     void showLastItemExplain(std::int16_t mode) override {
         const FieldScene* scene = m_field.getApp() != nullptr ? m_field.getApp()->getFieldMap() : nullptr;
-        m_itemExplain.open(mode, scene != nullptr ? scene->getLastItemId() : UIItem_ItemExplain::kNoItem);
+        m_itemExplain.open(mode, scene != nullptr ? scene->getLastTreasureItem() : UIItem_ItemExplain::kNoItem);
     }
     bool isItemExplainShown() override { return m_itemExplain.isOpen(); }
     void hideItemExplain() override { m_itemExplain.close(); }

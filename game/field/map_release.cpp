@@ -38,6 +38,7 @@ void FieldMap::ReleaseMap() {
     }
     m_objectLists[3].reset();
     m_objectLists[2].reset();
+    m_battlePreloads.deleteRecords();
     frameworkLog(2, "releaseMayaScene()\n");
     stopMayaScenes();
     for (void* character : m_objectLists[0]) {

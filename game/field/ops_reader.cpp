@@ -501,7 +501,9 @@ void FieldMap::reapplyAssetObject(const char** attributes) {
             return;
         }
         object = m_mapObjects[index];
-        object->assignFlags(flag | (object->getFlags() & 0x1000u));
+        // Bit 12 is the object's own (a script hid it): the document's is
+        // not read.
+        object->assignFlags((flag & ~0x1000u) | (object->getFlags() & 0x1000u));
         if ((object->getFlags() & 0x1000u) != 0) {
             object->clearFlags(0x1);
             object->hideAllNodes();

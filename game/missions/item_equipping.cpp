@@ -407,11 +407,57 @@ std::uint32_t ItemManager::getMasterQuartzExpToNext(std::uint16_t id) const {
                : 0;
 }
 
+namespace {
+
+// The index of a master quartz among both ranges of records, or kMasterQuartzIds.
+constexpr std::uint32_t kMasterQuartzIds = ItemArea::kMasterQuartzCount + ItemArea::kMasterQuartzCount2;
+std::uint32_t masterQuartzIndex(std::uint16_t id) {
+    if (id >= ItemArea::kMasterQuartzFirst && id < ItemArea::kMasterQuartzFirst + ItemArea::kMasterQuartzCount) {
+        return id - ItemArea::kMasterQuartzFirst;
+    }
+    if (id >= ItemArea::kMasterQuartzFirst2 && id < ItemArea::kMasterQuartzFirst2 + ItemArea::kMasterQuartzCount2) {
+        return ItemArea::kMasterQuartzCount + (id - ItemArea::kMasterQuartzFirst2);
+    }
+    return kMasterQuartzIds;
+}
+
+}  // namespace
+
 void ItemManager::refreshMasterQuartzHolders(std::uint16_t id) {
+    // In a batch the changed ids wait: the end looks at each holder once.
+    if (m_masterBatchDepth != 0) {
+        const std::uint32_t index = masterQuartzIndex(id);
+        if (index < kMasterQuartzIds) {
+            m_masterChanged[index] = true;
+        }
+        return;
+    }
     for (std::uint32_t chr = 0; chr < kCharacters; ++chr) {
         if (m_area.quartz[chr][0] == id || m_area.quartz[chr][1] == id) {
             m_app.refreshCharacterStatus(chr);
         }
+    }
+}
+
+void ItemManager::endMasterQuartzBatch() {
+    if (m_masterBatchDepth == 0 || --m_masterBatchDepth != 0) {
+        return;
+    }
+    const auto changed = [&](std::uint16_t id) {
+        const std::uint32_t index = masterQuartzIndex(id);
+        return index < kMasterQuartzIds && m_masterChanged[index];
+    };
+    for (std::uint32_t chr = 0; chr < kCharacters; ++chr) {
+        if (changed(m_area.quartz[chr][0]) || changed(m_area.quartz[chr][1])) {
+            m_app.refreshCharacterStatus(chr);
+        }
+    }
+    for (bool& mark : m_masterChanged) {
+        mark = false;
+    }
+    if (m_masterMissionPending) {
+        m_masterMissionPending = false;
+        updateMasterQuartzMission();
     }
 }
 

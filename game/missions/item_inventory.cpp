@@ -328,15 +328,40 @@ void ItemManager::onItemAcquired(const ItemData* row, std::uint16_t id, std::uin
 }
 
 void ItemManager::updateMasterQuartzMission() {
-    std::int32_t highest = -1;
-    for (std::uint16_t id = ItemArea::kMasterQuartzFirst; id < ItemArea::kMasterQuartzFirst + ItemArea::kMasterQuartzCount;
-         ++id) {
-        bool carried = getPartyItemCount(id) > 0;
-        for (std::uint32_t chr = 0; !carried && chr < kCharacters; ++chr) {
-            carried = isPresentInRoute(chr) && hasQuartz(chr, id);
+    if (m_masterBatchDepth != 0) {
+        m_masterMissionPending = true;
+        return;
+    }
+    // Every level change asks again: one pass over the party's items and one
+    // over the present characters' slots gather what is carried (ids times
+    // characters would be 400,000 checks a call).
+    constexpr std::uint16_t kFirst = ItemArea::kMasterQuartzFirst;
+    constexpr std::uint32_t kCount = ItemArea::kMasterQuartzCount;
+    const auto index = [](std::uint16_t id) { return static_cast<std::uint32_t>(id - kFirst); };
+    const auto isMaster = [](std::uint16_t id) { return id >= kFirst && id < kFirst + kCount; };
+    bool carried[kCount] = {};
+    bool listed[kCount] = {};
+    for (const ItemStack& entry : m_area.partyItems) {
+        // The first entry of an id is the one its count reads.
+        if (isMaster(entry.itemId) && !listed[index(entry.itemId)]) {
+            listed[index(entry.itemId)] = true;
+            carried[index(entry.itemId)] = entry.count > 0 && findRow(entry.itemId) != nullptr;
         }
-        if (carried) {
-            highest = std::max<std::int32_t>(highest, m_area.findMasterQuartzRecord(id)->level);
+    }
+    for (std::uint32_t chr = 0; chr < kCharacters; ++chr) {
+        if (!isPresentInRoute(chr)) {
+            continue;
+        }
+        for (std::uint16_t id : m_area.quartz[chr]) {
+            if (isMaster(id)) {
+                carried[index(id)] = true;
+            }
+        }
+    }
+    std::int32_t highest = -1;
+    for (std::uint32_t n = 0; n < kCount; ++n) {
+        if (carried[n]) {
+            highest = std::max<std::int32_t>(highest, m_area.masterQuartzRecords[n].level);
         }
     }
     ::updateMasterQuartzMission(m_app.getMissionTracker(), highest);

@@ -330,6 +330,11 @@ public:
     void setMasterQuartzExp(std::uint16_t id, std::uint32_t exp, bool updateLevel);
     // Stored within 1-15; with setExp the experience of that level.
     void setMasterQuartzLevel(std::uint16_t id, std::uint32_t level, bool setExp);
+    // One change of many master quartz (a script's "every master quartz"):
+    // between begin and end the holders' status and the master-quartz
+    // mission wait, and the end refreshes each holder and the mission once.
+    void beginMasterQuartzBatch() { ++m_masterBatchDepth; }
+    void endMasterQuartzBatch();
 
     // ---- Effect text ----
     // The record's effects (or, with artEffects, its magic's art effects)
@@ -417,4 +422,9 @@ private:
     KX3App& m_app;
     ItemArea& m_area;
     std::uint16_t m_lumicoreOverrides[kCharacters];
+    // What an open master-quartz batch left for its end.
+    std::uint32_t m_masterBatchDepth = 0;
+    bool m_masterMissionPending = false;
+    // The master quartz (both ranges of records) whose holders wait.
+    bool m_masterChanged[ItemArea::kMasterQuartzCount + ItemArea::kMasterQuartzCount2] = {};
 };

@@ -17,6 +17,12 @@ void MissionTableSet::reportChange(std::int32_t kind, std::uint32_t index, std::
         oldValue = static_cast<std::int16_t>(oldValue);
         newValue = static_cast<std::int16_t>(newValue);
     }
+    // A report that changes nothing is no change to evaluate: the field
+    // clears its trap-area flags every frame, which would fill the list in
+    // seconds of a title that evaluates nothing.
+    if (oldValue == newValue) {
+        return;
+    }
     // A record the tracker cannot keep (memory short, or the list full: a
     // script that loops over works) still asks for evaluation.
     if (m_changes.count() < kChangeCapacity) {
@@ -26,9 +32,7 @@ void MissionTableSet::reportChange(std::int32_t kind, std::uint32_t index, std::
         frameworkLog(1, "MissionTableSet: more than %u changes since the last evaluation; later ones only mark it\n",
                      kChangeCapacity);
     }
-    if (oldValue != newValue) {
-        m_needsEvaluation = true;
-    }
+    m_needsEvaluation = true;
 }
 
 void MissionTableSet::load(const char* tableName) {

@@ -239,11 +239,15 @@ int equipCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     case 6: forInventoryCharacters(op.chr, [&](std::uint32_t c) { raiseSlotStates(*app, *items, c, op); }); break;
     case 7: result = op.chr < kInventoryCharacters ? items->getEquip(op.chr, op.slot) : KX3App::kNoItem; break;
     case 8:
+        // Every master quartz at once: the holders and the mission are
+        // refreshed once for the command.
+        items->beginMasterQuartzBatch();
         forMasterQuartz(op.item, [&](std::uint16_t m) {
             if (op.force != 0 || items->getMasterQuartzLevel(m) < op.value) {
                 items->setMasterQuartzLevel(m, op.value, true);
             }
         });
+        items->endMasterQuartzBatch();
         break;
     case 9: {
         const std::uint32_t slot = op.chr < kInventoryCharacters ? lumicoreSlot(*items, op, op.chr) : kNoSlot;
@@ -251,11 +255,13 @@ int equipCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         break;
     }
     case 10:
+        items->beginMasterQuartzBatch();
         forMasterQuartz(op.item, [&](std::uint16_t m) {
             if (op.force != 0 || items->getMasterQuartzExp(m) < op.value) {
                 items->setMasterQuartzExp(m, op.value, true);
             }
         });
+        items->endMasterQuartzBatch();
         break;
     case 11:
         forInventoryCharacters(op.chr, [&](std::uint32_t c) {

@@ -183,7 +183,7 @@ int itemCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     case 24: items->subMedals(b); break;
     case 25: {
         const FieldScene* field = app->getFieldMap();
-        result = field != nullptr && field->getLastItemId() != KX3App::kNoItem ? 1 : 0;
+        result = field != nullptr && field->getLastTreasureItem() != KX3App::kNoItem ? 1 : 0;
         break;
     }
     case 26: items->clearItemStore(a); break;

@@ -189,7 +189,9 @@ void EventControl::recordEventAsset(ScriptCharacter* character, std::uint8_t gro
     copyBounded(record.clipName, sizeof record.clipName, clipName != nullptr ? clipName : "");
     copyBounded(record.assetName, sizeof record.assetName, assetName != nullptr ? assetName : "");
     record.active = 1;
-    (void)m_assets.pushBack(record);
+    if (m_assetBound.admits(m_assets.count(), "EventControl::recordEventAsset")) {
+        (void)m_assets.pushBack(record);
+    }
 }
 
 void EventControl::unrecordEventAsset(ScriptCharacter* character, std::uint8_t group, const char* assetName,
@@ -309,7 +311,9 @@ void EventControl::saveCharacterFlagsById(std::uint16_t characterId) {
     SavedFlags saved;
     std::memcpy(saved.words, words, sizeof words);
     saved.id = characterId;
-    (void)m_savedFlags.pushBack(saved);
+    if (m_savedFlagBound.admits(m_savedFlags.count(), "EventControl::saveCharacterFlagsById")) {
+        (void)m_savedFlags.pushBack(saved);
+    }
 }
 
 void EventControl::saveCharacterFlags(ScriptCharacter* character) {
@@ -320,7 +324,9 @@ void EventControl::saveCharacterFlags(ScriptCharacter* character) {
     saved.character = character;
     saved.words[0] = m_host->getCharacterFlags(character, 0);
     saved.words[1] = m_host->getCharacterFlags(character, 1);
-    (void)m_savedFlags.pushBack(saved);
+    if (m_savedFlagBound.admits(m_savedFlags.count(), "EventControl::saveCharacterFlags")) {
+        (void)m_savedFlags.pushBack(saved);
+    }
 }
 
 void EventControl::restoreCharacterFlags() {
@@ -353,7 +359,9 @@ void EventControl::addParticipant(ScriptCharacter* character) {
             return;
         }
     }
-    (void)m_participants.pushBack(character);
+    if (m_participantBound.admits(m_participants.count(), "EventControl::addParticipant")) {
+        (void)m_participants.pushBack(character);
+    }
 }
 
 void EventControl::clearParticipants() {
@@ -362,7 +370,7 @@ void EventControl::clearParticipants() {
 }
 
 void EventControl::addIdCandidate(std::uint16_t id) {
-    if (id < 64) {
+    if (id < 64 && m_idCandidateBound.admits(m_idCandidates.count(), "EventControl::addIdCandidate")) {
         (void)m_idCandidates.pushBack(id);
     }
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/core/array.h"
+#include "framework/core/list_bound.h"
 #include "game/script/script_world.h"
 
 class ScriptThread;
@@ -184,7 +185,15 @@ private:
     bool recordsOpen() const;
     EventAsset* findAsset(ScriptCharacter* character, std::uint8_t group, const char* assetName, const char* clipName);
 
+    // Scripts feed these lists a record a command; each refuses past its
+    // capacity.
+    static constexpr std::uint32_t kListCapacity = 256;
+
     EventControlHost* m_host = nullptr;
+    ListBound m_participantBound{kListCapacity};
+    ListBound m_idCandidateBound{kListCapacity};
+    ListBound m_assetBound{kListCapacity};
+    ListBound m_savedFlagBound{kListCapacity};
     Zizuz::PArray<ScriptCharacter*> m_participants;
     Zizuz::PArray<std::uint16_t> m_idCandidates;
     std::int32_t m_pickedId = -1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "framework/core/list_bound.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/script/script_text.h"
@@ -14,6 +15,10 @@ namespace {
 constexpr std::uint32_t kTimedSoundBlock = 0x4000;
 
 TimedSound* g_head = nullptr;
+// The last record's link, so that an append does not walk the list.
+TimedSound** g_tail = &g_head;
+std::uint32_t g_count = 0;
+ListBound g_bound(kTimedSoundCapacity);
 
 // Deletes every record the predicate selects.
 template <class Predicate>
@@ -24,10 +29,12 @@ void removeWhere(Predicate selects) {
         if (selects(*record)) {
             *link = record->next;
             delete record;
+            --g_count;
         } else {
             link = &record->next;
         }
     }
+    g_tail = link;
 }
 
 }  // namespace
@@ -82,6 +89,9 @@ TimedSound* addTimedSound(float window, float interval, float fadeIn, float fade
     if (app != nullptr && (app->getStateFlags() & kTimedSoundBlock) != 0) {
         return nullptr;
     }
+    if (!g_bound.admits(g_count, "addTimedSound")) {
+        return nullptr;
+    }
     auto* record = new TimedSound();
     if (record == nullptr) {
         frameworkLog(1, "addTimedSound: no memory for sound %d\n", soundId);
@@ -110,11 +120,9 @@ TimedSound* addTimedSound(float window, float interval, float fadeIn, float fade
         copyBounded(record->objectName, sizeof record->objectName, objectName);
     }
     record->followed = followed;
-    TimedSound** tail = &g_head;
-    while (*tail != nullptr) {
-        tail = &(*tail)->next;
-    }
-    *tail = record;
+    *g_tail = record;
+    g_tail = &record->next;
+    ++g_count;
     return record;
 }
 
@@ -149,3 +157,5 @@ void updateTimedSounds(float dt) {
 }
 
 TimedSound* getTimedSounds() { return g_head; }
+
+std::uint32_t getTimedSoundCount() { return g_count; }

@@ -41,7 +41,12 @@ struct TimedSound : public Zizuz::PMemoryBase {
     int update(float dt);
 };
 
-// Null (and nothing added) while bit 0x4000 of the application's state flag
+// Records scheduled at once; past them addTimedSound refuses (a script that
+// schedules in a loop would otherwise grow the list for the whole map).
+inline constexpr std::uint32_t kTimedSoundCapacity = 256;
+
+// Null (and nothing added) while the list is full (one level-1 line until it
+// has room again), while bit 0x4000 of the application's state flag
 // word is set or when the record cannot be allocated. interval, fadeIn and
 // fadeOut are clamped to window; the position is copied.
 TimedSound* addTimedSound(float window, float interval, float fadeIn, float fadeOut, float delay,
@@ -59,3 +64,4 @@ void updateTimedSounds(float dt);
 
 // The list's head, for the commands that read it and for tests.
 TimedSound* getTimedSounds();
+std::uint32_t getTimedSoundCount();

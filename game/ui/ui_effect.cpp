@@ -200,7 +200,15 @@ bool UIItem_Effect::update(float dt) {
 
 void UIItem_Effect::render() {
     EffectPlayWork* work = getPlay();
-    if (work != nullptr && work->isPlaying(false)) {
-        work->drawImmediate(kDrawAll);
+    if (work == nullptr || !work->isPlaying(false) || work->manager == nullptr) {
+        return;
     }
+    // A widget's effect stands on the 2D screen, outside the scene camera's
+    // view: its draw takes the effect camera without the scene's culling.
+    KX3EffectMgr& manager = *work->manager;
+    Zizuz::PCamera* camera = manager.getEffectCamera();
+    const bool culling = manager.isCulling();
+    manager.setEffectCamera(camera, false);
+    work->drawImmediate(kDrawAll);
+    manager.setEffectCamera(camera, culling);
 }

@@ -553,6 +553,13 @@ bool UIItem::checkHiddenInTree() const {
     return hidden;
 }
 
+bool UIItem::isAtRest() const {
+    std::uint64_t shakeBits;
+    std::memcpy(&shakeBits, shakeOffset, sizeof shakeBits);
+    return !worldInputsEasing && !(size.duration > size.elapsed) && delay == 0.0f && shakeTime == 0.0f &&
+           shakeBits == 0 && (flags & kAutoHide) == 0 && trackPoint == nullptr && holder3D == nullptr;
+}
+
 bool UIItem::isAnimating(const UIItem* item) {
     if (isUIItemHidden(item) || (item->flags & kNeverAnimating) != 0) {
         return false;

@@ -114,6 +114,13 @@ public:
     // True when this item or an ancestor carries the hidden bit (the
     // tree's hidden test, kept between asks).
     inline bool isHiddenInTree() const;
+    // A number of the kept world state, new each time it is composed again:
+    // an equal number is the same state.
+    std::uint64_t getWorldStamp() const { return (void)getWorldState(), worldMemo.stamp; }
+    // Whether the per-frame update would leave the item as it is: no eased
+    // input running or newly set, no start delay, shake, auto-hide, tracked
+    // point or 3D placement.
+    bool isAtRest() const;
     // The eased world inputs, read only: every write goes through a setter
     // or the per-frame update, which mark the kept world state stale.
     const LerpedValue<Vector3>& getPositionValue() const { return position; }

@@ -213,7 +213,7 @@ public:
             road.messageOpen = field->m_msgWindow.isOpen();
             road.messagePage = static_cast<std::uint32_t>(field->m_msgWindow.pageStart);
             road.eventRunning = field->isEventThreadRunning();
-            road.namedItem = field->getLastItemId();
+            road.namedItem = field->getLastTreasureItem();
             const char* text = message.getShownText();
             road.messageText = text != nullptr ? text : "";
             road.ways = menuFrame(field->m_listMenus[0]);

@@ -23,6 +23,7 @@
 #include "engine/rendering/shader_parameter_capture.h"
 #include "engine/rendering/texture_format.h"
 #include "engine/serialization/world_matrix.h"
+#include "tools/cluster/effect_objects.h"
 #include "tools/cluster/fixture_objects.h"
 #include "tools/cluster/pass_building.h"
 
@@ -308,16 +309,13 @@ bool buildDrawEffect(PCluster& cluster, DrawFixture& fixture, const DrawEffectOp
     fixture.m_nodeColour = options.m_nodeColour;
     auto* effect = make<PEffect>(cluster);
     auto* texture = make<PTexture2D>(cluster);
-    PClassDescriptor* variantClass = PEffectVariant::getStaticClassDescriptor();
-    PInstanceList* variants = cluster.allocateInstances(1, variantClass, 0);
-    if (effect == nullptr || texture == nullptr || variants == nullptr || effect->m_effectVariants.resize(1) != ZE_RESULT_NO_ERROR ||
-        effect->m_contextVariantSwitches.resize(1) != ZE_RESULT_NO_ERROR ||
-        effect->m_contextVariantSwitches[0].setWords(nullptr, 0) != ZE_RESULT_NO_ERROR ||
-        PString::assign(effect->m_effectFile.m_buffer, "draw_fixture.fx") != ZE_RESULT_NO_ERROR) {
+    if (effect == nullptr || texture == nullptr || !fillPlainEffect(*effect, "draw_fixture.fx")) {
         return false;
     }
-    auto* variant = ::new (objectAt<unsigned char>(variantClass, variants->m_firstInstance)) PEffectVariant(effect);
-    effect->m_effectVariants[0] = variant;
+    PEffectVariant* variant = placeFirstVariant(cluster, *effect);
+    if (variant == nullptr) {
+        return false;
+    }
     if (!fillVariant(*variant, options) || texture->setDimensions(4, 4, findBuiltInTextureFormat("RGBA8"), 0) != ZE_RESULT_NO_ERROR) {
         return false;
     }
@@ -329,13 +327,9 @@ bool buildDrawEffect(PCluster& cluster, DrawFixture& fixture, const DrawEffectOp
     if (options.m_gameMaterialId != 0.0f) {
         material->setParameterFloat("GameMaterialID", options.m_gameMaterialId);
     }
-    const PShaderParameterDefinition* definition = variant->findParameter(options.m_textureName);
-    unsigned char* slot = definition != nullptr ? material->m_parameterBuffer->slotOf(*definition) : nullptr;
-    if (slot == nullptr) {
+    if (!bindMaterialTexture(*material, *variant, options.m_textureName, texture)) {
         return false;
     }
-    auto* record = ::new (slot) PShaderParameterCaptureBufferTexture2D();
-    record->m_texture = texture;
     fixture.m_variant = variant;
     fixture.m_material = material;
     fixture.m_texture = texture;

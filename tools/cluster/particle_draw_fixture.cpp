@@ -12,6 +12,7 @@
 #include "engine/rendering/scene_render_pass.h"
 #include "engine/rendering/scene_render_pass_type.h"
 #include "engine/rendering/shader.h"
+#include "tools/cluster/effect_objects.h"
 #include "tools/cluster/fixture_objects.h"
 #include "tools/cluster/pass_building.h"
 
@@ -88,16 +89,13 @@ bool fillVariant(PEffectVariant& variant, ParticleDrawKind kind) {
 
 bool buildParticleDrawEffect(PCluster& cluster, ParticleDrawFixture& fixture, ParticleDrawKind kind) {
     auto* effect = make<PEffect>(cluster);
-    PClassDescriptor* variantClass = PEffectVariant::getStaticClassDescriptor();
-    PInstanceList* variants = cluster.allocateInstances(1, variantClass, 0);
-    if (effect == nullptr || variants == nullptr || effect->m_effectVariants.resize(1) != ZE_RESULT_NO_ERROR ||
-        effect->m_contextVariantSwitches.resize(1) != ZE_RESULT_NO_ERROR ||
-        effect->m_contextVariantSwitches[0].setWords(nullptr, 0) != ZE_RESULT_NO_ERROR ||
-        PString::assign(effect->m_effectFile.m_buffer, "particle_fixture.fx") != ZE_RESULT_NO_ERROR) {
+    if (effect == nullptr || !fillPlainEffect(*effect, "particle_fixture.fx")) {
         return false;
     }
-    auto* variant = ::new (objectAt<unsigned char>(variantClass, variants->m_firstInstance)) PEffectVariant(effect);
-    effect->m_effectVariants[0] = variant;
+    PEffectVariant* variant = placeFirstVariant(cluster, *effect);
+    if (variant == nullptr) {
+        return false;
+    }
     if (!fillVariant(*variant, kind)) {
         return false;
     }

@@ -330,6 +330,11 @@ void startRenderingForClusters() {
         return true;
     }();
     (void)started;
+    // A test's rendering module may have stopped since (its formats went with
+    // it): the next reader of clusters starts it again.
+    if (findTextureFormat("UNKNOWN") != getUnknownTextureFormat()) {
+        (void)PRendering::getUtilityRendering().initialize();
+    }
 }
 
 bool buildRenderingCluster(PCluster& cluster, std::vector<std::vector<std::uint8_t>>& images) {

@@ -15,6 +15,7 @@
 #include "engine/rendering/shader.h"
 #include "engine/rendering/shader_parameter_capture.h"
 #include "engine/rendering/texture_format.h"
+#include "tools/cluster/effect_objects.h"
 #include "tools/cluster/fixture_objects.h"
 #include "tools/cluster/pass_building.h"
 
@@ -85,16 +86,13 @@ bool fillVariant(PEffectVariant& variant) {
 bool buildSpriteEffect(PCluster& cluster, SpriteFixture& fixture, std::uint32_t textureWidth, std::uint32_t textureHeight) {
     auto* effect = make<PEffect>(cluster);
     auto* texture = make<PTexture2D>(cluster);
-    PClassDescriptor* variantClass = PEffectVariant::getStaticClassDescriptor();
-    PInstanceList* variants = cluster.allocateInstances(1, variantClass, 0);
-    if (effect == nullptr || texture == nullptr || variants == nullptr || effect->m_effectVariants.resize(1) != ZE_RESULT_NO_ERROR ||
-        effect->m_contextVariantSwitches.resize(1) != ZE_RESULT_NO_ERROR ||
-        effect->m_contextVariantSwitches[0].setWords(nullptr, 0) != ZE_RESULT_NO_ERROR ||
-        PString::assign(effect->m_effectFile.m_buffer, "sprite_fixture.fx") != ZE_RESULT_NO_ERROR) {
+    if (effect == nullptr || texture == nullptr || !fillPlainEffect(*effect, "sprite_fixture.fx")) {
         return false;
     }
-    auto* variant = ::new (objectAt<unsigned char>(variantClass, variants->m_firstInstance)) PEffectVariant(effect);
-    effect->m_effectVariants[0] = variant;
+    PEffectVariant* variant = placeFirstVariant(cluster, *effect);
+    if (variant == nullptr) {
+        return false;
+    }
     if (!fillVariant(*variant) ||
         texture->setDimensions(textureWidth, textureHeight, findBuiltInTextureFormat("RGBA8"), 0) != ZE_RESULT_NO_ERROR) {
         return false;

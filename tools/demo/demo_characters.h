@@ -28,9 +28,9 @@ struct DemoCharacter {
     DemoLook look;
     FigureKind figure = FigureKind::kPerson;
 };
-// Tovin, the party's hero: short dark hair, a red tunic; Merel, the
-// meadow's keeper: a fair ponytail, a teal dress (neither the grass's nor
-// the monster's colour).
+// Tovin, the party's hero: short dark hair, a red tunic, of the standard
+// build; Merel, the meadow's keeper: a fair ponytail, a teal dress (neither
+// the grass's nor the monster's colour), slender and tall.
 constexpr DemoCharacter kDemoPlayer = {
     0, "chr000", {0.9f, 0.2f, 0.2f}, 1.6f, 0.48f,
     {0xFFF0C8A8u, 0xFF3A2A24u, 0xFF3A6AB0u, 0xFFC83232u, 0xFF4A4058u, 0xFF5A3A24u, 0xFFE8C050u, HairCut::kShort,
@@ -39,7 +39,7 @@ constexpr DemoCharacter kDemoPlayer = {
 constexpr DemoCharacter kDemoMapCharacter = {
     1, "chr001", {0.16f, 0.66f, 0.72f}, 1.6f, 0.48f,
     {0xFFF8DCC4u, 0xFFE8C878u, 0xFF3A8A4Au, 0xFF2AA8B8u, 0xFF1E8A9Au, 0xFF6A4A30u, 0xFFF8F0E0u, HairCut::kPonytail,
-     FaceShape::kOval, FigureBuild::kStandard, true},
+     FaceShape::kOval, FigureBuild::kTall, true},
     FigureKind::kPerson};
 constexpr const DemoCharacter* kDemoCharacters[] = {&kDemoPlayer, &kDemoMapCharacter};
 

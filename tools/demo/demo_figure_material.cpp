@@ -2,20 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 #include "engine/core/cluster.h"
-#include "engine/core/instance_list.h"
 #include "engine/d3d11/texture_d3d11.h"
 #include "engine/geometry/render_data_type.h"
 #include "engine/rendering/effect.h"
 #include "engine/rendering/material.h"
-#include "engine/rendering/parameter_buffer.h"
 #include "engine/rendering/scene_render_pass.h"
 #include "engine/rendering/scene_render_pass_type.h"
 #include "engine/rendering/shader.h"
-#include "engine/rendering/shader_parameter_capture.h"
 #include "engine/rendering/texture_format.h"
+#include "tools/cluster/effect_objects.h"
 #include "tools/cluster/fixture_objects.h"
 #include "tools/cluster/pass_building.h"
 
@@ -181,32 +178,19 @@ float figureLightShare(float nx, float ny, float nz) {
 bool buildFigureMaterial(PCluster& cluster, FigureMaterial& out) {
     auto* effect = ZizuzTools::make<PEffect>(cluster);
     auto* texture = ZizuzTools::make<PTexture2D>(cluster);
-    PClassDescriptor* variantClass = PEffectVariant::getStaticClassDescriptor();
-    PInstanceList* variants = cluster.allocateInstances(1, variantClass, 0);
-    if (effect == nullptr || texture == nullptr || variants == nullptr ||
-        effect->m_effectVariants.resize(1) != ZE_RESULT_NO_ERROR ||
-        effect->m_contextVariantSwitches.resize(1) != ZE_RESULT_NO_ERROR ||
-        effect->m_contextVariantSwitches[0].setWords(nullptr, 0) != ZE_RESULT_NO_ERROR ||
-        PString::assign(effect->m_effectFile.m_buffer, "figure.fx") != ZE_RESULT_NO_ERROR) {
+    if (effect == nullptr || texture == nullptr || !ZizuzTools::fillPlainEffect(*effect, "figure.fx")) {
         return false;
     }
-    auto* variant =
-        ::new (ZizuzTools::objectAt<unsigned char>(variantClass, variants->m_firstInstance)) PEffectVariant(effect);
-    effect->m_effectVariants[0] = variant;
-    if (!fillVariant(cluster, *variant) ||
+    PEffectVariant* variant = ZizuzTools::placeFirstVariant(cluster, *effect);
+    if (variant == nullptr || !fillVariant(cluster, *variant) ||
         texture->setDimensions(4, 4, findBuiltInTextureFormat("RGBA8"), 0) != ZE_RESULT_NO_ERROR) {
         return false;
     }
     variant->m_largestShaderPassCount = 1;
     PMaterial* material = variant->createMaterial(&cluster);
-    const PShaderParameterDefinition* slotDefinition = variant->findParameter("DiffuseTexture");
-    unsigned char* slot =
-        material != nullptr && slotDefinition != nullptr ? material->m_parameterBuffer->slotOf(*slotDefinition) : nullptr;
-    if (slot == nullptr) {
+    if (material == nullptr || !ZizuzTools::bindMaterialTexture(*material, *variant, "DiffuseTexture", texture)) {
         return false;
     }
-    auto* record = ::new (slot) PShaderParameterCaptureBufferTexture2D();
-    record->m_texture = texture;
     material->setParameterVector4("DiffuseColour", Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f));
     out.m_variant = variant;
     out.m_material = material;

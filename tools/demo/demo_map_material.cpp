@@ -24,6 +24,7 @@
 #include "engine/rendering/shadow_caster.h"
 #include "engine/rendering/texture_format.h"
 #include "game/objects/game_context_switches.h"
+#include "tools/cluster/effect_objects.h"
 #include "tools/cluster/fixture_objects.h"
 #include "tools/cluster/pass_building.h"
 
@@ -357,16 +358,12 @@ bool fillPasses(PCluster& cluster, PEffectVariant& variant, MapMaterialKind kind
 bool buildMapMaterial(PCluster& cluster, MapMaterial& out, MapMaterialKind kind) {
     auto* effect = ZizuzTools::make<PEffect>(cluster);
     auto* texture = ZizuzTools::make<PTexture2D>(cluster);
-    PClassDescriptor* variantClass = PEffectVariant::getStaticClassDescriptor();
-    PInstanceList* variants = cluster.allocateInstances(1, variantClass, 0);
-    if (effect == nullptr || texture == nullptr || variants == nullptr ||
-        effect->m_effectVariants.resize(1) != ZE_RESULT_NO_ERROR || !fillEffect(*effect, kind)) {
+    if (effect == nullptr || texture == nullptr || effect->m_effectVariants.resize(1) != ZE_RESULT_NO_ERROR ||
+        !fillEffect(*effect, kind)) {
         return false;
     }
-    auto* variant =
-        ::new (ZizuzTools::objectAt<unsigned char>(variantClass, variants->m_firstInstance)) PEffectVariant(effect);
-    effect->m_effectVariants[0] = variant;
-    if (!fillLayout(*variant) || !fillPasses(cluster, *variant, kind)) {
+    PEffectVariant* variant = ZizuzTools::placeFirstVariant(cluster, *effect);
+    if (variant == nullptr || !fillLayout(*variant) || !fillPasses(cluster, *variant, kind)) {
         return false;
     }
     variant->m_largestShaderPassCount = 1;
@@ -374,14 +371,9 @@ bool buildMapMaterial(PCluster& cluster, MapMaterial& out, MapMaterialKind kind)
         return false;
     }
     PMaterial* material = variant->createMaterial(&cluster);
-    const PShaderParameterDefinition* slotDefinition = variant->findParameter("DiffuseTexture");
-    unsigned char* slot =
-        material != nullptr && slotDefinition != nullptr ? material->m_parameterBuffer->slotOf(*slotDefinition) : nullptr;
-    if (slot == nullptr) {
+    if (material == nullptr || !ZizuzTools::bindMaterialTexture(*material, *variant, "DiffuseTexture", texture)) {
         return false;
     }
-    auto* record = ::new (slot) PShaderParameterCaptureBufferTexture2D();
-    record->m_texture = texture;
     material->setParameterVector4("DiffuseColour", Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f));
     material->setParameterFloat("AlphaThreshold", 0.0f);
     material->setParameterFloat("ShadowDensity", 0.5f);

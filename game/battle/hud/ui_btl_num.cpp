@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/battle/battle_ui_rows.h"
+#include "game/battle/battle_widget_state.h"
 #include "game/draw/custom_sprite.h"
 #include "game/tables/battle_table.h"
 #include "game/ui/ui_draw.h"
@@ -137,8 +138,8 @@ bool UIBtlNum::update(float dt) {
     const Vector4 add = getWorldAddColor();
     const auto step = [&](UIItem_Sprite* sprite) {
         if (sprite != nullptr) {
-            sprite->colorTo4(colour, 0.0f, 0);
-            sprite->addColorTo4(add, 0.0f, 0);
+            BattleWidgets::holdColour(sprite, colour);
+            BattleWidgets::holdAddColour(sprite, add);
             (void)sprite->update(dt);
         }
     };

@@ -164,9 +164,15 @@ TEST_F(ClassDataMemberArray, SharedArraysCopyASingleAdoptedElementAndBorrowMore)
 TEST_F(ClassDataMemberArray, ArrayClassesAreNamedByTheirFirstNamedRequest) {
     using Children = Zizuz::PInternal::PEngineArrayClass<Zizuz::PArray<PTestChild*>, PTestChild*, false, 8>;
     PClassDescriptor* children = Children::get(nullptr);
-    EXPECT_EQ(children->m_name, nullptr);
-    PClassDescriptor::ensureInitialized(children);
-    EXPECT_FALSE(children->hasFlag(PClassDescriptor::kFlagRegistered)) << "an unnamed array class stays unregistered";
+    // The class is made once a process: a repeat of the test (--gtest_repeat)
+    // finds it named.
+    static bool firstRun = true;
+    if (firstRun) {
+        EXPECT_EQ(children->m_name, nullptr);
+        PClassDescriptor::ensureInitialized(children);
+        EXPECT_FALSE(children->hasFlag(PClassDescriptor::kFlagRegistered)) << "an unnamed array class stays unregistered";
+    }
+    firstRun = false;
     {
         RecordingSink lateRegistration;
         EXPECT_EQ(Children::get("PArray<PTestChild *>"), children);

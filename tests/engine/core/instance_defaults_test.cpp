@@ -149,10 +149,14 @@ TEST_F(InstanceDefaults, APositionDependentConstructorIsReported) {
     PClassDescriptor* selfPointing = PTestSelfPointing::getStaticClassDescriptor();
     PClassDescriptor::ensureInitialized(selfPointing);
     std::vector<std::string> lines = sink.lines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(),
+    // The class is initialised once a process: a repeat of the test
+    // (--gtest_repeat) hears nothing.
+    static bool firstRun = true;
+    EXPECT_EQ(std::find(lines.begin(), lines.end(),
                         "Class 'PTestSelfPointing' has a position dependant constructor and should be marked as having "
-                        "no default constructor to avoid usage of the default buffer\n"),
-              lines.end());
+                        "no default constructor to avoid usage of the default buffer\n") != lines.end(),
+              firstRun);
+    firstRun = false;
     auto* image = static_cast<PTestSelfPointing*>(PClassDescriptor::getDefaultInstance(selfPointing));
     EXPECT_EQ(image->m_value, 5u) << "the default still holds the first instance's bytes";
 }

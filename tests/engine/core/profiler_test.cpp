@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +26,14 @@ constexpr float kBlue[3] = {0.0f, 0.0f, 1.0f};
 // Negative flags record while profiling is off; -1 also flips per frame.
 constexpr std::int32_t kRecordedFlipping = -1;
 constexpr std::int32_t kRecordedNotFlipping = static_cast<std::int32_t>(0x80000000u);
+
+// Slots are never released: a repeat of a test in one process
+// (--gtest_repeat) takes fresh slots under names of its own.
+std::string fresh(const char* name) {
+    static std::map<std::string, int> runs;
+    const int run = runs[name]++;
+    return run == 0 ? std::string(name) : std::string(name) + "#" + std::to_string(run);
+}
 
 // What beginProfileScope gives another thread; a scope opened there is closed there.
 PProfileScope* openOnOtherThread(const char* name, std::uint32_t id) {
@@ -79,24 +88,27 @@ TEST(Profiler, LongNamesAreCutAtSixtyThreeCharactersAndFindTheirSlot) {
 }
 
 TEST(Profiler, OnlyTheOwnerThreadRecords) {
-    PProfileScope* scope = beginProfileScope("__Map", 10, kRed, 50, kRecordedFlipping);
+    const std::string map = fresh("__Map");
+    std::string lower = map;
+    lower[2] = 'm';
+    PProfileScope* scope = beginProfileScope(map.c_str(), 10, kRed, 50, kRecordedFlipping);
     ASSERT_NE(scope, nullptr);
     endProfileScope(scope);
     const std::uint32_t frame = scope->m_frameAtBegin;
     advanceProfileFrame();
 
-    EXPECT_EQ(openOnOtherThread("__Map", 50), nullptr);
+    EXPECT_EQ(openOnOtherThread(map.c_str(), 50), nullptr);
     EXPECT_FALSE(scope->m_open);
     EXPECT_EQ(scope->m_validSamples, 1u);
     EXPECT_EQ(scope->m_writeIndex, 1u);
     EXPECT_EQ(scope->m_frameAtBegin, frame);
 
     // Nor may another thread close the owner's open scope by name.
-    ASSERT_EQ(beginProfileScope("__Map", 10, kRed, 50, kRecordedFlipping), scope);
+    ASSERT_EQ(beginProfileScope(map.c_str(), 10, kRed, 50, kRecordedFlipping), scope);
     EXPECT_EQ(scope->m_frameAtBegin, getProfileFrame());
-    std::thread([] { endProfileScopeByName("__map", 50); }).join();
+    std::thread([&] { endProfileScopeByName(lower.c_str(), 50); }).join();
     EXPECT_TRUE(scope->m_open);
-    endProfileScopeByName("__map", 50);
+    endProfileScopeByName(lower.c_str(), 50);
     EXPECT_FALSE(scope->m_open);
     EXPECT_EQ(scope->m_validSamples, 2u);
 }
@@ -105,9 +117,10 @@ TEST(Profiler, ClosedScopesFillTheRingAndTheAccumulator) {
     ZizuzTest::FakeClock clock;
     clock.m_counter = 1000;
     PProfileScope* scope = nullptr;
+    const std::string name = fresh("RingScope");
     std::uint64_t expectedTicks = 0;
     for (std::uint32_t close = 0; close < 31; ++close) {
-        scope = beginProfileScope("RingScope", 10, kRed, 2, kRecordedNotFlipping);
+        scope = beginProfileScope(name.c_str(), 10, kRed, 2, kRecordedNotFlipping);
         ASSERT_NE(scope, nullptr);
         clock.m_counter += close + 1;
         expectedTicks += close + 1;
@@ -131,11 +144,12 @@ TEST(Profiler, ClosedScopesFillTheRingAndTheAccumulator) {
 
 TEST(Profiler, ScopesWithoutNegativeFlagsRecordOnlyWhileProfilingIsOn) {
     EXPECT_FALSE(isProfilingEnabled());
-    EXPECT_EQ(beginProfileScope("SwitchedScope", 1, kRed, 3, 0), nullptr);
-    PProfileScope* scope = findProfileScope("SwitchedScope", 3);
+    const std::string name = fresh("SwitchedScope");
+    EXPECT_EQ(beginProfileScope(name.c_str(), 1, kRed, 3, 0), nullptr);
+    PProfileScope* scope = findProfileScope(name.c_str(), 3);
     ASSERT_NE(scope, nullptr);
     setProfilingEnabled(true);
-    EXPECT_EQ(beginProfileScope("SwitchedScope", 1, kRed, 3, 0), scope);
+    EXPECT_EQ(beginProfileScope(name.c_str(), 1, kRed, 3, 0), scope);
     setProfilingEnabled(false);
     endProfileScope(scope);
     EXPECT_EQ(scope->m_validSamples, 1u);
@@ -156,14 +170,17 @@ TEST(Profiler, ScopeWithoutRingDoesNotOpen) {
 
 TEST(Profiler, FrameTickFlipsTheMainThreadsFlippingScopes) {
     initializeProfiler();
-    PProfileScope* flipping = beginProfileScope("TickFlipping", 1, kRed, 5, kRecordedFlipping);
+    const std::string flippingName = fresh("TickFlipping");
+    const std::string steadyName = fresh("TickSteady");
+    const std::string foreignName = fresh("TickForeign");
+    PProfileScope* flipping = beginProfileScope(flippingName.c_str(), 1, kRed, 5, kRecordedFlipping);
     ASSERT_NE(flipping, nullptr);
     endProfileScope(flipping);
-    endProfileScope(beginProfileScope("TickFlipping", 1, kRed, 5, kRecordedFlipping));
-    PProfileScope* steady = beginProfileScope("TickSteady", 1, kRed, 5, kRecordedNotFlipping);
+    endProfileScope(beginProfileScope(flippingName.c_str(), 1, kRed, 5, kRecordedFlipping));
+    PProfileScope* steady = beginProfileScope(steadyName.c_str(), 1, kRed, 5, kRecordedNotFlipping);
     ASSERT_NE(steady, nullptr);
     endProfileScope(steady);
-    PProfileScope* foreign = openOnOtherThread("TickForeign", 5);
+    PProfileScope* foreign = openOnOtherThread(foreignName.c_str(), 5);
     ASSERT_NE(foreign, nullptr);
     EXPECT_EQ(foreign->m_accumulators[0].m_count, 1u);
     EXPECT_EQ(flipping->m_accumulators[0].m_count, 2u);
@@ -178,7 +195,7 @@ TEST(Profiler, FrameTickFlipsTheMainThreadsFlippingScopes) {
     EXPECT_EQ(foreign->m_parity, 0u);
     EXPECT_EQ(foreign->m_accumulators[0].m_count, 1u);
 
-    endProfileScope(beginProfileScope("TickFlipping", 1, kRed, 5, kRecordedFlipping));
+    endProfileScope(beginProfileScope(flippingName.c_str(), 1, kRed, 5, kRecordedFlipping));
     EXPECT_EQ(flipping->m_accumulators[1].m_count, 1u);
     tickProfileFrame();
     EXPECT_EQ(flipping->m_parity, 0u);
@@ -261,11 +278,13 @@ private:
 
 TEST(Profiler, GpuScopesTimeThroughTheRenderersTimers) {
     FakeGpuTimers timers(1);
-    PProfileScope* scope = beginProfileScope("_Reflection", 10, kRed, 10102, kRecordedFlipping);
+    const std::string reflection = fresh("_Reflection");
+    const std::string glow = fresh("_Glow");
+    PProfileScope* scope = beginProfileScope(reflection.c_str(), 10, kRed, 10102, kRecordedFlipping);
     ASSERT_NE(scope, nullptr);
     ASSERT_NE(scope->m_gpuTimer, nullptr);
     endProfileScope(scope);
-    EXPECT_EQ(beginProfileScope("_Reflection", 10, kRed, 10102, kRecordedFlipping), scope);
+    EXPECT_EQ(beginProfileScope(reflection.c_str(), 10, kRed, 10102, kRecordedFlipping), scope);
     endProfileScope(scope);
     EXPECT_EQ(timers.m_taken, 1u);
     const std::vector<FakeGpuTimers::Event> expected = {
@@ -275,7 +294,7 @@ TEST(Profiler, GpuScopesTimeThroughTheRenderersTimers) {
     EXPECT_EQ(scope->m_accumulators[0].m_count, 0u);
 
     // With the pool used up a GPU scope falls back to ticks.
-    PProfileScope* fallback = beginProfileScope("_Glow", 10, kRed, 10104, kRecordedFlipping);
+    PProfileScope* fallback = beginProfileScope(glow.c_str(), 10, kRed, 10104, kRecordedFlipping);
     ASSERT_NE(fallback, nullptr);
     EXPECT_EQ(fallback->m_gpuTimer, nullptr);
     endProfileScope(fallback);
@@ -319,9 +338,11 @@ TEST(Profiler, GpuTimesThatCameBackAreAddedToTheirClosedScopes) {
 // case, without the name being looked up.
 TEST(Profiler, AKeptSlotOpensAsItsNameDoes) {
     EXPECT_EQ(openProfileScope(nullptr), nullptr);
+    const std::string keptName = fresh("KeptScope");
+    const std::string gpuName = fresh("_KeptGpu");
 
-    EXPECT_EQ(beginProfileScope("KeptScope", 10, kRed, 60, 0), nullptr);
-    PProfileScope* kept = findProfileScope("KeptScope", 60);
+    EXPECT_EQ(beginProfileScope(keptName.c_str(), 10, kRed, 60, 0), nullptr);
+    PProfileScope* kept = findProfileScope(keptName.c_str(), 60);
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(openProfileScope(kept), nullptr) << "profiling is off and the flags are not negative";
     setProfilingEnabled(true);
@@ -339,7 +360,7 @@ TEST(Profiler, AKeptSlotOpensAsItsNameDoes) {
     PProfileScope* gpu = nullptr;
     {
         FakeGpuTimers timers(1);
-        gpu = beginProfileScope("_KeptGpu", 10, kRed, 10110, kRecordedFlipping);
+        gpu = beginProfileScope(gpuName.c_str(), 10, kRed, 10110, kRecordedFlipping);
         ASSERT_NE(gpu, nullptr);
         endProfileScope(gpu);
         EXPECT_EQ(openProfileScope(gpu), gpu);
@@ -347,7 +368,7 @@ TEST(Profiler, AKeptSlotOpensAsItsNameDoes) {
         EXPECT_EQ(timers.m_events.size(), 4u);
     }
     ZizuzTest::RecordingSink sink;
-    EXPECT_EQ(beginProfileScope("_KeptGpu", 10, kRed, 10110, kRecordedFlipping), nullptr);
+    EXPECT_EQ(beginProfileScope(gpuName.c_str(), 10, kRed, 10110, kRecordedFlipping), nullptr);
     EXPECT_EQ(openProfileScope(gpu), nullptr);
     EXPECT_FALSE(gpu->m_open);
 }

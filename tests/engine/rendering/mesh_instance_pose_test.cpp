@@ -107,7 +107,10 @@ TEST_F(MeshInstancePose, ABoxNamingAMatrixBeyondThePoseIsPlacedAtTheRoot) {
     ZizuzTest::RecordingSink sink;
     EXPECT_EQ(instance.updateBoundsFromPose(), ZE_RESULT_NO_ERROR);
     expectBox(bounds, {0, 0, 0}, {1, 2, 3}, "unplaced boxes");
-    EXPECT_EQ(sink.levels().size(), 1u) << "a damaged mesh is reported once";
+    // Reported once a process: a repeat of the test (--gtest_repeat) hears nothing.
+    static bool firstRun = true;
+    EXPECT_EQ(sink.levels().size(), firstRun ? 1u : 0u) << "a damaged mesh is reported once";
+    firstRun = false;
 }
 
 TEST_F(MeshInstancePose, ALargePoseIsWalkedOnTheHeap) {

@@ -123,6 +123,14 @@ TEST_F(OctreeMerge, BlocksOfAClusterAreDroppedNotGivenToThePool) {
 TEST_F(OctreeMerge, ChildMergesRunOnTheCallingThreadWithoutJobs) {
     Zizuz::PFixedBlockAllocator& jobs = Zizuz::PHierarchy::getMergeOctreeNodesJobPool();
     EXPECT_STREQ(jobs.m_name, "PMergeOctreeNodesJob");
+    // The pool is the process's: it grows again after the test.
+    struct Restore {
+        Zizuz::PFixedBlockAllocator& pool;
+        std::uint32_t perChunk;
+        ~Restore() { pool.m_elementsPerChunk = perChunk; }
+    } restore{jobs, jobs.m_elementsPerChunk};
+    // Blocks an earlier merge gave back would still be handed out.
+    jobs.releaseUnusedChunks();
     jobs.m_elementsPerChunk = 0;
     ASSERT_EQ(jobs.allocate(), nullptr);
     std::vector<POctreeData*> records;

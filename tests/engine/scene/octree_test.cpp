@@ -214,7 +214,10 @@ TEST_F(Octree, DryChildrenPoolRefusesTheRecordAndRestoresTheCounts) {
     ZizuzTest::RecordingSink sink;
     EXPECT_EQ(m_root.insertObject(&second), Zizuz::ZE_RESULT_OUT_OF_MEMORY) << "the node that cannot split";
     EXPECT_EQ(m_root.insertObject(&second), Zizuz::ZE_RESULT_OUT_OF_MEMORY);
-    EXPECT_EQ(sink.levels(), std::vector<std::uint32_t>{3}) << "reported once";
+    // Reported once a process: a repeat of the test (--gtest_repeat) hears nothing.
+    static bool firstRun = true;
+    EXPECT_EQ(sink.levels(), firstRun ? std::vector<std::uint32_t>{3} : std::vector<std::uint32_t>{}) << "reported once";
+    firstRun = false;
     EXPECT_EQ(second.m_octree, nullptr);
     EXPECT_FALSE(m_root.hasChildren());
     EXPECT_EQ(expectConsistentTree(m_root), 1u);

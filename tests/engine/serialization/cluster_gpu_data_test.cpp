@@ -41,6 +41,7 @@ TEST(ClusterGPUData, GoesToTheInstalledPlatformStep) {
               Zizuz::ZE_RESULT_UNSUPPORTED);
     EXPECT_EQ(sink.lines().size(), 1u);
 
+    g_loaderCalls = 0;
     Zizuz::PSerialization::setClusterGPUDataLoader(countingLoader);
     EXPECT_EQ(Zizuz::PSerialization::loadGPUData(PClusterGPUDataSizes{}, stream, cluster), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_EQ(g_loaderCalls, 0) << "a cluster without GPU data never reaches the platform";

@@ -9,6 +9,7 @@
 #include "engine/d3d11/render_interface.h"
 #include "engine/geometry/mesh_segment.h"
 #include "engine/geometry/utility_geometry.h"
+#include "engine/rendering/texture_format.h"
 #include "engine/rendering/utility_rendering.h"
 #include "engine/scene/utility_sprite.h"
 #include "engine/serialization/utility_serialization.h"
@@ -25,15 +26,19 @@ void ensureSpritesStarted() {
         Zizuz::PSprite::getUtilitySprite().initialize();
         ZizuzTest::ensureReflectionStarted();
         Zizuz::PSerialization::PUtilitySerialization::getInstance().initialize();
-        Zizuz::PRendering::PRenderInterface& renderInterface = Zizuz::PRendering::getRenderInterface();
-        if (!renderInterface.hasDevice()) {
-            Zizuz::PDeviceContextLockGuard lock;
-            return renderInterface.createDeviceAndSwapChain(64, 64, 1, true, false, nullptr) ==
-                   Zizuz::ZE_RESULT_NO_ERROR;
-        }
         return true;
     }();
-    ASSERT_TRUE(started);
+    (void)started;
+    // Another test of the program may have stopped the rendering module or
+    // released the device since: both come back for the next sprite test.
+    if (Zizuz::PRendering::findTextureFormat("UNKNOWN") != Zizuz::PRendering::getUnknownTextureFormat()) {
+        ASSERT_EQ(Zizuz::PRendering::getUtilityRendering().initialize(), Zizuz::ZE_RESULT_NO_ERROR);
+    }
+    Zizuz::PRendering::PRenderInterface& renderInterface = Zizuz::PRendering::getRenderInterface();
+    if (!renderInterface.hasDevice()) {
+        Zizuz::PDeviceContextLockGuard lock;
+        ASSERT_EQ(renderInterface.createDeviceAndSwapChain(64, 64, 1, true, false, nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    }
 }
 
 std::vector<std::uint8_t> readBuffer(void* buffer, std::uint32_t bytes) {

@@ -258,7 +258,12 @@ TEST_F(CompositeCaches, PagesWithoutTheirMaskPageComeBackAndAMissingPaletteIsTol
         ASSERT_EQ(compositePages(m_renderer, &record, 1, &instance()), ZE_RESULT_NO_ERROR);
         EXPECT_EQ(record.m_failed, 0) << "the record stays unmarked";
     }
-    EXPECT_EQ(sink.lines(), std::vector<std::string>{"No palette found for rendering the terrain composite texture cache\n"});
+    // The report comes once a process: a repeat of the test (--gtest_repeat)
+    // hears nothing.
+    static bool firstRun = true;
+    const std::vector<std::string> told = {"No palette found for rendering the terrain composite texture cache\n"};
+    EXPECT_EQ(sink.lines(), firstRun ? told : std::vector<std::string>{});
+    firstRun = false;
     EXPECT_TRUE(dispatches().empty());
 }
 

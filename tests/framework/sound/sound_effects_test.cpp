@@ -79,6 +79,17 @@ TEST_F(SoundEffects, TheMinimumIntervalHoldsUntilExpired) {
     EXPECT_EQ(m_sound.stops[0], 1u) << "and it is the first to be stolen";
 }
 
+TEST_F(SoundEffects, TheMinimumIntervalCountsFromTheNewestInstance) {
+    m_sound.run(3);
+    ASSERT_EQ(play(), 0);
+    m_sound.run(12);
+    ASSERT_EQ(play(), 1) << "no interval asked";
+    m_sound.run(12);
+    EXPECT_EQ(play(8, false, 0.5f), -1) << "0.8 s after the first, but 0.4 s after the second";
+    m_sound.run(6);
+    EXPECT_EQ(play(8, false, 0.5f), 2) << "0.6 s after the second";
+}
+
 TEST_F(SoundEffects, ALoopingEffectWithEmittersSharesItsChannel) {
     const SoundSource first = point(1, 2.0f);
     const SoundSource second = point(2, -2.0f);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "framework/core/file_system.h"
 #include "framework/sound/sound_bank.h"
@@ -319,6 +320,59 @@ TEST_F(SoundOpusReader, AFileCutShortIsRefused) {
             EXPECT_EQ(data != nullptr, c.code == 0) << (streaming ? "streaming" : "whole");
         }
     }
+}
+
+// The game's files hold one stream: a chained file (a second link after
+// the first, whatever its serial, or pages of another stream within) is
+// refused whole and streaming before the library walks its links.
+TEST_F(SoundOpusReader, AFileOfMoreThanOneStreamIsRefused) {
+    SoundTool::OpusSpec spec;
+    spec.channels = 1;
+    spec.samples = SoundTool::tone(700.0, 48000, 9600, 1, 0.4);
+    const std::vector<std::uint8_t> first = SoundTool::writeOpus(spec);
+    spec.comments = {"a=1", "b=2", "c=3"};
+    const std::vector<std::uint8_t> sameSerial = SoundTool::writeOpus(spec);
+    spec.serial += 7;
+    const std::vector<std::uint8_t> otherSerial = SoundTool::writeOpus(spec);
+    ASSERT_FALSE(first.empty());
+    const auto joined = [](std::vector<std::uint8_t> a, const std::vector<std::uint8_t>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    // The other stream's pages between the first one's head and its sound.
+    std::vector<std::uint8_t> interleaved = first;
+    std::size_t second = 4;
+    while (second + 4 < interleaved.size() && std::memcmp(interleaved.data() + second, "OggS", 4) != 0) {
+        ++second;
+    }
+    interleaved.insert(interleaved.begin() + static_cast<std::ptrdiff_t>(second), otherSerial.begin(),
+                       otherSerial.begin() + 200);
+    // The input the sound reader's fuzz target found (its first byte chose the reader).
+    std::ifstream in(std::string(KORVANE_SOURCE_DIR) + "/fuzz/findings/sound_file-chained-links-comment-leak.bin",
+                     std::ios::binary);
+    std::vector<std::uint8_t> found((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(found.size(), 1u);
+    found.erase(found.begin());
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"two links of other serials", joined(first, otherSerial)},
+        {"two links of one serial", joined(first, sameSerial)},
+        {"another stream's pages inside", interleaved},
+        {"the fuzz finding", found},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_sink.clear();
+        const std::string whole = write("chained" + std::to_string(n++) + ".opus", c.bytes);
+        EXPECT_EQ(load(whole, false, 10), nullptr) << "refused when measured";
+        EXPECT_TRUE(m_sink.contains(1, "holds more than one stream"));
+        const std::string streamed = write("chained" + std::to_string(n++) + ".opus", c.bytes);
+        EXPECT_EQ(load(streamed, true, 9), nullptr);
+    }
+    EXPECT_NE(load(write("single.opus", sameSerial), true), nullptr) << "each link alone loads";
 }
 
 TEST_F(SoundOpusReader, AFileOnlyInMemoryCannotBeOpenedByPath) {

@@ -3,6 +3,7 @@
 // the non-consuming walk, refused commands, the tick cadence and time scale.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -175,6 +176,67 @@ TEST_F(SoundRing, TheWalkForQueuedPlaysLeavesTheRingAsItWas) {
     EXPECT_EQ(m_sound.getCommandRing().readPosition, before.readPosition);
     EXPECT_EQ(m_sound.getCommandRing().count, before.count);
     EXPECT_EQ(queuedSoundCommands(m_sound).size(), 4u);
+}
+
+// Game threads ask for queued plays (every isSePlaying) while another
+// thread waits for the ring to drain: the walk never shows a count other
+// than the bytes queued, not even for a moment.
+TEST_F(SoundRing, AWalkOnAnotherThreadNeverChangesTheQueuedCount) {
+    ASSERT_EQ(m_sound.playSe("se/a.wav", false, 1, 1.0f, 0, 0, 0, 0, -1, nullptr, 8, false, 0), 0);
+    ASSERT_EQ(m_sound.setMasterVolume(0.5f), 0);
+    const std::uint32_t queued = m_sound.getCommandRing().count;
+    ASSERT_GT(queued, 0u);
+    const volatile std::uint32_t* count = &m_sound.getCommandRing().count;
+    std::atomic<bool> started{false};
+    std::atomic<bool> done{false};
+    std::thread walker([&] {
+        started = true;
+        for (int n = 0; n < 100000; ++n) {
+            (void)m_sound.isPlayCmdExists("se/b.wav");
+        }
+        done = true;
+    });
+    while (!started) {
+        std::this_thread::yield();
+    }
+    std::uint64_t reads = 0;
+    std::uint64_t wrong = 0;
+    while (!done) {
+        wrong += *count != queued ? 1 : 0;
+        ++reads;
+    }
+    walker.join();
+    EXPECT_EQ(wrong, 0u) << "of " << reads << " reads";
+    EXPECT_EQ(m_sound.getQueuedBytes(), queued);
+}
+
+// While the update thread runs a play, the play is neither queued nor on a
+// channel yet: the executing play's name answers for it.
+TEST(SoundRingExecutor, APlayThatRunsIsPlaying) {
+    class Asker : public PlayRecorder {
+    public:
+        std::int32_t playSeNow(const char* name, bool loop, std::int32_t category, float volume, float fadeIn,
+                               float fadeInStart, float pan, float pitch, std::int32_t reverb,
+                               const SoundSource* source, std::uint32_t maxInstances, bool steal,
+                               float minInterval) override {
+            playingWhileRun = isSePlaying(name);
+            otherWhileRun = isSePlaying("se/other.wav");
+            return PlayRecorder::playSeNow(name, loop, category, volume, fadeIn, fadeInStart, pan, pitch, reverb,
+                                           source, maxInstances, steal, minInterval);
+        }
+        bool playingWhileRun = false;
+        bool otherWhileRun = true;
+    };
+    ZizuzTest::RecordingSink sink;
+    Asker sound;
+    ASSERT_EQ(sound.init(), 0);
+    ASSERT_EQ(sound.playSe("se/a.wav", false, 1, 1.0f, 0, 0, 0, 0, -1, nullptr, 8, false, 0), 0);
+    sound.run();
+    EXPECT_EQ(sound.lastName, "se/a.wav");
+    EXPECT_TRUE(sound.playingWhileRun);
+    EXPECT_FALSE(sound.otherWhileRun);
+    EXPECT_FALSE(sound.isSePlaying("se/a.wav")) << "the play that ran started nothing";
+    sound.terminate();
 }
 
 TEST_F(SoundRing, RefusesCommandsItCouldNotCarry) {

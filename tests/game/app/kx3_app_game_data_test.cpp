@@ -91,16 +91,22 @@ TEST_F(GameDataChanges, SetFlagReportsThenCountsItsConditions) {
         m_app.getMissionTracker().reset();
         m_app.setFlag(c.flag);
         EXPECT_EQ(cond(c.kind) - before, c.gain);
+        // A flag that was set already changes nothing to report.
         const MissionTableSet& tracker = m_app.getMissionTracker();
-        ASSERT_GE(tracker.getChangeCount(), 1u);
-        EXPECT_EQ(tracker.getChange(0).kind, MissionTableSet::kFlagChange) << "the report comes first";
-        EXPECT_EQ(tracker.getChange(0).index, c.flag);
-        EXPECT_EQ(tracker.getChange(0).oldValue, c.preset ? 1 : 0);
-        EXPECT_EQ(tracker.getChange(0).newValue, 1);
+        const std::uint32_t reported = c.preset ? 0u : 1u;
+        if (!c.preset) {
+            ASSERT_GE(tracker.getChangeCount(), 1u);
+            EXPECT_EQ(tracker.getChange(0).kind, MissionTableSet::kFlagChange) << "the report comes first";
+            EXPECT_EQ(tracker.getChange(0).index, c.flag);
+            EXPECT_EQ(tracker.getChange(0).oldValue, 0);
+            EXPECT_EQ(tracker.getChange(0).newValue, 1);
+        }
         if (c.gain != 0) {
-            ASSERT_EQ(tracker.getChangeCount(), 2u);
-            EXPECT_EQ(tracker.getChange(1).kind, MissionTableSet::kWorkChange);
-            EXPECT_EQ(tracker.getChange(1).index, static_cast<std::uint32_t>(condWork(c.kind)));
+            ASSERT_EQ(tracker.getChangeCount(), reported + 1);
+            EXPECT_EQ(tracker.getChange(reported).kind, MissionTableSet::kWorkChange);
+            EXPECT_EQ(tracker.getChange(reported).index, static_cast<std::uint32_t>(condWork(c.kind)));
+        } else {
+            EXPECT_EQ(tracker.getChangeCount(), reported);
         }
         m_app.resetFlag(c.flag);
         m_app.m_currentScene = nullptr;
@@ -125,15 +131,40 @@ TEST_F(GameDataChanges, FlagsOutsideTheAreaTouchNothing) {
 TEST_F(GameDataChanges, ResetAndToggleReportTheirChange) {
     m_app.toggleFlag(900);
     m_app.toggleFlag(900);
-    m_app.resetFlag(900);
+    m_app.setFlag(901);
+    m_app.setFlag(901);
     const MissionTableSet& tracker = m_app.getMissionTracker();
     ASSERT_EQ(tracker.getChangeCount(), 3u);
-    const std::int32_t expected[3][2] = {{0, 1}, {1, 0}, {0, 0}};
+    const std::int32_t expected[3][3] = {{900, 0, 1}, {900, 1, 0}, {901, 0, 1}};
     for (std::uint32_t n = 0; n < 3; ++n) {
         EXPECT_EQ(tracker.getChange(n).kind, MissionTableSet::kFlagChange);
-        EXPECT_EQ(tracker.getChange(n).oldValue, expected[n][0]) << n;
-        EXPECT_EQ(tracker.getChange(n).newValue, expected[n][1]) << n;
+        EXPECT_EQ(tracker.getChange(n).index, static_cast<std::uint32_t>(expected[n][0])) << n;
+        EXPECT_EQ(tracker.getChange(n).oldValue, expected[n][1]) << n;
+        EXPECT_EQ(tracker.getChange(n).newValue, expected[n][2]) << n;
     }
+    EXPECT_TRUE(tracker.needsEvaluation());
+}
+
+// A write that leaves the value as it was is no change: the field clears
+// its trap-area flags every frame, and a title that evaluates nothing for
+// minutes keeps an empty list and no line.
+TEST_F(GameDataChanges, WritesThatChangeNothingAreNoChanges) {
+    for (int frame = 0; frame < 5000; ++frame) {
+        m_app.resetFlag(816);
+        m_app.setWork(40, 0);
+    }
+    MissionTableSet& tracker = m_app.getMissionTracker();
+    EXPECT_EQ(tracker.getChangeCount(), 0u);
+    EXPECT_FALSE(tracker.needsEvaluation());
+    EXPECT_FALSE(tracker.changesDropped());
+    EXPECT_FALSE(logged(1, "MissionTableSet: more than"));
+    m_app.setWork(40, 0x10000);
+    EXPECT_EQ(tracker.getChangeCount(), 0u) << "works compare in their low 16 bits";
+    m_app.setWork(40, 3);
+    ASSERT_EQ(tracker.getChangeCount(), 1u);
+    EXPECT_EQ(tracker.getChange(0).oldValue, 0);
+    EXPECT_EQ(tracker.getChange(0).newValue, 3);
+    EXPECT_TRUE(tracker.needsEvaluation());
 }
 
 TEST_F(GameDataChanges, WorksDifficultyAndTheLevelOffsetOption) {

@@ -83,7 +83,7 @@ TEST_F(CharacterStatusRules, TheBaseStatusGrowsWithTheLevelWithinTheCap) {
         EXPECT_EQ(status.level, c.storedLevel);
         EXPECT_EQ(status.maxEp, 100);
         EXPECT_EQ(status.maxCp, 200);
-        EXPECT_EQ(status.brk, 30);
+        EXPECT_EQ(status.breakRate, 30);
     }
     KX3App::LevelStatus level;
     ASSERT_TRUE(m_app.getLevelStatus("chr003", 4, &level));
@@ -221,7 +221,7 @@ TEST_F(CharacterStatusRules, TheGiantRobotUnitScalesThePilotsStatus) {
     EXPECT_EQ(unit.maxEp, 1000);
     EXPECT_EQ(unit.ep, 1000);
     EXPECT_EQ(unit.cp, 0);
-    EXPECT_EQ(unit.stat13, 10);
+    EXPECT_EQ(unit.sizeA, 10);
 
     m_app.setFlag(1061);
     m_app.getVardanUnitStatus(&unit, 3);

@@ -290,24 +290,28 @@ TEST_F(GameDataAreas, ReadsOutOfRangeGiveDefaults) {
 }
 
 TEST_F(GameDataAreas, ClearingLocalFlagsReportsOnlyFlags256To767) {
-    m_app.setFlag(5);
-    m_app.setFlag(300);
-    m_app.setFlag(768);
+    for (const std::uint16_t flag : {5, 255, 256, 300, 767, 768}) {
+        m_app.setFlag(flag);
+    }
     m_app.getMissionTracker().reset();
     m_app.clearLocalFlags();
-    EXPECT_FALSE(m_app.checkFlag(5));
+    EXPECT_FALSE(m_app.checkFlag(5)) << "cleared, not reported";
+    EXPECT_FALSE(m_app.checkFlag(255));
+    EXPECT_FALSE(m_app.checkFlag(256));
     EXPECT_FALSE(m_app.checkFlag(300));
+    EXPECT_FALSE(m_app.checkFlag(767));
     EXPECT_TRUE(m_app.checkFlag(768));
+    // Flags 256-767 are reported; those that were clear already change nothing.
     const MissionTableSet& tracker = m_app.getMissionTracker();
-    ASSERT_EQ(tracker.getChangeCount(), 512u);
-    EXPECT_EQ(tracker.getChange(0).index, 256u);
-    EXPECT_EQ(tracker.getChange(511).index, 767u);
+    ASSERT_EQ(tracker.getChangeCount(), 3u);
+    const std::uint32_t cleared[] = {256, 300, 767};
     for (std::uint32_t n = 0; n < tracker.getChangeCount(); ++n) {
         EXPECT_EQ(tracker.getChange(n).kind, 47);
-        EXPECT_EQ(tracker.getChange(n).oldValue, tracker.getChange(n).index == 300 ? 1 : 0);
+        EXPECT_EQ(tracker.getChange(n).index, cleared[n]);
+        EXPECT_EQ(tracker.getChange(n).oldValue, 1);
         EXPECT_EQ(tracker.getChange(n).newValue, 0);
     }
-    EXPECT_TRUE(tracker.needsEvaluation()) << "flag 300 did change";
+    EXPECT_TRUE(tracker.needsEvaluation());
 }
 
 TEST_F(GameDataAreas, WorkChangesAreReportedInSixteenBits) {
@@ -324,7 +328,7 @@ TEST_F(GameDataAreas, WorkChangesAreReportedInSixteenBits) {
     m_app.setWork(13, 0);
     EXPECT_FALSE(m_app.getMissionTracker().needsEvaluation()) << "the same value marks nothing";
     m_app.setWork(512, 1);
-    EXPECT_EQ(m_app.getMissionTracker().getChangeCount(), 1u) << "an invalid work is not reported";
+    EXPECT_EQ(m_app.getMissionTracker().getChangeCount(), 0u) << "neither the same value nor an invalid work";
 }
 
 TEST_F(GameDataAreas, TheMenuCharacterFlagSetFollowsFlag826ThenInfinity) {

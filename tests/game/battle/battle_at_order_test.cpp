@@ -145,6 +145,47 @@ TEST_F(AtOrder, ALockedSecondIconKeepsItsDelaysUntilItsTurnEnds) {
     EXPECT_FALSE(locked->isLocked()) << "an advancing nextActor unlocks the previous actor's icons";
 }
 
+// Before each new order a main icon hands its place to its character's
+// first second icon in strip order, when that one is active and unlocked;
+// with more second icons than the bar's lists per character hold (six
+// here), the strip is scanned to the same answer.
+TEST_F(AtOrder, AMainIconHandsOverToItsFirstSecondIcon) {
+    struct Case {
+        int borrowed;  // other fighters' second icons given to a
+        int ownSecond;  // a's own second icon's delay
+        bool handsOver;
+    };
+    const Case cases[] = {{1, 15, true}, {1, -1, false}, {5, 15, true}, {5, -1, false}};
+    std::uint16_t id = 1;
+    for (const Case& c : cases) {
+        m_bar->removeAllActors();
+        BattleCharWork* a = fighter(id++);
+        std::vector<UIBtlAtIcon*> borrowed;
+        for (int n = 0; n < c.borrowed; ++n) {
+            UIBtlAtIcon* other = second(fighter(id++));
+            other->setDelay(20 + n);
+            borrowed.push_back(other);
+        }
+        for (UIBtlAtIcon* other : borrowed) {
+            other->actor = a;
+        }
+        UIBtlAtIcon* ownMain = main(a);
+        UIBtlAtIcon* ownSecond = m_bar->icons->strip[1];
+        ASSERT_EQ(ownSecond->actor, a);
+        ownMain->setDelay(0);
+        ownSecond->setDelay(c.ownSecond);
+        m_bar->icons->settleIcons();
+        EXPECT_EQ(ownMain->isSecond(), c.handsOver) << c.borrowed << " " << c.ownSecond;
+        EXPECT_EQ(ownSecond->isSecond(), !c.handsOver) << "the first second icon, none of the borrowed ones";
+        for (const UIBtlAtIcon* other : borrowed) {
+            EXPECT_TRUE(other->isSecond());
+        }
+        for (UIBtlAtIcon* other : borrowed) {
+            other->actor = nullptr;
+        }
+    }
+}
+
 TEST_F(AtOrder, TheEndOfATurnMovesTheOrderOn) {
     EXPECT_EQ(m_bar->nextActor(true), nullptr) << "an empty bar";
     BattleCharWork* a = fighter(1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -92,6 +93,51 @@ TEST_F(EffectFileTest, PlainNodeRecordsTakeTheirVersionsSize) {
         m_bytes.pop_back();
         EXPECT_FALSE(read(m_bytes));
     }
+}
+
+TEST_F(EffectFileTest, TheEightBytesAfterTheContentFlagsAreNotRead) {
+    ASSERT_TRUE(write(plainNodes(1), {109}));
+    // The node record starts behind the header, its names, id and flags.
+    const std::size_t unread = headerSize(109, 6) + 48 + 8;
+    for (std::size_t n = 0; n < 8; ++n) {
+        m_bytes[unread + n] = static_cast<std::uint8_t>(0xA0 + n);
+    }
+    ASSERT_TRUE(read(m_bytes));
+    for (std::uint8_t byte : node(0).reserved0) {
+        EXPECT_EQ(byte, 0u);
+    }
+    EXPECT_EQ(node(0).modeFlags, 8u) << "what follows is read where it stands";
+    EXPECT_EQ(node(0).nodeFlags, 1u);
+}
+
+// Every group past the third joins key array 10, in file order; array 10 is
+// sized once from the counts, so many groups read in a moment.
+TEST_F(EffectFileTest, ManyKeyGroupsJoinArrayTenInOrderAtOnce) {
+    EffTool::EffectModel effect = plainNodes(1);
+    EffTool::NodeModel& model = effect.nodes[0];
+    model.contentFlags = EffectNode::kHasKeyGroups;
+    constexpr std::uint32_t kGroups = 32000;
+    for (std::uint32_t g = 0; g < kGroups; ++g) {
+        // Group 1 holds two keys; the others one, seeded by the group.
+        model.groups.push_back({EffTool::patternKey(static_cast<std::uint8_t>(g))});
+    }
+    model.groups[1].push_back(EffTool::patternKey(0xEE));
+    m_bytes = EffTool::writeEffect(effect, {109});
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(read(m_bytes));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const Zizuz::PArray<EffectKey>& joined = node(0).keys[10];
+    ASSERT_EQ(joined.count(), kGroups - 2);
+    EXPECT_EQ(joined[0].bytes[0], 0u) << "group 0 first";
+    EXPECT_EQ(joined[1].bytes[0], 3u) << "then group 3";
+    EXPECT_EQ(joined[kGroups - 3].bytes[0], static_cast<std::uint8_t>(kGroups - 1));
+    EXPECT_EQ(node(0).keys[11].count(), 2u);
+    EXPECT_EQ(node(0).keys[11][1].bytes[0], 0xEEu);
+    EXPECT_EQ(node(0).keys[12].count(), 1u);
+    EXPECT_EQ(node(0).keys[12][0].bytes[0], 2u);
+    // Growing the array a group at a time copies it whole each time: about
+    // a second for these groups; sized once, a few milliseconds.
+    EXPECT_LT(seconds, 0.25) << "array 10 copied again for every group";
 }
 
 TEST_F(EffectFileTest, EveryFieldOfTheSampleReadsBackAtVersion109) {

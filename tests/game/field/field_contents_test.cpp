@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 
 #include "engine/core/worker_pool.h"
 #include "engine/rendering/preprocess_ring_buffer.h"
 #include "game/field/field_map.h"
 #include "game/objects/object_work.h"
+#include "tests/engine/core/recording_sink.h"
 #include "tests/game/field/char_test_support.h"
 #include "tools/plt/plt_writer.h"
 
@@ -317,6 +319,43 @@ TEST_F(FieldContents, CollisionObjectsJoinTheMapObjects) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(m_field->getMapObjectList().count(), 1u);
     EXPECT_EQ(box->getFlags() & 0x3u, 0x3u);
+    m_field->ReleaseMap();
+}
+
+// Scene commands add a record a command; a script that loops meets each
+// list's capacity, told once a list.
+TEST_F(FieldContents, TheListsScenesFeedStopAtTheirCapacity) {
+    ZizuzTest::RecordingSink sink;
+    ASSERT_NE(m_field->createCollisionObject("wall", "BOX", "STATIC", "WALL", 1.0f, 2.0f, 3.0f), nullptr);
+    const float at[3] = {1.0f, 0.0f, 2.0f};
+    const float mark[3] = {};
+    for (int n = 0; n < 1100; ++n) {
+        const std::string name = "lp" + std::to_string(n);
+        (void)m_field->addLookPoint(name.c_str(), 1, "", 0xFFFF, at, mark, 1.0f, 1);
+    }
+    EXPECT_EQ(m_field->getLookPoints().count(), 1024u);
+    EXPECT_EQ(m_field->addLookPoint("lp3", 1, "", 0xFFFF, at, mark, 1.0f, 3), m_field->getLookPoints()[3])
+        << "a known name is still found when full";
+    for (int n = 0; n < 300; ++n) {
+        const std::string name = "box" + std::to_string(n);
+        m_field->setTreasureBox("wall", name.c_str(), 0, 1);
+        (void)m_field->addObjectLookPoint("wall", "lp0");
+        (void)m_field->addFallReturnPoint(static_cast<float>(n), 0.0f, 0.0f);
+        EXPECT_EQ(m_field->addProximityTrigger(new ProximityTriggerRecord()), n < 256) << n;
+        EXPECT_EQ(m_field->addAssetExclusion(name.c_str()), n < 64) << n;
+    }
+    EXPECT_EQ(m_field->getTreasureCount(), 256u);
+    EXPECT_EQ(m_field->addObjectLookPoint("wall", "lp0"), 256u);
+    EXPECT_EQ(m_field->getProximityTriggerCount(), 256u);
+    EXPECT_FALSE(m_field->addFallReturnPoint(-1.0f, 5.0f, 0.0f)) << "full";
+    for (const char* list : {"addLookPoint", "setTreasureBox", "addObjectLookPoint", "addFallReturnPoint",
+                             "addProximityTrigger", "addAssetExclusion"}) {
+        std::size_t told = 0;
+        for (const std::string& line : sink.lines()) {
+            told += line.rfind(std::string(list) + ": the list holds", 0) == 0 ? 1 : 0;
+        }
+        EXPECT_EQ(told, 1u) << list;
+    }
     m_field->ReleaseMap();
 }
 

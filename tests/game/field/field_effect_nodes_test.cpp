@@ -1,7 +1,8 @@
-// The effect command's plays bound to nodes on a real field: a node of a
-// character's model, a map object named alone or with one of its nodes,
-// and a node of an animated scene. A bound work follows the node's world
-// matrix; a node that is not there is told and binds nothing.
+// Effects on a real field: the effect command's plays bound to a node of a
+// character's model, to a map object named alone or with one of its nodes,
+// and to a node of an animated scene (a bound work follows the node's world
+// matrix; a node that is not there is told and binds nothing); and what the
+// effects read of the field: its ground and the characters they follow.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/scene/node.h"
 #include "engine/serialization/world_matrix.h"
 #include "game/camera_effects/effect_play_work.h"
+#include "game/camera_effects/effect_world.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/draw/sprite_renderer.h"
 #include "tests/game/field/field_chr_commands_fixture.h"
@@ -141,6 +143,50 @@ TEST_F(FieldEffectNodes, AnAnimatedScenesMissingNodeIsTold) {
     expectAt(slot(60), Vector3(1.0f, 2.0f, 3.0f), "unbound");
     play("0xFE14", "0x0", "NODE_ROOT", "1.0 2.0 3.0", 61);
     EXPECT_TRUE(m_sink.contains(1, "play_effect(maya_scene, 1001): node \"NODE_ROOT\" is not found.\n"));
+}
+
+// The field answers the effects' ground queries from its collision, from
+// the probe's hint height when it has one; without the field the effects
+// have no ground. Off the ground box there is none either.
+TEST_F(FieldEffectNodes, EffectsFindTheFieldsGround) {
+    ASSERT_NE(&effects().getWorld(), &neutralEffectWorld()) << "the field is the effects' world";
+    EffectGroundProbe probe;
+    probe.point = Vector3(1.0f, 5.0f, 1.0f);
+    ASSERT_TRUE(effects().queryGroundAt(probe));
+    EXPECT_NEAR(probe.point.getY(), 0.0f, 1e-4f) << "the top of the ground box";
+    EXPECT_NEAR(probe.normal.getY(), 1.0f, 1e-4f);
+
+    EffectGroundProbe below;
+    below.point = Vector3(1.0f, -5.0f, 1.0f);
+    EXPECT_FALSE(effects().queryGroundAt(below)) << "the ray starts under the ground";
+    below.hint = Vector3(1.0f, 3.0f, 1.0f);
+    EXPECT_TRUE(effects().queryGroundAt(below)) << "from the hint's height";
+
+    EffectGroundProbe off;
+    off.point = Vector3(100.0f, 5.0f, 100.0f);
+    EXPECT_FALSE(effects().queryGroundAt(off));
+}
+
+// A play that follows a character's alpha (flag 0x1) vanishes while the
+// character is hidden by an event or inactive and shows again after.
+TEST_F(FieldEffectNodes, AnEffectOnAHiddenCharacterIsNotSeen) {
+    CharWork* c = m_field->createChara("CH_KIT", "kit", 301, Vector3(2, 0, 3), Vector3(0, 0, 0), Vector3(1, 1, 1),
+                                       0.4f, 1.6f, 0, 1, 3, 8, true, 0, false);
+    ASSERT_NE(c, nullptr);
+    run("  effect_ctrl 12 301 1001 301 0x1 \"\" 0.0 0.5 0.0 0.0 0.0 0.0 1.0 1.0 1.0 60");
+    EffectPlayWork* work = slot(60);
+    ASSERT_NE(work, nullptr);
+    effects().update(1.0f / 30.0f);
+    EXPECT_GT(work->finalColour.getW(), 0.0f);
+    for (const std::uint32_t bits : {CharWork::kFlagHidden, CharWork::kFlagInactive}) {
+        c->setFlags(bits, false);
+        effects().update(1.0f / 30.0f);
+        EXPECT_EQ(work->finalColour.getW(), 0.0f) << bits;
+        EXPECT_FALSE(work->isParentShown()) << bits;
+        c->clearFlags(bits, false);
+        effects().update(1.0f / 30.0f);
+        EXPECT_GT(work->finalColour.getW(), 0.0f) << bits;
+    }
 }
 
 }  // namespace

@@ -210,6 +210,37 @@ TEST_F(EventControlOnMap, TalkTextsNameTheFunctionAndTheScript) {
     EXPECT_EQ(control().getParticipantCount(), 1u);
 }
 
+// Scripts feed the event's lists a record a command: a loop meets each
+// list's capacity, told once, and the records kept still work.
+TEST_F(EventControlOnMap, TheListsScriptsFeedStopAtTheirCapacity) {
+    m_sink.clear();
+    for (int n = 0; n < 300; ++n) {
+        control().saveCharacterFlags(m_b);
+        control().addIdCandidate(9);
+        control().recordEventAsset(m_a, 255, ("pkg_" + std::to_string(n)).c_str(), nullptr);
+    }
+    EXPECT_EQ(control().getSavedFlagCount(), 256u);
+    EXPECT_EQ(control().getEventAssetCount(), 256u);
+    control().pickRandomId();
+    EXPECT_EQ(control().getPickedId(), 9);
+    const char* lists[] = {"EventControl::saveCharacterFlags: the list holds 256 records",
+                           "EventControl::addIdCandidate: the list holds 256 records",
+                           "EventControl::recordEventAsset: the list holds 256 records"};
+    for (const char* list : lists) {
+        std::size_t told = 0;
+        for (const std::string& line : m_sink.lines()) {
+            told += line.find(list) != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(told, 1u) << list;
+    }
+    control().restoreCharacterFlags();
+    EXPECT_EQ(control().getSavedFlagCount(), 0u);
+    control().saveCharacterFlags(m_b);
+    EXPECT_EQ(control().getSavedFlagCount(), 1u) << "room again once restored";
+    control().clearEventAssets();
+    control().clearIdCandidates();
+}
+
 // A skip runs while the field's event thread runs, whichever thread
 // registered the event as skippable.
 TEST_F(EventControlOnMap, ASkipEndsWithTheFieldsEventThread) {

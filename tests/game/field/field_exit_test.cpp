@@ -73,4 +73,49 @@ TEST_F(FieldExitOnTheRenderThread, ALeaveToTheSameMapKeepsItAndAChangeOfMapRelea
     EXPECT_EQ(m_field->exitField(false), 0) << "a second release finds nothing";
 }
 
+// The groups loaded ahead for a battle go only when the map is left with no
+// battle pending, none running and no return from one; a list that was
+// never filled is left alone without a word.
+TEST_F(FieldExitOnTheRenderThread, BattlePreloadsGoWhenAMapIsLeftWithoutABattle) {
+    m_app.getLogConsole().forwardTo(&m_sink);
+    const char* const kLine = "★戦闘関連の先読みアセット破棄\n";
+    const auto fill = [&] {
+        BattlePreloads& preloads = m_field->getBattlePreloads();
+        preloads.filled = 1;
+        ASSERT_EQ(preloads.groups.pushBack(0x1234u), Zizuz::ZE_RESULT_NO_ERROR);
+        auto* record = new BattlePreloadRecord();
+        record->groupHash = 0x1234u;
+        ASSERT_EQ(preloads.records.pushBack(record), Zizuz::ZE_RESULT_NO_ERROR);
+    };
+    const std::string current = m_app.getCurrentMapName();
+    m_app.setNextMapName(current.c_str());
+    fill();
+    m_field->m_pendingBattle = 3;
+    EXPECT_EQ(m_field->exitField(false), 0);
+    m_field->m_pendingBattle = -1;
+    m_field->m_returningFromBattle = 1;
+    EXPECT_EQ(m_field->exitField(false), 0);
+    m_field->m_returningFromBattle = 0;
+    EXPECT_FALSE(m_sink.contains(2, kLine)) << "a battle to come or a return from one keeps them";
+    EXPECT_EQ(m_field->getBattlePreloads().groups.count(), 1u);
+
+    EXPECT_EQ(m_field->exitField(false), 0);
+    EXPECT_TRUE(m_sink.contains(2, kLine)) << "the same map left without a battle";
+    EXPECT_EQ(m_field->getBattlePreloads().filled, 0);
+    EXPECT_EQ(m_field->getBattlePreloads().groups.count(), 0u);
+    EXPECT_EQ(m_field->getBattlePreloads().records.count(), 0u);
+
+    m_sink.clear();
+    EXPECT_EQ(m_field->exitField(false), 0);
+    EXPECT_FALSE(m_sink.contains(2, kLine)) << "nothing filled, nothing told";
+
+    // The map's release deletes the records; the groups wait for the leave.
+    fill();
+    m_field->m_pendingBattle = 3;
+    m_field->ReleaseMap();
+    EXPECT_EQ(m_field->getBattlePreloads().records.count(), 0u);
+    EXPECT_EQ(m_field->getBattlePreloads().groups.count(), 1u);
+    m_field->m_pendingBattle = -1;
+}
+
 }  // namespace

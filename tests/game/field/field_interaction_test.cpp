@@ -296,6 +296,44 @@ TEST_F(FieldInteraction, TheTalkTargetPickTurnsHeads) {
     EXPECT_EQ(m_player->m_lookTarget, nullptr);
 }
 
+// A talk target's kind and priority: its own type-11 look point (out of use
+// here, so the character stays the target) makes the talk a question, and
+// its object flag 0x2000000 adds 0x80 to the priority.
+TEST_F(FieldInteraction, ATalkTargetsKindAndPriorityComeFromItsLookPointAndFlags) {
+    CharWork* other = talker(44, 0.6f);
+    ASSERT_NE(other, nullptr);
+    const float at[3] = {m_base[0] + 5.0f, 0.0f, m_base[2]};
+    const float mark[3] = {0.0f, 1.0f, 0.0f};
+    LookPoint* own = m_field->addLookPoint("LP_44", 5, "LP_44", 44, at, mark, 1.5f, 0x0);
+    ASSERT_NE(own, nullptr);
+    struct Case {
+        const char* what;
+        std::uint16_t lookType;
+        bool flagged;
+        std::int32_t kind;
+        std::int32_t priority;
+    } const cases[] = {
+        {"a plain talk", 5, false, 23, 256},
+        {"a type-11 look point of the character", 11, false, 31, 256},
+        {"object flag 0x2000000", 5, true, 23, 256 | 0x80},
+        {"both", 11, true, 31, 256 | 0x80},
+    };
+    for (const Case& c : cases) {
+        own->type = c.lookType;
+        if (c.flagged) {
+            other->setFlags(0x2000000u, false);
+        } else {
+            other->clearFlags(0x2000000u, false);
+        }
+        m_field->m_actionPopup.release();
+        m_field->updateInteractionTargets();
+        ASSERT_EQ(m_field->m_talkTargetId, 44) << c.what;
+        EXPECT_EQ(m_field->getInteraction().actionKind, c.kind) << c.what;
+        EXPECT_EQ(m_field->getInteraction().buttonKind, 23) << c.what;
+        EXPECT_EQ(m_field->getInteraction().priority, c.priority) << c.what;
+    }
+}
+
 TEST(InteractionTables, KindsAndPrioritiesByTypeWithTheOtherRows) {
     struct Case {
         std::uint16_t type;

@@ -173,14 +173,14 @@ TEST_F(FieldTreasure, TreasureFlagsAreEvenAndBoxesOpenOnlyWithTheirItemGiven) {
     target(static_cast<LookPoint*>(empty->m_lookPoint));
     EXPECT_EQ(m_field->openTreasureAtLookPoint(true), 1);
     EXPECT_TRUE(m_app.checkFlag(204)) << "an empty box still opens";
-    EXPECT_EQ(m_field->getLastItemId(), 9999) << "and names no item";
+    EXPECT_EQ(m_field->getLastTreasureItem(), 9999) << "and names no item";
     EXPECT_EQ(static_cast<LookPoint*>(empty->m_lookPoint)->flags & 0x1u, 0u);
 
     ObjectWork* full = object("full", Vector3(3.0f, 0.0f, 0.0f));
     m_field->setTreasureBox("full", "TB_full", 206, 60000);
     target(static_cast<LookPoint*>(full->m_lookPoint));
     EXPECT_EQ(m_field->openTreasureAtLookPoint(true), 0) << "an item that is not added";
-    EXPECT_EQ(m_field->getLastItemId(), 60000) << "is still the item the texts name";
+    EXPECT_EQ(m_field->getLastTreasureItem(), 60000) << "is still the item the texts name";
     EXPECT_FALSE(m_app.checkFlag(206)) << "leaves the box closed";
     EXPECT_EQ(static_cast<LookPoint*>(full->m_lookPoint)->flags & 0x1u, 1u);
     m_field->m_lookPointTarget = 0xFFFF;

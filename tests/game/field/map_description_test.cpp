@@ -134,6 +134,29 @@ TEST(MapDescription, TwoReappliesKeepEveryCountAndRestoreObjectsAndLights) {
     EXPECT_FLOAT_EQ(field.getEnvironment().minimapHeights[0], 4.5f);
 }
 
+// Bit 12 of a reapplied object is its own: the document neither sets nor
+// clears it, and the object is hidden when it holds it.
+TEST(MapDescription, AReapplyKeepsTheObjectsOwnBit12) {
+    Element root = OpsTool::skeleton(1);
+    Element& objects = root.add({"MapObjects", {}, {}});
+    objects.add({"AssetObject", {}, {}}).attr("name", Value::of("shown")).attr("flag", Value::hexValue(0x1001));
+    objects.add({"AssetObject", {}, {}}).attr("name", Value::of("hidden")).attr("flag", Value::hexValue(0x0001));
+    const std::string text = OpsTool::writeDocument(root);
+    FieldMap field(0, nullptr);
+    ASSERT_TRUE(readText(field, text));
+    ASSERT_EQ(field.getMapObjectList().count(), 2u);
+    ObjectWork* shown = field.getMapObjectList()[0];
+    ObjectWork* hidden = field.getMapObjectList()[1];
+    shown->clearFlags(0x1000);
+    hidden->setFlags(0x1000);
+    ASSERT_TRUE(readText(field, text, true));
+    EXPECT_EQ(shown->getFlags(), 0x0001u) << "the document's bit 12 is not taken";
+    EXPECT_FALSE(shown->areNodesHidden());
+    EXPECT_EQ(hidden->getFlags(), 0x1000u) << "kept, and the object hidden (bit 0 cleared)";
+    EXPECT_TRUE(hidden->areNodesHidden());
+    EXPECT_FALSE(hidden->isCollisionEnabled());
+}
+
 TEST(MapDescription, DamagedDocumentsKeepWhatCameBeforeTheFault) {
     struct Case {
         const char* what;
@@ -281,7 +304,7 @@ TEST(FieldMapObject, FreshDefaults) {
     EXPECT_EQ(field.m_pendingBattle, -1);
     EXPECT_EQ(field.m_battleResult, -1);
     EXPECT_EQ(field.m_eventKind, 0xFFFF);
-    EXPECT_EQ(field.getLastItemId(), 9999);
+    EXPECT_EQ(field.getLastTreasureItem(), 9999);
     EXPECT_EQ(field.m_mapChangeFade, 2);
     EXPECT_EQ(field.getHeapMembers().battle, nullptr);
     EXPECT_EQ(field.getEventTable(), nullptr);

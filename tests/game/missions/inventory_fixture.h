@@ -72,6 +72,9 @@ enum : std::uint16_t {
     kAmulet2 = 531,         // category 194, element bit 2
     kAmulet6 = 532,         // category 194, element bits 2 and 4
     kRing = 540,            // category 192
+    kBracelet = 541,        // category 193
+    kBrooch = 542,          // category 195
+    kCharm = 543,           // category 196
     kGroupA = 4010,         // quartz of line group 1, element 1
     kGroupB = 4011,         // quartz of line group 1, element 1
     kCompound12 = 4012,     // compound element 12 (3, 5, 1)
@@ -117,6 +120,9 @@ protected:
             item(kAmulet2, 194, 9, {{"area", N{2}}}),
             item(kAmulet6, 194, 9, {{"area", N{6}}}),
             item(kRing, 192, 9),
+            item(kBracelet, 193, 9),
+            item(kBrooch, 195, 9),
+            item(kCharm, 196, 9),
             item(kGroupA, 200, 9, {{"element", N{1}}, {"quartzKind", N{1}}}, "item_q"),
             item(kGroupB, 200, 9, {{"element", N{1}}, {"quartzKind", N{1}}}, "item_q"),
             item(kCompound12, 200, 9, {{"element", N{12}}}, "item_q"),

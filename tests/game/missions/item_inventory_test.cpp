@@ -213,6 +213,47 @@ TEST_F(InventoryFixture, BooksCardsAndLuresHaveTheirFollowUps) {
     m_app.getTables().noteBook = nullptr;
 }
 
+// Condition 4 takes the highest level of the master quartz the party holds
+// or a present character carries; a batch of level changes asks once.
+TEST_F(InventoryFixture, TheMasterQuartzMissionTakesTheHighestCarriedLevel) {
+    constexpr std::uint32_t kWork = 320;
+    constexpr std::uint16_t kWorn = 3575;  // no item row: worn, not held
+    MissionTableSet& missions = m_app.getMissionTracker();
+    missions.setConditionWork(MissionTableSet::getConditionCode(4), kWork);
+    items().setMasterQuartzLevel(kMaster, 4, false);
+    items().setMasterQuartzLevel(kWorn, 9, false);
+    EXPECT_EQ(m_app.getWork(kWork), 0) << "none carried";
+    (void)items().addPartyItem(kMaster, 1);
+    items().updateMasterQuartzMission();
+    EXPECT_EQ(m_app.getWork(kWork), 4) << "held by the party";
+    area().quartz[12][1] = kWorn;
+    items().updateMasterQuartzMission();
+    EXPECT_EQ(m_app.getWork(kWork), 4) << "worn by a character who is not present";
+    ASSERT_TRUE(m_app.addPartyMember(12));
+    items().updateMasterQuartzMission();
+    EXPECT_EQ(m_app.getWork(kWork), 9) << "worn by a party member";
+
+    const auto workChanges = [&] {
+        std::uint32_t n = 0;
+        for (std::uint32_t c = 0; c < missions.getChangeCount(); ++c) {
+            const MissionTableSet::Change& change = missions.getChange(c);
+            n += change.kind == MissionTableSet::kWorkChange && change.index == kWork ? 1 : 0;
+        }
+        return n;
+    };
+    missions.reset();
+    items().beginMasterQuartzBatch();
+    for (std::uint16_t id = 3570; id < 3650; ++id) {
+        items().setMasterQuartzLevel(id, 12, true);
+    }
+    EXPECT_EQ(m_app.getWork(kWork), 9) << "the mission waits for the batch's end";
+    items().endMasterQuartzBatch();
+    EXPECT_EQ(m_app.getWork(kWork), 12);
+    EXPECT_EQ(workChanges(), 1u) << "asked once for 80 level changes";
+    items().setMasterQuartzLevel(kWorn, 13, true);
+    EXPECT_EQ(m_app.getWork(kWork), 13) << "outside a batch every change asks";
+}
+
 TEST_F(InventoryFixture, QuartzGainsCountTheOwnedSet) {
     MissionTableSet& missions = m_app.getMissionTracker();
     missions.setConditionWork(MissionTableSet::getConditionCode(3), 310);

@@ -70,9 +70,14 @@ TEST_F(InventoryFixture, MergingLists) {
     items().mergeItemList(target, source, 0);
     EXPECT_EQ(entries(target), (Entries{{kPotion, 110}, {kAccessoryOwn, 2}}))
         << "no stack maximum; sets skipped; a row-less entry dropped by the sort";
+    // Filter 1 keeps categories 193 to 195, the edges included.
+    for (const std::uint16_t id : {kRing, kBracelet, kBrooch, kCharm}) {
+        ASSERT_EQ(source.pushBack({id, 1, 0, 0}), Zizuz::ZE_RESULT_NO_ERROR);
+    }
     ItemList filtered;
     items().mergeItemList(filtered, source, 1);
-    EXPECT_EQ(entries(filtered), (Entries{{kAccessoryOwn, 2}})) << "filter 1 keeps categories 193-195";
+    EXPECT_EQ(entries(filtered), (Entries{{kBracelet, 1}, {kAccessoryOwn, 2}, {kBrooch, 1}}))
+        << "192 and 196 are left out";
 }
 
 TEST_F(InventoryFixture, MergingStoresWhileTheSourceIsInUse) {

@@ -118,7 +118,20 @@ TEST_F(StatsFixture, StyleChangeReloadsTheFightingCharacter) {
     items().setChrStyle(4, 1);
     EXPECT_EQ(work->getStatusRevision(), revision + 2);
     EXPECT_EQ(liveStr(), styleZeroStr + 40);
-    EXPECT_EQ(std::memcmp(battle.findBattleCharStatus(4), m_app.getCharacterStatus(4), sizeof(KX3App::CharacterStatus)), 0)
+    // The whole record but the fighter's own HP, EP and CP pools; a record
+    // without experience starts at level 1 with that level's experience.
+    KX3App::CharacterStatus expected = *m_app.getCharacterStatus(4);
+    const KX3App::CharacterStatus& live = work->status;
+    expected.hp = live.hp;
+    expected.maxHp = live.maxHp;
+    expected.ep = live.ep;
+    expected.maxEp = live.maxEp;
+    expected.cp = live.cp;
+    expected.maxCp = live.maxCp;
+    ASSERT_EQ(expected.exp, 0u);
+    expected.level = 1;
+    expected.exp = static_cast<std::uint32_t>(m_app.getExpForLevel(4, 1, true));
+    EXPECT_EQ(std::memcmp(battle.findBattleCharStatus(4), &expected, sizeof(KX3App::CharacterStatus)), 0)
         << "the whole record";
 
     struct Case {
@@ -216,9 +229,9 @@ TEST_F(StatsFixture, EquipmentAndQuartzRaiseTheEffectiveStatus) {
     EXPECT_EQ(after.dex - before.dex, 6);
     EXPECT_EQ(after.agl, 0) << "a negative total is clamped at 0";
     EXPECT_EQ(after.mov - before.mov, 1);
-    EXPECT_EQ(after.stat13 - before.stat13, 3) << "the weapon's range";
-    EXPECT_EQ(after.stat14 - before.stat14, 2) << "its display value";
-    EXPECT_EQ(after.stat16 - before.stat16, 7) << "effect 206";
+    EXPECT_EQ(after.sizeA - before.sizeA, 3) << "the weapon's range";
+    EXPECT_EQ(after.sizeB - before.sizeB, 2) << "its display value";
+    EXPECT_EQ(after.extra[0] - before.extra[0], 7) << "effect 206";
 
     KX3App::CharacterStatus* live = m_app.getCharacterStatus(4);
     ASSERT_NE(live, nullptr);

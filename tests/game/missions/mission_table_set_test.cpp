@@ -14,16 +14,22 @@ TEST(MissionTableSet, AFullChangeListOnlyMarksTheMissions) {
     for (std::uint32_t n = 0; n < MissionTableSet::kChangeCapacity; ++n) {
         tracker.reportChange(MissionTableSet::kWorkChange, n % 7, 5, 5);
     }
+    EXPECT_EQ(tracker.getChangeCount(), 0u) << "a report of the same value changes nothing";
+    EXPECT_FALSE(tracker.needsEvaluation()) << "no value changed yet";
+    for (std::uint32_t n = 0; n < MissionTableSet::kChangeCapacity; ++n) {
+        tracker.reportChange(MissionTableSet::kWorkChange, n % 7, static_cast<std::int32_t>(n), 5);
+    }
+    EXPECT_EQ(tracker.getChangeCount(), MissionTableSet::kChangeCapacity - 1) << "the one report of 5 to 5 is none";
+    tracker.reportChange(MissionTableSet::kWorkChange, 8, 1, 2);
     EXPECT_EQ(tracker.getChangeCount(), MissionTableSet::kChangeCapacity);
     EXPECT_FALSE(tracker.changesDropped());
-    EXPECT_FALSE(tracker.needsEvaluation()) << "no value changed yet";
     for (int n = 0; n < 3; ++n) {
         tracker.reportChange(MissionTableSet::kFlagChange, 9, 0, 1);
     }
     EXPECT_EQ(tracker.getChangeCount(), MissionTableSet::kChangeCapacity);
     EXPECT_EQ(tracker.getChange(MissionTableSet::kChangeCapacity - 1).kind, MissionTableSet::kWorkChange);
     EXPECT_TRUE(tracker.changesDropped());
-    EXPECT_TRUE(tracker.needsEvaluation()) << "an unrecorded change still asks for evaluation";
+    EXPECT_TRUE(tracker.needsEvaluation());
     std::size_t lines = 0;
     for (const std::string& line : sink.lines()) {
         lines += line.find("changes since the last evaluation") != std::string::npos ? 1 : 0;

@@ -1,7 +1,7 @@
 // Inputs that once broke the script machine's fuzz target, run as the target
 // runs them: loaded as a scene script, their first two functions started on a
 // scene thread against the recording field.
-#include <cmath>
+#include <chrono>
 #include <filesystem>
 
 #include "game/missions/mission_table_set.h"
@@ -96,6 +96,18 @@ TEST_F(ScriptFuzzFindings, APlacementFacingFarBeyondATurnEnds) {
         EXPECT_LT(character->m_rotation[1], 6.2831855f) << id;
     }
     EXPECT_GT(placed, 0u);
+}
+
+// The equip command's every-master-quartz form in a loop set 80 levels a
+// command, each recounting the mission over every id and character: the
+// levels are set first and the mission counted once a command, in one pass
+// over the carried quartz, so the loop ends within the machine's budget.
+TEST_F(ScriptFuzzFindings, EveryMasterQuartzInALoopEndsWithinTheBudget) {
+    const auto start = std::chrono::steady_clock::now();
+    runFinding("script-every-master-quartz-mission-recount.bin");
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 30.0);
+    EXPECT_EQ(worksInUse(), 0u);
 }
 
 }  // namespace

@@ -65,6 +65,13 @@ protected:
         m_sound.advanceLockStep(dt, nullptr);
         return plays;
     }
+    std::size_t refusalsTold() {
+        std::size_t told = 0;
+        for (const std::string& line : m_log.lines()) {
+            told += line.find("addTimedSound: the list holds") != std::string::npos ? 1 : 0;
+        }
+        return told;
+    }
     static std::size_t listed() {
         std::size_t n = 0;
         for (TimedSound* record = getTimedSounds(); record != nullptr; record = record->next) {
@@ -189,6 +196,53 @@ TEST_F(TimedSounds, RemovalsTakeTheRecordsTheyName) {
     add(1.0f, 0.1f, 0.0f, 0.0f, 0.0f, -1, 11, &owner, 3);
     removeTimedSoundsOfCharacter(&owner, -1);
     EXPECT_EQ(listed(), 0u) << "-1 takes every slot of the owner";
+}
+
+// A script that schedules in a loop meets the list's bound: one line, then
+// refusals; room made anywhere in the list takes appends at its end again.
+TEST_F(TimedSounds, TheListIsBoundedAndAppendsAtItsEndAfterRemovals) {
+    int owner = 0;
+    for (std::uint32_t n = 0; n < kTimedSoundCapacity; ++n) {
+        ASSERT_NE(add(1.0f, 0.1f, 0.0f, 0.0f, 0.0f, -1, static_cast<std::uint16_t>(n == 0 ? 11 : kSound),
+                      n + 1 == kTimedSoundCapacity ? &owner : nullptr),
+                  nullptr)
+            << n;
+    }
+    m_log.clear();
+    for (int n = 0; n < 3; ++n) {
+        EXPECT_EQ(add(1.0f, 0.1f, 0.0f, 0.0f, 0.0f, -1), nullptr);
+    }
+    EXPECT_EQ(listed(), kTimedSoundCapacity);
+    EXPECT_EQ(getTimedSoundCount(), kTimedSoundCapacity);
+    EXPECT_EQ(refusalsTold(), 1u) << "told once while full";
+    EXPECT_TRUE(logged(1, "addTimedSound: the list holds 256 records"));
+
+    // The first and the last record go; new ones follow the last kept one.
+    removeTimedSoundsById(11);
+    removeTimedSoundsOfCharacter(&owner, -1);
+    TimedSound* first = add(1.0f, 0.1f, 0.0f, 0.0f, 0.0f, -1, 12);
+    TimedSound* second = add(1.0f, 0.1f, 0.0f, 0.0f, 0.0f, -1, 13);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(add(1.0f, 0.1f, 0.0f, 0.0f, 0.0f, -1), nullptr) << "full again";
+    EXPECT_EQ(listed(), kTimedSoundCapacity);
+    TimedSound* last = getTimedSounds();
+    while (last->next != nullptr && last->next != first) {
+        last = last->next;
+    }
+    EXPECT_EQ(last->next, first) << "appended behind the records kept";
+    EXPECT_EQ(first->next, second);
+    EXPECT_EQ(second->next, nullptr);
+    EXPECT_EQ(refusalsTold(), 2u) << "told again once it had had room";
+
+    // Records the field's step ends make room as well.
+    clearTimedSounds();
+    EXPECT_EQ(getTimedSoundCount(), 0u);
+    ASSERT_NE(add(0.25f, 0.0f, 0.0f, 0.0f, 0.0f, 1), nullptr);
+    step(0.5f);
+    EXPECT_EQ(listed(), 0u);
+    ASSERT_NE(add(1.0f, 0.1f, 0.0f, 0.0f, 0.0f, -1), nullptr);
+    EXPECT_EQ(getTimedSounds()->next, nullptr) << "the list's end follows the deletion";
 }
 
 }  // namespace

@@ -82,12 +82,14 @@ TEST_F(TableFixture, DataKeyIsASettingWithALengthCheck) {
     EXPECT_EQ(DataKey::length(), 13u);
     EXPECT_EQ(std::memcmp(DataKey::bytes(), DataKey::defaultKey(), 13), 0);
     EXPECT_FALSE(DataKey::set(std::string(57, 'k').c_str()));
-    // Reported once only.
+    // Reported once a process: a repeat of the test (--gtest_repeat) hears nothing.
+    static bool firstRun = true;
     int reports = 0;
     for (const auto& line : m_log.lines()) {
         reports += line.find("outside 4-56") != std::string::npos ? 1 : 0;
     }
-    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(reports, firstRun ? 1 : 0);
+    firstRun = false;
 
     // A table written under another key reads only under that key.
     ASSERT_TRUE(DataKey::set("another-key-of-ours"));

@@ -341,7 +341,7 @@ TEST_F(DemoStartUp, TheFieldEntersTheLogoMapThenTheWalkableMapOnARequest) {
     EXPECT_TRUE(runScriptFunction(app.getSystemScript(), "LP_tbox", 0xFFFF));
     EXPECT_EQ(app.getItemManager()->getPartyItemCount(DemoTool::kDemoBoxItem.id), 1u);
     EXPECT_TRUE(app.checkFlag(DemoTool::kDemoBoxFlag));
-    EXPECT_EQ(field->getLastItemId(), DemoTool::kDemoBoxItem.id);
+    EXPECT_EQ(field->getLastTreasureItem(), DemoTool::kDemoBoxItem.id);
     EXPECT_EQ(field->getLookPoints()[boxPoint]->flags & 1u, 0u) << "the opened box is no longer a look point";
 
     enter(DemoTool::kDemoFieldMap, "DefaultEntry");

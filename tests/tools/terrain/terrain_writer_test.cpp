@@ -141,7 +141,11 @@ TEST_F(TerrainWriter, AWrittenTerrainLoadsWithItsMapsInMemory) {
 
 TEST_F(TerrainWriter, ATerrainWhoseLevelFileIsMissingOrCutIsRefused) {
     TerrainClusterSpec spec;
-    spec.m_heightmapFile = "gone_h";
+    // The level-file cache keeps files open by name for the process: a
+    // repeat of the test (--gtest_repeat) writes files of another name.
+    static int run = 0;
+    const std::string name = "gone_h" + (run++ == 0 ? std::string() : std::to_string(run));
+    spec.m_heightmapFile = name;
     spec.m_heights = {128, 128, 64, 2, 2};
     const auto flat = [](std::uint32_t, std::uint32_t) { return 7u; };
     struct Case {
@@ -150,9 +154,9 @@ TEST_F(TerrainWriter, ATerrainWhoseLevelFileIsMissingOrCutIsRefused) {
     };
     for (const Case& entry : {Case{TerrainLevelDamage::kMissingLevel0, ZE_RESULT_FILE_NOT_FOUND},
                               Case{TerrainLevelDamage::kCutLastPage, ZE_RESULT_INSUFFICIENT_DATA}}) {
-        ASSERT_TRUE(writeTerrainLevels(path("gone_h"), spec.m_heights, flat, entry.damage));
+        ASSERT_TRUE(writeTerrainLevels(path(name), spec.m_heights, flat, entry.damage));
         if (entry.damage == TerrainLevelDamage::kMissingLevel0) {
-            std::remove(path("gone_h0").c_str());
+            std::remove(path(name + "0").c_str());
         }
         PCluster cluster;
         ZizuzTest::RecordingSink sink;

@@ -74,10 +74,13 @@ TEST_F(ObjectHandlers, ObjectsAreEqualWhenTheyAreTheSameObject) {
 }
 
 TEST_F(ObjectHandlers, StaticDataOfTheDescribedClassIsReadAndWritten) {
-    static std::int32_t level = 3;
-    static PTestScalars* shared = nullptr;
+    static std::int32_t level;
+    static PTestScalars* shared;
     static Zizuz::PClassStaticData levelItem;
     static Zizuz::PClassStaticData sharedItem;
+    // The values start again on every run of the test (--gtest_repeat).
+    level = 3;
+    shared = nullptr;
     PClassDescriptor* box = PTestBox::getStaticClassDescriptor();
     PClassDescriptor* shape = PTestShape::getStaticClassDescriptor();
     levelItem.m_name = "Level";

@@ -193,7 +193,11 @@ TEST_F(TemporalAntiAliasingRecording, SampleCountsOutsideTheRingAreBroughtIntoIt
         EXPECT_EQ(textureOf(draws[0], parameter("PreviousColorBuffer")), colourBuffer(c.m_previousColour)) << c.m_asked;
         run();
     }
-    EXPECT_EQ(log.count("Temporal anti-aliasing takes 1 to 5 samples"), 1u);
+    // The report comes once a process: a repeat of the test (--gtest_repeat)
+    // hears nothing.
+    static bool firstRun = true;
+    EXPECT_EQ(log.count("Temporal anti-aliasing takes 1 to 5 samples"), firstRun ? 1u : 0u);
+    firstRun = false;
     EXPECT_EQ(m_taa.usableSampleCount(), 3u);
 }
 
@@ -218,7 +222,10 @@ TEST_F(TemporalAntiAliasingRecording, OrthographicViewsCopyThePictureAndKeepTheI
         EXPECT_EQ(recordedTechniques(), (std::vector<std::string>{"TemporalUnjitter"}));
         run();
     }
-    EXPECT_EQ(log.count("not supported for orthographic cameras"), 1u);
+    // Once a process, as above.
+    static bool firstRun = true;
+    EXPECT_EQ(log.count("not supported for orthographic cameras"), firstRun ? 1u : 0u);
+    firstRun = false;
     EXPECT_EQ(m_taa.m_ringIndex, 0);
     EXPECT_EQ(m_taa.m_historyIndex, 0u);
     EXPECT_TRUE(m_taa.m_resetPending);

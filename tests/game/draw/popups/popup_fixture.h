@@ -35,17 +35,19 @@ inline EffTool::EffectModel shortEffect(float life) {
     return effect;
 }
 
-// A lasting mark of a colour: an undrawn root that spawns the mark and a
-// red "disableMark" node, smaller, over it; life 0 keeps the nodes until the
-// effect is stopped.
+// A lasting mark of a colour, unfogged: an undrawn root that spawns the mark
+// and a red "disableMark" node, smaller, over it; life 0 keeps the nodes
+// until the effect is stopped.
 inline EffTool::EffectModel markEffect(const std::array<float, 4>& colour) {
     const float life = 0.0f;
     EffTool::EffectModel effect;
     (void)EffTool::presetEffect("sprite", effect);
     EffTool::NodeModel flash = effect.nodes[0];
     flash.life = life;
-    // The drawn nodes follow the root, which follows the effect.
+    // The drawn nodes follow the root, which follows the effect; their
+    // colours stay out of the field's fog, so that a picture tells them apart.
     flash.instanceFlags = 0x1000;
+    flash.nodeFlags |= 0x2000;
     flash.keys[4] = {EffTool::trackKey(0.0f, colour)};
     EffTool::NodeModel root = flash;
     root.name = "anchor";

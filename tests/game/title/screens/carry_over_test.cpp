@@ -183,6 +183,51 @@ TEST_F(CarryOver, TheListTicksOptionsAndKeepsThePairsExclusive) {
     EXPECT_NEAR(m_app->getPlayTime(), 3600.0, 1.0) << "a carry-over game keeps the clear data's play time";
 }
 
+// Each explanation after the first keeps an eighth of a second after it
+// closes in which nothing of the title moves, not even its items.
+TEST_F(CarryOver, TheExplanationsWaitAnEighthOfASecondWithNothingMoving) {
+    writeClearSave(0);
+    loadClearSave();
+    press(kCarryDecidePad);  // 867
+    wait(0.5f);
+    ASSERT_TRUE(m_app->isSystemMessageOpen(false)) << "869";
+    press(kCarryDecidePad);
+    ASSERT_TRUE(m_app->isSystemMessageOpen(false)) << "870 follows 869 at once";
+    // 871 and 872 come after the wait that the one before set.
+    for (int n = 0; n < 2; ++n) {
+        wait(0.2f);
+        press(kCarryDecidePad);
+        int frames = 0;
+        while (!m_app->isSystemMessageOpen(false) && frames < 60) {
+            frame();
+            ++frames;
+        }
+        ASSERT_TRUE(m_app->isSystemMessageOpen(false)) << "explanation " << n + 2;
+        EXPECT_NEAR(frames, 8, 1) << "0.125 s of 1/60 s frames before explanation " << n + 2;
+    }
+    // After the last one the list fades in, and holds still while it waits.
+    wait(0.2f);
+    press(kCarryDecidePad);
+    int frames = 0;
+    while (title().step != 2 && frames < 60) {
+        frame();
+        ++frames;
+    }
+    ASSERT_EQ(title().step, 2);
+    EXPECT_NEAR(frames, 8, 1) << "the wait behind the last explanation";
+    ASSERT_GT(title().waitTimer, 0.0f);
+    ASSERT_NE(title().carryOverPanel, nullptr);
+    const float shown = title().carryOverPanel->getColorValue().current.getW();
+    ASSERT_LT(shown, 1.0f) << "the panel is fading in";
+    frames = 0;
+    while (title().waitTimer > 0.0f && frames < 60) {
+        EXPECT_EQ(title().carryOverPanel->getColorValue().current.getW(), shown) << "frame " << frames;
+        frame();
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 8, 1);
+}
+
 TEST_F(CarryOver, Value22PresetsTheOptionsAndGivingUpRestoresTheTitle) {
     writeClearSave(1);
     loadClearSave();

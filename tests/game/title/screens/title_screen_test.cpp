@@ -240,6 +240,68 @@ TEST_F(TitleFlow, IdleTimesReturnToThePressStartLayerOrTheOpening) {
         step();
     }
     EXPECT_EQ(t.state, TitleScreen::kPressStart) << "the opening ends and the title restarts";
+    // Minutes at the title change no game data: the field's clearing of
+    // flags that are clear already reports nothing to the mission tracker.
+    EXPECT_FALSE(m_sink.contains(1, "MissionTableSet: more than"));
+    EXPECT_LT(m_app->getMissionTracker().getChangeCount(), 100u);
+}
+
+// The opening comes after 35 s on the press-start layer, to the frame.
+TEST_F(TitleFlow, TheOpeningIsAskedForAfterThirtyFiveSecondsOnThePressStartLayer) {
+    enterTitle();
+    TitleScreen& t = *title();
+    m_app->setSystemValue(9, 3);
+    for (int n = 0; n < 600 && (t.introCountdown > 0.0f || t.state != TitleScreen::kPressStart); ++n) {
+        step();
+    }
+    ASSERT_EQ(t.state, TitleScreen::kPressStart);
+    ASSERT_LE(t.introCountdown, 0.0f) << "the intro is over: the idle time counts";
+    int frames = 0;
+    while (!t.openingPending && frames < 2200) {
+        step();
+        ++frames;
+    }
+    ASSERT_TRUE(t.openingPending);
+    EXPECT_NEAR(frames, 35 * 60, 1) << "35 s of frames of 1/60 s";
+}
+
+// The set-up's message is followed by half a second in which nothing of the
+// title moves, not even its items; then the new game is asked for.
+TEST_F(TitleFlow, TheSetUpsHalfSecondWaitHoldsEverything) {
+    enterTitle();
+    openMenu();
+    TitleScreen& t = *title();
+    m_app->setFlag(1514);
+    press(kDecidePad);
+    ASSERT_EQ(t.subState, TitleScreen::kDifficulty);
+    m_app->setActionHoldFrames(kDecidePad, 1);
+    step();
+    m_app->setActionHoldFrames(kDecidePad, 0);
+    ASSERT_EQ(t.subState, TitleScreen::kSetUp);
+    ASSERT_TRUE(m_app->isSystemMessageOpen(false)) << "flag 1514 set: its message";
+    step();
+    m_app->setActionHoldFrames(kDecidePad, 1);
+    step();
+    m_app->setActionHoldFrames(kDecidePad, 0);
+    for (int n = 0; n < 60 && m_app->isSystemMessageOpen(false); ++n) {
+        step();
+    }
+    ASSERT_FALSE(m_app->isSystemMessageOpen(false));
+    ASSERT_NE(t.cover, nullptr);
+    const float cover = t.cover->getColorValue().current.getW();
+    ASSERT_GT(cover, 0.0f);
+    ASSERT_LT(cover, 1.0f) << "the cover is still fading in";
+    int frames = 0;
+    while (t.pendingAction == TitleScreen::kNoAction && frames < 60) {
+        step();
+        ++frames;
+        if (t.pendingAction == TitleScreen::kNoAction) {
+            EXPECT_EQ(t.cover->getColorValue().current.getW(), cover) << "frame " << frames << " of the wait";
+        }
+    }
+    EXPECT_EQ(t.pendingAction, TitleScreen::kNewGame);
+    EXPECT_GE(frames, 29) << "half a second";
+    EXPECT_LE(frames, 32);
 }
 
 TEST_F(TitleFlow, TheMenuOpensAtOnceForValue15AndVariant14) {

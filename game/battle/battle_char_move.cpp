@@ -1,0 +1,305 @@
+// A fighter's place on the battle field: its size, distances and reach,
+// facing, timed moves and jumps, the push apart from overlapping fighters
+// and the way back into the battle area.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "framework/core/text_helpers.h"
+#include "game/battle/battle_char_work.h"
+#include "game/battle/battle_collision_tests.h"
+#include "game/battle/battle_magic.h"
+#include "game/battle/battle_map.h"
+#include "game/battle/battle_proc.h"
+#include "game/field/char_work.h"
+
+namespace {
+
+using Zizuz::Math::Vector3;
+
+constexpr float kGravity = 9.8f;
+constexpr float kOffField = 9999.0f;
+constexpr float kRadiansToDegrees = 57.295776f;
+
+float rowFloat(std::uint32_t bits) {
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return std::isfinite(value) ? value : 0.0f;
+}
+
+float horizontalDistance(const Vector3& a, const Vector3& b) {
+    return std::hypot(b.getX() - a.getX(), b.getZ() - a.getZ());
+}
+
+}  // namespace
+
+float BattleCharWork::getRadius() const {
+    return baseScale * rowFloat(statusRow.params[0]) * rowFloat(statusRow.params[2]);
+}
+
+float BattleCharWork::getHeight() const {
+    return baseScale * rowFloat(statusRow.params[0]) * rowFloat(statusRow.params[1]);
+}
+
+float BattleCharWork::distanceTo(const BattleCharWork* other) const {
+    if (other == nullptr) {
+        return 0.0f;
+    }
+    return std::max(horizontalDistance(getPosition(), other->getPosition()) - other->getRadius(), 0.0f);
+}
+
+float BattleCharWork::angleTo(const BattleCharWork* other) const {
+    if (other == nullptr) {
+        return 0.0f;
+    }
+    const Vector3 a = getPosition();
+    const Vector3 b = other->getPosition();
+    float angle = std::atan2(b.getX() - a.getX(), b.getZ() - a.getZ());
+    angle = std::remainder(angle, 2.0f * static_cast<float>(M_PI));
+    return angle * kRadiansToDegrees;
+}
+
+bool BattleCharWork::isWithinReach(const Vector3& point, float margin, float reach) const {
+    float d = std::max(horizontalDistance(getPosition(), point) - margin, 0.0f);
+    if (reach > 0.0f && d - std::floor(d) < 0.5f) {
+        d = std::floor(d);
+    }
+    return reach >= d;
+}
+
+void BattleCharWork::setDirection(float angle, bool applyNow) {
+    facing = angle;
+    m_directionMode = applyNow ? 1 : 0;
+    if (applyNow && chara != nullptr) {
+        float angles[3] = {};
+        chara->getRotationAngles(angles);
+        chara->setRotation(angles[0], angle, angles[2]);
+    }
+}
+
+void BattleCharWork::facePoint(const Vector3& point, bool applyNow) {
+    const Vector3 at = getPosition();
+    setDirection(std::atan2(point.getX() - at.getX(), point.getZ() - at.getZ()), applyNow);
+}
+
+void BattleCharWork::setPushVelocity(float angle, float forward, float side, float up, float damping) {
+    const float k = 1.0f - damping;
+    const float s = std::sin(angle);
+    const float c = std::cos(angle);
+    // (0, 0, 1) and (1, 0, 0) turned about the vertical axis by the angle.
+    const Vector3 ahead(s, 0.0f, c);
+    const Vector3 right(c, 0.0f, -s);
+    pushVelocity = ahead * (forward * k) + right * (side * k) + Vector3(0.0f, up * k, 0.0f);
+    pushDamping = damping;
+}
+
+void BattleCharWork::setPushTarget(float x, float z, float a, float b) {
+    pushTarget[0] = x;
+    pushTarget[1] = z;
+    pushTarget[2] = a;
+    pushTarget[3] = b;
+    pushTarget[4] = 0.0f;
+}
+
+bool BattleCharWork::startJump(const Vector3& target, float height, float gravity, std::int32_t ease) {
+    moveFrom = getPosition();
+    moveTo = target;
+    moveEase = ease;
+    const float g = gravity * kGravity;
+    const float v = std::sqrt(std::max(2.0f * g * height, 0.0f));
+    moveArc = v;
+    float total = 0.0f;
+    if (g > 0.0f) {
+        const float rise = target.getY() - moveFrom.getY();
+        const float up = v / g;
+        float down;
+        if (rise > 0.0f) {
+            const float product = 2.0f * g * (height - rise);
+            down = (product > 0.0f ? std::sqrt(product) : product) / g;
+        } else {
+            down = v / g + (std::sqrt(v * v + 2.0f * g * std::fabs(rise)) - v) / g;
+        }
+        total = up + down;
+    }
+    moveTime = 0.0f;
+    moveDuration = total;
+    return total > 0.0f;
+}
+
+bool BattleCharWork::startTimedMove(const Vector3& target, float duration, std::int32_t ease) {
+    moveFrom = getPosition();
+    moveTo = target;
+    moveEase = ease;
+    if (duration > 0.0f) {
+        moveDuration = duration;
+        moveArc = Zizuz::Math::length(target - moveFrom) / duration;
+    } else {
+        moveArc = -1.0f;
+        moveDuration = 1.0f;
+    }
+    moveTime = 0.0f;
+    return true;
+}
+
+namespace {
+
+float easeOf(float t, std::int32_t ease) {
+    switch (ease) {
+        case 1:
+            return t * t;
+        case 2:
+            return std::sin(t * static_cast<float>(M_PI) * 0.5f);
+        case 3:
+            return (1.0f - std::cos(t * static_cast<float>(M_PI))) * 0.5f;
+        default:
+            return t;
+    }
+}
+
+}  // namespace
+
+bool BattleCharWork::updateJump(float dt, float gravity) {
+    moveTime += dt;
+    if (moveDuration > 0.0f && moveTime / moveDuration < 1.0f) {
+        const float t = easeOf(moveTime / moveDuration, moveEase);
+        const float x = moveFrom.getX() + (moveTo.getX() - moveFrom.getX()) * t;
+        const float z = moveFrom.getZ() + (moveTo.getZ() - moveFrom.getZ()) * t;
+        const float y = moveTime * moveArc - moveTime * moveTime * gravity * kGravity * 0.5f + moveFrom.getY();
+        if (chara != nullptr) {
+            chara->setPosition(Vector3(x, y, z));
+        }
+        return false;
+    }
+    if (chara != nullptr) {
+        chara->setPosition(moveTo);
+    }
+    clearMove();
+    return true;
+}
+
+void BattleCharWork::clearMove() {
+    moveFrom = moveTo = Vector3(0.0f, 0.0f, 0.0f);
+    moveArc = moveTime = moveDuration = 0.0f;
+    moveEase = 0;
+}
+
+bool BattleCharWork::keepInsideArea() {
+    if (chara == nullptr || battle == nullptr || getPosition().getX() >= kOffField || isMoving() ||
+        (stateFlags & (kFixedInPlace | kVardanUnit)) != 0 || (workFlags & kVardanPartner) != 0 ||
+        battle->isVardanBattle() || battle->findCharInLists(this, false, true, false)) {
+        return false;
+    }
+    const BattleMap& map = battle->battleMap;
+    const Vector3 at = getPosition();
+    const float radius = getRadius();
+    if (map.shape == BattleMap::kCircle) {
+        const Vector3 centre(map.centre.getX(), at.getY(), map.centre.getZ());
+        const float d = horizontalDistance(centre, at);
+        const float over = radius + d - map.radius;
+        if (!(over > 0.0f)) {
+            return false;
+        }
+        // A fighter on the centre itself has no way in to go: it stays.
+        if (!(d > 0.0f)) {
+            return false;
+        }
+        const float k = over / d;
+        chara->setPosition(Vector3(at.getX() + (centre.getX() - at.getX()) * k, at.getY(),
+                                   at.getZ() + (centre.getZ() - at.getZ()) * k));
+        setPushVelocity(0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+        return true;
+    }
+    Vector3 local = map.toLocal(at);
+    const float w = map.width * 0.5f;
+    const float d = map.depth * 0.5f;
+    const auto overshoot = [radius](float v, float half) {
+        return v - radius < -half ? v - radius + half : v + radius > half ? v + radius - half : 0.0f;
+    };
+    const float ox = overshoot(local.getX(), w);
+    const float oz = overshoot(local.getZ(), d);
+    if (ox == 0.0f && oz == 0.0f) {
+        return false;
+    }
+    local = Vector3(local.getX() - ox, local.getY(), local.getZ() - oz);
+    const Vector3 world = map.toWorld(local);
+    chara->setPosition(Vector3(world.getX(), at.getY(), world.getZ()));
+    setPushVelocity(0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    return true;
+}
+
+void BattleCharWork::separateFrom(BattleCharWork* other, float dt) {
+    if (other == nullptr || other == this || chara == nullptr || other->chara == nullptr || battle == nullptr) {
+        return;
+    }
+    const Vector3 centre(battle->battleMap.centre.getX(), 0.0f, battle->battleMap.centre.getZ());
+    for (const BattleCharWork* f : {static_cast<const BattleCharWork*>(this), static_cast<const BattleCharWork*>(other)}) {
+        const Vector3 at = f->getPosition();
+        if (horizontalDistance(centre, at) > f->chara->getCollisionRadius() + BattleMap::kMaxRadius ||
+            (f->stateFlags & kAlternateForm) != 0 || f->isMoving() ||
+            (f->magicWork->getConditionFlags(false) & (COND_CLING | COND_VANISH)) != 0) {
+            return;
+        }
+    }
+    Vector3 p0 = getPosition();
+    Vector3 p1 = other->getPosition();
+    const float r0 = getRadius();
+    const float r1 = other->getRadius();
+    Vector3 a = p0;
+    Vector3 b = p1;
+    float gap = 0.0f;
+    Vector3 v;
+    if (!circleOverlapXZ(a, r0, b, r1, &gap, &v)) {
+        return;
+    }
+    workFlags &= ~kMayTurn;
+    float depth = -gap;
+    const float length = Zizuz::Math::length(v);
+    Vector3 dir = length > 0.0f ? v / length : Vector3(0.0f, 0.0f, 1.0f);
+    if (!(length > 0.0f)) {
+        depth = r0 + r1;
+    }
+    const float k = dt > 0.0f ? std::min(0.016666668f / dt * 0.9f, 0.9f) : 0.0f;
+    pushVelocity = pushVelocity * k;
+    other->pushVelocity = other->pushVelocity * k;
+    const bool anchored0 = (stateFlags & kAnchored) != 0;
+    const bool anchored1 = (other->stateFlags & kAnchored) != 0;
+    float f0 = 0.5f;
+    float f1 = 0.5f;
+    if (anchored1 && !anchored0) {
+        f0 = 1.0f;
+        f1 = 0.0f;
+    } else if (anchored0 && !anchored1) {
+        f0 = 0.0f;
+        f1 = 1.0f;
+    }
+    const Vector3 posA = p0 - dir * (depth * f0);
+    const Vector3 posB = p1 + dir * (depth * f1);
+    const float limit = r0 + r1;
+    const auto logLong = [&](const char* which) {
+        frameworkLog(2,
+                     "お互いの半径を足した値より距離を取ろうとしている！%s > rad(%.2f)\n"
+                     "posA(%.2f,%.2f,%.2f) = p0(%.2f,%.2f,%.2f) + -d(%.2f,%.2f,%.2f) * t(%.2f) * f0(%.2f)\n"
+                     "posB(%.2f,%.2f,%.2f) = p1(%.2f,%.2f,%.2f) +  d(%.2f,%.2f,%.2f) * t(%.2f) * f1(%.2f)\n",
+                     which, static_cast<double>(limit), static_cast<double>(posA.getX()),
+                     static_cast<double>(posA.getY()), static_cast<double>(posA.getZ()),
+                     static_cast<double>(p0.getX()), static_cast<double>(p0.getY()), static_cast<double>(p0.getZ()),
+                     static_cast<double>(dir.getX()), static_cast<double>(dir.getY()),
+                     static_cast<double>(dir.getZ()), static_cast<double>(depth), static_cast<double>(f0),
+                     static_cast<double>(posB.getX()), static_cast<double>(posB.getY()),
+                     static_cast<double>(posB.getZ()), static_cast<double>(p1.getX()),
+                     static_cast<double>(p1.getY()), static_cast<double>(p1.getZ()),
+                     static_cast<double>(dir.getX()), static_cast<double>(dir.getY()),
+                     static_cast<double>(dir.getZ()), static_cast<double>(depth), static_cast<double>(f1));
+    };
+    if (Zizuz::Math::length(posA - p0) > limit) {
+        logLong("length(posA - p0)");
+    } else if (f0 > 0.0f) {
+        chara->setPosition(posA);
+    }
+    if (Zizuz::Math::length(posB - p1) > limit) {
+        logLong("length(posB - p1)");
+    } else if (f1 > 0.0f) {
+        other->chara->setPosition(posB);
+    }
+}

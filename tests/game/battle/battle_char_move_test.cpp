@@ -1,0 +1,161 @@
+// A fighter's place on the battle field: reach, facing, timed moves and
+// jumps, the push apart from an overlapping fighter and the way back into
+// the battle area.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "tests/game/battle/at_bar_fixture.h"
+
+namespace {
+
+using Zizuz::Math::Vector3;
+
+std::uint32_t bitsOf(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+class BattleCharMove : public BattleTest::AtBarFixture {
+protected:
+    // A fighter of radius r (scale 1, width factor r, height factor 2) at a point.
+    BattleCharWork* at(std::uint16_t id, float x, float z, float r = 1.0f) {
+        BattleCharWork* c = fighter(id, 10, false, false);
+        c->statusRow.params[0] = bitsOf(1.0f);
+        c->statusRow.params[1] = bitsOf(2.0f);
+        c->statusRow.params[2] = bitsOf(r);
+        c->chara->setPosition(Vector3(x, 0.0f, z));
+        return c;
+    }
+    static float x(const BattleCharWork* c) { return c->getPosition().getX(); }
+    static float z(const BattleCharWork* c) { return c->getPosition().getZ(); }
+};
+
+TEST_F(BattleCharMove, SizeDistanceAndReach) {
+    BattleCharWork* a = at(1, 0.0f, 0.0f, 0.5f);
+    BattleCharWork* b = at(2, 3.0f, 4.0f, 1.5f);
+    a->baseScale = 2.0f;
+    EXPECT_FLOAT_EQ(a->getRadius(), 1.0f);
+    EXPECT_FLOAT_EQ(a->getHeight(), 4.0f);
+    EXPECT_FLOAT_EQ(a->distanceTo(b), 3.5f) << "5 less the other's radius";
+    EXPECT_FLOAT_EQ(a->distanceTo(nullptr), 0.0f);
+    EXPECT_NEAR(a->angleTo(b), std::atan2(3.0f, 4.0f) * 57.295776f, 1e-4f);
+    EXPECT_TRUE(a->isWithinReach(Vector3(3.4f, 9.0f, 0.0f), 0.0f, 3.0f));
+    EXPECT_FALSE(a->isWithinReach(Vector3(3.6f, 0.0f, 0.0f), 0.0f, 3.0f));
+    EXPECT_TRUE(a->isWithinReach(Vector3(4.4f, 0.0f, 0.0f), 1.0f, 3.0f)) << "less the margin";
+    EXPECT_FALSE(a->isWithinReach(Vector3(4.6f, 0.0f, 0.0f), 1.0f, 3.0f));
+    EXPECT_FALSE(a->isWithinReach(Vector3(0.4f, 0.0f, 0.0f), 0.0f, 0.0f)) << "no reach keeps the fraction";
+}
+
+TEST_F(BattleCharMove, FacingAppliesAtOnceOnlyWhenAsked) {
+    BattleCharWork* a = at(1, 0.0f, 0.0f);
+    a->setDirection(1.0f, false);
+    EXPECT_FLOAT_EQ(a->facing, 1.0f);
+    EXPECT_FLOAT_EQ(a->chara->getRotationY(), 0.0f);
+    a->facePoint(Vector3(-2.0f, 0.0f, 0.0f), true);
+    EXPECT_NEAR(a->facing, -static_cast<float>(M_PI) / 2.0f, 1e-6f);
+    EXPECT_NEAR(a->chara->getRotationY(), a->facing, 1e-6f);
+}
+
+TEST_F(BattleCharMove, AJumpLastsItsRiseAndFall) {
+    BattleCharWork* a = at(1, 0.0f, 0.0f);
+    a->chara->setPosition(Vector3(0.0f, 2.0f, 0.0f));
+    ASSERT_TRUE(a->startJump(Vector3(4.0f, 3.0f, 0.0f), 2.0f, 1.0f, 0));
+    EXPECT_NEAR(a->moveDuration, std::sqrt(39.2f) / 9.8f + std::sqrt(19.6f) / 9.8f, 1e-5f);
+    int frames = 0;
+    float top = 0.0f;
+    while (!a->updateJump(1.0f / 60.0f, 1.0f) && frames < 600) {
+        top = std::max(top, a->getPosition().getY());
+        ++frames;
+    }
+    EXPECT_NEAR(top, 4.0f, 0.01f) << "2.0 above the start";
+    EXPECT_FLOAT_EQ(a->getPosition().getX(), 4.0f);
+    EXPECT_FLOAT_EQ(a->getPosition().getY(), 3.0f);
+    EXPECT_FALSE(a->isMoving());
+    EXPECT_FALSE(a->startJump(Vector3(1.0f, 0.0f, 0.0f), 2.0f, 0.0f, 0)) << "no gravity, no time";
+
+    // A slide of no duration is a straight move.
+    ASSERT_TRUE(a->startTimedMove(Vector3(1.0f, 0.0f, 1.0f), 0.0f, 0));
+    EXPECT_LT(a->moveArc, 0.0f);
+    EXPECT_FLOAT_EQ(a->moveDuration, 1.0f);
+    ASSERT_TRUE(a->startTimedMove(Vector3(3.0f, 3.0f, 4.0f), 2.0f, 1));
+    EXPECT_NEAR(a->moveArc, std::sqrt(1.0f + 16.0f) / 2.0f, 1e-5f) << "from where the jump landed";
+}
+
+TEST_F(BattleCharMove, OverlappingFightersShareThePushByTheAnchoredBit) {
+    struct Case {
+        std::uint32_t flagsA, flagsB;
+        float ax, bx;
+    };
+    // Radius-1 fighters 1.5 apart overlap by 0.5.
+    const Case cases[] = {{0, 0, -0.25f, 1.75f},
+                          {0, BattleCharWork::kAnchored, -0.5f, 1.5f},
+                          {BattleCharWork::kAnchored, 0, 0.0f, 2.0f},
+                          {BattleCharWork::kAnchored, BattleCharWork::kAnchored, -0.25f, 1.75f}};
+    for (const Case& c : cases) {
+        BattleCharWork* a = at(1, 0.0f, 0.0f);
+        BattleCharWork* b = at(2, 1.5f, 0.0f);
+        a->stateFlags = c.flagsA;
+        b->stateFlags = c.flagsB;
+        a->workFlags = BattleCharWork::kMayTurn;
+        a->pushVelocity = Vector3(1.0f, 0.0f, 0.0f);
+        a->separateFrom(b, 1.0f / 30.0f);
+        EXPECT_NEAR(x(a), c.ax, 1e-5f) << c.flagsA << " " << c.flagsB;
+        EXPECT_NEAR(x(b), c.bx, 1e-5f) << c.flagsA << " " << c.flagsB;
+        EXPECT_EQ(a->workFlags & BattleCharWork::kMayTurn, 0u);
+        EXPECT_NEAR(a->pushVelocity.getX(), 0.45f, 1e-6f) << "damped by 1/60/dt x 0.9";
+        m_battle.releaseChars();
+        m_models.clear();
+    }
+    // Apart, or one of them moving: nothing.
+    BattleCharWork* a = at(1, 0.0f, 0.0f);
+    BattleCharWork* b = at(2, 2.0f, 0.0f);
+    a->separateFrom(b, 1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(x(a), 0.0f);
+    b->chara->setPosition(Vector3(1.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(b->startTimedMove(Vector3(5.0f, 0.0f, 0.0f), 1.0f, 0));
+    a->separateFrom(b, 1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(x(a), 0.0f);
+}
+
+TEST_F(BattleCharMove, FightersOnOnePointPartAlongZ) {
+    BattleCharWork* a = at(1, 1.0f, 1.0f);
+    BattleCharWork* b = at(2, 1.0f, 1.0f);
+    b->stateFlags = BattleCharWork::kAnchored;
+    a->separateFrom(b, 0.0f);
+    EXPECT_FLOAT_EQ(z(b), 1.0f);
+    EXPECT_NEAR(z(a), -1.0f, 1e-6f) << "pushed the two radii back along z";
+    EXPECT_FALSE(std::isnan(x(a)));
+}
+
+TEST_F(BattleCharMove, TheAreaPushesFightersBackInside) {
+    BattleMap& map = m_battle.battleMap;
+    map.centre = Zizuz::Math::Vector4(10.0f, 0.0f, 0.0f, 0.0f);
+    map.setCircle(5.0f);
+    BattleCharWork* a = at(1, 16.0f, 0.0f);
+    a->pushVelocity = Vector3(3.0f, 0.0f, 0.0f);
+    EXPECT_TRUE(a->keepInsideArea());
+    EXPECT_NEAR(x(a), 14.0f, 1e-5f) << "its edge on the circle";
+    EXPECT_FLOAT_EQ(a->pushVelocity.getX(), 0.0f);
+    EXPECT_FALSE(a->keepInsideArea());
+    a->stateFlags = BattleCharWork::kFixedInPlace;
+    a->chara->setPosition(Vector3(30.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(a->keepInsideArea()) << "fixed in place";
+    a->stateFlags = 0;
+
+    // A rectangle 6 wide and 2 deep, turned a quarter: its width along z.
+    map.setRectangle(6.0f, 2.0f);
+    map.rotation = static_cast<float>(M_PI / 2.0);
+    a->chara->setPosition(Vector3(12.0f, 1.0f, 2.5f));
+    EXPECT_TRUE(a->keepInsideArea());
+    EXPECT_NEAR(x(a), 10.0f, 1e-5f) << "the depth of 2 leaves room for the radius only at the centre";
+    EXPECT_NEAR(z(a), 2.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(a->getPosition().getY(), 1.0f);
+
+    map.setCircle(50.0f);
+    EXPECT_FLOAT_EQ(map.radius, 10.0f) << "cut to the limit";
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// A fighter's status from its status row: sized by its random size, its size
+// values rounded, the break gauge full, and enemies scaled by the
+// level-scaling rows.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "game/tables/status_table.h"
+#include "tests/game/battle/at_bar_fixture.h"
+
+namespace {
+
+using N = std::int64_t;
+using S = std::string;
+
+class BattleCharSetup : public BattleTest::AtBarFixture {
+protected:
+    void writeTables() override {
+        writeRows("t_status", {TblTool::schemaRow("status_p", {{"chrId", N{70}}, {"name", S("p_x")}})});
+        const TblTool::Row enemy =
+            TblTool::schemaRow("status", {{"name", S("mon_a")}, {"dword1", N{1000}}, {"pairA0", N{200}},
+                                          {"pairB0", N{101}}, {"word0", N{20}}, {"word1", N{80}}, {"byte1", N{30}},
+                                          {"flags", S("M")}});
+        std::vector<TblTool::Row> rows = {enemy};
+        rows.push_back(TblTool::schemaRow("status_lv_revise", {{"level", N{10}}, {"rate0", N{0}}}));
+        rows.push_back(TblTool::schemaRow("status_lv_revise", {{"level", N{20}}, {"rate0", N{100}}, {"rates0", N{-50}}}));
+        writeRows("t_mons", rows);
+        m_status = std::make_unique<StatusTable>();
+        m_app.getTables().status = m_status.get();
+    }
+    void TearDown() override {
+        m_app.getTables().status = nullptr;
+        AtBarFixture::TearDown();
+    }
+    const StatusData& row() const { return *m_status->findByName("mon_a"); }
+    BattleCharWork* enemy(float baseScale = 1.0f) {
+        BattleCharWork* c = fighter(static_cast<std::uint16_t>(2600 + m_models.size()), 10, true, false);
+        c->baseScale = baseScale;
+        return c;
+    }
+
+    std::unique_ptr<StatusTable> m_status;
+};
+
+TEST_F(BattleCharSetup, TheSizeScalesEveryValueAsAWholePercentage) {
+    ASSERT_NE(m_status->findByName("mon_a"), nullptr);
+    BattleCharWork* c = enemy();
+    ASSERT_TRUE(c->setupFromRow(row(), 5, 1.25f));
+    const BattleCharWork::CharacterStatus& s = c->status;
+    EXPECT_EQ(s.maxHp, 1250u);
+    EXPECT_EQ(s.hp, 1250u);
+    EXPECT_EQ(s.str, 250);
+    EXPECT_EQ(s.def, 126) << "101 x 125 / 100, truncated";
+    EXPECT_EQ(s.spd, 25);
+    EXPECT_EQ(s.maxEp, 80);
+    EXPECT_EQ(s.breakRate, 30);
+    EXPECT_EQ(s.maxBreakGauge, 375);
+    EXPECT_EQ(s.breakGauge, 375);
+    EXPECT_EQ(s.level, 5);
+    EXPECT_EQ(c->statusRow.name.c_str(), S("mon_a"));
+
+    // 0.999 is 99 %, not 100 %.
+    ASSERT_TRUE(c->setupFromRow(row(), 5, 0.999f));
+    EXPECT_EQ(c->status.maxHp, 990u);
+}
+
+TEST_F(BattleCharSetup, SizeValuesRoundUpOnlyAboveFourTenths) {
+    struct Case {
+        float baseScale;
+        std::int16_t sizeA;
+    };
+    for (const Case& k : {Case{1.0f, 1}, Case{2.4f, 2}, Case{2.41f, 3}, Case{0.3f, 0}}) {
+        BattleCharWork* c = enemy(k.baseScale);
+        ASSERT_TRUE(c->setupFromRow(row(), 5, 1.0f));
+        EXPECT_EQ(c->status.sizeA, k.sizeA) << "row size 0 counts as 1, times " << k.baseScale;
+        EXPECT_EQ(c->status.sizeB, 0);
+    }
+}
+
+TEST_F(BattleCharSetup, AMissingRowLeavesTheStatus) {
+    BattleCharWork* c = enemy();
+    c->status.hp = 77;
+    StatusData missing;
+    (void)missing.name.assign("no_such");
+    EXPECT_FALSE(c->setupFromRow(missing, 5, 1.0f));
+    EXPECT_EQ(c->status.hp, 77u);
+    EXPECT_TRUE(logged(1, "t_statusにデータが存在しません。(no_such)\n"));
+}
+
+TEST_F(BattleCharSetup, EnemiesScaleBetweenTheLevelRows) {
+    struct Case {
+        std::uint16_t level;
+        std::uint32_t hp;
+        std::int32_t str;
+    };
+    // Level 15 lies halfway: HP + 50 %, STR - 25 %; outside the rows unscaled.
+    for (const Case& k : {Case{15, 1500, 150}, Case{20, 2000, 100}, Case{10, 1000, 200}, Case{25, 1000, 200}}) {
+        BattleCharWork* c = enemy();
+        ASSERT_TRUE(c->setupFromRow(row(), k.level, 1.0f, true));
+        EXPECT_EQ(c->status.maxHp, k.hp) << k.level;
+        EXPECT_EQ(c->status.hp, k.hp) << k.level;
+        EXPECT_EQ(c->status.str, k.str) << k.level;
+    }
+    BattleCharWork* unscaled = enemy();
+    ASSERT_TRUE(unscaled->setupFromRow(row(), 15, 1.0f, false));
+    EXPECT_EQ(unscaled->status.maxHp, 1000u) << "without scaling asked for";
+}
+
+}  // namespace
