@@ -12,6 +12,9 @@
 
 #include "engine/core/log.h"
 #include "game/app/kx3_app.h"
+#include "game/minigames/mg13/minigame13.h"
+#include "game/minigames/mg14/minigame14.h"
+#include "game/minigames/mg16/minigame16.h"
 #include "game/script/function_work.h"
 #include "game/script/kx3_script.h"
 #include "game/script/random_pick.h"
@@ -38,7 +41,9 @@ std::string inputPath() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static DiscardingSink sink;
     static KX3App app;
-    static const bool started = (Zizuz::setTTYCallback(&sink), KX3Script::CommonInit(), true);
+    // The games the scripts reach: their least forms, as the program installs them.
+    static const bool started = (Zizuz::setTTYCallback(&sink), KX3Script::CommonInit(), installMiniGame13(),
+                                 installMiniGame14(), installMiniGame16(), true);
     (void)started;
     if (size > 1u << 16 || !TblTool::writeFileBytes(inputPath(), TblTool::Bytes(data, data + size))) {
         return 0;
@@ -83,6 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         app.setSystemScript(nullptr);
     }
+    // The games a script started go with its run.
+    app.getMinigameMgr().releaseGames();
     setFieldMap(nullptr);
     setEventControl(nullptr);
     Script::resetFunctionWorks();

@@ -4,6 +4,8 @@
 //   zizuz_fuzz_script_seeds DIR
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tools/script/script_assembler.h"
 #include "tools/tbl/tbl_writer.h"
@@ -764,6 +766,18 @@ Main:
   chara_clone 3 0 0xFFFF
   end
 )"},
+    {"minigame_rows", R"(.script mgrows
+.function Main
+Main:
+  field_ctrl 101 5 1.5 2.5 3.5 90.0 4.5 5.5 6.5
+  field_ctrl 108 3 11 12
+  field_ctrl 111 0 7 40
+  field_ctrl 111 1 7 40
+  field_ctrl 115 2 9
+  field_ctrl 121 6
+  field_ctrl 107 1
+  end
+)"},
     {"limited_missions", R"(.script lim
 .function Main
 Main:
@@ -778,6 +792,117 @@ Main:
 )"},
 };
 
+// Every sub-command of the mini-game command, run from the second function
+// after the first started a game: none (100), the mech battle (114), the
+// stage shooter (116) and the dial (113).
+constexpr const char* kMinigameCommands = R"(Commands:
+  minigame_cmd 0
+  minigame_cmd 1
+  minigame_cmd 2
+  minigame_cmd 15 1
+  minigame_cmd 16
+  minigame_cmd 17 1 1
+  minigame_cmd 18 2 3
+  minigame_cmd 19
+  minigame_cmd 20 1 1 "mech"
+  minigame_cmd 20 2 1
+  minigame_cmd 20 3 1
+  minigame_cmd 20 4 2.5
+  minigame_cmd 20 5 1 1 2 3.0 4.0
+  minigame_cmd 20 6 1 2 1 2.0 3
+  minigame_cmd 20 7 1
+  minigame_cmd 20 9 1 1
+  minigame_cmd 20 9 0 1
+  minigame_cmd 20 10 1 2 3 4 5
+  minigame_cmd 20 11 1 0
+  minigame_cmd 20 13 0 1
+  minigame_cmd 20 13 1 0
+  minigame_cmd 20 13 2 1
+  minigame_cmd 20 13 3 0
+  minigame_cmd 20 13 4 1
+  minigame_cmd 20 13 5 1
+  minigame_cmd 20 14 1 1
+  minigame_cmd 20 15 1
+  minigame_cmd 20 15 3
+  minigame_cmd 20 15 9
+  minigame_cmd 20 16 1
+  minigame_cmd 20 17 0xFFFF 1
+  minigame_cmd 20 18 1 2
+  minigame_cmd 20 19 0 5
+  minigame_cmd 20 19 1 5
+  minigame_cmd 20 20 1
+  minigame_cmd 20 21 1 1 "Go"
+  minigame_cmd 20 22 1 9
+  minigame_cmd 20 24 1
+  minigame_cmd 20 25 1 "t" var:2
+  minigame_cmd 20 26 1
+  minigame_cmd 20 27 1
+  minigame_cmd 49 28
+  minigame_cmd 35 2 1
+  minigame_cmd 50 1 "a"
+  minigame_cmd 50 4570 "a"
+  minigame_cmd 51 2 "b"
+  minigame_cmd 52 0 1
+  minigame_cmd 52 1 1
+  minigame_cmd 52 2 0
+  minigame_cmd 52 3 0
+  minigame_cmd 52 4 1
+  minigame_cmd 52 5 1 "node"
+  minigame_cmd 52 6 9
+  minigame_cmd 52 200 9
+  minigame_cmd 53 1 500
+  minigame_cmd 53 4 0
+  minigame_cmd 54 1 2
+  minigame_cmd 55 3
+  minigame_cmd 56 1 1 "s"
+  minigame_cmd 58 1 2 1 2 3 4 5 6 7 8
+  minigame_cmd 59 1 1
+  minigame_cmd 60 20 250
+  minigame_cmd 61 3 250
+  minigame_cmd 62 5
+  minigame_cmd 63 4
+  minigame_cmd 64
+  minigame_cmd 65 1 1 2.0 100
+  minigame_cmd 66 1 3
+  minigame_cmd 67 1 3
+  minigame_cmd 68 1 1
+  minigame_cmd 69 1 1
+  minigame_cmd 70 1 1.0 2
+  minigame_cmd 71
+  minigame_cmd 72 1
+  minigame_cmd 73 1
+  minigame_cmd 74 1 1 2 3.0
+  minigame_cmd 75 1
+  minigame_cmd 76 9 1
+  minigame_cmd 77
+  minigame_cmd 78
+  minigame_cmd 79
+  minigame_cmd 80 5
+  minigame_cmd 81 1 1.0 1
+  minigame_cmd 82
+  minigame_cmd 83 1 2
+  minigame_cmd 84 0
+  minigame_cmd 84 1
+  minigame_cmd 85
+  minigame_cmd 86 1
+  minigame_cmd 88
+  minigame_cmd 89 1.0
+  minigame_cmd 89 -3.0e30
+  minigame_cmd 90
+  minigame_cmd 99
+  minigame_cmd 3
+  minigame_cmd 255
+  minigame_cmd 57
+  minigame_cmd 20 23
+  end
+)";
+constexpr const char* kMinigameSeeds[][2] = {
+    {"minigame_none", "100"},
+    {"minigame_mech", "114"},
+    {"minigame_shooter", "116"},
+    {"minigame_dial", "113"},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -786,16 +911,24 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1];
+    std::vector<std::pair<std::string, std::string>> seeds;
     for (const auto& [name, source] : kSeeds) {
+        seeds.emplace_back(name, source);
+    }
+    for (const auto& [name, game] : kMinigameSeeds) {
+        seeds.emplace_back(name, std::string(".script mg\n.function Start\n.function Commands\nStart:\n  field_ctrl ") + game +
+                                     " 0\n  end\n" + kMinigameCommands);
+    }
+    for (const auto& [name, source] : seeds) {
         ScriptTool::Bytes bytes;
         std::string error;
         if (!ScriptTool::assemble(source, bytes, &error)) {
-            std::fprintf(stderr, "%s: %s\n", name, error.c_str());
+            std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
             return 1;
         }
         TblTool::writeFileBytes(dir + "/" + name + ".dat", bytes);
         ScriptTool::Bytes enciphered;
-        ScriptTool::assemble(std::string(source) + "\n.encipher\n", enciphered, &error);
+        ScriptTool::assemble(source + "\n.encipher\n", enciphered, &error);
         TblTool::writeFileBytes(dir + "/" + name + "_enciphered.dat", enciphered);
         ScriptTool::Bytes cut(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() * 3 / 4));
         TblTool::writeFileBytes(dir + "/" + name + "_cut.dat", cut);

@@ -17,6 +17,7 @@
 #include "platform/store/store.h"
 #include "startup/context_switches.h"
 #include "startup/engine_modules.h"
+#include "startup/minigame_games.h"
 #include "startup/scene_render_pass_types.h"
 
 namespace Korvane {
@@ -38,6 +39,7 @@ int runKorvane(int argc, const char* const* argv) {
     installModelWidgetHolder();
     installTitleObjects();
     installCommuEventManager();
+    installMinigameGames();
     // The store client runs before the application, which asks it for the
     // user's statistics at start-up and shuts it down at exit.
     Platform::startStoreClient();

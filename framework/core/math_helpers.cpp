@@ -81,6 +81,11 @@ float normalizeAngle(float angle) {
     if (!std::isfinite(angle)) {
         return angle;
     }
+    // Far out, a step of a turn no longer changes the float: the remainder
+    // first, so that the steps below end.
+    if (std::fabs(angle) > 64.0f * kTwoPi) {
+        angle = std::fmod(angle, kTwoPi);
+    }
     while (angle >= kTwoPi) {
         angle -= kTwoPi;
     }

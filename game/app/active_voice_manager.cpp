@@ -377,7 +377,7 @@ void ActiveVoiceManager::update(float dt) {
     if (field == nullptr || m_table == nullptr) {
         return;
     }
-    if ((field->isMenuOpen(-1) && field->getEventObjectState() != 2) || field->isMinigameBlocking() ||
+    if ((field->isMenuOpen(-1) && field->getEventObjectState() != 2) || m_app->getMinigameMgr().isBusy() ||
         ActiveVoiceWindow::stopsChatter(field->getChatterMode()) || m_app->isMapChangeRequested()) {
         return;
     }
@@ -520,7 +520,7 @@ void ActiveVoiceManager::showLine(const Entry& line) {
     m_window.setText(line.text.text());
     m_window.lineKind = line.kind;
     const FieldScene* field = m_app->getFieldMap();
-    const bool minigame = field != nullptr && field->isMinigameLayout();
+    const bool minigame = field != nullptr && m_app->getMinigameMgr().isShooterLayout();
     m_window.setPosition(minigame ? 1792.0f : 252.0f, minigame ? 140.0f : 740.0f, 0.0f);
     (void)m_window.open(0.0f);
     if (FieldScene* f = m_app->getFieldMap(); f != nullptr && line.speaker >= 0) {

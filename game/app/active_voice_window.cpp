@@ -96,7 +96,7 @@ void ActiveVoiceWindow::drawBack() {
         return;
     }
     const FieldScene* field = app->getFieldMap();
-    const bool minigame = field != nullptr && field->isMinigameLayout();
+    const bool minigame = field != nullptr && app->getMinigameMgr().isShooterLayout();
     const float p = alpha.current;
     const float colour[4] = {1.0f, 1.0f, 1.0f, p};
     const float x = m_position[0];
@@ -137,7 +137,7 @@ void ActiveVoiceWindow::drawText() {
         return;
     }
     const FieldScene* field = app->getFieldMap();
-    const bool minigame = field != nullptr && field->isMinigameLayout();
+    const bool minigame = field != nullptr && app->getMinigameMgr().isShooterLayout();
     const float p = alpha.current;
     float width = 0.0f;
     float height = 0.0f;

@@ -148,10 +148,8 @@ public:
         (void)capacity;
         return 0;
     }
-    // A mini-game keeps the field from running its chatter.
-    virtual bool isMinigameBlocking() const { return false; }
-    // The chatter window's place and colours of the mini-game layout.
-    virtual bool isMinigameLayout() const { return false; }
+    // The player rides a mount (the riding state is not 0).
+    virtual bool isPlayerRiding() const { return false; }
     std::int32_t m_chatterMode = 1;
     std::int32_t m_eventObjectState = -1;
 

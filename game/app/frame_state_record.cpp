@@ -135,6 +135,11 @@ void writeFrameState(const KX3App& app, FrameStateWriter& w) {
     w.addU32("appStateWord", app.getStateFlags());
     w.addU32("scenarioFlags", nameHash(app.getScenarioFlagBytes(), KX3App::kFlagBytes));
     w.addU32("works", nameHash(app.getWorkWords(), KX3App::kWorkCount * 4));
+    // The mini-game that runs, and its own values.
+    const MinigameMgr& games = app.getMinigameMgr();
+    w.addU32("minigameId", static_cast<std::uint32_t>(games.currentId));
+    w.addU32("minigameStepped", games.hasStepped ? 1u : 0u);
+    games.writeFrameState(w);
     const Zizuz::PArray<std::uint32_t>& groups = app.getSystemAssetHandles();
     w.addU32("groupCount", groups.count());
     for (std::uint32_t group : groups) {

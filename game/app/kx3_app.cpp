@@ -52,6 +52,7 @@ bool missionMagic(void* app, std::uint32_t id, const char** name, std::uint16_t*
 }  // namespace
 
 KX3App::KX3App() {
+    m_minigameMgr.setHost(&m_minigameHost);
     for (std::uint16_t& slot : m_bargainSlots) {
         slot = kNoItem;
     }
@@ -94,6 +95,7 @@ KX3App::~KX3App() {
         setObjectWorld(nullptr);
     }
     // What a shutdown that never ran leaves behind.
+    m_minigameMgr.releaseGames();
     releaseSystemScript();
     releaseSaveState();
     releaseSaveThumbnail();

@@ -14,6 +14,7 @@
 #include "engine/lighting/post_processing/fxaa.h"
 #include "framework/app/game_application.h"
 #include "framework/app/save_thumbnail.h"
+#include "game/app/app_minigame_host.h"
 #include "game/app/app_object_world.h"
 #include "game/app/event_reset_values.h"
 #include "game/app/game_data_tables.h"
@@ -898,7 +899,8 @@ public:
     const ColourFilter& getColourFilter() const { return m_colourFilter; }
     std::int32_t getCurrentBgmId(std::uint32_t stream) const { return stream < 2 ? m_currentBgmIds[stream] : -1; }
     bool isBgmStopping() const { return m_bgmStopping != 0; }
-    MinigameManager& getMinigameManager() { return m_minigameManager; }
+    MinigameMgr& getMinigameMgr() { return m_minigameMgr; }
+    const MinigameMgr& getMinigameMgr() const { return m_minigameMgr; }
     void clearAutoModeRestore();
     // sin(play time x value), for blinking and pulsing.
     float appTimeSin(float x) const;
@@ -1528,6 +1530,7 @@ public:
     // The message values of the bubbles and the message waits.
     MessageState messageState;
     void setModeWord(std::int32_t value) { messageState.modeWord = value; }
+    std::int32_t getModeWord() const { return messageState.modeWord; }
     // The message window's speaker stops its talking.
     void resetMessageSpeaker() {
         if (messageWindow.speaker != nullptr) {
@@ -2135,9 +2138,6 @@ private:
     bool isFinalChapterRoute() const;
     char m_chapterTitle[128] = {};
     char m_saveSummary[512] = {};
-    // Game-state value 2: read by the scripts, written by none of the
-    // application's operations.
-    std::uint32_t m_gameValue2 = 0;
     std::int32_t m_lastRandomVoiceId = 0;
     // A system sound effect by its table id; false without the row or the sound.
     bool playSystemSe(std::uint16_t id);
@@ -2155,7 +2155,9 @@ private:
     std::uint8_t m_hudHiddenForNow = 0;
     float m_movieVolume = 0.0f;
     ColourFilter m_colourFilter;
-    MinigameManager m_minigameManager;
+    // The host first: the manager gives the mode word back through it.
+    AppMinigameHost m_minigameHost{*this};
+    MinigameMgr m_minigameMgr;
     std::int32_t m_captureRequest = 0;
     LerpedValue<float> m_captureBackdrop;
     DepthOfFieldParameters m_depthOfField;

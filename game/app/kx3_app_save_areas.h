@@ -40,6 +40,13 @@ struct KX3App::SaveAreas : public Zizuz::PMemoryBase {
     static constexpr std::uint32_t kBraveOrderCapacity = ItemArea::kBraveOrderCapacity;
     // The fishing notebook's 48 records inside the application tables.
     static constexpr std::uint32_t kFishRecordsByte = 1032;
+    // Before them the 64 fishing-spot records of 16 bytes: a 16-bit bite
+    // counter (999 after a reset) and a 32-bit count of the fish landed there.
+    static constexpr std::uint32_t kFishSpotsByte = 0;
+    static constexpr std::uint32_t kFishSpotCount = 64;
+    static constexpr std::uint32_t kFishSpotSize = 16;
+    static constexpr std::uint32_t kFishSpotCounter = 0;
+    static constexpr std::uint32_t kFishSpotLanded = 4;
 
     explicit SaveAreas(KX3App& app) : itemManager(app, itemArea), rosterFacts(app) {
         teamRoster.attach(&rosterFacts);

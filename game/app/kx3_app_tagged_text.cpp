@@ -283,8 +283,8 @@ void TaggedText::pageBreak(bool endOfText) {
     if (!heldPage) {
         m_lineY = sum(m_lineY, m_extraLineHeight);
     } else {
-        const std::int32_t game = m_app.getMinigameManager().getRunningGameId();
-        if (game == 112 || game == 113) {
+        const MinigameMgr& games = m_app.getMinigameMgr();
+        if (games.runsGame(112) || games.runsGame(113)) {
             m_lineY = sum(m_lineY, m_extraLineHeight);
         }
     }

@@ -310,7 +310,7 @@ public:
     void loadTalkScript(const char* name);
     void releaseTalkScript();
     void setTalkFunctionName(const char* name);
-    void selectCardGameTalkFunction(bool enable);
+    void selectCardGameTalkFunction(bool enable) override;
     bool hasCardGameTalkFunction() const;
     KX3Script* getTalkScript() const { return m_talkScript; }
     const char* getTalkFunctionName() const { return m_talkFunctionName; }

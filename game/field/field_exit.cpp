@@ -57,6 +57,8 @@ int FieldMap::exitField(bool forceRelease) {
         (void)loader->processUnloadRequests(true);
         loader->m_deferUnloads = false;
     }
+    // The running mini-game goes with the map, without giving the field back.
+    app->getMinigameMgr().end(true);
     if (m_heap.titleScreen != nullptr) {
         const int result = m_heap.titleScreen->close();
         if (result != 0) {

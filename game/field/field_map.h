@@ -135,6 +135,7 @@ public:
     int render() override;
     bool isEventControlBusy() const override { return m_eventControl.isBusy(); }
     bool isZoomTransitionPending() const override { return m_pendingBattle != -1 && m_pendingBattleKind == 2; }
+    bool isPlayerRiding() const override { return m_playerControl.m_ridingState != 0; }
     void updateUiScripts(float timeStep) override;
     // The start-up's and the title's steps, the talk target, the event
     // thread, the message windows and the battle's result (field_frame_state.cpp).

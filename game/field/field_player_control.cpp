@@ -165,7 +165,7 @@ void FieldMap::updatePlayerControl(float dt) {
     }
     CharWork* c = getControlledChara();
     if (c == nullptr || (m_heap.battle != nullptr && m_heap.battle->isActive()) || app->m_blockingOverlay != nullptr ||
-        app->getMinigameManager().isBlocking()) {
+        app->getMinigameMgr().isShooterLayout()) {
         return;
     }
     // An overlay screen keeps the step going through events but takes the

@@ -413,6 +413,7 @@ int FieldMap::recordScene(std::int32_t eye, RenderTarget* target, bool capture, 
     setSwitch("USE_MRT", false);
     if (!vr) {
         noteStep("miniGameDraw3D");
+        application.getMinigameMgr().drawScene(&renderer);
     }
     // 16: decals.
     if ((battle || application.m_decalRequest != 0) && !capture && !snapshot) {

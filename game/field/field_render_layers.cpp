@@ -138,6 +138,7 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     noteStep("uiScriptChain0:1");
     drawUiScriptChain(m_uiScriptChain0, true);
     m_calendar.render3D();
+    app->getMinigameMgr().render3D();
     m_render.particles2Drawn = 0;
     m_screenParticles.fillInstances();
     // 4: the main target over the back buffer's depth.
@@ -177,6 +178,7 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
         m_heap.titleScreen->render();
     }
     noteStep("miniGameDraw");
+    app->getMinigameMgr().drawUnderMenus();
     drawParticles2Once();
     // 14, 15: the field's message window and menus are the first
     // window-family manager's layer 0.
@@ -211,6 +213,8 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
         }
     }
     m_waitMarker.draw();
+    // The running game over the field's menus.
+    app->getMinigameMgr().draw();
     if (m_heap.highSpeedMode != nullptr) {
         m_heap.highSpeedMode->render();
     }

@@ -224,6 +224,11 @@ void FieldMap::drawPromptBar() {
     if (point == nullptr) {
         return;
     }
+    if (point->type == 7) {
+        // A fishing spot: the bait held and the spot's two texts.
+        app->getMinigameMgr().drawFishingItemCount();
+        return;
+    }
     const LookPointPrompt prompt = lookPointPrompt(point->type);
     if (prompt.first != 0) {
         x += drawPromptText(getSystemText(prompt.first), x, kPromptY, kPromptSize, 1.0f) + 12.0f;

@@ -85,8 +85,9 @@ float FieldMap::updateCamera(float cameraTime) {
         cameraMngr.stepFrame(cameraTime, aspect);
         return 0.0f;
     }
-    if (isMenuOpen(kCameraScreens) || (app != nullptr && (minigameOwnsCamera(app->getMinigameManager()) ||
-                                                          app->isCameraFrozen()))) {
+    if (isMenuOpen(kCameraScreens) ||
+        (app != nullptr && (minigameOwnsCamera(app->getMinigameMgr()) || app->getMinigameMgr().isBusy() ||
+                            app->isCameraFrozen()))) {
         cameraMngr.updateViewMatrix(true, true);
         return 0.0f;
     }

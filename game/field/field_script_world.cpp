@@ -722,6 +722,14 @@ public:
     HorseMenu* getHorseMenu() override { return m_field.getHeapMembers().horseMenu; }
     HelpMenu* getHelpMenu() override { return m_field.getHeapMembers().helpMenu; }
     NoteMenu* getNoteMenu() override { return m_field.getHeapMembers().noteMenu; }
+    Mg08SelectMenu* getDeckSelectMenu() override { return m_field.getHeapMembers().mg08SelectMenu; }
+    void changeTimeType(std::int32_t type, std::int32_t refresh) override {
+        m_field.changeTimeType(type, refresh, 0, 0);
+    }
+    void closePromptPopups(float seconds) override {
+        m_field.m_actionPopup.close(seconds);
+        m_field.m_buttonPopup.close(seconds);
+    }
     TrialInfo* getTrialInfo() override { return &m_trialInfo; }
     UIItem_ActiveNoticeLog* getNoticeLog() override { return &m_field.getNoticeLog(); }
     void showPlaceName() override;

@@ -57,6 +57,8 @@ void FieldMap::updateUiScripts(float dt) {
         m_modelWidgets->update(dt);
     }
     m_actionMenu.update(dt);
+    // The running game's result screen, after the field's own widgets.
+    app->getMinigameMgr().updateResult(dt);
     scopes.close();
 
     scopes.open("__UpdateParticle", nullptr);

@@ -183,6 +183,7 @@ void FieldMap::updateNormalMode(float dt, float scaledTime, float cameraTime) {
         }
     }
     updateFreeRoam(scaledTime);
+    app->getMinigameMgr().stepField(scaledTime);
     updateMayaScenes(scaledTime);
     updateCamera(cameraTime);
     updateFieldCharacters(scaledTime);

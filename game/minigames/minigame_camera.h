@@ -4,7 +4,6 @@
 
 #include "game/minigames/minigame_manager.h"
 
-inline bool minigameOwnsCamera(const MinigameManager& games) {
-    const std::int32_t id = games.getRunningGameId();
-    return id == 112 || id == 113 || id == 114 || id == 116;
+inline bool minigameOwnsCamera(const MinigameMgr& games) {
+    return games.runsGame(112) || games.runsGame(113) || games.runsGame(114) || games.runsGame(116);
 }

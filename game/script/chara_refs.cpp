@@ -108,6 +108,10 @@ ScriptCharacter* resolveCharaRef(std::uint16_t id, ScriptThread* thread) {
             return set->find(id == 0xFFFC || id == 0xFFFE ? acting : id);
         }
     }
+    // The running mini-game's own ids first.
+    if (app != nullptr) {
+        id = app->getMinigameMgr().mapCharId(id, thread);
+    }
     id = mapCharaId(id);
     if (field == nullptr) {
         return nullptr;

@@ -127,6 +127,8 @@ void registerCharaCloneCommand(ScriptCommand* scene);
 void registerFieldRegistryCommands(ScriptCommand* scene);
 void registerLightScreenCommands(ScriptCommand* scene);
 void registerEffectCommands(ScriptCommand* scene);
+// The mini-game command (158).
+void registerMinigameCommands(ScriptCommand* scene);
 // The sleep of the music wait's polling on a thread run to completion (null:
 // the platform's).
 void setMusicPollSleep(void (*sleep)(std::uint32_t));

@@ -350,7 +350,9 @@ void playEffect(KX3Script& script, ScriptThread& thread, KX3App& app, ScriptFiel
         work->bindWorldMatrix(binding.world);
         // The entry's effects are the entry's: its stop-all and queries find them.
         work->owner = parent;
-        if (field != nullptr) {
+        // A running mini-game may take the work over; otherwise the field's
+        // end handler hears its hits.
+        if (!app.getMinigameMgr().hookEffect(work) && field != nullptr) {
             field->adoptScriptEffect(work);
         }
     }

@@ -337,16 +337,111 @@ bool fieldRow(KX3Script& script, ScriptThread& thread, ScriptFieldMap& field, st
     }
 }
 
-// The mini-game rows: the first run starts the game and waits; later runs
-// step it until it answers 0.
-bool minigameWaits(KX3Script& script, ScriptThread& thread, KX3App& app, std::uint8_t sub, const Operands& op) {
-    MinigameManager& games = app.getMinigameManager();
-    if ((thread.m_flags & ScriptThread::kWaiting) == 0) {
-        thread.m_flags |= ScriptThread::kWaiting;
-        games.start(sub, op.v[sub == 111 ? 1 : 0]);
+// The values a game takes right after its start: 101's stand and landing
+// points, 108's two words, 115's one, 121's argument.
+MinigameStartValues startValues(std::uint8_t sub, const Operands& op) {
+    MinigameStartValues values;
+    switch (sub) {
+        case 101:
+            for (std::uint32_t n = 0; n < MinigameStartValues::kFloatCapacity; ++n) {
+                values.floats[n] = op.f[n];
+            }
+            values.floatCount = MinigameStartValues::kFloatCapacity;
+            break;
+        case 108:
+            values.words[0] = op.v[1];
+            values.words[1] = op.v[2];
+            values.wordCount = 2;
+            break;
+        case 115:
+            values.words[0] = op.v[1];
+            values.wordCount = 1;
+            break;
+        case 121:
+            values.words[0] = op.v[0];
+            values.wordCount = 1;
+            break;
+        default:
+            break;
+    }
+    return values;
+}
+
+// Starts game sub with the row's argument after closing the field's two
+// prompt popups; false when the game will not run: no game came of the id
+// (its start is ended again at once, so the mode word and the allocation
+// tag come back) or another game's object is current (it goes on running).
+bool startMinigame(ScriptThread& thread, MinigameMgr& games, ScriptFieldMap* field, std::uint8_t sub,
+                   std::int32_t argument, const Operands& op) {
+    if (field != nullptr) {
+        field->closePromptPopups(0.2f);
+    }
+    if (!games.start(sub, argument)) {
         return true;
     }
-    return games.stepScript(&script.m_intResult, script.m_frameTime) != 0;
+    if (!games.holdsGame(sub)) {
+        frameworkLog(1, "%s(%d): field_ctrl %d: no mini-game %d to run; the script goes on\n",
+                     thread.scriptNameForMessages(), static_cast<int>(thread.m_line), sub, sub);
+        games.end(false);
+        return false;
+    }
+    games.setStartValues(startValues(sub, op));
+    return true;
+}
+
+// The stepping wait of the rows that wait for their game's end: false once
+// the step ended it, or when no game object is current any more (nothing
+// would end the wait).
+bool stepMinigame(KX3Script& script, ScriptThread& thread, MinigameMgr& games) {
+    if (!games.hasCurrentGame()) {
+        frameworkLog(1, "%s(%d): field_ctrl: no mini-game runs; the script goes on\n", thread.scriptNameForMessages(),
+                     static_cast<int>(thread.m_line));
+        if (games.currentId > 0) {
+            games.end(false);
+        }
+        return false;
+    }
+    return games.stepScript(script.m_frameTime) != 0;
+}
+
+// The mini-game rows: true while the command waits (bit 1 of the thread's
+// run flags then stays set, and the row runs again next frame).
+bool minigameWaits(KX3Script& script, ScriptThread& thread, KX3App& app, ScriptFieldMap* field, std::uint8_t sub,
+                   const Operands& op) {
+    MinigameMgr& games = app.getMinigameMgr();
+    const bool first = (thread.m_flags & ScriptThread::kWaiting) == 0;
+    thread.m_flags |= ScriptThread::kWaiting;
+    if (sub == 111) {
+        // Mode 0 starts the ride and goes on; mode 1 waits for its end and
+        // then stores the argument in the work.
+        if (op.v[0] == 0) {
+            (void)startMinigame(thread, games, field, sub, op.v[1], op);
+            return false;
+        }
+        if (stepMinigame(script, thread, games)) {
+            return true;
+        }
+        app.setWork(static_cast<std::uint32_t>(op.v[2]), op.v[1]);
+        return false;
+    }
+    if (sub == 114 || sub == 116) {
+        // Started when absent and asked again next frame; present, the row
+        // goes on (114 made current again first).
+        if (games.holdsGame(sub)) {
+            if (sub == 114) {
+                games.resume(114);
+            }
+            return false;
+        }
+        if (first && field != nullptr) {
+            field->closePromptPopups(0.2f);
+        }
+        return startMinigame(thread, games, nullptr, sub, op.v[0], op);
+    }
+    if (first) {
+        return startMinigame(thread, games, field, sub, op.v[0], op);
+    }
+    return stepMinigame(script, thread, games);
 }
 
 int fieldControlCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
@@ -434,7 +529,7 @@ int fieldControlCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
             break;
         default:
             if (isMinigameRow(sub)) {
-                wait = minigameWaits(script, thread, *app, sub, op);
+                wait = minigameWaits(script, thread, *app, field, sub, op);
             } else if (!fieldValueRow(script, thread, *app, field, sub, op) && field != nullptr &&
                        !fieldRiderRow(script, thread, *field, sub, mode, op)) {
                 (void)fieldRow(script, thread, *field, sub, op);

@@ -26,6 +26,7 @@ class KX3CameraMngr;
 class KX3EffectData;
 class KX3Script;
 class MessageBacklog;
+class Mg08SelectMenu;
 class ObjectBase;
 class ObjectWork;
 class NoteMenu;
@@ -97,6 +98,9 @@ public:
     virtual void resetLook() = 0;
     virtual void clearFlags(std::uint32_t bits) = 0;
     virtual void clearFlags2(std::uint32_t bits) = 0;
+    // The card game's talk: with enable, "<name>_CardGame" becomes the talk
+    // function when a script has it; otherwise none.
+    virtual void selectCardGameTalkFunction(bool enable) { (void)enable; }
 
     // The character commands.
     // The flag setting's side effects, then the bits ORed in (0x1 and 0x40
@@ -969,6 +973,17 @@ public:
     virtual HorseMenu* getHorseMenu() { return nullptr; }
     virtual HelpMenu* getHelpMenu() { return nullptr; }
     virtual NoteMenu* getNoteMenu() { return nullptr; }
+    // The card game's deck menu (null without one).
+    virtual Mg08SelectMenu* getDeckSelectMenu() { return nullptr; }
+    // The field's two prompt popups (above the target and above the
+    // leader) closed over the time, as a mini-game start does.
+    virtual void closePromptPopups(float seconds) { (void)seconds; }
+    // The map's time of day (255 keeps the current one), objects refreshed
+    // with the flag.
+    virtual void changeTimeType(std::int32_t type, std::int32_t refresh) {
+        (void)type;
+        (void)refresh;
+    }
     virtual TrialInfo* getTrialInfo() { return nullptr; }
     virtual UIItem_ActiveNoticeLog* getNoticeLog() { return nullptr; }
     virtual void showPlaceName() {}

@@ -68,6 +68,8 @@ public:
     const char* kind() const { return m_kind; }
     std::uint32_t rowIndex() const { return m_index - 1; }
     std::uint16_t payloadLength() const { return m_length; }
+    // A field of this row ran past its payload (and the row was reported).
+    bool isCutShort() const { return m_reported; }
     // Bytes of the payload not yet read.
     std::uint32_t remaining() const { return static_cast<std::uint32_t>(m_limit - m_field); }
 

@@ -13,17 +13,22 @@ namespace ZizuzTest {
 
 void expectMatchesGolden(const std::string& goldenFolder, const std::string& name, const std::vector<std::uint8_t>& rgb,
                          std::uint32_t size, int tolerance) {
+    expectMatchesGolden(goldenFolder, name, rgb, size, size, tolerance);
+}
+
+void expectMatchesGolden(const std::string& goldenFolder, const std::string& name, const std::vector<std::uint8_t>& rgb,
+                         std::uint32_t columns, std::uint32_t rows, int tolerance) {
     const std::string golden = goldenFolder + "/" + name + ".png";
     const char* update = std::getenv("KORVANE_UPDATE_GOLDEN");
     if (update != nullptr && std::strcmp(update, "1") == 0) {
-        ASSERT_TRUE(writeRgbPng(golden, rgb.data(), size, size)) << golden;
+        ASSERT_TRUE(writeRgbPng(golden, rgb.data(), columns, rows)) << golden;
         std::printf("wrote %s\n", golden.c_str());
         return;
     }
     std::vector<std::uint8_t> expected;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    const bool read = readRgbPng(golden, expected, width, height) && width == size && height == size &&
+    const bool read = readRgbPng(golden, expected, width, height) && width == columns && height == rows &&
                       expected.size() == rgb.size();
     std::uint32_t mismatches = 0;
     std::string first;
@@ -31,7 +36,7 @@ void expectMatchesGolden(const std::string& goldenFolder, const std::string& nam
         for (std::size_t at = 0; at < rgb.size(); ++at) {
             if (std::abs(rgb[at] - expected[at]) > tolerance && mismatches++ == 0) {
                 const std::size_t pixel = at / 3;
-                first = "first at (" + std::to_string(pixel % size) + ", " + std::to_string(pixel / size) + ") channel " +
+                first = "first at (" + std::to_string(pixel % columns) + ", " + std::to_string(pixel / columns) + ") channel " +
                         std::to_string(at % 3) + ": " + std::to_string(rgb[at]) + " against " +
                         std::to_string(expected[at]);
             }
@@ -42,9 +47,9 @@ void expectMatchesGolden(const std::string& goldenFolder, const std::string& nam
     }
     const char* folder = std::getenv("KORVANE_TEST_BINARY_DIR");
     const std::string actual = std::string(folder != nullptr ? folder : ".") + "/" + name + ".actual.png";
-    const bool saved = writeRgbPng(actual, rgb.data(), size, size);
+    const bool saved = writeRgbPng(actual, rgb.data(), columns, rows);
     if (!read) {
-        ADD_FAILURE() << golden << " is missing or not " << size << " x " << size << "; the drawn image is "
+        ADD_FAILURE() << golden << " is missing or not " << columns << " x " << rows << "; the drawn image is "
                       << (saved ? actual : "not saved");
     } else {
         ADD_FAILURE() << mismatches << " channels differ from " << golden << " by more than " << tolerance << ", " << first

@@ -14,5 +14,8 @@ namespace ZizuzTest {
 // With KORVANE_UPDATE_GOLDEN=1 the golden image is written instead.
 void expectMatchesGolden(const std::string& goldenFolder, const std::string& name, const std::vector<std::uint8_t>& rgb,
                          std::uint32_t size, int tolerance);
+// The same for rows of width x height.
+void expectMatchesGolden(const std::string& goldenFolder, const std::string& name, const std::vector<std::uint8_t>& rgb,
+                         std::uint32_t width, std::uint32_t height, int tolerance);
 
 }  // namespace ZizuzTest

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_lettering.h"
 #include "tools/demo/demo_paint.h"
 
@@ -247,6 +248,7 @@ Picture iconSheetPicture() {
     for (const DemoGlyphIcon& condition : kDemoConditionIcons) {
         drawCondition(sheet, condition);
     }
+    drawBaitIcon(sheet, iconCellX(kDemoBaitIcon), iconCellY(kDemoBaitIcon));
     return sheet;
 }
 

@@ -1,7 +1,8 @@
 // The system icon sheet "I_ICONS": 48-pixel cells, 16 to a row for the ids
 // below 336, holding the icons the demo's windows draw, each with a glyph of
-// its own (item kinds, elements, conditions); and the button sheet the
-// prompts cut their buttons and keys from, each carrying its key's name.
+// its own (item kinds, elements, conditions), and the fishing bait's worm
+// (demo_fishing.h); and the button sheet the prompts cut their buttons and
+// keys from, each carrying its key's name.
 // Every other cell is clear.
 #pragma once
 

@@ -2,6 +2,7 @@
 
 #include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_encounter.h"
+#include "tools/demo/demo_fishing.h"
 #include "tools/ops/ops_writer.h"
 #include "tools/plt/plt_writer.h"
 #include "tools/script/script_assembler.h"
@@ -103,7 +104,10 @@ std::string demoMapSource(const std::string& map) {
         return kLogoSource;
     }
     if (map == kDemoFieldMap) {
-        return kFieldSource;
+        // With the fishing spot last of its look points.
+        std::string source = kFieldSource;
+        source.insert(source.find("  Entrys\n"), kDemoFishingLookPoint);
+        return source;
     }
     return {};
 }

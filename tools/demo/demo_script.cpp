@@ -2,6 +2,7 @@
 
 #include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_encounter.h"
+#include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_sound.h"
 #include "tools/demo/demo_tables.h"
 #include "tools/script/script_assembler.h"
@@ -22,7 +23,9 @@ std::string systemScriptSource(const DemoOptions& options) {
     // The new game: the party of one, then the change into the walkable map;
     // nothing here waits, so the title's one resume runs all of it.
     source += "startGame:\n  set_work " + std::to_string(kDemoStartGameWork) + " [ 1 + ]\n  party_cmd 2 0\n  party_cmd 0 " +
-              std::to_string(kDemoLeader) + "\n  set_flag " + std::to_string(kDemoStageFlag) + "\n  map_change \"" + kDemoFieldMap + "\" \"DefaultEntry\" 0\n  return\n";
+              std::to_string(kDemoLeader) + "\n  item 0 " + std::to_string(kDemoBaitItem.id) + " " +
+              std::to_string(kDemoBaitCount) + "\n  set_flag " + std::to_string(kDemoStageFlag) + "\n  map_change \"" +
+              kDemoFieldMap + "\" \"DefaultEntry\" 0\n  return\n";
     // The treasure box at the look point: it opens (its "open" clip) with
     // its sound, the item going to the party, and a message names the item
     // (9998: the one the box gave). A box that cannot give its item stays

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "game/app/kx3_app.h"
+#include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_icons.h"
 #include "tools/demo/demo_sound.h"
 #include "tools/tbl/tbl_writer.h"
@@ -42,6 +43,9 @@ Table textTable() {
         addRow(table, "TextTableData", {{"id", std::int64_t{id}}, {"text", demoText(id)}});
     }
     for (const DemoTitleText& text : kDemoPromptTexts) {
+        addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
+    }
+    for (const DemoTitleText& text : kDemoFishingTexts) {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
     for (const DemoTitleText& text : kDemoTitleTexts) {
@@ -152,6 +156,9 @@ Table itemTable() {
     Table table;
     addRow(table, "item", {{"id", std::int64_t{kDemoBoxItem.id}}, {"stackMax", std::int64_t{99}},
                            {"icon", std::int64_t{kDemoItemIcon}}, {"name", std::string(kDemoBoxItem.name)}, {"help", std::string(kDemoBoxItem.help)}});
+    addRow(table, "item", {{"id", std::int64_t{kDemoBaitItem.id}}, {"stackMax", std::int64_t{99}},
+                           {"icon", std::int64_t{kDemoBaitIcon}}, {"name", std::string(kDemoBaitItem.name)},
+                           {"help", std::string(kDemoBaitItem.help)}});
     return table;
 }
 
@@ -187,6 +194,11 @@ std::string demoText(std::int32_t id) {
             return text.text;
         }
     }
+    for (const DemoTitleText& text : kDemoFishingTexts) {
+        if (text.id == id) {
+            return text.text;
+        }
+    }
     for (const DemoTitleText& text : kDemoTitleTexts) {
         if (text.id == id) {
             return text.text;
@@ -211,6 +223,7 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_se", TblTool::writeTable(seTable())});
         tables.push_back({"t_mapbgm", TblTool::writeTable(mapBgmTable())});
         tables.push_back({"t_item", TblTool::writeTable(itemTable())});
+        tables.push_back({"t_fish", TblTool::writeTable(fishingTable())});
         for (const char* name : kDemoEmptyTables) {
             tables.push_back({name, TblTool::writeTable(Table())});
         }

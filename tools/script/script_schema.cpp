@@ -433,6 +433,24 @@ const CommandRow kCommandRows[] = {
       {28, "u32 str u32"}, {29, "u32"}, {30, "u16 u8 f32"}, {31, "u16 u16"}, {33, "u16 u16 u8"},
       {34, "u16 u32 str"}, {36, "u16 typed u16 u32 typed typed typed typed f32*3 typed typed typed u8 i32"}},
      ""},
+    // The mini-game command: the fishing spots, the deck and help menus, the
+    // mech battle's selectors (sub-command 20; 21-49 are made the same in
+    // makeSchemas), the stage shooter's sub-commands and mini-game 13's.
+    {"minigame_cmd", 158, true, "mode",
+     {{0, ""}, {1, ""}, {2, ""}, {15, "u8"}, {16, ""}, {17, "u16 u8"}, {18, "u8 u8"}, {19, ""}, {20, "submode"},
+      {20001, "u16 str"}, {20002, "u16"}, {20003, "u8"}, {20004, "f32"}, {20005, "u16 u32 u32 f32 f32"},
+      {20006, "u16 u16 u32 f32 u32"}, {20007, "u16"}, {20009, "u8 u16"}, {20010, "u16 u16 u32 u32 u32"},
+      {20011, "u16 u16"}, {20013, "u8 u32"}, {20014, "u8 u16"}, {20015, "u8"}, {20016, "u16"}, {20017, "u16 u8"},
+      {20018, "u8 u32"}, {20019, "u8 u32"}, {20020, "u8"}, {20021, "u16 u8 str"}, {20022, "u16 u32"}, {20024, "u16"},
+      {20025, "u16 str typed"}, {20026, "u16"}, {20027, "u16"},
+      {50, "u16 str"}, {51, "u16 str"}, {52, "submode"}, {53, "u8 u16"}, {54, "u8 u32"}, {55, "u8"},
+      {56, "u16 u8 str"}, {57, ""}, {58, "u16 u16 u32*8"}, {59, "u16 u8"}, {60, "u32 u16"}, {61, "u32 u16"},
+      {62, "u16"}, {63, "u16"}, {64, ""}, {65, "u16 u16 f32 u16"}, {66, "u16 u32"}, {67, "u16 u32"},
+      {68, "u16 u16"}, {69, "u16 u16"}, {70, "u16 f32 u16"}, {71, ""}, {72, "u8"}, {73, "u8"},
+      {74, "u16 u32 u32 f32"}, {75, "u16"}, {76, "u16 u8"}, {77, ""}, {78, ""}, {79, ""}, {80, "u16"},
+      {81, "u16 f32 u8"}, {82, ""}, {83, "u32 u32"}, {84, "u8"}, {85, ""}, {86, "u8"}, {87, ""}, {88, ""},
+      {89, "f32"}},
+     ""},
     // The field registry commands.
     {"look_point", 97, true, "mode", {{0, "str u8 u16 f32 f32*3 f32*3 u16"}, {1, "u16"}}, ""},
     {"group_box_flag", 129, true, "mode", {{0, "str u16"}, {1, "str u16"}}, ""},
@@ -440,6 +458,26 @@ const CommandRow kCommandRows[] = {
     {"random_phase", 209, true, "mode", {{0, "str u16 f32 f32"}, {1, "str u16"}}, ""},
     {"fall_return_point", 216, true, "mode", {{0, "f32 f32 f32"}}, ""},
 };
+
+// The mini-game command's block 20-49 acts alike whatever its number, and
+// sub-command 52 reads a value after every query byte (a text too after 5).
+void completeMinigameModes(CommandSchema& schema) {
+    std::vector<std::pair<int, std::string>> block;
+    for (const auto& [mode, operands] : schema.modes) {
+        if (mode >= 20000 && mode < 21000) {
+            block.emplace_back(mode - 20000, operands);
+        }
+    }
+    for (int sub = 21; sub <= 49; ++sub) {
+        schema.modes.emplace_back(sub, "submode");
+        for (const auto& [selector, operands] : block) {
+            schema.modes.emplace_back(sub * 1000 + selector, operands);
+        }
+    }
+    for (int query = 0; query < 256; ++query) {
+        schema.modes.emplace_back(52000 + query, query == 5 ? "u32 str" : "u32");
+    }
+}
 
 std::vector<CommandSchema> makeSchemas() {
     std::vector<CommandSchema> schemas;
@@ -454,6 +492,9 @@ std::vector<CommandSchema> makeSchemas() {
             schema.modes.emplace_back(mode.mode, mode.operands);
         }
         schema.otherModes = row.otherModes;
+        if (schema.name == "minigame_cmd") {
+            completeMinigameModes(schema);
+        }
     }
     return schemas;
 }

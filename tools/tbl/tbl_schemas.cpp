@@ -502,12 +502,30 @@ void endlessDungeon(std::vector<Schema>& schemas) {
     });
 }
 
+// The mini-games: the fishing table beside its fishing points ("t_fish")
+// and the result screen's ranks, stage titles and texts ("t_mg_result").
+void miniGames(std::vector<Schema>& schemas) {
+    schemas.insert(schemas.end(), {
+        {"rod_base", {{"id", T::U16}, {"wheelTurnTime", T::F32}, {"needleTurnTime", T::F32}, {"distanceScale", T::F32},
+                      {"reelPower", T::F32}}},
+        {"rod_parts", {{"kind", T::U16}, {"value", T::F32}}},
+        {"text_lst", {{"id", T::U16}, {"text", T::String}}},
+        {"fish_voice", {{"chrId", T::U16}, {"situation", T::U16}, {"voice0", T::U16}, {"voice1", T::U16},
+                        {"voice2", T::U16}}},
+        {"fish_chr", join({{{"id", T::U16}}, series("offset", 3, T::F32), series("angle", 3, T::F32)})},
+        {"MGRank", {{"gameId", T::I32}, {"stage", T::I32}, {"rank", T::I32}, {"minScore", T::I32}, {"itemSetId", T::U16}}},
+        {"MGStage", {{"gameId", T::I32}, {"stage", T::I32}, {"title", T::String}}},
+        {"MGText", {{"id", T::I16}, {"text", T::String}}},
+    });
+}
+
 std::vector<Schema> makeSchemas() {
     std::vector<Schema> schemas;
     const SchemaGroup parts[] = {textsAndNames,  statusTables,      characters,        sounds,
                                  itemsAndMagic,  battleSettings,    helpAndAttachments, masterQuartz,
                                  boardsAndSlots, placesAndPictures, charaViewer,        fieldMapTables,
-                                 shopsAndTrades, questsAndNotebook, missions,           endlessDungeon};
+                                 shopsAndTrades, questsAndNotebook, missions,           endlessDungeon,
+                                 miniGames};
     for (SchemaGroup group : parts) {
         group(schemas);
     }

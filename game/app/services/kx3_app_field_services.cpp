@@ -23,7 +23,7 @@ bool KX3App::isFieldIdle() const {
         return false;
     }
     if (field->isEventScriptRunning()) {
-        if (m_minigameManager.hasAnyGame() || m_minigameManager.isRunning(checkFlag(826), getWork(108))) {
+        if (m_minigameMgr.hasAnyGame() || m_minigameMgr.isShooterLayout()) {
             return false;
         }
         if (field->isMenuOpen(-1) || (field->m_saveMenuExists && field->m_saveMenuActive)) {

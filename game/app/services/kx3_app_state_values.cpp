@@ -30,7 +30,7 @@ std::int32_t KX3App::getSystemValue(std::uint32_t kind) const {
     const std::uint8_t* system = m_systemSaveData.data();
     switch (kind) {
         case 2:
-            return static_cast<std::int32_t>(m_gameValue2);
+            return m_minigameMgr.resultValue;
         case 3:
             return field->isBattleRunning() ? values.battleValue3 : values.value3;
         case 4:

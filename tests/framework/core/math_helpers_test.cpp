@@ -57,6 +57,12 @@ TEST(MathHelpers, ScalarEdgeCases) {
     EXPECT_FLOAT_EQ(normalizeAngle(-0.5f), kTwoPi - 0.5f);
     EXPECT_FLOAT_EQ(normalizeAngle(kTwoPi), 0.0f);
     EXPECT_NEAR(normalizeAngle(3.0f * kTwoPi + 1.0f), 1.0f, 1e-5f);
+    // Angles far beyond a turn, where one turn is below the float's step.
+    for (const float far : {1e30f, -1e30f, 3.0e8f, -7.5e12f}) {
+        const float angle = normalizeAngle(far);
+        EXPECT_GE(angle, 0.0f) << far;
+        EXPECT_LT(angle, kTwoPi) << far;
+    }
     EXPECT_FLOAT_EQ(smoothStepClamped(1e-8f), 0.0f);
     EXPECT_FLOAT_EQ(smoothStepClamped(0.5f), 0.5f);
     EXPECT_FLOAT_EQ(smoothStepClamped(1.5f), 1.0f);

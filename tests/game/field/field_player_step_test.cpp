@@ -1,5 +1,5 @@
 // The player's step on a running field: what holds it (the pause byte, a
-// blocking overlay, a blocking mini-game), what an overlay screen takes away
+// blocking overlay, the stage shooter's layout), what an overlay screen takes away
 // (the minimap's full map and the leader switch) and what it lets through
 // (the step during an event), and the leader switch by its two inputs.
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include "game/field/char_work.h"
 #include "game/missions/field_windows.h"
 #include "tests/game/field/field_app_fixture.h"
+#include "tests/game/minigames/test_games.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ protected:
         for (const void*& overlay : m_app.m_fieldOverlays) {
             overlay = nullptr;
         }
-        m_app.getMinigameManager().m_current = nullptr;
+        m_app.getMinigameMgr().releaseGames();
         m_field->ReleaseMap();
         FieldOnMaps::TearDown();
     }
@@ -51,7 +52,9 @@ protected:
 };
 
 TEST_F(FieldPlayerStep, WhatHoldsTheStepAndWhatAnOverlayTakesAway) {
-    int game = 0;
+    MinigameTest::ScopedPlainRow<116> shooter;
+    MinigameTest::ScopedPlainRow<112> boat;
+    MinigameMgr& games = m_app.getMinigameMgr();
     struct Case {
         const char* what;
         std::uint8_t paused;
@@ -65,7 +68,7 @@ TEST_F(FieldPlayerStep, WhatHoldsTheStepAndWhatAnOverlayTakesAway) {
         {"nothing holds it", 0, false, false, false, true, true},
         {"the pause byte", 1, false, false, false, false, false},
         {"a blocking overlay", 0, true, false, false, true, false},
-        {"a mini-game that blocks the field", 0, false, true, false, true, false},
+        {"the stage shooter", 0, false, true, false, true, false},
         {"an overlay screen", 0, false, false, true, true, false},
     };
     for (const Case& c : cases) {
@@ -76,8 +79,9 @@ TEST_F(FieldPlayerStep, WhatHoldsTheStepAndWhatAnOverlayTakesAway) {
         m_field->m_battleParticipants[0] = 7;
         m_app.m_paused = c.paused;
         m_app.m_blockingOverlay = c.blocking ? &m_overlay : nullptr;
-        m_app.getMinigameManager().m_current = c.minigameBlocks ? &game : nullptr;
-        m_app.getMinigameManager().m_blocksField = 1;
+        if (c.minigameBlocks) {
+            ASSERT_TRUE(games.start(116, 0));
+        }
         m_app.m_fieldOverlays[1] = c.overlay ? &m_overlay : nullptr;
         stepPressing(kFullMap);
         EXPECT_EQ(m_field->m_battleParticipants[0], c.participantsCleared ? 0xFFFF : 7);
@@ -86,13 +90,14 @@ TEST_F(FieldPlayerStep, WhatHoldsTheStepAndWhatAnOverlayTakesAway) {
         m_field->getHeapMembers().minimap->m_mode = 0;
         stepPressing(kNextLeader);
         EXPECT_EQ(m_field->getPlayerChrId(), c.switches ? 2 : 1);
+        games.end(true);
     }
-    // A mini-game that runs without holding the field lets the step go on.
-    m_app.getMinigameManager().m_current = &game;
-    m_app.getMinigameManager().m_blocksField = 0;
+    // Another mini-game lets the step go on.
+    ASSERT_TRUE(games.start(112, 0));
     m_app.m_fieldOverlays[1] = nullptr;
     stepPressing(kNextLeader);
     EXPECT_EQ(m_field->getPlayerChrId(), 2);
+    games.end(true);
 }
 
 TEST_F(FieldPlayerStep, TheLeaderSwitchGoesBothWaysAndWaitsForItsDelay) {

@@ -15,6 +15,7 @@
 #include "game/title/chara_viewer.h"
 #include "game/ui/ui_item.h"
 #include "game/ui/ui_script.h"
+#include "tests/game/minigames/test_games.h"
 #include "tests/game/field/field_app_fixture.h"
 
 namespace {
@@ -73,20 +74,27 @@ TEST_F(FieldRoamStep, TheCameraStepMarksAJump) {
     EXPECT_FLOAT_EQ(m_field->updateCamera(1.0f / 30.0f), 0.0f);
     (void)m_field->getHeapMembers().campMenu->close();
     // So does a running mini-game that moves the camera itself.
-    MinigameManager& games = m_app.getMinigameManager();
-    int game = 0;
+    MinigameMgr& games = m_app.getMinigameMgr();
+    MinigameTest::ScopedPlainRow<112> boat;
+    MinigameTest::ScopedPlainRow<113> dial;
+    MinigameTest::ScopedPlainRow<114> mech;
+    MinigameTest::ScopedPlainRow<115> quiz;
+    MinigameTest::ScopedPlainRow<116> shooter;
+    MinigameTest::ScopedPlainRow<101> fishing;
     const struct {
         std::int32_t id;
+        bool busy;
         bool holds;
-    } cases[] = {{112, true}, {113, true}, {114, true}, {115, false}, {116, true}, {101, false}};
+    } cases[] = {{112, false, true}, {113, false, true}, {114, false, true}, {115, false, false},
+                 {116, false, true}, {101, false, false}, {101, true, false}, {112, true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        games.m_current = &game;
-        games.m_currentId = c.id;
+        ASSERT_TRUE(games.start(c.id, 0));
+        static_cast<MinigameTest::PlainGame*>(games.getGameObject(c.id))->busy = c.busy;
         EXPECT_FLOAT_EQ(m_field->updateCamera(1.0f / 30.0f), c.holds ? 0.0f : 1.0f);
+        games.end(true);
     }
-    games.m_current = nullptr;
-    games.m_currentId = -1;
+
     m_field->m_player = nullptr;
 }
 

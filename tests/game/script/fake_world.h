@@ -60,6 +60,9 @@ public:
     void setDisplayName(const char* text) override { m_displayName = text; }
     void clearPairs() override { m_pairs.clear(); }
     void addPair(std::uint32_t pair) override { m_pairs.push_back(pair); }
+    void selectCardGameTalkFunction(bool enable) override {
+        m_calls.push_back(enable ? "cardGameTalk 1" : "cardGameTalk 0");
+    }
     void startFreeHeadLook() override { m_calls.push_back("freeHeadLook"); }
     void lookAtNothing() override { m_calls.push_back("lookAtNothing"); }
     void activate() override { m_calls.push_back("activate"); }

@@ -1,7 +1,7 @@
 // The field control command run from assembled scripts against a recording
 // field and the application: every row's operands, the boxes, the thread's
 // end, ride seating and its refusals, partners, the talk queries, the
-// nearest object's variables and the mini-game rows' first-run mark.
+// nearest object's variables (the mini-game rows: minigame_commands_test).
 #include "game/app/kx3_app_save_areas.h"
 #include "game/missions/field_windows.h"
 #include "game/missions/item_manager.h"
@@ -391,15 +391,6 @@ TEST_F(FieldControlCommandTest, AnEventRangeSetsTheEndFlagsOfItsRows) {
     m_world.m_eventLookups = 0;
     run("  field_ctrl 90 -2147483647 2147483647 1\n  set_int_var 63 [ 1 ]");
     EXPECT_EQ(m_world.m_eventLookups, 65536u);
-    EXPECT_EQ(m_script.getVar(63), 1);
-}
-
-TEST_F(FieldControlCommandTest, AMinigameRowWaitsOnceThenContinues) {
-    run("  field_ctrl 107 5\n  set_int_var 63 [ 1 ]");
-    EXPECT_TRUE(m_thread.isRunning());
-    EXPECT_EQ(m_script.getVar(63), 0);
-    EXPECT_NE(m_thread.m_flags & ScriptThread::kWaiting, 0u);
-    m_thread.update(1.0f / 60.0f);
     EXPECT_EQ(m_script.getVar(63), 1);
 }
 

@@ -80,6 +80,24 @@ TEST_F(ScriptFuzzFindings, APortraitDurationPastTheIntegerRangeIsCutInTheFloat) 
     EXPECT_EQ(worksInUse(), 0u);
 }
 
+// field_ctrl 58 turned a facing of some 10^30 radians into a turn by taking
+// whole turns off it one at a time, which no longer changes a float that
+// large: the run now ends, the facing within a turn.
+TEST_F(ScriptFuzzFindings, APlacementFacingFarBeyondATurnEnds) {
+    runFinding("script-place-angle-far-beyond-a-turn.bin");
+    std::uint32_t placed = 0;
+    for (std::uint16_t id : {0, 1, 2, 3}) {
+        const auto* character = static_cast<ScriptTest::FakeCharacter*>(m_field.findChara(id, 1));
+        if (character->m_placements.empty()) {
+            continue;
+        }
+        ++placed;
+        EXPECT_GE(character->m_rotation[1], 0.0f) << id;
+        EXPECT_LT(character->m_rotation[1], 6.2831855f) << id;
+    }
+    EXPECT_GT(placed, 0u);
+}
+
 // The equip command's every-master-quartz form in a loop set 80 levels a
 // command, each recounting the mission over every id and character: the
 // levels are set first and the mission counted once a command, in one pass

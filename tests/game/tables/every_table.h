@@ -6,6 +6,8 @@
 
 #include "game/field/field_map_tables.h"
 #include "game/missions/mission_table_reader.h"
+#include "game/minigames/common/mg_result_reward_data_table.h"
+#include "game/minigames/tables/fish_data_table.h"
 #include "game/missions/mission_table_set.h"
 #include "game/tables/active_voice_table.h"
 #include "game/tables/battle_table.h"
@@ -40,7 +42,7 @@ inline const char* const kEveryTableFile[] = {
     "t_hikitugi", "t_footstep", "t_trade",      "t_shop",         "t_quest",   "t_navi",        "t_notebook",
     "t_notesynp", "t_notecard", "t_notehelp",   "t_notechar",     "t_notecook", "t_notefish",   "t_fish",
     "t_notemons", "t_infrf",    "t_infinity",   "t_evtable",      "t_face",    "t_marker",    "t_active",
-    "t_mission", "t_charaviewer",
+    "t_mission", "t_charaviewer", "t_mg_result",
 };
 
 // The number of records all tables hold together, so callers can check that
@@ -191,6 +193,21 @@ inline std::uint64_t buildEveryTable() {
         mons.resolveAlias(mons.enemies.count() != 0 ? mons.enemies[0].name.text() : "x", false);
         records += cook.recipes.count() + cook.coolVoices.count() + fish.fish.count() + spots.points.count() +
                    mons.enemies.count() + mons.aliases.count();
+        auto* fishing = new FishDataTable();
+        if (fishing != nullptr) {
+            fishing->findChr(1);
+            fishing->getText(14);
+            records += fishing->texts.count() + fishing->rods.count() + fishing->rodParts.count() +
+                       fishing->voices.count() + fishing->characters.count();
+            delete fishing;
+        }
+        MGResultRewardDataTable results;
+        if (results.load()) {
+            results.rankForScore(107, 0, 100);
+            results.findStage(107, 0);
+            results.getTextData(16);
+            records += results.ranks.count() + results.stages.count() + results.texts.count();
+        }
     }
     {
         EventTable events;

@@ -29,7 +29,9 @@
 #include "game/script/kx3_script.h"
 #include "game/tables/character_tables.h"
 #include "game/tables/help_attach_tables.h"
+#include "game/minigames/tables/fish_data_table.h"
 #include "game/tables/item_table.h"
+#include "game/tables/notebook_collection_tables.h"
 #include "game/tables/small_tables.h"
 #include "game/tables/sound_tables.h"
 #include "game/tables/status_table.h"
@@ -39,6 +41,7 @@
 #include "tools/demo/demo_assets.h"
 #include "tools/demo/demo_box.h"
 #include "tools/demo/demo_data.h"
+#include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_script.h"
@@ -417,9 +420,25 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
             EXPECT_EQ(reverb.find(0)->params[n], DemoTool::kDemoReverbParams[n]) << n;
         }
         ItemTable items;
-        EXPECT_EQ(items.items.count(), 1u) << "the treasure box's item only";
+        EXPECT_EQ(items.items.count(), 2u) << "the treasure box's item and the bait";
         const ItemData* boxItem = items.find(DemoTool::kDemoBoxItem.id);
         EXPECT_TRUE(boxItem != nullptr && std::strcmp(boxItem->action.name.text(), DemoTool::kDemoBoxItem.name) == 0);
+        const ItemData* bait = items.find(DemoTool::kDemoBaitItem.id);
+        ASSERT_NE(bait, nullptr);
+        EXPECT_EQ(bait->action.icon, DemoTool::kDemoBaitIcon);
+        // The fishing spot: its texts, its point row and a row of every
+        // kind of the fishing table, the leader among the fishers.
+        for (const DemoTool::DemoTitleText& line : DemoTool::kDemoFishingTexts) {
+            EXPECT_STREQ(text.find(line.id), line.text);
+        }
+        FishPointDataTable points;
+        ASSERT_NE(points.find(DemoTool::kDemoFishingSpot), nullptr);
+        FishDataTable fishing;
+        EXPECT_NE(fishing.findChr(DemoTool::kDemoLeader), nullptr);
+        EXPECT_NE(fishing.getText(23), nullptr);
+        EXPECT_EQ(fishing.rods.count(), 1u);
+        EXPECT_EQ(fishing.rodParts.count(), 2u);
+        EXPECT_EQ(fishing.voices.count(), 1u);
         ItemHelpTable help;
         EXPECT_EQ(help.rowCount(), 0u) << "a table the demo leaves out stays empty";
     }
@@ -524,9 +543,10 @@ TEST_F(DemoData, TheMapsTheirScriptsAndTheFieldTablesReadBackThroughTheField) {
     EXPECT_STREQ(back->next, "tlogo");
     EXPECT_STREQ(back->entry, "EN_from_demo01");
     ASSERT_EQ(field.getLightGroups().count(), 1u);
-    ASSERT_EQ(field.getLookPoints().count(), 3u);
+    ASSERT_EQ(field.getLookPoints().count(), 4u);
     EXPECT_EQ(field.getLookPoints()[1]->type, 4) << "the treasure box's";
     EXPECT_EQ(field.getLookPoints()[2]->type, 6) << "the crate's";
+    EXPECT_EQ(field.getLookPoints()[3]->type, 7) << "the fishing spot's";
     EXPECT_EQ(field.getMapObjectList()[4]->getFlags() & 0x11u, 0x11u) << "the door";
     EXPECT_STREQ(field.getEntryBoxes()[3]->name, "TRAP_Poison01");
     EXPECT_EQ(field.getEntryBoxes()[3]->kind, EntryBox::kOneShot);

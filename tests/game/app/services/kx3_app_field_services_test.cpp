@@ -9,6 +9,7 @@
 #include "tests/support/sound_command_reader.h"
 #include "tests/game/app/services/field_app_fixture.h"
 #include "tests/game/tables/table_fixture.h"
+#include "tests/game/minigames/test_games.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ protected:
 };
 
 TEST_F(KX3AppFieldServices, WhenTheFieldIsIdle) {
-    int game = 0;
+    MinigameTest::ScopedPlainRow<109> casino;
+    MinigameTest::ScopedPlainRow<114> mech;
     const struct {
         const char* what;
         std::function<void(KX3App&, FieldMap&)> change;
@@ -32,11 +34,19 @@ TEST_F(KX3AppFieldServices, WhenTheFieldIsIdle) {
         {"no event script, a battle", [](KX3App&, FieldMap& f) { f.setBattleRunning(true); }, true},
         {"an event script", [](KX3App&, FieldMap& f) { f.setEventScriptRunning(true); }, true},
         {"flag 801", [](KX3App& a, FieldMap& f) { f.setEventScriptRunning(true); a.setFlag(801); }, false},
-        {"a mini-game pointer",
-         [&game](KX3App& a, FieldMap& f) { f.setEventScriptRunning(true); a.getMinigameManager().m_games[8] = &game; },
+        {"a mech battle kept after its end",
+         [](KX3App& a, FieldMap& f) {
+             f.setEventScriptRunning(true);
+             (void)a.getMinigameMgr().start(114, 0);
+             static_cast<MinigameTest::PlainGame*>(a.getMinigameMgr().getGameObject(114))->releases = false;
+             a.getMinigameMgr().end(false);
+         },
          false},
         {"a running mini-game",
-         [&game](KX3App& a, FieldMap& f) { f.setEventScriptRunning(true); a.getMinigameManager().m_current = &game; },
+         [](KX3App& a, FieldMap& f) {
+             f.setEventScriptRunning(true);
+             (void)a.getMinigameMgr().start(109, 0);
+         },
          false},
         {"a mini-game quest",
          [](KX3App& a, FieldMap& f) { f.setEventScriptRunning(true); a.setFlag(826); a.setWork(108, 23); }, false},
@@ -60,7 +70,7 @@ TEST_F(KX3AppFieldServices, WhenTheFieldIsIdle) {
         m_field->m_saveMenuExists = m_field->m_saveMenuActive = false;
         m_app->resetFlag(801);
         m_app->resetFlag(826);
-        m_app->getMinigameManager() = MinigameManager();
+        m_app->getMinigameMgr().releaseGames();
         c.change(*m_app, *m_field);
         EXPECT_EQ(m_app->isFieldIdle(), c.idle) << c.what;
         EXPECT_FALSE(m_app->isFieldIdleInState()) << c.what << ": the HUD is shown";

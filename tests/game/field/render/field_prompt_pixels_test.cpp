@@ -10,7 +10,7 @@
 
 #include "game/field/char_work.h"
 #include "game/tables/text_tables.h"
-#include "tests/game/field/render/field_layer_pixels_fixture.h"
+#include "tests/game/field/render/field_prompt_pixels_fixture.h"
 #include "tools/demo/demo_icons.h"
 #include "tools/tbl/tbl_writer.h"
 
@@ -22,7 +22,7 @@ constexpr std::uint16_t kTalker = 301;
 // The system image slot of the button icons.
 constexpr std::uint32_t kButtonSheet = 39;
 
-class FieldPromptPixels : public FieldLayerPixels {
+class FieldPromptPixels : public FieldPromptPixelsFixture {
 protected:
     // The table goes into the folder before the field reads its own.
     FieldPromptPixels() {
@@ -32,30 +32,13 @@ protected:
         writeBytes("data/text/dat/t_text.tbl", TblTool::writeTable(table));
     }
     void SetUp() override {
-        FieldLayerPixels::SetUp();
+        FieldPromptPixelsFixture::SetUp();
         if (HasFatalFailure()) {
             return;
-        }
-        if (m_app.getTables().text == nullptr) {
-            m_app.getTables().text = new TextTable();
-            m_ownText = true;
         }
         ASSERT_STREQ(getSystemText(1), "Talk");
         const DemoTool::Picture buttons = DemoTool::buttonSheetPicture();
         installImage(kButtonSheet, buttons.width, buttons.height, buttons.rgba);
-        for (int n = 0; n < 120 && m_app.getFadeBusy() != 0; ++n) {
-            m_app.updateScreenFades(1.0f / 60.0f);
-        }
-        ASSERT_EQ(m_app.getFadeBusy(), 0) << "the field entry's fade-in is over";
-    }
-    void TearDown() override {
-        (void)Zizuz::PRendering::getRenderThread().sync();
-        m_field->m_buttonPopup.release();
-        if (m_ownText) {
-            delete m_app.getTables().text;
-            m_app.getTables().text = nullptr;
-        }
-        FieldLayerPixels::TearDown();
     }
     // White and black pixels of a band, every second pixel.
     static void countInk(const ZizuzTest::DrawnImage& image, std::int32_t x0, std::int32_t y0, std::int32_t x1,
@@ -69,8 +52,6 @@ protected:
             }
         }
     }
-
-    bool m_ownText = false;
 };
 
 TEST_F(FieldPromptPixels, StandingByACharacterShowsTheTalkPromptAndItsNameOverItsHead) {

@@ -1,0 +1,15 @@
+#include "startup/minigame_games.h"
+
+#include "game/minigames/mg13/minigame13.h"
+#include "game/minigames/mg14/minigame14.h"
+#include "game/minigames/mg16/minigame16.h"
+
+namespace Korvane {
+
+void installMinigameGames() {
+    installMiniGame13();
+    installMiniGame14();
+    installMiniGame16();
+}
+
+}  // namespace Korvane
