@@ -30,7 +30,9 @@ float rowFloat(std::uint32_t bits) {
 }
 
 float horizontalDistance(const Vector3& a, const Vector3& b) {
-    return std::hypot(b.getX() - a.getX(), b.getZ() - a.getZ());
+    const float dx = b.getX() - a.getX();
+    const float dz = b.getZ() - a.getZ();
+    return std::sqrt(dx * dx + dz * dz);
 }
 
 }  // namespace
@@ -292,15 +294,8 @@ void BattleCharWork::separateFrom(BattleCharWork* other, float dt) {
     if (other == nullptr || other == this || chara == nullptr || other->chara == nullptr || battle == nullptr) {
         return;
     }
-    const Vector3 centre(battle->battleMap.centre.getX(), 0.0f, battle->battleMap.centre.getZ());
-    for (const BattleCharWork* f : {static_cast<const BattleCharWork*>(this), static_cast<const BattleCharWork*>(other)}) {
-        const Vector3 at = f->getPosition();
-        if (horizontalDistance(centre, at) > f->chara->getCollisionRadius() + BattleMap::kMaxRadius ||
-            (f->stateFlags & kAlternateForm) != 0 || f->isMoving() ||
-            (f->magicWork->getConditionFlags(false) & (COND_CLING | COND_VANISH)) != 0) {
-            return;
-        }
-    }
+    // The circle test first: most pairs of a pass are apart, and the
+    // conditions below cost more than it.
     Vector3 p0 = getPosition();
     Vector3 p1 = other->getPosition();
     const float r0 = getRadius();
@@ -311,6 +306,14 @@ void BattleCharWork::separateFrom(BattleCharWork* other, float dt) {
     Vector3 v;
     if (!circleOverlapXZ(a, r0, b, r1, &gap, &v)) {
         return;
+    }
+    const Vector3 centre(battle->battleMap.centre.getX(), 0.0f, battle->battleMap.centre.getZ());
+    for (const BattleCharWork* f : {static_cast<const BattleCharWork*>(this), static_cast<const BattleCharWork*>(other)}) {
+        if (horizontalDistance(centre, f->getPosition()) > f->chara->getCollisionRadius() + BattleMap::kMaxRadius ||
+            (f->stateFlags & kAlternateForm) != 0 || f->isMoving() ||
+            (f->magicWork->getConditionFlags(false) & (COND_CLING | COND_VANISH)) != 0) {
+            return;
+        }
     }
     workFlags &= ~kMayTurn;
     float depth = -gap;
