@@ -41,6 +41,24 @@ struct RoomClasses {
     CellList f;
 };
 
+// Every plain corridor cell of the requested area with fewest to three
+// joined neighbours (listed in sides for the visit).
+template <class Visit>
+void eachPlainCorridor(MazeFloor& floor, std::uint32_t fewest, CellList& sides, Visit visit) {
+    for (std::int32_t column = 0; column < floor.columns; ++column) {
+        for (std::int32_t row = 0; row < floor.rows; ++row) {
+            MazeCell* cell = floor.cellAt(row, column);
+            if (!isPlainCorridor(*cell)) {
+                continue;
+            }
+            (void)floor.connectedNeighbours(row, column, sides, false, nullptr);
+            if (sides.count() >= fewest && sides.count() <= 3) {
+                visit(cell);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void MazeFloor::convertToRoom(MazeCell& cell) {
@@ -97,54 +115,44 @@ void MazeFloor::placeRooms(RandMgr* stream) {
     // bounded by the cells there are.
     for (std::uint32_t pass = 0; pass <= cells.count(); ++pass) {
         RoomClasses classes;
-        for (std::int32_t column = 0; column < columns; ++column) {
-            for (std::int32_t row = 0; row < rows; ++row) {
-                MazeCell* cell = cellAt(row, column);
-                if (!isPlainCorridor(*cell)) {
+        eachPlainCorridor(*this, 2, sides, [&](MazeCell* cell) {
+            bool quiet = true;
+            bool calm = cell->openCount() == 2;
+            bool classified = true;
+            for (MazeCell* next : sides) {
+                if (!isWalkway(*next)) {
+                    classified = false;
+                    break;
+                }
+                if (next->openCount() == 1 || next->openCount() == 4) {
+                    calm = false;
+                }
+                if (!connectedNeighbours(next->row, next->column, beyond, false, cell)) {
+                    quiet = false;
                     continue;
                 }
-                (void)connectedNeighbours(row, column, sides, false, nullptr);
-                if (sides.count() < 2 || sides.count() > 3) {
-                    continue;
+                if (isGimmick(*next)) {
+                    quiet = false;
                 }
-                bool quiet = true;
-                bool calm = cell->openCount() == 2;
-                bool classified = true;
-                for (MazeCell* next : sides) {
-                    if (!isWalkway(*next)) {
-                        classified = false;
-                        break;
-                    }
-                    if (next->openCount() == 1 || next->openCount() == 4) {
+                for (MazeCell* far : beyond) {
+                    if (isGimmick(*far)) {
                         calm = false;
                     }
-                    if (!connectedNeighbours(next->row, next->column, beyond, false, cell)) {
+                    if (!isWalkway(*far)) {
                         quiet = false;
-                        continue;
-                    }
-                    if (isGimmick(*next)) {
-                        quiet = false;
-                    }
-                    for (MazeCell* far : beyond) {
-                        if (isGimmick(*far)) {
-                            calm = false;
-                        }
-                        if (!isWalkway(*far)) {
-                            quiet = false;
-                            break;
-                        }
+                        break;
                     }
                 }
-                if (!classified) {
-                    continue;
-                }
-                const bool corner = isCorner(*cell);
-                CellList& to = quiet && calm ? (corner ? classes.a : classes.b)
-                               : quiet       ? (corner ? classes.c : classes.d)
-                                             : (corner ? classes.e : classes.f);
-                (void)to.pushBack(cell);
             }
-        }
+            if (!classified) {
+                return;
+            }
+            const bool corner = isCorner(*cell);
+            CellList& to = quiet && calm ? (corner ? classes.a : classes.b)
+                           : quiet       ? (corner ? classes.c : classes.d)
+                                         : (corner ? classes.e : classes.f);
+            (void)to.pushBack(cell);
+        });
 
         const float ramps = gimmickRatio();
         const std::uint32_t raised = ramps < kMostRampsForRaised ? kRaisedRoom : kQuietRoom;
@@ -176,25 +184,15 @@ void MazeFloor::placeRooms(RandMgr* stream) {
         }
         // Relaxed: any corridor cell with one to three neighbours.
         RoomClasses relaxed;
-        for (std::int32_t column = 0; column < columns; ++column) {
-            for (std::int32_t row = 0; row < rows; ++row) {
-                MazeCell* cell = cellAt(row, column);
-                if (!isPlainCorridor(*cell)) {
-                    continue;
-                }
-                (void)connectedNeighbours(row, column, sides, false, nullptr);
-                if (sides.count() < 1 || sides.count() > 3) {
-                    continue;
-                }
-                bool walkway = false;
-                for (MazeCell* next : sides) {
-                    walkway = walkway || isWalkway(*next);
-                }
-                const bool corner = isCorner(*cell);
-                CellList& to = walkway ? (corner ? relaxed.c : relaxed.d) : (corner ? relaxed.e : relaxed.f);
-                (void)to.pushBack(cell);
+        eachPlainCorridor(*this, 1, sides, [&](MazeCell* cell) {
+            bool walkway = false;
+            for (MazeCell* next : sides) {
+                walkway = walkway || isWalkway(*next);
             }
-        }
+            const bool corner = isCorner(*cell);
+            CellList& to = walkway ? (corner ? relaxed.c : relaxed.d) : (corner ? relaxed.e : relaxed.f);
+            (void)to.pushBack(cell);
+        });
         for (const CellList* list : {&relaxed.d, &relaxed.f, &relaxed.c, &relaxed.e}) {
             if (list->count() != 0) {
                 (void)placeRoom(stream, *list, kLeftoverRoom);
