@@ -54,8 +54,10 @@ public:
     // first.
     void loadMembers(const std::uint32_t* imageNumbers, std::uint32_t count, std::int32_t shownValue);
     void releaseMembers();
-    void show() { shown = 1; }
-    void hide() { shown = 0; }
+    // Unlike other widgets, showing and hiding the panel only switches its
+    // drawing; its flags stay.
+    void show() override { shown = 1; }
+    void hide() override { shown = 0; }
     // The card width for a number of cards, and the first card's x.
     static float cardWidth(std::uint32_t count);
     static float firstCardX(std::uint32_t count);
