@@ -6,10 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "framework/core/text_helpers.h"
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_char_work.h"
-#include "game/battle/battle_collision_tests.h"
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_map.h"
 #include "game/battle/battle_proc.h"
@@ -288,81 +286,4 @@ bool BattleCharWork::keepInsideArea() {
     chara->setPosition(Vector3(world.getX(), at.getY(), world.getZ()));
     setPushVelocity(0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
     return true;
-}
-
-void BattleCharWork::separateFrom(BattleCharWork* other, float dt) {
-    if (other == nullptr || other == this || chara == nullptr || other->chara == nullptr || battle == nullptr) {
-        return;
-    }
-    // The circle test first: most pairs of a pass are apart, and the
-    // conditions below cost more than it.
-    Vector3 p0 = getPosition();
-    Vector3 p1 = other->getPosition();
-    const float r0 = getRadius();
-    const float r1 = other->getRadius();
-    Vector3 a = p0;
-    Vector3 b = p1;
-    float gap = 0.0f;
-    Vector3 v;
-    if (!circleOverlapXZ(a, r0, b, r1, &gap, &v)) {
-        return;
-    }
-    const Vector3 centre(battle->battleMap.centre.getX(), 0.0f, battle->battleMap.centre.getZ());
-    for (const BattleCharWork* f : {static_cast<const BattleCharWork*>(this), static_cast<const BattleCharWork*>(other)}) {
-        if (horizontalDistance(centre, f->getPosition()) > f->chara->getCollisionRadius() + BattleMap::kMaxRadius ||
-            (f->stateFlags & kAlternateForm) != 0 || f->isMoving() ||
-            (f->magicWork->getConditionFlags(false) & (COND_CLING | COND_VANISH)) != 0) {
-            return;
-        }
-    }
-    workFlags &= ~kMayTurn;
-    float depth = -gap;
-    const float length = Zizuz::Math::length(v);
-    Vector3 dir = length > 0.0f ? v / length : Vector3(0.0f, 0.0f, 1.0f);
-    if (!(length > 0.0f)) {
-        depth = r0 + r1;
-    }
-    const float k = dt > 0.0f ? std::min(0.016666668f / dt * 0.9f, 0.9f) : 0.0f;
-    pushVelocity = pushVelocity * k;
-    other->pushVelocity = other->pushVelocity * k;
-    const bool anchored0 = (stateFlags & kAnchored) != 0;
-    const bool anchored1 = (other->stateFlags & kAnchored) != 0;
-    float f0 = 0.5f;
-    float f1 = 0.5f;
-    if (anchored1 && !anchored0) {
-        f0 = 1.0f;
-        f1 = 0.0f;
-    } else if (anchored0 && !anchored1) {
-        f0 = 0.0f;
-        f1 = 1.0f;
-    }
-    const Vector3 posA = p0 - dir * (depth * f0);
-    const Vector3 posB = p1 + dir * (depth * f1);
-    const float limit = r0 + r1;
-    const auto logLong = [&](const char* which) {
-        frameworkLog(2,
-                     "お互いの半径を足した値より距離を取ろうとしている！%s > rad(%.2f)\n"
-                     "posA(%.2f,%.2f,%.2f) = p0(%.2f,%.2f,%.2f) + -d(%.2f,%.2f,%.2f) * t(%.2f) * f0(%.2f)\n"
-                     "posB(%.2f,%.2f,%.2f) = p1(%.2f,%.2f,%.2f) +  d(%.2f,%.2f,%.2f) * t(%.2f) * f1(%.2f)\n",
-                     which, static_cast<double>(limit), static_cast<double>(posA.getX()),
-                     static_cast<double>(posA.getY()), static_cast<double>(posA.getZ()),
-                     static_cast<double>(p0.getX()), static_cast<double>(p0.getY()), static_cast<double>(p0.getZ()),
-                     static_cast<double>(dir.getX()), static_cast<double>(dir.getY()),
-                     static_cast<double>(dir.getZ()), static_cast<double>(depth), static_cast<double>(f0),
-                     static_cast<double>(posB.getX()), static_cast<double>(posB.getY()),
-                     static_cast<double>(posB.getZ()), static_cast<double>(p1.getX()),
-                     static_cast<double>(p1.getY()), static_cast<double>(p1.getZ()),
-                     static_cast<double>(dir.getX()), static_cast<double>(dir.getY()),
-                     static_cast<double>(dir.getZ()), static_cast<double>(depth), static_cast<double>(f1));
-    };
-    if (Zizuz::Math::length(posA - p0) > limit) {
-        logLong("length(posA - p0)");
-    } else if (f0 > 0.0f) {
-        chara->setPosition(posA);
-    }
-    if (Zizuz::Math::length(posB - p1) > limit) {
-        logLong("length(posB - p1)");
-    } else if (f1 > 0.0f) {
-        other->chara->setPosition(posB);
-    }
 }

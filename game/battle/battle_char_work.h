@@ -227,8 +227,15 @@ public:
     void setStoredPos(const Zizuz::Math::Vector3& at) { storedPos = at; }
     // Back inside the battle area; true when moved.
     bool keepInsideArea();
-    // Pushes this fighter and the other apart where their circles overlap.
+    // Whether the fighter can be pushed apart from others at all: in a
+    // battle, not in alternate form, clinging, vanished or moving, its
+    // character neither inactive, intangible nor hidden.
+    bool canSeparate() const;
+    // Pushes this fighter and the other apart where their circles overlap
+    // (battle_char_separation.cpp).
     void separateFrom(BattleCharWork* other, float dt);
+    // The push of separateFrom for two fighters that can both be separated.
+    void pushApartFrom(BattleCharWork* other, float dt);
     std::int32_t getDirectionMode() const { return m_directionMode; }
 
     // ---- Crafts (the scene scripts fill them) ----
