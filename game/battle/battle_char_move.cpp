@@ -69,10 +69,15 @@ bool BattleCharWork::isWithinReach(const Vector3& point, float margin, float rea
     return reach >= d;
 }
 
+bool BattleCharWork::isQuickFastRun() const {
+    return battle != nullptr && battle->quickStage == 2 && battle->quickFadeOpacity >= 1.0f;
+}
+
 void BattleCharWork::setDirection(float angle, bool applyNow) {
     facing = angle;
     m_directionMode = applyNow ? 1 : 0;
-    if (applyNow && chara != nullptr) {
+    // Behind the quick display's opaque fast run every turn shows at once.
+    if ((applyNow || isQuickFastRun()) && chara != nullptr) {
         float angles[3] = {};
         chara->getRotationAngles(angles);
         chara->setRotation(angles[0], angle, angles[2]);

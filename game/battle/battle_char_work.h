@@ -13,6 +13,7 @@
 #include "engine/core/memory_base.h"
 #include "engine/core/vector_math.h"
 #include "game/app/kx3_app.h"
+#include "game/battle/battle_char_entries.h"
 #include "game/battle/battle_master_quartz.h"
 #include "game/tables/status_table.h"
 
@@ -64,10 +65,18 @@ public:
     static constexpr std::uint32_t kFixedInPlace = 0x2000000;
 
     explicit BattleCharWork(BattleProc* battle);
-    // Deletes its works and its AI script, never its field character.
+    // Runs the release, then frees the targeted actions.
     virtual ~BattleCharWork();
     BattleCharWork(const BattleCharWork&) = delete;
     BattleCharWork& operator=(const BattleCharWork&) = delete;
+
+    // Lets the fighter go, in this order: its "AniBtlRelease" animation
+    // function, its script object, its AI work, rules work and hair reset,
+    // its follower, its script list and effect list; then a model of its
+    // own is deleted, and a model of the field's leaves the battle: its
+    // effects stop, its animation is let go, and one the battle made is
+    // released through the field with a line in the log. Safe to run again.
+    void release();
 
     // ---- Identity ----
     // The proxy id when set, else the field character's id, else -1.
@@ -183,6 +192,17 @@ public:
     CharWork* getTargetChara(std::int32_t index) const;
     std::uint32_t getTargetCount() const;
     std::uint16_t getCurrentAiActionId() const;
+    // Empties the rules work's second target list and clears its mark.
+    void clearSecondTargets();
+    // The status row: the owner's for a linked proxy unless noRedirect.
+    const StatusData& getCharData(bool noRedirect = false) const;
+    void setIconMarksVisible(bool visible) { iconMarks.visible = visible; }
+    // Whether the scene scripts' list is there with both its words set.
+    bool isScriptListActive() const {
+        return scriptList != nullptr && scriptList->firstWord != 0 && scriptList->lastWord != 0;
+    }
+    // The row's flag byte the AI's target rules compare.
+    std::uint8_t statusRowFlag() const { return getCharData().byte2; }
 
     // ---- Flags and tasks ----
     // With 0x1000000 the model's animation is held (set) or let go (clear),
@@ -206,8 +226,10 @@ public:
     // Whether the point lies within reach, less the margin; with a reach
     // above 0 a distance whose fraction is below 0.5 drops it.
     bool isWithinReach(const Zizuz::Math::Vector3& point, float margin, float reach) const;
-    // The facing (radians); the field character turns to it at once with applyNow.
+    // The facing (radians); the field character turns to it at once with
+    // applyNow, or while the quick display's fast run is opaque.
     void setDirection(float angle, bool applyNow);
+    bool isQuickFastRun() const;
     void facePoint(const Zizuz::Math::Vector3& point, bool applyNow);
     // Turns toward the rules work's target or, failing it, the nearest
     // opponent that can be faced; a confused or charmed fighter finds no one.
@@ -289,8 +311,8 @@ public:
     float taskTimer = 0.0f;
     BattleMagic* magicWork = nullptr;
     BattleAiWork* aiWork = nullptr;
-    // The AI script the fighter owns (enemies), or null.
-    ScriptScn* aiScript = nullptr;
+    // The fighter's own script (its AI tables and "CheckBattleTurn"), or null.
+    ScriptScn* scriptObject = nullptr;
     std::int16_t ownerId = -1;
     // The suffix of an alternate form's animation functions.
     char formSuffix[32] = {};
@@ -327,6 +349,61 @@ public:
     float taskTimeLimit = 0.0f;
     std::uint32_t idlePose = 0;
     BattleMasterQuartz masterQuartz[2] = {BattleMasterQuartz(this), BattleMasterQuartz(this)};
+
+    // The level status of the fighter's row (setupFromRow).
+    KX3App::LevelStatus levelStatus;
+    std::int16_t spareWord = 0;
+    std::int16_t reservedIndex = -1;
+    std::int16_t partOfId = -1;
+    std::uint8_t spare = 0;
+    // The S-crafts, those whose help text is the text table's, and the ids
+    // the scene scripts query.
+    Zizuz::PArray<std::uint16_t> sCraftIds;
+    Zizuz::PArray<std::uint16_t> sCraftTextIds;
+    Zizuz::PArray<std::uint16_t> scriptCraftIds;
+    // Actions aimed at the fighter (owned).
+    Zizuz::PArray<BattleTargetedAction*> targetedActions;
+    Zizuz::PArray<BattleCollisionShape> collisionShapes;
+    // Read from the owner entry (getOwnerEntry) whatever the proxy flag.
+    Zizuz::PArray<BattleAttackKindRow> attackKindRows;
+    Zizuz::PArray<BattleActionAlias> actionAliases;
+    std::uint32_t attackKind = 0;
+    // Equipment slots whose once-only effect is spent.
+    Zizuz::PArray<std::int32_t> usedEquipSlots;
+    float moveScale = 1.0f;
+    std::uint64_t moveSpare[2] = {};
+    // Task work.
+    Zizuz::PArray<std::uint32_t> taskList;
+    float workTime = -1.0f;
+    using TaskRoutine = void (*)(BattleCharWork& fighter, float dt);
+    TaskRoutine taskRoutine = nullptr;
+    std::uint8_t stanceNextMark = 0;
+    // The damage reactions the damage task has started.
+    std::int32_t damageReactions = 0;
+    // Effect handles the fighter keeps; freed at release.
+    Zizuz::PArray<std::uint32_t> effectList;
+    BattleHairReset* hairReset = nullptr;
+    char formName[32] = {};
+    // The saved animation states and the play time kept with the second.
+    BattleAnimSnapshot savedAnim;
+    BattleAnimSnapshot savedAnim2;
+    float savedAnimTime = -1.0f;
+    std::int32_t pendingClip = -1;
+    // The list the scene scripts attach (owned), or null.
+    BattleScriptList* scriptList = nullptr;
+    // A follow character's fighter, and the follow character this one owns.
+    BattleCharWork* followOwner = nullptr;
+    BattleCharWork* follower = nullptr;
+    float followDistance = 0.0f;
+    float followAngle = 0.0f;
+    // The height of the model's reference node, measured for the clip.
+    std::int32_t groundCacheClip = -1;
+    float groundCacheOffset = 1.0f;
+    BattleIconMarks iconMarks;
+    // A giant-robot unit's link moves (alone, with two or more others) and rush move.
+    std::uint16_t linkMoveId = 0;
+    std::uint16_t linkMoveIdTrio = 0;
+    std::uint16_t rushMoveId = 0;
 
 private:
     std::int32_t m_directionMode = 0;

@@ -236,6 +236,11 @@ public:
     void* gameDataBlock = nullptr;
     std::uint32_t battleRecords[kRecordCount] = {};
     BattleCharList chars;
+    // The damage and scaling step of the difficulty, set at set-up.
+    std::uint8_t difficultyStep = 0;
+    // The quick display's stage (2: its fast run) and its fade sprite's opacity.
+    std::int32_t quickStage = 0;
+    float quickFadeOpacity = 0.0f;
     BattleCharList partyChars;
     BattleCharList activeParty;
     BattleCharList reserveParty;
