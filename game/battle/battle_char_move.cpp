@@ -11,6 +11,7 @@
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_map.h"
 #include "game/battle/battle_proc.h"
+#include "game/draw/draw_math.h"
 #include "game/field/char_work.h"
 
 namespace {
@@ -21,12 +22,6 @@ constexpr float kGravity = 9.8f;
 constexpr float kOffField = 9999.0f;
 constexpr float kRadiansToDegrees = 57.295776f;
 
-float rowFloat(std::uint32_t bits) {
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return std::isfinite(value) ? value : 0.0f;
-}
-
 float horizontalDistance(const Vector3& a, const Vector3& b) {
     const float dx = b.getX() - a.getX();
     const float dz = b.getZ() - a.getZ();
@@ -36,11 +31,11 @@ float horizontalDistance(const Vector3& a, const Vector3& b) {
 }  // namespace
 
 float BattleCharWork::getRadius() const {
-    return baseScale * rowFloat(statusRow.params[0]) * rowFloat(statusRow.params[2]);
+    return baseScale * statusRow.paramFloat(StatusData::kScale) * statusRow.paramFloat(StatusData::kWidthFactor);
 }
 
 float BattleCharWork::getHeight() const {
-    return baseScale * rowFloat(statusRow.params[0]) * rowFloat(statusRow.params[1]);
+    return baseScale * statusRow.paramFloat(StatusData::kScale) * statusRow.paramFloat(StatusData::kHeightFactor);
 }
 
 float BattleCharWork::distanceTo(const BattleCharWork* other) const {
@@ -207,27 +202,23 @@ bool BattleCharWork::startTimedMove(const Vector3& target, float duration, std::
     return true;
 }
 
-namespace {
-
-float easeOf(float t, std::int32_t ease) {
+float BattleCharWork::easeMove(float t, std::int32_t ease) {
     switch (ease) {
         case 1:
-            return t * t;
+            return DrawMath::lerpEaseIn(t, 0.0f, 1.0f);
         case 2:
-            return std::sin(t * static_cast<float>(M_PI) * 0.5f);
+            return DrawMath::lerpSineOut(t, 0.0f, 1.0f);
         case 3:
-            return (1.0f - std::cos(t * static_cast<float>(M_PI))) * 0.5f;
+            return DrawMath::lerpCosine(t, 0.0f, 1.0f);
         default:
             return t;
     }
 }
 
-}  // namespace
-
 bool BattleCharWork::updateJump(float dt, float gravity) {
     moveTime += dt;
     if (moveDuration > 0.0f && moveTime / moveDuration < 1.0f) {
-        const float t = easeOf(moveTime / moveDuration, moveEase);
+        const float t = easeMove(moveTime / moveDuration, moveEase);
         const float x = moveFrom.getX() + (moveTo.getX() - moveFrom.getX()) * t;
         const float z = moveFrom.getZ() + (moveTo.getZ() - moveFrom.getZ()) * t;
         const float y = moveTime * moveArc - moveTime * moveTime * gravity * kGravity * 0.5f + moveFrom.getY();

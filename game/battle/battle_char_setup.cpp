@@ -50,6 +50,15 @@ bool BattleCharWork::setupFromRow(const StatusData& row, std::uint16_t level, fl
     if (&row != &statusRow) {
         statusRow = row;
     }
+    const float rowScale = statusRow.paramFloat(StatusData::kScale);
+    const float sized = std::isfinite(size) ? size : 1.0f;
+    if (chara != nullptr) {
+        chara->setSize(0, statusRow.paramFloat(StatusData::kHeightFactor) * rowScale * sized);
+        chara->setCollisionRadius(statusRow.paramFloat(StatusData::kWidthFactor) * rowScale * sized);
+        if (!statusRow.text3.empty()) {
+            chara->setDisplayName(statusRow.text3.c_str());
+        }
+    }
     const CharacterStatus& current = getStatus();
     std::uint16_t baseLevel = current.baseLevel;
     if (adjustLevel) {
@@ -87,6 +96,14 @@ bool BattleCharWork::setupFromRow(const StatusData& row, std::uint16_t level, fl
     s.level = ls.level != 0 ? ls.level : level;
     s.baseLevel = baseLevel;
     setStatus(&s, applyScaling);
+    // A radius that is a whole size A would stand exactly on its cells: the
+    // width factor gives way by a tenth.
+    const float widthFactor = statusRow.paramFloat(StatusData::kWidthFactor);
+    const float radius = std::trunc(baseScale * rowScale * widthFactor);
+    if (std::isfinite(radius) && radius == static_cast<float>(status.sizeA)) {
+        statusRow.setParamFloat(StatusData::kWidthFactor, widthFactor - 0.1f);
+    }
+    turnSpeed = statusRow.paramFloat(StatusData::kTurnSpeed);
     return true;
 }
 

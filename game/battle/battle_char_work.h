@@ -242,8 +242,33 @@ public:
     // duration (0 or less: straight to the target on the next update).
     bool startJump(const Zizuz::Math::Vector3& target, float height, float gravity, std::int32_t ease);
     bool startTimedMove(const Zizuz::Math::Vector3& target, float duration, std::int32_t ease);
+    // A walk at the row's move speed x the random size x the factor (a
+    // second when that speed is not above 0).
+    bool startWalk(const Zizuz::Math::Vector3& target, float speedFactor, std::int32_t easing);
+    // One step of a walk or timed move (battle_char_walk.cpp): swept
+    // against walls, at its end put onto the ground below (a line in the
+    // log when there is none); with faceMovement the fighter turns along
+    // its step. True once no move is left.
+    bool updateMove(float dt, bool faceMovement);
+    // A capsule of the fighter's radius and half its height, 0.4 above the
+    // points, swept against bodies and walls: on a hit to's x and z stop
+    // there and the result is true.
+    bool sweepTo(const Zizuz::Math::Vector3& from, Zizuz::Math::Vector3& to) const;
+    // The character placed again where it stands, on the ground.
+    void groundAtPosition();
+    // The position raised to the reference node, measured once a clip.
+    Zizuz::Math::Vector3 getBasePosition();
+    // The point and radius the battle camera frames the fighter by.
+    void getCenterForCamera(Zizuz::Math::Vector3& centre, float& radius) const;
+    // In front of the other along its facing, the two radii apart, on the ground.
+    void placeInFrontOf(const BattleCharWork* other);
+    // The model scale that fits the width, height and depth asked (all
+    // negative: the fighter's own size); with clampToScale never above it.
+    void fitModelScale(bool clampToScale, float width, float height, float depth);
     // True once the jump has landed at its target.
     bool updateJump(float dt, float gravity);
+    // A move's progress eased: 0 none, 1 ease-in, 2 sine-out, 3 cosine.
+    static float easeMove(float t, std::int32_t ease);
     void clearMove();
     bool isMoving() const { return moveDuration > 0.0f; }
     void setStoredPos(const Zizuz::Math::Vector3& at) { storedPos = at; }
