@@ -10,10 +10,6 @@
 #include "framework/core/packed_file.h"
 #include "fuzz/fuzz_support.h"
 
-namespace {
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static FuzzSupport::QuietSink sink;
     static const bool started = (Zizuz::setTTYCallback(&sink), true);
