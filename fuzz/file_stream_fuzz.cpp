@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/cluster.h"
+#include "engine/lighting/post_processing/post_processing_resources.h"
 #include "engine/serialization/cluster_reader.h"
 #include "engine/serialization/file_stream.h"
 #include "engine/serialization/stream.h"
@@ -109,6 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)cluster->runFixups();
     }
     delete cluster;
+    // What loaded post effects made for themselves goes with them.
+    Zizuz::PPostProcessing::getPostProcessingCluster()->releaseContents();
     reader.close();
     check(!reader.isOpen());
     std::uint8_t byte = 0;
