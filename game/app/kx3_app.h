@@ -19,6 +19,7 @@
 #include "game/app/event_reset_values.h"
 #include "game/app/game_data_tables.h"
 #include "game/app/message_state.h"
+#include "game/app/note_memory.h"
 #include "game/app/services/colour_filter.h"
 #include "game/app/post_process_targets.h"
 #include "game/app/shadow_map_object.h"
@@ -1419,6 +1420,10 @@ public:
     std::uint32_t countLearnedRecipes() const;
     std::uint32_t countOwnedBooks() const;
     std::uint16_t findMonsterNoteValue(std::uint16_t key) const;
+    // What the notebook remembers between openings, and the protagonist
+    // (0-2) whose notebook was shown last.
+    NoteMemory noteMemory;
+    std::int32_t noteCharacter = 0;
     // System flags 0-255 of the system save data; not reported.
     void setSystemFlag(std::uint32_t n) { m_systemSaveData.setSystemFlag(n, true); }
     void clearSystemFlag(std::uint32_t n) { m_systemSaveData.setSystemFlag(n, false); }
