@@ -39,7 +39,12 @@ Zizuz::PRendering::PTexture2D* textureOf(const TextureEntry* entry) {
 
 MiniGame07::MiniGame07() = default;
 
-MiniGame07::~MiniGame07() { script.release(); }
+MiniGame07::~MiniGame07() {
+    // The manager releases the game before deleting it; anything still held
+    // goes here.
+    (void)release(false);
+    script.release();
+}
 
 void MiniGame07::init(std::int32_t startMode) {
     KX3App* app = getApp();
