@@ -8,6 +8,7 @@
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_puzzle.h"
 #include "tools/demo/demo_icons.h"
+#include "tools/demo/demo_option_texts.h"
 #include "tools/demo/demo_sound.h"
 #include "tools/tbl/tbl_writer.h"
 
@@ -50,6 +51,9 @@ Table textTable() {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
     for (const DemoTitleText& text : kDemoTitleTexts) {
+        addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
+    }
+    for (const DemoTitleText& text : kDemoOptionTexts) {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
     return table;
@@ -208,6 +212,11 @@ std::string demoText(std::int32_t id) {
         }
     }
     for (const DemoTitleText& text : kDemoTitleTexts) {
+        if (text.id == id) {
+            return text.text;
+        }
+    }
+    for (const DemoTitleText& text : kDemoOptionTexts) {
         if (text.id == id) {
             return text.text;
         }
