@@ -33,7 +33,7 @@ void UIItem_Lumicore::createHolder() {
     holder->modelPosition.set(Vector3(0.0f, 0.0f, 0.0f), 0.0f, 0);
     holder->modelRotation.set(Vector3(0.0f, 0.0f, 0.0f), 0.0f, 0);
     holder->modelScale.set(1.0f, 0.0f, 0);
-    holder->imageAlpha.set(1.0f, 0.0f, 0);
+    holder->imageAlpha.set(0.0f, 0.0f, 0);
     holder->setParent(this);
     holder->moveTo(0.0f, 0.0f, 0.0f, 0);
     holder->scaleTo3D(Vector3(1.0f, 1.0f, 1.0f), 0.0f, 0);
