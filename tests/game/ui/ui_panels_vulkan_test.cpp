@@ -77,6 +77,14 @@ protected:
         std::filesystem::create_directories(path.parent_path());
         ASSERT_TRUE(TblTool::writeFileBytes(path.string(), TblTool::writeTable(table)));
         m_app->getTables().text = new TextTable();
+        TblTool::Table names;
+        for (std::int64_t id = 0; id < 16; ++id) {
+            names.rows.push_back(TblTool::schemaRow(
+                "NameTableData", {{"id", id}, {"name", "Member " + std::to_string(id)}, {"model", std::string("chr")}}));
+        }
+        const std::filesystem::path namePath = m_root.path() / "data/text/dat/t_name.tbl";
+        ASSERT_TRUE(TblTool::writeFileBytes(namePath.string(), TblTool::writeTable(names)));
+        m_app->getTables().name = new NameTable();
         for (std::int16_t id = 0; id < 16; ++id) {
             ASSERT_TRUE(ChrFaces::preload(id, upload(DemoTool::facePicture(static_cast<std::uint32_t>(id)))));
         }
@@ -344,6 +352,8 @@ TEST_F(PanelsVulkan, CookWindowFaceGrid) {
     expectColour(image, at[0] - 32 + 32, at[1] - 72 + 32, piece(DemoTool::kNoteSheet, 256, 1344),
                  "aptitude 0 of a cooked recipe");
     EXPECT_GT(textPixels(image, frameX + 300, frameY + 36, frameX + 700, frameY + 80), 30u) << "text 549";
+    EXPECT_GT(textPixels(image, frameX + 350, frameY + 92, frameX + 650, frameY + 130), 30u) << "the cook's name";
+    expectColour(image, frameX + 270, frameY + 100, piece(DemoTool::kNoteSheet, 0, 1408), "the name's band");
     expectMatchesGolden("panel_cook_window", image);
 }
 
