@@ -56,6 +56,9 @@ Table textTable() {
     for (const DemoTitleText& text : kDemoOptionTexts) {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
+    for (const DemoTitleText& text : kDemoPanelTexts) {
+        addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
+    }
     return table;
 }
 
@@ -217,6 +220,11 @@ std::string demoText(std::int32_t id) {
         }
     }
     for (const DemoTitleText& text : kDemoOptionTexts) {
+        if (text.id == id) {
+            return text.text;
+        }
+    }
+    for (const DemoTitleText& text : kDemoPanelTexts) {
         if (text.id == id) {
             return text.text;
         }
