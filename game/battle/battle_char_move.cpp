@@ -94,6 +94,10 @@ namespace {
 constexpr std::uint32_t kNoFacingConditions = 0x900059d0u;
 constexpr std::uint32_t kNoFacingConditions2 = 0x1010u;
 constexpr std::uint32_t kHiddenFromFacing = COND_CLING | COND_STEALTH;
+// An inactive or intangible character is not turned unless forced; one with
+// object flag 0x2000 keeps its facing even then.
+constexpr std::uint32_t kNoFacingObjectFlags = CharWork::kFlagInactive | CharWork::kFlagIntangible;
+constexpr std::uint32_t kKeepsFacingObjectFlag = 0x2000;
 
 bool onField(const BattleCharWork& c) { return c.getPosition().getX() < kOffField; }
 
@@ -104,7 +108,8 @@ void BattleCharWork::faceOpponent(bool applyNow, bool forced) {
         return;
     }
     const std::uint32_t own = magicWork->getConditionFlags(false);
-    if (!forced && (aiWork->state == BattleAiWork::kStateHeld || (own & kNoFacingConditions) != 0 ||
+    const bool inactive = chara != nullptr && chara->hasFlags(kNoFacingObjectFlags);
+    if (!forced && (inactive || aiWork->state == BattleAiWork::kStateHeld || (own & kNoFacingConditions) != 0 ||
                     (magicWork->getCond2Flags() & kNoFacingConditions2) != 0 ||
                     battle->findCharInLists(this, false, true, false))) {
         return;
@@ -137,7 +142,8 @@ void BattleCharWork::faceOpponent(bool applyNow, bool forced) {
         }
     }
     faceTarget = candidate;
-    if (candidate == nullptr || (!forced && (workFlags & kMayTurn) == 0)) {
+    if (candidate == nullptr || (chara != nullptr && chara->hasFlags(kKeepsFacingObjectFlag)) ||
+        (!forced && (workFlags & kMayTurn) == 0)) {
         return;
     }
     facePoint(candidate->getPosition(), applyNow);
