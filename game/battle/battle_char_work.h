@@ -281,8 +281,9 @@ public:
     // Pushes this fighter and the other apart where their circles overlap
     // (battle_char_separation.cpp).
     void separateFrom(BattleCharWork* other, float dt);
-    // The push of separateFrom for two fighters that can both be separated.
-    void pushApartFrom(BattleCharWork* other, float dt);
+    // The push of separateFrom for two fighters that can both be separated,
+    // of the radii given.
+    void pushApartFrom(BattleCharWork* other, float radius, float otherRadius, float dt);
     std::int32_t getDirectionMode() const { return m_directionMode; }
 
     // ---- Crafts (the scene scripts fill them) ----
