@@ -116,6 +116,25 @@ TEST_F(BattleCharWalk, AWalkTakesItsSpeedFromTheRowAndTurnsAlongItsSteps) {
     EXPECT_FLOAT_EQ(f->moveDuration, 1.0f) << "no speed: a second";
 }
 
+TEST_F(BattleCharWalk, TheBaseAndTheCameraCentreFollowTheCentreNode) {
+    BattleCharWork* f = fighter({.id = 1, .x = 2.0f, .z = -3.0f});
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(f->chara->getCenterNode(), nullptr) << "the kit's NODE_CENTER";
+    f->chara->updateModelMatrix(0);
+    const Vector3 base = f->getBasePosition();
+    EXPECT_FLOAT_EQ(base.getX(), 2.0f);
+    EXPECT_NEAR(base.getY(), 1.0f, 1e-4f) << "the node 1 above the feet";
+    EXPECT_NEAR(f->groundCacheOffset, 1.0f, 1e-4f);
+    EXPECT_EQ(f->groundCacheClip, f->chara->getClipIndex(0)) << "measured for the clip";
+
+    Vector3 centre;
+    float radius = 0.0f;
+    f->getCenterForCamera(centre, radius);
+    EXPECT_NEAR(centre.getY(), 1.0f, 1e-4f);
+    EXPECT_NEAR(centre.getZ(), -3.0f, 1e-4f);
+    EXPECT_GT(radius, 0.0f) << "without an effect scale, the largest bound";
+}
+
 TEST_F(BattleCharWalk, PlacesInFrontAndModelScales) {
     BattleCharWork* a = fighter({.id = 1, .x = -10.0f, .radius = 0.5f});
     BattleCharWork* b = fighter({.id = 2, .x = 0.0f, .z = 2.0f, .radius = 0.75f});
