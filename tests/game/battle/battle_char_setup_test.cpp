@@ -23,7 +23,15 @@ protected:
             TblTool::schemaRow("status", {{"name", S("mon_a")}, {"dword1", N{1000}}, {"pairA0", N{200}},
                                           {"pairB0", N{101}}, {"word0", N{20}}, {"word1", N{80}}, {"byte1", N{30}},
                                           {"flags", S("M")}});
-        std::vector<TblTool::Row> rows = {enemy};
+        // Its shape: scale 1.5, height factor 1.2, width factor 0.5 or 0.6,
+        // turn speed 7.5 and a display name.
+        const TblTool::Row shaped = TblTool::schemaRow(
+            "status", {{"name", S("mon_shaped")}, {"text3", S("Shaped One")}, {"dword1", N{100}}, {"param0", 1.5},
+                       {"param1", 1.2}, {"param2", 0.6}, {"param4", 7.5}, {"flags", S("M")}});
+        const TblTool::Row whole = TblTool::schemaRow(
+            "status", {{"name", S("mon_whole")}, {"dword1", N{100}}, {"param0", 1.0}, {"param1", 1.0},
+                       {"param2", 1.0}, {"flags", S("M")}});
+        std::vector<TblTool::Row> rows = {enemy, shaped, whole};
         rows.push_back(TblTool::schemaRow("status_lv_revise", {{"level", N{10}}, {"rate0", N{0}}}));
         rows.push_back(TblTool::schemaRow("status_lv_revise", {{"level", N{20}}, {"rate0", N{100}}, {"rates0", N{-50}}}));
         writeRows("t_mons", rows);
@@ -77,6 +85,25 @@ TEST_F(BattleCharSetup, SizeValuesRoundUpOnlyAboveFourTenths) {
         EXPECT_EQ(c->status.sizeA, k.sizeA) << "row size 0 counts as 1, times " << k.baseScale;
         EXPECT_EQ(c->status.sizeB, 0);
     }
+}
+
+TEST_F(BattleCharSetup, TheRowShapesTheCharacterAndTurnSpeed) {
+    BattleCharWork* c = enemy();
+    ASSERT_TRUE(c->setupFromRow(*m_status->findByName("mon_shaped"), 5, 2.0f));
+    EXPECT_NEAR(c->chara->getHeight(), 1.2f * 1.5f * 2.0f, 1e-5f) << "height factor x scale x size";
+    EXPECT_NEAR(c->chara->getCollisionRadius(), 0.6f * 1.5f * 2.0f, 1e-5f);
+    EXPECT_STREQ(c->chara->getName(), "Shaped One");
+    EXPECT_FLOAT_EQ(c->turnSpeed, 7.5f);
+    EXPECT_EQ(c->status.sizeA, 2) << "row size 0 counts as 1, times the scale 1.5";
+    EXPECT_FLOAT_EQ(c->statusRow.paramFloat(StatusData::kWidthFactor), 0.6f) << "radius 0.9 truncates to 0, not 2";
+
+    // Scale 1 x width factor 1 is a radius of exactly size A (1): the width
+    // factor gives way by a tenth.
+    BattleCharWork* w = enemy();
+    ASSERT_TRUE(w->setupFromRow(*m_status->findByName("mon_whole"), 5, 1.0f));
+    EXPECT_EQ(w->status.sizeA, 1);
+    EXPECT_NEAR(w->statusRow.paramFloat(StatusData::kWidthFactor), 0.9f, 1e-6f);
+    EXPECT_NEAR(w->getRadius(), 0.9f, 1e-6f);
 }
 
 TEST_F(BattleCharSetup, AMissingRowLeavesTheStatus) {
