@@ -248,6 +248,7 @@ void BattleCharWork::clearMove() {
 
 bool BattleCharWork::keepInsideArea() {
     if (chara == nullptr || battle == nullptr || getPosition().getX() >= kOffField || isMoving() ||
+        chara->hasFlags(CharWork::kFlagIntangible) ||
         (stateFlags & (kFixedInPlace | kVardanUnit)) != 0 || (workFlags & kVardanPartner) != 0 ||
         battle->isVardanBattle() || battle->findCharInLists(this, false, true, false)) {
         return false;
@@ -260,6 +261,7 @@ bool BattleCharWork::keepInsideArea() {
         const float d = horizontalDistance(centre, at);
         const float over = radius + d - map.radius;
         if (!(over > 0.0f)) {
+            nudgeOffWalls(at);
             return false;
         }
         // A fighter on the centre itself has no way in to go: it stays.
@@ -281,6 +283,7 @@ bool BattleCharWork::keepInsideArea() {
     const float ox = overshoot(local.getX(), w);
     const float oz = overshoot(local.getZ(), d);
     if (ox == 0.0f && oz == 0.0f) {
+        nudgeOffWalls(at);
         return false;
     }
     local = Vector3(local.getX() - ox, local.getY(), local.getZ() - oz);
@@ -288,4 +291,18 @@ bool BattleCharWork::keepInsideArea() {
     chara->setPosition(Vector3(world.getX(), at.getY(), world.getZ()));
     setPushVelocity(0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
     return true;
+}
+
+void BattleCharWork::nudgeOffWalls(const Vector3& at) {
+    Vector3 away(0.0f, 0.0f, 0.0f);
+    if (!chara->probeWallRing(at, Vector3(0.0f, 0.5f, 0.0f), &away)) {
+        return;
+    }
+    const float length = Zizuz::Math::length(away);
+    // Walls that cancel out give no way to go: no nudge rather than a NaN.
+    if (!(length > 0.0f)) {
+        return;
+    }
+    chara->setPosition(at + away * (0.1f / length));
+    setPushVelocity(0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
 }

@@ -116,6 +116,23 @@ TEST_F(BattleCharWalk, AWalkTakesItsSpeedFromTheRowAndTurnsAlongItsSteps) {
     EXPECT_FLOAT_EQ(f->moveDuration, 1.0f) << "no speed: a second";
 }
 
+TEST_F(BattleCharWalk, InsideTheAreaAFighterAgainstTheWallIsNudgedOff) {
+    m_battle->battleMap.setCircle(10.0f);
+    BattleCharWork* f = fighter({.id = 1, .x = 4.6f, .radius = 0.5f});
+    ASSERT_NE(f, nullptr);
+    f->chara->setKind(CharWork::kRolePlayerSide);
+    f->pushVelocity = Vector3(1.0f, 0.0f, 0.0f);
+    EXPECT_FALSE(f->keepInsideArea()) << "inside the area";
+    EXPECT_NEAR(f->getPosition().getX(), 4.5f, 1e-5f) << "0.1 away from the wall";
+    EXPECT_FLOAT_EQ(f->pushVelocity.getX(), 0.0f);
+    EXPECT_FALSE(f->keepInsideArea());
+    EXPECT_NEAR(f->getPosition().getX(), 4.4f, 1e-5f) << "still within 0.95 of its radius";
+
+    f->chara->setPosition(Vector3(0.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(f->keepInsideArea());
+    EXPECT_FLOAT_EQ(f->getPosition().getX(), 0.0f) << "clear of walls it stays";
+}
+
 TEST_F(BattleCharWalk, TheBaseAndTheCameraCentreFollowTheCentreNode) {
     BattleCharWork* f = fighter({.id = 1, .x = 2.0f, .z = -3.0f});
     ASSERT_NE(f, nullptr);
