@@ -133,6 +133,23 @@ TEST_F(BattleCharWalk, InsideTheAreaAFighterAgainstTheWallIsNudgedOff) {
     EXPECT_FLOAT_EQ(f->getPosition().getX(), 0.0f) << "clear of walls it stays";
 }
 
+TEST_F(BattleCharWalk, AGuardBreakShakesTheCameraAndSlowsTheGame) {
+    BattleCharWork* attacker = fighter({.id = 1, .x = -2.0f});
+    BattleCharWork* f = fighter({.id = 2, .x = 2.0f, .enemy = true});
+    ASSERT_NE(attacker, nullptr);
+    ASSERT_NE(f, nullptr);
+    f->status.breakGauge = f->status.maxBreakGauge = 5;
+    ASSERT_NE(shake(), nullptr) << "the field's camera";
+    EXPECT_TRUE(f->takeBreakDamage(5, attacker));
+    const ShakeChannel& channel = *shake();
+    EXPECT_FLOAT_EQ(channel.amplitude.getX(), 0.1f);
+    EXPECT_FLOAT_EQ(channel.amplitude.getW(), 2.0f);
+    EXPECT_NEAR(channel.stepInterval, 0.033333335f, 1e-7f);
+    EXPECT_NEAR(channel.totalTime, 0.3f, 1e-6f) << "held 0.3 s without fades";
+    m_app.advanceSpeedFactors(2.0f);
+    EXPECT_NEAR(m_app.getGameSpeed(), 0.1f, 1e-5f) << "the filter eases to 0.1 over a second";
+}
+
 TEST_F(BattleCharWalk, TheBaseAndTheCameraCentreFollowTheCentreNode) {
     BattleCharWork* f = fighter({.id = 1, .x = 2.0f, .z = -3.0f});
     ASSERT_NE(f, nullptr);
