@@ -103,14 +103,14 @@ std::uint16_t Infinity::pickReplacementItem(std::uint16_t key, RandMgr* stream) 
     for (const std::uint16_t wanted : {key, defaultKey}) {
         std::uint32_t count = 0;
         for (const InfinityReplacementData& row : rows) {
-            count += row.from == wanted ? 1u : 0u;
+            count += row.used && row.from == wanted ? 1u : 0u;
         }
         if (count == 0) {
             continue;
         }
         std::uint32_t pick = (stream != nullptr ? stream->next() : randomUint()) % count;
         for (const InfinityReplacementData& row : rows) {
-            if (row.from == wanted && pick-- == 0) {
+            if (row.used && row.from == wanted && pick-- == 0) {
                 return row.to;
             }
         }

@@ -66,7 +66,7 @@ void MonsterTable::fill(std::int32_t layer, std::int32_t floor, std::uint32_t hi
     std::int32_t monsterClass = 1;
     for (const InfinityMonsData& row : m_table->monsters) {
         const std::uint32_t mask = row.flags;
-        if ((mask & halfBit) == 0 || (mask & layerBit) == 0) {
+        if (!row.used || (mask & halfBit) == 0 || (mask & layerBit) == 0) {
             continue;
         }
         const bool hills = hillsBits != 0 ? (mask & hillsBits & 0xFF0000u) != 0 && (mask & hillsBits & 0xFF000000u) != 0
