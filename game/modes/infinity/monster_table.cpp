@@ -2,9 +2,12 @@
 // battle slots' reset and the repeat lists of the generator's picks.
 #include "game/modes/infinity/monster_table.h"
 
+#include <bit>
 #include <cstring>
 
 #include "framework/core/text_helpers.h"
+#include "game/app/kx3_app.h"
+#include "game/modes/infinity/infinity_run.h"
 #include "game/tables/maze_make_data_table.h"
 
 const char* MonsterEntry::name() const { return row != nullptr ? row->names[0] : ""; }
@@ -105,6 +108,35 @@ void MonsterTable::fill(std::int32_t layer, std::int32_t floor, std::uint32_t hi
             return;
         }
     }
+}
+
+BattleSlot& MonsterTable::battlePosition(std::int32_t monsterClass) {
+    const bool hub = owner != nullptr && owner->isInHubMap();
+    const std::uint32_t n = hub ? 6u
+                                : monsterClass >= 0 && monsterClass < static_cast<std::int32_t>(kSlotCount)
+                                    ? static_cast<std::uint32_t>(monsterClass)
+                                    : 0u;
+    BattleSlot& s = m_slots[n];
+    const InfinityRun* run = owner != nullptr ? owner->getRun() : nullptr;
+    const char* map = run != nullptr && run->app != nullptr ? run->app->getCurrentMapName() : "";
+    const InfinityHillsData* hills = m_table != nullptr ? m_table->findHills(map) : nullptr;
+    if (hills != nullptr) {
+        // The row's last four values are the position's floats.
+        s.position[0] = std::bit_cast<float>(hills->value5);
+        s.position[1] = std::bit_cast<float>(hills->value6);
+        s.position[2] = std::bit_cast<float>(hills->value7);
+        s.position[3] = std::bit_cast<float>(hills->tboxNum);
+    } else if (hub) {
+        s.position[0] = 0.0f;
+        s.position[1] = 19.0f;
+        s.position[2] = -50.0f;
+        s.position[3] = 0.0f;
+    } else {
+        for (float& v : s.position) {
+            v = -10000.0f;
+        }
+    }
+    return s;
 }
 
 const MonsterEntry* MonsterTable::entryFor(std::int32_t monsterClass, std::int32_t index) const {

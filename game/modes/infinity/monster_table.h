@@ -71,6 +71,10 @@ public:
     bool entryClassIs3(std::int32_t monsterClass, std::int32_t index) const { return entryClassIs(monsterClass, index, 3); }
     bool entryClassIs2(std::int32_t monsterClass, std::int32_t index) const { return entryClassIs(monsterClass, index, 2); }
     const BattleSlot& slot(std::uint32_t n) const { return m_slots[n < kSlotCount ? n : 0]; }
+    // The battle slot of the class (slot 6 on the hub map) with the battle
+    // position of the current map: its hills row's, the hub's fixed one, or
+    // none (-10000). A class outside 0-6 takes slot 0.
+    BattleSlot& battlePosition(std::int32_t monsterClass);
 
     // The repeat lists; group is 0 or 1, the forced flag makes it 2.
     void noteName(std::int32_t monsterClass, std::int32_t index, std::uint32_t list, std::uint32_t group, bool forced);
@@ -81,6 +85,8 @@ public:
     std::uint32_t nameCount(std::uint32_t list, std::uint32_t group) const;
 
     std::int32_t value = -1;
+    // The mode handle whose current map the battle position reads.
+    const Infinity* owner = nullptr;
 
 private:
     struct NoteName {
