@@ -1,9 +1,10 @@
 // What a player sees of the versus block puzzle's menus on the Vulkan device
 // (Mesa's software driver): the game set up by its own init on the demo's
 // puzzle files and tables, a font rasterised by tools/itf, the window
-// image of the demo; the main menu's rows with their labels and the pause
-// list with its rows, each against a golden picture of its part of the
-// screen. The whole frames are written into the build folder to look at.
+// image of the demo; the main menu's rows with their labels, the pause list
+// with its rows in its window and the left well of a match in play, each
+// against a golden picture of its part of the screen. The whole frames are
+// written into the build folder to look at.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/math_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/draw/texture_mgr.h"
 #include "game/minigames/game07/minigame07.h"
@@ -183,6 +185,29 @@ TEST_F(Game07Vulkan, ThePauseListShowsItsFourRowsInTheWindow) {
             << "the row's white letters";
     }
     expectPart("mg07_pause_list", image, 780, 420, 360, 240);
+}
+
+TEST_F(Game07Vulkan, AMatchInPlayShowsBothWellsTheirPairsQueuesAndGauges) {
+    MiniGame07& game = start();
+    frames(20);
+    setRandomCounter(1234);
+    game.setupMatch(0, 1);
+    m_app->setWork(MiniGame07::kOpponentWork, 1);
+    game.flow = Mg07FlowState::Playing;
+    game.menuBlocked = false;
+    game.menu->hide();
+    // A few blocks and a part-filled gauge on the left well, then two
+    // seconds of play on the fixed random counter: rows rise, pairs fall.
+    const std::int32_t kinds[3][Mg07Board::kColumns] = {{1, 2, 0, 0, 3, 4, 0}, {1, 2, 2, 3, 3, 4, 4}, {5, 1, 1, 2, 5, 3, 3}};
+    for (std::int32_t row = 0; row < 3; ++row) {
+        for (std::int32_t column = 0; column < Mg07Board::kColumns; ++column) {
+            game.left.grid[Mg07Board::kRows - 3 + row][column].kind = kinds[row][column];
+        }
+    }
+    game.left.gauge = 400;
+    frames(60);
+    const Image image = draw("mg07_match_frame");
+    expectPart("mg07_match", image, 220, 40, 640, 960);
 }
 
 }  // namespace
