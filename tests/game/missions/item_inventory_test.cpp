@@ -347,7 +347,7 @@ TEST_F(InventoryFixture, DlcItemsForAbsentCharacters) {
                                     {"item2", N{9999}}}),
                         row("dlc", {{"number", N{4}}, {"item0", N{kPotion}}, {"item1", N{9999}}})});
     DlcTable dlc;
-    dlc.appendRows("t_dlc");
+    dlc.appendFrom("t_dlc");
     m_app.getTables().dlc = &dlc;
     EXPECT_TRUE(items().hasDlcItemForAbsentCharacter(3)) << "character 3 is not with the party";
     (void)m_app.addPartyMember(3);
