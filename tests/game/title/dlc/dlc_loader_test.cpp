@@ -114,10 +114,11 @@ TEST_F(DlcLoaderFixture, LanguageVariantOnlyWhereItExists) {
     writeDlcTable(3, "t_dlc", {dlcRow(3, 1, "base")});
     writeDlcTable(3, "t_dlc", {dlcRow(3, 1, "traditional")}, "text_tc");
     writeDlcTable(3, "t_item", {item(4702, 0, 9)}, "text_tc");
+    writeDlcTable(4, "t_dlc", {dlcRow(1, 5, "a second row of 1")});
     loadDlcContent(targets());
     m_app.setLanguage(0);
-    ASSERT_EQ(2u, m_dlc.m_records.count());
-    EXPECT_STREQ("base only", m_dlc.find(1)->name.c_str());
+    ASSERT_EQ(3u, m_dlc.m_records.count());
+    EXPECT_STREQ("base only", m_dlc.find(1)->name.c_str()) << "the first row of a number answers";
     EXPECT_STREQ("traditional", m_dlc.find(3)->name.c_str());
     EXPECT_NE(nullptr, m_items->find(4702));
 }
