@@ -40,6 +40,10 @@ struct KX3App::SaveAreas : public Zizuz::PMemoryBase {
     static constexpr std::uint32_t kBraveOrderCapacity = ItemArea::kBraveOrderCapacity;
     // The fishing notebook's 48 records inside the application tables.
     static constexpr std::uint32_t kFishRecordsByte = 1032;
+    // The first of the two pair tables (10 entries of {u16 key, u16 value})
+    // inside the application tables; the second is secondPairTable.
+    static constexpr std::uint32_t kFirstPairTableByte = 8712;
+    static constexpr std::uint32_t kPairEntries = 10;
     // Before them the 64 fishing-spot records of 16 bytes: a 16-bit bite
     // counter (999 after a reset) and a 32-bit count of the fish landed there.
     static constexpr std::uint32_t kFishSpotsByte = 0;
