@@ -318,7 +318,7 @@ TEST_F(InventoryFixture, FishRecordsCountWhatWasCaught) {
     records[25] = 5000 >> 8;
     EXPECT_EQ(getFishRecordTotal(records), 9999);
     records[kFishRecordSize + 22 + 2 * 63] = 1;
-    EXPECT_EQ(countRecordedFish(records), 2u);
+    EXPECT_EQ(countNoteFishEntries(records), 2u);
     MissionTableSet& missions = m_app.getMissionTracker();
     missions.setConditionWork(MissionTableSet::getConditionCode(23), 312);
     items().refreshFishingRecords();
