@@ -19,6 +19,7 @@
 #include "game/app/event_reset_values.h"
 #include "game/app/game_data_tables.h"
 #include "game/app/message_state.h"
+#include "game/app/note_memory.h"
 #include "game/app/services/colour_filter.h"
 #include "game/app/post_process_targets.h"
 #include "game/app/shadow_map_object.h"
@@ -1187,21 +1188,21 @@ public:
     // A t_status row's status at a level (values base + level x growth).
     struct LevelStatus {
         std::uint16_t level = 0;
-        std::uint32_t maxHp = 0;
+        std::uint32_t baseHp = 0;
         std::int32_t maxEp = 0;
-        std::uint16_t str = 0;
-        std::uint16_t def = 0;
-        std::uint16_t ats = 0;
-        std::uint16_t adf = 0;
-        std::int16_t dex = 0;
-        std::int16_t agl = 0;
+        std::uint16_t baseStr = 0;
+        std::uint16_t baseDef = 0;
+        std::uint16_t baseAts = 0;
+        std::uint16_t baseAdf = 0;
+        std::int16_t baseDex = 0;
+        std::int16_t baseAgl = 0;
         std::uint16_t stat17 = 0;
-        std::int16_t spd = 0;
-        std::int16_t mov = 0;
+        std::int16_t baseSpd = 0;
+        std::int16_t baseMov = 0;
         std::int16_t stat13 = 0;
         std::int16_t stat14 = 0;
-        std::int32_t expReward = 0;
-        std::int16_t brk = 0;
+        std::int32_t baseExp = 0;
+        std::int16_t breakRate = 0;
         std::int16_t zero = 0;
         std::uint16_t further[8] = {};
     };
@@ -1419,6 +1420,10 @@ public:
     std::uint32_t countLearnedRecipes() const;
     std::uint32_t countOwnedBooks() const;
     std::uint16_t findMonsterNoteValue(std::uint16_t key) const;
+    // What the notebook remembers between openings, and the protagonist
+    // (0-2) whose notebook was shown last.
+    NoteMemory noteMemory;
+    std::int32_t noteCharacter = 0;
     // System flags 0-255 of the system save data; not reported.
     void setSystemFlag(std::uint32_t n) { m_systemSaveData.setSystemFlag(n, true); }
     void clearSystemFlag(std::uint32_t n) { m_systemSaveData.setSystemFlag(n, false); }
