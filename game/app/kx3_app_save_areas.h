@@ -14,9 +14,11 @@
 #include "game/battle/link/link_data_mgr.h"
 #include "game/camp/team_roster.h"
 #include "game/camp/team_support_slots.h"
+#include "game/minigames/fish_record.h"
 #include "game/modes/infinity/infinity.h"
 #include "game/missions/item_manager.h"
 #include "game/missions/mons_data_info_manager.h"
+#include "game/title/minigame_record.h"
 
 // A u16 id list with a fixed capacity.
 template <std::uint32_t N>
@@ -55,6 +57,12 @@ struct KX3App::SaveAreas : public Zizuz::PMemoryBase {
     explicit SaveAreas(KX3App& app) : itemManager(app, itemArea), rosterFacts(app) {
         teamRoster.attach(&rosterFacts);
         supportSlots.attach(&rosterFacts);
+        // The mini-game records as their constructors leave them: empty
+        // decks, no best results, no fish caught.
+        MinigameRecord(cardDecks).construct();
+        for (std::uint32_t n = 0; n < kFishRecordCount; ++n) {
+            FishRecord(applicationTables + kFishRecordsByte + n * kFishRecordSize).init();
+        }
     }
     SaveAreas(const SaveAreas&) = delete;
     SaveAreas& operator=(const SaveAreas&) = delete;

@@ -194,3 +194,20 @@ TEST_F(DataQueries, PopupFaceSlotsAndLowDifficulty) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DataQueries, ANewApplicationHoldsConstructedMinigameRecords) {
+    KX3App::SaveAreas& areas = *m_app.getSaveAreas();
+    MinigameRecord record(areas.cardDecks);
+    EXPECT_EQ(99, record.getDeckCard(0, 0));
+    EXPECT_EQ(99, record.getDeckCard(3, 19));
+    EXPECT_EQ(0u, record.getCardFlags(47));
+    for (std::uint32_t fish = 0; fish < kFishRecordCount; ++fish) {
+        FishRecord one(areas.applicationTables + KX3App::SaveAreas::kFishRecordsByte + fish * kFishRecordSize);
+        ASSERT_EQ(0xFFFF, one.getLargestValue()) << fish;
+        ASSERT_EQ(0, one.getTotal()) << fish;
+    }
+}
+
+}  // namespace
