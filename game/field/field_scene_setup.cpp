@@ -98,6 +98,7 @@ int FieldMap::initScene() {
                           m_heap.shopMenu != nullptr ? m_heap.shopMenu->setup() : 0,
                           m_heap.horseMenu != nullptr ? m_heap.horseMenu->setup() : 0,
                           m_heap.saveMenu != nullptr ? m_heap.saveMenu->setup() : 0,
+                          m_heap.dlcCheckDialog != nullptr ? m_heap.dlcCheckDialog->setup() : 0,
                           m_heap.partySelectMenu != nullptr ? m_heap.partySelectMenu->setup() : 0,
                           m_heap.vardanPartyMenu != nullptr ? m_heap.vardanPartyMenu->setup() : 0,
                           m_heap.mapJump != nullptr ? m_heap.mapJump->setup() : 0,
