@@ -68,10 +68,11 @@ public:
     const std::int32_t* getApSource() const { return m_apSource; }
     void setApSource(const std::int32_t* source) { m_apSource = source; }
     // What the high-speed switch asks: whether the battle's current phase
-    // allows high speed, and whether the player's automatic mode is on.
+    // allows high speed, and whether the player's automatic mode is on
+    // (never in a giant-robot battle, whose mode is its own).
     bool allowsHighSpeed() const { return m_highSpeedAllowed; }
     void setHighSpeedAllowed(bool on) { m_highSpeedAllowed = on; }
-    bool isToggleModeOn() const { return autoMode != 0; }
+    bool isToggleModeOn() const { return autoMode != 0 && isVardan == 0; }
     void setToggleMode(bool on) { autoMode = on ? 1 : 0; }
     // How the battle's messages advance: kAutoMessages reads them without a
     // key (the field's bubbles close at once and its message waits go on).

@@ -95,6 +95,25 @@ public:
     Zizuz::PArray<AlgoRow*> algoRows;
     Zizuz::PArray<BattleActionRow*> actionRows;
     Zizuz::PArray<BraveOrderRecord> enhanceRows;
+    // A summoner's summon entries and, on a summoned character, the slot
+    // mask and summoner it was made for.
+    struct SummonEntry {
+        std::uint32_t slotMask = 0;
+    };
+    Zizuz::PArray<SummonEntry> summonEntries;
+    const SummonEntry* findSummonEntry(std::uint32_t bits) const {
+        for (const SummonEntry& entry : summonEntries) {
+            if ((entry.slotMask & bits) != 0) {
+                return &entry;
+            }
+        }
+        return nullptr;
+    }
+    std::uint32_t summonMask = 0;
+    BattleCharWork* summoner = nullptr;
+    // The character whose blows this one's queued requests deal (second
+    // flag word 0x80000).
+    BattleCharWork* source = nullptr;
     BattleCharWork* owner = nullptr;
     const BattleActionRow* current = nullptr;
     const BattleActionRow* lastAction = nullptr;

@@ -74,6 +74,8 @@ public:
     std::uint16_t getCharId() const;
     std::uint16_t getModelId() const;
     bool isEnemy() const { return (stateFlags & kEnemySide) != 0; }
+    // A pilot of the crew of a giant-robot battle (battle_vardan_enemies.cpp).
+    bool isVardanPilot() const;
     // Whether the field character stands at x 9999 or more (off the field).
     bool isParked() const;
     // The field character's position ((10000, 0, 0) without one).
@@ -303,6 +305,8 @@ public:
     std::uint16_t quartz[9] = {9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999};
     // A giant-robot partner's face slot on the AT bar (0 none).
     std::uint16_t vardanFaceSlot = 0;
+    // The place within its side, numbered when each wave is set up.
+    std::uint8_t sideOrder = 0;
     std::uint16_t breakCode = 0;
     std::uint16_t breakBonus = 0;
     // The AI row the next decision takes without its test (0xFFFF none).

@@ -111,7 +111,19 @@ public:
     // True when the action aims at the user's side (flags P or M).
     bool aimsAtOwnSide() const { return (action.flags & 0x5u) != 0; }
     bool preparedHasEffect(std::uint16_t kind) const;
+    // The prepared action's blow on the target (battle_magic_damage.cpp):
+    // the damage dealt, negative for a heal. The parameters raise the
+    // action's share and the dealt amount; extra is a percentage.
+    std::int32_t damage(BattleCharWork* target, std::int32_t paramA, std::int32_t paramB, std::int32_t extra);
+    std::int32_t damageFixed(BattleCharWork* target, std::int32_t value, std::int32_t extra);
     void setTargetPoint(const Zizuz::Math::Vector3& point) { targetPoint = point; }
+    // The action taken as the prepared one (initial: the first of its turn).
+    void setTableData(const MagicData& data, bool initial) {
+        action = data;
+        if (initial) {
+            currentTarget = nullptr;
+        }
+    }
     void clearTargetPoint() { targetPoint = Zizuz::Math::Vector3(kNoPoint, 0.0f, 0.0f); }
 
     MagicData action;
@@ -119,6 +131,8 @@ public:
     BattleCharWork* currentTarget = nullptr;
     Zizuz::Math::Vector3 targetPoint = Zizuz::Math::Vector3(kNoPoint, 0.0f, 0.0f);
     BattleCharList targets;
+    // The target a party member locked on; the list builders put it first.
+    BattleCharWork* lockedTarget = nullptr;
     // The characters an enemy depends on: it fights on while one of them
     // has not vanished.
     BattleCharList dependents;

@@ -31,6 +31,8 @@ BattleProc::~BattleProc() {
 void BattleProc::setupBattle(std::int32_t kind, std::int32_t option) {
     releaseChars();
     BattleProcBase::setupBattle(kind, option);
+    // The first encounter's battle id names a giant-robot battle.
+    setVardanBattle(encountCount > 0 && isVardanBattleId(encounts[0].battleId));
 }
 
 namespace {

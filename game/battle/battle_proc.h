@@ -14,12 +14,15 @@
 #include "game/app/battle_proc_base.h"
 #include "game/battle/battle_char_list.h"
 #include "game/battle/battle_map.h"
+#include "game/battle/battle_targets.h"
+#include "game/battle/vardan_crew_lists.h"
 #include "game/objects/object_base.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
 
 class BattleAssistChar;
 class BattleAtManager;
+class BattleBreakStance;
 class BattleCharWork;
 class BattleChangeModeNamePlate;
 class BattleHelp;
@@ -42,6 +45,7 @@ class UIItem_BtlPressCmd;
 class UIScript;
 class ValiantRageMgr;
 struct BraveOrderRecord;
+struct MagicData;
 
 namespace Zizuz::PRendering {
 class PRenderTarget;
@@ -201,13 +205,93 @@ public:
     std::uint32_t addEffectRequest(std::uint16_t first, std::uint16_t second, bool reset, std::uint8_t flag);
     std::uint32_t resetCharsToHome();
 
-    // ---- Giant-robot partners (battle_vardan_slots.cpp) ----
-    // The partner of the slot after the current one, or null.
-    BattleCharWork* peekNextPartner() const;
-    BattleCharWork* getCurrentPartner() const;
+    // ---- Target lists and brave-order collection (battle_target_lists.cpp) ----
+    // The action's targets: the counted characters the rules accept, the
+    // master quartz's draw for an enemy actor, then sorted, the locked
+    // target or the first incapacitated or curable one put first. A stat
+    // effect may change the request's sort kind.
+    void collectTargets(BattleCharList& out, TargetRequest& request) const;
+    void collectSummoned(BattleCharWork* summoner, std::uint32_t bits, BattleCharList& out, bool fromAll) const;
+    void collectActiveMembers(BattleCharList& out) const;
+    void collectLivingEnemies(BattleCharList& out) const;
+    void collectAllies(BattleCharList& out, BattleCharWork* character) const;
+    // The counted, standing and shown members of a side: the enemies, or
+    // the front party members that are not linked proxies.
+    void collectSide(BattleCharList& out, bool enemies, bool includeDown) const;
+    // 1 to 7 from the action's stat effects (100 to 124), 9 for none.
+    static std::uint32_t classifyStatEffects(const MagicData* action);
+    // Order -1 grants every order the item manager lists for the character.
+    void grantOrder(std::int16_t charId, std::int16_t orderId, std::int32_t value) {
+        grantInto(orderGrantsA, charId, orderId, value);
+    }
+    void grantOrderB(std::int16_t charId, std::int16_t orderId, std::int32_t value) {
+        grantInto(orderGrantsB, charId, orderId, value);
+    }
+    struct OrderGrant;
+    // The first grant of list A matching both (-1 any), or null.
+    const OrderGrant* findOrderGrant(std::int16_t charId, std::int16_t orderId) const;
+    void clearOrderGrants();
+    // One order the battle offers: source 0 own, 1 list B or a supporting
+    // outsider, 2 list A, 3 a support member, 4 the fixed order 580.
+    struct AvailableOrder {
+        std::int16_t charId = -1;
+        std::int16_t orderId = -1;
+        std::uint32_t mark = 0;
+        std::int32_t source = 0;
+        std::int32_t value = 0;
+    };
+    Zizuz::PArray<AvailableOrder>& collectBraveOrders(Zizuz::PArray<AvailableOrder>& out) const;
+    Zizuz::PArray<std::uint16_t>& getTeamSupportIds(Zizuz::PArray<std::uint16_t>& out) const;
+    void sealCraft(std::uint16_t charId, std::uint16_t craftId);
+    // Craft 0xFFFF seals every craft of the character.
+    void sealCraftAll(std::uint16_t charId, std::uint16_t craftId) { sealCraft(charId, craftId); }
+
+    // ---- Controller queries (battle_controller_queries.cpp) ----
+    bool isScriptBusy() const;
+    bool isBattleScriptRunning() const;
+    bool isBetweenActions() const;
+    bool hasFollowUpAllies() const;
+    bool isPartyWipedOut() const;
+    bool isPartyChar(const BattleCharWork* c) const { return partyChars.contains(c); }
+    bool isReserveMember(const BattleCharWork* c) const { return reserveParty.contains(c); }
+    bool hasOrderGrant(std::int16_t charId, std::int16_t orderId) const;
+    bool hasEffectRequests() const { return effectRequests.count() != 0; }
+    bool isEffectRequestActive() const;
+    bool isPresentationIdle() const;
+    bool areCandidatesAllParty() const;
+    // Kind 0 the enemies not left, 1 the standing front, 2 also the
+    // standing reserve; other kinds leave the list empty.
+    void gatherTargetCandidates(std::int32_t kind);
+    void rearmCurrentAction();
+    // Kinds 3 and 2 (extra 100) hit their target; every request is dropped.
+    void flushRequestQueue();
+    void runViewMinMax();
+
+    // ---- Giant-robot battles (battle_vardan_slots.cpp, battle_vardan_enemies.cpp) ----
+    static bool isVardanBattleId(std::uint32_t id) { return id >= 1000 && id <= 1099; }
+    void buildVardanSlots();
+    void refreshVardanSlots(bool refreshUnits, bool refreshPartners, bool requireListed);
+    BattleCharWork* getCurrentPartner(bool refresh = false);
+    // The partner of the slot after the current one; the index is kept.
+    BattleCharWork* peekNextPartner();
+    void advanceVardanSlot(bool requireListed);
+    BattleCharWork* findPartnerOfUnit(const BattleCharWork* unit) const;
+    void swapVardanSlots(const BattleCharWork* a, const BattleCharWork* b);
+    std::uint16_t handOverPartnerIcons(BattleCharWork* from, BattleCharWork* to, std::uint16_t faceSlot, bool store);
+    void resolvePartnerToUnit(BattleCharWork*& ref) const;
+    void countPartnerPreview(bool entering);
+    void updatePartnerPreview(BattleCharWork*& ref);
     // The preview swap undone for the partner's own turn.
     void clearPreviewForPartnerTurn();
-    void advanceVardanSlot(bool listTurn);
+    bool isPreviewSwapped(const BattleCharWork* c) const;
+    void listPartners(Zizuz::PArray<std::uint16_t>& out, bool assigned) const;
+    // At most 7 living enemies on the field in side order; with pickDefault
+    // the second is picked first when there are more than 2. The count.
+    std::uint32_t buildEnemyOrder(bool pickDefault);
+    BattleCharWork* getDefaultTarget() const;
+    bool isVardanPilot(const BattleCharWork* c) const;
+    // The battle character of the unit's partner in the crew rows, or null.
+    BattleCharWork* findVardanPartner(const BattleCharWork* unit) const;
 
     // ---- Members ----
     std::int32_t phaseStep = 0;
@@ -307,7 +391,9 @@ public:
     BattleLinkPoint* linkPoint = nullptr;
     void* braveOrder = nullptr;
     void* mapGimmick = nullptr;
-    void* breakStance = nullptr;
+    BattleBreakStance* breakStance = nullptr;
+    // The character whose break follow-up runs (the break stance sets it).
+    BattleCharWork* breakStanceChar = nullptr;
     ValiantRageMgr* valiantRage = nullptr;
     UIItem* sBreak = nullptr;
     BattlePopup* popup = nullptr;
@@ -349,14 +435,23 @@ public:
     std::uint32_t vardanSlotCount = 0;
     std::uint32_t vardanSlotIndex = 0;
     std::uint8_t partnerPreviewSwapped = 0;
+    std::uint8_t reserveTakeOver = 0;
+    std::uint8_t partnerPreviewRequest = 0;
+    std::uint8_t partnerPreviewDepth = 0;
     BattleCharWork* previewSavedChar = nullptr;
     BattleCharWork* previewPartner = nullptr;
+    VardanCrewLists vardanCrew;
+    std::uint32_t defaultTargetIndex = 0;
+    Zizuz::PArray<BattleCharWork*> enemyOrder;
+    // The command phase's cursor.
+    std::int32_t commandCursor = 0;
     double startTime = 0.0;
     Zizuz::PArray<RenderTarget*> bustshotInUse;
     Zizuz::PArray<RenderTarget*> faceInUse;
     Zizuz::PArray<std::uint32_t> pendingDrops;
 
 private:
+    void grantInto(Zizuz::PArray<OrderGrant>& list, std::int16_t charId, std::int16_t orderId, std::int32_t value);
     // The fighter of the id among chars, or the field character's work.
     BattleCharWork* fighterOf(std::uint16_t id) const { return id != 0xFFFF ? findBattleChar(id) : nullptr; }
 };

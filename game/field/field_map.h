@@ -683,6 +683,12 @@ public:
     // the event thread; a running instance of it continues.
     void startCharaEvent(CharWork* character, const char* name);
     void finishBattleCommandThread() { m_standaloneThreads[1].finish(); }
+    // Either of the battle's command and window threads runs.
+    bool isBattleThreadRunning() const {
+        return m_standaloneThreads[0].isRunning() || m_standaloneThreads[1].isRunning();
+    }
+    // A function of the battle system script run to completion (none: nothing).
+    void runBattleSystemHook(const char* name) { runHook(m_scripts[kBattleSystemScript], name); }
     void finishTransitionThread() { m_transitionThread.finish(); }
     void finishBattleWindowThread() { m_standaloneThreads[0].finish(); }
 
