@@ -23,6 +23,7 @@
 class BattleAssistChar;
 class BattleAtManager;
 class BattleBreakStance;
+class BattleBraveOrder;
 class BattleCharWork;
 class BattleChangeModeNamePlate;
 class BattleHelp;
@@ -389,7 +390,7 @@ public:
     void* marker = nullptr;
     BattleLinkMgr* linkMgr = nullptr;
     BattleLinkPoint* linkPoint = nullptr;
-    void* braveOrder = nullptr;
+    BattleBraveOrder* braveOrder = nullptr;
     void* mapGimmick = nullptr;
     BattleBreakStance* breakStance = nullptr;
     // The character whose break follow-up runs (the break stance sets it).

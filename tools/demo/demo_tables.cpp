@@ -51,6 +51,9 @@ Table textTable() {
     for (const DemoTitleText& text : kDemoTitleTexts) {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
+    for (const DemoBattleText& text : kDemoBraveOrderTexts) {
+        addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
+    }
     return table;
 }
 
