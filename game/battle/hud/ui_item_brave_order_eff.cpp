@@ -99,7 +99,7 @@ bool UIItem_BraveOrderEff::formatEffectLine(const BraveOrderRecord::Effect& effe
     return true;
 }
 
-UIItem_BraveOrderEff::UIItem_BraveOrderEff(const BattleTable* table, UIScript* ui) : m_table(table), m_ui(ui) {
+UIItem_BraveOrderEff::UIItem_BraveOrderEff(const BattleTable* table, UIScript* ui) : m_table(table) {
     using namespace BattleUiRows;
     const BattleUIData* plate = find(table, kPartyRows[0]);
     if (plate != nullptr) {

@@ -53,5 +53,4 @@ private:
     void adopt(UIItem* child);
 
     const BattleTable* m_table = nullptr;
-    UIScript* m_ui = nullptr;
 };
