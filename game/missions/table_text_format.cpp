@@ -83,10 +83,18 @@ bool parseConversion(const char* at, Conversion& out) {
 
 }  // namespace
 
+void BoundedTextBase::appendPadding(char fill, std::uint32_t count) {
+    char run[16];
+    std::memset(run, fill, sizeof run);
+    while (count > 0) {
+        const std::uint32_t n = count < sizeof run ? count : static_cast<std::uint32_t>(sizeof run);
+        appendBytes(run, n);
+        count -= n;
+    }
+}
+
 void BoundedTextBase::appendConverted(const char* text, std::uint32_t length, char flag, int width) {
     const auto pad = width > static_cast<int>(length) ? static_cast<std::uint32_t>(width) - length : 0u;
-    static const char spaces[] = "                                                                                ";
-    static const char zeros[] = "00000000000000000000000000000000000000000000000000000000000000000000000000000000";
     if (flag != '-') {
         // Zeros go after a sign.
         if (flag == '0' && length > 0 && text[0] == '-') {
@@ -94,11 +102,11 @@ void BoundedTextBase::appendConverted(const char* text, std::uint32_t length, ch
             ++text;
             --length;
         }
-        appendBytes(flag == '0' ? zeros : spaces, pad);
+        appendPadding(flag == '0' ? '0' : ' ', pad);
     }
     appendBytes(text, length);
     if (flag == '-') {
-        appendBytes(spaces, pad);
+        appendPadding(' ', pad);
     }
 }
 

@@ -53,6 +53,7 @@ private:
     void appendBytes(const char* text, std::uint32_t length);
     // The text padded to the width: left-aligned with '-', with zeros with '0'.
     void appendConverted(const char* text, std::uint32_t length, char flag, int width);
+    void appendPadding(char fill, std::uint32_t count);
 
     char* m_text;
     std::uint32_t m_capacity;

@@ -197,7 +197,8 @@ TEST(TableTextFormat, OnlyTypedArgumentsAreSubstituted) {
         {"[%.2d]", TableTextArg::of(1), "[%.2d]"},
         {"[%123d]", TableTextArg::of(1), "[%123d]"},
         {"[%99d]", TableTextArg::of(1), nullptr},
-        {"[%.99f]", TableTextArg::of(1e300), nullptr},
+        {"[%-99s]", TableTextArg::of("x"), nullptr},
+        {"[%.99f]", TableTextArg::of(1e300), "[1000000000000000019884624838656.0000000000000000000000000000000]"},  // cut to 63
     };
     for (const Case& c : cases) {
         ParamText text;
@@ -205,7 +206,7 @@ TEST(TableTextFormat, OnlyTypedArgumentsAreSubstituted) {
         if (c.expected != nullptr) {
             EXPECT_STREQ(text.c_str(), c.expected) << c.format;
         } else {
-            EXPECT_LE(text.size(), 255u) << c.format;
+            EXPECT_EQ(text.size(), 101u) << c.format << ": padded, not cut";
         }
     }
     PieceText cut;
