@@ -1916,6 +1916,10 @@ public:
     // which then becomes the next map.
     bool takeAutoLoadedSystemSave(const std::uint8_t* bytes, std::uint32_t size);
     bool takeAutoLoadedSaveImage(const std::uint8_t* bytes, std::uint32_t size);
+    // Copies a payload the save menu's check accepted into the game image
+    // and makes its map the next one; false, with nothing changed, when the
+    // saved map name is not a plain one.
+    bool takeCheckedSaveImage(const std::uint8_t* payload);
     // The image itself (null when it could not be allocated).
     std::uint8_t* getSaveImage() { return m_saveImage; }
     const std::uint8_t* getSaveImage() const { return m_saveImage; }
