@@ -31,8 +31,10 @@ public:
     // 1 keeps it running until finish.
     virtual std::int32_t update(float dt);
     // The battle's end on the field: its state released (the field then runs
-    // the battle system script's "BattleRelease").
+    // the battle system script's "BattleRelease" unless the battle runs it
+    // itself).
     virtual void finishBattle();
+    virtual bool runsReleaseHook() const { return false; }
     // The final release at the field's exit.
     virtual void release() {
         m_subObjects = false;

@@ -39,6 +39,8 @@ struct BattleActionRow {
     std::uint8_t costKind = 0;
     std::uint8_t damageClass = 0;
     std::uint16_t cost = 0;
+    // The break rate of giant-robot rules (negative: never).
+    std::int8_t breakRate = 0;
 };
 
 // What an action costs its user.
@@ -118,6 +120,8 @@ public:
     const BattleActionRow* current = nullptr;
     const BattleActionRow* lastAction = nullptr;
     std::uint32_t state = kStateIdle;
+    // The state a borrowed target list put aside (copyTargets).
+    std::uint32_t savedState = kStateIdle;
     float waitTimer = 0.0f;
     std::int32_t chargeAt = 0;
     std::int32_t waitAt = 0;

@@ -307,8 +307,13 @@ public:
     std::uint16_t vardanFaceSlot = 0;
     // The place within its side, numbered when each wave is set up.
     std::uint8_t sideOrder = 0;
-    std::uint16_t breakCode = 0;
-    std::uint16_t breakBonus = 0;
+    // Giant-robot break rules: the code a forced break gives (5 none), the
+    // bonus on rates of effect 290, the break marks (kept on the owner of a
+    // linked character) and the finishing-link mark.
+    std::int32_t breakCode = 5;
+    std::int16_t breakBonus = 0;
+    std::uint32_t breakMarks = 0;
+    std::uint8_t finishingLinkMark = 0;
     // The AI row the next decision takes without its test (0xFFFF none).
     std::uint16_t reactionCraftId = kNoMagic;
     std::int32_t damageDealt = 0;

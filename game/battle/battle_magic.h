@@ -136,6 +136,38 @@ public:
     // The characters an enemy depends on: it fights on while one of them
     // has not vanished.
     BattleCharList dependents;
+    // The damage work's list the damage pass keeps for the current blow.
+    TableList<std::int32_t> damageList;
+    // The break roll of the current action (-1 not drawn) and the break
+    // follow-up the damage pass asked for.
+    std::int32_t storedRoll = -1;
+    std::uint8_t breakFollowUp = 0;
+    BattleCharWork* breakFollowUpTarget = nullptr;
+    // One reaction record per target of the current action (kind 1 or 0,
+    // shown once; the third byte picks the hit effect).
+    struct ReactionRecord {
+        BattleCharWork* target = nullptr;
+        std::uint8_t kind = 0;
+        std::uint8_t shown = 0;
+        std::uint8_t third = 0;
+    };
+    static constexpr std::uint32_t kReactionRecords = 8;
+    ReactionRecord reactionRecords[kReactionRecords];
+    ReactionRecord* findReaction(const BattleCharWork* target, std::uint8_t kind) {
+        for (ReactionRecord& record : reactionRecords) {
+            if (record.target != nullptr && record.target == target && record.kind == kind) {
+                return &record;
+            }
+        }
+        return nullptr;
+    }
+    // The action state put aside while the targets are borrowed, and back.
+    void saveData();
+    void restoreData();
+    MagicData savedAction;
+    BattleCharList savedTargets;
+    BattleCharWork* savedTarget = nullptr;
+    Zizuz::Math::Vector3 savedPoint = Zizuz::Math::Vector3(kNoPoint, 0.0f, 0.0f);
     // Set by the rules while the fighter's action is still being worked
     // out: no new turn starts then.
     std::uint8_t busyMark = 0;

@@ -80,11 +80,6 @@ void BattleProc::releaseChars() {
     }
 }
 
-void BattleProc::finishBattle() {
-    BattleProcBase::finishBattle();
-    releaseChars();
-}
-
 void BattleProc::updateInterface(float dt) {
     if (ui != nullptr) {
         ui->update(dt);

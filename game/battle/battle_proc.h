@@ -13,9 +13,11 @@
 #include "engine/core/array.h"
 #include "game/app/battle_proc_base.h"
 #include "game/battle/battle_char_list.h"
+#include "game/battle/battle_deferred_hits.h"
 #include "game/battle/battle_map.h"
 #include "game/battle/battle_targets.h"
 #include "game/battle/vardan_crew_lists.h"
+#include "game/missions/item_area.h"
 #include "game/objects/object_base.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
@@ -34,6 +36,7 @@ class BattleMiniStatusMeter;
 class BattlePopup;
 class BattleResultManager;
 class BattleTable;
+class BattleTargetInfo;
 class BattleVardanPartnerChar;
 class BattleView;
 class FieldMap;
@@ -45,6 +48,7 @@ class UIItem;
 class UIItem_BtlPressCmd;
 class UIScript;
 class ValiantRageMgr;
+class VardanTargetLineMgr;
 struct BraveOrderRecord;
 struct MagicData;
 
@@ -94,7 +98,9 @@ public:
     // The fighters a battle left behind go first: every battle starts
     // from an empty character list.
     void setupBattle(std::int32_t kind, std::int32_t option) override;
+    // The end of the battle (endBattle), which runs "BattleRelease" itself.
     void finishBattle() override;
+    bool runsReleaseHook() const override { return true; }
     void updateInterface(float dt) override;
 
     // ---- The fighters by id, for the libraries below ----
@@ -294,6 +300,44 @@ public:
     // The battle character of the unit's partner in the crew rows, or null.
     BattleCharWork* findVardanPartner(const BattleCharWork* unit) const;
 
+    // ---- End of battle (battle_end.cpp) ----
+    // Everything of one battle taken down; harmless twice and on a
+    // controller that never ran a battle.
+    void endBattle();
+    void releaseAssistChar();
+    void releasePartnerA();
+    void releasePartnerB();
+    void takeInventoryCopy();
+    Zizuz::Math::Vector3& getZeroOffset(Zizuz::Math::Vector3& out) const;
+
+    // ---- Deferred hits (battle_deferred_hits.cpp) ----
+    void addDeferredHit(BattleCharWork* actor, BattleCharWork* target, std::uint8_t fixedValue, const MagicData* action,
+                        std::int32_t damageParamA, std::int32_t damageParamB, std::uint8_t fixedExtra,
+                        std::uint8_t clearOnly);
+    // True while the step still runs.
+    bool stepDeferredHits(BattleCharWork* actor, bool focus);
+    void resetDeferState();
+
+    // ---- Giant-robot combat rules (battle_vardan_rules.cpp) ----
+    // The enemies still standing on the field, the target among them;
+    // none while the attacker is in a special list.
+    std::uint32_t countRemainingEnemies(const BattleCharWork* attacker) const;
+    // 5 nothing, 6 the finishing link attack, else the break's code.
+    std::int32_t checkVardanBreak(BattleCharWork* attacker, BattleCharWork* target, bool critical, bool marked,
+                                  std::uint32_t damage);
+    bool isLastEnemyBlow(std::uint32_t damage, const BattleCharWork* attacker, const BattleCharWork* target) const;
+    void copyTargets(BattleCharWork* c, BattleCharWork* source);
+    void restoreTargets(BattleCharWork* c);
+    void recheckLineTargets();
+    // The AI's target choice in a mode (9 again, 10 afresh).
+    void chooseAiTargets(BattleCharWork* s, std::int32_t mode);
+    bool isPartyBusy() const;
+    void playReactionHit(BattleCharWork* attacker, BattleCharWork* target, bool withEffect);
+    void playBreakHit(BattleCharWork* target, bool withEffect, bool withPopup);
+    bool hasBreakMark(BattleCharWork* c) const;
+    void scriptHeal(BattleCharWork* c, std::int32_t value, std::int32_t amount);
+    void resetCharacterForScript(BattleCharWork* c);
+
     // ---- Members ----
     std::int32_t phaseStep = 0;
     std::int32_t phaseValue = 0;
@@ -367,9 +411,16 @@ public:
     ScriptScn* itemAniScript = nullptr;
     ScriptScnThread aniThreadsA[4];
     ScriptScnThread aniThreadsB[4];
+    // Deferred hits (battle_deferred_hits.cpp): 0 idle, 2 fast-forward, 3
+    // fade back in, 5 analysis, 4 apply.
     std::int32_t deferStep = 0;
+    std::int32_t analyseIndex = 0;
     BattleCharWork* deferActor = nullptr;
-    float deferTimer = 0.0f;
+    BattleCharWork* deferSecond = nullptr;
+    Zizuz::PArray<DeferredHit> deferredHits;
+    float deferTimer = -1.0f;
+    // A hold of the phase machine: the fade back in waits.
+    std::uint8_t phaseHold = 0;
     // HUD and auxiliary objects (made by the sub-object set-up).
     UIScript* ui = nullptr;
     UIItem* fadeSprite = nullptr;
@@ -384,7 +435,7 @@ public:
     UIItem* conditionRender = nullptr;
     void* turnCounter = nullptr;
     void* battleMenu = nullptr;
-    void* targetInfo = nullptr;
+    BattleTargetInfo* targetInfo = nullptr;
     BattleChangeModeNamePlate* modeNamePlate = nullptr;
     UIBtlCutIn* cutIn = nullptr;
     void* marker = nullptr;
@@ -401,7 +452,7 @@ public:
     BattleHelp* help = nullptr;
     void* objective = nullptr;
     TempCharHolder* tempChars = nullptr;
-    void* targetLineMgr = nullptr;
+    VardanTargetLineMgr* targetLineMgr = nullptr;
     BattleAssistChar* assistChar = nullptr;
     BattleVardanPartnerChar* vardanPartnerA = nullptr;
     BattleVardanPartnerChar* vardanPartnerB = nullptr;
@@ -437,6 +488,8 @@ public:
     std::uint32_t vardanSlotIndex = 0;
     std::uint8_t partnerPreviewSwapped = 0;
     std::uint8_t reserveTakeOver = 0;
+    // Set when the finishing link attack fires.
+    std::uint8_t finishingLinkFired = 0;
     std::uint8_t partnerPreviewRequest = 0;
     std::uint8_t partnerPreviewDepth = 0;
     BattleCharWork* previewSavedChar = nullptr;
@@ -450,6 +503,11 @@ public:
     Zizuz::PArray<RenderTarget*> bustshotInUse;
     Zizuz::PArray<RenderTarget*> faceInUse;
     Zizuz::PArray<std::uint32_t> pendingDrops;
+    // The items the result screen lists (a copy of the inventory first).
+    Zizuz::PArray<ItemStack> resultItems;
+    // The automatic-mode indicator and its timer.
+    UIItem* autoModeSprite = nullptr;
+    float autoModeTimer = 0.0f;
 
 private:
     void grantInto(Zizuz::PArray<OrderGrant>& list, std::int16_t charId, std::int16_t orderId, std::int32_t value);

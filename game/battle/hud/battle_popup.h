@@ -27,6 +27,7 @@ public:
     // A full list drops its oldest popup.
     void show(BattleCharWork* character, std::int32_t kind, std::int32_t value, std::int32_t second);
     void clear(const BattleCharWork* character);
+    void clearAll() { m_count = 0; }
     void update(float dt);
     std::uint32_t count() const { return m_count; }
     const Entry& entry(std::uint32_t n) const { return m_entries[n]; }
