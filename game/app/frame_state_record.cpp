@@ -8,6 +8,7 @@
 #include "framework/sound/sound_channel_controller.h"
 #include "game/app/field_scene.h"
 #include "game/app/kx3_app.h"
+#include "game/app/system_save_data.h"
 #include "game/app/battle_proc_base.h"
 #include "game/tables/sound_tables.h"
 
@@ -135,6 +136,8 @@ void writeFrameState(const KX3App& app, FrameStateWriter& w) {
     w.addU32("appStateWord", app.getStateFlags());
     w.addU32("scenarioFlags", nameHash(app.getScenarioFlagBytes(), KX3App::kFlagBytes));
     w.addU32("works", nameHash(app.getWorkWords(), KX3App::kWorkCount * 4));
+    w.addU32("settings", nameHash(app.getSystemSaveData().data() + SystemSaveData::kSettingsByte,
+                                  SystemSaveData::kSettingCount * 2));
     // The mini-game that runs, and its own values.
     const MinigameMgr& games = app.getMinigameMgr();
     w.addU32("minigameId", static_cast<std::uint32_t>(games.currentId));

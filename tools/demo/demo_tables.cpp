@@ -7,6 +7,7 @@
 #include "game/app/kx3_app.h"
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_icons.h"
+#include "tools/demo/demo_option_texts.h"
 #include "tools/demo/demo_sound.h"
 #include "tools/tbl/tbl_writer.h"
 
@@ -52,6 +53,9 @@ Table textTable() {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
     for (const DemoBattleText& text : kDemoBraveOrderTexts) {
+        addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
+    }
+    for (const DemoTitleText& text : kDemoOptionTexts) {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
     return table;
@@ -203,6 +207,11 @@ std::string demoText(std::int32_t id) {
         }
     }
     for (const DemoTitleText& text : kDemoTitleTexts) {
+        if (text.id == id) {
+            return text.text;
+        }
+    }
+    for (const DemoTitleText& text : kDemoOptionTexts) {
         if (text.id == id) {
             return text.text;
         }
