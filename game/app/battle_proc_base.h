@@ -22,8 +22,12 @@ public:
     BattleProcBase& operator=(const BattleProcBase&) = delete;
 
     // ---- What the field map drives ----
-    // The long-lived sub-objects, made once after construction.
-    virtual void createSubObjects() { m_subObjects = true; }
+    // The long-lived sub-objects, made once after construction; 0 when made,
+    // else the field starts no battle on the map.
+    virtual std::int32_t createSubObjects() {
+        m_subObjects = true;
+        return 0;
+    }
     // Starts the battle of the encounter kind and the pending flags word.
     virtual void setupBattle(std::int32_t kind, std::int32_t option);
     // Until the battle flow comes, a battle ends at its first update with

@@ -6,12 +6,12 @@
 
 #include <cstdint>
 
-#include "engine/core/memory_base.h"
+#include "game/ui/ui_item.h"
 
 class BattleCharWork;
 class BattleProc;
 
-class BattleBreakStance : public Zizuz::PMemoryBase {
+class BattleBreakStance : public UIItem {
 public:
     explicit BattleBreakStance(BattleProc* battle) : battle(battle) {}
 

@@ -3,11 +3,13 @@
 // so that the controller is ready for the next battle. The result flow's
 // small operations on the controller stand beside it.
 #include "game/app/kx3_app.h"
+#include "game/battle/battle_area.h"
 #include "game/battle/battle_at_manager.h"
 #include "game/battle/battle_brave_order.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/hud/battle_assist_char.h"
+#include "game/battle/hud/battle_hud_widgets.h"
 #include "game/battle/hud/battle_mini_status_meter.h"
 #include "game/battle/hud/battle_popup.h"
 #include "game/battle/hud/battle_target_info.h"
@@ -113,6 +115,16 @@ void BattleProc::endBattle() {
     if (targetLineMgr != nullptr) {
         targetLineMgr->hide();
     }
+    if (fieldMap != nullptr && ui != nullptr) {
+        fieldMap->unlinkUiScript(ui, 1);
+    }
+    if (markerMgr != nullptr) {
+        markerMgr->clearMarkers(nullptr);
+    }
+    if (statusManager != nullptr) {
+        statusManager->reset();
+        statusManager->hide();
+    }
     if (targetInfo != nullptr) {
         targetInfo->close();
     }
@@ -127,6 +139,9 @@ void BattleProc::endBattle() {
     }
     if (braveOrder != nullptr) {
         braveOrder->onBattleEnd();
+    }
+    if (mapGimmick != nullptr) {
+        mapGimmick->onBattleEnd();
     }
     script.unload();
 }

@@ -26,6 +26,8 @@ BattleProc::~BattleProc() {
     for (BattleCharWork* character : chars) {
         delete character;
     }
+    // A controller deleted without its final release still frees its own.
+    releaseSubObjects();
 }
 
 void BattleProc::setupBattle(std::int32_t kind, std::int32_t option) {

@@ -22,6 +22,7 @@
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
 
+class BattleArea;
 class BattleAssistChar;
 class BattleAtManager;
 class BattleBreakStance;
@@ -31,6 +32,12 @@ class BattleChangeModeNamePlate;
 class BattleHelp;
 class BattleLinkMgr;
 class BattleLinkPoint;
+class BattleMapGimmick;
+class BattleMenu;
+class BattleObjective;
+class BattleStatusManager;
+class BattleTurnCounter;
+class UIBtlMarker;
 class BattleMarkerMgr;
 class BattleMiniStatusMeter;
 class BattlePopup;
@@ -97,6 +104,13 @@ public:
     // ---- Drive (what the least form adds to the base's) ----
     // The fighters a battle left behind go first: every battle starts
     // from an empty character list.
+    // The long-lived objects and the HUD (battle_sub_objects.cpp): 0 when
+    // all were made, else a line naming the map and a non-zero code; the
+    // final release deletes what was made either way.
+    std::int32_t createSubObjects() override;
+    std::int32_t createUI();
+    void release() override;
+    void releaseSubObjects();
     void setupBattle(std::int32_t kind, std::int32_t option) override;
     // The end of the battle (endBattle), which runs "BattleRelease" itself.
     void finishBattle() override;
@@ -350,7 +364,7 @@ public:
     std::int32_t phaseValue2 = 0;
     std::uint32_t battleFlags = 0;
     BattleView* view = nullptr;
-    void* battleArea = nullptr;
+    BattleArea* battleArea = nullptr;
     BattleTable* battleTable = nullptr;
     BattleResultManager* resultManager = nullptr;
     BattleMarkerMgr* markerMgr = nullptr;
@@ -431,18 +445,18 @@ public:
     BattleAtManager* atManager = nullptr;
     // The battle area around the centre.
     BattleMap battleMap{this};
-    void* statusManager = nullptr;
+    BattleStatusManager* statusManager = nullptr;
     UIItem* conditionRender = nullptr;
-    void* turnCounter = nullptr;
-    void* battleMenu = nullptr;
+    BattleTurnCounter* turnCounter = nullptr;
+    BattleMenu* battleMenu = nullptr;
     BattleTargetInfo* targetInfo = nullptr;
     BattleChangeModeNamePlate* modeNamePlate = nullptr;
     UIBtlCutIn* cutIn = nullptr;
-    void* marker = nullptr;
+    UIBtlMarker* marker = nullptr;
     BattleLinkMgr* linkMgr = nullptr;
     BattleLinkPoint* linkPoint = nullptr;
     BattleBraveOrder* braveOrder = nullptr;
-    void* mapGimmick = nullptr;
+    BattleMapGimmick* mapGimmick = nullptr;
     BattleBreakStance* breakStance = nullptr;
     // The character whose break follow-up runs (the break stance sets it).
     BattleCharWork* breakStanceChar = nullptr;
@@ -450,7 +464,7 @@ public:
     UIItem* sBreak = nullptr;
     BattlePopup* popup = nullptr;
     BattleHelp* help = nullptr;
-    void* objective = nullptr;
+    BattleObjective* objective = nullptr;
     TempCharHolder* tempChars = nullptr;
     VardanTargetLineMgr* targetLineMgr = nullptr;
     BattleAssistChar* assistChar = nullptr;
@@ -509,7 +523,14 @@ public:
     UIItem* autoModeSprite = nullptr;
     float autoModeTimer = 0.0f;
 
+    // Set when the UI script is the controller's own (made by createUI).
+    std::uint8_t ownsUi = 0;
+    // Set by createSubObjects: the final release deletes what it made.
+    std::uint8_t subObjectsMade = 0;
+
 private:
+    bool registerWidget(UIItem* widget, const char* tagText, std::int32_t item);
+    std::int32_t failSubObject(const char* what);
     void grantInto(Zizuz::PArray<OrderGrant>& list, std::int16_t charId, std::int16_t orderId, std::int32_t value);
     // The fighter of the id among chars, or the field character's work.
     BattleCharWork* fighterOf(std::uint16_t id) const { return id != 0xFFFF ? findBattleChar(id) : nullptr; }

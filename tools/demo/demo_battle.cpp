@@ -220,8 +220,19 @@ bool buildDemoBattle(std::vector<DemoFile>& files, std::string* problem) {
     if (cluster.empty()) {
         return fail(problem, "the battle HUD image");
     }
+    battleImage.add("I_BTL001", "I_BTL001.tex.clu", "p_texture", cluster, PkgTool::Method::Lz4);
     battleImage.add(kDemoBattleImage, std::string(kDemoBattleImage) + ".tex.clu", "p_texture", std::move(cluster),
                     PkgTool::Method::Lz4);
+    for (const DemoBattleImage& image : kDemoBattleImages) {
+        Picture square(kDemoBattleImageEdge, kDemoBattleImageEdge);
+        square.fill(image.fill);
+        Bytes squareCluster = textureCluster(square);
+        if (squareCluster.empty()) {
+            return fail(problem, std::string("the battle image ") + image.asset);
+        }
+        battleImage.add(image.asset, std::string(image.asset) + ".tex.clu", "p_texture", std::move(squareCluster),
+                        PkgTool::Method::Lz4);
+    }
     files.push_back({std::string(kDemoAssetFolder) + kDemoBattleImage + ".pkg", battleImage.write()});
     for (const DemoFace& face : kDemoFaces) {
         const std::string asset = std::string("I_BTLS") + face.code;

@@ -21,7 +21,25 @@ namespace DemoTool {
 // The battle HUD image: one atlas in image slot 0 of the battle's UI script.
 constexpr const char* kDemoBattleImage = "I_BATTLE";
 constexpr std::uint32_t kDemoBattleImageSize = 512;
-constexpr std::int32_t kDemoBattleImageSlot = 0;
+// The atlas is the battle UI script's image slot 1 ("I_BTL001" of the
+// "I_BATTLE" package, which also holds it under its own name).
+constexpr std::int32_t kDemoBattleImageSlot = 1;
+// The battle HUD's other images of the package: flat squares, each its own
+// colour (the target lines' texture among them).
+struct DemoBattleImage {
+    const char* asset;
+    std::uint32_t fill;
+};
+constexpr DemoBattleImage kDemoBattleImages[] = {
+    {"I_BTL004", 0xFF304050u},     {"I_BTL006", 0xFF305040u},     {"I_BTL007", 0xFF503040u},
+    {"I_BTL008", 0xFF6080F0u},     {"I_BTL010", 0xFF404030u},     {"I_BTL030", 0xFF303060u},
+    {"I_BTL032", 0xFF306030u},     {"I_BTL033", 0xFF603030u},     {"I_BTL034", 0xFF606030u},
+    {"I_BTL035", 0xFF306060u},     {"I_BTL036", 0xFF603060u},     {"I_BTL037", 0xFF505050u},
+    {"I_BTL038", 0xFF705030u},     {"I_BTLCIRCLE0", 0xFF80C0F0u}, {"I_BTLCIRCLE1", 0xFFF0C080u},
+    {"I_BTLSQUARE0", 0xFF80F0C0u}, {"I_BTLSQUARE1", 0xFFC080F0u}, {"I_BTL039", 0xFF407070u},
+    {"I_BTL040", 0xFF704070u},
+};
+constexpr std::uint32_t kDemoBattleImageEdge = 64;
 
 // A piece of the atlas: its texel rectangle, fill and border colours
 // (0xAARRGGBB), and for a grid of cells the cell count and columns.

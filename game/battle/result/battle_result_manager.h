@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "engine/core/memory_base.h"
+#include "game/ui/ui_item.h"
 
-class BattleResultManager : public Zizuz::PMemoryBase {
+class BattleResultManager : public UIItem {
 public:
     static constexpr std::uint32_t kBonusKinds = 20;
 
@@ -18,7 +18,7 @@ public:
         std::uint8_t held = 0;
     };
 
-    virtual ~BattleResultManager() = default;
+    ~BattleResultManager() override = default;
 
     // Counts a kind once (its progress saturating at 255) and marks it held;
     // with grant it is also awarded. Kinds of 20 and more are ignored.
