@@ -168,6 +168,9 @@ public:
     BattleCharList savedTargets;
     BattleCharWork* savedTarget = nullptr;
     Zizuz::Math::Vector3 savedPoint = Zizuz::Math::Vector3(kNoPoint, 0.0f, 0.0f);
+    // The second target list of an action and its mark byte.
+    BattleCharList secondTargets;
+    std::uint8_t secondTargetMark = 0;
     // Set by the rules while the fighter's action is still being worked
     // out: no new turn starts then.
     std::uint8_t busyMark = 0;

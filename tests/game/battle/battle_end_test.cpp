@@ -34,7 +34,7 @@ TEST_F(BattleEnd, TheEndRunsItsHookOnceClearsTheFlagsAndTakesEveryFighter) {
     VardanInfoManager::ofGame().add("MONS_PLAIN_02", 21, 0x6);
     BattleCharWork* enemy = spawnEnemy(2600, "mons_plain");
     ASSERT_NE(enemy, nullptr);
-    ASSERT_NE(enemy->aiScript, nullptr) << "the enemy owns its AI script";
+    ASSERT_NE(enemy->scriptObject, nullptr) << "the enemy owns its AI script";
     ASSERT_EQ(enemy->reactionCount, 2u);
     EXPECT_EQ(reactionRowFlags(enemy->reactions[0]), 0u);
     EXPECT_EQ(reactionRowFlags(enemy->reactions[1]), 0x6u) << "what the game learnt of the type";
