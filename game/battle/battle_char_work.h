@@ -361,6 +361,8 @@ public:
     std::uint16_t vardanFaceSlot = 0;
     // The place within its side, numbered when each wave is set up.
     std::uint8_t sideOrder = 0;
+    // The rules' aim limit in degrees (0: 90).
+    float aimLimit = 0.0f;
     // Giant-robot break rules: the code a forced break gives (5 none), the
     // bonus on rates of effect 290, the break marks (kept on the owner of a
     // linked character) and the finishing-link mark.

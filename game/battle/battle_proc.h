@@ -12,6 +12,7 @@
 
 #include "engine/core/array.h"
 #include "game/app/battle_proc_base.h"
+#include "game/app/kx3_app.h"
 #include "game/battle/battle_char_list.h"
 #include "game/battle/battle_deferred_hits.h"
 #include "game/battle/battle_map.h"
@@ -46,6 +47,7 @@ class BattleTable;
 class BattleTargetInfo;
 class BattleVardanPartnerChar;
 class BattleView;
+class CharWork;
 class FieldMap;
 class KX3App;
 class MonsDataInfoManager;
@@ -319,6 +321,26 @@ public:
     bool isVardanPilot(const BattleCharWork* c) const;
     // The battle character of the unit's partner in the crew rows, or null.
     BattleCharWork* findVardanPartner(const BattleCharWork* unit) const;
+
+    // ---- Stand positions and the turn camera (battle_stand_positions.cpp) ----
+    // A free place near the position, on the ground and in sight of the
+    // other character: true with the place written back.
+    bool findStandPosition(BattleCharWork* character, Zizuz::Math::Vector3& position,
+                           const BattleCharWork* other) const;
+    // True when the line is blocked; both points are raised by 1 (the
+    // caller's points change).
+    bool testLineOfSight(KX3App::RayHitResult* result, Zizuz::Math::Vector3& from, Zizuz::Math::Vector3& to) const;
+    static bool isWithinHeightBand(const Zizuz::Math::Vector3& point, const Zizuz::Math::Vector3& reference,
+                                   float upper, float lower);
+    Zizuz::Math::Vector3& getSideCentre(Zizuz::Math::Vector3& out, bool enemies, bool withHeight, bool includeDown,
+                                        const BattleCharWork* character) const;
+    Zizuz::Math::Vector3& getPartyCentre(Zizuz::Math::Vector3& out) const;
+    Zizuz::Math::Vector3& getAimPitch(Zizuz::Math::Vector3& out, const CharWork* model) const;
+    void clearMarkers(const BattleCharWork* character);
+    FieldMap* setupTurnCamera();
+    // The angles and look-at point the last turn camera turned to.
+    Zizuz::Math::Vector3 lastTurnAngles = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector3 lastTurnLook = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
 
     // ---- End of battle (battle_end.cpp) ----
     // Everything of one battle taken down; harmless twice and on a

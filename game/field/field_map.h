@@ -689,6 +689,15 @@ public:
     }
     // A function of the battle system script run to completion (none: nothing).
     void runBattleSystemHook(const char* name) { runHook(m_scripts[kBattleSystemScript], name); }
+    // The same, true when the function ran and left a non-zero result.
+    bool runBattleHookReporting(const char* name) {
+        KX3Script& script = m_scripts[kBattleSystemScript];
+        if (!script.hasFunction(name)) {
+            return false;
+        }
+        script.m_intResult = 0;
+        return runScriptFunction(&script, name, 0xFFFF) && script.m_intResult != 0;
+    }
     void finishTransitionThread() { m_transitionThread.finish(); }
     void finishBattleWindowThread() { m_standaloneThreads[0].finish(); }
 
