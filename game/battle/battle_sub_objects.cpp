@@ -235,7 +235,7 @@ void BattleProc::releaseSubObjects() {
     marker = nullptr;
     autoModeSprite = nullptr;
     objective = nullptr;
-    if (ownsUi != 0) {
+    if (ownsUi != 0 && ui != nullptr) {
         if (fieldMap != nullptr) {
             fieldMap->unlinkUiScript(ui, 1);
         }
@@ -244,8 +244,8 @@ void BattleProc::releaseSubObjects() {
         }
         delete ui;
         ui = nullptr;
-        ownsUi = 0;
     }
+    ownsUi = 0;
     atManager = nullptr;
     turnCounter = nullptr;
     vardanPartnerA = vardanPartnerB = nullptr;

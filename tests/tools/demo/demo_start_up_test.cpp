@@ -576,6 +576,8 @@ TEST_F(DemoStartUp, EveryDemoMapBuildsTheBattleHudHidden) {
         EXPECT_NE(battle->magicAniScript, nullptr);
     }
     EXPECT_FALSE(m_sink.contains(1, "UIScript::loadImage("));
+    EXPECT_EQ(app.exitScene(), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(app.exitApplication(), Zizuz::ZE_RESULT_NO_ERROR);
 }
 
 }  // namespace
