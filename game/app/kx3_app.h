@@ -1910,6 +1910,12 @@ public:
     const VardanList& getVardanPartyExtra() const { return m_vardanPartyExtra; }
     const CharacterList& getVardanPilots() const { return m_vardanPilots; }
     const CharacterList& getVardanExcluded() const { return m_vardanExcluded; }
+    // The crew rows (vardanParty, then vardanPartyExtra) by one of their
+    // ids: the first row that names it; 0xFFFF (-1) when none does.
+    std::uint16_t getVardanPartnerOf(std::uint16_t unit) const;
+    std::uint16_t getVardanPilotOf(std::uint16_t unit) const;
+    std::uint16_t getVardanUnitOf(std::uint16_t pilot) const;
+    std::uint16_t getVardanPartnerOfPilot(std::uint16_t pilot) const;
     void savePartySnapshot();
     void restorePartySnapshot();
     void setPartySwitch(std::uint32_t n, bool on) { m_partySwitches[n & 1] = on; }

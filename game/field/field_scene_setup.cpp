@@ -60,8 +60,12 @@ void FieldMap::createHeapMembers() {
     m_heap.scpSaveMenu = new ScpSaveMenu();
     m_heap.dlcCheckDialog = makeFieldScreen(&TitleObjectMakers::dlcCheckDialog, this);
     m_heap.battle = makeBattleProc(this);
-    if (m_heap.battle != nullptr) {
-        m_heap.battle->createSubObjects();
+    // A controller whose objects could not all be made (its line names the
+    // map) is taken down again: no battle starts on this map.
+    if (m_heap.battle != nullptr && m_heap.battle->createSubObjects() != 0) {
+        m_heap.battle->release();
+        delete m_heap.battle;
+        m_heap.battle = nullptr;
     }
     setBattleProc(m_heap.battle);
     m_heap.partySelectMenu = new PartySelectMenu();
