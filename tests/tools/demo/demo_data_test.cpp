@@ -102,8 +102,14 @@ TEST_F(DemoData, TheCommandWritesTheSameBytesEveryRun) {
         EXPECT_TRUE(bytes == b.at(name)) << name << " differs between two runs";
     }
 
+    // The command's roots have the fonts.
+    DemoTool::DemoOptions commandOptions;
+    commandOptions.fonts = true;
     std::vector<DemoTool::DemoFile> files;
-    ASSERT_TRUE(DemoTool::buildDemoData(files, nullptr));
+    ASSERT_TRUE(DemoTool::buildDemoData(files, nullptr, commandOptions));
+    for (const char* font : {"fonts/font_48.itf", "fonts_tc/font_48.itf", "fonts_ko/font_48.itf", "fonts/sjisutf8.dat"}) {
+        EXPECT_EQ(a.count(font), 1u) << font;
+    }
     std::set<std::string> expected;
     for (const DemoTool::DemoFile& f : files) {
         const std::string relative = f.path.substr(std::string("data/").size());
