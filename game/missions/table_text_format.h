@@ -1,19 +1,35 @@
 // Table texts used as formats, and the bounded texts that help and effect
-// texts are composed in. Data never chooses a C conversion: only %d and %s
-// take the next typed argument (a missing one gives nothing) and %% gives
-// %; every other character is copied. Every append is cut to the room left,
+// texts are composed in. Data never chooses a C conversion: only %d, %s,
+// %c (one byte) and %f with an optional precision of one digit (%.1f) take
+// the next typed argument (a missing one gives nothing) and %% gives %;
+// every other character is copied. Every append is cut to the room left,
 // never inside a UTF-8 sequence.
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 struct TableTextArg {
+    enum Kind : std::uint8_t { kNumber, kText, kReal, kByte };
     const char* text = nullptr;
     std::int64_t number = 0;
     bool isText = false;
+    double real = 0.0;
+    Kind kind = kNumber;
 
-    static TableTextArg of(const char* value) { return {value != nullptr ? value : "", 0, true}; }
-    static TableTextArg of(std::int64_t value) { return {nullptr, value, false}; }
+    static TableTextArg of(const char* value) { return {value != nullptr ? value : "", 0, true, 0.0, kText}; }
+    template <class T>
+        requires std::is_arithmetic_v<T>
+    static TableTextArg of(T value) {
+        if constexpr (std::is_floating_point_v<T>) {
+            return {nullptr, 0, false, static_cast<double>(value), kReal};
+        } else {
+            const auto number = static_cast<std::int64_t>(value);
+            return {nullptr, number, false, static_cast<double>(number), kNumber};
+        }
+    }
+    static TableTextArg ofByte(std::uint8_t value) { return {nullptr, value, false, static_cast<double>(value), kByte}; }
+    static TableTextArg of(TableTextArg value) { return value; }
 };
 
 // A NUL-terminated text of at most Capacity - 1 bytes.
@@ -28,6 +44,9 @@ public:
     }
     void append(const char* text);
     void appendNumber(std::int64_t value);
+    // A finite value with the digits after the point (0-9); a value that is
+    // not finite, or beyond the 64-bit range, gives nothing.
+    void appendReal(double value, std::uint32_t precision);
     // The format's %d and %s take args in order.
     void appendFormat(const char* format, const TableTextArg* args, std::uint32_t count);
     template <class... A>
