@@ -38,6 +38,11 @@ void fadeIn(KX3App& app) { app.fadeIn(0, 0, 0.3f, 1.0f); }
 void stopReelSound(KX3App& app) { (void)app.stopSe(MiniGame01::kReelSe, 1.0f, 0); }
 void se(KX3App& app, std::uint16_t id) { (void)app.playSe(id, 1.0f); }
 bool actionPressed(KX3App& app) { return app.isPadAction(2, 1, false) || app.isPadAction(1, 1, false); }
+// The fight's screen filter ends by easing back to the field's own speed:
+// eased off to 0 it would pause the field, and with it the script frames
+// that step this game, which then never leaves its state.
+void endFightFilter(KX3App& app) { app.setFilterLerp(1.0f, false, 0.5f, 0); }
+
 bool settled(const UIItem* item) { return item == nullptr || !UIItem::isAnimating(item); }
 
 void fade(UIItem* item, float alpha, float time, std::int32_t curve) {
@@ -222,7 +227,7 @@ void MiniGame01::runState(float dt) {
         case 13:
             fadeOut(*app);
             fade(fightLayer, 0.0f, 0.125f, 0);
-            app->stopScreenFilter(0.5f);
+            endFightFilter(*app);
             stopReelSound(*app);
             wait(0.5f);
             state = 14;
@@ -243,7 +248,7 @@ void MiniGame01::runState(float dt) {
                     stopReelSound(*app);
                     fadeOut(*app);
                     fade(fightLayer, 0.0f, 0.125f, 0);
-                    app->stopScreenFilter(0.5f);
+                    endFightFilter(*app);
                     wait(0.4f);
                     state = 16;
                 }

@@ -143,9 +143,12 @@ protected:
     }
     void TearDown() override {
         m_app.getMinigameMgr().releaseGames();
-        m_app.getTables().noteFish = nullptr;
-        m_app.getTables().fishPointData = nullptr;
-        m_app.getTables().item = nullptr;
+        // The application's own tables come back; it frees them.
+        if (m_tablesTaken) {
+            m_app.getTables().noteFish = m_ownNotes;
+            m_app.getTables().fishPointData = m_ownPoints;
+            m_app.getTables().item = m_ownItems;
+        }
         m_notes.reset();
         m_points.reset();
         m_itemRows.reset();
@@ -171,6 +174,12 @@ protected:
                                                {"icon", N{65}}, {"name", "Item" + std::to_string(id)}}));
         }
         writeTable("t_item", items);
+        if (!m_tablesTaken) {
+            m_tablesTaken = true;
+            m_ownNotes = m_app.getTables().noteFish;
+            m_ownPoints = m_app.getTables().fishPointData;
+            m_ownItems = m_app.getTables().item;
+        }
         m_notes = std::make_unique<NoteFishTable>();
         m_points = std::make_unique<FishPointDataTable>();
         m_itemRows = std::make_unique<ItemTable>();
@@ -206,11 +215,14 @@ protected:
         games().setStartValues(values);
         m_states.assign(1, 0);
     }
-    // One script frame: the fades advance, then the game steps; the state
-    // is recorded when it changed. False once the game has ended.
+    // One script frame as the field runs it: the speed factors and the
+    // fades advance, then the game steps on the frame time scaled by the
+    // field's speed; the state is recorded when it changed. False once the
+    // game has ended.
     bool frame(float dt = 1.0f / 60.0f) {
+        m_app.advanceSpeedFactors(dt);
         m_app.updateScreenFades(dt);
-        const bool running = games().stepScript(dt) != 0;
+        const bool running = games().stepScript(dt * m_app.getGameSpeed() * m_app.getSlowMotionFactor()) != 0;
         const std::int32_t state = game() != nullptr ? game()->state : 37;
         if (m_states.empty() || m_states.back() != state) {
             m_states.push_back(state);
@@ -300,6 +312,10 @@ protected:
     std::unique_ptr<NoteFishTable> m_notes;
     std::unique_ptr<FishPointDataTable> m_points;
     std::unique_ptr<ItemTable> m_itemRows;
+    bool m_tablesTaken = false;
+    NoteFishTable* m_ownNotes = nullptr;
+    FishPointDataTable* m_ownPoints = nullptr;
+    ItemTable* m_ownItems = nullptr;
     CharWork* m_leader = nullptr;
     std::vector<std::int32_t> m_states;
 };
