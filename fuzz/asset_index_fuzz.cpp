@@ -11,17 +11,12 @@
 #include "engine/serialization/asset_reference.h"
 #include "framework/core/asset_loader.h"
 #include "framework/core/file_system.h"
+#include "fuzz/fuzz_support.h"
 #include "tests/engine/serialization/asset_test_support.h"
 #include "tests/tools/cluster/sample_clusters.h"
 #include "tools/pkg/pkg_writer.h"
 
 namespace {
-
-class QuietSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return false; }
-};
 
 std::vector<PkgTool::Entry> clusterEntries() {
     using ZizuzTools::ByteOrder;
@@ -36,7 +31,7 @@ std::vector<PkgTool::Entry> clusterEntries() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static QuietSink sink;
+    static FuzzSupport::QuietSink sink;
     static std::vector<PkgTool::Entry> entries;
     static std::string folder;
     static const bool started = [] {
@@ -46,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Zizuz::PAssetReference::initializeRegistryLock();
         initFileSystem();
         entries = clusterEntries();
-        folder = "/tmp/korvane_asset_index_fuzz_" + std::to_string(getpid());
+        folder = FuzzSupport::scratchPath("korvane_asset_index_fuzz").string();
         return true;
     }();
     (void)started;

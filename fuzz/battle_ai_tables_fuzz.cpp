@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "fuzz/fuzz_support.h"
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_proc.h"
@@ -21,16 +22,8 @@
 
 namespace {
 
-class DiscardingSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return true; }
-};
-
 std::string inputPath() {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("battle_ai_tables_fuzz_" + std::to_string(::getpid()) + ".dat"))
-            .string();
+    static const std::string path = FuzzSupport::scratchPath("battle_ai_tables_fuzz", ".dat").string();
     return path;
 }
 
@@ -63,7 +56,7 @@ void readAs(BattleProc& battle, CharWork& model, const ScriptScn& script, std::u
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static DiscardingSink sink;
+    static FuzzSupport::DiscardingSink sink;
     static const bool started = (Zizuz::setTTYCallback(&sink), true);
     static BattleProc battle(nullptr);
     static CharWork model(7);

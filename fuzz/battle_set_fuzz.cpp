@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "fuzz/fuzz_support.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/script/script_image.h"
@@ -18,22 +19,15 @@
 
 namespace {
 
-class DiscardingSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return true; }
-};
-
 std::string inputPath() {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("battle_set_fuzz_" + std::to_string(::getpid()) + ".dat")).string();
+    static const std::string path = FuzzSupport::scratchPath("battle_set_fuzz", ".dat").string();
     return path;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static DiscardingSink sink;
+    static FuzzSupport::DiscardingSink sink;
     static const bool started = (Zizuz::setTTYCallback(&sink), true);
     static FieldMap field(0, nullptr);
     (void)started;

@@ -22,6 +22,7 @@
 #include "engine/core/worker_pool.h"
 #include "framework/core/asset_loader.h"
 #include "framework/core/file_system.h"
+#include "fuzz/fuzz_support.h"
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
 #include "game/field/char_world.h"
@@ -36,12 +37,6 @@
 #include "tools/tbl/tbl_writer.h"
 
 namespace {
-
-class DiscardingSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return false; }
-};
 
 // The kit as every character's model.
 class KitWorld : public CharWorld {
@@ -61,7 +56,7 @@ public:
 std::uint16_t noFrame(void*) { return 0; }
 
 struct Setup {
-    DiscardingSink sink;
+    FuzzSupport::QuietSink sink;
     KitWorld world;
     LoaderWorld objects;
     ZizuzTools::ModelKit kit;
@@ -79,7 +74,7 @@ struct Setup {
         if (!ZizuzTools::buildModelKit(world.m_source, kit, options)) {
             return;
         }
-        root = std::filesystem::temp_directory_path() / ("char_scripts_fuzz_" + std::to_string(::getpid()));
+        root = FuzzSupport::scratchPath("char_scripts_fuzz");
         std::filesystem::create_directories(root / "data/asset/D3D11");
         std::filesystem::create_directories(root / "data/scripts/ani/dat");
         std::filesystem::current_path(root);

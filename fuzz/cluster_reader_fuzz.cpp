@@ -31,8 +31,8 @@
 #include "engine/core/class_descriptor.h"
 #include "engine/core/cluster.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
 #include "engine/core/worker_pool.h"
+#include "engine/core/world.h"
 #include "engine/d3d11/device_context_lock.h"
 #include "engine/d3d11/render_interface.h"
 #include "engine/geometry/cluster_gpu_data_d3d11.h"
@@ -56,15 +56,16 @@
 #include "engine/rendering/scene_render_pass_type.h"
 #include "engine/scene/live_objects.h"
 #include "engine/scene/occluder_geometry.h"
-#include "engine/scene/utility_occluder_geometry.h"
 #include "engine/scene/octree_world.h"
 #include "engine/scene/utility_hierarchy.h"
+#include "engine/scene/utility_occluder_geometry.h"
 #include "engine/scene/world_matrix_update.h"
 #include "engine/serialization/asset_reference.h"
 #include "engine/serialization/cluster_reader.h"
 #include "engine/serialization/memory_stream.h"
 #include "engine/statemachine/animation_state_machine.h"
 #include "engine/statemachine/utility_gameplay.h"
+#include "fuzz/fuzz_support.h"
 #include "tests/engine/animation/animation_cluster_fixture.h"
 #include "tests/engine/geometry/geometry_cluster_fixture.h"
 #include "tests/engine/serialization/asset_test_support.h"
@@ -72,13 +73,6 @@
 #include "tools/cluster/rendering_fixture.h"
 
 namespace {
-
-// The reader's warnings would flood the fuzzer's output.
-class QuietSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return false; }
-};
 
 // The per-frame walks of the scene over what a cluster holds.
 void runScenePasses(Zizuz::PCluster& cluster) {
@@ -265,7 +259,7 @@ void runStateMachines(Zizuz::PCluster& cluster) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static QuietSink sink;
+    static FuzzSupport::QuietSink sink;
     static const bool started = [] {
         Zizuz::setTTYCallback(&sink);
         Zizuz::PPhysics::getUtilityPhysics().initialize();

@@ -13,6 +13,7 @@
 #include "engine/rendering/camera.h"
 #include "engine/rendering/renderer/renderer_base.h"
 #include "framework/app/primitive_renderer.h"
+#include "fuzz/fuzz_support.h"
 #include "game/camera_effects/effect_data.h"
 #include "game/camera_effects/effect_file_reader.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
@@ -20,13 +21,6 @@
 #include "tools/cluster/rendering_fixture.h"
 
 namespace {
-
-// Formats every line (so the messages' arguments are exercised) and drops it.
-class DiscardingSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return true; }
-};
 
 // One manager for the whole run, created on the null device.
 KX3EffectMgr* startManager() {
@@ -81,7 +75,7 @@ void playNodes(KX3EffectMgr& manager, KX3EffectData& effect) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static DiscardingSink sink;
+    static FuzzSupport::DiscardingSink sink;
     static const bool started = (Zizuz::setTTYCallback(&sink), true);
     (void)started;
     static KX3EffectMgr* manager = startManager();

@@ -18,15 +18,11 @@
 #include "engine/framework/input/input_device.h"
 #include "engine/framework/input/recorded_input.h"
 #include "engine/rendering/renderer/render_thread.h"
+#include "fuzz/fuzz_support.h"
 
 namespace FrameworkFuzz {
 
-// Formats every line (so the messages' arguments are exercised) and drops it.
-class DiscardingSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return true; }
-};
+using FuzzSupport::DiscardingSink;
 
 class FuzzApplication : public Zizuz::PFramework::PApplication {
 public:

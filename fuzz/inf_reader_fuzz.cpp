@@ -8,22 +8,16 @@
 
 #include "engine/core/log.h"
 #include "framework/animation/joint_globals.h"
+#include "fuzz/fuzz_support.h"
 #include "game/objects/object_work.h"
 #include "tools/inf/inf_check.h"
 
 namespace {
 
-// Formats every line (so the messages' arguments are exercised) and drops it.
-class DiscardingSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return true; }
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static DiscardingSink sink;
+    static FuzzSupport::DiscardingSink sink;
     static const bool started = (Zizuz::setTTYCallback(&sink), true);
     (void)started;
     static InfTool::SettingsBench bench;

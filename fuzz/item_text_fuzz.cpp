@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "fuzz/fuzz_support.h"
 #include "fuzz/item_text_input.h"
 #include "game/app/kx3_app.h"
 #include "game/missions/item_manager.h"
@@ -30,17 +31,10 @@
 
 namespace {
 
-class QuietSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return true; }
-};
-
 // The process's game root: the tables read data/text/dat/*.tbl below it.
 const std::filesystem::path& gameRoot() {
     static const std::filesystem::path root = [] {
-        const std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("item_text_fuzz_" + std::to_string(::getpid()));
+        const std::filesystem::path path = FuzzSupport::scratchPath("item_text_fuzz");
         std::filesystem::create_directories(path / "data" / "text" / "dat");
         std::filesystem::current_path(path);
         return path;
@@ -55,7 +49,7 @@ std::uint16_t idOf(const TblTool::Bytes& payload) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static QuietSink sink;
+    static FuzzSupport::DiscardingSink sink;
     static KX3App* app = [] {
         Zizuz::setTTYCallback(&sink);
         (void)gameRoot();

@@ -16,17 +16,12 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "fuzz/fuzz_support.h"
 #include "game/modes/infinity/infinity_run.h"
 #include "tests/game/modes/infinity/maze_checks.h"
 #include "tests/game/modes/infinity/maze_half.h"
 
 namespace {
-
-class DiscardingSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return true; }
-};
 
 // The input, in this order; missing bytes read as 0.
 struct Input {
@@ -132,7 +127,7 @@ void runHalf(MazeTest::MazeRig& rig, const Input& input, bool replay, std::uint6
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static DiscardingSink sink;
+    static FuzzSupport::DiscardingSink sink;
     static const bool started = (Zizuz::setTTYCallback(&sink), true);
     static MazeTest::MazeRig rig;
     static InfinityRunRecord record;

@@ -22,16 +22,10 @@
 #include "framework/animation/joint_globals.h"
 #include "framework/animation/model_nodes.h"
 #include "framework/animation/spring_joint.h"
+#include "fuzz/fuzz_support.h"
 #include "tests/framework/animation/model_controller_alone.h"
 
 namespace {
-
-// The controller's warnings would flood the fuzzer's output.
-class QuietSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return false; }
-};
 
 bool start() {
     Zizuz::PThreadPool::setWorkerCount(2);
@@ -75,7 +69,7 @@ void addDrivers(FDaeController& model) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static QuietSink sink;
+    static FuzzSupport::QuietSink sink;
     static const bool started = [] {
         Zizuz::setTTYCallback(&sink);
         return start();

@@ -13,25 +13,19 @@
 
 #include "engine/core/log.h"
 #include "framework/core/xml_reader.h"
+#include "fuzz/fuzz_support.h"
 #include "game/field/field_map.h"
 
 namespace {
 
-// Formats every line (so the messages' arguments are exercised) and drops it.
-class DiscardingSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return true; }
-};
-
 std::string inputPath() {
-    return (std::filesystem::temp_directory_path() / ("ops_fuzz_" + std::to_string(::getpid()) + ".ops")).string();
+    return FuzzSupport::scratchPath("ops_fuzz", ".ops").string();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static DiscardingSink sink;
+    static FuzzSupport::DiscardingSink sink;
     static const std::string path = inputPath();
     static const bool started = (Zizuz::setTTYCallback(&sink), true);
     (void)started;

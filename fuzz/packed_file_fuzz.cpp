@@ -8,19 +8,14 @@
 #include "engine/core/log.h"
 #include "engine/core/memory_base.h"
 #include "framework/core/packed_file.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
-
-class QuietSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return false; }
-};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static QuietSink sink;
+    static FuzzSupport::QuietSink sink;
     static const bool started = (Zizuz::setTTYCallback(&sink), true);
     (void)started;
     if (size > 0xFFFFFFFFu) {

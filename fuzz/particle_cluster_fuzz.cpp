@@ -20,15 +20,10 @@
 #include "engine/particles/particle_work_queue.h"
 #include "engine/serialization/cluster_reader.h"
 #include "engine/serialization/memory_stream.h"
+#include "fuzz/fuzz_support.h"
 #include "fuzz/particle_fuzz_setup.h"
 
 namespace {
-
-// The reader's warnings would flood the fuzzer's output.
-class QuietSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-};
 
 template <class T, class Visit>
 void forEach(Zizuz::PCluster& cluster, Visit visit) {
@@ -78,7 +73,7 @@ void draw(Zizuz::PParticle::PEmitterInstance& instance) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ZizuzFuzz::startParticles();
-    QuietSink sink;
+    FuzzSupport::DiscardingSink sink;
     Zizuz::PTTYCallback* previous = Zizuz::setTTYCallback(&sink);
     {
         Zizuz::PParticle::PParticleBudgetBlock effectBlocks[2];

@@ -6,20 +6,15 @@
 #include <cstdlib>
 
 #include "engine/core/log.h"
+#include "fuzz/fuzz_support.h"
 #include "game/field/plant_file.h"
 
 namespace {
 
-class DiscardingSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return true; }
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static DiscardingSink sink;
+    static FuzzSupport::DiscardingSink sink;
     static const bool started = (Zizuz::setTTYCallback(&sink), true);
     (void)started;
     Zizuz::PArray<PlantRecord> records;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "fuzz/fuzz_support.h"
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
@@ -110,17 +111,12 @@ inline void askTheRun(KX3App& app, const std::uint8_t* mapName) {
     (void)infinity->hasUnseededStream();
 }
 
-// Drops every line: the targets run damaged data, which logs a lot.
-class DiscardingSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return false; }
-};
+using FuzzSupport::QuietSink;
 
 // The application the save targets run in, made once with its field set up
 // and the log quiet.
 inline KX3App& fuzzGame() {
-    static DiscardingSink sink;
+    static QuietSink sink;
     static const bool quiet = (Zizuz::setTTYCallback(&sink), KX3Script::CommonInit(), true);
     static KX3App app;
     static FieldMap field(0, &app);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "fuzz/fuzz_support.h"
 #include "game/app/kx3_app.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_image.h"
@@ -16,22 +17,15 @@
 
 namespace {
 
-class DiscardingSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return true; }
-};
-
 std::string inputPath() {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("script_image_fuzz_" + std::to_string(::getpid()) + ".dat")).string();
+    static const std::string path = FuzzSupport::scratchPath("script_image_fuzz", ".dat").string();
     return path;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static DiscardingSink sink;
+    static FuzzSupport::DiscardingSink sink;
     static KX3App app;
     static const bool started = (Zizuz::setTTYCallback(&sink), true);
     (void)started;

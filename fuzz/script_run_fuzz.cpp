@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "fuzz/fuzz_support.h"
 #include "game/app/kx3_app.h"
 #include "game/minigames/mg13/minigame13.h"
 #include "game/minigames/mg14/minigame14.h"
@@ -24,22 +25,15 @@
 
 namespace {
 
-class DiscardingSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return true; }
-};
-
 std::string inputPath() {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("script_run_fuzz_" + std::to_string(::getpid()) + ".dat")).string();
+    static const std::string path = FuzzSupport::scratchPath("script_run_fuzz", ".dat").string();
     return path;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static DiscardingSink sink;
+    static FuzzSupport::DiscardingSink sink;
     static KX3App app;
     // The games the scripts reach: their least forms, as the program installs them.
     static const bool started = (Zizuz::setTTYCallback(&sink), KX3Script::CommonInit(), installMiniGame13(),

@@ -16,6 +16,7 @@
 #include "engine/core/log.h"
 #include "framework/app/action_table.h"
 #include "framework/app/settings_files.h"
+#include "fuzz/fuzz_support.h"
 #include "platform/os/diagnostics.h"
 #include "src/tool/Tessaly/assign_file.h"
 #include "src/tool/Tessaly/setting_file.h"
@@ -23,18 +24,12 @@
 
 namespace {
 
-class DiscardingSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return true; }
-};
-
 int answerOk(void*, const char*, const char*, std::uint32_t) { return Platform::kAnswerOk; }
 
 // The tool's folder under a fresh per-user root, made once.
 const std::string& toolFolder() {
     static const std::string folder = [] {
-        static DiscardingSink sink;
+        static FuzzSupport::DiscardingSink sink;
         Zizuz::setTTYCallback(&sink);
         Platform::setMessageBoxHandler(&answerOk, nullptr);
         char root[] = "/tmp/settings_fuzz_XXXXXX";

@@ -11,15 +11,10 @@
 
 #include "engine/core/log.h"
 #include "engine/d3d11/texture_d3d11.h"
+#include "fuzz/fuzz_support.h"
 #include "game/objects/simple_particles.h"
 
 namespace {
-
-class DiscardingSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return true; }
-};
 
 constexpr std::uint32_t kEmittedDefinitions = 12;
 constexpr std::uint32_t kCapacity = 1000;
@@ -27,7 +22,7 @@ constexpr std::uint32_t kCapacity = 1000;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static DiscardingSink sink;
+    static FuzzSupport::DiscardingSink sink;
     static const bool started = (Zizuz::setTTYCallback(&sink), true);
     (void)started;
     if (size > (1u << 20)) {

@@ -16,22 +16,14 @@
 #include "engine/core/log.h"
 #include "framework/sound/sound_bank.h"
 #include "framework/sound/sound_data.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
-
-// Formats every line (so the messages' arguments are exercised) and drops it.
-class DiscardingSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return true; }
-};
 
 constexpr const char* kExtensions[] = {".wav", ".opus", ".adp", ".rfb", ".rfc"};
 
 std::string pathFor(const char* extension) {
-    return (std::filesystem::temp_directory_path() /
-            ("sound_fuzz_" + std::to_string(::getpid()) + extension))
-        .string();
+    return FuzzSupport::scratchPath("sound_fuzz", extension).string();
 }
 
 void readAround(FSoundData& data) {
@@ -49,7 +41,7 @@ void readAround(FSoundData& data) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static DiscardingSink sink;
+    static FuzzSupport::DiscardingSink sink;
     static const bool started = (Zizuz::setTTYCallback(&sink), true);
     (void)started;
     if (size < 1 || size > 2u << 20) {

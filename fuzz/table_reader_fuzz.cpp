@@ -10,22 +10,16 @@
 
 #include "engine/core/log.h"
 #include "framework/core/file_system.h"
+#include "fuzz/fuzz_support.h"
 #include "game/app/kx3_app.h"
 #include "tests/game/tables/every_table.h"
 #include "tools/tbl/tbl_writer.h"
 
 namespace {
 
-// Formats every line (so the messages' arguments are exercised) and drops it.
-class DiscardingSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return true; }
-};
-
 struct FuzzFolder {
     FuzzFolder() {
-        path = std::filesystem::temp_directory_path() / ("table_fuzz_" + std::to_string(::getpid()));
+        path = FuzzSupport::scratchPath("table_fuzz");
         std::filesystem::create_directories(path);
         input = (path / "input.bin").string();
         for (const char* name : TableTest::kEveryTableFile) {
@@ -44,7 +38,7 @@ struct FuzzFolder {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static DiscardingSink sink;
+    static FuzzSupport::DiscardingSink sink;
     static KX3App app;
     static FuzzFolder folder;
     static const bool started = (Zizuz::setTTYCallback(&sink), initFileSystem(), app.setFlag(1), true);

@@ -15,15 +15,10 @@
 #include "engine/scene/spawner.h"
 #include "engine/serialization/cluster_reader.h"
 #include "engine/serialization/memory_stream.h"
+#include "fuzz/fuzz_support.h"
 #include "fuzz/particle_fuzz_setup.h"
 
 namespace {
-
-// The reader's and the cloning's warnings would flood the fuzzer's output.
-class QuietSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-};
 
 // The name of the cluster's first name component, or empty.
 std::string templateName(Zizuz::PCluster& cluster) {
@@ -42,7 +37,7 @@ std::string templateName(Zizuz::PCluster& cluster) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ZizuzFuzz::startParticles();
-    QuietSink sink;
+    FuzzSupport::DiscardingSink sink;
     Zizuz::PTTYCallback* previous = Zizuz::setTTYCallback(&sink);
     {
         Zizuz::PCluster cluster;

@@ -20,14 +20,9 @@
 #include "engine/core/engine_startup.h"
 #include "engine/core/log.h"
 #include "engine/terrain/terrain_map.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
-
-class DiscardingSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return true; }
-};
 
 std::string gBase;
 
@@ -101,7 +96,7 @@ void exercise(Map& map, Zizuz::PString& name, const std::uint8_t* head) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static DiscardingSink sink;
+    static FuzzSupport::DiscardingSink sink;
     static const bool started = (Zizuz::setTTYCallback(&sink), chooseBase(), std::atexit(removeFiles),
                                  Zizuz::setMediaDirectory(nullptr), true);
     (void)started;

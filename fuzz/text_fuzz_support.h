@@ -15,16 +15,13 @@
 #include "engine/core/log.h"
 #include "engine/d3d11/device_context_lock.h"
 #include "engine/d3d11/render_interface.h"
+#include "fuzz/fuzz_support.h"
 #include "tools/cluster/rendering_fixture.h"
 #include "tools/itf/itf_writer.h"
 
 namespace TextFuzz {
 
-class QuietSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return false; }
-};
+using FuzzSupport::QuietSink;
 
 inline void startRendering() {
     static QuietSink sink;

@@ -18,15 +18,10 @@
 #include "engine/framework/main_window.h"
 #include "framework/app/game_application.h"
 #include "framework/app/window_position.h"
+#include "fuzz/fuzz_support.h"
 #include "platform/os/user_folders.h"
 
 namespace {
-
-class DiscardingSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return true; }
-};
 
 class IdleGame : public FGameApplication {
 public:
@@ -46,7 +41,7 @@ void check(bool holds) {
 // The value's file, under a root made once.
 const std::string& valuePath() {
     static const std::string path = [] {
-        static DiscardingSink sink;
+        static FuzzSupport::DiscardingSink sink;
         Zizuz::setTTYCallback(&sink);
         char root[] = "/tmp/user_values_fuzz_XXXXXX";
         if (::mkdtemp(root) == nullptr) {

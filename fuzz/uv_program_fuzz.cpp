@@ -14,14 +14,9 @@
 
 #include "engine/core/log.h"
 #include "framework/animation/uv_animation.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
-
-class DiscardingSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return true; }
-};
 
 // The input's folder and name, made once and never destroyed, so that the
 // exit handler that removes the file can still read them. A folder in memory
@@ -51,7 +46,7 @@ void removeInput() { std::remove(gPath); }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static DiscardingSink sink;
+    static FuzzSupport::DiscardingSink sink;
     static const bool started = (Zizuz::setTTYCallback(&sink), chooseInput(), std::atexit(removeInput), true);
     (void)started;
     if (size > 1u << 16) {

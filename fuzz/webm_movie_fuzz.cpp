@@ -12,21 +12,16 @@
 #include "engine/d3d11/render_interface.h"
 #include "engine/d3d11/texture_d3d11.h"
 #include "engine/framework/video/video_stream_webm.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 
 constexpr int kStepLimit = 60;
 
-class DiscardingSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return true; }
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static DiscardingSink sink;
+    static FuzzSupport::DiscardingSink sink;
     Zizuz::setTTYCallback(&sink);
     setenv("KORVANE_D3D11_DEVICE", "null", 1);
     Zizuz::PDeviceContextLockGuard lock;

@@ -9,6 +9,7 @@
 #include "game/app/field_scene.h"
 #include "game/app/kx3_app.h"
 #include "game/app/kx3_app_save_areas.h"
+#include "game/app/system_save_data.h"
 #include "game/app/battle_proc_base.h"
 #include "game/tables/sound_tables.h"
 
@@ -140,6 +141,8 @@ void writeFrameState(const KX3App& app, FrameStateWriter& w) {
     // records.
     const KX3App::SaveAreas* areas = app.getSaveAreas();
     w.addU32("fishing", areas != nullptr ? nameHash(areas->applicationTables, KX3App::SaveAreas::kFishPairTableByte) : 0u);
+    w.addU32("settings", nameHash(app.getSystemSaveData().data() + SystemSaveData::kSettingsByte,
+                                  SystemSaveData::kSettingCount * 2));
     // The mini-game that runs, and its own values.
     const MinigameMgr& games = app.getMinigameMgr();
     w.addU32("minigameId", static_cast<std::uint32_t>(games.currentId));

@@ -8,7 +8,7 @@
 #include "game/app/save/save_image_flags.h"
 #include "game/app/field_scene.h"
 #include "game/app/minimap_work.h"
-#include "game/title/fish_record.h"
+#include "game/minigames/fish_record.h"
 
 using namespace SaveBytes;
 
@@ -159,8 +159,8 @@ void KX3App::resetGameData() {
             putU16(record + SaveAreas::kFishSpotCounter, 999);
         }
         std::memset(areas->applicationTables + SaveAreas::kFishRodItemByte, 0, 8);
-        for (std::uint32_t fish = 0; fish < FishRecord::kCount; ++fish) {
-            FishRecord(areas->applicationTables + SaveAreas::kFishRecordsByte + fish * FishRecord::kSize).init();
+        for (std::uint32_t fish = 0; fish < kFishRecordCount; ++fish) {
+            FishRecord(areas->applicationTables + SaveAreas::kFishRecordsByte + fish * kFishRecordSize).init();
         }
         std::memset(areas->noteStates, 0, sizeof areas->noteStates);
         for (std::uint32_t n = 0; n < kCharacterNoteCount; ++n) {

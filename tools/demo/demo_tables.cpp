@@ -7,6 +7,7 @@
 #include "game/app/kx3_app.h"
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_icons.h"
+#include "tools/demo/demo_option_texts.h"
 #include "tools/demo/demo_sound.h"
 #include "tools/tbl/tbl_writer.h"
 
@@ -49,6 +50,9 @@ Table textTable() {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
     for (const DemoTitleText& text : kDemoTitleTexts) {
+        addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
+    }
+    for (const DemoTitleText& text : kDemoOptionTexts) {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
     return table;
@@ -207,6 +211,11 @@ std::string demoText(std::int32_t id) {
         }
     }
     for (const DemoTitleText& text : kDemoTitleTexts) {
+        if (text.id == id) {
+            return text.text;
+        }
+    }
+    for (const DemoTitleText& text : kDemoOptionTexts) {
         if (text.id == id) {
             return text.text;
         }

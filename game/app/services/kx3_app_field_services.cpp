@@ -1,6 +1,7 @@
 // Field and HUD services of the application: whether the field is idle, the
 // HUD's permanent and temporary hiding, the system settings applied to the
 // field and the sound, and the colour filter's value.
+#include <algorithm>
 #include <cmath>
 
 #include "framework/sound/sound_base.h"
@@ -68,14 +69,17 @@ int KX3App::applySystemSettings() {
     m_systemSaveData.setSetting(kHudSettingWord, m_hudOff);
     field->resetMessageWindows();
     setCountdown(0.0f);
+    // A damaged system save may hold any number: the volumes are held to
+    // their 0-10 steps.
+    const auto volume = [this](std::uint32_t word) {
+        return static_cast<float>(std::min<std::uint16_t>(m_systemSaveData.getSetting(word), 10)) * 0.1f;
+    };
     if (FSoundBase* sound = getSoundManager()) {
         for (std::int32_t category = 0; category < 3; ++category) {
-            sound->setCategoryVolume(category,
-                                     static_cast<float>(m_systemSaveData.getSetting(static_cast<std::uint32_t>(category))) *
-                                         0.1f);
+            sound->setCategoryVolume(category, volume(static_cast<std::uint32_t>(category)));
         }
     }
-    m_movieVolume = static_cast<float>(m_systemSaveData.getSetting(0)) * 0.1f;
+    m_movieVolume = volume(0);
     field->refreshCameraSettings();
     if (m_systemSaveData.getSetting(27) == 0) {
         m_systemSaveData.setSetting(28, 0);

@@ -18,10 +18,10 @@
 #include "game/minigames/fishing/minigame01.h"
 #include "game/missions/table_text_format.h"
 #include "game/tables/text_tables.h"
-#include "game/title/fish_record.h"
+#include "game/minigames/fish_record.h"
 #include "game/ui/ui_bitmap_text.h"
 #include "game/ui/ui_item.h"
-#include "game/ui/ui_panel_drawing.h"
+#include "game/ui/ui_panel_draw.h"
 #include "game/ui/ui_sprite.h"
 
 using Zizuz::Math::Vector2;
@@ -377,14 +377,14 @@ void MiniGame01::drawResultPanel() {
     sizeText(fishSize, 450);
     text(287, 490, table->getText(41));
     const KX3App::SaveAreas* areas = app->getSaveAreas();
-    if (areas != nullptr && fishRow->id < FishRecord::kCount) {
+    if (areas != nullptr && fishRow->id < kFishRecordCount) {
         FishRecord record(const_cast<std::uint8_t*>(areas->applicationTables) + KX3App::SaveAreas::kFishRecordsByte +
-                          fishRow->id * FishRecord::kSize);
+                          fishRow->id * kFishRecordSize);
         sizeText(record.getLargestSize(), 490);
         text(287, 530, table->getText(42));
         const NameTable* names = app->getNameTable();
-        const char* holder = names != nullptr ? names->findName(record.getValue()) : nullptr;
-        if (holder != nullptr && record.getValue() != FishRecord::kNoValue) {
+        const char* holder = names != nullptr ? names->findName(record.getLargestValue()) : nullptr;
+        if (holder != nullptr && record.getLargestValue() != FishRecord::kNoValue) {
             text(560, 530, holder);
         }
     }

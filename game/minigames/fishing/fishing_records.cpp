@@ -13,7 +13,7 @@
 #include "game/missions/item_manager.h"
 #include "game/missions/table_text_format.h"
 #include "game/tables/item_table.h"
-#include "game/title/fish_record.h"
+#include "game/minigames/fish_record.h"
 
 using namespace FishingBytes;
 
@@ -71,16 +71,16 @@ void MiniGame01::recordCatch(std::int32_t result) {
     // A catch writes at the row's record number; one beyond the records
     // writes nothing there.
     const std::uint16_t record = fishRow->shorts[0];
-    const bool recordable = record < FishRecord::kCount;
+    const bool recordable = record < kFishRecordCount;
     if (recordable) {
-        FishRecord fishRecord(areas->applicationTables + KX3App::SaveAreas::kFishRecordsByte + record * FishRecord::kSize);
+        FishRecord fishRecord(areas->applicationTables + KX3App::SaveAreas::kFishRecordsByte + record * kFishRecordSize);
         newRecord = fishSize > fishRecord.getLargestSize() ? 1 : 0;
         const std::uint32_t place = static_cast<std::uint32_t>(pointRow->value1) |
                                     (static_cast<std::uint32_t>(pointRow->value2) << 16);
         fishRecord.recordCatch(record, place, static_cast<std::uint16_t>(sizeClass), fishSize, fisherCharId);
     } else {
         frameworkLog(1, "MiniGame01::recordCatch: fish %d has record number %d of %d; its record is not written\n",
-                     static_cast<int>(fishRow->id), static_cast<int>(record), static_cast<int>(FishRecord::kCount));
+                     static_cast<int>(fishRow->id), static_cast<int>(record), static_cast<int>(kFishRecordCount));
     }
     updateFishCollectionAchievement(*app);
 

@@ -616,7 +616,7 @@ void TitleScreen::updateOptions() {
             owner.showYesNo(getSystemText(711), true, 3, false, nullptr, nullptr, -1);
             optionDialog = 1;
         } else if (kind != 1 && kind != 2) {
-            owner.showYesNo(getSystemText(optionMgr->alternate ? 713 : 712), true, 3, false, nullptr, nullptr, -1);
+            owner.showYesNo(getSystemText(optionMgr->alternate() ? 713 : 712), true, 3, false, nullptr, nullptr, -1);
             optionDialog = 2;
         }
         return;

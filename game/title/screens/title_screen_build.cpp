@@ -145,6 +145,7 @@ void TitleScreen::build() {
     optionsLayer = UIItem::createNode(nullptr, 0, 0, 1.0f);
     optionsLayer->hide();
     optionMgr = UIItem_OptionMgr::create(optionsLayer, 400, 220);
+    optionMgr->build(true);
     optionHelp1 = UIItem_Text::create(nullptr, "---", 36.0f, true, false, 100, 910, 1.0f);
     optionHelp2 = UIItem_Text::create(nullptr, "---", 32.0f, true, false, 100, 830, 1.0f);
     for (UIItem* help : {static_cast<UIItem*>(optionHelp1), static_cast<UIItem*>(optionHelp2)}) {

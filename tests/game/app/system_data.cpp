@@ -32,8 +32,10 @@ const char* const kSystemImages[] = {
 }  // namespace
 
 void startSystemDataReading() {
+    // Every time: a test may have stopped the rendering module (and its texture
+    // formats) since; this starts it again.
+    ZizuzTools::startRenderingForClusters();
     static const bool started = [] {
-        ZizuzTools::startRenderingForClusters();
         ZizuzTest::ensureClusterReading();
         Zizuz::PGeometry::installClusterGPUDataLoader();
         return true;

@@ -56,8 +56,10 @@ T valueAt(const PParameterBuffer* buffer, std::uint32_t offset) {
 class EffectClusters : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Every time: a test may have stopped the rendering module (and its texture
+        // formats) since; this starts it again.
+        ZizuzTools::startRenderingForClusters();
         static const bool started = [] {
-            ZizuzTools::startRenderingForClusters();
             ZizuzTest::ensureReflectionStarted();
             ZizuzTest::ensureClusterReading();
             return true;

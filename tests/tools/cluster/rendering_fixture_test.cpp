@@ -60,8 +60,10 @@ void rename(std::vector<std::uint8_t>& bytes, const std::string& from, const std
 class RenderingClusters : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Every time: a test may have stopped the rendering module (and its texture
+        // formats) since; this starts it again.
+        ZizuzTools::startRenderingForClusters();
         static const bool started = [] {
-            ZizuzTools::startRenderingForClusters();
             ZizuzTest::ensureReflectionStarted();
             ZizuzTest::ensureClusterReading();
             PGeometry::installClusterGPUDataLoader();

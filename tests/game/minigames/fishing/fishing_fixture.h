@@ -22,7 +22,7 @@
 #include "game/tables/item_table.h"
 #include "game/tables/notebook_collection_tables.h"
 #include "game/tables/text_tables.h"
-#include "game/title/fish_record.h"
+#include "game/minigames/fish_record.h"
 #include "tests/game/field/field_chr_commands_fixture.h"
 #include "tools/tbl/tbl_writer.h"
 
@@ -201,7 +201,7 @@ protected:
         return value;
     }
     FishRecord fishRecord(std::uint16_t n) {
-        return FishRecord(tables() + KX3App::SaveAreas::kFishRecordsByte + n * FishRecord::kSize);
+        return FishRecord(tables() + KX3App::SaveAreas::kFishRecordsByte + n * kFishRecordSize);
     }
 
     // The start command's start: the game with its stand and landing points.

@@ -52,8 +52,8 @@ TEST_F(FishingRecords, ALandedFishCountsAtItsSpotInItsRecordAndInTheTotal) {
     EXPECT_EQ(record.getCounter(0), 1);
     EXPECT_EQ(record.getKey(0), 0x101u | (1u << 16));
     EXPECT_FLOAT_EQ(record.getLargestSize(), 55.5f);
-    EXPECT_EQ(record.getValue(), kLeader);
-    EXPECT_EQ(record.getFlag(1), 1);
+    EXPECT_EQ(record.getLargestValue(), kLeader);
+    EXPECT_EQ(record.getSlotFlag(1), 1);
     EXPECT_EQ(game()->newRecord, 1);
     std::uint32_t total = 0;
     std::memcpy(&total, tables() + KX3App::SaveAreas::kFishLandedTotalByte, sizeof total);
@@ -108,7 +108,7 @@ TEST_F(FishingRecords, AnEqualSizeKeepsTheHolder) {
     game()->fisherCharId = kMember;
     game()->recordCatch(MiniGame01::kLanded);
     EXPECT_EQ(game()->newRecord, 0);
-    EXPECT_EQ(fishRecord(0).getValue(), kLeader);
+    EXPECT_EQ(fishRecord(0).getLargestValue(), kLeader);
     EXPECT_FLOAT_EQ(fishRecord(0).getLargestSize(), 50.0f);
 }
 
@@ -130,7 +130,7 @@ TEST_F(FishingRecords, ARecordNumberBeyondTheRecordsWritesNoRecord) {
     game()->recordCatch(MiniGame01::kLanded);
     EXPECT_TRUE(m_sink.contains(1, "record number 48"));
     EXPECT_EQ(landedAt(1), 1u) << "the spot still counts";
-    for (std::uint16_t n = 0; n < FishRecord::kCount; ++n) {
+    for (std::uint16_t n = 0; n < kFishRecordCount; ++n) {
         EXPECT_EQ(fishRecord(n).getTotal(), 0) << n;
     }
 }

@@ -403,20 +403,21 @@ TEST_F(TitleFlow, TheOptionsChangeASettingResetThePageAndCloseBackToTheMenu) {
     press(kDecidePad);
     ASSERT_EQ(t.state, TitleScreen::kOptions);
     UIItem_OptionMgr& options = *t.optionMgr;
-    EXPECT_EQ(options.tab, 0);
-    EXPECT_EQ(options.entry, 0);
+    EXPECT_EQ(options.currentTab, 0);
+    EXPECT_EQ(options.cursorRow, 0);
+    EXPECT_EQ(options.findRow(UIItem_OptionMgr::kActionDifficulty), nullptr) << "the title's page is restricted";
     wait(0.5f);
     EXPECT_FALSE(isUIItemHidden(t.optionHelp1)) << "the help lines are shown";
     EXPECT_STREQ(t.optionHelp2->getText(), getSystemText(230));
-    // Down then right: the second setting one step up, written to the settings.
+    // Down then right: the sound-effect volume one step up, written to the settings.
     const std::uint16_t before = m_app->getSystemSetting(1);
     press(kDownPad);
-    EXPECT_EQ(options.entry, 1);
+    EXPECT_EQ(options.cursorRow, 1);
     m_app->setActionHoldFrames(13, 1);
     step();
     m_app->setActionHoldFrames(13, 0);
     step();
-    const std::uint16_t raised = before < UIItem_OptionMgr::kMaxValue ? before + 1 : before;
+    const std::uint16_t raised = before < 10 ? before + 1 : before;
     EXPECT_EQ(m_app->getSystemSetting(1), raised);
     wait(0.2f);
     const UIItem::Vector2 at = options.getCursorPosition();
