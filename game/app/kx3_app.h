@@ -1195,21 +1195,21 @@ public:
     // A t_status row's status at a level (values base + level x growth).
     struct LevelStatus {
         std::uint16_t level = 0;
-        std::uint32_t maxHp = 0;
+        std::uint32_t baseHp = 0;
         std::int32_t maxEp = 0;
-        std::uint16_t str = 0;
-        std::uint16_t def = 0;
-        std::uint16_t ats = 0;
-        std::uint16_t adf = 0;
-        std::int16_t dex = 0;
-        std::int16_t agl = 0;
+        std::uint16_t baseStr = 0;
+        std::uint16_t baseDef = 0;
+        std::uint16_t baseAts = 0;
+        std::uint16_t baseAdf = 0;
+        std::int16_t baseDex = 0;
+        std::int16_t baseAgl = 0;
         std::uint16_t stat17 = 0;
-        std::int16_t spd = 0;
-        std::int16_t mov = 0;
+        std::int16_t baseSpd = 0;
+        std::int16_t baseMov = 0;
         std::int16_t stat13 = 0;
         std::int16_t stat14 = 0;
-        std::int32_t expReward = 0;
-        std::int16_t brk = 0;
+        std::int32_t baseExp = 0;
+        std::int16_t breakRate = 0;
         std::int16_t zero = 0;
         std::uint16_t further[8] = {};
     };

@@ -115,6 +115,7 @@ void MazeFloor::enumerateLoops() {
     CellList walk;
     CellList aroundX;
     CellList aroundY;
+    CellList besideB;
     const std::uint32_t total = loops.count();
     for (std::uint32_t a = 0; a < total; ++a) {
         for (std::uint32_t b = a + 1; b < total; ++b) {
@@ -141,35 +142,28 @@ void MazeFloor::enumerateLoops() {
             }
             if (ownA.count() != 0 && ownB.count() != 0) {
                 // The shared stretch's end cells: each beside a private
-                // corridor cell of both loops.
+                // corridor cell of both loops. The cells beside loop b's
+                // private corridor cells first, once for the pair.
+                besideB.reset();
+                for (MazeCell* y : ownB) {
+                    (void)connectedNeighbours(y->row, y->column, aroundY, false, nullptr);
+                    if (aroundY.count() != 2) {
+                        continue;
+                    }
+                    for (MazeCell* m : aroundY) {
+                        if (!ownA.contains(m)) {
+                            (void)besideB.pushBack(m);
+                        }
+                    }
+                }
                 for (MazeCell* x : ownA) {
                     (void)connectedNeighbours(x->row, x->column, aroundX, false, nullptr);
                     if (aroundX.count() != 2) {
                         continue;
                     }
                     for (MazeCell* n : aroundX) {
-                        if (ownB.contains(n)) {
-                            continue;
-                        }
-                        bool found = false;
-                        for (MazeCell* y : ownB) {
-                            (void)connectedNeighbours(y->row, y->column, aroundY, false, nullptr);
-                            if (aroundY.count() != 2) {
-                                continue;
-                            }
-                            for (MazeCell* m : aroundY) {
-                                if (ownA.contains(m)) {
-                                    continue;
-                                }
-                                if (m == n) {
-                                    (void)junctions.pushBack(n);
-                                    found = true;
-                                    break;
-                                }
-                            }
-                            if (found) {
-                                break;
-                            }
+                        if (!ownB.contains(n) && besideB.contains(n)) {
+                            (void)junctions.pushBack(n);
                         }
                     }
                 }

@@ -114,4 +114,82 @@ TEST_F(LayerPasses, SwitchFlagsOutsideTheRunsBlocksAreRefused) {
     EXPECT_FALSE(m_app.checkFlag(29857));
 }
 
+TEST_F(LayerPasses, TheRunsBonusFlagUpgradesTheSpecialRoomsFirstBoxAndTheStopper) {
+    loadTable();
+    // Box points for the one-box rooms, and defines that always upgrade.
+    InfinityPosData row;
+    row.key = 11;
+    row.weight = 1;
+    for (std::uint32_t slot = 0; slot < InfinityPosData::kPositions; ++slot) {
+        row.x[slot] = row.y[slot] = row.z[slot] = row.w[slot] = slot == 0 ? 0.0f : 1000.0f;
+    }
+    row.used = true;
+    (void)run().table->posTbox.pushBack(row);
+    for (const std::int32_t key : {147, 148}) {
+        InfinityDefineData define;
+        define.key = key;
+        define.value = 100.0f;
+        define.used = true;
+        (void)run().table->defines.pushBack(define);
+    }
+    maker().buildChips(run().table, &infinity());
+    for (const bool bonus : {false, true}) {
+        SCOPED_TRACE(bonus);
+        run().startFlagSnapshot[2] = bonus ? 1 : 0;
+        maker().boxes.reset();
+        MazeFloor floor;
+        floor.initGrid(&maker(), 2, 1, 3, 5, false);
+        for (const std::int32_t column : {0, 2, 4}) {
+            floor.cellAt(0, column)->setChip(&maker().chips[52], true);
+        }
+        for (MazeCell& cell : floor.cells) {
+            for (float& weight : cell.weights) {
+                weight = 1.0f;
+            }
+        }
+        // (0, 2) is the special room; (0, 4) the stopper.
+        floor.cellAt(0, 2)->weights[6] = 3.0f;
+        floor.markOccupied(floor.cellAt(0, 0));
+        floor.counters[MazeFloor::wantStopper] = 1;
+        floor.counters[MazeFloor::wantSwitch] = 1;
+        floor.cellAt(1, 1)->setChip(&maker().chips[64], true);
+        RandMgr stream;
+        stream.seed(3);
+        floor.placeSwitch(&stream);
+        ASSERT_EQ(floor.switchState, 2);
+        floor.placeBoxRooms(&stream);
+        ASSERT_GE(floor.treasures.count(), 2u);
+        const auto kindOf = [this](const MazeTboxPlacement& box) {
+            return maker().boxes[static_cast<std::uint32_t>(box.boxId)].kind;
+        };
+        // The stopper's box first; an upgraded stopper leaves the special
+        // room's first box as it is.
+        EXPECT_EQ(floor.treasures[0].cell, floor.cellAt(0, 4));
+        EXPECT_EQ(kindOf(floor.treasures[0]), bonus ? 3 : 1);
+        EXPECT_EQ(floor.treasures[1].cell, floor.cellAt(0, 2));
+        EXPECT_EQ(kindOf(floor.treasures[1]), 1);
+        EXPECT_EQ((floor.cellAt(0, 4)->attributes & MazeCellFlag::TboxKind3) != 0, bonus);
+    }
+    // Without the stopper the bonus room's first box is the upgraded one.
+    run().startFlagSnapshot[2] = 1;
+    maker().boxes.reset();
+    MazeFloor floor;
+    floor.initGrid(&maker(), 2, 1, 3, 5, false);
+    for (const std::int32_t column : {0, 2, 4}) {
+        floor.cellAt(0, column)->setChip(&maker().chips[52], true);
+    }
+    for (MazeCell& cell : floor.cells) {
+        for (float& weight : cell.weights) {
+            weight = 1.0f;
+        }
+    }
+    floor.cellAt(0, 2)->weights[6] = 3.0f;
+    RandMgr stream;
+    stream.seed(3);
+    floor.placeBoxRooms(&stream);
+    ASSERT_EQ(floor.treasures.count(), 3u) << "a bonus room makes four, three rooms take them";
+    EXPECT_EQ(floor.treasures[0].cell, floor.cellAt(0, 2));
+    EXPECT_EQ(maker().boxes[static_cast<std::uint32_t>(floor.treasures[0].boxId)].kind, 3);
+}
+
 }  // namespace
