@@ -29,20 +29,24 @@ struct DemoFish {
 };
 
 // Three fish of the stream: rates in the first two columns (no rod part or
-// one held), the size classes of the grades 3, 2 and 1 either side of 100.
+// one held; the new game gives one, so the first fish bites), one size for
+// each size class (of the grades 3, 2 and 1), either side of 100. The demo's
+// fish come of a stream that has no luck in it: the play session replays
+// whatever the random counter holds when the game starts.
 constexpr DemoFish kFish[] = {
-    {0, 500, 1, {6, 4}, {{60.0f, 80.0f}, {85.0f, 99.0f}, {100.0f, 120.0f}}, {9999, 501, 310}},
-    {1, 501, 2, {4, 6}, {{70.0f, 90.0f}, {95.0f, 105.0f}, {110.0f, 130.0f}}, {9999, 500, 318}},
-    {30, 530, 3, {0, 0}, {{150.0f, 160.0f}, {160.0f, 170.0f}, {170.0f, 180.0f}}, {9999, 9999, 9999}},
+    {0, 500, 1, {6, 4}, {{96.0f, 96.0f}, {100.0f, 100.0f}, {112.5f, 112.5f}}, {501, 501, 310}},
+    {1, 501, 2, {0, 4}, {{80.0f, 80.0f}, {99.5f, 99.5f}, {120.0f, 120.0f}}, {9999, 500, 318}},
+    {30, 530, 3, {0, 0}, {{150.0f, 150.0f}, {160.0f, 160.0f}, {170.0f, 170.0f}}, {9999, 9999, 9999}},
 };
 
-// The game's texts: the result panel, the messages and the reward lines.
+// The game's texts: the result panel, the messages and the reward lines (an
+// icon passes as its number into the text's icon tag).
 constexpr std::pair<std::uint16_t, const char*> kTexts[] = {
     {14, "%s"}, {17, "Size"}, {18, "%.1f cm"}, {21, "Kinds caught"}, {23, "It got away..."},
-    {24, "The line went slack and the fish got away."}, {25, "Caught a %s!"}, {26, " You got "},
+    {24, "The line went slack and the fish got away."}, {25, "Caught a %s!"}, {26, " received."},
     {27, "red"}, {28, "blue"}, {29, "green"}, {30, "gold"}, {31, "silver"}, {32, "dusk"}, {33, "dawn"},
-    {34, "void"}, {35, "%d Shardel (%s) x%d%s"}, {36, "%s x%d"}, {37, " "}, {38, "."},
-    {39, "%d%s x%d%s"}, {40, "The river king! The stream's legend is caught."}, {41, "Record"},
+    {34, "void"}, {35, " #%sI%s Shardel x%d%s"}, {36, "#%sI%s x%d"}, {37, " "}, {38, "."},
+    {39, " #%sI%s x%d%s"}, {40, "The river king! The stream's legend is caught."}, {41, "Record"},
     {42, "Holder"},
 };
 
@@ -86,8 +90,10 @@ TblTool::Table noteFishTable() {
     TblTool::Table table;
     // Shares, needle time, start deficit, reel factors, pull, back speed,
     // tension base, rest and pull times, start tension, tension rates, decay.
-    const float params[17] = {0.2f, 0.3f, 0.3f, 0.2f, 0.0f, 0.5f, 1.0f, 0.5f, 0.0005f, 0.004f,
-                              0.0f, 3.0f, 1.5f, 0.0f, 0.0f, 0.0f, 0.0f};
+    // The reel pulls alike whether the fish rests or pulls, so the moments it
+    // changes its mood (random near the player) do not change the fight.
+    const float params[17] = {0.2f, 0.3f, 0.3f, 0.2f, 0.0f, 0.5f, 1.0f, 1.0f, 0.0005f, 0.004f,
+                              0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     for (const DemoFish& fish : kFish) {
         TblTool::NamedValues v = {{"id", N{fish.id}},
                                   {"name", S{"chr001"}},

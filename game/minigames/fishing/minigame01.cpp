@@ -238,8 +238,7 @@ std::int32_t MiniGame01::release() {
 void MiniGame01::writeFrameState(FrameStateWriter& writer) const {
     writer.addU32("mg01State", static_cast<std::uint32_t>(state));
     writer.addU32("mg01Fish", fishRow != nullptr ? fishRow->id : 0xFFFF);
-    writer.addU32("mg01Grade", strikeGrade | (static_cast<std::uint32_t>(fishMode) << 8) |
-                                   (static_cast<std::uint32_t>(wheelStopped) << 16));
+    writer.addU32("mg01Grade", strikeGrade | (static_cast<std::uint32_t>(wheelStopped) << 16));
     writer.addFloat("mg01Progress", progress);
     writer.addFloat("mg01Tension", tensionRatio);
     writer.addFloat("mg01Size", fishSize);
