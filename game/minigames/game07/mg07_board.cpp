@@ -192,18 +192,20 @@ std::int32_t Mg07Board::findColumnExtreme(const Grid& cells, bool lowest, std::i
 void Mg07Board::copyGrid(Grid& to, const Grid& from) { std::memcpy(&to, &from, sizeof(Grid)); }
 
 void Mg07Board::settle(Grid& cells) {
-    bool moved = true;
-    while (moved) {
-        moved = false;
-        for (std::int32_t row = kRows - 2; row >= 0; --row) {
-            for (std::int32_t column = 0; column < kColumns; ++column) {
-                if (cells[row][column].kind != 0 && cells[row + 1][column].kind == 0) {
-                    cells[row + 1][column] = cells[row][column];
-                    cells[row + 1][column].anim = 1;
-                    cells[row][column] = Mg07Cell{};
-                    moved = true;
-                }
+    // Each column packed down in one sweep: the same cells end where a fall
+    // of one row at a time until nothing moves leaves them.
+    for (std::int32_t column = 0; column < kColumns; ++column) {
+        std::int32_t to = kRows - 1;
+        for (std::int32_t row = kRows - 1; row >= 0; --row) {
+            if (cells[row][column].kind == 0) {
+                continue;
             }
+            if (row != to) {
+                cells[to][column] = cells[row][column];
+                cells[to][column].anim = 1;
+                cells[row][column] = Mg07Cell{};
+            }
+            --to;
         }
     }
 }
@@ -441,15 +443,7 @@ std::int32_t Mg07Board::step() {
     return toppedOut;
 }
 
-void Mg07Board::land() {
-    grid[pairRow][pairColumn] = bottom;
-    grid[pairRow][pairColumn].anim = 1;
-    grid[pairRow][pairColumn].vanishing = 0;
-    if (pairRow > 0) {
-        grid[pairRow - 1][pairColumn] = top;
-        grid[pairRow - 1][pairColumn].anim = 2;
-        grid[pairRow - 1][pairColumn].vanishing = 0;
-    }
+void Mg07Board::returnPairToTop() {
     pairColumn = kSpawnColumn;
     pairRow = 3;
     target = Mg07Target{};
@@ -463,6 +457,18 @@ void Mg07Board::land() {
     inputAllowed = false;
     cpuMoveDelay = 0;
     speed = baseSpeed = static_cast<float>(speedLevel + 1);
+}
+
+void Mg07Board::land() {
+    grid[pairRow][pairColumn] = bottom;
+    grid[pairRow][pairColumn].anim = 1;
+    grid[pairRow][pairColumn].vanishing = 0;
+    if (pairRow > 0) {
+        grid[pairRow - 1][pairColumn] = top;
+        grid[pairRow - 1][pairColumn].anim = 2;
+        grid[pairRow - 1][pairColumn].vanishing = 0;
+    }
+    returnPairToTop();
     waitTimer = 0;
     waitDuration = 20;
     state = Mg07BoardState::Wait;

@@ -207,6 +207,8 @@ public:
     bool swapWish = false;
     bool blocked[kColumns] = {};
     std::int32_t dangerCount = 0;
+    // Grids copied by the evaluations so far (a planning statistic).
+    std::uint64_t gridCopies = 0;
 
     std::int32_t pairColumn = kSpawnColumn;
     std::int32_t pairRow = 3;
@@ -286,6 +288,8 @@ private:
     bool scanMatches(bool* garbageDestroyed);
     void endWait();
     void startRise();
+    // The pair's place, aim, timers and speeds as a new pair starts them.
+    void returnPairToTop();
     // The pair goes back to the top and waits (keep-pair).
     void withdrawPair();
     // Skill input of the player; true when a skill fired.

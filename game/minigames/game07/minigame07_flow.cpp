@@ -11,7 +11,6 @@
 #include "game/minigames/game07/minigame07.h"
 #include "game/minigames/game07/minigame07_menu.h"
 #include "game/missions/mission_table_set.h"
-#include "game/ui/ui_sprite.h"
 
 namespace {
 
@@ -48,13 +47,6 @@ std::int32_t MiniGame07::stepScript(float dt) {
         if (!soloMode) {
             right.layoutCells();
             right.layoutHud();
-        }
-        if (dimmer != nullptr) {
-            if (freezeTimer > 0) {
-                dimmer->show();
-            } else {
-                dimmer->hide();
-            }
         }
     }
     if (root != nullptr) {
@@ -464,9 +456,8 @@ void MiniGame07::fillSoloResult() {
         (void)resultScreen->addScoreLine(1, 7001, left.blocksCleared * 10);
         (void)resultScreen->addScoreLine(2, 7002, left.dropBonus);
         (void)resultScreen->addSeparator(99);
-        const char* total = table != nullptr ? table->getText(10) : nullptr;
-        (void)resultScreen->addLabelScoreLine(MinigameResult::kTotalLine, total != nullptr ? total : "",
-                                              left.chainBonus + left.blocksCleared * 10 + left.dropBonus);
+        (void)resultScreen->addScoreLine(MinigameResult::kTotalLine, 10,
+                                         left.chainBonus + left.blocksCleared * 10 + left.dropBonus);
         resultScreen->moveTo(-320.0f, -540.0f, 0.0f, 0);
         resultScreen->bestScore = bestAtStart;
         resultScreen->stage = 0;
