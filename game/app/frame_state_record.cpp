@@ -140,7 +140,7 @@ void writeFrameState(const KX3App& app, FrameStateWriter& w) {
     // The fishing spots' counts, the rod, the landed total and the fish
     // records.
     const KX3App::SaveAreas* areas = app.getSaveAreas();
-    w.addU32("fishing", areas != nullptr ? nameHash(areas->applicationTables, KX3App::SaveAreas::kFishPairTableByte) : 0u);
+    w.addU32("fishing", areas != nullptr ? nameHash(areas->applicationTables, KX3App::SaveAreas::kFirstPairTableByte) : 0u);
     w.addU32("settings", nameHash(app.getSystemSaveData().data() + SystemSaveData::kSettingsByte,
                                   SystemSaveData::kSettingCount * 2));
     // The mini-game that runs, and its own values.

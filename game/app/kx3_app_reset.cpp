@@ -19,7 +19,7 @@ constexpr std::uint16_t kNoId = 0xFFFF;
 // u16 tables: three link sets of 64 {x, y}, then their carry-over copy.
 constexpr std::uint32_t kFormationSets = 3;
 constexpr std::uint32_t kFormationSetBytes = 64 * 8;
-constexpr std::uint32_t kPairEntries = KX3App::SaveAreas::kFishPairCount;
+constexpr std::uint32_t kPairEntries = KX3App::SaveAreas::kPairEntries;
 
 void resetPairTable(std::uint8_t* table) {
     for (std::uint32_t n = 0; n < kPairEntries; ++n) {
@@ -149,7 +149,7 @@ void KX3App::resetGameData() {
     if (areas != nullptr) {
         std::memset(areas->markedItemBits, 0, sizeof areas->markedItemBits);
         // 8. Pair tables, the notebook's state lists and bits, receipts.
-        resetPairTable(areas->applicationTables + SaveAreas::kFishPairTableByte);
+        resetPairTable(areas->applicationTables + SaveAreas::kFirstPairTableByte);
         resetPairTable(areas->secondPairTable);
         // The fishing spots (bite counter 999, nothing landed), the rod and
         // the landed total, and the fish records with no holder.

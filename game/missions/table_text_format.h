@@ -1,34 +1,33 @@
 // Table texts used as formats, and the bounded texts that help and effect
-// texts are composed in. Data never chooses a C conversion: only %d, %s,
-// %c (one byte) and %f with an optional precision of one digit (%.1f) take
-// the next typed argument (a missing one gives nothing) and %% gives %;
-// every other character is copied. Every append is cut to the room left,
-// never inside a UTF-8 sequence.
+// texts are composed in. Data never chooses a C conversion: only %d, %s, %c
+// (one byte of a number) and %f take the next typed argument (a missing one
+// gives nothing, nor does a real that is not finite), each with
+// an optional '-' or '0' flag, a width and, for %f, a precision of at most
+// two digits each, and %% gives %; a number given to %f prints as a real, a
+// real given to %d as its integer part. Every other character is copied.
+// Every append is cut to the room left, never inside a UTF-8 sequence.
 #pragma once
 
 #include <cstdint>
 #include <type_traits>
 
 struct TableTextArg {
-    enum Kind : std::uint8_t { kNumber, kText, kReal, kByte };
     const char* text = nullptr;
     std::int64_t number = 0;
     bool isText = false;
+    bool isReal = false;
     double real = 0.0;
-    Kind kind = kNumber;
 
-    static TableTextArg of(const char* value) { return {value != nullptr ? value : "", 0, true, 0.0, kText}; }
+    static TableTextArg of(const char* value) { return {value != nullptr ? value : "", 0, true, false, 0.0}; }
     template <class T>
         requires std::is_arithmetic_v<T>
     static TableTextArg of(T value) {
         if constexpr (std::is_floating_point_v<T>) {
-            return {nullptr, 0, false, static_cast<double>(value), kReal};
+            return {nullptr, 0, false, true, static_cast<double>(value)};
         } else {
-            const auto number = static_cast<std::int64_t>(value);
-            return {nullptr, number, false, static_cast<double>(number), kNumber};
+            return {nullptr, static_cast<std::int64_t>(value), false, false, 0.0};
         }
     }
-    static TableTextArg ofByte(std::uint8_t value) { return {nullptr, value, false, static_cast<double>(value), kByte}; }
     static TableTextArg of(TableTextArg value) { return value; }
 };
 
@@ -44,9 +43,6 @@ public:
     }
     void append(const char* text);
     void appendNumber(std::int64_t value);
-    // A finite value with the digits after the point (0-9); a value that is
-    // not finite, or beyond the 64-bit range, gives nothing.
-    void appendReal(double value, std::uint32_t precision);
     // The format's %d and %s take args in order.
     void appendFormat(const char* format, const TableTextArg* args, std::uint32_t count);
     template <class... A>
@@ -62,6 +58,9 @@ protected:
 
 private:
     void appendBytes(const char* text, std::uint32_t length);
+    // The text padded to the width: left-aligned with '-', with zeros with '0'.
+    void appendConverted(const char* text, std::uint32_t length, char flag, int width);
+    void appendPadding(char fill, std::uint32_t count);
 
     char* m_text;
     std::uint32_t m_capacity;

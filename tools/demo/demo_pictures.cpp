@@ -291,8 +291,9 @@ Picture systemImagePicture(const std::string& name) {
         return spot(32, 0x000000u);
     }
     // The talk window and its name plate are cut from the first window
-    // image, the button menus' buttons from the third.
-    if (name == "I_WINDOW1" || name == "I_WINDOW3") {
+    // image, the button menus' buttons from the third; the battle HUD takes
+    // the fifth's common marks.
+    if (name == "I_WINDOW1" || name == "I_WINDOW3" || name == "I_WINDOW5") {
         return windowImagePicture(name);
     }
     // The windows' page-wait marker and the item icons of the texts.

@@ -29,7 +29,7 @@ constexpr std::uint16_t kNoReward = 9999;
 // gets the id and one more catch; false when the list has neither.
 bool countInList(std::uint8_t* list, std::uint16_t fisher) {
     std::uint8_t* slot = nullptr;
-    for (std::uint32_t n = 0; n < KX3App::SaveAreas::kFishPairCount; ++n) {
+    for (std::uint32_t n = 0; n < KX3App::SaveAreas::kPairEntries; ++n) {
         std::uint8_t* pair = list + 4 * n;
         if (readU16(pair) == fisher) {
             slot = pair;
@@ -90,7 +90,7 @@ void MiniGame01::recordCatch(std::int32_t result) {
     if (recordable) {
         app->setCounterBits(record, groupBits(*app));
     }
-    if (!countInList(areas->applicationTables + KX3App::SaveAreas::kFishPairTableByte, fisherCharId)) {
+    if (!countInList(areas->applicationTables + KX3App::SaveAreas::kFirstPairTableByte, fisherCharId)) {
         (void)countInList(areas->secondPairTable, fisherCharId);
     }
     caughtKinds = countCaughtFishKinds(*app, false);

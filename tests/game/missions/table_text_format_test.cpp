@@ -22,7 +22,7 @@ TEST(TableTextFormat, EachConversionTakesTheNextArgument) {
         {"%c%c", "A"},
         {"%x %5d %%", "%x %5d %"},
     };
-    const TableTextArg args[] = {TableTextArg::of(12.34f), TableTextArg::ofByte(65), TableTextArg::ofByte(0)};
+    const TableTextArg args[] = {TableTextArg::of(12.34f), TableTextArg::of(65), TableTextArg::of(0)};
     for (const Case& c : cases) {
         BoundedText<64> text;
         // The bytes for "%c%c" (the second is 0 and gives nothing), else the real.
@@ -37,8 +37,8 @@ TEST(TableTextFormat, KindsMeetTheirConversions) {
     text.appendf("%s|%d|%c|%f", 65, "name", 66, 2);
     EXPECT_EQ(std::string(text.c_str()), "65|name|B|2.000000");
     BoundedText<64> unbounded;
-    unbounded.appendf("[%.2f][%f]", std::nanf(""), 1.0e30f);
-    EXPECT_EQ(std::string(unbounded.c_str()), "[][]") << "no number that is not finite or beyond 64 bits";
+    unbounded.appendf("[%.2f][%f][%d]", std::nanf(""), -HUGE_VALF, std::nan(""));
+    EXPECT_EQ(std::string(unbounded.c_str()), "[][][]") << "no number from a real that is not finite";
 }
 
 TEST(TableTextFormat, ARealIsCutAtTheRoomLeft) {

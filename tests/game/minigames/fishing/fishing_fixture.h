@@ -134,8 +134,8 @@ protected:
         installMiniGame01();
         // The fishers' catch lists free, as a new game leaves them.
         const std::uint16_t free = 0xFFFF;
-        for (std::uint32_t n = 0; n < KX3App::SaveAreas::kFishPairCount; ++n) {
-            std::memcpy(tables() + KX3App::SaveAreas::kFishPairTableByte + 4 * n, &free, sizeof free);
+        for (std::uint32_t n = 0; n < KX3App::SaveAreas::kPairEntries; ++n) {
+            std::memcpy(tables() + KX3App::SaveAreas::kFirstPairTableByte + 4 * n, &free, sizeof free);
             std::memcpy(m_app.getSaveAreas()->secondPairTable + 4 * n, &free, sizeof free);
         }
         items().addPartyItem(335, 3);

@@ -34,9 +34,9 @@ protected:
         std::memcpy(&value, list + 4 * n + 2 * half, sizeof value);
         return value;
     }
-    std::uint8_t* firstList() { return tables() + KX3App::SaveAreas::kFishPairTableByte; }
+    std::uint8_t* firstList() { return tables() + KX3App::SaveAreas::kFirstPairTableByte; }
     void fillList(std::uint8_t* list, std::uint16_t id) {
-        for (std::uint32_t n = 0; n < KX3App::SaveAreas::kFishPairCount; ++n) {
+        for (std::uint32_t n = 0; n < KX3App::SaveAreas::kPairEntries; ++n) {
             std::memcpy(list + 4 * n, &id, sizeof id);
             ++id;
         }
