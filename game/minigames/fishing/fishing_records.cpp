@@ -124,7 +124,7 @@ void MiniGame01::giveReward() {
     for (std::uint32_t kind = 0; kind < 8; ++kind) {
         kindNames[kind].append(table->getText(static_cast<std::uint16_t>(27 + kind)));
     }
-    const auto kindIcon = [](std::uint32_t kind) { return TableTextArg::ofByte(static_cast<std::uint8_t>(87 + kind)); };
+    const auto kindIcon = [](std::uint32_t kind) { return TableTextArg::of(static_cast<std::uint8_t>(87 + kind)); };
     const bool language1 = app->getLanguage() == 1;
     const char* joining = table->getText(26);
     if (reward >= 310 && reward <= 316) {
@@ -157,7 +157,7 @@ void MiniGame01::giveReward() {
             frameworkLog(1, "MiniGame01::giveReward: reward item %d has no item row; the message names no item\n",
                          static_cast<int>(reward));
         } else {
-            const auto icon = TableTextArg::ofByte(static_cast<std::uint8_t>(items->getItemIconId(row->action.category, row)));
+            const auto icon = TableTextArg::of(static_cast<std::uint8_t>(items->getItemIconId(row->action.category, row)));
             PieceText line;
             if (language1) {
                 line.appendf(table->getText(39), count, icon, row->action.name.text(), "");
