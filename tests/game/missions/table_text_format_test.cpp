@@ -20,7 +20,7 @@ TEST(TableTextFormat, EachConversionTakesTheNextArgument) {
         {"%f", "12.340000"},
         {"%d/%s", "12/"},
         {"%c%c", "A"},
-        {"%x %5d %%", "%x %5d %"},
+        {"%x %5d %%", "%x    12 %"},
     };
     const TableTextArg args[] = {TableTextArg::of(12.34f), TableTextArg::of(65), TableTextArg::of(0)};
     for (const Case& c : cases) {
