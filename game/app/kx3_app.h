@@ -1910,6 +1910,9 @@ public:
     const VardanList& getVardanPartyExtra() const { return m_vardanPartyExtra; }
     const CharacterList& getVardanPilots() const { return m_vardanPilots; }
     const CharacterList& getVardanExcluded() const { return m_vardanExcluded; }
+    // The records a battle carries through the fight (their bytes): the
+    // battle's set-up takes a copy and its result flow writes it back.
+    Zizuz::PArray<std::uint8_t>& getBattleCarriedRecords() { return m_battleCarriedRecords; }
     // The crew rows (vardanParty, then vardanPartyExtra) by one of their
     // ids: the first row that names it; 0xFFFF (-1) when none does.
     std::uint16_t getVardanPartnerOf(std::uint16_t unit) const;
@@ -2092,6 +2095,7 @@ private:
     VardanList m_vardanPartyExtra;
     CharacterList m_vardanPilots;
     CharacterList m_vardanExcluded;
+    Zizuz::PArray<std::uint8_t> m_battleCarriedRecords;
     CharacterList m_fixedSnapshot;
     std::uint16_t m_rememberedPlayer = 0xFFFF;
     float m_savedCameraAngle = 0.0f;
