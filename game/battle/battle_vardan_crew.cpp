@@ -195,7 +195,7 @@ void BattleProc::setupVardanPartners() {
     if (app == nullptr) {
         return;
     }
-    const CharacterList& partners = app->getVardanExcluded();
+    const CharacterList& partners = app->getVardanExcludedList();
     for (std::uint32_t n = 0; n < partners.m_count; ++n) {
         const std::uint16_t id = partners.m_ids[n];
         if (id == kNone) {
