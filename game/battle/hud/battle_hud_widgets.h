@@ -74,14 +74,9 @@ public:
     void clearMarkers(const BattleCharWork* character);
     void setMarker(std::uint32_t n, BattleCharWork* character);
     std::uint32_t countMarkers() const;
-    // The set-up pass, the three area markers, then the 64 markers; the
-    // marker sprites come with the battle interface, so until then only
-    // the marker set is built when it is not.
-    void draw() {
-        if (built == 0) {
-            buildMarkerSet();
-        }
-    }
+    // The set-up pass, the three area markers, then the 64 markers; their
+    // sprites come with the battle interface, so nothing is drawn until then.
+    void draw() const {}
 
     BattleProc* battle = nullptr;
     BattleCharWork* markers[kMarkers] = {};

@@ -6,10 +6,7 @@
 // keeps around an in-battle scene.
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "game/battle/battle_char_work.h"
-#include "game/tables/character_tables.h"
 #include "tests/game/battle/battle_fixture.h"
 
 namespace {
@@ -43,8 +40,7 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        m_chrData = std::make_unique<CharDataTable>();
-        m_app.getTables().charData = m_chrData.get();
+        ASSERT_NE(m_app.getTables().charData, nullptr) << "the game's character table, of the rows written";
         for (std::uint16_t id : {0, 2, 20, 21}) {
             KX3App::CharacterStatus* status = m_app.getCharacterStatus(id);
             status->maxHp = 90;
@@ -52,10 +48,6 @@ protected:
         }
         m_battle->setupBattle(0, 0);
         m_battle->setVardanBattle(true);
-    }
-    void TearDown() override {
-        m_app.getTables().charData = nullptr;
-        BattleOnField::TearDown();
     }
     // A unit in the front line, as the party set-up makes it.
     BattleCharWork* unit(std::uint16_t id) {
@@ -68,7 +60,6 @@ protected:
         }
         return made;
     }
-    std::unique_ptr<CharDataTable> m_chrData;
 };
 
 TEST_F(VardanCrew, PilotsAndPartnersJoinLinkedToTheirUnitsAndOutOfTheCount) {
