@@ -123,6 +123,12 @@ public:
     // An effect kind acts for the current action when it is not 0 and no
     // script limited the effects, or the script allowed it.
     bool isEffectActive(std::uint32_t kind) const override;
+    // Places the targets (not the reserve party, largest first) about the
+    // point: mode 0 a ring at their radius plus the gap, mode 1 a fan from
+    // the first on the point, mode 2 shifted by minus the point and back
+    // from the owner to the gap, mode 3 scattered over the area where each
+    // can stand. The largest reach from the point for modes 0 and 1, else -1.
+    float arrangeTargets(const Zizuz::Math::Vector3& point, float angle, float gap, std::int32_t mode);
     // The action taken as the prepared one (initial: the first of its turn).
     void setTableData(const MagicData& data, bool initial) {
         action = data;

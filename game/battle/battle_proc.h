@@ -415,6 +415,9 @@ public:
     BattleCharList excludedListE;
     BattleCharList rageChars;
     BattleCharList phaseChars;
+    // Characters being brought into the battle (summons on their way): the
+    // grid treats them as standing at their reserved stand positions.
+    BattleCharList incomingChars;
     // Brave orders granted to characters for this battle only.
     struct OrderGrant {
         std::int16_t orderId = -1;
