@@ -93,6 +93,8 @@ public:
     void clearCells();
     void clearCentreField();
     void clearClearance();
+    // Map objects of flag 0x40000 within 10 units of the centre lose flag 0x1.
+    void releaseNearbyObjects();
     // A fighter standing where no route leads to the centre is moved to the
     // nearest free cell from which one does.
     void pushOutOfBlockedCell(BattleCharWork* character);
@@ -112,6 +114,13 @@ public:
                            const Zizuz::Math::Vector3* hint, bool forgetOwner);
     bool findFreeSpot(Zizuz::Math::Vector3& out);
     bool slideAgainstWalls(Zizuz::Math::Vector3& wanted, const Zizuz::Math::Vector3& current) const;
+    // The giant robot's stick-driven move: the point pushed along the stick
+    // as the camera looks (7.5 units a second at full tilt) and held inside
+    // the area; false without stick input.
+    bool freeMoveTarget(BattleCharWork* character, Zizuz::Math::Vector3& point, float dt) const;
+    // The target point moved so, within MOV and along the walls, and a route
+    // to it; true when the fighter has a route.
+    bool freeMove(BattleCharWork* character, float dt);
 
     // ---- Placing (battle_arrange.cpp) ----
     // The ring search for a free place of a fighter around an origin:

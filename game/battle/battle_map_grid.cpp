@@ -14,6 +14,8 @@
 #include "game/battle/battle_map.h"
 #include "game/battle/battle_proc.h"
 #include "game/field/char_work.h"
+#include "game/field/field_map.h"
+#include "game/objects/object_work.h"
 
 namespace {
 
@@ -326,6 +328,25 @@ void BattleMap::clearCells() {
 void BattleMap::clearCentreField() { std::fill(std::begin(centreField), std::end(centreField), static_cast<std::int16_t>(0)); }
 
 void BattleMap::clearClearance() { std::fill(std::begin(clearance), std::end(clearance), 0.0f); }
+
+void BattleMap::releaseNearbyObjects() {
+    FieldMap* field = battle != nullptr ? battle->fieldMap : nullptr;
+    if (field == nullptr) {
+        return;
+    }
+    for (ObjectWork* object : field->getMapObjectList()) {
+        if (object == nullptr || (object->getFlags() & 0x40000u) == 0) {
+            continue;
+        }
+        const Vector3 at = object->getPosition();
+        const float dx = at.getX() - centre.getX();
+        const float dy = at.getY() - centre.getY();
+        const float dz = at.getZ() - centre.getZ();
+        if (dx * dx + dy * dy + dz * dz < 100.0f) {
+            object->resetObjFlag(0x1u);
+        }
+    }
+}
 
 void BattleMap::pushOutOfBlockedCell(BattleCharWork* character) {
     if (character == nullptr || character->chara == nullptr || (character->chara->getCharFlags() & 0x1u) != 0 ||

@@ -11,6 +11,8 @@
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_map.h"
 #include "game/battle/battle_proc.h"
+#include "game/battle/hud/battle_view.h"
+#include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 
@@ -536,4 +538,95 @@ bool BattleMap::slideAgainstWalls(Vector3& wanted, const Vector3& current) const
     }
     wanted = current;
     return false;
+}
+
+bool BattleMap::freeMoveTarget(BattleCharWork* character, Vector3& point, float dt) const {
+    const KX3App* app = getApp();
+    if (character == nullptr || battle == nullptr || app == nullptr) {
+        return false;
+    }
+    const KX3CameraMngr* camera = app->getCameraMngr();
+    const Vector3 view = camera != nullptr ? camera->getViewDirection() : Vector3(0.0f, 0.0f, 1.0f);
+    // atan2 turns a view along x (a near-zero z) into plus or minus 90 degrees.
+    const float cameraAngle = std::atan2(view.getX(), view.getZ());
+    Vector3 stick;
+    (void)battle->getStickInput(stick, 0, 0, 0);
+    const float length = std::sqrt(stick.getX() * stick.getX() + stick.getY() * stick.getY());
+    if (!(length > 0.0f)) {
+        return false;
+    }
+    const float d = std::atan2(stick.getY(), stick.getX()) - cameraAngle;
+    float x = point.getX() + std::sin(d) * length * 7.5f * dt;
+    float z = point.getZ() + std::cos(d) * length * 7.5f * dt;
+    const float r = character->getRadius();
+    if (shape == kRectangle) {
+        const Vector3 local = toLocal(Vector3(x, point.getY(), z));
+        const float halfWidth = std::max(width * 0.5f - r - 0.01f, 0.0f);
+        const float halfDepth = std::max(depth * 0.5f - r - 0.01f, 0.0f);
+        const Vector3 held = toWorld(Vector3(std::clamp(local.getX(), -halfWidth, halfWidth), local.getY(),
+                                             std::clamp(local.getZ(), -halfDepth, halfDepth)));
+        x = held.getX();
+        z = held.getZ();
+    } else {
+        const float limit = std::max(radius - r, 0.0f);
+        const float dx = x - centre.getX();
+        const float dz = z - centre.getZ();
+        const float offset = std::sqrt(dx * dx + dz * dz);
+        if (offset >= limit) {
+            const float scale = offset > 0.0f ? limit / offset : 0.0f;
+            x = centre.getX() + dx * scale;
+            z = centre.getZ() + dz * scale;
+        }
+    }
+    point = Vector3(x, point.getY(), z);
+    return true;
+}
+
+bool BattleMap::freeMove(BattleCharWork* character, float dt) {
+    if (character == nullptr || character->magicWork == nullptr) {
+        return false;
+    }
+    BattleMagic& work = *character->magicWork;
+    Vector3 point = work.targetPoint;
+    if (!freeMoveTarget(character, point, dt)) {
+        return false;
+    }
+    const Vector3 from = character->getPosition();
+    KX3App::CharacterStatus status;
+    character->getBattleStatus(status);
+    const float mov = static_cast<float>(status.mov);
+    const float dx = point.getX() - from.getX();
+    const float dz = point.getZ() - from.getZ();
+    const float away = std::sqrt(dx * dx + dz * dz);
+    if (away > mov && away > 0.0f) {
+        point = Vector3(from.getX() + dx * mov / away, point.getY(), from.getZ() + dz * mov / away);
+    }
+    if (!slideAgainstWalls(point, from)) {
+        return false;
+    }
+    work.setTargetPoint(point);
+    character->route.clear();
+    GridCell own;
+    (void)cellOf(from, true, own);
+    if (character != gridOwner) {
+        buildCells(character, false, false);
+        floodFrom(own.column, own.row);
+    }
+    GridCell goal;
+    (void)cellOf(point, true, goal);
+    if (traceRoute(own, goal, m_path, false) >= 0.0f) {
+        const float r = character->getRadius();
+        std::uint32_t count = 0;
+        for (std::uint32_t n = m_path.count; n-- > 0;) {
+            const GridCell& cell = m_path.cells[n];
+            Vector3 at = holdRoutePoint(cellCentre(cell.column, cell.row, true), r);
+            (void)groundProbe(at);
+            m_routePoints[count++] = pointOf(at);
+        }
+        (void)character->setRoute(m_routePoints, count);
+    }
+    if (battle != nullptr && battle->view != nullptr) {
+        battle->view->setMode(9);
+    }
+    return !character->route.empty();
 }

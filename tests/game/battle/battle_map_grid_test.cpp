@@ -13,6 +13,8 @@
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_map.h"
 #include "game/field/char_work.h"
+#include "game/field/field_map.h"
+#include "game/objects/object_work.h"
 #include "tests/game/battle/battle_arena.h"
 
 namespace {
@@ -376,6 +378,42 @@ TEST_F(BattleGrid, SummonPositions) {
     EXPECT_EQ(big->aiWork->reservedStandPos.getX(), 10000.0f);
     EXPECT_EQ(small->aiWork->reservedStandPos.getX(), 10000.0f);
     EXPECT_FALSE(map().placeSummons(summoner, 0x1, Vector3(0, 0, 0), 0.0f)) << "nobody under the key";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BattleGrid, ObjectsNearTheCentreAreReleased) {
+    const float rot[3] = {0, 0, 0};
+    const float scl[3] = {1, 1, 1};
+    const float nearPos[3] = {6.0f, 1.0f, 7.0f};
+    const float farPos[3] = {7.0f, 1.0f, 7.5f};
+    ObjectWork* nearby = m_field->createMapObject("OB_NONE", "near", 0x40000, nearPos, rot, scl);
+    ObjectWork* far = m_field->createMapObject("OB_NONE", "far", 0x40000, farPos, rot, scl);
+    ObjectWork* plain = m_field->createMapObject("OB_NONE", "plain", 0x0, nearPos, rot, scl);
+    ASSERT_NE(nearby, nullptr);
+    ASSERT_NE(far, nullptr);
+    ASSERT_NE(plain, nullptr);
+    for (ObjectWork* o : {nearby, far, plain}) {
+        o->setFlags(0x1);
+    }
+    map().releaseNearbyObjects();
+    EXPECT_EQ(nearby->getFlags() & 0x1u, 0u) << "9.3 units away";
+    EXPECT_EQ(far->getFlags() & 0x1u, 0x1u) << "10.3 units away";
+    EXPECT_EQ(plain->getFlags() & 0x1u, 0x1u) << "without the battle flag";
+}
+
+TEST_F(BattleGrid, FreeMoveWithoutStickInputDoesNothing) {
+    BattleCharWork* c = fighter(at(1, 0.25f, 0.25f));
+    map().prepare();
+    const Vector3 point(2.0f, 0.0f, 2.0f);
+    c->magicWork->setTargetPoint(point);
+    Vector3 moved = point;
+    EXPECT_FALSE(map().freeMoveTarget(c, moved, 0.1f));
+    EXPECT_FALSE(map().freeMove(c, 0.1f));
+    EXPECT_EQ(c->magicWork->targetPoint.getX(), 2.0f);
+    EXPECT_TRUE(c->route.empty());
 }
 
 }  // namespace
