@@ -13,6 +13,7 @@
 #include "engine/core/memory_base.h"
 
 class FieldScene;
+class FrameStateWriter;
 
 class BattleProcBase : public Zizuz::PMemoryBase {
 public:
@@ -47,6 +48,9 @@ public:
     // The battle's per-frame interface update (the application's tick runs
     // it once a tick).
     virtual void updateInterface(float dt) { (void)dt; }
+    // The running battle's part of the frame's state record (the replays
+    // check it): nothing here, the fighters with the battle.
+    virtual void writeFrameState(FrameStateWriter& writer) const { (void)writer; }
 
     void planEndCode(std::int32_t endCode) { m_plannedEndCode = endCode; }
     // Ends a running battle with the code the next update answers.

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
+#include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_map.h"
@@ -46,6 +47,30 @@ float horizontalDistance(const Vector3& a, const Vector3& b) {
 }
 
 Vector3 positionOf(const BattleCharWork* c) { return c->getPosition(); }
+
+// Which cells' squares overlap a circle, by the squared distance from the
+// circle's centre to each column's and each row's strip: the same sums as
+// BattleMap::cellTouchesCircle, made once per build instead of per cell.
+struct CircleCells {
+    float dx2[BattleMap::kCells];
+    float dz2[BattleMap::kCells];
+    float r2 = 0.0f;
+    bool any = false;
+
+    CircleCells(const Zizuz::Math::Vector4& centre, float x, float z, float r) {
+        any = r > 0.0f;
+        r2 = r * r;
+        for (std::int32_t n = 0; n < BattleMap::kCells; ++n) {
+            const float left = centre.getX() + static_cast<float>(n) * BattleMap::kCellSize - kHalfGrid;
+            const float low = centre.getZ() + static_cast<float>(n) * BattleMap::kCellSize - kHalfGrid;
+            const float dx = x - std::clamp(x, left, left + BattleMap::kCellSize);
+            const float dz = z - std::clamp(z, low, low + BattleMap::kCellSize);
+            dx2[n] = dx * dx;
+            dz2[n] = dz * dz;
+        }
+    }
+    bool touches(std::int32_t column, std::int32_t row) const { return any && dx2[column] + dz2[row] < r2; }
+};
 
 }  // namespace
 
@@ -189,12 +214,16 @@ void BattleMap::buildCells(BattleCharWork* mover, bool skipRiders, bool force) {
         mov = static_cast<float>(status.mov);
     }
     const std::uint16_t moverNumber = mover != nullptr ? mover->charNumber(true) : BattleCharWork::kNoCharacter;
+    const CircleCells reach(centre, moverAt.getX(), moverAt.getZ(), mov);
 
-    // The others that take room, with the place each is counted at.
+    // The others that take room, with the place each is counted at and the
+    // squared distances that matter (compared squared, no root per cell).
+    const float ownRoom = mover != nullptr ? moverRadius : 0.25f;
     struct Other {
         float x;
         float z;
-        float radius;
+        float roomSquared;
+        float underSquared;
         bool hasRouteEnd;
         float endX;
         float endZ;
@@ -222,10 +251,12 @@ void BattleMap::buildCells(BattleCharWork* mover, bool skipRiders, bool force) {
             d->aiWork->hasReservedStandPos()) {
             at = d->aiWork->reservedStandPos;
         }
+        const float r = d->getRadius();
         Other& o = others[otherCount++];
         o.x = at.getX();
         o.z = at.getZ();
-        o.radius = d->getRadius();
+        o.roomSquared = (ownRoom + r) * (ownRoom + r);
+        o.underSquared = r * r;
         o.hasRouteEnd = !d->route.empty();
         o.endX = o.hasRouteEnd ? d->route.last().x : 0.0f;
         o.endZ = o.hasRouteEnd ? d->route.last().z : 0.0f;
@@ -241,8 +272,7 @@ void BattleMap::buildCells(BattleCharWork* mover, bool skipRiders, bool force) {
         }
     }
 
-    const float ownRoom = mover != nullptr ? moverRadius : 0.25f;
-    const float areaRadius = radius - moverRadius;
+    const CircleCells area(centre, centre.getX(), centre.getZ(), radius - moverRadius);
     for (std::int32_t j = 0; j < kCells; ++j) {
         for (std::int32_t i = 0; i < kCells; ++i) {
             const std::uint32_t n = indexOf(i, j);
@@ -250,40 +280,70 @@ void BattleMap::buildCells(BattleCharWork* mover, bool skipRiders, bool force) {
                 cellState[n] = kOutside;
                 continue;
             }
-            const Vector3 at = cellCentre(i, j, false);
             bool inside = false;
             if (shape == kRectangle) {
-                const Vector3 local = toLocal(at);
+                const Vector3 local = toLocal(cellCentre(i, j, false));
                 inside = std::fabs(local.getX()) <= width * 0.5f && std::fabs(local.getZ()) <= depth * 0.5f;
             } else {
-                inside = cellTouchesCircle(i, j, centre.getX(), centre.getZ(), areaRadius);
+                inside = area.touches(i, j);
             }
             if (!inside) {
                 cellState[n] = kOutside;
-                continue;
             }
-            for (std::uint32_t k = 0; k < otherCount; ++k) {
-                const Other& o = others[k];
-                const float dx = at.getX() - o.x;
-                const float dz = at.getZ() - o.z;
-                const float distance = std::sqrt(dx * dx + dz * dz);
-                if (distance < ownRoom + o.radius) {
-                    cellState[n] = kOccupied;
+        }
+    }
+    // Each other's room, then the ends of their routes where nobody stands,
+    // over the cells near each (the rest are farther than the room).
+    const auto near = [this](float x, float z, float room, const auto& each) {
+        const float di = (x - centre.getX() + kHalfGrid - 0.25f) * 2.0f;
+        const float dj = (z - centre.getZ() + kHalfGrid - 0.25f) * 2.0f;
+        const float span = room * 2.0f + 1.0f;
+        if (!(std::fabs(di) < 1e6f && std::fabs(dj) < 1e6f)) {
+            return;
+        }
+        const std::int32_t i0 = std::max(static_cast<std::int32_t>(std::floor(di - span)), 0);
+        const std::int32_t i1 = std::min(static_cast<std::int32_t>(std::ceil(di + span)), kCells - 1);
+        const std::int32_t j0 = std::max(static_cast<std::int32_t>(std::floor(dj - span)), 0);
+        const std::int32_t j1 = std::min(static_cast<std::int32_t>(std::ceil(dj + span)), kCells - 1);
+        for (std::int32_t j = j0; j <= j1; ++j) {
+            for (std::int32_t i = i0; i <= i1; ++i) {
+                const std::uint32_t n = indexOf(i, j);
+                if (cellState[n] == kOutside) {
+                    continue;
                 }
-                if (distance < o.radius) {
-                    under[n] = true;
-                }
-                if (o.hasRouteEnd && cellState[n] == kFree) {
-                    const float ex = at.getX() - o.endX;
-                    const float ez = at.getZ() - o.endZ;
-                    if (std::sqrt(ex * ex + ez * ez) < ownRoom + o.radius) {
-                        cellState[n] = kRouteEnd;
-                    }
-                }
+                const Vector3 at = cellCentre(i, j, false);
+                const float dx = at.getX() - x;
+                const float dz = at.getZ() - z;
+                each(n, dx * dx + dz * dz);
             }
-            if (mover != nullptr && cellState[n] == kFree &&
-                !cellTouchesCircle(i, j, moverAt.getX(), moverAt.getZ(), mov)) {
-                cellState[n] = kBeyondMove;
+        }
+    };
+    for (std::uint32_t k = 0; k < otherCount; ++k) {
+        const Other& o = others[k];
+        near(o.x, o.z, std::sqrt(o.roomSquared), [&](std::uint32_t n, float squared) {
+            if (squared < o.roomSquared) {
+                cellState[n] = kOccupied;
+                under[n] = under[n] || squared < o.underSquared;
+            }
+        });
+    }
+    for (std::uint32_t k = 0; k < otherCount; ++k) {
+        const Other& o = others[k];
+        if (o.hasRouteEnd) {
+            near(o.endX, o.endZ, std::sqrt(o.roomSquared), [&](std::uint32_t n, float squared) {
+                if (cellState[n] == kFree && squared < o.roomSquared) {
+                    cellState[n] = kRouteEnd;
+                }
+            });
+        }
+    }
+    if (mover != nullptr) {
+        for (std::int32_t j = 0; j < kCells; ++j) {
+            for (std::int32_t i = 0; i < kCells; ++i) {
+                const std::uint32_t n = indexOf(i, j);
+                if (cellState[n] == kFree && !reach.touches(i, j)) {
+                    cellState[n] = kBeyondMove;
+                }
             }
         }
     }
@@ -293,11 +353,11 @@ void BattleMap::buildCells(BattleCharWork* mover, bool skipRiders, bool force) {
         return;
     }
     if (kind != 18 && !mover->isEnemy()) {
-        const float reach = 0.25f * std::sqrt(2.0f) + moverRadius * 0.25f;
+        const float ownCells = 0.25f * std::sqrt(2.0f) + moverRadius * 0.25f;
         for (std::int32_t j = 0; j < kCells; ++j) {
             for (std::int32_t i = 0; i < kCells; ++i) {
                 const std::uint32_t n = indexOf(i, j);
-                if (cellState[n] == kOccupied && !under[n] && horizontalDistance(cellCentre(i, j, false), moverAt) <= reach) {
+                if (cellState[n] == kOccupied && !under[n] && horizontalDistance(cellCentre(i, j, false), moverAt) <= ownCells) {
                     cellState[n] = kFree;
                 }
             }

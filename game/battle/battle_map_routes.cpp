@@ -44,6 +44,12 @@ float distanceXZ(const Vector3& a, const Vector3& b) {
 
 BattleRoutePoint pointOf(const Vector3& v) { return BattleRoutePoint{v.getX(), v.getY(), v.getZ(), 0.0f}; }
 
+// Only the cells in use.
+void copyPath(const CellPath& from, CellPath& to) {
+    to.count = from.count;
+    std::copy(from.cells, from.cells + from.count, to.cells);
+}
+
 bool sameCell(const GridCell& a, const GridCell& b) { return a.column == b.column && a.row == b.row; }
 
 // Target kinds whose user does not move.
@@ -315,7 +321,7 @@ bool BattleMap::makeRoute(BattleCharWork* mover, bool changeMove, bool checkOnly
             continue;
         }
         best = length;
-        m_bestPath = m_path;
+        copyPath(m_path, m_bestPath);
         if (firstWins) {
             return true;
         }
@@ -339,7 +345,7 @@ bool BattleMap::makeRoute(BattleCharWork* mover, bool changeMove, bool checkOnly
                 }
                 best = length;
                 nearest = d;
-                m_bestPath = m_path;
+                copyPath(m_path, m_bestPath);
                 mover->workFlags |= 0x2u;
                 if (firstWins) {
                     return true;

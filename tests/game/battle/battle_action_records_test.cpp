@@ -290,6 +290,35 @@ TEST_F(ActionRecords, SavedLastAndFinishedActions) {
     EXPECT_EQ(ai.lastAction, gale);
 }
 
+// The demo monster's AI script as tools/demo writes it.
+TEST_F(ActionRecords, TheDemoMonstersTables) {
+    ScriptTool::Bytes bytes;
+    std::string error;
+    ASSERT_TRUE(ScriptTool::assemble(DemoTool::demoEnemyAiScriptSource(), bytes, &error)) << error;
+    writeFile("almons_demo", bytes, "scripts/battle");
+    ASSERT_NE(Script::Load(&m_script, "data/scripts/battle/dat/almons_demo.tbl", 4, true), nullptr);
+    BattleCharWork* monster = fighter(m_next++, 20, true, false);
+    monster->aiWork->loadTables(&m_script, false);
+    const BattleAiWork& ai = *monster->aiWork;
+    ASSERT_EQ(ai.actionRows.count(), 2u);
+    const BattleActionRow* attack = ai.findBasicAttackRow();
+    ASSERT_NE(attack, nullptr);
+    EXPECT_EQ(attack->data.breakValue(), 20);
+    const BattleActionRow* craft = ai.findAction(40);
+    ASSERT_NE(craft, nullptr);
+    EXPECT_EQ(craft->data.category, 30);
+    EXPECT_TRUE(craft->data.hasEffect(10)) << "it poisons";
+    EXPECT_EQ(craft->data.targetKind(), 10);
+    EXPECT_FLOAT_EQ(craft->data.reach(), 1.0f);
+    ASSERT_EQ(ai.algoRows.count(), 2u);
+    EXPECT_EQ(ai.algoRows[0]->actionId, 40);
+    EXPECT_EQ(ai.algoRows[0]->condition, 5);
+    EXPECT_EQ(ai.algoRows[0]->param1, 50u);
+    EXPECT_EQ(ai.algoRows[0]->rate, 60);
+    EXPECT_EQ(ai.algoRows[1]->actionId, 2);
+    EXPECT_EQ(ai.algoRows[1]->condition, 0);
+}
+
 TEST_F(ActionRecords, MagicTableRowsReadUnderTheBattleNames) {
     writeRows("t_magic", {TableTest::row("magic", {{"id", N{61}}, {"ownerId", N{3}}, {"area", N{12}},
                                                    {"param", N{7}}, {"range", N{-2}}, {"rangeParam1", N{30}},
