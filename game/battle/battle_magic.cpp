@@ -63,15 +63,6 @@ bool BattleMagic::isEffectActive(std::uint32_t kind) const {
     return false;
 }
 
-std::uint32_t BattleMagic::getConditionFlags(bool secondList) const {
-    std::uint32_t bits = 0;
-    const ConditionSlot* slots = list(secondList);
-    for (std::uint32_t n = 0; n < kSlots; ++n) {
-        bits |= slots[n].kind;
-    }
-    return bits;
-}
-
 const ConditionSlot* BattleMagic::findConditionSlot(std::uint32_t mask, bool secondList, bool includePending) const {
     const ConditionSlot* slots = list(secondList);
     for (std::uint32_t n = 0; n < kSlots; ++n) {
@@ -98,6 +89,8 @@ ConditionSlot* BattleMagic::findConditionSlot(std::uint32_t mask, std::int32_t s
 }
 
 ConditionSlot* BattleMagic::findConditionSlot(std::uint32_t mask, bool secondList, bool includePending) {
+    // The slot found may be written: the list's summary is counted again.
+    (void)list(secondList);
     return const_cast<ConditionSlot*>(std::as_const(*this).findConditionSlot(mask, secondList, includePending));
 }
 
