@@ -51,6 +51,13 @@ public:
     // The running battle's part of the frame's state record (the replays
     // check it): nothing here, the fighters with the battle.
     virtual void writeFrameState(FrameStateWriter& writer) const { (void)writer; }
+    // What the field's drawing hands the running battle: the ground decals
+    // (its markers), the scene overlay, the final overlay (its link lines)
+    // and its UI layers 0 and 1 (its 3-D menus).
+    virtual void drawMarkers() {}
+    virtual void drawBattleOverlay() {}
+    virtual void drawLinkLines() {}
+    virtual void drawBattleMenus3D(std::int32_t pass) { (void)pass; }
 
     void planEndCode(std::int32_t endCode) { m_plannedEndCode = endCode; }
     // Ends a running battle with the code the next update answers.
