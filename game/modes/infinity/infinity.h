@@ -130,6 +130,8 @@ public:
     std::uint32_t makeTimeSeed() const;
     bool hasUnseededStream() const;
     void setLayerDrawOffset(std::uint32_t layer, std::uint32_t value);
+    // The recent raid groups of every layer half forgotten.
+    void clearRaidHistory();
 
     // ---- Generated floors as the field asks them ----
     // The generated battle set of the id, null when there is none.

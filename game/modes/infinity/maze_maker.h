@@ -71,6 +71,16 @@ public:
     bool styleFromMarks(std::int32_t layer, std::int32_t floor) const;
     // Asset name 0-60 of the layer from the set the style chooses; "".
     const char* assetName(std::int32_t layer, std::int32_t floor, std::uint32_t index) const;
+    // Every layer of the run generated (4, or 8 with flag 29435), the box
+    // contents drawn (a new run), the boxes fitted, the lights set and
+    // floor 4 of each layer placed again from its saved seed.
+    void createMaze();
+    // resetCount - 2, or a time seed that is never 0.
+    std::uint32_t newRunSeed() const;
+    std::uint32_t layerCountOfRun() const;
+    // A content pass over the first layers: pass 0 every box's item reset
+    // and floor 4 left out, pass 1 floor 4 only (its boxes' states reset).
+    void drawAllBoxContents(std::uint32_t pass, std::uint32_t layerCount);
     // A define of the table; 0 with a log line when it has none.
     float define(std::int32_t id) const;
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/modes/infinity/maze_floor.h"
-#include "tests/engine/core/recording_sink.h"
+#include "game/tables/maze_make_data_table.h"
 #include "tests/game/modes/infinity/infinity_fixture.h"
 
 namespace {
@@ -34,6 +34,8 @@ protected:
         source += monsterRow(8, 0, 0, 10, "titan");
         source += monsterRow(0, 30001, 3, 50, "locked");
         loadTable(source);
+        ASSERT_NE(run().table, nullptr);
+        ASSERT_EQ(run().table->hills.count(), 2u);
         floor().initGrid(&maker(), 0, 4, 5, 5, false);
     }
     MazeFloor& floor() { return maker().layers[0].floors[4]; }
@@ -45,7 +47,6 @@ protected:
         }
         return n;
     }
-    ZizuzTest::RecordingSink m_log;
 };
 
 TEST_F(InfinityHillsFloor, LeastCountsFirstThenWeightedDrawsWithoutClassThree) {
