@@ -30,6 +30,7 @@ std::uint32_t occurrences(const std::string& text, const std::string& what) {
 class InfinityFloorText : public InfinityFixture {
 protected:
     void SetUp() override {
+        InfinityFixture::SetUp();
         std::string source = InfinityTest::kInfinityTableSource;
         for (const int group : {11, 12, 13, 14, 27}) {
             source += "InfinityPosTbox i32 " + std::to_string(group) +

@@ -14,6 +14,7 @@ using InfinityTest::InfinityFixture;
 class InfinityHillBonus : public InfinityFixture {
 protected:
     void SetUp() override {
+        InfinityFixture::SetUp();
         loadTable();
         for (std::uint32_t n = 0; n < Infinity::kStreamCount; ++n) {
             run().streams[n].seed(1000 + n);

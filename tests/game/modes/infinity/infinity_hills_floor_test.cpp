@@ -24,6 +24,7 @@ std::string monsterRow(int type, int flag, int least, int weight, const char* na
 class InfinityHillsFloor : public InfinityFixture {
 protected:
     void SetUp() override {
+        InfinityFixture::SetUp();
         // d8104 (12 monsters, 3 boxes of kind 3) from the common source;
         // d8204: 3 monsters, no kind-3 box and two of kind 1.
         std::string source = InfinityTest::kInfinityTableSource;

@@ -16,6 +16,7 @@ using InfinityTest::InfinityFixture;
 class InfinityMazeCreation : public InfinityFixture {
 protected:
     void SetUp() override {
+        InfinityFixture::SetUp();
         // Room pieces for the box rooms and monsters on every layer.
         std::string source = InfinityTest::kInfinityTableSource;
         source += "InfinityMons u32 0xFF03 u8 0 u16 0 u16 0 u8 0 u8 0 u16 5 s \"wolf\" u8 1 s \"\" u8 0 s \"\" u8 0 "
