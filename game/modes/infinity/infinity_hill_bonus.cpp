@@ -128,7 +128,9 @@ void Infinity::resolveBoxItem(std::uint16_t& item) const {
     }
     const KX3App& app = *m_run->app;
     const ItemManager* items = app.getItemManager();
-    const auto receivable = [items](std::uint16_t id) { return items == nullptr || items->canReceiveItem(id, true, true); };
+    const auto receivable = [items](std::uint16_t id) {
+        return items == nullptr || items->canReceiveItem(id, true, true);
+    };
     RandMgr& stream = m_run->streams[kBoxItemStream];
     // Rows: character id, the box's item, the item that character gets.
     bool keyed = false;

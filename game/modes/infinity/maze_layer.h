@@ -25,6 +25,8 @@ struct MazePillar {
 class MazeLayer {
 public:
     static constexpr std::uint32_t kFloorCount = 10;
+    // The floor the hills map stands for in every layer.
+    static constexpr std::uint32_t kHillsFloor = 4;
 
     // Generates the layer of the table's row: sizes, entrances and lifts,
     // roles, every floor of each half and its passes, the pillars. A new

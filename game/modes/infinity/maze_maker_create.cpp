@@ -15,7 +15,6 @@ constexpr std::uint16_t kEightLayers = 29435;
 constexpr std::uint16_t kLotterySeeded = 29257;
 constexpr std::uint16_t kCreationFlags[] = {29266, 29267, 29268, 29269};
 constexpr std::uint32_t kSeedBase = 521285629u;
-constexpr std::uint32_t kHillsFloor = 4;
 
 KX3App* appOfRun(const MazeMaker& maker) {
     InfinityRun* run = maker.owner != nullptr ? maker.owner->getRun() : nullptr;
@@ -92,7 +91,8 @@ void MazeMaker::createMaze() {
         }
     }
     for (std::uint32_t layer = 0; layer < layerCount; ++layer) {
-        const std::uint32_t seed = runRecord != nullptr ? runRecord->floorSeed[layer * 10 + kHillsFloor] : 0u;
+        const std::uint32_t slot = layer * 10 + MazeLayer::kHillsFloor;
+        const std::uint32_t seed = runRecord != nullptr ? runRecord->floorSeed[slot] : 0u;
         if (seed == 0) {
             continue;
         }
@@ -102,8 +102,8 @@ void MazeMaker::createMaze() {
         header.stream = &stream;
         header.layerRow = table != nullptr && layer < table->layers.count() ? &table->layers[layer] : nullptr;
         stream.seed(seed);
-        header.floors[kHillsFloor].allocateMonsterPoints(&stream);
-        header.floors[kHillsFloor].addLayerBoxes();
+        header.floors[MazeLayer::kHillsFloor].allocateMonsterPoints(&stream);
+        header.floors[MazeLayer::kHillsFloor].addLayerBoxes();
     }
     drawAllBoxContents(1, layerCount);
     if (changed != 0) {

@@ -259,8 +259,8 @@ void MazeOPS::writeLights() {
     }
     for (const MazePointLight& light : current->pointLights) {
         appendFormat(kElementBuffer * 2,
-                     "<Light group=\"0\" name=\"\" type=\"1\" flag=\"0x%08x\" pos=\"%f, %f, %f\" color=\"%f, %f, %f, 1\" "
-                     "colorPower=\"1\" innerRange=\"0\" outerRange=\"%f\" />\n",
+                     "<Light group=\"0\" name=\"\" type=\"1\" flag=\"0x%08x\" pos=\"%f, %f, %f\" "
+                     "color=\"%f, %f, %f, 1\" colorPower=\"1\" innerRange=\"0\" outerRange=\"%f\" />\n",
                      light.flag, light.x, light.y, light.z, light.red, light.green, light.blue, light.range);
     }
 }

@@ -173,7 +173,8 @@ void MazeOPS::writeFloorChips(MazeFloor& g, std::uint32_t half, float height, st
             const auto all = [](const bool flags[4]) { return flags[0] && flags[1] && flags[2] && flags[3]; };
             const auto any = [](const bool flags[4]) { return flags[0] || flags[1] || flags[2] || flags[3]; };
             bool hidden = (!shaft && any(marked)) || all(empty) || (!shaft && any(trap)) || all(marked);
-            for (const MazeFloor* other : {static_cast<const MazeFloor*>(previous), static_cast<const MazeFloor*>(next)}) {
+            const MazeFloor* neighbours[2] = {previous, next};
+            for (const MazeFloor* other : neighbours) {
                 if (!hidden && other != nullptr) {
                     testPillarCorners(pillar.x, pillar.z, *other, marked, trap, empty);
                     hidden = all(marked);
