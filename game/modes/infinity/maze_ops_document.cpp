@@ -162,6 +162,28 @@ bool MazeOPS::crystalFlag() const {
 
 void MazeOPS::writeAssetObject(const char* asset, const char* objectName, float x, float y, float z, float yaw,
                                float scale, float heightScale, std::uint32_t flags) {
+    // The whole element at once when it fits and every number is short: the
+    // same text as the pieces give, with one format.
+    const float numbers[6] = {x, y, z, yaw, scale, heightScale};
+    bool plain = text != nullptr && *text != nullptr && length != nullptr && asset != nullptr && objectName != nullptr;
+    for (const float value : numbers) {
+        plain = plain && std::isfinite(value) && std::fabs(value) < 1.0e9f;
+    }
+    if (plain) {
+        char element[kSettingBuffer];
+        const int size = std::snprintf(element, sizeof element,
+                                       "<AssetObject asset=\"%s\" name=\"%s\" flag=\"0x%08x\" clipGroup=\"0\" "
+                                       "clipFarDistance=\"-1\" pos=\"%f, %f, %f\" rot=\"%f, %f, %f\" "
+                                       "scl=\"%f, %f, %f\" skyboxFactor=\"0\" materialDiffuse=\"1, 1, 1, 1\" "
+                                       "materialEmission=\"0, 0, 0\" />\n",
+                                       asset, objectName, flags, x, y, z, 0.0, yaw, 0.0, scale, heightScale, scale);
+        if (size > 0 && static_cast<std::uint64_t>(size) < sizeof element &&
+            static_cast<std::uint64_t>(size) < capacity - *length) {
+            std::memcpy(*text + *length, element, static_cast<std::size_t>(size) + 1);
+            *length += static_cast<std::uint64_t>(size);
+            return;
+        }
+    }
     append("<AssetObject asset=\"");
     append(asset);
     append("\" name=\"");

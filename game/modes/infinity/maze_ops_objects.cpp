@@ -3,6 +3,7 @@
 // stones, the room gimmicks, breakables, the player's start, the heal
 // object, the boxes, the switch and stopper, the monster houses, collision
 // pieces and bridges.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -74,27 +75,63 @@ bool hasGrid(const MazeFloor* floor) { return floor != nullptr && floor->rows !=
 
 }  // namespace
 
-void MazeOPS::testPillarCorners(float x, float z, const MazeFloor& q, bool marked[4], bool trap[4],
-                                bool empty[4]) const {
-    const float corners[4][2] = {{x - 12.0f, z - 12.0f}, {x + 12.0f, z - 12.0f}, {x - 12.0f, z + 12.0f},
-                                 {x + 12.0f, z + 12.0f}};
-    for (std::uint32_t n = 0; n < 4; ++n) {
-        marked[n] = false;
-        trap[n] = false;
-        empty[n] = true;
-        bool found = false;
-        for (std::int32_t column = 0; column < q.storedColumns && !found; ++column) {
-            for (std::int32_t row = 0; row < q.storedRows && !found; ++row) {
-                const MazeCell& cell = *q.cellAt(row, column);
-                if (std::fabs(cell.x - corners[n][0]) <= 0.1f && std::fabs(cell.z - corners[n][1]) <= 0.1f) {
-                    found = true;
-                    marked[n] = (cell.chipFlagsOf() & kPillarMarkBits) != 0;
-                    trap[n] = (cell.attributes & MazeCellFlag::Traps) != 0;
-                    empty[n] = cell.isEmpty();
+// The cells of a floor with a finite x, by x, each with its place in the
+// stored grid's walk (columns outer, rows inner), so that a corner finds
+// the first cell of that walk near it without walking the grid.
+struct MazeCornerIndex {
+    struct Entry {
+        float x;
+        std::uint32_t order;
+        const MazeCell* cell;
+    };
+    // None for a null floor.
+    explicit MazeCornerIndex(const MazeFloor* q) {
+        std::uint32_t order = 0;
+        for (std::int32_t column = 0; q != nullptr && column < q->storedColumns; ++column) {
+            for (std::int32_t row = 0; row < q->storedRows; ++row, ++order) {
+                const MazeCell* cell = q->cellAt(row, column);
+                if (std::isfinite(cell->x)) {
+                    (void)entries.pushBack(Entry{cell->x, order, cell});
                 }
             }
         }
+        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.x < b.x; });
     }
+    const MazeCell* find(float x, float z) const {
+        const Entry* at = std::lower_bound(entries.begin(), entries.end(), x - 0.1f,
+                                           [](const Entry& e, float value) { return e.x < value; });
+        const MazeCell* found = nullptr;
+        std::uint32_t first = 0;
+        for (; at != entries.end() && at->x <= x + 0.1f; ++at) {
+            if (std::fabs(at->x - x) <= 0.1f && std::fabs(at->cell->z - z) <= 0.1f &&
+                (found == nullptr || at->order < first)) {
+                found = at->cell;
+                first = at->order;
+            }
+        }
+        return found;
+    }
+    Zizuz::PArray<Entry> entries;
+};
+
+namespace {
+
+void cornerFlags(const MazeCornerIndex& index, float x, float z, bool marked[4], bool trap[4], bool empty[4]) {
+    const float corners[4][2] = {{x - 12.0f, z - 12.0f}, {x + 12.0f, z - 12.0f}, {x - 12.0f, z + 12.0f},
+                                 {x + 12.0f, z + 12.0f}};
+    for (std::uint32_t n = 0; n < 4; ++n) {
+        const MazeCell* cell = index.find(corners[n][0], corners[n][1]);
+        marked[n] = cell != nullptr && (cell->chipFlagsOf() & kPillarMarkBits) != 0;
+        trap[n] = cell != nullptr && (cell->attributes & MazeCellFlag::Traps) != 0;
+        empty[n] = cell == nullptr || cell->isEmpty();
+    }
+}
+
+}  // namespace
+
+void MazeOPS::testPillarCorners(float x, float z, const MazeFloor& q, bool marked[4], bool trap[4],
+                                bool empty[4]) const {
+    cornerFlags(MazeCornerIndex(&q), x, z, marked, trap, empty);
 }
 
 void MazeOPS::writeFloorChips(MazeFloor& g, std::uint32_t half, float height, std::int32_t mode) {
@@ -165,20 +202,26 @@ void MazeOPS::writeFloorChips(MazeFloor& g, std::uint32_t half, float height, st
         MazeFloor* next = inHalf + 1 < static_cast<std::int32_t>(halfCount) ? floorAt(floor + 1) : nullptr;
         previous = hasGrid(previous) ? previous : nullptr;
         next = hasGrid(next) ? next : nullptr;
-        for (const MazePillar& pillar : owner->layers[layer].pillars[half < 2 ? half : 0]) {
+        const Zizuz::PArray<MazePillar>& pillars = owner->layers[layer].pillars[half < 2 ? half : 0];
+        const bool anyPillar = pillars.count() != 0;
+        const MazeCornerIndex own(anyPillar ? &g : nullptr);
+        const MazeCornerIndex above(anyPillar ? previous : nullptr);
+        const MazeCornerIndex below(anyPillar ? next : nullptr);
+        for (const MazePillar& pillar : pillars) {
             bool marked[4];
             bool trap[4];
             bool empty[4];
-            testPillarCorners(pillar.x, pillar.z, g, marked, trap, empty);
+            cornerFlags(own, pillar.x, pillar.z, marked, trap, empty);
             const auto all = [](const bool flags[4]) { return flags[0] && flags[1] && flags[2] && flags[3]; };
             const auto any = [](const bool flags[4]) { return flags[0] || flags[1] || flags[2] || flags[3]; };
             bool hidden = (!shaft && any(marked)) || all(empty) || (!shaft && any(trap)) || all(marked);
-            const MazeFloor* neighbours[2] = {previous, next};
-            for (const MazeFloor* other : neighbours) {
-                if (!hidden && other != nullptr) {
-                    testPillarCorners(pillar.x, pillar.z, *other, marked, trap, empty);
-                    hidden = all(marked);
-                }
+            if (!hidden && previous != nullptr) {
+                cornerFlags(above, pillar.x, pillar.z, marked, trap, empty);
+                hidden = all(marked);
+            }
+            if (!hidden && next != nullptr) {
+                cornerFlags(below, pillar.x, pillar.z, marked, trap, empty);
+                hidden = all(marked);
             }
             if (hidden) {
                 continue;
