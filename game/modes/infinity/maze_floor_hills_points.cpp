@@ -47,7 +47,7 @@ void MazeFloor::allocateMonsterPoints(RandMgr* stream) {
     const auto wanted = static_cast<std::uint32_t>(std::min<std::int32_t>(hills->monsterNum, kMostMonsters));
     const std::uint32_t layerBit = layerKey >= 0 && layerKey < 8 ? 1u << (24 + layerKey) : 0u;
     prepareMonsterCandidates(0, static_cast<std::int32_t>(MazeLayer::kHillsFloor),
-                             layerBit | static_cast<std::uint32_t>(hills->value0));
+                             layerBit | static_cast<std::uint32_t>(hills->filterBits));
     const KX3App* app = runApp(*owner);
     const MonsterTable& roster = owner->monsterTable;
     Zizuz::PArray<MazeMonsterPlacement> candidates;
@@ -116,7 +116,7 @@ void MazeFloor::addLayerBoxes() {
     if (hills == nullptr) {
         return;
     }
-    const std::uint32_t counts[2] = {boxesOfCount(hills->value2), boxesOfCount(hills->value3)};
+    const std::uint32_t counts[2] = {boxesOfCount(hills->boxCountA), boxesOfCount(hills->boxCountB)};
     // Kind 3 boxes first, then kind 1; the floor holds 16 at most.
     const std::uint8_t kinds[2] = {3, 1};
     for (std::uint32_t part = 0; part < 2; ++part) {
