@@ -255,7 +255,7 @@ void UIItem_OptionMgr::openKeyPage() {
     if (UIItem_OptionSub* confirm = keyConfig->findKeyRow(4)) {
         const KX3App* app = getApp();
         const bool keyboard = app != nullptr && app->getInputDeviceKind() == 3;
-        confirm->caption->setText(getSystemText(keyboard ? 703 : 702), 0.0f);
+        confirm->caption->setText(getSystemText(keyboard ? 703 : 702), 1000.0f);
         confirm->help = keyboard ? 132 : 131;
     }
     keyConfig->refreshLabels();
