@@ -1,5 +1,5 @@
-// The separation pass of 32 fighters (every one of the 496 pairs through
-// BattleCharWork::separateFrom) against a plain loop of the same circle
+// The separation pass of 32 fighters (BattleProc::separatePairs over the
+// 496 pairs) against a plain loop of the same circle
 // tests, shares and pushes over arrays, in one run. Both sides start every
 // pass from the same crowded ring, so each pass does the same work.
 #include <cmath>
@@ -59,11 +59,7 @@ struct Field {
         for (std::uint32_t n = 0; n < kFighters; ++n) {
             battle.chars[n]->chara->setPosition(startOf(n));
         }
-        for (std::uint32_t a = 0; a < kFighters; ++a) {
-            for (std::uint32_t b = a + 1; b < kFighters; ++b) {
-                battle.chars[a]->separateFrom(battle.chars[b], kFrame);
-            }
-        }
+        battle.separatePairs(kFrame);
     }
     KX3App app;
     BattleProc battle{nullptr};

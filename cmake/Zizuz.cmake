@@ -250,7 +250,7 @@ function(zizuz_add_test target)
   endif()
   # Tests read the null device's command log: they choose it unless a test
   # asks for the Vulkan device itself.
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "KORVANE_TEST_BINARY_DIR=${CMAKE_CURRENT_BINARY_DIR}"
+  zizuz_discover_tests(${target}
+    ENVIRONMENT "KORVANE_TEST_BINARY_DIR=${CMAKE_CURRENT_BINARY_DIR}"
     ENVIRONMENT_MODIFICATION "KORVANE_D3D11_DEVICE=set:null" ${cost})
 endfunction()

@@ -1,7 +1,10 @@
-// Fuzz target of the floor generation: the input gives a half of one or two
-// floors (their sizes, as the creation clamps them, and squared by the
-// chance of define 143), their 17 parameters, the seed, define 152, and for
-// a replay the saved factor, retry counters and judging of the run record.
+// Fuzz target of the floor generation and the layer passes: the input gives
+// a half of one or two floors (their sizes, as the creation clamps them, and
+// squared by the chance of define 143), their 17 parameters (the roles the
+// passes read), the seed, define 152, for a replay the saved factor, retry
+// counters and judging of the run record, and the defines of the passes.
+// After generation the half goes through every layer pass; every floor the
+// loop took passes the checks of the passes too.
 // The half is generated twice from the same state and must come out the
 // same; every floor the loop took passes the floor checks, no floor goes
 // past the attempt caps, and a new half replays from the record it wrote at
@@ -33,6 +36,8 @@ struct Input {
     float deadEndDefine = 0.0f;
     float factor = 0.0f;
     std::int32_t retries[MazeFloor::kRetryCount + 1] = {};
+    // Defines 141, 142, 147, 148, 155, 156, 157, 158 and 162.
+    float passDefines[9] = {};
 
     Input(const std::uint8_t* data, std::size_t size) {
         std::size_t at = 0;
@@ -49,6 +54,7 @@ struct Input {
         take(&deadEndDefine, 4);
         take(&factor, 4);
         take(retries, sizeof retries);
+        take(passDefines, sizeof passDefines);
     }
     bool replay() const { return (flags & 1) != 0; }
     std::int32_t half() const { return (flags >> 1) & 1; }
@@ -63,10 +69,11 @@ struct Input {
 // The rig's table with the input's defines.
 void setDefines(MazeTest::MazeRig& rig, const Input& input) {
     rig.table.defines.reset();
-    for (const auto& [key, value] : {std::pair{143, input.squareChance}, {152, input.deadEndDefine}}) {
+    const std::int32_t passKeys[9] = {141, 142, 147, 148, 155, 156, 157, 158, 162};
+    for (std::uint32_t n = 0; n < 11; ++n) {
         InfinityDefineData define;
-        define.key = key;
-        define.value = value;
+        define.key = n == 0 ? 143 : n == 1 ? 152 : passKeys[n - 2];
+        define.value = n == 0 ? input.squareChance : n == 1 ? input.deadEndDefine : input.passDefines[n - 2];
         define.used = true;
         (void)rig.table.defines.pushBack(define);
     }
@@ -97,30 +104,39 @@ void sizeFloors(const Input& input, RandMgr& stream, MazeTest::FloorPlan* plans)
     }
 }
 
-// The half prepared and generated from the input's seed; the floors'
-// fingerprints.
+// The half prepared, generated from the input's seed and finished by the
+// layer passes; the floors' fingerprints.
 void runHalf(MazeTest::MazeRig& rig, const Input& input, bool replay, std::uint64_t* fingerprints) {
     MazeMaker& maker = *rig.maker;
     maker.replay = replay ? 1 : 0;
+    maker.boxes.reset();
     RandMgr stream;
     stream.seed(input.seed);
+    InfinityLayerData& row = rig.table.layers[0];
+    row.countA = row.countB = static_cast<std::uint8_t>(input.floors());
+    MazeLayer& header = maker.layers[0];
+    header.maker = &maker;
+    header.layerIndex = 0;
+    header.stream = &stream;
+    header.layerRow = &row;
     MazeTest::FloorPlan plans[2];
     sizeFloors(input, stream, plans);
     MazeTest::prepareHalf(maker, 0, input.half(), plans, input.floors(), stream);
     Zizuz::PArray<MazeJunctionPoint> points[2];
     MazeTest::generateHalf(maker, 0, input.half(), input.floors(), stream, points);
+    MazeTest::finishHalf(maker, 0, input.half(), stream, points);
     for (std::uint32_t n = 0; n < input.floors(); ++n) {
         const MazeFloor& floor = MazeTest::halfFloor(maker, 0, input.half(), n);
         if (floor.attemptCount > 2 * MazeFloor::kAttemptCap) {
             fail("a floor went past the attempt caps");
         }
         if (floor.built != 0) {
-            const std::string found = MazeChecks::checkFloor(floor);
+            const std::string found = MazeChecks::checkFloor(floor) + MazeChecks::checkPasses(floor);
             if (!found.empty()) {
                 fail(found + MazeChecks::picture(floor));
             }
         }
-        fingerprints[n] = MazeChecks::fingerprint(floor);
+        fingerprints[n] = MazeChecks::fingerprintPasses(floor);
     }
 }
 

@@ -15,7 +15,7 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 run_suite() {
   local dir="$1" sanitize="$2"
   shift 2
-  configure_in "$dir" "$sanitize"
+  configure_in "$dir" "$sanitize" -DZIZUZ_CTEST_PER_SUITE=ON
   "$root/scripts/check-link-cycles.sh" --graph-written "$dir"
   cmake --build "$dir" -j "$jobs"
   ${after_build:-}

@@ -19,6 +19,7 @@
 #include "game/app/event_reset_values.h"
 #include "game/app/game_data_tables.h"
 #include "game/app/message_state.h"
+#include "game/app/note_memory.h"
 #include "game/app/services/colour_filter.h"
 #include "game/app/post_process_targets.h"
 #include "game/app/shadow_map_object.h"
@@ -831,6 +832,7 @@ public:
     bool isBgmFadingOut(std::int32_t stream) const;
     // The field map stores stream 0's piece and position when a battle
     // starts; the next playBgm of that piece resumes there.
+    std::uint16_t getBgmResumeId() const { return m_bgmResumeId; }
     void setBgmResume(std::uint16_t id, std::int32_t position) {
         m_bgmResumeId = id;
         m_bgmResumePosition = position;
@@ -951,6 +953,8 @@ public:
     // (declared first: the windows leave it as they go).
     DrawList windowLists[3] = {};
     TextWindow messageWindow;
+    // The game-wide help window that menus open beside their lists.
+    TextWindow helpWindow;
     ListMenu choiceMenu;
     SystemMessagePager systemMessagePager;
     // The full-screen movies the scripts and the title start.
@@ -1184,21 +1188,21 @@ public:
     // A t_status row's status at a level (values base + level x growth).
     struct LevelStatus {
         std::uint16_t level = 0;
-        std::uint32_t maxHp = 0;
+        std::uint32_t baseHp = 0;
         std::int32_t maxEp = 0;
-        std::uint16_t str = 0;
-        std::uint16_t def = 0;
-        std::uint16_t ats = 0;
-        std::uint16_t adf = 0;
-        std::int16_t dex = 0;
-        std::int16_t agl = 0;
+        std::uint16_t baseStr = 0;
+        std::uint16_t baseDef = 0;
+        std::uint16_t baseAts = 0;
+        std::uint16_t baseAdf = 0;
+        std::int16_t baseDex = 0;
+        std::int16_t baseAgl = 0;
         std::uint16_t stat17 = 0;
-        std::int16_t spd = 0;
-        std::int16_t mov = 0;
+        std::int16_t baseSpd = 0;
+        std::int16_t baseMov = 0;
         std::int16_t stat13 = 0;
         std::int16_t stat14 = 0;
-        std::int32_t expReward = 0;
-        std::int16_t brk = 0;
+        std::int32_t baseExp = 0;
+        std::int16_t breakRate = 0;
         std::int16_t zero = 0;
         std::uint16_t further[8] = {};
     };
@@ -1416,6 +1420,10 @@ public:
     std::uint32_t countLearnedRecipes() const;
     std::uint32_t countOwnedBooks() const;
     std::uint16_t findMonsterNoteValue(std::uint16_t key) const;
+    // What the notebook remembers between openings, and the protagonist
+    // (0-2) whose notebook was shown last.
+    NoteMemory noteMemory;
+    std::int32_t noteCharacter = 0;
     // System flags 0-255 of the system save data; not reported.
     void setSystemFlag(std::uint32_t n) { m_systemSaveData.setSystemFlag(n, true); }
     void clearSystemFlag(std::uint32_t n) { m_systemSaveData.setSystemFlag(n, false); }
@@ -1485,6 +1493,10 @@ public:
     float getTextSize(const char* text, float fontSize, std::int32_t compact, std::int32_t* outWidth,
                       std::int32_t* outHeight);
     void measureText(const char* text, float fontSize, std::int32_t compact, float* outWidth, float* outHeight);
+    // A text without tags measured by the font manager at scale 1: encoding 3
+    // as UTF-8, any other as Shift-JIS. The width, also in *outWidth.
+    std::int32_t getPlainTextWidth(const char* text, float size, std::int32_t* outWidth, std::int32_t* outHeight,
+                                   std::int32_t encoding);
     // One run of a tagged text at the origin plus its offset.
     void drawTextRun(const float* placement, float originX, float originY, float runX, float runY,
                              const char* run, const float colour[4], float alpha, float fontSize, float widthScale,
@@ -1910,6 +1922,10 @@ public:
     // which then becomes the next map.
     bool takeAutoLoadedSystemSave(const std::uint8_t* bytes, std::uint32_t size);
     bool takeAutoLoadedSaveImage(const std::uint8_t* bytes, std::uint32_t size);
+    // Copies a payload the save menu's check accepted into the game image
+    // and makes its map the next one; false, with nothing changed, when the
+    // saved map name is not a plain one.
+    bool takeCheckedSaveImage(const std::uint8_t* payload);
     // The image itself (null when it could not be allocated).
     std::uint8_t* getSaveImage() { return m_saveImage; }
     const std::uint8_t* getSaveImage() const { return m_saveImage; }

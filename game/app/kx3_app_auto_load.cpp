@@ -60,12 +60,20 @@ bool KX3App::takeAutoLoadedSaveImage(const std::uint8_t* bytes, std::uint32_t si
     // the save menu stops it.
     if (bytes == nullptr || m_saveImage == nullptr || size < kSaveImageSize ||
         SaveBytes::getU32(bytes + kSaveImageVersionOffset) != kSaveImageVersion ||
-        checkSaveImage(bytes, size) != SaveImageCheck::Ok ||
-        // The field map builds paths from the name: only a plain one is taken.
-        !isSafeSavedMapName(bytes + SaveImage::kMapName.offset, SaveImage::kMapName.size)) {
+        checkSaveImage(bytes, size) != SaveImageCheck::Ok) {
         return false;
     }
-    std::memcpy(m_saveImage, bytes, kSaveImageSize);
+    return takeCheckedSaveImage(bytes);
+}
+
+bool KX3App::takeCheckedSaveImage(const std::uint8_t* payload) {
+    // The field map builds paths from the name: only a plain one is taken.
+    if (payload == nullptr || m_saveImage == nullptr ||
+        !isSafeSavedMapName(payload + SaveImage::kMapName.offset, SaveImage::kMapName.size)) {
+        frameworkLog(1, "save image refused: the saved map name is not a plain one\n");
+        return false;
+    }
+    std::memcpy(m_saveImage, payload, kSaveImageSize);
     setNextMapName(reinterpret_cast<const char*>(m_saveImage + SaveImage::kMapName.offset));
     return true;
 }

@@ -50,21 +50,21 @@ bool KX3App::getLevelStatus(const char* name, std::uint32_t level, LevelStatus* 
     }
     const StatusPairGroups& p = row->pairs;
     out->level = static_cast<std::uint16_t>(level);
-    out->maxHp = static_cast<std::uint32_t>(grow(row->dword1, row->dword2, level));
+    out->baseHp = static_cast<std::uint32_t>(grow(row->dword1, row->dword2, level));
     out->maxEp = row->word1;
-    out->str = static_cast<std::uint16_t>(grow(p.a0, p.a1, level));
-    out->def = static_cast<std::uint16_t>(grow(p.b0, p.b1, level));
-    out->ats = static_cast<std::uint16_t>(grow(p.c0, p.c2, level));
-    out->adf = static_cast<std::uint16_t>(grow(p.d0, p.d1, level));
-    out->dex = static_cast<std::int16_t>(grow(p.e0, p.e1, level));
-    out->agl = static_cast<std::int16_t>(grow(p.f0, p.f1, level));
+    out->baseStr = static_cast<std::uint16_t>(grow(p.a0, p.a1, level));
+    out->baseDef = static_cast<std::uint16_t>(grow(p.b0, p.b1, level));
+    out->baseAts = static_cast<std::uint16_t>(grow(p.c0, p.c2, level));
+    out->baseAdf = static_cast<std::uint16_t>(grow(p.d0, p.d1, level));
+    out->baseDex = static_cast<std::int16_t>(grow(p.e0, p.e1, level));
+    out->baseAgl = static_cast<std::int16_t>(grow(p.f0, p.f1, level));
     out->stat17 = p.c1;
-    out->spd = static_cast<std::int16_t>(grow(row->words[0], row->dwords[0], level));
-    out->mov = static_cast<std::int16_t>(grow(row->words[1], row->dwords[3], level));
+    out->baseSpd = static_cast<std::int16_t>(grow(row->words[0], row->dwords[0], level));
+    out->baseMov = static_cast<std::int16_t>(grow(row->words[1], row->dwords[3], level));
     out->stat13 = static_cast<std::int16_t>(row->words[2]);
     out->stat14 = static_cast<std::int16_t>(row->words[3]);
-    out->expReward = static_cast<std::int32_t>(grow(row->word2, row->dwords[4], level));
-    out->brk = row->byte1;
+    out->baseExp = static_cast<std::int32_t>(grow(row->word2, row->dwords[4], level));
+    out->breakRate = row->byte1;
     out->zero = 0;
     for (std::uint32_t n = 0; n < 8; ++n) {
         const std::uint32_t growth = n < 3 ? row->dwords[5 + n] : row->dwordsB[n - 3];
@@ -87,19 +87,19 @@ void KX3App::getBaseStatus(std::uint32_t id, std::uint32_t level, CharacterStatu
         }
         return;
     }
-    out->hp = status.maxHp;
-    out->maxHp = status.maxHp;
-    out->str = status.str;
-    out->def = status.def;
-    out->ats = status.ats;
-    out->adf = status.adf;
-    out->dex = status.dex;
-    out->agl = status.agl;
-    out->spd = status.spd;
-    out->mov = status.mov;
+    out->hp = status.baseHp;
+    out->maxHp = status.baseHp;
+    out->str = status.baseStr;
+    out->def = status.baseDef;
+    out->ats = status.baseAts;
+    out->adf = status.baseAdf;
+    out->dex = status.baseDex;
+    out->agl = status.baseAgl;
+    out->spd = status.baseSpd;
+    out->mov = status.baseMov;
     out->sizeA = status.stat13;
     out->sizeB = status.stat14;
-    out->breakRate = status.brk;
+    out->breakRate = status.breakRate;
     out->extra[1] = static_cast<std::int16_t>(status.stat17);
     out->level = status.level;
     out->maxEp = static_cast<std::uint16_t>(status.maxEp + getSlotEpBonus(id));
@@ -307,7 +307,7 @@ std::int32_t KX3App::getScaledEnemyExp(std::int32_t receiverLevel, const char* e
     for (std::int32_t n = 0; n < 4; ++n) {
         percentages[n] = m_tables.status != nullptr ? m_tables.status->getStatusFactor(n) : 0;
     }
-    return CharacterRules::scaledEnemyExp(receiverLevel, enemyLevel, status.expReward, percentages);
+    return CharacterRules::scaledEnemyExp(receiverLevel, enemyLevel, status.baseExp, percentages);
 }
 
 std::int32_t KX3App::getMasterQuartzChrLevel(std::int32_t quartzLevel) const {

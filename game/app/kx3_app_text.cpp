@@ -193,6 +193,26 @@ void KX3App::measureText(const char* text, float fontSize, std::int32_t compact,
              nullptr, nullptr, nullptr, nullptr, outWidth, outHeight, nullptr, 1.0f, 3);
 }
 
+std::int32_t KX3App::getPlainTextWidth(const char* text, float size, std::int32_t* outWidth, std::int32_t* outHeight,
+                                       std::int32_t encoding) {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    if (text != nullptr) {
+        if (encoding == 3) {
+            (void)m_fontMgr.measureTextUtf8(text, size, &width, &height, nullptr, 1.0f);
+        } else {
+            (void)m_fontMgr.measureTextSjis(text, size, &width, &height, nullptr, 1.0f);
+        }
+    }
+    if (outWidth != nullptr) {
+        *outWidth = width;
+    }
+    if (outHeight != nullptr) {
+        *outHeight = height;
+    }
+    return width;
+}
+
 void KX3App::drawTextRun(const float* placement, float originX, float originY, float runX, float runY,
                          const char* run, const float colour[4], float alpha, float fontSize, float widthScale,
                          const float shadow[4], std::int32_t encoding) {

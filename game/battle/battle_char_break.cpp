@@ -10,6 +10,7 @@
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
+#include "game/battle/result/battle_result_manager.h"
 #include "game/battle/ui_btl_at_icon.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
@@ -25,6 +26,7 @@ constexpr std::uint32_t kGuardBreakEffect = 2024;
 constexpr std::uint32_t kGuardBreakEffectOption = 64;
 constexpr std::uint16_t kGuardBreakSe = 35725;
 constexpr std::uint32_t kBreakRecord = 11;
+constexpr std::uint32_t kEnemyBreakBonus = 14;
 constexpr std::uint16_t kEnemyBrokeFlag = 963;
 // Stat changes, the buffs a guard break ends and the debuffs a recovery ends.
 constexpr std::uint32_t kStatChanges = 0x1f8000;
@@ -123,6 +125,9 @@ void BattleCharWork::guardBreak(BattleCharWork* attacker) {
     reactionCraftId = kNoMagic;
     if (isEnemy()) {
         if (battle != nullptr) {
+            if (battle->resultManager != nullptr) {
+                battle->resultManager->tacticalBonus.countOccurrence(kEnemyBreakBonus, true);
+            }
             battle->countBattleRecord(kBreakRecord);
         }
         if (app != nullptr) {

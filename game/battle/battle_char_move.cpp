@@ -6,13 +6,12 @@
 #include <cstdint>
 #include <cstring>
 
-#include "framework/core/text_helpers.h"
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_char_work.h"
-#include "game/battle/battle_collision_tests.h"
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_map.h"
 #include "game/battle/battle_proc.h"
+#include "game/draw/draw_math.h"
 #include "game/field/char_work.h"
 
 namespace {
@@ -23,12 +22,6 @@ constexpr float kGravity = 9.8f;
 constexpr float kOffField = 9999.0f;
 constexpr float kRadiansToDegrees = 57.295776f;
 
-float rowFloat(std::uint32_t bits) {
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return std::isfinite(value) ? value : 0.0f;
-}
-
 float horizontalDistance(const Vector3& a, const Vector3& b) {
     const float dx = b.getX() - a.getX();
     const float dz = b.getZ() - a.getZ();
@@ -38,11 +31,11 @@ float horizontalDistance(const Vector3& a, const Vector3& b) {
 }  // namespace
 
 float BattleCharWork::getRadius() const {
-    return baseScale * rowFloat(statusRow.params[0]) * rowFloat(statusRow.params[2]);
+    return baseScale * statusRow.paramFloat(StatusData::kScale) * statusRow.paramFloat(StatusData::kWidthFactor);
 }
 
 float BattleCharWork::getHeight() const {
-    return baseScale * rowFloat(statusRow.params[0]) * rowFloat(statusRow.params[1]);
+    return baseScale * statusRow.paramFloat(StatusData::kScale) * statusRow.paramFloat(StatusData::kHeightFactor);
 }
 
 float BattleCharWork::distanceTo(const BattleCharWork* other) const {
@@ -71,10 +64,15 @@ bool BattleCharWork::isWithinReach(const Vector3& point, float margin, float rea
     return reach >= d;
 }
 
+bool BattleCharWork::isQuickFastRun() const {
+    return battle != nullptr && battle->quickStage == 2 && battle->quickFadeOpacity >= 1.0f;
+}
+
 void BattleCharWork::setDirection(float angle, bool applyNow) {
     facing = angle;
     m_directionMode = applyNow ? 1 : 0;
-    if (applyNow && chara != nullptr) {
+    // Behind the quick display's opaque fast run every turn shows at once.
+    if ((applyNow || isQuickFastRun()) && chara != nullptr) {
         float angles[3] = {};
         chara->getRotationAngles(angles);
         chara->setRotation(angles[0], angle, angles[2]);
@@ -204,27 +202,23 @@ bool BattleCharWork::startTimedMove(const Vector3& target, float duration, std::
     return true;
 }
 
-namespace {
-
-float easeOf(float t, std::int32_t ease) {
+float BattleCharWork::easeMove(float t, std::int32_t ease) {
     switch (ease) {
         case 1:
-            return t * t;
+            return DrawMath::lerpEaseIn(t, 0.0f, 1.0f);
         case 2:
-            return std::sin(t * static_cast<float>(M_PI) * 0.5f);
+            return DrawMath::lerpSineOut(t, 0.0f, 1.0f);
         case 3:
-            return (1.0f - std::cos(t * static_cast<float>(M_PI))) * 0.5f;
+            return DrawMath::lerpCosine(t, 0.0f, 1.0f);
         default:
             return t;
     }
 }
 
-}  // namespace
-
 bool BattleCharWork::updateJump(float dt, float gravity) {
     moveTime += dt;
     if (moveDuration > 0.0f && moveTime / moveDuration < 1.0f) {
-        const float t = easeOf(moveTime / moveDuration, moveEase);
+        const float t = easeMove(moveTime / moveDuration, moveEase);
         const float x = moveFrom.getX() + (moveTo.getX() - moveFrom.getX()) * t;
         const float z = moveFrom.getZ() + (moveTo.getZ() - moveFrom.getZ()) * t;
         const float y = moveTime * moveArc - moveTime * moveTime * gravity * kGravity * 0.5f + moveFrom.getY();
@@ -288,81 +282,4 @@ bool BattleCharWork::keepInsideArea() {
     chara->setPosition(Vector3(world.getX(), at.getY(), world.getZ()));
     setPushVelocity(0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
     return true;
-}
-
-void BattleCharWork::separateFrom(BattleCharWork* other, float dt) {
-    if (other == nullptr || other == this || chara == nullptr || other->chara == nullptr || battle == nullptr) {
-        return;
-    }
-    // The circle test first: most pairs of a pass are apart, and the
-    // conditions below cost more than it.
-    Vector3 p0 = getPosition();
-    Vector3 p1 = other->getPosition();
-    const float r0 = getRadius();
-    const float r1 = other->getRadius();
-    Vector3 a = p0;
-    Vector3 b = p1;
-    float gap = 0.0f;
-    Vector3 v;
-    if (!circleOverlapXZ(a, r0, b, r1, &gap, &v)) {
-        return;
-    }
-    const Vector3 centre(battle->battleMap.centre.getX(), 0.0f, battle->battleMap.centre.getZ());
-    for (const BattleCharWork* f : {static_cast<const BattleCharWork*>(this), static_cast<const BattleCharWork*>(other)}) {
-        if (horizontalDistance(centre, f->getPosition()) > f->chara->getCollisionRadius() + BattleMap::kMaxRadius ||
-            (f->stateFlags & kAlternateForm) != 0 || f->isMoving() ||
-            (f->magicWork->getConditionFlags(false) & (COND_CLING | COND_VANISH)) != 0) {
-            return;
-        }
-    }
-    workFlags &= ~kMayTurn;
-    float depth = -gap;
-    const float length = Zizuz::Math::length(v);
-    Vector3 dir = length > 0.0f ? v / length : Vector3(0.0f, 0.0f, 1.0f);
-    if (!(length > 0.0f)) {
-        depth = r0 + r1;
-    }
-    const float k = dt > 0.0f ? std::min(0.016666668f / dt * 0.9f, 0.9f) : 0.0f;
-    pushVelocity = pushVelocity * k;
-    other->pushVelocity = other->pushVelocity * k;
-    const bool anchored0 = (stateFlags & kAnchored) != 0;
-    const bool anchored1 = (other->stateFlags & kAnchored) != 0;
-    float f0 = 0.5f;
-    float f1 = 0.5f;
-    if (anchored1 && !anchored0) {
-        f0 = 1.0f;
-        f1 = 0.0f;
-    } else if (anchored0 && !anchored1) {
-        f0 = 0.0f;
-        f1 = 1.0f;
-    }
-    const Vector3 posA = p0 - dir * (depth * f0);
-    const Vector3 posB = p1 + dir * (depth * f1);
-    const float limit = r0 + r1;
-    const auto logLong = [&](const char* which) {
-        frameworkLog(2,
-                     "お互いの半径を足した値より距離を取ろうとしている！%s > rad(%.2f)\n"
-                     "posA(%.2f,%.2f,%.2f) = p0(%.2f,%.2f,%.2f) + -d(%.2f,%.2f,%.2f) * t(%.2f) * f0(%.2f)\n"
-                     "posB(%.2f,%.2f,%.2f) = p1(%.2f,%.2f,%.2f) +  d(%.2f,%.2f,%.2f) * t(%.2f) * f1(%.2f)\n",
-                     which, static_cast<double>(limit), static_cast<double>(posA.getX()),
-                     static_cast<double>(posA.getY()), static_cast<double>(posA.getZ()),
-                     static_cast<double>(p0.getX()), static_cast<double>(p0.getY()), static_cast<double>(p0.getZ()),
-                     static_cast<double>(dir.getX()), static_cast<double>(dir.getY()),
-                     static_cast<double>(dir.getZ()), static_cast<double>(depth), static_cast<double>(f0),
-                     static_cast<double>(posB.getX()), static_cast<double>(posB.getY()),
-                     static_cast<double>(posB.getZ()), static_cast<double>(p1.getX()),
-                     static_cast<double>(p1.getY()), static_cast<double>(p1.getZ()),
-                     static_cast<double>(dir.getX()), static_cast<double>(dir.getY()),
-                     static_cast<double>(dir.getZ()), static_cast<double>(depth), static_cast<double>(f1));
-    };
-    if (Zizuz::Math::length(posA - p0) > limit) {
-        logLong("length(posA - p0)");
-    } else if (f0 > 0.0f) {
-        chara->setPosition(posA);
-    }
-    if (Zizuz::Math::length(posB - p1) > limit) {
-        logLong("length(posB - p1)");
-    } else if (f1 > 0.0f) {
-        other->chara->setPosition(posB);
-    }
 }

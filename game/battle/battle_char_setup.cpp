@@ -50,6 +50,15 @@ bool BattleCharWork::setupFromRow(const StatusData& row, std::uint16_t level, fl
     if (&row != &statusRow) {
         statusRow = row;
     }
+    const float rowScale = statusRow.paramFloat(StatusData::kScale);
+    const float sized = std::isfinite(size) ? size : 1.0f;
+    if (chara != nullptr) {
+        chara->setSize(0, statusRow.paramFloat(StatusData::kHeightFactor) * rowScale * sized);
+        chara->setCollisionRadius(statusRow.paramFloat(StatusData::kWidthFactor) * rowScale * sized);
+        if (!statusRow.text3.empty()) {
+            chara->setDisplayName(statusRow.text3.c_str());
+        }
+    }
     const CharacterStatus& current = getStatus();
     std::uint16_t baseLevel = current.baseLevel;
     if (adjustLevel) {
@@ -59,34 +68,42 @@ bool BattleCharWork::setupFromRow(const StatusData& row, std::uint16_t level, fl
             level = static_cast<std::uint16_t>(std::clamp<std::int32_t>(adjusted, 1, std::max<std::int32_t>(app->getMaxLevel(), 1)));
         }
     }
-    KX3App::LevelStatus ls;
+    KX3App::LevelStatus& ls = levelStatus;
     if (app == nullptr || !app->getLevelStatus(row.name.c_str(), level, &ls)) {
         return false;
     }
     const std::int64_t percent = sizePercent(size);
     CharacterStatus s;
-    s.hp = s.maxHp = scaledBy<std::uint32_t>(ls.maxHp, percent, 0, INT32_MAX);
-    s.str = scaledBy<std::int32_t>(ls.str, percent, INT32_MIN, INT32_MAX);
-    s.def = scaledBy<std::int32_t>(ls.def, percent, INT32_MIN, INT32_MAX);
-    s.ats = scaledBy<std::int32_t>(ls.ats, percent, INT32_MIN, INT32_MAX);
-    s.adf = scaledBy<std::int32_t>(ls.adf, percent, INT32_MIN, INT32_MAX);
-    s.dex = scaledBy<std::int16_t>(ls.dex, percent, INT16_MIN, INT16_MAX);
-    s.agl = scaledBy<std::int16_t>(ls.agl, percent, INT16_MIN, INT16_MAX);
-    s.spd = scaledBy<std::int16_t>(ls.spd, percent, INT16_MIN, INT16_MAX);
-    s.mov = scaledBy<std::int16_t>(ls.mov, percent, INT16_MIN, INT16_MAX);
+    s.hp = s.maxHp = scaledBy<std::uint32_t>(ls.baseHp, percent, 0, INT32_MAX);
+    s.str = scaledBy<std::int32_t>(ls.baseStr, percent, INT32_MIN, INT32_MAX);
+    s.def = scaledBy<std::int32_t>(ls.baseDef, percent, INT32_MIN, INT32_MAX);
+    s.ats = scaledBy<std::int32_t>(ls.baseAts, percent, INT32_MIN, INT32_MAX);
+    s.adf = scaledBy<std::int32_t>(ls.baseAdf, percent, INT32_MIN, INT32_MAX);
+    s.dex = scaledBy<std::int16_t>(ls.baseDex, percent, INT16_MIN, INT16_MAX);
+    s.agl = scaledBy<std::int16_t>(ls.baseAgl, percent, INT16_MIN, INT16_MAX);
+    s.spd = scaledBy<std::int16_t>(ls.baseSpd, percent, INT16_MIN, INT16_MAX);
+    s.mov = scaledBy<std::int16_t>(ls.baseMov, percent, INT16_MIN, INT16_MAX);
     s.ep = s.maxEp = static_cast<std::uint16_t>(std::clamp<std::int32_t>(ls.maxEp, 0, 0xFFFF));
     s.maxCp = 200;
     const float scale = baseScale;
     s.sizeA = roundSize(static_cast<float>(std::max<std::int16_t>(1, ls.stat13)) * scale);
     s.sizeB = roundSize(static_cast<float>(ls.stat14) * scale);
-    s.breakRate = ls.brk;
+    s.breakRate = ls.breakRate;
     s.breakGauge = s.maxBreakGauge =
         static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{s.maxHp} * s.breakRate / 100, 0, INT32_MAX));
     s.extra[1] = static_cast<std::int16_t>(ls.stat17);
-    s.exp = static_cast<std::uint32_t>(std::max(ls.expReward, 0));
+    s.exp = static_cast<std::uint32_t>(std::max(ls.baseExp, 0));
     s.level = ls.level != 0 ? ls.level : level;
     s.baseLevel = baseLevel;
     setStatus(&s, applyScaling);
+    // A radius that is a whole size A would stand exactly on its cells: the
+    // width factor gives way by a tenth.
+    const float widthFactor = statusRow.paramFloat(StatusData::kWidthFactor);
+    const float radius = std::trunc(baseScale * rowScale * widthFactor);
+    if (std::isfinite(radius) && radius == static_cast<float>(status.sizeA)) {
+        statusRow.setParamFloat(StatusData::kWidthFactor, widthFactor - 0.1f);
+    }
+    turnSpeed = statusRow.paramFloat(StatusData::kTurnSpeed);
     return true;
 }
 
@@ -108,7 +125,8 @@ void BattleCharWork::setStatus(const CharacterStatus* source, bool applyScaling)
             difficultyRates[8] = rates.extra;
         }
         if (app != nullptr) {
-            const auto step = static_cast<std::int8_t>(std::clamp(app->getDifficultyLevelOffset(), -128, 127));
+            const auto step = static_cast<std::int8_t>(battle != nullptr ? battle->difficultyStep
+                                                                           : std::clamp(app->getDifficultyLevelOffset(), -128, 127));
             const auto scale = [&](std::uint8_t kind, std::int64_t value) {
                 return app->scaleStatByRank(kind, step, static_cast<std::uint32_t>(std::max<std::int64_t>(value, 0)),
                                             difficultyRates);

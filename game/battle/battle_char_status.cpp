@@ -10,6 +10,7 @@
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
+#include "game/battle/result/battle_result_manager.h"
 #include "game/tables/magic_data.h"
 
 namespace {
@@ -21,6 +22,8 @@ constexpr std::uint32_t kHoldsAtHalf = 0x400000;
 constexpr std::uint8_t kProtectTaskA = 39;
 constexpr std::uint8_t kProtectTaskB = 50;
 constexpr std::uint16_t kFloorEffect = 6;
+// Counted, never granted, whenever a party member takes damage.
+constexpr std::uint32_t kDamageTakenBonus = 8;
 
 // value + value x percent / 100 in 64 bits, truncated toward zero.
 std::int64_t raiseBy(std::int64_t value, std::int64_t percent) { return value + value * percent / 100; }
@@ -144,6 +147,9 @@ void BattleCharWork::takeDamage(std::int32_t amount) {
     }
     if (battle != nullptr) {
         battle->pinchCheckRequest = 1;
+        if (!isEnemy() && amount > 0 && battle->resultManager != nullptr) {
+            battle->resultManager->tacticalBonus.countOccurrence(kDamageTakenBonus, false);
+        }
     }
 }
 

@@ -9,7 +9,9 @@
 
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_magic.h"
+#include "framework/core/text_helpers.h"
 #include "game/battle/battle_proc.h"
+#include "game/field/field_map.h"
 #include "game/field/char_work.h"
 #include "game/script/kx3_script.h"
 
@@ -29,12 +31,59 @@ BattleCharWork::BattleCharWork(BattleProc* battle) : battle(battle) {
     statusRow.chrId = 0xFFFF;
     magicWork = new BattleMagic(this);
     aiWork = new BattleAiWork(this);
+    hairReset = new BattleHairReset(this);
+    savedAnim.reset();
+    savedAnim2.reset();
+    iconMarks.lookUp(battle != nullptr ? battle->battleTable : nullptr);
 }
 
 BattleCharWork::~BattleCharWork() {
+    release();
+    for (BattleTargetedAction* entry : targetedActions) {
+        delete entry;
+    }
+    (void)targetedActions.reset();
+}
+
+void BattleCharWork::release() {
+    if (chara != nullptr) {
+        (void)chara->callAniFunction("AniBtlRelease", 0);
+    }
+    delete scriptObject;
+    scriptObject = nullptr;
     delete aiWork;
+    aiWork = nullptr;
     delete magicWork;
-    delete aiScript;
+    magicWork = nullptr;
+    delete hairReset;
+    hairReset = nullptr;
+    followOwner = nullptr;
+    delete follower;
+    follower = nullptr;
+    delete scriptList;
+    scriptList = nullptr;
+    (void)effectList.reset();
+    CharWork* model = chara;
+    if (model == nullptr) {
+        return;
+    }
+    chara = nullptr;
+    model->m_battleWork = nullptr;
+    // A part's model is its own: the field never listed it.
+    if (createdByBattle == kOwnModel) {
+        model->release();
+        delete model;
+        return;
+    }
+    model->stopAllEffects();
+    model->setClipHold(false);
+    model->m_bankInUse = 0;
+    if (createdByBattle == kFieldModel) {
+        frameworkLog(2, "戦闘キャラの破棄(%d:%s) \r\n", model->getId(), model->getName());
+        if (battle != nullptr && battle->fieldMap != nullptr) {
+            battle->fieldMap->releaseCharacter(model);
+        }
+    }
 }
 
 std::uint16_t BattleCharWork::getModelId() const { return chara != nullptr ? chara->getId() : kNoCharacter; }
@@ -68,6 +117,15 @@ CharWork* BattleCharWork::getTargetChara(std::int32_t index) const {
 std::uint32_t BattleCharWork::getTargetCount() const { return magicWork->targets.count(); }
 
 std::uint16_t BattleCharWork::getCurrentAiActionId() const { return aiWork->preparedActionId(); }
+
+void BattleCharWork::clearSecondTargets() {
+    magicWork->secondTargets.clear();
+    magicWork->secondTargetMark = 0;
+}
+
+const StatusData& BattleCharWork::getCharData(bool noRedirect) const {
+    return noRedirect ? statusRow : getOwnerEntry()->statusRow;
+}
 
 void BattleCharWork::setStateFlags(std::uint32_t bits) {
     stateFlags |= bits;

@@ -13,6 +13,7 @@
 #include "engine/core/memory_base.h"
 #include "engine/core/vector_math.h"
 #include "game/app/kx3_app.h"
+#include "game/battle/battle_char_entries.h"
 #include "game/battle/battle_master_quartz.h"
 #include "game/tables/status_table.h"
 
@@ -64,10 +65,18 @@ public:
     static constexpr std::uint32_t kFixedInPlace = 0x2000000;
 
     explicit BattleCharWork(BattleProc* battle);
-    // Deletes its works and its AI script, never its field character.
+    // Runs the release, then frees the targeted actions.
     virtual ~BattleCharWork();
     BattleCharWork(const BattleCharWork&) = delete;
     BattleCharWork& operator=(const BattleCharWork&) = delete;
+
+    // Lets the fighter go, in this order: its "AniBtlRelease" animation
+    // function, its script object, its AI work, rules work and hair reset,
+    // its follower, its script list and effect list; then a model of its
+    // own is deleted, and a model of the field's leaves the battle: its
+    // effects stop, its animation is let go, and one the battle made is
+    // released through the field with a line in the log. Safe to run again.
+    void release();
 
     // ---- Identity ----
     // The proxy id when set, else the field character's id, else -1.
@@ -183,6 +192,17 @@ public:
     CharWork* getTargetChara(std::int32_t index) const;
     std::uint32_t getTargetCount() const;
     std::uint16_t getCurrentAiActionId() const;
+    // Empties the rules work's second target list and clears its mark.
+    void clearSecondTargets();
+    // The status row: the owner's for a linked proxy unless noRedirect.
+    const StatusData& getCharData(bool noRedirect = false) const;
+    void setIconMarksVisible(bool visible) { iconMarks.visible = visible; }
+    // Whether the scene scripts' list is there with both its words set.
+    bool isScriptListActive() const {
+        return scriptList != nullptr && scriptList->firstWord != 0 && scriptList->lastWord != 0;
+    }
+    // The row's flag byte the AI's target rules compare.
+    std::uint8_t statusRowFlag() const { return getCharData().byte2; }
 
     // ---- Flags and tasks ----
     // With 0x1000000 the model's animation is held (set) or let go (clear),
@@ -206,8 +226,10 @@ public:
     // Whether the point lies within reach, less the margin; with a reach
     // above 0 a distance whose fraction is below 0.5 drops it.
     bool isWithinReach(const Zizuz::Math::Vector3& point, float margin, float reach) const;
-    // The facing (radians); the field character turns to it at once with applyNow.
+    // The facing (radians); the field character turns to it at once with
+    // applyNow, or while the quick display's fast run is opaque.
     void setDirection(float angle, bool applyNow);
+    bool isQuickFastRun() const;
     void facePoint(const Zizuz::Math::Vector3& point, bool applyNow);
     // Turns toward the rules work's target or, failing it, the nearest
     // opponent that can be faced; a confused or charmed fighter finds no one.
@@ -220,15 +242,47 @@ public:
     // duration (0 or less: straight to the target on the next update).
     bool startJump(const Zizuz::Math::Vector3& target, float height, float gravity, std::int32_t ease);
     bool startTimedMove(const Zizuz::Math::Vector3& target, float duration, std::int32_t ease);
+    // A walk at the row's move speed x the random size x the factor (a
+    // second when that speed is not above 0).
+    bool startWalk(const Zizuz::Math::Vector3& target, float speedFactor, std::int32_t easing);
+    // One step of a walk or timed move (battle_char_walk.cpp): swept
+    // against walls, at its end put onto the ground below (a line in the
+    // log when there is none); with faceMovement the fighter turns along
+    // its step. True once no move is left.
+    bool updateMove(float dt, bool faceMovement);
+    // A capsule of the fighter's radius and half its height, 0.4 above the
+    // points, swept against bodies and walls: on a hit to's x and z stop
+    // there and the result is true.
+    bool sweepTo(const Zizuz::Math::Vector3& from, Zizuz::Math::Vector3& to) const;
+    // The character placed again where it stands, on the ground.
+    void groundAtPosition();
+    // The position raised to the reference node, measured once a clip.
+    Zizuz::Math::Vector3 getBasePosition();
+    // The point and radius the battle camera frames the fighter by.
+    void getCenterForCamera(Zizuz::Math::Vector3& centre, float& radius) const;
+    // In front of the other along its facing, the two radii apart, on the ground.
+    void placeInFrontOf(const BattleCharWork* other);
+    // The model scale that fits the width, height and depth asked (all
+    // negative: the fighter's own size); with clampToScale never above it.
+    void fitModelScale(bool clampToScale, float width, float height, float depth);
     // True once the jump has landed at its target.
     bool updateJump(float dt, float gravity);
+    // A move's progress eased: 0 none, 1 ease-in, 2 sine-out, 3 cosine.
+    static float easeMove(float t, std::int32_t ease);
     void clearMove();
     bool isMoving() const { return moveDuration > 0.0f; }
     void setStoredPos(const Zizuz::Math::Vector3& at) { storedPos = at; }
     // Back inside the battle area; true when moved.
     bool keepInsideArea();
-    // Pushes this fighter and the other apart where their circles overlap.
+    // Whether the fighter can be pushed apart from others at all: in a
+    // battle, not in alternate form, clinging, vanished or moving, its
+    // character neither inactive, intangible nor hidden.
+    bool canSeparate() const;
+    // Pushes this fighter and the other apart where their circles overlap
+    // (battle_char_separation.cpp).
     void separateFrom(BattleCharWork* other, float dt);
+    // The push of separateFrom for two fighters that can both be separated.
+    void pushApartFrom(BattleCharWork* other, float dt);
     std::int32_t getDirectionMode() const { return m_directionMode; }
 
     // ---- Crafts (the scene scripts fill them) ----
@@ -282,8 +336,8 @@ public:
     float taskTimer = 0.0f;
     BattleMagic* magicWork = nullptr;
     BattleAiWork* aiWork = nullptr;
-    // The AI script the fighter owns (enemies), or null.
-    ScriptScn* aiScript = nullptr;
+    // The fighter's own script (its AI tables and "CheckBattleTurn"), or null.
+    ScriptScn* scriptObject = nullptr;
     std::int16_t ownerId = -1;
     // The suffix of an alternate form's animation functions.
     char formSuffix[32] = {};
@@ -320,6 +374,61 @@ public:
     float taskTimeLimit = 0.0f;
     std::uint32_t idlePose = 0;
     BattleMasterQuartz masterQuartz[2] = {BattleMasterQuartz(this), BattleMasterQuartz(this)};
+
+    // The level status of the fighter's row (setupFromRow).
+    KX3App::LevelStatus levelStatus;
+    std::int16_t spareWord = 0;
+    std::int16_t reservedIndex = -1;
+    std::int16_t partOfId = -1;
+    std::uint8_t spare = 0;
+    // The S-crafts, those whose help text is the text table's, and the ids
+    // the scene scripts query.
+    Zizuz::PArray<std::uint16_t> sCraftIds;
+    Zizuz::PArray<std::uint16_t> sCraftTextIds;
+    Zizuz::PArray<std::uint16_t> scriptCraftIds;
+    // Actions aimed at the fighter (owned).
+    Zizuz::PArray<BattleTargetedAction*> targetedActions;
+    Zizuz::PArray<BattleCollisionShape> collisionShapes;
+    // Read from the owner entry (getOwnerEntry) whatever the proxy flag.
+    Zizuz::PArray<BattleAttackKindRow> attackKindRows;
+    Zizuz::PArray<BattleActionAlias> actionAliases;
+    std::uint32_t attackKind = 0;
+    // Equipment slots whose once-only effect is spent.
+    Zizuz::PArray<std::int32_t> usedEquipSlots;
+    float moveScale = 1.0f;
+    std::uint64_t moveSpare[2] = {};
+    // Task work.
+    Zizuz::PArray<std::uint32_t> taskList;
+    float workTime = -1.0f;
+    using TaskRoutine = void (*)(BattleCharWork& fighter, float dt);
+    TaskRoutine taskRoutine = nullptr;
+    std::uint8_t stanceNextMark = 0;
+    // The damage reactions the damage task has started.
+    std::int32_t damageReactions = 0;
+    // Effect handles the fighter keeps; freed at release.
+    Zizuz::PArray<std::uint32_t> effectList;
+    BattleHairReset* hairReset = nullptr;
+    char formName[32] = {};
+    // The saved animation states and the play time kept with the second.
+    BattleAnimSnapshot savedAnim;
+    BattleAnimSnapshot savedAnim2;
+    float savedAnimTime = -1.0f;
+    std::int32_t pendingClip = -1;
+    // The list the scene scripts attach (owned), or null.
+    BattleScriptList* scriptList = nullptr;
+    // A follow character's fighter, and the follow character this one owns.
+    BattleCharWork* followOwner = nullptr;
+    BattleCharWork* follower = nullptr;
+    float followDistance = 0.0f;
+    float followAngle = 0.0f;
+    // The height of the model's reference node, measured for the clip.
+    std::int32_t groundCacheClip = -1;
+    float groundCacheOffset = 1.0f;
+    BattleIconMarks iconMarks;
+    // A giant-robot unit's link moves (alone, with two or more others) and rush move.
+    std::uint16_t linkMoveId = 0;
+    std::uint16_t linkMoveIdTrio = 0;
+    std::uint16_t rushMoveId = 0;
 
 private:
     std::int32_t m_directionMode = 0;

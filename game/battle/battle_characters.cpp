@@ -163,7 +163,7 @@ BattleCharWork* BattleProc::createBattleCharacter(BattleProc* battle, std::uint1
     model->setLookAtObject(nullptr, 1.0f, false);
     model->m_battleWork = character;
     character->chara = model;
-    character->aiScript = aiScript;
+    character->scriptObject = aiScript;
 
     character->setDirection(facing, false);
     character->stateFlags |= row->flags;
@@ -237,7 +237,7 @@ BattleCharWork* BattleProc::spawnPartyChar(std::uint16_t id, bool addToChars) {
             createBattleCharacter(this, chrId, row->name.c_str(), kParked, 180.0f, script, -1, nullptr, -1.0f, false);
         // The script served the tables only.
         if (made != nullptr) {
-            made->aiScript = nullptr;
+            made->scriptObject = nullptr;
         }
         delete script;
         return made;

@@ -122,6 +122,9 @@ public:
     // The characters an enemy depends on: it fights on while one of them
     // has not vanished.
     BattleCharList dependents;
+    // The second target list of an action and its mark byte.
+    BattleCharList secondTargets;
+    std::uint8_t secondTargetMark = 0;
     // Set by the rules while the fighter's action is still being worked
     // out: no new turn starts then.
     std::uint8_t busyMark = 0;

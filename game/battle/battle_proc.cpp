@@ -1,5 +1,6 @@
 #include "game/battle/battle_proc.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/timer.h"
@@ -30,28 +31,11 @@ BattleProc::~BattleProc() {
 
 void BattleProc::setupBattle(std::int32_t kind, std::int32_t option) {
     releaseChars();
+    if (const KX3App* app = getApp(); app != nullptr) {
+        difficultyStep = static_cast<std::uint8_t>(std::clamp(app->getDifficultyLevelOffset(), -128, 127));
+    }
     BattleProcBase::setupBattle(kind, option);
 }
-
-namespace {
-
-void releaseModelOf(BattleCharWork* character, FieldMap* field) {
-    CharWork* model = character->chara;
-    if (model == nullptr) {
-        return;
-    }
-    model->m_battleWork = nullptr;
-    model->m_bankInUse = 0;
-    character->chara = nullptr;
-    if (character->createdByBattle == BattleCharWork::kFieldModel && field != nullptr) {
-        field->releaseCharacter(model);
-    } else if (character->createdByBattle == BattleCharWork::kOwnModel) {
-        model->release();
-        delete model;
-    }
-}
-
-}  // namespace
 
 void BattleProc::releaseChar(BattleCharWork* character) {
     if (character == nullptr) {
@@ -62,13 +46,11 @@ void BattleProc::releaseChar(BattleCharWork* character) {
                                  &savedReserveParty, &targetCandidates}) {
         (void)list->remove(character);
     }
-    releaseModelOf(character, fieldMap);
     delete character;
 }
 
 void BattleProc::releaseChars() {
     for (BattleCharWork* character : chars) {
-        releaseModelOf(character, fieldMap);
         delete character;
     }
     for (BattleCharList* list : {&chars, &partyChars, &activeParty, &reserveParty, &leftChars, &excludedListC,

@@ -164,6 +164,12 @@ public:
     std::int32_t countEnemies(bool livingOnly) const;
     // The character whose turn it is (the AT bar's current actor), or null.
     BattleCharWork* getCurrentActor() const;
+    // The frame's separation (battle_char_separation.cpp): unless the actor
+    // runs an S-craft or an action of category 11 or 12, every fighter may
+    // turn again, every pair outside the special lists is pushed apart
+    // (separatePairs) and every fighter is brought back inside the area.
+    void separateChars(float dt);
+    void separatePairs(float dt);
 
     // ---- Cut-in slots and script-facing operations (battle_cutin_slots.cpp, battle_script_services.cpp) ----
     RenderTarget* getBustshotTarget();
@@ -230,6 +236,11 @@ public:
     void* gameDataBlock = nullptr;
     std::uint32_t battleRecords[kRecordCount] = {};
     BattleCharList chars;
+    // The damage and scaling step of the difficulty, set at set-up.
+    std::uint8_t difficultyStep = 0;
+    // The quick display's stage (2: its fast run) and its fade sprite's opacity.
+    std::int32_t quickStage = 0;
+    float quickFadeOpacity = 0.0f;
     BattleCharList partyChars;
     BattleCharList activeParty;
     BattleCharList reserveParty;

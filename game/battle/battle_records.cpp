@@ -89,11 +89,12 @@ void BattleProc::updatePinch() {
         battleFlags &= ~kPinch;
     }
     if (resultManager != nullptr) {
-        const BattleResultManager::BonusRecord* bonus = resultManager->getBonus(kPinchBonus);
+        BattleResultTacticalBonus& bonuses = resultManager->tacticalBonus;
+        const BattleResultTacticalBonus::BonusRecord* bonus = bonuses.getBonus(kPinchBonus);
         if ((battleFlags & kPinch) != 0) {
-            resultManager->clearHeld(kPinchBonus);
+            bonuses.clearHeld(kPinchBonus);
         } else if (bonus != nullptr && bonus->held == 0) {
-            resultManager->countTacticalBonus(kPinchBonus, false);
+            bonuses.countOccurrence(kPinchBonus, false);
         }
     }
 }

@@ -42,6 +42,11 @@ protected:
 class CampMenu : public FieldMenuBase {
 public:
     using FieldMenuBase::open;
+    // Draws a face layout (chr_face.h) of the character at (x, y), or centred
+    // on it, with the colours and the quad's draw flags; nothing without a
+    // face texture, and id -1 is logged.
+    static void renderChrFace(std::int16_t id, float x, float y, const float* colour, const float* addColour,
+                              std::uint32_t layout, float scaleX, float scaleY, bool centred, std::uint32_t flags);
     // Opened on a page with an option (the scripts add 0x20000000).
     void open(std::int32_t page, std::int32_t option) {
         m_page = page;

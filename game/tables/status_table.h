@@ -26,6 +26,20 @@ struct StatusPairGroups {
 };
 
 struct StatusData {
+    // The seven float values of a row, stored as their bits in params.
+    enum Param : std::uint32_t {
+        kScale = 0,
+        kHeightFactor = 1,
+        kWidthFactor = 2,
+        kMoveSpeed = 3,
+        kTurnSpeed = 4,
+        kEffectScale = 5,
+        kShadowFactor = 6,
+    };
+    // The value of a float parameter; 0 for one that is not finite.
+    float paramFloat(Param which) const;
+    void setParamFloat(Param which, float value);
+
     TableString name;
     TableString text2;
     TableString text3;

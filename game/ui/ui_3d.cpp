@@ -40,7 +40,7 @@ UIItem_3D::~UIItem_3D() {
     model.release();
 }
 
-bool UIItem_3D::create(const char* assetName, std::int32_t selector) {
+bool loadUIModel(ObjectUI& model, const char* assetName, std::int32_t selector) {
     FAssetLoader* loader = getAssetLoader();
     KX3App* app = getApp();
     const char* pattern =
@@ -69,6 +69,8 @@ bool UIItem_3D::create(const char* assetName, std::int32_t selector) {
     model.setUp();
     return true;
 }
+
+bool UIItem_3D::create(const char* assetName, std::int32_t selector) { return loadUIModel(model, assetName, selector); }
 
 void UIItem_3D::attach(UIRenderTargetEntry* entry, void* data) {
     renderEntry = entry;

@@ -24,6 +24,11 @@ struct UIRenderTargetEntry {
     std::uint8_t notReady = 0;
 };
 
+// Loads a model's package into a UI field object and makes its
+// controller (selector: the additional-content index, -1 the base game);
+// false, with a log line when the package is missing, on any failure.
+bool loadUIModel(ObjectUI& model, const char* assetName, std::int32_t selector);
+
 class UIItem_3D : public UIItem {
 public:
     UIItem_3D() = default;

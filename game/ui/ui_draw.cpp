@@ -4,8 +4,10 @@
 #include <cstring>
 
 #include "engine/d3d11/texture_d3d11.h"
+#include "game/app/kx3_app.h"
 #include "game/draw/custom_sprite.h"
 #include "game/draw/sprite_renderer.h"
+#include "game/draw/three_slice.h"
 
 namespace UIDraw {
 
@@ -114,6 +116,65 @@ int textureRect(Zizuz::PRendering::PTexture2D* tex, float x0, float y0, float x1
         detail::recorder->calls.push_back(std::move(call));
     }
     return drawTextureRect(tex, x0, y0, x1, y1, u0, v0, u1, v1, angle, colour, specular, matrix, flags);
+}
+
+void text(float x, float y, const char* shown, std::uint32_t colour, float alpha, float fontSize, float widthScale) {
+    if (shown == nullptr) {
+        return;
+    }
+    if (detail::recorder != nullptr) {
+        Call call;
+        call.kind = Call::kText;
+        call.x = x;
+        call.y = y;
+        call.left = fontSize;
+        call.right = widthScale;
+        call.colour[0] = static_cast<float>((colour >> 16) & 0xFF) / 255.0f;
+        call.colour[1] = static_cast<float>((colour >> 8) & 0xFF) / 255.0f;
+        call.colour[2] = static_cast<float>(colour & 0xFF) / 255.0f;
+        call.colour[3] = alpha;
+        call.text = shown;
+        detail::recorder->calls.push_back(std::move(call));
+    }
+    KX3App* app = getApp();
+    if (app != nullptr) {
+        app->drawText(x, y, shown, colour | 0xFF000000u, 0.0f, alpha, fontSize, widthScale, 0, 1.0f, 0, false, false,
+                      nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 1.0f, 3);
+    }
+}
+
+float textWidth(const char* shown, float fontSize) {
+    KX3App* app = getApp();
+    if (app == nullptr || shown == nullptr) {
+        return 0.0f;
+    }
+    float width = 0.0f;
+    float height = 0.0f;
+    app->measureText(shown, fontSize, 0, &width, &height);
+    return width;
+}
+
+void threeSlice(Zizuz::PRendering::PTexture2D* tex, float x, float y, float width, float srcHeight, float srcX,
+                float srcY, float leftCapWidth, float middleSrcWidth, float rightCapWidth, const float* colour,
+                const float* addColour, float height, float scaleX, std::uint32_t drawFlags) {
+    if (detail::recorder != nullptr && tex != nullptr) {
+        Call call;
+        call.kind = Call::kThreeSlice;
+        call.texture = tex;
+        call.x = x;
+        call.y = y;
+        const float middle = width - leftCapWidth - rightCapWidth > 0.0f ? width - leftCapWidth - rightCapWidth : 0.0f;
+        call.right = (leftCapWidth + middle + rightCapWidth) * scaleX;
+        call.bottom = height > 0.0f ? height : srcHeight;
+        call.u0 = srcX;
+        call.v0 = srcY;
+        copy4(call.colour, colour, kOne);
+        copy4(call.specular, addColour, kZero);
+        call.flags = drawFlags;
+        detail::recorder->calls.push_back(std::move(call));
+    }
+    drawThreeSlice(tex, x, y, width, srcHeight, srcX, srcY, leftCapWidth, middleSrcWidth, rightCapWidth, colour,
+                   addColour, height, scaleX, drawFlags);
 }
 
 void detail::recordSprite(const CustomSprite* s) { detail::recorder->calls.push_back(spriteCall(Call::kSprite, s)); }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/draw/custom_sprite.h"
@@ -17,7 +18,7 @@ class PTexture2D;
 namespace UIDraw {
 
 struct Call {
-    enum Kind : std::uint8_t { kTexture, kTextureRect, kSprite, kSpriteDraw, kMesh, kMesh3D };
+    enum Kind : std::uint8_t { kTexture, kTextureRect, kSprite, kSpriteDraw, kMesh, kMesh3D, kThreeSlice, kText };
     Kind kind = kTexture;
     Zizuz::PRendering::PTexture2D* texture = nullptr;
     // Quads: the pivot (drawTexture) and the rectangle about it, or the
@@ -31,6 +32,11 @@ struct Call {
     float specular[4] = {};
     std::uint32_t flags = 0;
     const float* camera = nullptr;
+    // Texts: the text at (x, y), its size in left, the width scale in right,
+    // the colour word's channels and the alpha in colour.
+    std::string text;
+    // Three-slice bars: at (x, y), right the drawn width and bottom the drawn
+    // height, u0 and v0 the source's texels.
     // Sprites: the sprite as it was drawn (its position, scale, angle and
     // colour above); meshes: the uploaded vertices, 9 floats each.
     const CustomSprite* sprite = nullptr;
@@ -61,6 +67,16 @@ int texture(Zizuz::PRendering::PTexture2D* texture, float x, float y, float left
 int textureRect(Zizuz::PRendering::PTexture2D* texture, float x0, float y0, float x1, float y1, float u0, float v0,
                 float u1, float v1, float angle, const float* colour, const float* specular, const float* matrix,
                 std::uint32_t flags);
+// The application's text draw of a panel: at (x, y), ARGB colour word
+// (its alpha ignored), the alpha, font size and width scale; nothing
+// without an application.
+void text(float x, float y, const char* text, std::uint32_t colour, float alpha, float fontSize, float widthScale);
+// The width of the text at the size, 0 without an application.
+float textWidth(const char* text, float fontSize);
+// drawThreeSlice, recorded as one call.
+void threeSlice(Zizuz::PRendering::PTexture2D* texture, float x, float y, float width, float srcHeight, float srcX,
+                float srcY, float leftCapWidth, float middleSrcWidth, float rightCapWidth, const float* colour,
+                const float* addColour, float height, float scaleX, std::uint32_t drawFlags);
 namespace detail {
 // The installed recorder (null: none).
 extern Recorder* recorder;

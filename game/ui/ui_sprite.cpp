@@ -43,6 +43,24 @@ bool UIItem_Sprite::makeSprite() {
     return sprite != nullptr;
 }
 
+UIItem_Sprite* UIItem_Sprite::createMesh(UIItem* parentItem, const float* vertices, std::uint32_t vertexCount,
+                                         PTexture2D* texture) {
+    UIItem_Sprite* item = new UIItem_Sprite;
+    if (item == nullptr) {
+        return nullptr;
+    }
+    if (!item->makeSprite()) {
+        delete item;
+        return nullptr;
+    }
+    item->sprite->m_texture = orDefault(texture);
+    (void)UIDraw::mesh(item->sprite, vertices, vertexCount, nullptr, 0, 2);
+    item->setParent(parentItem);
+    item->moveTo(0.0f, 0.0f, 0.0f, 0);
+    item->fadeTo(1.0f, 0.0f, 0);
+    return item;
+}
+
 int setQuadInt(CustomSprite* sprite, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, float u1,
                float v1, float u2, float v2, PTexture2D* texture) {
     return sprite->setQuad(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),

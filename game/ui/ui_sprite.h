@@ -32,6 +32,11 @@ public:
                                          std::int16_t priority, std::int16_t parentIndex);
     bool init(UIItem* parent, float x1, float y1, float x2, float y2, float u1, float v1, float u2, float v2,
               Zizuz::PRendering::PTexture2D* texture);
+    // A sprite whose mesh is the given triangle list (9 floats a vertex,
+    // without indices), at (0, 0) with alpha 1; null when no sprite can be
+    // made.
+    static UIItem_Sprite* createMesh(UIItem* parent, const float* vertices, std::uint32_t vertexCount,
+                                     Zizuz::PRendering::PTexture2D* texture);
 
     CustomSprite* getSprite() override { return sprite; }
     bool update(float dt) override;

@@ -503,7 +503,8 @@ void endlessDungeon(std::vector<Schema>& schemas) {
 }
 
 // The mini-games: the fishing table beside its fishing points ("t_fish")
-// and the result screen's ranks, stage titles and texts ("t_mg_result").
+// and the result screen's ranks, stage titles and texts ("t_mg_result");
+// the versus block puzzle's characters ("t_mg07", beside "text_lst").
 void miniGames(std::vector<Schema>& schemas) {
     schemas.insert(schemas.end(), {
         {"rod_base", {{"id", T::U16}, {"wheelTurnTime", T::F32}, {"needleTurnTime", T::F32}, {"distanceScale", T::F32},
@@ -516,6 +517,9 @@ void miniGames(std::vector<Schema>& schemas) {
         {"MGRank", {{"gameId", T::I32}, {"stage", T::I32}, {"rank", T::I32}, {"minScore", T::I32}, {"itemSetId", T::U16}}},
         {"MGStage", {{"gameId", T::I32}, {"stage", T::I32}, {"title", T::String}}},
         {"MGText", {{"id", T::I16}, {"text", T::String}}},
+        {"MG07ChrData", {{"id", T::I16}, {"level", T::I16}, {"style", T::I16}, {"portrait", T::String},
+                         {"effect", T::String}, {"voiceStart", T::I16}, {"voiceWin", T::I16}, {"voiceLose", T::I16},
+                         {"unlockFlag", T::U16}, {"clearFlag", T::U16}, {"pickFlag", T::U16}}},
     });
 }
 

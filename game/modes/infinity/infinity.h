@@ -105,6 +105,11 @@ public:
     void buildFloorNames();
     void clearMapNameCache();
 
+    // ---- Floor devices ----
+    // Start flag i (0-3) of the switch on the floor: scenario flag 29536 +
+    // 40 x layer + 4 x floor + i.
+    void setBridgeFlag(std::int32_t layer, std::int32_t floor, std::uint32_t i, bool on);
+
     // ---- Run block, reset and reseeding ----
     void writeRunBlock(std::uint8_t* block) const;
     // The block comes from a save the player can edit: values its readers

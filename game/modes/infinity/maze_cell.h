@@ -14,6 +14,9 @@ struct MazeCell;
 
 // One side's record of a cell (index = side index).
 struct MazeSideRecord {
+    // Flag bits: on all four sides of a switch crossing; a trap border.
+    static constexpr std::uint32_t kSwitchMark = 1;
+    static constexpr std::uint32_t kTrapBorder = 0x100;
     // Bit 0 on all four sides of a bridge cell.
     std::uint32_t flags = 0;
     Zizuz::PArray<MazeCell*> cells;
@@ -33,10 +36,13 @@ inline constexpr std::uint32_t CraftTrap = 0x4000;
 inline constexpr std::uint32_t MagicTrap = 0x8000;
 inline constexpr std::uint32_t BlindTrap = 0x10000;
 inline constexpr std::uint32_t FireTrap = 0x20000;
+inline constexpr std::uint32_t Traps = 0x3C000;
 inline constexpr std::uint32_t HillsRoom = 0x40000;
 inline constexpr std::uint32_t WedgeRoom = 0x80000;
 inline constexpr std::uint32_t SwitchCell = 0x400000;
 inline constexpr std::uint32_t Used = 0x800000;
+// Bits of extraFlags: the stopper dead end.
+inline constexpr std::uint32_t Stopper = 0x80000;
 // A neighbour's opening faces the cell.
 inline constexpr std::uint32_t Reserved = 0x80000000;
 }  // namespace MazeCellFlag

@@ -58,6 +58,23 @@ inline constexpr std::uint32_t RampsAndCorridors = 0xF000601;
 inline constexpr std::uint32_t Special = 0x1000300E;
 }  // namespace MazeChipFlag
 
+// Chip kinds the passes name.
+namespace MazeChipKind {
+// Straight corridors: open Up and Down (joined across rows), and Left and
+// Right (joined along columns).
+inline constexpr std::int32_t AcrossRows = 6;
+inline constexpr std::int32_t AlongColumns = 5;
+inline constexpr std::int32_t Crossing = 15;
+// The switch crossing (a bridge of two levels).
+inline constexpr std::int32_t Switch = 78;
+// The two cells of a long piece across rows (first row, next row) and
+// along columns (first column, next column).
+inline constexpr std::int32_t LongAcrossFirst = 82;
+inline constexpr std::int32_t LongAcrossSecond = 80;
+inline constexpr std::int32_t LongAlongFirst = 79;
+inline constexpr std::int32_t LongAlongSecond = 81;
+}  // namespace MazeChipKind
+
 // Where the four kinds of a four-cell block stand on its 2 x 2 square, by
 // the block's rotation: (row, column) offsets of the anchor, the second,
 // the third and the fourth kind from the square's top-left cell.

@@ -103,6 +103,15 @@ struct MazeJunctionPoint {
     std::int32_t smallestLoop = 0xFFFF;
 };
 
+// A slope to lay: the cell, the cells before and after it on its way, and
+// the flag the joint chip choice takes.
+struct MazeSlopeTriple {
+    MazeCell* cell = nullptr;
+    MazeCell* previous = nullptr;
+    MazeCell* next = nullptr;
+    bool flag = false;
+};
+
 // Why an attempt of the floor's generation was rejected: the index of its
 // counter in retryCounts.
 namespace MazeRetry {
@@ -151,7 +160,25 @@ public:
         wantWedgeRoom,
         wantHillsRoom,
         wishedMonsterCount = monsterBudget,
+        // The same bytes as the floor roles of the layer name them.
+        featureFloor = hallQuotaA,
+        styleLevel = hallQuotaC,
+        plainStyle = hallQuotaB,
+        roleA = wantSwitch,
+        roleB = wantStopper,
+        bonusMark = group45Budget,
+        crystalFloor = group3Budget,
+        bigFloorMark = eliteBudget,
+        monsterWish = monsterBudget,
+        boxWish = treasureBudget,
+        familyRole11 = wantBlindTrap,
+        familyRole12 = wantCraftTrap,
+        familyRole13 = wantMagicTrap,
+        familyRole14 = wantFireTrap,
+        specialFloorA = wantWedgeRoom,
+        specialFloorB = wantHillsRoom,
     };
+    static constexpr std::uint32_t kMostTreasures = 16;
 
     MazeFloor() = default;
     MazeFloor(const MazeFloor&) = delete;
@@ -273,6 +300,58 @@ public:
     void computeHeights();
     float gimmickRatio() const;
 
+    // ---- Layer passes: long pieces, loops, rooms ----
+    // Long pieces over straight pairs of the branches and runs, and the
+    // branch rooms beside them.
+    void placeBridges(RandMgr* stream);
+    void layLongPiece(MazeCell& first, MazeCell& second, bool acrossRows);
+    // Every piece's cells pointed at its anchor.
+    void linkGroups();
+    // The recorded loops as walks, their cells' loop bits, and the loops
+    // two overlapping loops form.
+    void enumerateLoops();
+    // A walk through all the candidates from the first, one direction only.
+    bool walkLoopCells(const Zizuz::PArray<MazeCell*>& candidates, Zizuz::PArray<MazeCell*>& walk);
+    // The loops widened by chords, side branches and blocks into loopWork.
+    void buildLoopSets();
+    void walkOffLoop(std::uint32_t set, MazeCell& from, MazeCell& start);
+    void placeLoopRooms(RandMgr* stream);
+    // Dead ends and then the best corridor cells made rooms, until 40 %;
+    // the heights after.
+    void placeRooms(RandMgr* stream);
+    MazeCell* placeRoom(RandMgr* stream, const Zizuz::PArray<MazeCell*>& candidates, std::uint32_t kind);
+    // The room piece of the cell's openings (nothing when there is none).
+    void convertToRoom(MazeCell& cell);
+    // Rooms (1) and other special pieces (0.4) over the occupied cells; 0
+    // on a floor without one.
+    float roomRatio() const;
+
+    // ---- Weights and positions ----
+    void computeWeights();
+    void clearDistanceOf(MazeCell& cell);
+    void computePositions();
+
+    // ---- Traps, slopes, switch and boxes, special room, bridge check ----
+    void placeTrapArea(RandMgr* stream);
+    void markTrapBorders();
+    void placeSlopes(RandMgr* stream);
+    // A slope group's rises and falls on the smallest loop it lies on.
+    void placeGroupSlopes(RandMgr* stream, const Zizuz::PArray<MazeCell*>& group,
+                          const Zizuz::PArray<MazeSlopeTriple>& anchors);
+    void placeSwitch(RandMgr* stream);
+    void placeBoxRooms(RandMgr* stream);
+    // The box (pair 0) or the two linked boxes (pair 1) of a box room.
+    bool placeRoomBoxes(std::uint8_t pair, MazeCell& cell, std::uint8_t kind);
+    void placeSpecialRoom(RandMgr* stream);
+    // The last first-kind switch made a plain crossing when the floor is not
+    // walkable with its straight-only rule.
+    void fixBridge();
+    MazeCell* lastFirstKindSwitch();
+    // The crossing in the switch's place, its side marks gone.
+    void replaceSwitch(MazeCell& cell);
+    // The run's bonus flag of the floor's layer: upgraded boxes.
+    bool bonusBoxes() const;
+
     // ---- Floors of a half ----
     // The exit of this floor and the arrival on the next, down the half.
     void placeElevators(RandMgr* stream);
@@ -346,5 +425,11 @@ public:
 // The position in path of a cell of the list, searched from next to index
 // (forward, then from the start; or backward, then from the end) and at
 // least two steps away along the path taken as a cycle; 0xFFFF none.
+// The shorter way between two positions of a cycle of the size.
+inline std::uint32_t cyclicDistance(std::uint32_t a, std::uint32_t b, std::uint32_t size) {
+    const std::uint32_t d = a > b ? a - b : b - a;
+    return d < size - d ? d : size - d;
+}
+
 std::uint32_t findNearestListedCell(const Zizuz::PArray<MazeCell*>& list, const Zizuz::PArray<MazeCell*>& path,
                                     std::uint32_t index, bool forward);

@@ -85,8 +85,7 @@ std::uint32_t findNearestListedCell(const Zizuz::PArray<MazeCell*>& list, const 
         if (!list.contains(path[at])) {
             return false;
         }
-        const std::uint32_t apart = at > index ? at - index : index - at;
-        return (apart < n - apart ? apart : n - apart) >= 2;
+        return cyclicDistance(at, index, n) >= 2;
     };
     if (forward) {
         for (std::uint32_t at = index + 1; at < n; ++at) {

@@ -4,9 +4,8 @@
 
 namespace {
 
-// Straight pieces open Up and Down, and Left and Right.
-constexpr std::int32_t kAcrossRows = 6;
-constexpr std::int32_t kAlongColumns = 5;
+constexpr std::int32_t kAcrossRows = MazeChipKind::AcrossRows;
+constexpr std::int32_t kAlongColumns = MazeChipKind::AlongColumns;
 
 std::int32_t straightKind(const MazeCell* cell) { return cell != nullptr && cell->chip != nullptr ? cell->chip->kind : 0; }
 

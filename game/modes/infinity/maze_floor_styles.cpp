@@ -24,6 +24,26 @@ std::uint8_t MazeMaker::hasStyleBit4(std::int32_t layer, std::int32_t floor) con
     return (floorStyle(layer, floor) & 0x10) != 0 ? 1 : 0;
 }
 
+bool MazeMaker::usesAltAssets(std::int32_t layer, std::int32_t floor) const {
+    return (floorStyle(layer, floor) & 0x01) != 0;
+}
+
+bool MazeMaker::styleFromMarks(std::int32_t layer, std::int32_t floor) const {
+    if (table == nullptr || layer < 0 || floor < 0 || floor >= 10 ||
+        static_cast<std::uint32_t>(layer) >= table->layers.count()) {
+        return false;
+    }
+    const InfinityLayerData& row = table->layers[static_cast<std::uint32_t>(layer)];
+    return ((floor < 5 ? row.params[3] : row.params[4]) & 0x20) != 0 || (layer == 0 && floor == 2);
+}
+
+const char* MazeMaker::assetName(std::int32_t layer, std::int32_t floor, std::uint32_t index) const {
+    if (table == nullptr || layer < 0) {
+        return "";
+    }
+    return table->getAsset(usesAltAssets(layer, floor) ? 1 : 0, static_cast<std::uint32_t>(layer), index);
+}
+
 float MazeMaker::define(std::int32_t id) const {
     if (table == nullptr) {
         frameworkLog(1, "notfound MazeDefine: %d\n", id);

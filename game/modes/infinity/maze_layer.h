@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/array.h"
+#include "game/modes/infinity/infinity.h"
 #include "game/modes/infinity/maze_floor.h"
 
 class MazeMaker;
@@ -24,6 +25,15 @@ class MazeLayer {
 public:
     static constexpr std::uint32_t kFloorCount = 10;
 
+    // The half's floors by the layer row, at most five.
+    std::uint32_t floorCount(std::int32_t half) const;
+    // The 17 plan bytes of every floor of the layer, copied to the counters.
+    void assignFloorRoles(const Infinity::MazeMakeDataTable* table);
+    // The cells of the point lists marked (0x20 small loops, 0x10 big).
+    void markJunctionPoints(Zizuz::PArray<MazeJunctionPoint>* pointLists);
+    void placeSwitches(std::int32_t half, Zizuz::PArray<MazeJunctionPoint>* pointLists);
+    void placeDecoPillars();
+
     MazeFloor floors[kFloorCount];
     Zizuz::PArray<MazePillar> pillars[2];
     std::int32_t layerIndex = 0;
@@ -32,4 +42,9 @@ public:
     const InfinityCrystalData* crystalRow0 = nullptr;
     const InfinityCrystalData* crystalRow1 = nullptr;
     MazeMaker* maker = nullptr;
+
+private:
+    MazeCell* markedCell(const MazeJunctionPoint& point, MazeFloor** floor);
+    // Kind 1 the first kind of switch, 0 the second.
+    void setSwitch(MazeFloor& floor, MazeCell& cell, std::uint8_t kind);
 };

@@ -64,6 +64,12 @@ public:
     std::uint8_t floorStyle(std::int32_t layer, std::int32_t floor) const;
     // Bit 0x10 of the style, as 0 or 1.
     std::uint8_t hasStyleBit4(std::int32_t layer, std::int32_t floor) const;
+    // Bit 0x01 of the style: the second set of the layer's asset names.
+    bool usesAltAssets(std::int32_t layer, std::int32_t floor) const;
+    // The half's byte takes the rolled floor marks (or floor 2 of layer 0).
+    bool styleFromMarks(std::int32_t layer, std::int32_t floor) const;
+    // Asset name 0-60 of the layer from the set the style chooses; "".
+    const char* assetName(std::int32_t layer, std::int32_t floor, std::uint32_t index) const;
     // A define of the table; 0 with a log line when it has none.
     float define(std::int32_t id) const;
 
@@ -82,6 +88,9 @@ public:
     RandMgr stream;
     // A replayed floor needed more than one attempt.
     std::uint8_t changed = 0;
+    // Floors given roles in this creation, and the role bag's used tokens.
+    std::uint8_t roleCount = 0;
+    std::uint8_t usedRoles = 0;
     // The scramble-raid block: the monster-house kind of every floor, the
     // two raid party lists (0xFFFF empty) and the run options.
     std::uint8_t houseKinds[kFloorCount] = {};
@@ -89,6 +98,10 @@ public:
     std::uint32_t runOptions = 0;
     Zizuz::PArray<MazeCharaSpawn> floorCharas;
 };
+
+// A floor's place in its half (0-4), and whether it is in the second.
+inline std::int32_t floorInHalf(std::int32_t floor) { return floor >= 5 ? floor - 5 : floor; }
+inline bool isUpperHalf(std::int32_t floor) { return floor >= 5; }
 
 // Appends a box record and returns its index; 0 with a log line when the
 // table is full.

@@ -7,7 +7,6 @@
 #include "framework/app/save_data_manager.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
-#include "game/app/save/save_image_layout.h"
 #include "game/app/system_save_data.h"
 #include "game/field/field_map.h"
 
@@ -41,26 +40,18 @@ bool SaveMenu::open(std::int32_t kind, Completion completion, void* user) {
         m_field->m_saveMenuActive = true;
     }
     std::int32_t slot = -1;
-    std::uint32_t size = 0;
     if (kind == kLoadSystem) {
         slot = static_cast<std::int32_t>(SystemSaveData::kSlot);
-        size = SystemSaveData::kSize;
     } else if (kind == kLoadAnyGame) {
         slot = m_loadSlot;
-        size = kSaveImageSize;
     }
-    if (slot < 0) {
+    m_check = SaveSeal::CheckResult{};
+    // A short file leaves zeros behind it, which no digest or CRC matches.
+    if (slot < 0 || !allocateImageBuffer()) {
         finish(false);
         return true;
     }
-    m_buffer = static_cast<std::uint8_t*>(Zizuz::PMemoryBase::operator new(size));
-    if (m_buffer == nullptr) {
-        finish(false);
-        return true;
-    }
-    // A short file leaves zeros, which no header check takes.
-    std::memset(m_buffer, 0, size);
-    if (manager->readSlotFile(slot, m_buffer, static_cast<std::int32_t>(size)) != 0) {
+    if (manager->readSlotFile(slot, m_buffer, static_cast<std::int32_t>(SaveSeal::kBufferSize)) != 0) {
         finish(false);
         return true;
     }
@@ -82,25 +73,20 @@ void SaveMenu::update(float dt) {
     }
     m_reading = false;
     bool success = manager != nullptr && manager->getResult();
-    if (success && m_kind == kLoadSystem) {
-        success = owner->takeAutoLoadedSystemSave(m_buffer, SystemSaveData::kSize);
-        if (!success) {
-            frameworkLog(6, "SaveMenu: the system data is old or damaged\n");
-        }
-    } else if (success && m_kind == kLoadAnyGame) {
-        success = owner->takeAutoLoadedSaveImage(m_buffer, kSaveImageSize);
-        if (!success) {
-            frameworkLog(6, "SaveMenu: the save data of slot %d is old or damaged\n", m_loadSlot);
+    if (success) {
+        checkImage(m_kind == kLoadSystem ? SaveSeal::kCheckSystem : SaveSeal::kCheckGame);
+        success = m_check.accepted();
+        if (!m_check.intact) {
+            frameworkLog(1, m_kind == kLoadSystem ? "Error: SystemSaveData checksum.\n" : "Error: SaveData checksum.\n");
+        } else if (!m_check.versionAccepted) {
+            frameworkLog(1, m_kind == kLoadSystem ? "Error: SystemSaveData version.\n" : "Error: SaveData version.\n");
         }
     }
     finish(success);
 }
 
 void SaveMenu::finish(bool success) {
-    if (m_buffer != nullptr) {
-        Zizuz::PMemoryBase::operator delete(m_buffer);
-        m_buffer = nullptr;
-    }
+    freeImageBuffer();
     m_active = false;
     m_open = false;
     if (m_field != nullptr) {
@@ -135,11 +121,54 @@ int SaveMenu::close() {
         Zizuz::sleep(1);
     }
     m_reading = false;
+    freeImageBuffer();
+    m_active = false;
+    m_open = false;
+    return 0;
+}
+
+bool SaveMenu::allocateImageBuffer() {
+    freeImageBuffer();
+    m_buffer = static_cast<std::uint8_t*>(Zizuz::PMemoryBase::operator new(SaveSeal::kBufferSize));
+    if (m_buffer == nullptr) {
+        frameworkLog(1, "SaveMenu: no memory for the image buffer\n");
+        return false;
+    }
+    std::memset(m_buffer, 0, SaveSeal::kBufferSize);
+    return true;
+}
+
+void SaveMenu::freeImageBuffer() {
     if (m_buffer != nullptr) {
         Zizuz::PMemoryBase::operator delete(m_buffer);
         m_buffer = nullptr;
     }
-    m_active = false;
-    m_open = false;
-    return 0;
+}
+
+std::uint32_t SaveMenu::packImage(const std::uint8_t* payload, std::uint32_t length) {
+    if (payload == nullptr || length > SaveSeal::kBufferSize - SaveSeal::kHeaderSize) {
+        frameworkLog(1, "SaveMenu: a payload of %u bytes does not fit the image buffer\n", length);
+        freeImageBuffer();
+        return 0;
+    }
+    if (!allocateImageBuffer()) {
+        return 0;
+    }
+    return SaveSeal::sealInto(m_buffer, payload, length);
+}
+
+void SaveMenu::checkImage(std::int32_t kind) {
+    KX3App* owner = app();
+    const std::uint8_t* payload = nullptr;
+    if (m_buffer == nullptr ||
+        !SaveSeal::checkImageBytes(m_buffer, SaveSeal::kBufferSize, kind, m_check, &payload) ||
+        !m_check.accepted() || owner == nullptr) {
+        return;
+    }
+    if (kind == SaveSeal::kCheckSystem) {
+        std::memcpy(owner->getSystemSaveData().bytes, payload, SystemSaveData::kSize);
+    } else if (!owner->takeCheckedSaveImage(payload)) {
+        // A map name the field cannot build a path from: damaged.
+        m_check.intact = false;
+    }
 }

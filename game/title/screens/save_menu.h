@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "game/title/field_screens.h"
+#include "game/title/save_seal.h"
 
 class FieldMap;
 class KX3App;
@@ -35,12 +36,29 @@ public:
     std::int32_t getKind() const { return m_kind; }
     int close() override;
 
+    // Seals the payload into a new zero-filled image buffer (the previous
+    // one is freed); the bytes to write, payload length + 36, or 0 when the
+    // payload does not fit the buffer or memory is short.
+    std::uint32_t packImage(const std::uint8_t* payload, std::uint32_t length);
+    // Checks the image buffer as a game (1) or system (4) image, sealed or
+    // bare, and copies an accepted payload into the application's game
+    // image or system data. Any other kind, or no buffer, does nothing.
+    void checkImage(std::int32_t kind);
+    bool isVersionAccepted() const { return m_check.versionAccepted; }
+    bool isIntact() const { return m_check.intact; }
+    // The image buffer (null between operations) and its size.
+    std::uint8_t* getImageBuffer() const { return m_buffer; }
+    // Allocates a zero-filled image buffer in place of the one held.
+    bool allocateImageBuffer();
+    void freeImageBuffer();
+
 private:
     void finish(bool success);
     KX3App* app() const;
 
     FieldMap* m_field;
     std::uint8_t* m_buffer = nullptr;
+    SaveSeal::CheckResult m_check;
     Completion m_completion = nullptr;
     void* m_user = nullptr;
     std::int32_t m_kind = 0;

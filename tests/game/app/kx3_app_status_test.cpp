@@ -87,7 +87,7 @@ TEST_F(CharacterStatusRules, TheBaseStatusGrowsWithTheLevelWithinTheCap) {
     }
     KX3App::LevelStatus level;
     ASSERT_TRUE(m_app.getLevelStatus("chr003", 4, &level));
-    EXPECT_EQ(level.expReward, 19);
+    EXPECT_EQ(level.baseExp, 19);
     EXPECT_FALSE(m_app.getLevelStatus("nobody", 4, &level));
     EXPECT_TRUE(logged(1, "t_statusにデータが存在しません。(nobody)\n"));
 

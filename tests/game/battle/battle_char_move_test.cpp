@@ -120,6 +120,48 @@ TEST_F(BattleCharMove, OverlappingFightersShareThePushByTheAnchoredBit) {
     EXPECT_FLOAT_EQ(x(a), 0.0f);
 }
 
+TEST_F(BattleCharMove, ThePassPushesEveryFreePairAndHoldsDuringSCrafts) {
+    // A chain of three radius-1 fighters 1.5 apart, a fourth on the first
+    // but left out of the battle, a fifth far beyond the area's reach.
+    BattleCharWork* a = at(1, 0.0f, 0.0f);
+    BattleCharWork* b = at(2, 1.5f, 0.0f);
+    BattleCharWork* c = at(3, 3.0f, 0.0f);
+    BattleCharWork* left = at(4, 0.0f, 0.0f);
+    BattleCharWork* far = at(5, 30.0f, 0.0f);
+    BattleCharWork* farPartner = at(6, 30.5f, 0.0f);
+    ASSERT_TRUE(m_battle.leftChars.append(left));
+    m_battle.battleMap.setCircle(10.0f);
+    m_bar->currentActor = a;
+    a->magicWork->action.category = 31;
+    m_battle.separateChars(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(x(a), 0.0f) << "an S-craft holds every push";
+    EXPECT_FLOAT_EQ(x(far), 30.0f) << "and the way back into the area";
+    EXPECT_EQ(b->workFlags & BattleCharWork::kMayTurn, 0u);
+
+    a->magicWork->action.category = 0;
+    for (BattleCharWork* f : {a, b, c, left}) {
+        f->workFlags = BattleCharWork::kMayTurn;
+    }
+    m_battle.separatePairs(1.0f / 60.0f);
+    // a-b part by 0.25 each; b, pushed to 1.75, then overlaps c by 0.75.
+    EXPECT_NEAR(x(a), -0.25f, 1e-5f);
+    EXPECT_NEAR(x(b), 1.375f, 1e-5f);
+    EXPECT_NEAR(x(c), 3.375f, 1e-5f);
+    EXPECT_FLOAT_EQ(x(left), 0.0f) << "a listed fighter is left alone";
+    EXPECT_FLOAT_EQ(x(far), 30.0f) << "beyond the centre's reach";
+    EXPECT_FLOAT_EQ(x(farPartner), 30.5f);
+    EXPECT_EQ(a->workFlags & BattleCharWork::kMayTurn, 0u) << "the first of a pushed pair waits to turn";
+    EXPECT_EQ(b->workFlags & BattleCharWork::kMayTurn, 0u);
+    EXPECT_NE(c->workFlags & BattleCharWork::kMayTurn, 0u) << "only ever the second of a pair";
+    EXPECT_NE(left->workFlags & BattleCharWork::kMayTurn, 0u);
+
+    // The whole pass lets every fighter turn again first, and the circle
+    // area brings the far pair back in.
+    m_battle.separateChars(1.0f / 60.0f);
+    EXPECT_NE(c->workFlags & BattleCharWork::kMayTurn, 0u);
+    EXPECT_LT(x(far) + far->getRadius(), 10.0f + 1e-4f);
+}
+
 TEST_F(BattleCharMove, FightersOnOnePointPartAlongZ) {
     BattleCharWork* a = at(1, 1.0f, 1.0f);
     BattleCharWork* b = at(2, 1.0f, 1.0f);

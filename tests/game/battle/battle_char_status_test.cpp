@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/battle/result/battle_result_manager.h"
 #include "game/tables/magic_table.h"
 #include "tests/game/battle/at_bar_fixture.h"
 
@@ -225,6 +226,8 @@ TEST_F(BattleCharStatus, TheBreakGauge) {
 }
 
 TEST_F(BattleCharStatus, AGuardBreakDelaysCuresAndCounts) {
+    BattleResultManager results;
+    m_battle.resultManager = &results;
     BattleCharWork* attacker = withHp(1, 100, 100);
     BattleCharWork* f = withHp(2, 100, 100, true);
     f->status.breakGauge = 10;
@@ -248,6 +251,9 @@ TEST_F(BattleCharStatus, AGuardBreakDelaysCuresAndCounts) {
     EXPECT_EQ(f->workFlags & BattleCharWork::kSBreakRequested, 0u);
     EXPECT_EQ(m_battle.getBattleRecord(11), 1u);
     EXPECT_TRUE(m_app.checkFlag(963));
+    const BattleResultTacticalBonus::BonusRecord* enemyBreak = results.tacticalBonus.getBonus(14);
+    EXPECT_EQ(enemyBreak->progress, 1);
+    EXPECT_EQ(enemyBreak->awards, 1) << "counted and granted";
 
     // A party member's break counts nothing for the enemy records.
     m_app.resetFlag(963);
@@ -259,6 +265,17 @@ TEST_F(BattleCharStatus, AGuardBreakDelaysCuresAndCounts) {
     EXPECT_EQ(second(member)->delay, -1) << "an icon not on the bar stays off it";
     EXPECT_EQ(m_battle.getBattleRecord(11), 1u);
     EXPECT_FALSE(m_app.checkFlag(963));
+    EXPECT_EQ(enemyBreak->progress, 1);
+
+    // Damage to a party member counts kind 8 without granting it; damage to
+    // an enemy, or none, counts nothing.
+    member->takeDamage(0);
+    f->takeDamage(10);
+    EXPECT_EQ(results.tacticalBonus.getBonus(8)->progress, 0);
+    member->takeDamage(10);
+    EXPECT_EQ(results.tacticalBonus.getBonus(8)->progress, 1);
+    EXPECT_EQ(results.tacticalBonus.getBonus(8)->awards, 0);
+    m_battle.resultManager = nullptr;
 }
 
 TEST_F(BattleCharStatus, AFullRecovery) {

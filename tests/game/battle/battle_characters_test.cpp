@@ -136,8 +136,11 @@ TEST_F(BattleCharacters, ABankModelIsTakenElseOneIsMadeForTheBattle) {
     EXPECT_EQ(made->status.level, 5) << "the base level";
     EXPECT_EQ(made->status.maxHp, 300u);
 
+    m_sink.clear();
     m_battle->finishBattle();
     EXPECT_EQ(m_field->getCharacterCount(), fieldCount) << "the battle's own model goes with the battle";
+    EXPECT_TRUE(m_sink.contains(2, "戦闘キャラの破棄(2602:")) << "released through the field with its line";
+    EXPECT_FALSE(m_sink.contains(2, "戦闘キャラの破棄(2601:")) << "a bank model is only given back";
     EXPECT_EQ(bank->m_bankInUse, 0) << "the bank model is free again";
     EXPECT_EQ(bank->m_battleWork, nullptr);
     EXPECT_TRUE(m_battle->chars.empty());

@@ -7,6 +7,7 @@
 #include "game/field/field_map_tables.h"
 #include "game/missions/mission_table_reader.h"
 #include "game/minigames/common/mg_result_reward_data_table.h"
+#include "game/minigames/game07/mg07_table_data.h"
 #include "game/minigames/tables/fish_data_table.h"
 #include "game/missions/mission_table_set.h"
 #include "game/tables/active_voice_table.h"
@@ -42,7 +43,7 @@ inline const char* const kEveryTableFile[] = {
     "t_hikitugi", "t_footstep", "t_trade",      "t_shop",         "t_quest",   "t_navi",        "t_notebook",
     "t_notesynp", "t_notecard", "t_notehelp",   "t_notechar",     "t_notecook", "t_notefish",   "t_fish",
     "t_notemons", "t_infrf",    "t_infinity",   "t_evtable",      "t_face",    "t_marker",    "t_active",
-    "t_mission", "t_charaviewer", "t_mg_result",
+    "t_mission", "t_charaviewer", "t_mg_result", "t_mg07",
 };
 
 // The number of records all tables hold together, so callers can check that
@@ -200,6 +201,13 @@ inline std::uint64_t buildEveryTable() {
             records += fishing->texts.count() + fishing->rods.count() + fishing->rodParts.count() +
                        fishing->voices.count() + fishing->characters.count();
             delete fishing;
+        }
+        auto* puzzle = new MG07TableData();
+        if (puzzle != nullptr) {
+            puzzle->findChr(14);
+            puzzle->getText(10);
+            records += puzzle->texts.count() + puzzle->characters.count();
+            delete puzzle;
         }
         MGResultRewardDataTable results;
         if (results.load()) {

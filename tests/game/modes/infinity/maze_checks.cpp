@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <map>
+#include <utility>
 #include <sstream>
 #include <vector>
 
@@ -154,6 +155,46 @@ struct Fnv {
     }
 };
 
+// The cells reached from the entrance through joined openings; with
+// straight, a first-kind switch crossing is left on the axis it was
+// entered by.
+std::vector<char> reachFromEntrance(const MazeFloor& floor, bool straight) {
+    const std::size_t cells = floor.cells.count();
+    std::vector<char> reached(cells, 0);
+    if (floor.entranceCell == nullptr || !inGrid(floor, floor.entranceCell)) {
+        return reached;
+    }
+    // States: cell x 3 (0 any axis, 1 across rows, 2 along columns).
+    std::vector<char> seen(cells * 3, 0);
+    std::vector<std::pair<const MazeCell*, std::uint32_t>> open{{floor.entranceCell, 0}};
+    const auto index = [&floor](const MazeCell* cell) { return static_cast<std::size_t>(cell - floor.cells.begin()); };
+    seen[index(floor.entranceCell) * 3] = 1;
+    while (!open.empty()) {
+        const auto [cell, axis] = open.back();
+        open.pop_back();
+        reached[index(cell)] = 1;
+        for (const std::uint32_t side : {MazeSide::Left, MazeSide::Down, MazeSide::Right, MazeSide::Up}) {
+            const std::uint32_t sideAxis = side == MazeSide::Down || side == MazeSide::Up ? 1 : 2;
+            if (axis != 0 && sideAxis != axis) {
+                continue;
+            }
+            const MazeCell* next = floor.neighbour(*cell, side);
+            if (next == nullptr || !MazeFloor::areJoined(*cell, *next)) {
+                continue;
+            }
+            const bool restricted = straight && next->chip != nullptr &&
+                                    next->chip->kind == MazeChipKind::Switch && next->bridgeLevel == 1;
+            const std::uint32_t nextAxis = restricted ? sideAxis : 0;
+            char& mark = seen[index(next) * 3 + nextAxis];
+            if (mark == 0) {
+                mark = 1;
+                open.emplace_back(next, nextAxis);
+            }
+        }
+    }
+    return reached;
+}
+
 }  // namespace
 
 std::string checkFloor(const MazeFloor& floor, const MazeFloor* before) {
@@ -222,6 +263,46 @@ std::string checkCarvedRegions(const MazeFloor& before, const MazeFloor& after) 
     return out.str();
 }
 
+std::string checkPasses(const MazeFloor& floor) {
+    std::ostringstream out;
+    if (floor.treasures.count() > MazeFloor::kMostTreasures) {
+        out << floor.treasures.count() << " boxes on the floor\n";
+    }
+    for (std::uint32_t n = 0; n < floor.occupiedCells.count(); ++n) {
+        for (std::uint32_t k = 0; k < n; ++k) {
+            if (floor.occupiedCells[k] == floor.occupiedCells[n]) {
+                out << "cell " << at(*floor.occupiedCells[n]) << " is occupied twice\n";
+            }
+        }
+    }
+    const std::vector<char> anyWay = reachFromEntrance(floor, false);
+    const std::vector<char> straight = reachFromEntrance(floor, true);
+    const auto reached = [&floor](const std::vector<char>& marks, const MazeCell& cell) {
+        return inGrid(floor, &cell) && marks[static_cast<std::size_t>(&cell - floor.cells.begin())] != 0;
+    };
+    for (const MazeCell& cell : floor.cells) {
+        const char* what = (cell.attributes & MazeCellFlag::SwitchCell) != 0           ? "the switch room"
+                           : (cell.extraFlags & MazeCellFlag::Stopper) != 0             ? "the stopper"
+                           : (cell.attributes & (MazeCellFlag::HillsRoom | MazeCellFlag::WedgeRoom)) != 0
+                               ? "the special room"
+                               : nullptr;
+        if (what != nullptr && !reached(anyWay, cell)) {
+            out << what << " " << at(cell) << " is not reached from the entrance\n";
+        }
+        const bool deadEnd = !cell.isEmpty() && cell.openCount() == 1 && cell.isFiller == 0;
+        if ((deadEnd || &cell == floor.exitCell) && !reached(straight, cell)) {
+            out << "cell " << at(cell) << " (kind " << kindOf(cell)
+                << ") is not reached with the switch crossing passed straight\n";
+        }
+    }
+    for (const MazeTboxPlacement& box : floor.treasures) {
+        if (box.cell == nullptr || !reached(anyWay, *box.cell)) {
+            out << "box " << box.boxId << " stands on no cell reached from the entrance\n";
+        }
+    }
+    return out.str();
+}
+
 std::uint64_t fingerprint(const MazeFloor& floor) {
     Fnv hash;
     hash.add(floor.storedRows);
@@ -281,6 +362,56 @@ std::uint64_t fingerprint(const MazeFloor& floor) {
             hash.add(static_cast<std::uint32_t>(point.linkCount));
             hash.add(static_cast<std::uint32_t>(point.smallestLoop));
         }
+    }
+    return hash.value;
+}
+
+std::uint64_t fingerprintPasses(const MazeFloor& floor) {
+    Fnv hash;
+    hash.add(fingerprint(floor));
+    for (const MazeCell& cell : floor.cells) {
+        for (const MazeSideRecord& record : cell.sideRecords) {
+            hash.add(record.flags);
+        }
+        hash.add(cell.loopBits);
+        hash.add(cell.slopeGroup);
+        hash.add(cell.bridgeLevel);
+        hash.addFloat(cell.x);
+        hash.addFloat(cell.z);
+        hash.addFloat(cell.yaw);
+        for (const float weight : cell.weights) {
+            hash.addFloat(weight);
+        }
+        for (const std::int32_t percent : cell.percent) {
+            hash.add(static_cast<std::uint32_t>(percent));
+        }
+    }
+    hash.add(static_cast<std::uint32_t>(floor.switchState));
+    hash.add(floor.floorFlags);
+    hash.addFloat(floor.minHeight);
+    hash.addFloat(floor.maxHeight);
+    for (const std::uint8_t byte : floor.plan) {
+        hash.add(byte);
+    }
+    hash.addCells(floor, floor.occupiedCells);
+    hash.add(floor.loopWork.count());
+    for (std::uint32_t n = 0; n < floor.loopWork.count(); ++n) {
+        hash.addCells(floor, floor.loopWork[n]);
+    }
+    for (const MazeTboxPlacement& box : floor.treasures) {
+        hash.add(static_cast<std::uint32_t>(box.boxId));
+        hash.addFloat(box.x);
+        hash.addFloat(box.y);
+        hash.addFloat(box.z);
+        hash.addFloat(box.yaw);
+        hash.addCell(floor, box.cell);
+        hash.add(static_cast<std::uint32_t>(box.link));
+    }
+    for (const MazeObjectPlacement& object : floor.objects) {
+        hash.addFloat(object.x);
+        hash.addFloat(object.y);
+        hash.addFloat(object.z);
+        hash.addFloat(object.yaw);
     }
     return hash.value;
 }

@@ -23,10 +23,19 @@ std::string checkPieces(const MazeFloor& floor, const MazeFloor* before = nullpt
 // After carveMaze on `before`: every cell the walls of `before` let join
 // shares one id with them.
 std::string checkCarvedRegions(const MazeFloor& before, const MazeFloor& after);
+// After the layer passes: the switch, the stopper, every box and the
+// special room reached from the entrance; at most 16 boxes; the occupied
+// cells each listed once; the exit and every dead end reached from the
+// entrance with a first-kind switch crossing passed straight only.
+std::string checkPasses(const MazeFloor& floor);
 // Every cell (id, walls, attributes, chip, marks, distances, links and
 // lists) and the floor's lists, counters and record values; not how many
 // attempts made it.
 std::uint64_t fingerprint(const MazeFloor& floor);
+// The fingerprint and what the layer passes leave: side marks, loop bits
+// and sets, slope groups, switch levels, positions, weights, plan bytes,
+// occupied cells, boxes and objects.
+std::uint64_t fingerprintPasses(const MazeFloor& floor);
 // One line a row: the open mask of each cell in hex, '.' for an empty cell,
 // '#' for filler, 'E' the entrance, 'X' the exit, a block cell's kind
 // offset in its family as a lower-case letter.

@@ -1,6 +1,8 @@
 #include "tests/game/modes/infinity/maze_half.h"
 
 #include <algorithm>
+#include <bit>
+#include <utility>
 
 namespace MazeTest {
 
@@ -23,11 +25,43 @@ float sizeFactor(const FloorPlan& plan, float x) {
 }  // namespace
 
 MazeRig::MazeRig(float deadEndDefine, std::uint8_t firstHalfStyle, std::uint8_t secondHalfStyle) {
-    InfinityDefineData define;
-    define.key = 152;
-    define.value = deadEndDefine;
-    define.used = true;
-    (void)table.defines.pushBack(define);
+    const std::pair<std::int32_t, float> defines[] = {{152, deadEndDefine}, {141, 1.0f}, {142, 20.0f}, {147, 50.0f},
+                                                      {148, 50.0f},         {155, 2.0f}, {156, 1.5f}, {157, 1.0f},
+                                                      {158, 1.2f},          {162, 40.0f}};
+    for (const auto& [key, value] : defines) {
+        InfinityDefineData define;
+        define.key = key;
+        define.value = value;
+        define.used = true;
+        (void)table.defines.pushBack(define);
+    }
+    // The room pieces: one box, or two linked boxes in a trap area, and
+    // the wedge room's anchor.
+    for (std::int32_t group = 11; group <= 14; ++group) {
+        for (std::uint32_t boxes = 1; boxes <= 2; ++boxes) {
+            InfinityPosData row;
+            row.key = group;
+            row.weight = 1;
+            for (std::uint32_t slot = 0; slot < InfinityPosData::kPositions; ++slot) {
+                const bool kept = slot < boxes;
+                row.x[slot] = kept ? 3.0f * static_cast<float>(slot) : 1000.0f;
+                row.y[slot] = kept ? 0.0f : 1000.0f;
+                row.z[slot] = kept ? 1.0f : 1000.0f;
+                row.w[slot] = kept ? 90.0f : 1000.0f;
+            }
+            row.used = true;
+            (void)table.posTbox.pushBack(row);
+        }
+        InfinityLayoutData anchor;
+        anchor.category = 3;
+        anchor.key = group;
+        const float values[4] = {2.0f, 0.0f, -1.0f, 30.0f};
+        for (std::uint32_t n = 0; n < 4; ++n) {
+            anchor.block.values[n] = std::bit_cast<std::uint32_t>(values[n]);
+        }
+        anchor.used = true;
+        (void)table.layouts.pushBack(anchor);
+    }
     for (std::uint32_t layer = 0; layer < MazeMaker::kLayerCount; ++layer) {
         InfinityLayerData row;
         row.params[3] = firstHalfStyle;
@@ -84,6 +118,88 @@ void generateHalf(MazeMaker& maker, std::int32_t layer, std::int32_t half, std::
     for (std::uint32_t n = 0; n < std::min(count, 5u); ++n) {
         halfFloor(maker, layer, half, n).generate(&stream, pointLists);
     }
+}
+
+void finishHalf(MazeMaker& maker, std::int32_t layer, std::int32_t half, RandMgr& stream,
+                Zizuz::PArray<MazeJunctionPoint>* pointLists) {
+    MazeLayer& header = maker.layers[layer];
+    const std::uint32_t count = header.floorCount(half);
+    header.markJunctionPoints(pointLists);
+    for (std::uint32_t n = 0; n < count; ++n) {
+        MazeFloor& floor = halfFloor(maker, layer, half, n);
+        floor.placeBridges(&stream);
+        floor.linkGroups();
+        floor.enumerateLoops();
+        floor.buildLoopSets();
+        floor.buildDeadEndChains();
+        floor.placeLoopRooms(&stream);
+    }
+    header.placeSwitches(half, pointLists);
+    for (std::uint32_t n = 0; n < count; ++n) {
+        MazeFloor& floor = halfFloor(maker, layer, half, n);
+        floor.placeTrapArea(&stream);
+        floor.placeSlopes(&stream);
+        floor.placeRooms(&stream);
+        floor.computeWeights();
+        floor.computePositions();
+        floor.treasures.reset();
+        floor.objects.reset();
+        floor.placeSwitch(&stream);
+        floor.placeSpecialRoom(&stream);
+        floor.monsters.reset();
+        floor.placeBoxRooms(&stream);
+        floor.markTrapBorders();
+    }
+    for (std::uint32_t n = 0; n < count; ++n) {
+        halfFloor(maker, layer, half, n).fixBridge();
+    }
+}
+
+void buildLayer(MazeMaker& maker, std::int32_t layer, RandMgr& stream) {
+    MazeLayer& header = maker.layers[layer];
+    header.maker = &maker;
+    header.layerIndex = layer;
+    header.stream = &stream;
+    header.layerRow = nullptr;
+    header.crystalRow0 = header.crystalRow1 = nullptr;
+    const Infinity::MazeMakeDataTable* table = maker.table;
+    if (table != nullptr && static_cast<std::uint32_t>(layer) < table->layers.count()) {
+        header.layerRow = &table->layers[static_cast<std::uint32_t>(layer)];
+        for (const InfinityCrystalData& row : table->crystals) {
+            const InfinityCrystalData** slot = row.head[1] == 0 ? &header.crystalRow0 : &header.crystalRow1;
+            if (row.head[0] == layer && *slot == nullptr) {
+                *slot = &row;
+            }
+        }
+    }
+    for (std::int32_t n = 0; n < 10; ++n) {
+        header.floors[n].initGrid(&maker, layer, n, 0, 0, n >= 5);
+    }
+    maker.boxes.reset();
+    maker.roleCount = 0;
+    maker.usedRoles = 0;
+    for (std::int32_t half = 0; half < 2; ++half) {
+        FloorPlan plans[5];
+        const std::uint32_t count = header.floorCount(half);
+        for (std::uint32_t n = 0; n < count; ++n) {
+            const std::uint32_t index = static_cast<std::uint32_t>(half) * 5 + n;
+            std::uint32_t a = header.layerRow->pairB[index];
+            std::uint32_t b = header.layerRow->pairA[index];
+            if ((stream.next() & 1u) != 0) {
+                std::swap(a, b);
+            }
+            plans[n].rows = std::clamp(b, 4u, 15u);
+            plans[n].columns = std::clamp(a, 4u, 15u);
+        }
+        prepareHalf(maker, layer, half, plans, count, stream);
+    }
+    header.assignFloorRoles(table);
+    for (std::int32_t half = 0; half < 2; ++half) {
+        Zizuz::PArray<MazeJunctionPoint> points[2];
+        generateHalf(maker, layer, half, header.floorCount(half), stream, points);
+        finishHalf(maker, layer, half, stream, points);
+    }
+    header.placeDecoPillars();
 }
 
 void drawPlan(FloorPlan& plan, bool upperStyle, float deadEndDefine, RandMgr& draws) {

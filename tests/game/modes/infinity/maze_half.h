@@ -23,9 +23,10 @@ struct FloorPlan {
     std::uint8_t params[MazeFloor::kCounterCount] = {};
 };
 
-// A maker with the chip shapes and a table holding the dead-end define and
-// eight layer rows, whose half style bytes are given (0x10: the upper
-// style).
+// A maker with the chip shapes and a table holding the dead-end define,
+// the defines the layer passes read, box points and a wedge anchor for
+// the room pieces and eight layer rows, whose half style bytes are given
+// (0x10: the upper style).
 struct MazeRig {
     explicit MazeRig(float deadEndDefine = 2.0f, std::uint8_t firstHalfStyle = 0, std::uint8_t secondHalfStyle = 0x10);
     MazeRig(const MazeRig&) = delete;
@@ -45,6 +46,20 @@ void prepareHalf(MazeMaker& maker, std::int32_t layer, std::int32_t half, const 
 // Generates the prepared floors of the half in order from the stream.
 void generateHalf(MazeMaker& maker, std::int32_t layer, std::int32_t half, std::uint32_t count, RandMgr& stream,
                   Zizuz::PArray<MazeJunctionPoint>* pointLists);
+// The passes that finish a generated half, in the layer build's order
+// (the monster and decoration passes left out): the junction points'
+// marks, long pieces, piece groups, loop walks and sets, dead-end chains
+// and loop rooms of every floor; the half's switches; then every floor's
+// trap area, slopes, rooms, weights and positions, switch room, special
+// room, box rooms and trap borders; last every floor's switch check.
+void finishHalf(MazeMaker& maker, std::int32_t layer, std::int32_t half, RandMgr& stream,
+                Zizuz::PArray<MazeJunctionPoint>* pointLists);
+// A whole layer of the table's row: the floor sizes (swapped by a draw,
+// clamped to 4-15), the halves prepared, the floor roles, each half
+// generated and finished, the pillars. The maker's boxes and role bag
+// start empty.
+void buildLayer(MazeMaker& maker, std::int32_t layer, RandMgr& stream);
+
 // The floor of the layer's half, n from 0.
 MazeFloor& halfFloor(MazeMaker& maker, std::int32_t layer, std::int32_t half, std::uint32_t n);
 

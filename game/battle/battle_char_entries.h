@@ -1,0 +1,118 @@
+// The small records a fighter keeps lists of: actions aimed at it, the
+// collision shapes of its animation script, attack-kind rows and action
+// aliases, the saved animation states, the list the scene scripts attach,
+// the hair-reset player and the condition icon marks.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/array.h"
+#include "engine/core/engine_string.h"
+#include "engine/core/memory_base.h"
+#include "engine/core/vector_math.h"
+#include "game/tables/magic_data.h"
+
+class BattleCharWork;
+class BattleTable;
+struct BattleUIData;
+
+// An action aimed at a fighter, kept for the reflection and replay rules.
+// A copy duplicates both id arrays.
+struct BattleTargetedAction : public Zizuz::PMemoryBase {
+    BattleTargetedAction() = default;
+    BattleTargetedAction(const BattleTargetedAction& other);
+    BattleTargetedAction& operator=(const BattleTargetedAction&) = delete;
+
+    MagicData action;
+    BattleCharWork* source = nullptr;
+    std::uint8_t used = 0;
+    std::uint8_t finished = 0;
+    std::uint32_t words[2] = {};
+    Zizuz::PArray<std::uint32_t> firstIds;
+    Zizuz::PArray<std::uint32_t> secondIds;
+};
+
+// One shape of the animation script's "AddCollision" data: a sphere or an
+// upright capsule about a model node.
+struct BattleCollisionShape {
+    char node[32] = {};
+    std::int32_t kind = 0;
+    float radius = 0.0f;
+    float height = 0.0f;
+    Zizuz::Math::Vector3 offset = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+};
+
+// Per action: its stance levels and the weights of the three attack kinds.
+struct BattleAttackKindRow {
+    std::uint16_t actionId = 0xFFFF;
+    std::uint8_t stanceLevels[3] = {};
+    std::uint8_t weights[3] = {};
+};
+
+// An action id the fighter replaces by another.
+struct BattleActionAlias {
+    std::uint16_t from = 0xFFFF;
+    std::uint16_t to = 0xFFFF;
+};
+
+// A face-animation slot as the snapshot keeps it: the pattern's name areas,
+// the slot's index and its speed.
+struct BattleFaceSlot {
+    char pattern[32] = {};
+    char frame[32] = {};
+    std::uint32_t index = 0;
+    float speed = 1.0f;
+};
+
+// The animation of slot 0 saved to be put back later: its clip (-1 none;
+// above 9999 the clip is named), name, speed and the five face slots.
+struct BattleAnimSnapshot {
+    static constexpr std::uint32_t kFaceSlots = 5;
+    std::int32_t clip = -1;
+    char clipName[32] = {};
+    float speed = 1.0f;
+    BattleFaceSlot faces[kFaceSlots];
+    // No clip, speed 1.0, every face slot reset with its index.
+    void reset();
+};
+
+// The list the scene scripts attach to a fighter: a word, bytes, strings
+// and a closing word; active while both words are set.
+struct BattleScriptList : public Zizuz::PMemoryBase {
+    static constexpr std::uint32_t kCapacity = 32;
+    BattleScriptList() = default;
+    BattleScriptList(const BattleScriptList&) = delete;
+    BattleScriptList& operator=(const BattleScriptList&) = delete;
+    // False when full or the text is null; the text is copied.
+    bool addString(const char* text);
+
+    std::uint32_t firstWord = 0;
+    Zizuz::PArray<std::uint8_t> bytes;
+    Zizuz::PArray<Zizuz::PString> strings;
+    std::uint32_t lastWord = 0;
+};
+
+// Plays the hair-reset animation functions of its fighter when the
+// conditions that ruffle hair end.
+class BattleHairReset : public Zizuz::PMemoryBase {
+public:
+    explicit BattleHairReset(BattleCharWork* owner) : owner(owner) {}
+    virtual ~BattleHairReset() = default;
+    // Runs the fighter's animation function of the name, when it has one.
+    bool play(const char* function) const;
+
+    BattleCharWork* owner = nullptr;
+};
+
+// The condition icons over a fighter: their entries, whether they show and
+// the battle table's settings row (10004) for the icon sheet.
+struct BattleIconMarks {
+    static constexpr std::uint32_t kSettingsRow = 10004;
+    static constexpr std::uint32_t kCapacity = 16;
+    std::uint32_t kinds[kCapacity] = {};
+    std::uint32_t count = 0;
+    bool visible = true;
+    const BattleUIData* settings = nullptr;
+    // The settings row from the table (none when either is missing).
+    void lookUp(const BattleTable* table);
+};

@@ -1,0 +1,206 @@
+// Fighters pushed apart where their circles overlap, pair by pair, and the
+// battle's per-frame separation pass over all of them.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "framework/core/text_helpers.h"
+#include "game/battle/battle_char_work.h"
+#include "game/battle/battle_collision_tests.h"
+#include "game/battle/battle_magic.h"
+#include "game/battle/battle_map.h"
+#include "game/battle/battle_proc.h"
+#include "game/field/char_work.h"
+
+namespace {
+
+using Zizuz::Math::Vector3;
+
+// Characters that are inactive, intangible or hidden are never pushed.
+constexpr std::uint32_t kNoSeparationObjectFlags = 0x61;
+// A squared distance this much beyond the squared limit is beyond the limit
+// itself whatever the rounding of the root; closer pairs take the exact test.
+constexpr float kSquaredSlack = 1.0001f;
+
+// Whether the fighter stands farther than its collision radius + 10 from the
+// battle map's centre.
+bool farFromCentre(const Vector3& at, float collisionRadius, float cx, float cz) {
+    const float dx = at.getX() - cx;
+    const float dz = at.getZ() - cz;
+    const float d2 = dx * dx + dz * dz;
+    const float limit = collisionRadius + BattleMap::kMaxRadius;
+    if (d2 * kSquaredSlack < limit * limit) {
+        return false;
+    }
+    return std::sqrt(d2) > limit;
+}
+
+}  // namespace
+
+bool BattleCharWork::canSeparate() const {
+    return battle != nullptr && chara != nullptr && !chara->hasFlags(kNoSeparationObjectFlags) && (stateFlags & kAlternateForm) == 0 &&
+           !isMoving() && (magicWork->getConditionFlags(false) & (COND_CLING | COND_VANISH)) == 0;
+}
+
+void BattleCharWork::separateFrom(BattleCharWork* other, float dt) {
+    if (other == nullptr || other == this || !canSeparate() || !other->canSeparate()) {
+        return;
+    }
+    pushApartFrom(other, dt);
+}
+
+void BattleCharWork::pushApartFrom(BattleCharWork* other, float dt) {
+    const Vector3 p0 = chara->getPosition();
+    const Vector3 p1 = other->chara->getPosition();
+    const float r0 = getRadius();
+    const float r1 = other->getRadius();
+    const float limit = r0 + r1;
+    // Most pairs of a pass stand apart: the squares tell them without a root.
+    {
+        const float dx = p1.getX() - p0.getX();
+        const float dz = p1.getZ() - p0.getZ();
+        if (!((dx * dx + dz * dz) < limit * limit * kSquaredSlack)) {
+            return;
+        }
+    }
+    Vector3 a = p0;
+    Vector3 b = p1;
+    float gap = 0.0f;
+    Vector3 v;
+    if (!circleOverlapXZ(a, r0, b, r1, &gap, &v)) {
+        return;
+    }
+    const float cx = battle->battleMap.centre.getX();
+    const float cz = battle->battleMap.centre.getZ();
+    if (farFromCentre(p0, chara->getCollisionRadius(), cx, cz) ||
+        farFromCentre(p1, other->chara->getCollisionRadius(), cx, cz)) {
+        return;
+    }
+    workFlags &= ~kMayTurn;
+    float depth = -gap;
+    const float length = Zizuz::Math::length(v);
+    const Vector3 dir = length > 0.0f ? v / length : Vector3(0.0f, 0.0f, 1.0f);
+    if (!(length > 0.0f)) {
+        depth = limit;
+    }
+    const float k = dt > 0.0f ? std::min(0.016666668f / dt * 0.9f, 0.9f) : 0.0f;
+    pushVelocity = pushVelocity * k;
+    other->pushVelocity = other->pushVelocity * k;
+    const bool anchored0 = (stateFlags & kAnchored) != 0;
+    const bool anchored1 = (other->stateFlags & kAnchored) != 0;
+    float f0 = 0.5f;
+    float f1 = 0.5f;
+    if (anchored1 && !anchored0) {
+        f0 = 1.0f;
+        f1 = 0.0f;
+    } else if (anchored0 && !anchored1) {
+        f0 = 0.0f;
+        f1 = 1.0f;
+    }
+    const Vector3 posA = p0 - dir * (depth * f0);
+    const Vector3 posB = p1 + dir * (depth * f1);
+    const auto logLong = [&](const char* which) {
+        frameworkLog(2,
+                     "お互いの半径を足した値より距離を取ろうとしている！%s > rad(%.2f)\n"
+                     "posA(%.2f,%.2f,%.2f) = p0(%.2f,%.2f,%.2f) + -d(%.2f,%.2f,%.2f) * t(%.2f) * f0(%.2f)\n"
+                     "posB(%.2f,%.2f,%.2f) = p1(%.2f,%.2f,%.2f) +  d(%.2f,%.2f,%.2f) * t(%.2f) * f1(%.2f)\n",
+                     which, static_cast<double>(limit), static_cast<double>(posA.getX()),
+                     static_cast<double>(posA.getY()), static_cast<double>(posA.getZ()),
+                     static_cast<double>(p0.getX()), static_cast<double>(p0.getY()), static_cast<double>(p0.getZ()),
+                     static_cast<double>(dir.getX()), static_cast<double>(dir.getY()),
+                     static_cast<double>(dir.getZ()), static_cast<double>(depth), static_cast<double>(f0),
+                     static_cast<double>(posB.getX()), static_cast<double>(posB.getY()),
+                     static_cast<double>(posB.getZ()), static_cast<double>(p1.getX()),
+                     static_cast<double>(p1.getY()), static_cast<double>(p1.getZ()),
+                     static_cast<double>(dir.getX()), static_cast<double>(dir.getY()),
+                     static_cast<double>(dir.getZ()), static_cast<double>(depth), static_cast<double>(f1));
+    };
+    // Each fighter moves its share of the depth along the unit direction.
+    if (depth * f0 > limit) {
+        logLong("length(posA - p0)");
+    } else if (f0 > 0.0f) {
+        chara->setPosition(posA);
+    }
+    if (depth * f1 > limit) {
+        logLong("length(posB - p1)");
+    } else if (f1 > 0.0f) {
+        other->chara->setPosition(posB);
+    }
+}
+
+namespace {
+
+// Action categories during which nobody is pushed: S-crafts (31), 11 and 12.
+bool holdsSeparation(const BattleCharWork* actor) {
+    if (actor == nullptr) {
+        return false;
+    }
+    const std::uint8_t category = actor->magicWork->action.category;
+    return category == 31 || category == 11 || category == 12;
+}
+
+}  // namespace
+
+void BattleProc::separatePairs(float dt) {
+    // Who may be pushed at all, and each fighter's radius, do not change
+    // within a pass: they are asked once per fighter. The pairs are sorted
+    // out on a copy of the ground positions, refreshed after every push, so
+    // only the pairs near enough to touch reach the full test.
+    struct Circle {
+        float x;
+        float z;
+        float radius;
+        bool free;
+    };
+    Circle circles[BattleCharList::kCapacity];
+    const std::uint32_t n = std::min(chars.count(), BattleCharList::kCapacity);
+    const auto place = [&](std::uint32_t i) {
+        const Vector3 at = chars[i]->chara->getPosition();
+        circles[i].x = at.getX();
+        circles[i].z = at.getZ();
+    };
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const BattleCharWork* c = chars[i];
+        circles[i].free = c != nullptr && c->canSeparate() && !findCharInLists(c, false, true, false);
+        if (circles[i].free) {
+            place(i);
+            circles[i].radius = c->getRadius();
+        }
+    }
+    for (std::uint32_t i = 0; i < n; ++i) {
+        if (!circles[i].free) {
+            continue;
+        }
+        for (std::uint32_t j = i + 1; j < n; ++j) {
+            if (!circles[j].free) {
+                continue;
+            }
+            const float dx = circles[j].x - circles[i].x;
+            const float dz = circles[j].z - circles[i].z;
+            const float limit = circles[i].radius + circles[j].radius;
+            if (!((dx * dx + dz * dz) < limit * limit * kSquaredSlack)) {
+                continue;
+            }
+            chars[i]->pushApartFrom(chars[j], dt);
+            place(i);
+            place(j);
+        }
+    }
+}
+
+void BattleProc::separateChars(float dt) {
+    if (holdsSeparation(getCurrentActor())) {
+        return;
+    }
+    for (BattleCharWork* c : chars) {
+        if (c != nullptr) {
+            c->workFlags |= BattleCharWork::kMayTurn;
+        }
+    }
+    separatePairs(dt);
+    for (BattleCharWork* c : chars) {
+        if (c != nullptr) {
+            (void)c->keepInsideArea();
+        }
+    }
+}

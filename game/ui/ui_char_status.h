@@ -1,0 +1,88 @@
+// A party member's vital state: the level ring (a disc, a ring filling with
+// the experience towards the next level and the level in its middle), and
+// the character status panel in its four layouts (compact card, tall sheet,
+// wide and table target-list cards) with face, bars, numbers and badge.
+#pragma once
+
+#include <cstdint>
+
+#include "game/ui/ui_item.h"
+
+class UIItem_CircleGauge;
+class UIItem_Frame;
+class UIItem_Num;
+class UIItem_Sprite;
+class UIItem_Sprite2;
+class UIItem_WaveSprite;
+
+class UIItem_CharCircleGuage : public UIItem {
+public:
+    UIItem_CharCircleGuage() = default;
+    ~UIItem_CharCircleGuage() override;
+
+    // 0 small (74 across), 1 large (96 across).
+    void init(std::int32_t size);
+    // The ring's maximum, and its value eased there (duration 0 jumps).
+    void setValue(float ringValue, float maximum, float duration, std::int32_t curve);
+    // The drawn height of the level number.
+    float numberHeight() const;
+    bool update(float dt) override;
+    void render() override;
+
+    UIItem_Sprite2* background = nullptr;
+    UIItem_CircleGauge* ring = nullptr;
+    std::int32_t value = 0;
+    std::int32_t sizeKind = 0;
+    float numberColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    LerpedValue<float> numberScale;
+};
+
+class UIItem_CharStatus : public UIItem {
+public:
+    enum Layout : std::int16_t { kCompact = 0, kTall = 1, kWide = 2, kTable = 3 };
+    static constexpr std::uint32_t kNumberCount = 34;
+    static constexpr std::uint32_t kMarkerCount = 10;
+    // Option bits.
+    static constexpr std::uint16_t kNoBars = 0x1;
+    static constexpr std::uint16_t kNoFace = 0x2;
+    static constexpr std::uint16_t kLeaderMark = 0x8;
+    static constexpr std::uint16_t kBadge = 0x10;
+    static constexpr std::uint16_t kFaceOffset = 0x20;
+
+    UIItem_CharStatus() = default;
+    ~UIItem_CharStatus() override;
+
+    static UIItem_CharStatus* create(UIItem* parent, std::int16_t layout);
+
+    // The plate width behind a number of the value (at least 48).
+    static float plateWidth(std::int32_t value);
+
+    bool update(float dt) override;
+    void render() override;
+
+    std::int16_t layoutKind = 0;
+    std::int16_t subKind = 0;
+    std::uint16_t optionBits = 0;
+    std::int16_t charId = -1;
+    UIItem_Frame* frame = nullptr;
+    UIItem_Sprite* spriteA = nullptr;
+    UIItem_Sprite* spriteB = nullptr;
+    UIItem_Sprite* spriteC = nullptr;
+    UIItem_CharCircleGuage* levelRing = nullptr;
+    UIItem_Num* numbers[kNumberCount] = {};
+    UIItem_WaveSprite* markers[kMarkerCount] = {};
+    std::int32_t spareWords[3] = {-2, -2, 0};
+    std::int16_t badgeKind = 2;
+
+private:
+    void buildLayout();
+    void buildCompact();
+    void buildTall();
+    void buildWide();
+    void buildTable();
+    void refreshRing();
+    void refreshNumbers();
+    void drawBackground();
+    void drawFace();
+    void drawBars();
+};

@@ -1,0 +1,52 @@
+// One master quartz: its large picture, a name plate, the character who
+// wears it, seven rows of values with three-layer bars, three further
+// numbers and the quartz's effect texts. The menus write what it shows.
+#pragma once
+
+#include <cstdint>
+
+#include "game/ui/ui_item.h"
+
+class UIItem_Frame;
+class UIItem_Num;
+class UIItem_Sprite;
+class UIItem_Sprite2;
+class UIItem_Text;
+struct MasterQuartzRecord;
+
+namespace Zizuz::PRendering {
+class PTexture2D;
+}
+
+class UIItem_MasterQuartzInfo : public UIItem {
+public:
+    static constexpr std::uint32_t kRows = 7;
+    static constexpr std::uint32_t kBars = 21;
+    static constexpr std::uint32_t kNumbers = 10;
+    static constexpr std::uint16_t kNoQuartz = 9999;
+
+    UIItem_MasterQuartzInfo() = default;
+    ~UIItem_MasterQuartzInfo() override;
+
+    // Builds the fixed layout of a constructed panel.
+    static void create(UIItem_MasterQuartzInfo* panel);
+    void releaseChildren();
+    // The share of a row's bars the battle result scales them by.
+    static float getBarFraction(const MasterQuartzRecord* record, std::int32_t row);
+    void drawEffects(float x, float y, const float* colour);
+
+    bool update(float dt) override;
+    void render() override;
+
+    UIItem_Frame* frame = nullptr;
+    Zizuz::PRendering::PTexture2D* sheet = nullptr;
+    Zizuz::PRendering::PTexture2D* picture = nullptr;
+    UIItem_Sprite* meshes[4] = {};
+    UIItem_Sprite2* bars[kBars] = {};
+    UIItem_Text* labels[kNumbers] = {};
+    UIItem_Num* numbers[kNumbers] = {};
+    LerpedValue<float> pictureFade;
+    std::uint16_t quartzId = kNoQuartz;
+    std::int16_t charId = -1;
+    std::int16_t plateVariant = 0;
+};

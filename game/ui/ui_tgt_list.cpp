@@ -1,0 +1,297 @@
+#include "game/ui/ui_tgt_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "game/app/kx3_app.h"
+#include "game/camp/team_roster.h"
+#include "game/ui/ui_char_status.h"
+#include "game/ui/ui_draw.h"
+#include "game/ui/ui_services.h"
+
+using Zizuz::PRendering::PTexture2D;
+
+namespace {
+
+constexpr float kTgtPi = 3.14159265f;
+constexpr std::uint16_t kTgtCursorSound = 35005;
+
+float tgtCosineBlend(float t, float from, float to) { return from + (to - from) * (1.0f - std::cos(t * kTgtPi)) * 0.5f; }
+
+}  // namespace
+
+UIItem_TgtListBase::~UIItem_TgtListBase() { clear(); }
+
+bool UIItem_TgtListBase::addMember(std::uint16_t id) {
+    if (cardCount == kCapacity) {
+        Zizuz::logPrintf(1, "UIItem_TgtList::addMember list full [%d]\n", id);
+        return false;
+    }
+    UIItem_CharStatus* card = UIItem_CharStatus::create(this, cardKind == 1 ? 3 : 2);
+    if (card == nullptr) {
+        return false;
+    }
+    card->charId = static_cast<std::int16_t>(id);
+    const float at = static_cast<float>(cardCount) * spacing();
+    if (vertical()) {
+        card->moveTo(0.0f, at, 0.0f, 0);
+    } else {
+        card->moveTo(at, 0.0f, 0.0f, 0);
+    }
+    cards[cardCount] = card;
+    ids[cardCount] = id;
+    ++cardCount;
+    return true;
+}
+
+void UIItem_TgtListBase::setMembers(const std::uint16_t* list, std::uint32_t idCount, bool withReserve) {
+    clear();
+    KX3App* app = getApp();
+    const auto listable = [app](std::uint16_t id) {
+        return id != kNoId && (app == nullptr || !app->check_menu_chr_flag(id, kHiddenFromLists, 1));
+    };
+    for (std::uint32_t n = 0; list != nullptr && n < idCount; ++n) {
+        if (listable(list[n])) {
+            (void)addMember(list[n]);
+        }
+    }
+    TeamRoster* roster = app != nullptr ? app->getTeamRoster() : nullptr;
+    if (!withReserve || roster == nullptr) {
+        return;
+    }
+    roster->refreshTeam(-1, false, 1);
+    const std::uint32_t members = roster->getCount(-1);
+    for (std::uint32_t n = 0; n < members; ++n) {
+        const std::uint16_t id = roster->getMember(n, -1);
+        if (!listable(id) || app->isPartyMember(id) || std::find(ids, ids + cardCount, id) != ids + cardCount) {
+            continue;
+        }
+        (void)addMember(id);
+    }
+}
+
+void UIItem_TgtListBase::clear() {
+    for (std::uint32_t n = 0; n < cardCount; ++n) {
+        delete cards[n];
+        cards[n] = nullptr;
+    }
+    cardCount = 0;
+    cursorRow = 0;
+    top = 0;
+    previousTop = 0;
+    scrolling = 0;
+    scrollTime = 0.0f;
+    scrollProgress = 0.0f;
+}
+
+bool UIItem_TgtListBase::isBusy() const {
+    if (scrolling != 0 || UIItem::isAnimating(this)) {
+        return true;
+    }
+    for (std::uint32_t n = 0; n < cardCount; ++n) {
+        if (UIItem::isAnimating(cards[n])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::uint16_t UIItem_TgtListBase::getSelectedId() const {
+    const std::int32_t at = top + cursorRow;
+    return at >= 0 && static_cast<std::uint32_t>(at) < cardCount ? ids[at] : kNoId;
+}
+
+UIItem::Vector2 UIItem_TgtListBase::getCursorPosition() const {
+    const Vector2 at = getTargetWorldPosition(true, true);
+    return Vector2(at.getX(), at.getY() + static_cast<float>(cursorRow) * spacing() + 70.0f);
+}
+
+void UIItem_TgtListBase::layoutCards(float dt) {
+    if (scrolling != 0) {
+        const float length = std::abs(top - previousTop) > 1 ? 0.225f : 0.09375f;
+        scrollTime += dt;
+        scrollProgress = std::min(1.0f, scrollTime / length);
+        if (scrollProgress >= 1.0f) {
+            scrolling = 0;
+        }
+    }
+    pulsePhase = std::fmod(pulsePhase + dt, 2.0f);
+    const float t = pulsePhase < 1.0f ? pulsePhase : 2.0f - pulsePhase;
+    const float pulse = tgtCosineBlend(t, 0.3f, 0.6f);
+    const float s = spacing();
+    const float progress = scrolling != 0 ? scrollProgress : 1.0f;
+    const float offset = tgtCosineBlend(progress, static_cast<float>(previousTop) * s, static_cast<float>(top) * s);
+    const float fade = cardKind == 1 ? 84.0f : 70.0f;
+    const float last = static_cast<float>(visibleRows - 1) * s;
+    const std::int32_t highlighted = top + cursorRow;
+    for (std::uint32_t n = 0; n < cardCount; ++n) {
+        UIItem_CharStatus* card = cards[n];
+        const float at = static_cast<float>(n) * s - offset;
+        if (vertical()) {
+            card->moveTo(0.0f, at, 0.0f, 0);
+        } else {
+            card->moveTo(at, 0.0f, 0.0f, 0);
+        }
+        float alpha = 1.0f;
+        if (at < 0.0f) {
+            alpha = 1.0f + at / fade;
+        } else if (at > last) {
+            alpha = 1.0f - (at - last) / fade;
+        }
+        card->fadeTo(std::clamp(alpha, 0.0f, 1.0f), 0.0f, 0);
+        const bool lit = highlightOn != 0 &&
+                         ((highlightMode != 10 && highlightMode != 11) || static_cast<std::int32_t>(n) == highlighted);
+        const float add = lit ? pulse : 0.0f;
+        card->addColorTo(add, add, add, 0.0f, 0.0f, 0);
+        (void)card->update(dt);
+    }
+}
+
+bool UIItem_TgtListBase::update(float dt) {
+    if (!UIItem::update(dt)) {
+        return false;
+    }
+    layoutCards(dt);
+    return true;
+}
+
+void UIItem_TgtListBase::render() {
+    for (std::uint32_t n = 0; n < cardCount; ++n) {
+        cards[n]->render();
+    }
+}
+
+template <typename Move>
+void UIItem_TgtList::moveCursor(Move move) {
+    // Nothing to move over: no sound, nothing changes.
+    if (scrolling != 0 || cardCount == 0) {
+        return;
+    }
+    KX3App* app = getApp();
+    if (app != nullptr) {
+        (void)app->playSe(kTgtCursorSound, 1.0f);
+    }
+    previousTop = top;
+    move(app);
+    if (top != previousTop) {
+        scrolling = 1;
+        scrollTime = 0.0f;
+        scrollProgress = 0.0f;
+    }
+}
+
+void UIItem_TgtList::cursorUp() {
+    moveCursor([this](KX3App* app) {
+        const std::int32_t n = static_cast<std::int32_t>(cardCount);
+        if (cursorRow > 0) {
+            --cursorRow;
+        } else if (top > 0) {
+            --top;
+        } else if (app != nullptr && app->isPadAction(12, 1, true)) {
+            top = static_cast<std::int16_t>(std::max(0, n - visibleRows));
+            cursorRow = static_cast<std::int16_t>(std::max(0, std::min<std::int32_t>(visibleRows, n) - 1));
+        }
+    });
+}
+
+void UIItem_TgtList::cursorDown() {
+    moveCursor([this](KX3App* app) {
+        const std::int32_t n = static_cast<std::int32_t>(cardCount);
+        if (cursorRow < visibleRows - 1) {
+            ++cursorRow;
+            if (cursorRow >= n && n <= visibleRows) {
+                const bool fresh = app != nullptr && app->isPadAction(14, 1, true);
+                cursorRow = static_cast<std::int16_t>(fresh ? 0 : n - 1);
+            }
+        } else if (top < n - visibleRows) {
+            ++top;
+        } else if (app != nullptr && app->isPadAction(14, 1, true)) {
+            top = 0;
+            cursorRow = 0;
+        }
+    });
+}
+
+void UIItem_TgtList::cursorLeft() {
+    moveCursor([this](KX3App*) {
+        if (top > 0) {
+            top = static_cast<std::int16_t>(std::max(0, top - visibleRows));
+        } else {
+            cursorRow = 0;
+        }
+    });
+}
+
+void UIItem_TgtList::cursorRight() {
+    moveCursor([this](KX3App*) {
+        const std::int32_t n = static_cast<std::int32_t>(cardCount);
+        if (n < visibleRows) {
+            top = 0;
+            cursorRow = static_cast<std::int16_t>(std::max(0, n - 1));
+            return;
+        }
+        const std::int32_t last = n - visibleRows;
+        if (top == last) {
+            cursorRow = static_cast<std::int16_t>(visibleRows - 1);
+        } else {
+            top = static_cast<std::int16_t>(std::min(top + visibleRows, last));
+        }
+    });
+}
+
+void UIItem_TgtList::drawScrollBar() {
+    const std::int32_t n = static_cast<std::int32_t>(cardCount);
+    if (visibleRows >= n) {
+        return;
+    }
+    PTexture2D* texture = UIServices::systemTexture(UIServices::kImageWindow1);
+    if (texture == nullptr) {
+        return;
+    }
+    const UIItem::WorldState& state = getWorldState();
+    float colour[4];
+    for (int k = 0; k < 4; ++k) {
+        colour[k] = state.color[k];
+    }
+    const Vector2 at = state.positionWithOffset();
+    const bool large = cardKind == 1;
+    const float x = at.getX() + (large ? 630.0f : 482.0f);
+    const float y = at.getY();
+    const float length = large ? 648.0f : 510.0f;
+    const float tw = UIDraw::textureWidth(texture);
+    const float th = UIDraw::textureHeight(texture);
+    const auto piece = [&](float py, float h, float u, float v0, float v1) {
+        if (h <= 0.0f) {
+            return;
+        }
+        (void)UIDraw::textureRect(texture, x, py, x + 24.0f, py + h, u / tw, v0 / th, (u + 24.0f) / tw, v1 / th, 0.0f,
+                                  colour, nullptr, nullptr, 0);
+    };
+    const auto bar = [&](float py, float h, float u) {
+        piece(py, 24.0f, u, 392, 416);
+        piece(py + 24.0f, h - 48.0f, u, 416, 448);
+        piece(py + std::max(24.0f, h - 24.0f), 24.0f, u, 448, 472);
+    };
+    bar(y, length, 96.0f);
+    const float thumb = std::max(48.0f, static_cast<float>(visibleRows) * length / static_cast<float>(n));
+    bar(y + length / static_cast<float>(n) * static_cast<float>(top), thumb, 120.0f);
+}
+
+bool UIItem_TgtList::update(float dt) {
+    if (shifting != 0) {
+        shiftTime += dt;
+        shiftProgress = std::min(1.0f, shiftTime / 0.09375f);
+        if (shiftProgress >= 1.0f) {
+            shifting = 0;
+        }
+    }
+    return UIItem_TgtListBase::update(dt);
+}
+
+void UIItem_TgtList::render() {
+    UIItem_TgtListBase::render();
+    if (!isUIItemHidden(this)) {
+        drawScrollBar();
+    }
+}

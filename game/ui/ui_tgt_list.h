@@ -1,0 +1,90 @@
+// The characters an item, equipment or a recipe can be used on, one status
+// card a character: the vertical list with its four-row window, cursor,
+// paging, smooth scroll and scroll bar, and the horizontal strip.
+#pragma once
+
+#include <cstdint>
+
+#include "game/ui/ui_item.h"
+
+class UIItem_CharStatus;
+
+// What the two lists share: the cards and their ids, the window, the
+// scroll animation and the highlight pulse.
+class UIItem_TgtListBase : public UIItem {
+public:
+    static constexpr std::uint32_t kCapacity = 64;
+    static constexpr std::uint16_t kNoId = 0xFFFF;
+    static constexpr std::uint32_t kHiddenFromLists = 0x1000000;
+
+    ~UIItem_TgtListBase() override;
+
+    // Small cards (status layout 2) or large ones (layout 3).
+    float spacing() const { return cardKind == 1 ? 168.0f : 140.0f; }
+    std::uint32_t count() const { return cardCount; }
+    // Refused (logged) when the list is full.
+    bool addMember(std::uint16_t id);
+    // The ids (0xFFFF and characters hidden from lists skipped) and, with
+    // reserve, the current team's other members not yet listed nor in the
+    // party.
+    void setMembers(const std::uint16_t* ids, std::uint32_t idCount, bool withReserve);
+    void clear();
+    bool isBusy() const;
+    std::uint16_t getSelectedId() const;
+    Vector2 getCursorPosition() const override;
+
+    bool update(float dt) override;
+    void render() override;
+
+    std::int16_t cardKind = 0;
+    UIItem_CharStatus* cards[kCapacity] = {};
+    std::uint16_t ids[kCapacity] = {};
+    std::uint32_t cardCount = 0;
+    std::int16_t cursorRow = 0;
+    std::int16_t visibleRows = 4;
+    std::int16_t top = 0;
+    float pulsePhase = 0.0f;
+    std::int16_t previousTop = 0;
+    std::uint8_t scrolling = 0;
+    float scrollTime = 0.0f;
+    float scrollProgress = 0.0f;
+    std::uint8_t highlightMode = 10;
+    std::uint8_t highlightOn = 1;
+
+protected:
+    // Along y for the vertical list, x for the strip.
+    virtual bool vertical() const = 0;
+    // Places the cards for the scroll, fades those outside the window and
+    // pulses the highlighted ones.
+    void layoutCards(float dt);
+};
+
+class UIItem_TgtList : public UIItem_TgtListBase {
+public:
+    virtual void cursorUp();
+    virtual void cursorDown();
+    virtual void cursorLeft();
+    virtual void cursorRight();
+    // The track and thumb, only while there are more cards than rows.
+    void drawScrollBar();
+
+    bool update(float dt) override;
+    void render() override;
+
+    std::int16_t shiftDirection = 0;
+    std::uint8_t shifting = 0;
+    float shiftTime = 0.0f;
+    float shiftProgress = 0.0f;
+
+protected:
+    bool vertical() const override { return true; }
+
+private:
+    template <typename Move>
+    void moveCursor(Move move);
+};
+
+class UIItem_TgtList2 : public UIItem_TgtListBase {
+protected:
+    bool vertical() const override { return false; }
+};

@@ -1,0 +1,97 @@
+#include "tests/game/ui/panel_test_support.h"
+
+#include <filesystem>
+
+#include "game/app/kx3_app.h"
+#include "game/tables/item_table.h"
+#include "game/tables/sound_tables.h"
+#include "game/tables/text_tables.h"
+#include "tests/support/sound_command_reader.h"
+#include "tools/tbl/tbl_writer.h"
+
+namespace PanelTest {
+
+namespace {
+
+void writeRows(const std::filesystem::path& root, const std::string& name, const std::vector<TblTool::Row>& rows) {
+    TblTool::Table table;
+    table.rows = rows;
+    const std::filesystem::path path = root / "data/text/dat" / (name + ".tbl");
+    std::filesystem::create_directories(path.parent_path());
+    ASSERT_TRUE(TblTool::writeFileBytes(path.string(), TblTool::writeTable(table)));
+}
+
+}  // namespace
+
+std::vector<std::pair<int, std::string>> PanelTest::texts() const {
+    return {{189, "Empty"}, {521, "..."}, {549, "Who cooks?"}, {1295, "None"}, {1296, "No order"},
+            {1297, "CP %d"}};
+}
+
+void PanelTest::SetUp() {
+    UITest::WidgetTest::SetUp();
+    ASSERT_FALSE(HasFatalFailure());
+    m_window4 = UITest::sizedTexture(2048, 1024);
+    m_window5 = UITest::sizedTexture(2048, 1024);
+    m_window7 = UITest::sizedTexture(2048, 1024);
+    const struct {
+        std::int32_t slot;
+        Zizuz::PRendering::PTexture2D* texture;
+    } images[] = {{6, m_window4.get()}, {7, m_window5.get()}, {9, m_window7.get()}};
+    for (const auto& image : images) {
+        *m_app->getSystemTextureSlot(nullptr, 50 + image.slot) =
+            KX3App::SystemImage{image.texture, static_cast<float>(image.texture->m_width),
+                                static_cast<float>(image.texture->m_height)};
+    }
+    m_scratch = std::make_unique<TestSupport::ScratchRoot>("panels");
+    std::vector<TblTool::Row> rows;
+    for (const auto& [id, text] : texts()) {
+        rows.push_back(TblTool::schemaRow("TextTableData", {{"id", std::int64_t{id}}, {"text", text}}));
+    }
+    writeRows(m_scratch->path(), "t_text", rows);
+    std::vector<TblTool::Row> effects;
+    for (std::int64_t id : {35002, 35003, 35004, 35005, 35022, 12100, 12101, 12103}) {
+        effects.push_back(TblTool::schemaRow("se", {{"id", id},
+                                                    {"label", std::string("system")},
+                                                    {"fileName", std::string("se") + std::to_string(id)},
+                                                    {"flags", std::int64_t{0}},
+                                                    {"volumeScale", 1.0},
+                                                    {"defaultValue", 0.0},
+                                                    {"value", std::int64_t{0}},
+                                                    {"timeValue", std::int64_t{0}},
+                                                    {"distance", 15.0}}));
+    }
+    writeRows(m_scratch->path(), "t_se", effects);
+    GameDataTables& tables = m_app->getTables();
+    tables.text = new TextTable();
+    tables.se = new SeTable(0);
+    m_sound.setLockStep(true);
+    ASSERT_EQ(m_sound.init(), 0);
+    m_app->m_soundManager = &m_sound;
+}
+
+void PanelTest::TearDown() {
+    m_app->m_soundManager = nullptr;
+    m_sound.terminate();
+    m_app->getTables().destroy();
+    m_scratch.reset();
+    UITest::WidgetTest::TearDown();
+}
+
+void PanelTest::writeTable(const std::string& name, const std::vector<TblTool::Row>& rows) {
+    writeRows(m_scratch->path(), name, rows);
+}
+
+void PanelTest::installItems(const std::vector<std::int64_t>& ids) {
+    std::vector<TblTool::Row> rows;
+    for (const std::int64_t id : ids) {
+        rows.push_back(TblTool::schemaRow(
+            "item", {{"id", id}, {"ownerId", std::int64_t{0xFFFF}}, {"stackMax", std::int64_t{99999}}}));
+    }
+    writeTable("t_item", rows);
+    m_app->getTables().item = new ItemTable();
+}
+
+std::vector<int> PanelTest::takeSounds() { return takePlayedSoundEffects(m_sound, 1.0f / 60.0f); }
+
+}  // namespace PanelTest

@@ -1,0 +1,218 @@
+// The brave-order panels: groups of one character's orders, the group
+// highlight by mode and activity, the window of twelve rows with its fades,
+// paging, the list built from the order rows, and the info strip's tags and
+// figure.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "game/app/kx3_app.h"
+#include "game/tables/magic_table.h"
+#include "game/ui/ui_extra_order.h"
+#include "tests/game/ui/panel_test_support.h"
+
+namespace {
+
+constexpr std::uint32_t kPageDown = 13;
+
+class ExtraOrderTest : public PanelTest::PanelTest {
+protected:
+    void SetUp() override {
+        PanelTest::PanelTest::SetUp();
+        ASSERT_EQ(m_row.action.name.assign("Order"), Zizuz::ZE_RESULT_NO_ERROR);
+        m_list.reset(UIItem_ExtraOrderList::create(nullptr));
+        m_list->setHidden(false, true);
+    }
+    // The none entry, then characters' orders: ids[n] a character per entry.
+    void fill(std::initializer_list<std::uint16_t> ids) {
+        m_list->entryCount = 0;
+        UIItem_ExtraOrderList::Entry none;
+        ASSERT_TRUE(m_list->appendEntry(none));
+        for (const std::uint16_t id : ids) {
+            UIItem_ExtraOrderList::Entry entry;
+            entry.charId = id;
+            entry.iconId = 10000u + id;
+            entry.row = &m_row;
+            ASSERT_TRUE(m_list->appendEntry(entry));
+        }
+    }
+    void frame(float dt = 1.0f / 60.0f) { ASSERT_TRUE(m_list->update(dt)); }
+    std::vector<UIDraw::Call> drawn() {
+        m_recorder.calls.clear();
+        m_list->render();
+        return m_recorder.calls;
+    }
+    static std::vector<UIDraw::Call> ofKind(const std::vector<UIDraw::Call>& all, UIDraw::Call::Kind kind) {
+        std::vector<UIDraw::Call> out;
+        for (const UIDraw::Call& call : all) {
+            if (call.kind == kind) {
+                out.push_back(call);
+            }
+        }
+        return out;
+    }
+    MagicRow m_row;
+    std::unique_ptr<UIItem_ExtraOrderList> m_list;
+};
+
+TEST_F(ExtraOrderTest, TheNoneEntryStandsAloneAndIsLabelled) {
+    fill({});
+    frame(0.3f);
+    EXPECT_EQ(m_list->getGroupSize(0), 1);
+    EXPECT_EQ(m_list->getGroupPosition(0), 0);
+    EXPECT_EQ(m_list->getGroupSize(1), 0) << "out of range";
+    EXPECT_EQ(m_list->getEntry(1), nullptr);
+    const std::vector<UIDraw::Call> texts = ofKind(drawn(), UIDraw::Call::kText);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "None");
+    EXPECT_FLOAT_EQ(texts[0].x, 58.0f + 20.0f + 16.0f);
+}
+
+TEST_F(ExtraOrderTest, AGroupIsHighlightedOnceAsHighAsItsRows) {
+    fill({3, 3, 3, 7});
+    EXPECT_EQ(m_list->getGroupPosition(1), 1);
+    EXPECT_EQ(m_list->getGroupPosition(3), 3);
+    EXPECT_EQ(m_list->getGroupSize(2), 3);
+    EXPECT_EQ(m_list->getGroupPosition(4), 0) << "a group of its own";
+    const struct {
+        std::int32_t mode;
+        bool active;
+        bool bar;
+    } cases[] = {{1, false, true}, {2, false, false}, {2, true, true}, {0, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        for (const std::int32_t cursor : {1, 3}) {
+            m_list->setHighlightMode(c.mode);
+            if (c.active) {
+                m_list->activate();
+            } else {
+                m_list->deactivate();
+            }
+            m_list->setCursorIndex(cursor);
+            frame(0.3f);
+            const std::vector<UIDraw::Call> bars = ofKind(drawn(), UIDraw::Call::kThreeSlice);
+            ASSERT_EQ(bars.size(), c.bar ? 1u : 0u);
+            if (c.bar) {
+                EXPECT_FLOAT_EQ(bars[0].bottom, 3 * 48.0f);
+                EXPECT_FLOAT_EQ(bars[0].y, 76.0f + 32.0f + 48.0f) << "from the group's first row";
+                EXPECT_FLOAT_EQ(bars[0].right, 356.0f);
+                EXPECT_GE(bars[0].colour[3], 0.0f);
+                EXPECT_LE(bars[0].colour[3], 1.0f);
+            }
+        }
+    }
+}
+
+TEST_F(ExtraOrderTest, TakingTheResultOfAnInactiveListLeavesIt) {
+    fill({1});
+    m_list->activate();
+    m_list->result = 1;
+    m_list->active = 0;
+    EXPECT_EQ(m_list->takeResult(), UIItem_ExtraOrderList::kInactive);
+    EXPECT_EQ(m_list->result, 1);
+    m_list->active = 1;
+    EXPECT_EQ(m_list->takeResult(), 1);
+    EXPECT_EQ(m_list->takeResult(), UIItem_ExtraOrderList::kNothing);
+}
+
+TEST_F(ExtraOrderTest, TwelveRowsAreDrawnAndRowsFadeAtTheEdges) {
+    fill({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+    m_list->setHighlightMode(0);
+    frame(0.3f);
+    EXPECT_EQ(ofKind(drawn(), UIDraw::Call::kText).size(), 12u) << "rows 12 and on wait for the top to move";
+    m_list->scroll.set(0.5f, 0.0f, 0);
+    EXPECT_FLOAT_EQ(m_list->getRowAlpha(0, false), 0.25f) << "24 units above the top";
+    m_list->scroll.set(1.0f / 3.0f, 0.0f, 0);
+    EXPECT_FLOAT_EQ(m_list->getRowAlpha(0, false), 0.5f) << "16 units above the top";
+    m_list->scroll.set(0.0f, 0.0f, 0);
+    EXPECT_FLOAT_EQ(m_list->getRowAlpha(12, false), 0.0f);
+    EXPECT_FLOAT_EQ(m_list->getRowAlpha(11, false), 1.0f);
+}
+
+TEST_F(ExtraOrderTest, PageDownMovesTheTopAndTheCursorTogether) {
+    std::initializer_list<std::uint16_t> ids = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                                                16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29};
+    fill(ids);
+    ASSERT_EQ(m_list->count(), 30u);
+    m_list->activate();
+    m_list->setCursorIndex(5);
+    for (const auto& [top, cursor] : {std::pair{12, 17}, std::pair{18, 23}}) {
+        m_app->setActionHoldFrames(kPageDown, 1);
+        frame();
+        m_app->setActionHoldFrames(kPageDown, 0);
+        EXPECT_EQ(m_list->takeResult(), UIItem_ExtraOrderList::kMoved);
+        EXPECT_FLOAT_EQ(m_list->scroll.target, static_cast<float>(top));
+        EXPECT_EQ(m_list->getCursorIndex(), cursor);
+        frame(0.2f);
+    }
+    EXPECT_EQ(m_list->selectedId, 23);
+}
+
+TEST_F(ExtraOrderTest, TheListIsBuiltFromTheOrdersOfAvailableCharacters) {
+    auto* magic = new MagicTable();
+    m_app->getTables().magic = magic;
+    const struct {
+        std::uint16_t id, owner, sortKey;
+        std::uint8_t kind;
+    } rows[] = {{900, 4, 2, 6}, {901, 4, 1, 6}, {902, 9, 1, 6}, {903, 4, 3, 6}, {904, 4, 0, 1}, {905, 11, 0, 6}};
+    for (const auto& r : rows) {
+        MagicRow row;
+        row.action.id = r.id;
+        row.action.ownerId = r.owner;
+        row.action.aux1 = r.sortKey;
+        row.magicKind = r.kind;
+        row.used = true;
+        ASSERT_EQ(magic->magicRows.pushBack(row), Zizuz::ZE_RESULT_NO_ERROR);
+    }
+    m_app->set_menu_chr_flag(4, 1, 1);
+    m_app->set_menu_chr_flag(9, 1, 1);
+    m_list->selectedId = 9;
+    m_list->build();
+    ASSERT_EQ(m_list->count(), 5u) << "none, three of 4's orders, one of 9's; 11 has not joined";
+    EXPECT_EQ(m_list->getEntry(0)->charId, 0xFFFF);
+    // By sort key, then character: 901 (1, char 4), 902 (1, char 9), 900, 903.
+    const std::uint16_t order[] = {901, 902, 900, 903};
+    for (int n = 0; n < 4; ++n) {
+        EXPECT_EQ(m_list->getEntry(n + 1)->orderId, order[n]);
+        ASSERT_NE(m_list->getEntry(n + 1)->row, nullptr);
+    }
+    EXPECT_EQ(m_list->getEntry(2)->iconId, 10009u);
+    EXPECT_EQ(m_list->getCursorIndex(), 2) << "back on the remembered character";
+}
+
+TEST_F(ExtraOrderTest, TheInfoDropsSizeTagsAndFormatsItsFigureSafely) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {{"#12sBig#0s text", "Big text"}, {"keep #12x and #s", "keep #12x and "}, {"#", "#"},
+                 {"a#3", "a#3"}};
+    for (const auto& c : cases) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%s", c.in);
+        UIItem_ExtraOrderInfo::stripSizeTags(text, 's');
+        EXPECT_STREQ(text, c.out) << c.in;
+    }
+    MagicRow row;
+    row.magicValueA = 35;
+    char figure[64];
+    UIItem_ExtraOrderInfo::formatFigure(&row, figure, sizeof figure);
+    EXPECT_STREQ(figure, "CP 35");
+    UIItem_ExtraOrderInfo::formatFigure(nullptr, figure, sizeof figure);
+    EXPECT_STREQ(figure, "");
+}
+
+class ExtraOrderHostileTextTest : public ExtraOrderTest {
+protected:
+    std::vector<std::pair<int, std::string>> texts() const override { return {{1297, "%s%n%x %d"}}; }
+};
+
+TEST_F(ExtraOrderHostileTextTest, AFormatInTheTextTableTakesOnlyTheNumber) {
+    MagicRow row;
+    row.magicValueA = 7;
+    char figure[64];
+    UIItem_ExtraOrderInfo::formatFigure(&row, figure, sizeof figure);
+    EXPECT_STREQ(figure, "7%n%x ") << "the value goes to the first conversion; the others are copied as text";
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+// The panels' immediate boxes and marks: the nine-slice box with its
+// stretching middle, and the cook mark's cell by recipe and aptitude.
+#include <gtest/gtest.h>
+
+#include "game/app/kx3_app.h"
+#include "game/ui/ui_panel_draw.h"
+#include "tests/game/ui/panel_test_support.h"
+
+namespace {
+
+using PanelDrawTest = PanelTest::PanelTest;
+
+TEST_F(PanelDrawTest, ANineSliceStretchesItsMiddleAndOverlapsWhenNarrow) {
+    drawNineSliceEx(window5(), 100, 50, 300, 120, 1568, 48, 40, 32, 0, 0, 216, 32, nullptr, nullptr);
+    std::vector<UIDraw::Call> quads = calls(UIDraw::Call::kTextureRect);
+    ASSERT_EQ(quads.size(), 9u);
+    // Row by row; the middle column stretches to 300 - 40 - 216 and the
+    // middle row to 120 - 64, from single texel lines.
+    EXPECT_FLOAT_EQ(quads[1].left, 140.0f);
+    EXPECT_FLOAT_EQ(quads[1].right, 184.0f);
+    EXPECT_FLOAT_EQ(quads[2].right, 400.0f);
+    EXPECT_FLOAT_EQ(quads[4].top, 82.0f);
+    EXPECT_FLOAT_EQ(quads[4].bottom, 138.0f);
+    EXPECT_FLOAT_EQ(quads[4].u0, quads[4].u1) << "a middle of 0 texels stretches one line";
+    EXPECT_FLOAT_EQ(quads[2].u1, (1568.0f + 256.0f) / 2048.0f);
+
+    m_recorder.calls.clear();
+    drawNineSliceEx(window5(), 100, 50, 60, 120, 1568, 48, 40, 32, 0, 0, 40, 32, nullptr, nullptr);
+    quads = calls(UIDraw::Call::kTextureRect);
+    ASSERT_EQ(quads.size(), 9u);
+    EXPECT_FLOAT_EQ(quads[1].right - quads[1].left, 0.0f) << "no middle column";
+    EXPECT_FLOAT_EQ(quads[2].left, 140.0f) << "the right corner starts at x + leftW";
+
+    m_recorder.calls.clear();
+    drawNineSliceEx(nullptr, 0, 0, 100, 100, 0, 0, 8, 8, 8, 8, 8, 8, nullptr, nullptr);
+    EXPECT_TRUE(m_recorder.calls.empty());
+}
+
+TEST_F(PanelDrawTest, TheCookMarkCellFollowsTheAptitudeAndTheRecipeFlag) {
+    m_app->setRecipeWord(5, 0x100);
+    const struct {
+        std::int32_t recipe;
+        std::int32_t aptitude;
+        std::int32_t cell;
+    } cases[] = {{5, 0, 4}, {6, 0, 3}, {48, 0, 3}, {-1, 0, 3}, {5, 2, 3}, {5, 3, 2}, {5, 1, 0}, {5, 7, 0}};
+    for (const auto& c : cases) {
+        m_recorder.calls.clear();
+        drawCookMark(window5(), c.recipe, c.aptitude, 300, 200, 0.5f, nullptr, nullptr);
+        const std::vector<UIDraw::Call> quads = calls(UIDraw::Call::kTextureRect);
+        ASSERT_EQ(quads.size(), 1u);
+        EXPECT_FLOAT_EQ(quads[0].u0 * 2048.0f, 64.0f * static_cast<float>(c.cell))
+            << "recipe " << c.recipe << " aptitude " << c.aptitude;
+        EXPECT_FLOAT_EQ(quads[0].v0 * 1024.0f, 1344.0f);
+        EXPECT_FLOAT_EQ(quads[0].right - quads[0].left, 32.0f);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// The target lists: the vertical list's cursor, paging and wraps on a
+// fresh press, the scroll that blocks input, the scroll bar's thumb, the
+// pulsing card, and the strip that lays the same cards out across.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/app/kx3_app.h"
+#include "game/ui/ui_char_status.h"
+#include "game/ui/ui_tgt_list.h"
+#include "tests/game/ui/panel_test_support.h"
+
+namespace {
+
+constexpr std::uint32_t kUp = 12;
+constexpr std::uint32_t kDown = 14;
+using Sounds = std::vector<int>;
+
+class TgtListTest : public PanelTest::PanelTest {
+protected:
+    void fill(std::uint32_t n) {
+        std::vector<std::uint16_t> ids;
+        for (std::uint16_t id = 0; id < n; ++id) {
+            ids.push_back(id);
+        }
+        m_list.setMembers(ids.data(), static_cast<std::uint32_t>(ids.size()), false);
+        ASSERT_EQ(m_list.count(), n);
+    }
+    // Lets a scroll the last move started run out.
+    void settle() { ASSERT_TRUE(m_list.update(0.25f)); }
+    void place(std::int16_t top, std::int16_t row) {
+        m_list.top = top;
+        m_list.previousTop = top;
+        m_list.cursorRow = row;
+    }
+    UIItem_TgtList m_list;
+};
+
+TEST_F(TgtListTest, TheCursorWrapsOnlyOnAFreshPress) {
+    fill(3);
+    place(0, 2);
+    hold(kDown);
+    m_list.cursorDown();
+    EXPECT_EQ(m_list.cursorRow, 2) << "a held repeat stays on the last card";
+    press(kDown);
+    m_list.cursorDown();
+    EXPECT_EQ(m_list.cursorRow, 0) << "a fresh press wraps";
+    m_list.cursorRight();
+    EXPECT_EQ(m_list.cursorRow, 2) << "page down on a short list: the last card";
+    EXPECT_EQ(m_list.top, 0);
+    EXPECT_EQ(takeSounds(), (Sounds{35005, 35005, 35005}));
+
+    fill(10);
+    place(0, 0);
+    hold(kUp);
+    m_list.cursorUp();
+    EXPECT_EQ(m_list.top, 0);
+    EXPECT_EQ(m_list.cursorRow, 0);
+    press(kUp);
+    m_list.cursorUp();
+    EXPECT_EQ(m_list.top, 6) << "cards 6-9 shown";
+    EXPECT_EQ(m_list.cursorRow, 3);
+    EXPECT_EQ(m_list.getSelectedId(), 9);
+    release(kUp);
+}
+
+TEST_F(TgtListTest, PagingMovesTheTopByAWindow) {
+    fill(10);
+    const struct {
+        std::int16_t top, row;
+        bool right;
+        std::int16_t wantTop, wantRow;
+    } cases[] = {{5, 2, false, 1, 2}, {0, 3, false, 0, 0}, {0, 1, true, 4, 1}, {5, 1, true, 6, 1},
+                 {6, 1, true, 6, 3}};
+    for (const auto& c : cases) {
+        place(c.top, c.row);
+        if (c.right) {
+            m_list.cursorRight();
+        } else {
+            m_list.cursorLeft();
+        }
+        EXPECT_EQ(m_list.top, c.wantTop) << "from top " << c.top;
+        EXPECT_EQ(m_list.cursorRow, c.wantRow) << "from top " << c.top;
+        settle();
+    }
+}
+
+TEST_F(TgtListTest, WhileScrollingAndOnAnEmptyListTheCursorDoesNothing) {
+    fill(10);
+    place(3, 0);
+    m_list.cursorUp();
+    EXPECT_EQ(m_list.top, 2);
+    EXPECT_TRUE(m_list.isBusy());
+    (void)takeSounds();
+    m_list.cursorUp();
+    EXPECT_EQ(m_list.top, 2) << "input waits for the scroll";
+    EXPECT_TRUE(takeSounds().empty()) << "and plays no cursor sound";
+    settle();
+    EXPECT_FALSE(m_list.isBusy());
+
+    m_list.clear();
+    press(kDown);
+    for (int n = 0; n < 3; ++n) {
+        m_list.cursorDown();
+    }
+    m_list.cursorUp();
+    m_list.cursorRight();
+    EXPECT_EQ(m_list.cursorRow, 0);
+    EXPECT_EQ(m_list.top, 0);
+    EXPECT_TRUE(takeSounds().empty());
+    EXPECT_EQ(m_list.getSelectedId(), 0xFFFF);
+}
+
+TEST_F(TgtListTest, SkippedIdsAndTheScrollBarsThumb) {
+    const std::uint16_t ids[] = {4, 0xFFFF, 5};
+    m_list.setMembers(ids, 3, false);
+    ASSERT_EQ(m_list.count(), 2u);
+    EXPECT_EQ(m_list.ids[1], 5);
+    ASSERT_TRUE(m_list.update(1.0f / 60.0f));
+    m_recorder.calls.clear();
+    m_list.drawScrollBar();
+    EXPECT_TRUE(m_recorder.calls.empty()) << "no bar for four or fewer cards";
+
+    fill(10);
+    m_list.moveTo(100, 50, 0.0f, 0);
+    place(6, 0);
+    ASSERT_TRUE(m_list.update(1.0f / 60.0f));
+    m_recorder.calls.clear();
+    m_list.drawScrollBar();
+    const std::vector<UIDraw::Call> pieces = calls(UIDraw::Call::kTextureRect);
+    ASSERT_EQ(pieces.size(), 6u);
+    EXPECT_FLOAT_EQ(pieces[0].left, 100.0f + 482.0f);
+    EXPECT_FLOAT_EQ(pieces[2].bottom - pieces[0].top, 510.0f) << "the track";
+    EXPECT_FLOAT_EQ(pieces[3].top, 50.0f + 306.0f) << "the thumb on top 6";
+    EXPECT_FLOAT_EQ(pieces[5].bottom - pieces[3].top, 204.0f);
+}
+
+TEST_F(TgtListTest, TheHighlightPulsesTheCursorsCardOnly) {
+    fill(4);
+    place(0, 1);
+    for (int n = 0; n < 20; ++n) {
+        ASSERT_TRUE(m_list.update(0.05f));
+    }
+    for (std::uint32_t n = 0; n < 4; ++n) {
+        const float add = m_list.cards[n]->getAddColor().getX();
+        if (n == 1) {
+            EXPECT_GE(add, 0.3f);
+            EXPECT_LE(add, 0.6f);
+        } else {
+            EXPECT_FLOAT_EQ(add, 0.0f) << "card " << n;
+        }
+    }
+    m_list.highlightMode = 1;
+    ASSERT_TRUE(m_list.update(0.05f));
+    EXPECT_GE(m_list.cards[3]->getAddColor().getX(), 0.3f) << "other modes pulse every card";
+}
+
+TEST_F(TgtListTest, TheStripLaysItsCardsAcross) {
+    UIItem_TgtList2 strip;
+    strip.cardKind = 1;
+    const std::uint16_t ids[] = {1, 2, 3};
+    strip.setMembers(ids, 3, false);
+    ASSERT_TRUE(strip.update(1.0f / 60.0f));
+    EXPECT_FLOAT_EQ(strip.cards[2]->getPosition().getX(), 336.0f);
+    EXPECT_FLOAT_EQ(strip.cards[2]->getPosition().getY(), 0.0f);
+    EXPECT_EQ(strip.cards[0]->layoutKind, 3);
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+// The save tool: what its dump says of each damage, the damage it refuses,
+// and the command writing files the game's check takes or refuses.
+#include "tools/save/save_image_tool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/test_folder.h"
+
+namespace {
+
+using SaveTool::Bytes;
+using SaveTool::Damage;
+
+bool has(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+TEST(SaveTool, DumpNamesEveryVerdict) {
+    const Bytes sealed = SaveTool::seal(SaveTool::makePayload(SaveTool::PayloadKind::System, 2, 1));
+    std::string text = SaveTool::dump(sealed);
+    EXPECT_TRUE(has(text, "3524 bytes, sealed")) << text;
+    EXPECT_TRUE(has(text, "magic 5963, reserved 0, total size 3524")) << text;
+    EXPECT_TRUE(has(text, "payload: system, version 1, words 7 3488")) << text;
+    EXPECT_TRUE(has(text, "crc: matches\ndigest: matches\n")) << text;
+    EXPECT_TRUE(has(text, "verdict: accepted")) << text;
+
+    struct Case {
+        Damage damage;
+        std::uint32_t n;
+        const char* line;
+    };
+    const Case cases[] = {
+        {Damage::FlipDigest, 19, "digest: WRONG"},
+        {Damage::FlipPayload, 100, "crc: WRONG"},
+        {Damage::Version, 2, "version: REFUSED (at most 1)"},
+        {Damage::Cut, 3000, "cut short"},
+    };
+    for (const Case& c : cases) {
+        Bytes file = sealed;
+        ASSERT_TRUE(SaveTool::damage(file, c.damage, c.n, nullptr));
+        text = SaveTool::dump(file);
+        EXPECT_TRUE(has(text, c.line)) << text;
+        EXPECT_TRUE(has(text, "verdict: refused")) << text;
+    }
+    // A version remade keeps the digest and CRC whole: only the version fails.
+    Bytes remade = sealed;
+    ASSERT_TRUE(SaveTool::damage(remade, Damage::Version, 9, nullptr));
+    EXPECT_TRUE(has(SaveTool::dump(remade), "crc: matches\ndigest: matches\n"));
+}
+
+TEST(SaveTool, RefusesDamageThatDoesNotApply) {
+    const Bytes bare = SaveTool::makePayload(SaveTool::PayloadKind::Game, 0, 8);
+    std::string problem;
+    Bytes file = bare;
+    EXPECT_FALSE(SaveTool::damage(file, Damage::FlipDigest, 0, &problem));
+    EXPECT_FALSE(problem.empty());
+    EXPECT_FALSE(SaveTool::damage(file, Damage::FlipPayload, static_cast<std::uint32_t>(bare.size()), &problem));
+    EXPECT_FALSE(SaveTool::damage(file, Damage::Cut, static_cast<std::uint32_t>(bare.size() + 1), &problem));
+    EXPECT_EQ(bare, file) << "a refused damage leaves the file";
+    Bytes head(bare.begin(), bare.begin() + 10);
+    EXPECT_FALSE(SaveTool::damage(head, Damage::Version, 9, &problem));
+}
+
+TEST(SaveTool, CommandWritesSealedAndDamagedFiles) {
+    TestSupport::ScratchRoot root("save_tool");
+    const std::string dir = root.path().string();
+    const std::string tool = KORVANE_SAVE_TOOL;
+    const std::string payload = dir + "/payload.dat";
+    const std::string sealed = dir + "/sealed.dat";
+    const std::string flipped = dir + "/flipped.dat";
+    ASSERT_EQ(0, std::system((tool + " payload system " + payload + " --seed 4").c_str()));
+    ASSERT_EQ(0, std::system((tool + " seal " + payload + " " + sealed).c_str()));
+    ASSERT_EQ(0, std::system((tool + " damage " + sealed + " " + flipped + " --flip-digest 3").c_str()));
+    EXPECT_NE(0, std::system((tool + " damage " + payload + " " + flipped + " --flip-digest 3 2>/dev/null").c_str()));
+    EXPECT_NE(0, std::system((tool + " damage " + sealed + " " + flipped + " --cut x 2>/dev/null").c_str()));
+    Bytes bytes;
+    ASSERT_TRUE(SaveTool::readFile(sealed, bytes));
+    EXPECT_TRUE(has(SaveTool::dump(bytes), "verdict: accepted"));
+    ASSERT_TRUE(SaveTool::readFile(flipped, bytes));
+    EXPECT_TRUE(has(SaveTool::dump(bytes), "digest: WRONG"));
+}
+
+}  // namespace
