@@ -65,6 +65,7 @@
 #include "engine/serialization/memory_stream.h"
 #include "engine/statemachine/animation_state_machine.h"
 #include "engine/statemachine/utility_gameplay.h"
+#include "fuzz/cluster_fuzz_setup.h"
 #include "fuzz/fuzz_support.h"
 #include "tests/engine/animation/animation_cluster_fixture.h"
 #include "tests/engine/geometry/geometry_cluster_fixture.h"
@@ -260,42 +261,7 @@ void runStateMachines(Zizuz::PCluster& cluster) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static FuzzSupport::QuietSink sink;
-    static const bool started = [] {
-        Zizuz::setTTYCallback(&sink);
-        Zizuz::PPhysics::getUtilityPhysics().initialize();
-        Zizuz::PGameplay::getUtilityGameplay().initialize();
-        // Loaded animation data goes through its own checks and fix-ups.
-        ZizuzTest::startAnimationForClusters();
-        // Loaded meshes, networks and their packets go through the checks after load.
-        GeometryTest::startGeometryForClusters();
-        // Formats, light and shadow caster types resolve by name; the pass
-        // types are listed before the module numbers them.
-        for (std::uint32_t i = 0; i < Zizuz::PRendering::kEngineSceneRenderPassTypeCount; ++i) {
-            Zizuz::PRendering::registerSceneRenderPassType(Zizuz::PRendering::getEngineSceneRenderPassType(i));
-        }
-        ZizuzTools::startRenderingForClusters();
-        Zizuz::PPhysics::PPhysicsInterface& physics = Zizuz::PPhysics::getPhysicsInterface();
-        physics.m_initialized = Zizuz::PPhysics::PPhysicsInterfaceBullet::initialize(
-                                    &physics, Zizuz::PPhysics::PPhysicsInterfaceSettings{}) == Zizuz::ZE_RESULT_NO_ERROR;
-        ZizuzTest::ensureClusterReading();
-        ZizuzTest::ensureAssetClassesStarted();
-        {
-            Zizuz::PDeviceContextLockGuard lock;
-            (void)Zizuz::PRendering::getRenderInterfaceLocked().createDeviceAndSwapChain(64, 64, 1, true, false, nullptr);
-        }
-        Zizuz::PGeometry::installClusterGPUDataLoader();
-        // Occluder shapes and instances read by name; the module's cluster
-        // goes before the classes do at exit.
-        const bool occluders = Zizuz::POccluderGeometry::getUtilityOccluderGeometry().initialize() == Zizuz::ZE_RESULT_NO_ERROR;
-        std::atexit([] { (void)Zizuz::POccluderGeometry::getUtilityOccluderGeometry().terminate(); });
-        (void)Zizuz::PLightmaps::getUtilityLightmaps().initialize();
-        const bool postEffects = Zizuz::PPostProcessing::getUtilityPostProcessing().initialize() == Zizuz::ZE_RESULT_NO_ERROR &&
-                                 Zizuz::PPostProcessing::createSharedResources() == Zizuz::ZE_RESULT_NO_ERROR;
-        Zizuz::PAssetReference::initializeRegistryLock();
-        Zizuz::PThreadPool::setWorkerCount(2);
-        return occluders && postEffects && Zizuz::PThreadPool::getDefault()->initialize() == Zizuz::ZE_RESULT_NO_ERROR &&
-               Zizuz::PHierarchy::getUtilityHierarchy().initialize() == Zizuz::ZE_RESULT_NO_ERROR;
-    }();
+    static const bool started = ClusterFuzz::startModules(sink);
     auto* cluster = new Zizuz::PCluster();
     Zizuz::PSerialization::PStreamReaderMemory stream(data, size);
     if (Zizuz::PSerialization::readCluster(stream, *cluster) == Zizuz::ZE_RESULT_NO_ERROR) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/tools/cluster/sample_clusters.h"
 #include "tools/pkg/pkg_writer.h"
 
 int main(int argc, char** argv) {
@@ -24,6 +25,17 @@ int main(int argc, char** argv) {
     };
     const PkgTool::Bytes image = PkgTool::writePackage(all);
     PkgTool::writeFileBytes(archives + "/all.pkg", image);
+    // Clusters in every way an archive stores them, for the readers the
+    // entries are handed to.
+    using ZizuzTools::ByteOrder;
+    const PkgTool::Bytes scene = ZizuzTest::makeSampleCluster().write(ByteOrder::kLittle);
+    const PkgTool::Bytes large = ZizuzTest::makeLargeCluster(3).write(ByteOrder::kBig);
+    PkgTool::writeFileBytes(archives + "/clusters.pkg",
+                            PkgTool::writePackage({{"stored.clu", scene, Method::Stored},
+                                                   {"hashed.clu", large, Method::StoredWithHash},
+                                                   {"lz.clu", scene, Method::MarkerLz},
+                                                   {"lz4.clu", large, Method::Lz4},
+                                                   {"zstd.clu", scene, Method::Zstd}}));
     const struct {
         const char* name;
         PkgTool::Damage damage;

@@ -1,8 +1,11 @@
 // Fuzz target of the sound file readers: the first byte chooses the reader
 // (WAV, Ogg Opus, ADP, RFB, RFC) and which load comes first, the rest is the
 // file. It is loaded through the bank both whole and streaming, and each
-// record it gives is read at a few positions. Nothing may crash, hang, read
-// outside a record or leave anything in the pool.
+// record it gives is read at a few positions. It is then played in lock step
+// as an effect (looping or not, by the first byte) and as music, for two
+// thirds of a second of mixing, with its loop points and the music stream's
+// refills, and stopped and unloaded. Nothing may crash, hang, read outside a
+// record or leave anything in the pool.
 #include <unistd.h>
 
 #include <cstddef>
@@ -16,6 +19,7 @@
 #include "engine/core/log.h"
 #include "framework/sound/sound_bank.h"
 #include "framework/sound/sound_data.h"
+#include "framework/sound/sound.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {
@@ -38,6 +42,43 @@ void readAround(FSoundData& data) {
     }
 }
 
+// The lock-step sound, made once: no device and no threads.
+FSound& lockStepSound() {
+    static FSound* sound = [] {
+        auto* made = new FSound();
+        made->setLockStep(true);
+        if (made->init() != 0) {
+            std::abort();
+        }
+        return made;
+    }();
+    return *sound;
+}
+
+void playThrough(const std::string& path, bool loop, std::uint32_t musicOffset) {
+    FSound& sound = lockStepSound();
+    static std::vector<std::int16_t> out;
+    auto frames = [&](int count) {
+        for (int n = 0; n < count; ++n) {
+            out.resize(std::size_t{sound.lockStepFrames(1.0f / 30.0f)} * 2);
+            sound.advanceLockStep(1.0f / 30.0f, out.data());
+        }
+    };
+    (void)sound.playSe(path.c_str(), loop, 1, 1.0f, 0, 0, 0, 0, -1, nullptr, 8, false, 0);
+    (void)sound.playBgm(path.c_str(), musicOffset, 0, 1.0f, 0, 0, 0);
+    frames(20);
+    (void)sound.stopAllSe(0.0f, -1);
+    (void)sound.stopBgm(0.0f, 0);
+    frames(2);
+    (void)sound.unloadAllSounds();
+    frames(1);
+    // Stopped and unloaded, nothing of it stays: the next input's file goes
+    // by the same name.
+    if (sound.getBank() != nullptr && sound.getBank()->firstSound() != nullptr) {
+        std::abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -57,8 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::uint32_t free = bank.getPool().getLargestFree(16);
+    bool loads = false;
     for (bool streaming : {streamingFirst, !streamingFirst}) {
         if (bank.loadSoundData(path.c_str(), streaming) == 0) {
+            loads = true;
             if (FSoundData* loaded = bank.findSound(path.c_str())) {
                 readAround(*loaded);
                 bank.unloadSoundData(loaded);
@@ -67,6 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (bank.firstSound() != nullptr || bank.getResidentBytes() != 0 || bank.getPool().getLargestFree(16) != free) {
             std::abort();
         }
+    }
+    // What no load takes is refused by the players' loads as well.
+    if (loads) {
+        playThrough(path, ((data[0] / 10) & 1) != 0, ((data[0] / 20) & 1) != 0 ? 4800u : 0u);
     }
     std::filesystem::remove(path);
     return 0;

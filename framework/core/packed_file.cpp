@@ -282,7 +282,10 @@ std::uint32_t FPackedFile::read(void* destination, std::uint32_t count) {
     if (m_image != nullptr) {
         const std::uint32_t available = m_imagePosition < m_totalSize ? m_totalSize - m_imagePosition : 0;
         const std::uint32_t n = count < available ? count : available;
-        std::memcpy(destination, m_image + m_imagePosition, n);
+        // A read of nothing may come with no buffer at all (an empty payload).
+        if (n != 0) {
+            std::memcpy(destination, m_image + m_imagePosition, n);
+        }
         m_imagePosition += n;
         return n;
     }

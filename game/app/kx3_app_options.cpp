@@ -1,8 +1,12 @@
 // The game's own command-line options.
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/log.h"
 #include "engine/framework/framework_options.h"
+#include "framework/app/save_slot_files.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 
@@ -35,7 +39,17 @@ void KX3App::parseCommandLine(char** arguments, std::uint32_t count) {
         } else if (_stricmp(name, "-compile") == 0) {
             setCompileOn(true);
         } else if (_stricmp(name, "-auto_load") == 0 && value != nullptr) {
-            m_autoLoadSlot = static_cast<std::int16_t>(std::atol(value));
+            // Read as a decimal number as atol would ("" and "x" are slot 0);
+            // a number that names no save slot is refused rather than kept
+            // in 16 bits, where 65,537 would have become slot 1.
+            errno = 0;
+            const long slot = std::strtol(value, nullptr, 10);
+            if (errno == 0 && isValidSaveNumber(static_cast<int>(std::clamp<long>(slot, -1, kSaveSlotCount)))) {
+                m_autoLoadSlot = static_cast<std::int16_t>(slot);
+            } else {
+                Zizuz::logPrintf(1, "-auto_load:%.32s names no save slot (0-%d); the option is ignored\n", value,
+                                 kSaveSlotCount - 1);
+            }
         } else if (_stricmp(name, "-host") == 0 && value != nullptr) {
             // The first character of the value is skipped: "-host:x123" is 123.
             const int handle = value[0] != '\0' ? std::atoi(value + 1) : 0;

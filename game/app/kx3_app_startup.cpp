@@ -9,6 +9,7 @@
 #include "engine/d3d11/texture_d3d11.h"
 #include "framework/core/asset_loader.h"
 #include "framework/core/file.h"
+#include "engine/framework/framework_options.h"
 #include "framework/core/math_helpers.h"
 #include "framework/core/packed_file.h"
 #include "framework/app/screen_viewport_stack.h"
@@ -31,6 +32,9 @@
 #include "platform/store/store.h"
 
 namespace {
+
+// Where a play session's random counter starts.
+constexpr std::uint32_t kPlaySessionRandomCounter = 0x4B520000u;
 
 // Played by number all through the game.
 constexpr SystemEffect kSystemEffects[kSystemEffectCount] = {
@@ -86,6 +90,11 @@ Zizuz::PResult KX3App::initApplication(char** arguments, std::uint32_t count) {
     setLanguage(static_cast<std::int32_t>(m_settings.m_language));
     getVideoRenderer().setVolume(0.7f);
     (void)seedRandom();
+    // A play session replays frame by frame: its random draws start from a
+    // fixed counter, not from the clock.
+    if (Zizuz::PFramework::getFrameworkOptions().playSession != 0) {
+        setRandomCounter(kPlaySessionRandomCounter);
+    }
 
     // The mesh builders' temporary buffers; without them the system assets'
     // start-up fails later, when the sprite renderer needs them.

@@ -1,6 +1,5 @@
 #include "game/objects/object_ui.h"
 
-#include "framework/animation/dae_controller.h"
 #include "framework/core/asset_loader.h"
 
 ObjectUI::~ObjectUI() { ObjectUI::release(); }
@@ -13,17 +12,13 @@ void ObjectUI::setUp() {
 }
 
 void ObjectUI::release() {
+    // The model refers to the package's objects: it goes first.
+    assetNode = nullptr;
+    ObjectBase::release();
     if (assetHandle != 0) {
         if (FAssetLoader* loader = getAssetLoader()) {
             (void)loader->unload(assetHandle, 0);
         }
         assetHandle = 0;
     }
-    if (controller != nullptr) {
-        (void)controller->release();
-        delete controller;
-        controller = nullptr;
-    }
-    assetNode = nullptr;
-    ObjectBase::release();
 }

@@ -1,6 +1,6 @@
 // The field object a 3D widget of the interface shows: its model's package
-// handle, its name, the animation controller made for the model and the
-// asset's scene node. Loading is the widget's; the object keeps what it
+// handle, its name and the asset's scene node; its model (the object's
+// animation controller) is made in its own cluster. Loading is the widget's; the object keeps what it
 // got, shows itself and gives the package back when released.
 #pragma once
 
@@ -21,11 +21,10 @@ public:
 
     // Visible, at the origin, unturned and unscaled.
     void setUp();
-    // Unloads the package (when a handle is held) and the controller.
+    // Unloads the package (when a handle is held) and the model.
     void release() override;
 
     std::uint32_t assetHandle = 0;
     char uiName[kNameLength + 1] = {};
-    FDaeController* controller = nullptr;
     Zizuz::PScene::PNode* assetNode = nullptr;
 };

@@ -59,13 +59,13 @@ bool loadUIModel(ObjectUI& model, const char* assetName, std::int32_t selector) 
     if (cluster == nullptr) {
         return false;
     }
-    FDaeController* controller = FDaeController::create(cluster, cluster, nullptr, 0, 1, 1, assetName);
-    if (controller == nullptr) {
+    // The model's nodes are made in the object's own cluster: the package's
+    // cluster is the source the controller walks while it builds them.
+    if (!model.createModel(cluster, assetName, const_cast<FAsset*>(asset), 0)) {
         return false;
     }
     std::snprintf(model.uiName, sizeof(model.uiName), "%s", assetName);
-    model.controller = controller;
-    model.assetNode = controller->ensureRootNode(nullptr);
+    model.assetNode = model.getModel()->ensureRootNode(nullptr);
     model.setUp();
     return true;
 }

@@ -1,10 +1,12 @@
 #include "game/ui/ui_char_status.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "game/app/kx3_app.h"
 #include "game/camp/field_menus.h"
+#include "game/tables/text_tables.h"
 #include "game/ui/ui_bitmap_text.h"
 #include "game/ui/ui_draw.h"
 #include "game/ui/ui_frame.h"
@@ -545,6 +547,19 @@ void UIItem_CharStatus::drawBars() {
     };
     KX3App::CharacterStatus status;
     app->copyCharacterStatus(&status, static_cast<std::uint32_t>(charId));
+    // The name, drawn 44 units above its place by layout; the table card
+    // stands it on a plate.
+    static const float kNamePlaces[4][2] = {{46, 51}, {31, 66}, {170, 50}, {306, 37}};
+    const float* name = kNamePlaces[std::clamp<std::int32_t>(layoutKind, 0, 3)];
+    if (layoutKind == kTable) {
+        quad(second, 280, -12, 320, 48, 288, 480);
+    }
+    const NameTable* names = app->getTables().name;
+    const char* shown = names != nullptr ? names->findName(charId) : nullptr;
+    if (shown != nullptr) {
+        UIDraw::text(std::trunc(p.getX() + name[0]), std::trunc(p.getY() + name[1] - 44.0f), shown, 0xA0201000u,
+                     colour[3], 34.0f, 1.0f);
+    }
     if ((optionBits & kNoBars) == 0 && layoutKind != kTable) {
         struct Places {
             float icons[3][2];

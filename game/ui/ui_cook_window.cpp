@@ -353,7 +353,8 @@ void UIItem_CookWindow::drawFacePage() {
     char line[96];
     std::snprintf(line, sizeof line, "- %s -", name != nullptr ? name : "");
     const float lineWidth = UIDraw::textWidth(line, 32.0f);
-    const float bandY = frameAt.getY() + faceFrame->getSize().getY() - 60.0f;
+    // The cook's name on its band under the title, above the faces.
+    const float bandY = frameAt.getY() + 92.0f;
     if (sheet != nullptr) {
         const float tw = UIDraw::textureWidth(sheet);
         const float th = UIDraw::textureHeight(sheet);

@@ -378,7 +378,10 @@ void UIItem_ExtraOrderList::drawRow(float x, float y, const Entry& entry, bool f
     if (!none) {
         if (firstOfGroup) {
             if (app != nullptr) {
-                (void)app->drawIcon(static_cast<std::int32_t>(entry.iconId), x, y, 0.0f, 0.0f, tint, rowHeight / 48.0f);
+                // The icon's draw may fade the colour it is given.
+                float iconColour[4] = {tint[0], tint[1], tint[2], tint[3]};
+                (void)app->drawIcon(static_cast<std::int32_t>(entry.iconId), x, y, 0.0f, 0.0f, iconColour,
+                                    rowHeight / 48.0f);
             }
             PTexture2D* window5 = UIServices::systemTexture(UIServices::kImageWindow5);
             if (entry.marks[0] != 0 && window5 != nullptr) {

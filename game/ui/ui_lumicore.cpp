@@ -33,7 +33,7 @@ void UIItem_Lumicore::createHolder() {
     holder->modelPosition.set(Vector3(0.0f, 0.0f, 0.0f), 0.0f, 0);
     holder->modelRotation.set(Vector3(0.0f, 0.0f, 0.0f), 0.0f, 0);
     holder->modelScale.set(1.0f, 0.0f, 0);
-    holder->imageAlpha.set(1.0f, 0.0f, 0);
+    holder->imageAlpha.set(0.0f, 0.0f, 0);
     holder->setParent(this);
     holder->moveTo(0.0f, 0.0f, 0.0f, 0);
     holder->scaleTo3D(Vector3(1.0f, 1.0f, 1.0f), 0.0f, 0);
@@ -107,7 +107,7 @@ void UIItem_Lumicore::playAnimation(const char* name) {
         return;
     }
     std::snprintf(animationName, sizeof animationName, "%s", name);
-    if (holder != nullptr && holder->model.controller != nullptr) {
+    if (holder != nullptr && holder->model.getModel() != nullptr) {
         (void)holder->model.playAnimation(name, 0.0f, 1, 1, 0.0f, -1.0f, 0.0f, 0, 0, 0, 1.0f, 0, 0, 0);
     }
 }

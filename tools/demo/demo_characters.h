@@ -41,7 +41,13 @@ constexpr DemoCharacter kDemoMapCharacter = {
     {0xFFF8DCC4u, 0xFFE8C878u, 0xFF3A8A4Au, 0xFF2AA8B8u, 0xFF1E8A9Au, 0xFF6A4A30u, 0xFFF8F0E0u, HairCut::kPonytail,
      FaceShape::kOval, FigureBuild::kTall, true},
     FigureKind::kPerson};
-constexpr const DemoCharacter* kDemoCharacters[] = {&kDemoPlayer, &kDemoMapCharacter};
+// Ardin, who hosts the block puzzle: grey short hair, a mustard coat, stocky.
+constexpr DemoCharacter kDemoPuzzleHost = {
+    2, "chr002", {0.8f, 0.62f, 0.2f}, 1.6f, 0.48f,
+    {0xFFE0B898u, 0xFF909090u, 0xFF4A3A2Au, 0xFFC89A30u, 0xFF3A3A4Au, 0xFF4A3020u, 0xFF7A2A2Au, HairCut::kShort,
+     FaceShape::kRound, FigureBuild::kStocky, false},
+    FigureKind::kPerson};
+constexpr const DemoCharacter* kDemoCharacters[] = {&kDemoPlayer, &kDemoMapCharacter, &kDemoPuzzleHost};
 
 // Each character's motion package is its model's name and "_MOT"; it holds
 // every clip of tools/demo/demo_figure_clips.h. The ani script's functions,

@@ -14,7 +14,9 @@
 #include "tools/demo/demo_encounter.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_movies.h"
+#include "tools/demo/demo_panel_models.h"
 #include "tools/demo/demo_props.h"
+#include "tools/demo/demo_puzzle.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_script.h"
 #include "tools/demo/demo_sound.h"
@@ -130,8 +132,9 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
     }
     addSystemEffects(files);
     return buildDemoWalls(files, problem) && buildDemoDoor(files, problem) && buildDemoProps(files, problem) &&
+           buildDemoPanelAssets(files, problem) &&
            buildDemoCharacters(files, problem) && buildDemoBattle(files, problem) && buildDemoSounds(files, problem) &&
-           buildDemoMaps(files, problem, options) && buildDemoMovies(files, problem) &&
+           buildDemoMaps(files, problem, options) && buildDemoMovies(files, problem) && buildDemoPuzzle(files, problem) &&
            (!options.encounter || addDemoEncounter(files, problem));
 }
 

@@ -3,6 +3,7 @@
 #include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_encounter.h"
 #include "tools/demo/demo_fishing.h"
+#include "tools/demo/demo_puzzle.h"
 #include "tools/ops/ops_writer.h"
 #include "tools/plt/plt_writer.h"
 #include "tools/script/script_assembler.h"
@@ -135,6 +136,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
                       std::to_string(kDemoBoxFlag) + " " + std::to_string(kDemoBoxItem.id) + "\n";
             // Its character, from the stage table.
             source += demoStageCharacterSource();
+            source += puzzleStageSource();
             if (encounter) {
                 source += demoMonsterCreationSource();
             }
@@ -149,6 +151,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
     }
     if (std::string(map.name) == kDemoFieldMap) {
         source += demoSettingFunctionSource();
+        source += puzzleSettingSource();
     }
     return source;
 }

@@ -6,6 +6,7 @@
 
 #include "tools/demo/demo_icons.h"
 #include "tools/demo/demo_paint.h"
+#include "tools/demo/demo_panel_sheets.h"
 
 namespace DemoTool {
 namespace {
@@ -74,9 +75,9 @@ constexpr std::uint32_t kWindow1Fill = 0xD0283460u;
 constexpr std::uint32_t kWindow3Fill = 0xD0302418u;
 constexpr WindowImageLook kWindowImages[] = {
     {"I_WINDOW1", 1024, 512, kWindow1Fill, 0xFF7080B8u}, {"I_WINDOW2", 256, 256, 0xD0403020u, 0xFFA08860u},
-    {"I_WINDOW3", 2048, 1024, kWindow3Fill, kWindow3Border}, {"I_WINDOW4", 256, 256, 0xD0204030u, 0xFF60A078u},
+    {"I_WINDOW3", 2048, 1024, kWindow3Fill, kWindow3Border}, {"I_WINDOW4", 2048, 1024, 0xD0204030u, 0xFF60A078u},
     {"I_WINDOW5", 2048, 1024, 0xD0302040u, 0xFF9070A8u},  {"I_WINDOW6", 256, 256, 0xD0402828u, 0xFFA87070u},
-    {"I_WINDOW7", 1024, 1024, 0xD0283840u, 0xFF7098A8u},  {"I_WINDOW8", 256, 256, 0xD0383820u, 0xFFA0A068u},
+    {"I_WINDOW7", 2048, 1024, 0xD0283840u, 0xFF7098A8u},  {"I_WINDOW8", 256, 256, 0xD0383820u, 0xFFA0A068u},
     // The event band's strip in the headset view, taller than the screen's.
     {"I_WINDOW8B", 2048, 512, 0xD0204858u, 0xFF6890A0u},
 };
@@ -260,6 +261,7 @@ Picture windowImagePicture(const std::string& name) {
                 paintPiece(picture, piece, look.border);
             }
         }
+        paintPanelPieces(picture, name);
         if (name == "I_WINDOW1") {
             paintBubble(picture, 384, 0, 624, 192, kWindow1Tails, look.fill, look.border);
         }

@@ -1,5 +1,6 @@
 #include "tools/demo/demo_sound.h"
 
+#include "tools/demo/demo_puzzle.h"
 #include "tools/sound/sound_writer.h"
 
 namespace DemoTool {
@@ -27,7 +28,7 @@ std::string demoBgmPath(const DemoSound& sound) { return std::string(kDemoBgmFol
 std::string demoSePath(const DemoSound& sound) { return std::string(kDemoSeFolder) + sound.file + ".wav"; }
 
 bool buildDemoSounds(std::vector<DemoFile>& files, std::string* problem) {
-    for (const DemoSound& bgm : {kDemoTitleBgm, kDemoFieldBgm}) {
+    for (const DemoSound& bgm : {kDemoTitleBgm, kDemoFieldBgm, kDemoPuzzleBgms[0], kDemoPuzzleBgms[1], kDemoPuzzleBgms[2]}) {
         Bytes file = toneLoop(bgm);
         if (file.empty()) {
             if (problem != nullptr) {
@@ -42,6 +43,16 @@ bool buildDemoSounds(std::vector<DemoFile>& files, std::string* problem) {
     se.rate = kSeRate;
     se.samples = SoundTool::tone(kDemoBoxSe.hertz, kSeRate, kDemoBoxSe.frames, 1, kAmplitude);
     files.push_back({demoSePath(kDemoBoxSe), SoundTool::writeWav(se)});
+    // The puzzle's sounds: short tones a semitone apart.
+    double hertz = 523.25;
+    for (const std::uint16_t id : kDemoPuzzleSes) {
+        SoundTool::WavSpec blip;
+        blip.channels = 1;
+        blip.rate = kSeRate;
+        blip.samples = SoundTool::tone(hertz, kSeRate, 4410, 1, kAmplitude);
+        files.push_back({std::string(kDemoSeFolder) + demoPuzzleSeFile(id) + ".wav", SoundTool::writeWav(blip)});
+        hertz *= 1.0594631;
+    }
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "game/app/kx3_app.h"
 #include "tools/demo/demo_fishing.h"
+#include "tools/demo/demo_puzzle.h"
 #include "tools/demo/demo_icons.h"
 #include "tools/demo/demo_option_texts.h"
 #include "tools/demo/demo_sound.h"
@@ -55,6 +56,9 @@ Table textTable() {
     for (const DemoTitleText& text : kDemoOptionTexts) {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
+    for (const DemoTitleText& text : kDemoPanelTexts) {
+        addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
+    }
     return table;
 }
 
@@ -78,6 +82,7 @@ Table nameTable() {
     addRow(table, "NameTableData", {{"id", std::int64_t{1}}, {"name", std::string("Merel")}, {"model", std::string("chr001")},
                                     {"animationScript", std::string("chr001")},
                                     {"talkName", std::string("Merel")}, {"presenceFlag", std::int64_t{8703}}});
+    addPuzzleNames(table);
     return table;
 }
 
@@ -140,7 +145,7 @@ Table statusTable() {
 // The two BGM rows and the box's SE row.
 Table bgmTable() {
     Table table;
-    for (const DemoSound& bgm : {kDemoTitleBgm, kDemoFieldBgm}) {
+    for (const DemoSound& bgm : {kDemoTitleBgm, kDemoFieldBgm, kDemoPuzzleBgms[0], kDemoPuzzleBgms[1], kDemoPuzzleBgms[2]}) {
         addRow(table, "bgm", {{"id", std::int64_t{bgm.id}}, {"fileName", std::string(bgm.file)},
                               {"unread", std::int64_t{0}}, {"volumeScale", 1.0}});
     }
@@ -153,6 +158,12 @@ Table seTable() {
                          {"fileName", std::string(kDemoBoxSe.file)}, {"flags", std::int64_t{0}},
                          {"volumeScale", 1.0}, {"defaultValue", 1.0}, {"value", std::int64_t{0}},
                          {"timeValue", std::int64_t{0}}, {"distance", 0.0}});
+    for (const std::uint16_t id : kDemoPuzzleSes) {
+        addRow(table, "se", {{"id", std::int64_t{id}}, {"label", "mg07_" + std::to_string(id)},
+                             {"fileName", demoPuzzleSeFile(id)}, {"flags", std::int64_t{0}},
+                             {"volumeScale", 1.0}, {"defaultValue", 1.0}, {"value", std::int64_t{0}},
+                             {"timeValue", std::int64_t{0}}, {"distance", 0.0}});
+    }
     return table;
 }
 
@@ -282,6 +293,11 @@ std::string demoText(std::int32_t id) {
             return text.text;
         }
     }
+    for (const DemoTitleText& text : kDemoPanelTexts) {
+        if (text.id == id) {
+            return text.text;
+        }
+    }
     return {};
 }
 
@@ -305,6 +321,8 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_shop", TblTool::writeTable(shopTable())});
         tables.push_back({"t_trade", TblTool::writeTable(tradeTable())});
         tables.push_back({"t_notecook", TblTool::writeTable(noteCookTable())});
+        tables.push_back({"t_mg07", TblTool::writeTable(puzzleTable())});
+        tables.push_back({"t_mg_result", TblTool::writeTable(puzzleResultTable())});
         for (const char* name : kDemoEmptyTables) {
             tables.push_back({name, TblTool::writeTable(Table())});
         }

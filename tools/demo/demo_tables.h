@@ -58,6 +58,15 @@ struct DemoTitleText {
     std::int32_t id;
     const char* text;
 };
+// The party information panels' texts: an empty quartz slot, the element
+// columns, a cut label's end, the cook window's title, the order list's
+// none entry, the order info without an order and the order's figure (a
+// format of one number).
+constexpr DemoTitleText kDemoPanelTexts[] = {
+    {189, "Empty"}, {402, "Earth"},      {403, "Water"},    {404, "Fire"},     {405, "Wind"},
+    {406, "Time"},  {407, "Space"},      {408, "Mirage"},   {409, "Neutral"},  {521, "..."},
+    {549, "Who will cook?"}, {1295, "No order"}, {1296, "No order chosen"}, {1297, "CP %d"},
+};
 constexpr DemoTitleText kDemoTitleTexts[] = {
     {230, "Back"},          {711, "Reset the key assignment?"}, {712, "Reset these settings?"},
     {713, "Reset these settings?"}, {866, "Carry contents over into a new game?"}, {867, "New game with carry-over"},

@@ -192,18 +192,20 @@ std::int32_t Mg07Board::findColumnExtreme(const Grid& cells, bool lowest, std::i
 void Mg07Board::copyGrid(Grid& to, const Grid& from) { std::memcpy(&to, &from, sizeof(Grid)); }
 
 void Mg07Board::settle(Grid& cells) {
-    bool moved = true;
-    while (moved) {
-        moved = false;
-        for (std::int32_t row = kRows - 2; row >= 0; --row) {
-            for (std::int32_t column = 0; column < kColumns; ++column) {
-                if (cells[row][column].kind != 0 && cells[row + 1][column].kind == 0) {
-                    cells[row + 1][column] = cells[row][column];
-                    cells[row + 1][column].anim = 1;
-                    cells[row][column] = Mg07Cell{};
-                    moved = true;
-                }
+    // Each column packed down in one sweep: the same cells end where a fall
+    // of one row at a time until nothing moves leaves them.
+    for (std::int32_t column = 0; column < kColumns; ++column) {
+        std::int32_t to = kRows - 1;
+        for (std::int32_t row = kRows - 1; row >= 0; --row) {
+            if (cells[row][column].kind == 0) {
+                continue;
             }
+            if (row != to) {
+                cells[to][column] = cells[row][column];
+                cells[to][column].anim = 1;
+                cells[row][column] = Mg07Cell{};
+            }
+            --to;
         }
     }
 }

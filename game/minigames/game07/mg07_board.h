@@ -207,6 +207,8 @@ public:
     bool swapWish = false;
     bool blocked[kColumns] = {};
     std::int32_t dangerCount = 0;
+    // Grids copied by the evaluations so far (a planning statistic).
+    std::uint64_t gridCopies = 0;
 
     std::int32_t pairColumn = kSpawnColumn;
     std::int32_t pairRow = 3;

@@ -146,8 +146,13 @@ void Mg07Board::evaluatePlacement(std::int32_t r, std::int32_t c, std::int32_t o
         tried[c][o] = 1;
         return;
     }
+    // Every copy of a grid counts towards the planning's statistic.
+    const auto copy = [this](Grid& to, const Grid& from) {
+        copyGrid(to, from);
+        ++gridCopies;
+    };
     Grid b;
-    copyGrid(b, grid);
+    copy(b, grid);
     std::int32_t m0 = 0;
     (void)findColumnExtreme(b, true, &m0);
 
@@ -168,7 +173,7 @@ void Mg07Board::evaluatePlacement(std::int32_t r, std::int32_t c, std::int32_t o
     // Base score: the landing block and the one above it each touching
     // their colour.
     std::int32_t base = 0;
-    copyGrid(work, b);
+    copy(work, b);
     groupCount = 1;
     m_groupCellCount = 0;
     if (b[r][c].kind >= 1 && b[r][c].kind <= 4) {
@@ -194,7 +199,7 @@ void Mg07Board::evaluatePlacement(std::int32_t r, std::int32_t c, std::int32_t o
                 if (colour < 1 || colour > 4) {
                     continue;
                 }
-                copyGrid(work, b);
+                copy(work, b);
                 groupCount = 1;
                 m_groupCellCount = 0;
                 floodCount(row, column, colour);

@@ -11,6 +11,7 @@
 #include "game/app/kx3_app.h"
 #include "game/camera_effects/effect_play_work.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
+#include "game/draw/sprite_renderer.h"
 #include "game/draw/texture_entry.h"
 #include "game/draw/texture_mgr.h"
 #include "game/field/field_map.h"
@@ -20,7 +21,6 @@
 #include "game/minigames/game07/mg07_atlas.h"
 #include "game/minigames/game07/mg07_table_data.h"
 #include "game/minigames/game07/minigame07_menu.h"
-#include "game/ui/ui_sprite.h"
 
 namespace {
 
@@ -39,7 +39,12 @@ Zizuz::PRendering::PTexture2D* textureOf(const TextureEntry* entry) {
 
 MiniGame07::MiniGame07() = default;
 
-MiniGame07::~MiniGame07() { script.release(); }
+MiniGame07::~MiniGame07() {
+    // The manager releases the game before deleting it; anything still held
+    // goes here.
+    (void)release(false);
+    script.release();
+}
 
 void MiniGame07::init(std::int32_t startMode) {
     KX3App* app = getApp();
@@ -49,20 +54,10 @@ void MiniGame07::init(std::int32_t startMode) {
     textures[5] = textures[6] = nullptr;
     Zizuz::PRendering::PTexture2D* atlas = textureOf(textures[0]);
 
+    // The title, frames and dimmer are drawn as immediate quads in the
+    // game's draw order (retained sprites would cover the menu's words).
     root = new MiniGameUIMgrBase();
-    titleBack = UIItem_Sprite::create(root, 0, 0, 1920, 1080, 0, 0, 1024, 576, 0, 0, textureOf(textures[3]), 1.0f);
-    titleSprite = UIItem_Sprite::create(root, 0, 0, 1920, 1080, 0, 0, 1024, 576, 0, 0, textureOf(textures[4]), 1.0f);
-    versusFrame = UIItem_Sprite::create(root, 0, 0, 1920, 1080, Mg07Atlas::kVersusFrame[0], Mg07Atlas::kVersusFrame[1],
-                                        Mg07Atlas::kVersusFrame[2], Mg07Atlas::kVersusFrame[3], 0, 0, atlas, 1.0f);
-    soloFrame = UIItem_Sprite::create(root, 0, 0, 1920, 1080, 0, 0, 1024, 576, 0, 0, textureOf(textures[1]), 1.0f);
-    dimmer = UIItem_Sprite::create(root, 0, 0, 1920, 1080, Mg07Atlas::kDark[0], Mg07Atlas::kDark[1],
-                                   Mg07Atlas::kDark[2], Mg07Atlas::kDark[3], 0, 0, atlas, 0.5f);
-    for (UIItem_Sprite* sprite : {titleBack, titleSprite, versusFrame, soloFrame, dimmer}) {
-        root->addItem(sprite, true);
-    }
-    versusFrame->hide();
-    soloFrame->hide();
-    dimmer->hide();
+    titleShown = true;
 
     KX3EffectMgr* effectMgr = getEffectMgr();
     for (std::int32_t n = 0; n < kEffects; ++n) {
@@ -183,7 +178,6 @@ bool MiniGame07::release(bool leavingMap) {
     // The root deletes the sprites it lists.
     delete root;
     root = nullptr;
-    titleBack = titleSprite = versusFrame = soloFrame = dimmer = nullptr;
     script.release();
     if (app != nullptr) {
         app->setSuspendByte(1);
@@ -333,18 +327,7 @@ void MiniGame07::playEffect(std::int32_t slot, float x, float y, std::int32_t wo
     (void)effectMgr->playEffect2D(handle, x, y, 0.0f, 1.0f, effects[slot], 0, 0);
 }
 
-void MiniGame07::showTitle(bool shown) {
-    for (UIItem_Sprite* sprite : {titleBack, titleSprite}) {
-        if (sprite == nullptr) {
-            continue;
-        }
-        if (shown) {
-            sprite->show();
-        } else {
-            sprite->hide();
-        }
-    }
-}
+void MiniGame07::showTitle(bool shown) { titleShown = shown; }
 
 bool MiniGame07::boardsShown() const {
     switch (flow) {
@@ -365,13 +348,26 @@ bool MiniGame07::boardsShown() const {
     }
 }
 
+namespace {
+
+// A whole texture stretched over the screen.
+void drawScreen(Zizuz::PRendering::PTexture2D* texture, float alpha) {
+    if (texture == nullptr || alpha <= 0.0f) {
+        return;
+    }
+    const float colour[4] = {1.0f, 1.0f, 1.0f, alpha};
+    (void)drawTextureRect(texture, 0.0f, 0.0f, 1920.0f, 1080.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, colour, nullptr, nullptr,
+                          0);
+}
+
+}  // namespace
+
 void MiniGame07::drawTitle() {
-    if (titleBack != nullptr) {
-        titleBack->render();
+    if (!titleShown) {
+        return;
     }
-    if (titleSprite != nullptr) {
-        titleSprite->render();
-    }
+    drawScreen(textureOf(textures[3]), 1.0f);
+    drawScreen(textureOf(textures[4]), 1.0f);
 }
 
 void MiniGame07::drawBoards() {
@@ -379,17 +375,25 @@ void MiniGame07::drawBoards() {
     if (!soloMode) {
         right.drawCells();
     }
-    UIItem_Sprite* frame = soloMode ? soloFrame : versusFrame;
-    if (frame != nullptr) {
-        frame->show();
-        frame->render();
+    if (soloMode) {
+        drawScreen(textureOf(textures[1]), 1.0f);
+    } else if (Zizuz::PRendering::PTexture2D* atlas = textureOf(textures[0]); atlas != nullptr) {
+        const float* r = Mg07Atlas::kVersusFrame;
+        const float s = Mg07Atlas::kSize;
+        const float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        (void)drawTextureRect(atlas, 0.0f, 0.0f, 1920.0f, 1080.0f, r[0] / s, r[1] / s, r[2] / s, r[3] / s, 0.0f, colour,
+                              nullptr, nullptr, 0);
     }
     left.drawHud();
     if (!soloMode) {
         right.drawHud();
     }
-    if (dimmer != nullptr && freezeTimer > 0) {
-        dimmer->render();
+    if (freezeTimer > 0 && textures[0] != nullptr) {
+        const float* r = Mg07Atlas::kDark;
+        const float s = Mg07Atlas::kSize;
+        const float colour[4] = {1.0f, 1.0f, 1.0f, 0.5f};
+        (void)drawTextureRect(textureOf(textures[0]), 0.0f, 0.0f, 1920.0f, 1080.0f, r[0] / s, r[1] / s, r[2] / s,
+                              r[3] / s, 0.0f, colour, nullptr, nullptr, 0);
     }
 }
 

@@ -17,7 +17,6 @@ class KX3EffectData;
 class MG07TableData;
 class MiniGame07_Menu;
 class MiniGameUIMgrBase;
-class UIItem_Sprite;
 struct TextureEntry;
 
 enum class Mg07FlowState : std::int32_t {
@@ -95,11 +94,8 @@ public:
     bool screenEffectShown[3] = {};
 
     MiniGameUIMgrBase* root = nullptr;
-    UIItem_Sprite* titleBack = nullptr;
-    UIItem_Sprite* titleSprite = nullptr;
-    UIItem_Sprite* versusFrame = nullptr;
-    UIItem_Sprite* soloFrame = nullptr;
-    UIItem_Sprite* dimmer = nullptr;
+    // The title screen (background and overlay) is shown.
+    bool titleShown = true;
 
     float menuBlockTimer = 0.0f;
     bool menuBlocked = false;

@@ -11,7 +11,6 @@
 #include "game/minigames/game07/minigame07.h"
 #include "game/minigames/game07/minigame07_menu.h"
 #include "game/missions/mission_table_set.h"
-#include "game/ui/ui_sprite.h"
 
 namespace {
 
@@ -48,13 +47,6 @@ std::int32_t MiniGame07::stepScript(float dt) {
         if (!soloMode) {
             right.layoutCells();
             right.layoutHud();
-        }
-        if (dimmer != nullptr) {
-            if (freezeTimer > 0) {
-                dimmer->show();
-            } else {
-                dimmer->hide();
-            }
         }
     }
     if (root != nullptr) {

@@ -10,7 +10,7 @@
 #include "game/minigames/game07/minigame07.h"
 #include "game/tables/text_tables.h"
 #include "game/ui/ui_list.h"
-#include "game/ui/ui_sprite.h"
+#include "game/draw/sprite_renderer.h"
 
 namespace {
 
@@ -21,31 +21,22 @@ constexpr std::int32_t kMenuConfirm = 1000;
 constexpr std::int32_t kMenuCancel = 1001;
 constexpr float kMenuFade = 0.2f;
 constexpr float kListWidth = 348.0f;
+constexpr float kCursorTime = 0.05f;
+// The application's window frame picture.
+constexpr std::uint32_t kWindowImage = 3;
 
 }  // namespace
 
-MiniGame07_Menu::MiniGame07_Menu(MiniGame07* owner, UIItem* root, Zizuz::PRendering::PTexture2D* atlas) : game(owner) {
-    list = UIItem_List::create(root, kListWidth, 400.0f, 36, 36, 44, 28, 0, 0, 0.0f, 0.0f, atlas, nullptr, 0.0f);
-    for (std::int32_t r = 0; r < 5; ++r) {
-        rows[r] = UIItem_Sprite::create(root, 0, 0, 320, 80, Mg07Atlas::kMenuRow[0], Mg07Atlas::kMenuRow[1],
-                                        Mg07Atlas::kMenuRow[2], Mg07Atlas::kMenuRow[3], 800,
-                                        static_cast<float>(640 + 64 * r), atlas, 0.0f);
-    }
-    cursor = UIItem_Sprite::create(root, 0, 0, 320, 80, Mg07Atlas::kMenuCursor[0], Mg07Atlas::kMenuCursor[1],
-                                   Mg07Atlas::kMenuCursor[2], Mg07Atlas::kMenuCursor[3], 800, 640, atlas, 0.0f);
+MiniGame07_Menu::MiniGame07_Menu(MiniGame07* owner, UIItem* root, Zizuz::PRendering::PTexture2D* atlas)
+    : game(owner), m_atlas(atlas) {
+    KX3App* app = getApp();
+    list = UIItem_List::create(root, kListWidth, 400.0f, 36, 36, 44, 28, 0, 0, 0.0f, 0.0f,
+                               app != nullptr ? app->getSystemTexture(kWindowImage) : nullptr, nullptr, 0.0f);
 }
 
-MiniGame07_Menu::~MiniGame07_Menu() {
-    releaseItems();
-}
+MiniGame07_Menu::~MiniGame07_Menu() { releaseItems(); }
 
 void MiniGame07_Menu::releaseItems() {
-    for (UIItem_Sprite*& row : rows) {
-        delete row;
-        row = nullptr;
-    }
-    delete cursor;
-    cursor = nullptr;
     delete list;
     list = nullptr;
     MiniGameUIMgrBase::releaseItems();
@@ -125,20 +116,13 @@ void MiniGame07_Menu::fadeAll(float alpha) {
     if (list != nullptr) {
         list->fadeTo(alpha, kMenuFade, 3);
     }
-    for (UIItem_Sprite* row : rows) {
-        if (row != nullptr) {
-            row->fadeTo(alpha, kMenuFade, 3);
-        }
-    }
-    if (cursor != nullptr) {
-        cursor->fadeTo(alpha, kMenuFade, 3);
-    }
+    rowAlphaTarget = alpha;
 }
 
 void MiniGame07_Menu::moveCursorSprite(std::int32_t row) {
-    if (cursor != nullptr) {
-        cursor->moveTo(800.0f, static_cast<float>((row + 10) * 64), 0.05f, 3);
-    }
+    cursorFromY = cursorY;
+    cursorToY = static_cast<float>((row + 10) * 64);
+    cursorTime = 0.0f;
 }
 
 void MiniGame07_Menu::open(std::int32_t openKind, std::int32_t x, std::int32_t y) {
@@ -215,12 +199,7 @@ void MiniGame07_Menu::open(std::int32_t openKind, std::int32_t x, std::int32_t y
     list->fadeTo(1.0f, kMenuFade, 3);
     if (kind == kMain) {
         list->hide();
-        for (UIItem_Sprite* row : rows) {
-            row->show();
-            row->fadeTo(1.0f, kMenuFade, 3);
-        }
-        cursor->show();
-        cursor->fadeTo(1.0f, kMenuFade, 3);
+        rowAlphaTarget = 1.0f;
         moveCursorSprite(list->menu.getCursorIndex());
     }
     opened = true;
@@ -269,14 +248,12 @@ bool MiniGame07_Menu::update(float dt) {
             moveCursorSprite(row);
         }
     }
-    for (UIItem_Sprite* row : rows) {
-        if (row != nullptr) {
-            (void)row->update(dt);
-        }
-    }
-    if (cursor != nullptr) {
-        (void)cursor->update(dt);
-    }
+    // The main menu's rows fade over 0.2 s, its cursor moves over 0.05 s.
+    const float fadeStep = dt / kMenuFade;
+    rowAlpha = rowAlpha < rowAlphaTarget ? std::min(rowAlpha + fadeStep, rowAlphaTarget)
+                                         : std::max(rowAlpha - fadeStep, rowAlphaTarget);
+    cursorTime = std::min(cursorTime + dt, kCursorTime);
+    cursorY = cursorFromY + (cursorToY - cursorFromY) * (cursorTime / kCursorTime);
     if (app != nullptr && app->helpWindow.isShown()) {
         app->helpWindow.update(dt);
     }
@@ -305,15 +282,21 @@ void MiniGame07_Menu::draw() {
     KX3App* app = getApp();
     if (kind != kMain) {
         list->render();
-    } else {
+    } else if (rowAlpha > 0.0f && m_atlas != nullptr) {
         const std::int32_t count = std::min(getCount(), 5);
+        const float s = Mg07Atlas::kSize;
+        const float colour[4] = {1.0f, 1.0f, 1.0f, rowAlpha};
+        const float* row = Mg07Atlas::kMenuRow;
         for (std::int32_t r = 0; r < count; ++r) {
-            rows[r]->render();
+            const auto y = static_cast<float>(640 + 64 * r);
+            (void)drawTextureRect(m_atlas, 800.0f, y, 1120.0f, y + 80.0f, row[0] / s, row[1] / s, row[2] / s,
+                                  row[3] / s, 0.0f, colour, nullptr, nullptr, 0);
         }
-        cursor->render();
-        const float alpha = cursor->getWorldAlpha(true);
-        for (std::int32_t r = 0; r < count && app != nullptr && alpha > 0.0f; ++r) {
-            app->drawTextAt(876, 660 + 64 * r, labelOf(r), 0xff808080u, 0.0f, alpha, 36.0f, 1.0f, 0, 0.0f, 0, false,
+        const float* c = Mg07Atlas::kMenuCursor;
+        (void)drawTextureRect(m_atlas, 800.0f, cursorY, 1120.0f, cursorY + 80.0f, c[0] / s, c[1] / s, c[2] / s, c[3] / s,
+                              0.0f, colour, nullptr, nullptr, 0);
+        for (std::int32_t r = 0; r < count && app != nullptr; ++r) {
+            app->drawTextAt(876, 660 + 64 * r, labelOf(r), 0xff808080u, 0.0f, rowAlpha, 36.0f, 1.0f, 0, 0.0f, 0, false,
                             false, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                             1.0f, 3);
         }

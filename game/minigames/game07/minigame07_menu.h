@@ -10,7 +10,6 @@
 
 class MiniGame07;
 class UIItem_List;
-class UIItem_Sprite;
 
 namespace Zizuz {
 namespace PRendering {
@@ -55,8 +54,11 @@ public:
     std::int32_t selection = kNothing;
     bool cancellable = false;
     std::int32_t kind = -1;
-    UIItem_Sprite* rows[5] = {};
-    UIItem_Sprite* cursor = nullptr;
+    // The main menu's five rows and its cursor, drawn from the atlas: their
+    // alpha and the cursor's y.
+    float rowAlpha = 0.0f;
+    float rowAlphaTarget = 0.0f;
+    float cursorY = 640.0f;
 
 private:
     void addText(std::int32_t id, std::uint32_t flags);
@@ -65,4 +67,9 @@ private:
     void openHelp(std::int32_t text);
     void moveCursorSprite(std::int32_t row);
     void fadeAll(float alpha);
+
+    Zizuz::PRendering::PTexture2D* m_atlas;
+    float cursorFromY = 640.0f;
+    float cursorToY = 640.0f;
+    float cursorTime = 0.05f;
 };

@@ -284,6 +284,12 @@ TEST(PackedFile, StoredHashEntryStreamsItsFileBytesOnly) {
     ASSERT_TRUE(stream.reopen());
     EXPECT_EQ(Zizuz::PSerialization::readCount(stream, text, 2), 2u);
     EXPECT_EQ(std::string(text, 2), "01");
+    // The cluster reader asks for an empty payload with no buffer: nothing
+    // is copied and nothing moves.
+    EXPECT_EQ(Zizuz::PSerialization::readExact(stream, nullptr, 0), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(archive.read(nullptr, 0), 0u);
+    EXPECT_EQ(Zizuz::PSerialization::readCount(stream, text, 2), 2u);
+    EXPECT_EQ(std::string(text, 2), "23");
 }
 
 }  // namespace

@@ -157,6 +157,7 @@ TEST_F(KX3AppObject, GameOptionsFromTheCommandLine) {
         std::vector<std::string> arguments;
         const char* map;
         std::int16_t autoLoad;
+        bool refused = false;
     };
     const Case cases[] = {
         {{"-MAP:T0100"}, "t0100", -1},
@@ -166,11 +167,20 @@ TEST_F(KX3AppObject, GameOptionsFromTheCommandLine) {
         {{"-auto_load:3", "-auto_load:5"}, "", 5},
         {{"-auto_load:"}, "", 0},
         {{"-auto_load"}, "", -1},
-        {{"-auto_load:70000"}, "", 4464},
+        {{"-auto_load:x"}, "", 0},
+        {{"-auto_load:319"}, "", 319},
+        // Numbers that name no slot are refused, not cut to 16 bits.
+        {{"-auto_load:70000"}, "", -1, true},
+        {{"-auto_load:65537"}, "", -1, true},
+        {{"-auto_load:320"}, "", -1, true},
+        {{"-auto_load:-1"}, "", -1, true},
+        {{"-auto_load:99999999999999999999999"}, "", -1, true},
+        {{"-auto_load:4", "-auto_load:400"}, "", 4, true},
         {{"-mapx:t0100", "-cmd", "-event:1"}, "", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[0]);
+        m_sink.clear();
         TestApp app;
         std::vector<char*> argv;
         for (const std::string& argument : c.arguments) {
@@ -179,6 +189,7 @@ TEST_F(KX3AppObject, GameOptionsFromTheCommandLine) {
         app.parseCommandLine(argv.data(), static_cast<std::uint32_t>(argv.size()));
         EXPECT_STREQ(app.getNextMapName(), c.map);
         EXPECT_EQ(app.getAutoLoadSlot(), c.autoLoad);
+        EXPECT_EQ(m_sink.contains(1, "names no save slot (0-319); the option is ignored"), c.refused);
     }
 
     TestApp app;

@@ -3,6 +3,7 @@
 // writes texture packages that the code under test loads by name.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "tests/game/draw/sprite_vulkan_fixture.h"
@@ -16,6 +17,8 @@ namespace DrawTest {
 class PackageVulkanFixture : public SpriteVulkanFixture {
 protected:
     explicit PackageVulkanFixture(const std::string& rootName) : m_root(rootName) {}
+    PackageVulkanFixture(const std::string& rootName, std::uint32_t frameWidth, std::uint32_t frameHeight)
+        : SpriteVulkanFixture(frameWidth, frameHeight), m_root(rootName) {}
     void SetUp() override;
     void TearDown() override;
     // Runs before the loader goes: what the test's objects must give back.

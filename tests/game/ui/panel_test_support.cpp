@@ -2,16 +2,22 @@
 
 #include <filesystem>
 
+#include "framework/core/asset_loader.h"
+#include "framework/core/file_system.h"
 #include "game/app/kx3_app.h"
 #include "game/tables/item_table.h"
 #include "game/tables/sound_tables.h"
 #include "game/tables/text_tables.h"
+#include "tests/framework/animation/dae_test_support.h"
 #include "tests/support/sound_command_reader.h"
+#include "tools/demo/demo_assets.h"
 #include "tools/tbl/tbl_writer.h"
 
 namespace PanelTest {
 
 namespace {
+
+std::uint16_t noPresentedFrame(void*) { return 0; }
 
 void writeRows(const std::filesystem::path& root, const std::string& name, const std::vector<TblTool::Row>& rows) {
     TblTool::Table table;
@@ -29,6 +35,9 @@ std::vector<std::pair<int, std::string>> PanelTest::texts() const {
 }
 
 void PanelTest::SetUp() {
+    // Before anything reads a cluster: the board models' node and clip
+    // classes are known from the first world on.
+    ZizuzTest::ensureDaeTestsStarted();
     UITest::WidgetTest::SetUp();
     ASSERT_FALSE(HasFatalFailure());
     m_window4 = UITest::sizedTexture(2048, 1024);
@@ -71,6 +80,13 @@ void PanelTest::SetUp() {
 }
 
 void PanelTest::TearDown() {
+    if (m_loader != nullptr) {
+        m_app->m_assetLoader = nullptr;
+        m_loader->processUnloadRequests(true);
+        delete m_loader;
+        m_loader = nullptr;
+        termFileSystem();
+    }
     m_app->m_soundManager = nullptr;
     m_sound.terminate();
     m_app->getTables().destroy();
@@ -90,6 +106,23 @@ void PanelTest::installItems(const std::vector<std::int64_t>& ids) {
     }
     writeTable("t_item", rows);
     m_app->getTables().item = new ItemTable();
+}
+
+void PanelTest::startAssets() {
+    ASSERT_EQ(initFileSystem(), 0);
+    m_loader = new FAssetLoader();
+    m_loader->setPresentedFrameSource(noPresentedFrame, nullptr);
+    m_app->m_assetLoader = m_loader;
+}
+
+void PanelTest::writePackage(const std::string& asset, const std::string& fileName, const char* type,
+                             const std::vector<std::uint8_t>& cluster) {
+    ASSERT_FALSE(cluster.empty()) << asset;
+    DemoTool::DemoPackage package;
+    package.add(asset, fileName, type, cluster, PkgTool::Method::Lz4);
+    const std::filesystem::path path = m_scratch->path() / "data/asset/D3D11" / (asset + ".pkg");
+    std::filesystem::create_directories(path.parent_path());
+    ASSERT_TRUE(PkgTool::writeFileBytes(path.string(), package.write()));
 }
 
 std::vector<int> PanelTest::takeSounds() { return takePlayedSoundEffects(m_sound, 1.0f / 60.0f); }

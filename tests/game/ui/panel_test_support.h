@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "framework/sound/sound.h"
+
+class FAssetLoader;
 #include "tests/game/ui/ui_test_support.h"
 #include "tests/test_folder.h"
 #include "tools/tbl/tbl_writer.h"
@@ -40,12 +42,19 @@ protected:
     std::vector<UIDraw::Call> calls(UIDraw::Call::Kind kind) const { return m_recorder.ofKind(kind); }
     // Writes a table's rows under the scratch root ("data/text/dat/<name>.tbl").
     void writeTable(const std::string& name, const std::vector<TblTool::Row>& rows);
+    // An asset loader over the scratch root for the application and the
+    // widgets (released with the fixture), and a package of one asset
+    // under "data/asset/D3D11".
+    void startAssets();
+    void writePackage(const std::string& asset, const std::string& fileName, const char* type,
+                      const std::vector<std::uint8_t>& cluster);
     // An item table of the ids (stacks of 99 999), installed in the
     // application.
     void installItems(const std::vector<std::int64_t>& ids);
 
     std::unique_ptr<TestSupport::ScratchRoot> m_scratch;
     FSound m_sound;
+    FAssetLoader* m_loader = nullptr;
 
 private:
     std::unique_ptr<Zizuz::PRendering::PTexture2D> m_window4;

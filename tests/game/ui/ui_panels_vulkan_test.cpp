@@ -1,30 +1,45 @@
-// The options screen and the shop windows as a player sees them: drawn
+// The party information panels as a player sees them: each panel drawn
 // through the real sprite renderer and font manager on the Vulkan device
-// with the demo's window sheets, each picture written into the build
-// folder, and the sheets' flat-colour pieces found at the rectangles the
-// panels place them.
+// from the demo's sheets, judged by a golden image and by the flat colours
+// of the sheet pieces at the rectangles where each piece must land, and by
+// text where a label must be.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/app/kx3_app.h"
-#include "game/missions/item_manager.h"
-#include "game/ui/ui_exchange_window.h"
-#include "game/ui/ui_list.h"
-#include "game/ui/ui_option_mgr.h"
-#include "game/ui/ui_option_pages.h"
-#include "game/ui/ui_shop_windows.h"
-#include "game/ui/ui_sprite.h"
-#include "tests/game/draw/sprite_vulkan_fixture.h"
+#include "game/camp/chr_face.h"
+#include "game/tables/magic_table.h"
 #include "game/tables/text_tables.h"
+#include "game/ui/ui_3d.h"
+#include "game/ui/ui_char_image.h"
+#include "game/ui/ui_char_status.h"
+#include "game/ui/ui_cook_window.h"
+#include "game/ui/ui_extra_order.h"
+#include "game/ui/ui_lumicore.h"
+#include "game/ui/ui_master_quartz_info.h"
+#include "game/ui/ui_note_item_list.h"
+#include "game/ui/ui_quartz_list.h"
+#include "game/ui/ui_save_raid.h"
+#include "game/ui/ui_shardel_info.h"
+#include "game/ui/ui_num.h"
+#include "game/ui/ui_text.h"
+#include "game/ui/ui_tgt_list.h"
+#include "game/missions/item_manager.h"
+#include "game/draw/custom_sprite.h"
+#include "engine/d3d11/render_target_d3d11.h"
+#include "engine/d3d11/texture_d3d11.h"
+#include "engine/rendering/render_target_base.h"
+#include "engine/rendering/texture_format.h"
+#include "tests/game/draw/package_vulkan_fixture.h"
 #include "tests/game/draw/window_font.h"
-#include "tests/test_folder.h"
+#include "tools/demo/demo_panel_sheets.h"
 #include "tools/demo/demo_pictures.h"
-#include "tools/demo/demo_tables.h"
+#include "tools/demo/demo_widget_pictures.h"
+#include "tools/tbl/tbl_writer.h"
 
 namespace {
 
@@ -32,123 +47,82 @@ using DrawTest::Image;
 using DrawTest::near;
 using Zizuz::PRendering::PTexture2D;
 
-struct Rgb {
-    std::uint8_t r, g, b;
-};
-constexpr Rgb rgb(std::uint32_t argb) {
-    return {static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
-            static_cast<std::uint8_t>(argb)};
-}
-
-// The demo sheets' pieces (tools/demo/demo_pictures.cpp).
-constexpr Rgb kSliderFill = rgb(0xFF38B8E8u);
-constexpr Rgb kKnob = rgb(0xFFF8F8F8u);
-constexpr Rgb kMark = rgb(0xFFF0B030u);
-constexpr Rgb kSliderBack = rgb(0xFF182028u);
-constexpr Rgb kTitleSound = rgb(0xFFB0A040u);
-constexpr Rgb kTitleKeys = rgb(0xFF9050B0u);
-constexpr Rgb kSeparator = rgb(0xFF8898B8u);
-constexpr Rgb kLabels = rgb(0xFF304C70u);
-constexpr Rgb kHeadings = rgb(0xFF5A3C70u);
-constexpr Rgb kTiles = rgb(0xFF3C6050u);
-constexpr Rgb kButton = rgb(0xFF705030u);
-
-class PanelsVulkan : public DrawTest::SpriteVulkanFixture {
+class PanelsVulkan : public DrawTest::PackageVulkanFixture {
 protected:
-    // Half the virtual screen: two virtual pixels a pixel of the picture.
-    PanelsVulkan() : SpriteVulkanFixture(960, 540) {}
+    // Half the virtual screen: the labels' rows stay between the samples.
+    PanelsVulkan() : PackageVulkanFixture("panels_vulkan", 960, 540) {}
+
     void SetUp() override {
-        SpriteVulkanFixture::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
+        PackageVulkanFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         m_app = std::make_unique<KX3App>();
-        // The options page draws some forty texts in a frame.
-        DrawTest::loadWindowFont(m_app->getFontMgr(), m_files, {}, 64);
-        if (HasFatalFailure()) {
-            return;
+        m_app->m_assetLoader = m_loader;
+        DrawTest::loadWindowFont(m_app->getFontMgr(), m_files, {});
+        ASSERT_FALSE(HasFatalFailure());
+        install(0, m_white);
+        install(1, m_white);
+        for (const auto& [slot, name] : {std::pair{3, "I_WINDOW1"}, std::pair{6, "I_WINDOW4"},
+                                         std::pair{7, "I_WINDOW5"}, std::pair{9, "I_WINDOW7"}}) {
+            install(slot, upload(DemoTool::windowImagePicture(name)));
         }
-        m_app->getSystemSaveData().setDefaultSettings();
-        // The demo's texts: captions, labels and the shops' names.
-        m_scratch = std::make_unique<TestSupport::ScratchRoot>("ui_panels");
-        std::vector<DemoTool::DemoTable> tables;
-        std::string problem;
-        ASSERT_TRUE(DemoTool::buildDemoTables(tables, &problem)) << problem;
-        for (const DemoTool::DemoTable& table : tables) {
-            if (table.name == "t_text") {
-                const std::filesystem::path path = m_scratch->path() / "data/text/dat/t_text.tbl";
-                std::filesystem::create_directories(path.parent_path());
-                std::ofstream(path, std::ios::binary)
-                    .write(reinterpret_cast<const char*>(table.bytes.data()), static_cast<std::streamsize>(table.bytes.size()));
-            }
+        std::vector<TblTool::Row> rows;
+        for (const auto& [id, text] : std::vector<std::pair<std::int64_t, std::string>>{
+                 {189, "Empty"}, {521, "..."}, {549, "Who cooks?"}, {1295, "None"}, {1296, "No order"},
+                 {1297, "CP %d"}, {402, "Ea"}, {403, "Wa"}}) {
+            rows.push_back(TblTool::schemaRow("TextTableData", {{"id", id}, {"text", text}}));
         }
-        m_texts = std::make_unique<TextTable>();
-        m_app->getTables().text = m_texts.get();
-        ASSERT_STREQ(getSystemText(665), "Music");
-        install(0, DemoTool::systemImagePicture("I_WHITE"));
-        install(1, DemoTool::systemImagePicture("I_FAILCHECK"));
-        for (const auto& [slot, name] : {std::pair{3u, "I_WINDOW1"}, std::pair{7u, "I_WINDOW5"},
-                                         std::pair{9u, "I_WINDOW7"}}) {
-            install(slot, DemoTool::windowImagePicture(name));
+        TblTool::Table table;
+        table.rows = rows;
+        const std::filesystem::path path = m_root.path() / "data/text/dat/t_text.tbl";
+        std::filesystem::create_directories(path.parent_path());
+        ASSERT_TRUE(TblTool::writeFileBytes(path.string(), TblTool::writeTable(table)));
+        m_app->getTables().text = new TextTable();
+        TblTool::Table names;
+        for (std::int64_t id = 0; id < 16; ++id) {
+            names.rows.push_back(TblTool::schemaRow(
+                "NameTableData", {{"id", id}, {"name", "Member " + std::to_string(id)}, {"model", std::string("chr")}}));
         }
-        install(6, digitSheet());
-        // The pulse of the cursor bars at its brightest.
-        m_app->setPlayTime(std::asin(0.5));
+        const std::filesystem::path namePath = m_root.path() / "data/text/dat/t_name.tbl";
+        ASSERT_TRUE(TblTool::writeFileBytes(namePath.string(), TblTool::writeTable(names)));
+        m_app->getTables().name = new NameTable();
+        for (std::int16_t id = 0; id < 16; ++id) {
+            ASSERT_TRUE(ChrFaces::preload(id, upload(DemoTool::facePicture(static_cast<std::uint32_t>(id)))));
+        }
+        // A party member with a status to show.
+        KX3App::CharacterStatus* status = m_app->getCharacterStatus(2);
+        status->level = 12;
+        status->exp = 2000;
+        status->hp = 700;
+        status->maxHp = 1000;
+        status->ep = 150;
+        status->maxEp = 200;
+        status->cp = 130;
+        status->str = 345;
+        status->def = 210;
     }
     void TearDown() override {
         run();
+        ChrFaces::clear();
         if (m_app != nullptr) {
-            m_app->getTables().text = nullptr;
+            m_app->m_assetLoader = nullptr;
             m_app->getFontMgr().terminate(true);
+            m_app->getTables().destroy();
             m_app.reset();
         }
-        m_texts.reset();
-        SpriteVulkanFixture::TearDown();
-        m_scratch.reset();
+        PackageVulkanFixture::TearDown();
     }
     PTexture2D* upload(const DemoTool::Picture& picture) {
         return makeTexture(picture.width, picture.height, DrawTest::argbTexels(picture.rgba));
     }
-    void install(std::uint32_t slot, const DemoTool::Picture& picture) {
-        *m_app->getSystemTextureSlot(nullptr, 50 + static_cast<std::int32_t>(slot)) = {
-            upload(picture), static_cast<float>(picture.width), static_cast<float>(picture.height)};
+    void install(std::int32_t slot, PTexture2D* texture) {
+        *m_app->getSystemTextureSlot(nullptr, 50 + slot) = {texture, static_cast<float>(texture->m_width),
+                                                           static_cast<float>(texture->m_height)};
     }
-    // "I_WINDOW4"'s digit strip at row 960: each 40 x 56 cell a white block.
-    static DemoTool::Picture digitSheet() {
-        DemoTool::Picture sheet(1024, 1024);
-        for (std::uint32_t y = 964; y < 1012; ++y) {
-            for (std::uint32_t x = 0; x < 22 * 40; ++x) {
-                if (x % 40 >= 6 && x % 40 < 34) {
-                    sheet.set(x, y, 0xFFFFFFFFu);
-                }
-            }
-        }
-        return sheet;
-    }
-    // The colour over the rectangle of the virtual screen, and not a pixel
-    // beyond its sides: checked 3 inside and 3 outside each side (one
-    // pixel of the picture and a half).
-    void expectBox(const Image& image, float x0, float y0, float x1, float y1, Rgb c, const char* what,
-                   bool outside = true) {
-        const float cx = (x0 + x1) / 2.0f;
-        const float cy = (y0 + y1) / 2.0f;
-        const auto is = [&](float x, float y) { return near(pixelAt(image, x, y), c.r, c.g, c.b, 10); };
-        EXPECT_TRUE(is(cx, cy)) << what << ": centre";
-        EXPECT_TRUE(is(x0 + 3.0f, cy)) << what << ": left side";
-        EXPECT_TRUE(is(x1 - 3.0f, cy)) << what << ": right side";
-        EXPECT_TRUE(is(cx, y0 + 3.0f)) << what << ": top";
-        EXPECT_TRUE(is(cx, y1 - 3.0f)) << what << ": bottom";
-        if (outside) {
-            EXPECT_FALSE(is(x0 - 3.0f, cy)) << what << ": left of it";
-            EXPECT_FALSE(is(x1 + 3.0f, cy)) << what << ": right of it";
-            EXPECT_FALSE(is(cx, y0 - 3.0f)) << what << ": above it";
-            EXPECT_FALSE(is(cx, y1 + 3.0f)) << what << ": below it";
-        }
-    }
-    Image draw(const std::initializer_list<UIItem*>& items) {
-        for (UIItem* item : items) {
-            for (int n = 0; n < 30; ++n) {
-                (void)item->update(1.0f / 60.0f);
+    // Steps the widgets, then draws them in one frame with the fonts open.
+    Image frame(std::initializer_list<UIItem*> items, int frames = 1) {
+        for (int n = 0; n < frames; ++n) {
+            for (UIItem* item : items) {
+                EXPECT_TRUE(item->update(1.0f / 60.0f));
             }
         }
         return drawFrame([&] {
@@ -159,153 +133,346 @@ protected:
             m_app->getFontMgr().endFrame();
         });
     }
+    // The piece's flat colour at a point of the virtual screen.
+    void expectColour(const Image& image, float x, float y, std::uint32_t colour, const char* what, int tolerance = 10) {
+        EXPECT_TRUE(near(pixelAt(image, x, y), (colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF, tolerance))
+            << what << " at (" << x << ", " << y << ")";
+    }
+    static std::uint32_t piece(const char* image, std::uint32_t left, std::uint32_t top) {
+        return DemoTool::panelPieceColour(image, left, top);
+    }
 
     FontTest::Files m_files;
-    std::unique_ptr<TestSupport::ScratchRoot> m_scratch;
-    std::unique_ptr<TextTable> m_texts;
     std::unique_ptr<KX3App> m_app;
 };
 
-TEST_F(PanelsVulkan, TheOptionsFirstPageShowsItsSlidersAndHeaders) {
-    // The music at 7 of 10, the effects at 8.
-    m_app->getSystemSaveData().setSetting(1, 8);
-    std::unique_ptr<UIItem_OptionMgr> screen(UIItem_OptionMgr::create(nullptr, 400.0f, 220.0f));
-    screen->build(true);
-    const Image image = draw({screen.get()});
-    writeFrame("options_page1", image);
-    // Header 4 over the sound rows: its line at (442, 246), the title 2 above.
-    expectBox(image, 442.0f, 244.0f, 650.0f, 276.0f, kTitleSound, "the sound header's title");
-    // The music row at (482, 274): its bar from x 982, 7 down.
-    const float bx = 982.0f;
-    expectBox(image, bx + 7.0f, 281.0f, bx + 7.0f + 240.0f, 305.0f, kSliderFill, "music fill at 7/10", false);
-    expectBox(image, bx - 1.0f + 259.0f, 281.0f, bx + 15.0f + 259.0f, 301.0f, kKnob, "music knob at 7/10", false);
-    EXPECT_TRUE(near(pixelAt(image, bx + 320.0f, 293.0f), kSliderBack.r, kSliderBack.g, kSliderBack.b, 10))
-        << "the bar beyond the fill";
-    // The effects row at y 310: the default mark at 7, the knob at 8.
-    expectBox(image, bx + 258.0f, 316.0f, bx + 274.0f, 336.0f, kMark, "effects mark at notch 7", false);
-    // The field display row at y 424: its caption, then the label of its
-    // value at x + 500 in white and the other at x + 800 in grey.
-    EXPECT_GT(brightness(image, 482.0f, 424.0f, 700.0f, 460.0f), brightness(image, 880.0f, 424.0f, 940.0f, 460.0f) + 8.0f)
-        << "the caption";
-    EXPECT_GT(textPixels(image, 982.0f, 424.0f, 1100.0f, 460.0f), 10u) << "the label of the value, white";
-    EXPECT_EQ(textPixels(image, 1282.0f, 424.0f, 1400.0f, 460.0f), 0u) << "the other label, grey";
-    EXPECT_GT(brightness(image, 1282.0f, 430.0f, 1330.0f, 456.0f), brightness(image, 880.0f, 430.0f, 928.0f, 456.0f) + 4.0f)
-        << "the grey label is there";
-    expectBox(image, bx - 1.0f + 296.0f, 317.0f, bx + 15.0f + 296.0f, 337.0f, kKnob, "effects knob at 8", false);
-}
-
-TEST_F(PanelsVulkan, TheKeyConfigurationPageShowsItsHeaderAndSeparators) {
-    std::unique_ptr<UIItem_OptionMgr> screen(UIItem_OptionMgr::create(nullptr, 400.0f, 220.0f));
-    screen->build(true);
-    while (screen->currentRow()->action != UIItem_OptionMgr::kActionKeyPage) {
-        screen->cursorDown();
+TEST_F(PanelsVulkan, CharacterStatusCardsInTheirFourLayouts) {
+    std::unique_ptr<UIItem> root(UIItem::createNode(nullptr, 0, 0, 1.0f));
+    std::unique_ptr<UIItem_CharStatus> compact(UIItem_CharStatus::create(root.get(), 0));
+    std::unique_ptr<UIItem_CharStatus> tall(UIItem_CharStatus::create(root.get(), 1));
+    std::unique_ptr<UIItem_CharStatus> wide(UIItem_CharStatus::create(root.get(), 2));
+    std::unique_ptr<UIItem_CharStatus> table(UIItem_CharStatus::create(root.get(), 3));
+    compact->moveTo(40, 80, 0.0f, 0);
+    tall->moveTo(1480, 80, 0.0f, 0);
+    wide->moveTo(40, 400, 0.0f, 0);
+    table->moveTo(40, 700, 0.0f, 0);
+    for (UIItem_CharStatus* card : {compact.get(), tall.get(), wide.get(), table.get()}) {
+        card->charId = 2;
     }
-    ASSERT_EQ(screen->decide(), 1);
-    const Image image = draw({screen.get()});
-    writeFrame("options_key_config", image);
-    const UIItem_OptionKeyConfig& keys = *screen->keyConfig;
-    // Each action's button name from x 380 of its row.
-    const UIItem::Vector2 first = keys.page->rows[0]->getWorldPosition(true, true);
-    EXPECT_GT(textPixels(image, first.getX() + 380.0f, first.getY(), first.getX() + 560.0f, first.getY() + 36.0f), 20u)
-        << "the first action's button";
-    // The confirm action's caption is the input device's.
-    const UIItem::Vector2 confirm = keys.findKeyRow(4)->getWorldPosition(true, true);
-    EXPECT_GT(brightness(image, confirm.getX(), confirm.getY(), confirm.getX() + 200.0f, confirm.getY() + 36.0f),
-              brightness(image, confirm.getX() + 200.0f, confirm.getY(), confirm.getX() + 290.0f, confirm.getY() + 36.0f) +
-                  8.0f)
-        << "the confirm action's caption";
-    // The page at (432, 252); header 5's line at (42, 26) inside it.
-    expectBox(image, 474.0f, 276.0f, 682.0f, 308.0f, kTitleKeys, "the key header's title");
-    // The first separator after the seventh action: at the page's left.
-    const float separatorY = keys.page->headers[1].line->getWorldPosition(true, true).getY();
-    expectBox(image, 432.0f, separatorY, 432.0f + 1000.0f, separatorY + 8.0f, kSeparator, "the first separator", false);
-    EXPECT_FALSE(near(pixelAt(image, 432.0f + 1000.0f + 8.0f, separatorY + 4.0f), kSeparator.r, kSeparator.g,
-                      kSeparator.b, 10))
-        << "the separator ends at the frame's inner width";
+    const Image image = frame({root.get(), compact.get(), tall.get(), wide.get(), table.get()});
+    ASSERT_FALSE(image.empty());
+    // The compact card's background, the tall sheet's, the wide frame's
+    // centre and the table's cells and icons.
+    expectColour(image, 40 + 20, 80 + 130, piece("I_WINDOW5", 560, 272), "compact background");
+    expectColour(image, 40 + 268, 80 + 140, piece("I_WINDOW5", 560, 272), "compact background's last column");
+    expectColour(image, 1480 + 20, 80 + 460, piece("I_WINDOW5", 832, 96), "tall background");
+    expectColour(image, 1480 + 200, 80 + 476, piece("I_WINDOW5", 832, 96), "tall background's last row");
+    expectColour(image, 40 + 300, 400 + 125, piece("I_WINDOW5", 832, 832), "wide frame");
+    expectColour(image, 40 + 510, 700 + 38 + 16, piece("I_WINDOW7", 0, 528), "table cell right of its icon");
+    expectColour(image, 40 + 182 + 20, 700 + 38 + 16, piece("I_WINDOW5", 1472, 0), "table icon");
+    // The bars of the compact card: HP at 70 % of its 145 units.
+    expectColour(image, 40 + 83 + 20, 80 + 60 + 8, piece("I_WINDOW5", 564, 464), "HP bar");
+    expectColour(image, 40 + 200, 80 + 60 + 13, piece("I_WINDOW5", 560, 416), "HP bar's frame past the fill");
+    // The large ring's disc beside the tall sheet's number.
+    expectColour(image, 1480 + 326 + 40, 80 + 72 + 40, piece("I_WINDOW5", 832, 0), "large disc", 40);
+    expectMatchesGolden("panel_char_status", image);
 }
 
-TEST_F(PanelsVulkan, TheDisplayAdjustmentShowsItsGuideOverTheScreen) {
-    m_app->getSystemSaveData().setSetting(24, 60);
-    std::unique_ptr<UIItem_OptionMgr> screen(UIItem_OptionMgr::create(nullptr, 400.0f, 220.0f));
-    screen->build(true);
-    UIItem_DisplayAdjustMgr& page = *screen->display;
-    page.guide->sprite->m_texture = upload(DemoTool::screenAdjustPicture());
-    page.slider()->reload();
-    page.show();
-    screen->mode = UIItem_OptionMgr::kDisplayAdjust;
-    const Image image = draw({screen.get()});
-    writeFrame("options_display_adjust", image);
-    // The guide one texel a pixel: its grid at x 120 and 240, its ramp grey
-    // halfway across.
-    EXPECT_TRUE(near(pixelAt(image, 241.0f, 50.0f), 0xFF, 0xFF, 0xFF, 12)) << "a grid line";
-    EXPECT_TRUE(near(pixelAt(image, 990.0f, 1062.0f), 131, 131, 131, 12)) << "the ramp halfway";
-    // The slider row at (1054, 698), its bar from x 1284: 60 of 100 fills 222.
-    const float bx = 1284.0f;
-    expectBox(image, bx + 7.0f, 705.0f, bx + 7.0f + 170.0f, 729.0f, kSliderFill, "brightness at 60", false);
-    expectBox(image, bx - 1.0f + 222.0f, 705.0f, bx + 15.0f + 222.0f, 725.0f, kKnob, "its knob", false);
-    expectBox(image, bx - 1.0f + 185.0f, 704.0f, bx + 15.0f + 185.0f, 724.0f, kMark, "the default at 50", false);
-}
-
-TEST_F(PanelsVulkan, TheMoneyWindowShowsItsLabelsSeparatorsAndPrice) {
-    m_app->getItemManager()->setVuve(1234);
-    UIItem_VuveItemWindow window;
-    window.create();
-    window.moveTo(800.0f, 600.0f, 0.0f, 0);
-    window.mode = 2;
-    window.quantity = 3;
-    const Image image = draw({&window});
-    writeFrame("panel_money_window", image);
-    // Owned, worn and money labels at x + 30, the separators over their
-    // lower edges.
-    expectBox(image, 830.0f, 628.0f, 974.0f, 654.0f, kLabels, "the owned label", false);
-    expectBox(image, 830.0f, 662.0f, 974.0f, 687.0f, kLabels, "the worn label", false);
-    expectBox(image, 830.0f, 697.0f, 974.0f, 729.0f, kLabels, "the money label", false);
-    expectBox(image, 804.0f, 654.0f, 1076.0f, 662.0f, kSeparator, "the first separator");
-    // The price box 120 above: its label, and the total's last digit
-    // ending at x + 232 (a "0": no item, no price).
-    expectBox(image, 830.0f, 508.0f, 974.0f, 540.0f, kLabels, "the price label", false);
-    EXPECT_TRUE(near(pixelAt(image, 1032.0f - 5.0f, 570.0f + 10.0f), 0xFF, 0xFF, 0xFF, 16)) << "the total's 0";
-    // The money's last digit ending at x + 244.
-    EXPECT_TRUE(near(pixelAt(image, 1044.0f - 5.0f, 703.0f + 10.0f), 0xFF, 0xFF, 0xFF, 16)) << "the money's 4";
-}
-
-TEST_F(PanelsVulkan, TheRecipeAndTradePanelsShowTheirHeadings) {
-    UIItem_ShopRecipe recipes;
-    recipes.create();
-    recipes.moveTo(100.0f, 200.0f, 0.0f, 0);
-    UIItem_Trade trade;
-    trade.create(nullptr);
-    trade.moveTo(900.0f, 200.0f, 0.0f, 0);
-    trade.kind = 10;
-    const Image image = draw({&recipes, &trade});
-    writeFrame("panel_shop_recipe_trade", image);
-    expectBox(image, 330.0f, 218.0f, 538.0f, 250.0f, kHeadings, "the recipes' heading", false);
-    expectBox(image, 1130.0f, 218.0f, 1338.0f, 250.0f, kHeadings, "the trade's heading", false);
-}
-
-TEST_F(PanelsVulkan, TheExchangeWindowsShowTheirColumnsAndButton) {
-    int shop = 0;
-    const float rates[9] = {0, 2.5f, 1, 1, 1, 1, 1, 1, 1};
-    UIItem_ExchangeWindow shards;
-    shards.create(nullptr, nullptr);
-    shards.moveTo(40.0f, 40.0f, 0.0f, 0);
-    shards.shopData = &shop;
-    shards.rates = rates;
-    UIItem_ExchangeWindow2 medals;
-    medals.create(nullptr, nullptr);
-    medals.moveTo(980.0f, 700.0f, 0.0f, 0);
-    const Image image = draw({&shards, &medals});
-    writeFrame("panel_exchange_windows", image);
-    const float columns[4] = {63.0f, 300.0f, 480.0f, 682.0f};
-    for (const float column : columns) {
-        expectBox(image, 40.0f + 16.0f + column, 56.0f, 40.0f + 16.0f + column + 176.0f, 88.0f, kTiles,
-                  "a column heading", false);
+TEST_F(PanelsVulkan, StandImageStripsCutTheirSheet) {
+    DemoTool::Picture sheet(2048, 64);
+    const std::uint32_t colours[5] = {0xFFC04040u, 0xFF40C040u, 0xFF4040C0u, 0xFFC0C040u, 0xFFC040C0u};
+    // Columns in the order the strip cuts them from column 100: 400, 400,
+    // 448, 400, 400.
+    const std::uint32_t edges[6] = {100, 500, 900, 1348, 1748, 2048};
+    for (std::uint32_t y = 0; y < 64; ++y) {
+        for (std::uint32_t x = 0; x < 2048; ++x) {
+            std::uint32_t c = 0xFF202020u;
+            for (int q = 0; q < 5; ++q) {
+                if (x >= edges[q] && x < edges[q + 1]) {
+                    c = colours[q];
+                }
+            }
+            sheet.set(x, y, c);
+        }
     }
-    // Its right part, clear of the caption.
-    expectBox(image, 40.0f + 334.0f + 230.0f, 40.0f + 506.0f, 40.0f + 334.0f + 288.0f, 40.0f + 554.0f, kButton,
-              "the exchange button", false);
-    // The medal window's owned-shards heading at (66, 27).
-    expectBox(image, 980.0f + 66.0f, 727.0f, 980.0f + 242.0f, 759.0f, kTiles, "the medal window's heading", false);
+    PTexture2D* texture = upload(sheet);
+    std::unique_ptr<UIItem> root(UIItem::createNode(nullptr, 0, 0, 1.0f));
+    root->scaleTo(0.5f, 0.5f, 0.0f, 0);
+    std::unique_ptr<UIItem_SpriteCharaImage> strip(
+        UIItem_SpriteCharaImage::create(root.get(), 0, 0, 1948, 800, 400, 400, 100, 0, 0, 0, texture));
+    strip->moveTo(60, 200, 0.0f, 0);
+    std::unique_ptr<UIItem_CampCharImage> outlined(new UIItem_CampCharImage);
+    ASSERT_TRUE(outlined->init(nullptr, 0, 0, 200, 200, 0, 0, 64, 64, upload(DemoTool::facePicture(3))));
+    outlined->moveTo(1500, 700, 0.0f, 0);
+    outlined->outlined = 1;
+    const Image image = frame({root.get(), strip.get(), outlined.get()});
+    // Each quad at half scale shows its own column.
+    const float lefts[5] = {0, 400, 800, 1248, 1648};
+    for (int q = 0; q < 5; ++q) {
+        expectColour(image, 30 + (lefts[q] + 100) * 0.5f, 100 + 200, colours[q], "strip quad");
+    }
+    expectColour(image, 1600, 800, DemoTool::faceColour(3), "the outlined picture");
+    // The outline's copies glow faintly just outside the picture.
+    EXPECT_GT(brightness(image, 1702, 760, 1706, 840), brightness(image, 1720, 760, 1724, 840) + 3.0f);
+    expectMatchesGolden("panel_stand_images", image);
+}
+
+TEST_F(PanelsVulkan, SaveBoxAndRaidPanel) {
+    for (std::uint32_t n = 1; n <= 3; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "I_SRAID%03u", n);
+        writeTexturePackage(name, DemoTool::raidMemberPicture(n));
+    }
+    std::unique_ptr<UIItem_TransferSaveInfo> box(new UIItem_TransferSaveInfo);
+    box->moveTo(1300, 40, 0.0f, 0);
+    box->lines[0]->setText("File 1", 500.0f);
+    box->lines[1]->setText("Chapter 3", 500.0f);
+    std::unique_ptr<UIItem_SRaidInfo> raid(UIItem_SRaidInfo::create(nullptr));
+    raid->sheet = upload(DemoTool::raidSheetPicture());
+    raid->colorTo(1, 1, 1, 1, 0.0f, 0);
+    raid->moveTo(40, 420, 0.0f, 0);
+    const std::uint32_t members[] = {1, 2, 3};
+    raid->loadMembers(members, 3, 7);
+    ASSERT_EQ(raid->entryCount, 3);
+    raid->show();
+    const Image image = frame({box.get(), raid.get()});
+    expectColour(image, 40 + 600, 420 + 20, piece("raid", 0, 0), "backdrop");
+    // The column beside three cards of 270: at x + 44 + 21.
+    expectColour(image, 40 + 65 + 64, 420 + 104 + 380, piece("raid", 0, 544), "column");
+    for (std::int32_t n = 0; n < 3; ++n) {
+        const float x = 40 + 176 + 278 * n;
+        expectColour(image, x + 135, 420 + 120 + 180, DemoTool::raidMemberColour(n + 1), "member card");
+    }
+    // "  7": one digit cell two advances in, the spaces drawn as nothing.
+    expectColour(image, 40 + 976 + 52 + 6, 420 + 44 + 32, DemoTool::digitColour(7), "the 7");
+    expectColour(image, 40 + 976 + 10, 420 + 44 + 32, piece("raid", 0, 0), "no cell for a space");
+    EXPECT_GT(textPixels(image, 1336, 76, 1600, 130), 40u) << "the box's first line";
+    expectMatchesGolden("panel_save_raid", image);
+    raid.reset();
+}
+
+TEST_F(PanelsVulkan, BraveOrderListAndInfo) {
+    MagicRow rows[3];
+    const char* names[3] = {"Force Gale", "Iron Wall", "Quick Step"};
+    for (int n = 0; n < 3; ++n) {
+        ASSERT_EQ(rows[n].action.name.assign(names[n]), Zizuz::ZE_RESULT_NO_ERROR);
+        rows[n].magicValueA = static_cast<std::uint16_t>(20 * (n + 1));
+    }
+    std::unique_ptr<UIItem_ExtraOrderList> list(UIItem_ExtraOrderList::create(nullptr));
+    list->setIconTexture(upload(DemoTool::orderIconPicture()));
+    UIItem_ExtraOrderList::Entry none;
+    ASSERT_TRUE(list->appendEntry(none));
+    for (const auto& [id, row] : {std::pair{3, 0}, std::pair{3, 1}, std::pair{3, 2}, std::pair{5, 0}}) {
+        UIItem_ExtraOrderList::Entry entry;
+        entry.charId = static_cast<std::uint16_t>(id);
+        entry.iconId = 10000u + static_cast<std::uint32_t>(id);
+        entry.row = &rows[row];
+        ASSERT_TRUE(list->appendEntry(entry));
+    }
+    list->setTickMark(5, 1);
+    list->setCursorIndex(2);
+    list->setHidden(false, true);
+    std::unique_ptr<UIItem_ExtraOrderInfo> info(UIItem_ExtraOrderInfo::create(nullptr));
+    info->moveTo(1400, 900, 0.0f, 0);
+    info->row = &rows[0];
+    info->lineTexture = m_app->getSystemTexture(7);
+    info->setHidden(false, true);
+    // A fixed play time: the highlight's pulse stands at 0.65.
+    m_app->setPlayTime(0.0);
+    const Image image = frame({list.get(), info.get()});
+    // Rows of 48 from the frame's top + 32; the group of three from row 1.
+    EXPECT_GT(textPixels(image, 58 + 36, 76 + 32, 58 + 200, 76 + 32 + 48), 20u) << "the none entry's label";
+    EXPECT_GT(textPixels(image, 58 + 118, 76 + 32 + 48, 58 + 340, 76 + 32 + 96), 20u) << "an order's name";
+    expectColour(image, 58 + 20 + 48, 76 + 32 + 2 * 48 + 24, piece("icons", 192, 640), "the group's connector");
+    expectColour(image, 58 + 20 + 64 + 16, 76 + 32 + 4 * 48 + 32, piece("I_WINDOW5", 1184, 640), "the tick");
+    // The info strip: its emblem at (x + 32, y + 32) of its frame.
+    expectColour(image, 1400 - 604 + 32 + 28, 900 + 32 + 40, piece("I_WINDOW5", 672, 192), "the order's emblem");
+    EXPECT_GT(textPixels(image, 1400 - 604 + 104, 900 + 32, 1400 - 604 + 380, 900 + 64), 20u) << "the order's name";
+    expectMatchesGolden("panel_brave_orders", image);
+}
+
+TEST_F(PanelsVulkan, NoteItemList) {
+    PTexture2D* sheet = upload(DemoTool::noteSheetPicture());
+    UIItem_NoteItemList list;
+    list.init(sheet);
+    list.moveTo(0, 40, 0.0f, 0);
+    NoteListRow rows[4];
+    rows[0].words[0] = 0xFFFF;
+    rows[1].words[0] = 7;
+    rows[2].words[4] = 48;
+    rows[3].words[4] = 12;
+    ASSERT_TRUE(list.addRow(0, "Chapter One", 1, &rows[0], false));
+    ASSERT_TRUE(list.addRow(0, "The harbour", 2, &rows[1], false));
+    ASSERT_TRUE(list.addRow(0, "A stranger with a very long name", 6, &rows[2], false));
+    ASSERT_TRUE(list.addRow(0, "Old map", 5, &rows[3], true));
+    list.refreshMain(0);
+    list.mainAnchor.fadeTo(1.0f, 0.0f, 0);
+    const Image image = frame({&list});
+    // Plates 464 x 72, 56 apart from (394, 104), the bands by kind.
+    expectColour(image, 394 + 20, 104 + 10, piece(DemoTool::kNoteSheet, 720, 0), "header band");
+    expectColour(image, 394 + 20, 104 + 56 + 10, piece(DemoTool::kNoteSheet, 720, 72), "plain band");
+    expectColour(image, 394 + 20, 104 + 112 + 10, piece(DemoTool::kNoteSheet, 720, 0), "unread entry");
+    const std::uint32_t dim = piece(DemoTool::kNoteSheet, 720, 72);
+    const auto scaled = [](std::uint32_t c, int shift) { return static_cast<std::uint32_t>(((c >> shift) & 0xFF) * 0.65f); };
+    expectColour(image, 394 + 20, 104 + 168 + 10, (scaled(dim, 16) << 16) | (scaled(dim, 8) << 8) | scaled(dim, 0),
+                 "a dimmed plate");
+    // Black labels from x 236 of their plate.
+    EXPECT_LT(brightness(image, 394 + 236, 104 + 56 + 20, 394 + 330, 104 + 56 + 52),
+              brightness(image, 394 + 440, 104 + 56 + 20, 394 + 460, 104 + 56 + 52) - 15.0f)
+        << "a label";
+    expectMatchesGolden("panel_note_item_list", image);
+}
+
+TEST_F(PanelsVulkan, CookWindowFaceGrid) {
+    for (std::uint16_t id = 0; id < 15; ++id) {
+        ASSERT_TRUE(m_app->addPartyMember(id));
+    }
+    NoteCookTable::CookData recipe;
+    recipe.recipeIndex = 4;
+    recipe.values48[0] = 3;
+    recipe.values48[1] = 2;
+    m_app->setRecipeWord(4, 0x100);
+    std::unique_ptr<UIItem_CookWindow> window(
+        UIItem_CookWindow::create(nullptr, upload(DemoTool::noteSheetPicture()), nullptr));
+    window->moveTo(600, 80, 0.0f, 0);
+    window->setRecipe(&recipe, 1);
+    const Image image = frame({window.get()}, 2);
+    // The frame 1000 x 416 from (360, 154); the faces 64 apart, centred.
+    const float frameX = 360.0f;
+    const float frameY = 154.0f;
+    float at[2];
+    window->getFacePosition(at, 14, false);
+    EXPECT_FLOAT_EQ(at[0], frameX + 500.0f);
+    expectColour(image, at[0], at[1], DemoTool::faceColour(14), "the 15th face, alone and centred", 40);
+    window->getFacePosition(at, 1, false);
+    expectColour(image, at[0] - 32 + 32, at[1] - 72 + 32, piece(DemoTool::kNoteSheet, 192, 1344), "aptitude 2's mark");
+    window->getFacePosition(at, 0, false);
+    expectColour(image, at[0] - 32 + 32, at[1] - 72 + 32, piece(DemoTool::kNoteSheet, 128, 1344), "aptitude 3's mark");
+    window->getFacePosition(at, 5, false);
+    expectColour(image, at[0] - 32 + 32, at[1] - 72 + 32, piece(DemoTool::kNoteSheet, 256, 1344),
+                 "aptitude 0 of a cooked recipe");
+    EXPECT_GT(textPixels(image, frameX + 300, frameY + 36, frameX + 700, frameY + 80), 30u) << "text 549";
+    EXPECT_GT(textPixels(image, frameX + 350, frameY + 92, frameX + 650, frameY + 130), 30u) << "the cook's name";
+    expectColour(image, frameX + 270, frameY + 100, piece(DemoTool::kNoteSheet, 0, 1408), "the name's band");
+    expectMatchesGolden("panel_cook_window", image);
+}
+
+TEST_F(PanelsVulkan, MasterQuartzPanel) {
+    UIItem_MasterQuartzInfo panel;
+    UIItem_MasterQuartzInfo::create(&panel);
+    panel.moveTo(606, 220, 0.0f, 0);
+    panel.quartzId = 3570;
+    DemoTool::Picture gem(512, 512);
+    gem.fill(0xFF60E0C0u);
+    panel.picture = upload(gem);
+    panel.pictureFade.set(1.0f, 0.0f, 0);
+    panel.charId = 4;
+    panel.numbers[0]->setText("%d", 12);
+    const Image image = frame({&panel});
+    const float x = 606;
+    const float y = 220;
+    expectColour(image, x + 232, y + 197 + 180, 0xFF60E0C0u, "the picture, 409.6 across");
+    expectColour(image, x + 20, y + 36 + 24, piece("I_WINDOW5", 1568, 0), "the name plate left of the picture");
+    expectColour(image, x + 21 + 40, y + 180 + 40, DemoTool::faceColour(4), "the wearer's face", 40);
+    expectColour(image, x + 696 + 96, y + 53 + 8, piece("I_WINDOW5", 560, 544), "the bar frames over the bars");
+    expectColour(image, x + 567 + 84, y + 69 + 6 + 33, piece("I_WINDOW5", 560, 656), "a row strip");
+    expectColour(image, x + 540 + 190, y + 280, piece("I_WINDOW5", 1824, 48), "the right plate's stretched middle");
+    expectMatchesGolden("panel_master_quartz", image);
+}
+
+TEST_F(PanelsVulkan, QuartzList) {
+    std::unique_ptr<UIItem_QuartzList> list(
+        UIItem_QuartzList::create(nullptr, m_app->getSystemTexture(7), m_app->getSystemTexture(9)));
+    list->moveTo(200, 120, 0.0f, 0);
+    list->charId = 2;
+    list->cursor = 3;
+    const Image image = frame({list.get()});
+    expectColour(image, 200 + 18 + 136, 120 - 8, piece("I_WINDOW5", 560, 928), "the upper ornament");
+    expectColour(image, 200 + 18 + 136, 290 - 8, piece("I_WINDOW5", 560, 928), "the lower ornament");
+    EXPECT_GT(textPixels(image, 272, 120 + 49 - 16, 420, 120 + 49 + 16), 20u) << "the first core's row";
+    expectMatchesGolden("panel_quartz_list", image);
+}
+
+TEST_F(PanelsVulkan, EquipmentBoardHoldersTarget) {
+    std::unique_ptr<UIItem_Lumicore> board(UIItem_Lumicore::create(nullptr));
+    board->createHolder();
+    // The 3D pass's target, cleared to a known colour: the widget shows it
+    // over the whole screen at its place.
+    Zizuz::PRendering::PTexture2D target;
+    ASSERT_EQ(target.setDimensions(64, 36, Zizuz::PRendering::findTextureFormat("RGBA8"), 0),
+              Zizuz::ZE_RESULT_NO_ERROR);
+    Zizuz::PRendering::PRenderTarget targetBinding(&target);
+    Zizuz::PRendering::PRenderTargetBindingRecord record;
+    Zizuz::PRendering::initRenderTargetBinding(record, &targetBinding, 0);
+    ASSERT_EQ(m_renderer.setColourTarget(&record, 0), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_renderer.setClearColour(0x30 / 255.0f, 0x60 / 255.0f, 0xA0 / 255.0f, 1.0f), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_renderer.beginScene(0x1), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_renderer.endScene(), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(m_renderer.setColourTarget(nullptr, 0), Zizuz::ZE_RESULT_NO_ERROR);
+    run();
+    ASSERT_TRUE(target.isCreated());
+    UIRenderTargetEntry entry;
+    entry.texture = &target;
+    board->holder->attach(&entry, nullptr);
+    board->holder->imageAlpha.set(1.0f, 0.0f, 0);
+    const Image image = frame({board.get()});
+    expectColour(image, 960, 540, 0xFF3060A0u, "the holder's target");
+    expectColour(image, 10, 10, 0xFF3060A0u, "over the whole screen");
+    board->holder->attach(nullptr, nullptr);
+    expectMatchesGolden("panel_lumicore", image);
+}
+
+TEST_F(PanelsVulkan, ShardelBoxesInTheirLayouts) {
+    for (std::uint32_t kind = 0; kind < 8; ++kind) {
+        m_app->getItemManager()->setShardel(kind, 100 * (kind + 1));
+    }
+    DemoTool::Picture icons(384, 48);
+    for (std::uint32_t x = 0; x < 384; ++x) {
+        for (std::uint32_t y = 0; y < 48; ++y) {
+            icons.set(x, y, DemoTool::digitColour(x / 48 + 1));
+        }
+    }
+    PTexture2D* sheet = upload(icons);
+    std::unique_ptr<UIItem_ShardelInfo> plain(UIItem_ShardelInfo::create(nullptr, sheet, 0));
+    std::unique_ptr<UIItem_ShardelInfo> rates(UIItem_ShardelInfo::create(nullptr, sheet, 1));
+    std::unique_ptr<UIItem_ShardelInfo> costs(UIItem_ShardelInfo::create(nullptr, sheet, 2));
+    plain->moveTo(60, 100, 0.0f, 0);
+    rates->moveTo(700, 100, 0.0f, 0);
+    costs->moveTo(1340, 100, 0.0f, 0);
+    const std::uint16_t rateValues[8] = {10, 15, 20, 25, 30, 35, 40, 45};
+    rates->rates = rateValues;
+    const Image image = frame({plain.get(), rates.get(), costs.get()});
+    for (std::uint32_t kind = 0; kind < 8; ++kind) {
+        expectColour(image, 60 + 28 + 24, 100 + 36 + 48 * kind + 24, DemoTool::digitColour(kind + 1), "a kind's icon");
+    }
+    // The frames' bottoms: 448, 460 and 420 high.
+    EXPECT_GT(brightness(image, 60 + 100, 100 + 440, 60 + 200, 100 + 446), 40.0f);
+    EXPECT_LT(brightness(image, 1340 + 100, 100 + 430, 1340 + 200, 100 + 446), 45.0f) << "layout 2 ends at 420";
+    expectMatchesGolden("panel_shard_info", image);
+}
+
+TEST_F(PanelsVulkan, TargetLists) {
+    UIItem_TgtList list;
+    std::vector<std::uint16_t> ids;
+    for (std::uint16_t id = 0; id < 10; ++id) {
+        ids.push_back(id);
+    }
+    list.setMembers(ids.data(), 10, false);
+    list.moveTo(60, 60, 0.0f, 0);
+    list.top = 6;
+    list.previousTop = 6;
+    UIItem_TgtList2 strip;
+    strip.cardKind = 1;
+    const std::uint16_t three[] = {1, 2, 3};
+    strip.setMembers(three, 3, false);
+    strip.moveTo(60, 700, 0.0f, 0);
+    const Image image = frame({&list, &strip});
+    // The small cards' bar: track from (542, 60), thumb 204 long at y + 306.
+    expectColour(image, 60 + 482 + 12, 60 + 306 + 100, 0xFFA0B0E0u, "the thumb");
+    expectColour(image, 60 + 482 + 12, 60 + 100, 0xFF404C78u, "the track above it");
+    // The first visible card (id 6) at the window's top: its frame's centre.
+    expectColour(image, 60 + 300, 60 + 140 + 125, piece("I_WINDOW5", 832, 832), "card 7's frame, not pulsing");
+    expectMatchesGolden("panel_target_lists", image);
 }
 
 }  // namespace

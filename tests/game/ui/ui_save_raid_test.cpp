@@ -5,8 +5,6 @@
 
 #include <filesystem>
 
-#include "framework/core/asset_loader.h"
-#include "framework/core/file_system.h"
 #include "game/app/kx3_app.h"
 #include "game/ui/ui_frame.h"
 #include "game/ui/ui_save_raid.h"
@@ -14,38 +12,25 @@
 #include "game/ui/ui_text.h"
 #include "tests/game/ui/panel_test_support.h"
 #include "tools/demo/demo_assets.h"
+#include "tools/demo/demo_panel_sheets.h"
 
 namespace {
-
-std::uint16_t noFrame(void*) { return 0; }
 
 class SaveRaidTest : public PanelTest::PanelTest {
 protected:
     void SetUp() override {
         PanelTest::PanelTest::SetUp();
-        ASSERT_EQ(initFileSystem(), 0);
-        m_loader = new FAssetLoader();
-        m_loader->setPresentedFrameSource(noFrame, nullptr);
-        m_app->m_assetLoader = m_loader;
+        startAssets();
+        ASSERT_FALSE(HasFatalFailure());
         for (const std::uint32_t n : {1u, 2u, 3u}) {
             char name[16];
             std::snprintf(name, sizeof name, "I_SRAID%03u", n);
-            DemoTool::Picture picture(512, 368);
-            picture.fill(0xFF406080u);
-            DemoTool::DemoPackage contents;
-            contents.add(name, std::string(name) + ".tex.clu", "p_texture", DemoTool::textureCluster(picture),
-                         PkgTool::Method::Lz4);
-            const std::filesystem::path path = m_scratch->path() / "data/asset/D3D11" / (std::string(name) + ".pkg");
-            std::filesystem::create_directories(path.parent_path());
-            ASSERT_TRUE(PkgTool::writeFileBytes(path.string(), contents.write()));
+            writePackage(name, std::string(name) + ".tex.clu", "p_texture",
+                         DemoTool::textureCluster(DemoTool::raidMemberPicture(n)));
         }
     }
     void TearDown() override {
         m_panel.reset();
-        m_app->m_assetLoader = nullptr;
-        m_loader->processUnloadRequests(true);
-        delete m_loader;
-        termFileSystem();
         PanelTest::PanelTest::TearDown();
     }
     void show() {
@@ -54,7 +39,6 @@ protected:
         m_panel->colorTo(1, 1, 1, 1, 0.0f, 0);
         ASSERT_TRUE(m_panel->update(1.0f / 60.0f));
     }
-    FAssetLoader* m_loader = nullptr;
     std::unique_ptr<UIItem_SRaidInfo> m_panel;
 };
 

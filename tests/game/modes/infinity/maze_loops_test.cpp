@@ -3,6 +3,7 @@
 // the loop sets widened by chords and side branches.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "tests/game/modes/infinity/maze_floor_fixture.h"
@@ -154,6 +155,52 @@ TEST_F(MazeLoops, ALoopOfFourCellsTakesPartInNoCombination) {
     g->enumerateLoops();
     EXPECT_EQ(g->loops.count(), 33u);
     EXPECT_EQ(g->cellAt(0, 0)->loopBits, 0xFFFFFFFFu);
+}
+
+TEST_F(MazeLoops, CandidateCellsAreWalkedFromTheFirstInOneDirectionOnly) {
+    // A ring of six with a dead end below its corner (1, 0): from (0, 0)
+    // the walk goes down first and ends in the dead end; the cells can be
+    // walked from (0, 0) to the right, and they are walked from the dead end.
+    auto f = floor(3, 3);
+    paint(*f, {"653", "E59", "8.."});
+    const auto ring = {std::pair{0, 0}, {1, 0}, {2, 0}, {0, 1}, {0, 2}, {1, 2}, {1, 1}};
+    Zizuz::PArray<MazeCell*> candidates;
+    for (MazeCell* cell : cellsAt(*f, ring)) {
+        (void)candidates.pushBack(cell);
+    }
+    Zizuz::PArray<MazeCell*> walk;
+    EXPECT_FALSE(f->walkLoopCells(candidates, walk));
+    std::swap(candidates[0], candidates[2]);
+    ASSERT_TRUE(f->walkLoopCells(candidates, walk));
+    EXPECT_EQ(listed(walk), cellsAt(*f, {{2, 0}, {1, 0}, {0, 0}, {0, 1}, {0, 2}, {1, 2}, {1, 1}}));
+}
+
+TEST_F(MazeLoops, ALoopRoomStandsFarthestFromTheLoopsMainJunction) {
+    // A ring of eight whose crossing (1, 1) is its main junction; the room
+    // goes to the far end of the longest corridor stretch.
+    auto f = floor(5, 3);
+    paint(*f, {".2.", "6F3", "AAA", "CD9"});
+    addLoop(*f, {{1, 0}, {1, 1}, {1, 2}, {2, 2}, {3, 2}, {3, 1}, {3, 0}, {2, 0}});
+    RandMgr stream = seeded(1);
+    const RandMgr before = stream;
+    f->placeLoopRooms(&stream);
+    EXPECT_EQ(f->cellAt(3, 0)->extraFlags & 0x4000000u, 0x4000000u);
+    EXPECT_EQ(kind(*f, 3, 0), 65);
+    EXPECT_EQ(drawsBetween(before, stream), 0) << "no draw is made";
+    std::uint32_t rooms = 0;
+    for (const MazeCell& cell : f->cells) {
+        rooms += (cell.extraFlags & 0x4000000u) != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(rooms, 1u);
+
+    // A ring without a junction gets no room.
+    auto g = floor(3, 3);
+    paint(*g, {"653", "A.A", "C59"});
+    addLoop(*g, {{0, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}, {2, 1}, {2, 0}, {1, 0}});
+    g->placeLoopRooms(&stream);
+    for (const MazeCell& cell : g->cells) {
+        EXPECT_EQ(cell.extraFlags & 0x4000000u, 0u);
+    }
 }
 
 TEST_F(MazeLoops, ALoopSetTakesItsChordsAndBranchesAndDuplicatesGo) {

@@ -1,0 +1,89 @@
+// The equipment board: one holder however often it is made, the demo's
+// board with a quartz on each core and slot node, everything but the
+// holder given back on release, and nothing drawn or forwarded without a
+// holder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "game/app/kx3_app.h"
+#include "game/missions/item_manager.h"
+#include "game/objects/object_ui.h"
+#include "game/ui/ui_3d.h"
+#include "game/ui/ui_lumicore.h"
+#include "tests/game/ui/panel_test_support.h"
+#include "tools/demo/demo_panel_models.h"
+
+namespace {
+
+class LumicoreTest : public PanelTest::PanelTest {
+protected:
+    void SetUp() override {
+        PanelTest::PanelTest::SetUp();
+        startAssets();
+        ASSERT_FALSE(HasFatalFailure());
+        writePackage(DemoTool::kDemoBoardAsset, "o_board.scene.clu", "p_scene", DemoTool::boardModelCluster());
+        writePackage(DemoTool::kDemoQuartzAsset, "o_quartz.scene.clu", "p_scene", DemoTool::quartzModelCluster());
+        for (std::uint32_t slot = 0; slot < UIItem_Lumicore::kSlots; ++slot) {
+            m_app->getItemManager()->area().quartz[2][slot] = static_cast<std::uint16_t>(3570 + slot);
+        }
+    }
+    void TearDown() override {
+        m_board.reset();
+        PanelTest::PanelTest::TearDown();
+    }
+    std::unique_ptr<UIItem_Lumicore> m_board{UIItem_Lumicore::create(nullptr)};
+};
+
+TEST_F(LumicoreTest, OneHolderHoweverOftenItIsMade) {
+    m_board->createHolder();
+    UIItem_3D* first = m_board->holder;
+    ASSERT_NE(first, nullptr);
+    m_board->createHolder();
+    EXPECT_EQ(m_board->holder, first);
+    EXPECT_EQ(first->getParent(), m_board.get());
+}
+
+TEST_F(LumicoreTest, TheBoardTakesAQuartzOnEachNodeAndReleaseGivesThemBack) {
+    ASSERT_TRUE(m_board->loadBoard(2));
+    EXPECT_EQ(m_board->quartzCount(), 9u);
+    ObjectUI& board = m_board->holder->model;
+    ASSERT_EQ(board.getAttachmentCount(), 9u);
+    for (std::uint32_t slot = 0; slot < UIItem_Lumicore::kSlots; ++slot) {
+        EXPECT_NE(board.findAttachment(m_board->quartz[slot]), nullptr) << slot;
+    }
+    char node[16];
+    UIItem_Lumicore::slotNodeName(0, node, sizeof node);
+    EXPECT_STREQ(node, "Core1");
+    UIItem_Lumicore::slotNodeName(8, node, sizeof node);
+    EXPECT_STREQ(node, "slot7");
+    m_board->selectSlot(1);
+    EXPECT_FLOAT_EQ(m_board->slotHighlight(1), 1.0f);
+    m_board->selectSlot(4);
+    EXPECT_FLOAT_EQ(m_board->slotHighlight(4), 0.65f);
+    EXPECT_FLOAT_EQ(m_board->slotHighlight(1), 0.0f);
+
+    UIItem_3D* holder = m_board->holder;
+    m_board->releaseModel();
+    EXPECT_EQ(m_board->holder, holder) << "the holder stays";
+    EXPECT_EQ(m_board->quartzCount(), 0u);
+    EXPECT_EQ(board.getAttachmentCount(), 0u);
+    EXPECT_EQ(board.assetHandle, 0u);
+    m_board->releaseModel();
+    ASSERT_TRUE(m_board->loadBoard(2)) << "and the board loads again";
+    EXPECT_EQ(m_board->quartzCount(), 9u);
+}
+
+TEST_F(LumicoreTest, WithoutAHolderNothingIsDrawnOrForwarded) {
+    ASSERT_TRUE(m_board->update(1.0f / 60.0f));
+    m_board->render3D();
+    m_board->render();
+    EXPECT_TRUE(m_recorder.calls.empty());
+    EXPECT_EQ(m_board->getObject3D(), nullptr);
+    m_board->createHolder();
+    m_board->destroyModel();
+    EXPECT_EQ(m_board->holder, nullptr);
+    m_board->render3D();
+}
+
+}  // namespace

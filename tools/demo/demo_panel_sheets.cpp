@@ -1,0 +1,185 @@
+#include "tools/demo/demo_panel_sheets.h"
+
+#include <iterator>
+
+#include "tools/demo/demo_widget_pictures.h"
+
+namespace DemoTool {
+namespace {
+
+constexpr PanelPiece kPieces[] = {
+    // "I_WINDOW4": the change values' plate.
+    {"I_WINDOW4", 1924, 192, 2048, 228, 0xFF70A0C0u},
+    // "I_WINDOW5": the level rings (large disc and ring, small disc and ring).
+    {"I_WINDOW5", 832, 0, 928, 96, 0xFF304070u},
+    {"I_WINDOW5", 928, 0, 1024, 96, 0xFFE0C040u},
+    {"I_WINDOW5", 1024, 0, 1098, 74, 0xFF305070u},
+    {"I_WINDOW5", 1099, 0, 1173, 74, 0xFFE0A040u},
+    // The status cards' backgrounds, the wide card's frame and the bars.
+    {"I_WINDOW5", 560, 272, 832, 416, 0xFF284858u},
+    {"I_WINDOW5", 832, 96, 1216, 576, 0xFF383058u},
+    {"I_WINDOW5", 832, 832, 1216, 928, 0xFF305838u},
+    {"I_WINDOW5", 560, 416, 712, 432, 0xFF202020u},
+    {"I_WINDOW5", 560, 432, 712, 448, 0xFF202028u},
+    {"I_WINDOW5", 560, 448, 712, 464, 0xFF282020u},
+    {"I_WINDOW5", 564, 464, 709, 480, 0xFF40C060u},
+    {"I_WINDOW5", 564, 480, 709, 496, 0xFF4080E0u},
+    {"I_WINDOW5", 564, 496, 709, 512, 0xFFE0A020u},
+    {"I_WINDOW5", 564, 512, 709, 528, 0xFFFF6020u},
+    {"I_WINDOW5", 714, 416, 738, 490, 0xFFA0A0A0u},
+    {"I_WINDOW5", 740, 416, 836, 446, 0xFFC0C0C0u},
+    {"I_WINDOW5", 288, 960, 432, 1024, 0xFFE06060u},
+    // The table card's icons and change arrows.
+    {"I_WINDOW5", 1472, 0, 1518, 288, 0xFF8060C0u},
+    {"I_WINDOW5", 1184, 688, 1208, 760, 0xFF60E0A0u},
+    // The order info's emblem, the order list's tick.
+    {"I_WINDOW5", 672, 192, 728, 272, 0xFFC08040u},
+    {"I_WINDOW5", 1184, 640, 1216, 672, 0xFF40E040u},
+    // The master-quartz panel: plates, name plates, strips, bar frames and
+    // bars, the decoration pieces.
+    {"I_WINDOW5", 1568, 48, 1824, 112, 0xFF483828u},
+    {"I_WINDOW5", 1824, 48, 2048, 112, 0xFF284838u},
+    {"I_WINDOW5", 1568, 0, 1712, 48, 0xFFD0B060u},
+    {"I_WINDOW5", 1712, 0, 1856, 48, 0xFF60B0D0u},
+    {"I_WINDOW5", 560, 656, 832, 664, 0xFF807060u},
+    {"I_WINDOW5", 560, 528, 760, 544, 0xFF303030u},
+    {"I_WINDOW5", 560, 544, 760, 560, 0xFF505050u},
+    {"I_WINDOW5", 564, 560, 756, 576, 0xFF2080C0u},
+    {"I_WINDOW5", 564, 576, 756, 592, 0xFF20C080u},
+    {"I_WINDOW5", 564, 592, 756, 608, 0xFFC0C020u},
+    {"I_WINDOW5", 560, 672, 752, 720, 0xFF706050u},
+    {"I_WINDOW5", 560, 720, 964, 736, 0xFF605070u},
+    {"I_WINDOW5", 1184, 720, 1216, 752, 0xFFA08060u},
+    // The quartz list's ornaments.
+    {"I_WINDOW5", 560, 928, 832, 960, 0xFF506080u},
+    {"I_WINDOW5", 560, 960, 832, 968, 0xFF80A0C0u},
+    {"I_WINDOW5", 560, 992, 832, 1000, 0xFFC0A080u},
+    // "I_WINDOW7": the table card's cells and the compare badges.
+    {"I_WINDOW7", 0, 528, 120, 560, 0xFF405060u},
+    {"I_WINDOW7", 864, 0, 1008, 48, 0xFF40A040u},
+    {"I_WINDOW7", 864, 48, 1008, 96, 0xFFA0A040u},
+    {"I_WINDOW7", 864, 96, 1008, 144, 0xFFA04040u},
+    // The notebook sheet: row plates by band, the sub-list's header, the
+    // cook marks and the name band.
+    {kNoteSheet, 720, 0, 1184, 72, 0xFFE0D0A0u},
+    {kNoteSheet, 720, 72, 1184, 144, 0xFFD0C090u},
+    {kNoteSheet, 720, 144, 1184, 216, 0xFFC0D0E0u},
+    {kNoteSheet, 720, 216, 1184, 288, 0xFFB0C0D0u},
+    {kNoteSheet, 720, 288, 1184, 360, 0xFFA0B0C0u},
+    {kNoteSheet, 720, 360, 1184, 432, 0xFFE0C0C0u},
+    {kNoteSheet, 720, 432, 1184, 504, 0xFFC0E0C0u},
+    {kNoteSheet, 1426, 192, 1890, 264, 0xFFE0E0A0u},
+    {kNoteSheet, 0, 1344, 64, 1408, 0xFF808080u},
+    {kNoteSheet, 128, 1344, 192, 1408, 0xFF40A0E0u},
+    {kNoteSheet, 192, 1344, 256, 1408, 0xFF40E040u},
+    {kNoteSheet, 256, 1344, 320, 1408, 0xFFE0C020u},
+    {kNoteSheet, 0, 1408, 480, 1456, 0xFF604830u},
+    // The raid sheet: backdrop, column and the cards' frame pieces.
+    {"raid", 0, 0, 1120, 544, 0xFF202838u},
+    {"raid", 0, 544, 128, 944, 0xFF384060u},
+    {"raid", 1120, 944, 1408, 992, 0xFFC0C0E0u},
+    // The order icons: the group connector and the two marks.
+    {"icons", 192, 640, 288, 688, 0xFF8080A0u},
+    {"icons", 288, 640, 312, 664, 0xFFE04040u},
+    {"icons", 312, 640, 336, 664, 0xFF4040E0u},
+};
+
+void block(Picture& picture, std::uint32_t left, std::uint32_t top, std::uint32_t right, std::uint32_t bottom,
+           std::uint32_t fill) {
+    for (std::uint32_t y = top; y < bottom && y < picture.height; ++y) {
+        for (std::uint32_t x = left; x < right && x < picture.width; ++x) {
+            const bool edge = x == left || y == top || x + 1 == right || y + 1 == bottom;
+            picture.set(x, y, edge ? kPanelBorder : fill);
+        }
+    }
+}
+
+// Digit cells: glyph g of the strip at (left + g x width, top), coloured as
+// the widget library's digits ("0"-"9"), the others grey.
+void digitStrip(Picture& picture, std::uint32_t left, std::uint32_t top, std::uint32_t width, std::uint32_t height,
+                std::uint32_t glyphs) {
+    for (std::uint32_t g = 0; g < glyphs; ++g) {
+        block(picture, left + g * width, top, left + (g + 1) * width, top + height,
+              g < 10 ? digitColour(g) : 0xFFB0B0B0u);
+    }
+}
+
+void paintNamed(Picture& picture, const std::string& image) {
+    for (const PanelPiece& piece : kPieces) {
+        if (image == piece.image) {
+            block(picture, piece.left, piece.top, piece.right, piece.bottom, piece.fill);
+        }
+    }
+}
+
+}  // namespace
+
+std::uint32_t panelPieceColour(const std::string& image, std::uint32_t left, std::uint32_t top) {
+    for (const PanelPiece& piece : kPieces) {
+        if (image == piece.image && piece.left == left && piece.top == top) {
+            return piece.fill;
+        }
+    }
+    return 0;
+}
+
+void paintPanelPieces(Picture& picture, const std::string& image) {
+    paintNamed(picture, image);
+    if (image == "I_WINDOW4") {
+        // The compact cards' small digits, the large ones and the counter's.
+        digitStrip(picture, 0, 884, 16, 20, 22);
+        digitStrip(picture, 0, 904, 40, 56, 22);
+        digitStrip(picture, 0, 960, 40, 56, 22);
+    }
+}
+
+Picture noteSheetPicture() {
+    Picture picture(kPanelSheetWidth, 1536);
+    picture.fill(0x00000000u);
+    paintNamed(picture, kNoteSheet);
+    return picture;
+}
+
+Picture raidSheetPicture() {
+    Picture picture(kPanelSheetWidth, kPanelSheetHeight);
+    picture.fill(0x00000000u);
+    paintNamed(picture, "raid");
+    digitStrip(picture, 128, 704, 40, 64, 10);
+    return picture;
+}
+
+std::uint32_t raidMemberColour(std::uint32_t n) {
+    static const std::uint32_t kColours[] = {0xFFC06040u, 0xFF40C060u, 0xFF6040C0u, 0xFFC0C040u};
+    return kColours[n % std::size(kColours)];
+}
+
+Picture raidMemberPicture(std::uint32_t n) {
+    Picture picture(512, 368);
+    picture.fill(raidMemberColour(n));
+    return picture;
+}
+
+Picture orderIconPicture() {
+    Picture picture(512, 1024);
+    picture.fill(0x00000000u);
+    paintNamed(picture, "icons");
+    return picture;
+}
+
+std::uint32_t faceColour(std::uint32_t id) {
+    return 0xFF000000u | ((40u + id * 53u) % 200u + 40u) << 16 | ((90u + id * 31u) % 200u + 40u) << 8 |
+           ((140u + id * 17u) % 200u + 40u);
+}
+
+Picture facePicture(std::uint32_t id) {
+    Picture picture(1024, 512);
+    picture.fill(0x00000000u);
+    // The cuts the menus draw: 0, 1, the small face of 2-5 and 8.
+    block(picture, 0, 0, 160, 160, faceColour(id));
+    block(picture, 160, 0, 320, 128, faceColour(id));
+    block(picture, 0, 160, 96, 256, faceColour(id));
+    block(picture, 408, 80, 512, 152, faceColour(id));
+    return picture;
+}
+
+}  // namespace DemoTool
