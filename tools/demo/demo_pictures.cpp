@@ -141,7 +141,8 @@ constexpr WindowImagePiece kWindowPieces[] = {
     {"I_WINDOW5", 288, 64, 496, 96, 0xFFA87048u},
     {"I_WINDOW5", 832, 928, 1216, 952, 0xFF182028u, false},
     {"I_WINDOW5", 832, 952, 1216, 976, 0x00000000u},
-    {"I_WINDOW5", 839, 976, 1209, 1000, 0xFF38B8E8u, false},
+    // (The fill's last 8 rows are the order info's title line, below.)
+    {"I_WINDOW5", 839, 976, 1209, 992, 0xFF38B8E8u, false},
     {"I_WINDOW5", 1184, 808, 1200, 828, 0xFFF8F8F8u, false},
     {"I_WINDOW5", 1200, 808, 1216, 828, 0xFFF0B030u, false},
     // Of "I_WINDOW7": the money box's labels, the panels' headings and

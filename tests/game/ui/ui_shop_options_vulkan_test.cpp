@@ -184,7 +184,8 @@ TEST_F(PanelsVulkan, TheOptionsFirstPageShowsItsSlidersAndHeaders) {
     expectBox(image, 442.0f, 244.0f, 650.0f, 276.0f, kTitleSound(), "the sound header's title");
     // The music row at (482, 274): its bar from x 982, 7 down.
     const float bx = 982.0f;
-    expectBox(image, bx + 7.0f, 281.0f, bx + 7.0f + 240.0f, 305.0f, kSliderFill(), "music fill at 7/10", false);
+    // The fill's upper 16 rows (its lower ones are another panel's line).
+    expectBox(image, bx + 7.0f, 281.0f, bx + 7.0f + 240.0f, 297.0f, kSliderFill(), "music fill at 7/10", false);
     expectBox(image, bx - 1.0f + 259.0f, 281.0f, bx + 15.0f + 259.0f, 301.0f, kKnob(), "music knob at 7/10", false);
     EXPECT_TRUE(near(pixelAt(image, bx + 320.0f, 293.0f), kSliderBack().r, kSliderBack().g, kSliderBack().b, 10))
         << "the bar beyond the fill";
@@ -248,7 +249,7 @@ TEST_F(PanelsVulkan, TheDisplayAdjustmentShowsItsGuideOverTheScreen) {
     EXPECT_TRUE(near(pixelAt(image, 990.0f, 1062.0f), 131, 131, 131, 12)) << "the ramp halfway";
     // The slider row at (1054, 698), its bar from x 1284: 60 of 100 fills 222.
     const float bx = 1284.0f;
-    expectBox(image, bx + 7.0f, 705.0f, bx + 7.0f + 170.0f, 729.0f, kSliderFill(), "brightness at 60", false);
+    expectBox(image, bx + 7.0f, 705.0f, bx + 7.0f + 170.0f, 721.0f, kSliderFill(), "brightness at 60", false);
     expectBox(image, bx - 1.0f + 222.0f, 705.0f, bx + 15.0f + 222.0f, 725.0f, kKnob(), "its knob", false);
     expectBox(image, bx - 1.0f + 185.0f, 704.0f, bx + 15.0f + 185.0f, 724.0f, kMark(), "the default at 50", false);
 }
