@@ -3,7 +3,8 @@
 // reads). Flag 1 reseals the system save's hash and flag 2 the image's before
 // the checks, so changed bytes behind the headers reach what is taken. Taken
 // data is then used as a start-up uses it: the system settings
-// applied, the image restored in its three phases and built again, and its
+// applied, the image restored in its three phases, three frames of the
+// restored field's threads run, the image built again, and its
 // map name named as the next map, which must stay a plain name.
 #include <cstddef>
 #include <cstdint>
@@ -65,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::int32_t phase = 0; phase < 3; ++phase) {
             (void)app.restoreSaveData(phase);
         }
+        SaveFuzz::runRestoredFrames();
         app.buildSaveImage(0);
     } else if (std::memcmp(app.getNextMapName(), "", 1) != 0) {
         // A refused image names no map.

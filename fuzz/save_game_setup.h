@@ -31,8 +31,7 @@ inline bool loadWaitingScript(KX3Script& script) {
     if (!ScriptTool::assemble(".script scene\n.function FC_Wait\nFC_Wait:\n  wait 100000\n  end\n", bytes, nullptr)) {
         return false;
     }
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("save_fuzz_" + std::to_string(::getpid()) + ".dat")).string();
+    const std::string path = FuzzSupport::scratchPath("save_fuzz", ".dat").string();
     const bool loaded = TblTool::writeFileBytes(path, bytes) && Script::Load(&script, path.c_str(), 2, false) != nullptr;
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
@@ -113,9 +112,9 @@ inline void askTheRun(KX3App& app, const std::uint8_t* mapName) {
 
 using FuzzSupport::QuietSink;
 
-// The application the save targets run in, made once with its field set up
-// and the log quiet.
-inline KX3App& fuzzGame() {
+// The field the save targets restore into, made once with its application
+// set up and the log quiet.
+inline FieldMap& fuzzField() {
     static QuietSink sink;
     static const bool quiet = (Zizuz::setTTYCallback(&sink), KX3Script::CommonInit(), true);
     static KX3App app;
@@ -123,7 +122,19 @@ inline KX3App& fuzzGame() {
     static const bool ready = (setUpField(app, field), true);
     (void)quiet;
     (void)ready;
-    return app;
+    return field;
+}
+
+inline KX3App& fuzzGame() { return *fuzzField().getApp(); }
+
+// A few frames of the restored field: its script threads and its
+// characters' resumed where the image left them, and its map time.
+inline void runRestoredFrames() {
+    FieldMap& field = fuzzField();
+    for (int frame = 0; frame < 3; ++frame) {
+        field.updateFreeRoam(1.0f / 30.0f);
+        field.updateMapTime(1.0f / 30.0f);
+    }
 }
 
 }  // namespace SaveFuzz

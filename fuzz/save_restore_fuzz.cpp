@@ -1,7 +1,9 @@
 // Fuzz target of the save image's restore: the input, zero-padded to a whole
 // image, is restored in phases 0, 1 and 2 into a field with characters and
 // then built again; the endless dungeon's run it restored is written, read
-// and asked every question on the image's map. The restore trusts nothing
+// and asked every question on the image's map. Between the two, three
+// frames of the restored field resume its script threads where the image
+// left them. The restore trusts nothing
 // of the image: no id, count or text in it may lead a write or a read
 // outside its area.
 #include <cstddef>
@@ -23,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::int32_t phase = 0; phase < 3; ++phase) {
         (void)app.restoreSaveData(phase);
     }
+    SaveFuzz::runRestoredFrames();
     SaveFuzz::askTheRun(app, image + SaveImage::kMapName.offset);
     app.buildSaveImage(0);
     return 0;

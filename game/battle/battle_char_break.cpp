@@ -112,7 +112,12 @@ void BattleCharWork::guardBreak(BattleCharWork* attacker) {
         if (c->getCenterNode() != nullptr) {
             at = c->getCenterPosition();
         }
-        (void)app->getEffectMgr().playEffectById(kGuardBreakEffect, nullptr, &at, nullptr, nullptr, nullptr, nullptr,
+        // The effect grows with the shown fighter: its size vector times its
+        // effect scale times the size's first axis.
+        const Zizuz::Math::Vector3 size = shown->getSizeVector();
+        const Zizuz::Math::Vector3 scale =
+            size * (shown->statusRow.paramFloat(StatusData::kEffectScale) * size.getX());
+        (void)app->getEffectMgr().playEffectById(kGuardBreakEffect, nullptr, &at, nullptr, &scale, nullptr, nullptr,
                                                  nullptr, kGuardBreakEffectOption, 0.0f);
     }
     if (app != nullptr) {

@@ -94,6 +94,10 @@ namespace {
 constexpr std::uint32_t kNoFacingConditions = 0x900059d0u;
 constexpr std::uint32_t kNoFacingConditions2 = 0x1010u;
 constexpr std::uint32_t kHiddenFromFacing = COND_CLING | COND_STEALTH;
+// An inactive or intangible character is not turned unless forced; one with
+// object flag 0x2000 keeps its facing even then.
+constexpr std::uint32_t kNoFacingObjectFlags = CharWork::kFlagInactive | CharWork::kFlagIntangible;
+constexpr std::uint32_t kKeepsFacingObjectFlag = 0x2000;
 
 bool onField(const BattleCharWork& c) { return c.getPosition().getX() < kOffField; }
 
@@ -104,7 +108,8 @@ void BattleCharWork::faceOpponent(bool applyNow, bool forced) {
         return;
     }
     const std::uint32_t own = magicWork->getConditionFlags(false);
-    if (!forced && (aiWork->state == BattleAiWork::kStateHeld || (own & kNoFacingConditions) != 0 ||
+    const bool inactive = chara != nullptr && chara->hasFlags(kNoFacingObjectFlags);
+    if (!forced && (inactive || aiWork->state == BattleAiWork::kStateHeld || (own & kNoFacingConditions) != 0 ||
                     (magicWork->getCond2Flags() & kNoFacingConditions2) != 0 ||
                     battle->findCharInLists(this, false, true, false))) {
         return;
@@ -137,7 +142,8 @@ void BattleCharWork::faceOpponent(bool applyNow, bool forced) {
         }
     }
     faceTarget = candidate;
-    if (candidate == nullptr || (!forced && (workFlags & kMayTurn) == 0)) {
+    if (candidate == nullptr || (chara != nullptr && chara->hasFlags(kKeepsFacingObjectFlag)) ||
+        (!forced && (workFlags & kMayTurn) == 0)) {
         return;
     }
     facePoint(candidate->getPosition(), applyNow);
@@ -242,6 +248,7 @@ void BattleCharWork::clearMove() {
 
 bool BattleCharWork::keepInsideArea() {
     if (chara == nullptr || battle == nullptr || getPosition().getX() >= kOffField || isMoving() ||
+        chara->hasFlags(CharWork::kFlagIntangible) ||
         (stateFlags & (kFixedInPlace | kVardanUnit)) != 0 || (workFlags & kVardanPartner) != 0 ||
         battle->isVardanBattle() || battle->findCharInLists(this, false, true, false)) {
         return false;
@@ -254,6 +261,7 @@ bool BattleCharWork::keepInsideArea() {
         const float d = horizontalDistance(centre, at);
         const float over = radius + d - map.radius;
         if (!(over > 0.0f)) {
+            nudgeOffWalls(at);
             return false;
         }
         // A fighter on the centre itself has no way in to go: it stays.
@@ -275,6 +283,7 @@ bool BattleCharWork::keepInsideArea() {
     const float ox = overshoot(local.getX(), w);
     const float oz = overshoot(local.getZ(), d);
     if (ox == 0.0f && oz == 0.0f) {
+        nudgeOffWalls(at);
         return false;
     }
     local = Vector3(local.getX() - ox, local.getY(), local.getZ() - oz);
@@ -282,4 +291,18 @@ bool BattleCharWork::keepInsideArea() {
     chara->setPosition(Vector3(world.getX(), at.getY(), world.getZ()));
     setPushVelocity(0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
     return true;
+}
+
+void BattleCharWork::nudgeOffWalls(const Vector3& at) {
+    Vector3 away(0.0f, 0.0f, 0.0f);
+    if (!chara->probeWallRing(at, Vector3(0.0f, 0.5f, 0.0f), &away)) {
+        return;
+    }
+    const float length = Zizuz::Math::length(away);
+    // Walls that cancel out give no way to go: no nudge rather than a NaN.
+    if (!(length > 0.0f)) {
+        return;
+    }
+    chara->setPosition(at + away * (0.1f / length));
+    setPushVelocity(0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
 }

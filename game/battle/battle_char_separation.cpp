@@ -46,14 +46,12 @@ void BattleCharWork::separateFrom(BattleCharWork* other, float dt) {
     if (other == nullptr || other == this || !canSeparate() || !other->canSeparate()) {
         return;
     }
-    pushApartFrom(other, dt);
+    pushApartFrom(other, getRadius(), other->getRadius(), dt);
 }
 
-void BattleCharWork::pushApartFrom(BattleCharWork* other, float dt) {
+void BattleCharWork::pushApartFrom(BattleCharWork* other, float r0, float r1, float dt) {
     const Vector3 p0 = chara->getPosition();
     const Vector3 p1 = other->chara->getPosition();
-    const float r0 = getRadius();
-    const float r1 = other->getRadius();
     const float limit = r0 + r1;
     // Most pairs of a pass stand apart: the squares tell them without a root.
     {
@@ -181,7 +179,7 @@ void BattleProc::separatePairs(float dt) {
             if (!((dx * dx + dz * dz) < limit * limit * kSquaredSlack)) {
                 continue;
             }
-            chars[i]->pushApartFrom(chars[j], dt);
+            chars[i]->pushApartFrom(chars[j], circles[i].radius, circles[j].radius, dt);
             place(i);
             place(j);
         }

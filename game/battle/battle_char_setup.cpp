@@ -85,7 +85,9 @@ bool BattleCharWork::setupFromRow(const StatusData& row, std::uint16_t level, fl
     s.mov = scaledBy<std::int16_t>(ls.baseMov, percent, INT16_MIN, INT16_MAX);
     s.ep = s.maxEp = static_cast<std::uint16_t>(std::clamp<std::int32_t>(ls.maxEp, 0, 0xFFFF));
     s.maxCp = 200;
-    const float scale = baseScale;
+    // The size values grow with the fighter's random size and the row's
+    // scale (a row without a scale counts as 1, as its model does).
+    const float scale = baseScale * (rowScale > 0.0f ? rowScale : 1.0f);
     s.sizeA = roundSize(static_cast<float>(std::max<std::int16_t>(1, ls.stat13)) * scale);
     s.sizeB = roundSize(static_cast<float>(ls.stat14) * scale);
     s.breakRate = ls.breakRate;

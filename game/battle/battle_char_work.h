@@ -272,8 +272,10 @@ public:
     void clearMove();
     bool isMoving() const { return moveDuration > 0.0f; }
     void setStoredPos(const Zizuz::Math::Vector3& at) { storedPos = at; }
-    // Back inside the battle area; true when moved.
+    // Back inside the battle area; true when moved. Inside it, a fighter
+    // touching a wall is nudged 0.1 off it (not counted as moved).
     bool keepInsideArea();
+    void nudgeOffWalls(const Zizuz::Math::Vector3& at);
     // Whether the fighter can be pushed apart from others at all: in a
     // battle, not in alternate form, clinging, vanished or moving, its
     // character neither inactive, intangible nor hidden.
@@ -281,8 +283,9 @@ public:
     // Pushes this fighter and the other apart where their circles overlap
     // (battle_char_separation.cpp).
     void separateFrom(BattleCharWork* other, float dt);
-    // The push of separateFrom for two fighters that can both be separated.
-    void pushApartFrom(BattleCharWork* other, float dt);
+    // The push of separateFrom for two fighters that can both be separated,
+    // of the radii given.
+    void pushApartFrom(BattleCharWork* other, float radius, float otherRadius, float dt);
     std::int32_t getDirectionMode() const { return m_directionMode; }
 
     // ---- Crafts (the scene scripts fill them) ----

@@ -5,14 +5,6 @@
 
 #include "framework/core/text_helpers.h"
 
-float StatusData::paramFloat(Param which) const {
-    float value = 0.0f;
-    std::memcpy(&value, &params[which], sizeof value);
-    return std::isfinite(value) ? value : 0.0f;
-}
-
-void StatusData::setParamFloat(Param which, float value) { std::memcpy(&params[which], &value, sizeof value); }
-
 namespace {
 
 struct Cursors {

@@ -2,7 +2,9 @@
 // with the revision, difficulty, factor, field-attack and burn tables.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/array.h"
 #include "engine/core/memory_base.h"
@@ -37,8 +39,12 @@ struct StatusData {
         kShadowFactor = 6,
     };
     // The value of a float parameter; 0 for one that is not finite.
-    float paramFloat(Param which) const;
-    void setParamFloat(Param which, float value);
+    float paramFloat(Param which) const {
+        float value = 0.0f;
+        std::memcpy(&value, &params[which], sizeof value);
+        return std::isfinite(value) ? value : 0.0f;
+    }
+    void setParamFloat(Param which, float value) { std::memcpy(&params[which], &value, sizeof value); }
 
     TableString name;
     TableString text2;

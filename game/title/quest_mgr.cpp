@@ -1,5 +1,7 @@
 #include "game/title/quest_mgr.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "framework/core/text_helpers.h"
@@ -349,7 +351,16 @@ std::uint32_t QuestMgr::countAcceptedQuests() {
     return n;
 }
 
-void QuestMgr::addQuestPoints(std::int32_t n) { setWorkValue(kQuestPointsWork, work(kQuestPointsWork) + n); }
+namespace {
+
+// A script's points or levels added to a work value stop at the ends of its range.
+std::int32_t saturatedSum(std::int32_t value, std::int32_t n) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{value} + n, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+void QuestMgr::addQuestPoints(std::int32_t n) { setWorkValue(kQuestPointsWork, saturatedSum(work(kQuestPointsWork), n)); }
 
 void QuestMgr::setQuestPoints(std::int32_t n) { setWorkValue(kQuestPointsWork, n); }
 
@@ -376,7 +387,7 @@ void QuestMgr::setPointLevel(std::int32_t level) {
     setWorkValue(kPointLevelWork, level);
 }
 
-void QuestMgr::addPointLevels(std::int32_t n) { setPointLevel(work(kPointLevelWork) + n); }
+void QuestMgr::addPointLevels(std::int32_t n) { setPointLevel(saturatedSum(work(kPointLevelWork), n)); }
 
 std::int32_t QuestMgr::getRankLimit() const {
     return m_services != nullptr && m_services->checkFlag(29435) ? 9 : 7;

@@ -77,7 +77,7 @@ void centredRect(const DemoBattlePiece& piece, std::int32_t rect[4]) {
 TblTool::Row statusRow(const DemoFighter& fighter, bool enemy) {
     TblTool::NamedValues values = {
         {"name", S(fighter.name)}, {"text2", S(fighter.model)}, {"text3", S(fighter.model)},
-        {"param0", 1.0},          {"dword1", N{fighter.hp}},   {"word0", N{fighter.speed}},
+        {"param0", 1.0},          {"dword1", N{fighter.hp}},   {"words0", N{fighter.speed}},
         {"word1", N{60}},         {"flags", S(enemy ? "M" : "")},
     };
     if (enemy) {

@@ -71,7 +71,7 @@ Fields statusBody() {
                  series("param", 7, T::F32),
                  {{"word1", T::U16}, {"word2", T::U16}, {"byte1", T::U8}, {"byte2", T::U8}, {"dword1", T::U32},
                   {"dword2", T::U32}},
-                 series("word", 4, T::U16),
+                 series("words", 4, T::U16),
                  series("dword", 8, T::U32),
                  {{"pairA0", T::U16}, {"pairA1", T::U32}, {"pairB0", T::U16}, {"pairB1", T::U32}, {"pairC0", T::U16},
                   {"pairC1", T::U16}, {"pairC2", T::U32}, {"pairD0", T::U16}, {"pairD1", T::U32}, {"pairE0", T::U16},

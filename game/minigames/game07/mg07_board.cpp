@@ -443,15 +443,7 @@ std::int32_t Mg07Board::step() {
     return toppedOut;
 }
 
-void Mg07Board::land() {
-    grid[pairRow][pairColumn] = bottom;
-    grid[pairRow][pairColumn].anim = 1;
-    grid[pairRow][pairColumn].vanishing = 0;
-    if (pairRow > 0) {
-        grid[pairRow - 1][pairColumn] = top;
-        grid[pairRow - 1][pairColumn].anim = 2;
-        grid[pairRow - 1][pairColumn].vanishing = 0;
-    }
+void Mg07Board::returnPairToTop() {
     pairColumn = kSpawnColumn;
     pairRow = 3;
     target = Mg07Target{};
@@ -465,6 +457,18 @@ void Mg07Board::land() {
     inputAllowed = false;
     cpuMoveDelay = 0;
     speed = baseSpeed = static_cast<float>(speedLevel + 1);
+}
+
+void Mg07Board::land() {
+    grid[pairRow][pairColumn] = bottom;
+    grid[pairRow][pairColumn].anim = 1;
+    grid[pairRow][pairColumn].vanishing = 0;
+    if (pairRow > 0) {
+        grid[pairRow - 1][pairColumn] = top;
+        grid[pairRow - 1][pairColumn].anim = 2;
+        grid[pairRow - 1][pairColumn].vanishing = 0;
+    }
+    returnPairToTop();
     waitTimer = 0;
     waitDuration = 20;
     state = Mg07BoardState::Wait;

@@ -288,6 +288,8 @@ private:
     bool scanMatches(bool* garbageDestroyed);
     void endWait();
     void startRise();
+    // The pair's place, aim, timers and speeds as a new pair starts them.
+    void returnPairToTop();
     // The pair goes back to the top and waits (keep-pair).
     void withdrawPair();
     // Skill input of the player; true when a skill fired.

@@ -15,23 +15,11 @@ void Mg07Board::raiseSpeedLevel() {
 }
 
 void Mg07Board::withdrawPair() {
-    pairColumn = kSpawnColumn;
-    pairRow = 3;
-    target = Mg07Target{};
-    alternative = Mg07Target{};
-    alternativePending = false;
+    returnPairToTop();
     for (auto& flags : tried) {
         flags[0] = flags[1] = 0;
     }
-    swapWish = false;
-    swapOffset = 0.0f;
-    accumulator = 0.0f;
-    inputDelay = 6;
-    planCountdown = 0;
-    inputAllowed = false;
-    cpuMoveDelay = 0;
     keepPair = true;
-    speed = baseSpeed = static_cast<float>(speedLevel + 1);
 }
 
 void Mg07Board::useSkill(bool defence, std::int32_t level) {

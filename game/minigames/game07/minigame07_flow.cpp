@@ -456,9 +456,8 @@ void MiniGame07::fillSoloResult() {
         (void)resultScreen->addScoreLine(1, 7001, left.blocksCleared * 10);
         (void)resultScreen->addScoreLine(2, 7002, left.dropBonus);
         (void)resultScreen->addSeparator(99);
-        const char* total = table != nullptr ? table->getText(10) : nullptr;
-        (void)resultScreen->addLabelScoreLine(MinigameResult::kTotalLine, total != nullptr ? total : "",
-                                              left.chainBonus + left.blocksCleared * 10 + left.dropBonus);
+        (void)resultScreen->addScoreLine(MinigameResult::kTotalLine, 10,
+                                         left.chainBonus + left.blocksCleared * 10 + left.dropBonus);
         resultScreen->moveTo(-320.0f, -540.0f, 0.0f, 0);
         resultScreen->bestScore = bestAtStart;
         resultScreen->stage = 0;

@@ -43,7 +43,7 @@ protected:
         writeRows("t_status",
                   {row("status_p", {{"chrId", N{3}}, {"name", std::string("chr003")}, {"dword1", N{500}},
                                     {"dword2", bits(10.0f)}, {"word1", N{100}}, {"pairA0", N{50}},
-                                    {"pairA1", bits(2.5f)}, {"word0", N{20}}, {"dword0", bits(0.5f)},
+                                    {"pairA1", bits(2.5f)}, {"words0", N{20}}, {"dword0", bits(0.5f)},
                                     {"byte1", N{30}}, {"word2", N{7}}, {"dword4", bits(3.0f)}}),
                    row("status_p", {{"chrId", N{4}}, {"name", std::string("chr004")}, {"dword1", N{100}}}),
                    revise(0, 100), revise(1, 50)});

@@ -61,6 +61,13 @@ protected:
         m_battle->setupBattle(0, 0);
     }
 
+    // The kit's characters carry their locators ("NODE_CENTER" 1 up).
+    ZizuzTools::ModelKitOptions kitOptions() const override {
+        ZizuzTools::ModelKitOptions options = BattleOnField::kitOptions();
+        options.m_characterNodes = true;
+        return options;
+    }
+
     // A fighter of the spec on a field character of the kit, in the battle.
     BattleCharWork* fighter(const FighterSpec& spec) {
         CharWork* model = fieldCharacter(spec.id, spec.x);

@@ -236,6 +236,24 @@ TEST_F(BattleCharFacing, TheNearestOpponentAndTheFirstOfEqualDistances) {
     a->faceOpponent(true, false);
     EXPECT_EQ(a->faceTarget, far);
     EXPECT_FLOAT_EQ(a->facing, 0.25f);
+
+    // An intangible character turns only when forced; one with object flag
+    // 0x2000 finds its target but keeps its facing even then.
+    a->workFlags = BattleCharWork::kMayTurn;
+    a->faceTarget = nullptr;
+    a->chara->setFlags(CharWork::kFlagIntangible);
+    a->faceOpponent(true, false);
+    EXPECT_EQ(a->faceTarget, nullptr);
+    EXPECT_FLOAT_EQ(a->facing, 0.25f);
+    a->faceOpponent(true, true);
+    EXPECT_EQ(a->faceTarget, far);
+    EXPECT_NEAR(a->facing, -static_cast<float>(M_PI) / 2.0f, 1e-6f);
+    a->chara->clearFlags(CharWork::kFlagIntangible);
+    a->chara->setFlags(0x2000);
+    a->facing = 0.25f;
+    a->faceOpponent(true, true);
+    EXPECT_EQ(a->faceTarget, far);
+    EXPECT_FLOAT_EQ(a->facing, 0.25f);
 }
 
 TEST_F(BattleCharFacing, AConfusedFighterFacesNoOne) {

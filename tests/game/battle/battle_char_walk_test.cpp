@@ -116,6 +116,59 @@ TEST_F(BattleCharWalk, AWalkTakesItsSpeedFromTheRowAndTurnsAlongItsSteps) {
     EXPECT_FLOAT_EQ(f->moveDuration, 1.0f) << "no speed: a second";
 }
 
+TEST_F(BattleCharWalk, InsideTheAreaAFighterAgainstTheWallIsNudgedOff) {
+    m_battle->battleMap.setCircle(10.0f);
+    BattleCharWork* f = fighter({.id = 1, .x = 4.6f, .radius = 0.5f});
+    ASSERT_NE(f, nullptr);
+    f->chara->setKind(CharWork::kRolePlayerSide);
+    f->pushVelocity = Vector3(1.0f, 0.0f, 0.0f);
+    EXPECT_FALSE(f->keepInsideArea()) << "inside the area";
+    EXPECT_NEAR(f->getPosition().getX(), 4.5f, 1e-5f) << "0.1 away from the wall";
+    EXPECT_FLOAT_EQ(f->pushVelocity.getX(), 0.0f);
+    EXPECT_FALSE(f->keepInsideArea());
+    EXPECT_NEAR(f->getPosition().getX(), 4.4f, 1e-5f) << "still within 0.95 of its radius";
+
+    f->chara->setPosition(Vector3(0.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(f->keepInsideArea());
+    EXPECT_FLOAT_EQ(f->getPosition().getX(), 0.0f) << "clear of walls it stays";
+}
+
+TEST_F(BattleCharWalk, AGuardBreakShakesTheCameraAndSlowsTheGame) {
+    BattleCharWork* attacker = fighter({.id = 1, .x = -2.0f});
+    BattleCharWork* f = fighter({.id = 2, .x = 2.0f, .enemy = true});
+    ASSERT_NE(attacker, nullptr);
+    ASSERT_NE(f, nullptr);
+    f->status.breakGauge = f->status.maxBreakGauge = 5;
+    ASSERT_NE(shake(), nullptr) << "the field's camera";
+    EXPECT_TRUE(f->takeBreakDamage(5, attacker));
+    const ShakeChannel& channel = *shake();
+    EXPECT_FLOAT_EQ(channel.amplitude.getX(), 0.1f);
+    EXPECT_FLOAT_EQ(channel.amplitude.getW(), 2.0f);
+    EXPECT_NEAR(channel.stepInterval, 0.033333335f, 1e-7f);
+    EXPECT_NEAR(channel.totalTime, 0.3f, 1e-6f) << "held 0.3 s without fades";
+    m_app.advanceSpeedFactors(2.0f);
+    EXPECT_NEAR(m_app.getGameSpeed(), 0.1f, 1e-5f) << "the filter eases to 0.1 over a second";
+}
+
+TEST_F(BattleCharWalk, TheBaseAndTheCameraCentreFollowTheCentreNode) {
+    BattleCharWork* f = fighter({.id = 1, .x = 2.0f, .z = -3.0f});
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(f->chara->getCenterNode(), nullptr) << "the kit's NODE_CENTER";
+    f->chara->updateModelMatrix(0);
+    const Vector3 base = f->getBasePosition();
+    EXPECT_FLOAT_EQ(base.getX(), 2.0f);
+    EXPECT_NEAR(base.getY(), 1.0f, 1e-4f) << "the node 1 above the feet";
+    EXPECT_NEAR(f->groundCacheOffset, 1.0f, 1e-4f);
+    EXPECT_EQ(f->groundCacheClip, f->chara->getClipIndex(0)) << "measured for the clip";
+
+    Vector3 centre;
+    float radius = 0.0f;
+    f->getCenterForCamera(centre, radius);
+    EXPECT_NEAR(centre.getY(), 1.0f, 1e-4f);
+    EXPECT_NEAR(centre.getZ(), -3.0f, 1e-4f);
+    EXPECT_GT(radius, 0.0f) << "without an effect scale, the largest bound";
+}
+
 TEST_F(BattleCharWalk, PlacesInFrontAndModelScales) {
     BattleCharWork* a = fighter({.id = 1, .x = -10.0f, .radius = 0.5f});
     BattleCharWork* b = fighter({.id = 2, .x = 0.0f, .z = 2.0f, .radius = 0.75f});

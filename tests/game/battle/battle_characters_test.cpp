@@ -53,6 +53,9 @@ protected:
         parts += "  .reaction_end\n";
         writeAiScript("mons_part", "");
         writeAiScript("mons_plain", parts);
+        // Its release counts into work 198 while the fighter still holds its works.
+        writeScript("scripts/ani/dat/chr_rel.dat",
+                    ".script chr_rel\n.function \"AniBtlRelease\" @r\nr:\n  set_work 198 [ work:198 1 + ]\n  return\n");
     }
 };
 
@@ -144,6 +147,23 @@ TEST_F(BattleCharacters, ABankModelIsTakenElseOneIsMadeForTheBattle) {
     EXPECT_EQ(bank->m_bankInUse, 0) << "the bank model is free again";
     EXPECT_EQ(bank->m_battleWork, nullptr);
     EXPECT_TRUE(m_battle->chars.empty());
+}
+
+TEST_F(BattleCharacters, ReleaseRunsTheModelsReleaseFunctionOnce) {
+    CharWork* bank = fieldCharacter(2601, 5.0f);
+    ASSERT_NE(bank, nullptr);
+    ASSERT_TRUE(bank->loadAniScript("chr_rel", false, false));
+    m_battle->setupBattle(0, 0);
+    BattleCharWork* taken = spawnEnemy(2601, "mons_plain");
+    ASSERT_NE(taken, nullptr);
+    ASSERT_EQ(taken->chara, bank);
+    ASSERT_TRUE(bank->hasAniFunction("AniBtlRelease"));
+    m_app.setWork(198, 0);
+    m_battle->releaseChar(taken);
+    EXPECT_EQ(m_app.getWork(198), 1) << "\"AniBtlRelease\" ran";
+    EXPECT_EQ(bank->m_battleWork, nullptr);
+    m_battle->finishBattle();
+    EXPECT_EQ(m_app.getWork(198), 1) << "and never again for a fighter gone";
 }
 
 TEST_F(BattleCharacters, WaveMonstersTakeTheirRowsAlternativeIdAndTheFixedLevel) {

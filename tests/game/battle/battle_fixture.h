@@ -26,14 +26,14 @@ using S = std::string;
 // A party member's status row: its key, model, HP and speed.
 inline TblTool::Row partyRow(N id, const char* name, const char* model) {
     return TblTool::schemaRow("status_p", {{"chrId", id}, {"name", S(name)}, {"text2", S(model)},
-                                           {"dword1", N{500}}, {"word0", N{20}}});
+                                           {"dword1", N{500}}, {"words0", N{20}}});
 }
 
 // An enemy's status row: its key, model, random size bounds, flags and levels.
 inline TblTool::Row enemyRow(const char* name, double scaleMin, double scaleMax, const char* flags = "M",
                              N alternative = 0xFFFF, N fixedLevel = 0, N baseLevel = 5) {
     return TblTool::schemaRow("status", {{"name", S(name)}, {"text2", S("MD_KIT")}, {"text3", S("")},
-                                         {"param0", 1.0}, {"dword1", N{300}}, {"word0", N{10}},
+                                         {"param0", 1.0}, {"dword1", N{300}}, {"words0", N{10}},
                                          {"scaleA", scaleMin}, {"scaleB", scaleMax}, {"flags", S(flags)},
                                          {"chrId", alternative}, {"dwordB6", fixedLevel}, {"dwordB7", baseLevel},
                                          {"revise0", N{-1}}});

@@ -6,6 +6,7 @@
 
 #include "game/missions/mission_table_set.h"
 #include "game/script/script_image.h"
+#include "game/title/quest_mgr.h"
 #include "tests/game/script/script_fixture.h"
 
 namespace {
@@ -108,6 +109,15 @@ TEST_F(ScriptFuzzFindings, EveryMasterQuartzInALoopEndsWithinTheBudget) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(seconds, 30.0);
     EXPECT_EQ(worksInUse(), 0u);
+}
+
+// Quest points added by a script twice past the integer range stop at its
+// end instead of wrapping (undefined behaviour before).
+TEST_F(ScriptFuzzFindings, QuestPointsPastTheIntegerRangeStopAtItsEnd) {
+    m_app.setWork(QuestMgr::kQuestPointsWork, 0);
+    runFinding("script-quest-points-past-int.bin");
+    const std::int32_t points = m_app.getWork(QuestMgr::kQuestPointsWork);
+    EXPECT_TRUE(points == INT32_MIN || points == INT32_MAX) << points;
 }
 
 }  // namespace

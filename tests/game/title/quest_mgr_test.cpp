@@ -221,6 +221,16 @@ TEST_F(QuestMgrTest, PointLevelsStopAtTheHighest) {
     EXPECT_EQ(m_services.getWork(QuestMgr::kQuestPointsWork), 400);
     m_quests.addQuestPoints(-50);
     EXPECT_EQ(m_services.getWork(QuestMgr::kQuestPointsWork), 350);
+    // A script's huge amounts stop at the ends of the range instead of wrapping.
+    m_services.setWork(QuestMgr::kQuestPointsWork, -1409269888);
+    m_quests.addQuestPoints(-1409269888);
+    EXPECT_EQ(m_services.getWork(QuestMgr::kQuestPointsWork), INT32_MIN);
+    for (int n = 0; n < 3; ++n) {
+        m_quests.addQuestPoints(INT32_MAX);
+    }
+    EXPECT_EQ(m_services.getWork(QuestMgr::kQuestPointsWork), INT32_MAX);
+    m_quests.addPointLevels(INT32_MAX);
+    EXPECT_EQ(m_services.getWork(QuestMgr::kPointLevelWork), 3) << "still the highest level";
 }
 
 TEST_F(QuestMgrTest, RankUpCountsOpenQuestsThenMissions) {

@@ -10,6 +10,7 @@
 #include "game/missions/mission_table_set.h"
 #include "game/minigames/game07/mg07_table_data.h"
 #include "game/minigames/game07/minigame07.h"
+#include "game/minigames/common/minigame_result.h"
 #include "game/minigames/game07/minigame07_menu.h"
 #include "game/tables/text_tables.h"
 #include "game/ui/ui_list.h"
@@ -148,6 +149,39 @@ TEST_F(Game07Test, BothWellsToppingOutTogetherIsThePlayersLoss) {
     (void)step();
     EXPECT_EQ(m_game->left.result, 1);
     EXPECT_EQ(m_app.getWork(MiniGame07::kOutcomeWork), 1);
+}
+
+TEST_F(Game07Test, ASoloRunEndsWithTheResultScreenAndLeavesTheOutcomeAlone) {
+    MiniGame07& game = start(0);
+    m_app.setWork(MiniGame07::kOutcomeWork, 7);
+    game.soloMode = true;
+    playing(0);
+    EXPECT_EQ(game.speedClass, 1);
+    const std::int32_t rightTimer = game.right.stateTimer;
+    toppedOut(game.left);
+    game.left.chainBonus = 200;
+    game.left.blocksCleared = 12;
+    game.left.dropBonus = 5;
+    (void)step();
+    EXPECT_EQ(game.flow, Mg07FlowState::GameOver);
+    EXPECT_EQ(game.left.result, 2);
+    EXPECT_EQ(game.right.stateTimer, rightTimer) << "the right well never steps alone";
+    EXPECT_EQ(m_app.getWork(MiniGame07::kOutcomeWork), 7);
+    game.left.stateTimer = game.left.stateDuration;
+    press(kConfirm);
+    (void)step();
+    release(kConfirm);
+    EXPECT_EQ(game.flow, Mg07FlowState::SoloResult);
+    (void)step();
+    EXPECT_EQ(game.flow, Mg07FlowState::ResultWait);
+    ASSERT_NE(game.resultScreen, nullptr);
+    const MinigameResult::Line* total = game.resultScreen->findLine(MinigameResult::kTotalLine);
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->targetValue, 200 + 12 * 10 + 5);
+    ASSERT_NE(game.resultScreen->findLine(1), nullptr);
+    EXPECT_EQ(game.resultScreen->findLine(1)->targetValue, 120);
+    (void)step(6);
+    EXPECT_EQ(game.flow, Mg07FlowState::MainMenu) << "the closed screen returns to the main menu";
 }
 
 TEST_F(Game07Test, TheFreezeAfterASkillStopsTheWellsAndThePause) {
