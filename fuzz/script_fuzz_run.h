@@ -1,7 +1,8 @@
 // What the script fuzz targets share: the application with the mini-games
 // the scripts reach, and a run of a loaded script's first two functions on a
-// scene thread (one resume each) against a recording field map, within the
-// machine's budget of 10^6 commands a resume.
+// scene thread (one resume each) against a recording field map, with a
+// budget of 30,000 commands a resume (the game's 10^6 take ten seconds and
+// more under the sanitizers; a loop is a loop at either).
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,8 @@
 #include "tests/game/script/fake_world.h"
 
 namespace ScriptFuzz {
+
+inline constexpr std::uint32_t kCommandBudget = 30000;
 
 // The process's application, its log dropped, the games installed as the
 // program installs them.
@@ -55,6 +58,7 @@ void runLoaded(KX3App& app, Load&& load) {
         static_cast<ScriptTest::FakeCharacter*>(field.findChara(1, 1))->m_animationScript = &script;
         app.setSystemScript(&script);
         if (load(script)) {
+            script.setCommandBudget(kCommandBudget);
             const std::uint32_t count = ScriptImage::nameCount(script.m_image);
             for (std::uint32_t index = 0; index < count && index < 2; ++index) {
                 ScriptScnThread thread;

@@ -1,8 +1,8 @@
 // Fuzz target of the script machine: the input is loaded as a scene script,
 // and its first two functions are started on a scene thread (one resume
 // each) against a recording field map. No command may crash, read past the
-// image, or keep a resume from ending (a loop ends after the machine's budget
-// of 10^6 commands, seconds under the sanitizers: run with -timeout=120).
+// image, or keep a resume from ending (a loop ends at the runner's budget of
+// commands, well within a second).
 #include <unistd.h>
 
 #include <cstddef>

@@ -1,6 +1,9 @@
 // Fuzz target of the data-table reader: the input is registered as a memory
 // file under every table's file name and every table class is built from it.
-// Nothing may be read past the file, and no table may crash or hang.
+// Nothing may be read past the file, and no table may crash or hang. The
+// game's own table set is then made from it too, and the inventory goes
+// over the item rows it holds: items added, sorted, described and taken
+// away again.
 #include <unistd.h>
 
 #include <cstddef>
@@ -11,7 +14,11 @@
 #include "engine/core/log.h"
 #include "framework/core/file_system.h"
 #include "fuzz/fuzz_support.h"
+#include "game/app/game_data_tables.h"
 #include "game/app/kx3_app.h"
+#include "game/missions/item_manager.h"
+#include "game/missions/table_text_format.h"
+#include "game/tables/item_table.h"
 #include "tests/game/tables/every_table.h"
 #include "tools/tbl/tbl_writer.h"
 
@@ -35,6 +42,31 @@ struct FuzzFolder {
     std::string input;
 };
 
+// The first item rows through the inventory's own code, with the game's
+// tables made from the input.
+void throughTheInventory(KX3App& app) {
+    GameDataTables& tables = app.getTables();
+    tables.create();
+    ItemManager* items = app.getItemManager();
+    if (items != nullptr && tables.item != nullptr) {
+        const std::uint32_t rows = tables.item->items.count() < 48 ? tables.item->items.count() : 48;
+        for (std::uint32_t n = 0; n < rows; ++n) {
+            const std::uint16_t id = tables.item->items[n].action.id;
+            (void)items->addPartyItem(id, 3, n + 1 == rows, false);
+            (void)items->isUniqueItem(id);
+            (void)items->canReceiveItem(id, true, true);
+            if (n < 16) {
+                ComposedText text;
+                items->getItemHelpStr(id, 0, &text);
+            }
+        }
+        for (std::uint32_t n = 0; n < rows; ++n) {
+            items->subPartyItem(tables.item->items[n].action.id, 3, n + 1 == rows);
+        }
+    }
+    tables.destroy();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -53,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         loadMemoryFile((folder.path / (std::string(name) + ".tbl")).string().c_str(), 0, 1);
     }
     TableTest::buildEveryTable();
+    throughTheInventory(app);
     for (const char* name : TableTest::kEveryTableFile) {
         releaseMemoryFile((std::string(name) + ".tbl").c_str());
     }

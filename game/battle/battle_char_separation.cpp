@@ -35,6 +35,24 @@ bool farFromCentre(const Vector3& at, float collisionRadius, float cx, float cz)
     return std::sqrt(d2) > limit;
 }
 
+// The line of a push apart longer than the two radii, which is left undone.
+[[gnu::noinline]] void logLongPush(const char* which, float limit, const Vector3& posA, const Vector3& p0,
+                                   const Vector3& posB, const Vector3& p1, const Vector3& dir, float depth, float f0,
+                                   float f1) {
+    frameworkLog(2,
+                 "お互いの半径を足した値より距離を取ろうとしている！%s > rad(%.2f)\n"
+                 "posA(%.2f,%.2f,%.2f) = p0(%.2f,%.2f,%.2f) + -d(%.2f,%.2f,%.2f) * t(%.2f) * f0(%.2f)\n"
+                 "posB(%.2f,%.2f,%.2f) = p1(%.2f,%.2f,%.2f) +  d(%.2f,%.2f,%.2f) * t(%.2f) * f1(%.2f)\n",
+                 which, static_cast<double>(limit), static_cast<double>(posA.getX()), static_cast<double>(posA.getY()),
+                 static_cast<double>(posA.getZ()), static_cast<double>(p0.getX()), static_cast<double>(p0.getY()),
+                 static_cast<double>(p0.getZ()), static_cast<double>(dir.getX()), static_cast<double>(dir.getY()),
+                 static_cast<double>(dir.getZ()), static_cast<double>(depth), static_cast<double>(f0),
+                 static_cast<double>(posB.getX()), static_cast<double>(posB.getY()), static_cast<double>(posB.getZ()),
+                 static_cast<double>(p1.getX()), static_cast<double>(p1.getY()), static_cast<double>(p1.getZ()),
+                 static_cast<double>(dir.getX()), static_cast<double>(dir.getY()), static_cast<double>(dir.getZ()),
+                 static_cast<double>(depth), static_cast<double>(f1));
+}
+
 }  // namespace
 
 bool BattleCharWork::canSeparate() const {
@@ -76,7 +94,9 @@ void BattleCharWork::pushApartFrom(BattleCharWork* other, float r0, float r1, fl
     }
     workFlags &= ~kMayTurn;
     float depth = -gap;
-    const float length = Zizuz::Math::length(v);
+    // The gap is the distance less the radii: the distance comes back without
+    // a second root.
+    const float length = gap + limit;
     const Vector3 dir = length > 0.0f ? v / length : Vector3(0.0f, 0.0f, 1.0f);
     if (!(length > 0.0f)) {
         depth = limit;
@@ -97,30 +117,14 @@ void BattleCharWork::pushApartFrom(BattleCharWork* other, float r0, float r1, fl
     }
     const Vector3 posA = p0 - dir * (depth * f0);
     const Vector3 posB = p1 + dir * (depth * f1);
-    const auto logLong = [&](const char* which) {
-        frameworkLog(2,
-                     "お互いの半径を足した値より距離を取ろうとしている！%s > rad(%.2f)\n"
-                     "posA(%.2f,%.2f,%.2f) = p0(%.2f,%.2f,%.2f) + -d(%.2f,%.2f,%.2f) * t(%.2f) * f0(%.2f)\n"
-                     "posB(%.2f,%.2f,%.2f) = p1(%.2f,%.2f,%.2f) +  d(%.2f,%.2f,%.2f) * t(%.2f) * f1(%.2f)\n",
-                     which, static_cast<double>(limit), static_cast<double>(posA.getX()),
-                     static_cast<double>(posA.getY()), static_cast<double>(posA.getZ()),
-                     static_cast<double>(p0.getX()), static_cast<double>(p0.getY()), static_cast<double>(p0.getZ()),
-                     static_cast<double>(dir.getX()), static_cast<double>(dir.getY()),
-                     static_cast<double>(dir.getZ()), static_cast<double>(depth), static_cast<double>(f0),
-                     static_cast<double>(posB.getX()), static_cast<double>(posB.getY()),
-                     static_cast<double>(posB.getZ()), static_cast<double>(p1.getX()),
-                     static_cast<double>(p1.getY()), static_cast<double>(p1.getZ()),
-                     static_cast<double>(dir.getX()), static_cast<double>(dir.getY()),
-                     static_cast<double>(dir.getZ()), static_cast<double>(depth), static_cast<double>(f1));
-    };
     // Each fighter moves its share of the depth along the unit direction.
     if (depth * f0 > limit) {
-        logLong("length(posA - p0)");
+        logLongPush("length(posA - p0)", limit, posA, p0, posB, p1, dir, depth, f0, f1);
     } else if (f0 > 0.0f) {
         chara->setPosition(posA);
     }
     if (depth * f1 > limit) {
-        logLong("length(posB - p1)");
+        logLongPush("length(posB - p1)", limit, posA, p0, posB, p1, dir, depth, f0, f1);
     } else if (f1 > 0.0f) {
         other->chara->setPosition(posB);
     }

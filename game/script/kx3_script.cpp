@@ -12,10 +12,6 @@
 
 namespace {
 
-// A resume that runs this many commands without yielding is taken as a
-// script caught in a loop: it is logged and the thread yields.
-constexpr std::uint32_t kCommandBudget = 1000000;
-
 double g_clockStart = 0.0;
 double g_clockSecond = 0.0;
 
@@ -108,9 +104,9 @@ void KX3Script::run(ScriptThread* thread, float frameTime) {
         if (current == nullptr) {
             return;
         }
-        if (commands == kCommandBudget) {
+        if (commands == m_commandBudget) {
             frameworkLog(1, "%s(%d): %u commands without a yield; the thread waits for the next frame\n",
-                         thread->scriptNameForMessages(), static_cast<int>(thread->m_line), kCommandBudget);
+                         thread->scriptNameForMessages(), static_cast<int>(thread->m_line), m_commandBudget);
             return;
         }
         current->m_frameTime = frameTime;

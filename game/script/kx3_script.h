@@ -40,6 +40,13 @@ public:
     // many bytes it holds before whatever the image places next (null and 0
     // without such an entry).
     const std::uint8_t* findDataEntry(const char* name, std::uint32_t* length) const;
+    // A resume that runs this many commands without yielding is taken as a
+    // script caught in a loop: it is logged and the thread yields until the
+    // next frame. The fuzz targets lower it so that one input stays within a
+    // second under the sanitizers.
+    static constexpr std::uint32_t kDefaultCommandBudget = 1000000;
+    void setCommandBudget(std::uint32_t commands) { m_commandBudget = commands != 0 ? commands : 1; }
+    std::uint32_t getCommandBudget() const { return m_commandBudget; }
     std::int32_t getVar(std::uint32_t index) const { return index < kVarCount ? m_vars[index] : 0; }
     void setVar(std::uint32_t index, std::int32_t value) {
         if (index < kVarCount) {
@@ -71,6 +78,7 @@ public:
     std::uint8_t* m_image = nullptr;
     // The image's size as loaded: every code read is bounded by it.
     std::uint32_t m_imageSize = 0;
+    std::uint32_t m_commandBudget = kDefaultCommandBudget;
     char m_strResult[kStringSize] = {};
     std::int32_t m_intResult = 0;
     // Handler state: the skip word (1: timed commands complete at once), two

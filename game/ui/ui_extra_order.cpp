@@ -24,10 +24,10 @@ constexpr float kSlideTime = 0.2f;
 constexpr float kScrollTime = 0.1f;
 constexpr std::uint32_t kOrderKind = 6;
 constexpr std::uint16_t kLastOrderCharacter = 54;
-// A character joins the order list once it has joined (menu flag 1) and is
-// not hidden from the lists.
-constexpr std::uint32_t kJoinedFlag = 0x1;
-constexpr std::uint32_t kHiddenFlag = 0x1000000;
+// A character's orders are listed while it is on the roster or has joined
+// (its menu flags 0x100 or 0x2000000), and not while it is away.
+constexpr std::uint32_t kListedFlags = 0x100 | 0x2000000;
+constexpr std::uint32_t kAwayFlag = 0x1000000;
 
 void slidePanel(UIItem* root, std::uint8_t& hidden, bool hide, bool immediate) {
     if (root == nullptr || (!immediate && (hidden != 0) == hide)) {
@@ -184,7 +184,7 @@ void UIItem_ExtraOrderList::build() {
     const MagicTable* magic = app != nullptr ? app->getTables().magic : nullptr;
     if (app != nullptr && magic != nullptr) {
         for (std::uint16_t id = 0; id <= kLastOrderCharacter; ++id) {
-            if (!app->check_menu_chr_flag(id, kJoinedFlag, 1) || app->check_menu_chr_flag(id, kHiddenFlag, 1)) {
+            if (!app->check_menu_chr_flag(id, kListedFlags, -1) || app->check_menu_chr_flag(id, kAwayFlag, -1)) {
                 continue;
             }
             for (const MagicRow& row : magic->magicRows) {

@@ -49,7 +49,7 @@ void UIItem_TgtListBase::setMembers(const std::uint16_t* list, std::uint32_t idC
     clear();
     KX3App* app = getApp();
     const auto listable = [app](std::uint16_t id) {
-        return id != kNoId && (app == nullptr || !app->check_menu_chr_flag(id, kHiddenFromLists, 1));
+        return id != kNoId && (app == nullptr || !app->check_menu_chr_flag(id, kHiddenFromLists, -1));
     };
     for (std::uint32_t n = 0; list != nullptr && n < idCount; ++n) {
         if (listable(list[n])) {

@@ -229,19 +229,28 @@ Table tradeTable() {
     return table;
 }
 
-// A recipe of the box's item and the bait.
+Table magicTable() {
+    Table table;
+    for (const DemoOrder& order : kDemoOrders) {
+        addRow(table, "magic",
+               {{"id", std::int64_t{order.id}}, {"ownerId", std::int64_t{order.owner}}, {"magicKind", std::int64_t{6}},
+                {"magicValueA", std::int64_t{order.figure}}, {"aux1", std::int64_t{order.sortKey}},
+                {"name", std::string(order.name)}, {"help", std::string(order.help)}});
+    }
+    return table;
+}
+
 Table noteCookTable() {
     Table table;
-    NamedValues recipe{{"name", std::string("Tonic Broth")},
-                       {"recipeIndex", std::int64_t{1}},
-                       {"ingredient0", std::int64_t{kDemoBoxItem.id}},
-                       {"count0", std::int64_t{1}},
-                       {"ingredient1", std::int64_t{kDemoBaitItem.id}},
-                       {"count1", std::int64_t{1}}};
-    for (int n = 2; n < 8; ++n) {
-        recipe.push_back({"ingredient" + std::to_string(n), std::int64_t{9999}});
+    NamedValues recipe{{"name", std::string(kDemoRecipeName)}, {"recipeIndex", std::int64_t{kDemoRecipeIndex}},
+                       {"ingredient0", std::int64_t{kDemoBoxItem.id}}, {"count0", std::int64_t{2}},
+                       {"dish0", std::int64_t{kDemoBoxItem.id}}, {"dishText0", std::string("Plain broth")},
+                       {"dish1", std::int64_t{kDemoBoxItem.id}}, {"dishText1", std::string("Fine broth")},
+                       {"dish2", std::int64_t{kDemoBoxItem.id}}, {"dishText2", std::string("Grand broth")}};
+    const std::int64_t aptitudes[3] = {3, 2, 0};
+    for (std::int64_t n = 0; n < 3; ++n) {
+        recipe.push_back({"value" + std::to_string(n), aptitudes[n]});
     }
-    recipe.push_back({"dish0", std::int64_t{kDemoBoxItem.id}});
     addRow(table, "QSCook", recipe);
     return table;
 }
@@ -320,6 +329,7 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_fish", TblTool::writeTable(fishingTable())});
         tables.push_back({"t_shop", TblTool::writeTable(shopTable())});
         tables.push_back({"t_trade", TblTool::writeTable(tradeTable())});
+        tables.push_back({"t_magic", TblTool::writeTable(magicTable())});
         tables.push_back({"t_notecook", TblTool::writeTable(noteCookTable())});
         tables.push_back({"t_mg07", TblTool::writeTable(puzzleTable())});
         tables.push_back({"t_mg_result", TblTool::writeTable(puzzleResultTable())});

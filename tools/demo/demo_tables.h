@@ -35,16 +35,37 @@ constexpr DemoItem kDemoBoxItem = {100, "Tonic", "Restores a little health."};
 
 // The shops' rows: a shop of each trade kind (10, 12 and 18) with the box's
 // item on sale, its trades (bait for the item and back) and an exchange
-// rate, and a recipe of the item; the party starts with money, medals and
+// rate; the party starts with money, medals and
 // shards to spend there.
 constexpr std::uint16_t kDemoShopKinds[] = {10, 12, 18};
 constexpr std::uint32_t kDemoStartVuve = 1200;
 constexpr std::uint32_t kDemoStartMedals = 40;
 constexpr std::uint32_t kDemoStartShards = 12;
 
+// The party's brave orders ("magic" rows of kind 6): three of the first
+// character's, one of the second's, with their figures and sort keys.
+struct DemoOrder {
+    std::uint16_t id;
+    std::uint16_t owner;
+    std::uint16_t figure;
+    std::uint16_t sortKey;
+    const char* name;
+    const char* help;
+};
+constexpr DemoOrder kDemoOrders[] = {
+    {9000, 0, 20, 1, "Force Gale", "#24sAll allies#0s strike harder for a while."},
+    {9001, 0, 40, 2, "Iron Wall", "Allies take less damage."},
+    {9002, 0, 60, 3, "Quick Step", "Allies act sooner."},
+    {9003, 1, 30, 1, "Clear Mind", "Allies recover from ailments."},
+};
+// A recipe of the notebook cooked from the treasure box's item, with the
+// cooks' aptitudes (3 best, 2 good, 0 plain).
+constexpr const char* kDemoRecipeName = "Tonic Broth";
+constexpr std::uint16_t kDemoRecipeIndex = 0;
+
 // The tables start-up opens that the demo gives no rows.
 constexpr const char* kDemoEmptyTables[] = {
-    "t_itemset", "t_magic",    "t_voice",   "t_horse",
+    "t_itemset", "t_voice",   "t_horse",
     "t_vctiming", "t_namechange", "t_itemhelp", "t_mons",  "t_scraftlevel", "t_attach",
     "t_orb",      "t_mstqrt",  "t_linkab",   "t_likelv",  "t_navi",        "t_quest",   "t_notechar",
     "t_notefish", "t_notemons", "t_notecard",   "t_notebook", "t_notehelp",

@@ -232,8 +232,22 @@ TEST_F(ScriptThreadTest, EndlessLoopYieldsAfterItsBudget) {
     ScriptScnThread thread;
     thread.init();
     ASSERT_TRUE(start(script, thread, "Spin"));
-    EXPECT_TRUE(logged(1, "commands without a yield"));
+    EXPECT_TRUE(logged(1, "1000000 commands without a yield"));
     EXPECT_TRUE(thread.isRunning());
+
+    // A script given a smaller budget yields at it.
+    ScriptScn small;
+    ASSERT_TRUE(loadSource(small, ".function Spin\nSpin:\n  jump @Spin\n"));
+    small.setCommandBudget(100);
+    ScriptScnThread second;
+    second.init();
+    m_log.clear();
+    ASSERT_TRUE(start(small, second, "Spin"));
+    EXPECT_TRUE(logged(1, "100 commands without a yield"));
+    EXPECT_FALSE(logged(1, "1000000 commands"));
+    EXPECT_TRUE(second.isRunning());
+    thread.init();
+    second.init();
 }
 
 TEST_F(ScriptThreadTest, CommonInitAndLeakReports) {

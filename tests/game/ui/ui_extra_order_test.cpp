@@ -165,11 +165,12 @@ TEST_F(ExtraOrderTest, TheListIsBuiltFromTheOrdersOfAvailableCharacters) {
         row.used = true;
         ASSERT_EQ(magic->magicRows.pushBack(row), Zizuz::ZE_RESULT_NO_ERROR);
     }
-    m_app->set_menu_chr_flag(4, 1, 1);
-    m_app->set_menu_chr_flag(9, 1, 1);
+    m_app->set_menu_chr_flag(4, 0x100, -1);
+    m_app->set_menu_chr_flag(9, 0x2000000, -1);
+    m_app->set_menu_chr_flag(11, 0x100 | 0x1000000, -1);
     m_list->selectedId = 9;
     m_list->build();
-    ASSERT_EQ(m_list->count(), 5u) << "none, three of 4's orders, one of 9's; 11 has not joined";
+    ASSERT_EQ(m_list->count(), 5u) << "none, three of 4's orders, one of 9's; 11 is away";
     EXPECT_EQ(m_list->getEntry(0)->charId, 0xFFFF);
     // By sort key, then character: 901 (1, char 4), 902 (1, char 9), 900, 903.
     const std::uint16_t order[] = {901, 902, 900, 903};

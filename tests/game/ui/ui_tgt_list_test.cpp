@@ -6,12 +6,16 @@
 #include <vector>
 
 #include "game/app/kx3_app.h"
+#include "game/camp/team_roster.h"
 #include "game/ui/ui_char_status.h"
 #include "game/ui/ui_tgt_list.h"
 #include "tests/game/ui/panel_test_support.h"
 
 namespace {
 
+namespace TgtListFlags {
+constexpr std::uint32_t kAway = UIItem_TgtListBase::kHiddenFromLists;
+}
 constexpr std::uint32_t kUp = 12;
 constexpr std::uint32_t kDown = 14;
 using Sounds = std::vector<int>;
@@ -153,6 +157,23 @@ TEST_F(TgtListTest, TheHighlightPulsesTheCursorsCardOnly) {
     m_list.highlightMode = 1;
     ASSERT_TRUE(m_list.update(0.05f));
     EXPECT_GE(m_list.cards[3]->getAddColor().getX(), 0.3f) << "other modes pulse every card";
+}
+
+TEST_F(TgtListTest, ReserveMembersJoinOnceAndNotFromTheParty) {
+    ASSERT_TRUE(m_app->addPartyMember(1));
+    // On the roster; 6 is away.
+    for (const std::uint16_t id : {1, 4, 5, 6}) {
+        m_app->set_menu_chr_flag(id, 0x100, -1);
+    }
+    m_app->set_menu_chr_flag(6, TgtListFlags::kAway, -1);
+    TeamRoster* roster = m_app->getTeamRoster();
+    ASSERT_NE(roster, nullptr);
+    const std::uint16_t team[] = {4, 1, 5, 6};
+    roster->setTeamMembers(team, 4, 0);
+    const std::uint16_t listed[] = {4, 7};
+    m_list.setMembers(listed, 2, true);
+    std::vector<std::uint16_t> ids(m_list.ids, m_list.ids + m_list.count());
+    EXPECT_EQ(ids, (std::vector<std::uint16_t>{4, 7, 5})) << "4 is listed already, 1 is in the party";
 }
 
 TEST_F(TgtListTest, TheStripLaysItsCardsAcross) {
