@@ -2,12 +2,15 @@
 // Its "PartTable" and "ReactionTable" are read for an enemy owner (the parts
 // find no status rows and are not made), then its "ActionTable" and
 // "AlgoTable" for an enemy, a party member and an enemy in its alternate
-// form, and every row is looked up, costed and timed. Nothing may be read
-// past the image nor past a row's text fields.
+// form, and every row is looked up, costed and timed. The reaction memory
+// restores the owner's rows from a block made of the input's first bytes (a
+// saved block's names need no terminator) under names cut from the input.
+// Nothing may be read past the image, a row's text fields or a stored name.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -16,6 +19,7 @@
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_proc.h"
+#include "game/battle/vardan_info_manager.h"
 #include "game/field/char_work.h"
 #include "game/script/kx3_script.h"
 #include "tools/tbl/tbl_writer.h"
@@ -27,13 +31,33 @@ std::string inputPath() {
     return path;
 }
 
-void readAs(BattleProc& battle, CharWork& model, const ScriptScn& script, std::uint32_t stateFlags) {
+// The reaction memory over a block of the input's bytes, asked with names
+// of up to 20 input bytes, and restoring the owner's reaction rows.
+void exerciseMemory(BattleCharWork& owner, const std::uint8_t* data, std::size_t size) {
+    std::uint8_t block[VardanInfoManager::kStorageBytes] = {};
+    std::memcpy(block, data, size < sizeof block ? size : sizeof block);
+    VardanInfoManager memory(block);
+    for (std::size_t at = 0; at + 1 < size && at < 4096; at += 21) {
+        char name[21] = {};
+        std::memcpy(name, data + at, size - at < 20 ? size - at : 20);
+        const std::uint16_t id = static_cast<std::uint16_t>(data[at] | data[at + 1] << 8);
+        (void)memory.find(name);
+        (void)memory.query(name, id, data[at] & 7);
+        (void)memory.add(name, id, data[at + 1]);
+        (void)owner.statusRow.name.assign(name);
+        memory.apply(&owner);
+    }
+}
+
+void readAs(BattleProc& battle, CharWork& model, const ScriptScn& script, std::uint32_t stateFlags,
+            const std::uint8_t* data, std::size_t size) {
     BattleCharWork owner(&battle);
     owner.chara = &model;
     owner.stateFlags = stateFlags;
     owner.status.spd = 7;
     owner.status.cp = 100;
     BattleProc::AddPart(&battle, &owner, &script);
+    exerciseMemory(owner, data, size);
     owner.aiWork->loadTables(&script, true);
     for (const BattleActionRow* row : owner.aiWork->actionRows) {
         (void)owner.aiWork->findAction(row->data.id);
@@ -68,9 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (Script::Load(&script, inputPath().c_str(), 4, true) == nullptr) {
         return 0;
     }
-    readAs(battle, model, script, BattleCharWork::kEnemySide);
-    readAs(battle, model, script, 0);
-    readAs(battle, model, script, BattleCharWork::kEnemySide | BattleCharWork::kAlternateForm);
+    readAs(battle, model, script, BattleCharWork::kEnemySide, data, size);
+    readAs(battle, model, script, 0, data, size);
+    readAs(battle, model, script, BattleCharWork::kEnemySide | BattleCharWork::kAlternateForm, data, size);
     script.unload();
     return 0;
 }

@@ -4,8 +4,10 @@
 // variants, every magic's help text plain and embedded, and the effect text
 // of every magic record are composed; each magic's name, taken as a mission
 // text's template, is formatted with the values a limited mission asking
-// for that magic fills. Texts and counts come from the rows, so nothing may
-// read past a record, a text or a result.
+// for that magic fills; the brave-order banner's lines of every order
+// record, and of every order effect kind with the rows' first values, are
+// formatted from the text rows on both sides. Texts and counts come from
+// the rows, so nothing may read past a record, a text or a result.
 #include <unistd.h>
 
 #include <cstddef>
@@ -21,6 +23,7 @@
 #include "fuzz/fuzz_support.h"
 #include "fuzz/item_text_input.h"
 #include "game/app/kx3_app.h"
+#include "game/battle/hud/ui_item_brave_order_eff.h"
 #include "game/missions/item_manager.h"
 #include "game/missions/mission_table_set.h"
 #include "game/missions/mission_text_format.h"
@@ -122,6 +125,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         app->getMissionTracker().fillLimitedTextParams(slot, &general, params, 0);
         const MagicRow* row = magicRows->find(id);
         formatMissionText(formatted, sizeof formatted, row != nullptr ? row->action.name.text() : "", &params);
+    }
+
+    char line[512];
+    for (const std::uint16_t id : magic) {
+        const BraveOrderRecord* order = magicRows->findBraveOrder(id);
+        for (std::uint32_t n = 0; order != nullptr && n < 2; ++n) {
+            for (bool enemySide : {false, true}) {
+                (void)UIItem_BraveOrderEff::formatEffectLine(order->effects[n], enemySide, line, sizeof line);
+            }
+        }
+        const MagicRow* row = magicRows->find(id);
+        for (std::uint16_t kind = 300; row != nullptr && kind <= 329; ++kind) {
+            const BraveOrderRecord::Effect effect{kind, static_cast<std::uint32_t>(row->action.effects[0].values[0]),
+                                                  static_cast<std::uint32_t>(row->action.effects[0].values[1])};
+            (void)UIItem_BraveOrderEff::formatEffectLine(effect, (kind & 1) != 0, line, sizeof line);
+        }
     }
 
     installed.text = nullptr;

@@ -1,8 +1,9 @@
 // Writes the seed corpus of the item-text fuzz target with tools/tbl: the
 // help and effect texts of the inventory tests' tables (merged stats, a
 // negative percentage, quartz with one art and an art list, a category-32
-// magic, item sets, formatted, listed and tiered effects), and one row of
-// every kind the target's tables hold.
+// magic, item sets, formatted, listed and tiered effects), the brave-order
+// banner's texts with an order of two effects, and one row of every kind
+// the target's tables hold.
 //   zizuz_fuzz_item_text_seeds DIR
 #include <cstdio>
 #include <string>
@@ -81,6 +82,20 @@ int main(int argc, char** argv) {
                               {"effect0Value1", N{3}}, {"effect1Type", N{16}}, {"effect1Value0", N{8}}})}) {
         effectTexts.push_back(row);
     }
+    // The banner's texts as the demo words them, and two orders (kind 6).
+    std::vector<TblTool::Row> orderTexts;
+    const char* wording[] = {"+%d%%", "x%.2f", "x%.2f", "x%.2f", "now", "+%d%%", "%d%%", "%d%%",
+                             "%d%%",  "%d%%",  "%s",    "free",  "x%1.0f", "%5d", "%-8.3f%%"};
+    for (N id = 1042; id <= 1056; ++id) {
+        orderTexts.push_back(text(id, wording[id - 1042]));
+    }
+    orderTexts.push_back(schemaRow("magic", {{"id", N{600}}, {"category", N{32}}, {"magicKind", N{6}},
+                                             {"timeB", N{3}}, {"effect0Type", N{314}}, {"effect0Value0", N{25}},
+                                             {"effect1Type", N{312}}, {"effect1Value0", N{40}},
+                                             {"effect1Value1", N{10}}}));
+    orderTexts.push_back(schemaRow("magic", {{"id", N{601}}, {"category", N{32}}, {"magicKind", N{6}},
+                                             {"magicFlagA", N{1}}, {"effect0Type", N{326}},
+                                             {"effect0Value0", N{-7}}}));
     std::vector<TblTool::Row> everyKind;
     for (const ItemTextFuzz::TableKinds& table : ItemTextFuzz::tables()) {
         for (const std::string& kind : table.kinds) {
@@ -88,6 +103,7 @@ int main(int argc, char** argv) {
         }
     }
     const bool written = write(dir + "/help_texts.bin", helpTexts) && write(dir + "/effect_texts.bin", effectTexts) &&
+                         write(dir + "/brave_order_texts.bin", orderTexts) &&
                          write(dir + "/every_kind.bin", everyKind);
     return written ? 0 : 1;
 }

@@ -1,7 +1,8 @@
-// Fuzz target of the save file check: any bytes, as a game and as a system
+// Fuzz target of the save files: any bytes, as a game and as a system
 // image, sealed or bare, are accepted or refused without a read past the
-// file; a file accepted as it is stays accepted in the menu's zero-filled
-// read buffer.
+// file, and a file accepted as it is stays accepted in the menu's
+// zero-filled read buffer; then the same bytes as a slot picture, whose
+// pixels are read only when its header holds.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "game/title/save_seal.h"
+#include "game/title/save_thumbnail.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > SaveSeal::kBufferSize) {
@@ -36,6 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (alone.accepted() && !read.accepted()) {
             std::abort();
         }
+    }
+    ThumbnailLayout layout;
+    if (readThumbnailLayout(exact.get(), static_cast<std::uint32_t>(size), layout)) {
+        std::vector<std::uint8_t> pixels(std::size_t{layout.width} * 4 * layout.height);
+        copyThumbnailPixels(exact.get(), layout, pixels.data(), layout.width * 4);
     }
     return 0;
 }

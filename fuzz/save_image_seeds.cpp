@@ -14,6 +14,7 @@
 #include "game/app/save/save_image_bytes.h"
 #include "game/app/save/save_image_layout.h"
 #include "game/app/system_save_data.h"
+#include "game/title/save_seal.h"
 #include "game/missions/message_backlog.h"
 #include "game/modes/infinity/infinity_run.h"
 
@@ -21,6 +22,15 @@ namespace {
 
 void writeImage(const std::string& path, const std::uint8_t* image, std::size_t size) {
     if (!TblTool::writeFileBytes(path, TblTool::Bytes(image, image + size))) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    }
+}
+
+// The image as the save menu writes it: behind the 36-byte header.
+void writeSealedImage(const std::string& path, const std::uint8_t* image) {
+    TblTool::Bytes sealed(kSaveImageSize + SaveSeal::kHeaderSize);
+    (void)SaveSeal::sealInto(sealed.data(), image, kSaveImageSize);
+    if (!TblTool::writeFileBytes(path, sealed)) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
     }
 }
@@ -104,6 +114,12 @@ void writeAutoLoadSeeds(const std::string& dir, KX3App& app, std::uint32_t seed)
     std::memcpy(image + SaveImage::kMapName.offset, maps[seed % 3], std::strlen(maps[seed % 3]) + 1);
     sealSaveImage(image);
     writeAutoLoad(name + "_map.bin", 0, system, image);
+    // A sealed save where -auto_load reads bare ones: refused by its header.
+    {
+        TblTool::Bytes sealed(kSaveImageSize + SaveSeal::kHeaderSize);
+        (void)SaveSeal::sealInto(sealed.data(), image, kSaveImageSize);
+        writeAutoLoad(name + "_sealed.bin", 0, system, sealed.data());
+    }
     // Damaged behind the headers: refused as they stand, taken when resealed.
     image[SaveImage::kInventory.offset + 5] ^= 0x20;
     system.bytes[SystemSaveData::kHeaderSize + SystemSaveData::kSettingsByte] ^= 0x04;
@@ -130,6 +146,7 @@ int main(int argc, char** argv) {
         app.buildSaveImage(0);
         const std::string name = dir + "/image_" + std::to_string(seed);
         writeImage(name + ".bin", app.getSaveImage(), kSaveImageSize);
+        writeSealedImage(name + "_sealed.bin", app.getSaveImage());
         // Cut after the saved characters: the rest reads as zeros.
         writeImage(name + "_cut.bin", app.getSaveImage(), SaveImage::kInventory.offset + 64);
         if (argc == 3) {

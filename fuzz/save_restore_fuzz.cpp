@@ -1,5 +1,6 @@
-// Fuzz target of the save image's restore: the input, zero-padded to a whole
-// image, is restored in phases 0, 1 and 2 into a field with characters and
+// Fuzz target of the save image's restore: the input (a sealed file gives
+// the payload behind its header, as the save menu takes it), zero-padded to
+// a whole image, is restored in phases 0, 1 and 2 into a field with characters and
 // then built again; the endless dungeon's run it restored is written, read
 // and asked every question on the image's map. Between the two, three
 // frames of the restored field resume its script threads where the image
@@ -12,12 +13,18 @@
 
 #include "fuzz/save_game_setup.h"
 #include "game/app/save/save_image_layout.h"
+#include "game/title/save_seal.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     KX3App& app = SaveFuzz::fuzzGame();
     std::uint8_t* image = app.getSaveImage();
     if (image == nullptr) {
         return 0;
+    }
+    if (size >= SaveSeal::kHeaderSize && data[0] == (SaveSeal::kMagic & 0xFF) && data[1] == (SaveSeal::kMagic >> 8) &&
+        data[2] == 0 && data[3] == 0) {
+        data += SaveSeal::kHeaderSize;
+        size -= SaveSeal::kHeaderSize;
     }
     const std::size_t used = size < kSaveImageSize ? size : kSaveImageSize;
     std::memcpy(image, data, used);

@@ -18,7 +18,9 @@
 #include "game/app/kx3_app.h"
 #include "game/missions/item_manager.h"
 #include "game/missions/table_text_format.h"
+#include "game/tables/help_attach_tables.h"
 #include "game/tables/item_table.h"
+#include "game/tables/small_tables.h"
 #include "tests/game/tables/every_table.h"
 #include "tools/tbl/tbl_writer.h"
 
@@ -85,6 +87,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         loadMemoryFile((folder.path / (std::string(name) + ".tbl")).string().c_str(), 0, 1);
     }
     TableTest::buildEveryTable();
+    // The DLC loader's step: the same file appended onto tables that hold it
+    // already, so that the grown rows are indexed again.
+    {
+        ItemTable items;
+        items.appendFrom("t_item");
+        AttachEquipTable attach;
+        attach.appendFrom("t_attach");
+        DlcTable dlc;
+        dlc.appendFrom("t_dlc");
+        dlc.appendFrom("t_dlc");
+        dlc.sortByOrder();
+    }
     throughTheInventory(app);
     for (const char* name : TableTest::kEveryTableFile) {
         releaseMemoryFile((std::string(name) + ".tbl").c_str());

@@ -284,3 +284,11 @@ bool loadPNG(void*, const char* path) {
     Zizuz::PMemoryBase::operator delete(buffer);
     return false;
 }
+
+FMemoryFile* FFile::addMemoryFile(const char* path) { return loadMemoryFile(path, 0, 16); }
+
+void FFile::removeMemoryFile(FMemoryFile* file) {
+    if (file != nullptr) {
+        file->release();
+    }
+}

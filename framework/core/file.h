@@ -74,6 +74,13 @@ public:
     bool query() override;
 
     static bool fileExists(const char* path, std::int32_t flags, std::uint32_t* sizeOut);
+    // Reads the file whole and registers it under its file-name part, so
+    // that an open of any path with that name reads it (or counts one more
+    // reference when the name is registered); null when it cannot be read.
+    static FMemoryFile* addMemoryFile(const char* path);
+    // Drops the reference addMemoryFile gave; at none the name is
+    // unregistered and the bytes freed.
+    static void removeMemoryFile(FMemoryFile* file);
 
     const std::uint8_t* m_memoryData = nullptr;
     std::uint8_t* m_ownedBuffer = nullptr;

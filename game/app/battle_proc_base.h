@@ -22,8 +22,12 @@ public:
     BattleProcBase& operator=(const BattleProcBase&) = delete;
 
     // ---- What the field map drives ----
-    // The long-lived sub-objects, made once after construction.
-    virtual void createSubObjects() { m_subObjects = true; }
+    // The long-lived sub-objects, made once after construction; 0 when made,
+    // else the field starts no battle on the map.
+    virtual std::int32_t createSubObjects() {
+        m_subObjects = true;
+        return 0;
+    }
     // Starts the battle of the encounter kind and the pending flags word.
     virtual void setupBattle(std::int32_t kind, std::int32_t option);
     // Until the battle flow comes, a battle ends at its first update with
@@ -31,8 +35,10 @@ public:
     // 1 keeps it running until finish.
     virtual std::int32_t update(float dt);
     // The battle's end on the field: its state released (the field then runs
-    // the battle system script's "BattleRelease").
+    // the battle system script's "BattleRelease" unless the battle runs it
+    // itself).
     virtual void finishBattle();
+    virtual bool runsReleaseHook() const { return false; }
     // The final release at the field's exit.
     virtual void release() {
         m_subObjects = false;
@@ -68,10 +74,11 @@ public:
     const std::int32_t* getApSource() const { return m_apSource; }
     void setApSource(const std::int32_t* source) { m_apSource = source; }
     // What the high-speed switch asks: whether the battle's current phase
-    // allows high speed, and whether the player's automatic mode is on.
+    // allows high speed, and whether the player's automatic mode is on
+    // (never in a giant-robot battle, whose mode is its own).
     bool allowsHighSpeed() const { return m_highSpeedAllowed; }
     void setHighSpeedAllowed(bool on) { m_highSpeedAllowed = on; }
-    bool isToggleModeOn() const { return autoMode != 0; }
+    bool isToggleModeOn() const { return autoMode != 0 && isVardan == 0; }
     void setToggleMode(bool on) { autoMode = on ? 1 : 0; }
     // How the battle's messages advance: kAutoMessages reads them without a
     // key (the field's bubbles close at once and its message waits go on).

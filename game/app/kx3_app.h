@@ -1842,6 +1842,49 @@ public:
     void setSavedCameraAngle(float yaw) { m_savedCameraAngle = yaw; }
     float getSavedCameraAngle() const { return m_savedCameraAngle; }
 
+    // ---- Reads and bulk changes of the game data areas (kx3_app_data_queries.cpp) ----
+    // Party members in positions 0-3 (of the one-person list while it is in
+    // use) whose away bit is clear.
+    std::uint32_t countFrontMembers() const;
+    // The row and seat of the character in rider group 0 (4 rows) or 1 (3
+    // rows); false when it is not seated there.
+    bool findRiderSeat(std::uint16_t id, std::int32_t group, std::int32_t* row, std::int32_t* seat) const;
+    // Every seat of the group empty; another group changes nothing.
+    void clearRiderSeats(std::int32_t group);
+    // 0 for recipes above 47.
+    std::uint32_t getRecipeState(std::uint32_t recipe) const { return getRecipeWord(recipe); }
+    // 0 not learnt, 1 learnt, 2 learnt and mastered.
+    std::uint32_t getRecipeRank(std::uint32_t recipe) const;
+    std::uint32_t countMasteredRecipes() const;
+    // The value of the first entry of the key in the first pair table, else
+    // in the second; 0 when neither holds it.
+    std::uint16_t findPairValue(std::uint16_t key) const;
+    // Among the first three giant-robot party records, those with a partner.
+    std::uint32_t countVardanPartners() const;
+    // The giant-robot party records (the main list, then the extra one):
+    // the unit of the first whose pilot (or partner) is the id, the partner
+    // of the first whose pilot (or unit) is, the pilot of the first whose
+    // unit (or partner) is; 0xFFFF when none.
+    std::uint16_t getVardanUnitOf(std::uint16_t id, bool byPartner) const;
+    std::uint16_t getVardanPartnerOf(std::uint16_t id, bool byUnit) const;
+    std::uint16_t getVardanPilotOf(std::uint16_t id, bool byPartner) const;
+    // Team n (0-14) emptied and filled, in order, with the members of the
+    // source teams (others than 0-14 skipped); a member joins once.
+    void buildTeamFromTeams(std::uint32_t team, const std::uint32_t* sources, std::uint32_t count);
+    // Scenario flag 799 when the difficulty (work 13) is below 4.
+    void markLowDifficultyPlayed();
+    // The first free pop-up face slot takes the character: its index 0-2,
+    // or -1 when all three are taken.
+    std::int32_t reservePopupFaceSlot(std::uint16_t id);
+    // The camp menu's layout: 0 with the Infinity mode on or with teams 10
+    // and 11 empty while flag 26693 is set; 1 on route 2, 2 on route 1;
+    // otherwise 4 when allowed and flag 889 is clear, else 3.
+    std::int32_t getMenuVariant(bool allowFour) const;
+    // The character's route bit (route 1: 0x80000, 2: bit 0, 4: 0x100000;
+    // another route value takes work 92) in the menu flag set; false for
+    // ids 64 and above.
+    bool checkRouteMenuChrFlag(std::uint16_t id, std::int32_t route, std::int32_t set) const;
+
     // ---- The giant-robot party ----
     struct VardanRecord {
         std::uint16_t pilot;
@@ -1867,6 +1910,12 @@ public:
     const VardanList& getVardanPartyExtra() const { return m_vardanPartyExtra; }
     const CharacterList& getVardanPilots() const { return m_vardanPilots; }
     const CharacterList& getVardanExcluded() const { return m_vardanExcluded; }
+    // The crew rows (vardanParty, then vardanPartyExtra) by one of their
+    // ids: the first row that names it; 0xFFFF (-1) when none does.
+    std::uint16_t getVardanPartnerOf(std::uint16_t unit) const;
+    std::uint16_t getVardanPilotOf(std::uint16_t unit) const;
+    std::uint16_t getVardanUnitOf(std::uint16_t pilot) const;
+    std::uint16_t getVardanPartnerOfPilot(std::uint16_t pilot) const;
     void savePartySnapshot();
     void restorePartySnapshot();
     void setPartySwitch(std::uint32_t n, bool on) { m_partySwitches[n & 1] = on; }

@@ -12,6 +12,7 @@
 #include "game/app/save/save_image_bytes.h"
 #include "game/app/save/save_image_flags.h"
 #include "game/app/save/save_image_layout.h"
+#include "game/minigames/fish_record.h"
 #include "game/tables/item_table.h"
 
 using namespace SaveBytes;
@@ -319,6 +320,8 @@ void KX3App::carryIntoNewGame() {
             const MonsInfo record = MonsDataInfoManager::readRecord(image + SaveImage::kMonsterInfo.offset + 48 * n);
             areas.monsInfo.setInfo(&record);
         }
+        setWork(21, static_cast<std::int32_t>(
+                        countNoteFishEntries(areas.applicationTables + SaveAreas::kFishRecordsByte)));
         setFlag(887);
     }
 

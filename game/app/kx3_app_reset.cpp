@@ -19,8 +19,8 @@ constexpr std::uint16_t kNoId = 0xFFFF;
 constexpr std::uint32_t kFormationSets = 3;
 constexpr std::uint32_t kFormationSetBytes = 64 * 8;
 // The first pair table closes the application tables.
-constexpr std::uint32_t kFirstPairTableByte = 8712;
-constexpr std::uint32_t kPairEntries = 10;
+constexpr std::uint32_t kFirstPairTableByte = KX3App::SaveAreas::kFirstPairTableByte;
+constexpr std::uint32_t kPairEntries = KX3App::SaveAreas::kPairEntries;
 
 void resetPairTable(std::uint8_t* table) {
     for (std::uint32_t n = 0; n < kPairEntries; ++n) {

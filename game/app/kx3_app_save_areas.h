@@ -14,9 +14,11 @@
 #include "game/battle/link/link_data_mgr.h"
 #include "game/camp/team_roster.h"
 #include "game/camp/team_support_slots.h"
+#include "game/minigames/fish_record.h"
 #include "game/modes/infinity/infinity.h"
 #include "game/missions/item_manager.h"
 #include "game/missions/mons_data_info_manager.h"
+#include "game/title/minigame_record.h"
 
 // A u16 id list with a fixed capacity.
 template <std::uint32_t N>
@@ -40,6 +42,10 @@ struct KX3App::SaveAreas : public Zizuz::PMemoryBase {
     static constexpr std::uint32_t kBraveOrderCapacity = ItemArea::kBraveOrderCapacity;
     // The fishing notebook's 48 records inside the application tables.
     static constexpr std::uint32_t kFishRecordsByte = 1032;
+    // The first of the two pair tables (10 entries of {u16 key, u16 value})
+    // inside the application tables; the second is secondPairTable.
+    static constexpr std::uint32_t kFirstPairTableByte = 8712;
+    static constexpr std::uint32_t kPairEntries = 10;
     // Before them the 64 fishing-spot records of 16 bytes: a 16-bit bite
     // counter (999 after a reset) and a 32-bit count of the fish landed there.
     static constexpr std::uint32_t kFishSpotsByte = 0;
@@ -51,6 +57,12 @@ struct KX3App::SaveAreas : public Zizuz::PMemoryBase {
     explicit SaveAreas(KX3App& app) : itemManager(app, itemArea), rosterFacts(app) {
         teamRoster.attach(&rosterFacts);
         supportSlots.attach(&rosterFacts);
+        // The mini-game records as their constructors leave them: empty
+        // decks, no best results, no fish caught.
+        MinigameRecord(cardDecks).construct();
+        for (std::uint32_t n = 0; n < kFishRecordCount; ++n) {
+            FishRecord(applicationTables + kFishRecordsByte + n * kFishRecordSize).init();
+        }
     }
     SaveAreas(const SaveAreas&) = delete;
     SaveAreas& operator=(const SaveAreas&) = delete;

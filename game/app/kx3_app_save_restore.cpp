@@ -13,6 +13,7 @@
 #include "game/app/save/save_image_lists.h"
 #include "game/app/field_scene.h"
 #include "game/app/minimap_work.h"
+#include "game/minigames/fish_record.h"
 #include "game/missions/message_backlog.h"
 
 using namespace SaveBytes;
@@ -204,10 +205,10 @@ bool KX3App::restoreSaveData(std::int32_t phase) {
         for (std::uint32_t n = 0; n < kWorkCount; ++n) {
             m_works[n] = getI32(readAt(image, SaveImage::kWorks, 4 * n));
         }
-        // Work 21 counts the fishing notebook's finished entries; the count
-        // comes with the fishing notebook, so the saved value is reported
-        // as it stands.
-        m_missionTracker.reportChange(MissionTableSet::kWorkChange, 21, getWork(21), getWork(21));
+        // Work 21 counts the fishing notebook's finished entries: counted
+        // again from the records just restored, whatever the save says.
+        setWork(21, static_cast<std::int32_t>(
+                        countNoteFishEntries(areas.applicationTables + SaveAreas::kFishRecordsByte)));
         setFlag(791);
         refreshViewerUnlocks();
         // After the flags and works: the restore asks the mode flag.

@@ -39,6 +39,8 @@ struct BattleActionRow {
     std::uint8_t costKind = 0;
     std::uint8_t damageClass = 0;
     std::uint16_t cost = 0;
+    // The break rate of giant-robot rules (negative: never).
+    std::int8_t breakRate = 0;
 };
 
 // What an action costs its user.
@@ -95,10 +97,31 @@ public:
     Zizuz::PArray<AlgoRow*> algoRows;
     Zizuz::PArray<BattleActionRow*> actionRows;
     Zizuz::PArray<BraveOrderRecord> enhanceRows;
+    // A summoner's summon entries and, on a summoned character, the slot
+    // mask and summoner it was made for.
+    struct SummonEntry {
+        std::uint32_t slotMask = 0;
+    };
+    Zizuz::PArray<SummonEntry> summonEntries;
+    const SummonEntry* findSummonEntry(std::uint32_t bits) const {
+        for (const SummonEntry& entry : summonEntries) {
+            if ((entry.slotMask & bits) != 0) {
+                return &entry;
+            }
+        }
+        return nullptr;
+    }
+    std::uint32_t summonMask = 0;
+    BattleCharWork* summoner = nullptr;
+    // The character whose blows this one's queued requests deal (second
+    // flag word 0x80000).
+    BattleCharWork* source = nullptr;
     BattleCharWork* owner = nullptr;
     const BattleActionRow* current = nullptr;
     const BattleActionRow* lastAction = nullptr;
     std::uint32_t state = kStateIdle;
+    // The state a borrowed target list put aside (copyTargets).
+    std::uint32_t savedState = kStateIdle;
     float waitTimer = 0.0f;
     std::int32_t chargeAt = 0;
     std::int32_t waitAt = 0;

@@ -83,6 +83,8 @@ public:
     std::uint16_t getCharId() const;
     std::uint16_t getModelId() const;
     bool isEnemy() const { return (stateFlags & kEnemySide) != 0; }
+    // A pilot of the crew of a giant-robot battle (battle_vardan_enemies.cpp).
+    bool isVardanPilot() const;
     // Whether the field character stands at x 9999 or more (off the field).
     bool isParked() const;
     // The field character's position ((10000, 0, 0) without one).
@@ -360,8 +362,17 @@ public:
     std::uint16_t quartz[9] = {9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999, 9999};
     // A giant-robot partner's face slot on the AT bar (0 none).
     std::uint16_t vardanFaceSlot = 0;
-    std::uint16_t breakCode = 0;
-    std::uint16_t breakBonus = 0;
+    // The place within its side, numbered when each wave is set up.
+    std::uint8_t sideOrder = 0;
+    // The rules' aim limit in degrees (0: 90).
+    float aimLimit = 0.0f;
+    // Giant-robot break rules: the code a forced break gives (5 none), the
+    // bonus on rates of effect 290, the break marks (kept on the owner of a
+    // linked character) and the finishing-link mark.
+    std::int32_t breakCode = 5;
+    std::int16_t breakBonus = 0;
+    std::uint32_t breakMarks = 0;
+    std::uint8_t finishingLinkMark = 0;
     // The AI row the next decision takes without its test (0xFFFF none).
     std::uint16_t reactionCraftId = kNoMagic;
     std::int32_t damageDealt = 0;

@@ -111,7 +111,19 @@ public:
     // True when the action aims at the user's side (flags P or M).
     bool aimsAtOwnSide() const { return (action.flags & 0x5u) != 0; }
     bool preparedHasEffect(std::uint16_t kind) const;
+    // The prepared action's blow on the target (battle_magic_damage.cpp):
+    // the damage dealt, negative for a heal. The parameters raise the
+    // action's share and the dealt amount; extra is a percentage.
+    std::int32_t damage(BattleCharWork* target, std::int32_t paramA, std::int32_t paramB, std::int32_t extra);
+    std::int32_t damageFixed(BattleCharWork* target, std::int32_t value, std::int32_t extra);
     void setTargetPoint(const Zizuz::Math::Vector3& point) { targetPoint = point; }
+    // The action taken as the prepared one (initial: the first of its turn).
+    void setTableData(const MagicData& data, bool initial) {
+        action = data;
+        if (initial) {
+            currentTarget = nullptr;
+        }
+    }
     void clearTargetPoint() { targetPoint = Zizuz::Math::Vector3(kNoPoint, 0.0f, 0.0f); }
 
     MagicData action;
@@ -119,9 +131,43 @@ public:
     BattleCharWork* currentTarget = nullptr;
     Zizuz::Math::Vector3 targetPoint = Zizuz::Math::Vector3(kNoPoint, 0.0f, 0.0f);
     BattleCharList targets;
+    // The target a party member locked on; the list builders put it first.
+    BattleCharWork* lockedTarget = nullptr;
     // The characters an enemy depends on: it fights on while one of them
     // has not vanished.
     BattleCharList dependents;
+    // The damage work's list the damage pass keeps for the current blow.
+    TableList<std::int32_t> damageList;
+    // The break roll of the current action (-1 not drawn) and the break
+    // follow-up the damage pass asked for.
+    std::int32_t storedRoll = -1;
+    std::uint8_t breakFollowUp = 0;
+    BattleCharWork* breakFollowUpTarget = nullptr;
+    // One reaction record per target of the current action (kind 1 or 0,
+    // shown once; the third byte picks the hit effect).
+    struct ReactionRecord {
+        BattleCharWork* target = nullptr;
+        std::uint8_t kind = 0;
+        std::uint8_t shown = 0;
+        std::uint8_t third = 0;
+    };
+    static constexpr std::uint32_t kReactionRecords = 8;
+    ReactionRecord reactionRecords[kReactionRecords];
+    ReactionRecord* findReaction(const BattleCharWork* target, std::uint8_t kind) {
+        for (ReactionRecord& record : reactionRecords) {
+            if (record.target != nullptr && record.target == target && record.kind == kind) {
+                return &record;
+            }
+        }
+        return nullptr;
+    }
+    // The action state put aside while the targets are borrowed, and back.
+    void saveData();
+    void restoreData();
+    MagicData savedAction;
+    BattleCharList savedTargets;
+    BattleCharWork* savedTarget = nullptr;
+    Zizuz::Math::Vector3 savedPoint = Zizuz::Math::Vector3(kNoPoint, 0.0f, 0.0f);
     // The second target list of an action and its mark byte.
     BattleCharList secondTargets;
     std::uint8_t secondTargetMark = 0;

@@ -8,6 +8,7 @@
 #include "framework/core/text_helpers.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_proc.h"
+#include "game/battle/vardan_info_manager.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_image.h"
 
@@ -99,6 +100,8 @@ void BattleProc::AddPart(BattleProc* battle, BattleCharWork* owner, const Script
             owner->reactions[owner->reactionCount++] = whole;
         }
     }
+    // The reactions the player has seen on this type keep what was learnt.
+    VardanInfoManager::ofGame().apply(owner);
     for (BattleCharWork* part : owner->parts) {
         part->stateFlags = (part->stateFlags & ~0x100000u) | (owner->stateFlags & 0x100000u);
     }

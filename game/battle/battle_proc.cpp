@@ -27,6 +27,8 @@ BattleProc::~BattleProc() {
     for (BattleCharWork* character : chars) {
         delete character;
     }
+    // A controller deleted without its final release still frees its own.
+    releaseSubObjects();
 }
 
 void BattleProc::setupBattle(std::int32_t kind, std::int32_t option) {
@@ -35,6 +37,8 @@ void BattleProc::setupBattle(std::int32_t kind, std::int32_t option) {
         difficultyStep = static_cast<std::uint8_t>(std::clamp(app->getDifficultyLevelOffset(), -128, 127));
     }
     BattleProcBase::setupBattle(kind, option);
+    // The first encounter's battle id names a giant-robot battle.
+    setVardanBattle(encountCount > 0 && isVardanBattleId(encounts[0].battleId));
 }
 
 void BattleProc::releaseChar(BattleCharWork* character) {
@@ -58,11 +62,6 @@ void BattleProc::releaseChars() {
                                  &savedReserveParty, &targetCandidates}) {
         list->clear();
     }
-}
-
-void BattleProc::finishBattle() {
-    BattleProcBase::finishBattle();
-    releaseChars();
 }
 
 void BattleProc::updateInterface(float dt) {

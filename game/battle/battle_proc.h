@@ -12,26 +12,42 @@
 
 #include "engine/core/array.h"
 #include "game/app/battle_proc_base.h"
+#include "game/app/kx3_app.h"
 #include "game/battle/battle_char_list.h"
+#include "game/battle/battle_deferred_hits.h"
 #include "game/battle/battle_map.h"
+#include "game/battle/battle_targets.h"
+#include "game/battle/vardan_crew_lists.h"
+#include "game/missions/item_area.h"
 #include "game/objects/object_base.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
 
+class BattleArea;
 class BattleAssistChar;
 class BattleAtManager;
+class BattleBreakStance;
+class BattleBraveOrder;
 class BattleCharWork;
 class BattleChangeModeNamePlate;
 class BattleHelp;
 class BattleLinkMgr;
 class BattleLinkPoint;
+class BattleMapGimmick;
+class BattleMenu;
+class BattleObjective;
+class BattleStatusManager;
+class BattleTurnCounter;
+class UIBtlMarker;
 class BattleMarkerMgr;
 class BattleMiniStatusMeter;
 class BattlePopup;
 class BattleResultManager;
 class BattleTable;
+class BattleTargetInfo;
 class BattleVardanPartnerChar;
 class BattleView;
+class CharWork;
 class FieldMap;
 class KX3App;
 class MonsDataInfoManager;
@@ -41,7 +57,9 @@ class UIItem;
 class UIItem_BtlPressCmd;
 class UIScript;
 class ValiantRageMgr;
+class VardanTargetLineMgr;
 struct BraveOrderRecord;
+struct MagicData;
 
 namespace Zizuz::PRendering {
 class PRenderTarget;
@@ -88,8 +106,17 @@ public:
     // ---- Drive (what the least form adds to the base's) ----
     // The fighters a battle left behind go first: every battle starts
     // from an empty character list.
+    // The long-lived objects and the HUD (battle_sub_objects.cpp): 0 when
+    // all were made, else a line naming the map and a non-zero code; the
+    // final release deletes what was made either way.
+    std::int32_t createSubObjects() override;
+    std::int32_t createUI();
+    void release() override;
+    void releaseSubObjects();
     void setupBattle(std::int32_t kind, std::int32_t option) override;
+    // The end of the battle (endBattle), which runs "BattleRelease" itself.
     void finishBattle() override;
+    bool runsReleaseHook() const override { return true; }
     void updateInterface(float dt) override;
 
     // ---- The fighters by id, for the libraries below ----
@@ -207,13 +234,151 @@ public:
     std::uint32_t addEffectRequest(std::uint16_t first, std::uint16_t second, bool reset, std::uint8_t flag);
     std::uint32_t resetCharsToHome();
 
-    // ---- Giant-robot partners (battle_vardan_slots.cpp) ----
-    // The partner of the slot after the current one, or null.
-    BattleCharWork* peekNextPartner() const;
-    BattleCharWork* getCurrentPartner() const;
+    // ---- Target lists and brave-order collection (battle_target_lists.cpp) ----
+    // The action's targets: the counted characters the rules accept, the
+    // master quartz's draw for an enemy actor, then sorted, the locked
+    // target or the first incapacitated or curable one put first. A stat
+    // effect may change the request's sort kind.
+    void collectTargets(BattleCharList& out, TargetRequest& request) const;
+    void collectSummoned(BattleCharWork* summoner, std::uint32_t bits, BattleCharList& out, bool fromAll) const;
+    void collectActiveMembers(BattleCharList& out) const;
+    void collectLivingEnemies(BattleCharList& out) const;
+    void collectAllies(BattleCharList& out, BattleCharWork* character) const;
+    // The counted, standing and shown members of a side: the enemies, or
+    // the front party members that are not linked proxies.
+    void collectSide(BattleCharList& out, bool enemies, bool includeDown) const;
+    // 1 to 7 from the action's stat effects (100 to 124), 9 for none.
+    static std::uint32_t classifyStatEffects(const MagicData* action);
+    // Order -1 grants every order the item manager lists for the character.
+    void grantOrder(std::int16_t charId, std::int16_t orderId, std::int32_t value) {
+        grantInto(orderGrantsA, charId, orderId, value);
+    }
+    void grantOrderB(std::int16_t charId, std::int16_t orderId, std::int32_t value) {
+        grantInto(orderGrantsB, charId, orderId, value);
+    }
+    struct OrderGrant;
+    // The first grant of list A matching both (-1 any), or null.
+    const OrderGrant* findOrderGrant(std::int16_t charId, std::int16_t orderId) const;
+    void clearOrderGrants();
+    // One order the battle offers: source 0 own, 1 list B or a supporting
+    // outsider, 2 list A, 3 a support member, 4 the fixed order 580.
+    struct AvailableOrder {
+        std::int16_t charId = -1;
+        std::int16_t orderId = -1;
+        std::uint32_t mark = 0;
+        std::int32_t source = 0;
+        std::int32_t value = 0;
+    };
+    Zizuz::PArray<AvailableOrder>& collectBraveOrders(Zizuz::PArray<AvailableOrder>& out) const;
+    Zizuz::PArray<std::uint16_t>& getTeamSupportIds(Zizuz::PArray<std::uint16_t>& out) const;
+    void sealCraft(std::uint16_t charId, std::uint16_t craftId);
+    // Craft 0xFFFF seals every craft of the character.
+    void sealCraftAll(std::uint16_t charId, std::uint16_t craftId) { sealCraft(charId, craftId); }
+
+    // ---- Controller queries (battle_controller_queries.cpp) ----
+    bool isScriptBusy() const;
+    bool isBattleScriptRunning() const;
+    bool isBetweenActions() const;
+    bool hasFollowUpAllies() const;
+    bool isPartyWipedOut() const;
+    bool isPartyChar(const BattleCharWork* c) const { return partyChars.contains(c); }
+    bool isReserveMember(const BattleCharWork* c) const { return reserveParty.contains(c); }
+    bool hasOrderGrant(std::int16_t charId, std::int16_t orderId) const;
+    bool hasEffectRequests() const { return effectRequests.count() != 0; }
+    bool isEffectRequestActive() const;
+    bool isPresentationIdle() const;
+    bool areCandidatesAllParty() const;
+    // Kind 0 the enemies not left, 1 the standing front, 2 also the
+    // standing reserve; other kinds leave the list empty.
+    void gatherTargetCandidates(std::int32_t kind);
+    void rearmCurrentAction();
+    // Kinds 3 and 2 (extra 100) hit their target; every request is dropped.
+    void flushRequestQueue();
+    void runViewMinMax();
+
+    // ---- Giant-robot battles (battle_vardan_slots.cpp, battle_vardan_enemies.cpp) ----
+    static bool isVardanBattleId(std::uint32_t id) { return id >= 1000 && id <= 1099; }
+    void buildVardanSlots();
+    void refreshVardanSlots(bool refreshUnits, bool refreshPartners, bool requireListed);
+    BattleCharWork* getCurrentPartner(bool refresh = false);
+    // The partner of the slot after the current one; the index is kept.
+    BattleCharWork* peekNextPartner();
+    void advanceVardanSlot(bool requireListed);
+    BattleCharWork* findPartnerOfUnit(const BattleCharWork* unit) const;
+    void swapVardanSlots(const BattleCharWork* a, const BattleCharWork* b);
+    std::uint16_t handOverPartnerIcons(BattleCharWork* from, BattleCharWork* to, std::uint16_t faceSlot, bool store);
+    void resolvePartnerToUnit(BattleCharWork*& ref) const;
+    void countPartnerPreview(bool entering);
+    void updatePartnerPreview(BattleCharWork*& ref);
     // The preview swap undone for the partner's own turn.
     void clearPreviewForPartnerTurn();
-    void advanceVardanSlot(bool listTurn);
+    bool isPreviewSwapped(const BattleCharWork* c) const;
+    void listPartners(Zizuz::PArray<std::uint16_t>& out, bool assigned) const;
+    // At most 7 living enemies on the field in side order; with pickDefault
+    // the second is picked first when there are more than 2. The count.
+    std::uint32_t buildEnemyOrder(bool pickDefault);
+    BattleCharWork* getDefaultTarget() const;
+    bool isVardanPilot(const BattleCharWork* c) const;
+    // The battle character of the unit's partner in the crew rows, or null.
+    BattleCharWork* findVardanPartner(const BattleCharWork* unit) const;
+
+    // ---- Stand positions and the turn camera (battle_stand_positions.cpp) ----
+    // A free place near the position, on the ground and in sight of the
+    // other character: true with the place written back.
+    bool findStandPosition(BattleCharWork* character, Zizuz::Math::Vector3& position,
+                           const BattleCharWork* other) const;
+    // True when the line is blocked; both points are raised by 1 (the
+    // caller's points change).
+    bool testLineOfSight(KX3App::RayHitResult* result, Zizuz::Math::Vector3& from, Zizuz::Math::Vector3& to) const;
+    static bool isWithinHeightBand(const Zizuz::Math::Vector3& point, const Zizuz::Math::Vector3& reference,
+                                   float upper, float lower);
+    Zizuz::Math::Vector3& getSideCentre(Zizuz::Math::Vector3& out, bool enemies, bool withHeight, bool includeDown,
+                                        const BattleCharWork* character) const;
+    Zizuz::Math::Vector3& getPartyCentre(Zizuz::Math::Vector3& out) const;
+    Zizuz::Math::Vector3& getAimPitch(Zizuz::Math::Vector3& out, const CharWork* model) const;
+    void clearMarkers(const BattleCharWork* character);
+    FieldMap* setupTurnCamera();
+    // The angles and look-at point the last turn camera turned to.
+    Zizuz::Math::Vector3 lastTurnAngles = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector3 lastTurnLook = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+
+    // ---- End of battle (battle_end.cpp) ----
+    // Everything of one battle taken down; harmless twice and on a
+    // controller that never ran a battle.
+    void endBattle();
+    void releaseAssistChar();
+    void releasePartnerA();
+    void releasePartnerB();
+    void takeInventoryCopy();
+    Zizuz::Math::Vector3& getZeroOffset(Zizuz::Math::Vector3& out) const;
+
+    // ---- Deferred hits (battle_deferred_hits.cpp) ----
+    void addDeferredHit(BattleCharWork* actor, BattleCharWork* target, std::uint8_t fixedValue, const MagicData* action,
+                        std::int32_t damageParamA, std::int32_t damageParamB, std::uint8_t fixedExtra,
+                        std::uint8_t clearOnly);
+    // True while the step still runs.
+    bool stepDeferredHits(BattleCharWork* actor, bool focus);
+    void resetDeferState();
+
+    // ---- Giant-robot combat rules (battle_vardan_rules.cpp) ----
+    // The enemies still standing on the field, the target among them;
+    // none while the attacker is in a special list.
+    std::uint32_t countRemainingEnemies(const BattleCharWork* attacker) const;
+    // 5 nothing, 6 the finishing link attack, else the break's code.
+    std::int32_t checkVardanBreak(BattleCharWork* attacker, BattleCharWork* target, bool critical, bool marked,
+                                  std::uint32_t damage);
+    bool isLastEnemyBlow(std::uint32_t damage, const BattleCharWork* attacker, const BattleCharWork* target) const;
+    void copyTargets(BattleCharWork* c, BattleCharWork* source);
+    void restoreTargets(BattleCharWork* c);
+    void recheckLineTargets();
+    // The AI's target choice in a mode (9 again, 10 afresh).
+    void chooseAiTargets(BattleCharWork* s, std::int32_t mode);
+    bool isPartyBusy() const;
+    void playReactionHit(BattleCharWork* attacker, BattleCharWork* target, bool withEffect);
+    void playBreakHit(BattleCharWork* target, bool withEffect, bool withPopup);
+    bool hasBreakMark(BattleCharWork* c) const;
+    void scriptHeal(BattleCharWork* c, std::int32_t value, std::int32_t amount);
+    void resetCharacterForScript(BattleCharWork* c);
 
     // ---- Members ----
     std::int32_t phaseStep = 0;
@@ -227,7 +392,7 @@ public:
     std::int32_t phaseValue2 = 0;
     std::uint32_t battleFlags = 0;
     BattleView* view = nullptr;
-    void* battleArea = nullptr;
+    BattleArea* battleArea = nullptr;
     BattleTable* battleTable = nullptr;
     BattleResultManager* resultManager = nullptr;
     BattleMarkerMgr* markerMgr = nullptr;
@@ -293,9 +458,16 @@ public:
     ScriptScn* itemAniScript = nullptr;
     ScriptScnThread aniThreadsA[4];
     ScriptScnThread aniThreadsB[4];
+    // Deferred hits (battle_deferred_hits.cpp): 0 idle, 2 fast-forward, 3
+    // fade back in, 5 analysis, 4 apply.
     std::int32_t deferStep = 0;
+    std::int32_t analyseIndex = 0;
     BattleCharWork* deferActor = nullptr;
-    float deferTimer = 0.0f;
+    BattleCharWork* deferSecond = nullptr;
+    Zizuz::PArray<DeferredHit> deferredHits;
+    float deferTimer = -1.0f;
+    // A hold of the phase machine: the fade back in waits.
+    std::uint8_t phaseHold = 0;
     // HUD and auxiliary objects (made by the sub-object set-up).
     UIScript* ui = nullptr;
     UIItem* fadeSprite = nullptr;
@@ -306,26 +478,28 @@ public:
     BattleAtManager* atManager = nullptr;
     // The battle area around the centre.
     BattleMap battleMap{this};
-    void* statusManager = nullptr;
+    BattleStatusManager* statusManager = nullptr;
     UIItem* conditionRender = nullptr;
-    void* turnCounter = nullptr;
-    void* battleMenu = nullptr;
-    void* targetInfo = nullptr;
+    BattleTurnCounter* turnCounter = nullptr;
+    BattleMenu* battleMenu = nullptr;
+    BattleTargetInfo* targetInfo = nullptr;
     BattleChangeModeNamePlate* modeNamePlate = nullptr;
     UIBtlCutIn* cutIn = nullptr;
-    void* marker = nullptr;
+    UIBtlMarker* marker = nullptr;
     BattleLinkMgr* linkMgr = nullptr;
     BattleLinkPoint* linkPoint = nullptr;
-    void* braveOrder = nullptr;
-    void* mapGimmick = nullptr;
-    void* breakStance = nullptr;
+    BattleBraveOrder* braveOrder = nullptr;
+    BattleMapGimmick* mapGimmick = nullptr;
+    BattleBreakStance* breakStance = nullptr;
+    // The character whose break follow-up runs (the break stance sets it).
+    BattleCharWork* breakStanceChar = nullptr;
     ValiantRageMgr* valiantRage = nullptr;
     UIItem* sBreak = nullptr;
     BattlePopup* popup = nullptr;
     BattleHelp* help = nullptr;
-    void* objective = nullptr;
+    BattleObjective* objective = nullptr;
     TempCharHolder* tempChars = nullptr;
-    void* targetLineMgr = nullptr;
+    VardanTargetLineMgr* targetLineMgr = nullptr;
     BattleAssistChar* assistChar = nullptr;
     BattleVardanPartnerChar* vardanPartnerA = nullptr;
     BattleVardanPartnerChar* vardanPartnerB = nullptr;
@@ -360,14 +534,37 @@ public:
     std::uint32_t vardanSlotCount = 0;
     std::uint32_t vardanSlotIndex = 0;
     std::uint8_t partnerPreviewSwapped = 0;
+    std::uint8_t reserveTakeOver = 0;
+    // Set when the finishing link attack fires.
+    std::uint8_t finishingLinkFired = 0;
+    std::uint8_t partnerPreviewRequest = 0;
+    std::uint8_t partnerPreviewDepth = 0;
     BattleCharWork* previewSavedChar = nullptr;
     BattleCharWork* previewPartner = nullptr;
+    VardanCrewLists vardanCrew;
+    std::uint32_t defaultTargetIndex = 0;
+    Zizuz::PArray<BattleCharWork*> enemyOrder;
+    // The command phase's cursor.
+    std::int32_t commandCursor = 0;
     double startTime = 0.0;
     Zizuz::PArray<RenderTarget*> bustshotInUse;
     Zizuz::PArray<RenderTarget*> faceInUse;
     Zizuz::PArray<std::uint32_t> pendingDrops;
+    // The items the result screen lists (a copy of the inventory first).
+    Zizuz::PArray<ItemStack> resultItems;
+    // The automatic-mode indicator and its timer.
+    UIItem* autoModeSprite = nullptr;
+    float autoModeTimer = 0.0f;
+
+    // Set when the UI script is the controller's own (made by createUI).
+    std::uint8_t ownsUi = 0;
+    // Set by createSubObjects: the final release deletes what it made.
+    std::uint8_t subObjectsMade = 0;
 
 private:
+    bool registerWidget(UIItem* widget, const char* tagText, std::int32_t item);
+    std::int32_t failSubObject(const char* what);
+    void grantInto(Zizuz::PArray<OrderGrant>& list, std::int16_t charId, std::int16_t orderId, std::int32_t value);
     // The fighter of the id among chars, or the field character's work.
     BattleCharWork* fighterOf(std::uint16_t id) const { return id != 0xFFFF ? findBattleChar(id) : nullptr; }
 };

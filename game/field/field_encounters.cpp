@@ -523,7 +523,10 @@ void FieldMap::endBattle() {
     if (BattleProcBase* battle = m_heap.battle; battle != nullptr) {
         battle->finishBattle();
         KX3Script& script = m_scripts[kBattleSystemScript];
-        runHook(script, "BattleRelease");
+        // "BattleRelease" runs once, by the battle when it takes itself down.
+        if (!battle->runsReleaseHook()) {
+            runHook(script, "BattleRelease");
+        }
         if (m_battleResult != 13) {
             runHook(script, "BattleResult");
             if (battle->getResultValue() != 1) {

@@ -683,6 +683,21 @@ public:
     // the event thread; a running instance of it continues.
     void startCharaEvent(CharWork* character, const char* name);
     void finishBattleCommandThread() { m_standaloneThreads[1].finish(); }
+    // Either of the battle's command and window threads runs.
+    bool isBattleThreadRunning() const {
+        return m_standaloneThreads[0].isRunning() || m_standaloneThreads[1].isRunning();
+    }
+    // A function of the battle system script run to completion (none: nothing).
+    void runBattleSystemHook(const char* name) { runHook(m_scripts[kBattleSystemScript], name); }
+    // The same, true when the function ran and left a non-zero result.
+    bool runBattleHookReporting(const char* name) {
+        KX3Script& script = m_scripts[kBattleSystemScript];
+        if (!script.hasFunction(name)) {
+            return false;
+        }
+        script.m_intResult = 0;
+        return runScriptFunction(&script, name, 0xFFFF) && script.m_intResult != 0;
+    }
     void finishTransitionThread() { m_transitionThread.finish(); }
     void finishBattleWindowThread() { m_standaloneThreads[0].finish(); }
 

@@ -60,8 +60,12 @@ void FieldMap::createHeapMembers() {
     m_heap.scpSaveMenu = new ScpSaveMenu();
     m_heap.dlcCheckDialog = makeFieldScreen(&TitleObjectMakers::dlcCheckDialog, this);
     m_heap.battle = makeBattleProc(this);
-    if (m_heap.battle != nullptr) {
-        m_heap.battle->createSubObjects();
+    // A controller whose objects could not all be made (its line names the
+    // map) is taken down again: no battle starts on this map.
+    if (m_heap.battle != nullptr && m_heap.battle->createSubObjects() != 0) {
+        m_heap.battle->release();
+        delete m_heap.battle;
+        m_heap.battle = nullptr;
     }
     setBattleProc(m_heap.battle);
     m_heap.partySelectMenu = new PartySelectMenu();
@@ -98,6 +102,7 @@ int FieldMap::initScene() {
                           m_heap.shopMenu != nullptr ? m_heap.shopMenu->setup() : 0,
                           m_heap.horseMenu != nullptr ? m_heap.horseMenu->setup() : 0,
                           m_heap.saveMenu != nullptr ? m_heap.saveMenu->setup() : 0,
+                          m_heap.dlcCheckDialog != nullptr ? m_heap.dlcCheckDialog->setup() : 0,
                           m_heap.partySelectMenu != nullptr ? m_heap.partySelectMenu->setup() : 0,
                           m_heap.vardanPartyMenu != nullptr ? m_heap.vardanPartyMenu->setup() : 0,
                           m_heap.mapJump != nullptr ? m_heap.mapJump->setup() : 0,

@@ -96,7 +96,7 @@ std::uint16_t getFishRecordTotal(const std::uint8_t* record) {
     return total;
 }
 
-std::uint32_t countRecordedFish(const std::uint8_t* records) {
+std::uint32_t countNoteFishEntries(const std::uint8_t* records) {
     std::uint32_t n = 0;
     for (std::uint32_t fish = 0; fish < kFishRecordCount; ++fish) {
         n += getFishRecordTotal(records + fish * kFishRecordSize) != 0 ? 1 : 0;

@@ -40,8 +40,9 @@ private:
 
 // The record's catches as a 16-bit sum that stops at 9999.
 std::uint16_t getFishRecordTotal(const std::uint8_t* record);
-// How many of the 48 records have a catch.
-std::uint32_t countRecordedFish(const std::uint8_t* records);
+// The fishing notebook's entries that count as done: how many of the 48
+// records have a catch. Work 21 holds it after a load or a carry-over.
+std::uint32_t countNoteFishEntries(const std::uint8_t* records);
 
 // The counter bits of a fish that count as caught for the party groups of
 // the mask (work 92 widened): bit 0 always, 0x200 for group 1, 0x100 for

@@ -372,7 +372,7 @@ void ItemManager::refreshFishingRecords() {
     if (areas == nullptr) {
         return;
     }
-    const std::uint32_t recorded = countRecordedFish(areas->applicationTables + KX3App::SaveAreas::kFishRecordsByte);
+    const std::uint32_t recorded = countNoteFishEntries(areas->applicationTables + KX3App::SaveAreas::kFishRecordsByte);
     notifyMissionEvent(m_app.getMissionTracker(), 23, static_cast<std::int32_t>(recorded));
     std::uint32_t held = 0;
     for (std::uint16_t id = 3380; id <= 3391; ++id) {

@@ -1,8 +1,10 @@
 // Table texts used as formats, and the bounded texts that help and effect
-// texts are composed in. Data never chooses a C conversion: only %d and %s
-// take the next typed argument (a missing one gives nothing) and %% gives
-// %; every other character is copied. Every append is cut to the room left,
-// never inside a UTF-8 sequence.
+// texts are composed in. Data never chooses a C conversion: only %d, %s and
+// %f take the next typed argument (a missing one gives nothing), each with
+// an optional '-' or '0' flag, a width and, for %f, a precision of at most
+// two digits each, and %% gives %; a number given to %f prints as a real, a
+// real given to %d as its integer part. Every other character is copied.
+// Every append is cut to the room left, never inside a UTF-8 sequence.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +13,15 @@ struct TableTextArg {
     const char* text = nullptr;
     std::int64_t number = 0;
     bool isText = false;
+    bool isReal = false;
+    double real = 0.0;
 
-    static TableTextArg of(const char* value) { return {value != nullptr ? value : "", 0, true}; }
-    static TableTextArg of(std::int64_t value) { return {nullptr, value, false}; }
+    static TableTextArg of(const char* value) { return {value != nullptr ? value : "", 0, true, false, 0.0}; }
+    static TableTextArg of(std::int64_t value) { return {nullptr, value, false, false, 0.0}; }
+    static TableTextArg of(int value) { return of(static_cast<std::int64_t>(value)); }
+    static TableTextArg of(std::uint32_t value) { return of(static_cast<std::int64_t>(value)); }
+    static TableTextArg of(double value) { return {nullptr, 0, false, true, value}; }
+    static TableTextArg of(float value) { return of(static_cast<double>(value)); }
 };
 
 // A NUL-terminated text of at most Capacity - 1 bytes.
@@ -43,6 +51,9 @@ protected:
 
 private:
     void appendBytes(const char* text, std::uint32_t length);
+    // The text padded to the width: left-aligned with '-', with zeros with '0'.
+    void appendConverted(const char* text, std::uint32_t length, char flag, int width);
+    void appendPadding(char fill, std::uint32_t count);
 
     char* m_text;
     std::uint32_t m_capacity;

@@ -2,6 +2,7 @@
 // operand reads, and the registration of each group's handlers.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "game/script/command_table.h"
@@ -53,6 +54,25 @@ inline float typedFloat(KX3Script& script, ScriptThread& thread, std::uint32_t& 
     readTypedOperand(&script, nullptr, &value, nullptr, 0, pos, &thread);
     return value;
 }
+
+// A script's float as the whole number an integer result holds: truncated,
+// the ends of the 32-bit range beyond them, 0 for a NaN (a cast would be
+// undefined for all three).
+inline std::int32_t wholeNumber(float value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value >= 2147483648.0f) {
+        return INT32_MAX;
+    }
+    if (value < -2147483648.0f) {
+        return INT32_MIN;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+// The float in thousandths, as scripts take fractions in integers.
+inline std::int32_t thousandths(float value) { return wholeNumber(value * 1000.0f); }
 
 // An integer expression that starts at pos; pos moves past its end byte.
 inline std::int32_t expression(KX3Script& script, ScriptThread& thread, std::uint32_t& pos, std::int32_t initial) {

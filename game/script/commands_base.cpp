@@ -58,7 +58,7 @@ int testCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         }
         case 1: {
             const float value = typedFloat(script, thread, pos);
-            script.m_intResult = static_cast<std::int32_t>(value * 1000.0f);
+            script.m_intResult = thousandths(value);
             frameworkLog(0, "testf( %f ) : %s, \"%s\"\n", static_cast<double>(value), imageScriptName(thread), function);
             break;
         }

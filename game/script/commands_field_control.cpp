@@ -264,7 +264,7 @@ bool fieldRow(KX3Script& script, ScriptThread& thread, ScriptFieldMap& field, st
             const ObjectBase* player = field.getCharaObject(field.getPlayerChara());
             if (player != nullptr && field.getTargetObjectPosition(target)) {
                 const Zizuz::Math::Vector3 apart = player->getPosition() - Zizuz::Math::Vector3(target[0], target[1], target[2]);
-                script.m_intResult = static_cast<std::int32_t>(Zizuz::Math::length(apart) * 1000.0f);
+                script.m_intResult = thousandths(Zizuz::Math::length(apart));
             }
             return true;
         }
@@ -328,7 +328,7 @@ bool fieldRow(KX3Script& script, ScriptThread& thread, ScriptFieldMap& field, st
             for (std::uint32_t axis = 0; axis < 3; ++axis) {
                 const std::uint32_t index = static_cast<std::uint32_t>(op.v[axis]);
                 if (map != nullptr && index < 64) {
-                    map->setVar(index, static_cast<std::int32_t>(at[axis] * 1000.0f));
+                    map->setVar(index, thousandths(at[axis]));
                 }
             }
             return true;

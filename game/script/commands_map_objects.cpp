@@ -227,7 +227,7 @@ int objCmdCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         }
         case 24: script.m_intResult = (object->getFlags() & in.bits) != 0 ? 1 : 0; break;
         case 25:
-            script.m_intResult = static_cast<std::int32_t>(std::trunc(object->getCurrentTime(0, nullptr) * 1000.0f));
+            script.m_intResult = thousandths(object->getCurrentTime(0, nullptr));
             break;
         default: placeObject(*object, sub, in.values); break;
     }

@@ -28,8 +28,6 @@ namespace ScriptCommands {
 
 namespace {
 
-std::int32_t thousandths(float value) { return static_cast<std::int32_t>(value * 1000.0f); }
-
 // Row 58 places at a special position, 88 at a named map object (zero
 // without one). Relative offsets turn with the base's yaw, and the angle
 // is then in degrees on top of it; otherwise the angle is the facing in

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/script/command_support.h"
 #include "game/script/script_world.h"
 
 void resetChrFlags(ScriptCharacter* character, std::uint32_t bits) {
@@ -104,10 +105,10 @@ void resetFieldCamera(std::uint32_t flags, std::uint16_t timeMs) {
 
 std::int32_t toNearestInt(float x) {
     if (x > 0.0f) {
-        return static_cast<std::int32_t>(std::floor(x + 0.5f));
+        return ScriptCommands::wholeNumber(std::floor(x + 0.5f));
     }
     if (x < 0.0f) {
-        return static_cast<std::int32_t>(std::ceil(x - 0.5f));
+        return ScriptCommands::wholeNumber(std::ceil(x - 0.5f));
     }
     return 0;
 }

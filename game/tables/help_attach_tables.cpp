@@ -108,14 +108,16 @@ void AttachEquipTable::buildTransform(float m[16], const float t[3], const float
     m[15] = 1.0f;
 }
 
-AttachEquipTable::AttachEquipTable() {
-    LoadTableData("t_attach");
-    resizeRecords(attachRows, kindRows(*this, "AttachTableData"));
-    resizeRecords(transformRows, kindRows(*this, "AttachTransformData"));
-    resizeRecords(sameChangeRows, kindRows(*this, "AttachSameChangeData"));
-    std::uint32_t nextAttach = 0;
-    std::uint32_t nextTransform = 0;
-    std::uint32_t nextSame = 0;
+AttachEquipTable::AttachEquipTable() { appendFrom("t_attach"); }
+
+void AttachEquipTable::appendFrom(const char* name) {
+    LoadTableData(name);
+    std::uint32_t nextAttach = attachRows.count();
+    std::uint32_t nextTransform = transformRows.count();
+    std::uint32_t nextSame = sameChangeRows.count();
+    growRecords(attachRows, nextAttach + kindRows(*this, "AttachTableData"));
+    growRecords(transformRows, nextTransform + kindRows(*this, "AttachTransformData"));
+    growRecords(sameChangeRows, nextSame + kindRows(*this, "AttachSameChangeData"));
     TableRowReader rows(*this, "AttachEquipTable");
     while (rows.next()) {
         const char* kind = rows.kind();

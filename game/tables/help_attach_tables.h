@@ -68,6 +68,8 @@ public:
     };
 
     AttachEquipTable();
+    // Reads the named table file (a DLC's "t_attach") and appends its rows.
+    void appendFrom(const char* name);
     const AttachTableData* find(std::uint16_t chrId, const char* name, std::uint16_t itemId, std::uint16_t slotKind) const;
     const AttachTableData* findForCharacter(std::uint16_t chrId, const char* name, std::uint16_t slotKind,
                                             std::uint32_t mode, std::uint32_t excludeBits) const;

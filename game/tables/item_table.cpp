@@ -14,14 +14,16 @@ void readMagicEffects(TableRowReader& rows, MagicData& action) {
 }
 
 ItemTable::ItemTable() {
-    loadItems();
+    loadItems("t_item");
     loadItemSets();
 }
 
-void ItemTable::loadItems() {
-    LoadTableData("t_item");
-    std::memset(itemIndex, 0, sizeof itemIndex);
+void ItemTable::appendFrom(const char* name) { loadItems(name); }
+
+void ItemTable::loadItems(const char* name) {
+    LoadTableData(name);
     std::uint32_t next = items.count();
+    const std::uint32_t first = next;
     growRecords(items, items.count() + kindRows(*this, "item") + kindRows(*this, "item_q") + kindRows(*this, "item_e"));
     TableRowReader rows(*this, "ItemTable");
     while (rows.next()) {
@@ -90,21 +92,30 @@ void ItemTable::loadItems() {
             }
         }
     }
-    for (const ItemData& r : items) {
+    // Growing the rows moved them: the index is built again over every row,
+    // the variants list again over the earlier rows' variants, and only the
+    // new rows are reported.
+    std::memset(itemIndex, 0, sizeof itemIndex);
+    (void)variants.reset();
+    for (std::uint32_t n = 0; n < items.count(); ++n) {
+        const ItemData& r = items[n];
         if (!r.used) {
             continue;
         }
         const std::uint16_t id = r.action.id;
+        const bool added = n >= first;
         if (id >= kItemIdLimit) {
-            frameworkLog(1, "ItemTable(): item id %u is outside 0-4999 and cannot be indexed (%s)\n", id,
-                         r.action.name.text());
+            if (added) {
+                frameworkLog(1, "ItemTable(): item id %u is outside 0-4999 and cannot be indexed (%s)\n", id,
+                             r.action.name.text());
+            }
             continue;
         }
         if (itemIndex[id] == nullptr) {
             itemIndex[id] = &r;
         } else if (r.action.variant != 0) {
             variants.pushBack(r);
-        } else {
+        } else if (added) {
             frameworkLog(1, "itemid.h：アイテム番号が重複しています(ItemId:%d)(%s)\n", id, r.action.name.text());
         }
     }

@@ -40,9 +40,18 @@ public:
     static constexpr std::uint32_t kItemSetLimit = 1000;
 
     ItemTable();
+    // Reads the named table file (a DLC's "t_item") and appends its item
+    // rows to the index: an id the table has keeps its first row, a new
+    // variant row joins the variants.
+    void appendFrom(const char* name);
     // Variant 0: the indexed record; otherwise the first variant record of
     // the id with that variant, or null.
     const ItemData* find(std::uint16_t id, std::uint8_t variant = 0) const;
+    // The indexed row of an id, to change in place (the DLC loader's
+    // adjustments); null when absent.
+    ItemData* findIndexed(std::uint16_t id) {
+        return id < kItemIdLimit ? const_cast<ItemData*>(itemIndex[id]) : nullptr;
+    }
     // Set ids 10000-10999.
     const ItemSetData* findItemSet(std::uint16_t id) const;
 
@@ -53,7 +62,7 @@ public:
     const ItemSetData* itemSetIndex[kItemSetLimit] = {};
 
 private:
-    void loadItems();
+    void loadItems(const char* name);
     void loadItemSets();
 };
 

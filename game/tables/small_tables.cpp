@@ -263,7 +263,7 @@ AssetCacheTable::AssetCacheTable() {
     releaseBuffer();
 }
 
-void DlcTable::appendRows(const char* name) {
+void DlcTable::appendFrom(const char* name) {
     LoadTableData(name);
     std::uint32_t next = m_records.count();
     growRecords(m_records, m_records.count() + kindRows(*this, "dlc"));
@@ -296,7 +296,7 @@ void DlcTable::appendRows(const char* name) {
     releaseBuffer();
 }
 
-void DlcTable::sort() {
+void DlcTable::sortByOrder() {
     const std::uint32_t n = m_records.count();
     bool swapped = true;
     while (swapped) {

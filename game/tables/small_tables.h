@@ -125,11 +125,16 @@ public:
         bool used = false;
     };
 
+    // Bit 0 of a row's state word: the DLC was found on disk and is available.
+    static constexpr std::int32_t kAvailable = 1;
+
     DlcTable() = default;
-    // Appends the "dlc" rows of one table file, keeping the records already there.
-    void appendRows(const char* name);
+    // Appends the "dlc" rows of one table file, keeping the records already
+    // there; find keeps answering the first row of a number.
+    void appendFrom(const char* name);
     // Stable, ascending by sort key.
-    void sort();
+    void sortByOrder();
+    // The first row of the number (linear search), or null.
     const Record* find(std::int32_t number) const;
 
     Zizuz::PArray<Record> m_records;

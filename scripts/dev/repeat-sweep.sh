@@ -22,14 +22,16 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp:print_su
 setups="$(ctest --test-dir "$dir" --show-only=json-v1 2>/dev/null |
   jq -r '[.tests[] | select(any((.properties // [])[]; .name == "FIXTURES_SETUP")) | .name] | join("|")')"
 if [ -n "$setups" ]; then
+  # A partly built folder may lack what a fixture needs: the programs that
+  # read it then fail, and the log says why.
   ctest --test-dir "$dir" -R "^($setups)\$" --output-on-failure >"$out/fixtures.log" 2>&1 ||
-    { cat "$out/fixtures.log"; exit 1; }
+    echo "a fixture could not be made (see $out/fixtures.log); the programs that read it will fail"
 fi
 
 # One line a program: the folder its tests run in, then its command (with the
 # environment CTest gives it) without the one-test filter.
 ctest --test-dir "$dir" --show-only=json-v1 2>/dev/null |
-  jq -r '.tests[] | select(any(.command[]; startswith("--gtest_filter=")))
+  jq -r '.tests[] | select(.command != null) | select(any(.command[]; startswith("--gtest_filter=")))
          | [((.properties // [])[] | select(.name == "WORKING_DIRECTORY") | .value),
             ((.properties // [])[] | select(.name == "ENVIRONMENT") | .value[]
              | select(startswith("KORVANE_TEST_BINARY_DIR=")))]
@@ -51,7 +53,7 @@ run_one() {
   fi
 }
 export -f run_one
-xargs -d '\n' -n 1 -P "$jobs" bash -c 'run_one "$0" "'"$out"'"' < "$out/programs.txt"
+xargs -r -d '\n' -n 1 -P "$jobs" bash -c 'run_one "$0" "'"$out"'"' < "$out/programs.txt"
 if [ -s "$out/failed.txt" ]; then
   cat "$out/failed.txt"
   exit 1

@@ -1,6 +1,7 @@
 #include "tools/demo/demo_battle.h"
 
 #include <stdexcept>
+#include <tuple>
 
 #include "tools/common/problem.h"
 #include "tools/demo/demo_assets.h"
@@ -40,7 +41,7 @@ constexpr const DemoBattlePiece* kPieces[] = {
     &kDemoBarBase,    &kDemoBarCover,     &kDemoFacePlaceholder, &kDemoPartyFrame,   &kDemoEnemyFrame,
     &kDemoPartnerFrame, &kDemoMarker,     &kDemoArrowA,          &kDemoArrowB,       &kDemoLabelPlate,
     &kDemoDelayPlate, &kDemoDigits,       &kDemoBonusIcons,      &kDemoBonusLabels,  &kDemoAnnounceBack,
-    &kDemoAnnounceBand,
+    &kDemoAnnounceBand, &kDemoOrderPlate, &kDemoEnemyOrderPlate, &kDemoAutoMark,
 };
 
 // One "BattleUIData" row: its rectangle, the piece's first cell and the
@@ -155,6 +156,27 @@ Bytes demoBattleLayoutTable() {
     table.rows.push_back(layoutRow(10309, point, kDemoBarCover, 0, 0));
     pieceRect(kDemoDigits, rect);
     table.rows.push_back(layoutRow(10331, rect, kDemoDigits, 0, 0));
+    // The brave-order banners: the plate, then the rows whose first value is
+    // a text size and whose position lies on the plate.
+    for (const auto& [plateRow, piece, at] :
+         {std::tuple{10800, &kDemoOrderPlate, kDemoOrderBanner}, std::tuple{10805, &kDemoEnemyOrderPlate, kDemoEnemyOrderBanner}}) {
+        pieceRect(*piece, rect);
+        table.rows.push_back(layoutRow(plateRow, rect, *piece, at[0], at[1]));
+        const std::int32_t title[4] = {26, 0, 0, 0};
+        const std::int32_t lines[4] = {22, 0, 0, 0};
+        const std::int32_t turns[4] = {34, 0, 0, 0};
+        if (plateRow == 10800) {
+            table.rows.push_back(layoutRow(10801, title, *piece, 14, 4));
+        }
+        table.rows.push_back(layoutRow(plateRow + 2, lines, *piece, 14, 44));
+        table.rows.push_back(layoutRow(plateRow + 3, turns, *piece, 300, 18));
+        const std::int32_t none[4] = {0, 0, 0, 0};
+        table.rows.push_back(layoutRow(plateRow + 4, none, *piece, 160, 32));
+    }
+    const std::int32_t menu[4] = {kDemoBattleMenu[0], kDemoBattleMenu[1], 0, 0};
+    table.rows.push_back(layoutRow(10402, menu, kDemoBarCover, 0, 0));
+    pieceRect(kDemoAutoMark, rect);
+    table.rows.push_back(layoutRow(10820, rect, kDemoAutoMark, kDemoAutoMarkPoint[0], kDemoAutoMarkPoint[1]));
     return TblTool::writeTable(table);
 }
 
@@ -198,8 +220,19 @@ bool buildDemoBattle(std::vector<DemoFile>& files, std::string* problem) {
     if (cluster.empty()) {
         return fail(problem, "the battle HUD image");
     }
+    battleImage.add("I_BTL001", "I_BTL001.tex.clu", "p_texture", cluster, PkgTool::Method::Lz4);
     battleImage.add(kDemoBattleImage, std::string(kDemoBattleImage) + ".tex.clu", "p_texture", std::move(cluster),
                     PkgTool::Method::Lz4);
+    for (const DemoBattleImage& image : kDemoBattleImages) {
+        Picture square(kDemoBattleImageEdge, kDemoBattleImageEdge);
+        square.fill(image.fill);
+        Bytes squareCluster = textureCluster(square);
+        if (squareCluster.empty()) {
+            return fail(problem, std::string("the battle image ") + image.asset);
+        }
+        battleImage.add(image.asset, std::string(image.asset) + ".tex.clu", "p_texture", std::move(squareCluster),
+                        PkgTool::Method::Lz4);
+    }
     files.push_back({std::string(kDemoAssetFolder) + kDemoBattleImage + ".pkg", battleImage.write()});
     for (const DemoFace& face : kDemoFaces) {
         const std::string asset = std::string("I_BTLS") + face.code;

@@ -21,7 +21,25 @@ namespace DemoTool {
 // The battle HUD image: one atlas in image slot 0 of the battle's UI script.
 constexpr const char* kDemoBattleImage = "I_BATTLE";
 constexpr std::uint32_t kDemoBattleImageSize = 512;
-constexpr std::int32_t kDemoBattleImageSlot = 0;
+// The atlas is the battle UI script's image slot 1 ("I_BTL001" of the
+// "I_BATTLE" package, which also holds it under its own name).
+constexpr std::int32_t kDemoBattleImageSlot = 1;
+// The battle HUD's other images of the package: flat squares, each its own
+// colour (the target lines' texture among them).
+struct DemoBattleImage {
+    const char* asset;
+    std::uint32_t fill;
+};
+constexpr DemoBattleImage kDemoBattleImages[] = {
+    {"I_BTL004", 0xFF304050u},     {"I_BTL006", 0xFF305040u},     {"I_BTL007", 0xFF503040u},
+    {"I_BTL008", 0xFF6080F0u},     {"I_BTL010", 0xFF404030u},     {"I_BTL030", 0xFF303060u},
+    {"I_BTL032", 0xFF306030u},     {"I_BTL033", 0xFF603030u},     {"I_BTL034", 0xFF606030u},
+    {"I_BTL035", 0xFF306060u},     {"I_BTL036", 0xFF603060u},     {"I_BTL037", 0xFF505050u},
+    {"I_BTL038", 0xFF705030u},     {"I_BTLCIRCLE0", 0xFF80C0F0u}, {"I_BTLCIRCLE1", 0xFFF0C080u},
+    {"I_BTLSQUARE0", 0xFF80F0C0u}, {"I_BTLSQUARE1", 0xFFC080F0u}, {"I_BTL039", 0xFF407070u},
+    {"I_BTL040", 0xFF704070u},
+};
+constexpr std::uint32_t kDemoBattleImageEdge = 64;
 
 // A piece of the atlas: its texel rectangle, fill and border colours
 // (0xAARRGGBB), and for a grid of cells the cell count and columns.
@@ -52,6 +70,10 @@ constexpr DemoBattlePiece kDemoBonusIcons = {0, 192, 32, 224, 0xFF2080E0u, 0xFF1
 constexpr DemoBattlePiece kDemoBonusLabels = {256, 192, 352, 216, 0xFFE0A020u, 0xFF402000u, 14, 2};
 constexpr DemoBattlePiece kDemoAnnounceBack = {0, 300, 60, 312, 0xFF300818u, 0xFFA03060u};
 constexpr DemoBattlePiece kDemoAnnounceBand = {64, 300, 96, 304, 0xFF801020u, 0xFF801020u};
+// The brave-order banners (party, enemy side) and the automatic-mode mark.
+constexpr DemoBattlePiece kDemoOrderPlate = {0, 320, 320, 384, 0xFF2060C0u, 0xFF2060C0u};
+constexpr DemoBattlePiece kDemoEnemyOrderPlate = {0, 392, 320, 456, 0xFFC03020u, 0xFFC03020u};
+constexpr DemoBattlePiece kDemoAutoMark = {328, 320, 392, 352, 0xFF40C0C0u, 0xFF206060u};
 
 // The places of the bar's pieces on the virtual screen (rectangle corners
 // relative to the sprite's position).
@@ -63,6 +85,14 @@ constexpr std::int32_t kDemoMarkerPosition[2] = {36, -24};
 // Where a bonus icon stands from its place: row 10058 at place 0, 10059 beyond.
 constexpr std::int32_t kDemoNearBonusOffset[2] = {-84, 0};
 constexpr std::int32_t kDemoBonusOffset[2] = {-74, 0};
+// Rows 10800 and 10805: where the party's and the enemy side's brave-order
+// banners stand; the title, lines and turn counter sit on them (their first
+// value the text size), 10804 and 10809 the order effect's place on them.
+constexpr std::int32_t kDemoOrderBanner[2] = {1580, 200};
+constexpr std::int32_t kDemoEnemyOrderBanner[2] = {20, 200};
+// Row 10402: the battle menu's width and y; row 10820 the automatic-mode mark.
+constexpr std::int32_t kDemoBattleMenu[2] = {600, 640};
+constexpr std::int32_t kDemoAutoMarkPoint[2] = {1800, 40};
 // Row 10309: the screen point of the brave-point effect.
 constexpr std::int32_t kDemoBravePointsPoint[2] = {1720, 960};
 
@@ -103,6 +133,20 @@ constexpr DemoFighter kDemoEnemies[] = {
 constexpr std::int64_t kDemoEnemyLevel = 3;
 // The enemy's AI script ("al" + its row name).
 constexpr const char* kDemoEnemyAiScript = "data/scripts/battle/dat/almons_demo.dat";
+
+// The brave-order banner's texts (1042 to 1056), each taking the value its
+// effect gives it.
+struct DemoBattleText {
+    std::int32_t id;
+    const char* text;
+};
+constexpr DemoBattleText kDemoBraveOrderTexts[] = {
+    {1042, "Damage dealt +%d%%"},   {1043, "Damage taken x%.2f"},  {1044, "Delay x%.2f"},
+    {1045, "Charge x%.2f"},         {1046, "Charge instant"},      {1047, "Break damage +%d%%"},
+    {1048, "Critical %d%%"},        {1049, "Evade %d%%"},          {1050, "Absorb %d%%"},
+    {1051, "Guard %d%%"},           {1052, "Cost %s"},             {1053, "No cost"},
+    {1054, "Enemy damage x%.2f"},   {1055, "Heal %d%% per turn"},  {1056, "Time x%.2f"},
+};
 
 // The pictures.
 Picture demoBattleImagePicture();

@@ -1,5 +1,6 @@
 #include "tools/demo/demo_encounter.h"
 
+#include <cstdio>
 #include <stdexcept>
 #include <string_view>
 
@@ -18,6 +19,7 @@ namespace {
 
 constexpr const char* kMonsterTablePath = "data/text/dat/t_mons.tbl";
 constexpr const char* kBattleSystemScriptPath = "data/scripts/battle/dat/btlsys.dat";
+constexpr const char* kBattleCommandScriptPath = "data/scripts/ani/dat/btlcom.dat";
 
 // The built file at the path, or null.
 DemoFile* fileAt(std::vector<DemoFile>& files, const std::string& path) {
@@ -58,6 +60,17 @@ std::string demoMonsterCreationSource() {
            " 0.0 0.0 0\n";
 }
 
+namespace {
+
+// A function that counts its runs in the work value and returns.
+std::string counterHook(const char* name, std::uint32_t work) {
+    const std::string w = std::to_string(work);
+    return std::string(".function \"") + name + "\" @" + name + "\n" + name + ":\n  set_work " + w + " [ work:" + w +
+           " 1 + ]\n  return\n";
+}
+
+}  // namespace
+
 std::string demoBattleFadeSource() {
     const std::string ms = std::to_string(kDemoBattleFadeMs);
     // Out: the screen to black and the map's music stopped over the same
@@ -75,7 +88,32 @@ std::string demoBattleSystemScriptSource() {
            ".function \"BattleViewMinMax\" @BattleViewMinMax\nBattleResult:\n  set_work " +
            std::to_string(kDemoBattleResultWork) + " [ work:" + std::to_string(kDemoBattleResultWork) +
            " 1 + ]\n  bgm 7\n  return\nBattleTurn:\n  set_work " + std::to_string(kDemoBattleTurnWork) + " [ work:" +
-           std::to_string(kDemoBattleTurnWork) + " 1 + ]\n  return\nBattleViewMinMax:\n  return\n";
+           std::to_string(kDemoBattleTurnWork) + " 1 + ]\n  return\nBattleViewMinMax:\n  return\n" +
+           counterHook("BattleRelease", kDemoBattleReleaseWork) + counterHook("BattleCamera", kDemoBattleCameraWork);
+}
+
+std::string demoBattleCommandScriptSource() {
+    return ".script btlcom\n" + counterHook("AniBtlBraveOrderCancel", kDemoOrderCancelWork) +
+           counterHook("AniBtlBraveOrderForceCancel", kDemoOrderForceCancelWork);
+}
+
+std::string demoBattleAniScriptSource(const char* name) {
+    // Each style name: 64 bytes of help text, then the plate's text.
+    auto styleName = [](const char* label, const char* help, const char* plate) {
+        std::string bytes = std::string(".function \"") + label + "\" @" + label + "\n" + label + ":\n  .bytes";
+        std::string text(help);
+        text.resize(64, '\0');
+        text += plate;
+        text.push_back('\0');
+        char hex[4];
+        for (unsigned char c : text) {
+            std::snprintf(hex, sizeof hex, " %02X", c);
+            bytes += hex;
+        }
+        return bytes + "\n";
+    };
+    return std::string(".script ") + name + "\n" + styleName("StyleName0", "Stance of the blade", "Blade Stance") +
+           styleName("StyleName1", "Stance of the shield", "Shield Stance");
 }
 
 bool addDemoEncounter(std::vector<DemoFile>& files, std::string* problem) {
@@ -94,6 +132,19 @@ bool addDemoEncounter(std::vector<DemoFile>& files, std::string* problem) {
         return false;
     }
     battleScript->bytes = std::move(script);
+    DemoFile* commandScript = fileAt(files, kBattleCommandScriptPath);
+    Bytes command;
+    if (commandScript == nullptr || !ScriptTool::assemble(demoBattleCommandScriptSource(), command, problem)) {
+        return commandScript != nullptr ? false : fail(problem, "the battle command script has no place");
+    }
+    commandScript->bytes = std::move(command);
+    for (const char* name : {"btlmagic", "btlitem"}) {
+        Bytes ani;
+        if (!ScriptTool::assemble(demoBattleAniScriptSource(name), ani, problem)) {
+            return false;
+        }
+        files.push_back({std::string("data/scripts/ani/dat/") + name + ".dat", std::move(ani)});
+    }
     return buildDemoCharacter(kDemoMonster, files, problem) && buildDemoCharacter(kDemoBeast, files, problem);
 }
 

@@ -48,6 +48,13 @@ constexpr std::uint16_t kDemoBattleId = 1;
 constexpr std::uint32_t kDemoBattleResultWork = 249;
 // "BattleTurn" counts the battle's turns in this one.
 constexpr std::uint32_t kDemoBattleTurnWork = 248;
+// "BattleRelease" and "BattleCamera" of the battle system script, and the
+// brave order's cancel hooks of the battle command script count their runs
+// in these.
+constexpr std::uint32_t kDemoBattleReleaseWork = 247;
+constexpr std::uint32_t kDemoBattleCameraWork = 246;
+constexpr std::uint32_t kDemoOrderCancelWork = 245;
+constexpr std::uint32_t kDemoOrderForceCancelWork = 244;
 // How long the battle's fade-out takes (milliseconds): the screen and the
 // map's music together.
 constexpr std::int32_t kDemoBattleFadeMs = 300;
@@ -59,8 +66,15 @@ std::string demoMonsterCreationSource();
 // The system script's battle fades: their declarations and their bodies.
 std::string demoBattleFadeSource();
 // The battle system script ("btlsys") with "BattleResult" and the hooks
-// "BattleTurn" and "BattleViewMinMax", which do not yield.
+// "BattleTurn", "BattleViewMinMax", "BattleRelease" and "BattleCamera",
+// which do not yield.
 std::string demoBattleSystemScriptSource();
+// The battle command script ("btlcom") with the brave order's two cancel
+// hooks, and the magic and item animation scripts with the style names
+// ("StyleName0"/"StyleName1": the help text at the start, the plate's 64
+// bytes in).
+std::string demoBattleCommandScriptSource();
+std::string demoBattleAniScriptSource(const char* name);
 
 // The monsters' figures, motions, ani scripts and t_mons rows and the battle
 // system script, into the files built so far (the empty t_mons and btlsys

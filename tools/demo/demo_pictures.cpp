@@ -329,7 +329,8 @@ Picture systemImagePicture(const std::string& name) {
     }
     // The talk window and its name plate are cut from the first window
     // image, the button menus' buttons from the third; the options screen's
-    // slider and headers from the fifth, the shop's labels from the seventh.
+    // slider and headers and the battle HUD's common marks from the fifth,
+    // the shop's labels from the seventh.
     if (name == "I_WINDOW1" || name == "I_WINDOW3" || name == "I_WINDOW5" || name == "I_WINDOW7") {
         return windowImagePicture(name);
     }

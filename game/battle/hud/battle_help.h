@@ -5,14 +5,14 @@
 
 #include <cstdint>
 
-#include "engine/core/memory_base.h"
+#include "game/ui/ui_item.h"
 
-class BattleHelp : public Zizuz::PMemoryBase {
+class BattleHelp : public UIItem {
 public:
     static constexpr std::uint32_t kLines = 16;
     static constexpr std::uint32_t kTextLength = 191;
 
-    virtual ~BattleHelp() = default;
+    ~BattleHelp() override = default;
 
     // The line's text (cut at 191 characters; null empties it).
     void setLine(std::uint32_t line, const char* text, std::int32_t option);

@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
-#include "engine/core/memory_base.h"
+#include "game/ui/ui_item.h"
 
 class BattleCharWork;
 
-class BattleMiniStatusMeter : public Zizuz::PMemoryBase {
+class BattleMiniStatusMeter : public UIItem {
 public:
     static constexpr std::uint32_t kCapacity = 64;
     struct Meter {
@@ -21,7 +21,7 @@ public:
         std::uint32_t refreshes = 0;
     };
 
-    virtual ~BattleMiniStatusMeter() = default;
+    ~BattleMiniStatusMeter() override = default;
 
     // False when the fighter has a meter already or none is free.
     bool add(BattleCharWork* character);

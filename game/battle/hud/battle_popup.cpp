@@ -23,7 +23,10 @@ void BattlePopup::clear(const BattleCharWork* character) {
     m_count = kept;
 }
 
-void BattlePopup::update(float dt) {
+bool BattlePopup::update(float dt) {
+    if (!UIItem::update(dt)) {
+        return false;
+    }
     std::uint32_t kept = 0;
     for (std::uint32_t n = 0; n < m_count; ++n) {
         m_entries[n].timeLeft -= dt;
@@ -32,4 +35,5 @@ void BattlePopup::update(float dt) {
         }
     }
     m_count = kept;
+    return true;
 }

@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
-#include "engine/core/memory_base.h"
+#include "game/ui/ui_item.h"
 
 class BattleCharWork;
 
-class BattlePopup : public Zizuz::PMemoryBase {
+class BattlePopup : public UIItem {
 public:
     static constexpr std::uint32_t kCapacity = 16;
     static constexpr float kShownSeconds = 1.0f;
@@ -22,12 +22,14 @@ public:
         float timeLeft = 0.0f;
     };
 
-    virtual ~BattlePopup() = default;
+    ~BattlePopup() override = default;
 
     // A full list drops its oldest popup.
     void show(BattleCharWork* character, std::int32_t kind, std::int32_t value, std::int32_t second);
     void clear(const BattleCharWork* character);
-    void update(float dt);
+    void clearAll() { m_count = 0; }
+    // The popups count down while the widget is shown.
+    bool update(float dt) override;
     std::uint32_t count() const { return m_count; }
     const Entry& entry(std::uint32_t n) const { return m_entries[n]; }
 

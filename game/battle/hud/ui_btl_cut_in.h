@@ -21,6 +21,8 @@ public:
     void clearFaces() { m_faceCount = 0; }
     std::uint32_t faceCount() const { return m_faceCount; }
     const Face& face(std::uint32_t n) const { return m_faces[n]; }
+    // The cut-in's step (0 idle; 6, 14, 22 and 27 its resting steps).
+    std::int32_t state = 0;
 
 private:
     Face m_faces[kFaceCapacity];

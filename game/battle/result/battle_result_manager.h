@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
-#include "engine/core/memory_base.h"
 #include "game/battle/result/battle_result_tactical_bonus.h"
+#include "game/ui/ui_item.h"
 
-class BattleResultManager : public Zizuz::PMemoryBase {
+class BattleResultManager : public UIItem {
 public:
-    virtual ~BattleResultManager() = default;
+    ~BattleResultManager() override = default;
 
     void reset();
 

@@ -176,9 +176,12 @@ void MiniGame07_Menu::open(std::int32_t openKind, std::int32_t x, std::int32_t y
         characterRows = static_cast<std::int32_t>(game->table->characters.count());
     }
     const auto visible = static_cast<std::int16_t>(characters ? std::min(characterRows, kMaxRows) : 13);
-    list->menu.openList(0, 0, 0, true, visible, false);
+    // The window's frame is made for the size the rows measure; the
+    // character lists keep their fixed width.
+    list->menu.openList(0, 0, 0, true, visible, true);
     if (characters) {
         list->menu.m_width = kListWidth;
+        list->menu.buildFrame();
     }
     list->setCursor(0, 0);
     const float width = list->menu.m_width;

@@ -110,6 +110,14 @@ public:
     // 40 x layer + 4 x floor + i.
     void setBridgeFlag(std::int32_t layer, std::int32_t floor, std::uint32_t i, bool on);
 
+    // ---- Hill bonus and replacement items ----
+    // The two bonuses of the current layer's hill floor, drawn once a layer
+    // (works 88 and 89 name them; flag 29344 on a repeat).
+    void drawHillBonus();
+    // An item of the key's replacement rows (15: the default key of the
+    // layer), else of the default key's; 9999 when neither has rows.
+    std::uint16_t pickReplacementItem(std::uint16_t key, RandMgr* stream) const;
+
     // ---- Run block, reset and reseeding ----
     void writeRunBlock(std::uint8_t* block) const;
     // The block comes from a save the player can edit: values its readers

@@ -179,6 +179,7 @@ public:
         specialFloorB = wantHillsRoom,
     };
     static constexpr std::uint32_t kMostTreasures = 16;
+    static constexpr std::uint32_t kMostMonsters = 32;
 
     MazeFloor() = default;
     MazeFloor(const MazeFloor&) = delete;
@@ -351,6 +352,22 @@ public:
     void replaceSwitch(MazeCell& cell);
     // The run's bonus flag of the floor's layer: upgraded boxes.
     bool bonusBoxes() const;
+
+    // ---- Monsters ----
+    // The roster of the floor and its candidate lists by mode and size
+    // class.
+    void prepareMonsterCandidates(std::int32_t layer, std::int32_t floor, std::uint32_t hillsBits);
+    void collectMonsterCandidates(std::int32_t sizeClass, std::uint32_t mode, Zizuz::PArray<std::uint8_t>& groups,
+                                  Zizuz::PArray<std::uint8_t>& entries);
+    // Writes the record's group, the entry and its class only on success.
+    bool pickMonster(RandMgr* stream, std::int32_t largestClass, std::uint32_t mode, MazeMonsterPlacement& record,
+                     std::uint8_t& entry, std::int32_t& sizeClass, bool elite);
+    bool placeMonster(RandMgr* stream, const MazePoint& point, MazeCell& cell, bool elite, bool group3, bool group45,
+                      bool* special);
+    void placeSpecialMonsters(RandMgr* stream, const Zizuz::PArray<std::int32_t>& allowedShapes,
+                              const Zizuz::PArray<std::int32_t>& excludedShapes, std::uint32_t phase);
+    // The size class of a roster entry (0-5) by its row's type.
+    static std::int32_t sizeClassOfType(std::uint8_t type);
 
     // ---- Floors of a half ----
     // The exit of this floor and the arrival on the next, down the half.

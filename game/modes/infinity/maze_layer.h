@@ -12,6 +12,7 @@ class MazeMaker;
 class RandMgr;
 struct InfinityCrystalData;
 struct InfinityLayerData;
+struct TboxRecord;
 
 // A decoration pillar of a half.
 struct MazePillar {
@@ -33,6 +34,11 @@ public:
     void markJunctionPoints(Zizuz::PArray<MazeJunctionPoint>* pointLists);
     void placeSwitches(std::int32_t half, Zizuz::PArray<MazeJunctionPoint>* pointLists);
     void placeDecoPillars();
+    // The items of the layer's boxes (their slots set): pass 0 the
+    // featured items and every floor but 4, pass 1 floor 4 only. The
+    // featured list is shared by the layers of a pass.
+    void drawBoxContents(RandMgr* stream, const Zizuz::PArray<TboxRecord*>& layerBoxes,
+                         Zizuz::PArray<std::uint16_t>& featured, std::uint32_t pass);
 
     MazeFloor floors[kFloorCount];
     Zizuz::PArray<MazePillar> pillars[2];

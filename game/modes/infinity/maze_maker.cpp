@@ -22,6 +22,7 @@ MazeMaker::MazeMaker() {
 void MazeMaker::buildChips(const Infinity::MazeMakeDataTable* chipTable, Infinity* chipOwner) {
     owner = chipOwner;
     table = chipTable;
+    monsterTable.owner = chipOwner;
     for (std::int32_t kind = 0; kind < MazeChip::kKindCount; ++kind) {
         chips[kind].build(kind, chipTable);
     }

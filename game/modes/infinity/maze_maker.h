@@ -11,6 +11,7 @@
 #include "game/modes/infinity/maze_chip.h"
 #include "game/modes/infinity/maze_layer.h"
 #include "game/modes/infinity/maze_text_buffer.h"
+#include "game/modes/infinity/monster_table.h"
 #include "game/modes/infinity/rand_mgr.h"
 
 struct InfinityRunRecord;
@@ -97,6 +98,8 @@ public:
     std::uint16_t raidParties[2][kRaidListLength] = {};
     std::uint32_t runOptions = 0;
     Zizuz::PArray<MazeCharaSpawn> floorCharas;
+    // The roster of the floor being generated or entered.
+    MonsterTable monsterTable;
 };
 
 // A floor's place in its half (0-4), and whether it is in the second.

@@ -9,12 +9,17 @@
 #include "game/app/kx3_app.h"
 #include "game/app/system_save_data.h"
 #include "game/field/field_map.h"
+#include "game/missions/table_text_format.h"
+#include "game/title/screens/save_dlc_check.h"
 
 namespace {
 
 // A slot entry's title: the first 64 bytes, read bounded.
 constexpr std::uint32_t kSlotEntrySize = 720;
 constexpr std::uint32_t kSlotTitleSize = 64;
+constexpr std::int32_t kDlcMissingText = 858;
+constexpr std::int32_t kManyDlcMissingText = 1572;
+constexpr std::uint32_t kDlcTextCapacity = 256;
 
 }  // namespace
 
@@ -81,6 +86,12 @@ void SaveMenu::update(float dt) {
         } else if (!m_check.versionAccepted) {
             frameworkLog(1, m_kind == kLoadSystem ? "Error: SystemSaveData version.\n" : "Error: SaveData version.\n");
         }
+        // The image is the game's now, but a game that lacks a DLC it names
+        // is not restored from it.
+        if (success && m_kind == kLoadAnyGame && !checkSavedataDlc()) {
+            frameworkLog(1, "SaveMenu::checkSavedataDlc Failure\n");
+            success = false;
+        }
     }
     finish(success);
 }
@@ -125,6 +136,22 @@ int SaveMenu::close() {
     m_active = false;
     m_open = false;
     return 0;
+}
+
+bool SaveMenu::checkSavedataDlc() {
+    KX3App* owner = app();
+    if (owner == nullptr || owner->getSaveImage() == nullptr) {
+        return false;
+    }
+    SaveDlcCheck result;
+    if (checkSaveImageDlc(owner->getSaveImage(), owner->getTables().dlc, result)) {
+        return true;
+    }
+    const char* format = getSystemText(result.problems > 1 ? kManyDlcMissingText : kDlcMissingText);
+    BoundedText<kDlcTextCapacity> text;
+    text.appendf(format != nullptr ? format : "%d", static_cast<std::int64_t>(result.firstMissing));
+    (void)owner->showSystemMessage(text.c_str());
+    return false;
 }
 
 bool SaveMenu::allocateImageBuffer() {

@@ -48,6 +48,10 @@ public:
     bool isIntact() const { return m_check.intact; }
     // The image buffer (null between operations) and its size.
     std::uint8_t* getImageBuffer() const { return m_buffer; }
+    // The DLC check of the game image just taken: false, with its text shown
+    // and a log line, when the image names a DLC that is not available (a
+    // DLC 1 or 3 standing in for the other is repaired instead).
+    bool checkSavedataDlc();
     // Allocates a zero-filled image buffer in place of the one held.
     bool allocateImageBuffer();
     void freeImageBuffer();

@@ -14,7 +14,7 @@ FieldMap* asFieldMap(FieldScene* field) { return static_cast<FieldMap*>(field); 
 FieldScreenBase* makeStartupSequence(FieldScene* field) { return new StartupSequence(asFieldMap(field)); }
 FieldScreenBase* makeTitleScreen(FieldScene* field) { return new TitleScreen(asFieldMap(field)); }
 FieldScreenBase* makeSaveMenu(FieldScene* field) { return new SaveMenu(asFieldMap(field)); }
-FieldScreenBase* makeDlcCheckDialog(FieldScene*) { return new DlcCheckDialog(); }
+FieldScreenBase* makeDlcCheckDialog(FieldScene* field) { return new DlcCheckDialog(asFieldMap(field)); }
 FieldHighSpeedBase* makeHighSpeed(FieldScene* field) { return new HighSpeedMode(asFieldMap(field)); }
 
 }  // namespace

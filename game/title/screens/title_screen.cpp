@@ -661,9 +661,7 @@ void TitleScreen::runPendingAction() {
             if (KX3Script* system = owner.getSystemScript(); system != nullptr && system->hasFunction("startGame")) {
                 (void)runScriptFunction(system, "startGame", 0xFFFF);
             }
-            if (owner.getDifficulty() < 4) {
-                owner.setFlag(799);
-            }
+            owner.markLowDifficultyPlayed();
             if (!carryOver) {
                 owner.setPlayTime(0.0);
             }

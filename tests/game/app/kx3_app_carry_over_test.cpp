@@ -177,7 +177,11 @@ TEST_F(CarryOver, KindFourKeepsAFullTeamEightOfTheAlternativeStory) {
     }
     SaveBytes::putU32(m_image + SaveImage::kMenuChrFlags.offset + 4 * (2 * 64 + 7), 0x20000000);
     setImageWork(14, 3);
+    // Work 21 follows the carried fish records, not the image's value.
+    setImageWork(21, 30);
+    m_image[SaveImage::kApplicationTables.offset + KX3App::SaveAreas::kFishRecordsByte + 5 * 160 + 22] = 2;
     m_app.applyCarryOver(4);
+    EXPECT_EQ(m_app.getWork(21), 1);
     const CharacterList& team = m_app.getTeamList(8);
     EXPECT_EQ(std::vector<std::uint16_t>(team.m_ids, team.m_ids + team.m_count),
               (std::vector<std::uint16_t>{40, 41, 42, 43, 44}));

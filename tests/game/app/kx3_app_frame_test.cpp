@@ -273,7 +273,11 @@ TEST_F(GameTick, TheBattleInterfaceIsUpdatedEveryTick) {
     };
     BattleProc* battle = asBattleProc(m_app->getBattleProc());
     ASSERT_NE(battle, nullptr) << "the field map makes its battle controller";
-    ASSERT_EQ(m_app->updateTick(0.1f), 0) << "a controller without an interface";
+    ASSERT_NE(battle->ui, nullptr) << "the field's set-up built the controller's HUD";
+    ASSERT_EQ(m_app->updateTick(0.1f), 0) << "a controller with its hidden HUD";
+    // A script of the test's own in its place for the test's ticks; the
+    // controller's own goes back before its release deletes it.
+    UIScript* own = battle->ui;
     UIScript ui(1, "Battle");
     auto* item = new CountingItem();
     ASSERT_TRUE(ui.setItem(0, item, -1, -1));
@@ -282,7 +286,7 @@ TEST_F(GameTick, TheBattleInterfaceIsUpdatedEveryTick) {
     m_app->setAutoMode(true);
     ASSERT_EQ(m_app->updateTick(0.25f), 0);
     EXPECT_EQ(item->steps, std::vector<float>{0.25f}) << "once a tick, not once a sub-step";
-    battle->ui = nullptr;
+    battle->ui = own;
 }
 
 // A channel's level in both modes, and the phases it marks done.

@@ -2,7 +2,10 @@
 
 #include <cstring>
 
+#include "game/app/kx3_app_save_areas.h"
 #include "game/app/save/save_image.h"
+#include "game/app/save/save_image_bytes.h"
+#include "game/app/save/save_image_layout.h"
 #include "game/tables/chara_viewer_table.h"
 #include "tests/game/app/save_game_fixture.h"
 
@@ -73,6 +76,19 @@ TEST_F(SaveRestoreTest, PhaseZeroRestoresTheGameDataOfTheHandWrittenImage) {
     EXPECT_EQ(game->field().getPlayerChrId(), 5);
     // The characters wait for phase 2.
     EXPECT_EQ(game->field().findChara(5)->getPosition()[0], 0.0f);
+}
+
+// Work 21 is the fishing notebook's count of entries with a catch, counted
+// again from the restored records whatever the save holds.
+TEST_F(SaveRestoreTest, WorkTwentyOneIsCountedFromTheFishRecords) {
+    const std::uint32_t records = SaveImage::kApplicationTables.offset + KX3App::SaveAreas::kFishRecordsByte;
+    for (const std::uint32_t fish : {0u, 7u, 47u}) {
+        m_fixture[records + fish * 160 + 22 + 2 * 5] = 1;
+    }
+    SaveBytes::putI32(m_fixture.data() + SaveImage::kWorks.offset + 4 * 21, 30);
+    auto game = fieldForFixture();
+    ASSERT_TRUE(game->app().restoreSaveData(0));
+    EXPECT_EQ(3, game->app().getWork(21));
 }
 
 // The viewer's unlock bits follow the flags of the image just restored, and

@@ -7,6 +7,7 @@
 
 #include "framework/app/save_data_manager.h"
 #include "game/app/save/save_image.h"
+#include "game/minigames/fish_record.h"
 #include "tests/game/app/save_game_fixture.h"
 
 namespace {
@@ -53,6 +54,10 @@ TEST_F(SaveRoundTripTest, BuildWriteReadRestoreAndBuildAgainGiveTheSameBytes) {
     {
         auto game = makeGame();
         fillGame(*game, 7, kCharacters);
+        // A game keeps work 21 at the fishing notebook's count, which the
+        // restore counts again from the records.
+        game->app().setWork(21, static_cast<std::int32_t>(countNoteFishEntries(
+                                    game->areas().applicationTables + KX3App::SaveAreas::kFishRecordsByte)));
         const ItemArea& items = game->areas().itemArea;
         lastEquipment = items.equipment[63][9];
         lastQuartz = items.quartz[63][8];

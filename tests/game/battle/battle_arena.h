@@ -68,7 +68,7 @@ protected:
         return options;
     }
 
-    // A fighter of the spec on a field character of the kit, in the battle.
+    // A fighter as the description asks, on a field character of the kit, in the battle.
     BattleCharWork* fighter(const FighterSpec& spec) {
         CharWork* model = fieldCharacter(spec.id, spec.x);
         EXPECT_NE(model, nullptr);

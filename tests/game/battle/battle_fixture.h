@@ -1,7 +1,8 @@
 // A battle on a real field: the map's characters made of the model kit on a
 // Bullet ground, the status, magic and text rows the test writes (tools/tbl),
 // the demo's battle tables, AI scripts assembled by tools/script, and the
-// field's own battle controller with its battle table and "Battle" UI script.
+// field's own battle controller with the battle table and "Battle" UI script
+// its sub-object set-up made.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -59,17 +60,13 @@ protected:
         }
         m_battle = asBattleProc(m_field->getBattleProc());
         ASSERT_NE(m_battle, nullptr) << "the field makes the battle's controller";
-        m_table = std::make_unique<BattleTable>();
-        m_battle->battleTable = m_table.get();
-        m_battle->ui = &m_ui;
+        ASSERT_NE(m_battle->ui, nullptr) << "with its HUD";
+        ASSERT_NE(m_battle->battleTable, nullptr);
     }
     void TearDown() override {
         if (m_battle != nullptr) {
             m_battle->finishBattle();
-            m_battle->ui = nullptr;
-            m_battle->battleTable = nullptr;
         }
-        m_table.reset();
         FieldChrCommands::TearDown();
     }
 
@@ -93,8 +90,6 @@ protected:
     std::vector<TblTool::Row> m_magicRows;
     std::vector<TblTool::Row> m_textRows;
     BattleProc* m_battle = nullptr;
-    std::unique_ptr<BattleTable> m_table;
-    UIScript m_ui{32, "Battle"};
 };
 
 }  // namespace BattleTest

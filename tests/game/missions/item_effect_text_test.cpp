@@ -175,8 +175,40 @@ TEST_F(EffectTextFixture, TriggerEffectTextsLeadWithABlankInModeOne) {
 
 TEST(TableTextFormat, OnlyTypedArgumentsAreSubstituted) {
     ComposedText out;
-    out.appendf("%s has %d%% and %x %n %5d %s %d", "it", std::int64_t{7});
-    EXPECT_STREQ(out.c_str(), "it has 7% and %x %n %5d  ") << "missing arguments give nothing";
+    out.appendf("%s has %d%% and %x %n %+d %s %5d", "it", std::int64_t{7});
+    EXPECT_STREQ(out.c_str(), "it has 7% and %x %n %+d  ") << "missing arguments give nothing";
+    // Widths, flags and precisions of two digits at most; reals and
+    // integers take each other's conversion.
+    struct Case {
+        const char* format;
+        TableTextArg arg;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"[%5d]", TableTextArg::of(42), "[   42]"},
+        {"[%-4d]", TableTextArg::of(-3), "[-3  ]"},
+        {"[%05d]", TableTextArg::of(-42), "[-0042]"},
+        {"[%3s]", TableTextArg::of("ab"), "[ ab]"},
+        {"[%1.0f]", TableTextArg::of(99.6), "[100]"},
+        {"[%.1f%%]", TableTextArg::of(12.25f), "[12.2%]"},
+        {"[%6.2f]", TableTextArg::of(std::int64_t{3}), "[  3.00]"},
+        {"[%f]", TableTextArg::of(0.5), "[0.500000]"},
+        {"[%d]", TableTextArg::of(7.9), "[7]"},
+        {"[%.2d]", TableTextArg::of(1), "[%.2d]"},
+        {"[%123d]", TableTextArg::of(1), "[%123d]"},
+        {"[%99d]", TableTextArg::of(1), nullptr},
+        {"[%-99s]", TableTextArg::of("x"), nullptr},
+        {"[%.99f]", TableTextArg::of(1e300), "[1000000000000000019884624838656.0000000000000000000000000000000]"},  // cut to 63
+    };
+    for (const Case& c : cases) {
+        ParamText text;
+        text.appendFormat(c.format, &c.arg, 1);
+        if (c.expected != nullptr) {
+            EXPECT_STREQ(text.c_str(), c.expected) << c.format;
+        } else {
+            EXPECT_EQ(text.size(), 101u) << c.format << ": padded, not cut";
+        }
+    }
     PieceText cut;
     cut.append(std::string(600, 'a').c_str());
     EXPECT_EQ(cut.size(), 511u);

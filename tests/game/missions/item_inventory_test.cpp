@@ -318,7 +318,7 @@ TEST_F(InventoryFixture, FishRecordsCountWhatWasCaught) {
     records[25] = 5000 >> 8;
     EXPECT_EQ(getFishRecordTotal(records), 9999);
     records[kFishRecordSize + 22 + 2 * 63] = 1;
-    EXPECT_EQ(countRecordedFish(records), 2u);
+    EXPECT_EQ(countNoteFishEntries(records), 2u);
     MissionTableSet& missions = m_app.getMissionTracker();
     missions.setConditionWork(MissionTableSet::getConditionCode(23), 312);
     items().refreshFishingRecords();
@@ -347,7 +347,7 @@ TEST_F(InventoryFixture, DlcItemsForAbsentCharacters) {
                                     {"item2", N{9999}}}),
                         row("dlc", {{"number", N{4}}, {"item0", N{kPotion}}, {"item1", N{9999}}})});
     DlcTable dlc;
-    dlc.appendRows("t_dlc");
+    dlc.appendFrom("t_dlc");
     m_app.getTables().dlc = &dlc;
     EXPECT_TRUE(items().hasDlcItemForAbsentCharacter(3)) << "character 3 is not with the party";
     (void)m_app.addPartyMember(3);

@@ -120,4 +120,11 @@ TEST_F(ScriptFuzzFindings, QuestPointsPastTheIntegerRangeStopAtItsEnd) {
     EXPECT_TRUE(points == INT32_MIN || points == INT32_MAX) << points;
 }
 
+// A test command's float result of NaN went to the integer result through a
+// cast (undefined behaviour, which the sanitizer build stops on); it is 0.
+TEST_F(ScriptFuzzFindings, ATestResultOfNaNIsZeroThousandths) {
+    runFinding("script-test-float-nan-to-int.bin");
+    EXPECT_EQ(worksInUse(), 0u);
+}
+
 }  // namespace

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <limits>
 
+#include "game/script/command_support.h"
 #include "tests/game/script/script_fixture.h"
 
 namespace {
@@ -17,10 +19,25 @@ TEST_F(SupportRoutinesTest, NearestWholeNumberRoundsHalvesAway) {
     const struct Case {
         float x;
         std::int32_t expected;
-    } cases[] = {{2.5f, 3}, {-2.5f, -3}, {-0.4f, 0}, {0.0f, 0}, {2.4999f, 2}, {-7.6f, -8}};
+    } cases[] = {{2.5f, 3},
+                 {-2.5f, -3},
+                 {-0.4f, 0},
+                 {0.0f, 0},
+                 {2.4999f, 2},
+                 {-7.6f, -8},
+                 // What a script can hand over beyond the integers stops at their ends.
+                 {3.0e9f, INT32_MAX},
+                 {-3.0e9f, INT32_MIN},
+                 {std::numeric_limits<float>::infinity(), INT32_MAX},
+                 {std::numeric_limits<float>::quiet_NaN(), 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(toNearestInt(c.x), c.expected) << c.x;
     }
+    // Scripts take fractions in thousandths: the same ends, and a NaN is 0.
+    EXPECT_EQ(ScriptCommands::thousandths(1.2345f), 1234);
+    EXPECT_EQ(ScriptCommands::thousandths(-2.5e6f), INT32_MIN);
+    EXPECT_EQ(ScriptCommands::thousandths(2.5e6f), INT32_MAX);
+    EXPECT_EQ(ScriptCommands::thousandths(std::numeric_limits<float>::quiet_NaN()), 0);
 }
 
 TEST_F(SupportRoutinesTest, ResetChrFlagsUndoesEachSideEffect) {

@@ -144,8 +144,8 @@ inline std::uint64_t buildEveryTable() {
         ButtonIconPosition icons;
         AssetCacheTable cache;
         DlcTable dlc;
-        dlc.appendRows("t_dlc");
-        dlc.sort();
+        dlc.appendFrom("t_dlc");
+        dlc.sortByOrder();
         HorseTable horses;
         HikitugiDataTable carry;
         FootStepDataTable steps;

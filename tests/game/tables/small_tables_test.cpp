@@ -96,16 +96,16 @@ TEST_F(TableFixture, DlcRowsAppendFromAnotherThreadAndSortStably) {
     DlcTable table;
     EXPECT_EQ(table.find(1), nullptr);
     writeRows("t_dlc", {dlc(1, 5, "first"), dlc(2, 2, "second"), row("HorseData", {})});
-    table.appendRows("t_dlc");
+    table.appendFrom("t_dlc");
     writeRows("t_dlc", {dlc(3, 5, "third"), dlc(4, 2, "fourth")});
-    std::thread loader([&table] { table.appendRows("t_dlc"); });
+    std::thread loader([&table] { table.appendFrom("t_dlc"); });
     loader.join();
     ASSERT_EQ(table.m_records.count(), 4u);
     EXPECT_STREQ(table.find(1)->name.c_str(), "first");
     EXPECT_EQ(table.find(1)->items[0].item, 101);
     EXPECT_EQ(table.find(1)->items[1].item, 0);
     EXPECT_STREQ(table.find(3)->name.c_str(), "third");
-    table.sort();
+    table.sortByOrder();
     const char* order[4] = {"second", "fourth", "first", "third"};
     for (std::uint32_t i = 0; i < 4; ++i) {
         EXPECT_STREQ(table.m_records[i].name.c_str(), order[i]) << i;

@@ -27,7 +27,13 @@
 #include "framework/sound/sound_base.h"
 #include "game/tables/sound_tables.h"
 #include "game/draw/generic_shader.h"
+#include "game/battle/battle_proc.h"
+#include "game/battle/hud/battle_hud_widgets.h"
+#include "game/battle/hud/battle_vardan_partner_char.h"
+#include "game/battle/battle_actor_widgets.h"
+#include "game/battle/vardan_target_line_mgr.h"
 #include "game/field/field_map.h"
+#include "game/ui/ui_script.h"
 #include "game/field/field_list_records.h"
 #include "game/field/field_map_tables.h"
 #include "game/script/kx3_script.h"
@@ -484,6 +490,94 @@ TEST_F(DemoStartUp, DamagedFilesOfTheWalkableMapLeaveTheFieldPlayable) {
         EXPECT_EQ(app->exitScene(), Zizuz::ZE_RESULT_NO_ERROR);
         EXPECT_EQ(app->exitApplication(), Zizuz::ZE_RESULT_NO_ERROR);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The battle HUD's registered widgets: their items and tags.
+struct HudItem {
+    std::int32_t item;
+    const char* tag;  // null: no tag
+};
+constexpr HudItem kHudItems[] = {
+    {10, "BattleAtManager"},  {9, nullptr},          {24, "BattleVardanPartnerChar"}, {21, "BattleVardanPartnerChar"},
+    {20, nullptr},            {1, "BattleMiniStatusMeter"}, {13, "BattleStatusManager"}, {25, nullptr},
+    {12, nullptr},            {19, "UIBtlActionTitle"}, {16, "UIBtlCutIn"},   {26, "BattleSBreak"},
+    {6, "BattlePopup"},       {22, "BattleHelp"},       {17, "BattleLinkPoint"}, {15, "BattleBreakStance"},
+    {27, "BattleResultManager"}, {4, "VardanTargetLineMgr"}, {7, "BattleChangeModeNamePlate"}, {14, nullptr},
+};
+constexpr std::int32_t kHudImages[] = {1, 4, 6, 15, 13, 9, 20, 22, 23, 7, 10, 25, 12, 3, 26, 27, 28, 29, 30, 31, 32, 33};
+
+TEST_F(DemoStartUp, EveryDemoMapBuildsTheBattleHudHidden) {
+    GameAppTest::TestApp app;
+    app.getLogConsole().forwardTo(&m_sink);
+    ASSERT_EQ(app.initApplication(nullptr, 0), Zizuz::ZE_RESULT_NO_ERROR);
+    app.requestScene(0);
+    ASSERT_EQ(app.initScene(), Zizuz::ZE_RESULT_NO_ERROR);
+    auto* field = static_cast<FieldMap*>(app.getFieldMap());
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(app.addPartyMember(DemoTool::kDemoLeader));
+    for (const DemoTool::DemoMap& map : DemoTool::kDemoMaps) {
+        if (std::strcmp(map.name, app.getCurrentMapName()) != 0) {
+            enterMap(app, *field, map.name,
+                     std::strcmp(map.name, DemoTool::kDemoFieldMap) == 0 ? "EN_start" : "DefaultEntry");
+        }
+        const BattleProc* battle = asBattleProc(field->getBattleProc());
+        ASSERT_NE(battle, nullptr) << map.name;
+        ASSERT_NE(battle->ui, nullptr) << map.name;
+        EXPECT_STREQ(battle->ui->getName(), "Battle");
+        EXPECT_EQ(battle->ui->getCount(), 32);
+        for (std::int32_t slot : kHudImages) {
+            EXPECT_NE(battle->ui->getImage(slot), nullptr) << map.name << " image " << slot;
+        }
+        std::int32_t registered = 0;
+        for (std::int32_t n = 0; n < 32; ++n) {
+            registered += battle->ui->getItem(n) != nullptr ? 1 : 0;
+        }
+        EXPECT_EQ(registered, static_cast<std::int32_t>(std::size(kHudItems))) << map.name;
+        for (const HudItem& item : kHudItems) {
+            const UIItem* widget = battle->ui->getItem(item.item);
+            ASSERT_NE(widget, nullptr) << map.name << " item " << item.item;
+            if (item.tag != nullptr) {
+                EXPECT_STREQ(widget->getTag(), item.tag) << item.item;
+            }
+        }
+        // A lookup by the partner displays' tag never finds the assist display.
+        EXPECT_EQ(battle->ui->getItem(20), static_cast<const UIItem*>(battle->assistChar));
+        const char* assistTag = battle->assistChar->getTag();
+        EXPECT_TRUE(assistTag == nullptr || std::strcmp(assistTag, "BattleVardanPartnerChar") != 0);
+        for (std::int32_t n = 0; n < 32; ++n) {
+            const UIItem* widget = battle->ui->getItem(n);
+            if (widget != nullptr && widget->getTag() != nullptr &&
+                std::strcmp(widget->getTag(), "BattleVardanPartnerChar") == 0) {
+                EXPECT_TRUE(widget == static_cast<const UIItem*>(battle->vardanPartnerA) ||
+                            widget == static_cast<const UIItem*>(battle->vardanPartnerB));
+            }
+        }
+        // The ones their users drive are not in the script; nothing of it is
+        // in the field's drawing chain outside a battle.
+        for (const UIItem* own : {static_cast<const UIItem*>(battle->conditionRender),
+                                  static_cast<const UIItem*>(battle->marker), static_cast<const UIItem*>(battle->autoModeSprite),
+                                  static_cast<const UIItem*>(battle->objective)}) {
+            ASSERT_NE(own, nullptr);
+            for (std::int32_t n = 0; n < 32; ++n) {
+                EXPECT_NE(battle->ui->getItem(n), own);
+            }
+        }
+        for (const UIScript* chained = field->m_uiScriptChain; chained != nullptr; chained = chained->m_next) {
+            EXPECT_NE(chained, battle->ui) << map.name;
+        }
+        EXPECT_TRUE(battle->fadeSprite->isHiddenInTree());
+        EXPECT_TRUE(battle->autoModeSprite->isHiddenInTree());
+        EXPECT_NE(battle->targetLineMgr, nullptr);
+        EXPECT_NE(battle->braveOrder, nullptr);
+        EXPECT_NE(battle->magicAniScript, nullptr);
+    }
+    EXPECT_FALSE(m_sink.contains(1, "UIScript::loadImage("));
+    EXPECT_EQ(app.exitScene(), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(app.exitApplication(), Zizuz::ZE_RESULT_NO_ERROR);
 }
 
 }  // namespace

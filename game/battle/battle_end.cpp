@@ -1,0 +1,174 @@
+// The end of one battle: its scripts and threads stopped, its HUD emptied,
+// its characters deleted, its lists freed and the long-lived objects reset,
+// so that the controller is ready for the next battle. The result flow's
+// small operations on the controller stand beside it.
+#include "game/app/kx3_app.h"
+#include "game/battle/battle_area.h"
+#include "game/battle/battle_at_manager.h"
+#include "game/battle/battle_brave_order.h"
+#include "game/battle/battle_char_work.h"
+#include "game/battle/battle_proc.h"
+#include "game/battle/hud/battle_assist_char.h"
+#include "game/battle/hud/battle_hud_widgets.h"
+#include "game/battle/hud/battle_mini_status_meter.h"
+#include "game/battle/hud/battle_popup.h"
+#include "game/battle/hud/battle_target_info.h"
+#include "game/battle/hud/battle_vardan_partner_char.h"
+#include "game/battle/link/battle_link_mgr.h"
+#include "game/battle/result/battle_result_manager.h"
+#include "game/battle/temp_char_holder.h"
+#include "game/battle/vardan_target_line_mgr.h"
+#include "game/camera_effects/kx3_effect_mgr.h"
+#include "game/field/field_map.h"
+#include "game/missions/item_manager.h"
+#include "game/ui/ui_item.h"
+
+namespace {
+
+constexpr std::uint16_t kBattleFlags[] = {1031, 1032, 1033, 1034, 1036};
+constexpr std::uint32_t kBattleEffects[] = {2070, 2071};
+
+void releaseDisplay(BattleAssistChar* display) {
+    if (display != nullptr) {
+        display->releaseDisplay();
+    }
+}
+
+}  // namespace
+
+void BattleProc::endBattle() {
+    phase = 0;
+    resetDeferState();
+    KX3App* app = getApp();
+    if (autoMode != 0) {
+        autoMode = 0;
+        autoModeTimer = 0.0f;
+        if (app != nullptr) {
+            app->setAutoMode(false);
+            app->vibratePreset(0);
+        }
+        if (autoModeSprite != nullptr) {
+            autoModeSprite->addFlags(UIItem::kAutoHide);
+            autoModeSprite->fadeTo(0.0f, 0.0f, 0);
+            autoModeSprite->hide();
+        }
+    }
+    KX3EffectMgr* effects = getEffectMgr();
+    if (effects != nullptr) {
+        for (std::uint32_t id : kBattleEffects) {
+            effects->releaseEffectById(id);
+        }
+    }
+    if (fieldMap != nullptr) {
+        fieldMap->runBattleSystemHook("BattleRelease");
+    }
+    releaseAssistChar();
+    releasePartnerA();
+    releasePartnerB();
+    isVardan = 0;
+    scriptThread.finish();
+    for (ScriptScnThread* threads : {aniThreadsA, aniThreadsB}) {
+        for (std::uint32_t n = 0; n < 4; ++n) {
+            threads[n].finish();
+        }
+    }
+    if (atManager != nullptr) {
+        for (BattleCharWork* c : chars) {
+            atManager->removeActor(c);
+        }
+        atManager->releaseAllFaceImages();
+    }
+    if (popup != nullptr) {
+        popup->clearAll();
+    }
+    flushRequestQueue();
+    if (effects != nullptr) {
+        for (BattleCharWork* c : chars) {
+            if (c->chara != nullptr) {
+                effects->stopEffectsOfOwner(c->chara);
+            }
+        }
+    }
+    for (BattleCharWork* c : chars) {
+        if (miniMeters != nullptr) {
+            miniMeters->remove(c);
+        }
+    }
+    // The characters own their AI scripts and works; every list is emptied.
+    releaseChars();
+    clearOrderGrants();
+    (void)enemyOrder.reset();
+    buildVardanSlots();
+    vardanCrew.clear();
+    if (tempChars != nullptr) {
+        tempChars->releaseAll();
+    }
+    if (sBreak != nullptr) {
+        sBreak->hide();
+    }
+    if (conditionRender != nullptr) {
+        conditionRender->hide();
+    }
+    if (linkMgr != nullptr) {
+        linkMgr->clearLinks();
+    }
+    if (targetLineMgr != nullptr) {
+        targetLineMgr->hide();
+    }
+    if (fieldMap != nullptr && ui != nullptr) {
+        fieldMap->unlinkUiScript(ui, 1);
+    }
+    if (markerMgr != nullptr) {
+        markerMgr->clearMarkers(nullptr);
+    }
+    if (statusManager != nullptr) {
+        statusManager->reset();
+        statusManager->hide();
+    }
+    if (targetInfo != nullptr) {
+        targetInfo->close();
+    }
+    if (resultManager != nullptr) {
+        resultManager->reset();
+    }
+    (void)deferredHits.reset();
+    if (app != nullptr) {
+        for (std::uint16_t flag : kBattleFlags) {
+            app->resetFlag(flag);
+        }
+    }
+    if (braveOrder != nullptr) {
+        braveOrder->onBattleEnd();
+    }
+    if (mapGimmick != nullptr) {
+        mapGimmick->onBattleEnd();
+    }
+    script.unload();
+}
+
+void BattleProc::finishBattle() {
+    BattleProcBase::finishBattle();
+    endBattle();
+}
+
+void BattleProc::releaseAssistChar() { releaseDisplay(assistChar); }
+void BattleProc::releasePartnerA() { releaseDisplay(vardanPartnerA); }
+void BattleProc::releasePartnerB() { releaseDisplay(vardanPartnerB); }
+
+void BattleProc::takeInventoryCopy() {
+    (void)pendingDrops.reset();
+    (void)resultItems.reset();
+    KX3App* app = getApp();
+    ItemManager* items = app != nullptr ? app->getItemManager() : nullptr;
+    if (items == nullptr) {
+        return;
+    }
+    for (const ItemStack& entry : items->area().partyItems) {
+        (void)resultItems.pushBack(entry);
+    }
+}
+
+Zizuz::Math::Vector3& BattleProc::getZeroOffset(Zizuz::Math::Vector3& out) const {
+    out = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    return out;
+}

@@ -1,0 +1,119 @@
+// Deferred hits: recorded by the rules, stepped through the fade back in,
+// the analysis of analysed enemies in the target window and the apply step;
+// the reset to idle.
+#include <gtest/gtest.h>
+
+#include "game/battle/hud/battle_target_info.h"
+#include "game/battle/hud/battle_view.h"
+#include "tests/game/battle/at_bar_fixture.h"
+
+namespace {
+
+class DeferredHits : public BattleTest::AtBarFixture {
+protected:
+    void SetUp() override {
+        AtBarFixture::SetUp();
+        m_battle.phase = 4;
+        m_battle.view = &m_view;
+        m_battle.targetInfo = &m_info;
+        m_actor = fighter(1);
+        m_actor->status.str = 60;
+        m_target = fighter(100, 10, true);
+        m_target->status.hp = m_target->status.maxHp = 1000;
+        m_attack.id = 5;
+        m_attack.category = 23;
+    }
+    void TearDown() override {
+        m_battle.view = nullptr;
+        m_battle.targetInfo = nullptr;
+        AtBarFixture::TearDown();
+    }
+    // Records one hit of the action and starts the step at the fade.
+    void record(const MagicData& action, BattleCharWork* actor = nullptr, BattleCharWork* target = nullptr) {
+        m_battle.addDeferredHit(actor != nullptr ? actor : m_actor, target != nullptr ? target : m_target, 0, &action,
+                                0, 0, 0, 0);
+        m_battle.deferActor = m_actor;
+        m_battle.deferStep = 3;
+    }
+    // Steps until the step ends; the steps it took.
+    int run(int limit = 400) {
+        int steps = 0;
+        while (steps < limit && m_battle.stepDeferredHits(m_actor, true)) {
+            m_info.update(1.0f / 30.0f);
+            ++steps;
+        }
+        return steps;
+    }
+
+    BattleView m_view{&m_battle};
+    BattleTargetInfo m_info;
+    BattleCharWork* m_actor = nullptr;
+    BattleCharWork* m_target = nullptr;
+    MagicData m_attack;
+};
+
+TEST_F(DeferredHits, AnOrdinaryHitGoesFromTheFadeStraightToItsDamage) {
+    record(m_attack);
+    EXPECT_FALSE(m_battle.stepDeferredHits(m_target, true)) << "only the recorded actor steps";
+    EXPECT_TRUE(m_battle.stepDeferredHits(m_actor, true));
+    EXPECT_EQ(m_battle.deferStep, 5);
+    EXPECT_EQ(m_view.mode, 12);
+    ASSERT_EQ(m_view.lookCount, 1u);
+    EXPECT_EQ(m_view.lookTargets[0].character, m_target) << "the camera turns to the targets";
+    EXPECT_TRUE(m_battle.stepDeferredHits(m_actor, true));
+    EXPECT_EQ(m_battle.deferStep, 4) << "no analysis effect: the panel is not asked";
+    EXPECT_FALSE(m_info.isShowing());
+    EXPECT_FALSE(m_battle.stepDeferredHits(m_actor, true));
+    EXPECT_LT(m_target->status.hp, 1000u);
+    EXPECT_EQ(m_battle.deferredHits.count(), 0u);
+    EXPECT_EQ(m_battle.deferActor, nullptr);
+    EXPECT_EQ(m_battle.deferTimer, -1.0f);
+}
+
+TEST_F(DeferredHits, AnAnalysedEnemyIsShownBeforeTheDamageUnlessAutomatic) {
+    MagicData analyse;
+    analyse.id = 6;
+    analyse.effects[0].type = 203;
+    record(analyse);
+    const int steps = run();
+    EXPECT_GT(steps, 30) << "the window showed the enemy for its time";
+    EXPECT_EQ(m_battle.deferStep, 0);
+
+    m_battle.autoMode = 1;
+    record(analyse);
+    EXPECT_LT(run(), 4) << "automatic mode skips the analysis";
+}
+
+TEST_F(DeferredHits, HitsWithoutActorAreSkippedAndRecordsKeepTheirOwnCopies) {
+    MagicData named;
+    named.id = 7;
+    (void)named.name.assign("Blade");
+    record(named);
+    m_battle.addDeferredHit(nullptr, m_target, 0, &m_attack, 0, 0, 0, 0);
+    (void)named.name.assign("Changed");
+    EXPECT_STREQ(m_battle.deferredHits[0].action.name.c_str(), "Blade");
+    // A large fixed blow fells the target.
+    m_battle.addDeferredHit(m_actor, m_target, 200, &m_attack, 0, 0, 0, 0);
+    m_target->status.hp = 150;
+    (void)run();
+    EXPECT_EQ(m_target->status.hp, 0u);
+    EXPECT_NE(m_target->workFlags & 0x40u, 0u) << "the target that fell keeps its mark";
+
+    // Kind 31 and giant-robot battles drop both damage parameters; the
+    // fighters of models 2920 to 2964 record nothing.
+    MagicData noDamage;
+    noDamage.category = 31;
+    m_battle.addDeferredHit(m_actor, m_target, 0, &noDamage, 5, 6, 0, 0);
+    EXPECT_EQ(m_battle.deferredHits[0].damageParamA, 0);
+    m_battle.isVardan = 1;
+    m_battle.addDeferredHit(m_actor, m_target, 0, &m_attack, 5, 6, 0, 0);
+    EXPECT_EQ(m_battle.deferredHits[1].damageParamB, 0);
+    BattleCharWork* figure = fighter(2930);
+    m_battle.addDeferredHit(figure, m_target, 0, &m_attack, 5, 6, 0, 0);
+    EXPECT_EQ(m_battle.deferredHits.count(), 2u);
+    m_battle.resetDeferState();
+    EXPECT_EQ(m_battle.deferStep, 0);
+    EXPECT_EQ(m_battle.deferredHits.count(), 2u) << "the reset keeps the list";
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// The end of a battle on a real field: "BattleRelease" of the battle system
+// script runs once per end, the battle's scenario flags are cleared, every
+// fighter goes with its AI script (AddressSanitizer watches), and a second
+// end finds nothing left to take down. A new enemy takes the reactions the
+// game remembers for its type.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "game/app/kx3_app_save_areas.h"
+#include "game/battle/vardan_info_manager.h"
+#include "tests/game/battle/battle_fixture.h"
+
+namespace {
+
+using BattleTest::enemyRow;
+
+class BattleEnd : public BattleTest::BattleOnField {
+protected:
+    void writeFiles() override {
+        m_monsterRows = {enemyRow("mons_plain", 1.0, 1.0)};
+        BattleOnField::writeFiles();
+        writeAiScript("mons_plain",
+                      ".function \"ReactionTable\" @r\nr:\n  .reaction_row 20 0 0\n  .reaction_row 21 0 0\n"
+                      "  .reaction_end\n");
+        writeScript("scripts/battle/dat/btlsys.dat",
+                    ".script btlsys\n.function \"BattleRelease\" @Release\nRelease:\n"
+                    "  set_work 250 [ work:250 1 + ]\n  return\n");
+    }
+};
+
+TEST_F(BattleEnd, TheEndRunsItsHookOnceClearsTheFlagsAndTakesEveryFighter) {
+    m_battle->setupBattle(0, 0);
+    VardanInfoManager::ofGame().add("MONS_PLAIN_02", 21, 0x6);
+    BattleCharWork* enemy = spawnEnemy(2600, "mons_plain");
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_NE(enemy->scriptObject, nullptr) << "the enemy owns its AI script";
+    ASSERT_EQ(enemy->reactionCount, 2u);
+    EXPECT_EQ(reactionRowFlags(enemy->reactions[0]), 0u);
+    EXPECT_EQ(reactionRowFlags(enemy->reactions[1]), 0x6u) << "what the game learnt of the type";
+    for (std::uint16_t flag : {1031, 1032, 1033, 1034, 1036, 1035}) {
+        m_app.setFlag(flag);
+    }
+    m_battle->grantOrder(1, 600, 0);
+    m_battle->endBattle();
+    EXPECT_EQ(m_app.getWork(250), 1);
+    EXPECT_FALSE(m_battle->isActive());
+    EXPECT_TRUE(m_battle->chars.empty());
+    EXPECT_FALSE(m_battle->hasOrderGrant(-1, -1));
+    for (std::uint16_t flag : {1031, 1032, 1033, 1034, 1036}) {
+        EXPECT_FALSE(m_app.checkFlag(flag)) << flag;
+    }
+    EXPECT_TRUE(m_app.checkFlag(1035)) << "not the battle's";
+    // The final release ends once more; the field's end runs the hook only
+    // through the battle.
+    m_battle->finishBattle();
+    EXPECT_EQ(m_app.getWork(250), 2);
+    EXPECT_TRUE(m_battle->chars.empty());
+}
+
+TEST_F(BattleEnd, AControllerThatNeverFoughtEndsWithoutFailing) {
+    m_battle->endBattle();
+    EXPECT_EQ(m_app.getWork(250), 1);
+    EXPECT_TRUE(m_battle->chars.empty());
+}
+
+}  // namespace
