@@ -3,4 +3,5 @@
 void BattleResultManager::reset() {
     turnCount = 0;
     tacticalBonus.reset();
+    breaks.reset();
 }

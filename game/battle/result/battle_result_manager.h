@@ -1,10 +1,11 @@
 // The battle's result manager as the battle controller uses it during a
-// battle: the turn counter and the tactical bonuses. The result panels and
-// sequences come with the battle results.
+// battle: the turn counter, the tactical bonuses and the breaks its result
+// items keep. The result panels and sequences come with the battle results.
 #pragma once
 
 #include <cstdint>
 
+#include "game/battle/result/battle_result_breaks.h"
 #include "game/battle/result/battle_result_tactical_bonus.h"
 #include "game/ui/ui_item.h"
 
@@ -17,4 +18,5 @@ public:
     // The battle's turn count (0 before the first turn).
     std::int32_t turnCount = 0;
     BattleResultTacticalBonus tacticalBonus;
+    BattleResultBreaks breaks;
 };
