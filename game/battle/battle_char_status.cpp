@@ -41,6 +41,10 @@ std::int16_t slotValue(const BattleMagic& magic, std::uint32_t kind, bool second
 }  // namespace
 
 const BattleCharWork* BattleCharWork::getOwnerEntry() const {
+    // Most fighters stand for themselves: asked for every status read.
+    if ((stateFlags & kLinkedProxy) == 0 || ownerId == -1 || battle == nullptr) {
+        return this;
+    }
     const BattleCharWork* visited[kMaxOwnerLinks + 1] = {this};
     std::uint32_t count = 1;
     const BattleCharWork* at = this;
