@@ -4,4 +4,6 @@ void BattleResultManager::reset() {
     turnCount = 0;
     tacticalBonus.reset();
     breaks.reset();
+    itemWindowOpen = 0;
+    itemEntryMarks = 0;
 }
