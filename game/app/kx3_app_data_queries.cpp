@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::uint32_t kLearntBits = 0x7000;
 constexpr std::uint32_t kMasteredBits = 0x300;
-constexpr std::uint16_t kNone = 0xFFFF;
+constexpr std::uint16_t kNoMember = 0xFFFF;
 constexpr std::uint32_t kFrontSlots = 4;
 constexpr std::uint32_t kPartnerSlots = 3;
 constexpr std::uint32_t kAlternativeTeamA = 10;
@@ -43,7 +43,7 @@ std::uint16_t findInVardanLists(const KX3App& app, std::uint16_t id, VardanField
             }
         }
     }
-    return kNone;
+    return kNoMember;
 }
 
 }  // namespace
@@ -110,7 +110,7 @@ std::uint16_t KX3App::findPairValue(std::uint16_t key) const {
 std::uint32_t countFilledMembers(const KX3App::VardanList& list) {
     std::uint32_t n = 0;
     for (std::uint32_t i = 0; i < list.count && i < kPartnerSlots; ++i) {
-        n += list.records[i].partner != kNone ? 1 : 0;
+        n += list.records[i].partner != kNoMember ? 1 : 0;
     }
     return n;
 }
