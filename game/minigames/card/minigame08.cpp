@@ -21,6 +21,7 @@
 #include "game/minigames/minigame_rows.h"
 #include "game/tables/text_tables.h"
 #include "game/ui/ui_list.h"
+#include "game/ui/ui_num.h"
 #include "game/ui/ui_wave.h"
 
 namespace {
@@ -106,6 +107,10 @@ std::int32_t MiniGame08::init(std::int32_t opponent) {
     releaseCards();
     turnCount = 0;
     sides[0] = sides[1] = Mg08Side();
+    if (field != nullptr) {
+        savedFieldMode = field->m_modeByte;
+        fieldModeSaved = true;
+    }
 
     std::uint8_t* save = Mg08CardSave::current();
     quickMode = save != nullptr && Mg08CardSave(save).quickMode() ? 1 : 0;
@@ -113,12 +118,12 @@ std::int32_t MiniGame08::init(std::int32_t opponent) {
         app->setStateFlags(app->getStateFlags() | kScreenFlag);
         screenFlagSet = true;
         for (std::uint32_t n = 0; n < 3; ++n) {
-            textureEntries[n] = app->getTextureMgr().loadTexture(kTextureNames[n], nullptr, 0, -1);
+            textureHandles[n] = app->getTextureMgr().loadTexture(kTextureNames[n], nullptr, 0, -1);
         }
     }
-    cardTexture = textureOf(textureEntries[0]);
-    gameTexture = textureOf(textureEntries[1]);
-    systemTexture = textureOf(textureEntries[2]);
+    cardTexture = textureOf(textureHandles[0]);
+    gameTexture = textureOf(textureHandles[1]);
+    systemTexture = textureOf(textureHandles[2]);
 
     createWidgets();
     dataTable = new Mg08DataTable();
@@ -280,7 +285,7 @@ void MiniGame08::release() {
     }
     createdCharaCount = 0;
     if (app != nullptr) {
-        for (TextureEntry*& entry : textureEntries) {
+        for (TextureEntry*& entry : textureHandles) {
             if (entry != nullptr) {
                 app->getTextureMgr().releaseTexture(entry);
             }
@@ -298,6 +303,11 @@ void MiniGame08::release() {
     deleteItem(enemyTurnTitle);
     deleteItem(resultSprite);
     deleteItem(promptIcon);
+    for (UIItem_Num** numbers : {playerHitNumbers, enemyHitNumbers, playerSkillNumbers, enemySkillNumbers}) {
+        for (std::uint32_t cell = 0; cell < kCells; ++cell) {
+            deleteItem(numbers[cell]);
+        }
+    }
     deleteItem(selectFrame);
     deleteItem(selectGlow);
     deleteItem(menuWindow);
@@ -315,6 +325,10 @@ void MiniGame08::release() {
         app->setStateFlags(app->getStateFlags() & ~kScreenFlag);
     }
     screenFlagSet = false;
+    if (field != nullptr && fieldModeSaved) {
+        field->m_modeByte = static_cast<std::uint8_t>(savedFieldMode);
+    }
+    fieldModeSaved = false;
     setUpDone = false;
 }
 

@@ -24,6 +24,7 @@ class UIItem_List;
 class UIItem_Mg08_3DChar;
 class UIItem_Mg08_Card;
 class UIItem_Mg08_DeckInfo;
+class UIItem_Num;
 class UIItem_Sprite;
 class UIItem_WaveSprite;
 struct TextureEntry;
@@ -63,6 +64,14 @@ public:
     static constexpr std::uint16_t kTutorialVsFlag = 28116;
     static constexpr std::uint16_t kTossFlag = 28117;
     static constexpr std::uint32_t kScreenFlag = 0x20000;
+    // The named slots of the board art.
+    static constexpr std::uint32_t kPlayerTurnBanner = 0;
+    static constexpr std::uint32_t kEnemyTurnBanner = 1;
+    static constexpr std::uint32_t kCellMarks = 2;
+    static constexpr std::uint32_t kPlayerLeaderPortrait = 16;
+    static constexpr std::uint32_t kEnemyLeaderPortrait = 17;
+    static constexpr std::uint32_t kSpecialMatchLabel = 18;
+    static constexpr std::uint32_t kVersusBanner = 19;
 
     // The outer phases.
     enum Phase : std::uint32_t {
@@ -142,8 +151,10 @@ public:
     Texture* cardTexture = nullptr;
     Texture* gameTexture = nullptr;
     Texture* systemTexture = nullptr;
-    TextureEntry* textureEntries[3] = {};
+    TextureEntry* textureHandles[3] = {};
     KX3EffectData* effects[kEffects] = {};
+    // The field's mode value at set-up, written back at release.
+    std::int16_t savedFieldMode = 0;
     Mg08DataTable* dataTable = nullptr;
     Mg08GameTable* gameTable = nullptr;
 
@@ -168,6 +179,14 @@ public:
     // Widgets updated every frame, linked through their list links.
     UIItem* extraItems = nullptr;
     UIItem_Sprite* sprites[kSprites] = {};
+    UIItem_Sprite*& playerTurnBanner() { return sprites[kPlayerTurnBanner]; }
+    UIItem_Sprite*& enemyTurnBanner() { return sprites[kEnemyTurnBanner]; }
+    // Player cells 0-6, then opponent cells 0-6.
+    UIItem_Sprite** cellMarks() { return &sprites[kCellMarks]; }
+    UIItem_Sprite*& playerLeaderPortrait() { return sprites[kPlayerLeaderPortrait]; }
+    UIItem_Sprite*& enemyLeaderPortrait() { return sprites[kEnemyLeaderPortrait]; }
+    UIItem_Sprite*& specialMatchLabel() { return sprites[kSpecialMatchLabel]; }
+    UIItem_Sprite*& versusBanner() { return sprites[kVersusBanner]; }
     UIItem_Sprite* playerTurnTitle = nullptr;
     UIItem_Sprite* enemyTurnTitle = nullptr;
     UIItem_Sprite* resultSprite = nullptr;
@@ -177,6 +196,11 @@ public:
     UIItem_WaveSprite* selectGlow = nullptr;
     UIItem_List* menuWindow = nullptr;
     UIItem_Mg08_3DChar* opponentView = nullptr;
+    // The damage and skill numbers over each cell.
+    UIItem_Num* playerHitNumbers[kCells] = {};
+    UIItem_Num* enemyHitNumbers[kCells] = {};
+    UIItem_Num* playerSkillNumbers[kCells] = {};
+    UIItem_Num* enemySkillNumbers[kCells] = {};
     CharWork* createdCharas[kCreatedCharaCapacity] = {};
     std::int16_t createdCharaCount = 0;
 
@@ -222,6 +246,18 @@ public:
     std::uint8_t isPlayerTurn = 0;
     std::int16_t side = 0;
     Mg08Side sides[2];
+    // The turn's cursor, actor and target.
+    std::int16_t selectedCardId = Mg08Cards::kBlank;
+    std::int16_t selectedHandIndex = 0;
+    std::int16_t actorCell = 0;
+    std::int16_t targetCell = 0;
+    std::int16_t skillTargetMode = 0;
+    std::int16_t spellTargetMode = 0;
+    std::int16_t manaPreview = 0;
+    std::uint8_t manaPreviewOn = 0;
+    std::uint8_t lowHpTalk = 0;
+    std::uint8_t enemyLostUnit = 0;
+    float turnTime = 0.0f;
 
     // From the opponent's row.
     std::int16_t enemySwapCard1 = Mg08Cards::kBlank;
@@ -244,6 +280,7 @@ public:
     bool setUpDone = false;
     // Fields touched at set-up, so that release restores only those.
     bool screenFlagSet = false;
+    bool fieldModeSaved = false;
 
 private:
     void runPhase(float dt);

@@ -130,7 +130,7 @@ UIItem_Sprite* MiniGame08::setCellMark(std::int32_t mark, float u, float v, bool
     if (mark < 0 || mark >= static_cast<std::int32_t>(2 * kCells)) {
         return nullptr;
     }
-    UIItem_Sprite* sprite = sprites[2 + mark];
+    UIItem_Sprite* sprite = cellMarks()[mark];
     CustomSprite* image = sprite != nullptr ? sprite->getSprite() : nullptr;
     if (image == nullptr) {
         return sprite;

@@ -17,6 +17,7 @@
 #include "game/minigames/card/minigame08.h"
 #include "game/minigames/card/ui_mg08_card.h"
 #include "game/ui/ui_list.h"
+#include "game/ui/ui_num.h"
 #include "game/ui/ui_wave.h"
 
 namespace {
@@ -117,7 +118,18 @@ bool MiniGame08::widgetsAnimating() const {
     if (step == 1 && (animating(playerDeckInfo) || animating(enemyDeckInfo))) {
         return true;
     }
-    return animating(promptIcon);
+    if (animating(promptIcon)) {
+        return true;
+    }
+    for (UIItem_Num* const* numbers : {playerHitNumbers, enemyHitNumbers, playerSkillNumbers, enemySkillNumbers}) {
+        for (std::uint32_t cell = 0; cell < kCells; ++cell) {
+            const UIItem_Num* number = numbers[cell];
+            if (number != nullptr && !isUIItemHidden(number) && !number->isAtRest()) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 std::int32_t MiniGame08::update(float dt) {
@@ -217,6 +229,13 @@ std::int32_t MiniGame08::update(float dt) {
                          static_cast<UIItem*>(enemyTurnTitle), static_cast<UIItem*>(resultSprite)}) {
         if (item != nullptr) {
             (void)item->update(dt);
+        }
+    }
+    for (UIItem_Num** numbers : {playerHitNumbers, enemyHitNumbers, playerSkillNumbers, enemySkillNumbers}) {
+        for (std::uint32_t cell = 0; cell < kCells; ++cell) {
+            if (numbers[cell] != nullptr) {
+                (void)numbers[cell]->update(dt);
+            }
         }
     }
     for (UIItem* item = extraItems; item != nullptr; item = item->m_next) {

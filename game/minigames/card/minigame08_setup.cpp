@@ -8,6 +8,7 @@
 #include "game/minigames/card/minigame08.h"
 #include "game/minigames/card/ui_mg08_card.h"
 #include "game/ui/ui_list.h"
+#include "game/ui/ui_num.h"
 #include "game/ui/ui_wave.h"
 
 namespace {
@@ -56,6 +57,18 @@ void MiniGame08::createWidgets() {
                                            2008.0f, 0.0f, 0.0f, gameTexture, 0.0f);
     if (selectGlow != nullptr) {
         selectGlow->setWave(12.0f, 0.0f, 1.0f, true, 3);
+    }
+    // The damage and skill numbers of each cell, from the card atlas's
+    // digit strip, hidden until a step shows them.
+    for (std::uint32_t s = 0; s < 2; ++s) {
+        for (std::uint32_t cell = 0; cell < kCells; ++cell) {
+            const float* at = cellPos[s * kCells + cell];
+            UIItem_Num*& hit = (s == 0 ? playerHitNumbers : enemyHitNumbers)[cell];
+            UIItem_Num*& skill = (s == 0 ? playerSkillNumbers : enemySkillNumbers)[cell];
+            hit = UIItem_Num::create(boardLayer, 2656.0f, 2762.0f, 28.0f, 36.0f, 20.0f, 2, at[0], at[1], cardTexture, 0.0f);
+            skill = UIItem_Num::create(boardLayer, 2656.0f, 2762.0f, 28.0f, 36.0f, 20.0f, 2, at[0], at[1] - 40.0f,
+                                       cardTexture, 0.0f);
+        }
     }
     menuWindow = UIItem_List::create(boardLayer, 92.0f, 90.0f, 0, 0, 36, 36, 72, 72, 0.0f, 0.0f, systemTexture,
                                      nullptr, 1.0f);
@@ -112,7 +125,7 @@ void MiniGame08::setUpDuel() {
     // 5. The leader portraits.
     for (std::uint32_t s = 0; s < 2; ++s) {
         const float u = static_cast<float>(sides[s].leaderId - Mg08Cards::kFirstLeader) * 212.0f;
-        UIItem_Sprite*& portrait = sprites[16 + s];
+        UIItem_Sprite*& portrait = s == 0 ? playerLeaderPortrait() : enemyLeaderPortrait();
         delete portrait;
         portrait = UIItem_Sprite::create(rootItem, 0.0f, 0.0f, 212.0f, 212.0f, u, 3883.0f, u + 212.0f, 4095.0f,
                                          s == 0 ? 153.0f : 1543.0f, s == 0 ? 805.0f : 100.0f, cardTexture, 1.0f);

@@ -5,6 +5,7 @@
 #include "game/minigames/card/minigame08.h"
 #include "game/minigames/card/ui_mg08_card.h"
 #include "game/ui/ui_list.h"
+#include "game/ui/ui_num.h"
 
 namespace {
 
@@ -54,6 +55,13 @@ void MiniGame08::draw() {
     }
     for (UIItem* item = extraItems; item != nullptr; item = item->m_next) {
         item->render();
+    }
+    for (UIItem_Num** numbers : {playerHitNumbers, enemyHitNumbers, playerSkillNumbers, enemySkillNumbers}) {
+        for (std::uint32_t cell = 0; cell < kCells; ++cell) {
+            if (numbers[cell] != nullptr) {
+                numbers[cell]->render();
+            }
+        }
     }
     if (cardInfo != nullptr) {
         cardInfo->render();

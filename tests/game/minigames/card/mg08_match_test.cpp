@@ -138,7 +138,9 @@ TEST_F(Mg08Match, SetUpBuildsTheDuelFromTheSaveAndTheOpponentsRow) {
     CharWork* opponent = placeOpponent();
     ASSERT_NE(opponent, nullptr);
     const std::uint32_t flagsBefore = opponent->getCharFlags();
+    m_field->m_modeByte = 3;
     MiniGame08& game = start();
+    m_field->m_modeByte = 0;
     EXPECT_EQ(game.opponentChara, opponent);
     EXPECT_EQ(game.opponentWasActive, 1);
     EXPECT_NE(m_app.getStateFlags() & MiniGame08::kScreenFlag, 0u);
@@ -193,7 +195,9 @@ TEST_F(Mg08Match, SetUpBuildsTheDuelFromTheSaveAndTheOpponentsRow) {
     game.release();
     EXPECT_EQ(m_app.getStateFlags() & MiniGame08::kScreenFlag, 0u);
     EXPECT_EQ(opponent->getCharFlags(), flagsBefore);
+    EXPECT_EQ(m_field->m_modeByte, 3) << "the field's mode value written back";
     EXPECT_EQ(game.rootItem, nullptr);
+    EXPECT_EQ(game.playerHitNumbers[6], nullptr);
     EXPECT_EQ(game.playerCards.count(), 0u);
     m_game.reset();
 }
