@@ -1,6 +1,9 @@
 #include "tools/demo/demo_card_game.h"
 
+#include <cstdio>
+
 #include "tools/demo/demo_assets.h"
+#include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_effects.h"
 #include "tools/eff/eff_writer.h"
 #include "tools/script/script_assembler.h"
@@ -135,14 +138,48 @@ TblTool::Table cardGameTable() {
     table.rows.push_back(TblTool::schemaRow("MG08EnemyAi", enemy));
     table.rows.push_back(TblTool::schemaRow("MG08Title", {{"chrId", N{kDemoCardOpponent}}, {"heightOffset", 0.9},
                                                           {"distanceScale", 1.2}, {"motion0", S{"AniWait"}},
-                                                          {"motion1", S{"AniMg08Think"}}, {"motion2", S{"Win"}}}));
+                                                          {"motion2", S{"Win"}}}));
     for (int situation = 0; situation <= 17; ++situation) {
         table.rows.push_back(TblTool::schemaRow(
             "MG08CharMsg", {{"chrId", N{kDemoCardOpponent}}, {"situation", N{situation}},
-                            {"text", numbered("Ardin, moment ", situation)}, {"voice0", N{-1}}, {"voice1", N{-1}},
+                            {"text", numbered("Sefa, moment ", situation)}, {"voice0", N{-1}}, {"voice1", N{-1}},
                             {"voice2", N{-1}}}));
     }
     return table;
+}
+
+void addCardOpponentName(TblTool::Table& names) {
+    names.rows.push_back(TblTool::schemaRow("NameTableData", {{"id", N{kDemoCardOpponent}}, {"name", S{"Sefa"}},
+                                                              {"model", S{"chr002"}}, {"animationScript", S{"chr002"}},
+                                                              {"talkName", S{kDemoCardTalkName}},
+                                                              {"presenceFlag", N{8703}}}));
+}
+
+std::string cardOpponentStageSource() {
+    std::string rest;
+    for (int n = 1; n < 50; ++n) {
+        rest += " 0";
+    }
+    return "  stage_npc 0 " + std::to_string(kDemoCardOpponent) + " 1 1" + rest + "\n";
+}
+
+std::string cardOpponentSettingSource() {
+    const float* at = kDemoCardOpponentPosition;
+    char place[96];
+    std::snprintf(place, sizeof place, "%.3f %.3f %.3f %.3f", static_cast<double>(at[0]), static_cast<double>(at[1]),
+                  static_cast<double>(at[2]), static_cast<double>(kDemoCardOpponentYaw));
+    const std::string name = std::string(kDemoCardTalkName) + "_setting";
+    // Tinted so that she does not pass for the puzzle's host.
+    return ".function \"" + name + "\" @" + name + "\n" + name + ":\n  set_chr_pos 0xFFFE " + place +
+           "\n  set_chr_color 0xFFFE 0.700 0.850 1.000 1.0 0 0\n  return\n";
+}
+
+std::string cardOpponentTalkSource() {
+    // The normal match (work 34 = 0) against her; the talk waits for its end.
+    const std::string name = kDemoCardTalkName;
+    return ".script tk_" + name + "\n.function TK_" + name + "\nTK_" + name +
+           ":\n  talk_begin 10 0 0 0 -1.0f 0\n  set_work 34 [ 0 ]\n  field_ctrl 108 " +
+           std::to_string(kDemoCardOpponent) + " 0 0\n  talk_end 10 0\n  end\n";
 }
 
 void addCardItems(TblTool::Table& items) {
@@ -244,6 +281,11 @@ bool buildDemoCardGame(std::vector<DemoFile>& files, std::string* problem) {
         return false;
     }
     files.push_back({"data/scripts/minigame/dat/mg08.dat", std::move(script)});
+    Bytes talk;
+    if (!ScriptTool::assemble(cardOpponentTalkSource(), talk, problem)) {
+        return false;
+    }
+    files.push_back({std::string(kDemoTalkScriptFolder) + "tk_" + kDemoCardTalkName + ".dat", std::move(talk)});
     return true;
 }
 

@@ -87,6 +87,7 @@ Table nameTable() {
                                     {"animationScript", std::string("chr001")},
                                     {"talkName", std::string("Merel")}, {"presenceFlag", std::int64_t{8703}}});
     addPuzzleNames(table);
+    addCardOpponentName(table);
     return table;
 }
 
