@@ -16,16 +16,22 @@
 
 namespace DemoTool {
 
-// The opponent of the demo's card match, with the talk that starts it.
+// The opponent of the demo's card match, who stands at the far left of
+// the walkable map, away from the other paths, facing the entry; her talk
+// starts the match.
 constexpr std::int16_t kDemoCardOpponent = 3;
+constexpr float kDemoCardOpponentPosition[3] = {-5.5f, 0.0f, 8.0f};
+constexpr float kDemoCardOpponentYaw = 120.0f;
 constexpr const char* kDemoCardTalkName = "Sefa";
 constexpr std::uint16_t kDemoCardItemFirst = 3400;
 constexpr std::int16_t kDemoCardCount = 48;
 constexpr DemoSound kDemoCardBgm = {702, "bgm_mg08_match", 329.6, 96000};
 
 TblTool::Table cardGameTable();
-// Her name row and talk.
+// Her name row, her place on the stage, her setting function and talk.
 void addCardOpponentName(TblTool::Table& names);
+std::string cardOpponentStageSource();
+std::string cardOpponentSettingSource();
 std::string cardOpponentTalkSource();
 // The card items, one per card id (category 134, the card id in aux2).
 void addCardItems(TblTool::Table& items);
