@@ -9,7 +9,7 @@
 #include "game/minigames/common/mg_result_reward_data_table.h"
 #include "game/minigames/game07/mg07_table_data.h"
 #include "game/minigames/tables/fish_data_table.h"
-#include "game/missions/mission_table_set.h"
+#include "game/missions/mission_mgr.h"
 #include "game/tables/active_voice_table.h"
 #include "game/tables/battle_table.h"
 #include "game/tables/character_tables.h"
@@ -272,7 +272,7 @@ inline std::uint64_t buildEveryTable() {
         }
     }
     {
-        auto* missions = new MissionTableSet();
+        auto* missions = new MissionMgr();
         if (missions != nullptr) {
             if (readMissionTable(*missions, "t_mission")) {
                 for (std::int16_t id = 0; id < 4; ++id) {
