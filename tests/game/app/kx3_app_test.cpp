@@ -470,7 +470,7 @@ TEST_F(GameDataAreas, SetupGameDataRequestsTheFirstMap) {
         EXPECT_STREQ(app.getEntryName(), "DefaultEntry");
         EXPECT_FALSE(app.checkFlag(100));
         EXPECT_EQ(app.getWork(100), 0);
-        EXPECT_STREQ(app.getMissionTracker().getTableName(), "t_mission");
+        EXPECT_FALSE(app.getMissionTracker().isMasterDirty()) << "the tables load into a reset manager";
         EXPECT_TRUE(app.getEffectMgr().isCreated());
     }
 }

@@ -62,7 +62,7 @@ TEST_F(ScriptFuzzFindings, ALoopOfWorkChangesKeepsTheMissionListBounded) {
     const MissionMgr& tracker = m_app.getMissionTracker();
     EXPECT_EQ(tracker.getChangeCount(), MissionMgr::kChangeCapacity);
     EXPECT_TRUE(tracker.changesDropped());
-    EXPECT_EQ(countLogged("changes since the last evaluation"), 1u);
+    EXPECT_EQ(countLogged("changes since the last reset"), 1u);
 }
 
 // Command 12 inside an expression of a loop added 255 strings a run: the

@@ -116,6 +116,10 @@ TEST_F(LimitedMissionCommandTest, ClearingArchivesFinishedSlotsAndTheQueries) {
     EXPECT_EQ(run("  limited_mission 4"), 1);
     EXPECT_EQ(run("  limited_mission 5"), 0) << "no master mission cleared";
     tracker().setMasterState(40, 2);
+    EXPECT_EQ(run("  limited_mission 5"), 0) << "a state without a table row is no mission";
+    MissionMgr::MasterMission forty;
+    forty.id = 40;
+    tracker().tables().addMasterMission(forty);
     EXPECT_EQ(run("  limited_mission 5"), 1);
 
     // Sub-command 1: only the finished slot goes, into the history.
@@ -142,7 +146,7 @@ TEST_F(LimitedMissionCommandTest, TheSavedImageKeepsTheSlots) {
     EXPECT_EQ(image[4804], 11);
     EXPECT_EQ(image[4806], 1);
     tracker().emptyLimitedSlots();
-    tracker().load(image.data(), static_cast<std::uint32_t>(image.size()));
+    tracker().restore(image.data());
     EXPECT_EQ(tracker().getLimitedSlot(0).chr2, 4);
     EXPECT_EQ(tracker().createLimitedMission(11, 0, 5, 6), 1) << "the sequence went on from the image";
     EXPECT_EQ(tracker().getLimitedSlot(1).createOrder, 2);
