@@ -4,7 +4,8 @@
 // then built again; the endless dungeon's run it restored is written, read
 // and asked every question on the image's map. Between the two, three
 // frames of the restored field resume its script threads where the image
-// left them. The restore trusts nothing
+// left them; the missions it restored are evaluated and listed as the
+// mission screen lists them. The restore trusts nothing
 // of the image: no id, count or text in it may lead a write or a read
 // outside its area.
 #include <cstddef>
@@ -34,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     SaveFuzz::runRestoredFrames();
     SaveFuzz::askTheRun(app, image + SaveImage::kMapName.offset);
+    SaveFuzz::askTheMissions(app);
     app.buildSaveImage(0);
     return 0;
 }

@@ -18,21 +18,6 @@ std::uint16_t readU16(const std::uint8_t* at) {
 
 void writeU16(std::uint8_t* at, std::uint16_t value) { std::memcpy(at, &value, sizeof value); }
 
-// The walk over the rows every master operation makes.
-template <class Mgr, class Visit>
-void forEachMaster(Mgr& mgr, Visit visit) {
-    std::uint32_t rows = 0;
-    for (const MissionMgr::MasterMission& mission : mgr.tables().getMasterMissions()) {
-        if (rows++ >= MissionMgr::kMasterMissions) {
-            break;
-        }
-        const std::uint32_t id = static_cast<std::uint16_t>(mission.id);
-        if (id < MissionMgr::kMasterMissions) {
-            visit(mission, id);
-        }
-    }
-}
-
 }  // namespace
 
 std::uint16_t MissionMgr::getMasterOpenOrder(std::uint32_t id) const {
@@ -58,39 +43,6 @@ void MissionMgr::setMasterFlags(std::uint32_t id, std::uint16_t bits) {
 bool MissionMgr::isMasterEnabled() const {
     const std::int16_t flag = m_tables.getMasterHeaderFlag();
     return flag == 0 || (flag != -1 && flagSet(flag));
-}
-
-bool MissionMgr::evaluateMasters() {
-    bool changed = false;
-    const bool enabled = isMasterEnabled();
-    forEachMaster(*this, [&](const MasterMission& mission, std::uint32_t id) {
-        if (getMasterState(id) == kClosed && enabled) {
-            const std::int16_t before = mission.prerequisite;
-            const bool mayOpen = before == -1 || (before >= 0 && before < static_cast<std::int16_t>(kMasterMissions) &&
-                                                  getMasterState(static_cast<std::uint32_t>(before)) != kClosed);
-            if (mayOpen && evaluateCondition(mission.unlock[0], nullptr) &&
-                evaluateCondition(mission.unlock[1], nullptr)) {
-                setMasterFlags(id, kMasterNewBit);
-                setMasterState(id, kOpen);
-                if (getMasterOpenOrder(id) == 0) {
-                    const std::int32_t order = getOpenCount() + 1;
-                    setMasterOpenOrder(id, static_cast<std::uint16_t>(order));
-                    setOpenCount(order);
-                }
-                changed = true;
-            }
-        }
-        if (getMasterState(id) == kOpen) {
-            const Progress before = m_masterProgress[id];
-            if (evaluateCondition(mission.clear, &m_masterProgress[id])) {
-                setMasterState(id, kCleared);
-                changed = true;
-            } else if (!(m_masterProgress[id] == before)) {
-                changed = true;
-            }
-        }
-    });
-    return changed;
 }
 
 bool MissionMgr::isMasterNew(std::uint32_t id) const {

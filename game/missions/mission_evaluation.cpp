@@ -91,6 +91,40 @@ bool MissionMgr::evaluateCondition(const Condition& condition, Progress* progres
     return result;
 }
 
+bool MissionMgr::evaluateMasters() {
+    bool changed = false;
+    const bool enabled = isMasterEnabled();
+    forEachMaster(*this, [&](const MasterMission& mission, std::uint32_t id) {
+        if (getMasterState(id) == kClosed && enabled) {
+            const std::int16_t before = mission.prerequisite;
+            const bool mayOpen = before == -1 || (before >= 0 && before < static_cast<std::int16_t>(kMasterMissions) &&
+                                                  getMasterState(static_cast<std::uint32_t>(before)) != kClosed);
+            if (mayOpen && evaluateCondition(mission.unlock[0], nullptr) &&
+                evaluateCondition(mission.unlock[1], nullptr)) {
+                setMasterFlags(id, kMasterNewBit);
+                setMasterState(id, kOpen);
+                if (getMasterOpenOrder(id) == 0) {
+                    const std::int32_t order = getOpenCount() + 1;
+                    setMasterOpenOrder(id, static_cast<std::uint16_t>(order));
+                    setOpenCount(order);
+                }
+                changed = true;
+            }
+        }
+        if (getMasterState(id) == kOpen) {
+            Progress progress = m_masterProgress[id];
+            if (evaluateCondition(mission.clear, &progress)) {
+                setMasterState(id, kCleared);
+                changed = true;
+            } else if (!(progress == m_masterProgress[id])) {
+                changed = true;
+            }
+            m_masterProgress[id] = progress;
+        }
+    });
+    return changed;
+}
+
 void MissionMgr::rebuildMasterProgress() {
     std::uint32_t rows = 0;
     for (const MasterMission& mission : m_tables.getMasterMissions()) {
@@ -112,6 +146,7 @@ void MissionMgr::renumberOpenOrders() {
     struct Opened {
         std::uint16_t order;
         std::uint16_t id;
+        std::uint16_t row;
     };
     Opened opened[kMasterMissions];
     std::uint32_t count = 0;
@@ -122,10 +157,13 @@ void MissionMgr::renumberOpenOrders() {
         }
         const std::uint32_t id = static_cast<std::uint16_t>(mission.id);
         if (id < kMasterMissions && getMasterOpenOrder(id) != 0) {
-            opened[count++] = {getMasterOpenOrder(id), static_cast<std::uint16_t>(id)};
+            opened[count] = {getMasterOpenOrder(id), static_cast<std::uint16_t>(id), static_cast<std::uint16_t>(count)};
+            ++count;
         }
     }
-    std::stable_sort(opened, opened + count, [](const Opened& a, const Opened& b) { return a.order < b.order; });
+    // Equal orders (a damaged image) keep their table order.
+    std::sort(opened, opened + count,
+              [](const Opened& a, const Opened& b) { return a.order != b.order ? a.order < b.order : a.row < b.row; });
     for (std::uint32_t n = 0; n < count; ++n) {
         setMasterOpenOrder(opened[n].id, static_cast<std::uint16_t>(n + 1));
     }

@@ -330,6 +330,21 @@ public:
 
 private:
     friend class LimitedDraw;
+    // The walk every master operation makes: the rows in table order, at
+    // most 400, ids of 400 and above skipped.
+    template <class Mgr, class Visit>
+    static void forEachMaster(Mgr& mgr, Visit visit) {
+        std::uint32_t rows = 0;
+        for (const MasterMission& mission : mgr.m_tables.getMasterMissions()) {
+            if (rows++ >= kMasterMissions) {
+                break;
+            }
+            const std::uint32_t id = static_cast<std::uint16_t>(mission.id);
+            if (id < kMasterMissions) {
+                visit(mission, id);
+            }
+        }
+    }
     // The work behind a kind, or -1.
     std::int32_t workOf(std::uint32_t kind) const;
     // A slot's 56 bytes in the image, null for a number that names nothing.

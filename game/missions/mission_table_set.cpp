@@ -25,6 +25,9 @@ bool MissionTableSet::flagSet(std::int32_t flag) const {
 
 void MissionTableSet::release() {
     m_masterMissions.reset();
+    for (std::int16_t& row : m_masterRowOf) {
+        row = -1;
+    }
     m_masterHeaderFlag = 0;
     m_limitedMissions.reset();
     m_charGroups.reset();
@@ -40,7 +43,15 @@ void MissionTableSet::release() {
     }
 }
 
-void MissionTableSet::addMasterMission(const MasterMission& mission) { (void)m_masterMissions.pushBack(mission); }
+void MissionTableSet::addMasterMission(const MasterMission& mission) {
+    const std::uint32_t row = m_masterMissions.count();
+    if (m_masterMissions.pushBack(mission) != Zizuz::ZE_RESULT_NO_ERROR) {
+        return;
+    }
+    if (mission.id >= 0 && mission.id < 400 && m_masterRowOf[mission.id] == -1 && row < 0x7FFF) {
+        m_masterRowOf[mission.id] = static_cast<std::int16_t>(row);
+    }
+}
 
 void MissionTableSet::addLimitedMission(const LimitedMission& mission) {
     if (m_limitedMissions.pushBack(mission) != Zizuz::ZE_RESULT_NO_ERROR) {
@@ -96,7 +107,7 @@ void MissionTableSet::setLimitedKindFlag(std::uint32_t kind, std::int16_t flag) 
     }
 }
 
-const MissionTableSet::MasterMission* MissionTableSet::findMasterMission(std::int16_t id) const {
+const MissionTableSet::MasterMission* MissionTableSet::findMasterMissionPast(std::int16_t id) const {
     return findRow(m_masterMissions, &MasterMission::id, id);
 }
 

@@ -112,7 +112,7 @@ public:
         std::uint16_t rate = 1;
     };
 
-    MissionTableSet() = default;
+    MissionTableSet() { release(); }
     MissionTableSet(const MissionTableSet&) = delete;
     MissionTableSet& operator=(const MissionTableSet&) = delete;
 
@@ -157,7 +157,13 @@ public:
     void validateRows();
 
     // The first row whose id is the key; none for -1.
-    const MasterMission* findMasterMission(std::int16_t id) const;
+    const MasterMission* findMasterMission(std::int16_t id) const {
+        if (id >= 0 && id < 400) {
+            const std::int16_t row = m_masterRowOf[id];
+            return row >= 0 ? &m_masterMissions[static_cast<std::uint32_t>(row)] : nullptr;
+        }
+        return findMasterMissionPast(id);
+    }
     const LimitedMission* findLimitedMission(std::int16_t id) const;
     const CharGroup* findCharGroup(std::int16_t id) const;
     const CharPersonal* findCharPersonal(std::int16_t chr) const;
@@ -182,6 +188,9 @@ public:
     const Zizuz::PArray<CondGw>& getCondGw() const { return m_condGw; }
 
 private:
+    // The rows of ids outside 0-399, searched in file order.
+    const MasterMission* findMasterMissionPast(std::int16_t id) const;
+
     std::int16_t m_masterHeaderFlag = 0;
     Zizuz::PArray<MasterMission> m_masterMissions;
     std::int32_t m_limitedKindCount[4] = {};
@@ -194,6 +203,9 @@ private:
     Zizuz::PArray<DuoPartner> m_duoPartners;
     Zizuz::PArray<CraftSet> m_craftSets;
     Zizuz::PArray<ArtsPermission> m_artsPermissions;
+    // The first row of each master id 0-399 (-1 none): the conditions look
+    // master missions up on every pass.
+    std::int16_t m_masterRowOf[400];
     void* m_flagOwner = nullptr;
     bool (*m_flag)(void* owner, std::uint32_t flag) = nullptr;
 };
