@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "framework/core/name_hash.h"
+#include "game/title/save_key.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ namespace SaveSeal {
 
 void computeDigest(const std::uint8_t* payload, std::uint32_t length, std::uint8_t digest[kDigestSize]) {
     CryptoPP::SHA1 hash;
-    hash.Update(kDigestKey, sizeof kDigestKey);
+    hash.Update(SaveKey::bytes(), SaveKey::kLength);
     hash.Update(payload, length);
     hash.Final(digest);
     // Final leaves the hash restarted; its state holds nothing of the payload.

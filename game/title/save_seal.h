@@ -16,9 +16,6 @@ inline constexpr std::uint32_t kDigestOffset = 16;
 inline constexpr std::uint32_t kDigestSize = 20;
 // What one save-file operation reads into and seals into.
 inline constexpr std::uint32_t kBufferSize = 3145728;
-// Hashed before the payload and never stored: a constant of the format, the
-// same for game and system images, so every build reads every other's saves.
-inline constexpr std::uint8_t kDigestKey[8] = {'Q', 'N', 'T', 'V', 'S', 'A', 'V', 'E'};
 
 inline constexpr std::uint32_t kGamePayloadSize = 1720032;
 inline constexpr std::uint32_t kGameVersionMax = 8;
@@ -36,7 +33,7 @@ struct CheckResult {
     bool accepted() const { return versionAccepted && intact; }
 };
 
-// SHA-1 over the digest key followed by the payload.
+// SHA-1 over the digest key (game/title/save_key.h) followed by the payload.
 void computeDigest(const std::uint8_t* payload, std::uint32_t length, std::uint8_t digest[kDigestSize]);
 // Writes the header and the payload into image (at least length + 36
 // bytes); returns length + 36.

@@ -2,8 +2,12 @@
 // save payload game|system OUT [--version V] [--seed S]
 // save seal PAYLOAD OUT
 // save damage IN OUT --cut N | --flip-digest N | --flip-payload N | --version V
+// Each command takes --key KEY (8 bytes) for the digest key.
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include "game/title/save_key.h"
 
 #include "tools/common/command_line.h"
 #include "tools/save/save_image_tool.h"
@@ -15,7 +19,8 @@ int usage() {
                  "usage: save dump FILE\n"
                  "       save payload game|system OUT [--version V] [--seed S]\n"
                  "       save seal PAYLOAD OUT\n"
-                 "       save damage IN OUT --cut N | --flip-digest N | --flip-payload N | --version V\n");
+                 "       save damage IN OUT --cut N | --flip-digest N | --flip-payload N | --version V\n"
+                 "       (each takes --key KEY, 8 bytes, for the digest key)\n");
     return 2;
 }
 
@@ -46,7 +51,21 @@ int read(const std::string& path, SaveTool::Bytes& bytes) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int rawArgc, char** rawArgv) {
+    // --key may stand anywhere; the rest keep their places.
+    std::vector<char*> args;
+    for (int i = 0; i < rawArgc; ++i) {
+        if (std::string(rawArgv[i]) == "--key" && i > 0 && i + 1 < rawArgc) {
+            if (!SaveKey::set(rawArgv[++i])) {
+                std::fprintf(stderr, "save: the key must have %u bytes\n", SaveKey::kLength);
+                return 2;
+            }
+            continue;
+        }
+        args.push_back(rawArgv[i]);
+    }
+    const int argc = static_cast<int>(args.size());
+    char** argv = args.data();
     if (argc < 3) {
         return usage();
     }

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "framework/core/name_hash.h"
+#include "game/title/save_key.h"
+#include "tests/engine/core/recording_sink.h"
 #include "tools/save/save_image_tool.h"
 
 namespace {
@@ -161,6 +163,31 @@ TEST(SaveSeal, ShortBufferAndUnknownKindAreRefusedWithoutReadingPast) {
                                                &payload))
             << kind;
     }
+}
+
+TEST(SaveSeal, DigestKeyIsASettingWithALengthCheck) {
+    ZizuzTest::RecordingSink log;
+    EXPECT_STREQ("QNTVSAVE", SaveKey::defaultKey());
+    const Bytes payload = SaveTool::makePayload(SaveTool::PayloadKind::Game, 3, 8);
+    const Bytes underDefault = SaveTool::seal(payload);
+
+    ASSERT_TRUE(SaveKey::set("OTHERKEY"));
+    const Bytes underOther = SaveTool::seal(payload);
+    EXPECT_EQ(0, std::memcmp(underDefault.data(), underOther.data(), 16)) << "the head words do not hold the key";
+    EXPECT_NE(0, std::memcmp(underDefault.data() + 16, underOther.data() + 16, 20)) << "the digest follows the key";
+    EXPECT_TRUE(checkAsRead(underOther, SaveSeal::kCheckGame).accepted());
+    EXPECT_FALSE(checkAsRead(underDefault, SaveSeal::kCheckGame).intact);
+
+    // A key of another length is refused and the default takes its place.
+    EXPECT_FALSE(SaveKey::set("SHORT"));
+    EXPECT_FALSE(SaveKey::set("NINEBYTES"));
+    EXPECT_TRUE(checkAsRead(underDefault, SaveSeal::kCheckGame).accepted());
+    EXPECT_FALSE(checkAsRead(underOther, SaveSeal::kCheckGame).intact);
+    // Reported once a process: a repeat of the test (--gtest_repeat) hears nothing.
+    static bool firstRun = true;
+    EXPECT_EQ(firstRun, log.contains(1, "SaveKey: a key of 5 bytes is not 8 bytes long; the default key is used."));
+    firstRun = false;
+    SaveKey::set(SaveKey::defaultKey());
 }
 
 }  // namespace

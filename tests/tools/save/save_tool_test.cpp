@@ -81,4 +81,22 @@ TEST(SaveTool, CommandWritesSealedAndDamagedFiles) {
     EXPECT_TRUE(has(SaveTool::dump(bytes), "digest: WRONG"));
 }
 
+TEST(SaveTool, CommandSealsUnderTheKeyGiven) {
+    TestSupport::ScratchRoot root("save_tool_key");
+    const std::string dir = root.path().string();
+    const std::string tool = KORVANE_SAVE_TOOL;
+    const std::string payload = dir + "/payload.dat";
+    const std::string sealed = dir + "/sealed.dat";
+    ASSERT_EQ(0, std::system((tool + " payload system " + payload).c_str()));
+    ASSERT_EQ(0, std::system((tool + " seal --key ANOTHER8 " + payload + " " + sealed).c_str()));
+    EXPECT_NE(0, std::system((tool + " seal " + payload + " " + sealed + " --key SEVEN77 2>/dev/null").c_str()));
+    Bytes bytes;
+    ASSERT_TRUE(SaveTool::readFile(sealed, bytes));
+    EXPECT_TRUE(has(SaveTool::dump(bytes), "digest: WRONG")) << "sealed under another key than the default";
+    const std::string listing = dir + "/dump.txt";
+    ASSERT_EQ(0, std::system((tool + " dump " + sealed + " --key ANOTHER8 >" + listing).c_str()));
+    ASSERT_TRUE(SaveTool::readFile(listing, bytes));
+    EXPECT_TRUE(has(std::string(bytes.begin(), bytes.end()), "digest: matches"));
+}
+
 }  // namespace
