@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     general.id = 1;
     general.kind = 3;
     general.counts[0] = 3;
-    MissionMgr::LimitedState slot;
+    MissionMgr::LimitedMissionState slot;
     slot.id = 1;
     char formatted[128];
     for (const std::uint16_t id : magic) {

@@ -99,14 +99,14 @@ public:
                     break;
                 }
             }
-            if (slot == limit || !createOne(slot)) {
+            if (slot == limit || !createLimitedOne(slot)) {
                 break;
             }
             filled[filledCount++] = slot;
         }
         // The first filled slot ends with the highest number.
         for (std::uint32_t n = filledCount; n-- > 0;) {
-            MissionMgr::LimitedState s = m_set.getLimitedSlot(filled[n]);
+            MissionMgr::LimitedMissionState s = m_set.getLimitedSlot(filled[n]);
             s.createOrder = static_cast<std::uint16_t>(m_set.nextSequence());
             m_set.setLimitedSlot(filled[n], s);
         }
@@ -124,7 +124,7 @@ public:
         }
         std::int32_t kinds[4] = {};
         for (std::uint32_t n = 0; n < MissionMgr::kLimitedSlots; ++n) {
-            const MissionMgr::LimitedState s = m_set.getLimitedSlot(n);
+            const MissionMgr::LimitedMissionState s = m_set.getLimitedSlot(n);
             const MissionMgr::LimitedMission* mission = isEmpty(s) ? nullptr : m_set.m_tables.findLimitedMission(s.id);
             if (mission != nullptr && mission->kind >= 0 && mission->kind < 4) {
                 ++kinds[mission->kind];
@@ -181,7 +181,7 @@ public:
     }
 
 private:
-    static bool isEmpty(const MissionMgr::LimitedState& s) { return s.id == -1; }
+    static bool isEmpty(const MissionMgr::LimitedMissionState& s) { return s.id == -1; }
 
     std::uint32_t usedSlots() const {
         std::uint32_t used = 0;
@@ -212,7 +212,7 @@ private:
     // chr1 or chr2 of a slot in progress.
     bool isBusy(std::int16_t chr) const {
         for (std::uint32_t n = 0; n < MissionMgr::kLimitedSlots; ++n) {
-            const MissionMgr::LimitedState s = m_set.getLimitedSlot(n);
+            const MissionMgr::LimitedMissionState s = m_set.getLimitedSlot(n);
             if (!isEmpty(s) && s.state == kInProgress && (s.chr1 == chr || s.chr2 == chr)) {
                 return true;
             }
@@ -223,7 +223,7 @@ private:
     // A slot in progress holds the mission (for the character, when given).
     bool holds(std::int16_t mission, std::int16_t chr = -1) const {
         for (std::uint32_t n = 0; n < MissionMgr::kLimitedSlots; ++n) {
-            const MissionMgr::LimitedState s = m_set.getLimitedSlot(n);
+            const MissionMgr::LimitedMissionState s = m_set.getLimitedSlot(n);
             if (!isEmpty(s) && s.state == kInProgress && s.id == mission && (chr == -1 || s.chr1 == chr)) {
                 return true;
             }
@@ -255,7 +255,7 @@ private:
     // the draw among the rest, its id and a random level into the state.
     template <std::uint32_t N>
     const MissionMgr::LimitedMission* drawInto(IdList<N>& missions, std::uint16_t code, bool unusable,
-                                                    MissionMgr::LimitedState& s) {
+                                                    MissionMgr::LimitedMissionState& s) {
         for (std::uint32_t n = 0; unusable && n < missions.count; ++n) {
             const MissionMgr::LimitedMission* m = missionAt(missions.ids, n);
             if (m != nullptr && m->code == code) {
@@ -316,7 +316,7 @@ private:
         return list;
     }
 
-    void fill(std::uint32_t slot, std::int32_t kind, MissionMgr::LimitedState s) {
+    void fill(std::uint32_t slot, std::int32_t kind, MissionMgr::LimitedMissionState s) {
         s.itemRate = m_set.m_tables.getItemRate();
         s.flags |= kLimitedNewBit;
         s.state = kInProgress;
@@ -353,7 +353,7 @@ private:
         }
         const std::int16_t craftSet = drawCraftSet(chr);
         // A craft mission needs a craft set the character can use.
-        MissionMgr::LimitedState s;
+        MissionMgr::LimitedMissionState s;
         const MissionMgr::LimitedMission* mission = drawInto(missions, kCraftCode, craftSet == -1, s);
         if (mission == nullptr || (mission->code == kCraftCode && craftSet == -1)) {
             return false;
@@ -450,7 +450,7 @@ private:
             IdList<kCharacterLimit> paired;
             paired.add(c);
             for (std::uint32_t n = 0; n < MissionMgr::kLimitedSlots; ++n) {
-                const MissionMgr::LimitedState s = m_set.getLimitedSlot(n);
+                const MissionMgr::LimitedMissionState s = m_set.getLimitedSlot(n);
                 const MissionMgr::LimitedMission* m = isEmpty(s) ? nullptr : m_set.m_tables.findLimitedMission(s.id);
                 if (m != nullptr && m->kind == kDuo && s.state == kInProgress && (s.chr1 == c || s.chr2 == c)) {
                     paired.add(s.chr1 == c ? s.chr2 : s.chr1);
@@ -482,7 +482,7 @@ private:
                 missions.add(m.id);
             }
         }
-        MissionMgr::LimitedState s;
+        MissionMgr::LimitedMissionState s;
         if (drawInto(missions, 0, false, s) == nullptr) {
             return false;
         }
@@ -494,7 +494,7 @@ private:
 
     bool pairHolds(std::int16_t mission, std::int16_t a, std::int16_t b) const {
         for (std::uint32_t n = 0; n < MissionMgr::kLimitedSlots; ++n) {
-            const MissionMgr::LimitedState s = m_set.getLimitedSlot(n);
+            const MissionMgr::LimitedMissionState s = m_set.getLimitedSlot(n);
             if (!isEmpty(s) && s.state == kInProgress && s.id == mission &&
                 ((s.chr1 == a && s.chr2 == b) || (s.chr1 == b && s.chr2 == a))) {
                 return true;
@@ -506,7 +506,7 @@ private:
     bool createGroup(std::uint32_t slot) {
         IdList<MissionMgr::kLimitedSlots> onBoard;
         for (std::uint32_t n = 0; n < MissionMgr::kLimitedSlots; ++n) {
-            const MissionMgr::LimitedState s = m_set.getLimitedSlot(n);
+            const MissionMgr::LimitedMissionState s = m_set.getLimitedSlot(n);
             if (!isEmpty(s) && s.group != -1) {
                 onBoard.add(s.group);
             }
@@ -536,7 +536,7 @@ private:
         if (group == nullptr) {
             return false;
         }
-        MissionMgr::LimitedState s;
+        MissionMgr::LimitedMissionState s;
         s.group = groupId;
         if (m_set.isFirstMissionPending(*group)) {
             s.id = group->firstMission;
@@ -578,7 +578,7 @@ private:
             }
         }
         // An arts mission needs a permitted arts.
-        MissionMgr::LimitedState s;
+        MissionMgr::LimitedMissionState s;
         const MissionMgr::LimitedMission* mission = drawInto(missions, kArtsCode, arts.count == 0, s);
         if (mission == nullptr || (mission->code == kArtsCode && arts.count == 0)) {
             return false;
@@ -600,7 +600,7 @@ private:
         }
     }
 
-    std::int32_t chooseKind() {
+    std::int32_t chooseLimitedKind() {
         for (const std::int32_t kind : {kGroup, kGeneral, kSolo, kDuo}) {
             if (m_plan.created[kind] < m_plan.planned[kind]) {
                 return kind;
@@ -627,8 +627,8 @@ private:
         return -1;
     }
 
-    bool createOne(std::uint32_t slot) {
-        const std::int32_t kind = chooseKind();
+    bool createLimitedOne(std::uint32_t slot) {
+        const std::int32_t kind = chooseLimitedKind();
         if (kind >= 0 && create(kind, slot)) {
             return true;
         }

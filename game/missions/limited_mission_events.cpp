@@ -51,7 +51,7 @@ struct IdSpan {
 
 }  // namespace
 
-bool MissionMgr::passesCheck(std::uint32_t kind, const LimitedState& slot, const LimitedMission& mission,
+bool MissionMgr::passesCheck(std::uint32_t kind, const LimitedMissionState& slot, const LimitedMission& mission,
                              const EventCharacters& event) const {
     const Check check = checkFor(mission.code, kind);
     const bool general = mission.kind == kGeneralKind;
@@ -107,7 +107,7 @@ bool MissionMgr::passesCheck(std::uint32_t kind, const LimitedState& slot, const
 bool MissionMgr::reportLimited(std::uint32_t kind, const EventCharacters& event) {
     bool advanced = false;
     for (std::uint32_t n = 0; n < kLimitedSlots; ++n) {
-        LimitedState s = getLimitedSlot(n);
+        LimitedMissionState s = getLimitedSlot(n);
         const LimitedMission* mission = s.id != -1 && s.state == kInProgress ? m_tables.findLimitedMission(s.id) : nullptr;
         if (mission == nullptr) {
             continue;
@@ -164,7 +164,7 @@ bool MissionMgr::reportLimitedEvent(std::uint32_t kind, const std::int16_t* list
     return reportLimited(kind, event);
 }
 
-void MissionMgr::completeLimited(std::uint32_t slot, LimitedState& s) {
+void MissionMgr::completeLimited(std::uint32_t slot, LimitedMissionState& s) {
     s.state = kCompleted;
     s.completeOrder = static_cast<std::uint16_t>(nextSequence());
     setLimitedSlot(slot, s);
@@ -185,7 +185,7 @@ void MissionMgr::completeLimited(std::uint32_t slot, LimitedState& s) {
 bool MissionMgr::checkLimitedCompletion() {
     bool completed = false;
     for (std::uint32_t n = 0; n < kLimitedSlots; ++n) {
-        LimitedState s = getLimitedSlot(n);
+        LimitedMissionState s = getLimitedSlot(n);
         const LimitedMission* mission = s.id != -1 && s.state == kInProgress ? m_tables.findLimitedMission(s.id) : nullptr;
         if (mission == nullptr || s.level >= kLimitedLevels) {
             continue;
@@ -204,7 +204,7 @@ void MissionMgr::finishLimited(std::uint32_t slot, bool archive) {
     if (slot >= kLimitedSlots) {
         return;
     }
-    LimitedState s = getLimitedSlot(slot);
+    LimitedMissionState s = getLimitedSlot(slot);
     if (s.id == -1) {
         return;
     }
@@ -216,13 +216,13 @@ void MissionMgr::finishLimited(std::uint32_t slot, bool archive) {
     }
     if (archive) {
         archiveLimited(s);
-        setLimitedSlot(slot, LimitedState());
+        setLimitedSlot(slot, LimitedMissionState());
     }
 }
 
 void MissionMgr::getLimitedRewards(std::uint32_t slot, Zizuz::PArray<ItemCount>& out) const {
     (void)out.reset();
-    const LimitedState s = getLimitedSlot(slot);
+    const LimitedMissionState s = getLimitedSlot(slot);
     const LimitedMission* mission = s.id != -1 ? m_tables.findLimitedMission(s.id) : nullptr;
     if (mission == nullptr) {
         return;

@@ -15,12 +15,12 @@ bool isMarkedCode(std::uint16_t code) { return code == 259 || (code > 768 && cod
 }  // namespace
 
 std::uint8_t MissionMgr::getLimitedState(std::uint32_t slot) const {
-    const LimitedState s = getLimitedSlot(slot);
+    const LimitedMissionState s = getLimitedSlot(slot);
     return s.id != -1 ? s.state : 0;
 }
 
 std::int16_t MissionMgr::getLimitedKind(std::uint32_t slot) const {
-    const LimitedState s = getLimitedSlot(slot);
+    const LimitedMissionState s = getLimitedSlot(slot);
     const LimitedMission* mission = m_tables.findLimitedMission(s.id);
     return mission != nullptr ? mission->kind : -1;
 }
@@ -31,24 +31,24 @@ void MissionMgr::getLimitedProgress(std::uint32_t slot, Progress* out) const {
     if (out == nullptr) {
         return;
     }
-    const LimitedState s = getLimitedSlot(slot);
+    const LimitedMissionState s = getLimitedSlot(slot);
     const LimitedMission* mission = m_tables.findLimitedMission(s.id);
     *out = mission != nullptr && s.level < kLimitedLevels ? Progress{s.progress, mission->counts[s.level]} : Progress{};
 }
 
 bool MissionMgr::isLimitedNew(std::uint32_t slot) const {
-    const LimitedState s = getLimitedSlot(slot);
+    const LimitedMissionState s = getLimitedSlot(slot);
     return s.id != -1 && s.state != 0 && (s.flags & kLimitedNewBit) != 0;
 }
 
 bool MissionMgr::isFirstGroupPending(std::uint32_t slot) const {
-    const LimitedState s = getLimitedSlot(slot);
+    const LimitedMissionState s = getLimitedSlot(slot);
     return s.state == kInProgress && (s.flags & kLimitedFirstPendingBit) != 0 && getLimitedKind(slot) == kGroupKind;
 }
 
 void MissionMgr::getLimitedCharacters(std::uint32_t slot, Zizuz::PArray<std::int16_t>& out) const {
     (void)out.reset();
-    const LimitedState s = getLimitedSlot(slot);
+    const LimitedMissionState s = getLimitedSlot(slot);
     switch (getLimitedKind(slot)) {
     case kSoloKind: (void)out.pushBack(s.chr1); break;
     case kDuoKind:
@@ -78,7 +78,7 @@ void MissionMgr::formatLimitedText(std::uint32_t slot, std::int32_t which, std::
         return;
     }
     out[0] = '\0';
-    const LimitedState s = getLimitedSlot(slot);
+    const LimitedMissionState s = getLimitedSlot(slot);
     const LimitedMission* mission = s.id != -1 ? m_tables.findLimitedMission(s.id) : nullptr;
     if (mission == nullptr) {
         return;
@@ -111,7 +111,7 @@ void MissionMgr::getLimitedDescription(std::uint32_t slot, char* out, std::uint3
 }
 
 void MissionMgr::clearLimitedNew(std::uint32_t slot) {
-    LimitedState s = getLimitedSlot(slot);
+    LimitedMissionState s = getLimitedSlot(slot);
     if (s.id != -1 && s.state != 0) {
         s.flags = static_cast<std::uint16_t>(s.flags & ~kLimitedNewBit);
         setLimitedSlot(slot, s);
@@ -123,7 +123,7 @@ void MissionMgr::markLimitedDoneSeen(std::int32_t view, std::int32_t slot) {
         if (slot == -1 ? n >= kLimitedSlots : static_cast<std::uint32_t>(slot) != n) {
             continue;
         }
-        LimitedState s = getLimitedSlot(n);
+        LimitedMissionState s = getLimitedSlot(n);
         if (s.state == kCompleted || s.state == kFinished) {
             s.flags = static_cast<std::uint16_t>(s.flags | viewBit(view));
             setLimitedSlot(n, s);
@@ -136,7 +136,7 @@ void MissionMgr::markLimitedNoticed(std::int32_t slot) {
         if (slot == -1 ? n >= kLimitedSlots : static_cast<std::uint32_t>(slot) != n) {
             continue;
         }
-        LimitedState s = getLimitedSlot(n);
+        LimitedMissionState s = getLimitedSlot(n);
         if (s.state != 0) {
             s.flags = static_cast<std::uint16_t>(s.flags | kLimitedNoticedBit);
             setLimitedSlot(n, s);
@@ -155,7 +155,7 @@ bool MissionMgr::anyLimitedCompleted() const {
 
 bool MissionMgr::hasCompletedUnseen(std::int32_t view) const {
     for (std::uint32_t n = 0; n < kLimitedSlots; ++n) {
-        const LimitedState s = getLimitedSlot(n);
+        const LimitedMissionState s = getLimitedSlot(n);
         if (s.id != -1 && s.state == kCompleted && (s.flags & viewBit(view)) == 0) {
             return true;
         }
@@ -165,7 +165,7 @@ bool MissionMgr::hasCompletedUnseen(std::int32_t view) const {
 
 bool MissionMgr::hasLimitedWithoutNotice() const {
     for (std::uint32_t n = 0; n < kLimitedSlots; ++n) {
-        const LimitedState s = getLimitedSlot(n);
+        const LimitedMissionState s = getLimitedSlot(n);
         if (s.id != -1 && s.state != 0 && (s.flags & kLimitedNoticedBit) == 0) {
             return true;
         }
@@ -189,7 +189,7 @@ std::uint32_t MissionMgr::getCharMissionMarks(std::int16_t chr) const {
     const CharPersonal* personal = m_tables.findCharPersonal(chr);
     std::uint32_t marks = personal != nullptr && personal->enabled == 0 ? 16u : 0u;
     for (std::uint32_t n = 0; n < kLimitedSlots; ++n) {
-        const LimitedState s = getLimitedSlot(n);
+        const LimitedMissionState s = getLimitedSlot(n);
         const LimitedMission* mission = s.id != -1 && s.state == kInProgress ? m_tables.findLimitedMission(s.id) : nullptr;
         if (mission == nullptr) {
             continue;
@@ -232,7 +232,7 @@ void MissionMgr::getLimitedList(Zizuz::PArray<std::uint16_t>& out, std::int32_t 
         return;
     }
     struct Entry {
-        LimitedState state;
+        LimitedMissionState state;
         std::uint16_t slot;
         std::uint16_t target;
         bool measured;
@@ -243,7 +243,7 @@ void MissionMgr::getLimitedList(Zizuz::PArray<std::uint16_t>& out, std::int32_t 
     const std::uint32_t first = which == 0 ? 0 : kLimitedSlots;
     const std::uint32_t last = which == 0 ? kLimitedSlots : kLimitedSlots + kLimitedHistory;
     for (std::uint32_t n = first; n < last; ++n) {
-        const LimitedState s = getLimitedSlot(n);
+        const LimitedMissionState s = getLimitedSlot(n);
         if (s.id == -1 || s.state < kInProgress || s.state > kFinished || (stateMask & (1u << s.state)) == 0) {
             continue;
         }

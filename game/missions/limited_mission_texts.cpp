@@ -2,7 +2,7 @@
 // place of their tags.
 #include "game/missions/mission_mgr.h"
 
-void MissionMgr::fillLimitedTextParams(const LimitedState& slot, const LimitedMission* definition,
+void MissionMgr::fillLimitedTextParams(const LimitedMissionState& slot, const LimitedMission* definition,
                                             MissionTextParams& params, std::int32_t style) const {
     params = MissionTextParams();
     setMissionTextStyle(params, style);

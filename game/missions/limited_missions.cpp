@@ -46,8 +46,8 @@ const std::uint8_t* MissionMgr::limitedRecord(std::uint32_t slot) const {
     return const_cast<MissionMgr*>(this)->limitedRecord(slot);
 }
 
-MissionMgr::LimitedState MissionMgr::getLimitedSlot(std::uint32_t slot) const {
-    LimitedState s;
+MissionMgr::LimitedMissionState MissionMgr::getLimitedSlot(std::uint32_t slot) const {
+    LimitedMissionState s;
     const std::uint8_t* at = limitedRecord(slot);
     if (at == nullptr) {
         return s;
@@ -68,7 +68,7 @@ MissionMgr::LimitedState MissionMgr::getLimitedSlot(std::uint32_t slot) const {
     return s;
 }
 
-void MissionMgr::setLimitedSlot(std::uint32_t slot, const LimitedState& s) {
+void MissionMgr::setLimitedSlot(std::uint32_t slot, const LimitedMissionState& s) {
     std::uint8_t* at = limitedRecord(slot);
     if (at == nullptr) {
         return;
@@ -91,7 +91,7 @@ void MissionMgr::setLimitedSlot(std::uint32_t slot, const LimitedState& s) {
 
 void MissionMgr::emptyLimitedSlots() {
     for (std::uint32_t slot = 0; slot < kLimitedSlots + kLimitedHistory; ++slot) {
-        setLimitedSlot(slot, LimitedState());
+        setLimitedSlot(slot, LimitedMissionState());
     }
     writeAt<std::int32_t>(m_data + kSeqOffset, 0);
     writeAt<std::int32_t>(m_data + kHistoryPosOffset, 0);
@@ -111,7 +111,7 @@ std::uint16_t MissionMgr::createLimitedMission(std::int16_t id, std::uint32_t le
     std::uint16_t slot = kNoSlot;
     const std::uint32_t limit = getLimitedSlotLimit();
     for (std::uint32_t n = 0; n < limit; ++n) {
-        const LimitedState s = getLimitedSlot(n);
+        const LimitedMissionState s = getLimitedSlot(n);
         if (s.id == -1 || s.state == 0) {
             slot = static_cast<std::uint16_t>(n);
             break;
@@ -135,7 +135,7 @@ std::uint16_t MissionMgr::createLimitedMission(std::int16_t id, std::uint32_t le
         frameworkLog(1, "これ以上限定ミッションを作成できません。\n");
         return kNoSlot;
     }
-    LimitedState s;
+    LimitedMissionState s;
     s.id = id;
     s.level = static_cast<std::uint16_t>(level);
     s.itemRate = m_tables.getItemRate();
@@ -174,7 +174,7 @@ std::int32_t MissionMgr::nextSequence() {
 
 void MissionMgr::setSequence(std::int32_t value) { writeAt(m_data + kSeqOffset, value); }
 
-void MissionMgr::archiveLimited(const LimitedState& s) {
+void MissionMgr::archiveLimited(const LimitedMissionState& s) {
     std::int32_t position = readAt<std::int32_t>(m_data + kHistoryPosOffset);
     if (position < 0 || position >= static_cast<std::int32_t>(kLimitedHistory)) {
         position = 0;
@@ -185,7 +185,7 @@ void MissionMgr::archiveLimited(const LimitedState& s) {
 
 void MissionMgr::clearLimitedSlots(bool clearAll, bool archive) {
     for (std::uint32_t n = kLimitedSlots; n-- > 0;) {
-        const LimitedState s = getLimitedSlot(n);
+        const LimitedMissionState s = getLimitedSlot(n);
         const bool finished = s.id != -1 && s.state == kFinished;
         if (!clearAll && !finished) {
             continue;
@@ -193,7 +193,7 @@ void MissionMgr::clearLimitedSlots(bool clearAll, bool archive) {
         if (archive && finished) {
             archiveLimited(s);
         }
-        setLimitedSlot(n, LimitedState());
+        setLimitedSlot(n, LimitedMissionState());
     }
 }
 
@@ -204,7 +204,7 @@ void MissionMgr::renumberLimited() {
         std::uint16_t* place;
     };
     Entry entries[2 * (kLimitedSlots + kLimitedHistory)];
-    LimitedState states[kLimitedSlots + kLimitedHistory];
+    LimitedMissionState states[kLimitedSlots + kLimitedHistory];
     for (std::uint32_t n = 0; n < kLimitedSlots + kLimitedHistory; ++n) {
         states[n] = getLimitedSlot(n);
     }

@@ -13,7 +13,7 @@
 #include "game/missions/mission_table_set.h"
 #include "game/missions/mission_text_format.h"
 
-// A limited mission's state flags (LimitedState::flags): new, the group's
+// A limited mission's state flags (LimitedMissionState::flags): new, the group's
 // first completion pending; and the levels of a limited mission.
 constexpr std::uint16_t kLimitedNewBit = 0x1;
 constexpr std::uint16_t kLimitedFirstPendingBit = 0x2;
@@ -213,7 +213,7 @@ public:
     // The work value that holds how many slots may be in use (0-10).
     static constexpr std::uint32_t kSlotLimitWork = 125;
     // One slot as the saved image holds it (56 bytes there).
-    struct LimitedState {
+    struct LimitedMissionState {
         std::int16_t id = -1;
         // 0 none, 1 in progress, 2 completed, 3 finished.
         std::uint8_t state = 0;
@@ -260,7 +260,7 @@ public:
     // group, the target count of its level, the arts it asks for (or the
     // first craft of its craft set the set's character has learned, else
     // the set's first), and the style's emphasis codes.
-    void fillLimitedTextParams(const LimitedState& slot, const LimitedMission* definition, MissionTextParams& params,
+    void fillLimitedTextParams(const LimitedMissionState& slot, const LimitedMission* definition, MissionTextParams& params,
                                std::int32_t style) const;
     bool anyLimitedCompleted() const;
 
@@ -316,8 +316,8 @@ public:
     void getCompletedUnseenList(std::int32_t view, Zizuz::PArray<std::uint16_t>& out) const;
     void getLimitedNoticeList(Zizuz::PArray<std::uint16_t>& out) const;
     // Slot 0-59; other numbers name nothing (an empty state, writes ignored).
-    LimitedState getLimitedSlot(std::uint32_t slot) const;
-    void setLimitedSlot(std::uint32_t slot, const LimitedState& state);
+    LimitedMissionState getLimitedSlot(std::uint32_t slot) const;
+    void setLimitedSlot(std::uint32_t slot, const LimitedMissionState& state);
     // Every slot and the history empty, the counters 0 (a new game).
     void emptyLimitedSlots();
 
@@ -356,11 +356,11 @@ private:
     void setOpenCount(std::int32_t count);
     bool flagSet(std::int32_t flag) const { return m_tables.flagSet(flag); }
     bool isFirstMissionPending(const CharGroup& group) const;
-    void archiveLimited(const LimitedState& state);
+    void archiveLimited(const LimitedMissionState& state);
     bool reportLimited(std::uint32_t kind, const EventCharacters& event);
-    bool passesCheck(std::uint32_t kind, const LimitedState& slot, const LimitedMission& mission,
+    bool passesCheck(std::uint32_t kind, const LimitedMissionState& slot, const LimitedMission& mission,
                      const EventCharacters& event) const;
-    void completeLimited(std::uint32_t slot, LimitedState& state);
+    void completeLimited(std::uint32_t slot, LimitedMissionState& state);
     void formatLimitedText(std::uint32_t slot, std::int32_t which, std::uint32_t limit, char* out,
                            std::uint32_t outSize, std::int32_t style) const;
     // ++the sequence counter, its new value.

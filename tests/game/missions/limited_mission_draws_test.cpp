@@ -15,7 +15,7 @@
 namespace {
 
 using Limited = MissionMgr::LimitedMission;
-using State = MissionMgr::LimitedState;
+using State = MissionMgr::LimitedMissionState;
 
 // What the game answers the table set: works, flags, the characters' menu
 // flags, levels and learned crafts.

@@ -11,7 +11,7 @@
 namespace {
 
 using MissionTest::limited;
-using State = MissionMgr::LimitedState;
+using State = MissionMgr::LimitedMissionState;
 
 class LimitedEvents : public ::testing::Test {
 protected:

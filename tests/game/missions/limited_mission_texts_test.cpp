@@ -11,7 +11,7 @@
 namespace {
 
 using namespace InventoryTest;
-using State = MissionMgr::LimitedState;
+using State = MissionMgr::LimitedMissionState;
 
 class LimitedMissionTexts : public InventoryFixture {
 protected:

@@ -66,7 +66,7 @@ TEST_F(LimitedMissionCommandTest, EachKindFillsTheNextSlot) {
         {13, -1, -1, -1, 0, 0x1, 4},
     };
     for (std::uint32_t n = 0; n < 4; ++n) {
-        const MissionMgr::LimitedState s = tracker().getLimitedSlot(n);
+        const MissionMgr::LimitedMissionState s = tracker().getLimitedSlot(n);
         EXPECT_EQ(s.id, slots[n].id) << n;
         EXPECT_EQ(s.state, 1) << n;
         EXPECT_EQ(s.chr1, slots[n].chr1) << n;
@@ -107,10 +107,10 @@ TEST_F(LimitedMissionCommandTest, ClearingArchivesFinishedSlotsAndTheQueries) {
     for (std::int32_t chr = 1; chr <= 3; ++chr) {
         ASSERT_EQ(tracker().createLimitedMission(10, 1, chr, -1), chr - 1);
     }
-    MissionMgr::LimitedState done = tracker().getLimitedSlot(0);
+    MissionMgr::LimitedMissionState done = tracker().getLimitedSlot(0);
     done.state = 3;
     tracker().setLimitedSlot(0, done);
-    MissionMgr::LimitedState completed = tracker().getLimitedSlot(2);
+    MissionMgr::LimitedMissionState completed = tracker().getLimitedSlot(2);
     completed.state = 2;
     tracker().setLimitedSlot(2, completed);
     EXPECT_EQ(run("  limited_mission 4"), 1);
