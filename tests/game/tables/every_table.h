@@ -11,7 +11,7 @@
 #include "game/minigames/card/mg08_game_table.h"
 #include "game/minigames/game07/mg07_table_data.h"
 #include "game/minigames/tables/fish_data_table.h"
-#include "game/missions/mission_mgr.h"
+#include "game/missions/mission_table_set.h"
 #include "game/tables/active_voice_table.h"
 #include "game/tables/battle_table.h"
 #include "game/tables/character_tables.h"
@@ -290,7 +290,7 @@ inline std::uint64_t buildEveryTable() {
         }
     }
     {
-        auto* missions = new MissionMgr();
+        auto* missions = new MissionTableSet();
         if (missions != nullptr) {
             if (readMissionTable(*missions, "t_mission")) {
                 for (std::int16_t id = 0; id < 4; ++id) {
