@@ -1,5 +1,6 @@
 #include "tools/demo/demo_script.h"
 
+#include "tools/demo/demo_battle.h"
 #include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_encounter.h"
 #include "tools/demo/demo_fishing.h"
@@ -22,8 +23,12 @@ std::string systemScriptSource(const DemoOptions& options) {
     }
     // The new game: the party of one, then the change into the walkable map;
     // nothing here waits, so the title's one resume runs all of it.
+    std::string crew;
+    for (const DemoCrewRow& row : kDemoCrew) {
+        crew += "  party_cmd 22 " + std::to_string(row.partner) + " " + std::to_string(row.pilot) + "\n";
+    }
     source += "startGame:\n  set_work " + std::to_string(kDemoStartGameWork) + " [ 1 + ]\n  party_cmd 2 0\n  party_cmd 0 " +
-              std::to_string(kDemoLeader) + "\n  item 0 " + std::to_string(kDemoBaitItem.id) + " " +
+              std::to_string(kDemoLeader) + "\n" + crew + "  item 0 " + std::to_string(kDemoBaitItem.id) + " " +
               std::to_string(kDemoBaitCount) + "\n  set_flag " + std::to_string(kDemoStageFlag) + "\n  map_change \"" +
               kDemoFieldMap + "\" \"DefaultEntry\" 0\n  return\n";
     // The treasure box at the look point: it opens (its "open" clip) with
