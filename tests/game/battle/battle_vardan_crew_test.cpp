@@ -10,6 +10,8 @@
 
 #include "game/battle/battle_char_work.h"
 #include "game/battle/hud/battle_vardan_partner_char.h"
+#include "game/battle/hud/ui_item_btl_press_cmd.h"
+#include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/field/field_map.h"
 #include "tests/game/battle/battle_fixture.h"
 
@@ -261,6 +263,22 @@ TEST_F(ScenePositions, EveryoneComesBackToTheKeptPlaceAndFacing) {
     EXPECT_FLOAT_EQ(model->getPosition().getZ(), 1.0f);
     EXPECT_FLOAT_EQ(c->facing, 0.5f);
     EXPECT_FLOAT_EQ(m_app.getSecondSpeedScale().current, 1.0f);
+}
+
+TEST_F(ScenePositions, TheThreeDMenuPassPutsTheCameraBack) {
+    m_battle->setupBattle(0, 0);
+    KX3CameraMngr* camera = m_app.getCameraMngr();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(m_battle->pressCmd, nullptr);
+    m_battle->pressCmd->show();
+    camera->getParam().fov = 0.9f;
+    camera->getParam().distance = 12.0f;
+    for (std::int32_t pass : {0, 1, 2}) {
+        m_battle->drawBattleMenus3D(pass);
+        EXPECT_FLOAT_EQ(camera->getParam().fov, 0.9f) << pass;
+        EXPECT_FLOAT_EQ(camera->getParam().distance, 12.0f) << pass;
+    }
+    m_battle->pressCmd->hide();
 }
 
 }  // namespace
