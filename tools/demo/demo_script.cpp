@@ -1,6 +1,5 @@
 #include "tools/demo/demo_script.h"
 
-#include "tools/demo/demo_battle.h"
 #include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_encounter.h"
 #include "tools/demo/demo_fishing.h"
@@ -23,12 +22,8 @@ std::string systemScriptSource(const DemoOptions& options) {
     }
     // The new game: the party of one, then the change into the walkable map;
     // nothing here waits, so the title's one resume runs all of it.
-    std::string crew;
-    for (const DemoCrewRow& row : kDemoCrew) {
-        crew += "  party_cmd 22 " + std::to_string(row.partner) + " " + std::to_string(row.pilot) + "\n";
-    }
     source += "startGame:\n  set_work " + std::to_string(kDemoStartGameWork) + " [ 1 + ]\n  party_cmd 2 0\n  party_cmd 0 " +
-              std::to_string(kDemoLeader) + "\n" + crew + "  item 0 " + std::to_string(kDemoBaitItem.id) + " " +
+              std::to_string(kDemoLeader) + "\n  item 0 " + std::to_string(kDemoBaitItem.id) + " " +
               std::to_string(kDemoBaitCount) + "\n  item 0 " + std::to_string(kDemoRodItem.id) + " 1\n  item 0 " +
               std::to_string(kDemoRodPart.id) + " 1\n  set_flag " + std::to_string(kDemoStageFlag) + "\n  map_change \"" +
               kDemoFieldMap + "\" \"DefaultEntry\" 0\n  return\n";
