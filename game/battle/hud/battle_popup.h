@@ -24,6 +24,8 @@ public:
 
     ~BattlePopup() override = default;
 
+    // The widget's own show stays callable beside the popup's.
+    using UIItem::show;
     // A full list drops its oldest popup.
     void show(BattleCharWork* character, std::int32_t kind, std::int32_t value, std::int32_t second);
     void clear(const BattleCharWork* character);
