@@ -33,7 +33,6 @@ constexpr std::uint32_t kClearDataFlag = 774;
 constexpr std::uint32_t kEmptyIcon = 0;
 constexpr std::uint32_t kSystemIcon = 1;
 constexpr std::uint32_t kClearIcon = 2;
-constexpr std::int32_t kEaseOut = 2;
 
 struct SlotRange {
     std::int32_t first;
