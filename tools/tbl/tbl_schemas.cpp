@@ -523,13 +523,39 @@ void miniGames(std::vector<Schema>& schemas) {
     });
 }
 
+// The card game's one file "t_mg08": the catalogue and its texts, the ready
+// decks and the title's opponents, and the match's opponent rows.
+void cardGame(std::vector<Schema>& schemas) {
+    schemas.insert(schemas.end(), {
+        {"MG08Card", {{"id", T::I16}, {"kind", T::I16}, {"element", T::I16}, {"name", T::String},
+                      {"itemId", T::I16}, {"startMana", T::I16}, {"cost", T::I16}, {"attack", T::I16},
+                      {"hp", T::I16}, {"reserved26", T::I16}, {"range", T::I16}, {"rangeText", T::String},
+                      {"haste", T::I16}, {"hasteText", T::String}, {"skillKind", T::U16},
+                      {"skillName", T::String}, {"skillCost", T::U16}, {"skillPower", T::I16},
+                      {"skillText", T::String}, {"passiveKind", T::U16}, {"passivePower", T::I16},
+                      {"passiveText", T::String}, {"spellKind", T::U16}, {"spellParam", T::I16},
+                      {"spellPower", T::I16}, {"spellPower2", T::I16}, {"spellText", T::String}}},
+        {"MG08Text", {{"id", T::I16}, {"text", T::String}}},
+        {"MG08PresetDeck", join({{{"presetId", T::U8}, {"leaderId", T::U8}}, series("card", 20, T::U8)})},
+        {"MG08ChrList", {{"chrId", T::I16}, {"showFlag", T::I16}, {"markFlag", T::I16}, {"nameFlag", T::I16}}},
+        {"MG08EnemyAi", join({{{"chrId", T::I16}, {"variant", T::I16}, {"targetMode", T::I16},
+                               {"leaderFocus", T::I16}, {"swapCard1", T::I16}, {"swapCard2", T::I16},
+                               {"leaderCardId", T::I16}},
+                              series("deck", 20, T::I16)})},
+        {"MG08Title", join({{{"chrId", T::I16}, {"heightOffset", T::F32}, {"distanceScale", T::F32}},
+                            series("motion", 5, T::String)})},
+        {"MG08CharMsg", join({{{"chrId", T::I16}, {"situation", T::I16}, {"reserved4", T::I16}, {"text", T::String}},
+                              series("voice", 3, T::I16)})},
+    });
+}
+
 std::vector<Schema> makeSchemas() {
     std::vector<Schema> schemas;
     const SchemaGroup parts[] = {textsAndNames,  statusTables,      characters,        sounds,
                                  itemsAndMagic,  battleSettings,    helpAndAttachments, masterQuartz,
                                  boardsAndSlots, placesAndPictures, charaViewer,        fieldMapTables,
                                  shopsAndTrades, questsAndNotebook, missions,           endlessDungeon,
-                                 miniGames};
+                                 miniGames,      cardGame};
     for (SchemaGroup group : parts) {
         group(schemas);
     }

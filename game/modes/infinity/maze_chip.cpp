@@ -4,14 +4,12 @@
 
 #include <bit>
 
+#include "engine/core/angles.h"
 #include "framework/core/math_helpers.h"
 #include "framework/core/text_helpers.h"
 #include "game/tables/maze_make_data_table.h"
 
 namespace {
-
-constexpr float kDegrees = 0.017453292f;
-constexpr float kQuarterTurn = 1.5707964f;
 
 enum class PositionKind { Break, Crystal, Tbox, Monster };
 
@@ -21,7 +19,7 @@ constexpr float kMonsterClass[MazePointSet::kCapacity] = {0, 0, 0, 0, 1, 1, 2, 2
 // (x, y, z) turned by -rotation quarter turns about the vertical axis.
 FMath::Vector3 turned(float x, float y, float z, std::int32_t rotation) {
     FMath::Vector3 v(x, y, z);
-    (void)rotateAroundY(v, -static_cast<float>(rotation) * kQuarterTurn);
+    (void)rotateAroundY(v, -static_cast<float>(rotation) * Zizuz::Math::kHalfPi);
     return v;
 }
 
@@ -45,10 +43,11 @@ void addSets(MazeChip& chip, const InfinityPosData* const* rows, std::uint32_t c
             switch (kind) {
             case PositionKind::Break:
             case PositionKind::Crystal:
-                point.w = static_cast<float>(chip.rotation) * kQuarterTurn + w * kDegrees;
+                point.w =
+                    static_cast<float>(chip.rotation) * Zizuz::Math::kHalfPi + w * Zizuz::Math::kDegreesToRadians;
                 break;
             case PositionKind::Tbox:
-                point.w = w * kDegrees;
+                point.w = w * Zizuz::Math::kDegreesToRadians;
                 // The box kind rides on the height: slots 5-7 and slot 8.
                 point.y += slot == 8 ? 2000.0f : slot >= 5 ? 1000.0f : 0.0f;
                 break;
@@ -119,6 +118,6 @@ void MazeChip::build(std::int32_t chipKind, const Infinity::MazeMakeDataTable* t
         const std::uint32_t* v = layout[0].values;
         const FMath::Vector3 at =
             turned(std::bit_cast<float>(v[0]), std::bit_cast<float>(v[1]), std::bit_cast<float>(v[2]), rotation);
-        anchor = {at.getX(), at.getY(), at.getZ(), std::bit_cast<float>(v[3]) * kDegrees};
+        anchor = {at.getX(), at.getY(), at.getZ(), std::bit_cast<float>(v[3]) * Zizuz::Math::kDegreesToRadians};
     }
 }

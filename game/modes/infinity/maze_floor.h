@@ -15,6 +15,7 @@
 
 class MazeMaker;
 class RandMgr;
+struct InfinityHillsData;
 
 // An owned list of cells in a list of such lists (loops, straight runs).
 struct MazeCellList : public Zizuz::PMemoryBase {
@@ -44,6 +45,10 @@ struct MazeMonsterPlacement {
     std::int32_t sizeClass = 0;
     std::uint32_t sizeMask = 0;
     std::uint8_t group3Special = 0;
+    // Hills floors: the point set the entry came from and whether its class
+    // is 3 (those stand first).
+    std::int32_t setIndex = 0;
+    std::uint8_t isClass3 = 0;
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;
@@ -322,7 +327,7 @@ public:
     void placeRooms(RandMgr* stream);
     MazeCell* placeRoom(RandMgr* stream, const Zizuz::PArray<MazeCell*>& candidates, std::uint32_t kind);
     // The room piece of the cell's openings (nothing when there is none).
-    void convertToRoom(MazeCell& cell);
+    void toRoomPiece(MazeCell& cell);
     // Rooms (1) and other special pieces (0.4) over the occupied cells; 0
     // on a floor without one.
     float roomRatio() const;
@@ -368,6 +373,32 @@ public:
                               const Zizuz::PArray<std::int32_t>& excludedShapes, std::uint32_t phase);
     // The size class of a roster entry (0-5) by its row's type.
     static std::int32_t sizeClassOfType(std::uint8_t type);
+    // The cells of the listed chip shapes not yet occupied given one box set
+    // and one monster set of their chips, the budgets moved by shape.
+    void populateRoomsByShape(RandMgr* stream, const Zizuz::PArray<std::int32_t>& shapes);
+    // Whole monster sets in the free rooms, then corridors, until the
+    // wished count; rooms past it made treasure rooms.
+    void fillMonsterWish(RandMgr* stream);
+
+    // ---- Hills floor (floor 4) ----
+    // The hills row of the current map, null without one.
+    const InfinityHillsData* currentHillsRow() const;
+    // The floor's monster records from the hills row's count: the entries'
+    // least counts, the rest drawn by weight (class 3 never drawn).
+    void allocateMonsterPoints(RandMgr* stream);
+    // The hills row's extra boxes (kind 3, then kind 1), made again at
+    // every creation.
+    void addLayerBoxes();
+
+    // ---- Decorations ----
+    // Breakable-object sets until the objects cover 26 % of the floor.
+    void placeBreakables(RandMgr* stream);
+    // Each cell's light set (1-based, 0 none) among its chip's sets and
+    // empty alternatives.
+    void chooseLightSets(RandMgr* stream);
+    // One light per point of each cell's chosen light set, from the light
+    // definition the layer's setting 40 names.
+    void buildPointLights();
 
     // ---- Floors of a half ----
     // The exit of this floor and the arrival on the next, down the half.

@@ -79,7 +79,7 @@ void MazeFloor::placeBridges(RandMgr* stream) {
         if (roomCells.count() != 0) {
             MazeCell* room = roomCells[roomCells.count() == 2 ? 0 : roomCells.count() / 2];
             room->extraFlags |= kBranchRoomMark;
-            convertToRoom(*room);
+            toRoomPiece(*room);
         }
     }
 

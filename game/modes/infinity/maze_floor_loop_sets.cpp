@@ -290,6 +290,6 @@ void MazeFloor::placeLoopRooms(RandMgr* stream) {
             }
         }
         loop[pick]->extraFlags |= kLoopRoomMark;
-        convertToRoom(*loop[pick]);
+        toRoomPiece(*loop[pick]);
     }
 }

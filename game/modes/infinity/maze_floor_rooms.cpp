@@ -61,7 +61,7 @@ void eachPlainCorridor(MazeFloor& floor, std::uint32_t fewest, CellList& sides, 
 
 }  // namespace
 
-void MazeFloor::convertToRoom(MazeCell& cell) {
+void MazeFloor::toRoomPiece(MazeCell& cell) {
     if (owner == nullptr || cell.chip == nullptr) {
         return;
     }
@@ -87,7 +87,7 @@ MazeCell* MazeFloor::placeRoom(RandMgr* stream, const Zizuz::PArray<MazeCell*>& 
             }
         }
     }
-    convertToRoom(*room);
+    toRoomPiece(*room);
     room->extraFlags |= kind;
     return room;
 }

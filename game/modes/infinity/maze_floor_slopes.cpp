@@ -23,7 +23,7 @@ constexpr float kDeadEndLimit = 0.12f;
 constexpr float kRampLimit = 0.10f;
 constexpr std::int32_t kStraightShape = 1;
 constexpr std::int32_t kEntranceShape = 17;
-constexpr std::uint32_t kNone = 0xFFFF;
+constexpr std::uint32_t kNotOnLoop = 0xFFFF;
 constexpr std::uint32_t kOpenSides[] = {MazeSide::Up, MazeSide::Down, MazeSide::Left, MazeSide::Right};
 
 bool slopeGimmick(const MazeCell& cell) { return (cell.chipFlagsOf() & MazeChipFlag::Ramps) != 0; }
@@ -36,18 +36,18 @@ std::uint32_t positionOf(const CellList& loop, const MazeCell* cell) {
             return n;
         }
     }
-    return kNone;
+    return kNotOnLoop;
 }
 
 bool percentDraw(RandMgr* stream, std::uint32_t percent) { return stream->next() % 100 < percent; }
 
-// A point of a loop group's slopes: its position on the loop (kNone when
+// A point of a loop group's slopes: its position on the loop (kNotOnLoop when
 // dropped) and whether it takes two levels.
 struct SlopePoint {
-    std::uint32_t at = kNone;
+    std::uint32_t at = kNotOnLoop;
     bool twoLevels = false;
-    bool present() const { return at != kNone; }
-    void drop() { at = kNone; }
+    bool present() const { return at != kNotOnLoop; }
+    void drop() { at = kNotOnLoop; }
 };
 
 }  // namespace
@@ -341,13 +341,13 @@ void MazeFloor::placeGroupSlopes(RandMgr* stream, const Zizuz::PArray<MazeCell*>
     for (std::uint32_t n = anchors.count(); n-- > 0;) {
         const MazeSlopeTriple& triple = anchors[n];
         const std::uint32_t at = positionOf(R, triple.cell);
-        if (!group.contains(triple.cell) || at == kNone) {
+        if (!group.contains(triple.cell) || at == kNotOnLoop) {
             continue;
         }
         L.at = at;
         const std::uint32_t before = positionOf(R, triple.previous);
         const std::uint32_t after = positionOf(R, triple.next);
-        sense = (before != kNone && (before < at || before == K - 1)) || (after != kNone && after > at) ||
+        sense = (before != kNotOnLoop && (before < at || before == K - 1)) || (after != kNotOnLoop && after > at) ||
                         at == K - 1
                     ? 1
                     : -1;
@@ -356,7 +356,7 @@ void MazeFloor::placeGroupSlopes(RandMgr* stream, const Zizuz::PArray<MazeCell*>
     if (!L.present()) {
         CellList onLoop;
         for (MazeCell* cell : group) {
-            if (positionOf(R, cell) != kNone) {
+            if (positionOf(R, cell) != kNotOnLoop) {
                 (void)onLoop.pushBack(cell);
             }
         }
@@ -366,11 +366,11 @@ void MazeFloor::placeGroupSlopes(RandMgr* stream, const Zizuz::PArray<MazeCell*>
         L.at = positionOf(R, onLoop[stream->next() % onLoop.count()]);
     }
     if (wide) {
-        std::uint32_t nearest = kNone;
+        std::uint32_t nearest = kNotOnLoop;
         for (MazeCell* cell : group) {
             const std::uint32_t at = positionOf(R, cell);
-            const std::uint32_t apart = at != kNone ? cyclicDistance(at, L.at, K) : 0;
-            if (at != kNone && apart >= 2 && (nearest == kNone || apart < cyclicDistance(nearest, L.at, K))) {
+            const std::uint32_t apart = at != kNotOnLoop ? cyclicDistance(at, L.at, K) : 0;
+            if (at != kNotOnLoop && apart >= 2 && (nearest == kNotOnLoop || apart < cyclicDistance(nearest, L.at, K))) {
                 nearest = at;
             }
         }

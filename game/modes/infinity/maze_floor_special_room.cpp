@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 
+#include "engine/core/angles.h"
 #include "game/modes/infinity/maze_floor.h"
 #include "game/modes/infinity/maze_maker.h"
 #include "game/modes/infinity/rand_mgr.h"
@@ -18,8 +19,6 @@ constexpr std::int32_t kAnchorList = 3;
 constexpr std::int32_t kFourItemsDefine = 162;
 constexpr float kBoxHeight = 0.43f;
 constexpr float kObjectLift = 1.68f;
-constexpr float kDegreesToRadians = 3.14159265f / 180.0f;
-constexpr float kQuarterTurn = 1.5707964f;
 
 // An item slot of the wedge room: across, along and the yaw offset.
 struct WedgeSlot {
@@ -86,12 +85,12 @@ void MazeFloor::placeSpecialRoom(RandMgr* stream) {
     const std::uint32_t* v = anchors[0].values;
     const float px = std::bit_cast<float>(v[0]);
     const float pz = std::bit_cast<float>(v[2]);
-    const float anchorYaw = std::bit_cast<float>(v[3]) * kDegreesToRadians;
+    const float anchorYaw = std::bit_cast<float>(v[3]) * Zizuz::Math::kDegreesToRadians;
 
     const bool four = stream->next() % 100 <= asUnsigned(owner->define(kFourItemsDefine));
     const std::int32_t* items = four ? kFourItems : kThreeItems;
     const std::uint32_t itemCount = four ? 4 : 3;
-    const float turn = static_cast<float>(room.chip->rotation) * -kQuarterTurn;
+    const float turn = static_cast<float>(room.chip->rotation) * -Zizuz::Math::kHalfPi;
     const float spin = anchorYaw + room.yaw;
     for (std::uint32_t j = 0; j < itemCount; ++j) {
         const WedgeSlot& slot = kWedgeSlots[j];

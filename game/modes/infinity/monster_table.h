@@ -10,6 +10,7 @@
 #include "game/modes/infinity/infinity.h"
 
 struct InfinityMonsData;
+struct StatusData;
 
 // The battle setting an encounter of a class copies.
 struct BattleSlot {
@@ -101,3 +102,7 @@ private:
     Zizuz::PArray<std::uint8_t> m_classLists[kClassCount];
     Zizuz::PArray<NoteName> m_names[kNameGroups][kNameLists];
 };
+
+// The size factor of a field monster: a tenth step drawn in the status
+// row's range (its minimum and maximum size).
+float randomMonsterScale(const StatusData& row);

@@ -7,6 +7,8 @@
 #include "game/field/field_map_tables.h"
 #include "game/missions/mission_table_reader.h"
 #include "game/minigames/common/mg_result_reward_data_table.h"
+#include "game/minigames/card/mg08_data_table.h"
+#include "game/minigames/card/mg08_game_table.h"
 #include "game/minigames/game07/mg07_table_data.h"
 #include "game/minigames/tables/fish_data_table.h"
 #include "game/missions/mission_table_set.h"
@@ -43,7 +45,7 @@ inline const char* const kEveryTableFile[] = {
     "t_hikitugi", "t_footstep", "t_trade",      "t_shop",         "t_quest",   "t_navi",        "t_notebook",
     "t_notesynp", "t_notecard", "t_notehelp",   "t_notechar",     "t_notecook", "t_notefish",   "t_fish",
     "t_notemons", "t_infrf",    "t_infinity",   "t_evtable",      "t_face",    "t_marker",    "t_active",
-    "t_mission", "t_charaviewer", "t_mg_result", "t_mg07",
+    "t_mission", "t_charaviewer", "t_mg_result", "t_mg07",   "t_mg08",
 };
 
 // The number of records all tables hold together, so callers can check that
@@ -208,6 +210,22 @@ inline std::uint64_t buildEveryTable() {
             puzzle->getText(10);
             records += puzzle->texts.count() + puzzle->characters.count();
             delete puzzle;
+        }
+        auto* cardGame = new Mg08DataTable();
+        if (cardGame != nullptr) {
+            cardGame->findCard(99);
+            cardGame->findText(120);
+            records += cardGame->cards.count() + cardGame->texts.count() + cardGame->presetDecks.count() +
+                       cardGame->chrList.count();
+            delete cardGame;
+        }
+        auto* match = new Mg08GameTable();
+        if (match != nullptr) {
+            match->findEnemy(9, 0);
+            match->findTitle(9);
+            match->findMessage(9, 0);
+            records += match->enemies.count() + match->titles.count() + match->messages.count();
+            delete match;
         }
         MGResultRewardDataTable results;
         if (results.load()) {

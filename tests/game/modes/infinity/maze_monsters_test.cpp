@@ -1,11 +1,14 @@
 // The floor's monster roster and the generator's monster placement: the
 // classes and ranks of the table's rows, the repeat limits, the picks by
 // size class, one placement's facing and the special monsters' budgets.
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <numbers>
+#include <set>
 
 #include "game/modes/infinity/monster_table.h"
+#include "game/tables/status_table.h"
 #include "game/tables/maze_make_data_table.h"
 #include "tests/game/modes/infinity/maze_floor_fixture.h"
 
@@ -274,3 +277,33 @@ TEST_F(MazeMonstersTest, SpecialMonstersKeepTheirDistanceAndBudgets) {
 
 }  // namespace
 }  // namespace MazeTest
+
+namespace {
+
+TEST(MonsterScale, DrawsTenthsInTheRowsRange) {
+    StatusData row;
+    row.scaleA = 1.0f;
+    row.scaleB = 1.0f;
+    // One size: no draw, exactly 1.
+    for (int n = 0; n < 5; ++n) {
+        EXPECT_EQ(randomMonsterScale(row), 1.0f);
+    }
+    row.scaleA = 0.5f;
+    row.scaleB = 1.5f;
+    std::set<int> seen;
+    for (int n = 0; n < 300; ++n) {
+        const float scale = randomMonsterScale(row);
+        EXPECT_GE(scale, 0.5f - 1e-6f);
+        EXPECT_LE(scale, 1.5f + 1e-6f);
+        seen.insert(static_cast<int>(std::lround(scale * 10.0f)));
+    }
+    EXPECT_GT(seen.size(), 5u);
+    // Values the table cannot mean stay inside a bounded range.
+    row.scaleA = std::nanf("");
+    row.scaleB = 1e30f;
+    const float wild = randomMonsterScale(row);
+    EXPECT_GE(wild, 0.0f);
+    EXPECT_LE(wild, 1000.1f);
+}
+
+}  // namespace

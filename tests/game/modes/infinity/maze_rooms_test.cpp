@@ -67,11 +67,11 @@ TEST_F(MazeRooms, AFloorWithoutCorridorCellsGivesUpInTheFirstPass) {
 TEST_F(MazeRooms, ARoomKeepsTheCellsOpenings) {
     auto f = floor(3, 3);
     paint(*f, {"6"});
-    f->convertToRoom(*f->cellAt(0, 0));
+    f->toRoomPiece(*f->cellAt(0, 0));
     EXPECT_EQ(kind(*f, 0, 0), 64);
     // A crossing has no room piece: it stays.
     paint(*f, {".F"});
-    f->convertToRoom(*f->cellAt(0, 1));
+    f->toRoomPiece(*f->cellAt(0, 1));
     EXPECT_EQ(kind(*f, 0, 1), MazeChipKind::Crossing);
 }
 

@@ -158,7 +158,7 @@ TEST_F(MazeTrapsSlopes, AGroupOfTwoJoinedCellsIsDroppedAndTwoApartAreKept) {
             (void)ring->pushBack(cell);
             cell->loopBits = 1;
             if (at != std::pair{0, 0} && at != c.second) {
-                f->convertToRoom(*cell);
+                f->toRoomPiece(*cell);
             }
         }
         RandMgr stream = seeded(8);
