@@ -1,7 +1,8 @@
 // The separation pass of 32 fighters (BattleProc::separatePairs over the
 // 496 pairs) against a plain loop of the same circle
 // tests, shares and pushes over arrays, in one run. Both sides start every
-// pass from the same crowded ring, so each pass does the same work.
+// pass from the same crowded ring, so each pass does the same work; the
+// ratio is taken from rounds timing both back to back.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -130,7 +131,20 @@ void BM_PlainSeparationLoop(benchmark::State& state) {
 BENCHMARK(BM_SeparationPass)->Repetitions(9)->ReportAggregatesOnly(true)->UseRealTime();
 BENCHMARK(BM_PlainSeparationLoop)->Repetitions(9)->ReportAggregatesOnly(true)->UseRealTime();
 
+constexpr std::uint32_t kRounds = 41;
+constexpr std::uint32_t kPassesPerRound = 200;
+
 void printSummary(const ZizuzBench::MedianReporter& reporter) {
+    Field field;
+    Plain loop;
+    const ZizuzBench::PairedRounds paired =
+        ZizuzBench::pairedRounds(kRounds, kPassesPerRound, [&] { field.pass(); }, [&] { loop.pass(); });
+    std::printf("\nMedian: separation pass %.2f us, plain loop %.2f us, ratio %.2f (goal below 2), in %u rounds of %u "
+                "passes each, the two back to back\n",
+                paired.measured.median / 1000.0, paired.baseline.median / 1000.0, paired.ratio, kRounds,
+                kPassesPerRound);
+    std::printf("  quickest rounds: separation %.2f us, plain %.2f us, ratio %.2f\n", paired.measured.quickest / 1000.0,
+                paired.baseline.quickest / 1000.0, paired.measured.quickest / paired.baseline.quickest);
     const double pass = reporter.nanoseconds("BM_SeparationPass", "");
     const double plain = reporter.nanoseconds("BM_PlainSeparationLoop", "");
     if (pass > 0.0 && plain > 0.0) {

@@ -5,6 +5,7 @@
 #include "engine/framework/application.h"
 #include "engine/framework/engine_main.h"
 #include "game/battle/battle_proc.h"
+#include "game/battle/chr_face_loader.h"
 #include "game/commu/commu_event_manager.h"
 #include "game/draw/screens/button_menu_arrow.h"
 #include "game/draw/screens/event_calendar_screen.h"
@@ -31,6 +32,7 @@ int runKorvane(int argc, const char* const* argv) {
     // drives of them.
     installFieldMap();
     installBattleProc();
+    installChrFaceLoader();
     installScriptMachine();
     installButtonMenuArrow();
     installEventCalendarScreen();

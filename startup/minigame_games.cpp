@@ -1,5 +1,6 @@
 #include "startup/minigame_games.h"
 
+#include "game/minigames/fishing/minigame01.h"
 #include "game/minigames/game07/minigame07.h"
 #include "game/minigames/mg13/minigame13.h"
 #include "game/minigames/mg14/minigame14.h"
@@ -8,6 +9,7 @@
 namespace Korvane {
 
 void installMinigameGames() {
+    installMiniGame01();
     installMiniGame07();
     installMiniGame13();
     installMiniGame14();

@@ -294,6 +294,9 @@ public:
     Zizuz::PPhysics::PPhysicsCharacterController* m_characterController = nullptr;
     bool m_ikEnabled = false;
     std::uint8_t m_uvAnimationOff = 0;
+    // The model's option byte, which its owner may save and set while it
+    // shows the model another way.
+    std::uint8_t m_modelOption = 0;
 
 private:
     int buildNodeTree(Zizuz::PCluster* source, std::uint32_t flags, std::uint32_t layersPerSlot,

@@ -8,6 +8,7 @@
 #include "framework/sound/sound_channel_controller.h"
 #include "game/app/field_scene.h"
 #include "game/app/kx3_app.h"
+#include "game/app/kx3_app_save_areas.h"
 #include "game/app/system_save_data.h"
 #include "game/app/battle_proc_base.h"
 #include "game/tables/sound_tables.h"
@@ -136,6 +137,10 @@ void writeFrameState(const KX3App& app, FrameStateWriter& w) {
     w.addU32("appStateWord", app.getStateFlags());
     w.addU32("scenarioFlags", nameHash(app.getScenarioFlagBytes(), KX3App::kFlagBytes));
     w.addU32("works", nameHash(app.getWorkWords(), KX3App::kWorkCount * 4));
+    // The fishing spots' counts, the rod, the landed total and the fish
+    // records.
+    const KX3App::SaveAreas* areas = app.getSaveAreas();
+    w.addU32("fishing", areas != nullptr ? nameHash(areas->applicationTables, KX3App::SaveAreas::kFirstPairTableByte) : 0u);
     w.addU32("settings", nameHash(app.getSystemSaveData().data() + SystemSaveData::kSettingsByte,
                                   SystemSaveData::kSettingCount * 2));
     // The mini-game that runs, and its own values.

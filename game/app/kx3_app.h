@@ -438,6 +438,8 @@ public:
     void vibrate(float left, float right, float seconds);
     void vibratePreset(std::int32_t preset);
     void stopVibrationAndFlushInput();
+    // Zero strength for 0.15 s, unless vibration is suspended.
+    void stopVibration();
     bool isVibrationSuppressed() const;
     void clearMaskedActions() { m_maskedActionCount = 0; }
     std::uint8_t m_battleFlag = 0;
@@ -462,6 +464,9 @@ public:
     // factor eases from 1.0 to the value along the curve; else it is there at
     // once. The field advances both at the start of its step.
     void setFilterLerp(float value, bool cameraFollows, float time, std::int32_t curve);
+    // The screen filter eased on (to 1) or off (to 0) over the seconds.
+    void startScreenFilter(float seconds) { setFilterLerp(1.0f, false, seconds, 0); }
+    void stopScreenFilter(float seconds) { setFilterLerp(0.0f, false, seconds, 0); }
     void setSlowMotion(float factor, bool cameraFollows, float seconds, std::int32_t curve);
     void advanceSpeedFactors(float dt);
     float getGameSpeed() const { return m_gameSpeed.current; }
@@ -618,6 +623,8 @@ public:
     // 1 and 2, and targets not in use, change nothing.
     void unregisterDrawEntry(std::int32_t size, Zizuz::PRendering::PRenderTarget* target);
     std::uint32_t getBustShotTargetsInUse() const { return m_bustShotInUse.count(); }
+    // The depth target every bust shot draws with.
+    Zizuz::PRendering::PRenderTarget* getBustShotDepthTarget() const;
     // The application's message line: a text shown at a place (-2: its
     // default place), which the battle's help callbacks fill.
     static constexpr std::int32_t kDefaultMessagePlace = -2;

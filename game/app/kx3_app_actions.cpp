@@ -81,9 +81,13 @@ void KX3App::vibratePreset(std::int32_t preset) {
     setPadVibration(kStrengths[preset], kStrengths[preset], 0.15f);
 }
 
-void KX3App::stopVibrationAndFlushInput() {
+void KX3App::stopVibration() {
     if (!isVibrationSuppressed()) {
         setPadVibration(0, 0, 0.15f);
     }
+}
+
+void KX3App::stopVibrationAndFlushInput() {
+    stopVibration();
     handleInputs(0.0f);
 }

@@ -8,6 +8,7 @@
 #include "game/app/save/save_image_flags.h"
 #include "game/app/field_scene.h"
 #include "game/app/minimap_work.h"
+#include "game/minigames/fish_record.h"
 
 using namespace SaveBytes;
 
@@ -18,8 +19,6 @@ constexpr std::uint16_t kNoId = 0xFFFF;
 // u16 tables: three link sets of 64 {x, y}, then their carry-over copy.
 constexpr std::uint32_t kFormationSets = 3;
 constexpr std::uint32_t kFormationSetBytes = 64 * 8;
-// The first pair table closes the application tables.
-constexpr std::uint32_t kFirstPairTableByte = KX3App::SaveAreas::kFirstPairTableByte;
 constexpr std::uint32_t kPairEntries = KX3App::SaveAreas::kPairEntries;
 
 void resetPairTable(std::uint8_t* table) {
@@ -150,8 +149,19 @@ void KX3App::resetGameData() {
     if (areas != nullptr) {
         std::memset(areas->markedItemBits, 0, sizeof areas->markedItemBits);
         // 8. Pair tables, the notebook's state lists and bits, receipts.
-        resetPairTable(areas->applicationTables + kFirstPairTableByte);
+        resetPairTable(areas->applicationTables + SaveAreas::kFirstPairTableByte);
         resetPairTable(areas->secondPairTable);
+        // The fishing spots (bite counter 999, nothing landed), the rod and
+        // the landed total, and the fish records with no holder.
+        for (std::uint32_t spot = 0; spot < SaveAreas::kFishSpotCount; ++spot) {
+            std::uint8_t* record = areas->applicationTables + SaveAreas::kFishSpotsByte + spot * SaveAreas::kFishSpotSize;
+            std::memset(record, 0, SaveAreas::kFishSpotSize);
+            putU16(record + SaveAreas::kFishSpotCounter, 999);
+        }
+        std::memset(areas->applicationTables + SaveAreas::kFishRodItemByte, 0, 8);
+        for (std::uint32_t fish = 0; fish < kFishRecordCount; ++fish) {
+            FishRecord(areas->applicationTables + SaveAreas::kFishRecordsByte + fish * kFishRecordSize).init();
+        }
         std::memset(areas->noteStates, 0, sizeof areas->noteStates);
         for (std::uint32_t n = 0; n < kCharacterNoteCount; ++n) {
             putU16(areas->noteStates + SaveAreas::kCharacterNotesByte + 8 * n, kNoId);

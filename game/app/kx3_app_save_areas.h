@@ -53,6 +53,15 @@ struct KX3App::SaveAreas : public Zizuz::PMemoryBase {
     static constexpr std::uint32_t kFishSpotSize = 16;
     static constexpr std::uint32_t kFishSpotCounter = 0;
     static constexpr std::uint32_t kFishSpotLanded = 4;
+    // After the spots, the current rod (i32 item id, 0 or 9999 none) and the
+    // total of fish landed (u32); after the fish records the fishers' first
+    // catch list (ten pairs of u16 character id, 0xFFFF free, and u16
+    // count), the second being secondPairTable.
+    static constexpr std::uint32_t kFishRodItemByte = kFishSpotCount * kFishSpotSize;
+    static constexpr std::uint32_t kFishLandedTotalByte = kFishRodItemByte + 4;
+    static_assert(kFishLandedTotalByte + 4 == kFishRecordsByte, "the fishing values fill the bytes before the records");
+    static_assert(kFishRecordsByte + kFishRecordCount * kFishRecordSize == kFirstPairTableByte,
+                  "the first catch list follows the fish records");
 
     explicit SaveAreas(KX3App& app) : itemManager(app, itemArea), rosterFacts(app) {
         teamRoster.attach(&rosterFacts);

@@ -150,12 +150,24 @@ void AtDelayIndicator::update(float dt) {
             m_shownKey = key;
         }
     }
-    // The arrows wave on out of sight; the plate and its number wait there.
-    for (UIItem* part : {static_cast<UIItem*>(arrowA), static_cast<UIItem*>(arrowB), static_cast<UIItem*>(plate),
-                         static_cast<UIItem*>(number)}) {
-        if (part != nullptr && (part == arrowA || part == arrowB || !BattleWidgets::restsUnseen(part))) {
-            (void)part->update(dt);
+    // The arrows wave on out of sight (a settled arrow only steps its wave);
+    // the plate and its number wait there.
+    UIItem_WaveSprite* arrows[2] = {arrowA, arrowB};
+    for (std::uint32_t n = 0; n < 2; ++n) {
+        UIItem_WaveSprite* arrow = arrows[n];
+        if (arrow == nullptr) {
+            continue;
         }
+        if (!BattleWidgets::isSettled(arrow, m_pushedStamps[n])) {
+            m_pushedStamps[n] = arrow->UIItem_Sprite::update(dt) ? arrow->getWorldStamp() : 0;
+        }
+        arrow->advanceWave(dt, m_bar != nullptr ? &m_bar->arrowWave : nullptr);
+    }
+    if (plate != nullptr && !BattleWidgets::restsUnseen(plate)) {
+        BattleWidgets::updateUnlessSettled(plate, m_pushedStamps[2], dt);
+    }
+    if (number != nullptr && !BattleWidgets::restsUnseen(number)) {
+        (void)number->update(dt);
     }
 }
 

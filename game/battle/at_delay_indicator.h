@@ -49,4 +49,7 @@ private:
     BattleAtManager* m_bar;
     // The key the number shows (-1: none yet).
     std::int32_t m_shownKey = -1;
+    // The world state arrow A, arrow B and the plate last handed to their
+    // quads (0: none yet).
+    std::uint64_t m_pushedStamps[3] = {};
 };

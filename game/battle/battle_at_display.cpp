@@ -43,6 +43,12 @@ bool headsFor(const UIBtlAtIcon* icon, const Vector2& at) {
            zero4(add.target) && icon->getColorValue().target.getW() == 1.0f;
 }
 
+bool isOrigin(const Zizuz::Math::Vector3& v) { return v.getX() == 0.0f && v.getY() == 0.0f && v.getZ() == 0.0f; }
+
+bool restsAtColour(const LerpedValue<Zizuz::Math::Vector4>& value, const Zizuz::Math::Vector4& colour) {
+    return BattleWidgets::detail::restsAtColour(value, colour);
+}
+
 }  // namespace
 
 Vector2 BattleAtManager::placeOf(std::uint32_t place) const {
@@ -92,12 +98,25 @@ void BattleAtManager::placeIcon(UIBtlAtIcon* icon, std::uint32_t place, std::int
         break;
     default: break;
     }
-    icon->moveTo(start.getX(), start.getY(), 0.0f, 0);
+    // Writes that would leave a value where it stands are left out: each
+    // one marks every widget's kept world state stale.
+    if (now.getX() != start.getX() || now.getY() != start.getY() || now.getZ() != 0.0f) {
+        icon->moveTo(start.getX(), start.getY(), 0.0f, 0);
+    }
     icon->moveTo(end.getX(), end.getY(), duration, 0);
-    icon->offsetTo(0.0f, 0.0f, 0.0f, 0);
+    const auto& offset = icon->getOffsetValue();
+    if (offset.isRunning() || !isOrigin(offset.current) || !isOrigin(offset.target)) {
+        icon->offsetTo(0.0f, 0.0f, 0.0f, 0);
+    }
     const float c = mode == kFadeOut ? 1.0f : 0.0f;
-    icon->addColorTo(c, c, c, c, duration / 2.0f, 0);
-    icon->fadeTo(mode == kFadeOut ? 0.0f : 1.0f, duration, 0);
+    const Zizuz::Math::Vector4 add(c, c, c, c);
+    if (!restsAtColour(icon->getAddColorValue(), add)) {
+        icon->addColorTo(c, c, c, c, duration / 2.0f, 0);
+    }
+    const float alpha = mode == kFadeOut ? 0.0f : 1.0f;
+    if (!BattleWidgets::restsAtAlpha(icon, alpha)) {
+        icon->fadeTo(alpha, duration, 0);
+    }
     icon->show();
 }
 
@@ -243,6 +262,11 @@ void BattleAtManager::updateRunning() {
     }
     const bool choosing = m_battle != nullptr && m_battle->phase == 3 && m_battle->commandStep == kTargetChoiceStep;
     const bool ownSide = actor != nullptr && actor->magicWork->aimsAtOwnSide();
+    // Outside the target choice the faces keep their plain colour once it
+    // is back.
+    if (!choosing && !m_facesTinted) {
+        return;
+    }
     for (UIBtlAtIcon* icon : icons->strip) {
         if (icon->faceSprite == nullptr) {
             continue;
@@ -253,6 +277,7 @@ void BattleAtManager::updateRunning() {
             icon->faceSprite->setColorMultiplier(1.0f, 1.0f, 1.0f, 1.0f);
         }
     }
+    m_facesTinted = choosing;
 }
 
 bool BattleAtManager::update(float dt) {

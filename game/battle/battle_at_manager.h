@@ -12,6 +12,7 @@
 
 #include "game/battle/ui_btl_at_icon.h"
 #include "game/ui/ui_item.h"
+#include "game/ui/ui_wave.h"
 
 class AtBonusStrip;
 class AtDelayIndicator;
@@ -127,6 +128,8 @@ public:
     std::int32_t nextSerial = 0;
     UIBtlAtIcon* pendingIcon = nullptr;
     AtDelayIndicator* pendingIndicator = nullptr;
+    // The delay indicators' arrows wave in step: one curve value a frame.
+    UIItem_WaveSprite::CurveMemo arrowWave;
 
 private:
     // Display state steps and the running state's markers and highlight.
@@ -146,4 +149,7 @@ private:
     // buildOrder's characters and whether each is out of the order.
     AtActorSlots m_characters;
     bool m_characterOut[AtActorSlots::kCapacity] = {};
+    // Whether the running state may have tinted faces since they were last
+    // all set plain.
+    bool m_facesTinted = true;
 };

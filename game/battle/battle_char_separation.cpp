@@ -67,18 +67,17 @@ void BattleCharWork::separateFrom(BattleCharWork* other, float dt) {
     pushApartFrom(other, getRadius(), other->getRadius(), dt);
 }
 
-void BattleCharWork::pushApartFrom(BattleCharWork* other, float r0, float r1, float dt) {
-    const Vector3 p0 = chara->getPosition();
-    const Vector3 p1 = other->chara->getPosition();
+namespace {
+
+// The damping of the push velocities for a frame of dt seconds.
+float dampingFor(float dt) { return dt > 0.0f ? std::min(0.016666668f / dt * 0.9f, 0.9f) : 0.0f; }
+
+// The push of two fighters standing at p0 and p1 whose squared distance
+// may be within the radii, with their characters' collision radii and the
+// frame's damping.
+void pushPair(BattleCharWork* self, BattleCharWork* other, const Vector3& p0, const Vector3& p1, float r0, float r1,
+              float reach0, float reach1, float k) {
     const float limit = r0 + r1;
-    // Most pairs of a pass stand apart: the squares tell them without a root.
-    {
-        const float dx = p1.getX() - p0.getX();
-        const float dz = p1.getZ() - p0.getZ();
-        if (!((dx * dx + dz * dz) < limit * limit * kSquaredSlack)) {
-            return;
-        }
-    }
     Vector3 a = p0;
     Vector3 b = p1;
     float gap = 0.0f;
@@ -86,13 +85,12 @@ void BattleCharWork::pushApartFrom(BattleCharWork* other, float r0, float r1, fl
     if (!circleOverlapXZ(a, r0, b, r1, &gap, &v)) {
         return;
     }
-    const float cx = battle->battleMap.centre.getX();
-    const float cz = battle->battleMap.centre.getZ();
-    if (farFromCentre(p0, chara->getCollisionRadius(), cx, cz) ||
-        farFromCentre(p1, other->chara->getCollisionRadius(), cx, cz)) {
+    const float cx = self->battle->battleMap.centre.getX();
+    const float cz = self->battle->battleMap.centre.getZ();
+    if (farFromCentre(p0, reach0, cx, cz) || farFromCentre(p1, reach1, cx, cz)) {
         return;
     }
-    workFlags &= ~kMayTurn;
+    self->workFlags &= ~BattleCharWork::kMayTurn;
     float depth = -gap;
     // The gap is the distance less the radii: the distance comes back without
     // a second root.
@@ -101,11 +99,10 @@ void BattleCharWork::pushApartFrom(BattleCharWork* other, float r0, float r1, fl
     if (!(length > 0.0f)) {
         depth = limit;
     }
-    const float k = dt > 0.0f ? std::min(0.016666668f / dt * 0.9f, 0.9f) : 0.0f;
-    pushVelocity = pushVelocity * k;
+    self->pushVelocity = self->pushVelocity * k;
     other->pushVelocity = other->pushVelocity * k;
-    const bool anchored0 = (stateFlags & kAnchored) != 0;
-    const bool anchored1 = (other->stateFlags & kAnchored) != 0;
+    const bool anchored0 = (self->stateFlags & BattleCharWork::kAnchored) != 0;
+    const bool anchored1 = (other->stateFlags & BattleCharWork::kAnchored) != 0;
     float f0 = 0.5f;
     float f1 = 0.5f;
     if (anchored1 && !anchored0) {
@@ -121,12 +118,27 @@ void BattleCharWork::pushApartFrom(BattleCharWork* other, float r0, float r1, fl
     if (depth * f0 > limit) {
         logLongPush("length(posA - p0)", limit, posA, p0, posB, p1, dir, depth, f0, f1);
     } else if (f0 > 0.0f) {
-        chara->setPosition(posA);
+        self->chara->setPosition(posA);
     }
     if (depth * f1 > limit) {
         logLongPush("length(posB - p1)", limit, posA, p0, posB, p1, dir, depth, f0, f1);
     } else if (f1 > 0.0f) {
         other->chara->setPosition(posB);
+    }
+}
+
+// Whether two circles' squared distance may be within their radii: most
+// pairs of a pass stand apart, and the squares tell them without a root.
+bool mayTouch(float dx, float dz, float limit) { return (dx * dx + dz * dz) < limit * limit * kSquaredSlack; }
+
+}  // namespace
+
+void BattleCharWork::pushApartFrom(BattleCharWork* other, float r0, float r1, float dt) {
+    const Vector3 p0 = chara->getPosition();
+    const Vector3 p1 = other->chara->getPosition();
+    if (mayTouch(p1.getX() - p0.getX(), p1.getZ() - p0.getZ(), r0 + r1)) {
+        pushPair(this, other, p0, p1, r0, r1, chara->getCollisionRadius(), other->chara->getCollisionRadius(),
+                 dampingFor(dt));
     }
 }
 
@@ -144,48 +156,47 @@ bool holdsSeparation(const BattleCharWork* actor) {
 }  // namespace
 
 void BattleProc::separatePairs(float dt) {
-    // Who may be pushed at all, and each fighter's radius, do not change
-    // within a pass: they are asked once per fighter. The pairs are sorted
-    // out on a copy of the ground positions, refreshed after every push, so
-    // only the pairs near enough to touch reach the full test.
-    struct Circle {
-        float x;
-        float z;
-        float radius;
-        bool free;
-    };
-    Circle circles[BattleCharList::kCapacity];
+    // Who may be pushed at all, each fighter's radii and the damping do not
+    // change within a pass: they are asked once. The fighters that may be
+    // pushed are listed in order with a copy of their ground positions,
+    // refreshed after every push, so the pairs go in the order of the list
+    // and only those near enough to touch reach the full test. Plain arrays:
+    // nothing is built for the slots a pass leaves unused.
+    BattleCharWork* works[BattleCharList::kCapacity];
+    float xs[BattleCharList::kCapacity];
+    float zs[BattleCharList::kCapacity];
+    float radii[BattleCharList::kCapacity];
+    float reaches[BattleCharList::kCapacity];
+    std::uint32_t count = 0;
     const std::uint32_t n = std::min(chars.count(), BattleCharList::kCapacity);
-    const auto place = [&](std::uint32_t i) {
-        const Vector3 at = chars[i]->chara->getPosition();
-        circles[i].x = at.getX();
-        circles[i].z = at.getZ();
-    };
     for (std::uint32_t i = 0; i < n; ++i) {
-        const BattleCharWork* c = chars[i];
-        circles[i].free = c != nullptr && c->canSeparate() && !findCharInLists(c, false, true, false);
-        if (circles[i].free) {
-            place(i);
-            circles[i].radius = c->getRadius();
+        BattleCharWork* c = chars[i];
+        if (c != nullptr && c->canSeparate() && !findCharInLists(c, false, true, false)) {
+            const Vector3& at = c->chara->getPosition();
+            works[count] = c;
+            xs[count] = at.getX();
+            zs[count] = at.getZ();
+            radii[count] = c->getRadius();
+            reaches[count] = c->chara->getCollisionRadius();
+            ++count;
         }
     }
-    for (std::uint32_t i = 0; i < n; ++i) {
-        if (!circles[i].free) {
-            continue;
-        }
-        for (std::uint32_t j = i + 1; j < n; ++j) {
-            if (!circles[j].free) {
+    const float k = dampingFor(dt);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        for (std::uint32_t j = i + 1; j < count; ++j) {
+            const float limit = radii[i] + radii[j];
+            if (!mayTouch(xs[j] - xs[i], zs[j] - zs[i], limit)) {
                 continue;
             }
-            const float dx = circles[j].x - circles[i].x;
-            const float dz = circles[j].z - circles[i].z;
-            const float limit = circles[i].radius + circles[j].radius;
-            if (!((dx * dx + dz * dz) < limit * limit * kSquaredSlack)) {
-                continue;
+            BattleCharWork* a = works[i];
+            BattleCharWork* b = works[j];
+            pushPair(a, b, a->chara->getPosition(), b->chara->getPosition(), radii[i], radii[j], reaches[i],
+                     reaches[j], k);
+            for (const std::uint32_t moved : {i, j}) {
+                const Vector3& at = works[moved]->chara->getPosition();
+                xs[moved] = at.getX();
+                zs[moved] = at.getZ();
             }
-            chars[i]->pushApartFrom(chars[j], circles[i].radius, circles[j].radius, dt);
-            place(i);
-            place(j);
         }
     }
 }

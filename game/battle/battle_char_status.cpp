@@ -225,11 +225,4 @@ bool BattleCharWork::isIncapacitated(bool includeVanish) const {
     return getStatus().hp == 0;
 }
 
-bool BattleCharWork::hasKind16Condition() const {
-    for (const ConditionSlot& slot : magicWork->conditions) {
-        if (slot.kind == 16 && slot.active != 0 && slot.pendingRemoval == 0) {
-            return true;
-        }
-    }
-    return false;
-}
+bool BattleCharWork::hasKind16Condition() const { return std::as_const(magicWork->conditions).holdsActive(16); }

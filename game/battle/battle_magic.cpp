@@ -10,15 +10,6 @@ BattleMagic::BattleMagic(BattleCharWork* owner) : owner(owner) {
     }
 }
 
-std::uint32_t BattleMagic::getConditionFlags(bool secondList) const {
-    std::uint32_t bits = 0;
-    const ConditionSlot* slots = list(secondList);
-    for (std::uint32_t n = 0; n < kSlots; ++n) {
-        bits |= slots[n].kind;
-    }
-    return bits;
-}
-
 const ConditionSlot* BattleMagic::findConditionSlot(std::uint32_t mask, bool secondList, bool includePending) const {
     const ConditionSlot* slots = list(secondList);
     for (std::uint32_t n = 0; n < kSlots; ++n) {
@@ -30,6 +21,8 @@ const ConditionSlot* BattleMagic::findConditionSlot(std::uint32_t mask, bool sec
 }
 
 ConditionSlot* BattleMagic::findConditionSlot(std::uint32_t mask, bool secondList, bool includePending) {
+    // The slot found may be written: the list's summary is counted again.
+    (void)list(secondList);
     return const_cast<ConditionSlot*>(std::as_const(*this).findConditionSlot(mask, secondList, includePending));
 }
 

@@ -28,6 +28,64 @@ struct ConditionSlot {
     std::uint8_t isCond2 = 0;
 };
 
+// One list of 32 condition slots with a summary of its kinds, counted again
+// after any write: every way to a writable slot (the index, the walk, the
+// raw slots) marks the summary for a recount, so a query between turns
+// reads one word instead of walking the slots.
+class ConditionList {
+public:
+    static constexpr std::uint32_t kSlots = 32;
+
+    ConditionSlot& operator[](std::uint32_t n) { return slots()[n]; }
+    const ConditionSlot& operator[](std::uint32_t n) const { return m_slots[n]; }
+    ConditionSlot* begin() { return slots(); }
+    ConditionSlot* end() { return slots() + kSlots; }
+    const ConditionSlot* begin() const { return m_slots; }
+    const ConditionSlot* end() const { return m_slots + kSlots; }
+    // The slots to write; a pointer kept past the next query must not write.
+    ConditionSlot* slots() {
+        m_stale = true;
+        return m_slots;
+    }
+    const ConditionSlot* slots() const { return m_slots; }
+
+    // The OR of the kinds of the slots (those pending removal too).
+    std::uint32_t kinds() const {
+        if (m_stale) {
+            recount();
+        }
+        return m_kinds;
+    }
+    // Whether an active slot not pending removal holds exactly this kind (one bit).
+    bool holdsActive(std::uint32_t kind) const {
+        if (m_stale) {
+            recount();
+        }
+        return (m_activeKinds & kind) != 0;
+    }
+
+private:
+    void recount() const {
+        std::uint32_t kinds = 0;
+        std::uint32_t active = 0;
+        for (const ConditionSlot& slot : m_slots) {
+            kinds |= slot.kind;
+            const bool oneBit = slot.kind != 0 && (slot.kind & (slot.kind - 1)) == 0;
+            if (oneBit && slot.active != 0 && slot.pendingRemoval == 0) {
+                active |= slot.kind;
+            }
+        }
+        m_kinds = kinds;
+        m_activeKinds = active;
+        m_stale = false;
+    }
+
+    ConditionSlot m_slots[kSlots];
+    mutable std::uint32_t m_kinds = 0;
+    mutable std::uint32_t m_activeKinds = 0;
+    mutable bool m_stale = true;
+};
+
 // Condition bits the controller names.
 constexpr std::uint32_t COND_SLEEP = 0x10;
 constexpr std::uint32_t COND_PETRIFY = 0x80;
@@ -76,7 +134,9 @@ public:
 
     // The OR of the kinds of the second list (true) or of the first; slots
     // pending removal still count.
-    std::uint32_t getConditionFlags(bool secondList) const;
+    std::uint32_t getConditionFlags(bool secondList) const {
+        return secondList ? cond2.kinds() : conditions.kinds();
+    }
     std::uint32_t getCond2Flags() const { return getConditionFlags(true); }
     // The first slot whose kind has a bit of the mask (pending slots skipped
     // unless asked for), or null.
@@ -174,10 +234,10 @@ public:
     // Set by the rules while the fighter's action is still being worked
     // out: no new turn starts then.
     std::uint8_t busyMark = 0;
-    ConditionSlot conditions[kSlots];
-    ConditionSlot cond2[kSlots];
+    ConditionList conditions;
+    ConditionList cond2;
 
 private:
-    ConditionSlot* list(bool secondList) { return secondList ? cond2 : conditions; }
-    const ConditionSlot* list(bool secondList) const { return secondList ? cond2 : conditions; }
+    ConditionSlot* list(bool secondList) { return secondList ? cond2.slots() : conditions.slots(); }
+    const ConditionSlot* list(bool secondList) const { return secondList ? cond2.slots() : conditions.slots(); }
 };

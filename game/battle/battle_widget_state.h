@@ -3,6 +3,8 @@
 // (10 degrees downward to the left) along which its icons slide.
 #pragma once
 
+#include <cstdint>
+
 #include "game/ui/ui_item.h"
 
 namespace BattleWidgets {
@@ -39,6 +41,21 @@ inline void holdAlpha(UIItem* item, float alpha) {
 // An item resting at alpha 0 draws nothing, nor do the children that take
 // its alpha: its update can wait until a fade brings it in.
 inline bool restsUnseen(const UIItem* item) { return restsAtAlpha(item, 0.0f); }
+
+// Whether the item's update would change nothing: an item at rest whose
+// world state is the one it last handed over (pushed, its stamp then; 0
+// none yet) would hand over the same values again.
+inline bool isSettled(const UIItem* item, std::uint64_t pushed) {
+    return pushed != 0 && (item->getFlags() & UIItem::kNoTracking) == 0 && item->isAtRest() &&
+           item->getWorldStamp() == pushed;
+}
+
+// The item's update unless it is settled, with the stamp it handed over.
+inline void updateUnlessSettled(UIItem* item, std::uint64_t& pushed, float dt) {
+    if (item != nullptr && !isSettled(item, pushed)) {
+        pushed = item->update(dt) ? item->getWorldStamp() : 0;
+    }
+}
 
 namespace detail {
 inline bool restsAtColour(const LerpedValue<Zizuz::Math::Vector4>& value, const Zizuz::Math::Vector4& colour) {

@@ -96,26 +96,13 @@ bool UIBtlAtIcon::update(float dt) {
     for (UIItem_Sprite* sprite : {frameSprite, faceSprite}) {
         BattleWidgets::holdAlpha(sprite, alpha);
     }
-    updateSprite(frameSprite, m_pushedStamps[0], dt);
-    updateSprite(faceSprite, m_pushedStamps[1], dt);
+    BattleWidgets::updateUnlessSettled(frameSprite, m_pushedStamps[0], dt);
+    BattleWidgets::updateUnlessSettled(faceSprite, m_pushedStamps[1], dt);
     // Most icons show no marker.
     if (markerSprite != nullptr && !BattleWidgets::restsUnseen(markerSprite)) {
-        updateSprite(markerSprite, m_pushedStamps[2], dt);
+        BattleWidgets::updateUnlessSettled(markerSprite, m_pushedStamps[2], dt);
     }
     return true;
-}
-
-void UIBtlAtIcon::updateSprite(UIItem_Sprite* sprite, std::uint64_t& pushed, float dt) {
-    if (sprite == nullptr) {
-        return;
-    }
-    // A sprite at rest whose world state is the one it last handed to its
-    // quad would hand over the same values again.
-    if (pushed != 0 && (sprite->getFlags() & kNoTracking) == 0 && sprite->isAtRest() &&
-        sprite->getWorldStamp() == pushed) {
-        return;
-    }
-    pushed = sprite->update(dt) ? sprite->getWorldStamp() : 0;
 }
 
 void UIBtlAtIcon::render() {

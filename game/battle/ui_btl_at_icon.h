@@ -87,9 +87,6 @@ public:
     std::int32_t markerCell = -1;
 
 private:
-    // The sprite's update, skipped while it would change nothing.
-    static void updateSprite(UIItem_Sprite* sprite, std::uint64_t& pushed, float dt);
-
     Zizuz::PRendering::PTexture2D* m_faceImage = nullptr;
     // The world state each sprite (frame, face, marker) last handed to its
     // quad (0: none yet).

@@ -62,6 +62,72 @@ PTexture2D* find(std::int16_t id) {
 
 void clear() { s_count = 0; }
 
+namespace {
+
+struct LoadedEntry {
+    std::int16_t id;
+    PTexture2D* texture;
+    std::uint32_t handle;
+};
+LoadedEntry s_loaded[kCapacity];
+std::uint32_t s_loadedCount = 0;
+Loader s_loader = {};
+
+}  // namespace
+
+void setLoader(const Loader* loader) {
+    releaseOnDemand();
+    s_loader = loader != nullptr ? *loader : Loader{};
+}
+
+PTexture2D* findOrLoad(std::int16_t id) {
+    if (PTexture2D* texture = find(id); texture != nullptr) {
+        return texture;
+    }
+    for (std::uint32_t n = 0; n < s_loadedCount; ++n) {
+        if (s_loaded[n].id == id) {
+            return s_loaded[n].texture;
+        }
+    }
+    if (s_loader.load == nullptr) {
+        return nullptr;
+    }
+    if (s_loadedCount == kCapacity) {
+        Zizuz::logPrintf(1, "ChrFaces::findOrLoad list full chrid[%d]\n", id);
+        return nullptr;
+    }
+    std::uint32_t handle = 0;
+    PTexture2D* texture = s_loader.load(id, &handle);
+    if (texture == nullptr && handle != 0 && s_loader.unload != nullptr) {
+        s_loader.unload(handle);
+        handle = 0;
+    }
+    s_loaded[s_loadedCount++] = {id, texture, handle};
+    return texture;
+}
+
+void releaseOnDemand() {
+    for (std::uint32_t n = 0; n < s_loadedCount; ++n) {
+        if (s_loaded[n].handle != 0 && s_loader.unload != nullptr) {
+            s_loader.unload(s_loaded[n].handle);
+        }
+    }
+    s_loadedCount = 0;
+}
+
+std::uint32_t onDemandCount() { return s_loadedCount; }
+
+namespace {
+QuadDrawer s_drawer = &drawTexture;
+}  // namespace
+
+void setQuadDrawer(QuadDrawer drawer) { s_drawer = drawer != nullptr ? drawer : &drawTexture; }
+
+int drawQuad(PTexture2D* texture, float x, float y, float left, float top, float right, float bottom, float u0,
+             float v0, float u1, float v1, const float* colour, const float* specular, std::uint32_t flags) {
+    return s_drawer(texture, x, y, left, top, right, bottom, u0, v0, u1, v1, 0.0f, colour, specular, flags);
+}
+
 }  // namespace ChrFaces
 
 void CampMenu::renderChrFace(std::int16_t id, float x, float y, const float* colour, const float* addColour,
@@ -70,7 +136,7 @@ void CampMenu::renderChrFace(std::int16_t id, float x, float y, const float* col
         Zizuz::logPrintf(1, "CampMenu::renderChrFace chrid[%d]\n", 65535);
         return;
     }
-    PTexture2D* texture = ChrFaces::find(id);
+    PTexture2D* texture = ChrFaces::findOrLoad(id);
     if (texture == nullptr) {
         return;
     }
@@ -81,6 +147,19 @@ void CampMenu::renderChrFace(std::int16_t id, float x, float y, const float* col
     const float h = cut.height * scaleY;
     const float x0 = centred ? x - w * 0.5f : x;
     const float y0 = centred ? y - h * 0.5f : y;
-    (void)drawTexture(texture, x0, y0, 0.0f, 0.0f, w, h, cut.left / texW, cut.top / texH, (cut.left + cut.width) / texW,
-                      (cut.top + cut.height) / texH, 0.0f, colour, addColour, flags);
+    (void)ChrFaces::drawQuad(texture, x0, y0, 0.0f, 0.0f, w, h, cut.left / texW, cut.top / texH,
+                             (cut.left + cut.width) / texW, (cut.top + cut.height) / texH, colour, addColour, flags);
+}
+
+int CampMenu::close() {
+    ChrFaces::releaseOnDemand();
+    return FieldMenuBase::close();
+}
+
+void CampMenu::update(float dt) {
+    const bool wasOpen = m_open;
+    FieldMenuBase::update(dt);
+    if (wasOpen && !m_open) {
+        ChrFaces::releaseOnDemand();
+    }
 }

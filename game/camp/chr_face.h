@@ -26,4 +26,32 @@ constexpr std::uint32_t kCapacity = 64;
 bool preload(std::int16_t id, Zizuz::PRendering::PTexture2D* texture);
 Zizuz::PRendering::PTexture2D* find(std::int16_t id);
 void clear();
+
+// Faces that are not preloaded are loaded on first use ("I_FC_" and the
+// character's image code) by the loader the game installs, and kept in a
+// second list until the camp menu closes. A face that does not exist is
+// remembered as missing, so that it is not asked for again every frame.
+struct Loader {
+    // The face of the id and the asset handle to give back; null when the
+    // asset does not exist.
+    Zizuz::PRendering::PTexture2D* (*load)(std::int16_t id, std::uint32_t* handle);
+    void (*unload)(std::uint32_t handle);
+};
+// Null takes the loader away (the list is released first).
+void setLoader(const Loader* loader);
+// The preloaded face, else the one loaded on demand; null when neither.
+Zizuz::PRendering::PTexture2D* findOrLoad(std::int16_t id);
+// Gives every face loaded on demand back and empties that list.
+void releaseOnDemand();
+std::uint32_t onDemandCount();
+// The quad draw the faces go through (the sprite renderer's drawTexture
+// when null); the widgets route it through their recorder while one is
+// installed.
+using QuadDrawer = int (*)(Zizuz::PRendering::PTexture2D* texture, float x, float y, float left, float top,
+                           float right, float bottom, float u0, float v0, float u1, float v1, float angle,
+                           const float* colour, const float* specular, std::uint32_t flags);
+void setQuadDrawer(QuadDrawer drawer);
+int drawQuad(Zizuz::PRendering::PTexture2D* texture, float x, float y, float left, float top, float right,
+             float bottom, float u0, float v0, float u1, float v1, const float* colour, const float* specular,
+             std::uint32_t flags);
 }  // namespace ChrFaces

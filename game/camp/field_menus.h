@@ -47,6 +47,9 @@ public:
     // face texture, and id -1 is logged.
     static void renderChrFace(std::int16_t id, float x, float y, const float* colour, const float* addColour,
                               std::uint32_t layout, float scaleX, float scaleY, bool centred, std::uint32_t flags);
+    // Closing gives back the faces loaded on demand while the menu was open.
+    int close() override;
+    void update(float dt) override;
     // Opened on a page with an option (the scripts add 0x20000000).
     void open(std::int32_t page, std::int32_t option) {
         m_page = page;

@@ -60,6 +60,8 @@ EquipObject* CharWork::findEquipmentByNode(const char* nodeName) const {
     return nullptr;
 }
 
+ObjectBase* CharWork::findAttachedAt(const char* nodeName) const { return findEquipmentByNode(nodeName); }
+
 EquipObject* CharWork::findEquipment(const char* nodeName, const char* modelName) const {
     for (EquipObject* object : m_equipment) {
         if (object != nullptr && sameNoCase(object->getAttachPointName(), nodeName) &&

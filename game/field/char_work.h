@@ -181,6 +181,9 @@ public:
     EquipObject* findEquipmentByModel(const char* modelName) const;
     EquipObject* findEquipmentByNode(const char* nodeName) const;
     EquipObject* findEquipment(const char* nodeName, const char* modelName) const;
+    // The object held at a node (any case): what the character holds is
+    // its equipment at that attach point.
+    ObjectBase* findAttachedAt(const char* nodeName) const;
     // Kind 255: every kind; the face character follows.
     void showEquipmentOfKind(bool show, std::uint16_t kind);
     // The character's look written again into its model from the root and

@@ -963,6 +963,7 @@ public:
     void refreshMinimapMarkers();
     // Field screens, HUD, monitors and popup drawables (field_screens.cpp).
     void releasePopupDrawables();
+    int drawCharacterPasses(CharWork* character, std::size_t firstPass);
     void updateMonitors();
     void releaseMonitors();
     // Player control on foot (field_player_control.cpp).
@@ -1612,6 +1613,10 @@ public:
     // scene (its targets bound and its scene begun): 0, else the renderer's
     // failure.
     int drawCharacterNow(CharWork* character);
+    // The character (and its linked one) drawn at once, every pass of its
+    // models, into the caller's scene (a game's own view): 0, else the
+    // renderer's failure.
+    int drawCharacterImmediate(CharWork* character);
     // Every other map object and character hidden (option byte 1, shown
     // byte cleared), only the character's effects shown, the plants hidden;
     // showAllObjects undoes it.

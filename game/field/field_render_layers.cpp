@@ -139,6 +139,11 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     drawUiScriptChain(m_uiScriptChain0, true);
     m_calendar.render3D();
     app->getMinigameMgr().render3D();
+    // The running game's own view renders into its own target in a scene of
+    // its own, before the main target's scene begins; its main draw puts
+    // the picture under the field's menus.
+    noteStep("miniGameDraw");
+    app->getMinigameMgr().drawUnderMenus();
     m_render.particles2Drawn = 0;
     m_screenParticles.fillInstances();
     // 4: the main target over the back buffer's depth.
@@ -177,8 +182,6 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     if (m_heap.titleScreen != nullptr) {
         m_heap.titleScreen->render();
     }
-    noteStep("miniGameDraw");
-    app->getMinigameMgr().drawUnderMenus();
     drawParticles2Once();
     // 14, 15: the field's message window and menus are the first
     // window-family manager's layer 0.

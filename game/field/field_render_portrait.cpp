@@ -267,7 +267,7 @@ int FieldMap::renderPortrait(RenderTarget* colour, RenderTarget* depth, bool mir
     return code;
 }
 
-int FieldMap::drawCharacterNow(CharWork* character) {
+int FieldMap::drawCharacterPasses(CharWork* character, std::size_t firstPass) {
     if (character == nullptr || app == nullptr) {
         return 0;
     }
@@ -282,9 +282,7 @@ int FieldMap::drawCharacterNow(CharWork* character) {
         if (hidden) {
             resetChrFlags(c, kHiddenByScript);
         }
-        // The portrait passes without the plain opaque one: the caller's
-        // scene has drawn its own.
-        for (std::size_t p = 1; p < sizeof kPortraitPasses / sizeof kPortraitPasses[0] && code == 0; ++p) {
+        for (std::size_t p = firstPass; p < sizeof kPortraitPasses / sizeof kPortraitPasses[0] && code == 0; ++p) {
             renderer.m_sceneRenderPass = Zizuz::PRendering::findOrCreateSceneRenderPassType(kPortraitPasses[p]);
             noteStep(kPortraitPasses[p]);
             code = static_cast<int>(drawObjectModels(renderer, *c));
@@ -297,6 +295,12 @@ int FieldMap::drawCharacterNow(CharWork* character) {
     }
     return code;
 }
+
+// The portrait passes without the plain opaque one: the caller's scene has
+// drawn its own.
+int FieldMap::drawCharacterNow(CharWork* character) { return drawCharacterPasses(character, 1); }
+
+int FieldMap::drawCharacterImmediate(CharWork* character) { return drawCharacterPasses(character, 0); }
 
 void FieldMap::isolateCharacter(CharWork* character) {
     const auto hide = [](ObjectBase* object, bool keep) {

@@ -86,14 +86,16 @@ std::uint16_t FishRecord::getCounter(std::uint32_t n) const {
 }
 
 std::uint16_t getFishRecordTotal(const std::uint8_t* record) {
-    std::uint16_t total = 0;
+    // Summed wide: a 16-bit sum of a nearly capped total and a full counter
+    // would wrap back under the cap.
+    std::uint32_t total = 0;
     for (std::uint32_t n = 0; n < kCounters; ++n) {
-        total = static_cast<std::uint16_t>(total + readU16(record + kCountersByte + 2 * n));
+        total += readU16(record + kCountersByte + 2 * n);
         if (total >= kTotalCap) {
             return kTotalCap;
         }
     }
-    return total;
+    return static_cast<std::uint16_t>(total);
 }
 
 std::uint32_t countNoteFishEntries(const std::uint8_t* records) {

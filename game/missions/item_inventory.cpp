@@ -6,7 +6,7 @@
 #include "game/app/kx3_app.h"
 #include "game/app/kx3_app_save_areas.h"
 #include "game/camp/mission_conditions.h"
-#include "game/minigames/fish_record.h"
+#include "game/minigames/fishing/fishing_counts.h"
 #include "game/missions/item_manager.h"
 #include "game/missions/item_row.h"
 #include "game/tables/item_table.h"
@@ -320,7 +320,7 @@ void ItemManager::onItemAcquired(const ItemData* row, std::uint16_t id, std::uin
             break;
         }
         case 221:
-            refreshFishingRecords();
+            updateFishCollectionAchievement(m_app);
             break;
         default:
             break;
@@ -365,22 +365,6 @@ void ItemManager::updateMasterQuartzMission() {
         }
     }
     ::updateMasterQuartzMission(m_app.getMissionTracker(), highest);
-}
-
-void ItemManager::refreshFishingRecords() {
-    KX3App::SaveAreas* areas = m_app.getSaveAreas();
-    if (areas == nullptr) {
-        return;
-    }
-    const std::uint32_t recorded = countNoteFishEntries(areas->applicationTables + KX3App::SaveAreas::kFishRecordsByte);
-    notifyMissionEvent(m_app.getMissionTracker(), 23, static_cast<std::int32_t>(recorded));
-    std::uint32_t held = 0;
-    for (std::uint16_t id = 3380; id <= 3391; ++id) {
-        held += getPartyItemCount(id) > 0 ? 1 : 0;
-    }
-    if (recorded == kFishRecordCount && held > 11) {
-        m_app.unlockTrophy(9);
-    }
 }
 
 bool ItemManager::hasDlcItemForAbsentCharacter(std::int32_t dlc) const {

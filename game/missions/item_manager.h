@@ -96,8 +96,6 @@ public:
     void onItemAcquired(const ItemData* row, std::uint16_t id, std::uint32_t count);
     // Mission condition 4 from the master quartz held or carried.
     void updateMasterQuartzMission();
-    // Mission condition 23 and achievement 9 from the fishing records.
-    void refreshFishingRecords();
     bool hasDlcItemForAbsentCharacter(std::int32_t dlc) const;
     std::uint32_t getItemCount303() const { return getPartyItemCount(303); }
     static bool hasCountRange(const ItemSetData* set);

@@ -1,5 +1,6 @@
 #include "game/missions/table_text_format.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -70,7 +71,7 @@ bool parseConversion(const char* at, Conversion& out) {
         out.precision = readDigits(at, used, value) ? value : 0;
     }
     const char kind = at[used];
-    if (kind != 'd' && kind != 's' && kind != 'f') {
+    if (kind != 'd' && kind != 's' && kind != 'f' && kind != 'c') {
         return false;
     }
     if (kind != 'f' && out.precision >= 0) {
@@ -128,13 +129,22 @@ void BoundedTextBase::appendFormat(const char* format, const TableTextArg* args,
             const TableTextArg& arg = args[next++];
             char digits[64];
             int length = 0;
-            if (conversion.kind == 'f') {
+            if (arg.isText) {
+                appendConverted(arg.text, static_cast<std::uint32_t>(std::strlen(arg.text)), conversion.flag,
+                                conversion.width);
+            } else if (arg.isReal && !std::isfinite(arg.real)) {
+                // Not a number nor infinity: nothing to show.
+            } else if (conversion.kind == 'f') {
                 const double value = arg.isReal ? arg.real : static_cast<double>(arg.number);
                 length = std::snprintf(digits, sizeof digits, "%.*f", conversion.precision >= 0 ? conversion.precision : 6,
                                        value > 1e30 ? 1e30 : value < -1e30 ? -1e30 : value);
-            } else if (arg.isText) {
-                appendConverted(arg.text, static_cast<std::uint32_t>(std::strlen(arg.text)), conversion.flag,
-                                conversion.width);
+            } else if (conversion.kind == 'c') {
+                // One byte of the number; a zero byte gives nothing.
+                const auto byte = static_cast<char>(arg.isReal ? 0 : arg.number & 0xFF);
+                if (byte != '\0') {
+                    digits[0] = byte;
+                    length = 1;
+                }
             } else {
                 const auto value = arg.isReal ? static_cast<long long>(arg.real > 9e18 ? 9e18 : arg.real < -9e18 ? -9e18 : arg.real)
                                               : static_cast<long long>(arg.number);

@@ -1,6 +1,7 @@
 // Table texts used as formats, and the bounded texts that help and effect
-// texts are composed in. Data never chooses a C conversion: only %d, %s and
-// %f take the next typed argument (a missing one gives nothing), each with
+// texts are composed in. Data never chooses a C conversion: only %d, %s, %c
+// (one byte of a number) and %f take the next typed argument (a missing one
+// gives nothing, nor does a real that is not finite), each with
 // an optional '-' or '0' flag, a width and, for %f, a precision of at most
 // two digits each, and %% gives %; a number given to %f prints as a real, a
 // real given to %d as its integer part. Every other character is copied.
@@ -8,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 struct TableTextArg {
     const char* text = nullptr;
@@ -17,11 +19,16 @@ struct TableTextArg {
     double real = 0.0;
 
     static TableTextArg of(const char* value) { return {value != nullptr ? value : "", 0, true, false, 0.0}; }
-    static TableTextArg of(std::int64_t value) { return {nullptr, value, false, false, 0.0}; }
-    static TableTextArg of(int value) { return of(static_cast<std::int64_t>(value)); }
-    static TableTextArg of(std::uint32_t value) { return of(static_cast<std::int64_t>(value)); }
-    static TableTextArg of(double value) { return {nullptr, 0, false, true, value}; }
-    static TableTextArg of(float value) { return of(static_cast<double>(value)); }
+    template <class T>
+        requires std::is_arithmetic_v<T>
+    static TableTextArg of(T value) {
+        if constexpr (std::is_floating_point_v<T>) {
+            return {nullptr, 0, false, true, static_cast<double>(value)};
+        } else {
+            return {nullptr, static_cast<std::int64_t>(value), false, false, 0.0};
+        }
+    }
+    static TableTextArg of(TableTextArg value) { return value; }
 };
 
 // A NUL-terminated text of at most Capacity - 1 bytes.

@@ -13,6 +13,14 @@
 
 using Zizuz::PScene::PNode;
 
+std::uint8_t ObjectBase::getModelOption() const { return m_model != nullptr ? m_model->m_modelOption : 0; }
+
+void ObjectBase::setModelOption(std::uint8_t value) {
+    if (m_model != nullptr) {
+        m_model->m_modelOption = value;
+    }
+}
+
 PNode* ObjectBase::findNode(const char* name) const {
     if (m_model == nullptr) {
         return nullptr;

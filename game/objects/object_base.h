@@ -259,6 +259,9 @@ public:
     // A model with only a root node, for collision-only objects.
     bool createEmptyModel(const char* modelName);
     FDaeController* getModel() const { return m_model; }
+    // The model's option byte: 0, and nothing set, without a model.
+    std::uint8_t getModelOption() const;
+    void setModelOption(std::uint8_t value);
     const char* getModelName() const { return m_modelName; }
     void setModelName(const char* name);
     FAsset* getModelAsset() const { return m_modelAsset; }

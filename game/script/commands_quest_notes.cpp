@@ -6,7 +6,7 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/app/kx3_app_save_areas.h"
-#include "game/minigames/fish_record.h"
+#include "game/minigames/fishing/fishing_counts.h"
 #include "game/missions/mission_table_set.h"
 #include "game/missions/mons_data_info_manager.h"
 #include "game/camp/active_notice_log.h"
@@ -182,23 +182,7 @@ int charaNoteCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
 }
 
 // The fish kinds of the notebook caught by the party group in play.
-std::uint32_t countCaughtFish(const KX3App& app) {
-    const KX3App::SaveAreas* areas = app.getSaveAreas();
-    const NoteFishTable* table = app.getTables().noteFish;
-    if (areas == nullptr || table == nullptr) {
-        return 0;
-    }
-    std::uint32_t counters[kFishRecordCount];
-    bool registered[kFishRecordCount];
-    for (std::uint32_t fish = 0; fish < kFishRecordCount; ++fish) {
-        counters[fish] = app.getCounter(fish);
-        const NoteFishTable::FishData* row = table->find(static_cast<std::uint16_t>(fish));
-        registered[fish] = row != nullptr && row->listed != 0;
-    }
-    const std::uint32_t bits = caughtFishBits(app.expandWorkMask(static_cast<std::uint32_t>(app.getWork(92))), false);
-    return countCaughtFishKinds(areas->applicationTables + KX3App::SaveAreas::kFishRecordsByte, counters, registered,
-                                bits);
-}
+std::uint32_t countCaughtFish(const KX3App& app) { return static_cast<std::uint32_t>(countCaughtFishKinds(app, false)); }
 
 int noteCountCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     std::uint32_t pos = thread.readLineWord();

@@ -64,6 +64,8 @@ public:
     // leave theirs zero.
     NoteFishTable();
     const FishData* find(std::uint16_t id) const;
+    // The row a running game may adjust (the wheel's last share).
+    FishData* find(std::uint16_t id) { return const_cast<FishData*>(static_cast<const NoteFishTable*>(this)->find(id)); }
     // Listed fish, leaving out the records of id 48.
     std::uint32_t countListedFish() const;
 

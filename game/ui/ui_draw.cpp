@@ -5,6 +5,7 @@
 
 #include "engine/d3d11/texture_d3d11.h"
 #include "game/app/kx3_app.h"
+#include "game/camp/chr_face.h"
 #include "game/draw/custom_sprite.h"
 #include "game/draw/sprite_renderer.h"
 #include "game/draw/three_slice.h"
@@ -63,7 +64,12 @@ float textureHeight(const Zizuz::PRendering::PTexture2D* tex) {
     return tex != nullptr && tex->m_height > 0 ? static_cast<float>(tex->m_height) : 1.0f;
 }
 
-void setRecorder(Recorder* recorder) { detail::recorder = recorder; }
+void setRecorder(Recorder* recorder) {
+    detail::recorder = recorder;
+    // The camp's faces draw below the widgets; while recording they come
+    // through here too.
+    ChrFaces::setQuadDrawer(recorder != nullptr ? &UIDraw::texture : nullptr);
+}
 Recorder* getRecorder() { return detail::recorder; }
 
 int texture(Zizuz::PRendering::PTexture2D* tex, float x, float y, float left, float top, float right, float bottom,
@@ -118,7 +124,8 @@ int textureRect(Zizuz::PRendering::PTexture2D* tex, float x0, float y0, float x1
     return drawTextureRect(tex, x0, y0, x1, y1, u0, v0, u1, v1, angle, colour, specular, matrix, flags);
 }
 
-void text(float x, float y, const char* shown, std::uint32_t colour, float alpha, float fontSize, float widthScale) {
+void text(float x, float y, const char* shown, std::uint32_t colour, float alpha, float fontSize, float widthScale,
+          std::uint32_t shadow) {
     if (shown == nullptr) {
         return;
     }
@@ -134,11 +141,12 @@ void text(float x, float y, const char* shown, std::uint32_t colour, float alpha
         call.colour[2] = static_cast<float>(colour & 0xFF) / 255.0f;
         call.colour[3] = alpha;
         call.text = shown;
+        call.flags = shadow;
         detail::recorder->calls.push_back(std::move(call));
     }
     KX3App* app = getApp();
     if (app != nullptr) {
-        app->drawText(x, y, shown, colour | 0xFF000000u, 0.0f, alpha, fontSize, widthScale, 0, 1.0f, 0, false, false,
+        app->drawText(x, y, shown, colour | 0xFF000000u, 0.0f, alpha, fontSize, widthScale, shadow, 1.0f, 0, false, false,
                       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 1.0f, 3);
     }
 }

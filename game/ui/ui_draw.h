@@ -68,9 +68,11 @@ int textureRect(Zizuz::PRendering::PTexture2D* texture, float x0, float y0, floa
                 float u1, float v1, float angle, const float* colour, const float* specular, const float* matrix,
                 std::uint32_t flags);
 // The application's text draw of a panel: at (x, y), ARGB colour word
-// (its alpha ignored), the alpha, font size and width scale; nothing
-// without an application.
-void text(float x, float y, const char* text, std::uint32_t colour, float alpha, float fontSize, float widthScale);
+// (its alpha ignored), the alpha, font size, width scale and shadow colour
+// word (0 none, recorded in the call's flags); nothing without an
+// application.
+void text(float x, float y, const char* text, std::uint32_t colour, float alpha, float fontSize, float widthScale,
+          std::uint32_t shadow = 0);
 // The width of the text at the size, 0 without an application.
 float textWidth(const char* text, float fontSize);
 // drawThreeSlice, recorded as one call.

@@ -1,11 +1,45 @@
 #include "game/ui/ui_panel_draw.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/app/kx3_app.h"
+#include "game/tables/quest_tables.h"
 #include "game/ui/ui_draw.h"
+#include "game/ui/ui_item.h"
 
 using Zizuz::PRendering::PTexture2D;
+
+void drawTexelQuad(PTexture2D* texture, float x, float y, float w, float h, float u, float v, float uw, float vh,
+                   const float* colour, const float* addColour) {
+    if (texture == nullptr) {
+        return;
+    }
+    const float texW = UIDraw::textureWidth(texture);
+    const float texH = UIDraw::textureHeight(texture);
+    (void)UIDraw::textureRect(texture, x, y, x + w, y + h, u / texW, v / texH, (u + uw) / texW, (v + vh) / texH, 0.0f,
+                              colour, addColour, nullptr, 0);
+}
+
+void getWorldColours(const UIItem& item, float colour[4], float addColour[4]) {
+    const UIItem::WorldState& state = item.getWorldState();
+    for (int k = 0; k < 4; ++k) {
+        colour[k] = state.color[k];
+        addColour[k] = state.addColor[k];
+    }
+}
+
+void advancePulse(float& pulse, float seconds) {
+    pulse += seconds;
+    if (pulse >= 2.0f) {
+        pulse -= 2.0f;
+    }
+}
+
+float pulseValue(float pulse, float low, float high) {
+    const float t = pulse < 1.0f ? pulse : 2.0f - pulse;
+    return low + (high - low) * (1.0f - std::cos(3.14159265f * t)) * 0.5f;
+}
 
 void drawNineSliceEx(PTexture2D* texture, float x, float y, float width, float height, float srcX, float srcY,
                      float leftW, float topH, float midW, float midH, float rightW, float bottomH, const float* colour,
@@ -70,6 +104,90 @@ void drawCookMark(PTexture2D* texture, std::int32_t recipeId, std::int32_t aptit
     const float side = 64.0f * scale;
     (void)UIDraw::textureRect(texture, x, y, x + side, y + side, left / texW, 1344.0f / texH, (left + 64.0f) / texW,
                               1408.0f / texH, 0.0f, colour, addColour, nullptr, 0);
+}
+
+void drawImageRect(PTexture2D* texture, const UIRect& dest, const UISourceRect& source, const float* colour,
+                   const float* addColour) {
+    if (texture == nullptr) {
+        return;
+    }
+    const float texW = source.textureWidth != 0.0f ? source.textureWidth : 1.0f;
+    const float texH = source.textureHeight != 0.0f ? source.textureHeight : 1.0f;
+    (void)UIDraw::textureRect(texture, dest.x, dest.y, dest.x + dest.w, dest.y + dest.h, source.left / texW,
+                              source.top / texH, source.right / texW, source.bottom / texH, 0.0f, colour, addColour,
+                              nullptr, 0);
+}
+
+namespace {
+
+// One three-part column of the scroll bar: caps 48 high, the middle
+// stretched to middleHeight, from texel column u (48 wide).
+void drawScrollColumn(PTexture2D* texture, float x, float y, float middleHeight, float u, float capTop,
+                   const float* colour, const float* addColour) {
+    const float texW = UIDraw::textureWidth(texture);
+    const float texH = UIDraw::textureHeight(texture);
+    const float u0 = u / texW;
+    const float u1 = (u + 48.0f) / texW;
+    const float pieces[3][4] = {
+        {y, y + 48.0f, capTop, capTop + 48.0f},
+        {y + 48.0f, y + 48.0f + middleHeight, 1200.0f, 1248.0f},
+        {y + 48.0f + middleHeight, y + 96.0f + middleHeight, 1248.0f, 1296.0f},
+    };
+    for (const auto& piece : pieces) {
+        (void)UIDraw::textureRect(texture, x, piece[0], x + 48.0f, piece[1], u0, piece[2] / texH, u1, piece[3] / texH,
+                                  0.0f, colour, addColour, nullptr, 0);
+    }
+}
+
+}  // namespace
+
+float panelScrollThumbLength(float length, float visibleCount, float totalCount) {
+    const float share = totalCount > 0.0f ? std::min(1.0f, visibleCount / totalCount) : 1.0f;
+    return share * length - 96.0f;
+}
+
+float panelScrollThumbTop(float y, float length, float position, float visibleCount, float totalCount) {
+    if (totalCount <= 0.0f) {
+        return y;
+    }
+    const float t = panelScrollThumbLength(length, visibleCount, totalCount);
+    return y + (length + std::min(t, 0.0f)) / totalCount * position;
+}
+
+void drawPanelScrollBar(PTexture2D* texture, float x, float y, float length, float position, float visibleCount,
+                        float totalCount, const float* colour, const float* addColour) {
+    if (texture == nullptr) {
+        return;
+    }
+    drawScrollColumn(texture, x, y, std::max(0.0f, length - 96.0f), 192.0f, 1152.0f, colour, addColour);
+    const float t = panelScrollThumbLength(length, visibleCount, totalCount);
+    drawScrollColumn(texture, x, panelScrollThumbTop(y, length, position, visibleCount, totalCount), std::max(t, 0.0f),
+                  240.0f, 1150.0f, colour, addColour);
+}
+
+namespace {
+
+const QuestTable::SchoolGradeData* schoolGradeRow(std::uint16_t id) {
+    const KX3App* app = getApp();
+    const QuestTable* table = app != nullptr ? app->getTables().quest : nullptr;
+    return table != nullptr ? table->findGrade(id) : nullptr;
+}
+
+}  // namespace
+
+float getGradeCellWidth(std::uint16_t id) {
+    const QuestTable::SchoolGradeData* row = schoolGradeRow(id);
+    return row != nullptr ? static_cast<float>(row->bonus[0]) : 0.0f;
+}
+
+float getGradeCellHeight(std::uint16_t id) {
+    const QuestTable::SchoolGradeData* row = schoolGradeRow(id);
+    return row != nullptr ? static_cast<float>(row->bonus[1]) : 0.0f;
+}
+
+float getGradeCellOffset(std::uint16_t id) {
+    const QuestTable::SchoolGradeData* row = schoolGradeRow(id);
+    return row != nullptr ? static_cast<float>(row->bonus[2]) : 0.0f;
 }
 
 float drawFittedText(float x, float y, const char* text, std::uint32_t colour, float alpha, float fontSize,

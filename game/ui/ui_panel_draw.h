@@ -6,9 +6,23 @@
 
 #include <cstdint>
 
+class UIItem;
+
 namespace Zizuz::PRendering {
 class PTexture2D;
 }
+
+// A quad w x h at (x, y) from the texels (u, v)-(u + uw, v + vh) of the
+// texture; nothing for a null texture.
+void drawTexelQuad(Zizuz::PRendering::PTexture2D* texture, float x, float y, float w, float h, float u, float v,
+                   float uw, float vh, const float* colour, const float* addColour);
+// The item's world colour and additive colour.
+void getWorldColours(const UIItem& item, float colour[4], float addColour[4]);
+// Advances a glow phase that runs 0 to 2 seconds and wraps, and the glow
+// it gives: low at 0, high at 1 s, low again at 2 s (a cosine-eased
+// triangle).
+void advancePulse(float& pulse, float seconds);
+float pulseValue(float pulse, float low, float high);
 
 // Nine quads: the corners keep their texel sizes, the middle column and row
 // stretch (a middle of 0 texels stretches one texel line). A box narrower
@@ -28,6 +42,40 @@ std::int32_t cookMarkCell(std::int32_t recipeId, std::int32_t aptitude);
 // The mark 64 x scale square at (x, y).
 void drawCookMark(Zizuz::PRendering::PTexture2D* texture, std::int32_t recipeId, std::int32_t aptitude, float x,
                   float y, float scale, const float* colour, const float* addColour);
+// A quad on the screen rectangle from the source's texels; the texture size
+// comes from the source record, not from the texture. A null texture draws
+// nothing.
+struct UIRect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float w = 0.0f;
+    float h = 0.0f;
+};
+struct UISourceRect {
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    float textureWidth = 1.0f;
+    float textureHeight = 1.0f;
+};
+void drawImageRect(Zizuz::PRendering::PTexture2D* texture, const UIRect& dest, const UISourceRect& source,
+                   const float* colour, const float* addColour);
+// A vertical scroll bar 48 wide at (x, y), length units long: the track and
+// a thumb for the visible share of the entries at the position, each a top
+// cap, a stretched middle and a bottom cap from the sheet's 48-texel
+// columns at 192 and 240. A thumb shorter than its caps overlaps them, and
+// the last position still ends it on the track's end.
+void drawPanelScrollBar(Zizuz::PRendering::PTexture2D* texture, float x, float y, float length, float position,
+                        float visibleCount, float totalCount, const float* colour, const float* addColour);
+// The stretched part of the thumb (may be negative) and its top.
+float panelScrollThumbLength(float length, float visibleCount, float totalCount);
+float panelScrollThumbTop(float y, float length, float position, float visibleCount, float totalCount);
+// The grade cells of the quest report: the "SchoolGrade" row with the id
+// gives its cell width, height and offset; 0 without such a row.
+float getGradeCellWidth(std::uint16_t id);
+float getGradeCellHeight(std::uint16_t id);
+float getGradeCellOffset(std::uint16_t id);
 // The application's text at (x, y), squeezed horizontally into maxWidth
 // when wider (maxWidth 0: never); the width scale used.
 float drawFittedText(float x, float y, const char* text, std::uint32_t colour, float alpha, float fontSize,

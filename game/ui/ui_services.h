@@ -20,6 +20,8 @@ enum SystemImage : std::uint32_t {
     kImageWindow4 = 6,
     kImageWindow5 = 7,
     kImageWindow7 = 9,
+    kImageIcons = 18,
+    kImageLinkMenu = 28,
 };
 
 // The slot's texture, "I_FAILCHECK" in its place when it is missing; null

@@ -18,6 +18,20 @@ using Zizuz::Math::kTwoPi;
 
 // ---- UIItem_WaveSprite ----
 
+namespace {
+
+// The wave's curve from 0 to 1 at the point t of its period.
+float curveAt(std::int32_t curve, float t) {
+    switch (curve) {
+        case 0: return DrawMath::lerp(t, 0.0f, 1.0f);
+        case 1: return DrawMath::lerpEaseIn(t, 0.0f, 1.0f);
+        case 2: return DrawMath::lerpSineOut(t, 0.0f, 1.0f);
+        default: return DrawMath::lerpCosine(t, 0.0f, 1.0f);
+    }
+}
+
+}  // namespace
+
 bool UIItem_WaveSprite::init(UIItem* parentItem, float x1, float y1, float x2, float y2, float u1, float v1,
                              float u2, float v2, PTexture2D* texture) {
     if (!makeSprite()) {
@@ -79,8 +93,13 @@ void UIItem_WaveSprite::setWave(float ampX, float ampY, float seconds, bool back
 
 bool UIItem_WaveSprite::update(float dt) {
     (void)UIItem_Sprite::update(dt);
+    advanceWave(dt);
+    return true;
+}
+
+void UIItem_WaveSprite::advanceWave(float dt, CurveMemo* memo) {
     if (period == 0.0f) {
-        return true;
+        return;
     }
     waveTime += dt;
     float phase = waveTime;
@@ -96,30 +115,27 @@ bool UIItem_WaveSprite::update(float dt) {
         phase = waveTime;
     }
     const float t = phase / period;
-    float f = 0.0f;
-    switch (curve) {
-        case 0:
-            f = DrawMath::lerp(t, 0.0f, 1.0f);
-            break;
-        case 1:
-            f = DrawMath::lerpEaseIn(t, 0.0f, 1.0f);
-            break;
-        case 2:
-            f = DrawMath::lerpSineOut(t, 0.0f, 1.0f);
-            break;
-        default:
-            f = DrawMath::lerpCosine(t, 0.0f, 1.0f);
-            break;
+    float f;
+    if (memo != nullptr && memo->t == t && memo->curve == curve) {
+        f = memo->value;
+    } else {
+        f = curveAt(curve, t);
+        if (memo != nullptr) {
+            *memo = {t, curve, f};
+        }
     }
     waveOffsetX = amplitudeX * f - amplitudeX / 2.0f;
     waveOffsetY = amplitudeY * f - amplitudeY / 2.0f;
+    // Unturned, the turn would give the same offsets back.
     if (rotateWithItem != 0) {
-        const float a = -getWorldRotation() * kPi / 180.0f;
-        const float x = waveOffsetX * std::cos(a) - waveOffsetY * std::sin(a);
-        waveOffsetY = waveOffsetX * std::sin(a) + waveOffsetY * std::cos(a);
-        waveOffsetX = x;
+        const float degrees = getWorldRotation();
+        if (degrees != 0.0f) {
+            const float a = -degrees * kPi / 180.0f;
+            const float x = waveOffsetX * std::cos(a) - waveOffsetY * std::sin(a);
+            waveOffsetY = waveOffsetX * std::sin(a) + waveOffsetY * std::cos(a);
+            waveOffsetX = x;
+        }
     }
-    return true;
 }
 
 void UIItem_WaveSprite::render() {

@@ -28,6 +28,15 @@ public:
     Vector4 getParam1() const override { return Vector4(waveOffsetY, 0.0f, 0.0f, 0.0f); }
     // Always true: the wave runs on while the widget is hidden.
     bool update(float dt) override;
+    // The curve's value last worked out, for sprites waving in step: the
+    // next one at the same point of the same curve takes it as it is.
+    struct CurveMemo {
+        float t = -1.0f;
+        std::int32_t curve = -1;
+        float value = 0.0f;
+    };
+    // The wave's own step alone: what the update adds to the sprite's.
+    void advanceWave(float dt, CurveMemo* memo = nullptr);
     void render() override;
 
     float waveTime = 0.0f;

@@ -306,8 +306,8 @@ void writeFxaaSettings(const std::string& user) {
     ASSERT_TRUE(Tessaly::writeSettingFile(folder + "/setting.bin", fields));
 }
 
-// A game root of freshly written demo data (with the damage, when named)
-// and the game root's fonts, which tools/itf makes from the system's fonts.
+// A game root of freshly written demo data (with the damage, when named),
+// its fonts among it.
 void writeGameRoot(const std::string& root, const char* damage = nullptr) {
     std::filesystem::create_directories(root);
     std::string command = "\"" KORVANE_DEMO_COMMAND "\" \"" + root + "\"";
@@ -315,11 +315,6 @@ void writeGameRoot(const std::string& root, const char* damage = nullptr) {
         command += std::string(" --damage ") + damage;
     }
     ASSERT_EQ(std::system((command + " >/dev/null").c_str()), 0) << command;
-    std::error_code error;
-    std::filesystem::copy(KORVANE_DEMO_FONTS, root + "data/fonts",
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
-                          error);
-    ASSERT_FALSE(error) << KORVANE_DEMO_FONTS << ": " << error.message();
 }
 
 constexpr const char* kRoadCommands = KORVANE_SOURCE_DIR "/tests/data/demo/replay.txt";

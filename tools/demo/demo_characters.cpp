@@ -1,5 +1,7 @@
 #include "tools/demo/demo_characters.h"
 
+#include "tools/demo/demo_fishing.h"
+
 #include <cctype>
 #include <cstdio>
 #include <utility>
@@ -155,6 +157,8 @@ namespace {
 
 // A picture as a package of its own under its asset name (flat colours pack
 // small).
+}  // namespace
+
 bool addPicturePackage(const std::string& name, const Picture& picture, std::vector<DemoFile>& files,
                        std::string* problem) {
     Bytes cluster = textureCluster(picture);
@@ -167,8 +171,6 @@ bool addPicturePackage(const std::string& name, const Picture& picture, std::vec
     return true;
 }
 
-}  // namespace
-
 bool buildDemoCharacters(std::vector<DemoFile>& files, std::string* problem) {
     for (const DemoCharacter* character : kDemoCharacters) {
         if (!buildDemoCharacter(*character, files, problem) ||
@@ -177,7 +179,8 @@ bool buildDemoCharacters(std::vector<DemoFile>& files, std::string* problem) {
             return false;
         }
     }
-    if (!addPicturePackage(kDemoUnknownFaceImage, unknownFacePicture(), files, problem)) {
+    if (!addPicturePackage(kDemoUnknownFaceImage, unknownFacePicture(), files, problem) ||
+        !addPicturePackage(kDemoFishingAtlas, fishingAtlasPicture(), files, problem)) {
         return false;
     }
     Bytes talk;

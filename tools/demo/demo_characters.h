@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/demo/demo_figure_rig.h"
+#include "tools/demo/demo_images.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_looks.h"
 
@@ -129,5 +130,9 @@ bool buildDemoCharacter(const DemoCharacter& character, std::vector<DemoFile>& f
 // The figures, the motion package, the ani scripts and the talk script; false with the
 // problem when one cannot be made.
 bool buildDemoCharacters(std::vector<DemoFile>& files, std::string* problem);
+
+// A package of the name holding the picture as its one texture.
+bool addPicturePackage(const std::string& name, const Picture& picture, std::vector<DemoFile>& files,
+                       std::string* problem);
 
 }  // namespace DemoTool

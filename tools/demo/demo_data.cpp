@@ -12,6 +12,7 @@
 #include "tools/demo/demo_door.h"
 #include "tools/demo/demo_effects.h"
 #include "tools/demo/demo_encounter.h"
+#include "tools/demo/demo_fonts.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_movies.h"
 #include "tools/demo/demo_panel_models.h"
@@ -132,7 +133,7 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
            buildDemoPanelAssets(files, problem) &&
            buildDemoCharacters(files, problem) && buildDemoBattle(files, problem) && buildDemoSounds(files, problem) &&
            buildDemoMaps(files, problem, options) && buildDemoMovies(files, problem) && buildDemoPuzzle(files, problem) &&
-           (!options.encounter || addDemoEncounter(files, problem));
+           (!options.encounter || addDemoEncounter(files, problem)) && (!options.fonts || addDemoFonts(files, problem));
 }
 
 bool writeDemoData(const std::string& root, std::string* problem, const DemoOptions& options) {

@@ -49,6 +49,9 @@ struct DemoOptions {
     // A field monster on the walkable map with its battle set, the battle's
     // fades and "BattleResult": the road walks into it.
     bool encounter = true;
+    // The fonts and code tables made from the system's fonts (about a
+    // second's work): the demo command's roots have them, as players' do.
+    bool fonts = false;
 };
 
 // Every file in writing order (startDemoAssetWriting first). False with the

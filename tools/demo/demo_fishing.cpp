@@ -1,5 +1,7 @@
 #include "tools/demo/demo_fishing.h"
 
+#include <cstring>
+
 #include "tools/demo/demo_script.h"
 
 namespace DemoTool {
@@ -11,22 +13,152 @@ using S = std::string;
 
 TblTool::Row row(const char* kind, const TblTool::NamedValues& values) { return TblTool::schemaRow(kind, values); }
 
+N floatBits(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return static_cast<N>(bits);
+}
+
+struct DemoFish {
+    std::uint16_t id;
+    std::uint16_t item;
+    std::uint16_t fishClass;
+    std::int32_t rates[2];
+    float sizes[3][2];
+    std::uint16_t rewards[3];
+};
+
+// Three fish of the stream: rates in the first two columns (no rod part or
+// one held; the new game gives one, so the first fish bites), one size for
+// each size class (of the grades 3, 2 and 1), either side of 100. The demo's
+// fish come of a stream that has no luck in it: the play session replays
+// whatever the random counter holds when the game starts.
+constexpr DemoFish kFish[] = {
+    {0, 500, 1, {6, 4}, {{96.0f, 96.0f}, {100.0f, 100.0f}, {112.5f, 112.5f}}, {501, 501, 310}},
+    {1, 501, 2, {0, 4}, {{80.0f, 80.0f}, {99.5f, 99.5f}, {120.0f, 120.0f}}, {9999, 500, 318}},
+    {30, 530, 3, {0, 0}, {{150.0f, 150.0f}, {160.0f, 160.0f}, {170.0f, 170.0f}}, {9999, 9999, 9999}},
+};
+
+// The game's texts: the result panel, the messages and the reward lines (an
+// icon passes as its number into the text's icon tag).
+constexpr std::pair<std::uint16_t, const char*> kTexts[] = {
+    {14, "%s"}, {17, "Size"}, {18, "%.1f cm"}, {21, "Kinds caught"}, {23, "It got away..."},
+    {24, "The line went slack and the fish got away."}, {25, "Caught a %s!"}, {26, " received."},
+    {27, "red"}, {28, "blue"}, {29, "green"}, {30, "gold"}, {31, "silver"}, {32, "dusk"}, {33, "dawn"},
+    {34, "void"}, {35, " #%sI%s Shardel x%d%s"}, {36, "#%sI%s x%d"}, {37, " "}, {38, "."},
+    {39, " #%sI%s x%d%s"}, {40, "The river king! The stream's legend is caught."}, {41, "Record"},
+    {42, "Holder"},
+};
+
 }  // namespace
 
 TblTool::Table fishingTable() {
     TblTool::Table table;
-    table.rows = {
-        row("fish_pnt", {{"id", N{kDemoFishingSpot}}, {"catchCap", N{5}}, {"fixedFish", N{-1}}, {"present0", N{1}}}),
-        row("rod_base", {{"id", N{336}}, {"wheelTurnTime", 2.0}, {"needleTurnTime", 1.5}, {"distanceScale", 0.25},
-                         {"reelPower", 1.0}}),
-        row("rod_parts", {{"kind", N{0}}, {"value", 0.1}}),
-        row("rod_parts", {{"kind", N{4}}, {"value", 0.5}}),
-        row("text_lst", {{"id", N{23}}, {"text", S{"It got away."}}}),
-        row("text_lst", {{"id", N{25}}, {"text", S{"Caught!"}}}),
-        row("fish_voice", {{"chrId", N{kDemoLeader}}, {"situation", N{0}}}),
-        row("fish_chr", {{"id", N{kDemoLeader}}, {"offset1", 1.2}, {"offset2", 2.0}, {"angle0", 20.0}}),
-    };
+    TblTool::NamedValues spot = {{"id", N{kDemoFishingSpot}}, {"value1", N{0x201}}, {"value2", N{1}},
+                                 {"catchCap", N{5}}, {"fixedFish", N{-1}}};
+    for (const DemoFish& fish : kFish) {
+        if (fish.id != 30) {
+            spot.push_back({"present" + std::to_string(fish.id), N{1}});
+        }
+    }
+    table.rows.push_back(row("fish_pnt", spot));
+    table.rows.push_back(row("rod_base", {{"id", N{kDemoRodItem.id}}, {"wheelTurnTime", 4.0}, {"needleTurnTime", 3.0},
+                                          {"distanceScale", 20.0}, {"reelPower", 1.0}}));
+    table.rows.push_back(row("rod_base", {{"id", N{kDemoSecondRod.id}}, {"wheelTurnTime", 3.5},
+                                          {"needleTurnTime", 2.5}, {"distanceScale", 25.0}, {"reelPower", 1.4}}));
+    // Every part kind: the turn bonuses in seconds, the strike factor, the
+    // lengths, the tension shares, the rates' cuts and the reel powers.
+    constexpr double kPartValues[12] = {0.5, 1.0, 1.2, 1.5, 0.2, 0.4, 0.2, 0.2, 0.1, 0.1, 0.2, 0.3};
+    for (std::uint16_t kind = 0; kind < 12; ++kind) {
+        table.rows.push_back(row("rod_parts", {{"kind", N{kind}}, {"value", kPartValues[kind]}}));
+    }
+    for (const auto& [id, text] : kTexts) {
+        table.rows.push_back(row("text_lst", {{"id", N{id}}, {"text", S{text}}}));
+    }
+    // The leader's voices by situation (the demo's voice table has none of
+    // them, so they stay silent).
+    for (std::uint16_t situation = 0; situation < 8; ++situation) {
+        table.rows.push_back(row("fish_voice", {{"chrId", N{kDemoLeader}}, {"situation", N{situation}},
+                                                {"voice0", N{9100 + situation}}}));
+    }
+    table.rows.push_back(row("fish_chr", {{"id", N{kDemoLeader}}, {"offset0", 0.0}, {"offset1", 1.0}, {"offset2", 0.0},
+                                          {"angle0", 10.0}, {"angle1", 200.0}, {"angle2", 0.0}}));
     return table;
+}
+
+TblTool::Table noteFishTable() {
+    TblTool::Table table;
+    // Shares, needle time, start deficit, reel factors, pull, back speed,
+    // tension base, rest and pull times, start tension, tension rates, decay.
+    // The reel pulls alike whether the fish rests or pulls, so the moments it
+    // changes its mood (random near the player) do not change the fight.
+    const float params[17] = {0.2f, 0.3f, 0.3f, 0.2f, 0.0f, 0.5f, 1.0f, 1.0f, 0.0005f, 0.004f,
+                              0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    for (const DemoFish& fish : kFish) {
+        TblTool::NamedValues v = {{"id", N{fish.id}},
+                                  {"name", S{"chr001"}},
+                                  {"text", S{kDemoFishItems[&fish - kFish].name}},
+                                  {"value1", N{900 + fish.id}},
+                                  {"value2", N{fish.item}},
+                                  {"listed", N{1}},
+                                  {"short0", N{fish.id}},
+                                  {"short1", N{fish.id == 30 ? 12 : 0}},
+                                  {"short2", N{fish.fishClass}}};
+        for (int n = 0; n < 17; ++n) {
+            v.push_back({"param" + std::to_string(n), floatBits(params[n])});
+        }
+        for (int n = 0; n < 2; ++n) {
+            v.push_back({"weight" + std::to_string(n), N{fish.rates[n]}});
+        }
+        for (int n = 0; n < 3; ++n) {
+            v.push_back({"groupA" + std::to_string(n), floatBits(fish.sizes[n][0])});
+            v.push_back({"groupB" + std::to_string(n), floatBits(fish.sizes[n][1])});
+            v.push_back({"groupC" + std::to_string(n), N{fish.rewards[n]}});
+            v.push_back({"groupD" + std::to_string(n), N{fish.rewards[n] == 9999 ? 0 : 2}});
+        }
+        table.rows.push_back(row("QSFish", v));
+    }
+    return table;
+}
+
+std::string demoFishingSpotSource() {
+    std::string source = "LP_fish01:\n  field_ctrl 101 " + std::to_string(kDemoFishingSpot);
+    for (const float value : kDemoFishingStand) {
+        source += " " + std::to_string(value);
+    }
+    for (const float value : kDemoFishingLanding) {
+        source += " " + std::to_string(value);
+    }
+    return source + "\n  return\n";
+}
+
+Picture fishingAtlasPicture() {
+    Picture picture(2048, 2560);
+    struct Rect {
+        std::uint32_t left, top, right, bottom, colour;
+    };
+    // The game's named rectangles, each a colour of its own.
+    constexpr Rect kRects[] = {
+        {0, 0, 460, 460, 0xFF30A0E0u},       {0, 460, 460, 920, 0xFF40C060u},    {460, 0, 920, 460, 0xFFE0C040u},
+        {460, 460, 920, 920, 0xFFC04040u},   {920, 0, 1380, 460, 0xFFF0F0F0u},   {1410, 0, 1910, 500, 0xFF204070u},
+        {1919, 0, 1983, 440, 0xFFFF4020u},   {97, 929, 237, 1069, 0xFF806040u},  {240, 930, 492, 1182, 0xFFB0B0B8u},
+        {612, 931, 902, 1091, 0xFF2E6E5Eu},  {902, 931, 1022, 1091, 0xFF3E8E7Eu}, {1022, 931, 1312, 1091, 0xFF4EAE9Eu},
+        {927, 777, 977, 863, 0xFFE0E060u},   {977, 777, 1027, 863, 0xFFFF6060u}, {1039, 777, 1039 + 22 * 13, 817, 0xFFFFFFFFu},
+        {926, 589, 1082, 745, 0xFFFF9020u},  {1084, 589, 1240, 745, 0xFF20FF90u}, {1473, 504, 2045, 704, 0xFF808080u},
+        {1473, 705, 2045, 905, 0xFFFFD700u}, {1473, 906, 2045, 1106, 0xFFC0C0D0u}, {1473, 1107, 2045, 1307, 0xFFCD7F32u},
+        {1473, 1308, 2045, 1508, 0xFF5050A0u}, {0, 1186, 838, 1282, 0xFF203040u}, {838, 1091, 978, 1283, 0xFF304050u},
+        {978, 1091, 1118, 1283, 0xFF405060u}, {1118, 1187, 1330, 1283, 0xFF506070u}, {0, 1288, 400, 1588, 0xFF102030u},
+        {400, 1288, 800, 1588, 0xFF60A0C0u}, {800, 1288, 1200, 1588, 0xFFC06060u}, {1200, 1498, 1308, 1544, 0xFFFF3030u},
+        {1200, 1544, 1872, 1588, 0xFFA0A0A0u}, {0, 1598, 1920, 2422, 0xFF0A2A4Au},
+    };
+    for (const Rect& r : kRects) {
+        for (std::uint32_t y = r.top; y < r.bottom && y < picture.height; ++y) {
+            for (std::uint32_t x = r.left; x < r.right && x < picture.width; ++x) {
+                picture.set(x, y, r.colour);
+            }
+        }
+    }
+    return picture;
 }
 
 void drawBaitIcon(Picture& sheet, std::uint32_t left, std::uint32_t top) {

@@ -12,8 +12,9 @@
 
 namespace DemoTool {
 
-// Its line of the map's look points, away from the demo's road.
-constexpr const char* kDemoFishingLookPoint = "    LookPoint name=\"LP_fish01\" type=7 pos=6.0,0.0,10.0\n";
+// Its line of the map's look points, away from the demo's road, within reach of
+// the right-hand wall.
+constexpr const char* kDemoFishingLookPoint = "    LookPoint name=\"LP_fish01\" type=7 pos=6.0,0.0,10.0 radius=2.2\n";
 // The spot's "fish_pnt" row id.
 constexpr std::uint16_t kDemoFishingSpot = 1;
 // The bait the fishing game uses up, held from the new game.
@@ -26,9 +27,32 @@ constexpr std::uint32_t kDemoBaitIconColour = 0xFFE8A040u;
 // The prompt at the spot: the first text dims without bait.
 constexpr DemoTitleText kDemoFishingTexts[] = {{15, "Fish"}, {16, "Fishing help"}};
 
-// The fishing table "t_fish": the spot's row, a rod, two rod parts, texts,
-// a voice row and a fisher row for the party's leader.
+// The rods and the rod part the new game gives, and the fish's items.
+constexpr DemoItem kDemoRodItem = {336, "Rod", "A plain fishing rod."};
+constexpr DemoItem kDemoSecondRod = {337, "Long rod", "A longer rod."};
+constexpr DemoItem kDemoRodPart = {3380, "Reel grease", "The needle turns slower."};
+constexpr DemoItem kDemoFishItems[] = {{500, "Meadow trout", "A trout of the meadow stream."},
+                                       {501, "Stone carp", "A heavy carp."},
+                                       {530, "River king", "The stream's legend."}};
+// Where the fisher stands and where the lure lands (the spot's look point
+// is at 6, 0, 10).
+constexpr float kDemoFishingStand[4] = {6.0f, 0.0f, 8.8f, 0.0f};
+constexpr float kDemoFishingLanding[3] = {6.0f, 0.0f, 13.0f};
+// The fishing game's atlas: 2048 x 2560, each of its named rectangles a flat
+// colour of its own.
+constexpr const char* kDemoFishingAtlas = "I_MG01_00";
+
+// The fishing table "t_fish": the spot's row, two rods, every rod part, the
+// game's texts, the leader's voices and his fisher row.
 TblTool::Table fishingTable();
+// The notebook's fish "t_notefish": two of the stream and the special one
+// (30), all registered; their sizes either side of 100.
+TblTool::Table noteFishTable();
+// The spot's function of the map script: the fishing game at the spot with
+// its stand and landing points.
+std::string demoFishingSpotSource();
+// The atlas with its rectangles.
+Picture fishingAtlasPicture();
 // The bait's icon in its cell of the system icon sheet.
 void drawBaitIcon(Picture& sheet, std::uint32_t left, std::uint32_t top);
 

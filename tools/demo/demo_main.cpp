@@ -18,6 +18,7 @@
 int main(int argc, char** argv) {
     DemoTool::DemoDamage damage = DemoTool::DemoDamage::kNone;
     DemoTool::DemoOptions options;
+    options.fonts = true;
     const char* damageName = nullptr;
     bool usable = argc >= 2 && std::strcmp(argv[1], "-h") != 0 && std::strcmp(argv[1], "--help") != 0;
     for (int n = 2; usable && n < argc; ++n) {

@@ -127,6 +127,11 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
             source += ".function \"" + std::string(hook.hook) + "\" @" + hook.hook + "\n";
         }
     }
+    const bool field = std::string(map.name) == kDemoFieldMap;
+    if (field) {
+        // The fishing spot's look point runs its own function.
+        source += ".function \"LP_fish01\" @LP_fish01\n";
+    }
     for (const DemoHookDigit& hook : kDemoHookDigits) {
         source += std::string(hook.hook) + ":\n  set_work " + std::to_string(map.hookWork) + " [ 10 * " +
                   std::to_string(hook.digit) + " + ]\n";
@@ -149,8 +154,9 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
                       std::to_string(hook.digit) + " + ]\n  return\n";
         }
     }
-    if (std::string(map.name) == kDemoFieldMap) {
+    if (field) {
         source += demoSettingFunctionSource();
+        source += demoFishingSpotSource();
         source += puzzleSettingSource();
     }
     return source;

@@ -180,6 +180,13 @@ Table itemTable() {
     addRow(table, "item", {{"id", std::int64_t{kDemoBaitItem.id}}, {"stackMax", std::int64_t{99}},
                            {"icon", std::int64_t{kDemoBaitIcon}}, {"name", std::string(kDemoBaitItem.name)},
                            {"help", std::string(kDemoBaitItem.help)}});
+    // The rods, the rod part and the fish the fishing game gives.
+    for (const DemoItem& item : {kDemoRodItem, kDemoSecondRod, kDemoRodPart, kDemoFishItems[0], kDemoFishItems[1],
+                                 kDemoFishItems[2]}) {
+        addRow(table, "item", {{"id", std::int64_t{item.id}}, {"stackMax", std::int64_t{99}},
+                               {"icon", std::int64_t{kDemoItemIcon}}, {"name", std::string(item.name)},
+                               {"help", std::string(item.help)}});
+    }
     return table;
 }
 
@@ -281,6 +288,7 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_mapbgm", TblTool::writeTable(mapBgmTable())});
         tables.push_back({"t_item", TblTool::writeTable(itemTable())});
         tables.push_back({"t_fish", TblTool::writeTable(fishingTable())});
+        tables.push_back({"t_notefish", TblTool::writeTable(noteFishTable())});
         tables.push_back({"t_magic", TblTool::writeTable(magicTable())});
         tables.push_back({"t_notecook", TblTool::writeTable(noteCookTable())});
         tables.push_back({"t_mg07", TblTool::writeTable(puzzleTable())});

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "tools/itf/charsets.h"
+#include "tools/itf/font_build.h"
 #include "tools/itf/glyph_rasterizer.h"
 #include "tools/itf/itf_writer.h"
 
@@ -63,21 +64,25 @@ int writeFont(int argc, char** argv) {
     if (fonts.empty()) {
         return usage();
     }
-    std::vector<ItfTool::Character> characters;
+    ItfTool::FontRecipe recipe;
+    recipe.size = static_cast<std::uint16_t>(size);
+    recipe.charsets = charsets;
+    recipe.fontFiles = fonts;
+    recipe.halfWidthFontFiles = halfWidthFonts;
+    ItfTool::Bytes file;
     std::string problem;
-    if (!ItfTool::charactersOfCharsets(charsets, characters, &problem)) {
-        return failed(problem);
-    }
-    std::vector<ItfTool::Glyph> glyphs;
     ItfTool::RasterStats stats;
-    if (!ItfTool::rasterizeGlyphs(fonts, characters, static_cast<std::uint16_t>(size), glyphs, &problem, &stats,
-                                  halfWidthFonts)) {
+    if (!ItfTool::buildFont(recipe, file, &problem, &stats)) {
         return failed(problem);
     }
-    if (!writeBytes(argv[2], ItfTool::writeItf(static_cast<std::uint16_t>(size), glyphs))) {
+    if (!writeBytes(argv[2], file)) {
         return failed(std::string("cannot write ") + argv[2]);
     }
-    std::printf("%zu glyphs;", glyphs.size());
+    std::uint32_t drawn = 0;
+    for (const std::uint32_t count : stats.perFont) {
+        drawn += count;
+    }
+    std::printf("%u glyphs;", drawn);
     fonts.insert(fonts.end(), halfWidthFonts.begin(), halfWidthFonts.end());
     for (std::size_t n = 0; n < fonts.size(); ++n) {
         std::printf(" %u from %s;", stats.perFont[n], fonts[n].c_str());

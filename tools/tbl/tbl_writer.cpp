@@ -1,5 +1,7 @@
 #include "tools/tbl/tbl_writer.h"
 
+#include <cmath>
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -301,7 +303,11 @@ Row schemaRow(const std::string& kind, const NamedValues& values) {
         } else if (given == nullptr) {
             putNumber(builder, field.type, 0, 0.0, false);
         } else if (std::holds_alternative<double>(*given)) {
-            putNumber(builder, field.type, static_cast<std::int64_t>(std::get<double>(*given)), std::get<double>(*given), true);
+            // A float field may be given a value that is not a number (bad
+            // rows for the readers' tests); only the whole fields take it whole.
+            const double real = std::get<double>(*given);
+            const std::int64_t whole = std::isfinite(real) && std::fabs(real) < 9.2e18 ? static_cast<std::int64_t>(real) : 0;
+            putNumber(builder, field.type, whole, real, true);
         } else {
             putNumber(builder, field.type, std::get<std::int64_t>(*given), 0.0, false);
         }

@@ -2,6 +2,7 @@
 // the copies one-person mode and the party snapshot keep.
 #include "game/battle/link/link_data_mgr.h"
 
+#include <algorithm>
 #include <cstring>
 
 LinkDataMgr::LinkDataMgr() {
@@ -155,6 +156,17 @@ std::uint8_t LinkDataMgr::getLinkLevelOrOne(std::uint32_t a, std::uint32_t b) co
 
 std::uint8_t LinkDataMgr::getLinkLevel(std::uint32_t a, std::uint32_t b) const {
     return isPair(a, b) ? m_secondLevels[a][b] : 0;
+}
+
+std::uint8_t LinkDataMgr::getHighestLinkLevel(std::uint32_t id) const {
+    std::uint8_t highest = 1;
+    if (id >= kCharacters) {
+        return highest;
+    }
+    for (std::uint32_t other = 0; other < kCharacters; ++other) {
+        highest = std::max(highest, getLinkLevel(m_levels, id, other));
+    }
+    return highest;
 }
 
 std::uint32_t LinkDataMgr::getLinkExp(std::uint32_t a, std::uint32_t b) const { return isPair(a, b) ? m_exp[a][b] : 0; }

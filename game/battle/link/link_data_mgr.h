@@ -77,6 +77,20 @@ public:
     void setSecondLinkLevel(std::uint32_t a, std::uint32_t b, std::uint8_t level);
     void setLinkExp(std::uint32_t a, std::uint32_t b, std::uint32_t exp);
 
+    // The two pair matrices the save keeps: the link levels and the
+    // quarrel marks (the second one, whose non-zero bytes part a pair).
+    using PairMatrix = std::uint8_t[kCharacters][kCharacters];
+    const PairMatrix& levelMatrix() const { return m_levels; }
+    const PairMatrix& quarrelMatrix() const { return m_secondLevels; }
+    // A byte of a pair matrix; 0 for equal ids and ids above 63.
+    static std::uint8_t getLinkLevel(const PairMatrix& matrix, std::uint32_t a, std::uint32_t b) {
+        return isPair(a, b) && a != b ? matrix[a][b] : 0;
+    }
+    bool isQuarrel(std::uint32_t a, std::uint32_t b) const { return getLinkLevel(m_secondLevels, a, b) != 0; }
+    // The largest link level of the character with anyone, at least 1; 1
+    // for ids above 63.
+    std::uint8_t getHighestLinkLevel(std::uint32_t id) const;
+
     // Rows 1-7, columns 0-10; 0xFFFF elsewhere and in empty slots.
     std::uint16_t getLinkValue(std::uint32_t row, std::uint32_t column) const;
     void resetLinkValueTable();

@@ -157,6 +157,57 @@ TEST_F(AtDisplay, MarkersOfTheRunningState) {
     actor->aiWork->current = nullptr;
 }
 
+// While the actor picks a target, the faces of its action's targets are
+// tinted (blue for its own side, red for the other); every face is plain
+// again once the choice ends, and the next choice tints again.
+TEST_F(AtDisplay, TheTargetChoiceTintsTheTargetsFacesUntilItEnds) {
+    BattleCharWork* actor = fighter(1);
+    BattleCharWork* ally = fighter(2);
+    BattleCharWork* foe = fighter(3, 10, true);
+    main(actor)->setDelay(0);
+    main(ally)->setDelay(10);
+    main(foe)->setDelay(20);
+    m_bar->show();
+    m_bar->displayState = 1;
+    runUntil(5);
+    m_bar->currentActor = actor;
+    ASSERT_TRUE(actor->magicWork->targets.append(foe));
+    const auto multiplier = [&](const BattleCharWork* c) { return main(c)->faceSprite->getColorMultiplier(); };
+    const auto isPlain = [&](const BattleCharWork* c) {
+        const auto m = multiplier(c);
+        return m.getX() == 1.0f && m.getY() == 1.0f && m.getZ() == 1.0f && m.getW() == 1.0f;
+    };
+    const auto frames = [&](int count) {
+        for (int frame = 0; frame < count; ++frame) {
+            ASSERT_TRUE(m_bar->update(1.0f / 60.0f));
+        }
+    };
+    struct Step {
+        const char* what;
+        std::int32_t phase;
+        std::int32_t step;
+        bool ownSide;
+        float red;   // the foe's face, red and blue factors
+        float blue;
+    };
+    const Step steps[] = {{"an attack's choice", 3, 23, false, 1.0f, 0.6f},
+                          {"the choice over", 3, 3, false, 1.0f, 1.0f},
+                          {"a heal's choice", 3, 23, true, 0.6f, 1.0f},
+                          {"another phase", 4, 23, true, 1.0f, 1.0f}};
+    for (const Step& s : steps) {
+        m_battle.phase = s.phase;
+        m_battle.commandStep = s.step;
+        actor->magicWork->action.flags = s.ownSide ? 0x1u : 0u;
+        frames(2);
+        EXPECT_EQ(multiplier(foe).getX(), s.red) << s.what;
+        EXPECT_EQ(multiplier(foe).getY(), s.red == 1.0f && s.blue == 1.0f ? 1.0f : 0.6f) << s.what;
+        EXPECT_EQ(multiplier(foe).getZ(), s.blue) << s.what;
+        EXPECT_TRUE(isPlain(ally)) << s.what << ": not a target";
+        EXPECT_TRUE(isPlain(actor)) << s.what;
+    }
+    actor->magicWork->targets.clear();
+}
+
 // Work a frame or a turn need not do: an icon that keeps its place is not
 // moved again, a marker resting at its alpha is not faded again.
 TEST_F(AtDisplay, OnlyIconsWhosePlaceChangedMoveAndSettledMarkersStay) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "tests/game/battle/at_bar_fixture.h"
 
@@ -160,6 +161,40 @@ TEST_F(BattleCharMove, ThePassPushesEveryFreePairAndHoldsDuringSCrafts) {
     m_battle.separateChars(1.0f / 60.0f);
     EXPECT_NE(c->workFlags & BattleCharWork::kMayTurn, 0u);
     EXPECT_LT(x(far) + far->getRadius(), 10.0f + 1e-4f);
+}
+
+// The pass over a crowd ends where pushing each pair in the list's order,
+// one after the other, ends: every push sees where the pushes before it
+// left both fighters.
+TEST_F(BattleCharMove, ThePassEndsWhereEveryPairPushedInOrderEnds) {
+    constexpr int kCrowd = 12;
+    std::vector<BattleCharWork*> crowd;
+    std::vector<Vector3> start;
+    for (int n = 0; n < kCrowd; ++n) {
+        const float angle = static_cast<float>(n) * 6.2831853f / kCrowd;
+        crowd.push_back(at(static_cast<std::uint16_t>(n + 1), 1.5f * std::sin(angle), 1.5f * std::cos(angle),
+                           n % 3 == 0 ? 0.8f : 0.6f));
+        crowd.back()->stateFlags = n % 4 == 0 ? BattleCharWork::kAnchored : 0;
+        start.push_back(crowd.back()->getPosition());
+    }
+    m_battle.separatePairs(1.0f / 60.0f);
+    std::vector<Vector3> pass;
+    for (int n = 0; n < kCrowd; ++n) {
+        pass.push_back(crowd[n]->getPosition());
+        crowd[n]->chara->setPosition(start[n]);
+    }
+    for (int i = 0; i < kCrowd; ++i) {
+        for (int j = i + 1; j < kCrowd; ++j) {
+            crowd[i]->separateFrom(crowd[j], 1.0f / 60.0f);
+        }
+    }
+    int moved = 0;
+    for (int n = 0; n < kCrowd; ++n) {
+        EXPECT_EQ(bitsOf(pass[n].getX()), bitsOf(x(crowd[n]))) << n;
+        EXPECT_EQ(bitsOf(pass[n].getZ()), bitsOf(z(crowd[n]))) << n;
+        moved += x(crowd[n]) != start[n].getX() ? 1 : 0;
+    }
+    EXPECT_GT(moved, kCrowd / 2) << "the crowd was pushed";
 }
 
 TEST_F(BattleCharMove, FightersOnOnePointPartAlongZ) {

@@ -24,6 +24,9 @@ TEST(FishRecord, TotalStopsAtNineThousandNineHundredNinetyNine) {
         {{9999, 0, 0, 0}, 9999},
         // A sum past 16 bits would wrap: it stops as soon as it reaches 9999.
         {{0xFFFF, 2, 0, 0}, 9999},
+        // A 16-bit sum of a total under the cap and a full counter would come
+        // back under it.
+        {{9000, 0xFFFF, 0, 0}, 9999},
         {{0, 0, 0, 0}, 0},
     };
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 #include "tests/game/missions/inventory_fixture.h"
 
 #include "game/minigames/fish_record.h"
+#include "game/minigames/fishing/fishing_counts.h"
 #include "game/title/minigame_record.h"
 #include "game/tables/notebook_tables.h"
 #include "game/tables/small_tables.h"
@@ -321,8 +322,9 @@ TEST_F(InventoryFixture, FishRecordsCountWhatWasCaught) {
     EXPECT_EQ(countNoteFishEntries(records), 2u);
     MissionTableSet& missions = m_app.getMissionTracker();
     missions.setConditionWork(MissionTableSet::getConditionCode(23), 312);
-    items().refreshFishingRecords();
-    EXPECT_EQ(m_app.getWork(312), 2);
+    // Only kinds the notebook registers count, and this fixture has none.
+    updateFishCollectionAchievement(m_app);
+    EXPECT_EQ(m_app.getWork(312), 0);
     EXPECT_FALSE(m_app.isTrophyReported(9));
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/sound/sound.h"
+#include "game/app/kx3_app.h"
 
 class FAssetLoader;
 #include "tests/game/ui/ui_test_support.h"

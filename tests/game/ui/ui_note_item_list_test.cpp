@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr std::uint32_t kDown = 14;
+constexpr std::uint32_t kNoteListDown = 14;
 
 class NoteItemListTest : public PanelTest::PanelTest {
 protected:
@@ -62,13 +62,13 @@ TEST_F(NoteItemListTest, DownWrapsOnlyOnAFreshPress) {
         ASSERT_TRUE(m_list.addRow(0, "entry", 5, &m_rows[n], false));
     }
     m_list.mainRow = 4;
-    m_app->setActionHoldFrames(kDown, 30);
+    m_app->setActionHoldFrames(kNoteListDown, 30);
     EXPECT_TRUE(m_list.cursorDown());
     EXPECT_EQ(m_list.mainRow, 4) << "a held repeat stays";
-    m_app->setActionHoldFrames(kDown, 1);
+    m_app->setActionHoldFrames(kNoteListDown, 1);
     EXPECT_TRUE(m_list.cursorDown());
     EXPECT_EQ(m_list.mainRow, 0) << "a fresh press wraps";
-    m_app->setActionHoldFrames(kDown, 0);
+    m_app->setActionHoldFrames(kNoteListDown, 0);
     EXPECT_TRUE(m_list.cursorRight());
     EXPECT_EQ(m_list.mainRow, 4) << "page down on a short list";
 }

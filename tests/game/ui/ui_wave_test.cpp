@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "game/draw/custom_sprite.h"
 #include "tests/game/ui/ui_test_support.h"
@@ -72,6 +73,41 @@ TEST_F(UIWaveTest, NestedWavesAddTheirOffsetsWhileDrawing) {
     EXPECT_NEAR(sprites[0].y, 200.0f - 4.0f, 1e-4f);
     EXPECT_EQ(inner->sprite->m_position[0], 200.0f) << "the position is put back";
     EXPECT_EQ(inner->getWorldPosition(true, true).getX(), 200.0f);
+}
+
+// Sprites stepping their waves with one curve memo move exactly as each
+// would alone: those in step share a value, the others (later start,
+// another curve, turned) are never handed one that is not theirs.
+TEST_F(UIWaveTest, WavesSharingACurveMemoMoveAsEachAlone) {
+    struct Wave {
+        float start;  // seconds stepped before the others
+        std::int32_t curve;
+        float degrees;
+    };
+    const Wave waves[] = {{0.0f, 3, 0.0f}, {0.0f, 3, 0.0f}, {0.1f, 3, 0.0f}, {0.0f, 0, 0.0f}, {0.0f, 3, 90.0f}};
+    std::vector<std::unique_ptr<UIItem_WaveSprite>> alone;
+    std::vector<std::unique_ptr<UIItem_WaveSprite>> shared;
+    for (const Wave& w : waves) {
+        for (auto* list : {&alone, &shared}) {
+            list->push_back(make(nullptr));
+            UIItem_WaveSprite* wave = list->back().get();
+            wave->setWave(5.0f, 2.0f, 0.25f, true, w.curve);
+            wave->rotateTo(w.degrees, 0.0f, 0);
+            wave->advanceWave(w.start);
+        }
+    }
+    UIItem_WaveSprite::CurveMemo memo;
+    for (int frame = 0; frame < 40; ++frame) {
+        for (std::size_t n = 0; n < alone.size(); ++n) {
+            alone[n]->advanceWave(1.0f / 60.0f);
+            shared[n]->advanceWave(1.0f / 60.0f, &memo);
+            EXPECT_EQ(shared[n]->waveOffsetX, alone[n]->waveOffsetX) << "wave " << n << " frame " << frame;
+            EXPECT_EQ(shared[n]->waveOffsetY, alone[n]->waveOffsetY) << "wave " << n << " frame " << frame;
+        }
+    }
+    // Turned by 90 degrees, the wave's x and y swing trade places.
+    EXPECT_NEAR(alone[4]->waveOffsetX, alone[0]->waveOffsetY, 1e-4f);
+    EXPECT_NEAR(alone[4]->waveOffsetY, -alone[0]->waveOffsetX, 1e-4f);
 }
 
 TEST_F(UIWaveTest, TheWheelTurnsWithinOneTurn) {

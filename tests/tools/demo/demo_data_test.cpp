@@ -102,8 +102,14 @@ TEST_F(DemoData, TheCommandWritesTheSameBytesEveryRun) {
         EXPECT_TRUE(bytes == b.at(name)) << name << " differs between two runs";
     }
 
+    // The command's roots have the fonts.
+    DemoTool::DemoOptions commandOptions;
+    commandOptions.fonts = true;
     std::vector<DemoTool::DemoFile> files;
-    ASSERT_TRUE(DemoTool::buildDemoData(files, nullptr));
+    ASSERT_TRUE(DemoTool::buildDemoData(files, nullptr, commandOptions));
+    for (const char* font : {"fonts/font_48.itf", "fonts_tc/font_48.itf", "fonts_ko/font_48.itf", "fonts/sjisutf8.dat"}) {
+        EXPECT_EQ(a.count(font), 1u) << font;
+    }
     std::set<std::string> expected;
     for (const DemoTool::DemoFile& f : files) {
         const std::string relative = f.path.substr(std::string("data/").size());
@@ -420,14 +426,15 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
             EXPECT_EQ(reverb.find(0)->params[n], DemoTool::kDemoReverbParams[n]) << n;
         }
         ItemTable items;
-        EXPECT_EQ(items.items.count(), 2u) << "the treasure box's item and the bait";
+        EXPECT_EQ(items.items.count(), 8u) << "the treasure box's item, the bait, the two rods, the rod part and three fish";
         const ItemData* boxItem = items.find(DemoTool::kDemoBoxItem.id);
         EXPECT_TRUE(boxItem != nullptr && std::strcmp(boxItem->action.name.text(), DemoTool::kDemoBoxItem.name) == 0);
         const ItemData* bait = items.find(DemoTool::kDemoBaitItem.id);
         ASSERT_NE(bait, nullptr);
         EXPECT_EQ(bait->action.icon, DemoTool::kDemoBaitIcon);
-        // The fishing spot: its texts, its point row and a row of every
-        // kind of the fishing table, the leader among the fishers.
+        // The fishing spot: its texts, its point row, the two rods, every rod
+        // part, the leader's voices and his fisher row; the notebook's three
+        // registered fish, the special one among them.
         for (const DemoTool::DemoTitleText& line : DemoTool::kDemoFishingTexts) {
             EXPECT_STREQ(text.find(line.id), line.text);
         }
@@ -436,9 +443,15 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
         FishDataTable fishing;
         EXPECT_NE(fishing.findChr(DemoTool::kDemoLeader), nullptr);
         EXPECT_NE(fishing.getText(23), nullptr);
-        EXPECT_EQ(fishing.rods.count(), 1u);
-        EXPECT_EQ(fishing.rodParts.count(), 2u);
-        EXPECT_EQ(fishing.voices.count(), 1u);
+        EXPECT_EQ(fishing.rods.count(), 2u);
+        EXPECT_EQ(fishing.rodParts.count(), 12u);
+        EXPECT_EQ(fishing.voices.count(), 8u);
+        NoteFishTable notebook;
+        EXPECT_EQ(notebook.countListedFish(), 3u);
+        ASSERT_NE(notebook.find(30), nullptr);
+        EXPECT_EQ(notebook.find(30)->shorts[1], 12) << "the special fish's kind";
+        EXPECT_NE(items.find(DemoTool::kDemoRodItem.id), nullptr);
+        EXPECT_NE(items.find(DemoTool::kDemoRodPart.id), nullptr);
         ItemHelpTable help;
         EXPECT_EQ(help.rowCount(), 0u) << "a table the demo leaves out stays empty";
     }

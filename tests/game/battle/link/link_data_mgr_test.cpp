@@ -110,6 +110,24 @@ TEST(LinkDataMgr, PairValuesAndTheLinkByte) {
     }
 }
 
+TEST(LinkDataMgr, TheHighestLevelAndTheQuarrelMarksReadThePairMatrices) {
+    LinkDataMgr links;
+    EXPECT_EQ(links.getHighestLinkLevel(4), 1) << "at least 1";
+    EXPECT_EQ(links.getHighestLinkLevel(64), 1);
+    links.setLinkLevel(4, 9, 3);
+    links.setLinkLevel(4, 20, 6);
+    links.setLinkLevel(9, 4, 7);
+    links.setLinkLevel(4, 4, 7);
+    EXPECT_EQ(links.getHighestLinkLevel(4), 6) << "its own pairs only, never itself";
+    EXPECT_EQ(LinkDataMgr::getLinkLevel(links.levelMatrix(), 4, 20), 6);
+    EXPECT_EQ(LinkDataMgr::getLinkLevel(links.levelMatrix(), 4, 4), 0);
+    EXPECT_EQ(LinkDataMgr::getLinkLevel(links.levelMatrix(), 4, 70), 0);
+    EXPECT_FALSE(links.isQuarrel(4, 9));
+    links.setSecondLinkLevel(4, 9, 1);
+    EXPECT_TRUE(links.isQuarrel(4, 9));
+    EXPECT_FALSE(links.isQuarrel(9, 4));
+}
+
 TEST(LinkDataMgr, TheLinkValueTable) {
     LinkDataMgr links;
     EXPECT_EQ(links.setLinkValue(0, 5), LinkDataMgr::kBadRow);

@@ -184,10 +184,10 @@ TEST_F(FieldRender, TheTwoDLayersFollowTheSceneInTheirStackingOrder) {
     m_steps.clear();
     ASSERT_EQ(m_field->render(), 0);
     const std::vector<std::string> layers = {"__UI", "_UI", "popupWindows", "battleHudWindows", "___Minimap",
-                                             "preUiRenders", "uiScriptChain0:1", "popups:3", "nameTag", "effectGroup:2",
+                                             "preUiRenders", "uiScriptChain0:1", "miniGameDraw", "popups:3", "nameTag", "effectGroup:2",
                                              "minimapHud", "drawEntries:2", "popups:0", "battleHud:1", "windowFamily:2",
                                              "___UIScript", "uiScriptChain:0", "minimapOverlay", "captureOverlay", "fade:4", "screens",
-                                             "miniGameDraw", "particles2", "fade:0", "windowFamily:0", "effectGroup:7",
+                                             "particles2", "fade:0", "windowFamily:0", "effectGroup:7",
                                              "___UIScript", "uiScriptChain0:0", "menuScreens", "promptBar", "crossStory", "fade:1",
                                              "drawEntries:1", "fade:3", "calendar", "screenFade", "effectGroup:3",
                                              "cornerHints", "backlog", "fade:2", "eventSkipMenu", "_GammaCorrect"};

@@ -1,0 +1,118 @@
+// The camp's battle formation board: every member of the current link team
+// has a stand position on a board 4 metres wide and 3 deep; the board shows
+// a face marker per party member (four main members and up to four sub
+// members), a free cursor, and lets the player pick a member up, move it
+// and put it down, markers kept 0.98 m apart. Beside it the tactics
+// abilities, listed as the link abilities are.
+#pragma once
+
+#include <cstdint>
+
+#include "game/ui/ui_item.h"
+#include "game/ui/ui_link_status.h"
+
+class UIItem_Frame;
+
+namespace Zizuz::PRendering {
+class PTexture2D;
+}
+
+class UIItem_Tactics : public UIItem {
+public:
+    static constexpr std::uint16_t kNone = 0xFFFF;
+    static constexpr std::uint32_t kMainSlots = 4;
+    static constexpr std::uint32_t kSubSlots = 4;
+    static constexpr std::uint32_t kMoving = 3;
+    // The free cursor's reach in metres (x: the float just above 2.8).
+    static constexpr float kCursorMaxX = 2.8000002f;
+    static constexpr float kCursorMaxY = 3.9f;
+    // The board on the screen with the panel at its place (632, 285).
+    static constexpr float kBoardLeft = 670.0f;
+    static constexpr float kBoardRight = 1070.0f;
+    static constexpr float kBoardTop = 310.0f;
+    static constexpr float kBoardBottom = 610.0f;
+    static constexpr float kMinimumGap = 0.98f;
+    static constexpr float kSwapTime = 0.075f;
+    // Stand places of a member that has none yet.
+    static constexpr float kDefaultX = 0.0f;
+    static constexpr float kDefaultY = 1.5f;
+
+    struct Slot {
+        UIItem* marker = nullptr;
+        std::uint16_t id = kNone;
+        std::uint8_t carried = 0;
+        std::uint8_t animating = 0;
+    };
+
+    ~UIItem_Tactics() override;
+    static UIItem_Tactics* create(UIItem* parent, Zizuz::PRendering::PTexture2D* textureA,
+                                  Zizuz::PRendering::PTexture2D* textureB);
+
+    // A member's marker in the panel's own units.
+    static float boardX(float fx) { return (fx + 2.0f) * 100.0f + 38.0f; }
+    static float boardY(float fy) { return fy * 100.0f + 25.0f; }
+    // The member's stand position in metres (the default when it has none).
+    static void standPosition(std::uint16_t id, float* fx, float* fy);
+    static void setStandPosition(std::uint16_t id, float fx, float fy);
+
+    Vector2 getCursorPosition() const override;
+    Slot* findSlot(std::uint16_t id);
+    void moveCursorDir(std::int32_t direction);
+    void moveCursorAnalog(float ax, float ay);
+    void moveCursor(float dx, float dy);
+    Vector2 snapCursorTo(std::uint16_t id);
+    // The cursor when x and y are both -1.
+    Slot* slotAt(float x, float y);
+    std::uint16_t nextInDirection(float x, float y, std::uint16_t currentId, std::int32_t direction);
+    std::uint16_t cycleSlot(std::uint16_t id, bool forward);
+    bool isTooClose(float x, float y, bool retry);
+    // True when it failed.
+    bool pushAway(float px, float py, float qx, float qy);
+    bool tryDropOn(float x, float y, bool force);
+    bool swapWithSelected(std::uint16_t id);
+    // True when it failed; always clears m_selectId.
+    bool fixPositionSet(std::int16_t id);
+    void separatePositions(const std::uint16_t* ids, std::uint32_t count, std::uint16_t excludedId);
+    // Fills the slots from the party: the first four present members are
+    // the main ones, the next getRankLevel ones the sub ones; the markers
+    // go to their stand positions.
+    void refreshSlots();
+    void resetFormation();
+    // The party members the board shows, in slot order.
+    std::uint32_t usedSubSlots() const;
+
+    bool update(float dt) override;
+    void render() override;
+
+    UIItem_Frame* frame = nullptr;
+    Slot* movingEntries[kMoving] = {};
+    Slot mainSlots[kMainSlots];
+    Slot subSlots[kSubSlots];
+    float pulse = 0.0f;
+    UIItem* highlight = nullptr;
+    float heldX = 0.0f;
+    float heldY = 0.0f;
+    Zizuz::PRendering::PTexture2D* textureA = nullptr;
+    Zizuz::PRendering::PTexture2D* textureB = nullptr;
+    float cursorX = 200.0f;
+    float cursorY = 150.0f;
+    std::int16_t m_selectId = -1;
+    float pushedX = 0.0f;
+    float pushedY = 0.0f;
+
+private:
+    // A free place for the member in the row band; false when the search
+    // found none. Obstacles are the other listed ids' places.
+    bool searchFreePlace(std::uint16_t id, const std::uint16_t* others, std::uint32_t otherCount, float* outX,
+                         float* outY, float* lastY) const;
+    void drawFaces(const float* colour, const float* add);
+    void drawGrid(float x, float y, const float* colour);
+    void drawCursor(const float* colour, const float* add);
+};
+
+class UIItem_TacticsAbility : public UIItem_LinkAbility {
+public:
+    static UIItem_TacticsAbility* create(UIItem* parent, Zizuz::PRendering::PTexture2D* textureA,
+                                         Zizuz::PRendering::PTexture2D* textureB);
+    void render() override;
+};

@@ -1,0 +1,184 @@
+// The formation board: the free cursor's and a carried member's reach,
+// direction input with and without a current member, members kept apart
+// by the row search (and its failure on a crowded band), a push clamped to
+// the board, and a swap of two members' stand positions.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/app/kx3_app.h"
+#include "game/ui/ui_tactics.h"
+#include "tests/game/ui/panel_test_support.h"
+
+namespace {
+
+class TacticsTest : public PanelTest::PanelTest {
+protected:
+    void SetUp() override {
+        PanelTest::PanelTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        for (std::uint16_t id : {1, 2, 3, 4}) {
+            ASSERT_TRUE(m_app->addPartyMember(id));
+        }
+        m_app->setFormation(1, -1.0f, 1.0f);
+        m_app->setFormation(2, 1.0f, 1.0f);
+        m_app->setFormation(3, -1.0f, 2.5f);
+        m_app->setFormation(4, 1.5f, 2.5f);
+        m_panel.reset(UIItem_Tactics::create(nullptr, window5(), window4()));
+        m_panel->moveTo(632, 285, 0.0f, 0);
+        m_panel->colorTo(1, 1, 1, 1, 0.0f, 0);
+        m_panel->refreshSlots();
+        frame();
+    }
+    void TearDown() override {
+        m_panel.reset();
+        PanelTest::PanelTest::TearDown();
+    }
+    void frame() { ASSERT_TRUE(m_panel->update(1.0f / 60.0f)); }
+    bool logged(const std::string& prefix) {
+        const std::vector<std::string> lines = m_log.lines();
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+    }
+    std::unique_ptr<UIItem_Tactics> m_panel;
+};
+
+TEST_F(TacticsTest, TheFreeCursorAndACarriedMemberStopAtTheirEdges) {
+    for (int n = 0; n < 200; ++n) {
+        m_panel->moveCursorDir(0);
+        m_panel->moveCursorDir(3);
+    }
+    EXPECT_FLOAT_EQ(m_panel->cursorX, (UIItem_Tactics::kCursorMaxX + 2.0f) * 100.0f);
+    EXPECT_FLOAT_EQ(m_panel->cursorY, 390.0f);
+    const float x = m_panel->cursorX;
+    m_panel->moveCursorDir(9);
+    m_panel->moveCursorDir(-1);
+    EXPECT_FLOAT_EQ(m_panel->cursorX, x) << "no such direction";
+
+    m_panel->m_selectId = 2;
+    for (int n = 0; n < 100; ++n) {
+        m_panel->moveCursor(0.1f, 0.1f);
+        frame();
+    }
+    UIItem_Tactics::Slot* slot = m_panel->findSlot(2);
+    ASSERT_NE(slot, nullptr);
+    const UIItem::Vector2 at = slot->marker->getWorldPosition(true, true);
+    EXPECT_FLOAT_EQ(at.getX(), 632.0f + UIItem_Tactics::boardX(2.0f));
+    EXPECT_FLOAT_EQ(at.getY(), 285.0f + UIItem_Tactics::boardY(3.0f));
+}
+
+TEST_F(TacticsTest, DirectionsCycleTheSlotsOrSearchTheBoard) {
+    const struct {
+        std::uint16_t current;
+        std::int32_t direction;
+        std::uint16_t want;
+    } cases[] = {{1, 0, 2}, {1, 1, 2}, {4, 0, 1}, {1, 2, 4}, {2, 3, 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(m_panel->nextInDirection(-1, -1, c.current, c.direction), c.want) << c.current << " " << c.direction;
+    }
+    // From member 1's marker: to the right lies 2, downwards 3; direction
+    // 5 has no such side and finds nothing.
+    const float x = UIItem_Tactics::boardX(-1.0f);
+    const float y = UIItem_Tactics::boardY(1.0f);
+    EXPECT_EQ(m_panel->nextInDirection(x, y, 1, 5), 0xFFFF);
+    m_panel->cursorX = x;
+    m_panel->cursorY = y;
+    EXPECT_EQ(m_panel->nextInDirection(-1, -1, 0xFFFF, 0), 2);
+    EXPECT_EQ(m_panel->nextInDirection(-1, -1, 0xFFFF, 3), 3);
+    EXPECT_EQ(m_panel->nextInDirection(-1, -1, 0xFFFF, -1), 1) << "any side: the nearest, itself at no distance";
+}
+
+TEST_F(TacticsTest, ACloseMemberMovesToTheFirstFreePlaceAndAFarOneStays) {
+    EXPECT_FALSE(m_panel->fixPositionSet(1));
+    float fx = 0.0f, fy = 0.0f;
+    ASSERT_TRUE(m_app->getFormation(1, &fx, &fy));
+    EXPECT_FLOAT_EQ(fx, -1.0f) << "already 0.98 m from everyone";
+    EXPECT_EQ(m_panel->m_selectId, -1);
+
+    m_app->setFormation(2, -0.5f, 1.0f);
+    EXPECT_FALSE(m_panel->fixPositionSet(2));
+    ASSERT_TRUE(m_app->getFormation(2, &fx, &fy));
+    // -0.5 twice, -0.75, -0.25 and -1.0 lie within 0.98 m of member 1;
+    // the next, 0.0, is a metre away.
+    EXPECT_FLOAT_EQ(fx, 0.0f);
+    EXPECT_FLOAT_EQ(fy, 1.0f);
+}
+
+TEST_F(TacticsTest, ACrowdedBandLogsTheFailureAndKeepsThePlace) {
+    // Eight members (four of them sub members) in two rows that leave no
+    // point of the band 0.98 m free.
+    m_app->setWork(28, 8);
+    for (std::uint16_t id = 5; id <= 8; ++id) {
+        ASSERT_TRUE(m_app->addPartyMember(id));
+    }
+    const float places[8][2] = {{-1.5f, 1.0f}, {-0.5f, 1.0f}, {0.5f, 1.0f}, {1.5f, 1.0f},
+                                {-1.5f, 2.6f}, {-0.5f, 2.6f}, {0.5f, 2.6f}, {1.5f, 2.6f}};
+    for (std::uint16_t id = 1; id <= 8; ++id) {
+        m_app->setFormation(id, places[id - 1][0], places[id - 1][1]);
+    }
+    m_panel->refreshSlots();
+    ASSERT_EQ(m_panel->usedSubSlots(), 4u);
+    m_app->setFormation(9, 0.0f, 1.2f);
+    EXPECT_TRUE(m_panel->fixPositionSet(9));
+    EXPECT_TRUE(logged("fixPositionSet m_selectId[9] , 衝突回避失敗！！！！！！ fx[0.000000], fy["));
+    float fx = 0.0f, fy = 0.0f;
+    ASSERT_TRUE(m_app->getFormation(9, &fx, &fy));
+    EXPECT_FLOAT_EQ(fx, 0.0f);
+    EXPECT_FLOAT_EQ(fy, 1.2f);
+    EXPECT_EQ(m_panel->m_selectId, -1);
+
+    // With one sub member gone a place opens up.
+    m_app->setWork(28, 7);
+    m_panel->refreshSlots();
+    EXPECT_FALSE(m_panel->fixPositionSet(9));
+}
+
+TEST_F(TacticsTest, APushLeftOfTheBoardIsClampedToItsEdge) {
+    // Member 1's marker stands at (770, 410); a point 40 left and 80 above
+    // goes 100 units out along that line and stays on the board.
+    const UIItem::Vector2 marker = m_panel->findSlot(1)->marker->getWorldPosition(true, true);
+    ASSERT_FLOAT_EQ(marker.getX(), 770.0f);
+    ASSERT_FLOAT_EQ(marker.getY(), 410.0f);
+    EXPECT_FALSE(m_panel->pushAway(730.0f, 330.0f, 770.0f, 410.0f));
+    EXPECT_NEAR(m_panel->pushedX, 770.0f - 44.72136f, 1e-3f);
+    EXPECT_NEAR(m_panel->pushedY, 410.0f - 89.44272f, 1e-3f);
+    // Too close to member 2 after the move: a failure, nothing stored.
+    EXPECT_TRUE(m_panel->pushAway(980.0f, 410.0f, 870.0f, 410.0f));
+    EXPECT_NEAR(m_panel->pushedX, 770.0f - 44.72136f, 1e-3f);
+
+    // A member near the left edge, carried (so not in its own way): pushed
+    // 100 units left of it the point lies at 580, clamped to 670.
+    m_app->setFormation(1, -1.9f, 1.0f);
+    m_panel->refreshSlots();
+    frame();
+    m_panel->m_selectId = 1;
+    EXPECT_FALSE(m_panel->pushAway(660.0f, 410.0f, 680.0f, 410.0f));
+    EXPECT_FLOAT_EQ(m_panel->pushedX, UIItem_Tactics::kBoardLeft);
+    EXPECT_FLOAT_EQ(m_panel->pushedY, 410.0f);
+}
+
+TEST_F(TacticsTest, ASwapExchangesStandPlacesAndAnimatesBothMarkers) {
+    EXPECT_FALSE(m_panel->swapWithSelected(2)) << "nothing picked up";
+    m_panel->m_selectId = 1;
+    ASSERT_TRUE(m_panel->swapWithSelected(2));
+    float fx = 0.0f, fy = 0.0f;
+    ASSERT_TRUE(m_app->getFormation(1, &fx, &fy));
+    EXPECT_FLOAT_EQ(fx, 1.0f);
+    ASSERT_TRUE(m_app->getFormation(2, &fx, &fy));
+    EXPECT_FLOAT_EQ(fx, -1.0f);
+    EXPECT_EQ(m_panel->findSlot(1)->animating, 1);
+    EXPECT_EQ(m_panel->movingEntries[1], m_panel->findSlot(2));
+    for (int n = 0; n < 10; ++n) {
+        frame();
+    }
+    EXPECT_EQ(m_panel->movingEntries[0], nullptr) << "cleared once the markers arrived";
+    EXPECT_EQ(m_panel->findSlot(2)->animating, 0);
+    EXPECT_FLOAT_EQ(m_panel->findSlot(2)->marker->getWorldPosition(true, true).getX(),
+                    632.0f + UIItem_Tactics::boardX(-1.0f));
+    // The slot under the cursor, found from the board places.
+    EXPECT_EQ(m_panel->slotAt(UIItem_Tactics::boardX(1.0f) + 8.0f, UIItem_Tactics::boardY(1.0f) + 16.0f),
+              m_panel->findSlot(1));
+    EXPECT_EQ(m_panel->slotAt(0, 0), nullptr);
+}
+
+}  // namespace
