@@ -94,8 +94,9 @@ public:
     // and a log line, when the image names a DLC that is not available (a
     // DLC 1 or 3 standing in for the other is repaired instead).
     bool checkSavedataDlc();
-    // Allocates a zero-filled image buffer in place of the one held.
-    bool allocateImageBuffer();
+    // Allocates an image buffer in place of the one held, zero-filled from
+    // the byte given (the caller writes every byte before it).
+    bool allocateImageBuffer(std::uint32_t zeroFrom = 0);
     void freeImageBuffer();
 
     // The manager's callbacks: the job ended, and one file operation ended.

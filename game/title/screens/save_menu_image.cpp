@@ -34,14 +34,16 @@ bool SaveMenu::checkSavedataDlc() {
     return false;
 }
 
-bool SaveMenu::allocateImageBuffer() {
+bool SaveMenu::allocateImageBuffer(std::uint32_t zeroFrom) {
     freeImageBuffer();
     m_buffer = static_cast<std::uint8_t*>(Zizuz::PMemoryBase::operator new(SaveSeal::kBufferSize));
     if (m_buffer == nullptr) {
         frameworkLog(1, "SaveMenu: no memory for the image buffer\n");
         return false;
     }
-    std::memset(m_buffer, 0, SaveSeal::kBufferSize);
+    if (zeroFrom < SaveSeal::kBufferSize) {
+        std::memset(m_buffer + zeroFrom, 0, SaveSeal::kBufferSize - zeroFrom);
+    }
     return true;
 }
 
@@ -58,7 +60,8 @@ std::uint32_t SaveMenu::packImage(const std::uint8_t* payload, std::uint32_t len
         freeImageBuffer();
         return 0;
     }
-    if (!allocateImageBuffer()) {
+    // The seal writes every byte before the tail.
+    if (!allocateImageBuffer(length + SaveSeal::kHeaderSize)) {
         return 0;
     }
     return SaveSeal::sealInto(m_buffer, payload, length);

@@ -305,6 +305,28 @@ TEST_F(SaveMenuOnField, SystemDataMissingAfterALoadAsksWhetherToKeepTheGame) {
     }
 }
 
+TEST_F(SaveMenuOnField, PackImageSealsIntoAZeroTailedBufferAndRefusesWhatDoesNotFit) {
+    const Bytes payload = SaveTool::makePayload(SaveTool::PayloadKind::Game, 3, 8);
+    const auto length = static_cast<std::uint32_t>(payload.size());
+    // Whatever an earlier buffer left in the memory, the tail reads zero.
+    ASSERT_TRUE(menu().allocateImageBuffer());
+    std::memset(menu().getImageBuffer(), 0xEE, SaveSeal::kBufferSize);
+    ASSERT_EQ(menu().packImage(payload.data(), length), length + SaveSeal::kHeaderSize);
+    const std::uint8_t* buffer = menu().getImageBuffer();
+    ASSERT_NE(buffer, nullptr);
+    std::uint32_t nonZero = 0;
+    for (std::uint32_t at = length + SaveSeal::kHeaderSize; at < SaveSeal::kBufferSize; ++at) {
+        nonZero += buffer[at] != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(nonZero, 0u);
+    EXPECT_TRUE(check(Bytes(buffer, buffer + length + SaveSeal::kHeaderSize), SaveSeal::kCheckGame).accepted());
+
+    m_sink.clear();
+    EXPECT_EQ(menu().packImage(payload.data(), SaveSeal::kBufferSize - SaveSeal::kHeaderSize + 1), 0u);
+    EXPECT_EQ(menu().getImageBuffer(), nullptr);
+    EXPECT_TRUE(m_sink.contains(1, "does not fit the image buffer"));
+}
+
 // A slot file written by hand: records with chosen times, and thumbnails.
 class SaveSlotListOnField : public SaveMenuOnField {
 protected:
