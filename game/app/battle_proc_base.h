@@ -47,6 +47,13 @@ public:
     // The battle's per-frame interface update (the application's tick runs
     // it once a tick).
     virtual void updateInterface(float dt) { (void)dt; }
+    // What the field's drawing hands the running battle: the ground decals
+    // (its markers), the scene overlay, the final overlay (its link lines)
+    // and its UI layers 0 and 1 (its 3-D menus).
+    virtual void drawMarkers() {}
+    virtual void drawBattleOverlay() {}
+    virtual void drawLinkLines() {}
+    virtual void drawBattleMenus3D(std::int32_t pass) { (void)pass; }
 
     void planEndCode(std::int32_t endCode) { m_plannedEndCode = endCode; }
     // Ends a running battle with the code the next update answers.

@@ -1718,6 +1718,7 @@ public:
     const CharacterList& getAltPartyList() const { return m_altParty; }
     bool hasAltPartyList() const { return m_altParty.m_count != 0; }
     void setAltPartyList(const CharacterList& list) { m_altParty = list; }
+    void setPartyList(const CharacterList& list) { m_party = list; }
     // Membership reads the alternative list while flag 814 is set and it
     // is not empty.
     const CharacterList& getMembershipList() const;
@@ -1755,6 +1756,10 @@ public:
     // Non-empty teams among 0-6 and 8-14.
     std::uint32_t countActiveTeams() const;
     bool isTeamModeActive() const { return countActiveTeams() != 0; }
+    // Teams 10 and 11 both empty while scenario flag 26693 is set.
+    bool areSpecialTeamsEmpty() const {
+        return getTeamList(10).m_count == 0 && getTeamList(11).m_count == 0 && checkFlag(26693);
+    }
     // The team (0-14) of a character as the link set decides; -1 none.
     std::int32_t findTeamOfCharacter(std::uint16_t id) const;
     // Party members before the first support member or bench position that
@@ -1774,8 +1779,8 @@ public:
     void setExclusionList(const CharacterList& list) { m_exclusion = list; }
     const CharacterList& getReserveList() const { return m_reserve; }
     void setReserveList(const CharacterList& list) { m_reserve = list; }
-    const CharacterList& getFixedMembers() const { return m_fixedMembers; }
-    void setFixedMembers(const CharacterList& list) { m_fixedMembers = list; }
+    const CharacterList& getFixedMemberList() const { return m_fixedMembers; }
+    void setFixedMemberList(const CharacterList& list) { m_fixedMembers = list; }
     static constexpr std::uint32_t kTeamCount = 15;
     // Team n (0-14; other numbers give team 0).
     const CharacterList& getTeamList(std::uint32_t n) const { return m_teams[n < kTeamCount ? n : 0]; }
@@ -1918,12 +1923,15 @@ public:
     void addVardanExcluded(std::uint16_t id);
     void addVardanPilot(std::uint16_t id);
     void addTeamToVardanPilots(std::uint32_t team);
-    bool isVardanExcluded(std::uint16_t id) const { return m_vardanExcluded.contains(id); }
+    bool isVardanExcluded(std::uint16_t id) const { return m_vardanExcludedList.contains(id); }
     void clearVardanParty();
     const VardanList& getVardanParty() const { return m_vardanParty; }
     const VardanList& getVardanPartyExtra() const { return m_vardanPartyExtra; }
-    const CharacterList& getVardanPilots() const { return m_vardanPilots; }
-    const CharacterList& getVardanExcluded() const { return m_vardanExcluded; }
+    const CharacterList& getVardanPilotList() const { return m_vardanPilotList; }
+    const CharacterList& getVardanExcludedList() const { return m_vardanExcludedList; }
+    // The records a battle carries through the fight (their bytes): the
+    // battle's set-up takes a copy and its result flow writes it back.
+    Zizuz::PArray<std::uint8_t>& getBattleCarriedRecords() { return m_battleCarriedRecords; }
     // The crew rows (vardanParty, then vardanPartyExtra) by one of their
     // ids: the first row that names it; 0xFFFF (-1) when none does.
     std::uint16_t getVardanPartnerOf(std::uint16_t unit) const;
@@ -2009,7 +2017,8 @@ public:
     void refreshCurrentTeam(bool force);
     std::int32_t getPlaceId() const;
     void setPlaceId(std::int32_t id);
-    const CharacterList& getAltFixedMembers() const;
+    const CharacterList& getAltFixedMemberList() const;
+    void setAltFixedMemberList(const CharacterList& list);
     void refreshItemListFromSaveImage();
     void initGameData(std::int32_t kind);
     // Kinds 0-2 carry the options of the carry-over copies, kind 3 items,
@@ -2104,8 +2113,9 @@ private:
     CharacterList m_joinRecord;
     VardanList m_vardanParty;
     VardanList m_vardanPartyExtra;
-    CharacterList m_vardanPilots;
-    CharacterList m_vardanExcluded;
+    CharacterList m_vardanPilotList;
+    CharacterList m_vardanExcludedList;
+    Zizuz::PArray<std::uint8_t> m_battleCarriedRecords;
     CharacterList m_fixedSnapshot;
     std::uint16_t m_rememberedPlayer = 0xFFFF;
     float m_savedCameraAngle = 0.0f;

@@ -47,7 +47,7 @@ void KX3App::resetGameData() {
         field->m_onePersonPlayer = -1;
     }
     clearVardanParty();
-    m_vardanExcluded.clear();
+    m_vardanExcludedList.clear();
     discardPartySnapshot();
     m_onePersonByte = 0;
 

@@ -69,7 +69,13 @@ void KX3App::setPlaceId(std::int32_t id) {
     m_saveAreas->placeId = id;
 }
 
-const CharacterList& KX3App::getAltFixedMembers() const {
+const CharacterList& KX3App::getAltFixedMemberList() const {
     static const CharacterList kNone;
     return m_saveAreas != nullptr ? m_saveAreas->altFixedMembers : kNone;
+}
+
+void KX3App::setAltFixedMemberList(const CharacterList& list) {
+    if (m_saveAreas != nullptr) {
+        m_saveAreas->altFixedMembers = list;
+    }
 }

@@ -514,8 +514,8 @@ void KX3App::join_vardan_party(std::uint16_t pilot, std::uint16_t partner) {
         return;
     }
     // The pilots' list takes the pilot even when it holds it already.
-    if (m_vardanPilots.m_count < CharacterList::kCapacity) {
-        m_vardanPilots.m_ids[m_vardanPilots.m_count++] = pilot;
+    if (m_vardanPilotList.m_count < CharacterList::kCapacity) {
+        m_vardanPilotList.m_ids[m_vardanPilotList.m_count++] = pilot;
     }
     (void)appendVardan(m_vardanParty, {pilot, unit, partner});
     if (partner != kNone) {
@@ -538,16 +538,16 @@ void KX3App::joinVardanPartyExtra(std::uint16_t pilot) {
 
 void KX3App::addVardanExcluded(std::uint16_t id) {
     const CharDataTable* table = m_tables.charData;
-    if (table == nullptr || table->find(id) == nullptr || m_vardanExcluded.contains(id) ||
+    if (table == nullptr || table->find(id) == nullptr || m_vardanExcludedList.contains(id) ||
         m_vardanParty.holdsPilot(id)) {
         return;
     }
-    if (m_vardanExcluded.add(id)) {
-        sortLastByOrder(m_vardanExcluded, *table);
+    if (m_vardanExcludedList.add(id)) {
+        sortLastByOrder(m_vardanExcludedList, *table);
     }
 }
 
-void KX3App::addVardanPilot(std::uint16_t id) { (void)m_vardanPilots.add(id); }
+void KX3App::addVardanPilot(std::uint16_t id) { (void)m_vardanPilotList.add(id); }
 
 void KX3App::addTeamToVardanPilots(std::uint32_t team) {
     if (team >= kTeamCount) {
@@ -559,7 +559,7 @@ void KX3App::addTeamToVardanPilots(std::uint32_t team) {
 }
 
 void KX3App::clearVardanParty() {
-    m_vardanPilots.clear();
+    m_vardanPilotList.clear();
     m_vardanParty.count = 0;
     m_vardanPartyExtra.count = 0;
 }

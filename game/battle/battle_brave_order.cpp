@@ -212,10 +212,10 @@ bool BattleBraveOrder::queryPartyEffect(const BattleCharWork* character, std::in
         return false;
     }
     for (const BraveOrderRecord::Effect& effect : order.effects) {
-        if (effect.kind != kind || kind == 0) {
+        if (effect.effectKind != kind || kind == 0) {
             continue;
         }
-        const auto v = static_cast<std::int32_t>(effect.value);
+        const auto v = static_cast<std::int32_t>(effect.effectValue);
         switch (kind) {
         case 303:
         case 304:
@@ -234,15 +234,15 @@ bool BattleBraveOrder::queryPartyEffect(const BattleCharWork* character, std::in
             return true;
         case 312:
             if (v != 0 && static_cast<std::int32_t>(randomUint() % 100) < v) {
-                value += static_cast<std::int32_t>(effect.value2);
+                value += static_cast<std::int32_t>(effect.effectValue2);
                 Zizuz::logPrintf(2, "｜ ブレイブオーダーによる魔法吸収(chrId:%d)：%d(+%d％)\n", character->getCharId(), value,
-                                 static_cast<std::int32_t>(effect.value2));
+                                 static_cast<std::int32_t>(effect.effectValue2));
                 return true;
             }
             break;
         case 313:
             if (static_cast<std::int32_t>(randomUint() % 100) < v) {
-                value = static_cast<std::int32_t>(effect.value2);
+                value = static_cast<std::int32_t>(effect.effectValue2);
                 return true;
             }
             break;
@@ -260,15 +260,15 @@ bool BattleBraveOrder::queryEnemyEffect(const BattleCharWork* attacker, const Ba
         return false;
     }
     for (const BraveOrderRecord::Effect& effect : order.effects) {
-        if (effect.kind != kind || effect.value == 0) {
+        if (effect.effectKind != kind || effect.effectValue == 0) {
             continue;
         }
         if (kind == 300 || kind == 306 || kind == 307) {
-            value = static_cast<std::int32_t>(effect.value);
+            value = static_cast<std::int32_t>(effect.effectValue);
             return true;
         }
         if (kind == 320) {
-            value = -static_cast<std::int32_t>(effect.value);
+            value = -static_cast<std::int32_t>(effect.effectValue);
             return true;
         }
     }

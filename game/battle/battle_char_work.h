@@ -372,6 +372,9 @@ public:
     std::int32_t breakCode = 5;
     std::int16_t breakBonus = 0;
     std::uint32_t breakMarks = 0;
+    // The bits taken off the marks where they are kept (the owner's for a
+    // linked character).
+    void clearBreakMarks(std::uint32_t bits) { getOwnerEntry()->breakMarks &= ~bits; }
     std::uint8_t finishingLinkMark = 0;
     // The AI row the next decision takes without its test (0xFFFF none).
     std::uint16_t reactionCraftId = kNoMagic;

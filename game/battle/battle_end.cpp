@@ -2,6 +2,7 @@
 // its characters deleted, its lists freed and the long-lived objects reset,
 // so that the controller is ready for the next battle. The result flow's
 // small operations on the controller stand beside it.
+#include "engine/core/log.h"
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_area.h"
 #include "game/battle/battle_at_manager.h"
@@ -17,6 +18,7 @@
 #include "game/battle/link/battle_link_mgr.h"
 #include "game/battle/result/battle_result_manager.h"
 #include "game/battle/temp_char_holder.h"
+#include "game/battle/ui_btl_at_icon.h"
 #include "game/battle/vardan_target_line_mgr.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/field/field_map.h"
@@ -165,6 +167,102 @@ void BattleProc::takeInventoryCopy() {
     }
     for (const ItemStack& entry : items->area().partyItems) {
         (void)resultItems.pushBack(entry);
+    }
+}
+
+std::uint32_t BattleProc::addResultItems(std::uint16_t item, std::uint32_t count, bool sort) {
+    KX3App* app = getApp();
+    ItemManager* items = app != nullptr ? app->getItemManager() : nullptr;
+    return items != nullptr ? items->addItemOrSet(item, count, resultItems, sort, false, true) : 0;
+}
+
+void BattleProc::returnCarriedRecords() {
+    KX3App* app = getApp();
+    if (app == nullptr) {
+        return;
+    }
+    Zizuz::PArray<std::uint8_t>& records = app->getBattleCarriedRecords();
+    (void)records.reset();
+    for (const std::uint8_t byte : carriedRecords) {
+        if (records.pushBack(byte) != Zizuz::ZE_RESULT_NO_ERROR) {
+            Zizuz::logPrintf(1, "returnCarriedRecords: %u of %u bytes written back\n", records.count(),
+                             carriedRecords.count());
+            return;
+        }
+    }
+}
+
+void BattleProc::resetPilotPoses() {
+    const KX3App* app = getApp();
+    if (app == nullptr) {
+        return;
+    }
+    for (const BattleCharList* list : {&activeParty, &reserveParty}) {
+        for (const BattleCharWork* member : *list) {
+            const std::uint16_t pilot = app->getVardanPilotOf(member->getModelId());
+            if (BattleCharWork* c = pilot != 0xFFFF ? findBattleChar(pilot) : nullptr) {
+                resetCrewPose(c);
+            }
+        }
+    }
+}
+
+void BattleProc::restoreUnitPilots() {
+    KX3App* app = getApp();
+    BattleCharWork* current = getCurrentPartner(false);
+    if (app == nullptr || current == nullptr) {
+        return;
+    }
+    Zizuz::PArray<std::uint16_t> assigned;
+    Zizuz::PArray<std::uint16_t> unassigned;
+    listPartners(assigned, true);
+    listPartners(unassigned, false);
+    for (const Zizuz::PArray<std::uint16_t>* list : {&assigned, &unassigned}) {
+        for (const std::uint16_t id : *list) {
+            if (KX3App::CharacterStatus* saved = app->getCharacterStatus(id); saved != nullptr && saved->hp == 0) {
+                saved->hp = saved->maxHp;
+            }
+            BattleCharWork* partner = findBattleChar(id);
+            if (partner == nullptr) {
+                continue;
+            }
+            if (list == &unassigned) {
+                partner->ownerId = -1;
+            }
+            resetCrewPose(partner);
+        }
+    }
+    showCurrentPartner();
+    if (atManager == nullptr || atManager->icons == nullptr) {
+        return;
+    }
+    for (UIBtlAtIcon* icon : atManager->icons->strip) {
+        BattleCharWork* actor = icon != nullptr ? icon->actor : nullptr;
+        if (actor == nullptr || (actor->stateFlags & BattleCharWork::kLinkedProxy) == 0) {
+            continue;
+        }
+        if (actor == current) {
+            const auto slot = static_cast<std::uint16_t>(atManager->loadFaceImage(current, 0));
+            if (vardanSlotIndex < vardanSlotCount) {
+                vardanSlots[vardanSlotIndex].atFaceSlot = slot;
+            }
+        } else {
+            const std::uint16_t face = vardanSlotIndex < vardanSlotCount ? vardanSlots[vardanSlotIndex].atFaceSlot : 0;
+            (void)handOverPartnerIcons(actor, current, face, true);
+        }
+        return;
+    }
+}
+
+void BattleProc::showDropWindow() {
+    if (pendingDrops.count() != 0 && resultManager != nullptr) {
+        resultManager->openItemWindow();
+    }
+}
+
+void BattleProc::flagDropResult() {
+    if (pendingDrops.count() != 0 && resultManager != nullptr) {
+        resultManager->markItemEntry(15);
     }
 }
 

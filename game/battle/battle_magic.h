@@ -156,6 +156,7 @@ public:
     static std::int32_t defaultTurns2(std::uint32_t kind);
     // Frees every slot of the list whose kind has a bit of the mask.
     void cureCondition(std::uint32_t mask, bool secondList);
+    void cureConditionCond2(std::uint32_t mask) { cureCondition(mask, true); }
     // Frees the first-list stat-change slots of the mask whose value raises
     // (positive) or lowers (negative) the stat.
     void removeStatChanges(std::uint32_t mask, bool positive);

@@ -322,6 +322,32 @@ public:
     // The battle character of the unit's partner in the crew rows, or null.
     BattleCharWork* findVardanPartner(const BattleCharWork* unit) const;
 
+    // ---- The giant-robot crew (battle_vardan_crew.cpp) ----
+    // A party member of the id, else a pilot or assist character made for
+    // the battle (null for -1, without a status row or when it cannot be made).
+    BattleCharWork* addVardanCrewChar(std::uint16_t id);
+    // The pilot of every unit (kept out of the count, owned by its unit).
+    void setupVardanPilots();
+    // Every partner of the game's partner list not in the party already.
+    void setupVardanPartners();
+    // The unit's status from its pilot and its names from the name table.
+    void setupVardanUnit(BattleCharWork* unit);
+    // The game's crew rows as this battle found them (vardanRows).
+    void copyVardanRows();
+    // After a unit fell: the slots, icons and partner display re-arranged;
+    // the count of the enemy order built again.
+    std::uint32_t onVardanDown(BattleCharWork* unit);
+    // The pilots and partners given their own equipment, crafts and status back.
+    void restoreVardanCrew();
+    // The status row's model name of the id; false with a line without one.
+    bool getStatusName(char* out, std::uint32_t size, std::uint16_t id) const;
+    void resetCrewPose(BattleCharWork* c);
+    void showLeadPilot();
+    void showCurrentPartner();
+    void showAssistChar(std::int32_t layout, std::uint16_t id, float angle, float offsetA, float offsetB, float scale);
+    void triggerAssistDisplay(std::uint16_t id);
+    void dismissPartnerDisplay();
+
     // ---- Stand positions and the turn camera (battle_stand_positions.cpp) ----
     // A free place near the position, on the ground and in sight of the
     // other character: true with the place written back.
@@ -338,6 +364,18 @@ public:
     Zizuz::Math::Vector3& getAimPitch(Zizuz::Math::Vector3& out, const CharWork* model) const;
     void clearMarkers(const BattleCharWork* character);
     FieldMap* setupTurnCamera();
+    // Before an in-battle scene (battle_scene_positions.cpp): with store
+    // every place and facing kept; the poses, icon marks, markers and view
+    // reset. After it: with restore everyone put back where kept.
+    void storeCharPositions(bool store);
+    void restoreCharPositions(bool restore);
+    // The target lines' groups shown or hidden (of one source, or all).
+    void setTargetLinesVisible(bool on, const BattleCharWork* source);
+    // The field's drawing hooks.
+    void drawBattleOverlay() override;
+    void drawLinkLines() override;
+    void drawMarkers() override;
+    void drawBattleMenus3D(std::int32_t pass) override;
     // The angles and look-at point the last turn camera turned to.
     Zizuz::Math::Vector3 lastTurnAngles = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
     Zizuz::Math::Vector3 lastTurnLook = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
@@ -350,6 +388,20 @@ public:
     void releasePartnerA();
     void releasePartnerB();
     void takeInventoryCopy();
+    // The item, or every member of a set, times the count into resultItems:
+    // the item manager's count added.
+    std::uint32_t addResultItems(std::uint16_t item, std::uint32_t count, bool sort);
+    // carriedRecords written back into the game data's list.
+    void returnCarriedRecords();
+    // The pilot of every front and reserve unit back in its pose.
+    void resetPilotPoses();
+    // Giant-robot battles: the partners revived and reset, the current one
+    // shown and given the first robot-linked icon of the AT bar.
+    void restoreUnitPilots();
+    // With drops pending: the result manager's item window opened, or its
+    // list's entry 15 marked.
+    void showDropWindow();
+    void flagDropResult();
     Zizuz::Math::Vector3& getZeroOffset(Zizuz::Math::Vector3& out) const;
 
     // ---- Deferred hits (battle_deferred_hits.cpp) ----
@@ -542,6 +594,13 @@ public:
     BattleCharWork* previewSavedChar = nullptr;
     BattleCharWork* previewPartner = nullptr;
     VardanCrewLists vardanCrew;
+    // The game's crew rows copied by set-up; a retry writes them back.
+    struct VardanRow {
+        std::uint16_t pilot = 0xFFFF;
+        std::uint16_t unit = 0xFFFF;
+        std::uint16_t partner = 0xFFFF;
+    };
+    Zizuz::PArray<VardanRow> vardanRows;
     std::uint32_t defaultTargetIndex = 0;
     Zizuz::PArray<BattleCharWork*> enemyOrder;
     // The command phase's cursor.
@@ -563,6 +622,9 @@ public:
 
 private:
     bool registerWidget(UIItem* widget, const char* tagText, std::int32_t item);
+    // A crew character of the status row of the id, in chars (partner: made
+    // as a linked proxy with the partner row's special crafts).
+    BattleCharWork* makeCrewChar(std::uint16_t id, bool partner);
     std::int32_t failSubObject(const char* what);
     void grantInto(Zizuz::PArray<OrderGrant>& list, std::int16_t charId, std::int16_t orderId, std::int32_t value);
     // The fighter of the id among chars, or the field character's work.

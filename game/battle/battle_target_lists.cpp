@@ -464,7 +464,7 @@ Zizuz::PArray<BattleProc::AvailableOrder>& BattleProc::collectBraveOrders(Zizuz:
         appendOrdersOf(out, items, c->getCharId(), 0, false);
     }
     if (app != nullptr) {
-        const CharacterList& outsiders = app->getVardanExcluded();
+        const CharacterList& outsiders = app->getVardanExcludedList();
         for (std::uint32_t n = 0; n < outsiders.m_count; ++n) {
             const std::uint16_t id = outsiders.at(n);
             if (app->check_menu_chr_flag(id, 0x1000000, -1)) {

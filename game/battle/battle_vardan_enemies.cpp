@@ -55,7 +55,7 @@ void BattleProc::listPartners(Zizuz::PArray<std::uint16_t>& out, bool assigned) 
     if (app == nullptr) {
         return;
     }
-    const CharacterList& partners = app->getVardanExcluded();
+    const CharacterList& partners = app->getVardanExcludedList();
     for (std::uint32_t n = 0; n < partners.m_count; ++n) {
         const std::uint16_t id = partners.at(n);
         bool isAssigned = false;

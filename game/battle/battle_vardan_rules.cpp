@@ -91,7 +91,7 @@ std::int32_t BattleProc::checkVardanBreak(BattleCharWork* attacker, BattleCharWo
         BattleCharWork* owner = getOwnerChar(target);
         if (owner != nullptr) {
             owner->finishingLinkMark = 1;
-            owner->breakMarks &= ~(kBreakMarkDown | kBreakMarkLink);
+            owner->clearBreakMarks(kBreakMarkDown | kBreakMarkLink);
         }
         addBravePoints(attacker, 5);
         finishingLinkFired = 1;
@@ -120,7 +120,7 @@ std::int32_t BattleProc::checkVardanBreak(BattleCharWork* attacker, BattleCharWo
     }
     if (rate == 500) {
         if (BattleCharWork* owner = getOwnerChar(target)) {
-            owner->breakMarks &= ~(kBreakMarkDown | kBreakMarkLink);
+            owner->clearBreakMarks(kBreakMarkDown | kBreakMarkLink);
         }
     }
     if (rate < 0) {
@@ -327,9 +327,9 @@ void BattleProc::resetCharacterForScript(BattleCharWork* c) {
     if (c->magicWork != nullptr) {
         c->magicWork->storedRoll = -1;
         c->magicWork->cureCondition(0xFFFFFFFFu, false);
-        c->magicWork->cureCondition(0xFFFFFFFFu, true);
+        c->magicWork->cureConditionCond2(0xFFFFFFFFu);
     }
     c->setTask(72);
     c->finishingLinkMark = 0;
-    c->breakMarks = 0;
+    c->clearBreakMarks(0xFFFFFFFFu);
 }

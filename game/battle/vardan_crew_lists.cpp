@@ -63,7 +63,7 @@ void VardanCrewLists::collectPilots(const KX3App&, Zizuz::PArray<BattleCharWork*
 void VardanCrewLists::collectCrewForRestore(const BattleProc& battle, const KX3App& game,
                                             Zizuz::PArray<BattleCharWork*>& out) const {
     collectPilots(game, out);
-    const CharacterList& partners = game.getVardanExcluded();
+    const CharacterList& partners = game.getVardanExcludedList();
     for (std::uint32_t n = 0; n < partners.m_count; ++n) {
         BattleCharWork* partner = partners.at(n) != 0xFFFF ? battle.findBattleChar(partners.at(n)) : nullptr;
         if (partner != nullptr) {

@@ -48,6 +48,10 @@ struct TextRunEntry {
     std::int32_t height = 0;
     // A hash of the glyphs, pitches and font, checked before the glyphs.
     std::uint32_t key = 0;
+    // 1 + the number of the sprite draw list the run was last drawn in, 0
+    // when never drawn: a run drawn in the list still being recorded keeps
+    // its texture until that list has gone to the render thread.
+    std::uint32_t drawnInList = 0;
 };
 
 // A glyph's record as the reader hands it out; bits points at the packed
@@ -185,7 +189,8 @@ private:
     // answers ASCII from the slot's table.
     static std::int32_t searchGlyph(const FontSlot& slot, std::int32_t code);
     static std::int32_t glyphIn(const FontSlot& slot, std::int32_t code);
-    // The run's cache entry, rasterised when missing; null without a victim.
+    // The run's cache entry, rasterised when missing; null without a victim
+    // (every entry drawn in the draw list being recorded, or no texture).
     TextRunEntry* findRunEntry(const std::int32_t* glyphs, std::int32_t count);
     // The cell width of a glyph under the slot's fixed pitch.
     static std::int32_t fixedCell(const FontSlot& slot, const FontGlyph& glyph);
@@ -207,6 +212,8 @@ private:
     Zizuz::PCluster m_cluster;
     std::int32_t m_frameDepth = 0;
     std::uint32_t m_rasterizedRuns = 0;
+    // 1 + the draw list in which a run last found no victim (logged once a list).
+    std::uint32_t m_refusedInList = 0;
     FontFillPattern m_fillPatterns[kFillPatternCapacity];
     std::uint32_t m_fillPatternCount = 0;
     const FontFillPattern* m_fillPattern = nullptr;

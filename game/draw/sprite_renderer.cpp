@@ -706,6 +706,11 @@ int drawAcceptedSpriteMesh(PMeshInstance* instance, PTexture2D* texture, float s
     return result;
 }
 
+std::uint32_t getSpriteDrawListNumber() {
+    const Zizuz::PRendering::PRendererBase* target = renderer();
+    return target != nullptr ? target->m_kickCount : 0;
+}
+
 int drawAcceptedSpriteQuad(const SpriteQuadShape& shape, PMeshInstance* instance, PTexture2D* texture, float su,
                            float sv, float ou, float ov, const float* colour, const float* specular,
                            const float* matrix, std::uint32_t flags) {

@@ -222,6 +222,10 @@ int drawAcceptedSpriteQuad(const SpriteQuadShape& shape, Zizuz::PRendering::PMes
                            const float* colour, const float* specular, const float* matrix, std::uint32_t flags);
 // Draws the gathered quads now.
 void drawSpriteQuadsNow();
+// The number of the draw list sprites are recorded into now: the kicks of
+// the renderer they draw through so far (0 without one). A texture drawn in
+// this list stays in use until the list has gone to the render thread.
+std::uint32_t getSpriteDrawListNumber();
 // Counted since the sprite renderer started: draws of gathered quads and the
 // quads they drew.
 std::uint32_t getSpriteQuadBatchCount();

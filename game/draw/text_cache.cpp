@@ -9,6 +9,7 @@
 #include "engine/rendering/texture_format.h"
 #include "framework/core/text_helpers.h"
 #include "game/draw/font_mgr.h"
+#include "game/draw/sprite_renderer.h"
 
 using Zizuz::PRendering::PTexture2D;
 using Zizuz::PRendering::PTextureMapping;
@@ -157,16 +158,25 @@ TextRunEntry* FontMgr::findRunEntry(const std::int32_t* glyphs, std::int32_t cou
     }
     TextRunEntry* victim = nullptr;
     std::uint32_t oldest = 0;
+    // Writing a texture that the list being recorded draws from would wait
+    // for the render thread to draw that list, which it only gets when this
+    // frame is done: such an entry is no victim.
+    const std::uint32_t recording = getSpriteDrawListNumber() + 1;
     for (std::int32_t n = 0; n < m_runCacheCount; ++n) {
         TextRunEntry& entry = m_runCache[n];
         // An entry without a texture could never be drawn.
         const std::uint32_t age = m_useClock - entry.stamp;
-        if (entry.texture != nullptr && age > oldest) {
+        if (entry.texture != nullptr && age > oldest && entry.drawnInList != recording) {
             oldest = age;
             victim = &entry;
         }
     }
     if (victim == nullptr) {
+        if (m_refusedInList != recording && m_runCacheCount > 0) {
+            m_refusedInList = recording;
+            frameworkLog(1, "FontMgr: all %d text cache entries are drawn in this frame; further texts are left out\n",
+                         m_runCacheCount);
+        }
         return nullptr;
     }
     std::int32_t run[TextRunEntry::kGlyphCapacity];

@@ -173,7 +173,7 @@ std::int32_t FontMgr::drawCodes(const float* matrix, float x, float y, const std
             ++runCount;
             ++next;
         }
-        const TextRunEntry* entry = findRunEntry(run, runCount);
+        TextRunEntry* entry = findRunEntry(run, runCount);
         if (entry == nullptr) {
             continue;
         }
@@ -192,6 +192,7 @@ std::int32_t FontMgr::drawCodes(const float* matrix, float x, float y, const std
         // the tops of tall letters by H - h rows.
         const float v1 = static_cast<float>(entry->height) / static_cast<float>(m_cacheTextureHeight);
         if (entry->texture != nullptr && entry->texture->isCreated() && m_frameDepth == 1) {
+            entry->drawnInList = getSpriteDrawListNumber() + 1;
             if (matrix == nullptr) {
                 (void)drawTextureRect(entry->texture, x, y, x + static_cast<float>(truncToInt(quadWidth)),
                                       y + static_cast<float>(truncToInt(size)), 0.0f, 0.0f, u1, v1, 0.0f, tint, nullptr,

@@ -436,6 +436,7 @@ int FieldMap::recordScene(std::int32_t eye, RenderTarget* target, bool capture, 
         colourWrites(false);
         if (battle) {
             noteStep("battleDecals");
+            application.getBattleProc()->drawMarkers();
         }
         scopes.close();
         scopes.open("__Particle", "_Particle_Decal");
@@ -471,6 +472,7 @@ int FieldMap::recordScene(std::int32_t eye, RenderTarget* target, bool capture, 
         (void)renderer.setDepthWrite(true);
         if (battle && !capture && !snapshot) {
             noteStep("battleSceneOverlay");
+            application.getBattleProc()->drawBattleOverlay();
         }
         // 20.
         scopes.open(nullptr, "_CaptureForRefraction");
@@ -700,6 +702,7 @@ int FieldMap::recordScene(std::int32_t eye, RenderTarget* target, bool capture, 
     }
     if (!vr && battle && !capture && !snapshot) {
         noteStep("battleFinalOverlay");
+        application.getBattleProc()->drawLinkLines();
     }
     if ((code = end()) != 0) {
         return fail(code);

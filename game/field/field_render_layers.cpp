@@ -66,6 +66,7 @@ void FieldMap::drawUiScriptLayer() {
     const bool battle = app->getBattleProc() != nullptr && app->getBattleProc()->isActive();
     if (battle) {
         noteStep("battleUi:0");
+        app->getBattleProc()->drawBattleMenus3D(0);
     }
     noteStep("menuScreens");
     // The DLC screen, the save menu and the communication event draw
@@ -84,6 +85,7 @@ void FieldMap::drawUiScriptLayer() {
     app->drawFade(1);
     if (battle) {
         noteStep("battleUi:1");
+        app->getBattleProc()->drawBattleMenus3D(1);
     }
     noteStep("drawEntries:1");
     noteStep("fade:3");

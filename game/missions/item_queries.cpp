@@ -334,7 +334,7 @@ std::uint32_t ItemManager::countEquipped(std::uint16_t id, bool allCharacters) c
                             std::count(m_area.equipment[chr], m_area.equipment[chr] + kEquipSlots, id));
     };
     const CharacterList& party = m_app.getPartyList();
-    const std::uint32_t members = std::min(party.m_count, m_app.getFixedMembers().m_count + 4);
+    const std::uint32_t members = std::min(party.m_count, m_app.getFixedMemberList().m_count + 4);
     std::uint32_t n = 0;
     for (std::uint32_t k = 0; k < members; ++k) {
         n += countOf(party.at(k));

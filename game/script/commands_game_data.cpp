@@ -290,7 +290,7 @@ int partyCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
                 id = resolvedId(script, thread, id);
             }
             script.m_intResult =
-                app != nullptr && (app->isFrontMember(id) || app->getFixedMembers().contains(id)) ? 1 : 0;
+                app != nullptr && (app->isFrontMember(id) || app->getFixedMemberList().contains(id)) ? 1 : 0;
             break;
         }
         case 31:
@@ -395,7 +395,7 @@ int setWorkRandomPartyCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
         const std::uint16_t id = party.m_ids[i];
         if ((filter & 2) != 0) {
             const bool front = i < 4 && !app->check_menu_chr_flag(id, 0x1000000, -1);
-            if (!front && !app->getFixedMembers().contains(id)) {
+            if (!front && !app->getFixedMemberList().contains(id)) {
                 continue;
             }
         }

@@ -33,9 +33,9 @@ struct SplitEffectData {
 // (255: it does not count down) and its side (1: an enemy-side order).
 struct BraveOrderRecord {
     struct Effect {
-        std::uint16_t kind = 0;
-        std::uint32_t value = 0;
-        std::uint32_t value2 = 0;
+        std::uint16_t effectKind = 0;
+        std::uint32_t effectValue = 0;
+        std::uint32_t effectValue2 = 0;
     };
     std::int16_t orderId = -1;
     Effect effects[2];

@@ -74,6 +74,9 @@ public:
     void clearMarkers(const BattleCharWork* character);
     void setMarker(std::uint32_t n, BattleCharWork* character);
     std::uint32_t countMarkers() const;
+    // The set-up pass, the three area markers, then the 64 markers; their
+    // sprites come with the battle interface, so nothing is drawn until then.
+    void draw() const {}
 
     BattleProc* battle = nullptr;
     BattleCharWork* markers[kMarkers] = {};

@@ -26,7 +26,7 @@ struct LineText {
 };
 
 LineText lineOf(const BraveOrderRecord::Effect& effect) {
-    switch (effect.kind) {
+    switch (effect.effectKind) {
     case 300:
         return {1042, LineText::kValue};
     case 303:
@@ -35,7 +35,7 @@ LineText lineOf(const BraveOrderRecord::Effect& effect) {
     case 322:
         return {1044, LineText::kPercent};
     case 305:
-        return {effect.value != 0 ? 1045 : 1046, LineText::kPercent};
+        return {effect.effectValue != 0 ? 1045 : 1046, LineText::kPercent};
     case 306:
         return {1047, LineText::kValue};
     case 307:
@@ -47,7 +47,7 @@ LineText lineOf(const BraveOrderRecord::Effect& effect) {
     case 313:
         return {1051, LineText::kValue};
     case 314:
-        return {effect.value != 0 ? 1052 : 1053, LineText::kFraction};
+        return {effect.effectValue != 0 ? 1052 : 1053, LineText::kFraction};
     case 320:
         return {1054, LineText::kPercent};
     case 321:
@@ -74,7 +74,7 @@ bool UIItem_BraveOrderEff::formatEffectLine(const BraveOrderRecord::Effect& effe
     out[0] = '\0';
     const LineText line = lineOf(effect);
     if (line.textId < 0) {
-        Zizuz::logPrintf(1, "BraveOrder::Not Supported Effect (%d).\n", effect.kind);
+        Zizuz::logPrintf(1, "BraveOrder::Not Supported Effect (%d).\n", effect.effectKind);
         return false;
     }
     KX3App* app = getApp();
@@ -84,15 +84,15 @@ bool UIItem_BraveOrderEff::formatEffectLine(const BraveOrderRecord::Effect& effe
     if (format != nullptr) {
         if (line.arg == LineText::kFraction) {
             // The value as a fraction of 100, reduced.
-            const std::uint32_t g = std::gcd(effect.value, 100u);
+            const std::uint32_t g = std::gcd(effect.effectValue, 100u);
             ParamText fraction;
-            fraction.appendf("%d/%d", static_cast<std::int64_t>(effect.value / (g != 0 ? g : 1)),
+            fraction.appendf("%d/%d", static_cast<std::int64_t>(effect.effectValue / (g != 0 ? g : 1)),
                              static_cast<std::int64_t>(100 / (g != 0 ? g : 1)));
             text.appendf(format, fraction.c_str());
         } else if (line.arg == LineText::kPercent) {
-            text.appendf(format, static_cast<double>(effect.value) / 100.0);
+            text.appendf(format, static_cast<double>(effect.effectValue) / 100.0);
         } else {
-            text.appendf(format, static_cast<std::int64_t>(effect.value));
+            text.appendf(format, static_cast<std::int64_t>(effect.effectValue));
         }
     }
     std::snprintf(out, size, enemySide ? "#779c%s" : "%s", text.c_str());
@@ -185,7 +185,7 @@ void UIItem_BraveOrderEff::setOrder(const BraveOrderRecord& order) {
     }
     std::uint32_t written = 0;
     for (const BraveOrderRecord::Effect& effect : order.effects) {
-        if (effect.kind == 0 || written >= kLineCount) {
+        if (effect.effectKind == 0 || written >= kLineCount) {
             continue;
         }
         char text[512];

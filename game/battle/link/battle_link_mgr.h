@@ -26,6 +26,9 @@ public:
     // The first other member of the character's link, or null. Without
     // includeTrio a link of three answers null.
     BattleCharWork* getLinkPartner(const BattleCharWork* character, bool includeTrio) const;
+    // The lines between linked fighters; their sprites come with the link
+    // display, so nothing is drawn until then.
+    void drawLinks() const {}
 
 private:
     struct Link {

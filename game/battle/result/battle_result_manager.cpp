@@ -3,4 +3,6 @@
 void BattleResultManager::reset() {
     turnCount = 0;
     tacticalBonus.reset();
+    itemWindowOpen = 0;
+    itemEntryMarks = 0;
 }

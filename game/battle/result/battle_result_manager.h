@@ -1,6 +1,7 @@
 // The battle's result manager as the battle controller uses it during a
-// battle: the turn counter and the tactical bonuses. The result panels and
-// sequences come with the battle results.
+// battle: the turn counter, the tactical bonuses, and the item window with
+// the marks of its list's entries. The result panels and sequences come
+// with the battle results.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +14,18 @@ public:
     ~BattleResultManager() override = default;
 
     void reset();
+    void openItemWindow() { itemWindowOpen = 1; }
+    // Entry n of the item list marked (n below 32).
+    void markItemEntry(std::uint32_t n) {
+        if (n < 32) {
+            itemEntryMarks |= 1u << n;
+        }
+    }
+    bool isItemEntryMarked(std::uint32_t n) const { return n < 32 && (itemEntryMarks & (1u << n)) != 0; }
 
     // The battle's turn count (0 before the first turn).
     std::int32_t turnCount = 0;
     BattleResultTacticalBonus tacticalBonus;
+    std::uint8_t itemWindowOpen = 0;
+    std::uint32_t itemEntryMarks = 0;
 };

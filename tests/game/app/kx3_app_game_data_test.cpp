@@ -405,8 +405,8 @@ TEST_F(GameDataChanges, TheGiantRobotPartyKeepsItsLimitAndTheExcludedInTableOrde
     ASSERT_EQ(party.count, 4u);
     EXPECT_EQ(party.records[0].unit, 801);
     EXPECT_EQ(party.records[0].partner, 800);
-    EXPECT_EQ(ids(m_app.getVardanPilots()), (std::vector<std::uint16_t>{2, 3, 4})) << "partner 800 adds no pilot";
-    EXPECT_EQ(ids(m_app.getVardanExcluded()), (std::vector<std::uint16_t>{22, 21, 20})) << "in table order";
+    EXPECT_EQ(ids(m_app.getVardanPilotList()), (std::vector<std::uint16_t>{2, 3, 4})) << "partner 800 adds no pilot";
+    EXPECT_EQ(ids(m_app.getVardanExcludedList()), (std::vector<std::uint16_t>{22, 21, 20})) << "in table order";
     m_app.join_vardan_party(5, 0xFFFF);
     m_app.join_vardan_party(6, 0xFFFF);
     m_app.join_vardan_party(7, 0xFFFF);
@@ -417,7 +417,7 @@ TEST_F(GameDataChanges, TheGiantRobotPartyKeepsItsLimitAndTheExcludedInTableOrde
     EXPECT_FALSE(m_app.isVardanExcluded(2)) << "a pilot of the party is not excluded";
     m_app.clearVardanParty();
     EXPECT_EQ(m_app.getVardanParty().count, 0u);
-    EXPECT_EQ(m_app.getVardanPilots().m_count, 0u);
+    EXPECT_EQ(m_app.getVardanPilotList().m_count, 0u);
     m_app.getTables().charData = nullptr;
 }
 

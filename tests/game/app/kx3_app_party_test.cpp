@@ -116,7 +116,7 @@ TEST_F(PartyChanges, TheAllowanceFillsTheFixedMembersAsTheyJoin) {
     // fifth and sixth take them, the seventh stays in reserve.
     m_app.setWork(41, 6);
     join({10, 11, 12, 13, 14, 15, 16});
-    EXPECT_EQ(partyIds(m_app.getFixedMembers()), (std::vector<std::uint16_t>{14, 15}));
+    EXPECT_EQ(partyIds(m_app.getFixedMemberList()), (std::vector<std::uint16_t>{14, 15}));
     EXPECT_FALSE(m_app.isReserveMember(15));
     EXPECT_TRUE(m_app.isReserveMember(16));
     EXPECT_FALSE(m_app.isReserveMember(13)) << "a front member";
@@ -150,9 +150,9 @@ TEST_F(PartyChanges, OnePassMovesTheFirstOfTwoAdjacentAwayMembers) {
 TEST_F(PartyChanges, AnAwayFixedMemberLeavesTheFixedList) {
     m_app.setWork(41, 5);
     join({10, 11, 12, 13, 14});
-    ASSERT_EQ(partyIds(m_app.getFixedMembers()), (std::vector<std::uint16_t>{14}));
+    ASSERT_EQ(partyIds(m_app.getFixedMemberList()), (std::vector<std::uint16_t>{14}));
     m_app.set_menu_chr_flag(14, KX3App::kAwayBit, 0);
-    EXPECT_TRUE(m_app.getFixedMembers().m_count == 0);
+    EXPECT_TRUE(m_app.getFixedMemberList().m_count == 0);
     EXPECT_EQ(partyIds(m_app.getPartyList()), (std::vector<std::uint16_t>{10, 11, 12, 13, 14}));
 }
 
@@ -167,7 +167,7 @@ TEST_F(PartyChanges, LeavingThePartyFreesSeatsFieldObjectAndPlayer) {
     m_app.getSaveAreas()->riderSeats.setRidePoint(10, 0, 0, RiderSeats::kBike);
     m_app.removePartyMember(10);
     EXPECT_EQ(partyIds(m_app.getPartyList()), (std::vector<std::uint16_t>{11, 12, 13, 14, 15, 16}));
-    EXPECT_EQ(partyIds(m_app.getFixedMembers()), (std::vector<std::uint16_t>{15, 16})) << "places 4 and 5";
+    EXPECT_EQ(partyIds(m_app.getFixedMemberList()), (std::vector<std::uint16_t>{15, 16})) << "places 4 and 5";
     EXPECT_EQ(m_field->findChara(10), nullptr);
     EXPECT_EQ(m_field->getPlayerChrId(), 11);
     EXPECT_EQ(m_app.getSaveAreas()->riderSeats.getSeat(RiderSeats::kHorse, 1, 2), -1);
@@ -175,7 +175,7 @@ TEST_F(PartyChanges, LeavingThePartyFreesSeatsFieldObjectAndPlayer) {
 
     m_app.clearParty(true);
     EXPECT_EQ(m_app.getPartyList().m_count, 0u);
-    EXPECT_EQ(m_app.getFixedMembers().m_count, 0u);
+    EXPECT_EQ(m_app.getFixedMemberList().m_count, 0u);
     EXPECT_NE(m_field->findChara(11), nullptr) << "kept objects";
 }
 
@@ -196,6 +196,24 @@ TEST_F(PartyChanges, TeamQueries) {
     m_app.getLinkDataMgr()->setTeamIndex(2);
     EXPECT_EQ(m_app.findTeamOfCharacter(5), 12);
     EXPECT_EQ(m_app.findTeamOfCharacter(64), -1);
+    // Teams 10 and 11 count as empty only while flag 26693 is set.
+    struct Case {
+        bool ten;
+        bool eleven;
+        bool flag;
+        bool empty;
+    };
+    for (const Case& c : {Case{false, false, true, true}, Case{false, false, false, false},
+                          Case{true, false, true, false}, Case{false, true, true, false}}) {
+        m_app.setTeamList(10, c.ten ? team : CharacterList());
+        m_app.setTeamList(11, c.eleven ? team : CharacterList());
+        if (c.flag) {
+            m_app.setFlag(26693);
+        } else {
+            m_app.resetFlag(26693);
+        }
+        EXPECT_EQ(m_app.areSpecialTeamsEmpty(), c.empty) << c.ten << c.eleven << c.flag;
+    }
 }
 
 }  // namespace

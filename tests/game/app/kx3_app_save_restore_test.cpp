@@ -56,7 +56,7 @@ TEST_F(SaveRestoreTest, PhaseZeroRestoresTheGameDataOfTheHandWrittenImage) {
     ASSERT_EQ(party.m_count, 4u);
     EXPECT_EQ(party.at(2), 3);
     EXPECT_EQ(party.at(3), 4);
-    EXPECT_EQ(app.getFixedMembers().m_count, 0u);
+    EXPECT_EQ(app.getFixedMemberList().m_count, 0u);
     EXPECT_EQ(app.getTeamList(0).m_count, 2u);
     EXPECT_EQ(app.getTeamList(0).at(1), 3);
     EXPECT_EQ(app.getTeamList(1).m_count, 0u);

@@ -338,7 +338,7 @@ TEST_F(CharacterStatusRules, TheOrderedListKeepsTheTableOrder) {
 TEST_F(CharacterStatusRules, TheOrderedListLeavesOutSupportMembers) {
     CharacterList support;
     support.add(4);
-    m_app.setFixedMembers(support);
+    m_app.setFixedMemberList(support);
     m_app.addToOrderedCharacterList(4);
     m_app.addToOrderedCharacterList(3);
     const CharacterList& list = m_app.getOrderedCharacterList();

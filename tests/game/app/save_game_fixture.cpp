@@ -54,7 +54,7 @@ void fillGame(SaveGame& game, std::uint32_t seed, std::uint32_t characters) {
     for (const std::uint16_t id : {3, 1, 4, 15, 9, 26}) {
         (void)app.addPartyMember(id);
     }
-    app.setFixedMembers(idList(v, 3));
+    app.setFixedMemberList(idList(v, 3));
     app.setAltPartyList(idList(v, 9));
     areas.altFixedMembers = idList(v, 2);
     for (std::uint32_t team = 0; team < KX3App::kTeamCount; ++team) {

@@ -209,7 +209,7 @@ TEST_F(BraveOrders, TheBannersLinesFormatTheirValues) {
     for (const Case& c : cases) {
         char line[256];
         ASSERT_TRUE(UIItem_BraveOrderEff::formatEffectLine(c.effect, c.enemySide, line, sizeof line));
-        EXPECT_STREQ(line, c.line) << c.effect.kind;
+        EXPECT_STREQ(line, c.line) << c.effect.effectKind;
     }
     char line[256];
     EXPECT_FALSE(UIItem_BraveOrderEff::formatEffectLine({330, 1, 0}, false, line, sizeof line));

@@ -1,6 +1,7 @@
 // Giant-robot battles: the reaction memory in the game data's block, the
-// unit slots with their seek and preview count, and the enemy order that
-// targeting reads.
+// unit slots with their seek and preview count, the enemy order that
+// targeting reads, a fallen unit's hand-over, the partner displays and the
+// result flow's restore of the partners.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,8 +9,12 @@
 #include <vector>
 
 #include "game/app/kx3_app_save_areas.h"
+#include "game/battle/battle_at_manager.h"
 #include "game/battle/battle_char_work.h"
+#include "game/battle/hud/battle_vardan_partner_char.h"
 #include "game/battle/hud/ui_item_btl_press_cmd.h"
+#include "game/battle/result/battle_result_manager.h"
+#include "game/battle/ui_btl_at_icon.h"
 #include "game/battle/vardan_info_manager.h"
 #include "game/tables/character_tables.h"
 #include "tests/game/battle/at_bar_fixture.h"
@@ -143,6 +148,7 @@ protected:
             m_app.join_vardan_party(static_cast<std::uint16_t>(n + 1),
                                     partners ? static_cast<std::uint16_t>(20 + n) : 0xFFFF);
             BattleCharWork* unit = fighter(static_cast<std::uint16_t>(2600 + n), 10, false, false);
+            unit->stateFlags |= BattleCharWork::kVardanUnit;
             (void)(n < front ? m_battle.activeParty : m_battle.reserveParty).append(unit);
             if (partners) {
                 m_partners.push_back(fighter(static_cast<std::uint16_t>(20 + n), 10, false, false));
@@ -150,6 +156,12 @@ protected:
             }
         }
         m_battle.buildVardanSlots();
+    }
+    // A partner on the bar with its icons, linked to its unit.
+    void onBar(BattleCharWork* partner) {
+        partner->stateFlags |= BattleCharWork::kLinkedProxy;
+        EXPECT_GE(m_bar->addActor(partner), 0);
+        m_bar->moveIcon(partner, 50, false, false);
     }
     std::unique_ptr<CharDataTable> m_chrData;
     std::vector<BattleCharWork*> m_partners;
@@ -247,6 +259,141 @@ TEST_F(VardanSlots, TheEnemyOrderKeepsSevenInSideOrderAndPicksTheSecondOfThree) 
     }
     m_battle.chars[0]->status.hp = 0;
     EXPECT_EQ(m_battle.buildEnemyOrder(false), 7u) << "a fallen one makes room for the eighth";
+}
+
+TEST_F(VardanSlots, AFallenUnitsPartnerHandsItsIconsToTheNextStandingOne) {
+    crew(2, 0);
+    for (BattleCharWork* partner : m_partners) {
+        onBar(partner);
+    }
+    (void)fighter(100, 10, true, false);
+    (void)m_battle.getCurrentPartner(true);
+    ASSERT_EQ(m_battle.vardanSlotIndex, 0u);
+    BattleCharWork* first = m_battle.activeParty[0];
+    first->status.hp = 0;
+    EXPECT_EQ(m_battle.onVardanDown(first), 1u) << "the enemy order's count";
+    EXPECT_EQ(m_battle.vardanSlotIndex, 1u);
+    EXPECT_EQ(main(m_partners[0]), nullptr) << "its main icon went over";
+    ASSERT_NE(main(m_partners[1]), nullptr);
+    // The last front unit falls with no reserve: its partner leaves the bar.
+    ASSERT_GE(m_bar->getDelay(m_partners[1], false), 0);
+    m_battle.activeParty[1]->status.hp = 0;
+    (void)m_battle.onVardanDown(m_battle.activeParty[1]);
+    EXPECT_EQ(m_bar->getDelay(m_partners[1], false), -1);
+    // Only units count, and only in giant-robot battles.
+    EXPECT_EQ(m_battle.onVardanDown(m_partners[0]), 0u);
+    m_battle.isVardan = 0;
+    EXPECT_EQ(m_battle.onVardanDown(first), 0u);
+}
+
+TEST_F(VardanSlots, AReserveUnitWithAPartnerTakesOverWhenTheFrontFalls) {
+    crew(1, 1);
+    onBar(m_partners[0]);
+    m_battle.activeParty[0]->status.hp = 0;
+    (void)m_battle.onVardanDown(m_battle.activeParty[0]);
+    EXPECT_EQ(m_battle.reserveTakeOver, 1);
+    EXPECT_GE(m_bar->getDelay(m_partners[0], false), 0) << "the partner stays on the bar";
+}
+
+TEST_F(VardanSlots, ThePartnerDisplaysShowThePilotAndTheCurrentPartner) {
+    crew(2, 0);
+    BattleVardanPartnerChar displayA;
+    BattleVardanPartnerChar displayB;
+    BattleAssistChar assist;
+    m_battle.vardanPartnerA = &displayA;
+    m_battle.vardanPartnerB = &displayB;
+    m_battle.assistChar = &assist;
+    BattleCharWork* pilot = fighter(0, 10, false, false);
+    (void)m_battle.vardanCrew.pilots.reset();
+    (void)m_battle.vardanCrew.pilots.pushBack(pilot);
+    struct Case {
+        bool flag;
+        std::int32_t layout;
+    };
+    for (const Case& c : {Case{false, 2}, Case{true, 3}}) {
+        if (c.flag) {
+            m_app.setFlag(1264);
+        }
+        m_battle.showLeadPilot();
+        EXPECT_EQ(displayA.characterId, 0);
+        EXPECT_EQ(displayA.cutInLayout, c.layout) << "pilot 0 with flag 1264: " << c.flag;
+        EXPECT_FLOAT_EQ(displayA.angle, -30.0f);
+        EXPECT_FLOAT_EQ(displayA.scale, 0.93f);
+    }
+    m_app.resetFlag(1264);
+    m_battle.showCurrentPartner();
+    EXPECT_EQ(displayB.characterId, 20);
+    EXPECT_EQ(displayB.cutInLayout, 0);
+    EXPECT_FLOAT_EQ(displayB.angle, -35.0f);
+    EXPECT_FLOAT_EQ(displayB.scale, 1.08f);
+    EXPECT_EQ(displayB.shownChar, m_partners[0]->chara);
+    // The scripts start a display by its character and send one away.
+    displayB.hide();
+    m_battle.triggerAssistDisplay(20);
+    EXPECT_EQ(displayB.state, 1);
+    EXPECT_FALSE(displayB.isHiddenInTree());
+    EXPECT_EQ(displayA.state, 0);
+    m_battle.dismissPartnerDisplay();
+    EXPECT_EQ(displayA.state, 7) << "off page 2 the pilot's display goes";
+    m_battle.showAssistChar(4, 21, 10.0f, 1.0f, 2.0f, 0.5f);
+    EXPECT_EQ(assist.characterId, 21);
+    EXPECT_EQ(assist.cutInLayout, 4);
+    m_battle.showAssistChar(4, 0xFFFF, 10.0f, 1.0f, 2.0f, 0.5f);
+    EXPECT_EQ(assist.characterId, 21) << "-1 shows no one";
+    m_battle.vardanPartnerA = m_battle.vardanPartnerB = nullptr;
+    m_battle.assistChar = nullptr;
+}
+
+TEST_F(VardanSlots, ADisplayIsNotMadeForACharacterWithoutAModelId) {
+    crew(1, 0);
+    BattleVardanPartnerChar displayA;
+    m_battle.vardanPartnerA = &displayA;
+    BattleCharWork pilot(&m_battle);
+    (void)m_battle.vardanCrew.pilots.pushBack(&pilot);
+    m_battle.showLeadPilot();
+    EXPECT_EQ(displayA.characterId, 0xFFFF);
+    (void)m_battle.vardanCrew.pilots.reset();
+    m_battle.vardanPartnerA = nullptr;
+}
+
+TEST_F(VardanSlots, TheUnitPilotsRestoreRevivesThePartnersAndGivesTheIconsToTheCurrentOne) {
+    crew(2, 0);
+    // A partner of the game's list whose unit is not in this battle.
+    m_app.join_vardan_party(4, 22);
+    BattleCharWork* outsider = fighter(22, 10, false, false);
+    outsider->ownerId = 2603;
+    // The second partner's icons stand first on the bar.
+    onBar(m_partners[1]);
+    onBar(m_partners[0]);
+    for (std::uint16_t id : {20, 22}) {
+        KX3App::CharacterStatus* saved = m_app.getCharacterStatus(id);
+        saved->maxHp = 70;
+        saved->hp = 0;
+    }
+    m_battle.restoreUnitPilots();
+    EXPECT_EQ(m_app.getCharacterStatus(20)->hp, 70u);
+    EXPECT_EQ(m_app.getCharacterStatus(22)->hp, 70u) << "an unassigned partner too";
+    EXPECT_EQ(outsider->ownerId, -1);
+    EXPECT_EQ(m_partners[0]->ownerId, 2600) << "an assigned one keeps its unit";
+    EXPECT_EQ(main(m_partners[1]), nullptr);
+    ASSERT_NE(main(m_partners[0]), nullptr);
+    EXPECT_EQ(m_bar->icons->strip[0]->actor, m_partners[0]) << "the first linked icon is the current partner's now";
+}
+
+TEST_F(VardanSlots, TheDropWindowOpensOnlyWithDropsPending) {
+    BattleResultManager result;
+    m_battle.resultManager = &result;
+    m_battle.showDropWindow();
+    m_battle.flagDropResult();
+    EXPECT_EQ(result.itemWindowOpen, 0);
+    EXPECT_FALSE(result.isItemEntryMarked(15));
+    (void)m_battle.pendingDrops.pushBack(40);
+    m_battle.showDropWindow();
+    m_battle.flagDropResult();
+    EXPECT_EQ(result.itemWindowOpen, 1);
+    EXPECT_TRUE(result.isItemEntryMarked(15));
+    EXPECT_FALSE(result.isItemEntryMarked(14));
+    m_battle.resultManager = nullptr;
 }
 
 }  // namespace

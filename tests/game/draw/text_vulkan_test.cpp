@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/draw/font_mgr.h"
@@ -178,6 +179,44 @@ TEST_F(TextVulkan, TallLettersShowFromTheirTopRow) {
         EXPECT_NEAR(first, top + glyph->top * scale, 8.0f) << letter << ": its top row where the cell has it";
         EXPECT_NEAR(last + 4.0f - first, glyph->height * scale, 12.0f) << letter << ": its whole height";
         x += 440.0f;
+    }
+}
+
+// More different texts in one frame than the cache has entries: the frame
+// never waits on a texture it still draws from. Those that find no entry
+// are left out, and show the next frame, when the entries are free again.
+TEST_F(TextVulkan, TextsBeyondTheCacheInOneFrameAreLeftOutWithoutWaiting) {
+    constexpr int kTexts = 12;  // the cache has 8 entries
+    const auto textOf = [](int n) { return "Row " + std::string(1, static_cast<char>('A' + n)); };
+    const auto placeOf = [](int n) { return std::pair<float, float>(80.0f + 900.0f * (n % 2), 40.0f + 80.0f * (n / 2)); };
+    std::int32_t widths[kTexts] = {};
+    const auto drawTexts = [&](int from) {
+        m_fonts.beginFrame();
+        for (int n = from; n < kTexts; ++n) {
+            const auto [x, y] = placeOf(n);
+            widths[n] = m_fonts.drawText(nullptr, x, y, textOf(n).c_str(), 0xFFFFFF, 0.0f, 1.0f, 48.0f, 1.0f);
+        }
+        m_fonts.endFrame();
+    };
+    const Image crowded = drawFrame([&] { drawTexts(0); });
+    ASSERT_FALSE(crowded.empty());
+    for (int n = 0; n < kTexts; ++n) {
+        const auto [x, y] = placeOf(n);
+        if (n < 8) {
+            EXPECT_GT(widths[n], 60) << n;
+            EXPECT_GT(brightPixels(crowded, x, y, x + static_cast<float>(widths[n]), y + 48.0f), 10u) << "text " << n;
+        } else {
+            EXPECT_EQ(widths[n], 0) << "text " << n << " has no entry: neither drawn nor advanced over";
+            EXPECT_EQ(brightPixels(crowded, x, y, x + 400.0f, y + 48.0f), 0u) << "text " << n;
+        }
+    }
+    // The next frame the four left out find the entries of the last one.
+    const Image next = drawFrame([&] { drawTexts(8); });
+    ASSERT_FALSE(next.empty());
+    for (int n = 8; n < kTexts; ++n) {
+        const auto [x, y] = placeOf(n);
+        EXPECT_GT(widths[n], 60) << n;
+        EXPECT_GT(brightPixels(next, x, y, x + static_cast<float>(widths[n]), y + 48.0f), 10u) << "text " << n;
     }
 }
 
