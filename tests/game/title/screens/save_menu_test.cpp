@@ -54,7 +54,7 @@ protected:
         TitleOnDemo::SetUp();
         startApplication();
         ASSERT_TRUE(m_app->requestMapChange(DemoTool::kDemoFieldMap, "DefaultEntry", 0, false, false));
-        ASSERT_TRUE(stepUntilMap(DemoTool::kDemoFieldMap));
+        ASSERT_TRUE(stepUntilMap(DemoTool::kDemoFieldMap, 1200));
         m_app->fixedTimestep = kFrame;
         // The folder as the platform layer names it on this system.
         m_folder = manager().getSaveFolder();
