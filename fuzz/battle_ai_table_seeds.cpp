@@ -1,5 +1,6 @@
 // Writes the seed corpus of the AI-table fuzz target with tools/script: the
-// demo's enemy script, full tables, tables without their end rows, a part
+// demo's enemy script, full tables (also all five AI tables), tables without
+// their end rows, a part
 // name filling its field without a NUL, rows cut short by the next entry or
 // by the end of the image, and too many rows.
 //   zizuz_fuzz_battle_ai_table_seeds DIR
@@ -24,6 +25,10 @@ std::string repeat(const std::string& line, int count) {
 const char* const kHeader =
     ".script alseed\n.function \"PartTable\" @parts\n.function \"ReactionTable\" @reactions\n"
     ".function \"ActionTable\" @actions\n.function \"AlgoTable\" @algo\n";
+// The header of the seeds with all five AI tables.
+const char* const kAllTables =
+    ".script alseed\n.function \"ActionTable\" @actions\n.function \"WeaponAttTable\" @weapon\n"
+    ".function \"BreakTable\" @breaks\n.function \"AlgoTable\" @algo\n.function \"SummonTable\" @summons\n";
 
 struct Seed {
     const char* name;
@@ -61,6 +66,15 @@ int main(int argc, char** argv) {
                            "reactions:\n" + repeat("  .reaction_row 1 2 0\n", 10) + "actions:\n" +
                            repeat("  .action_row 2 1 0 20 0 \"E\" \"A\" \"S\"\n", 65) + "algo:\n" +
                            repeat("  .algo_row 2 0 100 255 1 0 0\n", 65)},
+        {"five_tables", std::string(kAllTables) +
+                            "actions:\n  .action_row 2 1 0 20 0 \"E\" \"AniBtlAttack\" \"Strike\" 1 100 0 0 target=10 "
+                            "reach=2 area=1 angle=30.0 up=1.5 down=-1.5\n  .action_end\n"
+                            "weapon:\n  .weapon_att 1 2 3 4\nbreaks:\n  .break_row 2 40\n  .break_row 9 1\n  .break_end\n"
+                            "algo:\n  .algo_row 2 5 50 3 2 7 0 counter=2 tparam=4 fallback=1 initial=3\n  .algo_end\n"
+                            "summons:\n  .summon_row 6 2 0 \"alWolf\"\n  .summon_end\n"},
+        {"five_tables_cut", std::string(kAllTables) + "actions:\n  .action_end\nweapon:\n  .bytes 01\n"
+                                "breaks:\n" + repeat("  .break_row 2 40\n", 70) + "algo:\n  .algo_end\n"
+                                "summons:\n  .summon_row 6 2 0 \"alWolf\"\n  .bytes 0100\n"},
         {"cut_rows", std::string(kHeader) + "parts:\n  .bytes 0100000041\nreactions:\n  .bytes 0a00\n"
                                             "actions:\n  .bytes 0200010000\nalgo:\n  .bytes 0200\n"},
     };

@@ -1,8 +1,8 @@
 // Fuzz target of a fighter's AI tables: the input is a compiled AI script.
 // Its "PartTable" and "ReactionTable" are read for an enemy owner (the parts
-// find no status rows and are not made), then its "ActionTable" and
-// "AlgoTable" for an enemy, a party member and an enemy in its alternate
-// form, and every row is looked up, costed and timed. The reaction memory
+// find no status rows and are not made), then its five AI tables for an
+// enemy, a party member and an enemy in its alternate form, and every row
+// is looked up, costed and timed, saved, restored and finished. The reaction memory
 // restores the owner's rows from a block made of the input's first bytes (a
 // saved block's names need no terminator) under names cut from the input.
 // Nothing may be read past the image, a row's text fields or a stored name.
@@ -61,7 +61,7 @@ void readAs(BattleProc& battle, CharWork& model, const ScriptScn& script, std::u
     owner.aiWork->loadTables(&script, true);
     for (const BattleActionRow* row : owner.aiWork->actionRows) {
         (void)owner.aiWork->findAction(row->data.id);
-        (void)owner.aiWork->findActionRecord(row->data.id);
+        (void)owner.aiWork->findEnhanceRow(row->data.id);
         ActionCosts costs;
         (void)owner.aiWork->canPayCost(row, &costs, 0);
         std::int32_t charge = 0;
@@ -70,7 +70,15 @@ void readAs(BattleProc& battle, CharWork& model, const ScriptScn& script, std::u
         owner.aiWork->setAction(row);
     }
     owner.aiWork->addAtToCounters(13);
-    owner.aiWork->resetCurrentAction();
+    owner.aiWork->saveAction();
+    owner.aiWork->setAction(owner.aiWork->findBasicAttackRow());
+    owner.aiWork->restoreAction();
+    for (const SummonEntry* entry : owner.aiWork->summonRows) {
+        (void)owner.aiWork->findSummonEntry(entry->mask);
+    }
+    owner.aiWork->resetUses();
+    owner.aiWork->resetSummonCounts();
+    owner.aiWork->finishAction();
     for (std::uint32_t n = 0; n < owner.reactionCount; ++n) {
         (void)owner.reactions[n].id();
     }

@@ -13,6 +13,7 @@
 #include "engine/core/memory_base.h"
 
 class FieldScene;
+class FrameStateWriter;
 
 class BattleProcBase : public Zizuz::PMemoryBase {
 public:
@@ -47,6 +48,9 @@ public:
     // The battle's per-frame interface update (the application's tick runs
     // it once a tick).
     virtual void updateInterface(float dt) { (void)dt; }
+    // The running battle's part of the frame's state record (the replays
+    // check it): nothing here, the fighters with the battle.
+    virtual void writeFrameState(FrameStateWriter& writer) const { (void)writer; }
     // What the field's drawing hands the running battle: the ground decals
     // (its markers), the scene overlay, the final overlay (its link lines)
     // and its UI layers 0 and 1 (its 3-D menus).

@@ -85,6 +85,9 @@ void writeRoadState(const KX3App& app, FrameStateWriter& w) {
     w.addU32("battleRunning", (field != nullptr && field->isBattleRunning() ? 1u : 0u) |
                                   (battle != nullptr && battle->isActive() ? 2u : 0u));
     w.addU32("battleKind", battle != nullptr ? static_cast<std::uint32_t>(battle->getBattleKind()) : 0u);
+    if (battle != nullptr && battle->isActive()) {
+        battle->writeFrameState(w);
+    }
     if (field != nullptr) {
         field->writeFrameState(w);
     }

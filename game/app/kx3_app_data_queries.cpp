@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::uint32_t kLearntBits = 0x7000;
 constexpr std::uint32_t kMasteredBits = 0x300;
-constexpr std::uint16_t kNone = 0xFFFF;
+constexpr std::uint16_t kNoMember = 0xFFFF;
 constexpr std::uint32_t kFrontSlots = 4;
 constexpr std::uint32_t kPartnerSlots = 3;
 constexpr std::uint32_t kAlternativeTeamA = 10;
@@ -42,7 +42,7 @@ std::uint16_t findInVardanLists(const KX3App& app, std::uint16_t id, VardanField
             }
         }
     }
-    return kNone;
+    return kNoMember;
 }
 
 }  // namespace
@@ -109,7 +109,7 @@ std::uint16_t KX3App::findPairValue(std::uint16_t key) const {
 std::uint32_t KX3App::countVardanPartners() const {
     std::uint32_t n = 0;
     for (std::uint32_t i = 0; i < m_vardanParty.count && i < kPartnerSlots; ++i) {
-        n += m_vardanParty.records[i].partner != kNone ? 1 : 0;
+        n += m_vardanParty.records[i].partner != kNoMember ? 1 : 0;
     }
     return n;
 }

@@ -17,7 +17,7 @@ using Zizuz::Math::kDegreesToRadians;
 
 namespace {
 
-constexpr std::uint16_t kNone = 0xFFFF;
+constexpr std::uint16_t kNoCharacter = 0xFFFF;
 
 void putEntry(std::uint8_t* entry, const FieldCharacterState& character) {
     for (std::uint32_t n = 0; n < 3; ++n) {
@@ -38,7 +38,7 @@ std::uint8_t* KX3App::getTeamRecord(std::uint32_t team) {
 
 std::uint16_t KX3App::getTeamLeader(std::uint32_t team) {
     const std::uint8_t* record = getTeamRecord(team);
-    return record != nullptr ? getU16(record + TeamRecord::kLeaderId) : kNone;
+    return record != nullptr ? getU16(record + TeamRecord::kLeaderId) : kNoCharacter;
 }
 
 namespace {
@@ -56,7 +56,7 @@ bool KX3App::addTeamMember(std::uint32_t team, std::uint16_t id) {
         return false;
     }
     if (m_teams[team].m_count == 0) {
-        setLeader(getTeamRecord(team), kNone);
+        setLeader(getTeamRecord(team), kNoCharacter);
     }
     return m_teams[team].add(id);
 }
@@ -66,13 +66,13 @@ bool KX3App::removeTeamMember(std::uint32_t team, std::uint16_t id) {
         return false;
     }
     if (m_teams[team].m_count == 0) {
-        setLeader(getTeamRecord(team), kNone);
+        setLeader(getTeamRecord(team), kNoCharacter);
     }
     return true;
 }
 
 void KX3App::removeTeamPartyMember(std::uint32_t team, std::uint16_t id) {
-    if (team >= kTeamCount || m_teams[team].m_count == 0 || id == kNone) {
+    if (team >= kTeamCount || m_teams[team].m_count == 0 || id == kNoCharacter) {
         return;
     }
     removePartyMember(id);
@@ -91,19 +91,19 @@ void KX3App::selectTeam(std::uint32_t team, std::uint16_t leader, std::uint16_t 
         return;
     }
     const CharacterList members = m_teams[team];
-    if (member != kNone && !members.contains(member)) {
+    if (member != kNoCharacter && !members.contains(member)) {
         return;
     }
     setWork(39, static_cast<std::int32_t>(team));
     setWork(40, static_cast<std::int32_t>(team));
     FieldScene* field = getFieldMap();
-    if (leader != kNone && field != nullptr) {
+    if (leader != kNoCharacter && field != nullptr) {
         field->setPlayerChr(leader);
     }
     bool leaderJoined = false;
     for (std::uint32_t n = 0; n < members.m_count; ++n) {
         const std::uint16_t id = members.m_ids[n];
-        if (member != kNone && id != member) {
+        if (member != kNoCharacter && id != member) {
             continue;
         }
         (void)joinPartyMember(id);
@@ -130,7 +130,8 @@ void KX3App::storePartyInTeam() {
         (void)list.add(m_party.m_ids[n]);
     }
     const FieldScene* field = getFieldMap();
-    setLeader(getTeamRecord(static_cast<std::uint32_t>(team)), field != nullptr ? field->getPlayerChrId() : kNone);
+    setLeader(getTeamRecord(static_cast<std::uint32_t>(team)),
+              field != nullptr ? field->getPlayerChrId() : kNoCharacter);
 }
 
 void KX3App::spreadTeamMembers(std::uint32_t source, std::uint32_t perTarget, const std::uint32_t targets[8]) {
@@ -185,7 +186,7 @@ bool KX3App::jumpToTeam(std::uint32_t team, bool saveCurrent, bool switchParty) 
     if (target == nullptr) {
         return false;
     }
-    const std::uint16_t player = field != nullptr ? field->getPlayerChrId() : kNone;
+    const std::uint16_t player = field != nullptr ? field->getPlayerChrId() : kNoCharacter;
     if (saveCurrent && findTeamOfCharacter(player) == static_cast<std::int32_t>(team)) {
         return false;
     }
@@ -201,7 +202,7 @@ bool KX3App::jumpToTeam(std::uint32_t team, bool saveCurrent, bool switchParty) 
             field->storePlayerPosition();
         }
         clearParty(true);
-        selectTeam(team, getTeamLeader(team), kNone);
+        selectTeam(team, getTeamLeader(team), kNoCharacter);
         if (LinkDataMgr* links = getLinkDataMgr()) {
             links->normalizeLinks(m_party.m_ids, m_party.m_count < 4 ? m_party.m_count : 4);
         }
@@ -376,7 +377,7 @@ void KX3App::endOnePersonMode(bool restore) {
                                        : 0;
         for (std::uint32_t n = 0; n < members.m_count; ++n) {
             (void)addTeamMember(team, members.m_ids[n]);
-            selectTeam(team, kNone, members.m_ids[n]);
+            selectTeam(team, kNoCharacter, members.m_ids[n]);
         }
         if (support != nullptr) {
             support->setMembers(supporters, supporterCount, true, current);
@@ -469,7 +470,7 @@ void KX3App::restoreOnePersonState(bool keepPlayer) {
 void KX3App::discardPartySnapshot() {
     m_partySnapshot.clear();
     m_fixedSnapshot.clear();
-    m_rememberedPlayer = kNone;
+    m_rememberedPlayer = kNoCharacter;
     if (LinkDataMgr* links = getLinkDataMgr()) {
         links->clearLinkSnapshot();
     }
@@ -518,7 +519,7 @@ void KX3App::join_vardan_party(std::uint16_t pilot, std::uint16_t partner) {
         m_vardanPilotList.m_ids[m_vardanPilotList.m_count++] = pilot;
     }
     (void)appendVardan(m_vardanParty, {pilot, unit, partner});
-    if (partner != kNone) {
+    if (partner != kNoCharacter) {
         addVardanExcluded(partner);
     }
 }
@@ -532,7 +533,7 @@ void KX3App::joinVardanPartyExtra(std::uint16_t pilot) {
         frameworkLog(1, "join_vardan_party(%d) invalid pilot\n", static_cast<int>(pilot));
         return;
     }
-    (void)appendVardan(m_vardanPartyExtra, {pilot, static_cast<std::uint16_t>(row->robotId), kNone});
+    (void)appendVardan(m_vardanPartyExtra, {pilot, static_cast<std::uint16_t>(row->robotId), kNoCharacter});
     addVardanExcluded(pilot);
 }
 

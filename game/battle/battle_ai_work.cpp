@@ -1,6 +1,7 @@
 #include "game/battle/battle_ai_work.h"
 
 #include <cstring>
+#include <new>
 
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
@@ -48,7 +49,67 @@ bool isAlgoEnd(const std::uint8_t* row) {
            ScriptImage::readU32(row + 20) == 4;
 }
 
+bool isBreakEnd(const std::uint8_t* row) { return ScriptImage::readU16(row) == 0xFFFF && ScriptImage::readU16(row + 2) == 1; }
+
+bool isSummonEnd(const std::uint8_t* row) { return ScriptImage::readU16(row) == 0xFFFF; }
+
 const char* scriptNameOf(const KX3Script* script) { return script->m_name; }
+
+// The rows of the named entry up to its end row: each is handed to take in
+// file order. At most 64 rows are read; without the end code the table's
+// level-6 line names the script. An entry that ends inside a row stops
+// there with a level-1 line.
+template <class IsEnd, class Take>
+void readRows(const KX3Script* script, const char* table, std::uint32_t rowSize, IsEnd isEnd, Take take) {
+    std::uint32_t length = 0;
+    const std::uint8_t* data = script != nullptr ? script->findDataEntry(table, &length) : nullptr;
+    if (data == nullptr) {
+        return;
+    }
+    for (std::uint32_t n = 0;; ++n) {
+        if (n < BattleAiWork::kTableRows && (n + 1) * rowSize > length) {
+            frameworkLog(1, "%s: %s ends inside row %u; the rows before it are used\n", scriptNameOf(script), table,
+                         static_cast<unsigned>(n));
+        }
+        if (n == BattleAiWork::kTableRows || (n + 1) * rowSize > length) {
+            frameworkLog(6, "%sテーブルに終了コードがありません。：%s\n", table, scriptNameOf(script));
+            return;
+        }
+        const std::uint8_t* row = data + n * rowSize;
+        if (isEnd(row)) {
+            return;
+        }
+        take(row);
+    }
+}
+
+// Appends an owned row, or drops it when the list cannot grow.
+template <class T>
+void appendOwned(Zizuz::PArray<T*>& list, T* row) {
+    if (row != nullptr && list.pushBack(row) != Zizuz::ZE_RESULT_NO_ERROR) {
+        delete row;
+    }
+}
+
+template <class T>
+void deleteAll(Zizuz::PArray<T*>& list) {
+    for (T* row : list) {
+        delete row;
+    }
+    (void)list.reset();
+}
+
+std::uint8_t damageClassOf(const MagicData& action) {
+    switch (effectClassOf(&action, nullptr, nullptr)) {
+        case kEffectClassPhysical:
+        case kEffectClassMagic:
+            return 1;
+        case kEffectClassRecovery:
+            return 3;
+        default:
+            return 4;
+    }
+}
 
 }  // namespace
 
@@ -57,55 +118,49 @@ BattleAiWork::BattleAiWork(BattleCharWork* owner) : owner(owner) {}
 BattleAiWork::~BattleAiWork() { release(); }
 
 void BattleAiWork::release() {
-    for (AlgoRow* row : algoRows) {
-        delete row;
-    }
-    for (BattleActionRow* row : actionRows) {
-        delete row;
-    }
-    (void)algoRows.reset();
-    (void)actionRows.reset();
+    deleteAll(algoRows);
+    deleteAll(actionRows);
+    deleteAll(summonRows);
     (void)enhanceRows.reset();
+    weaponAtt[0] = weaponAtt[1] = weaponAtt[2] = weaponAtt[3] = 0;
+    hasWeaponAtt = 0;
     current = nullptr;
     lastAction = nullptr;
+    lastKept = 0;
+    saved = Saved();
 }
 
 void BattleAiWork::loadTables(const KX3Script* script, bool log) {
     release();
     loadActionTable(script, log);
     loadAlgoTable(script);
+    loadSummonTable(script);
 }
 
-void BattleAiWork::loadActionTable(const KX3Script* script, bool) {
-    std::uint32_t length = 0;
-    const std::uint8_t* table = script != nullptr ? script->findDataEntry("ActionTable", &length) : nullptr;
-    if (table == nullptr) {
-        return;
-    }
+void BattleAiWork::loadActionTable(const KX3Script* script, bool log) {
     const bool enemy = owner != nullptr && (owner->stateFlags & 0x1u) != 0;
-    for (std::uint32_t n = 0;; ++n) {
-        if (n == kTableRows || (n + 1) * kActionRowSize > length) {
-            frameworkLog(6, "ActionTableテーブルに終了コードがありません。：%s\n", scriptNameOf(script));
+    readRows(script, "ActionTable", kActionRowSize, isActionEnd, [&](const std::uint8_t* r) {
+        auto* row = new (std::nothrow) BattleActionRow();
+        if (row == nullptr) {
             return;
         }
-        const std::uint8_t* r = table + n * kActionRowSize;
-        if (isActionEnd(r)) {
-            return;
-        }
-        auto* row = new BattleActionRow();
         MagicData& a = row->data;
+        a.clear();
         a.id = ScriptImage::readU16(r);
-        a.ownerId = 0xFFFF;
+        a.charId() = 0xFFFF;
+        a.rowValue1() = 0;
         a.category = r[2];
         a.element = r[3];
-        a.area = r[4];
-        a.range = static_cast<float>(r[5]);
-        a.rangeParam2 = static_cast<float>(r[6]);
-        a.rangeParam3 = f32At(r + 8);
-        a.timeA = r[20];
-        a.timeB = r[22];
+        a.targetKind() = r[4];
+        a.setReach(r[5]);
+        a.areaSize() = static_cast<float>(r[6]);
+        a.angle() = f32At(r + 8);
+        a.heightReachUp() = f32At(r + 12);
+        a.heightReachDown() = f32At(r + 16);
+        a.chargeClass() = r[20];
+        a.waitClass() = r[22];
         for (std::uint32_t k = 0; k < 5; ++k) {
-            a.effects[k].type = ScriptImage::readU16(r + 24 + 2 * k);
+            a.effects[k].kind() = ScriptImage::readU16(r + 24 + 2 * k);
             for (std::uint32_t v = 0; v < 3; ++v) {
                 a.effects[k].values[v] = static_cast<std::int32_t>(ScriptImage::readU32(r + 36 + 12 * k + 4 * v));
             }
@@ -114,49 +169,118 @@ void BattleAiWork::loadActionTable(const KX3Script* script, bool) {
         char letters[64];
         copyField(letters, r + 100, 32);
         a.flags = parseFlagLetters(letters);
-        if (a.area == 19 || a.area == 20) {
+        if (a.targetKind() == 19 || a.targetKind() == 20) {
             a.flags |= 0x80000000u;
         }
         assignField(row->aniName, r + 132, 32);
         assignField(a.name, r + 164, 48);
-        if (actionRows.pushBack(row) != Zizuz::ZE_RESULT_NO_ERROR) {
-            delete row;
-            continue;
+        row->damageClass = damageClassOf(a);
+        const std::uint32_t before = actionRows.count();
+        appendOwned(actionRows, row);
+        if (actionRows.count() != before && a.category == 32) {
+            (void)enhanceRows.pushBack(makeBraveOrderRecord(a, a.waitClass(), enemy ? 1 : 0));
         }
-        if (a.category == 32) {
-            (void)enhanceRows.pushBack(makeBraveOrderRecord(a, a.timeB, enemy ? 1 : 0));
-        }
+    });
+    loadWeaponAttTable(script, log);
+    loadBreakTable(script, log);
+}
+
+void BattleAiWork::loadWeaponAttTable(const KX3Script* script, bool log) {
+    std::uint32_t length = 0;
+    const std::uint8_t* data = script != nullptr ? script->findDataEntry("WeaponAttTable", &length) : nullptr;
+    if (data == nullptr) {
+        return;
     }
+    if (length < 4) {
+        frameworkLog(1, "%s: WeaponAttTable holds %u of its 4 values; none are used\n", scriptNameOf(script),
+                     static_cast<unsigned>(length));
+        return;
+    }
+    std::memcpy(weaponAtt, data, 4);
+    hasWeaponAtt = 1;
+    if (log) {
+        frameworkLog(2, "WeaponAttributeData( %02d %02d %02d %02d )\n", weaponAtt[0], weaponAtt[1], weaponAtt[2],
+                     weaponAtt[3]);
+    }
+}
+
+void BattleAiWork::loadBreakTable(const KX3Script* script, bool log) {
+    readRows(script, "BreakTable", kBreakRowSize, isBreakEnd, [&](const std::uint8_t* r) {
+        const std::uint16_t id = ScriptImage::readU16(r);
+        const std::uint16_t value = ScriptImage::readU16(r + 2);
+        for (BattleActionRow* row : actionRows) {
+            if (row->data.id == id) {
+                row->data.breakValue() = static_cast<std::uint8_t>(value);
+                if (log) {
+                    frameworkLog(2, "BreakData( %d, %d )\n", id, value);
+                }
+                return;
+            }
+        }
+    });
 }
 
 void BattleAiWork::loadAlgoTable(const KX3Script* script) {
     std::uint32_t length = 0;
-    const std::uint8_t* table = script != nullptr ? script->findDataEntry("AlgoTable", &length) : nullptr;
-    if (table == nullptr) {
+    if (script == nullptr || script->findDataEntry("AlgoTable", &length) == nullptr) {
         const bool enemyAlternate = owner != nullptr && (owner->stateFlags & 0x4001u) == 0x4001u;
         if (!enemyAlternate) {
-            auto* row = new AlgoRow();
-            if (algoRows.pushBack(row) != Zizuz::ZE_RESULT_NO_ERROR) {
-                delete row;
-            }
+            appendOwned(algoRows, new (std::nothrow) AlgoRow());
         }
         return;
     }
-    for (std::uint32_t n = 0;; ++n) {
-        if (n == kTableRows || (n + 1) * kAlgoRowSize > length) {
-            frameworkLog(6, "AlgoTableテーブルに終了コードがありません。：%s\n", scriptNameOf(script));
+    static_assert(sizeof(AlgoRow) == kAlgoRowSize, "an algorithm row is stored as the script holds it");
+    readRows(script, "AlgoTable", kAlgoRowSize, isAlgoEnd, [&](const std::uint8_t* r) {
+        auto* row = new (std::nothrow) AlgoRow();
+        if (row != nullptr) {
+            std::memcpy(static_cast<void*>(row), r, kAlgoRowSize);
+        }
+        appendOwned(algoRows, row);
+    });
+}
+
+void BattleAiWork::loadSummonTable(const KX3Script* script) {
+    readRows(script, "SummonTable", kSummonRowSize, isSummonEnd, [&](const std::uint8_t* r) {
+        auto* entry = new (std::nothrow) SummonEntry();
+        if (entry == nullptr) {
             return;
         }
-        const std::uint8_t* r = table + n * kAlgoRowSize;
-        if (isAlgoEnd(r)) {
-            return;
+        entry->mask = ScriptImage::readU16(r);
+        entry->countLeft = r[2];
+        entry->countInitial = r[2];
+        entry->extraByte = r[3];
+        assignField(entry->name, r + 4, 32);
+        appendOwned(summonRows, entry);
+    });
+}
+
+const BattleActionRow* BattleAiWork::findBasicAttackRow() const {
+    for (const BattleActionRow* row : actionRows) {
+        if (row->data.category == 1) {
+            return row;
         }
-        auto* row = new AlgoRow();
-        static_assert(sizeof(AlgoRow) == kAlgoRowSize, "an algorithm row is stored as the script holds it");
-        std::memcpy(static_cast<void*>(row), r, kAlgoRowSize);
-        if (algoRows.pushBack(row) != Zizuz::ZE_RESULT_NO_ERROR) {
-            delete row;
+    }
+    return nullptr;
+}
+
+const SummonEntry* BattleAiWork::findSummonEntry(std::uint32_t bits) const {
+    for (const SummonEntry* entry : summonRows) {
+        if ((entry->mask & bits) != 0) {
+            return entry;
         }
+    }
+    return nullptr;
+}
+
+void BattleAiWork::resetUses() {
+    for (AlgoRow* row : algoRows) {
+        row->usesLeft = row->usesInitial;
+    }
+}
+
+void BattleAiWork::resetSummonCounts() {
+    for (SummonEntry* entry : summonRows) {
+        entry->countLeft = static_cast<std::uint8_t>(entry->countInitial);
     }
 }
 
@@ -169,7 +293,7 @@ const BattleActionRow* BattleAiWork::findAction(std::uint16_t id) const {
     return nullptr;
 }
 
-const BraveOrderRecord* BattleAiWork::findActionRecord(std::uint16_t id) const {
+const BraveOrderRecord* BattleAiWork::findEnhanceRow(std::uint16_t id) const {
     if (id >= 1000 && id <= 1999) {
         for (const BraveOrderRecord& record : enhanceRows) {
             if (static_cast<std::uint16_t>(record.orderId) == id) {
@@ -189,14 +313,37 @@ void BattleAiWork::setAction(const BattleActionRow* row) {
     decided = 0;
 }
 
-void BattleAiWork::resetCurrentAction() {
+void BattleAiWork::saveAction() {
+    saved.action = current;
+    saved.state = state;
+    saved.chargeAt = chargeAt;
+    saved.waitAt = waitAt;
+}
+
+void BattleAiWork::restoreAction() {
     if (current != nullptr) {
         lastAction = current;
+        lastKept = 1;
     }
+    current = saved.action;
+    state = saved.state;
+    chargeAt = saved.chargeAt;
+    waitAt = saved.waitAt;
+    saved = Saved();
+}
+
+void BattleAiWork::finishAction() {
+    if (current != nullptr && lastKept == 0) {
+        lastAction = current;
+    }
+    lastKept = 0;
     current = nullptr;
     state = kStateIdle;
+    waitTimer = 0.0f;
     chargeAt = 0;
     waitAt = 0;
+    prepareFlag = 0;
+    retreatState = 0;
     decided = 0;
 }
 
@@ -231,10 +378,10 @@ void BattleAiWork::getWaitValues(const BattleActionRow* row, std::int32_t* first
         return status.spd > 0 ? static_cast<std::int32_t>(base) * 100 / status.spd : 10000;
     };
     if (first != nullptr) {
-        *first = row != nullptr ? delay(row->data.timeA) : 0;
+        *first = row != nullptr ? delay(row->data.chargeClass()) : 0;
     }
     if (second != nullptr) {
-        *second = row != nullptr ? delay(row->data.timeB) : 0;
+        *second = row != nullptr ? delay(row->data.waitClass()) : 0;
     }
 }
 

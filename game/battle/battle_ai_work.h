@@ -1,15 +1,15 @@
-// A fighter's AI data as the controller and the AT bar use it: the action
-// rows and algorithm rows read from its AI script ("ActionTable",
-// "AlgoTable"), the current action with its AT values, the AI state, the
-// lookups of actions and order records, the cost test and the AT counters.
-// The AI's decisions, its conditions and the further tables come with the
-// battle rules.
+// A fighter's AI data: the five tables of its AI script (action rows, the
+// weapon attributes, break values, algorithm rows and summon rows), the
+// action being prepared with its AT values and the saved and last ones, the
+// AI state, the lookups of actions and order records, the cost test and
+// the AT counters. The AI's decisions and conditions read these.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/core/array.h"
 #include "engine/core/memory_base.h"
+#include "engine/core/vector_math.h"
 #include "game/tables/magic_data.h"
 #include "game/tables/magic_table.h"
 
@@ -32,15 +32,30 @@ struct AlgoRow {
     std::uint8_t reserved[7] = {};
 };
 
-// An action as the AI holds it: the action record and its AI-side fields.
+// An action as the AI and the magic table hold it: the action record and
+// its AI-side fields.
 struct BattleActionRow {
     MagicData data;
     TableString aniName;
+    // 2: a craft paid in EP instead of CP.
     std::uint8_t costKind = 0;
+    // 1 damaging (effect classes 0 and 1), 3 recovery (class 2), 4 other.
     std::uint8_t damageClass = 0;
+    std::uint16_t rowValue5 = 0;
     std::uint16_t cost = 0;
+    std::uint16_t rowValue6 = 0;
     // The break rate of giant-robot rules (negative: never).
     std::int8_t breakRate = 0;
+};
+
+// One "SummonTable" row: the summon group mask, the summons left and at
+// the start, a value carried along and the summoned character's name.
+struct SummonEntry {
+    std::uint32_t mask = 0;
+    std::uint8_t countLeft = 0;
+    std::uint8_t extraByte = 0;
+    std::uint32_t countInitial = 0;
+    TableString name;
 };
 
 // What an action costs its user.
@@ -55,10 +70,14 @@ public:
     static constexpr std::uint32_t kTableRows = 64;
     static constexpr std::uint32_t kActionRowSize = 212;
     static constexpr std::uint32_t kAlgoRowSize = 32;
+    static constexpr std::uint32_t kBreakRowSize = 4;
+    static constexpr std::uint32_t kSummonRowSize = 36;
     // AI states the controller and the AT bar test.
     static constexpr std::uint32_t kStateIdle = 0;
     static constexpr std::uint32_t kStateWaitingForTarget = 1;
     static constexpr std::uint32_t kStateHeld = 2;
+    // The reserved stand position's x while none is reserved.
+    static constexpr float kNoStandPos = 10000.0f;
 
     explicit BattleAiWork(BattleCharWork* owner);
     virtual ~BattleAiWork();
@@ -68,23 +87,42 @@ public:
     BattleAiWork(const BattleAiWork&) = delete;
     BattleAiWork& operator=(const BattleAiWork&) = delete;
 
+    // Frees every row of the five tables.
     void release();
-    // The action rows, then the algorithm rows (the one default row when the
-    // script has none, except for an enemy in its alternate form). The old
-    // rows are released first. A table without its end code is cut at 64
-    // rows with its level-6 line; a cut entry is read only as far as it
-    // reaches.
+    // The AI script's tables: "ActionTable" with "WeaponAttTable" and
+    // "BreakTable", then "AlgoTable" (the one default row when the script
+    // has none, except for an enemy in its alternate form), then
+    // "SummonTable". The old rows are released first. A table without its
+    // end code is cut at 64 rows with its level-6 line; an entry cut short
+    // is read as far as whole rows reach, with a level-1 line.
     void loadTables(const KX3Script* script, bool log);
 
     // The action row of the id, or null.
     const BattleActionRow* findAction(std::uint16_t id) const;
+    // The first row of category 1, or null.
+    const BattleActionRow* findBasicAttackRow() const;
     // The order record of the id: 1000 to 1999 from this fighter's own rows,
     // other ids from the magic table's brave-order list; null when none.
-    const BraveOrderRecord* findActionRecord(std::uint16_t id) const;
+    const BraveOrderRecord* findEnhanceRow(std::uint16_t id) const;
+    // The first summon row sharing a bit with the mask, or null.
+    const SummonEntry* findSummonEntry(std::uint32_t bits) const;
+    // Every algorithm row's uses and every summon row's count back to their
+    // initial values.
+    void resetUses();
+    void resetSummonCounts();
+    void setActFlag() { actFlag = 1; }
+    void clearActFlag() { actFlag = 0; }
+    void clearRetreat() { retreatState = 0; }
+
     // The row becomes the current action (null clears it); prepareFlag 0.
     void setAction(const BattleActionRow* row);
-    // The current action forgotten as the last one.
-    void resetCurrentAction();
+    // The current action, state and AT values put aside, and back: a current
+    // action met on the way back is kept as the last one.
+    void saveAction();
+    void restoreAction();
+    // The turn's action is over: it becomes the last action unless one is
+    // kept, and the work is idle with no waits.
+    void finishAction();
     // True when the owner can pay the row's cost now; the costs when asked.
     bool canPayCost(const BattleActionRow* row, ActionCosts* costs, std::int32_t mode) const;
     // The row's two AT values: charge and wait class x 100 / the owner's SPD.
@@ -93,44 +131,56 @@ public:
     std::uint16_t preparedActionId() const { return current != nullptr ? current->data.id : 0xFFFF; }
     // Adds elapsed AT to the counters of the usable rows of conditions 1 and 71.
     void addAtToCounters(std::int32_t amount);
+    bool hasReservedStandPos() const { return reservedStandPos.getX() < kNoStandPos; }
 
     Zizuz::PArray<AlgoRow*> algoRows;
     Zizuz::PArray<BattleActionRow*> actionRows;
     Zizuz::PArray<BraveOrderRecord> enhanceRows;
-    // A summoner's summon entries and, on a summoned character, the slot
-    // mask and summoner it was made for.
-    struct SummonEntry {
-        std::uint32_t slotMask = 0;
-    };
-    Zizuz::PArray<SummonEntry> summonEntries;
-    const SummonEntry* findSummonEntry(std::uint32_t bits) const {
-        for (const SummonEntry& entry : summonEntries) {
-            if ((entry.slotMask & bits) != 0) {
-                return &entry;
-            }
-        }
-        return nullptr;
-    }
-    std::uint32_t summonMask = 0;
-    BattleCharWork* summoner = nullptr;
-    // The character whose blows this one's queued requests deal (second
-    // flag word 0x80000).
-    BattleCharWork* source = nullptr;
+    Zizuz::PArray<SummonEntry*> summonRows;
+    std::uint8_t weaponAtt[4] = {};
+    std::uint8_t hasWeaponAtt = 0;
     BattleCharWork* owner = nullptr;
     const BattleActionRow* current = nullptr;
-    const BattleActionRow* lastAction = nullptr;
     std::uint32_t state = kStateIdle;
-    // The state a borrowed target list put aside (copyTargets).
-    std::uint32_t savedState = kStateIdle;
     float waitTimer = 0.0f;
     std::int32_t chargeAt = 0;
     std::int32_t waitAt = 0;
+    std::int32_t nextChargeAt = 0;
+    std::int32_t nextWaitAt = 0;
+    std::int16_t nextStanceId = -1;
     std::uint32_t prepareFlag = 0;
+    std::uint32_t sCraftLevel = 0;
+    std::uint8_t actFlag = 0;
+    std::uint8_t extraFlag = 0;
+    // 0 not rolled, 1 rolled and failed, 2 rolled and left; above 999 the
+    // id of the row that made the fighter leave.
+    std::uint16_t retreatState = 0;
+    struct Saved {
+        const BattleActionRow* action = nullptr;
+        std::uint32_t state = 0;
+        std::int32_t chargeAt = -1;
+        std::int32_t waitAt = -1;
+    };
+    Saved saved;
+    std::uint32_t summonMask = 0;
+    BattleCharWork* summoner = nullptr;
+    Zizuz::Math::Vector3 reservedStandPos = Zizuz::Math::Vector3(kNoStandPos, 0.0f, 0.0f);
+    std::uint32_t replaceMask = 0;
+    const BattleActionRow* lastAction = nullptr;
+    std::uint8_t lastKept = 0;
+    std::uint8_t resumeFlag = 0;
+    // The character whose blows this one's queued requests deal (second
+    // flag word 0x80000).
+    BattleCharWork* source = nullptr;
+    // The state a borrowed target list put aside (copyTargets).
+    std::uint32_t savedState = kStateIdle;
     // Set when the current action is final.
     std::uint8_t decided = 0;
-    std::uint8_t actFlag = 0;
 
 private:
     void loadActionTable(const KX3Script* script, bool log);
+    void loadWeaponAttTable(const KX3Script* script, bool log);
+    void loadBreakTable(const KX3Script* script, bool log);
     void loadAlgoTable(const KX3Script* script);
+    void loadSummonTable(const KX3Script* script);
 };

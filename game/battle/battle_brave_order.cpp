@@ -83,7 +83,7 @@ void BattleBraveOrder::start() {
     issuer = battle != nullptr ? battle->getCurrentActor() : nullptr;
     const BraveOrderRecord* record = nullptr;
     if (issuer != nullptr && issuer->aiWork != nullptr && issuer->aiWork->current != nullptr) {
-        record = issuer->aiWork->findActionRecord(issuer->aiWork->preparedActionId());
+        record = issuer->aiWork->findEnhanceRow(issuer->aiWork->preparedActionId());
     }
     if (record == nullptr) {
         Zizuz::logPrintf(1, "BattleBraveOrder::start(): Not Supported BraveOrder\n");

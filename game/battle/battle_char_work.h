@@ -15,6 +15,7 @@
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_char_entries.h"
 #include "game/battle/battle_master_quartz.h"
+#include "game/battle/battle_route.h"
 #include "game/tables/status_table.h"
 
 class BattleAiWork;
@@ -446,6 +447,13 @@ public:
     std::uint16_t linkMoveId = 0;
     std::uint16_t linkMoveIdTrio = 0;
     std::uint16_t rushMoveId = 0;
+    // The route the fighter walks over the battle grid, replaced whole.
+    BattleRoute route;
+    // False (the route left empty, one level-1 line) when the points do not fit.
+    bool setRoute(const BattleRoutePoint* points, std::uint32_t count);
+    // The alias character id when asked and set, else the field character's
+    // identifier (0xFFFF without one).
+    std::uint16_t charNumber(bool useAlias) const;
 
 private:
     std::int32_t m_directionMode = 0;

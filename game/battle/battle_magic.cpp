@@ -3,17 +3,85 @@
 #include <utility>
 
 #include "framework/core/math_helpers.h"
+#include "game/battle/battle_char_work.h"
+
+using Zizuz::Math::Vector3;
 
 BattleMagic::BattleMagic(BattleCharWork* owner) : owner(owner) {
     for (std::uint32_t n = 0; n < kSlots; ++n) {
         cond2[n].isCond2 = 1;
     }
+    setTargetPoint(nullptr);
+}
+
+BattleMagic::~BattleMagic() { resetAction(); }
+
+void BattleMagic::setTargetPoint(const Vector3* point) {
+    targetPoint = point != nullptr ? *point : Vector3(kNoPoint, 0.0f, 0.0f);
+    targetDirection = Vector3(0.0f, 0.0f, 1.0f);
+    if (point == nullptr || owner == nullptr) {
+        return;
+    }
+    const Vector3 from = owner->getPosition();
+    const Vector3 difference(point->getX() - from.getX(), point->getY() - from.getY(), point->getZ() - from.getZ());
+    if (difference.getX() != 0.0f || difference.getY() != 0.0f || difference.getZ() != 0.0f) {
+        targetDirection = difference;
+    }
+}
+
+void BattleMagic::resetAction() {
+    action.clear();
+    currentTarget = nullptr;
+    setTargetPoint(nullptr);
+    targets.clear();
+    (void)hitRecords.reset();
+    actionTimer = 0.0f;
+    oncePerActionDone = 0;
+    masterQuartzEnabled = 1;
+    scriptCharList.clear();
+    scriptCharCursor = 0;
+    epCostOverride = -1;
+}
+
+bool BattleMagic::isEffectActive(std::uint32_t kind) const {
+    if (kind == 0) {
+        return false;
+    }
+    if (damageEnable.count() == 0) {
+        return true;
+    }
+    for (std::int32_t allowed : damageEnable) {
+        if (static_cast<std::uint32_t>(allowed) == kind) {
+            return true;
+        }
+    }
+    for (std::int32_t allowed : damageEnableExtra) {
+        if (static_cast<std::uint32_t>(allowed) == kind) {
+            return true;
+        }
+    }
+    return false;
 }
 
 const ConditionSlot* BattleMagic::findConditionSlot(std::uint32_t mask, bool secondList, bool includePending) const {
     const ConditionSlot* slots = list(secondList);
     for (std::uint32_t n = 0; n < kSlots; ++n) {
         if ((slots[n].kind & mask) != 0 && (includePending || slots[n].pendingRemoval == 0)) {
+            return &slots[n];
+        }
+    }
+    return nullptr;
+}
+
+ConditionSlot* BattleMagic::findConditionSlot(std::uint32_t mask, std::int32_t sign, bool secondList,
+                                              bool includePending) {
+    ConditionSlot* slots = list(secondList);
+    for (std::uint32_t n = 0; n < kSlots; ++n) {
+        const ConditionSlot& slot = slots[n];
+        if ((slot.kind & mask) == 0 || (!includePending && slot.pendingRemoval != 0)) {
+            continue;
+        }
+        if (sign == 0 || (sign > 0 && slot.value > 0) || (sign < 0 && slot.value < 0)) {
             return &slots[n];
         }
     }
@@ -65,16 +133,6 @@ void BattleMagic::cureCondition(std::uint32_t mask, bool secondList) {
             slots[n].isCond2 = secondList ? 1 : 0;
         }
     }
-}
-
-std::int32_t BattleMagic::defaultTurns2(std::uint32_t kind) {
-    static constexpr std::int32_t kTurns[20] = {3, 3, 3, 0, 1, 4, 5, 3, 3, 1, 1, 1, 1, 0, 4, 3, 255, 0, 3, 0};
-    for (std::uint32_t bit = 0; bit < 20; ++bit) {
-        if (kind == (1u << bit)) {
-            return kTurns[bit];
-        }
-    }
-    return 0;
 }
 
 bool BattleMagic::addCond2(BattleCharWork* source, std::uint32_t kind, std::int16_t value, std::int32_t turns,

@@ -1,8 +1,7 @@
-// A fighter's battle magic work as the controller uses it: the action it
-// prepares, its targets and target point, and its two lists of 32 condition
-// slots with the queries, slot writes, cures and the per-turn count-down the
-// controller and the AT bar call. The damage pass, the inflicting rules and
-// the condition look come with the battle rules.
+// A fighter's battle magic work: the action it performs, its targets,
+// target point and per-target hit bookkeeping, the lists that restrict or
+// extend the action's effects, and its two lists of 32 condition slots with
+// the queries, slot writes, cures and the per-turn count-down.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +9,7 @@
 #include "engine/core/memory_base.h"
 #include "engine/core/vector_math.h"
 #include "game/battle/battle_char_list.h"
+#include "game/battle/battle_condition_kinds.h"
 #include "game/tables/magic_data.h"
 
 class BattleCharWork;
@@ -86,49 +86,37 @@ private:
     mutable bool m_stale = true;
 };
 
-// Condition bits the controller names.
-constexpr std::uint32_t COND_SLEEP = 0x10;
-constexpr std::uint32_t COND_PETRIFY = 0x80;
-constexpr std::uint32_t COND_VANISH = 0x4000;
-constexpr std::uint32_t COND_STR = 0x8000;
-constexpr std::uint32_t COND_DEF = 0x10000;
-constexpr std::uint32_t COND_ATS = 0x20000;
-constexpr std::uint32_t COND_ADF = 0x40000;
-constexpr std::uint32_t COND_SPD = 0x80000;
-constexpr std::uint32_t COND_MOV = 0x100000;
-constexpr std::uint32_t COND_CONFUSE = 0x200;
-constexpr std::uint32_t COND_CHARM = 0x400;
-constexpr std::uint32_t COND_INSIGHT = 0x200000;
-constexpr std::uint32_t COND_HP_REGEN = 0x400000;
-constexpr std::uint32_t COND_CP_REGEN = 0x800000;
-constexpr std::uint32_t COND_PHYS_NULLIFY = 0x1000000;
-constexpr std::uint32_t COND_MAGIC_REFLECT = 0x2000000;
-constexpr std::uint32_t COND_PHYS_REFLECT = 0x4000000;
-constexpr std::uint32_t COND_STEALTH = 0x20000000;
-constexpr std::uint32_t COND_CLING = 0x10000000;
-constexpr std::uint32_t COND_DEATH = 0x80000000u;
-constexpr std::uint32_t COND2_FERVOR = 0x1;
-constexpr std::uint32_t COND2_MAX_HP = 0x2;
-constexpr std::uint32_t COND2_TEMP_HP = 0x8;
-constexpr std::uint32_t COND2_GUARD_BREAK = 0x10;
-constexpr std::uint32_t COND2_LINK_BREAK = 0x20;
-constexpr std::uint32_t COND2_ELATION = 0x40;
-constexpr std::uint32_t COND2_SWORD_FLASH = 0x80;
-constexpr std::uint32_t COND2_SWORD_FLASH_B = 0x100;
-constexpr std::uint32_t COND2_PERFECT_GUARD = 0x200;
-constexpr std::uint32_t COND2_INCAPABLE = 0x1000;
-constexpr std::uint32_t COND2_BERSERK = 0x2000;
-constexpr std::uint32_t COND2_HIDDEN = 0x10000;
-constexpr std::uint32_t COND2_POSSESSED = 0x20000;
+// What one hit of the current action did to one target.
+struct BattleHitRecord {
+    BattleCharWork* target = nullptr;
+    std::uint8_t hit = 0;
+    std::uint8_t critical = 0;
+    std::uint8_t absorbed = 0;
+};
 
-class BattleMagic : public Zizuz::PMemoryBase {
+// How many damage passes of the current action reached a target.
+struct BattleHitCount {
+    const BattleCharWork* target = nullptr;
+    std::int32_t count = 0;
+};
+
+// A character this one marked, and the mark's value.
+struct BattleMarking {
+    BattleCharWork* target = nullptr;
+    std::int32_t value = 0;
+};
+
+class BattleMagic : public Zizuz::PMemoryBase, public EffectFilter {
 public:
     static constexpr std::uint32_t kSlots = 32;
     // The target point's x when there is none.
     static constexpr float kNoPoint = 100000.0f;
 
+    // Empty action copies and lists, both condition lists free, no target
+    // point, full tint, no pending sound, master quartz enabled, no EP
+    // cost override.
     explicit BattleMagic(BattleCharWork* owner);
-    virtual ~BattleMagic() = default;
+    virtual ~BattleMagic();
     BattleMagic(const BattleMagic&) = delete;
     BattleMagic& operator=(const BattleMagic&) = delete;
 
@@ -142,6 +130,12 @@ public:
     // unless asked for), or null.
     ConditionSlot* findConditionSlot(std::uint32_t mask, bool secondList, bool includePending);
     const ConditionSlot* findConditionSlot(std::uint32_t mask, bool secondList, bool includePending) const;
+    // The same with a sign: a non-zero sign asks for a slot whose value has
+    // that sign (raised above 0, lowered below).
+    ConditionSlot* findConditionSlot(std::uint32_t mask, std::int32_t sign, bool secondList, bool includePending);
+    ConditionSlot* findCond2Slot(std::uint32_t mask, std::int32_t sign, bool includePending) {
+        return findConditionSlot(mask, sign, true, includePending);
+    }
     // One slot per bit of the mask, written into the slot already holding
     // that kind or into the first free one (active, counted per turn); false
     // when a bit found no free slot. Rate 100 always takes; another rate
@@ -153,7 +147,7 @@ public:
     // immunity, duration) come with the battle rules: until then a slot write.
     bool addCond2(BattleCharWork* source, std::uint32_t kind, std::int16_t value, std::int32_t turns,
                   std::uint32_t statChance);
-    static std::int32_t defaultTurns2(std::uint32_t kind);
+    static std::int32_t defaultTurns2(std::uint32_t kind) { return conditionDefaultTurns(kind, true); }
     // Frees every slot of the list whose kind has a bit of the mask.
     void cureCondition(std::uint32_t mask, bool secondList);
     void cureConditionCond2(std::uint32_t mask) { cureCondition(mask, true); }
@@ -177,7 +171,25 @@ public:
     // action's share and the dealt amount; extra is a percentage.
     std::int32_t damage(BattleCharWork* target, std::int32_t paramA, std::int32_t paramB, std::int32_t extra);
     std::int32_t damageFixed(BattleCharWork* target, std::int32_t value, std::int32_t extra);
-    void setTargetPoint(const Zizuz::Math::Vector3& point) { targetPoint = point; }
+    // The point the action aims at (null: none) and the direction to it
+    // from the owner: the difference, or (0, 0, 1) without a point, without
+    // an owner or when the two meet.
+    void setTargetPoint(const Zizuz::Math::Vector3* point);
+    void setTargetPoint(const Zizuz::Math::Vector3& point) { setTargetPoint(point.getX() < kNoPoint ? &point : nullptr); }
+    bool hasTargetPoint() const { return targetPoint.getX() < kNoPoint; }
+    // Ready for a new action: an empty action, no target or point, no
+    // targets or hits, the action timer and once-per-action mark cleared,
+    // master quartz enabled, the script's list emptied, no EP cost override.
+    void resetAction();
+    // An effect kind acts for the current action when it is not 0 and no
+    // script limited the effects, or the script allowed it.
+    bool isEffectActive(std::uint32_t kind) const override;
+    // Places the targets (not the reserve party, largest first) about the
+    // point: mode 0 a ring at their radius plus the gap, mode 1 a fan from
+    // the first on the point, mode 2 shifted by minus the point and back
+    // from the owner to the gap, mode 3 scattered over the area where each
+    // can stand. The largest reach from the point for modes 0 and 1, else -1.
+    float arrangeTargets(const Zizuz::Math::Vector3& point, float angle, float gap, std::int32_t mode);
     // The action taken as the prepared one (initial: the first of its turn).
     void setTableData(const MagicData& data, bool initial) {
         action = data;
@@ -185,13 +197,22 @@ public:
             currentTarget = nullptr;
         }
     }
-    void clearTargetPoint() { targetPoint = Zizuz::Math::Vector3(kNoPoint, 0.0f, 0.0f); }
+    void clearTargetPoint() { setTargetPoint(nullptr); }
 
     MagicData action;
     BattleCharWork* owner = nullptr;
     BattleCharWork* currentTarget = nullptr;
     Zizuz::Math::Vector3 targetPoint = Zizuz::Math::Vector3(kNoPoint, 0.0f, 0.0f);
+    Zizuz::Math::Vector3 targetDirection = Zizuz::Math::Vector3(0.0f, 0.0f, 1.0f);
+    BattleCharList heldTargets;
     BattleCharList targets;
+    float actionTimer = 0.0f;
+    Zizuz::PArray<BattleHitRecord> hitRecords;
+    BattleCharList takenIn;
+    BattleCharList possessedChars;
+    BattleCharList firstHitBonusTargets;
+    BattleCharList firstArtsBonusTargets;
+    Zizuz::PArray<BattleHitCount> hitCounts;
     // The target a party member locked on; the list builders put it first.
     BattleCharWork* lockedTarget = nullptr;
     // The characters an enemy depends on: it fights on while one of them
@@ -237,6 +258,31 @@ public:
     std::uint8_t busyMark = 0;
     ConditionList conditions;
     ConditionList cond2;
+    // The condition look: built (1 at construction until its first reset),
+    // its effect plays and loaded effect ids, and the model's tint.
+    std::uint8_t lookSet = 1;
+    Zizuz::PArray<std::uint32_t> lookEffectPlays;
+    Zizuz::PArray<std::uint32_t> lookEffectIds;
+    float tint[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    std::int16_t pendingSe = -1;
+    std::uint8_t breakOccurred = 0;
+    BattleCharWork* breakTarget = nullptr;
+    MagicData spareAction;
+    std::uint8_t resisted = 0;
+    std::uint8_t weakElementHit = 0;
+    std::uint8_t oncePerActionDone = 0;
+    std::uint8_t masterQuartzEnabled = 1;
+    std::int16_t exchangedCharId = -1;
+    std::int32_t epCostOverride = -1;
+    // The effect kinds a script allowed for the current action, and those
+    // allowed along with them.
+    Zizuz::PArray<std::int32_t> damageEnable;
+    Zizuz::PArray<std::int32_t> damageEnableExtra;
+    Zizuz::PArray<BattleMarking> markings;
+    // A battle script's collected characters and its cursor over them.
+    std::int32_t scriptCharCursor = 0;
+    BattleCharList scriptCharList;
+    std::int32_t actionMode = 0;
 
 private:
     ConditionSlot* list(bool secondList) { return secondList ? cond2.slots() : conditions.slots(); }

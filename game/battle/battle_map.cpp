@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/core/text_helpers.h"
+
 namespace {
 
 using Zizuz::Math::Vector3;
@@ -14,13 +16,31 @@ float cut(float value, float limit) { return std::isnan(value) ? limit : std::cl
 
 void BattleMap::setCircle(float r) {
     shape = kCircle;
+    if (r > kMaxRadius) {
+        frameworkLog(1, "戦闘マップの設定サイズが制限を超えています。円の最大サイズは直径(%d)です。\n",
+                     static_cast<int>(2.0f * kMaxRadius));
+    }
     radius = cut(r, kMaxRadius);
 }
 
 void BattleMap::setRectangle(float w, float d) {
     shape = kRectangle;
+    if (w > kMaxExtent || d > kMaxExtent) {
+        frameworkLog(1, "戦闘マップの設定サイズが制限を超えています。四角の最大サイズは(%d x %d)です。\n",
+                     static_cast<int>(kMaxExtent), static_cast<int>(kMaxExtent));
+    }
     width = cut(w, kMaxExtent);
     depth = cut(d, kMaxExtent);
+}
+
+float BattleMap::extent() const {
+    if (shape == kCircle) {
+        return 2.0f * radius;
+    }
+    if (shape == kRectangle) {
+        return std::sqrt(width * width + depth * depth);
+    }
+    return kMaxExtent;
 }
 
 Vector3 BattleMap::toLocal(const Vector3& point) const {

@@ -46,7 +46,7 @@ void BattleProc::releaseChar(BattleCharWork* character) {
         return;
     }
     for (BattleCharList* list : {&chars, &partyChars, &activeParty, &reserveParty, &leftChars, &excludedListC,
-                                 &replacedChars, &excludedListE, &rageChars, &phaseChars, &savedActiveParty,
+                                 &replacedChars, &excludedListE, &rageChars, &phaseChars, &incomingChars, &savedActiveParty,
                                  &savedReserveParty, &targetCandidates}) {
         (void)list->remove(character);
     }
@@ -58,7 +58,7 @@ void BattleProc::releaseChars() {
         delete character;
     }
     for (BattleCharList* list : {&chars, &partyChars, &activeParty, &reserveParty, &leftChars, &excludedListC,
-                                 &replacedChars, &excludedListE, &rageChars, &phaseChars, &savedActiveParty,
+                                 &replacedChars, &excludedListE, &rageChars, &phaseChars, &incomingChars, &savedActiveParty,
                                  &savedReserveParty, &targetCandidates}) {
         list->clear();
     }

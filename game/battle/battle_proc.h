@@ -114,6 +114,10 @@ public:
     void release() override;
     void releaseSubObjects();
     void setupBattle(std::int32_t kind, std::int32_t option) override;
+    // The random counter and, for each of the first 16 fighters, its id,
+    // position, HP, EP, CP, break gauge, both condition words, AI state and
+    // prepared action (battle_frame_state.cpp).
+    void writeFrameState(FrameStateWriter& writer) const override;
     // The end of the battle (endBattle), which runs "BattleRelease" itself.
     void finishBattle() override;
     bool runsReleaseHook() const override { return true; }
@@ -467,6 +471,9 @@ public:
     BattleCharList excludedListE;
     BattleCharList rageChars;
     BattleCharList phaseChars;
+    // Characters being brought into the battle (summons on their way): the
+    // grid treats them as standing at their reserved stand positions.
+    BattleCharList incomingChars;
     // Brave orders granted to characters for this battle only.
     struct OrderGrant {
         std::int16_t orderId = -1;

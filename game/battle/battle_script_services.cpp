@@ -210,8 +210,10 @@ Zizuz::Math::Vector3& BattleProc::getStickInput(Zizuz::Math::Vector3& out, std::
     if ((battleFlags & 0x80u) != 0 || app == nullptr) {
         return out;
     }
+    // The stick-or-keys answer is not asked for, but the application writes it.
+    bool fromStick = false;
     return app->getStickVector(out, static_cast<std::uint32_t>(stick), mode != 0, static_cast<std::uint32_t>(index),
-                               nullptr);
+                               &fromStick);
 }
 
 std::uint16_t BattleProc::getFieldProxyId(std::uint16_t id) const {

@@ -291,17 +291,17 @@ void BattleProc::collectSummoned(BattleCharWork* summoner, std::uint32_t bits, B
     }
     const BattleCharList& source = fromAll ? chars : leftChars;
     while (bits != 0) {
-        const BattleAiWork::SummonEntry* entry = summoner->aiWork->findSummonEntry(bits);
+        const SummonEntry* entry = summoner->aiWork->findSummonEntry(bits);
         if (entry == nullptr) {
             return;
         }
         for (BattleCharWork* c : source) {
-            if (c->aiWork != nullptr && c->aiWork->summonMask == entry->slotMask && c->aiWork->summoner == summoner) {
+            if (c->aiWork != nullptr && c->aiWork->summonMask == entry->mask && c->aiWork->summoner == summoner) {
                 (void)out.append(c);
                 break;
             }
         }
-        bits &= ~entry->slotMask;
+        bits &= ~entry->mask;
     }
 }
 

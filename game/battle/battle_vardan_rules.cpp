@@ -196,7 +196,8 @@ void BattleProc::recheckLineTargets() {
         (void)list.copyFrom(s->magicWork->targets);
         if (!list.empty()) {
             bool due = false;
-            const std::uint8_t range = static_cast<std::uint8_t>(s->magicWork->action.rangeParam1 & 0xFF);
+            const float shape = s->magicWork->action.rangeParam1;
+            const std::uint8_t range = shape >= 0.0f && shape < 256.0f ? static_cast<std::uint8_t>(shape) : 0;
             if (range == 51 || range == 53) {
                 const TargetRequest request{s, 0, 0};
                 for (BattleCharWork* c : chars) {
@@ -214,7 +215,7 @@ void BattleProc::recheckLineTargets() {
             }
             continue;
         }
-        s->aiWork->resetCurrentAction();
+        s->aiWork->finishAction();
         chooseAiTargets(s, 10);
         if (s->isEnemy()) {
             targetLineMgr->showTargets(0.5f, s, 4.0f);
@@ -322,7 +323,7 @@ void BattleProc::resetCharacterForScript(BattleCharWork* c) {
         effects->stopEffectsOfOwner(c->chara);
     }
     if (c->aiWork != nullptr) {
-        c->aiWork->resetCurrentAction();
+        c->aiWork->finishAction();
     }
     if (c->magicWork != nullptr) {
         c->magicWork->storedRoll = -1;

@@ -12,6 +12,7 @@
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/missions/item_manager.h"
+#include "game/modes/infinity/infinity.h"
 #include "game/objects/object_work.h"
 
 using Zizuz::Math::Vector3;
@@ -182,8 +183,15 @@ std::int32_t FieldMap::openTreasureAtLookPoint(bool skipAnimation) {
     if (!skipAnimation) {
         playClip(box, "open");
     }
-    // The item the box's message names (the texts' item 9998).
-    const std::int32_t item = record->itemId;
+    // The item the box's message names (the texts' item 9998); a box of the
+    // endless dungeon gives the item its party can take.
+    std::int32_t item = record->itemId;
+    const Infinity* dungeon = app != nullptr ? app->getInfinity() : nullptr;
+    if (dungeon != nullptr && item >= 0 && item <= 0xFFFF) {
+        auto resolved = static_cast<std::uint16_t>(item);
+        dungeon->resolveBoxItem(resolved);
+        item = resolved;
+    }
     setLastTreasureItem(static_cast<std::uint16_t>(item));
     if (item == kEmptyBox) {
         setFlag(app, box.m_openedFlag);

@@ -74,7 +74,7 @@ void ItemTable::loadItems(const char* name) {
         a.aux2 = rows.u16();
         rows.str(a.name);
         rows.str(a.help);
-        a.rangeParam1 = 0;
+        a.rangeParam1 = 0.0f;
         a.rangeParam2 = 100.0f;
         a.rangeParam3 = -100.0f;
         if (quartz || extension) {

@@ -20,7 +20,7 @@ void readMagicRow(TableRowReader& rows, MagicRow& r) {
     a.area = rows.u8();
     a.param = rows.u32();
     a.range = static_cast<float>(rows.i8());
-    a.rangeParam1 = rows.u32();
+    a.rangeParam1 = static_cast<float>(rows.u32());
     a.rangeParam2 = rows.f32();
     a.rangeParam3 = rows.f32();
     readMagicEffects(rows, a);

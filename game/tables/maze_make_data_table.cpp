@@ -343,8 +343,9 @@ void Infinity::MazeMakeDataTable::readRow(TableRowReader& rows, std::uint32_t* n
     case kHills:
         if (InfinityHillsData* r = nextRecord(hills, next[kind], kind)) {
             rows.str(r->name);
-            std::int32_t* const values[] = {&r->value0, &r->monsterNum, &r->value2, &r->value3, &r->breakObjNum,
-                                            &r->value5, &r->value6,     &r->value7, &r->tboxNum};
+            std::int32_t* const values[] = {&r->filterBits, &r->monsterNum, &r->boxCountA,
+                                            &r->boxCountB,  &r->breakObjNum, &r->value5,
+                                            &r->value6,     &r->value7,      &r->tboxNum};
             for (std::int32_t* v : values) {
                 *v = rows.i32();
             }
@@ -352,8 +353,8 @@ void Infinity::MazeMakeDataTable::readRow(TableRowReader& rows, std::uint32_t* n
             // the two box counts (each -1 for none, else the boxes less one),
             // at most 16 together: the row's last value is the battle angle,
             // a float.
-            const std::int64_t boxes = (r->value2 >= 0 ? std::int64_t{r->value2} + 1 : 0) +
-                                       (r->value3 >= 0 ? std::int64_t{r->value3} + 1 : 0);
+            const std::int64_t boxes = (r->boxCountA >= 0 ? std::int64_t{r->boxCountA} + 1 : 0) +
+                                       (r->boxCountB >= 0 ? std::int64_t{r->boxCountB} + 1 : 0);
             if (boxes > 16) {
                 frameworkLog(6, "t_infinity: over tbox num");
             }

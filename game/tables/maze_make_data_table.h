@@ -77,10 +77,12 @@ struct InfinityMonsData {
 
 struct InfinityHillsData {
     TableString name;
-    std::int32_t value0 = 0;
+    // ORed into the monster filter of the hills floor.
+    std::int32_t filterBits = 0;
     std::int32_t monsterNum = 0;
-    std::int32_t value2 = 0;
-    std::int32_t value3 = 0;
+    // Boxes of kind 3 and of kind 1: -1 none, else the count less one.
+    std::int32_t boxCountA = 0;
+    std::int32_t boxCountB = 0;
     std::int32_t breakObjNum = 0;
     std::int32_t value5 = 0;
     std::int32_t value6 = 0;

@@ -1,10 +1,74 @@
 #include "tools/script/script_ai_tables.h"
 
+#include <cstdlib>
+#include <initializer_list>
 #include <cstring>
 
 namespace ScriptTool {
 
 namespace {
+
+// A named operand "key=value" after a row's positional ones.
+struct Keyword {
+    std::string key;
+    std::string value;
+};
+
+// The tokens without their keywords, which go to keywords.
+std::vector<Token> splitKeywords(const std::vector<Token>& tokens, std::vector<Keyword>& keywords) {
+    std::vector<Token> positional;
+    for (std::size_t n = 0; n < tokens.size(); ++n) {
+        const std::size_t equals = tokens[n].kind == Token::Word ? tokens[n].text.find('=') : std::string::npos;
+        if (n > 0 && equals != std::string::npos && equals > 0) {
+            keywords.push_back({tokens[n].text.substr(0, equals), tokens[n].text.substr(equals + 1)});
+        } else {
+            positional.push_back(tokens[n]);
+        }
+    }
+    return positional;
+}
+
+struct KeywordField {
+    const char* key;
+    std::size_t offset;
+    std::size_t bytes;  // 0: a 32-bit float
+};
+
+// Writes the keywords into the row at their fields; false with the problem
+// set for an unknown key or a bad value.
+bool writeKeywords(const std::string& directive, const std::vector<Keyword>& keywords,
+                   std::initializer_list<KeywordField> fields, std::vector<std::uint8_t>& row, std::string& problem) {
+    for (const Keyword& keyword : keywords) {
+        const KeywordField* field = nullptr;
+        for (const KeywordField& f : fields) {
+            field = keyword.key == f.key ? &f : field;
+        }
+        if (field == nullptr) {
+            problem = directive + ": no field named " + keyword.key;
+            return false;
+        }
+        char* end = nullptr;
+        if (field->bytes == 0) {
+            const float value = std::strtof(keyword.value.c_str(), &end);
+            if (keyword.value.empty() || *end != '\0') {
+                problem = directive + ": " + keyword.key + " takes a number";
+                return false;
+            }
+            std::memcpy(row.data() + field->offset, &value, sizeof value);
+            continue;
+        }
+        Token number;
+        number.text = keyword.value;
+        long long value = 0;
+        if (!operandNumber(number, value, problem)) {
+            return false;
+        }
+        for (std::size_t b = 0; b < field->bytes; ++b) {
+            row[field->offset + b] = static_cast<std::uint8_t>(static_cast<unsigned long long>(value) >> (8 * b));
+        }
+    }
+    return true;
+}
 
 class RowWriter {
 public:
@@ -61,8 +125,10 @@ private:
 
 }  // namespace
 
-bool aiTableDirective(const std::vector<Token>& tokens, std::vector<std::uint8_t>& code, std::string& problem) {
-    const std::string& directive = tokens[0].text;
+bool aiTableDirective(const std::vector<Token>& allTokens, std::vector<std::uint8_t>& code, std::string& problem) {
+    const std::string& directive = allTokens[0].text;
+    std::vector<Keyword> keywords;
+    const std::vector<Token> tokens = splitKeywords(allTokens, keywords);
     std::vector<std::uint8_t> row;
     RowWriter w(tokens, row, problem);
     problem.clear();
@@ -95,6 +161,12 @@ bool aiTableDirective(const std::vector<Token>& tokens, std::vector<std::uint8_t
                 (void)(w.integer(at, 24 + 2 * k, 2) && w.integer(at + 1, 36 + 12 * k, 4) &&
                        w.integer(at + 2, 40 + 12 * k, 4) && w.integer(at + 3, 44 + 12 * k, 4));
             }
+            if (problem.empty()) {
+                (void)writeKeywords(directive, keywords,
+                                    {{"element", 3, 1}, {"target", 4, 1}, {"reach", 5, 1}, {"area", 6, 1},
+                                     {"angle", 8, 0}, {"up", 12, 0}, {"down", 16, 0}},
+                                    row, problem);
+            }
         }
     } else if (directive == ".action_end") {
         row.assign(212, 0);
@@ -109,6 +181,9 @@ bool aiTableDirective(const std::vector<Token>& tokens, std::vector<std::uint8_t
         if (w.operands(7) && w.integer(1, 0, 2) && w.integer(2, 2, 1) && w.integer(3, 3, 1) && w.integer(4, 4, 1) &&
             w.integer(5, 5, 1) && w.integer(6, 8, 4) && w.integer(7, 12, 4)) {
             row[24] = row[4];
+            (void)writeKeywords(directive, keywords,
+                                {{"counter", 6, 2}, {"tparam", 16, 4}, {"fallback", 20, 4}, {"initial", 24, 1}}, row,
+                                problem);
         }
     } else if (directive == ".algo_end") {
         row.assign(32, 0);
@@ -118,8 +193,31 @@ bool aiTableDirective(const std::vector<Token>& tokens, std::vector<std::uint8_t
                 w.put(8 + 4 * k, k + 1, 4);
             }
         }
+    } else if (directive == ".weapon_att") {
+        row.assign(4, 0);
+        (void)(w.operands(4) && w.integer(1, 0, 1) && w.integer(2, 1, 1) && w.integer(3, 2, 1) && w.integer(4, 3, 1));
+    } else if (directive == ".break_row") {
+        row.assign(4, 0);
+        (void)(w.operands(2) && w.integer(1, 0, 2) && w.integer(2, 2, 2));
+    } else if (directive == ".break_end") {
+        row.assign(4, 0);
+        if (w.operands(0)) {
+            w.put(0, 0xFFFF, 2);
+            w.put(2, 1, 2);
+        }
+    } else if (directive == ".summon_row") {
+        row.assign(36, 0);
+        (void)(w.operands(4) && w.integer(1, 0, 2) && w.integer(2, 2, 1) && w.integer(3, 3, 1) && w.text(4, 4, 32));
+    } else if (directive == ".summon_end") {
+        row.assign(36, 0);
+        if (w.operands(0)) {
+            w.put(0, 0xFFFF, 2);
+        }
     } else {
         return false;
+    }
+    if (problem.empty() && !keywords.empty() && directive != ".action_row" && directive != ".algo_row") {
+        problem = directive + " takes no named fields";
     }
     if (problem.empty()) {
         code.insert(code.end(), row.begin(), row.end());

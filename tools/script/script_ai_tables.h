@@ -6,11 +6,18 @@
 //   .reaction_row ID VALUE KIND          one 60-byte "ReactionTable" row (KIND at byte 56)
 //   .reaction_end                        the row ending the reactions (id -1)
 //   .action_row ID CATEGORY CHARGE WAIT COST "FLAGS" "ANI" "NAME" [KIND P1 P2 P3]...
+//              [element=N target=N reach=N area=N angle=F up=F down=F]
 //                                        one 212-byte "ActionTable" row, up to five effects
 //   .action_end                          the row ending the actions
+//   .weapon_att A B C D                  the four "WeaponAttTable" bytes
+//   .break_row ID VALUE                  one 4-byte "BreakTable" row
+//   .break_end                           the row ending the break values
 //   .algo_row ACTION CONDITION RATE USES TARGET PARAM1 PARAM2
-//                                        one 32-byte "AlgoTable" row
+//             [counter=N tparam=N fallback=N initial=N]
+//                                        one 32-byte "AlgoTable" row (initial: USES)
 //   .algo_end                            the row ending the algorithm rows
+//   .summon_row MASK COUNT VALUE "NAME"  one 36-byte "SummonTable" row
+//   .summon_end                          the row ending the summon rows
 // Names keep 31 characters at most (the name of an action 47); longer ones
 // are refused. Damaged forms (no end row, a name filling its field without
 // a NUL, a row cut short) are written with .bytes and .cut.

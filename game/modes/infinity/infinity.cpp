@@ -109,11 +109,13 @@ bool Infinity::supplyFloorOps(const char** text, std::uint32_t* length) const {
     if (!isInInfinityMap() || m_run->layer < 0) {
         return false;
     }
-    const MazeTextBuffer& buffer = m_run->maker.textBuffer;
-    if (buffer.text == nullptr || buffer.length == 0) {
+    // Every load writes the floor anew.
+    std::uint64_t written = 0;
+    const char* floorText = m_run->maker.writeFloorOps(m_run->arrivedByLift != 0, m_run->layer, m_run->floor, &written);
+    if (written == 0) {
         return false;
     }
-    *text = buffer.text;
-    *length = static_cast<std::uint32_t>(buffer.length);
+    *text = floorText;
+    *length = static_cast<std::uint32_t>(written);
     return true;
 }

@@ -117,6 +117,10 @@ public:
     // An item of the key's replacement rows (15: the default key of the
     // layer), else of the default key's; 9999 when neither has rows.
     std::uint16_t pickReplacementItem(std::uint16_t key, RandMgr* stream) const;
+    // The item an opened box gives on a dungeon map: a party member's own
+    // item of the box's rows, else a replacement; a replacement as well
+    // when the party cannot take it (9999 nothing).
+    void resolveBoxItem(std::uint16_t& item) const;
 
     // ---- Run block, reset and reseeding ----
     void writeRunBlock(std::uint8_t* block) const;
@@ -130,6 +134,8 @@ public:
     std::uint32_t makeTimeSeed() const;
     bool hasUnseededStream() const;
     void setLayerDrawOffset(std::uint32_t layer, std::uint32_t value);
+    // The recent raid groups of every layer half forgotten.
+    void clearRaidHistory();
 
     // ---- Generated floors as the field asks them ----
     // The generated battle set of the id, null when there is none.

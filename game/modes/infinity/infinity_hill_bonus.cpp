@@ -1,10 +1,13 @@
 // The layer's hill bonus (two decks of outcome flags drawn once a layer)
 // and the replacement items a box or a lottery gives in place of one the
 // party cannot take.
+#include "game/app/field_scene.h"
 #include "game/app/kx3_app.h"
+#include "game/missions/item_manager.h"
 #include "game/modes/infinity/infinity.h"
 #include "game/modes/infinity/infinity_run.h"
 #include "game/modes/infinity/lottery_list.h"
+#include "game/tables/infinity_item_data.h"
 #include "game/tables/maze_make_data_table.h"
 
 namespace {
@@ -22,6 +25,7 @@ constexpr std::uint32_t kHillsStream = 23;
 constexpr std::uint32_t kHillFloor = 4;
 constexpr std::uint16_t kDefaultKey = 15;
 constexpr std::uint16_t kDeepKey = 8192;
+constexpr std::uint32_t kBoxItemStream = 21;
 
 // One flag of the deck not yet drawn, the deck refilled when all are.
 std::uint16_t drawFromDeck(KX3App& app, RandMgr& stream, std::uint16_t first, std::uint16_t count) {
@@ -116,4 +120,50 @@ std::uint16_t Infinity::pickReplacementItem(std::uint16_t key, RandMgr* stream) 
         }
     }
     return 9999;
+}
+
+void Infinity::resolveBoxItem(std::uint16_t& item) const {
+    if (m_run == nullptr || m_run->table == nullptr || m_run->app == nullptr || !isInRunMap()) {
+        return;
+    }
+    const KX3App& app = *m_run->app;
+    const ItemManager* items = app.getItemManager();
+    const auto receivable = [items](std::uint16_t id) {
+        return items == nullptr || items->canReceiveItem(id, true, true);
+    };
+    RandMgr& stream = m_run->streams[kBoxItemStream];
+    // Rows: character id, the box's item, the item that character gets.
+    bool keyed = false;
+    MazePickList<std::uint16_t> candidates;
+    const FieldScene* field = app.getFieldMap();
+    const CharacterList& party = app.getPartyList();
+    for (const InfinityCharaItemData& row : m_run->table->charaItems) {
+        if (!row.used || row.values[1] != item) {
+            continue;
+        }
+        keyed = true;
+        for (std::uint32_t n = 0; n < party.m_count; ++n) {
+            FieldCharacterState state;
+            const std::uint16_t member = party.at(n);
+            if (member == row.values[0] && field != nullptr && field->findCharacterState(member, state) &&
+                receivable(row.values[2])) {
+                (void)candidates.add(row.values[2], 1.0f);
+            }
+        }
+    }
+    if (keyed) {
+        item = candidates.count() != 0 ? candidates.items[stream.next() % candidates.count()]
+                                       : pickReplacementItem(kDefaultKey, &stream);
+    }
+    if (!receivable(item)) {
+        std::uint16_t key = kDefaultKey;
+        for (const InfinityItemData& row : m_run->table->items) {
+            if (row.used && row.itemId == item) {
+                key = (row.flags & 0x31u) != 0 ? 1 : (row.flags & 0x44u) != 0 ? 4 : kDefaultKey;
+                break;
+            }
+        }
+        item = pickReplacementItem(key, &stream);
+    }
+    stream.advance(0);
 }

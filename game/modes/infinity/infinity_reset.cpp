@@ -1,6 +1,7 @@
 // The maze reset of the home map and the reseeding of the mode's stream
 // groups from the play time.
 #include <cmath>
+#include <cstring>
 
 #include "framework/core/math_helpers.h"
 #include "framework/core/text_helpers.h"
@@ -99,5 +100,11 @@ bool Infinity::hasUnseededStream() const {
 void Infinity::setLayerDrawOffset(std::uint32_t layer, std::uint32_t value) {
     if (m_run != nullptr && layer < kLayerCount) {
         m_run->layerDrawOffsets[layer] = value;
+    }
+}
+
+void Infinity::clearRaidHistory() {
+    if (m_run != nullptr) {
+        std::memset(m_run->layerHalfBytes, 0, sizeof m_run->layerHalfBytes);
     }
 }

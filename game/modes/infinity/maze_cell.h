@@ -24,6 +24,8 @@ struct MazeSideRecord {
     MazeCell* linked = nullptr;
     MazeCell* second = nullptr;
     std::uint8_t used = 0;
+    // The bridge floor's object name, given when the floor is written.
+    TableString name;
 };
 
 // Cell attribute bits besides the chips' family flags.
@@ -166,6 +168,7 @@ void MazeCell::copyFrom(const MazeCell& other, Map map) {
         sideRecords[n].linked = map(other.sideRecords[n].linked);
         sideRecords[n].second = map(other.sideRecords[n].second);
         sideRecords[n].used = other.sideRecords[n].used;
+        sideRecords[n].name = other.sideRecords[n].name;
     }
     name = other.name;
     x = other.x;
@@ -194,4 +197,4 @@ void MazeCell::copyFrom(const MazeCell& other, Map map) {
 }
 
 // A field added to the cell needs its line in copyFrom.
-static_assert(sizeof(MazeCell) == 472, "MazeCell::copyFrom copies every field");
+static_assert(sizeof(MazeCell) == 504, "MazeCell::copyFrom copies every field");

@@ -91,7 +91,10 @@ void MazeFloor::placeBlock(std::int32_t row, std::int32_t column, std::int32_t f
 
 void MazeFloor::replaceJointChip(std::uint32_t family, MazeCell& cell, const MazeCell& previous, const MazeCell& next,
                                  bool singleSide) {
-    if (owner == nullptr || cell.chip == nullptr) {
+    // The cells of the blocks and long pieces keep their chips: a ramp there
+    // would break the piece.
+    constexpr std::uint32_t kPieceFamilies = MazeChipFlag::Special & ~MazeChipFlag::Room;
+    if (owner == nullptr || cell.chip == nullptr || (cell.chip->flags & kPieceFamilies) != 0) {
         return;
     }
     const std::uint32_t openings = cell.openCount();

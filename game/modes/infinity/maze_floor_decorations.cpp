@@ -86,7 +86,8 @@ void MazeFloor::placeBreakables(RandMgr* stream) {
         if (!pickFarCell(stream, &drawn)) {
             break;
         }
-        if (drawn->breakableSet == 0 && drawn != lastChosen && !drawn->isEmpty() && chooseBreakableSet(stream, *drawn)) {
+        if (drawn->breakableSet == 0 && drawn != lastChosen && !drawn->isEmpty() &&
+            chooseBreakableSet(stream, *drawn)) {
             objects += breakableObjects(*drawn);
             dropFromSpread(*drawn);
             lastChosen = drawn;

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr std::uint32_t kHillsFloor = 4;
 // Every size class may stand at a hills point.
 constexpr std::uint32_t kAnySizeMask = 30;
 constexpr std::int32_t kGroup3 = 3;
@@ -47,8 +46,8 @@ void MazeFloor::allocateMonsterPoints(RandMgr* stream) {
     }
     const auto wanted = static_cast<std::uint32_t>(std::min<std::int32_t>(hills->monsterNum, kMostMonsters));
     const std::uint32_t layerBit = layerKey >= 0 && layerKey < 8 ? 1u << (24 + layerKey) : 0u;
-    prepareMonsterCandidates(0, static_cast<std::int32_t>(kHillsFloor),
-                             layerBit | static_cast<std::uint32_t>(hills->value0));
+    prepareMonsterCandidates(0, static_cast<std::int32_t>(MazeLayer::kHillsFloor),
+                             layerBit | static_cast<std::uint32_t>(hills->filterBits));
     const KX3App* app = runApp(*owner);
     const MonsterTable& roster = owner->monsterTable;
     Zizuz::PArray<MazeMonsterPlacement> candidates;
@@ -117,7 +116,7 @@ void MazeFloor::addLayerBoxes() {
     if (hills == nullptr) {
         return;
     }
-    const std::uint32_t counts[2] = {boxesOfCount(hills->value2), boxesOfCount(hills->value3)};
+    const std::uint32_t counts[2] = {boxesOfCount(hills->boxCountA), boxesOfCount(hills->boxCountB)};
     // Kind 3 boxes first, then kind 1; the floor holds 16 at most.
     const std::uint8_t kinds[2] = {3, 1};
     for (std::uint32_t part = 0; part < 2; ++part) {
@@ -128,7 +127,7 @@ void MazeFloor::addLayerBoxes() {
             }
             const std::uint32_t before = owner->boxes.count();
             const std::uint16_t id =
-                createTbox(*owner, kinds[part], static_cast<std::uint8_t>(layerKey), 0, kHillsFloor);
+                createTbox(*owner, kinds[part], static_cast<std::uint8_t>(layerKey), 0, MazeLayer::kHillsFloor);
             if (owner->boxes.count() == before) {
                 return;
             }

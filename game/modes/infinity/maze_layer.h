@@ -25,7 +25,27 @@ struct MazePillar {
 class MazeLayer {
 public:
     static constexpr std::uint32_t kFloorCount = 10;
+    // The floor the hills map stands for in every layer.
+    static constexpr std::uint32_t kHillsFloor = 4;
 
+    // Generates the layer of the table's row: sizes, entrances and lifts,
+    // roles, every floor of each half and its passes, the pillars. A new
+    // run records the stream's state as the layer's seed; a replay starts
+    // from it.
+    void build(MazeMaker* owner, std::int32_t layer, RandMgr* mazeStream, const Infinity::MazeMakeDataTable* table);
+    // Two draws a floor: a floor one cell short of a square made square
+    // (by define 143's chance), the two sizes swapped; 4-15 each.
+    void sizeFloors();
+    // The exit of each half's last floor, the entrance and lifts of its
+    // first, and every floor's entrance and exit cells.
+    void placeEntrances();
+    // The passes that finish the generated floors of a half, in order.
+    void generateHalf(std::int32_t half, Zizuz::PArray<MazeJunctionPoint>* pointLists);
+    // A slot the run does not use: no rows, floors of size 0.
+    void clear(MazeMaker* owner);
+    // Boxes holding something in a dead-end room moved into its alcove
+    // piece, unless a slope leads up to the room.
+    void fitBoxChips();
     // The half's floors by the layer row, at most five.
     std::uint32_t floorCount(std::int32_t half) const;
     // The 17 plan bytes of every floor of the layer, copied to the counters.

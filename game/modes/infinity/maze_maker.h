@@ -14,6 +14,7 @@
 #include "game/modes/infinity/monster_table.h"
 #include "game/modes/infinity/rand_mgr.h"
 
+struct InfinityColorData;
 struct InfinityRunRecord;
 
 // One treasure box of the run, in creation order (the index is its id).
@@ -28,6 +29,13 @@ struct TboxRecord {
     // Added again at every creation (floor 4): its state is reset before
     // the second content pass.
     std::uint8_t redraw = 0;
+};
+
+// Where the field places the player on the floor just written (flag 29258).
+struct MazePlayerStart {
+    bool set = false;
+    float position[3] = {};
+    float rotation[3] = {};
 };
 
 // A character placed on the current floor with its placement record.
@@ -71,6 +79,22 @@ public:
     bool styleFromMarks(std::int32_t layer, std::int32_t floor) const;
     // Asset name 0-60 of the layer from the set the style chooses; "".
     const char* assetName(std::int32_t layer, std::int32_t floor, std::uint32_t index) const;
+    // Every layer of the run generated (4, or 8 with flag 29435), the box
+    // contents drawn (a new run), the boxes fitted, the lights set and
+    // floor 4 of each layer placed again from its saved seed.
+    void createMaze();
+    // resetCount - 2, or a time seed that is never 0.
+    std::uint32_t newRunSeed() const;
+    std::uint32_t layerCountOfRun() const;
+    // A content pass over the first layers: pass 0 every box's item reset
+    // and floor 4 left out, pass 1 floor 4 only (its boxes' states reset).
+    void drawAllBoxContents(std::uint32_t pass, std::uint32_t layerCount);
+    // The floor of the layer as map text in the text buffer; the text and
+    // its length (an empty text without a buffer).
+    const char* writeFloorOps(bool arrivedByLift, std::int32_t layer, std::int32_t floor, std::uint64_t* textLength);
+    // The layer's colour set for the floor's half (layer row bytes 9 and
+    // 10 name them), null without one.
+    const InfinityColorData* colourSet(std::int32_t layer, std::int32_t floor) const;
     // A define of the table; 0 with a log line when it has none.
     float define(std::int32_t id) const;
 
@@ -100,6 +124,7 @@ public:
     Zizuz::PArray<MazeCharaSpawn> floorCharas;
     // The roster of the floor being generated or entered.
     MonsterTable monsterTable;
+    MazePlayerStart playerStart;
 };
 
 // A floor's place in its half (0-4), and whether it is in the second.

@@ -89,13 +89,13 @@ TEST_F(BattleAiTables, TheOrderMoveOfTheFighterAndOfTheMagicTable) {
     MagicTable magic;
     m_app.getTables().magic = &magic;
     BattleCharWork* c = withScript(kTables);
-    const BraveOrderRecord* own = c->aiWork->findActionRecord(1001);
+    const BraveOrderRecord* own = c->aiWork->findEnhanceRow(1001);
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->effects[0].effectKind, 301);
     EXPECT_EQ(own->effects[0].effectValue, 10u);
     EXPECT_EQ(own->side, 1) << "an enemy's order";
-    EXPECT_EQ(c->aiWork->findActionRecord(1300), nullptr) << "ids 1000 to 1999 are the fighter's own";
-    const BraveOrderRecord* shared = c->aiWork->findActionRecord(60);
+    EXPECT_EQ(c->aiWork->findEnhanceRow(1300), nullptr) << "ids 1000 to 1999 are the fighter's own";
+    const BraveOrderRecord* shared = c->aiWork->findEnhanceRow(60);
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(shared->effects[0].effectKind, 320);
     EXPECT_EQ(shared->duration, 2);

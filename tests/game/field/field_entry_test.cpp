@@ -464,22 +464,24 @@ TEST_F(FieldEntry, TheLoaderSkipsShortNamesAndOnlyLooksPlainNeighboursUp) {
 TEST_F(FieldEntry, AnInfinityMapReadsTheGeneratedTextAndNoNeighbours) {
     ASSERT_NE(m_app.getInfinity(), nullptr);
     InfinityRun& run = *m_app.getInfinity()->getRun();
-    const std::string text = "<?xml version=\"1.0\"?>\n<Ops version=\"2\"><Entrys>"
-                             "<EntryBox name=\"EN_floor\" next=\"m0300\" entry=\"EN_back\"/></Entrys></Ops>";
-    // The floor's text as the maze writer leaves it in its buffer.
-    MazeTextBuffer& buffer = run.maker.textBuffer;
-    ASSERT_NE(buffer.text, nullptr);
-    std::memcpy(buffer.text, text.c_str(), text.size() + 1);
-    buffer.length = text.size();
+    // Floor 0 of layer 0 as the generator leaves it: a grid with its
+    // entrance and exit; the map request writes it as text.
+    MazeFloor& floor = run.maker.layers[0].floors[0];
+    floor.initGrid(&run.maker, 0, 0, 4, 4, false);
+    floor.entranceCell = floor.cellAt(0, 0);
+    floor.exitCell = floor.cellAt(3, 3);
     run.layer = 0;
+    run.floor = 0;
     writeMap("i0001", "Ops version=1\n  Entrys\n    EntryBox name=\"from_file\"\n");
     m_app.setFlag(29256);
     m_app.setCurrentMapName("i0001");
     m_sink.clear();
     ASSERT_EQ(m_field->LoadMap(), 1);
-    ASSERT_EQ(m_field->getEntryBoxes().count(), 1u);
-    EXPECT_STREQ(m_field->getEntryBoxes()[0]->name, "EN_floor");
-    EXPECT_EQ(m_field->getDocumentVersion(), 2);
+    // The lift's arrival and departure and the warp entry of a first floor.
+    ASSERT_EQ(m_field->getEntryBoxes().count(), 3u);
+    EXPECT_STREQ(m_field->getEntryBoxes()[0]->name, "EV_ElvEntr");
+    EXPECT_STREQ(m_field->getEntryBoxes()[2]->name, "EV_WarpRegist");
+    EXPECT_EQ(m_field->getDocumentVersion(), 1);
     EXPECT_FALSE(m_sink.contains(2, "loadNearMapOps")) << "no neighbours while the mode is on";
     m_field->ReleaseMap();
 
@@ -488,8 +490,6 @@ TEST_F(FieldEntry, AnInfinityMapReadsTheGeneratedTextAndNoNeighbours) {
     ASSERT_EQ(m_field->LoadMap(), 1);
     ASSERT_EQ(m_field->getEntryBoxes().count(), 1u);
     EXPECT_STREQ(m_field->getEntryBoxes()[0]->name, "from_file");
-    buffer.text[0] = '\0';
-    buffer.length = 0;
 }
 
 }  // namespace

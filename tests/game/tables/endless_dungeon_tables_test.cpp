@@ -193,7 +193,7 @@ TEST_F(TableFixture, MazeAssetsAndHills) {
     ASSERT_NE(maze.findHills("mp0001"), nullptr);
     // The last value is written as a float (17.0) and read as its bits.
     EXPECT_EQ(maze.findHills("mp0001")->tboxNum, std::bit_cast<std::int32_t>(17.0f)) << "stored as read";
-    EXPECT_EQ(maze.findHills("mp0001")->value3, 8);
+    EXPECT_EQ(maze.findHills("mp0001")->boxCountB, 8);
     EXPECT_EQ(maze.findHills("mp000"), nullptr);
     EXPECT_TRUE(logged(6, "t_infinity: over tbox num"));
     EXPECT_TRUE(logged(6, "t_infinity: over breakobj num")) << "-1 compares as unsigned";

@@ -69,7 +69,7 @@ TEST_F(TableFixture, HandWrittenMagicRow) {
     EXPECT_EQ(a.variant, 1);
     EXPECT_EQ(a.param, 77u);
     EXPECT_FLOAT_EQ(a.range, 5.0f);
-    EXPECT_EQ(a.rangeParam1, 88u);
+    EXPECT_FLOAT_EQ(a.rangeParam1, 88.0f);
     EXPECT_FLOAT_EQ(a.rangeParam2, 1.5f);
     EXPECT_FLOAT_EQ(a.rangeParam3, -2.5f);
     // Category 32: the 300-329 effects move to the split record, the last one wins.

@@ -223,6 +223,45 @@ TEST(ScriptAssembler, TablesOfAnAiScript) {
     }
     EXPECT_EQ(body("  .algo_end\n"), algoEnd);
 
+    // Named fields of the shape of an action and the rest of an algorithm row.
+    Bytes shaped = action;
+    shaped[3] = 6;
+    shaped[4] = 14;
+    shaped[5] = 7;
+    shaped[6] = 3;
+    const float angle = 45.5f;
+    const float up = -1.25f;
+    std::memcpy(&shaped[8], &angle, 4);
+    std::memcpy(&shaped[16], &up, 4);
+    EXPECT_EQ(body("  .action_row 300 1 3 5 20 \"TA\" \"AniBtlAttack\" \"Claw\" element=6 11 100 -1 2 42 9 0 0 "
+                   "target=14 reach=7 area=3 angle=45.5 down=-1.25\n"),
+              shaped);
+    Bytes fullAlgo = algo;
+    le(fullAlgo, 6, 9, 2);
+    le(fullAlgo, 16, 0x11223344, 4);
+    le(fullAlgo, 20, 6, 4);
+    fullAlgo[24] = 4;
+    EXPECT_EQ(body("  .algo_row 300 4 50 2 1 60 -2 counter=9 tparam=0x11223344 fallback=6 initial=4\n"), fullAlgo);
+
+    Bytes breaks = {0x2C, 0x01, 0x34, 0x12, 0xFF, 0xFF, 0x01, 0x00};
+    EXPECT_EQ(body("  .break_row 300 0x1234\n  .break_end\n"), breaks);
+    Bytes summon(36, 0);
+    le(summon, 0, 6, 2);
+    summon[2] = 2;
+    summon[3] = 9;
+    text(summon, 4, "alWolf");
+    Bytes summonEnd(36, 0);
+    le(summonEnd, 0, 0xFFFF, 2);
+    Bytes summons = summon;
+    summons.insert(summons.end(), summonEnd.begin(), summonEnd.end());
+    EXPECT_EQ(body("  .summon_row 6 2 9 \"alWolf\"\n  .summon_end\n"), summons);
+    EXPECT_EQ(body("  .weapon_att 1 2 3 4\n"), (Bytes{1, 2, 3, 4}));
+    EXPECT_NE(assembleError(".algo_row 1 2 3 4 5 6 7 colour=3\n").find("no field named colour"), std::string::npos);
+    EXPECT_NE(assembleError(".action_row 1 1 1 1 1 \"\" \"\" \"\" angle=wide\n").find("angle takes a number"),
+              std::string::npos);
+    EXPECT_NE(assembleError(".break_row 1 2 value=3\n").find("no named fields"), std::string::npos);
+    EXPECT_NE(assembleError(".summon_row 1 2 3 \"" + std::string(32, 'x') + "\"\n").find("31"), std::string::npos);
+
     EXPECT_NE(assembleError(".part_row 1 \"" + std::string(32, 'x') + "\" \"N\"\n").find("31"), std::string::npos);
     EXPECT_EQ(body("  .part_row 1 \"" + std::string(31, 'x') + "\" \"N\"\n").size(), 68u) << "31 characters fit";
     EXPECT_NE(assembleError(".action_row 1 1 1 1 1 \"\" \"\" \"" + std::string(48, 'n') + "\"\n").find("47"),

@@ -11,6 +11,7 @@ using InfinityTest::InfinityFixture;
 class InfinityBattlePosition : public InfinityFixture {
 protected:
     void SetUp() override {
+        InfinityFixture::SetUp();
         loadTable();
         maker().monsterTable.reset(run().table);
     }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "game/tables/infinity_item_data.h"
 #include "game/tables/maze_make_data_table.h"
 #include "tests/game/modes/infinity/infinity_fixture.h"
 
@@ -13,6 +14,7 @@ using InfinityTest::InfinityFixture;
 class InfinityHillBonus : public InfinityFixture {
 protected:
     void SetUp() override {
+        InfinityFixture::SetUp();
         loadTable();
         for (std::uint32_t n = 0; n < Infinity::kStreamCount; ++n) {
             run().streams[n].seed(1000 + n);
@@ -110,6 +112,48 @@ TEST_F(InfinityHillBonus, ReplacementItemsByKey) {
     const std::uint32_t before = stream.getState();
     EXPECT_EQ(infinity().pickReplacementItem(15, &stream), 9999);
     EXPECT_EQ(stream.getState(), before);
+}
+
+TEST_F(InfinityHillBonus, OpenedBoxesGiveWhatThePartyCanTake) {
+    // Items 500 and 501 have item rows; 777 has none, so the party cannot
+    // hold it. Box key 600 has a row for a character not on the field.
+    useItemRows({500, 501, 100, 101, 300});
+    auto& rows = run().table->replacements;
+    rows.reset();
+    const InfinityReplacementData made[] = {{15, 100, true}, {1, 300, true}};
+    for (const auto& row : made) {
+        (void)rows.pushBack(row);
+    }
+    run().layer = 1;
+    const struct {
+        const char* map;
+        bool modeOn;
+        std::uint16_t item;
+        std::uint16_t expected;
+    } cases[] = {
+        {"i0101", true, 500, 500},   // nothing to change
+        {"i0101", true, 777, 100},   // no row of the item: the default key
+        {"d8104", true, 777, 100},   // the hills map as well
+        {"i0101", true, 601, 100},   // a row's box key, no such member: a replacement
+        {"i0101", false, 777, 777},  // the mode off
+        {"t0100", true, 777, 777},   // not a dungeon map
+    };
+    for (const auto& c : cases) {
+        enter(c.map, c.modeOn);
+        std::uint16_t item = c.item;
+        infinity().resolveBoxItem(item);
+        EXPECT_EQ(item, c.expected) << c.map << " " << c.item;
+    }
+    // An item row whose filter has a bit of 0x31 takes key 1.
+    InfinityItemData row;
+    row.itemId = 778;
+    row.flags = 0x10;
+    row.used = true;
+    (void)run().table->items.pushBack(row);
+    enter("i0101", true);
+    std::uint16_t item = 778;
+    infinity().resolveBoxItem(item);
+    EXPECT_EQ(item, 300);
 }
 
 }  // namespace

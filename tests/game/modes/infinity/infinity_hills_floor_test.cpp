@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/modes/infinity/maze_floor.h"
-#include "tests/engine/core/recording_sink.h"
+#include "game/tables/maze_make_data_table.h"
 #include "tests/game/modes/infinity/infinity_fixture.h"
 
 namespace {
@@ -24,6 +24,7 @@ std::string monsterRow(int type, int flag, int least, int weight, const char* na
 class InfinityHillsFloor : public InfinityFixture {
 protected:
     void SetUp() override {
+        InfinityFixture::SetUp();
         // d8104 (12 monsters, 3 boxes of kind 3) from the common source;
         // d8204: 3 monsters, no kind-3 box and two of kind 1.
         std::string source = InfinityTest::kInfinityTableSource;
@@ -34,6 +35,8 @@ protected:
         source += monsterRow(8, 0, 0, 10, "titan");
         source += monsterRow(0, 30001, 3, 50, "locked");
         loadTable(source);
+        ASSERT_NE(run().table, nullptr);
+        ASSERT_EQ(run().table->hills.count(), 2u);
         floor().initGrid(&maker(), 0, 4, 5, 5, false);
     }
     MazeFloor& floor() { return maker().layers[0].floors[4]; }
@@ -45,7 +48,6 @@ protected:
         }
         return n;
     }
-    ZizuzTest::RecordingSink m_log;
 };
 
 TEST_F(InfinityHillsFloor, LeastCountsFirstThenWeightedDrawsWithoutClassThree) {

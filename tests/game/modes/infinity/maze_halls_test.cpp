@@ -251,6 +251,21 @@ TEST_F(MazeHalls, AJointChipTakesTheEndsThatFaceThePath) {
         EXPECT_EQ(kind(*f, 1, 1), c.expected) << c.family << " " << c.singleSide;
         EXPECT_EQ(open(*f, 1, 1), static_cast<std::uint32_t>(chip(plain)->open));
     }
+    // A cell of a four-cell block (three openings, as a level junction has)
+    // keeps its chip whichever ends are asked for: a ramp would break the block.
+    const std::pair<int, int> sides[] = {{0, 1}, {2, 1}, {1, 2}, {1, 0}};
+    for (const std::int32_t member : {105, 104, 106}) {
+        for (const auto& a : sides) {
+            for (const auto& b : sides) {
+                for (const bool single : {false, true}) {
+                    auto f = floor(3, 3);
+                    MazeCell& cell = put(*f, 1, 1, member);
+                    f->replaceJointChip(0, cell, *f->cellAt(a.first, a.second), *f->cellAt(b.first, b.second), single);
+                    EXPECT_EQ(kind(*f, 1, 1), member);
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+// The running battle's part of the frame's state record.
+#include "framework/core/math_helpers.h"
+#include "game/app/frame_state_record.h"
+#include "game/battle/battle_ai_work.h"
+#include "game/battle/battle_char_work.h"
+#include "game/battle/battle_magic.h"
+#include "game/battle/battle_proc.h"
+
+namespace {
+
+// The record holds a fixed number of bytes: the first fighters only.
+constexpr std::uint32_t kRecordedFighters = 16;
+
+}  // namespace
+
+void BattleProc::writeFrameState(FrameStateWriter& w) const {
+    w.addU32("randomCounter", getRandomCounter());
+    w.addU32("fighterCount", chars.count());
+    for (std::uint32_t n = 0; n < chars.count() && n < kRecordedFighters; ++n) {
+        const BattleCharWork* c = chars[n];
+        w.addU32("fighterId", c->getCharId());
+        const Zizuz::Math::Vector3 at = c->getPosition();
+        w.addFloat("fighterX", at.getX());
+        w.addFloat("fighterY", at.getY());
+        w.addFloat("fighterZ", at.getZ());
+        const BattleCharWork::CharacterStatus& status = c->getStatus();
+        w.addU32("fighterHp", static_cast<std::uint32_t>(status.hp));
+        w.addU32("fighterEp", static_cast<std::uint32_t>(status.ep));
+        w.addU32("fighterCp", static_cast<std::uint32_t>(status.cp));
+        w.addU32("fighterBreak", static_cast<std::uint32_t>(status.breakGauge));
+        w.addU32("fighterConditions", c->magicWork != nullptr ? c->magicWork->getConditionFlags(false) : 0u);
+        w.addU32("fighterConditions2", c->magicWork != nullptr ? c->magicWork->getCond2Flags() : 0u);
+        w.addU32("fighterAiState", c->aiWork != nullptr ? c->aiWork->state : 0u);
+        w.addU32("fighterAction", c->aiWork != nullptr ? c->aiWork->preparedActionId() : 0xFFFFu);
+    }
+}
