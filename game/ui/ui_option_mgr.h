@@ -107,6 +107,8 @@ public:
     // 1 leave the screen, 2 a sub-page or list was closed.
     std::int32_t cancel();
     void applyChoice();
+    // The warning's text of a change of difficulty from a to b, 0 for none.
+    static std::int32_t difficultyWarning(std::int32_t a, std::int32_t b);
     void resetToDefaults();
     void closeList();
     void clear();

@@ -21,8 +21,9 @@ constexpr std::int32_t kDialogUtf8 = 3;
 constexpr std::int16_t kDifficultyValues[6] = {1, 2, 0, 3, 4, 5};
 constexpr std::int16_t kDifficultyCaptions[6] = {715, 716, 717, 718, 719, 720};
 
-// The warning of a change of difficulty from a to b, 0 for none.
-std::int32_t difficultyWarning(std::int32_t a, std::int32_t b) {
+}  // namespace
+
+std::int32_t UIItem_OptionMgr::difficultyWarning(std::int32_t a, std::int32_t b) {
     if (b > a && (b == 4 || (b == 5 && a != 4))) {
         return b == 4 ? 723 : 721;
     }
@@ -31,8 +32,6 @@ std::int32_t difficultyWarning(std::int32_t a, std::int32_t b) {
     }
     return 0;
 }
-
-}  // namespace
 
 void UIItem_OptionMgr::playOptionSe(std::uint16_t id) {
     if (KX3App* app = getApp()) {
@@ -255,7 +254,7 @@ void UIItem_OptionMgr::openKeyPage() {
     if (UIItem_OptionSub* confirm = keyConfig->findKeyRow(4)) {
         const KX3App* app = getApp();
         const bool keyboard = app != nullptr && app->getInputDeviceKind() == 3;
-        confirm->caption->setText(getSystemText(keyboard ? 703 : 702), 0.0f);
+        confirm->caption->setText(getSystemText(keyboard ? 703 : 702), 1000.0f);
         confirm->help = keyboard ? 132 : 131;
     }
     keyConfig->refreshLabels();

@@ -56,6 +56,56 @@ std::uint32_t packRgb(const Vector4& c) {
 
 }  // namespace
 
+// ---- UIItemParts_CounterCursor ----
+
+std::int32_t UIItemParts_CounterCursor::digitsOf(std::int32_t maximum) {
+    std::int32_t d = maximum;
+    std::int32_t n = 0;
+    do {
+        d /= 10;
+        ++n;
+    } while (d > 0);
+    return n;
+}
+
+void UIItemParts_CounterCursor::setCounterMaximum(std::int32_t maximum) {
+    counterMaximum = std::max(0, maximum);
+    counterValue = std::clamp(counterValue, 0, counterMaximum);
+    digitPosition = 1;
+    counterDigits = digitsOf(counterMaximum);
+}
+
+std::int32_t UIItemParts_CounterCursor::counterStep() const {
+    std::int32_t step = 1;
+    for (std::int32_t n = 1; n < digitPosition && step <= 100000000; ++n) {
+        step *= 10;
+    }
+    return step;
+}
+
+void UIItemParts_CounterCursor::counterUp() {
+    const std::int64_t raised = static_cast<std::int64_t>(counterValue) + counterStep();
+    counterValue = static_cast<std::int32_t>(std::min<std::int64_t>(counterMaximum, raised));
+}
+
+void UIItemParts_CounterCursor::counterDown() { counterValue = std::max(0, counterValue - counterStep()); }
+
+void UIItemParts_CounterCursor::counterLeft() {
+    if (digitPosition >= counterDigits) {
+        counterValue = counterMaximum;
+    } else {
+        ++digitPosition;
+    }
+}
+
+void UIItemParts_CounterCursor::counterRight() {
+    if (digitPosition <= 1) {
+        counterValue = 0;
+    } else {
+        --digitPosition;
+    }
+}
+
 // ---- UIItem_Text ----
 
 UIItem_Text::~UIItem_Text() { std::free(text); }

@@ -56,8 +56,27 @@ private:
     void assign(const char* newText);
 };
 
-// The cursor operations of number-entry widgets.
-class UIItemParts_CounterCursor {};
+// The digit-by-digit counter of number-entry widgets: up and down change
+// the digit under the cursor within 0 and the maximum, left and right move
+// the cursor (past the top digit: the maximum; past the units: 0).
+class UIItemParts_CounterCursor {
+public:
+    // The decimal digits of a maximum, at least 1.
+    static std::int32_t digitsOf(std::int32_t maximum);
+    // The value held to 0 .. maximum; the cursor on the units.
+    void setCounterMaximum(std::int32_t maximum);
+    void counterUp();
+    void counterDown();
+    void counterLeft();
+    void counterRight();
+    // 10 to the digit position - 1.
+    std::int32_t counterStep() const;
+
+    std::int32_t counterValue = 0;
+    std::int32_t counterMaximum = 0;
+    std::int32_t digitPosition = 1;
+    std::int32_t counterDigits = 1;
+};
 
 class UIItem_Counter : public UIItem, public UIItemParts_CounterCursor {
 public:

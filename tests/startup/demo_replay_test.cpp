@@ -30,12 +30,16 @@
 #include "framework/sound/sound_base.h"
 #include "game/app/frame_state_record.h"
 #include "game/app/kx3_app.h"
+#include "game/app/services/save_progress_overlay.h"
+#include "game/app/system_save_data.h"
 #include "game/draw/windows/button_menu.h"
 #include "game/draw/windows/list_menu.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/objects/object_work.h"
 #include "game/title/screens/title_screen.h"
+#include "game/ui/ui_option_mgr.h"
+#include "game/ui/ui_option_pages.h"
 #include "game/missions/item_manager.h"
 #include "platform/d3d11/vulkan_device.h"
 #include "platform/os/clock.h"
@@ -223,12 +227,53 @@ public:
                 road.titleSubState = title->getProgress().subState & 0xFFFF;
             }
         }
+        noteOptions(road);
         road.waysAnswer = getWork(DemoTool::kDemoTalkWays.work);
         road.restAnswer = getWork(DemoTool::kDemoTalkRest.work);
         road.boxOpened = checkFlag(DemoTool::kDemoBoxFlag);
         road.boxItems = getItemManager() != nullptr ? getItemManager()->getPartyItemCount(DemoTool::kDemoBoxItem.id) : 0;
         m_road.push_back(road);
     }
+    // The title's options: the settings words and the music and effect
+    // categories' volumes of the last frame; the first option rows' shown
+    // values and the brightness row's once the options opened. With
+    // m_saveSystemOnLeaving the system slot is written, as command 220
+    // writes it, when the options close.
+    void noteOptions(const RoadFrame& road) {
+        for (std::uint32_t n = 0; n < SystemSaveData::kSettingCount; ++n) {
+            m_settings[n] = getSystemSetting(n);
+        }
+        if (FSoundBase* sound = getSoundManager(); sound != nullptr) {
+            m_categoryVolumes[0] = sound->getCategoryVolume(0);
+            m_categoryVolumes[1] = sound->getCategoryVolume(1);
+        }
+        const auto* field = static_cast<const FieldMap*>(getFieldMap());
+        const auto* title = field != nullptr ? static_cast<const TitleScreen*>(field->getHeapMembers().titleScreen) : nullptr;
+        if (road.titleState == TitleScreen::kOptions && title != nullptr && title->optionMgr != nullptr &&
+            m_shownRows.empty()) {
+            const UIItem_OptionMgr& options = *title->optionMgr;
+            for (std::uint32_t n = 0; n < options.pages[0].rowCount; ++n) {
+                m_shownRows.push_back(options.pages[0].rows[n]->level.current);
+            }
+            m_shownBrightness = options.display != nullptr ? options.display->slider()->level.current : -1.0f;
+        }
+        m_optionsSeen = m_optionsSeen || road.titleState == TitleScreen::kOptions;
+        if (m_saveSystemOnLeaving && m_optionsSeen && !m_systemSaved && road.titleState == TitleScreen::kMainMenu) {
+            SaveProgressOverlay* overlay = getSaveOverlay();
+            m_systemSaved = overlay != nullptr && overlay->start(SaveProgressOverlay::kSystemSlot);
+            if (overlay != nullptr) {
+                overlay->waitUntilIdle();
+            }
+        }
+    }
+    std::array<std::uint16_t, SystemSaveData::kSettingCount> m_settings{};
+    float m_categoryVolumes[2] = {-1.0f, -1.0f};
+    std::vector<float> m_shownRows;
+    float m_shownBrightness = -1.0f;
+    bool m_optionsSeen = false;
+    bool m_saveSystemOnLeaving = false;
+    bool m_systemSaved = false;
+
     std::vector<FrameFold> m_folds;
     std::vector<RoadFrame> m_road;
     bool m_overflowed = false;
@@ -292,6 +337,19 @@ struct ReplayRun {
     bool bgmPending = false;
     std::int32_t screenFadeState = -1;
     std::int32_t difficulty = -1;
+    std::array<std::uint16_t, SystemSaveData::kSettingCount> settings{};
+    float categoryVolumes[2] = {};
+    std::vector<float> shownRows;
+    float shownBrightness = -1.0f;
+    bool systemSaved = false;
+};
+
+// How a replay treats the per-user folder and the system slot.
+struct ReplayUser {
+    // False keeps what an earlier run left in the folder.
+    bool fresh = true;
+    // Writes the system slot when the title's options close.
+    bool saveSystemOnLeavingOptions = false;
 };
 
 // The settings tool's file with the game's defaults but for the
@@ -331,9 +389,12 @@ constexpr const char* kStateDevice = "null";
 // path the lock-step mix is kept there.
 ReplayRun runReplay(const FrameworkTest::ScratchFolder& scratch, const std::string& root,
                     ZizuzTest::RecordingSink& sink, const char* device, const char* capture = nullptr,
-                    const std::string& commands = kRoadCommands, const char* resolution = kRoadResolution) {
+                    const std::string& commands = kRoadCommands, const char* resolution = kRoadResolution,
+                    ReplayUser userOptions = {}) {
     const std::string user = scratch.path().string() + "/user";
-    std::filesystem::remove_all(user);
+    if (userOptions.fresh) {
+        std::filesystem::remove_all(user);
+    }
     std::filesystem::create_directories(user);
     writeFxaaSettings(user);
     setenv("KORVANE_USER_ROOT", user.c_str(), 1);
@@ -351,6 +412,7 @@ ReplayRun runReplay(const FrameworkTest::ScratchFolder& scratch, const std::stri
     ReplayRun run;
     {
         auto app = std::make_unique<ReplayApp>();
+        app->m_saveSystemOnLeaving = userOptions.saveSystemOnLeavingOptions;
         app->getLogConsole().forwardTo(&sink);
         const std::string session = "-log=" + scratch.path().string() + "/replay.session";
         const std::string script = "-script=" + commands;
@@ -373,6 +435,12 @@ ReplayRun runReplay(const FrameworkTest::ScratchFolder& scratch, const std::stri
         run.bgmPending = app->m_bgmPending;
         run.screenFadeState = app->m_screenFadeState;
         run.difficulty = app->getDifficulty();
+        run.settings = app->m_settings;
+        run.categoryVolumes[0] = app->m_categoryVolumes[0];
+        run.categoryVolumes[1] = app->m_categoryVolumes[1];
+        run.shownRows = app->m_shownRows;
+        run.shownBrightness = app->m_shownBrightness;
+        run.systemSaved = app->m_systemSaved;
         run.fxaa = app->isFxaaEnabled() && app->m_antiAliasMethod == 1;
     }
     overrideGameRootPath(nullptr);
@@ -1031,6 +1099,70 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
 // J turn it about the player one way and the other, I and K tilt it up and
 // down (the field's camera took no sticks at all before, so the keys turned
 // nothing), and A walks him to the camera's left.
+// The title's options session that CI replays in korvane: the settings it
+// leaves, the volumes applied when the options close, the system slot
+// written and a second start on that per-user folder showing the values;
+// the settings tool's files stay as they were.
+TEST(DemoReplay, TheTitlesOptionsSessionKeepsItsSettingsInTheSystemSlot) {
+    FrameworkTest::ScratchFolder scratch;
+    const std::string root = scratch.path().string() + "/game/";
+    writeGameRoot(root);
+    const std::string commands = KORVANE_SOURCE_DIR "/tests/data/sessions/title_options.script";
+    const std::string folder = scratch.path().string() + "/user/data/Marlok/Quenvale_no_Torvik";
+    const auto read = [](const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    ZizuzTest::RecordingSink sink;
+    const ReplayRun run = runReplay(scratch, root, sink, kStateDevice, nullptr, commands, kRoadResolution,
+                                    ReplayUser{true, true});
+    EXPECT_EQ(run.exitCode, 0);
+    struct Word {
+        std::uint32_t word;
+        std::uint16_t value;
+        const char* what;
+    };
+    const Word words[] = {{0, 5, "music two down"},      {1, 8, "effects one up"},
+                          {3, 4, "camera speed one up"}, {21, 1, "vibration off"},
+                          {24, 60, "brightness"},        {12, 0, "action 1 took button 0"},
+                          {14, 5, "the key defaults"},   {38, 13, "the key defaults"}};
+    for (const Word& w : words) {
+        EXPECT_EQ(run.settings[w.word], w.value) << "word " << w.word << ": " << w.what;
+    }
+    EXPECT_FLOAT_EQ(run.categoryVolumes[0], 0.5f) << "applied when the options closed";
+    EXPECT_FLOAT_EQ(run.categoryVolumes[1], 0.8f);
+    ASSERT_TRUE(run.systemSaved);
+    // The settings tool's files as the run found them: its setting.bin, no
+    // key file.
+    const std::string reference = scratch.path().string() + "/reference";
+    writeFxaaSettings(reference);
+    const std::string settingFile = read(reference + "/data/Marlok/Quenvale_no_Torvik/setting.bin");
+    ASSERT_FALSE(settingFile.empty());
+    EXPECT_EQ(read(folder + "/setting.bin"), settingFile) << "the settings tool's file";
+    EXPECT_FALSE(std::filesystem::exists(folder + "/oskvar.bin")) << "the key file is the settings tool's";
+
+    // A second start on the same folder: the rows show the saved values.
+    ZizuzTest::RecordingSink second;
+    const std::string look = scratch.path().string() + "/look.txt";
+    std::ofstream(look) << "Timestep(0.0333333)\nFrames(135)\n"
+                           "KeyDown(Enter)\nFrames(3)\nKeyUp(Enter)\nFrames(50)\n"
+                           "KeyDown(Down)\nFrames(2)\nKeyUp(Down)\nFrames(8)\nKeyDown(Down)\nFrames(2)\nKeyUp(Down)\nFrames(8)\n"
+                           "KeyDown(Down)\nFrames(2)\nKeyUp(Down)\nFrames(8)\nKeyDown(Down)\nFrames(2)\nKeyUp(Down)\nFrames(8)\n"
+                           "KeyDown(Enter)\nFrames(3)\nKeyUp(Enter)\nFrames(30)\nQuit()\n";
+    const ReplayRun again = runReplay(scratch, root, second, kStateDevice, nullptr, look, kRoadResolution,
+                                      ReplayUser{false, false});
+    EXPECT_EQ(again.exitCode, 0);
+    ASSERT_GE(again.shownRows.size(), 9u) << "the options opened";
+    EXPECT_EQ(again.shownRows[0], 5.0f) << "music";
+    EXPECT_EQ(again.shownRows[1], 8.0f) << "effects";
+    EXPECT_EQ(again.shownRows[8], 1.0f) << "vibration";
+    EXPECT_EQ(again.shownBrightness, 60.0f);
+    EXPECT_EQ(again.settings[3], 4);
+    EXPECT_EQ(again.settings[12], 0);
+    EXPECT_EQ(read(folder + "/setting.bin"), settingFile);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/oskvar.bin"));
+}
+
 TEST(DemoReplay, EscapeCancelsTheDifficultyListAndIJKLTurnTheCameraThatFollowsThePlayer) {
     struct Phase {
         const char* key;

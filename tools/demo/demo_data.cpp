@@ -63,10 +63,13 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
             return fail(problem, std::string("the texture ") + image.name);
         }
         // Stored entries are streamed from the archive, so the textures
-        // take that path and the other clusters the compressed one.
+        // take that path and the other clusters the compressed one; the
+        // large sheets of a few flat pieces pack small compressed.
+        const std::string large(image.name);
+        const bool compressed = large == "I_WINDOW5" || large == "I_WINDOW7" || large == "I_SCRADJ";
         packageOf(packages, image.package)
             ->add(image.name, std::string(image.name) + ".tex.clu", "p_texture", std::move(cluster),
-                  PkgTool::Method::Stored);
+                  compressed ? PkgTool::Method::Lz4 : PkgTool::Method::Stored);
     }
     // The title's images, each package of its own (flat colours pack small).
     std::vector<std::pair<std::string, DemoPackage>> titlePackages;

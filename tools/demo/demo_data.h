@@ -35,6 +35,7 @@ constexpr DemoImage kDemoImages[] = {
     {"I_FLT_BLACK_A1", "I_FILTER"},   {"I_SIMPLE_PARTICLE", "I_SIMPLE_PARTICLE"}, {"I_EF_SPARK", "I_EF_SPARK"},
     {"I_WINDOW1", "I_SYSTEM"},        {"I_R_SHADOW", "I_SYSTEM"},        {"I_ICONS", "I_SYSTEM"},
     {"I_WINDOW3", "I_SYSTEM"},        {"I_STEAMKEY", "I_SYSTEM"},        {"I_WINDOW5", "I_SYSTEM"},
+    {"I_WINDOW7", "I_SYSTEM"},        {"I_SCRADJ", "I_SCRADJ"},
 };
 constexpr const char* kDemoShaderEffects[] = {"GENERIC_SHADER", "SIMPLE_PARTICLE_SHADER", "POSTFX_SHADER",
                                               "FXAA_SHADER", "VIDEO_SHADER"};
@@ -42,7 +43,7 @@ constexpr const char* kDemoSharedMesh = "O_S00ETC99";
 // The walkable map's door (tools/demo/demo_door.h).
 constexpr const char* kDemoDoorAsset = "O_S00DOOR01";
 constexpr const char* kDemoPackages[] = {"I_SYSTEM", "S_SHADER", "I_FILTER", "I_SIMPLE_PARTICLE", "O_S00ETC99",
-                                         "I_EF_SPARK"};
+                                         "I_EF_SPARK", "I_SCRADJ"};
 
 // What the demo holds beyond the files start-up needs.
 struct DemoOptions {

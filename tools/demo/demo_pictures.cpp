@@ -127,6 +127,31 @@ constexpr WindowImagePiece kWindowPieces[] = {
     {"I_WINDOW3", 776, 864, 1224, 1008, 0x00000000u},
     {"I_WINDOW3", 1240, 712, 1576, 820, kChatterBandFill},
     {"I_WINDOW3", 1240, 836, 1304, 900, kChatterMarkFill},
+    // Of "I_WINDOW5": the section header's line and the separators, the
+    // seven header titles, the slider's bar, its frame (a ring over the
+    // fill), fill, knob and default mark.
+    {"I_WINDOW5", 560, 656, 832, 672, 0xFF8898B8u, false},
+    {"I_WINDOW5", 560, 672, 832, 704, 0xC0384868u, false},
+    {"I_WINDOW5", 560, 768, 768, 800, 0xFFC06048u},
+    {"I_WINDOW5", 560, 800, 768, 832, 0xFF48A060u},
+    {"I_WINDOW5", 560, 832, 768, 864, 0xFF4870C0u},
+    {"I_WINDOW5", 560, 864, 768, 896, 0xFFB0A040u},
+    {"I_WINDOW5", 560, 896, 768, 928, 0xFF9050B0u},
+    {"I_WINDOW5", 288, 32, 496, 64, 0xFF40A0A8u},
+    {"I_WINDOW5", 288, 64, 496, 96, 0xFFA87048u},
+    {"I_WINDOW5", 832, 928, 1216, 952, 0xFF182028u, false},
+    {"I_WINDOW5", 832, 952, 1216, 976, 0x00000000u},
+    // (The fill's last 8 rows are the order info's title line, below.)
+    {"I_WINDOW5", 839, 976, 1209, 992, 0xFF38B8E8u, false},
+    {"I_WINDOW5", 1184, 808, 1200, 828, 0xFFF8F8F8u, false},
+    {"I_WINDOW5", 1200, 808, 1216, 828, 0xFFF0B030u, false},
+    // Of "I_WINDOW7": the money box's labels, the panels' headings and
+    // column tiles, the exchange button and the total's line.
+    {"I_WINDOW7", 864, 144, 1008, 400, 0xFF304C70u},
+    {"I_WINDOW7", 816, 400, 1024, 688, 0xFF5A3C70u},
+    {"I_WINDOW7", 624, 400, 800, 752, 0xFF3C6050u},
+    {"I_WINDOW7", 0, 480, 288, 528, 0xFF705030u},
+    {"I_WINDOW7", 0, 400, 288, 448, 0xC0405878u, false},
 };
 // The bubbles of "I_WINDOW3", 384 texels wide side by side (styles 10, 11,
 // 12 and window style 1), each at its three heights, one below the other.
@@ -261,6 +286,18 @@ Picture saveIconPicture(std::uint32_t n) {
 
 Picture saveLogoPicture() { return spot(32, 0xF0F0F0u); }
 
+Picture screenAdjustPicture() {
+    Picture picture(kScreenAdjustWidth, kScreenAdjustHeight);
+    for (std::uint32_t y = 0; y < picture.height; ++y) {
+        for (std::uint32_t x = 0; x < picture.width; ++x) {
+            const bool grid = x % 120 < 4 || y % 120 < 4;
+            const std::uint32_t grey = x * 255 / picture.width;
+            picture.set(x, y, grid ? 0xFFFFFFFFu : 0xFF000000u | grey << 16 | grey << 8 | grey);
+        }
+    }
+    return picture;
+}
+
 Picture systemImagePicture(const std::string& name) {
     if (name == "I_WHITE") {
         return solid(4, 0xFFFFFFFFu);
@@ -291,10 +328,15 @@ Picture systemImagePicture(const std::string& name) {
         return spot(32, 0x000000u);
     }
     // The talk window and its name plate are cut from the first window
-    // image, the button menus' buttons from the third; the battle HUD takes
-    // the fifth's common marks.
-    if (name == "I_WINDOW1" || name == "I_WINDOW3" || name == "I_WINDOW5") {
+    // image, the button menus' buttons from the third; the options screen's
+    // slider and headers and the battle HUD's common marks from the fifth,
+    // the shop's labels from the seventh.
+    if (name == "I_WINDOW1" || name == "I_WINDOW3" || name == "I_WINDOW5" || name == "I_WINDOW7") {
         return windowImagePicture(name);
+    }
+    // The display adjustment's guide: a grey ramp under a white grid.
+    if (name == "I_SCRADJ") {
+        return screenAdjustPicture();
     }
     // The windows' page-wait marker and the item icons of the texts.
     if (name == "I_ICONS") {

@@ -21,6 +21,11 @@ Picture saveLogoPicture();
 // the blob shadow "I_R_SHADOW", the icon sheet "I_ICONS"), or an empty picture for a name the demo does
 // not draw.
 Picture systemImagePicture(const std::string& name);
+// "I_SCRADJ", the display adjustment's guide picture, one texel a pixel of
+// the screen: a grey ramp from left to right under a white grid, 4 texels wide every 120.
+constexpr std::uint32_t kScreenAdjustWidth = 1920;
+constexpr std::uint32_t kScreenAdjustHeight = 1080;
+Picture screenAdjustPicture();
 
 // The window images "I_WINDOW1" to "I_WINDOW8" and the headset's band strip
 // "I_WINDOW8B": flat colours cut into frame cells of 3 x 3 squares of 48

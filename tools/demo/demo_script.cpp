@@ -9,6 +9,19 @@
 
 namespace DemoTool {
 
+namespace {
+
+// The eight kinds of shards (items 310-317) of the new party.
+std::string shardLines() {
+    std::string lines;
+    for (std::uint32_t kind = 0; kind < 8; ++kind) {
+        lines += "\n  item 0 " + std::to_string(310 + kind) + " " + std::to_string(kDemoStartShards);
+    }
+    return lines;
+}
+
+}  // namespace
+
 std::string systemScriptSource(const DemoOptions& options) {
     std::string source = ".script system\n";
     std::uint32_t label = 0;
@@ -25,7 +38,8 @@ std::string systemScriptSource(const DemoOptions& options) {
     source += "startGame:\n  set_work " + std::to_string(kDemoStartGameWork) + " [ 1 + ]\n  party_cmd 2 0\n  party_cmd 0 " +
               std::to_string(kDemoLeader) + "\n  item 0 " + std::to_string(kDemoBaitItem.id) + " " +
               std::to_string(kDemoBaitCount) + "\n  item 0 " + std::to_string(kDemoRodItem.id) + " 1\n  item 0 " +
-              std::to_string(kDemoRodPart.id) + " 1\n  set_flag " + std::to_string(kDemoStageFlag) + "\n  map_change \"" +
+              std::to_string(kDemoRodPart.id) + " 1\n  item 4 0 " + std::to_string(kDemoStartVuve) + "\n  item 23 0 " +
+              std::to_string(kDemoStartMedals) + shardLines() + "\n  set_flag " + std::to_string(kDemoStageFlag) + "\n  map_change \"" +
               kDemoFieldMap + "\" \"DefaultEntry\" 0\n  return\n";
     // The treasure box at the look point: it opens (its "open" clip) with
     // its sound, the item going to the party, and a message names the item

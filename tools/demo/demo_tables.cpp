@@ -175,7 +175,9 @@ Table seTable() {
 
 Table itemTable() {
     Table table;
+    // A cooking ingredient the shops sell.
     addRow(table, "item", {{"id", std::int64_t{kDemoBoxItem.id}}, {"stackMax", std::int64_t{99}},
+                           {"category", std::int64_t{210}}, {"price", std::int64_t{250}},
                            {"icon", std::int64_t{kDemoItemIcon}}, {"name", std::string(kDemoBoxItem.name)}, {"help", std::string(kDemoBoxItem.help)}});
     addRow(table, "item", {{"id", std::int64_t{kDemoBaitItem.id}}, {"stackMax", std::int64_t{99}},
                            {"icon", std::int64_t{kDemoBaitIcon}}, {"name", std::string(kDemoBaitItem.name)},
@@ -187,6 +189,56 @@ Table itemTable() {
                                {"icon", std::int64_t{kDemoItemIcon}}, {"name", std::string(item.name)},
                                {"help", std::string(item.help)}});
     }
+    return table;
+}
+
+// A shop of each trade kind selling the box's item, with its exchange rates
+// (a tenth of money a shard, in tenths).
+Table shopTable() {
+    Table table;
+    std::int64_t id = 1;
+    for (const std::uint16_t kind : kDemoShopKinds) {
+        addRow(table, "ShopTitle", {{"id", id}, {"kind", std::int64_t{kind}}, {"convId", std::int64_t{1}}});
+        addRow(table, "ShopItem", {{"shopId", id}, {"itemId", std::int64_t{kDemoBoxItem.id}}, {"kind", std::int64_t{kind}}});
+        ++id;
+    }
+    NamedValues rates{{"id", std::int64_t{1}}};
+    for (std::uint32_t n = 0; n < 8; ++n) {
+        rates.push_back({"rate" + std::to_string(n), std::int64_t{10 + 5 * n}});
+    }
+    addRow(table, "ShopConv", rates);
+    addRow(table, "FPointItem", {{"id", std::int64_t{1}}, {"itemId", std::int64_t{kDemoBoxItem.id}}, {"price", std::int64_t{30}}});
+    return table;
+}
+
+// The box's item for two baits, and (kind 18, found by its product) a bait
+// for the item.
+Table tradeTable() {
+    Table table;
+    const auto empty = [](NamedValues& row, int from) {
+        for (int n = from; n < 4; ++n) {
+            row.push_back({"material" + std::to_string(n), std::int64_t{9999}});
+            row.push_back({"return" + std::to_string(n), std::int64_t{9999}});
+        }
+    };
+    NamedValues forItem{{"id", std::int64_t{1}},
+                        {"productId", std::int64_t{kDemoBoxItem.id}},
+                        {"price", std::int64_t{50}},
+                        {"material0", std::int64_t{kDemoBaitItem.id}},
+                        {"count0", std::int64_t{2}},
+                        {"return0", std::int64_t{kDemoBaitItem.id}},
+                        {"returnCount0", std::int64_t{2}}};
+    empty(forItem, 1);
+    addRow(table, "trade", forItem);
+    NamedValues forBait{{"id", std::int64_t{2}},
+                        {"productId", std::int64_t{kDemoBaitItem.id}},
+                        {"price", std::int64_t{20}},
+                        {"material0", std::int64_t{kDemoBoxItem.id}},
+                        {"count0", std::int64_t{1}},
+                        {"return0", std::int64_t{kDemoBoxItem.id}},
+                        {"returnCount0", std::int64_t{1}}};
+    empty(forBait, 1);
+    addRow(table, "trade", forBait);
     return table;
 }
 
@@ -288,6 +340,8 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_mapbgm", TblTool::writeTable(mapBgmTable())});
         tables.push_back({"t_item", TblTool::writeTable(itemTable())});
         tables.push_back({"t_fish", TblTool::writeTable(fishingTable())});
+        tables.push_back({"t_shop", TblTool::writeTable(shopTable())});
+        tables.push_back({"t_trade", TblTool::writeTable(tradeTable())});
         tables.push_back({"t_notefish", TblTool::writeTable(noteFishTable())});
         tables.push_back({"t_magic", TblTool::writeTable(magicTable())});
         tables.push_back({"t_notecook", TblTool::writeTable(noteCookTable())});

@@ -33,6 +33,15 @@ struct DemoItem {
 };
 constexpr DemoItem kDemoBoxItem = {100, "Tonic", "Restores a little health."};
 
+// The shops' rows: a shop of each trade kind (10, 12 and 18) with the box's
+// item on sale, its trades (bait for the item and back) and an exchange
+// rate; the party starts with money, medals and
+// shards to spend there.
+constexpr std::uint16_t kDemoShopKinds[] = {10, 12, 18};
+constexpr std::uint32_t kDemoStartVuve = 1200;
+constexpr std::uint32_t kDemoStartMedals = 40;
+constexpr std::uint32_t kDemoStartShards = 12;
+
 // The party's brave orders ("magic" rows of kind 6): three of the first
 // character's, one of the second's, with their figures and sort keys.
 struct DemoOrder {
@@ -60,7 +69,7 @@ constexpr const char* kDemoEmptyTables[] = {
     "t_vctiming", "t_namechange", "t_itemhelp", "t_mons",  "t_scraftlevel", "t_attach",
     "t_orb",      "t_mstqrt",  "t_linkab",   "t_likelv",  "t_navi",        "t_quest",   "t_notechar",
     "t_notemons", "t_notecard",   "t_notebook", "t_notehelp",
-    "t_notesynp", "t_visual",  "t_shop",     "t_infrf",   "t_trade",       "t_qu_cost", "t_slot",
+    "t_notesynp", "t_visual",  "t_infrf",   "t_qu_cost", "t_slot",
     "t_active",   "t_footstep", "t_title",   "t_namevis",  "t_assetcache", "t_voicereplace", "t_dspicon",
     "t_mission",  "t_charaviewer", "t_infinity",
 };

@@ -19,7 +19,10 @@
 
 namespace DrawTest {
 
-inline void loadWindowFont(FontMgr& fonts, const FontTest::Files& files, std::initializer_list<std::uint32_t> fullWidth) {
+// runCount: the text runs the font manager keeps; a frame may draw at most
+// that many different texts.
+inline void loadWindowFont(FontMgr& fonts, const FontTest::Files& files, std::initializer_list<std::uint32_t> fullWidth,
+                           std::int32_t runCount = 8) {
     std::vector<ItfTool::Character> characters;
     for (std::uint32_t c = 0x20; c <= 0x7E; ++c) {
         characters.push_back({c, true});
@@ -33,7 +36,7 @@ inline void loadWindowFont(FontMgr& fonts, const FontTest::Files& files, std::in
     ASSERT_TRUE(ItfTool::rasterizeGlyphs({ItfTool::kBaseFontFile}, characters, 48, glyphs, &problem, nullptr,
                                          {ItfTool::kHalfWidthFontFile}))
         << problem;
-    ASSERT_TRUE(fonts.init(files.sjisTable().c_str(), nullptr, 1, 8, 0));
+    ASSERT_TRUE(fonts.init(files.sjisTable().c_str(), nullptr, 1, runCount, 0));
     ASSERT_EQ(fonts.loadFont(files.font("windows_48.itf", 48, glyphs).c_str()), 0);
     (void)fonts.selectFont(0);
     fonts.initRenderer();

@@ -219,6 +219,9 @@ TEST_F(OptionScreen, TheDifficultyListOffersItsSixValuesAndWarnsOfTheHardOnes) {
         {4, 5, false, false}, {1, 5, false, true},  {2, 1, false, false}, {1, 3, false, false},
     };
     for (const Case& c : cases) {
+        if (!c.flag799) {
+            EXPECT_EQ(Mgr::difficultyWarning(c.from, c.to) != 0, c.warns) << c.from << " to " << c.to;
+        }
         m_app->setDifficulty(c.from);
         if (c.flag799) {
             m_app->setFlag(Mgr::kFlagEasyChosen);
@@ -247,6 +250,17 @@ TEST_F(OptionScreen, TheDifficultyListOffersItsSixValuesAndWarnsOfTheHardOnes) {
             EXPECT_EQ(m_app->checkFlag(Mgr::kFlagEasyChosen), c.flag799 || c.to < 4);
             EXPECT_EQ(choice->help, m_app->checkFlag(Mgr::kFlagEasyChosen) ? 112 : 111);
         }
+    }
+}
+
+TEST(OptionWarnings, TheHardestDifficultiesWarnOnTheWayInAndOut) {
+    struct Case {
+        std::int32_t from, to, text;
+    };
+    const Case cases[] = {{3, 4, 723}, {0, 5, 721}, {4, 5, 0}, {5, 3, 722}, {4, 1, 724},
+                          {5, 4, 0},   {2, 3, 0},   {3, 3, 0}, {4, 4, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Mgr::difficultyWarning(c.from, c.to), c.text) << c.from << " to " << c.to;
     }
 }
 

@@ -13,11 +13,17 @@
 #include "game/camera_effects/effect_play_work.h"
 #include "game/title/screens/title_item.h"
 #include "game/ui/ui_effect.h"
+#include "game/ui/ui_list.h"
 #include "game/ui/ui_option_mgr.h"
+#include "game/ui/ui_option_pages.h"
+#include "game/ui/ui_sprite.h"
 #include "game/ui/ui_text.h"
 #include "game/ui/ui_wave.h"
 #include "tests/game/title/screens/title_demo_fixture.h"
+#include "engine/d3d11/texture_d3d11.h"
+#include "game/draw/custom_sprite.h"
 #include "tools/demo/demo_effects.h"
+#include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_script.h"
 #include "tools/eff/eff_writer.h"
 
@@ -391,6 +397,107 @@ TEST_F(TitleFlow, ANewGameSetsTheDifficultyOfItsEntryAndRunsStartGame) {
         EXPECT_EQ(m_app->getWork(DemoTool::kDemoStartGameWork), runs + 1) << "startGame ran";
         EXPECT_EQ(m_app->getPlayTime(), 0.0) << "a plain new game starts at play time 0";
     }
+}
+
+// The whole options screen (as the camp menu builds it) on the title's
+// widgets: the difficulty list's warning answered through the real yes/no
+// dialog.
+TEST_F(TitleFlow, TheDifficultyWarningKeepsTheOldDifficultyOnNoAndSetsTheNewOnYes) {
+    enterTitle();
+    openMenu();
+    TitleScreen& t = *title();
+    UIItem_OptionMgr& options = *t.optionMgr;
+    options.build(false);
+    for (int n = 0; n < 4; ++n) {
+        press(kDownPad);
+    }
+    press(kDecidePad);
+    ASSERT_EQ(t.state, TitleScreen::kOptions);
+    wait(0.5f);
+    m_app->setDifficulty(3);
+    m_app->resetFlag(UIItem_OptionMgr::kFlagEasyChosen);
+    options.resetValues(1);
+    while (options.currentRow()->action != UIItem_OptionMgr::kActionDifficulty) {
+        press(kDownPad);
+    }
+    // Opens the list on the current difficulty (3), one down picks 4: it warns.
+    const auto pickHarder = [&] {
+        press(kDecidePad);
+        ASSERT_EQ(options.mode, UIItem_OptionMgr::kChoiceList);
+        wait(0.2f);
+        ASSERT_EQ(options.list->getSelectedEntry()->value, 3);
+        press(kDownPad);
+        wait(0.2f);
+        ASSERT_EQ(options.list->getSelectedEntry()->value, 4);
+        press(kDecidePad);
+        ASSERT_EQ(options.mode, UIItem_OptionMgr::kWarning);
+        ASSERT_TRUE(m_app->isChoiceOpen());
+        wait(0.5f);
+        EXPECT_GT(options.dim.current, 0.2f) << "the screen dims under the question";
+    };
+    pickHarder();
+    // The question's second entry is no.
+    press(kDownPad);
+    press(kDecidePad);
+    wait(0.5f);
+    EXPECT_EQ(options.mode, UIItem_OptionMgr::kChoiceList) << "no: back to the list";
+    EXPECT_EQ(m_app->getDifficulty(), 3) << "the old difficulty stays";
+    EXPECT_EQ(options.difficulty, 3);
+    EXPECT_LT(options.dim.current, 0.05f);
+    // Cancel closes the list; a second try answered yes.
+    press(kCancelPad);
+    EXPECT_EQ(options.mode, UIItem_OptionMgr::kRows);
+    EXPECT_EQ(t.state, TitleScreen::kOptions) << "only the list closed";
+    wait(0.3f);
+    pickHarder();
+    press(kDecidePad);
+    wait(0.5f);
+    EXPECT_EQ(options.mode, UIItem_OptionMgr::kChoiceApplied);
+    EXPECT_EQ(m_app->getDifficulty(), 4);
+    EXPECT_FALSE(m_app->checkFlag(UIItem_OptionMgr::kFlagEasyChosen)) << "4 is not below 4";
+    EXPECT_EQ(options.currentRow()->help, 111);
+}
+
+// The display adjustment over the demo's guide picture, its reset asked
+// through the real yes/no dialog, the picture's group released on leaving.
+TEST_F(TitleFlow, TheDisplayAdjustmentShowsItsGuideAndResetsToFiftyOnYes) {
+    enterTitle();
+    openMenu();
+    TitleScreen& t = *title();
+    for (int n = 0; n < 4; ++n) {
+        press(kDownPad);
+    }
+    press(kDecidePad);
+    ASSERT_EQ(t.state, TitleScreen::kOptions);
+    wait(0.5f);
+    UIItem_OptionMgr& options = *t.optionMgr;
+    while (options.currentRow()->action != UIItem_OptionMgr::kActionDisplayPage) {
+        press(kDownPad);
+    }
+    m_app->getSystemSaveData().setSetting(UIItem_DisplayAdjustMgr::kBrightnessWord, 80);
+    press(kDecidePad);
+    ASSERT_EQ(options.mode, UIItem_OptionMgr::kDisplayAdjust);
+    EXPECT_EQ(options.getPageKind(), 2);
+    UIItem_DisplayAdjustMgr& page = *options.display;
+    ASSERT_NE(page.guideGroup, 0u) << "the demo's \"I_SCRADJ\" loaded";
+    EXPECT_FALSE(isUIItemHidden(&page));
+    ASSERT_NE(page.guide->sprite->m_texture, nullptr);
+    EXPECT_EQ(page.guide->sprite->m_texture->m_width, DemoTool::kScreenAdjustWidth);
+    EXPECT_EQ(page.savedValue, 80);
+    wait(0.3f);
+    press(kDownPad);
+    EXPECT_TRUE(page.onResetLine());
+    press(kDecidePad);
+    EXPECT_EQ(page.asked, 1);
+    wait(0.5f);
+    press(kDecidePad);
+    wait(0.3f);
+    EXPECT_EQ(page.asked, 0);
+    EXPECT_EQ(m_app->getSystemSetting(UIItem_DisplayAdjustMgr::kBrightnessWord), 50) << "yes resets it";
+    press(kCancelPad);
+    EXPECT_EQ(options.mode, UIItem_OptionMgr::kRows);
+    EXPECT_EQ(page.guideGroup, 0u) << "released on leaving";
+    EXPECT_EQ(t.state, TitleScreen::kOptions);
 }
 
 TEST_F(TitleFlow, TheOptionsChangeASettingResetThePageAndCloseBackToTheMenu) {
