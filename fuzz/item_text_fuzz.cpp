@@ -25,7 +25,7 @@
 #include "game/app/kx3_app.h"
 #include "game/battle/hud/ui_item_brave_order_eff.h"
 #include "game/missions/item_manager.h"
-#include "game/missions/mission_table_set.h"
+#include "game/missions/mission_mgr.h"
 #include "game/missions/mission_text_format.h"
 #include "game/tables/help_attach_tables.h"
 #include "game/tables/item_table.h"
@@ -112,11 +112,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (void)manager.buildEffectText(&row->action, out, true, 0);
         }
     }
-    MissionTableSet::LimitedMission general;
+    MissionMgr::LimitedMission general;
     general.id = 1;
     general.kind = 3;
     general.counts[0] = 3;
-    MissionTableSet::LimitedState slot;
+    MissionMgr::LimitedMissionState slot;
     slot.id = 1;
     char formatted[128];
     for (const std::uint16_t id : magic) {

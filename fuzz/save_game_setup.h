@@ -15,6 +15,7 @@
 #include "game/app/kx3_app.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
+#include "game/missions/mission_mgr.h"
 #include "game/modes/infinity/infinity.h"
 #include "game/modes/infinity/infinity_run.h"
 #include "game/script/kx3_script.h"
@@ -134,6 +135,39 @@ inline void runRestoredFrames() {
     for (int frame = 0; frame < 3; ++frame) {
         field.updateFreeRoam(1.0f / 30.0f);
         field.updateMapTime(1.0f / 30.0f);
+    }
+}
+
+// The restored missions evaluated in full, then the four lists of the
+// mission screen built with every listed entry's texts, progress and rewards.
+inline void askTheMissions(KX3App& app) {
+    MissionMgr& missions = app.getMissionTracker();
+    missions.update(true);
+    Zizuz::PArray<std::uint16_t> ids;
+    Zizuz::PArray<MissionMgr::ItemCount> rewards;
+    Zizuz::PArray<std::int16_t> characters;
+    char text[MissionMgr::kDescriptionBytes];
+    MissionMgr::Progress progress;
+    for (std::int32_t tab = 0; tab < 4; ++tab) {
+        const bool limited = tab == 0 || tab == 2;
+        if (limited) {
+            missions.getLimitedList(ids, tab / 2, tab == 0 ? 5 : 1, tab == 0 ? 6 : 8, 0, false);
+        } else {
+            missions.getMasterList(ids, 1, tab == 1 ? 6 : 8, 0, false);
+        }
+        for (const std::uint16_t id : ids) {
+            if (limited) {
+                missions.getLimitedTitle(id, text, sizeof text, 0);
+                missions.getLimitedDescription(id, text, sizeof text, 1);
+                missions.getLimitedProgress(id, &progress);
+                missions.getLimitedRewards(id, rewards);
+                missions.getLimitedCharacters(id, characters);
+            } else {
+                missions.getMasterTitle(static_cast<std::int16_t>(id), text, sizeof text, 0);
+                missions.getMasterProgress(id, &progress);
+                missions.getMasterRewards(static_cast<std::int16_t>(id), rewards);
+            }
+        }
     }
 }
 

@@ -4,7 +4,8 @@
 // then built again; the endless dungeon's run it restored is written, read
 // and asked every question on the image's map. Between the two, three
 // frames of the restored field resume its script threads where the image
-// left them. The restore trusts nothing
+// left them; the missions it restored are evaluated and listed as the
+// mission screen lists them. The restore trusts nothing
 // of the image: no id, count or text in it may lead a write or a read
 // outside its area.
 #include <cstddef>
@@ -13,6 +14,7 @@
 
 #include "fuzz/save_game_setup.h"
 #include "game/app/save/save_image_layout.h"
+#include "game/missions/screen/ui_mission_list.h"
 #include "game/title/save_seal.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -34,6 +36,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     SaveFuzz::runRestoredFrames();
     SaveFuzz::askTheRun(app, image + SaveImage::kMapName.offset);
+    SaveFuzz::askTheMissions(app);
+    // The mission screen's four lists made from what was restored.
+    for (std::int16_t tab = 0; tab < 4; ++tab) {
+        UIItem_MissionList list;
+        list.tab = tab;
+        list.rebuild();
+        Zizuz::PArray<std::uint64_t> completed;
+        list.collectCompleted(completed);
+        list.cursorDown();
+        list.pageDown();
+    }
     app.buildSaveImage(0);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "startup/minigame_games.h"
 
+#include "game/minigames/card/minigame08.h"
 #include "game/minigames/fishing/minigame01.h"
 #include "game/minigames/game07/minigame07.h"
 #include "game/minigames/mg13/minigame13.h"
@@ -11,6 +12,7 @@ namespace Korvane {
 void installMinigameGames() {
     installMiniGame01();
     installMiniGame07();
+    installMiniGame08();
     installMiniGame13();
     installMiniGame14();
     installMiniGame16();

@@ -167,6 +167,18 @@ public:
         return false;
     }
 
+    // ---- Map objects ----
+    // The named map object made a treasure box with its opened flag (even;
+    // the next flag is its found flag) and item; a scene without map
+    // objects has none to make.
+    virtual void setTreasureBox(const char* objectName, const char* boxName, std::uint16_t flagNumber,
+                                std::int32_t item) {
+        (void)objectName;
+        (void)boxName;
+        (void)flagNumber;
+        (void)item;
+    }
+
     // ---- Characters ----
     virtual std::uint32_t getCharacterCount() const = 0;
     // Character n of the map's list, or the first with the id; false when

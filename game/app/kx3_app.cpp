@@ -80,7 +80,17 @@ KX3App::KX3App() {
                                       const ItemManager* items = static_cast<KX3App*>(app)->getItemManager();
                                       return items != nullptr && items->hasCraft(chr, static_cast<std::uint16_t>(craft));
                                   },
-                                  missionDisplayName, missionMagic});
+                                  missionDisplayName, missionMagic,
+                                  [](void* app, std::uint32_t flag) {
+                                      static_cast<KX3App*>(app)->setFlag(static_cast<std::uint16_t>(flag));
+                                  },
+                                  [](void* app, std::uint32_t item) {
+                                      const ItemManager* items = static_cast<KX3App*>(app)->getItemManager();
+                                      return items != nullptr
+                                                 ? static_cast<std::int32_t>(
+                                                       items->getPartyItemCount(static_cast<std::uint16_t>(item)))
+                                                 : 0;
+                                  }});
     m_speedScale.set(1.0f, 0.0f, 0);
     m_secondSpeedScale.set(1.0f, 0.0f, 0);
     setApplicationName("ASTRAVEN : QUENVALE NO TORVIK");

@@ -40,7 +40,7 @@
 #include "game/draw/texture_mgr.h"
 #include "game/minigames/minigame_manager.h"
 #include "game/missions/item_manager.h"
-#include "game/missions/mission_table_set.h"
+#include "game/missions/mission_mgr.h"
 #include "game/camp/mission_notifier.h"
 #include "game/objects/char_icon_cache.h"
 #include "game/tables/sound_tables.h"
@@ -1290,7 +1290,7 @@ public:
     void clearSystemFlags() { m_systemSaveData.clearSystemFlags(); }
     // The chapter (work 3) and the header with its hash.
     void sealSystemSaveData();
-    MissionTableSet& getMissionTracker() { return m_missionTracker; }
+    MissionMgr& getMissionTracker() { return m_missionTracker; }
     MissionNotifier& getMissionNotifier() { return m_missionNotifier; }
     const MissionNotifier& getMissionNotifier() const { return m_missionNotifier; }
     // The notifier's step of the field's frame: a due completion voice is
@@ -2205,7 +2205,7 @@ private:
     StatusBonus m_statusBonus[kCharacterCount];
     std::uint8_t m_infRfLevels[255] = {};
     SystemSaveData m_systemSaveData;
-    MissionTableSet m_missionTracker;
+    MissionMgr m_missionTracker;
     MissionNotifier m_missionNotifier;
     BarPair m_letterbox;
     // Both at 1.0 from the constructor.

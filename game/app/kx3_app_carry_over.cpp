@@ -266,7 +266,7 @@ void KX3App::carryIntoNewGame() {
             }
         }
         carryTeamEight();
-        m_missionTracker.load(image + SaveImage::kMissionData.offset, SaveImage::kMissionData.size);
+        m_missionTracker.restore(image + SaveImage::kMissionData.offset);
         for (std::uint32_t n = 0; n < kMonsterNoteCount; ++n) {
             const std::uint8_t* saved = image + SaveImage::kNoteStates.offset + 8 * n;
             const std::uint16_t key = getU16(saved);

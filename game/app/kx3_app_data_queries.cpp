@@ -2,6 +2,7 @@
 // entries, and the bulk changes of the seats, teams and face slots.
 #include "game/app/kx3_app.h"
 #include "game/app/kx3_app_save_areas.h"
+#include "game/app/member_lists.h"
 #include "game/app/save/save_image_bytes.h"
 
 namespace {
@@ -106,13 +107,15 @@ std::uint16_t KX3App::findPairValue(std::uint16_t key) const {
     return found ? first : lookUpPairTable(m_saveAreas->secondPairTable, key, &found);
 }
 
-std::uint32_t KX3App::countVardanPartners() const {
+std::uint32_t countFilledMembers(const KX3App::VardanList& list) {
     std::uint32_t n = 0;
-    for (std::uint32_t i = 0; i < m_vardanParty.count && i < kPartnerSlots; ++i) {
-        n += m_vardanParty.records[i].partner != kNoMember ? 1 : 0;
+    for (std::uint32_t i = 0; i < list.count && i < kPartnerSlots; ++i) {
+        n += list.records[i].partner != kNoMember ? 1 : 0;
     }
     return n;
 }
+
+std::uint32_t KX3App::countVardanPartners() const { return countFilledMembers(m_vardanParty); }
 
 std::uint16_t KX3App::getVardanUnitOf(std::uint16_t id, bool byPartner) const {
     return findInVardanLists(*this, id, byPartner ? VardanField::Partner : VardanField::Pilot, VardanField::Unit);

@@ -51,7 +51,7 @@ void KX3App::setFlag(std::uint16_t flag) {
     }
     const bool was = checkFlag(flag);
     m_flags[flag >> 3] = static_cast<std::uint8_t>(m_flags[flag >> 3] | (1u << (flag & 7)));
-    m_missionTracker.reportChange(MissionTableSet::kFlagChange, flag, was ? 1 : 0, 1);
+    m_missionTracker.notifyChange(MissionMgr::kFlagChange, flag, was ? 1 : 0, 1);
     const bool even = (flag & 1) == 0;
     if (even && flag >= 34976 && flag <= 37535) {
         m_missionTracker.addCondValue(0, 1);
@@ -77,7 +77,7 @@ void KX3App::resetFlag(std::uint16_t flag) {
     }
     const bool was = checkFlag(flag);
     m_flags[flag >> 3] = static_cast<std::uint8_t>(m_flags[flag >> 3] & ~(1u << (flag & 7)));
-    m_missionTracker.reportChange(MissionTableSet::kFlagChange, flag, was ? 1 : 0, 0);
+    m_missionTracker.notifyChange(MissionMgr::kFlagChange, flag, was ? 1 : 0, 0);
 }
 
 void KX3App::toggleFlag(std::uint16_t flag) {
@@ -95,7 +95,7 @@ void KX3App::setWork(std::uint32_t n, std::int32_t value) {
     if (n >= kWorkCount) {
         return;
     }
-    m_missionTracker.reportChange(MissionTableSet::kWorkChange, n, m_works[n], value);
+    m_missionTracker.notifyChange(MissionMgr::kWorkChange, n, m_works[n], value);
     m_works[n] = value;
 }
 

@@ -35,7 +35,7 @@ bool isLostPosition(float x, float y, float z) {
 void KX3App::applyPatch(std::int32_t patch) {
     switch (patch) {
         case 101:
-            if (m_missionTracker.getMissionState(19) == 0) {
+            if (m_missionTracker.getMasterState(19) == 0) {
                 setWork(151, 0);
             }
             break;

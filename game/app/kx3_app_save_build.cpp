@@ -333,7 +333,7 @@ void KX3App::buildSaveImage(std::int32_t) {
     areas.teamRoster.exportRanks(at(image, SaveImage::kTeamSlotTable), TeamRoster::kTeams, TeamRoster::kCharacters);
     areas.supportSlots.exportSlots(at(image, SaveImage::kTeamPairs1), at(image, SaveImage::kTeamPairs2),
                                    TeamSupportSlots::kTeams, TeamSupportSlots::kSlots);
-    m_missionTracker.copyOut(at(image, SaveImage::kMissionData));
+    m_missionTracker.copyImage(at(image, SaveImage::kMissionData));
     static_assert(Infinity::kRunBlockSize <= SaveImage::kInfinityBlock.size, "the run block fits its section");
     areas.infinity.writeRunBlock(at(image, SaveImage::kInfinityBlock));
     std::memcpy(at(image, SaveImage::kApplicationBlock1A38E0), areas.block1A38E0, sizeof areas.block1A38E0);

@@ -271,12 +271,12 @@ bool KX3App::restoreSaveData(std::int32_t phase) {
         std::memcpy(areas.dlcReceivedBits, readAt(image, SaveImage::kDlcReceivedBits), sizeof areas.dlcReceivedBits);
         m_playTime = getF64(readAt(image, SaveImage::kPlayTime));
         m_systemSaveData.data()[2] = static_cast<std::uint8_t>(getWork(26));
-        m_missionTracker.reportChange(MissionTableSet::kWorkChange, 26, getWork(26), getWork(26));
+        m_missionTracker.notifyChange(MissionMgr::kWorkChange, 26, getWork(26), getWork(26));
 
         areas.teamRoster.importRanks(readAt(image, SaveImage::kTeamSlotTable), TeamRoster::kTeams, TeamRoster::kCharacters);
         areas.supportSlots.importSlots(readAt(image, SaveImage::kTeamPairs1), readAt(image, SaveImage::kTeamPairs2),
                                        TeamSupportSlots::kTeams, TeamSupportSlots::kSlots);
-        m_missionTracker.load(readAt(image, SaveImage::kMissionData), SaveImage::kMissionData.size);
+        m_missionTracker.restore(readAt(image, SaveImage::kMissionData));
         areas.placeId = getI32(readAt(image, SaveImage::kPlaceId));
     } else if (phase == 1) {
         for (std::uint32_t n = 0; n < FieldScene::kSceneScriptVars; ++n) {

@@ -17,7 +17,6 @@
 #include "framework/app/service_bases.h"
 #include "framework/sound/sound_base.h"
 #include "game/camp/team_roster.h"
-#include "game/missions/mission_table_reader.h"
 #include "game/draw/generic_shader.h"
 #include "framework/app/primitive_renderer.h"
 #include "game/draw/sprite_renderer.h"
@@ -190,8 +189,7 @@ int KX3App::setupGameData() {
     setTradeTable(m_tables.trade);
     setNameTable(m_tables.name);
 
-    m_missionTracker.load("t_mission");
-    (void)readMissionTable(m_missionTracker, m_missionTracker.getTableName());
+    (void)m_missionTracker.loadTables();
 
     applyDefaultReverb();
 
@@ -289,6 +287,7 @@ Zizuz::PResult KX3App::exitApplication() {
     getGenericShader().release();
     ParticleInstancing::terminateShared();
 
+    m_missionTracker.releaseTables();
     m_missionTracker.reset();
     if (Infinity* infinity = getInfinity(); infinity != nullptr) {
         infinity->destroy();

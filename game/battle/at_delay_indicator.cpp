@@ -101,28 +101,42 @@ bool AtDelayIndicator::isShowing() const {
 }
 
 void AtDelayIndicator::update(float dt) {
+    readIcons();
+    updateParts(dt);
+}
+
+void AtDelayIndicator::readIcons() {
     if (mainIcon != nullptr && mainIcon->isSecond()) {
         std::swap(mainIcon, secondIcon);
     }
+    const std::int32_t state = m_bar != nullptr ? m_bar->displayState : 0;
+    const bool hidden = state == 0 || state == 6 || state == 7;
+    m_mainShown = !hidden && mainIcon != nullptr && mainIcon->getColorValue().target.getW() != 0.0f;
+    m_secondShown = !hidden && secondIcon != nullptr && secondIcon->getColorValue().target.getW() != 0.0f;
+    if (m_mainShown) {
+        // The kept world state's position is getWorldPosition(true, true).
+        m_mainAt = mainIcon->getWorldState().positionWithOffset();
+        const UIItem_Sprite* plateOfBonus = m_bar->bonuses != nullptr ? m_bar->bonuses->currentPlate : nullptr;
+        if (mainIcon->actor == m_bar->currentActor && plateOfBonus != nullptr &&
+            plateOfBonus->getWorldAlpha(true) > 0.01f) {
+            m_mainAt = m_mainAt + Zizuz::Math::Vector2(arrowShift, 0.0f);
+        }
+    }
+    if (m_secondShown) {
+        m_secondAt = secondIcon->getWorldState().positionWithOffset();
+    }
+}
+
+void AtDelayIndicator::updateParts(float dt) {
     const BattleProc* battle = m_bar != nullptr ? m_bar->getBattle() : nullptr;
     const std::int32_t state = m_bar != nullptr ? m_bar->displayState : 0;
     const bool hidden = state == 0 || state == 6 || state == 7;
-    if (!hidden) {
-        if (mainIcon != nullptr && mainIcon->getColorValue().target.getW() != 0.0f) {
-            // The kept world state's position is getWorldPosition(true, true).
-            Zizuz::Math::Vector2 at = mainIcon->getWorldState().positionWithOffset();
-            const UIItem_Sprite* plateOfBonus = m_bar->bonuses != nullptr ? m_bar->bonuses->currentPlate : nullptr;
-            if (mainIcon->actor == m_bar->currentActor && plateOfBonus != nullptr &&
-                plateOfBonus->getWorldAlpha(true) > 0.01f) {
-                at = at + Zizuz::Math::Vector2(arrowShift, 0.0f);
-            }
-            jumpTo(arrowA, at);
-        }
-        if (secondIcon != nullptr && secondIcon->getColorValue().target.getW() != 0.0f) {
-            const Zizuz::Math::Vector2 at = secondIcon->getWorldState().positionWithOffset();
-            jumpTo(arrowB, at);
-            jumpTo(plate, at);
-        }
+    if (m_mainShown) {
+        jumpTo(arrowA, m_mainAt);
+    }
+    if (m_secondShown) {
+        jumpTo(arrowB, m_secondAt);
+        jumpTo(plate, m_secondAt);
     }
     const bool secondActive = secondIcon != nullptr && m_bar != nullptr && m_bar->isIconActive(secondIcon);
     if (hidden || !secondActive || !mayShow()) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/core/memory_base.h"
+#include "engine/core/vector_math.h"
 
 class BattleAtManager;
 class BattleCharWork;
@@ -30,6 +31,11 @@ public:
     AtDelayIndicator& operator=(const AtDelayIndicator&) = delete;
 
     void update(float dt);
+    // The update's two halves: what it reads of the icons (and the bonus
+    // plate), then the writes to its own parts. The bar reads for every
+    // indicator first: their parts are no icon's ancestors.
+    void readIcons();
+    void updateParts(float dt);
     // The plate, the number, arrow A, arrow B.
     void render();
     // Whether an arrow or the plate shows (target alpha above 0).
@@ -52,4 +58,9 @@ private:
     // The world state arrow A, arrow B and the plate last handed to their
     // quads (0: none yet).
     std::uint64_t m_pushedStamps[3] = {};
+    // What readIcons found: whether each icon shows and where it stands.
+    bool m_mainShown = false;
+    bool m_secondShown = false;
+    Zizuz::Math::Vector2 m_mainAt = Zizuz::Math::Vector2(0.0f, 0.0f);
+    Zizuz::Math::Vector2 m_secondAt = Zizuz::Math::Vector2(0.0f, 0.0f);
 };

@@ -191,7 +191,8 @@ BattleCharWork* BattleAtManager::nextActor(bool advance) {
     for (std::uint32_t n = 0; n < m_order.count; ++n) {
         UIBtlAtIcon* icon = m_order[n];
         icon->setDelay(icon->delay - elapsed);
-        if (icon->actor != nullptr) {
+        // No AT gone by leaves the counters as they are.
+        if (icon->actor != nullptr && elapsed != 0) {
             icon->actor->aiWork->addAtToCounters(elapsed);
         }
         placeIcon(icon, n, kMoveOn);

@@ -294,7 +294,10 @@ bool BattleAtManager::update(float dt) {
     }
     bonuses->refresh(dt);
     for (std::uint32_t n = 0; n < indicatorCount; ++n) {
-        indicators[n]->update(dt);
+        indicators[n]->readIcons();
+    }
+    for (std::uint32_t n = 0; n < indicatorCount; ++n) {
+        indicators[n]->updateParts(dt);
     }
     if (pendingIcon != nullptr) {
         (void)pendingIcon->update(dt);

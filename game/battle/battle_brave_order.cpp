@@ -17,7 +17,7 @@
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/missions/item_manager.h"
-#include "game/missions/mission_table_set.h"
+#include "game/missions/mission_mgr.h"
 #include "game/tables/status_table.h"
 #include "game/tables/magic_table.h"
 #include "game/ui/ui_script.h"
@@ -41,10 +41,11 @@ EffectPlayWork** effectSlot(std::int32_t n) {
     return app != nullptr ? app->getScriptEffectSlotPlace(n) : nullptr;
 }
 
-// A mission condition of the kind for the character, when missions run.
-void checkMissionCondition(std::int32_t kind, std::uint16_t id, std::int32_t extra) {
-    if (KX3App* app = getApp()) {
-        app->getMissionTracker().reportChange(kind, id, extra, extra + 1);
+// A limited-mission event of the kind for the character, reported while
+// the endless dungeon runs.
+void checkMissionCondition(std::int32_t kind, std::uint16_t id, std::int32_t) {
+    if (KX3App* app = getApp(); app != nullptr && app->isInfinityActive()) {
+        (void)app->getMissionTracker().reportLimitedEvent(static_cast<std::uint32_t>(kind), static_cast<std::int16_t>(id));
     }
 }
 

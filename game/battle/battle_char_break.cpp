@@ -77,7 +77,6 @@ void BattleCharWork::refillBreakGauge() {
 }
 
 void BattleCharWork::guardBreak(BattleCharWork* attacker) {
-    (void)attacker;
     KX3App* app = getApp();
     const bool vardan = battle != nullptr && battle->isVardanBattle();
     (void)magicWork->addCond2(this, COND2_GUARD_BREAK, 0, -1, 100);
@@ -128,6 +127,10 @@ void BattleCharWork::guardBreak(BattleCharWork* attacker) {
     }
     workFlags &= ~kSBreakRequested;
     reactionCraftId = kNoMagic;
+    if (!vardan && battle != nullptr && battle->resultManager != nullptr) {
+        battle->resultManager->breaks.record(attacker != nullptr ? attacker->getCharId() : 0, attacker != nullptr,
+                                             getCharId());
+    }
     if (isEnemy()) {
         if (battle != nullptr) {
             if (battle->resultManager != nullptr) {

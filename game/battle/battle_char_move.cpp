@@ -98,22 +98,72 @@ constexpr std::uint32_t kHiddenFromFacing = COND_CLING | COND_STEALTH;
 // object flag 0x2000 keeps its facing even then.
 constexpr std::uint32_t kNoFacingObjectFlags = CharWork::kFlagInactive | CharWork::kFlagIntangible;
 constexpr std::uint32_t kKeepsFacingObjectFlag = 0x2000;
+// The result check's answer when a giant-robot side has lost.
+constexpr std::int32_t kVardanSideLost = 15;
+// An action with this flag aims at the whole side, not at the fighter's targets.
+constexpr std::uint32_t kAimsAtWholeSide = 0x1000000;
 
 bool onField(const BattleCharWork& c) { return c.getPosition().getX() < kOffField; }
 
 }  // namespace
 
+bool BattleCharWork::movesByItself() const { return chara != nullptr && chara->isMoving(); }
+
+bool BattleCharWork::mayFaceByItself() const {
+    if (chara != nullptr && chara->isAnimationPaused()) {
+        return false;
+    }
+    const std::int32_t state = battle->phase;
+    if (state != 1 && state != 2 && state != 10) {
+        return false;
+    }
+    if (aiWork->state == BattleAiWork::kStateHeld || (magicWork->getConditionFlags(false) & kNoFacingConditions) != 0 ||
+        (magicWork->getCond2Flags() & kNoFacingConditions2) != 0 || battle->findCharInLists(this, false, true, false)) {
+        return false;
+    }
+    if (!battle->isVardanBattle()) {
+        return chara == nullptr || !chara->hasFlags(kNoFacingObjectFlags);
+    }
+    if (battle->judgeBattle() == kVardanSideLost || (chara != nullptr && chara->hasFlags(CharWork::kFlagInactive))) {
+        return false;
+    }
+    BattleCharList side;
+    for (const bool enemies : {false, true}) {
+        battle->collectSide(side, enemies, false);
+        if (side.empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void BattleCharWork::faceOpponent(bool applyNow, bool forced) {
-    if ((stateFlags & kAlternateForm) != 0 || battle == nullptr) {
+    if ((stateFlags & kAlternateForm) != 0 || battle == nullptr || battle->facingLock != 0) {
+        return;
+    }
+    if (!forced && !mayFaceByItself()) {
+        return;
+    }
+    const bool keepsFacing = chara != nullptr && chara->hasFlags(kKeepsFacingObjectFlag);
+    if (battle->isVardanBattle()) {
+        // A giant robot faces the point its side aims at, while the battle
+        // is undecided.
+        const std::int32_t result = battle->judgeBattle();
+        if ((workFlags & kVardanPartner) != 0 || (result != 0 && result != 1) || (!forced && keepsFacing) ||
+            (workFlags & kMayTurn) == 0) {
+            return;
+        }
+        const BattleCharWork* target = magicWork->currentTarget;
+        if (isEnemy() && target != nullptr && target->isEnemy()) {
+            return;
+        }
+        const bool wholeSide = (magicWork->action.flags & kAimsAtWholeSide) != 0;
+        Vector3 point(0.0f, 0.0f, 0.0f);
+        (void)battle->getSideCentre(point, !isEnemy(), false, false, wholeSide ? nullptr : this);
+        facePoint(point, applyNow);
         return;
     }
     const std::uint32_t own = magicWork->getConditionFlags(false);
-    const bool inactive = chara != nullptr && chara->hasFlags(kNoFacingObjectFlags);
-    if (!forced && (inactive || aiWork->state == BattleAiWork::kStateHeld || (own & kNoFacingConditions) != 0 ||
-                    (magicWork->getCond2Flags() & kNoFacingConditions2) != 0 ||
-                    battle->findCharInLists(this, false, true, false))) {
-        return;
-    }
     faceTarget = nullptr;
     BattleCharWork* candidate = magicWork->currentTarget;
     const bool usable = candidate != nullptr && candidate != this && !candidate->isIncapacitated(true) &&
@@ -142,11 +192,28 @@ void BattleCharWork::faceOpponent(bool applyNow, bool forced) {
         }
     }
     faceTarget = candidate;
-    if (candidate == nullptr || (chara != nullptr && chara->hasFlags(kKeepsFacingObjectFlag)) ||
-        (!forced && (workFlags & kMayTurn) == 0)) {
+    if (candidate == nullptr || keepsFacing || (!forced && (workFlags & kMayTurn) == 0)) {
         return;
     }
     facePoint(candidate->getPosition(), applyNow);
+}
+
+void BattleCharWork::updateTurning(float dt) {
+    if (chara == nullptr) {
+        workFlags &= ~kTurning;
+        return;
+    }
+    float angles[3] = {};
+    chara->getRotationAngles(angles);
+    const float left = DrawMath::wrapAngleDiff(angles[1], facing);
+    const float step = turnSpeed * dt;
+    if (!(std::fabs(left) > step)) {
+        chara->setRotation(angles[0], facing, angles[2]);
+        workFlags &= ~kTurning;
+        return;
+    }
+    chara->setRotation(angles[0], angles[1] + (left > 0.0f ? step : -step), angles[2]);
+    workFlags |= kTurning;
 }
 
 void BattleCharWork::setPushVelocity(float angle, float forward, float side, float up, float damping) {
@@ -247,7 +314,7 @@ void BattleCharWork::clearMove() {
 }
 
 bool BattleCharWork::keepInsideArea() {
-    if (chara == nullptr || battle == nullptr || getPosition().getX() >= kOffField || isMoving() ||
+    if (chara == nullptr || battle == nullptr || getPosition().getX() >= kOffField || isMoving() || movesByItself() ||
         chara->hasFlags(CharWork::kFlagIntangible) ||
         (stateFlags & (kFixedInPlace | kVardanUnit)) != 0 || (workFlags & kVardanPartner) != 0 ||
         battle->isVardanBattle() || battle->findCharInLists(this, false, true, false)) {

@@ -57,7 +57,7 @@ bool farFromCentre(const Vector3& at, float collisionRadius, float cx, float cz)
 
 bool BattleCharWork::canSeparate() const {
     return battle != nullptr && chara != nullptr && !chara->hasFlags(kNoSeparationObjectFlags) && (stateFlags & kAlternateForm) == 0 &&
-           !isMoving() && (magicWork->getConditionFlags(false) & (COND_CLING | COND_VANISH)) == 0;
+           !isMoving() && !movesByItself() && (magicWork->getConditionFlags(false) & (COND_CLING | COND_VANISH)) == 0;
 }
 
 void BattleCharWork::separateFrom(BattleCharWork* other, float dt) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "framework/core/text_helpers.h"
+#include "game/app/member_lists.h"
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_magic.h"
@@ -22,6 +23,10 @@ constexpr std::uint32_t kHoldsAtHalf = 0x400000;
 constexpr std::uint8_t kProtectTaskA = 39;
 constexpr std::uint8_t kProtectTaskB = 50;
 constexpr std::uint16_t kFloorEffect = 6;
+// The turn speed of a giant-robot partner by the partners waiting (1, 2, any other count).
+constexpr std::int16_t kOneWaitingPartnerSpd = 95;
+constexpr std::int16_t kTwoWaitingPartnersSpd = 70;
+constexpr std::int16_t kPartnerSpd = 120;
 // Counted, never granted, whenever a party member takes damage.
 constexpr std::uint32_t kDamageTakenBonus = 8;
 
@@ -36,6 +41,10 @@ std::int16_t slotValue(const BattleMagic& magic, std::uint32_t kind, bool second
 }  // namespace
 
 const BattleCharWork* BattleCharWork::getOwnerEntry() const {
+    // Most fighters stand for themselves: asked for every status read.
+    if ((stateFlags & kLinkedProxy) == 0 || ownerId == -1 || battle == nullptr) {
+        return this;
+    }
     const BattleCharWork* visited[kMaxOwnerLinks + 1] = {this};
     std::uint32_t count = 1;
     const BattleCharWork* at = this;
@@ -71,6 +80,14 @@ void BattleCharWork::getBattleStatus(CharacterStatus& out) const {
     const BattleCharWork* owner = getOwnerEntry();
     if (owner != this) {
         owner->getBattleStatus(out);
+        // A giant-robot partner's turns come as often as the partners
+        // waiting off the first three units allow.
+        if ((workFlags & kVardanPartner) != 0) {
+            const KX3App* app = getApp();
+            const KX3App::VardanList* party = app != nullptr ? &app->getVardanParty() : nullptr;
+            const std::uint32_t waiting = party != nullptr ? party->count - countFilledMembers(*party) : 0;
+            out.spd = waiting == 1 ? kOneWaitingPartnerSpd : waiting == 2 ? kTwoWaitingPartnersSpd : kPartnerSpd;
+        }
         return;
     }
     const BattleMagic& magic = *magicWork;

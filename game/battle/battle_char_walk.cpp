@@ -24,6 +24,7 @@ constexpr float kOffFieldX = 10000.0f;
 constexpr float kSweepLift = 0.4f;
 constexpr float kGroundAbove = 1.5f;
 constexpr float kGroundBelow = 5.0f;
+constexpr float kWalkTurnSpeed = 10.0f;
 // The character's sweep takes a capsule along y (radius, height).
 constexpr std::int32_t kCapsuleY = 4;
 
@@ -115,6 +116,11 @@ bool BattleCharWork::updateMove(float dt, bool faceMovement) {
         const float dz = to.getZ() - from.getZ();
         if (dx != 0.0f || dz != 0.0f) {
             setDirection(std::atan2(dx, dz), isQuickFastRun());
+            // A walker turns along its way at speed 10 whatever its own.
+            const float ownSpeed = turnSpeed;
+            turnSpeed = kWalkTurnSpeed;
+            updateTurning(dt);
+            turnSpeed = ownSpeed;
         }
     }
     return false;

@@ -62,6 +62,7 @@ public:
     static constexpr std::uint32_t kVardanPartner = 0x4000000;
     static constexpr std::uint32_t kBattleEquipment = 0x8;
     static constexpr std::uint32_t kMayTurn = 0x4;
+    static constexpr std::uint32_t kTurning = 0x1;
     static constexpr std::uint32_t kAnchored = 0x20;
     static constexpr std::uint32_t kFixedInPlace = 0x2000000;
 
@@ -236,7 +237,19 @@ public:
     void facePoint(const Zizuz::Math::Vector3& point, bool applyNow);
     // Turns toward the rules work's target or, failing it, the nearest
     // opponent that can be faced; a confused or charmed fighter finds no one.
+    // In a giant-robot battle it faces the point its side aims at. Nothing
+    // while the battle's facing lock holds; unless forced, nothing outside
+    // the battle states 1, 2 and 10 or while its animation is paused.
     void faceOpponent(bool applyNow, bool forced);
+    // The turning update: the field character's y rotation turns toward
+    // the facing by the shorter way at turnSpeed (radians a second); work
+    // flag 0x1 (kTurning) stays set until it stands there.
+    void updateTurning(float dt);
+    // Whether the field character runs a move of its own (a scripted walk):
+    // such a fighter is neither pushed apart nor back into the area.
+    bool movesByItself() const;
+    // faceOpponent's tests of a turn the fighter takes by itself.
+    bool mayFaceByItself() const;
     // The field character's collision radius x 2 on all three axes.
     Zizuz::Math::Vector3 getSizeVector() const;
     void setPushVelocity(float angle, float forward, float side, float up, float damping);

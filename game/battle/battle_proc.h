@@ -462,6 +462,8 @@ public:
     // The quick display's stage (2: its fast run) and its fade sprite's opacity.
     std::int32_t quickStage = 0;
     float quickFadeOpacity = 0.0f;
+    // While set no fighter turns to face its opponent by itself.
+    std::uint8_t facingLock = 0;
     BattleCharList partyChars;
     BattleCharList activeParty;
     BattleCharList reserveParty;

@@ -90,7 +90,12 @@ void UIBtlAtIcon::showFace(Zizuz::PRendering::PTexture2D* texture) {
 }
 
 bool UIBtlAtIcon::update(float dt) {
-    (void)UIItem::update(dt);
+    stepOwn(dt);
+    updateParts(dt);
+    return true;
+}
+
+void UIBtlAtIcon::updateParts(float dt) {
     // The kept world state's alpha is getWorldAlpha(true) without its walk.
     const float alpha = getWorldState().alpha;
     for (UIItem_Sprite* sprite : {frameSprite, faceSprite}) {
@@ -102,7 +107,6 @@ bool UIBtlAtIcon::update(float dt) {
     if (markerSprite != nullptr && !BattleWidgets::restsUnseen(markerSprite)) {
         BattleWidgets::updateUnlessSettled(markerSprite, m_pushedStamps[2], dt);
     }
-    return true;
 }
 
 void UIBtlAtIcon::render() {
@@ -468,8 +472,14 @@ void UIItem_AtIcons::show() {
 }
 
 bool UIItem_AtIcons::update(float dt) {
+    // Every icon steps first, then the icons' sprites take the states: an
+    // icon's step changes nothing its siblings' sprites read, and the reads
+    // after all the writes find the strip's ancestors checked once.
     for (UIBtlAtIcon* icon : strip) {
-        (void)icon->update(dt);
+        icon->stepOwn(dt);
+    }
+    for (UIBtlAtIcon* icon : strip) {
+        icon->updateParts(dt);
     }
     return true;
 }

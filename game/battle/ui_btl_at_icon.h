@@ -62,6 +62,9 @@ public:
     // The base update, then the frame and face take the icon's world alpha;
     // true also while hidden.
     bool update(float dt) override;
+    // The update's two halves: the icon's own eased values, then its sprites.
+    void stepOwn(float dt) { (void)UIItem::update(dt); }
+    void updateParts(float dt);
     // Nothing for a character off the field; else the frame, then the face.
     void render() override;
 

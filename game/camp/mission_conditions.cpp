@@ -2,9 +2,9 @@
 #include "game/camp/mission_conditions.h"
 
 #include "framework/core/text_helpers.h"
-#include "game/missions/mission_table_set.h"
+#include "game/missions/mission_mgr.h"
 
-void refreshRecipeConditions(MissionTableSet& missions, std::int32_t learnt, std::int32_t excellent,
+void refreshRecipeConditions(MissionMgr& missions, std::int32_t learnt, std::int32_t excellent,
                              std::int32_t strange) {
     missions.setCondValue(20, learnt);
     missions.setCondValue(21, excellent);
@@ -12,15 +12,15 @@ void refreshRecipeConditions(MissionTableSet& missions, std::int32_t learnt, std
     frameworkLog(2, "マスターミッション判定：レシピ数：%d   逸品数：%d   珍妙：%d\n", learnt, excellent, strange);
 }
 
-void notifyMissionEvent(MissionTableSet& missions, std::uint32_t kind, std::int32_t value) {
+void notifyMissionEvent(MissionMgr& missions, std::uint32_t kind, std::int32_t value) {
     missions.setCondValue(kind, value);
 }
 
-void notifyMissionEventAdd(MissionTableSet& missions, std::uint32_t kind, std::int32_t amount) {
+void notifyMissionEventAdd(MissionMgr& missions, std::uint32_t kind, std::int32_t amount) {
     missions.addCondValue(kind, amount);
 }
 
-void updateMasterQuartzMission(MissionTableSet& missions, std::int32_t highestLevel) {
+void updateMasterQuartzMission(MissionMgr& missions, std::int32_t highestLevel) {
     if (highestLevel >= 0) {
         missions.setCondValue(4, highestLevel);
     }

@@ -3,17 +3,17 @@
 
 #include <cstdint>
 
-class MissionTableSet;
+class MissionMgr;
 
 // Mission conditions 20, 21 and 22: the recipes learnt on a route of the
 // current route mask, and among the first 28 the excellent and the strange
 // dishes (as the application counts them among the learnt recipes).
-void refreshRecipeConditions(MissionTableSet& missions, std::int32_t learnt, std::int32_t excellent,
+void refreshRecipeConditions(MissionMgr& missions, std::int32_t learnt, std::int32_t excellent,
                              std::int32_t strange);
 
 // The mission condition of the kind takes the value, or gains the amount.
-void notifyMissionEvent(MissionTableSet& missions, std::uint32_t kind, std::int32_t value);
-void notifyMissionEventAdd(MissionTableSet& missions, std::uint32_t kind, std::int32_t amount);
+void notifyMissionEvent(MissionMgr& missions, std::uint32_t kind, std::int32_t value);
+void notifyMissionEventAdd(MissionMgr& missions, std::uint32_t kind, std::int32_t amount);
 // Mission condition 4: the highest level among the master quartz the party
 // holds or its present characters carry; nothing when there is none (-1).
-void updateMasterQuartzMission(MissionTableSet& missions, std::int32_t highestLevel);
+void updateMasterQuartzMission(MissionMgr& missions, std::int32_t highestLevel);

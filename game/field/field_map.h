@@ -1356,7 +1356,8 @@ public:
     bool admitsLookPoint(const char* what);
     // Appends a made record; deletes it when there is no room.
     bool appendLookPoint(LookPoint* record);
-    void setTreasureBox(const char* objectName, const char* boxName, std::uint16_t flagNumber, std::int32_t value);
+    void setTreasureBox(const char* objectName, const char* boxName, std::uint16_t flagNumber,
+                        std::int32_t value) override;
     TreasureBoxRecord* getTreasureRecord(std::uint32_t n) const;
     std::uint32_t getTreasureCount() const { return m_objectLists[1].count(); }
     void fadeLookPointObject();

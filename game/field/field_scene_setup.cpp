@@ -433,6 +433,8 @@ int FieldMap::initField() {
             runHook(m_scripts[kSystem2Script], "SetMonsterLevel");
         }
         playMapBgm(0);
+        // A new map: every mission's progress rebuilt and evaluated.
+        app->getMissionTracker().requestFullEvaluation();
     } else if (m_autoLoadEntry == 0) {
         runHook(m_scripts[kMapScript], "InitEnt");
     }

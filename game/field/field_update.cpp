@@ -236,6 +236,8 @@ void FieldMap::updateNormalMode(float dt, float scaledTime, float cameraTime) {
     if (BattleProcBase* battle = m_heap.battle; battle != nullptr && battle->isActive()) {
         m_battleResult = battle->update(dt);
     }
+    // Missions whose conditions changed open, clear or complete.
+    app->getMissionTracker().update(false);
     app->updateMissionNotices(dt);
     updateMap(scaledTime);
     updateBikeEngineSound(dt, 0);

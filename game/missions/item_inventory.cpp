@@ -264,7 +264,7 @@ void ItemManager::onItemAcquired(const ItemData* row, std::uint16_t id, std::uin
         return;
     }
     (void)id;
-    MissionTableSet& missions = m_app.getMissionTracker();
+    MissionMgr& missions = m_app.getMissionTracker();
     switch (ItemRow::category(*row)) {
         case 132: {
             const NoteBookTable* books = m_app.getTables().noteBook;

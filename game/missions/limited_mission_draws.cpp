@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "framework/core/math_helpers.h"
-#include "game/missions/mission_table_set.h"
+#include "game/missions/mission_mgr.h"
 
 namespace {
 
@@ -83,13 +83,13 @@ struct DrawPlan {
 
 class LimitedDraw {
 public:
-    explicit LimitedDraw(MissionTableSet& set) : m_set(set) {}
+    explicit LimitedDraw(MissionMgr& set) : m_set(set) {}
 
     void refresh(bool clearAll, bool archive) {
         m_set.clearLimitedSlots(clearAll, archive);
         plan();
         const std::uint32_t limit = m_set.getLimitedSlotLimit();
-        std::uint32_t filled[MissionTableSet::kLimitedSlots];
+        std::uint32_t filled[MissionMgr::kLimitedSlots];
         std::uint32_t filledCount = 0;
         while (usedSlots() < limit) {
             std::uint32_t slot = limit;
@@ -99,14 +99,14 @@ public:
                     break;
                 }
             }
-            if (slot == limit || !createOne(slot)) {
+            if (slot == limit || !createLimitedOne(slot)) {
                 break;
             }
             filled[filledCount++] = slot;
         }
         // The first filled slot ends with the highest number.
         for (std::uint32_t n = filledCount; n-- > 0;) {
-            MissionTableSet::LimitedState s = m_set.getLimitedSlot(filled[n]);
+            MissionMgr::LimitedMissionState s = m_set.getLimitedSlot(filled[n]);
             s.createOrder = static_cast<std::uint16_t>(m_set.nextSequence());
             m_set.setLimitedSlot(filled[n], s);
         }
@@ -123,19 +123,19 @@ public:
             return;
         }
         std::int32_t kinds[4] = {};
-        for (std::uint32_t n = 0; n < MissionTableSet::kLimitedSlots; ++n) {
-            const MissionTableSet::LimitedState s = m_set.getLimitedSlot(n);
-            const MissionTableSet::LimitedMission* mission = isEmpty(s) ? nullptr : m_set.findLimitedMission(s.id);
+        for (std::uint32_t n = 0; n < MissionMgr::kLimitedSlots; ++n) {
+            const MissionMgr::LimitedMissionState s = m_set.getLimitedSlot(n);
+            const MissionMgr::LimitedMission* mission = isEmpty(s) ? nullptr : m_set.m_tables.findLimitedMission(s.id);
             if (mission != nullptr && mission->kind >= 0 && mission->kind < 4) {
                 ++kinds[mission->kind];
             }
         }
         const std::uint32_t row = static_cast<std::uint32_t>(m - 1);
         // At most one group mission, when a group can take one.
-        if (m_set.isLimitedKindEnabled(kGroup)) {
+        if (m_set.m_tables.isLimitedKindEnabled(kGroup)) {
             std::int32_t drawable = 0;
             std::int32_t pending = 0;
-            for (const MissionTableSet::CharGroup& group : m_set.m_charGroups) {
+            for (const MissionMgr::CharGroup& group : m_set.m_tables.getCharGroups()) {
                 if (group.memberCount > 6 || !allMembersAvailable(group)) {
                     continue;
                 }
@@ -181,17 +181,17 @@ public:
     }
 
 private:
-    static bool isEmpty(const MissionTableSet::LimitedState& s) { return s.id == -1; }
+    static bool isEmpty(const MissionMgr::LimitedMissionState& s) { return s.id == -1; }
 
     std::uint32_t usedSlots() const {
         std::uint32_t used = 0;
-        for (std::uint32_t n = 0; n < MissionTableSet::kLimitedSlots; ++n) {
+        for (std::uint32_t n = 0; n < MissionMgr::kLimitedSlots; ++n) {
             used += isEmpty(m_set.getLimitedSlot(n)) ? 0 : 1;
         }
         return used;
     }
 
-    bool allMembersAvailable(const MissionTableSet::CharGroup& group) const {
+    bool allMembersAvailable(const MissionMgr::CharGroup& group) const {
         for (std::uint32_t n = 0; n < group.memberCount && n < 6; ++n) {
             if (!m_set.isMissionCharAvailable(group.members[n])) {
                 return false;
@@ -200,19 +200,19 @@ private:
         return true;
     }
 
-    static bool hasRegularMission(const MissionTableSet::CharGroup& group) {
+    static bool hasRegularMission(const MissionMgr::CharGroup& group) {
         return std::any_of(group.missions, group.missions + 4, [](std::int16_t id) { return id != -1; });
     }
 
     bool isEnabled(std::int16_t chr) const {
-        const MissionTableSet::CharPersonal* row = m_set.findCharPersonal(chr);
+        const MissionMgr::CharPersonal* row = m_set.m_tables.findCharPersonal(chr);
         return row != nullptr && row->enabled != 0;
     }
 
     // chr1 or chr2 of a slot in progress.
     bool isBusy(std::int16_t chr) const {
-        for (std::uint32_t n = 0; n < MissionTableSet::kLimitedSlots; ++n) {
-            const MissionTableSet::LimitedState s = m_set.getLimitedSlot(n);
+        for (std::uint32_t n = 0; n < MissionMgr::kLimitedSlots; ++n) {
+            const MissionMgr::LimitedMissionState s = m_set.getLimitedSlot(n);
             if (!isEmpty(s) && s.state == kInProgress && (s.chr1 == chr || s.chr2 == chr)) {
                 return true;
             }
@@ -222,8 +222,8 @@ private:
 
     // A slot in progress holds the mission (for the character, when given).
     bool holds(std::int16_t mission, std::int16_t chr = -1) const {
-        for (std::uint32_t n = 0; n < MissionTableSet::kLimitedSlots; ++n) {
-            const MissionTableSet::LimitedState s = m_set.getLimitedSlot(n);
+        for (std::uint32_t n = 0; n < MissionMgr::kLimitedSlots; ++n) {
+            const MissionMgr::LimitedMissionState s = m_set.getLimitedSlot(n);
             if (!isEmpty(s) && s.state == kInProgress && s.id == mission && (chr == -1 || s.chr1 == chr)) {
                 return true;
             }
@@ -231,7 +231,7 @@ private:
         return false;
     }
 
-    bool hasFreePersonalMission(const MissionTableSet::CharPersonal& row) const {
+    bool hasFreePersonalMission(const MissionMgr::CharPersonal& row) const {
         return std::any_of(row.missions, row.missions + 4,
                            [&](std::int16_t id) { return id != -1 && !holds(id, row.chr); });
     }
@@ -248,16 +248,16 @@ private:
     std::int16_t drawMission(const IdList<N>& list) {
         return draw(list.ids, list.count, kMissionWeights, kMissionWeightCount);
     }
-    const MissionTableSet::LimitedMission* missionAt(const std::uint16_t* ids, std::uint32_t n) const {
-        return m_set.findLimitedMission(static_cast<std::int16_t>(ids[n]));
+    const MissionMgr::LimitedMission* missionAt(const std::uint16_t* ids, std::uint32_t n) const {
+        return m_set.m_tables.findLimitedMission(static_cast<std::int16_t>(ids[n]));
     }
     // The first candidate of the code leaves when it cannot be given; then
     // the draw among the rest, its id and a random level into the state.
     template <std::uint32_t N>
-    const MissionTableSet::LimitedMission* drawInto(IdList<N>& missions, std::uint16_t code, bool unusable,
-                                                    MissionTableSet::LimitedState& s) {
+    const MissionMgr::LimitedMission* drawInto(IdList<N>& missions, std::uint16_t code, bool unusable,
+                                                    MissionMgr::LimitedMissionState& s) {
         for (std::uint32_t n = 0; unusable && n < missions.count; ++n) {
-            const MissionTableSet::LimitedMission* m = missionAt(missions.ids, n);
+            const MissionMgr::LimitedMission* m = missionAt(missions.ids, n);
             if (m != nullptr && m->code == code) {
                 missions.removeAt(n);
                 break;
@@ -267,7 +267,7 @@ private:
             return nullptr;
         }
         s.id = drawMission(missions);
-        const MissionTableSet::LimitedMission* mission = m_set.findLimitedMission(s.id);
+        const MissionMgr::LimitedMission* mission = m_set.m_tables.findLimitedMission(s.id);
         if (mission != nullptr) {
             s.level = randomLevel(*mission);
         }
@@ -275,7 +275,7 @@ private:
     }
 
     // Uniformly among the levels whose counts are not 0; 0 when none is.
-    static std::uint16_t randomLevel(const MissionTableSet::LimitedMission& mission) {
+    static std::uint16_t randomLevel(const MissionMgr::LimitedMission& mission) {
         std::uint16_t levels[kLimitedLevels];
         std::uint32_t count = 0;
         for (std::uint16_t level = 0; level < kLimitedLevels; ++level) {
@@ -290,7 +290,7 @@ private:
     // learned; -1 when none does.
     std::int16_t drawCraftSet(std::int16_t chr) const {
         IdList<kCraftSetLimit> sets;
-        for (const MissionTableSet::CraftSet& row : m_set.m_craftSets) {
+        for (const MissionMgr::CraftSet& row : m_set.m_tables.getCraftSets()) {
             if (row.chr != chr) {
                 continue;
             }
@@ -307,7 +307,7 @@ private:
     // The character fallback list.
     IdList<kCharacterLimit> fallbackCharacters(bool allowDisabled, bool freeMission) const {
         IdList<kCharacterLimit> list;
-        for (const MissionTableSet::CharPersonal& row : m_set.m_charPersonal) {
+        for (const MissionMgr::CharPersonal& row : m_set.m_tables.getCharPersonal()) {
             if (m_set.isMissionCharAvailable(row.chr) && (allowDisabled || row.enabled != 0) &&
                 (!freeMission || hasFreePersonalMission(row))) {
                 list.add(row.chr);
@@ -316,8 +316,8 @@ private:
         return list;
     }
 
-    void fill(std::uint32_t slot, std::int32_t kind, MissionTableSet::LimitedState s) {
-        s.itemRate = m_set.getItemRate();
+    void fill(std::uint32_t slot, std::int32_t kind, MissionMgr::LimitedMissionState s) {
+        s.itemRate = m_set.m_tables.getItemRate();
         s.flags |= kLimitedNewBit;
         s.state = kInProgress;
         s.createOrder = static_cast<std::uint16_t>(m_set.nextSequence());
@@ -329,7 +329,7 @@ private:
 
     bool createSolo(std::uint32_t slot) {
         IdList<kCharacterLimit> characters;
-        for (const MissionTableSet::CharPersonal& row : m_set.m_charPersonal) {
+        for (const MissionMgr::CharPersonal& row : m_set.m_tables.getCharPersonal()) {
             if (!isBusy(row.chr) && m_set.isMissionCharAvailable(row.chr) && hasFreePersonalMission(row)) {
                 characters.add(row.chr);
             }
@@ -341,7 +341,7 @@ private:
             return false;
         }
         const auto chr = drawCharacter(characters);
-        const MissionTableSet::CharPersonal* row = m_set.findCharPersonal(chr);
+        const MissionMgr::CharPersonal* row = m_set.m_tables.findCharPersonal(chr);
         if (row == nullptr) {
             return false;
         }
@@ -353,8 +353,8 @@ private:
         }
         const std::int16_t craftSet = drawCraftSet(chr);
         // A craft mission needs a craft set the character can use.
-        MissionTableSet::LimitedState s;
-        const MissionTableSet::LimitedMission* mission = drawInto(missions, kCraftCode, craftSet == -1, s);
+        MissionMgr::LimitedMissionState s;
+        const MissionMgr::LimitedMission* mission = drawInto(missions, kCraftCode, craftSet == -1, s);
         if (mission == nullptr || (mission->code == kCraftCode && craftSet == -1)) {
             return false;
         }
@@ -371,7 +371,7 @@ private:
         std::int16_t ranked[kCharacterLimit];
         std::int32_t levels[kCharacterLimit];
         std::uint32_t rankedCount = 0;
-        for (const MissionTableSet::CharPersonal& row : m_set.m_charPersonal) {
+        for (const MissionMgr::CharPersonal& row : m_set.m_tables.getCharPersonal()) {
             if (row.enabled != 0 && m_set.isMissionCharAvailable(row.chr) && rankedCount < kCharacterLimit) {
                 ranked[rankedCount] = row.chr;
                 levels[rankedCount] = m_set.characterLevel(row.chr);
@@ -400,7 +400,7 @@ private:
             }
         }
         IdList<kCharacterLimit> firsts;
-        for (const MissionTableSet::CharPersonal& row : m_set.m_charPersonal) {
+        for (const MissionMgr::CharPersonal& row : m_set.m_tables.getCharPersonal()) {
             if (row.chr >= 0 && row.chr < static_cast<std::int16_t>(kCharacterLimit) && marked[row.chr] &&
                 !isBusy(row.chr) && row.enabled != 0 && m_set.isMissionCharAvailable(row.chr)) {
                 firsts.add(row.chr);
@@ -415,13 +415,13 @@ private:
         const auto c = drawCharacter(firsts);
         // The partner by c's weights among the enabled, available, idle others.
         IdList<kCharacterLimit> partners;
-        for (const MissionTableSet::CharPersonal& row : m_set.m_charPersonal) {
+        for (const MissionMgr::CharPersonal& row : m_set.m_tables.getCharPersonal()) {
             if (row.chr != c && row.enabled != 0 && m_set.isMissionCharAvailable(row.chr) && !isBusy(row.chr)) {
                 partners.add(row.chr);
             }
         }
         std::int16_t partner = -1;
-        const MissionTableSet::DuoPartner* weights = m_set.findDuoPartner(c);
+        const MissionMgr::DuoPartner* weights = m_set.m_tables.findDuoPartner(c);
         if (weights != nullptr && partners.count != 0) {
             std::uint32_t sum = 0;
             std::uint32_t each[kCharacterLimit];
@@ -449,21 +449,21 @@ private:
             // Anyone not paired with c already, else anyone but c.
             IdList<kCharacterLimit> paired;
             paired.add(c);
-            for (std::uint32_t n = 0; n < MissionTableSet::kLimitedSlots; ++n) {
-                const MissionTableSet::LimitedState s = m_set.getLimitedSlot(n);
-                const MissionTableSet::LimitedMission* m = isEmpty(s) ? nullptr : m_set.findLimitedMission(s.id);
+            for (std::uint32_t n = 0; n < MissionMgr::kLimitedSlots; ++n) {
+                const MissionMgr::LimitedMissionState s = m_set.getLimitedSlot(n);
+                const MissionMgr::LimitedMission* m = isEmpty(s) ? nullptr : m_set.m_tables.findLimitedMission(s.id);
                 if (m != nullptr && m->kind == kDuo && s.state == kInProgress && (s.chr1 == c || s.chr2 == c)) {
                     paired.add(s.chr1 == c ? s.chr2 : s.chr1);
                 }
             }
             IdList<kCharacterLimit> others;
-            for (const MissionTableSet::CharPersonal& row : m_set.m_charPersonal) {
+            for (const MissionMgr::CharPersonal& row : m_set.m_tables.getCharPersonal()) {
                 if (row.enabled != 0 && m_set.isMissionCharAvailable(row.chr) && !paired.contains(row.chr)) {
                     others.add(row.chr);
                 }
             }
             if (others.count == 0) {
-                for (const MissionTableSet::CharPersonal& row : m_set.m_charPersonal) {
+                for (const MissionMgr::CharPersonal& row : m_set.m_tables.getCharPersonal()) {
                     if (row.chr != c && row.enabled != 0 && m_set.isMissionCharAvailable(row.chr)) {
                         others.add(row.chr);
                     }
@@ -477,12 +477,12 @@ private:
             return false;
         }
         IdList<kMissionLimit> missions;
-        for (const MissionTableSet::LimitedMission& m : m_set.m_limitedMissions) {
+        for (const MissionMgr::LimitedMission& m : m_set.m_tables.getLimitedMissions()) {
             if (m.id != -1 && m.kind == kDuo && m.drawable != 0 && !pairHolds(m.id, c, partner)) {
                 missions.add(m.id);
             }
         }
-        MissionTableSet::LimitedState s;
+        MissionMgr::LimitedMissionState s;
         if (drawInto(missions, 0, false, s) == nullptr) {
             return false;
         }
@@ -493,8 +493,8 @@ private:
     }
 
     bool pairHolds(std::int16_t mission, std::int16_t a, std::int16_t b) const {
-        for (std::uint32_t n = 0; n < MissionTableSet::kLimitedSlots; ++n) {
-            const MissionTableSet::LimitedState s = m_set.getLimitedSlot(n);
+        for (std::uint32_t n = 0; n < MissionMgr::kLimitedSlots; ++n) {
+            const MissionMgr::LimitedMissionState s = m_set.getLimitedSlot(n);
             if (!isEmpty(s) && s.state == kInProgress && s.id == mission &&
                 ((s.chr1 == a && s.chr2 == b) || (s.chr1 == b && s.chr2 == a))) {
                 return true;
@@ -504,16 +504,16 @@ private:
     }
 
     bool createGroup(std::uint32_t slot) {
-        IdList<MissionTableSet::kLimitedSlots> onBoard;
-        for (std::uint32_t n = 0; n < MissionTableSet::kLimitedSlots; ++n) {
-            const MissionTableSet::LimitedState s = m_set.getLimitedSlot(n);
+        IdList<MissionMgr::kLimitedSlots> onBoard;
+        for (std::uint32_t n = 0; n < MissionMgr::kLimitedSlots; ++n) {
+            const MissionMgr::LimitedMissionState s = m_set.getLimitedSlot(n);
             if (!isEmpty(s) && s.group != -1) {
                 onBoard.add(s.group);
             }
         }
         const auto candidates = [&](bool firstOnly) {
             IdList<kGroupLimit> list;
-            for (const MissionTableSet::CharGroup& group : m_set.m_charGroups) {
+            for (const MissionMgr::CharGroup& group : m_set.m_tables.getCharGroups()) {
                 if (onBoard.contains(group.id) || group.memberCount > 6 || !allMembersAvailable(group)) {
                     continue;
                 }
@@ -532,11 +532,11 @@ private:
             return false;
         }
         const auto groupId = draw(groups.ids, groups.count, kGroupWeights, kGroupWeightCount);
-        const MissionTableSet::CharGroup* group = m_set.findCharGroup(groupId);
+        const MissionMgr::CharGroup* group = m_set.m_tables.findCharGroup(groupId);
         if (group == nullptr) {
             return false;
         }
-        MissionTableSet::LimitedState s;
+        MissionMgr::LimitedMissionState s;
         s.group = groupId;
         if (m_set.isFirstMissionPending(*group)) {
             s.id = group->firstMission;
@@ -566,20 +566,20 @@ private:
 
     bool createGeneral(std::uint32_t slot) {
         IdList<kMissionLimit> missions;
-        for (const MissionTableSet::LimitedMission& m : m_set.m_limitedMissions) {
+        for (const MissionMgr::LimitedMission& m : m_set.m_tables.getLimitedMissions()) {
             if (m.id != -1 && m.kind == kGeneral && m.drawable != 0 && !holds(m.id)) {
                 missions.add(m.id);
             }
         }
         IdList<kArtsLimit> arts;
-        for (const MissionTableSet::ArtsPermission& row : m_set.m_artsPermissions) {
+        for (const MissionMgr::ArtsPermission& row : m_set.m_tables.getArtsPermissions()) {
             if (row.arts != -1 && (row.flag == 0 || m_set.flagSet(row.flag))) {
                 arts.add(row.arts);
             }
         }
         // An arts mission needs a permitted arts.
-        MissionTableSet::LimitedState s;
-        const MissionTableSet::LimitedMission* mission = drawInto(missions, kArtsCode, arts.count == 0, s);
+        MissionMgr::LimitedMissionState s;
+        const MissionMgr::LimitedMission* mission = drawInto(missions, kArtsCode, arts.count == 0, s);
         if (mission == nullptr || (mission->code == kArtsCode && arts.count == 0)) {
             return false;
         }
@@ -600,7 +600,7 @@ private:
         }
     }
 
-    std::int32_t chooseKind() {
+    std::int32_t chooseLimitedKind() {
         for (const std::int32_t kind : {kGroup, kGeneral, kSolo, kDuo}) {
             if (m_plan.created[kind] < m_plan.planned[kind]) {
                 return kind;
@@ -608,7 +608,7 @@ private:
         }
         std::uint32_t sum = 0;
         for (std::uint32_t n = 0; n < 4; ++n) {
-            sum += m_set.isLimitedKindEnabled(static_cast<std::uint32_t>(kKindOrder[n])) ? kKindWeights[n] : 0;
+            sum += m_set.m_tables.isLimitedKindEnabled(static_cast<std::uint32_t>(kKindOrder[n])) ? kKindWeights[n] : 0;
         }
         if (sum == 0) {
             return -1;
@@ -616,7 +616,7 @@ private:
         const std::uint32_t r = randomIntRange(0, sum);
         std::uint32_t running = 0;
         for (std::uint32_t n = 0; n < 4; ++n) {
-            if (!m_set.isLimitedKindEnabled(static_cast<std::uint32_t>(kKindOrder[n]))) {
+            if (!m_set.m_tables.isLimitedKindEnabled(static_cast<std::uint32_t>(kKindOrder[n]))) {
                 continue;
             }
             running += kKindWeights[n];
@@ -627,30 +627,30 @@ private:
         return -1;
     }
 
-    bool createOne(std::uint32_t slot) {
-        const std::int32_t kind = chooseKind();
+    bool createLimitedOne(std::uint32_t slot) {
+        const std::int32_t kind = chooseLimitedKind();
         if (kind >= 0 && create(kind, slot)) {
             return true;
         }
         // The others in turn: solo, duo, general, group.
         for (const std::int32_t other : {kSolo, kDuo, kGeneral, kGroup}) {
-            if (other != kind && m_set.isLimitedKindEnabled(static_cast<std::uint32_t>(other)) && create(other, slot)) {
+            if (other != kind && m_set.m_tables.isLimitedKindEnabled(static_cast<std::uint32_t>(other)) && create(other, slot)) {
                 return true;
             }
         }
         return false;
     }
 
-    MissionTableSet& m_set;
+    MissionMgr& m_set;
     DrawPlan m_plan;
 };
 
-void MissionTableSet::refreshLimitedMissions(bool clearAll, bool archive) {
+void MissionMgr::refreshLimitedMissions(bool clearAll, bool archive) {
     LimitedDraw draw(*this);
     draw.refresh(clearAll, archive);
 }
 
-void MissionTableSet::planLimitedDraw(std::int32_t planned[4]) {
+void MissionMgr::planLimitedDraw(std::int32_t planned[4]) {
     LimitedDraw draw(*this);
     draw.plan();
     std::memcpy(planned, draw.getPlan().planned, sizeof(std::int32_t) * 4);

@@ -1,8 +1,8 @@
 // The values a limited mission's title, summary and description put in
 // place of their tags.
-#include "game/missions/mission_table_set.h"
+#include "game/missions/mission_mgr.h"
 
-void MissionTableSet::fillLimitedTextParams(const LimitedState& slot, const LimitedMission* definition,
+void MissionMgr::fillLimitedTextParams(const LimitedMissionState& slot, const LimitedMission* definition,
                                             MissionTextParams& params, std::int32_t style) const {
     params = MissionTextParams();
     setMissionTextStyle(params, style);
@@ -25,7 +25,7 @@ void MissionTableSet::fillLimitedTextParams(const LimitedState& slot, const Limi
             params.memberCount = 2;
             break;
         case 2:
-            if (const CharGroup* group = findCharGroup(slot.group); group != nullptr) {
+            if (const CharGroup* group = m_tables.findCharGroup(slot.group); group != nullptr) {
                 params.groupName = group->name.text();
                 params.memberCount = group->memberCount;
                 for (std::uint32_t n = 0; n < MissionTextParams::kCharacters; ++n) {
@@ -41,7 +41,7 @@ void MissionTableSet::fillLimitedTextParams(const LimitedState& slot, const Limi
     }
     std::int16_t magic = slot.arts;
     if (magic == -1) {
-        if (const CraftSet* set = findCraftSet(slot.craftSet); set != nullptr) {
+        if (const CraftSet* set = m_tables.findCraftSet(slot.craftSet); set != nullptr) {
             for (const std::int16_t craft : set->crafts) {
                 if (craft != -1 && isCraftLearned(set->chr, craft)) {
                     magic = craft;

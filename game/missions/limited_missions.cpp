@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "framework/core/text_helpers.h"
-#include "game/missions/mission_table_set.h"
+#include "game/missions/mission_mgr.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ void writeAt(std::uint8_t* at, T value) {
 
 }  // namespace
 
-std::uint8_t* MissionTableSet::limitedRecord(std::uint32_t slot) {
+std::uint8_t* MissionMgr::limitedRecord(std::uint32_t slot) {
     if (slot < kLimitedSlots) {
         return m_data + kLimitedOffset + slot * kStateBytes;
     }
@@ -42,12 +42,12 @@ std::uint8_t* MissionTableSet::limitedRecord(std::uint32_t slot) {
     return nullptr;
 }
 
-const std::uint8_t* MissionTableSet::limitedRecord(std::uint32_t slot) const {
-    return const_cast<MissionTableSet*>(this)->limitedRecord(slot);
+const std::uint8_t* MissionMgr::limitedRecord(std::uint32_t slot) const {
+    return const_cast<MissionMgr*>(this)->limitedRecord(slot);
 }
 
-MissionTableSet::LimitedState MissionTableSet::getLimitedSlot(std::uint32_t slot) const {
-    LimitedState s;
+MissionMgr::LimitedMissionState MissionMgr::getLimitedSlot(std::uint32_t slot) const {
+    LimitedMissionState s;
     const std::uint8_t* at = limitedRecord(slot);
     if (at == nullptr) {
         return s;
@@ -68,7 +68,7 @@ MissionTableSet::LimitedState MissionTableSet::getLimitedSlot(std::uint32_t slot
     return s;
 }
 
-void MissionTableSet::setLimitedSlot(std::uint32_t slot, const LimitedState& s) {
+void MissionMgr::setLimitedSlot(std::uint32_t slot, const LimitedMissionState& s) {
     std::uint8_t* at = limitedRecord(slot);
     if (at == nullptr) {
         return;
@@ -89,80 +89,35 @@ void MissionTableSet::setLimitedSlot(std::uint32_t slot, const LimitedState& s) 
     writeAt(at + 22, s.craftSet);
 }
 
-void MissionTableSet::emptyLimitedSlots() {
+void MissionMgr::emptyLimitedSlots() {
     for (std::uint32_t slot = 0; slot < kLimitedSlots + kLimitedHistory; ++slot) {
-        setLimitedSlot(slot, LimitedState());
+        setLimitedSlot(slot, LimitedMissionState());
     }
     writeAt<std::int32_t>(m_data + kSeqOffset, 0);
     writeAt<std::int32_t>(m_data + kHistoryPosOffset, 0);
 }
 
-void MissionTableSet::addLimitedMission(const LimitedMission& mission) { (void)m_limitedMissions.pushBack(mission); }
-
-void MissionTableSet::addCharGroup(const CharGroup& group) { (void)m_charGroups.pushBack(group); }
-
-void MissionTableSet::addItemRate(std::int16_t flag, std::uint16_t rate) {
-    (void)m_itemRates.pushBack(ItemRate{flag, rate});
-}
-
-const MissionTableSet::LimitedMission* MissionTableSet::findLimitedMission(std::int16_t id) const {
-    if (id == -1) {
-        return nullptr;
-    }
-    for (const LimitedMission& mission : m_limitedMissions) {
-        if (mission.id == id) {
-            return &mission;
-        }
-    }
-    return nullptr;
-}
-
-const MissionTableSet::CharGroup* MissionTableSet::findCharGroup(std::int16_t id) const {
-    if (id == -1) {
-        return nullptr;
-    }
-    for (const CharGroup& group : m_charGroups) {
-        if (group.id == id) {
-            return &group;
-        }
-    }
-    return nullptr;
-}
-
-bool MissionTableSet::flagSet(std::int32_t flag) const {
-    return m_works.flag != nullptr && m_works.flag(m_works.owner, static_cast<std::uint32_t>(flag));
-}
-
-std::uint8_t MissionTableSet::getItemRate() const {
-    for (const ItemRate& rate : m_itemRates) {
-        if (rate.flag == 0 || flagSet(rate.flag)) {
-            return static_cast<std::uint8_t>(rate.rate != 0 ? rate.rate : 1);
-        }
-    }
-    return 1;
-}
-
-std::uint32_t MissionTableSet::getLimitedSlotLimit() const {
+std::uint32_t MissionMgr::getLimitedSlotLimit() const {
     const std::int32_t limit = m_works.get != nullptr ? m_works.get(m_works.owner, kSlotLimitWork) : 0;
     return static_cast<std::uint32_t>(limit < 0 ? 0 : (limit > 10 ? 10 : limit));
 }
 
-bool MissionTableSet::isFirstMissionPending(const CharGroup& group) const {
+bool MissionMgr::isFirstMissionPending(const CharGroup& group) const {
     return group.firstMission != -1 && group.firstLevel < kLimitedLevels && group.firstFlag != 0 && !flagSet(group.firstFlag);
 }
 
-std::uint16_t MissionTableSet::createLimitedMission(std::int16_t id, std::uint32_t level, std::int32_t arg,
+std::uint16_t MissionMgr::createLimitedMission(std::int16_t id, std::uint32_t level, std::int32_t arg,
                                                     std::int32_t value) {
     std::uint16_t slot = kNoSlot;
     const std::uint32_t limit = getLimitedSlotLimit();
     for (std::uint32_t n = 0; n < limit; ++n) {
-        const LimitedState s = getLimitedSlot(n);
+        const LimitedMissionState s = getLimitedSlot(n);
         if (s.id == -1 || s.state == 0) {
             slot = static_cast<std::uint16_t>(n);
             break;
         }
     }
-    const LimitedMission* mission = findLimitedMission(id);
+    const LimitedMission* mission = m_tables.findLimitedMission(id);
     if (mission == nullptr) {
         frameworkLog(1, "指定された限定ミッション(ID:%d)が見つかりません。\n", static_cast<int>(id));
         return slot;
@@ -180,10 +135,10 @@ std::uint16_t MissionTableSet::createLimitedMission(std::int16_t id, std::uint32
         frameworkLog(1, "これ以上限定ミッションを作成できません。\n");
         return kNoSlot;
     }
-    LimitedState s;
+    LimitedMissionState s;
     s.id = id;
     s.level = static_cast<std::uint16_t>(level);
-    s.itemRate = getItemRate();
+    s.itemRate = m_tables.getItemRate();
     switch (mission->kind) {
     case 0: s.chr1 = static_cast<std::int16_t>(arg); break;
     case 1:
@@ -191,7 +146,7 @@ std::uint16_t MissionTableSet::createLimitedMission(std::int16_t id, std::uint32
         s.chr2 = static_cast<std::int16_t>(value);
         break;
     case kGroupKind: {
-        const CharGroup* group = findCharGroup(static_cast<std::int16_t>(arg));
+        const CharGroup* group = m_tables.findCharGroup(static_cast<std::int16_t>(arg));
         if (group == nullptr) {
             frameworkLog(1, "指定されたグループミッション(ID:%d)が見つかりません。\n", static_cast<int>(arg));
             return kNoSlot;
@@ -211,15 +166,15 @@ std::uint16_t MissionTableSet::createLimitedMission(std::int16_t id, std::uint32
     return slot;
 }
 
-std::int32_t MissionTableSet::nextSequence() {
+std::int32_t MissionMgr::nextSequence() {
     const std::int32_t sequence = readAt<std::int32_t>(m_data + kSeqOffset) + 1;
     writeAt(m_data + kSeqOffset, sequence);
     return sequence;
 }
 
-void MissionTableSet::setSequence(std::int32_t value) { writeAt(m_data + kSeqOffset, value); }
+void MissionMgr::setSequence(std::int32_t value) { writeAt(m_data + kSeqOffset, value); }
 
-void MissionTableSet::archiveLimited(const LimitedState& s) {
+void MissionMgr::archiveLimited(const LimitedMissionState& s) {
     std::int32_t position = readAt<std::int32_t>(m_data + kHistoryPosOffset);
     if (position < 0 || position >= static_cast<std::int32_t>(kLimitedHistory)) {
         position = 0;
@@ -228,9 +183,9 @@ void MissionTableSet::archiveLimited(const LimitedState& s) {
     writeAt<std::int32_t>(m_data + kHistoryPosOffset, (position + 1) % static_cast<std::int32_t>(kLimitedHistory));
 }
 
-void MissionTableSet::clearLimitedSlots(bool clearAll, bool archive) {
+void MissionMgr::clearLimitedSlots(bool clearAll, bool archive) {
     for (std::uint32_t n = kLimitedSlots; n-- > 0;) {
-        const LimitedState s = getLimitedSlot(n);
+        const LimitedMissionState s = getLimitedSlot(n);
         const bool finished = s.id != -1 && s.state == kFinished;
         if (!clearAll && !finished) {
             continue;
@@ -238,37 +193,18 @@ void MissionTableSet::clearLimitedSlots(bool clearAll, bool archive) {
         if (archive && finished) {
             archiveLimited(s);
         }
-        setLimitedSlot(n, LimitedState());
+        setLimitedSlot(n, LimitedMissionState());
     }
 }
 
-bool MissionTableSet::anyLimitedCompleted() const {
-    for (std::uint32_t n = 0; n < kLimitedSlots; ++n) {
-        const LimitedState s = getLimitedSlot(n);
-        if (s.id != -1 && s.state == kCompleted) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool MissionTableSet::anyMissionCleared() const {
-    for (std::uint32_t mission = 0; mission < 400; ++mission) {
-        if (getMissionState(mission) == kCompleted) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void MissionTableSet::renumberLimited() {
+void MissionMgr::renumberLimited() {
     // Four groups in order, each sorted by its value, numbered on across them.
     struct Entry {
         std::uint16_t value;
         std::uint16_t* place;
     };
     Entry entries[2 * (kLimitedSlots + kLimitedHistory)];
-    LimitedState states[kLimitedSlots + kLimitedHistory];
+    LimitedMissionState states[kLimitedSlots + kLimitedHistory];
     for (std::uint32_t n = 0; n < kLimitedSlots + kLimitedHistory; ++n) {
         states[n] = getLimitedSlot(n);
     }

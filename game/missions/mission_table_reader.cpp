@@ -1,8 +1,8 @@
-// Each row kind fills the tracker in file order up to the kind list's count
+// Each row kind fills the table set in file order up to the kind list's count
 // for it; other kinds are passed over by their length word.
 #include "game/missions/mission_table_reader.h"
 
-#include "game/missions/mission_table_set.h"
+#include "game/missions/mission_mgr.h"
 #include "game/tables/data_table_base.h"
 
 namespace {
@@ -130,7 +130,7 @@ void readCraftSet(TableRowReader& rows, MissionTableSet& set) {
 }  // namespace
 
 bool readMissionTable(MissionTableSet& set, const char* tableName) {
-    set.releaseRows();
+    set.release();
     MissionTableFile file;
     if (tableName == nullptr || !file.LoadTableData(tableName)) {
         return false;
@@ -202,5 +202,13 @@ bool readMissionTable(MissionTableSet& set, const char* tableName) {
         }
     }
     set.validateRows();
+    return true;
+}
+
+void MissionTableSet::load() { (void)readMissionTable(*this, "t_mission"); }
+
+bool MissionMgr::loadTables() {
+    reset();
+    m_tables.load();
     return true;
 }

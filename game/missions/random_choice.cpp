@@ -5,7 +5,7 @@
 
 #include "framework/core/math_helpers.h"
 #include "framework/core/text_helpers.h"
-#include "game/missions/mission_table_set.h"
+#include "game/missions/mission_mgr.h"
 
 namespace {
 
@@ -13,9 +13,9 @@ constexpr std::uint32_t kDrawWeightsOffset = 8172;
 
 }  // namespace
 
-std::int8_t* MissionTableSet::getDrawWeights() { return reinterpret_cast<std::int8_t*>(m_data + kDrawWeightsOffset); }
+std::int8_t* MissionMgr::getDrawWeights() { return reinterpret_cast<std::int8_t*>(m_data + kDrawWeightsOffset); }
 
-std::uint16_t MissionTableSet::randomChoice2(const std::uint16_t* ids, std::int32_t baseWeight, std::uint32_t count,
+std::uint16_t MissionMgr::randomChoice2(const std::uint16_t* ids, std::int32_t baseWeight, std::uint32_t count,
                                              std::int8_t* adjust, std::uint32_t adjustLength, std::int32_t factor,
                                              std::int32_t lowest, std::int32_t highest) {
     if (count > 511) {

@@ -146,6 +146,11 @@ void ObjectBase::pauseAnimation() {
     }
 }
 
+bool ObjectBase::isAnimationPaused() const {
+    return m_model != nullptr && m_model->getAnimationController() != nullptr &&
+           m_model->getAnimationController()->m_suspended;
+}
+
 void ObjectBase::resumeAnimation() {
     if (m_keepPaused != 0) {
         return;

@@ -333,6 +333,8 @@ public:
     void setAnimationHold(std::uint8_t hold);
     void pauseAnimation();
     void resumeAnimation();
+    // Whether the model's animation controller is paused (false without one).
+    bool isAnimationPaused() const;
     void setKeepPaused(std::uint8_t on) { m_keepPaused = on; }
     void setSlotBlendWeight(std::uint32_t slot, float target, float time, std::int32_t easing);
     float getSlotBlendWeight(std::uint32_t slot) const {

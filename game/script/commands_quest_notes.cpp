@@ -7,7 +7,7 @@
 #include "game/app/kx3_app.h"
 #include "game/app/kx3_app_save_areas.h"
 #include "game/minigames/fishing/fishing_counts.h"
-#include "game/missions/mission_table_set.h"
+#include "game/missions/mission_mgr.h"
 #include "game/missions/mons_data_info_manager.h"
 #include "game/camp/active_notice_log.h"
 #include "game/script/command_support.h"
@@ -231,7 +231,7 @@ int limitedMissionCommand(KX3Script& script, ScriptThread& thread, std::uint8_t)
     if (thread.m_codeFault || app == nullptr) {
         return next(thread, pos);
     }
-    MissionTableSet& missions = app->getMissionTracker();
+    MissionMgr& missions = app->getMissionTracker();
     switch (sub) {
     case 0: missions.clearLimitedSlots(true, true); break;
     case 1: missions.refreshLimitedMissions(false, true); break;
@@ -241,7 +241,7 @@ int limitedMissionCommand(KX3Script& script, ScriptThread& thread, std::uint8_t)
                                             static_cast<std::int16_t>(target), value);
         break;
     case 4: script.m_intResult = missions.anyLimitedCompleted() ? 1 : 0; break;
-    case 5: script.m_intResult = missions.anyMissionCleared() ? 1 : 0; break;
+    case 5: script.m_intResult = missions.anyMasterCleared() ? 1 : 0; break;
     default: break;
     }
     return next(thread, pos);

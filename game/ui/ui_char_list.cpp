@@ -322,7 +322,9 @@ void UIItem_CharList::moveEntries(std::int32_t oldIndex) {
     }
     const std::int32_t first = std::clamp<std::int32_t>(top, 0, count() - 1);
     const float scroll = entryBaseX(first);
-    const bool scrolls = oldIndex >= 0 && isAnimating(this) == false && oldIndex != top + cursor;
+    // Only a moved window scrolls; a cursor moving inside it does not.
+    const bool scrolls = oldIndex >= 0 && top != laidTop;
+    laidTop = top;
     const float time = scrolls ? kScrollTime : 0.0f;
     for (std::int32_t i = 0; i < count(); ++i) {
         entries[static_cast<std::uint32_t>(i)]->moveTo(entryBaseX(i) - scroll, 0.0f, time, 2);

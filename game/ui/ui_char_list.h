@@ -69,6 +69,8 @@ public:
     // Where the arrows stand (the window's edges when an arrow has no
     // sprite).
     float arrowX[2] = {-62.0f, 0.0f};
+    // The top the entries were last laid out for.
+    std::int16_t laidTop = 0;
 
 private:
     std::int32_t count() const { return static_cast<std::int32_t>(entries.count()); }

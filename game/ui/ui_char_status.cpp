@@ -74,6 +74,27 @@ void UIItem_CharCircleGuage::setValue(float ringValue, float maximum, float dura
     ring->value.set(ringValue, duration, curve);
 }
 
+void UIItem_CharCircleGuage::showLevel(std::uint32_t id, const KX3App::CharacterStatus& status) {
+    const KX3App* app = getApp();
+    if (app == nullptr) {
+        return;
+    }
+    if (status.level >= app->getMaxLevel()) {
+        setValue(100.0f, 100.0f, 0.0f, 0);
+    } else {
+        const std::int32_t base = app->getExpForLevel(id, status.level, false);
+        const std::int32_t next = app->getExpForLevel(id, status.level + 1u, false);
+        // A level whose next threshold is its own has no way to fill: empty.
+        if (next <= base) {
+            setValue(0.0f, 1.0f, 0.0f, 0);
+        } else {
+            setValue(static_cast<float>(static_cast<std::int64_t>(status.exp) - base), static_cast<float>(next - base),
+                     0.0f, 0);
+        }
+    }
+    value = status.level;
+}
+
 float UIItem_CharCircleGuage::numberHeight() const {
     return numberScale.current * getWorldState().scale.getY() * (sizeKind == 1 ? 44.0f : 34.0f);
 }
@@ -357,21 +378,7 @@ void UIItem_CharStatus::refreshRing() {
     }
     KX3App::CharacterStatus status;
     app->copyCharacterStatus(&status, static_cast<std::uint32_t>(charId));
-    const std::uint32_t id = static_cast<std::uint32_t>(charId);
-    if (status.level >= app->getMaxLevel()) {
-        levelRing->setValue(100.0f, 100.0f, 0.0f, 0);
-    } else {
-        const std::int32_t base = app->getExpForLevel(id, status.level, false);
-        const std::int32_t next = app->getExpForLevel(id, status.level + 1u, false);
-        // A level whose next threshold is its own has no way to fill: empty.
-        if (next <= base) {
-            levelRing->setValue(0.0f, 1.0f, 0.0f, 0);
-        } else {
-            levelRing->setValue(static_cast<float>(static_cast<std::int64_t>(status.exp) - base),
-                                static_cast<float>(next - base), 0.0f, 0);
-        }
-    }
-    levelRing->value = status.level;
+    levelRing->showLevel(static_cast<std::uint32_t>(charId), status);
 }
 
 void UIItem_CharStatus::refreshNumbers() {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "game/app/kx3_app.h"
 #include "game/ui/ui_item.h"
 
 class UIItem_CircleGauge;
@@ -24,6 +25,10 @@ public:
     void init(std::int32_t size);
     // The ring's maximum, and its value eased there (duration 0 jumps).
     void setValue(float ringValue, float maximum, float duration, std::int32_t curve);
+    // The character's level in the middle and the ring filled with the
+    // experience towards the next level (full at the level cap, empty when
+    // the next level needs no more).
+    void showLevel(std::uint32_t id, const KX3App::CharacterStatus& status);
     // The drawn height of the level number.
     float numberHeight() const;
     bool update(float dt) override;

@@ -86,10 +86,12 @@ void UIItem_LinkStatusFace::render() {
 
     // The band from the centre to the face, glowing.
     if (textureB != nullptr) {
-        const float dx = bandEnd[0] - x;
-        const float dy = bandEnd[1] - (y + 36.0f);
+        // From the centre towards the face's point 36 below its place.
+        const float dx = x - bandEnd[0];
+        const float dy = y + 36.0f - bandEnd[1];
         const float length = std::sqrt(dx * dx + dy * dy);
-        const float angle = std::atan2(dx, dy);
+        // The renderer turns a quad's x axis to (cos a, -sin a).
+        const float angle = std::atan2(-dy, dx);
         const float texW = UIDraw::textureWidth(textureB);
         const float texH = UIDraw::textureHeight(textureB);
         float v0 = static_cast<float>(level - 1) * 96.0f / texH;
@@ -239,6 +241,8 @@ bool UIItem_LinkStatus::setPage(std::int32_t pageIndex) {
                          static_cast<int>(members.count));
         return false;
     }
+    // The bands meet at the centre character's feet, on the screen.
+    const Vector2 origin = getTargetWorldPosition(true, true);
     for (std::uint32_t n = 0; n < members.count; ++n) {
         float x = 0.0f;
         float y = 0.0f;
@@ -250,8 +254,8 @@ bool UIItem_LinkStatus::setPage(std::int32_t pageIndex) {
         }
         face->charId = static_cast<std::int16_t>(members.ids[n]);
         face->centreId = centreId;
-        face->bandEnd[0] = kCentreX;
-        face->bandEnd[1] = kCentreY;
+        face->bandEnd[0] = origin.getX() + kCentreX;
+        face->bandEnd[1] = origin.getY() + kCentreY;
         face->flipBand = x < kCentreX ? 1 : 0;
         face->moveTo(x, y, 0.0f, 0);
         face->fadeTo(1.0f, 0.0f, 0);
@@ -262,8 +266,8 @@ bool UIItem_LinkStatus::setPage(std::int32_t pageIndex) {
             // page's turn.
             mirror->charId = face->charId;
             mirror->centreId = centreId;
-            mirror->bandEnd[0] = kCentreX;
-            mirror->bandEnd[1] = kCentreY;
+            mirror->bandEnd[0] = face->bandEnd[0];
+            mirror->bandEnd[1] = face->bandEnd[1];
             mirror->flipBand = face->flipBand;
             mirror->moveTo(x, y, 0.0f, 0);
             (void)updateItems.pushBack(mirror);

@@ -44,7 +44,7 @@ public:
     static constexpr std::uint32_t kSlots = 11;
     static constexpr std::uint32_t kMaxPages = 8;
     static constexpr std::uint32_t kPageCapacity = 16;
-    // Where the bands meet: the centre character's feet.
+    // Where the bands meet, in the panel: the centre character's feet.
     static constexpr float kCentreX = 960.0f;
     static constexpr float kCentreY = 600.0f;
 

@@ -10,6 +10,7 @@
 #include "game/ui/ui_list.h"
 #include "game/ui/ui_option_mgr.h"
 #include "game/ui/ui_option_pages.h"
+#include "game/ui/ui_text.h"
 
 using Zizuz::Math::Vector2;
 

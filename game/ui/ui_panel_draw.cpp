@@ -10,6 +10,17 @@
 
 using Zizuz::PRendering::PTexture2D;
 
+namespace {
+
+// The renderer draws nothing without colours: white and no additive
+// colour when the caller gives none.
+constexpr float kPanelWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+constexpr float kPanelNoAdd[4] = {};
+const float* orWhite(const float* colour) { return colour != nullptr ? colour : kPanelWhite; }
+const float* orNoAdd(const float* addColour) { return addColour != nullptr ? addColour : kPanelNoAdd; }
+
+}  // namespace
+
 void drawTexelQuad(PTexture2D* texture, float x, float y, float w, float h, float u, float v, float uw, float vh,
                    const float* colour, const float* addColour) {
     if (texture == nullptr) {
@@ -47,6 +58,8 @@ void drawNineSliceEx(PTexture2D* texture, float x, float y, float width, float h
     if (texture == nullptr) {
         return;
     }
+    colour = orWhite(colour);
+    addColour = orNoAdd(addColour);
     const float texW = UIDraw::textureWidth(texture);
     const float texH = UIDraw::textureHeight(texture);
     const float xs[4] = {x, x + leftW, x + leftW + std::max(0.0f, width - leftW - rightW),
@@ -98,6 +111,8 @@ void drawCookMark(PTexture2D* texture, std::int32_t recipeId, std::int32_t aptit
     if (texture == nullptr) {
         return;
     }
+    colour = orWhite(colour);
+    addColour = orNoAdd(addColour);
     const float left = static_cast<float>(cookMarkCell(recipeId, aptitude)) * 64.0f;
     const float texW = UIDraw::textureWidth(texture);
     const float texH = UIDraw::textureHeight(texture);
@@ -111,6 +126,8 @@ void drawImageRect(PTexture2D* texture, const UIRect& dest, const UISourceRect& 
     if (texture == nullptr) {
         return;
     }
+    colour = orWhite(colour);
+    addColour = orNoAdd(addColour);
     const float texW = source.textureWidth != 0.0f ? source.textureWidth : 1.0f;
     const float texH = source.textureHeight != 0.0f ? source.textureHeight : 1.0f;
     (void)UIDraw::textureRect(texture, dest.x, dest.y, dest.x + dest.w, dest.y + dest.h, source.left / texW,
@@ -159,6 +176,8 @@ void drawPanelScrollBar(PTexture2D* texture, float x, float y, float length, flo
     if (texture == nullptr) {
         return;
     }
+    colour = orWhite(colour);
+    addColour = orNoAdd(addColour);
     drawScrollColumn(texture, x, y, std::max(0.0f, length - 96.0f), 192.0f, 1152.0f, colour, addColour);
     const float t = panelScrollThumbLength(length, visibleCount, totalCount);
     drawScrollColumn(texture, x, panelScrollThumbTop(y, length, position, visibleCount, totalCount), std::max(t, 0.0f),

@@ -53,6 +53,92 @@ Bytes textureCluster(const Picture& picture, ZizuzTools::ClusterLayout* layout) 
     return writeGraph(cluster, {picture.rgba}, layout);
 }
 
+namespace {
+
+std::uint16_t rgb565(const std::uint8_t* texel) {
+    return static_cast<std::uint16_t>(((texel[0] >> 3) << 11) | ((texel[1] >> 2) << 5) | (texel[2] >> 3));
+}
+
+// One block: its two most frequent colours as the end points (the first
+// the larger, so the block is in its four-colour mode), each texel the
+// nearer of the two.
+void encodeBlock(const Picture& picture, std::uint32_t bx, std::uint32_t by, std::uint8_t out[8]) {
+    std::uint16_t colours[16];
+    for (std::uint32_t n = 0; n < 16; ++n) {
+        colours[n] = rgb565(picture.at(bx + n % 4, by + n / 4));
+    }
+    std::uint16_t first = colours[0];
+    std::uint16_t second = colours[0];
+    std::uint32_t firstCount = 0;
+    std::uint32_t secondCount = 0;
+    for (std::uint32_t n = 0; n < 16; ++n) {
+        std::uint32_t count = 0;
+        for (std::uint16_t c : colours) {
+            count += c == colours[n] ? 1 : 0;
+        }
+        if (count > firstCount) {
+            if (colours[n] != first) {
+                second = first;
+                secondCount = firstCount;
+            }
+            first = colours[n];
+            firstCount = count;
+        } else if (colours[n] != first && count > secondCount) {
+            second = colours[n];
+            secondCount = count;
+        }
+    }
+    std::uint16_t c0 = first > second ? first : second;
+    std::uint16_t c1 = first > second ? second : first;
+    std::uint32_t indices = 0;
+    if (c0 == c1) {
+        // One colour: both end points the same, every index 0.
+        c1 = c0;
+    } else {
+        for (std::uint32_t n = 0; n < 16; ++n) {
+            const auto distance = [](std::uint16_t a, std::uint16_t b) {
+                const int dr = (a >> 11) - (b >> 11);
+                const int dg = ((a >> 5) & 63) - ((b >> 5) & 63);
+                const int db = (a & 31) - (b & 31);
+                return dr * dr + dg * dg + db * db;
+            };
+            const std::uint32_t index = distance(colours[n], c0) <= distance(colours[n], c1) ? 0u : 1u;
+            indices |= index << (2 * n);
+        }
+    }
+    out[0] = static_cast<std::uint8_t>(c0 & 0xFF);
+    out[1] = static_cast<std::uint8_t>(c0 >> 8);
+    out[2] = static_cast<std::uint8_t>(c1 & 0xFF);
+    out[3] = static_cast<std::uint8_t>(c1 >> 8);
+    for (std::uint32_t k = 0; k < 4; ++k) {
+        out[4 + k] = static_cast<std::uint8_t>((indices >> (8 * k)) & 0xFF);
+    }
+}
+
+}  // namespace
+
+Bytes dxt1TextureCluster(const Picture& picture) {
+    if (picture.width == 0 || picture.height == 0 || picture.width % 4 != 0 || picture.height % 4 != 0) {
+        return {};
+    }
+    Bytes blocks(std::size_t{picture.width / 4} * (picture.height / 4) * 8);
+    std::uint8_t* out = blocks.data();
+    for (std::uint32_t by = 0; by < picture.height; by += 4) {
+        for (std::uint32_t bx = 0; bx < picture.width; bx += 4) {
+            encodeBlock(picture, bx, by, out);
+            out += 8;
+        }
+    }
+    Zizuz::PCluster cluster;
+    auto* texture = make<Zizuz::PRendering::PTexture2D>(cluster);
+    if (texture == nullptr ||
+        texture->setDimensions(picture.width, picture.height, Zizuz::PRendering::findBuiltInTextureFormat("DXT1"), 0) !=
+            Zizuz::ZE_RESULT_NO_ERROR) {
+        return {};
+    }
+    return writeGraph(cluster, {std::move(blocks)}, nullptr);
+}
+
 const ZizuzTools::EffectFixtureTechnique& videoScreenTechnique() {
     // The movie's value, its two frame textures and their sampler.
     static const ZizuzTools::EffectFixtureTechnique video{

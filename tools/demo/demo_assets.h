@@ -19,6 +19,11 @@ void startDemoAssetWriting();
 // A cluster of one RGBA8 PTexture2D of the picture; empty on failure. The
 // layout, when asked for, says where each part of the file lies.
 Bytes textureCluster(const Picture& picture, ZizuzTools::ClusterLayout* layout = nullptr);
+// The same texture compressed to DXT1 (8 bytes a 4 x 4 block, alpha
+// dropped): meant for pictures of flat cells, whose blocks hold one or two
+// colours and keep them exactly (to 16 bits). Width and height are
+// multiples of 4; empty otherwise.
+Bytes dxt1TextureCluster(const Picture& picture);
 // A cluster of the effect with its variants for the named shader effect:
 // "VIDEO_SHADER" also has the technique "VideoScreen" with the parameters
 // the video renderer binds; "GENERIC_SHADER" is the generic shader's own

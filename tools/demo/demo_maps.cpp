@@ -2,6 +2,7 @@
 
 #include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_encounter.h"
+#include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_puzzle.h"
 #include "tools/ops/ops_writer.h"
@@ -142,6 +143,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
             // Its character, from the stage table.
             source += demoStageCharacterSource();
             source += puzzleStageSource();
+            source += cardOpponentStageSource();
             if (encounter) {
                 source += demoMonsterCreationSource();
             }
@@ -158,6 +160,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += demoSettingFunctionSource();
         source += demoFishingSpotSource();
         source += puzzleSettingSource();
+        source += cardOpponentSettingSource();
     }
     return source;
 }

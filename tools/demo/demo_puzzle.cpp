@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/minigames/game07/mg07_atlas.h"
+#include "tools/common/problem.h"
 #include "tools/demo/demo_assets.h"
 #include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_effects.h"

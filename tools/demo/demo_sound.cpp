@@ -1,5 +1,6 @@
 #include "tools/demo/demo_sound.h"
 
+#include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_puzzle.h"
 #include "tools/sound/sound_writer.h"
 
@@ -28,7 +29,8 @@ std::string demoBgmPath(const DemoSound& sound) { return std::string(kDemoBgmFol
 std::string demoSePath(const DemoSound& sound) { return std::string(kDemoSeFolder) + sound.file + ".wav"; }
 
 bool buildDemoSounds(std::vector<DemoFile>& files, std::string* problem) {
-    for (const DemoSound& bgm : {kDemoTitleBgm, kDemoFieldBgm, kDemoPuzzleBgms[0], kDemoPuzzleBgms[1], kDemoPuzzleBgms[2]}) {
+    for (const DemoSound& bgm :
+         {kDemoTitleBgm, kDemoFieldBgm, kDemoPuzzleBgms[0], kDemoPuzzleBgms[1], kDemoPuzzleBgms[2], kDemoCardBgm}) {
         Bytes file = toneLoop(bgm);
         if (file.empty()) {
             if (problem != nullptr) {

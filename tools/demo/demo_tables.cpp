@@ -6,6 +6,7 @@
 
 #include "game/app/kx3_app.h"
 #include "tools/demo/demo_fishing.h"
+#include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_puzzle.h"
 #include "tools/demo/demo_icons.h"
 #include "tools/demo/demo_option_texts.h"
@@ -89,6 +90,7 @@ Table nameTable() {
                                     {"animationScript", std::string("chr001")},
                                     {"talkName", std::string("Merel")}, {"presenceFlag", std::int64_t{8703}}});
     addPuzzleNames(table);
+    addCardOpponentName(table);
     return table;
 }
 
@@ -151,7 +153,8 @@ Table statusTable() {
 // The two BGM rows and the box's SE row.
 Table bgmTable() {
     Table table;
-    for (const DemoSound& bgm : {kDemoTitleBgm, kDemoFieldBgm, kDemoPuzzleBgms[0], kDemoPuzzleBgms[1], kDemoPuzzleBgms[2]}) {
+    for (const DemoSound& bgm :
+         {kDemoTitleBgm, kDemoFieldBgm, kDemoPuzzleBgms[0], kDemoPuzzleBgms[1], kDemoPuzzleBgms[2], kDemoCardBgm}) {
         addRow(table, "bgm", {{"id", std::int64_t{bgm.id}}, {"fileName", std::string(bgm.file)},
                               {"unread", std::int64_t{0}}, {"volumeScale", 1.0}});
     }
@@ -189,6 +192,7 @@ Table itemTable() {
                                {"icon", std::int64_t{kDemoItemIcon}}, {"name", std::string(item.name)},
                                {"help", std::string(item.help)}});
     }
+    addCardItems(table);
     return table;
 }
 
@@ -346,6 +350,7 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_magic", TblTool::writeTable(magicTable())});
         tables.push_back({"t_notecook", TblTool::writeTable(noteCookTable())});
         tables.push_back({"t_mg07", TblTool::writeTable(puzzleTable())});
+        tables.push_back({"t_mg08", TblTool::writeTable(cardGameTable())});
         tables.push_back({"t_mg_result", TblTool::writeTable(puzzleResultTable())});
         for (const char* name : kDemoEmptyTables) {
             tables.push_back({name, TblTool::writeTable(Table())});

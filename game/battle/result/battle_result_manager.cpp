@@ -3,6 +3,7 @@
 void BattleResultManager::reset() {
     turnCount = 0;
     tacticalBonus.reset();
+    breaks.reset();
     itemWindowOpen = 0;
     itemEntryMarks = 0;
 }

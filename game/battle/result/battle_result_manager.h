@@ -1,11 +1,12 @@
 // The battle's result manager as the battle controller uses it during a
-// battle: the turn counter, the tactical bonuses, and the item window with
-// the marks of its list's entries. The result panels and sequences come
-// with the battle results.
+// battle: the turn counter, the tactical bonuses, the breaks its result
+// items keep, and the item window with the marks of its list's entries. The
+// result panels and sequences come with the battle results.
 #pragma once
 
 #include <cstdint>
 
+#include "game/battle/result/battle_result_breaks.h"
 #include "game/battle/result/battle_result_tactical_bonus.h"
 #include "game/ui/ui_item.h"
 
@@ -26,6 +27,7 @@ public:
     // The battle's turn count (0 before the first turn).
     std::int32_t turnCount = 0;
     BattleResultTacticalBonus tacticalBonus;
+    BattleResultBreaks breaks;
     std::uint8_t itemWindowOpen = 0;
     std::uint32_t itemEntryMarks = 0;
 };

@@ -10,7 +10,7 @@
 #include "game/minigames/game07/mg07_table_data.h"
 #include "game/minigames/game07/minigame07.h"
 #include "game/minigames/game07/minigame07_menu.h"
-#include "game/missions/mission_table_set.h"
+#include "game/missions/mission_mgr.h"
 
 namespace {
 

@@ -89,6 +89,10 @@ public:
     // A content pass over the first layers: pass 0 every box's item reset
     // and floor 4 left out, pass 1 floor 4 only (its boxes' states reset).
     void drawAllBoxContents(std::uint32_t pass, std::uint32_t layerCount);
+    // At map load: the floor's boxes made the field's treasure boxes under
+    // the names the writer gave them, with their opened flags (34976 + 2 x
+    // the box's place in the run) and items; 16 at most.
+    void placeFloorBoxes(std::int32_t layer, std::int32_t floor);
     // The floor of the layer as map text in the text buffer; the text and
     // its length (an empty text without a buffer).
     const char* writeFloorOps(bool arrivedByLift, std::int32_t layer, std::int32_t floor, std::uint64_t* textLength);

@@ -23,10 +23,10 @@ std::vector<std::uint16_t> ids(const CharacterList& list) { return {list.m_ids, 
 
 // Condition kinds 0, 1, 5, 6, 10, 28 and 45 counted in works 300 and up.
 constexpr std::uint32_t kCondWork = 300;
-void mapConditions(MissionTableSet& tracker) {
+void mapConditions(MissionMgr& tracker) {
     const std::uint32_t kinds[] = {0, 1, 5, 6, 10, 28, 45};
     for (std::uint32_t n = 0; n < 7; ++n) {
-        tracker.setConditionWork(MissionTableSet::getConditionCode(kinds[n]), static_cast<std::int32_t>(kCondWork + n));
+        tracker.tables().setConditionWork(MissionMgr::counterCode(kinds[n]), static_cast<std::int32_t>(kCondWork + n));
     }
 }
 std::int32_t condWork(std::uint32_t kind) {
@@ -92,18 +92,18 @@ TEST_F(GameDataChanges, SetFlagReportsThenCountsItsConditions) {
         m_app.setFlag(c.flag);
         EXPECT_EQ(cond(c.kind) - before, c.gain);
         // A flag that was set already changes nothing to report.
-        const MissionTableSet& tracker = m_app.getMissionTracker();
+        const MissionMgr& tracker = m_app.getMissionTracker();
         const std::uint32_t reported = c.preset ? 0u : 1u;
         if (!c.preset) {
             ASSERT_GE(tracker.getChangeCount(), 1u);
-            EXPECT_EQ(tracker.getChange(0).kind, MissionTableSet::kFlagChange) << "the report comes first";
+            EXPECT_EQ(tracker.getChange(0).kind, MissionMgr::kFlagChange) << "the report comes first";
             EXPECT_EQ(tracker.getChange(0).index, c.flag);
             EXPECT_EQ(tracker.getChange(0).oldValue, 0);
             EXPECT_EQ(tracker.getChange(0).newValue, 1);
         }
         if (c.gain != 0) {
             ASSERT_EQ(tracker.getChangeCount(), reported + 1);
-            EXPECT_EQ(tracker.getChange(reported).kind, MissionTableSet::kWorkChange);
+            EXPECT_EQ(tracker.getChange(reported).kind, MissionMgr::kWorkChange);
             EXPECT_EQ(tracker.getChange(reported).index, static_cast<std::uint32_t>(condWork(c.kind)));
         } else {
             EXPECT_EQ(tracker.getChangeCount(), reported);
@@ -133,16 +133,16 @@ TEST_F(GameDataChanges, ResetAndToggleReportTheirChange) {
     m_app.toggleFlag(900);
     m_app.setFlag(901);
     m_app.setFlag(901);
-    const MissionTableSet& tracker = m_app.getMissionTracker();
+    const MissionMgr& tracker = m_app.getMissionTracker();
     ASSERT_EQ(tracker.getChangeCount(), 3u);
     const std::int32_t expected[3][3] = {{900, 0, 1}, {900, 1, 0}, {901, 0, 1}};
     for (std::uint32_t n = 0; n < 3; ++n) {
-        EXPECT_EQ(tracker.getChange(n).kind, MissionTableSet::kFlagChange);
+        EXPECT_EQ(tracker.getChange(n).kind, MissionMgr::kFlagChange);
         EXPECT_EQ(tracker.getChange(n).index, static_cast<std::uint32_t>(expected[n][0])) << n;
         EXPECT_EQ(tracker.getChange(n).oldValue, expected[n][1]) << n;
         EXPECT_EQ(tracker.getChange(n).newValue, expected[n][2]) << n;
     }
-    EXPECT_TRUE(tracker.needsEvaluation());
+    EXPECT_TRUE(tracker.isMasterDirty());
 }
 
 // A write that leaves the value as it was is no change: the field clears
@@ -153,18 +153,18 @@ TEST_F(GameDataChanges, WritesThatChangeNothingAreNoChanges) {
         m_app.resetFlag(816);
         m_app.setWork(40, 0);
     }
-    MissionTableSet& tracker = m_app.getMissionTracker();
+    MissionMgr& tracker = m_app.getMissionTracker();
     EXPECT_EQ(tracker.getChangeCount(), 0u);
-    EXPECT_FALSE(tracker.needsEvaluation());
+    EXPECT_FALSE(tracker.isMasterDirty());
     EXPECT_FALSE(tracker.changesDropped());
-    EXPECT_FALSE(logged(1, "MissionTableSet: more than"));
+    EXPECT_FALSE(logged(1, "MissionMgr: more than"));
     m_app.setWork(40, 0x10000);
     EXPECT_EQ(tracker.getChangeCount(), 0u) << "works compare in their low 16 bits";
     m_app.setWork(40, 3);
     ASSERT_EQ(tracker.getChangeCount(), 1u);
     EXPECT_EQ(tracker.getChange(0).oldValue, 0);
     EXPECT_EQ(tracker.getChange(0).newValue, 3);
-    EXPECT_TRUE(tracker.needsEvaluation());
+    EXPECT_TRUE(tracker.isMasterDirty());
 }
 
 TEST_F(GameDataChanges, WorksDifficultyAndTheLevelOffsetOption) {

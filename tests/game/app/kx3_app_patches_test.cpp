@@ -43,10 +43,10 @@ TEST_F(SavePatches, UnknownNumbersOnlyLog) {
     m_app.applyPatch(999);
     EXPECT_TRUE(logged(1, "applyPatch: unknown version [999]\n"));
     EXPECT_EQ(m_app.getMissionTracker().getChangeCount(), 1u) << "only the set-up's work";
-    m_app.getMissionTracker().setMissionState(19, 2);
+    m_app.getMissionTracker().setMasterState(19, 2);
     m_app.applyPatch(101);
     EXPECT_EQ(m_app.getWork(151), 4) << "mission 19 has a state";
-    m_app.getMissionTracker().setMissionState(19, 0);
+    m_app.getMissionTracker().setMasterState(19, 0);
     m_app.applyPatch(101);
     EXPECT_EQ(m_app.getWork(151), 0);
 }
@@ -147,8 +147,8 @@ TEST_F(SavePatches, Patch110SetsTheNotebookProgress) {
     writeRows("t_notebook", {book(700, 1), book(701, 2), book(702, 1), book(703, 1), book(704, 0)});
     NoteBookTable table;
     ASSERT_EQ(table.books.count(), 5u);
-    MissionTableSet& missions = m_app.getMissionTracker();
-    missions.setConditionWork(MissionTableSet::getConditionCode(24), 300);  // condition 24 counted in work 300
+    MissionMgr& missions = m_app.getMissionTracker();
+    missions.tables().setConditionWork(MissionMgr::counterCode(24), 300);  // condition 24 counted in work 300
     m_app.applyPatch(110);
     EXPECT_EQ(missions.getCondValue(24), 0) << "without the notebook table nothing is set";
 

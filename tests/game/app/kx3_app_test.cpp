@@ -313,7 +313,7 @@ TEST_F(GameDataAreas, ClearingLocalFlagsReportsOnlyFlags256To767) {
     EXPECT_FALSE(m_app.checkFlag(767));
     EXPECT_TRUE(m_app.checkFlag(768));
     // Flags 256-767 are reported; those that were clear already change nothing.
-    const MissionTableSet& tracker = m_app.getMissionTracker();
+    const MissionMgr& tracker = m_app.getMissionTracker();
     ASSERT_EQ(tracker.getChangeCount(), 3u);
     const std::uint32_t cleared[] = {256, 300, 767};
     for (std::uint32_t n = 0; n < tracker.getChangeCount(); ++n) {
@@ -322,7 +322,7 @@ TEST_F(GameDataAreas, ClearingLocalFlagsReportsOnlyFlags256To767) {
         EXPECT_EQ(tracker.getChange(n).oldValue, 1);
         EXPECT_EQ(tracker.getChange(n).newValue, 0);
     }
-    EXPECT_TRUE(tracker.needsEvaluation());
+    EXPECT_TRUE(tracker.isMasterDirty());
 }
 
 TEST_F(GameDataAreas, WorkChangesAreReportedInSixteenBits) {
@@ -330,14 +330,14 @@ TEST_F(GameDataAreas, WorkChangesAreReportedInSixteenBits) {
     m_app.getMissionTracker().reset();
     m_app.setWork(13, 0);
     ASSERT_EQ(m_app.getMissionTracker().getChangeCount(), 1u);
-    const MissionTableSet::Change& change = m_app.getMissionTracker().getChange(0);
+    const MissionMgr::Change& change = m_app.getMissionTracker().getChange(0);
     EXPECT_EQ(change.kind, 48);
     EXPECT_EQ(change.index, 13u);
     EXPECT_EQ(change.oldValue, 0x2345);
     EXPECT_EQ(m_app.getWork(13), 0);
     m_app.getMissionTracker().reset();
     m_app.setWork(13, 0);
-    EXPECT_FALSE(m_app.getMissionTracker().needsEvaluation()) << "the same value marks nothing";
+    EXPECT_FALSE(m_app.getMissionTracker().isMasterDirty()) << "the same value marks nothing";
     m_app.setWork(512, 1);
     EXPECT_EQ(m_app.getMissionTracker().getChangeCount(), 0u) << "neither the same value nor an invalid work";
 }
@@ -470,7 +470,7 @@ TEST_F(GameDataAreas, SetupGameDataRequestsTheFirstMap) {
         EXPECT_STREQ(app.getEntryName(), "DefaultEntry");
         EXPECT_FALSE(app.checkFlag(100));
         EXPECT_EQ(app.getWork(100), 0);
-        EXPECT_STREQ(app.getMissionTracker().getTableName(), "t_mission");
+        EXPECT_FALSE(app.getMissionTracker().isMasterDirty()) << "the tables load into a reset manager";
         EXPECT_TRUE(app.getEffectMgr().isCreated());
     }
 }

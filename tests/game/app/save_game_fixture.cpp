@@ -251,9 +251,9 @@ void fillGame(SaveGame& game, std::uint32_t seed, std::uint32_t characters) {
     }
     v.fill(supportSlots[1], sizeof supportSlots[1]);
     areas.supportSlots.importSlots(supportSlots[0], supportSlots[1], TeamSupportSlots::kTeams, TeamSupportSlots::kSlots);
-    std::uint8_t missions[MissionTableSet::kSavedBytes];
+    std::uint8_t missions[MissionMgr::kSavedBytes];
     v.fill(missions, sizeof missions);
-    app.getMissionTracker().load(missions, sizeof missions);
+    app.getMissionTracker().restore(missions);
     // A run block of any bytes: the restore keeps what the run can use.
     std::vector<std::uint8_t> infinity(Infinity::kRunBlockSize);
     v.fill(infinity.data(), infinity.size());

@@ -239,7 +239,114 @@ TEST_F(BattleCharMove, TheAreaPushesFightersBackInside) {
 
 namespace {
 
-class BattleCharFacing : public BattleCharMove {};
+class BattleCharFacing : public BattleCharMove {
+protected:
+    void SetUp() override {
+        BattleCharMove::SetUp();
+        m_battle.phase = 2;  // a turn runs
+    }
+};
+
+// A fighter turns to its opponent by itself only in the battle states 1, 2
+// and 10 and never while the battle's facing lock holds, forced or not.
+TEST_F(BattleCharFacing, TheBattlesStateAndItsFacingLockHoldTheTurn) {
+    BattleCharWork* a = at(1, 0.0f, 0.0f);
+    BattleCharWork* b = at(2, 3.0f, 0.0f);
+    b->stateFlags = BattleCharWork::kEnemySide;
+    struct Case {
+        const char* what;
+        std::int32_t state;
+        std::uint8_t lock;
+        bool forced;
+        bool turns;
+    };
+    const Case cases[] = {{"a turn of the battle", 2, 0, false, true}, {"state 1", 1, 0, false, true},
+                          {"state 10", 10, 0, false, true},           {"the set-up", 0, 0, false, false},
+                          {"state 3", 3, 0, false, false},            {"forced in the set-up", 0, 0, true, true},
+                          {"the facing lock", 2, 1, false, false},    {"the facing lock, forced", 2, 1, true, false}};
+    for (const Case& c : cases) {
+        m_battle.phase = c.state;
+        m_battle.facingLock = c.lock;
+        a->workFlags = BattleCharWork::kMayTurn;
+        a->facing = 0.25f;
+        a->faceOpponent(true, c.forced);
+        if (c.turns) {
+            EXPECT_NEAR(a->facing, static_cast<float>(M_PI) / 2.0f, 1e-6f) << c.what;
+        } else {
+            EXPECT_FLOAT_EQ(a->facing, 0.25f) << c.what;
+        }
+    }
+    m_battle.facingLock = 0;
+}
+
+// In a giant-robot battle a unit faces the point its side aims at: the
+// enemies' centre for the party, its targets among the party for an enemy,
+// while the battle is undecided and both sides stand.
+TEST_F(BattleCharFacing, AGiantRobotFacesThePointItsSideAimsAt) {
+    m_battle.setVardanBattle(true);
+    BattleCharWork* unit = at(1, 0.0f, 0.0f);
+    BattleCharWork* e1 = at(2, 4.0f, 0.0f);
+    BattleCharWork* e2 = at(3, 4.0f, 4.0f);
+    e1->stateFlags = e2->stateFlags = BattleCharWork::kEnemySide;
+    ASSERT_TRUE(m_battle.activeParty.append(unit));
+    const auto turned = [](BattleCharWork* c, bool forced) {
+        c->workFlags |= BattleCharWork::kMayTurn;
+        c->facing = 0.25f;
+        c->faceOpponent(true, forced);
+        return c->facing;
+    };
+    EXPECT_NEAR(turned(unit, false), std::atan2(4.0f, 2.0f), 1e-6f) << "the enemies' centre";
+    ASSERT_TRUE(e1->magicWork->targets.append(unit));
+    EXPECT_NEAR(turned(e1, false), -static_cast<float>(M_PI) / 2.0f, 1e-6f) << "its target among the party";
+    e1->magicWork->currentTarget = e2;
+    EXPECT_FLOAT_EQ(turned(e1, false), 0.25f) << "an enemy aiming at an enemy keeps its facing";
+    e1->magicWork->currentTarget = nullptr;
+    unit->workFlags = BattleCharWork::kVardanPartner;
+    EXPECT_FLOAT_EQ(turned(unit, true), 0.25f) << "a partner never turns";
+    unit->workFlags = 0;
+    m_battle.activeParty.clear();
+    EXPECT_FLOAT_EQ(turned(e1, false), 0.25f) << "no party side left";
+    EXPECT_NEAR(turned(e1, true), std::atan2(-4.0f, 0.0f), 1e-6f) << "forced, with no target left in the party";
+    e1->magicWork->targets.clear();
+}
+
+// A walker turns along its way through the turning update at speed 10,
+// whatever its own turn speed, and is turning until it faces its way.
+TEST_F(BattleCharMove, AWalkerTurnsAlongItsWayAtSpeedTen) {
+    BattleCharWork* a = at(1, 0.0f, 0.0f);
+    a->turnSpeed = 3.0f;
+    ASSERT_TRUE(a->startTimedMove(Vector3(10.0f, 0.0f, 0.0f), 2.0f, 0));
+    ASSERT_FALSE(a->updateMove(1.0f / 60.0f, true));
+    EXPECT_FLOAT_EQ(a->facing, static_cast<float>(M_PI) / 2.0f);
+    EXPECT_NEAR(a->chara->getRotationY(), 10.0f / 60.0f, 1e-5f) << "one frame's turn at 10 a second";
+    EXPECT_NE(a->workFlags & BattleCharWork::kTurning, 0u);
+    EXPECT_FLOAT_EQ(a->turnSpeed, 3.0f) << "its own speed is given back";
+    for (int frame = 0; frame < 9; ++frame) {
+        ASSERT_FALSE(a->updateMove(1.0f / 60.0f, true));
+    }
+    EXPECT_FLOAT_EQ(a->chara->getRotationY(), static_cast<float>(M_PI) / 2.0f) << "there within ten frames";
+    EXPECT_EQ(a->workFlags & BattleCharWork::kTurning, 0u);
+}
+
+// A field character walking by itself is neither pushed apart nor back
+// into the area.
+TEST_F(BattleCharMove, AFighterMovingByItselfIsLeftAlone) {
+    BattleCharWork* a = at(1, 0.0f, 0.0f);
+    BattleCharWork* b = at(2, 1.0f, 0.0f);
+    m_battle.battleMap.setCircle(5.0f);
+    BattleCharWork* outside = at(3, 9.0f, 0.0f);
+    a->chara->moveTo(Vector3(0.0f, 0.0f, -5.0f), 1.0f, 0, 0, 0.0f, -1.0f, 0, 0.0f);
+    outside->chara->moveTo(Vector3(9.0f, 0.0f, -5.0f), 1.0f, 0, 0, 0.0f, -1.0f, 0, 0.0f);
+    ASSERT_TRUE(a->movesByItself());
+    a->separateFrom(b, 1.0f / 60.0f);
+    b->separateFrom(a, 1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(x(a), 0.0f);
+    EXPECT_FLOAT_EQ(x(b), 1.0f);
+    EXPECT_FALSE(outside->keepInsideArea());
+    EXPECT_FLOAT_EQ(x(outside), 9.0f);
+    b->chara->moveTo(Vector3(1.0f, 0.0f, 0.0f), 0.0f, 0, 0, 0.0f, -1.0f, 0, 0.0f);
+    EXPECT_FALSE(b->movesByItself()) << "a move of no speed is there at once";
+}
 
 TEST_F(BattleCharFacing, TheNearestOpponentAndTheFirstOfEqualDistances) {
     BattleCharWork* a = at(1, 0.0f, 0.0f);

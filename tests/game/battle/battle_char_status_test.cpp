@@ -275,6 +275,35 @@ TEST_F(BattleCharStatus, AGuardBreakDelaysCuresAndCounts) {
     member->takeDamage(10);
     EXPECT_EQ(results.tacticalBonus.getBonus(8)->progress, 1);
     EXPECT_EQ(results.tacticalBonus.getBonus(8)->awards, 0);
+
+    // The result keeps who broke whom, outside giant-robot battles.
+    struct Kept {
+        const BattleCharWork* fighter;
+        std::uint16_t dealt;
+        std::uint16_t taken;
+    };
+    const auto expectBreaks = [&](const char* what, std::initializer_list<Kept> kept) {
+        for (const Kept& k : kept) {
+            const BattleResultBreaks::Entry* entry = results.breaks.find(k.fighter->getCharId());
+            ASSERT_NE(entry, nullptr) << what;
+            EXPECT_EQ(entry->dealt, k.dealt) << what << ", chr " << k.fighter->getCharId();
+            EXPECT_EQ(entry->taken, k.taken) << what << ", chr " << k.fighter->getCharId();
+        }
+    };
+    expectBreaks("two breaks", {{attacker, 1, 0}, {f, 1, 1}, {member, 0, 1}});
+    m_battle.setVardanBattle(true);
+    f->magicWork->cureCondition(COND2_GUARD_BREAK, true);
+    f->status.breakGauge = 5;
+    EXPECT_TRUE(f->takeBreakDamage(5, attacker));
+    m_battle.setVardanBattle(false);
+    expectBreaks("a giant-robot break is not kept", {{attacker, 1, 0}, {f, 1, 1}});
+    member->magicWork->cureCondition(COND2_GUARD_BREAK, true);
+    member->status.breakGauge = 5;
+    EXPECT_TRUE(member->takeBreakDamage(5, nullptr));
+    expectBreaks("a break without an attacker", {{member, 0, 2}});
+    EXPECT_EQ(results.breaks.count(), 3u);
+    results.reset();
+    EXPECT_EQ(results.breaks.find(attacker->getCharId()), nullptr) << "a new battle starts empty";
     m_battle.resultManager = nullptr;
 }
 
@@ -349,6 +378,24 @@ TEST_F(BattleCharStatus, OwnerLinksThatLoopEndAtTheFighterItself) {
         loopLines += levels[n] == 1 && lines[n].find("owner links of chr 2 loop") != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(loopLines, 1) << "one line per fighter";
+}
+
+}  // namespace
+
+namespace {
+
+// The result's break table holds 64 fighters: one beyond them is refused,
+// the fighters held keep counting.
+TEST(BattleResultBreaksTable, AFighterBeyondItsRoomIsRefused) {
+    BattleResultBreaks breaks;
+    for (std::uint16_t id = 1; id <= BattleResultBreaks::kCapacity; ++id) {
+        breaks.record(0, false, id);
+    }
+    breaks.record(BattleResultBreaks::kCapacity + 1, true, 1);
+    EXPECT_EQ(breaks.count(), BattleResultBreaks::kCapacity);
+    EXPECT_EQ(breaks.find(BattleResultBreaks::kCapacity + 1), nullptr);
+    ASSERT_NE(breaks.find(1), nullptr);
+    EXPECT_EQ(breaks.find(1)->taken, 2) << "the target held still counts";
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ TEST_F(BattleCharWalk, AWalkTakesItsSpeedFromTheRowAndTurnsAlongItsSteps) {
     EXPECT_NEAR(f->getPosition().getX(), -1.2f, 1e-4f) << "two fifths of the way";
     EXPECT_NEAR(f->getPosition().getZ(), -4.4f, 1e-4f);
     EXPECT_NEAR(f->facing, std::atan2(-3.0f, 4.0f), 1e-5f) << "along the step";
-    EXPECT_FLOAT_EQ(f->chara->getRotationY(), 0.0f) << "shown at once only behind the quick display";
+    EXPECT_NEAR(f->chara->getRotationY(), f->facing, 1e-5f) << "half a second turns it there at speed 10";
     finish(f, true);
     EXPECT_FLOAT_EQ(f->getPosition().getX(), -3.0f);
 
@@ -114,6 +114,29 @@ TEST_F(BattleCharWalk, AWalkTakesItsSpeedFromTheRowAndTurnsAlongItsSteps) {
     f->statusRow.setParamFloat(StatusData::kMoveSpeed, 0.0f);
     ASSERT_TRUE(f->startWalk(Vector3(0.0f, 0.0f, 0.0f), 1.0f, 0));
     EXPECT_FLOAT_EQ(f->moveDuration, 1.0f) << "no speed: a second";
+}
+
+// A fighter whose animation is paused does not turn to its opponent by
+// itself; forced it does.
+TEST_F(BattleCharWalk, APausedFighterTurnsOnlyWhenForced) {
+    BattleCharWork* f = fighter({.id = 1, .x = 0.0f, .z = -6.0f});
+    BattleCharWork* foe = fighter({.id = 2, .x = 3.0f, .z = -6.0f, .enemy = true});
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(foe, nullptr);
+    m_battle->phase = 2;
+    f->workFlags |= BattleCharWork::kMayTurn;
+    f->chara->pauseAnimation();
+    ASSERT_TRUE(f->chara->isAnimationPaused());
+    f->facing = 0.25f;
+    f->faceOpponent(true, false);
+    EXPECT_FLOAT_EQ(f->facing, 0.25f);
+    f->faceOpponent(true, true);
+    EXPECT_NEAR(f->facing, static_cast<float>(M_PI) / 2.0f, 1e-5f);
+    f->chara->resumeAnimation();
+    EXPECT_FALSE(f->chara->isAnimationPaused());
+    f->facing = 0.25f;
+    f->faceOpponent(true, false);
+    EXPECT_NEAR(f->facing, static_cast<float>(M_PI) / 2.0f, 1e-5f) << "running again, it turns by itself";
 }
 
 TEST_F(BattleCharWalk, InsideTheAreaAFighterAgainstTheWallIsNudgedOff) {

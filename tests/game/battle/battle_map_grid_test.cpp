@@ -16,6 +16,8 @@
 #include "game/field/field_map.h"
 #include "game/objects/object_work.h"
 #include "tests/game/battle/battle_arena.h"
+#include "tools/demo/demo_encounter.h"
+#include "tools/demo/demo_walls.h"
 
 namespace {
 
@@ -414,6 +416,66 @@ TEST_F(BattleGrid, FreeMoveWithoutStickInputDoesNothing) {
     EXPECT_FALSE(map().freeMove(c, 0.1f));
     EXPECT_EQ(c->magicWork->targetPoint.getX(), 2.0f);
     EXPECT_TRUE(c->route.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The walkable map of tools/demo as its own constants build it: the ground
+// from -8 to 8 across and -4 to 12 along, the low walls just outside its
+// edges, and the battle round the encounter with a diameter of 16.
+class DemoMapGrid : public BattleGrid {
+protected:
+    void SetUp() override {
+        BattleGrid::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        using namespace DemoTool;
+        m_boxes->clear();
+        m_boxes->addBox(btVector3(0, -0.5f, 4), btVector3(8, 0.5f, 8), kGroundGroup);
+        const float across = kDemoWallAcross.half[0];
+        const float along = kDemoWallAlong.half[2];
+        const float thick = 0.5f * kWallThickness;
+        const float high = 0.5f * kWallHeight;
+        m_boxes->addBox(btVector3(0, high, kDemoBackWallZ), btVector3(across, high, thick), kWallGroup);
+        m_boxes->addBox(btVector3(0, high, 12.0f + thick), btVector3(across, high, thick), kWallGroup);
+        m_boxes->addBox(btVector3(-8.0f - thick, high, 4), btVector3(thick, high, along), kWallGroup);
+        m_boxes->addBox(btVector3(8.0f + thick, high, 4), btVector3(thick, high, along), kWallGroup);
+        m_boxes->world()->updateAabbs();
+        map().centre = Zizuz::Math::Vector4(kDemoMonsterPosition[0], kDemoMonsterPosition[1], kDemoMonsterPosition[2], 0.0f);
+        map().setCircle(16.0f / 2.0f);
+    }
+};
+
+TEST_F(DemoMapGrid, TheEncountersGridKeepsOffTheWallsAndRoutesAlongThem) {
+    map().prepare();
+    // Beside the right-hand wall (x 8..8.5) and the back wall (z -4.5..-4).
+    const GridCell rightWall = cellOf(Vector3(8.25f, 0.0f, 0.7f));
+    EXPECT_EQ(state(rightWall.column, rightWall.row), BattleMap::kOutside);
+    EXPECT_EQ(state(rightWall.column - 1, rightWall.row), BattleMap::kOutside) << "a body within half a unit";
+    const GridCell inside = cellOf(Vector3(7.0f, 0.0f, 0.7f));
+    EXPECT_GE(state(inside.column, inside.row), 0);
+    const GridCell backWall = cellOf(Vector3(3.8f, 0.0f, -4.1f));
+    EXPECT_EQ(state(backWall.column, backWall.row), BattleMap::kOutside);
+    const GridCell beyond = cellOf(Vector3(3.8f, 0.0f, -5.5f));
+    EXPECT_EQ(state(beyond.column, beyond.row), BattleMap::kOutside) << "no ground behind the wall";
+
+    // A walk along the right-hand wall into the corner stays on free cells.
+    BattleCharWork* c = mover(at(1, 7.0f, 2.0f), 10, 16, 0);
+    c->magicWork->setTargetPoint(Vector3(7.0f, 0.0f, -3.0f));
+    ASSERT_TRUE(map().makeRoute(c, false, false, nullptr));
+    ASSERT_GT(c->route.count(), 2u);
+    for (std::uint32_t n = 1; n < c->route.count(); ++n) {
+        const BattleRoutePoint& p = c->route[n];
+        GridCell cell;
+        ASSERT_TRUE(map().cellOf(Vector3(p.x, p.y, p.z), false, cell));
+        EXPECT_GE(state(cell.column, cell.row), 0) << n;
+        EXPECT_LT(p.x, 7.5f) << n;
+        EXPECT_GT(p.z, -3.5f) << n;
+    }
+    EXPECT_NEAR(routeEnd(c).getZ(), -2.8f, 0.3f);
 }
 
 }  // namespace

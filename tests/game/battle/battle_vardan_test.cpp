@@ -175,6 +175,43 @@ TEST_F(VardanSlots, BattleIdsFrom1000To1099AreGiantRobotBattles) {
     }
 }
 
+// A giant-robot partner standing in for its owner turns as often as the
+// records beyond those of the first three with a partner allow: one 95,
+// two 70, any other count 120; the owner keeps its own speed.
+TEST_F(VardanSlots, APartnersSpeedComesFromThePartnersWaiting) {
+    struct Case {
+        const char* what;
+        std::vector<bool> partners;  // one record per pilot 1.., with a partner or without
+        std::int16_t spd;
+    };
+    const Case cases[] = {{"four records, all with partners", {true, true, true, true}, 95},
+                          {"one of the first three without", {true, false, true, true}, 70},
+                          {"three records", {true, true, true}, 120},
+                          {"two without partners", {false, false}, 70},
+                          {"no records", {}, 120}};
+    BattleCharWork* owner = fighter(2600, 10, false, false);
+    BattleCharWork* partner = fighter(20, 10, false, false);
+    partner->workFlags |= BattleCharWork::kVardanPartner;
+    partner->stateFlags |= BattleCharWork::kLinkedProxy;
+    partner->ownerId = 2600;
+    BattleCharWork::CharacterStatus status;
+    for (const Case& c : cases) {
+        m_app.clearVardanParty();
+        for (std::size_t n = 0; n < c.partners.size(); ++n) {
+            m_app.join_vardan_party(static_cast<std::uint16_t>(n + 1),
+                                    c.partners[n] ? static_cast<std::uint16_t>(20 + n) : 0xFFFF);
+        }
+        ASSERT_EQ(m_app.getVardanParty().count, c.partners.size()) << c.what;
+        partner->getBattleStatus(status);
+        EXPECT_EQ(status.spd, c.spd) << c.what;
+        owner->getBattleStatus(status);
+        EXPECT_EQ(status.spd, 10) << c.what;
+    }
+    partner->workFlags &= ~BattleCharWork::kVardanPartner;
+    partner->getBattleStatus(status);
+    EXPECT_EQ(status.spd, 10) << "a proxy that is no partner takes its owner's";
+}
+
 TEST_F(VardanSlots, TheSeekStaysOnTheFrontUnitsThatCanAct) {
     crew(3, 1);
     ASSERT_EQ(m_battle.vardanSlotCount, 4u);

@@ -485,6 +485,35 @@ TEST_F(FieldEntry, AnInfinityMapReadsTheGeneratedTextAndNoNeighbours) {
     EXPECT_FALSE(m_sink.contains(2, "loadNearMapOps")) << "no neighbours while the mode is on";
     m_field->ReleaseMap();
 
+    // The floor's boxes, written under their names, become the field's
+    // treasure boxes with their flags and items; layer 2, floor 3 has box
+    // flags from 35712 on.
+    MazeFloor& third = run.maker.layers[2].floors[3];
+    third.initGrid(&run.maker, 2, 3, 4, 4, false);
+    third.entranceCell = third.cellAt(0, 0);
+    third.exitCell = third.cellAt(3, 3);
+    run.maker.boxes.reset();
+    for (const std::uint8_t kind : {std::uint8_t{0}, std::uint8_t{1}}) {
+        MazeTboxPlacement box;
+        box.boxId = static_cast<std::int16_t>(createTbox(run.maker, kind, 2, 0, 3));
+        box.x = 24.0f * static_cast<float>(kind);
+        run.maker.boxItems[box.boxId] = static_cast<std::uint16_t>(500 + kind);
+        (void)third.treasures.pushBack(box);
+    }
+    run.layer = 2;
+    run.floor = 3;
+    ASSERT_EQ(m_field->LoadMap(), 1);
+    run.maker.placeFloorBoxes(2, 3);
+    ASSERT_NE(m_field->getTreasureRecord(1), nullptr);
+    EXPECT_EQ(m_field->getTreasureRecord(2), nullptr);
+    EXPECT_STREQ(m_field->getTreasureRecord(0)->object->getName(), "wbox_000");
+    EXPECT_STREQ(m_field->getTreasureRecord(1)->object->getName(), "tbox_000");
+    EXPECT_EQ(m_field->getTreasureRecord(1)->itemId, 501);
+    EXPECT_EQ(m_field->getTreasureRecord(0)->object->m_openedFlag, 35712);
+    EXPECT_EQ(m_field->getTreasureRecord(1)->object->m_openedFlag, 35714);
+    EXPECT_EQ(third.treasures[1].openedFlag, 35714);
+    m_field->ReleaseMap();
+
     // Outside the mode the same name is a file again.
     m_app.resetFlag(29256);
     ASSERT_EQ(m_field->LoadMap(), 1);

@@ -167,23 +167,18 @@ TEST_F(InventoryFixture, TheOwnedListAddsWhatIsEquipped) {
 
 TEST_F(InventoryFixture, AGainThroughTheApplicationIsObtainedAndReported) {
     // A treasure box gives its item through the application's inventory.
-    MissionTableSet& missions = m_app.getMissionTracker();
-    const std::uint32_t before = missions.getChangeCount();
+    MissionMgr& missions = m_app.getMissionTracker();
+    missions.update(false);
+    ASSERT_FALSE(missions.isMasterDirty()) << "a pass without a change clears the mark";
     m_app.setPartyItemCount(kTonic, 2);
     EXPECT_TRUE(m_app.isItemObtained(kTonic));
     EXPECT_TRUE(m_app.getSystemSaveData().isItemObtained(kTonic));
-    bool reported = false;
-    for (std::uint32_t n = before; n < missions.getChangeCount(); ++n) {
-        const MissionTableSet::Change& change = missions.getChange(n);
-        reported = reported || (change.kind == MissionTableSet::kItemGained && change.index == kTonic);
-    }
-    EXPECT_TRUE(reported) << "condition 49 with the item id";
-    EXPECT_TRUE(missions.needsEvaluation());
+    EXPECT_TRUE(missions.isMasterDirty()) << "the gain (kind 49) asks for the item conditions again";
 
     // A quiet addition (the owned list) reports nothing.
-    const std::uint32_t quiet = missions.getChangeCount();
+    missions.update(false);
     (void)items().add_item(kPotion, 1, party(), false, false, true);
-    EXPECT_EQ(missions.getChangeCount(), quiet);
+    EXPECT_FALSE(missions.isMasterDirty());
 }
 
 TEST_F(InventoryFixture, BooksCardsAndLuresHaveTheirFollowUps) {
@@ -191,9 +186,9 @@ TEST_F(InventoryFixture, BooksCardsAndLuresHaveTheirFollowUps) {
                              row("QSBook", {{"id", N{2}}, {"itemId", N{kBook2}}, {"collected", N{1}}})});
     NoteBookTable books;
     m_app.getTables().noteBook = &books;
-    MissionTableSet& missions = m_app.getMissionTracker();
-    missions.setConditionWork(MissionTableSet::getConditionCode(24), 300);
-    missions.setConditionWork(MissionTableSet::getConditionCode(42), 301);
+    MissionMgr& missions = m_app.getMissionTracker();
+    missions.tables().setConditionWork(MissionMgr::counterCode(24), 300);
+    missions.tables().setConditionWork(MissionMgr::counterCode(42), 301);
 
     (void)items().addPartyItem(kBook, 1);
     EXPECT_EQ(m_app.getWork(300), 50) << "one of two books";
@@ -219,8 +214,8 @@ TEST_F(InventoryFixture, BooksCardsAndLuresHaveTheirFollowUps) {
 TEST_F(InventoryFixture, TheMasterQuartzMissionTakesTheHighestCarriedLevel) {
     constexpr std::uint32_t kWork = 320;
     constexpr std::uint16_t kWorn = 3575;  // no item row: worn, not held
-    MissionTableSet& missions = m_app.getMissionTracker();
-    missions.setConditionWork(MissionTableSet::getConditionCode(4), kWork);
+    MissionMgr& missions = m_app.getMissionTracker();
+    missions.tables().setConditionWork(MissionMgr::counterCode(4), kWork);
     items().setMasterQuartzLevel(kMaster, 4, false);
     items().setMasterQuartzLevel(kWorn, 9, false);
     EXPECT_EQ(m_app.getWork(kWork), 0) << "none carried";
@@ -237,8 +232,8 @@ TEST_F(InventoryFixture, TheMasterQuartzMissionTakesTheHighestCarriedLevel) {
     const auto workChanges = [&] {
         std::uint32_t n = 0;
         for (std::uint32_t c = 0; c < missions.getChangeCount(); ++c) {
-            const MissionTableSet::Change& change = missions.getChange(c);
-            n += change.kind == MissionTableSet::kWorkChange && change.index == kWork ? 1 : 0;
+            const MissionMgr::Change& change = missions.getChange(c);
+            n += change.kind == MissionMgr::kWorkChange && change.index == kWork ? 1 : 0;
         }
         return n;
     };
@@ -256,8 +251,8 @@ TEST_F(InventoryFixture, TheMasterQuartzMissionTakesTheHighestCarriedLevel) {
 }
 
 TEST_F(InventoryFixture, QuartzGainsCountTheOwnedSet) {
-    MissionTableSet& missions = m_app.getMissionTracker();
-    missions.setConditionWork(MissionTableSet::getConditionCode(3), 310);
+    MissionMgr& missions = m_app.getMissionTracker();
+    missions.tables().setConditionWork(MissionMgr::counterCode(3), 310);
     for (std::uint16_t id = 4148; id < 4153; ++id) {
         (void)items().addPartyItem(id, 1);
     }
@@ -275,8 +270,8 @@ TEST_F(InventoryFixture, QuartzGainsCountTheOwnedSet) {
 }
 
 TEST_F(InventoryFixture, AMasterQuartzGainUpdatesTheLevelMission) {
-    MissionTableSet& missions = m_app.getMissionTracker();
-    missions.setConditionWork(MissionTableSet::getConditionCode(4), 311);
+    MissionMgr& missions = m_app.getMissionTracker();
+    missions.tables().setConditionWork(MissionMgr::counterCode(4), 311);
     area().findMasterQuartzRecord(kMaster)->level = 6;
     (void)items().addPartyItem(kMaster, 1);
     EXPECT_EQ(m_app.getWork(311), 6);
@@ -320,8 +315,8 @@ TEST_F(InventoryFixture, FishRecordsCountWhatWasCaught) {
     EXPECT_EQ(getFishRecordTotal(records), 9999);
     records[kFishRecordSize + 22 + 2 * 63] = 1;
     EXPECT_EQ(countNoteFishEntries(records), 2u);
-    MissionTableSet& missions = m_app.getMissionTracker();
-    missions.setConditionWork(MissionTableSet::getConditionCode(23), 312);
+    MissionMgr& missions = m_app.getMissionTracker();
+    missions.tables().setConditionWork(MissionMgr::counterCode(23), 312);
     // Only kinds the notebook registers count, and this fixture has none.
     updateFishCollectionAchievement(m_app);
     EXPECT_EQ(m_app.getWork(312), 0);

@@ -2,7 +2,7 @@
 // the weighted draw and its balancing, the plan's mix of kinds, and a
 // refresh's slots. Each property holds whatever the random numbers give, so
 // the draws are repeated.
-#include "game/missions/mission_table_set.h"
+#include "game/missions/mission_mgr.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 
 namespace {
 
-using Limited = MissionTableSet::LimitedMission;
-using State = MissionTableSet::LimitedState;
+using Limited = MissionMgr::LimitedMission;
+using State = MissionMgr::LimitedMissionState;
 
 // What the game answers the table set: works, flags, the characters' menu
 // flags, levels and learned crafts.
@@ -26,8 +26,8 @@ struct Game {
     std::int32_t levels[64] = {};
     std::set<std::pair<std::uint32_t, std::uint32_t>> crafts;
 
-    MissionTableSet::WorkAccess access() {
-        MissionTableSet::WorkAccess a;
+    MissionMgr::WorkAccess access() {
+        MissionMgr::WorkAccess a;
         a.owner = this;
         a.get = [](void* g, std::uint32_t n) { return n < 512 ? static_cast<Game*>(g)->works[n] : 0; };
         a.set = [](void* g, std::uint32_t n, std::int32_t v) {
@@ -62,34 +62,34 @@ Limited mission(std::int16_t id, std::int16_t kind, std::uint16_t code = 0) {
 class LimitedDraws : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_set = std::make_unique<MissionTableSet>();
+        m_set = std::make_unique<MissionMgr>();
         m_set->attachWorks(m_game.access());
-        m_game.works[MissionTableSet::kSlotLimitWork] = 10;
+        m_game.works[MissionMgr::kSlotLimitWork] = 10;
         // Twelve characters, each with two solo missions of its own.
         for (std::int16_t chr = 0; chr < 12; ++chr) {
-            MissionTableSet::CharPersonal row;
+            MissionMgr::CharPersonal row;
             row.chr = chr;
             row.missions[0] = static_cast<std::int16_t>(10 + 2 * chr);
             row.missions[1] = static_cast<std::int16_t>(11 + 2 * chr);
             row.enabled = 1;
-            m_set->addCharPersonal(row);
-            m_set->addLimitedMission(mission(row.missions[0], 0));
-            m_set->addLimitedMission(mission(row.missions[1], 0));
+            m_set->tables().addCharPersonal(row);
+            m_set->tables().addLimitedMission(mission(row.missions[0], 0));
+            m_set->tables().addLimitedMission(mission(row.missions[1], 0));
             m_game.available.insert(static_cast<std::uint32_t>(chr));
             m_game.levels[chr] = 10 + chr;
         }
         for (std::int16_t id = 40; id < 46; ++id) {
-            m_set->addLimitedMission(mission(id, 1));
+            m_set->tables().addLimitedMission(mission(id, 1));
         }
         for (std::int16_t id = 50; id < 54; ++id) {
-            m_set->addLimitedMission(mission(id, 2));
+            m_set->tables().addLimitedMission(mission(id, 2));
         }
         for (std::int16_t id = 60; id < 68; ++id) {
-            m_set->addLimitedMission(mission(id, 3, id == 60 ? 1025 : 0));
+            m_set->tables().addLimitedMission(mission(id, 3, id == 60 ? 1025 : 0));
         }
         // Two groups, the first with its first mission pending.
         for (std::int16_t g = 0; g < 2; ++g) {
-            MissionTableSet::CharGroup group;
+            MissionMgr::CharGroup group;
             group.id = g;
             group.memberCount = 3;
             for (std::int16_t n = 0; n < 3; ++n) {
@@ -102,26 +102,26 @@ protected:
                 group.firstLevel = 1;
                 group.firstFlag = 700;
             }
-            m_set->addCharGroup(group);
+            m_set->tables().addCharGroup(group);
         }
-        MissionTableSet::ArtsPermission arts;
+        MissionMgr::ArtsPermission arts;
         arts.arts = 300;
-        m_set->addArtsPermission(arts);
+        m_set->tables().addArtsPermission(arts);
     }
     std::uint32_t used() const {
         std::uint32_t n = 0;
-        for (std::uint32_t slot = 0; slot < MissionTableSet::kLimitedSlots; ++slot) {
+        for (std::uint32_t slot = 0; slot < MissionMgr::kLimitedSlots; ++slot) {
             n += m_set->getLimitedSlot(slot).id != -1 ? 1 : 0;
         }
         return n;
     }
     std::int16_t kindOf(const State& s) const {
-        const Limited* m = m_set->findLimitedMission(s.id);
+        const Limited* m = m_set->tables().findLimitedMission(s.id);
         return m != nullptr ? m->kind : -1;
     }
 
     Game m_game;
-    std::unique_ptr<MissionTableSet> m_set;
+    std::unique_ptr<MissionMgr> m_set;
 };
 
 // Ids {3, 7} with adjustments -4 and 4 weigh 1 and 9: the chosen one loses
@@ -199,18 +199,18 @@ TEST_F(LimitedDraws, ThePlanKeepsAMixOfKinds) {
         EXPECT_GE(planned[0], 3);
         EXPECT_EQ(planned[0] + planned[1] + planned[2] + planned[3], 10);
     }
-    m_game.works[MissionTableSet::kSlotLimitWork] = 2;
+    m_game.works[MissionMgr::kSlotLimitWork] = 2;
     std::int32_t planned[4] = {};
     m_set->planLimitedDraw(planned);
     EXPECT_EQ(planned[2], 0);
     EXPECT_EQ(planned[0] + planned[1] + planned[2] + planned[3], 2);
     // A kind whose header flag is clear is not enabled.
-    m_set->setLimitedKindFlag(2, 701);
-    EXPECT_FALSE(m_set->isLimitedKindEnabled(2));
+    m_set->tables().setLimitedKindFlag(2, 701);
+    EXPECT_FALSE(m_set->tables().isLimitedKindEnabled(2));
     m_game.flags.insert(701);
-    EXPECT_TRUE(m_set->isLimitedKindEnabled(2));
-    m_set->setLimitedKindFlag(2, -1);
-    EXPECT_FALSE(m_set->isLimitedKindEnabled(2));
+    EXPECT_TRUE(m_set->tables().isLimitedKindEnabled(2));
+    m_set->tables().setLimitedKindFlag(2, -1);
+    EXPECT_FALSE(m_set->tables().isLimitedKindEnabled(2));
 }
 
 // A refresh fills every place with a mission of its kind's rules: a solo
@@ -226,7 +226,7 @@ TEST_F(LimitedDraws, ARefreshFillsEveryPlaceByItsKindsRules) {
         std::set<std::pair<std::int32_t, std::int16_t>> pairMissions;
         std::set<std::uint16_t> orders;
         std::uint16_t previousOrder = 0xFFFF;
-        for (std::uint32_t slot = 0; slot < MissionTableSet::kLimitedSlots; ++slot) {
+        for (std::uint32_t slot = 0; slot < MissionMgr::kLimitedSlots; ++slot) {
             const State s = m_set->getLimitedSlot(slot);
             EXPECT_EQ(s.state, 1);
             EXPECT_NE(s.flags & 0x1, 0);
@@ -268,13 +268,13 @@ TEST_F(LimitedDraws, ARefreshFillsEveryPlaceByItsKindsRules) {
 // The limit counts every used slot, also one above it: with the limit 3
 // and slots 0 and 5 in use only slot 1 is filled.
 TEST_F(LimitedDraws, AUsedSlotAboveTheLimitCounts) {
-    m_game.works[MissionTableSet::kSlotLimitWork] = 10;
+    m_game.works[MissionMgr::kSlotLimitWork] = 10;
     State s;
     s.id = 61;
     s.state = 1;
     m_set->setLimitedSlot(0, s);
     m_set->setLimitedSlot(5, s);
-    m_game.works[MissionTableSet::kSlotLimitWork] = 3;
+    m_game.works[MissionMgr::kSlotLimitWork] = 3;
     m_set->refreshLimitedMissions(false, false);
     EXPECT_NE(m_set->getLimitedSlot(1).id, -1);
     EXPECT_EQ(m_set->getLimitedSlot(2).id, -1);
@@ -285,16 +285,16 @@ TEST_F(LimitedDraws, AUsedSlotAboveTheLimitCounts) {
 // mission it already holds in progress; with only two characters and one
 // duo mission the second duo draw finds nothing.
 TEST_F(LimitedDraws, ADuoPairHoldsOneMissionAtATime) {
-    auto set = std::make_unique<MissionTableSet>();
+    auto set = std::make_unique<MissionMgr>();
     set->attachWorks(m_game.access());
-    m_game.works[MissionTableSet::kSlotLimitWork] = 2;
+    m_game.works[MissionMgr::kSlotLimitWork] = 2;
     for (std::int16_t chr = 0; chr < 2; ++chr) {
-        MissionTableSet::CharPersonal row;
+        MissionMgr::CharPersonal row;
         row.chr = chr;
         row.enabled = 1;
-        set->addCharPersonal(row);
+        set->tables().addCharPersonal(row);
     }
-    set->addLimitedMission(mission(40, 1));
+    set->tables().addLimitedMission(mission(40, 1));
     set->refreshLimitedMissions(true, false);
     const State first = set->getLimitedSlot(0);
     EXPECT_EQ(first.id, 40);

@@ -4,14 +4,14 @@
 // formatted title reads as the player sees it.
 #include "tests/game/missions/inventory_fixture.h"
 
-#include "game/missions/mission_table_set.h"
+#include "game/missions/mission_mgr.h"
 #include "game/tables/magic_table.h"
 #include "game/tables/text_tables.h"
 
 namespace {
 
 using namespace InventoryTest;
-using State = MissionTableSet::LimitedState;
+using State = MissionMgr::LimitedMissionState;
 
 class LimitedMissionTexts : public InventoryFixture {
 protected:
@@ -33,34 +33,34 @@ protected:
         m_names = std::make_unique<NameTable>();
         m_app.getTables().name = m_names.get();
 
-        MissionTableSet& set = m_app.getMissionTracker();
+        MissionMgr& set = m_app.getMissionTracker();
         for (const auto& [id, kind] : {std::pair{1, 0}, std::pair{2, 1}, std::pair{3, 2}, std::pair{4, 3}}) {
-            MissionTableSet::LimitedMission m;
+            MissionMgr::LimitedMission m;
             m.id = static_cast<std::int16_t>(id);
             m.kind = static_cast<std::int16_t>(kind);
             for (std::uint16_t n = 0; n < 5; ++n) {
                 m.counts[n] = static_cast<std::uint16_t>(3 + 2 * n);
             }
-            set.addLimitedMission(m);
+            set.tables().addLimitedMission(m);
         }
-        MissionTableSet::CharGroup group;
+        MissionMgr::CharGroup group;
         group.id = 7;
         group.members[0] = 2;
         group.members[1] = -1;
         group.members[2] = 4;
         group.memberCount = 3;
         (void)group.name.assign("Class VII");
-        set.addCharGroup(group);
-        MissionTableSet::CraftSet crafts;
+        set.tables().addCharGroup(group);
+        MissionMgr::CraftSet crafts;
         crafts.id = 9;
         crafts.chr = 2;
         crafts.crafts[0] = -1;
         crafts.crafts[1] = 3000;
         crafts.crafts[2] = 3010;
-        set.addCraftSet(crafts);
+        set.tables().addCraftSet(crafts);
     }
     void TearDown() override {
-        m_app.getMissionTracker().releaseRows();
+        m_app.getMissionTracker().tables().release();
         m_app.getTables().name = nullptr;
         m_names.reset();
         m_app.getTables().magic = nullptr;
@@ -68,9 +68,9 @@ protected:
         InventoryFixture::TearDown();
     }
     std::string title(const State& slot, const char* text, std::int32_t style = 2) {
-        const MissionTableSet& set = m_app.getMissionTracker();
+        const MissionMgr& set = m_app.getMissionTracker();
         MissionTextParams params;
-        set.fillLimitedTextParams(slot, set.findLimitedMission(slot.id), params, style);
+        set.fillLimitedTextParams(slot, set.tables().findLimitedMission(slot.id), params, style);
         char out[256];
         formatMissionText(out, sizeof out, text, &params);
         return out;

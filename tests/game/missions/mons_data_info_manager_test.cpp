@@ -99,7 +99,7 @@ TEST_F(MonsInfoFixture, RecordsRoundTripThroughTheirSavedBytes) {
 
 TEST_F(MonsInfoFixture, AnalysisBitsAndTheirCompletion) {
     // Mission condition 26 kept in work 300.
-    m_app.getMissionTracker().setConditionWork(MissionTableSet::getConditionCode(26), 300);
+    m_app.getMissionTracker().tables().setConditionWork(MissionMgr::counterCode(26), 300);
     (void)m_mons.findOrAdd("bat");
     EXPECT_TRUE(m_mons.applyAnalyzeBits("bat", 0x4F, false)) << "0x4F with the drop bits is complete";
     EXPECT_FALSE(m_mons.applyAnalyzeBits("bat", 0x4F, false)) << "already complete";

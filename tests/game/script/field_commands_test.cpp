@@ -273,7 +273,7 @@ TEST_F(FieldCommandsTest, QuestAchievementThroughTheStore) {
         rows.push_back(QuestTest::questRow({id}));
     }
     loadQuests(rows);
-    m_app.getMissionTracker().setConditionWork(MissionTableSet::getConditionCode(36), 300);
+    m_app.getMissionTracker().tables().setConditionWork(MissionMgr::counterCode(36), 300);
     run("  set_quest 10 3 2 0\n  set_quest 30 3 2 0");
     EXPECT_TRUE(logged(0, "check Quest Trophy 0/2\n"));
     EXPECT_TRUE(logged(0, "check Quest Trophy 1/2\n"));

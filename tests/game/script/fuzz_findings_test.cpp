@@ -4,7 +4,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "game/missions/mission_table_set.h"
+#include "game/missions/mission_mgr.h"
 #include "game/script/script_image.h"
 #include "game/title/quest_mgr.h"
 #include "tests/game/script/script_fixture.h"
@@ -59,10 +59,10 @@ protected:
 TEST_F(ScriptFuzzFindings, ALoopOfWorkChangesKeepsTheMissionListBounded) {
     m_app.getMissionTracker().reset();
     runFinding("script-set-work-loop-quadratic.bin");
-    const MissionTableSet& tracker = m_app.getMissionTracker();
-    EXPECT_EQ(tracker.getChangeCount(), MissionTableSet::kChangeCapacity);
+    const MissionMgr& tracker = m_app.getMissionTracker();
+    EXPECT_EQ(tracker.getChangeCount(), MissionMgr::kChangeCapacity);
     EXPECT_TRUE(tracker.changesDropped());
-    EXPECT_EQ(countLogged("changes since the last evaluation"), 1u);
+    EXPECT_EQ(countLogged("changes since the last reset"), 1u);
 }
 
 // Command 12 inside an expression of a loop added 255 strings a run: the

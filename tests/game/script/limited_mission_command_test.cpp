@@ -5,27 +5,27 @@
 #include <array>
 #include <vector>
 
-#include "game/missions/mission_table_set.h"
+#include "game/missions/mission_mgr.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/game/script/script_fixture.h"
 
 namespace {
 
 using ScriptTest::ScriptCommandFixture;
-using Limited = MissionTableSet::LimitedMission;
+using Limited = MissionMgr::LimitedMission;
 
 class LimitedMissionCommandTest : public ScriptCommandFixture {
 protected:
     LimitedMissionCommandTest() : ScriptCommandFixture("limited") {}
     void SetUp() override {
         ScriptCommandFixture::SetUp();
-        MissionTableSet& missions = tracker();
+        MissionMgr& missions = tracker();
         missions.emptyLimitedSlots();
-        missions.addLimitedMission(mission(10, 0, {0, 3, 5, 0, 0}));
-        missions.addLimitedMission(mission(11, 1, {2, 0, 0, 0, 0}));
-        missions.addLimitedMission(mission(12, 2, {0, 0, 0, 0, 4}));
-        missions.addLimitedMission(mission(13, 3, {1, 1, 1, 1, 1}));
-        MissionTableSet::CharGroup group;
+        missions.tables().addLimitedMission(mission(10, 0, {0, 3, 5, 0, 0}));
+        missions.tables().addLimitedMission(mission(11, 1, {2, 0, 0, 0, 0}));
+        missions.tables().addLimitedMission(mission(12, 2, {0, 0, 0, 0, 4}));
+        missions.tables().addLimitedMission(mission(13, 3, {1, 1, 1, 1, 1}));
+        MissionMgr::CharGroup group;
         group.id = 7;
         group.members[0] = 1;
         group.members[1] = 2;
@@ -33,12 +33,12 @@ protected:
         group.firstMission = 12;
         group.firstLevel = 4;
         group.firstFlag = 900;
-        missions.addCharGroup(group);
-        missions.addItemRate(901, 3);
-        missions.addItemRate(0, 2);
-        m_app.setWork(MissionTableSet::kSlotLimitWork, 10);
+        missions.tables().addCharGroup(group);
+        missions.tables().addItemRate(901, 3);
+        missions.tables().addItemRate(0, 2);
+        m_app.setWork(MissionMgr::kSlotLimitWork, 10);
     }
-    MissionTableSet& tracker() { return m_app.getMissionTracker(); }
+    MissionMgr& tracker() { return m_app.getMissionTracker(); }
     static Limited mission(std::int16_t id, std::int16_t kind, std::array<std::uint16_t, 5> counts) {
         Limited m;
         m.id = id;
@@ -66,7 +66,7 @@ TEST_F(LimitedMissionCommandTest, EachKindFillsTheNextSlot) {
         {13, -1, -1, -1, 0, 0x1, 4},
     };
     for (std::uint32_t n = 0; n < 4; ++n) {
-        const MissionTableSet::LimitedState s = tracker().getLimitedSlot(n);
+        const MissionMgr::LimitedMissionState s = tracker().getLimitedSlot(n);
         EXPECT_EQ(s.id, slots[n].id) << n;
         EXPECT_EQ(s.state, 1) << n;
         EXPECT_EQ(s.chr1, slots[n].chr1) << n;
@@ -92,14 +92,14 @@ TEST_F(LimitedMissionCommandTest, RefusalsAndTheSlotLimit) {
     EXPECT_TRUE(sink.contains(1, "指定されたグループミッション(ID:8)が見つかりません。\n"));
     EXPECT_EQ(tracker().getLimitedSlot(1).id, -1);
     // Work 125 allows two slots here; a limit of 0 allows none.
-    m_app.setWork(MissionTableSet::kSlotLimitWork, 2);
+    m_app.setWork(MissionMgr::kSlotLimitWork, 2);
     (void)run("  limited_mission 3 10 1 1\n  limited_mission 3 10 1 2");
     EXPECT_EQ(tracker().getLimitedSlot(1).chr1, 1);
     EXPECT_EQ(tracker().getLimitedSlot(2).id, -1);
     EXPECT_TRUE(sink.contains(1, "これ以上限定ミッションを作成できません。\n"));
-    m_app.setWork(MissionTableSet::kSlotLimitWork, 0);
-    EXPECT_EQ(tracker().createLimitedMission(10, 1, 1, -1), MissionTableSet::kNoSlot);
-    m_app.setWork(MissionTableSet::kSlotLimitWork, 40);
+    m_app.setWork(MissionMgr::kSlotLimitWork, 0);
+    EXPECT_EQ(tracker().createLimitedMission(10, 1, 1, -1), MissionMgr::kNoSlot);
+    m_app.setWork(MissionMgr::kSlotLimitWork, 40);
     EXPECT_EQ(tracker().getLimitedSlotLimit(), 10u) << "clamped to the ten slots";
 }
 
@@ -107,15 +107,19 @@ TEST_F(LimitedMissionCommandTest, ClearingArchivesFinishedSlotsAndTheQueries) {
     for (std::int32_t chr = 1; chr <= 3; ++chr) {
         ASSERT_EQ(tracker().createLimitedMission(10, 1, chr, -1), chr - 1);
     }
-    MissionTableSet::LimitedState done = tracker().getLimitedSlot(0);
+    MissionMgr::LimitedMissionState done = tracker().getLimitedSlot(0);
     done.state = 3;
     tracker().setLimitedSlot(0, done);
-    MissionTableSet::LimitedState completed = tracker().getLimitedSlot(2);
+    MissionMgr::LimitedMissionState completed = tracker().getLimitedSlot(2);
     completed.state = 2;
     tracker().setLimitedSlot(2, completed);
     EXPECT_EQ(run("  limited_mission 4"), 1);
     EXPECT_EQ(run("  limited_mission 5"), 0) << "no master mission cleared";
-    tracker().setMissionState(40, 2);
+    tracker().setMasterState(40, 2);
+    EXPECT_EQ(run("  limited_mission 5"), 0) << "a state without a table row is no mission";
+    MissionMgr::MasterMission forty;
+    forty.id = 40;
+    tracker().tables().addMasterMission(forty);
     EXPECT_EQ(run("  limited_mission 5"), 1);
 
     // Sub-command 1: only the finished slot goes, into the history.
@@ -126,7 +130,7 @@ TEST_F(LimitedMissionCommandTest, ClearingArchivesFinishedSlotsAndTheQueries) {
     EXPECT_EQ(tracker().getLimitedSlot(10).state, 3);
     // Sub-command 0 empties every slot; only finished ones are archived.
     (void)run("  limited_mission 0");
-    for (std::uint32_t n = 0; n < MissionTableSet::kLimitedSlots; ++n) {
+    for (std::uint32_t n = 0; n < MissionMgr::kLimitedSlots; ++n) {
         EXPECT_EQ(tracker().getLimitedSlot(n).id, -1) << n;
     }
     EXPECT_EQ(tracker().getLimitedSlot(11).id, -1) << "the completed slot was not archived";
@@ -136,13 +140,13 @@ TEST_F(LimitedMissionCommandTest, ClearingArchivesFinishedSlotsAndTheQueries) {
 
 TEST_F(LimitedMissionCommandTest, TheSavedImageKeepsTheSlots) {
     ASSERT_EQ(tracker().createLimitedMission(11, 0, 3, 4), 0);
-    std::vector<std::uint8_t> image(MissionTableSet::kSavedBytes);
-    tracker().copyOut(image.data());
+    std::vector<std::uint8_t> image(MissionMgr::kSavedBytes);
+    tracker().copyImage(image.data());
     // Offset 4804: the first slot's id, then its state.
     EXPECT_EQ(image[4804], 11);
     EXPECT_EQ(image[4806], 1);
     tracker().emptyLimitedSlots();
-    tracker().load(image.data(), static_cast<std::uint32_t>(image.size()));
+    tracker().restore(image.data());
     EXPECT_EQ(tracker().getLimitedSlot(0).chr2, 4);
     EXPECT_EQ(tracker().createLimitedMission(11, 0, 5, 6), 1) << "the sequence went on from the image";
     EXPECT_EQ(tracker().getLimitedSlot(1).createOrder, 2);

@@ -229,7 +229,7 @@ TEST_F(MessageMenuCommandsTest, SCraftLevelOpsOnTheRowOfWork23) {
     m_app.learnCraft(1, 100);
     items.area().sCraft[1] = 100;
     // Condition 33 counts in work 400.
-    m_app.getMissionTracker().setConditionWork(MissionTableSet::getConditionCode(33), 400);
+    m_app.getMissionTracker().tables().setConditionWork(MissionMgr::counterCode(33), 400);
     m_app.learnCraft(2, 200);
     m_app.learnCraft(2, 201);
     std::vector<TblTool::Row> rows = {box(800, 1, 900, {{1, 100, 101}, {2, 200, 201}, {3, 300, 301}}),

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "game/app/kx3_app.h"
+#include "game/battle/chr_face_loader.h"
 #include "game/camp/chr_face.h"
 #include "game/camp/field_menus.h"
 #include "game/missions/item_manager.h"
@@ -18,6 +19,8 @@
 #include "game/ui/ui_char_image.h"
 #include "game/ui/ui_chr_name.h"
 #include "tests/game/ui/panel_test_support.h"
+#include "tools/demo/demo_assets.h"
+#include "tools/demo/demo_panel_sheets.h"
 
 namespace {
 
@@ -311,6 +314,39 @@ TEST_F(CampPanelsTest, TheResultBoxesStandBesideEachOther) {
     EXPECT_FLOAT_EQ(quads[9].u0 * 2048.0f, 1824.0f);
     EXPECT_FLOAT_EQ(quads[10].left, 824.0f) << "a left column of 184";
     EXPECT_FLOAT_EQ(quads[17].right, 1020.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CampPanelsTest, TheGamesLoaderLoadsAFaceByItsImageCodeAndGivesItBack) {
+    startAssets();
+    ASSERT_FALSE(HasFatalFailure());
+    writeTable("t_name", {TblTool::schemaRow("NameTableData", {{"id", std::int64_t{5}},
+                                                               {"name", std::string("Five")},
+                                                               {"model", std::string("C_CHR005")}})});
+    m_app->getTables().name = new NameTable();
+    char name[48];
+    getChrFaceAssetName(5, name, sizeof name);
+    EXPECT_STREQ(name, "I_FC_C005");
+    writePackage(name, std::string(name) + ".tex.clu", "p_texture",
+                 DemoTool::textureCluster(DemoTool::facePicture(5)));
+    installChrFaceLoader();
+    CampMenu::renderChrFace(5, 10, 10, kWhite, kNone, 0, 1.0f, 1.0f, false, 0);
+    CampMenu::renderChrFace(6, 10, 10, kWhite, kNone, 0, 1.0f, 1.0f, false, 0);
+    std::vector<UIDraw::Call> quads = calls(UIDraw::Call::kTexture);
+    ASSERT_EQ(quads.size(), 1u) << "character 6 has no face asset";
+    ASSERT_NE(quads[0].texture, nullptr);
+    EXPECT_FLOAT_EQ(quads[0].right, 160.0f);
+    EXPECT_EQ(ChrFaces::onDemandCount(), 2u);
+    ChrFaces::releaseOnDemand();
+    EXPECT_EQ(ChrFaces::onDemandCount(), 0u);
+    // Loaded again after the menu gave it back.
+    m_recorder.calls.clear();
+    CampMenu::renderChrFace(5, 10, 10, kWhite, kNone, 0, 1.0f, 1.0f, false, 0);
+    EXPECT_EQ(calls(UIDraw::Call::kTexture).size(), 1u);
+    ChrFaces::releaseOnDemand();
 }
 
 }  // namespace

@@ -72,7 +72,9 @@ TEST_F(CharListTest, NoMoveWithOneEntryOrWhileAScrollRuns) {
     m_list->release();
     fill(20);
     m_list->top = 0;
-    m_list->cursor = 14;
+    m_list->cursor = 13;
+    ASSERT_TRUE(m_list->next());
+    EXPECT_FLOAT_EQ(m_list->scrollTime, 0.0f) << "the cursor moved inside the window";
     ASSERT_TRUE(m_list->next());
     EXPECT_GT(m_list->scrollTime, 0.0f) << "the window scrolled";
     EXPECT_FALSE(m_list->next());

@@ -29,7 +29,10 @@
 #include "game/script/kx3_script.h"
 #include "game/tables/character_tables.h"
 #include "game/tables/help_attach_tables.h"
+#include "game/minigames/card/mg08_data_table.h"
+#include "game/minigames/card/mg08_game_table.h"
 #include "game/minigames/tables/fish_data_table.h"
+#include "game/missions/item_row.h"
 #include "game/tables/item_table.h"
 #include "game/tables/notebook_collection_tables.h"
 #include "game/tables/small_tables.h"
@@ -41,6 +44,7 @@
 #include "tools/demo/demo_assets.h"
 #include "tools/demo/demo_box.h"
 #include "tools/demo/demo_data.h"
+#include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_pictures.h"
@@ -433,7 +437,8 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
             EXPECT_EQ(reverb.find(0)->params[n], DemoTool::kDemoReverbParams[n]) << n;
         }
         ItemTable items;
-        EXPECT_EQ(items.items.count(), 8u) << "the treasure box's item, the bait, the two rods, the rod part and three fish";
+        EXPECT_EQ(items.items.count(), 8u + DemoTool::kDemoCardCount)
+            << "the treasure box's item, the bait, the two rods, the rod part, three fish and the cards";
         const ItemData* boxItem = items.find(DemoTool::kDemoBoxItem.id);
         EXPECT_TRUE(boxItem != nullptr && std::strcmp(boxItem->action.name.text(), DemoTool::kDemoBoxItem.name) == 0);
         const ItemData* bait = items.find(DemoTool::kDemoBaitItem.id);
@@ -459,6 +464,51 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
         EXPECT_EQ(notebook.find(30)->shorts[1], 12) << "the special fish's kind";
         EXPECT_NE(items.find(DemoTool::kDemoRodItem.id), nullptr);
         EXPECT_NE(items.find(DemoTool::kDemoRodPart.id), nullptr);
+        // The card game: cards 0-47 and the blank with every kind, element,
+        // skill and passive, the texts its screens name, the opponent's
+        // rows, and a card item per card.
+        Mg08DataTable cards;
+        std::uint32_t kinds = 0;
+        std::uint32_t elements = 0;
+        std::uint32_t skills = 0;
+        std::uint32_t passives = 0;
+        for (std::int16_t id = 0; id < DemoTool::kDemoCardCount; ++id) {
+            const Mg08CardData* card = cards.findCard(id);
+            ASSERT_NE(card, nullptr) << id;
+            kinds |= 1u << card->kind;
+            elements |= 1u << card->element;
+            skills |= card->skillKind != 0 ? 1u << card->skillKind : 0u;
+            passives |= card->passiveKind != 0 ? 1u << card->passiveKind : 0u;
+            EXPECT_EQ(card->isLeader(), id >= 34) << id;
+            EXPECT_EQ(card->isSpell(), id >= 25 && id <= 33) << id;
+            if (card->isLeader()) {
+                EXPECT_GT(card->startMana, 0) << id;
+            }
+            const ItemData* item = items.find(DemoTool::kDemoCardItemFirst + id);
+            ASSERT_NE(item, nullptr) << id;
+            EXPECT_EQ(ItemRow::kindByte(*item), id);
+        }
+        EXPECT_NE(cards.findCard(99), nullptr);
+        EXPECT_EQ(kinds, 7u);
+        EXPECT_EQ(elements, 0x3Fu);
+        EXPECT_EQ(skills, 0x7FFFFFEu) << "skills 1-26";
+        EXPECT_EQ(passives, 0x7FFFFEu) << "passives 1-22";
+        for (const auto& range : {std::pair<int, int>{20, 33}, {80, 101}, {120, 188}}) {
+            for (int id = range.first; id <= range.second; ++id) {
+                EXPECT_NE(cards.findText(id), nullptr) << id;
+            }
+        }
+        ASSERT_EQ(cards.presetDecks.count(), 1u);
+        Mg08GameTable match;
+        const Mg08EnemyAiData* enemy = match.findEnemy(DemoTool::kDemoCardOpponent, 0);
+        ASSERT_NE(enemy, nullptr);
+        for (std::uint32_t n = 0; n < 20; ++n) {
+            EXPECT_NE(cards.findCard(enemy->deckCard(n)), nullptr) << n;
+        }
+        EXPECT_NE(match.findTitle(DemoTool::kDemoCardOpponent), nullptr);
+        for (int situation = 0; situation <= 17; ++situation) {
+            EXPECT_NE(match.findMessage(DemoTool::kDemoCardOpponent, situation), nullptr) << situation;
+        }
         ItemHelpTable help;
         EXPECT_EQ(help.rowCount(), 0u) << "a table the demo leaves out stays empty";
     }

@@ -110,7 +110,7 @@ protected:
         m_app.getTables().noteCook = m_cook;
         // The recipe conditions' counters in works 300-302.
         for (std::uint32_t kind = 20; kind <= 22; ++kind) {
-            m_app.getMissionTracker().setConditionWork(MissionTableSet::getConditionCode(kind),
+            m_app.getMissionTracker().tables().setConditionWork(MissionMgr::counterCode(kind),
                                                        static_cast<std::int32_t>(280 + kind));
         }
     }

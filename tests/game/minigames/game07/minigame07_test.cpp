@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "game/missions/mission_table_set.h"
+#include "game/missions/mission_mgr.h"
 #include "game/minigames/game07/mg07_table_data.h"
 #include "game/minigames/game07/minigame07.h"
 #include "game/minigames/common/minigame_result.h"
@@ -217,7 +217,7 @@ TEST_F(Game07Test, AWinCountsOnlyUnbeatenOpponentsButAlwaysRunsTheWinScript) {
         }
         m_app.setWork(kMarkWork, 0);
         // The condition's counter in a work value of its own.
-        m_app.getMissionTracker().setConditionWork(MissionTableSet::getConditionCode(MiniGame07::kBeatenCondition), 210);
+        m_app.getMissionTracker().tables().setConditionWork(MissionMgr::counterCode(MiniGame07::kBeatenCondition), 210);
         const std::int32_t before = m_app.getMissionTracker().getCondValue(MiniGame07::kBeatenCondition);
         MiniGame07& game = start(0);
         playing(1);

@@ -248,7 +248,7 @@ TEST_F(TitleFlow, IdleTimesReturnToThePressStartLayerOrTheOpening) {
     EXPECT_EQ(t.state, TitleScreen::kPressStart) << "the opening ends and the title restarts";
     // Minutes at the title change no game data: the field's clearing of
     // flags that are clear already reports nothing to the mission tracker.
-    EXPECT_FALSE(m_sink.contains(1, "MissionTableSet: more than"));
+    EXPECT_FALSE(m_sink.contains(1, "MissionMgr: more than"));
     EXPECT_LT(m_app->getMissionTracker().getChangeCount(), 100u);
 }
 

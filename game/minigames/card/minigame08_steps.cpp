@@ -1,0 +1,83 @@
+// The steps of a match's entrance, opening, play and ending as they stand
+// until the rules of play come: each hands on at once, and play ends as a
+// draw. Then the match's draw: its widget tree, cards and panels.
+#include "game/app/kx3_app.h"
+#include "game/minigames/card/minigame08.h"
+#include "game/minigames/card/ui_mg08_card.h"
+#include "game/ui/ui_list.h"
+#include "game/ui/ui_num.h"
+
+namespace {
+
+constexpr std::int16_t kDraw = 3;
+
+}  // namespace
+
+void MiniGame08::stepIntro(float dt) {
+    (void)dt;
+    phase = CoinToss;
+    clearStep();
+}
+
+void MiniGame08::stepOpening(float dt) {
+    (void)dt;
+    phase = Play;
+    clearStep();
+}
+
+std::int32_t MiniGame08::stepMatch(float dt) {
+    (void)dt;
+    return kDraw;
+}
+
+void MiniGame08::stepEnding(float dt) {
+    (void)dt;
+    if (KX3App* app = getApp(); app != nullptr) {
+        app->setWork(resultWork, result);
+    }
+    phase = End;
+}
+
+void MiniGame08::draw() {
+    if (rootItem == nullptr) {
+        return;
+    }
+    for (UIItem_Sprite* sprite : sprites) {
+        if (sprite != nullptr) {
+            sprite->render();
+        }
+    }
+    for (const CardList* list : {&playerCells, &enemyCells, &playerDeckView, &enemyDeckView, &enemyCards,
+                                 &playerCards, &openingHand}) {
+        for (UIItem_Mg08_Card* card : *list) {
+            card->render();
+        }
+    }
+    for (UIItem* item = extraItems; item != nullptr; item = item->m_next) {
+        item->render();
+    }
+    for (UIItem_Num** numbers : {playerHitNumbers, enemyHitNumbers, playerSkillNumbers, enemySkillNumbers}) {
+        for (std::uint32_t cell = 0; cell < kCells; ++cell) {
+            if (numbers[cell] != nullptr) {
+                numbers[cell]->render();
+            }
+        }
+    }
+    if (cardInfo != nullptr) {
+        cardInfo->render();
+    }
+    for (UIItem* item : {static_cast<UIItem*>(selectGlow), static_cast<UIItem*>(selectFrame),
+                         static_cast<UIItem*>(promptIcon), static_cast<UIItem*>(playerTurnTitle),
+                         static_cast<UIItem*>(enemyTurnTitle), static_cast<UIItem*>(resultSprite),
+                         static_cast<UIItem*>(menuWindow)}) {
+        if (item != nullptr) {
+            item->render();
+        }
+    }
+}
+
+void MiniGame08::render3D() {
+    if (opponentView != nullptr) {
+        opponentView->render();
+    }
+}

@@ -1,0 +1,80 @@
+// The mission screen's detail panel: a dark band behind a large plate with
+// the picked mission's title, condition, progress gauge and rewards, and for
+// limited missions the faces of their characters; and the small bobbing
+// button prompt. The screen fills the texts and fades the parts.
+#pragma once
+
+#include <cstdint>
+
+#include "game/ui/ui_item.h"
+
+class UIItem_Effect;
+class UIItem_Frame;
+class UIItem_Sprite;
+class UIItem_Sprite2;
+class UIItem_Text;
+
+namespace Zizuz::PRendering {
+class PTexture2D;
+}
+
+class UIItem_MissionInfo : public UIItem {
+public:
+    // The face of a limited mission without characters: its group's.
+    static constexpr std::int16_t kGroupFace = -8;
+
+    UIItem_MissionInfo() = default;
+    ~UIItem_MissionInfo() override;
+    UIItem_MissionInfo(const UIItem_MissionInfo&) = delete;
+    UIItem_MissionInfo& operator=(const UIItem_MissionInfo&) = delete;
+
+    // The three roots and every widget, made in their order. The effects
+    // stay the screen's.
+    void build(Zizuz::PRendering::PTexture2D* sheet, UIItem_Effect* const effects[3]);
+    // Every widget and root deleted; the sheet and effects forgotten.
+    void release();
+    bool update(float dt) override;
+    void render() override;
+
+    // 0 and 2 limited (missionNumber a slot), 1 and 3 master (an id).
+    std::int32_t tab = 0;
+    Zizuz::PRendering::PTexture2D* texture = nullptr;
+    UIItem* content = nullptr;
+    UIItem* pivot = nullptr;
+    UIItem* backdropRoot = nullptr;
+    UIItem_Sprite* plate = nullptr;
+    UIItem_Frame* backdrop = nullptr;
+    UIItem_Sprite* topLine = nullptr;
+    UIItem_Sprite* bottomLine = nullptr;
+    UIItem_Sprite2* headingPlate = nullptr;
+    UIItem_Sprite* headingBar = nullptr;
+    UIItem_Text* headingText = nullptr;
+    UIItem_Text* captionA = nullptr;
+    UIItem_Text* captionB = nullptr;
+    UIItem_Text* captionC = nullptr;
+    UIItem_Text* valueText1 = nullptr;
+    UIItem_Sprite* gaugeFrame = nullptr;
+    UIItem_Sprite2* gauge = nullptr;
+    UIItem_Sprite* badge = nullptr;
+    UIItem_Text* titleText = nullptr;
+    UIItem_Text* valueText2 = nullptr;
+    UIItem_Text* valueText3 = nullptr;
+    UIItem_Text* rewardTexts[3] = {};
+    UIItem_Text* noteText = nullptr;
+    std::int32_t spare[2] = {};
+    std::int32_t missionNumber = 0;
+    std::int32_t lineStates[3] = {-1, -1, -1};
+    UIItem_Effect* rewardEffects[3] = {};
+
+private:
+    // Every widget in the drawing order of the panel (the heading text is
+    // not drawn by it).
+    template <class Visit>
+    void forEachDrawn(Visit visit);
+};
+
+// The button prompt: icon 140 bobbing in the item's colour.
+class UIItem_MissionInput : public UIItem {
+public:
+    void render() override;
+};

@@ -1,0 +1,448 @@
+#include "game/missions/screen/ui_mission_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/app/kx3_app.h"
+#include "game/missions/mission_mgr.h"
+#include "game/tables/text_tables.h"
+#include "game/ui/ui_draw.h"
+#include "game/ui/ui_gauge.h"
+#include "game/ui/ui_services.h"
+#include "game/ui/ui_sprite.h"
+#include "game/ui/ui_text.h"
+
+using Zizuz::PRendering::PTexture2D;
+
+namespace {
+
+constexpr float kContainerX = 410.0f;
+constexpr float kContainerY = 259.0f;
+constexpr float kIndicatorX = 1543.0f;
+constexpr float kIndicatorY = 254.0f;
+constexpr float kTrackLength = 685.0f;
+constexpr std::uint16_t kCursorSound = 35005;
+constexpr std::uint32_t kPadUp = 12;
+constexpr std::uint32_t kPadDown = 14;
+// Work values: the slot limit, the player's sorts of the two active lists.
+constexpr std::uint32_t kSlotLimitWork = 125;
+constexpr std::uint32_t kLimitedSortWork = 149;
+constexpr std::uint32_t kMasterSortWork = 201;
+constexpr std::int16_t kMasterCapacity = 137;
+constexpr std::int16_t kHistoryCapacity = 50;
+
+KX3App* listApp() { return getApp(); }
+
+const char* listText(std::int32_t id) {
+    KX3App* app = listApp();
+    const TextTable* texts = app != nullptr ? app->getTables().text : nullptr;
+    const char* text = texts != nullptr ? texts->find(id) : nullptr;
+    return text != nullptr ? text : "";
+}
+
+// A fresh press of the pad action this frame, not a repeat.
+bool freshPress(std::uint32_t action) {
+    KX3App* app = listApp();
+    return app != nullptr && app->getActionHoldFrames(action) == 1;
+}
+
+template <class T>
+void deleteItem(T*& item) {
+    delete item;
+    item = nullptr;
+}
+
+// One row widget of the table: a sprite, a double image or a text.
+struct RowSprite {
+    float width, height, u1, v1, u2, v2, x, y;
+    bool hidden;
+};
+
+void quad(PTexture2D* texture, float x, float y, float width, float height, float u1, float v1, float u2, float v2,
+          const float* colour, const float* add) {
+    const float tw = UIDraw::textureWidth(texture);
+    const float th = UIDraw::textureHeight(texture);
+    (void)UIDraw::textureRect(texture, x, y, x + width, y + height, u1 / tw, v1 / th, u2 / tw, v2 / th, 0.0f, colour,
+                              add, nullptr, 0);
+}
+
+}  // namespace
+
+UIItem_MissionList::~UIItem_MissionList() { releaseAll(); }
+
+void UIItem_MissionList::freeRowLists() {
+    (void)m_rewardValues.reset();
+    (void)m_rowRewards.reset();
+}
+
+void UIItem_MissionList::clearRows() {
+    for (Zizuz::PArray<UIItem*>& widgets : rowWidgets) {
+        for (UIItem*& widget : widgets) {
+            deleteItem(widget);
+        }
+        (void)widgets.reset();
+    }
+    for (UIItem*& row : rows) {
+        deleteItem(row);
+    }
+    (void)rows.reset();
+}
+
+void UIItem_MissionList::releaseAll() {
+    clearRows();
+    deleteItem(emptyText);
+    deleteItem(scrollBar);
+    deleteItem(container);
+    (void)ids.reset();
+    freeRowLists();
+    count = 0;
+}
+
+void UIItem_MissionList::rebuild() {
+    (void)ids.reset();
+    KX3App* app = listApp();
+    if (app != nullptr) {
+        const MissionMgr& missions = app->getMissionTracker();
+        switch (tab) {
+        case 0: {
+            const std::int32_t sort = app->getWork(kLimitedSortWork);
+            missions.getLimitedList(ids, 0, sort < 2 ? 5 : sort, 6, 0, false);
+            capacity = static_cast<std::int16_t>(app->getWork(kSlotLimitWork));
+            break;
+        }
+        case 1: {
+            const std::int32_t sort = app->getWork(kMasterSortWork);
+            missions.getMasterList(ids, sort == 0 ? 1 : sort, 6, 0, false);
+            capacity = kMasterCapacity;
+            break;
+        }
+        case 2:
+            missions.getLimitedList(ids, 1, 1, 8, 0, false);
+            capacity = kHistoryCapacity;
+            break;
+        case 3:
+            missions.getMasterList(ids, 1, 8, 0, false);
+            capacity = kMasterCapacity;
+            break;
+        default: break;
+        }
+    }
+    count = static_cast<std::int16_t>(std::min<std::uint32_t>(ids.count(), 0x7FFF));
+    clearRows();
+    deleteItem(emptyText);
+    deleteItem(scrollBar);
+    deleteItem(container);
+    container = UIItem::createNode(this, kContainerX, kContainerY, 1.0f);
+    if (container != nullptr) {
+        container->show();
+        scrollBar = UIItem_VScrollbar::create(container);
+    }
+    for (std::int32_t n = 0; n < count; ++n) {
+        addRow(n);
+    }
+    if (count == 0 && container != nullptr) {
+        const std::int32_t text = tab == 0 ? 1380 : tab == 1 ? 1381 : 1379;
+        emptyText = UIItem_Text::create(container, listText(text), 40.0f, true, false, 550.0f, 328.0f, 0.0f);
+        if (emptyText != nullptr) {
+            emptyText->align = 2;
+            emptyText->show();
+        }
+    }
+    freeRowLists();
+}
+
+void UIItem_MissionList::addRow(std::int32_t) {
+    UIItem* row = UIItem::createNode(container, 0.0f, 0.0f, 1.0f);
+    if (row == nullptr) {
+        return;
+    }
+    row->show();
+    if (rows.pushBack(row) != Zizuz::ZE_RESULT_NO_ERROR) {
+        delete row;
+        return;
+    }
+    const bool master = !isLimitedTab(tab);
+    const RowSprite sprites[] = {
+        {1110, 165, 375, 0, 1485, 165, 0, 0, false},
+        {1110, 10, 375, master ? 205.0f : 215.0f, 1485, master ? 215.0f : 225.0f, 0, 96, false},
+    };
+    const auto add = [&](RowWidget kind, UIItem* widget, bool hidden) {
+        if (widget == nullptr) {
+            return;
+        }
+        widget->show();
+        if (hidden) {
+            widget->fadeTo(0.0f, 0.0f, 0);
+        }
+        if (rowWidgets[kind].pushBack(widget) != Zizuz::ZE_RESULT_NO_ERROR) {
+            delete widget;
+        }
+    };
+    const auto sprite = [&](const RowSprite& s) {
+        return UIItem_Sprite::create(row, 0, 0, s.width, s.height, s.u1, s.v1, s.u2, s.v2, s.x, s.y, texture,
+                                     s.hidden ? 0.0f : 1.0f);
+    };
+    const auto text = [&](const char* string, float size, bool shadow, float x, float y, std::int32_t align,
+                          float alpha) {
+        UIItem_Text* t = UIItem_Text::create(row, string, size, shadow, true, x, y, alpha);
+        if (t != nullptr) {
+            t->align = align;
+        }
+        return t;
+    };
+    add(kPlate, sprite(sprites[0]), false);
+    add(kSeparator, sprite(sprites[1]), false);
+    add(kTitle, text("", 36, true, 49, 12, 0, 1), false);
+    add(kSecondLine, text("", 32, false, 62, 64, 0, 1), false);
+    add(kThirdLine, text("", 32, false, 68, 110, 0, 1), false);
+    add(kLabel, text(listText(1386), 26, true, 876, 17, 0, 1), false);
+    add(kCountText, text(listText(1387), 26, true, 1076, 17, 1, 1), false);
+    add(kGaugeFrame, sprite({153, 20, 375, 165, 553, 185, 708, 22, false}), false);
+    add(kGauge,
+        UIItem_Sprite2::create(row, 0, 0, 148, 20, 375, 185, 553, 205, 708, 22, texture, 1.0f), false);
+    add(kBadge, sprite({66, 34, 0, 302, 66, 336, 752, 13, true}), true);
+    add(kStamp, sprite({152, 42, 0, 423, 152, 465, 915, 107, true}), true);
+    add(kNote, text(listText(1388), 26, true, 1040, 116, 1, 0), true);
+    const float cornerU = tab <= 1 ? 244.0f : 183.0f;
+    add(kCornerMark,
+        UIItem_Sprite2::create(row, 0, 0, 61, 62, cornerU, 240, cornerU + 61, 302, -20, -5, texture, 0.0f), true);
+    add(kNewMark, sprite({61, 62, 305, 240, 366, 302, -29, 1, true}), true);
+}
+
+std::uint16_t UIItem_MissionList::currentId() const {
+    const std::int32_t at = top + cursor;
+    return at >= 0 && at < count && static_cast<std::uint32_t>(at) < ids.count() ? ids[static_cast<std::uint32_t>(at)]
+                                                                                  : 0xFFFF;
+}
+
+bool UIItem_MissionList::beginCursorMove() {
+    if (count == 0 || scrolling != 0) {
+        return false;
+    }
+    KX3App* app = listApp();
+    const std::uint16_t id = currentId();
+    if (app != nullptr && id != 0xFFFF && tab <= 1) {
+        MissionMgr& missions = app->getMissionTracker();
+        if (tab == 0) {
+            missions.clearLimitedNew(id);
+        } else {
+            missions.clearMasterNew(id);
+        }
+        const std::uint32_t row = static_cast<std::uint32_t>(top + cursor);
+        if (row < rowWidgets[kNewMark].count()) {
+            rowWidgets[kNewMark][row]->fadeTo(0.0f, 0.0f, 0);
+        }
+    }
+    if (app != nullptr) {
+        (void)app->playSe(kCursorSound, 1.0f);
+    }
+    prevTop = top;
+    return true;
+}
+
+void UIItem_MissionList::endCursorMove() {
+    if (top != prevTop) {
+        scrolling = 1;
+        scrollTime = 0.0f;
+    }
+}
+
+void UIItem_MissionList::cursorDown() {
+    if (!beginCursorMove()) {
+        return;
+    }
+    const std::int16_t page = pageSize();
+    if (cursor < page - 1) {
+        ++cursor;
+    } else if (top < count - page) {
+        ++top;
+    } else if (freshPress(kPadDown)) {
+        top = 0;
+        cursor = 0;
+    }
+    endCursorMove();
+}
+
+void UIItem_MissionList::cursorUp() {
+    if (!beginCursorMove()) {
+        return;
+    }
+    const std::int16_t page = pageSize();
+    if (cursor > 0) {
+        --cursor;
+    } else if (top > 0) {
+        --top;
+    } else if (freshPress(kPadUp)) {
+        top = static_cast<std::int16_t>(std::max(count - page, 0));
+        cursor = static_cast<std::int16_t>(page - 1);
+    }
+    endCursorMove();
+}
+
+void UIItem_MissionList::pageUp() {
+    if (!beginCursorMove()) {
+        return;
+    }
+    const std::int16_t page = pageSize();
+    if (top > 0) {
+        top = top < page ? 0 : static_cast<std::int16_t>(top - page);
+    } else {
+        cursor = 0;
+    }
+    endCursorMove();
+}
+
+void UIItem_MissionList::pageDown() {
+    if (!beginCursorMove()) {
+        return;
+    }
+    const std::int16_t page = pageSize();
+    const std::int16_t maxTop = static_cast<std::int16_t>(std::max(count - page, 0));
+    if (top == page - 1 || top == maxTop) {
+        cursor = static_cast<std::int16_t>(page - 1);
+    } else {
+        top = std::min(static_cast<std::int16_t>(top + page), maxTop);
+    }
+    endCursorMove();
+}
+
+void UIItem_MissionList::collectCompleted(Zizuz::PArray<std::uint64_t>& out) const {
+    KX3App* app = listApp();
+    if (app == nullptr) {
+        return;
+    }
+    const MissionMgr& missions = app->getMissionTracker();
+    for (std::int32_t i = 0; i < count && static_cast<std::uint32_t>(i) < ids.count(); ++i) {
+        const std::uint16_t id = ids[static_cast<std::uint32_t>(i)];
+        const std::uint8_t state = isLimitedTab(tab) ? missions.getLimitedState(id) : missions.getMasterState(id);
+        if (state == MissionMgr::kCleared) {
+            const std::uint64_t value = std::uint64_t{id} + (std::uint64_t(static_cast<std::uint16_t>(tab)) << 16) +
+                                        (std::uint64_t(static_cast<std::uint32_t>(i)) << 32);
+            (void)out.pushBack(value);
+        }
+    }
+}
+
+void UIItem_MissionList::setRowRewards(std::int32_t row, const std::uint32_t* values, std::uint32_t n) {
+    if (row < 0) {
+        return;
+    }
+    while (m_rowRewards.count() <= static_cast<std::uint32_t>(row)) {
+        if (m_rowRewards.pushBack(RowSpan{}) != Zizuz::ZE_RESULT_NO_ERROR) {
+            return;
+        }
+    }
+    RowSpan span{m_rewardValues.count(), 0};
+    for (std::uint32_t k = 0; k < n; ++k) {
+        if (m_rewardValues.pushBack(values[k]) == Zizuz::ZE_RESULT_NO_ERROR) {
+            ++span.count;
+        }
+    }
+    m_rowRewards[static_cast<std::uint32_t>(row)] = span;
+}
+
+std::int32_t UIItem_MissionList::appendRowRewards(std::int32_t row, Zizuz::PArray<std::uint32_t>& out) const {
+    if (row >= 0 && static_cast<std::uint32_t>(row) < m_rowRewards.count()) {
+        const RowSpan span = m_rowRewards[static_cast<std::uint32_t>(row)];
+        for (std::uint32_t k = 0; k < span.count; ++k) {
+            (void)out.pushBack(m_rewardValues[span.first + k]);
+        }
+    }
+    return row;
+}
+
+void UIItem_MissionList::drawScrollIndicator() {
+    if (count < 5) {
+        return;
+    }
+    PTexture2D* bar = UIServices::systemTexture(UIServices::kImageWindow1);
+    const Vector2 at = getWorldPosition(true, true);
+    const Vector4 worldColour = getWorldColor(true);
+    const Vector4 worldAdd = getWorldAddColor();
+    const float colour[4] = {worldColour.getX(), worldColour.getY(), worldColour.getZ(), worldColour.getW()};
+    const float add[4] = {worldAdd.getX(), worldAdd.getY(), worldAdd.getZ(), worldAdd.getW()};
+    const float x = at.getX() + kIndicatorX;
+    const float y = at.getY() + kIndicatorY;
+    const float length = kTrackLength;
+    quad(bar, x, y, 24, 24, 96, 392, 120, 416, colour, add);
+    quad(bar, x, y + 24, 24, length - 48, 96, 416, 120, 448, colour, add);
+    quad(bar, x, y + length - 24, 24, 24, 96, 448, 120, 472, colour, add);
+    const float thumbY = y + length / count * top;
+    const float middle = std::max(0.0f, std::max(48.0f, 4.0f * length / count) - 48.0f);
+    quad(bar, x, thumbY, 24, 24, 120, 392, 144, 416, colour, add);
+    quad(bar, x, thumbY + 24, 24, middle, 120, 416, 144, 448, colour, add);
+    quad(bar, x, thumbY + 24 + middle, 24, 24, 120, 448, 144, 472, colour, add);
+    const float t = arrowTime;
+    float e = 2.0f * (1.0f - t);
+    if (e > 1.5f) {
+        e = 2.0f * (2.0f - e);
+    }
+    const float opacity = std::clamp(getWorldAlpha(true) * e, 0.0f, 1.0f);
+    const float shift = 16.0f * (t - 0.5f);
+    float arrowColour[4] = {colour[0], colour[1], colour[2], opacity};
+    if (top > 0) {
+        quad(texture, 928, 219 - shift, 61, 42, 152, 423, 213, 465, arrowColour, add);
+    }
+    if (top < count - 4) {
+        quad(texture, 928, 954 + shift, 61, 42, 213, 423, 274, 465, arrowColour, add);
+    }
+}
+
+bool UIItem_MissionList::update(float dt) {
+    const bool result = UIItem::update(dt);
+    // The scroll from the previous top: longer across more than one row.
+    float offset = 169.0f * static_cast<float>(top);
+    if (scrolling != 0) {
+        const float duration = std::abs(top - prevTop) > 1 ? 0.225f : 0.09375f;
+        scrollTime = std::min(scrollTime + dt, duration);
+        const float progress = scrollTime / duration;
+        const float eased = 0.5f - 0.5f * std::cos(3.14159265f * progress);
+        offset = 169.0f * (static_cast<float>(prevTop) + static_cast<float>(top - prevTop) * eased);
+        if (progress >= 1.0f) {
+            scrolling = 0;
+        }
+    }
+    for (UIItem* item : {container, static_cast<UIItem*>(scrollBar), static_cast<UIItem*>(emptyText)}) {
+        if (item != nullptr) {
+            (void)item->update(dt);
+        }
+    }
+    for (std::uint32_t n = 0; n < rows.count(); ++n) {
+        const float y = 169.0f * static_cast<float>(n) - offset;
+        float factor = 1.0f;
+        if (y < 0.0f) {
+            factor = (y + 84.5f) / 84.5f;
+        } else if (y > 507.0f) {
+            factor = (84.5f - (y - 507.0f)) / 84.5f;
+        }
+        rows[n]->moveTo(0.0f, y, 0.0f, 0);
+        rows[n]->fadeTo(std::max(factor, 0.0f), 0.0f, 0);
+        (void)rows[n]->update(dt);
+        for (const Zizuz::PArray<UIItem*>& widgets : rowWidgets) {
+            if (n < widgets.count()) {
+                (void)widgets[n]->update(dt);
+            }
+        }
+    }
+    return result;
+}
+
+void UIItem_MissionList::render() {
+    for (std::uint32_t n = 0; n < rows.count(); ++n) {
+        if (rows[n]->getWorldAlpha(true) <= 0.0f) {
+            continue;
+        }
+        for (const Zizuz::PArray<UIItem*>& widgets : rowWidgets) {
+            if (n < widgets.count()) {
+                widgets[n]->render();
+            }
+        }
+    }
+    if (emptyText != nullptr) {
+        emptyText->render();
+    }
+    if (scrollBar != nullptr) {
+        scrollBar->render();
+    }
+    drawScrollIndicator();
+}

@@ -1,0 +1,110 @@
+// One list of the mission screen, one per tab: active limited missions,
+// active master missions, finished limited and finished master missions. A
+// container of rows (four shown at a time) with fourteen widgets each, a
+// scroll bar, a text for an empty list, the cursor and paging, the scroll
+// indicator, and the entries' completed states and row rewards the screen
+// collects.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/array.h"
+#include "game/ui/ui_item.h"
+
+class UIItem_Text;
+class UIItem_VScrollbar;
+
+namespace Zizuz::PRendering {
+class PTexture2D;
+}
+
+class UIItem_MissionList : public UIItem {
+public:
+    static constexpr std::int16_t kPageRows = 4;
+    // The row widgets in their making order.
+    enum RowWidget : std::uint32_t {
+        kPlate,
+        kSeparator,
+        kTitle,
+        kSecondLine,
+        kThirdLine,
+        kLabel,
+        kCountText,
+        kGaugeFrame,
+        kGauge,
+        kBadge,
+        kStamp,
+        kNote,
+        kCornerMark,
+        kNewMark,
+        kRowWidgets
+    };
+    // Tabs: 0 active limited, 1 active master, 2 finished limited, 3
+    // finished master.
+    static bool isLimitedTab(std::int16_t tab) { return tab == 0 || tab == 2; }
+
+    UIItem_MissionList() = default;
+    ~UIItem_MissionList() override;
+    UIItem_MissionList(const UIItem_MissionList&) = delete;
+    UIItem_MissionList& operator=(const UIItem_MissionList&) = delete;
+
+    // The tab's entries asked of the mission manager, the rows made again.
+    void rebuild();
+    void clearRows();
+    void addRow(std::int32_t index);
+    // Every widget, row and list gone.
+    void releaseAll();
+
+    // Nothing while the list is empty or scrolling.
+    void cursorDown();
+    void cursorUp();
+    void pageUp();
+    void pageDown();
+    // The page: min(count, 4).
+    std::int16_t pageSize() const { return count < kPageRows ? count : kPageRows; }
+    // The entry under the cursor, 0xFFFF for an empty list.
+    std::uint16_t currentId() const;
+
+    void drawScrollIndicator();
+    // Each completed entry as id + (tab << 16) + (index << 32).
+    void collectCompleted(Zizuz::PArray<std::uint64_t>& out) const;
+    // The row's reward values appended to out; the row.
+    std::int32_t appendRowRewards(std::int32_t row, Zizuz::PArray<std::uint32_t>& out) const;
+    // The screen's filling of a row's rewards.
+    void setRowRewards(std::int32_t row, const std::uint32_t* values, std::uint32_t n);
+
+    bool update(float dt) override;
+    void render() override;
+
+    Zizuz::PRendering::PTexture2D* texture = nullptr;
+    UIItem* container = nullptr;
+    UIItem_VScrollbar* scrollBar = nullptr;
+    UIItem_Text* emptyText = nullptr;
+    Zizuz::PArray<UIItem*> rows;
+    Zizuz::PArray<UIItem*> rowWidgets[kRowWidgets];
+    Zizuz::PArray<std::uint16_t> ids;
+    std::int16_t tab = 0;
+    std::int16_t count = 0;
+    std::int16_t capacity = 0;
+    std::int16_t top = 0;
+    std::int16_t cursor = 0;
+    std::int16_t prevTop = 0;
+    std::uint8_t scrolling = 0;
+    float scrollTime = 0.0f;
+    float arrowTime = 0.0f;
+
+private:
+    // The cursor operations' common start: the new mark of the entry under
+    // the cursor cleared, the sound, the top remembered; false when the
+    // list takes no cursor now.
+    bool beginCursorMove();
+    void endCursorMove();
+    void freeRowLists();
+    // Rewards of every row, flat, with each row's first value and count.
+    struct RowSpan {
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+    };
+    Zizuz::PArray<std::uint32_t> m_rewardValues;
+    Zizuz::PArray<RowSpan> m_rowRewards;
+};

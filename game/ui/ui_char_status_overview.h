@@ -1,0 +1,103 @@
+// The two-page character sheet: a shared header (name, element icon,
+// level ring, HP and EP bars, the CP indicator and seven numbers), page 0
+// with twelve parameter numbers and five text rows, page 1 with the
+// equipment-board summary. A flip slides the outgoing page out by 128
+// units while the incoming one slides in from the other side, both fading.
+#pragma once
+
+#include <cstdint>
+
+#include "game/app/kx3_app.h"
+#include "framework/core/lerped_value.h"
+#include "game/ui/ui_item.h"
+
+class UIItem_CharCircleGuage;
+class UIItem_Num;
+class UIItem_Text;
+class UIItem_WaveSprite;
+
+namespace Zizuz::PRendering {
+class PTexture2D;
+}
+
+// Both outputs cleared; for the slots 2 to 8 of the nine line numbers: slot
+// 2 always starts a run, a slot whose line differs from the one before
+// starts one, and one on the same line joins the slot before it.
+void markLineRuns(std::uint8_t runStarts[9], std::uint8_t runJoins[9], const std::uint8_t lineNumbers[9]);
+
+class UIItem_CharStatusOverview : public UIItem {
+public:
+    static constexpr std::uint16_t kNoCharacter = 0xFFFF;
+    static constexpr float kFlipTime = 0.2f;
+    static constexpr float kFlashTime = 1.0f / 15.0f;
+    static constexpr float kSlide = 128.0f;
+    // The bars' fill width at a full fraction.
+    static constexpr float kBarWidth = 145.0f;
+
+    // A rectangle on the screen and a source in texels.
+    struct Rect {
+        float x, y, w, h;
+    };
+    struct Source {
+        float left, top, right, bottom;
+    };
+
+    ~UIItem_CharStatusOverview() override;
+    static UIItem_CharStatusOverview* create(UIItem* parent);
+    void previousPage();
+    void nextPage();
+    void setHidden(bool hide, bool immediate);
+    void drawBar(float fraction, bool withBackground, const float* colour, const Rect& background, const Rect& bar,
+                 const Source& source, const float* addColour);
+    // The filled width of a bar of a value out of a maximum (at least 2
+    // when not empty; 0 for a maximum of 0).
+    static float barFill(std::uint32_t value, std::uint32_t maximum);
+    // The x of page i for the flip's state.
+    float pagePlaceX(std::int32_t page) const;
+
+    bool update(float dt) override;
+    void render() override;
+
+    UIItem* root = nullptr;
+    UIItem* pageRoot = nullptr;
+    UIItem* pages[2] = {};
+    UIItem_CharCircleGuage* rings[2] = {};
+    UIItem_WaveSprite* flipIcons[2] = {};
+    float promptAlpha = 1.0f;
+    std::uint8_t promptShown = 1;
+    UIItem_Num* headerNumbers[2][7] = {};
+    UIItem_Num* pageNumbers[12] = {};
+    UIItem_Text* texts[16] = {};
+    Zizuz::PRendering::PTexture2D* digitSheet = nullptr;
+    Zizuz::PRendering::PTexture2D* barSheet = nullptr;
+    Zizuz::PRendering::PTexture2D* backSheet = nullptr;
+    std::int32_t previous = 0;
+    std::int32_t currentPage = 0;
+    float flipDirection = 0.0f;
+    std::uint8_t hidden = 1;
+    LerpedValue<float> flipProgress;
+    LerpedValue<float> flipFlash;
+    std::uint16_t charId = kNoCharacter;
+    KX3App::CharacterStatus status;
+    std::int32_t elementIcon = 0;
+    const char* name = nullptr;
+    std::uint32_t levelExp = 0;
+    std::uint32_t nextLevelExp = 0;
+    std::uint8_t slotKinds[9] = {};
+    std::uint8_t slotValues[9] = {};
+    std::uint8_t lineNumbers[9] = {};
+    std::uint8_t runStarts[9] = {};
+    std::uint8_t runJoins[9] = {};
+    std::uint8_t needsRefresh = 0;
+    float clock = 0.0f;
+
+private:
+    void build();
+    UIItem_WaveSprite* createFlipIcon(std::int32_t action, float x, float y, float amplitude);
+    void refresh();
+    void fillNumbers();
+    void drawTabs();
+    void drawHeader(std::int32_t page);
+    void drawCpIndicator(float x, float y, std::uint32_t cp, std::uint32_t half, const float* colour);
+    void drawBoardSummary(std::int32_t page);
+};

@@ -1,0 +1,453 @@
+// The card match on a real field: set-up against a map opponent and an
+// absent one, the card objects from the save's deck, the coin toss, the
+// waits in wait units, the run-once tutorial page, the pause, help and
+// give-up menus and when the menu button is refused, the talk window held
+// by its voice, opponent 9's tint, the card the table lacks, a set-up cut
+// short, and what release gives back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "game/draw/draw_object.h"
+#include "game/draw/windows/popup_msg_window.h"
+#include "game/field/char_work.h"
+#include "game/minigames/card/mg08_card_save.h"
+#include "game/minigames/card/minigame08.h"
+#include "game/minigames/card/ui_mg08_card.h"
+#include "game/ui/ui_list.h"
+#include "tests/game/field/field_app_fixture.h"
+#include "tests/game/minigames/card/mg08_rows.h"
+
+namespace {
+
+using namespace Mg08Test;
+
+constexpr float kFrame = 0.04f;
+constexpr std::uint16_t kOpponent = 9;
+constexpr std::uint32_t kPageWork = 200;
+constexpr std::uint32_t kConfirm = 2;
+constexpr std::uint32_t kCancel = 1;
+constexpr std::uint32_t kMenu = 9;
+constexpr std::uint32_t kQuick = 4;
+constexpr std::uint32_t kDown = 14;
+
+class Mg08Match : public FieldTest::FieldOnMaps {
+protected:
+    void writeFiles() override {
+        std::vector<TblTool::Row> rows = {card(99, 0, 0, 0, 0, 0, "blank"), card(24, 0, 4, 0, 1, 1, "token"),
+                                          card(5, 0, 2, 3, 4, 12, "Ember"), card(6, 1, 1, 2, 0, 0, "Frost"),
+                                          card(34, 2, 5, 0, 2, 20, "Leader"), card(36, 2, 0, 0, 2, 20, "Other")};
+        for (const auto& t : {std::pair<N, S>{94, "Give up"}, {95, "Help"}, {97, "Cards"}, {98, "Rules"},
+                              {99, "Board"}, {85, "Give up the duel?"}, {33, "Hero"}}) {
+            rows.push_back(text(t.first, t.second));
+        }
+        rows.push_back(enemy(kOpponent, 1, 36, {}));
+        rows.push_back(enemy(kOpponent, 0, 60, {5, 99, 6, 77}));
+        rows.push_back(TableTest::row("MG08Title", {{"chrId", N{kOpponent}}, {"heightOffset", 0.5},
+                                                    {"distanceScale", 1.25}, {"motion0", S{"AniWait"}},
+                                                    {"motion1", S{"AniIdle"}}, {"motion2", S{"Bow"}}}));
+        rows.push_back(message(kOpponent, 0, "Let us duel.", 4001, -1, 4002));
+        rows.push_back(message(kOpponent, 16, "You first."));
+        TblTool::Table table;
+        table.rows = rows;
+        const TblTool::Bytes bytes = TblTool::writeTable(table);
+        writeText("data/text/dat/t_mg08.tbl", std::string(bytes.begin(), bytes.end()));
+        // Every page counts its runs in work 200 and stays three frames.
+        std::string source = ".script mg08\n";
+        for (const char* page : {"Mg08_Tutorial_Vs00", "Mg08_Help_Hex01", "Mg08_Help_Card01", "Mg08_Help_Rule"}) {
+            source += std::string(".function \"") + page + "\" @page\n";
+        }
+        source += "page:\n  set_work 200 [ work:200 1 + ]\n  wait 3\n  return\n";
+        writeScript("scripts/minigame/dat/mg08.dat", source);
+    }
+    void SetUp() override {
+        FieldOnMaps::SetUp();
+        m_app.resetFades(255);
+        std::uint8_t* bytes = Mg08CardSave::current();
+        ASSERT_NE(bytes, nullptr);
+        Mg08CardSave save(bytes);
+        // Deck 0: Ember, a card without a record, Frost; deck 0's leader unset.
+        for (std::uint8_t slot = 0; slot < 20; ++slot) {
+            save.setSlot(0, slot, 99);
+        }
+        save.setSlot(0, 0, 5);
+        save.setSlot(0, 4, 80);
+        save.setSlot(0, 7, 6);
+        save.setLeader(0, 99);
+        save.setQuickMode(false);
+    }
+    void TearDown() override {
+        if (m_game != nullptr) {
+            m_game->release();
+            m_game.reset();
+        }
+        FieldOnMaps::TearDown();
+    }
+    CharWork* placeOpponent() {
+        CharWork* opponent = m_field->addCharacter(kOpponent);
+        EXPECT_NE(opponent, nullptr);
+        return opponent;
+    }
+    MiniGame08& start(std::uint16_t opponent = kOpponent) {
+        m_app.resetFades(255);
+        m_game = std::make_unique<MiniGame08>();
+        EXPECT_EQ(m_game->init(opponent), 0);
+        return *m_game;
+    }
+    std::int32_t step(std::int32_t frames = 1) {
+        std::int32_t running = 1;
+        for (std::int32_t n = 0; n < frames && running != 0; ++n) {
+            // The field's frame runs the screen fades beside the game.
+            m_app.updateScreenFades(kFrame);
+            running = m_game->update(kFrame);
+        }
+        return running;
+    }
+    // A press read by the next frame, then let go.
+    std::int32_t press(std::uint32_t action) {
+        m_app.setActionHoldFrames(action, 1);
+        const std::int32_t running = step();
+        m_app.setActionHoldFrames(action, 0);
+        return running;
+    }
+    // Frames until the phase leaves the value (bounded).
+    void stepWhile(std::uint32_t phase, std::int32_t limit = 400) {
+        for (std::int32_t n = 0; n < limit && m_game->phase == phase; ++n) {
+            ASSERT_NE(step(), 0);
+        }
+        ASSERT_NE(m_game->phase, phase);
+    }
+    // The duel's first frame, with its fade-in run to its end.
+    void firstFrame() {
+        ASSERT_NE(step(), 0);
+        m_app.resetFades(255);
+    }
+    // The match stopped in play at a step of its own (no rules yet).
+    void inPlay(std::int32_t playStep = 13) {
+        m_game->phase = MiniGame08::Play;
+        m_game->step = playStep;
+        m_game->waitTime = 0.0f;
+        m_game->waitForWidgets = 0;
+    }
+
+    std::unique_ptr<MiniGame08> m_game;
+};
+
+TEST_F(Mg08Match, SetUpBuildsTheDuelFromTheSaveAndTheOpponentsRow) {
+    CharWork* opponent = placeOpponent();
+    ASSERT_NE(opponent, nullptr);
+    const std::uint32_t flagsBefore = opponent->getCharFlags();
+    m_field->m_modeByte = 3;
+    MiniGame08& game = start();
+    m_field->m_modeByte = 0;
+    EXPECT_EQ(game.opponentChara, opponent);
+    EXPECT_EQ(game.opponentWasActive, 1);
+    EXPECT_NE(m_app.getStateFlags() & MiniGame08::kScreenFlag, 0u);
+    EXPECT_TRUE(opponent->hasFlags(0x80));
+    ASSERT_NE(game.opponentView, nullptr);
+    EXPECT_EQ(game.idleMotionCount, 2u) << "the title motions beginning with A";
+    for (std::uint32_t n = 0; n < 20; ++n) {
+        EXPECT_EQ(game.enemyDeckIds[n], 99) << "blank until the duel's first frame";
+    }
+    EXPECT_EQ(game.previewPlayerAttack[3], -1);
+    EXPECT_EQ(game.clearPreview, 99);
+    EXPECT_FLOAT_EQ(game.numberAnchors[7][0], 570.0f + 80.0f);
+    EXPECT_FLOAT_EQ(game.numberAnchors[14][1], 430.0f + 20.0f);
+
+    ASSERT_NE(step(), 0);
+    EXPECT_EQ(game.phase, MiniGame08::Intro);
+    // The player's unset leader is repaired in the save; the opponent's 60
+    // plays as 34 and the deck takes the low bytes of its row.
+    EXPECT_EQ(game.sides[0].leaderId, 34);
+    EXPECT_EQ(Mg08CardSave(Mg08CardSave::current()).leader(0), 34);
+    EXPECT_EQ(game.sides[1].leaderId, 34);
+    EXPECT_EQ(game.enemyDeckIds[0], 5);
+    EXPECT_EQ(game.enemyDeckIds[3], 77);
+    EXPECT_EQ(game.nextStep, 19);
+    // Two deck slots with records: two pile cards and two play cards, none
+    // for the blank or the id without a record; deckLeft 0 below three.
+    EXPECT_EQ(game.playerDeckView.count(), 2u);
+    ASSERT_EQ(game.playerCards.count(), 2u);
+    EXPECT_EQ(game.playerCards[1]->cardId, 6);
+    EXPECT_EQ(game.playerCards[0]->hp, 12);
+    EXPECT_EQ(game.sides[0].deckSize, 2);
+    EXPECT_EQ(game.sides[0].deckLeft, 0);
+    EXPECT_EQ(game.enemyCards.count(), 2u) << "77 has no record";
+    ASSERT_EQ(game.playerCells.count(), 7u);
+    ASSERT_EQ(game.enemyCells.count(), 7u);
+    EXPECT_EQ(game.enemyCells[0]->status->faceUp, 0);
+    EXPECT_EQ(game.playerCells[6]->status->getPosition().getX(), 1220.0f);
+    EXPECT_EQ(game.enemyCells[4]->status->getPosition().getY(), 250.0f);
+    ASSERT_NE(game.playerDeckInfo, nullptr);
+    EXPECT_EQ(game.extraItems, game.playerDeckInfo);
+    EXPECT_EQ(game.playerDeckInfo->m_next, game.enemyDeckInfo);
+
+    // A current deck outside 0..2 plays deck 0.
+    Mg08CardSave(Mg08CardSave::current()).setLeader(3, 99);
+    Mg08CardSave::current()[Mg08CardSave::kCurrentDeck] = 3;
+    MiniGame08 other;
+    ASSERT_EQ(other.init(kOpponent), 0);
+    other.createCardObjects();
+    EXPECT_EQ(other.playerCards.count(), 2u);
+    other.release();
+
+    game.release();
+    EXPECT_EQ(m_app.getStateFlags() & MiniGame08::kScreenFlag, 0u);
+    EXPECT_EQ(opponent->getCharFlags(), flagsBefore);
+    EXPECT_EQ(m_field->m_modeByte, 3) << "the field's mode value written back";
+    EXPECT_EQ(game.rootItem, nullptr);
+    EXPECT_EQ(game.playerHitNumbers[6], nullptr);
+    EXPECT_EQ(game.playerCards.count(), 0u);
+    m_game.reset();
+}
+
+TEST_F(Mg08Match, AMatchRunsItsPhasesToADrawAndEnds) {
+    ASSERT_NE(placeOpponent(), nullptr);
+    MiniGame08& game = start();
+    m_app.setWork(kPageWork, 0);
+    stepWhile(MiniGame08::Setup);
+    stepWhile(MiniGame08::Intro);
+    ASSERT_EQ(game.phase, MiniGame08::CoinToss);
+    ASSERT_NE(step(), 0);
+    // The greeting with one of its two voices.
+    ASSERT_NE(game.talkWindow, nullptr);
+    EXPECT_TRUE(game.talkWindow->isOpen());
+    EXPECT_TRUE(game.voiceId == 4001 || game.voiceId == 4002) << game.voiceId;
+    EXPECT_FLOAT_EQ(game.waitTime, 2.0f);
+    EXPECT_EQ(game.step, 1);
+    // The tutorial page before the toss, once.
+    stepWhile(MiniGame08::CoinToss);
+    EXPECT_EQ(m_app.getWork(kPageWork), 1);
+    EXPECT_TRUE(m_app.checkFlag(MiniGame08::kTutorialVsFlag));
+    EXPECT_EQ(game.playerFirst, 1) << "flag 28117 clear: the player starts";
+    // Opening and play hand on; play ends as a draw through the ending.
+    std::int32_t running = 1;
+    for (std::int32_t n = 0; n < 50 && running != 0; ++n) {
+        running = step();
+    }
+    EXPECT_EQ(running, 0);
+    EXPECT_EQ(game.phase, MiniGame08::End);
+    EXPECT_EQ(game.result, 3);
+    EXPECT_EQ(m_app.getWork(0), 3);
+}
+
+TEST_F(Mg08Match, WaitsCountInWaitUnitsBySideAndQuickMode) {
+    ASSERT_NE(placeOpponent(), nullptr);
+    MiniGame08& game = start();
+    firstFrame();
+    const struct {
+        std::uint8_t quick;
+        std::int16_t side;
+        float seconds;
+    } cases[] = {{0, 0, 1.28f}, {1, 0, 0.64f}, {1, 1, 1.0f}, {0, 1, 3.2f / 1.5f}};
+    for (const auto& c : cases) {
+        // A phase with nothing to do, so only the wait runs.
+        game.phase = 7;
+        game.quickMode = c.quick;
+        game.side = c.side;
+        game.waitTime = 3.2f;
+        std::int32_t frames = 0;
+        while (game.waitTime > 0.0f && frames < 1000) {
+            ASSERT_NE(step(), 0);
+            ++frames;
+        }
+        const float lasted = static_cast<float>(frames) * kFrame;
+        EXPECT_GE(lasted, c.seconds - 0.001f) << int(c.quick) << " " << c.side;
+        EXPECT_LE(lasted, c.seconds + kFrame + 0.001f) << int(c.quick) << " " << c.side;
+    }
+}
+
+TEST_F(Mg08Match, ThePauseAndHelpMenusOpenOnlyInPlayAndComeBackWhereTheyLeft) {
+    ASSERT_NE(placeOpponent(), nullptr);
+    MiniGame08& game = start();
+    firstFrame();
+    m_app.setWork(kPageWork, 0);
+    // Refused before play, at the end-turn question and during a page.
+    game.phase = MiniGame08::CoinToss;
+    game.step = 5;
+    game.waitTime = 1.0f;
+    ASSERT_NE(press(kMenu), 0);
+    EXPECT_EQ(game.phase, MiniGame08::CoinToss);
+    // (A wait holds the play step, which would end this match at once.)
+    inPlay(26);
+    game.waitTime = 1.0f;
+    ASSERT_NE(press(kMenu), 0);
+    EXPECT_EQ(game.phase, MiniGame08::Play);
+    inPlay();
+    ASSERT_TRUE(game.script.run("Mg08_Help_Rule", 0));
+    ASSERT_NE(press(kMenu), 0);
+    EXPECT_EQ(game.phase, MiniGame08::Play);
+    for (std::int32_t n = 0; n < 400 && game.script.isBusy(); ++n) {
+        game.script.step(kFrame);
+    }
+    ASSERT_FALSE(game.script.isBusy());
+
+    // Mid-animation: the button is taken over a running wait, and the menu
+    // opens once the wait has run on to its end.
+    inPlay();
+    game.waitTime = 2.0f;
+    game.quickMode = 0;
+    ASSERT_NE(press(kMenu), 0);
+    EXPECT_EQ(game.phase, MiniGame08::PauseOpen);
+    EXPECT_EQ(game.returnPhase, MiniGame08::Play);
+    EXPECT_GT(game.waitTime, 0.0f);
+    stepWhile(MiniGame08::PauseOpen);
+    EXPECT_EQ(game.phase, MiniGame08::PauseInput);
+    EXPECT_EQ(game.waitTime, 0.0f);
+    ASSERT_NE(game.menuWindow, nullptr);
+    ASSERT_EQ(game.menuWindow->menu.getCount(), 2);
+    EXPECT_STREQ(game.menuWindow->menu.getEntry(0)->text, "Help");
+    EXPECT_EQ(game.menuWindow->menu.getEntry(1)->value, 22);
+
+    // Help, then its first page run by the script, then back to help.
+    ASSERT_NE(press(kConfirm), 0);
+    EXPECT_EQ(game.phase, MiniGame08::HelpOpen);
+    ASSERT_NE(step(), 0);
+    ASSERT_EQ(game.phase, MiniGame08::HelpInput);
+    ASSERT_EQ(game.menuWindow->menu.getCount(), 3);
+    EXPECT_EQ(game.menuWindow->menu.getEntry(0)->value, 15);
+    EXPECT_EQ(game.menuWindow->menu.getEntry(2)->value, 19);
+    ASSERT_NE(press(kConfirm), 0);
+    EXPECT_EQ(game.phase, MiniGame08::HelpHex);
+    ASSERT_NE(step(), 0);
+    EXPECT_EQ(game.phase, MiniGame08::HelpHexWait);
+    EXPECT_TRUE(game.script.isBusy());
+    stepWhile(MiniGame08::HelpHexWait);
+    EXPECT_EQ(m_app.getWork(kPageWork), 2) << "the refused test's page and this one";
+    ASSERT_NE(step(), 0);
+    EXPECT_EQ(game.phase, MiniGame08::HelpInput);
+    // Cancel leaves help for the match, not for the pause menu.
+    ASSERT_NE(press(kCancel), 0);
+    EXPECT_EQ(game.phase, MiniGame08::Play);
+}
+
+TEST_F(Mg08Match, GivingUpAsksFirstAndEndsAsALossThroughTheEnding) {
+    ASSERT_NE(placeOpponent(), nullptr);
+    MiniGame08& game = start();
+    firstFrame();
+    // The dialog's own frames, as the field runs them.
+    const auto dialogFrame = [this](std::uint32_t action) {
+        updateDrawList(m_app.windowLists[0], 0.25f);
+        if (action != 0) {
+            m_app.setActionHoldFrames(action, 1);
+            updateDrawList(m_app.windowLists[0], 1.0f / 60.0f);
+            m_app.setActionHoldFrames(action, 0);
+        }
+    };
+    for (const bool giveUp : {false, true}) {
+        inPlay(14);
+        game.subStep = 3;
+        ASSERT_NE(press(kMenu), 0);
+        ASSERT_EQ(game.phase, MiniGame08::PauseInput);
+        ASSERT_NE(press(kDown), 0);
+        ASSERT_NE(press(kConfirm), 0);
+        ASSERT_EQ(game.phase, MiniGame08::GiveUpAsk);
+        ASSERT_NE(step(), 0);
+        ASSERT_EQ(game.phase, MiniGame08::GiveUpWait);
+        ASSERT_TRUE(m_app.isChoiceOpen());
+        ASSERT_NE(step(), 0);
+        EXPECT_EQ(game.phase, MiniGame08::GiveUpWait) << "nothing chosen yet";
+        if (!giveUp) {
+            dialogFrame(kDown);
+        }
+        dialogFrame(kConfirm);
+        if (!giveUp) {
+            ASSERT_NE(step(), 0);
+            EXPECT_EQ(game.phase, MiniGame08::Play);
+            EXPECT_EQ(game.step, 14) << "back exactly where it was";
+            EXPECT_EQ(game.subStep, 3);
+            continue;
+        }
+        std::int32_t running = 1;
+        for (std::int32_t n = 0; n < 10 && running != 0; ++n) {
+            running = step();
+        }
+        EXPECT_EQ(running, 0);
+        EXPECT_EQ(game.result, 2);
+        EXPECT_EQ(m_app.getWork(0), 2);
+    }
+}
+
+TEST_F(Mg08Match, QuickModeTogglesOnlyInPlayAndIsKeptInTheSave) {
+    ASSERT_NE(placeOpponent(), nullptr);
+    MiniGame08& game = start();
+    firstFrame();
+    game.phase = MiniGame08::CoinToss;
+    game.step = 5;
+    game.waitTime = 1.0f;
+    ASSERT_NE(press(kQuick), 0);
+    EXPECT_EQ(game.quickMode, 0);
+    inPlay();
+    game.waitTime = 1.0f;
+    ASSERT_NE(press(kQuick), 0);
+    EXPECT_EQ(game.quickMode, 1);
+    EXPECT_TRUE(Mg08CardSave(Mg08CardSave::current()).quickMode());
+    EXPECT_EQ(Mg08CardSave::current()[85], 1);
+}
+
+TEST_F(Mg08Match, TheTalkWindowStaysWhileItsVoicePlays) {
+    ASSERT_NE(placeOpponent(), nullptr);
+    MiniGame08& game = start();
+    firstFrame();
+    game.phase = 7;
+    game.opponentTalk(kOpponent, 16);
+    ASSERT_TRUE(game.talkWindow->isOpen());
+    EXPECT_EQ(game.voiceId, 0) << "all voices -1: none";
+    EXPECT_FLOAT_EQ(game.talkTime, 3.0f);
+    step(74);
+    EXPECT_TRUE(game.talkWindow->isOpen());
+    step(2);
+    EXPECT_EQ(game.talkTime, 0.0f);
+    step(6);
+    EXPECT_FALSE(game.talkWindow->isOpen()) << "closed at 3 s without a voice";
+    // A line without a row says nothing.
+    game.opponentTalk(kOpponent, 12);
+    EXPECT_EQ(game.voiceId, 0);
+}
+
+TEST_F(Mg08Match, AnAbsentOpponentAndTablesThatLackCards) {
+    // No map character and no name row: the match runs without one.
+    MiniGame08& game = start(kOpponent);
+    EXPECT_EQ(game.opponentChara, nullptr);
+    ASSERT_NE(step(), 0);
+    EXPECT_EQ(game.phase, MiniGame08::Intro);
+    game.release();
+    m_game.reset();
+
+    // Opponent 9 gets the costume colour and a tinted portrait.
+    ASSERT_NE(placeOpponent(), nullptr);
+    MiniGame08& tinted = start(kOpponent);
+    ASSERT_NE(tinted.opponentView, nullptr);
+    EXPECT_FLOAT_EQ(tinted.opponentView->getColorValue().current.getW(), 0.94f);
+    tinted.release();
+    m_game.reset();
+
+    // A table without the token: the first step ends the match with a line.
+    TblTool::Table table;
+    table.rows = {card(99, 0, 0, 0, 0, 0), card(34, 2, 0, 0, 1, 20), enemy(kOpponent, 0, 34, {})};
+    const TblTool::Bytes bytes = TblTool::writeTable(table);
+    writeText("data/text/dat/t_mg08.tbl", std::string(bytes.begin(), bytes.end()));
+    MiniGame08& lacking = start(kOpponent);
+    m_sink.clear();
+    EXPECT_EQ(step(), 0);
+    EXPECT_TRUE(m_sink.contains(6, "the card table has no card 24"));
+    EXPECT_EQ(lacking.playerCards.count(), 0u);
+}
+
+TEST_F(Mg08Match, ASetUpWithoutATalkWindowOnlyEnds) {
+    // Take every popup window of the field.
+    std::int32_t taken = 0;
+    while (m_field->getPopupWindow(0xFFFF) != nullptr && taken < 16) {
+        PopupMsgWindow* window = m_field->getPopupWindow(0xFFFF);
+        window->openPopup(0.0f);
+        ++taken;
+    }
+    m_game = std::make_unique<MiniGame08>();
+    EXPECT_EQ(m_game->init(kOpponent), MiniGame08::kNoTalkWindow);
+    EXPECT_EQ(m_game->update(kFrame), 0);
+    m_game->release();
+    EXPECT_EQ(m_app.getStateFlags() & MiniGame08::kScreenFlag, 0u);
+}
+
+}  // namespace
