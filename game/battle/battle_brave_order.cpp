@@ -98,7 +98,7 @@ void BattleBraveOrder::start() {
     turnMarked = 1;
     if (!issuer->isEnemy()) {
         if (battle->resultManager != nullptr) {
-            battle->resultManager->tacticalBonus.countOccurrence(2, true);
+            battle->resultManager->countTacticalBonus(2, true);
         }
         battle->countBattleRecord(15);
         checkMissionCondition(kMissionOrderCondition, orderCharId(true), -1);

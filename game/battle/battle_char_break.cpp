@@ -134,7 +134,7 @@ void BattleCharWork::guardBreak(BattleCharWork* attacker) {
     if (isEnemy()) {
         if (battle != nullptr) {
             if (battle->resultManager != nullptr) {
-                battle->resultManager->tacticalBonus.countOccurrence(kEnemyBreakBonus, true);
+                battle->resultManager->countTacticalBonus(kEnemyBreakBonus, true);
             }
             battle->countBattleRecord(kBreakRecord);
         }

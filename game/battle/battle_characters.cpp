@@ -225,6 +225,9 @@ BattleCharWork* BattleProc::spawnChar(std::uint16_t id, const char* name, const 
 
 BattleCharWork* BattleProc::spawnPartyChar(std::uint16_t id, bool addToChars) {
     KX3App* app = getApp();
+    if (app != nullptr && isVardanBattle() && app->isVardanExcluded(id)) {
+        return nullptr;
+    }
     const StatusTable* table = app != nullptr ? app->getTables().status : nullptr;
     const auto create = [&](std::uint16_t chrId) -> BattleCharWork* {
         const StatusData* row = table != nullptr ? table->find(chrId) : nullptr;
@@ -276,7 +279,10 @@ BattleCharWork* BattleProc::spawnPartyChar(std::uint16_t id, bool addToChars) {
         const MagicIdList& crafts = items->getCraftList(id);
         character->copyCrafts(crafts.count() != 0 ? &crafts[0] : nullptr, crafts.count(), items->getSCraft(id));
     }
-    if (shown < 64) {
+    if (isVardanBattle()) {
+        setupVardanUnit(character);
+        character->stateFlags |= BattleCharWork::kVardanUnit;
+    } else if (shown < 64) {
         character->refreshFromGameData();
     }
     if (character->chara != nullptr) {
@@ -292,7 +298,18 @@ void BattleProc::setupParty() {
     if (app == nullptr) {
         return;
     }
-    const CharacterList& party = app->getPartyList();
+    // In a giant-robot battle the party on the field is the crew rows' units.
+    CharacterList units;
+    if (isVardanBattle()) {
+        for (const KX3App::VardanList* rows : {&app->getVardanParty(), &app->getVardanPartyExtra()}) {
+            for (std::uint32_t n = 0; n < rows->count && n < KX3App::kVardanRecordCapacity; ++n) {
+                if (rows->records[n].unit != 0xFFFF) {
+                    (void)units.add(rows->records[n].unit);
+                }
+            }
+        }
+    }
+    const CharacterList& party = isVardanBattle() ? units : app->getPartyList();
     const CharacterList& reserve = app->getReserveList();
     const CharacterList& excluded = app->getExclusionList();
     const auto fighting = [&](std::uint16_t id) { return !excluded.contains(id); };
@@ -422,5 +439,13 @@ void BattleProc::registerPartyWithHud() {
         if (miniMeters != nullptr) {
             miniMeters->add(member);
         }
+        if ((member->workFlags & BattleCharWork::kVardanPartner) != 0 && slot > 0 &&
+            vardanSlotIndex < vardanSlotCount && vardanSlots[vardanSlotIndex].partner == member) {
+            vardanSlots[vardanSlotIndex].atFaceSlot = static_cast<std::uint16_t>(slot);
+        }
+    }
+    if (isVardanBattle()) {
+        showLeadPilot();
+        showCurrentPartner();
     }
 }

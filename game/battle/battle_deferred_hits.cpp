@@ -128,7 +128,7 @@ bool BattleProc::stepDeferredHits(BattleCharWork* actor, bool focus) {
                 MonsDataInfoManager* notes = app != nullptr ? app->getMonsDataInfoManager() : nullptr;
                 if (notes != nullptr && notes->setFullInfo(hit.target->statusRow.name.c_str()) &&
                     resultManager != nullptr) {
-                    resultManager->tacticalBonus.countOccurrence(17, true);
+                    resultManager->countTacticalBonus(17, true);
                 }
             }
             if (targetInfo != nullptr && targetInfo->show(hit.target)) {

@@ -114,6 +114,9 @@ public:
     void release() override;
     void releaseSubObjects();
     void setupBattle(std::int32_t kind, std::int32_t option) override;
+    // The field's encounter sets with monsters as the battle's entries, the
+    // battle id the first one's.
+    void copyEncounters();
     // The random counter and, for each of the first 16 fighters, its id,
     // position, HP, EP, CP, break gauge, both condition words, AI state and
     // prepared action (battle_frame_state.cpp).
@@ -338,6 +341,10 @@ public:
     void setupVardanUnit(BattleCharWork* unit);
     // The game's crew rows as this battle found them (vardanRows).
     void copyVardanRows();
+    // A giant-robot battle's set-up after its party: the crew rows kept,
+    // pilots and partners made, the slots built and bound, the crew lists
+    // gathered and the current partner joined to the party characters.
+    void setupVardanBattle();
     // After a unit fell: the slots, icons and partner display re-arranged;
     // the count of the enemy order built again.
     std::uint32_t onVardanDown(BattleCharWork* unit);

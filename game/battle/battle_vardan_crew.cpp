@@ -244,6 +244,22 @@ void BattleProc::copyVardanRows() {
     }
 }
 
+void BattleProc::setupVardanBattle() {
+    KX3App* app = getApp();
+    if (isVardan == 0 || app == nullptr) {
+        return;
+    }
+    copyVardanRows();
+    setupVardanPilots();
+    setupVardanPartners();
+    buildVardanSlots();
+    refreshVardanSlots(true, true, false);
+    vardanCrew.build(*this, *app);
+    if (BattleCharWork* partner = getCurrentPartner(true)) {
+        (void)partyChars.appendOnce(partner);
+    }
+}
+
 std::uint32_t BattleProc::onVardanDown(BattleCharWork* unit) {
     if (isVardan == 0 || unit == nullptr || (unit->stateFlags & BattleCharWork::kVardanUnit) == 0) {
         return 0;

@@ -197,6 +197,9 @@ std::vector<TblTool::Row> demoPartyStatusRows() {
     for (const DemoFighter& fighter : kDemoParty) {
         rows.push_back(statusRow(fighter, false));
     }
+    for (const DemoFighter& unit : kDemoRobotUnits) {
+        rows.push_back(statusRow(unit, false));
+    }
     return rows;
 }
 

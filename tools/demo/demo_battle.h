@@ -131,6 +131,24 @@ constexpr DemoFighter kDemoEnemies[] = {
     {-1, "mons_demo_arm", "mon001", 120, 18, 1.0, 1.0},
 };
 constexpr std::int64_t kDemoEnemyLevel = 3;
+// The giant-robot battle's two units (status rows of t_status, the wolf's
+// figure), flown by the first two party members; the third backs the first
+// unit as its partner. The crew rows the new game joins, and the battle set
+// of the walkable map whose battle id makes the battle a giant-robot one.
+constexpr DemoFighter kDemoRobotUnits[] = {
+    {2600, "vardan_arc", "mon002", 1200, 20, 1.0, 1.0},
+    {2601, "vardan_bolt", "mon002", 1000, 22, 1.0, 1.0},
+};
+struct DemoCrewRow {
+    std::uint16_t pilot;
+    std::uint16_t unit;
+    std::uint16_t partner;  // 0xFFFF none
+};
+constexpr DemoCrewRow kDemoCrew[] = {{0, 2600, 2}, {1, 2601, 0xFFFF}};
+constexpr std::int32_t kDemoRobotBattleSet = 1;
+constexpr std::uint16_t kDemoRobotBattleId = 1000;
+// The partner's two special crafts (its partner row).
+constexpr std::int64_t kDemoPartnerCrafts[2] = {1000, -1};
 // The enemy's AI script ("al" + its row name).
 constexpr const char* kDemoEnemyAiScript = "data/scripts/battle/dat/almons_demo.dat";
 
@@ -173,7 +191,8 @@ inline std::string demoEnemyAiScriptSource() {
 
 Bytes demoBattleLayoutTable();
 Bytes demoBattleBonusTable();
-// The status rows of t_status (the party) and t_mons (the enemies).
+// The status rows of t_status (the party and the giant-robot units) and
+// t_mons (the enemies).
 std::vector<TblTool::Row> demoPartyStatusRows();
 std::vector<TblTool::Row> demoEnemyStatusRows();
 

@@ -59,7 +59,8 @@ constexpr std::uint32_t kDemoOrderForceCancelWork = 244;
 // map's music together.
 constexpr std::int32_t kDemoBattleFadeMs = 300;
 
-// The map script's battle set, placed before every other function.
+// The map script's battle sets (the monster's and the giant-robot battle's),
+// placed before every other function.
 std::string demoBattleSetSource();
 // The line of the map's "Init" that puts the monster on the map.
 std::string demoMonsterCreationSource();

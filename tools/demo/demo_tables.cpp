@@ -140,6 +140,16 @@ Table characterTable() {
         addRow(table, "CharData", {{"id", id}, {"order", id}, {"portrait", id}, {"expRate", 1.0},
                                    {"longName", std::string(id == 0 ? "Tovin Arlen" : "Merel Voss")}});
     }
+    addRow(table, "CharData", {{"id", std::int64_t{2}}, {"order", std::int64_t{2}}, {"portrait", std::int64_t{2}},
+                               {"expRate", 1.0}, {"longName", std::string("Rowan Thale")}});
+    // The giant-robot crew: who flies which unit, and the partner's crafts.
+    for (const DemoCrewRow& crew : kDemoCrew) {
+        addRow(table, "VardanPilotData", {{"pilotId", std::int64_t{crew.pilot}}, {"robotId", std::int64_t{crew.unit}}});
+        if (crew.partner != 0xFFFF) {
+            addRow(table, "VardanPartnerData", {{"value0", std::int64_t{crew.partner}},
+                                                {"value1", kDemoPartnerCrafts[0]}, {"value2", kDemoPartnerCrafts[1]}});
+        }
+    }
     return table;
 }
 

@@ -15,6 +15,8 @@ public:
     ~BattleResultManager() override = default;
 
     void reset();
+    // A tactical bonus counted (below 20, at most 255), with grant also awarded.
+    void countTacticalBonus(std::uint32_t bonus, bool grant) { tacticalBonus.countOccurrence(bonus, grant); }
     void openItemWindow() { itemWindowOpen = 1; }
     // Entry n of the item list marked (n below 32).
     void markItemEntry(std::uint32_t n) {

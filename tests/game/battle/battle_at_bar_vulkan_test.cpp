@@ -4,7 +4,9 @@
 // over the bar drawn from the demo's "I_BATTLE" atlas, written as
 // battle_at_bar.png into the build folder. The flat-colour boxes of the bar,
 // its cover and every face must lie where the layout rows put them, to a
-// pixel of the frame.
+// pixel of the frame. Beside it the brave order's banner of the party and of
+// the enemy side, slid in to its place (the party's 30 pixels lower with
+// fewer than four reserves), written as battle_brave_order_*.png.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,9 +17,12 @@
 
 #include "game/app/kx3_app.h"
 #include "game/battle/at_bonus_strip.h"
+#include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_at_manager.h"
+#include "game/battle/battle_brave_order.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_proc.h"
+#include "game/battle/hud/ui_item_brave_order_eff.h"
 #include "game/battle/ui_btl_at_icon.h"
 #include "game/field/char_work.h"
 #include "game/tables/battle_table.h"
@@ -234,6 +239,75 @@ TEST_F(BattleAtBarVulkan, FiveFightersTheirFacesAndABonusRowAtTheirPlaces) {
     EXPECT_EQ(m_bar->loadFaceImage(faceless, 0), 0);
     EXPECT_TRUE(m_log.contains(2, "ＡＴアイコン用の画像が読み込めませんでした。AssetID:I_BTLSC009\n"));
     EXPECT_EQ(m_bar->findIcon(faceless, false)->getFaceImage(), nullptr);
+}
+
+TEST_F(BattleAtBarVulkan, TheBraveOrderBannersSlideInToTheirPlaces) {
+    ASSERT_NE(m_ui.loadImage(DemoTool::kDemoBattleImageSlot, DemoTool::kDemoBattleImage, ""), 0);
+    m_bar = std::make_unique<BattleAtManager>(&m_battle);
+    m_battle.atManager = m_bar.get();
+    BattleBraveOrder order(&m_battle);
+    order.init(&m_battle);
+    ASSERT_NE(order.banner, nullptr);
+    BattleCharWork* actor = fighter(0, "C_CHR000", false);
+    m_bar->currentActor = actor;
+    std::vector<BattleCharWork*> reserve;
+    for (std::uint16_t id = 10; id < 14; ++id) {
+        reserve.push_back(fighter(id, "C_CHR000", false));
+    }
+    BattleActionRow row;
+    struct Case {
+        const char* name;
+        std::uint8_t side;
+        std::uint32_t reserves;
+        const DemoTool::DemoBattlePiece* plate;
+        const std::int32_t* at;
+        float lower;
+    };
+    const Case cases[] = {
+        {"party_three_reserves", 0, 3, &DemoTool::kDemoOrderPlate, DemoTool::kDemoOrderBanner, 30.0f},
+        {"party", 0, 4, &DemoTool::kDemoOrderPlate, DemoTool::kDemoOrderBanner, 0.0f},
+        {"enemy", 1, 3, &DemoTool::kDemoEnemyOrderPlate, DemoTool::kDemoEnemyOrderBanner, 0.0f},
+    };
+    for (const Case& c : cases) {
+        m_battle.reserveParty.clear();
+        for (std::uint32_t n = 0; n < c.reserves; ++n) {
+            (void)m_battle.reserveParty.append(reserve[n]);
+        }
+        BraveOrderRecord record;
+        record.orderId = 1000;
+        record.duration = 3;
+        record.side = c.side;
+        (void)actor->aiWork->enhanceRows.reset();
+        (void)actor->aiWork->enhanceRows.pushBack(record);
+        row.data.id = 1000;
+        actor->aiWork->current = &row;
+        order.start();
+        ASSERT_TRUE(order.isActive()) << c.name;
+        order.playEffect(0);
+        // Halfway the banner is still on its way in from its edge.
+        for (int frame = 0; frame < 4; ++frame) {
+            ASSERT_TRUE(order.banner->update(1.0f / 60.0f)) << c.name;
+        }
+        const float midway = order.banner->getPosition().getX();
+        EXPECT_TRUE(c.side != 0 ? midway < static_cast<float>(c.at[0]) : midway > static_cast<float>(c.at[0]))
+            << c.name << " slides in from " << (c.side != 0 ? "the left" : "the right");
+        for (int frame = 0; frame < 30; ++frame) {
+            (void)order.banner->update(1.0f / 60.0f);
+        }
+        const Image image = drawFrame([&] { order.banner->render(); });
+        writeFrame(std::string("battle_brave_order_") + c.name, image);
+        ASSERT_FALSE(image.empty());
+        const float left = static_cast<float>(c.at[0]);
+        const float top = static_cast<float>(c.at[1]) + c.lower;
+        const float width = static_cast<float>(c.plate->right - c.plate->left);
+        const float height = static_cast<float>(c.plate->bottom - c.plate->top);
+        // The title and lines are text, which this root has no font for: the
+        // plate's flat colour shows from edge to edge.
+        const Box got = boxAround(image, left + 4.0f, top + height - 4.0f, c.plate->fill);
+        expectBox(got, expected(left, top, left + width, top + height), std::string("the plate of ") + c.name);
+        order.end();
+    }
+    m_battle.reserveParty.clear();
 }
 
 }  // namespace

@@ -6,7 +6,13 @@
 // keeps around an in-battle scene.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "game/battle/battle_char_work.h"
+#include "game/battle/hud/battle_vardan_partner_char.h"
+#include "game/battle/hud/ui_item_btl_press_cmd.h"
+#include "game/camera_effects/kx3_camera_mngr.h"
+#include "game/field/field_map.h"
 #include "tests/game/battle/battle_fixture.h"
 
 namespace {
@@ -176,6 +182,59 @@ TEST_F(VardanCrew, TheResultFlowsSmallOperationsOnTheCrewAndRecords) {
     EXPECT_EQ(back[2], 3);
 }
 
+TEST_F(VardanCrew, AGiantRobotEncounterSetsUpTheUnitsAndTheirCrew) {
+    m_app.join_vardan_party(0, 20);
+    m_app.join_vardan_party(2, 0xFFFF);
+    struct Case {
+        std::uint16_t first;
+        std::uint16_t second;
+        bool robots;
+    };
+    for (const Case& c : {Case{999, 0, false}, Case{1100, 0, false}, Case{999, 1000, false}, Case{1000, 0, true},
+                          Case{1099, 5, true}}) {
+        for (FieldMap::EncounterSet& set : m_field->m_encounterSets) {
+            set = FieldMap::EncounterSet();
+        }
+        for (std::uint32_t n = 0; n < 2; ++n) {
+            const std::uint16_t id = n == 0 ? c.first : c.second;
+            if (id != 0) {
+                std::memcpy(m_field->m_encounterSets[n].header + 40, &id, sizeof id);
+                std::strcpy(m_field->m_encounterSets[n].monsters[0], "mons_plain");
+                m_field->m_encounterSets[n].monsterCount = 1;
+            }
+        }
+        m_battle->finishBattle();
+        m_battle->setupBattle(0, 0);
+        EXPECT_EQ(m_battle->battleId, c.first) << "the first entry's id";
+        ASSERT_EQ(m_battle->isVardanBattle(), c.robots) << c.first << " " << c.second;
+        if (!c.robots) {
+            EXPECT_TRUE(m_battle->activeParty.empty()) << "an ordinary battle's party comes with its set-up";
+            continue;
+        }
+        ASSERT_EQ(m_battle->activeParty.count(), 2u) << "the crew rows' units";
+        BattleCharWork* unit = m_battle->activeParty[0];
+        EXPECT_EQ(unit->getModelId(), 2600);
+        EXPECT_NE(unit->stateFlags & BattleCharWork::kVardanUnit, 0u);
+        EXPECT_STREQ(unit->statusRow.text3.c_str(), "Ironclad") << "its battle name from the name table";
+        ASSERT_NE(m_battle->findBattleChar(0), nullptr) << "the pilot";
+        EXPECT_EQ(m_battle->findBattleChar(0)->ownerId, 2600);
+        BattleCharWork* partner = m_battle->findBattleChar(20);
+        ASSERT_NE(partner, nullptr);
+        EXPECT_TRUE(m_battle->partyChars.contains(partner)) << "the current partner joins the party characters";
+        EXPECT_EQ(m_battle->getCurrentPartner(false), partner);
+        ASSERT_EQ(m_battle->vardanRows.count(), 2u);
+        EXPECT_EQ(m_battle->vardanRows[0].partner, 20);
+        ASSERT_EQ(m_battle->vardanCrew.pilots.count(), 2u);
+        ASSERT_NE(m_battle->vardanPartnerA, nullptr);
+        EXPECT_EQ(m_battle->vardanPartnerA->characterId, 0) << "the lead pilot's display";
+        EXPECT_EQ(m_battle->vardanPartnerB->characterId, 20) << "the current partner's display";
+        EXPECT_EQ(m_battle->findBattleChar(21), nullptr) << "only partners of the crew rows";
+    }
+    m_battle->finishBattle();
+    EXPECT_TRUE(m_battle->chars.empty()) << "the end takes the crew down with the units";
+    EXPECT_FALSE(m_battle->isVardanBattle());
+}
+
 // ---- Places around an in-battle scene ----
 
 class ScenePositions : public BattleTest::BattleOnField {};
@@ -204,6 +263,22 @@ TEST_F(ScenePositions, EveryoneComesBackToTheKeptPlaceAndFacing) {
     EXPECT_FLOAT_EQ(model->getPosition().getZ(), 1.0f);
     EXPECT_FLOAT_EQ(c->facing, 0.5f);
     EXPECT_FLOAT_EQ(m_app.getSecondSpeedScale().current, 1.0f);
+}
+
+TEST_F(ScenePositions, TheThreeDMenuPassPutsTheCameraBack) {
+    m_battle->setupBattle(0, 0);
+    KX3CameraMngr* camera = m_app.getCameraMngr();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(m_battle->pressCmd, nullptr);
+    m_battle->pressCmd->show();
+    camera->getParam().fov = 0.9f;
+    camera->getParam().distance = 12.0f;
+    for (std::int32_t pass : {0, 1, 2}) {
+        m_battle->drawBattleMenus3D(pass);
+        EXPECT_FLOAT_EQ(camera->getParam().fov, 0.9f) << pass;
+        EXPECT_FLOAT_EQ(camera->getParam().distance, 12.0f) << pass;
+    }
+    m_battle->pressCmd->hide();
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "framework/sound/sound_base.h"
 #include "game/tables/sound_tables.h"
 #include "game/draw/generic_shader.h"
+#include "game/battle/battle_char_work.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/hud/battle_hud_widgets.h"
 #include "game/battle/hud/battle_vardan_partner_char.h"
@@ -34,6 +35,7 @@
 #include "game/battle/vardan_target_line_mgr.h"
 #include "game/field/field_map.h"
 #include "game/ui/ui_script.h"
+#include "tools/demo/demo_battle.h"
 #include "game/field/field_list_records.h"
 #include "game/field/field_map_tables.h"
 #include "game/script/kx3_script.h"
@@ -576,6 +578,56 @@ TEST_F(DemoStartUp, EveryDemoMapBuildsTheBattleHudHidden) {
         EXPECT_NE(battle->magicAniScript, nullptr);
     }
     EXPECT_FALSE(m_sink.contains(1, "UIScript::loadImage("));
+    EXPECT_EQ(app.exitScene(), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(app.exitApplication(), Zizuz::ZE_RESULT_NO_ERROR);
+}
+
+// The demo's giant-robot battle: the new game's crew rows, the walkable
+// map's battle set of id 1000 and the units' and crew's rows make a battle
+// whose units, pilots and partner the set-up makes from the demo's data.
+TEST_F(DemoStartUp, TheGiantRobotBattleSetsUpTheDemosUnitsAndCrew) {
+    GameAppTest::TestApp app;
+    app.getLogConsole().forwardTo(&m_sink);
+    ASSERT_EQ(app.initApplication(nullptr, 0), Zizuz::ZE_RESULT_NO_ERROR);
+    app.requestScene(0);
+    ASSERT_EQ(app.initScene(), Zizuz::ZE_RESULT_NO_ERROR);
+    auto* field = static_cast<FieldMap*>(app.getFieldMap());
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(app.addPartyMember(DemoTool::kDemoLeader));
+    // What the new game's "startGame" joins.
+    for (const DemoTool::DemoCrewRow& crew : DemoTool::kDemoCrew) {
+        app.join_vardan_party(crew.pilot, crew.partner);
+        EXPECT_EQ(app.getVardanUnitOf(crew.pilot), crew.unit) << "the character table names the unit";
+    }
+    EXPECT_FALSE(m_sink.contains(1, "invalid pilot"));
+    // The new game's first stage: the crew's figures stand on the map, where
+    // the battle takes them.
+    app.setFlag(DemoTool::kDemoStageFlag);
+    enterMap(app, *field, DemoTool::kDemoFieldMap, "EN_start");
+    (void)field->update(1.0f / 60.0f);
+    EXPECT_EQ(field->setBattle(0, DemoTool::kDemoRobotBattleSet, 0), DemoTool::kDemoRobotBattleId);
+    BattleProc* battle = asBattleProc(field->getBattleProc());
+    ASSERT_NE(battle, nullptr);
+    battle->setupBattle(0, 0);
+    ASSERT_TRUE(battle->isVardanBattle());
+    ASSERT_EQ(battle->activeParty.count(), std::size(DemoTool::kDemoRobotUnits));
+    for (std::size_t n = 0; n < std::size(DemoTool::kDemoRobotUnits); ++n) {
+        const BattleCharWork* unit = battle->activeParty[static_cast<std::uint32_t>(n)];
+        EXPECT_EQ(unit->getModelId(), DemoTool::kDemoRobotUnits[n].id);
+        EXPECT_NE(unit->chara, nullptr) << "the unit stands on its figure";
+        const BattleCharWork* pilot = battle->findBattleChar(DemoTool::kDemoCrew[n].pilot);
+        ASSERT_NE(pilot, nullptr) << n;
+        EXPECT_EQ(pilot->ownerId, static_cast<std::int16_t>(DemoTool::kDemoCrew[n].unit));
+    }
+    const BattleCharWork* partner = battle->findBattleChar(DemoTool::kDemoCrew[0].partner);
+    ASSERT_NE(partner, nullptr);
+    EXPECT_TRUE(battle->partyChars.contains(partner));
+    ASSERT_EQ(partner->sCraftIds.count(), 1u);
+    EXPECT_EQ(partner->sCraftIds[0], DemoTool::kDemoPartnerCrafts[0]);
+    EXPECT_EQ(battle->vardanPartnerB->characterId, DemoTool::kDemoCrew[0].partner);
+    EXPECT_FALSE(m_sink.contains(6, "t_status"));
+    battle->finishBattle();
+    EXPECT_TRUE(battle->chars.empty());
     EXPECT_EQ(app.exitScene(), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_EQ(app.exitApplication(), Zizuz::ZE_RESULT_NO_ERROR);
 }
