@@ -123,6 +123,10 @@ public:
     void setSlotIndex(int index) { m_slotIndex = index; }
     void setCommand(int command) { m_command = command; }
     int getJobState() const { return m_jobState; }
+    // Blocks until a running file operation has ended and takes its result
+    // over (the next update moves the job on): under a fixed time step the
+    // frame a job ends on must not depend on the worker's speed.
+    void waitForWorker() { reapWorker(true); }
     // 0, or 9 when "sdslot.dat" cannot be opened (the table then reads empty).
     int reloadSlotFile();
 

@@ -1880,6 +1880,13 @@ public:
     std::uint16_t getVardanUnitOf(std::uint16_t id, bool byPartner) const;
     std::uint16_t getVardanPartnerOf(std::uint16_t id, bool byUnit) const;
     std::uint16_t getVardanPilotOf(std::uint16_t id, bool byPartner) const;
+    // The same three for a battle actor, given by its character id (0xFFFF:
+    // the actor has none, and neither has the answer) and, for the pilot,
+    // its model name: a giant-robot unit's model (2600-2607) names its pilot
+    // through the character table's row of that model.
+    std::uint16_t getActorVardanUnit(std::uint16_t actorCharacter, bool byPartner) const;
+    std::uint16_t getActorVardanPartner(std::uint16_t actorCharacter, bool byUnit) const;
+    std::uint16_t getActorVardanPilot(std::uint16_t actorCharacter, const char* modelName, bool byPartner) const;
     // Team n (0-14) emptied and filled, in order, with the members of the
     // source teams (others than 0-14 skipped); a member joins once.
     void buildTeamFromTeams(std::uint32_t team, const std::uint32_t* sources, std::uint32_t count);

@@ -129,6 +129,21 @@ std::uint16_t KX3App::getVardanPilotOf(std::uint16_t id, bool byPartner) const {
     return findInVardanLists(*this, id, byPartner ? VardanField::Partner : VardanField::Unit, VardanField::Pilot);
 }
 
+std::uint16_t KX3App::getActorVardanUnit(std::uint16_t actorCharacter, bool byPartner) const {
+    return actorCharacter == 0xFFFF ? 0xFFFF : getVardanUnitOf(actorCharacter, byPartner);
+}
+
+std::uint16_t KX3App::getActorVardanPartner(std::uint16_t actorCharacter, bool byUnit) const {
+    return actorCharacter == 0xFFFF ? 0xFFFF : getVardanPartnerOf(actorCharacter, byUnit);
+}
+
+std::uint16_t KX3App::getActorVardanPilot(std::uint16_t actorCharacter, const char* modelName, bool byPartner) const {
+    if (actorCharacter >= 2600 && actorCharacter <= 2607) {
+        return getGameCharId(actorCharacter, modelName);
+    }
+    return actorCharacter == 0xFFFF ? 0xFFFF : getVardanPilotOf(actorCharacter, byPartner);
+}
+
 void KX3App::buildTeamFromTeams(std::uint32_t team, const std::uint32_t* sources, std::uint32_t count) {
     if (team >= kTeamCount || sources == nullptr) {
         return;

@@ -63,6 +63,9 @@ Table textTable() {
     for (const DemoTitleText& text : kDemoPanelTexts) {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
+    for (const DemoTitleText& text : kDemoSaveMenuTexts) {
+        addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
+    }
     return table;
 }
 

@@ -100,6 +100,28 @@ constexpr DemoTitleText kDemoTitleTexts[] = {
     {1579, "Start with these contents?"}, {1580, "Start"}, {1581, "Back to the list"}, {1588, "Quit"},
 };
 
+// The save menu's texts: the label and empty slot, the load progress, its
+// refusals and questions, the list's headers and the DLC formats.
+constexpr DemoTitleText kDemoSaveMenuTexts[] = {
+    {785, "Empty"},
+    {818, "Loading."},
+    {819, "Loading.."},
+    {820, "Loading..."},
+    {821, "Loading...."},
+    {845, "The system data could not be read. Keep playing the loaded game?"},
+    {852, "This save is from a newer version and cannot be loaded."},
+    {853, "The system data is from a newer version and cannot be read."},
+    {854, "The settings stay as they are."},
+    {855, "This save is damaged and cannot be loaded."},
+    {856, "The system data is damaged and cannot be read."},
+    {858, "This save needs downloadable content %d, which is not installed."},
+    {863, "Save"},
+    {864, "Load"},
+    {865, "Delete"},
+    {1572, "This save needs downloadable content %d and more, which are not installed."},
+    {1589, "Overwrite this save?"},
+};
+
 // The field's prompt texts: the talk prompt beside the confirm button.
 constexpr DemoTitleText kDemoPromptTexts[] = {{1, "Talk"}};
 

@@ -1,25 +1,24 @@
+// The save menu's life: opening, the per-frame state machine, the message
+// and question states and the closing fade.
 #include "game/title/screens/save_menu.h"
 
-#include <cstring>
-
-#include "engine/core/memory_base.h"
-#include "engine/core/thread.h"
 #include "framework/app/save_data_manager.h"
-#include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
-#include "game/app/system_save_data.h"
+#include "game/app/services/save_progress_overlay.h"
 #include "game/field/field_map.h"
-#include "game/missions/table_text_format.h"
-#include "game/title/screens/save_dlc_check.h"
+#include "game/ui/ui_script.h"
+#include "game/ui/ui_sprite.h"
 
 namespace {
 
-// A slot entry's title: the first 64 bytes, read bounded.
-constexpr std::uint32_t kSlotEntrySize = 720;
-constexpr std::uint32_t kSlotTitleSize = 64;
-constexpr std::int32_t kDlcMissingText = 858;
-constexpr std::int32_t kManyDlcMissingText = 1572;
-constexpr std::uint32_t kDlcTextCapacity = 256;
+constexpr float kBackdropAlpha = 0.8f;
+constexpr std::int32_t kEaseOut = 2;
+constexpr std::int32_t kVersionNoteText = 854;
+constexpr std::int32_t kKeepGameQuestion = 845;
+constexpr std::uint16_t kSeConfirm = 35002;
+// Pressing either closes a message.
+constexpr std::uint32_t kPadDismissA = 1;
+constexpr std::uint32_t kPadDismissB = 2;
 
 }  // namespace
 
@@ -29,173 +28,256 @@ SaveMenu::~SaveMenu() { (void)close(); }
 
 KX3App* SaveMenu::app() const { return m_field != nullptr ? m_field->getApp() : nullptr; }
 
-bool SaveMenu::open(std::int32_t kind, Completion completion, void* user) {
-    KX3App* owner = app();
-    FSaveDataManager* manager = owner != nullptr ? owner->getSaveDataManager() : nullptr;
-    if (m_active || manager == nullptr || manager->isBusy()) {
-        return false;
+FSaveDataManager* SaveMenu::manager() const {
+    if (m_manager != nullptr) {
+        return m_manager;
     }
-    m_kind = kind;
-    m_completion = completion;
-    m_user = user;
-    m_active = true;
-    m_open = true;
+    KX3App* owner = app();
+    return owner != nullptr ? owner->getSaveDataManager() : nullptr;
+}
+
+int SaveMenu::init() {
+    KX3App* owner = app();
+    m_manager = owner != nullptr ? owner->getSaveDataManager() : nullptr;
+    if (m_backdrop == nullptr) {
+        m_backdrop = new UIScript(1, "savebg");
+        if (m_backdrop == nullptr) {
+            return 13;
+        }
+        if (UIItem_Sprite* black = UIItem_Sprite::create(nullptr, 0, 0, 1920, 1080, 0, 0, 1, 1, 0, 0, nullptr, 0.0f)) {
+            black->colorTo(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0);
+            if (!m_backdrop->setItem(0, black, -1, -1)) {
+                delete black;
+            }
+        }
+    }
+    const KX3App::SaveIcon* empty = owner != nullptr ? &owner->getSaveIcon(0) : nullptr;
+    if (m_list.getScript() == nullptr &&
+        !m_list.init(m_manager, owner, empty != nullptr ? empty->data : nullptr, empty != nullptr ? empty->size : 0)) {
+        return 13;
+    }
     if (m_field != nullptr) {
         m_field->m_saveMenuExists = true;
+    }
+    return 0;
+}
+
+bool SaveMenu::open(std::int32_t kind, Completion completion, void* user) {
+    KX3App* owner = app();
+    // The automatic saver's image is on its way to the disk: nothing opens.
+    if (owner == nullptr || (owner->m_saveOverlay != nullptr && owner->m_saveOverlay->isActive())) {
+        return false;
+    }
+    if (m_state != kClosed || manager() == nullptr) {
+        return false;
+    }
+    m_state = kOpening;
+    m_timer = kFadeTime;
+    m_kind = kind;
+    m_result = false;
+    m_gameLoaded = false;
+    m_completion = completion;
+    m_user = user;
+    m_open = true;
+    FieldScreenBase::start();
+    if (m_field != nullptr) {
         m_field->m_saveMenuActive = true;
     }
-    std::int32_t slot = -1;
-    if (kind == kLoadSystem) {
-        slot = static_cast<std::int32_t>(SystemSaveData::kSlot);
-    } else if (kind == kLoadAnyGame) {
-        slot = m_loadSlot;
+    if (UIItem* black = m_backdrop != nullptr ? m_backdrop->getItem(0) : nullptr) {
+        black->fadeTo(0.0f, 0.0f, 0);
+        black->fadeTo(kBackdropAlpha, kFadeTime, kEaseOut);
     }
-    m_check = SaveSeal::CheckResult{};
-    // A short file leaves zeros behind it, which no digest or CRC matches.
-    if (slot < 0 || !allocateImageBuffer()) {
-        finish(false);
-        return true;
-    }
-    if (manager->readSlotFile(slot, m_buffer, static_cast<std::int32_t>(SaveSeal::kBufferSize)) != 0) {
-        finish(false);
-        return true;
-    }
-    m_reading = true;
     return true;
 }
 
+bool SaveMenu::listShown() const { return m_kind != kSaveSystem && m_kind != kLoadSystem; }
+
 void SaveMenu::update(float dt) {
     FieldScreenBase::update(dt);
-    if (!m_active || !m_reading) {
-        return;
+    if (m_backdrop != nullptr) {
+        m_backdrop->update(dt);
     }
+    m_list.updateScript(dt);
     KX3App* owner = app();
-    FSaveDataManager* manager = owner != nullptr ? owner->getSaveDataManager() : nullptr;
-    // The frame waits for the read: when the worker finishes must not decide
-    // the frame the menu closes on (a replay steps the same frames again).
-    while (manager != nullptr && manager->isBusy()) {
-        Zizuz::sleep(1);
+    FSaveDataManager* jobs = manager();
+    switch (m_state) {
+        case kOpening:
+            if (m_timer <= 0.0f) {
+                (void)startOperation();
+            }
+            break;
+        case kAppearing:
+            if (!listShown() && owner != nullptr) {
+                owner->nextSystemMessagePage();
+            }
+            if (m_timer <= 0.0f) {
+                m_state = kBusy;
+            }
+            break;
+        case kBusy:
+            // Under a fixed step a file operation started last frame ends
+            // here, whatever the worker's speed: replays see the same frames.
+            if (jobs != nullptr && owner != nullptr && owner->fixedTimestep > 0.0f) {
+                jobs->waitForWorker();
+            }
+            if (jobs == nullptr || !jobs->isBusy()) {
+                finishOperation();
+            } else if (listShown()) {
+                m_list.update(dt);
+            } else if (owner != nullptr) {
+                owner->nextSystemMessagePage();
+            }
+            break;
+        case kResult:
+            if (m_timer <= 0.0f) {
+                resultStep();
+            }
+            break;
+        case kClosing:
+            if (m_timer <= 0.0f) {
+                endClose();
+            }
+            break;
+        default:
+            updateMessageStates();
+            break;
     }
-    m_reading = false;
-    bool success = manager != nullptr && manager->getResult();
-    if (success) {
-        checkImage(m_kind == kLoadSystem ? SaveSeal::kCheckSystem : SaveSeal::kCheckGame);
-        success = m_check.accepted();
-        if (!m_check.intact) {
-            frameworkLog(1, m_kind == kLoadSystem ? "Error: SystemSaveData checksum.\n" : "Error: SaveData checksum.\n");
-        } else if (!m_check.versionAccepted) {
-            frameworkLog(1, m_kind == kLoadSystem ? "Error: SystemSaveData version.\n" : "Error: SaveData version.\n");
-        }
-        // The image is the game's now, but a game that lacks a DLC it names
-        // is not restored from it.
-        if (success && m_kind == kLoadAnyGame && !checkSavedataDlc()) {
-            frameworkLog(1, "SaveMenu::checkSavedataDlc Failure\n");
-            success = false;
-        }
-    }
-    finish(success);
+    m_timer = m_timer - dt > 0.0f ? m_timer - dt : 0.0f;
 }
 
-void SaveMenu::finish(bool success) {
-    freeImageBuffer();
-    m_active = false;
+bool SaveMenu::messageDismissed() {
+    KX3App* owner = app();
+    if (owner == nullptr || !owner->isSystemMessageOpen(false)) {
+        // A message that could not be shown waits for nothing.
+        return true;
+    }
+    if (!owner->isPadAction(kPadDismissA, 1, false) && !owner->isPadAction(kPadDismissB, 1, false)) {
+        return false;
+    }
+    owner->closeSystemMessage();
+    return true;
+}
+
+void SaveMenu::showText(std::int32_t id) {
+    if (KX3App* owner = app()) {
+        const char* text = getSystemText(id);
+        (void)owner->showSystemMessage(text != nullptr ? text : "");
+    }
+}
+
+void SaveMenu::updateMessageStates() {
+    KX3App* owner = app();
+    switch (m_state) {
+        case kFinalMessage:
+            if (messageDismissed()) {
+                if (owner != nullptr) {
+                    (void)owner->playSe(kSeConfirm, 1.0f);
+                }
+                beginClose();
+            }
+            break;
+        case kSystemMessage:
+            if (messageDismissed()) {
+                if (m_check.versionAccepted) {
+                    m_state = kAfterSystemLoad;
+                } else {
+                    showText(kVersionNoteText);
+                    m_state = kVersionMessage;
+                }
+            }
+            break;
+        case kVersionMessage:
+            if (messageDismissed()) {
+                m_state = kAfterSystemLoad;
+            }
+            break;
+        case kAfterSystemLoad:
+            if (m_gameLoaded && owner != nullptr) {
+                owner->showYesNo(getSystemText(kKeepGameQuestion), true, 3, false, nullptr, nullptr, -1);
+                m_state = kKeepQuestion;
+            } else {
+                beginClose();
+            }
+            break;
+        case kKeepQuestion: {
+            // The first choice and a cancel keep the loaded game.
+            const std::int32_t answer = owner != nullptr ? owner->getChoiceResult(true) : 0;
+            if (answer != -1) {
+                m_result = answer != 0;
+                beginClose();
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void SaveMenu::beginClose() {
+    m_state = kClosing;
+    m_timer = kFadeTime;
+    if (UIItem* black = m_backdrop != nullptr ? m_backdrop->getItem(0) : nullptr) {
+        black->fadeTo(0.0f, kFadeTime, kEaseOut);
+    }
+}
+
+void SaveMenu::endClose() {
+    m_list.releaseThumbnails();
+    m_state = kClosed;
     m_open = false;
     if (m_field != nullptr) {
         m_field->m_saveMenuActive = false;
     }
-    char title[kSlotTitleSize + 1] = {};
-    KX3App* owner = app();
-    FSaveDataManager* manager = owner != nullptr ? owner->getSaveDataManager() : nullptr;
-    if (success && m_kind == kLoadAnyGame && manager != nullptr && manager->getSlotTable() != nullptr &&
-        m_loadSlot >= 0 && m_loadSlot < manager->getSlotTableCount()) {
-        std::memcpy(title, manager->getSlotTable() + static_cast<std::size_t>(m_loadSlot) * kSlotEntrySize,
-                    kSlotTitleSize);
-    }
     const Completion completion = m_completion;
     m_completion = nullptr;
     if (completion != nullptr) {
-        completion(m_user, success, title);
+        completion(m_result, m_user);
     }
+}
+
+void SaveMenu::renderBackdrop() {
+    if (m_state != kClosed && m_backdrop != nullptr) {
+        (void)m_backdrop->render(false);
+    }
+}
+
+void SaveMenu::renderList() {
+    if (m_state != kClosed && listShown()) {
+        m_list.render();
+    }
+}
+
+void SaveMenu::render() {
+    renderBackdrop();
+    renderList();
 }
 
 int SaveMenu::reloadSlotTable() {
-    KX3App* owner = app();
-    FSaveDataManager* manager = owner != nullptr ? owner->getSaveDataManager() : nullptr;
-    return manager != nullptr ? manager->reloadSlotFile() : 9;
+    FSaveDataManager* jobs = manager();
+    return jobs != nullptr ? jobs->reloadSlotFile() : 9;
 }
 
 int SaveMenu::close() {
-    KX3App* owner = app();
-    FSaveDataManager* manager = owner != nullptr ? owner->getSaveDataManager() : nullptr;
-    // The worker writes into the buffer: it goes only once the read is over.
-    while (m_reading && manager != nullptr && manager->isBusy()) {
-        Zizuz::sleep(1);
+    // The worker may write into the buffer and the manager calls back into
+    // the menu: a job of ours is given up and run to its end first.
+    FSaveDataManager* jobs = manager();
+    if (m_state != kClosed && jobs != nullptr) {
+        for (int n = 0; n < 10000 && jobs->isBusy(); ++n) {
+            jobs->setCommand(FSaveDataManager::kGiveUp);
+            jobs->waitForWorker();
+            (void)jobs->update();
+        }
     }
-    m_reading = false;
-    freeImageBuffer();
-    m_active = false;
+    m_state = kClosed;
     m_open = false;
+    m_completion = nullptr;
+    release();
     return 0;
 }
 
-bool SaveMenu::checkSavedataDlc() {
-    KX3App* owner = app();
-    if (owner == nullptr || owner->getSaveImage() == nullptr) {
-        return false;
-    }
-    SaveDlcCheck result;
-    if (checkSaveImageDlc(owner->getSaveImage(), owner->getTables().dlc, result)) {
-        return true;
-    }
-    const char* format = getSystemText(result.problems > 1 ? kManyDlcMissingText : kDlcMissingText);
-    BoundedText<kDlcTextCapacity> text;
-    text.appendf(format != nullptr ? format : "%d", static_cast<std::int64_t>(result.firstMissing));
-    (void)owner->showSystemMessage(text.c_str());
-    return false;
-}
-
-bool SaveMenu::allocateImageBuffer() {
+void SaveMenu::release() {
+    delete m_backdrop;
+    m_backdrop = nullptr;
+    m_list.release();
     freeImageBuffer();
-    m_buffer = static_cast<std::uint8_t*>(Zizuz::PMemoryBase::operator new(SaveSeal::kBufferSize));
-    if (m_buffer == nullptr) {
-        frameworkLog(1, "SaveMenu: no memory for the image buffer\n");
-        return false;
-    }
-    std::memset(m_buffer, 0, SaveSeal::kBufferSize);
-    return true;
-}
-
-void SaveMenu::freeImageBuffer() {
-    if (m_buffer != nullptr) {
-        Zizuz::PMemoryBase::operator delete(m_buffer);
-        m_buffer = nullptr;
-    }
-}
-
-std::uint32_t SaveMenu::packImage(const std::uint8_t* payload, std::uint32_t length) {
-    if (payload == nullptr || length > SaveSeal::kBufferSize - SaveSeal::kHeaderSize) {
-        frameworkLog(1, "SaveMenu: a payload of %u bytes does not fit the image buffer\n", length);
-        freeImageBuffer();
-        return 0;
-    }
-    if (!allocateImageBuffer()) {
-        return 0;
-    }
-    return SaveSeal::sealInto(m_buffer, payload, length);
-}
-
-void SaveMenu::checkImage(std::int32_t kind) {
-    KX3App* owner = app();
-    const std::uint8_t* payload = nullptr;
-    if (m_buffer == nullptr ||
-        !SaveSeal::checkImageBytes(m_buffer, SaveSeal::kBufferSize, kind, m_check, &payload) ||
-        !m_check.accepted() || owner == nullptr) {
-        return;
-    }
-    if (kind == SaveSeal::kCheckSystem) {
-        std::memcpy(owner->getSystemSaveData().bytes, payload, SystemSaveData::kSize);
-    } else if (!owner->takeCheckedSaveImage(payload)) {
-        // A map name the field cannot build a path from: damaged.
-        m_check.intact = false;
-    }
 }

@@ -63,8 +63,8 @@ void consumeInputs(KX3App& app) {
     }
 }
 
-void loadFinished(void* user, bool success, const char* title) {
-    static_cast<TitleScreen*>(user)->onLoadFinished(success, title);
+void loadFinished(bool success, void* user) {
+    static_cast<TitleScreen*>(user)->onLoadFinished(success);
 }
 
 }  // namespace
@@ -692,8 +692,7 @@ void TitleScreen::runPendingAction() {
     pendingAction = kNoAction;
 }
 
-void TitleScreen::onLoadFinished(bool success, const char* title) {
-    (void)title;
+void TitleScreen::onLoadFinished(bool success) {
     KX3App* owner = app();
     if (!success || owner == nullptr) {
         return;

@@ -94,7 +94,7 @@ public:
     void setMenuState(std::int32_t kind);
     void runPendingAction();
     // The save menu's completion of a load.
-    void onLoadFinished(bool success, const char* title);
+    void onLoadFinished(bool success);
     static bool isAnyButtonPressed(KX3App& app);
 
     // ---- Widgets and animations ----

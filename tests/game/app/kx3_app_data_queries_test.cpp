@@ -109,6 +109,45 @@ TEST_F(DataQueries, GiantRobotLookupsSearchBothLists) {
     m_app.getTables().charData = nullptr;
 }
 
+TEST_F(DataQueries, ABattleActorsGiantRobotLookups) {
+    std::vector<TblTool::Row> rows;
+    // A pilot's own row (no model) and the row its unit's model names.
+    for (const std::int64_t id : {2, 3}) {
+        rows.push_back(row("CharData", {{"id", N{id}}, {"order", N{id}}}));
+        rows.push_back(row("VardanPilotData", {{"pilotId", N{id}}, {"robotId", N{800 + id}}}));
+        rows.push_back(row("VardanPilotData", {{"pilotId", N{id}}, {"robotId", N{800 + id}},
+                                               {"model", std::string("R_UNIT0") + std::to_string(id)}}));
+    }
+    writeRows("t_chrdata", rows);
+    CharDataTable table;
+    m_app.getTables().charData = &table;
+    m_app.join_vardan_party(2, 20);
+    m_app.join_vardan_party(3, 0xFFFF);
+    struct Case {
+        const char* name;
+        std::uint16_t actor;
+        const char* model;
+        std::uint16_t unit, partner, pilot;
+    };
+    const Case cases[] = {
+        {"a pilot", 2, "C_CHR002", 802, 20, 0xFFFF},
+        {"a partner", 20, "C_CHR020", 0xFFFF, 0xFFFF, 0xFFFF},
+        {"a unit by its model row", 2601, "r_unit03", 0xFFFF, 0xFFFF, 3},
+        {"a unit whose model has no row", 2600, "R_NONE", 0xFFFF, 0xFFFF, 0xFFFF},
+        {"no character", 0xFFFF, nullptr, 0xFFFF, 0xFFFF, 0xFFFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.unit, m_app.getActorVardanUnit(c.actor, false));
+        EXPECT_EQ(c.partner, m_app.getActorVardanPartner(c.actor, false));
+        EXPECT_EQ(c.pilot, m_app.getActorVardanPilot(c.actor, c.model, false));
+    }
+    // The match switch reaches the partner column.
+    EXPECT_EQ(802, m_app.getActorVardanUnit(20, true));
+    EXPECT_EQ(2, m_app.getActorVardanPilot(20, "C_CHR020", true));
+    m_app.getTables().charData = nullptr;
+}
+
 TEST_F(DataQueries, TeamsBuiltFromTeamsJoinEachMemberOnce) {
     CharacterList a;
     (void)a.add(1);

@@ -69,9 +69,10 @@ TEST_F(StartupMovieProgram, TheLogoPlaysFullScreenThenTheTitleFollows) {
 
 TEST_F(StartupMovieProgram, EnterAfterTheFirstSecondDarkensTheLogoOverHalfASecond) {
     // Enter at 1.1 s; 0.25 s of the 0.5 s darkening later the picture is at
-    // about half its brightness.
+    // about half its brightness. The system-data read's fades follow before
+    // the title.
     ASSERT_EQ(run("Timestep(0.0333333)\nFrames(34)\nKeyDown(Enter)\nFrames(2)\nKeyUp(Enter)\nFrames(6)\n"
-                  "RenderFrame(startup_logo_skipped.bmp)\nFrames(30)\nQuit()\n"),
+                  "RenderFrame(startup_logo_skipped.bmp)\nFrames(60)\nQuit()\n"),
               0);
     const Bitmap skipped = picture("startup_logo_skipped");
     ASSERT_EQ(skipped.width, 1280u);

@@ -403,7 +403,14 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
         for (std::int32_t id = 786; id <= 862; ++id) {
             const bool written = id <= 817 || id >= 861;
             const char* found = text.find(id);
-            if (written) {
+            const DemoTool::DemoTitleText* saveMenuText = nullptr;
+            for (const DemoTool::DemoTitleText& t : DemoTool::kDemoSaveMenuTexts) {
+                saveMenuText = t.id == id ? &t : saveMenuText;
+            }
+            if (saveMenuText != nullptr) {
+                ASSERT_NE(found, nullptr) << id;
+                EXPECT_STREQ(found, saveMenuText->text) << id << ": the save menu's";
+            } else if (written) {
                 ASSERT_NE(found, nullptr) << id;
                 EXPECT_EQ(std::string(found), DemoTool::demoText(id)) << id;
                 EXPECT_FALSE(DemoTool::demoText(id).empty()) << id;

@@ -80,7 +80,10 @@ protected:
         press(0);
         wait(2.0f);
         ASSERT_EQ(title().state, TitleScreen::kMainMenu);
-        saveMenu().setLoadSlot(kSlot);
+        press(kCarryDecidePad);
+        wait(0.5f);
+        ASSERT_EQ(saveMenu().getState(), SaveMenu::kBusy) << "the slot list waits for a choice";
+        ASSERT_EQ(saveMenu().getSlotList().getSlotNumber(), kSlot) << "the cursor opens on the only save";
         press(kCarryDecidePad);
         for (int n = 0; n < 600 && title().state != TitleScreen::kCarryOver; ++n) {
             frame();

@@ -1,15 +1,18 @@
 // The boot map's start-up sequence on the demo data: its states from the
 // logo movie through the system-data read and the DLC check to the title
-// map, the skip setting, and the system data it reads (whole, damaged or
-// missing), each ending on "title00".
+// map, the skip setting, and the system data it reads (whole, damaged and
+// reported, or missing), each ending on "title00".
 #include "game/title/screens/startup_sequence.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/core/thread.h"
 #include "framework/app/save_data_manager.h"
 #include "game/app/kx3_app.h"
+#include "game/title/screens/save_menu.h"
 #include "tests/game/title/screens/title_demo_fixture.h"
 #include "tools/demo/demo_movies.h"
 
@@ -17,14 +20,23 @@ namespace {
 
 class StartupOnDemo : public TitleTest::TitleOnDemo {
 protected:
+    static constexpr std::uint32_t kPadConfirm = 2;
+    SaveMenu* saveMenu() { return dynamic_cast<SaveMenu*>(field().getHeapMembers().saveMenu); }
     StartupSequence* sequence() {
         return dynamic_cast<StartupSequence*>(field().getHeapMembers().startupSequence);
     }
     // The states seen after each frame until the sequence is gone (each once);
     // a frame takes a millisecond at least, as the save-data worker reads.
+    // A message of the save menu is dismissed as a player would.
     std::vector<std::int32_t> runSequence() {
         std::vector<std::int32_t> states;
         for (int frame = 0; frame < 2000 && sequence() != nullptr && (!sequence()->isStarted() || sequence()->getState() != 0); ++frame) {
+            const bool message = saveMenu() != nullptr && saveMenu()->getState() == SaveMenu::kSystemMessage &&
+                                 m_app->getActionHoldFrames(kPadConfirm) == 0;
+            if (message) {
+                m_sawSystemMessage = true;
+            }
+            m_app->setActionHoldFrames(kPadConfirm, message ? 1 : 0);
             step();
             Zizuz::sleep(1);
             if (sequence() != nullptr && (states.empty() || states.back() != sequence()->getState())) {
@@ -36,6 +48,10 @@ protected:
     void beforeStart() override {
         m_app->getSettings().m_skipLogos = m_skipLogos;
         if (m_systemSave == SystemSave::kNone) {
+            // The per-user folder outlives the cases: an earlier case's file goes.
+            std::string folder = m_app->getSaveDataManager()->getSaveFolder();
+            std::replace(folder.begin(), folder.end(), '\\', '/');
+            std::filesystem::remove(folder + "/save319.dat");
             return;
         }
         // System flag 40 stands for what the system data carries.
@@ -58,6 +74,7 @@ protected:
     enum class SystemSave { kNone, kWhole, kDamaged };
     bool m_skipLogos = false;
     SystemSave m_systemSave = SystemSave::kNone;
+    bool m_sawSystemMessage = false;
 };
 
 TEST_F(StartupOnDemo, TheLogoTheSystemDataAndTheDlcCheckLeadToTheTitleMap) {
@@ -99,9 +116,11 @@ TEST_F(StartupOnDemo, TheSystemDataIsTakenOnlyWhenWhole) {
         m_skipLogos = true;
         m_systemSave = c.save;
         startApplication();
+        m_sawSystemMessage = false;
         runSequence();
         EXPECT_EQ(m_app->checkSystemFlag(40), c.flagAfter);
-        EXPECT_TRUE(stepUntilMap("title00")) << "a failed read closes the menu quietly and the sequence goes on";
+        EXPECT_EQ(m_sawSystemMessage, c.save == SystemSave::kDamaged) << "only damaged data is reported (856)";
+        EXPECT_TRUE(stepUntilMap("title00")) << "a missing file closes the menu quietly and the sequence goes on";
     }
 }
 

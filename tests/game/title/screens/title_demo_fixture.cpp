@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "framework/app/save_data_manager.h"
 #include "game/title/screens/title_objects.h"
 #include "platform/os/process.h"
 #include "tests/game/app/system_data.h"
@@ -47,10 +48,14 @@ void TitleOnDemo::TearDown() {
     ASSERT_TRUE(Platform::setCurrentDirectory(m_previousDirectory));
 }
 
-// As the application's sub-step runs them: the scene, then the UI scripts
-// and the windows (the system dialogs take their input there).
+// As the application's sub-step runs them: the scene, the save-data
+// manager's jobs, then the UI scripts and the windows (the system dialogs
+// take their input there).
 void TitleOnDemo::step(float dt) {
     ASSERT_EQ(field().update(dt), 0);
+    if (FSaveDataManager* manager = m_app->getSaveDataManager()) {
+        (void)manager->update();
+    }
     field().updateUiScripts(dt);
 }
 
