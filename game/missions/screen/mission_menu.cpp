@@ -313,6 +313,10 @@ bool MissionMenu::createWidgets() {
     if (detailPanel != nullptr) {
         detailPanel->UIItem::show();
         detailPanel->build(sheet, itemEffects);
+        // Hidden until the player picks a mission.
+        if (detailPanel->backdropRoot != nullptr) {
+            detailPanel->backdropRoot->fadeTo(0.0f, 0.0f, 0);
+        }
     }
     clearEffect = UIItem_Effect::create(nullptr);
     if (clearEffect != nullptr) {

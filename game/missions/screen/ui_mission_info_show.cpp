@@ -201,9 +201,10 @@ bool UIItem_MissionInfo::update(float dt) {
     if (backdrop != nullptr) {
         backdrop->fadeTo(0.7f, 0.0f, 0);
     }
+    // Lines that do not fly in show at once when they hold a reward.
     for (std::uint32_t n = 0; n < 3; ++n) {
         if (rewardTexts[n] != nullptr && lineStates[n] == kNoLine) {
-            rewardTexts[n]->fadeTo(0.0f, 0.0f, 0);
+            rewardTexts[n]->fadeTo(static_cast<std::int32_t>(n) < rewardCount ? 1.0f : 0.0f, 0.0f, 0);
         }
     }
     const auto caption = [](UIItem_Text* text, bool shown) {

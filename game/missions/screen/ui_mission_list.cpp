@@ -478,11 +478,13 @@ bool UIItem_MissionList::update(float dt) {
         rows[n]->moveTo(0.0f, y, 0.0f, 0);
         rows[n]->fadeTo(std::max(factor, 0.0f), 0.0f, 0);
         if (UIItem* plate = widget(kPlate, n); plate != nullptr) {
+            // The added colour is drawn as it stands: white at the add
+            // alpha is given premultiplied.
             if (static_cast<std::int32_t>(n) == current) {
                 const float m = highlight * 0.2f + 0.3f;
-                plate->addColorTo(m, m, m, m, 0.0f, 0);
+                plate->addColorTo(m * m, m * m, m * m, m, 0.0f, 0);
             } else {
-                plate->addColorTo(1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0);
+                plate->addColorTo(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0);
             }
         }
         const std::uint16_t id = n < ids.count() ? ids[n] : 0xFFFF;

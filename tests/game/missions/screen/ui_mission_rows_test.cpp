@@ -63,6 +63,7 @@ TEST_F(MissionRows, MasterRowsShowTitleProgressRewardsAndMarks) {
     EXPECT_EQ(l.rowCurrent(2), 1);
     EXPECT_EQ(l.rowTotal(2), 3);
     EXPECT_FLOAT_EQ(l.rowWidgets[UIItem_MissionList::kGauge][2]->getSize().getX(), 148.0f / 3.0f);
+    EXPECT_FLOAT_EQ(l.rowWidgets[UIItem_MissionList::kGauge][2]->cursorRect[2], 148.0f / 3.0f) << "as drawn";
     const std::string rewards = rowText(UIItem_MissionList::kThirdLine, 0);
     EXPECT_NE(rewards.find("Herb x2, "), std::string::npos) << rewards;
     EXPECT_NE(rewards.find("Ore x1"), std::string::npos) << rewards;
