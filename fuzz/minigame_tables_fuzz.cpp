@@ -51,10 +51,7 @@ struct FuzzFolder {
 // Reads the text to its end; the sanitizer sees a read past it.
 std::size_t readText(const char* text) { return text != nullptr ? std::strlen(text) : 0; }
 
-void fail(const char* what) {
-    std::fprintf(stderr, "minigame_tables_fuzz: %s\n", what);
-    __builtin_trap();
-}
+void fail(const char* what) { FuzzSupport::fail(std::string("minigame_tables_fuzz: ") + what); }
 
 std::size_t walkCardGame(const std::uint8_t* data, std::size_t size) {
     std::size_t rows = 0;
