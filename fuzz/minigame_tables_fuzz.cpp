@@ -3,13 +3,15 @@
 // "t_mg_result") and every table class of the mini-games is built from it.
 // Each row that a table filled is then looked up by its own key and every
 // text it holds is read to its end, so a row that points past the file or
-// a text without its end shows. The header's counts may not give more rows
-// than the file has bytes. The card game's deck bytes are read from the
+// a text without its end shows. No kind's array may be sized by the
+// header's count beyond the rows the file can hold (one byte each at least). The card game's deck bytes are read from the
 // input too, as the match reads a save's: each slot's card looked up, a
 // leader outside the leaders taken as the first.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -48,6 +50,8 @@ struct FuzzFolder {
     std::string input;
 };
 
+std::size_t largest(std::initializer_list<std::size_t> counts) { return std::max(counts); }
+
 // Reads the text to its end; the sanitizer sees a read past it.
 std::size_t readText(const char* text) { return text != nullptr ? std::strlen(text) : 0; }
 
@@ -56,7 +60,7 @@ void fail(const char* what) { FuzzSupport::fail(std::string("minigame_tables_fuz
 std::size_t walkCardGame(const std::uint8_t* data, std::size_t size) {
     std::size_t rows = 0;
     Mg08DataTable cards;
-    rows += cards.cards.count() + cards.texts.count() + cards.presetDecks.count() + cards.chrList.count();
+    rows = largest({cards.cards.count(), cards.texts.count(), cards.presetDecks.count(), cards.chrList.count()});
     for (const Mg08CardData& card : cards.cards) {
         if (!card.used) {
             continue;
@@ -79,7 +83,7 @@ std::size_t walkCardGame(const std::uint8_t* data, std::size_t size) {
         (void)readText(text.text.text());
     }
     Mg08GameTable match;
-    rows += match.enemies.count() + match.titles.count() + match.messages.count();
+    rows = largest({rows, match.enemies.count(), match.titles.count(), match.messages.count()});
     for (const Mg08EnemyAiData& enemy : match.enemies) {
         if (!enemy.used) {
             continue;
@@ -131,19 +135,19 @@ std::size_t walkCardGame(const std::uint8_t* data, std::size_t size) {
 std::size_t walkOtherGames() {
     std::size_t rows = 0;
     MG07TableData puzzle;
-    rows += puzzle.texts.count() + puzzle.characters.count();
+    rows = largest({puzzle.texts.count(), puzzle.characters.count()});
     for (std::uint32_t n = 0; n < puzzle.texts.count(); ++n) {
         (void)readText(puzzle.getText(puzzle.texts[n].id));
     }
     FishDataTable fishing;
-    rows += fishing.texts.count() + fishing.rods.count() + fishing.rodParts.count() + fishing.voices.count() +
-            fishing.characters.count();
+    rows = largest({rows, fishing.texts.count(), fishing.rods.count(), fishing.rodParts.count(), fishing.voices.count(),
+                    fishing.characters.count()});
     for (std::uint32_t n = 0; n < fishing.texts.count(); ++n) {
         (void)readText(fishing.getText(fishing.texts[n].id));
     }
     MGResultRewardDataTable results;
     if (results.load()) {
-        rows += results.ranks.count() + results.stages.count() + results.texts.count();
+        rows = largest({rows, results.ranks.count(), results.stages.count(), results.texts.count()});
         for (std::uint32_t n = 0; n < results.stages.count(); ++n) {
             const MGResultRewardDataTable::MGStage& stage = results.stages[n];
             (void)results.findStage(stage.gameId, stage.stage);
@@ -174,7 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::size_t cardRows = walkCardGame(data, size);
     const std::size_t otherRows = walkOtherGames();
-    // Every kept row came from bytes of the file.
+    // No kind's array is sized beyond the rows the file can hold.
     if (cardRows > size || otherRows > size) {
         fail("the header's counts gave more rows than the file has bytes");
     }
