@@ -32,23 +32,6 @@ namespace {
 
 constexpr const char* kTableNames[] = {"t_mg07", "t_mg08", "t_fish", "t_mg_result"};
 
-struct FuzzFolder {
-    FuzzFolder() {
-        path = FuzzSupport::scratchPath("minigame_table_fuzz");
-        std::filesystem::create_directories(path);
-        input = (path / "input.bin").string();
-        for (const char* name : kTableNames) {
-            std::error_code ignored;
-            std::filesystem::create_symlink("input.bin", path / (std::string(name) + ".tbl"), ignored);
-        }
-    }
-    ~FuzzFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::filesystem::path path;
-    std::string input;
-};
 
 std::size_t largest(std::initializer_list<std::size_t> counts) { return std::max(counts); }
 
@@ -164,7 +147,7 @@ std::size_t walkOtherGames() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static FuzzSupport::DiscardingSink sink;
-    static FuzzFolder folder;
+    static FuzzSupport::LinkedInputFolder folder("minigame_table_fuzz", kTableNames);
     static const bool started = (Zizuz::setTTYCallback(&sink), initFileSystem(), true);
     (void)started;
     if (size > 1u << 20) {
