@@ -88,6 +88,9 @@ public:
     // from the candidate); works out badgeKind and, with kBadge, dims the
     // card whose candidate cannot be equipped.
     void setCompareItems(std::int32_t current, std::int32_t candidate, std::uint16_t slot);
+    // The sheet's comparison kind; its difference numbers vanish at once
+    // (other layouts ignore it).
+    void setCompareKind(std::int16_t kind);
     void drawFace();
     // Name, bars and marks.
     void drawGauges();

@@ -15,33 +15,33 @@
 
 namespace {
 
-constexpr float kGain[3] = {0.557f, 0.996f, 0.557f};
-constexpr float kLoss[3] = {0.976f, 0.514f, 0.514f};
-constexpr float kEven[3] = {0.992f, 0.945f, 0.608f};
-constexpr float kWhite[3] = {1.0f, 1.0f, 1.0f};
-constexpr float kSlideTime = 0.075f;
+constexpr float kDiffGain[3] = {0.557f, 0.996f, 0.557f};
+constexpr float kDiffLoss[3] = {0.976f, 0.514f, 0.514f};
+constexpr float kDiffEven[3] = {0.992f, 0.945f, 0.608f};
+constexpr float kDiffWhite[3] = {1.0f, 1.0f, 1.0f};
+constexpr float kDifferenceSlide = 0.075f;
 
-bool isLow(std::uint64_t value, std::uint64_t maximum) { return value <= maximum * 20u / 100u; }
+bool isLowShare(std::uint64_t value, std::uint64_t maximum) { return value <= maximum * 20u / 100u; }
 
 // canEquip's answers that still let an item be worn.
-bool equipAllowed(std::int32_t answer) { return answer == 1 || answer == -3 || answer == -7 || answer == -8; }
+bool canStillEquip(std::int32_t answer) { return answer == 1 || answer == -3 || answer == -7 || answer == -8; }
 
-bool isRealItem(std::int32_t item) { return item > 0 && item != UIItem_CharStatus::kEmptyItem; }
+bool isComparedItem(std::int32_t item) { return item > 0 && item != UIItem_CharStatus::kEmptyItem; }
 
-void paint(UIItem_Num* number, const float* rgb) {
+void paintNumber(UIItem_Num* number, const float* rgb) {
     if (number != nullptr) {
         number->colorTo(rgb[0], rgb[1], rgb[2], 1.0f, 0.0f, 0);
     }
 }
 
-void slideOut(UIItem_Num* number) {
-    number->offsetTo(30.0f, 0.0f, kSlideTime, 2);
-    number->fadeTo(0.0f, kSlideTime, 2);
+void slideDifferenceOut(UIItem_Num* number) {
+    number->offsetTo(30.0f, 0.0f, kDifferenceSlide, 2);
+    number->fadeTo(0.0f, kDifferenceSlide, 2);
 }
 
 // The row of the arrow strip (0 up, 24 down, 48 even) and its blink: a
 // restart marks it for the driver's wave (period 1), a reset stops it.
-void showArrow(UIItem_WaveSprite* arrow, float row, bool shown, bool blink) {
+void showCompareArrow(UIItem_WaveSprite* arrow, float row, bool shown, bool blink) {
     if (arrow == nullptr) {
         return;
     }
@@ -83,27 +83,27 @@ void UIItem_CharStatus::refreshNumberColours() {
     constexpr float kLowHp[3] = {1.0f, 0.2f, 0.2f};
     if (status == nullptr) {
         if (sheet) {
-            paint(numbers[1], kGold);
-            paint(numbers[3], kGold);
-            paint(numbers[2], kCyan);
-            paint(numbers[4], kCyan);
-            paint(numbers[5], kGreen);
+            paintNumber(numbers[1], kGold);
+            paintNumber(numbers[3], kGold);
+            paintNumber(numbers[2], kCyan);
+            paintNumber(numbers[4], kCyan);
+            paintNumber(numbers[5], kGreen);
         }
         return;
     }
-    const bool lowHp = isLow(status->hp, status->maxHp);
-    const bool lowEp = isLow(status->ep, status->maxEp);
+    const bool lowHp = isLowShare(status->hp, status->maxHp);
+    const bool lowEp = isLowShare(status->ep, status->maxEp);
     if (sheet) {
-        paint(numbers[1], lowHp ? kLowHp : kGold);
-        paint(numbers[3], kGold);
-        paint(numbers[2], lowEp ? kRed : kCyan);
-        paint(numbers[4], kCyan);
-        paint(numbers[5], status->cp == 0 ? kRed : kGreen);
+        paintNumber(numbers[1], lowHp ? kLowHp : kGold);
+        paintNumber(numbers[3], kGold);
+        paintNumber(numbers[2], lowEp ? kRed : kCyan);
+        paintNumber(numbers[4], kCyan);
+        paintNumber(numbers[5], status->cp == 0 ? kRed : kGreen);
         return;
     }
-    paint(numbers[1], status->hp == status->maxHp ? kGold : (lowHp ? kLowHp : kWhite));
-    paint(numbers[2], status->ep == status->maxEp ? kGold : (lowEp ? kRed : kWhite));
-    paint(numbers[5], status->cp >= 100 ? kGold : (status->cp == 0 ? kRed : kWhite));
+    paintNumber(numbers[1], status->hp == status->maxHp ? kGold : (lowHp ? kLowHp : kDiffWhite));
+    paintNumber(numbers[2], status->ep == status->maxEp ? kGold : (lowEp ? kRed : kDiffWhite));
+    paintNumber(numbers[5], status->cp >= 100 ? kGold : (status->cp == 0 ? kRed : kDiffWhite));
 }
 
 void UIItem_CharStatus::writePlaceholders() {
@@ -133,7 +133,7 @@ void UIItem_CharStatus::writeSheetDifferences(const KX3App::CharacterStatus& sta
     if (currentItem == kNotGiven || candidateItem == kNotGiven) {
         for (std::uint32_t n = 0; n < 14; ++n) {
             if (differences[n] != nullptr) {
-                slideOut(differences[n]);
+                slideDifferenceOut(differences[n]);
             }
         }
         return;
@@ -147,19 +147,19 @@ void UIItem_CharStatus::writeSheetDifferences(const KX3App::CharacterStatus& sta
     b = a;
     const std::uint16_t style = items != nullptr ? items->getChrStyle(chr) : 0;
     if (subKind == 1) {
-        if (isRealItem(currentItem)) {
+        if (isComparedItem(currentItem)) {
             app->getItemStatusBonus(&a, static_cast<std::uint16_t>(currentItem), style);
         }
-        if (isRealItem(candidateItem) && items != nullptr &&
-            equipAllowed(items->canEquip(chr, static_cast<std::uint16_t>(candidateItem),
+        if (isComparedItem(candidateItem) && items != nullptr &&
+            canStillEquip(items->canEquip(chr, static_cast<std::uint16_t>(candidateItem),
                                          static_cast<std::uint32_t>(compareSlot), false))) {
             app->getItemStatusBonus(&b, static_cast<std::uint16_t>(candidateItem), style);
         }
     } else {
-        if (isRealItem(currentItem)) {
+        if (isComparedItem(currentItem)) {
             app->getQuartzStatusBonus(&a, chr, status, static_cast<std::uint16_t>(currentItem));
         }
-        if (isRealItem(candidateItem)) {
+        if (isComparedItem(candidateItem)) {
             app->getQuartzStatusBonus(&b, chr, status, static_cast<std::uint16_t>(candidateItem));
         }
     }
@@ -188,19 +188,19 @@ void UIItem_CharStatus::writeSheetDifferences(const KX3App::CharacterStatus& sta
             continue;
         }
         if (d[n] == 0) {
-            slideOut(number);
+            slideDifferenceOut(number);
             continue;
         }
         number->value = static_cast<std::int32_t>(d[n]);
         if (d[n] > 0) {
             number->setText("+%3d", static_cast<int>(d[n]));
-            paint(number, kGain);
+            paintNumber(number, kDiffGain);
         } else {
             number->setText("-%3d", static_cast<int>(-d[n]));
-            paint(number, kLoss);
+            paintNumber(number, kDiffLoss);
         }
-        number->offsetTo(0.0f, 0.0f, kSlideTime, 2);
-        number->fadeTo(1.0f, kSlideTime, 2);
+        number->offsetTo(0.0f, 0.0f, kDifferenceSlide, 2);
+        number->fadeTo(1.0f, kDifferenceSlide, 2);
     }
 }
 
@@ -208,7 +208,7 @@ void UIItem_CharStatus::compareTableRow(KX3App::CharacterStatus& status) {
     static constexpr std::uint32_t kCompared[9] = {8, 9, 10, 11, 12, 14, 16, 17, 18};
     if (badgeKind >= kCannotEquip) {
         for (std::uint32_t n = 0; n < 9; ++n) {
-            paint(numbers[kCompared[n]], kWhite);
+            paintNumber(numbers[kCompared[n]], kDiffWhite);
             if (markers[1 + n] != nullptr) {
                 markers[1 + n]->fadeTo(0.0f, 0.0f, 0);
             }
@@ -219,10 +219,10 @@ void UIItem_CharStatus::compareTableRow(KX3App::CharacterStatus& status) {
     KX3App::CharacterStatus a;
     app->getItemStatusBonus(&a, ItemManager::kNoItem, 0);
     KX3App::CharacterStatus b = a;
-    if (isRealItem(currentItem)) {
+    if (isComparedItem(currentItem)) {
         app->getItemStatusBonus(&a, static_cast<std::uint16_t>(currentItem), 0);
     }
-    if (isRealItem(candidateItem)) {
+    if (isComparedItem(candidateItem)) {
         app->getItemStatusBonus(&b, static_cast<std::uint16_t>(candidateItem), 0);
     }
     // The nine stats in the order of their numbers; each value becomes the
@@ -232,17 +232,17 @@ void UIItem_CharStatus::compareTableRow(KX3App::CharacterStatus& status) {
         UIItem_Num* number = numbers[kCompared[n]];
         UIItem_WaveSprite* arrow = markers[1 + n];
         if (d > 0) {
-            paint(number, kGain);
-            showArrow(arrow, 0.0f, true, true);
+            paintNumber(number, kDiffGain);
+            showCompareArrow(arrow, 0.0f, true, true);
         } else if (d < 0) {
-            paint(number, kLoss);
-            showArrow(arrow, 24.0f, true, true);
+            paintNumber(number, kDiffLoss);
+            showCompareArrow(arrow, 24.0f, true, true);
         } else if (before != 0 && after != 0) {
-            paint(number, kEven);
-            showArrow(arrow, 48.0f, true, false);
+            paintNumber(number, kDiffEven);
+            showCompareArrow(arrow, 48.0f, true, false);
         } else {
-            paint(number, kWhite);
-            showArrow(arrow, 0.0f, false, false);
+            paintNumber(number, kDiffWhite);
+            showCompareArrow(arrow, 0.0f, false, false);
         }
         using Field = std::remove_reference_t<decltype(field)>;
         field = static_cast<Field>(static_cast<std::int64_t>(field) + d);
@@ -394,7 +394,7 @@ void UIItem_CharStatus::setCompareItems(std::int32_t current, std::int32_t candi
             if (!items->isEquipSlotLocked(chr, static_cast<std::uint32_t>(compareSlot))) {
                 if (candidateItem == currentItem) {
                     badgeKind = kSameItem;
-                } else if (equipAllowed(items->canEquip(chr, static_cast<std::uint16_t>(candidateItem),
+                } else if (canStillEquip(items->canEquip(chr, static_cast<std::uint16_t>(candidateItem),
                                                          static_cast<std::uint32_t>(compareSlot), false))) {
                     badgeKind = kCanEquip;
                 }
