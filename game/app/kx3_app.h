@@ -2019,6 +2019,7 @@ public:
     void setPlaceId(std::int32_t id);
     const CharacterList& getAltFixedMemberList() const;
     void setAltFixedMemberList(const CharacterList& list);
+    // The party item list read back from the save image's inventory.
     void refreshItemListFromSaveImage();
     void initGameData(std::int32_t kind);
     // Kinds 0-2 carry the options of the carry-over copies, kind 3 items,
