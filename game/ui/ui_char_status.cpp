@@ -407,7 +407,7 @@ void UIItem_CharStatus::refreshNumbers() {
             numbers[index]->colorTo(r, g, b, 1.0f, 0.0f, 0);
         }
     };
-    const bool lowHp = status->hp <= status->maxHp * 20 / 100;
+    const bool lowHp = status->hp <= std::int64_t{status->maxHp} * 20 / 100;
     const bool lowEp = status->ep <= status->maxEp * 20u / 100u;
     switch (layoutKind) {
     case kCompact:
@@ -584,7 +584,7 @@ void UIItem_CharStatus::drawBars() {
         };
         const Places& places = kPlaces[std::clamp<std::int32_t>(layoutKind, 0, 2)];
         const float ratios[3] = {
-            status.maxHp != 0 ? static_cast<float>(status.hp) / static_cast<float>(status.maxHp) : 0.0f,
+            status.maxHp > 0 ? static_cast<float>(status.hp) / static_cast<float>(status.maxHp) : 0.0f,
             status.maxEp != 0 ? static_cast<float>(status.ep) / static_cast<float>(status.maxEp) : 0.0f,
             std::min(100.0f, static_cast<float>(status.cp)) / 100.0f};
         for (int n = 0; n < 3; ++n) {

@@ -51,7 +51,7 @@ public:
                  const Source& source, const float* addColour);
     // The filled width of a bar of a value out of a maximum (at least 2
     // when not empty; 0 for a maximum of 0).
-    static float barFill(std::uint32_t value, std::uint32_t maximum);
+    static float barFill(std::int64_t value, std::int64_t maximum);
     // The x of page i for the flip's state.
     float pagePlaceX(std::int32_t page) const;
 
