@@ -1147,11 +1147,12 @@ public:
     std::int32_t getEnemyLevelBonus() const;
     std::uint16_t getMaxLevel() const { return m_levelCap; }
     void setMaxLevel(std::uint16_t cap) { m_levelCap = cap; }
-    // The 80-byte status record of characters 0-63.
     // The 80-byte status record of a character (also the battle's live copy).
+    // HP is signed: sums and differences of HP stay in signed arithmetic, and
+    // percentages of it are taken in 64 bits (maxima reach 9,999,999).
     struct CharacterStatus {
-        std::uint32_t hp = 0;
-        std::uint32_t maxHp = 0;
+        std::int32_t hp = 0;
+        std::int32_t maxHp = 0;
         std::uint16_t ep = 0;
         std::uint16_t maxEp = 0;
         std::uint16_t cp = 0;
