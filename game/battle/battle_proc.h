@@ -136,9 +136,10 @@ public:
     // touches nothing: the character moved there onto the ground, its cell
     // occupied; false (with a line unless flag 0x2000000) when none.
     bool findStandPlace(BattleCharWork* character);
-    // The random counter and, for each of the first 16 fighters, its id,
-    // position, HP, EP, CP, break gauge, both condition words, AI state and
-    // prepared action (battle_frame_state.cpp).
+    // The random counter, the main state, its step and the wave and, for
+    // each of the first 16 fighters, its id, position, HP, EP, CP, break
+    // gauge, both condition words, AI state, prepared action and AT value
+    // (battle_frame_state.cpp).
     void writeFrameState(FrameStateWriter& writer) const override;
     // The end of the battle (endBattle), which runs "BattleRelease" itself.
     void finishBattle() override;

@@ -45,9 +45,10 @@ Bytes monsterTable() {
 }  // namespace
 
 std::string demoBattleSetSource() {
-    // The monster's battle, then the giant-robot battle against the wolf.
+    // The monster's battle round the encounter (a circle of the diameter),
+    // then the giant-robot battle against the wolf.
     return ".battleset " + std::to_string(kDemoBattleSet) + " \"\" " + std::to_string(kDemoBattleId) +
-           " 0\n.monster_set " + std::to_string(kDemoMonsterSet) + " \"" + kDemoMonsterRow +
+           " 0 width=" + std::to_string(kDemoBattleDiameter) + "\n.monster_set " + std::to_string(kDemoMonsterSet) + " \"" + kDemoMonsterRow +
            "\" 100\n.battleset_end\n.battleset " + std::to_string(kDemoRobotBattleSet) + " \"\" " +
            std::to_string(kDemoRobotBattleId) + " 0\n.monster_set 0 \"" + kDemoEnemies[1].name +
            "\" 100\n.battleset_end\n";

@@ -44,6 +44,8 @@ constexpr float kDemoMonsterYaw = 120.0f;
 constexpr std::int32_t kDemoBattleSet = 0;
 constexpr std::int32_t kDemoMonsterSet = 0;
 constexpr std::uint16_t kDemoBattleId = 1;
+// The battle area round the encounter: a circle of this diameter.
+constexpr std::int32_t kDemoBattleDiameter = 16;
 // "BattleResult" counts its runs in this work value.
 constexpr std::uint32_t kDemoBattleResultWork = 249;
 // "BattleTurn" counts the battle's turns in this one.
