@@ -184,6 +184,7 @@ struct BattleStart {
     float facing = 0.0f;
     Zizuz::Math::Vector3 approach;
     float fieldMonsterSize = 0.0f;
+    std::uint32_t summons = 0;
     std::vector<Fighter> fighters;
 };
 
@@ -199,6 +200,7 @@ BattleStart battleStartOf(const KX3App& app, const FieldMap& field, BattleProc& 
     start.facing = map.facing;
     start.approach = field.m_approachDirection;
     start.fieldMonsterSize = field.m_enemySize;
+    start.summons = battle.summonChars.count();
     for (const BattleCharWork* c : battle.chars) {
         if (c->chara == nullptr || c->chara->hasFlags(CharWork::kFlagInactive)) {
             continue;
@@ -396,6 +398,8 @@ struct ReplayRun {
     std::vector<RoadFrame> road;
     BattleStart battleStart;
     std::int32_t battleResultRuns = -1;
+    // The ranks "btl_demo"'s "BattleInit", "BattleSetting" and "BattleRelease" left.
+    std::array<std::int32_t, 3> battleScriptHooks{};
     bool overflowed = false;
     bool fxaa = false;
     std::string lastMap;
@@ -496,6 +500,9 @@ ReplayRun runReplay(const FrameworkTest::ScratchFolder& scratch, const std::stri
         run.road = app->m_road;
         run.battleStart = app->m_battleStart;
         run.battleResultRuns = app->getWork(DemoTool::kDemoBattleResultWork);
+        run.battleScriptHooks = {app->getWork(DemoTool::kDemoBattleInitWork),
+                                 app->getWork(DemoTool::kDemoBattleSettingWork),
+                                 app->getWork(DemoTool::kDemoBattleScriptReleaseWork)};
         run.overflowed = app->m_overflowed;
         run.lastMap = app->m_lastMap;
         run.bgmPending = app->m_bgmPending;
@@ -909,6 +916,10 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     EXPECT_GE(members, 1u);
     EXPECT_FALSE(firstMonster) << "a monster fights";
     EXPECT_GT(enemyFirst, partyFirst);
+    EXPECT_EQ(battle.summons, 1u) << "the monster's summon row made its sprite ready";
+    // The battle set's script: loaded for the wave, its set-up hooks in
+    // order (its release runs with a next wave, which this battle has not).
+    EXPECT_EQ(run.battleScriptHooks, (std::array<std::int32_t, 3>{1, 2, 0}));
 
     // The press-start layer: black bands above and below the title art, the
     // art where it is flat, the game's name in its logo and the press-start
