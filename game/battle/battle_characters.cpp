@@ -402,29 +402,17 @@ void BattleProc::toggleLeftFight(BattleCharWork* character) {
     }
 }
 
-void BattleProc::makeRoomAround(BattleCharWork* character) {
+void BattleProc::reserveStandRoom(BattleCharWork* character) {
     if (character == nullptr) {
         return;
     }
-    const float grow = floatOf(character->statusRow.params[2]) + 0.05f;
-    struct Saved {
-        BattleCharWork* character;
-        float radius;
-    };
-    Saved saved[BattleCharList::kCapacity];
-    std::uint32_t count = 0;
-    for (BattleCharWork* other : chars) {
-        if (other->chara == nullptr || other->chara->hasFlags(CharWork::kFlagInactive) ||
-            findCharInLists(other, false, true, true) || (other->stateFlags & BattleCharWork::kAlternateForm) != 0) {
-            continue;
-        }
-        saved[count++] = {other, other->chara->getCollisionRadius()};
-        other->chara->setCollisionRadius(saved[count - 1].radius + grow);
+    const float grow = character->getRadius() + 0.05f;
+    for (BattleCharWork* member : activeParty) {
+        member->roomWidening = grow;
     }
-    // The battle area lays its characters out again once it comes; the
-    // sizes go back as they were.
-    for (std::uint32_t n = 0; n < count; ++n) {
-        saved[n].character->chara->setCollisionRadius(saved[n].radius);
+    battleMap.buildCells(nullptr, false, true);
+    for (BattleCharWork* member : activeParty) {
+        member->roomWidening = 0.0f;
     }
 }
 

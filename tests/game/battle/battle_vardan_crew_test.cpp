@@ -13,6 +13,7 @@
 #include "game/battle/hud/ui_item_btl_press_cmd.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/field/field_map.h"
+#include "tests/game/battle/battle_fighter.h"
 #include "tests/game/battle/battle_fixture.h"
 
 namespace {
