@@ -29,24 +29,6 @@
 
 namespace {
 
-struct FuzzFolder {
-    FuzzFolder() {
-        path = FuzzSupport::scratchPath("table_fuzz");
-        std::filesystem::create_directories(path);
-        input = (path / "input.bin").string();
-        for (const char* name : TableTest::kEveryTableFile) {
-            std::error_code ignored;
-            std::filesystem::create_symlink("input.bin", path / (std::string(name) + ".tbl"), ignored);
-        }
-    }
-    ~FuzzFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::filesystem::path path;
-    std::string input;
-};
-
 // The first status rows through the enemy levels and the level status the
 // battle sets its fighters up from; the first magic rows through the
 // lookups and help texts the battle and the menus use.
@@ -124,7 +106,7 @@ void throughTheInventory(KX3App& app) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static FuzzSupport::DiscardingSink sink;
     static KX3App app;
-    static FuzzFolder folder;
+    static FuzzSupport::LinkedInputFolder folder("table_fuzz", TableTest::kEveryTableFile);
     static const bool started = (Zizuz::setTTYCallback(&sink), initFileSystem(), app.setFlag(1), true);
     (void)started;
     if (size > 1u << 20) {
