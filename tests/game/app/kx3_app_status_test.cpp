@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "framework/core/math_helpers.h"
 #include "game/field/char_work.h"
@@ -97,6 +98,21 @@ TEST_F(CharacterStatusRules, TheBaseStatusGrowsWithTheLevelWithinTheCap) {
     EXPECT_EQ(level.baseExp, 19);
     EXPECT_FALSE(m_app.getLevelStatus("nobody", 4, &level));
     EXPECT_TRUE(logged(1, "t_statusにデータが存在しません。(nobody)\n"));
+
+    // A damaged row: growths that make no number keep the base, those past
+    // any status value stop at the 32-bit range, and the row is named.
+    writeRows("t_status", {row("status_p", {{"chrId", N{5}}, {"name", std::string("chr005")}, {"dword1", N{300}},
+                                            {"dword2", bits(1e30f)}, {"pairA0", N{40}},
+                                            {"pairA1", bits(std::numeric_limits<float>::quiet_NaN())},
+                                            {"words0", N{9}}, {"dword0", bits(-1e30f)}})});
+    StatusTable damaged;
+    m_app.getTables().status = &damaged;
+    ASSERT_TRUE(m_app.getLevelStatus("chr005", 3, &level));
+    EXPECT_EQ(level.baseHp, 2147483647u);
+    EXPECT_EQ(level.baseStr, 40);
+    EXPECT_EQ(level.baseSpd, 0) << "the low 16 bits of the 32-bit floor";
+    EXPECT_TRUE(logged(1, "t_status: the growth of chr005 at level 3 is out of range; its values are kept in range\n"));
+    m_app.getTables().status = m_status.get();
 
     // A character without a row leaves the record as it was.
     KX3App::CharacterStatus untouched;
