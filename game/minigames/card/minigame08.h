@@ -54,6 +54,10 @@ public:
     static constexpr std::uint32_t kEffects = 29;
     static constexpr std::uint32_t kSprites = 31;
     static constexpr std::uint32_t kCells = 7;
+    // The board's cells as a signed count, and its front row (cells 0-3).
+    static constexpr std::int32_t kCellCount = 7;
+    static constexpr std::int32_t kFrontCells = 4;
+    static constexpr std::int16_t kMaxMana = 10;
     static constexpr std::uint32_t kCreatedCharaCapacity = 72;
     static constexpr std::uint32_t kIdleMotionCapacity = 5;
     // init's result when the field has no free popup window.
@@ -135,6 +139,52 @@ public:
     void moveSelectFrame(std::int32_t kind, UIItem* widget, float duration, float dx, float dy, std::int32_t curve);
     void showCardInfo(const UIItem_Mg08_Card* card, bool detail);
     void shuffleEnemyDeck();
+
+    // The board and its rules. The acting board is the player's cells while
+    // side is 0, else the opponent's; the other board the other one.
+    CardList& cellsOf(std::int32_t sideIndex) { return sideIndex == 0 ? playerCells : enemyCells; }
+    CardList& cardsOf(std::int32_t sideIndex) { return sideIndex == 0 ? playerCards : enemyCards; }
+    CardList& actingCells() { return cellsOf(side); }
+    CardList& otherCells() { return cellsOf(side == 0 ? 1 : 0); }
+    // The card on a cell of a board, null outside the seven cells.
+    UIItem_Mg08_Card* cellCard(std::int32_t sideIndex, std::int32_t cell);
+    // +1 when the defender's element follows the attacker's in the cycle
+    // 0, 1, 2, 3; -2 the other way round; 0 otherwise and for elements
+    // outside 0..3.
+    static std::int16_t elementBonus(std::int32_t attackerElement, std::int32_t defenderElement);
+    // Same-row neighbours: none left of cells 0 and 4, none right of 3 and 6.
+    static bool hasLeftNeighbour(std::int32_t cell) { return cell != 0 && cell != kFrontCells; }
+    static bool hasRightNeighbour(std::int32_t cell) { return cell != kFrontCells - 1 && cell != kCellCount - 1; }
+    static bool isGuardGiver(std::int32_t passive) { return passive == 4 || passive == 10; }
+    bool canReachBackRow();
+    // Mode 0 turn start, 1 after an action, 2 turn end: whether the acting
+    // side still has something to do.
+    bool refreshActions(std::int32_t mode);
+    std::uint16_t countDeadUnits(std::int32_t sideIndex);
+    void updateLeaderHp();
+    void payMana(std::int32_t amount);
+    void gainMana(std::int32_t sideIndex, std::int32_t amount);
+    void startSkill();
+    void startSpell();
+    bool checkSurvivorTrigger();
+    bool resolveDeathTriggers();
+    // A normal attack's exchange between the acting card at actorCell and
+    // the other board's card at targetCell: both blows, barriers, the
+    // return blow's exceptions; hp never below 0.
+    void resolveExchange();
+    // The entry rules of the card just put on a cell, and the position
+    // bonuses of a board after a move on it.
+    void applyEntryPassives(std::int32_t sideIndex, std::int32_t cell);
+    void reapplyBoardAuras(std::int32_t sideIndex);
+    // Plays one of the match's effects on the screen, and tells the
+    // recorder when one is installed.
+    void playEffect(std::int32_t index, float x, float y, float scale);
+    void playEffectAtCard(std::int32_t index, const UIItem_Mg08_Card* card, float dy, float scale);
+    using EffectRecorder = void (*)(void* user, std::int32_t index, float x, float y);
+    void setEffectRecorder(EffectRecorder recorder, void* user) {
+        effectRecorder = recorder;
+        effectRecorderUser = user;
+    }
 
     // The steps of a match's entrance, opening, play and ending; each hands
     // on at once until the rules of play stand (play ends as a draw).
@@ -263,6 +313,30 @@ public:
     std::uint8_t lowHpTalk = 0;
     std::uint8_t enemyLostUnit = 0;
     float turnTime = 0.0f;
+
+    // The rules' work fields.
+    std::int16_t playerDeadCount = 0;
+    std::int16_t enemyDeadCount = 0;
+    std::int16_t triggerSide = 0;
+    std::int16_t triggerMode = 0;
+    std::int16_t attackKind = 0;
+    std::int16_t drawSide = 0;
+    std::int16_t drawMode = 0;
+    std::int16_t skipSurvivorCheck = 0;
+    std::int16_t healKind = 0;
+    std::int16_t decaySide = 0;
+    std::int16_t randomDiscard = 0;
+    std::int32_t discardPending = 0;
+    std::int16_t tokenTaken = 0;
+    std::int16_t aiHoldLeader = 0;
+    std::uint8_t playerLeaderLow = 0;
+    std::uint8_t enemyLeaderLow = 0;
+    std::uint8_t playerLeaderLowShown = 0;
+    std::uint8_t enemyLeaderLowShown = 0;
+    std::uint8_t counterHit = 0;
+    std::uint8_t defenderHit = 0;
+    EffectRecorder effectRecorder = nullptr;
+    void* effectRecorderUser = nullptr;
 
     // From the opponent's row.
     std::int16_t enemySwapCard1 = Mg08Cards::kBlank;
