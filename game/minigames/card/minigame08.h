@@ -156,6 +156,7 @@ public:
     static bool hasLeftNeighbour(std::int32_t cell) { return cell != 0 && cell != kFrontCells; }
     static bool hasRightNeighbour(std::int32_t cell) { return cell != kFrontCells - 1 && cell != kCellCount - 1; }
     static bool isGuardGiver(std::int32_t passive) { return passive == 4 || passive == 10; }
+    static bool isBackCell(std::int32_t cell) { return cell >= kFrontCells; }
     bool canReachBackRow();
     // Mode 0 turn start, 1 after an action, 2 turn end: whether the acting
     // side still has something to do.
@@ -176,6 +177,18 @@ public:
     // bonuses of a board after a move on it.
     void applyEntryPassives(std::int32_t sideIndex, std::int32_t cell);
     void reapplyBoardAuras(std::int32_t sideIndex);
+    // Step 31 (and the first half of step 45): the exchange of a normal
+    // attack or a damage skill's blows with their presentation, one
+    // sub-step a call.
+    void stepDamage();
+    // The previews the player's targeting shows over the cells: cleared
+    // (99 everywhere, no marks), an attack's or a damage skill's or spell's,
+    // a heal's, spell 1's growth and spell 12's attack raise.
+    void clearPreview();
+    void previewDamage();
+    void previewHeal();
+    void previewGrowth();
+    void previewSpellAttack();
     // Plays one of the match's effects on the screen, and tells the
     // recorder when one is installed.
     void playEffect(std::int32_t index, float x, float y, float scale);
@@ -346,13 +359,20 @@ public:
     std::int16_t enemyTargetMode = 0;
     std::int16_t enemyLeaderFocus = 0;
 
-    // The damage previews: -1 shows nothing.
+    // The damage numbers shown over each cell.
+    std::int16_t playerDamage[kCells] = {};
+    std::int16_t enemyDamage[kCells] = {};
+    // The previews: 99 (-1 before the first) shows nothing; the marks 0
+    // none, 1 weakened, 2 strengthened by the element modifier.
+    std::uint8_t previewShown = 0;
     std::int16_t previewPlayerAttack[kCells] = {};
     std::int16_t previewPlayerHp[kCells] = {};
     std::int16_t previewEnemyAttack[kCells] = {};
     std::int16_t previewEnemyHp[kCells] = {};
-    // The card of the preview; 99 shows none.
-    std::int16_t clearPreview = Mg08Cards::kBlank;
+    std::int16_t previewPlayerMark[kCells] = {};
+    std::int16_t previewEnemyMark[kCells] = {};
+    std::uint8_t previewOnPlayerBoard = 0;
+    std::int16_t growthPreviewAt = 0;
 
     Mg08Script script;
     // init ran to its end (a half-built match only ends).
@@ -372,6 +392,20 @@ private:
     void setUpDuel();
     void releaseCards();
     void closeTalk();
+    // The damage step's presentation: every cell but the exchange's dimmed
+    // or all lit, the prompt icon in or out, a cell's damage number shown
+    // or hidden.
+    void dimOthers(const UIItem_Mg08_Card* a, const UIItem_Mg08_Card* d);
+    void lightAll();
+    void promptIn(std::int16_t kind);
+    void promptOut();
+    void showDamageNumber(std::int32_t sideIndex, std::int32_t cell, bool skill, bool shown);
+    std::int16_t* damageOf(std::int32_t sideIndex) { return sideIndex == 0 ? playerDamage : enemyDamage; }
+    void stepNormalAttack(UIItem_Mg08_Card* a, UIItem_Mg08_Card* d);
+    void stepOneCard(UIItem_Mg08_Card* a, UIItem_Mg08_Card* d);
+    void stepManyCards(UIItem_Mg08_Card* a, bool wholeBoard);
+    // The player's hand card under the cursor, or null.
+    const Mg08CardData* handCardData();
     void fadeMenuOut(float duration);
 };
 

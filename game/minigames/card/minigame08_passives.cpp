@@ -3,6 +3,7 @@
 // after a move (row auras, card 22's front-row bonus, neighbour boosts and
 // guards).
 #include <algorithm>
+#include <initializer_list>
 
 #include "game/app/kx3_app.h"
 #include "game/minigames/card/minigame08.h"

@@ -4,6 +4,7 @@
 // and the passes over the units that died or survived an exchange.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "game/app/kx3_app.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
@@ -34,8 +35,6 @@ constexpr SkillRow kSkills[27] = {
     {45, true, 2, -1, -1},   {42, true, 0, 0, -1},   {43, true, 0, -1, -1},  {44, true, 0, -1, -1},
     {33, true, 0, -1, -1},   {31, true, 3, -1, -1},
 };
-
-bool inBackRow(std::int32_t cell) { return cell >= MiniGame08::kFrontCells; }
 
 // A living card with a guard-giving passive.
 bool givesGuard(const UIItem_Mg08_Card* card) {
@@ -106,7 +105,7 @@ void MiniGame08::resolveExchange() {
     // reach across a back row unless the defender's passive is 21.
     counterHit = 0;
     const bool acrossBackRow = a->data->range == 2 && d->passiveKind() != 21 &&
-                               (inBackRow(actorCell) || inBackRow(targetCell));
+                               (isBackCell(actorCell) || isBackCell(targetCell));
     if (d->frozenTurns > 0 || acrossBackRow) {
         return;
     }

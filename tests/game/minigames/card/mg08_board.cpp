@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "game/ui/ui_num.h"
+
 namespace Mg08Test {
 
 TblTool::Row unitRow(const UnitRow& u) {
@@ -46,6 +48,12 @@ std::vector<TblTool::Row> fixtureRows() {
         {.id = kEmber, .element = 3, .attack = 1, .hp = 3},
         {.id = kFrontRow, .attack = 3, .hp = 4},
         {.id = kAuraCard, .element = 3, .attack = 2, .hp = 3},
+        {.id = kQuake, .element = 0, .attack = 1, .hp = 4, .skillKind = 7, .skillPower = 3},
+        {.id = kMender, .attack = 1, .hp = 4, .skillKind = 6, .skillPower = 3},
+        {.id = kStorm, .element = 0, .attack = 1, .hp = 4, .skillKind = 12, .skillPower = 2},
+        {.id = kBolt, .element = 0, .attack = 1, .hp = 4, .skillKind = 4, .skillPower = 2},
+        {.id = kFullHealer, .attack = 1, .hp = 20, .cost = 0, .skillKind = 6, .skillPower = 4, .kind = 2},
+        {.id = kHeavyLeader, .attack = 1, .hp = 20, .cost = 0, .kind = 2},
         {.id = kToken, .attack = 0, .hp = 1, .cost = 0},
         {.id = kLeader, .attack = 1, .hp = 20, .cost = 0, .skillKind = 1, .skillCost = 2, .skillPower = 3, .kind = 2},
         {.id = kLowLeader, .attack = 1, .hp = 20, .cost = 0, .kind = 2},
@@ -89,16 +97,16 @@ void BoardTest::SetUp() {
             auto* card = new UIItem_Mg08_Card();
             card->createStatus(Mg08CardLayout::Cell, nullptr, kBlank, m_atlas.get(), m_atlas.get(), record(kBlank));
             card->status->liveValues = 1;
-            card->moveTo(m_game->cellPos[side * MiniGame08::kCellCount + n][0],
-                         m_game->cellPos[side * MiniGame08::kCellCount + n][1], 0.0f, 0);
             card->location = Mg08Location::OnBoard;
             card->setCellCard(record(kBlank));
             ASSERT_EQ(cells.pushBack(card), Zizuz::ZE_RESULT_NO_ERROR);
         }
         m_game->sides[side].leaderId = kLeader;
+        m_game->sides[side].deckSize = 0;
         m_game->sides[side].maxMana = 5;
         m_game->sides[side].mana = 5;
     }
+    m_game->layoutCells();
     m_game->setEffectRecorder(
         [](void* user, std::int32_t index, float x, float y) {
             static_cast<BoardTest*>(user)->m_effects.push_back({index, x, y});
@@ -141,6 +149,57 @@ UIItem_Mg08_Card& BoardTest::addListCard(std::int32_t side, std::int16_t id, Mg0
     EXPECT_EQ(cards.pushBack(card), Zizuz::ZE_RESULT_NO_ERROR);
     m_game->sides[side].deckSize = static_cast<std::uint16_t>(cards.count());
     return *card;
+}
+
+std::vector<std::string> BoardTest::runStep(void (MiniGame08::*handler)(), std::int32_t limit) {
+    MiniGame08& g = *m_game;
+    std::vector<std::string> record;
+    float alphas[2][2][MiniGame08::kCellCount] = {};
+    const auto numberOf = [&g](std::int32_t kind, std::int32_t side, std::int32_t cell) {
+        return (kind == 0 ? (side == 0 ? g.playerHitNumbers : g.enemyHitNumbers)
+                          : (side == 0 ? g.playerSkillNumbers : g.enemySkillNumbers))[cell];
+    };
+    for (std::int32_t kind = 0; kind < 2; ++kind) {
+        for (std::int32_t side = 0; side < 2; ++side) {
+            for (std::int32_t cell = 0; cell < MiniGame08::kCellCount; ++cell) {
+                const UIItem_Num* number = numberOf(kind, side, cell);
+                alphas[kind][side][cell] = number != nullptr ? number->getColorValue().target.getW() : 0.0f;
+            }
+        }
+    }
+    std::int16_t prompt = g.promptKind;
+    (void)takeEffects();
+    for (std::int32_t call = 0; call < limit; ++call) {
+        (g.*handler)();
+        for (const Effect& e : takeEffects()) {
+            record.push_back("effect " + std::to_string(e.index));
+        }
+        for (std::int32_t kind = 0; kind < 2; ++kind) {
+            for (std::int32_t side = 0; side < 2; ++side) {
+                for (std::int32_t cell = 0; cell < MiniGame08::kCellCount; ++cell) {
+                    const UIItem_Num* number = numberOf(kind, side, cell);
+                    const float alpha = number != nullptr ? number->getColorValue().target.getW() : 0.0f;
+                    const std::string at = std::to_string(side) + ":" + std::to_string(cell);
+                    if (alpha != alphas[kind][side][cell]) {
+                        const std::int16_t value = (side == 0 ? g.playerDamage : g.enemyDamage)[cell];
+                        record.push_back(alpha > 0.0f ? "number " + at + " " + std::to_string(value) : "hide " + at);
+                    }
+                    alphas[kind][side][cell] = alpha;
+                }
+            }
+        }
+        if (g.promptKind != prompt) {
+            prompt = g.promptKind;
+            record.push_back("prompt " + std::to_string(prompt));
+        }
+        g.waitTime = 0.0f;
+        g.waitForWidgets = 0;
+        if (g.step == g.nextStep || g.discardPending != 0) {
+            return record;
+        }
+    }
+    ADD_FAILURE() << "the step did not hand on in " << limit << " calls";
+    return record;
 }
 
 std::vector<BoardTest::Effect> BoardTest::takeEffects() {

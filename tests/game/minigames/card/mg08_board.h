@@ -42,10 +42,16 @@ enum FixtureCard : std::int16_t {
     kDecayer = 15,    // passive 16: the element aura decays when it dies
     kQuick = 16,      // card 16: haste, and a second action
     kEmber = 17,      // element 3, attack 1, hp 3
+    kQuake = 18,      // skill 7 (row damage), power 3, element 0
+    kMender = 19,     // skill 6 (heal), power 3
+    kStorm = 20,      // skill 12 (the whole board), power 2, element 0
+    kBolt = 21,       // skill 4 (one card), power 2, element 0
     kFrontRow = 22,   // card 22: +2 attack in the front row
     kAuraCard = 23,   // card 23 of element 3: the element aura
     kToken = 24,
     kLeader = 34,
+    kFullHealer = 36,  // leader 36: skill 6, power 4
+    kHeavyLeader = 42,
     kLowLeader = 46,
     kBlank = 99,
 };
@@ -96,6 +102,13 @@ protected:
                           std::int16_t attack = -1);
     // A list card of the side in the given place.
     UIItem_Mg08_Card& addListCard(std::int32_t side, std::int16_t id, Mg08Location location, std::int16_t cost = -1);
+    // Runs a step's handler as the frame step would, every wait and widget
+    // wait skipped, until the step hands on to nextStep (or step 45 goes on
+    // to its discard), at most limit calls. Records in order what each call
+    // showed: "effect I", "number S:C V" when the number over a cell is
+    // shown with its value, "hide S:C" when it is hidden, "prompt K" when
+    // the prompt changes.
+    std::vector<std::string> runStep(void (MiniGame08::*handler)(), std::int32_t limit = 64);
     // Effects played since the last call, then forgotten.
     std::vector<Effect> takeEffects();
     std::vector<std::int32_t> takeEffectIndexes();

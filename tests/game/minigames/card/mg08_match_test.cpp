@@ -187,7 +187,7 @@ TEST_F(Mg08Match, SetUpBuildsTheDuelFromTheSaveAndTheOpponentsRow) {
         EXPECT_EQ(game.enemyDeckIds[n], 99) << "blank until the duel's first frame";
     }
     EXPECT_EQ(game.previewPlayerAttack[3], -1);
-    EXPECT_EQ(game.clearPreview, 99);
+    EXPECT_EQ(game.previewEnemyHp[6], -1);
     EXPECT_FLOAT_EQ(game.numberAnchors[7][0], 570.0f + 80.0f);
     EXPECT_FLOAT_EQ(game.numberAnchors[14][1], 430.0f + 20.0f);
 
