@@ -189,6 +189,31 @@ public:
     void previewHeal();
     void previewGrowth();
     void previewSpellAttack();
+    // The skill and trigger steps, one sub-step a call: 21 draw, 32 heal,
+    // 33 freeze, 34 thaw, 35 attack boost, 36 element-aura decay, 41
+    // revive, 43 discard, 44 empower, 57 the leader-46 aura; and step 45, a
+    // row's damage and then a discard from the other hand.
+    void stepDraw();
+    void stepHeal();
+    void stepFreeze();
+    void stepThaw();
+    void stepAttackBoost();
+    void stepAuraDecay();
+    void stepRevive();
+    void stepDiscard();
+    void stepRowDamageAndDiscard();
+    // Runs the handler of the card effects' step in `step`; false for any
+    // other step.
+    bool runEffectStep();
+    void stepEmpower();
+    void stepLeaderAura();
+    // Plays a sound effect, and tells the recorder when one is installed.
+    void playSound(std::int32_t id);
+    using SoundRecorder = void (*)(void* user, std::int32_t id);
+    void setSoundRecorder(SoundRecorder recorder, void* user) {
+        soundRecorder = recorder;
+        soundRecorderUser = user;
+    }
     // Plays one of the match's effects on the screen, and tells the
     // recorder when one is installed.
     void playEffect(std::int32_t index, float x, float y, float scale);
@@ -348,8 +373,14 @@ public:
     std::uint8_t enemyLeaderLowShown = 0;
     std::uint8_t counterHit = 0;
     std::uint8_t defenderHit = 0;
+    // The discard roulette's remembered hand indexes (the opponent logic's
+    // plan fields as well).
+    std::int16_t aiPlannedCard = 0;
+    std::int16_t aiPlanActive = 0;
     EffectRecorder effectRecorder = nullptr;
     void* effectRecorderUser = nullptr;
+    SoundRecorder soundRecorder = nullptr;
+    void* soundRecorderUser = nullptr;
 
     // From the opponent's row.
     std::int16_t enemySwapCard1 = Mg08Cards::kBlank;
@@ -404,6 +435,12 @@ private:
     void stepNormalAttack(UIItem_Mg08_Card* a, UIItem_Mg08_Card* d);
     void stepOneCard(UIItem_Mg08_Card* a, UIItem_Mg08_Card* d);
     void stepManyCards(UIItem_Mg08_Card* a, bool wholeBoard);
+    // The discard roulette's hand cards of the player: one raised, or none.
+    void highlightHandCard(std::int32_t index);
+    void unhighlightHand();
+    // A hand index of the side drawn by chance (low 16 bits of the random
+    // number modulo its hand).
+    std::int16_t randomHandIndex(std::int32_t sideIndex);
     // The player's hand card under the cursor, or null.
     const Mg08CardData* handCardData();
     void fadeMenuOut(float duration);

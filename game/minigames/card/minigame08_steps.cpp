@@ -25,8 +25,31 @@ void MiniGame08::stepOpening(float dt) {
     clearStep();
 }
 
+bool MiniGame08::runEffectStep() {
+    switch (step) {
+        case 21: stepDraw(); return true;
+        case 31: stepDamage(); return true;
+        case 32: stepHeal(); return true;
+        case 33: stepFreeze(); return true;
+        case 34: stepThaw(); return true;
+        case 35: stepAttackBoost(); return true;
+        case 36: stepAuraDecay(); return true;
+        case 41: stepRevive(); return true;
+        case 43: stepDiscard(); return true;
+        case 44: stepEmpower(); return true;
+        case 45: stepRowDamageAndDiscard(); return true;
+        case 57: stepLeaderAura(); return true;
+        default: return false;
+    }
+}
+
 std::int32_t MiniGame08::stepMatch(float dt) {
     (void)dt;
+    // The card effects' steps run one sub-step a frame; the turns around
+    // them end as a draw until the rules of play stand.
+    if (runEffectStep()) {
+        return 0;
+    }
     return kDraw;
 }
 

@@ -107,6 +107,8 @@ void BoardTest::SetUp() {
         m_game->sides[side].mana = 5;
     }
     m_game->layoutCells();
+    m_game->setSoundRecorder(
+        [](void* user, std::int32_t id) { static_cast<BoardTest*>(user)->m_sounds.push_back(id); }, this);
     m_game->setEffectRecorder(
         [](void* user, std::int32_t index, float x, float y) {
             static_cast<BoardTest*>(user)->m_effects.push_back({index, x, y});
@@ -174,6 +176,10 @@ std::vector<std::string> BoardTest::runStep(void (MiniGame08::*handler)(), std::
         for (const Effect& e : takeEffects()) {
             record.push_back("effect " + std::to_string(e.index));
         }
+        for (const std::int32_t id : m_sounds) {
+            record.push_back("sound " + std::to_string(id));
+        }
+        m_sounds.clear();
         for (std::int32_t kind = 0; kind < 2; ++kind) {
             for (std::int32_t side = 0; side < 2; ++side) {
                 for (std::int32_t cell = 0; cell < MiniGame08::kCellCount; ++cell) {
@@ -194,7 +200,7 @@ std::vector<std::string> BoardTest::runStep(void (MiniGame08::*handler)(), std::
         }
         g.waitTime = 0.0f;
         g.waitForWidgets = 0;
-        if (g.step == g.nextStep || g.discardPending != 0) {
+        if (g.step == g.nextStep) {
             return record;
         }
     }

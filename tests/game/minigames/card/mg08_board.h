@@ -103,9 +103,9 @@ protected:
     // A list card of the side in the given place.
     UIItem_Mg08_Card& addListCard(std::int32_t side, std::int16_t id, Mg08Location location, std::int16_t cost = -1);
     // Runs a step's handler as the frame step would, every wait and widget
-    // wait skipped, until the step hands on to nextStep (or step 45 goes on
-    // to its discard), at most limit calls. Records in order what each call
-    // showed: "effect I", "number S:C V" when the number over a cell is
+    // wait skipped, until the step hands on to nextStep, at most limit
+    // calls. Records in order what each call showed: "effect I",
+    // "sound N", "number S:C V" when the number over a cell is
     // shown with its value, "hide S:C" when it is hidden, "prompt K" when
     // the prompt changes.
     std::vector<std::string> runStep(void (MiniGame08::*handler)(), std::int32_t limit = 64);
@@ -117,6 +117,7 @@ protected:
     std::unique_ptr<Zizuz::PRendering::PTexture2D> m_atlas;
     std::unique_ptr<MiniGame08> m_game;
     std::vector<Effect> m_effects;
+    std::vector<std::int32_t> m_sounds;
 };
 
 }  // namespace Mg08Test
