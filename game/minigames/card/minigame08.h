@@ -202,6 +202,13 @@ public:
     void stepRevive();
     void stepDiscard();
     void stepRowDamageAndDiscard();
+    // The steps that change which card stands where: 22 a hand card played
+    // onto an own cell, 23 a move, 24 a move onto the token, 40 the dead
+    // units taken off both boards.
+    void stepPlaceCard();
+    void stepMove();
+    void stepMoveOntoToken();
+    void stepRemoveDead();
     // Runs the handler of the card effects' step in `step`; false for any
     // other step.
     bool runEffectStep();
@@ -435,6 +442,14 @@ private:
     void stepNormalAttack(UIItem_Mg08_Card* a, UIItem_Mg08_Card* d);
     void stepOneCard(UIItem_Mg08_Card* a, UIItem_Mg08_Card* d);
     void stepManyCards(UIItem_Mg08_Card* a, bool wholeBoard);
+    // The fourteen cell marks back to their first frame.
+    void resetCellMarks();
+    // The power-up token's mana: the ceiling up by one (at most 10), one
+    // pip refilled.
+    void takeToken(std::int32_t sideIndex);
+    // Moved, or MovedSpent in the back row without long reach and without a
+    // skill it could use.
+    void setMovedState(UIItem_Mg08_Card& card, std::int32_t cell);
     // The discard roulette's hand cards of the player: one raised, or none.
     void highlightHandCard(std::int32_t index);
     void unhighlightHand();

@@ -351,9 +351,7 @@ void MiniGame08::stepRevive() {
                     (void)app->showSystemMessage(text, 3, true);
                 }
                 step = nextStep;
-                for (std::int32_t mark = 0; mark < 2 * kCellCount; ++mark) {
-                    (void)setCellMark(mark, 0.0f, 0.0f, true);
-                }
+                resetCellMarks();
                 if (side == 0) {
                     actor->actState = Mg08ActState::Moved;
                 }
@@ -384,9 +382,7 @@ void MiniGame08::stepRevive() {
                 target->status->show();
             }
             if (side == 0) {
-                for (std::int32_t mark = 0; mark < 2 * kCellCount; ++mark) {
-                    (void)setCellMark(mark, 0.0f, 0.0f, true);
-                }
+                resetCellMarks();
                 lightAll();
                 promptOut();
             }

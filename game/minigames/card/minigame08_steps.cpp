@@ -6,6 +6,7 @@
 #include "game/minigames/card/ui_mg08_card.h"
 #include "game/ui/ui_list.h"
 #include "game/ui/ui_num.h"
+#include "game/ui/ui_wave.h"
 
 namespace {
 
@@ -28,12 +29,16 @@ void MiniGame08::stepOpening(float dt) {
 bool MiniGame08::runEffectStep() {
     switch (step) {
         case 21: stepDraw(); return true;
+        case 22: stepPlaceCard(); return true;
+        case 23: stepMove(); return true;
+        case 24: stepMoveOntoToken(); return true;
         case 31: stepDamage(); return true;
         case 32: stepHeal(); return true;
         case 33: stepFreeze(); return true;
         case 34: stepThaw(); return true;
         case 35: stepAttackBoost(); return true;
         case 36: stepAuraDecay(); return true;
+        case 40: stepRemoveDead(); return true;
         case 41: stepRevive(); return true;
         case 43: stepDiscard(); return true;
         case 44: stepEmpower(); return true;
