@@ -209,6 +209,18 @@ public:
     void stepMove();
     void stepMoveOntoToken();
     void stepRemoveDead();
+    // The spell steps 46-56: the cast presentation, then the spell's rule.
+    void stepSpellGrow();
+    void stepSpellHealAll();
+    void stepSpellFortify();
+    void stepSpellFreeze();
+    void stepSpellStrike();
+    void stepSpellElementWave();
+    void stepSpellSharpen();
+    void stepSpellBarrier();
+    void stepSpellReturn();
+    void stepSpellHalveCost();
+    void stepSpellRowStrike();
     // Runs the handler of the card effects' step in `step`; false for any
     // other step.
     bool runEffectStep();
@@ -442,6 +454,18 @@ private:
     void stepNormalAttack(UIItem_Mg08_Card* a, UIItem_Mg08_Card* d);
     void stepOneCard(UIItem_Mg08_Card* a, UIItem_Mg08_Card* d);
     void stepManyCards(UIItem_Mg08_Card* a, bool wholeBoard);
+    // The caster's list card at the hand cursor.
+    UIItem_Mg08_Card* castCard();
+    // Sub-steps 0-4 of every spell; false once the spell's own sub-steps
+    // are due.
+    bool stepCastPresentation(std::int32_t spellKind);
+    // The spell row of the amounts, or null with the match sent to its end
+    // and the step handed on.
+    const Mg08CardData* spellRow(std::int32_t id);
+    // What a guard giver or a row aura leaving its cell takes back from the
+    // cards beside it.
+    void withdrawGuard(std::int32_t sideIndex, std::int32_t cell);
+    void withdrawRowAura(std::int32_t sideIndex, std::int32_t cell);
     // The fourteen cell marks back to their first frame.
     void resetCellMarks();
     // The power-up token's mana: the ceiling up by one (at most 10), one

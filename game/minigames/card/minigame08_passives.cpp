@@ -1,7 +1,7 @@
 // The passive abilities that depend on a card's place on the board: the
-// entry rules of a card just put on a cell, and the board's re-evaluation
+// entry rules of a card just put on a cell, the board's re-evaluation
 // after a move (row auras, card 22's front-row bonus, neighbour boosts and
-// guards).
+// guards), and what a guard giver or a row aura takes back when it leaves.
 #include <algorithm>
 #include <initializer_list>
 
@@ -251,5 +251,40 @@ void MiniGame08::reapplyBoardAuras(std::int32_t sideIndex) {
                 }
             }
         }
+    }
+}
+
+void MiniGame08::withdrawGuard(std::int32_t sideIndex, std::int32_t cell) {
+    // A neighbour keeps its guard while a guard giver stands on its far side.
+    if (hasLeftNeighbour(cell)) {
+        UIItem_Mg08_Card* left = cellCard(sideIndex, cell - 1);
+        const UIItem_Mg08_Card* far = hasLeftNeighbour(cell - 1) ? cellCard(sideIndex, cell - 2) : nullptr;
+        const bool kept = far != nullptr && far->isCard() && far->hp > 0 && isGuardGiver(far->passiveKind());
+        if (left != nullptr && left->isCard() && !kept) {
+            left->guarded = 0;
+        }
+    }
+    if (hasRightNeighbour(cell)) {
+        UIItem_Mg08_Card* right = cellCard(sideIndex, cell + 1);
+        const UIItem_Mg08_Card* far = hasRightNeighbour(cell + 1) ? cellCard(sideIndex, cell + 2) : nullptr;
+        const bool kept = far != nullptr && far->isCard() && far->hp > 0 && isGuardGiver(far->passiveKind());
+        if (right != nullptr && right->isCard() && !kept) {
+            right->guarded = 0;
+        }
+    }
+}
+
+void MiniGame08::withdrawRowAura(std::int32_t sideIndex, std::int32_t cell) {
+    const std::int32_t first = isBackCell(cell) ? kFrontCells : 0;
+    const std::int32_t end = isBackCell(cell) ? kCellCount : kFrontCells;
+    for (std::int32_t n = first; n < end; ++n) {
+        UIItem_Mg08_Card* near = cellCard(sideIndex, n);
+        if (n == cell || near == nullptr || !near->isCard() || near->bonuses.rowAuraHp == 0 || near->hp <= 0) {
+            continue;
+        }
+        near->bonuses.rowAuraHp = static_cast<std::int16_t>(near->bonuses.rowAuraHp - 1);
+        near->hp = static_cast<std::int16_t>(std::max(near->hp - 1, 1));
+        near->refreshHp();
+        playEffectAtCard(kFall, near, 0.0f, 1.0f);
     }
 }

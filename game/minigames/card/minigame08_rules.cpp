@@ -36,10 +36,6 @@ constexpr SkillRow kSkills[27] = {
     {33, true, 0, -1, -1},   {31, true, 3, -1, -1},
 };
 
-// A living card with a guard-giving passive.
-bool givesGuard(const UIItem_Mg08_Card* card) {
-    return card != nullptr && card->isCard() && card->hp > 0 && MiniGame08::isGuardGiver(card->passiveKind());
-}
 
 }  // namespace
 
@@ -338,36 +334,9 @@ bool MiniGame08::resolveDeathTriggers() {
             --deadCount;
             const std::int16_t passive = card->passiveKind();
             if (isGuardGiver(passive)) {
-                // Its neighbours lose the guard unless a living guard giver
-                // stands on their far side.
-                if (hasLeftNeighbour(cell)) {
-                    UIItem_Mg08_Card* left = cellCard(s, cell - 1);
-                    const bool kept = hasLeftNeighbour(cell - 1) && givesGuard(cellCard(s, cell - 2));
-                    if (left != nullptr && left->isCard() && !kept) {
-                        left->guarded = 0;
-                    }
-                }
-                if (hasRightNeighbour(cell)) {
-                    UIItem_Mg08_Card* right = cellCard(s, cell + 1);
-                    const bool kept = hasRightNeighbour(cell + 1) && givesGuard(cellCard(s, cell + 2));
-                    if (right != nullptr && right->isCard() && !kept) {
-                        right->guarded = 0;
-                    }
-                }
+                withdrawGuard(s, cell);
             } else if (passive == 6) {
-                const std::int32_t first = cell < kFrontCells ? 0 : kFrontCells;
-                const std::int32_t last = cell < kFrontCells ? kFrontCells : kCellCount;
-                for (std::int32_t other = first; other < last; ++other) {
-                    UIItem_Mg08_Card* near = cellCard(s, other);
-                    if (other == cell || near == nullptr || !near->isCard() || near->bonuses.rowAuraHp == 0 ||
-                        near->hp <= 0) {
-                        continue;
-                    }
-                    near->bonuses.rowAuraHp = static_cast<std::int16_t>(near->bonuses.rowAuraHp - 1);
-                    near->hp = static_cast<std::int16_t>(std::max(near->hp - 1, 1));
-                    near->refreshHp();
-                    playEffectAtCard(12, near, 0.0f, 1.0f);
-                }
+                withdrawRowAura(s, cell);
             } else if (passive == 8 || passive == 9 || passive == 15) {
                 drawSide = static_cast<std::int16_t>(s);
                 drawMode = 0;

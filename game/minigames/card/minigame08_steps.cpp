@@ -43,6 +43,17 @@ bool MiniGame08::runEffectStep() {
         case 43: stepDiscard(); return true;
         case 44: stepEmpower(); return true;
         case 45: stepRowDamageAndDiscard(); return true;
+        case 46: stepSpellGrow(); return true;
+        case 47: stepSpellHealAll(); return true;
+        case 48: stepSpellFortify(); return true;
+        case 49: stepSpellFreeze(); return true;
+        case 50: stepSpellStrike(); return true;
+        case 51: stepSpellElementWave(); return true;
+        case 52: stepSpellSharpen(); return true;
+        case 53: stepSpellBarrier(); return true;
+        case 54: stepSpellReturn(); return true;
+        case 55: stepSpellHalveCost(); return true;
+        case 56: stepSpellRowStrike(); return true;
         case 57: stepLeaderAura(); return true;
         default: return false;
     }
