@@ -355,7 +355,11 @@ bool MiniGame08::resolveDeathTriggers() {
             }
         }
     }
-    return playerDeadCount <= 0 && enemyDeadCount <= 0;
+    // Every candidate of both boards is handled. A dead card that is no
+    // unit (a token, a kind outside the catalogue) is counted but never a
+    // candidate; the pass ends all the same rather than waiting for it.
+    playerDeadCount = enemyDeadCount = 0;
+    return true;
 }
 
 void MiniGame08::playEffect(std::int32_t index, float x, float y, float scale) {

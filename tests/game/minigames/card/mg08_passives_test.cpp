@@ -251,6 +251,20 @@ TEST_F(Passives, ADeathThatDrawsOrDecaysHandsOverAndIsCalledAgain) {
     EXPECT_TRUE(g.resolveDeathTriggers());
 }
 
+TEST_F(Passives, ADeadCardThatIsNoUnitDoesNotHoldThePassForever) {
+    MiniGame08& g = game();
+    // A token at hp 0 is counted as dead but is never a candidate.
+    put(1, 2, kToken, 0);
+    put(1, 3, kPebble, 0);
+    g.enemyDeadCount = static_cast<std::int16_t>(g.countDeadUnits(1));
+    ASSERT_EQ(g.enemyDeadCount, 2);
+    g.skipSurvivorCheck = 1;
+    g.step = g.nextStep = 13;
+    EXPECT_TRUE(g.resolveDeathTriggers());
+    EXPECT_EQ(g.enemyDeadCount, 0);
+    EXPECT_EQ(cell(1, 3).triggerDone, 1);
+}
+
 TEST_F(Passives, ASurvivorOfAnExchangeThatKilledStartsItsBoost) {
     MiniGame08& g = game();
     g.side = 0;
