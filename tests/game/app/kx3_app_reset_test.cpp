@@ -55,7 +55,7 @@ TEST_F(GameDataReset, ANewGameStartsFromItsDefaults) {
     m_field->setPlayerChr(3);
     m_app.setPlayTime(99.0);
 
-    m_app.resetGameData();
+    m_app.resetGameState();
 
     for (std::uint32_t flag = 0; flag < KX3App::kFlagCount; ++flag) {
         ASSERT_EQ(m_app.checkFlag(static_cast<std::uint16_t>(flag)), flag == 770 || flag == 791) << flag;
@@ -80,7 +80,7 @@ TEST_F(GameDataReset, ANewGameStartsFromItsDefaults) {
         EXPECT_EQ(status.cp, status.maxCp) << id;
         EXPECT_EQ(m_app.getStatusBonus(id)->maxHp, 0) << id;
     }
-    EXPECT_EQ(m_app.getCharacterStatus(3)->maxHp, 500u);
+    EXPECT_EQ(m_app.getCharacterStatus(3)->maxHp, 500);
     EXPECT_EQ(m_app.getCharacterStatus(3)->maxCp, 200);
     EXPECT_FALSE(logged(1, "t_status")) << "the reset keeps the missing rows quiet";
 
