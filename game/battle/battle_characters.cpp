@@ -275,7 +275,7 @@ BattleCharWork* BattleProc::spawnPartyChar(std::uint16_t id, bool addToChars) {
         character->quartz[0] = items->getQuartz(id, 0);
         character->quartz[1] = items->getQuartz(id, 1);
         const MagicIdList& crafts = items->getCraftList(id);
-        character->copyCrafts(crafts.count() != 0 ? &crafts[0] : nullptr, crafts.count(), items->getSCraft(id));
+        character->setCraftIds(crafts.count() != 0 ? &crafts[0] : nullptr, crafts.count(), items->getSCraft(id));
     }
     if (isVardanBattle()) {
         setupVardanUnit(character);
