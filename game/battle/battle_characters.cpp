@@ -281,7 +281,7 @@ BattleCharWork* BattleProc::spawnPartyChar(std::uint16_t id, bool addToChars) {
         setupVardanUnit(character);
         character->stateFlags |= BattleCharWork::kVardanUnit;
     } else if (shown < 64) {
-        character->reloadStatus();
+        character->refreshFromGameData();
     }
     if (character->chara != nullptr) {
         if (const char* display = app->getCharacterName(shown, 0); display != nullptr) {
