@@ -179,8 +179,7 @@ bool buildDemoCharacters(std::vector<DemoFile>& files, std::string* problem) {
             return false;
         }
     }
-    if (!addPicturePackage(kDemoUnknownFaceImage, unknownFacePicture(), files, problem) ||
-        !addPicturePackage(kDemoFishingAtlas, fishingAtlasPicture(), files, problem)) {
+    if (!addPicturePackage(kDemoUnknownFaceImage, unknownFacePicture(), files, problem)) {
         return false;
     }
     Bytes talk;

@@ -54,7 +54,8 @@ constexpr const DemoCharacter* kDemoCharacters[] = {&kDemoPlayer, &kDemoMapChara
 // every clip of tools/demo/demo_figure_clips.h. The ani script's functions,
 // the clip each plays and whether it loops: the stances and the walk do, an
 // attack (on the field or in battle, as the enemies' action rows name it), a
-// hurt, a fall and a cheer play once and keep their last pose.
+// hurt, a fall and a cheer play once and keep their last pose. A fisher casts
+// with the attack, waits in the stance and shows the catch with the cheer.
 struct DemoAniFunction {
     const char* function;
     const char* clip;
@@ -65,7 +66,8 @@ constexpr DemoAniFunction kDemoAniFunctions[] = {
     {"AniTurn", "WALK", true},          {"AniRun", "RUN", true},            {"AniDash", "RUN", true},
     {"AniTalk", "TALK", true},          {"AniFieldAttack", "ATTACK", false}, {"AniDamage", "DAMAGE", false},
     {"AniTrapDamage", "DAMAGE", false}, {"AniDown", "DOWN", false},         {"AniVictory", "VICTORY", false},
-    {"AniBtlAttack", "ATTACK", false},
+    {"AniBtlAttack", "ATTACK", false},  {"AniFishStart", "ATTACK", false}, {"AniFishWait", "WAIT", true},
+    {"AniFishEnd", "WAIT", true},       {"AniFishResult", "VICTORY", false},
 };
 constexpr const char* kDemoIdleClip = "WAIT";
 constexpr const char* kDemoWalkClip = "WALK";

@@ -2,8 +2,11 @@
 
 #include <cstring>
 
+#include "tools/demo/demo_characters.h"
+#include "tools/demo/demo_effects.h"
 #include "tools/demo/demo_lettering.h"
 #include "tools/demo/demo_script.h"
+#include "tools/eff/eff_writer.h"
 
 namespace DemoTool {
 
@@ -225,6 +228,43 @@ Picture fishingAtlasPicture() {
         (void)drawLetters(picture, {left, 777, left + 28, 817}, kGlyphs[k], digits);
     }
     return picture;
+}
+
+Picture fishingTutorialPicture(bool reel) {
+    Picture picture(1536, 1024);
+    PlateStyle page;
+    page.fill = 0xE0182838u;
+    page.highlight = 0xE0203448u;
+    page.cornerRadius = 24;
+    page.borderWidth = 4;
+    page.letters.size = 72;
+    (void)drawPlate(picture, {0, 0, 1536, 1024}, reel ? "Reel in the fish" : "Strike!", page);
+    LetterStyle lines;
+    lines.size = 44;
+    const char* const strike[2] = {"Press when the needle", "points into a coloured sector."};
+    const char* const fight[2] = {"Hold to reel, release before", "the line's tension reaches the end."};
+    const char* const* text = reel ? fight : strike;
+    for (std::int32_t n = 0; n < 2; ++n) {
+        (void)drawLetters(picture, {64, 640 + 90 * n, 1472, 720 + 90 * n}, text[n], lines);
+    }
+    return picture;
+}
+
+bool buildDemoFishing(std::vector<DemoFile>& files, std::string* problem) {
+    if (!addPicturePackage(kDemoFishingAtlas, fishingAtlasPicture(), files, problem)) {
+        return false;
+    }
+    for (const auto& [name, reel] : {std::pair{kDemoFishingTutorials[0], false}, std::pair{kDemoFishingTutorials[1], true}}) {
+        if (!addPicturePackage(name, fishingTutorialPicture(reel), files, problem)) {
+            return false;
+        }
+    }
+    // The splashes and sprays the states play at the landing point.
+    const Bytes sprite = EffTool::writeEffect(EffTool::spriteEffect(kDemoEffectTexture), {});
+    for (const char* name : kDemoFishingEffects) {
+        files.push_back({std::string("data/effects/minigame/") + name + ".eff", sprite});
+    }
+    return true;
 }
 
 void drawBaitIcon(Picture& sheet, std::uint32_t left, std::uint32_t top) {

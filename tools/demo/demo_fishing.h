@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
+#include "tools/demo/demo_data.h"
 #include "tools/demo/demo_images.h"
 #include "tools/demo/demo_tables.h"
 #include "tools/tbl/tbl_writer.h"
@@ -53,6 +56,15 @@ TblTool::Table noteFishTable();
 std::string demoFishingSpotSource();
 // The atlas with its rectangles.
 Picture fishingAtlasPicture();
+// The strike's and the reel's tutorial pages (1536 x 1024), each a page
+// with its title and two lines.
+constexpr const char* kDemoFishingTutorials[] = {"I_VIS_3201", "I_VIS_3201_01"};
+Picture fishingTutorialPicture(bool reel);
+// The game's four effects below data/effects/minigame (".eff" added).
+constexpr const char* kDemoFishingEffects[] = {"mini01_5", "mini01_2", "mini01_3", "mini01_6"};
+// The atlas, the tutorial pages and the effects; false with the problem
+// when a picture cannot be made.
+bool buildDemoFishing(std::vector<DemoFile>& files, std::string* problem);
 // The bait's icon in its cell of the system icon sheet.
 void drawBaitIcon(Picture& sheet, std::uint32_t left, std::uint32_t top);
 
