@@ -41,6 +41,9 @@ std::string demoAniScriptSource(const DemoCharacter& character) {
     for (const DemoAniFunction& function : kDemoAniFunctions) {
         source += ".function " + std::string(function.function) + "\n";
     }
+    for (const char* function : kDemoFisherFunctions) {
+        source += ".function " + std::string(function) + "\n";
+    }
     source += "AnimeClipTable:\n";
     for (const FigureClip& clip : kFigureClips) {
         source += "  .anime_clip 1 \"" + motion + "\" \"" + clip.name + "\"\n";
@@ -52,7 +55,8 @@ std::string demoAniScriptSource(const DemoCharacter& character) {
         source += std::string(function.function) + ":\n  play_chr_animeclip 0xFFFE \"" + function.clip + "\" " +
                   (function.loop ? "1" : "0") + " 0 0 0 0 0.0 -1 -1 -1 0 0\n  end\n";
     }
-    return source;
+    // Every member can fish: the rod's functions.
+    return source + fisherAniFunctionsSource();
 }
 
 std::string demoStageCharacterSource() {

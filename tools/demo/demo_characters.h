@@ -55,7 +55,8 @@ constexpr const DemoCharacter* kDemoCharacters[] = {&kDemoPlayer, &kDemoMapChara
 // the clip each plays and whether it loops: the stances and the walk do, an
 // attack (on the field or in battle, as the enemies' action rows name it), a
 // hurt, a fall and a cheer play once and keep their last pose. A fisher casts
-// with the attack, waits in the stance and shows the catch with the cheer.
+// and strikes with the attack, waits in the stance and shows the catch with
+// the cheer; its rod's functions are tools/demo/demo_fishing.h's.
 struct DemoAniFunction {
     const char* function;
     const char* clip;
@@ -67,7 +68,8 @@ constexpr DemoAniFunction kDemoAniFunctions[] = {
     {"AniTalk", "TALK", true},          {"AniFieldAttack", "ATTACK", false}, {"AniDamage", "DAMAGE", false},
     {"AniTrapDamage", "DAMAGE", false}, {"AniDown", "DOWN", false},         {"AniVictory", "VICTORY", false},
     {"AniBtlAttack", "ATTACK", false},  {"AniFishStart", "ATTACK", false}, {"AniFishWait", "WAIT", true},
-    {"AniFishEnd", "WAIT", true},       {"AniFishResult", "VICTORY", false},
+    {"AniFishHit", "ATTACK", false},    {"AniFishHit2", "ATTACK", false},   {"AniFishEnd", "WAIT", true},
+    {"AniFishResult", "VICTORY", false},
 };
 constexpr const char* kDemoIdleClip = "WAIT";
 constexpr const char* kDemoWalkClip = "WALK";

@@ -2,7 +2,8 @@
 // whose joints carry the names the character code and the model settings
 // look up (Hips to Head, LeftEye and RightEye, the arms, LeftUpLeg,
 // LeftLeg and LeftFoot for the foot IK, and the right side alike), in three
-// builds; a four-legged beast and a flying one on skeletons of their own.
+// builds; a four-legged beast, a flying one and a fish on skeletons of their
+// own; a fishing rod for a hand to hold.
 // The body is a few boxes on each joint (low-poly: some 300 triangles), each
 // of one colour of the figure's palette, bound rigidly to its joint.
 //
@@ -21,7 +22,7 @@
 
 namespace DemoTool {
 
-enum class FigureKind : std::uint8_t { kPerson, kBeast, kFlyer };
+enum class FigureKind : std::uint8_t { kPerson, kBeast, kFlyer, kFish, kProp };
 
 // The palette's colours, each a cell of the figure's texture.
 enum FigureColour : std::uint8_t {
@@ -76,6 +77,11 @@ FigureRig personRig(const DemoLook& look, float height);
 // A four-legged beast and a flying one, of about the given height.
 FigureRig beastRig(float height);
 FigureRig flyerRig(float height);
+// A fish of about the given length, nose ahead, its mouth the joint
+// "NODE_ITO"; and a fishing rod of the length held at its root joint, its
+// tip "NODE_ITO" (a prop: no clips).
+FigureRig fishRig(float length);
+FigureRig rodRig(float length);
 
 // The palette texture: kFigureColourCount cells of 4 x 4 texels in a 16 x 16
 // picture, row by row; a box's faces take its cell's centre.

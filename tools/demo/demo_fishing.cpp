@@ -1,12 +1,17 @@
 #include "tools/demo/demo_fishing.h"
 
+#include <cctype>
 #include <cstring>
 
 #include "tools/demo/demo_characters.h"
+#include "tools/common/problem.h"
 #include "tools/demo/demo_effects.h"
+#include "tools/demo/demo_figure_clips.h"
+#include "tools/demo/demo_figures.h"
 #include "tools/demo/demo_lettering.h"
 #include "tools/demo/demo_script.h"
 #include "tools/eff/eff_writer.h"
+#include "tools/script/script_assembler.h"
 
 namespace DemoTool {
 
@@ -100,9 +105,9 @@ TblTool::Table noteFishTable() {
                               0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     for (const DemoFish& fish : kFish) {
         TblTool::NamedValues v = {{"id", N{fish.id}},
-                                  {"name", S{"chr001"}},
+                                  {"name", S{kDemoFishModel}},
                                   {"text", S{kDemoFishItems[&fish - kFish].name}},
-                                  {"value1", N{900 + fish.id}},
+                                  {"value1", N{kDemoFishNameBase + fish.id}},
                                   {"value2", N{fish.item}},
                                   {"listed", N{1}},
                                   {"short0", N{fish.id}},
@@ -250,7 +255,108 @@ Picture fishingTutorialPicture(bool reel) {
     return picture;
 }
 
+void addFishNames(TblTool::Table& names) {
+    for (const DemoFish& fish : kFish) {
+        names.rows.push_back(row("NameTableData", {{"id", N{kDemoFishNameBase + fish.id}},
+                                                   {"name", S{kDemoFishItems[&fish - kFish].name}},
+                                                   {"model", S{kDemoFishModel}},
+                                                   {"animationScript", S{kDemoFishModel}}}));
+    }
+}
+
+std::string fisherAniFunctionsSource() {
+    const std::string rod = kDemoRodModel;
+    const std::string at = " \"" + rod + "\" \"R_hand_point\" 0 0 0 0 0 0 1 1 1\n  end\n";
+    return "Ani_MG1_Load:\n  chr_asset 0 \"" + rod + "\"\n  end\n" + "AniAttachEQU321:\n  attach_equip 0 0xFFFE" + at +
+           "AniDetachEQU321:\n  attach_equip 1 0xFFFE" + at + "Ani_MG1_Release:\n  chr_asset 1 \"" + rod + "\"\n  end\n";
+}
+
+namespace {
+
+// The fish: a silver-green back, a pale belly, dark fins.
+void fishPalette(std::uint32_t (&out)[kFigureColourCount]) {
+    for (std::uint32_t& colour : out) {
+        colour = 0xFF2A3A30u;
+    }
+    out[kFigureTunic] = 0xFF6A9A7Au;
+    out[kFigureTrousers] = 0xFFD8E0C8u;
+    out[kFigureTrim] = 0xFF3A5A4Au;
+    out[kFigureMouth] = 0xFFB86A5Au;
+    out[kFigureEyeWhite] = 0xFFF0F0E0u;
+    out[kFigureEyes] = 0xFF101010u;
+}
+
+// The rod: a dark cork grip and a cane blank.
+void rodPalette(std::uint32_t (&out)[kFigureColourCount]) {
+    for (std::uint32_t& colour : out) {
+        colour = 0xFF3A2A1Au;
+    }
+    out[kFigureTunic] = 0xFFC8A060u;
+    out[kFigureTrousers] = 0xFF5A3A22u;
+}
+
+std::string fishAniScriptSource(const std::string& motion) {
+    std::string source = ".script " + std::string(kDemoFishModel) + "\n.function AnimeClipTable\n.function Init\n";
+    for (const auto& function : kDemoFishFunctions) {
+        source += ".function " + std::string(function[0]) + "\n";
+    }
+    source += "AnimeClipTable:\n";
+    for (const FigureClip& clip : kFigureClips) {
+        source += "  .anime_clip 1 \"" + motion + "\" \"" + clip.name + "\"\n";
+    }
+    source += "  .anime_clip_end\nInit:\n  set_chr_color 0xFFFE 1.000 1.000 1.000 1.0 0 0\n  return\n";
+    // The swim and the rest loop; the hook's thrash and the catch's bend
+    // play once and keep their last pose.
+    for (const auto& function : kDemoFishFunctions) {
+        const bool loop = std::string(function[1]) == "WALK" || std::string(function[1]) == "WAIT";
+        source += std::string(function[0]) + ":\n  play_chr_animeclip 0xFFFE \"" + function[1] + "\" " +
+                  (loop ? "1" : "0") + " 0 0 0 0 0.0 -1 -1 -1 0 0\n  end\n";
+    }
+    return source;
+}
+
+bool addFigure(const std::string& model, const FigureRig& rig, const std::uint32_t (&palette)[kFigureColourCount],
+               std::vector<DemoFile>& files, std::string* problem) {
+    std::vector<std::string> problems;
+    Bytes figure = figureModelPackage(model, rig, palette, &problems);
+    if (figure.empty() || !problems.empty()) {
+        return fail(problem, "the figure " + model + (problems.empty() ? std::string() : ": " + problems.front()));
+    }
+    files.push_back({std::string(kDemoAssetFolder) + model + ".pkg", std::move(figure)});
+    return true;
+}
+
+}  // namespace
+
 bool buildDemoFishing(std::vector<DemoFile>& files, std::string* problem) {
+    std::uint32_t palette[kFigureColourCount];
+    fishPalette(palette);
+    const FigureRig fish = fishRig(0.6f);
+    if (!addFigure(kDemoFishModel, fish, palette, files, problem)) {
+        return false;
+    }
+    const std::string settings = figureSettings(fish);
+    files.push_back({figureSettingsPath(kDemoFishModel), Bytes(settings.begin(), settings.end())});
+    std::string motion = kDemoFishModel;
+    for (char& c : motion) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    motion += "_MOT";
+    std::vector<std::string> problems;
+    Bytes clips = figureMotionPackage(motion, fish, &problems);
+    if (clips.empty() || !problems.empty()) {
+        return fail(problem, "the motion package " + motion + (problems.empty() ? std::string() : ": " + problems.front()));
+    }
+    files.push_back({std::string(kDemoAssetFolder) + motion + ".pkg", std::move(clips)});
+    Bytes script;
+    if (!ScriptTool::assemble(fishAniScriptSource(motion), script, problem)) {
+        return false;
+    }
+    files.push_back({std::string(kDemoAniScriptFolder) + kDemoFishModel + ".dat", std::move(script)});
+    rodPalette(palette);
+    if (!addFigure(kDemoRodModel, rodRig(1.4f), palette, files, problem)) {
+        return false;
+    }
     if (!addPicturePackage(kDemoFishingAtlas, fishingAtlasPicture(), files, problem)) {
         return false;
     }

@@ -62,8 +62,24 @@ constexpr const char* kDemoFishingTutorials[] = {"I_VIS_3201", "I_VIS_3201_01"};
 Picture fishingTutorialPicture(bool reel);
 // The game's four effects below data/effects/minigame (".eff" added).
 constexpr const char* kDemoFishingEffects[] = {"mini01_5", "mini01_2", "mini01_3", "mini01_6"};
-// The atlas, the tutorial pages and the effects; false with the problem
-// when a picture cannot be made.
+// The fish's figure (every fish of the stream takes it; the special one is
+// drawn larger), its ani script binding the swim, the hook and the catch;
+// the name rows of the fish (the notebook row's value1).
+constexpr const char* kDemoFishModel = "fish000";
+constexpr std::uint16_t kDemoFishNameBase = 900;
+constexpr const char* kDemoFishFunctions[][2] = {
+    {"AniSwim", "WALK"}, {"AniWait", "WAIT"}, {"AniHit", "DAMAGE"}, {"AniAfter", "VICTORY"}};
+void addFishNames(TblTool::Table& names);
+// The rod the fisher holds ("EQU321"): loaded and hung at the right hand
+// by the fisher's ani functions, its tip "NODE_ITO".
+constexpr const char* kDemoRodModel = "EQU321";
+// The fisher's ani functions that load, attach, detach and release the rod.
+std::string fisherAniFunctionsSource();
+// The names those functions add to an ani script's function list.
+constexpr const char* kDemoFisherFunctions[] = {"Ani_MG1_Load", "AniAttachEQU321", "AniDetachEQU321",
+                                                "Ani_MG1_Release"};
+// The atlas, the tutorial pages, the effects, the fish and the rod; false
+// with the problem when one cannot be made.
 bool buildDemoFishing(std::vector<DemoFile>& files, std::string* problem);
 // The bait's icon in its cell of the system icon sheet.
 void drawBaitIcon(Picture& sheet, std::uint32_t left, std::uint32_t top);

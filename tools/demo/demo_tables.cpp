@@ -91,6 +91,7 @@ Table nameTable() {
                                     {"talkName", std::string("Merel")}, {"presenceFlag", std::int64_t{8703}}});
     addPuzzleNames(table);
     addCardOpponentName(table);
+    addFishNames(table);
     return table;
 }
 
