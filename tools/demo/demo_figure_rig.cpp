@@ -282,14 +282,13 @@ FigureRig fishRig(float length) {
     const float s = length / 0.6f;
     RigBuilder b(rig);
     // Nose towards +z: the body about the root, the head and its mouth,
-    // where the line is tied ("NODE_ITO"), the tail in two parts behind.
+    // the tail in two parts behind.
     b.joint("Hips", nullptr, 0.0f, 0.1f * s, 0.0f);
     b.joint("Spine", "Hips", 0.0f, 0.0f, 0.1f * s);
     b.joint("Head", "Spine", 0.0f, 0.0f, 0.08f * s);
     b.joint("LeftEye", "Head", 0.035f * s, 0.02f * s, 0.04f * s);
     b.joint("RightEye", "Head", -0.035f * s, 0.02f * s, 0.04f * s);
     b.joint("Jaw", "Head", 0.0f, -0.015f * s, 0.07f * s);
-    b.joint("NODE_ITO", "Jaw", 0.0f, 0.0f, 0.03f * s);
     b.joint("Tail", "Hips", 0.0f, 0.0f, -0.1f * s);
     b.joint("Tail1", "Tail", 0.0f, 0.0f, -0.1f * s);
     b.box("Hips", 0.0f, 0.0f, 0.0f, 0.045f * s, 0.07f * s, 0.1f * s, kFigureTunic);
@@ -304,6 +303,10 @@ FigureRig fishRig(float length) {
     }
     b.box("Tail", 0.0f, 0.0f, -0.05f * s, 0.03f * s, 0.045f * s, 0.05f * s, kFigureTunic);
     b.box("Tail1", 0.0f, 0.0f, -0.04f * s, 0.006f * s, 0.08f * s, 0.04f * s, kFigureTrim);
+    // The line is tied at the mouth's tip.
+    float mouth[3];
+    rig.restPosition(rig.find("Jaw"), mouth);
+    rig.locators.push_back({"NODE_ITO", {mouth[0], mouth[1], mouth[2] + 0.03f * s}});
     rig.height = 0.2f * s;
     rig.centre = 0.1f * s;
     rig.neck = 0.1f * s;
@@ -316,24 +319,26 @@ FigureRig rodRig(float length) {
     FigureRig rig;
     rig.kind = FigureKind::kProp;
     RigBuilder b(rig);
-    // Held at the grip, the rod points ahead and up; the line leaves its
-    // tip ("NODE_ITO").
+    // Held at the grip, the rod points ahead and up at 30 degrees; the line
+    // leaves its tip ("NODE_ITO").
     b.joint("Grip", nullptr, 0.0f, 0.0f, 0.0f);
-    b.joint("NODE_ITO", "Grip", 0.0f, 0.5f * length, 0.866f * length);
     b.box("Grip", 0.0f, 0.0f, 0.0f, 0.02f, 0.02f, 0.08f, kFigureTrousers);
-    // The blank as boxes stepping along it, thinner towards the tip.
-    constexpr int kSteps = 6;
+    const float up = 0.5f * length;
+    const float ahead = 0.866f * length;
+    // The blank as small boxes stepping along it, thinner towards the tip.
+    constexpr int kSteps = 28;
     for (int n = 0; n < kSteps; ++n) {
         const float t = (static_cast<float>(n) + 0.5f) / kSteps;
-        const float half = 0.012f * (1.0f - 0.6f * t);
-        b.box("Grip", 0.0f, 0.5f * length * t, 0.866f * length * t, half, 0.5f * length / kSteps,
-              half + 0.433f * length / kSteps, kFigureTunic);
+        const float half = 0.01f * (1.0f - 0.6f * t);
+        b.box("Grip", 0.0f, up * t, ahead * t, half, half + 0.5f * up / kSteps, half + 0.5f * ahead / kSteps,
+              kFigureTunic);
     }
-    rig.height = 0.5f * length;
-    rig.centre = 0.25f * length;
+    rig.locators.push_back({"NODE_ITO", {0.0f, up, ahead}});
+    rig.height = length;
+    rig.centre = 0.5f * up;
     rig.neck = rig.centre;
     rig.head = rig.centre;
-    rig.emotion = rig.height;
+    rig.emotion = up;
     return rig;
 }
 

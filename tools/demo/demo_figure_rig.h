@@ -52,10 +52,17 @@ struct FigureBox {
     FigureColour colour;
 };
 
+// A named place of the model (a node of its tree under the root) that
+// does not move with the joints: where a line is tied.
+struct FigureLocator {
+    std::string name;
+    float at[3];  // model space
+};
 struct FigureRig {
     FigureKind kind = FigureKind::kPerson;
     std::vector<FigureJoint> joints;
     std::vector<FigureBox> boxes;
+    std::vector<FigureLocator> locators;
     float height = 0.0f;  // the top of the figure above its feet
     // The locators' heights above the feet: the body's centre, the neck
     // (the look's eye origin), the head (its frame the body's) and the
@@ -77,9 +84,9 @@ FigureRig personRig(const DemoLook& look, float height);
 // A four-legged beast and a flying one, of about the given height.
 FigureRig beastRig(float height);
 FigureRig flyerRig(float height);
-// A fish of about the given length, nose ahead, its mouth the joint
-// "NODE_ITO"; and a fishing rod of the length held at its root joint, its
-// tip "NODE_ITO" (a prop: no clips).
+// A fish of about the given length, nose ahead, the locator "NODE_ITO" at
+// its mouth; and a fishing rod of the length held at its root joint, the
+// locator "NODE_ITO" at its tip (a prop: no clips).
 FigureRig fishRig(float length);
 FigureRig rodRig(float length);
 
