@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <tuple>
 
 #include "tools/demo/demo_characters.h"
 #include "tools/common/problem.h"
@@ -84,11 +85,10 @@ TblTool::Table fishingTable() {
     for (const auto& [id, text] : kTexts) {
         table.rows.push_back(row("text_lst", {{"id", N{id}}, {"text", S{text}}}));
     }
-    // The leader's voices by situation (the demo's voice table has none of
-    // them, so they stay silent).
-    for (std::uint16_t situation = 0; situation < 8; ++situation) {
+    // The leader's voices by situation.
+    for (std::uint16_t situation = 0; situation < kDemoFishingVoiceCount; ++situation) {
         table.rows.push_back(row("fish_voice", {{"chrId", N{kDemoLeader}}, {"situation", N{situation}},
-                                                {"voice0", N{9100 + situation}}}));
+                                                {"voice0", N{kDemoFishingFirstVoice + situation}}}));
     }
     table.rows.push_back(row("fish_chr", {{"id", N{kDemoLeader}}, {"offset0", 0.0}, {"offset1", 1.0}, {"offset2", 0.0},
                                           {"angle0", 10.0}, {"angle1", 200.0}, {"angle2", 0.0}}));
@@ -327,6 +327,19 @@ bool addFigure(const std::string& model, const FigureRig& rig, const std::uint32
 }
 
 }  // namespace
+
+TblTool::Table buttonGuideTable() {
+    TblTool::Table table;
+    // The strike is action 1000, the reel and the page's close action 2.
+    constexpr std::int16_t kPageButtons[2] = {1000, 2};
+    for (std::uint32_t page = 0; page < 2; ++page) {
+        for (const auto& [action, x, y] : {std::tuple{kPageButtons[page], 1380, 660}, std::tuple{std::int16_t{2}, 1420, 930}}) {
+            table.rows.push_back(row("ButtonIcon", {{"group", S{kDemoFishingTutorials[page]}}, {"action", N{action}},
+                                                    {"x", N{x}}, {"y", N{y}}, {"condition", N{0}}}));
+        }
+    }
+    return table;
+}
 
 bool buildDemoFishing(std::vector<DemoFile>& files, std::string* problem) {
     std::uint32_t palette[kFigureColourCount];
