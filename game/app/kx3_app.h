@@ -1221,6 +1221,14 @@ public:
     // Base, equipment and permanent bonus, clamped; the default record for
     // ids 64 and above.
     void getEffectiveStatus(std::uint32_t id, std::uint32_t level, CharacterStatus* out) const;
+    // What an item adds, in the status record's shape (every other field
+    // 0): an equipment item's row of the variant (else variant 0), or a
+    // quartz on the character's board (nothing for ids 64 and above, for
+    // item 9999, and never stat9 / stat10). The record's places of the item
+    // totals are those of getEffectiveStatus; numbers are not clamped.
+    void getItemStatusBonus(CharacterStatus* out, std::uint16_t item, std::uint16_t variant) const;
+    void getQuartzStatusBonus(CharacterStatus* out, std::uint32_t id, const CharacterStatus& status,
+                              std::uint16_t item) const;
     // The maxima for the level again; HP, EP and CP kept within them.
     void refreshCharacterStatus(std::uint32_t id);
     float getGrowthFactor(std::uint32_t id) const;
