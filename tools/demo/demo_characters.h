@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,13 @@ std::string demoSettingFunctionSource();
 // The ani script's source of a character.
 std::string demoAniScriptSource(const DemoCharacter& character);
 std::string demoMotionPackage(const DemoCharacter& character);
+// The motion package of a model: its name in capitals and "_MOT".
+std::string motionPackageName(const std::string& model);
+// A model's ani script: every clip of its motion package bound, a function
+// for each entry playing its clip, then the extra functions (their names
+// and their source).
+std::string aniScriptSource(const std::string& model, std::span<const DemoAniFunction> functions,
+                            std::span<const char* const> extraNames, const std::string& extraSource);
 
 // The talk script's source.
 std::string demoTalkScriptSource();

@@ -1,6 +1,5 @@
 #include "tools/demo/demo_fishing.h"
 
-#include <cctype>
 #include <cstring>
 #include <tuple>
 
@@ -295,25 +294,10 @@ void rodPalette(std::uint32_t (&out)[kFigureColourCount]) {
     out[kFigureTrousers] = 0xFF5A3A22u;
 }
 
-std::string fishAniScriptSource(const std::string& motion) {
-    std::string source = ".script " + std::string(kDemoFishModel) + "\n.function AnimeClipTable\n.function Init\n";
-    for (const auto& function : kDemoFishFunctions) {
-        source += ".function " + std::string(function[0]) + "\n";
-    }
-    source += "AnimeClipTable:\n";
-    for (const FigureClip& clip : kFigureClips) {
-        source += "  .anime_clip 1 \"" + motion + "\" \"" + clip.name + "\"\n";
-    }
-    source += "  .anime_clip_end\nInit:\n  set_chr_color 0xFFFE 1.000 1.000 1.000 1.0 0 0\n  return\n";
-    // The swim and the rest loop; the hook's thrash and the catch's bend
-    // play once and keep their last pose.
-    for (const auto& function : kDemoFishFunctions) {
-        const bool loop = std::string(function[1]) == "WALK" || std::string(function[1]) == "WAIT";
-        source += std::string(function[0]) + ":\n  play_chr_animeclip 0xFFFE \"" + function[1] + "\" " +
-                  (loop ? "1" : "0") + " 0 0 0 0 0.0 -1 -1 -1 0 0\n  end\n";
-    }
-    return source;
-}
+// The swim and the rest loop; the hook's thrash and the catch's bend play
+// once and keep their last pose.
+constexpr DemoAniFunction kFishFunctions[] = {
+    {"AniSwim", "WALK", true}, {"AniWait", "WAIT", true}, {"AniHit", "DAMAGE", false}, {"AniAfter", "VICTORY", false}};
 
 bool addFigure(const std::string& model, const FigureRig& rig, const std::uint32_t (&palette)[kFigureColourCount],
                std::vector<DemoFile>& files, std::string* problem) {
@@ -350,11 +334,7 @@ bool buildDemoFishing(std::vector<DemoFile>& files, std::string* problem) {
     }
     const std::string settings = figureSettings(fish);
     files.push_back({figureSettingsPath(kDemoFishModel), Bytes(settings.begin(), settings.end())});
-    std::string motion = kDemoFishModel;
-    for (char& c : motion) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    motion += "_MOT";
+    const std::string motion = motionPackageName(kDemoFishModel);
     std::vector<std::string> problems;
     Bytes clips = figureMotionPackage(motion, fish, &problems);
     if (clips.empty() || !problems.empty()) {
@@ -362,7 +342,7 @@ bool buildDemoFishing(std::vector<DemoFile>& files, std::string* problem) {
     }
     files.push_back({std::string(kDemoAssetFolder) + motion + ".pkg", std::move(clips)});
     Bytes script;
-    if (!ScriptTool::assemble(fishAniScriptSource(motion), script, problem)) {
+    if (!ScriptTool::assemble(aniScriptSource(kDemoFishModel, kFishFunctions, {}, {}), script, problem)) {
         return false;
     }
     files.push_back({std::string(kDemoAniScriptFolder) + kDemoFishModel + ".dat", std::move(script)});

@@ -70,8 +70,6 @@ constexpr const char* kDemoFishingEffects[] = {"mini01_5", "mini01_2", "mini01_3
 // the name rows of the fish (the notebook row's value1).
 constexpr const char* kDemoFishModel = "fish000";
 constexpr std::uint16_t kDemoFishNameBase = 900;
-constexpr const char* kDemoFishFunctions[][2] = {
-    {"AniSwim", "WALK"}, {"AniWait", "WAIT"}, {"AniHit", "DAMAGE"}, {"AniAfter", "VICTORY"}};
 void addFishNames(TblTool::Table& names);
 // The rod the fisher holds ("EQU321"): loaded and hung at the right hand
 // by the fisher's ani functions, its tip "NODE_ITO".
