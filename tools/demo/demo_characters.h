@@ -68,9 +68,10 @@ constexpr DemoAniFunction kDemoAniFunctions[] = {
     {"AniTurn", "WALK", true},          {"AniRun", "RUN", true},            {"AniDash", "RUN", true},
     {"AniTalk", "TALK", true},          {"AniFieldAttack", "ATTACK", false}, {"AniDamage", "DAMAGE", false},
     {"AniTrapDamage", "DAMAGE", false}, {"AniDown", "DOWN", false},         {"AniVictory", "VICTORY", false},
-    {"AniBtlAttack", "ATTACK", false},  {"AniFishStart", "ATTACK", false}, {"AniFishWait", "WAIT", true},
-    {"AniFishHit", "ATTACK", false},    {"AniFishHit2", "ATTACK", false},   {"AniFishEnd", "WAIT", true},
-    {"AniFishResult", "VICTORY", false},
+    {"AniBtlAttack", "ATTACK", false},  {"AniBtlInit", "WAIT", true},       {"AniBtlRelease", "WAIT", true},
+    {"AniBtlWait", "WAIT", true},       {"AniBtlStart", "VICTORY", false},  {"AniBtlChain", "RUN", false},
+    {"AniFishStart", "ATTACK", false},  {"AniFishWait", "WAIT", true},      {"AniFishHit", "ATTACK", false},
+    {"AniFishHit2", "ATTACK", false},   {"AniFishEnd", "WAIT", true},       {"AniFishResult", "VICTORY", false},
 };
 constexpr const char* kDemoIdleClip = "WAIT";
 constexpr const char* kDemoWalkClip = "WALK";
