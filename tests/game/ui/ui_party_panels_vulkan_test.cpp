@@ -332,12 +332,16 @@ TEST_F(PanelsVulkan, QuartzList) {
     std::unique_ptr<UIItem_QuartzList> list(
         UIItem_QuartzList::create(nullptr, m_app->getSystemTexture(7), m_app->getSystemTexture(9)));
     list->moveTo(200, 120, 0.0f, 0);
-    list->charId = 2;
+    // The slot-level view of character 2, its first core opened: text 403
+    // with the level beside the empty-core icon, in white.
+    m_app->getItemManager()->area().quartzSlotLevel[2][0] = 1;
+    list->setChr(2);
+    list->mode = 1;
     list->cursor = 3;
     const Image image = frame({list.get()});
     expectColour(image, 200 + 18 + 136, 120 - 8, piece("I_WINDOW5", 560, 928), "the upper ornament");
     expectColour(image, 200 + 18 + 136, 290 - 8, piece("I_WINDOW5", 560, 928), "the lower ornament");
-    EXPECT_GT(textPixels(image, 272, 120 + 49 - 16, 420, 120 + 49 + 16), 20u) << "the first core's row";
+    EXPECT_GT(textPixels(image, 245, 120 + 45, 500, 120 + 45 + 40), 20u) << "the first core's row";
     expectMatchesGolden("panel_quartz_list", image);
 }
 
