@@ -182,7 +182,6 @@ void UIItem_MasterQuartzInfo::drawDetails() {
     const ItemData* item = items->getItemData(quartzId);
     const std::uint32_t level = items->getMasterQuartzLevel(quartzId);
     const MasterQuartzLevel* now = table->getLevelData(quartzId, static_cast<std::uint16_t>(level));
-    const MasterQuartzLevel* top = table->getLevelData(quartzId, kTopLevel);
     if (item == nullptr || table->find(quartzId) == nullptr || now == nullptr) {
         return;
     }
@@ -192,22 +191,7 @@ void UIItem_MasterQuartzInfo::drawDetails() {
     const char* name = item->action.name.text();
     const float width = UIDraw::textWidth(name, 42.0f);
     UIDraw::text(p.getX() + 507.0f - width, p.getY() + 45.0f, name, 0xFFFFFFFFu, alpha, 42.0f, 1.0f, 0xFF000F4Fu);
-    static constexpr float kEffectRows[3] = {352.0f, 436.0f, 520.0f};
-    char text[MasterQuartzTable::kTextCapacity];
-    for (std::int32_t j = 0; j < 3; ++j) {
-        const MasterQuartzEffect& effect = now->effects[j];
-        const bool active = hasParameter(effect) && (plateVariant == 0 || j == 0);
-        const float x = p.getX() + 60.0f;
-        const float y = p.getY() + kEffectRows[j];
-        if (effect.type != 0 && hasParameter(effect)) {
-            text[0] = '\0';
-            table->buildAbilityText(quartzId, j, static_cast<std::uint16_t>(level), active ? 0 : 1, text, 0);
-            UIDraw::text(x, y, text, active ? 0xFFFFFFFFu : 0xFF808080u, alpha, 28.0f, 1.0f, 0xFF000000u);
-        } else if (top != nullptr && hasParameter(top->effects[j])) {
-            // Learnt at a later level.
-            UIDraw::text(x, y, getSystemText(235), 0xFF808080u, alpha, 28.0f, 1.0f, 0xFF000000u);
-        }
-    }
+    drawEffects();
     const MagicTable* magic = app->getTables().magic;
     float rowY = p.getY() + 352.0f;
     for (std::uint16_t taught = 1; taught <= kTopLevel; ++taught) {
@@ -229,6 +213,39 @@ void UIItem_MasterQuartzInfo::drawDetails() {
                 UIDraw::text(p.getX() + 632.0f, rowY, getSystemText(234), 0xFFFFFFFFu, alpha, 28.0f, 1.0f);
             }
             rowY += 32.0f;
+        }
+    }
+}
+
+void UIItem_MasterQuartzInfo::drawEffects() {
+    KX3App* app = getApp();
+    const ItemManager* items = app != nullptr ? app->getItemManager() : nullptr;
+    const MasterQuartzTable* table = app != nullptr ? app->getTables().masterQuartz : nullptr;
+    if (quartzId == kNoQuartz || items == nullptr || table == nullptr) {
+        return;
+    }
+    const std::uint32_t level = items->getMasterQuartzLevel(quartzId);
+    const MasterQuartzLevel* now = table->getLevelData(quartzId, static_cast<std::uint16_t>(level));
+    const MasterQuartzLevel* top = table->getLevelData(quartzId, kTopLevel);
+    if (now == nullptr) {
+        return;
+    }
+    const Vector2 p = getWorldState().positionWithOffset();
+    const float alpha = getWorldAlpha(true);
+    static constexpr float kEffectRows[3] = {352.0f, 436.0f, 520.0f};
+    char text[MasterQuartzTable::kTextCapacity];
+    for (std::int32_t j = 0; j < 3; ++j) {
+        const MasterQuartzEffect& effect = now->effects[j];
+        const bool active = hasParameter(effect) && (plateVariant == 0 || j == 0);
+        const float x = p.getX() + 60.0f;
+        const float y = p.getY() + kEffectRows[j];
+        if (effect.type != 0 && hasParameter(effect)) {
+            text[0] = '\0';
+            table->buildAbilityText(quartzId, j, static_cast<std::uint16_t>(level), active ? 0 : 1, text, 0);
+            UIDraw::text(x, y, text, active ? 0xFFFFFFFFu : 0xFF808080u, alpha, 28.0f, 1.0f, 0xFF000000u);
+        } else if (top != nullptr && hasParameter(top->effects[j])) {
+            // Learnt at a later level.
+            UIDraw::text(x, y, getSystemText(235), 0xFF808080u, alpha, 28.0f, 1.0f, 0xFF000000u);
         }
     }
 }

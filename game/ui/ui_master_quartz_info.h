@@ -41,6 +41,9 @@ public:
     void setRankLetters(const MasterQuartzRecord* row);
     // The name, the three effects of the level and the arts level by level.
     void drawDetails();
+    // The three effects: active ones white (style 1: the first only), one
+    // of a later level as text 235.
+    void drawEffects();
     // The style's plate and the picture.
     void drawHeader();
     // The main holder's face.
