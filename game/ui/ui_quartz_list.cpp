@@ -171,8 +171,10 @@ void UIItem_QuartzList::drawRows() {
             UIDraw::threeSlice(sheetB, cursorX - 30.0f, textY + 3.0f, upperFrame->getSize().getX() + 5.0f, 48.0f,
                                0.0f, 288.0f, 48.0f, 48.0f, 48.0f, bar, nullptr, 36.0f, 1.0f, 0);
         }
+        // A board row naming no slot of the nine (damaged data) stays empty
+        // rather than asking for its lock every frame.
         const std::uint16_t slot = boardSlots[i];
-        if (slot == 0xFFFF || charId < 0) {
+        if (slot > 8 || charId < 0) {
             continue;
         }
         const std::int16_t type = isCore ? 0 : slotTypes[i];

@@ -176,4 +176,26 @@ TEST_F(QuartzListFillTest, TheLevelViewShowsEachSlotsLevelAndTheFooterTheNextEp)
     EXPECT_EQ(dashes, 3u) << "\" ---\" for the next level";
 }
 
+TEST_F(QuartzListFillTest, ABoardLineNamingNoSlotLeavesItsRowEmptyWithoutALine) {
+    using N = std::int64_t;
+    TblTool::NamedValues values = {{"chrId", N{5}}, {"lineNo", N{0}}, {"slot0", N{2}}, {"slot1", N{12}}};
+    for (std::size_t k = 2; k < 7; ++k) {
+        values.push_back({"slot" + std::to_string(k), N{-1}});
+    }
+    writeTable("t_orb", {TblTool::schemaRow("BaseList", {{"chrId", N{5}}, {"lineCount", N{1}}}),
+                         TblTool::schemaRow("OrbLineList", values)});
+    delete m_app->getTables().lumicoreLine;
+    m_app->getTables().lumicoreLine = new LumicoreLineTable();
+    m_list->setChr(5);
+    EXPECT_EQ(m_list->boardSlots[3], 12);
+    EXPECT_EQ(m_list->slotTypes[3], -1);
+    m_log.clear();
+    for (const std::int16_t view : {0, 1}) {
+        m_list->mode = view;
+        const std::vector<std::string> rows = rowTexts();
+        EXPECT_EQ(rows.size(), view == 0 ? 4u : 3u) << "cores, slot 2 and the core's level; slot 12 none";
+    }
+    EXPECT_TRUE(m_log.lines().empty());
+}
+
 }  // namespace
