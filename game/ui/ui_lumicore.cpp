@@ -8,7 +8,9 @@
 #include "game/draw/texture_mgr.h"
 #include "game/missions/item_manager.h"
 #include "game/objects/object_ui.h"
+#include "game/tables/item_table.h"
 #include "game/tables/lumicore_tables.h"
+#include "game/tables/master_quartz_table.h"
 #include "game/ui/ui_3d.h"
 
 UIItem_Lumicore::~UIItem_Lumicore() { destroyModel(); }
@@ -61,18 +63,33 @@ bool UIItem_Lumicore::loadBoard(std::int16_t character) {
     }
     KX3App* app = getApp();
     ItemManager* items = app != nullptr ? app->getItemManager() : nullptr;
+    const MasterQuartzTable* masters = app != nullptr ? app->getTables().masterQuartz : nullptr;
     for (std::uint32_t slot = 0; slot < kSlots && items != nullptr && character >= 0; ++slot) {
-        if (items->getQuartz(static_cast<std::uint32_t>(character), slot) == KX3App::kNoItem) {
+        const auto chr = static_cast<std::uint32_t>(character);
+        const std::uint16_t id = items->getQuartz(chr, slot);
+        const ItemData* row = id != KX3App::kNoItem ? items->getItemData(id) : nullptr;
+        const MasterQuartzRecord* master = masters != nullptr && slot < 2 && id != KX3App::kNoItem ? masters->find(id) : nullptr;
+        char name[32];
+        float scale = 1.0f;
+        if (!quartzModelFor(slot, items->getQuartzSlotLevel(chr, slot), id, row != nullptr ? row->action.element : 0,
+                            master != nullptr ? master->baseA : 0, name, sizeof name, &scale)) {
             continue;
         }
         ObjectUI* piece = new ObjectUI;
-        if (piece == nullptr || !loadUIModel(*piece, kQuartzModel, -1)) {
+        if (piece == nullptr || !loadUIModel(*piece, name, -1)) {
             delete piece;
             continue;
         }
         char node[16];
         slotNodeName(slot, node, sizeof node);
-        holder->model.addAttach(node, piece, "", nullptr, 1);
+        const float matrix[16] = {scale, 0.0f, 0.0f, 0.0f, 0.0f, scale, 0.0f, 0.0f,
+                                  0.0f,  0.0f, scale, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+        holder->model.addAttach(node, piece, "", matrix, 1);
+        // The first core hides the board's display meshes, the second
+        // shows them.
+        if (slot < 2) {
+            holder->model.setMeshVisible("display", slot == 1 ? 1 : 0, 1);
+        }
         quartz[slot] = piece;
         ++quartzObjects;
     }
@@ -112,6 +129,26 @@ bool UIItem_Lumicore::loadBoard(std::int16_t character) {
             holder->model.addAttach(node, piece, "", matrix, 1);
             lines[linePieces++] = piece;
         }
+    }
+    return true;
+}
+
+bool UIItem_Lumicore::quartzModelFor(std::uint32_t slot, std::uint16_t level, std::uint16_t quartz,
+                                     std::uint8_t element, std::uint16_t modelNumber, char* name, std::uint32_t size,
+                                     float* scale) {
+    *scale = 1.0f;
+    if (level == 0) {
+        std::snprintf(name, size, "%s", kQuartzModel);
+        *scale = slot == 1 ? 1.5f : 1.0f;
+        return true;
+    }
+    if (quartz == KX3App::kNoItem) {
+        return false;
+    }
+    if (slot < 2) {
+        std::snprintf(name, size, "I_3D_MQUARTZ%02u", static_cast<unsigned>(modelNumber));
+    } else {
+        std::snprintf(name, size, "I_3D_QUARTZ%u", static_cast<unsigned>(element >= 10 && element <= 15 ? 9 : element));
     }
     return true;
 }

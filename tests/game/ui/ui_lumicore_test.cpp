@@ -115,4 +115,37 @@ TEST_F(LumicoreTest, LinePiecesFollowTheConnectionTableEitherWayRound) {
     EXPECT_EQ(nodes[1], 11);
 }
 
+TEST_F(LumicoreTest, EachSlotShowsItsQuartzByElementOrTheSealedLook) {
+    const struct {
+        std::uint32_t slot;
+        std::uint16_t level, quartz;
+        std::uint8_t element;
+        std::uint16_t model;
+        bool shown;
+        const char* name;
+        float scale;
+    } cases[] = {
+        {4, 2, 4100, 3, 0, true, "I_3D_QUARTZ3", 1.0f},
+        {4, 1, 4100, 12, 0, true, "I_3D_QUARTZ9", 1.0f},  // compound elements look alike
+        {4, 1, 4100, 15, 0, true, "I_3D_QUARTZ9", 1.0f},
+        {0, 3, 3575, 0, 7, true, "I_3D_MQUARTZ07", 1.0f},
+        {4, 1, 9999, 0, 0, false, "", 0.0f},              // open and empty: none
+        {4, 0, 4100, 3, 0, true, "I_3D_QUARTZ8", 1.0f},   // closed: sealed
+        {1, 0, 9999, 0, 0, true, "I_3D_QUARTZ8", 1.5f},   // the second core's sealed look is larger
+        {0, 0, 9999, 0, 0, true, "I_3D_QUARTZ8", 1.0f},
+    };
+    for (const auto& c : cases) {
+        char name[32] = {};
+        float scale = 0.0f;
+        EXPECT_EQ(UIItem_Lumicore::quartzModelFor(c.slot, c.level, c.quartz, c.element, c.model, name, sizeof name,
+                                                  &scale),
+                  c.shown)
+            << c.slot << " at level " << c.level;
+        if (c.shown) {
+            EXPECT_STREQ(name, c.name);
+            EXPECT_FLOAT_EQ(scale, c.scale);
+        }
+    }
+}
+
 }  // namespace
