@@ -123,14 +123,14 @@ void UIItem_CharStatusOverview::refreshGaugeNumber(UIItem_Num* number, std::int3
     float b = 1.0f;
     switch (kind) {
     case 2: {
-        const bool low = shown && std::uint64_t{status.hp} * 100u <= std::uint64_t{status.maxHp} * 20u;
+        const bool low = shown && static_cast<std::int64_t>(status.hp) * 100 <= static_cast<std::int64_t>(status.maxHp) * 20;
         g = low ? 0.2f : 0.9f;
         b = low ? 0.2f : 0.0f;
         break;
     }
     case 3: g = 0.9f, b = 0.0f; break;
     case 4: {
-        const bool low = shown && std::uint32_t{status.ep} * 100u <= std::uint32_t{status.maxEp} * 20u;
+        const bool low = shown && static_cast<std::int64_t>(status.ep) * 100 <= static_cast<std::int64_t>(status.maxEp) * 20;
         r = low ? 1.0f : 0.0f;
         g = low ? 0.0f : 1.0f;
         b = low ? 0.0f : 1.0f;

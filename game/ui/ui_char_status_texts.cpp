@@ -21,7 +21,7 @@ constexpr float kDiffEven[3] = {0.992f, 0.945f, 0.608f};
 constexpr float kDiffWhite[3] = {1.0f, 1.0f, 1.0f};
 constexpr float kDifferenceSlide = 0.075f;
 
-bool isLowShare(std::uint64_t value, std::uint64_t maximum) { return value <= maximum * 20u / 100u; }
+bool isLowShare(std::int64_t value, std::int64_t maximum) { return value <= maximum * 20 / 100; }
 
 // canEquip's answers that still let an item be worn.
 bool canStillEquip(std::int32_t answer) { return answer == 1 || answer == -3 || answer == -7 || answer == -8; }
