@@ -21,6 +21,7 @@ constexpr float kDiffEven[3] = {0.992f, 0.945f, 0.608f};
 constexpr float kDiffWhite[3] = {1.0f, 1.0f, 1.0f};
 constexpr float kDifferenceSlide = 0.075f;
 
+// A fifth or less of the maximum, in 64 bits (HP is signed and may reach 9,999,999).
 bool isLowShare(std::int64_t value, std::int64_t maximum) { return value <= maximum * 20 / 100; }
 
 // canEquip's answers that still let an item be worn.
