@@ -4,6 +4,7 @@
 // experience of enemies and master quartz.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "framework/core/text_helpers.h"
@@ -87,8 +88,9 @@ void KX3App::getBaseStatus(std::uint32_t id, std::uint32_t level, CharacterStatu
         }
         return;
     }
-    out->hp = status.baseHp;
-    out->maxHp = status.baseHp;
+    // A row's HP past the signed range stops at its top.
+    out->maxHp = static_cast<std::int32_t>(std::min<std::uint32_t>(status.baseHp, INT32_MAX));
+    out->hp = out->maxHp;
     out->str = status.baseStr;
     out->def = status.baseDef;
     out->ats = status.baseAts;
@@ -113,10 +115,11 @@ std::int32_t KX3App::getSlotEpBonus(std::uint32_t id) const {
 
 namespace {
 
-// The item totals in their status record places; max HP wraps as the
-// record's unsigned field (callers that clamp work it out apart).
+// The item totals in their status record places; an item may lower max HP
+// (callers that clamp work the sum out apart).
 void addItemTotals(KX3App::CharacterStatus& out, const ItemStatTotals& gear) {
-    out.maxHp = static_cast<std::uint32_t>(static_cast<std::int64_t>(out.maxHp) + gear.hp);
+    out.maxHp = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(static_cast<std::int64_t>(out.maxHp) + gear.hp, INT32_MIN, INT32_MAX));
     out.maxEp = static_cast<std::uint16_t>(out.maxEp + gear.ep);
     out.str += gear.str;
     out.def += gear.def;
@@ -198,7 +201,7 @@ void KX3App::getEffectiveStatus(std::uint32_t id, std::uint32_t level, Character
     out->ats += own.ats;
     out->adf += own.adf;
     auto clamp16 = [](std::int16_t value, std::int16_t top) { return std::clamp<std::int16_t>(value, 0, top); };
-    out->maxHp = static_cast<std::uint32_t>(std::clamp<std::int64_t>(maxHp, 0, 99999));
+    out->maxHp = static_cast<std::int32_t>(std::clamp<std::int64_t>(maxHp, 0, 99999));
     out->str = std::clamp(out->str, 0, 9999);
     out->def = std::clamp(out->def, 0, 9999);
     out->ats = std::clamp(out->ats, 0, 9999);
@@ -406,7 +409,7 @@ void KX3App::getVardanUnitStatus(CharacterStatus* out, std::uint32_t pilot) cons
     const auto scale = [](std::int64_t value, float factor) {
         return static_cast<std::int32_t>(static_cast<float>(value) * factor);
     };
-    out->maxHp = static_cast<std::uint32_t>(scale(std::int64_t{out->maxHp} + bonus.maxHp, 20.0f));
+    out->maxHp = scale(std::int64_t{out->maxHp} + bonus.maxHp, 20.0f);
     out->str = scale(std::int64_t{out->str} + bonus.str, 20.0f);
     out->def = scale(std::int64_t{out->def} + bonus.def, 40.0f);
     out->ats = scale(std::int64_t{out->ats} + bonus.ats, 20.0f);

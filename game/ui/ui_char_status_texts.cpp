@@ -179,8 +179,7 @@ void UIItem_CharStatus::writeSheetDifferences(const KX3App::CharacterStatus& sta
         const auto diff = [](auto x, auto y) { return static_cast<std::int64_t>(y) - static_cast<std::int64_t>(x); };
         // Rows 7 and 9 (the two signed values of the left column) have no
         // difference to show.
-        // A negative max HP bonus is held wrapped in the unsigned field.
-        d[0] = diff(static_cast<std::int32_t>(a.maxHp), static_cast<std::int32_t>(b.maxHp));
+        d[0] = diff(a.maxHp, b.maxHp);
         d[1] = diff(a.maxEp, b.maxEp);
         d[2] = diff(a.str, b.str);
         d[3] = diff(a.def, b.def);
