@@ -50,10 +50,8 @@ constexpr PanelPiece kPieces[] = {
     {"I_WINDOW5", 560, 672, 752, 720, 0xFF706050u},
     {"I_WINDOW5", 560, 720, 964, 736, 0xFF605070u},
     {"I_WINDOW5", 1184, 720, 1216, 752, 0xFFA08060u},
-    // The shard box's rules and its cost plate (its title plates share the
-    // master-quartz name plate and strip).
-    {"I_WINDOW5", 560, 664, 832, 672, 0xFF9080B0u},
-    {"I_WINDOW5", 552, 648, 832, 656, 0xFFB09080u},
+    // The shard box's cost plate (its title plates share the master-quartz
+    // name plate and strip, its rules the option pages' separator rows).
     {"I_WINDOW5", 560, 736, 656, 768, 0xFF302850u},
     // The quartz list's ornaments.
     {"I_WINDOW5", 560, 928, 832, 960, 0xFF506080u},

@@ -392,8 +392,6 @@ TEST_F(PanelsVulkan, ShardelBoxesInTheirLayouts) {
     // The views' plates from the common and the shop sheet.
     // The title plate's upper half lies on the master quartz's name plate.
     expectColour(image, 60 + 40 + 48, 100 + 19 + 6, piece("I_WINDOW5", 560, 672), "plain view's title plate");
-    expectColour(image, 60 + 10 + 136, 100 + 43 + 4, piece("I_WINDOW5", 560, 664), "plain view's rule");
-    expectColour(image, 60 + 18 + 140, 100 + 368 + 4, piece("I_WINDOW5", 552, 648), "plain view's lower rule");
     expectColour(image, 700 + 77 + 88, 100 + 20 + 16, piece("I_WINDOW7", 624, 400), "rates view's title plate");
     expectColour(image, 1340 + 208 + 48, 100 + 24 + 16, piece("I_WINDOW5", 560, 736), "costs view's cost plate");
     // The frames' bottoms: 448, 460 and 420 high.
