@@ -87,6 +87,11 @@ constexpr DemoTitleText kDemoPanelTexts[] = {
     {189, "Empty"}, {402, "Earth"},      {403, "Water"},    {404, "Fire"},     {405, "Wind"},
     {406, "Time"},  {407, "Space"},      {408, "Mirage"},   {409, "Neutral"},  {521, "..."},
     {549, "Who will cook?"}, {1295, "No order"}, {1296, "No order chosen"}, {1297, "CP %d"},
+    // The master quartz's arts and effects of later levels, the digits the
+    // raid panel spells its team number with (8 apart) and its title.
+    {234, "Learnt at a higher level"}, {235, "Unlocked at a higher level"}, {1247, "zero"}, {1248, "one"},
+    {1249, "two"}, {1250, "three"}, {1251, "four"}, {1252, "five"}, {1253, "six"}, {1254, "seven"},
+    {1256, "nine"}, {1586, "eight"}, {1292, "Team %s"},
 };
 constexpr DemoTitleText kDemoTitleTexts[] = {
     {230, "Back"},          {711, "Reset the key assignment?"}, {712, "Reset these settings?"},
