@@ -1147,11 +1147,12 @@ public:
     std::int32_t getLevelOffset() const;
     std::uint16_t getMaxLevel() const { return m_levelCap; }
     void setMaxLevel(std::uint16_t cap) { m_levelCap = cap; }
-    // The 80-byte status record of characters 0-63.
     // The 80-byte status record of a character (also the battle's live copy).
+    // HP is signed: sums and differences of HP stay in signed arithmetic, and
+    // percentages of it are taken in 64 bits (maxima reach 9,999,999).
     struct CharacterStatus {
-        std::uint32_t hp = 0;
-        std::uint32_t maxHp = 0;
+        std::int32_t hp = 0;
+        std::int32_t maxHp = 0;
         std::uint16_t ep = 0;
         std::uint16_t maxEp = 0;
         std::uint16_t cp = 0;
@@ -1221,6 +1222,14 @@ public:
     // Base, equipment and permanent bonus, clamped; the default record for
     // ids 64 and above.
     void getEffectiveStatus(std::uint32_t id, std::uint32_t level, CharacterStatus* out) const;
+    // What an item adds, in the status record's shape (every other field
+    // 0): an equipment item's row of the variant (else variant 0), or a
+    // quartz on the character's board (nothing for ids 64 and above, for
+    // item 9999, and never stat9 / stat10). The record's places of the item
+    // totals are those of getEffectiveStatus; numbers are not clamped.
+    void getItemStatusBonus(CharacterStatus* out, std::uint16_t item, std::uint16_t variant) const;
+    void getQuartzStatusBonus(CharacterStatus* out, std::uint32_t id, const CharacterStatus& status,
+                              std::uint16_t item) const;
     // The maxima for the level again; HP, EP and CP kept within them.
     void refreshCharacterStatus(std::uint32_t id);
     float getGrowthFactor(std::uint32_t id) const;
@@ -1309,6 +1318,27 @@ public:
     std::uint8_t m_keepBravePointsRequest = 0;
     std::uint8_t m_restoreBravePointsRequest = 0;
     std::int32_t m_keptBravePoints = 0;
+    // The battle state word (bit 0x80 while a battle is set up, bit 0x40
+    // puts flag 0x100 on every encounter group).
+    std::uint32_t m_battleStateWord = 0;
+    // The game data's battle-record counters (battles fought, escapes, ...),
+    // which a battle copies at its set-up.
+    static constexpr std::uint32_t kBattleRecordCount = 24;
+    std::uint32_t m_battleRecords[kBattleRecordCount] = {};
+    // The two countdown pairs (a value and its negation); the battle's
+    // set-up zeroes both.
+    void setTimerPairA(float x) { m_timerPairs[0][0] = x, m_timerPairs[0][1] = -x; }
+    void setTimerPairB(float x) {
+        if (m_timerPairs[1][0] > 0.0f || x == 0.0f) {
+            m_timerPairs[1][0] = x, m_timerPairs[1][1] = -x;
+        }
+    }
+    float m_timerPairs[2][2] = {};
+    // Told when a back attack broke the party's links: the flag and value
+    // of the last telling.
+    void notifyLinksBroken(std::uint8_t flag, std::int32_t value) { m_linksBroken = flag, m_linksBrokenValue = value; }
+    std::uint8_t m_linksBroken = 0;
+    std::int32_t m_linksBrokenValue = 0;
     // The guest battle members, kept in the character table's order: added
     // when the table has the id and neither the guests nor the alternative
     // party hold it.
@@ -2019,6 +2049,7 @@ public:
     void setPlaceId(std::int32_t id);
     const CharacterList& getAltFixedMemberList() const;
     void setAltFixedMemberList(const CharacterList& list);
+    // The party item list read back from the save image's inventory.
     void refreshItemListFromSaveImage();
     void initGameData(std::int32_t kind);
     // Kinds 0-2 carry the options of the carry-over copies, kind 3 items,

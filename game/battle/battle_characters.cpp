@@ -53,12 +53,10 @@ float drawRandomScale(const StatusData& row) {
     return static_cast<float>(tenths) * 0.1f;
 }
 
-// The enemy's level: its fixed level when set, else its base level, at
-// most the game data's limit and at least 1.
+// The enemy's level (the map's or a script's override first), at most the
+// game data's limit and at least 1.
 std::uint32_t enemyLevelOf(const StatusData& row, const KX3App& app) {
-    const std::uint32_t fixed = row.dwordsB[6];
-    const std::uint32_t level = fixed != 0 ? fixed : row.dwordsB[7];
-    return std::clamp<std::uint32_t>(level, 1, std::max<std::uint32_t>(app.getLevelLimit(), 1));
+    return std::clamp<std::uint32_t>(row.enemyLevel(), 1, std::max<std::uint32_t>(app.getLevelLimit(), 1));
 }
 
 // A battle character's model scale from its row (0 counts as 1).
@@ -277,7 +275,7 @@ BattleCharWork* BattleProc::spawnPartyChar(std::uint16_t id, bool addToChars) {
         character->quartz[0] = items->getQuartz(id, 0);
         character->quartz[1] = items->getQuartz(id, 1);
         const MagicIdList& crafts = items->getCraftList(id);
-        character->copyCrafts(crafts.count() != 0 ? &crafts[0] : nullptr, crafts.count(), items->getSCraft(id));
+        character->setCraftIds(crafts.count() != 0 ? &crafts[0] : nullptr, crafts.count(), items->getSCraft(id));
     }
     if (isVardanBattle()) {
         setupVardanUnit(character);
@@ -321,7 +319,7 @@ void BattleProc::setupParty() {
             continue;
         }
         if (const KX3App::CharacterStatus* status = app->getCharacterStatus(id)) {
-            anyAlive = anyAlive || status->hp != 0;
+            anyAlive = anyAlive || status->hp > 0;
             firstWithRecord = firstWithRecord < 0 ? id : firstWithRecord;
         }
     }
@@ -331,7 +329,7 @@ void BattleProc::setupParty() {
     if ((battleId == 227 || battleId == 228) && !app->checkFlag(972)) {
         for (std::uint32_t n = 0; n < party.m_count; ++n) {
             KX3App::CharacterStatus* status = fighting(party.m_ids[n]) ? app->getCharacterStatus(party.m_ids[n]) : nullptr;
-            if (status != nullptr && status->hp == 0) {
+            if (status != nullptr && status->hp <= 0) {
                 status->hp = 1;
             }
         }
@@ -383,7 +381,7 @@ void BattleProc::toggleLeftFight(BattleCharWork* character) {
     }
     character->magicWork->cureCondition(COND_DEATH, false);
     KX3App::CharacterStatus& status = character->getStatus();
-    character->addHP(static_cast<std::int32_t>(std::min<std::uint32_t>(status.maxHp, 0x7FFFFFFF)));
+    character->addHP(status.maxHp);
     character->stateFlags &= ~BattleCharWork::kKnockedOut;
     character->setTask(character->nextTaskId);
     character->nextTaskId = BattleCharWork::kNoTask;
@@ -404,29 +402,17 @@ void BattleProc::toggleLeftFight(BattleCharWork* character) {
     }
 }
 
-void BattleProc::makeRoomAround(BattleCharWork* character) {
+void BattleProc::reserveStandRoom(BattleCharWork* character) {
     if (character == nullptr) {
         return;
     }
-    const float grow = floatOf(character->statusRow.params[2]) + 0.05f;
-    struct Saved {
-        BattleCharWork* character;
-        float radius;
-    };
-    Saved saved[BattleCharList::kCapacity];
-    std::uint32_t count = 0;
-    for (BattleCharWork* other : chars) {
-        if (other->chara == nullptr || other->chara->hasFlags(CharWork::kFlagInactive) ||
-            findCharInLists(other, false, true, true) || (other->stateFlags & BattleCharWork::kAlternateForm) != 0) {
-            continue;
-        }
-        saved[count++] = {other, other->chara->getCollisionRadius()};
-        other->chara->setCollisionRadius(saved[count - 1].radius + grow);
+    const float grow = character->getRadius() + 0.05f;
+    for (BattleCharWork* member : activeParty) {
+        member->roomWidening = grow;
     }
-    // The battle area lays its characters out again once it comes; the
-    // sizes go back as they were.
-    for (std::uint32_t n = 0; n < count; ++n) {
-        saved[n].character->chara->setCollisionRadius(saved[n].radius);
+    battleMap.buildCells(nullptr, false, true);
+    for (BattleCharWork* member : activeParty) {
+        member->roomWidening = 0.0f;
     }
 }
 

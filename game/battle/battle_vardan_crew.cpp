@@ -45,7 +45,7 @@ void copyDisplayName(const KX3App& app, std::uint16_t id, char (&out)[kDisplayNa
 
 // A saved HP of 0 comes back as the saved maximum.
 void reviveSaved(KX3App& app, std::uint16_t id) {
-    if (KX3App::CharacterStatus* saved = app.getCharacterStatus(id); saved != nullptr && saved->hp == 0) {
+    if (KX3App::CharacterStatus* saved = app.getCharacterStatus(id); saved != nullptr && saved->hp <= 0) {
         saved->hp = saved->maxHp;
     }
 }
@@ -337,7 +337,7 @@ void BattleProc::restoreVardanCrew() {
             if (id < 64 && items != nullptr) {
                 // Its own crafts and S-craft again, the partner row's gone.
                 const MagicIdList& crafts = items->getCraftList(id);
-                c->copyCrafts(crafts.count() != 0 ? &crafts[0] : nullptr, crafts.count(), items->getSCraft(id));
+                c->setCraftIds(crafts.count() != 0 ? &crafts[0] : nullptr, crafts.count(), items->getSCraft(id));
                 (void)c->sCraftIds.reset();
             }
         }

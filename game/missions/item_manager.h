@@ -17,6 +17,7 @@ struct ItemData;
 struct ItemSetData;
 struct MagicData;
 struct MagicRow;
+struct StatusData;
 
 // An effect of an item slot: its id and three values.
 struct ItemEffectEntry {
@@ -130,6 +131,16 @@ public:
     float getBtCalcPercent(std::int32_t kind) const;
     bool isOutsideBattleMode() const;
 
+    // ---- Enemy levels ----
+    // The enemy's level from its status row, at most the level cap; 0 for an
+    // empty name or one without a row.
+    std::uint16_t getEnemyLevel(const char* name) const;
+    // The row's level override: the level, or the cap when it is not below it.
+    void setEnemyLevel(const char* name, std::uint16_t level);
+    // The level plus the game's level bonus, at most the cap; unchanged
+    // without a row or for a row that takes no bonus (flag 0x8000000).
+    std::uint16_t getScaledEnemyLevel(const StatusData* row, std::uint16_t level) const;
+
     // ---- Counters ----
     std::uint32_t getVuve() const { return m_area.vuve; }
     void setVuve(std::uint32_t value) { m_area.vuve = value; }
@@ -213,6 +224,11 @@ public:
     // 1 when allowed, else the first refusal's code (-1 to -11, 65535).
     std::int32_t canSetQuartz(std::uint32_t character, std::uint16_t id, std::uint32_t slot) const;
     bool isQuartzSlotOpenable(std::uint32_t character, std::uint32_t slot) const;
+    // The board in the order it is shown: the two cores (type and line -1),
+    // then line by line each line's slots with the slot's element as type and
+    // the line's number; at most nine entries, the count written.
+    std::uint32_t getBoardSlotList(std::uint32_t character, std::uint16_t slots[9], std::int16_t types[9],
+                                   std::int16_t lines[9]) const;
     // The three elements of a compound kind 10-15; 0 for others.
     static std::uint32_t getElementList(std::uint8_t element, std::uint8_t out[3]);
     // The element's icon tag, and for a compound kind its three names.

@@ -12,6 +12,7 @@
 #include "tools/demo/demo_door.h"
 #include "tools/demo/demo_effects.h"
 #include "tools/demo/demo_encounter.h"
+#include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_fonts.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_movies.h"
@@ -137,15 +138,16 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
            buildDemoPanelAssets(files, problem) &&
            buildDemoCharacters(files, problem) && buildDemoBattle(files, problem) && buildDemoSounds(files, problem) &&
            buildDemoMaps(files, problem, options) && buildDemoMovies(files, problem) && buildDemoPuzzle(files, problem) &&
-           buildDemoCardGame(files, problem) &&
+           buildDemoCardGame(files, problem) && buildDemoFishing(files, problem) &&
            (!options.encounter || addDemoEncounter(files, problem)) && (!options.fonts || addDemoFonts(files, problem));
 }
 
 bool writeDemoData(const std::string& root, std::string* problem, const DemoOptions& options) {
     std::vector<DemoFile> files;
-    if (!buildDemoData(files, problem, options)) {
-        return false;
-    }
+    return buildDemoData(files, problem, options) && writeDemoFiles(root, files, problem);
+}
+
+bool writeDemoFiles(const std::string& root, const std::vector<DemoFile>& files, std::string* problem) {
     std::error_code error;
     for (const char* folder : kDemoFolders) {
         std::filesystem::create_directories(std::filesystem::path(root) / folder, error);

@@ -14,7 +14,7 @@
 #include "game/script/script_thread.h"
 
 class EffectPlayWork;
-class TextureEntry;
+struct TextureEntry;
 class UIItem;
 class UIItem_Effect;
 class UIItem_Frame;

@@ -35,7 +35,9 @@ public:
     bool update(float dt) override;
     void render() override;
     // Fills the panel for the mission of the list kind and shows it, or
-    // hides it (fading over 0.2 s); receiving titles it as a reward.
+    // hides it (fading over 0.2 s); receiving titles it as a reward. The
+    // widget's own show stays as it is.
+    using UIItem::show;
     void show(std::int32_t listKind, bool visible, std::int32_t mission, bool receiving);
     // The reward lines fly in one after another, or with reset stand in
     // their places at once.

@@ -82,6 +82,50 @@ TEST_F(PanelsVulkan, CharacterStatusCardsInTheirFourLayouts) {
     expectMatchesGolden("panel_char_status", image);
 }
 
+TEST_F(PanelsVulkan, TheSheetAndTheCompactCardFillTheirBarsToTheRecord) {
+    // 700 / 1000 HP, 150 / 200 EP, CP 150: a full CP bar with half an
+    // overflow bar over it.
+    m_app->getCharacterStatus(2)->cp = 150;
+    std::unique_ptr<UIItem> root(UIItem::createNode(nullptr, 0, 0, 1.0f));
+    std::unique_ptr<UIItem_CharStatus> compact(UIItem_CharStatus::create(root.get(), 0));
+    std::unique_ptr<UIItem_CharStatus> sheet(UIItem_CharStatus::create(root.get(), 1));
+    compact->moveTo(100, 600, 0.0f, 0);
+    sheet->moveTo(900, 200, 0.0f, 0);
+    compact->charId = 2;
+    sheet->charId = 2;
+    const Image image = frame({root.get(), compact.get(), sheet.get()});
+    ASSERT_FALSE(image.empty());
+    const std::uint32_t hp = piece("I_WINDOW5", 564, 464);
+    const std::uint32_t ep = piece("I_WINDOW5", 564, 480);
+    const std::uint32_t cp = piece("I_WINDOW5", 564, 496);
+    const std::uint32_t over = piece("I_WINDOW5", 564, 512);
+    // The sheet's fills end where the record says: two pixels of the
+    // picture (four units) inside the end the fill shows, outside it the
+    // frame or, for CP, the full bar under the overflow.
+    const struct {
+        float x, y, fill;
+        std::uint32_t colour, beyond;
+        const char* what;
+    } ends[] = {
+        {900 + 62, 200 + 160, 101.5f, hp, piece("I_WINDOW5", 560, 416), "sheet HP"},
+        {900 + 62, 200 + 187, 108.75f, ep, piece("I_WINDOW5", 560, 432), "sheet EP"},
+        {900 + 62, 200 + 214, 72.5f, over, cp, "sheet CP overflow"},
+    };
+    for (const auto& bar : ends) {
+        expectColour(image, bar.x + bar.fill - 4, bar.y + 8, bar.colour, bar.what);
+        expectColour(image, bar.x + bar.fill + 4, bar.y + 13, bar.beyond, bar.what);
+    }
+    expectColour(image, 900 + 62 + 145 - 4, 200 + 214 + 8, cp, "sheet CP, full");
+    // The compact card's numbers stand over its bars' right halves: its
+    // fills are seen at their starts and the CP bar also past the numbers.
+    expectColour(image, 100 + 83 + 20, 600 + 60 + 8, hp, "compact HP");
+    expectColour(image, 100 + 76 + 20, 600 + 88 + 8, ep, "compact EP");
+    expectColour(image, 100 + 67 + 20, 600 + 116 + 8, over, "compact CP overflow");
+    expectColour(image, 100 + 67 + 138, 600 + 116 + 8, cp, "compact CP, full");
+    expectColour(image, 100 + 76 + 138, 600 + 88 + 13, piece("I_WINDOW5", 560, 432), "compact EP's frame");
+    expectMatchesGolden("panel_status_bars", image);
+}
+
 TEST_F(PanelsVulkan, StandImageStripsCutTheirSheet) {
     DemoTool::Picture sheet(2048, 64);
     const std::uint32_t colours[5] = {0xFFC04040u, 0xFF40C040u, 0xFF4040C0u, 0xFFC0C040u, 0xFFC040C0u};
@@ -288,12 +332,16 @@ TEST_F(PanelsVulkan, QuartzList) {
     std::unique_ptr<UIItem_QuartzList> list(
         UIItem_QuartzList::create(nullptr, m_app->getSystemTexture(7), m_app->getSystemTexture(9)));
     list->moveTo(200, 120, 0.0f, 0);
-    list->charId = 2;
+    // The slot-level view of character 2, its first core opened: text 403
+    // with the level beside the empty-core icon, in white.
+    m_app->getItemManager()->area().quartzSlotLevel[2][0] = 1;
+    list->setChr(2);
+    list->mode = 1;
     list->cursor = 3;
     const Image image = frame({list.get()});
     expectColour(image, 200 + 18 + 136, 120 - 8, piece("I_WINDOW5", 560, 928), "the upper ornament");
     expectColour(image, 200 + 18 + 136, 290 - 8, piece("I_WINDOW5", 560, 928), "the lower ornament");
-    EXPECT_GT(textPixels(image, 272, 120 + 49 - 16, 420, 120 + 49 + 16), 20u) << "the first core's row";
+    EXPECT_GT(textPixels(image, 245, 120 + 45, 500, 120 + 45 + 40), 20u) << "the first core's row";
     expectMatchesGolden("panel_quartz_list", image);
 }
 
@@ -330,25 +378,22 @@ TEST_F(PanelsVulkan, ShardelBoxesInTheirLayouts) {
     for (std::uint32_t kind = 0; kind < 8; ++kind) {
         m_app->getItemManager()->setShardel(kind, 100 * (kind + 1));
     }
-    DemoTool::Picture icons(384, 48);
-    for (std::uint32_t x = 0; x < 384; ++x) {
-        for (std::uint32_t y = 0; y < 48; ++y) {
-            icons.set(x, y, DemoTool::digitColour(x / 48 + 1));
-        }
-    }
-    PTexture2D* sheet = upload(icons);
+    PTexture2D* sheet = m_app->getSystemTexture(57);
     std::unique_ptr<UIItem_ShardelInfo> plain(UIItem_ShardelInfo::create(nullptr, sheet, 0));
     std::unique_ptr<UIItem_ShardelInfo> rates(UIItem_ShardelInfo::create(nullptr, sheet, 1));
     std::unique_ptr<UIItem_ShardelInfo> costs(UIItem_ShardelInfo::create(nullptr, sheet, 2));
     plain->moveTo(60, 100, 0.0f, 0);
     rates->moveTo(700, 100, 0.0f, 0);
     costs->moveTo(1340, 100, 0.0f, 0);
-    const std::uint16_t rateValues[8] = {10, 15, 20, 25, 30, 35, 40, 45};
+    const float rateValues[9] = {0, 1, 1.5f, 2, 2.5f, 3, 3.5f, 4, 4.5f};
     rates->rates = rateValues;
+    rates->hasRates = 1;
     const Image image = frame({plain.get(), rates.get(), costs.get()});
-    for (std::uint32_t kind = 0; kind < 8; ++kind) {
-        expectColour(image, 60 + 28 + 24, 100 + 36 + 48 * kind + 24, DemoTool::digitColour(kind + 1), "a kind's icon");
-    }
+    // The views' plates from the common and the shop sheet.
+    // The title plate's upper half lies on the master quartz's name plate.
+    expectColour(image, 60 + 40 + 48, 100 + 19 + 6, piece("I_WINDOW5", 560, 672), "plain view's title plate");
+    expectColour(image, 700 + 77 + 88, 100 + 20 + 16, piece("I_WINDOW7", 624, 400), "rates view's title plate");
+    expectColour(image, 1340 + 208 + 48, 100 + 24 + 16, piece("I_WINDOW5", 560, 736), "costs view's cost plate");
     // The frames' bottoms: 448, 460 and 420 high.
     EXPECT_GT(brightness(image, 60 + 100, 100 + 440, 60 + 200, 100 + 446), 40.0f);
     EXPECT_LT(brightness(image, 1340 + 100, 100 + 430, 1340 + 200, 100 + 446), 45.0f) << "layout 2 ends at 420";

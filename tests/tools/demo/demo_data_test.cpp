@@ -39,12 +39,15 @@
 #include "game/tables/sound_tables.h"
 #include "game/tables/status_table.h"
 #include "game/tables/text_tables.h"
+#include "platform/os/file_system.h"
 #include "platform/os/process.h"
 #include "tests/framework/core/archive_fixture.h"
+#include "tests/tools/demo/demo_data_once.h"
 #include "tools/demo/demo_assets.h"
 #include "tools/demo/demo_box.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_card_game.h"
+#include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_pictures.h"
@@ -79,7 +82,7 @@ protected:
     static void SetUpTestSuite() { DemoTool::startDemoAssetWriting(); }
     void SetUp() override {
         std::string problem;
-        ASSERT_TRUE(DemoTool::writeDemoData(m_folder.path().string(), &problem)) << problem;
+        ASSERT_TRUE(DemoTest::writeDemoData(m_folder.path().string(), &problem)) << problem;
     }
     std::string path(const std::string& relative) const { return (m_folder.path() / relative).string(); }
     Bytes file(const std::string& relative) const {
@@ -464,6 +467,40 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
         EXPECT_EQ(notebook.find(30)->shorts[1], 12) << "the special fish's kind";
         EXPECT_NE(items.find(DemoTool::kDemoRodItem.id), nullptr);
         EXPECT_NE(items.find(DemoTool::kDemoRodPart.id), nullptr);
+        // What the fishing game loads by name: each fish's name row gives its
+        // model and ani script, the sounds and the leader's voices their
+        // rows and files, both tutorial pages their button guides, the four
+        // effects their files.
+        for (const std::uint16_t id : {0, 1, 30}) {
+            const NoteFishTable::FishData* fish = notebook.find(id);
+            ASSERT_NE(fish, nullptr) << id;
+            const NameTableData* row = name.find(fish->value1);
+            ASSERT_NE(row, nullptr) << id;
+            EXPECT_STREQ(row->m_model.text(), fish->name.text()) << id;
+            EXPECT_TRUE(Platform::fileExists(
+                (std::string(DemoTool::kDemoAniScriptFolder) + row->m_animationScript.text() + ".dat").c_str()))
+                << id;
+        }
+        SeTable ses(0);
+        for (const std::uint16_t id : DemoTool::kDemoFishingSes) {
+            const SeTableData* se = ses.find(id);
+            ASSERT_NE(se, nullptr) << id;
+            EXPECT_TRUE(Platform::fileExists(se->getPath())) << id;
+        }
+        SeTable voices(1);
+        for (const FishDataTable::FishVoice& voice : fishing.voices) {
+            const SeTableData* row = voices.find(voice.voices[0]);
+            ASSERT_NE(row, nullptr) << voice.voices[0];
+            EXPECT_TRUE(Platform::fileExists(row->getPath())) << voice.voices[0];
+        }
+        ButtonIconPosition guides;
+        for (const char* page : DemoTool::kDemoFishingTutorials) {
+            ASSERT_NE(guides.findGroup(page), nullptr) << page;
+            EXPECT_EQ(guides.findGroup(page)->count, 2) << page;
+        }
+        for (const char* effect : DemoTool::kDemoFishingEffects) {
+            EXPECT_TRUE(Platform::fileExists((std::string("data/effects/minigame/") + effect + ".eff").c_str())) << effect;
+        }
         // The card game: cards 0-47 and the blank with every kind, element,
         // skill and passive, the texts its screens name, the opponent's
         // rows, and a card item per card.
@@ -472,6 +509,7 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
         std::uint32_t elements = 0;
         std::uint32_t skills = 0;
         std::uint32_t passives = 0;
+        std::uint32_t spells = 0;
         for (std::int16_t id = 0; id < DemoTool::kDemoCardCount; ++id) {
             const Mg08CardData* card = cards.findCard(id);
             ASSERT_NE(card, nullptr) << id;
@@ -479,8 +517,9 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
             elements |= 1u << card->element;
             skills |= card->skillKind != 0 ? 1u << card->skillKind : 0u;
             passives |= card->passiveKind != 0 ? 1u << card->passiveKind : 0u;
+            spells |= card->spellKind != 0 ? 1u << card->spellKind : 0u;
             EXPECT_EQ(card->isLeader(), id >= 34) << id;
-            EXPECT_EQ(card->isSpell(), id >= 25 && id <= 33) << id;
+            EXPECT_EQ(card->isSpell(), (id >= 25 && id <= 33) || id == 18 || id == 19) << id;
             if (card->isLeader()) {
                 EXPECT_GT(card->startMana, 0) << id;
             }
@@ -493,6 +532,15 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
         EXPECT_EQ(elements, 0x3Fu);
         EXPECT_EQ(skills, 0x7FFFFFEu) << "skills 1-26";
         EXPECT_EQ(passives, 0x7FFFFEu) << "passives 1-22";
+        EXPECT_EQ(spells, 0x1F07Eu) << "spells 1-6 and 12-16";
+        // The rows whose amounts the spells read hold those spells.
+        const struct {
+            std::int16_t row, spell;
+        } rows[] = {{25, 3}, {26, 4}, {27, 5}, {28, 6}, {29, 12}, {30, 13}, {33, 16}};
+        for (const auto& r : rows) {
+            EXPECT_EQ(cards.findCard(r.row)->spellKind, r.spell) << r.row;
+        }
+        EXPECT_EQ(cards.findCard(23)->element, 3) << "card 23's element aura";
         for (const auto& range : {std::pair<int, int>{20, 33}, {80, 101}, {120, 188}}) {
             for (int id = range.first; id <= range.second; ++id) {
                 EXPECT_NE(cards.findText(id), nullptr) << id;
