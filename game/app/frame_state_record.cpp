@@ -143,9 +143,7 @@ void writeFrameState(const KX3App& app, FrameStateWriter& w) {
     w.addU32("works", nameHash(app.getWorkWords(), KX3App::kWorkCount * 4));
     // The master missions' states, open orders and progress bytes.
     std::uint8_t missions[MissionMgr::kSavedBytes];
-    // Only read: copyImage is const, the application hands the tracker out
-    // only as its own.
-    const_cast<KX3App&>(app).getMissionTracker().copyImage(missions);
+    app.getMissionTracker().copyImage(missions);
     w.addU32("masterStates", nameHash(missions, MissionMgr::kMasterStateBytes));
     // The fishing spots' counts, the rod, the landed total and the fish
     // records.
