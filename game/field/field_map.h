@@ -1364,6 +1364,13 @@ public:
     void setTreasureBox(const char* objectName, const char* boxName, std::uint16_t flagNumber,
                         std::int32_t value) override;
     TreasureBoxRecord* getTreasureRecord(std::uint32_t n) const;
+    // A dungeon floor's load (field_dungeon_floor.cpp): the map objects by
+    // place, their showing, and field monsters of status rows.
+    std::uint32_t getMapObjectCount() const override;
+    bool getMapObjectPlace(std::uint32_t n, MapObjectPlace& out) const override;
+    void showMapObject(const char* name, bool shown) override;
+    const void* createFieldMonster(const FieldMonsterRequest& request) override;
+    void markFieldMonster(std::uint16_t id, const FieldMonsterMarks& marks) override;
     std::uint32_t getTreasureCount() const { return m_objectLists[1].count(); }
     void fadeLookPointObject();
     void warpToLookPoint(float blendTime);
