@@ -177,6 +177,7 @@ public:
 
 private:
     bool countsAsActive(const UIBtlAtIcon* icon) const;
+    static void dropExtraDelay(UIBtlAtIcon* icon);
     void sortByExchange(bool keepTop);
     bool sortByTotalOrder(bool keepTop);
     // settleIcons' lists of each character's second icons by strip place;
