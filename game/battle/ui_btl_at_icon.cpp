@@ -236,6 +236,7 @@ void UIItem_AtIcons::sortIcons(bool keepTop) {
             (void)m_inactive.push(icon);
         }
     }
+    m_activeSecond = activeSecond;
     if (activeSecond) {
         // The first main icon of each character, by its place in the strip.
         m_slots.clear();

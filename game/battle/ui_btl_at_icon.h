@@ -159,6 +159,9 @@ public:
     // How many icons the last sort found active: the strip's first ones,
     // until the strip changes.
     std::uint32_t sortedActiveCount() const { return m_active.count; }
+    // Whether an active icon of that sort was a second icon: without one,
+    // each character stands once among the active icons.
+    bool sortedActiveSecond() const { return m_activeSecond; }
     // Hand-over of places from main to second icons, and the extra delays
     // spent (run before each new order).
     void settleIcons();
@@ -203,4 +206,5 @@ private:
     std::uint8_t m_secondCount[AtActorSlots::kCapacity] = {};
     std::uint8_t m_secondAt[AtActorSlots::kCapacity][kSecondsPerCharacter] = {};
     bool m_secondsScanned = false;
+    bool m_activeSecond = false;
 };
