@@ -54,7 +54,15 @@ UIBtlAtIcon* UIBtlAtIcon::create(UIScript* ui, const BattleUIData* frameRow, con
     }
     icon->hide();
     icon->fadeTo(0.0f, 0.0f, 0);
+    icon->recaptureParts();
     return icon;
+}
+
+void UIBtlAtIcon::recaptureParts() {
+    m_parts[0] = AtPartQuads::capture(frameSprite);
+    m_parts[1] = AtPartQuads::capture(faceSprite);
+    m_parts[2] = AtPartQuads::capture(markerSprite);
+    m_markerAlpha = markerSprite != nullptr ? markerSprite->getColorValue().current.getW() : 0.0f;
 }
 
 std::int32_t UIBtlAtIcon::orderKey() const {
@@ -100,6 +108,7 @@ void UIBtlAtIcon::stepOwn(float dt) {
     if (m_markerEasing && markerSprite != nullptr) {
         (void)markerSprite->UIItem::update(dt);
         m_markerEasing = !markerSprite->isAtRest();
+        m_markerAlpha = markerSprite->getColorValue().current.getW();
     }
 }
 
@@ -119,15 +128,15 @@ void UIBtlAtIcon::render() {
         return;
     }
     static constexpr float kUntinted[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    AtPartQuads::drawChild(frameSprite, m_world, m_plain, m_world.alpha, kUntinted);
-    AtPartQuads::drawChild(faceSprite, m_world, m_plain, m_world.alpha, m_faceTint);
+    const bool hidden = isHiddenInTree();
+    AtPartQuads::drawChild(m_parts[0], m_world, m_plain, hidden, m_world.alpha, kUntinted);
+    AtPartQuads::drawChild(m_parts[1], m_world, m_plain, hidden, m_world.alpha, m_faceTint);
 }
 
 void UIBtlAtIcon::renderMarker() {
-    if (m_worldKept && markerSprite != nullptr) {
+    if (m_worldKept && m_markerAlpha > 0.0f) {
         static constexpr float kUntinted[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-        AtPartQuads::drawChild(markerSprite, m_world, m_plain, markerSprite->getColorValue().current.getW(),
-                               kUntinted);
+        AtPartQuads::drawChild(m_parts[2], m_world, m_plain, isHiddenInTree(), m_markerAlpha, kUntinted);
     }
 }
 
@@ -145,6 +154,7 @@ void UIBtlAtIcon::fadeMarker(float alpha, float duration) {
     if (markerSprite != nullptr) {
         markerSprite->fadeTo(alpha, duration, 0);
         m_markerEasing = true;
+        m_markerAlpha = markerSprite->getColorValue().current.getW();
     }
 }
 

@@ -75,6 +75,8 @@ public:
     void tintFace(float r, float g, float b, float a);
     // The marker's fade (alpha, seconds).
     void fadeMarker(float alpha, float duration);
+    // Takes the parts' own values again after one of them was changed.
+    void recaptureParts();
     // The world position with offset the icon's parts were last drawn from
     // (its own world state's before its first update).
     Zizuz::Math::Vector2 keptPosition() const {
@@ -109,6 +111,9 @@ private:
     WorldState m_world{};
     Zizuz::Math::Vector4 m_plain = Zizuz::Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f);
     bool m_worldKept = false;
+    // The frame's, face's and marker's own values, and the marker's alpha.
+    AtPartQuads::Part m_parts[3];
+    float m_markerAlpha = 0.0f;
     // Whether the marker's fade may still run.
     bool m_markerEasing = false;
     float m_faceTint[4] = {1.0f, 1.0f, 1.0f, 1.0f};
