@@ -1572,6 +1572,10 @@ public:
     bool openRouteMenu();
     // Fades the HUD's parts in (bit 0x20 the charge gauge); nothing while
     // the HUD is kept hidden.
+    // The HUD root and the charge gauge, made by the installed maker into
+    // the field's UI script (field_hud.cpp); given back at scene exit.
+    void createActiveMenu();
+    void releaseActiveMenu();
     void showFieldHud(float time, std::uint32_t parts);
     // Fades the parts out (255: all); bit 0x20 is the charge gauge.
     void hideFieldHud(float time, std::uint32_t parts);
@@ -1598,7 +1602,8 @@ public:
     // Stops every kept effect and lets go of its handle (the field's memory
     // holds the handles).
     void releaseEffectHandles();
-    UIItem_ActiveMenu& getActionMenu() { return m_actionMenu; }
+    FieldHud& getActionMenu() { return m_actionMenu; }
+    FieldHudRoot* getHudRoot() const override { return m_actionMenu.getRoot(); }
 
     // ---- Character portraits (field_render_portrait.cpp) ----
     // The character alone into the targets from a
@@ -1647,7 +1652,7 @@ public:
     EffectPlayWork* m_effectHandleC = nullptr;
     EffectPlayWork* m_engageMarker = nullptr;
     EffectPlayWork* m_followPointEffect = nullptr;
-    UIItem_ActiveMenu m_actionMenu;
+    FieldHud m_actionMenu;
 
 private:
     friend class FieldScriptWorld;

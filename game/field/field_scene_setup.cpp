@@ -113,6 +113,7 @@ int FieldMap::initScene() {
         }
     }
     createFieldUiScript();
+    createActiveMenu();
     for (ButtonMenu& menu : m_buttonMenus) {
         if ((result = menu.setup()) != 0) {
             return result;
