@@ -298,6 +298,7 @@ int FieldMap::initField() {
     m_playerControl.lockInput(0.0f);
     m_playerControl.reset();
     m_campCloseTimer = 0.0f;
+    restoreTimer();
     // A suspend the last map left does not hold the new one.
     app->setSuspendFlag(0);
     m_popups.initPopupWorks();
