@@ -1653,6 +1653,9 @@ public:
     void showAllObjects();
     // Degrees; the first with draw flag 0x4, else the second.
     float m_portraitLights[2][3] = {{-45.0f, 30.0f, 0.0f}, {-45.0f, 30.0f, 0.0f}};
+    // The light the UI's model items are drawn under (degrees): each item
+    // puts its own angles here for its pass and the scene's back after it.
+    float m_uiLightAngles[3] = {-45.0f, 30.0f, 0.0f};
     PortraitHook m_portraitPreHook = nullptr;
     void* m_portraitPreHookUser = nullptr;
     PortraitHook m_portraitPostHook = nullptr;
