@@ -463,7 +463,7 @@ public:
     BattleScriptList* scriptList = nullptr;
     // A follow character's fighter, and the follow character this one owns.
     // Added to the radius while the controller makes room for a fighter
-    // being placed (reserveStandRoom); 0 otherwise.
+    // being placed (makeRoomAround); 0 otherwise.
     float roomWidening = 0.0f;
     BattleCharWork* followOwner = nullptr;
     BattleCharWork* follower = nullptr;

@@ -402,7 +402,7 @@ void BattleProc::toggleLeftFight(BattleCharWork* character) {
     }
 }
 
-void BattleProc::reserveStandRoom(BattleCharWork* character) {
+void BattleProc::makeRoomAround(BattleCharWork* character) {
     if (character == nullptr) {
         return;
     }

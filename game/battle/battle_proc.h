@@ -187,7 +187,7 @@ public:
     void toggleLeftFight(BattleCharWork* character);
     // Before the character is placed: the cell states built again with
     // every active party member widened by its radius and 0.05.
-    void reserveStandRoom(BattleCharWork* character);
+    void makeRoomAround(BattleCharWork* character);
     void registerPartyWithHud();
     // Every fighter deleted (its battle-made model released) and every list
     // emptied: what the end of a battle takes down of its characters.
