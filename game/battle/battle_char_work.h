@@ -329,6 +329,29 @@ public:
     };
     Zizuz::PArray<CraftPair>& usableCraftPairs(Zizuz::PArray<CraftPair>& out) const;
 
+    // ---- The follow character (battle_follow_chars.cpp) ----
+    // This fighter's follower of the id at the distance and angle (3020 to
+    // 3023 through the field character's own ids), placed beside it and
+    // shown; a line and nothing made when it has one already, has no battle
+    // or the id lacks its name or status row.
+    void createFollowChar(std::uint16_t id, float distance, float angle);
+    // The distance and angle kept on the record it is called on (the
+    // placement reads the follower's).
+    void setFollowOffset(float distance, float angle);
+    void placeFollower();
+    // Beside this fighter: (0, 0, reach) turned by its y rotation and the
+    // follower's angle, the reach the follower's effect scale plus its
+    // distance; the angle this fighter's facing.
+    void followerPlacement(Zizuz::Math::Vector3& position, float& angle) const;
+    void showFollower();
+    void hideFollower();
+    // Brought on: with its animation unless shown directly (then following).
+    void appearFollower();
+    // Sent off: with its animation unless shown directly (then no longer following).
+    void eraseFollower();
+    void setFollowing(bool on);
+    void resetFollowerTint();
+
     // ---- Action lists and entries (battle_char_actions.cpp) ----
     // The AI action table's crafts (categories 0, 11, 12, 23, 30-32) and
     // S-crafts (20-22) appended in table order, the two lists emptied first
@@ -509,10 +532,10 @@ public:
     std::int32_t pendingClip = -1;
     // The list the scene scripts attach (owned), or null.
     BattleScriptList* scriptList = nullptr;
-    // A follow character's fighter, and the follow character this one owns.
     // Added to the radius while the controller makes room for a fighter
     // being placed (makeRoomAround); 0 otherwise.
     float roomWidening = 0.0f;
+    // A follow character's fighter, and the follow character this one owns.
     BattleCharWork* followOwner = nullptr;
     BattleCharWork* follower = nullptr;
     float followDistance = 0.0f;

@@ -61,6 +61,7 @@ class ValiantRageMgr;
 class VardanTargetLineMgr;
 struct BraveOrderRecord;
 struct MagicData;
+struct StatusData;
 
 namespace Zizuz::PRendering {
 class PRenderTarget;
@@ -189,6 +190,10 @@ public:
     // every active party member widened by its radius and 0.05.
     void makeRoomAround(BattleCharWork* character);
     void registerPartyWithHud();
+    // The fighter set up from the row at the level and size, its AI tables
+    // read from the script (none: empty), and with addParts its parts made.
+    void setupCharFromScript(BattleCharWork* character, const ScriptScn* script, const StatusData& row,
+                             std::uint16_t level, float size, bool addParts);
     // Every fighter deleted (its battle-made model released) and every list
     // emptied: what the end of a battle takes down of its characters.
     void releaseChars();
