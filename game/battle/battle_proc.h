@@ -118,6 +118,9 @@ public:
     // The battle map's size, centre and facings from the first group and
     // the field's recorded encounter.
     void placeBattleMap();
+    // The fighters the result screen shows: a giant-robot battle's units,
+    // else every party member.
+    void prepareResultChars();
     // A script function run to completion when the script has it.
     static void runHook(KX3Script& script, const char* name);
     // ---- Waves (battle_waves.cpp) ----
@@ -125,6 +128,10 @@ public:
     // retry, else the next one; its monsters and summons made, the script
     // run, everybody placed with their first AT values.
     void nextBattle(bool restart);
+    // The automatic battle switched on or off as the application's two
+    // toggle values hand it on (not in scripted, never-settled or
+    // giant-robot battles).
+    void carryToggleMode();
     // The wave's monsters and the monsters for summoning made anew.
     void createWaveMonsters(const BattleEncount& group);
     void createSummonMonsters();
