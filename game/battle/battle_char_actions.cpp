@@ -37,7 +37,7 @@ constexpr float kDefaultWeights[kStanceLevels][4] = {
     {75.0f, 25.0f, 0.0f, 0.0f}, {100.0f, 0.0f, 0.0f, 0.0f},
 };
 
-bool holds(const Zizuz::PArray<std::uint16_t>& ids, std::uint16_t id) {
+bool listHolds(const Zizuz::PArray<std::uint16_t>& ids, std::uint16_t id) {
     for (std::uint16_t held : ids) {
         if (held == id) {
             return true;
@@ -70,7 +70,7 @@ void sortByItemManager(Zizuz::PArray<std::uint16_t>& ids) {
     }
 }
 
-bool hasEffect(const MagicData& action, std::uint16_t kind) {
+bool actionHasEffect(const MagicData& action, std::uint16_t kind) {
     for (const MagicEffect& effect : action.effects) {
         if (effect.type == kind) {
             return true;
@@ -116,7 +116,7 @@ void BattleCharWork::setSCraftIds(const std::uint16_t* ids, std::uint32_t count)
 }
 
 void BattleCharWork::addBattleCraft(std::uint16_t id) {
-    if (holds(craftIds, id) || craftIds.count() >= kCraftCapacity) {
+    if (listHolds(craftIds, id) || craftIds.count() >= kCraftCapacity) {
         return;
     }
     if (craftIds.pushBack(id) == Zizuz::ZE_RESULT_NO_ERROR) {
@@ -158,11 +158,11 @@ std::int32_t BattleCharWork::actionBlockReason(const MagicData& action) const {
 }
 
 bool BattleCharWork::isActionAllowed(const MagicData& action) const {
-    return magicWork == nullptr || magicWork->actionMode == 0 || !hasEffect(action, kOnceEffect);
+    return magicWork == nullptr || magicWork->actionMode == 0 || !actionHasEffect(action, kOnceEffect);
 }
 
 BattleTargetedAction* BattleCharWork::addTargetedAction(const MagicData& action, BattleCharWork* source) {
-    if ((stateFlags & kUntouchable) != 0 || source == nullptr || hasEffect(action, kAimedEffectRefused)) {
+    if ((stateFlags & kUntouchable) != 0 || source == nullptr || actionHasEffect(action, kAimedEffectRefused)) {
         return nullptr;
     }
     if (!source->isEnemy() && (battle == nullptr || !battle->activeParty.contains(source))) {
@@ -212,7 +212,7 @@ const ItemData* BattleCharWork::findEquipment(std::int32_t itemId, std::int32_t 
             continue;
         }
         const bool matches = itemId >= 0 ? held == itemId
-                                         : hasEffect(row->action, static_cast<std::uint16_t>(effectKind));
+                                         : actionHasEffect(row->action, static_cast<std::uint16_t>(effectKind));
         if (!matches) {
             continue;
         }
@@ -330,7 +330,7 @@ bool BattleCharWork::sBreakAvailability(std::int32_t& code) const {
         code = 2;
         return false;
     }
-    if (sBreakCraftId == kNoMagic || holds(sealedCraftIds, sBreakCraftId)) {
+    if (sBreakCraftId == kNoMagic || listHolds(sealedCraftIds, sBreakCraftId)) {
         code = 1;
         return false;
     }

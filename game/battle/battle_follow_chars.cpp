@@ -26,7 +26,7 @@ constexpr std::uint32_t kFollowing = 0x400000;
 constexpr std::uint32_t kErased = 0x800000;
 constexpr std::uint32_t kModelKept = 0x80;
 constexpr float kTintSeconds = 0.01f;
-constexpr float kOffField = 10000.0f;
+constexpr float kFollowerParkedX = 10000.0f;
 
 // The animation function, with the alternate form's suffix when it has one.
 void formFunction(const BattleCharWork& c, const char* base, char* out, std::size_t size) {
@@ -82,7 +82,7 @@ void BattleCharWork::createFollowChar(std::uint16_t id, float distance, float an
     bool made = false;
     if (model == nullptr && field != nullptr) {
         model = field->createChara(nameRow->m_model.c_str(), nameRow->m_name.c_str(), id,
-                                   Vector3(kOffField, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 0.0f),
+                                   Vector3(kFollowerParkedX, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 0.0f),
                                    Vector3(1.0f, 1.0f, 1.0f), 0.0f, 0.0f, 0, 1, 3, 8, true, 0, false);
         if (model != nullptr) {
             made = true;
