@@ -122,6 +122,28 @@ public:
     // when the party cannot take it (9999 nothing).
     void resolveBoxItem(std::uint16_t& item) const;
 
+    // ---- Start and completion of a run ----
+    // The mode on and the run begun: a fresh run (no run yet, or after a
+    // reset) clears its flags, reseeds the hills, raid and house streams
+    // and rolls the floor marks; a continuation rebuilds the saved maze.
+    // The mode's party walks from before the first layer.
+    void startDungeon();
+    void completeDungeon();
+    // Layers 0-6 by chance, layer 7 by its fixed rule (floors 0 and 9
+    // marked, one of 1-3, one or two of 5-8).
+    void rollFloorMarks();
+
+    // ---- One character in the entrance maps ----
+    // The map about to be entered (null: the current one) against the
+    // current one: entering "d800..." saves the party aside, leaving gives
+    // it back.
+    void updateSoloMode(const char* name);
+    void setSoloMode(bool on);
+    // The system script's "FC_InfPlayerSetting" chooses who walks (work
+    // 91; 0xFFFF the leader); the party becomes that one character. Only
+    // while the party is saved aside.
+    void applyPlayerSetting(bool setPlayer);
+
     // ---- Run block, reset and reseeding ----
     void writeRunBlock(std::uint8_t* block) const;
     // The block comes from a save the player can edit: values its readers
