@@ -89,9 +89,10 @@ public:
     const InfinityItemData* getItemRows(std::uint32_t* count) const;
     // The raid party's first list, its empty entries left out.
     void fillPartyList(Zizuz::PArray<std::uint16_t>& out) const;
-    // The floor text the map loader reads in place of a file, while a
-    // generated floor is current.
-    bool supplyFloorOps(const char** text, std::uint32_t* length) const;
+    // On a floor map ("i...") the mode takes charge of the map text: the
+    // current floor written (no text before the first layer: the loader
+    // fails); false elsewhere.
+    bool supplyFloorOps(const char** text, std::uint32_t* length);
 
     // ---- Lists built from the table ----
     void buildGachaCandidates(std::uint32_t kindBits, std::uint32_t column, Zizuz::PArray<InfinityDrawEntry>& out,
@@ -167,8 +168,20 @@ public:
     static bool adjustBattlePlacement(float position[3], float* angle);
     // The floor to go back to after a battle, null for the field's own.
     static const char* getReturnMapName();
-    static void preInit();
-    static void reinit();
+
+    // ---- The field's map set-up (nothing while the mode is off) ----
+    // After the map's "PreInit": a pending start runs, then the dungeon
+    // script's "PreInit" on a run map (the stoppers forgotten on a floor).
+    void onPreInit();
+    // After the map's "Init": the floor's monsters and boxes (the hills map
+    // stands for floor 4), then the dungeon's "Init".
+    void onInit();
+    // After the map's "Reinit": the dungeon's "Reinit", a pending lift's
+    // arrival event (dropped while an event runs), the player put back
+    // where a floor warp saved it.
+    void onReinit();
+    // The named function of the dungeon script run for no character.
+    void runDungeonFunction(const char* name) const;
 
 private:
     const char* mapName() const;
