@@ -86,6 +86,9 @@ void FieldMap::runInit() {
     runInfinityStep();
     if (Infinity* mode = app != nullptr ? app->getInfinity() : nullptr) {
         mode->onInit();
+        if (mode->isActive() && mode->isInDungeonArea()) {
+            mode->setVoicePending(false);
+        }
     }
 }
 

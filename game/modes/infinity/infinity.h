@@ -166,8 +166,13 @@ public:
     static const std::uint8_t* getMonsterSet(std::int32_t battleSetId, std::int32_t monsterSetId);
     // False when the floor leaves the placement as it is.
     static bool adjustBattlePlacement(float position[3], float* angle);
-    // The floor to go back to after a battle, null for the field's own.
-    static const char* getReturnMapName();
+    // The map a battle of the run goes back to: the current floor's (or
+    // landing's) name; null outside the mode.
+    const char* getReturnMapName() const;
+    // On: a party voice is owed (a fast-travel jump into the floors); off
+    // (the field's set-up of a map of the mode): the owed voice of kind 3
+    // plays once.
+    void setVoicePending(bool on);
 
     // ---- The field's map set-up (nothing while the mode is off) ----
     // After the map's "PreInit": a pending start runs, then the dungeon

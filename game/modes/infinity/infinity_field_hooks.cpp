@@ -114,3 +114,25 @@ void Infinity::onReinit() {
     }
     record.restorePlayerPending = 0;
 }
+
+const char* Infinity::getReturnMapName() const {
+    if (m_run == nullptr || !isActive()) {
+        return nullptr;
+    }
+    const char* name = getCurrentMapName();
+    return name[0] != '\0' ? name : nullptr;
+}
+
+void Infinity::setVoicePending(bool on) {
+    if (m_run == nullptr) {
+        return;
+    }
+    if (on) {
+        m_run->voicePending = 1;
+        return;
+    }
+    if (m_run->voicePending != 0 && m_run->app != nullptr) {
+        (void)m_run->app->triggerActiveVoice(3);
+    }
+    m_run->voicePending = 0;
+}

@@ -212,4 +212,22 @@ TEST_F(InfinityDungeonStart, OneCharacterWalksTheEntranceMaps) {
     EXPECT_EQ(m_app.getPartyList().m_count, 3u);
 }
 
+TEST_F(InfinityDungeonStart, ABattleOfTheRunReturnsToTheRunsPositionAndAnOwedVoiceIsPaidOnce) {
+    EXPECT_EQ(infinity().getReturnMapName(), nullptr) << "outside the mode the field's own";
+    enter("i1003", true);
+    run().layer = 1;
+    run().half = 0;
+    run().floor = 3;
+    run().atLanding = 0;
+    infinity().clearMapNameCache();
+    ASSERT_NE(infinity().getReturnMapName(), nullptr);
+    EXPECT_STREQ(infinity().getReturnMapName(), infinity().getCurrentMapName());
+    EXPECT_EQ(infinity().getReturnMapName()[0], 'i');
+
+    infinity().setVoicePending(true);
+    EXPECT_EQ(run().voicePending, 1);
+    infinity().setVoicePending(false);
+    EXPECT_EQ(run().voicePending, 0);
+}
+
 }  // namespace
