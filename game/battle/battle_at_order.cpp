@@ -18,17 +18,21 @@ bool BattleAtManager::isIconActive(const UIBtlAtIcon* icon) const {
 }
 
 bool BattleAtManager::buildOrder(AtIconList& out, bool sortFirst) {
+    // A sort leaves the active icons first: the rest need no look.
+    std::uint32_t considered = icons->strip.count;
     if (sortFirst) {
         icons->sortIcons(false);
+        considered = icons->sortedActiveCount();
     }
     out.clear();
     const bool pending = pendingIcon != nullptr && isIconActive(pendingIcon);
     bool pendingPlaced = !pending;
     // Whether a character is down or set aside is asked once for its icons.
     m_characters.clear();
-    for (UIBtlAtIcon* icon : icons->strip) {
+    for (std::uint32_t n = 0; n < considered; ++n) {
+        UIBtlAtIcon* icon = icons->strip[n];
         BattleCharWork* character = icon->actor;
-        if (character == nullptr || !isIconActive(icon)) {
+        if (character == nullptr || (!sortFirst && !isIconActive(icon))) {
             continue;
         }
         bool made = false;

@@ -95,29 +95,56 @@ bool UIBtlAtIcon::update(float dt) {
     return true;
 }
 
-void UIBtlAtIcon::updateParts(float dt) {
-    // The kept world state's alpha is getWorldAlpha(true) without its walk.
-    const float alpha = getWorldState().alpha;
-    for (UIItem_Sprite* sprite : {frameSprite, faceSprite}) {
-        BattleWidgets::holdAlpha(sprite, alpha);
-    }
-    BattleWidgets::updateUnlessSettled(frameSprite, m_pushedStamps[0], dt);
-    BattleWidgets::updateUnlessSettled(faceSprite, m_pushedStamps[1], dt);
-    // Most icons show no marker.
-    if (markerSprite != nullptr && !BattleWidgets::restsUnseen(markerSprite)) {
-        BattleWidgets::updateUnlessSettled(markerSprite, m_pushedStamps[2], dt);
+void UIBtlAtIcon::stepOwn(float dt) {
+    (void)UIItem::update(dt);
+    if (m_markerEasing && markerSprite != nullptr) {
+        (void)markerSprite->UIItem::update(dt);
+        m_markerEasing = !markerSprite->isAtRest();
     }
 }
 
-void UIBtlAtIcon::render() {
-    if (actor != nullptr && (actor->stateFlags & BattleCharWork::kOffField) != 0) {
+void UIBtlAtIcon::updateParts(float dt) {
+    (void)dt;
+    // A hidden icon's parts are hidden with it and keep what they had.
+    if (isHiddenInTree()) {
         return;
     }
-    if (frameSprite != nullptr) {
-        frameSprite->render();
+    m_world = getWorldState();
+    m_plain = getColorValue().current;
+    m_worldKept = true;
+}
+
+void UIBtlAtIcon::render() {
+    if (!m_worldKept || (actor != nullptr && (actor->stateFlags & BattleCharWork::kOffField) != 0)) {
+        return;
     }
+    static constexpr float kUntinted[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    AtPartQuads::drawChild(frameSprite, m_world, m_plain, m_world.alpha, kUntinted);
+    AtPartQuads::drawChild(faceSprite, m_world, m_plain, m_world.alpha, m_faceTint);
+}
+
+void UIBtlAtIcon::renderMarker() {
+    if (m_worldKept && markerSprite != nullptr) {
+        static constexpr float kUntinted[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        AtPartQuads::drawChild(markerSprite, m_world, m_plain, markerSprite->getColorValue().current.getW(),
+                               kUntinted);
+    }
+}
+
+void UIBtlAtIcon::tintFace(float r, float g, float b, float a) {
+    m_faceTint[0] = r;
+    m_faceTint[1] = g;
+    m_faceTint[2] = b;
+    m_faceTint[3] = a;
     if (faceSprite != nullptr) {
-        faceSprite->render();
+        faceSprite->setColorMultiplier(r, g, b, a);
+    }
+}
+
+void UIBtlAtIcon::fadeMarker(float alpha, float duration) {
+    if (markerSprite != nullptr) {
+        markerSprite->fadeTo(alpha, duration, 0);
+        m_markerEasing = true;
     }
 }
 
