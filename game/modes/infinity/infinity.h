@@ -166,8 +166,8 @@ public:
     static const std::uint8_t* getMonsterSet(std::int32_t battleSetId, std::int32_t monsterSetId);
     // False when the floor leaves the placement as it is.
     static bool adjustBattlePlacement(float position[3], float* angle);
-    // The map a battle of the run goes back to: the current floor's (or
-    // landing's) name; null outside the mode.
+    // The map a battle on a floor or hills map of the run goes back to:
+    // the run's current floor's name; null elsewhere (the field's own).
     const char* getReturnMapName() const;
     // On: a party voice is owed (a fast-travel jump into the floors); off
     // (the field's set-up of a map of the mode): the owed voice of kind 3

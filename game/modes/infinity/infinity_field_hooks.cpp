@@ -116,7 +116,8 @@ void Infinity::onReinit() {
 }
 
 const char* Infinity::getReturnMapName() const {
-    if (m_run == nullptr || !isActive()) {
+    // The landings and the maps around the dungeon are the field's own.
+    if (m_run == nullptr || !isInRunMap()) {
         return nullptr;
     }
     const char* name = getCurrentMapName();

@@ -214,6 +214,8 @@ TEST_F(InfinityDungeonStart, OneCharacterWalksTheEntranceMaps) {
 
 TEST_F(InfinityDungeonStart, ABattleOfTheRunReturnsToTheRunsPositionAndAnOwedVoiceIsPaidOnce) {
     EXPECT_EQ(infinity().getReturnMapName(), nullptr) << "outside the mode the field's own";
+    enter("d8000", true);
+    EXPECT_EQ(infinity().getReturnMapName(), nullptr) << "a landing is the field's own map";
     enter("i1003", true);
     run().layer = 1;
     run().half = 0;
