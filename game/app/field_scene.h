@@ -13,7 +13,8 @@
 
 class BattleProcBase;
 class FrameStateWriter;
-class UIItem_ActiveChargeGauge;
+class FieldChargeGauge;
+class FieldHudRoot;
 class KX3App;
 class KX3Script;
 class MessageBacklog;
@@ -118,8 +119,10 @@ public:
     bool isBattleRunning() const { return m_battleRunning; }
     void setBattleRunning(bool running) { m_battleRunning = running; }
     // The HUD status menu's AP gauge; null until the HUD makes one.
-    UIItem_ActiveChargeGauge* getChargeGauge() const { return m_chargeGauge; }
-    void setChargeGauge(UIItem_ActiveChargeGauge* gauge) { m_chargeGauge = gauge; }
+    FieldChargeGauge* getChargeGauge() const { return m_chargeGauge; }
+    // The HUD's root widget; null until the HUD makes one.
+    virtual FieldHudRoot* getHudRoot() const { return nullptr; }
+    void setChargeGauge(FieldChargeGauge* gauge) { m_chargeGauge = gauge; }
 
     // ---- Sound ----
     // The map's event control is busy: sounds and voices are not started.
@@ -370,7 +373,7 @@ private:
     bool m_eventScriptRunning = false;
     bool m_vrMode = false;
     bool m_battleRunning = false;
-    UIItem_ActiveChargeGauge* m_chargeGauge = nullptr;
+    FieldChargeGauge* m_chargeGauge = nullptr;
     std::uint32_t m_openMenus = 0;
     float m_highSpeedIndicatorTime = 0.0f;
     std::uint16_t m_playerChrId = 0xFFFF;
