@@ -668,8 +668,14 @@ public:
     MessageBacklog* createMessageBacklog();
     // Loads "scripts/scena/dat/<map>.dat" into the map script slot (id 2).
     void loadMapScript();
-    // "PreInit" in the map script, then "FC_updateInfinity" in the Infinity script.
+    // "PreInit" in the map script, the endless dungeon's pre-init step,
+    // then "FC_updateInfinity" in the Infinity script.
     void runPreInit();
+    // "Init" in the map script, then the endless dungeon's init step (the
+    // floor's monsters and boxes).
+    void runInit();
+    void runDungeonFunction(const char* name) override;
+    void startLiftEvent(const char* name, bool dungeonScript) override;
     // The application's party state refreshed, "Reinit" in the map script
     // and the Infinity re-step: entry's second half, also after a battle's
     // change of map and when a mini-game gives the field back.
