@@ -1366,6 +1366,13 @@ public:
     void setTreasureBox(const char* objectName, const char* boxName, std::uint16_t flagNumber,
                         std::int32_t value) override;
     TreasureBoxRecord* getTreasureRecord(std::uint32_t n) const;
+    // A dungeon floor's load (field_dungeon_floor.cpp): the map objects by
+    // place, their showing, and field monsters of status rows.
+    std::uint32_t getMapObjectCount() const override;
+    bool getMapObjectPlace(std::uint32_t n, MapObjectPlace& out) const override;
+    void showMapObject(const char* name, bool shown) override;
+    const void* createFieldMonster(const FieldMonsterRequest& request) override;
+    void markFieldMonster(std::uint16_t id, const FieldMonsterMarks& marks) override;
     std::uint32_t getTreasureCount() const { return m_objectLists[1].count(); }
     void fadeLookPointObject();
     void warpToLookPoint(float blendTime);
@@ -1649,6 +1656,9 @@ public:
     void showAllObjects();
     // Degrees; the first with draw flag 0x4, else the second.
     float m_portraitLights[2][3] = {{-45.0f, 30.0f, 0.0f}, {-45.0f, 30.0f, 0.0f}};
+    // The light the UI's model items are drawn under (degrees): each item
+    // puts its own angles here for its pass and the scene's back after it.
+    float m_uiLightAngles[3] = {-45.0f, 30.0f, 0.0f};
     PortraitHook m_portraitPreHook = nullptr;
     void* m_portraitPreHookUser = nullptr;
     PortraitHook m_portraitPostHook = nullptr;
