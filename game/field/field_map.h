@@ -19,6 +19,7 @@
 #include "game/app/field_scene.h"
 #include "framework/core/intrusive_list.h"
 #include "game/camp/active_menu.h"
+#include "game/camp/hud_screen_effects.h"
 #include "game/field/mg_timer.h"
 #include "game/camp/active_notice_log.h"
 #include "game/battle/link/field_link_data.h"
@@ -1598,6 +1599,8 @@ public:
     // On map set-up: a timer still running shows again.
     void restoreTimer();
     MgTimer& getTimer() { return m_timer; }
+    // The HUD's two slots of full-screen effects (field_screen_effects.h).
+    HudScreenEffects& getScreenEffects() { return m_screenEffects; }
     void showFieldHud(float time, std::uint32_t parts);
     // Fades the parts out (255: all); bit 0x20 is the charge gauge.
     void hideFieldHud(float time, std::uint32_t parts);
@@ -1679,6 +1682,7 @@ public:
     EffectPlayWork* m_followPointEffect = nullptr;
     FieldHud m_actionMenu;
     MgTimer m_timer;
+    HudScreenEffects m_screenEffects;
 
 private:
     friend class FieldScriptWorld;
