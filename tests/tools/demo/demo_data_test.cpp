@@ -564,9 +564,10 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
     ASSERT_TRUE(Platform::setCurrentDirectory(previous));
 }
 
-// The title's and the field's music and the box's sound: found through the
-// game's tables (the field's by its map number), read by the sound readers
-// as the loops and the rate the mix takes, a whole number of tone periods.
+// The title's, the field's and the battle's music and the box's sound:
+// found through the game's tables (the field's by its map number), read by
+// the sound readers as the loops and the rate the mix takes, a whole number
+// of tone periods.
 TEST_F(DemoData, TheMusicAndTheBoxSoundReadBackThroughTheTablesAndTheSoundReaders) {
     char previous[4096];
     ASSERT_TRUE(Platform::getCurrentDirectory(previous, sizeof previous));
@@ -577,7 +578,8 @@ TEST_F(DemoData, TheMusicAndTheBoxSoundReadBackThroughTheTablesAndTheSoundReader
         EXPECT_EQ(mapBgm.getBgm(KX3App::getMapNumber(DemoTool::kDemoFieldMap)), DemoTool::kDemoFieldBgm.id);
         EXPECT_EQ(mapBgm.getBgm(KX3App::getMapNumber(DemoTool::kDemoTitleMap)), 0u) << "the title plays its own";
         BgmTable bgm;
-        for (const DemoTool::DemoSound& music : {DemoTool::kDemoTitleBgm, DemoTool::kDemoFieldBgm}) {
+        for (const DemoTool::DemoSound& music :
+             {DemoTool::kDemoTitleBgm, DemoTool::kDemoFieldBgm, DemoTool::kDemoBattleBgm}) {
             const BgmTableData* row = bgm.find(music.id);
             if (row == nullptr) {
                 ADD_FAILURE() << "no BGM row for " << music.file;
