@@ -106,6 +106,16 @@ TEST_F(PlayerTurn, EveryRefusalSaysWhyAndChangesNothing) {
              put(1, 0, kPebble).guarded = 1;
          },
          50, kDecideKey, 33},
+        // Only a token in the opponent's front row: the first cursor may
+        // stand on a back cell the attacker cannot reach.
+        {"a back cell out of reach",
+         [&] {
+             put(0, 0, kStriker);
+             put(1, 0, kToken);
+             put(1, 4, kPebble);
+             g.cellCursor = 4;
+         },
+         50, kDecideKey, 29},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -119,9 +129,9 @@ TEST_F(PlayerTurn, EveryRefusalSaysWhyAndChangesNothing) {
             card->location = Mg08Location::Used;
         }
         m_app->resetFlag(28121);
+        g.cellCursor = 0;
         c.arrange();
         g.action = c.action;
-        g.cellCursor = 0;
         g.actorCell = 0;
         g.handCursor = 0;
         g.step = 13;
