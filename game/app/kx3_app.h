@@ -1401,6 +1401,12 @@ public:
     // to the mission tracker before it is stored.
     std::int32_t getWork(std::uint32_t n) const { return n < kWorkCount ? m_works[n] : 0; }
     void setWork(std::uint32_t n, std::int32_t value);
+    // The same without the report (a mini-game's outcome stored directly).
+    void storeWork(std::uint32_t n, std::int32_t value) {
+        if (n < kWorkCount) {
+            m_works[n] = value;
+        }
+    }
 
     // ---- Changing game data (the small-grained areas) ----
     // Work 13, reported.

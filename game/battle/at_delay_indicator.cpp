@@ -118,11 +118,19 @@ void AtDelayIndicator::readIcons() {
     if (mainIcon != nullptr && mainIcon->isSecond()) {
         std::swap(mainIcon, secondIcon);
     }
-    const std::int32_t state = m_bar != nullptr ? m_bar->displayState : 0;
-    const bool hidden = state == 0 || state == 6 || state == 7;
-    m_mainShown = !hidden && mainIcon != nullptr && mainIcon->getColorValue().target.getW() != 0.0f;
-    m_secondShown = !hidden && secondIcon != nullptr && secondIcon->getColorValue().target.getW() != 0.0f;
-    if (m_mainShown) {
+}
+
+void AtDelayIndicator::followIcons(bool hidden) {
+    // Only parts that show or are on their way need to know where they
+    // stand; one coming in learns it in the frame its fade starts.
+    const bool arrowA = m_target[0] > 0.0f || m_easing[0];
+    const bool arrowB = m_target[1] > 0.0f || m_easing[1];
+    const bool plateShows = plate != nullptr && (m_target[2] > 0.0f || m_easing[2]);
+    m_secondShown = false;
+    if (hidden) {
+        return;
+    }
+    if (arrowA && mainIcon != nullptr && mainIcon->getColorValue().target.getW() != 0.0f) {
         // The icon's world position with offset of this frame.
         m_mainAt = mainIcon->keptPosition();
         const UIItem_Sprite* plateOfBonus = m_bar->bonuses != nullptr ? m_bar->bonuses->currentPlate : nullptr;
@@ -130,9 +138,13 @@ void AtDelayIndicator::readIcons() {
             plateOfBonus->getWorldAlpha(true) > 0.01f) {
             m_mainAt = m_mainAt + Zizuz::Math::Vector2(arrowShift, 0.0f);
         }
+        // The arrows jump to the icons at once.
+        m_arrowAt[0] = m_mainAt;
     }
-    if (m_secondShown) {
+    if ((arrowB || plateShows) && secondIcon != nullptr && secondIcon->getColorValue().target.getW() != 0.0f) {
         m_secondAt = secondIcon->keptPosition();
+        m_secondShown = true;
+        m_arrowAt[1] = m_secondAt;
     }
 }
 
@@ -140,13 +152,6 @@ void AtDelayIndicator::updateParts(float dt) {
     const BattleProc* battle = m_bar != nullptr ? m_bar->getBattle() : nullptr;
     const std::int32_t state = m_bar != nullptr ? m_bar->displayState : 0;
     const bool hidden = state == 0 || state == 6 || state == 7;
-    // The arrows jump to the icons at once.
-    if (m_mainShown) {
-        m_arrowAt[0] = m_mainAt;
-    }
-    if (m_secondShown) {
-        m_arrowAt[1] = m_secondAt;
-    }
     const bool secondActive = secondIcon != nullptr && m_bar != nullptr && m_bar->isIconActive(secondIcon);
     if (hidden || !secondActive || !mayShow()) {
         for (std::uint32_t n = 0; n < 4; ++n) {
@@ -172,6 +177,7 @@ void AtDelayIndicator::updateParts(float dt) {
             m_shownKey = key;
         }
     }
+    followIcons(hidden);
     // The arrows' fades step while they run, and the arrows wave on out of
     // sight (as each one's wave steps its time).
     UIItem_WaveSprite* arrows[2] = {arrowA, arrowB};

@@ -31,9 +31,9 @@ public:
     AtDelayIndicator& operator=(const AtDelayIndicator&) = delete;
 
     void update(float dt);
-    // The update's two halves: what it reads of the icons (and the bonus
-    // plate), then its own parts. The bar reads for every indicator first:
-    // their parts are no icon's ancestors.
+    // The update's two halves: which icon is the main one now (after a
+    // settle), then its own parts, which follow the icons' positions of the
+    // frame.
     void readIcons();
     void updateParts(float dt);
     // The plate, the number, arrow A, arrow B.
@@ -70,8 +70,9 @@ private:
     std::uint64_t m_plateStamp = 0;
     // Fades part n towards the alpha unless it is already headed there.
     void fadePart(std::uint32_t n, float alpha);
-    // What readIcons found: whether each icon shows and where it stands.
-    bool m_mainShown = false;
+    // Where the icons stand for the parts that show, and whether the
+    // second icon does.
+    void followIcons(bool hidden);
     bool m_secondShown = false;
     Zizuz::Math::Vector2 m_mainAt = Zizuz::Math::Vector2(0.0f, 0.0f);
     Zizuz::Math::Vector2 m_secondAt = Zizuz::Math::Vector2(0.0f, 0.0f);

@@ -90,8 +90,9 @@ void BattleAtManager::placeIcon(UIBtlAtIcon* icon, std::uint32_t place, std::int
         break;
     case kFadeOut:
         end = start;
-        if (icon->frameSprite != nullptr) {
+        if (icon->frameSprite != nullptr && (icon->frameSprite->getFlags() & UIItem::kParentAddColour) == 0) {
             icon->frameSprite->addFlags(UIItem::kParentAddColour);
+            icon->recaptureParts();
         }
         icon->iconFlags &= ~UIBtlAtIcon::kSBreakMark;
         duration = 0.25f;

@@ -18,11 +18,14 @@ bool BattleAtManager::isIconActive(const UIBtlAtIcon* icon) const {
 }
 
 bool BattleAtManager::buildOrder(AtIconList& out, bool sortFirst) {
-    // A sort leaves the active icons first: the rest need no look.
+    // A sort leaves the active icons first: the rest need no look; and
+    // when they are all main icons, no character is asked about twice.
     std::uint32_t considered = icons->strip.count;
+    bool once = false;
     if (sortFirst) {
         icons->sortIcons(false);
         considered = icons->sortedActiveCount();
+        once = !icons->sortedActiveSecond();
     }
     out.clear();
     const bool pending = pendingIcon != nullptr && isIconActive(pendingIcon);
@@ -35,12 +38,12 @@ bool BattleAtManager::buildOrder(AtIconList& out, bool sortFirst) {
         if (character == nullptr || (!sortFirst && !isIconActive(icon))) {
             continue;
         }
-        bool made = false;
-        const std::uint32_t slot = m_characters.slotOf(character, made);
+        bool made = true;
+        const std::uint32_t slot = once ? AtActorSlots::kFull : m_characters.slotOf(character, made);
         const bool left = slot == AtActorSlots::kFull || made
                              ? character->isIncapacitated(true) || isSetAside(character, false)
                              : m_characterOut[slot];
-        if (made) {
+        if (made && slot != AtActorSlots::kFull) {
             m_characterOut[slot] = left;
         }
         if (left) {

@@ -75,6 +75,8 @@ public:
     void tintFace(float r, float g, float b, float a);
     // The marker's fade (alpha, seconds).
     void fadeMarker(float alpha, float duration);
+    // Takes the parts' own values again after one of them was changed.
+    void recaptureParts();
     // The world position with offset the icon's parts were last drawn from
     // (its own world state's before its first update).
     Zizuz::Math::Vector2 keptPosition() const {
@@ -109,6 +111,9 @@ private:
     WorldState m_world{};
     Zizuz::Math::Vector4 m_plain = Zizuz::Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f);
     bool m_worldKept = false;
+    // The frame's, face's and marker's own values, and the marker's alpha.
+    AtPartQuads::Part m_parts[3];
+    float m_markerAlpha = 0.0f;
     // Whether the marker's fade may still run.
     bool m_markerEasing = false;
     float m_faceTint[4] = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -159,6 +164,9 @@ public:
     // How many icons the last sort found active: the strip's first ones,
     // until the strip changes.
     std::uint32_t sortedActiveCount() const { return m_active.count; }
+    // Whether an active icon of that sort was a second icon: without one,
+    // each character stands once among the active icons.
+    bool sortedActiveSecond() const { return m_activeSecond; }
     // Hand-over of places from main to second icons, and the extra delays
     // spent (run before each new order).
     void settleIcons();
@@ -177,6 +185,7 @@ public:
 
 private:
     bool countsAsActive(const UIBtlAtIcon* icon) const;
+    static void dropExtraDelay(UIBtlAtIcon* icon);
     void sortByExchange(bool keepTop);
     bool sortByTotalOrder(bool keepTop);
     // settleIcons' lists of each character's second icons by strip place;
@@ -202,4 +211,5 @@ private:
     std::uint8_t m_secondCount[AtActorSlots::kCapacity] = {};
     std::uint8_t m_secondAt[AtActorSlots::kCapacity][kSecondsPerCharacter] = {};
     bool m_secondsScanned = false;
+    bool m_activeSecond = false;
 };
