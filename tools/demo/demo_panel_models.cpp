@@ -1,7 +1,22 @@
 #include "tools/demo/demo_panel_models.h"
 
 #include <cstdio>
+#include <cstring>
+#include <span>
+#include <utility>
 
+#include "engine/core/cluster.h"
+#include "engine/d3d11/texture_d3d11.h"
+#include "engine/rendering/effect.h"
+#include "engine/rendering/material.h"
+#include "engine/rendering/mesh_instance.h"
+#include "engine/rendering/texture_format.h"
+#include "engine/scene/node.h"
+#include "engine/serialization/world_matrix.h"
+#include "tools/cluster/draw_fixture.h"
+#include "tools/cluster/fixture_objects.h"
+#include "tools/cluster/object_graph_writer.h"
+#include "tools/cluster/pass_building.h"
 #include "tools/demo/demo_assets.h"
 #include "tools/demo/demo_hinged_model.h"
 #include "tools/demo/demo_panel_sheets.h"
@@ -9,17 +24,9 @@
 namespace DemoTool {
 namespace {
 
-// One picture for every model of the kit: each part takes the point of
-// its colour, colour i at u = (i + 0.5) / 8.
-Picture boardPicture() {
-    Picture picture(8, 1);
-    const std::uint32_t colours[8] = {0xFF506070u, 0xFFE0C040u, 0xFF60C0E0u, 0xFFC050A0u,
-                                      0xFF40C060u, 0xFFE06040u, 0xFFF0F0F0u, 0xFF8060E0u};
-    for (std::uint32_t n = 0; n < 8; ++n) {
-        picture.set(n, 0, colours[n]);
-    }
-    return picture;
-}
+// The kit's colours: each model is drawn in one of them.
+constexpr std::uint32_t kColours[8] = {0xFF506070u, 0xFFE0C040u, 0xFF60C0E0u, 0xFFC050A0u,
+                                       0xFF40C060u, 0xFFE06040u, 0xFFF0F0F0u, 0xFF8060E0u};
 
 constexpr float point(std::uint32_t colour) { return (static_cast<float>(colour) + 0.5f) / 8.0f; }
 
@@ -69,16 +76,89 @@ constexpr HingedPart kBoardParts[] = {
     lineBar("line13", 6, 7),
     part("display", 0.0f, 0.12f, 0.3f, 0.15f, 0.02f, 0.05f, kDisplayColour),
 };
-constexpr HingeTurn kBoardTurns[] = {{"wait", 0.0f, 0.0f, 1.0f}, {"turn", 0.0f, 6.2831853f, 4.0f}};
-constexpr HingedModel kBoard = {"Board", {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, kBoardParts, kBoardTurns};
+// The board's cover material.
+constexpr float kCoverMaterialId = 10.0f;
 
-constexpr HingeTurn kStill[] = {{"wait", 0.0f, 0.0f, 1.0f}};
+Bytes uiBlocksCluster(std::span<const HingedPart> blocks, std::uint32_t colour, float materialId);
 
-// A model of one block on its node, turned about y by its clip.
+// A model of one block on its node, standing on the node it is set into.
 Bytes blockModel(const char* node, float hx, float hy, float hz, std::uint32_t colour) {
     const HingedPart parts[] = {part(node, 0.0f, hy, 0.0f, hx, hy, hz, colour)};
-    const HingedModel model = {"Spin", {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, parts, kStill};
-    return hingedModelCluster(model, boardPicture());
+    return uiBlocksCluster(parts, kColours[colour % 8], 0.0f);
+}
+
+// A model the UI's 3D pass draws: cuboid blocks on named nodes under
+// "Root", drawn in "PortraitOpaque" in one colour (its texture's) tinted by
+// the object's, its material of the game material id (0 none) whose
+// "DiffuseMapSampler" a cover replaces.
+Bytes uiBlocksCluster(std::span<const HingedPart> blocks, std::uint32_t colour, float materialId) {
+    using Zizuz::PScene::PNode;
+    Zizuz::PCluster cluster;
+    ZizuzTools::DrawFixture fixture;
+    ZizuzTools::DrawEffectOptions options;
+    options.m_passName = "PortraitOpaque";
+    options.m_nodeColour = true;
+    options.m_textureName = "DiffuseMapSampler";
+    options.m_gameMaterialId = materialId;
+    if (!ZizuzTools::buildDrawEffect(cluster, fixture, options) ||
+        !ZizuzTools::attachClusterDrawPrograms(cluster, fixture, false)) {
+        return {};
+    }
+    fixture.m_variant->m_sceneRenderPasses[0].m_shaders[0].m_passes[0].m_state.m_importantState &=
+        ~ZizuzTools::kPassStateCull;
+    fixture.m_material->setParameterVector4("DiffuseColour", Zizuz::Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f));
+    constexpr std::uint32_t kSide = 4;
+    if (fixture.m_texture->setDimensions(kSide, kSide, Zizuz::PRendering::findBuiltInTextureFormat("RGBA8"), 0) !=
+        Zizuz::ZE_RESULT_NO_ERROR) {
+        return {};
+    }
+    Zizuz::PGeometry::PMesh* mesh = ZizuzTools::buildCubeMesh(cluster, fixture);
+    auto* root = ZizuzTools::make<PNode>(cluster);
+    if (mesh == nullptr || root == nullptr) {
+        return {};
+    }
+    root->setName("Root");
+    for (const HingedPart& block : blocks) {
+        // The named node stands at the block's centre unscaled, so that what
+        // hangs there keeps its size; the block's cube (spanning -1 to 1) is
+        // its child, scaled by the half extents.
+        auto* node = ZizuzTools::make<PNode>(cluster);
+        auto* shape = ZizuzTools::make<PNode>(cluster);
+        Zizuz::PRendering::PMeshInstance* instance = ZizuzTools::buildInstance(cluster, mesh);
+        if (node == nullptr || shape == nullptr || instance == nullptr ||
+            !ZizuzTools::attachCubeBounds(cluster, *instance)) {
+            return {};
+        }
+        node->setName(block.node);
+        node->m_localMatrix = Zizuz::PMatrix4(
+            Zizuz::Math::Matrix4::translation(Zizuz::Math::Vector3(block.centre[0], block.centre[1], block.centre[2])));
+        shape->setName((std::string(block.node) + "_shape").c_str());
+        shape->m_localMatrix =
+            Zizuz::PMatrix4(Zizuz::Math::Matrix4::scale(Zizuz::Math::Vector3(block.half[0], block.half[1], block.half[2])));
+        root->addChild(*node);
+        node->addChild(*shape);
+        shape->m_worldMatrix = instance->m_localToWorldMatrix;
+    }
+    ZizuzTools::ClusterWriter writer;
+    ZizuzTools::ObjectGraphWriter graph(writer);
+    graph.addCluster(cluster);
+    if (!graph.finish().empty()) {
+        return {};
+    }
+    std::vector<std::uint8_t> vertices(ZizuzTools::kDrawFixtureVertexStride * ZizuzTools::kDrawFixtureCubeVertices);
+    std::vector<std::uint16_t> indices(ZizuzTools::kDrawFixtureCubeIndices);
+    ZizuzTools::writeCubeGeometry(vertices.data(), indices.data());
+    // Each triangle turned round: the outer faces wind counter-clockwise.
+    for (std::size_t n = 0; n + 2 < indices.size(); n += 3) {
+        std::swap(indices[n + 1], indices[n + 2]);
+    }
+    writer.m_vertexData = std::move(vertices);
+    writer.m_indexData.resize(indices.size() * sizeof(std::uint16_t));
+    std::memcpy(writer.m_indexData.data(), indices.data(), writer.m_indexData.size());
+    Picture texels(kSide, kSide);
+    texels.fill(colour);
+    writer.m_textureImages = {texels.rgba};
+    return writer.write(ZizuzTools::ByteOrder::kLittle);
 }
 
 void addPicturePackage(std::vector<DemoFile>& files, const std::string& name, const Picture& picture) {
@@ -95,7 +175,7 @@ std::string numbered(const char* format, std::uint32_t n) {
 
 }  // namespace
 
-Bytes boardModelCluster() { return hingedModelCluster(kBoard, boardPicture()); }
+Bytes boardModelCluster() { return uiBlocksCluster(kBoardParts, kColours[kPlateColour], kCoverMaterialId); }
 
 Bytes quartzModelCluster() { return blockModel("Gem", 0.06f, 0.1f, 0.06f, kGemColour); }
 

@@ -10,11 +10,12 @@
 
 namespace DemoTool {
 
-// The board "I_3D_TELLAR": a plate on the node "Board" with a small block
-// on each of the nodes "Core1", "Core2", "slot1"-"slot7", a thin bar on
-// each line node "line1"-"line13" and the "display" block, and its clips
-// "wait" and "turn"; the sealed quartz "I_3D_QUARTZ8": one gem on the node
-// "Gem".
+// The board "I_3D_TELLAR": a plate with a small block on each of the nodes
+// "Core1", "Core2", "slot1"-"slot7", a thin bar on each line node
+// "line1"-"line13" and the "display" block, all of its cover material (game
+// material 10); the sealed quartz "I_3D_QUARTZ8": one gem on the node
+// "Gem". Every model of the kit draws in the UI's 3D pass
+// ("PortraitOpaque") in one colour.
 constexpr const char* kDemoBoardAsset = "I_3D_TELLAR";
 constexpr const char* kDemoQuartzAsset = "I_3D_QUARTZ8";
 constexpr std::uint32_t kDemoRaidPictures = 3;

@@ -203,7 +203,7 @@ TEST_F(LumicoreTest, TheCoverIsTheWornOneOrTheDefaultAndLoadsOnce) {
     m_board->setChr(2, KX3App::kNoItem);
     ASSERT_NE(m_board->coverTexture, nullptr) << "the default cover 4000";
     EXPECT_STREQ(m_board->coverTexture->name, "I_3D_TEL_C000");
-    EXPECT_TRUE(m_log.contains(1, "setCovoer(I_3D_TEL_C000) is failed.  MaterialId(10) is not found on I_3D_TELLAR\n"));
+    EXPECT_FALSE(m_log.contains(1, "setCovoer(")) << "the board has the cover material";
     m_app->getItemManager()->area().specialItem[2] = 4001;
     m_board->setCover(KX3App::kNoItem);
     ASSERT_NE(m_board->coverTexture, nullptr);
@@ -218,6 +218,14 @@ TEST_F(LumicoreTest, TheCoverIsTheWornOneOrTheDefaultAndLoadsOnce) {
     m_board->setCover(4002);
     EXPECT_EQ(m_board->coverTexture, worn) << "a cover without its texture";
     EXPECT_EQ(m_app->getTextureMgr().findTexture("I_3D_TEL_C000"), nullptr) << "the old cover given back";
+}
+
+TEST_F(LumicoreTest, ABoardWithoutTheCoverMaterialSaysSoAndKeepsTheCover) {
+    writePackage("I_3D_TELLAR", "o_plain.scene.clu", "p_scene", DemoTool::quartzModelCluster());
+    m_board->setChr(2, KX3App::kNoItem);
+    EXPECT_TRUE(m_log.contains(1, "setCovoer(I_3D_TEL_C000) is failed.  MaterialId(10) is not found on I_3D_TELLAR\n"));
+    ASSERT_NE(m_board->coverTexture, nullptr);
+    EXPECT_STREQ(m_board->coverTexture->name, "I_3D_TEL_C000");
 }
 
 TEST_F(LumicoreTest, WithoutAHolderNothingIsDrawnOrForwarded) {
