@@ -1,9 +1,9 @@
 #include "game/ui/ui_lumicore.h"
 
 #include <cstdio>
-#include <strings.h>
 
 #include "engine/core/log.h"
+#include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/draw/texture_mgr.h"
 #include "game/missions/item_manager.h"
@@ -242,7 +242,7 @@ void UIItem_Lumicore::setCover(std::uint16_t item) {
     }
     char name[32];
     std::snprintf(name, sizeof name, "I_3D_TEL_C%03u", static_cast<unsigned>(ItemRow::coverNumber(*row)));
-    if (coverTexture != nullptr && coverTexture->name != nullptr && strcasecmp(coverTexture->name, name) == 0) {
+    if (coverTexture != nullptr && coverTexture->name != nullptr && _stricmp(coverTexture->name, name) == 0) {
         return;
     }
     TextureEntry* entry = app->getTextureMgr().loadTexture(name, nullptr, ItemRow::coverTextureOption(*row), -1);
