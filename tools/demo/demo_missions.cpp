@@ -49,7 +49,7 @@ TblTool::Table missionTable() {
 
 std::string missionSignSource() {
     return "LP_sign:\n  set_flag " + std::to_string(kDemoSignFlag) +
-           "\n  endless_dungeon 46 0\n  endless_dungeon 47 1\n  return\n";
+           "\n  infinity 46 0\n  infinity 47 1\n  return\n";
 }
 
 }  // namespace DemoTool
