@@ -57,7 +57,7 @@ void FieldMap::createHeapMembers() {
     m_heap.shopMenu = new ShopMenu();
     m_heap.horseMenu = new HorseMenu();
     m_heap.saveMenu = makeFieldScreen(&TitleObjectMakers::saveMenu, this);
-    m_heap.scpSaveMenu = new ScpSaveMenu();
+    m_heap.scpSaveMenu = makeScriptSaveMenu(this);
     m_heap.dlcCheckDialog = makeFieldScreen(&TitleObjectMakers::dlcCheckDialog, this);
     m_heap.battle = makeBattleProc(this);
     // A controller whose objects could not all be made (its line names the

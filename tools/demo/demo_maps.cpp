@@ -42,7 +42,8 @@ constexpr const char* kLogoSource = R"(Ops version=1
 // the low walls just outside the ground's edges (assets of their own whose
 // bodies stop the player), scenery without bodies (two houses and a tree
 // beyond the front wall, trees beyond the side walls, a fence, a save point
-// and a shop counter on the paving at the front right), a poison trap,
+// (its look point asks the save point's question) and a shop counter on the
+// paving at the front right), a poison trap,
 // its own entries and one back to the logo map (whose arrival place id is
 // read from the logo map's description).
 constexpr const char* kFieldSource = R"(Ops version=1
@@ -82,6 +83,7 @@ constexpr const char* kFieldSource = R"(Ops version=1
     LookPoint name="LP_sign" pos=1.0,0.0,3.0
     LookPoint name="B" objname="tbox01" type=4 flag=0x9 pos=-2.2,0.0,4.8
     LookPoint name="LP_crate" objname="crate01" type=6 flag=0x10 pos=-2.0,0.0,-2.0
+    LookPoint name="LP_save" type=7 pos=5.2,0.0,10.8 radius=1.6
   Entrys
     EntryBox name="DefaultEntry" placeid=2 pos=0.0,0.0,0.0,0.0,0.0,0.0,1.0,1.0,1.0
     EntryBox name="EN_start" placeid=2 flag=0x4 cameraDir=90.0 distance=1.0 pos=0.0,0.0,-3.0,0.0,0.0,0.0,1.0,1.0,1.0
@@ -130,8 +132,10 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
     }
     const bool field = std::string(map.name) == kDemoFieldMap;
     if (field) {
-        // The fishing spot's look point runs its own function.
+        // The fishing spot's and the save point's look points run their own
+        // functions.
         source += ".function \"LP_fish01\" @LP_fish01\n";
+        source += ".function \"LP_save\" @LP_save\n";
     }
     for (const DemoHookDigit& hook : kDemoHookDigits) {
         source += std::string(hook.hook) + ":\n  set_work " + std::to_string(map.hookWork) + " [ 10 * " +
@@ -159,6 +163,8 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
     if (field) {
         source += demoSettingFunctionSource();
         source += demoFishingSpotSource();
+        // The save point: its question in save mode, waited on until it closes.
+        source += "LP_save:\n  script_save 0 0\n  script_save 1\n  return\n";
         source += puzzleSettingSource();
         source += cardOpponentSettingSource();
     }
