@@ -83,7 +83,7 @@ constexpr const char* kFieldSource = R"(Ops version=1
     LookPoint name="LP_sign" pos=1.0,0.0,3.0
     LookPoint name="B" objname="tbox01" type=4 flag=0x9 pos=-2.2,0.0,4.8
     LookPoint name="LP_crate" objname="crate01" type=6 flag=0x10 pos=-2.0,0.0,-2.0
-    LookPoint name="LP_save" type=7 pos=5.2,0.0,10.8 radius=1.6
+    LookPoint name="LP_save" type=7 pos=4.0,0.0,11.2 radius=1.0
   Entrys
     EntryBox name="DefaultEntry" placeid=2 pos=0.0,0.0,0.0,0.0,0.0,0.0,1.0,1.0,1.0
     EntryBox name="EN_start" placeid=2 flag=0x4 cameraDir=90.0 distance=1.0 pos=0.0,0.0,-3.0,0.0,0.0,0.0,1.0,1.0,1.0
