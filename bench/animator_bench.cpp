@@ -13,6 +13,7 @@
 #include "engine/animation/network_instance.h"
 #include "engine/core/log.h"
 #include "engine/statemachine/animator.h"
+#include "tests/support/log_sinks.h"
 
 namespace {
 
@@ -20,10 +21,7 @@ using namespace Zizuz::PAnimationStateMachine;
 
 constexpr int kComponentCount = 100;
 
-class QuietSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-};
+using QuietSink = ZizuzTest::DiscardingSink;
 
 // One animator with its own machine of two clip states.
 struct Animated {

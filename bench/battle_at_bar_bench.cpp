@@ -23,6 +23,7 @@
 #include "game/field/char_work.h"
 #include "game/tables/battle_table.h"
 #include "game/ui/ui_script.h"
+#include "tests/support/log_sinks.h"
 #include "tools/demo/demo_battle.h"
 #include "tools/tbl/tbl_writer.h"
 
@@ -31,11 +32,7 @@ namespace {
 constexpr std::uint16_t kFighters = 64;
 constexpr float kFrame = 1.0f / 60.0f;
 
-class QuietSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return false; }
-};
+using ZizuzTest::QuietSink;
 
 // The speed and action base of fighter n, and its first delays.
 std::int16_t speedOf(std::uint16_t n) { return static_cast<std::int16_t>(8 + (n * 7) % 23); }

@@ -28,16 +28,13 @@
 #include "game/battle/battle_map.h"
 #include "game/battle/battle_proc.h"
 #include "game/field/char_work.h"
+#include "tests/support/log_sinks.h"
 
 namespace {
 
 using Zizuz::Math::Vector3;
 
-class QuietSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return false; }
-};
+using ZizuzTest::QuietSink;
 
 std::uint32_t bitsOf(float value) {
     std::uint32_t bits;

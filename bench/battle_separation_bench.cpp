@@ -15,6 +15,7 @@
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_proc.h"
 #include "game/field/char_work.h"
+#include "tests/support/log_sinks.h"
 
 namespace {
 
@@ -23,11 +24,7 @@ using Zizuz::Math::Vector3;
 constexpr std::uint32_t kFighters = 32;
 constexpr float kFrame = 1.0f / 60.0f;
 
-class QuietSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return false; }
-};
+using ZizuzTest::QuietSink;
 
 // Fighter n on a ring of radius 3 about the centre, radius 0.6 or 0.8.
 Vector3 startOf(std::uint32_t n) {

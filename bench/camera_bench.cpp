@@ -16,15 +16,13 @@
 #include "engine/physics/physics_world.h"
 #include "framework/app/game_services.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
+#include "tests/support/log_sinks.h"
 
 namespace {
 
 using Zizuz::Math::Vector3;
 
-class QuietSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-};
+using QuietSink = ZizuzTest::DiscardingSink;
 
 // The player standing on the floor with the side-offset mode on, so that a
 // frame makes three ground rays and three sweeps (side offset, wall, lift).

@@ -12,6 +12,7 @@
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/objects/object_work.h"
+#include "tests/support/log_sinks.h"
 #include "tools/ops/ops_writer.h"
 
 namespace {
@@ -19,11 +20,7 @@ namespace {
 constexpr int kCharacters = 500;
 constexpr int kObjects = 3500;
 
-class QuietSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return false; }
-};
+using ZizuzTest::QuietSink;
 
 // Spread over a square 240 units wide around the camera, so some are
 // beyond the 100 units of the default clip and some are near.

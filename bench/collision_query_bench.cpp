@@ -17,16 +17,14 @@
 #include "framework/app/game_services.h"
 #include "game/app/kx3_app.h"
 #include "game/objects/collision_owner.h"
+#include "tests/support/log_sinks.h"
 
 namespace {
 
 constexpr int kBoxCount = 10000;
 constexpr int kRayCount = 1024;
 
-class QuietSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-};
+using QuietSink = ZizuzTest::DiscardingSink;
 
 struct Scene {
     KX3App app;

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "game/camera_effects/effect_data.h"
 #include "game/camera_effects/effect_file_reader.h"
+#include "tests/support/log_sinks.h"
 #include "tools/eff/eff_writer.h"
 
 namespace {
@@ -17,11 +18,7 @@ namespace {
 constexpr std::uint32_t kNodes = 20;
 constexpr std::uint32_t kArrays = 6;
 
-class QuietSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return false; }
-};
+using ZizuzTest::QuietSink;
 
 std::vector<std::uint8_t> longKeys(std::uint32_t keysPerArray) {
     EffTool::EffectModel effect;

@@ -15,6 +15,7 @@
 #include "engine/rendering/camera.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/draw/sprite_renderer.h"
+#include "tests/support/log_sinks.h"
 
 namespace {
 
@@ -26,11 +27,7 @@ constexpr std::uint32_t kWorks = 20;
 constexpr std::uint32_t kSprites = 100;
 constexpr float kStep = 1.0f / 30.0f;
 
-class QuietSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return false; }
-};
+using ZizuzTest::QuietSink;
 
 EffectKey key(float time, const Vector4& value) {
     EffectKey k = {};

@@ -32,6 +32,7 @@
 #include "game/objects/object_work.h"
 #include "platform/os/process.h"
 #include "tests/framework/animation/model_controller_alone.h"
+#include "tests/support/log_sinks.h"
 #include "tools/cluster/model_kit.h"
 
 namespace {
@@ -44,10 +45,7 @@ constexpr std::uint32_t kObjects = 5000;
 constexpr std::uint32_t kDataBytes = 64u << 20;
 constexpr std::uint32_t kCommandBytes = 16u << 20;
 
-class QuietSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-};
+using QuietSink = ZizuzTest::DiscardingSink;
 
 class BenchApp : public KX3App {
 public:

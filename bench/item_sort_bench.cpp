@@ -15,17 +15,14 @@
 #include "game/app/kx3_app.h"
 #include "game/missions/item_manager.h"
 #include "game/tables/item_table.h"
+#include "tests/support/log_sinks.h"
 #include "tools/tbl/tbl_writer.h"
 
 namespace {
 
 constexpr std::uint32_t kEntries = 3584;
 
-class QuietSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return false; }
-};
+using ZizuzTest::QuietSink;
 
 struct Inventory {
     Inventory() {

@@ -11,6 +11,7 @@
 #include "bench/median_reporter.h"
 #include "engine/core/log.h"
 #include "game/field/field_map.h"
+#include "tests/support/log_sinks.h"
 #include "tools/ops/ops_writer.h"
 
 namespace {
@@ -22,11 +23,7 @@ constexpr int kObjects = 5000;
 constexpr int kLights = 1000;
 constexpr int kBoxes = 500;
 
-class QuietSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return false; }
-};
+using ZizuzTest::QuietSink;
 
 // Every attribute the reader reads for each kind, so each value is parsed.
 std::string largeDescription() {

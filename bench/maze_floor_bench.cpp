@@ -9,6 +9,7 @@
 #include "bench/median_reporter.h"
 #include "engine/core/log.h"
 #include "tests/game/modes/infinity/maze_half.h"
+#include "tests/support/log_sinks.h"
 
 namespace {
 
@@ -16,11 +17,7 @@ constexpr std::uint32_t kSide = 15;
 constexpr std::uint32_t kSeeds[] = {0x1234567u, 0x89abcdefu, 0x2468ace0u, 0x13579bdfu,
                                     0x0badf00du, 0xfeedfaceu, 0x31415926u, 0x27182818u};
 
-class QuietSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return false; }
-};
+using ZizuzTest::QuietSink;
 
 // A plain copy of a finished floor: the open masks by flat index, the
 // entrance's index.

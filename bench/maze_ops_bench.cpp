@@ -13,14 +13,11 @@
 #include "game/modes/infinity/maze_ops.h"
 #include "game/tables/maze_make_data_table.h"
 #include "tests/game/modes/infinity/maze_half.h"
+#include "tests/support/log_sinks.h"
 
 namespace {
 
-class QuietSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return false; }
-};
+using ZizuzTest::QuietSink;
 
 // One map object of the written text with its values, or a line kept whole.
 struct Element {

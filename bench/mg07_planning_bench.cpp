@@ -9,14 +9,11 @@
 #include "engine/core/log.h"
 #include "framework/core/math_helpers.h"
 #include "game/minigames/game07/mg07_board.h"
+#include "tests/support/log_sinks.h"
 
 namespace {
 
-class QuietSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return false; }
-};
+using ZizuzTest::QuietSink;
 
 struct Wells {
     Wells() {

@@ -9,17 +9,14 @@
 #include "bench/median_reporter.h"
 #include "engine/core/log.h"
 #include "game/missions/mission_mgr.h"
+#include "tests/support/log_sinks.h"
 
 namespace {
 
 constexpr std::int16_t kMissions = 400;
 constexpr std::uint16_t kStartFlag = 9;
 
-class QuietSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return false; }
-};
+using ZizuzTest::QuietSink;
 
 struct Chain {
     Chain() {

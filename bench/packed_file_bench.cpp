@@ -16,6 +16,7 @@
 #include "engine/core/memory.h"
 #include "engine/core/memory_base.h"
 #include "framework/core/packed_file.h"
+#include "tests/support/log_sinks.h"
 #include "tools/pkg/pkg_writer.h"
 
 namespace {
@@ -138,11 +139,7 @@ void printRatios(const ZizuzBench::MedianReporter& reporter) {
     }
 }
 
-class QuietSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return false; }
-};
+using ZizuzTest::QuietSink;
 
 }  // namespace
 

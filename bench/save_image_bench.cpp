@@ -14,14 +14,11 @@
 #include "game/field/field_map.h"
 #include "game/missions/item_manager.h"
 #include "game/missions/message_backlog.h"
+#include "tests/support/log_sinks.h"
 
 namespace {
 
-class QuietSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return false; }
-};
+using ZizuzTest::QuietSink;
 
 struct Game {
     Game() : field(0, &app) {

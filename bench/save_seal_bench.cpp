@@ -16,15 +16,12 @@
 #include "game/field/field_map.h"
 #include "game/title/save_key.h"
 #include "game/title/screens/save_menu.h"
+#include "tests/support/log_sinks.h"
 #include "tools/save/save_image_tool.h"
 
 namespace {
 
-class QuietSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return false; }
-};
+using ZizuzTest::QuietSink;
 
 struct Game {
     Game() : field(0, &app), menu(&field), payload(SaveTool::makePayload(SaveTool::PayloadKind::Game, 7, 8)) {

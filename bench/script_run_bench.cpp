@@ -12,6 +12,7 @@
 #include "game/app/kx3_app.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
+#include "tests/support/log_sinks.h"
 #include "tools/script/script_assembler.h"
 #include "tools/tbl/tbl_writer.h"
 
@@ -30,11 +31,7 @@ done:
   end
 )";
 
-class QuietSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return false; }
-};
+using ZizuzTest::QuietSink;
 
 struct LoopScript {
     LoopScript() {

@@ -12,17 +12,14 @@
 #include "engine/core/log.h"
 #include "engine/d3d11/texture_d3d11.h"
 #include "game/objects/simple_particles.h"
+#include "tests/support/log_sinks.h"
 #include "tools/inf/inf_writer.h"
 
 namespace {
 
 constexpr std::uint32_t kParticles = 1000;
 
-class QuietSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return false; }
-};
+using ZizuzTest::QuietSink;
 
 void loadDefinition() {
     InfTool::Document document;

@@ -16,6 +16,7 @@
 #include "game/tables/item_table.h"
 #include "game/tables/status_table.h"
 #include "game/tables/text_tables.h"
+#include "tests/support/log_sinks.h"
 #include "tools/tbl/tbl_writer.h"
 
 namespace {
@@ -23,11 +24,7 @@ namespace {
 constexpr int kRows = 5000;
 constexpr int kLookups = 64;
 
-class QuietSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return false; }
-};
+using ZizuzTest::QuietSink;
 
 // Text ids and status character ids are the even numbers below 10,000 (odd
 // ones miss); item ids fill 0-4999 (ids from 5000 miss).

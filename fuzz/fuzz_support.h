@@ -5,31 +5,50 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
-#include "engine/core/log.h"
+#include "tests/support/log_sinks.h"
 
 namespace FuzzSupport {
 
-// Formats every line, so the messages' arguments are exercised, and drops it.
-class DiscardingSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return true; }
-};
-
-// Drops every line unformatted, for targets whose loaders log at length.
-class QuietSink : public Zizuz::PTTYCallback {
-public:
-    void output(std::uint32_t, const char*) override {}
-    bool isLevelEnabled(std::uint32_t) override { return false; }
-};
+using ZizuzTest::DiscardingSink;
+using ZizuzTest::QuietSink;
 
 // "<temporary folder>/<stem>_<process id><suffix>".
 inline std::filesystem::path scratchPath(const std::string& stem, const std::string& suffix = "") {
     return std::filesystem::temp_directory_path() / (stem + "_" + std::to_string(::getpid()) + suffix);
+}
+
+// Reads an input field by field, in order; bytes past the input's end read
+// as 0, so every input gives a whole record.
+class FieldReader {
+public:
+    FieldReader(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
+
+    void take(void* out, std::size_t bytes) {
+        const std::size_t n = m_at < m_size ? std::min(bytes, m_size - m_at) : 0;
+        std::memset(out, 0, bytes);
+        std::memcpy(out, m_data + m_at, n);
+        m_at += bytes;
+    }
+
+private:
+    const std::uint8_t* m_data;
+    std::size_t m_size;
+    std::size_t m_at = 0;
+};
+
+// A finding: the broken property on stderr, then the abort the fuzzer records.
+[[noreturn]] inline void fail(const std::string& what) {
+    std::fprintf(stderr, "%s\n", what.c_str());
+    std::abort();
 }
 
 }  // namespace FuzzSupport

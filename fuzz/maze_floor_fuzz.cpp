@@ -12,8 +12,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -40,31 +38,23 @@ struct Input {
     float passDefines[9] = {};
 
     Input(const std::uint8_t* data, std::size_t size) {
-        std::size_t at = 0;
-        const auto take = [&](void* out, std::size_t bytes) {
-            const std::size_t n = at < size ? std::min(bytes, size - at) : 0;
-            std::memcpy(out, data + at, n);
-            at += bytes;
-        };
-        take(&flags, 1);
-        take(sizes, sizeof sizes);
-        take(params, sizeof params);
-        take(&seed, 4);
-        take(&squareChance, 4);
-        take(&deadEndDefine, 4);
-        take(&factor, 4);
-        take(retries, sizeof retries);
-        take(passDefines, sizeof passDefines);
+        FuzzSupport::FieldReader reader(data, size);
+        reader.take(&flags, 1);
+        reader.take(sizes, sizeof sizes);
+        reader.take(params, sizeof params);
+        reader.take(&seed, 4);
+        reader.take(&squareChance, 4);
+        reader.take(&deadEndDefine, 4);
+        reader.take(&factor, 4);
+        reader.take(retries, sizeof retries);
+        reader.take(passDefines, sizeof passDefines);
     }
     bool replay() const { return (flags & 1) != 0; }
     std::int32_t half() const { return (flags >> 1) & 1; }
     std::uint32_t floors() const { return (flags & 4) != 0 ? 2 : 1; }
 };
 
-[[noreturn]] void fail(const std::string& what) {
-    std::fprintf(stderr, "%s\n", what.c_str());
-    std::abort();
-}
+using FuzzSupport::fail;
 
 // The rig's table with the input's defines.
 void setDefines(MazeTest::MazeRig& rig, const Input& input) {

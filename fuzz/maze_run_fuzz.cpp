@@ -10,8 +10,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -45,25 +43,17 @@ struct Input {
     float points[4][4] = {};
 
     Input(const std::uint8_t* data, std::size_t size) {
-        std::size_t at = 0;
-        const auto take = [&](void* out, std::size_t bytes) {
-            const std::size_t n = at < size ? std::min(bytes, size - at) : 0;
-            std::memcpy(out, data + at, n);
-            at += bytes;
-        };
-        take(&resetCount, 4);
-        take(layers, sizeof layers);
-        take(defines, sizeof defines);
-        take(colours, sizeof colours);
-        take(light, sizeof light);
-        take(points, sizeof points);
+        FuzzSupport::FieldReader reader(data, size);
+        reader.take(&resetCount, 4);
+        reader.take(layers, sizeof layers);
+        reader.take(defines, sizeof defines);
+        reader.take(colours, sizeof colours);
+        reader.take(light, sizeof light);
+        reader.take(points, sizeof points);
     }
 };
 
-[[noreturn]] void fail(const std::string& what) {
-    std::fprintf(stderr, "%s\n", what.c_str());
-    std::abort();
-}
+using FuzzSupport::fail;
 
 InfinityPosData pointRow(std::int32_t group, const float point[4]) {
     InfinityPosData row;

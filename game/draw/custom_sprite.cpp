@@ -181,6 +181,10 @@ int CustomSprite::setQuadSize(const void* vertices, float width, float height, P
     return createSprite(nullptr, vertices, 4, nullptr, 0, 3, 1);
 }
 
+void CustomSprite::setTexture(PTexture2D* texture) {
+    m_texture = texture != nullptr ? texture : getApplicationSpriteTexture();
+}
+
 int CustomSprite::setMeshDataBlock(const void* vertices, std::uint32_t vertexCount, const std::uint16_t* indices,
                                    std::uint32_t indexCount) {
     m_plainQuad = false;

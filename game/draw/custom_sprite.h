@@ -52,6 +52,9 @@ public:
     int setQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                 Zizuz::PRendering::PTexture2D* texture);
     int setQuadSize(const void* vertices, float width, float height, Zizuz::PRendering::PTexture2D* texture);
+    // Another texture on the made quad (null: the application's default
+    // sprite texture); the mesh stays.
+    void setTexture(Zizuz::PRendering::PTexture2D* texture);
     // Format 4101 only (a level-1 line otherwise).
     int setMeshDataBlock(const void* vertices, std::uint32_t vertexCount, const std::uint16_t* indices,
                          std::uint32_t indexCount);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "tools/demo/demo_lettering.h"
 #include "tools/demo/demo_script.h"
 
 namespace DemoTool {
@@ -137,26 +138,91 @@ Picture fishingAtlasPicture() {
     struct Rect {
         std::uint32_t left, top, right, bottom, colour;
     };
-    // The game's named rectangles, each a colour of its own.
-    constexpr Rect kRects[] = {
-        {0, 0, 460, 460, 0xFF30A0E0u},       {0, 460, 460, 920, 0xFF40C060u},    {460, 0, 920, 460, 0xFFE0C040u},
-        {460, 460, 920, 920, 0xFFC04040u},   {920, 0, 1380, 460, 0xFFF0F0F0u},   {1410, 0, 1910, 500, 0xFF204070u},
-        {1919, 0, 1983, 440, 0xFFFF4020u},   {97, 929, 237, 1069, 0xFF806040u},  {240, 930, 492, 1182, 0xFFB0B0B8u},
-        {612, 931, 902, 1091, 0xFF2E6E5Eu},  {902, 931, 1022, 1091, 0xFF3E8E7Eu}, {1022, 931, 1312, 1091, 0xFF4EAE9Eu},
-        {927, 777, 977, 863, 0xFFE0E060u},   {977, 777, 1027, 863, 0xFFFF6060u}, {1039, 777, 1039 + 22 * 13, 817, 0xFFFFFFFFu},
-        {926, 589, 1082, 745, 0xFFFF9020u},  {1084, 589, 1240, 745, 0xFF20FF90u}, {1473, 504, 2045, 704, 0xFF808080u},
-        {1473, 705, 2045, 905, 0xFFFFD700u}, {1473, 906, 2045, 1106, 0xFFC0C0D0u}, {1473, 1107, 2045, 1307, 0xFFCD7F32u},
-        {1473, 1308, 2045, 1508, 0xFF5050A0u}, {0, 1186, 838, 1282, 0xFF203040u}, {838, 1091, 978, 1283, 0xFF304050u},
-        {978, 1091, 1118, 1283, 0xFF405060u}, {1118, 1187, 1330, 1283, 0xFF506070u}, {0, 1288, 400, 1588, 0xFF102030u},
-        {400, 1288, 800, 1588, 0xFF60A0C0u}, {800, 1288, 1200, 1588, 0xFFC06060u}, {1200, 1498, 1308, 1544, 0xFFFF3030u},
-        {1200, 1544, 1872, 1588, 0xFFA0A0A0u}, {0, 1598, 1920, 2422, 0xFF0A2A4Au},
-    };
-    for (const Rect& r : kRects) {
+    const auto fill = [&](const Rect& r) {
         for (std::uint32_t y = r.top; y < r.bottom && y < picture.height; ++y) {
             for (std::uint32_t x = r.left; x < r.right && x < picture.width; ++x) {
                 picture.set(x, y, r.colour);
             }
         }
+    };
+    // A flat ring (or disc, inner 0) about the rectangle's centre: the
+    // wheel's pieces are drawn over each other and show only their bands.
+    const auto ring = [&](const Rect& r, float inner, float outer) {
+        const float cx = 0.5f * static_cast<float>(r.left + r.right);
+        const float cy = 0.5f * static_cast<float>(r.top + r.bottom);
+        for (std::uint32_t y = r.top; y < r.bottom; ++y) {
+            for (std::uint32_t x = r.left; x < r.right; ++x) {
+                const float dx = static_cast<float>(x) + 0.5f - cx;
+                const float dy = static_cast<float>(y) + 0.5f - cy;
+                const float d2 = dx * dx + dy * dy;
+                if (d2 >= inner * inner && d2 < outer * outer) {
+                    picture.set(x, y, r.colour);
+                }
+            }
+        }
+    };
+    // The wheel: four sector quadrants (an outer band each, their centres
+    // at (230, 230), (230, 690), (690, 230), (690, 690)), the rim round
+    // them, the hub, the strike-time gauge's disc inside the band and the
+    // needle across it; the reel a disc with a notch that shows its turn.
+    constexpr Rect kSectors[] = {{0, 0, 460, 460, 0xFF30A0E0u},
+                                 {0, 460, 460, 920, 0xFF40C060u},
+                                 {460, 0, 920, 460, 0xFFE0C040u},
+                                 {460, 460, 920, 920, 0xFFC04040u}};
+    for (const Rect& sector : kSectors) {
+        ring(sector, 150.0f, 230.0f);
+    }
+    ring({920, 0, 1380, 460, 0xFFF0F0F0u}, 0.0f, 150.0f);
+    ring({1410, 0, 1910, 500, 0xFF204070u}, 228.0f, 250.0f);
+    ring({97, 929, 237, 1069, 0xFF806040u}, 0.0f, 70.0f);
+    fill({1945, 0, 1957, 440, 0xFFFF4020u});
+    ring({240, 930, 492, 1182, 0xFFB0B0B8u}, 0.0f, 126.0f);
+    for (std::uint32_t y = 940; y < 990; ++y) {
+        for (std::uint32_t x = 356; x < 376; ++x) {
+            picture.set(x, y, 0u);
+        }
+    }
+    // The rest, each named rectangle a flat colour of its own: the tension
+    // gauge's parts and marker cells, the pull markers, the banners, the
+    // distance bar with the two cells of each end piece, the fish-state
+    // frame and its resting and pulling cells, the new-record badge, the
+    // divider and the fight's backdrop.
+    constexpr Rect kRects[] = {
+        {612, 931, 902, 1091, 0xFF2E6E5Eu},   {902, 931, 1022, 1091, 0xFF3E8E7Eu},  {1022, 931, 1312, 1091, 0xFF4EAE9Eu},
+        {927, 777, 977, 863, 0xFFE0E060u},    {977, 777, 1027, 863, 0xFFFF6060u},   {926, 589, 1082, 745, 0xFFFF9020u},
+        {1084, 589, 1240, 745, 0xFF20FF90u},  {1473, 504, 2045, 704, 0xFF808080u},  {1473, 705, 2045, 905, 0xFFFFD700u},
+        {1473, 906, 2045, 1106, 0xFFC0C0D0u}, {1473, 1107, 2045, 1307, 0xFFCD7F32u}, {1473, 1308, 2045, 1508, 0xFF5050A0u},
+        {0, 1186, 838, 1282, 0xFF203040u},    {838, 1091, 978, 1187, 0xFF304050u},  {838, 1187, 978, 1283, 0xFF3A6A8Au},
+        {978, 1091, 1118, 1187, 0xFF405060u}, {978, 1187, 1118, 1283, 0xFF4A7A9Au}, {1118, 1187, 1330, 1283, 0xFF506070u},
+        {0, 1288, 400, 1588, 0xFF102030u},
+        {1200, 1498, 1308, 1544, 0xFFFF3030u}, {1200, 1544, 1872, 1588, 0xFFA0A0A0u}, {0, 1598, 1920, 2422, 0xFF0A2A4Au},
+    };
+    for (const Rect& r : kRects) {
+        fill(r);
+    }
+    // The fish-state picture's resting and pulling cells: the fish over
+    // the frame, clear round it.
+    for (const Rect& cell : {Rect{400, 1288, 800, 1588, 0xFF60A0C0u}, Rect{800, 1288, 1200, 1588, 0xFFC06060u}}) {
+        for (std::uint32_t y = cell.top; y < cell.bottom; ++y) {
+            for (std::uint32_t x = cell.left; x < cell.right; ++x) {
+                const float dx = (static_cast<float>(x - cell.left) + 0.5f - 200.0f) / 150.0f;
+                const float dy = (static_cast<float>(y - cell.top) + 0.5f - 150.0f) / 70.0f;
+                if (dx * dx + dy * dy < 1.0f) {
+                    picture.set(x, y, cell.colour);
+                }
+            }
+        }
+    }
+    // The distance's digit strip: cells of 28 x 40 from (1039, 777), the
+    // digits, then "/", "%", "+", "-" and "(", white letters.
+    LetterStyle digits;
+    digits.size = 34;
+    digits.outline = 0u;
+    digits.padding = 0;
+    constexpr const char* kGlyphs[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "/", "%", "+", "-", "("};
+    for (std::int32_t k = 0; k < 15; ++k) {
+        const std::int32_t left = 1039 + 28 * k;
+        (void)drawLetters(picture, {left, 777, left + 28, 817}, kGlyphs[k], digits);
     }
     return picture;
 }

@@ -429,7 +429,11 @@ PResult renderMeshInstance(PRendererBase& renderer, PMeshInstance* instance, PMa
     PMaterialSelectorMaterialSet ownSelector(instance->m_materialSet);
     if (selector == nullptr) {
         if (instance->m_materialSet == nullptr) {
-            logMissingMaterial(*instance);
+            // A mesh without segments (a node that only places others) asks
+            // for no material: nothing to draw and nothing to report.
+            if (instance->m_mesh->m_meshSegments.count() != 0) {
+                logMissingMaterial(*instance);
+            }
             return ZE_RESULT_NO_ERROR;
         }
         selector = &ownSelector;

@@ -77,7 +77,9 @@ bool fillBatch(PRendererBase& renderer, PJobBatch& batch, PFillState& state, PMe
         PMaterialSelectorMaterialSet ownSelector(instance->m_materialSet);
         PMaterialSelectorBase* chosen = selector != nullptr ? selector : &ownSelector;
         if (selector == nullptr && instance->m_materialSet == nullptr) {
-            logMissingMaterial(*instance);
+            if (instance->m_mesh->m_meshSegments.count() != 0) {
+                logMissingMaterial(*instance);
+            }
             nextInstance(state);
             continue;
         }

@@ -208,8 +208,11 @@ void MiniGame01::draw() {
     }
     if (fight.visible && viewTarget != nullptr) {
         if (auto* texture = static_cast<Zizuz::PRendering::PTexture2D*>(viewTarget->m_texture)) {
+            // The view's target holds its rows top first, as the frame does:
+            // drawn with v running down it stands the right way up (turned
+            // over, the player would see the fisher head down).
             const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-            (void)drawTextureRect(texture, 0.0f, 0.0f, 1920.0f, 1080.0f, 0.0f, 0.0f, 1.0f, -1.0f, 0.0f, white, nullptr,
+            (void)drawTextureRect(texture, 0.0f, 0.0f, 1920.0f, 1080.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, white, nullptr,
                                   nullptr, 0);
         }
     }

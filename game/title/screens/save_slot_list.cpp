@@ -237,7 +237,7 @@ void SaveSlotList::setCellTexture(std::int32_t cell, PTexture2D* texture) {
     }
     UIItem* item = m_script != nullptr ? m_script->getItem(kFirstCellItem + cell) : nullptr;
     if (CustomSprite* sprite = item != nullptr ? item->getSprite() : nullptr) {
-        (void)sprite->setQuad(0.0f, 0.0f, kCellWidth, kCellHeight, 0.0f, 0.0f, 1.0f, 1.0f, texture);
+        sprite->setTexture(texture);
     }
     m_cellTextures[cell] = texture;
 }

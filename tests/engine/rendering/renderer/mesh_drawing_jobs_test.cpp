@@ -306,6 +306,24 @@ TEST_F(MeshDrawingJobs, AMissingMaterialLeavesOutOnlyItsSegment) {
     EXPECT_TRUE(sink.contains(1, "Mesh 'Unknown' segment/material set does not have a material"));
 }
 
+TEST_F(MeshDrawingJobs, AnInstanceWithoutMaterialSetIsReportedOnlyWhenItHasSegments) {
+    std::vector<PMeshInstance*> instances = cubes(1, 2);
+    instances.push_back(ZizuzTools::buildInstance(m_cluster, ZizuzTools::buildCubeMesh(m_cluster, m_fixture, 0)));
+    instances.push_back(ZizuzTools::buildInstance(m_cluster, ZizuzTools::buildCubeMesh(m_cluster, m_fixture, 2), 5.0f));
+    ASSERT_NE(instances[1], nullptr);
+    ASSERT_NE(instances[2], nullptr);
+    instances[1]->m_materialSet = nullptr;
+    ZizuzTest::RecordingSink sink;
+    ASSERT_EQ(draw(instances), ZE_RESULT_NO_ERROR);
+    run();
+    EXPECT_FALSE(sink.contains(1, "Mesh 'Unknown' segment/material set does not have a material"));
+    EXPECT_EQ(executedX(), (std::vector<float>{0.0f, 0.0f, 5.0f, 5.0f}));
+    instances[2]->m_materialSet = nullptr;
+    ASSERT_EQ(draw(instances), ZE_RESULT_NO_ERROR);
+    run();
+    EXPECT_TRUE(sink.contains(1, "Mesh 'Unknown' segment/material set does not have a material"));
+}
+
 TEST_F(MeshDrawingJobs, AnInstanceThatFitsNoEmptyBatchIsNotDrawnAndIsReported) {
     // One segment needs more commands than a window holds.
     PShader& passData = m_fixture.m_variant->m_sceneRenderPasses[0].m_shaders[0];

@@ -181,6 +181,25 @@ TEST_F(MeshDrawing, AMissingMaterialStopsTheInstanceAndIsReportedByEachDraw) {
     EXPECT_EQ(countLogLines(sink, "Mesh 'Unknown' segment/material set does not have a material"), 2u);
 }
 
+// A node that only places others has a mesh without segments and no material
+// set: it asks for no material, so nothing is drawn and nothing reported;
+// with segments the missing set is reported by each draw.
+TEST_F(MeshDrawing, AnInstanceWithoutMaterialSetIsReportedOnlyWhenItHasSegments) {
+    const std::string missing = "Mesh 'Unknown' segment/material set does not have a material";
+    PMeshInstance* empty = ZizuzTools::buildInstance(m_cluster, ZizuzTools::buildCubeMesh(m_cluster, m_fixture, 0));
+    PMeshInstance* cube = ZizuzTools::buildInstance(m_cluster, ZizuzTools::buildCubeMesh(m_cluster, m_fixture, 2));
+    ASSERT_NE(empty, nullptr);
+    ASSERT_NE(cube, nullptr);
+    empty->m_materialSet = nullptr;
+    cube->m_materialSet = nullptr;
+    ZizuzTest::RecordingSink sink;
+    ASSERT_EQ(renderMeshInstance(m_renderer, empty, nullptr, nullptr, 1), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(countLogLines(sink, missing), 0u);
+    ASSERT_EQ(renderMeshInstance(m_renderer, cube, nullptr, nullptr, 1), ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(countLogLines(sink, missing), 1u);
+    EXPECT_TRUE(recordedInstances().empty());
+}
+
 // The pending-use list of a draw is sized by the material buffer's own
 // definitions; a material whose buffer was laid out by another variant (one
 // made here, not loaded: a loaded one is refused) keeps its list in its block.

@@ -57,7 +57,7 @@ protected:
         std::string problem;
         ASSERT_TRUE(ItfTool::rasterizeGlyphs({ItfTool::kBaseFontFile}, characters, 48, glyphs, &problem)) << problem;
         FontMgr& fonts = m_app.getFontMgr();
-        ASSERT_TRUE(fonts.init(m_fonts.sjisTable().c_str(), nullptr, 1, 4, 0));
+        ASSERT_TRUE(fonts.init(m_fonts.sjisTable().c_str(), nullptr, 1, textRuns(), 0));
         ASSERT_EQ(fonts.loadFont(m_fonts.font("talk_48.itf", 48, glyphs).c_str()), 0);
         (void)fonts.selectFont(0);
         fonts.initRenderer();
@@ -79,6 +79,8 @@ protected:
         (void)FPrimitiveRenderer::terminate();
         FPrimitiveRenderer::releaseSamplerStates();
     }
+    // The different texts a frame of the test draws at most.
+    virtual std::int32_t textRuns() const { return 4; }
     // RGBA bytes, rows top first; the fixture releases it.
     Zizuz::PRendering::PTexture2D* makeTexture(std::uint32_t width, std::uint32_t height,
                                                const std::vector<std::uint8_t>& rgba) {

@@ -415,6 +415,15 @@ TEST_F(SaveSlotListOnField, ThumbnailsLoadUntilOneFailsToDecode) {
     EXPECT_EQ(list.getThumbnail(20), nullptr);
     EXPECT_EQ(list.getThumbnail(42), nullptr) << "loading ends at the picture that failed";
     EXPECT_TRUE(m_sink.contains(1, "save thumbnail refused: not a 24-bit uncompressed picture"));
+    // The cells keep their quads and change only the texture they draw.
+    const std::int32_t cell = 7 - list.getFirstSlot() - SaveSlotList::kColumns * list.getScrollRow();
+    ASSERT_GE(cell, 0);
+    ASSERT_LT(cell, SaveSlotList::kCells);
+    UIItem* item = list.getScript()->getItem(SaveSlotList::kFirstCellItem + cell);
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(item->getSprite(), nullptr);
+    EXPECT_EQ(item->getSprite()->m_texture, list.getThumbnail(7));
+    EXPECT_FALSE(m_sink.contains(6, "createSprite is failed. mesh is not NULL"));
     closeList();
 }
 
