@@ -169,6 +169,9 @@ void CampMenu::open(std::int32_t page, std::int32_t flags) {
     m_titleRequest = 0;
     m_leaving = false;
     FieldMenuBase::open();
+    if (s_campPages != nullptr) {
+        s_campPages->begin(*this);
+    }
 }
 
 int CampMenu::close() {

@@ -49,8 +49,10 @@ class UIItem_OptionMgr;
 class CampMenuPages {
 public:
     virtual ~CampMenuPages() = default;
+    // The menu opens: it takes the field over.
+    virtual void begin(CampMenu& menu) = 0;
     virtual bool update(CampMenu& menu, float dt) = 0;
-    // The menu closes: what its pages made goes.
+    // The menu closes: what its pages made goes and the field is given back.
     virtual void release(CampMenu& menu) = 0;
 };
 
@@ -115,6 +117,12 @@ public:
     Zizuz::PArray<std::uint16_t> m_pendingLists[3];
     // The characters the menu shows (owned by the menu's screens).
     Zizuz::PArray<CharWork*> m_figures;
+
+    // What the menu's open saved of the application (its field-state flags
+    // and mode word) to give back when it closes, and whether it holds them.
+    std::uint32_t m_savedStateFlags = 0;
+    std::int32_t m_savedModeWord = 0;
+    bool m_fieldTaken = false;
 
 private:
     bool m_leaving = false;

@@ -290,6 +290,12 @@ int FieldMap::initField() {
     if (loader != nullptr) {
         loader->m_deferUnloads = false;
     }
+    // A game the title or the camp loaded enters as the command line's
+    // automatic load does: its map at the saved place, its data restored.
+    if (m_restoreFromSave != 0) {
+        m_autoLoadEntry = 1;
+        m_restoreFromSave = 0;
+    }
     m_scriptSetByte = 0;
     m_viewFlag = 0;
     resetMapBgmSettings();

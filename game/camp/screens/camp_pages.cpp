@@ -14,6 +14,7 @@
 namespace {
 
 constexpr std::int32_t kFadeFinished = 3;
+constexpr std::uint32_t kMenuStateBits = 0x2 | 0x10;
 
 CampScreens::Frame s_frame;
 
@@ -93,9 +94,36 @@ bool Frame::update(CampMenu& menu, float dt) {
     return stays;
 }
 
+// The field's player stands still while the menu is open (field-state bits
+// 0x2 and 0x10), and the menu runs with the mode word cleared.
+void Frame::begin(CampMenu& menu) {
+    KX3App* owner = app();
+    if (owner == nullptr || menu.m_fieldTaken) {
+        return;
+    }
+    menu.m_savedModeWord = owner->getModeWord();
+    owner->setModeWord(0);
+    menu.m_savedStateFlags = owner->getStateFlags();
+    owner->setStateFlags(menu.m_savedStateFlags | kMenuStateBits);
+    menu.m_fieldTaken = true;
+}
+
 void Frame::release(CampMenu& menu) {
     delete menu.m_optionPanel;
     menu.m_optionPanel = nullptr;
+    endMenu(menu);
+}
+
+void endMenu(CampMenu& menu) {
+    KX3App* owner = app();
+    if (owner == nullptr || !menu.m_fieldTaken) {
+        return;
+    }
+    owner->setModeWord(menu.m_savedModeWord);
+    // Bits set while the menu was open go with it.
+    owner->setStateFlags(menu.m_savedStateFlags);
+    menu.m_savedStateFlags = 0;
+    menu.m_fieldTaken = false;
 }
 
 }  // namespace CampScreens
@@ -178,6 +206,8 @@ bool CampMenu::updateLeaveSequence() {
         }
         m_leaving = true;
     }
+    // The field is given back before the map changes.
+    CampScreens::endMenu(*this);
     if (m_titleRequest != 0) {
         char* title = nullptr;
         (void)TitleTable::getTitleMapName(title);

@@ -31,8 +31,12 @@ bool hasPageHandler(std::int32_t page);
 bool confirmPressed();
 bool cancelPressed();
 
+// Gives the field back what the menu's open took (once).
+void endMenu(CampMenu& menu);
+
 class Frame : public CampMenuPages {
 public:
+    void begin(CampMenu& menu) override;
     bool update(CampMenu& menu, float dt) override;
     void release(CampMenu& menu) override;
 };

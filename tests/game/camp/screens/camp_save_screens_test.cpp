@@ -204,6 +204,19 @@ TEST_F(CampSaveScreens, TheTalkWindowLosesItsVisibleBitWhileTheQuestionShows) {
     window.m_flags = before;
 }
 
+TEST_F(CampSaveScreens, TheOpenMenuHoldsThePlayerAndGivesTheFlagsBack) {
+    m_app->setStateFlags(0x40);
+    m_app->setModeWord(3);
+    camp().open(CampMenu::kMainPage, 0);
+    EXPECT_EQ(m_app->getStateFlags(), 0x40u | 0x2u | 0x10u) << "the field's player stands still";
+    EXPECT_EQ(m_app->getModeWord(), 0);
+    m_app->setStateFlags(m_app->getStateFlags() | 0x100);
+    press(kPadCancel);
+    ASSERT_FALSE(camp().isOpen());
+    EXPECT_EQ(m_app->getStateFlags(), 0x40u) << "what was set while it was open goes with it";
+    EXPECT_EQ(m_app->getModeWord(), 3);
+}
+
 TEST_F(CampSaveScreens, TheSystemPageMovesItsCursorAndRefusesWhatItMayNot) {
     openSystemPage();
     press(kPadUp);
