@@ -26,6 +26,30 @@ inline std::filesystem::path scratchPath(const std::string& stem, const std::str
     return std::filesystem::temp_directory_path() / (stem + "_" + std::to_string(::getpid()) + suffix);
 }
 
+// A scratch folder with the input file "input.bin" linked as NAME.tbl under
+// each of the table names, so that every table of the names reads the input.
+class LinkedInputFolder {
+public:
+    template <class Names>
+    LinkedInputFolder(const std::string& stem, const Names& names) : path(scratchPath(stem)) {
+        std::filesystem::create_directories(path);
+        input = (path / "input.bin").string();
+        for (const char* name : names) {
+            std::error_code ignored;
+            std::filesystem::create_symlink("input.bin", path / (std::string(name) + ".tbl"), ignored);
+        }
+    }
+    ~LinkedInputFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    LinkedInputFolder(const LinkedInputFolder&) = delete;
+    LinkedInputFolder& operator=(const LinkedInputFolder&) = delete;
+
+    std::filesystem::path path;
+    std::string input;
+};
+
 // Reads an input field by field, in order; bytes past the input's end read
 // as 0, so every input gives a whole record.
 class FieldReader {

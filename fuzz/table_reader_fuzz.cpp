@@ -26,24 +26,6 @@
 
 namespace {
 
-struct FuzzFolder {
-    FuzzFolder() {
-        path = FuzzSupport::scratchPath("table_fuzz");
-        std::filesystem::create_directories(path);
-        input = (path / "input.bin").string();
-        for (const char* name : TableTest::kEveryTableFile) {
-            std::error_code ignored;
-            std::filesystem::create_symlink("input.bin", path / (std::string(name) + ".tbl"), ignored);
-        }
-    }
-    ~FuzzFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::filesystem::path path;
-    std::string input;
-};
-
 // The first item rows through the inventory's own code, with the game's
 // tables made from the input.
 void throughTheInventory(KX3App& app) {
@@ -74,7 +56,7 @@ void throughTheInventory(KX3App& app) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static FuzzSupport::DiscardingSink sink;
     static KX3App app;
-    static FuzzFolder folder;
+    static FuzzSupport::LinkedInputFolder folder("table_fuzz", TableTest::kEveryTableFile);
     static const bool started = (Zizuz::setTTYCallback(&sink), initFileSystem(), app.setFlag(1), true);
     (void)started;
     if (size > 1u << 20) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <thread>
 
 #include "platform/os/diagnostics.h"
 
@@ -19,6 +20,40 @@ std::atomic<PTTYCallback*>& currentSinkSlot() {
     return slot;
 }
 
+// Messages being handed to a sink, on all threads and on this one. A sink
+// that is replaced may be destroyed as soon as the replacement returns, so
+// the replacement waits until no other thread can still be inside it.
+std::atomic<std::uint32_t> g_messagesInFlight{0};
+thread_local std::uint32_t t_messagesInFlight = 0;
+
+class InFlight {
+public:
+    InFlight() {
+        g_messagesInFlight.fetch_add(1, std::memory_order_seq_cst);
+        ++t_messagesInFlight;
+    }
+    ~InFlight() {
+        --t_messagesInFlight;
+        g_messagesInFlight.fetch_sub(1, std::memory_order_seq_cst);
+    }
+    InFlight(const InFlight&) = delete;
+    InFlight& operator=(const InFlight&) = delete;
+};
+
+// Returns once every message that may have read the old sink is through;
+// a sink replacing itself from inside its own output does not wait for itself.
+void waitForMessagesInFlight() {
+    while (g_messagesInFlight.load(std::memory_order_seq_cst) > t_messagesInFlight) {
+        std::this_thread::yield();
+    }
+}
+
+PTTYCallback* exchangeSink(PTTYCallback* sink) {
+    PTTYCallback* previous = currentSinkSlot().exchange(sink, std::memory_order_seq_cst);
+    waitForMessagesInFlight();
+    return previous;
+}
+
 }  // namespace
 
 PTTYCallback::~PTTYCallback() {
@@ -29,7 +64,9 @@ PTTYCallback::~PTTYCallback() {
         return;
     }
     PTTYCallback* self = this;
-    currentSinkSlot().compare_exchange_strong(self, g_defaultSinkGone.load() ? nullptr : defaultTTYCallback());
+    if (currentSinkSlot().compare_exchange_strong(self, g_defaultSinkGone.load() ? nullptr : defaultTTYCallback())) {
+        waitForMessagesInFlight();
+    }
 }
 
 void PTTYCallback::output(std::uint32_t level, const char* text) {
@@ -52,12 +89,11 @@ PTTYCallback* currentTTYCallback() {
     return currentSinkSlot().load(std::memory_order_acquire);
 }
 
-PTTYCallback* setTTYCallback(PTTYCallback* sink) {
-    return currentSinkSlot().exchange(sink, std::memory_order_acq_rel);
-}
+PTTYCallback* setTTYCallback(PTTYCallback* sink) { return exchangeSink(sink); }
 
 int logPrintf(std::uint32_t level, const char* format, ...) {
-    PTTYCallback* sink = currentTTYCallback();
+    const InFlight inFlight;
+    PTTYCallback* sink = currentSinkSlot().load(std::memory_order_seq_cst);
     if (sink != nullptr && !sink->isLevelEnabled(level)) {
         return 0;
     }

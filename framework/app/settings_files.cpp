@@ -117,7 +117,7 @@ void readSettingFields(FFrameworkSettings& s, const std::uint8_t* bytes, std::ui
     if (!next(&v) || v > 3) return;
     if (v != 0) s.m_inputDeviceKind = v;
     // 11-14 switches
-    bool* switches[] = {&s.m_skipLogos, &s.m_skipOpening, &s.m_skipAllMovies, &s.m_ambientOcclusion};
+    bool* switches[] = {&s.m_skipStartupLogo, &s.m_skipOpening, &s.m_skipAllMovies, &s.m_ambientOcclusion};
     for (bool* flag : switches) {
         if (!next(&v) || v > 1) return;
         *flag = v == 1;
@@ -135,7 +135,7 @@ void readSettingFields(FFrameworkSettings& s, const std::uint8_t* bytes, std::ui
         frameworkLog(1, "setting.bin: back-buffer size %ux%u ignored\n", width, height);
     }
     // 17-20 switches
-    bool* later[] = {&s.m_highSpeedOnlyWhileHeld, &s.m_noMotionBlur, &s.m_mouseCapture, &s.m_noCameraAutoCentre};
+    bool* later[] = {&s.m_highSpeedHoldOnly, &s.m_noMotionBlur, &s.m_mouseCapture, &s.m_noCameraAutoCentre};
     for (bool* flag : later) {
         if (!next(&v) || v > 1) return;
         *flag = v == 1;

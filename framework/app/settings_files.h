@@ -22,14 +22,14 @@ struct FFrameworkSettings {
     std::uint32_t m_antiAliasing = 1;
     std::uint32_t m_shadowResolution = 2;
     std::uint32_t m_inputDeviceKind = 1;
-    bool m_skipLogos = false;
+    bool m_skipStartupLogo = false;
     bool m_skipOpening = false;
     bool m_skipAllMovies = false;
     float m_shadowScale = 1.0f;
     bool m_ambientOcclusion = true;
     std::uint32_t m_width = 1920;
     std::uint32_t m_height = 1080;
-    bool m_highSpeedOnlyWhileHeld = false;
+    bool m_highSpeedHoldOnly = false;
     bool m_noMotionBlur = false;
     bool m_noCameraAutoCentre = false;
 };

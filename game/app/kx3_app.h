@@ -1144,7 +1144,7 @@ public:
     // ---- Game data areas ----
     std::int32_t getDifficulty() const { return getWork(13); }
     std::int32_t getLevelOffsetOption() const { return getWork(27); }
-    std::int32_t getLevelOffset() const;
+    std::int32_t getEnemyLevelBonus() const;
     std::uint16_t getMaxLevel() const { return m_levelCap; }
     void setMaxLevel(std::uint16_t cap) { m_levelCap = cap; }
     // The 80-byte status record of characters 0-63.
@@ -1221,6 +1221,14 @@ public:
     // Base, equipment and permanent bonus, clamped; the default record for
     // ids 64 and above.
     void getEffectiveStatus(std::uint32_t id, std::uint32_t level, CharacterStatus* out) const;
+    // What an item adds, in the status record's shape (every other field
+    // 0): an equipment item's row of the variant (else variant 0), or a
+    // quartz on the character's board (nothing for ids 64 and above, for
+    // item 9999, and never stat9 / stat10). The record's places of the item
+    // totals are those of getEffectiveStatus; numbers are not clamped.
+    void getItemStatusBonus(CharacterStatus* out, std::uint16_t item, std::uint16_t variant) const;
+    void getQuartzStatusBonus(CharacterStatus* out, std::uint32_t id, const CharacterStatus& status,
+                              std::uint16_t item) const;
     // The maxima for the level again; HP, EP and CP kept within them.
     void refreshCharacterStatus(std::uint32_t id);
     float getGrowthFactor(std::uint32_t id) const;
@@ -1436,9 +1444,9 @@ public:
     void clearSystemFlag(std::uint32_t n) { m_systemSaveData.setSystemFlag(n, false); }
     // The save image's own copy of the flags and works; not reported.
     void setSaveImageFlag(std::uint32_t n);
-    void clearSaveImageFlag(std::uint32_t n);
+    void resetSaveImageFlag(std::uint32_t n);
     bool checkSaveImageFlag(std::uint32_t n) const;
-    std::int32_t getSaveImageWork(std::uint32_t n) const;
+    std::int32_t getSaveImageValue(std::uint32_t n) const;
     // Ids 1-255 up by one level, at most 15.
     void raiseInfRfLevel(std::uint32_t id);
     // Downloadable-content packs 0-8,191 whose contents were handed out.
@@ -1891,7 +1899,7 @@ public:
     // source teams (others than 0-14 skipped); a member joins once.
     void buildTeamFromTeams(std::uint32_t team, const std::uint32_t* sources, std::uint32_t count);
     // Scenario flag 799 when the difficulty (work 13) is below 4.
-    void markLowDifficultyPlayed();
+    void setNoDifficultyFlag();
     // The first free pop-up face slot takes the character: its index 0-2,
     // or -1 when all three are taken.
     std::int32_t reservePopupFaceSlot(std::uint16_t id);
@@ -2019,6 +2027,7 @@ public:
     void setPlaceId(std::int32_t id);
     const CharacterList& getAltFixedMemberList() const;
     void setAltFixedMemberList(const CharacterList& list);
+    // The party item list read back from the save image's inventory.
     void refreshItemListFromSaveImage();
     void initGameData(std::int32_t kind);
     // Kinds 0-2 carry the options of the carry-over copies, kind 3 items,
@@ -2033,7 +2042,7 @@ public:
     // A new game's starting state: empty party and teams, flags 770 and 791
     // alone, every character at level 1 with full pools, empty item lists,
     // default formation positions, cleared notebook, seats and stores.
-    void resetGameData();
+    void resetGameState();
     // The live flags (but the image's own 0-255) and the three menu
     // flag sets into the image.
     void refreshSaveImageFlags(std::uint8_t* image) const;

@@ -82,6 +82,14 @@ void readBits(std::uint8_t* flags, const std::uint8_t* in, std::uint32_t count) 
 
 }  // namespace
 
+void KX3App::refreshItemListFromSaveImage() {
+    // The party's list as the image holds it: entries brought to 0 are gone.
+    // Without a field map no image was built, and a stale one would lose items.
+    if (getFieldMap() != nullptr && m_saveImage != nullptr && m_saveAreas != nullptr) {
+        readItemList(m_saveAreas->itemArea.partyItems, m_saveImage + SaveImage::kInventory.offset);
+    }
+}
+
 bool KX3App::restoreSaveData(std::int32_t phase) {
     FieldScene* field = getFieldMap();
     if (field == nullptr || m_saveImage == nullptr || m_saveAreas == nullptr) {

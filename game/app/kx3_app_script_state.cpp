@@ -116,8 +116,6 @@ void KX3App::restorePartySnapshot() {
     m_altParty = m_altPartySnapshot;
 }
 
-void KX3App::refreshItemListFromSaveImage() {}
-
 void KX3App::initGameData(std::int32_t kind) {
     if (kind < 0 || kind > 2) {
         return;

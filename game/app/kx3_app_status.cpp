@@ -111,6 +111,67 @@ std::int32_t KX3App::getSlotEpBonus(std::uint32_t id) const {
     return items != nullptr ? items->getSlotValueTotal(id) : 0;
 }
 
+namespace {
+
+// The item totals in their status record places; max HP wraps as the
+// record's unsigned field (callers that clamp work it out apart).
+void addItemTotals(KX3App::CharacterStatus& out, const ItemStatTotals& gear) {
+    out.maxHp = static_cast<std::uint32_t>(static_cast<std::int64_t>(out.maxHp) + gear.hp);
+    out.maxEp = static_cast<std::uint16_t>(out.maxEp + gear.ep);
+    out.str += gear.str;
+    out.def += gear.def;
+    out.ats += gear.ats;
+    out.adf += gear.adf;
+    out.dex = static_cast<std::int16_t>(out.dex + gear.stat280);
+    out.agl = static_cast<std::int16_t>(out.agl + gear.stat281);
+    out.spd = static_cast<std::int16_t>(out.spd + gear.spd);
+    out.mov = static_cast<std::int16_t>(out.mov + gear.mov);
+    out.sizeA = static_cast<std::int16_t>(out.sizeA + gear.extraA);
+    out.sizeB = static_cast<std::int16_t>(out.sizeB + gear.extraB);
+    out.extra[0] = static_cast<std::int16_t>(out.extra[0] + gear.effect206);
+}
+
+// A record with every field 0 (the default record starts at level 1).
+KX3App::CharacterStatus zeroStatus() {
+    KX3App::CharacterStatus status;
+    status.level = 0;
+    return status;
+}
+
+}  // namespace
+
+void KX3App::getItemStatusBonus(CharacterStatus* out, std::uint16_t item, std::uint16_t variant) const {
+    if (out == nullptr) {
+        return;
+    }
+    *out = zeroStatus();
+    const ItemManager* items = getItemManager();
+    if (items == nullptr || item == ItemManager::kNoItem) {
+        return;
+    }
+    ItemStatTotals totals;
+    items->getEquipStats(item, variant, totals);
+    addItemTotals(*out, totals);
+}
+
+void KX3App::getQuartzStatusBonus(CharacterStatus* out, std::uint32_t id, const CharacterStatus& status,
+                                  std::uint16_t item) const {
+    (void)status;
+    if (out == nullptr) {
+        return;
+    }
+    *out = zeroStatus();
+    const ItemManager* items = getItemManager();
+    if (items == nullptr || id >= kCharacterCount || item == ItemManager::kNoItem) {
+        return;
+    }
+    ItemStatTotals totals;
+    items->getQuartzStats(id, item, totals);
+    totals.extraA = 0;
+    totals.extraB = 0;
+    addItemTotals(*out, totals);
+}
+
 void KX3App::getEffectiveStatus(std::uint32_t id, std::uint32_t level, CharacterStatus* out) const {
     if (out == nullptr) {
         return;
@@ -129,18 +190,7 @@ void KX3App::getEffectiveStatus(std::uint32_t id, std::uint32_t level, Character
         items->sumEquipmentStats(id, gear);
     }
     const std::int64_t gearMaxHp = static_cast<std::int64_t>(out->maxHp) + gear.hp;
-    out->maxEp = static_cast<std::uint16_t>(out->maxEp + gear.ep);
-    out->str += gear.str;
-    out->def += gear.def;
-    out->ats += gear.ats;
-    out->adf += gear.adf;
-    out->dex = static_cast<std::int16_t>(out->dex + gear.stat280);
-    out->agl = static_cast<std::int16_t>(out->agl + gear.stat281);
-    out->spd = static_cast<std::int16_t>(out->spd + gear.spd);
-    out->mov = static_cast<std::int16_t>(out->mov + gear.mov);
-    out->sizeA = static_cast<std::int16_t>(out->sizeA + gear.extraA);
-    out->sizeB = static_cast<std::int16_t>(out->sizeB + gear.extraB);
-    out->extra[0] = static_cast<std::int16_t>(out->extra[0] + gear.effect206);
+    addItemTotals(*out, gear);
     const StatusBonus& own = m_statusBonus[id];
     const std::int64_t maxHp = gearMaxHp + own.maxHp;
     out->str += own.str;

@@ -154,7 +154,7 @@ public:
     // data's equipment is put back afterwards.
     void recomputeWithBattleEquipment(std::uint16_t level);
     // The game data's status of the fighter's character, its pools kept.
-    void refreshFromGameData();
+    void reloadStatus();
     // A party member's equipment and quartz from the item manager.
     void copyEquipmentFromGameData(std::uint16_t id);
     void copyStatusBlock(const CharacterStatus* source) {

@@ -53,12 +53,10 @@ float drawRandomScale(const StatusData& row) {
     return static_cast<float>(tenths) * 0.1f;
 }
 
-// The enemy's level: its fixed level when set, else its base level, at
-// most the game data's limit and at least 1.
+// The enemy's level (the map's or a script's override first), at most the
+// game data's limit and at least 1.
 std::uint32_t enemyLevelOf(const StatusData& row, const KX3App& app) {
-    const std::uint32_t fixed = row.dwordsB[6];
-    const std::uint32_t level = fixed != 0 ? fixed : row.dwordsB[7];
-    return std::clamp<std::uint32_t>(level, 1, std::max<std::uint32_t>(app.getLevelLimit(), 1));
+    return std::clamp<std::uint32_t>(row.enemyLevel(), 1, std::max<std::uint32_t>(app.getLevelLimit(), 1));
 }
 
 // A battle character's model scale from its row (0 counts as 1).
@@ -283,7 +281,7 @@ BattleCharWork* BattleProc::spawnPartyChar(std::uint16_t id, bool addToChars) {
         setupVardanUnit(character);
         character->stateFlags |= BattleCharWork::kVardanUnit;
     } else if (shown < 64) {
-        character->refreshFromGameData();
+        character->reloadStatus();
     }
     if (character->chara != nullptr) {
         if (const char* display = app->getCharacterName(shown, 0); display != nullptr) {

@@ -127,7 +127,7 @@ const std::uint8_t* BattleProc::findBattleCharStatus(std::uint16_t id) const {
 
 void BattleProc::refreshBattleCharStatus(std::uint16_t id) {
     if (BattleCharWork* character = fighterOf(id)) {
-        character->refreshFromGameData();
+        character->reloadStatus();
     }
 }
 

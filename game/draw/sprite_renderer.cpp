@@ -12,6 +12,7 @@
 #include "engine/geometry/mesh.h"
 #include "engine/rendering/mesh_instance.h"
 #include "engine/rendering/renderer/renderer_base.h"
+#include "engine/rendering/scene_render_pass.h"
 #include "engine/serialization/world_matrix.h"
 #include "framework/app/primitive_renderer.h"
 #include "framework/app/primitive_util.h"

@@ -17,6 +17,7 @@ struct ItemData;
 struct ItemSetData;
 struct MagicData;
 struct MagicRow;
+struct StatusData;
 
 // An effect of an item slot: its id and three values.
 struct ItemEffectEntry {
@@ -129,6 +130,16 @@ public:
     std::uint16_t getReplacedMagicId(std::uint16_t key, std::uint16_t magic) const;
     float getBtCalcPercent(std::int32_t kind) const;
     bool isOutsideBattleMode() const;
+
+    // ---- Enemy levels ----
+    // The enemy's level from its status row, at most the level cap; 0 for an
+    // empty name or one without a row.
+    std::uint16_t getEnemyLevel(const char* name) const;
+    // The row's level override: the level, or the cap when it is not below it.
+    void setEnemyLevel(const char* name, std::uint16_t level);
+    // The level plus the game's level bonus, at most the cap; unchanged
+    // without a row or for a row that takes no bonus (flag 0x8000000).
+    std::uint16_t getScaledEnemyLevel(const StatusData* row, std::uint16_t level) const;
 
     // ---- Counters ----
     std::uint32_t getVuve() const { return m_area.vuve; }

@@ -45,6 +45,15 @@ struct StatusData {
         return std::isfinite(value) ? value : 0.0f;
     }
     void setParamFloat(Param which, float value) { std::memcpy(&params[which], &value, sizeof value); }
+    // An enemy's level before the cap: the level override (counter, set by
+    // the map's level table or a script) when not 0, else the file's fixed
+    // level when not 0, else its base level.
+    std::uint32_t enemyLevel() const {
+        if (counter != 0) {
+            return counter;
+        }
+        return dwordsB[6] != 0 ? dwordsB[6] : dwordsB[7];
+    }
 
     TableString name;
     TableString text2;

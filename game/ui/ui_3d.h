@@ -68,4 +68,13 @@ public:
     CharWork* character = nullptr;
     UIRenderTargetEntry* drawEntry = nullptr;
     std::uint8_t entrySlot = 0;
+    // The view its owner sets: a turn added to the character's (degrees),
+    // the distance factor and the height added to the look-at point; how
+    // the distance is found (0 the character table's times `zoom`, 1 `zoom`
+    // itself, else 1) and whether the character is updated each frame.
+    float angleA = 0.0f;
+    float zoom = 1.0f;
+    float heightOffset = 0.0f;
+    std::uint8_t distanceMode = 0;
+    std::uint8_t updateChara = 0;
 };

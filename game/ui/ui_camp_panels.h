@@ -51,11 +51,15 @@ class UIItem_ArtsCatalog : public UIItem {
 public:
     struct Art {
         std::uint16_t id = 0;
-        // 0 none, 1 learnt, 2 lost, 3 new.
+        // What an exchange of quartz would do to it: 0 nothing, 1 gained,
+        // 2 lost, 3 granted by the new quartz and known already.
         std::int16_t state = 0;
     };
     static constexpr std::uint32_t kRows = 14;
     static constexpr std::uint32_t kShown = 28;
+    // The arts of one item counted in an exchange.
+    static constexpr std::uint32_t kItemArts = 6;
+    static constexpr std::uint16_t kNoItem = 9999;
 
     ~UIItem_ArtsCatalog() override;
     static UIItem_ArtsCatalog* create(UIItem* parent, Zizuz::PRendering::PTexture2D* textureA,
@@ -63,12 +67,22 @@ public:
     bool update(float dt) override;
     void render() override;
 
+    // The character's known arts, unmarked; only for another character
+    // below 64 unless forced.
+    void setCharacter(std::int16_t chara, bool force);
+    // Marks what exchanging the outgoing quartz for the incoming one would
+    // change: arts the incoming one adds are appended; a preview of the
+    // same two items again does nothing until the character is set anew.
+    void previewEquip(std::uint16_t outgoing, std::uint16_t incoming);
+
     Zizuz::PRendering::PTexture2D* textureA = nullptr;
     Zizuz::PRendering::PTexture2D* textureB = nullptr;
     UIItem_Frame* frame = nullptr;
     std::int16_t charId = -1;
     Zizuz::PArray<Art> arts;
-    std::uint16_t reserved[2] = {9999, 9999};
+    std::uint16_t previewOut = kNoItem;
+    std::uint16_t previewIn = kNoItem;
+    std::uint8_t dirty = 0;
 
 private:
     void drawList();

@@ -381,97 +381,6 @@ void UIItem_CharStatus::refreshRing() {
     levelRing->showLevel(static_cast<std::uint32_t>(charId), status);
 }
 
-void UIItem_CharStatus::refreshNumbers() {
-    KX3App* app = getApp();
-    if (app == nullptr || charId < 0) {
-        return;
-    }
-    const KX3App::CharacterStatus* status = app->getCharacterStatus(static_cast<std::uint32_t>(charId));
-    const auto put = [this](std::uint32_t index, const char* format, std::int64_t value) {
-        if (numbers[index] != nullptr) {
-            numbers[index]->setText(format, static_cast<int>(value));
-            numbers[index]->value = static_cast<std::int32_t>(value);
-        }
-    };
-    if (status == nullptr) {
-        // No record: a card without numbers.
-        for (UIItem_Num* number : numbers) {
-            if (number != nullptr) {
-                number->setText("%s", "");
-            }
-        }
-        return;
-    }
-    const auto colour = [this](std::uint32_t index, float r, float g, float b) {
-        if (numbers[index] != nullptr) {
-            numbers[index]->colorTo(r, g, b, 1.0f, 0.0f, 0);
-        }
-    };
-    const bool lowHp = status->hp <= status->maxHp * 20 / 100;
-    const bool lowEp = status->ep <= status->maxEp * 20u / 100u;
-    switch (layoutKind) {
-    case kCompact:
-        put(1, "%5d", status->hp);
-        put(2, "%5d", status->ep);
-        put(5, "%5d", status->cp);
-        colour(1, status->hp == status->maxHp ? 1.0f : 1.0f, status->hp == status->maxHp ? 0.9f : (lowHp ? 0.2f : 1.0f),
-               status->hp == status->maxHp ? 0.0f : (lowHp ? 0.2f : 1.0f));
-        colour(2, 1.0f, status->ep == status->maxEp ? 0.9f : (lowEp ? 0.0f : 1.0f),
-               status->ep == status->maxEp ? 0.0f : (lowEp ? 0.0f : 1.0f));
-        colour(5, 1.0f, status->cp >= 100 ? 0.9f : (status->cp == 0 ? 0.0f : 1.0f),
-               status->cp >= 100 || status->cp == 0 ? 0.0f : 1.0f);
-        break;
-    case kTall:
-    case kWide:
-        put(1, "%5d", status->hp);
-        put(2, "%5d", status->ep);
-        put(3, "/%5d", status->maxHp);
-        put(4, "/%5d", status->maxEp);
-        put(5, "%3d", status->cp);
-        colour(1, 1.0f, lowHp ? 0.2f : 0.9f, lowHp ? 0.2f : 0.0f);
-        colour(3, 1.0f, 0.9f, 0.0f);
-        colour(2, lowEp ? 1.0f : 0.0f, lowEp ? 0.0f : 1.0f, lowEp ? 0.0f : 1.0f);
-        colour(4, 0.0f, 1.0f, 1.0f);
-        colour(5, status->cp == 0 ? 1.0f : 0.0f, status->cp == 0 ? 0.0f : 1.0f, 0.0f);
-        if (layoutKind == kTall) {
-            put(6, "%10d", status->exp);
-            if (status->level >= app->getMaxLevel() && numbers[7] != nullptr) {
-                numbers[7]->setText("%s", "   ---");
-            } else {
-                put(7, "%10d", app->getExpToNextLevel(static_cast<std::uint32_t>(charId)));
-            }
-            put(8, "%3d", status->str);
-            put(9, "%3d", status->def);
-            put(10, "%3d", status->ats);
-            put(11, "%3d", status->adf);
-            put(12, "%3d", status->agl);
-            put(13, "%3d", status->dex);
-            put(14, "%2d%%", status->extra[0]);
-            put(15, "%3d", status->spd);
-            put(16, "%2d%%", status->extra[1]);
-            put(17, "%3d", status->mov);
-            put(18, "%3d", status->sizeA);
-            put(19, "%2d%%", status->extra2);
-        }
-        break;
-    case kTable:
-        put(0, "%3d", status->level);
-        put(8, "%4d", std::min<std::int32_t>(status->str, 9999));
-        put(9, "%4d", std::min<std::int32_t>(status->def, 9999));
-        put(10, "%4d", std::min<std::int32_t>(status->ats, 9999));
-        put(11, "%4d", std::min<std::int32_t>(status->adf, 9999));
-        put(12, "%4d", std::min<std::int32_t>(status->agl, 9999));
-        put(13, "%3d(   )", std::min<std::int32_t>(status->dex, 9999));
-        put(14, "%3d ", std::min<std::int32_t>(status->extra[0], 999));
-        put(15, "%3d(   )", std::min<std::int32_t>(status->spd, 9999));
-        put(16, "%3d ", std::min<std::int32_t>(status->extra[1], 999));
-        put(17, "%4d", std::min<std::int32_t>(status->mov, 9999));
-        put(18, "%4d", std::min<std::int32_t>(status->sizeA, 9999));
-        break;
-    default: break;
-    }
-}
-
 bool UIItem_CharStatus::update(float dt) {
     if (!UIItem::update(dt)) {
         return false;
@@ -486,17 +395,38 @@ bool UIItem_CharStatus::update(float dt) {
     if (levelRing != nullptr) {
         (void)levelRing->update(dt);
     }
-    refreshNumbers();
-    for (UIItem_Num* number : numbers) {
-        if (number != nullptr) {
-            (void)number->update(dt);
+    refreshNumberColours();
+    if (charId >= 0 || layoutKind == kTall) {
+        for (UIItem_Num* number : numbers) {
+            if (number != nullptr) {
+                (void)number->update(dt);
+            }
         }
     }
-    for (UIItem_WaveSprite* marker : markers) {
-        if (marker != nullptr) {
-            (void)marker->update(dt);
+    if (charId >= 0) {
+        // An arrow whose blink was restarted takes the driver's wave, so
+        // that every arrow bobs in step with it; all then advance alike.
+        const UIItem_WaveSprite* driver = markers[0];
+        if (driver != nullptr) {
+            for (std::uint32_t n = 1; n < kMarkerCount; ++n) {
+                UIItem_WaveSprite* arrow = markers[n];
+                if (arrow != nullptr && arrow->period == 1.0f) {
+                    arrow->waveTime = driver->waveTime;
+                    arrow->amplitudeX = driver->amplitudeX;
+                    arrow->amplitudeY = driver->amplitudeY;
+                    arrow->period = driver->period;
+                    arrow->pingPong = driver->pingPong;
+                    arrow->curve = driver->curve;
+                }
+            }
+        }
+        for (UIItem_WaveSprite* marker : markers) {
+            if (marker != nullptr) {
+                (void)marker->update(dt);
+            }
         }
     }
+    refreshTexts();
     return true;
 }
 
@@ -532,7 +462,7 @@ void UIItem_CharStatus::drawFace() {
                             add, 1, 1.0f, 1.0f, false, 0);
 }
 
-void UIItem_CharStatus::drawBars() {
+void UIItem_CharStatus::drawGauges() {
     KX3App* app = getApp();
     if (charId < 0 || app == nullptr) {
         return;
@@ -604,7 +534,10 @@ void UIItem_CharStatus::drawBars() {
     if ((optionBits & kLeaderMark) != 0 && app->getPartyList().at(0) == static_cast<std::uint16_t>(charId)) {
         quad(texture, 7, -44, 144, 64, 288, 960);
     }
-    if ((optionBits & kBadge) != 0 && badgeKind != 3) {
+    if ((optionBits & kFlag16Mark) != 0 && app->check_menu_chr_flag(static_cast<std::uint32_t>(charId), 16, -1)) {
+        quad(texture, 30, -120, 128, 64, 432, 960);
+    }
+    if ((optionBits & kBadge) != 0 && badgeKind != kNoCandidate) {
         quad(second, 146, -6, 144, 48, 864, 48.0f * badgeKind);
     }
 }
@@ -617,7 +550,7 @@ void UIItem_CharStatus::render() {
     case kCompact:
     case kTall:
         drawBackground();
-        drawBars();
+        drawGauges();
         if (levelRing != nullptr) {
             levelRing->render();
         }
@@ -627,7 +560,7 @@ void UIItem_CharStatus::render() {
             frame->render();
         }
         drawFace();
-        drawBars();
+        drawGauges();
         if (levelRing != nullptr) {
             levelRing->render();
         }
@@ -642,7 +575,7 @@ void UIItem_CharStatus::render() {
                 sprite->render();
             }
         }
-        drawBars();
+        drawGauges();
         break;
     }
     PTexture2D* plates = statusSheet(UIServices::kImageWindow4);

@@ -53,6 +53,17 @@ public:
     static constexpr std::uint16_t kLeaderMark = 0x8;
     static constexpr std::uint16_t kBadge = 0x10;
     static constexpr std::uint16_t kFaceOffset = 0x20;
+    static constexpr std::uint16_t kFlag16Mark = 0x80;
+    // Compare states (badgeKind): the candidate can be equipped, is the item
+    // in place, cannot be equipped, there is none.
+    static constexpr std::int16_t kCanEquip = 0;
+    static constexpr std::int16_t kSameItem = 1;
+    static constexpr std::int16_t kCannotEquip = 2;
+    static constexpr std::int16_t kNoCandidate = 3;
+    // An item given as none, and the slot that the candidate's category picks.
+    static constexpr std::int32_t kNotGiven = -2;
+    static constexpr std::int32_t kEmptyItem = 9999;
+    static constexpr std::int32_t kSlotFromItem = 10;
 
     UIItem_CharStatus() = default;
     ~UIItem_CharStatus() override;
@@ -62,8 +73,27 @@ public:
     // The plate width behind a number of the value (at least 48).
     static float plateWidth(std::int32_t value);
 
+    // Every frame: the ring, the colours of HP, EP and CP, the children,
+    // then every number's text from the live status record.
     bool update(float dt) override;
     void render() override;
+
+    // The numbers' texts: placeholders on a sheet without a character, the
+    // layout's values, the sheet's equipment differences (subKind 1 or 3)
+    // and the table card's comparison arrows.
+    void refreshTexts();
+    // HP, EP, their maxima and CP by thresholds (x <= max x 20 / 100 is low).
+    void refreshNumberColours();
+    // The item in place, the candidate and the slot (kSlotFromItem: chosen
+    // from the candidate); works out badgeKind and, with kBadge, dims the
+    // card whose candidate cannot be equipped.
+    void setCompareItems(std::int32_t current, std::int32_t candidate, std::uint16_t slot);
+    // The sheet's comparison kind; its difference numbers vanish at once
+    // (other layouts ignore it).
+    void setCompareKind(std::int16_t kind);
+    void drawFace();
+    // Name, bars and marks.
+    void drawGauges();
 
     std::int16_t layoutKind = 0;
     std::int16_t subKind = 0;
@@ -76,7 +106,9 @@ public:
     UIItem_CharCircleGuage* levelRing = nullptr;
     UIItem_Num* numbers[kNumberCount] = {};
     UIItem_WaveSprite* markers[kMarkerCount] = {};
-    std::int32_t spareWords[3] = {-2, -2, 0};
+    std::int32_t currentItem = kNotGiven;
+    std::int32_t candidateItem = kNotGiven;
+    std::int32_t compareSlot = 0;
     std::int16_t badgeKind = 2;
 
 private:
@@ -86,8 +118,13 @@ private:
     void buildWide();
     void buildTable();
     void refreshRing();
-    void refreshNumbers();
+    void writePlaceholders();
+    void writeSheetDifferences(const KX3App::CharacterStatus& status);
+    void compareTableRow(KX3App::CharacterStatus& status);
     void drawBackground();
-    void drawFace();
-    void drawBars();
 };
+
+// Every card of a target list compares the candidate with what its
+// character wears in the slot (kSlotFromItem: the candidate's own slot).
+class UIItem_TgtListBase;
+void setTargetListCompareItem(UIItem_TgtListBase* list, std::int32_t candidate, std::uint16_t slot);

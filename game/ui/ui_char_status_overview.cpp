@@ -230,6 +230,23 @@ void UIItem_CharStatusOverview::drawBar(float fraction, bool withBackground, con
                   colour, addColour);
 }
 
+void UIItem_CharStatusOverview::drawOverflowGauge(float x, float y, std::uint32_t value, std::uint32_t limit,
+                                                  const float* colour) {
+    drawTexelQuad(barSheet, x, y, 152.0f, 16.0f, 560.0f, 448.0f, 152.0f, 16.0f, colour, nullptr);
+    const float ratio = limit != 0 ? static_cast<float>(value) / static_cast<float>(limit) : 0.0f;
+    const auto layer = [&](float f, float row) {
+        f = std::min(1.0f, f);
+        const float width = std::max(2.0f, kBarWidth * f);
+        drawTexelQuad(barSheet, x + 4.0f, y, width, 16.0f, 564.0f, row, width, 16.0f, colour, nullptr);
+    };
+    if (ratio > 0.0f) {
+        layer(ratio, 496.0f);
+    }
+    if (ratio > 1.0f) {
+        layer(ratio - 1.0f, 512.0f);
+    }
+}
+
 float UIItem_CharStatusOverview::pagePlaceX(std::int32_t page) const {
     const float b = flipProgress.current;
     const float side = page == currentPage ? kSlide : -kSlide;

@@ -52,6 +52,11 @@ public:
     // The filled width of a bar of a value out of a maximum (at least 2
     // when not empty; 0 for a maximum of 0).
     static float barFill(std::uint32_t value, std::uint32_t maximum);
+    // A two-layer gauge of value against limit: the 152 x 16 frame at (x,
+    // y), the fill up to the limit, and over it a second fill of what lies
+    // past the limit (up to twice it). A fill shows at least 2 pixels; a
+    // limit of 0 shows the frame only.
+    void drawOverflowGauge(float x, float y, std::uint32_t value, std::uint32_t limit, const float* colour);
     // The x of page i for the flip's state.
     float pagePlaceX(std::int32_t page) const;
 

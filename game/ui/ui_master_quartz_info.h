@@ -34,6 +34,12 @@ public:
     // The share of a row's bars the battle result scales them by.
     static float getBarFraction(const MasterQuartzRecord* record, std::int32_t row);
     void drawEffects(float x, float y, const float* colour);
+    // The characters wearing the shown quartz as main and as second quartz
+    // (the last of ids 0-63 found wins); none without a quartz.
+    void findWearers();
+    // A picture fades in over 0.1 s from where its alpha stands; none hides
+    // it at once.
+    void setPicture(Zizuz::PRendering::PTexture2D* texture);
 
     bool update(float dt) override;
     void render() override;
@@ -48,5 +54,6 @@ public:
     LerpedValue<float> pictureFade;
     std::uint16_t quartzId = kNoQuartz;
     std::int16_t charId = -1;
+    std::int16_t secondHolder = -1;
     std::int16_t plateVariant = 0;
 };

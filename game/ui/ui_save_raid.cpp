@@ -8,6 +8,7 @@
 #include "framework/core/asset_loader.h"
 #include "framework/core/cluster_objects.h"
 #include "game/app/kx3_app.h"
+#include "game/missions/table_text_format.h"
 #include "game/ui/ui_bitmap_text.h"
 #include "game/ui/ui_draw.h"
 #include "game/ui/ui_frame.h"
@@ -230,9 +231,7 @@ void UIItem_SRaidInfo::releaseMembers() {
 }
 
 bool UIItem_SRaidInfo::update(float dt) {
-    if (!UIItem::update(dt)) {
-        return false;
-    }
+    // The panel's own eased values stay: only its parts move.
     if (anchor != nullptr) {
         (void)anchor->update(dt);
     }
@@ -247,15 +246,28 @@ bool UIItem_SRaidInfo::update(float dt) {
 }
 
 void UIItem_SRaidInfo::drawTitle(float x, float y, const float* colour) {
-    if (titleText < 0) {
+    // The number of work value 86 (plus one) spelled digit by digit with
+    // the digits' texts (8 has its own text apart from the others).
+    static constexpr std::int32_t kDigitTexts[10] = {1247, 1248, 1249, 1250, 1251, 1252, 1253, 1254, 1586, 1256};
+    const KX3App* app = getApp();
+    const std::int32_t number = (app != nullptr ? app->getWork(kTitleWork) : 0) + 1;
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%d", static_cast<int>(number));
+    PieceText spelled;
+    for (const char* c = digits; *c != '\0'; ++c) {
+        if (*c >= '0' && *c <= '9') {
+            spelled.append(getSystemText(kDigitTexts[*c - '0']));
+        }
+    }
+    // The table's text is a format; the bounded formatter takes it safely.
+    ComposedText title;
+    title.appendf(getSystemText(kTitleText), spelled.c_str());
+    if (title.empty()) {
         return;
     }
-    const KX3App* app = getApp();
-    const std::int32_t ordinal = app != nullptr && titleWork >= 0 ? app->getWork(static_cast<std::uint32_t>(titleWork)) : 0;
-    char title[128];
-    std::snprintf(title, sizeof title, "%d %s", static_cast<int>(ordinal), getSystemText(titleText));
-    const float width = UIDraw::textWidth(title, 40.0f);
-    UIDraw::text(x - width / 2.0f, y, title, packColourWord(colour), colour[3], 40.0f, 1.0f);
+    const float width = UIDraw::textWidth(title.c_str(), 40.0f);
+    UIDraw::text(x - std::floor(width / 2.0f), y, title.c_str(), 0xFFFFFFFFu, colour != nullptr ? colour[3] : 1.0f,
+                 40.0f, 1.0f, 0xA0201000u);
 }
 
 void UIItem_SRaidInfo::render() {

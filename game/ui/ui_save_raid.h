@@ -33,6 +33,9 @@ public:
     static constexpr std::uint32_t kMaxCards = 8;
     static constexpr float kBand = 877.0f;
     static constexpr float kSlant = 21.0f;
+    // The title: text 1292 with the number of work value 86 (plus one).
+    static constexpr std::uint32_t kTitleWork = 86;
+    static constexpr std::int32_t kTitleText = 1292;
 
     struct Card {
         std::uint32_t imageNumber = 0;
@@ -78,8 +81,6 @@ public:
     std::uint8_t shown = 0;
     // The text of the title line (text-table id; negative: none), and the
     // work value giving its ordinal.
-    std::int32_t titleText = -1;
-    std::int32_t titleWork = -1;
 
 private:
     void makeCardSprites(Card& card, float width, float height);

@@ -107,52 +107,67 @@ UIItem::Vector2 UIItem_TgtListBase::getCursorPosition() const {
     return Vector2(at.getX(), at.getY() + static_cast<float>(cursorRow) * spacing() + 70.0f);
 }
 
-void UIItem_TgtListBase::layoutCards(float dt) {
-    if (scrolling != 0) {
-        const float length = std::abs(top - previousTop) > 1 ? 0.225f : 0.09375f;
-        scrollTime += dt;
-        scrollProgress = std::min(1.0f, scrollTime / length);
-        if (scrollProgress >= 1.0f) {
-            scrolling = 0;
-        }
-    }
+void UIItem_TgtListBase::layoutCards(float dt, const float* slide) {
     pulsePhase = std::fmod(pulsePhase + dt, 2.0f);
     const float t = pulsePhase < 1.0f ? pulsePhase : 2.0f - pulsePhase;
     const float pulse = tgtCosineBlend(t, 0.3f, 0.6f);
     const float s = spacing();
+    // Without a running scroll the cards stand at the top (an owner may set
+    // it without starting one).
     const float progress = scrolling != 0 ? scrollProgress : 1.0f;
     const float offset = tgtCosineBlend(progress, static_cast<float>(previousTop) * s, static_cast<float>(top) * s);
     const float fade = cardKind == 1 ? 84.0f : 70.0f;
     const float last = static_cast<float>(visibleRows - 1) * s;
     const std::int32_t highlighted = top + cursorRow;
+    // While a card slides sideways, the cards that show take half the
+    // slide; those that do not keep the last one taken.
+    float shift = 0.0f;
     for (std::uint32_t n = 0; n < cardCount; ++n) {
         UIItem_CharStatus* card = cards[n];
-        const float at = static_cast<float>(n) * s - offset;
-        if (vertical()) {
-            card->moveTo(0.0f, at, 0.0f, 0);
-        } else {
-            card->moveTo(at, 0.0f, 0.0f, 0);
-        }
-        float alpha = 1.0f;
-        if (at < 0.0f) {
-            alpha = 1.0f + at / fade;
-        } else if (at > last) {
-            alpha = 1.0f - (at - last) / fade;
-        }
-        card->fadeTo(std::clamp(alpha, 0.0f, 1.0f), 0.0f, 0);
         const bool lit = highlightOn != 0 &&
                          ((highlightMode != 10 && highlightMode != 11) || static_cast<std::int32_t>(n) == highlighted);
         const float add = lit ? pulse : 0.0f;
-        card->addColorTo(add, add, add, 0.0f, 0.0f, 0);
+        card->addColorTo(add, add, add, add, 0.0f, 0);
+        const float at = static_cast<float>(n) * s - offset;
+        float alpha = 1.0f;
+        if (at >= last) {
+            alpha = (fade - (at - last)) / fade;
+        } else if (at < 0.0f) {
+            alpha = (fade + at) / fade;
+        }
+        if (slide != nullptr) {
+            if (alpha > 0.0f) {
+                shift = *slide / 2.0f;
+            }
+            card->moveTo(shift, at, 0.0f, 0);
+        } else if (vertical()) {
+            card->moveTo(0.0f, at, 0.0f, 0);
+            card->fadeTo(std::max(0.0f, alpha), 0.0f, 0);
+        } else {
+            card->moveTo(at, 0.0f, 0.0f, 0);
+            card->fadeTo(std::max(0.0f, alpha), 0.0f, 0);
+        }
         (void)card->update(dt);
     }
 }
 
-bool UIItem_TgtListBase::update(float dt) {
-    if (!UIItem::update(dt)) {
-        return false;
+void UIItem_TgtListBase::advanceScroll(float dt) {
+    if (scrolling == 0) {
+        return;
     }
-    layoutCards(dt);
+    const float length = std::abs(top - previousTop) > 1 ? kLongScroll : kShortScroll;
+    scrollTime = std::min(scrollTime + dt, length);
+    scrollProgress = scrollTime / length;
+    if (scrollProgress >= 1.0f) {
+        scrolling = 0;
+    }
+}
+
+bool UIItem_TgtListBase::update(float dt) {
+    advanceScroll(dt);
+    // The cards follow the scroll even while the list itself is hidden.
+    (void)UIItem::update(dt);
+    layoutCards(dt, nullptr);
     return true;
 }
 
@@ -279,14 +294,27 @@ void UIItem_TgtList::drawScrollBar() {
 }
 
 bool UIItem_TgtList::update(float dt) {
+    advanceScroll(dt);
     if (shifting != 0) {
-        shiftTime += dt;
-        shiftProgress = std::min(1.0f, shiftTime / 0.09375f);
+        shiftTime = std::min(shiftTime + dt, kShortScroll);
+        shiftProgress = shiftTime / kShortScroll;
         if (shiftProgress >= 1.0f) {
             shifting = 0;
         }
     }
-    return UIItem_TgtListBase::update(dt);
+    (void)UIItem::update(dt);
+    // Directions 1 and 2 come in from the right or the left, 3 and 4 go out
+    // to them; the tall cards only.
+    float slide = 0.0f;
+    // The frame a slide ends on already stands the cards back in the column.
+    const bool sliding = shifting != 0 && cardKind == 1 && shiftDirection >= 1 && shiftDirection <= 4;
+    if (sliding) {
+        static constexpr float kFrom[4] = {168.0f, -168.0f, 0.0f, 0.0f};
+        static constexpr float kTo[4] = {0.0f, 0.0f, 168.0f, -168.0f};
+        slide = tgtCosineBlend(shiftProgress, kFrom[shiftDirection - 1], kTo[shiftDirection - 1]);
+    }
+    layoutCards(dt, sliding ? &slide : nullptr);
+    return true;
 }
 
 void UIItem_TgtList::render() {

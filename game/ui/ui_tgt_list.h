@@ -16,6 +16,9 @@ public:
     static constexpr std::uint32_t kCapacity = 64;
     static constexpr std::uint16_t kNoId = 0xFFFF;
     static constexpr std::uint32_t kHiddenFromLists = 0x1000000;
+    // A scroll by one card, and by more; a card's sideways slide.
+    static constexpr float kShortScroll = 0.09375f;
+    static constexpr float kLongScroll = 0.225f;
 
     ~UIItem_TgtListBase() override;
 
@@ -54,9 +57,12 @@ public:
 protected:
     // Along y for the vertical list, x for the strip.
     virtual bool vertical() const = 0;
+    // The running scroll's time and progress (ended at 1).
+    void advanceScroll(float dt);
     // Places the cards for the scroll, fades those outside the window and
-    // pulses the highlighted ones.
-    void layoutCards(float dt);
+    // pulses the highlighted ones; with a slide offset the cards that show
+    // move sideways by half of it and keep their alpha.
+    void layoutCards(float dt, const float* slide);
 };
 
 class UIItem_TgtList : public UIItem_TgtListBase {

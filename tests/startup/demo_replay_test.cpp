@@ -55,6 +55,7 @@
 #include "tests/support/png_writer.h"
 #include "tests/support/title_pictures.h"
 #include "tests/support/tone_measure.h"
+#include "tests/tools/demo/demo_data_copy.h"
 #include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_encounter.h"
 #include "tools/demo/demo_icons.h"
@@ -396,15 +397,11 @@ void writeFxaaSettings(const std::string& user) {
     ASSERT_TRUE(Tessaly::writeSettingFile(folder + "/setting.bin", fields));
 }
 
-// A game root of freshly written demo data (with the damage, when named),
-// its fonts among it.
+// A game root of the demo command's data (with the damage, when named), its
+// fonts among it; the command runs once a process for each damage.
 void writeGameRoot(const std::string& root, const char* damage = nullptr) {
-    std::filesystem::create_directories(root);
-    std::string command = "\"" KORVANE_DEMO_COMMAND "\" \"" + root + "\"";
-    if (damage != nullptr) {
-        command += std::string(" --damage ") + damage;
-    }
-    ASSERT_EQ(std::system((command + " >/dev/null").c_str()), 0) << command;
+    DemoTest::DemoDataCopy demoData(KORVANE_DEMO_COMMAND);
+    ASSERT_TRUE(demoData.writeData(root, damage != nullptr ? std::string(" --damage ") + damage : std::string()));
 }
 
 constexpr const char* kRoadCommands = KORVANE_SOURCE_DIR "/tests/data/demo/replay.txt";

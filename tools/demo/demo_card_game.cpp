@@ -124,9 +124,9 @@ TblTool::Table cardGameTable() {
             table.rows.push_back(TblTool::schemaRow("MG08Text", {{"id", N{id}}, {"text", textOf(id)}}));
         }
     }
-    TblTool::NamedValues preset{{"presetId", N{0}}, {"leaderId", N{34}}};
-    for (int n = 0; n < 20; ++n) {
-        preset.push_back({numbered("card", n), N{n}});
+    TblTool::NamedValues preset{{"presetId", N{0}}, {"leaderId", N{kDemoPresetLeader}}};
+    for (int n = 0; n < kDemoPresetDeckCards; ++n) {
+        preset.push_back({numbered("card", n), N{kDemoPresetDeckFirst + n}});
     }
     table.rows.push_back(TblTool::schemaRow("MG08PresetDeck", preset));
     table.rows.push_back(TblTool::schemaRow("MG08ChrList", {{"chrId", N{kDemoCardOpponent}}}));
@@ -181,6 +181,15 @@ std::string cardOpponentTalkSource() {
     return ".script tk_" + name + "\n.function TK_" + name + "\nTK_" + name +
            ":\n  talk_begin 10 0 0 0 -1.0f 0\n  set_work 34 [ 0 ]\n  field_ctrl 108 " +
            std::to_string(kDemoCardOpponent) + " 0 0\n  talk_end 10 0\n  end\n";
+}
+
+std::string startingCardLines() {
+    std::string lines;
+    for (std::int16_t n = 0; n <= kDemoPresetDeckCards; ++n) {
+        const std::int16_t card = n < kDemoPresetDeckCards ? kDemoPresetDeckFirst + n : kDemoPresetLeader;
+        lines += "\n  item 0 " + std::to_string(kDemoCardItemFirst + card) + " 1";
+    }
+    return lines;
 }
 
 void addCardItems(TblTool::Table& items) {

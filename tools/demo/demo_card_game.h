@@ -25,9 +25,16 @@ constexpr float kDemoCardOpponentYaw = 120.0f;
 constexpr const char* kDemoCardTalkName = "Sefa";
 constexpr std::uint16_t kDemoCardItemFirst = 3400;
 constexpr std::int16_t kDemoCardCount = 48;
+// The ready deck's cards (ids 0-19) and its leader 34.
+constexpr std::int16_t kDemoPresetDeckFirst = 0;
+constexpr std::int16_t kDemoPresetDeckCards = 20;
+constexpr std::int16_t kDemoPresetLeader = 34;
 constexpr DemoSound kDemoCardBgm = {702, "bgm_mg08_match", 329.6, 96000};
 
 TblTool::Table cardGameTable();
+// The new game's starting collection, as "startGame" lines: one copy of
+// each card of the ready deck and of its leader.
+std::string startingCardLines();
 // Her name row, her place on the stage, her setting function and talk.
 void addCardOpponentName(TblTool::Table& names);
 std::string cardOpponentStageSource();

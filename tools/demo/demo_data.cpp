@@ -143,9 +143,10 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
 
 bool writeDemoData(const std::string& root, std::string* problem, const DemoOptions& options) {
     std::vector<DemoFile> files;
-    if (!buildDemoData(files, problem, options)) {
-        return false;
-    }
+    return buildDemoData(files, problem, options) && writeDemoFiles(root, files, problem);
+}
+
+bool writeDemoFiles(const std::string& root, const std::vector<DemoFile>& files, std::string* problem) {
     std::error_code error;
     for (const char* folder : kDemoFolders) {
         std::filesystem::create_directories(std::filesystem::path(root) / folder, error);

@@ -53,6 +53,8 @@ struct DemoOptions {
     // The fonts and code tables made from the system's fonts (about a
     // second's work): the demo command's roots have them, as players' do.
     bool fonts = false;
+
+    bool operator==(const DemoOptions&) const = default;
 };
 
 // Every file in writing order (startDemoAssetWriting first). False with the
@@ -61,5 +63,8 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
 
 // Writes the files and the folders below root.
 bool writeDemoData(const std::string& root, std::string* problem, const DemoOptions& options = {});
+
+// Writes files buildDemoData made, and the folders, below root.
+bool writeDemoFiles(const std::string& root, const std::vector<DemoFile>& files, std::string* problem);
 
 }  // namespace DemoTool

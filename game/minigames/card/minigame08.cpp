@@ -10,6 +10,7 @@
 #include "game/app/kx3_app.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/draw/texture_entry.h"
+#include "game/draw/sprite_renderer.h"
 #include "game/draw/texture_mgr.h"
 #include "game/draw/windows/popup_msg_window.h"
 #include "game/field/char_work.h"
@@ -55,6 +56,17 @@ constexpr std::int32_t kPlayerNameText = 33;
 
 Zizuz::PRendering::PTexture2D* textureOf(const TextureEntry* entry) {
     return entry != nullptr ? entry->texture : nullptr;
+}
+
+// The field's 16-bit mode value: its mode byte, and above it the byte of
+// the mode that follows.
+std::int16_t fieldModeValue(const FieldMap& field) {
+    return static_cast<std::int16_t>(field.m_modeByte | field.m_followingModeByte << 8);
+}
+
+void setFieldModeValue(FieldMap& field, std::int16_t value) {
+    field.m_modeByte = static_cast<std::uint8_t>(value & 0xFF);
+    field.m_followingModeByte = static_cast<std::uint8_t>((value >> 8) & 0xFF);
 }
 
 FieldMap* fieldMap() {
@@ -108,15 +120,20 @@ std::int32_t MiniGame08::init(std::int32_t opponent) {
     turnCount = 0;
     sides[0] = sides[1] = Mg08Side();
     if (field != nullptr) {
-        savedFieldMode = field->m_modeByte;
+        savedFieldMode = fieldModeValue(*field);
         fieldModeSaved = true;
     }
 
     std::uint8_t* save = Mg08CardSave::current();
     quickMode = save != nullptr && Mg08CardSave(save).quickMode() ? 1 : 0;
     if (app != nullptr) {
+        // The event skip's lock and the screen flag, both cleared at release;
+        // the cinema bars and the event band off at once.
+        app->setFastForwardBlocked(true);
         app->setStateFlags(app->getStateFlags() | kScreenFlag);
         screenFlagSet = true;
+        app->hideLetterbox(0.0f);
+        app->hideEventBand(0.0f);
         for (std::uint32_t n = 0; n < 3; ++n) {
             textureHandles[n] = app->getTextureMgr().loadTexture(kTextureNames[n], nullptr, 0, -1);
         }
@@ -176,6 +193,7 @@ void MiniGame08::setUpOpponent() {
     if (opponentChara != nullptr) {
         opponentChara->setLookAtObject(nullptr, 1.0f, false);
         opponentChara->lookAtDirection(kDuelLook, 0.0f);
+        opponentChara->setFlags2(kMatchMarker);
         talkWindow->setSpeaker(opponentChara);
         savedCharaFlags = opponentChara->getCharFlags();
         opponentChara->setFlags(kDuelFlagsSet, true);
@@ -209,6 +227,14 @@ void MiniGame08::setUpOpponent() {
             opponentView->colorTo(1.0f, 1.0f, 1.0f, 0.94f, 0.0f, 0);
             opponentView->addColorTo(1.0f, 1.0f, 1.0f, 0.94f, 0.0f, 0);
         }
+        // The portrait's framing: its turn, the title row's distance factor
+        // and height (0 without a row), distances from the character table
+        // scaled by the factor, the character kept moving.
+        opponentView->angleA = kViewAngle;
+        opponentView->zoom = title != nullptr ? title->distanceScale : 0.0f;
+        opponentView->heightOffset = title != nullptr ? title->heightOffset : 0.0f;
+        opponentView->distanceMode = 0;
+        opponentView->updateChara = 1;
     }
 }
 
@@ -266,6 +292,7 @@ void MiniGame08::release() {
         opponentChara->clearFlags(~savedCharaFlags, true);
         opponentChara->setFlags(savedCharaFlags, true);
         opponentChara->lookAtDirection(Zizuz::Math::Vector4(0.0f, 0.0f, 0.0f, 0.0f), 0.0f);
+        opponentChara->clearFlags2(kMatchMarker);
         opponentChara = nullptr;
     }
     if (KX3EffectMgr* effectMgr = getEffectMgr(); effectMgr != nullptr) {
@@ -318,15 +345,19 @@ void MiniGame08::release() {
     deleteItem(gameTable);
     idleMotionCount = 0;
 
+    // The shared 2D drawing state: the default sprite view and 2D space.
+    setSpriteSampler(0);
+    setSpriteCamera(nullptr);
     script.release();
     extraItems = nullptr;
     talkWindow = nullptr;
     if (app != nullptr && screenFlagSet) {
         app->setStateFlags(app->getStateFlags() & ~kScreenFlag);
+        app->setFastForwardBlocked(false);
     }
     screenFlagSet = false;
     if (field != nullptr && fieldModeSaved) {
-        field->m_modeByte = static_cast<std::uint8_t>(savedFieldMode);
+        setFieldModeValue(*field, savedFieldMode);
     }
     fieldModeSaved = false;
     setUpDone = false;

@@ -64,6 +64,11 @@ public:
     static constexpr std::uint16_t kTutorialVsFlag = 28116;
     static constexpr std::uint16_t kTossFlag = 28117;
     static constexpr std::uint32_t kScreenFlag = 0x20000;
+    // The opponent's match marker: a bit of the character's second flag
+    // word, set for the duel and cleared at release.
+    static constexpr std::uint32_t kMatchMarker = 0x80000000u;
+    // The portrait's fixed turn, in degrees.
+    static constexpr float kViewAngle = -9.0f;
     // The named slots of the board art.
     static constexpr std::uint32_t kPlayerTurnBanner = 0;
     static constexpr std::uint32_t kEnemyTurnBanner = 1;

@@ -56,7 +56,7 @@ void HighSpeedMode::update() {
     if (titleObjects) {
         on = false;
     } else if (!m_field->isVrMode() && !movie && lock != 2) {
-        if (app->getSettings().m_highSpeedOnlyWhileHeld) {
+        if (app->getSettings().m_highSpeedHoldOnly) {
             on = app->checkAction(kAction, 0);
         } else if (app->checkAction(kAction, 1)) {
             on = !on;

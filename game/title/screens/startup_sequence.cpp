@@ -44,7 +44,7 @@ void StartupSequence::update(float dt) {
     auto* dlc = dynamic_cast<DlcCheckDialog*>(heap.dlcCheckDialog);
     switch (m_state) {
         case kBegin:
-            m_state = app->getSettings().m_skipLogos ? kLoadSystemData : kPlayLogo;
+            m_state = app->getSettings().m_skipStartupLogo ? kLoadSystemData : kPlayLogo;
             break;
         case kPlayLogo:
             // A missing movie logs and ends on the player's next update.

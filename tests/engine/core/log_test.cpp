@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <string>
+#include <thread>
 
 #include "tests/engine/core/recording_sink.h"
 
@@ -65,6 +69,59 @@ TEST(Log, SetReturnsPreviousSink) {
     Zizuz::PTTYCallback* original = Zizuz::setTTYCallback(&a);
     EXPECT_EQ(Zizuz::setTTYCallback(&b), &a);
     EXPECT_EQ(Zizuz::setTTYCallback(original), &b);
+}
+
+// A sink that holds the message it is given until it is let go.
+struct HoldingSink : Zizuz::PTTYCallback {
+    void output(std::uint32_t, const char*) override {
+        entered.store(true);
+        while (!released.load()) {
+            std::this_thread::yield();
+        }
+        finished.store(true);
+    }
+    std::atomic<bool> entered{false};
+    std::atomic<bool> released{false};
+    std::atomic<bool> finished{false};
+};
+
+// A sink may be destroyed as soon as it is replaced, so the replacement
+// waits until a message another thread is writing into it is through.
+TEST(Log, ReplacingASinkWaitsForAMessageAnotherThreadIsWriting) {
+    HoldingSink holding;
+    Zizuz::PTTYCallback* original = Zizuz::setTTYCallback(&holding);
+    std::thread writer([] { Zizuz::logPrintf(1, "held\n"); });
+    while (!holding.entered.load()) {
+        std::this_thread::yield();
+    }
+    std::future<Zizuz::PTTYCallback*> replaced =
+        std::async(std::launch::async, [original] { return Zizuz::setTTYCallback(original); });
+    EXPECT_EQ(replaced.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout)
+        << "the replacement returned while the old sink was still writing";
+    holding.released.store(true);
+    EXPECT_EQ(replaced.get(), &holding);
+    EXPECT_TRUE(holding.finished.load());
+    writer.join();
+    EXPECT_EQ(Zizuz::currentTTYCallback(), original);
+}
+
+// A sink that puts another in its place from inside its own output does not
+// wait for itself.
+TEST(Log, ASinkReplacingItselfWhileWritingGoesOn) {
+    struct HandingOver : Zizuz::PTTYCallback {
+        void output(std::uint32_t, const char*) override { previous = Zizuz::setTTYCallback(next); }
+        Zizuz::PTTYCallback* next = nullptr;
+        Zizuz::PTTYCallback* previous = nullptr;
+    };
+    ZizuzTest::RecordingSink recording;
+    HandingOver handing;
+    handing.next = &recording;
+    Zizuz::setTTYCallback(&handing);
+    Zizuz::logPrintf(1, "first\n");
+    Zizuz::logPrintf(1, "second\n");
+    EXPECT_EQ(handing.previous, &handing);
+    ASSERT_EQ(recording.lines().size(), 1u);
+    EXPECT_EQ(recording.lines()[0], "second\n");
 }
 
 }  // namespace

@@ -75,11 +75,11 @@ TEST(SettingFile, MarkerIsOptional) {
     EXPECT_EQ(a.m_shadowResolution, 1u);
     EXPECT_FLOAT_EQ(a.m_shadowScale, 0.3f);
     EXPECT_EQ(a.m_inputDeviceKind, 3u);
-    EXPECT_TRUE(a.m_skipLogos && a.m_skipOpening && a.m_skipAllMovies);
+    EXPECT_TRUE(a.m_skipStartupLogo && a.m_skipOpening && a.m_skipAllMovies);
     EXPECT_FALSE(a.m_ambientOcclusion);
     EXPECT_EQ(a.m_width, 1600u);
     EXPECT_EQ(a.m_height, 900u);
-    EXPECT_TRUE(a.m_highSpeedOnlyWhileHeld && a.m_noMotionBlur && a.m_noCameraAutoCentre);
+    EXPECT_TRUE(a.m_highSpeedHoldOnly && a.m_noMotionBlur && a.m_noCameraAutoCentre);
     EXPECT_TRUE(a.m_mouseCamera) << "forced on after reading";
     EXPECT_TRUE(a.m_mouseCapture);
 }
@@ -90,7 +90,7 @@ TEST(SettingFile, CameraSpeed20StopsReading) {
     EXPECT_FLOAT_EQ(s.m_cameraSpeed, 2.0f);
     EXPECT_EQ(s.m_screenMode, 1u);
     EXPECT_EQ(s.m_width, 1920u);
-    EXPECT_FALSE(s.m_skipLogos);
+    EXPECT_FALSE(s.m_skipStartupLogo);
 }
 
 TEST(SettingFile, FieldRulesAsATable) {

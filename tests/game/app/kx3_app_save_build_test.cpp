@@ -29,6 +29,30 @@ TEST_F(SaveBuildTest, WithoutAFieldMapTheImageKeepsItsBytes) {
     EXPECT_FALSE(game->app().restoreSaveData(0));
 }
 
+// The game-data command's refresh: the party's list read back from the image
+// it just built, so entries brought to 0 are gone; without a field map no
+// image is built and the list stays.
+TEST_F(SaveBuildTest, TheItemListReadBackFromTheImageDropsEmptiedEntries) {
+    auto game = makeGame();
+    ItemList& items = game->areas().itemArea.partyItems;
+    for (const ItemStack& item : {ItemStack{300, 2, 0, 0}, ItemStack{301, 0, 0, 0}, ItemStack{302, 5, 0, 0}}) {
+        ASSERT_EQ(items.pushBack(item), Zizuz::ZE_RESULT_NO_ERROR);
+    }
+    game->app().buildSaveImage(0);
+    game->app().refreshItemListFromSaveImage();
+    ASSERT_EQ(items.count(), 2u);
+    EXPECT_EQ(items[0].itemId, 300);
+    EXPECT_EQ(items[0].count, 2u);
+    EXPECT_EQ(items[1].itemId, 302);
+    EXPECT_EQ(items[1].count, 5u);
+
+    game->leaveField();
+    ASSERT_EQ(items.pushBack({303, 1, 0, 0}), Zizuz::ZE_RESULT_NO_ERROR);
+    game->app().buildSaveImage(0);
+    game->app().refreshItemListFromSaveImage();
+    EXPECT_EQ(items.count(), 3u) << "the stale image is not read back";
+}
+
 TEST_F(SaveBuildTest, BuildingTwiceGivesTheSameBytesSealedByTheSeededHash) {
     auto game = makeGame();
     fillGame(*game, 2, 12);

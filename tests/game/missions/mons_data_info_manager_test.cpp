@@ -24,9 +24,13 @@ protected:
         writeRows("t_notemons", {mons("wolf", 0), mons("bat", 4), mons("eel", 8), mons("ghost", 1),
                                  mons("wolf_b", 1, "wolf")});
         // The bat drops nothing; the wolf its first drop only.
+        // The eel takes no level bonus; the ghost has a fixed level in the file.
         writeRows("t_status",
                   {row("status", {{"name", S("bat")}, {"drop0First", N{9999}}, {"drop0Second", N{9999}}}),
-                   row("status", {{"name", S("wolf")}, {"drop0First", N{100}}, {"drop0Second", N{9999}}})});
+                   row("status", {{"name", S("wolf")}, {"drop0First", N{100}}, {"drop0Second", N{9999}},
+                                  {"dwordB7", N{12}}}),
+                   row("status", {{"name", S("eel")}, {"dwordB7", N{30}}, {"flags", S("e")}}),
+                   row("status", {{"name", S("ghost")}, {"dwordB6", N{70}}, {"dwordB7", N{5}}})});
         m_notebook = std::make_unique<NoteMonsTable>();
         m_status = std::make_unique<StatusTable>();
         m_app.getTables().noteMons = m_notebook.get();
@@ -148,3 +152,43 @@ TEST_F(MonsInfoFixture, DefeatsUnlockBitsStepByStep) {
 }
 
 }  // namespace
+
+// Levels by name: the override (a map's level table or a script) before the
+// file's levels, everything at most the cap; the bonus of the game's level
+// option added and capped as 16-bit values.
+TEST_F(MonsInfoFixture, EnemyLevelsTakeTheOverrideAndTheBonusWithinTheCap) {
+    ItemManager& manager = items();
+    m_app.setMaxLevel(250);
+    EXPECT_EQ(manager.getEnemyLevel("wolf"), 12) << "the base level";
+    EXPECT_EQ(manager.getEnemyLevel("ghost"), 70) << "the file's fixed level before the base level";
+    EXPECT_EQ(manager.getEnemyLevel("nobody"), 0);
+    EXPECT_EQ(manager.getEnemyLevel(""), 0);
+    manager.setEnemyLevel("wolf", 40);
+    EXPECT_EQ(manager.getEnemyLevel("wolf"), 40);
+    manager.setEnemyLevel("ghost", 300);
+    EXPECT_EQ(manager.getEnemyLevel("ghost"), 250) << "an override above the cap is the cap";
+    m_app.setMaxLevel(35);
+    EXPECT_EQ(manager.getEnemyLevel("wolf"), 35) << "the cap read when asked";
+    manager.setEnemyLevel("nobody", 9);
+    m_status->clearCounters();
+    m_app.setMaxLevel(250);
+    EXPECT_EQ(manager.getEnemyLevel("wolf"), 12) << "cleared counters drop the override";
+
+    const StatusData* wolf = m_status->findByName("wolf");
+    const StatusData* eel = m_status->findByName("eel");
+    ASSERT_NE(wolf, nullptr);
+    ASSERT_NE(eel, nullptr);
+    struct Case {
+        std::int32_t option;
+        const StatusData* row;
+        std::uint16_t level;
+        std::uint16_t expected;
+    };
+    const Case cases[] = {{0, wolf, 240, 240}, {1, wolf, 240, 250}, {1, wolf, 100, 150}, {2, wolf, 100, 200},
+                          {2, eel, 100, 100},  {2, nullptr, 7, 7},  {3, wolf, 100, 100}};
+    for (const Case& c : cases) {
+        m_app.setWork(27, c.option);
+        EXPECT_EQ(manager.getScaledEnemyLevel(c.row, c.level), c.expected) << "option " << c.option << " level "
+                                                                           << c.level;
+    }
+}

@@ -69,6 +69,13 @@ TEST_F(GameDataCommandsTest, WorkPairsCountersAndStatus) {
     m_app.setWork(11, 20);
     m_app.setSavedCounter(23, 230);
     m_app.setStateFlags(0x20);
+    // Without the application's field map nothing is built, so the list is
+    // not read back from a stale image.
+    ItemList& items = m_app.getSaveAreas()->itemArea.partyItems;
+    items.reset();
+    ASSERT_EQ(items.pushBack({300, 2, 0, 0}), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(items.pushBack({301, 0, 0, 0}), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(items.pushBack({302, 5, 0, 0}), Zizuz::ZE_RESULT_NO_ERROR);
     run(R"(
   add_work_pair -3
   set_int_var 0 [ work:10 ]
@@ -92,6 +99,7 @@ TEST_F(GameDataCommandsTest, WorkPairsCountersAndStatus) {
     }
     EXPECT_TRUE(logged(1, "applyPatch: unknown version [4]\n"));
     EXPECT_EQ(m_app.getSaveImageBuilds(), 1u);
+    EXPECT_EQ(items.count(), 3u) << "no image built, none read back";
     EXPECT_EQ(m_app.m_scriptModeWord, 9);
     m_app.setFlag(3);
     m_thread.init();

@@ -94,7 +94,7 @@ protected:
     virtual void afterRun(KX3App&) {}
 
     FrameworkTest::ScratchFolder m_scratch;
-    DemoTest::DemoDataCopy m_demoData{KORVANE_DEMO_COMMAND, m_scratch.path() / "written"};
+    DemoTest::DemoDataCopy m_demoData{KORVANE_DEMO_COMMAND};
     // Set by a test's constructor: the demo command's further arguments and
     // where the lock-step mix is kept (none when empty).
     std::string m_demoArguments;

@@ -152,4 +152,19 @@ TEST_F(CharListTest, FacesFadeNearTheWindowsEdgesAndVanishFartherOut) {
     EXPECT_FLOAT_EQ(alphas[15], 0.5f);
 }
 
+TEST_F(CharListTest, EntriesFadeOverSixtyUnitsPastEitherEndOfTheStrip) {
+    fill(6);
+    m_list->colorTo(1, 1, 1, 1, 0.0f, 0);
+    const float places[6] = {-30, -60, 0, 840, 870, 930};
+    const float alphas[6] = {0.5f, 0.0f, 1.0f, 1.0f, 0.5f, 0.0f};
+    ASSERT_TRUE(m_root->update(1.0f / 60.0f));
+    for (int n = 0; n < 6; ++n) {
+        m_list->entries[n]->moveTo(places[n], 0, 0.0f, 0);
+    }
+    ASSERT_TRUE(m_list->update(1.0f / 60.0f));
+    for (int n = 0; n < 6; ++n) {
+        EXPECT_FLOAT_EQ(m_list->entries[n]->getColorValue().target.getW(), alphas[n]) << "x " << places[n];
+    }
+}
+
 }  // namespace

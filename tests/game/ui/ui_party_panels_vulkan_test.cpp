@@ -82,6 +82,50 @@ TEST_F(PanelsVulkan, CharacterStatusCardsInTheirFourLayouts) {
     expectMatchesGolden("panel_char_status", image);
 }
 
+TEST_F(PanelsVulkan, TheSheetAndTheCompactCardFillTheirBarsToTheRecord) {
+    // 700 / 1000 HP, 150 / 200 EP, CP 150: a full CP bar with half an
+    // overflow bar over it.
+    m_app->getCharacterStatus(2)->cp = 150;
+    std::unique_ptr<UIItem> root(UIItem::createNode(nullptr, 0, 0, 1.0f));
+    std::unique_ptr<UIItem_CharStatus> compact(UIItem_CharStatus::create(root.get(), 0));
+    std::unique_ptr<UIItem_CharStatus> sheet(UIItem_CharStatus::create(root.get(), 1));
+    compact->moveTo(100, 600, 0.0f, 0);
+    sheet->moveTo(900, 200, 0.0f, 0);
+    compact->charId = 2;
+    sheet->charId = 2;
+    const Image image = frame({root.get(), compact.get(), sheet.get()});
+    ASSERT_FALSE(image.empty());
+    const std::uint32_t hp = piece("I_WINDOW5", 564, 464);
+    const std::uint32_t ep = piece("I_WINDOW5", 564, 480);
+    const std::uint32_t cp = piece("I_WINDOW5", 564, 496);
+    const std::uint32_t over = piece("I_WINDOW5", 564, 512);
+    // The sheet's fills end where the record says: two pixels of the
+    // picture (four units) inside the end the fill shows, outside it the
+    // frame or, for CP, the full bar under the overflow.
+    const struct {
+        float x, y, fill;
+        std::uint32_t colour, beyond;
+        const char* what;
+    } ends[] = {
+        {900 + 62, 200 + 160, 101.5f, hp, piece("I_WINDOW5", 560, 416), "sheet HP"},
+        {900 + 62, 200 + 187, 108.75f, ep, piece("I_WINDOW5", 560, 432), "sheet EP"},
+        {900 + 62, 200 + 214, 72.5f, over, cp, "sheet CP overflow"},
+    };
+    for (const auto& bar : ends) {
+        expectColour(image, bar.x + bar.fill - 4, bar.y + 8, bar.colour, bar.what);
+        expectColour(image, bar.x + bar.fill + 4, bar.y + 13, bar.beyond, bar.what);
+    }
+    expectColour(image, 900 + 62 + 145 - 4, 200 + 214 + 8, cp, "sheet CP, full");
+    // The compact card's numbers stand over its bars' right halves: its
+    // fills are seen at their starts and the CP bar also past the numbers.
+    expectColour(image, 100 + 83 + 20, 600 + 60 + 8, hp, "compact HP");
+    expectColour(image, 100 + 76 + 20, 600 + 88 + 8, ep, "compact EP");
+    expectColour(image, 100 + 67 + 20, 600 + 116 + 8, over, "compact CP overflow");
+    expectColour(image, 100 + 67 + 138, 600 + 116 + 8, cp, "compact CP, full");
+    expectColour(image, 100 + 76 + 138, 600 + 88 + 13, piece("I_WINDOW5", 560, 432), "compact EP's frame");
+    expectMatchesGolden("panel_status_bars", image);
+}
+
 TEST_F(PanelsVulkan, StandImageStripsCutTheirSheet) {
     DemoTool::Picture sheet(2048, 64);
     const std::uint32_t colours[5] = {0xFFC04040u, 0xFF40C040u, 0xFF4040C0u, 0xFFC0C040u, 0xFFC040C0u};

@@ -3,7 +3,11 @@
 // cards made only for pictures that load, released when the panel goes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "game/app/kx3_app.h"
 #include "game/ui/ui_frame.h"
@@ -38,6 +42,18 @@ protected:
         m_panel->sheet = window5();
         m_panel->colorTo(1, 1, 1, 1, 0.0f, 0);
         ASSERT_TRUE(m_panel->update(1.0f / 60.0f));
+    }
+    // The digit texts (8 has its own, 1255 is not it) and the title's format.
+    std::vector<std::pair<int, std::string>> texts() const override {
+        std::vector<std::pair<int, std::string>> all = PanelTest::PanelTest::texts();
+        const char* digits[10] = {"<zero>", "<one>", "<two>", "<three>", "<four>",
+                                  "<five>", "<six>", "<seven>", "<wrong>", "<nine>"};
+        for (int d = 0; d < 10; ++d) {
+            all.emplace_back(1247 + d, digits[d]);
+        }
+        all.emplace_back(1586, "<EIGHT>");
+        all.emplace_back(1292, "Team %s");
+        return all;
     }
     std::unique_ptr<UIItem_SRaidInfo> m_panel;
 };
@@ -104,6 +120,27 @@ TEST_F(SaveRaidTest, TheTransferBoxHoldsAFrameAndThreeLines) {
         ASSERT_NE(box.lines[n], nullptr);
         EXPECT_FLOAT_EQ(box.lines[n]->getPosition().getY(), 36.0f + 48.0f * n);
         EXPECT_FLOAT_EQ(box.lines[n]->fontSize, 48.0f);
+    }
+}
+
+TEST_F(SaveRaidTest, TheTitleSpellsTheNextNumberWithTheDigitTexts) {
+    const struct {
+        std::int32_t work;
+        const char* title;
+    } cases[] = {{17, "Team <one><EIGHT>"}, {0, "Team <one>"}, {89, "Team <nine><zero>"}, {-5, "Team <four>"}};
+    show();
+    for (const auto& c : cases) {
+        m_app->setWork(UIItem_SRaidInfo::kTitleWork, c.work);
+        m_recorder.calls.clear();
+        const float white[4] = {1, 1, 1, 0.5f};
+        m_panel->drawTitle(500, 300, white);
+        const std::vector<UIDraw::Call> texts = calls(UIDraw::Call::kText);
+        ASSERT_EQ(texts.size(), 1u) << c.work;
+        EXPECT_EQ(texts[0].text, c.title) << "a sign is dropped";
+        EXPECT_FLOAT_EQ(texts[0].left, 40.0f) << "size";
+        EXPECT_FLOAT_EQ(texts[0].colour[3], 0.5f);
+        EXPECT_EQ(texts[0].flags, 0xA0201000u) << "the shadow";
+        EXPECT_FLOAT_EQ(texts[0].x, 500.0f - std::floor(UIDraw::textWidth(texts[0].text.c_str(), 40.0f) / 2.0f));
     }
 }
 

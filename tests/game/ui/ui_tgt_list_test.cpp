@@ -3,6 +3,7 @@
 // pulsing card, and the strip that lays the same cards out across.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "game/app/kx3_app.h"
@@ -185,6 +186,87 @@ TEST_F(TgtListTest, TheStripLaysItsCardsAcross) {
     EXPECT_FLOAT_EQ(strip.cards[2]->getPosition().getX(), 336.0f);
     EXPECT_FLOAT_EQ(strip.cards[2]->getPosition().getY(), 0.0f);
     EXPECT_EQ(strip.cards[0]->layoutKind, 3);
+}
+
+TEST_F(TgtListTest, AScrollLastsByItsLengthAndCardsFadeAtTheWindowsEdges) {
+    fill(8);
+    const struct {
+        std::int16_t from, to;
+        float length;
+    } scrolls[] = {{0, 1, 0.09375f}, {1, 0, 0.09375f}, {0, 2, 0.225f}, {4, 0, 0.225f}};
+    for (const auto& c : scrolls) {
+        place(c.to, 0);
+        m_list.previousTop = c.from;
+        m_list.scrolling = 1;
+        m_list.scrollTime = 0.0f;
+        m_list.scrollProgress = 0.0f;
+        ASSERT_TRUE(m_list.update(c.length - 0.01f));
+        EXPECT_EQ(m_list.scrolling, 1) << c.from << " to " << c.to;
+        EXPECT_NEAR(m_list.scrollProgress, (c.length - 0.01f) / c.length, 1e-5f);
+        ASSERT_TRUE(m_list.update(0.02f));
+        EXPECT_EQ(m_list.scrolling, 0) << c.from << " to " << c.to;
+        EXPECT_FLOAT_EQ(m_list.scrollProgress, 1.0f);
+        EXPECT_FLOAT_EQ(m_list.cards[c.to]->getPosition().getY(), 0.0f);
+    }
+    // Half-way through a scroll from card 0 to card 1 every card stands
+    // half a pitch up: card 0 at -70 is gone; at a quarter (-35) it is half
+    // seen. Cards 140 apart; the fourth row's card past the window fades too.
+    const struct {
+        float progress;
+        float y0, alpha0;
+    } steps[] = {{0.5f, -70.0f, 0.0f}, {0.25f, -35.0f, 0.5f}};
+    for (const auto& c : steps) {
+        place(1, 0);
+        m_list.previousTop = 0;
+        m_list.scrolling = 1;
+        // The cosine ease puts 0.5 at half the time; find the time of the
+        // offset wanted.
+        const float t = std::acos(1.0f - 2.0f * (c.y0 / -140.0f)) / 3.14159265f;
+        m_list.scrollTime = 0.0f;
+        ASSERT_TRUE(m_list.update(t * 0.09375f));
+        EXPECT_NEAR(m_list.cards[0]->getPosition().getY(), c.y0, 0.01f);
+        EXPECT_NEAR(m_list.cards[0]->getColorValue().target.getW(), c.alpha0, 1e-3f);
+        EXPECT_NEAR(m_list.cards[1]->getPosition().getY(), c.y0 + 140.0f, 0.01f);
+        EXPECT_FLOAT_EQ(m_list.cards[1]->getColorValue().target.getW(), 1.0f);
+        ASSERT_TRUE(m_list.update(0.25f));
+    }
+}
+
+TEST_F(TgtListTest, TallCardsSlideSidewaysByHalfTheSlideAndKeepTheirAlpha) {
+    m_list.cardKind = 1;
+    fill(6);
+    place(0, 0);
+    ASSERT_TRUE(m_list.update(1.0f / 60.0f));
+    EXPECT_FLOAT_EQ(m_list.cards[4]->getColorValue().target.getW(), 0.0f) << "one pitch past the window";
+    const struct {
+        std::int16_t direction;
+        float atStart, atEnd;
+    } slides[] = {{1, 84.0f, 0.0f}, {2, -84.0f, 0.0f}, {3, 0.0f, 84.0f}, {4, 0.0f, -84.0f}};
+    for (const auto& c : slides) {
+        m_list.shiftDirection = c.direction;
+        m_list.shifting = 1;
+        m_list.shiftTime = 0.0f;
+        m_list.shiftProgress = 0.0f;
+        ASSERT_TRUE(m_list.update(0.0f));
+        EXPECT_FLOAT_EQ(m_list.cards[0]->getPosition().getX(), c.atStart) << c.direction;
+        EXPECT_FLOAT_EQ(m_list.cards[1]->getPosition().getY(), 168.0f);
+        // The card past the window keeps the last slide taken and its alpha.
+        EXPECT_FLOAT_EQ(m_list.cards[5]->getPosition().getX(), c.atStart);
+        EXPECT_FLOAT_EQ(m_list.cards[4]->getColorValue().target.getW(), 0.0f);
+        ASSERT_TRUE(m_list.update(0.09375f / 2.0f));
+        EXPECT_NEAR(m_list.cards[0]->getPosition().getX(), (c.atStart + c.atEnd) / 2.0f, 1e-3f);
+        ASSERT_TRUE(m_list.update(0.09375f));
+        EXPECT_EQ(m_list.shifting, 0);
+        EXPECT_FLOAT_EQ(m_list.cards[0]->getPosition().getX(), 0.0f) << "ended: back in the column";
+    }
+    // The normal cards do not slide.
+    UIItem_TgtList small;
+    const std::uint16_t ids[] = {1, 2};
+    small.setMembers(ids, 2, false);
+    small.shiftDirection = 1;
+    small.shifting = 1;
+    ASSERT_TRUE(small.update(0.0f));
+    EXPECT_FLOAT_EQ(small.cards[0]->getPosition().getX(), 0.0f);
 }
 
 }  // namespace

@@ -1,46 +1,50 @@
-// The demo command's data for a test that starts from it more than once (a
-// case per damaged file): the command runs once, and each fresh start copies
-// what it wrote. Under the sanitizers the command takes seconds, a copy a few
-// milliseconds, and its bytes do not depend on the folder they are written to.
+// The demo command's data for tests that start from it afresh (each test of
+// a suite, a case per damaged file): the command runs once a process for
+// each set of arguments, and each fresh start copies what it wrote. Under the
+// sanitizers the command takes seconds, a copy a few milliseconds, and its
+// bytes depend neither on the folder they are written to nor on the run.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace DemoTest {
 
 class DemoDataCopy {
 public:
-    // command: the demo program; kept: an empty folder of the test's own
-    // where the written data waits between starts.
-    DemoDataCopy(std::string command, std::filesystem::path kept)
-        : m_command(std::move(command)), m_kept(std::move(kept)) {}
+    // command: the demo program.
+    explicit DemoDataCopy(std::string command) : m_command(std::move(command)) {}
 
     // root's "data" folder as the command writes it with the arguments
     // (each word quoted as the shell takes it), whatever an earlier start
     // left there.
     ::testing::AssertionResult writeData(const std::string& root, const std::string& arguments = "") {
-        if (!m_written || arguments != m_arguments) {
+        Written& written = writtenData();
+        const std::string key = m_command + '\n' + arguments;
+        auto found = written.kept.find(key);
+        if (found == written.kept.end()) {
+            const std::filesystem::path kept = written.folder / std::to_string(written.kept.size());
             std::error_code error;
-            std::filesystem::remove_all(m_kept, error);
+            std::filesystem::remove_all(kept, error);
             const std::string command =
-                "\"" + m_command + "\" \"" + m_kept.string() + "/\"" + arguments + " >/dev/null 2>&1";
+                "\"" + m_command + "\" \"" + kept.string() + "/\"" + arguments + " >/dev/null 2>&1";
             if (std::system(command.c_str()) != 0) {
-                m_written = false;
                 return ::testing::AssertionFailure() << command << " failed";
             }
-            m_written = true;
-            m_arguments = arguments;
+            found = written.kept.emplace(key, kept).first;
         }
         const std::filesystem::path data = std::filesystem::path(root) / "data";
         std::error_code error;
         std::filesystem::remove_all(data, error);
         std::filesystem::create_directories(root, error);
-        std::filesystem::copy(m_kept / "data", data, std::filesystem::copy_options::recursive, error);
+        std::filesystem::copy(found->second / "data", data, std::filesystem::copy_options::recursive, error);
         if (error) {
             return ::testing::AssertionFailure() << "copying the demo data into " << root << ": " << error.message();
         }
@@ -48,10 +52,23 @@ public:
     }
 
 private:
+    // What the command wrote in this process, by command and arguments, in a
+    // folder of the process's own that goes when the process ends.
+    struct Written {
+        std::filesystem::path folder =
+            std::filesystem::path(::testing::TempDir()) / ("korvane_demo_data_" + std::to_string(::getpid()));
+        std::map<std::string, std::filesystem::path> kept;
+        ~Written() {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    };
+    static Written& writtenData() {
+        static Written written;
+        return written;
+    }
+
     std::string m_command;
-    std::filesystem::path m_kept;
-    std::string m_arguments;
-    bool m_written = false;
 };
 
 }  // namespace DemoTest

@@ -41,6 +41,7 @@
 #include "game/tables/text_tables.h"
 #include "platform/os/process.h"
 #include "tests/framework/core/archive_fixture.h"
+#include "tests/tools/demo/demo_data_once.h"
 #include "tools/demo/demo_assets.h"
 #include "tools/demo/demo_box.h"
 #include "tools/demo/demo_data.h"
@@ -79,7 +80,7 @@ protected:
     static void SetUpTestSuite() { DemoTool::startDemoAssetWriting(); }
     void SetUp() override {
         std::string problem;
-        ASSERT_TRUE(DemoTool::writeDemoData(m_folder.path().string(), &problem)) << problem;
+        ASSERT_TRUE(DemoTest::writeDemoData(m_folder.path().string(), &problem)) << problem;
     }
     std::string path(const std::string& relative) const { return (m_folder.path() / relative).string(); }
     Bytes file(const std::string& relative) const {

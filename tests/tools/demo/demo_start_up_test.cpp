@@ -115,7 +115,7 @@ protected:
     }
 
     GameAppTest::UserFolder m_user;
-    DemoTest::DemoDataCopy m_demoData{KORVANE_DEMO_COMMAND, m_user.folder().path() / "written"};
+    DemoTest::DemoDataCopy m_demoData{KORVANE_DEMO_COMMAND};
     ZizuzTest::RecordingSink m_sink;
     std::string m_root;
     char m_previousDirectory[4096] = {};

@@ -11,13 +11,20 @@
 
 #include "game/draw/draw_object.h"
 #include "game/draw/windows/popup_msg_window.h"
+#include "engine/core/cluster.h"
 #include "game/field/char_work.h"
+#include "game/field/char_world.h"
 #include "game/minigames/card/mg08_card_save.h"
 #include "game/minigames/card/minigame08.h"
 #include "game/minigames/card/ui_mg08_card.h"
 #include "game/ui/ui_list.h"
+#include "framework/sound/sound.h"
+#include "game/tables/sound_tables.h"
+#include "game/tables/text_tables.h"
 #include "tests/game/field/field_app_fixture.h"
 #include "tests/game/minigames/card/mg08_rows.h"
+#include "tools/cluster/model_kit.h"
+#include "tools/sound/sound_writer.h"
 
 namespace {
 
@@ -31,6 +38,19 @@ constexpr std::uint32_t kCancel = 1;
 constexpr std::uint32_t kMenu = 9;
 constexpr std::uint32_t kQuick = 4;
 constexpr std::uint32_t kDown = 14;
+constexpr std::int64_t kVoice = 4100;
+// A character with a name row who stands nowhere on the map.
+constexpr std::uint16_t kAbsent = 12;
+
+// Every model name binds the test's model kit.
+struct ModelKitWorld : CharWorld {
+    bool bindDaeToObject(CharWork& character, const char* modelName, std::int32_t, std::uint16_t) override {
+        return character.createModel(&source, modelName, nullptr, 0);
+    }
+    ~ModelKitWorld() override { source.releaseContents(); }
+    Zizuz::PCluster source;
+    ZizuzTools::ModelKit kit;
+};
 
 class Mg08Match : public FieldTest::FieldOnMaps {
 protected:
@@ -49,6 +69,7 @@ protected:
                                                     {"motion1", S{"AniIdle"}}, {"motion2", S{"Bow"}}}));
         rows.push_back(message(kOpponent, 0, "Let us duel.", 4001, -1, 4002));
         rows.push_back(message(kOpponent, 16, "You first."));
+        rows.push_back(message(kOpponent, 17, "My unit!", kVoice));
         TblTool::Table table;
         table.rows = rows;
         const TblTool::Bytes bytes = TblTool::writeTable(table);
@@ -138,15 +159,30 @@ TEST_F(Mg08Match, SetUpBuildsTheDuelFromTheSaveAndTheOpponentsRow) {
     CharWork* opponent = placeOpponent();
     ASSERT_NE(opponent, nullptr);
     const std::uint32_t flagsBefore = opponent->getCharFlags();
+    const std::uint32_t flags2Before = opponent->getFlags2();
+    // The field's mode value is both its bytes.
     m_field->m_modeByte = 3;
+    m_field->m_followingModeByte = 7;
+    m_app.showLetterbox(0.5f);
     MiniGame08& game = start();
+    EXPECT_EQ(game.savedFieldMode, 0x0703);
     m_field->m_modeByte = 0;
+    m_field->m_followingModeByte = 0;
     EXPECT_EQ(game.opponentChara, opponent);
     EXPECT_EQ(game.opponentWasActive, 1);
     EXPECT_NE(m_app.getStateFlags() & MiniGame08::kScreenFlag, 0u);
     EXPECT_TRUE(opponent->hasFlags(0x80));
+    EXPECT_NE(opponent->getFlags2() & MiniGame08::kMatchMarker, 0u) << "the match marker";
+    EXPECT_EQ(m_app.getLetterboxBars().target, 0.0f) << "the cinema bars switched off at once";
     ASSERT_NE(game.opponentView, nullptr);
     EXPECT_EQ(game.idleMotionCount, 2u) << "the title motions beginning with A";
+    // The portrait's framing from the title row.
+    EXPECT_FLOAT_EQ(game.opponentView->angleA, -9.0f);
+    EXPECT_FLOAT_EQ(game.opponentView->zoom, 1.25f);
+    EXPECT_FLOAT_EQ(game.opponentView->heightOffset, 0.5f);
+    EXPECT_EQ(game.opponentView->distanceMode, 0);
+    EXPECT_EQ(game.opponentView->updateChara, 1);
+    EXPECT_EQ(game.opponentView->character, opponent);
     for (std::uint32_t n = 0; n < 20; ++n) {
         EXPECT_EQ(game.enemyDeckIds[n], 99) << "blank until the duel's first frame";
     }
@@ -195,7 +231,9 @@ TEST_F(Mg08Match, SetUpBuildsTheDuelFromTheSaveAndTheOpponentsRow) {
     game.release();
     EXPECT_EQ(m_app.getStateFlags() & MiniGame08::kScreenFlag, 0u);
     EXPECT_EQ(opponent->getCharFlags(), flagsBefore);
+    EXPECT_EQ(opponent->getFlags2(), flags2Before) << "the marker cleared";
     EXPECT_EQ(m_field->m_modeByte, 3) << "the field's mode value written back";
+    EXPECT_EQ(m_field->m_followingModeByte, 7);
     EXPECT_EQ(game.rootItem, nullptr);
     EXPECT_EQ(game.playerHitNumbers[6], nullptr);
     EXPECT_EQ(game.playerCards.count(), 0u);
@@ -388,9 +426,55 @@ TEST_F(Mg08Match, QuickModeTogglesOnlyInPlayAndIsKeptInTheSave) {
 
 TEST_F(Mg08Match, TheTalkWindowStaysWhileItsVoicePlays) {
     ASSERT_NE(placeOpponent(), nullptr);
+    // A voice on the real sound layer, mixed in lock step: it plays until
+    // it is stopped, as no samples are taken from it.
+    TblTool::Table voices;
+    voices.rows = {TableTest::row("voice", {{"id", N{kVoice}}, {"label", S{"v"}}, {"fileName", S{"v4100"}},
+                                            {"flags", N{0}}, {"volumeScale", 1.0}, {"distance", 15.0},
+                                            {"extraText", S{""}}})};
+    const TblTool::Bytes table = TblTool::writeTable(voices);
+    writeText("data/text/dat/t_voice.tbl", std::string(table.begin(), table.end()));
+    SoundTool::WavSpec spec;
+    spec.rate = 48000;
+    spec.samples = SoundTool::tone(440.0, 48000, 48000, 1, 0.5);
+    const std::vector<std::uint8_t> wav = SoundTool::writeWav(spec);
+    writeText("data/voice/wav/v4100.wav", std::string(wav.begin(), wav.end()));
+    SeTable* savedVoices = m_app.getTables().voice;
+    auto voiceTable = std::make_unique<SeTable>(1);
+    m_app.getTables().voice = voiceTable.get();
+    FSound sound;
+    sound.setLockStep(true);
+    ASSERT_EQ(sound.init(), 0);
+    FSoundBase* savedSound = m_app.m_soundManager;
+    m_app.m_soundManager = &sound;
+    struct Restore {
+        KX3App& app;
+        SeTable* voices;
+        FSoundBase* sound;
+        ~Restore() {
+            app.getTables().voice = voices;
+            app.m_soundManager = sound;
+        }
+    } restore{m_app, savedVoices, savedSound};
+
     MiniGame08& game = start();
     firstFrame();
     game.phase = 7;
+    game.opponentTalk(kOpponent, 17);
+    EXPECT_EQ(game.voiceId, kVoice);
+    EXPECT_FLOAT_EQ(game.voiceWait, 2.0f);
+    ASSERT_TRUE(m_app.isVoicePlaying(kVoice));
+    step(100);
+    EXPECT_EQ(game.talkTime, 0.0f);
+    EXPECT_TRUE(game.talkWindow->isOpen()) << "4 s on: the voice still plays";
+    (void)sound.stopAllSe(0.0f, -1);
+    std::vector<std::int16_t> mixed(std::size_t{sound.lockStepFrames(kFrame)} * 2);
+    sound.advanceLockStep(kFrame, mixed.data());
+    ASSERT_FALSE(m_app.isVoicePlaying(kVoice));
+    step(6);
+    EXPECT_FALSE(game.talkWindow->isOpen()) << "closed once the voice stopped";
+    sound.terminate();
+
     game.opponentTalk(kOpponent, 16);
     ASSERT_TRUE(game.talkWindow->isOpen());
     EXPECT_EQ(game.voiceId, 0) << "all voices -1: none";
@@ -414,6 +498,35 @@ TEST_F(Mg08Match, AnAbsentOpponentAndTablesThatLackCards) {
     EXPECT_EQ(game.phase, MiniGame08::Intro);
     game.release();
     m_game.reset();
+
+    // A name row but no map character: one is made for the match from the
+    // row's model, and released with it.
+    TblTool::Table names;
+    names.rows = {TableTest::row("NameTableData", {{"id", N{kAbsent}}, {"name", S{"Oriel"}}, {"model", S{"CH_ORIEL"}}})};
+    const TblTool::Bytes nameBytes = TblTool::writeTable(names);
+    writeText("data/text/dat/t_name.tbl", std::string(nameBytes.begin(), nameBytes.end()));
+    NameTable nameTable;
+    const NameTable* savedNames = m_app.getNameTable();
+    m_app.setNameTable(&nameTable);
+    ASSERT_EQ(m_field->findChara(kAbsent, 1), nullptr);
+    ModelKitWorld kitWorld;
+    ASSERT_TRUE(ZizuzTools::buildModelKit(kitWorld.source, kitWorld.kit));
+    CharWorld* savedWorld = setCharWorld(&kitWorld);
+    MiniGame08& made = start(kAbsent);
+    ASSERT_NE(made.opponentChara, nullptr);
+    EXPECT_EQ(made.opponentChara->m_chrId, kAbsent);
+    EXPECT_EQ(made.opponentWasActive, 0);
+    ASSERT_GE(made.createdCharaCount, 1);
+    EXPECT_EQ(made.createdCharas[0], made.opponentChara);
+    EXPECT_EQ(made.opponentView->character, made.opponentChara);
+    EXPECT_EQ(made.opponentView->zoom, 0.0f) << "no title row: framing values 0";
+    const std::uint32_t characters = m_field->getCharacterCount();
+    made.release();
+    EXPECT_EQ(made.createdCharaCount, 0);
+    EXPECT_LT(m_field->getCharacterCount(), characters) << "the made character released";
+    m_game.reset();
+    (void)setCharWorld(savedWorld);
+    m_app.setNameTable(savedNames);
 
     // Opponent 9 gets the costume colour and a tinted portrait.
     ASSERT_NE(placeOpponent(), nullptr);

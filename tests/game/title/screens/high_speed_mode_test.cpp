@@ -65,7 +65,7 @@ TEST_F(HighSpeedOnDemo, EachPressTogglesAndHoldOnlyFollowsTheButton) {
     EXPECT_EQ(hs.level, HighSpeedMode::kNone);
     EXPECT_EQ(boost(), 1.0f) << "level 0 clears the fast flag";
 
-    m_app->getSettings().m_highSpeedOnlyWhileHeld = true;
+    m_app->getSettings().m_highSpeedHoldOnly = true;
     m_app->setActionHoldFrames(kSwitchAction, 5);
     hs.update();
     EXPECT_TRUE(hs.on);

@@ -46,7 +46,7 @@ protected:
         return states;
     }
     void beforeStart() override {
-        m_app->getSettings().m_skipLogos = m_skipLogos;
+        m_app->getSettings().m_skipStartupLogo = m_skipStartupLogo;
         if (m_systemSave == SystemSave::kNone) {
             // The per-user folder outlives the cases: an earlier case's file goes.
             std::string folder = m_app->getSaveDataManager()->getSaveFolder();
@@ -72,7 +72,7 @@ protected:
     }
 
     enum class SystemSave { kNone, kWhole, kDamaged };
-    bool m_skipLogos = false;
+    bool m_skipStartupLogo = false;
     SystemSave m_systemSave = SystemSave::kNone;
     bool m_sawSystemMessage = false;
 };
@@ -97,7 +97,7 @@ TEST_F(StartupOnDemo, TheLogoTheSystemDataAndTheDlcCheckLeadToTheTitleMap) {
 }
 
 TEST_F(StartupOnDemo, SkippingTheLogoGoesStraightToTheSystemDataRead) {
-    m_skipLogos = true;
+    m_skipStartupLogo = true;
     startApplication();
     EXPECT_EQ(runSequence(), (std::vector<std::int32_t>{3, 4, 7, 8, 0}));
     EXPECT_FALSE(m_sink.contains(2, "playMovie(kx3_logo)")) << "no movie is requested";
@@ -113,7 +113,7 @@ TEST_F(StartupOnDemo, TheSystemDataIsTakenOnlyWhenWhole) {
         SCOPED_TRACE(static_cast<int>(c.save));
         TearDown();
         SetUp();
-        m_skipLogos = true;
+        m_skipStartupLogo = true;
         m_systemSave = c.save;
         startApplication();
         m_sawSystemMessage = false;

@@ -7,8 +7,8 @@
 #include "game/title/screens/title_objects.h"
 #include "platform/os/process.h"
 #include "tests/game/app/system_data.h"
+#include "tests/tools/demo/demo_data_once.h"
 #include "tools/demo/demo_assets.h"
-#include "tools/demo/demo_data.h"
 
 namespace TitleTest {
 
@@ -19,7 +19,7 @@ void TitleOnDemo::SetUp() {
     ASSERT_TRUE(Platform::getCurrentDirectory(m_previousDirectory, sizeof m_previousDirectory));
     m_root = m_user.folder().path().string() + "/game/";
     std::string problem;
-    ASSERT_TRUE(DemoTool::writeDemoData(m_root, &problem)) << problem;
+    ASSERT_TRUE(DemoTest::writeDemoData(m_root, &problem)) << problem;
     overrideGameRootPath(m_root.c_str());
     installTitleObjects();
     m_app = std::make_unique<GameAppTest::TestApp>();

@@ -22,6 +22,7 @@
 #include "tests/game/title/screens/title_demo_fixture.h"
 #include "engine/d3d11/texture_d3d11.h"
 #include "game/draw/custom_sprite.h"
+#include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_effects.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_script.h"
@@ -396,6 +397,19 @@ TEST_F(TitleFlow, ANewGameSetsTheDifficultyOfItsEntryAndRunsStartGame) {
         EXPECT_EQ(m_app->getDifficulty(), c.difficulty);
         EXPECT_EQ(m_app->getWork(DemoTool::kDemoStartGameWork), runs + 1) << "startGame ran";
         EXPECT_EQ(m_app->getPlayTime(), 0.0) << "a plain new game starts at play time 0";
+        if (&c == &cases[0]) {
+            // The starting card collection: the ready deck and its leader,
+            // one copy each, and no other card.
+            ItemManager& items = *m_app->getItemManager();
+            for (std::int16_t card = 0; card < 48; ++card) {
+                const bool starting = (card >= DemoTool::kDemoPresetDeckFirst &&
+                                       card < DemoTool::kDemoPresetDeckFirst + DemoTool::kDemoPresetDeckCards) ||
+                                      card == DemoTool::kDemoPresetLeader;
+                EXPECT_EQ(items.getPartyItemCount(static_cast<std::uint16_t>(DemoTool::kDemoCardItemFirst + card)),
+                          starting ? 1u : 0u)
+                    << card;
+            }
+        }
     }
 }
 
