@@ -1,17 +1,25 @@
 // Fuzz target of the battle sets: the input is a compiled map script loaded
 // into a field's map script; every function index is fetched as a battle set
 // and searched for its monster sets, encounter sets are drawn from them and
-// field monsters with battles on them make a monster bank. Nothing may be
-// read past the image.
+// field monsters with battles on them make a monster bank. Each drawn set is
+// copied as a battle's group and laid out as its battle map (size, centre,
+// facings) round an encounter point taken from the input. Nothing may be
+// read past the image; a copied group keeps no value that is not a number
+// and the map's frame stays finite.
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "engine/core/log.h"
 #include "fuzz/fuzz_support.h"
+#include "game/battle/battle_encount.h"
+#include "game/battle/battle_map.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/script/script_image.h"
@@ -47,10 +55,44 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (void)field.findMonsterSet(id, set, &level);
         }
     }
+    // The encounter point and facing from the input's first bytes.
+    float point[4] = {};
+    std::memcpy(point, data, std::min(size, sizeof point));
+    for (float& value : point) {
+        value = std::isfinite(value) ? value : 0.0f;
+    }
+    const Zizuz::Math::Vector3 encounterPoint(point[0], point[1], point[2]);
+    const Zizuz::Math::Vector3 direction(std::sin(point[3]), 0.0f, std::cos(point[3]));
     for (std::uint32_t index = 0; index <= entries && index < 64; ++index) {
         const std::int32_t id = static_cast<std::int32_t>(index);
         for (const std::int32_t set : {0, 1, 3}) {
             (void)field.setBattle(index % (FieldMap::kEncounterSetCount + 1), id, set);
+        }
+        for (const FieldMap::EncounterSet& drawn : field.m_encounterSets) {
+            if (drawn.monsterCount == 0) {
+                continue;
+            }
+            BattleEncount group;
+            group.copyFrom(drawn.header, drawn.monsters, drawn.monsterCount);
+            const float values[6] = {group.centre[0], group.centre[1], group.centre[2],
+                                     group.facing,    group.width,     group.depth};
+            for (const float value : values) {
+                if (!std::isfinite(value)) {
+                    __builtin_trap();
+                }
+            }
+            if (std::strlen(group.scriptName) > BattleEncount::kScriptNameLength || group.nameCount > BattleEncount::kNames) {
+                __builtin_trap();
+            }
+            BattleMap map(nullptr);
+            applyBattleMapSize(group, map);
+            const BattleMapFrame frame = battleMapFrame(group, encounterPoint, point[3], direction);
+            if (!(map.radius <= BattleMap::kMaxRadius && map.width <= BattleMap::kMaxExtent &&
+                  map.depth <= BattleMap::kMaxExtent) ||
+                !std::isfinite(frame.rotation) || !std::isfinite(frame.facing) ||
+                !std::isfinite(frame.centre.getX() + frame.centre.getY() + frame.centre.getZ())) {
+                __builtin_trap();
+            }
         }
     }
     // Monsters naming the first battle sets, for the bank.

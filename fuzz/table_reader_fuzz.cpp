@@ -3,7 +3,8 @@
 // Nothing may be read past the file, and no table may crash or hang. The
 // game's own table set is then made from it too, and the inventory goes
 // over the item rows it holds: items added, sorted, described and taken
-// away again.
+// away again; enemy levels, level status and revisions over its status
+// rows, the magic lookups and help texts over its magic rows.
 #include <unistd.h>
 
 #include <cstddef>
@@ -20,11 +21,59 @@
 #include "game/missions/table_text_format.h"
 #include "game/tables/help_attach_tables.h"
 #include "game/tables/item_table.h"
+#include "game/tables/magic_table.h"
 #include "game/tables/small_tables.h"
+#include "game/tables/status_table.h"
 #include "tests/game/tables/every_table.h"
 #include "tools/tbl/tbl_writer.h"
 
 namespace {
+
+// The first status rows through the enemy levels and the level status the
+// battle sets its fighters up from; the first magic rows through the
+// lookups and help texts the battle and the menus use.
+void throughTheStatusAndMagicRows(KX3App& app) {
+    GameDataTables& tables = app.getTables();
+    ItemManager* items = app.getItemManager();
+    if (items == nullptr) {
+        return;
+    }
+    if (StatusTable* status = tables.status) {
+        const std::uint32_t rows = status->statusRows.count() < 32 ? status->statusRows.count() : 32;
+        for (std::uint32_t n = 0; n < rows; ++n) {
+            const StatusData& row = status->statusRows[n];
+            const char* name = row.name.c_str();
+            const std::uint16_t level = items->getEnemyLevel(name);
+            (void)items->getScaledEnemyLevel(&row, level);
+            items->setEnemyLevel(name, static_cast<std::uint16_t>(level + 7));
+            KX3App::LevelStatus levelStatus;
+            (void)app.getLevelStatus(name, items->getEnemyLevel(name), &levelStatus);
+            StatusLevelStats stats;
+            stats.level = level;
+            status->applyLevelRevise(stats, &row);
+            CharReviseValues revise;
+            status->getCharRevise(name, revise);
+            (void)status->findBurnResist(name);
+        }
+        status->clearCounters();
+    }
+    if (const MagicTable* magic = tables.magic) {
+        const std::uint32_t rows = magic->magicRows.count() < 32 ? magic->magicRows.count() : 32;
+        for (std::uint32_t n = 0; n < rows; ++n) {
+            const MagicRow& row = magic->magicRows[n];
+            const std::uint16_t id = row.action.id;
+            (void)magic->find(id, row.action.variant, 0);
+            (void)magic->findByKind(35, id, 0, 0xFFFF);
+            (void)magic->findEffectRow(id);
+            (void)magic->findBraveOrder(id);
+            (void)ItemManager::getMagicIconId(&row);
+            if (n < 16) {
+                ComposedText text;
+                items->getMagicHelpStr(id, &text, n % 2 == 0, n % 4);
+            }
+        }
+    }
+}
 
 // The first item rows through the inventory's own code, with the game's
 // tables made from the input.
@@ -48,6 +97,7 @@ void throughTheInventory(KX3App& app) {
             items->subPartyItem(tables.item->items[n].action.id, 3, n + 1 == rows);
         }
     }
+    throughTheStatusAndMagicRows(app);
     tables.destroy();
 }
 

@@ -1147,11 +1147,12 @@ public:
     std::int32_t getEnemyLevelBonus() const;
     std::uint16_t getMaxLevel() const { return m_levelCap; }
     void setMaxLevel(std::uint16_t cap) { m_levelCap = cap; }
-    // The 80-byte status record of characters 0-63.
     // The 80-byte status record of a character (also the battle's live copy).
+    // HP is signed: sums and differences of HP stay in signed arithmetic, and
+    // percentages of it are taken in 64 bits (maxima reach 9,999,999).
     struct CharacterStatus {
-        std::uint32_t hp = 0;
-        std::uint32_t maxHp = 0;
+        std::int32_t hp = 0;
+        std::int32_t maxHp = 0;
         std::uint16_t ep = 0;
         std::uint16_t maxEp = 0;
         std::uint16_t cp = 0;
@@ -1317,6 +1318,27 @@ public:
     std::uint8_t m_keepBravePointsRequest = 0;
     std::uint8_t m_restoreBravePointsRequest = 0;
     std::int32_t m_keptBravePoints = 0;
+    // The battle state word (bit 0x80 while a battle is set up, bit 0x40
+    // puts flag 0x100 on every encounter group).
+    std::uint32_t m_battleStateWord = 0;
+    // The game data's battle-record counters (battles fought, escapes, ...),
+    // which a battle copies at its set-up.
+    static constexpr std::uint32_t kBattleRecordCount = 24;
+    std::uint32_t m_battleRecords[kBattleRecordCount] = {};
+    // The two countdown pairs (a value and its negation); the battle's
+    // set-up zeroes both.
+    void setTimerPairA(float x) { m_timerPairs[0][0] = x, m_timerPairs[0][1] = -x; }
+    void setTimerPairB(float x) {
+        if (m_timerPairs[1][0] > 0.0f || x == 0.0f) {
+            m_timerPairs[1][0] = x, m_timerPairs[1][1] = -x;
+        }
+    }
+    float m_timerPairs[2][2] = {};
+    // Told when a back attack broke the party's links: the flag and value
+    // of the last telling.
+    void notifyLinksBroken(std::uint8_t flag, std::int32_t value) { m_linksBroken = flag, m_linksBrokenValue = value; }
+    std::uint8_t m_linksBroken = 0;
+    std::int32_t m_linksBrokenValue = 0;
     // The guest battle members, kept in the character table's order: added
     // when the table has the id and neither the guests nor the alternative
     // party hold it.

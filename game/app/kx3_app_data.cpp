@@ -21,6 +21,8 @@ void copyMapName(char* out, const char* name) {
 }  // namespace
 
 static_assert(sizeof(KX3App::CharacterStatus) == 80, "the saved 80-byte record");
+static_assert(offsetof(KX3App::CharacterStatus, hp) == 0 && offsetof(KX3App::CharacterStatus, maxHp) == 4);
+static_assert(offsetof(KX3App::CharacterStatus, ep) == 8 && offsetof(KX3App::CharacterStatus, str) == 16);
 static_assert(offsetof(KX3App::CharacterStatus, sizeA) == 40 && offsetof(KX3App::CharacterStatus, breakRate) == 44);
 static_assert(offsetof(KX3App::CharacterStatus, breakGauge) == 48 && offsetof(KX3App::CharacterStatus, maxBreakGauge) == 52);
 static_assert(offsetof(KX3App::CharacterStatus, extra) == 56 && offsetof(KX3App::CharacterStatus, exp) == 60);

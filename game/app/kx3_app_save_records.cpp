@@ -13,8 +13,8 @@ namespace SaveRecords {
 using namespace SaveBytes;
 
 void putStatus(std::uint8_t* at, const KX3App::CharacterStatus& s) {
-    putU32(at + 0, s.hp);
-    putU32(at + 4, s.maxHp);
+    putI32(at + 0, s.hp);
+    putI32(at + 4, s.maxHp);
     putU16(at + 8, s.ep);
     putU16(at + 10, s.maxEp);
     putU16(at + 12, s.cp);
@@ -46,8 +46,8 @@ void putStatus(std::uint8_t* at, const KX3App::CharacterStatus& s) {
 }
 
 void getStatus(const std::uint8_t* at, KX3App::CharacterStatus& s) {
-    s.hp = getU32(at + 0);
-    s.maxHp = getU32(at + 4);
+    s.hp = getI32(at + 0);
+    s.maxHp = getI32(at + 4);
     s.ep = getU16(at + 8);
     s.maxEp = getU16(at + 10);
     s.cp = getU16(at + 12);

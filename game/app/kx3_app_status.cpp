@@ -4,7 +4,9 @@
 // experience of enemies and master quartz.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
@@ -23,9 +25,21 @@ float asFloat(std::uint32_t bits) {
     return value;
 }
 
-// base + L x growth in single precision, toward zero.
-std::int64_t grow(std::int64_t base, std::uint32_t growthBits, std::uint32_t level) {
-    return static_cast<std::int64_t>(static_cast<float>(level) * asFloat(growthBits) + static_cast<float>(base));
+// base + L x growth in single precision, toward zero. A damaged row's
+// growth can make the sum no number (the base is kept) or one past any
+// status value (it stops at the 32-bit range); ok turns false for either.
+std::int64_t growValue(std::int64_t base, std::uint32_t growthBits, std::uint32_t level, bool& ok) {
+    const float value = static_cast<float>(level) * asFloat(growthBits) + static_cast<float>(base);
+    if (!std::isfinite(value)) {
+        ok = false;
+        return base;
+    }
+    constexpr float kLimit = 2147483648.0f;
+    if (value >= kLimit || value < -kLimit) {
+        ok = false;
+        return value > 0.0f ? std::numeric_limits<std::int32_t>::max() : std::numeric_limits<std::int32_t>::min();
+    }
+    return static_cast<std::int64_t>(value);
 }
 
 }  // namespace
@@ -49,26 +63,34 @@ bool KX3App::getLevelStatus(const char* name, std::uint32_t level, LevelStatus* 
         return true;
     }
     const StatusPairGroups& p = row->pairs;
+    bool ok = true;
+    const auto grow = [&ok, level](std::int64_t base, std::uint32_t growthBits) {
+        return growValue(base, growthBits, level, ok);
+    };
     out->level = static_cast<std::uint16_t>(level);
-    out->baseHp = static_cast<std::uint32_t>(grow(row->dword1, row->dword2, level));
+    out->baseHp = static_cast<std::uint32_t>(grow(row->dword1, row->dword2));
     out->maxEp = row->word1;
-    out->baseStr = static_cast<std::uint16_t>(grow(p.a0, p.a1, level));
-    out->baseDef = static_cast<std::uint16_t>(grow(p.b0, p.b1, level));
-    out->baseAts = static_cast<std::uint16_t>(grow(p.c0, p.c2, level));
-    out->baseAdf = static_cast<std::uint16_t>(grow(p.d0, p.d1, level));
-    out->baseDex = static_cast<std::int16_t>(grow(p.e0, p.e1, level));
-    out->baseAgl = static_cast<std::int16_t>(grow(p.f0, p.f1, level));
+    out->baseStr = static_cast<std::uint16_t>(grow(p.a0, p.a1));
+    out->baseDef = static_cast<std::uint16_t>(grow(p.b0, p.b1));
+    out->baseAts = static_cast<std::uint16_t>(grow(p.c0, p.c2));
+    out->baseAdf = static_cast<std::uint16_t>(grow(p.d0, p.d1));
+    out->baseDex = static_cast<std::int16_t>(grow(p.e0, p.e1));
+    out->baseAgl = static_cast<std::int16_t>(grow(p.f0, p.f1));
     out->stat17 = p.c1;
-    out->baseSpd = static_cast<std::int16_t>(grow(row->words[0], row->dwords[0], level));
-    out->baseMov = static_cast<std::int16_t>(grow(row->words[1], row->dwords[3], level));
+    out->baseSpd = static_cast<std::int16_t>(grow(row->words[0], row->dwords[0]));
+    out->baseMov = static_cast<std::int16_t>(grow(row->words[1], row->dwords[3]));
     out->stat13 = static_cast<std::int16_t>(row->words[2]);
     out->stat14 = static_cast<std::int16_t>(row->words[3]);
-    out->baseExp = static_cast<std::int32_t>(grow(row->word2, row->dwords[4], level));
+    out->baseExp = static_cast<std::int32_t>(grow(row->word2, row->dwords[4]));
     out->breakRate = row->byte1;
     out->zero = 0;
     for (std::uint32_t n = 0; n < 8; ++n) {
         const std::uint32_t growth = n < 3 ? row->dwords[5 + n] : row->dwordsB[n - 3];
-        out->further[n] = static_cast<std::uint16_t>(grow(row->bytesA[n], growth, level));
+        out->further[n] = static_cast<std::uint16_t>(grow(row->bytesA[n], growth));
+    }
+    if (!ok) {
+        frameworkLog(1, "t_status: the growth of %s at level %u is out of range; its values are kept in range\n", name,
+                     level);
     }
     return true;
 }
@@ -87,8 +109,9 @@ void KX3App::getBaseStatus(std::uint32_t id, std::uint32_t level, CharacterStatu
         }
         return;
     }
-    out->hp = status.baseHp;
-    out->maxHp = status.baseHp;
+    // A row's HP past the signed range stops at its top.
+    out->maxHp = static_cast<std::int32_t>(std::min<std::uint32_t>(status.baseHp, INT32_MAX));
+    out->hp = out->maxHp;
     out->str = status.baseStr;
     out->def = status.baseDef;
     out->ats = status.baseAts;
@@ -113,10 +136,11 @@ std::int32_t KX3App::getSlotEpBonus(std::uint32_t id) const {
 
 namespace {
 
-// The item totals in their status record places; max HP wraps as the
-// record's unsigned field (callers that clamp work it out apart).
+// The item totals in their status record places; an item may lower max HP
+// (callers that clamp work the sum out apart).
 void addItemTotals(KX3App::CharacterStatus& out, const ItemStatTotals& gear) {
-    out.maxHp = static_cast<std::uint32_t>(static_cast<std::int64_t>(out.maxHp) + gear.hp);
+    out.maxHp = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(static_cast<std::int64_t>(out.maxHp) + gear.hp, INT32_MIN, INT32_MAX));
     out.maxEp = static_cast<std::uint16_t>(out.maxEp + gear.ep);
     out.str += gear.str;
     out.def += gear.def;
@@ -198,7 +222,7 @@ void KX3App::getEffectiveStatus(std::uint32_t id, std::uint32_t level, Character
     out->ats += own.ats;
     out->adf += own.adf;
     auto clamp16 = [](std::int16_t value, std::int16_t top) { return std::clamp<std::int16_t>(value, 0, top); };
-    out->maxHp = static_cast<std::uint32_t>(std::clamp<std::int64_t>(maxHp, 0, 99999));
+    out->maxHp = static_cast<std::int32_t>(std::clamp<std::int64_t>(maxHp, 0, 99999));
     out->str = std::clamp(out->str, 0, 9999);
     out->def = std::clamp(out->def, 0, 9999);
     out->ats = std::clamp(out->ats, 0, 9999);
@@ -406,7 +430,7 @@ void KX3App::getVardanUnitStatus(CharacterStatus* out, std::uint32_t pilot) cons
     const auto scale = [](std::int64_t value, float factor) {
         return static_cast<std::int32_t>(static_cast<float>(value) * factor);
     };
-    out->maxHp = static_cast<std::uint32_t>(scale(std::int64_t{out->maxHp} + bonus.maxHp, 20.0f));
+    out->maxHp = scale(std::int64_t{out->maxHp} + bonus.maxHp, 20.0f);
     out->str = scale(std::int64_t{out->str} + bonus.str, 20.0f);
     out->def = scale(std::int64_t{out->def} + bonus.def, 40.0f);
     out->ats = scale(std::int64_t{out->ats} + bonus.ats, 20.0f);

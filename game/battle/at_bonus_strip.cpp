@@ -277,7 +277,7 @@ void AtBonusStrip::apply(BattleCharWork* character) {
     std::int32_t gauge = -1;
     if (kind >= 1 && kind <= 3) {
         static constexpr std::int32_t kPercent[] = {10, 30, 50};
-        const auto amount = static_cast<std::int32_t>(std::uint64_t{status.maxHp} * kPercent[kind - 1] / 100);
+        const auto amount = static_cast<std::int32_t>(std::int64_t{status.maxHp} * kPercent[kind - 1] / 100);
         character->addHP(amount);
         if (battle != nullptr) {
             battle->showPopup(character, 3, amount, 0);

@@ -155,9 +155,9 @@ bool BattleMap::findStandPlace(BattleCharWork* character, const Vector3& origin,
             const Vector3 candidate(origin.getX() + std::sin(turn) * back, origin.getY(),
                                     origin.getZ() + std::cos(turn) * back);
             GridCell cell;
-            (void)cellOf(candidate, true, cell);
-            // Free: 0, or a step count when the grid was flooded last.
-            if (stateAt(cell.column, cell.row) < 0 || !isReachable(home, cell) ||
+            // Free: 0, or a step count when the grid was flooded last; a
+            // place off the grid is none.
+            if (!cellOf(candidate, false, cell) || stateAt(cell.column, cell.row) < 0 || !isReachable(home, cell) ||
                 app->sphereContactTest(nullptr, candidate, size, kBlockingMask)) {
                 continue;
             }

@@ -31,7 +31,8 @@ float horizontalDistance(const Vector3& a, const Vector3& b) {
 }  // namespace
 
 float BattleCharWork::getRadius() const {
-    return baseScale * statusRow.paramFloat(StatusData::kScale) * statusRow.paramFloat(StatusData::kWidthFactor);
+    return baseScale * statusRow.paramFloat(StatusData::kScale) * statusRow.paramFloat(StatusData::kWidthFactor) +
+           roomWidening;
 }
 
 float BattleCharWork::getHeight() const {

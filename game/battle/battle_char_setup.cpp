@@ -74,7 +74,7 @@ bool BattleCharWork::setupFromRow(const StatusData& row, std::uint16_t level, fl
     }
     const std::int64_t percent = sizePercent(size);
     CharacterStatus s;
-    s.hp = s.maxHp = scaledBy<std::uint32_t>(ls.baseHp, percent, 0, INT32_MAX);
+    s.hp = s.maxHp = scaledBy<std::int32_t>(ls.baseHp, percent, 0, INT32_MAX);
     s.str = scaledBy<std::int32_t>(ls.baseStr, percent, INT32_MIN, INT32_MAX);
     s.def = scaledBy<std::int32_t>(ls.baseDef, percent, INT32_MIN, INT32_MAX);
     s.ats = scaledBy<std::int32_t>(ls.baseAts, percent, INT32_MIN, INT32_MAX);
@@ -133,8 +133,11 @@ void BattleCharWork::setStatus(const CharacterStatus* source, bool applyScaling)
                 return app->scaleStatByRank(kind, step, static_cast<std::uint32_t>(std::max<std::int64_t>(value, 0)),
                                             difficultyRates);
             };
-            status.maxHp = scale(0, status.maxHp);
-            status.hp = scale(0, status.hp);
+            const auto scaleHp = [&](std::int32_t hp) {
+                return static_cast<std::int32_t>(std::min<std::uint32_t>(scale(0, hp), INT32_MAX));
+            };
+            status.maxHp = scaleHp(status.maxHp);
+            status.hp = scaleHp(status.hp);
             status.maxBreakGauge = static_cast<std::int32_t>(scale(6, status.maxBreakGauge));
             status.breakGauge = static_cast<std::int32_t>(scale(6, status.breakGauge));
             status.str = static_cast<std::int32_t>(scale(1, status.str));
@@ -205,13 +208,13 @@ void BattleCharWork::scaleEnemyByLevel(CharacterStatus& target) const {
     }
     StatusLevelStats stats;
     stats.level = target.level;
-    stats.first = static_cast<std::int32_t>(std::min<std::uint32_t>(target.maxHp, INT32_MAX));
+    stats.first = target.maxHp;
     stats.values[0] = target.str;
     stats.values[1] = target.def;
     stats.values[2] = target.ats;
     stats.values[3] = target.adf;
     table->applyLevelRevise(stats, &statusRow);
-    target.maxHp = target.hp = static_cast<std::uint32_t>(std::max(stats.first, 0));
+    target.maxHp = target.hp = std::max(stats.first, 0);
     target.str = stats.values[0];
     target.def = stats.values[1];
     target.ats = stats.values[2];
@@ -256,7 +259,7 @@ void BattleCharWork::reloadStatus() {
     }
     CharacterStatus fresh = *record;
     const CharacterStatus& live = status;
-    if (live.maxHp != 0) {
+    if (live.maxHp > 0) {
         fresh.hp = live.hp;
         fresh.maxHp = live.maxHp;
         fresh.ep = live.ep;

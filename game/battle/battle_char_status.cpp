@@ -92,7 +92,7 @@ void BattleCharWork::getBattleStatus(CharacterStatus& out) const {
     }
     const BattleMagic& magic = *magicWork;
     out = status;
-    out.maxHp = static_cast<std::uint32_t>(
+    out.maxHp = static_cast<std::int32_t>(
         std::clamp<std::int64_t>(raiseBy(out.maxHp, slotValue(magic, COND2_MAX_HP, true)), 0, INT32_MAX));
     const auto stat = [&](std::int32_t& value, std::uint32_t kind) {
         value = static_cast<std::int32_t>(
@@ -135,7 +135,7 @@ void BattleCharWork::subHP(std::int32_t amount) {
             magicWork->cureCondition(COND2_TEMP_HP, true);
         }
     }
-    status.hp = static_cast<std::uint32_t>(std::clamp<std::int64_t>(hp - change, 0, std::max<std::int64_t>(maxHp, 0)));
+    status.hp = static_cast<std::int32_t>(std::clamp<std::int64_t>(hp - change, 0, std::clamp<std::int64_t>(maxHp, 0, INT32_MAX)));
 }
 
 void BattleCharWork::addHP(std::int32_t amount) {
@@ -239,7 +239,7 @@ bool BattleCharWork::isIncapacitated(bool includeVanish) const {
     if ((conditions & COND_DEATH) != 0 || (includeVanish && (conditions & COND_VANISH) != 0)) {
         return true;
     }
-    return getStatus().hp == 0;
+    return getStatus().hp <= 0;
 }
 
 bool BattleCharWork::hasKind16Condition() const { return std::as_const(magicWork->conditions).holdsActive(16); }

@@ -448,6 +448,9 @@ public:
     // The list the scene scripts attach (owned), or null.
     BattleScriptList* scriptList = nullptr;
     // A follow character's fighter, and the follow character this one owns.
+    // Added to the radius while the controller makes room for a fighter
+    // being placed (reserveStandRoom); 0 otherwise.
+    float roomWidening = 0.0f;
     BattleCharWork* followOwner = nullptr;
     BattleCharWork* follower = nullptr;
     float followDistance = 0.0f;

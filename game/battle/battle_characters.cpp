@@ -319,7 +319,7 @@ void BattleProc::setupParty() {
             continue;
         }
         if (const KX3App::CharacterStatus* status = app->getCharacterStatus(id)) {
-            anyAlive = anyAlive || status->hp != 0;
+            anyAlive = anyAlive || status->hp > 0;
             firstWithRecord = firstWithRecord < 0 ? id : firstWithRecord;
         }
     }
@@ -329,7 +329,7 @@ void BattleProc::setupParty() {
     if ((battleId == 227 || battleId == 228) && !app->checkFlag(972)) {
         for (std::uint32_t n = 0; n < party.m_count; ++n) {
             KX3App::CharacterStatus* status = fighting(party.m_ids[n]) ? app->getCharacterStatus(party.m_ids[n]) : nullptr;
-            if (status != nullptr && status->hp == 0) {
+            if (status != nullptr && status->hp <= 0) {
                 status->hp = 1;
             }
         }
@@ -381,7 +381,7 @@ void BattleProc::toggleLeftFight(BattleCharWork* character) {
     }
     character->magicWork->cureCondition(COND_DEATH, false);
     KX3App::CharacterStatus& status = character->getStatus();
-    character->addHP(static_cast<std::int32_t>(std::min<std::uint32_t>(status.maxHp, 0x7FFFFFFF)));
+    character->addHP(status.maxHp);
     character->stateFlags &= ~BattleCharWork::kKnockedOut;
     character->setTask(character->nextTaskId);
     character->nextTaskId = BattleCharWork::kNoTask;
@@ -402,29 +402,17 @@ void BattleProc::toggleLeftFight(BattleCharWork* character) {
     }
 }
 
-void BattleProc::makeRoomAround(BattleCharWork* character) {
+void BattleProc::reserveStandRoom(BattleCharWork* character) {
     if (character == nullptr) {
         return;
     }
-    const float grow = floatOf(character->statusRow.params[2]) + 0.05f;
-    struct Saved {
-        BattleCharWork* character;
-        float radius;
-    };
-    Saved saved[BattleCharList::kCapacity];
-    std::uint32_t count = 0;
-    for (BattleCharWork* other : chars) {
-        if (other->chara == nullptr || other->chara->hasFlags(CharWork::kFlagInactive) ||
-            findCharInLists(other, false, true, true) || (other->stateFlags & BattleCharWork::kAlternateForm) != 0) {
-            continue;
-        }
-        saved[count++] = {other, other->chara->getCollisionRadius()};
-        other->chara->setCollisionRadius(saved[count - 1].radius + grow);
+    const float grow = character->getRadius() + 0.05f;
+    for (BattleCharWork* member : activeParty) {
+        member->roomWidening = grow;
     }
-    // The battle area lays its characters out again once it comes; the
-    // sizes go back as they were.
-    for (std::uint32_t n = 0; n < count; ++n) {
-        saved[n].character->chara->setCollisionRadius(saved[n].radius);
+    battleMap.buildCells(nullptr, false, true);
+    for (BattleCharWork* member : activeParty) {
+        member->roomWidening = 0.0f;
     }
 }
 

@@ -48,7 +48,7 @@ bool BattleProc::hasFollowUpAllies() const {
 
 bool BattleProc::isPartyWipedOut() const {
     for (const BattleCharWork* c : partyChars) {
-        if (c != nullptr && c->getStatus().hp != 0) {
+        if (c != nullptr && c->getStatus().hp > 0) {
             return false;
         }
     }

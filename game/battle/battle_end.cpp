@@ -219,7 +219,7 @@ void BattleProc::restoreUnitPilots() {
     listPartners(unassigned, false);
     for (const Zizuz::PArray<std::uint16_t>* list : {&assigned, &unassigned}) {
         for (const std::uint16_t id : *list) {
-            if (KX3App::CharacterStatus* saved = app->getCharacterStatus(id); saved != nullptr && saved->hp == 0) {
+            if (KX3App::CharacterStatus* saved = app->getCharacterStatus(id); saved != nullptr && saved->hp <= 0) {
                 saved->hp = saved->maxHp;
             }
             BattleCharWork* partner = findBattleChar(id);

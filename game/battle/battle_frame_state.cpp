@@ -2,6 +2,7 @@
 #include "framework/core/math_helpers.h"
 #include "game/app/frame_state_record.h"
 #include "game/battle/battle_ai_work.h"
+#include "game/battle/battle_at_manager.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
@@ -15,6 +16,9 @@ constexpr std::uint32_t kRecordedFighters = 16;
 
 void BattleProc::writeFrameState(FrameStateWriter& w) const {
     w.addU32("randomCounter", getRandomCounter());
+    w.addU32("battleState", static_cast<std::uint32_t>(phase));
+    w.addU32("battleSubState", static_cast<std::uint32_t>(phaseStep));
+    w.addU32("waveIndex", static_cast<std::uint32_t>(waveIndex));
     w.addU32("fighterCount", chars.count());
     for (std::uint32_t n = 0; n < chars.count() && n < kRecordedFighters; ++n) {
         const BattleCharWork* c = chars[n];
@@ -32,5 +36,6 @@ void BattleProc::writeFrameState(FrameStateWriter& w) const {
         w.addU32("fighterConditions2", c->magicWork != nullptr ? c->magicWork->getCond2Flags() : 0u);
         w.addU32("fighterAiState", c->aiWork != nullptr ? c->aiWork->state : 0u);
         w.addU32("fighterAction", c->aiWork != nullptr ? c->aiWork->preparedActionId() : 0xFFFFu);
+        w.addU32("fighterAt", static_cast<std::uint32_t>(atManager != nullptr ? atManager->getDelay(c, false) : -1));
     }
 }

@@ -10,18 +10,6 @@
 #include "game/field/field_map.h"
 #include "game/ui/ui_script.h"
 
-namespace {
-
-// Where a battle set's header keeps its battle id.
-constexpr std::uint32_t kBattleIdOffset = 40;
-
-std::uint16_t readU16(const std::uint8_t* at) {
-    std::uint16_t value = 0;
-    std::memcpy(&value, at, sizeof value);
-    return value;
-}
-
-}  // namespace
 
 BattleProc::BattleProc(FieldMap* field) : fieldMap(field) {
     // The embedded script and threads are built with their members; each
@@ -42,51 +30,7 @@ BattleProc::~BattleProc() {
     }
     // A controller deleted without its final release still frees its own.
     releaseSubObjects();
-}
-
-void BattleProc::setupBattle(std::int32_t kind, std::int32_t option) {
-    releaseChars();
-    if (const KX3App* app = getApp(); app != nullptr) {
-        difficultyStep = static_cast<std::uint8_t>(std::clamp(app->getDifficultyLevelOffset(), -128, 127));
-    }
-    BattleProcBase::setupBattle(kind, option);
-    copyEncounters();
-    // The field's first encounter slot names a giant-robot battle, whose
-    // crew is made with its party.
-    const std::uint16_t firstId =
-        fieldMap != nullptr ? readU16(fieldMap->m_encounterSets[0].header + kBattleIdOffset) : 0;
-    setVardanBattle(fieldMap != nullptr && fieldMap->m_encounterSets[0].monsterCount != 0 &&
-                    isVardanBattleId(firstId));
-    if (isVardanBattle()) {
-        setupParty();
-        setupVardanBattle();
-        registerPartyWithHud();
-    }
-}
-
-void BattleProc::copyEncounters() {
-    encountCount = 0;
-    battleId = 0xFFFFFFFFu;
-    if (fieldMap == nullptr) {
-        return;
-    }
-    for (const FieldMap::EncounterSet& set : fieldMap->m_encounterSets) {
-        if (set.monsterCount == 0 || encountCount >= static_cast<std::int32_t>(kEncountCount)) {
-            continue;
-        }
-        BattleEncount& entry = encounts[encountCount++];
-        entry = BattleEncount();
-        static_assert(sizeof entry.header == sizeof set.header, "the field's battle set header as it is");
-        std::memcpy(entry.header, set.header, sizeof entry.header);
-        entry.battleId = readU16(set.header + kBattleIdOffset);
-        entry.nameCount = set.monsterCount < BattleEncount::kNames ? set.monsterCount : BattleEncount::kNames;
-        for (std::uint32_t n = 0; n < entry.nameCount; ++n) {
-            std::strncpy(entry.names[n], set.monsters[n], BattleEncount::kNameLength);
-        }
-    }
-    if (encountCount > 0) {
-        battleId = encounts[0].battleId;
-    }
+    delete turnChainRecord;
 }
 
 void BattleProc::releaseChar(BattleCharWork* character) {
@@ -95,7 +39,7 @@ void BattleProc::releaseChar(BattleCharWork* character) {
     }
     for (BattleCharList* list : {&chars, &partyChars, &activeParty, &reserveParty, &leftChars, &excludedListC,
                                  &replacedChars, &excludedListE, &rageChars, &phaseChars, &incomingChars, &savedActiveParty,
-                                 &savedReserveParty, &targetCandidates}) {
+                                 &savedReserveParty, &targetCandidates, &summonChars}) {
         (void)list->remove(character);
     }
     delete character;
@@ -107,7 +51,7 @@ void BattleProc::releaseChars() {
     }
     for (BattleCharList* list : {&chars, &partyChars, &activeParty, &reserveParty, &leftChars, &excludedListC,
                                  &replacedChars, &excludedListE, &rageChars, &phaseChars, &incomingChars, &savedActiveParty,
-                                 &savedReserveParty, &targetCandidates}) {
+                                 &savedReserveParty, &targetCandidates, &summonChars}) {
         list->clear();
     }
 }

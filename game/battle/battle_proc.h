@@ -15,6 +15,7 @@
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_char_list.h"
 #include "game/battle/battle_deferred_hits.h"
+#include "game/battle/battle_encount.h"
 #include "game/battle/battle_map.h"
 #include "game/battle/battle_targets.h"
 #include "game/battle/vardan_crew_lists.h"
@@ -65,18 +66,6 @@ namespace Zizuz::PRendering {
 class PRenderTarget;
 }
 
-// One encounter of the battle: the field map's entry as set-up copies it.
-struct BattleEncount {
-    static constexpr std::uint32_t kNames = 8;
-    static constexpr std::uint32_t kNameLength = 15;
-    std::uint16_t battleId = 0;
-    std::uint16_t bgm = 0;
-    std::uint16_t pinchBgm = 0;
-    std::uint8_t header[92] = {};
-    char names[kNames][kNameLength + 1] = {};
-    std::uint32_t nameCount = 0;
-};
-
 class BattleProc : public BattleProcBase, public KX3Interface {
 public:
     using RenderTarget = Zizuz::PRendering::PRenderTarget;
@@ -113,13 +102,44 @@ public:
     std::int32_t createUI();
     void release() override;
     void releaseSubObjects();
+    // The battle of the field's encounter (battle_setup.cpp): every
+    // per-battle value reset, the groups copied, the party built, the game
+    // data's records taken, the hooks run, the battle map laid round the
+    // centre and the first wave placed; state 1, step 0.
     void setupBattle(std::int32_t kind, std::int32_t option) override;
-    // The field's encounter sets with monsters as the battle's entries, the
-    // battle id the first one's.
-    void copyEncounters();
-    // The random counter and, for each of the first 16 fighters, its id,
-    // position, HP, EP, CP, break gauge, both condition words, AI state and
-    // prepared action (battle_frame_state.cpp).
+    // The field's encounter slots with monsters as the battle's groups; the
+    // caller's flags into the first, whose battle id leads; a giant-robot
+    // battle when slot 0 holds one of its ids.
+    void copyEncounters(std::uint32_t flags);
+    // A back attack's formation: the party drawn in a random order, the
+    // first one able to act, and every link broken.
+    void drawBackAttackFormation();
+    // The battle map's size, centre and facings from the first group and
+    // the field's recorded encounter.
+    void placeBattleMap();
+    // A script function run to completion when the script has it.
+    static void runHook(KX3Script& script, const char* name);
+    // ---- Waves (battle_waves.cpp) ----
+    // The wave of waveIndex set up: from the first group on restart or a
+    // retry, else the next one; its monsters and summons made, the script
+    // run, everybody placed with their first AT values.
+    void nextBattle(bool restart);
+    // The wave's monsters and the monsters for summoning made anew.
+    void createWaveMonsters(const BattleEncount& group);
+    void createSummonMonsters();
+    // ---- First AT values (battle_start_at.cpp) ----
+    void setStartAt(std::uint32_t kind, bool refresh);
+    // ---- Placement (battle_placement.cpp) ----
+    void placeCharacters(std::uint32_t kind, bool savePositions);
+    void placeEnemies(std::uint32_t kind);
+    // The nearest free cell reachable from the centre where the body
+    // touches nothing: the character moved there onto the ground, its cell
+    // occupied; false (with a line unless flag 0x2000000) when none.
+    bool findStandPlace(BattleCharWork* character);
+    // The random counter, the main state, its step and the wave and, for
+    // each of the first 16 fighters, its id, position, HP, EP, CP, break
+    // gauge, both condition words, AI state, prepared action and AT value
+    // (battle_frame_state.cpp).
     void writeFrameState(FrameStateWriter& writer) const override;
     // The end of the battle (endBattle), which runs "BattleRelease" itself.
     void finishBattle() override;
@@ -165,7 +185,9 @@ public:
     void setupParty();
     static void AddPart(BattleProc* battle, BattleCharWork* owner, const ScriptScn* script);
     void toggleLeftFight(BattleCharWork* character);
-    void makeRoomAround(BattleCharWork* character);
+    // Before the character is placed: the cell states built again with
+    // every active party member widened by its radius and 0.05.
+    void reserveStandRoom(BattleCharWork* character);
     void registerPartyWithHud();
     // Every fighter deleted (its battle-made model released) and every list
     // emptied: what the end of a battle takes down of its characters.
@@ -582,6 +604,28 @@ public:
     BattleEncount encounts[kEncountCount];
     std::int32_t encountCount = 0;
     std::int32_t waveIndex = 0;
+    // The battle id of the first copied group.
+    std::uint16_t leadBattleId = 0;
+    // Set by the result flow when the player retries a lost battle.
+    std::uint8_t retryPending = 0;
+    // The brave points shown in the battle.
+    std::uint32_t bravePoints = 0;
+    // The monsters made in advance for summoning (ids from 2800).
+    BattleCharList summonChars;
+    // The current turn's attack chain: the attacker's id, then the struck
+    // ones (0xFFFF free), made once and reset at every turn's start.
+    struct TurnChainRecord {
+        static constexpr std::uint32_t kIds = 9;
+        std::uint8_t active = 0;
+        std::uint16_t count = 0;
+        std::uint16_t ids[kIds] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+        // Adds the id unless it is -1, already there or the record is full.
+        void add(std::uint16_t id);
+        bool contains(std::uint16_t id) const;
+    };
+    TurnChainRecord* turnChainRecord = nullptr;
+    // The absolute time of the set-up, in the timer's seconds.
+    double battleStartTime = 0.0;
     // Two index members and a distance of the phase machine.
     std::int32_t phaseIndexA = -1;
     std::int32_t phaseIndexB = -1;

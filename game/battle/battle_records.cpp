@@ -36,13 +36,13 @@ struct PinchCount {
 
 PinchCount countPinch(const BattleCharList& members, std::uint32_t percent) {
     PinchCount count;
-    std::uint64_t hp = 0;
-    std::uint64_t maxHp = 0;
+    std::int64_t hp = 0;
+    std::int64_t maxHp = 0;
     for (const BattleCharWork* member : members) {
         BattleCharWork::CharacterStatus status;
         member->getBattleStatus(status);
-        count.down += status.hp == 0 ? 1 : 0;
-        count.low += status.hp <= static_cast<std::uint32_t>(std::uint64_t{status.maxHp} * percent / 100) ? 1 : 0;
+        count.down += status.hp <= 0 ? 1 : 0;
+        count.low += status.hp <= std::int64_t{status.maxHp} * percent / 100 ? 1 : 0;
         hp += status.hp;
         maxHp += status.maxHp;
     }

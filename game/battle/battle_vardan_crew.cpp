@@ -45,7 +45,7 @@ void copyDisplayName(const KX3App& app, std::uint16_t id, char (&out)[kDisplayNa
 
 // A saved HP of 0 comes back as the saved maximum.
 void reviveSaved(KX3App& app, std::uint16_t id) {
-    if (KX3App::CharacterStatus* saved = app.getCharacterStatus(id); saved != nullptr && saved->hp == 0) {
+    if (KX3App::CharacterStatus* saved = app.getCharacterStatus(id); saved != nullptr && saved->hp <= 0) {
         saved->hp = saved->maxHp;
     }
 }

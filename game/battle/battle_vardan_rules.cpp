@@ -80,9 +80,9 @@ std::int32_t BattleProc::checkVardanBreak(BattleCharWork* attacker, BattleCharWo
     if (type != 1 && type != 2 && type != 30) {
         return kNoBreak;
     }
-    const std::uint32_t hp = target->getStatus().hp;
+    const std::int32_t hp = target->getStatus().hp;
     Zizuz::logPrintf(0, "│ターゲットHP(%d) > ダメージ(%d)\n", hp, damage);
-    if (damage >= hp) {
+    if (std::int64_t{damage} >= hp) {
         // The finishing link attack: the last enemy, by a party blow.
         if ((target->stateFlags & kUnbreakable) != 0 || !target->isEnemy() || attacker->isEnemy() ||
             countRemainingEnemies(attacker) > 1) {
@@ -147,7 +147,7 @@ std::int32_t BattleProc::checkVardanBreak(BattleCharWork* attacker, BattleCharWo
 
 bool BattleProc::isLastEnemyBlow(std::uint32_t damage, const BattleCharWork* attacker,
                                  const BattleCharWork* target) const {
-    if (attacker == nullptr || target == nullptr || damage < target->getStatus().hp ||
+    if (attacker == nullptr || target == nullptr || std::int64_t{damage} < target->getStatus().hp ||
         (target->stateFlags & kUnbreakable) != 0 || !target->isEnemy() || attacker->isEnemy()) {
         return false;
     }

@@ -24,7 +24,7 @@ std::uint16_t partnerIdOf(const BattleCharWork* unit) {
 void fillFromSaved(BattleCharWork* c) {
     KX3App* app = getApp();
     KX3App::CharacterStatus* saved = app != nullptr ? app->getCharacterStatus(c->getCharId()) : nullptr;
-    if (saved != nullptr && saved->hp == 0) {
+    if (saved != nullptr && saved->hp <= 0) {
         saved->hp = saved->maxHp;
     }
 }

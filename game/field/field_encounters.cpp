@@ -330,6 +330,7 @@ bool FieldMap::startFieldBattle(std::int32_t kind, CharWork* monster) {
         m_approachDirection = length > 0.0f ? d / length : Vector3(0.0f, 0.0f, 0.0f);
         m_enemyPlacement = monster->getPosition();
         m_enemyFacing = monster->getRotation().getY();
+        m_enemySize = monster->getScale().getX();
         if (app->isInfinityActive()) {
             float placement[3] = {m_enemyPlacement.getX(), m_enemyPlacement.getY(), m_enemyPlacement.getZ()};
             if (Infinity::adjustBattlePlacement(placement, &m_enemyFacing)) {

@@ -824,6 +824,9 @@ public:
     Zizuz::Math::Vector3 m_approachDirection = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
     Zizuz::Math::Vector3 m_enemyPlacement = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
     float m_enemyFacing = 0.0f;
+    // The struck monster's size (its model's scale), which the battle's
+    // first monster of the first wave takes; -1 for none.
+    float m_enemySize = -1.0f;
     char m_returnMapName[8] = {};
     // Map gimmicks, traps and special monsters (field_gimmicks.cpp).
     void updateGimmicks();

@@ -23,8 +23,8 @@ std::uint32_t FieldMap::collectLowHealthMembers(std::uint16_t* list, std::uint32
         if (status == nullptr) {
             continue;
         }
-        const float ratio = status->maxHp != 0 ? static_cast<float>(status->hp) / static_cast<float>(status->maxHp)
-                                               : 0.0f;
+        const float ratio = status->maxHp > 0 ? static_cast<float>(status->hp) / static_cast<float>(status->maxHp)
+                                              : 0.0f;
         if (application.isFrontMember(id) && status->maxHp > 0) {
             frontSum += ratio;
             ++frontCount;
@@ -33,7 +33,7 @@ std::uint32_t FieldMap::collectLowHealthMembers(std::uint16_t* list, std::uint32
             weakestRatio = ratio;
             weakest = id;
         }
-        const auto limit = static_cast<std::uint32_t>(static_cast<float>(status->maxHp) * 0.2f);
+        const auto limit = static_cast<std::int32_t>(static_cast<float>(status->maxHp) * 0.2f);
         if (status->hp <= limit && count < capacity) {
             list[count++] = id;
             living = living || status->hp > 0;

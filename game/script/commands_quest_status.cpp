@@ -187,7 +187,7 @@ constexpr std::uint32_t kMaxSmallBonus = 9999;
 void refillHp(KX3App::CharacterStatus& status) { status.hp = status.maxHp; }
 
 void reviveIfDown(KX3App::CharacterStatus& status) {
-    if (status.hp == 0) {
+    if (status.hp <= 0) {
         status.hp = 1;
     }
 }
@@ -203,7 +203,7 @@ void changeCharaStatus(KX3App& app, std::uint32_t id, std::uint32_t kind, std::u
     if (status == nullptr) {
         return;
     }
-    const bool alive = status->hp != 0;
+    const bool alive = status->hp > 0;
     switch (kind) {
         case 0:
         case 1:
@@ -216,17 +216,17 @@ void changeCharaStatus(KX3App& app, std::uint32_t id, std::uint32_t kind, std::u
             break;
         case 10:
             if (alive) {
-                status->hp = std::min(value, status->maxHp);
+                status->hp = static_cast<std::int32_t>(std::min<std::int64_t>(value, status->maxHp));
             }
             break;
         case 11:
             if (alive) {
-                status->hp = static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{status->hp} + value, status->maxHp));
+                status->hp = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{status->hp} + value, status->maxHp));
             }
             break;
         case 12:
             if (alive) {
-                status->hp = status->hp > value ? status->hp - value : 1;
+                status->hp = std::int64_t{status->hp} > value ? static_cast<std::int32_t>(status->hp - std::int64_t{value}) : 1;
             }
             break;
         case 20: status->ep = capped(value, status->maxEp); break;
@@ -308,7 +308,7 @@ int chrStatusCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         if (status != nullptr) {
             switch (kind) {
                 case 0: result = status->level; break;
-                case 10: result = static_cast<std::int32_t>(status->hp); break;
+                case 10: result = status->hp; break;
                 case 20: result = status->ep; break;
                 case 30: result = status->cp; break;
                 case 110: {

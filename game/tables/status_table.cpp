@@ -401,7 +401,9 @@ void StatusTable::applyLevelRevise(StatusLevelStats& stats, const StatusData* st
         auto revise = [t](std::int32_t v, std::int32_t r0, std::int32_t r1) {
             const float rate = static_cast<float>(r0) + static_cast<float>(r1 - r0) * t;
             const float value = static_cast<float>(v);
-            return static_cast<std::int32_t>(std::floor(value + value * rate / 100.0f));
+            // Held within the 32-bit range (2147483520 is the largest float below 2^31).
+            return static_cast<std::int32_t>(
+                std::clamp(std::floor(value + value * rate / 100.0f), -2147483648.0f, 2147483520.0f));
         };
         stats.first = revise(stats.first, lo.rate0, hi.rate0);
         for (int j = 0; j < 4; ++j) {

@@ -514,7 +514,7 @@ void UIItem_CharStatus::drawGauges() {
         };
         const Places& places = kPlaces[std::clamp<std::int32_t>(layoutKind, 0, 2)];
         const float ratios[3] = {
-            status.maxHp != 0 ? static_cast<float>(status.hp) / static_cast<float>(status.maxHp) : 0.0f,
+            status.maxHp > 0 ? static_cast<float>(status.hp) / static_cast<float>(status.maxHp) : 0.0f,
             status.maxEp != 0 ? static_cast<float>(status.ep) / static_cast<float>(status.maxEp) : 0.0f,
             std::min(100.0f, static_cast<float>(status.cp)) / 100.0f};
         for (int n = 0; n < 3; ++n) {

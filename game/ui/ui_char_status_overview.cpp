@@ -203,8 +203,8 @@ void UIItem_CharStatusOverview::setHidden(bool hide, bool immediate) {
     hidden = hide ? 1 : 0;
 }
 
-float UIItem_CharStatusOverview::barFill(std::uint32_t value, std::uint32_t maximum) {
-    if (maximum == 0 || value == 0) {
+float UIItem_CharStatusOverview::barFill(std::int64_t value, std::int64_t maximum) {
+    if (maximum <= 0 || value <= 0) {
         return 0.0f;
     }
     const float fraction = std::min(1.0f, static_cast<float>(value) / static_cast<float>(maximum));

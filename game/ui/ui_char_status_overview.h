@@ -51,7 +51,7 @@ public:
                  const Source& source, const float* addColour);
     // The filled width of a bar of a value out of a maximum (at least 2
     // when not empty; 0 for a maximum of 0).
-    static float barFill(std::uint32_t value, std::uint32_t maximum);
+    static float barFill(std::int64_t value, std::int64_t maximum);
     // A two-layer gauge of value against limit: the 152 x 16 frame at (x,
     // y), the fill up to the limit, and over it a second fill of what lies
     // past the limit (up to twice it). A fill shows at least 2 pixels; a

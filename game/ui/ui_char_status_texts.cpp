@@ -21,7 +21,8 @@ constexpr float kDiffEven[3] = {0.992f, 0.945f, 0.608f};
 constexpr float kDiffWhite[3] = {1.0f, 1.0f, 1.0f};
 constexpr float kDifferenceSlide = 0.075f;
 
-bool isLowShare(std::uint64_t value, std::uint64_t maximum) { return value <= maximum * 20u / 100u; }
+// A fifth or less of the maximum, in 64 bits (HP is signed and may reach 9,999,999).
+bool isLowShare(std::int64_t value, std::int64_t maximum) { return value <= maximum * 20 / 100; }
 
 // canEquip's answers that still let an item be worn.
 bool canStillEquip(std::int32_t answer) { return answer == 1 || answer == -3 || answer == -7 || answer == -8; }
@@ -168,8 +169,7 @@ void UIItem_CharStatus::writeSheetDifferences(const KX3App::CharacterStatus& sta
         const auto diff = [](auto x, auto y) { return static_cast<std::int64_t>(y) - static_cast<std::int64_t>(x); };
         // Rows 7 and 9 (the two signed values of the left column) have no
         // difference to show.
-        // A negative max HP bonus is held wrapped in the unsigned field.
-        d[0] = diff(static_cast<std::int32_t>(a.maxHp), static_cast<std::int32_t>(b.maxHp));
+        d[0] = diff(a.maxHp, b.maxHp);
         d[1] = diff(a.maxEp, b.maxEp);
         d[2] = diff(a.str, b.str);
         d[3] = diff(a.def, b.def);

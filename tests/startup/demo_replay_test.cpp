@@ -35,6 +35,9 @@
 #include "game/app/kx3_app.h"
 #include "game/app/services/save_progress_overlay.h"
 #include "game/app/system_save_data.h"
+#include "game/battle/battle_at_manager.h"
+#include "game/battle/battle_char_work.h"
+#include "game/battle/battle_proc.h"
 #include "game/draw/windows/button_menu.h"
 #include "game/draw/windows/list_menu.h"
 #include "game/field/char_work.h"
@@ -188,6 +191,64 @@ struct NamedState : FrameStateWriter {
     }
 };
 
+// The battle as its set-up leaves it, on the first frame it runs: its
+// circle, and each fighter's place, cell, AT value and size.
+struct BattleStart {
+    struct Fighter {
+        std::uint16_t id = 0;
+        bool enemy = false;
+        bool part = false;
+        Zizuz::Math::Vector3 at;
+        std::int16_t cell = 0;
+        bool inWall = false;
+        std::int32_t atValue = -1;
+        float scale = 0.0f;
+    };
+    bool seen = false;
+    std::int32_t state = -1;
+    std::int32_t wave = -1;
+    std::int32_t shape = -1;
+    float radius = 0.0f;
+    Zizuz::Math::Vector3 centre;
+    float facing = 0.0f;
+    Zizuz::Math::Vector3 approach;
+    float fieldMonsterSize = 0.0f;
+    std::uint32_t summons = 0;
+    std::vector<Fighter> fighters;
+};
+
+BattleStart battleStartOf(const KX3App& app, const FieldMap& field, BattleProc& battle) {
+    BattleStart start;
+    start.seen = true;
+    start.state = battle.phase;
+    start.wave = battle.waveIndex;
+    const BattleMap& map = battle.battleMap;
+    start.shape = map.shape;
+    start.radius = map.radius;
+    start.centre = Zizuz::Math::Vector3(map.centre.getX(), map.centre.getY(), map.centre.getZ());
+    start.facing = map.facing;
+    start.approach = field.m_approachDirection;
+    start.fieldMonsterSize = field.m_enemySize;
+    start.summons = battle.summonChars.count();
+    for (const BattleCharWork* c : battle.chars) {
+        if (c->chara == nullptr || c->chara->hasFlags(CharWork::kFlagInactive)) {
+            continue;
+        }
+        BattleStart::Fighter f;
+        f.id = c->getCharId();
+        f.enemy = c->isEnemy();
+        f.part = c->ownerId != -1;
+        f.at = c->getPosition();
+        GridCell cell;
+        f.cell = map.cellOf(f.at, false, cell) ? map.stateAt(cell.column, cell.row) : BattleMap::kOutside;
+        f.inWall = app.sphereContactTest(nullptr, f.at, c->getRadius(), BattleMap::kBlockingMask);
+        f.atValue = battle.atManager != nullptr ? battle.atManager->getDelay(c, false) : -1;
+        f.scale = c->chara->getScale().getX();
+        start.fighters.push_back(f);
+    }
+    return start;
+}
+
 RoadFrame::Menu menuFrame(const ListMenu& menu) {
     return {menu.isOpen(), menu.getCursorIndex(), {menu.m_position[0], menu.m_position[1], menu.m_width, menu.m_height}};
 }
@@ -215,6 +276,10 @@ public:
         // map's character, whether the box has opened, what the party holds.
         RoadFrame road;
         if (const auto* field = static_cast<const FieldMap*>(getFieldMap()); field != nullptr) {
+            BattleProc* battle = asBattleProc(const_cast<FieldMap*>(field)->getBattleProc());
+            if (!m_battleStart.seen && battle != nullptr && battle->isActive()) {
+                m_battleStart = battleStartOf(*this, *field, *battle);
+            }
             const CharWork* player = field->getPlayerChara();
             const CharWork* other = field->findChara(DemoTool::kDemoMapCharacter.id);
             road.viewProjection = field->getCameraMngr().m_viewProjectionMatrix;
@@ -308,6 +373,7 @@ public:
     std::vector<FrameFold> m_folds;
     std::vector<RoadFrame> m_road;
     NamedState m_lastState;
+    BattleStart m_battleStart;
     bool m_overflowed = false;
     // The last frame's map and whether stream 0's BGM waited to start.
     std::string m_lastMap;
@@ -363,7 +429,10 @@ struct ReplayRun {
     std::vector<FrameFold> folds;
     std::vector<RoadFrame> road;
     NamedState lastState;
+    BattleStart battleStart;
     std::int32_t battleResultRuns = -1;
+    // The ranks "btl_demo"'s "BattleInit", "BattleSetting" and "BattleRelease" left.
+    std::array<std::int32_t, 3> battleScriptHooks{};
     bool overflowed = false;
     bool fxaa = false;
     std::string lastMap;
@@ -459,7 +528,11 @@ ReplayRun runReplay(const FrameworkTest::ScratchFolder& scratch, const std::stri
         run.folds = app->m_folds;
         run.road = app->m_road;
         run.lastState = app->m_lastState;
+        run.battleStart = app->m_battleStart;
         run.battleResultRuns = app->getWork(DemoTool::kDemoBattleResultWork);
+        run.battleScriptHooks = {app->getWork(DemoTool::kDemoBattleInitWork),
+                                 app->getWork(DemoTool::kDemoBattleSettingWork),
+                                 app->getWork(DemoTool::kDemoBattleScriptReleaseWork)};
         run.overflowed = app->m_overflowed;
         run.lastMap = app->m_lastMap;
         run.bgmPending = app->m_bgmPending;
@@ -829,6 +902,56 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
                                "unload asset: I_SYSTEM", "korvane: engine stopped with exit code 0"}));
     ASSERT_GE(run.folds.size(), kRoadFrames);
     expectStoredStates(run.folds);
+
+    // Walking into the monster set the battle up round it (the frame-state
+    // record holds the same state, wave and AT values): a circle of the
+    // demo's diameter facing the player, party and monsters on occupied
+    // cells inside it and in no wall, wave 0's first monster at the field
+    // monster's size, the monsters after the quickest member (struck from
+    // behind: a first strike).
+    const BattleStart& battle = run.battleStart;
+    ASSERT_TRUE(battle.seen) << "the battle ran";
+    EXPECT_EQ(battle.state, 1);
+    EXPECT_EQ(battle.wave, 0);
+    EXPECT_EQ(battle.shape, BattleMap::kCircle);
+    EXPECT_FLOAT_EQ(battle.radius, 0.5f * static_cast<float>(DemoTool::kDemoBattleDiameter));
+    EXPECT_NEAR(battle.centre.getX(), DemoTool::kDemoMonsterPosition[0], 1.0f);
+    EXPECT_NEAR(battle.centre.getZ(), DemoTool::kDemoMonsterPosition[2], 1.0f);
+    EXPECT_NEAR(battle.approach.getX() * battle.approach.getX() + battle.approach.getZ() * battle.approach.getZ(),
+                1.0f, 1e-4f);
+    EXPECT_GT(std::sin(battle.facing) * battle.approach.getX() + std::cos(battle.facing) * battle.approach.getZ(), 0.0f);
+    std::int32_t partyFirst = 999;
+    std::int32_t enemyFirst = 999;
+    bool firstMonster = true;
+    std::uint32_t members = 0;
+    for (const BattleStart::Fighter& f : battle.fighters) {
+        if (f.part) {
+            continue;
+        }
+        EXPECT_EQ(f.cell, BattleMap::kOccupied) << f.id;
+        EXPECT_FALSE(f.inWall) << f.id;
+        const float dx = f.at.getX() - battle.centre.getX();
+        const float dz = f.at.getZ() - battle.centre.getZ();
+        EXPECT_LT(std::sqrt(dx * dx + dz * dz), battle.radius) << f.id;
+        EXPECT_GE(f.atValue, 0) << f.id;
+        if (f.enemy) {
+            if (firstMonster) {
+                EXPECT_FLOAT_EQ(f.scale, battle.fieldMonsterSize) << "wave 0's first monster";
+                firstMonster = false;
+            }
+            enemyFirst = std::min(enemyFirst, f.atValue);
+        } else {
+            ++members;
+            partyFirst = std::min(partyFirst, f.atValue);
+        }
+    }
+    EXPECT_GE(members, 1u);
+    EXPECT_FALSE(firstMonster) << "a monster fights";
+    EXPECT_GT(enemyFirst, partyFirst);
+    EXPECT_EQ(battle.summons, 1u) << "the monster's summon row made its sprite ready";
+    // The battle set's script: loaded for the wave, its set-up hooks in
+    // order (its release runs with a next wave, which this battle has not).
+    EXPECT_EQ(run.battleScriptHooks, (std::array<std::int32_t, 3>{1, 2, 0}));
 
     // The press-start layer: black bands above and below the title art, the
     // art where it is flat, the game's name in its logo and the press-start

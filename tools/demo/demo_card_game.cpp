@@ -51,6 +51,29 @@ void fillGrid(Picture& p, std::uint32_t x0, std::uint32_t y0, std::uint32_t w, s
     }
 }
 
+// The spell of each spell card: cards 25-30 and 33 are the rows whose
+// amounts spells 3, 4, 5, 6, 12, 13 and 16 read; 18, 19, 31 and 32 carry
+// the other four.
+N spellOf(std::int16_t id) {
+    switch (id) {
+        case 18: return 1;
+        case 19: return 2;
+        case 25: return 3;
+        case 26: return 4;
+        case 27: return 5;
+        case 28: return 6;
+        case 29: return 12;
+        case 30: return 13;
+        case 31: return 14;
+        case 32: return 15;
+        case 33: return 16;
+        default: return 0;
+    }
+}
+
+// Every skill of the catalogue has a card: units 0-17 and 20-23 skills 1-18
+// and 21-24, leaders 34-37 skills 25, 26, 19 and 20; every passive too:
+// units 0-17 passives 1-18, 20-23 passives 21, 22, 19 and 20.
 TblTool::Row cardRow(std::int16_t id) {
     N kind = 0;
     N element = id % 6;
@@ -60,26 +83,27 @@ TblTool::Row cardRow(std::int16_t id) {
     N startMana = 0;
     N skill = 0;
     N passive = 0;
-    N spell = 0;
-    if (id < 24) {
+    N spell = spellOf(id);
+    if (spell != 0) {
+        kind = 1;
+        attack = hp = 0;
+    } else if (id < 24) {
+        // Card 23's aura is of element 3.
+        element = id == 23 ? 3 : element;
         skill = id + 1;
-        passive = id < 22 ? id + 1 : 0;
+        passive = id < 18 ? id + 1 : (id < 22 ? id + 1 : id - 3);
     } else if (id == 24) {
         // The power-up token.
         element = 4;
         cost = 0;
         attack = hp = 1;
-    } else if (id < 34) {
-        kind = 1;
-        attack = hp = 0;
-        spell = id - 24;
     } else {
         kind = 2;
         cost = 0;
         attack = 2;
         hp = 20;
         startMana = 2 + id % 3;
-        skill = id == 34 ? 25 : id == 35 ? 26 : 0;
+        skill = id == 34 ? 25 : id == 35 ? 26 : id == 36 ? 19 : id == 37 ? 20 : 0;
     }
     const S name = numbered("Card ", id);
     return TblTool::schemaRow(

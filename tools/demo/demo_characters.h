@@ -65,7 +65,8 @@ constexpr DemoAniFunction kDemoAniFunctions[] = {
     {"AniTurn", "WALK", true},          {"AniRun", "RUN", true},            {"AniDash", "RUN", true},
     {"AniTalk", "TALK", true},          {"AniFieldAttack", "ATTACK", false}, {"AniDamage", "DAMAGE", false},
     {"AniTrapDamage", "DAMAGE", false}, {"AniDown", "DOWN", false},         {"AniVictory", "VICTORY", false},
-    {"AniBtlAttack", "ATTACK", false},
+    {"AniBtlAttack", "ATTACK", false},  {"AniBtlInit", "WAIT", true},       {"AniBtlRelease", "WAIT", true},
+    {"AniBtlWait", "WAIT", true},       {"AniBtlStart", "VICTORY", false},  {"AniBtlChain", "RUN", false},
 };
 constexpr const char* kDemoIdleClip = "WAIT";
 constexpr const char* kDemoWalkClip = "WALK";

@@ -38,6 +38,12 @@ void addSystemEffects(std::vector<DemoFile>& files) {
         effect.nodes.front().life = 0.0f;
         files.push_back({std::string("data/effects/system/") + name + ".eff", EffTool::writeEffect(effect, {})});
     }
+    // The battle's start effects: a spark each, under its own name.
+    for (const char* name : kDemoBattleStartEffects) {
+        EffTool::EffectModel effect = EffTool::spriteEffect(kDemoEffectTexture);
+        effect.name = name;
+        files.push_back({std::string("data/effects/battle_sys/") + name + ".eff", EffTool::writeEffect(effect, {})});
+    }
 }
 
 }  // namespace DemoTool

@@ -1,7 +1,8 @@
 // The effects the game reads on the demo's road: the system effects it
 // loads at start-up and plays by number (one sprite node each over the
 // demo's spark texture), the field's step, footprint and splash effects
-// (tools/eff) and the title's two screen effects.
+// (tools/eff), the title's two screen effects and the battle's start
+// effects.
 #pragma once
 
 #include <vector>
@@ -15,6 +16,10 @@ constexpr const char* kDemoEffectTexture = "I_EF_SPARK";
 
 // The title's screen effects below data/effects/system (".eff" added).
 constexpr const char* kDemoTitleEffects[] = {"title", "title_2", "title_c"};
+
+// The battle's start effects by encounter kind below data/effects/battle_sys
+// (".eff" added), which its set-up loads.
+constexpr const char* kDemoBattleStartEffects[] = {"btstart1", "btstart2", "btstart3", "btstart4", "btstart5"};
 
 // Appends every effect file below data/effects.
 void addSystemEffects(std::vector<DemoFile>& files);

@@ -20,6 +20,7 @@ namespace {
 constexpr const char* kMonsterTablePath = "data/text/dat/t_mons.tbl";
 constexpr const char* kBattleSystemScriptPath = "data/scripts/battle/dat/btlsys.dat";
 constexpr const char* kBattleCommandScriptPath = "data/scripts/ani/dat/btlcom.dat";
+constexpr const char* kBattleScriptFolder = "data/scripts/battle/dat/";
 
 // The built file at the path, or null.
 DemoFile* fileAt(std::vector<DemoFile>& files, const std::string& path) {
@@ -45,9 +46,10 @@ Bytes monsterTable() {
 }  // namespace
 
 std::string demoBattleSetSource() {
-    // The monster's battle, then the giant-robot battle against the wolf.
+    // The monster's battle round the encounter (a circle of the diameter),
+    // then the giant-robot battle against the wolf.
     return ".battleset " + std::to_string(kDemoBattleSet) + " \"\" " + std::to_string(kDemoBattleId) +
-           " 0\n.monster_set " + std::to_string(kDemoMonsterSet) + " \"" + kDemoMonsterRow +
+           " 0 width=" + std::to_string(kDemoBattleDiameter) + " script=" + kDemoBattleScript + "\n.monster_set " + std::to_string(kDemoMonsterSet) + " \"" + kDemoMonsterRow +
            "\" 100\n.battleset_end\n.battleset " + std::to_string(kDemoRobotBattleSet) + " \"\" " +
            std::to_string(kDemoRobotBattleId) + " 0\n.monster_set 0 \"" + kDemoEnemies[1].name +
            "\" 100\n.battleset_end\n";
@@ -93,6 +95,18 @@ std::string demoBattleSystemScriptSource() {
            " 1 + ]\n  bgm 7\n  return\nBattleTurn:\n  set_work " + std::to_string(kDemoBattleTurnWork) + " [ work:" +
            std::to_string(kDemoBattleTurnWork) + " 1 + ]\n  return\nBattleViewMinMax:\n  return\n" +
            counterHook("BattleRelease", kDemoBattleReleaseWork) + counterHook("BattleCamera", kDemoBattleCameraWork);
+}
+
+std::string demoBattleScriptSource() {
+    // Each hook: one more in the order work, its rank into its own.
+    const auto ranked = [](const char* name, std::uint32_t work) {
+        const std::string order = std::to_string(kDemoBattleOrderWork);
+        return std::string(".function \"") + name + "\" @" + name + "\n" + name + ":\n  set_work " + order +
+               " [ work:" + order + " 1 + ]\n  set_work " + std::to_string(work) + " [ work:" + order +
+               " ]\n  return\n";
+    };
+    return std::string(".script ") + kDemoBattleScript + "\n" + ranked("BattleInit", kDemoBattleInitWork) +
+           ranked("BattleSetting", kDemoBattleSettingWork) + ranked("BattleRelease", kDemoBattleScriptReleaseWork);
 }
 
 std::string demoBattleCommandScriptSource() {
@@ -141,6 +155,11 @@ bool addDemoEncounter(std::vector<DemoFile>& files, std::string* problem) {
         return commandScript != nullptr ? false : fail(problem, "the battle command script has no place");
     }
     commandScript->bytes = std::move(command);
+    Bytes own;
+    if (!ScriptTool::assemble(demoBattleScriptSource(), own, problem)) {
+        return false;
+    }
+    files.push_back({std::string(kBattleScriptFolder) + kDemoBattleScript + ".dat", std::move(own)});
     for (const char* name : {"btlmagic", "btlitem"}) {
         Bytes ani;
         if (!ScriptTool::assemble(demoBattleAniScriptSource(name), ani, problem)) {

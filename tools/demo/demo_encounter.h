@@ -44,6 +44,8 @@ constexpr float kDemoMonsterYaw = 120.0f;
 constexpr std::int32_t kDemoBattleSet = 0;
 constexpr std::int32_t kDemoMonsterSet = 0;
 constexpr std::uint16_t kDemoBattleId = 1;
+// The battle area round the encounter: a circle of this diameter.
+constexpr std::int32_t kDemoBattleDiameter = 16;
 // "BattleResult" counts its runs in this work value.
 constexpr std::uint32_t kDemoBattleResultWork = 249;
 // "BattleTurn" counts the battle's turns in this one.
@@ -55,6 +57,14 @@ constexpr std::uint32_t kDemoBattleReleaseWork = 247;
 constexpr std::uint32_t kDemoBattleCameraWork = 246;
 constexpr std::uint32_t kDemoOrderCancelWork = 245;
 constexpr std::uint32_t kDemoOrderForceCancelWork = 244;
+// The battle's own script ("btl_demo", named by the battle set): its hooks
+// "BattleInit", "BattleSetting" and "BattleRelease" count their runs in the
+// order work and each leaves its rank in its own work value.
+constexpr const char* kDemoBattleScript = "btl_demo";
+constexpr std::uint32_t kDemoBattleOrderWork = 239;
+constexpr std::uint32_t kDemoBattleInitWork = 236;
+constexpr std::uint32_t kDemoBattleSettingWork = 237;
+constexpr std::uint32_t kDemoBattleScriptReleaseWork = 238;
 // How long the battle's fade-out takes (milliseconds): the screen and the
 // map's music together.
 constexpr std::int32_t kDemoBattleFadeMs = 300;
@@ -66,6 +76,8 @@ std::string demoBattleSetSource();
 std::string demoMonsterCreationSource();
 // The system script's battle fades: their declarations and their bodies.
 std::string demoBattleFadeSource();
+// The battle's own script "btl_demo".
+std::string demoBattleScriptSource();
 // The battle system script ("btlsys") with "BattleResult" and the hooks
 // "BattleTurn", "BattleViewMinMax", "BattleRelease" and "BattleCamera",
 // which do not yield.

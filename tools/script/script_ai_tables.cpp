@@ -4,71 +4,11 @@
 #include <initializer_list>
 #include <cstring>
 
+#include "tools/script/script_keywords.h"
+
 namespace ScriptTool {
 
 namespace {
-
-// A named operand "key=value" after a row's positional ones.
-struct Keyword {
-    std::string key;
-    std::string value;
-};
-
-// The tokens without their keywords, which go to keywords.
-std::vector<Token> splitKeywords(const std::vector<Token>& tokens, std::vector<Keyword>& keywords) {
-    std::vector<Token> positional;
-    for (std::size_t n = 0; n < tokens.size(); ++n) {
-        const std::size_t equals = tokens[n].kind == Token::Word ? tokens[n].text.find('=') : std::string::npos;
-        if (n > 0 && equals != std::string::npos && equals > 0) {
-            keywords.push_back({tokens[n].text.substr(0, equals), tokens[n].text.substr(equals + 1)});
-        } else {
-            positional.push_back(tokens[n]);
-        }
-    }
-    return positional;
-}
-
-struct KeywordField {
-    const char* key;
-    std::size_t offset;
-    std::size_t bytes;  // 0: a 32-bit float
-};
-
-// Writes the keywords into the row at their fields; false with the problem
-// set for an unknown key or a bad value.
-bool writeKeywords(const std::string& directive, const std::vector<Keyword>& keywords,
-                   std::initializer_list<KeywordField> fields, std::vector<std::uint8_t>& row, std::string& problem) {
-    for (const Keyword& keyword : keywords) {
-        const KeywordField* field = nullptr;
-        for (const KeywordField& f : fields) {
-            field = keyword.key == f.key ? &f : field;
-        }
-        if (field == nullptr) {
-            problem = directive + ": no field named " + keyword.key;
-            return false;
-        }
-        char* end = nullptr;
-        if (field->bytes == 0) {
-            const float value = std::strtof(keyword.value.c_str(), &end);
-            if (keyword.value.empty() || *end != '\0') {
-                problem = directive + ": " + keyword.key + " takes a number";
-                return false;
-            }
-            std::memcpy(row.data() + field->offset, &value, sizeof value);
-            continue;
-        }
-        Token number;
-        number.text = keyword.value;
-        long long value = 0;
-        if (!operandNumber(number, value, problem)) {
-            return false;
-        }
-        for (std::size_t b = 0; b < field->bytes; ++b) {
-            row[field->offset + b] = static_cast<std::uint8_t>(static_cast<unsigned long long>(value) >> (8 * b));
-        }
-    }
-    return true;
-}
 
 class RowWriter {
 public:

@@ -1,6 +1,9 @@
 #include "tools/script/script_battle_sets.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "tools/script/script_keywords.h"
 
 namespace ScriptTool {
 
@@ -72,17 +75,42 @@ bool battleSetDirective(const std::vector<Token>& tokens, std::vector<std::uint8
     SetWriter writer(tokens, bytes, problem);
     problem.clear();
     if (directive == ".battleset") {
-        // INDEX "MAP" BATTLE_ID FLAGS: the header, the copied values zero.
+        // INDEX "MAP" BATTLE_ID FLAGS [key=value...]: the header; the battle
+        // map's centre and facing not given and its size the default unless
+        // named, the music, bonus and script values 0 and empty.
         bytes.assign(92, 0);
         long long id = 0;
         long long flags = 0;
-        if (tokens.size() != 5) {
+        std::vector<Keyword> keywords;
+        const std::vector<Token> positional = splitKeywords(tokens, keywords);
+        SetWriter fixed(positional, bytes, problem);
+        if (positional.size() != 5) {
             (void)writer.fail(".battleset takes an index, a map name, a battle id and flags");
-        } else if (writer.name(2, bytes, 0) && writer.number(3, id) && writer.number(4, flags)) {
+        } else if (fixed.name(2, bytes, 0) && fixed.number(3, id) && fixed.number(4, flags)) {
             bytes[40] = static_cast<std::uint8_t>(id);
             bytes[41] = static_cast<std::uint8_t>(id >> 8);
             for (std::size_t b = 0; b < 4; ++b) {
                 bytes[44 + b] = static_cast<std::uint8_t>(static_cast<unsigned long long>(flags) >> (8 * b));
+            }
+            const float defaults[6] = {-10000.0f, -10000.0f, -10000.0f, -10000.0f, -1.0f, -1.0f};
+            std::memcpy(bytes.data() + 16, defaults, sizeof defaults);
+            // The battle script's name fills its 32 bytes, with no NUL at 32.
+            std::vector<Keyword> values;
+            for (const Keyword& keyword : keywords) {
+                if (keyword.key != "script") {
+                    values.push_back(keyword);
+                } else if (keyword.value.size() > 32) {
+                    (void)writer.fail(".battleset: script names take at most 32 bytes");
+                } else {
+                    std::copy(keyword.value.begin(), keyword.value.end(), bytes.begin() + 60);
+                }
+            }
+            if (problem.empty()) {
+                (void)writeKeywords(directive, values,
+                                    {{"x", 16, 0}, {"y", 20, 0}, {"z", 24, 0}, {"facing", 28, 0}, {"width", 32, 0},
+                                     {"depth", 36, 0}, {"bgm", 48, 2}, {"pinch", 50, 2}, {"bonus", 52, 2},
+                                     {"value4", 54, 2}, {"value", 56, 4}},
+                                    bytes, problem);
             }
         }
     } else if (directive == ".monster_set") {

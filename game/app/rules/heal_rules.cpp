@@ -32,11 +32,12 @@ std::int64_t withQuartzBonus(const HealRequest& request, Pool pool, std::int64_t
     return amount;
 }
 
-// Adds the amount to one pool, kept within 0 and its maximum.
+// Adds the amount to one pool, kept within 0 and its maximum (a negative
+// maximum holds the pool at 0).
 template <typename T>
 void addClamped(T& value, T maximum, std::int64_t amount) {
     const std::int64_t sum = static_cast<std::int64_t>(value) + amount;
-    value = static_cast<T>(std::clamp<std::int64_t>(sum, 0, static_cast<std::int64_t>(maximum)));
+    value = static_cast<T>(std::clamp<std::int64_t>(sum, 0, std::max<std::int64_t>(maximum, 0)));
 }
 
 std::int32_t heal(const HealRequest& request, HealPools& target, Pool pool, std::int64_t amount, bool bonus) {
@@ -145,7 +146,7 @@ std::int32_t calcHeal(const HealRequest& request, HealPools& target) {
             const auto loss = static_cast<std::int64_t>(static_cast<double>(target.maxHp) * v[0] * 0.01);
             // The cost never fells a character, nor raises one already down.
             if (target.hp > 1) {
-                target.hp = static_cast<std::uint32_t>(std::max<std::int64_t>(std::int64_t{target.hp} - loss, 1));
+                target.hp = static_cast<std::int32_t>(std::max<std::int64_t>(std::int64_t{target.hp} - loss, 1));
             }
             return static_cast<std::int32_t>(loss);
         }

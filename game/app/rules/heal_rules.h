@@ -10,8 +10,8 @@ namespace CharacterRules {
 // The pools a recovery changes, taken from and written back to the
 // character's status record by the caller.
 struct HealPools {
-    std::uint32_t hp = 0;
-    std::uint32_t maxHp = 0;
+    std::int32_t hp = 0;
+    std::int32_t maxHp = 0;
     std::uint16_t ep = 0;
     std::uint16_t maxEp = 0;
     std::uint16_t cp = 0;

@@ -122,7 +122,7 @@ bool KX3App::isTitleMapName(std::uint32_t slot) const {
     return slot < 3 && std::strncmp(names[slot], "title", 5) == 0;
 }
 
-bool KX3App::isCharacterDown(std::uint32_t id) const { return id < kCharacterCount && m_characterStatus[id].hp == 0; }
+bool KX3App::isCharacterDown(std::uint32_t id) const { return id < kCharacterCount && m_characterStatus[id].hp <= 0; }
 
 void KX3App::getContextText(std::int32_t kind, char* buffer, std::uint32_t size) const {
     if (buffer == nullptr || size == 0) {

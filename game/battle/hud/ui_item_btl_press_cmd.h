@@ -35,6 +35,8 @@ public:
     // The menu's mode (3, 6 and 7 allow a rage action); page 0 normal.
     std::int32_t mode = 0;
     std::int32_t page = 0;
+    // Its two layout values: (3, 8) with a party-switch controller, else (8, 3).
+    std::int32_t layout[2] = {8, 3};
     // Where the menu's transform comes from: its record's world matrix.
     const float* transformSource = nullptr;
 };

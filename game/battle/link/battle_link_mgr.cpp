@@ -1,6 +1,11 @@
 #include "game/battle/link/battle_link_mgr.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "game/battle/battle_char_list.h"
+#include "game/battle/battle_char_work.h"
+#include "game/battle/link/link_data_mgr.h"
 
 const BattleLinkMgr::Link* BattleLinkMgr::linkOf(const BattleCharWork* character) const {
     for (const Link& link : m_links) {
@@ -69,4 +74,57 @@ BattleCharWork* BattleLinkMgr::getLinkPartner(const BattleCharWork* character, b
         }
     }
     return nullptr;
+}
+
+void BattleLinkMgr::resetForBattle() {
+    clearLinks();
+    m_maxLevel = 1;
+    for (std::uint32_t a = 0; a < kIds; ++a) {
+        std::fill(std::begin(m_levels[a]), std::end(m_levels[a]), std::uint8_t{1});
+        std::fill(std::begin(m_restrictions[a]), std::end(m_restrictions[a]), std::uint8_t{0});
+        std::fill(std::begin(m_exp[a]), std::end(m_exp[a]), 0u);
+    }
+}
+
+void BattleLinkMgr::setMaxLinkLevel(std::int32_t level) {
+    m_maxLevel = static_cast<std::uint8_t>(std::clamp(level, 1, 7));
+}
+
+void BattleLinkMgr::copyPairs(const LinkDataMgr& data) {
+    for (std::uint32_t a = 0; a < kIds; ++a) {
+        for (std::uint32_t b = a + 1; b < kIds; ++b) {
+            const std::uint8_t level = std::min(data.getLinkLevelOrOne(a, b), m_maxLevel);
+            m_levels[a][b] = m_levels[b][a] = level;
+            m_exp[a][b] = m_exp[b][a] = data.getLinkExp(a, b);
+            m_restrictions[a][b] = m_restrictions[b][a] =
+                LinkDataMgr::getLinkLevel(data.quarrelMatrix(), a, b);
+        }
+    }
+}
+
+std::uint8_t BattleLinkMgr::getLinkLevel(std::uint32_t a, std::uint32_t b) const {
+    return isPair(a, b) ? m_levels[a][b] : 0;
+}
+
+std::uint32_t BattleLinkMgr::getLinkExp(std::uint32_t a, std::uint32_t b) const {
+    return isPair(a, b) ? m_exp[a][b] : 0;
+}
+
+std::uint8_t BattleLinkMgr::getRestriction(std::uint32_t a, std::uint32_t b) const {
+    return isPair(a, b) ? m_restrictions[a][b] : 0;
+}
+
+void BattleLinkMgr::buildLinks(const BattleCharList& fighting, const LinkDataMgr& data) {
+    for (BattleCharWork* member : fighting) {
+        const std::uint16_t partnerId = data.getPartnerId(member->getCharId());
+        if (partnerId == 0xFFFF) {
+            continue;
+        }
+        for (BattleCharWork* partner : fighting) {
+            if (partner != member && partner->getCharId() == partnerId) {
+                (void)link(member, partner);
+                break;
+            }
+        }
+    }
 }

@@ -1,13 +1,17 @@
 // The battle's links as the controller asks them: which fighters are linked
-// with which (a link holds up to three). Forming links by the link rules,
-// their levels and drawing come with the battle links.
+// with which (a link holds up to three), and the battle's copy of the pairs'
+// link levels, experience and restrictions under its level limit, taken from
+// the persistent link data at set-up. Their growth and drawing come with the
+// battle links.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/core/memory_base.h"
 
+class BattleCharList;
 class BattleCharWork;
+class LinkDataMgr;
 
 class BattleLinkMgr : public Zizuz::PMemoryBase {
 public:
@@ -23,6 +27,21 @@ public:
     // The character leaves its link; a link left with one member ends.
     void removeFromLink(BattleCharWork* character);
     void clearLinks();
+    // A new battle: no links, every pair at level 1 without experience or
+    // restriction, the level limit 1.
+    void resetForBattle();
+    // The highest level a pair may reach, held to 1-7.
+    void setMaxLinkLevel(std::int32_t level);
+    std::uint8_t getMaxLinkLevel() const { return m_maxLevel; }
+    // The persistent data's level, experience and restriction of every pair
+    // of ids below 64 (both orders).
+    void copyPairs(const LinkDataMgr& data);
+    std::uint8_t getLinkLevel(std::uint32_t a, std::uint32_t b) const;
+    std::uint32_t getLinkExp(std::uint32_t a, std::uint32_t b) const;
+    std::uint8_t getRestriction(std::uint32_t a, std::uint32_t b) const;
+    // The starting formation's links: each fighting member with its
+    // persistent partner when that partner fights too.
+    void buildLinks(const BattleCharList& fighting, const LinkDataMgr& data);
     // The first other member of the character's link, or null. Without
     // includeTrio a link of three answers null.
     BattleCharWork* getLinkPartner(const BattleCharWork* character, bool includeTrio) const;
@@ -38,5 +57,12 @@ private:
     Link* linkOf(const BattleCharWork* character);
     const Link* linkOf(const BattleCharWork* character) const;
 
+    static constexpr std::uint32_t kIds = 64;
+    static bool isPair(std::uint32_t a, std::uint32_t b) { return a < kIds && b < kIds && a != b; }
+
     Link m_links[kLinkCapacity];
+    std::uint8_t m_maxLevel = 1;
+    std::uint8_t m_levels[kIds][kIds] = {};
+    std::uint8_t m_restrictions[kIds][kIds] = {};
+    std::uint32_t m_exp[kIds][kIds] = {};
 };

@@ -54,6 +54,10 @@ public:
     static constexpr std::uint32_t kEffects = 29;
     static constexpr std::uint32_t kSprites = 31;
     static constexpr std::uint32_t kCells = 7;
+    // The board's cells as a signed count, and its front row (cells 0-3).
+    static constexpr std::int32_t kCellCount = 7;
+    static constexpr std::int32_t kFrontCells = 4;
+    static constexpr std::int16_t kMaxMana = 10;
     static constexpr std::uint32_t kCreatedCharaCapacity = 72;
     static constexpr std::uint32_t kIdleMotionCapacity = 5;
     // init's result when the field has no free popup window.
@@ -135,6 +139,109 @@ public:
     void moveSelectFrame(std::int32_t kind, UIItem* widget, float duration, float dx, float dy, std::int32_t curve);
     void showCardInfo(const UIItem_Mg08_Card* card, bool detail);
     void shuffleEnemyDeck();
+
+    // The board and its rules. The acting board is the player's cells while
+    // side is 0, else the opponent's; the other board the other one.
+    CardList& cellsOf(std::int32_t sideIndex) { return sideIndex == 0 ? playerCells : enemyCells; }
+    CardList& cardsOf(std::int32_t sideIndex) { return sideIndex == 0 ? playerCards : enemyCards; }
+    CardList& actingCells() { return cellsOf(side); }
+    CardList& otherCells() { return cellsOf(side == 0 ? 1 : 0); }
+    // The card on a cell of a board, null outside the seven cells.
+    UIItem_Mg08_Card* cellCard(std::int32_t sideIndex, std::int32_t cell);
+    // +1 when the defender's element follows the attacker's in the cycle
+    // 0, 1, 2, 3; -2 the other way round; 0 otherwise and for elements
+    // outside 0..3.
+    static std::int16_t elementBonus(std::int32_t attackerElement, std::int32_t defenderElement);
+    // Same-row neighbours: none left of cells 0 and 4, none right of 3 and 6.
+    static bool hasLeftNeighbour(std::int32_t cell) { return cell != 0 && cell != kFrontCells; }
+    static bool hasRightNeighbour(std::int32_t cell) { return cell != kFrontCells - 1 && cell != kCellCount - 1; }
+    static bool isGuardGiver(std::int32_t passive) { return passive == 4 || passive == 10; }
+    static bool isBackCell(std::int32_t cell) { return cell >= kFrontCells; }
+    bool canReachBackRow();
+    // Mode 0 turn start, 1 after an action, 2 turn end: whether the acting
+    // side still has something to do.
+    bool refreshActions(std::int32_t mode);
+    std::uint16_t countDeadUnits(std::int32_t sideIndex);
+    void updateLeaderHp();
+    void payMana(std::int32_t amount);
+    void gainMana(std::int32_t sideIndex, std::int32_t amount);
+    void startSkill();
+    void startSpell();
+    bool checkSurvivorTrigger();
+    bool resolveDeathTriggers();
+    // A normal attack's exchange between the acting card at actorCell and
+    // the other board's card at targetCell: both blows, barriers, the
+    // return blow's exceptions; hp never below 0.
+    void resolveExchange();
+    // The entry rules of the card just put on a cell, and the position
+    // bonuses of a board after a move on it.
+    void applyEntryPassives(std::int32_t sideIndex, std::int32_t cell);
+    void reapplyBoardAuras(std::int32_t sideIndex);
+    // Step 31 (and the first half of step 45): the exchange of a normal
+    // attack or a damage skill's blows with their presentation, one
+    // sub-step a call.
+    void stepDamage();
+    // The previews the player's targeting shows over the cells: cleared
+    // (99 everywhere, no marks), an attack's or a damage skill's or spell's,
+    // a heal's, spell 1's growth and spell 12's attack raise.
+    void clearPreview();
+    void previewDamage();
+    void previewHeal();
+    void previewGrowth();
+    void previewSpellAttack();
+    // The skill and trigger steps, one sub-step a call: 21 draw, 32 heal,
+    // 33 freeze, 34 thaw, 35 attack boost, 36 element-aura decay, 41
+    // revive, 43 discard, 44 empower, 57 the leader-46 aura; and step 45, a
+    // row's damage and then a discard from the other hand.
+    void stepDraw();
+    void stepHeal();
+    void stepFreeze();
+    void stepThaw();
+    void stepAttackBoost();
+    void stepAuraDecay();
+    void stepRevive();
+    void stepDiscard();
+    void stepRowDamageAndDiscard();
+    // The steps that change which card stands where: 22 a hand card played
+    // onto an own cell, 23 a move, 24 a move onto the token, 40 the dead
+    // units taken off both boards.
+    void stepPlaceCard();
+    void stepMove();
+    void stepMoveOntoToken();
+    void stepRemoveDead();
+    // The spell steps 46-56: the cast presentation, then the spell's rule.
+    void stepSpellGrow();
+    void stepSpellHealAll();
+    void stepSpellFortify();
+    void stepSpellFreeze();
+    void stepSpellStrike();
+    void stepSpellElementWave();
+    void stepSpellSharpen();
+    void stepSpellBarrier();
+    void stepSpellReturn();
+    void stepSpellHalveCost();
+    void stepSpellRowStrike();
+    // Runs the handler of the card effects' step in `step`; false for any
+    // other step.
+    bool runEffectStep();
+    void stepEmpower();
+    void stepLeaderAura();
+    // Plays a sound effect, and tells the recorder when one is installed.
+    void playSound(std::int32_t id);
+    using SoundRecorder = void (*)(void* user, std::int32_t id);
+    void setSoundRecorder(SoundRecorder recorder, void* user) {
+        soundRecorder = recorder;
+        soundRecorderUser = user;
+    }
+    // Plays one of the match's effects on the screen, and tells the
+    // recorder when one is installed.
+    void playEffect(std::int32_t index, float x, float y, float scale);
+    void playEffectAtCard(std::int32_t index, const UIItem_Mg08_Card* card, float dy, float scale);
+    using EffectRecorder = void (*)(void* user, std::int32_t index, float x, float y);
+    void setEffectRecorder(EffectRecorder recorder, void* user) {
+        effectRecorder = recorder;
+        effectRecorderUser = user;
+    }
 
     // The steps of a match's entrance, opening, play and ending; each hands
     // on at once until the rules of play stand (play ends as a draw).
@@ -264,6 +371,36 @@ public:
     std::uint8_t enemyLostUnit = 0;
     float turnTime = 0.0f;
 
+    // The rules' work fields.
+    std::int16_t playerDeadCount = 0;
+    std::int16_t enemyDeadCount = 0;
+    std::int16_t triggerSide = 0;
+    std::int16_t triggerMode = 0;
+    std::int16_t attackKind = 0;
+    std::int16_t drawSide = 0;
+    std::int16_t drawMode = 0;
+    std::int16_t skipSurvivorCheck = 0;
+    std::int16_t healKind = 0;
+    std::int16_t decaySide = 0;
+    std::int16_t randomDiscard = 0;
+    std::int32_t discardPending = 0;
+    std::int16_t tokenTaken = 0;
+    std::int16_t aiHoldLeader = 0;
+    std::uint8_t playerLeaderLow = 0;
+    std::uint8_t enemyLeaderLow = 0;
+    std::uint8_t playerLeaderLowShown = 0;
+    std::uint8_t enemyLeaderLowShown = 0;
+    std::uint8_t counterHit = 0;
+    std::uint8_t defenderHit = 0;
+    // The discard roulette's remembered hand indexes (the opponent logic's
+    // plan fields as well).
+    std::int16_t aiPlannedCard = 0;
+    std::int16_t aiPlanActive = 0;
+    EffectRecorder effectRecorder = nullptr;
+    void* effectRecorderUser = nullptr;
+    SoundRecorder soundRecorder = nullptr;
+    void* soundRecorderUser = nullptr;
+
     // From the opponent's row.
     std::int16_t enemySwapCard1 = Mg08Cards::kBlank;
     std::int16_t enemySwapCard2 = Mg08Cards::kBlank;
@@ -272,13 +409,20 @@ public:
     std::int16_t enemyTargetMode = 0;
     std::int16_t enemyLeaderFocus = 0;
 
-    // The damage previews: -1 shows nothing.
+    // The damage numbers shown over each cell.
+    std::int16_t playerDamage[kCells] = {};
+    std::int16_t enemyDamage[kCells] = {};
+    // The previews: 99 (-1 before the first) shows nothing; the marks 0
+    // none, 1 weakened, 2 strengthened by the element modifier.
+    std::uint8_t previewShown = 0;
     std::int16_t previewPlayerAttack[kCells] = {};
     std::int16_t previewPlayerHp[kCells] = {};
     std::int16_t previewEnemyAttack[kCells] = {};
     std::int16_t previewEnemyHp[kCells] = {};
-    // The card of the preview; 99 shows none.
-    std::int16_t clearPreview = Mg08Cards::kBlank;
+    std::int16_t previewPlayerMark[kCells] = {};
+    std::int16_t previewEnemyMark[kCells] = {};
+    std::uint8_t previewOnPlayerBoard = 0;
+    std::int16_t growthPreviewAt = 0;
 
     Mg08Script script;
     // init ran to its end (a half-built match only ends).
@@ -298,6 +442,46 @@ private:
     void setUpDuel();
     void releaseCards();
     void closeTalk();
+    // The damage step's presentation: every cell but the exchange's dimmed
+    // or all lit, the prompt icon in or out, a cell's damage number shown
+    // or hidden.
+    void dimOthers(const UIItem_Mg08_Card* a, const UIItem_Mg08_Card* d);
+    void lightAll();
+    void promptIn(std::int16_t kind);
+    void promptOut();
+    void showDamageNumber(std::int32_t sideIndex, std::int32_t cell, bool skill, bool shown);
+    std::int16_t* damageOf(std::int32_t sideIndex) { return sideIndex == 0 ? playerDamage : enemyDamage; }
+    void stepNormalAttack(UIItem_Mg08_Card* a, UIItem_Mg08_Card* d);
+    void stepOneCard(UIItem_Mg08_Card* a, UIItem_Mg08_Card* d);
+    void stepManyCards(UIItem_Mg08_Card* a, bool wholeBoard);
+    // The caster's list card at the hand cursor.
+    UIItem_Mg08_Card* castCard();
+    // Sub-steps 0-4 of every spell; false once the spell's own sub-steps
+    // are due.
+    bool stepCastPresentation(std::int32_t spellKind);
+    // The spell row of the amounts, or null with the match sent to its end
+    // and the step handed on.
+    const Mg08CardData* spellRow(std::int32_t id);
+    // What a guard giver or a row aura leaving its cell takes back from the
+    // cards beside it.
+    void withdrawGuard(std::int32_t sideIndex, std::int32_t cell);
+    void withdrawRowAura(std::int32_t sideIndex, std::int32_t cell);
+    // The fourteen cell marks back to their first frame.
+    void resetCellMarks();
+    // The power-up token's mana: the ceiling up by one (at most 10), one
+    // pip refilled.
+    void takeToken(std::int32_t sideIndex);
+    // Moved, or MovedSpent in the back row without long reach and without a
+    // skill it could use.
+    void setMovedState(UIItem_Mg08_Card& card, std::int32_t cell);
+    // The discard roulette's hand cards of the player: one raised, or none.
+    void highlightHandCard(std::int32_t index);
+    void unhighlightHand();
+    // A hand index of the side drawn by chance (low 16 bits of the random
+    // number modulo its hand).
+    std::int16_t randomHandIndex(std::int32_t sideIndex);
+    // The player's hand card under the cursor, or null.
+    const Mg08CardData* handCardData();
     void fadeMenuOut(float duration);
 };
 

@@ -6,6 +6,7 @@
 #include "game/minigames/card/ui_mg08_card.h"
 #include "game/ui/ui_list.h"
 #include "game/ui/ui_num.h"
+#include "game/ui/ui_wave.h"
 
 namespace {
 
@@ -25,8 +26,46 @@ void MiniGame08::stepOpening(float dt) {
     clearStep();
 }
 
+bool MiniGame08::runEffectStep() {
+    switch (step) {
+        case 21: stepDraw(); return true;
+        case 22: stepPlaceCard(); return true;
+        case 23: stepMove(); return true;
+        case 24: stepMoveOntoToken(); return true;
+        case 31: stepDamage(); return true;
+        case 32: stepHeal(); return true;
+        case 33: stepFreeze(); return true;
+        case 34: stepThaw(); return true;
+        case 35: stepAttackBoost(); return true;
+        case 36: stepAuraDecay(); return true;
+        case 40: stepRemoveDead(); return true;
+        case 41: stepRevive(); return true;
+        case 43: stepDiscard(); return true;
+        case 44: stepEmpower(); return true;
+        case 45: stepRowDamageAndDiscard(); return true;
+        case 46: stepSpellGrow(); return true;
+        case 47: stepSpellHealAll(); return true;
+        case 48: stepSpellFortify(); return true;
+        case 49: stepSpellFreeze(); return true;
+        case 50: stepSpellStrike(); return true;
+        case 51: stepSpellElementWave(); return true;
+        case 52: stepSpellSharpen(); return true;
+        case 53: stepSpellBarrier(); return true;
+        case 54: stepSpellReturn(); return true;
+        case 55: stepSpellHalveCost(); return true;
+        case 56: stepSpellRowStrike(); return true;
+        case 57: stepLeaderAura(); return true;
+        default: return false;
+    }
+}
+
 std::int32_t MiniGame08::stepMatch(float dt) {
     (void)dt;
+    // The card effects' steps run one sub-step a frame; the turns around
+    // them end as a draw until the rules of play stand.
+    if (runEffectStep()) {
+        return 0;
+    }
     return kDraw;
 }
 

@@ -99,6 +99,44 @@ void UIItem_Mg08_Card::setCardData(const Mg08CardData* record) {
     }
 }
 
+void UIItem_Mg08_Card::setCellCard(const Mg08CardData* record) {
+    if (record == nullptr) {
+        return;
+    }
+    attack = record->attack;
+    hp = record->hp;
+    hitValue = hp;
+    setCardData(record);
+    frozenTurns = actsTwice = enteredWait = 0;
+    bonuses = Mg08CardBonuses();
+    barrier = guarded = triggerDone = secondActionUsed = chosen = moving = 0;
+    shown = 0;
+    skillReady = 1;
+    lit = 1;
+    if (isToken()) {
+        return;
+    }
+    refreshHp();
+    refreshAttack();
+    if (status != nullptr) {
+        status->highlight = shown;
+        status->lit = lit;
+        status->guarded = guarded;
+        if (status->liveValues != 0) {
+            status->barrier = barrier;
+            status->frozenTurns = frozenTurns;
+        }
+    }
+}
+
+std::int16_t UIItem_Mg08_Card::passiveKind() const {
+    return data != nullptr ? static_cast<std::int16_t>(data->passiveKind) : 0;
+}
+
+std::int16_t UIItem_Mg08_Card::element() const { return data != nullptr ? data->element : 0; }
+
+std::int32_t UIItem_Mg08_Card::hpCeiling() const { return (data != nullptr ? data->hp : 0) + bonuses.hpSum(); }
+
 void UIItem_Mg08_Card::resetToCard(const Mg08CardData* record) {
     attack = hitValue = hp = cost = 0;
     costHalved = 0;

@@ -6,11 +6,10 @@
 
 #include <cstdint>
 
+#include "game/minigames/card/mg08_card_data.h"
 #include "game/minigames/card/ui_mg08_card_status.h"
 #include "game/ui/ui_3d.h"
 #include "game/ui/ui_sprite.h"
-
-struct Mg08CardData;
 
 enum class Mg08Location : std::int16_t { InDeck = 0, InHand = 1, OnBoard = 2, Discarded = 3, Used = 4, Cast = 5 };
 
@@ -92,6 +91,18 @@ public:
     void refreshCost();
     // Another card in the same object (a hand card turned into another).
     void setCardData(const Mg08CardData* record);
+    // Puts the card of the record on this cell: its row's attack and hp,
+    // every effect's mark cleared, its skill ready; the token stops before
+    // the face is refreshed.
+    void setCellCard(const Mg08CardData* record);
+    bool isBlank() const { return cardId == Mg08Cards::kBlank; }
+    bool isToken() const { return cardId == Mg08Cards::kToken; }
+    // Neither the blank nor the token.
+    bool isCard() const { return !isBlank() && !isToken(); }
+    std::int16_t passiveKind() const;
+    std::int16_t element() const;
+    // The row's hp and its nine hp counters.
+    std::int32_t hpCeiling() const;
     // Empties the object onto the record (in practice the blank card).
     void resetToCard(const Mg08CardData* record);
 

@@ -1,5 +1,7 @@
 #include "game/minigames/card/ui_mg08_card_status.h"
 
+#include <initializer_list>
+
 #include "game/minigames/card/mg08_card_data.h"
 #include "game/ui/ui_num.h"
 

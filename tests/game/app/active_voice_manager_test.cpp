@@ -409,7 +409,7 @@ TEST_F(ActiveVoice, HurtMembersSpeakUpByTheirHealth) {
     writeLines({{90, 901, 1, 1, 15}, {91, 911, 1, 2, 15}, {92, 921, 1, 3, 15}});
     struct Case {
         const char* name;
-        std::uint32_t hp[3];
+        std::int32_t hp[3];
         std::int32_t speaker;
     };
     const Case cases[] = {

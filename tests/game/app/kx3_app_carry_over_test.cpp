@@ -84,7 +84,7 @@ TEST_F(CarryOver, KindOneCarriesVitalsAndPointsOnly) {
     m_app.setWork(121, 5);  // AP capped at 500
     m_app.setWork(92, 4);   // route 2's counter
     m_app.applyCarryOver(1);
-    EXPECT_EQ(m_app.getCharacterStatus(0)->hp, 777u);
+    EXPECT_EQ(m_app.getCharacterStatus(0)->hp, 777);
     EXPECT_EQ(m_app.getCharacterStatus(0)->level, 1) << "not the whole record";
     EXPECT_EQ(m_areas->linkData.getBravePoints(), 6);
     EXPECT_EQ(m_areas->itemArea.ap[2], 500);

@@ -80,7 +80,7 @@ TEST_F(GameDataReset, ANewGameStartsFromItsDefaults) {
         EXPECT_EQ(status.cp, status.maxCp) << id;
         EXPECT_EQ(m_app.getStatusBonus(id)->maxHp, 0) << id;
     }
-    EXPECT_EQ(m_app.getCharacterStatus(3)->maxHp, 500u);
+    EXPECT_EQ(m_app.getCharacterStatus(3)->maxHp, 500);
     EXPECT_EQ(m_app.getCharacterStatus(3)->maxCp, 200);
     EXPECT_FALSE(logged(1, "t_status")) << "the reset keeps the missing rows quiet";
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
 #include "framework/app/save_data_manager.h"
+#include "game/app/kx3_app_save_records.h"
 #include "game/app/save/save_image.h"
 #include "game/minigames/fish_record.h"
 #include "tests/game/app/save_game_fixture.h"
@@ -43,6 +45,33 @@ std::string differences(const Image& a, const Image& b) {
 }
 
 class SaveRoundTripTest : public SaveGameFixture {};
+
+TEST(SavedStatusRecord, HpReadsSignedFromTheSameBytesAndWritesThemBack) {
+    // HP and maximum HP as saves hold them: little-endian 32-bit words.
+    struct Case {
+        std::uint8_t bytes[8];
+        std::int32_t hp, maxHp;
+    };
+    const Case cases[] = {
+        {{0x7F, 0x96, 0x98, 0x00, 0x7F, 0x96, 0x98, 0x00}, 9999999, 9999999},
+        {{0xFF, 0xFF, 0xFF, 0xFF, 0xE8, 0x03, 0x00, 0x00}, -1, 1000},
+        {{0x00, 0x00, 0x00, 0x80, 0xFF, 0xFF, 0xFF, 0x7F}, INT32_MIN, INT32_MAX},
+    };
+    for (const Case& c : cases) {
+        std::uint8_t record[SaveRecords::kStatusSize];
+        for (std::uint32_t n = 0; n < sizeof record; ++n) {
+            record[n] = static_cast<std::uint8_t>(n * 7 + 1);
+        }
+        std::copy(std::begin(c.bytes), std::end(c.bytes), record);
+        KX3App::CharacterStatus status;
+        SaveRecords::getStatus(record, status);
+        EXPECT_EQ(status.hp, c.hp);
+        EXPECT_EQ(status.maxHp, c.maxHp);
+        std::uint8_t written[SaveRecords::kStatusSize] = {};
+        SaveRecords::putStatus(written, status);
+        EXPECT_TRUE(std::equal(std::begin(record), std::end(record), written)) << c.hp << "/" << c.maxHp;
+    }
+}
 
 TEST_F(SaveRoundTripTest, BuildWriteReadRestoreAndBuildAgainGiveTheSameBytes) {
     constexpr std::uint32_t kCharacters = 20;

@@ -3,7 +3,9 @@
 // character table's growth, EXP and level changes and the status rank.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "framework/core/math_helpers.h"
 #include "game/field/char_work.h"
@@ -46,6 +48,7 @@ protected:
                                     {"pairA1", bits(2.5f)}, {"words0", N{20}}, {"dword0", bits(0.5f)},
                                     {"byte1", N{30}}, {"word2", N{7}}, {"dword4", bits(3.0f)}}),
                    row("status_p", {{"chrId", N{4}}, {"name", std::string("chr004")}, {"dword1", N{100}}}),
+                   row("status_p", {{"chrId", N{5}}, {"name", std::string("chr005")}, {"dword1", N{3000000000}}}),
                    revise(0, 100), revise(1, 50)});
         writeRows("t_chrdata", {row("CharData", {{"id", N{3}}, {"order", N{5}}, {"expRate", 1.0}}),
                                 row("CharData", {{"id", N{4}}, {"order", N{2}}, {"expRate", 1.5}})});
@@ -67,7 +70,7 @@ protected:
 TEST_F(CharacterStatusRules, TheBaseStatusGrowsWithTheLevelWithinTheCap) {
     struct Case {
         std::uint32_t level;
-        std::uint32_t maxHp;
+        std::int32_t maxHp;
         std::int32_t str;
         std::int16_t spd;
         std::uint16_t storedLevel;
@@ -85,17 +88,37 @@ TEST_F(CharacterStatusRules, TheBaseStatusGrowsWithTheLevelWithinTheCap) {
         EXPECT_EQ(status.maxCp, 200);
         EXPECT_EQ(status.breakRate, 30);
     }
+    // A row's HP past the signed range stops at its top, never below zero.
+    KX3App::CharacterStatus huge;
+    m_app.getBaseStatus(5, 1, &huge);
+    EXPECT_EQ(huge.maxHp, INT32_MAX);
+    EXPECT_EQ(huge.hp, INT32_MAX);
     KX3App::LevelStatus level;
     ASSERT_TRUE(m_app.getLevelStatus("chr003", 4, &level));
     EXPECT_EQ(level.baseExp, 19);
     EXPECT_FALSE(m_app.getLevelStatus("nobody", 4, &level));
     EXPECT_TRUE(logged(1, "t_statusにデータが存在しません。(nobody)\n"));
 
+    // A damaged row: growths that make no number keep the base, those past
+    // any status value stop at the 32-bit range, and the row is named.
+    writeRows("t_status", {row("status_p", {{"chrId", N{5}}, {"name", std::string("chr005")}, {"dword1", N{300}},
+                                            {"dword2", bits(1e30f)}, {"pairA0", N{40}},
+                                            {"pairA1", bits(std::numeric_limits<float>::quiet_NaN())},
+                                            {"words0", N{9}}, {"dword0", bits(-1e30f)}})});
+    StatusTable damaged;
+    m_app.getTables().status = &damaged;
+    ASSERT_TRUE(m_app.getLevelStatus("chr005", 3, &level));
+    EXPECT_EQ(level.baseHp, 2147483647u);
+    EXPECT_EQ(level.baseStr, 40);
+    EXPECT_EQ(level.baseSpd, 0) << "the low 16 bits of the 32-bit floor";
+    EXPECT_TRUE(logged(1, "t_status: the growth of chr005 at level 3 is out of range; its values are kept in range\n"));
+    m_app.getTables().status = m_status.get();
+
     // A character without a row leaves the record as it was.
     KX3App::CharacterStatus untouched;
     untouched.maxHp = 1234;
     m_app.getBaseStatus(9, 5, &untouched);
-    EXPECT_EQ(untouched.maxHp, 1234u);
+    EXPECT_EQ(untouched.maxHp, 1234);
     EXPECT_TRUE(logged(1, "t_statusにデータが存在しません。(chrid:9)\n"));
     m_log.clear();
     m_app.setStatusMessageSuppressed(true);
@@ -110,11 +133,11 @@ TEST_F(CharacterStatusRules, TheEffectiveStatusAddsTheBonusAndClamps) {
     m_app.setStatusBonus(3, bonus);
     KX3App::CharacterStatus status;
     m_app.getEffectiveStatus(3, 10, &status);
-    EXPECT_EQ(status.maxHp, 99999u);
+    EXPECT_EQ(status.maxHp, 99999);
     EXPECT_EQ(status.str, 0);
     m_app.getEffectiveStatus(64, 10, &status);
     EXPECT_EQ(status.level, 1);
-    EXPECT_EQ(status.maxHp, 0u);
+    EXPECT_EQ(status.maxHp, 0);
 }
 
 TEST_F(CharacterStatusRules, TheExpCurveAndItsGrowth) {
@@ -142,7 +165,7 @@ TEST_F(CharacterStatusRules, ExpChangesMoveTheLevelAndRefill) {
     EXPECT_EQ(status->level, 50);
     EXPECT_EQ(status->exp, static_cast<std::uint32_t>(50 * 53 * 100));
     EXPECT_EQ(status->hp, status->maxHp) << "refilled on the level change";
-    EXPECT_EQ(status->maxHp, 1000u);
+    EXPECT_EQ(status->maxHp, 1000);
 
     status = m_app.setCharacterExp(3, 100, true, true);
     EXPECT_EQ(status->level, 50) << "below E(1) the level stays";
@@ -150,11 +173,11 @@ TEST_F(CharacterStatusRules, ExpChangesMoveTheLevelAndRefill) {
 
     m_app.setCharacterLevel(3, 1, false, true);
     ASSERT_EQ(status->level, 1);
-    EXPECT_EQ(status->hp, 510u) << "the pools stay within the new maxima";
+    EXPECT_EQ(status->hp, 510) << "the pools stay within the new maxima";
     status->hp = 3;
     m_app.addCharacterExp(3, 600, false);  // 400 + 600 reaches level 2
     EXPECT_EQ(status->level, 2);
-    EXPECT_EQ(status->hp, 3u) << "no refill asked";
+    EXPECT_EQ(status->hp, 3) << "no refill asked";
 }
 
 TEST_F(CharacterStatusRules, LevelChangesAndAddedLevels) {
@@ -230,7 +253,7 @@ TEST_F(CharacterStatusRules, TheGiantRobotUnitScalesThePilotsStatus) {
     m_app.getVardanUnitStatus(&unit, 10);
     EXPECT_EQ(unit.spd, 112);
     m_app.getVardanUnitStatus(&unit, 64);
-    EXPECT_EQ(unit.maxHp, 0u) << "the default record beyond 63";
+    EXPECT_EQ(unit.maxHp, 0) << "the default record beyond 63";
     EXPECT_EQ(unit.spd, 0);
     EXPECT_EQ(unit.level, 1);
 }
@@ -294,8 +317,8 @@ TEST_F(CharacterStatusRules, HealsTakeTheBonusesOfTheHealersMasterQuartz) {
         target.maxCp = 1000;
         EXPECT_EQ(m_app.calcHeal(nullptr, &target, c.kind, values, c.chr, c.source, true, c.skipHp), c.result)
             << c.chr << " " << c.kind << " " << int(c.source);
-        const std::uint32_t healed = c.kind == 100 ? target.hp : c.kind == 101 ? target.ep : target.cp;
-        EXPECT_EQ(healed, 10u + static_cast<std::uint32_t>(c.result));
+        const std::int32_t healed = c.kind == 100 ? target.hp : c.kind == 101 ? target.ep : target.cp;
+        EXPECT_EQ(healed, 10 + c.result);
     }
     m_app.m_currentScene = nullptr;
     m_app.getTables().masterQuartz = nullptr;
@@ -312,7 +335,7 @@ TEST_F(CharacterStatusRules, TheHealsCoinFlipDrawsFromTheSharedCounter) {
     target.maxHp = 1000;
     const std::int32_t values[3] = {30, 0, 0};
     EXPECT_EQ(m_app.calcHeal(nullptr, &target, 122, values, 3, 0, true, false), 9999);
-    EXPECT_EQ(target.hp, 1u);
+    EXPECT_EQ(target.hp, 1);
     EXPECT_EQ(getRandomCounter(), counter + 1);
 
     KX3App::CharacterStatus user;
@@ -320,7 +343,7 @@ TEST_F(CharacterStatusRules, TheHealsCoinFlipDrawsFromTheSharedCounter) {
     target.hp = 0;
     const std::int32_t ats[3] = {100, 50, 0};
     EXPECT_EQ(m_app.calcHeal(&user, &target, 108, ats, 3, 0, false, false), 100 + 100 * 50 * 200 / 1000);
-    EXPECT_EQ(target.hp, 0u) << "not applied";
+    EXPECT_EQ(target.hp, 0) << "not applied";
     EXPECT_EQ(m_app.calcHeal(nullptr, &target, 108, ats, 3, 0, true, false), 0) << "no user";
 }
 

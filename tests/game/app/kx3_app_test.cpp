@@ -277,10 +277,10 @@ TEST_F(GameDataAreas, ReadsOutOfRangeGiveDefaults) {
     status.hp = 7;
     m_app.getCharacterStatus(3)->hp = 500;
     m_app.copyCharacterStatus(&status, 3);
-    EXPECT_EQ(status.hp, 500u);
+    EXPECT_EQ(status.hp, 500);
     m_app.copyCharacterStatus(&status, 64);
     EXPECT_EQ(status.level, 1);
-    EXPECT_EQ(status.hp, 0u);
+    EXPECT_EQ(status.hp, 0);
     const KX3App::CharacterStatus blank;
     EXPECT_EQ(std::memcmp(&status, &blank, sizeof status), 0);
     EXPECT_EQ(m_app.getCharacterStatus(64), nullptr);

@@ -106,10 +106,10 @@ TEST_F(AtBonuses, ABonusTakenAtTheFrontWorksForItsCharacter) {
     strip().attachTop(a);
     EXPECT_EQ(strip().topBonus, nullptr);
     EXPECT_EQ(strip().kindOf(a), 2);
-    EXPECT_EQ(a->status.hp, 40u) << "30 % of the maximum";
+    EXPECT_EQ(a->status.hp, 40) << "30 % of the maximum";
     EXPECT_EQ(strip().announceState, 1) << "the announcement starts";
     strip().apply(a);
-    EXPECT_EQ(a->status.hp, 40u) << "a used bonus does nothing more";
+    EXPECT_EQ(a->status.hp, 40) << "a used bonus does nothing more";
     BattleCharWork* b = fighter(2);
     strip().moveBonus(b, a);
     EXPECT_EQ(strip().kindOf(b), 2);

@@ -317,6 +317,9 @@ TEST_F(ActionRecords, TheDemoMonstersTables) {
     EXPECT_EQ(ai.algoRows[0]->rate, 60);
     EXPECT_EQ(ai.algoRows[1]->actionId, 2);
     EXPECT_EQ(ai.algoRows[1]->condition, 0);
+    ASSERT_EQ(ai.summonRows.count(), 1u);
+    EXPECT_EQ(ai.summonRows[0]->mask, 1u);
+    EXPECT_STREQ(ai.summonRows[0]->name.text(), "mons_sprite");
 }
 
 TEST_F(ActionRecords, MagicTableRowsReadUnderTheBattleNames) {

@@ -28,8 +28,8 @@ struct FighterSpec {
     float moveSpeed = 4.0f;
     bool enemy = false;
     std::int16_t owner = -1;
-    std::uint32_t hp = 100;
-    std::uint32_t maxHp = 100;
+    std::int32_t hp = 100;
+    std::int32_t maxHp = 100;
     // Condition kinds of the first and second list (one slot per bit).
     std::uint32_t conditions = 0;
     std::uint32_t conditions2 = 0;

@@ -63,8 +63,8 @@ TEST_F(BattleCharSetup, TheSizeScalesEveryValueAsAWholePercentage) {
     BattleCharWork* c = enemy();
     ASSERT_TRUE(c->setupFromRow(row(), 5, 1.25f));
     const BattleCharWork::CharacterStatus& s = c->status;
-    EXPECT_EQ(s.maxHp, 1250u);
-    EXPECT_EQ(s.hp, 1250u);
+    EXPECT_EQ(s.maxHp, 1250);
+    EXPECT_EQ(s.hp, 1250);
     EXPECT_EQ(s.str, 250);
     EXPECT_EQ(s.def, 126) << "101 x 125 / 100, truncated";
     EXPECT_EQ(s.spd, 25);
@@ -77,7 +77,7 @@ TEST_F(BattleCharSetup, TheSizeScalesEveryValueAsAWholePercentage) {
 
     // 0.999 is 99 %, not 100 %.
     ASSERT_TRUE(c->setupFromRow(row(), 5, 0.999f));
-    EXPECT_EQ(c->status.maxHp, 990u);
+    EXPECT_EQ(c->status.maxHp, 990);
 }
 
 TEST_F(BattleCharSetup, SizeValuesRoundUpOnlyAboveFourTenths) {
@@ -141,14 +141,14 @@ TEST_F(BattleCharSetup, AMissingRowLeavesTheStatus) {
     StatusData missing;
     (void)missing.name.assign("no_such");
     EXPECT_FALSE(c->setupFromRow(missing, 5, 1.0f));
-    EXPECT_EQ(c->status.hp, 77u);
+    EXPECT_EQ(c->status.hp, 77);
     EXPECT_TRUE(logged(1, "t_statusにデータが存在しません。(no_such)\n"));
 }
 
 TEST_F(BattleCharSetup, EnemiesScaleBetweenTheLevelRows) {
     struct Case {
         std::uint16_t level;
-        std::uint32_t hp;
+        std::int32_t hp;
         std::int32_t str;
     };
     // Level 15 lies halfway: HP + 50 %, STR - 25 %; outside the rows unscaled.
@@ -161,7 +161,7 @@ TEST_F(BattleCharSetup, EnemiesScaleBetweenTheLevelRows) {
     }
     BattleCharWork* unscaled = enemy();
     ASSERT_TRUE(unscaled->setupFromRow(row(), 15, 1.0f, false));
-    EXPECT_EQ(unscaled->status.maxHp, 1000u) << "without scaling asked for";
+    EXPECT_EQ(unscaled->status.maxHp, 1000) << "without scaling asked for";
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ protected:
         m_app.getTables().magic = nullptr;
         AtBarFixture::TearDown();
     }
-    BattleCharWork* withHp(std::uint16_t id, std::uint32_t hp, std::uint32_t maxHp, bool enemy = false) {
+    BattleCharWork* withHp(std::uint16_t id, std::int32_t hp, std::int32_t maxHp, bool enemy = false) {
         BattleCharWork* c = fighter(id, 10, enemy);
         c->status.hp = hp;
         c->status.maxHp = maxHp;
@@ -54,7 +54,7 @@ TEST_F(BattleCharStatus, HpChangesKeepWithinZeroAndTheEffectiveMaximum) {
         std::int16_t tempValue;   // COND2_TEMP_HP, 0 none
         bool tempActive;
         std::int32_t amount;
-        std::uint32_t hp;
+        std::int32_t hp;
         bool tempLeft;
     };
     const Case cases[] = {
@@ -84,8 +84,30 @@ TEST_F(BattleCharStatus, HpChangesKeepWithinZeroAndTheEffectiveMaximum) {
     BattleCharWork* f = withHp(2, 1080, 1000);
     add(f, COND2_TEMP_HP, true, 10);
     f->subHP(80);
-    EXPECT_EQ(f->status.hp, 1000u);
+    EXPECT_EQ(f->status.hp, 1000);
     EXPECT_EQ(f->magicWork->findConditionSlot(COND2_TEMP_HP, true, true), nullptr);
+}
+
+TEST_F(BattleCharStatus, ANegativeHpIsBelowZeroNotAboveTheMaximum) {
+    // A record that came in damaged: its HP counts as less than nothing.
+    struct Case {
+        std::int32_t hp, maxHp, amount, result;
+    };
+    const Case cases[] = {
+        {-50, 1000, -100, 50}, {-50, 1000, 30, 0}, {-5, 1000, -2000, 1000}, {-2147483647, 1000, -100, 0},
+        {100, -10, -50, 0},  // a negative maximum holds HP at 0
+    };
+    for (const Case& c : cases) {
+        BattleCharWork* f = withHp(1, c.hp, c.maxHp);
+        f->subHP(c.amount);
+        EXPECT_EQ(f->status.hp, c.result) << c.hp << " " << c.maxHp << " " << c.amount;
+        m_battle.releaseChars();
+        m_models.clear();
+    }
+    BattleCharWork* f = withHp(1, -1, 1000);
+    EXPECT_TRUE(f->isPinch());
+    EXPECT_TRUE(f->isIncapacitated(false));
+    EXPECT_EQ(f->limitDamage(10, true, nullptr), -2) << "the floor reckons from the signed HP";
 }
 
 TEST_F(BattleCharStatus, TheEffectiveStatusIsAClampedCopy) {
@@ -111,10 +133,19 @@ TEST_F(BattleCharStatus, TheEffectiveStatusIsAClampedCopy) {
     f->status.maxHp = 9999999;
     add(f, COND2_MAX_HP, true, 50);
     f->getBattleStatus(e);
-    EXPECT_EQ(e.maxHp, 14999998u);
+    EXPECT_EQ(e.maxHp, 14999998);
     f->status.hp = 9999999;
     f->subHP(-9999999);
-    EXPECT_EQ(f->status.hp, 14999998u);
+    EXPECT_EQ(f->status.hp, 14999998);
+    // 9,999,999 x 250 passes 32 bits on the way.
+    f->magicWork->cureCondition(COND2_MAX_HP, true);
+    add(f, COND2_MAX_HP, true, 250);
+    f->getBattleStatus(e);
+    EXPECT_EQ(e.maxHp, 34999996);
+    f->status.hp = 34999996 / 5;
+    EXPECT_TRUE(f->isPinch()) << "a fifth of the raised maximum";
+    f->status.hp += 1;
+    EXPECT_FALSE(f->isPinch());
 }
 
 TEST_F(BattleCharStatus, TheHpFloorLetsAFighterSurvive) {
@@ -149,7 +180,7 @@ TEST_F(BattleCharStatus, TheHpFloorLetsAFighterSurvive) {
         EXPECT_EQ(f->limitDamage(c.damage, c.spark, c.action), c.result) << c.what;
     }
     EXPECT_TRUE(logged(2, "isCraftSparkでHP=1で踏みとどまる\n"));
-    EXPECT_EQ(f->status.hp, 30u) << "the floor only reckons";
+    EXPECT_EQ(f->status.hp, 30) << "the floor only reckons";
 }
 
 TEST_F(BattleCharStatus, EpAndCpStayWithinTheirMaxima) {
@@ -188,13 +219,13 @@ TEST_F(BattleCharStatus, PinchLinkAndIncapacity) {
 TEST_F(BattleCharStatus, HealingAndDamageTellThePinchRules) {
     BattleCharWork* f = withHp(1, 500, 1000);
     f->takeDamage(-5);
-    EXPECT_EQ(f->status.hp, 500u) << "negative damage is ignored";
+    EXPECT_EQ(f->status.hp, 500) << "negative damage is ignored";
     f->takeDamage(350);
-    EXPECT_EQ(f->status.hp, 150u);
+    EXPECT_EQ(f->status.hp, 150);
     EXPECT_EQ(f->masterQuartz[0].pinchDone, 1);
     EXPECT_EQ(m_battle.pinchCheckRequest, 1);
     f->addHP(-100);
-    EXPECT_EQ(f->status.hp, 150u);
+    EXPECT_EQ(f->status.hp, 150);
     f->addHP(100);
     EXPECT_EQ(f->masterQuartz[0].pinchDone, 0) << "out of the pinch";
     EXPECT_EQ(m_battle.hpRaised, 1);
@@ -334,8 +365,8 @@ TEST_F(BattleCharStatus, ALinkedProxyWorksOnItsOwner) {
     proxy->ownerId = 1;
     EXPECT_EQ(&proxy->getStatus(), &owner->status);
     proxy->subHP(300);
-    EXPECT_EQ(owner->status.hp, 500u);
-    EXPECT_EQ(proxy->status.hp, 5u);
+    EXPECT_EQ(owner->status.hp, 500);
+    EXPECT_EQ(proxy->status.hp, 5);
     proxy->refillBreakGauge();
     EXPECT_EQ(owner->status.breakGauge, 50);
     proxy->setBreakGauge(7);
@@ -366,11 +397,11 @@ TEST_F(BattleCharStatus, OwnerLinksThatLoopEndAtTheFighterItself) {
     EXPECT_EQ(&self->getStatus(), &self->status);
     EXPECT_EQ(&a->getStatus(), &a->status);
     a->subHP(5);
-    EXPECT_EQ(a->status.hp, 15u);
-    EXPECT_EQ(b->status.hp, 30u);
+    EXPECT_EQ(a->status.hp, 15);
+    EXPECT_EQ(b->status.hp, 30);
     BattleCharWork::CharacterStatus e;
     b->getBattleStatus(e);
-    EXPECT_EQ(e.hp, 30u);
+    EXPECT_EQ(e.hp, 30);
     const std::vector<std::string> lines = m_log.lines();
     const std::vector<std::uint32_t> levels = m_log.levels();
     int loopLines = 0;

@@ -137,7 +137,7 @@ TEST_F(BattleCharacters, ABankModelIsTakenElseOneIsMadeForTheBattle) {
     EXPECT_EQ(m_field->getCharacterCount(), fieldCount + 1);
     EXPECT_TRUE(made->isEnemy()) << "the row's flags";
     EXPECT_EQ(made->status.level, 5) << "the base level";
-    EXPECT_EQ(made->status.maxHp, 300u);
+    EXPECT_EQ(made->status.maxHp, 300);
 
     m_sink.clear();
     m_battle->finishBattle();

@@ -64,7 +64,7 @@ TEST_F(DeferredHits, AnOrdinaryHitGoesFromTheFadeStraightToItsDamage) {
     EXPECT_EQ(m_battle.deferStep, 4) << "no analysis effect: the panel is not asked";
     EXPECT_FALSE(m_info.isShowing());
     EXPECT_FALSE(m_battle.stepDeferredHits(m_actor, true));
-    EXPECT_LT(m_target->status.hp, 1000u);
+    EXPECT_LT(m_target->status.hp, 1000);
     EXPECT_EQ(m_battle.deferredHits.count(), 0u);
     EXPECT_EQ(m_battle.deferActor, nullptr);
     EXPECT_EQ(m_battle.deferTimer, -1.0f);
@@ -96,7 +96,7 @@ TEST_F(DeferredHits, HitsWithoutActorAreSkippedAndRecordsKeepTheirOwnCopies) {
     m_battle.addDeferredHit(m_actor, m_target, 200, &m_attack, 0, 0, 0, 0);
     m_target->status.hp = 150;
     (void)run();
-    EXPECT_EQ(m_target->status.hp, 0u);
+    EXPECT_EQ(m_target->status.hp, 0);
     EXPECT_NE(m_target->workFlags & 0x40u, 0u) << "the target that fell keeps its mark";
 
     // Kind 31 and giant-robot battles drop both damage parameters; the

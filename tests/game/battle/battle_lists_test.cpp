@@ -197,14 +197,14 @@ TEST_F(BattleLists, CandidatesQueriesAndTheRequestFlush) {
     r->status.str = 50;
     e->status.hp = e->status.maxHp = 100;
     m_battle.queueRequest(1, r, e);
-    EXPECT_EQ(e->status.hp, 100u);
+    EXPECT_EQ(e->status.hp, 100);
     m_battle.flushRequestQueue();
-    EXPECT_EQ(e->status.hp, 100u) << "kind 1 is dropped without effect";
+    EXPECT_EQ(e->status.hp, 100) << "kind 1 is dropped without effect";
     m_battle.queueRequest(3, r, e);
     m_battle.queueRequest(2, r, e);
     m_battle.queueRequest(3, nullptr, e);
     m_battle.flushRequestQueue();
-    EXPECT_LT(e->status.hp, 100u) << "kinds 3 and 2 hit";
+    EXPECT_LT(e->status.hp, 100) << "kinds 3 and 2 hit";
     EXPECT_EQ(queue.count(), 0u);
     m_battle.requestQueue = nullptr;
 }

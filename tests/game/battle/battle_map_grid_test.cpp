@@ -445,7 +445,7 @@ protected:
         m_boxes->addBox(btVector3(8.0f + thick, high, 4), btVector3(thick, high, along), kWallGroup);
         m_boxes->world()->updateAabbs();
         map().centre = Zizuz::Math::Vector4(kDemoMonsterPosition[0], kDemoMonsterPosition[1], kDemoMonsterPosition[2], 0.0f);
-        map().setCircle(16.0f / 2.0f);
+        map().setCircle(static_cast<float>(kDemoBattleDiameter) / 2.0f);
     }
 };
 

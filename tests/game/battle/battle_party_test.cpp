@@ -50,7 +50,7 @@ TEST_F(BattleParty, TheListsFollowThePartyOrder) {
     EXPECT_EQ(m_battle->reserveParty[0]->getCharId(), 3);
     for (const BattleCharWork* member : m_battle->partyChars) {
         EXPECT_NE(member->stateFlags & BattleCharWork::kPartyMark, 0u);
-        EXPECT_EQ(member->status.hp, 100u) << "the game data's status";
+        EXPECT_EQ(member->status.hp, 100) << "the game data's status";
         EXPECT_TRUE(member->chara->getPosition().getX() >= 9999.0f) << "made parked";
     }
 }
@@ -61,8 +61,8 @@ TEST_F(BattleParty, AnAllDownFrontStartsWithOneHp) {
     }
     m_battle->setupBattle(0, 0);
     m_battle->setupParty();
-    EXPECT_EQ(m_app.getCharacterStatus(0)->hp, 1u) << "the first front member";
-    EXPECT_EQ(m_app.getCharacterStatus(1)->hp, 0u);
+    EXPECT_EQ(m_app.getCharacterStatus(0)->hp, 1) << "the first front member";
+    EXPECT_EQ(m_app.getCharacterStatus(1)->hp, 0);
     ASSERT_EQ(m_battle->activeParty.count(), 3u);
     EXPECT_FALSE(m_battle->activeParty[0]->isIncapacitated(false));
     const BattleCharWork* down = m_battle->activeParty[1];

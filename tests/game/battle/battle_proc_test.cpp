@@ -150,7 +150,7 @@ TEST_F(BattleLookupsOnField, TheBasesByIdOperationsReachTheFighter) {
     base.refreshBattleCharStatus(2);
     const auto* status = reinterpret_cast<const KX3App::CharacterStatus*>(base.findBattleCharStatus(2));
     ASSERT_NE(status, nullptr);
-    EXPECT_EQ(status->hp, 123u) << "read from the game data";
+    EXPECT_EQ(status->hp, 123) << "read from the game data";
     base.setBattleCharDirection(2, 0.5f, 1);
     EXPECT_EQ(work->facing, 0.5f);
     const std::uint16_t crafts[] = {10, 11};

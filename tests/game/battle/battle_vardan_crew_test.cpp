@@ -13,6 +13,7 @@
 #include "game/battle/hud/ui_item_btl_press_cmd.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/field/field_map.h"
+#include "tests/game/battle/battle_fighter.h"
 #include "tests/game/battle/battle_fixture.h"
 
 namespace {
@@ -83,13 +84,13 @@ TEST_F(VardanCrew, PilotsAndPartnersJoinLinkedToTheirUnitsAndOutOfTheCount) {
     EXPECT_TRUE(m_battle->findCharInLists(pilot, true, true, true)) << "a pilot never counts";
     EXPECT_STREQ(pilot->chara->getDisplayName(), "Ada");
     EXPECT_EQ(pilot->getOwnerEntry(), first) << "its status is its unit's";
-    EXPECT_EQ(m_app.getCharacterStatus(2)->hp, 90u) << "a pilot at 0 HP comes back at its maximum";
+    EXPECT_EQ(m_app.getCharacterStatus(2)->hp, 90) << "a pilot at 0 HP comes back at its maximum";
     BattleCharWork* partner = m_battle->findBattleChar(20);
     ASSERT_NE(partner, nullptr);
     EXPECT_NE(partner->workFlags & BattleCharWork::kVardanPartner, 0u);
     ASSERT_EQ(partner->sCraftIds.count(), 1u) << "the partner row's crafts, 0xFFFF left out";
     EXPECT_EQ(partner->sCraftIds[0], 700);
-    EXPECT_EQ(partner->status.maxHp, 90u) << "its own saved status";
+    EXPECT_EQ(partner->status.maxHp, 90) << "its own saved status";
     ASSERT_NE(m_battle->findBattleChar(21), nullptr);
     EXPECT_EQ(m_battle->findBattleChar(21)->sCraftIds.count(), 0u) << "no partner row";
     EXPECT_EQ(m_battle->addVardanCrewChar(0xFFFF), nullptr);
@@ -149,11 +150,11 @@ TEST_F(VardanCrew, AfterTheBattleTheCrewHasItsOwnDataBack) {
     pilot->status.maxHp = 5;
     m_battle->setVardanBattle(false);
     m_battle->restoreVardanCrew();
-    EXPECT_EQ(partner->status.maxHp, 5u) << "nothing outside a giant-robot battle";
+    EXPECT_EQ(partner->status.maxHp, 5) << "nothing outside a giant-robot battle";
     m_battle->setVardanBattle(true);
     m_battle->restoreVardanCrew();
-    EXPECT_EQ(partner->status.maxHp, 90u);
-    EXPECT_EQ(pilot->status.maxHp, 90u);
+    EXPECT_EQ(partner->status.maxHp, 90);
+    EXPECT_EQ(pilot->status.maxHp, 90);
     EXPECT_EQ(partner->stateFlags & BattleCharWork::kLinkedProxy, 0u) << "a partner reads its own status again";
     EXPECT_NE(pilot->stateFlags & BattleCharWork::kLinkedProxy, 0u);
     EXPECT_EQ(partner->sCraftIds.count(), 0u) << "the partner row's crafts are gone";

@@ -28,7 +28,7 @@ protected:
         m_unit->breakCode = 7;
     }
     // An enemy at x with HP.
-    BattleCharWork* enemy(std::uint16_t id, std::uint32_t hp = 100, float x = 0.0f) {
+    BattleCharWork* enemy(std::uint16_t id, std::int32_t hp = 100, float x = 0.0f) {
         BattleCharWork* e = fighter(id, 10, true, false);
         e->status.hp = e->status.maxHp = hp;
         e->chara->setPosition(Zizuz::Math::Vector3(x, 0.0f, 3.0f));

@@ -408,8 +408,8 @@ TEST_F(VardanSlots, TheUnitPilotsRestoreRevivesThePartnersAndGivesTheIconsToTheC
         saved->hp = 0;
     }
     m_battle.restoreUnitPilots();
-    EXPECT_EQ(m_app.getCharacterStatus(20)->hp, 70u);
-    EXPECT_EQ(m_app.getCharacterStatus(22)->hp, 70u) << "an unassigned partner too";
+    EXPECT_EQ(m_app.getCharacterStatus(20)->hp, 70);
+    EXPECT_EQ(m_app.getCharacterStatus(22)->hp, 70) << "an unassigned partner too";
     EXPECT_EQ(outsider->ownerId, -1);
     EXPECT_EQ(m_partners[0]->ownerId, 2600) << "an assigned one keeps its unit";
     EXPECT_EQ(main(m_partners[1]), nullptr);

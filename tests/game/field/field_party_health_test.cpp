@@ -20,7 +20,7 @@ protected:
             ASSERT_TRUE(m_app.addPartyMember(id));
         }
     }
-    void health(std::uint16_t id, std::uint32_t hp, std::uint32_t maxHp) {
+    void health(std::uint16_t id, std::int32_t hp, std::int32_t maxHp) {
         KX3App::CharacterStatus* status = m_app.getCharacterStatus(id);
         ASSERT_NE(status, nullptr);
         status->hp = hp;
@@ -36,7 +36,7 @@ protected:
 TEST_F(FieldPartyHealth, TheLowTheWeakestOrNobody) {
     struct Case {
         const char* what;
-        std::uint32_t hp[3];
+        std::int32_t hp[3];
         std::vector<std::uint16_t> expected;
     };
     // Maximum 100 each: a fifth is 20.

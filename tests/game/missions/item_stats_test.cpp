@@ -224,7 +224,7 @@ TEST_F(StatsFixture, EquipmentAndQuartzRaiseTheEffectiveStatus) {
     EXPECT_EQ(after.str - before.str, 10);
     EXPECT_EQ(after.ats - before.ats, 10);
     EXPECT_EQ(after.def - before.def, 5);
-    EXPECT_EQ(after.maxHp - before.maxHp, 300u);
+    EXPECT_EQ(after.maxHp - before.maxHp, 300);
     EXPECT_EQ(after.maxEp - before.maxEp, 20);
     EXPECT_EQ(after.dex - before.dex, 6);
     EXPECT_EQ(after.agl, 0) << "a negative total is clamped at 0";
@@ -238,7 +238,7 @@ TEST_F(StatsFixture, EquipmentAndQuartzRaiseTheEffectiveStatus) {
     live->hp = 250;
     m_app.refreshCharacterStatus(4);
     EXPECT_EQ(live->maxHp, after.maxHp);
-    EXPECT_EQ(live->hp, std::min(250u, after.maxHp));
+    EXPECT_EQ(live->hp, std::min(250, after.maxHp));
     area().equipment[4][0] = ItemManager::kNoItem;
     m_app.refreshCharacterStatus(4);
     EXPECT_LE(live->hp, live->maxHp) << "taking the weapon off lowers HP to the new maximum";

@@ -17,7 +17,7 @@ protected:
     }
     KX3App::CharacterStatus& status(std::uint32_t id) { return *m_app.getCharacterStatus(id); }
     // Pools and maxima of a character.
-    void setPools(std::uint32_t id, std::uint32_t hp, std::uint32_t maxHp, std::uint16_t ep, std::uint16_t maxEp,
+    void setPools(std::uint32_t id, std::int32_t hp, std::int32_t maxHp, std::uint16_t ep, std::uint16_t maxEp,
                   std::uint16_t cp, std::uint16_t maxCp) {
         KX3App::CharacterStatus& s = status(id);
         s.hp = hp;
@@ -59,7 +59,7 @@ TEST_F(StatusCommandsTest, ChangeKinds) {
     struct Case {
         std::uint16_t kind;
         std::uint16_t value;
-        std::uint32_t hp;
+        std::int32_t hp;
         std::uint16_t ep;
         std::uint16_t cp;
     };
@@ -83,12 +83,12 @@ TEST_F(StatusCommandsTest, ADownCharacterKeepsItsHpUntilRevived) {
     for (std::uint16_t kind : {10, 11, 12}) {
         setPools(4, 0, 100, 0, 10, 0, 10);
         run("  chr_status 0 4 " + std::to_string(kind) + " 30");
-        EXPECT_EQ(status(4).hp, 0u) << kind;
+        EXPECT_EQ(status(4).hp, 0) << kind;
     }
     for (std::uint16_t kind : {40, 42, 43, 44}) {
         setPools(4, 0, 100, 0, 10, 0, 10);
         run("  chr_status 0 4 " + std::to_string(kind) + " 0");
-        EXPECT_EQ(status(4).hp, 1u) << kind;
+        EXPECT_EQ(status(4).hp, 1) << kind;
     }
 }
 
@@ -109,7 +109,7 @@ TEST_F(StatusCommandsTest, LevelsAndBonuses) {
     EXPECT_EQ(m_app.getStatusBonus(6)->maxHp, 99999) << "at most 99,999";
     EXPECT_EQ(m_app.getStatusBonus(6)->def, 9999) << "at most 9,999";
     EXPECT_EQ(m_app.getStatusBonus(6)->str, 9999) << "a value above 9,999 counts as 9,999";
-    EXPECT_GE(status(6).maxHp, 99999u) << "the maxima take the bonus";
+    EXPECT_GE(status(6).maxHp, 99999) << "the maxima take the bonus";
 }
 
 TEST_F(StatusCommandsTest, GroupsAndTheBulkMarker) {
@@ -118,7 +118,7 @@ TEST_F(StatusCommandsTest, GroupsAndTheBulkMarker) {
     }
     run("  chr_status 0 0xFFFF 41 0");
     for (std::uint32_t id = 0; id < 64; ++id) {
-        ASSERT_EQ(status(id).hp, 50u) << id;
+        ASSERT_EQ(status(id).hp, 50) << id;
     }
     EXPECT_EQ(m_app.m_bulkStatusChange, 0) << "only during the loop";
 
@@ -128,9 +128,9 @@ TEST_F(StatusCommandsTest, GroupsAndTheBulkMarker) {
     m_app.addPartyMember(7);
     m_app.addPartyMember(9);
     run("  chr_status 0 0xFFED 41 0");
-    EXPECT_EQ(status(7).hp, 50u);
-    EXPECT_EQ(status(9).hp, 50u);
-    EXPECT_EQ(status(8).hp, 1u);
+    EXPECT_EQ(status(7).hp, 50);
+    EXPECT_EQ(status(9).hp, 50);
+    EXPECT_EQ(status(8).hp, 1);
 
     // 0xFFD7 outside the Infinity maps and without flags 897/898: team work 39.
     CharacterList team;
@@ -138,14 +138,14 @@ TEST_F(StatusCommandsTest, GroupsAndTheBulkMarker) {
     m_app.setTeamList(2, team);
     m_app.setWork(39, 2);
     run("  chr_status 0 0xFFD7 41 0");
-    EXPECT_EQ(status(11).hp, 50u);
-    EXPECT_EQ(status(12).hp, 1u);
+    EXPECT_EQ(status(11).hp, 50);
+    EXPECT_EQ(status(12).hp, 1);
     // With flag 898: the characters of menu flag 0x1.
     m_app.setFlag(898);
     m_app.set_menu_chr_flag(12, 0x1, -1);
     run("  chr_status 0 0xFFD7 41 0");
-    EXPECT_EQ(status(12).hp, 50u);
-    EXPECT_EQ(status(13).hp, 1u);
+    EXPECT_EQ(status(12).hp, 50);
+    EXPECT_EQ(status(13).hp, 1);
     run("  chr_status 0 64 41 0\n  chr_status 0 300 41 0");
 }
 

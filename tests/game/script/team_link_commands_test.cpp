@@ -127,7 +127,7 @@ TEST_F(TeamLinkCommandsTest, RemovingALeaderHandsTheLeadOnAndRevivesTheFallen) {
     run("  team 13 3 5");
     EXPECT_EQ(team(3), (std::vector<std::uint16_t>{6}));
     EXPECT_EQ(m_app.getTeamLeader(3), 6);
-    EXPECT_EQ(fallen->hp, 1u) << "every character 0-63 gets status kind 40";
+    EXPECT_EQ(fallen->hp, 1) << "every character 0-63 gets status kind 40";
 }
 
 TEST_F(TeamLinkCommandsTest, LinksLevelsAndExperienceOnTheLinkData) {

@@ -68,9 +68,10 @@ TEST_F(OverviewTest, TwoFlipsEndOnTheFirstPageAndTheSecondRestartsTheSlide) {
 
 TEST_F(OverviewTest, BarsFillAtLeastASliverAndAtMostTheirWidth) {
     const struct {
-        std::uint32_t value, maximum;
+        std::int32_t value, maximum;
         float width;
-    } cases[] = {{1, 1000, 2.0f}, {500, 1000, 72.5f}, {3000, 1000, 145.0f}, {0, 1000, 0.0f}, {10, 0, 0.0f}};
+    } cases[] = {{1, 1000, 2.0f},  {500, 1000, 72.5f}, {3000, 1000, 145.0f}, {0, 1000, 0.0f},
+                 {10, 0, 0.0f},    {-5, 1000, 0.0f},   {500, -1000, 0.0f}};
     for (const auto& c : cases) {
         EXPECT_FLOAT_EQ(UIItem_CharStatusOverview::barFill(c.value, c.maximum), c.width) << c.value << "/" << c.maximum;
     }

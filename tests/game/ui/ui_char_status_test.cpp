@@ -115,6 +115,20 @@ TEST_F(CharStatusTest, TheNumbersComeFromTheStatusRecord) {
     // An id without a status record shows the default record.
     std::unique_ptr<UIItem_CharStatus> stranger = panel(2, 70);
     EXPECT_STREQ(stranger->numbers[1]->shownText, "    0");
+
+    // HP is signed, and its fifth is taken in 64 bits: both are low.
+    struct Case {
+        std::int32_t hp, maxHp;
+        const char* shown;
+    };
+    const Case lows[] = {{-5, 1000, "   -5"}, {100000000, 2000000000, "100000000"}};
+    for (const Case& c : lows) {
+        m_app->getCharacterStatus(3)->hp = c.hp;
+        m_app->getCharacterStatus(3)->maxHp = c.maxHp;
+        std::unique_ptr<UIItem_CharStatus> low = panel(2);
+        EXPECT_STREQ(low->numbers[1]->shownText, c.shown);
+        EXPECT_FLOAT_EQ(low->numbers[1]->getColorValue().current.getY(), 0.2f) << c.hp << " of " << c.maxHp;
+    }
 }
 
 TEST_F(CharStatusTest, TheRingFillsTowardsTheNextLevelAndIsFullAtTheCap) {

@@ -473,6 +473,7 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
         std::uint32_t elements = 0;
         std::uint32_t skills = 0;
         std::uint32_t passives = 0;
+        std::uint32_t spells = 0;
         for (std::int16_t id = 0; id < DemoTool::kDemoCardCount; ++id) {
             const Mg08CardData* card = cards.findCard(id);
             ASSERT_NE(card, nullptr) << id;
@@ -480,8 +481,9 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
             elements |= 1u << card->element;
             skills |= card->skillKind != 0 ? 1u << card->skillKind : 0u;
             passives |= card->passiveKind != 0 ? 1u << card->passiveKind : 0u;
+            spells |= card->spellKind != 0 ? 1u << card->spellKind : 0u;
             EXPECT_EQ(card->isLeader(), id >= 34) << id;
-            EXPECT_EQ(card->isSpell(), id >= 25 && id <= 33) << id;
+            EXPECT_EQ(card->isSpell(), (id >= 25 && id <= 33) || id == 18 || id == 19) << id;
             if (card->isLeader()) {
                 EXPECT_GT(card->startMana, 0) << id;
             }
@@ -494,6 +496,15 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
         EXPECT_EQ(elements, 0x3Fu);
         EXPECT_EQ(skills, 0x7FFFFFEu) << "skills 1-26";
         EXPECT_EQ(passives, 0x7FFFFEu) << "passives 1-22";
+        EXPECT_EQ(spells, 0x1F07Eu) << "spells 1-6 and 12-16";
+        // The rows whose amounts the spells read hold those spells.
+        const struct {
+            std::int16_t row, spell;
+        } rows[] = {{25, 3}, {26, 4}, {27, 5}, {28, 6}, {29, 12}, {30, 13}, {33, 16}};
+        for (const auto& r : rows) {
+            EXPECT_EQ(cards.findCard(r.row)->spellKind, r.spell) << r.row;
+        }
+        EXPECT_EQ(cards.findCard(23)->element, 3) << "card 23's element aura";
         for (const auto& range : {std::pair<int, int>{20, 33}, {80, 101}, {120, 188}}) {
             for (int id = range.first; id <= range.second; ++id) {
                 EXPECT_NE(cards.findText(id), nullptr) << id;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -312,6 +313,45 @@ TEST(ScriptAssembler, BattleSetsAtTheirFunctionIndex) {
               std::string::npos);
     EXPECT_NE(assembleError(".monster_set 1 \"a\"\n").find("pairs"), std::string::npos);
     EXPECT_NE(assembleError(".battleset -1 \"m\" 1 0\n").find("index"), std::string::npos);
+}
+
+// The header's copied values: the battle map's frame and size, the music,
+// bonus and script; not given (-10000) and default (-1) when not named.
+TEST(ScriptAssembler, BattleSetHeaderValues) {
+    const auto header = [](const std::string& keys) {
+        const Bytes image = assembleOk(".script m\n.battleset 0 \"m\" 7 0 " + keys + "\n.battleset_end\n");
+        const std::uint32_t at = functionOffset(image, 0);
+        return Bytes(image.begin() + at, image.begin() + at + 92);
+    };
+    const auto f32 = [](const Bytes& h, std::size_t offset) {
+        float value = 0.0f;
+        std::memcpy(&value, &h[offset], sizeof value);
+        return value;
+    };
+    const Bytes plain = header("");
+    for (const std::size_t offset : {16u, 20u, 24u, 28u}) {
+        EXPECT_EQ(f32(plain, offset), -10000.0f) << offset;
+    }
+    EXPECT_EQ(f32(plain, 32), -1.0f);
+    EXPECT_EQ(f32(plain, 36), -1.0f);
+    EXPECT_EQ(Bytes(plain.begin() + 48, plain.end()), Bytes(44, 0));
+
+    const std::string name(32, 'b');
+    const Bytes full = header("x=1.5 y=-2 z=3.25 facing=90 width=16 depth=8 bgm=0x1234 pinch=2 bonus=3 value4=4 "
+                              "value=0x01020304 script=" + name);
+    const float frame[6] = {1.5f, -2.0f, 3.25f, 90.0f, 16.0f, 8.0f};
+    for (std::size_t n = 0; n < 6; ++n) {
+        EXPECT_EQ(f32(full, 16 + 4 * n), frame[n]) << n;
+    }
+    EXPECT_EQ(Bytes(full.begin() + 40, full.begin() + 42), (Bytes{7, 0}));
+    EXPECT_EQ(Bytes(full.begin() + 48, full.begin() + 60), (Bytes{0x34, 0x12, 2, 0, 3, 0, 4, 0, 4, 3, 2, 1}));
+    EXPECT_EQ(std::string(full.begin() + 60, full.end()), name) << "32 bytes, no NUL";
+    EXPECT_TRUE(std::isnan(f32(header("x=nan"), 16))) << "damaged values are written as asked";
+
+    EXPECT_NE(assembleError(".battleset 0 \"m\" 1 0 colour=3\n").find("no field named colour"), std::string::npos);
+    EXPECT_NE(assembleError(".battleset 0 \"m\" 1 0 script=" + std::string(33, 'c') + "\n").find("32"),
+              std::string::npos);
+    EXPECT_NE(assembleError(".battleset 0 \"m\" 1 0 width=wide\n").find("number"), std::string::npos);
 }
 
 TEST(ScriptAssembler, CommandLineAsmAndDis) {

@@ -33,7 +33,7 @@ TEST(CalcHeal, KindsChangeTheirPoolsWithinTheMaxima) {
         bool apply;
         bool withUser;
         std::int32_t result;
-        std::uint32_t hp;
+        std::int32_t hp;
         std::uint16_t ep, cp;
     } cases[] = {
         {100, 300, 0, 0, true, false, 300, 800, 50, 20},   {100, 900, 0, 0, true, false, 900, 1000, 50, 20},
@@ -67,7 +67,7 @@ TEST(CalcHeal, KindsChangeTheirPoolsWithinTheMaxima) {
 }
 
 TEST(CalcHeal, TheCostOfKind364NeverFellsOrRaisesACharacter) {
-    for (std::uint32_t hp : {1u, 0u}) {
+    for (std::int32_t hp : {1, 0}) {
         HealPools target = pools();
         target.hp = hp;
         HealRequest request;
@@ -89,16 +89,16 @@ TEST(CalcHeal, Kind122DecidesByTheRandomNumbersLowestBit) {
     HealPools target = pools();
     EXPECT_EQ(calcHeal(request, target), 0) << "count 0: even";
     EXPECT_EQ(target.cp, 60);
-    EXPECT_EQ(target.hp, 500u);
+    EXPECT_EQ(target.hp, 500);
     EXPECT_EQ(calcHeal(request, target), 9999) << "count 1: odd";
-    EXPECT_EQ(target.hp, 1u);
+    EXPECT_EQ(target.hp, 1);
     EXPECT_EQ(target.cp, 60);
 
     target = pools();
     request.apply = false;
     EXPECT_EQ(calcHeal(request, target), 0);
     EXPECT_EQ(calcHeal(request, target), 9999);
-    EXPECT_EQ(target.hp, 500u) << "not applied";
+    EXPECT_EQ(target.hp, 500) << "not applied";
     EXPECT_EQ(count, 4u);
 }
 
@@ -153,7 +153,7 @@ TEST(CalcHeal, MasterQuartzMultipliesCraftAndItemRecovery) {
     request.quartzCount = 1;
     ZizuzTest::RecordingSink sink;
     EXPECT_EQ(calcHeal(request, target), 0);
-    EXPECT_EQ(target.hp, 650u);
+    EXPECT_EQ(target.hp, 650);
     EXPECT_TRUE(sink.contains(0, "MasterQuartz(Aurora)(lv:3)"));
     EXPECT_TRUE(sink.contains(0, "calcHeal::HP(150)"));
 }

@@ -70,6 +70,7 @@ protected:
         rows.push_back(message(kOpponent, 0, "Let us duel.", 4001, -1, 4002));
         rows.push_back(message(kOpponent, 16, "You first."));
         rows.push_back(message(kOpponent, 17, "My unit!", kVoice));
+        rows.push_back(message(kOpponent, 3, "A fine draw."));
         TblTool::Table table;
         table.rows = rows;
         const TblTool::Bytes bytes = TblTool::writeTable(table);
@@ -187,7 +188,7 @@ TEST_F(Mg08Match, SetUpBuildsTheDuelFromTheSaveAndTheOpponentsRow) {
         EXPECT_EQ(game.enemyDeckIds[n], 99) << "blank until the duel's first frame";
     }
     EXPECT_EQ(game.previewPlayerAttack[3], -1);
-    EXPECT_EQ(game.clearPreview, 99);
+    EXPECT_EQ(game.previewEnemyHp[6], -1);
     EXPECT_FLOAT_EQ(game.numberAnchors[7][0], 570.0f + 80.0f);
     EXPECT_FLOAT_EQ(game.numberAnchors[14][1], 430.0f + 20.0f);
 
@@ -488,6 +489,33 @@ TEST_F(Mg08Match, TheTalkWindowStaysWhileItsVoicePlays) {
     // A line without a row says nothing.
     game.opponentTalk(kOpponent, 12);
     EXPECT_EQ(game.voiceId, 0);
+}
+
+TEST_F(Mg08Match, TheOpponentTalksOfAnExpensiveDrawEvenWhenItsCostIsCut) {
+    ASSERT_NE(placeOpponent(), nullptr);
+    MiniGame08& game = start();
+    firstFrame();
+    game.phase = 7;
+    ASSERT_EQ(game.enemyCards.count(), 2u);
+    UIItem_Mg08_Card& drawn = *game.enemyCards[0];
+    ASSERT_EQ(drawn.location, Mg08Location::InDeck);
+    drawn.cost = 4;
+    game.side = 1;
+    game.drawSide = 1;
+    game.drawMode = 2;
+    game.actorCell = 0;
+    game.step = 21;
+    game.subStep = 0;
+    game.nextStep = 19;
+    ASSERT_FALSE(game.talkWindow->isOpen());
+    for (std::int32_t n = 0; n < 8 && game.step != game.nextStep; ++n) {
+        game.stepDraw();
+    }
+    EXPECT_EQ(game.step, 19);
+    EXPECT_EQ(drawn.location, Mg08Location::InHand);
+    EXPECT_EQ(drawn.cost, 3);
+    EXPECT_TRUE(game.talkWindow->isOpen()) << "situation 3";
+    EXPECT_FLOAT_EQ(game.talkTime, 3.0f);
 }
 
 TEST_F(Mg08Match, AnAbsentOpponentAndTablesThatLackCards) {
