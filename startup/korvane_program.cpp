@@ -12,6 +12,7 @@
 #include "game/draw/screens/event_calendar_screen.h"
 #include "game/field/field_map.h"
 #include "game/script/kx3_script_machine.h"
+#include "game/missions/screen/mission_screen_maker.h"
 #include "game/title/screens/title_objects.h"
 #include "game/ui/model_widget_holder.h"
 #include "game/ui/ui_link_data.h"
@@ -42,6 +43,7 @@ int runKorvane(int argc, const char* const* argv) {
     installModelWidgetHolder();
     installTitleObjects();
     installCampScreens();
+    installMissionScreen();
     installCommuEventManager();
     installMinigameGames();
     // The store client runs before the application, which asks it for the

@@ -132,6 +132,9 @@ class FGameApplication : public Zizuz::PFramework::PApplication {
     void setActionHoldFrames(std::uint32_t action, std::uint32_t value);
     std::uint32_t getStickDirectionFrames(std::uint32_t action) const;
     void restartActionRepeat();
+    // Every action pressed or repeating now counts as held only: the press
+    // that opened a screen does not act again inside it.
+    void latchInput();
     bool isActionBindingDown(std::uint32_t action, std::uint32_t pad) const;
     bool isKeyCodeDown(std::int32_t code) const;
     Zizuz::Math::Vector3& getStickVector(Zizuz::Math::Vector3& out, std::uint32_t stick, bool useDpad, std::uint32_t pad,

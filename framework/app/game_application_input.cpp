@@ -253,6 +253,15 @@ void FGameApplication::restartActionRepeat() {
     }
 }
 
+void FGameApplication::latchInput() {
+    for (std::uint32_t& counter : m_holdCounters) {
+        counter = counter != 0 ? 2 : 0;
+    }
+    for (std::uint32_t& counter : m_stickCounters) {
+        counter = counter != 0 ? 2 : 0;
+    }
+}
+
 bool FGameApplication::isKeyCodeDown(std::int32_t code) const {
     if (code >= 30 && code <= 239) {
         return isKeyDown(static_cast<std::uint32_t>(code), 0);

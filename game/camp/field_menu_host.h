@@ -28,6 +28,22 @@ public:
     virtual bool offersTrials() const = 0;
     virtual bool canOpenTrialList() const = 0;
 
+    // What a menu opened over the field saves, changes and gives back.
+    virtual std::int32_t getModeWord() const = 0;
+    virtual void setModeWord(std::int32_t value) = 0;
+    virtual void setStateFlags(std::uint32_t flags) = 0;
+    virtual void setNowLoadingMode(std::int32_t mode) = 0;
+    virtual void stopPartyChatter() = 0;
+    virtual bool isFieldPaused() const = 0;
+    virtual void pauseField() = 0;
+    virtual void resumeField() = 0;
+    // The HUD's prompts and the field's character popups closed at once.
+    virtual void closeFieldPrompts() = 0;
+    // 0 while a field menu is open, 1 otherwise; the HUD reads it.
+    virtual void setNoMenuOpen(bool value) = 0;
+    // Every pressed or repeating input counts as held from now on.
+    virtual void latchInput() = 0;
+
     virtual bool openCampMenu(std::int32_t page, std::int32_t option) = 0;
     virtual bool openTrialList() = 0;
     // Chooses the horse or the bike and starts getting on it; false when

@@ -33,7 +33,22 @@ public:
     void requestClose() { m_closeRequested = m_open; }
     std::uint32_t getUpdateCount() const { return m_updates; }
 
+    // The field state a menu opened straight from the field changes and
+    // gives back: the saved words forgotten (right before beginMenu); the
+    // field paused, the HUD's prompts and popups closed, the input latched
+    // (beginMenu); what beginMenu saved put back (endMenu). A field that
+    // was paused before the menu stays paused after it.
+    void clearSavedState();
+    void beginMenu(FieldMenuHost& host);
+    void endMenu(FieldMenuHost& host);
+    std::uint32_t getSavedStateFlags() const { return m_savedStateFlags; }
+    std::int32_t getSavedModeWord() const { return m_savedModeWord; }
+    bool isPausedByMenu() const { return m_pausedByMenu[0] != 0; }
+
 protected:
+    std::uint32_t m_savedStateFlags = 0;
+    std::int32_t m_savedModeWord = 0;
+    std::uint8_t m_pausedByMenu[2] = {};
     bool m_open = false;
     bool m_closeRequested = false;
     std::uint32_t m_updates = 0;
@@ -118,10 +133,7 @@ public:
     // The characters the menu shows (owned by the menu's screens).
     Zizuz::PArray<CharWork*> m_figures;
 
-    // What the menu's open saved of the application (its field-state flags
-    // and mode word) to give back when it closes, and whether it holds them.
-    std::uint32_t m_savedStateFlags = 0;
-    std::int32_t m_savedModeWord = 0;
+    // Set between the open's beginMenu and the close's endMenu.
     bool m_fieldTaken = false;
 
 private:
@@ -314,26 +326,56 @@ public:
     std::uint16_t m_playerId = 0xFFFF;
     float m_position[3] = {};
 };
-// The five extra field screens: each opens, stays open until the player
-// leaves it, then closes on the following update.
+// The mission screen as the extra set holds it: made above the field by the
+// maker the start-up installs (game/missions/screen), opened with its two
+// flags, stepped while open, drawn in the field's 2D pass.
+class MissionScreenBase : public FieldMenuBase {
+public:
+    virtual bool openScreen(bool withWipe, bool fromMenu) = 0;
+    virtual bool isScreenOpen() const = 0;
+    virtual void drawScreen() = 0;
+};
+using MissionScreenMaker = MissionScreenBase* (*)();
+// Null removes it.
+void setMissionScreenMaker(MissionScreenMaker maker);
+
+// The five extra field screens. The mission screen (kind 4) is the real
+// one; the others open, stay open until the player leaves them, then close
+// on the following update.
 class ExtraMenuSet : public FieldMenuBase {
 public:
     static constexpr std::uint32_t kScreenCount = 5;
     static constexpr std::uint32_t kAnyScreen = 5;
+    static constexpr std::uint32_t kMissionScreen = 4;
+    ~ExtraMenuSet() override { closeMissionScreen(); }
+    // Kind 4 makes the mission screen and opens it: with deleteWhenClosed
+    // (the field's action menu) it begins the field menu with its wipe and
+    // is deleted the frame after it closed; fromMenu opens it to receive
+    // everything. False when it could not be made or opened.
+    bool open(std::uint32_t kind, bool deleteWhenClosed, bool fromMenu);
     void openScreen(std::uint32_t kind) {
-        if (kind < kScreenCount) {
+        if (kind == kMissionScreen) {
+            (void)open(kind, false, false);
+        } else if (kind < kScreenCount) {
             m_screens[kind] = kOpenState;
             m_open = true;
         }
     }
-    // The screen starts closing (as when the player leaves it).
+    // The screen starts closing (as when the player leaves it); the mission
+    // screen is torn down.
     void closeScreen(std::uint32_t kind) {
-        if (kind < kScreenCount && m_screens[kind] == kOpenState) {
+        if (kind == kMissionScreen) {
+            closeMissionScreen();
+        } else if (kind < kScreenCount && m_screens[kind] == kOpenState) {
             m_screens[kind] = kClosingState;
         }
     }
     // Kind 5 asks for any screen; with countClosing a closing one counts.
     bool isOpen(std::uint32_t kind, bool countClosing) const {
+        if ((kind == kMissionScreen || kind == kAnyScreen) && m_missionScreen != nullptr &&
+            m_missionScreen->isScreenOpen()) {
+            return true;
+        }
         for (std::uint32_t n = 0; n < kScreenCount; ++n) {
             if ((kind == kAnyScreen || kind == n) &&
                 (m_screens[n] == kOpenState || (countClosing && m_screens[n] == kClosingState))) {
@@ -342,26 +384,28 @@ public:
         }
         return false;
     }
-    using FieldMenuBase::isOpen;
-    void update(float dt) override {
-        FieldMenuBase::update(dt);
-        bool any = false;
-        for (std::uint8_t& state : m_screens) {
-            state = state == kClosingState ? kClosedState : state;
-            any = any || state == kOpenState;
+    bool isOpen() const { return isOpen(kAnyScreen, false); }
+    MissionScreenBase* getMissionScreen() const { return m_missionScreen; }
+    void update(float dt) override;
+    void render() {
+        if (m_missionScreen != nullptr) {
+            m_missionScreen->drawScreen();
         }
-        m_open = any;
     }
     int close() override {
         for (std::uint8_t& state : m_screens) {
             state = kClosedState;
         }
+        closeMissionScreen();
         return FieldMenuBase::close();
     }
 
 private:
+    void closeMissionScreen();
     static constexpr std::uint8_t kClosedState = 0;
     static constexpr std::uint8_t kOpenState = 1;
     static constexpr std::uint8_t kClosingState = 2;
     std::uint8_t m_screens[kScreenCount] = {};
+    MissionScreenBase* m_missionScreen = nullptr;
+    bool m_deleteWhenClosed = false;
 };

@@ -312,6 +312,8 @@ public:
     std::uint8_t m_autoLoadEntry = 0;
     std::uint8_t m_justEntered = 0;
     std::uint8_t m_worldPaused = 0;
+    // 0 while a menu opened over the field is up (FieldMenuBase::beginMenu).
+    std::uint8_t m_noMenuOpen = 1;
     std::uint8_t m_scriptSetByte = 0;
     std::uint8_t m_viewFlag = 0;
     std::uint8_t m_cameraJumped = 0;
@@ -1579,6 +1581,8 @@ public:
     void resumeWorld();
     // Every window and popup of the field, before a map change.
     void closeAllWindows();
+    // The two character popups closed at once.
+    void closeCharaPopups();
     void stopCharaMarks();
     void stopCharaActFx();
     void setMapObjectsAnimationHold(bool hold);
@@ -1661,6 +1665,10 @@ public:
     bool handleActMenuInput(float dt);
     // Pad action 15's team setting: 1 when it started.
     std::int32_t openFieldTeamSetting();
+    // A menu opened straight from the field saves and changes the field's
+    // state, and gives it back when it closes (field_menu_link.cpp).
+    void beginMenu(FieldMenuBase& menu);
+    void endMenu(FieldMenuBase& menu);
     // The backlog window holds the player's input while it is open.
     bool backlogTakesInput() const;
     // The communication event is over: the hint overlay goes to the given

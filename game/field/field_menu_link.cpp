@@ -1,5 +1,6 @@
 // The field as the HUD's quick menu and the party-switch object see it,
 // and the player's inputs that go to them.
+#include "game/app/active_voice_manager.h"
 #include "game/app/kx3_app.h"
 #include "game/camp/field_menu_host.h"
 #include "game/camp/field_menus.h"
@@ -33,6 +34,21 @@ public:
     // The field has no trial list yet: nothing offers one.
     bool offersTrials() const override { return false; }
     bool canOpenTrialList() const override { return false; }
+    std::int32_t getModeWord() const override { return m_app.getModeWord(); }
+    void setModeWord(std::int32_t value) override { m_app.setModeWord(value); }
+    void setStateFlags(std::uint32_t flags) override { m_app.setStateFlags(flags); }
+    void setNowLoadingMode(std::int32_t mode) override { m_app.getNowLoadingRenderer().setMode(mode); }
+    void stopPartyChatter() override {
+        if (ActiveVoiceManager* chatter = m_app.getActiveVoiceManager(); chatter != nullptr) {
+            chatter->stopVoice(false);
+        }
+    }
+    bool isFieldPaused() const override { return m_field.isWorldPaused(); }
+    void pauseField() override { m_field.pauseWorld(true); }
+    void resumeField() override { m_field.resumeWorld(); }
+    void closeFieldPrompts() override { m_field.closeCharaPopups(); }
+    void setNoMenuOpen(bool value) override { m_field.m_noMenuOpen = value ? 1 : 0; }
+    void latchInput() override { m_app.latchInput(); }
     bool openCampMenu(std::int32_t page, std::int32_t option) override {
         return m_field.openCampMenu(page, option);
     }
@@ -67,6 +83,20 @@ std::int32_t FieldMap::openFieldTeamSetting() {
     }
     FieldMenuLink link(*this, *app);
     return party->openFieldTeamSetting(link);
+}
+
+void FieldMap::beginMenu(FieldMenuBase& menu) {
+    if (app != nullptr) {
+        FieldMenuLink link(*this, *app);
+        menu.beginMenu(link);
+    }
+}
+
+void FieldMap::endMenu(FieldMenuBase& menu) {
+    if (app != nullptr) {
+        FieldMenuLink link(*this, *app);
+        menu.endMenu(link);
+    }
 }
 
 bool FieldMap::backlogTakesInput() const { return m_backlog != nullptr && m_backlog->isBusy(); }

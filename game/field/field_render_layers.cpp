@@ -84,6 +84,9 @@ void FieldMap::drawUiScriptLayer() {
     if (m_commuEvent != nullptr) {
         m_commuEvent->render();
     }
+    if (m_heap.extraMenuSet != nullptr) {
+        m_heap.extraMenuSet->render();
+    }
     drawPromptBar();
     noteStep("fade:1");
     app->drawFade(1);

@@ -207,6 +207,11 @@ void FieldMap::closeAllWindows() {
     }
 }
 
+void FieldMap::closeCharaPopups() {
+    m_actionPopup.close(0.0f);
+    m_buttonPopup.close(0.0f);
+}
+
 void FieldMap::stopCharaMarks() {
     for (void* entry : m_objectLists[0]) {
         if (auto* character = static_cast<CharWork*>(entry)) {

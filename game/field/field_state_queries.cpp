@@ -1,5 +1,7 @@
 // The field's state queries: events, menus and screens, pauses and the
 // flag counts of the notebook.
+#include <utility>
+
 #include "game/app/kx3_app.h"
 #include "game/field/field_map.h"
 #include "game/field/field_state_flags.h"
@@ -81,8 +83,14 @@ bool FieldMap::isMenuOpen(std::int32_t selection) const {
     if ((flags & 0x10000) != 0 && m_heap.mg08SelectMenu != nullptr && m_heap.mg08SelectMenu->isOpen()) {
         return true;
     }
-    if ((flags & 0x200000) != 0 && open(m_heap.extraMenuSet)) {
-        return true;
+    if (const ExtraMenuSet* extra = m_heap.extraMenuSet; extra != nullptr) {
+        const std::pair<std::uint32_t, std::uint32_t> kinds[] = {
+            {0x200000, 0}, {0x2000000, 1}, {0x4000000, 2}, {0x8000000, 3}, {0x20000000, 4}};
+        for (const auto& [bit, kind] : kinds) {
+            if ((flags & bit) != 0 && extra->isOpen(kind, true)) {
+                return true;
+            }
+        }
     }
     if ((flags & 0x400000) != 0 && open(m_heap.vardanPartyMenu)) {
         return true;

@@ -51,7 +51,14 @@ UIItem_Effect::~UIItem_Effect() {
 
 UIItem_Effect* UIItem_Effect::create(UIItem* parentItem) {
     auto* item = new UIItem_Effect;
-    item->setParent(parentItem);
+    // Without its handle record the widget could not hold a play.
+    if (item != nullptr && item->handle == nullptr) {
+        delete item;
+        item = nullptr;
+    }
+    if (item != nullptr) {
+        item->setParent(parentItem);
+    }
     return item;
 }
 

@@ -81,6 +81,7 @@ bool buildDemoPanelAssets(std::vector<DemoFile>& files, std::string* problem) {
         addPicturePackage(files, name, raidMemberPicture(n));
     }
     addPicturePackage(files, kNoteSheet, noteSheetPicture());
+    addPicturePackage(files, kMissionSheet, missionSheetPicture());
     return true;
 }
 

@@ -8,6 +8,30 @@ namespace DemoTool {
 namespace {
 
 constexpr PanelPiece kPieces[] = {
+    // The mission screen's sheet: tabs, the row plate with its gauge and
+    // separators, the row highlight, marks, plates and the panel.
+    {kMissionSheet, 0, 0, 375, 80, 0xFF3868A0u},
+    {kMissionSheet, 0, 80, 375, 160, 0xFF6848A0u},
+    {kMissionSheet, 375, 0, 1485, 165, 0xFF283848u},
+    {kMissionSheet, 375, 165, 553, 185, 0xFF202020u},
+    {kMissionSheet, 375, 185, 553, 205, 0xFF40C0E0u},
+    {kMissionSheet, 375, 205, 1485, 215, 0xFF8090A0u},
+    {kMissionSheet, 375, 215, 1485, 224, 0xFFA09080u},
+    {kMissionSheet, 376, 224, 1512, 416, 0xFF304860u},
+    {kMissionSheet, 183, 240, 244, 302, 0xFF707070u},
+    {kMissionSheet, 244, 240, 305, 302, 0xFFE06040u},
+    {kMissionSheet, 305, 240, 366, 302, 0xFFF0D040u},
+    {kMissionSheet, 0, 302, 66, 335, 0xFF40D070u},
+    {kMissionSheet, 0, 335, 350, 423, 0xFF404858u},
+    {kMissionSheet, 0, 423, 152, 465, 0xFFD04040u},
+    {kMissionSheet, 152, 423, 213, 465, 0xFFC0C0C0u},
+    {kMissionSheet, 213, 423, 274, 465, 0xFFC0C0C0u},
+    {kMissionSheet, 274, 423, 2010, 451, 0xFF6080A0u},
+    {kMissionSheet, 0, 465, 942, 999, 0xFF202C3Cu},
+    {kMissionSheet, 942, 465, 1242, 515, 0xFF3868A0u},
+    {kMissionSheet, 942, 515, 1242, 565, 0xFF6848A0u},
+    {kMissionSheet, 942, 565, 1467, 584, 0xFF8090A0u},
+    {kMissionSheet, 942, 584, 1246, 680, 0xFF405060u},
     // "I_WINDOW4": the change values' plate.
     {"I_WINDOW4", 1924, 192, 2048, 228, 0xFF70A0C0u},
     // "I_WINDOW5": the level rings (large disc and ring, small disc and ring).
@@ -131,6 +155,13 @@ void paintPanelPieces(Picture& picture, const std::string& image) {
         digitStrip(picture, 0, 904, 40, 56, 22);
         digitStrip(picture, 0, 960, 40, 56, 22);
     }
+}
+
+Picture missionSheetPicture() {
+    Picture picture(kPanelSheetWidth, kPanelSheetHeight);
+    picture.fill(0x00000000u);
+    paintNamed(picture, kMissionSheet);
+    return picture;
 }
 
 Picture noteSheetPicture() {

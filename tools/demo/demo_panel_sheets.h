@@ -29,6 +29,9 @@ std::uint32_t panelPieceColour(const std::string& image, std::uint32_t left, std
 // Paints the pieces and digit strips of a system sheet over its picture.
 void paintPanelPieces(Picture& picture, const std::string& image);
 
+// The mission screen's sheet "I_MENU_MISSION".
+constexpr const char* kMissionSheet = "I_MENU_MISSION";
+Picture missionSheetPicture();
 // The notebook sheet "I_NOTETEX1": row plates, cook marks and the name band.
 constexpr const char* kNoteSheet = "I_NOTETEX1";
 Picture noteSheetPicture();

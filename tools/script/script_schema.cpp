@@ -148,6 +148,7 @@ const CommandRow kCommandRows[] = {
     {"script_save", 147, true, "mode", {{0, "u8"}, {210, "u16"}}, ""},
     {"mash_window", 155, true, "mode", {{0, "u16"}}, ""},
     {"hold_menu_capture", 175, true, "u8", {}, ""},
+    {"endless_dungeon", 176, true, "mode", {{46, "u8"}, {47, "u8"}}, ""},
     {"route_select", 218, true, "mode", {{0, "u8"}}, ""},
     // The popup and face commands a bubble chain is made of.
     {"popup", 36, true, "u16 u32 text", {}, ""},

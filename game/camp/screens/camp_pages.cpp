@@ -14,7 +14,6 @@
 namespace {
 
 constexpr std::int32_t kFadeFinished = 3;
-constexpr std::uint32_t kMenuStateBits = 0x2 | 0x10;
 
 CampScreens::Frame s_frame;
 
@@ -94,17 +93,15 @@ bool Frame::update(CampMenu& menu, float dt) {
     return stays;
 }
 
-// The field's player stands still while the menu is open (field-state bits
-// 0x2 and 0x10), and the menu runs with the mode word cleared.
+// The open menu takes the field over (its player stands still, the field
+// pauses, the input latches) until the close gives it back.
 void Frame::begin(CampMenu& menu) {
-    KX3App* owner = app();
-    if (owner == nullptr || menu.m_fieldTaken) {
+    FieldMap* map = field();
+    if (map == nullptr || menu.m_fieldTaken) {
         return;
     }
-    menu.m_savedModeWord = owner->getModeWord();
-    owner->setModeWord(0);
-    menu.m_savedStateFlags = owner->getStateFlags();
-    owner->setStateFlags(menu.m_savedStateFlags | kMenuStateBits);
+    menu.clearSavedState();
+    map->beginMenu(menu);
     menu.m_fieldTaken = true;
 }
 
@@ -115,14 +112,11 @@ void Frame::release(CampMenu& menu) {
 }
 
 void endMenu(CampMenu& menu) {
-    KX3App* owner = app();
-    if (owner == nullptr || !menu.m_fieldTaken) {
+    FieldMap* map = field();
+    if (map == nullptr || !menu.m_fieldTaken) {
         return;
     }
-    owner->setModeWord(menu.m_savedModeWord);
-    // Bits set while the menu was open go with it.
-    owner->setStateFlags(menu.m_savedStateFlags);
-    menu.m_savedStateFlags = 0;
+    map->endMenu(menu);
     menu.m_fieldTaken = false;
 }
 

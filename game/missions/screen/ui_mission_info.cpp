@@ -90,19 +90,6 @@ void UIItem_MissionInfo::build(PTexture2D* sheet, UIItem_Effect* const effects[3
     forEachDrawn([](UIItem* widget) { widget->show(); });
 }
 
-template <class Visit>
-void UIItem_MissionInfo::forEachDrawn(Visit visit) {
-    UIItem* drawn[] = {backdrop,   topLine,    bottomLine, headingPlate,   headingBar,     plate,
-                       captionA,   captionB,   captionC,   gaugeFrame,     gauge,          badge,
-                       titleText,  valueText2, valueText3, rewardTexts[0], rewardTexts[1], rewardTexts[2],
-                       valueText1, noteText};
-    for (UIItem* widget : drawn) {
-        if (widget != nullptr) {
-            visit(widget);
-        }
-    }
-}
-
 void UIItem_MissionInfo::release() {
     texture = nullptr;
     forget(plate);
@@ -132,20 +119,6 @@ void UIItem_MissionInfo::release() {
     for (UIItem_Effect*& effect : rewardEffects) {
         effect = nullptr;
     }
-}
-
-bool UIItem_MissionInfo::update(float dt) {
-    const bool result = UIItem::update(dt);
-    for (UIItem* root : {backdropRoot, pivot, content}) {
-        if (root != nullptr) {
-            (void)root->update(dt);
-        }
-    }
-    forEachDrawn([dt](UIItem* widget) { (void)widget->update(dt); });
-    if (headingText != nullptr) {
-        (void)headingText->update(dt);
-    }
-    return result;
 }
 
 void UIItem_MissionInfo::render() {

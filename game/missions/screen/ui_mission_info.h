@@ -6,13 +6,12 @@
 
 #include <cstdint>
 
+#include "game/ui/ui_frame.h"
 #include "game/ui/ui_item.h"
+#include "game/ui/ui_sprite.h"
+#include "game/ui/ui_text.h"
 
 class UIItem_Effect;
-class UIItem_Frame;
-class UIItem_Sprite;
-class UIItem_Sprite2;
-class UIItem_Text;
 
 namespace Zizuz::PRendering {
 class PTexture2D;
@@ -35,6 +34,23 @@ public:
     void release();
     bool update(float dt) override;
     void render() override;
+    // Fills the panel for the mission of the list kind and shows it, or
+    // hides it (fading over 0.2 s); receiving titles it as a reward. The
+    // widget's own show stays as it is.
+    using UIItem::show;
+    void show(std::int32_t listKind, bool visible, std::int32_t mission, bool receiving);
+    // The reward lines fly in one after another, or with reset stand in
+    // their places at once.
+    void animateRewards(bool reset);
+    // A line still flying in to land with its sound.
+    bool anyLandingPending() const {
+        return pendingSounds[0] != 0 || pendingSounds[1] != 0 || pendingSounds[2] != 0;
+    }
+    // Line states: -1 no line, 0 waiting, 1 flying in, 2 landed.
+    static constexpr std::int32_t kNoLine = -1;
+    static constexpr std::int32_t kLineWaiting = 0;
+    static constexpr std::int32_t kLineFlying = 1;
+    static constexpr std::int32_t kLineLanded = 2;
 
     // 0 and 2 limited (missionNumber a slot), 1 and 3 master (an id).
     std::int32_t tab = 0;
@@ -65,12 +81,26 @@ public:
     std::int32_t missionNumber = 0;
     std::int32_t lineStates[3] = {-1, -1, -1};
     UIItem_Effect* rewardEffects[3] = {};
+    std::int32_t rewardCount = 0;
+    std::uint8_t pendingSounds[3] = {};
+    std::uint8_t captionShown = 0;
+    std::uint8_t extraShown = 0;
 
 private:
     // Every widget in the drawing order of the panel (the heading text is
     // not drawn by it).
     template <class Visit>
-    void forEachDrawn(Visit visit);
+    void forEachDrawn(Visit visit) {
+        UIItem* drawn[] = {backdrop,   topLine,    bottomLine, headingPlate,   headingBar,     plate,
+                           captionA,   captionB,   captionC,   gaugeFrame,     gauge,          badge,
+                           titleText,  valueText2, valueText3, rewardTexts[0], rewardTexts[1], rewardTexts[2],
+                           valueText1, noteText};
+        for (UIItem* widget : drawn) {
+            if (widget != nullptr) {
+                visit(widget);
+            }
+        }
+    }
 };
 
 // The button prompt: icon 140 bobbing in the item's colour.

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <new>
+#include <utility>
 
 #include "game/app/kx3_app.h"
+#include "game/camp/field_menus.h"
 #include "game/missions/mission_mgr.h"
 #include "game/tables/text_tables.h"
 #include "game/ui/ui_draw.h"
@@ -71,8 +75,43 @@ void quad(PTexture2D* texture, float x, float y, float width, float height, floa
 UIItem_MissionList::~UIItem_MissionList() { releaseAll(); }
 
 void UIItem_MissionList::freeRowLists() {
-    (void)m_rewardValues.reset();
-    (void)m_rowRewards.reset();
+    freeArrayOfArrays(m_rowRewards, m_rowRewardCount);
+    m_rowRewardCount = 0;
+    freeArrayOfArrays(m_faceLists, m_faceListCount);
+    m_faceListCount = 0;
+    (void)currentValues.reset();
+    (void)totalValues.reset();
+}
+
+bool UIItem_MissionList::growRowLists(std::uint32_t rowCount) {
+    if (rowCount <= m_rowRewardCount && rowCount <= m_faceListCount) {
+        return true;
+    }
+    const std::uint32_t n = std::max({rowCount, m_rowRewardCount, m_faceListCount});
+    auto* rewards = new (std::nothrow) Zizuz::PArray<std::uint32_t>[n];
+    auto* faces = new (std::nothrow) Zizuz::PArray<std::int16_t>[n];
+    if (rewards == nullptr || faces == nullptr) {
+        delete[] rewards;
+        delete[] faces;
+        return false;
+    }
+    for (std::uint32_t k = 0; k < m_rowRewardCount; ++k) {
+        for (const std::uint32_t value : m_rowRewards[k]) {
+            (void)rewards[k].pushBack(value);
+        }
+    }
+    for (std::uint32_t k = 0; k < m_faceListCount; ++k) {
+        for (const std::int16_t face : m_faceLists[k]) {
+            (void)faces[k].pushBack(face);
+        }
+    }
+    freeArrayOfArrays(m_rowRewards, m_rowRewardCount);
+    freeArrayOfArrays(m_faceLists, m_faceListCount);
+    m_rowRewards = rewards;
+    m_faceLists = faces;
+    m_rowRewardCount = n;
+    m_faceListCount = n;
+    return true;
 }
 
 void UIItem_MissionList::clearRows() {
@@ -324,31 +363,35 @@ void UIItem_MissionList::collectCompleted(Zizuz::PArray<std::uint64_t>& out) con
 }
 
 void UIItem_MissionList::setRowRewards(std::int32_t row, const std::uint32_t* values, std::uint32_t n) {
-    if (row < 0) {
+    if (row < 0 || !growRowLists(static_cast<std::uint32_t>(row) + 1)) {
         return;
     }
-    while (m_rowRewards.count() <= static_cast<std::uint32_t>(row)) {
-        if (m_rowRewards.pushBack(RowSpan{}) != Zizuz::ZE_RESULT_NO_ERROR) {
-            return;
-        }
-    }
-    RowSpan span{m_rewardValues.count(), 0};
+    Zizuz::PArray<std::uint32_t>& list = m_rowRewards[row];
+    (void)list.reset();
     for (std::uint32_t k = 0; k < n; ++k) {
-        if (m_rewardValues.pushBack(values[k]) == Zizuz::ZE_RESULT_NO_ERROR) {
-            ++span.count;
-        }
+        (void)list.pushBack(values[k]);
     }
-    m_rowRewards[static_cast<std::uint32_t>(row)] = span;
 }
 
 std::int32_t UIItem_MissionList::appendRowRewards(std::int32_t row, Zizuz::PArray<std::uint32_t>& out) const {
-    if (row >= 0 && static_cast<std::uint32_t>(row) < m_rowRewards.count()) {
-        const RowSpan span = m_rowRewards[static_cast<std::uint32_t>(row)];
-        for (std::uint32_t k = 0; k < span.count; ++k) {
-            (void)out.pushBack(m_rewardValues[span.first + k]);
+    if (row >= 0 && static_cast<std::uint32_t>(row) < m_rowRewardCount) {
+        for (const std::uint32_t value : m_rowRewards[row]) {
+            (void)out.pushBack(value);
         }
     }
     return row;
+}
+
+void UIItem_MissionList::clampCursor() {
+    while (top + cursor >= count) {
+        if (top > 0) {
+            --top;
+        } else if (cursor >= count) {
+            --cursor;
+        } else {
+            break;
+        }
+    }
 }
 
 void UIItem_MissionList::drawScrollIndicator() {
@@ -390,6 +433,8 @@ void UIItem_MissionList::drawScrollIndicator() {
 
 bool UIItem_MissionList::update(float dt) {
     const bool result = UIItem::update(dt);
+    // The rows, the marks and the empty text take the list's alpha through
+    // the container they hang from.
     // The scroll from the previous top: longer across more than one row.
     float offset = 169.0f * static_cast<float>(top);
     if (scrolling != 0) {
@@ -402,11 +447,26 @@ bool UIItem_MissionList::update(float dt) {
             scrolling = 0;
         }
     }
-    for (UIItem* item : {container, static_cast<UIItem*>(scrollBar), static_cast<UIItem*>(emptyText)}) {
+    pulseTime += dt;
+    if (pulseTime >= 2.0f) {
+        pulseTime = std::fmod(pulseTime, 2.0f);
+    }
+    // The new marks pulse between 0.3 and 1: rising over the first second,
+    // falling over the second.
+    const float phase = pulseTime < 1.0f ? pulseTime : 2.0f - pulseTime;
+    const float pulse = 0.3f + 0.7f * (0.5f - 0.5f * std::cos(3.14159265f * phase));
+    const bool master = !isLimitedTab(tab);
+    const std::int32_t current = top + cursor;
+    KX3App* app = listApp();
+    const MissionMgr* missions = app != nullptr ? &app->getMissionTracker() : nullptr;
+    for (UIItem* item : {static_cast<UIItem*>(container), static_cast<UIItem*>(scrollBar)}) {
         if (item != nullptr) {
             (void)item->update(dt);
         }
     }
+    const auto widget = [this](RowWidget kind, std::uint32_t row) {
+        return row < rowWidgets[kind].count() ? rowWidgets[kind][row] : nullptr;
+    };
     for (std::uint32_t n = 0; n < rows.count(); ++n) {
         const float y = 169.0f * static_cast<float>(n) - offset;
         float factor = 1.0f;
@@ -417,6 +477,39 @@ bool UIItem_MissionList::update(float dt) {
         }
         rows[n]->moveTo(0.0f, y, 0.0f, 0);
         rows[n]->fadeTo(std::max(factor, 0.0f), 0.0f, 0);
+        if (UIItem* plate = widget(kPlate, n); plate != nullptr) {
+            // The added colour is drawn as it stands: white at the add
+            // alpha is given premultiplied.
+            if (static_cast<std::int32_t>(n) == current) {
+                const float m = highlight * 0.2f + 0.3f;
+                plate->addColorTo(m * m, m * m, m * m, m, 0.0f, 0);
+            } else {
+                plate->addColorTo(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0);
+            }
+        }
+        const std::uint16_t id = n < ids.count() ? ids[n] : 0xFFFF;
+        const bool pulsing = missions != nullptr && ((tab == 0 && missions->isLimitedNew(id)) ||
+                                                     (tab == 1 && missions->isMasterNew(id)));
+        if (UIItem* mark = widget(kNewMark, n); mark != nullptr && pulsing) {
+            mark->fadeTo(pulse, 0.0f, 0);
+        }
+        // Long texts are squeezed to fit their column.
+        const std::pair<RowWidget, float> fits[] = {{kTitle, 646.0f}, {kSecondLine, 633.0f}, {kThirdLine, 627.0f}};
+        for (const auto& [kind, width] : fits) {
+            auto* text = static_cast<UIItem_Text*>(widget(kind, n));
+            if (text != nullptr && text->getText() != nullptr && std::strlen(text->getText()) > width) {
+                text->fitToWidth(width);
+            }
+        }
+        if (auto* rewards = static_cast<UIItem_Text*>(widget(kThirdLine, n)); rewards != nullptr && tab >= 2) {
+            rewards->colorTo(0.62f, 0.62f, 0.62f, 1.0f, 0.0f, 0);
+        }
+        if (master) {
+            // No master mission carries an extra count: the note stays hidden.
+            if (UIItem* note = widget(kNote, n); note != nullptr) {
+                note->fadeTo(0.0f, 0.0f, 0);
+            }
+        }
         (void)rows[n]->update(dt);
         for (const Zizuz::PArray<UIItem*>& widgets : rowWidgets) {
             if (n < widgets.count()) {
@@ -424,10 +517,16 @@ bool UIItem_MissionList::update(float dt) {
             }
         }
     }
+    if (emptyText != nullptr) {
+        emptyText->fadeTo(1.0f, 0.0f, 0);
+        (void)emptyText->update(dt);
+    }
     return result;
 }
 
 void UIItem_MissionList::render() {
+    KX3App* app = listApp();
+    const bool limited = isLimitedTab(tab);
     for (std::uint32_t n = 0; n < rows.count(); ++n) {
         if (rows[n]->getWorldAlpha(true) <= 0.0f) {
             continue;
@@ -436,6 +535,24 @@ void UIItem_MissionList::render() {
             if (n < widgets.count()) {
                 widgets[n]->render();
             }
+        }
+        const Zizuz::PArray<std::int16_t>* faces = rowFaces(static_cast<std::int32_t>(n));
+        if (!limited || app == nullptr || faces == nullptr) {
+            continue;
+        }
+        const Vector2 at = rows[n]->getWorldPosition(true, true);
+        const Vector4 c = rows[n]->getWorldColor(true);
+        const Vector4 a = rows[n]->getWorldAddColor();
+        const float colour[4] = {c.getX(), c.getY(), c.getZ(), c.getW()};
+        const float add[4] = {a.getX(), a.getY(), a.getZ(), a.getW()};
+        // Last first, so the first character's face lies on top.
+        for (std::uint32_t j = faces->count(); j-- > 0;) {
+            const std::int16_t face = (*faces)[j];
+            if (face == kNoFace) {
+                continue;
+            }
+            CampMenu::renderChrFace(face, at.getX() + 711.0f + 60.0f * static_cast<float>(j), at.getY() + 64.0f,
+                                    colour, add, 2, 1.0f, 1.0f, false, 0);
         }
     }
     if (emptyText != nullptr) {

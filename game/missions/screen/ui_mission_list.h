@@ -14,6 +14,20 @@
 class UIItem_Text;
 class UIItem_VScrollbar;
 
+// Frees each of the count inner arrays' storage (a borrowed buffer stays its
+// owner's), then the block holding them; the pointer is cleared.
+template <class T>
+void freeArrayOfArrays(Zizuz::PArray<T>*& arrays, std::uint32_t count) {
+    if (arrays == nullptr) {
+        return;
+    }
+    for (std::uint32_t n = 0; n < count; ++n) {
+        (void)arrays[n].reset();
+    }
+    delete[] arrays;
+    arrays = nullptr;
+}
+
 namespace Zizuz::PRendering {
 class PTexture2D;
 }
@@ -21,6 +35,8 @@ class PTexture2D;
 class UIItem_MissionList : public UIItem {
 public:
     static constexpr std::int16_t kPageRows = 4;
+    // The face list of a limited mission without characters.
+    static constexpr std::int16_t kNoFace = static_cast<std::int16_t>(0xFFF8);
     // The row widgets in their making order.
     enum RowWidget : std::uint32_t {
         kPlate,
@@ -72,6 +88,27 @@ public:
     std::int32_t appendRowRewards(std::int32_t row, Zizuz::PArray<std::uint32_t>& out) const;
     // The screen's filling of a row's rewards.
     void setRowRewards(std::int32_t row, const std::uint32_t* values, std::uint32_t n);
+    // A reward as the row lists keep it: the item in the low half, the
+    // count in the high.
+    static std::uint32_t packReward(std::int16_t item, std::uint16_t count) {
+        return static_cast<std::uint16_t>(item) | (std::uint32_t{count} << 16);
+    }
+    // Every row's texts, gauge, marks, rewards and faces from the missions.
+    void fillRows();
+    // Top, then cursor, back until the entry exists; an empty list leaves
+    // the cursor at -1.
+    void clampCursor();
+    // The characters whose faces a row of a limited list shows.
+    const Zizuz::PArray<std::int16_t>* rowFaces(std::int32_t row) const {
+        return row >= 0 && static_cast<std::uint32_t>(row) < m_faceListCount ? &m_faceLists[row] : nullptr;
+    }
+    // The progress numbers a row shows.
+    std::uint16_t rowCurrent(std::int32_t row) const {
+        return row >= 0 && static_cast<std::uint32_t>(row) < currentValues.count() ? currentValues[row] : 0;
+    }
+    std::uint16_t rowTotal(std::int32_t row) const {
+        return row >= 0 && static_cast<std::uint32_t>(row) < totalValues.count() ? totalValues[row] : 0;
+    }
 
     bool update(float dt) override;
     void render() override;
@@ -92,6 +129,11 @@ public:
     std::uint8_t scrolling = 0;
     float scrollTime = 0.0f;
     float arrowTime = 0.0f;
+    // Set each frame by the screen: the cursor wave's value / 12.
+    float highlight = 0.0f;
+    float pulseTime = 0.0f;
+    Zizuz::PArray<std::uint16_t> currentValues;
+    Zizuz::PArray<std::uint16_t> totalValues;
 
 private:
     // The cursor operations' common start: the new mark of the entry under
@@ -100,11 +142,12 @@ private:
     bool beginCursorMove();
     void endCursorMove();
     void freeRowLists();
-    // Rewards of every row, flat, with each row's first value and count.
-    struct RowSpan {
-        std::uint32_t first = 0;
-        std::uint32_t count = 0;
-    };
-    Zizuz::PArray<std::uint32_t> m_rewardValues;
-    Zizuz::PArray<RowSpan> m_rowRewards;
+    // One block of arrays each: a row's rewards and its faces.
+    bool growRowLists(std::uint32_t rows);
+    void fillMasterRow(std::uint32_t row, std::uint16_t id);
+    void fillLimitedRow(std::uint32_t row, std::uint16_t slot);
+    Zizuz::PArray<std::uint32_t>* m_rowRewards = nullptr;
+    std::uint32_t m_rowRewardCount = 0;
+    Zizuz::PArray<std::int16_t>* m_faceLists = nullptr;
+    std::uint32_t m_faceListCount = 0;
 };

@@ -104,6 +104,20 @@ TEST_F(GameInput, HoldPressAndRepeat) {
     EXPECT_FALSE(m_game->isPadAction(26, 0, false));
 }
 
+// A screen opening latches the input: the press that opened it is held only,
+// and its repeats start over.
+TEST_F(GameInput, LatchTurnsPressesIntoHolds) {
+    start();
+    m_game->setActionHoldFrames(0, 1);
+    m_game->setActionHoldFrames(1, 34);
+    m_game->latchInput();
+    EXPECT_FALSE(m_game->isPadAction(0, 1, false));
+    EXPECT_TRUE(m_game->isPadAction(0, 0, false));
+    EXPECT_FALSE(m_game->isPadAction(1, 2, false)) << "34 was a repeat frame";
+    EXPECT_TRUE(m_game->isPadAction(1, 0, false));
+    EXPECT_EQ(m_game->getActionHoldFrames(2), 0u) << "a free action stays free";
+}
+
 // The update folds a counter past 3600 from the frame after, the setter from
 // the value itself: the two differ by one.
 TEST_F(GameInput, BothFoldingFormulas) {

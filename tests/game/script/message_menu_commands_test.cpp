@@ -1,6 +1,9 @@
 // The message-wait, menu, shop and S-craft commands run from assembled
 // scripts: operand reading, the shop's yield, the menus' waits and marks,
 // and the S-craft row ops on a table written by tools/tbl.
+#include <utility>
+
+#include "game/camp/field_menus.h"
 #include "game/missions/item_manager.h"
 #include "game/tables/lumicore_tables.h"
 #include "tests/game/app/services/store_fixture.h"
@@ -60,6 +63,7 @@ TEST_F(MessageMenuCommandsTest, EveryCommandConsumesItsOperands) {
         "popup_close 5 0", "popup_close 0xFFFF 0", "popup_close 0xFFFF 1", "popup_close 5 1", "popup_close 5 7",
         "message_wait", "wait_confirm 100 200", "shop 3 2 1.5",
         "extra_menu 10", "extra_menu 11", "extra_menu 20 1 2", "extra_menu 21", "extra_menu 99",
+        "endless_dungeon 46 1", "endless_dungeon 47 0", "endless_dungeon 47 1", "endless_dungeon 3",
         "party_select_menu 0 1 2", "party_select_menu 1", "party_select_menu 2", "party_select_menu 3",
         "party_select_menu 4 3", "party_select_menu 5", "party_select_menu 6 2", "party_select_menu 7 33",
         "party_select_menu 8", "party_select_menu 9 1 2 3 4 5 6 7 8", "party_select_menu 10 8 7 6 5 4 3 2 1",
@@ -128,6 +132,42 @@ TEST_F(MessageMenuCommandsTest, ShopOpensAndYieldsOnce) {
     EXPECT_EQ(resume(1), 1);
     EXPECT_EQ(m_script.getVar(63), 1) << "the next frame goes on past the shop";
     EXPECT_FALSE(m_thread.isRunning());
+}
+
+// A mission screen that stays open until told, closing over one update.
+class ScriptedMissionScreen : public MissionScreenBase {
+public:
+    bool openScreen(bool withWipe, bool fromMenu) override {
+        s_opened = {withWipe, fromMenu};
+        m_state = 2;
+        return true;
+    }
+    bool isScreenOpen() const override { return m_state != 0; }
+    void drawScreen() override {}
+    void update(float) override { m_state = m_state == 1 ? 0 : m_state; }
+    void leave() { m_state = 1; }
+    static inline std::pair<bool, bool> s_opened;
+    std::int32_t m_state = 0;
+};
+
+TEST_F(MessageMenuCommandsTest, TheMissionScreenOpensFromTheScriptAndIsWaitedFor) {
+    m_field.m_withMenus = true;
+    setMissionScreenMaker([]() -> MissionScreenBase* { return new ScriptedMissionScreen(); });
+    load("  endless_dungeon 46 1\n  endless_dungeon 47 1\n  set_int_var 63 [ 1 ]");
+    auto* screen = static_cast<ScriptedMissionScreen*>(m_field.m_extra.getMissionScreen());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(ScriptedMissionScreen::s_opened, (std::pair<bool, bool>{false, true})) << "no wipe, the byte passed on";
+    EXPECT_EQ(resume(3), 3);
+    EXPECT_EQ(m_script.getVar(63), 0) << "waits while the screen is open";
+    screen->leave();
+    EXPECT_EQ(resume(1), 1);
+    EXPECT_EQ(m_script.getVar(63), 0) << "closing still counts";
+    m_field.m_extra.update(0.0f);
+    EXPECT_NE(m_field.m_extra.getMissionScreen(), nullptr) << "opened by a script: kept until it is closed";
+    EXPECT_EQ(resume(1), 1);
+    EXPECT_EQ(m_script.getVar(63), 1);
+    EXPECT_EQ(m_field.m_extra.getMissionScreen(), nullptr) << "closed by the command";
+    setMissionScreenMaker(nullptr);
 }
 
 TEST_F(MessageMenuCommandsTest, ExtraScreensOpenOnlyWithExtraIdsAndAreWaitedFor) {

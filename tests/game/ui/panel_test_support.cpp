@@ -59,7 +59,7 @@ void PanelTest::SetUp() {
     }
     writeRows(m_scratch->path(), "t_text", rows);
     std::vector<TblTool::Row> effects;
-    for (std::int64_t id : {35002, 35003, 35004, 35005, 35022, 12100, 12101, 12103}) {
+    for (std::int64_t id : {35002, 35003, 35004, 35005, 35006, 35010, 35022, 12100, 12101, 12103}) {
         effects.push_back(TblTool::schemaRow("se", {{"id", id},
                                                     {"label", std::string("system")},
                                                     {"fileName", std::string("se") + std::to_string(id)},
