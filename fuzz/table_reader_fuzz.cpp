@@ -63,8 +63,8 @@ void throughTheStatusAndMagicRows(KX3App& app) {
             const MagicRow& row = magic->magicRows[n];
             const std::uint16_t id = row.action.id;
             (void)magic->find(id, row.action.variant, 0);
-            (void)magic->findByKind(35, id, 0, 0xFFFF);
-            (void)magic->findEffectRow(id);
+            (void)magic->findInCategoryList(35, id, 0, 0xFFFF);
+            (void)magic->findSplitEffect(id);
             (void)magic->findBraveOrder(id);
             (void)ItemManager::getMagicIconId(&row);
             if (n < 16) {

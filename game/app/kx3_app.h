@@ -1144,7 +1144,7 @@ public:
     // ---- Game data areas ----
     std::int32_t getDifficulty() const { return getWork(13); }
     std::int32_t getLevelOffsetOption() const { return getWork(27); }
-    std::int32_t getEnemyLevelBonus() const;
+    std::int32_t getLevelOffset() const;
     std::uint16_t getMaxLevel() const { return m_levelCap; }
     void setMaxLevel(std::uint16_t cap) { m_levelCap = cap; }
     // The 80-byte status record of a character (also the battle's live copy).
@@ -1466,9 +1466,9 @@ public:
     void clearSystemFlag(std::uint32_t n) { m_systemSaveData.setSystemFlag(n, false); }
     // The save image's own copy of the flags and works; not reported.
     void setSaveImageFlag(std::uint32_t n);
-    void resetSaveImageFlag(std::uint32_t n);
+    void clearSaveImageFlag(std::uint32_t n);
     bool checkSaveImageFlag(std::uint32_t n) const;
-    std::int32_t getSaveImageValue(std::uint32_t n) const;
+    std::int32_t getSaveImageWork(std::uint32_t n) const;
     // Ids 1-255 up by one level, at most 15.
     void raiseInfRfLevel(std::uint32_t id);
     // Downloadable-content packs 0-8,191 whose contents were handed out.
@@ -1921,7 +1921,7 @@ public:
     // source teams (others than 0-14 skipped); a member joins once.
     void buildTeamFromTeams(std::uint32_t team, const std::uint32_t* sources, std::uint32_t count);
     // Scenario flag 799 when the difficulty (work 13) is below 4.
-    void setNoDifficultyFlag();
+    void markLowDifficultyPlayed();
     // The first free pop-up face slot takes the character: its index 0-2,
     // or -1 when all three are taken.
     std::int32_t reservePopupFaceSlot(std::uint16_t id);
@@ -2064,7 +2064,7 @@ public:
     // A new game's starting state: empty party and teams, flags 770 and 791
     // alone, every character at level 1 with full pools, empty item lists,
     // default formation positions, cleared notebook, seats and stores.
-    void resetGameState();
+    void resetGameData();
     // The live flags (but the image's own 0-255) and the three menu
     // flag sets into the image.
     void refreshSaveImageFlags(std::uint8_t* image) const;

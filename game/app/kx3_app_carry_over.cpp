@@ -194,7 +194,7 @@ void KX3App::carryItemsAndWorks() {
         (void)areas.itemManager.addPartyItem(entry.itemId, entry.count, false, true);
     }
     for (std::uint32_t work = 256; work <= 306; ++work) {
-        setWork(work, getSaveImageValue(work));
+        setWork(work, getSaveImageWork(work));
     }
     if (checkSaveImageFlag(1524)) {
         for (std::uint32_t n = 0; n < ItemArea::kShardelKinds; ++n) {
@@ -285,14 +285,14 @@ void KX3App::carryIntoNewGame() {
     }
 
     // 6. Works.
-    setWork(22, getSaveImageValue(22));
+    setWork(22, getSaveImageWork(22));
     if (alternative) {
         static constexpr std::uint16_t kWorkRanges[][2] = {{14, 15},   {18, 21},   {23, 23},   {48, 49},
                                                            {93, 96},   {105, 105}, {118, 135}, {137, 165},
                                                            {170, 200}, {202, 203}};
         for (const auto& range : kWorkRanges) {
             for (std::uint32_t work = range[0]; work <= range[1]; ++work) {
-                setWork(work, getSaveImageValue(work));
+                setWork(work, getSaveImageWork(work));
             }
         }
     }
@@ -348,7 +348,7 @@ void KX3App::carryTeamEight() {
             (void)team.add(id);
         }
     }
-    const std::int32_t w = getSaveImageValue(49);
+    const std::int32_t w = getSaveImageWork(49);
     if (team.m_count <= 4) {
         team.clear();
         for (std::int32_t n = 0; n < w && n < 64; ++n) {

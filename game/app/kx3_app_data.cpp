@@ -30,7 +30,7 @@ static_assert(offsetof(KX3App::CharacterStatus, level) == 64 && offsetof(KX3App:
 static_assert(offsetof(KX3App::CharacterStatus, baseLevel) == 68 && offsetof(KX3App::CharacterStatus, extra0) == 72);
 static_assert(sizeof(KX3App::StatusBonus) == 20, "the saved 20-byte record");
 
-std::int32_t KX3App::getEnemyLevelBonus() const {
+std::int32_t KX3App::getLevelOffset() const {
     switch (getWork(27)) {
         case 1:
             return 50;

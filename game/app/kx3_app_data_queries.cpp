@@ -164,7 +164,7 @@ void KX3App::buildTeamFromTeams(std::uint32_t team, const std::uint32_t* sources
     }
 }
 
-void KX3App::setNoDifficultyFlag() {
+void KX3App::markLowDifficultyPlayed() {
     if (getWork(13) < 4) {
         setFlag(799);
     }

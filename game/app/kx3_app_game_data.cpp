@@ -478,9 +478,9 @@ void KX3App::setSaveImageFlag(std::uint32_t n) {
     }
 }
 
-void KX3App::resetSaveImageFlag(std::uint32_t n) {
+void KX3App::clearSaveImageFlag(std::uint32_t n) {
     if (m_saveImage != nullptr) {
-        ::resetSaveImageFlag(m_saveImage, n);
+        ::clearSaveImageFlag(m_saveImage, n);
     }
 }
 
@@ -488,8 +488,8 @@ bool KX3App::checkSaveImageFlag(std::uint32_t n) const {
     return m_saveImage != nullptr && ::checkSaveImageFlag(m_saveImage, n);
 }
 
-std::int32_t KX3App::getSaveImageValue(std::uint32_t n) const {
-    return m_saveImage != nullptr ? ::getSaveImageValue(m_saveImage, n) : 0;
+std::int32_t KX3App::getSaveImageWork(std::uint32_t n) const {
+    return m_saveImage != nullptr ? ::getSaveImageWork(m_saveImage, n) : 0;
 }
 
 void KX3App::raiseInfRfLevel(std::uint32_t id) {

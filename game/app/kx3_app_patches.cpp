@@ -73,7 +73,7 @@ void KX3App::applyPatch110() {
     }
     // Team 8 refilled when too small.
     if (checkFlag(26467)) {
-        const std::int32_t w = getSaveImageValue(49);
+        const std::int32_t w = getSaveImageWork(49);
         const bool infinity = isInfinityActive();
         if (m_teams[8].m_count < 5 && (!infinity || m_altParty.m_count < 5)) {
             if (infinity && !startsWith(m_currentMapName, "d800") && m_saveAreas != nullptr) {

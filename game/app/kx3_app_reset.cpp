@@ -30,7 +30,7 @@ void resetPairTable(std::uint8_t* table) {
 
 }  // namespace
 
-void KX3App::resetGameState() {
+void KX3App::resetGameData() {
     FieldScene* field = getFieldMap();
     SaveAreas* areas = m_saveAreas;
     // 1. The lists of the party and of the giant robots, the field's player.

@@ -562,7 +562,7 @@ void TaggedText::tag() {
     case 'D': {
         flush();
         const ItemHelpTable* help = m_app.getTables().itemHelp;
-        const ItemHelpTable::CompHelpData* row = help != nullptr ? help->findCompHelp(4, n) : nullptr;
+        const ItemHelpTable::CompHelpData* row = help != nullptr ? help->findCompare(4, n) : nullptr;
         if (row != nullptr) {
             setRun(row->text.text());
         } else {

@@ -64,7 +64,7 @@ bool BattleCharWork::setupFromRow(const StatusData& row, std::uint16_t level, fl
     if (adjustLevel) {
         baseLevel = level;
         if (app != nullptr && (row.flags & 0x8000000u) == 0) {
-            const std::int32_t adjusted = static_cast<std::int32_t>(level) + app->getEnemyLevelBonus();
+            const std::int32_t adjusted = static_cast<std::int32_t>(level) + app->getLevelOffset();
             level = static_cast<std::uint16_t>(std::clamp<std::int32_t>(adjusted, 1, std::max<std::int32_t>(app->getMaxLevel(), 1)));
         }
     }
@@ -250,7 +250,7 @@ void BattleCharWork::recomputeWithBattleEquipment(std::uint16_t level) {
     }
 }
 
-void BattleCharWork::reloadStatus() {
+void BattleCharWork::refreshFromGameData() {
     KX3App* app = getApp();
     const std::uint16_t id = getCharId();
     const CharacterStatus* record = app != nullptr && id < kPartyIds ? app->getCharacterStatus(id) : nullptr;

@@ -164,7 +164,7 @@ bool holds(const Zizuz::PArray<std::uint16_t>& ids, std::uint16_t id) {
 
 }  // namespace
 
-void BattleCharWork::copyCrafts(const std::uint16_t* ids, std::uint32_t count, std::uint16_t sCraft) {
+void BattleCharWork::setCraftIds(const std::uint16_t* ids, std::uint32_t count, std::uint16_t sCraft) {
     (void)craftIds.reset();
     for (std::uint32_t n = 0; ids != nullptr && n < count && n < kCraftCapacity; ++n) {
         if (craftIds.pushBack(ids[n]) != Zizuz::ZE_RESULT_NO_ERROR) {
@@ -174,34 +174,85 @@ void BattleCharWork::copyCrafts(const std::uint16_t* ids, std::uint32_t count, s
     sBreakCraftId = sCraft;
 }
 
-bool BattleCharWork::addExtraEntry(std::uint16_t id) {
+bool BattleCharWork::addExtraCraft(std::uint16_t id) {
     if (holds(extraCraftIds, id) || extraCraftIds.count() >= kCraftCapacity) {
         return false;
     }
     return extraCraftIds.pushBack(id) == Zizuz::ZE_RESULT_NO_ERROR;
 }
 
-void BattleCharWork::addCraftEntry(std::uint16_t id) {
+void BattleCharWork::sealCraft(std::uint16_t id) {
     if (id != kNoMagic) {
         if (!holds(sealedCraftIds, id) && sealedCraftIds.count() < kCraftCapacity) {
             (void)sealedCraftIds.pushBack(id);
         }
         return;
     }
-    for (std::uint16_t craft : craftIds) {
-        if (craft != kNoMagic) {
-            addCraftEntry(craft);
+    Zizuz::PArray<CraftPair> usable;
+    for (const CraftPair& pair : usableCraftPairs(usable)) {
+        if (pair.actionId != kNoMagic) {
+            sealCraft(pair.actionId);
         }
     }
 }
 
-void BattleCharWork::removeCraftEntry(std::uint16_t id) {
+void BattleCharWork::unsealCraft(std::uint16_t id) {
     const std::uint32_t n = sealedCraftIds.count();
     for (std::uint32_t k = 0; k < n; ++k) {
         if (sealedCraftIds[k] == id) {
             sealedCraftIds[k] = sealedCraftIds[n - 1];
-            sealedCraftIds.adopt(sealedCraftIds.begin(), n - 1);
+            if (n == 1) {
+                (void)sealedCraftIds.reset();
+            } else {
+                sealedCraftIds.adopt(sealedCraftIds.begin(), n - 1);
+            }
             return;
         }
     }
+}
+
+void BattleCharWork::removeCraftBlocked(std::uint16_t id) {
+    const std::uint32_t n = craftBlockedIds.count();
+    for (std::uint32_t k = 0; k < n; ++k) {
+        if (craftBlockedIds[k] != id) {
+            continue;
+        }
+        if (n == 1) {
+            (void)craftBlockedIds.reset();
+            return;
+        }
+        for (std::uint32_t m = k; m + 1 < n; ++m) {
+            craftBlockedIds[m] = craftBlockedIds[m + 1];
+        }
+        craftBlockedIds.adopt(craftBlockedIds.begin(), n - 1);
+        return;
+    }
+}
+
+bool BattleCharWork::isCraftBlocked(std::uint16_t id) const { return holds(craftBlockedIds, id); }
+bool BattleCharWork::hasSCraftText(std::uint16_t id) const { return holds(sCraftTextIds, id); }
+bool BattleCharWork::isScriptCraft(std::uint16_t id) const { return holds(scriptCraftIds, id); }
+
+Zizuz::PArray<BattleCharWork::CraftPair>& BattleCharWork::usableCraftPairs(Zizuz::PArray<CraftPair>& out) const {
+    (void)out.reset();
+    const std::uint16_t shown = getCharId();
+    const auto listed = [&out](std::uint16_t id) {
+        for (const CraftPair& pair : out) {
+            if (pair.actionId == id) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const std::uint16_t id : craftIds) {
+        if (!listed(id) && !holds(sealedCraftIds, id)) {
+            (void)out.pushBack({shown, id});
+        }
+    }
+    for (const std::uint16_t id : extraCraftIds) {
+        if (!listed(id)) {
+            (void)out.pushBack({shown, id});
+        }
+    }
+    return out;
 }

@@ -154,7 +154,7 @@ public:
     // data's equipment is put back afterwards.
     void recomputeWithBattleEquipment(std::uint16_t level);
     // The game data's status of the fighter's character, its pools kept.
-    void reloadStatus();
+    void refreshFromGameData();
     // A party member's equipment and quartz from the item manager.
     void copyEquipmentFromGameData(std::uint16_t id);
     void copyStatusBlock(const CharacterStatus* source) {
@@ -304,15 +304,29 @@ public:
     void pushApartFrom(BattleCharWork* other, float radius, float otherRadius, float dt);
     std::int32_t getDirectionMode() const { return m_directionMode; }
 
-    // ---- Crafts (the scene scripts fill them) ----
+    // ---- Crafts (the scene scripts fill them; battle_char_work.cpp) ----
     // The field character's crafts (cut at the capacity) and its S-break craft.
-    void copyCrafts(const std::uint16_t* ids, std::uint32_t count, std::uint16_t sCraft);
+    void setCraftIds(const std::uint16_t* ids, std::uint32_t count, std::uint16_t sCraft);
     // Added unless present; false when present or full.
-    bool addExtraEntry(std::uint16_t id);
-    // A sealed craft; 0xFFFF seals every craft not yet sealed.
-    void addCraftEntry(std::uint16_t id);
-    // The last entry takes the removed one's place.
-    void removeCraftEntry(std::uint16_t id);
+    bool addExtraCraft(std::uint16_t id);
+    // A sealed craft; 0xFFFF seals every usable craft not yet sealed.
+    void sealCraft(std::uint16_t id);
+    // The last entry takes the removed one's place; an emptied list frees
+    // its storage.
+    void unsealCraft(std::uint16_t id);
+    // Removed keeping the order of the rest; an emptied list frees its storage.
+    void removeCraftBlocked(std::uint16_t id);
+    bool isCraftBlocked(std::uint16_t id) const;
+    bool hasSCraftText(std::uint16_t id) const;
+    bool isScriptCraft(std::uint16_t id) const;
+    // The pairs (shown character's id, action) the fighter may use: its
+    // crafts neither sealed nor repeated, then its extra actions not
+    // repeated, sealed or not.
+    struct CraftPair {
+        std::uint16_t charId = 0xFFFF;
+        std::uint16_t actionId = 0xFFFF;
+    };
+    Zizuz::PArray<CraftPair>& usableCraftPairs(Zizuz::PArray<CraftPair>& out) const;
 
     // ---- Members ----
     BattleProc* battle = nullptr;

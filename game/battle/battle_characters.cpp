@@ -275,13 +275,13 @@ BattleCharWork* BattleProc::spawnPartyChar(std::uint16_t id, bool addToChars) {
         character->quartz[0] = items->getQuartz(id, 0);
         character->quartz[1] = items->getQuartz(id, 1);
         const MagicIdList& crafts = items->getCraftList(id);
-        character->copyCrafts(crafts.count() != 0 ? &crafts[0] : nullptr, crafts.count(), items->getSCraft(id));
+        character->setCraftIds(crafts.count() != 0 ? &crafts[0] : nullptr, crafts.count(), items->getSCraft(id));
     }
     if (isVardanBattle()) {
         setupVardanUnit(character);
         character->stateFlags |= BattleCharWork::kVardanUnit;
     } else if (shown < 64) {
-        character->reloadStatus();
+        character->refreshFromGameData();
     }
     if (character->chara != nullptr) {
         if (const char* display = app->getCharacterName(shown, 0); display != nullptr) {

@@ -71,7 +71,7 @@ const std::uint8_t* BattleProc::findBattleCharStatus(std::uint16_t id) const {
 
 void BattleProc::refreshBattleCharStatus(std::uint16_t id) {
     if (BattleCharWork* character = fighterOf(id)) {
-        character->reloadStatus();
+        character->refreshFromGameData();
     }
 }
 
@@ -84,25 +84,25 @@ void BattleProc::setBattleCharDirection(std::uint16_t id, float facing, std::int
 void BattleProc::setBattleCharCrafts(std::uint16_t id, const std::uint16_t* crafts, std::uint32_t count,
                                      std::uint16_t sBreakCraft) {
     if (BattleCharWork* character = fighterOf(id)) {
-        character->copyCrafts(crafts, count, sBreakCraft);
+        character->setCraftIds(crafts, count, sBreakCraft);
     }
 }
 
 void BattleProc::addBattleCharExtraCraft(std::uint16_t id, std::uint16_t craft) {
     if (BattleCharWork* character = fighterOf(id)) {
-        (void)character->addExtraEntry(craft);
+        (void)character->addExtraCraft(craft);
     }
 }
 
 void BattleProc::addBattleCharSealedCraft(std::uint16_t id, std::uint16_t craft) {
     if (BattleCharWork* character = fighterOf(id)) {
-        character->addCraftEntry(craft);
+        character->sealCraft(craft);
     }
 }
 
 void BattleProc::removeBattleCharSealedCraft(std::uint16_t id, std::uint16_t craft) {
     if (BattleCharWork* character = fighterOf(id)) {
-        character->removeCraftEntry(craft);
+        character->unsealCraft(craft);
     }
 }
 

@@ -537,6 +537,6 @@ Zizuz::PArray<std::uint16_t>& BattleProc::getTeamSupportIds(Zizuz::PArray<std::u
 
 void BattleProc::sealCraft(std::uint16_t charId, std::uint16_t craftId) {
     if (BattleCharWork* c = findBattleChar(charId)) {
-        c->addCraftEntry(craftId);
+        c->sealCraft(craftId);
     }
 }

@@ -337,7 +337,7 @@ void BattleProc::restoreVardanCrew() {
             if (id < 64 && items != nullptr) {
                 // Its own crafts and S-craft again, the partner row's gone.
                 const MagicIdList& crafts = items->getCraftList(id);
-                c->copyCrafts(crafts.count() != 0 ? &crafts[0] : nullptr, crafts.count(), items->getSCraft(id));
+                c->setCraftIds(crafts.count() != 0 ? &crafts[0] : nullptr, crafts.count(), items->getSCraft(id));
                 (void)c->sCraftIds.reset();
             }
         }

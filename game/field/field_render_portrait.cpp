@@ -19,6 +19,7 @@
 #include "game/draw/sprite_renderer.h"
 #include "game/draw/window_family.h"
 #include "game/field/char_work.h"
+#include "game/field/equip_object.h"
 #include "game/field/field_map.h"
 #include "game/objects/object_work.h"
 #include "game/script/support_routines.h"
@@ -49,18 +50,22 @@ void normaliseInto(float out[3], const Vector3& v) {
     out[2] = unit.getZ();
 }
 
+bool isHandPoint(const char* name) {
+    return name != nullptr && (std::strcmp(name, "R_hand_point") == 0 || std::strcmp(name, "L_hand_point") == 0);
+}
+
 // Whether the attachment hangs at one of the hands' attach points.
 bool atHandPoint(const ObjectBase::Attachment* attachment) {
     const Zizuz::PScene::PNode* node =
         attachment != nullptr && attachment->m_handle != nullptr ? attachment->m_handle->m_node : nullptr;
-    const char* name = node != nullptr ? node->getName().c_str() : nullptr;
-    return name != nullptr && (std::strcmp(name, "R_hand_point") == 0 || std::strcmp(name, "L_hand_point") == 0);
+    return node != nullptr && isHandPoint(node->getName().c_str());
 }
 
-// Draws every mesh instance of the object's model and of its attachments'
-// models in the pass; with withoutHands the attachments at the hands' attach
-// points stay out.
-Zizuz::PResult drawObjectModels(Zizuz::PRendering::PRenderer& renderer, const ObjectBase& object,
+// Draws every mesh instance of the character's model, of its worn
+// equipment's and of its attachments' models in the pass, as the field's
+// frame gathers them; with withoutHands what hangs at the hands' attach
+// points stays out.
+Zizuz::PResult drawObjectModels(Zizuz::PRendering::PRenderer& renderer, const CharWork& object,
                                 bool withoutHands = false) {
     Zizuz::PResult result = Zizuz::ZE_RESULT_NO_ERROR;
     const auto drawModel = [&](const FDaeController* model) {
@@ -73,6 +78,12 @@ Zizuz::PResult drawObjectModels(Zizuz::PRendering::PRenderer& renderer, const Ob
         }
     };
     drawModel(object.getModel());
+    for (std::uint32_t n = 0; n < object.getEquipmentCount(); ++n) {
+        const EquipObject* worn = object.getEquipment(n);
+        if (worn != nullptr && !(withoutHands && isHandPoint(worn->getAttachPointName()))) {
+            drawModel(worn->getModel());
+        }
+    }
     for (std::uint32_t n = 0; n < object.getAttachmentCount(); ++n) {
         const ObjectBase* child = object.getAttachedChild(n);
         if (child != nullptr && !(withoutHands && atHandPoint(object.findAttachment(child)))) {

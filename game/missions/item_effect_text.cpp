@@ -90,14 +90,14 @@ const char* ItemManager::tableText(std::int32_t number) const {
 
 const char* ItemManager::compHelpText(std::uint16_t group, std::int32_t value) const {
     const ItemHelpTable* help = m_app.getTables().itemHelp;
-    const ItemHelpTable::CompHelpData* row = help != nullptr ? help->findCompHelp(group, value) : nullptr;
+    const ItemHelpTable::CompHelpData* row = help != nullptr ? help->findCompare(group, value) : nullptr;
     return row != nullptr ? row->text.text() : nullptr;
 }
 
 void ItemManager::getArtEffectList(std::uint16_t magicId, Zizuz::PArray<ItemEffectEntry>& out) const {
     out.reset();
     const MagicTable* magic = m_app.getTables().magic;
-    const SplitEffectData* split = magic != nullptr ? magic->findEffectRow(magicId) : nullptr;
+    const SplitEffectData* split = magic != nullptr ? magic->findSplitEffect(magicId) : nullptr;
     for (const MagicEffect* effect : {split != nullptr ? &split->effect : nullptr,
                                       split != nullptr ? &split->effect2 : nullptr}) {
         if (effect != nullptr && effect->type != 0) {

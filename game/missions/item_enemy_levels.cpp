@@ -39,7 +39,7 @@ std::uint16_t ItemManager::getScaledEnemyLevel(const StatusData* row, std::uint1
     if (row == nullptr || (row->flags & 0x8000000u) != 0) {
         return level;
     }
-    const std::uint16_t raised = static_cast<std::uint16_t>(level + m_app.getEnemyLevelBonus());
+    const std::uint16_t raised = static_cast<std::uint16_t>(level + m_app.getLevelOffset());
     const std::uint16_t cap = m_app.getMaxLevel();
     return raised < cap ? raised : cap;
 }

@@ -241,7 +241,7 @@ void ItemManager::getMagicHelpStr(const MagicData* record, std::uint8_t useKind,
     if (c == 32) {
         text.append("#36s#0C");
         const MagicTable* table = m_app.getTables().magic;
-        const SplitEffectData* split = table != nullptr ? table->findEffectRow(record->id) : nullptr;
+        const SplitEffectData* split = table != nullptr ? table->findSplitEffect(record->id) : nullptr;
         if (split != nullptr) {
             std::int32_t word = 272;
             switch (split->effect.type) {
@@ -290,7 +290,7 @@ void ItemManager::getMagicHelpStr(const MagicData* record, std::uint8_t useKind,
     const MagicTable* table = m_app.getTables().magic;
     for (std::uint8_t kind : {std::uint8_t{35}, std::uint8_t{34}}) {
         const MagicRow* linked =
-            c == 33 && table != nullptr ? table->findByKind(kind, record->id, 0, 0xFFFF) : nullptr;
+            c == 33 && table != nullptr ? table->findInCategoryList(kind, record->id, 0, 0xFFFF) : nullptr;
         ComposedText linkedText;
         if (linked != nullptr && buildEffectText(&linked->action, linkedText, false, 0)) {
             text.append(tableText(295));

@@ -224,6 +224,11 @@ public:
     // 1 when allowed, else the first refusal's code (-1 to -11, 65535).
     std::int32_t canSetQuartz(std::uint32_t character, std::uint16_t id, std::uint32_t slot) const;
     bool isQuartzSlotOpenable(std::uint32_t character, std::uint32_t slot) const;
+    // The board in the order it is shown: the two cores (type and line -1),
+    // then line by line each line's slots with the slot's element as type and
+    // the line's number; at most nine entries, the count written.
+    std::uint32_t getBoardSlotList(std::uint32_t character, std::uint16_t slots[9], std::int16_t types[9],
+                                   std::int16_t lines[9]) const;
     // The three elements of a compound kind 10-15; 0 for others.
     static std::uint32_t getElementList(std::uint8_t element, std::uint8_t out[3]);
     // The element's icon tag, and for a compound kind its three names.

@@ -290,6 +290,38 @@ bool ItemManager::isQuartzSlotOpenable(std::uint32_t character, std::uint32_t sl
     return false;
 }
 
+std::uint32_t ItemManager::getBoardSlotList(std::uint32_t character, std::uint16_t slots[9], std::int16_t types[9],
+                                            std::int16_t lines[9]) const {
+    constexpr std::uint32_t kEntries = 9;
+    for (std::uint32_t n = 0; n < kEntries; ++n) {
+        slots[n] = kSlotLineEnd;
+        types[n] = -1;
+        lines[n] = -1;
+    }
+    std::uint32_t count = 0;
+    for (std::uint16_t core = 0; core < 2; ++core) {
+        slots[count++] = core;
+    }
+    const LumicoreLineTable* table = m_app.getTables().lumicoreLine;
+    const auto chr = static_cast<std::uint16_t>(character);
+    const LumicoreLineTable::LumicoreBaseData* base =
+        character < kCharacters && table != nullptr ? table->findBase(chr) : nullptr;
+    for (std::uint16_t n = 0; base != nullptr && n < base->lineCount && count < kEntries; ++n) {
+        const LumicoreLineTable::LumicoreLineData* line = table->findLine(chr, n);
+        for (std::uint32_t k = 0; line != nullptr && k < kSlotsPerLine && count < kEntries; ++k) {
+            const auto slot = static_cast<std::uint16_t>(line->slots[k]);
+            if (slot == kSlotLineEnd) {
+                break;
+            }
+            slots[count] = slot;
+            types[count] = slot >= 2 && slot < kQuartzSlots ? static_cast<std::int16_t>(base->slotElements[slot - 2]) : -1;
+            lines[count] = static_cast<std::int16_t>(n);
+            ++count;
+        }
+    }
+    return count;
+}
+
 std::uint32_t ItemManager::getElementList(std::uint8_t element, std::uint8_t out[3]) {
     if (!isCompound(element)) {
         return 0;

@@ -62,7 +62,7 @@ void MonsDataInfoManager::clear() {
 
 const char* MonsDataInfoManager::getModelName(const char* name) const {
     const NoteMonsTable* table = notebook();
-    return table != nullptr && name != nullptr ? table->getCanonicalName(name, false) : name;
+    return table != nullptr && name != nullptr ? table->resolveAlias(name, false) : name;
 }
 
 std::int32_t MonsDataInfoManager::findIndex(const char* name) const {

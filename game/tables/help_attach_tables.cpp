@@ -55,7 +55,7 @@ const ItemHelpTable::ItemHelpData* ItemHelpTable::getData(std::uint16_t id, bool
     return nullptr;
 }
 
-const ItemHelpTable::CompHelpData* ItemHelpTable::findCompHelp(std::uint16_t kind, std::int32_t value) const {
+const ItemHelpTable::CompHelpData* ItemHelpTable::findCompare(std::uint16_t kind, std::int32_t value) const {
     const CompHelpData* found = nullptr;
     for (const CompHelpData& r : compareRows) {
         if (r.used && r.kind == kind && r.threshold <= value) {

@@ -28,7 +28,7 @@ public:
     ItemHelpTable();
     const ItemHelpData* getData(std::uint16_t id, bool report) const;
     // The last row of the kind whose threshold the value reaches.
-    const CompHelpData* findCompHelp(std::uint16_t kind, std::int32_t value) const;
+    const CompHelpData* findCompare(std::uint16_t kind, std::int32_t value) const;
 
     Zizuz::PArray<ItemHelpData> helpRows;
     Zizuz::PArray<CompHelpData> compareRows;

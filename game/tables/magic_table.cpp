@@ -175,7 +175,7 @@ const MagicRow* MagicTable::find(std::uint16_t id, std::uint8_t variant, std::ui
     return nullptr;
 }
 
-const MagicRow* MagicTable::findByKind(std::uint8_t category, std::uint16_t id, std::uint8_t variant,
+const MagicRow* MagicTable::findInCategoryList(std::uint8_t category, std::uint16_t id, std::uint8_t variant,
                                                std::uint16_t chrId) const {
     for (const Zizuz::PArray<MagicRow*>* list : {&categoryList34, &categoryList35}) {
         for (const MagicRow* r : *list) {
@@ -188,7 +188,7 @@ const MagicRow* MagicTable::findByKind(std::uint8_t category, std::uint16_t id, 
     return nullptr;
 }
 
-const SplitEffectData* MagicTable::findEffectRow(std::uint16_t magicId) const {
+const SplitEffectData* MagicTable::findSplitEffect(std::uint16_t magicId) const {
     return findIndexedRecord(splitEffects, splitEffectsIndex, magicId,
                              [magicId](const SplitEffectData& r) { return r.magicId == magicId; });
 }

@@ -68,9 +68,9 @@ public:
     // owner and variant match comes first, then an id and variant match,
     // then an id match.
     const MagicRow* find(std::uint16_t id, std::uint8_t variant = 0, std::uint16_t chrId = 0xFFFF) const;
-    const MagicRow* findByKind(std::uint8_t category, std::uint16_t id, std::uint8_t variant,
+    const MagicRow* findInCategoryList(std::uint8_t category, std::uint16_t id, std::uint8_t variant,
                                        std::uint16_t chrId) const;
-    const SplitEffectData* findEffectRow(std::uint16_t magicId) const;
+    const SplitEffectData* findSplitEffect(std::uint16_t magicId) const;
     // The brave-order list: one record per "magic" row of kind 6, made from
     // the row's order effects before the split step takes them out; its
     // duration is the row's timeB, its side bit 0 of magicFlagA.

@@ -170,7 +170,7 @@ const NoteMonsTable::MonsData* NoteMonsTable::findByName(const char* name) const
     return findRecord(enemies, [name](const MonsData& r) { return std::strcmp(r.name.text(), name) == 0; });
 }
 
-const char* NoteMonsTable::getCanonicalName(const char* name, bool strict) const {
+const char* NoteMonsTable::resolveAlias(const char* name, bool strict) const {
     if (name != nullptr) {
         for (const Alias& alias : aliases) {
             if (std::strcmp(alias.from.text(), name) == 0) {

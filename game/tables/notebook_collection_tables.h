@@ -115,7 +115,7 @@ public:
     const MonsData* findByName(const char* name) const;
     // The name an enemy's entries are kept under: the alias target of name;
     // without an alias null when strict, else name itself.
-    const char* getCanonicalName(const char* name, bool strict) const;
+    const char* resolveAlias(const char* name, bool strict) const;
 
     Zizuz::PArray<ChapterData> chapters;
     Zizuz::PArray<MonsData> enemies;

@@ -208,12 +208,13 @@ void UIItem_ArtsCatalog::render() {
     if (frame != nullptr) {
         frame->render();
     }
-    if (charId != -1) {
-        drawList();
-    }
+    drawEntries();
 }
 
-void UIItem_ArtsCatalog::drawList() {
+void UIItem_ArtsCatalog::drawEntries() {
+    if (charId == -1) {
+        return;
+    }
     const KX3App* app = getApp();
     const MagicTable* table = app != nullptr ? app->getTables().magic : nullptr;
     if (table == nullptr) {
@@ -239,12 +240,12 @@ void UIItem_ArtsCatalog::drawList() {
         ++shown;
         const std::int32_t state = art.state >= 0 && art.state <= 3 ? art.state : 0;
         if (state != 0) {
-            drawTexelQuad(marks, x - 24.0f, y + 4.0f, 24.0f, 24.0f, 1184.0f, kMarkRows[state], 24.0f, 24.0f, colour, add);
+            drawTexelQuad(marks, x - 18.0f, y + 4.0f, 24.0f, 24.0f, 1184.0f, kMarkRows[state], 24.0f, 24.0f, colour, add);
         }
         float nameX = x;
         if (const std::int32_t icon = ItemManager::getMagicIconId(row); icon >= 0 && app != nullptr) {
             float iconColour[4] = {colour[0], colour[1], colour[2], colour[3]};
-            (void)const_cast<KX3App*>(app)->drawIcon(icon, x, y - 2.0f, 48.0f, 48.0f, iconColour, 0.75f, add);
+            (void)const_cast<KX3App*>(app)->drawIcon(icon, x, y, 48.0f, 48.0f, iconColour, 0.75f, add);
             nameX += 39.0f;
         }
         const float tint[4] = {kTints[state][0] * colour[0], kTints[state][1] * colour[1], kTints[state][2] * colour[2],

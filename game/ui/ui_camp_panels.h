@@ -84,8 +84,9 @@ public:
     std::uint16_t previewIn = kNoItem;
     std::uint8_t dirty = 0;
 
-private:
-    void drawList();
+    // Two columns of fourteen: the entries with a magic row, their
+    // markers, icons and names; nothing without a character (-1).
+    void drawEntries();
 };
 
 class UIItem_CampCharName : public UIItem {

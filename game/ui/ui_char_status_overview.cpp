@@ -157,7 +157,7 @@ void UIItem_CharStatusOverview::build() {
     };
     for (int n = 0; n < 16; ++n) {
         const TextPlace& place = kTexts[n];
-        texts[n] = UIItem_Text::create(pages[place.page], "", 32.0f, false, false, place.x, place.y, 1.0f);
+        texts[n] = UIItem_Text::create(pages[place.page], "", 32.0f, false, true, place.x, place.y, 1.0f);
         if (texts[n] != nullptr) {
             texts[n]->textApp = getApp();
             texts[n]->align = place.right ? 2 : 0;
@@ -254,148 +254,7 @@ float UIItem_CharStatusOverview::pagePlaceX(std::int32_t page) const {
     return (1.0f - share) * flipDirection * side + 52.0f;
 }
 
-void UIItem_CharStatusOverview::refresh() {
-    KX3App* app = getApp();
-    status = KX3App::CharacterStatus{};
-    name = nullptr;
-    levelExp = nextLevelExp = 0;
-    if (app == nullptr || charId == kNoCharacter) {
-        status.level = 1;
-        for (UIItem_CharCircleGuage* ring : rings) {
-            if (ring != nullptr) {
-                ring->setValue(0.0f, 1.0f, 0.0f, 0);
-                ring->value = -1;
-            }
-        }
-        return;
-    }
-    app->copyCharacterStatus(&status, charId);
-    name = getCharacterDisplayName(static_cast<std::int16_t>(charId));
-    levelExp = static_cast<std::uint32_t>(std::max(0, app->getExpForLevel(charId, status.level, false)));
-    nextLevelExp = static_cast<std::uint32_t>(std::max(0, app->getExpForLevel(charId, status.level + 1u, false)));
-    for (UIItem_CharCircleGuage* ring : rings) {
-        if (ring != nullptr) {
-            ring->showLevel(charId, status);
-        }
-    }
-    markLineRuns(runStarts, runJoins, lineNumbers);
-}
-
-void UIItem_CharStatusOverview::fillNumbers() {
-    const bool shown = charId != kNoCharacter;
-    const std::int64_t header[7] = {status.hp, status.maxHp, status.ep, status.maxEp,
-                                    status.cp, status.exp,   nextLevelExp};
-    const std::int64_t params[12] = {status.str, status.def, status.ats, status.adf, status.dex, status.agl,
-                                     status.spd, status.mov, status.breakRate, status.sizeA, status.sizeB,
-                                     status.level};
-    for (auto& group : headerNumbers) {
-        for (int n = 0; n < 7; ++n) {
-            if (group[n] != nullptr) {
-                if (shown) {
-                    group[n]->setNumber(static_cast<std::int32_t>(header[n]));
-                } else {
-                    group[n]->setText("%s", "");
-                }
-            }
-        }
-    }
-    for (int n = 0; n < 12; ++n) {
-        if (pageNumbers[n] != nullptr) {
-            if (shown) {
-                pageNumbers[n]->setNumber(static_cast<std::int32_t>(params[n]));
-            } else {
-                pageNumbers[n]->setText("%s", "");
-            }
-        }
-    }
-}
-
-bool UIItem_CharStatusOverview::update(float dt) {
-    if (!UIItem::update(dt)) {
-        return false;
-    }
-    if (needsRefresh != 0) {
-        refresh();
-        needsRefresh = 0;
-    }
-    (void)flipProgress.update(dt);
-    (void)flipFlash.update(dt);
-    (void)root->update(dt);
-    (void)pageRoot->update(dt);
-    for (int page = 0; page < 2; ++page) {
-        const float b = page == currentPage ? flipProgress.current
-                        : page == previous ? 1.0f - flipProgress.current
-                                           : 0.0f;
-        pages[page]->moveTo(pagePlaceX(page), 68.0f, 0.0f, 0);
-        pages[page]->fadeTo(b, 0.0f, 0);
-        (void)pages[page]->update(dt);
-        if (rings[page] != nullptr) {
-            (void)rings[page]->update(dt);
-        }
-    }
-    fillNumbers();
-    for (auto& group : headerNumbers) {
-        for (UIItem_Num* number : group) {
-            if (number != nullptr) {
-                (void)number->update(dt);
-            }
-        }
-    }
-    for (UIItem_Num* number : pageNumbers) {
-        if (number != nullptr) {
-            (void)number->update(dt);
-        }
-    }
-    for (UIItem_Text* text : texts) {
-        if (text != nullptr) {
-            (void)text->update(dt);
-        }
-    }
-    for (UIItem_WaveSprite* icon : flipIcons) {
-        if (icon != nullptr) {
-            (void)icon->update(dt);
-        }
-    }
-    promptAlpha = std::clamp(promptAlpha + (promptShown != 0 ? 5.0f : -5.0f) * dt, 0.0f, 1.0f);
-    clock += dt;
-    return true;
-}
-
-void UIItem_CharStatusOverview::drawTabs() {
-    // The tab bar pulses between 0.4 and 0.8 over 1.6 s; the current tab
-    // rises as the flip's flash runs.
-    const float colour[4] = {1.0f, 1.0f, 1.0f,
-                             root->getWorldAlpha(true) * (0.6f + 0.2f * std::sin(clock * 2.0f * 3.14159265f / 1.6f))};
-    const Vector2 at = root->getWorldState().positionWithOffset();
-    UIDraw::threeSlice(digitSheet, at.getX() + 52.0f, at.getY() + 8.0f, 424.0f, 48.0f, 1928.0f, 144.0f, 44.0f, 8.0f,
-                       44.0f, colour, nullptr, 48.0f, 1.0f, 0);
-    for (int tab = 0; tab < 2; ++tab) {
-        const float rise = tab == currentPage ? 12.0f * flipFlash.current : 0.0f;
-        const float tabColour[4] = {1.0f, 1.0f, 1.0f, root->getWorldAlpha(true)};
-        drawTexelQuad(barSheet, at.getX() + 204.0f + 72.0f * static_cast<float>(tab), at.getY() + 12.0f - rise, 32.0f,
-                      40.0f, tab == currentPage ? 1472.0f : 1216.0f, 936.0f, 32.0f, 40.0f, tabColour, nullptr);
-    }
-}
-
-void UIItem_CharStatusOverview::drawCpIndicator(float x, float y, std::uint32_t cp, std::uint32_t half,
-                                                const float* colour) {
-    // CP up to 100 on the first bar, above it on a second one over it.
-    const Rect back{x, y, 152.0f, 16.0f};
-    const Rect bar{x + 4.0f, y, kBarWidth, 16.0f};
-    drawBar(static_cast<float>(std::min(cp, 100u)) / 100.0f, true, colour, back, bar, {564.0f, 496.0f, 709.0f, 512.0f},
-            nullptr);
-    if (cp > 100) {
-        drawBar(static_cast<float>(std::min(cp - 100u, 100u)) / 100.0f, false, colour, back, bar,
-                {564.0f, 512.0f, 709.0f, 528.0f}, nullptr);
-    }
-    if (half != 0) {
-        const float mark[4] = {colour[0], colour[1], colour[2], colour[3] * 0.5f};
-        drawTexelQuad(barSheet, bar.x + std::min(kBarWidth, static_cast<float>(half) * 1.45f), y - 4.0f, 2.0f, 24.0f,
-                      714.0f, 416.0f, 24.0f, 74.0f, mark, nullptr);
-    }
-}
-
-void UIItem_CharStatusOverview::drawHeader(std::int32_t page) {
+void UIItem_CharStatusOverview::drawPageHeader(std::int32_t page) {
     float colour[4];
     float add[4];
     getWorldColours(*pages[page], colour, add);
@@ -426,33 +285,11 @@ void UIItem_CharStatusOverview::drawHeader(std::int32_t page) {
     if (const float w = barFill(status.ep, status.maxEp); w > 0.0f) {
         drawTexelQuad(barSheet, x + 83.0f, y + 196.0f, w, 16.0f, 564.0f, 480.0f, w, 16.0f, colour, add);
     }
-    drawCpIndicator(x + 79.0f, y + 223.0f, status.cp, status.maxCp / 2u, colour);
+    // CP against half its maximum, past it on the overflow layer.
+    drawOverflowGauge(x + 79.0f, y + 223.0f, status.cp, status.maxCp / 2u, colour);
     for (UIItem_Num* number : headerNumbers[page]) {
         if (number != nullptr) {
             number->render();
-        }
-    }
-}
-
-void UIItem_CharStatusOverview::drawBoardSummary(std::int32_t page) {
-    // The nine slots in a column of cells, each with its kind's icon; the
-    // slots of one line are joined by a connector.
-    float colour[4];
-    float add[4];
-    getWorldColours(*pages[page], colour, add);
-    const Vector2 at = pages[page]->getWorldState().positionWithOffset();
-    for (int slot = 0; slot < 9; ++slot) {
-        const float x = at.getX() + 44.0f + 38.0f * static_cast<float>(slot);
-        const float y = at.getY() + 384.0f;
-        drawTexelQuad(barSheet, x, y, 34.0f, 32.0f, 1472.0f, 32.0f * static_cast<float>(slotKinds[slot] % 9), 46.0f,
-                      32.0f, colour, add);
-        if (runJoins[slot] != 0) {
-            drawTexelQuad(barSheet, x + 34.0f, y + 14.0f, 4.0f, 4.0f, 740.0f, 416.0f, 96.0f, 30.0f, colour, add);
-        }
-    }
-    for (int n = 5; n < 16; ++n) {
-        if (texts[n] != nullptr) {
-            texts[n]->render();
         }
     }
 }
@@ -462,7 +299,8 @@ void UIItem_CharStatusOverview::render() {
         root->getWorldAlpha(true) <= 0.0f) {
         return;
     }
-    drawTabs();
+    float white[4] = {1.0f, 1.0f, 1.0f, root->getWorldAlpha(true)};
+    drawHeader(white);
     for (UIItem_WaveSprite* icon : flipIcons) {
         if (icon != nullptr) {
             const float alpha = root->getWorldAlpha(true) * promptAlpha;
@@ -483,7 +321,7 @@ void UIItem_CharStatusOverview::render() {
         } else {
             drawTexelQuad(backSheet, at.getX(), at.getY(), 424.0f, 788.0f, 432.0f, 0.0f, 424.0f, 788.0f, colour, add);
         }
-        drawHeader(page);
+        drawPageHeader(page);
         if (page == 0) {
             for (UIItem_Num* number : pageNumbers) {
                 if (number != nullptr) {
@@ -496,7 +334,7 @@ void UIItem_CharStatusOverview::render() {
                 }
             }
         } else {
-            drawBoardSummary(page);
+            drawBoardPage(colour);
         }
     }
 }

@@ -60,8 +60,28 @@ public:
     // The x of page i for the flip's state.
     float pagePlaceX(std::int32_t page) const;
 
+    // Always true: the overview never hides itself through the base
+    // update, it keeps its children moving while hidden.
     bool update(float dt) override;
     void render() override;
+
+    // The snapshot of the character (kNoCharacter clears it to level 1).
+    void reload(std::uint16_t chr);
+    // One number or text line of the sheet from the snapshot, then its
+    // update; a null item does nothing. Gauge kinds 0-6 (EXP, to next, HP,
+    // max HP, EP, max EP, CP), stat kinds 0-11, equipment kinds 0-4, core
+    // kinds 5-6 with their level text, board kinds 9-15.
+    void refreshGaugeNumber(UIItem_Num* number, std::int32_t kind, float dt);
+    void refreshStatNumber(UIItem_Num* number, std::int32_t kind, float dt);
+    void refreshEquipLine(UIItem_Text* text, std::int32_t kind, float dt);
+    void refreshCoreLine(UIItem_Text* text, std::int32_t kind, UIItem_Text* levelText, float dt);
+    void refreshBoardLine(UIItem_Text* text, std::int32_t kind, float dt);
+    // The tab bar: the bar, the two tabs (the current one raised with the
+    // flip and pulsing) from the header sheet.
+    void drawHeader(const float* colour);
+    // Page 1's extras: line connectors, slot-level icons and the lines.
+    void drawBoardPage(const float* colour);
+    void drawLineConnectors(const std::uint8_t* starts, const std::uint8_t* joins, const float* colour);
 
     UIItem* root = nullptr;
     UIItem* pageRoot = nullptr;
@@ -88,8 +108,14 @@ public:
     const char* name = nullptr;
     std::uint32_t levelExp = 0;
     std::uint32_t nextLevelExp = 0;
-    std::uint8_t slotKinds[9] = {};
-    std::uint8_t slotValues[9] = {};
+    std::uint32_t expToNext = 0;
+    // The board as listed (the two cores, then the lines' slots), each
+    // slot's element and line, and each listed slot's level.
+    const void* boardRow = nullptr;
+    std::uint16_t boardSlots[9] = {};
+    std::int16_t slotTypes[9] = {};
+    std::int16_t slotLines[9] = {};
+    std::uint16_t slotLevels[9] = {};
     std::uint8_t lineNumbers[9] = {};
     std::uint8_t runStarts[9] = {};
     std::uint8_t runJoins[9] = {};
@@ -99,10 +125,6 @@ public:
 private:
     void build();
     UIItem_WaveSprite* createFlipIcon(std::int32_t action, float x, float y, float amplitude);
-    void refresh();
-    void fillNumbers();
-    void drawTabs();
-    void drawHeader(std::int32_t page);
-    void drawCpIndicator(float x, float y, std::uint32_t cp, std::uint32_t half, const float* colour);
-    void drawBoardSummary(std::int32_t page);
+    void updateRing(UIItem_CharCircleGuage* ring, float dt);
+    void drawPageHeader(std::int32_t page);
 };

@@ -29,10 +29,20 @@ bool canStillEquip(std::int32_t answer) { return answer == 1 || answer == -3 || 
 
 bool isComparedItem(std::int32_t item) { return item > 0 && item != UIItem_CharStatus::kEmptyItem; }
 
+// At once; a colour already in place is not set again (the panels paint
+// every number every frame).
 void paintNumber(UIItem_Num* number, const float* rgb) {
-    if (number != nullptr) {
-        number->colorTo(rgb[0], rgb[1], rgb[2], 1.0f, 0.0f, 0);
+    if (number == nullptr) {
+        return;
     }
+    const LerpedValue<UIItem::Vector4>& colour = number->getColorValue();
+    const UIItem::Vector4& now = colour.current;
+    if (colour.duration == 0.0f && colour.target.getX() == rgb[0] && colour.target.getY() == rgb[1] &&
+        colour.target.getZ() == rgb[2] && colour.target.getW() == 1.0f && now.getX() == rgb[0] &&
+        now.getY() == rgb[1] && now.getZ() == rgb[2] && now.getW() == 1.0f) {
+        return;
+    }
+    number->colorTo(rgb[0], rgb[1], rgb[2], 1.0f, 0.0f, 0);
 }
 
 void slideDifferenceOut(UIItem_Num* number) {

@@ -29,6 +29,22 @@ public:
     bool loadBoard(std::int16_t character);
     // The board node of a slot: "Core1", "Core2", then "slot1"-"slot7".
     static void slotNodeName(std::uint32_t slot, char* out, std::uint32_t size);
+    // The line node joining two slots of a line (slot 0 the board's centre,
+    // where every line starts): nodes 1-7 run from slots 2-8 to the centre,
+    // 8-13 from a slot to the next; a pair the other way round gives the
+    // node negated (its piece is turned round), a pair the board cannot join
+    // 0. The piece's stretch along its length goes to scaleY.
+    static std::int32_t connectionNode(std::int32_t from, std::int32_t to, float* scaleY);
+    // The model a board slot shows: at an opened level the quartz's by its
+    // element ("I_3D_QUARTZ%d", 10-15 as 9) or, on a core, the master
+    // quartz's by its model number ("I_3D_MQUARTZ%02d"), none for an empty
+    // slot (false); a closed slot the sealed look, the second core's half as
+    // big again (scale).
+    static bool quartzModelFor(std::uint32_t slot, std::uint16_t level, std::uint16_t quartz, std::uint8_t element,
+                               std::uint16_t modelNumber, char* name, std::uint32_t size, float* scale);
+    // The nodes of a line's pieces, walking its slots (-1 ends them) from the
+    // centre; the count written (at most seven).
+    static std::uint32_t lineNodes(const std::int16_t slots[7], std::int32_t nodes[7], float scales[7]);
     // Plays a named clip of the board.
     void playAnimation(const char* name);
     void selectSlot(std::int16_t slot);

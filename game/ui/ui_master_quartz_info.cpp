@@ -126,35 +126,6 @@ float UIItem_MasterQuartzInfo::getBarFraction(const MasterQuartzRecord* record, 
     return 1.0f + (1.0f / 6.0f - 1.0f) * (v / 5.0f);
 }
 
-void UIItem_MasterQuartzInfo::drawEffects(float x, float y, const float* colour) {
-    KX3App* app = getApp();
-    const MasterQuartzTable* table = app != nullptr ? app->getTables().masterQuartz : nullptr;
-    const ItemManager* items = app != nullptr ? app->getItemManager() : nullptr;
-    if (table == nullptr || quartzId == kNoQuartz) {
-        return;
-    }
-    const std::uint16_t level =
-        static_cast<std::uint16_t>(items != nullptr ? items->getMasterQuartzLevel(quartzId) : 1);
-    const MasterQuartzLevel* data = table->getLevelData(quartzId, level != 0 ? level : 1);
-    if (data == nullptr) {
-        return;
-    }
-    char text[MasterQuartzTable::kTextCapacity];
-    float line = y;
-    for (std::int32_t effect = 0; effect < 3; ++effect) {
-        if (data->effects[effect].type == 0) {
-            continue;
-        }
-        text[0] = '\0';
-        table->buildAbilityText(quartzId, effect, level, 0, text, 0);
-        if (text[0] == '\0') {
-            continue;
-        }
-        (void)drawFittedText(x, line, text, packColourWord(colour), colour[3], 28.0f, 860.0f);
-        line += 40.0f;
-    }
-}
-
 bool UIItem_MasterQuartzInfo::update(float dt) {
     if (!UIItem::update(dt)) {
         return false;
@@ -214,31 +185,12 @@ void UIItem_MasterQuartzInfo::render() {
     if (meshes[2] != nullptr) {
         meshes[2]->render();
     }
-    if (quartzId != kNoQuartz) {
-        const float sw = UIDraw::textureWidth(sheet);
-        const float sh = UIDraw::textureHeight(sheet);
-        const float u = plateVariant == 0 ? 1568.0f : 1712.0f;
-        if (sheet != nullptr) {
-            (void)UIDraw::textureRect(sheet, x + 16.0f, y + 36.0f, x + 160.0f, y + 84.0f, u / sw, 0.0f,
-                                      (u + 144.0f) / sw, 48.0f / sh, 0.0f, colour, add, nullptr, 0);
-        }
-        if (picture != nullptr) {
-            const float pw = UIDraw::textureWidth(picture);
-            const float ph = UIDraw::textureHeight(picture);
-            const float half = 409.6f / 2.0f;
-            const float faded[4] = {colour[0], colour[1], colour[2], colour[3] * pictureFade.current};
-            (void)UIDraw::textureRect(picture, x + 232.0f - half, y + 197.0f - half, x + 232.0f + half,
-                                      y + 197.0f + half, 0.0f, 0.0f, 512.0f / pw, 512.0f / ph, 0.0f, faded, add,
-                                      nullptr, 0);
-        }
-    }
+    drawHeader();
     if (meshes[3] != nullptr) {
         meshes[3]->render();
     }
-    drawEffects(x + 40.0f, y + 420.0f, colour);
-    if (charId >= 0) {
-        CampMenu::renderChrFace(charId, x + 21.0f, y + 180.0f, colour, add, 0, 0.74f, 0.74f, false, 0);
-    }
+    drawDetails();
+    drawFace();
     for (UIItem_Num* number : numbers) {
         if (number != nullptr) {
             number->render();

@@ -33,7 +33,21 @@ public:
     void releaseChildren();
     // The share of a row's bars the battle result scales them by.
     static float getBarFraction(const MasterQuartzRecord* record, std::int32_t row);
-    void drawEffects(float x, float y, const float* colour);
+    // Fills the panel for the quartz (kNoQuartz empties it): the bonuses,
+    // level and EXP, the chart against the top level's bonuses, the rank
+    // letters and the holders; over 0.075 s unless instant.
+    void setMasterQuartz(std::uint16_t id, Zizuz::PRendering::PTexture2D* picture, bool instant);
+    // The seven rank letters of the row in their colours; none without one.
+    void setRankLetters(const MasterQuartzRecord* row);
+    // The name, the three effects of the level and the arts level by level.
+    void drawDetails();
+    // The three effects: active ones white (style 1: the first only), one
+    // of a later level as text 235.
+    void drawEffects();
+    // The style's plate and the picture.
+    void drawHeader();
+    // The main holder's face.
+    void drawFace();
     // The characters wearing the shown quartz as main and as second quartz
     // (the last of ids 0-63 found wins); none without a quartz.
     void findWearers();

@@ -35,6 +35,13 @@ public:
     void cursorLeft();
     void cursorRight();
     Vector2 getCursorPosition() const override;
+    // The character whose board is listed; its slots line by line unless -1.
+    void setChr(std::int16_t chr);
+    // The line art of the board's runs, each row's text by the view, the
+    // slot-level icons and the cursor's highlight.
+    void drawRows();
+    // The slot-level view's footer: EP now and after the next level.
+    void drawLevelFooter();
 
     bool update(float dt) override;
     void render() override;
@@ -51,8 +58,8 @@ public:
     std::int16_t mode = 0;
     std::int16_t cursor = 0;
     std::int16_t rowHeight = 36;
-
-private:
-    void drawRows();
-    void drawDetail();
+    // The listed slots (0xFFFF an empty row), their elements and lines.
+    std::uint16_t boardSlots[9] = {0, 1, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    std::int16_t slotTypes[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+    std::int16_t slotLines[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
 };

@@ -479,38 +479,7 @@ std::uint32_t UIItem_Tactics::usedSubSlots() const {
     return static_cast<std::uint32_t>(std::clamp<std::int32_t>(rank, 0, static_cast<std::int32_t>(kSubSlots)));
 }
 
-void UIItem_Tactics::refreshSlots() {
-    const KX3App* app = getApp();
-    std::uint16_t members[kMainSlots + kSubSlots];
-    std::uint32_t count = 0;
-    if (app != nullptr) {
-        const CharacterList& party = app->getPartyList();
-        for (std::uint32_t n = 0; n < party.m_count && count < kMainSlots + kSubSlots; ++n) {
-            const std::uint16_t id = party.m_ids[n];
-            if (id != kNone && !app->check_menu_chr_flag(id, kTacticsAway, -1)) {
-                members[count++] = id;
-            }
-        }
-    }
-    const std::uint32_t subs = usedSubSlots();
-    for (std::uint32_t n = 0; n < kMainSlots + kSubSlots; ++n) {
-        Slot& slot = n < kMainSlots ? mainSlots[n] : subSlots[n - kMainSlots];
-        const bool used = n < count && (n < kMainSlots || n - kMainSlots < subs);
-        slot.id = used ? members[n] : kNone;
-        if (slot.marker == nullptr) {
-            continue;
-        }
-        if (!used) {
-            slot.marker->fadeTo(0.0f, 0.0f, 0);
-            continue;
-        }
-        float fx = 0.0f;
-        float fy = 0.0f;
-        standPosition(slot.id, &fx, &fy);
-        slot.marker->moveTo(boardX(fx), boardY(fy), 0.0f, 0);
-        slot.marker->fadeTo(1.0f, 0.0f, 0);
-    }
-}
+void UIItem_Tactics::refreshSlots() { placeFormationMembers(this); }
 
 void UIItem_Tactics::resetFormation() {
     for (Slot& slot : mainSlots) {

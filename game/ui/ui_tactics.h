@@ -73,9 +73,7 @@ public:
     // True when it failed; always clears m_selectId.
     bool fixPositionSet(std::int16_t id);
     void separatePositions(const std::uint16_t* ids, std::uint32_t count, std::uint16_t excludedId);
-    // Fills the slots from the party: the first four present members are
-    // the main ones, the next getRankLevel ones the sub ones; the markers
-    // go to their stand positions.
+    // Fills the slots from the party (placeFormationMembers).
     void refreshSlots();
     void resetFormation();
     // The party members the board shows, in slot order.
@@ -99,6 +97,14 @@ public:
     std::int16_t m_selectId = -1;
     float pushedX = 0.0f;
     float pushedY = 0.0f;
+    // The pick-up and drop-target state of a moved marker: 0 idle, 1 a
+    // marker picked up, 2 a drop target chosen.
+    Slot* pickedEntry = nullptr;
+    UIItem* heldItem = nullptr;
+    std::int32_t grabOrigin[2] = {};
+    std::uint32_t pickState = 0;
+    std::uint16_t pickedChr = kNone;
+    std::uint16_t targetChr = kNone;
 
 private:
     // A free place for the member in the row band; false when the search
@@ -109,6 +115,14 @@ private:
     void drawGrid(float x, float y, const float* colour);
     void drawCursor(const float* colour, const float* add);
 };
+
+// The party's markers from the stored stand places: the first four present
+// members in front at full brightness, then as many reserves as the rank
+// level allows, dimmed to 0.55; the others get no place.
+void placeFormationMembers(UIItem_Tactics* panel);
+// chr kNone clears the pick; with dropTarget the marker under the cursor
+// becomes the target, else the one under it is picked up.
+void setFormationPick(UIItem_Tactics* panel, std::uint16_t chr, bool dropTarget);
 
 class UIItem_TacticsAbility : public UIItem_LinkAbility {
 public:

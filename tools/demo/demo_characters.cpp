@@ -27,19 +27,25 @@ std::string number(float value) {
 
 }  // namespace
 
-std::string demoMotionPackage(const DemoCharacter& character) {
-    std::string name = character.model;
+std::string motionPackageName(const std::string& model) {
+    std::string name = model;
     for (char& c : name) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     return name + "_MOT";
 }
 
-std::string demoAniScriptSource(const DemoCharacter& character) {
-    const std::string motion = demoMotionPackage(character);
-    std::string source = ".script " + std::string(character.model) + "\n.function AnimeClipTable\n.function Init\n";
-    for (const DemoAniFunction& function : kDemoAniFunctions) {
+std::string demoMotionPackage(const DemoCharacter& character) { return motionPackageName(character.model); }
+
+std::string aniScriptSource(const std::string& model, std::span<const DemoAniFunction> functions,
+                            std::span<const char* const> extraNames, const std::string& extraSource) {
+    const std::string motion = motionPackageName(model);
+    std::string source = ".script " + model + "\n.function AnimeClipTable\n.function Init\n";
+    for (const DemoAniFunction& function : functions) {
         source += ".function " + std::string(function.function) + "\n";
+    }
+    for (const char* function : extraNames) {
+        source += ".function " + std::string(function) + "\n";
     }
     source += "AnimeClipTable:\n";
     for (const FigureClip& clip : kFigureClips) {
@@ -48,11 +54,16 @@ std::string demoAniScriptSource(const DemoCharacter& character) {
     source += "  .anime_clip_end\n";
     // The figure's own colours, untinted, at once.
     source += "Init:\n  set_chr_color 0xFFFE 1.000 1.000 1.000 1.0 0 0\n  return\n";
-    for (const DemoAniFunction& function : kDemoAniFunctions) {
+    for (const DemoAniFunction& function : functions) {
         source += std::string(function.function) + ":\n  play_chr_animeclip 0xFFFE \"" + function.clip + "\" " +
                   (function.loop ? "1" : "0") + " 0 0 0 0 0.0 -1 -1 -1 0 0\n  end\n";
     }
-    return source;
+    return source + extraSource;
+}
+
+std::string demoAniScriptSource(const DemoCharacter& character) {
+    // Every member can fish: the rod's functions.
+    return aniScriptSource(character.model, kDemoAniFunctions, kDemoFisherFunctions, fisherAniFunctionsSource());
 }
 
 std::string demoStageCharacterSource() {
@@ -179,8 +190,7 @@ bool buildDemoCharacters(std::vector<DemoFile>& files, std::string* problem) {
             return false;
         }
     }
-    if (!addPicturePackage(kDemoUnknownFaceImage, unknownFacePicture(), files, problem) ||
-        !addPicturePackage(kDemoFishingAtlas, fishingAtlasPicture(), files, problem)) {
+    if (!addPicturePackage(kDemoUnknownFaceImage, unknownFacePicture(), files, problem)) {
         return false;
     }
     Bytes talk;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,9 @@ constexpr const DemoCharacter* kDemoCharacters[] = {&kDemoPlayer, &kDemoMapChara
 // every clip of tools/demo/demo_figure_clips.h. The ani script's functions,
 // the clip each plays and whether it loops: the stances and the walk do, an
 // attack (on the field or in battle, as the enemies' action rows name it), a
-// hurt, a fall and a cheer play once and keep their last pose.
+// hurt, a fall and a cheer play once and keep their last pose. A fisher casts
+// and strikes with the attack, waits in the stance and shows the catch with
+// the cheer; its rod's functions are tools/demo/demo_fishing.h's.
 struct DemoAniFunction {
     const char* function;
     const char* clip;
@@ -67,6 +70,8 @@ constexpr DemoAniFunction kDemoAniFunctions[] = {
     {"AniTrapDamage", "DAMAGE", false}, {"AniDown", "DOWN", false},         {"AniVictory", "VICTORY", false},
     {"AniBtlAttack", "ATTACK", false},  {"AniBtlInit", "WAIT", true},       {"AniBtlRelease", "WAIT", true},
     {"AniBtlWait", "WAIT", true},       {"AniBtlStart", "VICTORY", false},  {"AniBtlChain", "RUN", false},
+    {"AniFishStart", "ATTACK", false},  {"AniFishWait", "WAIT", true},      {"AniFishHit", "ATTACK", false},
+    {"AniFishHit2", "ATTACK", false},   {"AniFishEnd", "WAIT", true},       {"AniFishResult", "VICTORY", false},
 };
 constexpr const char* kDemoIdleClip = "WAIT";
 constexpr const char* kDemoWalkClip = "WALK";
@@ -117,6 +122,13 @@ std::string demoSettingFunctionSource();
 // The ani script's source of a character.
 std::string demoAniScriptSource(const DemoCharacter& character);
 std::string demoMotionPackage(const DemoCharacter& character);
+// The motion package of a model: its name in capitals and "_MOT".
+std::string motionPackageName(const std::string& model);
+// A model's ani script: every clip of its motion package bound, a function
+// for each entry playing its clip, then the extra functions (their names
+// and their source).
+std::string aniScriptSource(const std::string& model, std::span<const DemoAniFunction> functions,
+                            std::span<const char* const> extraNames, const std::string& extraSource);
 
 // The talk script's source.
 std::string demoTalkScriptSource();

@@ -192,6 +192,32 @@ void beastPose(Poser& p, const std::string& clip, float t, float seconds) {
     }
 }
 
+void fishPose(Poser& p, const std::string& clip, float t, float seconds) {
+    const float u = t / seconds;
+    const float a = kTurn * u;
+    if (clip == "DAMAGE") {
+        // Hooked: a thrash, head and tail flung to one side and back.
+        const float k = std::sin(3.1415927f * std::clamp(u, 0.0f, 1.0f));
+        p.set("Spine", 0.0f, 0.35f * k * std::sin(2.0f * a));
+        p.set("Tail", 0.0f, -0.7f * k * std::sin(2.0f * a));
+        p.set("Jaw", 0.4f * k);
+    } else if (clip == "VICTORY" || clip == "DOWN") {
+        // Held up out of the water: bent, the tail raised, still.
+        const float k = ease(u, 0.0f, 0.5f);
+        p.set("Tail", -0.4f * k);
+        p.set("Spine", 0.15f * k);
+    } else {
+        // Swimming: the tail sweeps, the body against it; quicker the
+        // faster the clip.
+        const float beats = clip == "RUN" ? 3.0f : (clip == "WALK" ? 2.0f : 1.0f);
+        const float s = std::sin(beats * a);
+        p.set("Tail", 0.0f, 0.45f * s);
+        p.set("Tail1", 0.0f, 0.3f * std::sin(beats * a - 0.8f));
+        p.set("Spine", 0.0f, -0.1f * s);
+        p.set("Jaw", clip == "TALK" ? 0.25f * std::max(0.0f, std::sin(4.0f * a)) : 0.0f);
+    }
+}
+
 void flyerPose(Poser& p, const std::string& clip, float t, float seconds) {
     const float u = t / seconds;
     const float a = kTurn * u;
@@ -261,7 +287,9 @@ std::vector<FigureJointPose> figurePose(const FigureRig& rig, const char* clip, 
         }
     } else if (rig.kind == FigureKind::kBeast) {
         beastPose(poser, clip, time, seconds);
-    } else {
+    } else if (rig.kind == FigureKind::kFish) {
+        fishPose(poser, clip, time, seconds);
+    } else if (rig.kind == FigureKind::kFlyer) {
         flyerPose(poser, clip, time, seconds);
     }
     return pose;

@@ -145,7 +145,7 @@ bool fillVariant(PCluster& cluster, PEffectVariant& variant) {
     using ZizuzTools::defineParameter;
     if (variant.m_tweakableShaderParameterDefinitions.resize(3) != ZE_RESULT_NO_ERROR ||
         variant.m_untweakableShaderParameterDefinitions.resize(3) != ZE_RESULT_NO_ERROR ||
-        variant.m_sceneRenderPasses.resize(2) != ZE_RESULT_NO_ERROR) {
+        variant.m_sceneRenderPasses.resize(3) != ZE_RESULT_NO_ERROR) {
         return false;
     }
     PShaderParameterDefinition* tweakable = variant.m_tweakableShaderParameterDefinitions.m_els;
@@ -161,7 +161,9 @@ bool fillVariant(PCluster& cluster, PEffectVariant& variant) {
            defineParameter(untweakable[2], "boneTransforms", 143, ZizuzTools::kDataMatrix4x4, kBones,
                            static_cast<std::uint16_t>(64 * kFigureBoneSlots), kFigureBoneSlots) &&
            fillPass(cluster, variant.m_sceneRenderPasses[0], findOrCreateSceneRenderPassType("OpaqueChr"), vertex, false) &&
-           fillPass(cluster, variant.m_sceneRenderPasses[1], getEngineSceneRenderPassType(kEngineShadowPass), vertex, true);
+           fillPass(cluster, variant.m_sceneRenderPasses[1], getEngineSceneRenderPassType(kEngineShadowPass), vertex, true) &&
+           fillPass(cluster, variant.m_sceneRenderPasses[2], findOrCreateSceneRenderPassType("PortraitOpaque"), vertex,
+                    false);
 }
 
 }  // namespace

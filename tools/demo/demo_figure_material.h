@@ -2,8 +2,9 @@
 // by up to four bones of its segment (kFigureBoneSlots at most) and whose
 // pixel program lights the palette's colours by a fixed light, tinted by
 // the instance's colour (the characters' colour and fade); it draws in the
-// characters' pass "OpaqueChr", blending by that colour's alpha, and casts
-// into the shadow map in "Shadow". Culling is left to the field (the
+// characters' pass "OpaqueChr", blending by that colour's alpha, casts
+// into the shadow map in "Shadow" and draws alone in "PortraitOpaque" (a
+// portrait, a view of its own such as the fishing game's). Culling is left to the field (the
 // figures wind their outer faces counter-clockwise).
 #pragma once
 

@@ -108,6 +108,9 @@ FigureRig personRig(const DemoLook& look, float height) {
         b.joint(left ? "LeftFoot" : "RightFoot", left ? "LeftLeg" : "RightLeg", 0.0f, -0.36f * h, 0.0f);
         b.joint(left ? "LeftToeBase" : "RightToeBase", left ? "LeftFoot" : "RightFoot", 0.0f, -0.06f * h, 0.12f * h);
     }
+    // The points a held thing hangs at, in each palm (a rod, a caught fish).
+    b.joint("L_hand_point", "LeftHand", 0.0f, -0.06f * h, 0.02f * h);
+    b.joint("R_hand_point", "RightHand", 0.0f, -0.06f * h, 0.02f * h);
 
     // The body.
     b.box("Hips", 0.0f, 0.02f * h, 0.0f, 0.13f * w, 0.09f * h, 0.09f * w, kFigureTrousers);
@@ -270,6 +273,72 @@ FigureRig flyerRig(float height) {
     rig.neck = 1.3f * s;
     rig.head = 1.36f * s;
     rig.emotion = 1.6f * s;
+    return rig;
+}
+
+FigureRig fishRig(float length) {
+    FigureRig rig;
+    rig.kind = FigureKind::kFish;
+    const float s = length / 0.6f;
+    RigBuilder b(rig);
+    // Nose towards +z: the body about the root, the head and its mouth,
+    // the tail in two parts behind.
+    b.joint("Hips", nullptr, 0.0f, 0.1f * s, 0.0f);
+    b.joint("Spine", "Hips", 0.0f, 0.0f, 0.1f * s);
+    b.joint("Head", "Spine", 0.0f, 0.0f, 0.08f * s);
+    b.joint("LeftEye", "Head", 0.035f * s, 0.02f * s, 0.04f * s);
+    b.joint("RightEye", "Head", -0.035f * s, 0.02f * s, 0.04f * s);
+    b.joint("Jaw", "Head", 0.0f, -0.015f * s, 0.07f * s);
+    b.joint("Tail", "Hips", 0.0f, 0.0f, -0.1f * s);
+    b.joint("Tail1", "Tail", 0.0f, 0.0f, -0.1f * s);
+    b.box("Hips", 0.0f, 0.0f, 0.0f, 0.045f * s, 0.07f * s, 0.1f * s, kFigureTunic);
+    b.box("Hips", 0.0f, 0.09f * s, -0.02f * s, 0.008f * s, 0.03f * s, 0.06f * s, kFigureTrim);
+    b.box("Hips", 0.0f, -0.03f * s, 0.0f, 0.04f * s, 0.035f * s, 0.09f * s, kFigureTrousers);
+    b.box("Spine", 0.0f, 0.0f, 0.02f * s, 0.04f * s, 0.06f * s, 0.05f * s, kFigureTunic);
+    b.box("Head", 0.0f, 0.0f, 0.03f * s, 0.035f * s, 0.045f * s, 0.05f * s, kFigureTunic);
+    b.box("Jaw", 0.0f, 0.0f, 0.01f * s, 0.02f * s, 0.012f * s, 0.02f * s, kFigureMouth);
+    for (const char* eye : {"LeftEye", "RightEye"}) {
+        b.box(eye, 0.0f, 0.0f, 0.0f, 0.006f * s, 0.012f * s, 0.012f * s, kFigureEyeWhite);
+        b.box(eye, 0.0f, 0.0f, 0.004f * s, 0.007f * s, 0.006f * s, 0.006f * s, kFigureEyes);
+    }
+    b.box("Tail", 0.0f, 0.0f, -0.05f * s, 0.03f * s, 0.045f * s, 0.05f * s, kFigureTunic);
+    b.box("Tail1", 0.0f, 0.0f, -0.04f * s, 0.006f * s, 0.08f * s, 0.04f * s, kFigureTrim);
+    // The line is tied at the mouth's tip.
+    float mouth[3];
+    rig.restPosition(rig.find("Jaw"), mouth);
+    rig.locators.push_back({"NODE_ITO", {mouth[0], mouth[1], mouth[2] + 0.03f * s}});
+    rig.height = 0.2f * s;
+    rig.centre = 0.1f * s;
+    rig.neck = 0.1f * s;
+    rig.head = 0.12f * s;
+    rig.emotion = 0.3f * s;
+    return rig;
+}
+
+FigureRig rodRig(float length) {
+    FigureRig rig;
+    rig.kind = FigureKind::kProp;
+    RigBuilder b(rig);
+    // Held at the grip, the rod points ahead and up at 30 degrees; the line
+    // leaves its tip ("NODE_ITO").
+    b.joint("Grip", nullptr, 0.0f, 0.0f, 0.0f);
+    b.box("Grip", 0.0f, 0.0f, 0.0f, 0.02f, 0.02f, 0.08f, kFigureTrousers);
+    const float up = 0.5f * length;
+    const float ahead = 0.866f * length;
+    // The blank as small boxes stepping along it, thinner towards the tip.
+    constexpr int kSteps = 28;
+    for (int n = 0; n < kSteps; ++n) {
+        const float t = (static_cast<float>(n) + 0.5f) / kSteps;
+        const float half = 0.01f * (1.0f - 0.6f * t);
+        b.box("Grip", 0.0f, up * t, ahead * t, half, half + 0.5f * up / kSteps, half + 0.5f * ahead / kSteps,
+              kFigureTunic);
+    }
+    rig.locators.push_back({"NODE_ITO", {0.0f, up, ahead}});
+    rig.height = length;
+    rig.centre = 0.5f * up;
+    rig.neck = rig.centre;
+    rig.head = rig.centre;
+    rig.emotion = up;
     return rig;
 }
 

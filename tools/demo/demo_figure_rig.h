@@ -2,7 +2,8 @@
 // whose joints carry the names the character code and the model settings
 // look up (Hips to Head, LeftEye and RightEye, the arms, LeftUpLeg,
 // LeftLeg and LeftFoot for the foot IK, and the right side alike), in three
-// builds; a four-legged beast and a flying one on skeletons of their own.
+// builds; a four-legged beast, a flying one and a fish on skeletons of their
+// own; a fishing rod for a hand to hold.
 // The body is a few boxes on each joint (low-poly: some 300 triangles), each
 // of one colour of the figure's palette, bound rigidly to its joint.
 //
@@ -21,7 +22,7 @@
 
 namespace DemoTool {
 
-enum class FigureKind : std::uint8_t { kPerson, kBeast, kFlyer };
+enum class FigureKind : std::uint8_t { kPerson, kBeast, kFlyer, kFish, kProp };
 
 // The palette's colours, each a cell of the figure's texture.
 enum FigureColour : std::uint8_t {
@@ -51,10 +52,17 @@ struct FigureBox {
     FigureColour colour;
 };
 
+// A named place of the model (a node of its tree under the root) that
+// does not move with the joints: where a line is tied.
+struct FigureLocator {
+    std::string name;
+    float at[3];  // model space
+};
 struct FigureRig {
     FigureKind kind = FigureKind::kPerson;
     std::vector<FigureJoint> joints;
     std::vector<FigureBox> boxes;
+    std::vector<FigureLocator> locators;
     float height = 0.0f;  // the top of the figure above its feet
     // The locators' heights above the feet: the body's centre, the neck
     // (the look's eye origin), the head (its frame the body's) and the
@@ -76,6 +84,11 @@ FigureRig personRig(const DemoLook& look, float height);
 // A four-legged beast and a flying one, of about the given height.
 FigureRig beastRig(float height);
 FigureRig flyerRig(float height);
+// A fish of about the given length, nose ahead, the locator "NODE_ITO" at
+// its mouth; and a fishing rod of the length held at its root joint, the
+// locator "NODE_ITO" at its tip (a prop: no clips).
+FigureRig fishRig(float length);
+FigureRig rodRig(float length);
 
 // The palette texture: kFigureColourCount cells of 4 x 4 texels in a 16 x 16
 // picture, row by row; a box's faces take its cell's centre.

@@ -170,9 +170,10 @@ PNode* plainNode(PCluster& cluster, const char* name, PNode* parent, float heigh
     return node;
 }
 
-// A locator: a node at the height under the parent showing an instance of
+// A locator: a node at the place under the parent showing an instance of
 // the empty mesh (nothing drawn, but a place the model's tree keeps).
-bool addLocator(PCluster& cluster, PMesh& empty, PNode& parent, const char* name, float height) {
+bool addLocator(PCluster& cluster, PMesh& empty, PNode& parent, const char* name, float height, float x = 0.0f,
+                float z = 0.0f) {
     PMeshInstance* instance = ZizuzTools::buildInstance(cluster, &empty);
     if (instance == nullptr) {
         return false;
@@ -184,7 +185,7 @@ bool addLocator(PCluster& cluster, PMesh& empty, PNode& parent, const char* name
     if (node == nullptr) {
         return false;
     }
-    node->m_localMatrix = Zizuz::PMatrix4(Zizuz::Math::Matrix4::translation(Zizuz::Math::Vector3(0.0f, height, 0.0f)));
+    node->m_localMatrix = Zizuz::PMatrix4(Zizuz::Math::Matrix4::translation(Zizuz::Math::Vector3(x, height, z)));
     return true;
 }
 
@@ -218,7 +219,11 @@ bool buildFigure(PCluster& cluster, const FigureRig& rig) {
            addLocator(cluster, *empty, *head, "NODE_HEAD", 0.0f) &&
            addLocator(cluster, *empty, *root, "NODE_NECK", rig.neck) &&
            addLocator(cluster, *empty, *root, "NODE_CENTER", rig.centre) &&
-           addLocator(cluster, *empty, *root, "NODE_EMOTION", rig.emotion);
+           addLocator(cluster, *empty, *root, "NODE_EMOTION", rig.emotion) &&
+           std::all_of(rig.locators.begin(), rig.locators.end(), [&](const FigureLocator& locator) {
+               return addLocator(cluster, *empty, *root, locator.name.c_str(), locator.at[1], locator.at[0],
+                                 locator.at[2]);
+           });
 }
 
 }  // namespace

@@ -1,9 +1,17 @@
 #include "tools/demo/demo_fishing.h"
 
 #include <cstring>
+#include <tuple>
 
+#include "tools/demo/demo_characters.h"
+#include "tools/common/problem.h"
+#include "tools/demo/demo_effects.h"
+#include "tools/demo/demo_figure_clips.h"
+#include "tools/demo/demo_figures.h"
 #include "tools/demo/demo_lettering.h"
 #include "tools/demo/demo_script.h"
+#include "tools/eff/eff_writer.h"
+#include "tools/script/script_assembler.h"
 
 namespace DemoTool {
 
@@ -76,11 +84,10 @@ TblTool::Table fishingTable() {
     for (const auto& [id, text] : kTexts) {
         table.rows.push_back(row("text_lst", {{"id", N{id}}, {"text", S{text}}}));
     }
-    // The leader's voices by situation (the demo's voice table has none of
-    // them, so they stay silent).
-    for (std::uint16_t situation = 0; situation < 8; ++situation) {
+    // The leader's voices by situation.
+    for (std::uint16_t situation = 0; situation < kDemoFishingVoiceCount; ++situation) {
         table.rows.push_back(row("fish_voice", {{"chrId", N{kDemoLeader}}, {"situation", N{situation}},
-                                                {"voice0", N{9100 + situation}}}));
+                                                {"voice0", N{kDemoFishingFirstVoice + situation}}}));
     }
     table.rows.push_back(row("fish_chr", {{"id", N{kDemoLeader}}, {"offset0", 0.0}, {"offset1", 1.0}, {"offset2", 0.0},
                                           {"angle0", 10.0}, {"angle1", 200.0}, {"angle2", 0.0}}));
@@ -97,9 +104,9 @@ TblTool::Table noteFishTable() {
                               0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     for (const DemoFish& fish : kFish) {
         TblTool::NamedValues v = {{"id", N{fish.id}},
-                                  {"name", S{"chr001"}},
+                                  {"name", S{kDemoFishModel}},
                                   {"text", S{kDemoFishItems[&fish - kFish].name}},
-                                  {"value1", N{900 + fish.id}},
+                                  {"value1", N{kDemoFishNameBase + fish.id}},
                                   {"value2", N{fish.item}},
                                   {"listed", N{1}},
                                   {"short0", N{fish.id}},
@@ -225,6 +232,138 @@ Picture fishingAtlasPicture() {
         (void)drawLetters(picture, {left, 777, left + 28, 817}, kGlyphs[k], digits);
     }
     return picture;
+}
+
+Picture fishingTutorialPicture(bool reel) {
+    Picture picture(1536, 1024);
+    PlateStyle page;
+    page.fill = 0xE0182838u;
+    page.highlight = 0xE0203448u;
+    page.cornerRadius = 24;
+    page.borderWidth = 4;
+    page.letters.size = 72;
+    (void)drawPlate(picture, {0, 0, 1536, 1024}, reel ? "Reel in the fish" : "Strike!", page);
+    LetterStyle lines;
+    lines.size = 44;
+    const char* const strike[2] = {"Press when the needle", "points into a coloured sector."};
+    const char* const fight[2] = {"Hold to reel, release before", "the line's tension reaches the end."};
+    const char* const* text = reel ? fight : strike;
+    for (std::int32_t n = 0; n < 2; ++n) {
+        (void)drawLetters(picture, {64, 640 + 90 * n, 1472, 720 + 90 * n}, text[n], lines);
+    }
+    return picture;
+}
+
+void addFishNames(TblTool::Table& names) {
+    for (const DemoFish& fish : kFish) {
+        names.rows.push_back(row("NameTableData", {{"id", N{kDemoFishNameBase + fish.id}},
+                                                   {"name", S{kDemoFishItems[&fish - kFish].name}},
+                                                   {"model", S{kDemoFishModel}},
+                                                   {"animationScript", S{kDemoFishModel}}}));
+    }
+}
+
+std::string fisherAniFunctionsSource() {
+    const std::string rod = kDemoRodModel;
+    const std::string at = " \"" + rod + "\" \"R_hand_point\" 0 0 0 0 0 0 1 1 1\n  end\n";
+    return "Ani_MG1_Load:\n  chr_asset 0 \"" + rod + "\"\n  end\n" + "AniAttachEQU321:\n  attach_equip 0 0xFFFE" + at +
+           "AniDetachEQU321:\n  attach_equip 1 0xFFFE" + at + "Ani_MG1_Release:\n  chr_asset 1 \"" + rod + "\"\n  end\n";
+}
+
+namespace {
+
+// The fish: a silver-green back, a pale belly, dark fins.
+void fishPalette(std::uint32_t (&out)[kFigureColourCount]) {
+    for (std::uint32_t& colour : out) {
+        colour = 0xFF2A3A30u;
+    }
+    out[kFigureTunic] = 0xFF6A9A7Au;
+    out[kFigureTrousers] = 0xFFD8E0C8u;
+    out[kFigureTrim] = 0xFF3A5A4Au;
+    out[kFigureMouth] = 0xFFB86A5Au;
+    out[kFigureEyeWhite] = 0xFFF0F0E0u;
+    out[kFigureEyes] = 0xFF101010u;
+}
+
+// The rod: a dark cork grip and a cane blank.
+void rodPalette(std::uint32_t (&out)[kFigureColourCount]) {
+    for (std::uint32_t& colour : out) {
+        colour = 0xFF3A2A1Au;
+    }
+    out[kFigureTunic] = 0xFFC8A060u;
+    out[kFigureTrousers] = 0xFF5A3A22u;
+}
+
+// The swim and the rest loop; the hook's thrash and the catch's bend play
+// once and keep their last pose.
+constexpr DemoAniFunction kFishFunctions[] = {
+    {"AniSwim", "WALK", true}, {"AniWait", "WAIT", true}, {"AniHit", "DAMAGE", false}, {"AniAfter", "VICTORY", false}};
+
+bool addFigure(const std::string& model, const FigureRig& rig, const std::uint32_t (&palette)[kFigureColourCount],
+               std::vector<DemoFile>& files, std::string* problem) {
+    std::vector<std::string> problems;
+    Bytes figure = figureModelPackage(model, rig, palette, &problems);
+    if (figure.empty() || !problems.empty()) {
+        return fail(problem, "the figure " + model + (problems.empty() ? std::string() : ": " + problems.front()));
+    }
+    files.push_back({std::string(kDemoAssetFolder) + model + ".pkg", std::move(figure)});
+    return true;
+}
+
+}  // namespace
+
+TblTool::Table buttonGuideTable() {
+    TblTool::Table table;
+    // The strike is action 1000, the reel and the page's close action 2.
+    constexpr std::int16_t kPageButtons[2] = {1000, 2};
+    for (std::uint32_t page = 0; page < 2; ++page) {
+        for (const auto& [action, x, y] : {std::tuple{kPageButtons[page], 1380, 660}, std::tuple{std::int16_t{2}, 1420, 930}}) {
+            table.rows.push_back(row("ButtonIcon", {{"group", S{kDemoFishingTutorials[page]}}, {"action", N{action}},
+                                                    {"x", N{x}}, {"y", N{y}}, {"condition", N{0}}}));
+        }
+    }
+    return table;
+}
+
+bool buildDemoFishing(std::vector<DemoFile>& files, std::string* problem) {
+    std::uint32_t palette[kFigureColourCount];
+    fishPalette(palette);
+    const FigureRig fish = fishRig(0.6f);
+    if (!addFigure(kDemoFishModel, fish, palette, files, problem)) {
+        return false;
+    }
+    const std::string settings = figureSettings(fish);
+    files.push_back({figureSettingsPath(kDemoFishModel), Bytes(settings.begin(), settings.end())});
+    const std::string motion = motionPackageName(kDemoFishModel);
+    std::vector<std::string> problems;
+    Bytes clips = figureMotionPackage(motion, fish, &problems);
+    if (clips.empty() || !problems.empty()) {
+        return fail(problem, "the motion package " + motion + (problems.empty() ? std::string() : ": " + problems.front()));
+    }
+    files.push_back({std::string(kDemoAssetFolder) + motion + ".pkg", std::move(clips)});
+    Bytes script;
+    if (!ScriptTool::assemble(aniScriptSource(kDemoFishModel, kFishFunctions, {}, {}), script, problem)) {
+        return false;
+    }
+    files.push_back({std::string(kDemoAniScriptFolder) + kDemoFishModel + ".dat", std::move(script)});
+    rodPalette(palette);
+    if (!addFigure(kDemoRodModel, rodRig(1.4f), palette, files, problem)) {
+        return false;
+    }
+    if (!addPicturePackage(kDemoFishingAtlas, fishingAtlasPicture(), files, problem)) {
+        return false;
+    }
+    for (const auto& [name, reel] : {std::pair{kDemoFishingTutorials[0], false}, std::pair{kDemoFishingTutorials[1], true}}) {
+        if (!addPicturePackage(name, fishingTutorialPicture(reel), files, problem)) {
+            return false;
+        }
+    }
+    // The splashes and sprays the states play at the landing point.
+    const Bytes sprite = EffTool::writeEffect(EffTool::spriteEffect(kDemoEffectTexture), {});
+    for (const char* name : kDemoFishingEffects) {
+        files.push_back({std::string("data/effects/minigame/") + name + ".eff", sprite});
+    }
+    return true;
 }
 
 void drawBaitIcon(Picture& sheet, std::uint32_t left, std::uint32_t top) {

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
+#include "tools/demo/demo_data.h"
 #include "tools/demo/demo_images.h"
 #include "tools/demo/demo_tables.h"
 #include "tools/tbl/tbl_writer.h"
@@ -53,6 +56,41 @@ TblTool::Table noteFishTable();
 std::string demoFishingSpotSource();
 // The atlas with its rectangles.
 Picture fishingAtlasPicture();
+// The strike's and the reel's tutorial pages (1536 x 1024), each a page
+// with its title and two lines.
+constexpr const char* kDemoFishingTutorials[] = {"I_VIS_3201", "I_VIS_3201_01"};
+Picture fishingTutorialPicture(bool reel);
+// The pages' button guides ("t_dspicon"): each page's own button beside
+// its lines and the button that closes it at its foot.
+TblTool::Table buttonGuideTable();
+// The game's four effects below data/effects/minigame (".eff" added).
+constexpr const char* kDemoFishingEffects[] = {"mini01_5", "mini01_2", "mini01_3", "mini01_6"};
+// The fish's figure (every fish of the stream takes it; the special one is
+// drawn larger), its ani script binding the swim, the hook and the catch;
+// the name rows of the fish (the notebook row's value1).
+constexpr const char* kDemoFishModel = "fish000";
+constexpr std::uint16_t kDemoFishNameBase = 900;
+void addFishNames(TblTool::Table& names);
+// The rod the fisher holds ("EQU321"): loaded and hung at the right hand
+// by the fisher's ani functions, its tip "NODE_ITO".
+constexpr const char* kDemoRodModel = "EQU321";
+// The fisher's ani functions that load, attach, detach and release the rod.
+std::string fisherAniFunctionsSource();
+// The names those functions add to an ani script's function list.
+constexpr const char* kDemoFisherFunctions[] = {"Ani_MG1_Load", "AniAttachEQU321", "AniDetachEQU321",
+                                                "Ani_MG1_Release"};
+// The sounds the game's states play, short tones of their own (their
+// files "se_mg01_" and the id), and the leader's voices by situation (the
+// fishing table's voice rows; files "vo_fish_" and the id).
+constexpr std::uint16_t kDemoFishingSes[] = {12050, 12053, 12310, 12312, 14003, 14036,
+                                             35010, 35772, 35923, 35925, 35926};
+constexpr std::uint16_t kDemoFishingFirstVoice = 9100;
+constexpr std::uint16_t kDemoFishingVoiceCount = 8;
+inline std::string demoFishingSeFile(std::uint16_t id) { return "se_mg01_" + std::to_string(id); }
+inline std::string demoFishingVoiceFile(std::uint16_t id) { return "vo_fish_" + std::to_string(id); }
+// The atlas, the tutorial pages, the effects, the fish and the rod; false
+// with the problem when one cannot be made.
+bool buildDemoFishing(std::vector<DemoFile>& files, std::string* problem);
 // The bait's icon in its cell of the system icon sheet.
 void drawBaitIcon(Picture& sheet, std::uint32_t left, std::uint32_t top);
 

@@ -74,6 +74,9 @@ constexpr PanelPiece kPieces[] = {
     {"I_WINDOW5", 560, 672, 752, 720, 0xFF706050u},
     {"I_WINDOW5", 560, 720, 964, 736, 0xFF605070u},
     {"I_WINDOW5", 1184, 720, 1216, 752, 0xFFA08060u},
+    // The shard box's cost plate (its title plates share the master-quartz
+    // name plate and strip, its rules the option pages' separator rows).
+    {"I_WINDOW5", 560, 736, 656, 768, 0xFF302850u},
     // The quartz list's ornaments.
     {"I_WINDOW5", 560, 928, 832, 960, 0xFF506080u},
     {"I_WINDOW5", 560, 960, 832, 968, 0xFF80A0C0u},
@@ -83,6 +86,8 @@ constexpr PanelPiece kPieces[] = {
     {"I_WINDOW7", 864, 0, 1008, 48, 0xFF40A040u},
     {"I_WINDOW7", 864, 48, 1008, 96, 0xFFA0A040u},
     {"I_WINDOW7", 864, 96, 1008, 144, 0xFFA04040u},
+    // The shard box's rates plate.
+    {"I_WINDOW7", 624, 400, 800, 432, 0xFF406048u},
     // The notebook sheet: row plates by band, the sub-list's header, the
     // cook marks and the name band.
     {kNoteSheet, 720, 0, 1184, 72, 0xFFE0D0A0u},

@@ -1,6 +1,7 @@
 #include "tools/demo/demo_sound.h"
 
 #include "tools/demo/demo_card_game.h"
+#include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_puzzle.h"
 #include "tools/sound/sound_writer.h"
 
@@ -54,6 +55,24 @@ bool buildDemoSounds(std::vector<DemoFile>& files, std::string* problem) {
         blip.samples = SoundTool::tone(hertz, kSeRate, 4410, 1, kAmplitude);
         files.push_back({std::string(kDemoSeFolder) + demoPuzzleSeFile(id) + ".wav", SoundTool::writeWav(blip)});
         hertz *= 1.0594631;
+    }
+    // The fishing game's sounds a fifth of a second each, and the leader's
+    // fishing voices, lower, a third of a second each.
+    const auto tone = [&](double pitch, std::uint32_t frames) {
+        SoundTool::WavSpec wav;
+        wav.channels = 1;
+        wav.rate = kSeRate;
+        wav.samples = SoundTool::tone(pitch, kSeRate, frames, 1, kAmplitude);
+        return SoundTool::writeWav(wav);
+    };
+    hertz = 392.0;
+    for (const std::uint16_t id : kDemoFishingSes) {
+        files.push_back({std::string(kDemoSeFolder) + demoFishingSeFile(id) + ".wav", tone(hertz, 8820)});
+        hertz *= 1.0594631;
+    }
+    for (std::uint16_t n = 0; n < kDemoFishingVoiceCount; ++n) {
+        const auto id = static_cast<std::uint16_t>(kDemoFishingFirstVoice + n);
+        files.push_back({std::string(kDemoVoiceFolder) + demoFishingVoiceFile(id) + ".wav", tone(196.0 + 20.0 * n, 14700)});
     }
     return true;
 }

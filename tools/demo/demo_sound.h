@@ -26,6 +26,7 @@ constexpr DemoSound kDemoBoxSe = {3001, "se_tbox", 1320.0, 22050};
 
 constexpr const char* kDemoBgmFolder = "data/bgm/opus/";
 constexpr const char* kDemoSeFolder = "data/se/wav/";
+constexpr const char* kDemoVoiceFolder = "data/voice/wav/";
 
 // The path below the game root of a demo BGM or SE.
 std::string demoBgmPath(const DemoSound& sound);

@@ -91,6 +91,7 @@ Table nameTable() {
                                     {"talkName", std::string("Merel")}, {"presenceFlag", std::int64_t{8703}}});
     addPuzzleNames(table);
     addCardOpponentName(table);
+    addFishNames(table);
     return table;
 }
 
@@ -182,6 +183,25 @@ Table seTable() {
                              {"fileName", demoPuzzleSeFile(id)}, {"flags", std::int64_t{0}},
                              {"volumeScale", 1.0}, {"defaultValue", 1.0}, {"value", std::int64_t{0}},
                              {"timeValue", std::int64_t{0}}, {"distance", 0.0}});
+    }
+    for (const std::uint16_t id : kDemoFishingSes) {
+        addRow(table, "se", {{"id", std::int64_t{id}}, {"label", "mg01_" + std::to_string(id)},
+                             {"fileName", demoFishingSeFile(id)}, {"flags", std::int64_t{0}},
+                             {"volumeScale", 1.0}, {"defaultValue", 1.0}, {"value", std::int64_t{0}},
+                             {"timeValue", std::int64_t{0}}, {"distance", 0.0}});
+    }
+    return table;
+}
+
+// The leader's fishing voices.
+Table voiceTable() {
+    Table table;
+    for (std::uint16_t n = 0; n < kDemoFishingVoiceCount; ++n) {
+        const auto id = static_cast<std::uint16_t>(kDemoFishingFirstVoice + n);
+        addRow(table, "voice", {{"id", std::int64_t{id}}, {"label", "fish_" + std::to_string(id)},
+                                {"fileName", demoFishingVoiceFile(id)}, {"flags", std::int64_t{0}},
+                                {"volumeScale", 1.0}, {"defaultValue", 1.0}, {"value", std::int64_t{0}},
+                                {"timeValue", std::int64_t{0}}, {"distance", 0.0}, {"extraText", std::string()}});
     }
     return table;
 }
@@ -351,6 +371,8 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_hikitugi", TblTool::writeTable(hikitugiTable())});
         tables.push_back({"t_bgm", TblTool::writeTable(bgmTable())});
         tables.push_back({"t_se", TblTool::writeTable(seTable())});
+        tables.push_back({"t_voice", TblTool::writeTable(voiceTable())});
+        tables.push_back({"t_dspicon", TblTool::writeTable(buttonGuideTable())});
         tables.push_back({"t_mapbgm", TblTool::writeTable(mapBgmTable())});
         tables.push_back({"t_item", TblTool::writeTable(itemTable())});
         tables.push_back({"t_fish", TblTool::writeTable(fishingTable())});

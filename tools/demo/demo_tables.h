@@ -65,12 +65,12 @@ constexpr std::uint16_t kDemoRecipeIndex = 0;
 
 // The tables start-up opens that the demo gives no rows.
 constexpr const char* kDemoEmptyTables[] = {
-    "t_itemset", "t_voice",   "t_horse",
+    "t_itemset", "t_horse",
     "t_vctiming", "t_namechange", "t_itemhelp", "t_mons",  "t_scraftlevel", "t_attach",
     "t_orb",      "t_mstqrt",  "t_linkab",   "t_likelv",  "t_navi",        "t_quest",   "t_notechar",
     "t_notemons", "t_notecard",   "t_notebook", "t_notehelp",
     "t_notesynp", "t_visual",  "t_infrf",   "t_qu_cost", "t_slot",
-    "t_active",   "t_footstep", "t_title",   "t_namevis",  "t_assetcache", "t_voicereplace", "t_dspicon",
+    "t_active",   "t_footstep", "t_title",   "t_namevis",  "t_assetcache", "t_voicereplace",
     "t_mission",  "t_charaviewer", "t_infinity",
 };
 
@@ -87,6 +87,11 @@ constexpr DemoTitleText kDemoPanelTexts[] = {
     {189, "Empty"}, {402, "Earth"},      {403, "Water"},    {404, "Fire"},     {405, "Wind"},
     {406, "Time"},  {407, "Space"},      {408, "Mirage"},   {409, "Neutral"},  {521, "..."},
     {549, "Who will cook?"}, {1295, "No order"}, {1296, "No order chosen"}, {1297, "CP %d"},
+    // The master quartz's arts and effects of later levels, the digits the
+    // raid panel spells its team number with (8 apart) and its title.
+    {234, "Learnt at a higher level"}, {235, "Unlocked at a higher level"}, {1247, "zero"}, {1248, "one"},
+    {1249, "two"}, {1250, "three"}, {1251, "four"}, {1252, "five"}, {1253, "six"}, {1254, "seven"},
+    {1256, "nine"}, {1586, "eight"}, {1292, "Team %s"},
 };
 constexpr DemoTitleText kDemoTitleTexts[] = {
     {230, "Back"},          {711, "Reset the key assignment?"}, {712, "Reset these settings?"},

@@ -36,13 +36,13 @@ void setSaveImageFlag(std::uint8_t* image, std::uint32_t flag) {
     }
 }
 
-void resetSaveImageFlag(std::uint8_t* image, std::uint32_t flag) {
-    if (flagInRange(flag, "resetSaveImageFlag")) {
+void clearSaveImageFlag(std::uint8_t* image, std::uint32_t flag) {
+    if (flagInRange(flag, "clearSaveImageFlag")) {
         image[SaveImage::kScenarioFlags.offset + flag / 8] &= static_cast<std::uint8_t>(~(1u << (flag % 8)));
     }
 }
 
-std::int32_t getSaveImageValue(const std::uint8_t* image, std::uint32_t work) {
+std::int32_t getSaveImageWork(const std::uint8_t* image, std::uint32_t work) {
     return work < kSaveImageWorkCount ? SaveBytes::getI32(image + SaveImage::kWorks.offset + 4 * work) : 0;
 }
 

@@ -14,9 +14,9 @@ inline constexpr std::uint32_t kMenuChrFlagCharacters = 64;
 // as clear, and changing them is refused with a log line.
 bool checkSaveImageFlag(const std::uint8_t* image, std::uint32_t flag);
 void setSaveImageFlag(std::uint8_t* image, std::uint32_t flag);
-void resetSaveImageFlag(std::uint8_t* image, std::uint32_t flag);
+void clearSaveImageFlag(std::uint8_t* image, std::uint32_t flag);
 // Works 0-511 of the image; 0 for others.
-std::int32_t getSaveImageValue(const std::uint8_t* image, std::uint32_t work);
+std::int32_t getSaveImageWork(const std::uint8_t* image, std::uint32_t work);
 // Copies the live flags (4,736 bytes) over the image's, keeping the image's
 // flags 0-255 (they belong to the map it was saved on), and the three live
 // menu-character flag sets over the image's.

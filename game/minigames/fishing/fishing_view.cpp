@@ -10,6 +10,7 @@
 #include "game/app/kx3_app.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/draw/custom_sprite.h"
+#include "game/draw/generic_shader.h"
 #include "game/draw/sprite_renderer.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
@@ -149,5 +150,8 @@ void MiniGame01::drawLine(const Vector3& from, const Vector3& to) {
                               sy * cp * length,  sp * length,  cy * cp * length,  0.0f,
                               from.getX(),       from.getY(),  from.getZ(),       1.0f};
     const float colour[4] = {1.0f, fishMode == 1 ? 0.4f : 0.9f, fishMode == 1 ? 0.3f : 0.8f, 1.0f};
-    (void)drawSpriteMesh3D(lineSprite->m_meshInstance, nullptr, 1.0f, 1.0f, 0.0f, 0.0f, colour, nullptr, matrix, 0);
+    // The line's vertices carry normals and texture coordinates: the 3D
+    // technique of that layout, under the view's camera.
+    (void)drawSpriteMesh3D(lineSprite->m_meshInstance, nullptr, 1.0f, 1.0f, 0.0f, 0.0f, colour, nullptr, matrix,
+                           GenericTechnique::kPositionNormalTextureColor3D);
 }

@@ -113,7 +113,7 @@ void TitleScreen::resetTitleState() {
     if (owner == nullptr) {
         return;
     }
-    owner->resetGameState();
+    owner->resetGameData();
     if (m_field != nullptr) {
         m_field->resetMessageWindows();
     }
@@ -135,7 +135,7 @@ void TitleScreen::start() {
         m_field->hideFieldHud(0.0f, 255);
     }
     // 3.
-    owner->resetGameState();
+    owner->resetGameData();
     // 4.
     bool all = true;
     for (std::uint32_t n = 1; n < KX3App::kTrophyCount && all; ++n) {
@@ -661,7 +661,7 @@ void TitleScreen::runPendingAction() {
             if (KX3Script* system = owner.getSystemScript(); system != nullptr && system->hasFunction("startGame")) {
                 (void)runScriptFunction(system, "startGame", 0xFFFF);
             }
-            owner.setNoDifficultyFlag();
+            owner.markLowDifficultyPlayed();
             if (!carryOver) {
                 owner.setPlayTime(0.0);
             }

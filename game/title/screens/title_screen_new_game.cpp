@@ -200,7 +200,7 @@ void TitleScreen::updateCarryOver() {
             const HikitugiDataTable* table = owner.getTables().hikitugi;
             if (table != nullptr && carryOverList != nullptr) {
                 carryOverList->menu.clearItems();
-                const bool allButPairs = owner.getSaveImageValue(22) == 1;
+                const bool allButPairs = owner.getSaveImageWork(22) == 1;
                 for (const HikitugiDataTable::Record& row : table->m_records) {
                     if (!row.used) {
                         continue;
@@ -239,7 +239,7 @@ void TitleScreen::updateCarryOver() {
                 highlightEntry(difficultyEntries, kDifficultyEntries, difficultyCursor);
                 moveCursorTo(difficultyEntries[difficultyCursor], kEntryCursorX, kEntryCursorY, 0.075f, 2);
                 // The loaded clear data becomes the new game's start.
-                owner.resetGameState();
+                owner.resetGameData();
                 (void)owner.unequipAllInSaveImage();
                 owner.storeClearData();
                 owner.applyCarryOver(4);
@@ -336,10 +336,10 @@ std::int32_t TitleScreen::updateCarryOverList() {
             return 0;
         }
         if (owner.checkSaveImageFlag(flag)) {
-            owner.resetSaveImageFlag(flag);
+            owner.clearSaveImageFlag(flag);
         } else {
             if (const std::uint16_t partner = partnerOf(flag); partner != 0) {
-                owner.resetSaveImageFlag(partner);
+                owner.clearSaveImageFlag(partner);
             }
             owner.setSaveImageFlag(flag);
         }

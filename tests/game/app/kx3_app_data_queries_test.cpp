@@ -227,7 +227,7 @@ TEST_F(DataQueries, PopupFaceSlotsAndLowDifficulty) {
     for (const std::int32_t difficulty : {0, 3, 4, 5}) {
         m_app.resetFlag(799);
         m_app.setWork(13, difficulty);
-        m_app.setNoDifficultyFlag();
+        m_app.markLowDifficultyPlayed();
         EXPECT_EQ(difficulty < 4, m_app.checkFlag(799)) << difficulty;
     }
 }

@@ -55,7 +55,7 @@ TEST_F(GameDataReset, ANewGameStartsFromItsDefaults) {
     m_field->setPlayerChr(3);
     m_app.setPlayTime(99.0);
 
-    m_app.resetGameState();
+    m_app.resetGameData();
 
     for (std::uint32_t flag = 0; flag < KX3App::kFlagCount; ++flag) {
         ASSERT_EQ(m_app.checkFlag(static_cast<std::uint16_t>(flag)), flag == 770 || flag == 791) << flag;

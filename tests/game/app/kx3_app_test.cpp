@@ -296,7 +296,7 @@ TEST_F(GameDataAreas, ReadsOutOfRangeGiveDefaults) {
     const std::pair<std::int32_t, std::int32_t> offsets[] = {{0, 0}, {1, 50}, {2, 100}, {3, 0}, {-1, 0}};
     for (const auto& [option, offset] : offsets) {
         m_app.setWork(27, option);
-        EXPECT_EQ(m_app.getEnemyLevelBonus(), offset) << option;
+        EXPECT_EQ(m_app.getLevelOffset(), offset) << option;
     }
 }
 

@@ -121,7 +121,7 @@ TEST_F(BattleCharSetup, RowSizesAndTheLevelOffset) {
     // The game's level offset moves an enemy's level unless its row keeps it;
     // the level asked for stays as its base level.
     m_app.setWork(27, 1);
-    const std::int32_t offset = m_app.getEnemyLevelBonus();
+    const std::int32_t offset = m_app.getLevelOffset();
     ASSERT_NE(offset, 0);
     m_app.setMaxLevel(200);
     BattleCharWork* moved = enemy();

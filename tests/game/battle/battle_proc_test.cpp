@@ -3,6 +3,8 @@
 // and the lookups every battle operation uses.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <memory>
 
 #include "game/battle/battle_ai_work.h"
@@ -162,6 +164,63 @@ TEST_F(BattleLookupsOnField, TheBasesByIdOperationsReachTheFighter) {
     base.removeBattleCharSealedCraft(2, 10);
     ASSERT_EQ(work->sealedCraftIds.count(), 1u);
     EXPECT_EQ(work->sealedCraftIds[0], 11);
+}
+
+// The action lists: what may be used, seals with and without 0xFFFF, the
+// two removals and their storage.
+TEST_F(BattleLookupsOnField, CraftListsSealsAndUsablePairs) {
+    CharWork* figure = fieldCharacter(3);
+    ASSERT_NE(figure, nullptr);
+    BattleCharWork* work = joinBattle(*m_battle, *figure);
+    ASSERT_NE(work, nullptr);
+    const std::uint16_t crafts[] = {10, 11, 10, 12};
+    work->setCraftIds(crafts, 4, 0xFFFF);
+    EXPECT_TRUE(work->addExtraCraft(40));
+    EXPECT_FALSE(work->addExtraCraft(40)) << "once";
+    EXPECT_TRUE(work->addExtraCraft(11));
+    work->sealCraft(12);
+    work->sealCraft(40);
+    const auto ids = [](const Zizuz::PArray<BattleCharWork::CraftPair>& pairs) {
+        std::vector<std::uint16_t> out;
+        for (const BattleCharWork::CraftPair& pair : pairs) {
+            EXPECT_EQ(pair.charId, 3u);
+            out.push_back(pair.actionId);
+        }
+        return out;
+    };
+    Zizuz::PArray<BattleCharWork::CraftPair> pairs;
+    EXPECT_EQ(ids(work->usableCraftPairs(pairs)), (std::vector<std::uint16_t>{10, 11, 40}))
+        << "no repeats, 12 sealed, the sealed extra 40 kept";
+
+    // 0xFFFF seals what may be used; once all are, it adds nothing.
+    work->sealCraft(0xFFFF);
+    EXPECT_EQ(work->sealedCraftIds.count(), 4u);
+    work->sealCraft(0xFFFF);
+    EXPECT_EQ(work->sealedCraftIds.count(), 4u);
+
+    // Unsealing swaps the last id in; the only one leaves no storage.
+    work->unsealCraft(12);
+    ASSERT_EQ(work->sealedCraftIds.count(), 3u);
+    EXPECT_EQ(work->sealedCraftIds[0], 11u);
+    for (const std::uint16_t id : {11, 40, 10}) {
+        work->unsealCraft(id);
+    }
+    EXPECT_EQ(work->sealedCraftIds.count(), 0u);
+    EXPECT_EQ(work->sealedCraftIds.begin(), nullptr);
+
+    // The blocked list keeps its order.
+    for (const std::uint16_t id : {5, 6, 7}) {
+        ASSERT_EQ(work->craftBlockedIds.pushBack(id), Zizuz::ZE_RESULT_NO_ERROR);
+    }
+    work->removeCraftBlocked(5);
+    ASSERT_EQ(work->craftBlockedIds.count(), 2u);
+    EXPECT_EQ(work->craftBlockedIds[0], 6u);
+    EXPECT_EQ(work->craftBlockedIds[1], 7u);
+    EXPECT_TRUE(work->isCraftBlocked(7));
+    EXPECT_FALSE(work->isCraftBlocked(5));
+    work->removeCraftBlocked(6);
+    work->removeCraftBlocked(7);
+    EXPECT_EQ(work->craftBlockedIds.begin(), nullptr);
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST_F(StatsFixture, StyleChangeReloadsTheFightingCharacter) {
     EXPECT_EQ(battle.findBattleChar(5), nullptr);
     const auto liveStr = [&] { return work->status.str; };
     m_app.refreshCharacterStatus(4);
-    work->reloadStatus();
+    work->refreshFromGameData();
     const std::int32_t styleZeroStr = liveStr();
     const std::uint32_t revision = work->getStatusRevision();
 

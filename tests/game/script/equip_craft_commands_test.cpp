@@ -318,8 +318,10 @@ TEST_F(EquipCraftCommandsTest, ABattleActorTakesTheCraftsAndItsLists) {
     (void)run("  craft 15 5 40\n  craft 15 5 40");
     EXPECT_EQ(work->extraCraftIds.count(), 1u);
     (void)run("  craft 16 5 65535\n  craft 17 5 3010");
-    ASSERT_EQ(work->sealedCraftIds.count(), 1u);
-    EXPECT_EQ(work->sealedCraftIds[0], 5000) << "the last entry took the removed one's place";
+    // 65535 sealed what may be used, the extra action 40 too.
+    ASSERT_EQ(work->sealedCraftIds.count(), 2u);
+    EXPECT_EQ(work->sealedCraftIds[0], 40) << "the last entry took the removed one's place";
+    EXPECT_EQ(work->sealedCraftIds[1], 5000);
     battle->finishBattle();
     field->setBattleProc(nullptr);
     m_app.m_currentScene = nullptr;

@@ -139,7 +139,7 @@ TEST_F(QuestNoteCommandsTest, CaughtFishKindsByRecordOrGroupBit) {
 // the totals over the pages counted; revealing every piece gets trophy 7.
 TEST_F(QuestNoteCommandsTest, RevealsStoreTheirPiecesQueueNoticesAndCountTheTotals) {
     using N = std::int64_t;
-    m_app.resetGameState();  // a new game's free character-note entries
+    m_app.resetGameData();  // a new game's free character-note entries
     const GameAppTest::StoreFixture store;
     TblTool::Table chars;
     for (const auto& [id, pieces, flags] :

@@ -111,7 +111,7 @@ inline std::uint64_t buildEveryTable() {
         BattleTable battle;
         records += magic.magicRows.count() + magic.btCalcRows.count() + battle.uiRows.count();
         ItemHelpTable help;
-        help.findCompHelp(1, 1);
+        help.findCompare(1, 1);
         AttachEquipTable attach;
         attach.findTransform(1, "x", "model");
         records += help.helpRows.count() + attach.attachRows.count() + attach.transformRows.count();
@@ -193,7 +193,7 @@ inline std::uint64_t buildEveryTable() {
         FishPointDataTable spots;
         spots.find(1);
         NoteMonsTable mons;
-        mons.getCanonicalName(mons.enemies.count() != 0 ? mons.enemies[0].name.text() : "x", false);
+        mons.resolveAlias(mons.enemies.count() != 0 ? mons.enemies[0].name.text() : "x", false);
         records += cook.recipes.count() + cook.coolVoices.count() + fish.fish.count() + spots.points.count() +
                    mons.enemies.count() + mons.aliases.count();
         auto* fishing = new FishDataTable();

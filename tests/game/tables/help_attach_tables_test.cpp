@@ -20,11 +20,11 @@ TEST_F(TableFixture, ItemHelpTemplatesAndGrades) {
     EXPECT_EQ(table.getData(3, false)->args[3], 2);
     EXPECT_EQ(table.getData(4, true), nullptr);
     EXPECT_TRUE(logged(1, "ItemHelpTable::getData 指定のデータが見つかりませんでした。[4]\n"));
-    EXPECT_EQ(table.findCompHelp(1, -11), nullptr);
-    EXPECT_STREQ(table.findCompHelp(1, -10)->text.c_str(), "low");
-    EXPECT_STREQ(table.findCompHelp(1, 49)->text.c_str(), "low");
-    EXPECT_STREQ(table.findCompHelp(1, 50)->text.c_str(), "mid again");
-    EXPECT_STREQ(table.findCompHelp(2, 5)->text.c_str(), "other");
+    EXPECT_EQ(table.findCompare(1, -11), nullptr);
+    EXPECT_STREQ(table.findCompare(1, -10)->text.c_str(), "low");
+    EXPECT_STREQ(table.findCompare(1, 49)->text.c_str(), "low");
+    EXPECT_STREQ(table.findCompare(1, 50)->text.c_str(), "mid again");
+    EXPECT_STREQ(table.findCompare(2, 5)->text.c_str(), "other");
 }
 
 TblTool::Row attach(int chr, int slot, int item, const S& a, const S& b, TblTool::NamedValues more = {}) {

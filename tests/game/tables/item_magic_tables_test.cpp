@@ -79,7 +79,7 @@ TEST_F(TableFixture, HandWrittenMagicRow) {
     EXPECT_EQ(a.effects[3].type, 0);
     EXPECT_EQ(a.effects[4].type, 9);
     EXPECT_EQ(a.effects[4].values[2], 7);
-    const SplitEffectData* split = table.findEffectRow(2001);
+    const SplitEffectData* split = table.findSplitEffect(2001);
     ASSERT_NE(split, nullptr);
     EXPECT_EQ(split->effect.type, 310);
     EXPECT_EQ(split->effect.values[0], 4);
@@ -199,10 +199,10 @@ TEST_F(TableFixture, MagicLookupsAndRules) {
     EXPECT_STREQ(table.find(10, 7)->action.name.c_str(), "plain");
     EXPECT_EQ(table.find(11), nullptr);
     EXPECT_EQ(table.find(12), nullptr);
-    EXPECT_STREQ(table.findByKind(34, 11, 0, 0xFFFF)->action.name.c_str(), "list34");
-    EXPECT_STREQ(table.findByKind(35, 12, 0, 0)->action.name.c_str(), "list35");
-    EXPECT_EQ(table.findByKind(35, 12, 0, 4), nullptr);
-    EXPECT_EQ(table.findByKind(34, 12, 0, 0xFFFF), nullptr);
+    EXPECT_STREQ(table.findInCategoryList(34, 11, 0, 0xFFFF)->action.name.c_str(), "list34");
+    EXPECT_STREQ(table.findInCategoryList(35, 12, 0, 0)->action.name.c_str(), "list35");
+    EXPECT_EQ(table.findInCategoryList(35, 12, 0, 4), nullptr);
+    EXPECT_EQ(table.findInCategoryList(34, 12, 0, 0xFFFF), nullptr);
 
     EXPECT_TRUE(logged(6, "MagicTable():btcalc は通し番号順に並べる必要があります。(3)\n"));
     EXPECT_TRUE(logged(3, "MagicTable():どの構造体にも該当しません。(stray)\n"));

@@ -201,12 +201,12 @@ TEST_F(TableFixture, EnemyNamesAndAliases) {
     EXPECT_EQ(mons.findByName("m_wol"), nullptr);
     EXPECT_EQ(mons.findByName(nullptr), nullptr);
     ASSERT_EQ(mons.aliases.count(), 2u) << "an empty alias adds none";
-    EXPECT_STREQ(mons.getCanonicalName("m_wolf2", true), "m_wolf");
-    EXPECT_STREQ(mons.getCanonicalName("m_wolf3", false), "m_wolf");
+    EXPECT_STREQ(mons.resolveAlias("m_wolf2", true), "m_wolf");
+    EXPECT_STREQ(mons.resolveAlias("m_wolf3", false), "m_wolf");
     const char* plain = "m_wolf";
-    EXPECT_EQ(mons.getCanonicalName(plain, false), plain);
-    EXPECT_EQ(mons.getCanonicalName(plain, true), nullptr);
-    EXPECT_EQ(mons.getCanonicalName(nullptr, false), nullptr);
+    EXPECT_EQ(mons.resolveAlias(plain, false), plain);
+    EXPECT_EQ(mons.resolveAlias(plain, true), nullptr);
+    EXPECT_EQ(mons.resolveAlias(nullptr, false), nullptr);
 }
 
 }  // namespace

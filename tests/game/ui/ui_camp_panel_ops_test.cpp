@@ -11,6 +11,7 @@
 #include "game/app/kx3_app.h"
 #include "game/missions/item_manager.h"
 #include "game/tables/item_table.h"
+#include "game/tables/magic_table.h"
 #include "game/ui/ui_camp_panels.h"
 #include "game/ui/ui_char_status.h"
 #include "game/ui/ui_master_quartz_info.h"
@@ -147,6 +148,51 @@ TEST_F(CampOpsTest, TheLastWearerFoundHoldsTheQuartzAndAPictureFadesIn) {
     panel.setPicture(nullptr);
     EXPECT_FLOAT_EQ(panel.pictureFade.current, 0.0f);
     EXPECT_FLOAT_EQ(panel.pictureFade.target, 0.0f);
+}
+
+TEST_F(CampOpsTest, TheCatalogShowsTwentyEightArtsWithRowsInTwoColumns) {
+    auto* magic = new MagicTable();
+    m_app->getTables().magic = magic;
+    // Arts 100-130; 105 has no row.
+    for (std::uint16_t id = 100; id <= 130; ++id) {
+        if (id == 105) {
+            continue;
+        }
+        MagicRow row;
+        row.action.id = id;
+        row.used = true;
+        ASSERT_EQ(magic->magicRows.pushBack(row), Zizuz::ZE_RESULT_NO_ERROR);
+    }
+    std::unique_ptr<UIItem_ArtsCatalog> catalog(UIItem_ArtsCatalog::create(nullptr, window5(), window7()));
+    catalog->moveTo(200, 100, 0.0f, 0);
+    catalog->colorTo(1, 1, 1, 1, 0.0f, 0);
+    for (std::uint16_t id = 100; id <= 130; ++id) {
+        UIItem_ArtsCatalog::Art art;
+        art.id = id;
+        art.state = id == 101 ? 2 : 0;
+        ASSERT_EQ(catalog->arts.pushBack(art), Zizuz::ZE_RESULT_NO_ERROR);
+    }
+    ASSERT_TRUE(catalog->update(1.0f / 60.0f));
+    m_recorder.calls.clear();
+    catalog->drawEntries();
+    EXPECT_TRUE(calls(UIDraw::Call::kText).empty()) << "no character: nothing";
+    catalog->charId = 4;
+    catalog->drawEntries();
+    const std::vector<UIDraw::Call> names = calls(UIDraw::Call::kText);
+    ASSERT_EQ(names.size(), 28u) << "30 with rows, 28 shown";
+    // 106 takes 105's place: the fifth shown.
+    EXPECT_FLOAT_EQ(names[5].y, 100 + 18 + 5 * 34.0f);
+    EXPECT_FLOAT_EQ(names[14].x, names[0].x + 405.0f) << "the second column";
+    EXPECT_FLOAT_EQ(names[14].y, 100 + 18.0f);
+    EXPECT_FLOAT_EQ(names[27].y, 100 + 18 + 13 * 34.0f);
+    // Art 101 would be lost: its marker beside it and its name in red.
+    const std::vector<UIDraw::Call> marks = calls(UIDraw::Call::kTextureRect);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_FLOAT_EQ(marks[0].left, 200 + 40 - 18.0f);
+    EXPECT_FLOAT_EQ(marks[0].top, 100 + 18 + 34 + 4.0f);
+    EXPECT_FLOAT_EQ(marks[0].v0 * 1024.0f, 784.0f);
+    EXPECT_NEAR(names[1].colour[0], 0.976f, 0.01f);
+    EXPECT_NEAR(names[1].colour[1], 0.514f, 0.01f);
 }
 
 }  // namespace

@@ -3,7 +3,15 @@
 // contents, the slide in and out, and the runs of the board's lines.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "game/app/kx3_app.h"
+#include "game/missions/item_manager.h"
+#include "game/tables/lumicore_tables.h"
+#include "game/ui/ui_gauge.h"
+#include "game/ui/ui_text.h"
 #include "game/ui/ui_char_status.h"
 #include "game/ui/ui_char_status_overview.h"
 #include "game/ui/ui_num.h"
@@ -141,6 +149,150 @@ TEST_F(OverviewTest, LineRunsStartAtTheThirdSlotAndJoinSlotsOfOneLine) {
     for (int k = 0; k < 9; ++k) {
         EXPECT_EQ(starts[k], wantStarts[k]) << k;
         EXPECT_EQ(joins[k], wantJoins[k]) << k;
+    }
+}
+
+TEST_F(OverviewTest, WithoutACharacterEveryNumberShowsItsDashAndTheRingsNoNumber) {
+    m_panel->needsRefresh = 1;
+    step();
+    const char* gauges[7] = {"     -", "     -", "    -", "/    -", "    -", "/    -", "  -"};
+    for (int page = 0; page < 2; ++page) {
+        for (int kind = 0; kind < 7; ++kind) {
+            EXPECT_STREQ(m_panel->headerNumbers[page][kind]->shownText, gauges[kind]) << kind;
+        }
+        EXPECT_EQ(m_panel->rings[page]->value, -1);
+        EXPECT_FLOAT_EQ(m_panel->rings[page]->ring->value.current, 100.0f);
+    }
+    for (int kind = 0; kind < 12; ++kind) {
+        const bool rate = kind == 7 || kind == 9 || kind == 11;
+        EXPECT_STREQ(m_panel->pageNumbers[kind]->shownText, rate ? " -" : "  -") << kind;
+    }
+    // The colours without a character: HP and its maximum gold, EP cyan, CP
+    // green.
+    const UIItem::Vector4 hp = m_panel->headerNumbers[0][2]->getColorValue().current;
+    EXPECT_FLOAT_EQ(hp.getY(), 0.9f);
+    EXPECT_FLOAT_EQ(m_panel->headerNumbers[0][6]->getColorValue().current.getY(), 1.0f);
+    EXPECT_FLOAT_EQ(m_panel->headerNumbers[0][6]->getColorValue().current.getX(), 0.0f);
+}
+
+TEST_F(OverviewTest, TheNumbersFollowTheirKindsAndTheCapShowsDashesAndFullRings) {
+    KX3App::CharacterStatus* status = m_app->getCharacterStatus(3);
+    status->level = 20;
+    status->hp = 200;
+    status->maxHp = 1000;
+    status->ep = 41;
+    status->maxEp = 200;
+    status->cp = 0;
+    status->str = 11;
+    status->spd = 17;
+    status->mov = 4;
+    status->dex = 15;
+    status->agl = -3;
+    status->extra[0] = 12;
+    status->sizeA = 9;
+    status->extra2 = 7;
+    m_panel->charId = 3;
+    m_panel->needsRefresh = 1;
+    step();
+    EXPECT_STREQ(m_panel->headerNumbers[1][2]->shownText, "  200");
+    EXPECT_STREQ(m_panel->headerNumbers[1][3]->shownText, "/ 1000");
+    EXPECT_STREQ(m_panel->headerNumbers[1][6]->shownText, "  0");
+    // HP at exactly 20 % is low; EP just above it is not; CP 0 is red.
+    EXPECT_FLOAT_EQ(m_panel->headerNumbers[0][2]->getColorValue().current.getY(), 0.2f);
+    EXPECT_FLOAT_EQ(m_panel->headerNumbers[0][4]->getColorValue().current.getX(), 0.0f);
+    EXPECT_FLOAT_EQ(m_panel->headerNumbers[0][6]->getColorValue().current.getX(), 1.0f);
+    const char* stats[12] = {" 11", "  0", "  0", "  0", " 17", "  4", " 15", "12%", " -3", " 0%", "  9", " 7%"};
+    for (int kind = 0; kind < 12; ++kind) {
+        EXPECT_STREQ(m_panel->pageNumbers[kind]->shownText, stats[kind]) << kind;
+    }
+    m_app->setMaxLevel(20);
+    step();
+    EXPECT_STREQ(m_panel->headerNumbers[0][1]->shownText, "   ---");
+    for (UIItem_CharCircleGuage* ring : m_panel->rings) {
+        EXPECT_EQ(ring->value, 20) << "the cap as the number";
+        EXPECT_FLOAT_EQ(ring->ring->value.current, 100.0f);
+        EXPECT_FLOAT_EQ(ring->ring->maxValue, 100.0f);
+    }
+}
+
+TEST_F(OverviewTest, AHiddenOverviewKeepsUpdatingItsChildren) {
+    m_panel->addFlags(UIItem::kHidden);
+    m_panel->charId = 3;
+    m_app->getCharacterStatus(3)->hp = 77;
+    m_panel->needsRefresh = 1;
+    EXPECT_TRUE(m_panel->update(1.0f / 60.0f));
+    EXPECT_EQ(m_panel->needsRefresh, 0);
+    EXPECT_STREQ(m_panel->headerNumbers[0][2]->shownText, "   77");
+    EXPECT_FLOAT_EQ(m_panel->clock, 1.0f / 60.0f);
+}
+
+// Character 5's board: line 0 holds slots 2, 3 and 4, line 1 slots 5 and 6;
+// slot 2 is element 3's.
+class OverviewBoardTest : public OverviewTest {
+protected:
+    void SetUp() override {
+        OverviewTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        using N = std::int64_t;
+        const auto line = [](N number, std::vector<N> slots) {
+            TblTool::NamedValues values = {{"chrId", N{5}}, {"lineNo", number}};
+            for (std::size_t k = 0; k < 7; ++k) {
+                values.push_back({"slot" + std::to_string(k), k < slots.size() ? slots[k] : N{-1}});
+            }
+            return TblTool::schemaRow("OrbLineList", values);
+        };
+        writeTable("t_orb", {TblTool::schemaRow("BaseList", {{"chrId", N{5}}, {"lineCount", N{2}}, {"slotElement0", N{3}}}),
+                             line(0, {2, 3, 4}), line(1, {5, 6})});
+        m_app->getTables().lumicoreLine = new LumicoreLineTable();
+        installItems({4000, 4001});
+        ItemArea& area = m_app->getItemManager()->area();
+        area.quartzSlotLevel[5][2] = 2;
+        area.quartzSlotLevel[5][3] = 1;
+        area.quartzSlotLevel[5][4] = 0;
+        area.quartzSlotLevel[5][0] = 1;
+        area.quartz[5][2] = 4001;
+        m_panel->charId = 5;
+        m_panel->needsRefresh = 1;
+        step();
+    }
+};
+
+TEST_F(OverviewBoardTest, TheBoardListsItsSlotsLineByLineWithTheirLevels) {
+    const std::uint16_t slots[7] = {0, 1, 2, 3, 4, 5, 6};
+    const std::int16_t lines[7] = {-1, -1, 0, 0, 0, 1, 1};
+    for (int n = 0; n < 7; ++n) {
+        EXPECT_EQ(m_panel->boardSlots[n], slots[n]) << n;
+        EXPECT_EQ(m_panel->slotLines[n], lines[n]) << n;
+    }
+    EXPECT_EQ(m_panel->slotTypes[2], 3);
+    EXPECT_EQ(m_panel->slotLevels[2], 2);
+    EXPECT_EQ(m_panel->boardSlots[7], 0xFFFF) << "two lines of five slots";
+    // The line flags: slot 2 starts line 0, 3 and 4 continue it, 5 starts
+    // line 1.
+    EXPECT_EQ(m_panel->runStarts[2], 1);
+    EXPECT_EQ(m_panel->runJoins[2], 1);
+    EXPECT_EQ(m_panel->runStarts[5], 1);
+}
+
+// Text 189 of the panel tests' table is "Empty".
+TEST_F(OverviewBoardTest, ClosedSlotsShowText189AndAnEmptyOpenedSlotItsIconOnly) {
+    // Board lines 9-15 show entries 2-8: slot 2 holds quartz 4001, slot 3
+    // is open and empty (element 0: icon 71), slot 4 closed, 7 and 8 none.
+    EXPECT_NE(std::string(m_panel->texts[9]->getText()).find("#999c#"), std::string::npos);
+    EXPECT_NE(std::string(m_panel->texts[9]->getText()).find("#66x"), std::string::npos);
+    EXPECT_STREQ(m_panel->texts[10]->getText(), "#71I  ");
+    EXPECT_STREQ(m_panel->texts[11]->getText(), "Empty");
+    EXPECT_STREQ(m_panel->texts[14]->getText(), "");
+    // The first core is open and empty, the second closed.
+    EXPECT_STREQ(m_panel->texts[5]->getText(), "#55I");
+    EXPECT_STREQ(m_panel->texts[7]->getText(), "") << "no level without a quartz";
+    EXPECT_STREQ(m_panel->texts[6]->getText(), "Empty");
+    // Without a character every line is empty.
+    m_panel->charId = UIItem_CharStatusOverview::kNoCharacter;
+    m_panel->needsRefresh = 1;
+    step();
+    for (UIItem_Text* text : m_panel->texts) {
+        EXPECT_STREQ(text->getText(), "");
     }
 }
 

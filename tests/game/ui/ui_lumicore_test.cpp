@@ -86,4 +86,66 @@ TEST_F(LumicoreTest, WithoutAHolderNothingIsDrawnOrForwarded) {
     m_board->render3D();
 }
 
+TEST_F(LumicoreTest, LinePiecesFollowTheConnectionTableEitherWayRound) {
+    const struct {
+        std::int32_t from, to, node;
+        float scale;
+    } pairs[] = {{2, 0, 1, 0.9f},   {8, 0, 7, 0.9f},  {0, 5, -4, 0.9f}, {2, 3, 8, 0.75f},
+                 {7, 8, 13, 0.75f}, {3, 2, -8, 0.75f}, {2, 5, 0, 0.0f},  {8, 9, 0, 0.0f}};
+    for (const auto& p : pairs) {
+        float scale = 0.0f;
+        EXPECT_EQ(UIItem_Lumicore::connectionNode(p.from, p.to, &scale), p.node) << p.from << "-" << p.to;
+        if (p.node != 0) {
+            EXPECT_FLOAT_EQ(scale, p.scale);
+        }
+    }
+    // A line going 2, 3, 2: from the centre to 2 (node 1 turned round), node
+    // 8 forwards, then node 8 again turned round.
+    const std::int16_t line[7] = {2, 3, 2, -1, 5, 6, 7};
+    std::int32_t nodes[7];
+    float scales[7];
+    ASSERT_EQ(UIItem_Lumicore::lineNodes(line, nodes, scales), 3u);
+    EXPECT_EQ(nodes[0], -1);
+    EXPECT_EQ(nodes[1], 8);
+    EXPECT_EQ(nodes[2], -8);
+    EXPECT_FLOAT_EQ(scales[2], 0.75f);
+    // A pair the board cannot join takes no piece; the walk goes on.
+    const std::int16_t broken[7] = {2, 5, 6, -1, -1, -1, -1};
+    ASSERT_EQ(UIItem_Lumicore::lineNodes(broken, nodes, scales), 2u);
+    EXPECT_EQ(nodes[1], 11);
+}
+
+TEST_F(LumicoreTest, EachSlotShowsItsQuartzByElementOrTheSealedLook) {
+    const struct {
+        std::uint32_t slot;
+        std::uint16_t level, quartz;
+        std::uint8_t element;
+        std::uint16_t model;
+        bool shown;
+        const char* name;
+        float scale;
+    } cases[] = {
+        {4, 2, 4100, 3, 0, true, "I_3D_QUARTZ3", 1.0f},
+        {4, 1, 4100, 12, 0, true, "I_3D_QUARTZ9", 1.0f},  // compound elements look alike
+        {4, 1, 4100, 15, 0, true, "I_3D_QUARTZ9", 1.0f},
+        {0, 3, 3575, 0, 7, true, "I_3D_MQUARTZ07", 1.0f},
+        {4, 1, 9999, 0, 0, false, "", 0.0f},              // open and empty: none
+        {4, 0, 4100, 3, 0, true, "I_3D_QUARTZ8", 1.0f},   // closed: sealed
+        {1, 0, 9999, 0, 0, true, "I_3D_QUARTZ8", 1.5f},   // the second core's sealed look is larger
+        {0, 0, 9999, 0, 0, true, "I_3D_QUARTZ8", 1.0f},
+    };
+    for (const auto& c : cases) {
+        char name[32] = {};
+        float scale = 0.0f;
+        EXPECT_EQ(UIItem_Lumicore::quartzModelFor(c.slot, c.level, c.quartz, c.element, c.model, name, sizeof name,
+                                                  &scale),
+                  c.shown)
+            << c.slot << " at level " << c.level;
+        if (c.shown) {
+            EXPECT_STREQ(name, c.name);
+            EXPECT_FLOAT_EQ(scale, c.scale);
+        }
+    }
+}
+
 }  // namespace

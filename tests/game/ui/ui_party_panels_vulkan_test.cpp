@@ -332,12 +332,16 @@ TEST_F(PanelsVulkan, QuartzList) {
     std::unique_ptr<UIItem_QuartzList> list(
         UIItem_QuartzList::create(nullptr, m_app->getSystemTexture(7), m_app->getSystemTexture(9)));
     list->moveTo(200, 120, 0.0f, 0);
-    list->charId = 2;
+    // The slot-level view of character 2, its first core opened: text 403
+    // with the level beside the empty-core icon, in white.
+    m_app->getItemManager()->area().quartzSlotLevel[2][0] = 1;
+    list->setChr(2);
+    list->mode = 1;
     list->cursor = 3;
     const Image image = frame({list.get()});
     expectColour(image, 200 + 18 + 136, 120 - 8, piece("I_WINDOW5", 560, 928), "the upper ornament");
     expectColour(image, 200 + 18 + 136, 290 - 8, piece("I_WINDOW5", 560, 928), "the lower ornament");
-    EXPECT_GT(textPixels(image, 272, 120 + 49 - 16, 420, 120 + 49 + 16), 20u) << "the first core's row";
+    EXPECT_GT(textPixels(image, 245, 120 + 45, 500, 120 + 45 + 40), 20u) << "the first core's row";
     expectMatchesGolden("panel_quartz_list", image);
 }
 
@@ -374,25 +378,22 @@ TEST_F(PanelsVulkan, ShardelBoxesInTheirLayouts) {
     for (std::uint32_t kind = 0; kind < 8; ++kind) {
         m_app->getItemManager()->setShardel(kind, 100 * (kind + 1));
     }
-    DemoTool::Picture icons(384, 48);
-    for (std::uint32_t x = 0; x < 384; ++x) {
-        for (std::uint32_t y = 0; y < 48; ++y) {
-            icons.set(x, y, DemoTool::digitColour(x / 48 + 1));
-        }
-    }
-    PTexture2D* sheet = upload(icons);
+    PTexture2D* sheet = m_app->getSystemTexture(57);
     std::unique_ptr<UIItem_ShardelInfo> plain(UIItem_ShardelInfo::create(nullptr, sheet, 0));
     std::unique_ptr<UIItem_ShardelInfo> rates(UIItem_ShardelInfo::create(nullptr, sheet, 1));
     std::unique_ptr<UIItem_ShardelInfo> costs(UIItem_ShardelInfo::create(nullptr, sheet, 2));
     plain->moveTo(60, 100, 0.0f, 0);
     rates->moveTo(700, 100, 0.0f, 0);
     costs->moveTo(1340, 100, 0.0f, 0);
-    const std::uint16_t rateValues[8] = {10, 15, 20, 25, 30, 35, 40, 45};
+    const float rateValues[9] = {0, 1, 1.5f, 2, 2.5f, 3, 3.5f, 4, 4.5f};
     rates->rates = rateValues;
+    rates->hasRates = 1;
     const Image image = frame({plain.get(), rates.get(), costs.get()});
-    for (std::uint32_t kind = 0; kind < 8; ++kind) {
-        expectColour(image, 60 + 28 + 24, 100 + 36 + 48 * kind + 24, DemoTool::digitColour(kind + 1), "a kind's icon");
-    }
+    // The views' plates from the common and the shop sheet.
+    // The title plate's upper half lies on the master quartz's name plate.
+    expectColour(image, 60 + 40 + 48, 100 + 19 + 6, piece("I_WINDOW5", 560, 672), "plain view's title plate");
+    expectColour(image, 700 + 77 + 88, 100 + 20 + 16, piece("I_WINDOW7", 624, 400), "rates view's title plate");
+    expectColour(image, 1340 + 208 + 48, 100 + 24 + 16, piece("I_WINDOW5", 560, 736), "costs view's cost plate");
     // The frames' bottoms: 448, 460 and 420 high.
     EXPECT_GT(brightness(image, 60 + 100, 100 + 440, 60 + 200, 100 + 446), 40.0f);
     EXPECT_LT(brightness(image, 1340 + 100, 100 + 430, 1340 + 200, 100 + 446), 45.0f) << "layout 2 ends at 420";

@@ -181,4 +181,77 @@ TEST_F(TacticsTest, ASwapExchangesStandPlacesAndAnimatesBothMarkers) {
     EXPECT_EQ(m_panel->slotAt(0, 0), nullptr);
 }
 
+TEST_F(TacticsTest, MembersTakeFrontPlacesThenAsManyReservesAsTheRankAllows) {
+    for (std::uint16_t id = 5; id <= 10; ++id) {
+        ASSERT_TRUE(m_app->addPartyMember(id));
+    }
+    m_app->setFormation(5, -2.0f, 0.0f);
+    const struct {
+        std::int32_t members;  // work value 28: the rank level is it - 4
+        std::uint32_t reserves;
+    } cases[] = {{4, 0}, {6, 2}, {8, 4}, {12, 4}};
+    for (const auto& c : cases) {
+        m_app->setWork(28, c.members);
+        placeFormationMembers(m_panel.get());
+        for (std::uint32_t n = 0; n < 4; ++n) {
+            EXPECT_EQ(m_panel->mainSlots[n].id, n + 1);
+            EXPECT_FLOAT_EQ(m_panel->mainSlots[n].marker->getColorValue().current.getX(), 1.0f);
+        }
+        for (std::uint32_t n = 0; n < 4; ++n) {
+            const UIItem_Tactics::Slot& reserve = m_panel->subSlots[n];
+            if (n < c.reserves) {
+                EXPECT_EQ(reserve.id, n + 5) << c.members;
+                EXPECT_FLOAT_EQ(reserve.marker->getColorValue().current.getX(), 0.55f);
+                EXPECT_FLOAT_EQ(reserve.marker->getColorValue().current.getW(), 1.0f);
+            } else {
+                EXPECT_EQ(reserve.id, UIItem_Tactics::kNone) << c.members << " reserve " << n;
+            }
+        }
+    }
+    // Member 5 stands at (-2, 0): the board's corner point (38, 25).
+    EXPECT_FLOAT_EQ(m_panel->subSlots[0].marker->getPosition().getX(), 38.0f);
+    EXPECT_FLOAT_EQ(m_panel->subSlots[0].marker->getPosition().getY(), 25.0f);
+    // Members 9 and 10 find no place.
+    for (const UIItem_Tactics::Slot& slot : m_panel->subSlots) {
+        EXPECT_LT(slot.id, 9);
+    }
+}
+
+TEST_F(TacticsTest, PickingUpAMarkerHoldsItAndAClearLeavesOnlyTheIds) {
+    // Clearing with nothing held changes the state and the ids only.
+    setFormationPick(m_panel.get(), UIItem_Tactics::kNone, false);
+    EXPECT_EQ(m_panel->pickState, 0u);
+    EXPECT_EQ(m_panel->heldItem, nullptr);
+    EXPECT_EQ(m_panel->pickedEntry, nullptr);
+    // The cursor on member 2's marker picks it up.
+    (void)m_panel->snapCursorTo(2);
+    setFormationPick(m_panel.get(), 2, false);
+    EXPECT_EQ(m_panel->pickState, 1u);
+    EXPECT_EQ(m_panel->pickedChr, 2);
+    ASSERT_NE(m_panel->pickedEntry, nullptr);
+    EXPECT_EQ(m_panel->pickedEntry->id, 2);
+    EXPECT_EQ(m_panel->pickedEntry->carried, 1);
+    EXPECT_EQ(m_panel->heldItem, m_panel->pickedEntry->marker);
+    const UIItem::Vector2 at = m_panel->heldItem->getWorldPosition(true, true);
+    EXPECT_EQ(m_panel->grabOrigin[0], static_cast<std::int32_t>(at.getX()));
+    // Aiming at member 4 as the drop target.
+    UIItem_Tactics::Slot* picked = m_panel->pickedEntry;
+    (void)m_panel->snapCursorTo(4);
+    setFormationPick(m_panel.get(), 4, true);
+    EXPECT_EQ(m_panel->pickState, 2u);
+    EXPECT_EQ(m_panel->targetChr, 4);
+    EXPECT_EQ(m_panel->heldItem, m_panel->findSlot(4)->marker);
+    // Picking another up lets the first go.
+    setFormationPick(m_panel.get(), 4, false);
+    EXPECT_EQ(picked->carried, 0);
+    EXPECT_EQ(m_panel->pickedEntry->id, 4);
+    m_panel->heldItem->addColorTo(0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 0);
+    UIItem* held = m_panel->heldItem;
+    setFormationPick(m_panel.get(), UIItem_Tactics::kNone, false);
+    EXPECT_EQ(m_panel->pickedChr, UIItem_Tactics::kNone);
+    EXPECT_EQ(m_panel->targetChr, UIItem_Tactics::kNone);
+    EXPECT_EQ(m_panel->heldItem, nullptr);
+    EXPECT_FLOAT_EQ(held->getAddColor().getX(), 0.0f) << "its glow cleared";
+}
+
 }  // namespace

@@ -39,6 +39,7 @@
 #include "game/tables/sound_tables.h"
 #include "game/tables/status_table.h"
 #include "game/tables/text_tables.h"
+#include "platform/os/file_system.h"
 #include "platform/os/process.h"
 #include "tests/framework/core/archive_fixture.h"
 #include "tests/tools/demo/demo_data_once.h"
@@ -46,6 +47,7 @@
 #include "tools/demo/demo_box.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_card_game.h"
+#include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_pictures.h"
@@ -465,6 +467,40 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
         EXPECT_EQ(notebook.find(30)->shorts[1], 12) << "the special fish's kind";
         EXPECT_NE(items.find(DemoTool::kDemoRodItem.id), nullptr);
         EXPECT_NE(items.find(DemoTool::kDemoRodPart.id), nullptr);
+        // What the fishing game loads by name: each fish's name row gives its
+        // model and ani script, the sounds and the leader's voices their
+        // rows and files, both tutorial pages their button guides, the four
+        // effects their files.
+        for (const std::uint16_t id : {0, 1, 30}) {
+            const NoteFishTable::FishData* fish = notebook.find(id);
+            ASSERT_NE(fish, nullptr) << id;
+            const NameTableData* row = name.find(fish->value1);
+            ASSERT_NE(row, nullptr) << id;
+            EXPECT_STREQ(row->m_model.text(), fish->name.text()) << id;
+            EXPECT_TRUE(Platform::fileExists(
+                (std::string(DemoTool::kDemoAniScriptFolder) + row->m_animationScript.text() + ".dat").c_str()))
+                << id;
+        }
+        SeTable ses(0);
+        for (const std::uint16_t id : DemoTool::kDemoFishingSes) {
+            const SeTableData* se = ses.find(id);
+            ASSERT_NE(se, nullptr) << id;
+            EXPECT_TRUE(Platform::fileExists(se->getPath())) << id;
+        }
+        SeTable voices(1);
+        for (const FishDataTable::FishVoice& voice : fishing.voices) {
+            const SeTableData* row = voices.find(voice.voices[0]);
+            ASSERT_NE(row, nullptr) << voice.voices[0];
+            EXPECT_TRUE(Platform::fileExists(row->getPath())) << voice.voices[0];
+        }
+        ButtonIconPosition guides;
+        for (const char* page : DemoTool::kDemoFishingTutorials) {
+            ASSERT_NE(guides.findGroup(page), nullptr) << page;
+            EXPECT_EQ(guides.findGroup(page)->count, 2) << page;
+        }
+        for (const char* effect : DemoTool::kDemoFishingEffects) {
+            EXPECT_TRUE(Platform::fileExists((std::string("data/effects/minigame/") + effect + ".eff").c_str())) << effect;
+        }
         // The card game: cards 0-47 and the blank with every kind, element,
         // skill and passive, the texts its screens name, the opponent's
         // rows, and a card item per card.

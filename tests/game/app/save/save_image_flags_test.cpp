@@ -30,7 +30,7 @@ TEST_F(SaveImageFlagsTest, FlagsAreBitsOfTheImagesFlagBytes) {
     EXPECT_EQ(m_image[0x80C3C + 1], 0x01);
     EXPECT_EQ(m_image[0x80C3C + 1194 / 8], 1u << (1194 % 8));
     EXPECT_EQ(m_image[0x81EBB], 0x80) << "flag 37,887 is the last bit before the works";
-    resetSaveImageFlag(m_image, 7);
+    clearSaveImageFlag(m_image, 7);
     EXPECT_FALSE(checkSaveImageFlag(m_image, 7));
     EXPECT_TRUE(checkSaveImageFlag(m_image, 0));
 }
@@ -41,19 +41,19 @@ TEST_F(SaveImageFlagsTest, FlagsBeyondTheAreaTouchNothing) {
     for (std::uint32_t flag : {37888u, 37895u, 65535u, 0xFFFFFFFFu}) {
         setSaveImageFlag(m_image, flag);
         EXPECT_FALSE(checkSaveImageFlag(m_image, flag));
-        resetSaveImageFlag(m_image, flag);
+        clearSaveImageFlag(m_image, flag);
     }
     EXPECT_TRUE(sink.contains(1, "setSaveImageFlag: flag 37888 is outside"));
-    EXPECT_TRUE(sink.contains(1, "resetSaveImageFlag: flag 65535 is outside"));
+    EXPECT_TRUE(sink.contains(1, "clearSaveImageFlag: flag 65535 is outside"));
     EXPECT_EQ(std::vector<std::uint8_t>(m_image, m_image + kSaveImageSize), before);
 }
 
 TEST_F(SaveImageFlagsTest, WorksReadFromTheImage) {
     SaveBytes::putI32(m_image + 0x81EBC + 4 * 49, -6);
     SaveBytes::putI32(m_image + 0x81EBC + 4 * 511, 12345);
-    EXPECT_EQ(getSaveImageValue(m_image, 49), -6);
-    EXPECT_EQ(getSaveImageValue(m_image, 511), 12345);
-    EXPECT_EQ(getSaveImageValue(m_image, 512), 0);
+    EXPECT_EQ(getSaveImageWork(m_image, 49), -6);
+    EXPECT_EQ(getSaveImageWork(m_image, 511), 12345);
+    EXPECT_EQ(getSaveImageWork(m_image, 512), 0);
 }
 
 TEST_F(SaveImageFlagsTest, TheRefreshKeepsTheMapsOwnFlags) {

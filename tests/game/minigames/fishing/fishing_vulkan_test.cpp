@@ -1,8 +1,8 @@
 // What a player sees of the fishing game on the Vulkan device (Mesa's
 // software driver), drawn by the real field frame: the game started at the
-// demo's spot through the mini-game manager on the demo's tables and the
-// demo's atlas "I_MG01_00", the fisher and the fish made of the model kit's
-// figure. The strike wheel with its sectors, needle and time gauge; the
+// demo's spot through the mini-game manager on the demo's tables, the
+// demo's atlas "I_MG01_00", its leader as the fisher with the rod in his hand
+// and its fish. The strike wheel with its sectors, needle and time gauge; the
 // fight's gauges with no, one and two tension parts and the distance's
 // digits turning red; the underwater view through its own target; the
 // result panel of a new record and of a smaller fish. Each against a
@@ -41,7 +41,6 @@ namespace {
 using namespace FieldPixelTest;
 
 constexpr std::uint16_t kFisherModelId = DemoTool::kDemoLeader;
-constexpr const char* kFisherModel = "CHR_FISHER";
 
 // The pixels of a band of the frame within a tolerance of a colour (0xRRGGBB).
 std::uint32_t pixelsNear(const ZizuzTest::DrawnImage& image, std::uint32_t x0, std::uint32_t y0, std::uint32_t x1,
@@ -122,27 +121,26 @@ protected:
             m_app.updateScreenFades(1.0f / 60.0f);
         }
 
-        // The fisher and the fish draw only in the view's own passes.
-        writeFigurePackage(kFisherModel, "PortraitOpaque", {0.6f, 1.7f, 0.4f});
-        const NoteFishTable::FishData* fish = tables.noteFish->find(0);
-        ASSERT_NE(fish, nullptr) << "the demo's first fish";
-        writeFigurePackage(fish->name.text(), "PortraitOpaque", {0.9f, 0.35f, 0.3f});
+        // The demo's leader as the fisher, and the demo's fishing files:
+        // the atlas, the fish and the rod among them.
         {
             std::vector<DemoTool::DemoFile> files;
             std::string problem;
-            ASSERT_TRUE(DemoTool::addPicturePackage(DemoTool::kDemoFishingAtlas, DemoTool::fishingAtlasPicture(), files,
-                                                    &problem))
-                << problem;
-            writeBytes(files.front().path, files.front().bytes);
+            ASSERT_TRUE(DemoTool::buildDemoCharacter(DemoTool::kDemoPlayer, files, &problem)) << problem;
+            ASSERT_TRUE(DemoTool::buildDemoFishing(files, &problem)) << problem;
+            for (const DemoTool::DemoFile& file : files) {
+                writeBytes(file.path, file.bytes);
+            }
         }
         m_loader = new FAssetLoader();
         m_app.useAssetLoader(m_loader);
         m_app.getTextureMgr().setAssetLoader(m_loader);
 
         const Vector3 zero(0.0f, 0.0f, 0.0f);
-        m_fisher = m_field->createChara(kFisherModel, "Fisher", kFisherModelId, zero, zero, Vector3(1.0f, 1.0f, 1.0f),
-                                        0.48f, 1.6f, 0, 1, 3, 8, true, 0, false);
+        m_fisher = m_field->createChara(DemoTool::kDemoPlayer.model, "Tovin", kFisherModelId, zero, zero,
+                                        Vector3(1.0f, 1.0f, 1.0f), 0.48f, 1.6f, 0, 1, 3, 8, true, 0, false);
         ASSERT_NE(m_fisher, nullptr);
+        ASSERT_TRUE(m_fisher->loadAniScript(DemoTool::kDemoPlayer.model, false, false));
         m_field->setPlayerChr(kFisherModelId);
         ASSERT_TRUE(m_app.addPartyMember(kFisherModelId));
         installMiniGame01();
@@ -165,6 +163,10 @@ protected:
         ASSERT_NE(m_game->atlasTexture, nullptr) << "the demo's atlas";
         ASSERT_NE(m_game->fish, nullptr);
         ASSERT_NE(m_game->fishRow, nullptr);
+        ASSERT_NE(m_game->rodObject, nullptr) << "the rod in the fisher's hand";
+        // The models follow their places, as the field's step has them.
+        m_fisher->update(0.0f, -1);
+        m_game->fish->update(0.0f, -1);
         for (int n = 0; n < 120 && m_app.getFadeBusy() != 0; ++n) {
             m_app.updateScreenFades(1.0f / 60.0f);
         }
@@ -341,13 +343,18 @@ TEST_F(FishingPixels, TheUnderwaterViewShowsTheFisherAndTheFishThroughItsTarget)
     const ZizuzTest::DrawnImage image = renderField("fishing_view");
     ASSERT_EQ(image.size(), std::size_t{kWidth} * kHeight * 3);
     // The fisher near the view's left edge a silhouette of the shallow
-    // water's colour; the fish washed deep blue, below the view's middle
-    // (it swims below the camera's height): the view stands upright.
+    // water's colour, the rod in his hand; the fish washed deep, below the
+    // view's middle (it swims below the camera's height): the view stands
+    // upright.
     EXPECT_GT(pixelsNear(image, 0, 228, 960, 1052, 0x8CDEF5, 4), 20000u) << "the fisher";
-    // White washed at 0.9 with (0.02, 0.04, 0.25).
-    const auto deep = [&](std::uint32_t y0, std::uint32_t y1) { return pixelsNear(image, 960, y0, 1600, y1, 0x1E2353, 6); };
-    EXPECT_GT(deep(560, 800), 2000u) << "the fish below the middle";
-    EXPECT_EQ(deep(280, 520), 0u) << "nothing of it above";
+    const auto washed = [&](std::uint32_t y0, std::uint32_t y1) {
+        const std::uint32_t all = (1600 - 960) * (y1 - y0);
+        return all - pixelsNear(image, 960, y0, 1600, y1, 0x0A2A4A, 6);
+    };
+    EXPECT_GT(washed(700, 800), 1500u) << "the fish below the middle";
+    EXPECT_EQ(washed(250, 400), 0u) << "nothing of it above";
+    // The fishing line from the rod's tip down to the fish's mouth.
+    EXPECT_GT(pixelsNear(image, 760, 500, 1000, 780, 0xFFE6CC, 48), 60u) << "the line";
     std::vector<std::uint8_t> rows;
     appendCrop(image, 0, 228, 1440, 824, rows);
     expectGolden("fishing_view", rows, 1440, 824);
