@@ -2,6 +2,7 @@
 // save payload game|system OUT [--version V] [--seed S]
 // save seal PAYLOAD OUT
 // save damage IN OUT --cut N | --flip-digest N | --flip-payload N | --version V
+// save slots OUT [--seed S] [--count N]
 // Each command takes --key KEY (8 bytes) for the digest key.
 #include <cstdio>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "tools/common/command_line.h"
 #include "tools/save/save_image_tool.h"
+#include "tools/save/save_slot_tool.h"
 
 namespace {
 
@@ -20,6 +22,7 @@ int usage() {
                  "       save payload game|system OUT [--version V] [--seed S]\n"
                  "       save seal PAYLOAD OUT\n"
                  "       save damage IN OUT --cut N | --flip-digest N | --flip-payload N | --version V\n"
+                 "       save slots OUT [--seed S] [--count N]\n"
                  "       (each takes --key KEY, 8 bytes, for the digest key)\n");
     return 2;
 }
@@ -127,6 +130,18 @@ int main(int rawArgc, char** rawArgv) {
             return 1;
         }
         return write(argv[3], bytes);
+    }
+    if (command == "slots") {
+        std::uint32_t seed = 0;
+        std::uint32_t count = 12;
+        for (int i = 3; i < argc; i += 2) {
+            const std::string option = argv[i];
+            if (i + 1 >= argc || (option != "--seed" && option != "--count") ||
+                !readNumber(argv[i + 1], option == "--seed" ? seed : count)) {
+                return usage();
+            }
+        }
+        return write(argv[2], SaveTool::makeSampleSlotTable(seed, count));
     }
     return usage();
 }

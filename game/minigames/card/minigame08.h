@@ -209,6 +209,10 @@ public:
     void stepMove();
     void stepMoveOntoToken();
     void stepRemoveDead();
+    // The power-up token put on a blank cell of the side's board drawn by
+    // chance, with its effect, its prompt and a wait; nothing on a board
+    // without a blank cell.
+    void spawnToken(std::int32_t sideIndex);
     // The spell steps 46-56: the cast presentation, then the spell's rule.
     void stepSpellGrow();
     void stepSpellHealAll();
@@ -450,6 +454,14 @@ private:
     void promptIn(std::int16_t kind);
     void promptOut();
     void showDamageNumber(std::int32_t sideIndex, std::int32_t cell, bool skill, bool shown);
+    // A struck card's number hidden and its hp shown anew; the row's
+    // struck cards (neither barrier nor guard) on the other board, their
+    // skill numbers shown, or hidden as hideHit does; the close of a
+    // damage presentation: the prompt away and a short wait on the widgets.
+    void hideHit(std::int32_t sideIndex, std::int32_t cell, bool skill);
+    static bool struckByRow(const UIItem_Mg08_Card& card);
+    void showRowHits(std::int32_t first, std::int32_t end, bool shown);
+    void endHitShow();
     std::int16_t* damageOf(std::int32_t sideIndex) { return sideIndex == 0 ? playerDamage : enemyDamage; }
     void stepNormalAttack(UIItem_Mg08_Card* a, UIItem_Mg08_Card* d);
     void stepOneCard(UIItem_Mg08_Card* a, UIItem_Mg08_Card* d);

@@ -2,10 +2,11 @@
 // playing a hand card onto an own cell (taking the power-up token there),
 // moving a card to another own cell or onto the token, and taking the dead
 // units off both boards. One sub-step a call; each ends with step =
-// nextStep.
+// nextStep. And the power-up token the turns put on a random blank cell.
 #include <algorithm>
 #include <initializer_list>
 
+#include "framework/core/math_helpers.h"
 #include "game/minigames/card/mg08_data_table.h"
 #include "game/minigames/card/minigame08.h"
 #include "game/minigames/card/ui_mg08_card.h"
@@ -16,6 +17,8 @@ constexpr std::int32_t kPlaceEffect = 23;
 constexpr std::int32_t kGrowthEffect = 14;
 constexpr std::int32_t kRemoveEffect = 6;
 constexpr std::int32_t kAuraFallEffect = 12;
+constexpr std::int32_t kTokenEffect = 2;
+constexpr std::int16_t kTokenPrompt = 16;
 constexpr std::int16_t kPlaceTalk = 4;
 
 // +1 hp and +1 attack of the token or spell 1.
@@ -34,6 +37,27 @@ void MiniGame08::resetCellMarks() {
     for (std::int32_t mark = 0; mark < 2 * kCellCount; ++mark) {
         (void)setCellMark(mark, 0.0f, 0.0f, true);
     }
+}
+
+void MiniGame08::spawnToken(std::int32_t sideIndex) {
+    const std::int32_t board = sideIndex == 0 ? 0 : 1;
+    std::int32_t blanks[kCellCount] = {};
+    std::uint32_t count = 0;
+    for (std::int32_t n = 0; n < kCellCount; ++n) {
+        if (const UIItem_Mg08_Card* card = cellCard(board, n); card != nullptr && card->isBlank()) {
+            blanks[count++] = n;
+        }
+    }
+    const Mg08CardData* token = count != 0 ? requireCard(Mg08Cards::kToken) : nullptr;
+    if (token == nullptr) {
+        return;
+    }
+    UIItem_Mg08_Card* cell = cellCard(board, blanks[randomUint() % count]);
+    cell->setCellCard(token);
+    playEffectAtCard(kTokenEffect, cell, 0.0f, 1.0f);
+    promptIn(kTokenPrompt);
+    promptTime = 5.0f;
+    waitTime = 2.0f;
 }
 
 void MiniGame08::takeToken(std::int32_t sideIndex) {

@@ -94,6 +94,36 @@ void MiniGame08::showDamageNumber(std::int32_t sideIndex, std::int32_t cell, boo
     }
 }
 
+void MiniGame08::hideHit(std::int32_t sideIndex, std::int32_t cell, bool skill) {
+    showDamageNumber(sideIndex, cell, skill, false);
+    if (UIItem_Mg08_Card* card = cellCard(sideIndex, cell); card != nullptr) {
+        card->refreshHp();
+    }
+}
+
+bool MiniGame08::struckByRow(const UIItem_Mg08_Card& card) {
+    return card.isCard() && card.barrier == 0 && card.guarded == 0;
+}
+
+void MiniGame08::showRowHits(std::int32_t first, std::int32_t end, bool shown) {
+    const std::int32_t other = side == 0 ? 1 : 0;
+    for (std::int32_t n = first; n < end; ++n) {
+        if (const UIItem_Mg08_Card* r = cellCard(other, n); r != nullptr && struckByRow(*r)) {
+            if (shown) {
+                showDamageNumber(other, n, true, true);
+            } else {
+                hideHit(other, n, true);
+            }
+        }
+    }
+}
+
+void MiniGame08::endHitShow() {
+    promptOut();
+    waitTime = 0.45f;
+    waitForWidgets = 1;
+}
+
 void MiniGame08::stepDamage() {
     previewShown = 0;
     UIItem_Mg08_Card* a = cellCard(side, actorCell);
@@ -195,13 +225,9 @@ void MiniGame08::stepNormalAttack(UIItem_Mg08_Card* a, UIItem_Mg08_Card* d) {
             break;
         }
         case 7:
-            showDamageNumber(other, targetCell, false, false);
-            showDamageNumber(side, actorCell, false, false);
-            a->refreshHp();
-            d->refreshHp();
-            promptOut();
-            waitTime = 0.45f;
-            waitForWidgets = 1;
+            hideHit(other, targetCell, false);
+            hideHit(side, actorCell, false);
+            endHitShow();
             subStep = 8;
             break;
         case 8:
@@ -266,12 +292,9 @@ void MiniGame08::stepOneCard(UIItem_Mg08_Card* a, UIItem_Mg08_Card* d) {
             subStep = 5;
             break;
         case 5:
-            showDamageNumber(other, targetCell, true, false);
+            hideHit(other, targetCell, true);
             a->refreshHp();
-            d->refreshHp();
-            promptOut();
-            waitTime = 0.45f;
-            waitForWidgets = 1;
+            endHitShow();
             subStep = 6;
             break;
         case 6:
@@ -303,7 +326,6 @@ void MiniGame08::stepManyCards(UIItem_Mg08_Card* a, bool wholeBoard) {
     // The row effects' heights: the opponent's rows while the player acts.
     const float frontY = side == 0 ? 450.0f : 646.0f;
     const float backY = side == 0 ? 270.0f : 826.0f;
-    const auto hurt = [](const UIItem_Mg08_Card* r) { return r->barrier == 0 && r->guarded == 0; };
     switch (subStep) {
         case 0:
             if (wholeBoard) {
@@ -317,11 +339,11 @@ void MiniGame08::stepManyCards(UIItem_Mg08_Card* a, bool wholeBoard) {
                 }
                 const std::int32_t hit = std::max(a->data->skillPower + elementBonus(a->element(), r->element()), 0);
                 a->hitValue = static_cast<std::int16_t>(hit);
-                if (hurt(r)) {
+                if (struckByRow(*r)) {
                     r->hp = lowered(r->hp, hit);
                 }
                 // The whole board numbers only the cards it hurts.
-                if (!wholeBoard || hurt(r)) {
+                if (!wholeBoard || struckByRow(*r)) {
                     damageOf(other)[n] = a->hitValue;
                 }
             }
@@ -355,25 +377,15 @@ void MiniGame08::stepManyCards(UIItem_Mg08_Card* a, bool wholeBoard) {
             subStep = 4;
             break;
         case 4:
-        case 5:
-            for (std::int32_t n = first; n < end; ++n) {
-                UIItem_Mg08_Card* r = cellCard(other, n);
-                if (r != nullptr && r->isCard() && hurt(r)) {
-                    showDamageNumber(other, n, true, subStep == 4);
-                    if (subStep == 5) {
-                        r->refreshHp();
-                    }
-                }
-            }
-            if (subStep == 4) {
-                waitTime = 0.8f;
-                subStep = 5;
-            } else {
-                promptOut();
-                waitTime = 0.45f;
-                subStep = 6;
-            }
+            showRowHits(first, end, true);
+            waitTime = 0.8f;
             waitForWidgets = 1;
+            subStep = 5;
+            break;
+        case 5:
+            showRowHits(first, end, false);
+            endHitShow();
+            subStep = 6;
             break;
         case 6:
             // Barriers used up: of the row, or of the whole other board.

@@ -249,8 +249,7 @@ void MiniGame08::stepSpellStrike() {
             subStep = 7;
             break;
         default:
-            showDamageNumber(other, targetCell, true, false);
-            o->refreshHp();
+            hideHit(other, targetCell, true);
             if (o->barrier != 0) {
                 o->barrier = 0;
                 if (o->status != nullptr) {
@@ -272,9 +271,7 @@ void MiniGame08::stepSpellElementWave() {
         return;
     }
     const std::int32_t other = side == 0 ? 1 : 0;
-    const auto hurts = [](const UIItem_Mg08_Card& card) {
-        return card.isCard() && waveStrikes(card) && card.barrier == 0 && card.guarded == 0;
-    };
+    const auto hurts = [](const UIItem_Mg08_Card& card) { return struckByRow(card) && waveStrikes(card); };
     switch (subStep) {
         case 5:
             for (std::int32_t n = 0; n < kCellCount; ++n) {
@@ -328,8 +325,7 @@ void MiniGame08::stepSpellElementWave() {
                     continue;
                 }
                 if (hurts(*card)) {
-                    showDamageNumber(other, n, true, false);
-                    card->refreshHp();
+                    hideHit(other, n, true);
                 } else if (card->barrier != 0) {
                     card->barrier = 0;
                     if (card->status != nullptr) {
@@ -455,7 +451,6 @@ void MiniGame08::stepSpellRowStrike() {
     const std::int32_t first = isBackCell(targetCell) ? kFrontCells : 0;
     const std::int32_t end = isBackCell(targetCell) ? kCellCount : kFrontCells;
     // A barrier cancels the row's damage without being used up.
-    const auto hurt = [](const UIItem_Mg08_Card& r) { return r.isCard() && r.barrier == 0 && r.guarded == 0; };
     switch (subStep) {
         case 5:
             for (std::int32_t n = first; n < end; ++n) {
@@ -463,7 +458,7 @@ void MiniGame08::stepSpellRowStrike() {
                 if (r == nullptr || !r->isCard()) {
                     continue;
                 }
-                if (hurt(*r)) {
+                if (struckByRow(*r)) {
                     r->hp = static_cast<std::int16_t>(std::max(r->hp - row->spellPower, 0));
                 }
                 damageOf(other)[n] = row->spellPower;
@@ -474,25 +469,15 @@ void MiniGame08::stepSpellRowStrike() {
             subStep = 6;
             break;
         case 6:
-        default:
-            for (std::int32_t n = first; n < end; ++n) {
-                UIItem_Mg08_Card* r = cellCard(other, n);
-                if (r != nullptr && hurt(*r)) {
-                    showDamageNumber(other, n, true, subStep == 6);
-                    if (subStep != 6) {
-                        r->refreshHp();
-                    }
-                }
-            }
-            if (subStep == 6) {
-                waitTime = 0.8f;
-                subStep = 7;
-            } else {
-                promptOut();
-                waitTime = 0.45f;
-                step = nextStep;
-            }
+            showRowHits(first, end, true);
+            waitTime = 0.8f;
             waitForWidgets = 1;
+            subStep = 7;
+            break;
+        default:
+            showRowHits(first, end, false);
+            endHitShow();
+            step = nextStep;
             break;
     }
 }

@@ -190,6 +190,22 @@ bool SaveSlotList::hasSave(std::int32_t slot) const {
            table[std::size_t{kSaveSlotRecordSize} * slot + kSaveSlotTitleOffset] != 0;
 }
 
+bool SaveSlotList::listsGameSave(const FSaveDataManager* manager) {
+    const std::uint8_t* table = manager != nullptr ? manager->getSlotTable() : nullptr;
+    if (table == nullptr) {
+        return false;
+    }
+    const std::int32_t first = manager->getSlotBase();
+    for (std::int32_t n = 0; n < manager->getSlotCount(); ++n) {
+        const std::int32_t slot = first + n;
+        if (slot >= 0 && slot < kGameSaveSlots && slot < manager->getSlotTableCount() &&
+            table[std::size_t{kSaveSlotRecordSize} * slot + kSaveSlotTitleOffset] != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::int32_t SaveSlotList::lastScrollRow() const {
     const std::int32_t last = (getSlotCount() - 1) / kColumns - (kRowsShown - 1);
     return last > 0 ? last : 0;

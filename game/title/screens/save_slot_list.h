@@ -84,6 +84,9 @@ public:
     std::int32_t getThumbnailCount() const;
     // Whether the slot's entry has a title (a save is there).
     bool hasSave(std::int32_t slot) const;
+    // Whether a game save (slots 0-249) is among the slots the manager's job
+    // lists, in the records it last read.
+    static bool listsGameSave(const FSaveDataManager* manager);
     // Sets the pulse's phase (0-1), as a picture taken at a chosen moment needs.
     void setPulsePhase(float phase) { m_pulsePhase = phase; }
 

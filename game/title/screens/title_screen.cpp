@@ -19,6 +19,7 @@
 #include "game/tables/small_tables.h"
 #include "game/title/screens/dlc_check_dialog.h"
 #include "game/title/screens/save_menu.h"
+#include "game/title/screens/save_slot_list.h"
 #include "game/title/screens/startup_sequence.h"
 #include "game/title/screens/title_item.h"
 #include "game/ui/ui_list.h"
@@ -36,8 +37,6 @@ constexpr std::uint32_t kPadUp = 12;
 constexpr std::uint32_t kPadDown = 14;
 constexpr std::int32_t kMenuDecided = 1000;
 constexpr std::int32_t kMenuCancelled = 1001;
-constexpr std::uint32_t kSaveSlots = 250;
-constexpr std::uint32_t kSaveSlotEntrySize = 720;
 
 // Channel 0 black at once.
 void blackOut(KX3App& app) {
@@ -153,17 +152,8 @@ void TitleScreen::start() {
     if (SaveMenu* menu = saveMenu()) {
         (void)menu->reloadSlotTable();
     }
-    if (FSaveDataManager* manager = owner->getSaveDataManager(); manager != nullptr && manager->getSlotTable()) {
-        const std::uint8_t* table = manager->getSlotTable();
-        const std::int32_t first = manager->getSlotBase();
-        for (std::int32_t n = 0; n < manager->getSlotCount(); ++n) {
-            const std::int32_t slot = first + n;
-            if (slot >= 0 && static_cast<std::uint32_t>(slot) < kSaveSlots &&
-                table[static_cast<std::size_t>(slot) * kSaveSlotEntrySize] != 0) {
-                mainCursor = 1;
-                break;
-            }
-        }
+    if (SaveSlotList::listsGameSave(owner->getSaveDataManager())) {
+        mainCursor = 1;
     }
     // 7, 8.
     step = 0;

@@ -1,12 +1,16 @@
 // The save tool: what its dump says of each damage, the damage it refuses,
 // and the command writing files the game's check takes or refuses.
 #include "tools/save/save_image_tool.h"
+#include "tools/save/save_slot_tool.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "framework/app/save_slot_files.h"
 #include "tests/test_folder.h"
 
 namespace {
@@ -97,6 +101,52 @@ TEST(SaveTool, CommandSealsUnderTheKeyGiven) {
     ASSERT_EQ(0, std::system((tool + " dump " + sealed + " --key ANOTHER8 >" + listing).c_str()));
     ASSERT_TRUE(SaveTool::readFile(listing, bytes));
     EXPECT_TRUE(has(std::string(bytes.begin(), bytes.end()), "digest: matches"));
+}
+
+// The slot files the tool writes, read back by the game's own reader.
+TEST(SaveTool, SlotTablesReadBackThroughTheGamesReader) {
+    SaveTool::SlotEntry entry;
+    entry.slot = 249;
+    entry.title = std::string(80, 'T');
+    entry.place = "Harbour";
+    entry.detail = "Lv 12";
+    const std::uint16_t time[8] = {2026, 3, 4, 5, 10, 20, 30, 400};
+    std::copy(time, time + 8, entry.time);
+    SaveTool::SlotEntry outside = entry;
+    outside.slot = kSaveSlotCount;
+    const Bytes table = SaveTool::makeSlotTable({entry, outside});
+    ASSERT_EQ(table.size(), kSaveSlotFileSize);
+
+    TestSupport::ScratchRoot root("save_tool_slots");
+    const std::string dir = root.path().string();
+    ASSERT_TRUE(SaveTool::writeFile(dir + "/sdslot.dat", table));
+    std::vector<std::uint8_t> read(kSaveSlotFileSize, 0xCC);
+    ASSERT_EQ(0, readSaveSlotFile(dir.c_str(), read.data()));
+    const std::uint8_t* record = read.data() + std::size_t{kSaveSlotRecordSize} * 249;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(record + kSaveSlotTitleOffset)), std::string(63, 'T'))
+        << "a title is cut to its field with its end kept";
+    EXPECT_STREQ(reinterpret_cast<const char*>(record + kSaveSlotSubtitleOffset), "Harbour");
+    EXPECT_STREQ(reinterpret_cast<const char*>(record + kSaveSlotDetailOffset), "Lv 12");
+    for (int n = 0; n < 8; ++n) {
+        EXPECT_EQ(record[kSaveSlotTimeOffset + 2 * n] | (record[kSaveSlotTimeOffset + 2 * n + 1] << 8), time[n]) << n;
+    }
+    std::size_t titled = 0;
+    for (int slot = 0; slot < kSaveSlotCount; ++slot) {
+        titled += read[std::size_t{kSaveSlotRecordSize} * slot] != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(titled, 1u) << "a slot number past the table writes nothing";
+
+    const std::string tool = KORVANE_SAVE_TOOL;
+    ASSERT_EQ(0, std::system((tool + " slots " + dir + "/sdslot.dat --seed 3 --count 5").c_str()));
+    ASSERT_EQ(0, readSaveSlotFile(dir.c_str(), read.data()));
+    EXPECT_EQ(Bytes(read.begin(), read.end()), SaveTool::makeSampleSlotTable(3, 5));
+    titled = 0;
+    for (int slot = 0; slot < kSaveSlotCount; ++slot) {
+        titled += read[std::size_t{kSaveSlotRecordSize} * slot] != 0 ? 1 : 0;
+    }
+    EXPECT_GE(titled, 1u);
+    EXPECT_LE(titled, 5u);
+    EXPECT_NE(0, std::system((tool + " slots " + dir + "/x.dat --count 2>/dev/null").c_str()));
 }
 
 }  // namespace

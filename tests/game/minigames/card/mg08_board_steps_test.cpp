@@ -1,8 +1,13 @@
 // The steps that change which card stands where, on the fixture board:
 // playing a hand card onto a blank or the token, moving with its states
 // after the move, moving onto the token (with leader 46's aura), and
-// taking the dead off both boards in cell order.
+// taking the dead off both boards in cell order; the power-up token the
+// turns put on a blank cell drawn by chance.
 #include <gtest/gtest.h>
+
+#include <set>
+
+#include "framework/core/math_helpers.h"
 
 #include "tests/game/minigames/card/mg08_board.h"
 
@@ -195,6 +200,70 @@ TEST_F(BoardSteps, TheDeadLeaveBothBoardsThePlayersFirst) {
     EXPECT_EQ(cell(0, 3).cardId, 25) << "a spell is not removed";
     EXPECT_EQ(mine.location, Mg08Location::Discarded);
     EXPECT_EQ(theirs.location, Mg08Location::Discarded);
+}
+
+TEST_F(BoardSteps, TheTokenLandsOnABlankCellOfTheNamedBoardDrawnByOneRoll) {
+    MiniGame08& g = game();
+    // The opponent's board: cells 0, 3 and 5 blank among a unit and a token.
+    put(1, 1, kPebble);
+    put(1, 2, kToken);
+    put(1, 4, kStone);
+    put(1, 6, kLeader);
+    std::set<std::int32_t> reached;
+    for (std::uint32_t counter = 0; counter < 24; ++counter) {
+        SCOPED_TRACE(counter);
+        for (std::int32_t n : {0, 3, 5}) {
+            put(1, n, kBlank);
+        }
+        setRandomCounter(counter);
+        const std::uint32_t roll = randomUint();
+        setRandomCounter(counter);
+        g.promptKind = -1;
+        g.promptTime = g.waitTime = 0.0f;
+        g.spawnToken(1);
+        EXPECT_EQ(getRandomCounter(), counter + 1) << "one draw";
+        const std::int32_t expected = std::vector<std::int32_t>{0, 3, 5}[roll % 3];
+        EXPECT_TRUE(cell(1, expected).isToken()) << "the blanks in cell order, the roll modulo their number";
+        for (std::int32_t n : {0, 3, 5}) {
+            if (n != expected) {
+                EXPECT_TRUE(cell(1, n).isBlank()) << n;
+            }
+        }
+        EXPECT_EQ(cell(1, 1).cardId, kPebble);
+        EXPECT_EQ(cell(1, 4).cardId, kStone);
+        EXPECT_EQ(cell(1, 6).cardId, kLeader);
+        for (std::int32_t n = 0; n < MiniGame08::kCellCount; ++n) {
+            EXPECT_TRUE(cell(0, n).isBlank()) << "the player's board untouched";
+        }
+        EXPECT_EQ(g.promptKind, 16);
+        EXPECT_FLOAT_EQ(g.promptTime, 5.0f);
+        EXPECT_FLOAT_EQ(g.waitTime, 2.0f);
+        const std::vector<Effect> effects = takeEffects();
+        ASSERT_EQ(effects.size(), 1u);
+        EXPECT_EQ(effects[0].index, 2);
+        EXPECT_FLOAT_EQ(effects[0].x, g.cellPos[MiniGame08::kCellCount + expected][0]) << "at the face";
+        EXPECT_FLOAT_EQ(effects[0].y, g.cellPos[MiniGame08::kCellCount + expected][1]);
+        reached.insert(expected);
+    }
+    EXPECT_EQ(reached.size(), 3u) << "every blank cell can be drawn";
+}
+
+TEST_F(BoardSteps, ABoardWithoutABlankCellGetsNoToken) {
+    MiniGame08& g = game();
+    for (std::int32_t n = 0; n < MiniGame08::kCellCount; ++n) {
+        put(0, n, n == 2 ? kToken : kPebble);
+    }
+    setRandomCounter(7);
+    g.promptKind = -1;
+    g.waitTime = 0.0f;
+    g.spawnToken(0);
+    EXPECT_EQ(getRandomCounter(), 7u) << "no draw";
+    EXPECT_EQ(g.promptKind, -1);
+    EXPECT_FLOAT_EQ(g.waitTime, 0.0f);
+    EXPECT_TRUE(takeEffects().empty());
+    for (std::int32_t n = 0; n < MiniGame08::kCellCount; ++n) {
+        EXPECT_EQ(cell(0, n).cardId, n == 2 ? kToken : kPebble) << n;
+    }
 }
 
 }  // namespace
