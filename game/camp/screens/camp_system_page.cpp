@@ -9,6 +9,7 @@
 #include "game/title/screens/save_menu.h"
 #include "game/ui/ui_item.h"
 #include "game/ui/ui_option_mgr.h"
+#include "game/ui/ui_option_steps.h"
 
 namespace {
 
@@ -193,66 +194,45 @@ void CampMenu::updateOptionsPage(float) {
         }
         return;
     }
-    // 1: the reset questions' answers.
-    if (m_pageState == 4 || m_pageState == 5) {
-        const std::int32_t answer = owner->getChoiceResult(true);
-        if (answer == -1) {
-            return;
-        }
-        if (answer == 1) {
-            if (m_pageState == 5) {
-                panel->resetPageDefaults();
-            } else if (panel->getKeyConfigItem() != nullptr) {
-                panel->resetKeyAssignment();
-            }
-        }
-        panel->resetValues(1);
-        m_pageState = 0;
+    // The reset questions wait in page states 4 (key assignment) and 5
+    // (the tab's defaults).
+    constexpr OptionQuestionCodes kQuestions{4, 5};
+    if (answerOptionQuestion(*owner, *panel, m_pageState, kQuestions)) {
         return;
     }
-    // 2.
-    if (owner->isChoiceOpen()) {
+    // A difficulty just applied from the panel's list takes this frame.
+    if (panel->mode == UIItem_OptionMgr::kChoiceApplied) {
+        panel->mode = UIItem_OptionMgr::kRows;
         return;
     }
-    // 3.
+    OptionCommand command = OptionCommand::None;
     if (CampScreens::cancelPressed()) {
-        const std::int32_t result = panel->back();
-        if (result == 1) {
+        command = OptionCommand::Back;
+    } else if (owner->isPadAction(9, 1, false)) {
+        command = OptionCommand::AskReset;
+    } else if (CampScreens::confirmPressed()) {
+        command = OptionCommand::Decide;
+    } else if (owner->isPadAction(15, 2, true)) {
+        command = OptionCommand::Left;
+    } else if (owner->isPadAction(13, 2, true)) {
+        command = OptionCommand::Right;
+    } else if (owner->isPadAction(12, 2, true)) {
+        command = OptionCommand::Up;
+    } else if (owner->isPadAction(14, 2, true)) {
+        command = OptionCommand::Down;
+    } else if (owner->isPadAction(4, 2, false)) {
+        command = OptionCommand::PreviousTab;
+    } else if (owner->isPadAction(5, 2, false)) {
+        command = OptionCommand::NextTab;
+    }
+    // The page draws no cursor of its own: a move needs no answer here.
+    switch (runOptionCommand(*owner, *panel, command, m_pageState, kQuestions)) {
+        case OptionOutcome::Leave:
             (void)owner->playSe(kSeCancel, 1.0f);
             setPage(kSystemPage);
-        } else if (result == 2) {
-            (void)owner->playSe(kSeCancel, 1.0f);
-        }
-        return;
-    }
-    // 4.
-    if (owner->isPadAction(9, 1, false)) {
-        const std::int32_t tab = panel->getPageKind();
-        if (tab == 1) {
-            if (panel->getKeyConfigItem() != nullptr) {
-                owner->showYesNo(getSystemText(711), true, 3, false, nullptr, nullptr, -1);
-                m_pageState = 4;
-            }
-        } else if (tab != 2) {
-            owner->showYesNo(getSystemText(panel->alternate() ? 713 : 712), true, 3, false, nullptr, nullptr, -1);
-            m_pageState = 5;
-        }
-        return;
-    }
-    // 5.
-    if (CampScreens::confirmPressed()) {
-        (void)panel->decide();
-    } else if (owner->isPadAction(15, 2, true)) {
-        panel->left();
-    } else if (owner->isPadAction(13, 2, true)) {
-        panel->right();
-    } else if (owner->isPadAction(12, 2, true)) {
-        panel->up();
-    } else if (owner->isPadAction(14, 2, true)) {
-        panel->down();
-    } else if (panel->getPageKind() != 1 && owner->isPadAction(4, 2, false)) {
-        (void)panel->previousTab();
-    } else if (panel->getPageKind() != 1 && owner->isPadAction(5, 2, false)) {
-        (void)panel->nextTab();
+            break;
+        case OptionOutcome::SubPageClosed: (void)owner->playSe(kSeCancel, 1.0f); break;
+        case OptionOutcome::Moved:
+        case OptionOutcome::None: break;
     }
 }

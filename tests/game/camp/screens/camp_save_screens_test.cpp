@@ -18,6 +18,7 @@
 #include "game/camp/screens/scp_save_menu.h"
 #include "game/title/screens/save_menu.h"
 #include "game/ui/ui_list.h"
+#include "game/ui/ui_option_mgr.h"
 #include "tests/game/title/screens/title_demo_fixture.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_tables.h"
@@ -367,6 +368,16 @@ TEST_F(CampSaveScreens, TheOptionsPageAsksBeforeResettingAndGoesBack) {
     ASSERT_TRUE(runUntil([&] { return camp().m_pageState == 0; }, 60));
     EXPECT_EQ(camp().m_page, CampMenu::kOptionsPage);
     frames(20);
+    // The frame after a difficulty was applied from the panel's list only
+    // returns the panel to its rows: a press then moves nothing.
+    UIItem_OptionMgr& panel = *camp().m_optionPanel;
+    const std::int16_t row = panel.cursorRow;
+    panel.mode = UIItem_OptionMgr::kChoiceApplied;
+    press(kPadDown);
+    EXPECT_EQ(panel.mode, UIItem_OptionMgr::kRows);
+    EXPECT_EQ(panel.cursorRow, row);
+    press(kPadDown);
+    EXPECT_NE(panel.cursorRow, row) << "the next press moves the cursor again";
     press(kPadCancel);
     EXPECT_EQ(camp().m_page, CampMenu::kSystemPage) << "the panel's back step leaves the page";
     EXPECT_EQ(camp().m_optionPanel, nullptr) << "and its panel goes with it";
