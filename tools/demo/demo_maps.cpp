@@ -45,7 +45,8 @@ constexpr const char* kLogoSource = R"(Ops version=1
 // (its look point asks the save point's question) and a shop counter on the
 // paving at the front right), a poison trap,
 // its own entries and one back to the logo map (whose arrival place id is
-// read from the logo map's description).
+// read from the logo map's description), and the way to the second map and
+// the arrival from it in the back-left corner.
 constexpr const char* kFieldSource = R"(Ops version=1
   MapSetting
     DefaultCamera near=0.4 far=800.0 rot=25.0,180.0,0.0 dist=7.5 fov=50.0 offset=0.0,1.2,0.0
@@ -89,6 +90,33 @@ constexpr const char* kFieldSource = R"(Ops version=1
     EntryBox name="EN_start" placeid=2 flag=0x4 cameraDir=90.0 distance=1.0 pos=0.0,0.0,-3.0,0.0,0.0,0.0,1.0,1.0,1.0
     EntryBox name="EN_to_tlogo" next="tlogo" entry="EN_from_demo01" pos=3.0,0.0,3.0,0.0,0.0,0.0,1.0,1.0,1.0
     EntryBox name="TRAP_Poison01" type="EB_ONESHOT" flag=0x1 pos=-3.0,0.0,0.0,0.0,0.0,0.0,1.5,2.0,1.5
+    EntryBox name="EN_from_demo02" placeid=2 pos=-6.0,0.0,-2.0,0.0,0.0,0.0,1.0,1.0,1.0
+    EntryBox name="EN_to_demo02" next="demo02" entry="EN_from_demo01" pos=-7.4,0.0,-3.4,0.0,0.0,0.0,1.0,1.0,1.0
+)";
+
+// The second walkable map, an orchard behind the meadow's back-left corner:
+// the same ground and low walls, a few trees inside them, the arrival from
+// the meadow and the way back at its back wall.
+constexpr const char* kSecondFieldSource = R"(Ops version=1
+  MapSetting
+    DefaultCamera near=0.4 far=800.0 rot=25.0,180.0,0.0 dist=7.5 fov=50.0 offset=0.0,1.2,0.0
+    Minimap height1=3.0 height2=8.0 northDir=0.0
+    MapColor
+      Type type="daylight"
+      DefaultLight rotation=-40.0,120.0,0.0 ambient=0.4,0.38,0.32,1.0 color=1.0,0.9,0.8,1.0
+  MapObjects
+    AssetObject asset="O_S00GROUND01" name="map" flag=0x1 pos=0.0,0.0,0.0
+    AssetObject asset="O_S00WALL01" name="wall_back" flag=0x3 pos=0.0,0.0,-4.25
+    AssetObject asset="O_S00WALL01" name="wall_front" flag=0x3 pos=0.0,0.0,12.25
+    AssetObject asset="O_S00WALL02" name="wall_left" flag=0x3 pos=-8.25,0.0,4.0
+    AssetObject asset="O_S00WALL02" name="wall_right" flag=0x3 pos=8.25,0.0,4.0
+    AssetObject asset="O_S00TREE01" name="tree01" flag=0x1 pos=-3.0,0.0,6.0
+    AssetObject asset="O_S00TREE01" name="tree02" flag=0x1 pos=3.5,0.0,8.0
+    AssetObject asset="O_S00TREE01" name="tree03" flag=0x1 pos=0.5,0.0,10.5
+  Entrys
+    EntryBox name="DefaultEntry" placeid=3 pos=0.0,0.0,0.0,0.0,0.0,0.0,1.0,1.0,1.0
+    EntryBox name="EN_from_demo01" placeid=3 pos=0.0,0.0,-1.5,0.0,0.0,0.0,1.0,1.0,1.0
+    EntryBox name="EN_to_demo01" next="demo01" entry="EN_from_demo02" pos=0.0,0.0,-3.6,0.0,0.0,0.0,1.0,1.0,1.0
 )";
 
 // The walkable map's plants: a row of shrubs and one tuft, small trees.
@@ -106,6 +134,9 @@ std::string demoMapSource(const std::string& map) {
     // The title map stands on the logo map's camera and entries.
     if (map == "tlogo" || map == kDemoTitleMap) {
         return kLogoSource;
+    }
+    if (map == kDemoSecondFieldMap) {
+        return kSecondFieldSource;
     }
     if (map == kDemoFieldMap) {
         // With the fishing spot last of its look points.

@@ -23,6 +23,9 @@ constexpr std::int32_t kDemoFirstPlaceId = 1;
 // The walkable map, its place row and the event of its event table.
 constexpr const char* kDemoFieldMap = "demo01";
 constexpr std::int32_t kDemoFieldPlaceId = 2;
+// The second walkable map (reached from the first's back-left corner) and its place row.
+constexpr const char* kDemoSecondFieldMap = "demo02";
+constexpr std::int32_t kDemoSecondFieldPlaceId = 3;
 constexpr const char* kDemoEventFunction = "EV_Demo";
 
 // The item the walkable map's treasure box holds (t_item, its name text).

@@ -624,7 +624,7 @@ TEST_F(DemoData, TheSystemScriptHasTheFunctionsNativeCodeCalls) {
     termFileSystem();
 }
 
-// Both maps read through the field's own reader; their scripts hold every
+// The maps read through the field's own reader; their scripts hold every
 // entry hook; the field's three tables hold the demo's rows.
 TEST_F(DemoData, TheMapsTheirScriptsAndTheFieldTablesReadBackThroughTheField) {
     struct Expected {
@@ -635,7 +635,8 @@ TEST_F(DemoData, TheMapsTheirScriptsAndTheFieldTablesReadBackThroughTheField) {
         std::int32_t defaultPlaceId;
     };
     const Expected expected[] = {{"tlogo", 2, 1, 1, DemoTool::kDemoFirstPlaceId},
-                                 {DemoTool::kDemoFieldMap, 4, 19, 2, DemoTool::kDemoFieldPlaceId}};
+                                 {DemoTool::kDemoFieldMap, 6, 19, 2, DemoTool::kDemoFieldPlaceId},
+                                 {DemoTool::kDemoSecondFieldMap, 3, 8, 1, DemoTool::kDemoSecondFieldPlaceId}};
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.map);
         FieldMap field(0, nullptr);

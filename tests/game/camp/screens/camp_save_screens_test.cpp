@@ -309,13 +309,24 @@ TEST_F(CampSaveScreens, SaveDisabledByTheOpenFlagsLeavesOnlyTheDeleteScreen) {
 }
 
 TEST_F(CampSaveScreens, TheCampSavesAndLoadsBackIntoTheSavedMap) {
+    // Saved on the second map, loaded from the first: the load goes back to
+    // the map and place of the save.
+    ASSERT_TRUE(m_app->requestMapChange(DemoTool::kDemoSecondFieldMap, "EN_from_demo01", 0, false, false));
+    ASSERT_TRUE(stepUntilMap(DemoTool::kDemoSecondFieldMap, 1200));
+    EXPECT_EQ(m_app->getPlaceId(), DemoTool::kDemoSecondFieldPlaceId);
     openSystemPage();
     press(kPadConfirm);
     ASSERT_TRUE(saveMenu().isActive());
     EXPECT_EQ(saveMenu().getKind(), SaveMenu::kSaveGame);
     saveIntoSlot(1);
     EXPECT_TRUE(camp().isOpen());
+    press(kPadCancel);
+    press(kPadCancel);
+    ASSERT_FALSE(camp().isOpen());
+    ASSERT_TRUE(m_app->requestMapChange(DemoTool::kDemoFieldMap, "EN_from_demo02", 0, false, false));
+    ASSERT_TRUE(stepUntilMap(DemoTool::kDemoFieldMap, 1200));
 
+    openSystemPage();
     camp().m_mainCursor = 1;
     press(kPadConfirm);
     ASSERT_TRUE(saveMenu().isActive());
@@ -327,7 +338,8 @@ TEST_F(CampSaveScreens, TheCampSavesAndLoadsBackIntoTheSavedMap) {
     ASSERT_TRUE(runUntil([&] { return !camp().isOpen(); })) << "the leave sequence closes the menu";
     EXPECT_EQ(field().m_restoreFromSave, 1) << "the next map entry restores the save";
     EXPECT_TRUE(m_app->isMapChangeRequested());
-    EXPECT_TRUE(stepUntilMap(DemoTool::kDemoFieldMap, 1200));
+    ASSERT_TRUE(stepUntilMap(DemoTool::kDemoSecondFieldMap, 1200));
+    EXPECT_EQ(m_app->getPlaceId(), DemoTool::kDemoSecondFieldPlaceId);
 }
 
 TEST_F(CampSaveScreens, TheLastEntryAsksAndReturnsToTheTitle) {
