@@ -194,6 +194,19 @@ void printSummary(const ZizuzBench::MedianReporter& reporter) {
                 kTurnsPerRound);
     std::printf("  quickest rounds: AT bar %.2f us, plain %.2f us, ratio %.2f\n", paired.measured.quickest / 1000.0,
                 paired.baseline.quickest / 1000.0, paired.measured.quickest / paired.baseline.quickest);
+    // The parts' quads are written as they are drawn: the turn, the frame
+    // and the drawing together, beside the same plain loop.
+    Bar drawn;
+    Plain plainDrawn;
+    const ZizuzBench::PairedRounds withDrawing = ZizuzBench::pairedRounds(
+        kRounds, kTurnsPerRound,
+        [&] {
+            barTurn(drawn);
+            drawn.bar->render();
+        },
+        [&] { plainTurn(plainDrawn); });
+    std::printf("With the bar's drawing (without a device): %.2f us, ratio %.2f\n", withDrawing.measured.median / 1000.0,
+                withDrawing.ratio);
     const double bar = reporter.nanoseconds("BM_AtBarTurnAndFrame", "");
     const double plain = reporter.nanoseconds("BM_PlainKeysAndStableSort", "");
     if (bar > 0.0 && plain > 0.0) {

@@ -1,12 +1,14 @@
 // Fuzz target of the mini-game tables: the input is registered as a memory
 // file under each mini-game table's name ("t_mg07", "t_mg08", "t_fish",
-// "t_mg_result") and every table class of the mini-games is built from it.
+// "t_mg_result", "t_mgcasino") and every table class of the mini-games is
+// built from it.
 // Each row that a table filled is then looked up by its own key and every
 // text it holds is read to its end, so a row that points past the file or
 // a text without its end shows. No kind's array may be sized by the
 // header's count beyond the rows the file can hold (one byte each at least). The card game's deck bytes are read from the
 // input too, as the match reads a save's: each slot's card looked up, a
-// leader outside the leaders taken as the first.
+// leader outside the leaders taken as the first. The blackjack dealer's
+// trick mode is drawn from every weight row the casino table kept.
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +25,8 @@
 #include "game/minigames/card/mg08_card_save.h"
 #include "game/minigames/card/mg08_data_table.h"
 #include "game/minigames/card/mg08_game_table.h"
+#include "game/minigames/casino/blackjack_rules.h"
+#include "game/minigames/casino/casino_data_table.h"
 #include "game/minigames/common/mg_result_reward_data_table.h"
 #include "game/minigames/game07/mg07_table_data.h"
 #include "game/minigames/tables/fish_data_table.h"
@@ -30,7 +34,7 @@
 
 namespace {
 
-constexpr const char* kTableNames[] = {"t_mg07", "t_mg08", "t_fish", "t_mg_result"};
+constexpr const char* kTableNames[] = {"t_mg07", "t_mg08", "t_fish", "t_mg_result", "t_mgcasino"};
 
 
 std::size_t largest(std::initializer_list<std::size_t> counts) { return std::max(counts); }
@@ -143,6 +147,37 @@ std::size_t walkOtherGames() {
     return rows;
 }
 
+// Every line and hint of a casino table found by its keys and read.
+std::size_t walkCasinoTexts(const CasinoDataTable& table) {
+    for (const CasinoCharMsgData& message : table.charMsgs) {
+        if (message.used && table.findLine(message.chrId, message.situation) == nullptr) {
+            fail("a dealer line is not found by its dealer and situation");
+        }
+        (void)readText(message.text.text());
+    }
+    for (const CasinoTextData& hint : table.texts) {
+        if (hint.used && table.findHint(hint.id) == nullptr) {
+            fail("a hint row is not found by its id");
+        }
+        (void)readText(hint.text.text());
+    }
+    return largest({table.charMsgs.count(), table.texts.count()});
+}
+
+std::size_t walkCasino() {
+    const Mg09DataTable blackjack;
+    const Mg10DataTable poker;
+    BlackjackRules rules;
+    for (std::uint32_t level = 0; level <= blackjack.probs.count() && level < 64; ++level) {
+        rules.winLevel = level;
+        rules.chooseTrickMode(blackjack.probsFor(level));
+        if (rules.trickMode < 0 || rules.trickMode >= BlackjackRules::kModes) {
+            fail("a trick mode outside 0-6 was drawn");
+        }
+    }
+    return largest({walkCasinoTexts(blackjack), walkCasinoTexts(poker), blackjack.probs.count()});
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -160,7 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         loadMemoryFile((folder.path / (std::string(name) + ".tbl")).string().c_str(), 0, 1);
     }
     const std::size_t cardRows = walkCardGame(data, size);
-    const std::size_t otherRows = walkOtherGames();
+    const std::size_t otherRows = largest({walkOtherGames(), walkCasino()});
     // No kind's array is sized beyond the rows the file can hold.
     if (cardRows > size || otherRows > size) {
         fail("the header's counts gave more rows than the file has bytes");

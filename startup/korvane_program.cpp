@@ -11,6 +11,7 @@
 #include "game/draw/screens/button_menu_arrow.h"
 #include "game/draw/screens/event_calendar_screen.h"
 #include "game/field/field_map.h"
+#include "game/menu/hud/field_hud_maker.h"
 #include "game/script/kx3_script_machine.h"
 #include "game/missions/screen/mission_screen_maker.h"
 #include "game/title/screens/title_objects.h"
@@ -43,6 +44,7 @@ int runKorvane(int argc, const char* const* argv) {
     installModelWidgetHolder();
     installTitleObjects();
     installCampScreens();
+    installFieldHud();
     installMissionScreen();
     installCommuEventManager();
     installMinigameGames();

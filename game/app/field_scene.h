@@ -13,11 +13,13 @@
 
 class BattleProcBase;
 class FrameStateWriter;
-class UIItem_ActiveChargeGauge;
+class FieldChargeGauge;
+class FieldHudRoot;
 class KX3App;
 class KX3Script;
 class MessageBacklog;
 struct MinimapWork;
+struct StatusData;
 
 // A field character's placement and flag words as the application reads them.
 struct FieldCharacterState {
@@ -108,8 +110,10 @@ public:
     bool isBattleRunning() const { return m_battleRunning; }
     void setBattleRunning(bool running) { m_battleRunning = running; }
     // The HUD status menu's AP gauge; null until the HUD makes one.
-    UIItem_ActiveChargeGauge* getChargeGauge() const { return m_chargeGauge; }
-    void setChargeGauge(UIItem_ActiveChargeGauge* gauge) { m_chargeGauge = gauge; }
+    FieldChargeGauge* getChargeGauge() const { return m_chargeGauge; }
+    // The HUD's root widget; null until the HUD makes one.
+    virtual FieldHudRoot* getHudRoot() const { return nullptr; }
+    void setChargeGauge(FieldChargeGauge* gauge) { m_chargeGauge = gauge; }
 
     // ---- Sound ----
     // The map's event control is busy: sounds and voices are not started.
@@ -178,6 +182,26 @@ public:
         (void)flagNumber;
         (void)item;
     }
+    // A map object as the floor loads of the endless dungeon read it: its
+    // name, position and facing (radians).
+    struct MapObjectPlace {
+        const char* name = "";
+        float position[3] = {};
+        float angle = 0.0f;
+    };
+    virtual std::uint32_t getMapObjectCount() const { return 0; }
+    // Map object n in the map's order; false past the end.
+    virtual bool getMapObjectPlace(std::uint32_t n, MapObjectPlace& out) const {
+        (void)n;
+        (void)out;
+        return false;
+    }
+    // The named map object shown (visible and solid) or hidden (neither,
+    // its meshes hidden); nothing for a name the map lacks.
+    virtual void showMapObject(const char* name, bool shown) {
+        (void)name;
+        (void)shown;
+    }
 
     // ---- Characters ----
     virtual std::uint32_t getCharacterCount() const = 0;
@@ -191,6 +215,40 @@ public:
     virtual bool placeCharacter(std::uint16_t id, const float position[4], const float rotation[4]) = 0;
     // Removes the character with the id from the map's list (the first one).
     virtual void releaseCharacter(std::uint16_t id) = 0;
+    // A field monster made of its status row: the model and name of the
+    // row at the row's scale times sizeFactor, facing angle (radians), on
+    // the ground unless it may not be, at home where it stands, its battle
+    // entry {battleSet, monsterSet}, its animation script's
+    // "InitFieldMonster" run. Null when the model cannot be made; the id
+    // must be free.
+    struct FieldMonsterRequest {
+        std::uint16_t id = 0;
+        const StatusData* row = nullptr;
+        const char* monsterName = "";
+        float position[3] = {};
+        float angle = 0.0f;
+        float sizeFactor = 1.0f;
+        std::int32_t battleSet = 0;
+        std::int32_t monsterSet = 0;
+    };
+    virtual const void* createFieldMonster(const FieldMonsterRequest& request) {
+        (void)request;
+        return nullptr;
+    }
+    // What a floor's placement adds to a monster it made: second-word flag
+    // bits, its first behaviour value cleared (a strong monster does not
+    // wander), the scenario flag of its defeat, and whether it stays
+    // defeated (second word 0x80000002, object flags 0x60).
+    struct FieldMonsterMarks {
+        std::uint32_t flags2 = 0;
+        bool stayHome = false;
+        std::uint16_t defeatFlag = 0;
+        bool defeated = false;
+    };
+    virtual void markFieldMonster(std::uint16_t id, const FieldMonsterMarks& marks) {
+        (void)id;
+        (void)marks;
+    }
     // Spawns a character for each of the first 32 party members the map lacks.
     virtual void refreshPartyObjects() = 0;
     // The player's position and rotation into the stored entry position.
@@ -306,7 +364,7 @@ private:
     bool m_eventScriptRunning = false;
     bool m_vrMode = false;
     bool m_battleRunning = false;
-    UIItem_ActiveChargeGauge* m_chargeGauge = nullptr;
+    FieldChargeGauge* m_chargeGauge = nullptr;
     std::uint32_t m_openMenus = 0;
     float m_highSpeedIndicatorTime = 0.0f;
     std::uint16_t m_playerChrId = 0xFFFF;

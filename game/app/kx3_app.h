@@ -292,6 +292,9 @@ public:
     float m_charaNearFade = 3.0f;
     // The light direction the characters are lit from (portraits turn it).
     float m_charaLightDirection[3] = {0.0f, -1.0f, 0.0f};
+    // The strength of the light the UI's character portraits are drawn
+    // under.
+    float m_uiLightStrength = 1.0f;
     ShadowMapObject& getShadowMap() { return m_shadowMap; }
     ShadowMapObject m_shadowMap;
     // The option that turns the real shadows off: characters flagged to cast
@@ -625,6 +628,8 @@ public:
     std::uint32_t getBustShotTargetsInUse() const { return m_bustShotInUse.count(); }
     // The depth target every bust shot draws with.
     Zizuz::PRendering::PRenderTarget* getBustShotDepthTarget() const;
+    // The second shared depth target: the small bust shots' size.
+    Zizuz::PRendering::PRenderTarget* getSecondBustShotDepthTarget() const;
     // The application's message line: a text shown at a place (-2: its
     // default place), which the battle's help callbacks fill.
     static constexpr std::int32_t kDefaultMessagePlace = -2;
@@ -1396,6 +1401,12 @@ public:
     // to the mission tracker before it is stored.
     std::int32_t getWork(std::uint32_t n) const { return n < kWorkCount ? m_works[n] : 0; }
     void setWork(std::uint32_t n, std::int32_t value);
+    // The same without the report (a mini-game's outcome stored directly).
+    void storeWork(std::uint32_t n, std::int32_t value) {
+        if (n < kWorkCount) {
+            m_works[n] = value;
+        }
+    }
 
     // ---- Changing game data (the small-grained areas) ----
     // Work 13, reported.

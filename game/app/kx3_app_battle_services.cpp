@@ -43,6 +43,10 @@ Zizuz::PRendering::PRenderTarget* KX3App::getBustShotTarget(std::int32_t size, s
 
 Zizuz::PRendering::PRenderTarget* KX3App::getBustShotDepthTarget() const { return m_postProcessTargets.offscreenDepth; }
 
+Zizuz::PRendering::PRenderTarget* KX3App::getSecondBustShotDepthTarget() const {
+    return m_postProcessTargets.largeDepth;
+}
+
 Zizuz::PRendering::PRenderTarget* KX3App::acquireBustShotTarget(std::int32_t size) {
     if (size != 1 && size != 2) {
         return nullptr;

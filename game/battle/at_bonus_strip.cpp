@@ -183,7 +183,14 @@ void AtBonusStrip::advance(std::int32_t elapsed, bool keepPlaces) {
     if (advanceCount < 2 && ++advanceCount == 2) {
         return;
     }
-    hideIcons();
+    // Every icon without a bonus is out of sight (the others are shown
+    // again below, or cleared): hiding and showing again an icon that stays
+    // would make every widget ask its parents again whether it is hidden.
+    for (UIBtlAtIcon* icon : icons->strip) {
+        if (icon->bonusKind == 0) {
+            icon->hide();
+        }
+    }
     UIBtlAtIcon* fresh = nullptr;
     if (elapsed >= 1) {
         fresh = placeBonus(pickKind(), kBonusPlaces);

@@ -31,9 +31,9 @@ public:
     AtDelayIndicator& operator=(const AtDelayIndicator&) = delete;
 
     void update(float dt);
-    // The update's two halves: what it reads of the icons (and the bonus
-    // plate), then the writes to its own parts. The bar reads for every
-    // indicator first: their parts are no icon's ancestors.
+    // The update's two halves: which icon is the main one now (after a
+    // settle), then its own parts, which follow the icons' positions of the
+    // frame.
     void readIcons();
     void updateParts(float dt);
     // The plate, the number, arrow A, arrow B.
@@ -55,11 +55,24 @@ private:
     BattleAtManager* m_bar;
     // The key the number shows (-1: none yet).
     std::int32_t m_shownKey = -1;
-    // The world state arrow A, arrow B and the plate last handed to their
-    // quads (0: none yet).
-    std::uint64_t m_pushedStamps[3] = {};
-    // What readIcons found: whether each icon shows and where it stands.
-    bool m_mainShown = false;
+    // Where arrows A and B stand, and whether each one's fade may still
+    // run: the arrows are records drawn from these.
+    Zizuz::Math::Vector2 m_arrowAt[2] = {Zizuz::Math::Vector2(0.0f, 0.0f), Zizuz::Math::Vector2(0.0f, 0.0f)};
+    // The target alpha of arrow A, arrow B, the plate and the number, and
+    // whether each one's fade may still run.
+    float m_target[4] = {};
+    bool m_easing[4] = {};
+    // The arrows' wave time: they wave in step, out of sight too.
+    float m_waveTime = 0.0f;
+    float m_wavePeriod = 0.0f;
+    bool m_wavePingPong = true;
+    // The world state the plate last handed to its quad (0: none yet).
+    std::uint64_t m_plateStamp = 0;
+    // Fades part n towards the alpha unless it is already headed there.
+    void fadePart(std::uint32_t n, float alpha);
+    // Where the icons stand for the parts that show, and whether the
+    // second icon does.
+    void followIcons(bool hidden);
     bool m_secondShown = false;
     Zizuz::Math::Vector2 m_mainAt = Zizuz::Math::Vector2(0.0f, 0.0f);
     Zizuz::Math::Vector2 m_secondAt = Zizuz::Math::Vector2(0.0f, 0.0f);

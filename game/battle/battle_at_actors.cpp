@@ -24,6 +24,9 @@ constexpr std::uint16_t kReserveRefreshMagic = 4;
 
 BattleAtManager::BattleAtManager(BattleProc* battle) : m_battle(battle) {
     UIScript* ui = battle != nullptr ? battle->ui : nullptr;
+    const BattleUIData* frame = row(kPartyFrameRow);
+    m_placeOffset = BattleUiRows::position(frame);
+    m_slideWidth = BattleUiRows::width(frame);
     baseSprite = BattleUiRows::makeSprite(row(kBaseRow), ui, this, 1.0f);
     coverSprite = BattleUiRows::makeSprite(row(kCoverRow), ui,
                                           baseSprite != nullptr ? static_cast<UIItem*>(baseSprite) : this, 1.0f);
@@ -144,9 +147,7 @@ void BattleAtManager::reset(bool sortBySerial) {
         icon->fadeTo(0.0f, 0.0f, 0);
         icon->hide();
         icon->moveTo(0.0f, 0.0f, 0.0f, 0);
-        if (icon->markerSprite != nullptr) {
-            icon->markerSprite->fadeTo(0.0f, 0.0f, 0);
-        }
+        icon->fadeMarker(0.0f, 0.0f);
         icon->iconFlags &= ~(UIBtlAtIcon::kLocked | UIBtlAtIcon::kSBreakMark);
         icon->delay = icon->extraDelay = -1;
     }

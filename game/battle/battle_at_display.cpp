@@ -59,7 +59,7 @@ Vector2 BattleAtManager::placeOf(std::uint32_t place) const {
         const std::int32_t beyond = static_cast<std::int32_t>(place) - 10;
         at = Vector2(148.0f, static_cast<float>(845 + beyond * 8));
     }
-    return at + BattleUiRows::position(row(kPartyFrameRow));
+    return at + m_placeOffset;
 }
 
 void BattleAtManager::placeIcon(UIBtlAtIcon* icon, std::uint32_t place, std::int32_t mode) {
@@ -72,7 +72,7 @@ void BattleAtManager::placeIcon(UIBtlAtIcon* icon, std::uint32_t place, std::int
         // place or on its way there goes on as it is.
         return;
     }
-    const float w = BattleUiRows::width(row(kPartyFrameRow));
+    const float w = m_slideWidth;
     const Vector2 slideStart(target.getX() - w * BattleWidgets::kSlantCos, target.getY() + w * BattleWidgets::kSlantSin);
     const Zizuz::Math::Vector3 now = icon->getPosition();
     Vector2 start(now.getX(), now.getY());
@@ -90,8 +90,9 @@ void BattleAtManager::placeIcon(UIBtlAtIcon* icon, std::uint32_t place, std::int
         break;
     case kFadeOut:
         end = start;
-        if (icon->frameSprite != nullptr) {
+        if (icon->frameSprite != nullptr && (icon->frameSprite->getFlags() & UIItem::kParentAddColour) == 0) {
             icon->frameSprite->addFlags(UIItem::kParentAddColour);
+            icon->recaptureParts();
         }
         icon->iconFlags &= ~UIBtlAtIcon::kSBreakMark;
         duration = 0.25f;
@@ -121,7 +122,7 @@ void BattleAtManager::placeIcon(UIBtlAtIcon* icon, std::uint32_t place, std::int
 }
 
 void BattleAtManager::slideIntoPlace(UIBtlAtIcon* icon, std::uint32_t place) {
-    const float w = BattleUiRows::width(row(kPartyFrameRow));
+    const float w = m_slideWidth;
     const Vector2 target = placeOf(place);
     icon->moveTo(target.getX() - w * BattleWidgets::kSlantCos, target.getY() + w * BattleWidgets::kSlantSin, 0.0f, 0);
     icon->moveTo(target.getX(), target.getY(), 0.25f, 0);
@@ -256,7 +257,7 @@ void BattleAtManager::updateRunning() {
             }
             const float alpha = cell != kNoMarker ? 1.0f : 0.0f;
             if (!BattleWidgets::isFadeRunning(marker) && !BattleWidgets::restsAtAlpha(marker, alpha)) {
-                marker->fadeTo(alpha, 0.125f, 0);
+                icon->fadeMarker(alpha, 0.125f);
             }
         }
     }
@@ -272,9 +273,9 @@ void BattleAtManager::updateRunning() {
             continue;
         }
         if (choosing && isTarget(icon->actor)) {
-            icon->faceSprite->setColorMultiplier(ownSide ? 0.6f : 1.0f, 0.6f, ownSide ? 1.0f : 0.6f, 1.0f);
+            icon->tintFace(ownSide ? 0.6f : 1.0f, 0.6f, ownSide ? 1.0f : 0.6f, 1.0f);
         } else {
-            icon->faceSprite->setColorMultiplier(1.0f, 1.0f, 1.0f, 1.0f);
+            icon->tintFace(1.0f, 1.0f, 1.0f, 1.0f);
         }
     }
     m_facesTinted = choosing;
@@ -325,9 +326,7 @@ void BattleAtManager::render() {
         pendingIcon->render();
     }
     for (std::uint32_t n = icons->strip.count; n-- > 0;) {
-        if (UIItem_Sprite* marker = icons->strip[n]->markerSprite) {
-            marker->render();
-        }
+        icons->strip[n]->renderMarker();
     }
     if (coverSprite != nullptr) {
         coverSprite->render();

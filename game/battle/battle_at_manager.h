@@ -152,4 +152,8 @@ private:
     // Whether the running state may have tinted faces since they were last
     // all set plain.
     bool m_facesTinted = true;
+    // The party frame row's position, added to every place, and its width,
+    // the slide-in distance (read once: the rows stand for the battle).
+    Zizuz::Math::Vector2 m_placeOffset = Zizuz::Math::Vector2(0.0f, 0.0f);
+    float m_slideWidth = 0.0f;
 };

@@ -18,25 +18,32 @@ bool BattleAtManager::isIconActive(const UIBtlAtIcon* icon) const {
 }
 
 bool BattleAtManager::buildOrder(AtIconList& out, bool sortFirst) {
+    // A sort leaves the active icons first: the rest need no look; and
+    // when they are all main icons, no character is asked about twice.
+    std::uint32_t considered = icons->strip.count;
+    bool once = false;
     if (sortFirst) {
         icons->sortIcons(false);
+        considered = icons->sortedActiveCount();
+        once = !icons->sortedActiveSecond();
     }
     out.clear();
     const bool pending = pendingIcon != nullptr && isIconActive(pendingIcon);
     bool pendingPlaced = !pending;
     // Whether a character is down or set aside is asked once for its icons.
     m_characters.clear();
-    for (UIBtlAtIcon* icon : icons->strip) {
+    for (std::uint32_t n = 0; n < considered; ++n) {
+        UIBtlAtIcon* icon = icons->strip[n];
         BattleCharWork* character = icon->actor;
-        if (character == nullptr || !isIconActive(icon)) {
+        if (character == nullptr || (!sortFirst && !isIconActive(icon))) {
             continue;
         }
-        bool made = false;
-        const std::uint32_t slot = m_characters.slotOf(character, made);
+        bool made = true;
+        const std::uint32_t slot = once ? AtActorSlots::kFull : m_characters.slotOf(character, made);
         const bool left = slot == AtActorSlots::kFull || made
                              ? character->isIncapacitated(true) || isSetAside(character, false)
                              : m_characterOut[slot];
-        if (made) {
+        if (made && slot != AtActorSlots::kFull) {
             m_characterOut[slot] = left;
         }
         if (left) {

@@ -54,7 +54,15 @@ UIBtlAtIcon* UIBtlAtIcon::create(UIScript* ui, const BattleUIData* frameRow, con
     }
     icon->hide();
     icon->fadeTo(0.0f, 0.0f, 0);
+    icon->recaptureParts();
     return icon;
+}
+
+void UIBtlAtIcon::recaptureParts() {
+    m_parts[0] = AtPartQuads::capture(frameSprite);
+    m_parts[1] = AtPartQuads::capture(faceSprite);
+    m_parts[2] = AtPartQuads::capture(markerSprite);
+    m_markerAlpha = markerSprite != nullptr ? markerSprite->getColorValue().current.getW() : 0.0f;
 }
 
 std::int32_t UIBtlAtIcon::orderKey() const {
@@ -95,29 +103,58 @@ bool UIBtlAtIcon::update(float dt) {
     return true;
 }
 
-void UIBtlAtIcon::updateParts(float dt) {
-    // The kept world state's alpha is getWorldAlpha(true) without its walk.
-    const float alpha = getWorldState().alpha;
-    for (UIItem_Sprite* sprite : {frameSprite, faceSprite}) {
-        BattleWidgets::holdAlpha(sprite, alpha);
-    }
-    BattleWidgets::updateUnlessSettled(frameSprite, m_pushedStamps[0], dt);
-    BattleWidgets::updateUnlessSettled(faceSprite, m_pushedStamps[1], dt);
-    // Most icons show no marker.
-    if (markerSprite != nullptr && !BattleWidgets::restsUnseen(markerSprite)) {
-        BattleWidgets::updateUnlessSettled(markerSprite, m_pushedStamps[2], dt);
+void UIBtlAtIcon::stepOwn(float dt) {
+    (void)UIItem::update(dt);
+    if (m_markerEasing && markerSprite != nullptr) {
+        (void)markerSprite->UIItem::update(dt);
+        m_markerEasing = !markerSprite->isAtRest();
+        m_markerAlpha = markerSprite->getColorValue().current.getW();
     }
 }
 
-void UIBtlAtIcon::render() {
-    if (actor != nullptr && (actor->stateFlags & BattleCharWork::kOffField) != 0) {
+void UIBtlAtIcon::updateParts(float dt) {
+    (void)dt;
+    // A hidden icon's parts are hidden with it and keep what they had.
+    if (isHiddenInTree()) {
         return;
     }
-    if (frameSprite != nullptr) {
-        frameSprite->render();
+    m_world = getWorldState();
+    m_plain = getColorValue().current;
+    m_worldKept = true;
+}
+
+void UIBtlAtIcon::render() {
+    if (!m_worldKept || (actor != nullptr && (actor->stateFlags & BattleCharWork::kOffField) != 0)) {
+        return;
     }
+    static constexpr float kUntinted[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const bool hidden = isHiddenInTree();
+    AtPartQuads::drawChild(m_parts[0], m_world, m_plain, hidden, m_world.alpha, kUntinted);
+    AtPartQuads::drawChild(m_parts[1], m_world, m_plain, hidden, m_world.alpha, m_faceTint);
+}
+
+void UIBtlAtIcon::renderMarker() {
+    if (m_worldKept && m_markerAlpha > 0.0f) {
+        static constexpr float kUntinted[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        AtPartQuads::drawChild(m_parts[2], m_world, m_plain, isHiddenInTree(), m_markerAlpha, kUntinted);
+    }
+}
+
+void UIBtlAtIcon::tintFace(float r, float g, float b, float a) {
+    m_faceTint[0] = r;
+    m_faceTint[1] = g;
+    m_faceTint[2] = b;
+    m_faceTint[3] = a;
     if (faceSprite != nullptr) {
-        faceSprite->render();
+        faceSprite->setColorMultiplier(r, g, b, a);
+    }
+}
+
+void UIBtlAtIcon::fadeMarker(float alpha, float duration) {
+    if (markerSprite != nullptr) {
+        markerSprite->fadeTo(alpha, duration, 0);
+        m_markerEasing = true;
+        m_markerAlpha = markerSprite->getColorValue().current.getW();
     }
 }
 
@@ -193,35 +230,41 @@ bool UIItem_AtIcons::countsAsActive(const UIBtlAtIcon* icon) const {
 void UIItem_AtIcons::sortIcons(bool keepTop) {
     m_active.clear();
     m_inactive.clear();
-    // The first main icon of each character, by its place in the strip.
-    m_slots.clear();
-    for (std::uint32_t n = 0; n < strip.count; ++n) {
-        bool made = false;
-        const std::uint32_t slot = m_slots.slotOf(strip.icons[n]->actor, made);
-        if (made) {
-            m_mainAt[slot] = -1;
-        }
-        if (!strip.icons[n]->isSecond() && m_mainAt[slot] < 0) {
-            m_mainAt[slot] = static_cast<std::int32_t>(n);
-        }
-    }
-    const auto mainIndexOf = [&](const UIBtlAtIcon* icon, std::uint32_t at) {
-        if (!icon->isSecond()) {
-            return static_cast<std::int32_t>(at);
-        }
-        bool made = false;
-        return m_mainAt[m_slots.slotOf(icon->actor, made)];
-    };
+    // A main icon's own place is its main index; an active second icon's
+    // is its character's first main icon's, looked up below when there is one.
+    bool activeSecond = false;
     for (std::uint32_t n = 0; n < strip.count; ++n) {
         UIBtlAtIcon* icon = strip.icons[n];
         if (countsAsActive(icon)) {
             const std::uint32_t at = m_active.count;
             m_remembered[at] = static_cast<std::int32_t>(n);
-            m_mainIndex[at] = mainIndexOf(icon, n);
+            m_mainIndex[at] = static_cast<std::int32_t>(n);
             m_key[at] = icon->orderKey();
+            activeSecond = activeSecond || icon->isSecond();
             (void)m_active.push(icon);
         } else {
             (void)m_inactive.push(icon);
+        }
+    }
+    m_activeSecond = activeSecond;
+    if (activeSecond) {
+        // The first main icon of each character, by its place in the strip.
+        m_slots.clear();
+        for (std::uint32_t n = 0; n < strip.count; ++n) {
+            bool made = false;
+            const std::uint32_t slot = m_slots.slotOf(strip.icons[n]->actor, made);
+            if (made) {
+                m_mainAt[slot] = -1;
+            }
+            if (!strip.icons[n]->isSecond() && m_mainAt[slot] < 0) {
+                m_mainAt[slot] = static_cast<std::int32_t>(n);
+            }
+        }
+        for (std::uint32_t at = 0; at < m_active.count; ++at) {
+            if (m_active.icons[at]->isSecond()) {
+                bool made = false;
+                m_mainIndex[at] = m_mainAt[m_slots.slotOf(m_active.icons[at]->actor, made)];
+            }
         }
     }
     if (!sortByTotalOrder(keepTop)) {
@@ -396,7 +439,30 @@ std::int32_t UIItem_AtIcons::firstSecondOf(const BattleCharWork* owner) {
     return -1;
 }
 
+// An icon's spent extra delay: it leaves the order.
+void UIItem_AtIcons::dropExtraDelay(UIBtlAtIcon* icon) {
+    if (icon->extraDelay >= 0) {
+        icon->hide();
+        icon->fadeTo(0.0f, 0.125f, 0);
+        if (!icon->isLocked()) {
+            icon->extraDelay = -1;
+        }
+    }
+}
+
 void UIItem_AtIcons::settleIcons() {
+    // A place is handed over only to a second icon that is free and has a
+    // delay: without one the extra delays are all there is to settle.
+    bool handOver = false;
+    for (const UIBtlAtIcon* icon : strip) {
+        handOver = handOver || (icon->isSecond() && !icon->isLocked() && icon->delay >= 0);
+    }
+    if (!handOver) {
+        for (UIBtlAtIcon* icon : strip) {
+            dropExtraDelay(icon);
+        }
+        return;
+    }
     BattleProc* battle = m_bar != nullptr ? m_bar->getBattle() : nullptr;
     // Each character's second icons, kept as the hand-overs below change
     // them; a strip beyond the lists' room is scanned instead.
@@ -447,13 +513,7 @@ void UIItem_AtIcons::settleIcons() {
                 }
             }
         }
-        if (icon->extraDelay >= 0) {
-            icon->hide();
-            icon->fadeTo(0.0f, 0.125f, 0);
-            if (!icon->isLocked()) {
-                icon->extraDelay = -1;
-            }
-        }
+        dropExtraDelay(icon);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "game/battle/at_actor_slots.h"
+#include "game/battle/at_part_quads.h"
 #include "game/ui/ui_item.h"
 
 class BattleCharWork;
@@ -59,14 +60,28 @@ public:
     void showFace(Zizuz::PRendering::PTexture2D* texture);
     Zizuz::PRendering::PTexture2D* getFaceImage() const { return m_faceImage; }
 
-    // The base update, then the frame and face take the icon's world alpha;
-    // true also while hidden.
+    // The base update, then the icon's world state kept for its parts (the
+    // frame and face take the icon's world alpha); true also while hidden.
     bool update(float dt) override;
-    // The update's two halves: the icon's own eased values, then its sprites.
-    void stepOwn(float dt) { (void)UIItem::update(dt); }
+    // The update's halves: the icon's own eased values and its marker's
+    // fade, then the world state its parts are drawn from.
+    void stepOwn(float dt);
     void updateParts(float dt);
     // Nothing for a character off the field; else the frame, then the face.
     void render() override;
+    // The marker, which the bar draws over every icon.
+    void renderMarker();
+    // The face's colour factor (the target highlight).
+    void tintFace(float r, float g, float b, float a);
+    // The marker's fade (alpha, seconds).
+    void fadeMarker(float alpha, float duration);
+    // Takes the parts' own values again after one of them was changed.
+    void recaptureParts();
+    // The world position with offset the icon's parts were last drawn from
+    // (its own world state's before its first update).
+    Zizuz::Math::Vector2 keptPosition() const {
+        return m_worldKept ? m_world.positionWithOffset() : getWorldState().positionWithOffset();
+    }
 
     UIItem_Sprite* frameSprite = nullptr;
     UIItem_Sprite* faceSprite = nullptr;
@@ -91,9 +106,17 @@ public:
 
 private:
     Zizuz::PRendering::PTexture2D* m_faceImage = nullptr;
-    // The world state each sprite (frame, face, marker) last handed to its
-    // quad (0: none yet).
-    std::uint64_t m_pushedStamps[3] = {};
+    // The icon's world state and colour channels of the frame its parts are
+    // drawn from (none before its first update while shown).
+    WorldState m_world{};
+    Zizuz::Math::Vector4 m_plain = Zizuz::Math::Vector4(1.0f, 1.0f, 1.0f, 1.0f);
+    bool m_worldKept = false;
+    // The frame's, face's and marker's own values, and the marker's alpha.
+    AtPartQuads::Part m_parts[3];
+    float m_markerAlpha = 0.0f;
+    // Whether the marker's fade may still run.
+    bool m_markerEasing = false;
+    float m_faceTint[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 };
 
 // The icons of the strip in order, with a fixed capacity.
@@ -138,6 +161,12 @@ public:
     // character carries the kind-16 condition in front), then the inactive
     // ones in strip order.
     void sortIcons(bool keepTop);
+    // How many icons the last sort found active: the strip's first ones,
+    // until the strip changes.
+    std::uint32_t sortedActiveCount() const { return m_active.count; }
+    // Whether an active icon of that sort was a second icon: without one,
+    // each character stands once among the active icons.
+    bool sortedActiveSecond() const { return m_activeSecond; }
     // Hand-over of places from main to second icons, and the extra delays
     // spent (run before each new order).
     void settleIcons();
@@ -156,6 +185,7 @@ public:
 
 private:
     bool countsAsActive(const UIBtlAtIcon* icon) const;
+    static void dropExtraDelay(UIBtlAtIcon* icon);
     void sortByExchange(bool keepTop);
     bool sortByTotalOrder(bool keepTop);
     // settleIcons' lists of each character's second icons by strip place;
@@ -181,4 +211,5 @@ private:
     std::uint8_t m_secondCount[AtActorSlots::kCapacity] = {};
     std::uint8_t m_secondAt[AtActorSlots::kCapacity][kSecondsPerCharacter] = {};
     bool m_secondsScanned = false;
+    bool m_activeSecond = false;
 };

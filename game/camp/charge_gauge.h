@@ -1,48 +1,54 @@
-// The AP charge gauge of the field HUD's status menu, as far as the item
-// counters drive it: the value it shows and whether an increase flashes.
-// The field map has none until the HUD creates one.
+// The AP charge gauge of the field HUD as the item counters and the field
+// drive it: the AP value it shows and the glow a rise lights, its fades and
+// its place. The widget that draws it (game/menu/hud) derives from it; the
+// field has none until the HUD makes one.
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 
-class UIItem_ActiveChargeGauge {
+class FieldChargeGauge {
 public:
-    // The size of the change: a new value becomes the shown one, and with
-    // flash an increase starts the flash.
-    std::int32_t setShownValue(std::int32_t value, bool flash) {
-        const std::int32_t change = value - m_shown;
+    virtual ~FieldChargeGauge() = default;
+    // A new value becomes the shown one, and with flash a rise lights the
+    // glow; the size of the change.
+    std::int32_t setAp(std::int32_t value, bool flash) {
+        const auto next = static_cast<std::uint16_t>(value);
+        const std::int32_t change = static_cast<std::int32_t>(next) - static_cast<std::int32_t>(shownAp);
         if (change != 0) {
-            m_flashing = flash && change > 0;
-            m_shown = value;
+            if (flash && change > 0) {
+                apGlow = 1.0f;
+            }
+            shownAp = next;
         }
-        return change;
+        return std::abs(change);
     }
-    std::int32_t getShownValue() const { return m_shown; }
-    bool isFlashing() const { return m_flashing; }
-    // Visibility, alpha and place are the HUD's: shown at full alpha unless
-    // the HUD says otherwise.
-    bool visible = true;
-    float alpha = 1.0f;
-    float x = 0.0f;
-    float y = 0.0f;
-    // Fading in over the time; the value comes from the source when one is
-    // set (a battle's AP), else from the party.
-    void fadeIn(float time) {
+    std::uint16_t getShownAp() const { return shownAp; }
+    bool isFlashing() const { return apGlow > 0.0f; }
+    // The fades over a time and the place; the field decides both.
+    virtual void fadeIn(float time) {
         visible = true;
         fadeTime = time;
     }
-    void fadeOut(float time) {
+    virtual void fadeOut(float time) {
         visible = false;
         fadeTime = time;
     }
-    void setPosition(float px, float py) {
+    virtual void setPosition(float px, float py) {
         x = px;
         y = py;
     }
-    float fadeTime = 0.0f;
-    const std::int32_t* source = nullptr;
+    // Whether it can be seen at all (the charge sound plays only then).
+    virtual bool isOnScreen() const { return visible; }
 
-private:
-    std::int32_t m_shown = 0;
-    bool m_flashing = false;
+    std::uint16_t shownAp = 0;
+    float apGlow = 0.0f;
+    float apPulse = 0.0f;
+    bool visible = true;
+    float x = 0.0f;
+    float y = 0.0f;
+    float fadeTime = 0.0f;
+    // The AP the gauge follows during a battle on the field (the battle's
+    // own), else the party's.
+    const std::int32_t* source = nullptr;
 };

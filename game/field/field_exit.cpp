@@ -139,6 +139,7 @@ int FieldMap::exitScene() {
         return result;
     }
     (void)exitField(true);
+    releaseActiveMenu();
     deleteFieldUiScript();
     deleteMember(m_heap.minimap);
     deleteMember(m_faceTable);

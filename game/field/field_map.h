@@ -19,6 +19,7 @@
 #include "game/app/field_scene.h"
 #include "framework/core/intrusive_list.h"
 #include "game/camp/active_menu.h"
+#include "game/field/mg_timer.h"
 #include "game/camp/active_notice_log.h"
 #include "game/battle/link/field_link_data.h"
 #include "game/camp/todo_navi.h"
@@ -1364,6 +1365,13 @@ public:
     void setTreasureBox(const char* objectName, const char* boxName, std::uint16_t flagNumber,
                         std::int32_t value) override;
     TreasureBoxRecord* getTreasureRecord(std::uint32_t n) const;
+    // A dungeon floor's load (field_dungeon_floor.cpp): the map objects by
+    // place, their showing, and field monsters of status rows.
+    std::uint32_t getMapObjectCount() const override;
+    bool getMapObjectPlace(std::uint32_t n, MapObjectPlace& out) const override;
+    void showMapObject(const char* name, bool shown) override;
+    const void* createFieldMonster(const FieldMonsterRequest& request) override;
+    void markFieldMonster(std::uint16_t id, const FieldMonsterMarks& marks) override;
     std::uint32_t getTreasureCount() const { return m_objectLists[1].count(); }
     void fadeLookPointObject();
     void warpToLookPoint(float blendTime);
@@ -1572,6 +1580,18 @@ public:
     bool openRouteMenu();
     // Fades the HUD's parts in (bit 0x20 the charge gauge); nothing while
     // the HUD is kept hidden.
+    // The HUD root and the charge gauge, made by the installed maker into
+    // the field's UI script (field_hud.cpp); given back at scene exit.
+    void createActiveMenu();
+    void releaseActiveMenu();
+    // The field timer (field_timer.cpp): the work counts down from the
+    // hundredths and the map's function of the name runs at zero; false
+    // when the timer already shows. Stopping zeroes the work.
+    bool startTimer(std::int32_t workIndex, std::int32_t hundredths, const char* endFunction);
+    void stopTimer();
+    // On map set-up: a timer still running shows again.
+    void restoreTimer();
+    MgTimer& getTimer() { return m_timer; }
     void showFieldHud(float time, std::uint32_t parts);
     // Fades the parts out (255: all); bit 0x20 is the charge gauge.
     void hideFieldHud(float time, std::uint32_t parts);
@@ -1598,7 +1618,8 @@ public:
     // Stops every kept effect and lets go of its handle (the field's memory
     // holds the handles).
     void releaseEffectHandles();
-    UIItem_ActiveMenu& getActionMenu() { return m_actionMenu; }
+    FieldHud& getActionMenu() { return m_actionMenu; }
+    FieldHudRoot* getHudRoot() const override { return m_actionMenu.getRoot(); }
 
     // ---- Character portraits (field_render_portrait.cpp) ----
     // The character alone into the targets from a
@@ -1632,6 +1653,9 @@ public:
     void showAllObjects();
     // Degrees; the first with draw flag 0x4, else the second.
     float m_portraitLights[2][3] = {{-45.0f, 30.0f, 0.0f}, {-45.0f, 30.0f, 0.0f}};
+    // The light the UI's model items are drawn under (degrees): each item
+    // puts its own angles here for its pass and the scene's back after it.
+    float m_uiLightAngles[3] = {-45.0f, 30.0f, 0.0f};
     PortraitHook m_portraitPreHook = nullptr;
     void* m_portraitPreHookUser = nullptr;
     PortraitHook m_portraitPostHook = nullptr;
@@ -1647,7 +1671,8 @@ public:
     EffectPlayWork* m_effectHandleC = nullptr;
     EffectPlayWork* m_engageMarker = nullptr;
     EffectPlayWork* m_followPointEffect = nullptr;
-    UIItem_ActiveMenu m_actionMenu;
+    FieldHud m_actionMenu;
+    MgTimer m_timer;
 
 private:
     friend class FieldScriptWorld;

@@ -8,6 +8,7 @@
 #include "game/app/kx3_app.h"
 #include "game/app/screen_tint.h"
 #include "game/app/battle_proc_base.h"
+#include "game/draw/draw_object.h"
 #include "game/draw/field_drawables/chara_clone_slots.h"
 #include "game/draw/popups/popup_overlay_state.h"
 #include "game/field/field_constants.h"
@@ -95,6 +96,7 @@ void FieldMap::drawUiScriptLayer() {
         app->getBattleProc()->drawBattleMenus3D(1);
     }
     noteStep("drawEntries:1");
+    renderDrawList(app->windowLists[1]);
     noteStep("fade:3");
     app->drawFade(3);
     (void)app->renderer.setBlendMode(true, kBlendSourceAlpha, kBlendInverseSourceAlpha);
@@ -174,6 +176,7 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     }
     if (!m_render.minimapFullScreen) {
         noteStep("drawEntries:2");
+        renderDrawList(app->windowLists[2]);
         noteStep("popups:0");
         m_popups.renderDrawLayer(0);
         noteStep("battleHud:1");

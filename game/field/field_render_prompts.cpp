@@ -157,7 +157,9 @@ void FieldMap::drawPromptBar() {
     if (isMenuOpen(-1) || battle || app->getFadeChannels().state[0] != 0) {
         return;
     }
-    if (m_eventControl.isBusy() && m_render.promptSources[0] == 0 && m_render.promptSources[1] == 0) {
+    // While the event thread runs (a talk, a look point's function, a
+    // mini-game its script started), only a prompt source brings it back.
+    if (isEventScriptRunning() && m_render.promptSources[0] == 0 && m_render.promptSources[1] == 0) {
         return;
     }
     float x = kPromptLeft;

@@ -113,6 +113,7 @@ int FieldMap::initScene() {
         }
     }
     createFieldUiScript();
+    createActiveMenu();
     for (ButtonMenu& menu : m_buttonMenus) {
         if ((result = menu.setup()) != 0) {
             return result;
@@ -303,6 +304,7 @@ int FieldMap::initField() {
     m_playerControl.lockInput(0.0f);
     m_playerControl.reset();
     m_campCloseTimer = 0.0f;
+    restoreTimer();
     // A suspend the last map left does not hold the new one.
     app->setSuspendFlag(0);
     m_popups.initPopupWorks();

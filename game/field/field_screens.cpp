@@ -121,7 +121,7 @@ void FieldMap::showFieldHud(float time, std::uint32_t parts) {
         return;
     }
     m_actionMenu.fadeIn(time, parts);
-    UIItem_ActiveChargeGauge* gauge = getChargeGauge();
+    FieldChargeGauge* gauge = getChargeGauge();
     if ((parts & 0x20) == 0 || gauge == nullptr) {
         return;
     }
@@ -131,17 +131,19 @@ void FieldMap::showFieldHud(float time, std::uint32_t parts) {
         if (battle->getApSource() == nullptr) {
             return;
         }
+        // Under the battle interface's items, at the lower left.
         gauge->source = battle->getApSource();
-        gauge->setPosition(428.0f, 913.0f);
+        gauge->setPosition(0.0f, 913.0f);
         return;
     }
+    // The lower left corner: the party panel holds the right edge.
     gauge->source = nullptr;
-    gauge->setPosition(1664.0f, 978.0f);
+    gauge->setPosition(0.0f, 978.0f);
 }
 
 void FieldMap::hideFieldHud(float time, std::uint32_t parts) {
     m_actionMenu.fadeOut(time, parts);
-    if (UIItem_ActiveChargeGauge* gauge = getChargeGauge(); gauge != nullptr && (parts & 0x20) != 0) {
+    if (FieldChargeGauge* gauge = getChargeGauge(); gauge != nullptr && (parts & 0x20) != 0) {
         gauge->fadeOut(time);
     }
 }

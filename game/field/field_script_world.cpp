@@ -730,6 +730,10 @@ public:
         m_field.m_actionPopup.close(seconds);
         m_field.m_buttonPopup.close(seconds);
     }
+    bool startTimer(std::int32_t workIndex, std::int32_t hundredths, const char* endFunction) override {
+        return m_field.startTimer(workIndex, hundredths, endFunction);
+    }
+    void stopTimer() override { m_field.stopTimer(); }
     TrialInfo* getTrialInfo() override { return &m_trialInfo; }
     UIItem_ActiveNoticeLog* getNoticeLog() override { return &m_field.getNoticeLog(); }
     void showPlaceName() override;

@@ -87,7 +87,7 @@ void ItemManager::setAP(std::uint32_t value, bool gauge) {
     m_area.ap[apCounter()] = capped;
     const FieldScene* field = m_app.getFieldMap();
     if (gauge && field != nullptr && field->getChargeGauge() != nullptr) {
-        (void)field->getChargeGauge()->setShownValue(capped, false);
+        (void)field->getChargeGauge()->setAp(capped, false);
     }
 }
 
@@ -99,7 +99,7 @@ void ItemManager::addAP(std::uint32_t amount, bool noGauge) {
     const FieldScene* field = m_app.getFieldMap();
     if (!noGauge && field != nullptr && field->getChargeGauge() != nullptr) {
         // The gauge counts up from the old value to the new one.
-        (void)field->getChargeGauge()->setShownValue(old, false);
+        (void)field->getChargeGauge()->setAp(old, false);
     }
 }
 
@@ -119,16 +119,16 @@ void ItemManager::addAPAllRoutes(std::uint32_t amount, bool noGauge, bool effect
         }
     }
     const FieldScene* field = m_app.getFieldMap();
-    UIItem_ActiveChargeGauge* gauge = field != nullptr ? field->getChargeGauge() : nullptr;
+    FieldChargeGauge* gauge = field != nullptr ? field->getChargeGauge() : nullptr;
     if (gauge == nullptr) {
         return;
     }
     if (!noGauge) {
-        (void)gauge->setShownValue(oldOfCurrent, false);
+        (void)gauge->setAp(oldOfCurrent, false);
     }
     // A new hundred is marked with the charge sound while the gauge shows;
     // the particles come with the field HUD's particle sets.
-    if (effect && newOfCurrent / 100 > oldOfCurrent / 100 && gauge->visible && gauge->alpha > 0.0f) {
+    if (effect && newOfCurrent / 100 > oldOfCurrent / 100 && gauge->isOnScreen()) {
         (void)m_app.playSe(kChargeSound, 1.0f);
     }
 }
@@ -139,7 +139,7 @@ void ItemManager::subAP(std::uint32_t amount) {
     counter = std::min(left, getMaxAP());
     const FieldScene* field = m_app.getFieldMap();
     if (field != nullptr && field->getChargeGauge() != nullptr) {
-        (void)field->getChargeGauge()->setShownValue(left, false);
+        (void)field->getChargeGauge()->setAp(left, false);
     }
 }
 

@@ -29,9 +29,8 @@ std::uint16_t ItemManager::getEnemyLevel(const char* name) const {
 }
 
 void ItemManager::setEnemyLevel(const char* name, std::uint16_t level) {
-    if (StatusData* row = statusRowOf(m_app.getTables().status, name)) {
-        const std::uint16_t cap = m_app.getMaxLevel();
-        row->counter = level < cap ? level : cap;
+    if (StatusTable* table = m_app.getTables().status) {
+        table->setMonsterLevel(name, level, m_app.getMaxLevel());
     }
 }
 

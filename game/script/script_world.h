@@ -978,6 +978,16 @@ public:
     // The field's two prompt popups (above the target and above the
     // leader) closed over the time, as a mini-game start does.
     virtual void closePromptPopups(float seconds) { (void)seconds; }
+    // The field timer: the work counts down from the hundredths and the
+    // map's function of the name runs at zero; false when it already shows
+    // (or there is no field). Stopping zeroes the work.
+    virtual bool startTimer(std::int32_t workIndex, std::int32_t hundredths, const char* endFunction) {
+        (void)workIndex;
+        (void)hundredths;
+        (void)endFunction;
+        return false;
+    }
+    virtual void stopTimer() {}
     // The map's time of day (255 keeps the current one), objects refreshed
     // with the flag.
     virtual void changeTimeType(std::int32_t type, std::int32_t refresh) {

@@ -2,6 +2,7 @@
 // and partners, flag-gated voice sets; affinity levels; link abilities.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "engine/core/array.h"
@@ -46,6 +47,14 @@ public:
         bool used = false;
     };
 
+    // Display words 4-8 of a character row: the portrait's look-at height
+    // (word 5 the alternate one) and distance as 32-bit floats, the default
+    // board cover item and the link screen's picture offset (a float).
+    static float portraitHeight(const CharData& row, bool alternate) { return word(row, alternate ? 5 : 4); }
+    static float portraitDistance(const CharData& row) { return word(row, 6); }
+    static std::uint16_t defaultCover(const CharData& row) { return static_cast<std::uint16_t>(row.display[7]); }
+    static float pictureOffset(const CharData& row) { return word(row, 8); }
+
     CharDataTable();
     const CharData* find(std::int32_t id) const;
     std::uint16_t getOrder(std::int32_t id) const;
@@ -60,6 +69,11 @@ public:
     const Pilot* findPilotByModel(const char* model) const;
     const Partner* findPartner(std::int32_t id) const;
     const Voice* findActive(std::int32_t id) const;
+
+private:
+    static float word(const CharData& row, int n) { return std::bit_cast<float>(row.display[n]); }
+
+public:
 
     Zizuz::PArray<CharData> m_chars;
     Zizuz::PArray<EquipFlag> m_equipFlags;

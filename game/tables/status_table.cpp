@@ -258,6 +258,14 @@ const StatusData* StatusTable::findByName(const char* name, std::int32_t* index)
     return nullptr;
 }
 
+void StatusTable::setMonsterLevel(const char* name, std::uint16_t level, std::uint16_t cap) {
+    std::int32_t index = -1;
+    if (name == nullptr || name[0] == '\0' || findByName(name, &index) == nullptr || index < 0) {
+        return;
+    }
+    statusRows[static_cast<std::uint32_t>(index)].counter = level < cap ? level : cap;
+}
+
 const std::int16_t* StatusTable::findReviseParams(const char* name) const {
     if (name == nullptr) {
         return nullptr;

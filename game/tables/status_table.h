@@ -162,6 +162,9 @@ public:
     const StatusData* find(std::int32_t chrId) const;
     // Case-sensitive; index gets the record's position.
     const StatusData* findByName(const char* name, std::int32_t* index = nullptr) const;
+    // The level override of the named row (its counter), at most cap;
+    // nothing for an empty name or one without a row.
+    void setMonsterLevel(const char* name, std::uint16_t level, std::uint16_t cap);
     // Case-insensitive.
     const std::int16_t* findReviseParams(const char* name) const;
     const FieldAttackData* findFieldAttack(std::int32_t id) const;

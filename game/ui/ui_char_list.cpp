@@ -17,8 +17,6 @@ using Zizuz::PRendering::PTexture2D;
 
 namespace {
 
-constexpr std::uint32_t kCharListSpriteFormat = 4101;
-
 // Header bars of the groups (member order), texels of "I_WINDOW4".
 struct CharListHeader {
     float srcX;
@@ -74,33 +72,19 @@ void UIItem_CharList::createArrows(float leftX, float rightX) {
     leftArrow = rightArrow = nullptr;
     arrowX[0] = leftX;
     arrowX[1] = rightX;
-    KX3App* app = getApp();
     const std::int32_t actions[2] = {4, 5};
     const float xs[2] = {leftX, rightX};
     const float amplitudes[2] = {6.0f, -6.0f};
     UIItem_WaveSprite** slots[2] = {&leftArrow, &rightArrow};
     for (int side = 0; side < 2; ++side) {
-        UIItem_WaveSprite* arrow = new UIItem_WaveSprite;
+        float w = 0.0f;
+        float h = 0.0f;
+        UIItem_WaveSprite* arrow = UIItem_WaveSprite::createButtonArrow(this, actions[side], false, &w, &h);
         if (arrow == nullptr) {
-            continue;
-        }
-        arrow->sprite = new CustomSprite(kCharListSpriteFormat);
-        float w = 48.0f;
-        float h = 48.0f;
-        float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
-        PTexture2D* texture = nullptr;
-        if (app != nullptr) {
-            const std::int32_t icon = app->getButtonIcon(actions[side], 0);
-            app->getIconSize(icon, &w, &h);
-            texture = app->getIconTexture(icon, &u0, &v0, &u1, &v1, 0.0f, 0.0f, false);
-        }
-        if (arrow->sprite == nullptr || arrow->sprite->setQuad(0.0f, 0.0f, w, h, u0, v0, u1, v1, texture) != 0) {
-            delete arrow;
             continue;
         }
         arrow->sizeTo(w, h, 0.0f, 0);
         arrow->setWave(amplitudes[side], 0.0f, 1.0f, true, 3);
-        arrow->setParent(this);
         arrow->moveTo(xs[side], 81.0f, 0.0f, 0);
         arrow->fadeTo(1.0f, 0.0f, 0);
         *slots[side] = arrow;

@@ -3,6 +3,7 @@
 #include "game/ui/ui_exchange_window.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <cstdio>
 
@@ -69,6 +70,41 @@ void drawRegion(PTexture2D* sheet, const UIItem::WorldState& world, float x, flo
     (void)UIDraw::texture(sheet, x, y, 0.0f, 0.0f, w, h, u / tw, v / th, (u + w) / tw, (v + h) / th, 0.0f, colour, add,
                           0);
 }
+
+// One plate of a window's labels: its place in the window, its texels in
+// the shop sheet and its size.
+struct LabelPlate {
+    float x;
+    float y;
+    float u;
+    float v;
+    float w;
+    float h;
+};
+
+// Where a window's labels go: its world place and alpha, the shop sheet.
+struct LabelCanvas {
+    explicit LabelCanvas(const UIItem::WorldState& state)
+        : world(state),
+          x(state.positionWithOffset().getX()),
+          y(state.positionWithOffset().getY()),
+          sheet(sheetOr(UIServices::kImageWindow7)) {}
+    void plate(const LabelPlate& p, float glow = 0.0f) const {
+        drawRegion(sheet, world, x + p.x, y + p.y, p.u, p.v, p.w, p.h, glow);
+    }
+    template <std::size_t N>
+    void plates(const LabelPlate (&list)[N]) const {
+        for (const LabelPlate& p : list) {
+            plate(p);
+        }
+    }
+    void text(float dx, float dy, const char* label) const { drawLabel(x + dx, y + dy, label, world.alpha); }
+
+    const UIItem::WorldState& world;
+    float x;
+    float y;
+    PTexture2D* sheet;
+};
 
 }  // namespace
 
@@ -389,25 +425,22 @@ void UIItem_ExchangeWindow::render() {
 }
 
 void UIItem_ExchangeWindow::drawLabels() {
-    const WorldState& world = getWorldState();
-    const Vector2 at = world.positionWithOffset();
-    const float x = at.getX();
-    const float y = at.getY();
-    const float alpha = world.alpha;
-    PTexture2D* sheet = sheetOr(UIServices::kImageWindow7);
-    const float columns[4] = {63.0f, 300.0f, 480.0f, 682.0f};
-    for (std::uint32_t n = 0; n < 4; ++n) {
-        drawRegion(sheet, world, x + 16.0f + columns[n], y + 16.0f, 624.0f, 432.0f + 32.0f * n, 176.0f, 32.0f);
-    }
+    const LabelCanvas canvas(getWorldState());
+    // The four column heads, then the total's two plates.
+    static constexpr LabelPlate kPlates[] = {{79.0f, 16.0f, 624.0f, 432.0f, 176.0f, 32.0f},
+                                             {316.0f, 16.0f, 624.0f, 464.0f, 176.0f, 32.0f},
+                                             {496.0f, 16.0f, 624.0f, 496.0f, 176.0f, 32.0f},
+                                             {698.0f, 16.0f, 624.0f, 528.0f, 176.0f, 32.0f}};
+    static constexpr LabelPlate kTotal[] = {{70.0f, 469.0f, 816.0f, 496.0f, 128.0f, 32.0f},
+                                            {860.0f, 469.0f, 968.0f, 496.0f, 56.0f, 32.0f}};
+    canvas.plates(kPlates);
     for (std::int32_t kind = 0; kind < kKinds; ++kind) {
-        drawLabel(x + 38.0f, y + 54.0f + 49.0f * static_cast<float>(kind), getSystemText(432 + kind), alpha);
+        canvas.text(38.0f, 54.0f + 49.0f * static_cast<float>(kind), getSystemText(432 + kind));
     }
-    drawRegion(sheet, world, x + 70.0f, y + 469.0f, 816.0f, 496.0f, 128.0f, 32.0f);
-    drawRegion(sheet, world, x + 860.0f, y + 469.0f, 968.0f, 496.0f, 56.0f, 32.0f);
+    canvas.plates(kTotal);
     // The exchange button glows while it is chosen.
-    const float glow = row == kExchangeRow ? pulse : 0.0f;
-    drawRegion(sheet, world, x + 334.0f, y + 506.0f, 0.0f, 480.0f, 288.0f, 48.0f, glow);
-    drawLabel(x + 382.0f, y + 512.0f, getSystemText(442), alpha);
+    canvas.plate({334.0f, 506.0f, 0.0f, 480.0f, 288.0f, 48.0f}, row == kExchangeRow ? pulse : 0.0f);
+    canvas.text(382.0f, 512.0f, getSystemText(442));
 }
 
 // ---- UIItem_ExchangeWindow2 ----
@@ -588,26 +621,22 @@ void UIItem_ExchangeWindow2::render() {
 }
 
 void UIItem_ExchangeWindow2::drawLabels() {
-    const WorldState& world = getWorldState();
-    const Vector2 at = world.positionWithOffset();
-    const float x = at.getX();
-    const float y = at.getY();
-    const float alpha = world.alpha;
-    PTexture2D* sheet = sheetOr(UIServices::kImageWindow7);
-    const float tileX[4] = {66.0f, 292.0f, 456.0f, 682.0f};
-    const float tileY[4] = {27.0f, 140.0f, 140.0f, 140.0f};
-    const std::int32_t tiles[2][4] = {{0, 2, 3, 4}, {9, -1, 11, 10}};
-    for (std::uint32_t n = 0; n < 4; ++n) {
-        const std::int32_t k = tiles[direction == kVuveToMedals ? 1 : 0][n];
-        if (k < 0) {
-            continue;
-        }
-        const float u = k <= 4 ? 624.0f : 832.0f;
-        const float v = 400.0f + 32.0f * static_cast<float>(k <= 4 ? k : k - 5);
-        drawRegion(sheet, world, x + tileX[n], y + tileY[n], u, v, 176.0f, 32.0f);
+    const LabelCanvas canvas(getWorldState());
+    // The column heads of each direction (the medals' have no second one).
+    static constexpr LabelPlate kShardHeads[] = {{66.0f, 27.0f, 624.0f, 400.0f, 176.0f, 32.0f},
+                                                 {292.0f, 140.0f, 624.0f, 464.0f, 176.0f, 32.0f},
+                                                 {456.0f, 140.0f, 624.0f, 496.0f, 176.0f, 32.0f},
+                                                 {682.0f, 140.0f, 624.0f, 528.0f, 176.0f, 32.0f}};
+    static constexpr LabelPlate kMedalHeads[] = {{66.0f, 27.0f, 832.0f, 528.0f, 176.0f, 32.0f},
+                                                 {456.0f, 140.0f, 832.0f, 592.0f, 176.0f, 32.0f},
+                                                 {682.0f, 140.0f, 832.0f, 560.0f, 176.0f, 32.0f}};
+    if (direction == kVuveToMedals) {
+        canvas.plates(kMedalHeads);
+    } else {
+        canvas.plates(kShardHeads);
     }
-    drawLabel(x + 54.0f, y + 186.0f, getSystemText(direction == kShardsToVuve ? 439 : 440), alpha);
-    drawRegion(sheet, world, x + 54.0f, y + 249.0f, 816.0f, 496.0f, 128.0f, 32.0f);
+    canvas.text(54.0f, 186.0f, getSystemText(direction == kShardsToVuve ? 439 : 440));
+    canvas.plate({54.0f, 249.0f, 816.0f, 496.0f, 128.0f, 32.0f});
     // The rate line: texts of the data used as formats, integers only.
     char line[128];
     const float r = rate();
@@ -623,5 +652,5 @@ void UIItem_ExchangeWindow2::drawLabels() {
         const std::int32_t values[1] = {whole};
         formatIntegers(line, sizeof line, getSystemText(446), values, 1);
     }
-    drawLabel(x + 54.0f, y + 60.0f, line, alpha);
+    canvas.text(54.0f, 60.0f, line);
 }

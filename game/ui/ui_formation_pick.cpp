@@ -5,6 +5,8 @@
 #include "game/app/kx3_app.h"
 #include "game/ui/ui_tactics.h"
 
+using Zizuz::Math::Vector2;
+
 namespace {
 
 constexpr std::uint32_t kAwayFromFormation = 0x1000000u;

@@ -135,6 +135,8 @@ public:
     virtual Vector3 getOffset() const { return offset.current; }
     Vector4 getAddColor() const { return addColor.current; }
     virtual Vector3 getVector2() const { return extra.current; }
+    // The own eased scale, all three axes.
+    Vector3 getScale3D() const { return scale.current; }
     virtual void* getObject3D() { return nullptr; }
     virtual int setName(const char* text);
     virtual int setTag(const char* text);

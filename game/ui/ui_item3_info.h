@@ -15,18 +15,23 @@ public:
     UIItem3Info();
     explicit UIItem3Info(UIItem* owner);
     virtual ~UIItem3Info() = default;
-    virtual void update(float dt) { (void)dt; }
+    // The matrices from the owner's eased position, offset, scale, rotation
+    // and second rotation (degrees), taking from the parent's holder what
+    // the owner's inherit flags say; nothing without an owner.
+    virtual void update(float dt);
 
     const float* getWorldMatrix() const { return worldMatrix; }
     void setWorldMatrix(const float* matrix);
 
+    // Matrices as the renderer reads them: row vectors, the translation in
+    // the last row.
     float worldMatrix[16];
     UIItem* owner = nullptr;
     float anchorScale[3] = {1.0f, 1.0f, 1.0f};
-    float worldScale[3] = {1.0f, 1.0f, 1.0f};
     float anchorOffset[3] = {};
-    float worldTranslation[3] = {};
     std::uint32_t flags = 0;
+    float worldTranslation[3] = {};
+    float worldScale[3] = {1.0f, 1.0f, 1.0f};
     float rotation[16];
     float localMatrix[16];
 };

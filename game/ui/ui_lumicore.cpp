@@ -32,10 +32,10 @@ void UIItem_Lumicore::createHolder() {
     if (holder == nullptr) {
         return;
     }
-    holder->modelPosition.set(Vector3(0.0f, 0.0f, 0.0f), 0.0f, 0);
-    holder->modelRotation.set(Vector3(0.0f, 0.0f, 0.0f), 0.0f, 0);
-    holder->modelScale.set(1.0f, 0.0f, 0);
-    holder->imageAlpha.set(0.0f, 0.0f, 0);
+    holder->lookAt.set(Vector3(0.0f, 0.0f, 0.0f), 0.0f, 0);
+    holder->viewAngles.set(Vector3(0.0f, 0.0f, 0.0f), 0.0f, 0);
+    holder->viewDistance.set(1.0f, 0.0f, 0);
+    holder->alphaFactor.set(0.0f, 0.0f, 0);
     holder->setParent(this);
     holder->moveTo(0.0f, 0.0f, 0.0f, 0);
     holder->scaleTo3D(Vector3(1.0f, 1.0f, 1.0f), 0.0f, 0);
@@ -231,8 +231,8 @@ void UIItem_Lumicore::releasePieces() {
 void UIItem_Lumicore::releaseModel() {
     KX3App* app = getApp();
     if (holder != nullptr) {
-        if (app != nullptr && holder->renderEntry != nullptr && holder->entryData != nullptr) {
-            app->unregisterDrawEntry(1, static_cast<Zizuz::PRendering::PRenderTarget*>(holder->entryData));
+        if (app != nullptr && holder->renderEntry != nullptr) {
+            app->unregisterDrawEntry(1, holder->renderEntry);
         }
         holder->renderEntry = nullptr;
         holder->entryData = nullptr;

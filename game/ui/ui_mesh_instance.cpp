@@ -32,13 +32,11 @@ Vector3 UIItem_MeshInstance::getWorldPosition3D(bool withOffset, bool inherit) c
 }
 
 bool UIItem_MeshInstance::update(float dt) {
-    if (!UIItem::update(dt)) {
-        return false;
-    }
+    // Its own motion goes on while it is hidden.
     (void)position3D.update(dt);
     (void)uvOffset.update(dt);
     (void)rotation3D.update(dt);
-    return true;
+    return UIItem::update(dt);
 }
 
 void UIItem_MeshInstance::render() {

@@ -86,35 +86,12 @@ bool UI_TabMgr::addTab(float x0, float y0, float x1, float y1, float u0, float v
 }
 
 void UI_TabMgr::makeArrows() {
-    KX3App* app = getApp();
     const std::int32_t actions[2] = {4, 5};
     for (int side = 0; side < 2; ++side) {
         UIItem*& slot = decorations[kLeftArrow + side];
-        if (slot != nullptr) {
-            continue;
+        if (slot == nullptr) {
+            slot = UIItem_WaveSprite::createButtonArrow(this, actions[side], true, nullptr, nullptr);
         }
-        UIItem_WaveSprite* arrow = new UIItem_WaveSprite;
-        if (arrow == nullptr) {
-            continue;
-        }
-        arrow->sprite = new CustomSprite(kSpriteVertexFormat);
-        if (arrow->sprite == nullptr) {
-            delete arrow;
-            continue;
-        }
-        float w = 48.0f;
-        float h = 48.0f;
-        float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
-        PTexture2D* texture = nullptr;
-        if (app != nullptr) {
-            const std::int32_t icon = app->getButtonIcon(actions[side], 0);
-            app->getIconSize(icon, &w, &h);
-            texture = app->getIconTexture(icon, &u0, &v0, &u1, &v1, 0.0f, 0.0f, false);
-        }
-        const float half = static_cast<float>(static_cast<std::int32_t>(w / 2.0f));
-        (void)arrow->sprite->setQuad(-half, 0.0f, half, h, u0, v0, u1, v1, texture);
-        arrow->setParent(this);
-        slot = arrow;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/angles.h"
+#include "game/app/kx3_app.h"
 #include "game/draw/custom_sprite.h"
 #include "game/draw/draw_math.h"
 #include "game/draw/sprite_renderer.h"
@@ -50,6 +51,39 @@ bool UIItem_WaveSprite::init(UIItem* parentItem, float x1, float y1, float x2, f
     sizeTo(x2 - x1, y2 - y1, 0.0f, 0);
     setParent(parentItem);
     return true;
+}
+
+UIItem_WaveSprite* UIItem_WaveSprite::createButtonArrow(UIItem* parentItem, std::int32_t action, bool centred,
+                                                        float* width, float* height) {
+    auto* arrow = new UIItem_WaveSprite;
+    if (arrow == nullptr) {
+        return nullptr;
+    }
+    arrow->sprite = new CustomSprite(kSpriteVertexFormat);
+    float w = 48.0f;
+    float h = 48.0f;
+    float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
+    Zizuz::PRendering::PTexture2D* texture = nullptr;
+    if (KX3App* app = getApp(); app != nullptr) {
+        const std::int32_t icon = app->getButtonIcon(action, 0);
+        app->getIconSize(icon, &w, &h);
+        texture = app->getIconTexture(icon, &u0, &v0, &u1, &v1, 0.0f, 0.0f, false);
+    }
+    const float half = static_cast<float>(static_cast<std::int32_t>(w / 2.0f));
+    const float left = centred ? -half : 0.0f;
+    const float right = centred ? half : w;
+    if (arrow->sprite == nullptr || arrow->sprite->setQuad(left, 0.0f, right, h, u0, v0, u1, v1, texture) != 0) {
+        delete arrow;
+        return nullptr;
+    }
+    arrow->setParent(parentItem);
+    if (width != nullptr) {
+        *width = w;
+    }
+    if (height != nullptr) {
+        *height = h;
+    }
+    return arrow;
 }
 
 UIItem_WaveSprite* UIItem_WaveSprite::create(UIItem* parentItem, float x1, float y1, float x2, float y2, float u1,

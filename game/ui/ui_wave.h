@@ -22,6 +22,12 @@ public:
     // transform.
     bool initMapped(UIItem* parent, float x1, float y1, float x2, float y2, float u1, float v1, float u2, float v2,
                     Zizuz::PRendering::PTexture2D* texture);
+    // The pad-button icon of a game action (4 the left shoulder, 5 the
+    // right) as a quad under the parent, its size into width and height: from
+    // (0, 0), or centred about x 0 by its whole half width. Null when it
+    // cannot be made.
+    static UIItem_WaveSprite* createButtonArrow(UIItem* parent, std::int32_t action, bool centred, float* width,
+                                                float* height);
     void setWave(float amplitudeX, float amplitudeY, float period, bool pingPong, std::int32_t curve);
 
     Vector4 getParam0() const override { return Vector4(waveOffsetX, 0.0f, 0.0f, 0.0f); }

@@ -158,6 +158,8 @@ struct BufferFormat {
 
 constexpr std::uint32_t kMaxNotifications = 2;
 constexpr int kWaitTimedOut = -1;
+// What a wait answers when wakeWaiter ended it.
+constexpr int kWaitWoken = -2;
 
 // A silent ring of that many bytes (a whole number of sample frames) on the
 // process's engine, not yet playing; null when no engine starts.
@@ -181,7 +183,12 @@ bool lock(LoopingBuffer* buffer, std::uint32_t offset, std::uint32_t bytes, void
           void** second, std::uint32_t* secondBytes);
 bool unlock(LoopingBuffer* buffer);
 // Takes the lowest signalled notification (each signal is taken once) and
-// answers its index, or kWaitTimedOut when none comes within milliseconds.
+// answers its index, or kWaitTimedOut when none comes within milliseconds,
+// or kWaitWoken when wakeWaiter was called since the last wait.
 int waitForNotification(LoopingBuffer* buffer, std::uint32_t milliseconds);
+// Ends the buffer's current or next wait at once (kWaitWoken), from any
+// thread: a thread that waits for the buffer can be told to look at what it
+// should do next without waiting for the mix.
+void wakeWaiter(LoopingBuffer* buffer);
 
 }  // namespace Platform::Audio

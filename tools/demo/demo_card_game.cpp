@@ -268,6 +268,9 @@ Picture systemAtlasPicture() {
     fillGrid(p, 0, 1760, 600, 110, 1, 2, 950);     // the turn titles
     fillGrid(p, 1000, 1760, 600, 120, 1, 1, 960);  // the result strip
     fillCell(p, 0, 1980, 400, 80, 970);            // the prompt
+    fillCell(p, 1620, 1760, 400, 120, 980);        // the opening's exchange panel
+    fillCell(p, 1620, 1890, 280, 60, 981);         // its confirm sign
+    fillCell(p, 1910, 1890, 120, 120, 982);        // the exchange mark
     return p;
 }
 

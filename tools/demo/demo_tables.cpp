@@ -9,6 +9,7 @@
 #include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_puzzle.h"
 #include "tools/demo/demo_icons.h"
+#include "tools/demo/demo_infinity.h"
 #include "tools/demo/demo_option_texts.h"
 #include "tools/demo/demo_sound.h"
 #include "tools/tbl/tbl_writer.h"
@@ -140,12 +141,15 @@ Table markerTable() {
 
 Table characterTable() {
     Table table;
-    for (std::int64_t id : {0, 1}) {
-        addRow(table, "CharData", {{"id", id}, {"order", id}, {"portrait", id}, {"expRate", 1.0},
-                                   {"longName", std::string(id == 0 ? "Tovin Arlen" : "Merel Voss")}});
+    // The party's portraits look at the chest from 3 units (the alternate
+    // view a little lower); no cover of their own.
+    const char* const names[] = {"Tovin Arlen", "Merel Voss", "Rowan Thale"};
+    for (std::int64_t id : {0, 1, 2}) {
+        addRow(table, "CharData",
+               {{"id", id}, {"order", id}, {"portrait", id}, {"expRate", 1.0}, {"longName", std::string(names[id])},
+                {"portraitHeight", 1.2}, {"portraitHeightAlt", 0.9}, {"portraitDistance", 3.0},
+                {"coverItem", std::int64_t{9999}}});
     }
-    addRow(table, "CharData", {{"id", std::int64_t{2}}, {"order", std::int64_t{2}}, {"portrait", std::int64_t{2}},
-                               {"expRate", 1.0}, {"longName", std::string("Rowan Thale")}});
     // The giant-robot crew: who flies which unit, and the partner's crafts.
     for (const DemoCrewRow& crew : kDemoCrew) {
         addRow(table, "VardanPilotData", {{"pilotId", std::int64_t{crew.pilot}}, {"robotId", std::int64_t{crew.unit}}});
@@ -387,6 +391,7 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_mg07", TblTool::writeTable(puzzleTable())});
         tables.push_back({"t_mg08", TblTool::writeTable(cardGameTable())});
         tables.push_back({"t_mg_result", TblTool::writeTable(puzzleResultTable())});
+        tables.push_back({"t_infinity", TblTool::writeTable(infinityTable())});
         for (const char* name : kDemoEmptyTables) {
             tables.push_back({name, TblTool::writeTable(Table())});
         }

@@ -154,7 +154,12 @@ void statusTables(std::vector<Schema>& schemas) {
 // Characters
 void characters(std::vector<Schema>& schemas) {
     schemas.insert(schemas.end(), {
-        {"CharData", join({{{"id", T::I16}, {"order", T::I16}, {"value", T::I16}}, series("display", 10, T::I32),
+        // The display words 4-8: the portrait's look-at height (the second
+        // the alternate one) and distance, the default board cover item and
+        // the link screen's picture offset.
+        {"CharData", join({{{"id", T::I16}, {"order", T::I16}, {"value", T::I16}}, series("display", 4, T::I32),
+                           {{"portraitHeight", T::F32}, {"portraitHeightAlt", T::F32}, {"portraitDistance", T::F32},
+                            {"coverItem", T::I32}, {"pictureOffset", T::F32}, {"display9", T::I32}},
                            {{"portrait", T::I16}, {"expRate", T::F32}, {"longName", T::String}}})},
         {"CheckEquipFlag", {{"id", T::I16}, {"mask", T::I32}}},
         {"VardanPilotData",
@@ -549,13 +554,31 @@ void cardGame(std::vector<Schema>& schemas) {
     });
 }
 
+// The casino tables' one file "t_mgcasino": each table's dealer lines,
+// hints and ladder, the blackjack trick weights by win level, the poker
+// dealer's trick level.
+void casinoTables(std::vector<Schema>& schemas) {
+    for (const char* game : {"MG09", "MG10"}) {
+        const std::string prefix = game;
+        schemas.push_back({prefix + "CharMsg", join({{{"chrId", T::I16}, {"situation", T::I16}, {"text", T::String}},
+                                                     series("voice", 3, T::I16)})});
+        schemas.push_back({prefix + "Text", {{"id", T::I16}, {"text", T::String}}});
+    }
+    schemas.insert(schemas.end(), {
+        {"MG09Medal", series("medal", 6, T::I16)},
+        {"MG09Prob", series("weight", 7, T::I32)},
+        {"MG10Medal", series("medal", 10, T::I16)},
+        {"MG10TrickLv", {{"trickLevel", T::I16}}},
+    });
+}
+
 std::vector<Schema> makeSchemas() {
     std::vector<Schema> schemas;
     const SchemaGroup parts[] = {textsAndNames,  statusTables,      characters,        sounds,
                                  itemsAndMagic,  battleSettings,    helpAndAttachments, masterQuartz,
                                  boardsAndSlots, placesAndPictures, charaViewer,        fieldMapTables,
                                  shopsAndTrades, questsAndNotebook, missions,           endlessDungeon,
-                                 miniGames,      cardGame};
+                                 miniGames,      cardGame,          casinoTables};
     for (SchemaGroup group : parts) {
         group(schemas);
     }

@@ -2,6 +2,7 @@
 #include "engine/framework/video/video_audio_output.h"
 
 #include <cstring>
+#include <mutex>
 
 #include "engine/framework/video/video_player.h"
 #include "platform/audio/audio.h"
@@ -14,6 +15,9 @@ namespace {
 constexpr std::uint32_t kStagingFrames = PVideoAudioOutput::kStagingBytes / PVideoAudioOutput::kBlockBytes;
 
 struct OutputState {
+    // The buffer is made and released by the sound thread; the lock lets the
+    // player's thread wake it meanwhile.
+    std::mutex bufferLock;
     Platform::Audio::LoopingBuffer* buffer = nullptr;
     std::uint32_t bufferBytes = 0;
     std::uint32_t writeCursor = 0;
@@ -25,7 +29,11 @@ OutputState s_output;
 
 bool PVideoAudioOutput::openDevice() {
     const Platform::Audio::BufferFormat format{kSampleRate, kChannels, 16};
-    s_output.buffer = Platform::Audio::createLoopingBuffer(format, kBufferBytes);
+    Platform::Audio::LoopingBuffer* buffer = Platform::Audio::createLoopingBuffer(format, kBufferBytes);
+    {
+        std::lock_guard<std::mutex> guard(s_output.bufferLock);
+        s_output.buffer = buffer;
+    }
     if (s_output.buffer == nullptr) {
         return false;
     }
@@ -41,10 +49,20 @@ bool PVideoAudioOutput::openDevice() {
 }
 
 bool PVideoAudioOutput::closeDevice() {
-    Platform::Audio::releaseLoopingBuffer(s_output.buffer);
-    s_output.buffer = nullptr;
+    Platform::Audio::LoopingBuffer* buffer = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(s_output.bufferLock);
+        buffer = s_output.buffer;
+        s_output.buffer = nullptr;
+    }
+    Platform::Audio::releaseLoopingBuffer(buffer);
     s_output.bufferBytes = 0;
     return true;
+}
+
+void PVideoAudioOutput::wake() {
+    std::lock_guard<std::mutex> guard(s_output.bufferLock);
+    Platform::Audio::wakeWaiter(s_output.buffer);
 }
 
 std::uint32_t PVideoAudioOutput::getFreeFrames() {
@@ -85,8 +103,12 @@ std::uint64_t PVideoAudioOutput::threadMain(void* argument) {
     // No multimedia class scheduler here: the thread runs at its own priority.
     if (running && openDevice()) {
         while (player.m_audioThreadState.load() != PVideoPlayer::kAudioStopRequested && player.isPlaying()) {
-            if (Platform::Audio::waitForNotification(s_output.buffer, kWaitMilliseconds) ==
-                Platform::Audio::kWaitTimedOut) {
+            const int signal = Platform::Audio::waitForNotification(s_output.buffer, kWaitMilliseconds);
+            if (signal == Platform::Audio::kWaitWoken) {
+                // The player asks something of the thread: the state says what.
+                continue;
+            }
+            if (signal == Platform::Audio::kWaitTimedOut) {
                 // A stopped buffer signals nothing more: from now on the
                 // thread only wakes to look at the state and the player.
                 Platform::Audio::stop(s_output.buffer);

@@ -27,6 +27,9 @@ public:
     // Writes the frames at the write cursor and moves it on.
     static void write(const std::int16_t* samples, std::uint32_t frameCount);
     static bool closeDevice();
+    // Ends the thread's wait on the buffer at once, so that it looks at the
+    // player's state (a stop) without waiting for the next half.
+    static void wake();
     // Frames the buffer can take now: from the write cursor up to the play cursor.
     static std::uint32_t getFreeFrames();
 };

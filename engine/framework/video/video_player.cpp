@@ -96,6 +96,7 @@ void PVideoPlayer::stopAudioThread() {
     }
     if (m_audioThreadState.load() != kAudioFinished) {
         m_audioThreadState.store(kAudioStopRequested);
+        PVideoAudioOutput::wake();
         while (m_audioThreadState.load() != kAudioFinished) {
             Zizuz::sleep(1);
         }

@@ -124,7 +124,7 @@ void EventCalendarScreen::open(std::int32_t fromMonth, std::int32_t fromDay, std
         (void)model->create(style == 0 ? "I_3D_CALENDAR" : "I_3D_CALENDAR2", -1);
         model->moveTo(0.0f, 0.0f, 0.0f, 0);
         model->fadeTo(1.0f, 0.0f, 0);
-        model->modelScale.set(90.0f, 0.0f, 0);
+        model->viewDistance.set(90.0f, 0.0f, 0);
         model->setParent(root);
     }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "framework/core/text_helpers.h"
 #include "game/app/frame_state_record.h"
@@ -329,6 +330,11 @@ void MiniGame08::release() {
     deleteItem(playerTurnTitle);
     deleteItem(enemyTurnTitle);
     deleteItem(resultSprite);
+    deleteItem(exchangePanel);
+    deleteItem(exchangeConfirm);
+    for (UIItem_Sprite*& mark : exchangeMarks) {
+        deleteItem(mark);
+    }
     deleteItem(promptIcon);
     for (UIItem_Num** numbers : {playerHitNumbers, enemyHitNumbers, playerSkillNumbers, enemySkillNumbers}) {
         for (std::uint32_t cell = 0; cell < kCells; ++cell) {
@@ -366,6 +372,27 @@ void MiniGame08::release() {
 void MiniGame08::writeFrameState(FrameStateWriter& writer) const {
     writer.addU32("mg08Phase", phase);
     writer.addU32("mg08Step", static_cast<std::uint32_t>(step));
+    writer.addU32("mg08Action", static_cast<std::uint32_t>(action));
+    writer.addU32("mg08SubStep", static_cast<std::uint32_t>(subStep));
+    writer.addU32("mg08TurnCount", turnCount);
+    for (std::int32_t s = 0; s < 2; ++s) {
+        const Mg08Side& r = sides[s];
+        for (const std::int32_t v : {static_cast<std::int32_t>(r.maxMana), static_cast<std::int32_t>(r.mana),
+                                     static_cast<std::int32_t>(r.deckLeft), static_cast<std::int32_t>(r.handCount),
+                                     static_cast<std::int32_t>(r.leaderId), static_cast<std::int32_t>(r.deckSize),
+                                     static_cast<std::int32_t>(r.leaderHp)}) {
+            writer.addU32(s == 0 ? "mg08Player" : "mg08Enemy", static_cast<std::uint32_t>(v));
+        }
+    }
+    for (std::int32_t s = 0; s < 2; ++s) {
+        const CardList& cells = s == 0 ? playerCells : enemyCells;
+        for (std::uint32_t n = 0; n < cells.count() && n < kCells; ++n) {
+            const UIItem_Mg08_Card* card = cells[n];
+            writer.addU32("mg08Cell", card != nullptr ? card->cardId : 0u);
+            writer.addU32("mg08CellHp", card != nullptr ? static_cast<std::uint32_t>(card->hp) : 0u);
+            writer.addU32("mg08CellAttack", card != nullptr ? static_cast<std::uint32_t>(card->attack) : 0u);
+        }
+    }
     writer.addU32("mg08PlayerFirst", playerFirst);
     writer.addU32("mg08Result", static_cast<std::uint32_t>(result));
     writer.addU32("mg08PlayerCards", playerCards.count());

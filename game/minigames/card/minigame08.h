@@ -81,6 +81,14 @@ public:
     static constexpr std::uint32_t kEnemyLeaderPortrait = 17;
     static constexpr std::uint32_t kSpecialMatchLabel = 18;
     static constexpr std::uint32_t kVersusBanner = 19;
+    // The six board frame sprites, the two deck piles and the opening's
+    // two panels.
+    static constexpr std::uint32_t kBoardFrames = 20;
+    static constexpr std::uint32_t kBoardFrameCount = 6;
+    static constexpr std::uint32_t kPlayerPile = 26;
+    static constexpr std::uint32_t kEnemyPile = 27;
+    static constexpr std::uint32_t kOpeningPanel = 28;
+    static constexpr std::uint32_t kSecondPanel = 30;
 
     // The outer phases.
     enum Phase : std::uint32_t {
@@ -247,12 +255,28 @@ public:
         effectRecorderUser = user;
     }
 
-    // The steps of a match's entrance, opening, play and ending; each hands
-    // on at once until the rules of play stand (play ends as a draw).
+    // The steps of a match's entrance, opening, play and ending.
     void stepIntro(float dt);
     void stepOpening(float dt);
     std::int32_t stepMatch(float dt);
     void stepEnding(float dt);
+    // 0 while the match goes on, else 1 the player won, 2 lost, 3 a draw
+    // (both leaders down, or the 99th turn reached).
+    std::int16_t checkMatchEnd();
+    // Match step 13, the player's turn, and step 19, the opponent's: one
+    // call a frame; the player's returns the outcome when the match ended.
+    std::int32_t stepPlayerTurn(float dt);
+    void stepEnemyTurn(float dt);
+    // Animation steps of the turns: 37 a skill's heal of its power on an
+    // own card, 42 the token put by a skill.
+    void stepSkillHeal();
+    void stepSkillToken();
+    // The board's leader card of the side, or null.
+    UIItem_Mg08_Card* leaderCard(std::int32_t sideIndex);
+    // Pad actions (held 0, pressed 1, repeating 2) and game actions
+    // (1000 decide, 1001 cancel) of this frame.
+    static bool padAction(std::uint32_t action, std::uint32_t mode);
+    static bool gameAction(std::int32_t action);
 
     // The wait factor of this frame's side.
     float waitFactor() const;
@@ -306,6 +330,11 @@ public:
     UIItem_Sprite* playerTurnTitle = nullptr;
     UIItem_Sprite* enemyTurnTitle = nullptr;
     UIItem_Sprite* resultSprite = nullptr;
+    // The opening's exchange panel, its confirm sign and the mark over each
+    // opening card.
+    UIItem_Sprite* exchangePanel = nullptr;
+    UIItem_Sprite* exchangeConfirm = nullptr;
+    UIItem_Sprite* exchangeMarks[3] = {};
     UIItem_Sprite* promptIcon = nullptr;
     std::int16_t promptKind = -1;
     UIItem_Sprite* selectFrame = nullptr;
@@ -374,6 +403,15 @@ public:
     std::uint8_t lowHpTalk = 0;
     std::uint8_t enemyLostUnit = 0;
     float turnTime = 0.0f;
+    // The opening.
+    std::uint16_t swapCount = 0;
+    std::int16_t openingCursor = 0;
+    std::uint32_t dealtToPlayer = 0;
+    std::uint32_t dealtToEnemy = 0;
+    float stepClock = 0.0f;
+    // The opponent's turn: its phase and the stage inside it.
+    std::int32_t aiPhase = 0;
+    std::uint32_t aiStage = 0;
 
     // The rules' work fields.
     std::int16_t playerDeadCount = 0;
@@ -495,6 +533,31 @@ private:
     // The player's hand card under the cursor, or null.
     const Mg08CardData* handCardData();
     void fadeMenuOut(float duration);
+    // The turn cycle's parts: a side's seven marks highlighted, the
+    // opponent's face reset and its head turned, a step entered with its
+    // sub-step cleared, the turn start's counters, the turn's tokens (false
+    // while their page runs first), the end of the player's turn, the idle
+    // motion changed.
+    void highlightMarks(std::int32_t sideIndex);
+    void resetOpponentFace();
+    void turnOpponentHead(bool towardsPlayer);
+    void enterStep(std::int32_t next);
+    void stepTurnCounters();
+    bool stepTokens();
+    void endPlayerTurn();
+    void changeIdleMotion();
+    // The ending's parts: a spell whose cast the win cut short paid and
+    // spent; a side's leader felled on the board.
+    void settleCutSpell();
+    void fellLeader(std::int32_t sideIndex);
+    // The opening's parts.
+    UIItem_Mg08_Card* openingCard(std::uint32_t slot);
+    UIItem_Mg08_Card* listCard(std::int32_t sideIndex, std::uint32_t index);
+    void stackOpening();
+    void stepDealOpening(float px, float py);
+    void stepChooseExchange();
+    void stepReplaceExchanged(float px, float py);
+    void stepOpeningToHand(float px, float py);
 };
 
 // Installs the card match's row (108) in the manager's table.

@@ -7,22 +7,18 @@
 #include "framework/core/math_helpers.h"
 #include "game/draw/custom_sprite.h"
 #include "game/minigames/card/mg08_data_table.h"
+#include "game/minigames/card/mg08_match_common.h"
 #include "game/minigames/card/minigame08.h"
 #include "game/minigames/card/ui_mg08_card.h"
 #include "game/ui/ui_draw.h"
 #include "game/ui/ui_wave.h"
 
+using Mg08Match::costOf;
+using Mg08Match::swapEntries;
+
 namespace {
 
 bool inHand(const UIItem_Mg08_Card* card) { return card != nullptr && card->location == Mg08Location::InHand; }
-
-std::int32_t costOf(const UIItem_Mg08_Card* card) { return card != nullptr ? card->cost : 0; }
-
-void swapEntries(MiniGame08::CardList& list, std::uint32_t a, std::uint32_t b) {
-    UIItem_Mg08_Card* held = list[a];
-    list[a] = list[b];
-    list[b] = held;
-}
 
 }  // namespace
 

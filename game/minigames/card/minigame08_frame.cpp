@@ -14,33 +14,16 @@
 #include "game/minigames/card/mg08_card_save.h"
 #include "game/minigames/card/mg08_data_table.h"
 #include "game/minigames/card/mg08_game_table.h"
+#include "game/minigames/card/mg08_match_common.h"
 #include "game/minigames/card/minigame08.h"
 #include "game/minigames/card/ui_mg08_card.h"
 #include "game/ui/ui_list.h"
 #include "game/ui/ui_num.h"
 #include "game/ui/ui_wave.h"
 
+using namespace Mg08Match;
+
 namespace {
-
-// Pad actions and game actions of the match.
-constexpr std::uint32_t kCloseA = 1;
-constexpr std::uint32_t kCloseB = 2;
-constexpr std::uint32_t kQuickButton = 4;
-constexpr std::uint32_t kMenuButton = 9;
-constexpr std::uint32_t kUp = 12;
-constexpr std::uint32_t kRight = 13;
-constexpr std::uint32_t kDown = 14;
-constexpr std::uint32_t kLeft = 15;
-constexpr std::int32_t kDecide = 1000;
-constexpr std::int32_t kCancel = 1001;
-constexpr std::uint32_t kPressed = 1;
-constexpr std::uint32_t kRepeat = 2;
-
-constexpr std::int32_t kSeDecide = 35002;
-constexpr std::int32_t kSeCancel = 35003;
-constexpr std::int32_t kSeRefused = 35004;
-constexpr std::int32_t kSeCursor = 35005;
-constexpr std::int32_t kSeMenu = 35009;
 
 // The play step of the end-turn question.
 constexpr std::int32_t kEndTurnStep = 26;
@@ -54,16 +37,6 @@ void playSe(std::int32_t id) {
     if (KX3App* app = getApp(); app != nullptr) {
         (void)app->playSe(id, 1.0f, 0.0f, 0.0f, 0.0f, 0, nullptr, 0.0f, nullptr, -1, false);
     }
-}
-
-bool pad(std::uint32_t action, std::uint32_t mode) {
-    KX3App* app = getApp();
-    return app != nullptr && app->isPadAction(action, mode, true);
-}
-
-bool gameAction(std::int32_t action) {
-    KX3App* app = getApp();
-    return app != nullptr && app->checkAction(action, kPressed);
 }
 
 bool animating(const UIItem* item) { return item != nullptr && UIItem::isAnimating(item); }
@@ -145,7 +118,7 @@ std::int32_t MiniGame08::update(float dt) {
     }
     // 2. A system message reads only its close inputs.
     if (app != nullptr && app->isSystemMessageOpen(false)) {
-        if (pad(kCloseB, kPressed) || pad(kCloseA, kPressed)) {
+        if (padAction(kCloseB, kPressed) || padAction(kCloseA, kPressed)) {
             app->closeSystemMessage();
         }
         return 1;
@@ -153,16 +126,16 @@ std::int32_t MiniGame08::update(float dt) {
     const bool scriptIdle = !script.isBusy();
     // 3 and 4. The menu and quick-mode buttons come before the waits, so
     // that they work in the middle of an animation.
-    if (pad(kMenuButton, kPressed)) {
+    if (padAction(kMenuButton, kPressed)) {
         if (scriptIdle && phase == Play && step != kEndTurnStep) {
             returnPhase = Play;
             phase = PauseOpen;
-            playSe(kSeMenu);
+            playSe(kSeQuestion);
         } else {
             playSe(kSeRefused);
         }
     }
-    if (pad(kQuickButton, kPressed) && scriptIdle && phase == Play) {
+    if (padAction(kQuickButton, kPressed) && scriptIdle && phase == Play) {
         quickMode = quickMode != 0 ? 0 : 1;
         if (std::uint8_t* save = Mg08CardSave::current(); save != nullptr) {
             Mg08CardSave(save).setQuickMode(quickMode != 0);
@@ -470,16 +443,16 @@ void MiniGame08::stepMenuInput(bool help) {
     if (menuWindow == nullptr) {
         return;
     }
-    if (pad(kUp, kRepeat)) {
+    if (padAction(kUp, kRepeat)) {
         menuWindow->menu.cursorUp();
         playSe(kSeCursor);
-    } else if (pad(kDown, kRepeat)) {
+    } else if (padAction(kDown, kRepeat)) {
         menuWindow->menu.cursorDown();
         playSe(kSeCursor);
-    } else if (pad(kLeft, kRepeat)) {
+    } else if (padAction(kLeft, kRepeat)) {
         menuWindow->menu.pageUp();
         playSe(kSeCursor);
-    } else if (pad(kRight, kRepeat)) {
+    } else if (padAction(kRight, kRepeat)) {
         menuWindow->menu.pageDown();
         playSe(kSeCursor);
     }

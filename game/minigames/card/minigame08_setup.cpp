@@ -24,8 +24,15 @@ void MiniGame08::createWidgets() {
         return;
     }
     rootItem->colorTo(1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0);
+    // The intro layer shows at the entrance; the board comes in after it.
     introLayer = UIItem::createNode(rootItem, 0.0f, 0.0f, 1.0f);
     boardLayer = UIItem::createNode(rootItem, 0.0f, 0.0f, 1.0f);
+    if (introLayer != nullptr) {
+        introLayer->hide();
+    }
+    if (boardLayer != nullptr) {
+        boardLayer->fadeTo(0.0f, 0.0f, 0);
+    }
     // The board art: the cell marks sit on the cells, the rest along the
     // edges; each shows its own cell of the system atlas.
     for (std::uint32_t n = 0; n < kSprites; ++n) {
@@ -37,7 +44,10 @@ void MiniGame08::createWidgets() {
             x = cellPos[n - 2][0];
             y = cellPos[n - 2][1];
         }
-        sprites[n] = UIItem_Sprite::create(boardLayer, -100.0f, -100.0f, 100.0f, 100.0f, u, v, u + 200.0f, v + 200.0f,
+        // The versus banner belongs to the entrance, the special match's
+        // label to both the entrance and the board.
+        UIItem* parent = n == kVersusBanner ? introLayer : n == kSpecialMatchLabel ? rootItem : boardLayer;
+        sprites[n] = UIItem_Sprite::create(parent, -100.0f, -100.0f, 100.0f, 100.0f, u, v, u + 200.0f, v + 200.0f,
                                            x, y, systemTexture, n >= 2 && n < 16 ? 1.0f : 0.0f);
     }
     playerTurnTitle = UIItem_Sprite::create(boardLayer, -300.0f, -50.0f, 300.0f, 50.0f, 0.0f, 1760.0f, 600.0f,
@@ -46,6 +56,15 @@ void MiniGame08::createWidgets() {
                                            1970.0f, 960.0f, 540.0f, systemTexture, 0.0f);
     resultSprite = UIItem_Sprite::create(boardLayer, -300.0f, -60.0f, 300.0f, 60.0f, 1000.0f, 1760.0f, 1600.0f,
                                          1880.0f, 960.0f, 540.0f, systemTexture, 0.0f);
+    // The opening's exchange panel, its confirm sign and the three marks.
+    exchangePanel = UIItem_Sprite::create(boardLayer, -200.0f, -60.0f, 200.0f, 60.0f, 1620.0f, 1760.0f, 2020.0f,
+                                          1880.0f, 960.0f, 160.0f, systemTexture, 0.0f);
+    exchangeConfirm = UIItem_Sprite::create(boardLayer, -140.0f, -30.0f, 140.0f, 30.0f, 1620.0f, 1890.0f, 1900.0f,
+                                            1950.0f, 960.0f, 800.0f, systemTexture, 0.0f);
+    for (UIItem_Sprite*& mark : exchangeMarks) {
+        mark = UIItem_Sprite::create(boardLayer, -60.0f, -60.0f, 60.0f, 60.0f, 1910.0f, 1890.0f, 2030.0f, 2010.0f,
+                                     0.0f, 0.0f, systemTexture, 0.0f);
+    }
     promptIcon = UIItem_Sprite::create(boardLayer, -200.0f, -40.0f, 200.0f, 40.0f, 0.0f, 1980.0f, 400.0f, 2060.0f,
                                        960.0f, 1180.0f, systemTexture, 1.0f);
     if (promptIcon != nullptr) {
@@ -128,7 +147,7 @@ void MiniGame08::setUpDuel() {
         UIItem_Sprite*& portrait = s == 0 ? playerLeaderPortrait() : enemyLeaderPortrait();
         delete portrait;
         portrait = UIItem_Sprite::create(rootItem, 0.0f, 0.0f, 212.0f, 212.0f, u, 3883.0f, u + 212.0f, 4095.0f,
-                                         s == 0 ? 153.0f : 1543.0f, s == 0 ? 805.0f : 100.0f, cardTexture, 1.0f);
+                                         s == 0 ? 153.0f : 1543.0f, s == 0 ? 805.0f : 100.0f, cardTexture, 0.0f);
     }
     // 6. The fade-in, the intro and the music.
     if (app != nullptr) {

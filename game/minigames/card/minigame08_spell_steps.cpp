@@ -14,20 +14,20 @@
 namespace {
 
 constexpr std::int32_t kCastEffect = 13;
-constexpr std::int32_t kGrowthEffect = 14;
-constexpr std::int32_t kHealEffect = 3;
-constexpr std::int32_t kRiseEffect = 11;
-constexpr std::int32_t kThawEffect = 15;
-constexpr std::int32_t kFreezeEffect = 16;
+constexpr std::int32_t kSpellGrowthEffect = 14;
+constexpr std::int32_t kSpellHealEffect = 3;
+constexpr std::int32_t kSpellRiseEffect = 11;
+constexpr std::int32_t kSpellThawEffect = 15;
+constexpr std::int32_t kSpellFreezeEffect = 16;
 constexpr std::int32_t kStrikeEffect = 17;
 constexpr std::int32_t kWaveEffect = 18;
 constexpr std::int32_t kSharpenEffect = 19;
 constexpr std::int32_t kBarrierGiven = 20;
 constexpr std::int32_t kReturnEffect = 21;
-constexpr std::int32_t kBarrierEffect = 27;
-constexpr std::int32_t kCostCutEffect = 2;
-constexpr std::int32_t kFrontRowEffect = 24;
-constexpr std::int32_t kBackRowEffect = 25;
+constexpr std::int32_t kSpellBarrierEffect = 27;
+constexpr std::int32_t kSpellCostCutEffect = 2;
+constexpr std::int32_t kSpellFrontRowEffect = 24;
+constexpr std::int32_t kSpellBackRowEffect = 25;
 constexpr std::uint16_t kGrowTutorialFlag = 28139;
 // The spell rows that hold the amounts of their kinds.
 constexpr std::int32_t kFortifyRow = 25;
@@ -136,7 +136,7 @@ void MiniGame08::stepSpellGrow() {
             t->skillReady = 1;
         }
         takeToken(side);
-        playEffectAtCard(kGrowthEffect, t, 0.0f, 0.8f);
+        playEffectAtCard(kSpellGrowthEffect, t, 0.0f, 0.8f);
     }
     waitTime = 0.8f;
     step = nextStep;
@@ -158,7 +158,7 @@ void MiniGame08::stepSpellHealAll() {
         const std::int32_t amount = card->element() == 3 ? row->spellPower2 : row->spellPower;
         card->hp = static_cast<std::int16_t>(std::min<std::int32_t>(card->hp + amount, card->hpCeiling()));
         card->refreshHp();
-        playEffectAtCard(kHealEffect, card, 0.0f, 0.5f);
+        playEffectAtCard(kSpellHealEffect, card, 0.0f, 0.5f);
     }
     waitTime = 0.8f;
     step = nextStep;
@@ -188,9 +188,9 @@ void MiniGame08::stepSpellFortify() {
             t->status->frozenTurns = 0;
         }
         t->actState = Mg08ActState::Ready;
-        playEffectAtCard(kThawEffect, t, 0.0f, 1.0f);
+        playEffectAtCard(kSpellThawEffect, t, 0.0f, 1.0f);
     }
-    playEffectAtCard(kRiseEffect, t, 0.0f, 1.0f);
+    playEffectAtCard(kSpellRiseEffect, t, 0.0f, 1.0f);
     waitTime = 0.8f;
     step = nextStep;
 }
@@ -210,7 +210,7 @@ void MiniGame08::stepSpellFreeze() {
         o->status->frozenTurns = o->frozenTurns;
     }
     o->actState = Mg08ActState::Frozen;
-    playEffectAtCard(kFreezeEffect, o, 0.0f, 1.0f);
+    playEffectAtCard(kSpellFreezeEffect, o, 0.0f, 1.0f);
     waitTime = 0.8f;
     step = nextStep;
 }
@@ -240,7 +240,7 @@ void MiniGame08::stepSpellStrike() {
             break;
         case 6:
             if (o->barrier != 0) {
-                playEffectAtCard(kBarrierEffect, o, -45.0f, 1.0f);
+                playEffectAtCard(kSpellBarrierEffect, o, -45.0f, 1.0f);
             } else if (strikes) {
                 showDamageNumber(other, targetCell, true, true);
             }
@@ -311,7 +311,7 @@ void MiniGame08::stepSpellElementWave() {
                 if (hurts(*card)) {
                     showDamageNumber(other, n, true, true);
                 } else if (card->barrier != 0) {
-                    playEffectAtCard(kBarrierEffect, card, -45.0f, 1.0f);
+                    playEffectAtCard(kSpellBarrierEffect, card, -45.0f, 1.0f);
                 }
             }
             waitForWidgets = 1;
@@ -430,7 +430,7 @@ void MiniGame08::stepSpellHalveCost() {
         return;
     }
     if (UIItem_Mg08_Card* c = castCard(); c != nullptr) {
-        playEffectAtCard(kCostCutEffect, c, 0.0f, 1.0f);
+        playEffectAtCard(kSpellCostCutEffect, c, 0.0f, 1.0f);
         c->cost = static_cast<std::int16_t>((std::max<std::int32_t>(c->cost, 0) + 1) / 2);
         c->costHalved = 1;
         c->refreshCost();
@@ -463,7 +463,7 @@ void MiniGame08::stepSpellRowStrike() {
                 }
                 damageOf(other)[n] = row->spellPower;
             }
-            playEffect(isBackCell(targetCell) ? kBackRowEffect : kFrontRowEffect, 960.0f,
+            playEffect(isBackCell(targetCell) ? kSpellBackRowEffect : kSpellFrontRowEffect, 960.0f,
                        side == 0 ? (isBackCell(targetCell) ? 270.0f : 450.0f) : (isBackCell(targetCell) ? 826.0f : 646.0f),
                        1.0f);
             subStep = 6;

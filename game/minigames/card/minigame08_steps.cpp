@@ -1,30 +1,11 @@
-// The steps of a match's entrance, opening, play and ending as they stand
-// until the rules of play come: each hands on at once, and play ends as a
-// draw. Then the match's draw: its widget tree, cards and panels.
+// The animation steps of a match's turns, dispatched by the step number;
+// then the match's draw: its widget tree, cards and panels.
 #include "game/app/kx3_app.h"
 #include "game/minigames/card/minigame08.h"
 #include "game/minigames/card/ui_mg08_card.h"
 #include "game/ui/ui_list.h"
 #include "game/ui/ui_num.h"
 #include "game/ui/ui_wave.h"
-
-namespace {
-
-constexpr std::int16_t kDraw = 3;
-
-}  // namespace
-
-void MiniGame08::stepIntro(float dt) {
-    (void)dt;
-    phase = CoinToss;
-    clearStep();
-}
-
-void MiniGame08::stepOpening(float dt) {
-    (void)dt;
-    phase = Play;
-    clearStep();
-}
 
 bool MiniGame08::runEffectStep() {
     switch (step) {
@@ -38,8 +19,10 @@ bool MiniGame08::runEffectStep() {
         case 34: stepThaw(); return true;
         case 35: stepAttackBoost(); return true;
         case 36: stepAuraDecay(); return true;
+        case 37: stepSkillHeal(); return true;
         case 40: stepRemoveDead(); return true;
         case 41: stepRevive(); return true;
+        case 42: stepSkillToken(); return true;
         case 43: stepDiscard(); return true;
         case 44: stepEmpower(); return true;
         case 45: stepRowDamageAndDiscard(); return true;
@@ -57,24 +40,6 @@ bool MiniGame08::runEffectStep() {
         case 57: stepLeaderAura(); return true;
         default: return false;
     }
-}
-
-std::int32_t MiniGame08::stepMatch(float dt) {
-    (void)dt;
-    // The card effects' steps run one sub-step a frame; the turns around
-    // them end as a draw until the rules of play stand.
-    if (runEffectStep()) {
-        return 0;
-    }
-    return kDraw;
-}
-
-void MiniGame08::stepEnding(float dt) {
-    (void)dt;
-    if (KX3App* app = getApp(); app != nullptr) {
-        app->setWork(resultWork, result);
-    }
-    phase = End;
 }
 
 void MiniGame08::draw() {

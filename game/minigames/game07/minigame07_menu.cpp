@@ -100,6 +100,9 @@ void MiniGame07_Menu::openHelp(std::int32_t textId) {
         return;
     }
     TextWindow& help = app->helpWindow;
+    // The system style's frame and margins, in the application's window
+    // list as its other dialogs, which the field steps every frame.
+    (void)help.create(&app->windowLists[0]);
     const char* measured = game->table->getText(10);
     std::int32_t width = 0;
     std::int32_t height = 0;
@@ -108,6 +111,7 @@ void MiniGame07_Menu::openHelp(std::int32_t textId) {
     help.m_width = static_cast<float>(width) + help.marginLeft + help.marginRight;
     help.m_height = help.textSize + help.marginTop + help.marginBottom;
     help.setPosition(0.0f, 140.0f, 0.0f);
+    help.buildFrame();
     (void)help.open(kMenuFade);
     help.setActive(false);
 }
@@ -257,9 +261,6 @@ bool MiniGame07_Menu::update(float dt) {
                                          : std::max(rowAlpha - fadeStep, rowAlphaTarget);
     cursorTime = std::min(cursorTime + dt, kCursorTime);
     cursorY = cursorFromY + (cursorToY - cursorFromY) * (cursorTime / kCursorTime);
-    if (app != nullptr && app->helpWindow.isShown()) {
-        app->helpWindow.update(dt);
-    }
     return true;
 }
 
@@ -269,6 +270,7 @@ void MiniGame07_Menu::close() {
     game->menuBlocked = true;
     opened = false;
     if (KX3App* app = getApp(); app != nullptr && app->helpWindow.isShown()) {
+        app->helpWindow.m_flags |= Window::kReleaseWhenClosed;
         app->helpWindow.close(kMenuFade);
     }
 }

@@ -14,6 +14,8 @@
 #include "game/modes/infinity/monster_table.h"
 #include "game/modes/infinity/rand_mgr.h"
 
+class FieldScene;
+class StatusTable;
 struct InfinityColorData;
 struct InfinityRunRecord;
 
@@ -89,6 +91,13 @@ public:
     // A content pass over the first layers: pass 0 every box's item reset
     // and floor 4 left out, pass 1 floor 4 only (its boxes' states reset).
     void drawAllBoxContents(std::uint32_t pass, std::uint32_t layerCount);
+    // At map load: one field monster per monster point of the floor
+    // (ids from 2000, defeat flags 32416 + 320 x layer + 32 x floor + n),
+    // the roster filled for it; on the layer's hills map ("d81...") floor
+    // 4's points at the layer's level and on the map's "cmons"/"mons"
+    // markers. The made monsters of a generated floor with their homes in
+    // floorCharas.
+    void placeFloorMonsters(std::int32_t layer, std::int32_t floor, std::int32_t half);
     // At map load: the floor's boxes made the field's treasure boxes under
     // the names the writer gave them, with their opened flags (34976 + 2 x
     // the box's place in the run) and items; 16 at most.
@@ -134,6 +143,12 @@ public:
 // A floor's place in its half (0-4), and whether it is in the second.
 inline std::int32_t floorInHalf(std::int32_t floor) { return floor >= 5 ? floor - 5 : floor; }
 inline bool isUpperHalf(std::int32_t floor) { return floor >= 5; }
+
+// One field monster of the named status row with the battle entry {class,
+// index}; null with a log line for a name without a row, an id already on
+// the map or a model that cannot be made.
+const void* createFieldMonster(FieldScene& field, const StatusTable* status, std::uint16_t id, const char* name,
+                               const float position[3], float angle, std::int32_t monsterClass, std::int32_t index);
 
 // Appends a box record and returns its index; 0 with a log line when the
 // table is full.

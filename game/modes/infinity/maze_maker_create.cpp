@@ -67,6 +67,9 @@ void MazeMaker::createMaze() {
             owner->clearRaidHistory();
         }
         if (app != nullptr) {
+            // The market's bargain slots and the dungeon's lottery records
+            // drawn again for the new lotteries.
+            app->rollMarketStock();
             app->setFlag(kLotterySeeded);
         }
     }

@@ -72,6 +72,7 @@ struct LoopingBuffer {
     std::mutex lock;
     std::condition_variable notified;
     std::uint32_t signalled = 0;
+    bool woken = false;
 };
 
 struct BufferEnd {

@@ -186,8 +186,12 @@ int waitForNotification(LoopingBuffer* buffer, std::uint32_t milliseconds) {
     }
     std::unique_lock<std::mutex> guard(buffer->lock);
     if (!buffer->notified.wait_for(guard, std::chrono::milliseconds(milliseconds),
-                                   [buffer] { return buffer->signalled != 0; })) {
+                                   [buffer] { return buffer->signalled != 0 || buffer->woken; })) {
         return kWaitTimedOut;
+    }
+    if (buffer->woken) {
+        buffer->woken = false;
+        return kWaitWoken;
     }
     for (std::uint32_t i = 0; i < kMaxNotifications; ++i) {
         if ((buffer->signalled & (1u << i)) != 0) {
@@ -196,6 +200,15 @@ int waitForNotification(LoopingBuffer* buffer, std::uint32_t milliseconds) {
         }
     }
     return kWaitTimedOut;
+}
+
+void wakeWaiter(LoopingBuffer* buffer) {
+    if (buffer == nullptr) {
+        return;
+    }
+    std::lock_guard<std::mutex> guard(buffer->lock);
+    buffer->woken = true;
+    buffer->notified.notify_all();
 }
 
 }  // namespace Platform::Audio

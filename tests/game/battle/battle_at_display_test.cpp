@@ -272,6 +272,109 @@ TEST_F(AtDisplay, AnIndicatorShowsOnlyWithAnActiveSecondIcon) {
     EXPECT_FALSE(indicator->isShowing()) << "an action of effect 204 hides the indicator";
 }
 
+// The parts run no update of their own: what the bar draws of them must be
+// where and how the widget tree composes them (the frame and face at the
+// icon's alpha taken twice, the marker at its own alpha under the icon's),
+// for icons on their way to a new place, one nudged and tinted by a hit, a
+// tinted face, the small bonus icons at 0.7 and the waving arrows.
+TEST_F(AtDisplay, TheDrawnPartsStandWhereTheWidgetTreePutsThem) {
+    BattleCharWork* a = fighter(1);
+    BattleCharWork* b = fighter(2);
+    BattleCharWork* c = fighter(3, 10, true);
+    int delay = 10;
+    for (BattleCharWork* f : {a, b, c}) {
+        main(f)->setDelay(delay);
+        delay += 10;
+    }
+    main(b)->iconFlags |= UIBtlAtIcon::kSBreakMark;
+    m_battle.commandStep = 5;
+    m_bar->bonuses->reset(0);
+    m_bar->show();
+    m_bar->displayState = 1;
+    runUntil(5);
+    // The second icons come onto the bar behind the main ones.
+    for (BattleCharWork* f : {a, b, c}) {
+        m_bar->moveIcon(f, main(f)->delay + 100, true, true);
+    }
+    m_bar->moveIcon(a, 45, false, true);
+    main(b)->flashHit();
+    for (int frame = 0; frame < 6; ++frame) {
+        ASSERT_TRUE(m_bar->update(1.0f / 60.0f));
+        // Outside the target choice the running bar leaves a face's colour
+        // be once every face is plain.
+        main(c)->tintFace(0.6f, 0.6f, 1.0f, 1.0f);
+    }
+    ASSERT_TRUE(BattleWidgets::isMoveRunning(main(a))) << "a is on its way";
+    UIDraw::Recorder recorder;
+    UIDraw::setRecorder(&recorder);
+    m_bar->render();
+    UIDraw::setRecorder(nullptr);
+    const auto drawnOf = [&](const UIItem_Sprite* part) -> const UIDraw::Call* {
+        for (const UIDraw::Call& call : recorder.calls) {
+            if (call.kind == UIDraw::Call::kSprite && call.sprite == part->sprite) {
+                return &call;
+            }
+        }
+        return nullptr;
+    };
+    const auto expectPart = [&](const UIItem_Sprite* part, float alpha, const Zizuz::Math::Vector4& tint,
+                                const std::string& what) {
+        const UIDraw::Call* call = drawnOf(part);
+        ASSERT_NE(call, nullptr) << what;
+        const Vector2 at = part->getWorldPosition(true, true) + part->getWorldShake();
+        EXPECT_FLOAT_EQ(call->x, at.getX()) << what;
+        EXPECT_FLOAT_EQ(call->y, at.getY()) << what;
+        EXPECT_FLOAT_EQ(call->scale[0], part->getWorldScale().getX()) << what;
+        EXPECT_FLOAT_EQ(call->scale[1], part->getWorldScale().getY()) << what;
+        const Zizuz::Math::Vector4 add = part->getWorldAddColor();
+        EXPECT_FLOAT_EQ(call->specular[0], add.getX()) << what;
+        EXPECT_FLOAT_EQ(call->specular[1], add.getY()) << what;
+        EXPECT_FLOAT_EQ(call->specular[3], add.getW()) << what;
+        EXPECT_FLOAT_EQ(call->colour[0], tint.getX()) << what;
+        EXPECT_FLOAT_EQ(call->colour[2], tint.getZ()) << what;
+        EXPECT_FLOAT_EQ(call->colour[3], alpha) << what;
+    };
+    const Zizuz::Math::Vector4 plain(1.0f, 1.0f, 1.0f, 1.0f);
+    for (BattleCharWork* f : {a, b, c}) {
+        const UIBtlAtIcon* icon = main(f);
+        const float alpha = icon->getWorldAlpha(true);
+        ASSERT_GT(alpha, 0.0f);
+        const std::string who = "fighter " + std::to_string(f->getModelId());
+        expectPart(icon->frameSprite, alpha * alpha, plain, who + "'s frame");
+        expectPart(icon->faceSprite, alpha * alpha, f == c ? Zizuz::Math::Vector4(0.6f, 0.6f, 1.0f, 1.0f) : plain,
+                   who + "'s face");
+    }
+    EXPECT_NE(main(b)->getOffsetValue().current.getX(), 0.0f) << "the hit's nudge";
+    EXPECT_GT(drawnOf(main(b)->frameSprite)->specular[0], 0.0f) << "the hit's red";
+    const UIItem_Sprite* marker = main(b)->markerSprite;
+    expectPart(marker, marker->getColorValue().current.getW() * main(b)->getWorldAlpha(true), plain, "b's marker");
+    int bonuses = 0;
+    for (const UIBtlAtIcon* icon : m_bar->bonuses->icons->strip) {
+        if (icon->bonusKind != 0 && !isUIItemHidden(icon) && icon->getWorldAlpha(true) > 0.0f) {
+            const float alpha = icon->getWorldAlpha(true);
+            expectPart(icon->frameSprite, alpha * alpha, plain, "a bonus icon");
+            EXPECT_FLOAT_EQ(drawnOf(icon->frameSprite)->scale[0], 0.7f);
+            ++bonuses;
+        }
+    }
+    EXPECT_GT(bonuses, 0);
+    // The arrows: at the icons with their rows' offsets, moved by the wave.
+    for (std::uint32_t n = 0; n < m_bar->indicatorCount; ++n) {
+        const AtDelayIndicator* indicator = m_bar->indicators[n];
+        const UIBtlAtIcon* icons[2] = {indicator->mainIcon, indicator->secondIcon};
+        const UIItem_WaveSprite* arrows[2] = {indicator->arrowA, indicator->arrowB};
+        for (std::uint32_t k = 0; k < 2; ++k) {
+            const UIDraw::Call* call = drawnOf(arrows[k]);
+            ASSERT_NE(call, nullptr) << "arrow " << k << " of indicator " << n;
+            const Vector2 at = icons[k]->getWorldPosition(true, true);
+            const auto& offset = arrows[k]->getOffsetValue().current;
+            EXPECT_FLOAT_EQ(call->x, at.getX() + offset.getX() + arrows[k]->waveOffsetX) << n << " " << k;
+            EXPECT_FLOAT_EQ(call->y, at.getY() + offset.getY() + arrows[k]->waveOffsetY) << n << " " << k;
+            EXPECT_FLOAT_EQ(call->colour[3], arrows[k]->getWorldAlpha(true));
+        }
+    }
+}
+
 // A table without the bar's rows builds an empty, hidden bar.
 class AtBarWithoutRows : public TableTest::TableFixture {};
 

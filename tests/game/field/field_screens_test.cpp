@@ -127,18 +127,18 @@ TEST_F(FieldScreens, TheNotePauseAndRouteOpenersRefuseWhatIsOpenOrBarred) {
 }
 
 TEST_F(FieldScreens, TheHudFadesInUnlessKeptHiddenAndTheGaugeTakesItsPlace) {
-    UIItem_ActiveChargeGauge gauge;
+    FieldChargeGauge gauge;
     m_field->setChargeGauge(&gauge);
     setState(StateFlag::kHudHidden.mask, true);
     m_field->showFieldHud(0.3f, 0x21);
     EXPECT_EQ(m_field->getActionMenu().getFadeInCount(), 0u) << "hidden HUD";
-    EXPECT_EQ(gauge.x, 0.0f);
+    EXPECT_EQ(gauge.y, 0.0f);
     setState(StateFlag::kHudHidden.mask, false);
     m_field->showFieldHud(0.3f, 0x1);
     EXPECT_EQ(m_field->getActionMenu().getShownParts(), 0x1u);
-    EXPECT_EQ(gauge.x, 0.0f) << "the gauge only with bit 0x20";
+    EXPECT_EQ(gauge.y, 0.0f) << "the gauge only with bit 0x20";
     m_field->showFieldHud(0.3f, 0x20);
-    EXPECT_EQ(gauge.x, 1664.0f);
+    EXPECT_EQ(gauge.x, 0.0f) << "the lower left corner: the party panel holds the right edge";
     EXPECT_EQ(gauge.y, 978.0f);
     EXPECT_EQ(gauge.source, nullptr) << "the party's own value";
     EXPECT_EQ(gauge.fadeTime, 0.3f);

@@ -78,18 +78,18 @@ TEST_F(InventoryFixture, ApOfTheRouteInPlay) {
 TEST_F(InventoryFixture, TheGaugeCountsUpFromTheOldValue) {
     FieldMap field(0, &m_app);
     m_app.m_currentScene = &field;
-    UIItem_ActiveChargeGauge gauge;
+    FieldChargeGauge gauge;
     field.setChargeGauge(&gauge);
     m_app.setWork(121, 10);
     m_app.setWork(92, 4);
     area().ap[2] = 200;
     items().addAP(50, false);
     EXPECT_EQ(area().ap[2], 250);
-    EXPECT_EQ(gauge.getShownValue(), 200);
+    EXPECT_EQ(gauge.getShownAp(), 200);
     items().addAP(50, true);
-    EXPECT_EQ(gauge.getShownValue(), 200) << "no gauge asked";
+    EXPECT_EQ(gauge.getShownAp(), 200) << "no gauge asked";
     items().subAP(1000);
-    EXPECT_EQ(gauge.getShownValue(), 0);
+    EXPECT_EQ(gauge.getShownAp(), 0);
     EXPECT_FALSE(gauge.isFlashing());
     m_app.m_currentScene = nullptr;
 }

@@ -164,13 +164,13 @@ TEST_F(InventoryFixture, TheApSetterCapsAsSixteenBitValues) {
     // With the field's gauge the set value is shown without a flash.
     FieldMap field(0, &m_app);
     m_app.m_currentScene = &field;
-    UIItem_ActiveChargeGauge gauge;
+    FieldChargeGauge gauge;
     field.setChargeGauge(&gauge);
     items().setAP(123, true);
-    EXPECT_EQ(gauge.getShownValue(), 123);
+    EXPECT_EQ(gauge.getShownAp(), 123);
     EXPECT_FALSE(gauge.isFlashing());
     items().setAP(50, false);
-    EXPECT_EQ(gauge.getShownValue(), 123) << "without the gauge flag";
+    EXPECT_EQ(gauge.getShownAp(), 123) << "without the gauge flag";
     m_app.m_currentScene = nullptr;
 }
 

@@ -11,7 +11,9 @@ using S = std::string;
 TEST_F(TableFixture, CharDataLookups) {
     writeRows("t_chrdata",
               {row("CharData", {{"id", N{1}}, {"order", N{3}}, {"expRate", 1.25}, {"longName", S("0")}}),
-               row("CharData", {{"id", N{2}}, {"order", N{4}}, {"longName", S("00")}, {"display9", N{-7}}, {"portrait", N{4161}}}),
+               row("CharData", {{"id", N{2}}, {"order", N{4}}, {"longName", S("00")}, {"display9", N{-7}}, {"portrait", N{4161}},
+                                   {"portraitHeight", 1.4}, {"portraitHeightAlt", 0.9}, {"portraitDistance", 2.5},
+                                   {"coverItem", N{1201}}, {"pictureOffset", -12.5}}),
                row("CharData", {{"id", N{3}}, {"longName", S("1")}}),
                row("CheckEquipFlag", {{"id", N{2}}, {"mask", N{0x30}}}),
                row("VardanPilotData", {{"pilotId", N{5}}, {"robotId", N{90}}, {"model", S("RB01")}}),
@@ -32,6 +34,14 @@ TEST_F(TableFixture, CharDataLookups) {
     EXPECT_STREQ(table.getLongName(3), "1");
     EXPECT_EQ(table.find(2)->display[9], -7);
     EXPECT_EQ(table.find(2)->portrait, 4161);
+    // The portrait, cover and picture words between the layout words and the
+    // picture id.
+    const CharDataTable::CharData& second = *table.find(2);
+    EXPECT_FLOAT_EQ(CharDataTable::portraitHeight(second, false), 1.4f);
+    EXPECT_FLOAT_EQ(CharDataTable::portraitHeight(second, true), 0.9f);
+    EXPECT_FLOAT_EQ(CharDataTable::portraitDistance(second), 2.5f);
+    EXPECT_EQ(CharDataTable::defaultCover(second), 1201);
+    EXPECT_FLOAT_EQ(CharDataTable::pictureOffset(second), -12.5f);
     EXPECT_EQ(table.findEquipFlag(2)->mask, 0x30);
     EXPECT_EQ(table.findEquipFlag(1), nullptr);
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "engine/d3d11/render_target_d3d11.h"
 #include "game/draw/custom_sprite.h"
 #include "game/field/char_work.h"
 #include "game/ui/ui_sprite.h"
@@ -18,7 +19,8 @@ using UIDraw::Call;
 class UI3DTest : public UITest::WidgetTest {
 protected:
     std::unique_ptr<Zizuz::PRendering::PTexture2D> m_target = UITest::sizedTexture(1920, 1080);
-    UIRenderTargetEntry m_entry;
+    std::unique_ptr<Zizuz::PRendering::PRenderTarget> m_entry =
+        std::make_unique<Zizuz::PRendering::PRenderTarget>(m_target.get());
 };
 
 TEST_F(UI3DTest, AMissingModelIsReportedOnce) {
@@ -36,11 +38,10 @@ TEST_F(UI3DTest, AMissingModelIsReportedOnce) {
 TEST_F(UI3DTest, TheTargetCoversTheScreenFromTheWidget) {
     UIItem_3D item;
     item.moveTo(100.0f, 50.0f, 0.0f, 0);
-    item.imageAlpha.set(0.5f, 0.0f, 0);
+    item.alphaFactor.set(0.5f, 0.0f, 0);
     item.render();
     EXPECT_TRUE(m_recorder.calls.empty()) << "nothing attached";
-    m_entry.texture = m_target.get();
-    item.attach(&m_entry, nullptr);
+    item.setRenderTarget(m_entry.get(), nullptr);
     EXPECT_EQ(item.modelShown, 1);
     item.render();
     EXPECT_TRUE(m_recorder.calls.empty()) << "the target has no GPU resources yet";
@@ -52,10 +53,10 @@ TEST_F(UI3DTest, TheTargetCoversTheScreenFromTheWidget) {
     EXPECT_EQ(quads[0].top, 50.0f);
     EXPECT_EQ(quads[0].right, 2020.0f);
     EXPECT_EQ(quads[0].bottom, 1130.0f);
-    EXPECT_EQ(quads[0].v1, -1.0f) << "flipped";
+    EXPECT_EQ(quads[0].v1, 1.0f) << "the target's rows top first";
     EXPECT_EQ(quads[0].colour[3], 0.5f);
     m_recorder.calls.clear();
-    m_entry.notReady = 1;
+    item.hide();
     item.render();
     EXPECT_TRUE(m_recorder.calls.empty());
     m_target->m_created = 0;
@@ -74,12 +75,12 @@ TEST_F(UI3DTest, TheCharacterImageFadesInAndTheCharacterRestsWithTheWidget) {
         EXPECT_EQ(v[2 * 9], 75.0f);
         EXPECT_EQ(v[2 * 9 + 8], 1.0f);
         EXPECT_FLOAT_EQ(v[2 * 9 + 3], 0.0390625f);
-        EXPECT_EQ(v[4], 1.0f) << "v is 1 at the top";
+        EXPECT_EQ(v[4], 0.0f) << "v is 0 at the top";
+        EXPECT_EQ(v[9 + 4], 1.0f) << "and 1 at the bottom";
         item.setChara(&chara, false);
         EXPECT_EQ(item.ready, 1);
-        m_entry.texture = m_target.get();
         m_target->m_created = 1;
-        item.drawEntry = &m_entry;
+        item.drawEntry = m_entry.get();
         ASSERT_TRUE(item.update(0.016f));
         ASSERT_TRUE(item.imageSprite->update(0.016f));
         m_recorder.calls.clear();

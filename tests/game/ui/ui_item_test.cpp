@@ -314,6 +314,68 @@ TEST_F(UIItemTest, WorldMatricesComeFromTheHolderOrTheOwnStorage) {
     EXPECT_FALSE(m_log.contains(2, "setWorldMatrix()"));
 }
 
+// A holder's placement: the owner's position scaled, turned and moved by the
+// parent's holder as the inherit flags say, the second rotation turning the
+// translation, then the local matrix and the anchor offset in its own axes.
+TEST_F(UIItemTest, AHolderPlacesItsWidgetUnderItsParentsHolder) {
+    const auto translationOf = [](const UIItem3Info& h) {
+        return Vector3(h.worldMatrix[12], h.worldMatrix[13], h.worldMatrix[14]);
+    };
+    const auto expectNear = [](const Vector3& a, const Vector3& b, const char* what) {
+        EXPECT_NEAR(a.getX(), b.getX(), 1e-5f) << what;
+        EXPECT_NEAR(a.getY(), b.getY(), 1e-5f) << what;
+        EXPECT_NEAR(a.getZ(), b.getZ(), 1e-5f) << what;
+    };
+    UIItem parent;
+    parent.setHolder3D(new UIItem3Info(&parent));
+    parent.addFlags(UIItem::kQuiet3D);
+    parent.moveTo3D(Vector3(10.0f, 0.0f, 0.0f), 0.0f, 0);
+    parent.rotateTo3D(Vector3(0.0f, 0.0f, 90.0f), 0.0f, 0);
+    parent.scaleTo3D(Vector3(2.0f, 2.0f, 2.0f), 0.0f, 0);
+    UIItem child;
+    child.setParent(&parent);
+    child.setHolder3D(new UIItem3Info(&child));
+    child.moveTo3D(Vector3(1.0f, 0.0f, 0.0f), 0.0f, 0);
+    ASSERT_TRUE(parent.update(0.0f));
+    ASSERT_TRUE(child.update(0.0f));
+    const UIItem3Info& h = *child.holder3D;
+    expectNear(translationOf(h), Vector3(10.0f, 2.0f, 0.0f), "scaled, turned and moved by the parent");
+    EXPECT_FLOAT_EQ(h.worldScale[0], 2.0f);
+    expectNear(Vector3(h.rotation[0], h.rotation[1], h.rotation[2]), Vector3(0.0f, 1.0f, 0.0f), "the parent's turn");
+    expectNear(Vector3(h.worldMatrix[0], h.worldMatrix[1], h.worldMatrix[2]), Vector3(0.0f, 2.0f, 0.0f),
+               "the x axis turned and scaled");
+
+    child.setFlags(child.getFlags() & ~(UIItem::kInheritScale | UIItem::kInheritPosition | UIItem::kInheritRotation));
+    ASSERT_TRUE(child.update(0.0f));
+    expectNear(translationOf(h), Vector3(1.0f, 0.0f, 0.0f), "nothing inherited");
+    expectNear(Vector3(h.worldMatrix[0], h.worldMatrix[1], h.worldMatrix[2]), Vector3(1.0f, 0.0f, 0.0f), "unturned");
+
+    // The second rotation always turns the translation; only with 0x100000
+    // does it turn the placement too.
+    child.setVector2(Vector3(0.0f, 0.0f, 90.0f), 0.0f, 0);
+    ASSERT_TRUE(child.update(0.0f));
+    expectNear(translationOf(h), Vector3(0.0f, 1.0f, 0.0f), "translation turned");
+    expectNear(Vector3(h.rotation[0], h.rotation[1], h.rotation[2]), Vector3(1.0f, 0.0f, 0.0f), "placement not");
+    child.addFlags(0x100000);
+    ASSERT_TRUE(child.update(0.0f));
+    expectNear(Vector3(h.rotation[0], h.rotation[1], h.rotation[2]), Vector3(0.0f, 1.0f, 0.0f), "placement turned");
+
+    // The local matrix and the anchor offset move it along its own axes (x
+    // now points along y).
+    UIItem3Info& holder = *child.holder3D;
+    holder.localMatrix[12] = 1.0f;
+    ASSERT_TRUE(child.update(0.0f));
+    expectNear(translationOf(h), Vector3(0.0f, 2.0f, 0.0f), "local x along world y");
+    holder.anchorOffset[0] = 1.0f;
+    holder.anchorOffset[2] = 3.0f;
+    holder.anchorScale[0] = 2.0f;
+    ASSERT_TRUE(child.update(0.0f));
+    expectNear(translationOf(h), Vector3(0.0f, 0.0f, 3.0f), "anchor: -x 2, +z 3");
+    expectNear(Vector3(h.worldTranslation[0], h.worldTranslation[1], h.worldTranslation[2]),
+               Vector3(0.0f, 1.0f, 0.0f), "the kept translation is before the local matrix");
+    child.setParent(nullptr);
+}
+
 TEST_F(UIItemTest, ATrackedPointPlacesTheWidgetOnTheScreen) {
     UIItem item;
     Vector3 point(0.5f, 0.5f, 0.0f);

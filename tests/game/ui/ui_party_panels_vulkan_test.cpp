@@ -363,14 +363,12 @@ TEST_F(PanelsVulkan, EquipmentBoardHoldersTarget) {
     ASSERT_EQ(m_renderer.setColourTarget(nullptr, 0), Zizuz::ZE_RESULT_NO_ERROR);
     run();
     ASSERT_TRUE(target.isCreated());
-    UIRenderTargetEntry entry;
-    entry.texture = &target;
-    board->holder->attach(&entry, nullptr);
-    board->holder->imageAlpha.set(1.0f, 0.0f, 0);
+    board->holder->setRenderTarget(&targetBinding, nullptr);
+    board->holder->alphaFactor.set(1.0f, 0.0f, 0);
     const Image image = frame({board.get()});
     expectColour(image, 960, 540, 0xFF3060A0u, "the holder's target");
     expectColour(image, 10, 10, 0xFF3060A0u, "over the whole screen");
-    board->holder->attach(nullptr, nullptr);
+    board->holder->setRenderTarget(nullptr, nullptr);
     expectMatchesGolden("panel_lumicore", image);
 }
 

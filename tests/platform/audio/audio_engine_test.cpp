@@ -374,4 +374,27 @@ TEST(DeviceEngine, WithoutADeviceTheDummyDriverPlaysSilently) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
+// A thread waiting on a looping buffer that signals nothing (it does not
+// play) is woken at once from another thread, and a wake that comes before
+// the wait ends the next wait; each wake ends one wait.
+TEST(DeviceEngine, AWakeEndsALoopingBuffersWait) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Audio::LoopingBuffer* buffer = Audio::createLoopingBuffer(Audio::BufferFormat{48000, 2, 16}, 4800);
+    ASSERT_NE(buffer, nullptr);
+    int answer = 0;
+    const auto start = std::chrono::steady_clock::now();
+    std::thread waiter([&] { answer = Audio::waitForNotification(buffer, 20000); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Audio::wakeWaiter(buffer);
+    waiter.join();
+    EXPECT_EQ(answer, Audio::kWaitWoken);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+
+    Audio::wakeWaiter(buffer);
+    EXPECT_EQ(Audio::waitForNotification(buffer, 20000), Audio::kWaitWoken) << "a wake before the wait";
+    EXPECT_EQ(Audio::waitForNotification(buffer, 30), Audio::kWaitTimedOut) << "one wake ends one wait";
+    Audio::wakeWaiter(nullptr);
+    Audio::releaseLoopingBuffer(buffer);
+}
+
 }  // namespace

@@ -25,6 +25,7 @@
 #include "engine/d3d11/render_target_d3d11.h"
 #include "engine/rendering/scene_settings.h"
 #include "tests/game/camera_effects/effect_play_support.h"
+#include "game/script/script_thread.h"
 #include "game/script/support_routines.h"
 #include "game/tables/text_tables.h"
 #include "tests/game/field/render/field_frame_fixture.h"
@@ -629,6 +630,33 @@ TEST_F(FieldRender, TheButtonPopupChoosesTheTalkOrMountPromptOrNone) {
     m_field->m_talkTargetId = 0xFFFF;
     m_field->m_lookPointTarget = 0xFFFF;
     point->chrId = 0xFFFF;
+    tovin->releaseTalkScript();
+}
+
+TEST_F(FieldRender, ATalkOnTheEventThreadHidesThePromptBarUnlessAPromptSourceIsSet) {
+    // The talk's function (and a mini-game it starts) runs on the event
+    // thread while the player still stands in reach: the button popup comes
+    // back over the leader, but its prompt must not lie over what the talk
+    // shows.
+    CharWork* tovin = m_field->addCharacter(301);
+    ASSERT_NE(tovin, nullptr);
+    tovin->setDisplayName("Tovin");
+    tovin->loadTalkScript("tovin");
+    ASSERT_NE(tovin->getTalkScript(), nullptr);
+    m_app.setEventSkipState(1);
+    showButtonPopup(23);
+    m_field->m_talkTargetId = 301;
+    ASSERT_EQ(promptsOfLayers().size(), 1u) << "the talk prompt on the free field";
+    ScriptScnThread& event = m_field->getFieldThread(0);
+    ASSERT_TRUE(startScriptFunction(tovin->getTalkScript(), &event, "Tovin_CardGame", false, false, true, true));
+    ASSERT_TRUE(m_field->isEventScriptRunning());
+    EXPECT_TRUE(promptsOfLayers().empty()) << "none while the talk runs";
+    m_field->getRenderState().promptSources[1] = 1;
+    EXPECT_EQ(promptsOfLayers().size(), 1u) << "a prompt source shows it again";
+    m_field->getRenderState().promptSources[1] = 0;
+    event.clear();
+    EXPECT_EQ(promptsOfLayers().size(), 1u) << "and the talk's end";
+    m_field->m_talkTargetId = 0xFFFF;
     tovin->releaseTalkScript();
 }
 

@@ -15,6 +15,7 @@
 #include "game/field/char_work.h"
 #include "game/field/char_world.h"
 #include "game/minigames/card/mg08_card_save.h"
+#include "game/minigames/card/mg08_data_table.h"
 #include "game/minigames/card/minigame08.h"
 #include "game/minigames/card/ui_mg08_card.h"
 #include "game/ui/ui_list.h"
@@ -57,7 +58,8 @@ protected:
     void writeFiles() override {
         std::vector<TblTool::Row> rows = {card(99, 0, 0, 0, 0, 0, "blank"), card(24, 0, 4, 0, 1, 1, "token"),
                                           card(5, 0, 2, 3, 4, 12, "Ember"), card(6, 1, 1, 2, 0, 0, "Frost"),
-                                          card(34, 2, 5, 0, 2, 20, "Leader"), card(36, 2, 0, 0, 2, 20, "Other")};
+                                          card(34, 2, 5, 0, 2, 20, "Leader"), card(36, 2, 0, 0, 2, 20, "Other"),
+                                          card(25, 1, 0, 2, 0, 0, "Spark")};
         for (const auto& t : {std::pair<N, S>{94, "Give up"}, {95, "Help"}, {97, "Cards"}, {98, "Rules"},
                               {99, "Board"}, {85, "Give up the duel?"}, {33, "Hero"}}) {
             rows.push_back(text(t.first, t.second));
@@ -139,6 +141,12 @@ protected:
             ASSERT_NE(step(), 0);
         }
         ASSERT_NE(m_game->phase, phase);
+    }
+    // Frames until nothing holds the match's next step (bounded).
+    void settle() {
+        for (std::int32_t n = 0; n < 400 && (m_game->waitTime > 0.0f || m_game->waitForWidgets != 0); ++n) {
+            ASSERT_NE(step(), 0);
+        }
     }
     // The duel's first frame, with its fade-in run to its end.
     void firstFrame() {
@@ -241,13 +249,17 @@ TEST_F(Mg08Match, SetUpBuildsTheDuelFromTheSaveAndTheOpponentsRow) {
     m_game.reset();
 }
 
-TEST_F(Mg08Match, AMatchRunsItsPhasesToADrawAndEnds) {
+TEST_F(Mg08Match, AMatchRunsItsEntranceTossOpeningAndTurns) {
     ASSERT_NE(placeOpponent(), nullptr);
     MiniGame08& game = start();
     m_app.setWork(kPageWork, 0);
     stepWhile(MiniGame08::Setup);
     stepWhile(MiniGame08::Intro);
     ASSERT_EQ(game.phase, MiniGame08::CoinToss);
+    EXPECT_EQ(game.playerCells[5]->cardId, 34) << "the leaders entered on cell 5";
+    EXPECT_EQ(game.enemyCells[5]->cardId, 34);
+    EXPECT_EQ(game.sides[1].leaderHp, 20);
+    settle();
     ASSERT_NE(step(), 0);
     // The greeting with one of its two voices.
     ASSERT_NE(game.talkWindow, nullptr);
@@ -260,15 +272,61 @@ TEST_F(Mg08Match, AMatchRunsItsPhasesToADrawAndEnds) {
     EXPECT_EQ(m_app.getWork(kPageWork), 1);
     EXPECT_TRUE(m_app.checkFlag(MiniGame08::kTutorialVsFlag));
     EXPECT_EQ(game.playerFirst, 1) << "flag 28117 clear: the player starts";
-    // Opening and play hand on; play ends as a draw through the ending.
-    std::int32_t running = 1;
-    for (std::int32_t n = 0; n < 50 && running != 0; ++n) {
-        running = step();
+    // The opening waits for the exchange: down to the confirm sign, then
+    // decide, nothing marked.
+    for (std::int32_t n = 0; n < 400 && game.step != 2; ++n) {
+        ASSERT_NE(step(), 0);
     }
-    EXPECT_EQ(running, 0);
-    EXPECT_EQ(game.phase, MiniGame08::End);
-    EXPECT_EQ(game.result, 3);
-    EXPECT_EQ(m_app.getWork(0), 3);
+    ASSERT_EQ(game.step, 2);
+    EXPECT_EQ(game.openingHand.count(), 2u) << "a deck of two deals two";
+    settle();
+    ASSERT_NE(press(kDown), 0);
+    EXPECT_EQ(game.step, 7);
+    ASSERT_NE(press(kConfirm), 0);
+    EXPECT_EQ(game.step, 3);
+    stepWhile(MiniGame08::Opening, 2000);
+    ASSERT_EQ(game.phase, MiniGame08::Play);
+    EXPECT_EQ(game.playerCards[0]->location, Mg08Location::InHand);
+    EXPECT_EQ(game.playerCards[1]->location, Mg08Location::InHand);
+    // The player's first turn: the token on the opponent's board, one mana.
+    for (std::int32_t n = 0; n < 2000 && game.step != 13; ++n) {
+        ASSERT_NE(step(), 0);
+    }
+    ASSERT_EQ(game.step, 13);
+    EXPECT_EQ(game.turnCount, 1);
+    EXPECT_EQ(game.sides[0].maxMana, 1);
+    std::int32_t tokens = 0;
+    for (const UIItem_Mg08_Card* cell : game.enemyCells) {
+        tokens += cell->isToken() ? 1 : 0;
+    }
+    EXPECT_EQ(tokens, 1);
+    // The turn ended without a question (the leader can still act: asked),
+    // the opponent's turn, and the player's second turn.
+    settle();
+    m_app.setActionHoldFrames(3, 1);
+    ASSERT_NE(step(), 0);
+    m_app.setActionHoldFrames(3, 0);
+    for (std::int32_t n = 0; n < 20 && game.step != 26; ++n) {
+        ASSERT_NE(step(), 0);
+    }
+    ASSERT_EQ(game.step, 26) << "the end-turn question";
+    ASSERT_TRUE(m_app.isChoiceOpen());
+    updateDrawList(m_app.windowLists[0], 0.25f);
+    m_app.setActionHoldFrames(kConfirm, 1);
+    updateDrawList(m_app.windowLists[0], 1.0f / 60.0f);
+    m_app.setActionHoldFrames(kConfirm, 0);
+    for (std::int32_t n = 0; n < 2000 && !(game.isPlayerTurn == 0 && game.step == 19); ++n) {
+        ASSERT_NE(step(), 0);
+    }
+    ASSERT_EQ(game.step, 19);
+    EXPECT_EQ(game.side, 1);
+    for (std::int32_t n = 0; n < 2000 && !(game.isPlayerTurn == 1 && game.step == 13); ++n) {
+        ASSERT_NE(step(), 0);
+    }
+    ASSERT_EQ(game.step, 13);
+    EXPECT_EQ(game.turnCount, 3);
+    EXPECT_EQ(game.sides[0].maxMana, 2);
+    EXPECT_EQ(game.sides[1].maxMana, 1);
 }
 
 TEST_F(Mg08Match, WaitsCountInWaitUnitsBySideAndQuickMode) {
@@ -398,13 +456,110 @@ TEST_F(Mg08Match, GivingUpAsksFirstAndEndsAsALossThroughTheEnding) {
             EXPECT_EQ(game.subStep, 3);
             continue;
         }
+        // The ending's sequence, to its fade.
         std::int32_t running = 1;
-        for (std::int32_t n = 0; n < 10 && running != 0; ++n) {
+        for (std::int32_t n = 0; n < 600 && running != 0; ++n) {
             running = step();
         }
         EXPECT_EQ(running, 0);
         EXPECT_EQ(game.result, 2);
         EXPECT_EQ(m_app.getWork(0), 2);
+    }
+}
+
+TEST_F(Mg08Match, TheEndTurnQuestionsSecondChoiceGoesBackToTheTurn) {
+    ASSERT_NE(placeOpponent(), nullptr);
+    MiniGame08& game = start();
+    firstFrame();
+    game.playerCells[5]->setCellCard(game.dataTable->findCard(34));
+    game.playerCells[5]->actState = Mg08ActState::Ready;
+    game.enemyCells[5]->setCellCard(game.dataTable->findCard(34));
+    inPlay(13);
+    game.side = 0;
+    game.isPlayerTurn = 1;
+    game.playerMayAct = 1;
+    game.action = 0;
+    ASSERT_NE(press(3), 0);
+    ASSERT_EQ(game.step, 25);
+    ASSERT_NE(step(), 0);
+    ASSERT_EQ(game.step, 26);
+    ASSERT_TRUE(m_app.isChoiceOpen());
+    updateDrawList(m_app.windowLists[0], 0.25f);
+    for (const std::uint32_t key : {kDown, kConfirm}) {
+        m_app.setActionHoldFrames(key, 1);
+        updateDrawList(m_app.windowLists[0], 1.0f / 60.0f);
+        m_app.setActionHoldFrames(key, 0);
+    }
+    ASSERT_NE(step(), 0);
+    EXPECT_EQ(game.step, 13);
+    EXPECT_EQ(game.isPlayerTurn, 1);
+    EXPECT_EQ(game.playerMayAct, 1) << "the turn goes on unchanged";
+    EXPECT_EQ(game.playerCells[5]->actState, Mg08ActState::Ready);
+}
+
+TEST_F(Mg08Match, TheEndingStoresTheResultCountsItAndMarksTheTutorials) {
+    ASSERT_NE(placeOpponent(), nullptr);
+    const struct {
+        std::int16_t result;
+        std::int32_t wins;
+        std::int32_t losses;
+        std::int32_t winsAfter;
+        std::int32_t lossesAfter;
+        bool seenBefore;
+    } cases[] = {{1, 998, 5, 999, 5, false}, {1, 999, 5, 999, 5, false}, {2, 0, 41, 0, 42, false},
+                 {2, 0, 999, 0, 999, true}, {3, 7, 7, 7, 7, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result);
+        for (std::uint16_t f = 28113; f <= 28141; ++f) {
+            m_app.resetFlag(f);
+        }
+        if (c.seenBefore) {
+            m_app.setFlag(28113);
+        }
+        Mg08CardSave save(Mg08CardSave::current());
+        save.setWins(c.wins);
+        save.setLosses(c.losses);
+        MiniGame08& game = start();
+        firstFrame();
+        const Mg08CardData* leader = game.dataTable->findCard(34);
+        game.playerCells[5]->setCellCard(leader);
+        game.enemyCells[5]->setCellCard(leader);
+        // A dead unit and a dead spell on the board, a spell being cast.
+        game.playerCells[1]->setCellCard(game.dataTable->findCard(5));
+        game.playerCells[1]->hp = 0;
+        game.playerCells[2]->setCellCard(game.dataTable->findCard(25));
+        UIItem_Mg08_Card* cast = game.playerCards[0];
+        cast->setCardData(game.dataTable->findCard(25));
+        cast->cost = 2;
+        cast->chosen = 1;
+        cast->location = Mg08Location::InHand;
+        game.handCursor = 0;
+        game.selectedCardId = 25;
+        game.side = 0;
+        game.sides[0].mana = 4;
+        game.phase = MiniGame08::Ending;
+        game.result = c.result;
+        game.step = 0;
+        game.waitTime = 0.0f;
+        std::int32_t running = 1;
+        for (std::int32_t n = 0; n < 600 && running != 0; ++n) {
+            running = step();
+        }
+        EXPECT_EQ(running, 0);
+        EXPECT_EQ(m_app.getWork(0), c.result);
+        EXPECT_EQ(save.wins(), c.winsAfter);
+        EXPECT_EQ(save.losses(), c.lossesAfter);
+        EXPECT_TRUE(m_app.checkFlag(28113));
+        EXPECT_EQ(m_app.checkFlag(28141), !c.seenBefore) << "every page marked seen on the first match only";
+        EXPECT_TRUE(game.playerCells[1]->isBlank()) << "the dead unit cleared";
+        EXPECT_EQ(game.playerCells[2]->cardId, 25) << "the dead spell stays";
+        EXPECT_EQ(game.enemyCells[5]->hp, c.result == 1 ? 0 : 20);
+        EXPECT_EQ(game.playerCells[5]->hp, c.result == 2 ? 0 : 20);
+        // A win cut the spell's cast short: paid and spent.
+        EXPECT_EQ(game.sides[0].mana, c.result == 1 ? 2 : 4);
+        EXPECT_EQ(cast->location, c.result == 1 ? Mg08Location::Used : Mg08Location::InHand);
+        m_game->release();
+        m_game.reset();
     }
 }
 

@@ -14,7 +14,9 @@
 
 #include "framework/core/math_helpers.h"
 #include "game/app/kx3_app.h"
+#include "game/draw/draw_object.h"
 #include "game/draw/texture_mgr.h"
+#include "game/draw/windows/text_window.h"
 #include "game/minigames/game07/minigame07.h"
 #include "game/minigames/game07/minigame07_menu.h"
 #include "game/tables/text_tables.h"
@@ -124,6 +126,10 @@ protected:
         for (std::int32_t n = 0; n < count; ++n) {
             m_app->getTextureMgr().updateAsync(kFrame);
             (void)m_game->stepScript(kFrame);
+            // The application's windows step as the field steps them.
+            for (DrawList& list : m_app->windowLists) {
+                updateDrawList(list, kFrame);
+            }
         }
     }
     Image draw(const std::string& name) {
@@ -185,6 +191,31 @@ TEST_F(Game07Vulkan, ThePauseListShowsItsFourRowsInTheWindow) {
             << "the row's white letters";
     }
     expectPart("mg07_pause_list", image, 780, 420, 360, 240);
+}
+
+TEST_F(Game07Vulkan, TheRivalListShowsItsHelpInAFramedWindow) {
+    MiniGame07& game = start();
+    frames(20);
+    game.menu->open(MiniGame07_Menu::kOpponent, -1, 250);
+    frames(20);
+    const TextWindow& help = m_app->helpWindow;
+    ASSERT_TRUE(help.isShown());
+    const Image image = draw("mg07_rival_list_frame");
+    // The window's frame fills its rectangle at (0, 140) around the text:
+    // the demo's window image is a dark blue plate with a light rim.
+    const auto width = static_cast<std::uint32_t>(help.m_width);
+    const auto height = static_cast<std::uint32_t>(help.m_height);
+    ASSERT_GT(width, 60u);
+    ASSERT_GT(height, 40u);
+    EXPECT_GT(textPixels(image, help.marginLeft, 140.0f + help.marginTop, static_cast<float>(width) - help.marginRight,
+                         140.0f + static_cast<float>(height) - help.marginBottom),
+              60u)
+        << "the help text";
+    expectPart("mg07_rival_list", image, 0, 120, 760, 360);
+    // A choice closes the window with the list.
+    game.menu->close();
+    frames(10);
+    EXPECT_FALSE(help.isShown());
 }
 
 TEST_F(Game07Vulkan, AMatchInPlayShowsBothWellsTheirPairsQueuesAndGauges) {

@@ -14,6 +14,7 @@
 #include "game/modes/infinity/maze_ops.h"
 #include "game/tables/maze_make_data_table.h"
 #include "tests/game/modes/infinity/infinity_fixture.h"
+#include "tools/demo/demo_infinity.h"
 
 namespace {
 
@@ -262,7 +263,17 @@ TEST_F(InfinityFloorText, AMissingColourSetKeepsTheDefaults) {
               std::string::npos);
 }
 
-TEST_F(InfinityFloorText, EveryFloorOfARunReadsBackWhole) {
+// The demo's table, whose longest floor must fit the text buffer.
+class DemoRunText : public InfinityFixture {
+protected:
+    void SetUp() override {
+        InfinityFixture::SetUp();
+        loadTable(DemoTool::infinityTableSource());
+        enter("i0101", true);
+    }
+};
+
+TEST_F(DemoRunText, EveryFloorOfARunReadsBackWhole) {
     m_app.setFlag(29435);
     m_app.setFlag(29258);
     run().runRecord.clear();

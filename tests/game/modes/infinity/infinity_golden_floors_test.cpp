@@ -1,19 +1,24 @@
-// Golden floors: runs created from fixed reset counts and settings, each
-// named floor's map text and its object list compared with the files in
-// tests/data/maze (KORVANE_UPDATE_GOLDEN=1 writes them instead); a second
-// creation in the same process and a replay from the run record give the
-// same bytes.
+// Golden floors of the demo's table: runs created from fixed reset counts
+// and settings, each named floor's map text and its object list compared
+// with the files in tests/data/maze (KORVANE_UPDATE_GOLDEN=1 writes them
+// instead); a second creation in the same process and a replay from the run
+// record give the same bytes, and so does a process whose worker pool runs
+// one worker or eight.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "engine/core/worker_pool.h"
 #include "game/modes/infinity/maze_maker.h"
 #include "game/tables/maze_make_data_table.h"
+#include "tests/engine/core/fresh_process.h"
 #include "tests/game/modes/infinity/infinity_fixture.h"
+#include "tools/demo/demo_infinity.h"
 
 namespace {
 
@@ -38,8 +43,15 @@ const GoldenRow kRows[] = {
     {"shaft_floor", 5, 2, 2, false, false, false, false, false},
     {"second_half_floor", 9, 2, 6, false, true, false, false, true},
     {"last_layer_first_floor", 11, 7, 0, true, false, false, true, false},
-    {"crystal_flag_off", 13, 1, 3, false, false, false, false, false},
-    {"crystal_flag_on", 13, 1, 3, false, false, true, false, false},
+    // A floor whose sealed room holds a crystal, written without it when
+    // its half's crystal flag is set.
+    {"crystal_flag_off", 3, 1, 2, false, false, false, false, false},
+    {"crystal_flag_on", 3, 1, 2, false, false, true, false, false},
+    {"trap_floor", 2, 0, 1, false, false, false, false, false},
+    {"monster_house_floor", 2, 2, 6, false, false, false, true, false},
+    // The floor the demo's play session walks: the first of the run the
+    // dungeon's entry fixes to reset count 5, reached by the entry's warp.
+    {"demo_session_floor", 5, 0, 0, false, false, false, true, true},
 };
 
 std::string goldenPath(const std::string& file) {
@@ -80,33 +92,18 @@ std::uint64_t hashText(const std::string& text) {
     return hash;
 }
 
+std::string hashLine(const GoldenRow& row, const std::string& floorText) {
+    char hash[32];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(hashText(floorText)));
+    return std::string(row.name) + " " + hash + "\n";
+}
+
 class InfinityGoldenFloors : public InfinityFixture {
 protected:
     void SetUp() override {
         InfinityFixture::SetUp();
-        std::string source = InfinityTest::kInfinityTableSource;
-        for (const int group : {11, 12, 13, 14, 27}) {
-            source += "InfinityPosTbox i32 " + std::to_string(group) +
-                      " i32 1 f32 3 f32 0 f32 1 f32 90 f32 -3 f32 0 f32 1 f32 90";
-            for (int slot = 2; slot < 9; ++slot) {
-                source += " f32 1000 f32 1000 f32 1000 f32 1000";
-            }
-            source += "\n";
-        }
-        source += "InfinityMons u32 0xFF03 u8 0 u16 0 u16 0 u8 0 u8 0 u16 5 s \"m_wolf\" u8 1 s \"\" u8 0 s \"\" u8 0 "
-                  "s \"\" u8 0 s \"\" u8 0 s \"\" u8 0 s \"\" u8 0 s \"\" u8 0\n";
-        loadTable(source);
-        // Layer 2's first half has its shafts; every layer names colour set 1
-        // and the point light of setting 40.
-        table().layers[2].params[3] = 0x10;
-        for (std::uint32_t l = 0; l < table().layers.count(); ++l) {
-            table().layers[l].params[1] = 1;
-            table().layers[l].params[2] = 1;
-            (void)table().assets[0][l][40].assign("pt_torch");
-            (void)table().assets[1][l][40].assign("pt_torch");
-        }
+        loadTable(DemoTool::infinityTableSource());
     }
-    Infinity::MazeMakeDataTable& table() { return *run().table; }
 
     void settle(const GoldenRow& row) {
         enter("i0101", true);
@@ -201,9 +198,7 @@ TEST_F(InfinityGoldenFloors, FloorsMatchTheirGoldensAndComeBackTheSame) {
         run().runRecord.startPending = 0;
         EXPECT_EQ(text(row), floorText) << "the replay wrote another text";
 
-        char hash[32];
-        std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(hashText(floorText)));
-        hashes += std::string(row.name) + " " + hash + "\n";
+        hashes += hashLine(row, floorText);
         const std::string ops = std::string(row.name) + ".ops";
         const std::string list = std::string(row.name) + ".txt";
         if (update) {
@@ -220,5 +215,64 @@ TEST_F(InfinityGoldenFloors, FloorsMatchTheirGoldensAndComeBackTheSame) {
         EXPECT_EQ(firstDifference(readFile(goldenPath("hashes.txt")), hashes), "") << "hashes.txt";
     }
 }
+
+// The rows that must show what they are named after.
+TEST_F(InfinityGoldenFloors, TheTrapHouseAndCrystalRowsHoldWhatTheyAreNamedAfter) {
+    std::string crystalTexts[2];
+    for (const GoldenRow& row : kRows) {
+        const std::string name = row.name;
+        if (name == "crystal_flag_off" || name == "crystal_flag_on") {
+            settle(row);
+            create(row);
+            EXPECT_NE(maker().layers[row.layer].floors[row.floor].objects.count(), 0u) << "a crystal in its room";
+            crystalTexts[row.crystalFlag ? 1 : 0] = text(row);
+            continue;
+        }
+        if (name != "trap_floor" && name != "monster_house_floor") {
+            continue;
+        }
+        SCOPED_TRACE(row.name);
+        settle(row);
+        create(row);
+        const std::string floorText = text(row);
+        if (name == "trap_floor") {
+            EXPECT_NE(floorText.find("TRAP_"), std::string::npos);
+            continue;
+        }
+        bool house = false;
+        for (const MazeCell& cell : maker().layers[row.layer].floors[row.floor].cells) {
+            house = house || (cell.chip != nullptr && cell.chip->group == 19);
+        }
+        EXPECT_TRUE(house) << "a chip of the monster-house group";
+    }
+    EXPECT_NE(crystalTexts[0], crystalTexts[1]) << "the crystal flag leaves the crystal out";
+    EXPECT_GT(crystalTexts[0].size(), crystalTexts[1].size());
+}
+
+class InfinityGoldenWorkers : public InfinityGoldenFloors, public ::testing::WithParamInterface<std::uint32_t> {};
+
+// The pool the engine's parallel work goes to, with one worker or eight,
+// leaves every golden floor as it is.
+TEST_P(InfinityGoldenWorkers, EveryWorkerCountWritesTheGoldenFloors) {
+    const std::uint32_t workers = GetParam();
+    ZizuzTest::expectInFreshProcess([this, workers](ZizuzTest::FreshProcessChecks& checks) {
+        Zizuz::PThreadPool::setWorkerCount(workers);
+        Zizuz::PThreadPool* pool = Zizuz::PThreadPool::getDefault();
+        checks.expect(pool != nullptr && pool->initialize() == Zizuz::ZE_RESULT_NO_ERROR, "the pool started");
+        std::string hashes;
+        for (const GoldenRow& row : kRows) {
+            settle(row);
+            create(row);
+            hashes += hashLine(row, text(row));
+        }
+        const std::string difference = firstDifference(readFile(goldenPath("hashes.txt")), hashes);
+        checks.expect(difference.empty(), ("hashes.txt " + difference).c_str());
+        if (pool != nullptr) {
+            pool->terminate();
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, InfinityGoldenWorkers, ::testing::Values(1u, 8u));
 
 }  // namespace

@@ -103,6 +103,27 @@ TEST_F(InfinityMazeCreation, FourLayersOrEightWithTheFlag) {
     }
 }
 
+TEST_F(InfinityMazeCreation, NewLotteriesEmptyTheDungeonsBargainRecordsOnce) {
+    // Slots 0-2 and 6-15 are the lottery records; 3-5 belong to the shops.
+    const auto fillSlots = [this] {
+        for (std::uint32_t slot = 0; slot < 16; ++slot) {
+            m_app.fillBargainSlot(slot, static_cast<std::uint16_t>(100 + slot), 0, 0);
+        }
+    };
+    fillSlots();
+    m_app.resetFlag(29257);
+    newRun(5);
+    for (std::uint32_t slot = 0; slot < 16; ++slot) {
+        const bool lottery = slot < 3 || slot >= 6;
+        EXPECT_EQ(m_app.getBargainSlot(slot), lottery ? 9999 : 100 + slot) << slot;
+    }
+    // Seeded lotteries are left as they stand at the next creation.
+    fillSlots();
+    newRun(5);
+    EXPECT_EQ(m_app.getBargainSlot(0), 100);
+    EXPECT_EQ(m_app.getBargainSlot(9), 109);
+}
+
 TEST_F(InfinityMazeCreation, TheSameSeedGivesTheSameRunAndAReplayRebuildsIt) {
     newRun(9);
     const std::string first = fingerprint();
