@@ -434,6 +434,10 @@ public:
     // the high-speed switch reads them.
     std::uint8_t m_battleSpeedSetting = 0;
     std::uint8_t m_battleAutoSpeed = 1;
+    // The automatic battle handed from one wave or battle to the next: it
+    // starts on when both values are 1 (the first lets it carry over, the
+    // second says it was on).
+    std::uint8_t m_battleToggleValues[2] = {};
 
     // ---- Game actions and vibration ----
     // Test mode 0 held, 1 newly pressed (consumes it), 2 pressed or repeating.

@@ -19,15 +19,18 @@ namespace {
 
 using Zizuz::Math::Vector3;
 
-constexpr float kDegrees = 57.29578f;
+constexpr float kArrangeDegrees = 57.29578f;
 constexpr std::uint32_t kSearchRings = 1000;
 constexpr std::uint32_t kDirections = 16;
+// The offsets from the centre the grid takes (cellOf): above -10.5, below 10.
+constexpr float kGridLow = -10.5f;
+constexpr float kGridHigh = 10.0f;
 constexpr std::uint32_t kFanAngles = 7;
 constexpr float kFan[kFanAngles] = {325.0f, 55.0f, 145.0f, 235.0f, 100.0f, 280.0f, 10.0f};
 
 // (0, 0, 1) turned about the vertical axis by the angle in degrees.
 Vector3 direction(float degrees) {
-    const float a = degrees / kDegrees;
+    const float a = degrees / kArrangeDegrees;
     return Vector3(std::sin(a), 0.0f, std::cos(a));
 }
 
@@ -147,13 +150,25 @@ bool BattleMap::findStandPlace(BattleCharWork* character, const Vector3& origin,
     (void)cellOf(Vector3(centre.getX(), centre.getY(), centre.getZ()), true, home);
     const float yaw = yawOf(character);
     const float size = character->getRadius() + margin;
-    for (std::uint32_t j = 0; j < kSearchRings; ++j) {
+    // The sixteen directions turned once; a ring wider than the way to the
+    // grid's farthest corner lies wholly off it, as do all after it.
+    float sines[kDirections];
+    float cosines[kDirections];
+    for (std::uint32_t u = 0; u < kDirections; ++u) {
+        const float turn = static_cast<float>(u) * 22.5f / kArrangeDegrees + yaw;
+        sines[u] = std::sin(turn);
+        cosines[u] = std::cos(turn);
+    }
+    const float ox = origin.getX() - centre.getX();
+    const float oz = origin.getZ() - centre.getZ();
+    const float farX = std::max(std::fabs(ox - kGridLow), std::fabs(ox - kGridHigh));
+    const float farZ = std::max(std::fabs(oz - kGridLow), std::fabs(oz - kGridHigh));
+    const float farthest = std::sqrt(farX * farX + farZ * farZ) + kCellSize;
+    for (std::uint32_t j = 0; j < kSearchRings && 0.5f * static_cast<float>(j) <= farthest; ++j) {
         const std::uint32_t directions = j == 0 ? 1 : kDirections;
         for (std::uint32_t u = 0; u < directions; ++u) {
-            const float turn = static_cast<float>(u) * 22.5f / kDegrees + yaw;
             const float back = -0.5f * static_cast<float>(j);
-            const Vector3 candidate(origin.getX() + std::sin(turn) * back, origin.getY(),
-                                    origin.getZ() + std::cos(turn) * back);
+            const Vector3 candidate(origin.getX() + sines[u] * back, origin.getY(), origin.getZ() + cosines[u] * back);
             GridCell cell;
             // Free: 0, or a step count when the grid was flooded last; a
             // place off the grid is none.

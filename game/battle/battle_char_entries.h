@@ -42,11 +42,14 @@ struct BattleCollisionShape {
     Zizuz::Math::Vector3 offset = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
 };
 
-// Per action: its stance levels and the weights of the three attack kinds.
+// Per action: for attack kinds 3, 2 and 1 (in that order) the stance level
+// and the lottery weights of kinds 0 to 3 (a negative weight takes the
+// level's default), and the kinds seen (0x1 kind 3, 0x2 kind 2, 0x4 kind 1).
 struct BattleAttackKindRow {
     std::uint16_t actionId = 0xFFFF;
-    std::uint8_t stanceLevels[3] = {};
-    std::uint8_t weights[3] = {};
+    std::uint16_t stanceLevels[3] = {};
+    float weights[3][4] = {};
+    std::uint32_t seenFlags = 0;
 };
 
 // An action id the fighter replaces by another.

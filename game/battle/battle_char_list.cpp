@@ -45,6 +45,20 @@ bool BattleCharList::remove(const BattleCharWork* character) {
     return true;
 }
 
+void BattleCharList::removeLast() {
+    if (m_items.count() != 0) {
+        m_items.adopt(m_items.begin(), m_items.count() - 1);
+    }
+}
+
+void BattleCharList::swap(std::uint32_t a, std::uint32_t b) {
+    if (a < m_items.count() && b < m_items.count()) {
+        BattleCharWork* kept = m_items[a];
+        m_items[a] = m_items[b];
+        m_items[b] = kept;
+    }
+}
+
 bool BattleCharList::copyFrom(const BattleCharList& other) {
     if (&other == this) {
         return true;

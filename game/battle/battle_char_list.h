@@ -34,6 +34,10 @@ public:
     bool appendOnce(BattleCharWork* character);
     // False when the character was not listed.
     bool remove(const BattleCharWork* character);
+    // The last entry dropped (nothing on an empty list).
+    void removeLast();
+    // The entries at the two places exchanged (places past the end ignored).
+    void swap(std::uint32_t a, std::uint32_t b);
     void clear() { (void)m_items.reset(); }
     // This list becomes a copy of the other; false (this list emptied) when
     // memory runs short.

@@ -20,6 +20,7 @@
 
 class BattleAiWork;
 class BattleMagic;
+struct ItemData;
 struct MagicData;
 class BattleProc;
 class CharWork;
@@ -328,6 +329,76 @@ public:
     };
     Zizuz::PArray<CraftPair>& usableCraftPairs(Zizuz::PArray<CraftPair>& out) const;
 
+    // ---- The follow character (battle_follow_chars.cpp) ----
+    // This fighter's follower of the id at the distance and angle (3020 to
+    // 3023 through the field character's own ids), placed beside it and
+    // shown; a line and nothing made when it has one already, has no battle
+    // or the id lacks its name or status row.
+    void createFollowChar(std::uint16_t id, float distance, float angle);
+    // The distance and angle kept on the record it is called on (the
+    // placement reads the follower's).
+    void setFollowOffset(float distance, float angle);
+    void placeFollower();
+    // Beside this fighter: (0, 0, reach) turned by its y rotation and the
+    // follower's angle, the reach the follower's effect scale plus its
+    // distance; the angle this fighter's facing.
+    void followerPlacement(Zizuz::Math::Vector3& position, float& angle) const;
+    void showFollower();
+    void hideFollower();
+    // Brought on: with its animation unless shown directly (then following).
+    void appearFollower();
+    // Sent off: with its animation unless shown directly (then no longer following).
+    void eraseFollower();
+    void setFollowing(bool on);
+    void resetFollowerTint();
+
+    // ---- Action lists and entries (battle_char_actions.cpp) ----
+    // The AI action table's crafts (categories 0, 11, 12, 23, 30-32) and
+    // S-crafts (20-22) appended in table order, the two lists emptied first
+    // with clearFirst.
+    void buildCraftListsFromAi(bool clearFirst);
+    // The S-crafts, put in the item manager's order.
+    void setSCraftIds(const std::uint16_t* ids, std::uint32_t count);
+    // Appended unless present, then put in the item manager's order.
+    void addBattleCraft(std::uint16_t id);
+    // The crafts, extra actions and sealed crafts emptied.
+    void clearCraftLists();
+    // One pair per S-craft, in order.
+    Zizuz::PArray<CraftPair>& sCraftPairs(Zizuz::PArray<CraftPair>& out) const;
+    // The single pair of the rules work's current action.
+    Zizuz::PArray<CraftPair>& currentActionPair(Zizuz::PArray<CraftPair>& out) const;
+    // 0 usable; while the battle marks its automatic enemies (0x8000000), 1
+    // when a fighter is such an enemy, else 2 (action 2115 always 0).
+    std::int32_t actionBlockReason(const MagicData& action) const;
+    // False for an action of effect 223 once the rules work took one.
+    bool isActionAllowed(const MagicData& action) const;
+    // The action aimed at this fighter kept with its source: none on an
+    // untouchable fighter (0x10), from a party member outside the front
+    // party or for an action of effect 222.
+    BattleTargetedAction* addTargetedAction(const MagicData& action, BattleCharWork* source);
+    BattleTargetedAction* findTargetedAction(const BattleCharWork* source, bool skipUsed, bool skipFinished) const;
+    // The first equipment slot holding the item (itemId 0 or above) or else
+    // an item with the effect kind; slots whose once-only effect is spent
+    // are passed over with skipSpent. The slot (-1 none) and its item row.
+    const ItemData* findEquipment(std::int32_t itemId, std::int32_t effectKind, std::int32_t& slot,
+                                  bool skipSpent) const;
+    // The owner entry's replacement of the action id, else the id.
+    std::uint16_t actionAlias(std::uint16_t id) const;
+    // The attack kind 0-3 drawn by the weights of the current action's row
+    // (1 without a row, 0 while the owner's guard is broken); with level the
+    // row's stance level is written there and 0 returned.
+    std::int32_t attackKindLottery(std::int32_t* level = nullptr) const;
+    std::int32_t stanceLevel() const;
+    // The action's row marks the attack kind seen (id 0: 15000) and the
+    // giant-robot memory keeps the row's flags.
+    void noteAttackKindSeen(std::uint16_t actionId, std::uint32_t kind);
+    // Whether the giant-robot memory knows the current action (kind as its query).
+    bool attackKindInfo(std::int32_t value) const;
+    // Whether the fighter may S-break now; code 0, else why not: 1 no
+    // (usable) craft, 2 forbidden, 3 reserved already, 4 the cost, 5 the
+    // battle refuses, 6 the quick display's fast run.
+    bool sBreakAvailability(std::int32_t& code) const;
+
     // ---- Members ----
     BattleProc* battle = nullptr;
     CharWork* chara = nullptr;
@@ -461,10 +532,10 @@ public:
     std::int32_t pendingClip = -1;
     // The list the scene scripts attach (owned), or null.
     BattleScriptList* scriptList = nullptr;
-    // A follow character's fighter, and the follow character this one owns.
     // Added to the radius while the controller makes room for a fighter
-    // being placed (reserveStandRoom); 0 otherwise.
+    // being placed (makeRoomAround); 0 otherwise.
     float roomWidening = 0.0f;
+    // A follow character's fighter, and the follow character this one owns.
     BattleCharWork* followOwner = nullptr;
     BattleCharWork* follower = nullptr;
     float followDistance = 0.0f;

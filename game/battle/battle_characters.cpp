@@ -402,7 +402,19 @@ void BattleProc::toggleLeftFight(BattleCharWork* character) {
     }
 }
 
-void BattleProc::reserveStandRoom(BattleCharWork* character) {
+void BattleProc::setupCharFromScript(BattleCharWork* character, const ScriptScn* script, const StatusData& row,
+                                     std::uint16_t level, float size, bool addParts) {
+    if (character == nullptr) {
+        return;
+    }
+    (void)character->setupFromRow(row, level, size);
+    character->aiWork->loadTables(script, true);
+    if (addParts) {
+        AddPart(this, character, script);
+    }
+}
+
+void BattleProc::makeRoomAround(BattleCharWork* character) {
     if (character == nullptr) {
         return;
     }

@@ -40,7 +40,7 @@ bool gridIndex(float offset, bool clamp, std::int32_t& out) {
     return true;
 }
 
-float horizontalDistance(const Vector3& a, const Vector3& b) {
+float cellDistanceXZ(const Vector3& a, const Vector3& b) {
     const float dx = a.getX() - b.getX();
     const float dz = a.getZ() - b.getZ();
     return std::sqrt(dx * dx + dz * dz);
@@ -357,7 +357,7 @@ void BattleMap::buildCells(BattleCharWork* mover, bool skipRiders, bool force) {
         for (std::int32_t j = 0; j < kCells; ++j) {
             for (std::int32_t i = 0; i < kCells; ++i) {
                 const std::uint32_t n = indexOf(i, j);
-                if (cellState[n] == kOccupied && !under[n] && horizontalDistance(cellCentre(i, j, false), moverAt) <= ownCells) {
+                if (cellState[n] == kOccupied && !under[n] && cellDistanceXZ(cellCentre(i, j, false), moverAt) <= ownCells) {
                     cellState[n] = kFree;
                 }
             }

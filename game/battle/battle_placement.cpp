@@ -133,7 +133,7 @@ void BattleProc::placeEnemies(std::uint32_t kind) {
             } else {
                 angle += randomFloatRange(132.0f, 138.0f);
             }
-            reserveStandRoom(c);
+            makeRoomAround(c);
             moveTo(c, centre + turned(Vector3(0.0f, 0.0f, 1.0f), angle * kPlacementDegrees) * radius);
             c->facePoint(Vector3(0.0f, 0.0f, 0.0f), true);
             (void)findStandPlace(c);
@@ -148,7 +148,7 @@ void BattleProc::placeEnemies(std::uint32_t kind) {
         if ((c->stateFlags & BattleCharWork::kAlternateForm) != 0) {
             continue;
         }
-        reserveStandRoom(c);
+        makeRoomAround(c);
         if (i >= kSlots) {
             // The patterns hold eight: the others stand where the search
             // finds room from the centre.

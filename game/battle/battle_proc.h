@@ -61,6 +61,7 @@ class ValiantRageMgr;
 class VardanTargetLineMgr;
 struct BraveOrderRecord;
 struct MagicData;
+struct StatusData;
 
 namespace Zizuz::PRendering {
 class PRenderTarget;
@@ -117,6 +118,9 @@ public:
     // The battle map's size, centre and facings from the first group and
     // the field's recorded encounter.
     void placeBattleMap();
+    // The fighters the result screen shows: a giant-robot battle's units,
+    // else every party member.
+    void prepareResultChars();
     // A script function run to completion when the script has it.
     static void runHook(KX3Script& script, const char* name);
     // ---- Waves (battle_waves.cpp) ----
@@ -124,6 +128,10 @@ public:
     // retry, else the next one; its monsters and summons made, the script
     // run, everybody placed with their first AT values.
     void nextBattle(bool restart);
+    // The automatic battle switched on or off as the application's two
+    // toggle values hand it on (not in scripted, never-settled or
+    // giant-robot battles).
+    void carryToggleMode();
     // The wave's monsters and the monsters for summoning made anew.
     void createWaveMonsters(const BattleEncount& group);
     void createSummonMonsters();
@@ -187,8 +195,12 @@ public:
     void toggleLeftFight(BattleCharWork* character);
     // Before the character is placed: the cell states built again with
     // every active party member widened by its radius and 0.05.
-    void reserveStandRoom(BattleCharWork* character);
+    void makeRoomAround(BattleCharWork* character);
     void registerPartyWithHud();
+    // The fighter set up from the row at the level and size, its AI tables
+    // read from the script (none: empty), and with addParts its parts made.
+    void setupCharFromScript(BattleCharWork* character, const ScriptScn* script, const StatusData& row,
+                             std::uint16_t level, float size, bool addParts);
     // Every fighter deleted (its battle-made model released) and every list
     // emptied: what the end of a battle takes down of its characters.
     void releaseChars();
@@ -262,6 +274,33 @@ public:
     };
     std::uint32_t addEffectRequest(std::uint16_t first, std::uint16_t second, bool reset, std::uint8_t flag);
     std::uint32_t resetCharsToHome();
+
+    // ---- Character lists and script-requested effects (battle_char_lists.cpp) ----
+    struct CharSortSpec {
+        // The fighter distances are measured from (none: every distance 0).
+        const BattleCharWork* reference = nullptr;
+        // 0 nearest, 1 lowest HP share, 2 lowest EP share, 3 lowest CP share,
+        // 4 earliest AT place, 5 farthest; other keys leave the list alone.
+        std::uint8_t key = 0;
+    };
+    // Every pair i < j exchanged when j strictly comes first: equal keys
+    // keep the order the earlier exchanges left (not a stable sort).
+    void sortChars(BattleCharList& list, const CharSortSpec& spec) const;
+    // Each side's fighters numbered 0 up by their distance to a far point
+    // across the line between the two sides' centres.
+    void assignSideOrder();
+    // The script's effect of the kind on the last marked fighter, which then
+    // leaves the list: the list's count before, or 0.
+    std::uint32_t applyToLastMarked(std::int32_t kind, bool flag);
+    void unsealAction(std::uint16_t charId, std::uint16_t actionId);
+    void useBattleItem(std::uint16_t item, std::uint32_t count, bool sort);
+    // Only item 40 is granted, and only once.
+    void addPendingItem(std::uint16_t item);
+    void showMeterPreview(BattleCharWork* character, std::uint8_t kind, std::int32_t a, std::int32_t b);
+    // The item out of the first or second cut-in list (the last entry takes
+    // its place; an emptied list frees its storage).
+    void removeCutInChar(UIItem* item);
+    void removeCutInChar2(UIItem* item);
 
     // ---- Target lists and brave-order collection (battle_target_lists.cpp) ----
     // The action's targets: the counted characters the rules accept, the
@@ -674,6 +713,14 @@ public:
     // The automatic-mode indicator and its timer.
     UIItem* autoModeSprite = nullptr;
     float autoModeTimer = 0.0f;
+
+    // The fighters the scripts marked, the last one first to take an effect.
+    BattleCharList markedChars;
+    // The byte script effects 4 (1) and 5 (0) set.
+    std::uint8_t markedSwitch = 0;
+    // The 3D cut-in items registered with the battle.
+    Zizuz::PArray<UIItem*> cutInChars;
+    Zizuz::PArray<UIItem*> cutInChars2;
 
     // Set when the UI script is the controller's own (made by createUI).
     std::uint8_t ownsUi = 0;

@@ -64,6 +64,20 @@ constexpr KindRow kKinds[] = {
 
 }  // namespace
 
+void BattleProc::prepareResultChars() {
+    if (resultManager == nullptr) {
+        return;
+    }
+    resultManager->resultChars.clear();
+    if (isVardanBattle()) {
+        for (BattleCharWork* unit : vardanCrew.units) {
+            (void)resultManager->resultChars.append(unit);
+        }
+        return;
+    }
+    (void)resultManager->resultChars.copyFrom(partyChars);
+}
+
 void BattleProc::runHook(KX3Script& script, const char* name) {
     if (script.hasFunction(name)) {
         (void)runScriptFunction(&script, name, 0xFFFF);
@@ -181,6 +195,7 @@ void BattleProc::setupBattle(std::int32_t kind, std::int32_t option) {
     }
     if (resultManager != nullptr) {
         resultManager->reset();
+        prepareResultChars();
     }
     if (braveOrder != nullptr) {
         braveOrder->init(this);
@@ -213,9 +228,7 @@ void BattleProc::setupBattle(std::int32_t kind, std::int32_t option) {
     (void)effectRequests.reset();
     (void)deferredHits.reset();
     if (valiantRage != nullptr) {
-        for (std::uint32_t k = 0; k < ValiantRageMgr::kKinds; ++k) {
-            valiantRage->candidates(k).clear();
-        }
+        valiantRage->reset();
     }
 
     // Step 16: the start effect of the kind.

@@ -26,7 +26,7 @@ constexpr std::uint16_t kSightMask = 7712;
 constexpr std::uint32_t kRings = 10;
 constexpr std::uint32_t kAngleStep = 22;
 constexpr std::uint32_t kAngleEnd = 462;
-constexpr float kDegrees = 57.295776f;
+constexpr float kStandDegrees = 57.295776f;
 
 Zizuz::Math::Vector3 raised(const Zizuz::Math::Vector3& p, float by) {
     return Zizuz::Math::Vector3(p.getX(), p.getY() + by, p.getZ());
@@ -46,7 +46,7 @@ bool BattleProc::findStandPosition(BattleCharWork* character, Zizuz::Math::Vecto
     for (std::uint32_t ring = 0; ring < kRings; ++ring) {
         for (std::uint32_t angle = 0; angle < kAngleEnd; angle += kAngleStep) {
             ++tries;
-            const float turn = static_cast<float>(angle) / kDegrees + yaw;
+            const float turn = static_cast<float>(angle) / kStandDegrees + yaw;
             const float distance = -0.5f * static_cast<float>(ring);
             Zizuz::Math::Vector3 candidate(position.getX() + distance * std::sin(turn), position.getY(),
                                            position.getZ() + distance * std::cos(turn));
@@ -142,7 +142,7 @@ Zizuz::Math::Vector3& BattleProc::getAimPitch(Zizuz::Math::Vector3& out, const C
     const float length = std::sqrt(d.getX() * d.getX() + d.getY() * d.getY() + d.getZ() * d.getZ());
     const float sine = length != 0.0f ? d.getY() / length : 0.0f;
     const float pitch = std::asin(sine < -1.0f ? -1.0f : sine > 1.0f ? 1.0f : sine);
-    const float limit = (c->aimLimit != 0.0f ? c->aimLimit : 90.0f) / kDegrees;
+    const float limit = (c->aimLimit != 0.0f ? c->aimLimit : 90.0f) / kStandDegrees;
     out = Zizuz::Math::Vector3(pitch < -limit ? -limit : pitch > limit ? limit : pitch, 0.0f, 0.0f);
     return out;
 }
@@ -162,7 +162,7 @@ void BattleProc::clearMarkers(const BattleCharWork* character) {
 FieldMap* BattleProc::setupTurnCamera() {
     KX3App* app = getApp();
     KX3CameraMngr* camera = app != nullptr ? app->getCameraMngr() : nullptr;
-    const float areaYaw = battleArea != nullptr ? battleArea->yaw * kDegrees : 0.0f;
+    const float areaYaw = battleArea != nullptr ? battleArea->yaw * kStandDegrees : 0.0f;
     Zizuz::Math::Vector3 angles(15.0f, areaYaw + 30.0f, 0.0f);
     Zizuz::Math::Vector3 look = battleArea != nullptr ? raised(battleArea->centre, 1.0f) : Zizuz::Math::Vector3(0, 1, 0);
     const BattleCharWork* actor = getCurrentActor();
@@ -174,7 +174,7 @@ FieldMap* BattleProc::setupTurnCamera() {
         const float dz = centre.getZ() - at.getZ();
         const float d = std::sqrt(dx * dx + dz * dz);
         if (d != 0.0f) {
-            angles = Zizuz::Math::Vector3(15.0f, std::atan2(dx / d, dz / d) * kDegrees - 180.0f, 0.0f);
+            angles = Zizuz::Math::Vector3(15.0f, std::atan2(dx / d, dz / d) * kStandDegrees - 180.0f, 0.0f);
         }
         look = raised(at, 0.85f * actor->getHeight());
     }
@@ -190,7 +190,7 @@ FieldMap* BattleProc::setupTurnCamera() {
             auto wrap = [](float a) {
                 const float full = 6.2831853f;
                 a = std::fmod(a, full);
-                return (a < 0.0f ? a + full : a) * kDegrees;
+                return (a < 0.0f ? a + full : a) * kStandDegrees;
             };
             angles = Zizuz::Math::Vector3(wrap(live.getX()), wrap(live.getY()), wrap(live.getZ()));
         }

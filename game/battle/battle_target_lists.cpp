@@ -232,7 +232,7 @@ void BattleProc::collectTargets(BattleCharList& out, TargetRequest& request) con
     if (actor != nullptr && actor->isEnemy()) {
         applyEnemyDraw(out);
     }
-    sortTargets(out, actor, request.sortKind);
+    sortChars(out, CharSortSpec{actor, request.sortKind});
     if ((request.flags & kTargetLockedFirst) != 0 && actor != nullptr && !actor->isEnemy() &&
         actor->magicWork != nullptr) {
         moveToFront(out, actor->magicWork->lockedTarget);
@@ -274,7 +274,7 @@ void BattleProc::collectTargets(BattleCharList& out, TargetRequest& request) con
             for (const MagicEffect& effect : action.effects) {
                 if (isStatSortKind(effect.type)) {
                     request.sortKind = statSortKind(effect.type);
-                    sortTargets(out, actor, request.sortKind);
+                    sortChars(out, CharSortSpec{actor, request.sortKind});
                     return;
                 }
             }

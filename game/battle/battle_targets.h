@@ -1,10 +1,9 @@
 // The target choice of the battle rules as the controller's lists use it:
 // the request an action's target list is built from, whether a character is
 // a target of it, and the orders the lists are sorted in. The fuller rules
-// (ranges, areas and the further sort kinds) come with the battle rules;
-// until then a target is a standing character of the side the action aims
-// at, and the lists sort nearest first (kind 0) or lowest HP share first
-// (kind 1), keeping their order for the other kinds.
+// (ranges and areas) come with the battle rules; until then a target is a
+// standing character of the side the action aims at. The lists are sorted
+// by the controller's sortChars.
 #pragma once
 
 #include <cstdint>
@@ -27,5 +26,3 @@ struct TargetRequest {
 bool isModelShown(const BattleCharWork* c);
 // Whether the judge's action (none: an attack) may take the character.
 bool isAcceptedTarget(const BattleCharWork* judge, const BattleCharWork* c, const TargetRequest& request);
-// A stable sort of the list by the kind, distances measured from the actor.
-void sortTargets(BattleCharList& list, const BattleCharWork* actor, std::uint8_t sortKind);

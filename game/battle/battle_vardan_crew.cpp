@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr std::uint16_t kNone = 0xFFFF;
+constexpr std::uint16_t kNoCrew = 0xFFFF;
 constexpr std::uint32_t kModelNameLength = 31;
 constexpr std::uint32_t kDisplayNameLength = 47;
 
@@ -54,7 +54,7 @@ void reviveSaved(KX3App& app, std::uint16_t id) {
 // row of the character table that names the unit's model.
 std::uint16_t pilotOfUnit(const KX3App& app, const BattleCharWork* unit) {
     if (unit == nullptr) {
-        return kNone;
+        return kNoCrew;
     }
     const std::uint16_t model = unit->getModelId();
     if (model >= 2600 && model <= 2607 && unit->chara != nullptr) {
@@ -137,7 +137,7 @@ BattleCharWork* BattleProc::makeCrewChar(std::uint16_t id, bool partner) {
         if (const CharDataTable::Partner* row = table != nullptr ? table->findPartner(id) : nullptr) {
             (void)c->sCraftIds.reset();
             for (std::uint32_t n = 1; n <= 2; ++n) {
-                if (static_cast<std::uint16_t>(row->values[n]) != kNone) {
+                if (static_cast<std::uint16_t>(row->values[n]) != kNoCrew) {
                     (void)c->sCraftIds.pushBack(static_cast<std::uint16_t>(row->values[n]));
                 }
             }
@@ -157,7 +157,7 @@ BattleCharWork* BattleProc::makeCrewChar(std::uint16_t id, bool partner) {
 }
 
 BattleCharWork* BattleProc::addVardanCrewChar(std::uint16_t id) {
-    if (id == kNone) {
+    if (id == kNoCrew) {
         return nullptr;
     }
     for (BattleCharWork* member : partyChars) {
@@ -176,7 +176,7 @@ void BattleProc::setupVardanPilots() {
     for (const BattleCharList* list : {&activeParty, &reserveParty}) {
         for (BattleCharWork* unit : *list) {
             const std::uint16_t pilotId = pilotOfUnit(*app, unit);
-            if (pilotId == kNone) {
+            if (pilotId == kNoCrew) {
                 continue;
             }
             BattleCharWork* pilot = addVardanCrewChar(pilotId);
@@ -198,7 +198,7 @@ void BattleProc::setupVardanPartners() {
     const CharacterList& partners = app->getVardanExcludedList();
     for (std::uint32_t n = 0; n < partners.m_count; ++n) {
         const std::uint16_t id = partners.m_ids[n];
-        if (id == kNone) {
+        if (id == kNoCrew) {
             continue;
         }
         bool inParty = false;
@@ -352,7 +352,7 @@ void BattleProc::showLeadPilot() {
         return;
     }
     const std::uint16_t id = vardanCrew.pilots[0]->getModelId();
-    if (id == kNone) {
+    if (id == kNoCrew) {
         return;
     }
     clearDisplay(vardanPartnerA);
@@ -368,7 +368,7 @@ void BattleProc::showCurrentPartner() {
     }
     refreshVardanSlots(true, true, false);
     BattleCharWork* partner = getCurrentPartner(false);
-    if (vardanPartnerB == nullptr || partner == nullptr || partner->getModelId() == kNone) {
+    if (vardanPartnerB == nullptr || partner == nullptr || partner->getModelId() == kNoCrew) {
         return;
     }
     clearDisplay(vardanPartnerB);
@@ -378,7 +378,7 @@ void BattleProc::showCurrentPartner() {
 
 void BattleProc::showAssistChar(std::int32_t layout, std::uint16_t id, float angle, float offsetA, float offsetB,
                                 float scale) {
-    if (id == kNone || assistChar == nullptr) {
+    if (id == kNoCrew || assistChar == nullptr) {
         return;
     }
     BattleCharWork* c = findBattleChar(id);
@@ -396,7 +396,7 @@ void BattleProc::showAssistChar(std::int32_t layout, std::uint16_t id, float ang
 void BattleProc::triggerAssistDisplay(std::uint16_t id) {
     for (BattleAssistChar* display : {assistChar, static_cast<BattleAssistChar*>(vardanPartnerA),
                                       static_cast<BattleAssistChar*>(vardanPartnerB)}) {
-        if (display != nullptr && display->characterId != kNone && display->characterId == id) {
+        if (display != nullptr && display->characterId != kNoCrew && display->characterId == id) {
             display->state = 1;
             display->show();
             return;

@@ -26,7 +26,7 @@ constexpr std::uint32_t kUnbreakable = 0x100000;
 constexpr std::uint32_t kHitSe = 35703;
 constexpr std::uint32_t kHitEffect = 2061;
 constexpr std::uint32_t kReactionEffect = 2060;
-constexpr std::uint32_t kHealEffect = 2019;
+constexpr std::uint32_t kRobotHealEffect = 2019;
 
 const char* nameOf(const BattleCharWork* c) { return c->statusRow.name.c_str(); }
 
@@ -312,7 +312,7 @@ void BattleProc::scriptHeal(BattleCharWork* c, std::int32_t value, std::int32_t 
         showPopup(c, 3, healed, 0);
         refreshMiniMeters(c, 0);
     }
-    playAtCentre(c, kHealEffect, 6.0f);
+    playAtCentre(c, kRobotHealEffect, 6.0f);
 }
 
 void BattleProc::resetCharacterForScript(BattleCharWork* c) {

@@ -39,6 +39,9 @@ constexpr std::uint32_t kWaveActive = 0x10;
 constexpr std::uint32_t kManyMonstersFlag = 0x200;
 constexpr std::uint32_t kBattleManyMonsters = 0x8000000;
 constexpr std::uint32_t kAiCharging = 2;
+// The toggle's work value lies past the 512 work values: setWork keeps
+// nothing of it.
+constexpr std::uint32_t kToggleWork = 1676;
 constexpr const char* kBattleScriptPath = "data/scripts/battle/dat/%s.dat";
 
 bool isCraft(std::uint8_t category) { return category == 23 || category == 30 || category == 31; }
@@ -72,13 +75,12 @@ void BattleProc::nextBattle(bool restart) {
         if (turnCounter != nullptr) {
             turnCounter->shownTurns = 0;
         }
+        autoMode = 0;
         if (autoModeSprite != nullptr) {
             autoModeSprite->hide();
         }
         if (valiantRage != nullptr) {
-            for (std::uint32_t k = 0; k < ValiantRageMgr::kKinds; ++k) {
-                valiantRage->candidates(k).clear();
-            }
+            valiantRage->reset();
         }
     } else {
         ++waveIndex;
@@ -86,6 +88,7 @@ void BattleProc::nextBattle(bool restart) {
 
     // Step 3: the per-wave state.
     phaseValue = 0;
+    turnHookEnabled = 0;
     if (phase == 10 && fadeSprite != nullptr) {
         fadeSprite->fadeTo(0.0f, 0.25f, 0);
     }
@@ -183,6 +186,7 @@ void BattleProc::nextBattle(bool restart) {
             }
         }
         if (isVardanBattle()) {
+            assignSideOrder();
             for (BattleCharWork* c : chars) {
                 if ((c->stateFlags & (BattleCharWork::kEnemySide | BattleCharWork::kVardanUnit)) != 0 &&
                     c->chara != nullptr) {
@@ -190,6 +194,41 @@ void BattleProc::nextBattle(bool restart) {
                 }
             }
         }
+        carryToggleMode();
+    }
+}
+
+void BattleProc::carryToggleMode() {
+    KX3App* app = getApp();
+    if (app == nullptr || (battleFlags & (kAutoBattle | kNeverSettled | kNeverSettledToo)) != 0 || isVardanBattle()) {
+        return;
+    }
+    std::uint8_t* values = app->m_battleToggleValues;
+    const bool on = values[0] == 1 && values[1] == 1;
+    if (on == (autoMode != 0)) {
+        return;
+    }
+    if (on) {
+        autoMode = 1;
+        app->setWork(kToggleWork, 1);
+        if (values[0] == 1) {
+            values[1] = 1;
+        }
+        if (autoModeSprite != nullptr) {
+            autoModeSprite->show();
+            autoModeSprite->fadeTo(1.0f, 0.0f, 0);
+        }
+        return;
+    }
+    autoMode = 0;
+    autoModeTimer = 0.0f;
+    app->setWork(kToggleWork, 0);
+    app->vibratePreset(0);
+    if (values[0] == 1) {
+        values[1] = 0;
+    }
+    if (autoModeSprite != nullptr) {
+        autoModeSprite->hide();
     }
 }
 

@@ -1092,6 +1092,10 @@ public:
     // The battle's fighter this character shows while a battle runs (the
     // battle links the two both ways), else null.
     BattleCharWork* m_battleWork = nullptr;
+    // The scale the character's effects play at, and its blob shadow's size
+    // as the battle sets them for a fighter made from its rows.
+    float m_effectScale = 1.0f;
+    float m_shadowSize = 0.0f;
     // Seconds before a touch starts a battle again (counted down by the character).
     float m_graceTimer = 0.0f;
     std::int32_t getActionState() const { return m_actionState; }

@@ -47,3 +47,22 @@ void BattleMiniStatusMeter::refreshGauge(BattleCharWork* character, std::int32_t
     meter->maximum[gauge] = static_cast<std::int32_t>(values[gauge][1]);
     ++meter->refreshes;
 }
+
+void BattleMiniStatusMeter::showPreview(const BattleCharWork* character, std::uint8_t kind, std::int32_t a,
+                                        std::int32_t b) {
+    Meter* meter = findMeter(character);
+    if (meter == nullptr || kind > 3) {
+        return;
+    }
+    meter->previewKind = kind;
+    meter->previewValues[0] = a;
+    meter->previewValues[1] = b;
+}
+
+void BattleMiniStatusMeter::clearPreviews(const BattleCharWork* character) {
+    for (std::uint32_t n = 0; n < m_count; ++n) {
+        if (character == nullptr || m_meters[n].character == character) {
+            m_meters[n].previewKind = -1;
+        }
+    }
+}

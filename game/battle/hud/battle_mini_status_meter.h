@@ -19,6 +19,9 @@ public:
         std::int32_t value[3] = {};
         std::int32_t maximum[3] = {};
         std::uint32_t refreshes = 0;
+        // The gauge preview shown (kind 0 to 3, -1 none) with its two values.
+        std::int32_t previewKind = -1;
+        std::int32_t previewValues[2] = {};
     };
 
     ~BattleMiniStatusMeter() override = default;
@@ -29,6 +32,10 @@ public:
     Meter* findMeter(const BattleCharWork* character);
     // The gauge (0 HP, 1 EP, 2 CP) takes the fighter's current values.
     void refreshGauge(BattleCharWork* character, std::int32_t gauge, std::int32_t flags);
+    // The fighter's meter previews gauge kind 0 to 3 with the two values.
+    void showPreview(const BattleCharWork* character, std::uint8_t kind, std::int32_t a, std::int32_t b);
+    // The fighter's preview cleared, every one for none.
+    void clearPreviews(const BattleCharWork* character);
     std::uint32_t count() const { return m_count; }
 
 private:

@@ -28,6 +28,13 @@ public:
     static bool slotUsable(const BattleCharWork* character, std::uint32_t index);
     // Some slot is usable for the fighter.
     static bool anySlotUsable(const BattleCharWork* character);
+    // A battle's or a retry's start: the values cleared, the lists emptied.
+    void reset() {
+        values[0] = values[1] = 0;
+        for (BattleCharList& list : m_candidates) {
+            list.clear();
+        }
+    }
 
     BattleProc* owner = nullptr;
     void* objects[2] = {};

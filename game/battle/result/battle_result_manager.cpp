@@ -6,4 +6,6 @@ void BattleResultManager::reset() {
     breaks.reset();
     itemWindowOpen = 0;
     itemEntryMarks = 0;
+    battleOver = 0;
+    resultChars.clear();
 }

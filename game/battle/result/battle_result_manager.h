@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "game/battle/battle_char_list.h"
 #include "game/battle/result/battle_result_breaks.h"
 #include "game/battle/result/battle_result_tactical_bonus.h"
 #include "game/ui/ui_item.h"
@@ -14,6 +15,7 @@ class BattleResultManager : public UIItem {
 public:
     ~BattleResultManager() override = default;
 
+    // Every count, mark and list of the last battle cleared.
     void reset();
     // A tactical bonus counted (below 20, at most 255), with grant also awarded.
     void countTacticalBonus(std::uint32_t bonus, bool grant) { tacticalBonus.countOccurrence(bonus, grant); }
@@ -32,4 +34,8 @@ public:
     BattleResultBreaks breaks;
     std::uint8_t itemWindowOpen = 0;
     std::uint32_t itemEntryMarks = 0;
+    // Set once the battle is over.
+    std::uint8_t battleOver = 0;
+    // The fighters the result screen shows (the controller hands them over).
+    BattleCharList resultChars;
 };

@@ -76,6 +76,10 @@ public:
     std::int32_t getProgressLevel() const;
     std::int32_t getItemRank() const;
     float getDefine(std::int32_t id) const;
+    // A whole tuning value of the run the battle asks by number (0 without one).
+    std::int32_t getRunValue(std::uint32_t number) const {
+        return static_cast<std::int32_t>(getDefine(static_cast<std::int32_t>(number)));
+    }
     std::int32_t getRaidLevelWork() const;
     // Built when the cache is empty.
     const char* getCurrentMapName() const;

@@ -1,6 +1,8 @@
 // The set-up of one battle on a real field (battle_setup_fixture.h).
 #include "tests/game/battle/battle_setup_fixture.h"
 
+#include "game/battle/result/battle_result_manager.h"
+
 namespace {
 
 using BattleTest::BattleSetup;
@@ -55,6 +57,9 @@ TEST_F(BattleSetup, TheEncounterBecomesARunningBattle) {
     EXPECT_EQ(m_battle->battleId, 11u);
     EXPECT_EQ(m_battle->activeParty.count(), 3u);
     EXPECT_EQ(m_battle->savedActiveParty.count(), 3u) << "the formation as it starts";
+    ASSERT_NE(m_battle->resultManager, nullptr);
+    ASSERT_EQ(m_battle->resultManager->resultChars.count(), m_battle->partyChars.count());
+    EXPECT_EQ(m_battle->resultManager->resultChars[0], m_battle->partyChars[0]) << "the result shows the party";
     ASSERT_NE(m_battle->turnChainRecord, nullptr);
     EXPECT_EQ(m_battle->turnChainRecord->ids[0], 0xFFFFu);
 }

@@ -11,6 +11,7 @@
 #include "game/battle/battle_char_work.h"
 #include "game/battle/hud/battle_vardan_partner_char.h"
 #include "game/battle/hud/ui_item_btl_press_cmd.h"
+#include "game/battle/result/battle_result_manager.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/field/field_map.h"
 #include "tests/game/battle/battle_fighter.h"
@@ -230,6 +231,11 @@ TEST_F(VardanCrew, AGiantRobotEncounterSetsUpTheUnitsAndTheirCrew) {
         EXPECT_EQ(m_battle->vardanPartnerA->characterId, 0) << "the lead pilot's display";
         EXPECT_EQ(m_battle->vardanPartnerB->characterId, 20) << "the current partner's display";
         EXPECT_EQ(m_battle->findBattleChar(21), nullptr) << "only partners of the crew rows";
+        ASSERT_NE(m_battle->resultManager, nullptr);
+        const BattleCharList& shown = m_battle->resultManager->resultChars;
+        ASSERT_EQ(shown.count(), m_battle->vardanCrew.units.count()) << "the result shows the units";
+        EXPECT_EQ(shown[0], m_battle->vardanCrew.units[0]);
+        EXPECT_FALSE(shown.contains(partner));
     }
     m_battle->finishBattle();
     EXPECT_TRUE(m_battle->chars.empty()) << "the end takes the crew down with the units";

@@ -91,6 +91,44 @@ TEST_F(BattleWaves, TheNextWaveReplacesTheMonstersAndARetryStartsAgain) {
     EXPECT_EQ(enemyIds().size(), 3u);
 }
 
+TEST_F(BattleWaves, TheAutomaticBattleCarriesOnWhenBothToggleValuesSayIt) {
+    encounter({0, 5});
+    std::uint8_t* values = m_app.m_battleToggleValues;
+    values[0] = 1;
+    values[1] = 1;
+    m_battle->setupBattle(1, 0);
+    EXPECT_EQ(m_battle->autoMode, 1) << "carried into the battle";
+    EXPECT_EQ(m_app.getWork(1676), 0) << "the toggle's work lies past the work values";
+
+    // Off as the values change: the second value follows the flag.
+    values[1] = 0;
+    m_battle->autoModeTimer = 2.0f;
+    m_battle->nextBattle(false);
+    EXPECT_EQ(m_battle->autoMode, 0);
+    EXPECT_EQ(m_battle->autoModeTimer, 0.0f);
+    EXPECT_EQ(values[1], 0);
+
+    // Not carried into a scripted or never-settled battle, nor without the
+    // first value.
+    for (const std::uint32_t flags : {0x200u, 0x200000u, 0x400000u}) {
+        m_battle->autoMode = 0;
+        values[1] = 1;
+        m_battle->encounts[0].groupFlags = flags;
+        m_battle->retryPending = 1;
+        m_battle->waveIndex = 1;
+        m_battle->nextBattle(true);
+        EXPECT_EQ(m_battle->autoMode, 0) << std::hex << flags;
+    }
+    m_battle->encounts[0].groupFlags = 0;
+    values[0] = 0;
+    m_battle->waveIndex = 1;
+    m_battle->nextBattle(true);
+    EXPECT_EQ(m_battle->autoMode, 0);
+    values[0] = 0;
+    values[1] = 0;
+    m_battle->retryPending = 0;
+}
+
 TEST_F(BattleWaves, EightMonstersSummonsAndMusic) {
     encounter({7});
     m_battle->setupBattle(0, 0);
