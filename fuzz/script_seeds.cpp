@@ -790,6 +790,30 @@ Main:
   limited_mission 200
   end
 )"},
+    {"infinity", R"(.script inf
+.function Main
+Main:
+  infinity 1
+  infinity 3
+  infinity 9
+  infinity 33 1
+  infinity 63
+  infinity 50
+  infinity 57
+  infinity 58
+  infinity 62 2
+  infinity 61 0
+  infinity 16 var:3
+  infinity 54 0x30 1
+  infinity 60 1 5 2
+  infinity 11 2 1
+  infinity 46 0
+  infinity 47 1
+  infinity 33 0
+  infinity 2
+  infinity 200
+  end
+)"},
 };
 
 // Every sub-command of the mini-game command, run from the second function

@@ -72,6 +72,15 @@ public:
     // The script the field keeps for the endless dungeon's maps; null
     // where the field has none.
     virtual KX3Script* getDungeonScript() { return nullptr; }
+    // The dungeon script's named function run at once for no character
+    // (nothing when the script lacks it).
+    virtual void runDungeonFunction(const char* name) { (void)name; }
+    // The first field thread reset and started on the named function of
+    // the dungeon script (or the map's own script), acting for no one.
+    virtual void startLiftEvent(const char* name, bool dungeonScript) {
+        (void)name;
+        (void)dungeonScript;
+    }
     // The map's battle controller; null until the map makes it.
     BattleProcBase* getBattleProc() const { return m_battleProc; }
     void setBattleProc(BattleProcBase* battle) { m_battleProc = battle; }

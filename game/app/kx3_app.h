@@ -1884,6 +1884,10 @@ public:
     // The player's team state into its record (no second record).
     void saveTeamState(bool setFlag840) { storeTeamFieldState(nullptr, setFlag840); }
 
+    // The character a new game's data starts the endless dungeon's party
+    // with as the one the player controls.
+    std::uint16_t getDefaultLeader() const { return m_defaultLeader; }
+    void setDefaultLeader(std::uint16_t id) { m_defaultLeader = id; }
     // ---- One-person mode ----
     void startOnePersonMode(bool save);
     void endOnePersonMode(bool restore);
@@ -2247,6 +2251,7 @@ private:
     std::uint8_t m_mapChangePending = 0;
     std::uint8_t m_fastForwardDisplay = 0;
     std::uint16_t m_levelCap = kDefaultLevelCap;
+    std::uint16_t m_defaultLeader = 0;
     CharacterStatus m_characterStatus[kCharacterCount];
     StatusBonus m_statusBonus[kCharacterCount];
     std::uint8_t m_infRfLevels[255] = {};

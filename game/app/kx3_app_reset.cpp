@@ -50,6 +50,7 @@ void KX3App::resetGameData() {
     m_vardanExcludedList.clear();
     discardPartySnapshot();
     m_onePersonByte = 0;
+    m_defaultLeader = 0;
 
     // 2. Flags and works from nothing, then the two every game starts with.
     m_stateFlags = 0;

@@ -8,7 +8,6 @@
 
 #include "engine/core/vector_math.h"
 #include "framework/core/lerped_value.h"
-#include "game/camp/hud_screen_effects.h"
 
 struct ScriptScreenState {
     // Red, green, blue and alpha.
@@ -18,12 +17,9 @@ struct ScriptScreenState {
     float fieldLight = 1.0f;
     // Bit 1: set when a script turns the screen dim on.
     std::uint32_t renderStateWord = 0;
-    // The field HUD's full-screen effects, stepped with the rest.
-    HudScreenEffects hudEffects;
 
     void update(float dt) {
         (void)tint.update(dt);
         (void)dim.update(dt);
-        hudEffects.update(dt);
     }
 };

@@ -539,7 +539,8 @@ void FieldMap::endBattle() {
     if (m_battleResult != 13) {
         m_returningFromBattle = 1;
         // An Infinity floor names the floor to go back to.
-        const char* floor = app->isInfinityActive() ? Infinity::getReturnMapName() : nullptr;
+        const Infinity* mode = app->isInfinityActive() ? app->getInfinity() : nullptr;
+        const char* floor = mode != nullptr ? mode->getReturnMapName() : nullptr;
         const char* back = floor != nullptr ? floor : m_returnMapName;
         std::memcpy(map, back, strnlen(back, sizeof map - 1));
         (void)app->requestMapChange(map, "", m_mapChangeFade, false, false);

@@ -3,6 +3,7 @@
 // once the field is ready, while it still stands and someone is still low.
 #include "game/app/kx3_app.h"
 #include "game/field/field_map.h"
+#include "game/field/field_screen_effects.h"
 #include "game/title/now_loading_renderer.h"
 
 namespace {
@@ -31,12 +32,11 @@ void FieldMap::resetScreenOnEntry() {
     for (const std::uint32_t channel : {4u, 1u, 2u, 3u}) {
         a.resetFades(channel);
     }
-    HudScreenEffects& hud = a.scriptScreen.hudEffects;
-    hud.stop(0, false);
+    stopScreenEffect(m_screenEffects, 0, false);
     const bool strong = a.checkFlag(kEntryStrongEffectFlag);
     if (strong || a.checkFlag(kEntryEffectFlag)) {
         if (!isBattleRunning() && m_runningEventId == 0) {
-            (void)hud.play(strong ? 3 : 1, 1);
+            playScreenEffect(m_screenEffects, strong ? 3 : 1, 1);
         }
         a.fadeIn(0, 0, kEntryFadeTime, 1.0f);
     } else if (a.isFadeState(0, 2)) {

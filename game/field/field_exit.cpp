@@ -7,6 +7,7 @@
 #include "game/app/kx3_app.h"
 #include "game/draw/windows/movie_player.h"
 #include "game/field/field_map.h"
+#include "game/field/field_screen_effects.h"
 #include "game/field/field_map_tables.h"
 #include "game/field/field_script_world.h"
 #include "game/script/script_world.h"
@@ -139,6 +140,8 @@ int FieldMap::exitScene() {
         return result;
     }
     (void)exitField(true);
+    // The effects point back into the slots: both go with the scene.
+    stopScreenEffect(m_screenEffects, -1, true);
     releaseActiveMenu();
     deleteFieldUiScript();
     deleteMember(m_heap.minimap);

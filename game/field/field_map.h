@@ -19,6 +19,7 @@
 #include "game/app/field_scene.h"
 #include "framework/core/intrusive_list.h"
 #include "game/camp/active_menu.h"
+#include "game/camp/hud_screen_effects.h"
 #include "game/field/mg_timer.h"
 #include "game/camp/active_notice_log.h"
 #include "game/battle/link/field_link_data.h"
@@ -668,8 +669,14 @@ public:
     MessageBacklog* createMessageBacklog();
     // Loads "scripts/scena/dat/<map>.dat" into the map script slot (id 2).
     void loadMapScript();
-    // "PreInit" in the map script, then "FC_updateInfinity" in the Infinity script.
+    // "PreInit" in the map script, the endless dungeon's pre-init step,
+    // then "FC_updateInfinity" in the Infinity script.
     void runPreInit();
+    // "Init" in the map script, then the endless dungeon's init step (the
+    // floor's monsters and boxes).
+    void runInit();
+    void runDungeonFunction(const char* name) override;
+    void startLiftEvent(const char* name, bool dungeonScript) override;
     // The application's party state refreshed, "Reinit" in the map script
     // and the Infinity re-step: entry's second half, also after a battle's
     // change of map and when a mini-game gives the field back.
@@ -1592,6 +1599,8 @@ public:
     // On map set-up: a timer still running shows again.
     void restoreTimer();
     MgTimer& getTimer() { return m_timer; }
+    // The HUD's two slots of full-screen effects (field_screen_effects.h).
+    HudScreenEffects& getScreenEffects() { return m_screenEffects; }
     void showFieldHud(float time, std::uint32_t parts);
     // Fades the parts out (255: all); bit 0x20 is the charge gauge.
     void hideFieldHud(float time, std::uint32_t parts);
@@ -1673,6 +1682,7 @@ public:
     EffectPlayWork* m_followPointEffect = nullptr;
     FieldHud m_actionMenu;
     MgTimer m_timer;
+    HudScreenEffects m_screenEffects;
 
 private:
     friend class FieldScriptWorld;

@@ -75,8 +75,31 @@ void FieldMap::startCharaEvent(CharWork* character, const char* name) {
 void FieldMap::runPreInit() {
     runHook(m_scripts[kMapScript], "PreInit");
     runInfinityStep();
-    Infinity::preInit();
+    if (Infinity* mode = app != nullptr ? app->getInfinity() : nullptr) {
+        mode->onPreInit();
+    }
     runHook(m_scripts[kInfinityScript], "FC_updateInfinity");
+}
+
+void FieldMap::runInit() {
+    runHook(m_scripts[kMapScript], "Init", 0xFFFF);
+    runInfinityStep();
+    if (Infinity* mode = app != nullptr ? app->getInfinity() : nullptr) {
+        mode->onInit();
+        if (mode->isActive() && mode->isInDungeonArea()) {
+            mode->setVoicePending(false);
+        }
+    }
+}
+
+void FieldMap::runDungeonFunction(const char* name) { runHook(m_scripts[kInfinityScript], name, 0xFFFF); }
+
+void FieldMap::startLiftEvent(const char* name, bool dungeonScript) {
+    ScriptScnThread& thread = m_fieldThreads[0];
+    thread.init();
+    thread.m_chrId = 0xFFFF;
+    thread.attachScript(&m_scripts[dungeonScript ? kInfinityScript : kMapScript]);
+    (void)thread.startFunction(name, true, true, true);
 }
 
 void FieldMap::runInfinityStep() { noteStep("infinityStep"); }
@@ -87,7 +110,9 @@ void FieldMap::runReinit() {
     }
     runHook(m_scripts[kMapScript], "Reinit");
     runInfinityStep();
-    Infinity::reinit();
+    if (Infinity* mode = app != nullptr ? app->getInfinity() : nullptr) {
+        mode->onReinit();
+    }
 }
 
 void FieldMap::createFieldUiScript() {

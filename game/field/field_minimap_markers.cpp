@@ -3,6 +3,7 @@
 // with the map. One character's markers stand in falling priority.
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
@@ -33,6 +34,41 @@ bool MinimapMarker::isShown(const KX3App* app, std::int32_t (*questState)(std::u
 }
 
 void MinimapMarker::updatePriority() { priority = UIMinimap::iconPriority(iconKind); }
+
+std::uint8_t MinimapMarker::getIconIndex() const {
+    const bool quest = placement == kQuest;
+    switch (iconKind) {
+        case 129:
+            return 36;
+        case 145:
+            return 37;
+        case 146:
+            return 38;
+        case 396:
+            return 39;
+        case 130:
+            return 24;
+        case 154:
+            return quest ? 30 : 28;
+        case 155:
+            return quest ? 30 : 29;
+        case 156:
+            return 30;
+        default:
+            return quest ? 30 : 255;
+    }
+}
+
+void MinimapMarker::updateKindIndex() {
+    static constexpr std::uint16_t kRanked[] = {130, 145, 129, 156, 155, 146, 154, 396};
+    kindIndex = 0;
+    for (std::uint8_t n = 0; n < std::size(kRanked); ++n) {
+        if (kRanked[n] == iconKind) {
+            kindIndex = static_cast<std::uint8_t>(n + 1);
+            return;
+        }
+    }
+}
 
 void MinimapMarker::closePopup(bool atOnce) {
     popup.close(atOnce ? 0.0f : 0.2f);
@@ -118,6 +154,7 @@ MinimapMarker* FieldMap::addMinimapMarker(std::int32_t placement, std::uint16_t 
     marker->hideFlag1 = hideFlag1;
     marker->hideFlag2 = hideFlag2;
     marker->updatePriority();
+    marker->updateKindIndex();
     for (std::uint32_t n = 0; n < list.count(); ++n) {
         if (getMarker(n)->sameAs(*marker)) {
             delete marker;

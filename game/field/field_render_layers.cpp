@@ -13,6 +13,7 @@
 #include "game/draw/popups/popup_overlay_state.h"
 #include "game/field/field_constants.h"
 #include "game/field/field_map.h"
+#include "game/field/field_screen_effects.h"
 #include "game/field/field_ui_script_chain.h"
 
 namespace {
@@ -238,6 +239,8 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     drawUiScriptLayer();
     drawScreenFade();
     drawEffectGroup(3);
+    // The HUD's full-screen effects over the screen's own.
+    drawScreenEffects(m_screenEffects);
     drawCornerHints();
     // The chatter line stays readable over an event's menus.
     if (ActiveVoiceManager* chatter = app->getActiveVoiceManager(); chatter != nullptr) {

@@ -407,8 +407,7 @@ int FieldMap::initField() {
     }
     if (changes) {
         numberBreakObjects();
-        runHook(m_scripts[kMapScript], "Init", 0xFFFF);
-        runInfinityStep();
+        runInit();
         createMonsterBank();
         refreshMinimapMarkers();
     }

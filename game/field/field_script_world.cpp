@@ -23,6 +23,7 @@
 #include "game/field/field_attached_equip.h"
 #include "game/objects/object_work.h"
 #include "game/field/field_map.h"
+#include "game/field/field_screen_effects.h"
 #include "game/field/field_heap_members.h"
 #include "game/field/field_map_tables.h"
 #include "game/field/field_list_records.h"
@@ -734,6 +735,15 @@ public:
         return m_field.startTimer(workIndex, hundredths, endFunction);
     }
     void stopTimer() override { m_field.stopTimer(); }
+    void playScreenEffect(std::int32_t kind, std::int32_t slot) override {
+        ::playScreenEffect(m_field.getScreenEffects(), kind, slot);
+    }
+    bool isScreenEffectPlaying(std::int32_t slot) override {
+        return ::isScreenEffectPlaying(m_field.getScreenEffects(), slot);
+    }
+    void stopScreenEffect(std::int32_t slot, bool immediate) override {
+        ::stopScreenEffect(m_field.getScreenEffects(), slot, immediate);
+    }
     TrialInfo* getTrialInfo() override { return &m_trialInfo; }
     UIItem_ActiveNoticeLog* getNoticeLog() override { return &m_field.getNoticeLog(); }
     void showPlaceName() override;

@@ -5,6 +5,7 @@
 #include "game/app/kx3_app.h"
 #include "game/field/field_clone_slots.h"
 #include "game/field/field_map.h"
+#include "game/field/field_screen_effects.h"
 #include "game/field/field_model_widgets.h"
 #include "game/field/field_render_scopes.h"
 #include "game/field/field_ui_script_chain.h"
@@ -57,6 +58,7 @@ void FieldMap::updateUiScripts(float dt) {
         m_modelWidgets->update(dt);
     }
     m_actionMenu.update(dt);
+    updateScreenEffects(m_screenEffects, dt);
     // The running game's result screen, after the field's own widgets.
     app->getMinigameMgr().updateResult(dt);
     scopes.close();

@@ -325,8 +325,7 @@ int FieldMap::startPendingBattle() {
         resetCamera();
         loadMapScript();
         runPreInit();
-        runHook(m_scripts[kMapScript], "Init");
-        runInfinityStep();
+        runInit();
     }
     if (!changes) {
         m_environment.windDir.current = m_environment.windDir.map;

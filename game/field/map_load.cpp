@@ -62,10 +62,15 @@ std::uint8_t FieldMap::LoadMap() {
         return 1;
     }
     const bool infinity = app->isInfinityActive();
-    const Infinity* state = app->getInfinity();
+    Infinity* state = app->getInfinity();
     const char* generated = nullptr;
     std::uint32_t generatedLength = 0;
-    if (state != nullptr && !state->supplyFloorOps(&generated, &generatedLength)) {
+    if (state != nullptr && state->supplyFloorOps(&generated, &generatedLength)) {
+        if (generated == nullptr || generatedLength == 0) {
+            frameworkLog(1, "FieldMap::LoadMap: the dungeon wrote no floor for %s\n", map);
+            return 0;
+        }
+    } else {
         generated = nullptr;
     }
     char path[256];

@@ -33,6 +33,13 @@ struct MinimapMarker : Zizuz::PMemoryBase {
     bool isShown(const KX3App* app, std::int32_t (*questState)(std::uint16_t quest)) const;
     // The drawing priority of the icon kind, as the minimap ranks it.
     void updatePriority();
+    // The minimap icon of the marker's kind (255: none); quest markers
+    // (placement 5) fall back to icon 30.
+    std::uint8_t getIconIndex() const;
+    // The place of the kind among the minimap's ranked kinds (1 to 8; 0 for
+    // a kind not ranked) into kindIndex.
+    void updateKindIndex();
+    std::uint8_t kindIndex = 0;
     void closePopup(bool atOnce);
     // Every field but the popup and the priority.
     bool sameAs(const MinimapMarker& other) const;

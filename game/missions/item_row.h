@@ -26,6 +26,11 @@ inline float rangeOrRarity(const ItemData& row) { return row.action.range; }
 inline std::uint32_t displayMode(const ItemData& row) { return row.action.param; }
 // The kind of categories 193-195, and the card number of category 134.
 inline std::uint8_t kindByte(const ItemData& row) { return static_cast<std::uint8_t>(row.action.aux2); }
+// A board cover's (category 198) texture number and the texture option its
+// texture loads with: its first two stat words, which a cover has no use
+// for otherwise.
+inline std::uint16_t coverNumber(const ItemData& row) { return static_cast<std::uint16_t>(row.stats[0]); }
+inline std::uint32_t coverTextureOption(const ItemData& row) { return static_cast<std::uint32_t>(row.stats[1]); }
 // 1 or 2 for quartz that exclude each other within a line.
 inline std::uint16_t quartzGroup(const ItemData& row) { return row.quartzKind; }
 

@@ -117,6 +117,8 @@ void registerMapSettingCommands(ScriptCommand* scene);
 // The speech bubbles, the message waits, the menus and the shop.
 void registerPopupCommands(ScriptCommand* scene);
 void registerMessageMenuCommands(ScriptCommand* scene);
+// The endless dungeon's command 176.
+void registerInfinityCommand(ScriptCommand* scene);
 // The character commands: creation, animation, movement, looks, dress,
 // map objects and talks.
 void registerChrPlacementCommands(ScriptCommand* scene);

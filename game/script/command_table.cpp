@@ -50,6 +50,7 @@ void fillScriptCommandTables() {
     // The speech bubbles, the message waits and the menus.
     ScriptCommands::registerPopupCommands(g_scene);
     ScriptCommands::registerMessageMenuCommands(g_scene);
+    ScriptCommands::registerInfinityCommand(g_scene);
     // The character commands.
     ScriptCommands::registerChrPlacementCommands(g_scene);
     ScriptCommands::registerTalkBeginCommands(g_scene);

@@ -310,22 +310,23 @@ int fadeCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         return wait(app->scriptScreen.dim.isRunning() || (app->getFadeBusy() & kFadesRunning) != 0);
     case 13: {
         const auto slot = thread.readCode<std::int16_t>(pos);
-        if (!thread.m_codeFault && app != nullptr) {
-            (void)app->scriptScreen.hudEffects.play(ms, slot);
+        if (ScriptFieldMap* field = getFieldMap(); !thread.m_codeFault && field != nullptr) {
+            field->playScreenEffect(ms, slot);
         }
         break;
     }
     case 14: {
         const auto slot = thread.readCode<std::int16_t>(pos);
-        if (thread.m_codeFault || app == nullptr || eventsBusy()) {
+        ScriptFieldMap* field = getFieldMap();
+        if (thread.m_codeFault || field == nullptr || eventsBusy()) {
             break;
         }
-        return wait(app->scriptScreen.hudEffects.isPlaying(slot));
+        return wait(field->isScreenEffectPlaying(slot));
     }
     case 15: {
         const auto flag = thread.readCode<std::uint8_t>(pos);
-        if (!thread.m_codeFault && app != nullptr) {
-            app->scriptScreen.hudEffects.stop(ms, flag != 0);
+        if (ScriptFieldMap* field = getFieldMap(); !thread.m_codeFault && field != nullptr) {
+            field->stopScreenEffect(ms, flag != 0);
         }
         break;
     }

@@ -252,8 +252,6 @@ void clearScriptMenuBit(KX3App& app, const KX3Script& script) {
     }
 }
 
-constexpr std::uint8_t kOpenMissionScreen = 46;
-constexpr std::uint8_t kCloseMissionScreen = 47;
 
 int extraMenuCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     std::uint32_t pos = thread.readLineWord();
@@ -471,39 +469,9 @@ int scraftLevelCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     return next(thread, pos);
 }
 
-// The endless dungeon's command: its sub-commands 46 and 47 open the
-// mission screen and wait for it to close; the dungeon's own sub-commands
-// come with the dungeon and read no operand here.
-int endlessDungeonCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
-    std::uint32_t pos = thread.readLineWord();
-    const auto op = thread.readCode<std::uint8_t>(pos);
-    std::uint8_t value = 0;
-    if (op == kOpenMissionScreen || op == kCloseMissionScreen) {
-        value = thread.readCode<std::uint8_t>(pos);
-    }
-    ScriptFieldMap* field = getFieldMap();
-    ExtraMenuSet* extra = field != nullptr ? field->getExtraMenus() : nullptr;
-    if (thread.m_codeFault || extra == nullptr) {
-        return next(thread, pos);
-    }
-    if (op == kOpenMissionScreen) {
-        if (extra->getMissionScreen() == nullptr) {
-            (void)extra->open(ExtraMenuSet::kMissionScreen, false, value != 0);
-        }
-    } else if (op == kCloseMissionScreen) {
-        // A byte of 0 lets the script go on while the screen is closing.
-        if (extra->isOpen(ExtraMenuSet::kMissionScreen, value != 0)) {
-            return 0;
-        }
-        extra->closeScreen(ExtraMenuSet::kMissionScreen);
-    }
-    return next(thread, pos);
-}
-
 }  // namespace
 
 void registerMessageMenuCommands(ScriptCommand* scene) {
-    scene[176] = endlessDungeonCommand;
     scene[38] = messageWaitCommand;
     scene[98] = waitConfirmCommand;
     scene[125] = shopCommand;

@@ -988,6 +988,20 @@ public:
         return false;
     }
     virtual void stopTimer() {}
+    // The HUD's full-screen effects by kind in slot 0 or 1 (others clamped);
+    // a slot below 0 asks for or stops both.
+    virtual void playScreenEffect(std::int32_t kind, std::int32_t slot) {
+        (void)kind;
+        (void)slot;
+    }
+    virtual bool isScreenEffectPlaying(std::int32_t slot) {
+        (void)slot;
+        return false;
+    }
+    virtual void stopScreenEffect(std::int32_t slot, bool immediate) {
+        (void)slot;
+        (void)immediate;
+    }
     // The map's time of day (255 keeps the current one), objects refreshed
     // with the flag.
     virtual void changeTimeType(std::int32_t type, std::int32_t refresh) {

@@ -64,6 +64,8 @@
 #include "tools/demo/demo_icons.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_pictures.h"
+#include "tools/demo/demo_script.h"
+#include "tools/demo/demo_sound.h"
 #include "tools/demo/demo_tables.h"
 #include "tools/demo/demo_title_images.h"
 #include "tools/demo/demo_treasure_box.h"
@@ -214,6 +216,7 @@ struct BattleStart {
     Zizuz::Math::Vector3 approach;
     float fieldMonsterSize = 0.0f;
     std::uint32_t summons = 0;
+    std::uint16_t normalBgm = 0;
     std::vector<Fighter> fighters;
 };
 
@@ -230,6 +233,7 @@ BattleStart battleStartOf(const KX3App& app, const FieldMap& field, BattleProc& 
     start.approach = field.m_approachDirection;
     start.fieldMonsterSize = field.m_enemySize;
     start.summons = battle.summonChars.count();
+    start.normalBgm = battle.normalBgm;
     for (const BattleCharWork* c : battle.chars) {
         if (c->chara == nullptr || c->chara->hasFlags(CharWork::kFlagInactive)) {
             continue;
@@ -949,6 +953,20 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     EXPECT_FALSE(firstMonster) << "a monster fights";
     EXPECT_GT(enemyFirst, partyFirst);
     EXPECT_EQ(battle.summons, 1u) << "the monster's summon row made its sprite ready";
+    EXPECT_EQ(battle.normalBgm, DemoTool::kDemoBattleBgm.id) << "the battle set's own music";
+    // The leader stands at its formation place: (1.2 x, 1.2 y + 3) ahead of
+    // the centre in the battle's facing.
+    for (const BattleStart::Fighter& f : battle.fighters) {
+        if (f.id != DemoTool::kDemoLeader) {
+            continue;
+        }
+        const float dx = f.at.getX() - battle.centre.getX();
+        const float dz = f.at.getZ() - battle.centre.getZ();
+        const float across = dx * std::cos(battle.facing) - dz * std::sin(battle.facing);
+        const float ahead = dz * std::cos(battle.facing) + dx * std::sin(battle.facing);
+        EXPECT_NEAR(across, 1.2f * DemoTool::kDemoFormation[0].x, 0.6f);
+        EXPECT_NEAR(ahead, 1.2f * DemoTool::kDemoFormation[0].y + 3.0f, 0.6f);
+    }
     // The battle set's script: loaded for the wave, its set-up hooks in
     // order (its release runs with a next wave, which this battle has not).
     EXPECT_EQ(run.battleScriptHooks, (std::array<std::int32_t, 3>{1, 2, 0}));

@@ -7,6 +7,7 @@
 #include "tools/common/problem.h"
 #include "tools/demo/demo_battle.h"
 #include "tools/demo/demo_script.h"
+#include "tools/demo/demo_sound.h"
 #include "tools/demo/demo_tables.h"
 #include "tools/script/script_assembler.h"
 #include "tools/tbl/tbl_writer.h"
@@ -49,7 +50,8 @@ std::string demoBattleSetSource() {
     // The monster's battle round the encounter (a circle of the diameter),
     // then the giant-robot battle against the wolf.
     return ".battleset " + std::to_string(kDemoBattleSet) + " \"\" " + std::to_string(kDemoBattleId) +
-           " 0 width=" + std::to_string(kDemoBattleDiameter) + " script=" + kDemoBattleScript + "\n.monster_set " + std::to_string(kDemoMonsterSet) + " \"" + kDemoMonsterRow +
+           " 0 width=" + std::to_string(kDemoBattleDiameter) + " bgm=" + std::to_string(kDemoBattleBgm.id) +
+           " script=" + kDemoBattleScript + "\n.monster_set " + std::to_string(kDemoMonsterSet) + " \"" + kDemoMonsterRow +
            "\" 100\n.battleset_end\n.battleset " + std::to_string(kDemoRobotBattleSet) + " \"\" " +
            std::to_string(kDemoRobotBattleId) + " 0\n.monster_set 0 \"" + kDemoEnemies[1].name +
            "\" 100\n.battleset_end\n";

@@ -21,6 +21,16 @@ std::string shardLines() {
     return lines;
 }
 
+// The new game's formation places, one party_cmd 8 line each.
+std::string formationLines() {
+    std::string lines;
+    for (const DemoFormationPlace& place : kDemoFormation) {
+        lines += "\n  party_cmd 8 " + std::to_string(place.id) + " " + std::to_string(place.x) + " " +
+                 std::to_string(place.y) + " 0";
+    }
+    return lines;
+}
+
 }  // namespace
 
 std::string systemScriptSource(const DemoOptions& options) {
@@ -37,7 +47,7 @@ std::string systemScriptSource(const DemoOptions& options) {
     // The new game: the party of one, then the change into the walkable map;
     // nothing here waits, so the title's one resume runs all of it.
     source += "startGame:\n  set_work " + std::to_string(kDemoStartGameWork) + " [ 1 + ]\n  party_cmd 2 0\n  party_cmd 0 " +
-              std::to_string(kDemoLeader) + "\n  item 0 " + std::to_string(kDemoBaitItem.id) + " " +
+              std::to_string(kDemoLeader) + formationLines() + "\n  item 0 " + std::to_string(kDemoBaitItem.id) + " " +
               std::to_string(kDemoBaitCount) + "\n  item 0 " + std::to_string(kDemoRodItem.id) + " 1\n  item 0 " +
               std::to_string(kDemoRodPart.id) + " 1\n  item 4 0 " + std::to_string(kDemoStartVuve) + "\n  item 23 0 " +
               std::to_string(kDemoStartMedals) + shardLines() + startingCardLines() + "\n  set_flag " + std::to_string(kDemoStageFlag) + "\n  map_change \"" +

@@ -17,6 +17,15 @@ constexpr const char* kDemoSystemFunctions[] = {"FC_EventLast", "FC_SetCookCharF
 constexpr std::uint32_t kDemoStartGameWork = 255;
 // The one party member the new game starts with (t_name and t_chrdata row 0).
 constexpr std::uint16_t kDemoLeader = 0;
+// The first team's formation places the new game sets (x across from -2 to
+// 2, y ahead from 0 to 3): a battle stands each member there in front of its
+// centre, turned with the battle's facing.
+struct DemoFormationPlace {
+    std::uint16_t id;
+    float x;
+    float y;
+};
+constexpr DemoFormationPlace kDemoFormation[] = {{0, 0.0f, 0.5f}, {1, -1.5f, 1.5f}, {2, 1.5f, 1.5f}};
 // What "LP_tbox" says once the box is open: the item the box gave (the text
 // code 0x10 with the item 9998) in the words of the item's row.
 constexpr const char* kDemoBoxMessage = "Found \\x10\\x0E\\x27.";

@@ -31,7 +31,8 @@ std::string demoSePath(const DemoSound& sound) { return std::string(kDemoSeFolde
 
 bool buildDemoSounds(std::vector<DemoFile>& files, std::string* problem) {
     for (const DemoSound& bgm :
-         {kDemoTitleBgm, kDemoFieldBgm, kDemoPuzzleBgms[0], kDemoPuzzleBgms[1], kDemoPuzzleBgms[2], kDemoCardBgm}) {
+         {kDemoTitleBgm, kDemoFieldBgm, kDemoBattleBgm, kDemoPuzzleBgms[0], kDemoPuzzleBgms[1], kDemoPuzzleBgms[2],
+          kDemoCardBgm}) {
         Bytes file = toneLoop(bgm);
         if (file.empty()) {
             if (problem != nullptr) {

@@ -21,6 +21,9 @@ struct DemoSound {
 // walkable map, by its map BGM table row.
 constexpr DemoSound kDemoTitleBgm = {5, "bgm_title", 440.0, 96000};
 constexpr DemoSound kDemoFieldBgm = {100, "bgm_field", 330.0, 96000};
+// The battle's own music (the encounter's battle set names it), a tone of
+// its own below the field's.
+constexpr DemoSound kDemoBattleBgm = {62, "bgm_battle", 294.0, 96000};
 // The treasure box's opening sound.
 constexpr DemoSound kDemoBoxSe = {3001, "se_tbox", 1320.0, 22050};
 

@@ -142,13 +142,13 @@ Table markerTable() {
 Table characterTable() {
     Table table;
     // The party's portraits look at the chest from 3 units (the alternate
-    // view a little lower); no cover of their own.
+    // view a little lower); their boards wear the plain cover.
     const char* const names[] = {"Tovin Arlen", "Merel Voss", "Rowan Thale"};
     for (std::int64_t id : {0, 1, 2}) {
         addRow(table, "CharData",
                {{"id", id}, {"order", id}, {"portrait", id}, {"expRate", 1.0}, {"longName", std::string(names[id])},
                 {"portraitHeight", 1.2}, {"portraitHeightAlt", 0.9}, {"portraitDistance", 3.0},
-                {"coverItem", std::int64_t{9999}}});
+                {"coverItem", std::int64_t{kDemoCoverItems[0]}}});
     }
     // The giant-robot crew: who flies which unit, and the partner's crafts.
     for (const DemoCrewRow& crew : kDemoCrew) {
@@ -172,7 +172,8 @@ Table statusTable() {
 Table bgmTable() {
     Table table;
     for (const DemoSound& bgm :
-         {kDemoTitleBgm, kDemoFieldBgm, kDemoPuzzleBgms[0], kDemoPuzzleBgms[1], kDemoPuzzleBgms[2], kDemoCardBgm}) {
+         {kDemoTitleBgm, kDemoFieldBgm, kDemoBattleBgm, kDemoPuzzleBgms[0], kDemoPuzzleBgms[1], kDemoPuzzleBgms[2],
+          kDemoCardBgm}) {
         addRow(table, "bgm", {{"id", std::int64_t{bgm.id}}, {"fileName", std::string(bgm.file)},
                               {"unread", std::int64_t{0}}, {"volumeScale", 1.0}});
     }
@@ -230,6 +231,36 @@ Table itemTable() {
                                {"help", std::string(item.help)}});
     }
     addCardItems(table);
+    // The equipment board's covers: category 198, the texture number the
+    // first stat.
+    const char* const covers[] = {"Plain cover", "Crimson cover"};
+    for (std::uint32_t n = 0; n < 2; ++n) {
+        addRow(table, "item", {{"id", std::int64_t{kDemoCoverItems[n]}}, {"category", std::int64_t{198}},
+                               {"stat0", std::int64_t{n}}, {"icon", std::int64_t{kDemoItemIcon}},
+                               {"name", std::string(covers[n])}, {"help", std::string("A cover for the board.")}});
+    }
+    return table;
+}
+
+// Every party member's board: slot types 1-7, the first line from the
+// centre through slots 2, 3 and 4, the second through 8 and 7.
+Table boardTable() {
+    Table table;
+    for (std::int64_t id : {0, 1, 2}) {
+        TblTool::NamedValues base = {{"chrId", id}, {"lineCount", std::int64_t{2}}};
+        for (std::int64_t k = 0; k < 7; ++k) {
+            base.push_back({"slotElement" + std::to_string(k), k + 1});
+        }
+        addRow(table, "BaseList", base);
+        const std::int64_t lines[2][7] = {{2, 3, 4, -1, -1, -1, -1}, {8, 7, -1, -1, -1, -1, -1}};
+        for (std::int64_t line = 0; line < 2; ++line) {
+            TblTool::NamedValues values = {{"chrId", id}, {"lineNo", line}};
+            for (std::int64_t k = 0; k < 7; ++k) {
+                values.push_back({"slot" + std::to_string(k), lines[line][k]});
+            }
+            addRow(table, "OrbLineList", values);
+        }
+    }
     return table;
 }
 
@@ -382,6 +413,7 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_dspicon", TblTool::writeTable(buttonGuideTable())});
         tables.push_back({"t_mapbgm", TblTool::writeTable(mapBgmTable())});
         tables.push_back({"t_item", TblTool::writeTable(itemTable())});
+        tables.push_back({"t_orb", TblTool::writeTable(boardTable())});
         tables.push_back({"t_fish", TblTool::writeTable(fishingTable())});
         tables.push_back({"t_shop", TblTool::writeTable(shopTable())});
         tables.push_back({"t_trade", TblTool::writeTable(tradeTable())});

@@ -35,6 +35,9 @@ struct DemoItem {
     const char* help;
 };
 constexpr DemoItem kDemoBoxItem = {100, "Tonic", "Restores a little health."};
+// The equipment board's covers (textures "I_3D_TEL_C000" and "001"); the
+// party wears the first.
+constexpr std::uint16_t kDemoCoverItems[] = {4000, 4001};
 
 // The shops' rows: a shop of each trade kind (10, 12 and 18) with the box's
 // item on sale, its trades (bait for the item and back) and an exchange
@@ -70,7 +73,7 @@ constexpr std::uint16_t kDemoRecipeIndex = 0;
 constexpr const char* kDemoEmptyTables[] = {
     "t_itemset", "t_horse",
     "t_vctiming", "t_namechange", "t_itemhelp", "t_mons",  "t_scraftlevel", "t_attach",
-    "t_orb",      "t_mstqrt",  "t_linkab",   "t_likelv",  "t_navi",        "t_quest",   "t_notechar",
+    "t_mstqrt",  "t_linkab",   "t_likelv",  "t_navi",        "t_quest",   "t_notechar",
     "t_notemons", "t_notecard",   "t_notebook", "t_notehelp",
     "t_notesynp", "t_visual",  "t_infrf",   "t_qu_cost", "t_slot",
     "t_active",   "t_footstep", "t_title",   "t_namevis",  "t_assetcache", "t_voicereplace",

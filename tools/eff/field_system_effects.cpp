@@ -77,4 +77,23 @@ bool writeFieldSystemEffects(const std::string& effectsFolder) {
     return true;
 }
 
+const std::vector<std::string>& fieldScreenEffectPaths() {
+    static const std::vector<std::string> paths = {"system/team_fd1.eff", "system/team_fd2.eff", "system/route_fd1.eff",
+                                                   "system/route_fd2.eff"};
+    return paths;
+}
+
+bool writeFieldScreenEffects(const std::string& effectsFolder, const std::string& texture) {
+    for (const std::string& path : fieldScreenEffectPaths()) {
+        const EffectModel model =
+            effectOf(std::filesystem::path(path).stem().string(), {groundSprite("screen", 1.0f, texture)}, texture);
+        const std::filesystem::path file = std::filesystem::path(effectsFolder) / path;
+        std::filesystem::create_directories(file.parent_path());
+        if (!saveFile(file.string(), writeEffect(model, {}))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace EffTool

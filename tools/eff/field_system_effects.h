@@ -18,5 +18,9 @@ const std::vector<std::string>& fieldSystemEffectPaths();
 bool fieldSystemEffect(const std::string& path, EffectModel& out, const std::string& texture = "I_WHITE");
 // Every effect written below the effects folder (e.g. "data/effects").
 bool writeFieldSystemEffects(const std::string& effectsFolder);
+// The HUD's four full-screen effects ("system/team_fd1.eff", ...; ids 1022,
+// 1023, 1082, 1083), each a sprite over the texture that plays a second.
+const std::vector<std::string>& fieldScreenEffectPaths();
+bool writeFieldScreenEffects(const std::string& effectsFolder, const std::string& texture = "I_WHITE");
 
 }  // namespace EffTool

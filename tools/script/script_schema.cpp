@@ -148,7 +148,11 @@ const CommandRow kCommandRows[] = {
     {"script_save", 147, true, "mode", {{0, "u8"}, {210, "u16"}}, ""},
     {"mash_window", 155, true, "mode", {{0, "u16"}}, ""},
     {"hold_menu_capture", 175, true, "u8", {}, ""},
-    {"endless_dungeon", 176, true, "mode", {{46, "u8"}, {47, "u8"}}, ""},
+    {"infinity", 176, true, "mode",
+     {{4, "u8"}, {10, "u8"}, {11, "u8 u8"}, {12, "u8"}, {16, "typed"}, {18, "u8"}, {25, "u8"}, {29, "u8"},
+      {30, "u8"}, {33, "u8"}, {37, "u8"}, {40, "u8"}, {46, "u8"}, {47, "u8"}, {49, "u32"}, {54, "u32 u8"},
+      {60, "u8 u16 u8"}, {61, "u32"}, {62, "u32"}},
+     ""},
     {"route_select", 218, true, "mode", {{0, "u8"}}, ""},
     // The popup and face commands a bubble chain is made of.
     {"popup", 36, true, "u16 u32 text", {}, ""},

@@ -56,4 +56,22 @@ inline void swapEntries(MiniGame08::CardList& list, std::uint32_t a, std::uint32
 
 inline std::int32_t costOf(const UIItem_Mg08_Card* card) { return card != nullptr ? card->cost : 0; }
 
+// What a cell or list card holds, null answering no.
+inline bool isSpellCard(const UIItem_Mg08_Card* c) { return c != nullptr && c->data != nullptr && c->data->isSpell(); }
+inline bool isUnitCard(const UIItem_Mg08_Card* c) { return c != nullptr && c->data != nullptr && c->data->isUnit(); }
+inline bool isLeaderCard(const UIItem_Mg08_Card* c) { return c != nullptr && c->data != nullptr && c->data->isLeader(); }
+inline bool hasReach(const UIItem_Mg08_Card* c) { return c != nullptr && c->data != nullptr && c->data->range == 2; }
+// Free: a blank or the token (or no card).
+inline bool isFree(const UIItem_Mg08_Card* c) { return c == nullptr || !c->isCard(); }
+
+// Greys a card that cannot be chosen, or lights it again.
+inline void setLit(UIItem_Mg08_Card* card, bool lit) {
+    if (card != nullptr) {
+        card->lit = lit ? 1 : 0;
+        if (card->status != nullptr) {
+            card->status->lit = card->lit;
+        }
+    }
+}
+
 }  // namespace Mg08Match

@@ -273,6 +273,26 @@ public:
     void stepSkillToken();
     // The board's leader card of the side, or null.
     UIItem_Mg08_Card* leaderCard(std::int32_t sideIndex);
+    // The opponent's decision rules: the leaders' cells and weakness, the
+    // leader-skill plan, whether the card in a cell holds its attack, the
+    // attack target, whether the acting unit's skill is worth it, and the
+    // pickers that aim skills and spells; the bool ones tell whether they
+    // found something and leave it in targetCell (or the hand cursors).
+    std::int16_t leaderCellOf(std::int32_t sideIndex);
+    void updateLeaderFlags();
+    void planLeaderSkill();
+    bool shouldHoldAttack(std::int32_t cell);
+    bool chooseAttackTarget();
+    bool shouldUseSkill();
+    bool pickBlankOwnCell();
+    bool pickStrongestTarget();
+    bool pickHandCardToDiscard();
+    bool pickMostHurtOwnCard();
+    bool pickAllyToReactivate();
+    bool pickReviveCell();
+    bool chooseTargetRow();
+    bool chooseKillTarget();
+    std::int16_t firstFrozenOwnCell();
     // Pad actions (held 0, pressed 1, repeating 2) and game actions
     // (1000 decide, 1001 cancel) of this frame.
     static bool padAction(std::uint32_t action, std::uint32_t mode);
@@ -412,6 +432,13 @@ public:
     // The opponent's turn: its phase and the stage inside it.
     std::int32_t aiPhase = 0;
     std::uint32_t aiStage = 0;
+    std::uint8_t aiUseLeaderSkill = 0;
+    std::uint8_t aiUseSkill = 0;
+    std::uint8_t aiOwnLeaderWeak = 0;
+    std::uint8_t aiPlayerLeaderWeak = 0;
+    float aiSpellChance = 70.0f;
+    std::int16_t aiOwnLeaderCell = -1;
+    std::int16_t aiPlayerLeaderCell = -1;
 
     // The rules' work fields.
     std::int16_t playerDeadCount = 0;
@@ -550,6 +577,77 @@ private:
     // spent; a side's leader felled on the board.
     void settleCutSpell();
     void fellLeader(std::int32_t sideIndex);
+    // The player's turn: prompts and refusals, marks and greyed cells, the
+    // cursor's moves over a board, the hand's cards by their place in it,
+    // and each action state's handler.
+    void showPrompt(std::int16_t kind, bool refusal);
+    void refuse(std::int16_t kind);
+    void highlightMark(std::int32_t sideIndex, std::int32_t cell);
+    void greyCell(std::int32_t sideIndex, std::int32_t cell);
+    void previewsOff();
+    void clearMoving();
+    std::int16_t firstCell(std::int32_t sideIndex, std::int32_t from, std::int32_t to, std::int16_t fallback);
+    void pointAtCell(std::int32_t sideIndex);
+    UIItem_Mg08_Card* handCardAt(std::int32_t sideIndex, std::int32_t index);
+    std::int32_t listIndexOf(std::int32_t sideIndex, const UIItem_Mg08_Card* card);
+    void unchooseHand(std::int32_t sideIndex);
+    void clearHandMarks(std::int32_t sideIndex);
+    void relightHand();
+    void lowHpCheck();
+    void noMoreToDo();
+    void takeDeadCounts();
+    bool leaderFormCheck(std::int32_t sideIndex);
+    std::uint32_t moveCursorOnBoard(bool ownBoard, bool leaves);
+    void hideSelectFrame();
+    void hideCommands();
+    // Cancel while aiming: lighting, marks, prompt and previews off, the
+    // cursor back on the commanding cell, the board action again.
+    void cancelAiming();
+    void actHand();
+    void playHandCard();
+    void actOwnBoard();
+    void actEnemyBoard();
+    void actPlaceUnit();
+    void actAfterPlacing();
+    void actMoveTarget();
+    void actOpenCommands();
+    void actCommands();
+    void commandAttack(UIItem_Mg08_Card& card);
+    void commandMove(UIItem_Mg08_Card& card);
+    void commandSkill(UIItem_Mg08_Card& card);
+    void aimSkill(const UIItem_Mg08_Card& actor);
+    void actSkillTarget();
+    void actBrowseEnemyHand();
+    void actAttackTarget();
+    void actAfterSkill();
+    void actSpellAim();
+    void actSpellTarget();
+    void actSpellHandTarget();
+    void actSpellCast();
+    // The opponent's turn's phases.
+    std::int32_t aiBudget();
+    bool aiHurtOrFrozenNeed(const UIItem_Mg08_Card& card);
+    void aiPlayFromHand();
+    bool aiSpellWorthCasting(std::uint16_t kind);
+    void aiPlaceUnit();
+    std::int16_t aiHighestAttack(std::int32_t sideIndex, bool unitsOnly, bool noBarrier);
+    void aiCastSpell();
+    void aiAimSpell();
+    void aiHalveCost();
+    void aiChooseActor();
+    void aiMove(std::int32_t cell, bool prompt);
+    void aiStay(UIItem_Mg08_Card& actor);
+    std::int32_t aiRetreatCell(bool skillLeader);
+    // A move to a cell of [from, to) that fits, drawn by chance; a stay
+    // when none fits.
+    void aiMoveToRandomCell(UIItem_Mg08_Card& actor, std::int32_t from, std::int32_t to,
+                            bool (*fits)(const UIItem_Mg08_Card&));
+    void aiMoveOrStay();
+    void aiAttackOrDone(UIItem_Mg08_Card& actor);
+    void aiSkillOrAttack();
+    void aiAfterAction(std::uint32_t base);
+    void aiResolve();
+    void aiEndTurn();
     // The opening's parts.
     UIItem_Mg08_Card* openingCard(std::uint32_t slot);
     UIItem_Mg08_Card* listCard(std::int32_t sideIndex, std::uint32_t index);

@@ -105,17 +105,3 @@ void Infinity::getDungeonScript(KX3Script** out) const {
     }
 }
 
-bool Infinity::supplyFloorOps(const char** text, std::uint32_t* length) const {
-    if (!isInInfinityMap() || m_run->layer < 0) {
-        return false;
-    }
-    // Every load writes the floor anew.
-    std::uint64_t written = 0;
-    const char* floorText = m_run->maker.writeFloorOps(m_run->arrivedByLift != 0, m_run->layer, m_run->floor, &written);
-    if (written == 0) {
-        return false;
-    }
-    *text = floorText;
-    *length = static_cast<std::uint32_t>(written);
-    return true;
-}

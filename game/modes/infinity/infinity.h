@@ -93,9 +93,10 @@ public:
     const InfinityItemData* getItemRows(std::uint32_t* count) const;
     // The raid party's first list, its empty entries left out.
     void fillPartyList(Zizuz::PArray<std::uint16_t>& out) const;
-    // The floor text the map loader reads in place of a file, while a
-    // generated floor is current.
-    bool supplyFloorOps(const char** text, std::uint32_t* length) const;
+    // On a floor map ("i...") the mode takes charge of the map text: the
+    // current floor written (no text before the first layer: the loader
+    // fails); false elsewhere.
+    bool supplyFloorOps(const char** text, std::uint32_t* length);
 
     // ---- Lists built from the table ----
     void buildGachaCandidates(std::uint32_t kindBits, std::uint32_t column, Zizuz::PArray<InfinityDrawEntry>& out,
@@ -126,6 +127,28 @@ public:
     // when the party cannot take it (9999 nothing).
     void resolveBoxItem(std::uint16_t& item) const;
 
+    // ---- Start and completion of a run ----
+    // The mode on and the run begun: a fresh run (no run yet, or after a
+    // reset) clears its flags, reseeds the hills, raid and house streams
+    // and rolls the floor marks; a continuation rebuilds the saved maze.
+    // The mode's party walks from before the first layer.
+    void startDungeon();
+    void completeDungeon();
+    // Layers 0-6 by chance, layer 7 by its fixed rule (floors 0 and 9
+    // marked, one of 1-3, one or two of 5-8).
+    void rollFloorMarks();
+
+    // ---- One character in the entrance maps ----
+    // The map about to be entered (null: the current one) against the
+    // current one: entering "d800..." saves the party aside, leaving gives
+    // it back.
+    void updateSoloMode(const char* name);
+    void setSoloMode(bool on);
+    // The system script's "FC_InfPlayerSetting" chooses who walks (work
+    // 91; 0xFFFF the leader); the party becomes that one character. Only
+    // while the party is saved aside.
+    void applyPlayerSetting(bool setPlayer);
+
     // ---- Run block, reset and reseeding ----
     void writeRunBlock(std::uint8_t* block) const;
     // The block comes from a save the player can edit: values its readers
@@ -147,10 +170,27 @@ public:
     static const std::uint8_t* getMonsterSet(std::int32_t battleSetId, std::int32_t monsterSetId);
     // False when the floor leaves the placement as it is.
     static bool adjustBattlePlacement(float position[3], float* angle);
-    // The floor to go back to after a battle, null for the field's own.
-    static const char* getReturnMapName();
-    static void preInit();
-    static void reinit();
+    // The map a battle on a floor or hills map of the run goes back to:
+    // the run's current floor's name; null elsewhere (the field's own).
+    const char* getReturnMapName() const;
+    // On: a party voice is owed (a fast-travel jump into the floors); off
+    // (the field's set-up of a map of the mode): the owed voice of kind 3
+    // plays once.
+    void setVoicePending(bool on);
+
+    // ---- The field's map set-up (nothing while the mode is off) ----
+    // After the map's "PreInit": a pending start runs, then the dungeon
+    // script's "PreInit" on a run map (the stoppers forgotten on a floor).
+    void onPreInit();
+    // After the map's "Init": the floor's monsters and boxes (the hills map
+    // stands for floor 4), then the dungeon's "Init".
+    void onInit();
+    // After the map's "Reinit": the dungeon's "Reinit", a pending lift's
+    // arrival event (dropped while an event runs), the player put back
+    // where a floor warp saved it.
+    void onReinit();
+    // The named function of the dungeon script run for no character.
+    void runDungeonFunction(const char* name) const;
 
 private:
     const char* mapName() const;

@@ -8,8 +8,3 @@ const std::uint8_t* Infinity::getMonsterSet(std::int32_t, std::int32_t) { return
 
 bool Infinity::adjustBattlePlacement(float*, float*) { return false; }
 
-const char* Infinity::getReturnMapName() { return nullptr; }
-
-void Infinity::preInit() {}
-
-void Infinity::reinit() {}

@@ -37,9 +37,11 @@ struct Position {
 void positionName(const Position& p, char out[InfinityRun::kNameLength]) {
     if (p.landing) {
         const std::int32_t index = p.layer * 2 + p.half;
-        // Outside the dungeon the party stands before landing 0.
-        const std::int32_t at = index < 0 ? 0 : index;
-        const char* name = at < static_cast<std::int32_t>(InfinityRun::kLandingCount) ? InfinityRun::kLandingMaps[at] : "";
+        // Before the first layer the party stands in the entrance maps: the
+        // first half's "d8000", the second's "d8001".
+        const char* name = index < 0 ? (p.half == 0 ? "d8000" : "d8001")
+                           : index < static_cast<std::int32_t>(InfinityRun::kLandingCount) ? InfinityRun::kLandingMaps[index]
+                                                                                            : "";
         (void)snprintf_s(out, InfinityRun::kNameLength, "%s", name);
         return;
     }

@@ -52,6 +52,14 @@ protected:
         writeScript("scripts/ani/dat/mons_ani.dat",
                     ".script mons_ani\n.function \"InitFieldMonster\" @i\ni:\n  set_work 210 [ work:210 1 + ]\n"
                     "  return\n");
+        // The dungeon script: each hook counts its runs in a work of its own.
+        writeScript("scripts/scena/dat/infsys.dat",
+                    ".script infsys\n.function \"PreInit\" @p\n.function \"Init\" @i\n.function \"Reinit\" @r\n"
+                    ".function \"EV_ElvEntrCome\" @e\n"
+                    "p:\n  set_work 220 [ work:220 1 + ]\n  return\n"
+                    "i:\n  set_work 221 [ work:221 1 + ]\n  return\n"
+                    "r:\n  set_work 222 [ work:222 1 + ]\n  return\n"
+                    "e:\n  set_work 223 [ work:223 1 + ]\n  return\n");
         TblTool::Table table;
         std::string error;
         ASSERT_TRUE(TblTool::parseSource(kTable, table, &error)) << error;
@@ -313,6 +321,95 @@ TEST_F(DungeonFloor, TheHillsMarkersChooseTheStartTheGoalAndTheBoxes) {
         EXPECT_EQ(record->object->m_openedFlag, 34976 + 2 * ((10 + 4) * 16 + static_cast<int>(n)));
         EXPECT_EQ(record->itemId, 600 + static_cast<int>(n));
     }
+}
+
+TEST_F(DungeonFloor, TheMapSetUpHooksPopulateTheFloorAndRunTheDungeonScript) {
+    Infinity& mode = *m_app.getInfinity();
+    run().layer = 1;
+    run().floor = 3;
+    run().half = 0;
+    ASSERT_EQ(maker().layers[1].floors[3].monsters.pushBack(point(1, 0, 0.0f, 0.0f)), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(maker().layers[1].floors[4].monsters.pushBack(point(1, 0, 6.0f, 6.0f)), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(maker().layers[1].floors[4].monsters.pushBack(point(1, 0, 9.0f, 6.0f)), Zizuz::ZE_RESULT_NO_ERROR);
+    const auto reset = [this] {
+        for (std::uint32_t work = 220; work < 224; ++work) {
+            m_app.setWork(work, 0);
+        }
+        for (std::uint16_t id = 2000; id < 2003; ++id) {
+            m_field->releaseCharacter(id);
+        }
+        for (std::int32_t& id : run().stopperIds) {
+            id = 7;
+        }
+    };
+
+    // Outside the run's maps the hooks leave everything alone.
+    reset();
+    m_app.setCurrentMapName("m0100");
+    mode.onPreInit();
+    mode.onInit();
+    EXPECT_EQ(m_app.getWork(220) + m_app.getWork(221), 0);
+    EXPECT_EQ(m_field->findChara(2000), nullptr);
+
+    // A floor map: the stoppers forgotten, the floor's monster made, the
+    // dungeon script's hooks run.
+    reset();
+    m_app.setCurrentMapName("i1003");
+    mode.onPreInit();
+    mode.onInit();
+    mode.onReinit();
+    EXPECT_EQ(run().stopperIds[0], -1);
+    EXPECT_EQ(run().stopperIds[4], -1);
+    EXPECT_EQ(m_app.getWork(220), 1);
+    EXPECT_EQ(m_app.getWork(221), 1);
+    EXPECT_EQ(m_app.getWork(222), 1);
+    ASSERT_NE(m_field->findChara(2000), nullptr);
+    EXPECT_EQ(m_field->findChara(2001), nullptr);
+    EXPECT_EQ(m_field->findChara(2000)->m_creation.resetFlag, 32832);
+
+    // The hills map keeps its stoppers and stands for floor 4, whatever the
+    // run's floor says; its stream starts from its seed each time.
+    reset();
+    m_app.setCurrentMapName("d8104");
+    run().floor = 7;
+    RandMgr& stream = run().streams[23 + 1];
+    stream.seed(321);
+    (void)stream.next();
+    mode.onPreInit();
+    mode.onInit();
+    EXPECT_EQ(run().stopperIds[0], 7);
+    ASSERT_NE(m_field->findChara(2001), nullptr) << "floor 4's two monsters";
+    EXPECT_EQ(m_field->findChara(2000)->m_creation.resetFlag, 32416 + 320 + 4 * 32);
+    EXPECT_EQ(m_app.getWork(221), 1);
+
+    // A pending lift ride starts its arrival event on the first thread and
+    // leaves the flag for the event; with an event running it is dropped.
+    m_app.setCurrentMapName("i1003");
+    run().arrivedByLift = 1;
+    m_app.setFlag(29258);
+    m_sink.clear();
+    mode.onReinit();
+    EXPECT_TRUE(m_sink.contains(2, "execute( null, 0, EV_ElvEntrCome)\n"));
+    EXPECT_TRUE(m_field->getFieldThread(0).isRunning());
+    EXPECT_TRUE(m_app.checkFlag(29258));
+    mode.onReinit();
+    EXPECT_FALSE(m_app.checkFlag(29258)) << "the event thread still runs";
+}
+
+TEST_F(DungeonFloor, BeforeTheFirstLayerAFloorMapHasNoTextAndDoesNotLoad) {
+    run().layer = -1;
+    m_app.setCurrentMapName("i0001");
+    const char* text = nullptr;
+    std::uint32_t length = 0;
+    EXPECT_TRUE(m_app.getInfinity()->supplyFloorOps(&text, &length)) << "the mode answers for its floor maps";
+    EXPECT_EQ(text, nullptr);
+    EXPECT_EQ(length, 0u);
+    m_sink.clear();
+    EXPECT_EQ(m_field->LoadMap(), 0);
+    EXPECT_TRUE(m_sink.contains(1, "FieldMap::LoadMap: the dungeon wrote no floor for i0001\n"));
+    // Outside its floor maps the mode takes no charge.
+    m_app.setCurrentMapName("m0100");
+    EXPECT_FALSE(m_app.getInfinity()->supplyFloorOps(&text, &length));
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "game/app/active_voice_manager.h"
+#include "game/camera_effects/effect_play_work.h"
+#include "game/field/field_screen_effects.h"
 #include "tests/game/field/field_app_fixture.h"
+#include "tests/game/field/screen_effects_support.h"
 
 namespace {
 
@@ -19,6 +22,12 @@ protected:
     void SetUp() override {
         FieldOnMaps::SetUp();
         enter("m0100", "DefaultEntry");
+        FieldTest::startScreenEffects(m_app, *m_field, path("data/effects"));
+    }
+    void TearDown() override {
+        stopScreenEffect(m_field->getScreenEffects(), -1, true);
+        FieldTest::endScreenEffects(m_app);
+        FieldOnMaps::TearDown();
     }
     const KX3App::FadeChannels& fades() const { return m_app.getFadeChannels(); }
 };
@@ -82,7 +91,7 @@ TEST_F(FieldEntryScreen, ChannelZeroByWhatTheChangeLeft) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         m_app.resetFades(5);
-        m_app.scriptScreen.hudEffects.stop(-1, false);
+        stopScreenEffect(m_field->getScreenEffects(), -1, true);
         if (c.flag != 0) {
             m_app.setFlag(c.flag);
         }
@@ -95,21 +104,22 @@ TEST_F(FieldEntryScreen, ChannelZeroByWhatTheChangeLeft) {
         EXPECT_EQ(fades().state[0], c.state0);
         EXPECT_EQ(fades().state[1], 0);
         if (c.hudKind >= 0) {
-            EXPECT_TRUE(m_app.scriptScreen.hudEffects.isPlaying(1));
-            EXPECT_EQ(m_app.scriptScreen.hudEffects.getKind(1), c.hudKind);
+            EXPECT_TRUE(isScreenEffectPlaying(m_field->getScreenEffects(), 1));
+            ASSERT_NE(m_field->getScreenEffects().slots[1], nullptr);
+            EXPECT_EQ(static_cast<std::uint32_t>(m_field->getScreenEffects().slots[1]->key), screenEffectId(c.hudKind));
         } else {
-            EXPECT_FALSE(m_app.scriptScreen.hudEffects.isPlaying(1));
+            EXPECT_FALSE(isScreenEffectPlaying(m_field->getScreenEffects(), 1));
         }
         if (c.flag != 0) {
             m_app.resetFlag(c.flag);
         }
     }
     // During an event the flag's effect waits, the fade-in does not.
-    m_app.scriptScreen.hudEffects.stop(-1, false);
+    stopScreenEffect(m_field->getScreenEffects(), -1, true);
     m_app.setFlag(803);
     m_field->m_runningEventId = 12;
     m_field->resetScreenOnEntry();
-    EXPECT_FALSE(m_app.scriptScreen.hudEffects.isPlaying(1));
+    EXPECT_FALSE(isScreenEffectPlaying(m_field->getScreenEffects(), 1));
     EXPECT_EQ(fades().state[0], 2);
     m_field->m_runningEventId = 0;
 }

@@ -73,4 +73,24 @@ TEST_F(FieldMarkers, MarkersShowByTheirFlags) {
     EXPECT_EQ(m_field->getMarkerCount(), 0u);
 }
 
+TEST_F(FieldMarkers, EachKindHasItsIconAndRank) {
+    const struct {
+        std::uint16_t kind;
+        std::int32_t placement;
+        std::uint8_t icon;
+        std::uint8_t rank;
+    } cases[] = {
+        {129, 2, 36, 3}, {145, 2, 37, 2}, {146, 1, 38, 6}, {396, 2, 39, 8}, {130, 5, 24, 1}, {154, 2, 28, 7},
+        {154, 5, 30, 7}, {155, 2, 29, 5}, {155, 5, 30, 5}, {156, 2, 30, 4}, {4, 5, 30, 0},   {4, 2, 255, 0},
+    };
+    std::uint16_t id = 100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " placement " + std::to_string(c.placement));
+        MinimapMarker* marker = add(c.placement, id++, c.kind, 0xFFFF);
+        ASSERT_NE(marker, nullptr);
+        EXPECT_EQ(marker->getIconIndex(), c.icon);
+        EXPECT_EQ(marker->kindIndex, c.rank);
+    }
+}
+
 }  // namespace

@@ -5,9 +5,12 @@
 #include "game/camp/active_notice_log.h"
 #include "game/camp/field_menus.h"
 #include "game/camp/trial_info.h"
+#include "game/camera_effects/effect_play_work.h"
+#include "game/field/field_screen_effects.h"
 #include "game/field/minimap_marker.h"
 #include "game/missions/item_manager.h"
 #include "tests/game/field/field_message_fixture.h"
+#include "tests/game/field/screen_effects_support.h"
 
 namespace {
 
@@ -17,10 +20,24 @@ constexpr std::uint32_t kMenuCommandsMenuHold = 0x20000;
 
 class MenuCommands : public FieldMessageTest::FieldMessages {
 protected:
-    // Frames with the application's fades stepped as the field's update does.
+    // The HUD's four screen effects, each a second long.
+    void SetUp() override {
+        FieldMessages::SetUp();
+        if (!HasFatalFailure()) {
+            FieldTest::startScreenEffects(m_app, *m_field, path("data/effects"));
+        }
+    }
+    void TearDown() override {
+        stopScreenEffect(m_field->getScreenEffects(), -1, true);
+        FieldTest::endScreenEffects(m_app);
+        FieldMessages::TearDown();
+    }
+    // Frames with the application's fades and the HUD's screen effects
+    // stepped as the field's update does.
     void steps(int n) {
         for (int i = 0; i < n; ++i) {
             m_app.updateScreenFades(kDt);
+            updateScreenEffects(m_field->getScreenEffects(), kDt);
             if (m_thread.isRunning()) {
                 m_thread.update(kDt);
             }
@@ -151,19 +168,38 @@ TEST_F(MenuCommands, DimTintAndHudEffects) {
     load("  screen_tint 7 1.0 1.0 1.0 1.0 0");
     EXPECT_FLOAT_EQ(m_app.scriptScreen.tint.current.getX(), 0.0f) << "other sub-commands change nothing";
 
-    // Effect kind 2 in slot 1, waited for; a slot beyond the HUD's does nothing.
+    // Effect kind 2 (1082) in slot 1, waited for until its second is over;
+    // it marks the next entry with flag 802.
+    m_app.resetFlag(802);
     load("  fade 13 2 1\n  fade 14 0 -1\n  set_int_var 62 [ 1 ]");
-    HudScreenEffects& effects = m_app.scriptScreen.hudEffects;
-    EXPECT_EQ(effects.getKind(1), 2);
-    EXPECT_TRUE(effects.isPlaying(1));
+    HudScreenEffects& effects = m_field->getScreenEffects();
+    ASSERT_NE(effects.slots[1], nullptr);
+    EXPECT_EQ(effects.slots[1]->key, 1082);
+    EXPECT_TRUE(isScreenEffectPlaying(effects, 1));
+    EXPECT_TRUE(m_app.checkFlag(802));
     EXPECT_EQ(m_script.getVar(62), 0);
     steps(70);
     EXPECT_EQ(m_script.getVar(62), 1);
-    load("  fade 13 1 2\n  fade 13 3 0\n  fade 15 2 1\n  set_int_var 61 [ 1 ]");
-    EXPECT_TRUE(effects.isPlaying(0)) << "slot 2 names none";
-    load("  fade 15 -1 1");
-    EXPECT_FALSE(effects.isPlaying(-1));
-    EXPECT_TRUE(effects.stoppedWithFade());
+    EXPECT_EQ(effects.slots[1], nullptr) << "the ended work left its slot";
+    // A slot beyond the HUD's plays in the last one; a stop of slot 2 names none.
+    load("  fade 13 0 0\n  fade 15 2 1\n  set_int_var 61 [ 1 ]");
+    ASSERT_NE(effects.slots[0], nullptr);
+    EXPECT_EQ(effects.slots[0]->key, 1022);
+    EXPECT_TRUE(m_app.checkFlag(803)) << "kind 0 marks the next entry";
+    steps(30);
+    load("  fade 13 1 5");
+    ASSERT_NE(effects.slots[1], nullptr);
+    EXPECT_EQ(effects.slots[1]->key, 1023);
+    ASSERT_NE(effects.slots[0], nullptr) << "the stop of slot 2 named none";
+    // One ending stops both: the second's half second left goes with it.
+    steps(35);
+    EXPECT_EQ(effects.slots[0], nullptr);
+    EXPECT_EQ(effects.slots[1], nullptr);
+    load("  fade 13 3 0\n  fade 15 -1 1");
+    EXPECT_FALSE(isScreenEffectPlaying(effects, -1));
+    EXPECT_EQ(effects.slots[0], nullptr);
+    m_app.resetFlag(802);
+    m_app.resetFlag(803);
 }
 
 TEST_F(MenuCommands, FieldValuesNoticesAndMarkers) {

@@ -63,7 +63,7 @@ TEST_F(MessageMenuCommandsTest, EveryCommandConsumesItsOperands) {
         "popup_close 5 0", "popup_close 0xFFFF 0", "popup_close 0xFFFF 1", "popup_close 5 1", "popup_close 5 7",
         "message_wait", "wait_confirm 100 200", "shop 3 2 1.5",
         "extra_menu 10", "extra_menu 11", "extra_menu 20 1 2", "extra_menu 21", "extra_menu 99",
-        "endless_dungeon 46 1", "endless_dungeon 47 0", "endless_dungeon 47 1", "endless_dungeon 3",
+        "infinity 46 1", "infinity 47 0", "infinity 47 1", "infinity 3",
         "party_select_menu 0 1 2", "party_select_menu 1", "party_select_menu 2", "party_select_menu 3",
         "party_select_menu 4 3", "party_select_menu 5", "party_select_menu 6 2", "party_select_menu 7 33",
         "party_select_menu 8", "party_select_menu 9 1 2 3 4 5 6 7 8", "party_select_menu 10 8 7 6 5 4 3 2 1",
@@ -153,7 +153,7 @@ public:
 TEST_F(MessageMenuCommandsTest, TheMissionScreenOpensFromTheScriptAndIsWaitedFor) {
     m_field.m_withMenus = true;
     setMissionScreenMaker([]() -> MissionScreenBase* { return new ScriptedMissionScreen(); });
-    load("  endless_dungeon 46 1\n  endless_dungeon 47 1\n  set_int_var 63 [ 1 ]");
+    load("  infinity 46 1\n  infinity 47 1\n  set_int_var 63 [ 1 ]");
     auto* screen = static_cast<ScriptedMissionScreen*>(m_field.m_extra.getMissionScreen());
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(ScriptedMissionScreen::s_opened, (std::pair<bool, bool>{false, true})) << "no wipe, the byte passed on";

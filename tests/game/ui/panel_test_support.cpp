@@ -34,6 +34,10 @@ std::vector<std::pair<int, std::string>> PanelTest::texts() const {
             {1297, "CP %d"}};
 }
 
+std::vector<std::int64_t> PanelTest::soundIds() const {
+    return {35002, 35003, 35004, 35005, 35006, 35010, 35022, 12100, 12101, 12103};
+}
+
 void PanelTest::SetUp() {
     // Before anything reads a cluster: the board models' node and clip
     // classes are known from the first world on.
@@ -59,7 +63,7 @@ void PanelTest::SetUp() {
     }
     writeRows(m_scratch->path(), "t_text", rows);
     std::vector<TblTool::Row> effects;
-    for (std::int64_t id : {35002, 35003, 35004, 35005, 35006, 35010, 35022, 12100, 12101, 12103}) {
+    for (const std::int64_t id : soundIds()) {
         effects.push_back(TblTool::schemaRow("se", {{"id", id},
                                                     {"label", std::string("system")},
                                                     {"fileName", std::string("se") + std::to_string(id)},

@@ -28,6 +28,9 @@ protected:
     void TearDown() override;
     // The texts the panels read, by id; the defaults when not overridden.
     virtual std::vector<std::pair<int, std::string>> texts() const;
+    // The sound effects the table holds, by id; the system sounds when not
+    // overridden.
+    virtual std::vector<std::int64_t> soundIds() const;
 
     Zizuz::PRendering::PTexture2D* window4() const { return m_window4.get(); }
     Zizuz::PRendering::PTexture2D* window5() const { return m_window5.get(); }

@@ -34,6 +34,7 @@
 #include "game/minigames/tables/fish_data_table.h"
 #include "game/missions/item_row.h"
 #include "game/tables/item_table.h"
+#include "game/tables/lumicore_tables.h"
 #include "game/tables/notebook_collection_tables.h"
 #include "game/tables/small_tables.h"
 #include "game/tables/sound_tables.h"
@@ -440,8 +441,21 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
             EXPECT_EQ(reverb.find(0)->params[n], DemoTool::kDemoReverbParams[n]) << n;
         }
         ItemTable items;
-        EXPECT_EQ(items.items.count(), 8u + DemoTool::kDemoCardCount)
-            << "the treasure box's item, the bait, the two rods, the rod part, three fish and the cards";
+        EXPECT_EQ(items.items.count(), 10u + DemoTool::kDemoCardCount)
+            << "the treasure box's item, the bait, the two rods, the rod part, three fish, the cards and the two "
+               "board covers";
+        // The party's boards wear the first cover; each member has two lines.
+        for (const std::uint16_t cover : DemoTool::kDemoCoverItems) {
+            ASSERT_NE(items.find(cover), nullptr) << cover;
+            EXPECT_EQ(items.find(cover)->action.category, 198) << cover;
+        }
+        EXPECT_EQ(CharDataTable::defaultCover(*chr.find(1)), DemoTool::kDemoCoverItems[0]);
+        EXPECT_GT(CharDataTable::portraitDistance(*chr.find(1)), 0.0f);
+        LumicoreLineTable boards;
+        ASSERT_NE(boards.findBase(2), nullptr);
+        EXPECT_EQ(boards.findBase(2)->lineCount, 2);
+        ASSERT_NE(boards.findLine(2, 1), nullptr);
+        EXPECT_EQ(boards.findLine(2, 1)->slots[0], 8);
         const ItemData* boxItem = items.find(DemoTool::kDemoBoxItem.id);
         EXPECT_TRUE(boxItem != nullptr && std::strcmp(boxItem->action.name.text(), DemoTool::kDemoBoxItem.name) == 0);
         const ItemData* bait = items.find(DemoTool::kDemoBaitItem.id);
@@ -564,9 +578,10 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
     ASSERT_TRUE(Platform::setCurrentDirectory(previous));
 }
 
-// The title's and the field's music and the box's sound: found through the
-// game's tables (the field's by its map number), read by the sound readers
-// as the loops and the rate the mix takes, a whole number of tone periods.
+// The title's, the field's and the battle's music and the box's sound:
+// found through the game's tables (the field's by its map number), read by
+// the sound readers as the loops and the rate the mix takes, a whole number
+// of tone periods.
 TEST_F(DemoData, TheMusicAndTheBoxSoundReadBackThroughTheTablesAndTheSoundReaders) {
     char previous[4096];
     ASSERT_TRUE(Platform::getCurrentDirectory(previous, sizeof previous));
@@ -577,7 +592,8 @@ TEST_F(DemoData, TheMusicAndTheBoxSoundReadBackThroughTheTablesAndTheSoundReader
         EXPECT_EQ(mapBgm.getBgm(KX3App::getMapNumber(DemoTool::kDemoFieldMap)), DemoTool::kDemoFieldBgm.id);
         EXPECT_EQ(mapBgm.getBgm(KX3App::getMapNumber(DemoTool::kDemoTitleMap)), 0u) << "the title plays its own";
         BgmTable bgm;
-        for (const DemoTool::DemoSound& music : {DemoTool::kDemoTitleBgm, DemoTool::kDemoFieldBgm}) {
+        for (const DemoTool::DemoSound& music :
+             {DemoTool::kDemoTitleBgm, DemoTool::kDemoFieldBgm, DemoTool::kDemoBattleBgm}) {
             const BgmTableData* row = bgm.find(music.id);
             if (row == nullptr) {
                 ADD_FAILURE() << "no BGM row for " << music.file;

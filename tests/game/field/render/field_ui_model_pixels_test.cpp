@@ -10,8 +10,12 @@
 
 #include "game/field/char_work.h"
 #include "game/field/field_ui_script_chain.h"
+#include "game/missions/item_manager.h"
+#include "game/tables/item_table.h"
 #include "game/ui/ui_3d.h"
+#include "game/ui/ui_lumicore.h"
 #include "game/ui/ui_script.h"
+#include "tools/demo/demo_panel_models.h"
 #include "tests/game/field/render/field_layer_pixels_fixture.h"
 #include "tests/support/golden_image.h"
 
@@ -150,6 +154,81 @@ TEST_F(FieldUiModelPixels, AModelAndAPortraitShowInTheirBustShots) {
     m_app.unregisterDrawEntry(1, modelTarget);
     model->setRenderTarget(nullptr, nullptr);
     m_field->releaseCharacter(character);
+}
+
+// The demo kit's board of a member in the crimson cover: the cover's colour
+// over the plate (the board's cover material takes the cover's texture), a
+// master quartz on the first core, the sealed look on the second, nothing
+// around it; every eighth pixel is the golden image ui_board_view.
+TEST_F(FieldUiModelPixels, TheBoardShowsInItsCoverWithItsQuartz) {
+    for (const DemoTool::BoardKitModel& kit : DemoTool::boardKitModels()) {
+        DemoTool::DemoPackage package;
+        package.add(kit.asset, kit.asset + ".scene.clu", "p_scene", kit.cluster, PkgTool::Method::Zstd);
+        writeBytes(std::string(DemoTool::kDemoAssetFolder) + kit.asset + ".pkg", package.write());
+    }
+    DemoTool::DemoPackage cover;
+    cover.add("I_3D_TEL_C001", "i_3d_tel_c001.tex.clu", "p_texture",
+              DemoTool::textureCluster(DemoTool::boardCoverPicture(1)), PkgTool::Method::Lz4);
+    writeBytes(std::string(DemoTool::kDemoAssetFolder) + "I_3D_TEL_C001.pkg", cover.write());
+    TblTool::Table items;
+    items.rows = {TblTool::schemaRow("item", {{"id", std::int64_t{4001}}, {"category", std::int64_t{198}},
+                                              {"stat0", std::int64_t{1}}})};
+    writeBytes("data/text/dat/t_item.tbl", TblTool::writeTable(items));
+    delete m_app.getTables().item;
+    m_app.getTables().item = new ItemTable();
+    m_loader = new FAssetLoader();
+    m_app.useAssetLoader(m_loader);
+    m_app.getTextureMgr().setAssetLoader(m_loader);
+    ItemArea& area = m_app.getItemManager()->area();
+    for (std::uint32_t slot = 0; slot < UIItem_Lumicore::kSlots; ++slot) {
+        area.quartzSlotLevel[0][slot] = 1;
+        area.quartz[0][slot] = KX3App::kNoItem;
+    }
+    area.quartz[0][0] = 3570;
+    area.quartzSlotLevel[0][1] = 0;
+
+    UIScript upper(1, "upper");
+    auto* board = UIItem_Lumicore::create(nullptr);
+    ASSERT_NE(board, nullptr);
+    board->createHolder();
+    board->setChr(0, KX3App::kNoItem);
+    board->setCover(4001);
+    ASSERT_NE(board->coverTexture, nullptr);
+    board->holder->viewAngles.set(Vector3(0.9f, 0.0f, 0.0f), 0.0f, 0);
+    board->holder->viewDistance.set(60.0f, 0.0f, 0);
+    board->holder->alphaFactor.set(1.0f, 0.0f, 0);
+    board->acquireRenderTarget();
+    ASSERT_NE(board->holder->renderEntry, nullptr);
+    ASSERT_TRUE(upper.setItem(0, board, 0, -1));
+    upper.update(0.0f);
+    m_field->m_uiScriptChain0 = &upper;
+    (void)renderField("ui_board_first");
+    const ZizuzTest::DrawnImage frame = renderField("ui_board");
+    ASSERT_EQ(frame.size(), kWidth * kHeight * 3);
+    const Vector4 crimson(0x80 / 255.0f, 0x30 / 255.0f, 0x40 / 255.0f, 1.0f);
+    EXPECT_TRUE(near(pixel(frame, 960, 700), crimson, 6.0f)) << "the plate in the cover's colour";
+    EXPECT_TRUE(near(pixel(frame, 40, 40), kBlack, 4.0f)) << "nothing around the board";
+    EXPECT_TRUE(near(pixel(frame, 300, 700), kBlack, 4.0f)) << "nor beside it";
+    // The first core's master quartz (model 0, green) and the second core's
+    // sealed look (the gem's pink).
+    const Vector4 green(0x40 / 255.0f, 0xC0 / 255.0f, 0x60 / 255.0f, 1.0f);
+    const Vector4 pink(0xC0 / 255.0f, 0x50 / 255.0f, 0xA0 / 255.0f, 1.0f);
+    EXPECT_TRUE(near(pixel(frame, 850, 490), green, 6.0f)) << "the master quartz on Core1";
+    EXPECT_TRUE(near(pixel(frame, 1068, 490), pink, 6.0f)) << "the sealed look on Core2";
+    std::vector<std::uint8_t> small;
+    for (std::uint32_t y = 0; y < kHeight; y += 8) {
+        for (std::uint32_t x = 0; x < kWidth; x += 8) {
+            const std::size_t at = (std::size_t{y} * kWidth + x) * 3;
+            small.insert(small.end(), frame.begin() + static_cast<std::ptrdiff_t>(at),
+                         frame.begin() + static_cast<std::ptrdiff_t>(at + 3));
+        }
+    }
+    ZizuzTest::expectMatchesGolden(std::string(KORVANE_SOURCE_DIR) + "/tests/data/golden", "ui_board_view", small,
+                                   kWidth / 8, kHeight / 8, 8);
+    m_field->m_uiScriptChain0 = nullptr;
+    (void)Zizuz::PRendering::getRenderThread().sync();
+    board->releaseModel();
+    m_app.getTextureMgr().setAssetLoader(nullptr);
 }
 
 }  // namespace

@@ -478,7 +478,7 @@ TEST_F(Mg08Match, TheEndTurnQuestionsSecondChoiceGoesBackToTheTurn) {
     game.side = 0;
     game.isPlayerTurn = 1;
     game.playerMayAct = 1;
-    game.action = 0;
+    game.action = 1;
     ASSERT_NE(press(3), 0);
     ASSERT_EQ(game.step, 25);
     ASSERT_NE(step(), 0);

@@ -107,6 +107,9 @@ TEST_F(FloorNames, TheCurrentMapNameIsBuiltOnceUntilTheCacheIsCleared) {
     run().half = 0;
     infinity().clearMapNameCache();
     EXPECT_STREQ(infinity().getCurrentMapName(), "d8000") << "outside stands before landing 0";
+    run().half = 1;
+    infinity().clearMapNameCache();
+    EXPECT_STREQ(infinity().getCurrentMapName(), "d8001") << "the entrance's second map, not past the landings";
 }
 
 }  // namespace

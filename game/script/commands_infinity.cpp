@@ -1,0 +1,134 @@
+// Command 176, infinity: the scripts' handle on the endless dungeon. Every
+// sub-command's operands are read whatever the state; the sub-commands
+// answer through the integer result or wait on the field's extra screens.
+#include "framework/core/text_helpers.h"
+#include "game/app/kx3_app.h"
+#include "game/camp/field_menus.h"
+#include "game/missions/item_manager.h"
+#include "game/modes/infinity/infinity.h"
+#include "game/modes/infinity/infinity_run.h"
+#include "game/script/command_support.h"
+#include "game/script/kx3_script.h"
+#include "game/script/script_thread.h"
+#include "game/script/script_world.h"
+
+namespace ScriptCommands {
+
+namespace {
+
+constexpr std::uint32_t kRewardItemWork = 68;
+constexpr std::int32_t kNoItem = 9999;
+
+// The operands of each sub-command, read before anything acts.
+struct InfinityOperands {
+    std::uint8_t op = 0;
+    std::uint8_t byte = 0;
+    std::uint8_t second = 0;
+    std::uint16_t character = 0;
+    std::uint32_t word = 0;
+    std::int32_t typed = 0;
+};
+
+bool readOperands(KX3Script& script, ScriptThread& thread, std::uint32_t& pos, InfinityOperands& out) {
+    out.op = thread.readCode<std::uint8_t>(pos);
+    switch (out.op) {
+        case 4: case 10: case 12: case 18: case 25: case 29: case 30: case 33: case 37: case 40: case 46: case 47:
+            out.byte = thread.readCode<std::uint8_t>(pos);
+            break;
+        case 11:
+            out.byte = thread.readCode<std::uint8_t>(pos);
+            out.second = thread.readCode<std::uint8_t>(pos);
+            break;
+        case 16: out.typed = typedInt(script, thread, pos); break;
+        case 49: case 61: case 62: out.word = thread.readCode<std::uint32_t>(pos); break;
+        case 54:
+            out.word = thread.readCode<std::uint32_t>(pos);
+            out.byte = thread.readCode<std::uint8_t>(pos);
+            break;
+        case 60:
+            out.byte = thread.readCode<std::uint8_t>(pos);
+            out.character = thread.readCode<std::uint16_t>(pos);
+            out.second = thread.readCode<std::uint8_t>(pos);
+            break;
+        default: break;
+    }
+    return !thread.m_codeFault;
+}
+
+// The marks of the current floor: its visit and the reward of its half.
+std::uint16_t visitMark(const InfinityRun& run) {
+    return static_cast<std::uint16_t>(run.layer * 10 + run.floor - 28000);
+}
+std::uint16_t rewardMark(const InfinityRun& run) {
+    return static_cast<std::uint16_t>(run.layer * 2 + run.half - 27920);
+}
+
+// Sub-commands 47 (and the other closing waits): mode 0 waits while the
+// screen is open; otherwise while it is open or closing, then frees it.
+bool waitClosing(ExtraMenuSet& extra, std::uint32_t kind, std::uint8_t mode) {
+    if (extra.isOpen(kind, mode != 0)) {
+        return true;
+    }
+    if (mode != 0) {
+        extra.closeScreen(kind);
+    }
+    return false;
+}
+
+int infinityCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
+    std::uint32_t pos = thread.readLineWord();
+    InfinityOperands o;
+    if (!readOperands(script, thread, pos, o)) {
+        return next(thread, pos);
+    }
+    KX3App* app = getApp();
+    Infinity* mode = app != nullptr ? app->getInfinity() : nullptr;
+    InfinityRun* run = mode != nullptr ? mode->getRun() : nullptr;
+    if (run == nullptr) {
+        return next(thread, pos);
+    }
+    ScriptFieldMap* field = getFieldMap();
+    ExtraMenuSet* extra = field != nullptr ? field->getExtraMenus() : nullptr;
+    switch (o.op) {
+        case 1: mode->startDungeon(); break;
+        case 2: mode->completeDungeon(); break;
+        case 3: script.m_intResult = mode->isInInfinityMap() ? 1 : 0; break;
+        case 9: script.m_intResult = mode->isInDungeonArea() ? 1 : 0; break;
+        case 33: mode->setSoloMode(o.byte != 0); break;
+        case 43: script.m_intResult = mode->isInFixedFloorMap() ? 1 : 0; break;
+        case 46:
+            if (extra != nullptr && extra->getMissionScreen() == nullptr) {
+                (void)extra->open(ExtraMenuSet::kMissionScreen, false, o.byte != 0);
+            }
+            break;
+        case 47:
+            if (extra != nullptr && waitClosing(*extra, ExtraMenuSet::kMissionScreen, o.byte)) {
+                return 0;
+            }
+            break;
+        case 50: script.m_intResult = app->checkFlag(visitMark(*run)) ? 1 : 0; break;
+        case 57: {
+            const std::int32_t item = app->getWork(kRewardItemWork);
+            if (item != kNoItem) {
+                if (ItemManager* items = app->getItemManager()) {
+                    (void)items->addPartyItem(static_cast<std::uint16_t>(item), 1, true, true);
+                }
+                app->setWork(kRewardItemWork, kNoItem);
+            }
+            app->setFlag(rewardMark(*run));
+            break;
+        }
+        case 58: script.m_intResult = app->checkFlag(rewardMark(*run)) ? 1 : 0; break;
+        case 61: mode->resetMaze(static_cast<std::int32_t>(o.word)); break;
+        case 62: mode->resetStreams(static_cast<std::int32_t>(o.word)); break;
+        case 63: mode->applyPlayerSetting(true); break;
+        default: break;
+    }
+    return next(thread, pos);
+}
+
+}  // namespace
+
+void registerInfinityCommand(ScriptCommand* scene) { scene[176] = infinityCommand; }
+
+}  // namespace ScriptCommands
