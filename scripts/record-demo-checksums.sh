@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writes tests/data/demo/checksums.txt again: the state record of every frame
 # of the demo replay (tests/data/demo/replay.txt), as the in-process replay
-# test folds it. Commit the new file with a message that says why the state
+# test folds it; and beside it save_checksums.txt and load_checksums.txt, of
+# the save and load replays (save.txt, load.txt). Commit the new file with a message that says why the state
 # changed.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"

@@ -6,7 +6,9 @@
 # NAME.script, the command file that drove its recording; it plays again
 # during the replay. Each session runs from a game root of its own (the
 # program in bin/Win64 beside freshly generated demo data) with a fresh
-# per-user folder, so nothing of a developer's own files enters the state.
+# per-user folder, so nothing of a developer's own files enters the state;
+# a session with NAME.user (which names another session) runs after the
+# others on a copy of the per-user folder that session left.
 # A command file whose first step command fixes the step runs with that step
 # from the start (-timestep=), as the in-process demo replay does. Every
 # session runs at 720p (-resolution=720p), as the in-process road does.
@@ -31,8 +33,13 @@ ln "$korvane" "$game/bin/Win64/korvane" 2>/dev/null || cp "$korvane" "$game/bin/
 
 run_korvane() {
   local user="$work/user-$1"
-  shift
+  local from="$2"
+  shift 2
   rm -rf "$user"
+  if [ -n "$from" ]; then
+    [ -d "$work/user-$from" ] || { echo "the session $from left no per-user folder" >&2; return 1; }
+    cp -a "$work/user-$from" "$user"
+  fi
   mkdir -p "$user"
   env -u SDL_VIDEODRIVER KORVANE_D3D11_DEVICE="${KORVANE_D3D11_DEVICE:-null}" KORVANE_USER_ROOT="$user" \
     LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
@@ -43,9 +50,18 @@ run_korvane() {
 pattern="*.session"
 [ "$mode" = "--record" ] && pattern="*.script"
 failed=0
+# Sessions on their own folder first, then those that continue another's.
+ordered=()
 for found in "$sessions"/$pattern; do
-  [ -e "$found" ] || continue
+  [ -e "$found" ] && [ ! -f "${found%.*}.user" ] && ordered+=("$found")
+done
+for found in "$sessions"/$pattern; do
+  [ -e "$found" ] && [ -f "${found%.*}.user" ] && ordered+=("$found")
+done
+for found in "${ordered[@]}"; do
   name="$(basename "${found%.*}")"
+  from=""
+  [ -f "$sessions/$name.user" ] && from="$(tr -d '[:space:]' <"$sessions/$name.user")"
   session="$sessions/$name.session"
   script=()
   if [ -f "$sessions/$name.script" ]; then
@@ -58,13 +74,13 @@ for found in "$sessions"/$pattern; do
     fi
   fi
   if [ "$mode" = "--record" ]; then
-    (cd "$work" && run_korvane "$name" "-log=$session" "${script[@]}" >"$work/$name.log" 2>&1) || {
+    (cd "$work" && run_korvane "$name" "$from" "-log=$session" "${script[@]}" >"$work/$name.log" 2>&1) || {
       tail -n 30 "$work/$name.log"; echo "recording $name failed" >&2; exit 1; }
     echo "recorded $name: $(grep -c '^#sum:' "$session") frames"
     continue
   fi
   cp "$session" "$work/$name.session"
-  if (cd "$work" && run_korvane "$name" "-input=$work/$name.session" "${script[@]}" >"$work/$name.log" 2>&1); then
+  if (cd "$work" && run_korvane "$name" "$from" "-input=$work/$name.session" "${script[@]}" >"$work/$name.log" 2>&1); then
     echo "replayed $name: $(grep -o 'replayed all [0-9]* frames' "$work/$name.log" || echo 'no frames')"
   else
     failed=1

@@ -48,11 +48,12 @@ std::uint32_t inventoryHash(const KX3App& app) {
 }
 
 // What a player meets on the way from the title through the field: the
-// entry, the player's place, the party's items, the music of both streams
+// entry, the player's place, the party's items and members, the music of both streams
 // and the sounds playing, the battle; then the field's own part.
 void writeRoadState(const KX3App& app, FrameStateWriter& w) {
     const char* entry = app.getEntryName();
     w.addU32("entryName", nameHash(entry, static_cast<std::uint32_t>(std::strlen(entry))));
+    w.addU32("placeId", static_cast<std::uint32_t>(app.getPlaceId()));
     FieldScene* field = app.getCurrentScene() != nullptr ? app.getFieldMap() : nullptr;
     FieldCharacterState player;
     if (field == nullptr || !field->findCharacterState(field->getPlayerChrId(), player)) {
@@ -66,6 +67,8 @@ void writeRoadState(const KX3App& app, FrameStateWriter& w) {
         w.addFloat("playerRotation", player.rotation[n]);
     }
     w.addU32("inventory", inventoryHash(app));
+    const CharacterList& party = app.getPartyList();
+    w.addU32("party", nameHash(party.m_ids, party.m_count * 2));
     FSoundBase* sound = app.getSoundManager();
     for (std::uint32_t stream = 0; stream < 2; ++stream) {
         const std::int32_t id = app.getCurrentBgmId(stream);

@@ -151,15 +151,47 @@ void CampMenu::renderChrFace(std::int16_t id, float x, float y, const float* col
                              (cut.left + cut.width) / texW, (cut.top + cut.height) / texH, colour, addColour, flags);
 }
 
+namespace {
+
+CampMenuPages* s_campPages = nullptr;
+
+}  // namespace
+
+void CampMenu::setPages(CampMenuPages* pages) { s_campPages = pages; }
+
+void CampMenu::open(std::int32_t page, std::int32_t flags) {
+    m_page = page;
+    m_lastSubPage = page;
+    m_openFlags = flags;
+    m_pageState = 0;
+    m_mainCursor = 0;
+    m_loadRequest = 0;
+    m_titleRequest = 0;
+    m_leaving = false;
+    FieldMenuBase::open();
+    if (s_campPages != nullptr) {
+        s_campPages->begin(*this);
+    }
+}
+
 int CampMenu::close() {
+    if (s_campPages != nullptr) {
+        s_campPages->release(*this);
+    }
     ChrFaces::releaseOnDemand();
     return FieldMenuBase::close();
 }
 
 void CampMenu::update(float dt) {
     const bool wasOpen = m_open;
+    if (m_open && s_campPages != nullptr && !s_campPages->update(*this, dt)) {
+        m_closeRequested = true;
+    }
     FieldMenuBase::update(dt);
     if (wasOpen && !m_open) {
+        if (s_campPages != nullptr) {
+            s_campPages->release(*this);
+        }
         ChrFaces::releaseOnDemand();
     }
 }

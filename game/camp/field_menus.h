@@ -54,9 +54,40 @@ protected:
     std::uint32_t m_updates = 0;
 };
 
+class CampMenu;
+class UIItem;
+class UIItem_OptionMgr;
+
+// The camp menu's frame and page handlers, which the camp screens
+// (game/camp/screens) install: one frame of the open menu, false when it
+// closes. Without them an open camp menu stays open until asked to close.
+class CampMenuPages {
+public:
+    virtual ~CampMenuPages() = default;
+    // The menu opens: it takes the field over.
+    virtual void begin(CampMenu& menu) = 0;
+    virtual bool update(CampMenu& menu, float dt) = 0;
+    // The menu closes: what its pages made goes and the field is given back.
+    virtual void release(CampMenu& menu) = 0;
+};
+
 class CampMenu : public FieldMenuBase {
 public:
+    // Pages.
+    static constexpr std::int32_t kMainPage = 0;
+    static constexpr std::int32_t kSystemPage = 8;
+    static constexpr std::int32_t kOptionsPage = 11;
+    static constexpr std::int32_t kHelpBookPage0 = 12;
+    static constexpr std::int32_t kHelpBookPage1 = 13;
+    static constexpr std::int32_t kMainEntries = 8;
+    static constexpr std::int32_t kSystemEntries = 7;
+    // Open flags.
+    static constexpr std::int32_t kSaveDisabled = 0x80;
+    static constexpr std::int32_t kAskBeforeQuit = 0x10000000;
+
     using FieldMenuBase::open;
+    // Null takes the handlers away.
+    static void setPages(CampMenuPages* pages);
     // Draws a face layout (chr_face.h) of the character at (x, y), or centred
     // on it, with the colours and the quad's draw flags; nothing without a
     // face texture, and id -1 is logged.
@@ -65,17 +96,35 @@ public:
     // Closing gives back the faces loaded on demand while the menu was open.
     int close() override;
     void update(float dt) override;
-    // Opened on a page with an option (the scripts add 0x20000000).
-    void open(std::int32_t page, std::int32_t option) {
-        m_page = page;
-        m_option = option;
-        FieldMenuBase::open();
-    }
+    // Opened on a page with its open flags (the scripts add 0x20000000).
+    void open(std::int32_t page, std::int32_t flags);
+
+    // The page handlers (the camp screens define them).
+    bool updateMainPage(float dt);
+    bool updateSystemPage(float dt);
+    void updateSystemEntryColours();
+    void updateOptionsPage(float dt);
+    // Changes the page; its state starts at 0.
+    void setPage(std::int32_t page);
+    // The leave sequence after a load or the return to the title, once the
+    // screen has faded out: false when the menu closes.
+    bool updateLeaveSequence();
+
     // Set by the scripts' camp command 3.
     std::uint8_t m_scriptSwitch = 0;
-    // The page and option the menu was opened on.
+    // The page the menu shows and the one it showed before.
     std::int32_t m_page = 0;
-    std::int32_t m_option = 0;
+    std::int32_t m_lastSubPage = 0;
+    std::int32_t m_pageState = 0;
+    // The main page's entry (0-7), or the system page's (0-6).
+    std::int32_t m_mainCursor = 0;
+    std::int32_t m_openFlags = 0;
+    std::uint8_t m_loadRequest = 0;
+    std::uint8_t m_titleRequest = 0;
+    // The system page's entry items and the options panel (null until the
+    // menu's widget tree makes them).
+    UIItem* m_uiSystemEntries[kSystemEntries] = {};
+    UIItem_OptionMgr* m_optionPanel = nullptr;
     // The active-voice kind the menu recorded (24-26), 0 none, and the three
     // lists of speakers for those kinds; the field asks the kind and empties
     // the lists once the menu has closed.
@@ -83,6 +132,12 @@ public:
     Zizuz::PArray<std::uint16_t> m_pendingLists[3];
     // The characters the menu shows (owned by the menu's screens).
     Zizuz::PArray<CharWork*> m_figures;
+
+    // Set between the open's beginMenu and the close's endMenu.
+    bool m_fieldTaken = false;
+
+private:
+    bool m_leaving = false;
 };
 class PauseMenu : public FieldMenuBase {};
 class NoteMenu : public FieldMenuBase {
@@ -113,6 +168,10 @@ public:
         FieldMenuBase::open();
     }
     std::int32_t m_modes[2] = {};
+    // The page counts of the two help books the camp's system page opens;
+    // the help screens fill them when they load the books (a book without
+    // pages is refused).
+    std::int32_t m_bookPages[2] = {};
 };
 class ShopMenu : public FieldMenuBase {
 public:

@@ -5,6 +5,8 @@
 // the party it began with, and marks the monsters
 // that fought: beaten ones stay hidden until the player has gone far from
 // them, and a victory grants the rewards the battle left in the work values.
+// A loaded game's entry takes the same steps with the loaded image: all its
+// data in three phases, the saved leader, the characters where it put them.
 #include <cmath>
 
 #include "framework/core/text_helpers.h"
@@ -56,12 +58,20 @@ bool grantWorkItems(KX3App& app, std::uint32_t itemWork, std::uint32_t countWork
 }  // namespace
 
 void FieldMap::beginBattleReturn() {
-    if (m_returningFromBattle == 0 || app == nullptr) {
+    if ((m_returningFromBattle == 0 && m_autoLoadEntry == 0) || app == nullptr) {
         return;
+    }
+    if (m_autoLoadEntry != 0) {
+        clearRideState();
     }
     resetMessageWindows();
     if (ActiveVoiceManager* voices = app->getActiveVoiceManager(); voices != nullptr) {
         voices->stopAll();
+    }
+    // A loaded game takes its data from the image it read.
+    if (m_autoLoadEntry != 0) {
+        (void)app->restoreSaveData(0);
+        return;
     }
     // The game data is not taken back from the image: it holds what the
     // battle and "BattleResult" made of it since (experience, items, work
@@ -74,10 +84,10 @@ void FieldMap::beginBattleReturn() {
 }
 
 void FieldMap::takeBattleReturnLeader() {
-    if (m_returningFromBattle == 0 || app == nullptr) {
+    if ((m_returningFromBattle == 0 && m_autoLoadEntry == 0) || app == nullptr) {
         return;
     }
-    if (onePersonSnapshot(*app)) {
+    if (m_returningFromBattle != 0 && onePersonSnapshot(*app)) {
         app->restorePlayerCharacter();
     }
     setPlayerChr(getSavedControlledChrId());
@@ -100,13 +110,13 @@ void FieldMap::dropBattleReturnSnapshot() {
 }
 
 void FieldMap::restoreBattleReturnScene() {
-    if (m_returningFromBattle != 0 && app != nullptr) {
+    if ((m_returningFromBattle != 0 || m_autoLoadEntry != 0) && app != nullptr) {
         (void)app->restoreSaveData(1);
     }
 }
 
 void FieldMap::finishBattleReturn() {
-    if (m_returningFromBattle == 0 || app == nullptr) {
+    if ((m_returningFromBattle == 0 && m_autoLoadEntry == 0) || app == nullptr) {
         return;
     }
     if (!app->restoreSaveData(2)) {
@@ -118,6 +128,10 @@ void FieldMap::finishBattleReturn() {
                 player->stopScriptThread(static_cast<std::int32_t>(n));
             }
         }
+    }
+    // A loaded game's characters stand where the image put them.
+    if (m_returningFromBattle == 0) {
+        return;
     }
     // The controlled character the battle's start saved, back where the
     // battle found it. The rest of the party is parked by the entry's

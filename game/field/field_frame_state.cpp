@@ -1,5 +1,6 @@
 // The field's part of a frame's recorded state: what decides the road from
-// the title into the field, through talk, the box and the battle.
+// the title into the field, through talk, the box and the battle, and the
+// saves and loads of its save screens.
 #include "game/app/frame_state_record.h"
 #include "game/camp/field_menus.h"
 #include "game/field/field_map.h"
@@ -19,6 +20,14 @@ void writeProgress(FrameStateWriter& w, const FieldScreenBase* screen) {
 void FieldMap::writeFrameState(FrameStateWriter& w) const {
     writeProgress(w, m_heap.startupSequence);
     writeProgress(w, m_heap.titleScreen);
+    // The save menu, the save point's question and the camp menu's page.
+    writeProgress(w, m_heap.saveMenu);
+    writeProgress(w, m_heap.scpSaveMenu);
+    const CampMenu* camp = m_heap.campMenu;
+    const bool campOpen = camp != nullptr && camp->isOpen();
+    w.addU32("campPage", campOpen ? static_cast<std::uint32_t>(camp->m_page) : 0xFFFFFFFFu);
+    w.addU32("campPageState", campOpen ? static_cast<std::uint32_t>(camp->m_pageState) : 0u);
+    w.addU32("campCursor", campOpen ? static_cast<std::uint32_t>(camp->m_mainCursor) : 0u);
     w.addU32("talkTarget", m_talkTargetId);
     w.addU32("eventThread", isEventThreadRunning() ? 1u : 0u);
     w.addU32("messageWindow", m_msgWindow.isOpen() ? 1u : 0u);

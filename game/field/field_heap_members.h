@@ -20,7 +20,7 @@ struct FieldHeapMembers {
     ShopMenu* shopMenu = nullptr;
     HorseMenu* horseMenu = nullptr;
     FieldScreenBase* saveMenu = nullptr;
-    ScpSaveMenu* scpSaveMenu = nullptr;
+    ScriptSaveMenuBase* scpSaveMenu = nullptr;
     FieldScreenBase* dlcCheckDialog = nullptr;
     BattleProcBase* battle = nullptr;
     PartySelectMenu* partySelectMenu = nullptr;

@@ -71,10 +71,14 @@ void FieldMap::drawUiScriptLayer() {
         app->getBattleProc()->drawBattleMenus3D(0);
     }
     noteStep("menuScreens");
-    // The DLC screen, the save menu and the communication event draw
-    // themselves only while they have something to show.
+    // The DLC screen, the save point's question, the save menu and the
+    // communication event draw themselves only while they have something to
+    // show.
     if (m_heap.dlcCheckDialog != nullptr) {
         m_heap.dlcCheckDialog->render();
+    }
+    if (m_heap.scpSaveMenu != nullptr && m_heap.scpSaveMenu->isOpen()) {
+        m_heap.scpSaveMenu->render();
     }
     if (m_heap.saveMenu != nullptr) {
         m_heap.saveMenu->render();

@@ -57,7 +57,7 @@ void FieldMap::createHeapMembers() {
     m_heap.shopMenu = new ShopMenu();
     m_heap.horseMenu = new HorseMenu();
     m_heap.saveMenu = makeFieldScreen(&TitleObjectMakers::saveMenu, this);
-    m_heap.scpSaveMenu = new ScpSaveMenu();
+    m_heap.scpSaveMenu = makeScriptSaveMenu(this);
     m_heap.dlcCheckDialog = makeFieldScreen(&TitleObjectMakers::dlcCheckDialog, this);
     m_heap.battle = makeBattleProc(this);
     // A controller whose objects could not all be made (its line names the
@@ -290,6 +290,12 @@ int FieldMap::initField() {
     FAssetLoader* loader = app->getAssetLoader();
     if (loader != nullptr) {
         loader->m_deferUnloads = false;
+    }
+    // A game the title or the camp loaded enters as the command line's
+    // automatic load does: its map at the saved place, its data restored.
+    if (m_restoreFromSave != 0) {
+        m_autoLoadEntry = 1;
+        m_restoreFromSave = 0;
     }
     m_scriptSetByte = 0;
     m_viewFlag = 0;

@@ -70,11 +70,9 @@ bool FieldMap::openCampMenu(std::int32_t page, std::int32_t option) {
     if (!canOpen(menu)) {
         return false;
     }
-    menu->m_page = page;
-    menu->m_option = option;
     // The menu lists the current team as it now stands.
     app->refreshCurrentTeam(true);
-    menu->open();
+    menu->open(page, option);
     return true;
 }
 

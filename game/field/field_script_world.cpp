@@ -256,12 +256,12 @@ public:
         return route != nullptr && route->isActive();
     }
     void openScriptSaveMenu(std::int32_t mode) override {
-        if (ScpSaveMenu* menu = m_field.getHeapMembers().scpSaveMenu) {
+        if (ScriptSaveMenuBase* menu = m_field.getHeapMembers().scpSaveMenu) {
             menu->open(mode);
         }
     }
     bool isScriptSaveMenuOpen() override {
-        const ScpSaveMenu* menu = m_field.getHeapMembers().scpSaveMenu;
+        const ScriptSaveMenuBase* menu = m_field.getHeapMembers().scpSaveMenu;
         return menu != nullptr && menu->isOpen();
     }
     UIItem_RendaWindow* openMashWindow() override { return m_field.openMashWindow(); }

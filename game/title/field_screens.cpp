@@ -3,6 +3,7 @@
 namespace {
 
 TitleObjectMakers g_makers;
+ScriptSaveMenuMaker g_scriptSaveMenuMaker = nullptr;
 
 }  // namespace
 
@@ -15,4 +16,10 @@ FieldScreenBase* makeFieldScreen(FieldScreenMaker TitleObjectMakers::*which, Fie
 
 FieldHighSpeedBase* makeHighSpeedMode(FieldScene* field) {
     return g_makers.highSpeedMode != nullptr ? g_makers.highSpeedMode(field) : new FieldHighSpeedBase();
+}
+
+void setScriptSaveMenuMaker(ScriptSaveMenuMaker maker) { g_scriptSaveMenuMaker = maker; }
+
+ScriptSaveMenuBase* makeScriptSaveMenu(FieldScene* field) {
+    return g_scriptSaveMenuMaker != nullptr ? g_scriptSaveMenuMaker(field) : new ScriptSaveMenuBase();
 }

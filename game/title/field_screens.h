@@ -1,7 +1,7 @@
 // The title-side objects the field map owns: the title screen of maps whose
 // name begins with "title", the start-up sequence of "tlogo", the save menu,
-// the DLC check dialog and the high-speed switch, with the save menus of
-// scripts and the route screen. The field map creates them with its scene,
+// the DLC check dialog and the high-speed switch, with the save point's
+// question of scripts and the route screen. The field map creates them with its scene,
 // steps and draws them and closes them at exit; the objects themselves sit
 // above the field and the widgets (game/title/screens), which install their
 // makers at start-up. Without makers the field gets plain objects that do
@@ -42,19 +42,33 @@ protected:
     std::uint32_t m_updates = 0;
 };
 
-// The save menu a script opens in one of its modes; its screen closes it.
-class ScpSaveMenu : public FieldScreenBase {
+// The save point's question that a script opens with a kind and waits on
+// until it has closed. The field steps it every frame while it is open,
+// draws it in its UI pass and releases it at exit; the camp screens install
+// the real one (ScpSaveMenu). Without a maker the field gets this plain one,
+// which stays open until finish().
+class ScriptSaveMenuBase : public FieldScreenBase {
 public:
-    void open(std::int32_t mode) {
-        m_mode = mode;
+    virtual void open(std::int32_t kind) {
+        m_kind = kind;
         m_open = true;
     }
+    // Gives back what the open menu holds.
+    virtual void release() {}
+    int close() override {
+        release();
+        return 0;
+    }
     void finish() { m_open = false; }
-    std::int32_t getMode() const { return m_mode; }
+    std::int32_t getKind() const { return m_kind; }
 
-private:
-    std::int32_t m_mode = 0;
+protected:
+    std::int32_t m_kind = 0;
 };
+using ScriptSaveMenuMaker = ScriptSaveMenuBase* (*)(FieldScene* field);
+// Null takes the plain one back.
+void setScriptSaveMenuMaker(ScriptSaveMenuMaker maker);
+ScriptSaveMenuBase* makeScriptSaveMenu(FieldScene* field);
 // The story-route selection; its screen closes it.
 class RouteSelect : public FieldScreenBase {
 public:

@@ -8,7 +8,8 @@
 // map anti-aliased by FXAA as the settings file asks; start-up and shutdown
 // run in order.
 // With KORVANE_DEMO_CHECKSUMS set the run writes the checksums there instead
-// (scripts/record-demo-checksums.sh).
+// (scripts/record-demo-checksums.sh), and those of the save and load
+// replays beside it.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -18,6 +19,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -27,6 +29,7 @@
 #include <vector>
 
 #include "engine/framework/session/session_state.h"
+#include "framework/core/name_hash.h"
 #include "framework/sound/sound_base.h"
 #include "game/app/frame_state_record.h"
 #include "game/app/kx3_app.h"
@@ -165,6 +168,31 @@ struct RoadFrame {
     std::int32_t titleSubState = -1;
 };
 
+// A frame's state values by name, in their order (names that repeat, as
+// the position's three, keep each value).
+struct NamedState : FrameStateWriter {
+    std::vector<std::pair<std::string, std::uint32_t>> values;
+    void addU32(const char* name, std::uint32_t value) override { values.emplace_back(name, value); }
+    void addFloat(const char* name, float value) override {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        values.emplace_back(name, bits);
+    }
+    void addDouble(const char* name, double value) override { addFloat(name, static_cast<float>(value)); }
+    void addBytes(const char* name, const void* bytes, std::uint32_t size) override {
+        values.emplace_back(name, nameHash(bytes, size));
+    }
+    std::vector<std::uint32_t> of(const std::string& name) const {
+        std::vector<std::uint32_t> found;
+        for (const auto& [key, value] : values) {
+            if (key == name) {
+                found.push_back(value);
+            }
+        }
+        return found;
+    }
+};
+
 // The battle as its set-up leaves it, on the first frame it runs: its
 // circle, and each fighter's place, cell, AT value and size.
 struct BattleStart {
@@ -238,6 +266,8 @@ public:
         KX3App::addPlaySessionState(state);
         FrameStateRecord record;
         writeFrameState(*this, record);
+        m_lastState.values.clear();
+        writeFrameState(*this, m_lastState);
         m_overflowed = m_overflowed || record.overflowed();
         m_folds.push_back({static_cast<std::uint32_t>(m_folds.size()), record.fold()});
         if (FSoundBase* sound = getSoundManager(); sound != nullptr) {
@@ -346,6 +376,7 @@ public:
 
     std::vector<FrameFold> m_folds;
     std::vector<RoadFrame> m_road;
+    NamedState m_lastState;
     BattleStart m_battleStart;
     bool m_overflowed = false;
     // The last frame's map and whether stream 0's BGM waited to start.
@@ -401,6 +432,7 @@ struct ReplayRun {
     int exitCode = -1;
     std::vector<FrameFold> folds;
     std::vector<RoadFrame> road;
+    NamedState lastState;
     BattleStart battleStart;
     std::int32_t battleResultRuns = -1;
     // The ranks "btl_demo"'s "BattleInit", "BattleSetting" and "BattleRelease" left.
@@ -499,6 +531,7 @@ ReplayRun runReplay(const FrameworkTest::ScratchFolder& scratch, const std::stri
         run.exitCode = Korvane::runKorvane(static_cast<int>(arguments.size()), arguments.data());
         run.folds = app->m_folds;
         run.road = app->m_road;
+        run.lastState = app->m_lastState;
         run.battleStart = app->m_battleStart;
         run.battleResultRuns = app->getWork(DemoTool::kDemoBattleResultWork);
         run.battleScriptHooks = {app->getWork(DemoTool::kDemoBattleInitWork),
@@ -523,13 +556,15 @@ ReplayRun runReplay(const FrameworkTest::ScratchFolder& scratch, const std::stri
     return run;
 }
 
-// The stored checksums against the replayed ones; the first difference named.
-void expectStoredStates(const std::vector<FrameFold>& folds) {
+// The stored checksums (tests/data/demo/NAME) against the replayed ones; the
+// first difference named.
+void expectStoredStates(const std::vector<FrameFold>& folds, const std::string& name = "checksums.txt") {
     if (const char* out = std::getenv("KORVANE_DEMO_CHECKSUMS"); out != nullptr && out[0] != '\0') {
-        ASSERT_TRUE(writeChecksums(out, folds)) << out;
+        const std::string path = (std::filesystem::path(out).parent_path() / name).string();
+        ASSERT_TRUE(writeChecksums(path, folds)) << path;
         return;
     }
-    const std::vector<FrameFold> stored = readChecksums(KORVANE_SOURCE_DIR "/tests/data/demo/checksums.txt");
+    const std::vector<FrameFold> stored = readChecksums(KORVANE_SOURCE_DIR "/tests/data/demo/" + name);
     ASSERT_FALSE(stored.empty()) << "no stored checksums";
     for (std::size_t n = 0; n < folds.size() || n < stored.size(); ++n) {
         if (n >= folds.size() || n >= stored.size() || folds[n].frame != stored[n].frame ||
@@ -1299,6 +1334,49 @@ TEST(DemoReplay, TheTitlesOptionsSessionKeepsItsSettingsInTheSystemSlot) {
     EXPECT_EQ(again.settings[12], 0);
     EXPECT_EQ(read(folder + "/setting.bin"), settingFile);
     EXPECT_FALSE(std::filesystem::exists(folder + "/oskvar.bin"));
+}
+
+// The save and load sessions that CI replays in korvane, on one game root
+// and per-user folder: the save point's question saves the new game into
+// the first slot and the camp menu's system page into the second, each
+// with the system data after it; the title's Load then continues the
+// newest (the camp's) into the saved map, where the frame's state holds
+// the saved map, place, position, party, inventory and flags.
+TEST(DemoReplay, TheSaveAndLoadSessionsContinueTheGameWhereItWasSaved) {
+    FrameworkTest::ScratchFolder scratch;
+    const std::string root = scratch.path().string() + "/game/";
+    writeGameRoot(root);
+    const std::string folder = scratch.path().string() + "/user/data/Marlok/Quenvale_no_Torvik/";
+    ZizuzTest::RecordingSink saving;
+    const ReplayRun saved = runReplay(scratch, root, saving, kStateDevice, nullptr,
+                                      KORVANE_SOURCE_DIR "/tests/data/demo/save.txt", kRoadResolution, ReplayUser{true, false});
+    EXPECT_EQ(saved.exitCode, 0);
+    EXPECT_FALSE(saved.overflowed);
+    expectStoredStates(saved.folds, "save_checksums.txt");
+    for (const char* name : {"save000.dat", "save001.dat"}) {
+        EXPECT_EQ(std::filesystem::exists(folder + name) ? std::filesystem::file_size(folder + name) : 0u, 1720068u)
+            << name << ": a sealed game save";
+    }
+    EXPECT_EQ(std::filesystem::exists(folder + "save319.dat") ? std::filesystem::file_size(folder + "save319.dat") : 0u,
+              3524u)
+        << "the sealed system data";
+    EXPECT_EQ(saved.lastMap, DemoTool::kDemoFieldMap);
+
+    ZizuzTest::RecordingSink loading;
+    const ReplayRun loaded = runReplay(scratch, root, loading, kStateDevice, nullptr,
+                                       KORVANE_SOURCE_DIR "/tests/data/demo/load.txt", kRoadResolution, ReplayUser{false, false});
+    EXPECT_EQ(loaded.exitCode, 0);
+    expectStoredStates(loaded.folds, "load_checksums.txt");
+    EXPECT_TRUE(inOrder(loading, {"FieldMap::LoadMap(data/ops/title00.ops)", "restoreSaveData[0]", "restoreSaveData[1]",
+                                  "FieldMap::LoadMap(data/ops/demo01.ops)", "restoreSaveData[2]",
+                                  "FieldMap::initField end(demo01,)"}));
+    EXPECT_EQ(loaded.lastMap, DemoTool::kDemoFieldMap);
+    for (const char* name : {"currentMap", "placeId", "playerId", "playerPosition", "playerRotation", "inventory", "party",
+                             "scenarioFlags", "fishing"}) {
+        EXPECT_EQ(loaded.lastState.of(name), saved.lastState.of(name)) << name << " as it was saved";
+    }
+    EXPECT_EQ(loaded.lastState.of("party").size(), 1u);
+    EXPECT_NE(loaded.lastState.of("playerId"), std::vector<std::uint32_t>{0xFFFFu}) << "a player stands on the map";
 }
 
 TEST(DemoReplay, EscapeCancelsTheDifficultyListAndIJKLTurnTheCameraThatFollowsThePlayer) {

@@ -44,9 +44,11 @@ constexpr const char* kLogoSource = R"(Ops version=1
 // the low walls just outside the ground's edges (assets of their own whose
 // bodies stop the player), scenery without bodies (two houses and a tree
 // beyond the front wall, trees beyond the side walls, a fence, a save point
-// and a shop counter on the paving at the front right), a poison trap,
+// (its look point asks the save point's question) and a shop counter on the
+// paving at the front right), a poison trap,
 // its own entries and one back to the logo map (whose arrival place id is
-// read from the logo map's description).
+// read from the logo map's description), and the way to the second map and
+// the arrival from it in the back-left corner.
 constexpr const char* kFieldSource = R"(Ops version=1
   MapSetting
     DefaultCamera near=0.4 far=800.0 rot=25.0,180.0,0.0 dist=7.5 fov=50.0 offset=0.0,1.2,0.0
@@ -84,11 +86,39 @@ constexpr const char* kFieldSource = R"(Ops version=1
     LookPoint name="LP_sign" flag=0x1 pos=1.5,0.0,-2.5 radius=1.0
     LookPoint name="B" objname="tbox01" type=4 flag=0x9 pos=-2.2,0.0,4.8
     LookPoint name="LP_crate" objname="crate01" type=6 flag=0x10 pos=-2.0,0.0,-2.0
+    LookPoint name="LP_save" type=7 pos=4.0,0.0,11.2 radius=1.0
   Entrys
     EntryBox name="DefaultEntry" placeid=2 pos=0.0,0.0,0.0,0.0,0.0,0.0,1.0,1.0,1.0
     EntryBox name="EN_start" placeid=2 flag=0x4 cameraDir=90.0 distance=1.0 pos=0.0,0.0,-3.0,0.0,0.0,0.0,1.0,1.0,1.0
     EntryBox name="EN_to_tlogo" next="tlogo" entry="EN_from_demo01" pos=3.0,0.0,3.0,0.0,0.0,0.0,1.0,1.0,1.0
     EntryBox name="TRAP_Poison01" type="EB_ONESHOT" flag=0x1 pos=-3.0,0.0,0.0,0.0,0.0,0.0,1.5,2.0,1.5
+    EntryBox name="EN_from_demo02" placeid=2 pos=-6.0,0.0,-2.0,0.0,0.0,0.0,1.0,1.0,1.0
+    EntryBox name="EN_to_demo02" next="demo02" entry="EN_from_demo01" pos=-7.4,0.0,-3.4,0.0,0.0,0.0,1.0,1.0,1.0
+)";
+
+// The second walkable map, an orchard behind the meadow's back-left corner:
+// the same ground and low walls, a few trees inside them, the arrival from
+// the meadow and the way back at its back wall.
+constexpr const char* kSecondFieldSource = R"(Ops version=1
+  MapSetting
+    DefaultCamera near=0.4 far=800.0 rot=25.0,180.0,0.0 dist=7.5 fov=50.0 offset=0.0,1.2,0.0
+    Minimap height1=3.0 height2=8.0 northDir=0.0
+    MapColor
+      Type type="daylight"
+      DefaultLight rotation=-40.0,120.0,0.0 ambient=0.4,0.38,0.32,1.0 color=1.0,0.9,0.8,1.0
+  MapObjects
+    AssetObject asset="O_S00GROUND01" name="map" flag=0x1 pos=0.0,0.0,0.0
+    AssetObject asset="O_S00WALL01" name="wall_back" flag=0x3 pos=0.0,0.0,-4.25
+    AssetObject asset="O_S00WALL01" name="wall_front" flag=0x3 pos=0.0,0.0,12.25
+    AssetObject asset="O_S00WALL02" name="wall_left" flag=0x3 pos=-8.25,0.0,4.0
+    AssetObject asset="O_S00WALL02" name="wall_right" flag=0x3 pos=8.25,0.0,4.0
+    AssetObject asset="O_S00TREE01" name="tree01" flag=0x1 pos=-3.0,0.0,6.0
+    AssetObject asset="O_S00TREE01" name="tree02" flag=0x1 pos=3.5,0.0,8.0
+    AssetObject asset="O_S00TREE01" name="tree03" flag=0x1 pos=0.5,0.0,10.5
+  Entrys
+    EntryBox name="DefaultEntry" placeid=3 pos=0.0,0.0,0.0,0.0,0.0,0.0,1.0,1.0,1.0
+    EntryBox name="EN_from_demo01" placeid=3 pos=0.0,0.0,-1.5,0.0,0.0,0.0,1.0,1.0,1.0
+    EntryBox name="EN_to_demo01" next="demo01" entry="EN_from_demo02" pos=0.0,0.0,-3.6,0.0,0.0,0.0,1.0,1.0,1.0
 )";
 
 // The walkable map's plants: a row of shrubs and one tuft, small trees.
@@ -106,6 +136,9 @@ std::string demoMapSource(const std::string& map) {
     // The title map stands on the logo map's camera and entries.
     if (map == "tlogo" || map == kDemoTitleMap) {
         return kLogoSource;
+    }
+    if (map == kDemoSecondFieldMap) {
+        return kSecondFieldSource;
     }
     if (map == kDemoFieldMap) {
         // With the fishing spot last of its look points.
@@ -132,9 +165,10 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
     }
     const bool field = std::string(map.name) == kDemoFieldMap;
     if (field) {
-        // The fishing spot's look point runs its own function, and the
-        // sign's opens the mission screen.
+        // The fishing spot's, the save point's and the sign's look points run
+        // their own functions (the sign's opens the mission screen).
         source += ".function \"LP_fish01\" @LP_fish01\n";
+        source += ".function \"LP_save\" @LP_save\n";
         source += ".function \"LP_sign\" @LP_sign\n";
     }
     for (const DemoHookDigit& hook : kDemoHookDigits) {
@@ -163,6 +197,8 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
     if (field) {
         source += demoSettingFunctionSource();
         source += demoFishingSpotSource();
+        // The save point: its question in save mode, waited on until it closes.
+        source += "LP_save:\n  script_save 0 0\n  script_save 1\n  return\n";
         source += puzzleSettingSource();
         source += cardOpponentSettingSource();
         source += missionSignSource();

@@ -1,7 +1,8 @@
-// The demo's maps: the logo map the first start enters ("tlogo") and a small
-// walkable map, each with its description and its map script. The scripts'
-// entry hooks append their digit to a work value of their map, so the order
-// in which entry ran them can be read back from the game's state.
+// The demo's maps: the logo map the first start enters ("tlogo"), the title
+// map and two small walkable maps, each with its description and its map
+// script. The scripts' entry hooks append their digit to a work value of
+// their map, so the order in which entry ran them can be read back from the
+// game's state.
 #pragma once
 
 #include <cstdint>
@@ -46,7 +47,8 @@ struct DemoMap {
     std::uint8_t hookWork;   // the work value its hooks write
     std::uint8_t titleWork;  // the work value its title hooks write (0 none)
 };
-constexpr DemoMap kDemoMaps[] = {{"tlogo", 250, 252}, {kDemoFieldMap, 251, 0}, {kDemoTitleMap, 253, 254}};
+constexpr DemoMap kDemoMaps[] = {
+    {"tlogo", 250, 252}, {kDemoFieldMap, 251, 0}, {kDemoTitleMap, 253, 254}, {kDemoSecondFieldMap, 255, 0}};
 
 // The description's text source (tools/ops syntax) of a demo map, or empty.
 std::string demoMapSource(const std::string& map);

@@ -109,6 +109,9 @@ Table placeTable() {
     addRow(table, "PlaceTableData",
            {{"placeId", std::int64_t{kDemoFieldPlaceId}}, {"mapName", std::string(kDemoFieldMap)},
             {"name", std::string("Meadow")}, {"subCaption", std::string("")}});
+    addRow(table, "PlaceTableData",
+           {{"placeId", std::int64_t{kDemoSecondFieldPlaceId}}, {"mapName", std::string(kDemoSecondFieldMap)},
+            {"name", std::string("Orchard")}, {"subCaption", std::string("")}});
     return table;
 }
 

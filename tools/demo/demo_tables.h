@@ -23,6 +23,9 @@ constexpr std::int32_t kDemoFirstPlaceId = 1;
 // The walkable map, its place row and the event of its event table.
 constexpr const char* kDemoFieldMap = "demo01";
 constexpr std::int32_t kDemoFieldPlaceId = 2;
+// The second walkable map (reached from the first's back-left corner) and its place row.
+constexpr const char* kDemoSecondFieldMap = "demo02";
+constexpr std::int32_t kDemoSecondFieldPlaceId = 3;
 constexpr const char* kDemoEventFunction = "EV_Demo";
 
 // The item the walkable map's treasure box holds (t_item, its name text).
@@ -111,6 +114,11 @@ constexpr DemoTitleText kDemoTitleTexts[] = {
 // The save menu's texts: the label and empty slot, the load progress, its
 // refusals and questions, the list's headers and the DLC formats.
 constexpr DemoTitleText kDemoSaveMenuTexts[] = {
+    {89, "Return to the title?"},
+    {236, "Close the menu?"},
+    {237, "You cannot save now."},
+    {238, "You cannot load now."},
+    {240, "The game is being saved."},
     {785, "Empty"},
     {818, "Loading."},
     {819, "Loading.."},
@@ -126,7 +134,16 @@ constexpr DemoTitleText kDemoSaveMenuTexts[] = {
     {863, "Save"},
     {864, "Load"},
     {865, "Delete"},
+    {919, "Save"},
+    {923, "Leave"},
+    {924, "Rest"},
+    {925, "Continue"},
+    {926, "Save the clear data"},
+    {927, "Not now"},
+    {928, "Save the clear data"},
+    {929, "Go on"},
     {1572, "This save needs downloadable content %d and more, which are not installed."},
+    {1587, "Stay"},
     {1589, "Overwrite this save?"},
 };
 

@@ -24,6 +24,7 @@
 #include "game/title/screens/title_item.h"
 #include "game/ui/ui_list.h"
 #include "game/ui/ui_option_mgr.h"
+#include "game/ui/ui_option_steps.h"
 #include "game/ui/ui_sprite.h"
 #include "game/ui/ui_effect.h"
 #include "game/ui/ui_text.h"
@@ -567,68 +568,36 @@ void TitleScreen::updateOptions() {
     if (owner.isChoiceOpen() || optionMgr == nullptr) {
         return;
     }
-    // The reset questions' answers.
-    if (optionDialog != 0) {
-        const std::int32_t answer = owner.getChoiceResult(true);
-        if (answer == -1) {
-            return;
-        }
-        if (answer == 1) {
-            if (optionDialog == 2) {
-                optionMgr->resetPageDefaults();
-            } else {
-                optionMgr->resetKeyAssignment();
-            }
-        }
-        optionMgr->resetValues(1);
-        optionDialog = 0;
+    constexpr OptionQuestionCodes kQuestions{1, 2};
+    if (answerOptionQuestion(owner, *optionMgr, optionDialog, kQuestions)) {
         return;
     }
+    OptionCommand command = OptionCommand::None;
     if (owner.checkAction(kMenuCancelled, 1)) {
         (void)owner.playSe(kSeCancel, 1.0f);
-        const std::int32_t result = optionMgr->back();
-        if (result == 1) {
-            setMenuState(kMainMenu);
-        } else if (result == 2) {
-            moveCursorTo(optionMgr, -93.0f, -34.0f, 0.075f, 2);
-        }
-        return;
-    }
-    if (owner.checkAction(kMenuDecided, 1)) {
-        if (optionMgr->decide() != 0) {
-            moveCursorTo(optionMgr, -93.0f, -38.0f, 0.075f, 2);
-        }
-        return;
-    }
-    if (owner.isPadAction(9, 1, false)) {
-        const std::int32_t kind = optionMgr->getPageKind();
-        if (kind == 1 && optionMgr->getKeyConfigItem() != nullptr) {
-            owner.showYesNo(getSystemText(711), true, 3, false, nullptr, nullptr, -1);
-            optionDialog = 1;
-        } else if (kind != 1 && kind != 2) {
-            owner.showYesNo(getSystemText(optionMgr->alternate() ? 713 : 712), true, 3, false, nullptr, nullptr, -1);
-            optionDialog = 2;
-        }
-        return;
-    }
-    bool moved = true;
-    if (owner.isPadAction(15, 2, true)) {
-        optionMgr->left();
+        command = OptionCommand::Back;
+    } else if (owner.checkAction(kMenuDecided, 1)) {
+        command = OptionCommand::Decide;
+    } else if (owner.isPadAction(9, 1, false)) {
+        command = OptionCommand::AskReset;
+    } else if (owner.isPadAction(15, 2, true)) {
+        command = OptionCommand::Left;
     } else if (owner.isPadAction(13, 2, true)) {
-        optionMgr->right();
+        command = OptionCommand::Right;
     } else if (owner.isPadAction(12, 2, true)) {
-        optionMgr->up();
+        command = OptionCommand::Up;
     } else if (owner.isPadAction(14, 2, true)) {
-        optionMgr->down();
-    } else if (optionMgr->getPageKind() != 1 && owner.isPadAction(4, 1, false)) {
-        moved = optionMgr->previousTab() != 0;
-    } else if (optionMgr->getPageKind() != 1 && owner.isPadAction(5, 1, false)) {
-        moved = optionMgr->nextTab() != 0;
-    } else {
-        moved = false;
+        command = OptionCommand::Down;
+    } else if (owner.isPadAction(4, 1, false)) {
+        command = OptionCommand::PreviousTab;
+    } else if (owner.isPadAction(5, 1, false)) {
+        command = OptionCommand::NextTab;
     }
-    if (moved) {
-        moveCursorTo(optionMgr, -93.0f, -38.0f, 0.075f, 2);
+    switch (runOptionCommand(owner, *optionMgr, command, optionDialog, kQuestions)) {
+        case OptionOutcome::Leave: setMenuState(kMainMenu); break;
+        case OptionOutcome::SubPageClosed: moveCursorTo(optionMgr, -93.0f, -34.0f, 0.075f, 2); break;
+        case OptionOutcome::Moved: moveCursorTo(optionMgr, -93.0f, -38.0f, 0.075f, 2); break;
+        case OptionOutcome::None: break;
     }
 }
 

@@ -132,7 +132,7 @@ public:
     float waitTimer = 0.0f;
     float idleTimer = 0.0f;
     bool openingPending = false;
-    std::int16_t optionDialog = 0;
+    std::int32_t optionDialog = 0;
     EntryList mainList;
     EntryList difficultyList;
     EntryList specialList;

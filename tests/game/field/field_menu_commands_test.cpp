@@ -79,7 +79,7 @@ TEST_F(MenuCommands, MenusOpenAndAreWaitedFor) {
             EXPECT_EQ((m_app.getStateFlags() & kMenuCommandsMenuHold) != 0, c.holds && !eventMode) << c.wait;
         }
     }
-    EXPECT_EQ(heap().campMenu->m_option, 7 | 0x20000000);
+    EXPECT_EQ(heap().campMenu->m_openFlags, 7 | 0x20000000);
     EXPECT_EQ(heap().horseMenu->m_value, 3u);
     EXPECT_STREQ(heap().noteMenu->m_bookPage, "p2");
     EXPECT_EQ(heap().noteMenu->m_bookValue, 44);

@@ -139,7 +139,7 @@ TEST_F(FieldPlayerMenus, TheQuickMenuRunsTheEntryWhoseButtonIsReleased) {
         EXPECT_EQ(camp().isOpen(), c.campOpens);
         if (c.campOpens) {
             EXPECT_EQ(camp().m_page, c.page);
-            EXPECT_EQ(camp().m_option, c.option);
+            EXPECT_EQ(camp().m_openFlags, c.option);
         }
         if (c.flag != 0) {
             m_app.resetFlag(c.flag);

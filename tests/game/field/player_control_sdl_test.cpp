@@ -297,7 +297,7 @@ TEST_F(PlayerOnFoot, TheQuickMenuOnRealKeysRunsTheEntryLetGo) {
     }
     ASSERT_TRUE(camp->isOpen());
     EXPECT_EQ(camp->m_page, 3);
-    EXPECT_EQ(camp->m_option, 4096);
+    EXPECT_EQ(camp->m_openFlags, 4096);
     key(SDL_SCANCODE_R, false);
     (void)camp->close();
     step(14);

@@ -640,7 +640,7 @@ TEST_F(DemoData, TheSystemScriptHasTheFunctionsNativeCodeCalls) {
     termFileSystem();
 }
 
-// Both maps read through the field's own reader; their scripts hold every
+// The maps read through the field's own reader; their scripts hold every
 // entry hook; the field's three tables hold the demo's rows.
 TEST_F(DemoData, TheMapsTheirScriptsAndTheFieldTablesReadBackThroughTheField) {
     struct Expected {
@@ -651,7 +651,8 @@ TEST_F(DemoData, TheMapsTheirScriptsAndTheFieldTablesReadBackThroughTheField) {
         std::int32_t defaultPlaceId;
     };
     const Expected expected[] = {{"tlogo", 2, 1, 1, DemoTool::kDemoFirstPlaceId},
-                                 {DemoTool::kDemoFieldMap, 4, 19, 2, DemoTool::kDemoFieldPlaceId}};
+                                 {DemoTool::kDemoFieldMap, 6, 19, 2, DemoTool::kDemoFieldPlaceId},
+                                 {DemoTool::kDemoSecondFieldMap, 3, 8, 1, DemoTool::kDemoSecondFieldPlaceId}};
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.map);
         FieldMap field(0, nullptr);
@@ -677,10 +678,12 @@ TEST_F(DemoData, TheMapsTheirScriptsAndTheFieldTablesReadBackThroughTheField) {
     EXPECT_STREQ(back->next, "tlogo");
     EXPECT_STREQ(back->entry, "EN_from_demo01");
     ASSERT_EQ(field.getLightGroups().count(), 1u);
-    ASSERT_EQ(field.getLookPoints().count(), 4u);
+    ASSERT_EQ(field.getLookPoints().count(), 5u);
     EXPECT_EQ(field.getLookPoints()[1]->type, 4) << "the treasure box's";
     EXPECT_EQ(field.getLookPoints()[2]->type, 6) << "the crate's";
-    EXPECT_EQ(field.getLookPoints()[3]->type, 7) << "the fishing spot's";
+    EXPECT_EQ(field.getLookPoints()[3]->type, 7) << "the save point's";
+    EXPECT_STREQ(field.getLookPoints()[3]->name, "LP_save");
+    EXPECT_EQ(field.getLookPoints()[4]->type, 7) << "the fishing spot's";
     EXPECT_EQ(field.getMapObjectList()[4]->getFlags() & 0x11u, 0x11u) << "the door";
     EXPECT_STREQ(field.getEntryBoxes()[3]->name, "TRAP_Poison01");
     EXPECT_EQ(field.getEntryBoxes()[3]->kind, EntryBox::kOneShot);

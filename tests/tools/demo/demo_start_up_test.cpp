@@ -319,9 +319,12 @@ TEST_F(DemoStartUp, TheFieldEntersTheLogoMapThenTheWalkableMapOnARequest) {
     ASSERT_NE(other->getTalkScript(), nullptr);
     EXPECT_NE(other->getTalkScript()->findFunction(other->getTalkFunctionName()), nullptr);
     EXPECT_EQ(app.getWork(fieldWork), hookDigits({"PreInit", "Init", "Reinit", "InitFieldEnd"}));
-    ASSERT_EQ(field->getEntryBoxes().count(), 4u) << "the trap is the fourth";
+    ASSERT_EQ(field->getEntryBoxes().count(), 6u) << "the trap is the fourth";
     EXPECT_EQ(field->getEntryBoxes()[2]->nextPlaceId, DemoTool::kDemoFirstPlaceId)
         << "the neighbour's arrival place id comes from the logo map's description";
+    EXPECT_STREQ(field->getEntryBoxes()[5]->next, DemoTool::kDemoSecondFieldMap);
+    EXPECT_EQ(field->getEntryBoxes()[5]->nextPlaceId, DemoTool::kDemoSecondFieldPlaceId)
+        << "and the way to the second map's from its description";
     EXPECT_EQ(field->m_placeId, DemoTool::kDemoFieldPlaceId);
     EXPECT_NEAR(field->m_entryFacing, 1.5f * 3.14159265f, 1e-4f) << "flag 0x4 faces the camera direction plus pi";
     // The map script's "Init" made the box a treasure box holding the item,

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,16 +17,20 @@
 
 #include "framework/app/save_data_manager.h"
 #include "framework/app/save_slot_files.h"
+#include "game/app/game_data_tables.h"
 #include "game/app/kx3_app.h"
 #include "game/app/save/save_image.h"
 #include "game/app/save/save_image_layout.h"
 #include "game/app/services/save_progress_overlay.h"
 #include "game/app/system_save_data.h"
 #include "game/title/save_seal.h"
+#include "game/tables/small_tables.h"
+#include "game/title/screens/dlc_loader.h"
 #include "game/title/screens/save_menu.h"
 #include "game/ui/ui_script.h"
 #include "game/ui/ui_text.h"
 #include "tests/game/title/screens/title_demo_fixture.h"
+#include "tools/demo/demo_dlc.h"
 #include "tools/demo/demo_tables.h"
 #include "tools/save/save_image_tool.h"
 
@@ -104,9 +109,12 @@ protected:
         EXPECT_EQ(m_calls, 1);
     }
     // The save image of the running game, as the menu seals it.
-    Bytes sealedGame() {
+    Bytes sealedGame(const std::vector<std::int32_t>& dlcs = {}) {
         m_app->buildSaveImage(0);
         std::uint8_t* image = m_app->getSaveImage();
+        for (const std::int32_t dlc : dlcs) {
+            image[SaveImage::kDlcReceivedBits.offset + dlc / 8] |= static_cast<std::uint8_t>(1u << (dlc % 8));
+        }
         sealSaveImage(image);
         return SaveTool::seal(Bytes(image, image + kSaveImageSize));
     }
@@ -229,6 +237,9 @@ TEST_F(SaveMenuOnField, LoadsChecksTheImageAndGoesOnToTheSystemData) {
         std::int32_t text;  // 0: none shown
         bool checksumLine;
         bool result;
+        // DLCs the save has received; the first it lacks fills the text.
+        std::vector<std::int32_t> dlcs = {};
+        std::int32_t missing = -1;
     };
     const Case cases[] = {
         {"whole", [](Bytes&) {}, 0, false, true},
@@ -238,12 +249,18 @@ TEST_F(SaveMenuOnField, LoadsChecksTheImageAndGoesOnToTheSystemData) {
          855, true, false},
         {"version 9", [](Bytes& b) { ASSERT_TRUE(SaveTool::damage(b, SaveTool::Damage::Version, 9, nullptr)); }, 852,
          false, false},
+        {"the demo's packs", [](Bytes&) {}, 0, false, true, {1, 2}},
+        {"a pack not installed", [](Bytes&) {}, 858, false, false, {2, 7}, 7},
+        {"two packs not installed", [](Bytes&) {}, 1572, false, false, {9, 1, 7}, 7},
     };
+    // The DLC check of a loaded game against the demo's DLC folders.
+    GameDataTables& tables = m_app->getTables();
+    loadDlcContent({tables.dlc, tables.item, tables.attachEquip, m_app->getLanguage(), nullptr});
+    ASSERT_EQ(tables.dlc->m_records.count(), std::size(DemoTool::kDemoDlcs));
     writeSystemData();
-    const Bytes whole = sealedGame();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Bytes save = whole;
+        Bytes save = sealedGame(c.dlcs);
         c.damage(save);
         writeSlot(1, save, "Saved");
         m_app->setWork(40, 1234);
@@ -256,10 +273,14 @@ TEST_F(SaveMenuOnField, LoadsChecksTheImageAndGoesOnToTheSystemData) {
         press(kPadConfirm);
         if (c.text != 0) {
             ASSERT_TRUE(runUntil([&] { return menu().getState() == SaveMenu::kFinalMessage; }));
-            EXPECT_EQ(shownText(), demoText(c.text));
+            char expected[256];
+            std::snprintf(expected, sizeof expected, demoText(c.text), c.missing);
+            EXPECT_EQ(shownText(), c.missing < 0 ? demoText(c.text) : std::string(expected));
             EXPECT_EQ(menu().getKind(), SaveMenu::kLoadGame) << "a refused game goes no further";
-            EXPECT_EQ(Bytes(m_app->getSaveImage(), m_app->getSaveImage() + kSaveImageSize), before)
-                << "a refused image leaves the game's own";
+            if (c.dlcs.empty()) {
+                EXPECT_EQ(Bytes(m_app->getSaveImage(), m_app->getSaveImage() + kSaveImageSize), before)
+                    << "a refused image leaves the game's own";
+            }
             press(kPadConfirm);
         }
         runToClose();
@@ -267,6 +288,7 @@ TEST_F(SaveMenuOnField, LoadsChecksTheImageAndGoesOnToTheSystemData) {
         EXPECT_EQ(menu().isGameLoaded(), c.result);
         EXPECT_EQ(menu().getKind(), c.result ? SaveMenu::kLoadSystem : SaveMenu::kLoadGame);
         EXPECT_EQ(m_sink.contains(1, "Error: SaveData checksum.\n"), c.checksumLine);
+        EXPECT_EQ(m_sink.contains(1, "SaveMenu::checkSavedataDlc Failure\n"), c.missing >= 0);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "game/title/screens/startup_sequence.h"
 
 #include <algorithm>
+#include <iterator>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +15,10 @@
 #include "game/app/kx3_app.h"
 #include "game/title/screens/save_menu.h"
 #include "tests/game/title/screens/title_demo_fixture.h"
+#include "game/app/game_data_tables.h"
+#include "game/tables/item_table.h"
+#include "game/tables/small_tables.h"
+#include "tools/demo/demo_dlc.h"
 #include "tools/demo/demo_movies.h"
 
 namespace {
@@ -90,6 +95,21 @@ TEST_F(StartupOnDemo, TheLogoTheSystemDataAndTheDlcCheckLeadToTheTitleMap) {
     EXPECT_TRUE(m_sink.contains(1, "kx3_logo.avi")) << "the missing movie is logged and the sequence goes on";
     EXPECT_EQ(titleHooks("tlogo"), hookDigits({"TITLE_START"}));
     EXPECT_NE(m_app->getStateFlags() & StartupSequence::kTitleRunningFlag, 0u);
+    // The DLC check read the demo's two packs: both on disk, so both are
+    // available, but the second cannot be loaded with the first, which
+    // was loaded before it: only the first one's item is in the table.
+    const GameDataTables& tables = m_app->getTables();
+    ASSERT_NE(tables.dlc, nullptr);
+    EXPECT_EQ(tables.dlc->m_records.count(), std::size(DemoTool::kDemoDlcs));
+    for (const DemoTool::DemoDlc& pack : DemoTool::kDemoDlcs) {
+        const DlcTable::Record* row = tables.dlc->find(pack.number);
+        ASSERT_NE(row, nullptr) << pack.name;
+        EXPECT_STREQ(row->name.c_str(), pack.name);
+        EXPECT_NE(row->state & DlcTable::kAvailable, 0) << pack.name;
+    }
+    ASSERT_NE(tables.item, nullptr);
+    EXPECT_NE(tables.item->find(DemoTool::kDemoDlcs[0].item), nullptr);
+    EXPECT_EQ(tables.item->find(DemoTool::kDemoDlcs[1].item), nullptr) << "excluded by the pack loaded before it";
 
     ASSERT_TRUE(stepUntilMap("title00"));
     EXPECT_STREQ(m_app->getEntryName(), "DefaultEntry");
