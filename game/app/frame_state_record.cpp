@@ -10,6 +10,7 @@
 #include "game/app/kx3_app.h"
 #include "game/app/kx3_app_save_areas.h"
 #include "game/app/system_save_data.h"
+#include "game/missions/mission_mgr.h"
 #include "game/app/battle_proc_base.h"
 #include "game/tables/sound_tables.h"
 
@@ -143,6 +144,10 @@ void writeFrameState(const KX3App& app, FrameStateWriter& w) {
     w.addU32("appStateWord", app.getStateFlags());
     w.addU32("scenarioFlags", nameHash(app.getScenarioFlagBytes(), KX3App::kFlagBytes));
     w.addU32("works", nameHash(app.getWorkWords(), KX3App::kWorkCount * 4));
+    // The master missions' states, open orders and progress bytes.
+    std::uint8_t missions[MissionMgr::kSavedBytes];
+    app.getMissionTracker().copyImage(missions);
+    w.addU32("masterStates", nameHash(missions, MissionMgr::kMasterStateBytes));
     // The fishing spots' counts, the rod, the landed total and the fish
     // records.
     const KX3App::SaveAreas* areas = app.getSaveAreas();

@@ -1309,6 +1309,7 @@ public:
     // The chapter (work 3) and the header with its hash.
     void sealSystemSaveData();
     MissionMgr& getMissionTracker() { return m_missionTracker; }
+    const MissionMgr& getMissionTracker() const { return m_missionTracker; }
     MissionNotifier& getMissionNotifier() { return m_missionNotifier; }
     const MissionNotifier& getMissionNotifier() const { return m_missionNotifier; }
     // The notifier's step of the field's frame: a due completion voice is

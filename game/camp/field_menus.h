@@ -334,6 +334,10 @@ public:
     virtual bool openScreen(bool withWipe, bool fromMenu) = 0;
     virtual bool isScreenOpen() const = 0;
     virtual void drawScreen() = 0;
+    // Where the screen stands, as replays record it: its state and the
+    // list under the cursor.
+    virtual std::int32_t getScreenState() const = 0;
+    virtual std::int32_t getCurrentList() const = 0;
 };
 using MissionScreenMaker = MissionScreenBase* (*)();
 // Null removes it.

@@ -2,6 +2,7 @@
 // the title into the field, through talk, the box and the battle, and the
 // saves and loads of its save screens.
 #include "game/app/frame_state_record.h"
+#include "game/camp/field_menus.h"
 #include "game/field/field_map.h"
 
 namespace {
@@ -37,4 +38,9 @@ void FieldMap::writeFrameState(FrameStateWriter& w) const {
     }
     w.addU32("popupWindows", popups);
     w.addU32("battleResult", static_cast<std::uint32_t>(m_battleResult));
+    // The mission screen, while the extra set holds one.
+    const MissionScreenBase* missions =
+        m_heap.extraMenuSet != nullptr ? m_heap.extraMenuSet->getMissionScreen() : nullptr;
+    w.addU32("missionScreenState", missions != nullptr ? static_cast<std::uint32_t>(missions->getScreenState()) : 0xFFFFFFFFu);
+    w.addU32("missionList", missions != nullptr ? static_cast<std::uint32_t>(missions->getCurrentList()) : 0xFFFFFFFFu);
 }

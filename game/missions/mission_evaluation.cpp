@@ -22,7 +22,7 @@ bool isCounterCode(std::uint16_t code) {
 
 }  // namespace
 
-bool MissionMgr::evaluateCondition(const Condition& condition, Progress* progressOut) const {
+MissionMgr::Evaluation MissionMgr::evaluate(const Condition& condition) const {
     const auto flagOrZero = [this](std::uint16_t flag, bool wanted) { return flag == 0 || flagSet(flag) == wanted; };
     bool result = false;
     Progress progress;
@@ -81,14 +81,21 @@ bool MissionMgr::evaluateCondition(const Condition& condition, Progress* progres
         }
         break;
     }
-    if (progressOut != nullptr && hasProgress) {
+    if (hasProgress) {
         if (progress.target == 0) {
             progress.target = 1;
         }
         progress.current = std::min(progress.current, progress.target);
-        *progressOut = progress;
     }
-    return result;
+    return Evaluation::of(progress, result, hasProgress);
+}
+
+bool MissionMgr::evaluateCondition(const Condition& condition, Progress* progressOut) const {
+    const Evaluation evaluation = evaluate(condition);
+    if (progressOut != nullptr && evaluation.hasProgress()) {
+        *progressOut = evaluation.progress();
+    }
+    return evaluation.result();
 }
 
 bool MissionMgr::evaluateMasters() {
@@ -112,14 +119,16 @@ bool MissionMgr::evaluateMasters() {
             }
         }
         if (getMasterState(id) == kOpen) {
-            Progress progress = m_masterProgress[id];
-            if (evaluateCondition(mission.clear, &progress)) {
+            const Evaluation clear = evaluate(mission.clear);
+            if (clear.result()) {
                 setMasterState(id, kCleared);
                 changed = true;
-            } else if (!(progress == m_masterProgress[id])) {
+            } else if (clear.hasProgress() && !(clear.progress() == m_masterProgress[id])) {
                 changed = true;
             }
-            m_masterProgress[id] = progress;
+            if (clear.hasProgress()) {
+                m_masterProgress[id] = clear.progress();
+            }
         }
     });
     return changed;

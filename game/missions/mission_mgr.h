@@ -373,6 +373,24 @@ private:
         return chr >= 0 && craft >= 0 && m_works.craftLearned != nullptr &&
                m_works.craftLearned(m_works.owner, static_cast<std::uint32_t>(chr), static_cast<std::uint32_t>(craft));
     }
+    // A condition's truth with its progress in one word (current in bits
+    // 0-15, target in 16-31, the truth in 32, whether it has a progress in
+    // 33), so that the evaluation pass gets it back in a register: a
+    // progress written through a pointer, or a struct of small fields, is
+    // stored piecewise and read straight back whole, which stalls the pass.
+    struct Evaluation {
+        std::uint64_t bits = 0;
+        static Evaluation of(Progress progress, bool result, bool hasProgress) {
+            return {std::uint64_t{progress.current} | std::uint64_t{progress.target} << 16 |
+                    std::uint64_t{result} << 32 | std::uint64_t{hasProgress} << 33};
+        }
+        Progress progress() const {
+            return {static_cast<std::uint16_t>(bits), static_cast<std::uint16_t>(bits >> 16)};
+        }
+        bool result() const { return ((bits >> 32) & 1u) != 0; }
+        bool hasProgress() const { return ((bits >> 33) & 1u) != 0; }
+    };
+    Evaluation evaluate(const Condition& condition) const;
     // The full evaluation's first step: the progress of every mission that
     // is not closed, and the open orders numbered from 1.
     void rebuildMasterProgress();

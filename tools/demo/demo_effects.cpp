@@ -30,7 +30,14 @@ void addSystemEffects(std::vector<DemoFile>& files) {
     }
     // The title's screen effects: one node each that marks the screen's
     // centre and draws nothing over the title's pictures.
-    for (const char* name : kDemoTitleEffects) {
+    // The mission screen's reward sparks, and its backdrops, which mark the
+    // screen's centre and draw nothing over the frozen field.
+    for (const char* name : kDemoMissionEffects) {
+        EffTool::EffectModel effect = EffTool::spriteEffect(kDemoEffectTexture);
+        effect.name = name;
+        files.push_back({std::string("data/effects/system/") + name + ".eff", EffTool::writeEffect(effect, {})});
+    }
+    for (const char* name : kDemoScreenEffects) {
         EffTool::EffectModel effect = EffTool::spriteEffect(kDemoEffectTexture);
         effect.name = name;
         effect.nodes.front().name = "anchor";

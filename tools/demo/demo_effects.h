@@ -16,6 +16,12 @@ constexpr const char* kDemoEffectTexture = "I_EF_SPARK";
 
 // The title's screen effects below data/effects/system (".eff" added).
 constexpr const char* kDemoTitleEffects[] = {"title", "title_2", "title_c"};
+// Every screen effect that marks the screen's centre and draws nothing: the
+// title's and the mission screen's backdrops.
+constexpr const char* kDemoScreenEffects[] = {"title",     "title_2",   "title_c",  "ui_camp00",
+                                              "ui_camp01", "ui_camp02", "ui_camp03"};
+// The mission screen's reward effects, a spark each.
+constexpr const char* kDemoMissionEffects[] = {"mission_item", "mission_clear"};
 
 // The battle's start effects by encounter kind below data/effects/battle_sys
 // (".eff" added), which its set-up loads.

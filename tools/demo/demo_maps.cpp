@@ -1,5 +1,7 @@
 #include "tools/demo/demo_maps.h"
 
+#include "tools/demo/demo_missions.h"
+
 #include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_encounter.h"
 #include "tools/demo/demo_card_game.h"
@@ -81,7 +83,7 @@ constexpr const char* kFieldSource = R"(Ops version=1
   Lights
     Light group=0 name="lamp" pos=2.0,1.5,2.0
   LookPoints
-    LookPoint name="LP_sign" pos=1.0,0.0,3.0
+    LookPoint name="LP_sign" flag=0x1 pos=1.5,0.0,-2.5 radius=1.0
     LookPoint name="B" objname="tbox01" type=4 flag=0x9 pos=-2.2,0.0,4.8
     LookPoint name="LP_crate" objname="crate01" type=6 flag=0x10 pos=-2.0,0.0,-2.0
     LookPoint name="LP_save" type=7 pos=4.0,0.0,11.2 radius=1.0
@@ -163,10 +165,11 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
     }
     const bool field = std::string(map.name) == kDemoFieldMap;
     if (field) {
-        // The fishing spot's and the save point's look points run their own
-        // functions.
+        // The fishing spot's, the save point's and the sign's look points run
+        // their own functions (the sign's opens the mission screen).
         source += ".function \"LP_fish01\" @LP_fish01\n";
         source += ".function \"LP_save\" @LP_save\n";
+        source += ".function \"LP_sign\" @LP_sign\n";
     }
     for (const DemoHookDigit& hook : kDemoHookDigits) {
         source += std::string(hook.hook) + ":\n  set_work " + std::to_string(map.hookWork) + " [ 10 * " +
@@ -198,6 +201,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += "LP_save:\n  script_save 0 0\n  script_save 1\n  return\n";
         source += puzzleSettingSource();
         source += cardOpponentSettingSource();
+        source += missionSignSource();
     }
     return source;
 }

@@ -77,7 +77,7 @@ constexpr const char* kDemoEmptyTables[] = {
     "t_notemons", "t_notecard",   "t_notebook", "t_notehelp",
     "t_notesynp", "t_visual",  "t_infrf",   "t_qu_cost", "t_slot",
     "t_active",   "t_footstep", "t_title",   "t_namevis",  "t_assetcache", "t_voicereplace",
-    "t_mission",  "t_charaviewer",
+    "t_charaviewer",
 };
 
 // The title's texts.

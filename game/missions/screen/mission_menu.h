@@ -90,6 +90,8 @@ public:
     bool openScreen(bool withWipe, bool fromMenu) override { return open(withWipe, fromMenu); }
     bool isScreenOpen() const override { return isOpen(); }
     void drawScreen() override { drawOverlay(); }
+    std::int32_t getScreenState() const override { return state; }
+    std::int32_t getCurrentList() const override { return currentList; }
     int close() override;
 
     UIItem_MissionList* currentListItem() const {

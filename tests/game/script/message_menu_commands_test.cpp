@@ -144,6 +144,8 @@ public:
     }
     bool isScreenOpen() const override { return m_state != 0; }
     void drawScreen() override {}
+    std::int32_t getScreenState() const override { return m_state; }
+    std::int32_t getCurrentList() const override { return 1; }
     void update(float) override { m_state = m_state == 1 ? 0 : m_state; }
     void leave() { m_state = 1; }
     static inline std::pair<bool, bool> s_opened;
