@@ -153,6 +153,9 @@ public:
     CharWork* getMatchChara(std::uint16_t chrId, bool* wasActive);
     void opponentTalk(std::int16_t chrId, std::int16_t situation);
     void updateWidgets(float dt);
+    // The cards, the panels, the numbers, the extra widgets and the board
+    // art: every widget of the frame.
+    void updateAllWidgets(float dt);
     void createCardObjects();
     void createOpeningHand();
 

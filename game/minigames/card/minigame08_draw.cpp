@@ -137,6 +137,7 @@ void MiniGame08::draw() {
         drawOpponentPortrait();
     }
     drawDamageNumbers();
+    renderItem(promptIcon);
     drawPromptText();
     renderItem(playerTurnTitle);
     renderItem(enemyTurnTitle);
