@@ -61,8 +61,8 @@ void applyStiffnessUp(const BattleMasterQuartz& slot, Factor& factor) {
     if (effect == nullptr) {
         return;
     }
-    const std::int32_t percent = truncToInt32(static_cast<double>(effect->values[1]) * 100.0);
-    const std::int32_t divisor = std::gcd(percent, 100);
+    const std::int64_t percent = truncToInt32(static_cast<double>(effect->values[1]) * 100.0);
+    const std::int64_t divisor = std::gcd(percent, std::int64_t{100});
     if (divisor == 0) {
         return;
     }

@@ -70,7 +70,9 @@ void addConditions(BattleCharWork& owner, std::uint32_t mask, bool secondList, c
     }
 }
 
+// A gain from data held to what CP can hold, so that its negation stays defined.
 void gainCp(BattleCharWork& owner, std::int32_t amount) {
+    amount = std::clamp(amount, -0xFFFF, 0xFFFF);
     owner.subCP(-amount);
     if (owner.battle != nullptr) {
         owner.battle->showPopup(&owner, kCpGainPopup, amount, 0);

@@ -143,7 +143,12 @@ TEST_F(BattleMasterQuartzRules, PinchCpAtMostP2TimesAndTheCpGainBonus) {
     EXPECT_EQ(c->masterQuartz[0].useCount[0], 0);
     EXPECT_EQ(c->masterQuartz[0].pinchDone, 0);
 
-    // Values from data that are no number or beyond 32 bits stay defined.
+    // Values from data that are no number or beyond 32 bits stay defined:
+    // a pinch gain of minus 10^30 CP is held to what CP can hold.
+    quartzEffects(0, kMain, {{3, {-1e30f, 5, -1}}});
+    c->masterQuartz[0].clearBattleUse();
+    c->masterQuartz[0].applyPinch();
+    EXPECT_EQ(c->status.cp, 0);
     for (const float p1 : {std::numeric_limits<float>::quiet_NaN(), 1e30f, -1e30f, 0.5f}) {
         quartzEffects(0, kMain, {{45, {p1, -1, -1}}});
         const std::int32_t bonus = c->masterQuartz[0].cpGainBonus();
