@@ -16,6 +16,7 @@
 #include "game/tables/text_tables.h"
 #include "game/ui/ui_3d.h"
 #include "game/ui/ui_bitmap_text.h"
+#include "game/ui/ui_draw.h"
 #include "game/ui/ui_sprite.h"
 
 namespace {
@@ -24,7 +25,7 @@ constexpr std::uint32_t kMedalCap = 9999999;
 constexpr float kMenuY = 675.0f;
 constexpr float kMenuTextSize = 42.0f;
 // The HUD's bitmap digits: 40 x 60 cells of the table art, 40 apart.
-constexpr float kDigitU = 0.0f;
+constexpr float kDigitU = 1100.0f;
 constexpr float kDigitV = 1980.0f;
 constexpr float kDigitWidth = 40.0f;
 constexpr float kDigitHeight = 60.0f;
@@ -45,6 +46,29 @@ ListMenu* fieldChoiceMenu() {
 Zizuz::PRendering::PTexture2D* textureOf(const TextureEntry* entry) { return entry != nullptr ? entry->texture : nullptr; }
 
 }  // namespace
+
+void CasinoTable::setTexelOffset(UIItem_Sprite* sprite, float du, float dv) {
+    if (sprite == nullptr || sprite->sprite == nullptr) {
+        return;
+    }
+    const float w = UIDraw::textureWidth(sprite->sprite->m_texture);
+    const float h = UIDraw::textureHeight(sprite->sprite->m_texture);
+    if (w > 0.0f && h > 0.0f) {
+        sprite->sprite->setUV(1.0f, 1.0f, du / w, dv / h);
+    }
+}
+
+void CasinoTable::renderItem(UIItem* item) {
+    if (item != nullptr) {
+        item->render();
+    }
+}
+
+void CasinoTable::updateItem(UIItem* item, float dt) {
+    if (item != nullptr) {
+        (void)item->update(dt);
+    }
+}
 
 void CasinoTable::playSe(std::int32_t id) {
     if (KX3App* app = getApp(); app != nullptr) {

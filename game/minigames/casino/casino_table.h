@@ -7,6 +7,7 @@
 // counters with the HUD digits, and the portrait corner of the draw.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "framework/core/lerped_value.h"
@@ -104,6 +105,26 @@ public:
     void drawHint(std::int32_t id, float x, float y) const;
 
     UIItem_3DChar* portraitItem() const { return portraitView; }
+    // Moves the sprite's texture origin by texels (a highlighted or lit
+    // image beside the plain one, a banner's row).
+    static void setTexelOffset(UIItem_Sprite* sprite, float du, float dv);
+    // Lamps lit: the history entries that are 1.
+    template <class T, std::size_t N>
+    static std::int32_t countLit(const T (&history)[N]) {
+        std::int32_t lit = 0;
+        for (const T entry : history) {
+            lit += entry == 1 ? 1 : 0;
+        }
+        return lit;
+    }
+    // Null-safe widget helpers of the tables.
+    template <class T>
+    static void deleteItem(T*& item) {
+        delete item;
+        item = nullptr;
+    }
+    static void renderItem(UIItem* item);
+    static void updateItem(UIItem* item, float dt);
 
     Texture* uiTexture = nullptr;
     Texture* cardTexture = nullptr;

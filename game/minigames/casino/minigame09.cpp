@@ -27,24 +27,6 @@ constexpr float kDealerY = 290.0f;
 constexpr float kPlayerY = 780.0f;
 constexpr float kBow[BlackjackHand::kMaxCards] = {6.0f, 4.0f, -2.0f, -6.0f, -2.0f, 4.0f, 6.0f};
 
-template <class T>
-void deleteItem(T*& item) {
-    delete item;
-    item = nullptr;
-}
-
-void renderItem(UIItem* item) {
-    if (item != nullptr) {
-        item->render();
-    }
-}
-
-void updateItem(UIItem* item, float dt) {
-    if (item != nullptr) {
-        (void)item->update(dt);
-    }
-}
-
 }  // namespace
 
 MiniGame09::MiniGame09() {
@@ -273,17 +255,6 @@ bool MiniGame09::bannersAnimating() const {
            (dealerBanner != nullptr && UIItem::isAnimating(dealerBanner));
 }
 
-void MiniGame09::setTexelOffset(UIItem_Sprite* sprite, float du, float dv) const {
-    if (sprite == nullptr || sprite->sprite == nullptr) {
-        return;
-    }
-    const float w = UIDraw::textureWidth(sprite->sprite->m_texture);
-    const float h = UIDraw::textureHeight(sprite->sprite->m_texture);
-    if (w > 0.0f && h > 0.0f) {
-        sprite->sprite->setUV(1.0f, 1.0f, du / w, dv / h);
-    }
-}
-
 void MiniGame09::highlightChoice() {
     setTexelOffset(hitSprite, choice == 0 ? 260.0f : 0.0f, 0.0f);
     setTexelOffset(standSprite, choice == 1 ? 260.0f : 0.0f, 0.0f);
@@ -297,14 +268,6 @@ void MiniGame09::showDecision(float alpha, float seconds) {
     }
 }
 
-std::int32_t MiniGame09::litLamps() const {
-    std::int32_t lit = 0;
-    for (const std::int32_t entry : history) {
-        lit += entry == 1 ? 1 : 0;
-    }
-    return lit;
-}
-
 void MiniGame09::updateWidgets(float dt) {
     for (UIItem* item : {static_cast<UIItem*>(root), static_cast<UIItem*>(background), static_cast<UIItem*>(panels[0]),
                          static_cast<UIItem*>(panels[1]), static_cast<UIItem*>(totalBadges[0]),
@@ -313,7 +276,7 @@ void MiniGame09::updateWidgets(float dt) {
                          static_cast<UIItem*>(namePlate)}) {
         updateItem(item, dt);
     }
-    const std::int32_t lit = litLamps();
+    const std::int32_t lit = countLit(history);
     for (std::uint32_t i = 0; i < kLadder; ++i) {
         updateItem(lamps[i], dt);
         setTexelOffset(lamps[i], static_cast<std::int32_t>(i) < lit ? 78.0f : 0.0f, 0.0f);

@@ -115,8 +115,6 @@ private:
     void showDecision(float alpha, float seconds);
     void highlightChoice();
     void updateWidgets(float dt);
-    void setTexelOffset(UIItem_Sprite* sprite, float du, float dv) const;
-    std::int32_t litLamps() const;
     // The next payout counter set at once (-1 past the ladder).
     void setNextPayout(float seconds);
     std::int16_t medalsAt(std::uint32_t n) const;

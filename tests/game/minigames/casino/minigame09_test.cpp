@@ -6,22 +6,16 @@
 // the medal cap, and a table the field gave no window.
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "game/draw/draw_object.h"
-#include "game/draw/windows/popup_msg_window.h"
 #include "game/field/char_work.h"
 #include "game/minigames/casino/casino_data_table.h"
 #include "game/minigames/casino/minigame09.h"
 #include "game/minigames/casino/ui_casino_portrait.h"
 #include "game/minigames/minigame_rows.h"
-#include "game/missions/item_manager.h"
-#include "game/tables/text_tables.h"
-#include "tests/game/field/field_app_fixture.h"
 #include "tests/game/minigames/casino/casino_rules_support.h"
-#include "tests/game/tables/table_fixture.h"
+#include "tests/game/minigames/casino/casino_table_fixture.h"
 
 namespace {
 
@@ -29,144 +23,36 @@ using N = std::int64_t;
 using S = std::string;
 using namespace CasinoTest;
 
-constexpr float kFrame = 0.05f;
-constexpr std::uint16_t kDealer = 9;
-constexpr std::uint32_t kConfirm = 2;
-constexpr std::uint32_t kClose = 2;
-constexpr std::uint32_t kDown = 14;
-constexpr std::uint32_t kCancelPad = 1;
 constexpr std::int16_t kStake = -10;
 constexpr std::int16_t kLadderPay[6] = {kStake, 20, 40, 80, 160, 500};
 
-TblTool::Row line(N situation, const S& text) {
+TblTool::Row mg09Line(N situation, const S& text) {
     return TableTest::row("MG09CharMsg", {{"chrId", N{kDealer}}, {"situation", situation}, {"text", text}});
 }
 
-class Mg09Table : public FieldTest::FieldOnMaps {
+class Mg09Table : public TableOnField<MiniGame09> {
 protected:
     void writeFiles() override {
-        TblTool::Table file;
+        std::vector<TblTool::Row> rows;
         for (N situation : {1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22, 23, 24, 25, 27}) {
-            file.rows.push_back(line(situation, "line " + std::to_string(situation)));
+            rows.push_back(mg09Line(situation, "line " + std::to_string(situation)));
         }
-        file.rows.push_back(TableTest::row(
+        rows.push_back(TableTest::row(
             "MG09Medal", {{"medal0", N{kLadderPay[0]}}, {"medal1", N{kLadderPay[1]}}, {"medal2", N{kLadderPay[2]}},
                           {"medal3", N{kLadderPay[3]}}, {"medal4", N{kLadderPay[4]}}, {"medal5", N{kLadderPay[5]}}}));
         // Every win level plays the dealer to bust.
         for (int level = 0; level < 5; ++level) {
-            file.rows.push_back(TableTest::row("MG09Prob", {{"weight0", N{1}}}));
+            rows.push_back(TableTest::row("MG09Prob", {{"weight0", N{1}}}));
         }
-        file.rows.push_back(TableTest::row("MG09Text", {{"id", N{1}}, {"text", S{"Hit or stand?"}}}));
-        const TblTool::Bytes bytes = TblTool::writeTable(file);
-        writeText("data/text/dat/t_mgcasino.tbl", std::string(bytes.begin(), bytes.end()));
-        TblTool::Table texts;
-        for (const auto& [id, text] : {std::pair{1268, "Play"}, std::pair{1269, "Rules"}, std::pair{1270, "Leave"},
-                                       std::pair{1271, "Quit the game?"}, std::pair{1272, "Play on?"},
-                                       std::pair{1273, "One more for the top?"}, std::pair{1274, "Quit"}}) {
-            texts.rows.push_back(TblTool::schemaRow("TextTableData", {{"id", N{id}}, {"text", S(text)}}));
-        }
-        const TblTool::Bytes textBytes = TblTool::writeTable(texts);
-        writeText("data/text/dat/t_text.tbl", std::string(textBytes.begin(), textBytes.end()));
+        rows.push_back(TableTest::row("MG09Text", {{"id", N{1}}, {"text", S{"Hit or stand?"}}}));
+        writeCasinoFile(rows);
+        writeAppTexts({{1268, "Play"}, {1269, "Rules"}, {1270, "Leave"}, {1271, "Quit the game?"}, {1272, "Play on?"},
+                       {1273, "One more for the top?"}, {1274, "Quit"}});
         writeScript("scripts/minigame/dat/mg09.dat",
                     ".script mg09\n.function \"Mg09_Dealer_Help\" @help\nhelp:\n  set_work 200 [ work:200 1 + ]\n"
                     "  wait 2\n  return\n");
     }
-    void SetUp() override {
-        FieldOnMaps::SetUp();
-        if (m_app.getTables().text == nullptr) {
-            m_app.getTables().text = new TextTable();
-            m_ownText = true;
-        }
-        m_app.resetFades(255);
-        ASSERT_NE(items(), nullptr);
-        items()->subMedals(items()->getMedals());
-    }
-    void TearDown() override {
-        if (m_game != nullptr) {
-            (void)m_game->end();
-            m_game.reset();
-        }
-        if (m_ownText) {
-            delete m_app.getTables().text;
-            m_app.getTables().text = nullptr;
-        }
-        FieldOnMaps::TearDown();
-    }
-    ItemManager* items() { return m_app.getItemManager(); }
-    MiniGame09& open(std::uint32_t medals) {
-        items()->addMedal(medals);
-        m_dealer = m_field->addCharacter(kDealer);
-        m_game = std::make_unique<MiniGame09>();
-        EXPECT_EQ(m_game->setup(kDealer), 0);
-        return *m_game;
-    }
-    // One frame as the field runs it: the fades, the windows, the table.
-    std::int32_t frame() {
-        m_app.updateScreenFades(kFrame);
-        for (DrawList& list : m_app.windowLists) {
-            updateDrawList(list, kFrame);
-        }
-        const std::int32_t running = m_game->step(kFrame);
-        m_app.setActionHoldFrames(kClose, 0);
-        m_ended = m_ended || running == 0;
-        return running;
-    }
-    bool talkShown() const {
-        return m_game->talkWindow != nullptr && m_game->talkWindow->isOpen() &&
-               (m_game->talkWindow->m_flags & (Window::kOpening | Window::kClosing)) == 0;
-    }
-    // Frames until the condition holds, the dealer's lines read to their end
-    // and closed on the way (each one's text kept).
-    template <class Condition>
-    bool playUntil(Condition done, std::int32_t limit = 3000) {
-        for (std::int32_t n = 0; n < limit; ++n) {
-            if (done()) {
-                return true;
-            }
-            if (talkShown()) {
-                const std::string shown = m_game->talkWindow->getShownText();
-                if (m_lines.empty() || m_lines.back() != shown || m_closing == 0) {
-                    m_lines.push_back(shown);
-                }
-                m_closing = 1;
-                m_app.setActionHoldFrames(kClose, 1);
-            } else {
-                m_closing = 0;
-            }
-            if (frame() == 0) {
-                return done();
-            }
-            if (m_ended) {
-                return done();
-            }
-        }
-        return done();
-    }
-    bool inState(std::int32_t state) { return playUntil([&] { return m_game->state == state; }); }
-    ListMenu& fieldMenu() { return m_field->m_listMenus[0]; }
-    bool menuReady() {
-        return fieldMenu().isOpen() && (fieldMenu().m_flags & (Window::kOpening | Window::kClosing)) == 0 &&
-               !talkShown();
-    }
-    // The field's choice menu answered with the entry of the value.
-    void choose(std::int64_t value) {
-        ASSERT_TRUE(playUntil([&] { return menuReady(); }));
-        fieldMenu().setCursorByValue(value);
-        m_app.setActionHoldFrames(kConfirm, 1);
-        updateDrawList(m_app.windowLists[0], kFrame);
-        m_app.setActionHoldFrames(kConfirm, 0);
-    }
-    // The application's yes/no question answered; its text returned.
-    std::string answer(bool yes) {
-        EXPECT_TRUE(playUntil([&] { return m_app.isChoiceOpen() && !talkShown(); }));
-        const std::string asked = m_app.messageWindow.getShownText();
-        m_app.choiceMenu.setCursorByValue(yes ? 1 : 0);
-        m_app.setActionHoldFrames(kConfirm, 1);
-        updateDrawList(m_app.windowLists[0], 0.5f);
-        updateDrawList(m_app.windowLists[0], kFrame);
-        m_app.setActionHoldFrames(kConfirm, 0);
-        return asked;
-    }
+    MiniGame09& open(std::uint32_t medals) { return TableOnField::open(medals, kDealer); }
     // The next round dealt from the cards in order (player, player, dealer,
     // dealer, then the hits), the dealer's rigging off after its first card.
     void stackRound(std::initializer_list<std::int16_t> top) {
@@ -180,20 +66,14 @@ protected:
         m_game->rules.trickMode = 99;
     }
     // The decision reads the pad on the next frame.
-    bool awaitsDecision() const {
-        return m_game->state == MiniGame09::Decide && m_game->stateStep == 2 && m_game->waitTime == 0.0f;
-    }
+    bool awaitsDecision() { return awaits(MiniGame09::Decide, 2); }
     // Stands (or hits) in the decision.
     void decide(bool stand) {
-        ASSERT_TRUE(playUntil([&] { return awaitsDecision(); }));
+        ASSERT_TRUE(awaitsDecision());
         if ((m_game->choice == 1) != stand) {
-            m_app.setActionHoldFrames(kDown, 1);
-            (void)frame();
-            m_app.setActionHoldFrames(kDown, 0);
+            press(kDownPad);
         }
-        m_app.setActionHoldFrames(kConfirm, 1);
-        (void)frame();
-        m_app.setActionHoldFrames(kConfirm, 0);
+        press(kConfirmPad);
     }
     // A round the player wins standing on 20 against a dealer who busts.
     void winRound() {
@@ -206,22 +86,6 @@ protected:
         choose(0);
         ASSERT_TRUE(inState(MiniGame09::Deal));
     }
-    bool saidLine(std::int32_t situation) const {
-        const std::string text = "line " + std::to_string(situation);
-        for (const std::string& said : m_lines) {
-            if (said == text) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    std::unique_ptr<MiniGame09> m_game;
-    CharWork* m_dealer = nullptr;
-    std::vector<std::string> m_lines;
-    std::int32_t m_closing = 0;
-    bool m_ownText = false;
-    bool m_ended = false;
 };
 
 TEST_F(Mg09Table, SetUpBorrowsTheDealerAndEndGivesItBack) {
@@ -336,10 +200,8 @@ TEST_F(Mg09Table, AQuitForfeitsThePayoutWithTheLampsStillLit) {
     winRound();
     (void)answer(true);
     stackRound({card(kKing), card(kQueen), card(10, 1), card(6, 1)});
-    ASSERT_TRUE(playUntil([&] { return awaitsDecision(); }));
-    m_app.setActionHoldFrames(kCancelPad, 1);
-    (void)frame();
-    m_app.setActionHoldFrames(kCancelPad, 0);
+    ASSERT_TRUE(awaitsDecision());
+    press(kCancelPad);
     ASSERT_TRUE(inState(MiniGame09::Pause));
     choose(1);
     EXPECT_EQ(answer(true), "Quit the game?");
