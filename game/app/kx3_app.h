@@ -1720,9 +1720,6 @@ public:
     // field test and set, the game-state kind 12, the saved field state.
     std::uint32_t getStateFlags() const { return m_stateFlags; }
     void setStateFlags(std::uint32_t flags) { m_stateFlags = flags; }
-    // 1 while a mini-game owns the screen (the casino tables set it up and
-    // clear it at their end).
-    std::uint8_t minigameActive = 0;
     void toggleFlag(std::uint16_t flag);
 
     // Game-state values by kind (2-21) from the field map, the battle, the

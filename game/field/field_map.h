@@ -684,10 +684,6 @@ public:
     // and the Infinity re-step: entry's second half, also after a battle's
     // change of map and when a mini-game gives the field back.
     void runReinit();
-    // The field given back after a mini-game: the map's "Reinit" again.
-    void reinitAfterMinigame() { runReinit(); }
-    // The field's mini-game value, cleared when a casino table opens.
-    std::int32_t minigameValue = 0;
     // The dedicated threads' starters (restart, reset-move): "btlcom.dat"
     // on its thread for the character, "btlsys.dat" on the transition
     // thread, "btlwin.dat" on its thread, "infsys.dat" on the last field

@@ -95,13 +95,9 @@ const char* CasinoTable::appText(std::int32_t id) {
 
 void CasinoTable::beginSetup(const char* uiAsset, const char* cardAsset) {
     KX3App* app = getApp();
-    if (FieldMap* field = tableField(); field != nullptr) {
-        field->minigameValue = 0;
-    }
     if (app == nullptr) {
         return;
     }
-    app->minigameActive = 1;
     app->setStateFlags(app->getStateFlags() | kScreenFlag);
     app->setTimerPairA(0.0f);
     app->setTimerPairB(0.0f);
@@ -216,7 +212,7 @@ void CasinoTable::endCommon() {
     const bool wasSetUp = setUpDone;
     restoreDealer();
     if (FieldMap* field = tableField(); field != nullptr && wasSetUp) {
-        field->reinitAfterMinigame();
+        field->runReinit();
     }
     script.release();
     talkWindow = nullptr;
@@ -225,7 +221,6 @@ void CasinoTable::endCommon() {
     widgets = nullptr;
     if (app != nullptr) {
         app->setStateFlags(app->getStateFlags() & ~kScreenFlag);
-        app->minigameActive = 0;
     }
     setUpDone = false;
 }

@@ -95,7 +95,6 @@ TEST_F(Mg09Table, SetUpBorrowsTheDealerAndEndGivesItBack) {
     EXPECT_EQ(game.dealerWasShown, 1);
     EXPECT_TRUE(m_dealer->hasFlags(0x80));
     EXPECT_TRUE(m_dealer->hasFlags(0x80000));
-    EXPECT_EQ(m_app.minigameActive, 1);
     EXPECT_NE(m_app.getStateFlags() & CasinoTable::kScreenFlag, 0u);
     EXPECT_EQ(game.medalCounter.current, 30);
     ASSERT_NE(game.portrait, nullptr);
@@ -110,7 +109,6 @@ TEST_F(Mg09Table, SetUpBorrowsTheDealerAndEndGivesItBack) {
         }
     }
     EXPECT_EQ(game.end(), 0);
-    EXPECT_EQ(m_app.minigameActive, 0);
     EXPECT_EQ(m_app.getStateFlags() & CasinoTable::kScreenFlag, 0u);
     EXPECT_FALSE(m_dealer->hasFlags(0x80000)) << "the dealer's flag word restored";
     EXPECT_EQ(game.root, nullptr);
@@ -298,7 +296,6 @@ TEST_F(Mg09NoWindow, WithoutAPopupWindowTheTableBuildsNothingAndClosesAtOnce) {
     EXPECT_TRUE(m_sink.contains(1, "MiniGame09: the table was not set up; it closes.\n"));
     EXPECT_EQ(m_game->end(), 0);
     EXPECT_EQ(m_dealer->getCharFlags(), dealerFlags);
-    EXPECT_EQ(m_app.minigameActive, 0);
     m_game.reset();
     for (PopupMsgWindow& window : m_field->m_popupWindows) {
         window.m_flags &= ~Window::kOpen;
