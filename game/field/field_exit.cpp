@@ -83,6 +83,7 @@ int FieldMap::exitField(bool forceRelease) {
         stopScriptEffect();
         stopMapEffects();
         releaseEffectObjects();
+        releaseTrapEffects();
         clearTimedSounds();
         if (m_heap.minimap != nullptr) {
             m_heap.minimap->releaseMapData();

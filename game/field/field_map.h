@@ -1599,6 +1599,19 @@ public:
     // On map set-up: a timer still running shows again.
     void restoreTimer();
     MgTimer& getTimer() { return m_timer; }
+    // The trap effects of the map's trap objects (field_status_tick.cpp),
+    // loaded under their fixed ids at set-up and released at exit.
+    void loadTrapEffects();
+    void releaseTrapEffects();
+    // Once a second each: the traps' EP, CP and HP losses with their
+    // effects on the player, and the quartz regeneration of the party.
+    void updateFieldStatus(float dt);
+    // Whether the ailment bits cannot touch the member: its status row's
+    // rate, its equipment and its master quartz. arg takes the row's rate
+    // as 100.
+    bool isAilmentImmune(std::uint16_t characterId, std::uint32_t ailmentBits, std::int32_t arg) const;
+    // The two one-second timers of the status tick (traps, regeneration).
+    float m_statusTickTimers[2] = {};
     // The HUD's two slots of full-screen effects (field_screen_effects.h).
     HudScreenEffects& getScreenEffects() { return m_screenEffects; }
     void showFieldHud(float time, std::uint32_t parts);

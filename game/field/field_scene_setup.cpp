@@ -400,6 +400,7 @@ int FieldMap::initField() {
     app->m_keepPosition = 0;
     if (changes) {
         loadEffectObjectFiles();
+        loadTrapEffects();
         startMapEffects();
         changeTimeType(m_environment.timeType, 1, 1, 0);
     } else if (wasDuct != ((app->getStateFlags() & StateFlag::kDuct.mask) != 0)) {
