@@ -1510,6 +1510,8 @@ public:
     void deletePickupFlights();
     const FList::TailList<PickupFlight>& getPickupFlights() const { return m_pickupFlights; }
     UIItem_ActiveNoticeLog& getNoticeLog() { return m_noticeLog; }
+    // The scripts' screen fade is easing (the notice log waits for it).
+    bool isScriptedFadeRunning() const { return m_screenFade.m_level.isRunning(); }
     FList::TailList<PickupFlight> m_pickupFlights;
     UIItem_ActiveNoticeLog m_noticeLog;
     // The character's step detection lands here: a step by position, 255

@@ -305,6 +305,7 @@ int FieldMap::initField() {
     m_playerControl.reset();
     m_campCloseTimer = 0.0f;
     restoreTimer();
+    m_noticeLog.clearNotices(false);
     // A suspend the last map left does not hold the new one.
     app->setSuspendFlag(0);
     m_popups.initPopupWorks();
