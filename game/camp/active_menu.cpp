@@ -1,4 +1,5 @@
 #include "game/camp/active_menu.h"
+#include "game/camp/item_explain.h"
 
 namespace {
 
@@ -15,3 +16,13 @@ void setFieldHudMaker(FieldHudMaker maker, FieldHudReleaser releaser) {
 FieldHudMaker getFieldHudMaker() { return g_maker; }
 
 FieldHudReleaser getFieldHudReleaser() { return g_releaser; }
+
+namespace {
+
+ItemExplainMaker g_itemExplainMaker = nullptr;
+
+}  // namespace
+
+void setItemExplainMaker(ItemExplainMaker maker) { g_itemExplainMaker = maker; }
+
+ItemExplainMaker getItemExplainMaker() { return g_itemExplainMaker; }

@@ -144,6 +144,7 @@ int FieldMap::exitScene() {
     // The effects point back into the slots: both go with the scene.
     stopScreenEffect(m_screenEffects, -1, true);
     releaseActiveMenu();
+    releaseItemExplain();
     deleteFieldUiScript();
     deleteMember(m_heap.minimap);
     deleteMember(m_faceTable);

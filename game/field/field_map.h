@@ -19,6 +19,7 @@
 #include "game/app/field_scene.h"
 #include "framework/core/intrusive_list.h"
 #include "game/camp/active_menu.h"
+#include "game/camp/item_explain.h"
 #include "game/camp/hud_screen_effects.h"
 #include "game/field/mg_timer.h"
 #include "game/camp/active_notice_log.h"
@@ -1593,6 +1594,12 @@ public:
     // the field's UI script (field_hud.cpp); given back at scene exit.
     void createActiveMenu();
     void releaseActiveMenu();
+    // The item explanation window the installed maker makes (none without
+    // one); the field steps it and draws it over the HUD.
+    void createItemExplain();
+    void releaseItemExplain();
+    ItemExplainView* getItemExplainView() const { return m_itemExplainView; }
+    ItemExplainView* m_itemExplainView = nullptr;
     // The field timer (field_timer.cpp): the work counts down from the
     // hundredths and the map's function of the name runs at zero; false
     // when the timer already shows. Stopping zeroes the work.

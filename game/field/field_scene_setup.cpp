@@ -114,6 +114,7 @@ int FieldMap::initScene() {
     }
     createFieldUiScript();
     createActiveMenu();
+    createItemExplain();
     for (ButtonMenu& menu : m_buttonMenus) {
         if ((result = menu.setup()) != 0) {
             return result;

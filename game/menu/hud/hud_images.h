@@ -16,6 +16,9 @@ constexpr std::uint32_t kFallback = 1;
 constexpr std::uint32_t kWindow1 = 3;
 constexpr std::uint32_t kWindow2 = 4;
 constexpr std::uint32_t kWindow4 = 6;
+constexpr std::uint32_t kWindow5 = 7;
+// The text drawer's encoding of UTF-8 texts.
+constexpr std::int32_t kUtf8 = 3;
 
 // The image of the slot, or "I_FAILCHECK" with its own size.
 inline KX3App::SystemImage get(const KX3App& app, std::uint32_t slot) {

@@ -27,7 +27,6 @@ constexpr float kPlateHeight = 46.0f;
 constexpr float kTextSize = 26.0f;
 constexpr std::int32_t kNoteIcon = 200;
 constexpr std::int32_t kItemIcon = 201;
-constexpr std::uint32_t kUtf8 = 3;
 constexpr std::uint16_t kMissionOpenSound = 6093;
 constexpr std::uint16_t kMissionDoneSound = 6094;
 
@@ -320,6 +319,6 @@ void UIItem_NoticeLogView::render() {
         app->drawTaggedTextAt(static_cast<std::int32_t>(x + look.textOffset + 44.0f), static_cast<std::int32_t>(y + 11.0f),
                               look.text.c_str(), white, nullptr, b * l, kTextSize, squeeze, 0.0f, 1.0f, 0.0f, 0, false,
                               false, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                              kUtf8);
+                              HudImages::kUtf8);
     }
 }

@@ -36,6 +36,7 @@ protected:
     void TearDown() override {
         FieldOnMaps::TearDown();
         setFieldHudMaker(nullptr, nullptr);
+        setItemExplainMaker(nullptr);
     }
     // The party in order, every member at the front.
     void party(std::initializer_list<std::uint16_t> ids) {
