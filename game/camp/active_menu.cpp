@@ -1,5 +1,6 @@
 #include "game/camp/active_menu.h"
 #include "game/camp/item_explain.h"
+#include "game/camp/renda_window.h"
 
 namespace {
 
@@ -26,3 +27,13 @@ ItemExplainMaker g_itemExplainMaker = nullptr;
 void setItemExplainMaker(ItemExplainMaker maker) { g_itemExplainMaker = maker; }
 
 ItemExplainMaker getItemExplainMaker() { return g_itemExplainMaker; }
+
+namespace {
+
+RendaWindowMaker g_rendaWindowMaker = nullptr;
+
+}  // namespace
+
+void setRendaWindowMaker(RendaWindowMaker maker) { g_rendaWindowMaker = maker; }
+
+RendaWindowMaker getRendaWindowMaker() { return g_rendaWindowMaker; }

@@ -438,6 +438,9 @@ public:
     // unless there is one, and deleted.
     UIItem_RendaWindow* openMashWindow();
     void closeMashWindow();
+    // The same under the HUD's names.
+    UIItem_RendaWindow* createRendaWindow();
+    void releaseRendaWindow();
     EventControl m_eventControl;
     FieldEventHost m_eventHost{*this};
     // The side of the partner the conversation camera took (1 or 2).

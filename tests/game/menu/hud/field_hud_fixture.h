@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "game/camp/active_menu.h"
+#include "game/camp/renda_window.h"
 #include "game/menu/hud/field_hud_maker.h"
 #include "game/menu/hud/ui_item_active_charge_gauge.h"
 #include "game/menu/hud/ui_item_active_menu.h"
@@ -37,6 +38,7 @@ protected:
         FieldOnMaps::TearDown();
         setFieldHudMaker(nullptr, nullptr);
         setItemExplainMaker(nullptr);
+        setRendaWindowMaker(nullptr);
     }
     // The party in order, every member at the front.
     void party(std::initializer_list<std::uint16_t> ids) {
