@@ -389,9 +389,12 @@ TEST(ActiveNoticeLog, ARingOf32HoldsThirtyOneInOrderAndRefusesTheNext) {
     ASSERT_TRUE(log.takeNotice(notice));
     EXPECT_EQ(notice.kind, 2);
     EXPECT_EQ(notice.id, 40) << "wrapped round the ring";
+    const std::int32_t values[8] = {40, 5, 6, 7, 8, 9, 10, 11};
     for (std::uint32_t v = 1; v <= 8; ++v) {
-        EXPECT_EQ(notice.value(v), static_cast<std::int32_t>(39 + v)) << "value " << v;
+        EXPECT_EQ(notice.value(v), values[v - 1]) << "value " << v;
     }
+    EXPECT_EQ(notice.value(0), 0);
+    EXPECT_EQ(notice.value(9), 0);
     EXPECT_FALSE(log.takeNotice(notice));
 }
 
