@@ -6,6 +6,24 @@
 
 #include <cstdint>
 
+class FieldScene;
+
+// The window the HUD's widgets make for the field (game/menu/hud): the
+// field opens it on its marked item, steps it each frame and draws it.
+class ItemExplainView {
+public:
+    virtual ~ItemExplainView() = default;
+    // Nothing for 9999 or an item the window does not explain.
+    virtual void open(std::int16_t mode, std::uint16_t item) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    virtual void updateWindow(float dt) = 0;
+    virtual void draw() = 0;
+};
+using ItemExplainMaker = ItemExplainView* (*)(FieldScene* field);
+void setItemExplainMaker(ItemExplainMaker maker);
+ItemExplainMaker getItemExplainMaker();
+
 class UIItem_ItemExplain {
 public:
     static constexpr std::int16_t kShownAtOnce = -489;

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class MissionMgr;
+
 // What the notifier's per-frame step asks of the game and hands to it.
 class MissionNoticeHost {
 public:
@@ -46,3 +48,12 @@ private:
     std::uint16_t m_currentCharacter = kNoCharacter;
     std::uint16_t m_mode = 0;
 };
+
+// The notice icon of a mission: set 1 (master missions) 205 when its status
+// is 2 (completed), else 206; set 0 (limited missions, id their slot) 203
+// or 204. Status 0 reads the mission's current status from the tracker.
+std::uint16_t getMissionStatusIcon(const MissionMgr& tracker, std::int32_t set, std::uint16_t id,
+                                   std::int32_t status);
+// The mission's title in the style's colours into out (empty for none).
+void getMissionTitle(const MissionMgr& tracker, std::int32_t set, std::uint16_t id, char* out, std::uint32_t size,
+                     std::int32_t style);

@@ -88,6 +88,7 @@ int FieldMap::exitField(bool forceRelease) {
         stopScriptEffect();
         stopMapEffects();
         releaseEffectObjects();
+        releaseTrapEffects();
         clearTimedSounds();
         if (m_heap.minimap != nullptr) {
             m_heap.minimap->releaseMapData();
@@ -148,6 +149,7 @@ int FieldMap::exitScene() {
     // The effects point back into the slots: both go with the scene.
     stopScreenEffect(m_screenEffects, -1, true);
     releaseActiveMenu();
+    releaseItemExplain();
     deleteFieldUiScript();
     deleteMember(m_heap.minimap);
     deleteMember(m_msgLog);

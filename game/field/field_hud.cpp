@@ -4,6 +4,7 @@
 // again and deleted.
 #include "game/camp/active_menu.h"
 #include "game/camp/charge_gauge.h"
+#include "game/camp/item_explain.h"
 #include "game/field/field_map.h"
 
 void FieldMap::createActiveMenu() {
@@ -30,4 +31,16 @@ void FieldMap::releaseActiveMenu() {
         release != nullptr && (parts.root != nullptr || parts.gauge != nullptr)) {
         release(m_heap.fieldUiScript, parts);
     }
+}
+
+void FieldMap::createItemExplain() {
+    const ItemExplainMaker make = getItemExplainMaker();
+    if (make != nullptr && m_itemExplainView == nullptr) {
+        m_itemExplainView = make(this);
+    }
+}
+
+void FieldMap::releaseItemExplain() {
+    delete m_itemExplainView;
+    m_itemExplainView = nullptr;
 }

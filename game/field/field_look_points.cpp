@@ -268,3 +268,37 @@ Vector3 FieldMap::getSlopeAngles(Vector3& a, Vector3& b) const {
     }
     return Vector3(pitch, std::atan2(flat.getX(), flat.getZ()), 0.0f);
 }
+
+Vector3 LookPoint::placed(const float vector[3]) const {
+    if ((flags & kAbsoluteVectors) != 0) {
+        return Vector3(vector[0], vector[1], vector[2]);
+    }
+    const float yaw = rotY * 0.017453292f;
+    const float c = std::cos(yaw);
+    const float s = std::sin(yaw);
+    return Vector3(position[0] + vector[0] * c + vector[2] * s, position[1] + vector[1],
+                   position[2] - vector[0] * s + vector[2] * c);
+}
+
+Vector3 LookPoint::getTargetPosition(const FieldMap& field) const {
+    if (chrId != 0xFFFF) {
+        if (const CharWork* linked = field.findChara(chrId)) {
+            return linked->getPosition();
+        }
+    }
+    return placed(markPos);
+}
+
+Vector3 LookPoint::getActionPosition(const FieldMap& field) const {
+    if (lookPos[0] == 0.0f && lookPos[1] == 0.0f && lookPos[2] == 0.0f) {
+        return getTargetPosition(field);
+    }
+    return placed(lookPos);
+}
+
+Vector3 LookPoint::getMapPosition(const FieldMap& field) const {
+    if (type == kPlaceKind) {
+        return Vector3(position[0], position[1], position[2]);
+    }
+    return getTargetPosition(field);
+}

@@ -20,6 +20,7 @@
 #include "framework/core/intrusive_list.h"
 #include "game/camp/active_menu.h"
 #include "game/camp/field_menus.h"
+#include "game/camp/item_explain.h"
 #include "game/camp/hud_screen_effects.h"
 #include "game/field/mg_timer.h"
 #include "game/camp/active_notice_log.h"
@@ -438,6 +439,9 @@ public:
     // unless there is one, and deleted.
     UIItem_RendaWindow* openMashWindow();
     void closeMashWindow();
+    // The same under the HUD's names.
+    UIItem_RendaWindow* createRendaWindow();
+    void releaseRendaWindow();
     EventControl m_eventControl;
     FieldEventHost m_eventHost{*this};
     // The side of the partner the conversation camera took (1 or 2).
@@ -1513,6 +1517,8 @@ public:
     void deletePickupFlights();
     const FList::TailList<PickupFlight>& getPickupFlights() const { return m_pickupFlights; }
     UIItem_ActiveNoticeLog& getNoticeLog() { return m_noticeLog; }
+    // The scripts' screen fade is easing (the notice log waits for it).
+    bool isScriptedFadeRunning() const { return m_screenFade.m_level.isRunning(); }
     FList::TailList<PickupFlight> m_pickupFlights;
     UIItem_ActiveNoticeLog m_noticeLog;
     // The character's step detection lands here: a step by position, 255
@@ -1594,6 +1600,12 @@ public:
     // the field's UI script (field_hud.cpp); given back at scene exit.
     void createActiveMenu();
     void releaseActiveMenu();
+    // The item explanation window the installed maker makes (none without
+    // one); the field steps it and draws it over the HUD.
+    void createItemExplain();
+    void releaseItemExplain();
+    ItemExplainView* getItemExplainView() const { return m_itemExplainView; }
+    ItemExplainView* m_itemExplainView = nullptr;
     // The field timer (field_timer.cpp): the work counts down from the
     // hundredths and the map's function of the name runs at zero; false
     // when the timer already shows. Stopping zeroes the work.
@@ -1602,6 +1614,19 @@ public:
     // On map set-up: a timer still running shows again.
     void restoreTimer();
     MgTimer& getTimer() { return m_timer; }
+    // The trap effects of the map's trap objects (field_status_tick.cpp),
+    // loaded under their fixed ids at set-up and released at exit.
+    void loadTrapEffects();
+    void releaseTrapEffects();
+    // Once a second each: the traps' EP, CP and HP losses with their
+    // effects on the player, and the quartz regeneration of the party.
+    void updateFieldStatus(float dt);
+    // Whether the ailment bits cannot touch the member: its status row's
+    // rate, its equipment and its master quartz. arg takes the row's rate
+    // as 100.
+    bool isAilmentImmune(std::uint16_t characterId, std::uint32_t ailmentBits, std::int32_t arg) const;
+    // The two one-second timers of the status tick (traps, regeneration).
+    float m_statusTickTimers[2] = {};
     // The HUD's two slots of full-screen effects (field_screen_effects.h).
     HudScreenEffects& getScreenEffects() { return m_screenEffects; }
     void showFieldHud(float time, std::uint32_t parts);

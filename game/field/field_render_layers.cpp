@@ -242,6 +242,9 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     drawEffectGroup(3);
     // The HUD's full-screen effects over the screen's own.
     drawScreenEffects(m_screenEffects);
+    if (m_itemExplainView != nullptr) {
+        m_itemExplainView->draw();
+    }
     drawCornerHints();
     // The chatter line stays readable over an event's menus.
     if (ActiveVoiceManager* chatter = app->getActiveVoiceManager(); chatter != nullptr) {

@@ -115,6 +115,7 @@ int FieldMap::initScene() {
     }
     createFieldUiScript();
     createActiveMenu();
+    createItemExplain();
     for (ButtonMenu& menu : m_buttonMenus) {
         if ((result = menu.setup()) != 0) {
             return result;
@@ -306,6 +307,7 @@ int FieldMap::initField() {
     m_playerControl.reset();
     m_campCloseTimer = 0.0f;
     restoreTimer();
+    m_noticeLog.clearNotices(false);
     // A suspend the last map left does not hold the new one.
     app->setSuspendFlag(0);
     m_popups.initPopupWorks();
@@ -401,6 +403,7 @@ int FieldMap::initField() {
     app->m_keepPosition = 0;
     if (changes) {
         loadEffectObjectFiles();
+        loadTrapEffects();
         startMapEffects();
         changeTimeType(m_environment.timeType, 1, 1, 0);
     } else if (wasDuct != ((app->getStateFlags() & StateFlag::kDuct.mask) != 0)) {

@@ -7,6 +7,7 @@
 #include "game/camp/charge_gauge.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
+#include "game/field/field_screen_effects.h"
 #include "game/field/field_state_flags.h"
 #include "game/objects/object_work.h"
 
@@ -38,6 +39,8 @@ void stopHandle(EffectPlayWork*& handle, bool immediate) {
 // effect ends over 0.2 s.
 void leaveForScreen(FieldMap& field) {
     field.stopSpotlight();
+    // The HUD's full-screen effects end as a menu takes the screen.
+    stopScreenEffect(field.getScreenEffects(), -1, false);
     field.noteStep("endScreenEffect");
 }
 

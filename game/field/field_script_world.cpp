@@ -697,10 +697,24 @@ public:
     }
     void showLastItemExplain(std::int16_t mode) override {
         const FieldScene* scene = m_field.getApp() != nullptr ? m_field.getApp()->getFieldMap() : nullptr;
-        m_itemExplain.open(mode, scene != nullptr ? scene->getLastTreasureItem() : UIItem_ItemExplain::kNoItem);
+        const std::uint16_t item = scene != nullptr ? scene->getLastTreasureItem() : UIItem_ItemExplain::kNoItem;
+        if (ItemExplainView* window = m_field.getItemExplainView()) {
+            window->open(mode, item);
+            return;
+        }
+        m_itemExplain.open(mode, item);
     }
-    bool isItemExplainShown() override { return m_itemExplain.isOpen(); }
-    void hideItemExplain() override { m_itemExplain.close(); }
+    bool isItemExplainShown() override {
+        const ItemExplainView* window = m_field.getItemExplainView();
+        return window != nullptr ? window->isOpen() : m_itemExplain.isOpen();
+    }
+    void hideItemExplain() override {
+        if (ItemExplainView* window = m_field.getItemExplainView()) {
+            window->close();
+            return;
+        }
+        m_itemExplain.close();
+    }
     void placeWindow(std::int32_t kind, Window* window, const float values[3]) override {
         setSpriteTransform(kind, window, values[0], values[1], values[2]);
         window->takeSpritePlacement();

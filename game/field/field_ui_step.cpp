@@ -59,6 +59,9 @@ void FieldMap::updateUiScripts(float dt) {
     }
     m_actionMenu.update(dt);
     updateScreenEffects(m_screenEffects, dt);
+    if (m_itemExplainView != nullptr) {
+        m_itemExplainView->updateWindow(dt);
+    }
     // The running game's result screen, after the field's own widgets.
     app->getMinigameMgr().updateResult(dt);
     scopes.close();

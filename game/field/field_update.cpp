@@ -192,6 +192,7 @@ void FieldMap::updateNormalMode(float dt, float scaledTime, float cameraTime) {
     updateCamera(cameraTime);
     updateFieldCharacters(scaledTime);
     updateGimmicks();
+    updateFieldStatus(dt);
     updateContacts(scaledTime);
 
     m_campCloseTimer = m_campCloseTimer > scaledTime ? m_campCloseTimer - scaledTime : 0.0f;

@@ -9,6 +9,7 @@
 #include "engine/core/memory_base.h"
 
 class EffectPlayWork;
+class FieldMap;
 class KX3EffectData;
 class KX3EffectMgr;
 
@@ -73,7 +74,25 @@ struct LookPoint : Zizuz::PMemoryBase {
     std::uint16_t chrId = 0xFFFF;
     float cameraAlignment = 0.0f;
     void* object = nullptr;
+
+    // Flag bit 2: the mark and look vectors are places of their own, not
+    // offsets turned by rotY (degrees) about the vertical.
+    static constexpr std::uint16_t kAbsoluteVectors = 0x4;
+    static constexpr std::uint16_t kPlaceKind = 7;
+    // Where the point's target stands: its linked character when that
+    // exists, else the mark vector (absolute or turned from the position).
+    Zizuz::Math::Vector3 getTargetPosition(const FieldMap& field) const;
+    // Where the action happens: the look vector the same way, the target
+    // when that vector is zero.
+    Zizuz::Math::Vector3 getActionPosition(const FieldMap& field) const;
+    // Where the minimap shows it: kind 7 at its own position.
+    Zizuz::Math::Vector3 getMapPosition(const FieldMap& field) const;
+
+private:
+    Zizuz::Math::Vector3 placed(const float vector[3]) const;
 };
+// The field's event points are the map's look points.
+using MapEventPoint = LookPoint;
 
 struct GroupBox : Zizuz::PMemoryBase {
     char name[32] = {};

@@ -44,3 +44,6 @@ struct MinimapMarker : Zizuz::PMemoryBase {
     // Every field but the popup and the priority.
     bool sameAs(const MinimapMarker& other) const;
 };
+// The field's markers are the minimap's: isShown is their visibility test
+// and closePopup their close.
+using FieldMarker = MinimapMarker;

@@ -196,7 +196,7 @@ int noticeLogCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
     } else if (sub == 1) {
         const auto flag = thread.readCode<std::uint8_t>(pos);
         if (!thread.m_codeFault && log != nullptr) {
-            log->trim(flag != 0);
+            log->clearNotices(flag != 0);
         }
     }
     return next(thread, pos);

@@ -83,7 +83,24 @@ struct StatusData {
     std::uint16_t dropPairs[3][2] = {{9999, 9999}, {0, 0}, {0, 0}};
     float scaleA = 1.0f;
     float scaleB = 1.0f;
+    // The chance in percent that each ailment bit takes (bit n at n). The
+    // table files carry no rates yet: every row starts at 100.
+    std::uint8_t ailmentRates[32] = {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100,
+                                     100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100};
     bool used = false;
+
+    // The rate of the lowest bit of the ailment bits; 100 when forced or
+    // for no bit.
+    std::uint32_t getAilmentRate(std::uint32_t ailmentBits, bool forced) const {
+        if (forced || ailmentBits == 0) {
+            return 100;
+        }
+        std::uint32_t bit = 0;
+        while ((ailmentBits & (1u << bit)) == 0) {
+            ++bit;
+        }
+        return ailmentRates[bit];
+    }
 };
 
 struct FieldAttackData {

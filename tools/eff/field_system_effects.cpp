@@ -96,4 +96,24 @@ bool writeFieldScreenEffects(const std::string& effectsFolder, const std::string
     return true;
 }
 
+const std::vector<std::string>& fieldTrapEffectPaths() {
+    static const std::vector<std::string> paths = {"system/trap_epdown_chr.eff", "system/trap_cpdown_chr.eff",
+                                                   "system/trap_blind_chr.eff",  "system/trap_fire_chr.eff",
+                                                   "system/trap_craft_chr.eff",  "system/trap_magic_chr.eff"};
+    return paths;
+}
+
+bool writeFieldTrapEffects(const std::string& effectsFolder, const std::string& texture) {
+    for (const std::string& path : fieldTrapEffectPaths()) {
+        const EffectModel model =
+            effectOf(std::filesystem::path(path).stem().string(), {groundSprite("trap", 0.5f, texture)}, texture);
+        const std::filesystem::path file = std::filesystem::path(effectsFolder) / path;
+        std::filesystem::create_directories(file.parent_path());
+        if (!saveFile(file.string(), writeEffect(model, {}))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace EffTool

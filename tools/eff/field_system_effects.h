@@ -22,5 +22,9 @@ bool writeFieldSystemEffects(const std::string& effectsFolder);
 // 1023, 1082, 1083), each a sprite over the texture that plays a second.
 const std::vector<std::string>& fieldScreenEffectPaths();
 bool writeFieldScreenEffects(const std::string& effectsFolder, const std::string& texture = "I_WHITE");
+// The six trap effects shown on the player ("system/trap_fire_chr.eff", ...),
+// each a sprite over the texture that plays its time.
+const std::vector<std::string>& fieldTrapEffectPaths();
+bool writeFieldTrapEffects(const std::string& effectsFolder, const std::string& texture = "I_WHITE");
 
 }  // namespace EffTool

@@ -5,6 +5,8 @@
 
 #include "game/menu/hud/ui_item_active_charge_gauge.h"
 #include "game/menu/hud/ui_item_active_menu.h"
+#include "game/menu/hud/ui_item_item_explain.h"
+#include "game/menu/hud/ui_item_renda_window.h"
 #include "game/ui/ui_script.h"
 
 namespace {
@@ -41,6 +43,12 @@ void releaseFieldHud(UIScript* script, FieldHudParts parts) {
     delete gauge;
 }
 
+ItemExplainView* makeItemExplain(FieldScene*) { return new UIItem_ItemExplainWindow(); }
+
 }  // namespace
 
-void installFieldHud() { setFieldHudMaker(&makeFieldHud, &releaseFieldHud); }
+void installFieldHud() {
+    setFieldHudMaker(&makeFieldHud, &releaseFieldHud);
+    setItemExplainMaker(&makeItemExplain);
+    installRendaWindow();
+}

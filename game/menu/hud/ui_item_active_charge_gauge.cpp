@@ -10,16 +10,6 @@
 #include "game/menu/hud/hud_images.h"
 #include "game/missions/item_manager.h"
 
-namespace {
-
-float hudAlpha(const KX3App& app) {
-    const FieldScene* field = app.getFieldMap();
-    const FieldHudRoot* root = field != nullptr ? field->getHudRoot() : nullptr;
-    return root != nullptr ? root->getHudAlpha() : 1.0f;
-}
-
-}  // namespace
-
 UIItem_ActiveChargeGauge::UIItem_ActiveChargeGauge() {
     addFlags(0x8000);
     visible = true;
@@ -96,7 +86,7 @@ void UIItem_ActiveChargeGauge::render() {
     if (app == nullptr || !isShown()) {
         return;
     }
-    const float alpha = getWorldAlpha(true) * hudAlpha(*app);
+    const float alpha = getWorldAlpha(true) * HudImages::hudAlpha(*app);
     if (alpha == 0.0f) {
         return;
     }

@@ -7,6 +7,7 @@
 #include "game/battle/hud/ui_status_window.h"
 #include "game/draw/sprite_renderer.h"
 #include "game/menu/hud/hud_images.h"
+#include "game/menu/hud/ui_item_notice_log_view.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/ui/ui_sprite.h"
@@ -43,6 +44,8 @@ UIItem_ActiveMenu::~UIItem_ActiveMenu() {
     }
     delete statusPanel;
     statusPanel = nullptr;
+    delete noticeLog;
+    noticeLog = nullptr;
 }
 
 void UIItem_ActiveMenu::build() {
@@ -61,9 +64,24 @@ void UIItem_ActiveMenu::build() {
                                       nullptr, 0.0f);
     }
     shownIconValue[0] = shownIconValue[1] = -1;
+    delete noticeLog;
+    noticeLog = new UIItem_NoticeLogView();
+    noticeLog->setParent(this);
+    noticeLog->build();
+    FieldMap* field = fieldOf(getApp());
+    noticeLog->setLog(field != nullptr ? &field->getNoticeLog() : nullptr);
 }
 
-UIItem* UIItem_ActiveMenu::partOf(std::uint32_t bit) const { return bit == kStatusPanel ? statusPanel : nullptr; }
+UIItem* UIItem_ActiveMenu::partOf(std::uint32_t bit) const {
+    switch (bit) {
+        case kStatusPanel:
+            return statusPanel;
+        case kNoticeLog:
+            return noticeLog;
+        default:
+            return nullptr;
+    }
+}
 
 void UIItem_ActiveMenu::hideParts(float duration, std::uint32_t flags) {
     for (std::uint32_t bit = kStatusPanel; bit <= kNoticeLog; bit <<= 1) {
@@ -252,6 +270,9 @@ bool UIItem_ActiveMenu::update(float dt) {
         }
         (void)statusPanel->update(dt);
     }
+    if (noticeLog != nullptr) {
+        (void)noticeLog->update(dt);
+    }
     return true;
 }
 
@@ -282,5 +303,8 @@ void UIItem_ActiveMenu::render() {
                 statusIcons[k]->render();
             }
         }
+    }
+    if (noticeLog != nullptr && !noticeLog->isHiddenInTree()) {
+        noticeLog->render();
     }
 }

@@ -12,6 +12,7 @@
 
 class UIStatusWindow;
 class UIItem_Sprite2;
+class UIItem_NoticeLogView;
 
 class UIItem_ActiveMenu : public UIItem, public FieldHudRoot {
 public:
@@ -55,6 +56,8 @@ public:
     UIItem_Sprite2* statusIcons[kIconCount] = {};
     std::int16_t shownIconValue[kIconCount] = {-1, -1};
     float windowPosition[kWindowCount][2] = {};
+    // The notice log at the lower left, showing the field's notices.
+    UIItem_NoticeLogView* noticeLog = nullptr;
     float hudFade = 0.0f;
     float hudHoldTimer = 0.0f;
     // How many times the panel was laid out (what the frame record keeps).

@@ -202,6 +202,25 @@ TEST_F(MenuCommands, DimTintAndHudEffects) {
     m_app.resetFlag(803);
 }
 
+// A menu that the field opens ends the HUD's screen effects first.
+TEST_F(MenuCommands, OpeningAMenuEndsTheScreenEffects) {
+    HudScreenEffects& effects = m_field->getScreenEffects();
+    playScreenEffect(effects, 1, 0);
+    playScreenEffect(effects, 3, 1);
+    ASSERT_TRUE(isScreenEffectPlaying(effects, -1));
+    ASSERT_TRUE(m_field->openCampMenu(2, 0));
+    EXPECT_FALSE(isScreenEffectPlaying(effects, -1));
+    EXPECT_EQ(effects.slots[0], nullptr);
+    EXPECT_EQ(effects.slots[1], nullptr);
+    heap().campMenu->close();
+    steps(5);
+    playScreenEffect(effects, 1, 0);
+    m_app.setStateFlags(m_app.getStateFlags() | 0x800000u);
+    EXPECT_FALSE(m_field->openCampMenu(2, 0));
+    EXPECT_TRUE(isScreenEffectPlaying(effects, 0)) << "a refused menu leaves them playing";
+    m_app.setStateFlags(m_app.getStateFlags() & ~0x800000u);
+}
+
 TEST_F(MenuCommands, FieldValuesNoticesAndMarkers) {
     load("  field_value 1 -0.5");
     EXPECT_FLOAT_EQ(m_app.scriptScreen.fieldLight, 1.0f);

@@ -371,24 +371,59 @@ TEST_F(PickupFlights, CpSkipsDownMembersAndCapsAtTheirMaximum) {
 
 namespace {
 
-TEST(ActiveNoticeLog, ARingOf32KeepsOrderAndRefusesWhenFull) {
+TEST(ActiveNoticeLog, ARingOf32HoldsThirtyOneInOrderAndRefusesTheNext) {
     UIItem_ActiveNoticeLog log;
-    for (std::int32_t n = 0; n < 32; ++n) {
+    for (std::int32_t n = 0; n < 31; ++n) {
         ASSERT_TRUE(log.addNotice(1, n, n + 1));
     }
-    EXPECT_FALSE(log.addNotice(1, 99, 1)) << "full";
+    EXPECT_EQ(log.count(), 31u);
+    EXPECT_FALSE(log.addNotice(1, 99, 1)) << "full: one record always stays free";
     UIItem_ActiveNoticeLog::Notice notice;
     ASSERT_TRUE(log.takeNotice(notice));
     EXPECT_EQ(notice.id, 0);
-    EXPECT_TRUE(log.addNotice(2, 40, 5)) << "a slot came free";
-    for (std::int32_t n = 1; n < 32; ++n) {
+    EXPECT_TRUE(log.addNotice(2, 40, 5, 6, 7, 8, 9, 10, 11)) << "a slot came free";
+    for (std::int32_t n = 1; n < 31; ++n) {
         ASSERT_TRUE(log.takeNotice(notice));
         EXPECT_EQ(notice.id, n);
     }
     ASSERT_TRUE(log.takeNotice(notice));
     EXPECT_EQ(notice.kind, 2);
     EXPECT_EQ(notice.id, 40) << "wrapped round the ring";
+    const std::int32_t values[8] = {40, 5, 6, 7, 8, 9, 10, 11};
+    for (std::uint32_t v = 1; v <= 8; ++v) {
+        EXPECT_EQ(notice.value(v), values[v - 1]) << "value " << v;
+    }
+    EXPECT_EQ(notice.value(0), 0);
+    EXPECT_EQ(notice.value(9), 0);
     EXPECT_FALSE(log.takeNotice(notice));
+}
+
+TEST(ActiveNoticeLog, TypesOutsideZeroToFiveAreRefusedWithALine) {
+    UIItem_ActiveNoticeLog log;
+    for (const std::int32_t type : {-1, 6, 255}) {
+        EXPECT_FALSE(log.addNotice(type, 1, 1)) << type;
+    }
+    EXPECT_EQ(log.count(), 0u);
+    EXPECT_TRUE(log.addNotice(5, 1, 7, 2));
+    EXPECT_TRUE(log.addNotice(0, 3, 256));
+}
+
+TEST(ActiveNoticeLog, ClearingEmptiesTheQueueAndCutsOrFreesTheLines) {
+    UIItem_ActiveNoticeLog log;
+    ASSERT_TRUE(log.addNotice(1, 5, 1));
+    log.cooldown = 0.2f;
+    log.waitTimer = 0.1f;
+    log.lines[0].life = 4.0f;
+    log.lines[1].life = 0.1f;
+    log.clearNotices(true);
+    EXPECT_EQ(log.count(), 0u);
+    EXPECT_EQ(log.cooldown, 0.0f);
+    EXPECT_EQ(log.waitTimer, 0.0f);
+    EXPECT_FLOAT_EQ(log.lines[0].life, 0.3f) << "cut short to fade out";
+    EXPECT_FLOAT_EQ(log.lines[1].life, 0.1f) << "already shorter";
+    log.clearNotices(false);
+    EXPECT_EQ(log.lines[0].life, 0.0f);
+    EXPECT_EQ(log.lines[1].life, 0.0f);
 }
 
 }  // namespace
