@@ -4,21 +4,11 @@
 // factors held to the same range.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
-inline std::int32_t truncToInt32(double value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value >= 2147483647.0) {
-        return INT32_MAX;
-    }
-    if (value <= -2147483648.0) {
-        return INT32_MIN;
-    }
-    return static_cast<std::int32_t>(value);
-}
+#include "framework/core/math_helpers.h"
+
+inline std::int32_t truncToInt32(double value) { return FMath::toInt32Saturated(value); }
 
 inline std::int32_t clampToInt32(std::int64_t value) {
     if (value > INT32_MAX) {
