@@ -212,6 +212,44 @@ public:
         (void)shown;
     }
 
+    // The named map object's mesh shown or hidden, and flag bits of one of
+    // its nodes set or cleared; nothing for a name the map lacks.
+    virtual void setMapObjectMeshShown(const char* object, const char* mesh, bool shown) {
+        (void)object;
+        (void)mesh;
+        (void)shown;
+    }
+    virtual void setMapObjectNodeFlag(const char* object, const char* node, std::uint8_t flags, bool on) {
+        (void)object;
+        (void)node;
+        (void)flags;
+        (void)on;
+    }
+    // Every map object of the name with an event flag gets it set.
+    virtual void raiseMapObjectEventFlags(const char* name) { (void)name; }
+    // Where the controlled character stands on the next map load made
+    // without an entry name.
+    virtual void setArrivalTransform(const float position[3], const float rotation[3]) {
+        (void)position;
+        (void)rotation;
+    }
+
+    // ---- The endless dungeon's monster house ----
+    // Every house monster but the kind's first leader shown around the
+    // party (turned at random, faded in, an effect at each).
+    virtual void revealHouseMonsters(std::uint8_t kind) { (void)kind; }
+    // The house monsters hidden; with leaderOnly only the kind's first
+    // leader.
+    virtual void hideHouseMonsters(std::uint8_t kind, bool leaderOnly) {
+        (void)kind;
+        (void)leaderOnly;
+    }
+    // The scenario flag a character was made with (a monster's defeat), 0.
+    virtual std::uint16_t getCharacterFlagNumber(std::uint16_t id) const {
+        (void)id;
+        return 0;
+    }
+
     // ---- Characters ----
     virtual std::uint32_t getCharacterCount() const = 0;
     // Character n of the map's list, or the first with the id; false when

@@ -1379,6 +1379,13 @@ public:
     void showMapObject(const char* name, bool shown) override;
     const void* createFieldMonster(const FieldMonsterRequest& request) override;
     void markFieldMonster(std::uint16_t id, const FieldMonsterMarks& marks) override;
+    void setMapObjectMeshShown(const char* object, const char* mesh, bool shown) override;
+    void setMapObjectNodeFlag(const char* object, const char* node, std::uint8_t flags, bool on) override;
+    void raiseMapObjectEventFlags(const char* name) override;
+    void setArrivalTransform(const float position[3], const float rotation[3]) override;
+    void revealHouseMonsters(std::uint8_t kind) override;
+    void hideHouseMonsters(std::uint8_t kind, bool leaderOnly) override;
+    std::uint16_t getCharacterFlagNumber(std::uint16_t id) const override;
     std::uint32_t getTreasureCount() const { return m_objectLists[1].count(); }
     void fadeLookPointObject();
     void warpToLookPoint(float blendTime);

@@ -9,6 +9,9 @@
 
 class FieldScene;
 class KX3App;
+class MapJump;
+class MazeFloor;
+class UIItem_ActiveNoticeLog;
 class KX3Script;
 class MazeMaker;
 class RandMgr;
@@ -114,6 +117,55 @@ public:
     // Start flag i (0-3) of the switch on the floor: scenario flag 29536 +
     // 40 x layer + 4 x floor + i.
     void setBridgeFlag(std::int32_t layer, std::int32_t floor, std::uint32_t i, bool on);
+    bool isBridgeUp(std::int32_t layer, std::int32_t floor, std::uint32_t bridge) const;
+    // Bridge n of the current floor: 1 up, 0 down, -1 when the map has no
+    // such bridge object.
+    std::int32_t getBridgeState(std::uint32_t bridge) const;
+    // The flag set or cleared and the bridge's floor object "bridge_fl_%03d"
+    // raised (its node "CK00" solid) or lowered.
+    void setBridge(std::uint32_t bridge, bool on);
+    // The cell's visited bit (row + column x stored rows) on the current
+    // floor; a visit of a monster-house cell raises (event flag + 1) of
+    // the objects standing on it. Outside the floor nothing changes.
+    void markCellVisited(std::int32_t row, std::int32_t column, bool on);
+    bool isPointInVisitedCell(const float position[3]) const;
+    // The minimap's room pieces: the anchor piece (asset 21) and the
+    // bridge pieces (asset 41) kept in stopperIds.
+    void registerMinimapPiece(const char* piece, std::int32_t index);
+    // Goal kind 1: the exit; 2: the first cell marked 0x80000 and the
+    // events of the object on it. With announce only the party's voice.
+    void reachFloorGoal(bool announce);
+    // The party's voice for the floor (the place banner is the caller's):
+    // 5 at a landing, 3 on the first floor of a half, 4 elsewhere.
+    void announceFloor(bool voice);
+    // The floor's house kind decided once (stream 22), its monsters shown
+    // when the trigger fits the kind; work 88 the kind that opened.
+    void decideMonsterHouse(std::uint32_t trigger);
+    void hideHouseMonsters();
+    // The flag of the floor's strong monster: 1, 0, -1 without one.
+    std::int32_t isSpecialMonsterFlagSet() const;
+    // The kind (1 or 2) of the floor's first switch crossing, 0 none.
+    std::int32_t getMarkedCellValue() const;
+
+    // ---- Floor navigation ----
+    // curMapName built again from the position.
+    const char* makeCurrentMapName();
+    // The lift and script warp by position code (10 the entrance, 11-99
+    // layer and floor, 100 or more the current position again).
+    void warpToFloor(std::uint8_t code);
+    // Fast travel about to load the named map: the position it stands for.
+    void setMapJump(const char* name);
+    // The entry flag of a landing map, 0 for any other name.
+    std::uint16_t getEntryFlag(const char* name) const;
+    // -1 where no entry can be, 1 when registered, 0 when not yet.
+    std::int32_t getEntryState(const MapJump* jumps) const;
+    void registerEntry(MapJump* jumps, UIItem_ActiveNoticeLog* notices);
+    // -1 on a floor without a goal.
+    std::int32_t isFloorGoalReached() const;
+    void setFloorGoalReached();
+    std::int32_t isFloorEventDone() const;
+    // The current position's floor record, null outside the floors.
+    MazeFloor* currentFloorRecord() const;
 
     // ---- Hill bonus and replacement items ----
     // The two bonuses of the current layer's hill floor, drawn once a layer
@@ -195,6 +247,7 @@ public:
 private:
     const char* mapName() const;
     bool flag(std::uint32_t n) const;
+    bool visitedBit(std::int32_t row, std::int32_t column, std::uint32_t& index, std::uint32_t& bit) const;
 
     InfinityRun* m_run = nullptr;
 };
