@@ -17,6 +17,7 @@ class FieldChargeGauge;
 class FieldHudRoot;
 class KX3App;
 class KX3Script;
+class MazeMaker;
 class MessageBacklog;
 struct MinimapWork;
 struct StatusData;
@@ -232,6 +233,56 @@ public:
     virtual void setArrivalTransform(const float position[3], const float rotation[3]) {
         (void)position;
         (void)rotation;
+    }
+
+    // ---- The endless dungeon's floors at load ----
+    // The look points, breakable objects, switches, bridges and crystals of
+    // the floor the current map stands for (a hills map: its markers).
+    virtual void placeFloorDevices(MazeMaker& maker, std::int32_t layer, std::int32_t floor) {
+        (void)maker;
+        (void)layer;
+        (void)floor;
+    }
+    // The run's return point taken from the map's hills, start or wedge
+    // object.
+    virtual void setFloorReturnPoint(MazeMaker& maker) { (void)maker; }
+    // The chip objects' colour animations and their floor, wall and
+    // collision pieces.
+    virtual void setupFloorChips(MazeMaker& maker, std::int32_t layer, std::int32_t floor) {
+        (void)maker;
+        (void)layer;
+        (void)floor;
+    }
+    // The lighting a trap of the floor blends towards: the screen colour,
+    // the main light, the field colour and the fog (colour, near, far).
+    struct TrapLighting {
+        float screen[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        float light[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        float field[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        float fog[3] = {};
+        float fogNear = 0.0f;
+        float fogFar = 0.0f;
+        bool hasLight = false;
+    };
+    // The map's own lighting (false: the scene has none).
+    virtual bool getMapLighting(TrapLighting& out) const {
+        (void)out;
+        return false;
+    }
+    // The lit channels applied at once: bit 0 the screen colour (the
+    // application's), 1 the main light, 2 the field colour, 3 the fog.
+    virtual void applyTrapLighting(const TrapLighting& values, std::uint32_t channels) {
+        (void)values;
+        (void)channels;
+    }
+    // The tint of the monsters the trap colours (neither rare nor golden)
+    // or of the map objects it colours (not the floor's devices).
+    virtual void tintTrapMonsters(const float rgba[4]) { (void)rgba; }
+    virtual void tintTrapObjects(const float rgba[4]) { (void)rgba; }
+    // Every placed effect of exactly that name takes the colour at once.
+    virtual void setPlacedEffectsColour(const char* name, const float rgba[4]) {
+        (void)name;
+        (void)rgba;
     }
 
     // ---- The endless dungeon's monster house ----

@@ -1386,6 +1386,19 @@ public:
     void revealHouseMonsters(std::uint8_t kind) override;
     void hideHouseMonsters(std::uint8_t kind, bool leaderOnly) override;
     std::uint16_t getCharacterFlagNumber(std::uint16_t id) const override;
+    // The endless dungeon's floor at load (field_dungeon_floor_devices.cpp)
+    // and its trap colours (field_dungeon_trap_colours.cpp).
+    void placeFloorDevices(MazeMaker& maker, std::int32_t layer, std::int32_t floor) override;
+    void setFloorReturnPoint(MazeMaker& maker) override;
+    void setupFloorChips(MazeMaker& maker, std::int32_t layer, std::int32_t floor) override;
+    bool getMapLighting(TrapLighting& out) const override;
+    void applyTrapLighting(const TrapLighting& values, std::uint32_t channels) override;
+    void tintTrapMonsters(const float rgba[4]) override;
+    void tintTrapObjects(const float rgba[4]) override;
+    void setPlacedEffectsColour(const char* name, const float rgba[4]) override;
+    void placeHillsDevices(MazeMaker& maker, std::int32_t layer);
+    void addDungeonLookPoint(const char* name, std::uint16_t kind, const float position[3], float extent,
+                             float radius);
     std::uint32_t getTreasureCount() const { return m_objectLists[1].count(); }
     void fadeLookPointObject();
     void warpToLookPoint(float blendTime);

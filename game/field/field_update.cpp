@@ -11,6 +11,7 @@
 #include "game/app/kx3_app.h"
 #include "game/field/field_constants.h"
 #include "game/field/field_map.h"
+#include "game/modes/infinity/infinity.h"
 #include "game/field/field_state_flags.h"
 #include "game/script/timed_sounds.h"
 #include "game/title/chara_viewer.h"
@@ -153,6 +154,11 @@ int FieldMap::update(float dt) {
             std::memcpy(next, map, strnlen(map, sizeof next - 1));
             (void)app->requestMapChange(next, nullptr, m_mapChangeFade, false, false);
         }
+    }
+    // The endless dungeon's floor: its trap colours and the exit's sighting.
+    if (Infinity* mode = app->getInfinity()) {
+        mode->updateTrapColour(dt);
+        mode->checkGoalSighted();
     }
     runCommonTail(dt, scaledTime);
     return m_sceneResult;

@@ -110,8 +110,11 @@ int infinityCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
             mode->announceFloor(o.byte != 0);
             break;
         case 13: mode->setFloorGoalReached(); break;
+        // The byte says the walls are shown.
+        case 18: mode->setTrapWallsHidden(o.byte == 0); break;
         case 24: script.m_intResult = mode->isSpecialMonsterFlagSet(); break;
         case 33: mode->setSoloMode(o.byte != 0); break;
+        case 34: mode->applyTrapColour(); break;
         case 38: script.m_intResult = mode->getEntryState(field != nullptr ? field->getMapJump() : nullptr); break;
         case 39:
             mode->registerEntry(field != nullptr ? field->getMapJump() : nullptr,

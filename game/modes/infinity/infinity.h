@@ -11,6 +11,7 @@ class FieldScene;
 class KX3App;
 class MapJump;
 class MazeFloor;
+struct MazeCell;
 class UIItem_ActiveNoticeLog;
 class KX3Script;
 class MazeMaker;
@@ -167,6 +168,20 @@ public:
     // The current position's floor record, null outside the floors.
     MazeFloor* currentFloorRecord() const;
 
+    // ---- Exit sighting and trap colours (each frame on a floor map) ----
+    // Flag 579 and the party's remark the first time the camera looks at
+    // the exit from a cell joined with it.
+    void checkGoalSighted();
+    bool isNearGoalInView(const MazeCell& goal, const float goalPosition[3], const float player[3], float distance,
+                          float heightTolerance, float radius) const;
+    // The first trap row whose flag is set: its channels taken, its sound
+    // played, the fade moved towards it (0.85 at most in battle).
+    void updateTrapColour(float dt);
+    // The fade completed at once and the floor chips set up again.
+    void applyTrapColour();
+    // Hidden: the fade parked and the "eff_trapwall" effects invisible.
+    void setTrapWallsHidden(bool hidden);
+
     // ---- Hill bonus and replacement items ----
     // The two bonuses of the current layer's hill floor, drawn once a layer
     // (works 88 and 89 name them; flag 29344 on a repeat).
@@ -248,6 +263,8 @@ private:
     const char* mapName() const;
     bool flag(std::uint32_t n) const;
     bool visitedBit(std::int32_t row, std::int32_t column, std::uint32_t& index, std::uint32_t& bit) const;
+    void stopTrapSound(float value);
+    void applyTrapBlend(bool battle);
 
     InfinityRun* m_run = nullptr;
 };
