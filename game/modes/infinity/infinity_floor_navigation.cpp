@@ -18,14 +18,14 @@
 namespace {
 
 constexpr std::uint16_t kLiftRidePending = 29258;
-constexpr std::uint32_t kLayerWork = 86;
+constexpr std::uint32_t kPositionLayerWork = 86;
 constexpr std::uint16_t kFirstGoalFlag = 29456;
 constexpr std::uint16_t kFirstHouseDoneFlag = 37536;
 constexpr std::int32_t kEntranceCode = 10;
 constexpr std::int32_t kRelativeCode = 100;
 constexpr std::int32_t kEntrySound = 6093;
 constexpr std::int32_t kEntryNotice = 4;
-constexpr float kPi = 3.14159265358979323846f;
+constexpr float kHalfTurn = 3.14159265358979323846f;
 
 struct LandingEntry {
     const char* map;
@@ -81,7 +81,7 @@ void Infinity::warpToFloor(std::uint8_t positionCode) {
     if (field != nullptr) {
         FieldCharacterState player;
         if (field->findCharacterState(field->getPlayerChrId(), player)) {
-            player.rotation[1] = code == 0 ? kPi : 0.0f;
+            player.rotation[1] = code == 0 ? kHalfTurn : 0.0f;
             (void)field->placeCharacter(player.id, player.position, player.rotation);
         }
     }
@@ -132,11 +132,11 @@ void Infinity::warpToFloor(std::uint8_t positionCode) {
         } else if (code == 0) {
             (void)stepFloor(false, half, layer, floor);
         }
-        app.setWork(kLayerWork, layer);
+        app.setWork(kPositionLayerWork, layer);
         run.atLanding = 0;
     } else if (code != 0 || half != 0 || floor != 0) {
         const bool crossed = stepFloor(code != 0, half, layer, floor);
-        app.setWork(kLayerWork, layer);
+        app.setWork(kPositionLayerWork, layer);
         if (crossed) {
             run.atLanding = 1;
         }
@@ -154,7 +154,7 @@ void Infinity::warpToFloor(std::uint8_t positionCode) {
             run.maker.resetScrambleRaid(true);
         } else if (code != 0) {
             const float position[3] = {0.0f, 0.0f, 0.0f};
-            const float rotation[3] = {0.0f, kPi, 0.0f};
+            const float rotation[3] = {0.0f, kHalfTurn, 0.0f};
             field->setArrivalTransform(position, rotation);
         } else {
             const float position[3] = {0.0f, 8.0f, -96.0f};
@@ -224,7 +224,7 @@ void Infinity::setMapJump(const char* name) {
     run.prevLayer = run.layer;
     run.prevHalf = run.half;
     run.prevFloor = run.floor;
-    app.setWork(kLayerWork, layer);
+    app.setWork(kPositionLayerWork, layer);
     if (landing) {
         if (std::strncmp(name, "d800", 4) == 0) {
             run.maker.resetScrambleRaid(true);
@@ -236,14 +236,14 @@ void Infinity::setMapJump(const char* name) {
         }
         // In front of the entrance lift, facing away from it.
         const MazeCell& entrance = *grid->entranceCell;
-        const float angle = static_cast<float>(entrance.chip != nullptr ? entrance.chip->rotation : 0) * (-kPi / 2.0f);
+        const float angle = static_cast<float>(entrance.chip != nullptr ? entrance.chip->rotation : 0) * (-kHalfTurn / 2.0f);
         InfinityRunRecord& record = run.runRecord;
         record.savedPlayerPos[0] = entrance.x + -9.0f * std::sin(angle);
         record.savedPlayerPos[1] = entrance.y;
         record.savedPlayerPos[2] = entrance.z + -9.0f * std::cos(angle);
         record.savedPlayerPos[3] = 1.0f;
         record.savedPlayerDir[0] = 0.0f;
-        record.savedPlayerDir[1] = entrance.yaw + kPi;
+        record.savedPlayerDir[1] = entrance.yaw + kHalfTurn;
         record.savedPlayerDir[2] = 0.0f;
         record.savedPlayerDir[3] = 0.0f;
         record.restorePlayerPending = 1;
