@@ -138,6 +138,12 @@ int infinityCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
             }
             break;
         case 50: script.m_intResult = app->checkFlag(visitMark(*run)) ? 1 : 0; break;
+        case 51: mode->setUpRaidParty(); break;
+        case 52: mode->copyTeamToRaidList(); break;
+        case 53: script.m_intResult = static_cast<std::int32_t>(mode->getRunOptions()); break;
+        case 54: mode->setRunOption(o.word, o.byte != 0); break;
+        case 55: mode->recordRaid(); break;
+        case 56: script.m_intResult = mode->isHalfRaidDone() ? 1 : 0; break;
         case 57: {
             const std::int32_t item = app->getWork(kRewardItemWork);
             if (item != kNoItem) {

@@ -231,6 +231,21 @@ public:
     // The recent raid groups of every layer half forgotten.
     void clearRaidHistory();
 
+    // ---- The scramble raid's party ----
+    // Work 41's party size (at least 4; the raid lists hold 8) drawn from
+    // team 8's characters 0-54: the stronger half and the rest, no more
+    // than 65 % of the party from one while the other has members. Without
+    // redraw list B of that size is the party. Each draw rewinds stream 31.
+    void drawRaidParty(bool redraw, Zizuz::PArray<std::uint16_t>* outList, std::uint16_t* outAverage);
+    // Drawn once into both lists; list A joins team 0.
+    void setUpRaidParty();
+    void copyTeamToRaidList();
+    std::uint32_t getRunOptions() const;
+    // On: a new raid bit pushes partyMark into the half's history.
+    void setRunOption(std::uint32_t bits, bool on);
+    void recordRaid();
+    bool isHalfRaidDone() const;
+
     // ---- Generated floors as the field asks them ----
     // The generated battle set of the id, null when there is none.
     static const std::uint8_t* getBattleSet(std::int32_t battleSetId);
@@ -264,6 +279,11 @@ private:
     bool flag(std::uint32_t n) const;
     bool visitedBit(std::int32_t row, std::int32_t column, std::uint32_t& index, std::uint32_t& bit) const;
     void stopTrapSound(float value);
+    std::uint32_t raidPartySize() const;
+    std::uint16_t characterLevel(std::uint16_t id) const;
+    // The current layer half's four history bytes (shared by the halves
+    // when the layer's define 203 + layer says so); null without a layer.
+    std::uint8_t* raidHistory() const;
     void applyTrapBlend(bool battle);
 
     InfinityRun* m_run = nullptr;

@@ -205,6 +205,16 @@ TEST_F(InfinityCommandTest, TheFloorsGoalHouseAndSwitchFromTheScript) {
     EXPECT_EQ(state().maker.houseKinds[13], 0);
     EXPECT_EQ(state().maker.runOptions, 0x10000u);
 
+    // The raid's options and history: 54 sets and clears, 56 asks the
+    // current half's bit (layer 1, half 0: 1 << 6).
+    run("  infinity 54 0x40 1");
+    EXPECT_EQ(result("infinity 53"), 0x10040);
+    EXPECT_EQ(result("infinity 56"), 1);
+    run("  infinity 54 0x40 0");
+    EXPECT_EQ(result("infinity 56"), 0);
+    run("  infinity 55");
+    EXPECT_EQ(result("infinity 56"), 1);
+
     // Out-of-range bridges: no object answers -1 and nothing is set.
     EXPECT_EQ(result("infinity 10 200"), -1);
     run("  infinity 11 200 1");
