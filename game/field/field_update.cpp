@@ -119,6 +119,7 @@ int FieldMap::update(float dt) {
         if (m_heap.minimap != nullptr) {
             m_heap.minimap->update(dt);
         }
+        stepMinimap(dt, false);
         updateMap(scaledTime);
         updateBikeEngineSound(dt, 0);
         if (mayChangeMapNow()) {
@@ -135,6 +136,7 @@ int FieldMap::update(float dt) {
         if (m_heap.minimap != nullptr) {
             m_heap.minimap->update(dt);
         }
+        stepMinimap(dt, true);
         updateMap(scaledTime);
         if (m_heap.pauseMenu != nullptr) {
             m_heap.pauseMenu->update(dt);
@@ -215,6 +217,7 @@ void FieldMap::updateNormalMode(float dt, float scaledTime, float cameraTime) {
     if (m_heap.minimap != nullptr) {
         m_heap.minimap->update(dt);
     }
+    stepMinimap(dt, false);
     FieldMenuBase* openOnly[] = {m_heap.partySelectMenu, m_heap.vardanPartyMenu};
     for (FieldMenuBase* menu : openOnly) {
         if (menu != nullptr && menu->isOpen()) {
