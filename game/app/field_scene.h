@@ -19,7 +19,7 @@ class KX3App;
 class KX3Script;
 class MazeMaker;
 class MsgLog;
-struct MinimapWork;
+class MinimapWork;
 struct StatusData;
 
 // A field character's placement and flag words as the application reads them.
@@ -168,6 +168,12 @@ public:
     }
     // The player rides a mount (the riding state is not 0).
     virtual bool isPlayerRiding() const { return false; }
+    // The map's heading in degrees (the platform the player stands on, else
+    // the map's own; 0 without either).
+    virtual float getMapHeading() const { return 0.0f; }
+    // The full map holds the field (map objects' animations, the riders)
+    // while it is open and gives it back.
+    virtual void holdFieldForFullMap(bool open) { (void)open; }
     std::int32_t m_chatterMode = 1;
     std::int32_t m_eventObjectState = -1;
 

@@ -82,7 +82,7 @@ class FieldCameraWorld;
 class FieldEffectWorld;
 class FieldObjectWorld;
 class ObjectWorld;
-struct MinimapWork;
+class MinimapWork;
 struct CollisionOwner;
 class FAsset;
 class EffectPlayWork;
@@ -666,6 +666,13 @@ public:
     std::int32_t getSceneScriptVar(std::uint32_t n) const override { return m_scripts[kMapScript].getVar(n); }
     void setSceneScriptVar(std::uint32_t n, std::int32_t value) override { m_scripts[kMapScript].setVar(n, value); }
     MinimapWork* createMinimapWork();
+    // The minimap work's models and views after a map load (not in battle),
+    // its frame (update; with no battle the trail and the reveal) and the
+    // field held while the full map is open (field_minimap.cpp).
+    void loadMinimapModels();
+    void setUpMinimapForMap();
+    void stepMinimap(float dt, bool battle);
+    void holdFieldForFullMap(bool open) override;
     MsgLog* getMessageLog() const override { return m_msgLog; }
     // Made with the scene (its set-up), deleted at its exit.
     MsgLog* createMessageLog();

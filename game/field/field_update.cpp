@@ -120,6 +120,7 @@ int FieldMap::update(float dt) {
         if (m_heap.minimap != nullptr) {
             m_heap.minimap->update(dt);
         }
+        stepMinimap(dt, false);
         updateMap(scaledTime);
         updateBikeEngineSound(dt, 0);
         if (mayChangeMapNow()) {
@@ -136,6 +137,7 @@ int FieldMap::update(float dt) {
         if (m_heap.minimap != nullptr) {
             m_heap.minimap->update(dt);
         }
+        stepMinimap(dt, true);
         updateMap(scaledTime);
         if (m_heap.pauseMenu != nullptr) {
             m_heap.pauseMenu->update(dt);
@@ -221,6 +223,7 @@ void FieldMap::updateNormalMode(float dt, float scaledTime, float cameraTime) {
     if (m_heap.minimap != nullptr) {
         m_heap.minimap->update(dt);
     }
+    stepMinimap(dt, false);
     FieldMenuBase* openOnly[] = {m_heap.partySelectMenu, m_heap.vardanPartyMenu};
     for (FieldMenuBase* menu : openOnly) {
         if (menu != nullptr && menu->isOpen()) {
