@@ -58,7 +58,7 @@ void FieldMap::loadMinimapModels() {
             continue;
         }
         if (infinityMap) {
-            infinity->registerMinimapPiece(object->getName(), work->modelCount);
+            infinity->registerMinimapPiece(object->getName(), static_cast<std::int32_t>(work->modelCount));
         } else if (work->modelCount == 1) {
             // One model on a normal map.
             delete controller;

@@ -58,12 +58,10 @@ public:
     bool isInInfinityMap() const;
 
     // ---- The minimap's pieces of a generated floor (infinity_minimap.cpp) ----
-    // A floor object's minimap model, by its index among the minimap's
-    // models; the reveal of the visited cells, true when a piece was
-    // revealed; whether a point lies in a visited cell.
-    void registerMinimapPiece(const char* objectName, std::uint32_t modelIndex);
+    // The reveal of the visited cells' pieces, true when a piece was
+    // revealed (registerMinimapPiece and isPointInVisitedCell, with the
+    // floor events, name the pieces and the visited cells).
     bool updateMinimapPieces(const float position[3]);
-    bool isPointInVisitedCell(const float position[3]) const;
     bool isInRunMap() const;
     // Null: the current map name.
     bool isFloorMapName(const char* name) const;
