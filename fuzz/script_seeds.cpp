@@ -814,6 +814,45 @@ Main:
   infinity 200
   end
 )"},
+    // The floor's own sub-commands on a floor map: the warp by its codes,
+    // the goal, bridges past the map's objects, trap walls and colour, the
+    // house, the entries and the raid's party and history.
+    {"infinity_floor", R"(.script inff
+.function Main
+Main:
+  infinity 1
+  infinity 4 10
+  infinity 4 255
+  infinity 4 0
+  infinity 7
+  infinity 13
+  infinity 8
+  infinity 10 255
+  infinity 11 255 1
+  infinity 11 3 0
+  infinity 12 1
+  infinity 18 0
+  infinity 34
+  infinity 18 1
+  infinity 24
+  infinity 38
+  infinity 39
+  infinity 40 0
+  infinity 40 1
+  infinity 42
+  infinity 44
+  infinity 49 2
+  infinity 48
+  infinity 51
+  infinity 52
+  infinity 53
+  infinity 54 0xFFFF0 1
+  infinity 55
+  infinity 56
+  infinity 64
+  infinity 2
+  end
+)"},
 };
 
 // Every sub-command of the mini-game command, run from the second function

@@ -17,8 +17,9 @@ class FieldChargeGauge;
 class FieldHudRoot;
 class KX3App;
 class KX3Script;
+class MazeMaker;
 class MsgLog;
-struct MinimapWork;
+class MinimapWork;
 struct StatusData;
 
 // A field character's placement and flag words as the application reads them.
@@ -167,6 +168,12 @@ public:
     }
     // The player rides a mount (the riding state is not 0).
     virtual bool isPlayerRiding() const { return false; }
+    // The map's heading in degrees (the platform the player stands on, else
+    // the map's own; 0 without either).
+    virtual float getMapHeading() const { return 0.0f; }
+    // The full map holds the field (map objects' animations, the riders)
+    // while it is open and gives it back.
+    virtual void holdFieldForFullMap(bool open) { (void)open; }
     std::int32_t m_chatterMode = 1;
     std::int32_t m_eventObjectState = -1;
 
@@ -214,6 +221,94 @@ public:
     virtual void showMapObject(const char* name, bool shown) {
         (void)name;
         (void)shown;
+    }
+
+    // The named map object's mesh shown or hidden, and flag bits of one of
+    // its nodes set or cleared; nothing for a name the map lacks.
+    virtual void setMapObjectMeshShown(const char* object, const char* mesh, bool shown) {
+        (void)object;
+        (void)mesh;
+        (void)shown;
+    }
+    virtual void setMapObjectNodeFlag(const char* object, const char* node, std::uint8_t flags, bool on) {
+        (void)object;
+        (void)node;
+        (void)flags;
+        (void)on;
+    }
+    // Every map object of the name with an event flag gets it set.
+    virtual void raiseMapObjectEventFlags(const char* name) { (void)name; }
+    // Where the controlled character stands on the next map load made
+    // without an entry name.
+    virtual void setArrivalTransform(const float position[3], const float rotation[3]) {
+        (void)position;
+        (void)rotation;
+    }
+
+    // ---- The endless dungeon's floors at load ----
+    // The look points, breakable objects, switches, bridges and crystals of
+    // the floor the current map stands for (a hills map: its markers).
+    virtual void placeFloorDevices(MazeMaker& maker, std::int32_t layer, std::int32_t floor) {
+        (void)maker;
+        (void)layer;
+        (void)floor;
+    }
+    // The run's return point taken from the map's hills, start or wedge
+    // object.
+    virtual void setFloorReturnPoint(MazeMaker& maker) { (void)maker; }
+    // The chip objects' colour animations and their floor, wall and
+    // collision pieces.
+    virtual void setupFloorChips(MazeMaker& maker, std::int32_t layer, std::int32_t floor) {
+        (void)maker;
+        (void)layer;
+        (void)floor;
+    }
+    // The lighting a trap of the floor blends towards: the screen colour,
+    // the main light, the field colour and the fog (colour, near, far).
+    struct TrapLighting {
+        float screen[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        float light[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        float field[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        float fog[3] = {};
+        float fogNear = 0.0f;
+        float fogFar = 0.0f;
+        bool hasLight = false;
+    };
+    // The map's own lighting (false: the scene has none).
+    virtual bool getMapLighting(TrapLighting& out) const {
+        (void)out;
+        return false;
+    }
+    // The lit channels applied at once: bit 0 the screen colour (the
+    // application's), 1 the main light, 2 the field colour, 3 the fog.
+    virtual void applyTrapLighting(const TrapLighting& values, std::uint32_t channels) {
+        (void)values;
+        (void)channels;
+    }
+    // The tint of the monsters the trap colours (neither rare nor golden)
+    // or of the map objects it colours (not the floor's devices).
+    virtual void tintTrapMonsters(const float rgba[4]) { (void)rgba; }
+    virtual void tintTrapObjects(const float rgba[4]) { (void)rgba; }
+    // Every placed effect of exactly that name takes the colour at once.
+    virtual void setPlacedEffectsColour(const char* name, const float rgba[4]) {
+        (void)name;
+        (void)rgba;
+    }
+
+    // ---- The endless dungeon's monster house ----
+    // Every house monster but the kind's first leader shown around the
+    // party (turned at random, faded in, an effect at each).
+    virtual void revealHouseMonsters(std::uint8_t kind) { (void)kind; }
+    // The house monsters hidden; with leaderOnly only the kind's first
+    // leader.
+    virtual void hideHouseMonsters(std::uint8_t kind, bool leaderOnly) {
+        (void)kind;
+        (void)leaderOnly;
+    }
+    // The scenario flag a character was made with (a monster's defeat), 0.
+    virtual std::uint16_t getCharacterFlagNumber(std::uint16_t id) const {
+        (void)id;
+        return 0;
     }
 
     // ---- Characters ----

@@ -1724,6 +1724,11 @@ public:
 
     // The state flag word: the bits the commands, the expressions and the
     // field test and set, the game-state kind 12, the saved field state.
+    // The minimap's orientation setting: 1 keeps the map turned to the map's
+    // heading, anything else turns it with the camera.
+    std::uint16_t getMinimapOrientation() const { return m_minimapOrientation; }
+    void setMinimapOrientation(std::uint16_t value) { m_minimapOrientation = value; }
+    std::uint16_t m_minimapOrientation = 0;
     std::uint32_t getStateFlags() const { return m_stateFlags; }
     void setStateFlags(std::uint32_t flags) { m_stateFlags = flags; }
     void toggleFlag(std::uint16_t flag);

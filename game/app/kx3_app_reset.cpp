@@ -191,7 +191,9 @@ void KX3App::resetGameData() {
     // 11. The field's minimap and party.
     if (field != nullptr) {
         if (MinimapWork* minimap = field->getMinimapWork()) {
-            std::memset(minimap->m_large, 0, sizeof minimap->m_large);
+            for (RevealRecord& record : minimap->revealRecords) {
+                record = RevealRecord{};
+            }
         }
         if (MsgLog* log = field->getMessageLog()) {
             log->clear();

@@ -289,9 +289,9 @@ void KX3App::buildSaveImage(std::int32_t) {
         putI32(at(image, SaveImage::kMinimapValue), minimap->m_value);
         for (std::uint32_t n = 0; n < MinimapWork::kLargeRecords; ++n) {
             // An unused record is saved as zeros whatever it still holds.
-            if (getI32(minimap->m_large[n]) != 0) {
+            if (minimap->revealRecords[n].placeGroup != 0) {
                 std::memcpy(at(image, SaveImage::kMinimapLargeRecords, MinimapWork::kLargeRecordSize * n),
-                            minimap->m_large[n], MinimapWork::kLargeRecordSize);
+                            &minimap->revealRecords[n], MinimapWork::kLargeRecordSize);
             }
         }
     }

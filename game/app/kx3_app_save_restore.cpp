@@ -311,7 +311,15 @@ bool KX3App::restoreSaveData(std::int32_t phase) {
     }
     MinimapWork* minimap = field->getMinimapWork();
     if (minimap != nullptr) {
-        std::memcpy(minimap->m_large, readAt(image, SaveImage::kMinimapLargeRecords), sizeof minimap->m_large);
+        // The records in use come back; the others are cleared.
+        for (std::uint32_t n = 0; n < MinimapWork::kLargeRecords; ++n) {
+            std::memcpy(&minimap->revealRecords[n],
+                        readAt(image, SaveImage::kMinimapLargeRecords, MinimapWork::kLargeRecordSize * n),
+                        MinimapWork::kLargeRecordSize);
+            if (minimap->revealRecords[n].placeGroup == 0) {
+                minimap->revealRecords[n] = RevealRecord{};
+            }
+        }
     }
     std::memcpy(areas.teamRecords, readAt(image, SaveImage::kTeamRecords), sizeof areas.teamRecords);
     for (std::uint32_t team = 0; team < kTeamCount; ++team) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "framework/sound/sound_base.h"
+#include "framework/core/lerped_value.h"
 #include "game/app/kx3_app.h"
 #include "game/app/tagged_text_bytes.h"
 #include "game/draw/sprite_renderer.h"
@@ -179,11 +180,13 @@ float KX3App::getTextSize(const char* text, float fontSize, std::int32_t compact
         drawText(0.0f, 0.0f, text, 0xFFFFFFFFu, 0.0f, 0.0f, fontSize, 1.0f, 0, 0.0f, compact, true, false, nullptr,
                  nullptr, nullptr, nullptr, nullptr, nullptr, &width, &height, nullptr, 1.0f, 3);
     }
+    // A text whose size tags blow it up past the integer range is held
+    // at its ends.
     if (outWidth != nullptr) {
-        *outWidth = static_cast<std::int32_t>(width);
+        *outWidth = FMath::detail::truncateTo<std::int32_t>(width);
     }
     if (outHeight != nullptr) {
-        *outHeight = static_cast<std::int32_t>(height);
+        *outHeight = FMath::detail::truncateTo<std::int32_t>(height);
     }
     return height;
 }

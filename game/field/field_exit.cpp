@@ -7,6 +7,7 @@
 #include "game/app/kx3_app.h"
 #include "game/draw/windows/movie_player.h"
 #include "game/field/field_map.h"
+#include "game/missions/minimap_work.h"
 #include "game/missions/msg_log.h"
 #include "game/field/field_screen_effects.h"
 #include "game/field/field_map_tables.h"
@@ -90,6 +91,9 @@ int FieldMap::exitField(bool forceRelease) {
         releaseEffectObjects();
         releaseTrapEffects();
         clearTimedSounds();
+        if (getMinimapWork() != nullptr) {
+            getMinimapWork()->releaseMap();
+        }
         if (m_heap.minimap != nullptr) {
             m_heap.minimap->releaseMapData();
         }
@@ -152,6 +156,7 @@ int FieldMap::exitScene() {
     releaseItemExplain();
     deleteFieldUiScript();
     deleteMember(m_heap.minimap);
+    deleteMember(m_minimap);
     deleteMember(m_msgLog);
     deleteMember(m_faceTable);
     deleteMember(m_eventTable);

@@ -83,7 +83,7 @@ class FieldCameraWorld;
 class FieldEffectWorld;
 class FieldObjectWorld;
 class ObjectWorld;
-struct MinimapWork;
+class MinimapWork;
 struct CollisionOwner;
 class FAsset;
 class EffectPlayWork;
@@ -670,6 +670,13 @@ public:
     std::int32_t getSceneScriptVar(std::uint32_t n) const override { return m_scripts[kMapScript].getVar(n); }
     void setSceneScriptVar(std::uint32_t n, std::int32_t value) override { m_scripts[kMapScript].setVar(n, value); }
     MinimapWork* createMinimapWork();
+    // The minimap work's models and views after a map load (not in battle),
+    // its frame (update; with no battle the trail and the reveal) and the
+    // field held while the full map is open (field_minimap.cpp).
+    void loadMinimapModels();
+    void setUpMinimapForMap();
+    void stepMinimap(float dt, bool battle);
+    void holdFieldForFullMap(bool open) override;
     MsgLog* getMessageLog() const override { return m_msgLog; }
     // Made with the scene (its set-up), deleted at its exit.
     MsgLog* createMessageLog();
@@ -1386,6 +1393,26 @@ public:
     void showMapObject(const char* name, bool shown) override;
     const void* createFieldMonster(const FieldMonsterRequest& request) override;
     void markFieldMonster(std::uint16_t id, const FieldMonsterMarks& marks) override;
+    void setMapObjectMeshShown(const char* object, const char* mesh, bool shown) override;
+    void setMapObjectNodeFlag(const char* object, const char* node, std::uint8_t flags, bool on) override;
+    void raiseMapObjectEventFlags(const char* name) override;
+    void setArrivalTransform(const float position[3], const float rotation[3]) override;
+    void revealHouseMonsters(std::uint8_t kind) override;
+    void hideHouseMonsters(std::uint8_t kind, bool leaderOnly) override;
+    std::uint16_t getCharacterFlagNumber(std::uint16_t id) const override;
+    // The endless dungeon's floor at load (field_dungeon_floor_devices.cpp)
+    // and its trap colours (field_dungeon_trap_colours.cpp).
+    void placeFloorDevices(MazeMaker& maker, std::int32_t layer, std::int32_t floor) override;
+    void setFloorReturnPoint(MazeMaker& maker) override;
+    void setupFloorChips(MazeMaker& maker, std::int32_t layer, std::int32_t floor) override;
+    bool getMapLighting(TrapLighting& out) const override;
+    void applyTrapLighting(const TrapLighting& values, std::uint32_t channels) override;
+    void tintTrapMonsters(const float rgba[4]) override;
+    void tintTrapObjects(const float rgba[4]) override;
+    void setPlacedEffectsColour(const char* name, const float rgba[4]) override;
+    void placeHillsDevices(MazeMaker& maker, std::int32_t layer);
+    void addDungeonLookPoint(const char* name, std::uint16_t kind, const float position[3], float extent,
+                             float radius);
     std::uint32_t getTreasureCount() const { return m_objectLists[1].count(); }
     void fadeLookPointObject();
     void warpToLookPoint(float blendTime);

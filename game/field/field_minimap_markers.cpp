@@ -11,6 +11,7 @@
 #include "game/field/field_map.h"
 #include "game/field/field_map_tables.h"
 #include "game/missions/field_windows.h"
+#include "game/missions/minimap_work.h"
 
 using Zizuz::Math::Vector3;
 
@@ -33,7 +34,7 @@ bool MinimapMarker::isShown(const KX3App* app, std::int32_t (*questState)(std::u
     return showFlag == 0 || flagOn(app, showFlag);
 }
 
-void MinimapMarker::updatePriority() { priority = UIMinimap::iconPriority(iconKind); }
+void MinimapMarker::updatePriority() { priority = MinimapWork::minimapIconPriority(iconKind); }
 
 std::uint8_t MinimapMarker::getIconIndex() const {
     const bool quest = placement == kQuest;

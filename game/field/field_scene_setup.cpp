@@ -50,6 +50,7 @@ constexpr std::uint16_t kFlagsResetOnMapChange[] = {772, 773, 1069, 1070, 1264, 
 
 void FieldMap::createHeapMembers() {
     m_heap.minimap = new UIMinimap();
+    (void)createMinimapWork();
     m_heap.campMenu = new CampMenu();
     m_heap.pauseMenu = new PauseMenu();
     m_heap.noteMenu = new NoteMenu();
@@ -390,6 +391,7 @@ int FieldMap::initField() {
         m_heap.minimap->setZoom(1.0f, 1.0f, 1.0f);
         m_heap.minimap->setHeights(m_environment.minimapHeights[0], m_environment.minimapHeights[1]);
     }
+    setUpMinimapForMap();
     if (changes) {
         // The party's characters for the new map and its leader: the
         // controlled one, else the party's first member.
@@ -412,6 +414,10 @@ int FieldMap::initField() {
     if (changes) {
         numberBreakObjects();
         runInit();
+        // The areas revealed before, once the map's "Init" has run.
+        if (MinimapWork* work = getMinimapWork(); work != nullptr) {
+            work->restoreReveals();
+        }
         createMonsterBank();
         refreshMinimapMarkers();
     }

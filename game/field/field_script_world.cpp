@@ -1111,6 +1111,7 @@ public:
         return n < objects.count() ? objects[n] : nullptr;
     }
     UIMinimap* getMinimap() override { return m_field.m_heap.minimap; }
+    MinimapWork* getMinimapWork() override { return m_field.getMinimapWork(); }
     // Every model worn at the node (case ignored) plays the clip from its
     // start, on its first slot.
     void playEquipClip(ScriptCharacter* character, const char* node, const char* clip, bool loop, float blend,

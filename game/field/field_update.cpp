@@ -12,6 +12,7 @@
 #include "game/field/field_constants.h"
 #include "game/field/field_map.h"
 #include "game/missions/msg_log.h"
+#include "game/modes/infinity/infinity.h"
 #include "game/field/field_state_flags.h"
 #include "game/script/timed_sounds.h"
 #include "game/title/chara_viewer.h"
@@ -119,6 +120,7 @@ int FieldMap::update(float dt) {
         if (m_heap.minimap != nullptr) {
             m_heap.minimap->update(dt);
         }
+        stepMinimap(dt, false);
         updateMap(scaledTime);
         updateBikeEngineSound(dt, 0);
         if (mayChangeMapNow()) {
@@ -135,6 +137,7 @@ int FieldMap::update(float dt) {
         if (m_heap.minimap != nullptr) {
             m_heap.minimap->update(dt);
         }
+        stepMinimap(dt, true);
         updateMap(scaledTime);
         if (m_heap.pauseMenu != nullptr) {
             m_heap.pauseMenu->update(dt);
@@ -154,6 +157,11 @@ int FieldMap::update(float dt) {
             std::memcpy(next, map, strnlen(map, sizeof next - 1));
             (void)app->requestMapChange(next, nullptr, m_mapChangeFade, false, false);
         }
+    }
+    // The endless dungeon's floor: its trap colours and the exit's sighting.
+    if (Infinity* mode = app->getInfinity()) {
+        mode->updateTrapColour(dt);
+        mode->checkGoalSighted();
     }
     runCommonTail(dt, scaledTime);
     return m_sceneResult;
@@ -216,6 +224,7 @@ void FieldMap::updateNormalMode(float dt, float scaledTime, float cameraTime) {
     if (m_heap.minimap != nullptr) {
         m_heap.minimap->update(dt);
     }
+    stepMinimap(dt, false);
     FieldMenuBase* openOnly[] = {m_heap.partySelectMenu, m_heap.vardanPartyMenu};
     for (FieldMenuBase* menu : openOnly) {
         if (menu != nullptr && menu->isOpen()) {

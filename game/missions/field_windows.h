@@ -36,9 +36,6 @@ public:
         m_heights[1] = second;
     }
     void releaseMapData() { ++m_mapReleases; }
-    // The drawing priority of a marker's icon kind: until the minimap's icon
-    // records come, the icon kind itself ranks it.
-    static std::int32_t iconPriority(std::uint16_t iconKind) { return iconKind; }
     void update(float) { ++m_updates; }
     // The minimap's mode: 0 the corner map, 2 the full map over the field.
     // Asking for the mode it has goes back to the corner map.

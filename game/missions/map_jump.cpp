@@ -192,6 +192,16 @@ void MapJump::visitMap(const char* map, bool force) {
     });
 }
 
+bool MapJump::isMapUnlocked(const char* map) const {
+    for (std::uint32_t n = 0; n < m_table.count(); ++n) {
+        const MapJumpRow& row = m_table.row(n);
+        if (sameMap(row, map)) {
+            return row.id < kDestinationCount && flag(kUnlockFlagFirst + row.id);
+        }
+    }
+    return false;
+}
+
 void MapJump::clearNewMarks(const char* map) {
     forRows([&](const MapJumpRow& row) {
         if (sameMap(row, map) && row.id < kDestinationCount) {

@@ -95,6 +95,8 @@ public:
     // The region and area of the first destination on the map.
     void selectCurrentMap(const char* map);
     void visitMap(const char* map, bool force);
+    // The map's first destination in the table is unlocked.
+    bool isMapUnlocked(const char* map) const;
     void clearNewMarks(const char* map);
     void registerEpisode(std::uint16_t episode, bool on);
     std::uint32_t countUnlocked(std::uint16_t region) const;

@@ -13,6 +13,7 @@
 #include "framework/core/math_helpers.h"
 #include "framework/core/text_helpers.h"
 #include "game/missions/field_windows.h"
+#include "game/missions/minimap_work.h"
 #include "game/objects/object_work.h"
 #include "game/script/command_constants.h"
 #include "game/script/command_support.h"
@@ -263,6 +264,9 @@ void meshVisibility(ScriptCharacter* c, std::uint16_t id, const char* target, co
         if (UIMinimap* minimap = field->getMinimap()) {
             minimap->setMeshVisible(mesh, show);
         }
+        if (MinimapWork* work = field->getMinimapWork()) {
+            work->showAreaByName(mesh, show);
+        }
     } else if (ObjectBase* object = field->findMapObject(target)) {
         showMesh(object, mesh, show);
     }
@@ -303,6 +307,9 @@ int chrMeshNodeCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         case 1:
             if (minimap != nullptr) {
                 minimap->setNodeFlag(name, value);
+                if (MinimapWork* work = field->getMinimapWork()) {
+                    work->setAreaFlagsByName(name, value);
+                }
             } else if (object != nullptr) {
                 object->setNodeFlag(name, value);
             }
@@ -310,6 +317,9 @@ int chrMeshNodeCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         case 2:
             if (minimap != nullptr) {
                 minimap->resetNodeFlag(name, value);
+                if (MinimapWork* work = field->getMinimapWork()) {
+                    work->clearAreaFlagsByName(name, value);
+                }
             } else if (object != nullptr) {
                 object->resetNodeFlag(name, value);
             }

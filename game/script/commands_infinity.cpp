@@ -11,6 +11,7 @@
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
 #include "game/script/script_world.h"
+#include "game/script/support_routines.h"
 
 namespace ScriptCommands {
 
@@ -93,9 +94,39 @@ int infinityCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         case 1: mode->startDungeon(); break;
         case 2: mode->completeDungeon(); break;
         case 3: script.m_intResult = mode->isInInfinityMap() ? 1 : 0; break;
+        case 4:
+            mode->warpToFloor(o.byte);
+            resetFieldCamera(0, 0);
+            break;
+        case 7: script.m_intResult = mode->isFloorGoalReached(); break;
+        case 8: script.m_intResult = mode->getMarkedCellValue(); break;
         case 9: script.m_intResult = mode->isInDungeonArea() ? 1 : 0; break;
+        case 10: script.m_intResult = mode->getBridgeState(o.byte); break;
+        case 11: mode->setBridge(o.byte, o.second != 0); break;
+        case 12:
+            if (field != nullptr) {
+                field->showPlaceName();
+            }
+            mode->announceFloor(o.byte != 0);
+            break;
+        case 13: mode->setFloorGoalReached(); break;
+        // The byte says the walls are shown.
+        case 18: mode->setTrapWallsHidden(o.byte == 0); break;
+        case 24: script.m_intResult = mode->isSpecialMonsterFlagSet(); break;
         case 33: mode->setSoloMode(o.byte != 0); break;
+        case 34: mode->applyTrapColour(); break;
+        case 38: script.m_intResult = mode->getEntryState(field != nullptr ? field->getMapJump() : nullptr); break;
+        case 39:
+            mode->registerEntry(field != nullptr ? field->getMapJump() : nullptr,
+                                field != nullptr ? field->getNoticeLog() : nullptr);
+            break;
+        case 40: mode->reachFloorGoal(o.byte != 0); break;
+        case 42: mode->drawHillBonus(); break;
         case 43: script.m_intResult = mode->isInFixedFloorMap() ? 1 : 0; break;
+        // The current layer's.
+        case 44: script.m_intResult = mode->isFloorFourGenerated(-1) ? 1 : 0; break;
+        case 48: mode->hideHouseMonsters(); break;
+        case 49: mode->decideMonsterHouse(o.word); break;
         case 46:
             if (extra != nullptr && extra->getMissionScreen() == nullptr) {
                 (void)extra->open(ExtraMenuSet::kMissionScreen, false, o.byte != 0);
@@ -107,6 +138,12 @@ int infinityCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
             }
             break;
         case 50: script.m_intResult = app->checkFlag(visitMark(*run)) ? 1 : 0; break;
+        case 51: mode->setUpRaidParty(); break;
+        case 52: mode->copyTeamToRaidList(); break;
+        case 53: script.m_intResult = static_cast<std::int32_t>(mode->getRunOptions()); break;
+        case 54: mode->setRunOption(o.word, o.byte != 0); break;
+        case 55: mode->recordRaid(); break;
+        case 56: script.m_intResult = mode->isHalfRaidDone() ? 1 : 0; break;
         case 57: {
             const std::int32_t item = app->getWork(kRewardItemWork);
             if (item != kNoItem) {
@@ -122,6 +159,7 @@ int infinityCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         case 61: mode->resetMaze(static_cast<std::int32_t>(o.word)); break;
         case 62: mode->resetStreams(static_cast<std::int32_t>(o.word)); break;
         case 63: mode->applyPlayerSetting(true); break;
+        case 64: run->maker.resetScrambleRaid(true); break;
         default: break;
     }
     return next(thread, pos);

@@ -12,6 +12,7 @@
 #include "game/app/kx3_app_save_areas.h"
 #include "game/camp/field_menus.h"
 #include "game/missions/field_windows.h"
+#include "game/missions/minimap_work.h"
 #include "game/missions/item_manager.h"
 #include "game/script/command_constants.h"
 #include "game/tables/inf_rf_table.h"
@@ -239,6 +240,10 @@ bool fieldValueRow(KX3Script& script, ScriptThread& thread, KX3App& app, ScriptF
         case 78:
             if (UIMinimap* minimap = field->getMinimap(); minimap != nullptr) {
                 minimap->m_rotationFlag = op.v[0] == 1;
+            }
+            // Only the area that holds the player is drawn.
+            if (MinimapWork* work = field->getMinimapWork(); work != nullptr) {
+                work->areaOnly = op.v[0] == 1;
             }
             return true;
         case 80: values.valueG = op.f[0]; return true;

@@ -38,6 +38,7 @@ class ShopMenu;
 struct StatusData;
 class TextWindow;
 class UIMinimap;
+class MinimapWork;
 class TrialInfo;
 class UIItem_ActiveNoticeLog;
 class VardanPartyMenu;
@@ -915,6 +916,8 @@ public:
     virtual std::uint32_t getMapObjectCount() { return 0; }
     virtual ObjectWork* getMapObject(std::uint32_t) { return nullptr; }
     virtual UIMinimap* getMinimap() { return nullptr; }
+    // The minimap's models and areas; null without a field.
+    virtual MinimapWork* getMinimapWork() { return nullptr; }
     // The equipment hung on a character's nodes: whether the asset (null:
     // any) hangs at the node (names in any case), the id of the first one
     // there (9999: none), everything at a node taken off, the first one

@@ -9,6 +9,10 @@
 
 class FieldScene;
 class KX3App;
+class MapJump;
+class MazeFloor;
+struct MazeCell;
+class UIItem_ActiveNoticeLog;
 class KX3Script;
 class MazeMaker;
 class RandMgr;
@@ -52,6 +56,12 @@ public:
     // ---- Mode queries (the current map name of the application) ----
     bool isActive() const;
     bool isInInfinityMap() const;
+
+    // ---- The minimap's pieces of a generated floor (infinity_minimap.cpp) ----
+    // The reveal of the visited cells' pieces, true when a piece was
+    // revealed (registerMinimapPiece and isPointInVisitedCell, with the
+    // floor events, name the pieces and the visited cells).
+    bool updateMinimapPieces(const float position[3]);
     bool isInRunMap() const;
     // Null: the current map name.
     bool isFloorMapName(const char* name) const;
@@ -114,6 +124,69 @@ public:
     // Start flag i (0-3) of the switch on the floor: scenario flag 29536 +
     // 40 x layer + 4 x floor + i.
     void setBridgeFlag(std::int32_t layer, std::int32_t floor, std::uint32_t i, bool on);
+    bool isBridgeUp(std::int32_t layer, std::int32_t floor, std::uint32_t bridge) const;
+    // Bridge n of the current floor: 1 up, 0 down, -1 when the map has no
+    // such bridge object.
+    std::int32_t getBridgeState(std::uint32_t bridge) const;
+    // The flag set or cleared and the bridge's floor object "bridge_fl_%03d"
+    // raised (its node "CK00" solid) or lowered.
+    void setBridge(std::uint32_t bridge, bool on);
+    // The cell's visited bit (row + column x stored rows) on the current
+    // floor; a visit of a monster-house cell raises (event flag + 1) of
+    // the objects standing on it. Outside the floor nothing changes.
+    void markCellVisited(std::int32_t row, std::int32_t column, bool on);
+    bool isPointInVisitedCell(const float position[3]) const;
+    // The minimap's room pieces: the anchor piece (asset 21) and the
+    // bridge pieces (asset 41) kept in stopperIds.
+    void registerMinimapPiece(const char* piece, std::int32_t index);
+    // Goal kind 1: the exit; 2: the first cell marked 0x80000 and the
+    // events of the object on it. With announce only the party's voice.
+    void reachFloorGoal(bool announce);
+    // The party's voice for the floor (the place banner is the caller's):
+    // 5 at a landing, 3 on the first floor of a half, 4 elsewhere.
+    void announceFloor(bool voice);
+    // The floor's house kind decided once (stream 22), its monsters shown
+    // when the trigger fits the kind; work 88 the kind that opened.
+    void decideMonsterHouse(std::uint32_t trigger);
+    void hideHouseMonsters();
+    // The flag of the floor's strong monster: 1, 0, -1 without one.
+    std::int32_t isSpecialMonsterFlagSet() const;
+    // The kind (1 or 2) of the floor's first switch crossing, 0 none.
+    std::int32_t getMarkedCellValue() const;
+
+    // ---- Floor navigation ----
+    // curMapName built again from the position.
+    const char* makeCurrentMapName();
+    // The lift and script warp by position code (10 the entrance, 11-99
+    // layer and floor, 100 or more the current position again).
+    void warpToFloor(std::uint8_t code);
+    // Fast travel about to load the named map: the position it stands for.
+    void setMapJump(const char* name);
+    // The entry flag of a landing map, 0 for any other name.
+    std::uint16_t getEntryFlag(const char* name) const;
+    // -1 where no entry can be, 1 when registered, 0 when not yet.
+    std::int32_t getEntryState(const MapJump* jumps) const;
+    void registerEntry(MapJump* jumps, UIItem_ActiveNoticeLog* notices);
+    // -1 on a floor without a goal.
+    std::int32_t isFloorGoalReached() const;
+    void setFloorGoalReached();
+    std::int32_t isFloorEventDone() const;
+    // The current position's floor record, null outside the floors.
+    MazeFloor* currentFloorRecord() const;
+
+    // ---- Exit sighting and trap colours (each frame on a floor map) ----
+    // Flag 579 and the party's remark the first time the camera looks at
+    // the exit from a cell joined with it.
+    void checkGoalSighted();
+    bool isNearGoalInView(const MazeCell& goal, const float goalPosition[3], const float player[3], float distance,
+                          float heightTolerance, float radius) const;
+    // The first trap row whose flag is set: its channels taken, its sound
+    // played, the fade moved towards it (0.85 at most in battle).
+    void updateTrapColour(float dt);
+    // The fade completed at once and the floor chips set up again.
+    void applyTrapColour();
+    // Hidden: the fade parked and the "eff_trapwall" effects invisible.
+    void setTrapWallsHidden(bool hidden);
 
     // ---- Hill bonus and replacement items ----
     // The two bonuses of the current layer's hill floor, drawn once a layer
@@ -164,6 +237,21 @@ public:
     // The recent raid groups of every layer half forgotten.
     void clearRaidHistory();
 
+    // ---- The scramble raid's party ----
+    // Work 41's party size (at least 4; the raid lists hold 8) drawn from
+    // team 8's characters 0-54: the stronger half and the rest, no more
+    // than 65 % of the party from one while the other has members. Without
+    // redraw list B of that size is the party. Each draw rewinds stream 31.
+    void drawRaidParty(bool redraw, Zizuz::PArray<std::uint16_t>* outList, std::uint16_t* outAverage);
+    // Drawn once into both lists; list A joins team 0.
+    void setUpRaidParty();
+    void copyTeamToRaidList();
+    std::uint32_t getRunOptions() const;
+    // On: a new raid bit pushes partyMark into the half's history.
+    void setRunOption(std::uint32_t bits, bool on);
+    void recordRaid();
+    bool isHalfRaidDone() const;
+
     // ---- Generated floors as the field asks them ----
     // The generated battle set of the id, null when there is none.
     static const std::uint8_t* getBattleSet(std::int32_t battleSetId);
@@ -195,6 +283,14 @@ public:
 private:
     const char* mapName() const;
     bool flag(std::uint32_t n) const;
+    bool visitedBit(std::int32_t row, std::int32_t column, std::uint32_t& index, std::uint32_t& bit) const;
+    void stopTrapSound(float value);
+    std::uint32_t raidPartySize() const;
+    std::uint16_t characterLevel(std::uint16_t id) const;
+    // The current layer half's four history bytes (shared by the halves
+    // when the layer's define 203 + layer says so); null without a layer.
+    std::uint8_t* raidHistory() const;
+    void applyTrapBlend(bool battle);
 
     InfinityRun* m_run = nullptr;
 };

@@ -79,6 +79,8 @@ void Infinity::onInit() {
     }
     m_run->maker.placeFloorMonsters(layer, floor, m_run->half);
     m_run->maker.placeFloorBoxes(layer, floor);
+    m_run->maker.placeFloorDevices(layer, floor);
+    m_run->maker.setReturnPoint();
     runDungeonFunction("Init");
 }
 
@@ -91,6 +93,7 @@ void Infinity::onReinit() {
     if (isOnFloorMap()) {
         m_run->trapSoundId = 0xFFFF;
         std::memset(m_run->trapChannelSwitches, 0, sizeof m_run->trapChannelSwitches);
+        m_run->maker.setupFloorChips(m_run->layer, m_run->floor);
     }
     if (isInRunMap()) {
         runDungeonFunction("Reinit");

@@ -78,6 +78,9 @@ struct MazeTboxPlacement {
 // A placed object (a crystal with its effects).
 struct MazeObjectPlacement {
     TableString name;
+    // The scenario flag of its event (0 none): set, a monster house of
+    // kind 2 or 3 on its cell may open; its next flag is raised by a visit.
+    std::uint16_t eventFlag = 0;
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;

@@ -2,6 +2,10 @@
 // reset of the scramble-raid block.
 #include "game/modes/infinity/maze_maker.h"
 
+#include "game/app/field_scene.h"
+#include "game/app/kx3_app.h"
+#include "game/modes/infinity/infinity_run.h"
+
 #include "framework/core/text_helpers.h"
 
 MazeMaker::MazeMaker() {
@@ -73,4 +77,31 @@ std::uint16_t createTbox(MazeMaker& maker, std::uint8_t kind, std::uint8_t layer
     box.floorIndex = floor;
     (void)maker.boxes.pushBack(box);
     return static_cast<std::uint16_t>(maker.boxes.count() - 1);
+}
+
+namespace {
+
+FieldScene* makerField(const MazeMaker& maker) {
+    const InfinityRun* run = maker.owner != nullptr ? maker.owner->getRun() : nullptr;
+    return run != nullptr && run->app != nullptr ? run->app->getFieldMap() : nullptr;
+}
+
+}  // namespace
+
+void MazeMaker::placeFloorDevices(std::int32_t layer, std::int32_t floor) {
+    if (FieldScene* field = makerField(*this)) {
+        field->placeFloorDevices(*this, layer, floor);
+    }
+}
+
+void MazeMaker::setReturnPoint() {
+    if (FieldScene* field = makerField(*this)) {
+        field->setFloorReturnPoint(*this);
+    }
+}
+
+void MazeMaker::setupFloorChips(std::int32_t layer, std::int32_t floor) {
+    if (FieldScene* field = makerField(*this)) {
+        field->setupFloorChips(*this, layer, floor);
+    }
 }

@@ -102,6 +102,14 @@ public:
     // the names the writer gave them, with their opened flags (34976 + 2 x
     // the box's place in the run) and items; 16 at most.
     void placeFloorBoxes(std::int32_t layer, std::int32_t floor);
+    // At map load, after the boxes: the floor's look points, breakable
+    // objects, switches, bridges and crystals (a hills map: its markers),
+    // then the point the player is returned to.
+    void placeFloorDevices(std::int32_t layer, std::int32_t floor);
+    void setReturnPoint();
+    // The chip objects' colours and pieces (after a reload and a trap's
+    // colour change).
+    void setupFloorChips(std::int32_t layer, std::int32_t floor);
     // The floor of the layer as map text in the text buffer; the text and
     // its length (an empty text without a buffer).
     const char* writeFloorOps(bool arrivedByLift, std::int32_t layer, std::int32_t floor, std::uint64_t* textLength);

@@ -160,7 +160,7 @@ TEST_F(SaveRestoreTest, APhaseWithoutPhaseZeroStillRestoresTeamsAndTheTail) {
         const MsgLogEntry* entry = game->field().getMessageLog()->getEntry(0);
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->name[0], 'A');
-        EXPECT_EQ(SaveBytes::getI32(game->field().getMinimapWork()->m_large[1]), 9);
+        EXPECT_EQ(game->field().getMinimapWork()->revealRecords[1].placeGroup, 9u);
         EXPECT_EQ(game->app().getLikeLvMgr()->getValue(0), 77);
     }
 }

@@ -273,9 +273,9 @@ void fillGame(SaveGame& game, std::uint32_t seed, std::uint32_t characters) {
     }
     MinimapWork* minimap = field.createMinimapWork();
     v.fill(&minimap->m_small[0][0], sizeof minimap->m_small);
-    v.fill(&minimap->m_large[0][0], sizeof minimap->m_large);
+    v.fill(reinterpret_cast<std::uint8_t*>(minimap->revealRecords), sizeof minimap->revealRecords);
     for (std::uint32_t n = 0; n < MinimapWork::kLargeRecords; n += 3) {
-        std::memset(minimap->m_large[n], 0, MinimapWork::kLargeRecordSize);
+        minimap->revealRecords[n] = RevealRecord{};
     }
     minimap->m_values[0] = 1;
     minimap->m_values[1] = -2;

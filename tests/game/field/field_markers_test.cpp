@@ -34,13 +34,14 @@ TEST_F(FieldMarkers, ACharactersMarkersStandInFallingPriorityAndKeepTheirPlace) 
     CharWork* guide = m_field->addCharacter(30);
     ASSERT_NE(guide, nullptr);
     guide->setPosition(Vector3(4.0f, 0.0f, 2.0f));
-    MinimapMarker* low = add(1, 1, 3, 30);
+    // Icon 130 ranks 1 in the minimap's drawing order, 396 ranks 8.
+    MinimapMarker* low = add(1, 1, 130, 30);
     ASSERT_NE(low, nullptr);
     EXPECT_EQ(low->position[0], 4.0f);
     guide->setPosition(Vector3(9.0f, 0.0f, 2.0f));
     EXPECT_EQ(low->position[0], 4.0f) << "the position of the time of adding";
     EXPECT_NE(add(2, 5, 1, 0xFFFF), nullptr);
-    MinimapMarker* high = add(1, 2, 8, 30);
+    MinimapMarker* high = add(1, 2, 396, 30);
     ASSERT_NE(high, nullptr);
     EXPECT_EQ(m_field->getMarker(0), high) << "the higher priority goes before the character's first marker";
     EXPECT_EQ(m_field->getMarker(1), low);
@@ -48,7 +49,7 @@ TEST_F(FieldMarkers, ACharactersMarkersStandInFallingPriorityAndKeepTheirPlace) 
     EXPECT_EQ(add(1, 2, 9, 30), nullptr) << "only the character's first marker's id is compared";
     EXPECT_TRUE(m_sink.contains(0, "キャラID[30]　には既に同じミニマップマーカー[2]が登録されています。\n"));
     EXPECT_EQ(m_field->findMarker(30, 0), high);
-    EXPECT_EQ(m_field->findMarker(30, 3), low);
+    EXPECT_EQ(m_field->findMarker(30, 130), low);
     EXPECT_EQ(m_field->findMarker(0xFFFF, 0), nullptr);
     m_field->removeMarkers(1, 30);
     EXPECT_EQ(m_field->getMarkerCount(), 1u) << "both adjacent markers go";

@@ -8,8 +8,10 @@
 
 #include "game/missions/item_manager.h"
 #include "game/tables/item_table.h"
+#include "game/modes/infinity/maze_maker.h"
 #include "game/modes/infinity/infinity.h"
 #include "game/modes/infinity/infinity_run.h"
+#include "tests/game/modes/infinity/infinity_table_source.h"
 #include "tests/game/script/script_fixture.h"
 
 namespace {
@@ -170,6 +172,83 @@ TEST_F(InfinityCommandTest, StreamResetsAndTheWalkingCharacter) {
     run("  infinity 33 0");
     EXPECT_FALSE(m_app.hasAltPartyList());
     EXPECT_EQ(m_app.getPartyList().m_count, 2u);
+}
+
+TEST_F(InfinityCommandTest, TheFloorsGoalHouseAndSwitchFromTheScript) {
+    m_app.setFlag(Infinity::kModeFlag);
+    m_app.setCurrentMapName("i2003");
+    state().layer = 1;
+    state().half = 0;
+    state().floor = 3;
+    state().atLanding = 0;
+    MazeFloor& grid = state().maker.layers[1].floors[3];
+    grid.initGrid(&state().maker, 1, 3, 5, 5, false);
+    EXPECT_EQ(result("infinity 7"), -1) << "a floor without a goal";
+    grid.switchState = 1;
+    EXPECT_EQ(result("infinity 7"), 0);
+    run("  infinity 13");
+    EXPECT_EQ(result("infinity 7"), 1);
+    EXPECT_TRUE(m_app.checkFlag(29456 + 13));
+    EXPECT_EQ(result("infinity 8"), 0) << "no switch crossing";
+
+    // The house: kind 1 opens on trigger 0 or 1 once.
+    run("  infinity 49 2");
+    EXPECT_EQ(m_app.getWork(88), 0);
+    run("  infinity 49 1");
+    EXPECT_EQ(m_app.getWork(88), 1);
+    EXPECT_EQ(result("infinity 50"), 1) << "the floor's event is over";
+
+    // 64: the raid's block reset, its options kept.
+    state().maker.houseKinds[13] = 3;
+    state().maker.runOptions = 0x10001;
+    run("  infinity 64");
+    EXPECT_EQ(state().maker.houseKinds[13], 0);
+    EXPECT_EQ(state().maker.runOptions, 0x10000u);
+
+    // The raid's options and history: 54 sets and clears, 56 asks the
+    // current half's bit (layer 1, half 0: 1 << 6).
+    run("  infinity 54 0x40 1");
+    EXPECT_EQ(result("infinity 53"), 0x10040);
+    EXPECT_EQ(result("infinity 56"), 1);
+    run("  infinity 54 0x40 0");
+    EXPECT_EQ(result("infinity 56"), 0);
+    run("  infinity 55");
+    EXPECT_EQ(result("infinity 56"), 1);
+
+    // Out-of-range bridges: no object answers -1 and nothing is set.
+    EXPECT_EQ(result("infinity 10 200"), -1);
+    run("  infinity 11 200 1");
+    for (std::uint16_t flag = 29536; flag < 29536 + 320; ++flag) {
+        EXPECT_FALSE(m_app.checkFlag(flag)) << flag;
+    }
+    run("  infinity 11 2 1");
+    EXPECT_TRUE(m_app.checkFlag(29536 + 40 + 12 + 2));
+}
+
+TEST_F(InfinityCommandTest, TheWarpLoadsTheMapOfTheNewPosition) {
+    TblTool::Table table;
+    std::string error;
+    ASSERT_TRUE(TblTool::parseSource(InfinityTest::kInfinityTableSource, table, &error)) << error;
+    writeFile("data/text/dat/t_infinity.tbl", TblTool::writeTable(table));
+    mode().init(&m_app, nullptr);
+    m_app.setFlag(Infinity::kModeFlag);
+    m_app.setCurrentMapName("i2003");
+    state().layer = 1;
+    state().half = 0;
+    state().floor = 3;
+    state().atLanding = 0;
+    m_app.clearMapChangePending();
+    // Relative: the same floor again with the player put back.
+    run("  infinity 4 100");
+    EXPECT_TRUE(m_app.isMapChangeRequested());
+    EXPECT_STREQ(m_app.getNextMapName(), "i2003");
+    EXPECT_EQ(state().runRecord.restorePlayerPending, 1);
+    EXPECT_FALSE(m_app.checkFlag(29258));
+    m_app.clearMapChangePending();
+    run("  infinity 4 0");
+    EXPECT_STREQ(m_app.getNextMapName(), "i2002") << "the entrance lift goes one floor down";
+    EXPECT_TRUE(m_app.checkFlag(29258)) << "an explicit warp is a lift ride";
+    EXPECT_EQ(m_app.getWork(86), 1);
 }
 
 }  // namespace

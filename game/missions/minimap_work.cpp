@@ -1,0 +1,298 @@
+// The minimap's life, its two views with the fades and the full map's
+// controls, the trail of footsteps and the icon queue's order.
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "framework/animation/dae_controller.h"
+#include "framework/core/math_helpers.h"
+#include "framework/core/text_helpers.h"
+#include "game/app/field_scene.h"
+#include "game/app/kx3_app.h"
+#include "game/camera_effects/kx3_camera_mngr.h"
+#include "game/missions/minimap_work.h"
+
+using Zizuz::Math::Vector3;
+
+namespace {
+
+constexpr float kMinimapDegrees = 57.295776f;
+constexpr float kMinimapRadians = 0.017453292f;
+constexpr std::uint32_t kFullMapStateBits = 0x2 | 0x10;
+constexpr std::uint16_t kFullMapOpenSound = 35001;
+constexpr std::uint16_t kFullMapCloseSound = 35003;
+constexpr std::int32_t kFullMapCapture = 2;
+constexpr std::uint32_t kFullMapCloseAction = 9;
+constexpr std::uint32_t kFullMapZoomIn = 5;
+constexpr std::uint32_t kFullMapZoomOut = 4;
+constexpr float kFullMapMinZoom = 0.5f;
+constexpr float kFullMapMaxZoom = 2.5f;
+
+constexpr std::uint32_t kMinimapPriorityIcons[] = {130, 145, 129, 156, 155, 146, 154, 396};
+
+struct MinimapKindBit {
+    std::uint32_t icon;
+    std::int32_t bit;
+};
+constexpr MinimapKindBit kMinimapKindBits[] = {
+    {128, 11}, {129, 8},  {130, 17}, {132, 18}, {133, 22}, {134, 26}, {136, 9},  {145, 9},  {137, 12}, {142, 15},
+    {396, 4},  {146, 6},  {155, 6},  {147, 3},  {148, 10}, {149, 2},  {150, 2},  {153, 14}, {154, 5},  {156, 7},
+    {158, 13}, {159, 1},  {397, 29}, {208, 23}, {209, 25}, {210, 24}, {211, 27}, {212, 28}, {213, 31}, {391, 19},
+    {392, 20}, {394, 21}, {399, 21}, {398, 30},
+};
+
+float clampFullMapZoom(float zoom) { return std::min(std::max(zoom, kFullMapMinZoom), kFullMapMaxZoom); }
+
+}  // namespace
+
+MinimapWork::MinimapWork() {
+    initLayout();
+    resetTrail();
+    clearAreas();
+}
+
+MinimapWork::~MinimapWork() { releaseMap(); }
+
+void MinimapWork::initLayout() {
+    screenPos[0] = 1700.0f;
+    screenPos[1] = 184.0f;
+    fade.set(0.0f, 0.0f, 0);
+    fullMapFade.set(0.0f, 0.0f, 0);
+    (void)excludedNodes.reset();
+    modelCount = 0;
+    areaCount = 0;
+    fullMapState = 0;
+}
+
+void MinimapWork::resetTrail() {
+    for (TrailPoint& point : trail) {
+        point = TrailPoint{};
+    }
+    lastTrailPos = Vector3(kNoTrail, kNoTrail, kNoTrail);
+}
+
+void MinimapWork::clearAreas() {
+    modelCount = 0;
+    for (AreaEntry& area : areas) {
+        area = AreaEntry{};
+    }
+    areaCount = 0;
+}
+
+void MinimapWork::show() {
+    viewMode = kMinimapView;
+    shownState = 2;
+    fade.set(1.0f, 0.8f, 3);
+}
+
+void MinimapWork::hide() { fade.set(0.0f, 0.2f, fade.kind); }
+
+void MinimapWork::openFullMap() {
+    KX3App* app = getApp();
+    FieldScene* field = app != nullptr ? app->getFieldMap() : nullptr;
+    if (field != nullptr) {
+        field->holdFieldForFullMap(true);
+    }
+    const KX3CameraMngr* camera = app != nullptr ? app->getCameraMngr() : nullptr;
+    if (camera != nullptr) {
+        panTarget = camera->getLiveTarget();
+    }
+    zoom = clampFullMapZoom(zoomDefault);
+    pitch = 30.0f;
+    yaw = 0.0f;
+    if (app != nullptr && app->getMinimapOrientation() == 1 && field != nullptr && camera != nullptr) {
+        yaw = field->getMapHeading() + 360.0f - camera->getParam().yaw() * kMinimapDegrees;
+    }
+    fullMapFade.start = 0.0f;
+    fullMapFade.target = 1.0f;
+    fullMapFade.current = 0.0f;
+    fullMapFade.elapsed = 0.0f;
+    fullMapFade.duration = 0.2f;
+    fullMapFade.kind = 0;
+    fullMapSlide.start = -128.0f;
+    fullMapSlide.target = 0.0f;
+    fullMapSlide.current = -128.0f;
+    fullMapSlide.elapsed = 0.0f;
+    fullMapSlide.duration = 0.2f;
+    fullMapSlide.kind = 2;
+    if (app != nullptr) {
+        app->setStateFlags(app->getStateFlags() | kFullMapStateBits);
+        app->requestSceneCapture(kFullMapCapture);
+        (void)app->playSe(kFullMapOpenSound, 1.0f);
+    }
+    fullMapState = 1;
+    viewMode = kFullMapView;
+}
+
+void MinimapWork::closeFullMap() {
+    KX3App* app = getApp();
+    if (app != nullptr) {
+        app->setStateFlags(app->getStateFlags() & ~kFullMapStateBits);
+        if (FieldScene* field = app->getFieldMap(); field != nullptr) {
+            field->holdFieldForFullMap(false);
+        }
+    }
+    panTarget = Vector3::zero();
+    zoom = 1.3f;
+    pitch = 45.0f;
+    yaw = 0.0f;
+    viewMode = kMinimapView;
+}
+
+void MinimapWork::changeMode(std::int32_t mode, std::uint32_t model) {
+    if (mode == viewMode || model >= modelCount || models[model].areaRoot == nullptr) {
+        return;
+    }
+    if (mode == kFullMapView) {
+        openFullMap();
+    } else if (mode == kMinimapView) {
+        closeFullMap();
+    }
+}
+
+void MinimapWork::updateFullMapControls(float dt) {
+    KX3App* app = getApp();
+    if (app == nullptr) {
+        return;
+    }
+    if (app->isPadAction(kFullMapCloseAction, 1, false) || app->checkAction(1001, 1)) {
+        changeMode(kMinimapView, 0);
+        (void)app->playSe(kFullMapCloseSound, 1.0f);
+        return;
+    }
+    if (app->isPadAction(kFullMapZoomIn, 0, false)) {
+        zoom = std::max(zoom - dt, kFullMapMinZoom);
+        zoomDefault = zoom;
+    } else if (app->isPadAction(kFullMapZoomOut, 0, false)) {
+        zoom = std::min(zoom + dt, kFullMapMaxZoom);
+        zoomDefault = zoom;
+    }
+    Vector3 turn;
+    bool fromStick = false;
+    (void)app->getStickVector(turn, 1, false, 0, &fromStick);
+    float x = turn.getX();
+    float y = turn.getY();
+    float rate = 100.0f;
+    if (x == 0.0f && y == 0.0f && app->getSettings().m_mouseCamera) {
+        std::int32_t dx = 0;
+        std::int32_t dy = 0;
+        app->getMouseDelta(&dx, &dy);
+        x = static_cast<float>(dx);
+        y = -static_cast<float>(dy);
+        rate = app->getSettings().m_cameraSpeed * 0.25f / 40.0f * 100.0f;
+    }
+    pitch = std::min(std::max(pitch + y * dt * rate, 45.0f), 89.0f);
+    yaw -= x * dt * rate;
+
+    Vector3 pan;
+    (void)app->getStickVector(pan, 0, false, 0, &fromStick);
+    float length = std::sqrt(pan.getX() * pan.getX() + pan.getY() * pan.getY());
+    const float s = scale != 0.0f ? scale : 1.0f;
+    Vector3 step(pan.getX() * dt * 50.0f / s, 0.0f, -pan.getY() * dt * 50.0f / s);
+    const KX3CameraMngr* camera = app->getCameraMngr();
+    (void)rotateAroundY(step, yaw * kMinimapRadians + (camera != nullptr ? camera->getParam().yaw() : 0.0f));
+    if (zoom > 1.3f) {
+        length *= zoom / 1.3f;
+    }
+    panTarget = panTarget + step * length;
+    panTarget[0] = std::max(std::min(panTarget[0], boundsMax[0]), boundsMin[0]);
+    panTarget[2] = std::max(std::min(panTarget[2], boundsMax[2]), boundsMin[2]);
+}
+
+void MinimapWork::update(float dt) {
+    if (viewMode == kFullMapView) {
+        (void)fullMapSlide.update(dt);
+        if (fullMapState == 1) {
+            (void)fullMapFade.update(dt);
+            if (fullMapFade.elapsed == fullMapFade.duration) {
+                fullMapState = 2;
+            }
+        }
+        if (fullMapState == 2) {
+            updateFullMapControls(dt);
+        }
+    } else if (viewMode == kMinimapView) {
+        (void)fade.update(dt);
+        if (fade.current == 0.0f) {
+            shownState = 0;
+        }
+    }
+}
+
+void MinimapWork::updateTrail() {
+    KX3App* app = getApp();
+    FieldScene* field = app != nullptr ? app->getFieldMap() : nullptr;
+    FieldCharacterState player;
+    if (field == nullptr || field->isEventScriptRunning() || !field->findCharacterState(field->getPlayerChrId(), player)) {
+        return;
+    }
+    const Vector3 position(player.position[0], player.position[1], player.position[2]);
+    const float d = scale != 0.0f ? 3.0f / scale : 3.0f;
+    const Vector3 delta = position - lastTrailPos;
+    if (!(delta.getX() * delta.getX() + delta.getY() * delta.getY() + delta.getZ() * delta.getZ() > d * d)) {
+        return;
+    }
+    for (TrailPoint& point : trail) {
+        if (point.life <= 0.0f) {
+            point.position = position;
+            point.life = 1.0f;
+            lastTrailPos = position;
+            break;
+        }
+    }
+    for (TrailPoint& point : trail) {
+        if (point.life != 0.0f) {
+            point.life = std::max(point.life - 0.03125f, 0.0f);
+        }
+    }
+}
+
+std::int32_t MinimapWork::minimapIconPriority(std::uint32_t icon) {
+    for (std::uint32_t n = 0; n < std::size(kMinimapPriorityIcons); ++n) {
+        if (kMinimapPriorityIcons[n] == icon) {
+            return static_cast<std::int32_t>(n + 1);
+        }
+    }
+    return 0;
+}
+
+std::int32_t MinimapWork::iconKindBit(std::uint32_t icon) {
+    for (const MinimapKindBit& entry : kMinimapKindBits) {
+        if (entry.icon == icon) {
+            return entry.bit;
+        }
+    }
+    return -1;
+}
+
+void MinimapWork::queueIcon(std::uint32_t icon, const Zizuz::Math::Matrix4& matrix, float alpha, float minAlpha,
+                            const Vector3& eye) {
+    if (icon == 0) {
+        return;
+    }
+    if (queuedCount >= kQueueCount) {
+        char text[1024];
+        convertToUtf8(text, sizeof text, "ミニマップのアイコン描画限界\n");
+        Zizuz::logPrintf(1, "%s", text);
+        return;
+    }
+    QueuedIcon& entry = queuedIcons[queuedCount++];
+    entry.icon = icon;
+    entry.matrix = matrix;
+    entry.alpha = alpha;
+    entry.minAlpha = minAlpha;
+    const Vector3 d = matrix.getTranslation() - eye;
+    entry.distanceSq = d.getX() * d.getX() + d.getY() * d.getY() + d.getZ() * d.getZ();
+}
+
+void MinimapWork::sortQueuedIcons() {
+    for (std::uint32_t i = 0; i < queuedCount; ++i) {
+        for (std::uint32_t j = i + 1; j < queuedCount; ++j) {
+            const std::int32_t pi = minimapIconPriority(queuedIcons[i].icon);
+            const std::int32_t pj = minimapIconPriority(queuedIcons[j].icon);
+            if (pj < pi || (pj == pi && queuedIcons[j].distanceSq > queuedIcons[i].distanceSq)) {
+                std::swap(queuedIcons[i], queuedIcons[j]);
+            }
+        }
+    }
+}

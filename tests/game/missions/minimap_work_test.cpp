@@ -1,0 +1,251 @@
+// The minimap work on real models: areas under "minimap_" collected, the
+// reveal search's box with its margins, locks, shared trailing digits and
+// the records per place group, area-only mode, the clipping box; the full
+// map's opening, controls and closing; the trail's aging; the icon queue's
+// limit and order.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/cluster.h"
+#include "engine/scene/node.h"
+#include "framework/animation/dae_controller.h"
+#include "game/app/kx3_app.h"
+#include "game/missions/minimap_work.h"
+#include "tests/engine/core/recording_sink.h"
+#include "tests/framework/animation/dae_test_support.h"
+#include "tools/cluster/minimap_model.h"
+
+namespace {
+
+using Zizuz::Math::Matrix4;
+using Zizuz::Math::Vector3;
+using ZizuzTools::MinimapArea;
+
+// The model stands at (100, 0, 0); its areas in model space.
+const Vector3 kModelAt(100.0f, 0.0f, 0.0f);
+const MinimapArea kAreas[] = {
+    {"room00", {0.0f, 0.0f, 0.0f}, {10.0f, 2.0f, 10.0f}, nullptr},
+    {"hall01", {10.0f, 0.0f, 0.0f}, {10.0f, 2.0f, 4.0f}, nullptr},
+    {"wall01", {10.0f, 2.0f, -1.0f}, {10.0f, 1.0f, 1.0f}, nullptr},
+    {"attic02", {0.0f, 20.0f, 0.0f}, {10.0f, 2.0f, 10.0f}, nullptr},
+};
+
+class MinimapWorkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ZizuzTest::ensureDaeTestsStarted();
+        m_app = std::make_unique<KX3App>();
+        ASSERT_TRUE(ZizuzTools::buildMinimapModel(m_source, m_fixture, kAreas, std::size(kAreas)));
+        m_app->setPlaceId(1234);
+        load();
+    }
+    void TearDown() override {
+        m_work.reset();
+        m_source.releaseContents();
+        m_app.reset();
+    }
+    // A map load: the model made again, its areas collected, the records
+    // restored after the map's script.
+    void load() {
+        if (!m_work) {
+            m_work = std::make_unique<MinimapWork>();
+        } else {
+            m_work->releaseMap();
+        }
+        FDaeController* model = FDaeController::create(&m_source, &m_work->cluster, nullptr, 0, 1, 1, "map_MI");
+        ASSERT_NE(model, nullptr);
+        ASSERT_TRUE(m_work->addModel(model, kModelAt, Vector3::zero()));
+        m_work->setupForMap(1.0f);
+        m_work->restoreReveals();
+    }
+    FDaeController& model() { return *m_work->models[0].controller; }
+    bool shown(const char* area) { return model().isNodeShown(model().findNode(area), false); }
+
+    std::unique_ptr<KX3App> m_app;
+    Zizuz::PCluster m_source;
+    ZizuzTools::DrawFixture m_fixture;
+    std::unique_ptr<MinimapWork> m_work;
+};
+
+TEST_F(MinimapWorkTest, AreasAreCollectedUnderTheirRootAndHiddenUntilRevealed) {
+    EXPECT_EQ(m_work->areaCount, 4u);
+    for (const MinimapArea& area : kAreas) {
+        ASSERT_NE(m_work->findArea(area.m_name), nullptr) << area.m_name;
+        EXPECT_EQ(m_work->findArea(area.m_name)->node, model().findNode(area.m_name));
+    }
+    EXPECT_EQ(MinimapWork::areaIndexOf(model().findNode("attic02")), 2u);
+    EXPECT_EQ(MinimapWork::areaIndexOf(model().findNode("minimap_")), MinimapWork::kNoArea);
+    EXPECT_FALSE(shown("room00")) << "nothing recorded for the place yet";
+    EXPECT_FLOAT_EQ(m_work->boundsMin.getX(), 100.0f);
+    EXPECT_FLOAT_EQ(m_work->boundsMax.getX(), 120.0f);
+}
+
+TEST_F(MinimapWorkTest, TheRevealBoxHoldsItsFacesOneBelowAndFourAbove) {
+    struct Case {
+        const char* what;
+        Vector3 at;
+        bool reveals;
+    };
+    const Case cases[] = {
+        {"on the west face", Vector3(100.0f, 1.0f, 5.0f), true},
+        {"on the east face", Vector3(110.0f, 1.0f, 5.0f), true},
+        {"one below the floor", Vector3(105.0f, -1.0f, 5.0f), true},
+        {"just under that", Vector3(105.0f, -1.01f, 5.0f), false},
+        {"four above the top", Vector3(105.0f, 6.0f, 5.0f), true},
+        {"just over that", Vector3(105.0f, 6.01f, 5.0f), false},
+        {"beside the box", Vector3(99.9f, 1.0f, 5.0f), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_work->clearRevealRecord(1234);
+        load();
+        EXPECT_EQ(m_work->revealAt(c.at), c.reveals);
+        EXPECT_EQ(shown("room00"), c.reveals);
+        const RevealRecord* record = m_work->getRevealRecord(1234);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->shown[0], c.reveals ? 1 : 0);
+    }
+}
+
+TEST_F(MinimapWorkTest, ALockedAreaIsNotRevealedUntilAScriptShowsIt) {
+    const Vector3 attic(105.0f, 21.0f, 5.0f);
+    m_work->setAreaFlagsByName("attic02", MinimapWork::kLocked);
+    EXPECT_FALSE(m_work->revealAt(attic));
+    EXPECT_FALSE(shown("attic02"));
+    m_work->showAreaByName("attic02", true);
+    EXPECT_TRUE(shown("attic02"));
+    EXPECT_EQ(m_work->findArea("attic02")->flags & MinimapWork::kLocked, 0u) << "the lock is gone";
+    EXPECT_EQ(m_work->getRevealRecord(1234)->shown[2], 1);
+    m_work->showAreaByName("attic02", false);
+    EXPECT_FALSE(shown("attic02"));
+    EXPECT_NE(m_work->findArea("attic02")->flags & MinimapWork::kLocked, 0u) << "hidden by name is locked";
+    m_work->clearAreaFlagsByName("attic02", MinimapWork::kLocked);
+    EXPECT_TRUE(m_work->revealAt(attic));
+}
+
+TEST_F(MinimapWorkTest, SharedDigitsShareAFlagAndTheRecordComesBackAfterALoad) {
+    EXPECT_TRUE(m_work->revealAt(Vector3(115.0f, 1.0f, 2.0f)));
+    EXPECT_TRUE(shown("hall01"));
+    EXPECT_FALSE(shown("wall01")) << "only the area walked into shows now";
+    load();
+    EXPECT_TRUE(shown("hall01"));
+    EXPECT_TRUE(shown("wall01")) << "the same two digits: one flag";
+    EXPECT_FALSE(shown("room00"));
+    // Another place of the same group of ten keeps the record; the next group does not.
+    m_app->setPlaceId(1239);
+    load();
+    EXPECT_TRUE(shown("hall01"));
+    m_app->setPlaceId(1240);
+    load();
+    EXPECT_FALSE(shown("hall01"));
+    EXPECT_NE(m_work->getRevealRecord(1240), m_work->getRevealRecord(1230));
+    EXPECT_EQ(m_work->getRevealRecord(0), nullptr);
+}
+
+TEST_F(MinimapWorkTest, AreaOnlyModeDrawsTheCurrentAreaAndStillRecords) {
+    m_work->areaOnly = true;
+    EXPECT_TRUE(m_work->revealAt(Vector3(105.0f, 1.0f, 5.0f)));
+    EXPECT_TRUE(shown("room00"));
+    EXPECT_TRUE(m_work->revealAt(Vector3(115.0f, 1.0f, 2.0f)));
+    EXPECT_FALSE(shown("room00")) << "only the area that holds the player";
+    EXPECT_TRUE(shown("hall01"));
+    EXPECT_EQ(m_work->getRevealRecord(1234)->shown[0], 1) << "recorded all the same";
+    EXPECT_FALSE(m_work->revealAt(Vector3(500.0f, 1.0f, 5.0f)));
+    for (const char* area : {"room00", "hall01", "wall01", "attic02"}) {
+        EXPECT_FALSE(shown(area)) << area << ": outside every area nothing is drawn";
+    }
+    EXPECT_FALSE(m_work->isInShownArea(Vector3(105.0f, 1.0f, 5.0f)));
+}
+
+TEST_F(MinimapWorkTest, TheShownAreaTestHasItsMarginsAndAClipBoxExcludes) {
+    (void)m_work->revealAt(Vector3(105.0f, 1.0f, 5.0f));
+    EXPECT_TRUE(m_work->isInShownArea(Vector3(93.0f, 1.0f, 5.0f))) << "7 units beside";
+    EXPECT_FALSE(m_work->isInShownArea(Vector3(92.9f, 1.0f, 5.0f)));
+    EXPECT_TRUE(m_work->isInShownArea(Vector3(105.0f, 4.0f, 5.0f))) << "2 above";
+    EXPECT_FALSE(m_work->isInShownArea(Vector3(105.0f, 4.1f, 5.0f)));
+    // A clipping box around the room alone: the others leave the bounds.
+    Matrix4 box = Matrix4::scale(Vector3(1.0f / 12.0f, 1.0f / 4.0f, 1.0f / 12.0f)) *
+                  Matrix4::translation(Vector3(-105.0f, -1.0f, -5.0f));
+    m_work->setClipBox(box);
+    m_work->computeBounds();
+    EXPECT_TRUE(m_work->isExcluded(model().findNode("hall01")));
+    EXPECT_FALSE(m_work->isExcluded(model().findNode("room00")));
+    EXPECT_FLOAT_EQ(m_work->boundsMax.getX(), 110.0f);
+}
+
+TEST_F(MinimapWorkTest, TheFullMapOpensClampsItsPitchZoomsAndClosesAtOnce) {
+    m_work->show();
+    EXPECT_EQ(m_work->viewMode, MinimapWork::kMinimapView);
+    m_work->changeMode(MinimapWork::kFullMapView, 0);
+    ASSERT_EQ(m_work->viewMode, MinimapWork::kFullMapView);
+    EXPECT_FLOAT_EQ(m_work->pitch, 30.0f);
+    EXPECT_EQ(m_work->fullMapState, 1u);
+    EXPECT_NE(m_app->getStateFlags() & 0x12u, 0u);
+    m_work->update(0.1f);
+    EXPECT_EQ(m_work->fullMapState, 1u);
+    m_work->update(0.1f);
+    EXPECT_EQ(m_work->fullMapState, 2u);
+    m_work->update(0.0f);
+    EXPECT_FLOAT_EQ(m_work->pitch, 45.0f) << "clamped on the first update with the controls";
+    // Both zoom actions held: zooming in wins.
+    m_app->setActionHoldFrames(4, 5);
+    m_app->setActionHoldFrames(5, 5);
+    m_work->update(0.25f);
+    EXPECT_FLOAT_EQ(m_work->zoom, 1.05f);
+    EXPECT_FLOAT_EQ(m_work->zoomDefault, 1.05f);
+    m_app->setActionHoldFrames(5, 0);
+    for (int n = 0; n < 10; ++n) {
+        m_work->update(1.0f);
+    }
+    EXPECT_FLOAT_EQ(m_work->zoom, 2.5f);
+    m_app->setActionHoldFrames(4, 0);
+    m_app->setActionHoldFrames(9, 1);
+    m_work->update(0.01f);
+    m_app->setActionHoldFrames(9, 0);
+    EXPECT_EQ(m_work->viewMode, MinimapWork::kMinimapView) << "closing is immediate";
+    EXPECT_FLOAT_EQ(m_work->pitch, 45.0f);
+    EXPECT_EQ(m_app->getStateFlags() & 0x12u, 0u);
+    // A model without areas opens nothing.
+    m_work->models[0].areaRoot = nullptr;
+    m_work->changeMode(MinimapWork::kFullMapView, 0);
+    EXPECT_EQ(m_work->viewMode, MinimapWork::kMinimapView);
+}
+
+TEST_F(MinimapWorkTest, TheIconQueueDropsPastItsLimitAndSortsByPriorityThenFarToNear) {
+    std::uint32_t warnings = 0;
+    {
+        ZizuzTest::RecordingSink sink;
+        for (std::uint32_t n = 0; n < 130; ++n) {
+            m_work->queueIcon(152, Matrix4::translation(Vector3(static_cast<float>(n), 0.0f, 0.0f)), 1.0f, 0.0f,
+                              Vector3::zero());
+        }
+        const std::vector<std::string> lines = sink.lines();
+        const std::vector<std::uint32_t> levels = sink.levels();
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            warnings += levels[n] == 1 && lines[n] == "ミニマップのアイコン描画限界\n" ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(m_work->queuedCount, MinimapWork::kQueueCount);
+    EXPECT_EQ(warnings, 2u) << "one line for each dropped icon";
+
+    m_work->queuedCount = 0;
+    m_work->queueIcon(396, Matrix4::translation(Vector3(1.0f, 0.0f, 0.0f)), 1.0f, 0.0f, Vector3::zero());
+    m_work->queueIcon(152, Matrix4::translation(Vector3(2.0f, 0.0f, 0.0f)), 1.0f, 0.0f, Vector3::zero());
+    m_work->queueIcon(130, Matrix4::translation(Vector3(3.0f, 0.0f, 0.0f)), 1.0f, 0.0f, Vector3::zero());
+    m_work->queueIcon(152, Matrix4::translation(Vector3(9.0f, 0.0f, 0.0f)), 1.0f, 0.0f, Vector3::zero());
+    m_work->queueIcon(0, Matrix4::identity(), 1.0f, 0.0f, Vector3::zero());
+    ASSERT_EQ(m_work->queuedCount, 4u) << "icon 0 is not queued";
+    m_work->sortQueuedIcons();
+    EXPECT_FLOAT_EQ(m_work->queuedIcons[0].distanceSq, 81.0f) << "no priority, the far one first";
+    EXPECT_EQ(m_work->queuedIcons[1].icon, 152u);
+    EXPECT_EQ(m_work->queuedIcons[2].icon, 130u);
+    EXPECT_EQ(m_work->queuedIcons[3].icon, 396u) << "the highest rank last, on top";
+    EXPECT_EQ(MinimapWork::iconKindBit(146), 6);
+    EXPECT_EQ(MinimapWork::iconKindBit(399), 21);
+    EXPECT_EQ(MinimapWork::iconKindBit(141), -1);
+}
+
+}  // namespace
