@@ -29,22 +29,9 @@ struct Face {
     float add[4];
 };
 
-// A text with a shadow word, as the board's counters draw it.
+// A white text with a shadow word, as the board's counters draw it.
 void drawShadowedText(float x, float y, const char* text, float size, std::uint32_t shadow) {
-    if (UIDraw::Recorder* recorder = UIDraw::getRecorder(); recorder != nullptr) {
-        UIDraw::Call call;
-        call.kind = UIDraw::Call::kText;
-        call.x = x;
-        call.y = y;
-        call.left = size;
-        call.right = 1.0f;
-        call.text = text;
-        recorder->calls.push_back(std::move(call));
-    }
-    if (KX3App* app = getApp(); app != nullptr) {
-        app->drawText(x, y, text, 0xFFFFFFFFu, 0.0f, 1.0f, size, 1.0f, shadow, 1.0f, 0, false, false, nullptr, nullptr,
-                      nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 1.0f, 3);
-    }
+    Mg08Draw::text(x, y, text, 0xFFFFFFFFu, 0.0f, 1.0f, size, shadow);
 }
 
 // A line of the large card's text panel: black on a white shadow.

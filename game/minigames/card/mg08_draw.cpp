@@ -73,6 +73,20 @@ void textInWindow(float x, float y, const char* text, const float* colour, const
     }
 }
 
+void text(float x, float y, const char* text, std::uint32_t colour, float option, float alpha, float size,
+          std::uint32_t shadow) {
+    if (text == nullptr) {
+        return;
+    }
+    float rgb[3];
+    wordColour(rgb, colour);
+    record(x, y, text, size, rgb, alpha, shadow);
+    if (KX3App* app = getApp(); app != nullptr) {
+        app->drawText(x, y, text, colour, option, alpha, size, 1.0f, shadow, 1.0f, 0, false, false, nullptr, nullptr,
+                      nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 1.0f, 3);
+    }
+}
+
 void textAt(std::int32_t x, std::int32_t y, const char* text, std::uint32_t colour, float alpha, float size,
             std::uint32_t shadow) {
     if (text == nullptr) {

@@ -30,6 +30,9 @@ void at(Texture* texture, const Rect& r, float x, float y, float width, float he
 // KX3App::drawTextInWindow at scale 1: a tagged text in colour vectors.
 void textInWindow(float x, float y, const char* text, const float* colour, const float* shadow, float alpha,
                   float size);
+// KX3App::drawText at scale 1 with the option.
+void text(float x, float y, const char* text, std::uint32_t colour, float option, float alpha, float size,
+          std::uint32_t shadow);
 // KX3App::drawTextAt at whole-number coordinates, option 0, scale 1.
 void textAt(std::int32_t x, std::int32_t y, const char* text, std::uint32_t colour, float alpha, float size,
             std::uint32_t shadow);

@@ -185,7 +185,7 @@ void MiniGame08::drawPanels() {
         for (std::int32_t s = 0; s < 2; ++s) {
             char shown[16];
             (void)std::snprintf(shown, sizeof shown, "%d", static_cast<int>(sides[s].deckLeft));
-            UIDraw::text(numbers[s], plates[s][1], shown, kWhiteWord, 1.0f, 32.0f, 1.0f, kShadowWord);
+            Mg08Draw::text(numbers[s], plates[s][1], shown, kWhiteWord, 1.0f, 1.0f, 32.0f, kShadowWord);
         }
     }
 }

@@ -41,6 +41,16 @@ constexpr std::uint32_t kAllowedMismatches = 16;
 
 }  // namespace
 
+Image cropScreen(const Image& image, std::uint32_t x0, std::uint32_t y0, std::uint32_t width, std::uint32_t height) {
+    Image out;
+    out.reserve(static_cast<std::size_t>(width) * height * 3);
+    for (std::uint32_t y = y0; y < y0 + height; ++y) {
+        const auto* row = &image[(static_cast<std::size_t>(y) * kScreenWidth + x0) * 3];
+        out.insert(out.end(), row, row + static_cast<std::size_t>(width) * 3);
+    }
+    return out;
+}
+
 std::vector<std::uint32_t> argbTexels(const std::vector<std::uint8_t>& rgba) {
     std::vector<std::uint32_t> texels(rgba.size() / 4);
     for (std::size_t n = 0; n < texels.size(); ++n) {

@@ -71,6 +71,9 @@ private:
     std::vector<Zizuz::PRendering::PTexture2D*> m_textures;
 };
 
+// A band of a 1920 x 1080 frame, rows top first.
+Image cropScreen(const Image& image, std::uint32_t x0, std::uint32_t y0, std::uint32_t width, std::uint32_t height);
+
 // Texels for makeTexture from a picture's rows of red, green, blue and
 // alpha bytes (as tools/demo writes them), top first.
 std::vector<std::uint32_t> argbTexels(const std::vector<std::uint8_t>& rgba);

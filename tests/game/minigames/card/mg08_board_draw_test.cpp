@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/app/kx3_app.h"
 #include "game/minigames/card/minigame08.h"
 #include "game/minigames/card/ui_mg08_card.h"
 #include "game/ui/ui_num.h"
@@ -31,8 +32,33 @@ bool cutFrom(const Call& c, float u, float v) { return near(c.u0 * kAtlas, u) &&
 float leftOf(const Call& c) { return c.kind == Call::kTexture ? c.x + c.left : c.left; }
 float topOf(const Call& c) { return c.kind == Call::kTexture ? c.y + c.top : c.top; }
 
+// The icons the board asks the application for, by place and colour.
+struct DrawnIcon {
+    std::int32_t icon;
+    float x;
+    float y;
+    float colour[4];
+};
+
+class Mg08IconApp : public KX3App {
+public:
+    std::int32_t drawIcon(std::int32_t icon, float x, float y, float, float, float* colour, float,
+                          const float*) override {
+        icons.push_back({icon, x, y, {colour[0], colour[1], colour[2], colour[3]}});
+        return 0;
+    }
+    std::vector<DrawnIcon> icons;
+};
+
 class Mg08BoardDraw : public BoardTest {
 protected:
+    std::unique_ptr<KX3App> makeApp() override { return std::make_unique<Mg08IconApp>(); }
+    std::vector<DrawnIcon> drawnIcons() {
+        auto& app = static_cast<Mg08IconApp&>(*m_app);
+        app.icons.clear();
+        (void)drawn();
+        return app.icons;
+    }
     std::vector<TblTool::Row> extraRows() const override {
         std::vector<TblTool::Row> rows;
         for (N id = 120; id <= 160; ++id) {
@@ -435,6 +461,46 @@ TEST_F(Mg08BoardDraw, PromptTextsFollowTheirKind) {
     for (const Call& t : texts(drawn())) {
         EXPECT_NE(t.text, "text 123");
     }
+}
+
+TEST_F(Mg08BoardDraw, TheLegendGreysTheEndTurnRowOnTheOpponentsTurnAndTheQuickIconsBlinkInTurn) {
+    MiniGame08& g = game();
+    const auto legend = [&](std::int16_t side) {
+        g.side = side;
+        std::vector<float> greys;
+        for (const DrawnIcon& icon : drawnIcons()) {
+            if (icon.x == 70.0f) {
+                greys.push_back(icon.colour[0]);
+            }
+        }
+        return greys;
+    };
+    EXPECT_EQ(legend(0), (std::vector<float>{1.0f, 1.0f, 0.6f, 1.0f})) << "the info row's icon is always grey";
+    EXPECT_EQ(legend(1), (std::vector<float>{0.6f, 1.0f, 0.6f, 1.0f})) << "no ending the opponent's turn";
+    g.phase = MiniGame08::Opening;
+    g.step = 9;
+    EXPECT_TRUE(legend(0).empty()) << "the legend comes after the opening's step 9";
+
+    const auto quickIcons = [&] {
+        std::vector<DrawnIcon> out;
+        for (const DrawnIcon& icon : drawnIcons()) {
+            if (icon.icon == 126) {
+                out.push_back(icon);
+            }
+        }
+        return out;
+    };
+    g.quickMode = 0;
+    EXPECT_TRUE(quickIcons().empty());
+    g.quickMode = 1;
+    const std::vector<DrawnIcon> icons = quickIcons();
+    ASSERT_EQ(icons.size(), 2u);
+    EXPECT_FLOAT_EQ(icons[0].x, 48.0f);
+    EXPECT_FLOAT_EQ(icons[1].x, 64.0f);
+    EXPECT_FLOAT_EQ(icons[0].y, 1038.0f);
+    // One lit, one dimmed: they blink in turn.
+    EXPECT_FLOAT_EQ(icons[0].colour[0] + icons[1].colour[0], 1.5f);
+    EXPECT_FLOAT_EQ(icons[0].colour[3], 1.0f);
 }
 
 }  // namespace

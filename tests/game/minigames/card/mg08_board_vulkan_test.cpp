@@ -37,16 +37,6 @@ constexpr std::uint32_t kDecide = 2;
 constexpr std::uint32_t kRight = 13;
 constexpr std::uint32_t kLeft = 15;
 
-Image crop(const Image& image, std::uint32_t x0, std::uint32_t y0, std::uint32_t width, std::uint32_t height) {
-    Image out;
-    out.reserve(static_cast<std::size_t>(width) * height * 3);
-    for (std::uint32_t y = y0; y < y0 + height; ++y) {
-        const auto* row = &image[(y * DrawTest::kScreenWidth + x0) * 3];
-        out.insert(out.end(), row, row + static_cast<std::size_t>(width) * 3);
-    }
-    return out;
-}
-
 // Every other pixel both ways: the golden keeps the layout, not the glyphs.
 Image halve(const Image& image, std::uint32_t width, std::uint32_t height) {
     Image out;
@@ -143,7 +133,7 @@ protected:
     void expectPart(const std::string& name, const Image& image, std::uint32_t x, std::uint32_t y, std::uint32_t width,
                     std::uint32_t height) {
         ZizuzTest::expectMatchesGolden(std::string(ZIZUZ_TEST_DATA_DIR) + "/golden", name,
-                                       halve(crop(image, x, y, width, height), width, height), width / 2, height / 2,
+                                       halve(DrawTest::cropScreen(image, x, y, width, height), width, height), width / 2, height / 2,
                                        2);
     }
     // The opening's steps run as the frame runs them, waits skipped.

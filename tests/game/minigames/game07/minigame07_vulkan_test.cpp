@@ -48,16 +48,6 @@ std::uint32_t pixelsNear(const Image& image, std::uint32_t x0, std::uint32_t y0,
     return count;
 }
 
-Image crop(const Image& image, std::uint32_t x0, std::uint32_t y0, std::uint32_t width, std::uint32_t height) {
-    Image out;
-    out.reserve(static_cast<std::size_t>(width) * height * 3);
-    for (std::uint32_t y = y0; y < y0 + height; ++y) {
-        const auto* row = &image[(y * DrawTest::kScreenWidth + x0) * 3];
-        out.insert(out.end(), row, row + static_cast<std::size_t>(width) * 3);
-    }
-    return out;
-}
-
 class Game07Vulkan : public DrawTest::PackageVulkanFixture {
 protected:
     Game07Vulkan() : PackageVulkanFixture("game07_vulkan", DrawTest::kScreenWidth, DrawTest::kScreenHeight) {}
@@ -143,7 +133,8 @@ protected:
     }
     void expectPart(const std::string& name, const Image& image, std::uint32_t x, std::uint32_t y, std::uint32_t width,
                     std::uint32_t height) {
-        ZizuzTest::expectMatchesGolden(std::string(ZIZUZ_TEST_DATA_DIR) + "/golden", name, crop(image, x, y, width, height),
+        ZizuzTest::expectMatchesGolden(std::string(ZIZUZ_TEST_DATA_DIR) + "/golden", name,
+                                       DrawTest::cropScreen(image, x, y, width, height),
                                        width, height, 2);
     }
 
