@@ -1,5 +1,6 @@
 #include "game/tables/status_table.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
