@@ -41,10 +41,6 @@ TblTool::Row lane(N route, const S& image) {
                               {{"route", route}, {"laneImage", image}, {"highlightImage", image + "H"}});
 }
 
-TblTool::Row def(N chapter, N order) {
-    return TblTool::schemaRow("SectionDefData", {{"chapter", chapter}, {"order", order}});
-}
-
 class RouteMenuTest : public PanelTest::PanelTest {
 protected:
     std::vector<std::pair<int, std::string>> texts() const override {
