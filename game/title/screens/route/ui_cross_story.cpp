@@ -35,7 +35,7 @@ void UIItem_CrossStory::init() {
         effect = UIItem_Effect::create(nullptr);
     }
     if (effect != nullptr) {
-        (void)effect->loadEffect("system/ui_crossstory.eff");
+        // The file is read the first time a route flag asks for the marker.
         effect->moveTo(260.0f, 964.0f, 0.0f, 0);
         effect->scaleTo(0.48f, 0.48f, 0.0f, 0);
     }
@@ -52,6 +52,10 @@ bool UIItem_CrossStory::update(float dt) {
         effect->stop();
         shownBefore = 0;
     } else {
+        if (effect->getEffectFile() == nullptr && !effect->loadEffect("system/ui_crossstory.eff")) {
+            (void)effect->update(dt);
+            return true;
+        }
         const bool fieldFree = (app->getStateFlags() & kFieldSuspended) == 0;
         const bool screenEffects = field != nullptr && isScreenEffectPlaying(field->getScreenEffects(), -1);
         if (fieldFree && !screenEffects && app->isNotFadeState(0, 0) == false && !effect->isPlaying()) {
