@@ -9,6 +9,10 @@
 #include "framework/app/save_data_manager.h"
 #include "game/missions/item_manager.h"
 #include "game/tables/character_tables.h"
+#include "game/tables/text_tables.h"
+#include "game/draw/font_mgr.h"
+#include "game/app/field_scene.h"
+#include "game/missions/mission_mgr.h"
 
 namespace {
 
@@ -33,9 +37,40 @@ public:
         m_app.getMissionTracker().setCondValue(kind, value);
     }
     void unlockTrophy(std::uint32_t n) override { m_app.unlockTrophy(n); }
-    // The mission list and its points come with the mission screens; until
-    // then no completed mission waits for a report.
-    std::uint32_t listReportableMissionPoints(std::uint32_t*, std::uint32_t) override { return 0; }
+    // The rewarded missions not yet in the journal, by sort key, with their
+    // points; those without points are left out.
+    std::uint32_t listReportableMissionPoints(std::uint32_t* points, std::uint32_t capacity) override {
+        Zizuz::PArray<std::uint16_t> ids;
+        const MissionMgr& missions = m_app.getMissionTracker();
+        missions.getMasterList(ids, 1, 8, MissionMgr::kMasterJournalBit, true);
+        std::uint32_t n = 0;
+        for (const std::uint16_t id : ids) {
+            const std::int16_t value = missions.getMasterJournalKind(static_cast<std::int16_t>(id));
+            if (value != 0 && n < capacity) {
+                points[n++] = static_cast<std::uint32_t>(static_cast<std::uint16_t>(value));
+            }
+        }
+        return n;
+    }
+    bool isGameAction(std::int32_t action) override { return m_app.checkAction(action, 1); }
+    bool isPadAction(std::uint32_t action, std::uint32_t mode) override {
+        return m_app.isPadAction(action, mode, mode == 2);
+    }
+    bool isEventBusy() const override {
+        const FieldScene* field = m_app.getFieldMap();
+        return field != nullptr && field->isEventControlBusy();
+    }
+    void playSe(std::int32_t id) override {
+        (void)m_app.playSe(id, 1.0f, 0, 0, 0, 0, nullptr, 0, nullptr, -1, false);
+    }
+    void showMessage(std::int32_t text) override {
+        const TextTable* texts = m_app.getTables().text;
+        const char* line = texts != nullptr ? texts->find(text) : nullptr;
+        (void)m_app.showSystemMessage(line != nullptr ? line : "", 3, true);
+    }
+    bool isMessageOpen() const override { return m_app.isSystemMessageOpen(false); }
+    void closeMessage() override { m_app.closeSystemMessage(); }
+    bool isUtf8Text(const char* text) const override { return detectTextEncoding(text) == 3; }
 
 private:
     KX3App& m_app;

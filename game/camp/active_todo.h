@@ -10,6 +10,23 @@ public:
     static constexpr std::uint32_t kCapacity = 8;
 
     void refill() { ++m_refills; }
+    // Refilled from a table whose getActive(n) gives the n-th active entry
+    // (with its id) or null past the last: the HUD's list for the route in
+    // play and the flags as they stand.
+    template <class Source>
+    void rebuild(const Source& source) {
+        ++m_refills;
+        m_count = 0;
+        for (std::uint16_t n = 0; n < kCapacity; ++n) {
+            const auto* entry = source.getActive(n);
+            if (entry == nullptr) {
+                break;
+            }
+            (void)add(entry->id);
+        }
+    }
+    // The n-th entry's id; 0 past the end.
+    std::uint16_t at(std::uint32_t n) const { return n < m_count ? m_ids[n] : 0; }
     std::uint32_t getRefillCount() const { return m_refills; }
     // False when full or present.
     bool add(std::uint16_t id) {

@@ -128,7 +128,10 @@ int FieldMap::deleteHeapMembers() {
     }
     deleteMember(m_heap.mapJump);
     closeMashWindow();
-    if ((result = closeMember(m_heap.route)) != 0 || (result = closeMember(m_heap.titleScreen)) != 0 ||
+    if (m_heap.crossStory != nullptr) {
+        m_heap.crossStory->releaseEffect();
+    }
+    if ((result = closeMember(m_heap.crossStory)) != 0 || (result = closeMember(m_heap.route)) != 0 || (result = closeMember(m_heap.titleScreen)) != 0 ||
         (result = closeMember(m_heap.startupSequence)) != 0 || (result = closeMember(m_heap.saveMenu)) != 0 ||
         (result = closeMember(m_heap.scpSaveMenu)) != 0 || (result = closeMember(m_heap.dlcCheckDialog)) != 0) {
         return result;

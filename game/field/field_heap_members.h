@@ -29,7 +29,8 @@ struct FieldHeapMembers {
     Mg08SelectMenu* mg08SelectMenu = nullptr;
     ExtraMenuSet* extraMenuSet = nullptr;
     MapJump* mapJump = nullptr;
-    RouteSelect* route = nullptr;
+    RouteMenuBase* route = nullptr;
+    CrossStoryBase* crossStory = nullptr;
     // The field's own UI script (kind 5, "FieldMap"), last of the UI-script chain.
     UIScript* fieldUiScript = nullptr;
     // The button-mashing window the scripts open and close.

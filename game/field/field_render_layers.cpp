@@ -90,6 +90,13 @@ void FieldMap::drawUiScriptLayer() {
     if (m_heap.extraMenuSet != nullptr) {
         m_heap.extraMenuSet->render();
     }
+    if (m_heap.route != nullptr && m_heap.route->isActive()) {
+        m_heap.route->render();
+    }
+    // The cross-story marker stands where the interaction prompt shows.
+    if (m_heap.crossStory != nullptr && !isPopupShown(m_actionPopup)) {
+        m_heap.crossStory->render();
+    }
     drawPromptBar();
     noteStep("fade:1");
     app->drawFade(1);

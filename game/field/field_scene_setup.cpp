@@ -75,7 +75,8 @@ void FieldMap::createHeapMembers() {
     m_heap.mg08SelectMenu = new Mg08SelectMenu();
     m_heap.extraMenuSet = new ExtraMenuSet();
     m_heap.mapJump = new MapJump(getApp());
-    m_heap.route = new RouteSelect();
+    m_heap.route = makeRouteMenu(this);
+    m_heap.crossStory = makeCrossStory(this);
 }
 
 int FieldMap::initScene() {

@@ -111,12 +111,12 @@ bool FieldMap::openPauseMenu() {
 
 bool FieldMap::openRouteMenu() {
     leaveForScreen(*this);
-    RouteSelect* route = m_heap.route;
-    if (route == nullptr || route->isOpen()) {
+    RouteMenuBase* route = m_heap.route;
+    if (route == nullptr || route->isActive()) {
         return false;
     }
-    route->openSelection(0, 0);
-    return true;
+    route->open(false);
+    return route->isActive();
 }
 
 void FieldMap::showFieldHud(float time, std::uint32_t parts) {

@@ -244,7 +244,7 @@ public:
     void lockPlayerInput(float seconds) override { m_field.m_playerControl.lockInput(seconds, false); }
     void setAttackComboIndex(std::uint8_t index) override { m_field.m_playerControl.m_comboIndex = index; }
     void openRouteSelect(bool flag) override {
-        RouteSelect* route = m_field.getHeapMembers().route;
+        RouteMenuBase* route = m_field.getHeapMembers().route;
         // Scenario flag 931 keeps the routes closed.
         const KX3App* game = getApp();
         if (route != nullptr && (game == nullptr || !game->checkFlag(931))) {
@@ -252,7 +252,7 @@ public:
         }
     }
     bool isRouteSelectActive() override {
-        const RouteSelect* route = m_field.getHeapMembers().route;
+        const RouteMenuBase* route = m_field.getHeapMembers().route;
         return route != nullptr && route->isActive();
     }
     void openScriptSaveMenu(std::int32_t mode) override {

@@ -246,6 +246,9 @@ void FieldMap::updateNormalMode(float dt, float scaledTime, float cameraTime) {
     if (m_heap.route != nullptr) {
         m_heap.route->update(dt);
     }
+    if (m_heap.crossStory != nullptr) {
+        m_heap.crossStory->update(dt);
+    }
     // A battle that a step above started runs its first update now.
     if (BattleProcBase* battle = m_heap.battle; battle != nullptr && battle->isActive()) {
         m_battleResult = battle->update(dt);

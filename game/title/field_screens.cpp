@@ -18,6 +18,14 @@ FieldHighSpeedBase* makeHighSpeedMode(FieldScene* field) {
     return g_makers.highSpeedMode != nullptr ? g_makers.highSpeedMode(field) : new FieldHighSpeedBase();
 }
 
+RouteMenuBase* makeRouteMenu(FieldScene* field) {
+    return g_makers.routeMenu != nullptr ? g_makers.routeMenu(field) : new RouteMenuBase();
+}
+
+CrossStoryBase* makeCrossStory(FieldScene* field) {
+    return g_makers.crossStory != nullptr ? g_makers.crossStory(field) : new CrossStoryBase();
+}
+
 void setScriptSaveMenuMaker(ScriptSaveMenuMaker maker) { g_scriptSaveMenuMaker = maker; }
 
 ScriptSaveMenuBase* makeScriptSaveMenu(FieldScene* field) {

@@ -69,22 +69,42 @@ using ScriptSaveMenuMaker = ScriptSaveMenuBase* (*)(FieldScene* field);
 // Null takes the plain one back.
 void setScriptSaveMenuMaker(ScriptSaveMenuMaker maker);
 ScriptSaveMenuBase* makeScriptSaveMenu(FieldScene* field);
-// The story-route selection; its screen closes it.
-class RouteSelect : public FieldScreenBase {
+// The story-route selection screen as the field drives it: opened by the
+// field's shortcut (no wipe flag clear) and by a script's command (with the
+// command's byte), open while its state is not 0, stepped and drawn each
+// frame. The title screens install the real one (RouteMenu); without a
+// maker the field gets this plain one, which stays open until finish().
+class RouteMenuBase : public FieldScreenBase {
 public:
-    void open(bool flag) {
-        m_flag = flag;
+    virtual void open(bool nowipe) {
+        m_nowipe = nowipe;
         m_open = true;
     }
-    // Shows the route selection from the field's menus.
-    void openSelection(std::int32_t, std::int32_t) { m_open = true; }
+    virtual bool isActive() const { return m_open; }
+    // The menu's state word: 0 closed.
+    virtual std::uint32_t getState() const { return m_open ? 3u : 0u; }
+    // Gives back what the open screen holds (the field's scene exit).
+    virtual void release() {}
+    int close() override {
+        release();
+        return 0;
+    }
     void finish() { m_open = false; }
-    bool isActive() const { return m_open; }
-    bool getFlag() const { return m_flag; }
+    bool getNowipe() const { return m_nowipe; }
 
-private:
-    bool m_flag = false;
+protected:
+    bool m_nowipe = false;
 };
+using RouteMenuMaker = RouteMenuBase* (*)(FieldScene* field);
+
+// The field HUD's cross-story marker, made after the route screen and drawn
+// in place of the interaction prompt while that prompt is not showing.
+class CrossStoryBase : public FieldScreenBase {
+public:
+    // Gives its effect file back (the field's scene exit).
+    virtual void releaseEffect() {}
+};
+using CrossStoryMaker = CrossStoryBase* (*)(FieldScene* field);
 
 // The high-speed switch as the field and the application's frame drive it:
 // update once per sub-step, advance once per frame, render in the 2D pass.
@@ -108,9 +128,13 @@ struct TitleObjectMakers {
     FieldScreenMaker saveMenu = nullptr;
     FieldScreenMaker dlcCheckDialog = nullptr;
     FieldHighSpeedMaker highSpeedMode = nullptr;
+    RouteMenuMaker routeMenu = nullptr;
+    CrossStoryMaker crossStory = nullptr;
 };
 // Null removes them.
 void setTitleObjectMakers(const TitleObjectMakers* makers);
 // What the installed maker makes, or a plain object.
 FieldScreenBase* makeFieldScreen(FieldScreenMaker TitleObjectMakers::*which, FieldScene* field);
 FieldHighSpeedBase* makeHighSpeedMode(FieldScene* field);
+RouteMenuBase* makeRouteMenu(FieldScene* field);
+CrossStoryBase* makeCrossStory(FieldScene* field);

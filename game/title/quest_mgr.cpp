@@ -6,6 +6,7 @@
 
 #include "framework/core/text_helpers.h"
 #include "game/tables/quest_tables.h"
+#include "game/title/quest_text.h"
 
 namespace {
 
@@ -48,7 +49,10 @@ bool notCounted(const QuestTable::QuestTitleData& row) { return row.flags == 1; 
 
 }  // namespace
 
+QuestServices* QuestBoard::services() const { return m_owner != nullptr ? m_owner->getServices() : nullptr; }
+
 void QuestBoard::open(const QuestTable* table, std::uint8_t variant, const std::uint16_t* quests) {
+    m_table = table;
     m_variant = variant;
     m_count = 0;
     for (std::uint32_t i = 0; i < kListSize; ++i) {
@@ -56,17 +60,122 @@ void QuestBoard::open(const QuestTable* table, std::uint8_t variant, const std::
             continue;
         }
         if (questRow(table, quests[i]) == nullptr) {
-            frameworkLog(1, "QuestBoard: quest %d has no quest row\n", quests[i]);
+            frameworkLog(1, "未登録QuestID: %d", quests[i]);
             continue;
         }
         m_quests[m_count++] = quests[i];
     }
-    m_state = 4;
+    m_cursor = 0;
+    m_detailQuest = kEmpty;
+    (void)m_lines.reset();
+    m_listAlpha.set(0.0f, 0.0f, 0);
+    m_panelAlpha.set(0.0f, 0.0f, 0);
+    m_frameAlpha.set(0.0f, 0.0f, 0);
+    m_frameAlpha.set(1.0f, 0.25f, 3);
+    m_timer = 0.0f;
+    m_state = kOpening;
 }
 
-void QuestBoard::update(float) {
-    // Until the board's screen arrives it closes on the frame after opening.
-    m_state = 0;
+void QuestBoard::close() {
+    (void)m_lines.reset();
+    m_count = 0;
+    m_detailQuest = kEmpty;
+    m_state = kClosed;
+}
+
+void QuestBoard::update(float frameTime) {
+    if (m_state == kClosed) {
+        return;
+    }
+    m_timer += frameTime;
+    m_frameAlpha.update(frameTime);
+    QuestServices* host = services();
+    if (m_state == kOpening) {
+        if (m_timer > 1.0f) {
+            m_listAlpha.set(1.0f, 0.25f, 3);
+            if (host != nullptr) {
+                host->playSe(30449);
+            }
+            m_state = kBrowsing;
+        }
+        return;
+    }
+    m_listAlpha.update(frameTime);
+    m_panelAlpha.update(frameTime);
+    if (m_listAlpha.isRunning() || m_panelAlpha.isRunning() || host == nullptr) {
+        return;
+    }
+    const bool busy = host->isEventBusy();
+    if (host->isMessageOpen()) {
+        if (host->isPadAction(1, 1) || host->isPadAction(2, 1) || busy) {
+            host->closeMessage();
+        }
+        return;
+    }
+    if (m_state == kBrowsing) {
+        updateBrowsing();
+    } else if (m_state == kDetail) {
+        if (host->isGameAction(1001)) {
+            host->playSe(m_variant == 1 ? 35003 : 35028);
+            m_panelAlpha.set(0.0f, 0.25f, 3);
+            m_state = kBrowsing;
+        }
+    } else if (m_state == kClosing) {
+        close();
+    }
+}
+
+void QuestBoard::updateBrowsing() {
+    QuestServices* host = services();
+    if (host->isGameAction(1000) || host->isEventBusy()) {
+        host->playSe(m_variant == 1 ? 35002 : 35027);
+        showDetail();
+        return;
+    }
+    if (host->isGameAction(1001)) {
+        for (std::uint32_t n = 0; n < m_count; ++n) {
+            if (m_owner != nullptr && m_owner->getState(m_quests[n]) == 0) {
+                // Every listed quest is looked at before the board closes.
+                host->showMessage(466);
+                host->playSe(35004);
+                return;
+            }
+        }
+        host->playSe(m_variant == 1 ? 35003 : 35028);
+        m_listAlpha.set(0.0f, 0.25f, 3);
+        m_frameAlpha.set(0.0f, 0.0f, 0);
+        m_state = kClosing;
+        return;
+    }
+    if (m_count == 0) {
+        return;
+    }
+    if (host->isPadAction(12, 2) && m_cursor > 0) {
+        --m_cursor;
+    } else if (host->isPadAction(14, 2) && m_cursor + 1 < m_count) {
+        ++m_cursor;
+    } else if (host->isPadAction(15, 2)) {
+        m_cursor = 0;
+    } else if (host->isPadAction(13, 2)) {
+        m_cursor = m_count - 1;
+    }
+}
+
+void QuestBoard::showDetail() {
+    if (m_cursor >= m_count || m_owner == nullptr) {
+        return;
+    }
+    const std::uint16_t quest = m_quests[m_cursor];
+    if (!m_owner->isTaken(quest)) {
+        m_owner->setState(quest, QuestMgr::kKnown);
+    }
+    m_detailQuest = quest;
+    const QuestTable::QuestTextData* step = m_table != nullptr ? m_table->findText(quest, 31, 1) : nullptr;
+    const char* text = step != nullptr ? step->text.text() : "";
+    QuestServices* host = services();
+    splitQuestText(text, host == nullptr || host->isUtf8Text(text), m_lines);
+    m_panelAlpha.set(1.0f, 0.25f, 3);
+    m_state = kDetail;
 }
 
 void QuestReport::open(std::uint8_t mode, std::uint16_t speaker, std::int32_t chapter, std::int32_t endVoice) {
@@ -101,10 +210,12 @@ std::uint32_t QuestReport::getGrade() const {
 void QuestMgr::attach(QuestServices* services, std::uint8_t* savedRecords) {
     m_services = services;
     m_saved = savedRecords;
+    m_board.setOwner(this);
 }
 
 void QuestMgr::reset(const QuestTable* table) {
     m_table = table;
+    m_board.setOwner(this);
     m_board.close();
     m_report.close();
     for (std::uint32_t quest = 0; quest < kSavedQuests; ++quest) {

@@ -7,8 +7,12 @@
 
 #include <cstdint>
 
+#include "engine/core/array.h"
 #include "engine/core/memory_base.h"
+#include "framework/core/lerped_value.h"
+#include "game/tables/table_string.h"
 
+class QuestMgr;
 class QuestTable;
 
 // What the quest manager asks of the game data; the application answers.
@@ -26,30 +30,83 @@ public:
     // The points of the completed missions not yet reported, in list order;
     // the number written (at most capacity).
     virtual std::uint32_t listReportableMissionPoints(std::uint32_t* points, std::uint32_t capacity) = 0;
+
+    // What the board's input asks: a game action (1000 decide, 1001 cancel)
+    // or a logical pad action (mode 1 pressed, 2 repeating) this frame, and
+    // whether an event drives the screens.
+    virtual bool isGameAction(std::int32_t action) {
+        (void)action;
+        return false;
+    }
+    virtual bool isPadAction(std::uint32_t action, std::uint32_t mode) {
+        (void)action;
+        (void)mode;
+        return false;
+    }
+    virtual bool isEventBusy() const { return false; }
+    virtual void playSe(std::int32_t id) { (void)id; }
+    // The application's message window with a text of the text table.
+    virtual void showMessage(std::int32_t text) { (void)text; }
+    virtual bool isMessageOpen() const { return false; }
+    virtual void closeMessage() {}
+    // Whether a table text is UTF-8 (else Shift-JIS).
+    virtual bool isUtf8Text(const char* text) const {
+        (void)text;
+        return true;
+    }
 };
 
-// The notice board's screen; its drawing and input come with the board.
+// The notice board: up to seven quest names beside a detail panel. Opening a
+// quest's detail makes it known; the board will not close while a listed
+// quest was never looked at. The field steps it while it is open.
 class QuestBoard {
 public:
     static constexpr std::uint32_t kListSize = 7;
     static constexpr std::uint16_t kEmpty = 9999;
+    static constexpr std::uint16_t kClosed = 0;
+    static constexpr std::uint16_t kBrowsing = 1;
+    static constexpr std::uint16_t kDetail = 2;
+    static constexpr std::uint16_t kClosing = 3;
+    static constexpr std::uint16_t kOpening = 4;
 
+    void setOwner(QuestMgr* owner) { m_owner = owner; }
     // Variant and seven quest numbers (9999: an empty place; a number without
     // a quest row is logged and left out).
     void open(const QuestTable* table, std::uint8_t variant, const std::uint16_t* quests);
     void update(float frameTime);
-    void close() { m_state = 0; }
-    bool isActive() const { return m_state != 0; }
+    // The detail lines freed and the list emptied; closed.
+    void close();
+    bool isActive() const { return m_state != kClosed; }
     std::uint16_t getState() const { return m_state; }
     std::uint8_t getVariant() const { return m_variant; }
     std::uint32_t getQuestCount() const { return m_count; }
     std::uint16_t getQuest(std::uint32_t n) const { return n < m_count ? m_quests[n] : kEmpty; }
+    std::uint32_t getCursor() const { return m_cursor; }
+    // The quest the detail panel shows (9999 none) and its lines.
+    std::uint16_t getDetailQuest() const { return m_detailQuest; }
+    const Zizuz::PArray<TableString>& getDetailLines() const { return m_lines; }
+    float getListAlpha() const { return m_listAlpha.current; }
+    float getPanelAlpha() const { return m_panelAlpha.current; }
+    float getFrameAlpha() const { return m_frameAlpha.current; }
 
 private:
-    std::uint16_t m_state = 0;
+    void updateBrowsing();
+    void showDetail();
+    QuestServices* services() const;
+
+    QuestMgr* m_owner = nullptr;
+    const QuestTable* m_table = nullptr;
+    std::uint16_t m_state = kClosed;
     std::uint8_t m_variant = 0;
     std::uint16_t m_quests[kListSize] = {};
     std::uint32_t m_count = 0;
+    std::uint32_t m_cursor = 0;
+    std::uint16_t m_detailQuest = kEmpty;
+    Zizuz::PArray<TableString> m_lines;
+    float m_timer = 0.0f;
+    LerpedValue<float> m_frameAlpha;
+    LerpedValue<float> m_listAlpha;
+    LerpedValue<float> m_panelAlpha;
 };
 
 // The quest report screen; its drawing, voices and animation come with it.
@@ -102,6 +159,7 @@ public:
 
     // The game data behind the manager and the save image's 256 records.
     void attach(QuestServices* services, std::uint8_t* savedRecords);
+    QuestServices* getServices() const { return m_services; }
     // Stores the table and clears records 0-255.
     void reset(const QuestTable* table);
     void release();

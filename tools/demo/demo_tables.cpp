@@ -10,6 +10,7 @@
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_puzzle.h"
+#include "tools/demo/demo_routes.h"
 #include "tools/demo/demo_icons.h"
 #include "tools/demo/demo_infinity.h"
 #include "tools/demo/demo_option_texts.h"
@@ -72,6 +73,7 @@ Table textTable() {
     for (const DemoTitleText& text : kDemoMissionTexts) {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
+    addRouteTexts(table);
     return table;
 }
 
@@ -492,6 +494,7 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_mg_result", TblTool::writeTable(puzzleResultTable())});
         tables.push_back({"t_mission", TblTool::writeTable(missionTable())});
         tables.push_back({"t_infinity", TblTool::writeTable(infinityTable())});
+        tables.push_back({"t_route", TblTool::writeTable(routeTable())});
         for (const char* name : kDemoEmptyTables) {
             tables.push_back({name, TblTool::writeTable(Table())});
         }

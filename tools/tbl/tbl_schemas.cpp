@@ -329,6 +329,21 @@ void charaViewer(std::vector<Schema>& schemas) {
     });
 }
 
+// The story routes: sections, chapter keys, chapter numbers, lane pictures
+void storyRoutes(std::vector<Schema>& schemas) {
+    schemas.insert(schemas.end(), {
+        {"SectionData",
+         {{"routeMask", T::U16}, {"order", T::U16}, {"reachedFlag", T::U16}, {"needMaskA", T::U16},
+          {"needOrderA", T::U16}, {"needMaskB", T::U16}, {"needOrderB", T::U16}, {"revealFlag", T::U16},
+          {"showFlags", T::U16}, {"picture", T::U16}, {"title", T::String}, {"subtitle", T::String}}},
+        {"SectionDefData", {{"chapter", T::U16}, {"order", T::U16}}},
+        {"ChapterData", {{"chapter", T::U16}, {"firstNumber", T::U8}, {"secondNumber", T::U8}}},
+        {"RouteChrData",
+         {{"route", T::U16}, {"laneImage", T::String}, {"highlightImage", T::String}, {"needMaskA", T::U16},
+          {"needOrderA", T::U16}, {"needMaskB", T::U16}, {"needOrderB", T::U16}}},
+    });
+}
+
 // The field map's tables: events, popup faces and cut-ins, minimap markers
 void fieldMapTables(std::vector<Schema>& schemas) {
     schemas.insert(schemas.end(), {
@@ -576,7 +591,7 @@ std::vector<Schema> makeSchemas() {
     std::vector<Schema> schemas;
     const SchemaGroup parts[] = {textsAndNames,  statusTables,      characters,        sounds,
                                  itemsAndMagic,  battleSettings,    helpAndAttachments, masterQuartz,
-                                 boardsAndSlots, placesAndPictures, charaViewer,        fieldMapTables,
+                                 boardsAndSlots, placesAndPictures, charaViewer,        storyRoutes,       fieldMapTables,
                                  shopsAndTrades, questsAndNotebook, missions,           endlessDungeon,
                                  miniGames,      cardGame,          casinoTables};
     for (SchemaGroup group : parts) {

@@ -5,6 +5,8 @@
 #include "game/title/screens/save_menu.h"
 #include "game/title/screens/startup_sequence.h"
 #include "game/title/screens/title_objects.h"
+#include "game/title/screens/route/route_menu.h"
+#include "game/title/screens/route/ui_cross_story.h"
 #include "game/title/screens/title_screen.h"
 
 namespace {
@@ -26,5 +28,7 @@ void installTitleObjects() {
     makers.saveMenu = &makeSaveMenu;
     makers.dlcCheckDialog = &makeDlcCheckDialog;
     makers.highSpeedMode = &makeHighSpeed;
+    makers.routeMenu = &makeRouteMenuScreen;
+    makers.crossStory = &makeCrossStoryMarker;
     setTitleObjectMakers(&makers);
 }

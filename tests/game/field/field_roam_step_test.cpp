@@ -318,7 +318,8 @@ TEST_F(FieldRoamStep, TheUiStepRunsTheEffectsOnTheScaledTimeAndClosesScreensAndP
     effects.update(0.0f);
     effects.setEffectCamera(nullptr, false);
 
-    // The quest screens opened by scripts end in the step (their waits go on).
+    // The quest screens opened by scripts are stepped: the report ends in the
+    // step, the board runs its opening (its list comes in after 1 s).
     QuestMgr& quests = m_app.getQuestManager();
     quests.getReport().open(0, 1, 2, 0);
     const std::uint16_t none[QuestBoard::kListSize] = {9999, 9999, 9999, 9999, 9999, 9999, 9999};
@@ -326,7 +327,12 @@ TEST_F(FieldRoamStep, TheUiStepRunsTheEffectsOnTheScaledTimeAndClosesScreensAndP
     ASSERT_TRUE(quests.getReport().isActive());
     m_field->updateUiScripts(1.0f / 60.0f);
     EXPECT_FALSE(quests.getReport().isActive());
-    EXPECT_FALSE(quests.getBoard().isActive());
+    EXPECT_EQ(quests.getBoard().getState(), QuestBoard::kOpening);
+    for (int frame = 0; frame < 70; ++frame) {
+        m_field->updateUiScripts(1.0f / 60.0f);
+    }
+    EXPECT_EQ(quests.getBoard().getState(), QuestBoard::kBrowsing);
+    quests.getBoard().close();
 
     // A popup's closing fade runs on the UI step's time.
     Popup& popup = m_field->m_popups[17];

@@ -308,6 +308,9 @@ Main:
     EXPECT_EQ(m_script.getVar(0), 0);
     quests().getBoard().update(0.016f);
     m_thread.update(1.0f / 60.0f);
+    EXPECT_EQ(m_script.getVar(0), 0) << "the board stays until the player leaves it";
+    quests().getBoard().close();
+    m_thread.update(1.0f / 60.0f);
     EXPECT_EQ(m_script.getVar(0), 1);
     EXPECT_EQ(m_app.getStateFlags() & 0x20000, 0u) << "cleared under the cinematic bars";
 

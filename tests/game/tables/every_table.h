@@ -27,6 +27,7 @@
 #include "game/tables/notebook_collection_tables.h"
 #include "game/tables/notebook_tables.h"
 #include "game/tables/quest_tables.h"
+#include "game/tables/route_menu_table.h"
 #include "game/tables/shop_tables.h"
 #include "game/tables/small_tables.h"
 #include "game/tables/sound_tables.h"
@@ -45,7 +46,7 @@ inline const char* const kEveryTableFile[] = {
     "t_hikitugi", "t_footstep", "t_trade",      "t_shop",         "t_quest",   "t_navi",        "t_notebook",
     "t_notesynp", "t_notecard", "t_notehelp",   "t_notechar",     "t_notecook", "t_notefish",   "t_fish",
     "t_notemons", "t_infrf",    "t_infinity",   "t_evtable",      "t_face",    "t_marker",    "t_active",
-    "t_mission", "t_charaviewer", "t_mg_result", "t_mg07",   "t_mg08",
+    "t_mission", "t_charaviewer", "t_route", "t_mg_result", "t_mg07",   "t_mg08",
 };
 
 // The number of records all tables hold together, so callers can check that
@@ -256,6 +257,15 @@ inline std::uint64_t buildEveryTable() {
             }
         }
         records += viewer.charaParams.count() + viewer.mapParams.count() + viewer.actionParams.count();
+        RouteMenuTable routes;
+        for (std::uint16_t bits = 1; bits < 8; bits <<= 1) {
+            records += routes.getRouteProgress(bits);
+        }
+        for (const RouteMenuTable::RouteChrData& lane : routes.routeChrs) {
+            records += routes.isRouteChrActive(&lane) ? 1 : 0;
+        }
+        records += routes.sections.count() + routes.sectionDefs.count() + routes.chapters.count() +
+                   routes.routeChrs.count();
         records += events.groups.count() + events.events.count() + faces.popupFaces.count() + faces.cutins.count() +
                    markers.markers.count();
     }

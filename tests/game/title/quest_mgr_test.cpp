@@ -8,7 +8,9 @@
 
 #include "game/app/kx3_app.h"
 #include "game/tables/quest_tables.h"
+#include "game/title/quest_text.h"
 #include "tests/engine/core/recording_sink.h"
+#include "tests/game/missions/mission_game.h"
 #include "tests/game/title/quest_table_rows.h"
 #include "tests/test_folder.h"
 
@@ -262,14 +264,38 @@ TEST_F(QuestMgrTest, RankUpCountsOpenQuestsThenMissions) {
     EXPECT_TRUE(m_quests.canRankUp(true)) << "rank 8 needs 10";
 }
 
-TEST(QuestScreens, BoardAndReportStayActiveUntilTheNextUpdate) {
+// The application's services hand the walk the rewarded missions not yet in
+// the journal with their points.
+TEST_F(QuestMgrTest, RankUpTakesRewardedUnjournaledMissionsFromTheTracker) {
+    ASSERT_TRUE(QuestTest::writeQuestTable({QuestTest::questRow({1, 0, 0, 30}), QuestTest::rankRow(1, 100, "Bronze")}));
+    QuestTable table;
+    QuestMgr& quests = m_app.getQuestManager();
+    quests.reset(&table);
+    MissionMgr& missions = m_app.getMissionTracker();
+    for (const auto& [id, points] : std::vector<std::pair<std::int16_t, std::int16_t>>{{3, 70}, {4, 0}, {5, 90}}) {
+        MissionMgr::MasterMission m = MissionTest::master(id);
+        m.journalKind = points;
+        missions.tables().addMasterMission(m);
+    }
+    missions.notifyChange(MissionMgr::kFlagChange, 1, 0, 1);
+    missions.update(true);
+    m_app.setWork(QuestMgr::kRankPointsWork, 10);
+    quests.setState(1, QuestMgr::kAccepted);
+    missions.setMasterState(4, MissionMgr::kRewarded);
+    missions.setMasterState(5, MissionMgr::kRewarded);
+    missions.setMasterFlags(5, MissionMgr::kMasterJournalBit);
+    EXPECT_FALSE(quests.canRankUp(true)) << "10 + 30: no points on 4, 5 already in the journal";
+    missions.setMasterState(3, MissionMgr::kRewarded);
+    EXPECT_TRUE(quests.canRankUp(true)) << "10 + 30 + 70";
+    quests.reset(nullptr);
+}
+
+TEST(QuestScreens, ReportStaysActiveUntilTheNextUpdate) {
     QuestBoard board;
     const std::uint16_t quests[7] = {1, 9999, 2, 9999, 9999, 9999, 9999};
     board.open(nullptr, 2, quests);
     EXPECT_TRUE(board.isActive());
     EXPECT_EQ(board.getQuestCount(), 0u) << "no table: no quest has a row";
-    board.update(0.016f);
-    EXPECT_FALSE(board.isActive());
 
     QuestReport report;
     report.open(1, 12, 3, 0);
@@ -283,6 +309,168 @@ TEST(QuestScreens, BoardAndReportStayActiveUntilTheNextUpdate) {
     }
     report.update(0.016f);
     EXPECT_FALSE(report.isActive());
+}
+
+
+// The board's input as the services answer it: presses for the next update.
+class BoardServices : public RecordingServices {
+public:
+    bool isGameAction(std::int32_t action) override { return consume(m_actions, action); }
+    bool isPadAction(std::uint32_t action, std::uint32_t) override {
+        return consume(m_pads, static_cast<std::int32_t>(action));
+    }
+    void playSe(std::int32_t id) override { m_sounds.push_back(id); }
+    void showMessage(std::int32_t text) override {
+        m_messages.push_back(text);
+        m_messageOpen = true;
+    }
+    bool isMessageOpen() const override { return m_messageOpen; }
+    void closeMessage() override { m_messageOpen = false; }
+
+    std::vector<std::int32_t> m_actions;
+    std::vector<std::int32_t> m_pads;
+    std::vector<std::int32_t> m_sounds;
+    std::vector<std::int32_t> m_messages;
+    bool m_messageOpen = false;
+
+private:
+    static bool consume(std::vector<std::int32_t>& list, std::int32_t value) {
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if (*it == value) {
+                list.erase(it);
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+TblTool::Row stepText(int quest, int step, const std::string& text) {
+    using N = std::int64_t;
+    return TblTool::schemaRow("QSText", {{"questId", N{quest}}, {"step", N{step}}, {"text", text}});
+}
+
+class QuestBoardTest : public QuestMgrTest {
+protected:
+    void SetUp() override {
+        QuestMgrTest::SetUp();
+        load({QuestTest::questRow({1}), QuestTest::questRow({2}), QuestTest::questRow({3}), QuestTest::questRow({4}),
+              stepText(1, 31, "Find the ring.\\nAsk the smith."), stepText(2, 31, "a\\nb")});
+        m_quests.attach(&m_board, m_records);
+        m_quests.reset(m_table.get());
+    }
+    // Opens the board and waits for the list to settle.
+    QuestBoard& open(const std::uint16_t (&numbers)[7]) {
+        QuestBoard& board = m_quests.getBoard();
+        board.open(m_table.get(), 0, numbers);
+        frames(90);
+        return board;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            m_quests.getBoard().update(1.0f / 60.0f);
+        }
+    }
+    void tap(std::int32_t action) {
+        m_board.m_actions.push_back(action);
+        frames(1);
+    }
+    BoardServices m_board;
+};
+
+TEST_F(QuestBoardTest, SevenNumbersWithThreeEmptyPlacesListFourQuests) {
+    const std::uint16_t numbers[7] = {1, 9999, 2, 3, 9999, 9999, 4};
+    QuestBoard& board = open(numbers);
+    EXPECT_EQ(board.getState(), QuestBoard::kBrowsing);
+    ASSERT_EQ(board.getQuestCount(), 4u);
+    EXPECT_EQ(board.getQuest(3), 4);
+    EXPECT_EQ(m_board.m_sounds, std::vector<std::int32_t>{30449});
+    const std::uint16_t unknown[7] = {77, 2, 9999, 9999, 9999, 9999, 9999};
+    board.open(m_table.get(), 1, unknown);
+    EXPECT_EQ(board.getQuestCount(), 1u) << "77 has no quest row";
+    EXPECT_TRUE(m_log.contains(1, "未登録QuestID: 77"));
+}
+
+TEST_F(QuestBoardTest, LookingAtAQuestMakesItKnownButLeavesAnAcceptedOneAlone) {
+    const std::uint16_t numbers[7] = {1, 2, 9999, 9999, 9999, 9999, 9999};
+    m_quests.setState(2, QuestMgr::kAccepted);
+    QuestBoard& board = open(numbers);
+    tap(1000);
+    EXPECT_EQ(board.getState(), QuestBoard::kDetail);
+    EXPECT_EQ(board.getDetailQuest(), 1);
+    EXPECT_TRUE(m_quests.testState(1, QuestMgr::kKnown));
+    ASSERT_EQ(board.getDetailLines().count(), 2u);
+    EXPECT_STREQ(board.getDetailLines()[0].text(), "Find the ring.");
+    EXPECT_STREQ(board.getDetailLines()[1].text(), "Ask the smith.");
+    frames(30);
+    tap(1001);
+    frames(30);
+    EXPECT_EQ(board.getState(), QuestBoard::kBrowsing);
+    m_board.m_pads.push_back(14);
+    frames(1);
+    EXPECT_EQ(board.getCursor(), 1u);
+    const std::uint8_t before = m_quests.getState(2);
+    tap(1000);
+    EXPECT_EQ(m_quests.getState(2), before) << "an accepted quest's state stays";
+    EXPECT_EQ(board.getDetailQuest(), 2);
+    EXPECT_EQ(board.getDetailLines().count(), 2u) << "a, b";
+}
+
+TEST_F(QuestBoardTest, CancelIsRefusedUntilEveryQuestWasLookedAt) {
+    const std::uint16_t numbers[7] = {1, 2, 9999, 9999, 9999, 9999, 9999};
+    QuestBoard& board = open(numbers);
+    m_board.m_sounds.clear();
+    tap(1001);
+    EXPECT_EQ(m_board.m_messages, std::vector<std::int32_t>{466});
+    EXPECT_EQ(m_board.m_sounds, std::vector<std::int32_t>{35004});
+    EXPECT_EQ(board.getState(), QuestBoard::kBrowsing);
+    m_board.m_pads.push_back(2);
+    frames(1);
+    EXPECT_FALSE(m_board.m_messageOpen) << "the message closes on a press";
+    for (int quest = 0; quest < 2; ++quest) {
+        tap(1000);
+        frames(30);
+        tap(1001);
+        frames(30);
+        m_board.m_pads.push_back(14);
+        frames(1);
+    }
+    m_board.m_sounds.clear();
+    tap(1001);
+    EXPECT_EQ(m_board.m_sounds, std::vector<std::int32_t>{35028});
+    frames(30);
+    EXPECT_FALSE(board.isActive());
+    EXPECT_EQ(board.getDetailLines().count(), 0u);
+}
+
+TEST(QuestText, LinesEndAtEscapedBreaksAndControlBytes) {
+    struct Case {
+        const char* text;
+        bool utf8;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"a\\nb", true, {"a", "b"}},
+        {"one\x01two\nthree", true, {"one", "two", "three"}},
+        {"x\ty", true, {"xy"}},
+        {"", true, {""}},
+        // A Shift-JIS lead byte takes the backslash after it along.
+        {"\x81\\n", false, {"\x81\\n"}},
+        {"\xE3\x81\\n", true, {"\xE3\x81\\n"}},
+    };
+    for (const Case& c : cases) {
+        Zizuz::PArray<TableString> lines;
+        splitQuestText(c.text, c.utf8, lines);
+        ASSERT_EQ(lines.count(), c.lines.size()) << c.text;
+        for (std::size_t n = 0; n < c.lines.size(); ++n) {
+            EXPECT_EQ(std::string(lines[static_cast<std::uint32_t>(n)].text()), c.lines[n]) << c.text;
+        }
+    }
+    std::string longLine(600, 'x');
+    Zizuz::PArray<TableString> lines;
+    splitQuestText(longLine.c_str(), true, lines);
+    ASSERT_EQ(lines.count(), 1u);
+    EXPECT_EQ(std::string(lines[0].text()).size(), kQuestLineBytes);
 }
 
 }  // namespace

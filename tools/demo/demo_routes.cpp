@@ -1,0 +1,81 @@
+#include "tools/demo/demo_routes.h"
+
+#include <string>
+
+namespace DemoTool {
+namespace {
+
+using N = std::int64_t;
+
+struct DemoSection {
+    N mask;
+    N order;
+    N needMask;
+    N needOrder;
+    N reveal;
+    N picture;
+    const char* title;
+    const char* subtitle;
+};
+
+// Route 0 and 1 share the harbour; the bridge waits for route 2 past its
+// first section; the tower's title is hidden until its flag is set.
+constexpr DemoSection kDemoSections[] = {
+    {3, 0, 0, 0, 0, 1, "The Harbour", "Where the roads part"},
+    {4, 0, 0, 0, 0, 2, "The Mine", "Deep below the hills"},
+    {1, 1, 4, 1, 0, 3, "The Bridge", "Across the gorge"},
+    {2, 1, 0, 0, kDemoRouteRevealFlag, 4, "The Tower", "A light at night"},
+    {4, 1, 0, 0, 0, 5, "The Depths", "Past the last lamp"},
+};
+
+struct DemoRouteText {
+    std::int32_t id;
+    const char* text;
+};
+
+constexpr DemoRouteText kDemoRouteTexts[] = {
+    {491, "Enter the endless dungeon?"}, {492, "Return to %s?"}, {500, "Switch to %s: %s?"},
+    {501, "Harbour road"},                {502, "Tower road"},    {503, "Mine road"},
+    {504, "Deep road"},                   {505, "Another road must go on first."},
+    {506, "You are on this road."},       {507, "Now"},           {508, "Unknown"},
+    {509, "Done"},                        {510, "Waiting"},       {511, "???"},
+    {512, "Not yet known"},               {513, "The roads cannot change now."},
+    {516, "Only %s can be taken."},       {517, "Only %s is open now."},
+    {518, "%s is closed."},               {1570, "Not now."},     {1571, "Return?"},
+};
+
+}  // namespace
+
+TblTool::Table routeTable() {
+    TblTool::Table table;
+    for (const DemoSection& s : kDemoSections) {
+        table.rows.push_back(TblTool::schemaRow("SectionData", {{"routeMask", s.mask},
+                                                                {"order", s.order},
+                                                                {"needMaskA", s.needMask},
+                                                                {"needOrderA", s.needOrder},
+                                                                {"revealFlag", s.reveal},
+                                                                {"picture", s.picture},
+                                                                {"title", std::string(s.title)},
+                                                                {"subtitle", std::string(s.subtitle)}}));
+    }
+    table.rows.push_back(TblTool::schemaRow("SectionDefData", {{"chapter", N{1}}, {"order", N{0}}}));
+    table.rows.push_back(TblTool::schemaRow("SectionDefData", {{"chapter", N{2}}, {"order", N{1}}}));
+    table.rows.push_back(TblTool::schemaRow("ChapterData", {{"chapter", N{1}}, {"firstNumber", N{1}}, {"secondNumber", N{5}}}));
+    table.rows.push_back(TblTool::schemaRow("ChapterData", {{"chapter", N{2}}, {"firstNumber", N{5}}, {"secondNumber", N{12}}}));
+    const char* lanes[3] = {"I_ROUTE010", "I_ROUTE020", "I_ROUTE030"};
+    for (N route = 0; route < 3; ++route) {
+        const std::string image = lanes[route];
+        table.rows.push_back(TblTool::schemaRow(
+            "RouteChrData", {{"route", route}, {"laneImage", image}, {"highlightImage", image + "_HI"}}));
+    }
+    return table;
+}
+
+void addRouteTexts(TblTool::Table& texts) {
+    for (const DemoRouteText& text : kDemoRouteTexts) {
+        texts.rows.push_back(
+            TblTool::schemaRow("TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}}));
+    }
+}
+
+}  // namespace DemoTool
