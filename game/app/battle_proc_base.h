@@ -13,6 +13,7 @@
 #include "engine/core/memory_base.h"
 
 class FieldScene;
+class KX3App;
 class FrameStateWriter;
 
 class BattleProcBase : public Zizuz::PMemoryBase {
@@ -40,6 +41,9 @@ public:
     // itself).
     virtual void finishBattle();
     virtual bool runsReleaseHook() const { return false; }
+    // What the battle changed written into the game data block, before its
+    // end: nothing here.
+    virtual void writeBack(KX3App* gameData) { (void)gameData; }
     // The final release at the field's exit.
     virtual void release() {
         m_subObjects = false;
