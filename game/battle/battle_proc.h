@@ -195,7 +195,12 @@ public:
     void updateTurnCycle(float dt);
     bool turnWaitsForQuiet(float dt);
     void startTurn(bool bonus);
+    // The result check of step 4 with the battle script's say, then what
+    // its code does: 1 the next actor, 2 victory, 3 and 6 defeat, 5 and 10
+    // the hand-over, 14 the next wave, 15 the support swap, 17 the party
+    // switch; other codes wait for the next frame.
     void checkTurnResult(bool bonus);
+    void applyTurnResult(std::int32_t code, bool bonus);
     void beginActorTurn(bool bonus);
     std::int32_t checkResult() const { return judgeBattle(); }
     // ---- The quick display (battle_quick_display.cpp) ----
@@ -206,6 +211,8 @@ public:
     bool isQuickFastRun() const;
     // ---- Write-back, effects and release (battle_write_back.cpp, battle_effects.cpp) ----
     void writeBack(KX3App* gameData) override;
+    // The party's order, its reserve and its leader from the battle's lists.
+    void writePartyOrder(KX3App& app);
     void loadEffect(std::uint32_t key);
     void releaseEffect(std::uint32_t id);
     void destroyBattleChar(BattleCharWork* character);

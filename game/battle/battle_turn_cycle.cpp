@@ -161,6 +161,10 @@ void BattleProc::checkTurnResult(bool bonus) {
             resultManager->resultCode = code;
         }
     }
+    applyTurnResult(code, bonus);
+}
+
+void BattleProc::applyTurnResult(std::int32_t code, bool bonus) {
     KX3App* app = getApp();
     switch (code) {
     case 1: {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/app/kx3_app.h"
+#include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_at_manager.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_magic.h"
@@ -125,10 +126,18 @@ std::int32_t BattleProc::update(float dt) {
 }
 
 void BattleProc::updateChars(float t) {
+    BattleCharWork* actor = getCurrentActor();
     for (BattleCharWork* c : chars) {
         c->update(t);
         if (phase == 2) {
             c->turnValue = 0;
+        }
+        // No AI decision or action task of its own yet: an actor whose turn
+        // came to its action and that runs no task passes the turn.
+        if (c == actor && phase == 4 && c->taskId == BattleCharWork::kNoTask && c->aiWork != nullptr &&
+            c->aiWork->actFlag != 0) {
+            c->aiWork->finishAction();
+            c->aiWork->clearActFlag();
         }
     }
     for (BattleCharWork* c : chars) {

@@ -12,6 +12,7 @@
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/result/battle_result_manager.h"
+#include "game/field/field_map.h"
 #include "game/missions/item_manager.h"
 
 namespace {
@@ -23,6 +24,10 @@ constexpr std::uint32_t kKeepsGameStatus = 0x8;
 constexpr std::uint16_t kNoItemId = 9999;
 // The save's inventory holds this many entries.
 constexpr std::uint32_t kInventorySlots = 3584;
+constexpr std::uint32_t kBackAttack = 4;
+constexpr std::uint32_t kFrontRow = 4;
+constexpr std::uint32_t kReserveSlots = 4;
+constexpr std::uint32_t kNoLeaderFlag = 0x80000000u;
 
 }  // namespace
 
@@ -64,6 +69,7 @@ void BattleProc::writeBack(KX3App* gameData) {
     if (resultManager != nullptr) {
         resultManager->writeBack(gameData);
     }
+    writePartyOrder(app);
     // The items: what the battle granted, then the inventory within the
     // save's slots.
     ItemManager* items = app.getItemManager();
@@ -89,4 +95,58 @@ void BattleProc::writeBack(KX3App* gameData) {
     }
     static_assert(sizeof app.m_battleRecords == sizeof battleRecords, "the record counters match");
     std::memcpy(app.m_battleRecords, battleRecords, sizeof battleRecords);
+}
+
+void BattleProc::writePartyOrder(KX3App& app) {
+    const CharacterList& party = app.getPartyList();
+    // After a back attack a front-row member still standing keeps the order.
+    if (encountKind == kBackAttack) {
+        for (std::uint32_t n = 0; n < kFrontRow && n < party.m_count; ++n) {
+            const BattleCharWork* c = findBattleChar(party.m_ids[n]);
+            if (c != nullptr && c->getStatus().hp > 0) {
+                return;
+            }
+        }
+    }
+    if (isVardanBattle() || app.hasAltPartyList()) {
+        return;
+    }
+    // The fighters first, then at most four reserve members, then every
+    // other member as the party had it; the list holds 64 ids at most.
+    CharacterList order;
+    CharacterList reserve;
+    for (const BattleCharWork* member : activeParty) {
+        if (member->getCharId() < 64) {
+            (void)order.add(member->getCharId());
+        }
+    }
+    for (const BattleCharWork* member : reserveParty) {
+        if (member->getCharId() < 64 && reserve.m_count < kReserveSlots) {
+            (void)order.add(member->getCharId());
+            (void)reserve.add(member->getCharId());
+        }
+    }
+    for (std::uint32_t n = 0; n < party.m_count; ++n) {
+        (void)order.add(party.m_ids[n]);
+    }
+    if (order.m_count == 0) {
+        return;
+    }
+    app.setPartyList(order);
+    app.setReserveList(reserve);
+    // The leader: the controlled character among the first four, else the
+    // first of them; either only without the menu flag that bars leading.
+    const std::uint16_t controlled = fieldMap != nullptr ? fieldMap->getPlayerChrId() : 0xFFFF;
+    std::uint16_t leader = 0xFFFF;
+    for (const bool onlyControlled : {true, false}) {
+        for (std::uint32_t n = 0; n < kFrontRow && n < order.m_count && leader == 0xFFFF; ++n) {
+            const std::uint16_t id = order.m_ids[n];
+            if ((!onlyControlled || id == controlled) && id < 64 && !app.check_menu_chr_flag(id, kNoLeaderFlag, 0)) {
+                leader = id;
+            }
+        }
+    }
+    if (leader != 0xFFFF) {
+        app.setPartyLeader(leader);
+    }
 }

@@ -84,6 +84,11 @@ void BattleView::update(float dt) {
             movement.elapsed = std::fmin(movement.duration, movement.elapsed + dt);
         }
     }
+    // The turn-start cameras (mode 2 on a party actor, 15 on an enemy) are
+    // over once the view stands still.
+    if ((mode == kTurnStartMode || mode == kEnemyTurnStartMode) && !isMoving()) {
+        mode = kTurnStartDone;
+    }
 }
 
 bool BattleView::isMoving() const {

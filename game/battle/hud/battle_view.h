@@ -18,6 +18,10 @@ class BattleView : public Zizuz::PMemoryBase {
 public:
     static constexpr std::uint32_t kLookCapacity = 16;
     static constexpr float kDefaultLimit = 40.0f;
+    // The turn's camera: mode 2 while it moves to the actor, 4 once there.
+    static constexpr std::int32_t kTurnStartMode = 2;
+    static constexpr std::int32_t kEnemyTurnStartMode = 15;
+    static constexpr std::int32_t kTurnStartDone = 4;
 
     explicit BattleView(BattleProc* battle) : battle(battle) {}
 

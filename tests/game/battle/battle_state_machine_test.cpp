@@ -23,7 +23,7 @@ constexpr std::uint32_t kSystemStartWork = 212;
 constexpr std::uint32_t kRetryWork = 213;
 constexpr std::uint32_t kSystemRetryWork = 214;
 constexpr std::uint32_t kMasterQuartzWork = 215;
-constexpr float kFrame = 1.0f / 30.0f;
+constexpr float kStateFrame = 1.0f / 30.0f;
 
 class BattleStates : public BattleSetup {
 protected:
@@ -40,8 +40,8 @@ protected:
     }
     // One frame as the field and the application run it.
     std::int32_t frame() {
-        const std::int32_t result = m_battle->update(kFrame);
-        m_battle->updateInterface(kFrame);
+        const std::int32_t result = m_battle->update(kStateFrame);
+        m_battle->updateInterface(kStateFrame);
         return result;
     }
     float sheetOpacity() const { return m_battle->fadeSprite->getColorValue().current.getW(); }
@@ -192,10 +192,10 @@ TEST_F(BattleStates, TheActionStateWaitsForTheActorThenGoesBackToTheTurnsOrAfter
         actor->magicWork->action.category = category;
         actor->aiWork->setActFlag();
         m_battle->enterState(4);
-        ASSERT_EQ(m_battle->runStateMachine(kFrame), 1);
+        ASSERT_EQ(m_battle->runStateMachine(kStateFrame), 1);
         EXPECT_EQ(m_battle->phase, 4) << "the actor still acts";
         actor->aiWork->clearActFlag();
-        ASSERT_EQ(m_battle->runStateMachine(kFrame), 1);
+        ASSERT_EQ(m_battle->runStateMachine(kStateFrame), 1);
         if (category == 32) {
             // The command input's short form hands the actor on at once.
             EXPECT_TRUE(m_battle->phase == 3 || m_battle->phase == 4);
@@ -210,7 +210,7 @@ TEST_F(BattleStates, StateZeroDoesNothingAndTheClosingStatesAnswerTheResultManag
     encounter({0});
     m_battle->setupBattle(0, 0);
     m_battle->phase = 0;
-    EXPECT_EQ(m_battle->update(kFrame), 0);
+    EXPECT_EQ(m_battle->update(kStateFrame), 0);
     struct Case {
         std::int32_t state;
         std::int32_t code;
@@ -222,7 +222,7 @@ TEST_F(BattleStates, StateZeroDoesNothingAndTheClosingStatesAnswerTheResultManag
         std::int32_t result = 1;
         int frames = 0;
         while (result == 1 && frames < 200) {
-            result = m_battle->runStateMachine(kFrame);
+            result = m_battle->runStateMachine(kStateFrame);
             ++frames;
         }
         EXPECT_EQ(result, c.code);
