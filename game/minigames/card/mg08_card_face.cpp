@@ -8,6 +8,7 @@
 
 #include "game/app/kx3_app.h"
 #include "game/minigames/card/mg08_card_data.h"
+#include "game/minigames/card/mg08_draw.h"
 #include "game/minigames/card/ui_mg08_card_status.h"
 #include "game/ui/ui_draw.h"
 
@@ -17,12 +18,8 @@ using Texture = Zizuz::PRendering::PTexture2D;
 
 constexpr float kPi = 3.14159265f;
 
-// Texel rectangles.
-struct Rect {
-    float left, top, right, bottom;
-};
-
-Rect cell(float u, float v, float w, float h) { return {u, v, u + w, v + h}; }
+using Mg08Draw::cell;
+using Mg08Draw::Rect;
 
 // The drawing values of one face.
 struct Face {
@@ -31,28 +28,6 @@ struct Face {
     float colour[4];
     float add[4];
 };
-
-void drawCentred(Texture* texture, const Rect& r, float x, float y, float halfWidth, float halfHeight,
-                 const float* colour, const float* add, float angle = 0.0f) {
-    if (texture == nullptr) {
-        return;
-    }
-    const float w = UIDraw::textureWidth(texture);
-    const float h = UIDraw::textureHeight(texture);
-    (void)UIDraw::texture(texture, x, y, -halfWidth, -halfHeight, halfWidth, halfHeight, r.left / w, r.top / h,
-                          r.right / w, r.bottom / h, angle, colour, add, 0);
-}
-
-void drawAt(Texture* texture, const Rect& r, float x, float y, float width, float height, const float* colour,
-            const float* add) {
-    if (texture == nullptr) {
-        return;
-    }
-    const float w = UIDraw::textureWidth(texture);
-    const float h = UIDraw::textureHeight(texture);
-    (void)UIDraw::texture(texture, x, y, 0.0f, 0.0f, width, height, r.left / w, r.top / h, r.right / w, r.bottom / h,
-                          0.0f, colour, add, 0);
-}
 
 // A text with a shadow word, as the board's counters draw it.
 void drawShadowedText(float x, float y, const char* text, float size, std::uint32_t shadow) {
@@ -76,25 +51,7 @@ void drawShadowedText(float x, float y, const char* text, float size, std::uint3
 void drawPanelText(float x, float y, const char* text, float size, float alpha) {
     static const float kBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     static const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    if (text == nullptr) {
-        return;
-    }
-    if (UIDraw::Recorder* recorder = UIDraw::getRecorder(); recorder != nullptr) {
-        UIDraw::Call call;
-        call.kind = UIDraw::Call::kText;
-        call.x = x;
-        call.y = y;
-        call.left = size;
-        call.right = 1.0f;
-        call.colour[0] = call.colour[1] = call.colour[2] = 0.0f;
-        call.colour[3] = alpha;
-        call.text = text;
-        recorder->calls.push_back(std::move(call));
-    }
-    if (KX3App* app = getApp(); app != nullptr) {
-        app->drawTextInWindow(x, y, text, kBlack, kWhite, alpha, size, 1.0f, 0.0f, 1.0f, 0.0f, 0, false, false, nullptr,
-                              nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 3);
-    }
+    Mg08Draw::textInWindow(x, y, text, kBlack, kWhite, alpha, size);
 }
 
 bool isSpecialFrame(std::int32_t id) {
@@ -160,31 +117,31 @@ void UIItem_Mg08_CardStatus::drawFace() {
         const float pulse[4] = {p, p, p, 1.0f};
         const Rect glow{888.0f, 1488.0f, 1234.0f, 2008.0f};
         if (large) {
-            drawCentred(gameTexture, glow, x, y, 173.0f, 260.0f, f.colour, pulse);
+            Mg08Draw::centred(gameTexture, glow, x, y, 173.0f, 260.0f, f.colour, pulse);
         } else {
-            drawCentred(gameTexture, glow, x, y, half(k, 346.0f, sx), half(k, 520.0f, sy), f.colour, pulse);
+            Mg08Draw::centred(gameTexture, glow, x, y, half(k, 346.0f, sx), half(k, 520.0f, sy), f.colour, pulse);
         }
     }
 
     // 2. The base frame, or only the back.
     if (l == 4) {
-        drawCentred(gameTexture, {200.0f, 1576.0f, 338.0f, 1782.0f}, x, y, 69.0f * sx, 103.0f * sy, f.colour, f.add);
+        Mg08Draw::centred(gameTexture, {200.0f, 1576.0f, 338.0f, 1782.0f}, x, y, 69.0f * sx, 103.0f * sy, f.colour, f.add);
         return;
     }
     const Rect base = special ? Rect{0.0f, 2056.0f, 340.0f, 2570.0f}
                               : cell(2040.0f + 340.0f * static_cast<float>(element), 2056.0f, 340.0f, 514.0f);
     if (large) {
-        drawCentred(cardTexture, base, x, y, 170.0f, 257.0f, f.colour, f.add);
+        Mg08Draw::centred(cardTexture, base, x, y, 170.0f, 257.0f, f.colour, f.add);
     } else {
-        drawCentred(cardTexture, base, x, y, half(k, 340.0f, sx), half(k, 514.0f, sy), f.colour, f.add);
+        Mg08Draw::centred(cardTexture, base, x, y, half(k, 340.0f, sx), half(k, 514.0f, sy), f.colour, f.add);
     }
 
     // 3. The art.
     const Rect art = cell(340.0f * static_cast<float>(id % 12), 514.0f * static_cast<float>(id / 12), 340.0f, 514.0f);
     if (large) {
-        drawCentred(cardTexture, art, x - 3.0f, y - 3.0f, 170.0f, 257.0f, f.colour, f.add);
+        Mg08Draw::centred(cardTexture, art, x - 3.0f, y - 3.0f, 170.0f, 257.0f, f.colour, f.add);
     } else {
-        drawCentred(cardTexture, art, x - 6.0f * k, y - 6.0f * k, half(k, 340.0f, sx), half(k, 514.0f, sy), f.colour,
+        Mg08Draw::centred(cardTexture, art, x - 6.0f * k, y - 6.0f * k, half(k, 340.0f, sx), half(k, 514.0f, sy), f.colour,
                     f.add);
     }
 
@@ -197,15 +154,15 @@ void UIItem_Mg08_CardStatus::drawFace() {
     const Rect namePlate =
         cell(1808.0f + 210.0f * static_cast<float>(id % 4), 2576.0f + 76.0f * static_cast<float>(id / 4), 210.0f, 76.0f);
     if (large) {
-        drawCentred(cardTexture, plate, x, y - 215.0f, 137.0f, 38.0f, f.colour, f.add);
-        drawCentred(cardTexture, namePlate, x, y - 215.0f, 105.0f, 38.0f, f.colour, f.add);
+        Mg08Draw::centred(cardTexture, plate, x, y - 215.0f, 137.0f, 38.0f, f.colour, f.add);
+        Mg08Draw::centred(cardTexture, namePlate, x, y - 215.0f, 105.0f, 38.0f, f.colour, f.add);
     } else {
         const float plateY = l == 3 ? y - 80.0f : y - 430.0f * k;
         const float plateScale = l == 3 ? 1.75f : l == 6 ? 1.1f : 1.12f;
         const float nameScale = l == 3 ? 1.75f : l == 6 ? 1.1f : l == 1 ? 1.15f : 1.12f;
-        drawCentred(cardTexture, plate, x, plateY, half(k, 274.0f, sx, plateScale), half(k, 76.0f, sy, plateScale),
+        Mg08Draw::centred(cardTexture, plate, x, plateY, half(k, 274.0f, sx, plateScale), half(k, 76.0f, sy, plateScale),
                     f.colour, f.add);
-        drawCentred(cardTexture, namePlate, x, plateY, half(k, 210.0f, sx, nameScale), half(k, 76.0f, sy, nameScale),
+        Mg08Draw::centred(cardTexture, namePlate, x, plateY, half(k, 210.0f, sx, nameScale), half(k, 76.0f, sy, nameScale),
                     f.colour, f.add);
     }
 
@@ -216,15 +173,15 @@ void UIItem_Mg08_CardStatus::drawFace() {
         static const float kLabelV[6] = {3568.0f, 3568.0f, 3568.0f, 3568.0f, 3644.0f, 3644.0f};
         const Rect label = special || element < 0 || element > 5 ? cell(2228.0f, 3644.0f, 210.0f, 76.0f)
                                                                  : cell(kLabelU[element], kLabelV[element], 210.0f, 76.0f);
-        drawCentred(cardTexture, label, x, y + 46.0f, 105.0f, 38.0f, f.colour, f.add);
+        Mg08Draw::centred(cardTexture, label, x, y + 46.0f, 105.0f, 38.0f, f.colour, f.add);
         const float kindU = card->isSpell() ? 2936.0f : card->isLeader() ? 3216.0f : 2656.0f;
-        drawCentred(cardTexture, cell(kindU, 2576.0f, 280.0f, 76.0f), x, y + 46.0f, 140.0f, 38.0f, f.colour, f.add);
+        Mg08Draw::centred(cardTexture, cell(kindU, 2576.0f, 280.0f, 76.0f), x, y + 46.0f, 140.0f, 38.0f, f.colour, f.add);
         if (showDetails == 0) {
             const Rect picture =
                 cell(300.0f * static_cast<float>(id % 6), 2576.0f + 160.0f * static_cast<float>(id / 6), 300.0f, 160.0f);
-            drawCentred(cardTexture, picture, x, y + 160.0f, 150.0f, 80.0f, f.colour, f.add);
+            Mg08Draw::centred(cardTexture, picture, x, y + 160.0f, 150.0f, 80.0f, f.colour, f.add);
         } else {
-            drawAt(cardTexture, {1376.0f, 2170.0f, 1814.0f, 2570.0f}, x - 575.0f, y - 135.0f, 438.0f, 400.0f, f.colour,
+            Mg08Draw::at(cardTexture, {1376.0f, 2170.0f, 1814.0f, 2570.0f}, x - 575.0f, y - 135.0f, 438.0f, 400.0f, f.colour,
                    f.add);
             const float x0 = x - 525.0f;
             const float textAlpha = f.colour[3];
@@ -279,18 +236,18 @@ void UIItem_Mg08_CardStatus::drawFace() {
         }
         const bool reach = card->range == 2;
         if (reach) {
-            drawAt(cardTexture, {2807.0f, 2659.0f, 2883.0f, 2735.0f}, left, top, width, height, f.colour, f.add);
+            Mg08Draw::at(cardTexture, {2807.0f, 2659.0f, 2883.0f, 2735.0f}, left, top, width, height, f.colour, f.add);
         }
         if (card->haste == 2) {
-            drawAt(cardTexture, {2731.0f, 2659.0f, 2807.0f, 2735.0f}, left, reach ? top + step : top, width, height,
+            Mg08Draw::at(cardTexture, {2731.0f, 2659.0f, 2807.0f, 2735.0f}, left, reach ? top + step : top, width, height,
                    f.colour, f.add);
         }
     }
 
     // 11. The owned count of a collection item.
     if (l == 0 && !card->isLeader()) {
-        drawAt(cardTexture, {3664.0f, 2704.0f, 3798.0f, 2740.0f}, x - 58.0f, y + 170.0f, 134.0f, 36.0f, f.colour, f.add);
-        drawAt(cardTexture, {3402.0f, 2704.0f, 3536.0f, 2740.0f}, x - 58.0f, y + 170.0f, 134.0f, 36.0f, f.colour, f.add);
+        Mg08Draw::at(cardTexture, {3664.0f, 2704.0f, 3798.0f, 2740.0f}, x - 58.0f, y + 170.0f, 134.0f, 36.0f, f.colour, f.add);
+        Mg08Draw::at(cardTexture, {3402.0f, 2704.0f, 3536.0f, 2740.0f}, x - 58.0f, y + 170.0f, 134.0f, 36.0f, f.colour, f.add);
         char count[16];
         (void)std::snprintf(count, sizeof count, "%d", static_cast<int>(ownedCount));
         drawShadowedText(x + 5.0f, y + 170.0f, count, 32.0f, 0xFF000000u);
@@ -300,12 +257,12 @@ void UIItem_Mg08_CardStatus::drawFace() {
     if (card->isUnit() && l != 5) {
         const Rect icon = cell(2884.0f + 76.0f * static_cast<float>(element), 2660.0f, 76.0f, 76.0f);
         if (large) {
-            drawAt(cardTexture, icon, x - 155.0f, y - 200.0f, 76.0f, 76.0f, f.colour, f.add);
+            Mg08Draw::at(cardTexture, icon, x - 155.0f, y - 200.0f, 76.0f, 76.0f, f.colour, f.add);
         } else {
             const float m = l == 0 ? 1.2f : 1.5f;
             const float dx = l == 0 ? 102.0f : l == 1 ? 40.0f : l == 3 ? 55.0f : 63.0f;
             const float dy = l == 0 ? 124.0f : l == 1 ? 50.0f : l == 3 ? 61.0f : 80.0f;
-            drawAt(cardTexture, icon, x - dx, y - dy, half(k, 152.0f, sx, m), half(k, 152.0f, sy, m), f.colour, f.add);
+            Mg08Draw::at(cardTexture, icon, x - dx, y - dy, half(k, 152.0f, sx, m), half(k, 152.0f, sy, m), f.colour, f.add);
         }
     }
 
@@ -314,17 +271,17 @@ void UIItem_Mg08_CardStatus::drawFace() {
         const Rect hpBadge{3280.0f, 2660.0f, 3372.0f, 2752.0f};
         const Rect attackBadge{3188.0f, 2660.0f, 3280.0f, 2752.0f};
         if (large) {
-            drawAt(cardTexture, hpBadge, x + 73.0f, y - 10.0f, 92.0f, 92.0f, f.colour, f.add);
-            drawAt(cardTexture, attackBadge, x - 160.0f, y - 10.0f, 92.0f, 92.0f, f.colour, f.add);
+            Mg08Draw::at(cardTexture, hpBadge, x + 73.0f, y - 10.0f, 92.0f, 92.0f, f.colour, f.add);
+            Mg08Draw::at(cardTexture, attackBadge, x - 160.0f, y - 10.0f, 92.0f, 92.0f, f.colour, f.add);
         } else {
             const float m = l == 0 ? 1.25f : l == 5 ? 1.3f : l == 3 ? 1.75f : 1.5f;
             const float w = half(k, 184.0f, sx, m);
             const float h = half(k, 184.0f, sy, m);
             const float hpX = l == 0 ? 39.0f : l == 1 ? 11.0f : l == 5 ? 45.0f : l == 3 ? 14.0f : 20.0f;
             const float badgeY = l == 0 || l == 5 ? 90.0f : l == 1 ? 28.0f : 10.0f;
-            drawAt(cardTexture, hpBadge, x + hpX, y + badgeY, w, h, f.colour, f.add);
+            Mg08Draw::at(cardTexture, hpBadge, x + hpX, y + badgeY, w, h, f.colour, f.add);
             const float attackX = l == 3 ? x - 60.0f : l == 6 ? x - 70.0f : x - 320.0f * k;
-            drawAt(cardTexture, attackBadge, attackX, y + badgeY, w, h, f.colour, f.add);
+            Mg08Draw::at(cardTexture, attackBadge, attackX, y + badgeY, w, h, f.colour, f.add);
         }
     }
 
@@ -332,14 +289,14 @@ void UIItem_Mg08_CardStatus::drawFace() {
     {
         const Rect costBadge{2656.0f, 2660.0f, 2732.0f, 2736.0f};
         if (large) {
-            drawAt(cardTexture, costBadge, x + 81.6f, y - 204.0f, 76.0f, 76.0f, f.colour, f.add);
+            Mg08Draw::at(cardTexture, costBadge, x + 81.6f, y - 204.0f, 76.0f, 76.0f, f.colour, f.add);
         } else if (l == 0 || l == 5) {
-            drawAt(cardTexture, costBadge, x + (l == 0 ? 45.0f : 50.0f), y - 400.0f * k, 0.85f * (76.0f * sx),
+            Mg08Draw::at(cardTexture, costBadge, x + (l == 0 ? 45.0f : 50.0f), y - 400.0f * k, 0.85f * (76.0f * sx),
                    0.85f * (76.0f * sy), f.colour, f.add);
         } else {
             const float m = l == 1 ? 1.5f : 1.7f;
             const float dx = l == 1 ? 14.0f : l == 6 ? 17.0f : 20.0f;
-            drawAt(cardTexture, costBadge, x + dx, y - 400.0f * k, half(k, 152.0f, sx, m), half(k, 152.0f, sy, m),
+            Mg08Draw::at(cardTexture, costBadge, x + dx, y - 400.0f * k, half(k, 152.0f, sx, m), half(k, 152.0f, sy, m),
                    f.colour, f.add);
         }
     }
@@ -347,14 +304,14 @@ void UIItem_Mg08_CardStatus::drawFace() {
     // 16. A board cell's overlays.
     if (liveValues == 1 && l == 3) {
         if (barrier != 0) {
-            drawCentred(gameTexture, {432.0f, 1096.0f, 624.0f, 1316.0f}, x, y, 96.0f * sx, 110.0f * sy, f.colour, f.add);
+            Mg08Draw::centred(gameTexture, {432.0f, 1096.0f, 624.0f, 1316.0f}, x, y, 96.0f * sx, 110.0f * sy, f.colour, f.add);
         }
         if (guarded != 0) {
-            drawCentred(gameTexture, {1617.0f, 1503.0f, 1847.0f, 1723.0f}, x, y, 115.0f * sx, 110.0f * sy, f.colour,
+            Mg08Draw::centred(gameTexture, {1617.0f, 1503.0f, 1847.0f, 1723.0f}, x, y, 115.0f * sx, 110.0f * sy, f.colour,
                         f.add, faceUp != 0 ? 0.0f : kPi);
         }
         if (frozenTurns != 0) {
-            drawCentred(gameTexture, {432.0f, 1319.0f, 624.0f, 1477.0f}, x, y, 96.0f * sx, 79.0f * sy, f.colour, f.add);
+            Mg08Draw::centred(gameTexture, {432.0f, 1319.0f, 624.0f, 1477.0f}, x, y, 96.0f * sx, 79.0f * sy, f.colour, f.add);
             char turns[16];
             (void)std::snprintf(turns, sizeof turns, "%d", static_cast<int>(frozenTurns));
             drawShadowedText(x - 6.0f, y + 4.0f, turns, 30.0f, 0xFFFFFFFFu);
@@ -362,7 +319,7 @@ void UIItem_Mg08_CardStatus::drawFace() {
         if (card->skillKind != 0) {
             const float g = skillReady != 0 ? 1.0f : 0.4f;
             const float iconColour[4] = {g, g, g, alpha};
-            drawAt(cardTexture, {3613.0f, 2572.0f, 3647.0f, 2618.0f}, x + 50.0f, y - 70.0f, 34.0f, 46.0f, iconColour,
+            Mg08Draw::at(cardTexture, {3613.0f, 2572.0f, 3647.0f, 2618.0f}, x + 50.0f, y - 70.0f, 34.0f, 46.0f, iconColour,
                    f.add);
         }
     }

@@ -125,6 +125,25 @@ public:
     // 0 when the match is to end.
     std::int32_t update(float dt);
     void draw();
+    // The draw's layers: the cards with the damage preview over them, the
+    // numbers over the cells, the preview, the portrait frame, both mana
+    // gauges, the leaders' hit points, the legend and counters, the texts
+    // beside the prompt icon.
+    void drawCards();
+    void drawDamageNumbers();
+    void drawPreview();
+    void drawOpponentPortrait();
+    void drawManaGauges();
+    void drawLeaderHp();
+    void drawPanels();
+    void drawPromptText();
+    // The board layer's world colour and additive colour; false while it is
+    // absent or its alpha is 0.
+    bool boardColours(float* colour, float* add) const;
+    // Until the opening's hand is dealt the portrait goes under the cards.
+    bool portraitBeforeCards() const;
+    // The opponent's name from the name table, "" without one.
+    const char* opponentName() const;
     void render3D();
     void release();
     void writeFrameState(FrameStateWriter& writer) const;
@@ -134,6 +153,9 @@ public:
     CharWork* getMatchChara(std::uint16_t chrId, bool* wasActive);
     void opponentTalk(std::int16_t chrId, std::int16_t situation);
     void updateWidgets(float dt);
+    // The cards, the panels, the numbers, the extra widgets and the board
+    // art: every widget of the frame.
+    void updateAllWidgets(float dt);
     void createCardObjects();
     void createOpeningHand();
 
@@ -527,6 +549,10 @@ private:
     static bool struckByRow(const UIItem_Mg08_Card& card);
     void showRowHits(std::int32_t first, std::int32_t end, bool shown);
     void endHitShow();
+    // A damage skill's sub-steps 1 and 2: the skill's prompt in, then a
+    // short wait; and its close: the actor spent and done, every cell lit.
+    void stepSkillPrompt();
+    void endSkillHits(UIItem_Mg08_Card* actor);
     std::int16_t* damageOf(std::int32_t sideIndex) { return sideIndex == 0 ? playerDamage : enemyDamage; }
     void stepNormalAttack(UIItem_Mg08_Card* a, UIItem_Mg08_Card* d);
     void stepOneCard(UIItem_Mg08_Card* a, UIItem_Mg08_Card* d);

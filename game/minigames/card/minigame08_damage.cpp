@@ -124,6 +124,25 @@ void MiniGame08::endHitShow() {
     waitForWidgets = 1;
 }
 
+void MiniGame08::stepSkillPrompt() {
+    if (subStep == 1) {
+        promptIn(1);
+        subStep = 2;
+    } else {
+        waitTime = 0.45f;
+        subStep = 3;
+    }
+}
+
+void MiniGame08::endSkillHits(UIItem_Mg08_Card* actor) {
+    actor->skillReady = 0;
+    actor->actState = Mg08ActState::Done;
+    actor->moving = 0;
+    lightAll();
+    waitTime = 0.8f;
+    defenderHit = 0;
+}
+
 void MiniGame08::stepDamage() {
     previewShown = 0;
     UIItem_Mg08_Card* a = cellCard(side, actorCell);
@@ -268,12 +287,8 @@ void MiniGame08::stepOneCard(UIItem_Mg08_Card* a, UIItem_Mg08_Card* d) {
             break;
         }
         case 1:
-            promptIn(1);
-            subStep = 2;
-            break;
         case 2:
-            waitTime = 0.45f;
-            subStep = 3;
+            stepSkillPrompt();
             break;
         case 3:
             playEffectAtCard(kImpact, d, 0.0f, 1.0f);
@@ -305,12 +320,7 @@ void MiniGame08::stepOneCard(UIItem_Mg08_Card* a, UIItem_Mg08_Card* d) {
             break;
         case 10:
             d->refreshHp();
-            a->skillReady = 0;
-            a->actState = Mg08ActState::Done;
-            a->moving = 0;
-            lightAll();
-            waitTime = 0.8f;
-            defenderHit = 0;
+            endSkillHits(a);
             (void)script.run("Mg08_Tutorial_Vs11", kSkillTutorialFlag);
             step = nextStep;
             break;
@@ -354,12 +364,8 @@ void MiniGame08::stepManyCards(UIItem_Mg08_Card* a, bool wholeBoard) {
             subStep = 1;
             break;
         case 1:
-            promptIn(1);
-            subStep = 2;
-            break;
         case 2:
-            waitTime = 0.45f;
-            subStep = 3;
+            stepSkillPrompt();
             break;
         case 3:
             for (std::int32_t n = first; n < end; ++n) {
@@ -401,7 +407,6 @@ void MiniGame08::stepManyCards(UIItem_Mg08_Card* a, bool wholeBoard) {
             subStep = 10;
             break;
         case 10:
-            lightAll();
             if (wholeBoard) {
                 for (std::int32_t n = 0; n < kCellCount; ++n) {
                     if (UIItem_Mg08_Card* own = cellCard(side, n); own != nullptr) {
@@ -409,11 +414,7 @@ void MiniGame08::stepManyCards(UIItem_Mg08_Card* a, bool wholeBoard) {
                     }
                 }
             }
-            a->moving = 0;
-            a->skillReady = 0;
-            a->actState = Mg08ActState::Done;
-            waitTime = 0.8f;
-            defenderHit = 0;
+            endSkillHits(a);
             if (!wholeBoard) {
                 (void)script.run("Mg08_Tutorial_Vs11", kSkillTutorialFlag);
             }

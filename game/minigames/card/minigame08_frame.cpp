@@ -195,11 +195,20 @@ std::int32_t MiniGame08::update(float dt) {
         return 0;
     }
     // 12. Every widget, then the script.
+    updateAllWidgets(dt);
+    script.step(dt);
+    return 1;
+}
+
+void MiniGame08::updateAllWidgets(float dt) {
     updateWidgets(dt);
     for (UIItem* item : {static_cast<UIItem*>(selectFrame), static_cast<UIItem*>(selectGlow),
                          static_cast<UIItem*>(menuWindow), static_cast<UIItem*>(opponentView),
                          static_cast<UIItem*>(promptIcon), static_cast<UIItem*>(playerTurnTitle),
-                         static_cast<UIItem*>(enemyTurnTitle), static_cast<UIItem*>(resultSprite)}) {
+                         static_cast<UIItem*>(enemyTurnTitle), static_cast<UIItem*>(resultSprite),
+                         static_cast<UIItem*>(exchangePanel), static_cast<UIItem*>(exchangeConfirm),
+                         static_cast<UIItem*>(exchangeMarks[0]), static_cast<UIItem*>(exchangeMarks[1]),
+                         static_cast<UIItem*>(exchangeMarks[2])}) {
         if (item != nullptr) {
             (void)item->update(dt);
         }
@@ -219,8 +228,6 @@ std::int32_t MiniGame08::update(float dt) {
             (void)sprite->update(dt);
         }
     }
-    script.step(dt);
-    return 1;
 }
 
 void MiniGame08::updateWidgets(float dt) {

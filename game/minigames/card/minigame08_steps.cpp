@@ -1,5 +1,5 @@
-// The animation steps of a match's turns, dispatched by the step number;
-// then the match's draw: its widget tree, cards and panels.
+// The animation steps of a match's turns, dispatched by the step number,
+// and the opponent's portrait picture drawn into its target.
 #include "game/app/kx3_app.h"
 #include "game/minigames/card/minigame08.h"
 #include "game/minigames/card/ui_mg08_card.h"
@@ -42,46 +42,9 @@ bool MiniGame08::runEffectStep() {
     }
 }
 
-void MiniGame08::draw() {
-    if (rootItem == nullptr) {
-        return;
-    }
-    for (UIItem_Sprite* sprite : sprites) {
-        if (sprite != nullptr) {
-            sprite->render();
-        }
-    }
-    for (const CardList* list : {&playerCells, &enemyCells, &playerDeckView, &enemyDeckView, &enemyCards,
-                                 &playerCards, &openingHand}) {
-        for (UIItem_Mg08_Card* card : *list) {
-            card->render();
-        }
-    }
-    for (UIItem* item = extraItems; item != nullptr; item = item->m_next) {
-        item->render();
-    }
-    for (UIItem_Num** numbers : {playerHitNumbers, enemyHitNumbers, playerSkillNumbers, enemySkillNumbers}) {
-        for (std::uint32_t cell = 0; cell < kCells; ++cell) {
-            if (numbers[cell] != nullptr) {
-                numbers[cell]->render();
-            }
-        }
-    }
-    if (cardInfo != nullptr) {
-        cardInfo->render();
-    }
-    for (UIItem* item : {static_cast<UIItem*>(selectGlow), static_cast<UIItem*>(selectFrame),
-                         static_cast<UIItem*>(promptIcon), static_cast<UIItem*>(playerTurnTitle),
-                         static_cast<UIItem*>(enemyTurnTitle), static_cast<UIItem*>(resultSprite),
-                         static_cast<UIItem*>(menuWindow)}) {
-        if (item != nullptr) {
-            item->render();
-        }
-    }
-}
-
 void MiniGame08::render3D() {
+    // The character into the portrait's target; draw shows the picture.
     if (opponentView != nullptr) {
-        opponentView->render();
+        opponentView->render3D();
     }
 }
