@@ -63,7 +63,13 @@ public:
     virtual void drawLinkLines() {}
     virtual void drawBattleMenus3D(std::int32_t pass) { (void)pass; }
 
-    void planEndCode(std::int32_t endCode) { m_plannedEndCode = endCode; }
+    // A test's plan: the battle ends with the code at its first update (1:
+    // it runs until finish) instead of running its own frames.
+    void planEndCode(std::int32_t endCode) {
+        m_plannedEndCode = endCode;
+        m_endCodePlanned = true;
+    }
+    bool hasPlannedEndCode() const { return m_endCodePlanned; }
     // Ends a running battle with the code the next update answers.
     void finish(std::int32_t endCode) { m_endCode = endCode; }
     // The result value the battle's scripts leave (1 from set-up): another
@@ -205,6 +211,7 @@ private:
     std::int32_t m_resultValue = 1;
     std::int32_t m_messageMode = 0;
     bool m_subObjects = false;
+    bool m_endCodePlanned = false;
     bool m_highSpeedAllowed = true;
     std::uint16_t m_linkPartners[2] = {kNoLinkPartner, kNoLinkPartner};
     struct CarriedEffect {

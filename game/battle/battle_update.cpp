@@ -54,6 +54,9 @@ std::int32_t BattleProc::update(float dt) {
     if (phase == 0) {
         return 0;
     }
+    if (hasPlannedEndCode()) {
+        return BattleProcBase::update(dt);
+    }
     KX3App* app = getApp();
     KX3CameraMngr* camera = app != nullptr ? app->getCameraMngr() : nullptr;
     const float fieldTime = dt;
