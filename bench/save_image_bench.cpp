@@ -13,7 +13,7 @@
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/missions/item_manager.h"
-#include "game/missions/message_backlog.h"
+#include "game/missions/msg_log.h"
 #include "tests/support/log_sinks.h"
 
 namespace {
@@ -30,11 +30,11 @@ struct Game {
         }
         field.setPlayerChr(3);
         field.createMinimapWork();
-        MessageBacklog* backlog = field.createMessageBacklog();
-        std::uint8_t line[MessageBacklog::kEntrySize] = {};
-        for (std::uint32_t n = 0; n < MessageBacklog::kEntryCount; ++n) {
-            std::snprintf(reinterpret_cast<char*>(line + MessageBacklog::kTextOffset), 32, "line %u", n);
-            backlog->restoreEntry(line);
+        MsgLog* log = field.createMessageLog();
+        for (std::uint32_t n = 0; n < MsgLog::kEntryCount; ++n) {
+            MsgLogEntry line;
+            std::snprintf(line.text, 32, "line %u", n);
+            log->append(&line);
         }
         for (std::uint16_t id = 0; id < 64; ++id) {
             (void)app.addPartyMember(id);

@@ -49,7 +49,7 @@ inline void setUpField(KX3App& app, FieldMap& field) {
         }
     }
     field.createMinimapWork();
-    field.createMessageBacklog();
+    field.createMessageLog();
     (void)loadWaitingScript(field.getSceneScript());
     (void)loadWaitingScript(field.getSecondScript());
 }

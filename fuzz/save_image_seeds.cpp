@@ -15,7 +15,7 @@
 #include "game/app/save/save_image_layout.h"
 #include "game/app/system_save_data.h"
 #include "game/title/save_seal.h"
-#include "game/missions/message_backlog.h"
+#include "game/missions/msg_log.h"
 #include "game/modes/infinity/infinity_run.h"
 
 namespace {
@@ -64,11 +64,13 @@ void fill(KX3App& app, FieldMap& field, std::uint32_t seed) {
         }
     }
     field.setPlayerChr(5);
-    std::uint8_t line[MessageBacklog::kEntrySize] = {};
+    // Pages of one part and of two (every third record continues).
     for (std::uint32_t n = 0; n < 3 * seed; ++n) {
-        std::snprintf(reinterpret_cast<char*>(line + MessageBacklog::kTextOffset), 16, "line %u", n);
-        SaveBytes::putI32(line + MessageBacklog::kLinkOffset, static_cast<std::int32_t>(n / 2));
-        field.getMessageBacklog()->restoreEntry(line);
+        MsgLogEntry line;
+        std::snprintf(line.text, 16, "line %u", n);
+        line.voice = n % 2;
+        line.link = n % 3 == 0 ? 0 : MsgLog::kNoLink;
+        field.getMessageLog()->append(&line);
     }
     // A run of the endless dungeon: on a floor of the second half, with a
     // raid party, boxes and visited cells.

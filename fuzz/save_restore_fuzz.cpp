@@ -5,7 +5,8 @@
 // and asked every question on the image's map. Between the two, three
 // frames of the restored field resume its script threads where the image
 // left them; the missions it restored are evaluated and listed as the
-// mission screen lists them. The restore trusts nothing
+// mission screen lists them; every restored message-log page is joined and
+// its height taken as the log window walks it. The restore trusts nothing
 // of the image: no id, count or text in it may lead a write or a read
 // outside its area.
 #include <cstddef>
@@ -13,7 +14,9 @@
 #include <cstring>
 
 #include "fuzz/save_game_setup.h"
+#include "game/app/field_scene.h"
 #include "game/app/save/save_image_layout.h"
+#include "game/missions/msg_log.h"
 #include "game/missions/screen/ui_mission_list.h"
 #include "game/title/save_seal.h"
 
@@ -46,6 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         list.collectCompleted(completed);
         list.cursorDown();
         list.pageDown();
+    }
+    if (const FieldScene* field = app.getFieldMap(); field != nullptr && field->getMessageLog() != nullptr) {
+        const MsgLog& log = *field->getMessageLog();
+        char page[MsgLog::kPageSize];
+        for (std::uint32_t n = 0; n < log.getCount(); ++n) {
+            log.joinText(log.slotOf(n), page);
+            if (page[MsgLog::kPageSize - 1] != 0 || log.entryHeight(n) < 0.0f) {
+                __builtin_trap();
+            }
+        }
     }
     app.buildSaveImage(0);
     return 0;

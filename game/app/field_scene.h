@@ -17,7 +17,7 @@ class FieldChargeGauge;
 class FieldHudRoot;
 class KX3App;
 class KX3Script;
-class MessageBacklog;
+class MsgLog;
 struct MinimapWork;
 struct StatusData;
 
@@ -88,6 +88,10 @@ public:
     // named (9999 none; the texts insert it as 9998).
     std::uint16_t getLastTreasureItem() const { return m_lastTreasureItem; }
     void setLastTreasureItem(std::uint16_t item) { m_lastTreasureItem = item; }
+    // The character the endless dungeon's character draw chose last (9999
+    // none); a message's character insertion 9998 names it.
+    std::uint16_t getLastDrawnCharacter() const { return m_lastDrawnCharacter; }
+    void setLastDrawnCharacter(std::uint16_t id) { m_lastDrawnCharacter = id; }
     // The high-speed switch: read once per sub-step, its indicator advanced
     // once per frame (the field's switch object overrides both).
     virtual void updateHighSpeedToggle() {}
@@ -278,7 +282,11 @@ public:
     virtual void setSceneScriptVar(std::uint32_t n, std::int32_t value) = 0;
     // Null until made; a map without them saves and restores none.
     MinimapWork* getMinimapWork() const { return m_minimap; }
-    virtual MessageBacklog* getMessageBacklog() const = 0;
+    virtual MsgLog* getMessageLog() const = 0;
+    // The message log's window holds the field as a field menu does
+    // (popups closed, marks stopped) and gives it back; the interaction
+    // target is forgotten.
+    virtual void holdFieldForLog(bool hold) { (void)hold; }
 
     // Achievement 6 once more than 202 of the even story flags 5,120-6,062 are set.
     virtual void checkFlagAchievement() = 0;
@@ -370,6 +378,7 @@ protected:
 private:
     BattleProcBase* m_battleProc = nullptr;
     std::uint16_t m_lastTreasureItem = 9999;
+    std::uint16_t m_lastDrawnCharacter = 9999;
     bool m_eventScriptRunning = false;
     bool m_vrMode = false;
     bool m_battleRunning = false;

@@ -414,6 +414,9 @@ public:
     // With scenario flag 842 set, a skip is refused unless work 108 lies in
     // 22-33 or is 37 and the running event has been seen.
     bool isEventSkipDenied() const;
+    // An event runs: a field event script with no camp menu or shop open,
+    // or a battle. False without a field.
+    bool isInEvent() const;
     // Set by a script: the running event may be skipped. Setting it also
     // sets works 246-255 to -1.
     void setSkippableEvent(bool on);

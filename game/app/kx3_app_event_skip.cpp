@@ -89,6 +89,18 @@ bool KX3App::skipEventNow() {
     return true;
 }
 
+bool KX3App::isInEvent() const {
+    const FieldScene* field = getFieldMap();
+    if (field == nullptr) {
+        return false;
+    }
+    if (field->isBattleRunning()) {
+        return true;
+    }
+    constexpr std::int32_t kCampAndShop = 0x3;
+    return field->isEventScriptRunning() && !field->isMenuOpen(kCampAndShop);
+}
+
 bool KX3App::isEventSkipDenied() const {
     if (!checkFlag(kSkipDenyFlag)) {
         return false;

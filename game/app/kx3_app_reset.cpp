@@ -8,6 +8,7 @@
 #include "game/app/save/save_image_flags.h"
 #include "game/app/field_scene.h"
 #include "game/app/minimap_work.h"
+#include "game/missions/msg_log.h"
 #include "game/minigames/fish_record.h"
 
 using namespace SaveBytes;
@@ -191,6 +192,9 @@ void KX3App::resetGameData() {
     if (field != nullptr) {
         if (MinimapWork* minimap = field->getMinimapWork()) {
             std::memset(minimap->m_large, 0, sizeof minimap->m_large);
+        }
+        if (MsgLog* log = field->getMessageLog()) {
+            log->clear();
         }
         field->refreshPartyObjects();
     }

@@ -11,7 +11,7 @@
 #include "game/app/save/save_image_bytes.h"
 #include "game/app/field_scene.h"
 #include "game/app/minimap_work.h"
-#include "game/missions/message_backlog.h"
+#include "game/missions/msg_log.h"
 #include "game/tables/small_tables.h"
 
 using namespace SaveBytes;
@@ -296,28 +296,20 @@ void KX3App::buildSaveImage(std::int32_t) {
         }
     }
 
-    const MessageBacklog* backlog = field->getMessageBacklog();
+    // The log in chronological order, each link rebased to the next part's
+    // chronological index; without a log every record is saved cleared.
+    const MsgLog* log = field->getMessageLog();
     for (std::uint32_t n = 0; n < kBacklogEntryCount; ++n) {
         std::uint8_t* out = at(image, SaveImage::kMessageBacklog, kBacklogEntrySize * n);
-        const std::uint8_t* entry = backlog != nullptr ? backlog->findEntry(n) : nullptr;
-        if (entry == nullptr) {
-            putI32(out + MessageBacklog::kLinkOffset, MessageBacklog::kNoLink);
-            continue;
-        }
-        std::memcpy(out, entry, kBacklogEntrySize);
-        out[MessageBacklog::kNameOffset + MessageBacklog::kNameSize - 1] = 0;
-        out[MessageBacklog::kTextOffset + MessageBacklog::kTextSize - 1] = 0;
-        // Links are kept relative to the head; "none" stays none, as a
-        // relative none would point at a real entry.
-        const std::int32_t linked = getI32(entry + MessageBacklog::kLinkOffset);
-        std::int32_t stored = MessageBacklog::kNoLink;
-        if (linked >= 0 && linked < MessageBacklog::kNoLink) {
-            stored = linked - static_cast<std::int32_t>(backlog->getHead()) + MessageBacklog::kNoLink;
-            if (stored >= MessageBacklog::kNoLink) {
-                stored -= MessageBacklog::kNoLink;
+        MsgLogEntry record;
+        if (const MsgLogEntry* entry = log != nullptr ? log->getEntry(n) : nullptr; entry != nullptr) {
+            record = *entry;
+            if (record.link < MsgLog::kNoLink) {
+                const std::int32_t rebased = static_cast<std::int32_t>(record.link) - static_cast<std::int32_t>(log->getHead());
+                record.link = static_cast<std::uint32_t>(rebased < 0 ? rebased + static_cast<std::int32_t>(MsgLog::kNoLink) : rebased);
             }
         }
-        putI32(out + MessageBacklog::kLinkOffset, stored);
+        std::memcpy(out, &record, kBacklogEntrySize);
     }
 
     for (std::uint32_t team = 0; team < kTeamCount; ++team) {

@@ -14,7 +14,7 @@
 #include "game/app/field_scene.h"
 #include "game/app/minimap_work.h"
 #include "game/minigames/fish_record.h"
-#include "game/missions/message_backlog.h"
+#include "game/missions/msg_log.h"
 
 using namespace SaveBytes;
 
@@ -301,10 +301,12 @@ bool KX3App::restoreSaveData(std::int32_t phase) {
     for (std::uint32_t n = 0; n < FieldScene::kSavedU16Values; ++n) {
         field->m_savedU16Values[n] = getU16(readAt(image, SaveImage::kFieldU16Values, 2 * n));
     }
-    if (MessageBacklog* backlog = field->getMessageBacklog()) {
-        backlog->clear();
+    if (MsgLog* log = field->getMessageLog()) {
+        log->clear();
         for (std::uint32_t n = 0; n < kBacklogEntryCount; ++n) {
-            backlog->restoreEntry(readAt(image, SaveImage::kMessageBacklog, kBacklogEntrySize * n));
+            MsgLogEntry record;
+            std::memcpy(&record, readAt(image, SaveImage::kMessageBacklog, kBacklogEntrySize * n), kBacklogEntrySize);
+            log->append(&record);
         }
     }
     MinimapWork* minimap = field->getMinimapWork();

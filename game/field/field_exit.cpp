@@ -7,6 +7,7 @@
 #include "game/app/kx3_app.h"
 #include "game/draw/windows/movie_player.h"
 #include "game/field/field_map.h"
+#include "game/missions/msg_log.h"
 #include "game/field/field_screen_effects.h"
 #include "game/field/field_map_tables.h"
 #include "game/field/field_script_world.h"
@@ -57,6 +58,10 @@ int FieldMap::exitField(bool forceRelease) {
         noteStep("flushAssetUnloads");
         (void)loader->processUnloadRequests(true);
         loader->m_deferUnloads = false;
+    }
+    // An open message log closes silently.
+    if (m_msgLog != nullptr && m_msgLog->isOpen()) {
+        m_msgLog->close();
     }
     // The running mini-game goes with the map, without giving the field back.
     app->getMinigameMgr().end(true);
@@ -145,6 +150,7 @@ int FieldMap::exitScene() {
     releaseActiveMenu();
     deleteFieldUiScript();
     deleteMember(m_heap.minimap);
+    deleteMember(m_msgLog);
     deleteMember(m_faceTable);
     deleteMember(m_eventTable);
     deleteMember(m_markerTable);

@@ -13,7 +13,7 @@
 #include "game/field/field_object_world.h"
 #include "game/field/field_script_world.h"
 #include "game/field/minimap_work.h"
-#include "game/missions/message_backlog.h"
+#include "game/missions/msg_log.h"
 #include "game/field/field_character_targets.h"
 #include "game/field/field_clone_slots.h"
 #include "game/field/field_model_widgets.h"
@@ -88,7 +88,7 @@ FieldMap::~FieldMap() {
     }
     delete m_effectWorld;
     delete m_minimap;
-    delete m_backlog;
+    delete m_msgLog;
 }
 
 CharWork* FieldMap::addCharacter(std::uint16_t id) {
@@ -189,11 +189,11 @@ MinimapWork* FieldMap::createMinimapWork() {
     return m_minimap;
 }
 
-MessageBacklog* FieldMap::createMessageBacklog() {
-    if (m_backlog == nullptr) {
-        m_backlog = new MessageBacklog();
+MsgLog* FieldMap::createMessageLog() {
+    if (m_msgLog == nullptr) {
+        m_msgLog = new MsgLog();
     }
-    return m_backlog;
+    return m_msgLog;
 }
 
 

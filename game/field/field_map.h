@@ -19,6 +19,7 @@
 #include "game/app/field_scene.h"
 #include "framework/core/intrusive_list.h"
 #include "game/camp/active_menu.h"
+#include "game/camp/field_menus.h"
 #include "game/camp/hud_screen_effects.h"
 #include "game/field/mg_timer.h"
 #include "game/camp/active_notice_log.h"
@@ -70,7 +71,7 @@ class KX3App;
 class CharWork;
 class ObjectBase;
 class ObjectWork;
-class MessageBacklog;
+class MsgLog;
 class EventTable;
 class EquipObject;
 class FaceTable;
@@ -665,8 +666,10 @@ public:
     std::int32_t getSceneScriptVar(std::uint32_t n) const override { return m_scripts[kMapScript].getVar(n); }
     void setSceneScriptVar(std::uint32_t n, std::int32_t value) override { m_scripts[kMapScript].setVar(n, value); }
     MinimapWork* createMinimapWork();
-    MessageBacklog* getMessageBacklog() const override { return m_backlog; }
-    MessageBacklog* createMessageBacklog();
+    MsgLog* getMessageLog() const override { return m_msgLog; }
+    // Made with the scene (its set-up), deleted at its exit.
+    MsgLog* createMessageLog();
+    void holdFieldForLog(bool hold) override;
     // Loads "scripts/scena/dat/<map>.dat" into the map script slot (id 2).
     void loadMapScript();
     // "PreInit" in the map script, the endless dungeon's pre-init step,
@@ -1707,8 +1710,10 @@ public:
     // state, and gives it back when it closes (field_menu_link.cpp).
     void beginMenu(FieldMenuBase& menu);
     void endMenu(FieldMenuBase& menu);
-    // The backlog window holds the player's input while it is open.
-    bool backlogTakesInput() const;
+    // The message log's window holds the player's input while it is open.
+    bool logTakesInput() const;
+    // The field as a field menu holds it while the log window is open.
+    FieldMenuBase m_logMenu;
     // The communication event is over: the hint overlay goes to the given
     // state over the given time and the scene is let go.
     void finishCommuEvent(bool hintOverlay, float fadeTime);
@@ -1824,7 +1829,7 @@ private:
     Zizuz::PArray<std::uint16_t> m_lightCounters;
 
     FieldScriptWorld* m_scriptWorld = nullptr;
-    MessageBacklog* m_backlog = nullptr;
+    MsgLog* m_msgLog = nullptr;
     struct QuestListEntry {
         std::uint16_t questId;
         char text[128];

@@ -7,7 +7,7 @@
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/field/field_state_flags.h"
-#include "game/missions/message_backlog.h"
+#include "game/missions/msg_log.h"
 
 namespace {
 
@@ -99,4 +99,17 @@ void FieldMap::endMenu(FieldMenuBase& menu) {
     }
 }
 
-bool FieldMap::backlogTakesInput() const { return m_backlog != nullptr && m_backlog->isBusy(); }
+bool FieldMap::logTakesInput() const { return m_msgLog != nullptr && m_msgLog->isOpen(); }
+
+void FieldMap::holdFieldForLog(bool hold) {
+    if (hold) {
+        m_actionPopup.close(0.2f);
+        m_buttonPopup.close(0.2f);
+        stopCharaMarks();
+        m_logMenu.clearSavedState();
+        beginMenu(m_logMenu);
+        return;
+    }
+    m_lookPointTarget = 0xFFFF;
+    endMenu(m_logMenu);
+}

@@ -12,6 +12,7 @@
 #include "game/field/field_angles.h"
 #include "game/field/field_constants.h"
 #include "game/field/field_map.h"
+#include "game/missions/msg_log.h"
 #include "game/field/field_state_flags.h"
 #include "game/missions/field_windows.h"
 #include "game/missions/map_jump.h"
@@ -266,6 +267,9 @@ bool FieldMap::openMenuFromInput(float dt) {
     // The first input of the chain opens its screen; a refused screen lets
     // the step go on without looking at the screens after it. While the
     // HUD's quick menu is open its own buttons keep the camp menu shut.
+    if (logTakesInput()) {
+        return true;
+    }
     const bool quickMenuOpen = m_actionMenu.isBusy();
     bool given = true;
     bool accepted = false;
@@ -289,7 +293,7 @@ bool FieldMap::openMenuFromInput(float dt) {
     if (!given && !quickMenuOpen && confirmFromInput()) {
         return true;
     }
-    if (backlogTakesInput()) {
+    if (m_msgLog != nullptr && m_msgLog->tryOpen(false)) {
         return true;
     }
     const bool quickMenuInput = app->isPadAction(UIItem_ActiveActMenu::kHoldAction, 1, false) ||

@@ -13,6 +13,7 @@
 #include "game/draw/popups/popup_overlay_state.h"
 #include "game/field/field_constants.h"
 #include "game/field/field_map.h"
+#include "game/missions/msg_log.h"
 #include "game/field/field_screen_effects.h"
 #include "game/field/field_ui_script_chain.h"
 
@@ -247,6 +248,9 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
         chatter->drawOverlay();
     }
     noteStep("backlog");
+    if (m_msgLog != nullptr) {
+        m_msgLog->render();
+    }
     noteStep("fade:2");
     app->drawFade(2);
     // The event-skip menu over everything while the event is paused for it.

@@ -94,6 +94,7 @@ int FieldMap::initScene() {
         return result;
     }
     createHeapMembers();
+    (void)createMessageLog();
     setUpSimpleParticles();
     const int setups[] = {m_heap.campMenu != nullptr ? m_heap.campMenu->setup() : 0,
                           m_heap.pauseMenu != nullptr ? m_heap.pauseMenu->setup() : 0,

@@ -324,7 +324,7 @@ public:
         return n < FieldMap::kPopupWindowCount ? &m_field.m_popupWindows[n] : nullptr;
     }
     TextWindow* getMessageWindow() override { return &m_field.m_msgWindow; }
-    MessageBacklog* getBacklog() override { return m_field.getMessageBacklog(); }
+    MsgLog* getBacklog() override { return m_field.getMessageLog(); }
     FreeWaitMarker* getWaitMarker() override { return &m_field.m_waitMarker; }
     CharWork* asSpeaker(ScriptCharacter* character) override { return dynamic_cast<CharWork*>(character); }
     void clearCharaFlag28() override {

@@ -11,6 +11,7 @@
 #include "game/app/kx3_app.h"
 #include "game/field/field_constants.h"
 #include "game/field/field_map.h"
+#include "game/missions/msg_log.h"
 #include "game/field/field_state_flags.h"
 #include "game/script/timed_sounds.h"
 #include "game/title/chara_viewer.h"
@@ -175,6 +176,9 @@ void FieldMap::updateNormalMode(float dt, float scaledTime, float cameraTime) {
     }
     if (m_heap.mashWindow != nullptr) {
         m_heap.mashWindow->update(dt);
+    }
+    if (m_msgLog != nullptr) {
+        m_msgLog->update(dt);
     }
     FieldMenuBase* menus[] = {m_heap.noteMenu, m_heap.pauseMenu, m_heap.helpMenu, m_heap.shopMenu, m_heap.horseMenu};
     for (FieldMenuBase* menu : menus) {

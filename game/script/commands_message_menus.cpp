@@ -6,7 +6,7 @@
 #include "game/camp/field_menus.h"
 #include "game/draw/windows/free_wait_marker.h"
 #include "game/draw/windows/popup_msg_window.h"
-#include "game/missions/message_backlog.h"
+#include "game/missions/msg_log.h"
 #include "game/script/command_constants.h"
 #include "game/script/command_support.h"
 #include "game/script/script_world.h"
@@ -77,8 +77,19 @@ struct MessageWindows {
 };
 
 bool backlogBusy(ScriptFieldMap* field) {
-    const MessageBacklog* backlog = field != nullptr ? field->getBacklog() : nullptr;
-    return backlog != nullptr && backlog->isBusy();
+    const MsgLog* log = field != nullptr ? field->getBacklog() : nullptr;
+    return log != nullptr && log->isOpen();
+}
+
+// The message log opens on its action while the wait holds an event page;
+// the wait goes on once it has closed.
+bool logHoldsWait(ScriptFieldMap* field) {
+    MsgLog* log = field != nullptr ? field->getBacklog() : nullptr;
+    if (log == nullptr) {
+        return false;
+    }
+    (void)log->tryOpen(true);
+    return log->isOpen();
 }
 
 bool confirmGiven(KX3App& app) { return app.checkAction(1000, 1) || app.checkAction(1001, 2); }
@@ -147,7 +158,7 @@ int messageWaitCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
     app->messageWaiting = 1;
     app->messageState.waitMarker = 1;
     const MessageWindows windows(field);
-    if (windows.anyOpening() || backlogBusy(field)) {
+    if (windows.anyOpening() || logHoldsWait(field)) {
         return 0;
     }
     if (app->messageState.inputAllowed != 0 && app->messageState.inputBlocked == 0 && app->checkAction(12, 1)) {
@@ -162,6 +173,13 @@ int messageWaitCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
     }
     const bool pageSound = !autoOn;
     bool waiting = false;
+    // Past a shown page the event's next page goes into the log.
+    const bool advanced = windows.message == nullptr || !windows.message->isOpen() || !isTyping(*windows.message);
+    if (advanced) {
+        if (MsgLog* log = field != nullptr ? field->getBacklog() : nullptr) {
+            log->commitPage();
+        }
+    }
     if (!skip && windows.message != nullptr && windows.message->isOpen()) {
         waiting = !finishMessagePage(*app, *windows.message, pageSound);
     }

@@ -10,7 +10,7 @@
 #include "game/battle/link/like_lv_mgr.h"
 #include "game/draw/windows/button_menu.h"
 #include "game/draw/windows/popup_msg_window.h"
-#include "game/missions/message_backlog.h"
+#include "game/missions/msg_log.h"
 #include "game/script/chara_refs.h"
 #include "game/script/command_constants.h"
 #include "game/script/command_support.h"
@@ -117,8 +117,8 @@ int msgShowCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
     window->centerOnScreen(layout.x == -1, layout.y == -1);
     window->resetTyping();
     window->setActive(true);
-    if (MessageBacklog* backlog = field->getBacklog()) {
-        backlog->add(window->name, window->text, 0);
+    if (MsgLog* log = field->getBacklog()) {
+        log->addMessage(window->name, window->getShownText(), 0, window->shownTextSize());
     }
     return next(thread, end);
 }

@@ -9,7 +9,7 @@
 #include "game/app/kx3_app.h"
 #include "game/app/battle_proc_base.h"
 #include "game/draw/windows/popup_msg_window.h"
-#include "game/missions/message_backlog.h"
+#include "game/missions/msg_log.h"
 #include "game/script/command_constants.h"
 #include "game/script/command_support.h"
 #include "game/script/popup_chain.h"
@@ -329,8 +329,8 @@ int popupCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         if (said.tags.style >= 0) {
             used->bubbleStyle = static_cast<std::uint8_t>(said.tags.style);
         }
-        if (MessageBacklog* backlog = field->getBacklog()) {
-            backlog->add(used->name, used->text, character->getNameColorCode());
+        if (MsgLog* log = field->getBacklog()) {
+            log->addMessage(used->name, used->getShownText(), character->getNameColorCode(), used->shownTextSize());
         }
     }
     app->messageState.waitMarker = 0;

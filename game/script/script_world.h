@@ -25,7 +25,7 @@ class HorseMenu;
 class KX3CameraMngr;
 class KX3EffectData;
 class KX3Script;
-class MessageBacklog;
+class MsgLog;
 class Mg08SelectMenu;
 class ObjectBase;
 class ObjectWork;
@@ -590,7 +590,7 @@ public:
     // wait marker (null without a field).
     virtual PopupMsgWindow* getPopupWindowAt(std::uint32_t) { return nullptr; }
     virtual TextWindow* getMessageWindow() { return nullptr; }
-    virtual MessageBacklog* getBacklog() { return nullptr; }
+    virtual MsgLog* getBacklog() { return nullptr; }
     virtual FreeWaitMarker* getWaitMarker() { return nullptr; }
     // The field character behind a script character, which the windows take
     // as their speaker (null for other kinds).

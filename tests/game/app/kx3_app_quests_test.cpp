@@ -29,7 +29,7 @@ TEST_F(QuestSaveTest, RecordsSurviveASaveRoundTrip) {
     quests.reset(nullptr);
     ASSERT_FALSE(quests.isStarted(7));
     game->field().createMinimapWork();
-    game->field().createMessageBacklog();
+    game->field().createMessageLog();
     game->setImage(saved);
     game->app().setCurrentMapName(reinterpret_cast<const char*>(saved.data() + 0x414));
     ASSERT_TRUE(game->restoreAll());

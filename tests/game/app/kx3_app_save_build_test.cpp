@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "framework/core/name_hash.h"
@@ -234,20 +235,29 @@ TEST_F(SaveBuildTest, ThePlaceNameFallsBackFromTheIdToTheMapToIdZero) {
     EXPECT_EQ(game->image()[0x41C], 0);
 }
 
-TEST_F(SaveBuildTest, BacklogLinksAreStoredRelativeToTheHeadAndNoneStaysNone) {
+TEST_F(SaveBuildTest, LogRecordsAreSavedOldestFirstWithLinksAsChronologicalIndices) {
     auto game = makeGame();
-    MessageBacklog* backlog = game->field().createMessageBacklog();
-    std::uint8_t line[MessageBacklog::kEntrySize] = {};
-    for (std::uint32_t n = 0; n < 5; ++n) {
-        SaveBytes::putI32(line + MessageBacklog::kLinkOffset, n == 4 ? 1600 : static_cast<std::int32_t>(n));
-        backlog->restoreEntry(line);
+    MsgLog* log = game->field().createMessageLog();
+    // The ring wraps (head 4 at the end), the newest page has two parts.
+    MsgLogEntry line;
+    for (std::uint32_t n = 0; n < 1602; ++n) {
+        std::snprintf(line.text, sizeof line.text, "line %u", n);
+        log->append(&line);
     }
+    line.link = 0;
+    std::snprintf(line.text, sizeof line.text, "first part");
+    log->append(&line);
+    line.link = MsgLog::kNoLink;
+    std::snprintf(line.text, sizeof line.text, "last part");
+    log->append(&line);
+    ASSERT_EQ(log->getHead(), 4u);
     game->app().buildSaveImage(0);
     const std::uint8_t* entries = game->image() + 0x95D00;
-    EXPECT_EQ(getI32(entries + 484), 1595);  // index 0, head 5
-    EXPECT_EQ(getI32(entries + 3 * 500 + 484), 1598);
-    EXPECT_EQ(getI32(entries + 4 * 500 + 484), 1600);
-    EXPECT_EQ(getI32(entries + 5 * 500 + 484), 1600);  // missing
+    EXPECT_STREQ(reinterpret_cast<const char*>(entries + 100), "line 4");
+    EXPECT_EQ(getI32(entries + 484), 1600);
+    EXPECT_STREQ(reinterpret_cast<const char*>(entries + 1598 * 500 + 100), "first part");
+    EXPECT_EQ(getI32(entries + 1598 * 500 + 484), 1599) << "the next part's chronological index";
+    EXPECT_EQ(getI32(entries + 1599 * 500 + 484), 1600);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ protected:
         six->setPosition(Zizuz::Math::Vector3(1.8f, 0.0f, -2.0f));
         six->setCharFlagsWord(0x4444);
         five->changeAction(1, 1);
-        game->field().createMessageBacklog();
+        game->field().createMessageLog();
         game->field().createMinimapWork();
         game->setImage(m_fixture);
         return game;
@@ -147,7 +147,8 @@ TEST_F(SaveRestoreTest, APhaseWithoutPhaseZeroStillRestoresTeamsAndTheTail) {
         SCOPED_TRACE(phase);
         Image image = m_fixture;
         image[0x18D5A0 + 4320] = 'r';  // team 0's return map
-        SaveBytes::putI32(image.data() + 0x95D00 + 4, 0x41414141);  // a backlog entry's name
+        SaveBytes::putI32(image.data() + 0x95D00 + 4, 0x41414141);  // a log entry's name
+        image[0x95D00 + 100] = 'T';  // and its text: empty records are not restored
         SaveBytes::putI32(image.data() + 0x159200 + 212, 9);  // large minimap record 1 in use
         image[0x19D85C] = 77;  // affection level 0
         auto game = fieldForFixture();
@@ -156,9 +157,9 @@ TEST_F(SaveRestoreTest, APhaseWithoutPhaseZeroStillRestoresTeamsAndTheTail) {
         EXPECT_EQ(game->app().getTeamList(0).m_count, 2u);
         EXPECT_EQ(game->app().getPartyList().m_count, 0u) << "the party is phase 0's";
         EXPECT_EQ(game->areas().teamRecords[0][4320], 'r');
-        const std::uint8_t* entry = game->field().getMessageBacklog()->findEntry(0);
+        const MsgLogEntry* entry = game->field().getMessageLog()->getEntry(0);
         ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(entry[4], 'A');
+        EXPECT_EQ(entry->name[0], 'A');
         EXPECT_EQ(SaveBytes::getI32(game->field().getMinimapWork()->m_large[1]), 9);
         EXPECT_EQ(game->app().getLikeLvMgr()->getValue(0), 77);
     }

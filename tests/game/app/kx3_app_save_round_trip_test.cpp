@@ -134,7 +134,7 @@ TEST_F(SaveRoundTripTest, BuildWriteReadRestoreAndBuildAgainGiveTheSameBytes) {
         }
     }
     game->field().createMinimapWork();
-    game->field().createMessageBacklog();
+    game->field().createMessageLog();
     game->setImage(loaded);
     // The loader picks the map by the saved name; the rest is the restore's.
     game->app().setCurrentMapName(reinterpret_cast<const char*>(loaded.data() + 0x414));

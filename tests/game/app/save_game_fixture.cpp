@@ -281,15 +281,15 @@ void fillGame(SaveGame& game, std::uint32_t seed, std::uint32_t characters) {
     minimap->m_values[1] = -2;
     minimap->m_values[2] = 3;
     minimap->m_value = 44;
-    MessageBacklog* backlog = field.createMessageBacklog();
-    std::uint8_t line[MessageBacklog::kEntrySize];
+    // Five pages of two parts each.
+    MsgLog* log = field.createMessageLog();
     for (std::uint32_t n = 0; n < 10; ++n) {
-        std::memset(line, 0, sizeof line);
-        SaveBytes::putI32(line, static_cast<std::int32_t>(n));
-        std::snprintf(reinterpret_cast<char*>(line + MessageBacklog::kNameOffset), 32, "speaker %u", n);
-        std::snprintf(reinterpret_cast<char*>(line + MessageBacklog::kTextOffset), 32, "line %u", n);
-        SaveBytes::putI32(line + MessageBacklog::kLinkOffset, n % 2 == 0 ? static_cast<std::int32_t>(n / 2) : 1600);
-        backlog->restoreEntry(line);
+        MsgLogEntry line;
+        line.voice = n;
+        std::snprintf(line.name, 32, "speaker %u", n);
+        std::snprintf(line.text, 32, "line %u", n);
+        line.link = n % 2 == 0 ? 0 : MsgLog::kNoLink;
+        log->append(&line);
     }
 
     for (std::uint32_t k = 0; k < characters; ++k) {

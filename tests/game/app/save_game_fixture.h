@@ -21,7 +21,7 @@
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/field/minimap_work.h"
-#include "game/missions/message_backlog.h"
+#include "game/missions/msg_log.h"
 #include "game/script/function_work.h"
 #include "game/script/script_thread.h"
 #include "tests/engine/core/recording_sink.h"

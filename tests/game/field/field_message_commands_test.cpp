@@ -57,25 +57,24 @@ TEST_F(FieldMessages, BubblesTheirSpeakersAndTheBacklog) {
     CharWork* speaker = m_field->findChara(301);
     speaker->setNameColorCode(357);
     speaker->setDisplayName("Rena");
-    load("  popup 301 0 \"Hello there\"\n  popup 999 0 \"Nobody\"\n  popup 302 0 \"b\"\n  popup 303 0 \"c\"\n"
-         "  popup 304 0 \"d\"\n  popup 305 0 \"e\"\n  popup 306 0 \"f\"\n  popup 307 0 \"g\"\n"
+    load("  popup 301 0 \"Hello there\\x02\"\n  popup 999 0 \"Nobody\\x02\"\n  popup 302 0 \"b\\x02\"\n"
+         "  popup 303 0 \"c\\x02\"\n  popup 304 0 \"d\\x02\"\n  popup 305 0 \"e\\x02\"\n  popup 306 0 \"f\\x02\"\n"
+         "  popup 307 0 \"g\\x02\"\n"
          "  set_int_var 63 [ 1 ]");
     EXPECT_EQ(m_script.getVar(63), 1) << "a missing speaker and a seventh one go on";
     EXPECT_TRUE(m_sink.contains(6, "popup:存在しないキャラを指定しています。chrid:[999]\r\n"));
     EXPECT_EQ(shownBubbles(), 6u);
     EXPECT_EQ(bubbleOf(307), nullptr) << "a seventh speaker gets no bubble";
     ASSERT_NE(bubbleOf(301), nullptr);
-    EXPECT_EQ(shownText(*bubbleOf(301)), "Hello there");
+    EXPECT_EQ(shownText(*bubbleOf(301)), "Hello there\x02");
     EXPECT_FLOAT_EQ(bubbleOf(301)->secondsPerTwoUnits, 0.14f);
-    const MessageBacklog& backlog = *m_field->getMessageBacklog();
-    EXPECT_EQ(backlog.getCount(), 6u) << "one line a shown bubble";
-    const std::uint8_t* first = backlog.findEntry(0);
+    const MsgLog& log = *m_field->getMessageLog();
+    EXPECT_EQ(log.getCount(), 6u) << "one page a shown bubble";
+    const MsgLogEntry* first = log.getEntry(0);
     ASSERT_NE(first, nullptr);
-    std::int32_t code = 0;
-    std::memcpy(&code, first, sizeof code);
-    EXPECT_EQ(code, 357);
-    EXPECT_STREQ(reinterpret_cast<const char*>(first + MessageBacklog::kNameOffset), "Rena");
-    EXPECT_STREQ(reinterpret_cast<const char*>(first + MessageBacklog::kTextOffset), "Hello there");
+    EXPECT_EQ(first->voice, 0u);
+    EXPECT_STREQ(first->name, "Rena");
+    EXPECT_STREQ(first->text, "#357cHello there\x02") << "the speaker's colour as a tag";
 
     // Closing: one speaker's, then the wait for all of them.
     load("  popup_close 302 0\n  popup_close 0xFFFF 1\n  set_int_var 62 [ 1 ]");
@@ -149,10 +148,10 @@ TEST_F(FieldMessages, MessageWaitTypesThenTurnsThePage) {
     frame();
     EXPECT_EQ(window.progress, TextWindow::kWholeText);
     EXPECT_EQ(m_script.getVar(63), 0);
-    m_field->getMessageBacklog()->m_open = 1;
+    m_field->getMessageLog()->open();
     frame(kConfirm);
-    EXPECT_EQ(m_script.getVar(63), 0) << "the backlog being read holds the wait";
-    m_field->getMessageBacklog()->m_open = 0;
+    EXPECT_EQ(m_script.getVar(63), 0) << "the log being read holds the wait";
+    m_field->getMessageLog()->close();
     frame(kConfirm);
     EXPECT_EQ(m_script.getVar(63), 1);
     EXPECT_EQ(m_app.messageState.modeWord, 1);

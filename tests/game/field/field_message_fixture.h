@@ -16,7 +16,7 @@
 #include "game/draw/windows/free_wait_marker.h"
 #include "game/draw/windows/popup_msg_window.h"
 #include "game/field/char_work.h"
-#include "game/missions/message_backlog.h"
+#include "game/missions/msg_log.h"
 #include "game/script/command_table.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
@@ -114,7 +114,7 @@ protected:
         m_face = entries[60];
         entries[60] = faceStandIn;
         enter("m0100", "DefaultEntry");
-        ASSERT_NE(m_field->createMessageBacklog(), nullptr);
+        ASSERT_NE(m_field->createMessageLog(), nullptr);
         for (std::uint16_t id = 301; id <= 307; ++id) {
             ASSERT_NE(m_field->addCharacter(id), nullptr);
         }

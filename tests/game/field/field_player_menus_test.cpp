@@ -8,7 +8,7 @@
 #include "game/camp/field_menus.h"
 #include "game/field/char_work.h"
 #include "game/missions/map_jump.h"
-#include "game/missions/message_backlog.h"
+#include "game/missions/msg_log.h"
 #include "tests/game/field/field_app_fixture.h"
 
 namespace {
@@ -218,7 +218,7 @@ TEST_F(FieldPlayerMenus, AMountEntryWithNoRoomToMountRunsTheRidesRefusal) {
 }
 
 TEST_F(FieldPlayerMenus, TheBacklogAndTheFastTravelScreenTakeTheStep) {
-    MessageBacklog* backlog = m_field->createMessageBacklog();
+    MsgLog* backlog = m_field->createMessageLog();
     ASSERT_NE(backlog, nullptr);
     MapJump& travel = *m_field->getHeapMembers().mapJump;
     struct Case {
@@ -239,7 +239,9 @@ TEST_F(FieldPlayerMenus, TheBacklogAndTheFastTravelScreenTakeTheStep) {
         SCOPED_TRACE(c.what);
         (void)m_field->changeLeader(2, 1);
         m_field->m_leaderSwitchDelay = 0.0f;
-        backlog->m_open = c.backlogOpen ? 1 : 0;
+        if (c.backlogOpen) {
+            backlog->open();
+        }
         if (c.travelOpen) {
             travel.open(0, true, 0);
             ASSERT_NE(travel.getScreenState(), 0u);
@@ -251,8 +253,10 @@ TEST_F(FieldPlayerMenus, TheBacklogAndTheFastTravelScreenTakeTheStep) {
         EXPECT_EQ(travel.getConfirmCount() - before, c.confirms);
         EXPECT_EQ(m_field->getPlayerChrId(), c.switches ? 2 : 1);
         travel.close();
+        if (backlog->isOpen()) {
+            backlog->close();
+        }
     }
-    backlog->m_open = 0;
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ protected:
 
 TEST_F(WindowCommands, MsgShowOpensTheMainWindowWithItsSpeaker) {
     m_field->findChara(301)->setDisplayName("Rena");
-    load("  msg_show 301 \"Hello #1Kthere\"\n  set_int_var 63 [ 1 ]");
+    load("  msg_show 301 \"Hello #1Kthere\\x02\"\n  set_int_var 63 [ 1 ]");
     TextWindow& window = m_field->m_msgWindow;
     EXPECT_EQ(m_script.getVar(63), 1);
     ASSERT_TRUE(window.isOpen());
@@ -50,16 +50,17 @@ TEST_F(WindowCommands, MsgShowOpensTheMainWindowWithItsSpeaker) {
     EXPECT_FLOAT_EQ(window.progress, TextWindow::kTypingStart) << "the typing starts over";
     // Centred on both axes with the automatic layout.
     EXPECT_FLOAT_EQ(window.m_position[0], (1920.0f - window.m_width) / 2.0f);
-    const MessageBacklog& backlog = *m_field->getMessageBacklog();
+    const MsgLog& backlog = *m_field->getMessageLog();
     ASSERT_EQ(backlog.getCount(), 1u);
-    EXPECT_STREQ(reinterpret_cast<const char*>(backlog.findEntry(0) + MessageBacklog::kNameOffset), "Rena");
+    EXPECT_STREQ(backlog.getEntry(0)->name, "Rena");
+    EXPECT_STREQ(backlog.getEntry(0)->text, "Hello there\x02") << "the wait tag is not logged";
 
     // Open already: its style stays, the text is replaced; 0xFFFE in a
     // thread that acts for no character leaves the name.
     window.style = 7;
-    load("  msg_layout 5 -1 -1 -1 -1 3\n  msg_show 0xFFFE \"Second\"");
+    load("  msg_layout 5 -1 -1 -1 -1 3\n  msg_show 0xFFFE \"Second\\x02\"");
     EXPECT_EQ(window.style, 7);
-    EXPECT_STREQ(window.text, "Second");
+    EXPECT_STREQ(window.text, "Second\x02");
     EXPECT_STREQ(window.name, "Rena");
     EXPECT_EQ(backlog.getCount(), 2u);
 
