@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/battle_walled_map.h"
 #include "bench/median_reporter.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_interface.h"
@@ -36,55 +37,15 @@ using Zizuz::Math::Vector3;
 
 using ZizuzTest::QuietSink;
 
-std::uint32_t bitsOf(float value) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
+using ZizuzBench::bitsOf;
+constexpr const float (&kCentre)[3] = ZizuzBench::kBattleCentre;
 
-// The encounter's place on the walkable map.
-constexpr float kCentre[3] = {3.8f, 0.0f, 0.7f};
-
-struct World {
-    KX3App app;
-    BattleProc battle{nullptr};
-    std::vector<std::unique_ptr<btBoxShape>> shapes;
-    std::vector<std::unique_ptr<btCollisionObject>> objects;
+struct World : ZizuzBench::WalledBattleMap {
     btCylinderShape cylinder{btVector3(0.5f, 0.5f, 0.5f)};
     btCollisionObject probe;
     std::uint32_t contacts = 0;
 
-    World() {
-        Zizuz::PPhysics::PPhysicsInterface& physics = Zizuz::PPhysics::getPhysicsInterface();
-        physics.m_initialized =
-            Zizuz::PPhysics::PPhysicsInterfaceBullet::initialize(&physics, {}) == Zizuz::ZE_RESULT_NO_ERROR ? 1 : 0;
-        app.m_gamePhysicsWorld = makeFrameworkPhysicsWorld();
-        // The ground x -8..8, z -4..12; the four walls 0.5 thick and 3 high.
-        box(btVector3(0, -0.5f, 4), btVector3(8, 0.5f, 8), 2);
-        box(btVector3(0, 1.5f, -4.25f), btVector3(8.5f, 1.5f, 0.25f), 512);
-        box(btVector3(0, 1.5f, 12.25f), btVector3(8.5f, 1.5f, 0.25f), 512);
-        box(btVector3(-8.25f, 1.5f, 4), btVector3(0.25f, 1.5f, 8.5f), 512);
-        box(btVector3(8.25f, 1.5f, 4), btVector3(0.25f, 1.5f, 8.5f), 512);
-        app.m_gamePhysicsWorld->m_bulletWorld->updateAabbs();
-        probe.setCollisionShape(&cylinder);
-        battle.battleMap.centre = Zizuz::Math::Vector4(kCentre[0], kCentre[1], kCentre[2], 0.0f);
-        battle.battleMap.setCircle(8.0f);
-    }
-    ~World() {
-        for (auto& object : objects) {
-            app.m_gamePhysicsWorld->m_bulletWorld->removeCollisionObject(object.get());
-        }
-        deleteFrameworkPhysicsWorld(app.m_gamePhysicsWorld);
-        app.m_gamePhysicsWorld = nullptr;
-    }
-    void box(const btVector3& at, const btVector3& half, int group) {
-        shapes.push_back(std::make_unique<btBoxShape>(half));
-        auto object = std::make_unique<btCollisionObject>();
-        object->setCollisionShape(shapes.back().get());
-        object->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
-        app.m_gamePhysicsWorld->m_bulletWorld->addCollisionObject(object.get(), group, -1);
-        objects.push_back(std::move(object));
-    }
+    World() { probe.setCollisionShape(&cylinder); }
 
     // One probe as bare calls: the ray down; true on a hit.
     bool ray(float x, float y, float z) {

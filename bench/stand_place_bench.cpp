@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/battle_walled_map.h"
 #include "bench/median_reporter.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_interface.h"
@@ -34,13 +35,8 @@ namespace {
 using Zizuz::Math::Vector3;
 using ZizuzTest::QuietSink;
 
-std::uint32_t bitsOf(float value) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-constexpr float kCentre[3] = {3.8f, 0.0f, 0.7f};
+using ZizuzBench::bitsOf;
+constexpr const float (&kCentre)[3] = ZizuzBench::kBattleCentre;
 // Where the fighter stands when its search starts: inside the crowd, off
 // the centre (whose cell the centre's field keeps free); from the second
 // no free cell is reachable and the search runs to the grid's edge.
@@ -52,11 +48,7 @@ constexpr std::int32_t kDirections = 16;
 constexpr float kCell = 0.5f;
 constexpr std::int32_t kCells = 40;
 
-struct Crowd {
-    KX3App app;
-    BattleProc battle{nullptr};
-    std::vector<std::unique_ptr<btBoxShape>> shapes;
-    std::vector<std::unique_ptr<btCollisionObject>> objects;
+struct Crowd : ZizuzBench::WalledBattleMap {
     std::vector<std::unique_ptr<CharWork>> models;
     BattleCharWork* placed = nullptr;
     std::int16_t states[BattleMap::kCellCount] = {};
@@ -68,25 +60,13 @@ struct Crowd {
     std::uint32_t contacts[3] = {};
 
     Crowd() {
-        Zizuz::PPhysics::PPhysicsInterface& physics = Zizuz::PPhysics::getPhysicsInterface();
-        physics.m_initialized =
-            Zizuz::PPhysics::PPhysicsInterfaceBullet::initialize(&physics, {}) == Zizuz::ZE_RESULT_NO_ERROR ? 1 : 0;
-        app.m_gamePhysicsWorld = makeFrameworkPhysicsWorld();
-        // The walkable map's ground x -8..8, z -4..12 and its four walls,
-        // with four pillars in the crowd.
-        box(btVector3(0, -0.5f, 4), btVector3(8, 0.5f, 8), 2);
-        box(btVector3(0, 1.5f, -4.25f), btVector3(8.5f, 1.5f, 0.25f), 512);
-        box(btVector3(0, 1.5f, 12.25f), btVector3(8.5f, 1.5f, 0.25f), 512);
-        box(btVector3(-8.25f, 1.5f, 4), btVector3(0.25f, 1.5f, 8.5f), 512);
-        box(btVector3(8.25f, 1.5f, 4), btVector3(0.25f, 1.5f, 8.5f), 512);
+        // Four pillars in the crowd.
         for (const float dx : {-2.6f, 2.6f}) {
             for (const float dz : {-2.6f, 2.6f}) {
                 box(btVector3(kCentre[0] + dx, 1.0f, kCentre[2] + dz), btVector3(0.4f, 1.0f, 0.4f), 512);
             }
         }
         app.m_gamePhysicsWorld->m_bulletWorld->updateAabbs();
-        battle.battleMap.centre = Zizuz::Math::Vector4(kCentre[0], kCentre[1], kCentre[2], 0.0f);
-        battle.battleMap.setCircle(8.0f);
         // The crowd: rings of 8, 14 and 18 round the centre.
         std::uint32_t made = 0;
         for (const auto& [count, reach] : {std::pair<std::uint32_t, float>{8, 0.8f}, {14, 1.5f}, {18, 2.2f}}) {
@@ -102,22 +82,7 @@ struct Crowd {
             countSearch(n);
         }
     }
-    ~Crowd() {
-        battle.releaseChars();
-        for (auto& object : objects) {
-            app.m_gamePhysicsWorld->m_bulletWorld->removeCollisionObject(object.get());
-        }
-        deleteFrameworkPhysicsWorld(app.m_gamePhysicsWorld);
-        app.m_gamePhysicsWorld = nullptr;
-    }
-    void box(const btVector3& at, const btVector3& half, int group) {
-        shapes.push_back(std::make_unique<btBoxShape>(half));
-        auto object = std::make_unique<btCollisionObject>();
-        object->setCollisionShape(shapes.back().get());
-        object->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
-        app.m_gamePhysicsWorld->m_bulletWorld->addCollisionObject(object.get(), group, -1);
-        objects.push_back(std::move(object));
-    }
+    ~Crowd() { battle.releaseChars(); }
     BattleCharWork* add(std::uint16_t id, float x, float z) {
         models.push_back(std::make_unique<CharWork>(id));
         auto* work = new BattleCharWork(&battle);

@@ -66,7 +66,7 @@ void readAs(BattleProc& battle, CharWork& model, const ScriptScn& script, std::u
         (void)owner.aiWork->canPayCost(row, &costs, 0);
         std::int32_t charge = 0;
         std::int32_t wait = 0;
-        owner.aiWork->getWaitValues(row, &charge, &wait);
+        computeActionAt(&owner, row, &charge, &wait);
         owner.aiWork->setAction(row);
     }
     owner.aiWork->addAtToCounters(13);

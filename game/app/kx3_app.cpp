@@ -264,8 +264,9 @@ std::uint32_t KX3App::getItemList(ItemListEntry* out, std::uint32_t capacity, st
     }
     // What the party owns: the inventory and one of everything the
     // characters (all, or the one the filter names) have equipped.
-    ItemList list;
-    items->buildOwnedItemList(list, sort != 0, false, filter == 0xFFFF ? -1 : static_cast<std::int32_t>(filter));
+    const std::int32_t character = filter == 0xFFFF ? -1 : static_cast<std::int32_t>(filter);
+    const ItemList& list = m_itemListCache.get(
+        items->area(), character, [&](ItemList& built) { items->buildOwnedItemList(built, sort != 0, false, character); });
     // In id order: each held entry is inserted into place, the largest ids
     // falling off when out is full.
     std::uint32_t n = 0;

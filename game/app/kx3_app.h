@@ -18,6 +18,7 @@
 #include "game/app/app_object_world.h"
 #include "game/app/event_reset_values.h"
 #include "game/app/game_data_tables.h"
+#include "game/app/item_list_cache.h"
 #include "game/app/message_state.h"
 #include "game/app/note_memory.h"
 #include "game/app/services/colour_filter.h"
@@ -1684,8 +1685,13 @@ public:
         std::uint16_t item;
         std::int32_t count;
     };
+    // The owned list is cached (itemListCache) for the character the filter
+    // names, and built again when the items it was built from change.
     std::uint32_t getItemList(ItemListEntry* out, std::uint32_t capacity, std::int32_t kind, std::int32_t sort,
                               std::uint32_t filter) const;
+    // Frees the cached list, so that the next getItemList builds it.
+    void clearPendingList() { m_itemListCache.clear(); }
+    const ItemListCache& itemListCache() const { return m_itemListCache; }
     // How many of the item the list holds; 0 when it lacks it.
     static std::int32_t getItemCount(std::uint16_t item, const ItemListEntry* list, std::uint32_t n);
 
@@ -2140,6 +2146,8 @@ private:
     std::uint16_t m_bargainSlotKinds[kBargainSlotCount] = {};
     std::uint32_t m_recipeWords[kRecipeCount] = {};
     std::uint8_t m_itemObtained[kItemIdLimit] = {};
+    // getItemList's owned list, kept between calls.
+    mutable ItemListCache m_itemListCache;
     const TradeTable* m_tradeTable = nullptr;
 
     bool m_compileOn = false;

@@ -99,6 +99,9 @@ void deleteAll(Zizuz::PArray<T*>& list) {
     (void)list.reset();
 }
 
+
+}  // namespace
+
 std::uint8_t damageClassOf(const MagicData& action) {
     switch (effectClassOf(&action, nullptr, nullptr)) {
         case kEffectClassPhysical:
@@ -111,8 +114,6 @@ std::uint8_t damageClassOf(const MagicData& action) {
     }
 }
 
-}  // namespace
-
 BattleAiWork::BattleAiWork(BattleCharWork* owner) : owner(owner) {}
 
 BattleAiWork::~BattleAiWork() { release(); }
@@ -121,6 +122,7 @@ void BattleAiWork::release() {
     deleteAll(algoRows);
     deleteAll(actionRows);
     deleteAll(summonRows);
+    deleteAll(tableRows);
     (void)enhanceRows.reset();
     weaponAtt[0] = weaponAtt[1] = weaponAtt[2] = weaponAtt[3] = 0;
     hasWeaponAtt = 0;
@@ -284,15 +286,6 @@ void BattleAiWork::resetSummonCounts() {
     }
 }
 
-const BattleActionRow* BattleAiWork::findAction(std::uint16_t id) const {
-    for (const BattleActionRow* row : actionRows) {
-        if (row->data.id == id) {
-            return row;
-        }
-    }
-    return nullptr;
-}
-
 const BraveOrderRecord* BattleAiWork::findEnhanceRow(std::uint16_t id) const {
     if (id >= 1000 && id <= 1999) {
         for (const BraveOrderRecord& record : enhanceRows) {
@@ -305,12 +298,6 @@ const BraveOrderRecord* BattleAiWork::findEnhanceRow(std::uint16_t id) const {
     const KX3App* app = getApp();
     const MagicTable* magic = app != nullptr ? app->getTables().magic : nullptr;
     return magic != nullptr ? magic->findBraveOrder(id) : nullptr;
-}
-
-void BattleAiWork::setAction(const BattleActionRow* row) {
-    current = row;
-    prepareFlag = 0;
-    decided = 0;
 }
 
 void BattleAiWork::saveAction() {
@@ -345,44 +332,6 @@ void BattleAiWork::finishAction() {
     prepareFlag = 0;
     retreatState = 0;
     decided = 0;
-}
-
-bool BattleAiWork::canPayCost(const BattleActionRow* row, ActionCosts* costs, std::int32_t) const {
-    ActionCosts need;
-    if (row != nullptr) {
-        const std::uint8_t category = row->data.category;
-        if (category == 32) {
-            need.bp = row->cost;
-        } else if (category == 23 || category == 30 || category == 31) {
-            (row->costKind == 2 ? need.ep : need.cp) = row->cost;
-        } else if (category >= 20 && category <= 22) {
-            need.ep = row->cost;
-        }
-    }
-    if (costs != nullptr) {
-        *costs = need;
-    }
-    if (owner == nullptr) {
-        return true;
-    }
-    const KX3App::CharacterStatus& status = owner->getStatus();
-    return status.cp >= need.cp && status.ep >= need.ep;
-}
-
-void BattleAiWork::getWaitValues(const BattleActionRow* row, std::int32_t* first, std::int32_t* second) const {
-    KX3App::CharacterStatus status;
-    if (owner != nullptr) {
-        owner->getBattleStatus(status);
-    }
-    const auto delay = [&status](std::uint8_t base) {
-        return status.spd > 0 ? static_cast<std::int32_t>(base) * 100 / status.spd : 10000;
-    };
-    if (first != nullptr) {
-        *first = row != nullptr ? delay(row->data.chargeClass()) : 0;
-    }
-    if (second != nullptr) {
-        *second = row != nullptr ? delay(row->data.waitClass()) : 0;
-    }
 }
 
 void BattleAiWork::addAtToCounters(std::int32_t amount) {

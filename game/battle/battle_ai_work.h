@@ -63,7 +63,25 @@ struct ActionCosts {
     std::uint16_t cp = 0;
     std::uint16_t ep = 0;
     std::uint16_t bp = 0;
+    std::uint16_t ap = 0;
 };
+
+// The supporting test of an arts: the first three effect slots in order,
+// a support kind setting it, any other kind clearing it, empty slots
+// leaving it.
+bool hasSupportingEffect(const MagicData& action);
+
+// 1 damaging (effect classes 0 and 1), 3 recovery (class 2), 4 other.
+std::uint8_t damageClassOf(const MagicData& action);
+
+// The fighter's AT bonus (the kind on its AT icon; 0 none).
+std::int32_t atBonusOf(const BattleCharWork* c);
+
+// The charge and wait AT values of the row for the fighter (either output
+// may be absent): speed, master quartz, quartz and equipment factors and
+// the brave order's percentages; wait -1 for an order or effect 204.
+void computeActionAt(const BattleCharWork* c, const BattleActionRow* row, std::int32_t* charge,
+                     std::int32_t* wait);
 
 class BattleAiWork : public Zizuz::PMemoryBase {
 public:
@@ -97,7 +115,10 @@ public:
     // is read as far as whole rows reach, with a level-1 line.
     void loadTables(const KX3Script* script, bool log);
 
-    // The action row of the id, or null.
+    // The action row of the id: the fighter's own row, else the magic
+    // table's for its style and character (an enhanced craft while a
+    // power-up condition holds); null when neither has one. Table rows are
+    // kept in the work for as long as it lives.
     const BattleActionRow* findAction(std::uint16_t id) const;
     // The first row of category 1, or null.
     const BattleActionRow* findBasicAttackRow() const;
@@ -114,8 +135,17 @@ public:
     void clearActFlag() { actFlag = 0; }
     void clearRetreat() { retreatState = 0; }
 
-    // The row becomes the current action (null clears it); prepareFlag 0.
+    // The row becomes the current action (null clears it) with its charge
+    // and wait AT values; prepareFlag 0.
     void setAction(const BattleActionRow* row);
+    // The current action's id; 1000 when there is none or its id is 0.
+    std::uint16_t getCurrentActionId() const;
+    // The row's flags restricted to one side: a basic attack to the own side,
+    // a supporting arts to the other (true); otherwise as they are (false).
+    bool getRestrictedSelectFlags(const BattleActionRow* row, std::uint32_t& flags) const;
+    // True while the fighter must wait for the quick display before acting;
+    // with resetTask its task goes back to 0 meanwhile.
+    bool waitBeforeAction(bool resetTask);
     // The current action, state and AT values put aside, and back: a current
     // action met on the way back is kept as the last one.
     void saveAction();
@@ -123,10 +153,11 @@ public:
     // The turn's action is over: it becomes the last action unless one is
     // kept, and the work is idle with no waits.
     void finishAction();
-    // True when the owner can pay the row's cost now; the costs when asked.
-    bool canPayCost(const BattleActionRow* row, ActionCosts* costs, std::int32_t mode) const;
-    // The row's two AT values: charge and wait class x 100 / the owner's SPD.
-    void getWaitValues(const BattleActionRow* row, std::int32_t* first, std::int32_t* second) const;
+    // True when the owner can pay the row's cost now; what it would pay
+    // when asked. epOption lets the EP rule take the work's override;
+    // turnOrderMode keeps the bonus-17 exemption off EP-paid crafts.
+    bool canPayCost(const BattleActionRow* row, ActionCosts* costs, std::int32_t epOption,
+                    bool turnOrderMode = false) const;
     // The prepared action's id (0xFFFF none).
     std::uint16_t preparedActionId() const { return current != nullptr ? current->data.id : 0xFFFF; }
     // Adds elapsed AT to the counters of the usable rows of conditions 1 and 71.
@@ -134,6 +165,8 @@ public:
     bool hasReservedStandPos() const { return reservedStandPos.getX() < kNoStandPos; }
 
     Zizuz::PArray<AlgoRow*> algoRows;
+    // The magic table's rows findAction handed out, as action rows (owned).
+    mutable Zizuz::PArray<BattleActionRow*> tableRows;
     Zizuz::PArray<BattleActionRow*> actionRows;
     Zizuz::PArray<BraveOrderRecord> enhanceRows;
     Zizuz::PArray<SummonEntry*> summonRows;

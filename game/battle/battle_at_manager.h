@@ -92,6 +92,16 @@ public:
     std::int32_t getSavedDelay(const BattleCharWork* character, bool second) const;
     std::int32_t getSavedRank(const BattleCharWork* character, bool second) const;
 
+    // ---- Previews of an action's delay (battle_at_previews.cpp) ----
+    // The AT bonus kind on the character's icon (0 none).
+    std::int32_t getAtBonus(const BattleCharWork* character) const;
+    // The character's second icon previews the place (its extra delay; -1
+    // no preview), relaid out when animated. Without previewOnly the place
+    // is made real at once.
+    void placePreview(BattleCharWork* character, std::int32_t place, bool animate, bool previewOnly);
+    // Every preview becomes its character's real place.
+    void commitPreviews();
+
     // ---- The pending icon (battle_at_pending.cpp) ----
     void setPending(BattleCharWork* character, std::int32_t delay);
     void commitPending();

@@ -283,4 +283,6 @@ void BattleCharWork::copyEquipmentFromGameData(std::uint16_t id) {
     for (std::uint32_t n = 0; n < 9; ++n) {
         quartz[n] = items->getQuartz(id, n);
     }
+    masterQuartz[0].setMasterQuartz(quartz[0], 0);
+    masterQuartz[1].setMasterQuartz(quartz[1], 1);
 }

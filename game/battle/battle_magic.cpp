@@ -16,19 +16,6 @@ BattleMagic::BattleMagic(BattleCharWork* owner) : owner(owner) {
 
 BattleMagic::~BattleMagic() { resetAction(); }
 
-void BattleMagic::setTargetPoint(const Vector3* point) {
-    targetPoint = point != nullptr ? *point : Vector3(kNoPoint, 0.0f, 0.0f);
-    targetDirection = Vector3(0.0f, 0.0f, 1.0f);
-    if (point == nullptr || owner == nullptr) {
-        return;
-    }
-    const Vector3 from = owner->getPosition();
-    const Vector3 difference(point->getX() - from.getX(), point->getY() - from.getY(), point->getZ() - from.getZ());
-    if (difference.getX() != 0.0f || difference.getY() != 0.0f || difference.getZ() != 0.0f) {
-        targetDirection = difference;
-    }
-}
-
 void BattleMagic::resetAction() {
     action.clear();
     currentTarget = nullptr;

@@ -13,6 +13,7 @@
 #include "game/tables/magic_data.h"
 
 class BattleCharWork;
+struct BattleActionRow;
 
 struct ConditionSlot {
     std::uint32_t kind = 0;  // one condition bit of the list; 0 = a free slot
@@ -173,9 +174,15 @@ public:
     std::int32_t damageFixed(BattleCharWork* target, std::int32_t value, std::int32_t extra);
     // The point the action aims at (null: none) and the direction to it
     // from the owner: the difference, or (0, 0, 1) without a point, without
-    // an owner or when the two meet.
+    // an owner or its model, or when the two meet. The owner's followers,
+    // one after another, aim at the same point from where they stand; a
+    // chain that comes back to a fighter already aimed ends there.
     void setTargetPoint(const Zizuz::Math::Vector3* point);
     void setTargetPoint(const Zizuz::Math::Vector3& point) { setTargetPoint(point.getX() < kNoPoint ? &point : nullptr); }
+    // Each frame: the point follows the target (kinds 10-13, 19, 50, 52)
+    // or keeps its offset from the owner (kind 20); a requested resist
+    // popup is shown.
+    void refreshTargetPoint();
     bool hasTargetPoint() const { return targetPoint.getX() < kNoPoint; }
     // Ready for a new action: an empty action, no target or point, no
     // targets or hits, the action timer and once-per-action mark cleared,
@@ -190,13 +197,64 @@ public:
     // from the owner to the gap, mode 3 scattered over the area where each
     // can stand. The largest reach from the point for modes 0 and 1, else -1.
     float arrangeTargets(const Zizuz::Math::Vector3& point, float angle, float gap, std::int32_t mode);
-    // The action taken as the prepared one (initial: the first of its turn).
-    void setTableData(const MagicData& data, bool initial) {
-        action = data;
-        if (initial) {
-            currentTarget = nullptr;
-        }
-    }
+    // The record as the current action; with adjust the effect limits are
+    // emptied and the record is worked out for the owner: area, reach,
+    // angle, height window, the physical-to-magic swap, the counter and
+    // the item manager's effect order. Null changes nothing.
+    void setTableData(const MagicData* record, bool adjust);
+    void setTableData(const MagicData& record, bool adjust) { setTableData(&record, adjust); }
+    // The action's area after the weapon, master quartz and quartz changes
+    // (its target kind may change with it).
+    float calcArea();
+    // ---- Queries (battle_magic_queries.cpp) ----
+    // The EP the owner pays for the row: the base cost, the override (with
+    // useOverride), free arts, the enemy side, the item manager's change,
+    // master quartz 74 and the lost-arts cap.
+    std::uint16_t epCost(const BattleActionRow* row, bool useOverride) const;
+    // The reach of the current action for the owner.
+    float itemRange() const;
+    // The effect class of the action on the target (a replayed action
+    // aimed at the owner takes the class of the owner's entry for it).
+    std::uint32_t effectClass(const MagicData* of, const BattleCharWork* target) const;
+    // The script's bt_damage_enable: the kind (one of the action's) acts.
+    void enableDamageEffect(std::int32_t kind);
+    // The battle's characters of a group (0 party, 1 active, 2 reserve, 3
+    // all, 4 not in either party list, 5 in one) appended to the script's
+    // list once each.
+    void collectCharacters(std::int32_t group);
+    // The script command over that list: 0 empty, 1 collect, 2 cursor to 0,
+    // 3 advance (true while the cursor is in the list).
+    bool scriptCharListStep(std::int32_t mode, std::int32_t group);
+    // The mean model position of the targets (height 0 with mode 0xfff2).
+    Zizuz::Math::Vector3& targetsCentre(Zizuz::Math::Vector3& out, std::int32_t mode) const;
+    // The owner put beside the nearest target, the offset turned toward
+    // the targets' centre; with turn everyone faces each other.
+    void placeNearTargets(bool skip, Zizuz::Math::Vector3& offset, bool keepDistance, bool turn);
+    // The action restarted from another side of the battle map: the point 9
+    // units from the centre, its targets collected and delayed.
+    void placeBesideCentre(const MagicData* with, Zizuz::PArray<Zizuz::Math::Vector3>& out);
+    // ---- Targets (battle_magic_collect.cpp) ----
+    // The targets of the action from its kind, aim and area, and (unless
+    // allCallers is set for someone not at the head of the AT bar) their
+    // AT delay.
+    void collectTargets(bool allCallers);
+    // Whether the character stands within area / 2 plus its radius of the
+    // point, in the height window and in sight of it.
+    bool canReachPoint(const BattleCharWork* character, const Zizuz::Math::Vector3& point, float area, float up,
+                       float down) const;
+    // Effect kind 4 of the master quartz when arts are cast.
+    void applyCastCpBonus();
+    // ---- Copies (battle_magic_targets.cpp) ----
+    void holdTargets();
+    void takeHeldTargets();
+    void setAction(const MagicData& record) { action = record; }
+    void swapAction(MagicData& out, const MagicData& record);
+    void sortTargets(std::uint8_t key);
+    static bool isSpecialGroupAction(const MagicData& record, std::int32_t id);
+    static bool isPlainCraftCategory(const MagicData& record);
+    // The script's bt_set_targets: every character the flag letters select
+    // for a probe of the kind, reach and area becomes a target.
+    void setTargets(const char* letters, std::uint8_t kind, float reach, float area);
     void clearTargetPoint() { setTargetPoint(nullptr); }
 
     MagicData action;
@@ -243,8 +301,9 @@ public:
         }
         return nullptr;
     }
-    // The action state put aside while the targets are borrowed, and back.
-    void saveData();
+    // The action state put aside while another action runs, and back (the
+    // point set again, the copy cleared, the route rebuilt).
+    void saveAction();
     void restoreData();
     MagicData savedAction;
     BattleCharList savedTargets;
@@ -284,7 +343,16 @@ public:
     BattleCharList scriptCharList;
     std::int32_t actionMode = 0;
 
+    // Set when the owner's resist popup is to be shown.
+    std::uint8_t popupRequest = 0;
+
 private:
+    void aimAt(const Zizuz::Math::Vector3* point);
     ConditionSlot* list(bool secondList) { return secondList ? cond2.slots() : conditions.slots(); }
     const ConditionSlot* list(bool secondList) const { return secondList ? cond2.slots() : conditions.slots(); }
 };
+
+// Whether the work's owner may choose the candidate for its action under
+// the selection flags; the reach part is skipped with skipReach or for an
+// action of category 0.
+bool isPossibleSelect(BattleMagic& work, BattleCharWork* candidate, std::uint32_t flags, bool skipReach);

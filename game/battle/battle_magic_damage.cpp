@@ -64,17 +64,3 @@ std::int32_t BattleMagic::damageFixed(BattleCharWork* target, std::int32_t value
     return amount;
 }
 
-void BattleMagic::saveData() {
-    savedAction = action;
-    (void)savedTargets.copyFrom(targets);
-    savedTarget = currentTarget;
-    savedPoint = targetPoint;
-}
-
-void BattleMagic::restoreData() {
-    action = savedAction;
-    (void)targets.copyFrom(savedTargets);
-    currentTarget = savedTarget;
-    targetPoint = savedPoint;
-    savedTargets.clear();
-}

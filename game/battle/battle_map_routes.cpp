@@ -11,6 +11,7 @@
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_map.h"
 #include "game/battle/battle_proc.h"
+#include "game/battle/battle_rule_helpers.h"
 #include "game/battle/hud/battle_view.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/field/char_work.h"
@@ -74,16 +75,6 @@ bool staysInPlace(std::uint8_t kind) {
     }
 }
 
-// Whether the target point is in sight from the cell's point (both raised
-// to the eyes by the battle's sight test).
-bool inSight(const BattleProc* battle, const Vector3& from, const Vector3& to) {
-    if (battle == nullptr) {
-        return true;
-    }
-    Vector3 a = from;
-    Vector3 b = to;
-    return !battle->testLineOfSight(nullptr, a, b);
-}
 
 bool withinHeights(float targetHeight, float cellHeight, float up, float down) {
     return targetHeight >= cellHeight + down && targetHeight <= cellHeight + up;
@@ -200,7 +191,7 @@ std::uint32_t BattleMap::routeCandidatesNear(const BattleCharWork* target, float
             }
             const Vector3 cell = cellCentre(i, j, true);
             if (!withinHeights(at.getY(), cell.getY(), up, down) || distanceXZ(cell, at) - targetRadius > reach ||
-                !inSight(battle, cell, at)) {
+                !BattleRules::inSight(battle, cell, at)) {
                 continue;
             }
             out[count++] = GridCell{i, j};
@@ -289,7 +280,7 @@ bool BattleMap::makeRoute(BattleCharWork* mover, bool changeMove, bool checkOnly
                 }
                 const Vector3 cell = cellCentre(i, j, true);
                 const float distance = std::max(distance3(cell, goal) - halfArea, 0.0f);
-                if (withinHeights(goal.getY(), cell.getY(), up, down) && distance <= reach && inSight(battle, cell, goal)) {
+                if (withinHeights(goal.getY(), cell.getY(), up, down) && distance <= reach && BattleRules::inSight(battle, cell, goal)) {
                     candidates[count++] = GridCell{i, j};
                 }
             }

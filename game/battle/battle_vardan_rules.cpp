@@ -163,7 +163,7 @@ void BattleProc::copyTargets(BattleCharWork* c, BattleCharWork* source) {
     if (c->aiWork != nullptr) {
         c->aiWork->savedState = c->aiWork->state;
     }
-    c->magicWork->saveData();
+    c->magicWork->saveAction();
     c->magicWork->setTableData(source->magicWork->action, false);
     c->magicWork->setTargetPoint(source->magicWork->targetPoint);
     (void)c->magicWork->targets.copyFrom(source->magicWork->targets);

@@ -7,6 +7,7 @@
 #include "game/missions/item_manager.h"
 #include "game/tables/item_table.h"
 #include "game/tables/magic_table.h"
+#include "game/tables/whole_numbers.h"
 
 namespace {
 
@@ -21,21 +22,22 @@ std::int32_t scaleBy(std::int32_t factor, const MagicEffect& effect) {
     if (effect.values[1] == 0) {
         return factor;
     }
-    return static_cast<std::int32_t>(static_cast<float>(factor) * static_cast<float>(effect.values[0]) /
-                                     static_cast<float>(effect.values[1]));
+    return truncToInt32(static_cast<double>(static_cast<float>(factor) * static_cast<float>(effect.values[0]) /
+                                            static_cast<float>(effect.values[1])));
 }
 
 }  // namespace
 
 std::uint32_t ItemManager::getMagicCost(const std::uint16_t* statusEp, const MagicRow* row) {
-    if (row == nullptr) {
-        return 0;
-    }
+    return row != nullptr ? getMagicCost(statusEp, row->action.category, row->epCost) : 0;
+}
+
+std::uint32_t ItemManager::getMagicCost(const std::uint16_t* statusEp, std::uint8_t category, std::uint16_t cost) {
     // Kind 21 spends everything the caster has.
-    if (row->action.category == 21 && statusEp != nullptr) {
+    if (category == 21 && statusEp != nullptr) {
         return *statusEp;
     }
-    return row->epCost;
+    return cost;
 }
 
 const BattleProcBase* ItemManager::runningBattle() const {
@@ -70,12 +72,12 @@ std::int32_t ItemManager::scaleMagicCost(std::uint32_t character, std::int32_t c
     if (const BattleProcBase* battle = runningBattle();
         battle != nullptr && (battle->getBattleEffectPercent(character, kBattleCostEffect, &percent) ||
                               battle->getBattleEffectPercent(character, kBattleCostEffectFallback, &percent))) {
-        factor = static_cast<std::int32_t>(static_cast<float>(factor) * static_cast<float>(percent) / 100.0f);
+        factor = truncToInt32(static_cast<double>(static_cast<float>(factor) * static_cast<float>(percent) / 100.0f));
     }
     if (factor < 0) {
         return cost;
     }
-    return static_cast<std::int32_t>(static_cast<std::int64_t>(cost) * factor / 100);
+    return clampToInt32(static_cast<std::int64_t>(cost) * factor / 100);
 }
 
 std::int32_t ItemManager::scaleCostInBattle(std::uint32_t character, std::int32_t cost) const {
@@ -87,5 +89,5 @@ std::int32_t ItemManager::scaleCostInBattle(std::uint32_t character, std::int32_
     if ((percent & kKeepCostBit) != 0) {
         return cost;
     }
-    return static_cast<std::int32_t>(static_cast<std::int64_t>(cost) * percent / 100);
+    return clampToInt32(static_cast<std::int64_t>(cost) * percent / 100);
 }

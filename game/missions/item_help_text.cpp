@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "framework/core/text_helpers.h"
 #include "game/app/field_scene.h"
@@ -12,6 +13,7 @@
 #include "game/missions/item_manager.h"
 #include "game/missions/item_row.h"
 #include "game/missions/magic_row_fields.h"
+#include "game/tables/help_attach_tables.h"
 #include "game/tables/item_table.h"
 #include "game/tables/magic_table.h"
 
@@ -56,12 +58,23 @@ bool targetLineCategory(std::uint8_t c) {
 }  // namespace
 
 std::int32_t ItemManager::getAreaClass(const MagicData* record, std::int32_t* value) const {
-    // The battle rules classify the effects; until they come every record is
-    // of a class without an area line.
     if (value != nullptr) {
         *value = 0;
     }
-    return record == nullptr ? 4 : 3;
+    return static_cast<std::int32_t>(effectClassOf(record, nullptr, value));
+}
+
+void ItemManager::orderActionEffects(MagicData& record) const {
+    const ItemHelpTable* help = m_app.getTables().itemHelp;
+    for (std::uint16_t n = 0; n < 5; ++n) {
+        MagicEffect& effect = record.effects[n];
+        const ItemHelpTable::ItemHelpData* row = help != nullptr ? help->getData(effect.type, false) : nullptr;
+        effect.limitA = row != nullptr ? row->sub : 999;
+        effect.limitB = n;
+    }
+    std::stable_sort(std::begin(record.effects), std::end(record.effects), [](const MagicEffect& a, const MagicEffect& b) {
+        return a.limitA != b.limitA ? a.limitA < b.limitA : a.limitB < b.limitB;
+    });
 }
 
 std::int32_t ItemManager::getHighestPartyLevel() const {

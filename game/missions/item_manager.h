@@ -379,9 +379,16 @@ public:
     // ---- Costs ----
     // The magic's cost; kind 21 costs the caster's EP (statusEp, when given).
     static std::uint32_t getMagicCost(const std::uint16_t* statusEp, const MagicRow* row);
+    // The same for a category and its cost (a battle action row).
+    static std::uint32_t getMagicCost(const std::uint16_t* statusEp, std::uint8_t category, std::uint16_t cost);
     // After the quartz and equipment multipliers and the battle's.
     std::int32_t scaleMagicCost(std::uint32_t character, std::int32_t cost) const;
     std::int32_t scaleCostInBattle(std::uint32_t character, std::int32_t cost) const;
+
+    // The record's five effect slots sorted by the help table's order value
+    // of their kinds (999 without a row), then by slot: the two keys go to
+    // each slot's limit fields.
+    void orderActionEffects(MagicData& record) const;
 
     // Whether the camp rules count the character as available.
     bool isAvailable(std::uint32_t character) const;

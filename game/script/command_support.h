@@ -9,6 +9,7 @@
 #include "game/script/kx3_script.h"
 #include "game/script/script_image.h"
 #include "game/script/script_thread.h"
+#include "game/tables/whole_numbers.h"
 
 class KX3App;
 
@@ -58,18 +59,7 @@ inline float typedFloat(KX3Script& script, ScriptThread& thread, std::uint32_t& 
 // A script's float as the whole number an integer result holds: truncated,
 // the ends of the 32-bit range beyond them, 0 for a NaN (a cast would be
 // undefined for all three).
-inline std::int32_t wholeNumber(float value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value >= 2147483648.0f) {
-        return INT32_MAX;
-    }
-    if (value < -2147483648.0f) {
-        return INT32_MIN;
-    }
-    return static_cast<std::int32_t>(value);
-}
+inline std::int32_t wholeNumber(float value) { return truncToInt32(value); }
 
 // The float in thousandths, as scripts take fractions in integers.
 inline std::int32_t thousandths(float value) { return wholeNumber(value * 1000.0f); }

@@ -26,6 +26,7 @@ void MagicData::clear() {
         effect = MagicEffect();
     }
     variant = 0;
+    adjustedReach = -1.0f;
 }
 
 const MagicEffect* MagicData::findEffect(std::uint16_t kind) const {

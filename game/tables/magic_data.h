@@ -59,6 +59,8 @@ struct MagicData {
     std::uint8_t rankValue2 = 0xFF;
     std::uint8_t variant = 0;
     std::uint8_t statusBytes[4] = {};
+    // The reach the battle worked out for its user (negative: the table's).
+    float adjustedReach = -1.0f;
 
     // The empty action: id 0xFFFF, no owner, no flags or shape, both delay
     // classes 0, no linked action, break value unset (255), cleared effect
@@ -88,9 +90,15 @@ struct MagicData {
     std::uint16_t rowValue4() const { return icon; }
     std::uint8_t& targetKind() { return area; }
     std::uint8_t targetKind() const { return area; }
-    // The reach: whole units in every table that fills it.
-    float reach() const { return static_cast<float>(param); }
-    void setReach(std::uint32_t units) { param = units; }
+    // The reach: whole units in every table that fills it, unless the
+    // battle adjusted it for the user.
+    float reach() const { return adjustedReach >= 0.0f ? adjustedReach : static_cast<float>(param); }
+    void setReach(std::uint32_t units) {
+        param = units;
+        adjustedReach = -1.0f;
+    }
+    // Not a number or negative counts as 0.
+    void setAdjustedReach(float value) { adjustedReach = value > 0.0f ? value : 0.0f; }
     // The size of the effect area ("area" of the battle rules).
     float& areaSize() { return range; }
     float areaSize() const { return range; }

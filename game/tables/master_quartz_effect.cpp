@@ -15,7 +15,9 @@ const MasterQuartzEffect* findMasterQuartzEffect(const MasterQuartzRecord* row, 
         }
     }
     if (entry == nullptr) {
-        frameworkLog(1, "マスタークオーツデータのレベル参照がおかしいと思われる id:%d lv:%d\n", static_cast<int>(row->id),
+        frameworkLog(1, "マスタークオーツデータのレベル参照がおかしいと思われる id:%d lv:%d\n"
+                     "マスタークオーツデータのレベル参照がおかしいと思われる id:%d lv:%d\n",
+                     static_cast<int>(row->id), static_cast<int>(level), static_cast<int>(row->id),
                      static_cast<int>(level));
         entry = &row->levels[0];
     }

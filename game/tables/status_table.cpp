@@ -1,5 +1,6 @@
 #include "game/tables/status_table.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -451,4 +452,13 @@ const char* StatusTable::getAilmentName(std::uint32_t bit, std::uint8_t set) {
     snprintf_s(buffer, sizeof buffer, "%s", text);
     convertToUtf8(s_result, sizeof s_result, buffer);
     return s_result;
+}
+
+std::uint8_t StatusTable::swapType(std::int32_t chrId) const {
+    for (const StatusData& row : statusRows) {
+        if (row.chrId == chrId && (row.bytesB[0] == 1 || row.bytesB[0] == 2)) {
+            return row.bytesB[0];
+        }
+    }
+    return 0;
 }

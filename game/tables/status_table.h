@@ -160,6 +160,9 @@ public:
 
     // Playable records only: enemy records (flags bit 0) are passed over.
     const StatusData* find(std::int32_t chrId) const;
+    // The physical-to-magic swap type of the character (1 or 2): the type
+    // byte (the first of bytesB) of its first row that has one; 0 for none.
+    std::uint8_t swapType(std::int32_t chrId) const;
     // Case-sensitive; index gets the record's position.
     const StatusData* findByName(const char* name, std::int32_t* index = nullptr) const;
     // The level override of the named row (its counter), at most cap;

@@ -131,6 +131,40 @@ constexpr DemoFighter kDemoEnemies[] = {
     {-1, "mons_demo_arm", "mon001", 120, 18, 1.0, 1.0},
 };
 constexpr std::int64_t kDemoEnemyLevel = 3;
+// The party's craft and arts (magic rows the party's lists hold): a craft
+// that runs to its target and strikes round it, delaying whom it hits, and
+// an arts aimed at a point.
+struct DemoPartyAction {
+    std::uint16_t id;
+    std::uint8_t category;
+    std::uint8_t targetKind;
+    const char* flags;
+    std::uint32_t reach;
+    float area;
+    std::uint16_t cost;
+    std::uint8_t chargeClass;
+    std::uint8_t waitClass;
+    // Two effect slots: kind and three values.
+    std::uint16_t effectKind[2];
+    std::int32_t effectValues[2][3];
+    const char* name;
+};
+constexpr DemoPartyAction kDemoPartyActions[] = {
+    {410, 30, 12, "E", 1, 2.0f, 20, 0, 20, {1, 22}, {{120, 0, 0}, {0, 3, 0}}, "Ring Cleave"},
+    {420, 20, 14, "E", 6, 3.0f, 10, 10, 15, {2, 0}, {{100, 0, 0}, {0, 0, 0}}, "Frost Lance"},
+};
+// The leader's main master quartz: STR up for three turns at 10 % when the
+// battle starts (kind 51) and a delay of 2 on its normal attacks and
+// crafts (kind 22), at its level.
+struct DemoMasterQuartzEffect {
+    std::int32_t kind;
+    float values[3];
+};
+constexpr std::uint16_t kDemoLeaderQuartz = 3570;
+constexpr std::uint8_t kDemoLeaderQuartzLevel = 1;
+constexpr const char* kDemoLeaderQuartzName = "Gale Core";
+constexpr DemoMasterQuartzEffect kDemoLeaderQuartzEffects[] = {{51, {3.0f, 10.0f, -1.0f}}, {22, {2.0f, -1.0f, -1.0f}}};
+
 // The giant-robot battle's two units (status rows of t_status, the wolf's
 // figure), flown by the first two party members; the third backs the first
 // unit as its partner. The crew rows the new game joins, and the battle set

@@ -146,6 +146,12 @@ private:
     bool growRowLists(std::uint32_t rows);
     void fillMasterRow(std::uint32_t row, std::uint16_t id);
     void fillLimitedRow(std::uint32_t row, std::uint16_t slot);
+    // What both kinds of row show alike: the progress numbers and gauge, the
+    // title line around the mission's name, and the completed, receivable
+    // and new marks (the receivable one on badgeTab, the new one on every
+    // tab but plainTab).
+    void showRowCommon(std::uint32_t row, std::uint16_t current, std::uint16_t target, const char* name,
+                       std::uint8_t state, bool isNew, std::int16_t badgeTab, std::int16_t plainTab);
     Zizuz::PArray<std::uint32_t>* m_rowRewards = nullptr;
     std::uint32_t m_rowRewardCount = 0;
     Zizuz::PArray<std::int16_t>* m_faceLists = nullptr;

@@ -57,31 +57,36 @@ void UIItem_MissionList::fillRows() {
     }
 }
 
-void UIItem_MissionList::fillMasterRow(std::uint32_t row, std::uint16_t id) {
-    const MissionMgr& missions = listApp()->getMissionTracker();
-    MissionMgr::Progress progress;
-    missions.getMasterProgress(id, &progress);
-    (void)currentValues.pushBack(progress.current);
-    (void)totalValues.pushBack(progress.target);
+void UIItem_MissionList::showRowCommon(std::uint32_t row, std::uint16_t current, std::uint16_t target,
+                                       const char* name, std::uint8_t state, bool isNew, std::int16_t badgeTab,
+                                       std::int16_t plainTab) {
+    (void)currentValues.pushBack(current);
+    (void)totalValues.pushBack(target);
     MissionScreenText::setProgress(rowItem<UIItem_Sprite2>(rowWidgets[kGauge], row),
-                                   rowItem<UIItem_Text>(rowWidgets[kCountText], row), progress.current,
-                                   progress.target);
-    char name[128];
+                                   rowItem<UIItem_Text>(rowWidgets[kCountText], row), current, target);
     char line[512];
-    missions.getMasterTitle(static_cast<std::int16_t>(id), name, sizeof name, 0);
     MissionScreenText::formatString(line, sizeof line, MissionScreenText::text(1383), name);
     if (auto* title = rowItem<UIItem_Text>(rowWidgets[kTitle], row)) {
         title->setText(line, 650.0f);
     }
+    const bool done = state == MissionMgr::kCleared || state == MissionMgr::kRewarded;
+    showIf(rowItem<UIItem>(rowWidgets[kStamp], row), done);
+    showIf(rowItem<UIItem>(rowWidgets[kBadge], row), done && tab == badgeTab);
+    showIf(rowItem<UIItem>(rowWidgets[kNewMark], row), isNew && tab != plainTab);
+}
+
+void UIItem_MissionList::fillMasterRow(std::uint32_t row, std::uint16_t id) {
+    const MissionMgr& missions = listApp()->getMissionTracker();
+    MissionMgr::Progress progress;
+    missions.getMasterProgress(id, &progress);
+    char name[128];
+    missions.getMasterTitle(static_cast<std::int16_t>(id), name, sizeof name, 0);
+    showRowCommon(row, progress.current, progress.target, name, missions.getMasterState(id), missions.isMasterNew(id), 1, 3);
+    char line[512];
     missions.getMasterDescription(static_cast<std::int16_t>(id), line, sizeof line, 0);
     if (auto* description = rowItem<UIItem_Text>(rowWidgets[kSecondLine], row)) {
         description->setText(line, kNoFit);
     }
-    const std::uint8_t state = missions.getMasterState(id);
-    const bool done = state == MissionMgr::kCleared || state == MissionMgr::kRewarded;
-    showIf(rowItem<UIItem>(rowWidgets[kStamp], row), done);
-    showIf(rowItem<UIItem>(rowWidgets[kBadge], row), done && tab == 1);
-    showIf(rowItem<UIItem>(rowWidgets[kNewMark], row), missions.isMasterNew(id) && tab != 3);
     Zizuz::PArray<MissionTableSet::ItemCount> rewards;
     missions.getMasterRewards(static_cast<std::int16_t>(id), rewards);
     storeRewards(*this, row, rewards);
@@ -101,27 +106,15 @@ void UIItem_MissionList::fillLimitedRow(std::uint32_t row, std::uint16_t slot) {
     }
     MissionMgr::Progress progress;
     missions.getLimitedProgress(slot, &progress);
-    (void)currentValues.pushBack(progress.current);
-    (void)totalValues.pushBack(progress.target);
-    MissionScreenText::setProgress(rowItem<UIItem_Sprite2>(rowWidgets[kGauge], row),
-                                   rowItem<UIItem_Text>(rowWidgets[kCountText], row), progress.current,
-                                   progress.target);
     char name[128];
-    char line[512];
     missions.getLimitedTitle(slot, name, sizeof name, 0);
-    MissionScreenText::formatString(line, sizeof line, MissionScreenText::text(1383), name);
-    if (auto* title = rowItem<UIItem_Text>(rowWidgets[kTitle], row)) {
-        title->setText(line, 650.0f);
-    }
+    const std::uint8_t state = missions.getLimitedState(slot);
+    showRowCommon(row, progress.current, progress.target, name, state, missions.isLimitedNew(slot), 0, 2);
+    char line[512];
     missions.getLimitedDescription(slot, line, sizeof line, 0);
     if (auto* description = rowItem<UIItem_Text>(rowWidgets[kSecondLine], row)) {
         description->setText(line, 640.0f);
     }
-    const std::uint8_t state = missions.getLimitedState(slot);
-    const bool done = state == MissionMgr::kCleared || state == MissionMgr::kRewarded;
-    showIf(rowItem<UIItem>(rowWidgets[kStamp], row), done);
-    showIf(rowItem<UIItem>(rowWidgets[kBadge], row), done && tab == 0);
-    showIf(rowItem<UIItem>(rowWidgets[kNewMark], row), missions.isLimitedNew(slot) && tab != 2);
     Zizuz::PArray<MissionTableSet::ItemCount> rewards;
     missions.getLimitedRewards(slot, rewards);
     storeRewards(*this, row, rewards);

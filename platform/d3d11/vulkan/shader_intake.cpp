@@ -323,6 +323,20 @@ long prepareShader(const void* code, std::size_t length, ShaderStage stage, Prep
                                   element.systemValue != 0});
         }
     }
+    // Each vertex input becomes an attribute at its register's location, and
+    // a pipeline takes one attribute a location: inputs packed into one
+    // register cannot be fed.
+    if (stage == ShaderStage::Vertex) {
+        for (std::size_t a = 0; a < out.inputs.size(); ++a) {
+            for (std::size_t b = a + 1; b < out.inputs.size(); ++b) {
+                if (!out.inputs[a].systemValue && !out.inputs[b].systemValue && out.inputs[a].location == out.inputs[b].location) {
+                    message = "two vertex inputs share one register";
+                    out.inputs.clear();
+                    return E_INVALIDARG;
+                }
+            }
+        }
+    }
     return S_OK;
 }
 

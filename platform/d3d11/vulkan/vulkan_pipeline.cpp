@@ -12,19 +12,15 @@
 
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 #include <tuple>
 
+#include "platform/d3d11/vulkan/pipeline_plan.h"
 #include "platform/d3d11/vulkan/vulkan_format.h"
 #include "platform/d3d11/vulkan/vulkan_queue.h"
 #include "platform/d3d11/vulkan/vulkan_state.h"
 
 namespace Platform::D3D11 {
 namespace {
-
-constexpr VkShaderStageFlagBits kStageBits[kShaderStageCount] = {
-    VK_SHADER_STAGE_VERTEX_BIT, VK_SHADER_STAGE_FRAGMENT_BIT, VK_SHADER_STAGE_GEOMETRY_BIT, VK_SHADER_STAGE_TESSELLATION_CONTROL_BIT,
-    VK_SHADER_STAGE_TESSELLATION_EVALUATION_BIT, VK_SHADER_STAGE_COMPUTE_BIT};
 
 VkBlendFactor blendFactor(D3D11_BLEND blend) {
     switch (blend) {
@@ -128,24 +124,13 @@ VulkanPipelines::~VulkanPipelines() {
 }
 
 const VulkanPipelineLayout* VulkanPipelines::layoutFor(VulkanShaderBase* const* shaders, std::size_t count) {
-    std::vector<VkDescriptorSetLayoutBinding> bindings;
-    std::vector<std::uint32_t> key;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (shaders[i] == nullptr) {
-            continue;
-        }
-        const PreparedShader& code = shaders[i]->code;
-        const std::uint32_t base = static_cast<std::uint32_t>(code.stage) * kStageBindingSpan;
-        for (const ShaderBinding& binding : code.bindings) {
-            bindings.push_back({base + binding.binding, binding.type, 1, static_cast<VkShaderStageFlags>(kStageBits[static_cast<int>(code.stage)]),
-                                nullptr});
-        }
+    const PreparedShader* codes[kShaderStageCount] = {};
+    for (std::size_t i = 0; i < count && i < kShaderStageCount; ++i) {
+        codes[i] = shaders[i] != nullptr ? &shaders[i]->code : nullptr;
     }
-    std::sort(bindings.begin(), bindings.end(), [](const auto& a, const auto& b) { return a.binding < b.binding; });
-    for (const auto& binding : bindings) {
-        key.push_back(binding.binding);
-        key.push_back(static_cast<std::uint32_t>(binding.descriptorType));
-    }
+    PipelineBindingPlan plan = planPipelineBindings(codes, std::min<std::size_t>(count, kShaderStageCount));
+    std::vector<VkDescriptorSetLayoutBinding>& bindings = plan.bindings;
+    std::vector<std::uint32_t>& key = plan.key;
     auto found = m_layouts.find(key);
     if (found != m_layouts.end()) {
         return found->second.get();
@@ -190,37 +175,22 @@ VkPipeline VulkanPipelines::graphics(const GraphicsPipelineKey& key, const Graph
             continue;
         }
         VkPipelineShaderStageCreateInfo stage = vulkanInfo<VkPipelineShaderStageCreateInfo>(VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO);
-        stage.stage = kStageBits[static_cast<int>(shader->code.stage)];
+        stage.stage = vulkanStageBit(shader->code.stage);
         stage.module = shader->module;
         stage.pName = "main";
         stages.push_back(stage);
     }
 
     // Vertex inputs: each non-system input of the vertex shader from the layout element of its semantic.
-    std::vector<VkVertexInputAttributeDescription> attributes;
-    std::vector<VkVertexInputBindingDescription> bindings;
-    for (const ShaderInput& input : parts.shaders[0]->code.inputs) {
-        if (input.systemValue) {
-            continue;
-        }
-        const VulkanInputElement* match = nullptr;
-        if (parts.inputLayout != nullptr) {
-            for (const VulkanInputElement& element : parts.inputLayout->elements) {
-                if (element.index == input.index && strcasecmp(element.semantic.c_str(), input.semantic.c_str()) == 0) {
-                    match = &element;
-                }
-            }
-        }
-        if (match == nullptr) {
-            vulkanLog("Vulkan device: the input layout lacks the vertex input %s%u; the draw is dropped", input.semantic.c_str(), input.index);
-            return VK_NULL_HANDLE;
-        }
-        attributes.push_back({input.location, match->slot, vulkanViewFormat(match->format), match->offset});
-        const bool known = std::any_of(bindings.begin(), bindings.end(), [&](const auto& b) { return b.binding == match->slot; });
-        if (!known) {
-            bindings.push_back({match->slot, 0, match->perInstance ? VK_VERTEX_INPUT_RATE_INSTANCE : VK_VERTEX_INPUT_RATE_VERTEX});
-        }
+    VertexInputPlan inputs;
+    const std::vector<VulkanInputElement>* elements = parts.inputLayout != nullptr ? &parts.inputLayout->elements : nullptr;
+    if (!planVertexInputs(parts.shaders[0]->code, elements != nullptr ? elements->data() : nullptr,
+                          elements != nullptr ? elements->size() : 0, inputs)) {
+        vulkanLog("Vulkan device: the input layout lacks the vertex input %s; the draw is dropped", inputs.missing.c_str());
+        return VK_NULL_HANDLE;
     }
+    const std::vector<VkVertexInputAttributeDescription>& attributes = inputs.attributes;
+    const std::vector<VkVertexInputBindingDescription>& bindings = inputs.bindings;
     VkPipelineVertexInputStateCreateInfo vertexInput =
         vulkanInfo<VkPipelineVertexInputStateCreateInfo>(VK_STRUCTURE_TYPE_PIPELINE_VERTEX_INPUT_STATE_CREATE_INFO);
     vertexInput.vertexBindingDescriptionCount = static_cast<std::uint32_t>(bindings.size());

@@ -113,13 +113,13 @@ TEST_F(BattleAiTables, CostsAndWaitValues) {
     EXPECT_EQ(costs.cp, 40) << "a craft is paid in CP";
     c->status.cp = 40;
     EXPECT_TRUE(c->aiWork->canPayCost(gale, nullptr, 0));
-    EXPECT_TRUE(c->aiWork->canPayCost(rally, &costs, 0));
+    EXPECT_FALSE(c->aiWork->canPayCost(rally, &costs, 0)) << "the party holds no brave points";
     EXPECT_EQ(costs.bp, 2) << "an order is paid in brave points";
     EXPECT_TRUE(c->aiWork->canPayCost(claw, &costs, 0));
     EXPECT_EQ(costs.cp + costs.ep + costs.bp, 0);
     std::int32_t charge = 0;
     std::int32_t wait = 0;
-    c->aiWork->getWaitValues(gale, &charge, &wait);
+    computeActionAt(c, gale, &charge, &wait);
     EXPECT_EQ(charge, 20) << "4 x 100 / 20";
     EXPECT_EQ(wait, 40);
 }

@@ -243,10 +243,12 @@ TEST_F(BattleCharActions, TheSBreakTestGivesItsCodesInOrder) {
     craft->data.category = 21;
     craft->cost = 50;
     ASSERT_EQ(d->aiWork->actionRows.pushBack(craft), Zizuz::ZE_RESULT_NO_ERROR);
+    // A lost arts costs the whole maximum EP.
+    d->status.maxEp = 50;
     d->status.ep = 10;
     EXPECT_FALSE(d->sBreakAvailability(code));
     EXPECT_EQ(code, 4);
-    d->status.maxEp = d->status.ep = 50;
+    d->status.ep = 50;
     EXPECT_TRUE(d->sBreakAvailability(code));
 }
 

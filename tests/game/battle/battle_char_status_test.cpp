@@ -222,7 +222,8 @@ TEST_F(BattleCharStatus, HealingAndDamageTellThePinchRules) {
     EXPECT_EQ(f->status.hp, 500) << "negative damage is ignored";
     f->takeDamage(350);
     EXPECT_EQ(f->status.hp, 150);
-    EXPECT_EQ(f->masterQuartz[0].pinchDone, 1);
+    EXPECT_EQ(f->masterQuartz[0].pinchDone, 0) << "no master quartz: its pinch effects do not run";
+    f->masterQuartz[0].pinchDone = 1;
     EXPECT_EQ(m_battle.pinchCheckRequest, 1);
     f->addHP(-100);
     EXPECT_EQ(f->status.hp, 150);

@@ -20,7 +20,8 @@ protected:
         writeRows("t_text", {helpText(256, "HEAD"), helpText(257, "DESC"), helpText(258, "T258"), helpText(259, "&"),
                              helpText(266, "W266"), helpText(278, "%"), helpText(280, "T280"), helpText(281, "T281"),
                              helpText(282, "T282"), helpText(285, "R1"), helpText(288, "/"), helpText(289, "T289"),
-                             helpText(290, "T290"), helpText(306, "T306")});
+                             helpText(290, "T290"), helpText(301, "PHYS[%s]"), helpText(303, "MAG[%s]"),
+                             helpText(306, "T306")});
         writeRows("t_item",
                   {item(700, 150, 9, {{"stat0", N{10}}, {"stat2", N{10}}, {"stat1", N{10}}, {"stat8", N{10}},
                                       {"help", S("desc")}}),
@@ -40,7 +41,17 @@ protected:
         writeRows("t_magic", {row("magic", {{"id", N{30}}, {"category", N{20}}, {"name", S("art30")},
                                             {"help", S("arthelp")}}),
                               row("magic", {{"id", N{800}}, {"category", N{32}}, {"magicKind", N{2}},
-                                            {"effect0Type", N{300}}, {"help", S("mhelp")}})});
+                                            {"effect0Type", N{300}}, {"help", S("mhelp")}}),
+                              // Crafts whose first listed effect decides the area line: physical,
+                              // magic (after an unlisted kind), recovery.
+                              row("magic", {{"id", N{810}}, {"category", N{30}}, {"magicKind", N{1}},
+                                            {"effect0Type", N{1}}, {"effect0Value0", N{150}}, {"help", S("c")}}),
+                              row("magic", {{"id", N{811}}, {"category", N{30}}, {"magicKind", N{1}},
+                                            {"effect0Type", N{500}}, {"effect1Type", N{3}}, {"help", S("c")}}),
+                              row("magic", {{"id", N{812}}, {"category", N{30}}, {"magicKind", N{1}},
+                                            {"effect0Type", N{100}}, {"help", S("c")}})});
+        writeRows("t_itemhelp", {row("ItemHelpData", {{"id", N{3}}, {"sub", N{1}}, {"text", S("m")}}),
+                                 row("ItemHelpData", {{"id", N{1}}, {"sub", N{5}}, {"text", S("p")}})});
         m_texts = std::make_unique<TextTable>();
         m_help = std::make_unique<ItemHelpTable>();
         m_magic = std::make_unique<MagicTable>();
@@ -103,6 +114,37 @@ TEST_F(HelpTextFixture, MagicHelpTexts) {
     items().getMagicHelpStr(nullptr, 1, &kept, false);
     EXPECT_STREQ(kept.c_str(), "kept");
     EXPECT_EQ(countLogged(1, "getMagicHelpStr : data none \n"), 1u);
+}
+
+// The area line follows the effect class of the record (before the battle
+// rules came every record counted as class 3 and had none).
+TEST_F(HelpTextFixture, TheAreaLineFollowsTheEffectClass) {
+    const auto help = [&](std::uint16_t id) {
+        ComposedText out;
+        items().getMagicHelpStr(id, &out, false, 0xFFFF);
+        return std::string(out.c_str());
+    };
+    EXPECT_NE(help(810).find("PHYS["), std::string::npos);
+    EXPECT_NE(help(811).find("MAG["), std::string::npos) << "an unlisted kind is passed over";
+    EXPECT_EQ(help(812).find("PHYS["), std::string::npos);
+    EXPECT_EQ(help(812).find("MAG["), std::string::npos) << "recovery has no area line";
+}
+
+TEST_F(HelpTextFixture, AnActionsEffectsInTheHelpTablesOrder) {
+    MagicData record;
+    record.effects[0].type = 1;   // order 5
+    record.effects[1].type = 77;  // no row: 999
+    record.effects[2].type = 3;   // order 1
+    record.effects[3].type = 1;   // order 5, after the first by its slot
+    record.effects[3].values[0] = 42;
+    items().orderActionEffects(record);
+    const std::uint16_t kinds[5] = {record.effects[0].type, record.effects[1].type, record.effects[2].type,
+                                    record.effects[3].type, record.effects[4].type};
+    EXPECT_EQ(std::vector<std::uint16_t>(kinds, kinds + 5), (std::vector<std::uint16_t>{3, 1, 1, 77, 0}));
+    EXPECT_EQ(record.effects[0].limitA, 1);
+    EXPECT_EQ(record.effects[0].limitB, 2) << "the slot it came from";
+    EXPECT_EQ(record.effects[2].values[0], 42);
+    EXPECT_EQ(record.effects[4].limitB, 4);
 }
 
 }  // namespace

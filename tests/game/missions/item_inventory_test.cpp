@@ -377,4 +377,35 @@ TEST_F(InventoryFixture, TheApplicationsItemListCountsWhatIsEquipped) {
     EXPECT_EQ(m_app.getItemList(list, 1, 1, 0, 0xFFFF), 1u) << "bounded by the room given";
 }
 
+// The list is kept between calls, yet what is bought, sold, unequipped or
+// loaded shows at the next call; the sort switch alone builds nothing anew.
+TEST_F(InventoryFixture, TheApplicationsCachedItemListFollowsTheItems) {
+    KX3App::ItemListEntry list[8];
+    (void)items().addPartyItem(kPotion, 5);
+    std::uint32_t n = m_app.getItemList(list, 8, 1, 0, 0xFFFF);
+    EXPECT_TRUE(m_app.itemListCache().isBuilt());
+    n = m_app.getItemList(list, 8, 1, 1, 0xFFFF);
+    EXPECT_EQ(KX3App::getItemCount(kPotion, list, n), 5) << "another sort switch";
+
+    (void)items().addPartyItem(kPotion, 2);
+    n = m_app.getItemList(list, 8, 1, 0, 0xFFFF);
+    EXPECT_EQ(KX3App::getItemCount(kPotion, list, n), 7) << "added through the item manager";
+
+    area().partyItems[0].count = 1;  // as a loaded save or a script writes it
+    n = m_app.getItemList(list, 8, 1, 0, 0xFFFF);
+    EXPECT_EQ(KX3App::getItemCount(kPotion, list, n), 1) << "written into the item data";
+
+    area().equipment[2][1] = kWeaponB;
+    n = m_app.getItemList(list, 8, 1, 0, 0xFFFF);
+    EXPECT_EQ(KX3App::getItemCount(kWeaponB, list, n), 1) << "equipped";
+    area().equipment[2][1] = ItemArea::kNoItem;
+    n = m_app.getItemList(list, 8, 1, 0, 0xFFFF);
+    EXPECT_EQ(KX3App::getItemCount(kWeaponB, list, n), 0) << "taken off";
+
+    m_app.clearPendingList();
+    EXPECT_FALSE(m_app.itemListCache().isBuilt());
+    n = m_app.getItemList(list, 8, 1, 0, 0xFFFF);
+    EXPECT_EQ(KX3App::getItemCount(kPotion, list, n), 1);
+}
+
 }  // namespace

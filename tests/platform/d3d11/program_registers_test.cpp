@@ -89,6 +89,36 @@ TEST(ProgramRegisters, ChangedProgramsAreRefusedWithTheirReason) {
     }
 }
 
+// A vertex shader whose signature packs two inputs into one register would
+// need two vertex attributes at one location: the intake refuses it, and
+// the same shader with the inputs in their own registers passes.
+TEST(ProgramRegisters, VertexInputsPackedIntoOneRegisterAreRefused) {
+    std::vector<std::uint8_t> twin = ZizuzTools::Dxbc::writeTestShaderTwin("textured_vs");
+    Platform::D3D11::PreparedShader prepared;
+    std::string message;
+    ASSERT_EQ(Platform::D3D11::prepareShader(twin.data(), twin.size(), Platform::D3D11::ShaderStage::Vertex, prepared, message),
+              static_cast<long>(S_OK))
+        << message;
+    ASSERT_EQ(prepared.inputs.size(), 2u);
+    EXPECT_NE(prepared.inputs[0].location, prepared.inputs[1].location);
+    std::size_t signature = 0;
+    for (std::size_t at = 0; at + 4 <= twin.size(); ++at) {
+        if (std::memcmp(&twin[at], "ISGN", 4) == 0) {
+            signature = at;
+            break;
+        }
+    }
+    ASSERT_NE(signature, 0u);
+    // The chunk's header and element count, then 24 bytes an element with
+    // its register 16 bytes in: TEXCOORD goes to POSITION's register 0.
+    const std::uint32_t shared = 0;
+    std::memcpy(&twin[signature + 16 + 24 + 16], &shared, 4);
+    ZizuzTools::Dxbc::updateChecksum(twin);
+    EXPECT_EQ(Platform::D3D11::prepareShader(twin.data(), twin.size(), Platform::D3D11::ShaderStage::Vertex, prepared, message),
+              static_cast<long>(E_INVALIDARG));
+    EXPECT_EQ(message, "two vertex inputs share one register");
+}
+
 TEST(ProgramRegisters, CutProgramsAreRefused) {
     const std::uint8_t tooShort[4] = {0x50, 0, 5, 0};
     std::string message;

@@ -1,0 +1,294 @@
+// Fuzz target of the battle rules of targets and costs: the input is one
+// action row and two fighters on a battle without a field (statuses,
+// conditions, equipment, quartz, a master quartz of values taken as they
+// come, NaN among them, and AT places and bonuses; layout in
+// battle_rules_input.h). The first fighter's action is set up for it, both
+// are tested as targets, its targets are collected with their AT delay,
+// and its cost, AT values, EP cost, reach and master-quartz effects are
+// worked out. Every rule must stay defined (the build's sanitizers), a
+// delay never passes 999 and the targets are the battle's characters.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "fuzz/battle_rules_input.h"
+#include "fuzz/fuzz_support.h"
+#include "game/app/kx3_app.h"
+#include "game/battle/at_bonus_strip.h"
+#include "game/battle/battle_ai_work.h"
+#include "game/battle/battle_at_manager.h"
+#include "game/battle/battle_char_work.h"
+#include "game/battle/battle_magic.h"
+#include "game/battle/battle_proc.h"
+#include "game/battle/ui_btl_at_icon.h"
+#include "game/field/char_work.h"
+#include "game/missions/item_manager.h"
+#include "game/tables/battle_table.h"
+#include "game/tables/item_table.h"
+#include "game/tables/magic_table.h"
+#include "game/tables/master_quartz_table.h"
+#include "game/ui/ui_script.h"
+#include "tools/demo/demo_battle.h"
+#include "tools/tbl/tbl_writer.h"
+
+namespace {
+
+using N = std::int64_t;
+using Zizuz::Math::Vector3;
+
+// The items an input names by index (0: none).
+constexpr std::uint16_t kWeapons[] = {9999, 800, 805};
+constexpr std::uint16_t kAccessories[] = {9999, 801, 804};
+constexpr std::uint16_t kQuartz[] = {9999, 802, 803, 700, 804};
+constexpr std::uint16_t kMasters[] = {9999, 3570, 3571, 3600};
+
+void writeTable(const std::filesystem::path& root, const char* name, const std::vector<TblTool::Row>& rows) {
+    TblTool::Table table;
+    table.rows = rows;
+    (void)TblTool::writeFileBytes((root / "data" / "text" / "dat" / (std::string(name) + ".tbl")).string(),
+                                  TblTool::writeTable(table));
+}
+
+void writeBytes(const std::filesystem::path& root, const char* name, const TblTool::Bytes& bytes) {
+    (void)TblTool::writeFileBytes((root / "data" / "text" / "dat" / (std::string(name) + ".tbl")).string(), bytes);
+}
+
+TblTool::Row item(N id, N category, const TblTool::NamedValues& more) {
+    TblTool::NamedValues values = {{"id", id}, {"category", category}, {"stackMax", N{99}}};
+    values.insert(values.end(), more.begin(), more.end());
+    return TblTool::schemaRow("item", values);
+}
+
+// The game root with the rules' tables, the application and the battle.
+struct World {
+    World() {
+        root = FuzzSupport::scratchPath("battle_rules_fuzz");
+        std::filesystem::create_directories(root / "data" / "text" / "dat");
+        std::filesystem::current_path(root);
+        writeTable(root, "t_item",
+                   {item(800, 192, {{"area", N{11}}}), item(805, 192, {{"area", N{13}}}),
+                    item(801, 192, {{"effect0Type", N{22}}, {"effect0Value1", N{3}}}),
+                    item(804, 192, {{"effect0Type", N{213}}, {"effect0Value0", N{1}}, {"effect0Value1", N{0}}}),
+                    item(802, 200, {{"effect0Type", N{345}}}), item(803, 200, {{"effect0Type", N{346}}}),
+                    item(700, 200, {{"element", N{3}}, {"effect0Type", N{334}}, {"effect0Value0", N{-7}},
+                                    {"effect0Value1", N{2147483647}}}),
+                    item(3570, 201, {{"element", N{3}}}), item(3571, 201, {})});
+        std::vector<TblTool::Row> magic;
+        for (N serial = 0; serial <= 60; ++serial) {
+            magic.push_back(TblTool::schemaRow("btcalc", {{"serial", serial}, {"value", serial == 58 ? N{50} : N{1}}}));
+        }
+        for (const DemoTool::DemoPartyAction& a : DemoTool::kDemoPartyActions) {
+            magic.push_back(TblTool::schemaRow("magic", {{"id", N{a.id}}, {"ownerId", N{0xFFFF}}, {"category", N{a.category}},
+                                                         {"area", N{a.targetKind}}, {"param", N{a.reach}},
+                                                         {"epCost", N{a.cost}}, {"effect0Type", N{a.effectKind[0]}},
+                                                         {"effect1Type", N{a.effectKind[1]}}}));
+        }
+        writeTable(root, "t_magic", magic);
+        std::vector<TblTool::Row> quartz;
+        for (N level = 1; level <= 15; ++level) {
+            quartz.push_back(TblTool::schemaRow("MasterQuartzChrLv", {{"key", level}, {"value", 10 * level}}));
+        }
+        writeTable(root, "t_mstqrt", quartz);
+        writeBytes(root, "t_btlsys", DemoTool::demoBattleLayoutTable());
+        writeBytes(root, "t_battle", DemoTool::demoBattleBonusTable());
+        app = std::make_unique<KX3App>();
+        items = std::make_unique<ItemTable>();
+        magicTable = std::make_unique<MagicTable>();
+        masterQuartz = std::make_unique<MasterQuartzTable>();
+        battleTable = std::make_unique<BattleTable>();
+        app->getTables().item = items.get();
+        app->getTables().magic = magicTable.get();
+        app->getTables().masterQuartz = masterQuartz.get();
+        battle = std::make_unique<BattleProc>(nullptr);
+        battle->battleTable = battleTable.get();
+        battle->ui = &ui;
+        bar = std::make_unique<BattleAtManager>(battle.get());
+        battle->atManager = bar.get();
+        for (std::uint16_t n = 0; n < 2; ++n) {
+            models[n] = std::make_unique<CharWork>(static_cast<std::uint16_t>(n == 0 ? 0 : 100));
+            fighters[n] = new BattleCharWork(battle.get());
+            fighters[n]->chara = models[n].get();
+            models[n]->m_battleWork = fighters[n];
+            (void)battle->chars.append(fighters[n]);
+            (void)bar->addActor(fighters[n]);
+        }
+    }
+
+    std::filesystem::path root;
+    std::unique_ptr<KX3App> app;
+    std::unique_ptr<ItemTable> items;
+    std::unique_ptr<MagicTable> magicTable;
+    std::unique_ptr<MasterQuartzTable> masterQuartz;
+    std::unique_ptr<BattleTable> battleTable;
+    UIScript ui{32, "Battle"};
+    std::unique_ptr<BattleProc> battle;
+    std::unique_ptr<BattleAtManager> bar;
+    std::unique_ptr<CharWork> models[2];
+    BattleCharWork* fighters[2] = {};
+};
+
+float finiteWithin(float value, float limit) { return std::isfinite(value) ? std::clamp(value, -limit, limit) : 0.0f; }
+
+template <class T, std::size_t K>
+T pick(const T (&list)[K], std::uint8_t index) {
+    return list[index % K];
+}
+
+void setUp(World& w, std::uint32_t n, const BattleRulesFuzz::Fighter& in) {
+    BattleCharWork& c = *w.fighters[n];
+    BattleMagic& work = *c.magicWork;
+    work.resetAction();
+    work.takenIn.clear();
+    work.cureCondition(0xFFFFFFFFu, false);
+    work.cureCondition(0xFFFFFFFFu, true);
+    c.stateFlags = (in.stateFlags & 0x10080010u) | (in.enemy != 0 ? BattleCharWork::kEnemySide : 0u);
+    for (std::uint32_t bit = 1; bit != 0; bit <<= 1) {
+        if ((in.conditions & bit) != 0) {
+            (void)work.addCondition(bit, false, 3, 10, 100);
+        }
+        if ((in.conditions2 & bit) != 0) {
+            (void)work.addCondition(bit, true, 3, 10, 100);
+        }
+    }
+    // Positions come from the battle, not from data: finite and on the grid.
+    w.models[n]->setPosition(Vector3(finiteWithin(in.x, 12.0f), 0.0f, finiteWithin(in.z, 12.0f)));
+    c.statusRow.setParamFloat(StatusData::kScale, 1.0f);
+    c.statusRow.setParamFloat(StatusData::kWidthFactor, std::fabs(finiteWithin(in.radius, 4.0f)));
+    c.status.maxHp = 1000;
+    c.status.hp = std::clamp(in.hp, -5, 1000);
+    c.status.spd = in.spd;
+    c.status.ep = in.ep;
+    c.status.maxEp = in.maxEp;
+    c.status.cp = in.cp;
+    c.status.maxCp = 400;
+    c.equipment[0] = pick(kWeapons, in.weapon);
+    c.equipment[3] = pick(kAccessories, in.accessory);
+    c.quartz[2] = pick(kQuartz, in.quartz);
+    // The master quartz's row: the input's entries (values as they come) at every level.
+    const std::uint16_t master = pick(kMasters, in.masterQuartz);
+    MasterQuartzRecord& row = w.masterQuartz->quartz[n];
+    // 3600 is a quartz without a row.
+    row.id = master == 3600 || master == 9999 ? 0 : master;
+    for (std::uint16_t level = 0; level < 16; ++level) {
+        row.levels[level].level = static_cast<std::uint16_t>(level + 1);
+        for (std::uint32_t k = 0; k < 3; ++k) {
+            row.levels[level].effects[k].type = in.masterEffects[k].kind % 80;
+            std::copy(std::begin(in.masterEffects[k].values), std::end(in.masterEffects[k].values),
+                      row.levels[level].effects[k].values);
+        }
+    }
+    if (MasterQuartzProgress* progress = w.app->getItemManager()->area().findMasterQuartzRecord(master)) {
+        progress->level = in.masterLevel;
+        progress->exp = static_cast<std::uint32_t>(in.hp);
+    }
+    c.quartz[n] = master;
+    c.masterQuartz[n].setMasterQuartz(master, static_cast<std::uint16_t>(n));
+    c.masterQuartz[1 - n].setMasterQuartz(9999, static_cast<std::uint16_t>(1 - n));
+    c.masterQuartz[n].clearBattleUse();
+    w.bar->moveIcon(&c, std::clamp<std::int32_t>(in.atPlace, -1, 999), false, false);
+    w.bar->placePreview(&c, -1, false, true);
+    UIBtlAtIcon* bonus = w.bar->bonuses->icons->strip[n];
+    bonus->actor = &c;
+    bonus->bonusKind = in.atBonus % 25;
+}
+
+void checkBar(const World& w) {
+    for (const UIBtlAtIcon* icon : w.bar->icons->strip) {
+        if (icon->delay > UIBtlAtIcon::kMaxDelay || icon->extraDelay > UIBtlAtIcon::kMaxDelay) {
+            FuzzSupport::fail("an AT place beyond 999");
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static FuzzSupport::DiscardingSink sink;
+    static World* world = (Zizuz::setTTYCallback(&sink), new World());
+    World& w = *world;
+    BattleRulesFuzz::Input in;
+    FuzzSupport::FieldReader reader(data, size);
+    BattleRulesFuzz::io(reader, in);
+
+    for (std::uint32_t n = 0; n < 2; ++n) {
+        setUp(w, n, in.fighters[n]);
+    }
+    BattleCharWork* user = w.fighters[0];
+    BattleCharWork* other = w.fighters[1];
+    BattleActionRow row;
+    MagicData& a = row.data;
+    a.clear();
+    a.id = in.action.id;
+    a.category = in.action.category;
+    a.targetKind() = in.action.targetKind;
+    a.flags = in.action.flags;
+    a.setReach(in.action.reach);
+    a.areaSize() = in.action.area;
+    a.angle() = in.action.angle;
+    a.heightReachUp() = in.action.up;
+    a.heightReachDown() = in.action.down;
+    a.chargeClass() = in.action.chargeClass;
+    a.waitClass() = in.action.waitClass;
+    a.element = in.action.element;
+    for (std::uint32_t k = 0; k < 5; ++k) {
+        a.effects[k].type = in.action.effects[k].kind;
+        std::copy(std::begin(in.action.effects[k].values), std::end(in.action.effects[k].values), a.effects[k].values);
+    }
+    row.cost = in.action.cost;
+    row.costKind = in.action.costKind;
+    row.damageClass = in.action.damageClass;
+
+    BattleMagic& work = *user->magicWork;
+    work.epCostOverride = in.epOverride;
+    work.masterQuartzEnabled = (in.switches & 0x10) != 0 ? 0 : 1;
+    work.setTableData(&a, true);
+    (void)work.calcArea();
+    for (BattleCharWork* candidate : {user, other}) {
+        (void)isPossibleSelect(work, candidate, in.selectFlags, false);
+        (void)isPossibleSelect(work, candidate, work.action.flags, (in.switches & 0x2) != 0);
+    }
+    work.currentTarget = (in.switches & 0x1) != 0 ? other : nullptr;
+    if ((in.switches & 0x4) != 0) {
+        (void)work.takenIn.append(other);
+    }
+    const Vector3 point = other->getPosition();
+    work.setTargetPoint(&point);
+    w.bar->currentActor = (in.switches & 0x8) != 0 ? other : user;
+    work.collectTargets((in.switches & 0x20) != 0);
+    for (const BattleCharWork* target : work.targets) {
+        if (!w.battle->chars.contains(target)) {
+            FuzzSupport::fail("a target that is not the battle's");
+        }
+    }
+    checkBar(w);
+    ActionCosts costs;
+    (void)user->aiWork->canPayCost(&row, &costs, in.epOverride & 1, (in.switches & 0x40) != 0);
+    std::int32_t charge = 0;
+    std::int32_t wait = 0;
+    user->aiWork->current = &row;
+    computeActionAt(user, &row, &charge, &wait);
+    user->aiWork->current = nullptr;
+    (void)work.epCost(&row, true);
+    (void)work.epCost(&row, false);
+    (void)work.itemRange();
+    (void)work.effectClass(&work.action, other);
+    for (BattleCharWork* c : {user, other}) {
+        c->masterQuartz[0].applyBattleStart();
+        c->masterQuartz[1].applyBattleStart();
+        c->masterQuartz[0].applyPinch();
+        c->masterQuartz[1].applyPinch();
+        (void)c->masterQuartz[0].cpGainBonus();
+        (void)c->masterQuartz[1].cpGainBonus();
+    }
+    work.action = a;
+    work.applyCastCpBonus();
+    checkBar(w);
+    work.resetAction();
+    return 0;
+}

@@ -1,0 +1,113 @@
+// The input of the battle-rules fuzz target, read in order (little-endian;
+// past the end every value reads 0): one action row, then two fighters with
+// their statuses, equipment, quartz and master quartz, then the test's own
+// switches. The seed program writes the same layout from the demo's rows.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace BattleRulesFuzz {
+
+struct Effect {
+    std::uint16_t kind = 0;
+    std::int32_t values[3] = {};
+};
+
+struct Action {
+    std::uint16_t id = 0;
+    std::uint8_t category = 0;
+    std::uint8_t targetKind = 0;
+    std::uint32_t flags = 0;
+    std::uint8_t reach = 0;
+    float area = 0.0f;
+    float angle = 0.0f;
+    float up = 0.0f;
+    float down = 0.0f;
+    std::uint8_t chargeClass = 0;
+    std::uint8_t waitClass = 0;
+    std::uint8_t element = 0;
+    std::uint16_t cost = 0;
+    std::uint8_t costKind = 0;
+    std::uint8_t damageClass = 0;
+    Effect effects[5];
+};
+
+struct QuartzEffect {
+    std::uint8_t kind = 0;
+    float values[3] = {};
+};
+
+struct Fighter {
+    std::uint8_t enemy = 0;
+    std::uint32_t stateFlags = 0;
+    std::uint32_t conditions = 0;
+    std::uint32_t conditions2 = 0;
+    float x = 0.0f;
+    float z = 0.0f;
+    float radius = 0.0f;
+    std::int32_t hp = 0;
+    std::int16_t spd = 0;
+    std::uint16_t ep = 0;
+    std::uint16_t maxEp = 0;
+    std::uint16_t cp = 0;
+    // Indexes into the target's item list (0 none).
+    std::uint8_t weapon = 0;
+    std::uint8_t accessory = 0;
+    std::uint8_t quartz = 0;
+    std::uint8_t masterQuartz = 0;
+    std::uint8_t masterLevel = 0;
+    QuartzEffect masterEffects[3];
+    std::int16_t atPlace = 0;
+    std::uint8_t atBonus = 0;
+};
+
+struct Input {
+    Action action;
+    Fighter fighters[2];
+    std::uint32_t selectFlags = 0;
+    std::int32_t epOverride = 0;
+    std::uint8_t switches = 0;
+};
+
+class Writer {
+public:
+    template <class T>
+    void put(T value) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&value);
+        bytes_.insert(bytes_.end(), bytes, bytes + sizeof value);
+    }
+    std::vector<std::uint8_t> bytes_;
+};
+
+// The one layout both ways: io(FuzzSupport::FieldReader or Writer, input).
+template <class IO, class In>
+void io(IO& s, In& in) {
+    const auto field = [&s](auto& value) {
+        if constexpr (requires { s.take(nullptr, std::size_t{0}); }) {
+            s.take(&value, sizeof value);
+        } else {
+            s.put(value);
+        }
+    };
+    auto& a = in.action;
+    field(a.id), field(a.category), field(a.targetKind), field(a.flags), field(a.reach), field(a.area);
+    field(a.angle), field(a.up), field(a.down), field(a.chargeClass), field(a.waitClass), field(a.element);
+    field(a.cost), field(a.costKind), field(a.damageClass);
+    for (auto& e : a.effects) {
+        field(e.kind), field(e.values[0]), field(e.values[1]), field(e.values[2]);
+    }
+    for (auto& f : in.fighters) {
+        field(f.enemy), field(f.stateFlags), field(f.conditions), field(f.conditions2), field(f.x), field(f.z);
+        field(f.radius), field(f.hp), field(f.spd), field(f.ep), field(f.maxEp), field(f.cp), field(f.weapon);
+        field(f.accessory), field(f.quartz), field(f.masterQuartz), field(f.masterLevel);
+        for (auto& q : f.masterEffects) {
+            field(q.kind), field(q.values[0]), field(q.values[1]), field(q.values[2]);
+        }
+        field(f.atPlace), field(f.atBonus);
+    }
+    field(in.selectFlags), field(in.epOverride), field(in.switches);
+}
+
+}  // namespace BattleRulesFuzz

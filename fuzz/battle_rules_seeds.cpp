@@ -1,0 +1,119 @@
+// Writes the seed corpus of the battle-rules fuzz target from the demo's
+// rows: the party's craft and arts used by the leader with its master
+// quartz on the demo's enemy, then variants the rules must survive (values
+// that are no number, beyond 32 bits or negative, a strong enemy, a take-in,
+// the front-of-bar kind 73, the physical-to-magic kinds).
+//   zizuz_fuzz_battle_rules_seeds DIR
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "fuzz/battle_rules_input.h"
+#include "tools/demo/demo_battle.h"
+#include "tools/tbl/tbl_writer.h"
+
+namespace {
+
+using BattleRulesFuzz::Input;
+
+Input fromDemo(const DemoTool::DemoPartyAction& demo) {
+    Input in;
+    BattleRulesFuzz::Action& a = in.action;
+    a.id = demo.id;
+    a.category = demo.category;
+    a.targetKind = demo.targetKind;
+    a.flags = 0x2;  // "E"
+    a.reach = static_cast<std::uint8_t>(demo.reach);
+    a.area = demo.area;
+    a.up = 5.0f;
+    a.down = -5.0f;
+    a.chargeClass = demo.chargeClass;
+    a.waitClass = demo.waitClass;
+    a.cost = demo.cost;
+    a.damageClass = 1;
+    for (int k = 0; k < 2; ++k) {
+        a.effects[k].kind = demo.effectKind[k];
+        for (int v = 0; v < 3; ++v) {
+            a.effects[k].values[v] = demo.effectValues[k][v];
+        }
+    }
+    BattleRulesFuzz::Fighter& leader = in.fighters[0];
+    leader.x = 0.0f;
+    leader.radius = 0.5f;
+    leader.hp = 420;
+    leader.spd = static_cast<std::int16_t>(DemoTool::kDemoParty[0].speed);
+    leader.ep = leader.maxEp = 100;
+    leader.cp = 100;
+    leader.masterQuartz = 1;
+    leader.masterLevel = DemoTool::kDemoLeaderQuartzLevel;
+    for (int k = 0; k < 2; ++k) {
+        leader.masterEffects[k].kind = static_cast<std::uint8_t>(DemoTool::kDemoLeaderQuartzEffects[k].kind);
+        for (int v = 0; v < 3; ++v) {
+            leader.masterEffects[k].values[v] = DemoTool::kDemoLeaderQuartzEffects[k].values[v];
+        }
+    }
+    leader.masterEffects[2] = {0, {-1.0f, -1.0f, -1.0f}};
+    BattleRulesFuzz::Fighter& enemy = in.fighters[1];
+    enemy.enemy = 1;
+    enemy.x = 1.5f;
+    enemy.radius = 0.5f;
+    enemy.hp = static_cast<std::int32_t>(DemoTool::kDemoEnemies[0].hp);
+    enemy.spd = static_cast<std::int16_t>(DemoTool::kDemoEnemies[0].speed);
+    enemy.atPlace = 6;
+    in.selectFlags = 0x2;
+    in.switches = 0x1;
+    return in;
+}
+
+bool write(const std::string& dir, const std::string& name, Input in) {
+    BattleRulesFuzz::Writer out;
+    BattleRulesFuzz::io(out, in);
+    return TblTool::writeFileBytes(dir + "/" + name + ".bin", out.bytes_);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
+        return 2;
+    }
+    const std::string dir = argv[1];
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    bool ok = true;
+    int n = 0;
+    for (const DemoTool::DemoPartyAction& demo : DemoTool::kDemoPartyActions) {
+        const std::string base = "demo" + std::to_string(n++);
+        Input in = fromDemo(demo);
+        ok = write(dir, base, in) && ok;
+        Input odd = in;
+        odd.fighters[0].masterEffects[0] = {22, {nan, 1e30f, -inf}};
+        odd.fighters[0].masterEffects[1] = {74, {3.0f, 1e30f, nan}};
+        odd.fighters[0].masterEffects[2] = {73, {1.0f, -1e30f, 0.0f}};
+        ok = write(dir, base + "_odd_quartz", odd) && ok;
+        Input spread = in;
+        spread.action.effects[1] = {22, {0, 2147483647, -5}};
+        spread.fighters[1].stateFlags = 0x80000;
+        spread.fighters[1].atPlace = 999;
+        ok = write(dir, base + "_strong", spread) && ok;
+        Input front = in;
+        front.action.effects[2] = {73, {0, 0, 0}};
+        front.action.effects[1] = {22, {0, 10, 2147483647}};
+        ok = write(dir, base + "_front", front) && ok;
+        Input taken = in;
+        taken.fighters[1].conditions = 0x10000000;
+        taken.switches |= 0x4;
+        ok = write(dir, base + "_taken", taken) && ok;
+        Input area = in;
+        area.action.area = nan;
+        area.action.flags = 0x2 | 0x200 | 0x400;
+        area.fighters[0].weapon = 1;
+        area.fighters[0].masterEffects[0] = {58, {inf, 0, 0}};
+        area.switches = 0;
+        ok = write(dir, base + "_area", area) && ok;
+    }
+    return ok ? 0 : 1;
+}
