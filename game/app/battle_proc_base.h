@@ -71,7 +71,11 @@ public:
     }
     bool hasPlannedEndCode() const { return m_endCodePlanned; }
     // Ends a running battle with the code the next update answers.
-    void finish(std::int32_t endCode) { m_endCode = endCode; }
+    void finish(std::int32_t endCode) {
+        m_endCode = endCode;
+        m_finishRequested = true;
+    }
+    bool isFinishRequested() const { return m_finishRequested; }
     // The result value the battle's scripts leave (1 from set-up): another
     // value replaces the end code once "BattleResult" has run.
     std::int32_t getResultValue() const { return m_resultValue; }
@@ -212,6 +216,7 @@ private:
     std::int32_t m_messageMode = 0;
     bool m_subObjects = false;
     bool m_endCodePlanned = false;
+    bool m_finishRequested = false;
     bool m_highSpeedAllowed = true;
     std::uint16_t m_linkPartners[2] = {kNoLinkPartner, kNoLinkPartner};
     struct CarriedEffect {

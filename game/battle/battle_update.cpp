@@ -54,7 +54,9 @@ std::int32_t BattleProc::update(float dt) {
     if (phase == 0) {
         return 0;
     }
-    if (hasPlannedEndCode()) {
+    // A test's planned code, or an end asked for from outside, ends the
+    // battle at this update.
+    if (hasPlannedEndCode() || isFinishRequested()) {
         return BattleProcBase::update(dt);
     }
     KX3App* app = getApp();
