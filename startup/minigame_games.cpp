@@ -1,6 +1,8 @@
 #include "startup/minigame_games.h"
 
 #include "game/minigames/card/minigame08.h"
+#include "game/minigames/casino/minigame09.h"
+#include "game/minigames/casino/minigame10.h"
 #include "game/minigames/fishing/minigame01.h"
 #include "game/minigames/game07/minigame07.h"
 #include "game/minigames/mg13/minigame13.h"
@@ -13,6 +15,8 @@ void installMinigameGames() {
     installMiniGame01();
     installMiniGame07();
     installMiniGame08();
+    installMiniGame09();
+    installMiniGame10();
     installMiniGame13();
     installMiniGame14();
     installMiniGame16();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <climits>
 
 #include "engine/core/angles.h"
 #include "engine/core/vector_math.h"
@@ -26,6 +27,23 @@ using Zizuz::Math::kTwoPi;
 constexpr float kRadiansToDegrees = 57.295776f;
 constexpr float kEpsilon = 1.1920929e-7f;
 constexpr float kHitThreshold = 1e-6f;
+
+// A number as a 32-bit integer as a cast gives it inside the range (towards
+// zero), where a cast of NaN, an infinity or a value past the range is
+// undefined: NaN gives 0, the others stop at the range's ends. For values
+// that come from data.
+constexpr std::int32_t toInt32Saturated(double value) {
+    if (!(value == value)) {
+        return 0;
+    }
+    if (value <= -2147483648.0) {
+        return INT32_MIN;
+    }
+    if (value >= 2147483647.0) {
+        return INT32_MAX;
+    }
+    return static_cast<std::int32_t>(value);
+}
 
 }  // namespace FMath
 

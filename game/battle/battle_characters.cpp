@@ -274,6 +274,8 @@ BattleCharWork* BattleProc::spawnPartyChar(std::uint16_t id, bool addToChars) {
     if (const ItemManager* items = app->getItemManager(); items != nullptr && id < 64) {
         character->quartz[0] = items->getQuartz(id, 0);
         character->quartz[1] = items->getQuartz(id, 1);
+        character->masterQuartz[0].setMasterQuartz(character->quartz[0], 0);
+        character->masterQuartz[1].setMasterQuartz(character->quartz[1], 1);
         const MagicIdList& crafts = items->getCraftList(id);
         character->setCraftIds(crafts.count() != 0 ? &crafts[0] : nullptr, crafts.count(), items->getSCraft(id));
     }

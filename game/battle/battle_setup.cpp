@@ -316,6 +316,11 @@ void BattleProc::setupBattle(std::int32_t kind, std::int32_t option) {
 
     // Step 30: the first wave placed.
     nextBattle(true);
+    // The fighters are ready: the party's master quartz take effect.
+    for (BattleCharWork* member : activeParty) {
+        member->masterQuartz[0].applyBattleStart();
+        member->masterQuartz[1].applyBattleStart();
+    }
 
     // Steps 31-32.
     if (isVardanBattle() && targetLineMgr != nullptr) {

@@ -16,7 +16,9 @@ namespace {
 
 constexpr float kFramesPerSecond = 30.0f;
 
-std::int32_t toFrame(float seconds) { return static_cast<std::int32_t>(seconds * kFramesPerSecond); }
+// Clip times come from the object files: a time past any frame number (or
+// no number) stops at the range's ends (NaN at frame 0).
+std::int32_t toFrame(float seconds) { return FMath::toInt32Saturated(seconds * kFramesPerSecond); }
 
 }  // namespace
 

@@ -236,6 +236,10 @@ Table itemTable() {
                                {"help", std::string(item.help)}});
     }
     addCardItems(table);
+    // The leader's master quartz.
+    addRow(table, "item", {{"id", std::int64_t{kDemoLeaderQuartz}}, {"stackMax", std::int64_t{1}},
+                           {"category", std::int64_t{201}}, {"icon", std::int64_t{kDemoItemIcon}},
+                           {"name", std::string(kDemoLeaderQuartzName)}, {"help", std::string("A master quartz.")}});
     // The equipment board's covers: category 198, the texture number the
     // first stat.
     const char* const covers[] = {"Plain cover", "Crimson cover"};
@@ -326,6 +330,63 @@ Table magicTable() {
                {{"id", std::int64_t{order.id}}, {"ownerId", std::int64_t{order.owner}}, {"magicKind", std::int64_t{6}},
                 {"magicValueA", std::int64_t{order.figure}}, {"aux1", std::int64_t{order.sortKey}},
                 {"name", std::string(order.name)}, {"help", std::string(order.help)}});
+    }
+    // The party's craft and arts.
+    for (const DemoPartyAction& action : kDemoPartyActions) {
+        NamedValues values = {{"id", std::int64_t{action.id}}, {"ownerId", std::int64_t{0xFFFF}},
+                              {"flags", std::string(action.flags)}, {"category", std::int64_t{action.category}},
+                              {"area", std::int64_t{action.targetKind}}, {"param", std::int64_t{action.reach}},
+                              {"range", static_cast<std::int64_t>(action.area)}, {"timeA", std::int64_t{action.chargeClass}},
+                              {"timeB", std::int64_t{action.waitClass}}, {"epCost", std::int64_t{action.cost}},
+                              {"name", std::string(action.name)}, {"help", std::string(action.name)}};
+        for (int k = 0; k < 2; ++k) {
+            const std::string slot = "effect" + std::to_string(k);
+            values.push_back({slot + "Type", std::int64_t{action.effectKind[k]}});
+            for (int v = 0; v < 3; ++v) {
+                values.push_back({slot + "Value" + std::to_string(v), std::int64_t{action.effectValues[k][v]}});
+            }
+        }
+        addRow(table, "magic", values);
+    }
+    return table;
+}
+
+// The leader's master quartz: the level curve (master-quartz level i is
+// character level 10 i), one status row per level, its effect kinds and
+// their values at every level.
+Table masterQuartzTable() {
+    Table table;
+    for (std::int64_t level = 1; level <= 15; ++level) {
+        addRow(table, "MasterQuartzChrLv", {{"key", level}, {"value", 10 * level}});
+    }
+    for (std::int64_t level = 1; level <= 15; ++level) {
+        NamedValues status = {{"statusKind", std::int64_t{1}}, {"level", level}};
+        for (std::int64_t k = 0; k < 14; ++k) {
+            status.push_back({"value" + std::to_string(k), k < 7 ? level : std::int64_t{0}});
+        }
+        addRow(table, "MasterQuartzStatus", status);
+    }
+    NamedValues base = {{"id", std::int64_t{kDemoLeaderQuartz}}, {"baseA", std::int64_t{0}}, {"baseB", std::int64_t{1}}};
+    for (std::int64_t k = 0; k < 7; ++k) {
+        base.push_back({"statusKind" + std::to_string(k), std::int64_t{1}});
+    }
+    addRow(table, "MasterQuartzBase", base);
+    NamedValues kinds = {{"id", std::int64_t{kDemoLeaderQuartz}}, {"unused", std::int64_t{0}}};
+    for (std::size_t k = 0; k < 3; ++k) {
+        kinds.push_back({"ability" + std::to_string(k),
+                         k < std::size(kDemoLeaderQuartzEffects) ? std::int64_t{kDemoLeaderQuartzEffects[k].kind}
+                                                                 : std::int64_t{0}});
+    }
+    addRow(table, "MasterQuartzBase2", kinds);
+    for (std::int64_t level = 1; level <= 15; ++level) {
+        NamedValues data = {{"id", std::int64_t{kDemoLeaderQuartz}}, {"level", level}};
+        for (std::size_t k = 0; k < 3; ++k) {
+            for (int v = 0; v < 3; ++v) {
+                const double value = k < std::size(kDemoLeaderQuartzEffects) ? kDemoLeaderQuartzEffects[k].values[v] : -1.0;
+                data.push_back({"effect" + std::to_string(k) + "Value" + std::to_string(v), value});
+            }
+        }
+        addRow(table, "MasterQuartzData", data);
     }
     return table;
 }
@@ -424,6 +485,7 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_trade", TblTool::writeTable(tradeTable())});
         tables.push_back({"t_notefish", TblTool::writeTable(noteFishTable())});
         tables.push_back({"t_magic", TblTool::writeTable(magicTable())});
+        tables.push_back({"t_mstqrt", TblTool::writeTable(masterQuartzTable())});
         tables.push_back({"t_notecook", TblTool::writeTable(noteCookTable())});
         tables.push_back({"t_mg07", TblTool::writeTable(puzzleTable())});
         tables.push_back({"t_mg08", TblTool::writeTable(cardGameTable())});

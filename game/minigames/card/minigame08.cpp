@@ -228,10 +228,11 @@ void MiniGame08::setUpOpponent() {
             opponentView->colorTo(1.0f, 1.0f, 1.0f, 0.94f, 0.0f, 0);
             opponentView->addColorTo(1.0f, 1.0f, 1.0f, 0.94f, 0.0f, 0);
         }
-        // The portrait's framing: its turn, the title row's distance factor
+        // The portrait's framing: its turn about the upright (the second
+        // view angle, as the casino dealers' 9), the title row's distance factor
         // and height (0 without a row), distances from the character table
         // scaled by the factor, the character kept moving.
-        opponentView->angleA = kViewAngle;
+        opponentView->angleB = kViewAngle;
         opponentView->zoom = title != nullptr ? title->distanceScale : 0.0f;
         opponentView->heightOffset = title != nullptr ? title->heightOffset : 0.0f;
         opponentView->distanceMode = 0;

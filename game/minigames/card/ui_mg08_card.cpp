@@ -206,11 +206,12 @@ bool attachModelView(UIItem_3DChar* view) {
         view->imageSprite = nullptr;
         return false;
     }
-    // The central 512 x 600 texels of the 1920 x 1080 picture, upside down.
+    // The central 512 x 600 texels of the 1920 x 1080 picture; the target
+    // holds its rows top first, so the top row samples v 2/9.
     const float u0 = 11.0f / 30.0f;
     const float u1 = 19.0f / 30.0f;
-    const float vTop = 7.0f / 9.0f;
-    const float vBottom = 2.0f / 9.0f;
+    const float vTop = 2.0f / 9.0f;
+    const float vBottom = 7.0f / 9.0f;
     const float corners[6][4] = {{0.0f, 0.0f, u0, vTop},    {0.0f, 600.0f, u0, vBottom}, {512.0f, 600.0f, u1, vBottom},
                                  {0.0f, 0.0f, u0, vTop},    {512.0f, 600.0f, u1, vBottom}, {512.0f, 0.0f, u1, vTop}};
     float vertices[6 * 9];

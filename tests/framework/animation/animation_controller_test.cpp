@@ -176,6 +176,11 @@ TEST_F(AnimationSlots, SlotsOutOfRangeAreReportedAndChangeNothing) {
     EXPECT_TRUE(sink.contains(2, "invalid anim slot index(playInternal): 2 >= 2\n"));
     EXPECT_TRUE(sink.contains(2, "invalid anim slot index(stop): 5 >= 2\n"));
     EXPECT_TRUE(sink.contains(2, "invalid anim slot index(getCurrentTime): 9 >= 2\n"));
+    // The clip name at the slot count: reported, and no slot is read.
+    EXPECT_EQ(m_slots->getCurrentClipName(2), nullptr);
+    EXPECT_TRUE(sink.contains(2, "invalid anim slot index(getCurrentClipName): 2 >= 2\n"));
+    playClip("bent", 0.0f, 1);
+    EXPECT_STREQ(m_slots->getCurrentClipName(1), "bent");
     EXPECT_FALSE(m_slots->getSlot(0).m_playing);
     EXPECT_EQ(m_slots->findClipIndex("missing"), FAnimationController::kNoClip);
     EXPECT_EQ(m_slots->findClipIndex(nullptr), FAnimationController::kNoClip);

@@ -74,6 +74,29 @@ TEST(MathHelpers, ScalarEdgeCases) {
     expectNear(degrees, Vector3(90, 0, -180), 1e-3f);
 }
 
+TEST(MathHelpers, Int32SaturatedCastsInsideTheRangeAndStopsAtItsEnds) {
+    struct Case {
+        double value;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {2.9, 2},
+        {-2.9, -2},
+        {0.0, 0},
+        {2147483646.0, 2147483646},
+        {2147483647.0, INT32_MAX},
+        {3e9, INT32_MAX},
+        {-2147483648.0, INT32_MIN},
+        {-3e9, INT32_MIN},
+        {INFINITY, INT32_MAX},
+        {-INFINITY, INT32_MIN},
+        {NAN, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FMath::toInt32Saturated(c.value), c.expected) << c.value;
+    }
+}
+
 TEST(MathHelpers, RotationsAndTransforms) {
     Vector3 v(0, 1, 0);
     EXPECT_NEAR(rotateAroundX(v, kTwoPi / 4), 1.0f, 1e-6f);

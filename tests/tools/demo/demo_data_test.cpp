@@ -35,6 +35,8 @@
 #include "game/missions/item_row.h"
 #include "game/tables/item_table.h"
 #include "game/tables/lumicore_tables.h"
+#include "game/tables/magic_table.h"
+#include "game/tables/master_quartz_table.h"
 #include "game/tables/notebook_collection_tables.h"
 #include "game/tables/small_tables.h"
 #include "game/tables/sound_tables.h"
@@ -45,6 +47,7 @@
 #include "tests/framework/core/archive_fixture.h"
 #include "tests/tools/demo/demo_data_once.h"
 #include "tools/demo/demo_assets.h"
+#include "tools/demo/demo_battle.h"
 #include "tools/demo/demo_box.h"
 #include "tools/demo/demo_data.h"
 #include "tools/demo/demo_card_game.h"
@@ -441,9 +444,33 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
             EXPECT_EQ(reverb.find(0)->params[n], DemoTool::kDemoReverbParams[n]) << n;
         }
         ItemTable items;
-        EXPECT_EQ(items.items.count(), 10u + DemoTool::kDemoCardCount)
-            << "the treasure box's item, the bait, the two rods, the rod part, three fish, the cards and the two "
-               "board covers";
+        EXPECT_EQ(items.items.count(), 11u + DemoTool::kDemoCardCount)
+            << "the treasure box's item, the bait, the two rods, the rod part, three fish, the cards, the two "
+               "board covers and the leader's master quartz";
+        ASSERT_NE(items.find(DemoTool::kDemoLeaderQuartz), nullptr);
+        EXPECT_EQ(items.find(DemoTool::kDemoLeaderQuartz)->action.category, 201);
+        // Its effects at every level: STR up (51) and the delay (22).
+        MasterQuartzTable quartz;
+        const MasterQuartzRecord* row = quartz.find(DemoTool::kDemoLeaderQuartz);
+        ASSERT_NE(row, nullptr);
+        for (const MasterQuartzLevel& level : {row->levels[0], row->levels[14]}) {
+            EXPECT_EQ(level.effects[0].type, 51);
+            EXPECT_FLOAT_EQ(level.effects[0].values[1], 10.0f);
+            EXPECT_EQ(level.effects[1].type, 22);
+            EXPECT_FLOAT_EQ(level.effects[1].values[0], 2.0f);
+        }
+        EXPECT_EQ(row->levels[14].level, 15);
+        ASSERT_NE(quartz.findChrLv(15), nullptr);
+        // The party's craft and arts.
+        MagicTable magic;
+        for (const DemoTool::DemoPartyAction& action : DemoTool::kDemoPartyActions) {
+            const MagicRow* found = magic.find(action.id, 0, 0xFFFF);
+            ASSERT_NE(found, nullptr) << action.id;
+            EXPECT_EQ(found->action.targetKind(), action.targetKind);
+            EXPECT_EQ(found->action.areaSize(), action.area);
+            EXPECT_EQ(found->action.effects[1].type, action.effectKind[1]);
+            EXPECT_EQ(found->action.effects[1].values[1], action.effectValues[1][1]);
+        }
         // The party's boards wear the first cover; each member has two lines.
         for (const std::uint16_t cover : DemoTool::kDemoCoverItems) {
             ASSERT_NE(items.find(cover), nullptr) << cover;

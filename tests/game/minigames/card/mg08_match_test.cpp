@@ -54,7 +54,8 @@ TEST_F(Mg08Match, SetUpBuildsTheDuelFromTheSaveAndTheOpponentsRow) {
     ASSERT_NE(game.opponentView, nullptr);
     EXPECT_EQ(game.idleMotionCount, 2u) << "the title motions beginning with A";
     // The portrait's framing from the title row.
-    EXPECT_FLOAT_EQ(game.opponentView->angleA, -9.0f);
+    EXPECT_EQ(game.opponentView->angleA, 0.0f);
+    EXPECT_FLOAT_EQ(game.opponentView->angleB, -9.0f) << "a turn about the upright, as the casino dealers'";
     EXPECT_FLOAT_EQ(game.opponentView->zoom, 1.25f);
     EXPECT_FLOAT_EQ(game.opponentView->heightOffset, 0.5f);
     EXPECT_EQ(game.opponentView->distanceMode, 0);

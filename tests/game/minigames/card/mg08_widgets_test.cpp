@@ -364,7 +364,7 @@ TEST_F(Mg08WidgetTest, CardObjectsKeepTheirFacesInStep) {
     EXPECT_FALSE(panel.update(kFrame));
 }
 
-TEST_F(Mg08WidgetTest, TheModelViewShowsTheCentreOfThePictureUpsideDown) {
+TEST_F(Mg08WidgetTest, TheModelViewShowsTheCentreOfThePictureTheRightWayUp) {
     UIItem_Mg08_3DChar view;
     ASSERT_TRUE(attachModelView(&view));
     ASSERT_NE(view.imageSprite, nullptr);
@@ -378,8 +378,9 @@ TEST_F(Mg08WidgetTest, TheModelViewShowsTheCentreOfThePictureUpsideDown) {
         const float* vertex = &v[n * 9];
         maxX = std::max(maxX, vertex[0]);
         maxY = std::max(maxY, vertex[1]);
-        // The top row samples v 7/9, the bottom row 2/9.
-        EXPECT_FLOAT_EQ(vertex[4], vertex[1] == 0.0f ? 7.0f / 9.0f : 2.0f / 9.0f);
+        // The target holds its rows top first: the top row samples v 2/9,
+        // the bottom row 7/9.
+        EXPECT_FLOAT_EQ(vertex[4], vertex[1] == 0.0f ? 2.0f / 9.0f : 7.0f / 9.0f);
         EXPECT_FLOAT_EQ(vertex[3], vertex[0] == 0.0f ? 11.0f / 30.0f : 19.0f / 30.0f);
     }
     EXPECT_EQ(maxX, 512.0f);
