@@ -13,6 +13,7 @@
 #include "engine/core/memory_base.h"
 
 class FieldScene;
+class KX3App;
 class FrameStateWriter;
 
 class BattleProcBase : public Zizuz::PMemoryBase {
@@ -40,6 +41,9 @@ public:
     // itself).
     virtual void finishBattle();
     virtual bool runsReleaseHook() const { return false; }
+    // What the battle changed written into the game data block, before its
+    // end: nothing here.
+    virtual void writeBack(KX3App* gameData) { (void)gameData; }
     // The final release at the field's exit.
     virtual void release() {
         m_subObjects = false;
@@ -59,9 +63,19 @@ public:
     virtual void drawLinkLines() {}
     virtual void drawBattleMenus3D(std::int32_t pass) { (void)pass; }
 
-    void planEndCode(std::int32_t endCode) { m_plannedEndCode = endCode; }
+    // A test's plan: the battle ends with the code at its first update (1:
+    // it runs until finish) instead of running its own frames.
+    void planEndCode(std::int32_t endCode) {
+        m_plannedEndCode = endCode;
+        m_endCodePlanned = true;
+    }
+    bool hasPlannedEndCode() const { return m_endCodePlanned; }
     // Ends a running battle with the code the next update answers.
-    void finish(std::int32_t endCode) { m_endCode = endCode; }
+    void finish(std::int32_t endCode) {
+        m_endCode = endCode;
+        m_finishRequested = true;
+    }
+    bool isFinishRequested() const { return m_finishRequested; }
     // The result value the battle's scripts leave (1 from set-up): another
     // value replaces the end code once "BattleResult" has run.
     std::int32_t getResultValue() const { return m_resultValue; }
@@ -201,6 +215,8 @@ private:
     std::int32_t m_resultValue = 1;
     std::int32_t m_messageMode = 0;
     bool m_subObjects = false;
+    bool m_endCodePlanned = false;
+    bool m_finishRequested = false;
     bool m_highSpeedAllowed = true;
     std::uint16_t m_linkPartners[2] = {kNoLinkPartner, kNoLinkPartner};
     struct CarriedEffect {

@@ -53,6 +53,8 @@ public:
     void removeActor(BattleCharWork* character);
     void removeAllActors();
     void reset(bool sortBySerial);
+    // The bar's display mode (1 once a battle's start or a new wave shows it).
+    std::int32_t displayMode = 0;
     // Ends a turn and moves the order on; the new current actor.
     BattleCharWork* nextActor(bool advance);
     void refreshCurrent();

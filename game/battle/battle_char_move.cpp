@@ -66,7 +66,7 @@ bool BattleCharWork::isWithinReach(const Vector3& point, float margin, float rea
 }
 
 bool BattleCharWork::isQuickFastRun() const {
-    return battle != nullptr && battle->quickStage == 2 && battle->quickFadeOpacity >= 1.0f;
+    return battle != nullptr && battle->isQuickFastRun();
 }
 
 void BattleCharWork::setDirection(float angle, bool applyNow) {

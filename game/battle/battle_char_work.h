@@ -417,6 +417,11 @@ public:
     std::uint32_t reactionCount = 0;
     Zizuz::PArray<BattleShortReaction> shortReactions;
     std::uint32_t workFlags = 0;
+    // The turn cycle's values: the per-turn value the frame clears, the
+    // fighter's own turn count and its turn word.
+    std::int32_t turnValue = 0;
+    std::int32_t ownTurnCount = 0;
+    std::int32_t turnWord = 0;
     float facing = 0.0f;
     Zizuz::Math::Vector3 pushVelocity = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
     float pushDamping = 0.0f;

@@ -64,23 +64,24 @@ void BattleProc::addDeferredHit(BattleCharWork* actor, BattleCharWork* target, s
     if (actor != nullptr && actor->magicWork != nullptr) {
         hit.actorList = actor->magicWork->damageList;
     }
-    if (deferredHits.pushBack(hit) != Zizuz::ZE_RESULT_NO_ERROR) {
+    if (queuedHits.pushBack(hit) != Zizuz::ZE_RESULT_NO_ERROR) {
         Zizuz::logPrintf(1, "addDeferredHit: the hit list cannot grow\n");
     }
 }
 
-bool BattleProc::stepDeferredHits(BattleCharWork* actor, bool focus) {
-    if (phase == 7 || actor == nullptr || actor != deferActor) {
+bool BattleProc::hasQuickDisplayWork(BattleCharWork* actor, bool focus) {
+    // Only the requester's caller waits (null: a battle-wide display).
+    if (phase == 7 || actor != quickRequester || quickStage < 3) {
         return false;
     }
     KX3App* app = getApp();
     if (stillFading(fadeSprite) || (app != nullptr && app->getFadeBusy() != 0)) {
         return true;
     }
-    switch (deferStep) {
+    switch (quickStage) {
     case 3:
-        deferStep = 5;
-        analyseIndex = 0;
+        quickStage = 5;
+        quickIndex = 0;
         if (fadeSprite != nullptr) {
             fadeSprite->show();
         }
@@ -91,10 +92,10 @@ bool BattleProc::stepDeferredHits(BattleCharWork* actor, bool focus) {
             if (focus && view != nullptr) {
                 view->setMode(12);
                 view->resetLookTargets();
-                for (const DeferredHit& hit : deferredHits) {
+                for (const DeferredHit& hit : queuedHits) {
                     (void)view->addLookTarget(hit.target, 1.0f);
                 }
-                if (deferredHits.count() == 0) {
+                if (queuedHits.count() == 0) {
                     BattleCharWork* shown = actor;
                     resolvePartnerToUnit(shown);
                     (void)view->addLookTarget(shown, 1.0f);
@@ -108,21 +109,20 @@ bool BattleProc::stepDeferredHits(BattleCharWork* actor, bool focus) {
         return true;
     case 5: {
         if (isVardan == 0 && autoMode != 0) {
-            deferStep = 4;
-            analyseIndex = 0;
+            quickStage = 4;
+            quickIndex = 0;
             return true;
         }
-        const std::int32_t first = analyseIndex;
-        for (std::uint32_t n = static_cast<std::uint32_t>(analyseIndex < 0 ? 0 : analyseIndex); n < deferredHits.count();
-             ++n) {
-            const DeferredHit& hit = deferredHits[n];
+        const std::uint32_t first = quickIndex;
+        for (std::uint32_t n = quickIndex; n < queuedHits.count(); ++n) {
+            const DeferredHit& hit = queuedHits[n];
             if (!hasEffect(hit.action, kAnalyseEffect) || hit.target == nullptr) {
                 continue;
             }
-            analyseIndex = static_cast<std::int32_t>(n);
+            quickIndex = n;
             if (targetInfo != nullptr && !targetInfo->isShowing() && targetInfo->done != hit.target) {
                 if (!hit.target->isEnemy()) {
-                    analyseIndex = first + 1;
+                    quickIndex = first + 1;
                     return true;
                 }
                 MonsDataInfoManager* notes = app != nullptr ? app->getMonsDataInfoManager() : nullptr;
@@ -134,16 +134,16 @@ bool BattleProc::stepDeferredHits(BattleCharWork* actor, bool focus) {
             if (targetInfo != nullptr && targetInfo->show(hit.target)) {
                 return true;
             }
-            analyseIndex = static_cast<std::int32_t>(n) + 1;
+            quickIndex = n + 1;
             return true;
         }
-        deferStep = 4;
-        analyseIndex = 0;
+        quickStage = 4;
+        quickIndex = 0;
         return true;
     }
     case 4: {
         bool fell = false;
-        for (DeferredHit& hit : deferredHits) {
+        for (DeferredHit& hit : queuedHits) {
             BattleCharWork* from = hit.actor;
             if (from == nullptr || from->magicWork == nullptr) {
                 continue;
@@ -190,12 +190,12 @@ bool BattleProc::stepDeferredHits(BattleCharWork* actor, bool focus) {
         } else if (view != nullptr) {
             view->resetLookTargets();
         }
-        (void)deferredHits.reset();
-        deferActor = nullptr;
+        (void)queuedHits.reset();
+        quickRequester = nullptr;
         deferSecond = nullptr;
-        deferStep = 0;
-        analyseIndex = 0;
-        deferTimer = -1.0f;
+        quickStage = 0;
+        quickIndex = 0;
+        quickDelay = -1.0f;
         return false;
     }
     default:
@@ -203,19 +203,22 @@ bool BattleProc::stepDeferredHits(BattleCharWork* actor, bool focus) {
     }
 }
 
-void BattleProc::resetDeferState() {
-    deferTimer = -1.0f;
-    deferStep = 0;
-    deferActor = nullptr;
+void BattleProc::resetQuickDisplay() {
+    quickDelay = -1.0f;
+    quickStage = 0;
+    quickIndex = 0;
+    quickRequester = nullptr;
     deferSecond = nullptr;
     KX3App* app = getApp();
     if (app == nullptr) {
         return;
     }
+    app->setStateFlags(app->getStateFlags() & ~kQuickDisplayBit);
     if (isVardan != 0 || autoMode == 0) {
         app->setAutoMode(false);
         app->vibratePreset(0);
     }
-    app->setSpeedScale(1.0f, 0, 0.0f, 0);
+    app->getEffectMgr().setDrawEnabled(true);
+    app->setFilterLerp(1.0f, false, 0.0f, 0);
     app->endScreenEffect(0.0f);
 }

@@ -29,6 +29,8 @@ namespace {
 
 constexpr std::uint16_t kBattleFlags[] = {1031, 1032, 1033, 1034, 1036};
 constexpr std::uint32_t kBattleEffects[] = {2070, 2071};
+constexpr std::int32_t kBattleStream = 1;
+constexpr float kBattleMusicFade = 0.3f;
 
 void releaseDisplay(BattleAssistChar* display) {
     if (display != nullptr) {
@@ -40,7 +42,7 @@ void releaseDisplay(BattleAssistChar* display) {
 
 void BattleProc::endBattle() {
     phase = 0;
-    resetDeferState();
+    resetQuickDisplay();
     KX3App* app = getApp();
     if (autoMode != 0) {
         autoMode = 0;
@@ -53,6 +55,14 @@ void BattleProc::endBattle() {
             autoModeSprite->addFlags(UIItem::kAutoHide);
             autoModeSprite->fadeTo(0.0f, 0.0f, 0);
             autoModeSprite->hide();
+        }
+    }
+    // The battle's own music (stream 1) goes with it; the field's comes back
+    // through its result hook.
+    if (app != nullptr && app->isBgmPlaying(kBattleStream)) {
+        const std::int32_t playing = app->getCurrentBgmId(kBattleStream);
+        if (playing != 0 && (playing == normalBgm || playing == pinchBgm)) {
+            (void)app->stopBgm(kBattleMusicFade, kBattleStream, 0);
         }
     }
     KX3EffectMgr* effects = getEffectMgr();
@@ -133,7 +143,7 @@ void BattleProc::endBattle() {
     if (resultManager != nullptr) {
         resultManager->reset();
     }
-    (void)deferredHits.reset();
+    (void)queuedHits.reset();
     if (app != nullptr) {
         for (std::uint16_t flag : kBattleFlags) {
             app->resetFlag(flag);

@@ -1,4 +1,5 @@
-// The running battle's part of the frame's state record.
+// The running battle's part of the frame's state record: its state, step,
+// wave, turn, result code and quick display, then the first fighters.
 #include "framework/core/math_helpers.h"
 #include "game/app/frame_state_record.h"
 #include "game/battle/battle_ai_work.h"
@@ -6,6 +7,7 @@
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
+#include "game/battle/result/battle_result_manager.h"
 
 namespace {
 
@@ -19,6 +21,9 @@ void BattleProc::writeFrameState(FrameStateWriter& w) const {
     w.addU32("battleState", static_cast<std::uint32_t>(phase));
     w.addU32("battleSubState", static_cast<std::uint32_t>(phaseStep));
     w.addU32("waveIndex", static_cast<std::uint32_t>(waveIndex));
+    w.addU32("turnCount", static_cast<std::uint32_t>(resultManager != nullptr ? resultManager->turnCount : 0));
+    w.addU32("resultCode", static_cast<std::uint32_t>(resultManager != nullptr ? resultManager->resultCode : 1));
+    w.addU32("quickStage", static_cast<std::uint32_t>(quickStage));
     w.addU32("fighterCount", chars.count());
     for (std::uint32_t n = 0; n < chars.count() && n < kRecordedFighters; ++n) {
         const BattleCharWork* c = chars[n];
@@ -36,6 +41,8 @@ void BattleProc::writeFrameState(FrameStateWriter& w) const {
         w.addU32("fighterConditions2", c->magicWork != nullptr ? c->magicWork->getCond2Flags() : 0u);
         w.addU32("fighterAiState", c->aiWork != nullptr ? c->aiWork->state : 0u);
         w.addU32("fighterAction", c->aiWork != nullptr ? c->aiWork->preparedActionId() : 0xFFFFu);
+        w.addU32("fighterTask", c->taskId);
+        w.addU32("fighterTaskStep", static_cast<std::uint32_t>(c->taskStep));
         w.addU32("fighterAt", static_cast<std::uint32_t>(atManager != nullptr ? atManager->getDelay(c, false) : -1));
     }
 }

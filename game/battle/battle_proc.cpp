@@ -6,6 +6,7 @@
 #include "engine/core/timer.h"
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_char_work.h"
+#include "game/battle/hud/battle_popup.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/ui/ui_script.h"
@@ -43,6 +44,13 @@ void BattleProc::releaseChar(BattleCharWork* character) {
         (void)list->remove(character);
     }
     delete character;
+}
+
+void BattleProc::destroyBattleChar(BattleCharWork* character) {
+    if (character != nullptr && popup != nullptr) {
+        popup->clear(character);
+    }
+    releaseChar(character);
 }
 
 void BattleProc::releaseChars() {

@@ -85,6 +85,10 @@ public:
     static constexpr std::uint32_t kNeverSettledToo = 0x400000;
     static constexpr std::uint32_t kEscapeAlways = 0x1000000;
     static constexpr std::uint32_t kNoReserveTakeOver = 0x10000000;
+    // The application's field-state bit while a quick display runs.
+    static constexpr std::uint32_t kQuickDisplayBit = 0x4000;
+    // The quick display's battle time factor once its sheet is opaque.
+    static constexpr float kQuickSpeed = 1600.0f;
 
     explicit BattleProc(FieldMap* field);
     // Frees the member arrays and the embedded script and threads; the
@@ -144,11 +148,74 @@ public:
     // touches nothing: the character moved there onto the ground, its cell
     // occupied; false (with a line unless flag 0x2000000) when none.
     bool findStandPlace(BattleCharWork* character);
-    // The random counter, the main state, its step and the wave and, for
-    // each of the first 16 fighters, its id, position, HP, EP, CP, break
-    // gauge, both condition words, AI state, prepared action and AT value
-    // (battle_frame_state.cpp).
+    // The random counter, the main state, its step, the wave, the turn
+    // count, the result code and the quick display's stage and, for each of
+    // the first 16 fighters, its id, position, HP, EP, CP, break gauge, both
+    // condition words, AI state, prepared action, task id and step and AT
+    // value (battle_frame_state.cpp).
     void writeFrameState(FrameStateWriter& writer) const override;
+
+    // ---- The frame (battle_update.cpp) ----
+    // The battle's frame: the state machine, then while it runs the script
+    // threads, the fighters, the view, the voices and the HUD; its result
+    // the machine's (0 with no battle, 1 while it runs, else the end code).
+    std::int32_t update(float dt) override;
+    // The fighters' frame: their steps and colours, the view's blockers and
+    // the separation.
+    void updateChars(float dt);
+    // The battle view's mode for the state, before the view's own update.
+    void chooseViewMode();
+    // The voice queue (effectRequests: character, voice, no-wait flag).
+    void updateVoiceQueue(float dt);
+    // The automatic battle's speed (the application's game speed).
+    void updateAutoSpeed(float dt);
+    void updateAutoIndicator(float dt);
+    void setTurnCameraMode(bool on) { turnCameraMode = on ? 1 : 0; }
+    // ---- The state machine (battle_state_machine.cpp) ----
+    std::int32_t runStateMachine(float dt);
+    // A function of the battle script started on its thread when idle.
+    bool runBattleScript(const char* name);
+    // The battle camera for the current actor (the field's "BattleCamera"
+    // in giant-robot battles).
+    void setBattleCamera();
+    // Enters a state: states 2, 3, 4, 9, 10 and 11 start at step 0 (3 and 4
+    // with the timer at 0 too); the others keep their step.
+    void enterState(std::int32_t next);
+    // The player's command input of states 3 to 5: the short form chooses
+    // the actor's own action at once (state 4).
+    void updateCommandInput(float dt);
+    // The automatic-battle toggle (game action 7): true when it switched.
+    bool toggleAutoBattle();
+    void updateStartState(float dt);
+    void updateActionState();
+    void updateChainBattle(float dt);
+    // Every fighter's death check (the short form checks nothing).
+    void deadCheck() {}
+    // ---- The turn cycle (battle_turn_cycle.cpp) ----
+    void updateTurnCycle(float dt);
+    bool turnWaitsForQuiet(float dt);
+    void startTurn(bool bonus);
+    // The result check of step 4 with the battle script's say, then what
+    // its code does: 1 the next actor, 2 victory, 3 and 6 defeat, 5 and 10
+    // the hand-over, 14 the next wave, 15 the support swap, 17 the party
+    // switch; other codes wait for the next frame.
+    void checkTurnResult(bool bonus);
+    void applyTurnResult(std::int32_t code, bool bonus);
+    void beginActorTurn(bool bonus);
+    std::int32_t checkResult() const { return judgeBattle(); }
+    // ---- The quick display (battle_quick_display.cpp) ----
+    void requestQuickDisplay(BattleCharWork* requester, float delay);
+    void startQuickDisplay();
+    void endQuickDisplay(BattleCharWork* requester);
+    // The fast run is on and its sheet opaque: the battle runs x1600.
+    bool isQuickFastRun() const;
+    // ---- Write-back, effects and release (battle_write_back.cpp, battle_effects.cpp) ----
+    void writeBack(KX3App* gameData) override;
+    // The party's order, its reserve and its leader from the battle's lists.
+    void writePartyOrder(KX3App& app);
+    void loadEffect(std::uint32_t key);
+    void releaseEffect(std::uint32_t id);
+    void destroyBattleChar(BattleCharWork* character);
     // The end of the battle (endBattle), which runs "BattleRelease" itself.
     void finishBattle() override;
     bool runsReleaseHook() const override { return true; }
@@ -480,9 +547,11 @@ public:
     void addDeferredHit(BattleCharWork* actor, BattleCharWork* target, std::uint8_t fixedValue, const MagicData* action,
                         std::int32_t damageParamA, std::int32_t damageParamB, std::uint8_t fixedExtra,
                         std::uint8_t clearOnly);
-    // True while the step still runs.
-    bool stepDeferredHits(BattleCharWork* actor, bool focus);
-    void resetDeferState();
+    // Stages 3, 5 and 4 of the quick display for the requester: true while
+    // the caller must still wait (false in state 7 or for another requester).
+    bool hasQuickDisplayWork(BattleCharWork* requester, bool focus);
+    // Quick display off: stage 0, no requester, delay -1, speed and effects back.
+    void resetQuickDisplay();
 
     // ---- Giant-robot combat rules (battle_vardan_rules.cpp) ----
     // The enemies still standing on the field, the target among them;
@@ -505,6 +574,7 @@ public:
     void resetCharacterForScript(BattleCharWork* c);
 
     // ---- Members ----
+    // The step of the main state (phase) and its countdown (phaseTime).
     std::int32_t phaseStep = 0;
     std::int32_t phaseValue = 0;
     float phaseTime = 0.0f;
@@ -527,9 +597,6 @@ public:
     BattleCharList chars;
     // The damage and scaling step of the difficulty, set at set-up.
     std::uint8_t difficultyStep = 0;
-    // The quick display's stage (2: its fast run) and its fade sprite's opacity.
-    std::int32_t quickStage = 0;
-    float quickFadeOpacity = 0.0f;
     // While set no fighter turns to face its opponent by itself.
     std::uint8_t facingLock = 0;
     BattleCharList partyChars;
@@ -587,14 +654,16 @@ public:
     ScriptScn* itemAniScript = nullptr;
     ScriptScnThread aniThreadsA[4];
     ScriptScnThread aniThreadsB[4];
-    // Deferred hits (battle_deferred_hits.cpp): 0 idle, 2 fast-forward, 3
-    // fade back in, 5 analysis, 4 apply.
-    std::int32_t deferStep = 0;
-    std::int32_t analyseIndex = 0;
-    BattleCharWork* deferActor = nullptr;
+    // The quick display (battle_quick_display.cpp, battle_deferred_hits.cpp):
+    // 0 off, 1 requested, 2 fast run, 3 screen returning, 5 analysis, 4
+    // queued hits applied; its requester (null: the whole battle), the
+    // delay before it may start (-1 idle) and the hits held back.
+    std::int32_t quickStage = 0;
+    std::uint32_t quickIndex = 0;
+    BattleCharWork* quickRequester = nullptr;
     BattleCharWork* deferSecond = nullptr;
-    Zizuz::PArray<DeferredHit> deferredHits;
-    float deferTimer = -1.0f;
+    Zizuz::PArray<DeferredHit> queuedHits;
+    float quickDelay = -1.0f;
     // A hold of the phase machine: the fade back in waits.
     std::uint8_t phaseHold = 0;
     // HUD and auxiliary objects (made by the sub-object set-up).
@@ -710,6 +779,28 @@ public:
     Zizuz::PArray<std::uint32_t> pendingDrops;
     // The items the result screen lists (a copy of the inventory first).
     Zizuz::PArray<ItemStack> resultItems;
+    // ---- State machine and frame ----
+    // The start: the battle script's own "BattleStart" ran; a retry.
+    std::uint8_t battleStartFromScript = 0;
+    std::uint8_t startFollowByte = 0;
+    std::uint8_t retryBattle = 0;
+    // How long the automatic battle has run, 0 to 3 seconds.
+    float autoTimer = 0.0f;
+    // Per-frame blocks of the command buttons, cleared at each frame.
+    std::uint8_t inputBlocks[4] = {};
+    std::uint8_t menuHold = 0;
+    std::uint8_t turnCameraMode = 0;
+    // The turn: assist request, skip allowed, the actor's mark, the
+    // turn-started, action-in-turn and view turn bytes.
+    std::uint8_t assistRequest = 0;
+    std::uint8_t skipAllowed = 1;
+    std::int16_t currentActorMark = -1;
+    std::uint8_t turnStarted = 0;
+    std::uint8_t actionThisTurn = 0;
+    std::uint8_t turnByte = 0;
+    // The bonus bit of the current actor as the frame began.
+    std::uint8_t bonusTurn = 0;
+    std::uint8_t tutorialStarted = 0;
     // The automatic-mode indicator and its timer.
     UIItem* autoModeSprite = nullptr;
     float autoModeTimer = 0.0f;

@@ -226,7 +226,7 @@ void BattleProc::setupBattle(std::int32_t kind, std::int32_t option) {
         (void)carriedRecords.assign(app->getBattleCarriedRecords());
     }
     (void)effectRequests.reset();
-    (void)deferredHits.reset();
+    (void)queuedHits.reset();
     if (valiantRage != nullptr) {
         valiantRage->reset();
     }

@@ -144,6 +144,8 @@ std::int32_t BattleProc::createSubObjects() {
         valiantRage == nullptr) {
         return failSubObject("a menu object");
     }
+    // The battle system's own effects, registered once for the field.
+    loadEffect(0);
     return 0;
 }
 
@@ -303,7 +305,16 @@ void BattleProc::releaseSubObjects() {
 }
 
 void BattleProc::release() {
+    Zizuz::logPrintf(2, "BattleProc::release() - start -\n");
+    // The end first, with its own "BattleRelease" and effects 2070 and
+    // 2071; the hook once more while the script is still there; the
+    // battle's effects back; then the objects.
     endBattle();
+    if (fieldMap != nullptr) {
+        fieldMap->runBattleSystemHook("BattleRelease");
+    }
+    releaseEffect(0);
     releaseSubObjects();
     BattleProcBase::release();
+    Zizuz::logPrintf(2, "BattleProc::release() end -\n");
 }

@@ -53,7 +53,7 @@ bool BattleProc::isSettled() const {
             return false;
         }
     }
-    return deferStep < 2;
+    return quickStage < 2;
 }
 
 bool BattleProc::canStartTurn(std::int32_t* reason) const {

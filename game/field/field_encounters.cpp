@@ -522,6 +522,7 @@ void FieldMap::endBattle() {
     resetCharaFaces();
     parkFieldCharacters();
     if (BattleProcBase* battle = m_heap.battle; battle != nullptr) {
+        battle->writeBack(app);
         battle->finishBattle();
         KX3Script& script = m_scripts[kBattleSystemScript];
         // "BattleRelease" runs once, by the battle when it takes itself down.

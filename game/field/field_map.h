@@ -701,6 +701,9 @@ public:
     // thread; false when the function cannot be started.
     bool startBattleCommandFunction(const char* name, std::uint16_t chrId, bool runNow);
     bool startBattleSystemFunction(const char* name);
+    // A function of the battle system script started on the event thread
+    // (the battle's start and turn hooks): false when it cannot be.
+    bool startBattleScript(const char* name);
     bool startBattleWindowFunction(const char* name);
     bool startInfinityFunction(const char* name);
     // The character's event function (its own script, else the map's) on

@@ -51,6 +51,10 @@ bool FieldMap::startBattleSystemFunction(const char* name) {
     return startScriptFunction(&m_scripts[kBattleSystemScript], &m_transitionThread, name, false, true, true, true);
 }
 
+bool FieldMap::startBattleScript(const char* name) {
+    return startScriptFunction(&m_scripts[kBattleSystemScript], &m_fieldThreads[0], name, false, true, true, true);
+}
+
 bool FieldMap::startBattleWindowFunction(const char* name) {
     return startScriptFunction(&m_scripts[kBattleWindowScript], &m_standaloneThreads[0], name, false, true, true,
                                true);

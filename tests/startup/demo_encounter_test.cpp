@@ -16,6 +16,7 @@
 #include "tests/startup/road_colours.h"
 #include "tests/support/tone_measure.h"
 #include "tools/demo/demo_encounter.h"
+#include "tools/demo/demo_sound.h"
 #include "tools/sound/sound_writer.h"
 
 namespace {
@@ -54,7 +55,9 @@ Frames(15)
 KeyDown(S)
 Frames(40)
 KeyUp(S)
-Frames(60)
+Frames(45)
+RenderFrame(encounter_battle.bmp)
+Frames(100)
 RenderFrame(encounter_after.bmp)
 Frames(45)
 Quit()
@@ -101,8 +104,12 @@ double lastTone(const std::vector<std::int16_t>& stereo, std::uint32_t frames) {
 class DemoEncounter : public ProgramTest::ProgramRun {
 protected:
     DemoEncounter() { m_soundCapture = m_scratch.file("mix.wav"); }
-    void afterRun(KX3App& app) override { m_battleResultRuns = app.getWork(DemoTool::kDemoBattleResultWork); }
+    void afterRun(KX3App& app) override {
+        m_battleResultRuns = app.getWork(DemoTool::kDemoBattleResultWork);
+        m_battleAutoRuns = app.getWork(DemoTool::kDemoBattleAutoWork);
+    }
     std::int32_t m_battleResultRuns = -1;
+    std::int32_t m_battleAutoRuns = -1;
 };
 
 TEST_F(DemoEncounter, WalkingIntoTheMonsterHandsOverToTheBattleAndComesBackToTheFieldAndItsMusic) {
@@ -116,11 +123,13 @@ TEST_F(DemoEncounter, WalkingIntoTheMonsterHandsOverToTheBattleAndComesBackToThe
                                  "PApplication::screenshot: encounter_after.bmp",
                                  "korvane: engine stopped with exit code 0"}));
     EXPECT_EQ(m_battleResultRuns, 1) << "\"BattleResult\" ran once";
+    EXPECT_EQ(m_battleAutoRuns, 1) << "the scripted battle's \"BattleAuto\" played it";
 
     // Before: the red player at the entry; after: the player again where the
     // battle found him, the beaten monster, which stood before him, gone.
     const ZizuzTest::Bitmap before = picture("encounter_before");
     const ZizuzTest::Bitmap after = picture("encounter_after");
+    const ZizuzTest::Bitmap battle = picture("encounter_battle");
     ASSERT_NE(before.width, 0u);
     ASSERT_NE(after.width, 0u);
     const float* red = DemoTool::kDemoPlayer.colour;
@@ -128,6 +137,11 @@ TEST_F(DemoEncounter, WalkingIntoTheMonsterHandsOverToTheBattleAndComesBackToThe
     EXPECT_GT(RoadColours::shareOf(before, red, kMiddle), 0.002) << "the player before the battle";
     EXPECT_GT(RoadColours::shareOf(after, red, kMiddle), 0.002) << "the player after the battle";
     EXPECT_EQ(RoadColours::shareOf(after, blue, kMiddle), 0.0) << "the beaten monster stays away";
+    // During the scripted battle the party's fighter stands in the picture,
+    // the map's other characters parked.
+    ASSERT_NE(battle.width, 0u);
+    EXPECT_GT(RoadColours::shareOf(battle, red, kMiddle), 0.002) << "the player in the battle";
+
 
     // The map's music again after the return.
     std::uint16_t channels = 0;
@@ -136,6 +150,11 @@ TEST_F(DemoEncounter, WalkingIntoTheMonsterHandsOverToTheBattleAndComesBackToThe
     ASSERT_EQ(channels, 2u);
     ASSERT_EQ(rate, static_cast<std::uint32_t>(kEncounterMixRate));
     EXPECT_NEAR(lastTone(mix, kMusicFrames), 330.0, 3.3) << "the field's music after the battle";
+    // The battle's own music on its stream while "BattleAuto" holds it: the
+    // 40 frames up to 10 after the battle's picture (145 frames before the end).
+    const std::size_t battleEnd = mix.size() / 2 - std::size_t{135} * kEncounterSamplesPerFrame;
+    const std::vector<std::int16_t> battleMix(mix.begin(), mix.begin() + static_cast<std::ptrdiff_t>(2 * battleEnd));
+    EXPECT_NEAR(lastTone(battleMix, kMusicFrames), DemoTool::kDemoBattleBgm.hertz, 3.0) << "the battle's music";
 }
 
 }  // namespace

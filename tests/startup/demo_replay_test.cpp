@@ -103,12 +103,12 @@ constexpr std::uint32_t kPictureWidth = 1280;
 constexpr std::uint32_t kPictureHeight = 720;
 constexpr float kFrameWidth = 1920.0f;
 constexpr float kFrameHeight = 1080.0f;
-constexpr std::uint32_t kRoadFrames = 926;
+constexpr std::uint32_t kRoadFrames = 1011;
 constexpr double kMixRate = 48000.0;
 constexpr std::uint32_t kSamplesPerFrame = 1600;
 constexpr std::pair<std::uint32_t, std::uint32_t> kTitleMusicFrames{145, 40};
 constexpr std::pair<std::uint32_t, std::uint32_t> kFieldMusicFrames{260, 25};
-constexpr std::pair<std::uint32_t, std::uint32_t> kReturnMusicFrames{885, 40};
+constexpr std::pair<std::uint32_t, std::uint32_t> kReturnMusicFrames{970, 40};
 // The frames of the field's pictures, as the session counts them (three
 // frames after the command file's).
 constexpr std::size_t kFieldPictureFrame = 286;
@@ -118,7 +118,7 @@ constexpr std::size_t kTalkPictureFrame = 472;
 constexpr std::size_t kWaysPictureFrame = 538;
 constexpr std::size_t kRestPictureFrame = 602;
 constexpr std::size_t kBoxPictureFrame = 744;
-constexpr std::size_t kReturnPictureFrame = 877;
+constexpr std::size_t kReturnPictureFrame = 962;
 
 struct FrameFold {
     std::uint32_t frame;

@@ -7,6 +7,7 @@
 #include "tools/demo/demo_assets.h"
 #include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_data.h"
+#include "tools/demo/demo_encounter.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_sound.h"
@@ -59,6 +60,7 @@ bool parseDemoDamage(const std::string& name, DemoDamage* damage) {
         {"cut-character-package", DemoDamage::kCharacterPackageCut},
         {"cut-talk-script", DemoDamage::kTalkScriptCut},
         {"no-box-item-row", DemoDamage::kMissingBoxItemRow},
+        {"cut-battle-script", DemoDamage::kBattleScriptCut},
     };
     for (const auto& [text, value] : kNames) {
         if (name == text) {
@@ -91,6 +93,8 @@ bool damageDemoData(const std::string& root, DemoDamage damage, std::string* pro
             // Inside her first page, before the talk's first wait.
             return cutWithin(root + "/" + kDemoTalkScriptFolder + "tk_" + kDemoTalkName + ".dat", kDemoTalkPages[0],
                              problem);
+        case DemoDamage::kBattleScriptCut:
+            return cutInHalf(root + "/data/scripts/battle/dat/" + kDemoBattleScript + ".dat", problem);
         case DemoDamage::kMissingBoxItemRow: {
             // The table itself stays readable: only the box's row is gone.
             const std::string items = root + "/" + kDemoTableFolder + "t_item.tbl";

@@ -23,6 +23,7 @@ enum class DemoDamage {
     kCharacterPackageCut,   // "cut-character-package": the map character's figure package cut in half
     kTalkScriptCut,         // "cut-talk-script": the map character's talk script cut inside its first page
     kMissingBoxItemRow,     // "no-box-item-row": t_item written without the treasure box's item
+    kBattleScriptCut,       // "cut-battle-script": the encounter's battle script cut in half
 };
 
 // False for a name that is none of the above.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/app/kx3_app.h"
+#include "game/battle/battle_effect_table.h"
 #include "tools/eff/eff_writer.h"
 #include "tools/eff/field_system_effects.h"
 
@@ -44,6 +45,18 @@ void addSystemEffects(std::vector<DemoFile>& files) {
         effect.nodes.front().modeFlags |= 0x1;
         effect.nodes.front().life = 0.0f;
         files.push_back({std::string("data/effects/system/") + name + ".eff", EffTool::writeEffect(effect, {})});
+    }
+    // The battle system's own effects (every file of the battle's table) and
+    // the support effects: a spark each.
+    for (const BattleEffectRow& row : kBattleEffectRows) {
+        EffTool::EffectModel effect = EffTool::spriteEffect(kDemoEffectTexture);
+        effect.name = row.file;
+        files.push_back({std::string("data/effects/") + row.file, EffTool::writeEffect(effect, {})});
+    }
+    for (const char* name : {"btsupport", "btsupport2"}) {
+        EffTool::EffectModel effect = EffTool::spriteEffect(kDemoEffectTexture);
+        effect.name = name;
+        files.push_back({std::string("data/effects/battle_sys/") + name + ".eff", EffTool::writeEffect(effect, {})});
     }
     // The battle's start effects: a spark each, under its own name.
     for (const char* name : kDemoBattleStartEffects) {

@@ -49,8 +49,8 @@ Bytes monsterTable() {
 std::string demoBattleSetSource() {
     // The monster's battle round the encounter (a circle of the diameter),
     // then the giant-robot battle against the wolf.
-    return ".battleset " + std::to_string(kDemoBattleSet) + " \"\" " + std::to_string(kDemoBattleId) +
-           " 0 width=" + std::to_string(kDemoBattleDiameter) + " bgm=" + std::to_string(kDemoBattleBgm.id) +
+    return ".battleset " + std::to_string(kDemoBattleSet) + " \"\" " + std::to_string(kDemoBattleId) + " " +
+           std::to_string(kDemoBattleFlags) + " width=" + std::to_string(kDemoBattleDiameter) + " bgm=" + std::to_string(kDemoBattleBgm.id) +
            " script=" + kDemoBattleScript + "\n.monster_set " + std::to_string(kDemoMonsterSet) + " \"" + kDemoMonsterRow +
            "\" 100\n.battleset_end\n.battleset " + std::to_string(kDemoRobotBattleSet) + " \"\" " +
            std::to_string(kDemoRobotBattleId) + " 0\n.monster_set 0 \"" + kDemoEnemies[1].name +
@@ -68,6 +68,14 @@ std::string demoMonsterCreationSource() {
 }
 
 namespace {
+
+// A hook that counts one more in the order work and leaves its rank in
+// its own work value.
+std::string ranked(const char* name, std::uint32_t work) {
+    const std::string order = std::to_string(kDemoBattleOrderWork);
+    return std::string(".function \"") + name + "\" @" + name + "\n" + name + ":\n  set_work " + order + " [ work:" +
+           order + " 1 + ]\n  set_work " + std::to_string(work) + " [ work:" + order + " ]\n  return\n";
+}
 
 // A function that counts its runs in the work value and returns.
 std::string counterHook(const char* name, std::uint32_t work) {
@@ -96,19 +104,22 @@ std::string demoBattleSystemScriptSource() {
            std::to_string(kDemoBattleResultWork) + " [ work:" + std::to_string(kDemoBattleResultWork) +
            " 1 + ]\n  bgm 7\n  return\nBattleTurn:\n  set_work " + std::to_string(kDemoBattleTurnWork) + " [ work:" +
            std::to_string(kDemoBattleTurnWork) + " 1 + ]\n  return\nBattleViewMinMax:\n  return\n" +
-           counterHook("BattleRelease", kDemoBattleReleaseWork) + counterHook("BattleCamera", kDemoBattleCameraWork);
+           counterHook("BattleRelease", kDemoBattleReleaseWork) + counterHook("BattleCamera", kDemoBattleCameraWork) +
+           ranked("BattleTurnPavane", kDemoBattleOrderWork) + ranked("BattleRetry", kDemoBattleOrderWork) +
+           ranked("BattleStartMasterQuartz", kDemoBattleOrderWork);
 }
 
 std::string demoBattleScriptSource() {
-    // Each hook: one more in the order work, its rank into its own.
-    const auto ranked = [](const char* name, std::uint32_t work) {
-        const std::string order = std::to_string(kDemoBattleOrderWork);
-        return std::string(".function \"") + name + "\" @" + name + "\n" + name + ":\n  set_work " + order +
-               " [ work:" + order + " 1 + ]\n  set_work " + std::to_string(work) + " [ work:" + order +
-               " ]\n  return\n";
-    };
+    const std::string order = std::to_string(kDemoBattleOrderWork);
+    const std::string autoWork = std::to_string(kDemoBattleAutoWork);
     return std::string(".script ") + kDemoBattleScript + "\n" + ranked("BattleInit", kDemoBattleInitWork) +
-           ranked("BattleSetting", kDemoBattleSettingWork) + ranked("BattleRelease", kDemoBattleScriptReleaseWork);
+           ranked("BattleSetting", kDemoBattleSettingWork) + ranked("BattleRelease", kDemoBattleScriptReleaseWork) +
+           ".function \"BattleAuto\" @BattleAuto\nBattleAuto:\n  set_work " + autoWork + " [ work:" + autoWork +
+           " 1 + ]\n  wait " + std::to_string(kDemoBattleAutoMs) + "\n  return\n" +
+           ".function \"BattleStart\" @BattleStart\nBattleStart:\n  set_work " + order + " [ work:" + order +
+           " 1 + ]\n  wait " + std::to_string(kDemoBattleStartMs) + "\n  return\n" +
+           ranked("BattleTurn", kDemoBattleOrderWork) + ranked("BattleCheckResult", kDemoBattleOrderWork) +
+           ranked("BattleViewMinMax", kDemoBattleOrderWork) + ranked("BattleStartNext", kDemoBattleOrderWork);
 }
 
 std::string demoBattleCommandScriptSource() {

@@ -65,6 +65,17 @@ constexpr std::uint32_t kDemoBattleOrderWork = 239;
 constexpr std::uint32_t kDemoBattleInitWork = 236;
 constexpr std::uint32_t kDemoBattleSettingWork = 237;
 constexpr std::uint32_t kDemoBattleScriptReleaseWork = 238;
+// The battle set's flags: a scripted battle (0x200), whose "BattleAuto"
+// plays the whole battle: it holds the battle this long (milliseconds) and
+// counts its runs, and the battle then fades out and returns to the field.
+constexpr std::int32_t kDemoBattleFlags = 0x200;
+constexpr std::int32_t kDemoBattleAutoMs = 2000;
+constexpr std::uint32_t kDemoBattleAutoWork = 235;
+// The battle's turn hooks ("BattleStart", "BattleTurn", "BattleCheckResult",
+// "BattleViewMinMax", "BattleStartNext") and the battle system script's
+// "BattleTurnPavane", "BattleRetry" and "BattleStartMasterQuartz" count their
+// runs in the order work too; "BattleStart" waits a moment before it ends.
+constexpr std::int32_t kDemoBattleStartMs = 500;
 // How long the battle's fade-out takes (milliseconds): the screen and the
 // map's music together.
 constexpr std::int32_t kDemoBattleFadeMs = 300;
@@ -76,7 +87,7 @@ std::string demoBattleSetSource();
 std::string demoMonsterCreationSource();
 // The system script's battle fades: their declarations and their bodies.
 std::string demoBattleFadeSource();
-// The battle's own script "btl_demo".
+// The battle's own script "btl_demo" with its hooks.
 std::string demoBattleScriptSource();
 // The battle system script ("btlsys") with "BattleResult" and the hooks
 // "BattleTurn", "BattleViewMinMax", "BattleRelease" and "BattleCamera",

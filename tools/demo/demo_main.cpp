@@ -3,7 +3,7 @@
 // --damage one required file of it removed or damaged
 // (no-auto-icon, cut-system-package, malformed-index, flipped-texture-field,
 // no-first-map, cut-map-description, cut-field-bgm, cut-character-package,
-// cut-talk-script, no-box-item-row).
+// cut-talk-script, no-box-item-row, cut-battle-script).
 // The engine starts through the program's own start-up table, so the
 // clusters describe the classes exactly as the game registers them.
 #include <cstdio>
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
                      "  writes DIR/data: the files the game reads at start-up\n"
                      "  NAME: no-auto-icon, cut-system-package, malformed-index, flipped-texture-field, no-first-map,\n"
                      "        cut-map-description, cut-field-bgm, cut-character-package, cut-talk-script,\n"
-                     "        no-box-item-row\n");
+                     "        no-box-item-row, cut-battle-script\n");
         return argc == 2 ? 0 : 2;
     }
     Korvane::linkEngineModules();

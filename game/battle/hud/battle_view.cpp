@@ -2,7 +2,52 @@
 
 #include <cmath>
 
+#include "game/app/kx3_app.h"
 #include "game/battle/battle_char_work.h"
+#include "game/camera_effects/kx3_camera_mngr.h"
+
+namespace {
+
+KX3CameraMngr* viewCamera() {
+    const KX3App* app = getApp();
+    return app != nullptr ? app->getCameraMngr() : nullptr;
+}
+
+}  // namespace
+
+void BattleView::setLookAt(const Zizuz::Math::Vector3& point, float time, std::int32_t curve) {
+    lookAt = point;
+    startMovement(2, time);
+    if (KX3CameraMngr* camera = viewCamera()) {
+        camera->setTarget(point, time, curve, 0);
+    }
+}
+
+void BattleView::setAngles(float pitch, float yaw, float roll, float time, std::int32_t curve) {
+    angles = Zizuz::Math::Vector3(pitch, yaw, roll);
+    startMovement(1, time);
+    if (KX3CameraMngr* camera = viewCamera()) {
+        camera->setAngles(angles, time, curve, 0);
+    }
+}
+
+void BattleView::moveDistance(float value, float time, std::int32_t curve) {
+    setDistance(value);
+    startMovement(0, time);
+    if (KX3CameraMngr* camera = viewCamera()) {
+        camera->setDistance(distance, time, curve, 0);
+    }
+}
+
+Zizuz::Math::Vector3 BattleView::lookCentre() const {
+    Zizuz::Math::Vector3 centre(0.0f, 0.0f, 0.0f);
+    float total = 0.0f;
+    for (std::uint32_t n = 0; n < lookCount; ++n) {
+        centre = centre + lookTargets[n].character->getPosition() * lookTargets[n].weight;
+        total += lookTargets[n].weight;
+    }
+    return total > 0.0f ? centre * (1.0f / total) : lookAt;
+}
 
 bool BattleView::addLookTarget(BattleCharWork* character, float weight) {
     if (character == nullptr || lookCount >= kLookCapacity) {
@@ -38,6 +83,11 @@ void BattleView::update(float dt) {
         if (movement.elapsed < movement.duration) {
             movement.elapsed = std::fmin(movement.duration, movement.elapsed + dt);
         }
+    }
+    // The turn-start cameras (mode 2 on a party actor, 15 on an enemy) are
+    // over once the view stands still.
+    if ((mode == kTurnStartMode || mode == kEnemyTurnStartMode) && !isMoving()) {
+        mode = kTurnStartDone;
     }
 }
 

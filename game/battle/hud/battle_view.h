@@ -18,6 +18,10 @@ class BattleView : public Zizuz::PMemoryBase {
 public:
     static constexpr std::uint32_t kLookCapacity = 16;
     static constexpr float kDefaultLimit = 40.0f;
+    // The turn's camera: mode 2 while it moves to the actor, 4 once there.
+    static constexpr std::int32_t kTurnStartMode = 2;
+    static constexpr std::int32_t kEnemyTurnStartMode = 15;
+    static constexpr std::int32_t kTurnStartDone = 4;
 
     explicit BattleView(BattleProc* battle) : battle(battle) {}
 
@@ -34,6 +38,14 @@ public:
     }
     // The distance kept within the view's limit.
     void setDistance(float value) { distance = value < limit ? value : limit; }
+    // The camera's look-at point, angles (pitch, yaw, roll in degrees) and
+    // distance, each at once (time 0) or over the time along the curve:
+    // the field's camera follows them.
+    void setLookAt(const Zizuz::Math::Vector3& point, float time, std::int32_t curve);
+    void setAngles(float pitch, float yaw, float roll, float time, std::int32_t curve);
+    void moveDistance(float value, float time, std::int32_t curve);
+    // The look targets' weighted centre (the look-at point without any).
+    Zizuz::Math::Vector3 lookCentre() const;
     // A timed movement: elapsed below duration while it runs.
     struct Movement {
         float duration = 0.0f;
@@ -63,5 +75,11 @@ public:
     float distance = 10.0f;
     float limit = kDefaultLimit;
     std::uint8_t zoomChoice = 0;
+    // The view's state byte, its min-max byte and its turn byte.
+    std::uint8_t stateByte = 0;
+    std::uint8_t minMaxByte = 0;
+    std::uint8_t turnByte = 0;
+    Zizuz::Math::Vector3 lookAt = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    Zizuz::Math::Vector3 angles = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
     Movement movements[3];
 };

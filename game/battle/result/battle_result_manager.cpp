@@ -1,7 +1,12 @@
 #include "game/battle/result/battle_result_manager.h"
 
+#include "game/app/kx3_app.h"
+
 void BattleResultManager::reset() {
     turnCount = 0;
+    resultCode = 1;
+    closeTimer = -1.0f;
+    defeatedEnemies = 0;
     tacticalBonus.reset();
     breaks.reset();
     itemWindowOpen = 0;
@@ -9,3 +14,35 @@ void BattleResultManager::reset() {
     battleOver = 0;
     resultChars.clear();
 }
+
+bool BattleResultManager::getTacticalPoint(std::uint32_t kind) {
+    if (!tacticalBonus.canGrant(kind)) {
+        return false;
+    }
+    tacticalBonus.countOccurrence(kind, true);
+    return true;
+}
+
+bool BattleResultManager::runClose(float dt, float hold) {
+    if (closeTimer < 0.0f) {
+        closeTimer = 0.0f;
+        if (KX3App* app = getApp()) {
+            app->fadeOut(0, 0, kCloseFade, 1.0f);
+        }
+        return false;
+    }
+    closeTimer += dt;
+    if (closeTimer < kCloseFade + hold) {
+        return false;
+    }
+    closeTimer = -1.0f;
+    return true;
+}
+
+std::int32_t BattleResultManager::clcResutWin(float dt) { return runClose(dt, 0.0f) ? 2 : 1; }
+
+std::int32_t BattleResultManager::runDefeat(float dt) { return runClose(dt, 0.0f) ? 13 : 1; }
+
+std::int32_t BattleResultManager::runEscape(float dt) { return runClose(dt, 0.0f) ? 4 : 1; }
+
+std::int32_t BattleResultManager::runHandOver(float dt) { return runClose(dt, kHandOverWait) ? resultCode : 1; }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/ui/ui_item.h"
 #include "tests/game/battle/battle_arena.h"
 
 namespace {
@@ -102,11 +103,12 @@ TEST_F(BattleCharWalk, AWalkTakesItsSpeedFromTheRowAndTurnsAlongItsSteps) {
     EXPECT_FLOAT_EQ(f->getPosition().getX(), -3.0f);
 
     // Behind the quick display's opaque fast run the turn shows at once.
+    ASSERT_NE(m_battle->fadeSprite, nullptr);
     m_battle->quickStage = 2;
-    m_battle->quickFadeOpacity = 1.0f;
+    m_battle->fadeSprite->fadeTo(1.0f, 0.0f, 0);
     f->setDirection(1.25f, false);
     EXPECT_FLOAT_EQ(f->chara->getRotationY(), 1.25f);
-    m_battle->quickFadeOpacity = 0.5f;
+    m_battle->fadeSprite->fadeTo(0.5f, 0.0f, 0);
     f->setDirection(0.5f, false);
     EXPECT_FLOAT_EQ(f->chara->getRotationY(), 1.25f);
     m_battle->quickStage = 0;

@@ -32,13 +32,13 @@ protected:
     void record(const MagicData& action, BattleCharWork* actor = nullptr, BattleCharWork* target = nullptr) {
         m_battle.addDeferredHit(actor != nullptr ? actor : m_actor, target != nullptr ? target : m_target, 0, &action,
                                 0, 0, 0, 0);
-        m_battle.deferActor = m_actor;
-        m_battle.deferStep = 3;
+        m_battle.quickRequester = m_actor;
+        m_battle.quickStage = 3;
     }
     // Steps until the step ends; the steps it took.
     int run(int limit = 400) {
         int steps = 0;
-        while (steps < limit && m_battle.stepDeferredHits(m_actor, true)) {
+        while (steps < limit && m_battle.hasQuickDisplayWork(m_actor, true)) {
             m_info.update(1.0f / 30.0f);
             ++steps;
         }
@@ -54,20 +54,20 @@ protected:
 
 TEST_F(DeferredHits, AnOrdinaryHitGoesFromTheFadeStraightToItsDamage) {
     record(m_attack);
-    EXPECT_FALSE(m_battle.stepDeferredHits(m_target, true)) << "only the recorded actor steps";
-    EXPECT_TRUE(m_battle.stepDeferredHits(m_actor, true));
-    EXPECT_EQ(m_battle.deferStep, 5);
+    EXPECT_FALSE(m_battle.hasQuickDisplayWork(m_target, true)) << "only the recorded actor steps";
+    EXPECT_TRUE(m_battle.hasQuickDisplayWork(m_actor, true));
+    EXPECT_EQ(m_battle.quickStage, 5);
     EXPECT_EQ(m_view.mode, 12);
     ASSERT_EQ(m_view.lookCount, 1u);
     EXPECT_EQ(m_view.lookTargets[0].character, m_target) << "the camera turns to the targets";
-    EXPECT_TRUE(m_battle.stepDeferredHits(m_actor, true));
-    EXPECT_EQ(m_battle.deferStep, 4) << "no analysis effect: the panel is not asked";
+    EXPECT_TRUE(m_battle.hasQuickDisplayWork(m_actor, true));
+    EXPECT_EQ(m_battle.quickStage, 4) << "no analysis effect: the panel is not asked";
     EXPECT_FALSE(m_info.isShowing());
-    EXPECT_FALSE(m_battle.stepDeferredHits(m_actor, true));
+    EXPECT_FALSE(m_battle.hasQuickDisplayWork(m_actor, true));
     EXPECT_LT(m_target->status.hp, 1000);
-    EXPECT_EQ(m_battle.deferredHits.count(), 0u);
-    EXPECT_EQ(m_battle.deferActor, nullptr);
-    EXPECT_EQ(m_battle.deferTimer, -1.0f);
+    EXPECT_EQ(m_battle.queuedHits.count(), 0u);
+    EXPECT_EQ(m_battle.quickRequester, nullptr);
+    EXPECT_EQ(m_battle.quickDelay, -1.0f);
 }
 
 TEST_F(DeferredHits, AnAnalysedEnemyIsShownBeforeTheDamageUnlessAutomatic) {
@@ -77,7 +77,7 @@ TEST_F(DeferredHits, AnAnalysedEnemyIsShownBeforeTheDamageUnlessAutomatic) {
     record(analyse);
     const int steps = run();
     EXPECT_GT(steps, 30) << "the window showed the enemy for its time";
-    EXPECT_EQ(m_battle.deferStep, 0);
+    EXPECT_EQ(m_battle.quickStage, 0);
 
     m_battle.autoMode = 1;
     record(analyse);
@@ -91,7 +91,7 @@ TEST_F(DeferredHits, HitsWithoutActorAreSkippedAndRecordsKeepTheirOwnCopies) {
     record(named);
     m_battle.addDeferredHit(nullptr, m_target, 0, &m_attack, 0, 0, 0, 0);
     (void)named.name.assign("Changed");
-    EXPECT_STREQ(m_battle.deferredHits[0].action.name.c_str(), "Blade");
+    EXPECT_STREQ(m_battle.queuedHits[0].action.name.c_str(), "Blade");
     // A large fixed blow fells the target.
     m_battle.addDeferredHit(m_actor, m_target, 200, &m_attack, 0, 0, 0, 0);
     m_target->status.hp = 150;
@@ -104,16 +104,16 @@ TEST_F(DeferredHits, HitsWithoutActorAreSkippedAndRecordsKeepTheirOwnCopies) {
     MagicData noDamage;
     noDamage.category = 31;
     m_battle.addDeferredHit(m_actor, m_target, 0, &noDamage, 5, 6, 0, 0);
-    EXPECT_EQ(m_battle.deferredHits[0].damageParamA, 0);
+    EXPECT_EQ(m_battle.queuedHits[0].damageParamA, 0);
     m_battle.isVardan = 1;
     m_battle.addDeferredHit(m_actor, m_target, 0, &m_attack, 5, 6, 0, 0);
-    EXPECT_EQ(m_battle.deferredHits[1].damageParamB, 0);
+    EXPECT_EQ(m_battle.queuedHits[1].damageParamB, 0);
     BattleCharWork* figure = fighter(2930);
     m_battle.addDeferredHit(figure, m_target, 0, &m_attack, 5, 6, 0, 0);
-    EXPECT_EQ(m_battle.deferredHits.count(), 2u);
-    m_battle.resetDeferState();
-    EXPECT_EQ(m_battle.deferStep, 0);
-    EXPECT_EQ(m_battle.deferredHits.count(), 2u) << "the reset keeps the list";
+    EXPECT_EQ(m_battle.queuedHits.count(), 2u);
+    m_battle.resetQuickDisplay();
+    EXPECT_EQ(m_battle.quickStage, 0);
+    EXPECT_EQ(m_battle.queuedHits.count(), 2u) << "the reset keeps the list";
 }
 
 }  // namespace

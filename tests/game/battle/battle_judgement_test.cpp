@@ -194,7 +194,7 @@ TEST_F(BattleJudgement, SettledAndTheNextTurn) {
         {"command step 1 of phase 3", [](BattleProc& p) { p.commandStep = 1; }},
         {"a window open", [](BattleProc& p) { p.linkWindowOpen = 1; }},
         {"flag 0x200000", [](BattleProc& p) { p.battleFlags |= BattleProc::kNeverSettled; }},
-        {"a deferred step of 2", [](BattleProc& p) { p.deferStep = 2; }},
+        {"a deferred step of 2", [](BattleProc& p) { p.quickStage = 2; }},
         {"a member asks for an S-break",
          [](BattleProc& p) { p.activeParty[0]->workFlags |= BattleCharWork::kSBreakRequested; }},
     };
@@ -208,7 +208,7 @@ TEST_F(BattleJudgement, SettledAndTheNextTurn) {
         p.commandStep = step;
         p.linkWindowOpen = 0;
         p.battleFlags = 0;
-        p.deferStep = 0;
+        p.quickStage = 0;
         p.activeParty[0]->workFlags = 0;
     }
 

@@ -299,6 +299,8 @@ TEST_F(Encounters, OneEncounterFromTheTouchToTheBattlesEndAndBack) {
     boxes.world()->updateAabbs();
     BattleProcBase* battle = const_cast<BattleProcBase*>(m_field->getHeapMembers().battle);
     ASSERT_NE(battle, nullptr);
+    // The battle runs its own frames now: planned, it ends at its first.
+    battle->planEndCode(2);
 
     // A grace time keeps the touch from starting a battle.
     p->m_graceTimer = 0.5f;

@@ -22,6 +22,7 @@
 #include "engine/d3d11/shader_pass_d3d11.h"
 #include "engine/d3d11/shader_program_d3d11.h"
 #include "framework/app/service_bases.h"
+#include "game/battle/battle_effect_table.h"
 #include "framework/core/packed_file.h"
 #include "engine/core/thread.h"
 #include "framework/sound/sound_base.h"
@@ -268,8 +269,13 @@ TEST_F(DemoStartUp, TheFieldEntersTheLogoMapThenTheWalkableMapOnARequest) {
     ASSERT_NE(field->getEventTable(), nullptr);
     EXPECT_EQ(field->getEventTable()->events.count(), 1u);
     // The scene set-up loaded every system effect the demo writes, each
-    // showing the texture of its own package.
-    EXPECT_EQ(app.getEffectMgr().getIdCount(), kSystemEffectCount);
+    // showing the texture of its own package; the field's battle preloaded
+    // the battle's own effects beside them.
+    std::uint32_t battlePreloads = 0;
+    for (const BattleEffectRow& row : kBattleEffectRows) {
+        battlePreloads += row.preload != 0 ? 1u : 0u;
+    }
+    EXPECT_EQ(app.getEffectMgr().getIdCount(), kSystemEffectCount + battlePreloads);
     for (std::uint32_t n = 0; n < kSystemEffectCount; ++n) {
         const KX3EffectData* effect = app.getEffectMgr().findEffectById(static_cast<std::uint32_t>(getSystemEffect(n).id));
         ASSERT_NE(effect, nullptr) << getSystemEffect(n).name;

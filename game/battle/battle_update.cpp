@@ -1,0 +1,276 @@
+// The battle's frame as the field map runs it: the quick display's fast
+// time, the state machine, and while the battle runs the script threads,
+// the fighters, the voices, the view's mode, the music, the scripted
+// battle's hidden HUD and the automatic battle's speed.
+#include <cmath>
+
+#include "game/app/kx3_app.h"
+#include "game/battle/battle_ai_work.h"
+#include "game/battle/battle_at_manager.h"
+#include "game/battle/battle_char_work.h"
+#include "game/battle/battle_magic.h"
+#include "game/battle/battle_proc.h"
+#include "game/battle/hud/battle_view.h"
+#include "game/battle/hud/ui_item_btl_press_cmd.h"
+#include "game/battle/result/battle_result_manager.h"
+#include "game/camera_effects/kx3_camera_mngr.h"
+#include "game/field/char_work.h"
+#include "game/field/field_map.h"
+#include "game/ui/ui_item.h"
+#include "game/ui/ui_script.h"
+
+namespace {
+
+constexpr std::uint32_t kFastCameraFlag = 16;
+constexpr std::uint32_t kFramingCameraFlag = 4;
+constexpr float kFirstVoiceGap = 0.12f;
+constexpr float kVoiceGap = 0.25f;
+constexpr float kAutoSpeedMax = 3.0f;
+constexpr std::uint16_t kScriptedCharFirst = 1990;
+constexpr std::uint16_t kScriptedCharLast = 1998;
+// The UI script's items a scripted battle keeps: the mini meters, the
+// flash and fade sheets, the cut-in and the action title.
+constexpr std::int32_t kScriptedBattleItems[] = {1, 12, 16, 19, 25};
+constexpr std::int32_t kUiItemCount = 32;
+
+bool keptInScriptedBattle(std::int32_t item) {
+    for (const std::int32_t kept : kScriptedBattleItems) {
+        if (kept == item) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void stepThreads(ScriptScnThread* threads, std::uint32_t count, float t) {
+    for (std::uint32_t n = 0; n < count; ++n) {
+        threads[n].update(t);
+    }
+}
+
+}  // namespace
+
+std::int32_t BattleProc::update(float dt) {
+    if (phase == 0) {
+        return 0;
+    }
+    // A test's planned code, or an end asked for from outside, ends the
+    // battle at this update.
+    if (hasPlannedEndCode() || isFinishRequested()) {
+        return BattleProcBase::update(dt);
+    }
+    KX3App* app = getApp();
+    KX3CameraMngr* camera = app != nullptr ? app->getCameraMngr() : nullptr;
+    const float fieldTime = dt;
+    float fieldMapTime = app != nullptr ? dt * app->getGameSpeed() : dt;
+    float battleTime = dt;
+    if (isQuickFastRun()) {
+        if (camera != nullptr) {
+            camera->setFlags(kFastCameraFlag);
+        }
+        if (app != nullptr) {
+            app->setFilterLerp(kQuickSpeed, false, 0.0f, 0);
+        }
+        battleTime = dt * kQuickSpeed;
+        // The presentation's own clocks run the extra time.
+        scriptThread.update(battleTime - dt);
+        if (fieldMap != nullptr) {
+            fieldMap->getFieldThread(0).update(battleTime - dt);
+            fieldMap->getTransitionThread().update(battleTime - dt);
+        }
+        if (app != nullptr) {
+            app->updateScreenFades(battleTime);
+        }
+        fieldMapTime *= kQuickSpeed;
+    }
+    for (std::uint8_t& block : inputBlocks) {
+        block = 0;
+    }
+    const std::int32_t result = runStateMachine(battleTime);
+    if (result != 1) {
+        return result;
+    }
+    if (fieldMap != nullptr) {
+        for (std::uint32_t n = 0; n < FieldMap::kFieldThreadCount; ++n) {
+            fieldMap->getFieldThread(n).update(fieldTime);
+        }
+        for (std::uint32_t n = 0; n < fieldMap->getCharacterCount(); ++n) {
+            CharWork* c = fieldMap->getCharacter(n);
+            if (c == nullptr) {
+                continue;
+            }
+            const std::uint16_t id = c->getId();
+            c->updateScriptThreadsUnlessResting(id >= kScriptedCharFirst && id <= kScriptedCharLast ? battleTime
+                                                                                                    : fieldTime);
+        }
+        fieldMap->getTransitionThread().update(fieldTime);
+    }
+    scriptThread.update(fieldTime);
+    stepThreads(aniThreadsA, 4, fieldTime);
+    stepThreads(aniThreadsB, 4, fieldTime);
+    updateChars(fieldTime);
+    updateVoiceQueue(battleTime);
+    chooseViewMode();
+    if (view != nullptr) {
+        view->update(fieldMapTime);
+    }
+    (void)updateBgm(false, false);
+    if ((battleFlags & kAutoBattle) != 0 && ui != nullptr) {
+        for (std::int32_t item = 0; item < kUiItemCount; ++item) {
+            UIItem* widget = ui->getItem(item);
+            if (widget != nullptr && !keptInScriptedBattle(item)) {
+                widget->hide();
+            }
+        }
+    }
+    if (pressCmd != nullptr) {
+        (void)pressCmd->update(battleTime);
+    }
+    updateAutoSpeed(battleTime);
+    return 1;
+}
+
+void BattleProc::updateChars(float t) {
+    BattleCharWork* actor = getCurrentActor();
+    for (BattleCharWork* c : chars) {
+        c->update(t);
+        if (phase == 2) {
+            c->turnValue = 0;
+        }
+        // No AI decision or action task of its own yet: an actor whose turn
+        // came to its action and that runs no task passes the turn.
+        if (c == actor && phase == 4 && c->taskId == BattleCharWork::kNoTask && c->aiWork != nullptr &&
+            c->aiWork->actFlag != 0) {
+            c->aiWork->finishAction();
+            c->aiWork->clearActFlag();
+        }
+    }
+    for (BattleCharWork* c : chars) {
+        c->updateTurning(t);
+    }
+    separateChars(t);
+}
+
+void BattleProc::chooseViewMode() {
+    if (view == nullptr) {
+        return;
+    }
+    const KX3App* app = getApp();
+    const KX3CameraMngr* camera = app != nullptr ? app->getCameraMngr() : nullptr;
+    const bool framing = camera != nullptr && (camera->getFlags() & kFramingCameraFlag) != 0;
+    const std::int32_t mode = view->mode;
+    const bool looking = view->lookCount != 0;
+    auto framingMode = [&]() {
+        if (looking) {
+            view->setMode(12);
+        } else if (framing && mode != -1 && mode != 16) {
+            view->setMode(15);
+        }
+    };
+    switch (phase) {
+    case 1:
+    case 10:
+    case 12:
+        return;
+    case 2:
+        if (mode != 2 && mode != 3 && mode != 4) {
+            if (looking) {
+                view->setMode(12);
+            } else if (framing) {
+                if (mode != -1 && mode != 16) {
+                    view->setMode(15);
+                }
+            } else if (mode != 13) {
+                view->setMode(0);
+            }
+        }
+        return;
+    case 3:
+        if (commandStep == 2 || commandStep == 12) {
+            if (mode != 3 && mode != 4) {
+                view->setMode(2);
+            }
+        } else if (commandStep >= 3 && commandStep <= 10) {
+            view->setMode(14);
+        } else if (commandStep == 23 && getCurrentActor() != nullptr && mode != 6 && mode != 7) {
+            view->setMode(5);
+        }
+        return;
+    case 4:
+    case 9:
+    case 11:
+        if (mode != 13) {
+            framingMode();
+        }
+        return;
+    case 5:
+        view->setMode(resultManager != nullptr && resultManager->victoryCamera != 0 && turnCameraMode != 0 ? 17 : -1);
+        return;
+    default:
+        view->setMode(0);
+        return;
+    }
+}
+
+void BattleProc::updateVoiceQueue(float t) {
+    if (effectRequestIndex >= effectRequests.count()) {
+        if (effectRequests.count() != 0) {
+            (void)effectRequests.reset();
+        }
+        effectRequestIndex = 0;
+        effectRequestTimer = 0.0f;
+        return;
+    }
+    KX3App* app = getApp();
+    auto play = [&](const EffectRequest& entry) {
+        if (app != nullptr) {
+            (void)app->playVoice(entry.second, entry.first, 1.0f);
+        }
+    };
+    if (effectRequestIndex == 0) {
+        play(effectRequests[0]);
+        effectRequestIndex = 1;
+        effectRequestTimer = kFirstVoiceGap;
+        return;
+    }
+    if (effectRequestIndex == 1 && app != nullptr && app->getCharacterVoiceState(effectRequests[0].first, false) != 0) {
+        return;
+    }
+    effectRequestTimer -= t;
+    if (effectRequestTimer >= 0.0f) {
+        return;
+    }
+    while (effectRequestIndex < effectRequests.count()) {
+        const EffectRequest& entry = effectRequests[effectRequestIndex++];
+        play(entry);
+        if (entry.flag == 0 || effectRequestIndex >= effectRequests.count()) {
+            effectRequestTimer = kVoiceGap;
+            return;
+        }
+    }
+}
+
+void BattleProc::updateAutoSpeed(float t) {
+    KX3App* app = getApp();
+    if (isVardan != 0 || autoMode == 0 || app == nullptr) {
+        return;
+    }
+    const bool speedState = phase == 1 || phase == 2 || phase == 4 || phase == 5 || phase == 7 || phase == 10 ||
+                            phase == 11;
+    const bool scriptRuns = scriptThread.isRunning() || (fieldMap != nullptr && fieldMap->isEventThreadRunning());
+    if (speedState && !scriptRuns) {
+        autoTimer = std::fmin(autoTimer + t, kAutoSpeedMax);
+        // The whole seconds run, never below the normal speed (0 would
+        // stop the field's clock).
+        app->setFilterLerp(std::fmax(1.0f, std::floor(autoTimer)), false, 0.0f, 0);
+    } else {
+        autoTimer = 0.0f;
+        app->setFilterLerp(1.0f, false, 0.0f, 0);
+    }
+}
+
+void BattleProc::updateAutoIndicator(float dt) {
+    if (autoModeSprite != nullptr) {
+        (void)autoModeSprite->update(dt);
+    }
+}

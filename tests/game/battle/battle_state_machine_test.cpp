@@ -1,0 +1,234 @@
+// The battle's state machine and frame on a real field (battle_setup_fixture.h):
+// the battle script's and the battle system script's hooks record their runs,
+// the fade sheet moves with the battle's interface, the field ends the
+// battle on the machine's codes.
+#include "tests/game/battle/battle_setup_fixture.h"
+
+#include <vector>
+
+#include "game/battle/battle_ai_work.h"
+#include "game/battle/battle_magic.h"
+#include "game/battle/hud/battle_view.h"
+#include "game/battle/result/battle_result_manager.h"
+#include "game/ui/ui_item.h"
+
+namespace {
+
+using BattleTest::BattleSetup;
+using BattleTest::hook;
+
+constexpr std::uint32_t kAutoWork = 210;
+constexpr std::uint32_t kStartWork = 211;
+constexpr std::uint32_t kSystemStartWork = 212;
+constexpr std::uint32_t kRetryWork = 213;
+constexpr std::uint32_t kSystemRetryWork = 214;
+constexpr std::uint32_t kMasterQuartzWork = 215;
+constexpr float kStateFrame = 1.0f / 30.0f;
+
+class BattleStates : public BattleSetup {
+protected:
+    void writeFiles() override {
+        BattleSetup::writeFiles();
+        // "BattleAuto" holds the battle a fifth of a second.
+        writeScript("scripts/battle/dat/btl_t.dat",
+                    ".script btl_t\n" + hook("BattleRetry", kRetryWork) + hook("BattleStart", kStartWork) +
+                        ".function \"BattleAuto\" @BattleAuto\nBattleAuto:\n  set_work " + std::to_string(kAutoWork) +
+                        " [ work:" + std::to_string(kAutoWork) + " 1 + ]\n  wait 200\n  return\n");
+        writeScript("scripts/battle/dat/btlsys.dat",
+                    ".script btlsys\n" + hook("BattleStart", kSystemStartWork) +
+                        hook("BattleRetry", kSystemRetryWork) + hook("BattleStartMasterQuartz", kMasterQuartzWork));
+    }
+    // One frame as the field and the application run it.
+    std::int32_t frame() {
+        const std::int32_t result = m_battle->update(kStateFrame);
+        m_battle->updateInterface(kStateFrame);
+        return result;
+    }
+    float sheetOpacity() const { return m_battle->fadeSprite->getColorValue().current.getW(); }
+};
+
+TEST_F(BattleStates, AScriptedBattleGoesToItsEndStateAndReturnsTenOnceFadedOut) {
+    encounter({0});
+    m_battle->setupBattle(0, 0);
+    ASSERT_NE(m_battle->fadeSprite, nullptr);
+    m_battle->battleFlags |= BattleProc::kAutoBattle;
+    EXPECT_EQ(m_battle->phase, 1);
+    ASSERT_EQ(frame(), 1);
+    EXPECT_EQ(m_battle->phase, 9) << "\"BattleAuto\" started: the scripted battle's end state";
+    EXPECT_EQ(work(kAutoWork), 1);
+    EXPECT_EQ(work(kStartWork), 0) << "no start presentation";
+    // The script holds it; then the sheet fades in over a quarter second.
+    int frames = 1;
+    std::int32_t result = 1;
+    while (result == 1 && frames < 100) {
+        result = frame();
+        ++frames;
+        if (m_battle->scriptThread.isRunning()) {
+            EXPECT_EQ(m_battle->phaseStep, 0);
+        }
+    }
+    EXPECT_EQ(result, 10);
+    EXPECT_GE(frames, 12) << "0.2 s of the script and 0.25 s of the fade";
+    EXPECT_FLOAT_EQ(sheetOpacity(), 1.0f);
+    EXPECT_EQ(m_battle->phase, 9) << "the state stays; the field ends the battle";
+}
+
+TEST_F(BattleStates, TheStartRunsTheBattleScriptsOwnStartElseTheSystemScriptsOnTheEventThread) {
+    struct Case {
+        bool ownStart;
+        std::uint32_t level;
+        const char* line;
+    };
+    for (const Case& c : {Case{true, 0, "BattleSetScript : BattleStart(btl_t)\n"},
+                          Case{false, 2, "btlsys : BattleStart\n"}}) {
+        SCOPED_TRACE(c.line);
+        encounter({0});
+        m_battle->setupBattle(0, 0);
+        if (!c.ownStart) {
+            m_battle->script.unload();
+        }
+        for (const std::uint32_t w : {199u, kStartWork, kSystemStartWork, kMasterQuartzWork}) {
+            m_app.setWork(w, 0);
+        }
+        m_sink.clear();
+        ASSERT_EQ(frame(), 1);
+        EXPECT_EQ(m_battle->phaseStep, 2);
+        ASSERT_EQ(frame(), 1);
+        EXPECT_EQ(m_battle->phaseStep, 3);
+        EXPECT_TRUE(logged(c.level, c.line));
+        EXPECT_EQ(m_battle->battleStartFromScript, c.ownStart ? 1 : 0);
+        EXPECT_EQ(work(kStartWork) != 0, c.ownStart);
+        EXPECT_EQ(work(kSystemStartWork) != 0, !c.ownStart);
+        // The presentation waits for its script and the second, then the
+        // start's last steps run "BattleStartMasterQuartz" and the turns begin.
+        for (int n = 0; n < 200 && m_battle->phase == 1; ++n) {
+            ASSERT_EQ(frame(), 1);
+        }
+        EXPECT_EQ(m_battle->phase, 2);
+        EXPECT_EQ(m_battle->phaseStep, 0);
+        EXPECT_NE(work(kMasterQuartzWork), 0);
+        m_battle->finishBattle();
+    }
+}
+
+TEST_F(BattleStates, TheSkipStartsTheQuickDisplayUnlessTheBattleForbidsIt) {
+    for (const bool forbidden : {false, true}) {
+        SCOPED_TRACE(forbidden);
+        encounter({0});
+        m_battle->setupBattle(0, 0);
+        m_battle->script.unload();
+        if (forbidden) {
+            m_battle->battleFlags |= BattleProc::kNeverSettled;
+        }
+        ASSERT_EQ(frame(), 1);
+        ASSERT_EQ(frame(), 1);
+        ASSERT_EQ(m_battle->phaseStep, 3);
+        m_battle->phaseTime = 0.0f;
+        // The skip (game action 8) and the automatic-battle toggle (7) at once.
+        m_app.setActionHoldFrames(9, 1);
+        m_app.setActionHoldFrames(8, 1);
+        ASSERT_EQ(frame(), 1);
+        m_app.setActionHoldFrames(9, 0);
+        m_app.setActionHoldFrames(8, 0);
+        if (forbidden) {
+            EXPECT_EQ(m_battle->quickStage, 0);
+            EXPECT_EQ(m_battle->autoMode, 0) << "the toggle is not even read";
+            EXPECT_NE(m_battle->phaseStep, 5);
+        } else {
+            EXPECT_EQ(m_battle->quickStage, 2) << "requested and started at once";
+            EXPECT_EQ(m_battle->quickRequester, nullptr);
+            EXPECT_EQ(m_battle->phaseStep, 5);
+            // The fast run ends when the scripts are quiet; the screen returns.
+            for (int n = 0; n < 100 && m_battle->phaseStep == 5; ++n) {
+                ASSERT_EQ(frame(), 1);
+            }
+            EXPECT_EQ(m_battle->quickStage, 3) << "ended: the screen returns";
+            // The start's last step drives the later stages to their end.
+            for (int n = 0; n < 100 && m_battle->phase == 1; ++n) {
+                ASSERT_EQ(frame(), 1);
+            }
+            EXPECT_EQ(m_battle->phase, 2);
+            EXPECT_EQ(m_battle->quickStage, 0);
+            EXPECT_FLOAT_EQ(sheetOpacity(), 0.0f);
+        }
+        m_battle->finishBattle();
+    }
+}
+
+TEST_F(BattleStates, ARetryRunsBothRetryHooksAndPlaysTheTransitionOfItsGroupCount) {
+    struct Case {
+        std::initializer_list<std::int32_t> sets;
+        std::uint32_t effect;
+    };
+    for (const Case& c : {Case{{0}, 0}, Case{{0, 5}, 1105}, Case{{0, 5, 8}, 1106}}) {
+        SCOPED_TRACE(c.effect);
+        encounter(c.sets);
+        m_battle->setupBattle(0, 0);
+        m_battle->retryPending = 1;
+        m_app.setWork(199, 0);
+        m_sink.clear();
+        ASSERT_EQ(frame(), 1);
+        EXPECT_NE(work(kSystemRetryWork), 0);
+        EXPECT_GT(work(kRetryWork), work(kSystemRetryWork)) << "the field's battle script first";
+        EXPECT_EQ(m_battle->retryPending, 0);
+        EXPECT_EQ(m_battle->retryBattle, 1);
+        // Nothing is registered under the transitions' ids: the effect
+        // manager names the one asked for.
+        for (const std::uint32_t id : {1105u, 1106u}) {
+            EXPECT_EQ(logged(1, "エフェクトデータがありません。Id:" + std::to_string(id) + "\n"), id == c.effect) << id;
+        }
+        m_battle->finishBattle();
+    }
+}
+
+TEST_F(BattleStates, TheActionStateWaitsForTheActorThenGoesBackToTheTurnsOrAfterAnOrderMoveToItsCommand) {
+    encounter({0});
+    m_battle->setupBattle(0, 0);
+    BattleCharWork* actor = m_battle->partyChars[0];
+    ASSERT_NE(actor, nullptr);
+    m_battle->atManager->currentActor = actor;
+    for (const std::uint16_t category : {1, 32}) {
+        SCOPED_TRACE(category);
+        actor->magicWork->action.category = category;
+        actor->aiWork->setActFlag();
+        m_battle->enterState(4);
+        ASSERT_EQ(m_battle->runStateMachine(kStateFrame), 1);
+        EXPECT_EQ(m_battle->phase, 4) << "the actor still acts";
+        actor->aiWork->clearActFlag();
+        ASSERT_EQ(m_battle->runStateMachine(kStateFrame), 1);
+        if (category == 32) {
+            // The command input's short form hands the actor on at once.
+            EXPECT_TRUE(m_battle->phase == 3 || m_battle->phase == 4);
+        } else {
+            EXPECT_EQ(m_battle->phase, 2);
+            EXPECT_EQ(m_battle->phaseStep, 0);
+        }
+    }
+}
+
+TEST_F(BattleStates, StateZeroDoesNothingAndTheClosingStatesAnswerTheResultManagersCodes) {
+    encounter({0});
+    m_battle->setupBattle(0, 0);
+    m_battle->phase = 0;
+    EXPECT_EQ(m_battle->update(kStateFrame), 0);
+    struct Case {
+        std::int32_t state;
+        std::int32_t code;
+    };
+    m_battle->resultManager->resultCode = 5;
+    for (const Case& c : {Case{5, 2}, Case{6, 13}, Case{7, 4}, Case{8, 5}}) {
+        SCOPED_TRACE(c.state);
+        m_battle->phase = c.state;
+        std::int32_t result = 1;
+        int frames = 0;
+        while (result == 1 && frames < 200) {
+            result = m_battle->runStateMachine(kStateFrame);
+            ++frames;
+        }
+        EXPECT_EQ(result, c.code);
+        const int expected = c.state == 8 ? 53 : 23;
+        EXPECT_NEAR(frames, expected, 2) << "0.75 s of fade (and a second's wait for the hand-over)";
+    }
+}
+
+}  // namespace

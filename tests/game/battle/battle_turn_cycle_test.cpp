@@ -1,0 +1,196 @@
+// The turn cycle on a real field (battle_setup_fixture.h): the result
+// codes and the states they lead to, the next actor with its trace lines,
+// the charging turn, the bonus turn, the turn hooks of the battle script and
+// of the field's battle system script, and battle 104's tutorial.
+#include "tests/game/battle/battle_setup_fixture.h"
+
+#include "game/battle/battle_ai_work.h"
+#include "game/battle/battle_magic.h"
+#include "game/battle/hud/battle_view.h"
+#include "game/battle/result/battle_result_manager.h"
+#include "game/ui/ui_item.h"
+
+namespace {
+
+using BattleTest::BattleSetup;
+using BattleTest::hook;
+
+constexpr std::uint32_t kTurnWork = 221;
+constexpr std::uint32_t kSystemTurnWork = 222;
+constexpr std::uint32_t kCheckWork = 223;
+constexpr std::uint32_t kPavaneWork = 224;
+constexpr std::uint32_t kTutorialWork = 225;
+constexpr std::uint32_t kMinMaxWork = 226;
+constexpr float kTurnFrame = 1.0f / 30.0f;
+
+class TurnCycle : public BattleSetup {
+protected:
+    void writeFiles() override {
+        BattleSetup::writeFiles();
+        writeScript("scripts/battle/dat/btl_t.dat",
+                    ".script btl_t\n" + hook("BattleTurn", kTurnWork) + hook("BattleCheckResult", kCheckWork));
+        writeScript("scripts/battle/dat/btlsys.dat", ".script btlsys\n" + hook("BattleTurn", kSystemTurnWork) +
+                                                         hook("BattleViewMinMax", kMinMaxWork) +
+                                                         hook("BattleTurnPavane", kPavaneWork) +
+                                                         hook("BattleTutorial16", kTutorialWork));
+    }
+    void SetUp() override {
+        BattleSetup::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        encounter({0});
+        m_battle->setupBattle(0, 0);
+        m_battle->enterState(2);
+        for (std::uint32_t w = 199; w <= kMinMaxWork; ++w) {
+            m_app.setWork(w, 0);
+        }
+    }
+    // Frames of the cycle until it leaves state 2 or the step (at most n).
+    void runUntilStep(std::int32_t step, int n = 100) {
+        for (int k = 0; k < n && m_battle->phase == 2 && m_battle->phaseStep != step; ++k) {
+            ASSERT_EQ(m_battle->update(kTurnFrame), 1);
+            m_battle->updateInterface(kTurnFrame);
+        }
+    }
+    BattleCharWork* member(std::uint32_t n) const { return m_battle->partyChars[n]; }
+};
+
+TEST_F(TurnCycle, EachResultCodeLeadsToItsState) {
+    struct Case {
+        std::int32_t code;
+        std::int32_t state;
+        bool over;
+    };
+    const Case cases[] = {{2, 5, true},   {3, 6, true},   {6, 6, true},  {5, 8, false},
+                          {10, 8, false}, {14, 10, false}, {15, 11, false}, {17, 12, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        m_battle->enterState(2);
+        m_battle->phaseStep = 4;
+        m_battle->resultManager->battleOver = 0;
+        m_battle->applyTurnResult(c.code, false);
+        EXPECT_EQ(m_battle->phase, c.state);
+        EXPECT_EQ(m_battle->resultManager->battleOver, c.over ? 1 : 0);
+        if (c.state == 10 || c.state == 11) {
+            EXPECT_EQ(m_battle->phaseStep, 0);
+        }
+    }
+    m_battle->enterState(2);
+    m_battle->phaseStep = 4;
+    m_battle->applyTurnResult(7, false);
+    EXPECT_EQ(m_battle->phase, 2) << "an unknown code waits";
+    EXPECT_EQ(m_battle->phaseStep, 4);
+}
+
+TEST_F(TurnCycle, ATurnRunsItsHooksNamesTheNextActorAndHandsItToItsAction) {
+    runUntilStep(5);
+    ASSERT_EQ(m_battle->phaseStep, 5);
+    EXPECT_NE(work(kMinMaxWork), 0) << "\"BattleViewMinMax\" ran to completion";
+    EXPECT_NE(work(kCheckWork), 0) << "both sides fight: \"BattleCheckResult\" asked";
+    BattleCharWork* actor = m_battle->getCurrentActor();
+    ASSERT_NE(actor, nullptr);
+    EXPECT_TRUE(logged(2, "nextAttacker chrid:" + std::to_string(actor->getCharId()) + "\n"));
+    EXPECT_EQ(actor->ownTurnCount, 1);
+    const std::int32_t turns = m_battle->resultManager->turnCount;
+    // The view's turn camera has to be over (mode 4 or -1): a moving view
+    // keeps the step waiting.
+    m_battle->view->setMode(2);
+    m_battle->view->startMovement(1, 0.2f);
+    ASSERT_EQ(m_battle->update(kTurnFrame), 1);
+    EXPECT_EQ(m_battle->phaseStep, 5);
+    runUntilStep(6, 10);
+    EXPECT_EQ(m_battle->phaseStep, 6);
+    EXPECT_EQ(m_battle->view->mode, 4);
+    EXPECT_NE(work(kTurnWork), 0) << "the battle script's own \"BattleTurn\"";
+    EXPECT_EQ(work(kSystemTurnWork), 0);
+    runUntilStep(9);
+    const std::string name = actor->statusRow.name.text();
+    for (int n = 0; n < 30 && m_battle->phase == 2; ++n) {
+        ASSERT_EQ(m_battle->update(kTurnFrame), 1);
+        m_battle->updateInterface(kTurnFrame);
+    }
+    EXPECT_TRUE(logged(2, "nextTurn(" + name + ")(Turn:" + std::to_string(turns) +
+                              ")-------------------------------------------------\n"));
+    EXPECT_EQ(m_battle->phase, 4) << "the short command input hands a party actor on";
+    EXPECT_EQ(m_battle->quickStage, 1) << "its presentation may be skipped";
+    EXPECT_EQ(m_battle->quickRequester, actor);
+    EXPECT_EQ(actor->aiWork->actFlag, 0) << "with no action task to run the actor passes its turn";
+    EXPECT_EQ(m_battle->commandStep, -1);
+    if (!actor->isEnemy()) {
+        EXPECT_NE(work(kPavaneWork), 0) << "\"BattleTurnPavane\" for a party actor";
+    }
+}
+
+TEST_F(TurnCycle, AChargingActorsTurnIsNotCountedAndNeitherIsABonusTurn) {
+    struct Case {
+        const char* name;
+        std::uint32_t aiState;
+        bool bonus;
+        std::int32_t counted;
+    };
+    for (const Case& c : {Case{"acted", 0, false, 1}, Case{"charging", 2, false, 0}, Case{"bonus", 0, true, 0}}) {
+        SCOPED_TRACE(c.name);
+        BattleCharWork* previous = member(0);
+        m_battle->atManager->currentActor = previous;
+        previous->aiWork->state = c.aiState;
+        previous->workFlags = c.bonus ? previous->workFlags | 0x100000u : previous->workFlags & ~0x100000u;
+        m_battle->resultManager->turnCount = 0;
+        m_battle->enterState(2);
+        m_battle->phaseStep = 4;
+        m_sink.clear();
+        m_battle->checkTurnResult(c.bonus);
+        EXPECT_EQ(m_battle->phaseStep, 5);
+        EXPECT_EQ(m_battle->resultManager->turnCount, c.counted);
+        const std::string charging = std::string("★詠唱はターンにかぞえない(") + previous->statusRow.name.text() + ")\n";
+        EXPECT_EQ(logged(2, charging), c.aiState == 2 && !c.bonus);
+        previous->aiWork->state = 0;
+    }
+    // The bonus is used up when the actor's turn begins.
+    BattleCharWork* actor = m_battle->getCurrentActor();
+    ASSERT_NE(actor, nullptr);
+    actor->workFlags |= 0x100000u;
+    m_battle->beginActorTurn(true);
+    EXPECT_EQ(actor->workFlags & 0x100000u, 0u);
+}
+
+TEST_F(TurnCycle, AScriptsResultCodeEndsTheBattleThroughTheHandOver) {
+    runUntilStep(6);
+    ASSERT_EQ(m_battle->phaseStep, 6);
+    runUntilStep(8);
+    ASSERT_EQ(m_battle->phaseStep, 8);
+    m_battle->resultManager->resultCode = 5;
+    ASSERT_EQ(m_battle->update(kTurnFrame), 1);
+    EXPECT_EQ(m_battle->phase, 8);
+    std::int32_t result = 1;
+    for (int n = 0; n < 100 && result == 1; ++n) {
+        result = m_battle->update(kTurnFrame);
+    }
+    EXPECT_EQ(result, 5) << "the hand-over answers the stored code";
+}
+
+TEST_F(TurnCycle, BattleOneHundredFourRunsNoFieldTurnAndItsTutorialOnceFromTurnFour) {
+    m_battle->script.unload();
+    m_battle->leadBattleId = 104;
+    struct Case {
+        std::int32_t turns;
+        bool tutorial;
+        std::int32_t step;
+    };
+    for (const Case& c : {Case{3, false, 8}, Case{4, true, 6}, Case{5, false, 8}}) {
+        SCOPED_TRACE(c.turns);
+        m_app.setWork(kTutorialWork, 0);
+        m_battle->resultManager->turnCount = c.turns;
+        m_battle->enterState(2);
+        m_battle->phaseStep = 5;
+        m_battle->view->setMode(4);
+        ASSERT_EQ(m_battle->runStateMachine(kTurnFrame), 1);
+        EXPECT_EQ(m_battle->phaseStep, c.step);
+        m_field->getFieldThread(0).update(kTurnFrame);
+        EXPECT_EQ(work(kTutorialWork) != 0, c.tutorial);
+        EXPECT_EQ(work(kSystemTurnWork), 0) << "battle 104 never runs the field's \"BattleTurn\"";
+        m_field->getFieldThread(0).finish();
+    }
+}
+
+}  // namespace
