@@ -233,7 +233,7 @@ void RouteMenu::buildTodoLists() {
             continue;
         }
         todo->rebuild(navi);
-        for (std::uint32_t n = 0; n < todo->count(); ++n) {
+        for (std::uint32_t n = 0; n < todo->count; ++n) {
             const NaviTextTable::NaviTextData* row = navi->find(todo->at(n));
             if (row != nullptr && !row->text.empty() && lane.todoCount < RouteEntry::kTodoCapacity) {
                 lane.todo[lane.todoCount++] = row;
