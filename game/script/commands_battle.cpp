@@ -80,7 +80,7 @@ int selectList(KX3Script& script, ScriptThread& thread, std::uint32_t pos) {
     return next(thread, pos);
 }
 
-int battleCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
+int battleSubCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     std::uint32_t pos = thread.readLineWord();
     const auto sub = thread.readCode<std::uint8_t>(pos);
     if (thread.m_codeFault || reserved(sub)) {
@@ -100,6 +100,6 @@ int battleCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
 
 }  // namespace
 
-void registerBattleCommand(ScriptCommand* scene) { scene[51] = battleCommand; }
+void registerBattleCommand(ScriptCommand* scene) { scene[51] = battleSubCommand; }
 
 }  // namespace ScriptCommands
