@@ -1,5 +1,6 @@
 #include "startup/minigame_games.h"
 
+#include "game/minigames/card/mg08_deck_menu.h"
 #include "game/minigames/card/minigame08.h"
 #include "game/minigames/casino/minigame09.h"
 #include "game/minigames/casino/minigame10.h"
@@ -15,6 +16,7 @@ void installMinigameGames() {
     installMiniGame01();
     installMiniGame07();
     installMiniGame08();
+    installMg08SelectMenu();
     installMiniGame09();
     installMiniGame10();
     installMiniGame13();
