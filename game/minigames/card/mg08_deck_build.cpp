@@ -5,8 +5,6 @@
 #include "game/minigames/card/mg08_card_data.h"
 #include "game/minigames/card/mg08_deck_common.h"
 
-using namespace Mg08Deck;
-
 namespace {
 
 struct BuildCaps {
@@ -28,7 +26,7 @@ std::int32_t minOf(std::int32_t a, std::int32_t b) { return a < b ? a : b; }
 // The first empty work slot (20 when full).
 std::int32_t nextWorkSlot(const Mg08SelectMenu& menu) {
     std::int32_t p = 0;
-    while (p < static_cast<std::int32_t>(Mg08SelectMenu::kSlots) && menu.workDeck[p] != kBlank) {
+    while (p < static_cast<std::int32_t>(Mg08SelectMenu::kSlots) && menu.workDeck[p] != Mg08Deck::kBlank) {
         ++p;
     }
     return p;
@@ -49,7 +47,7 @@ void Mg08SelectMenu::buildDeck(std::int32_t choice) {
         return;
     }
     for (std::uint8_t slot = 0; slot < kSlots; ++slot) {
-        workDeck[slot] = kBlank;
+        workDeck[slot] = Mg08Deck::kBlank;
         resetDeck(deckIndex, slot);
     }
     unitPool.reset();

@@ -11,8 +11,6 @@
 #include "game/ui/ui_sprite.h"
 #include "game/ui/ui_wave.h"
 
-using namespace Mg08Deck;
-
 namespace {
 
 constexpr std::int32_t kClearText = 80;
@@ -33,7 +31,7 @@ constexpr std::int32_t kSubMenuEntries[9][2] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, 
 
 bool isDeckFull(const Mg08SelectMenu& menu) {
     for (std::uint8_t slot = 0; slot < Mg08SelectMenu::kSlots; ++slot) {
-        if (menu.deckSlot(menu.deckIndex, slot) == kBlank) {
+        if (menu.deckSlot(menu.deckIndex, slot) == Mg08Deck::kBlank) {
             return false;
         }
     }
@@ -94,21 +92,21 @@ void showCursor(Mg08SelectMenu& menu) {
 
 void stepCardList(Mg08SelectMenu& menu) {
     bool infoHeld = false;
-    if (gameAction(kConfirm)) {
+    if (Mg08Deck::gameAction(Mg08Deck::kConfirm)) {
         switch (menu.checkAddCard()) {
             case 1: {
                 std::int32_t empty = -1;
                 for (std::uint8_t slot = 0; slot < Mg08SelectMenu::kSlots && empty < 0; ++slot) {
-                    if (menu.deckSlot(menu.deckIndex, slot) == kBlank) {
+                    if (menu.deckSlot(menu.deckIndex, slot) == Mg08Deck::kBlank) {
                         empty = slot;
                     }
                 }
                 if (empty >= 0 && menu.setDeckSlot(menu.deckIndex, static_cast<std::uint8_t>(empty),
                                                    menu.candidateCard)) {
                     menu.sortDeck(menu.deckIndex);
-                    playSe(kSeDecide);
+                    Mg08Deck::playSe(Mg08Deck::kSeDecide);
                 } else {
-                    playSe(kSeRefused);
+                    Mg08Deck::playSe(Mg08Deck::kSeRefused);
                 }
                 break;
             }
@@ -116,23 +114,23 @@ void stepCardList(Mg08SelectMenu& menu) {
                 // A leader replaces the deck's leader; it never takes a slot.
                 menu.setDeckLeader(menu.deckIndex, menu.candidateCard);
                 menu.refreshLeader();
-                playSe(kSeDecide);
+                Mg08Deck::playSe(Mg08Deck::kSeDecide);
                 break;
-            default: playSe(kSeRefused); break;
+            default: Mg08Deck::playSe(Mg08Deck::kSeRefused); break;
         }
-    } else if (pad(kUp, kRepeat)) {
+    } else if (Mg08Deck::pad(Mg08Deck::kUp, Mg08Deck::kRepeat)) {
         menu.area = static_cast<std::int32_t>(Mg08MenuArea::DeckGrid);
         clearHighlights(menu);
-        playSe(kSeArea);
+        Mg08Deck::playSe(Mg08Deck::kSeArea);
         menu.deckRow = 1;
         menu.deckColumn = 2 * menu.listCursor < 9 ? 2 * menu.listCursor : 9;
         if (menu.deckColumn < 0) {
             menu.deckColumn = 0;
         }
         return;
-    } else if (pad(kDown, kRepeat)) {
+    } else if (Mg08Deck::pad(Mg08Deck::kDown, Mg08Deck::kRepeat)) {
         // Nothing below the strip.
-    } else if (pad(kLeft, kRepeat)) {
+    } else if (Mg08Deck::pad(Mg08Deck::kLeft, Mg08Deck::kRepeat)) {
         highlightVisible(menu, menu.listCursor);
         const std::int32_t oldIndex = menu.listIndex;
         --menu.listCursor;
@@ -148,8 +146,8 @@ void stepCardList(Mg08SelectMenu& menu) {
             menu.listScroll = menu.lastListIndex - 4 > 0 ? menu.lastListIndex - 4 : 0;
             rebuildStrip(menu);
         }
-        playSe(kSeCursor);
-    } else if (pad(kRight, kRepeat)) {
+        Mg08Deck::playSe(Mg08Deck::kSeCursor);
+    } else if (Mg08Deck::pad(Mg08Deck::kRight, Mg08Deck::kRepeat)) {
         highlightVisible(menu, menu.listCursor);
         ++menu.listCursor;
         ++menu.listIndex;
@@ -166,9 +164,9 @@ void stepCardList(Mg08SelectMenu& menu) {
         if (menu.listScroll < 0) {
             menu.listScroll = 0;
         }
-        playSe(kSeCursor);
+        Mg08Deck::playSe(Mg08Deck::kSeCursor);
     } else {
-        infoHeld = pad(kInfo, kHeld);
+        infoHeld = Mg08Deck::pad(Mg08Deck::kInfo, Mg08Deck::kHeld);
     }
     menu.layoutCardList();
     const std::int32_t shown = static_cast<std::int32_t>(menu.visibleCards.count());
@@ -192,41 +190,41 @@ void stepDeckGrid(Mg08SelectMenu& menu) {
     bool infoHeld = false;
     const std::int32_t column = menu.deckColumn;
     const std::int32_t row = menu.deckRow;
-    if (gameAction(kConfirm)) {
+    if (Mg08Deck::gameAction(Mg08Deck::kConfirm)) {
         menu.resetDeck(menu.deckIndex, static_cast<std::uint8_t>(menu.deckRow * 10 + menu.deckColumn));
         menu.sortDeck(menu.deckIndex);
-        playSe(kSeDecide);
-    } else if (pad(kUp, kRepeat)) {
+        Mg08Deck::playSe(Mg08Deck::kSeDecide);
+    } else if (Mg08Deck::pad(Mg08Deck::kUp, Mg08Deck::kRepeat)) {
         if (--menu.deckRow < 0) {
             menu.deckRow = 0;
-            playSe(kSeArea);
+            Mg08Deck::playSe(Mg08Deck::kSeArea);
         }
-    } else if (pad(kDown, kRepeat)) {
+    } else if (Mg08Deck::pad(Mg08Deck::kDown, Mg08Deck::kRepeat)) {
         if (menu.deckRow + 1 > 1) {
             menu.area = static_cast<std::int32_t>(Mg08MenuArea::CardList);
-            playSe(kSeArea);
+            Mg08Deck::playSe(Mg08Deck::kSeArea);
             return;
         }
         ++menu.deckRow;
-    } else if (pad(kLeft, kRepeat)) {
+    } else if (Mg08Deck::pad(Mg08Deck::kLeft, Mg08Deck::kRepeat)) {
         if (menu.deckColumn == 0) {
             menu.area = static_cast<std::int32_t>(Mg08MenuArea::LeaderSlot);
-            playSe(kSeArea);
+            Mg08Deck::playSe(Mg08Deck::kSeArea);
             return;
         }
         menu.deckColumn = (menu.deckColumn + 9) % 10;
-    } else if (pad(kRight, kRepeat)) {
+    } else if (Mg08Deck::pad(Mg08Deck::kRight, Mg08Deck::kRepeat)) {
         if (menu.deckColumn == 9) {
             menu.area = static_cast<std::int32_t>(Mg08MenuArea::LeaderSlot);
-            playSe(kSeArea);
+            Mg08Deck::playSe(Mg08Deck::kSeArea);
             return;
         }
         menu.deckColumn = (menu.deckColumn + 1) % 10;
     } else {
-        infoHeld = pad(kInfo, kHeld);
+        infoHeld = Mg08Deck::pad(Mg08Deck::kInfo, Mg08Deck::kHeld);
     }
     if (column != menu.deckColumn || row != menu.deckRow) {
-        playSe(kSeCursor);
+        Mg08Deck::playSe(Mg08Deck::kSeCursor);
     }
     const std::int32_t slot = menu.deckRow * 10 + menu.deckColumn;
     if (slot >= 0 && static_cast<std::uint32_t>(slot) < menu.slotItems.count()) {
@@ -241,35 +239,35 @@ void stepDeckGrid(Mg08SelectMenu& menu) {
 
 void stepLeaderSlot(Mg08SelectMenu& menu) {
     bool infoHeld = false;
-    if (gameAction(kConfirm)) {
-        menu.setDeckLeader(menu.deckIndex, kBlank);
-        playSe(kSeDecide);
-    } else if (pad(kUp, kRepeat)) {
+    if (Mg08Deck::gameAction(Mg08Deck::kConfirm)) {
+        menu.setDeckLeader(menu.deckIndex, Mg08Deck::kBlank);
+        Mg08Deck::playSe(Mg08Deck::kSeDecide);
+    } else if (Mg08Deck::pad(Mg08Deck::kUp, Mg08Deck::kRepeat)) {
         menu.area = static_cast<std::int32_t>(Mg08MenuArea::CardList);
-        playSe(kSeArea);
-    } else if (pad(kDown, kRepeat)) {
+        Mg08Deck::playSe(Mg08Deck::kSeArea);
+    } else if (Mg08Deck::pad(Mg08Deck::kDown, Mg08Deck::kRepeat)) {
         if (menu.deckRow + 1 > 1) {
             menu.area = static_cast<std::int32_t>(Mg08MenuArea::CardList);
-            playSe(kSeArea);
+            Mg08Deck::playSe(Mg08Deck::kSeArea);
         } else {
             ++menu.deckRow;
         }
-    } else if (pad(kLeft, kRepeat)) {
+    } else if (Mg08Deck::pad(Mg08Deck::kLeft, Mg08Deck::kRepeat)) {
         menu.area = static_cast<std::int32_t>(Mg08MenuArea::DeckGrid);
         if (menu.deckColumn == 0) {
             menu.deckColumn = 9;
         }
-        playSe(kSeArea);
+        Mg08Deck::playSe(Mg08Deck::kSeArea);
         return;
-    } else if (pad(kRight, kRepeat)) {
+    } else if (Mg08Deck::pad(Mg08Deck::kRight, Mg08Deck::kRepeat)) {
         menu.area = static_cast<std::int32_t>(Mg08MenuArea::DeckGrid);
         if (menu.deckColumn == 9) {
             menu.deckColumn = 0;
         }
-        playSe(kSeArea);
+        Mg08Deck::playSe(Mg08Deck::kSeArea);
         return;
     } else {
-        infoHeld = pad(kInfo, kHeld);
+        infoHeld = Mg08Deck::pad(Mg08Deck::kInfo, Mg08Deck::kHeld);
     }
     cursorOnto(menu, menu.leaderPanel);
     showCursor(menu);
@@ -282,18 +280,18 @@ void stepLeaderSlot(Mg08SelectMenu& menu) {
 void stepEditState(Mg08SelectMenu& menu) {
     switch (menu.editState) {
         case 1:
-            ask(menu, kClearText, false);
+            Mg08Deck::ask(menu, kClearText, false);
             menu.uiActive = 0;
             menu.editState = 2;
             break;
         case 2: {
-            const std::int32_t c = choice();
+            const std::int32_t c = Mg08Deck::choice();
             if (c == -1) {
                 break;
             }
-            closeDialog();
+            Mg08Deck::closeDialog();
             if (c == 1) {
-                playSe(kSeDecide);
+                Mg08Deck::playSe(Mg08Deck::kSeDecide);
                 for (std::uint8_t slot = 0; slot < Mg08SelectMenu::kSlots; ++slot) {
                     menu.resetDeck(menu.deckIndex, slot);
                 }
@@ -305,19 +303,19 @@ void stepEditState(Mg08SelectMenu& menu) {
         case 3: menu.editState = isDeckFull(menu) ? 5 : 4; break;
         case 4:
         case 5:
-            ask(menu, menu.editState == 5 ? kLeaveFullText : kLeaveShortText, true);
+            Mg08Deck::ask(menu, menu.editState == 5 ? kLeaveFullText : kLeaveShortText, true);
             menu.uiActive = 0;
             menu.editState = 6;
             break;
         case 6: {
-            const std::int32_t c = choice();
+            const std::int32_t c = Mg08Deck::choice();
             if (c == -1) {
                 break;
             }
-            closeDialog();
+            Mg08Deck::closeDialog();
             menu.uiActive = 1;
             if (c == 1) {
-                playSe(kSeDecide);
+                Mg08Deck::playSe(Mg08Deck::kSeDecide);
                 (void)menu.close();
             } else {
                 menu.editState = 0;
@@ -328,25 +326,25 @@ void stepEditState(Mg08SelectMenu& menu) {
             for (std::uint8_t slot = 0; slot < Mg08SelectMenu::kSlots; ++slot) {
                 (void)menu.setDeckSlot(menu.deckIndex, slot, menu.deckBackup[menu.deckIndex % 3][slot]);
             }
-            showMessage(menu, kRevertText);
+            Mg08Deck::showMessage(menu, kRevertText);
             menu.editState = 0;
             break;
         case 8: menu.editState = isDeckFull(menu) ? 10 : 9; break;
         case 9:
         case 10:
-            ask(menu, menu.editState == 10 ? kBackFullText : kBackShortText, true);
+            Mg08Deck::ask(menu, menu.editState == 10 ? kBackFullText : kBackShortText, true);
             menu.uiActive = 0;
             menu.editState = 11;
             break;
         case 11: {
-            const std::int32_t c = choice();
+            const std::int32_t c = Mg08Deck::choice();
             if (c == -1) {
                 break;
             }
-            closeDialog();
+            Mg08Deck::closeDialog();
             menu.uiActive = 1;
             if (c == 1) {
-                playSe(kSeDecide);
+                Mg08Deck::playSe(Mg08Deck::kSeDecide);
                 menu.leaveEditScreen();
                 menu.resetScreen();
                 menu.selectState = 2;
@@ -368,13 +366,13 @@ void Mg08SelectMenu::buildEditScreen() {
         editPage->show();
         editPage->fadeTo(1.0f, 0.0f, 0);
     }
-    moveItem(cardListFrame, 150.0f, 582.0f);
-    moveItem(deckFrame, 465.0f, 160.0f);
-    moveItem(leaderFrame, 145.0f, 150.0f);
-    moveItem(leaderLabel, 160.0f, 145.0f);
+    Mg08Deck::moveItem(cardListFrame, 150.0f, 582.0f);
+    Mg08Deck::moveItem(deckFrame, 465.0f, 160.0f);
+    Mg08Deck::moveItem(leaderFrame, 145.0f, 150.0f);
+    Mg08Deck::moveItem(leaderLabel, 160.0f, 145.0f);
 
     ownedTotal = 0;
-    std::uint8_t firstOwned = kBlank;
+    std::uint8_t firstOwned = Mg08Deck::kBlank;
     for (std::uint8_t card = 0; card < kKnownCards; ++card) {
         const std::int32_t n = ownedCopies(card);
         if (card < kCountedCards) {
@@ -386,13 +384,13 @@ void Mg08SelectMenu::buildEditScreen() {
                                            Mg08CardLayout::CollectionItem);
             widget->hide();
             (void)cardItems.pushBack(widget);
-            if (firstOwned == kBlank) {
+            if (firstOwned == Mg08Deck::kBlank) {
                 firstOwned = card;
             }
         }
     }
     const auto keyOf = [](const UIItem_Mg08_Hand* item) {
-        return displayKey(static_cast<std::uint8_t>(item->status != nullptr ? item->status->cardId : kBlank));
+        return displayKey(static_cast<std::uint8_t>(item->status != nullptr ? item->status->cardId : Mg08Deck::kBlank));
     };
     for (std::uint32_t i = 0; i + 1 < cardItems.count(); ++i) {
         for (std::uint32_t j = i + 1; j < cardItems.count(); ++j) {
@@ -404,10 +402,10 @@ void Mg08SelectMenu::buildEditScreen() {
         }
     }
     deckCapacity = ownedTotal < kSlots ? ownedTotal : kSlots;
-    if (const std::uint8_t leader = deckLeader(deckIndex); leader != kBlank && !Mg08Cards::isLeader(leader)) {
+    if (const std::uint8_t leader = deckLeader(deckIndex); leader != Mg08Deck::kBlank && !Mg08Cards::isLeader(leader)) {
         frameworkLog(1, "Mg08SelectMenu: deck %d's leader %d is no leader; emptied.\n", static_cast<int>(deckIndex),
                      static_cast<int>(leader));
-        setDeckLeader(deckIndex, kBlank);
+        setDeckLeader(deckIndex, Mg08Deck::kBlank);
     }
     Mg08Deck::makeSlots(*this, deckGridAnchor);
     for (std::uint8_t deck = 0; deck < kDecks; ++deck) {
@@ -418,13 +416,13 @@ void Mg08SelectMenu::buildEditScreen() {
     detailPanel = new UIItem_Mg08_DeckInfo();
     detailPanel->createStatusWithLayout(detailAnchor, firstOwned, cardTexture, gameTexture, findCard(firstOwned),
                                         Mg08CardLayout::Large);
-    if (firstOwned != kBlank) {
+    if (firstOwned != Mg08Deck::kBlank) {
         detailPanel->show();
     } else {
         detailPanel->hide();
     }
     leaderPanel = new UIItem_Mg08_DeckInfo();
-    leaderPanel->createStatusWithLayout(leaderAnchor, kBlank, cardTexture, gameTexture, nullptr,
+    leaderPanel->createStatusWithLayout(leaderAnchor, Mg08Deck::kBlank, cardTexture, gameTexture, nullptr,
                                         Mg08CardLayout::MenuLeader);
     refreshLeader();
     if (cursor != nullptr) {
@@ -434,7 +432,7 @@ void Mg08SelectMenu::buildEditScreen() {
 }
 
 void Mg08SelectMenu::updateEditScreen() {
-    if (messageOpen() || (script != nullptr && script->isBusy())) {
+    if (Mg08Deck::messageOpen() || (script != nullptr && script->isBusy())) {
         return;
     }
     if (editState != 0) {
@@ -447,33 +445,33 @@ void Mg08SelectMenu::updateEditScreen() {
     bool used = false;
     if (menuArea() != Mg08MenuArea::SubMenu) {
         const std::int32_t before = filter;
-        if (gameAction(kCancel)) {
+        if (Mg08Deck::gameAction(Mg08Deck::kCancel)) {
             editState = returnToSelect == 1 ? 8 : 3;
-            playSe(kSeDecide);
+            Mg08Deck::playSe(Mg08Deck::kSeDecide);
             used = true;
-        } else if (pad(kMenuPad, kPressed)) {
+        } else if (Mg08Deck::pad(Mg08Deck::kMenuPad, Mg08Deck::kPressed)) {
             savedArea = area;
             area = static_cast<std::int32_t>(Mg08MenuArea::SubMenu);
             subMenuState = 1;
-            playSe(kSeDecide);
+            Mg08Deck::playSe(Mg08Deck::kSeDecide);
             used = true;
-        } else if (pad(kFilterLeft, kPressed)) {
+        } else if (Mg08Deck::pad(Mg08Deck::kFilterLeft, Mg08Deck::kPressed)) {
             selectFilter(filter, -1);
-        } else if (pad(kFilterRight, kPressed)) {
+        } else if (Mg08Deck::pad(Mg08Deck::kFilterRight, Mg08Deck::kPressed)) {
             selectFilter(filter, 1);
         }
         if (filter == before) {
-            if (pad(kDeckLeft, kPressed)) {
-                switchDeck(*this, previousDeck(deckIndex));
-                playSe(kSeSwitch);
+            if (Mg08Deck::pad(Mg08Deck::kDeckLeft, Mg08Deck::kPressed)) {
+                Mg08Deck::switchDeck(*this, Mg08Deck::previousDeck(deckIndex));
+                Mg08Deck::playSe(Mg08Deck::kSeSwitch);
                 used = true;
-            } else if (pad(kDeckRight, kPressed)) {
-                switchDeck(*this, nextDeck(deckIndex));
-                playSe(kSeSwitch);
+            } else if (Mg08Deck::pad(Mg08Deck::kDeckRight, Mg08Deck::kPressed)) {
+                Mg08Deck::switchDeck(*this, Mg08Deck::nextDeck(deckIndex));
+                Mg08Deck::playSe(Mg08Deck::kSeSwitch);
                 used = true;
             }
         } else {
-            playSe(kSeSwitch);
+            Mg08Deck::playSe(Mg08Deck::kSeSwitch);
             listScroll = listIndex = listCursor = 0;
             rebuildStrip(*this);
             used = true;
@@ -519,14 +517,14 @@ void Mg08SelectMenu::updateSubMenu() {
                 subMenuState = 0;
                 break;
             }
-            if (gameAction(kCancel)) {
-                playSe(kSeCancel);
+            if (Mg08Deck::gameAction(Mg08Deck::kCancel)) {
+                Mg08Deck::playSe(Mg08Deck::kSeCancel);
                 subMenu->fadeTo(0.0f, 0.1f, 3);
                 subMenuState = 0;
-            } else if (gameAction(kConfirm)) {
+            } else if (Mg08Deck::gameAction(Mg08Deck::kConfirm)) {
                 const ListMenuEntry* entry = subMenu->getSelectedEntry();
                 if (entry == nullptr || (entry->flags & ListMenuEntry::kDisabled) != 0) {
-                    playSe(kSeRefused);
+                    Mg08Deck::playSe(Mg08Deck::kSeRefused);
                     break;
                 }
                 subMenu->fadeTo(0.0f, 0.1f, 3);
@@ -539,19 +537,19 @@ void Mg08SelectMenu::updateSubMenu() {
                     editState = 1;
                 }
                 subMenuState = 0;
-                playSe(kSeDecide);
-            } else if (pad(kUp, kRepeat)) {
+                Mg08Deck::playSe(Mg08Deck::kSeDecide);
+            } else if (Mg08Deck::pad(Mg08Deck::kUp, Mg08Deck::kRepeat)) {
                 subMenu->menu.cursorUp();
-                playSe(kSeCursor);
-            } else if (pad(kDown, kRepeat)) {
+                Mg08Deck::playSe(Mg08Deck::kSeCursor);
+            } else if (Mg08Deck::pad(Mg08Deck::kDown, Mg08Deck::kRepeat)) {
                 subMenu->menu.cursorDown();
-                playSe(kSeCursor);
-            } else if (pad(kLeft, kRepeat)) {
+                Mg08Deck::playSe(Mg08Deck::kSeCursor);
+            } else if (Mg08Deck::pad(Mg08Deck::kLeft, Mg08Deck::kRepeat)) {
                 subMenu->menu.pageUp();
-                playSe(kSeCursor);
-            } else if (pad(kRight, kRepeat)) {
+                Mg08Deck::playSe(Mg08Deck::kSeCursor);
+            } else if (Mg08Deck::pad(Mg08Deck::kRight, Mg08Deck::kRepeat)) {
                 subMenu->menu.pageDown();
-                playSe(kSeCursor);
+                Mg08Deck::playSe(Mg08Deck::kSeCursor);
             }
             break;
         }
@@ -610,7 +608,7 @@ void Mg08SelectMenu::layoutCardList() {
 }
 
 void Mg08SelectMenu::showCardDetail(std::int32_t source, std::int32_t index, bool noCard, bool infoHeld) {
-    std::uint8_t card = kBlank;
+    std::uint8_t card = Mg08Deck::kBlank;
     if (source == 0) {
         if (!noCard && index >= 0 && static_cast<std::uint32_t>(index) < visibleCards.count() &&
             visibleCards[static_cast<std::uint32_t>(index)]->status != nullptr) {
@@ -620,7 +618,7 @@ void Mg08SelectMenu::showCardDetail(std::int32_t source, std::int32_t index, boo
     } else if (source == 1) {
         card = index >= 0 && index < static_cast<std::int32_t>(kSlots)
                    ? deckSlot(deckIndex, static_cast<std::uint8_t>(index))
-                   : kBlank;
+                   : Mg08Deck::kBlank;
     } else {
         card = deckLeader(deckIndex);
     }
@@ -629,7 +627,7 @@ void Mg08SelectMenu::showCardDetail(std::int32_t source, std::int32_t index, boo
     }
     detailPanel->status->showCard(card, findCard(card));
     detailPanel->status->showDetails = infoHeld ? 1 : 0;
-    if (card != kBlank) {
+    if (card != Mg08Deck::kBlank) {
         detailPanel->show();
     } else {
         detailPanel->hide();
@@ -642,7 +640,7 @@ void Mg08SelectMenu::refreshLeader() {
         return;
     }
     leaderPanel->status->showCard(leaderCard, findCard(leaderCard));
-    if (leaderCard != kBlank) {
+    if (leaderCard != Mg08Deck::kBlank) {
         leaderPanel->show();
     } else {
         leaderPanel->hide();
@@ -683,5 +681,5 @@ void Mg08SelectMenu::resetScreen() {
     uiActive = 1;
     filledSlots = 0;
     ownedTotal = deckCapacity = 0;
-    playSe(kSeDecide);
+    Mg08Deck::playSe(Mg08Deck::kSeDecide);
 }

@@ -164,8 +164,6 @@ void makeSlots(Mg08SelectMenu& menu, UIItem* anchor) {
 
 }  // namespace Mg08Deck
 
-using namespace Mg08Deck;
-
 namespace {
 
 constexpr std::uint16_t kTutorialDoneFlag = 28113;
@@ -173,8 +171,8 @@ constexpr std::uint16_t kPresetDoneFlag = 28112;
 
 
 void openDeckMenu(Mg08SelectMenu& menu) {
-    KX3App* a = app();
-    FieldMap* f = field();
+    KX3App* a = Mg08Deck::app();
+    FieldMap* f = Mg08Deck::field();
     frameworkLog(2, "-Mg08DeckSelectMenu::open()\n");
     menu.clearSavedState();
     if (f != nullptr) {
@@ -188,8 +186,8 @@ void openDeckMenu(Mg08SelectMenu& menu) {
     menu.deckIndex = Mg08SelectMenu::readCurrentDeck();
 
     // The first opening fills a deck from a ready-made one.
-    if (!flag(kTutorialDoneFlag) && !flag(kPresetDoneFlag)) {
-        setFlag(kPresetDoneFlag);
+    if (!Mg08Deck::flag(kTutorialDoneFlag) && !Mg08Deck::flag(kPresetDoneFlag)) {
+        Mg08Deck::setFlag(kPresetDoneFlag);
         const Mg08PresetDeckData* preset = nullptr;
         for (const Mg08PresetDeckData& row : menu.table->presetDecks) {
             if (row.presetId == menu.presetId) {
@@ -220,7 +218,7 @@ void openDeckMenu(Mg08SelectMenu& menu) {
     menu.unitPool.reset();
     menu.spellPool.reset();
     menu.confirmButton.reset();
-    menu.leaderCard = kBlank;
+    menu.leaderCard = Mg08Deck::kBlank;
     menu.rebuildVisible = 1;
     menu.filledSlots = 0;
     menu.filter = 0;
@@ -263,8 +261,8 @@ void openDeckMenu(Mg08SelectMenu& menu) {
 }
 
 void closeDeckMenu(Mg08SelectMenu& menu) {
-    KX3App* a = app();
-    FieldMap* f = field();
+    KX3App* a = Mg08Deck::app();
+    FieldMap* f = Mg08Deck::field();
     menu.markClosed();
     if (a != nullptr) {
         a->setModeWord(menu.savedModeWord);
@@ -283,7 +281,7 @@ void closeDeckMenu(Mg08SelectMenu& menu) {
         page->fadeTo(0.0f, 0.0f, 0);
     }
     menu.releaseWidgets();
-    deleteItem(menu.table);
+    Mg08Deck::deleteItem(menu.table);
     if (a != nullptr) {
         for (TextureEntry** entry : {&menu.cardTextureHandle, &menu.gameTextureHandle}) {
             if (*entry != nullptr) {
@@ -295,15 +293,15 @@ void closeDeckMenu(Mg08SelectMenu& menu) {
     menu.cardTexture = menu.gameTexture = nullptr;
     if (menu.script != nullptr) {
         menu.script->release();
-        deleteItem(menu.script);
+        Mg08Deck::deleteItem(menu.script);
     }
     frameworkLog(2, "-Mg08DeckSelectMenu::close()\n");
 }
 
 void updateDeckMenu(Mg08SelectMenu& menu, float dt) {
-    if (messageOpen()) {
-        if (pad(kCloseB, kPressed) || pad(kCloseA, kPressed)) {
-            if (KX3App* a = app(); a != nullptr) {
+    if (Mg08Deck::messageOpen()) {
+        if (Mg08Deck::pad(Mg08Deck::kCloseB, Mg08Deck::kPressed) || Mg08Deck::pad(Mg08Deck::kCloseA, Mg08Deck::kPressed)) {
+            if (KX3App* a = Mg08Deck::app(); a != nullptr) {
                 a->closeSystemMessage();
             }
         }
@@ -312,36 +310,36 @@ void updateDeckMenu(Mg08SelectMenu& menu, float dt) {
     const bool scriptRuns = menu.script != nullptr && menu.script->isBusy();
     if (menu.uiActive == 1) {
         for (UIItem* item : menu.items) {
-            updateItem(item, dt);
+            Mg08Deck::updateItem(item, dt);
         }
         for (UIItem_Mg08_Deck* slot : menu.slotItems) {
-            updateItem(slot, dt);
+            Mg08Deck::updateItem(slot, dt);
         }
         for (UIItem* item : {static_cast<UIItem*>(menu.background), static_cast<UIItem*>(menu.cardListFrame),
                              static_cast<UIItem*>(menu.deckFrame), static_cast<UIItem*>(menu.leaderFrame),
                              static_cast<UIItem*>(menu.editTitle), static_cast<UIItem*>(menu.editEmblem),
                              static_cast<UIItem*>(menu.leaderPanel), static_cast<UIItem*>(menu.detailPanel),
                              static_cast<UIItem*>(menu.leaderLabel)}) {
-            updateItem(item, dt);
+            Mg08Deck::updateItem(item, dt);
         }
         if (menu.mode == Mg08SelectMenu::kSelect) {
-            updateItem(menu.selectHeader, dt);
-            updateItem(menu.selectOrnaments[0], dt);
-            updateItem(menu.selectOrnaments[1], dt);
+            Mg08Deck::updateItem(menu.selectHeader, dt);
+            Mg08Deck::updateItem(menu.selectOrnaments[0], dt);
+            Mg08Deck::updateItem(menu.selectOrnaments[1], dt);
             if (menu.selectVariant == 1) {
-                updateItem(menu.selectExtra, dt);
+                Mg08Deck::updateItem(menu.selectExtra, dt);
             }
         }
         for (UIItem_Sprite* button : menu.confirmButton) {
-            updateItem(button, dt);
+            Mg08Deck::updateItem(button, dt);
         }
         for (UIItem_Mg08_Hand* card : menu.cardItems) {
-            updateItem(card, dt);
+            Mg08Deck::updateItem(card, dt);
         }
-        updateItem(menu.cursor, dt);
-        updateItem(menu.cursorGlow, dt);
+        Mg08Deck::updateItem(menu.cursor, dt);
+        Mg08Deck::updateItem(menu.cursorGlow, dt);
         if (!scriptRuns && menu.mode == Mg08SelectMenu::kEdit) {
-            updateItem(menu.subMenu, dt);
+            Mg08Deck::updateItem(menu.subMenu, dt);
             for (std::uint32_t n = 0; n < Mg08SelectMenu::kFilterTabs; ++n) {
                 (void)menu.filterMarks[n].update(dt);
             }
@@ -358,7 +356,7 @@ void updateDeckMenu(Mg08SelectMenu& menu, float dt) {
     }
 }
 
-void drawDeckMenu(Mg08SelectMenu& menu) { drawDeckMenuScreen(menu); }
+void drawDeckMenu(Mg08SelectMenu& menu) { Mg08Deck::drawDeckMenuScreen(menu); }
 
 }  // namespace
 
@@ -377,12 +375,12 @@ void Mg08SelectMenu::writeCurrentDeck(std::uint8_t deck) {
 
 std::uint8_t Mg08SelectMenu::deckSlot(std::uint8_t deck, std::uint8_t slot) const {
     std::uint8_t* bytes = Mg08CardSave::current();
-    return bytes != nullptr && slot < kSlots ? Mg08CardSave(bytes).getSlot(deck, slot) : kBlank;
+    return bytes != nullptr && slot < kSlots ? Mg08CardSave(bytes).getSlot(deck, slot) : Mg08Deck::kBlank;
 }
 
 std::uint8_t Mg08SelectMenu::deckLeader(std::uint8_t deck) const {
     std::uint8_t* bytes = Mg08CardSave::current();
-    return bytes != nullptr ? Mg08CardSave(bytes).leader(deck) : kBlank;
+    return bytes != nullptr ? Mg08CardSave(bytes).leader(deck) : Mg08Deck::kBlank;
 }
 
 void Mg08SelectMenu::setDeckLeader(std::uint8_t deck, std::uint8_t card) {
@@ -402,7 +400,7 @@ void Mg08SelectMenu::saveDeck(std::uint8_t deck, std::uint8_t slot, std::uint8_t
 void Mg08SelectMenu::resetDeck(std::uint8_t deck, std::uint8_t slot) {
     frameworkLog(2, "Mg08SelectMenu::resetDeck:[%d][%d]\n", static_cast<int>(deck), static_cast<int>(slot));
     if (std::uint8_t* bytes = Mg08CardSave::current(); bytes != nullptr && slot < kSlots) {
-        Mg08CardSave(bytes).setSlot(deck, slot, kBlank);
+        Mg08CardSave(bytes).setSlot(deck, slot, Mg08Deck::kBlank);
     }
 }
 
@@ -444,7 +442,7 @@ std::uint16_t Mg08SelectMenu::countInDeck(std::uint8_t card) const {
 std::int32_t Mg08SelectMenu::countRemaining(std::uint8_t card) const {
     // A card without a record counts as unowned.
     const Mg08CardData* record = findCard(card);
-    KX3App* a = app();
+    KX3App* a = Mg08Deck::app();
     const std::int32_t owned =
         record != nullptr && a != nullptr ? a->getPartyItemCount(static_cast<std::uint16_t>(record->itemId)) : 0;
     return owned - static_cast<std::int32_t>(countInDeck(card));
@@ -467,7 +465,7 @@ std::int32_t Mg08SelectMenu::checkAddCard() const {
 }
 
 std::int32_t Mg08SelectMenu::ownedCopies(std::uint8_t card) {
-    KX3App* a = app();
+    KX3App* a = Mg08Deck::app();
     return a != nullptr ? a->getPartyItemCount(static_cast<std::uint16_t>(kCardItemBase + card)) : 0;
 }
 

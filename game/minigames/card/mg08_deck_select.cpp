@@ -11,14 +11,12 @@
 #include "game/ui/ui_frame.h"
 #include "game/ui/ui_sprite.h"
 
-using namespace Mg08Deck;
-
 namespace {
 
 constexpr std::uint16_t kNoTutorialFlag = 771;
 constexpr std::uint16_t kTutorialOfferedFlag = 28115;
-constexpr std::uint16_t kFirstTutorialFlag = 28113;
-constexpr std::uint16_t kLastTutorialFlag = 28141;
+constexpr std::uint16_t kFirstDeckTutorialFlag = 28113;
+constexpr std::uint16_t kLastDeckTutorialFlag = 28141;
 constexpr std::uint16_t kLastOfferedFlag = 28140;
 constexpr std::int32_t kShortDeckText = 82;
 constexpr std::int32_t kNoLeaderText = 83;
@@ -29,17 +27,17 @@ constexpr const char* kTutorialPage = "Mg08_Tutorial_Select00";
 
 void setFlags(std::uint16_t first, std::uint16_t last) {
     for (std::uint32_t n = first; n <= last; ++n) {
-        setFlag(static_cast<std::uint16_t>(n));
+        Mg08Deck::setFlag(static_cast<std::uint16_t>(n));
     }
 }
 
 bool fadeRuns() {
-    KX3App* a = app();
+    KX3App* a = Mg08Deck::app();
     return a != nullptr && (a->isFadeState(0, 1) || a->isFadeState(0, 2));
 }
 
 void stepSelectInput(Mg08SelectMenu& menu, bool& ended) {
-    if (pad(kToEdit, kPressed)) {
+    if (Mg08Deck::pad(Mg08Deck::kToEdit, Mg08Deck::kPressed)) {
         menu.leaveSelectScreen();
         menu.resetScreen();
         menu.returnToSelect = 1;
@@ -47,37 +45,37 @@ void stepSelectInput(Mg08SelectMenu& menu, bool& ended) {
         ended = true;
         return;
     }
-    if (gameAction(kCancel)) {
+    if (Mg08Deck::gameAction(Mg08Deck::kCancel)) {
         menu.selectState = 3;
-        playSe(kSeDecide);
+        Mg08Deck::playSe(Mg08Deck::kSeDecide);
         ended = true;
         return;
     }
-    if (pad(kDeckLeft, kPressed)) {
-        switchDeck(menu, previousDeck(menu.deckIndex));
-        playSe(kSeSwitch);
-    } else if (pad(kDeckRight, kPressed)) {
-        switchDeck(menu, nextDeck(menu.deckIndex));
-        playSe(kSeSwitch);
-    } else if (pad(kMenuPad, kPressed)) {
-        if (menu.leaderCard == kBlank) {
-            showMessage(menu, kNoLeaderText);
-            playSe(kSeRefused);
+    if (Mg08Deck::pad(Mg08Deck::kDeckLeft, Mg08Deck::kPressed)) {
+        Mg08Deck::switchDeck(menu, Mg08Deck::previousDeck(menu.deckIndex));
+        Mg08Deck::playSe(Mg08Deck::kSeSwitch);
+    } else if (Mg08Deck::pad(Mg08Deck::kDeckRight, Mg08Deck::kPressed)) {
+        Mg08Deck::switchDeck(menu, Mg08Deck::nextDeck(menu.deckIndex));
+        Mg08Deck::playSe(Mg08Deck::kSeSwitch);
+    } else if (Mg08Deck::pad(Mg08Deck::kMenuPad, Mg08Deck::kPressed)) {
+        if (menu.leaderCard == Mg08Deck::kBlank) {
+            Mg08Deck::showMessage(menu, kNoLeaderText);
+            Mg08Deck::playSe(Mg08Deck::kSeRefused);
             ended = true;
             return;
         }
         bool full = true;
         for (std::uint8_t slot = 0; slot < Mg08SelectMenu::kSlots; ++slot) {
-            full = full && menu.deckSlot(menu.deckIndex, slot) != kBlank;
+            full = full && menu.deckSlot(menu.deckIndex, slot) != Mg08Deck::kBlank;
         }
         if (!full) {
-            showMessage(menu, kShortDeckText);
-            playSe(kSeRefused);
+            Mg08Deck::showMessage(menu, kShortDeckText);
+            Mg08Deck::playSe(Mg08Deck::kSeRefused);
         } else {
-            if (KX3App* a = app(); a != nullptr) {
+            if (KX3App* a = Mg08Deck::app(); a != nullptr) {
                 a->setWork(Mg08SelectMenu::kOutcomeWork, 1);
             }
-            playSe(kSeDecide);
+            Mg08Deck::playSe(Mg08Deck::kSeDecide);
             (void)menu.close();
             ended = true;
         }
@@ -91,21 +89,21 @@ void Mg08SelectMenu::buildSelectScreen() {
         selectPage->show();
         selectPage->fadeTo(1.0f, 0.0f, 0);
     }
-    if (flag(kNoTutorialFlag) && !flag(kFirstTutorialFlag)) {
+    if (Mg08Deck::flag(kNoTutorialFlag) && !Mg08Deck::flag(kFirstDeckTutorialFlag)) {
         setFlags(kTutorialOfferedFlag, kLastOfferedFlag);
     }
     mode = kSelect;
-    moveItem(deckFrame, 675.0f, 420.0f);
-    moveItem(leaderFrame, 378.0f, 388.0f);
-    moveItem(leaderLabel, 395.0f, 370.0f);
+    Mg08Deck::moveItem(deckFrame, 675.0f, 420.0f);
+    Mg08Deck::moveItem(leaderFrame, 378.0f, 388.0f);
+    Mg08Deck::moveItem(leaderLabel, 395.0f, 370.0f);
     leaderCard = deckLeader(deckIndex);
     if (!Mg08Cards::isLeader(leaderCard)) {
-        if (leaderCard != kBlank) {
+        if (leaderCard != Mg08Deck::kBlank) {
             frameworkLog(1, "Mg08SelectMenu: deck %d's leader %d is no leader; emptied.\n", static_cast<int>(deckIndex),
                          static_cast<int>(leaderCard));
         }
-        leaderCard = kBlank;
-        setDeckLeader(deckIndex, kBlank);
+        leaderCard = Mg08Deck::kBlank;
+        setDeckLeader(deckIndex, Mg08Deck::kBlank);
     }
     ownedTotal = countOwnedTotal();
     deckCapacity = ownedTotal < kSlots ? ownedTotal : kSlots;
@@ -120,7 +118,7 @@ void Mg08SelectMenu::buildSelectScreen() {
 }
 
 void Mg08SelectMenu::updateSelectScreen() {
-    if (messageOpen() || (script != nullptr && script->isBusy())) {
+    if (Mg08Deck::messageOpen() || (script != nullptr && script->isBusy())) {
         return;
     }
     switch (selectState) {
@@ -135,34 +133,34 @@ void Mg08SelectMenu::updateSelectScreen() {
             Mg08Deck::placeSlots(*this, selectPage);
             refreshLeader();
             if (confirmButton.count() > 0 && confirmButton[0] != nullptr) {
-                const bool grey = leaderCard == kBlank || filledSlots < kSlots;
+                const bool grey = leaderCard == Mg08Deck::kBlank || filledSlots < kSlots;
                 const float c = grey ? 0.6f : 1.0f;
                 confirmButton[0]->colorTo(c, c, c, 1.0f, 0.0f, 0);
             }
             if (!fadeRuns()) {
                 selectReady = 1;
             }
-            if (!flag(kTutorialOfferedFlag) && !flag(kNoTutorialFlag)) {
+            if (!Mg08Deck::flag(kTutorialOfferedFlag) && !Mg08Deck::flag(kNoTutorialFlag)) {
                 selectState = 5;
             }
             break;
         }
         case 3:
-            ask(*this, kLeaveText, true);
+            Mg08Deck::ask(*this, kLeaveText, true);
             uiActive = 0;
             selectState = 4;
             break;
         case 4: {
-            const std::int32_t c = choice();
+            const std::int32_t c = Mg08Deck::choice();
             if (c == -1) {
                 break;
             }
-            if (KX3App* a = app(); a != nullptr) {
+            if (KX3App* a = Mg08Deck::app(); a != nullptr) {
                 a->closeSystemDialog(false);
             }
             uiActive = 1;
             if (c == 1) {
-                playSe(kSeDecide);
+                Mg08Deck::playSe(Mg08Deck::kSeDecide);
                 (void)close();
             } else {
                 selectState = 2;
@@ -170,30 +168,30 @@ void Mg08SelectMenu::updateSelectScreen() {
             break;
         }
         case 5:
-            ask(*this, kOfferText, true);
+            Mg08Deck::ask(*this, kOfferText, true);
             uiActive = 0;
             selectState = 6;
             break;
         case 6: {
-            const std::int32_t c = choice();
+            const std::int32_t c = Mg08Deck::choice();
             if (c == -1) {
                 break;
             }
-            closeDialog();
+            Mg08Deck::closeDialog();
             uiActive = 1;
             if (c == 1) {
                 selectState = 7;
             } else {
-                setFlags(kFirstTutorialFlag, kLastTutorialFlag);
-                showMessage(*this, kRefusedText);
+                setFlags(kFirstDeckTutorialFlag, kLastDeckTutorialFlag);
+                Mg08Deck::showMessage(*this, kRefusedText);
                 selectState = 2;
             }
             break;
         }
         case 7:
             if (script != nullptr && script->script != nullptr && script->thread != nullptr &&
-                !flag(kTutorialOfferedFlag)) {
-                setFlag(kTutorialOfferedFlag);
+                !Mg08Deck::flag(kTutorialOfferedFlag)) {
+                Mg08Deck::setFlag(kTutorialOfferedFlag);
                 // On the runner's own thread: the menu resumes it each frame.
                 (void)startScriptFunction(script->script, script->thread, kTutorialPage, false, true, true, true);
             }

@@ -15,18 +15,16 @@
 #include "game/ui/ui_sprite.h"
 #include "game/ui/ui_wave.h"
 
-using namespace Mg08Deck;
-
 namespace {
 
 using Texture = Zizuz::PRendering::PTexture2D;
 using Mg08Draw::Rect;
 
-constexpr float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-constexpr float kGrey[4] = {0.6f, 0.6f, 0.6f, 1.0f};
-constexpr std::uint32_t kWhiteWord = 0xFFFFFFu;
+constexpr float kDeckWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+constexpr float kHintGrey[4] = {0.6f, 0.6f, 0.6f, 1.0f};
+constexpr std::uint32_t kDeckWhiteWord = 0xFFFFFFu;
 constexpr std::uint32_t kShortWord = 0xFF6666u;
-constexpr std::uint32_t kShadowWord = 0x000000u;
+constexpr std::uint32_t kDeckShadowWord = 0x000000u;
 constexpr std::int32_t kEditFooterText = 180;
 constexpr float kHintSize = 28.0f;
 constexpr float kCountSize = 32.0f;
@@ -51,7 +49,7 @@ bool isEdit(const Mg08SelectMenu& menu) { return menu.mode == Mg08SelectMenu::kE
 float pulse() { return UIServices::appTimeSin(1.0f); }
 
 void drawIconOf(std::uint32_t action, float x, float y) {
-    KX3App* a = app();
+    KX3App* a = Mg08Deck::app();
     if (a == nullptr) {
         return;
     }
@@ -70,7 +68,7 @@ void setFrameLight(UIItem_Frame* item, bool lit) {
 }  // namespace
 
 void Mg08SelectMenu::createWidgets() {
-    KX3App* a = app();
+    KX3App* a = Mg08Deck::app();
     if (a != nullptr) {
         cardTextureHandle = a->getTextureMgr().loadTexture("I_MG08_CARD", nullptr, 0, -1);
         gameTextureHandle = a->getTextureMgr().loadTexture("I_MG08_GAME", nullptr, 0, -1);
@@ -113,7 +111,7 @@ void Mg08SelectMenu::createWidgets() {
     }
     if (a != nullptr) {
         float l = 0.0f, t = 0.0f, r = 0.0f, b = 0.0f;
-        Texture* icons = a->getIconTexture(a->getButtonIcon(kMenuPad, 0), &l, &t, &r, &b, 0.0f, 0.0f, true);
+        Texture* icons = a->getIconTexture(a->getButtonIcon(Mg08Deck::kMenuPad, 0), &l, &t, &r, &b, 0.0f, 0.0f, true);
         if (UIItem_Sprite* icon = UIItem_Sprite::create(selectPage, 13.0f, 9.0f, 61.0f, 57.0f, l, t, r, b, 850.0f,
                                                         852.0f, icons, 1.0f);
             icon != nullptr) {
@@ -141,45 +139,45 @@ void Mg08SelectMenu::createWidgets() {
 }
 
 void Mg08SelectMenu::releaseCardWidgets() {
-    deleteItem(detailPanel);
-    deleteItem(leaderPanel);
+    Mg08Deck::deleteItem(detailPanel);
+    Mg08Deck::deleteItem(leaderPanel);
     visibleCards.reset();
     for (UIItem_Mg08_Hand*& card : cardItems) {
-        deleteItem(card);
+        Mg08Deck::deleteItem(card);
     }
     cardItems.reset();
     for (UIItem_Mg08_Deck*& slot : slotItems) {
-        deleteItem(slot);
+        Mg08Deck::deleteItem(slot);
     }
     slotItems.reset();
 }
 
 void Mg08SelectMenu::releaseWidgets() {
     // Leaves first, the nodes last (root after its pages).
-    deleteItem(cursorGlow);
-    deleteItem(cursor);
-    deleteItem(subMenu);
+    Mg08Deck::deleteItem(cursorGlow);
+    Mg08Deck::deleteItem(cursor);
+    Mg08Deck::deleteItem(subMenu);
     for (UIItem_Sprite*& button : confirmButton) {
-        deleteItem(button);
+        Mg08Deck::deleteItem(button);
     }
     confirmButton.reset();
-    deleteItem(background);
-    deleteItem(editTitle);
-    deleteItem(leaderLabel);
-    deleteItem(selectHeader);
-    deleteItem(cardListFrame);
-    deleteItem(deckFrame);
-    deleteItem(leaderFrame);
-    deleteItem(selectOrnaments[0]);
-    deleteItem(selectOrnaments[1]);
-    deleteItem(editEmblem);
-    deleteItem(selectExtra);
+    Mg08Deck::deleteItem(background);
+    Mg08Deck::deleteItem(editTitle);
+    Mg08Deck::deleteItem(leaderLabel);
+    Mg08Deck::deleteItem(selectHeader);
+    Mg08Deck::deleteItem(cardListFrame);
+    Mg08Deck::deleteItem(deckFrame);
+    Mg08Deck::deleteItem(leaderFrame);
+    Mg08Deck::deleteItem(selectOrnaments[0]);
+    Mg08Deck::deleteItem(selectOrnaments[1]);
+    Mg08Deck::deleteItem(editEmblem);
+    Mg08Deck::deleteItem(selectExtra);
     visibleCards.reset();
     unitPool.reset();
     spellPool.reset();
     for (UIItem** node : {&selectLeaderAnchor, &selectDeckAnchor, &selectPage, &leaderAnchor, &detailAnchor,
                           &deckGridAnchor, &cardListAnchor, &editPage, &root}) {
-        deleteItem(*node);
+        Mg08Deck::deleteItem(*node);
     }
     items.reset();
 }
@@ -189,7 +187,7 @@ void Mg08SelectMenu::drawSlotFrames() {
     for (std::uint32_t i = 0; i < kSlots; ++i) {
         const float x = edit ? static_cast<float>(i % 10) * 87.5f + 484.0f : static_cast<float>(i % 10) * 87.6f + 693.5f;
         const float y = static_cast<float>(i / 10) * 134.0f + (edit ? 179.5f : 444.5f);
-        Mg08Draw::at(cardTexture, {3672.0f, 3374.0f, 3756.0f, 3512.0f}, x, y, 84.0f, 138.0f, kWhite, nullptr);
+        Mg08Draw::at(cardTexture, {3672.0f, 3374.0f, 3756.0f, 3512.0f}, x, y, 84.0f, 138.0f, kDeckWhite, nullptr);
     }
 }
 
@@ -199,39 +197,39 @@ void Mg08SelectMenu::drawDeckTabs() {
     const float y0 = edit ? 92.0f : 356.0f;
     const float a = pulse();
     const float glow[4] = {a, a, a, 1.0f};
-    Mg08Draw::at(cardTexture, {2911.0f, 3624.0f, 3871.0f, 3684.0f}, x0 - 16.0f, y0 + 27.0f, 960.0f, 60.0f, kWhite,
+    Mg08Draw::at(cardTexture, {2911.0f, 3624.0f, 3871.0f, 3684.0f}, x0 - 16.0f, y0 + 27.0f, 960.0f, 60.0f, kDeckWhite,
                  nullptr);
     for (std::int32_t i = 0; i < 3; ++i) {
         const float x = x0 + 144.0f * static_cast<float>(i);
         const bool shown = i == shownDeck;
         const float y = shown ? y0 - 10.62f : y0;
         const float u = 2656.0f + 144.0f * static_cast<float>(i);
-        Mg08Draw::at(cardTexture, {u, 3349.0f, u + 144.0f, 3439.0f}, x, y, 144.0f, 90.0f, kWhite, nullptr);
+        Mg08Draw::at(cardTexture, {u, 3349.0f, u + 144.0f, 3439.0f}, x, y, 144.0f, 90.0f, kDeckWhite, nullptr);
         if (shown) {
             Mg08Draw::at(cardTexture, {3368.0f, 3349.0f, 3520.0f, 3439.0f}, x, y + 1.0f, 152.0f, 90.0f, glow, nullptr);
         }
     }
     const float right = x0 + 3.0f * 144.0f;
-    drawIconOf(kDeckRight, a * 8.0f + 28.8f - 8.0f + right, y0 + 27.0f);
-    drawIconOf(kDeckLeft, x0 - 43.2f - a * 8.0f - 10.0f, y0 + 27.0f);
+    drawIconOf(Mg08Deck::kDeckRight, a * 8.0f + 28.8f - 8.0f + right, y0 + 27.0f);
+    drawIconOf(Mg08Deck::kDeckLeft, x0 - 43.2f - a * 8.0f - 10.0f, y0 + 27.0f);
 }
 
 void Mg08SelectMenu::drawFilterTabs() {
     const float a = pulse();
     const float glow[4] = {a, a, a, 1.0f};
-    Mg08Draw::at(cardTexture, {2911.0f, 3536.0f, 3871.0f, 3596.0f}, 507.0f, 535.0f, 960.0f, 60.0f, kWhite, nullptr);
+    Mg08Draw::at(cardTexture, {2911.0f, 3536.0f, 3871.0f, 3596.0f}, 507.0f, 535.0f, 960.0f, 60.0f, kDeckWhite, nullptr);
     for (std::uint32_t i = 0; i < kFilterTabs; ++i) {
         const float x = 562.0f + 108.0f * static_cast<float>(i);
         const float y = 503.0f - filterMarks[i].current * 11.25f;
         const float u = 2656.0f + 144.0f * static_cast<float>(i);
-        Mg08Draw::at(cardTexture, {u, 3440.0f, u + 144.0f, 3530.0f}, x, y, 144.0f, 90.0f, kWhite, nullptr);
+        Mg08Draw::at(cardTexture, {u, 3440.0f, u + 144.0f, 3530.0f}, x, y, 144.0f, 90.0f, kDeckWhite, nullptr);
         if (filterMarks[i].current == 1.0f) {
             Mg08Draw::at(cardTexture, {3520.0f, 3349.0f, 3664.0f, 3439.0f}, x, y, 144.0f, 90.0f, glow, nullptr);
         }
     }
     const float right = 562.0f + 108.0f * 6.0f + 144.0f;
-    drawIconOf(kFilterRight, a * 8.0f + 28.8f + right, 503.0f);
-    drawIconOf(kFilterLeft, 518.8f - a * 8.0f, 503.0f);
+    drawIconOf(Mg08Deck::kFilterRight, a * 8.0f + 28.8f + right, 503.0f);
+    drawIconOf(Mg08Deck::kFilterLeft, 518.8f - a * 8.0f, 503.0f);
 }
 
 void Mg08SelectMenu::drawScrollBar(std::int32_t top, std::int32_t last, float x, float y) {
@@ -239,16 +237,16 @@ void Mg08SelectMenu::drawScrollBar(std::int32_t top, std::int32_t last, float x,
         return;
     }
     Texture* texture = windowTexture();
-    Mg08Draw::at(texture, {96.0f, 336.0f, 120.0f, 360.0f}, x, y, 24.0f, 24.0f, kWhite, nullptr);
-    Mg08Draw::at(texture, {120.0f, 336.0f, 152.0f, 360.0f}, x + 24.0f, y, 1152.0f, 24.0f, kWhite, nullptr);
-    Mg08Draw::at(texture, {168.0f, 336.0f, 192.0f, 360.0f}, x + 1176.0f, y, 24.0f, 24.0f, kWhite, nullptr);
+    Mg08Draw::at(texture, {96.0f, 336.0f, 120.0f, 360.0f}, x, y, 24.0f, 24.0f, kDeckWhite, nullptr);
+    Mg08Draw::at(texture, {120.0f, 336.0f, 152.0f, 360.0f}, x + 24.0f, y, 1152.0f, 24.0f, kDeckWhite, nullptr);
+    Mg08Draw::at(texture, {168.0f, 336.0f, 192.0f, 360.0f}, x + 1176.0f, y, 24.0f, 24.0f, kDeckWhite, nullptr);
     const float share = 5.0f / static_cast<float>(last + 1);
     const float t = (share < 1.0f ? share : 1.0f) * 1200.0f - 48.0f;
     const float thumbX = x + ((t < 0.0f ? t : 0.0f) + 1200.0f) / static_cast<float>(last + 1) * static_cast<float>(top);
     const float middle = t > 0.0f ? t : 0.0f;
-    Mg08Draw::at(texture, {96.0f, 360.0f, 120.0f, 384.0f}, thumbX, y, 24.0f, 24.0f, kWhite, nullptr);
-    Mg08Draw::at(texture, {120.0f, 360.0f, 152.0f, 384.0f}, thumbX + 24.0f, y, middle, 24.0f, kWhite, nullptr);
-    Mg08Draw::at(texture, {168.0f, 360.0f, 192.0f, 384.0f}, thumbX + 24.0f + middle, y, 24.0f, 24.0f, kWhite,
+    Mg08Draw::at(texture, {96.0f, 360.0f, 120.0f, 384.0f}, thumbX, y, 24.0f, 24.0f, kDeckWhite, nullptr);
+    Mg08Draw::at(texture, {120.0f, 360.0f, 152.0f, 384.0f}, thumbX + 24.0f, y, middle, 24.0f, kDeckWhite, nullptr);
+    Mg08Draw::at(texture, {168.0f, 360.0f, 192.0f, 384.0f}, thumbX + 24.0f + middle, y, 24.0f, 24.0f, kDeckWhite,
                  nullptr);
 }
 
@@ -256,20 +254,20 @@ void Mg08SelectMenu::drawDeckCount() {
     const bool edit = isEdit(*this);
     const float x = edit ? 1225.0f : 1420.0f;
     const float y = edit ? 472.0f : 739.0f;
-    Mg08Draw::at(cardTexture, {3664.0f, 2704.0f, 3798.0f, 2740.0f}, x, y, 134.0f, 36.0f, kWhite, nullptr);
-    Mg08Draw::at(cardTexture, {3402.0f, 2704.0f, 3536.0f, 2740.0f}, x, y, 134.0f, 36.0f, kWhite, nullptr);
+    Mg08Draw::at(cardTexture, {3664.0f, 2704.0f, 3798.0f, 2740.0f}, x, y, 134.0f, 36.0f, kDeckWhite, nullptr);
+    Mg08Draw::at(cardTexture, {3402.0f, 2704.0f, 3536.0f, 2740.0f}, x, y, 134.0f, 36.0f, kDeckWhite, nullptr);
     char count[16];
     char capacity[16];
     (void)std::snprintf(count, sizeof count, "%d", static_cast<int>(filledSlots));
     (void)std::snprintf(capacity, sizeof capacity, "/ %d", static_cast<int>(deckCapacity));
-    Mg08Draw::text(edit ? 1280.0f : 1475.0f, y, count, filledSlots < deckCapacity ? kShortWord : kWhiteWord, 1.0f,
-                   1.0f, kCountSize, kShadowWord);
-    Mg08Draw::text(edit ? 1315.0f : 1510.0f, y, capacity, kWhiteWord, 1.0f, 1.0f, kCountSize, kShadowWord);
+    Mg08Draw::text(edit ? 1280.0f : 1475.0f, y, count, filledSlots < deckCapacity ? kShortWord : kDeckWhiteWord, 1.0f,
+                   1.0f, kCountSize, kDeckShadowWord);
+    Mg08Draw::text(edit ? 1315.0f : 1510.0f, y, capacity, kDeckWhiteWord, 1.0f, 1.0f, kCountSize, kDeckShadowWord);
 }
 
 void Mg08SelectMenu::drawButtonHints() {
     const auto hint = [this](std::int32_t id, std::int32_t x, bool enabled) {
-        Mg08Draw::taggedTextAt(x, 1000, Mg08Deck::text(*this, id), enabled ? kWhite : kGrey, kHintSize);
+        Mg08Draw::taggedTextAt(x, 1000, Mg08Deck::text(*this, id), enabled ? kDeckWhite : kHintGrey, kHintSize);
     };
     if (!isEdit(*this)) {
         hint(50, 1300, true);
@@ -280,8 +278,8 @@ void Mg08SelectMenu::drawButtonHints() {
     const bool sub = at == Mg08MenuArea::SubMenu;
     const std::int32_t slot = deckRow * 10 + deckColumn;
     const bool slotEmpty =
-        slot < 0 || slot >= static_cast<std::int32_t>(kSlots) || deckSlot(deckIndex, static_cast<std::uint8_t>(slot)) == kBlank;
-    const bool noLeader = deckLeader(deckIndex) == kBlank;
+        slot < 0 || slot >= static_cast<std::int32_t>(kSlots) || deckSlot(deckIndex, static_cast<std::uint8_t>(slot)) == Mg08Deck::kBlank;
+    const bool noLeader = deckLeader(deckIndex) == Mg08Deck::kBlank;
     const bool emptyUnder = at == Mg08MenuArea::LeaderSlot || (sub && savedArea == static_cast<std::int32_t>(Mg08MenuArea::LeaderSlot))
                                 ? noLeader
                                 : slotEmpty;
@@ -299,7 +297,7 @@ void Mg08SelectMenu::drawButtonHints() {
 
 void Mg08Deck::drawDeckMenuScreen(Mg08SelectMenu& menu) {
     const bool edit = isEdit(menu);
-    renderItem(menu.background);
+    Mg08Deck::renderItem(menu.background);
     if (edit) {
         switch (menu.menuArea()) {
             case Mg08MenuArea::CardList:
@@ -311,59 +309,59 @@ void Mg08Deck::drawDeckMenuScreen(Mg08SelectMenu& menu) {
                 break;
             default: break;
         }
-        renderItem(menu.cardListFrame);
+        Mg08Deck::renderItem(menu.cardListFrame);
     } else {
         setFrameLight(menu.deckFrame, false);
         setFrameLight(menu.leaderFrame, false);
     }
-    renderItem(menu.deckFrame);
-    renderItem(menu.leaderFrame);
+    Mg08Deck::renderItem(menu.deckFrame);
+    Mg08Deck::renderItem(menu.leaderFrame);
     for (UIItem* item : menu.items) {
-        renderItem(item);
+        Mg08Deck::renderItem(item);
     }
     if (edit) {
-        Mg08Draw::taggedTextAt(160, 1000, Mg08Deck::text(menu, kEditFooterText), kWhite, kHintSize);
+        Mg08Draw::taggedTextAt(160, 1000, Mg08Deck::text(menu, kEditFooterText), kDeckWhite, kHintSize);
     }
     for (UIItem* item : {static_cast<UIItem*>(menu.editPage), static_cast<UIItem*>(menu.editTitle),
                          static_cast<UIItem*>(menu.editEmblem), static_cast<UIItem*>(menu.selectPage),
                          static_cast<UIItem*>(menu.leaderLabel)}) {
-        renderItem(item);
+        Mg08Deck::renderItem(item);
     }
     menu.drawButtonHints();
     menu.drawDeckCount();
     if (!edit) {
-        renderItem(menu.selectHeader);
-        renderItem(menu.selectOrnaments[0]);
-        renderItem(menu.selectOrnaments[1]);
-        renderItem(menu.selectExtra);
+        Mg08Deck::renderItem(menu.selectHeader);
+        Mg08Deck::renderItem(menu.selectOrnaments[0]);
+        Mg08Deck::renderItem(menu.selectOrnaments[1]);
+        Mg08Deck::renderItem(menu.selectExtra);
         for (UIItem_Sprite* button : menu.confirmButton) {
-            renderItem(button);
+            Mg08Deck::renderItem(button);
         }
         menu.drawSlotFrames();
         menu.drawDeckTabs();
         for (UIItem_Mg08_Deck* slot : menu.slotItems) {
-            renderItem(slot);
+            Mg08Deck::renderItem(slot);
         }
-        renderItem(menu.leaderPanel);
+        Mg08Deck::renderItem(menu.leaderPanel);
     } else {
         menu.drawSlotFrames();
         menu.drawFilterTabs();
         menu.drawDeckTabs();
         for (UIItem_Mg08_Deck* slot : menu.slotItems) {
-            renderItem(slot);
+            Mg08Deck::renderItem(slot);
         }
         for (UIItem_Mg08_Hand* card : menu.cardItems) {
-            renderItem(card);
+            Mg08Deck::renderItem(card);
         }
-        renderItem(menu.leaderPanel);
-        renderItem(menu.detailPanel);
-        renderItem(menu.cursor);
-        renderItem(menu.cursorGlow);
+        Mg08Deck::renderItem(menu.leaderPanel);
+        Mg08Deck::renderItem(menu.detailPanel);
+        Mg08Deck::renderItem(menu.cursor);
+        Mg08Deck::renderItem(menu.cursorGlow);
         menu.drawScrollBar(menu.listScroll, menu.lastListIndex, 165.0f, 971.0f);
-        renderItem(menu.subMenu);
+        Mg08Deck::renderItem(menu.subMenu);
     }
     // A message or question of the menu stays over its screen.
-    if (KX3App* a = app(); a != nullptr) {
+    if (KX3App* a = Mg08Deck::app(); a != nullptr) {
         if (a->messageWindow.isShown()) {
             a->messageWindow.render();
         }
