@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "framework/core/math_helpers.h"
@@ -41,6 +42,11 @@ inline constexpr std::uint8_t kPresetLeader = 36;
 // The ready-made deck, unsorted.
 inline const std::vector<std::uint8_t> kPreset = {9, 3, 30, 3, 12, 0, 7, 7, 25, 1, 2, 4, 5, 6, 8, 10, 11, 13, 14, 15};
 
+// The title's opponent rows read these scenario flags.
+inline constexpr std::uint16_t kListFlag = 5000;
+inline constexpr std::uint16_t kMarkFlag = 5001;
+inline constexpr std::uint16_t kNameFlag = 5002;
+
 inline N kindOf(N id) { return id >= 34 ? 2 : id >= 25 && id <= 33 ? 1 : 0; }
 
 class DeckMenu : public FieldTest::FieldOnMaps {
@@ -62,7 +68,7 @@ protected:
         }
         rows.push_back(TableTest::row("MG08Card", {{"id", N{99}}, {"name", S{""}}}));
         for (N id : {0, 1, 2, 3, 4, 5, 6, 13, 14, 50, 51, 52, 53, 54, 55, 56, 80, 81, 82, 83, 88, 90, 91, 92, 93, 96,
-                     101, 180}) {
+                     101, 180, 187, 188}) {
             rows.push_back(Mg08Test::text(id, "Text " + std::to_string(id)));
         }
         TblTool::NamedValues preset{{"presetId", N{kPresetId}}, {"leaderId", N{kPresetLeader}}};
@@ -70,10 +76,24 @@ protected:
             preset.push_back({"card" + std::to_string(n), N{kPreset[n]}});
         }
         rows.push_back(TblTool::schemaRow("MG08PresetDeck", preset));
+        // The title's opponents: listed, marked and named; listed only; not
+        // listed; and one without a name row.
+        for (const auto& [chr, show, mark, name] :
+             {std::tuple<N, N, N, N>{9, kListFlag, kMarkFlag, kNameFlag}, {12, kListFlag, 0, 0},
+              {9, 0, 0, 0}, {3999, kListFlag, 0, 0}}) {
+            rows.push_back(TblTool::schemaRow(
+                "MG08ChrList", {{"chrId", chr}, {"showFlag", show}, {"markFlag", mark}, {"nameFlag", name}}));
+        }
         TblTool::Table table;
         table.rows = rows;
         const TblTool::Bytes bytes = TblTool::writeTable(table);
         writeText("data/text/dat/t_mg08.tbl", std::string(bytes.begin(), bytes.end()));
+        TblTool::Table names;
+        for (const auto& [id, name] : {std::pair<N, S>{9, "Nine"}, {12, "Twelve"}}) {
+            names.rows.push_back(TblTool::schemaRow("NameTableData", {{"id", id}, {"name", name}}));
+        }
+        const TblTool::Bytes nameBytes = TblTool::writeTable(names);
+        writeText("data/text/dat/t_name.tbl", std::string(nameBytes.begin(), nameBytes.end()));
         TblTool::Table itemTable;
         itemTable.rows = items;
         const TblTool::Bytes itemBytes = TblTool::writeTable(itemTable);
