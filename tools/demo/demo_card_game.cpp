@@ -143,7 +143,7 @@ TblTool::Table cardGameTable() {
         table.rows.push_back(cardRow(id));
     }
     table.rows.push_back(TblTool::schemaRow("MG08Card", {{"id", N{99}}, {"name", S{""}}}));
-    for (const auto& range : {std::pair<int, int>{20, 33}, {80, 101}, {120, 188}}) {
+    for (const auto& range : {std::pair<int, int>{0, 14}, {20, 33}, {50, 56}, {80, 101}, {120, 188}}) {
         for (int id = range.first; id <= range.second; ++id) {
             table.rows.push_back(TblTool::schemaRow("MG08Text", {{"id", N{id}}, {"text", textOf(id)}}));
         }

@@ -31,7 +31,7 @@ namespace {
 
 using DrawTest::Image;
 
-constexpr float kFrame = 1.0f / 30.0f;
+constexpr float kDeckVulkanFrame = 1.0f / 30.0f;
 constexpr std::uint32_t kDownPad = 14;
 
 Image halveImage(const Image& image, std::uint32_t width, std::uint32_t height) {
@@ -114,7 +114,7 @@ protected:
     }
     void settleMenu(std::int32_t frames = 30) {
         for (std::int32_t n = 0; n < frames; ++n) {
-            m_menu.update(kFrame);
+            m_menu.update(kDeckVulkanFrame);
         }
     }
     Image drawWith(const std::string& name, const std::function<void()>& body) {
@@ -181,13 +181,13 @@ TEST_F(Mg08DeckVulkan, TheTitleShowsItsArtAndTheLitBar) {
     m_title = std::make_unique<MiniGame08Title>();
     m_title->init(0);
     for (int n = 0; n < 20; ++n) {
-        ASSERT_EQ(m_title->update(kFrame), 1);
+        ASSERT_EQ(m_title->update(kDeckVulkanFrame), 1);
     }
     m_app->setActionHoldFrames(kDownPad, 1);
-    ASSERT_EQ(m_title->update(kFrame), 1);
+    ASSERT_EQ(m_title->update(kDeckVulkanFrame), 1);
     m_app->setActionHoldFrames(kDownPad, 0);
     for (int n = 0; n < 20; ++n) {
-        ASSERT_EQ(m_title->update(kFrame), 1);
+        ASSERT_EQ(m_title->update(kDeckVulkanFrame), 1);
     }
     ASSERT_EQ(m_title->shownRow, 1);
     const Image image = drawWith("mg08_title_frame", [&] { m_title->draw(); });
