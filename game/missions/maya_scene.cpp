@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/angles.h"
 #include "engine/scene/node.h"
 #include "framework/animation/animation_controller.h"
 #include "framework/core/asset_loader.h"
@@ -22,7 +23,6 @@ using Zizuz::Math::Vector3;
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kFullTurn = 6.2831855f;
 constexpr std::uint32_t kGroundMask = 0x1802;
 constexpr float kFinishedEpsilon = 1.1920929e-7f;
@@ -79,7 +79,7 @@ void MayaSceneCamera::update() {
         const Vector3 keys = axisLengths(fov->m_localMatrix.toMatrix4());
         manager->setNearClip(keys.getX());
         manager->setFarClip(keys.getY());
-        manager->setFov(keys.getZ() * kDegreesToRadians);
+        manager->setFov(keys.getZ() * Zizuz::Math::kDegreesToRadians);
     }
 }
 
@@ -314,7 +314,7 @@ void MayaScene::setRoot(const ObjectBase* object, float x, float y, float z, flo
         return;
     }
     Vector3 translation(x, y, z);
-    float yaw = angleDegrees * kDegreesToRadians;
+    float yaw = angleDegrees * Zizuz::Math::kDegreesToRadians;
     if (object != nullptr) {
         translation = object->getPosition() + translation;
         yaw += object->getRotation().getY();
