@@ -955,7 +955,9 @@ public:
     void storePreviousPositions();
     void updateFreeRoam(float scaledTime);
     void updateMayaScenes(float scaledTime);
-    void stopMayaScenes();
+    // Releases the animated scenes: all eight when the map goes, the event
+    // scenes' player 0 when an event ends.
+    void stopMayaScenes(bool all);
     // 1 after a step, 0 with no time or while a screen holds the camera;
     // a move of the eye or target by more than a unit marks a camera jump.
     float updateCamera(float cameraTime);
