@@ -41,7 +41,8 @@ bool PVideoStreamWebM::openReader(MkvReader* reader, const char* name) {
     }
     const std::uint32_t width = m_demuxer->getVideoWidth();
     const std::uint32_t height = m_demuxer->getVideoHeight();
-    if (width == 0 || height == 0 || width > kMaxPictureSide || height > kMaxPictureSide) {
+    if (width == 0 || height == 0 || width > kMaxPictureSide || height > kMaxPictureSide ||
+        std::uint64_t{width} * height > kMaxPictureArea) {
         logPrintf(2, "The movie's picture of %u x %u cannot be shown: %s\n", width, height, shown);
         close();
         return false;
