@@ -151,6 +151,9 @@ public:
     // when the trigger fits the kind; work 88 the kind that opened.
     void decideMonsterHouse(std::uint32_t trigger);
     void hideHouseMonsters();
+    // The id of the floor's strong monster (the first character with state
+    // bit 0x8000000), 0xFFFF without one: the scripts' character 0xF0A9.
+    std::uint16_t findSpecialMonster() const;
     // The flag of the floor's strong monster: 1, 0, -1 without one.
     std::int32_t isSpecialMonsterFlagSet() const;
     // The kind (1 or 2) of the floor's first switch crossing, 0 none.

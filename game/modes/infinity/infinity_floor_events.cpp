@@ -269,6 +269,17 @@ void Infinity::hideHouseMonsters() {
     field->hideHouseMonsters(m_run->maker.houseKinds[index], over);
 }
 
+std::uint16_t Infinity::findSpecialMonster() const {
+    FieldScene* field = m_run != nullptr && m_run->app != nullptr ? m_run->app->getFieldMap() : nullptr;
+    for (std::uint32_t n = 0; field != nullptr && n < field->getCharacterCount(); ++n) {
+        FieldCharacterState chara;
+        if (field->getCharacterState(n, chara) && (chara.flags2 & 0x8000000u) != 0) {
+            return chara.id;
+        }
+    }
+    return 0xFFFF;
+}
+
 std::int32_t Infinity::isSpecialMonsterFlagSet() const {
     FieldScene* field = m_run != nullptr && m_run->app != nullptr ? m_run->app->getFieldMap() : nullptr;
     if (field == nullptr) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr std::uint32_t kRows = 4;
+constexpr std::uint32_t kFormationRows = 4;
 constexpr std::uint32_t kPartyPerRow = 4;
 constexpr float kPartyWidth = 2.0f;
 constexpr float kEnemyRowGap = 2.0f;
@@ -61,13 +61,13 @@ void Infinity::placeInFormation(bool partySide, std::uint16_t chara, std::uint8_
     }
     count = std::min<std::uint32_t>(count, 8);
     // Up to four rows of perRow members; a member past them has no place.
-    if (slot >= count || perRow == 0 || member >= std::min(count, kRows * perRow)) {
+    if (slot >= count || perRow == 0 || member >= std::min(count, kFormationRows * perRow)) {
         return;
     }
-    float rowWidth[kRows] = {};
-    float rowDepth[kRows] = {};
+    float rowWidth[kFormationRows] = {};
+    float rowDepth[kFormationRows] = {};
     float total = 0.0f;
-    for (std::uint32_t n = 0; n < count && n < kRows * perRow; ++n) {
+    for (std::uint32_t n = 0; n < count && n < kFormationRows * perRow; ++n) {
         rowWidth[n / perRow] += widths[n];
         rowDepth[n / perRow] = std::max(rowDepth[n / perRow], widths[n]);
     }

@@ -12,6 +12,7 @@
 #include "game/modes/infinity/infinity_run.h"
 #include "game/modes/infinity/maze_maker.h"
 #include "game/modes/infinity/monster_table.h"
+#include "game/script/chara_refs.h"
 #include "game/tables/maze_make_data_table.h"
 #include "game/tables/status_table.h"
 #include "tests/game/field/field_chr_commands_fixture.h"
@@ -286,6 +287,21 @@ TEST_F(DungeonRaid, TheOuterMapsEnemiesFightAtThePartysBestLevel) {
     std::uint16_t level = 77;
     infinity().getOuterMapPartyLevel(1, level);
     EXPECT_EQ(level, 1);
+}
+
+// The floor's strong monster is the scripts' dungeon character (0xF0A9).
+TEST_F(DungeonRaid, TheScriptsDungeonCharacterIsTheFloorsStrongMonster) {
+    EXPECT_EQ(infinity().findSpecialMonster(), 0xFFFF);
+    EXPECT_EQ(resolveCharaRef(0xF0A9, nullptr), nullptr);
+    ASSERT_NE(figure(2010), nullptr);
+    ASSERT_NE(figure(2011), nullptr);
+    FieldScene::FieldMonsterMarks strong;
+    strong.flags2 = 0x8000000;
+    m_field->markFieldMonster(2011, strong);
+    EXPECT_EQ(infinity().findSpecialMonster(), 2011);
+    ScriptCharacter* found = resolveCharaRef(0xF0A9, nullptr);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->getId(), 2011);
 }
 
 }  // namespace
