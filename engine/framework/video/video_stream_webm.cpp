@@ -138,6 +138,9 @@ bool PVideoStreamWebM::readFrame(float elapsedSeconds) {
             return true;
         }
     }
+    // The picture points into the decoder's frame buffers, which a decode
+    // may free or reuse (a change of size, a frame that is not shown).
+    m_hasPicture = false;
     if (!m_videoDecoder->decode(m_videoPacket)) {
         logPrintf(2, "Video decode error\n");
         close();

@@ -195,6 +195,27 @@ TEST_F(MovieStream, PicturesLargerThanTheirTrackAreNotDecoded) {
     EXPECT_FALSE(stream.uploadFrame(luma, chroma));
 }
 
+// A decode may free or reuse the frame buffers the last picture pointed
+// into (this damaged movie changes its picture's size and then decodes a
+// frame that shows nothing): the stream must not copy the old picture
+// after it. The sanitizer build sees a copy from freed memory.
+TEST_F(MovieStream, APictureIsNotCopiedAfterTheDecodeThatReplacedIt) {
+    const std::vector<std::uint8_t> bytes =
+        MovieTest::readFile(std::string(KORVANE_FUZZ_FINDINGS_DIR) + "/webm-picture-freed-by-the-next-decode.webm");
+    ASSERT_FALSE(bytes.empty());
+    PVideoStreamWebM stream;
+    ASSERT_TRUE(stream.open(bytes.data(), bytes.size(), "finding.webm"));
+    PTexture2D luma;
+    PTexture2D chroma;
+    int uploads = 0;
+    for (int step = 0; step < 60 && stream.isPlaying(); ++step) {
+        stream.readFrame(step == 0 ? 0.0f : 0.1f);
+        uploads += stream.uploadFrame(luma, chroma) ? 1 : 0;
+    }
+    EXPECT_GT(uploads, 0);
+    EXPECT_FALSE(stream.isPlaying());
+}
+
 // Movies open as every other data file does, through the platform's file
 // layer: separators written either way and names in another letter case;
 // and from bytes in memory. Each plays to its end with its sound.
