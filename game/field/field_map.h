@@ -1402,6 +1402,7 @@ public:
     void showMapObject(const char* name, bool shown) override;
     const void* createFieldMonster(const FieldMonsterRequest& request) override;
     void markFieldMonster(std::uint16_t id, const FieldMonsterMarks& marks) override;
+    bool createStandingFigure(std::uint16_t id, const StatusData& row, const char* name) override;
     void setMapObjectMeshShown(const char* object, const char* mesh, bool shown) override;
     void setMapObjectNodeFlag(const char* object, const char* node, std::uint8_t flags, bool on) override;
     void raiseMapObjectEventFlags(const char* name) override;
