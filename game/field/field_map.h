@@ -329,6 +329,12 @@ public:
     std::uint16_t m_talkTargetId = 0xFFFF;
     std::uint16_t m_talkingChrId = 0xFFFF;
     std::uint16_t m_lookPointTarget = 0xFFFF;
+    // No talk or look target: the next interaction update opens the prompt
+    // of whatever is near again (screens call it as they close).
+    void resetInteractionTarget() { m_talkTargetId = m_lookPointTarget = 0xFFFF; }
+    // A map jump has been asked for (the route screen's switch); the next
+    // map's set-up clears it.
+    std::uint8_t m_jumpPending = 0;
     // The volumes the characters' move probes take for walls; emptied with
     // the map.
     BlockingVolumes m_blockingVolumes;
@@ -1032,7 +1038,9 @@ public:
     std::uint8_t m_dashToggleSetting = 0;
     std::uint8_t m_dashToggle = 0;
     std::uint8_t m_skipPlayerFrame = 0;
-    float m_menuCloseDelay = 0.0f;
+    // Field cancel input is ignored while this is positive (seconds); a
+    // screen that closes on cancel sets it so the press does not act twice.
+    float m_cancelCooldown = 0.0f;
     Zizuz::Math::Vector3 m_savedPlacement[2] = {Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f),
                                                 Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f)};
     // The monsters of the starting battle; the first slot the last one struck.

@@ -308,6 +308,8 @@ int FieldMap::initField() {
     m_playerControl.lockInput(0.0f);
     m_playerControl.reset();
     m_campCloseTimer = 0.0f;
+    m_cancelCooldown = 0.0f;
+    m_jumpPending = 0;
     restoreTimer();
     m_noticeLog.clearNotices(false);
     // A suspend the last map left does not hold the new one.
