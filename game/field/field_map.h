@@ -696,6 +696,7 @@ public:
     // floor's monsters and boxes).
     void runInit();
     void runDungeonFunction(const char* name) override;
+    void runSystemFunction(const char* name) override;
     void startLiftEvent(const char* name, bool dungeonScript) override;
     // The application's party state refreshed, "Reinit" in the map script
     // and the Infinity re-step: entry's second half, also after a battle's
