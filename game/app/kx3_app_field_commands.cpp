@@ -176,10 +176,13 @@ private:
 void KX3App::createQuestServices() {
     m_questServices = new AppQuestServices(*this);
     m_questMgr.attach(m_questServices, m_saveAreas != nullptr ? m_saveAreas->questRecords : nullptr);
+    m_questMgr.setView(makeQuestScreenView());
 }
 
 void KX3App::releaseQuestServices() {
     m_questMgr.release();
+    delete m_questMgr.getView();
+    m_questMgr.setView(nullptr);
     m_questMgr.attach(nullptr, nullptr);
     delete static_cast<AppQuestServices*>(m_questServices);
     m_questServices = nullptr;

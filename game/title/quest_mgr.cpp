@@ -49,7 +49,13 @@ const QuestTable::QuestTitleData* questRow(const QuestTable* table, std::uint32_
 
 bool notCounted(const QuestTable::QuestTitleData& row) { return row.flags == 1; }
 
+QuestScreenViewMaker g_questViewMaker = nullptr;
+
 }  // namespace
+
+void setQuestScreenViewMaker(QuestScreenViewMaker maker) { g_questViewMaker = maker; }
+
+QuestScreenView* makeQuestScreenView() { return g_questViewMaker != nullptr ? g_questViewMaker() : nullptr; }
 
 QuestServices* QuestBoard::services() const { return m_owner != nullptr ? m_owner->getServices() : nullptr; }
 

@@ -135,6 +135,12 @@ public:
     virtual void closeReport() {}
     virtual void renderReport(const QuestReport& report) { (void)report; }
 };
+// The title screens install the maker at start-up; the application makes
+// its view with the quest manager's services and deletes it with them.
+using QuestScreenViewMaker = QuestScreenView* (*)();
+void setQuestScreenViewMaker(QuestScreenViewMaker maker);
+// Null without a maker.
+QuestScreenView* makeQuestScreenView();
 
 // The notice board: up to seven quest names beside a detail panel. Opening a
 // quest's detail makes it known; the board will not close while a listed
