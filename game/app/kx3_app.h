@@ -55,6 +55,7 @@ class CharWork;
 class ObjectBase;
 class TextWindow;
 class ActiveVoiceManager;
+class UIItem_ActiveTodo;
 class CharDataTable;
 class FieldScene;
 class KX3CameraMngr;
@@ -1761,6 +1762,21 @@ public:
     bool check_menu_chr_flag(std::uint32_t id, std::uint32_t bits, std::int32_t set) const;
     std::uint32_t getMenuChrFlags(std::uint32_t id) const { return getMenuChrFlagWord(id, -1); }
     std::uint32_t getMenuChrFlagWord(std::uint32_t id, std::int32_t set) const;
+    // The field HUD's party status windows laid out again from the party
+    // (an away member changed); nothing without a field or its HUD.
+    void refreshFieldPartyStatus();
+
+    // ---- Navigation flags: a flag word per navigation id ----
+    static constexpr std::uint32_t kNaviFlagCount = 512;
+    // ORs the bits into the id's word, adding the id when absent; a full
+    // table keeps what it holds (with a line).
+    void setNaviFlag(std::uint16_t naviId, std::uint32_t bits);
+    // 0 for an id not in the table.
+    std::uint32_t getNaviFlag(std::uint16_t naviId) const;
+    void clearNaviFlags();
+    // The to-do entries refilled from the navigation table, each listed id
+    // marked as shown.
+    void refreshTodo(UIItem_ActiveTodo& todo);
     // The selected set's 64 words into the one snapshot, and back.
     void saveTempMenuChrFlag(std::int32_t set = -1);
     void loadTempMenuChrFlag(std::int32_t set = -1);
@@ -2161,6 +2177,12 @@ private:
     std::uint32_t m_stateFlags = 0;
     std::int32_t m_savedCounters[kSavedCounterCount] = {};
     std::uint32_t m_menuChrFlags[kMenuChrFlagSets][kMenuCharacters] = {};
+    struct NaviFlag {
+        std::uint16_t id = 0;
+        std::uint32_t bits = 0;
+    };
+    NaviFlag m_naviFlags[kNaviFlagCount] = {};
+    std::uint32_t m_naviFlagCount = 0;
     std::uint32_t m_tempMenuChrFlags[kMenuCharacters] = {};
     bool m_tempMenuChrFlagsSaved = false;
     CharacterList m_cookCharacters;

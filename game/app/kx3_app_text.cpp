@@ -183,10 +183,10 @@ float KX3App::getTextSize(const char* text, float fontSize, std::int32_t compact
     // A text whose size tags blow it up past the integer range is held
     // at its ends.
     if (outWidth != nullptr) {
-        *outWidth = FMath::detail::truncateTo<std::int32_t>(width);
+        *outWidth = FMath::toInt32Saturated(width);
     }
     if (outHeight != nullptr) {
-        *outHeight = FMath::detail::truncateTo<std::int32_t>(height);
+        *outHeight = FMath::toInt32Saturated(height);
     }
     return height;
 }

@@ -211,8 +211,18 @@ public:
     bool isQuickFastRun() const;
     // ---- Write-back, effects and release (battle_write_back.cpp, battle_effects.cpp) ----
     void writeBack(KX3App* gameData) override;
-    // The party's order, its reserve and its leader from the battle's lists.
+    // Its steps (battle_write_back.cpp, battle_write_back_links.cpp): the
+    // battle-only conditions and flags; the party's status, crafts and
+    // quartz; the pair tables of the links; the brave points and AP in the
+    // route's slots; the party's order, links, reserve and leader; the
+    // enemy notes merged into the game's.
+    void cleanUpBattleOnlyState(KX3App& app);
+    void writePartyStatus(KX3App& app);
+    void writeLinkPairs(KX3App& app);
+    void writeBravePoints(KX3App& app);
     void writePartyOrder(KX3App& app);
+    void writePartyLinks(KX3App& app);
+    void writeEnemyNotes(KX3App& app);
     void loadEffect(std::uint32_t key);
     void releaseEffect(std::uint32_t id);
     void destroyBattleChar(BattleCharWork* character);

@@ -775,9 +775,11 @@ public:
     static constexpr std::uint32_t kQuestListCapacity = 16;
     bool addQuestListEntry(std::uint16_t questId, const char* text);
     const char* findQuestListText(std::uint16_t questId) const override;
-    TodoNaviList& getTodoNavi() { return m_todoNavi; }
-    const TodoNaviList& getTodoNavi() const { return m_todoNavi; }
-    const char* getTodoNaviText(std::uint32_t index) const override { return m_todoNavi.text(index); }
+    // The HUD's to-do entries (navigation ids), which the scripts refresh.
+    UIItem_ActiveTodo& getActiveTodo() { return m_activeTodo; }
+    const UIItem_ActiveTodo& getActiveTodo() const { return m_activeTodo; }
+    // The text of entry index; null without one.
+    const char* getTodoNaviText(std::uint32_t index) const override;
 
     void storePlayerPosition() override;
 
@@ -1897,7 +1899,7 @@ private:
     };
     QuestListEntry m_questList[kQuestListCapacity] = {};
     std::uint32_t m_questListCount = 0;
-    TodoNaviList m_todoNavi;
+    UIItem_ActiveTodo m_activeTodo;
     std::uint32_t m_updates = 0;
     std::uint32_t m_uiScriptUpdates = 0;
     FieldModelWidgets* m_modelWidgets = nullptr;

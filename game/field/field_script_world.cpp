@@ -813,7 +813,7 @@ public:
     }
     // The map jump and animated-scene commands.
     MapJump* getMapJump() override { return m_field.getHeapMembers().mapJump; }
-    UIItem_ActiveTodo* getActiveTodo() override { return &m_activeTodo; }
+    UIItem_ActiveTodo* getActiveTodo() override { return &m_field.getActiveTodo(); }
     MayaScene* getMayaScene(std::uint32_t n) override {
         return n < FieldMap::kMayaSceneCount ? &m_field.m_mayaScenes[n] : nullptr;
     }
@@ -1162,7 +1162,6 @@ private:
     // The HUD's item explanation the talk texts open.
     UIItem_ItemExplain m_itemExplain;
     TrialInfo m_trialInfo;
-    UIItem_ActiveTodo m_activeTodo;
     ObjectTracker m_tracker;
 };
 
