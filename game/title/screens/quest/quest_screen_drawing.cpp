@@ -265,8 +265,9 @@ void QuestScreenDrawing::renderReport(const QuestReport& report) {
         const float t = report.getGradeTime() < 0.3f ? report.getGradeTime() / 0.3f : 1.0f;
         const float scale = 2.0f - t;
         const float stamp[4] = {1.0f, 1.0f, 1.0f, t * alpha};
+        // The stamps' row starts below the badges and marks, at v 512.
         const float u = 288.0f * static_cast<float>(report.getGradeResult());
-        questTexels(icons, u, 0.0f, u + 288.0f, 288.0f, 1308.0f - 144.0f * scale, 607.0f - 144.0f * scale,
+        questTexels(icons, u, 512.0f, u + 288.0f, 800.0f, 1308.0f - 144.0f * scale, 607.0f - 144.0f * scale,
                1308.0f + 144.0f * scale, 607.0f + 144.0f * scale, stamp);
     }
 }
