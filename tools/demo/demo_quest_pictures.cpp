@@ -27,10 +27,13 @@ Picture reportIconPicture() {
         paintEllipse(p, {static_cast<float>(x + 112), static_cast<float>(y + 80)}, 96.0f, 68.0f, shade);
         paintRing(p, {static_cast<float>(x + 112), static_cast<float>(y + 80)}, 60.0f, 68.0f, 0xFFFFFFFFu);
     }
-    // Row marks: missed (0, 368), accepted (0, 400), the mission mark (48, 448).
+    // Row marks: missed (0, 368), accepted (0, 400), the mission mark (48, 448),
+    // the rank cursor (96, 448).
     fillRect(p, {0, 368, 32, 400}, 0xFFD03838u);
     fillRect(p, {0, 400, 32, 432}, 0xFF38C060u);
     paintEllipse(p, {72.0f, 472.0f}, 22.0f, 22.0f, 0xFFE8D040u);
+    // The rank cursor's arrow (96, 448).
+    paintPolygon(p, {{100.0f, 452.0f}, {140.0f, 472.0f}, {100.0f, 492.0f}}, 0xFFFFFFFFu);
     // The medal (0, 464) and the rank highlight bar (320, 416).
     paintEllipse(p, {24.0f, 480.0f}, 15.0f, 15.0f, 0xFFE8B84Au);
     fillRect(p, {320, 416, 1024, 464}, 0x80FFFFFFu);
@@ -41,6 +44,26 @@ Picture reportIconPicture() {
             paintRing(p, {static_cast<float>(288 * grade + 144), 656.0f}, outer - 12.0f, outer, 0xFFD03838u);
         }
     }
+    return p;
+}
+
+Picture questBoardPicture() {
+    Picture p(2048, 704);
+    // The notice board's wooden frame and cork.
+    fillRect(p, {0, 0, 672, 640}, 0xFF5A3A1Eu);
+    fillRect(p, {24, 24, 648, 616}, 0xFFB08A58u);
+    for (std::int32_t plank = 0; plank < 5; ++plank) {
+        paintLine(p, {24.0f, 24.0f + 120.0f * static_cast<float>(plank)}, {648.0f, 24.0f + 120.0f * static_cast<float>(plank)},
+                  3.0f, 0xFF7A5A30u);
+    }
+    // The list pane: a pinned sheet over the cork.
+    fillRect(p, {672, 0, 1344, 640}, 0x00000000u);
+    fillRect(p, {712, 260, 1304, 660 - 40}, 0xFFF4EEDCu);
+    paintEllipse(p, {1008.0f, 276.0f}, 10.0f, 10.0f, 0xFFC03030u);
+    // The detail panel's paper.
+    fillRect(p, {1344, 0, 2048, 704}, 0x00000000u);
+    fillRect(p, {1384, 40, 2008, 664}, 0xFFFBF7EAu);
+    paintLine(p, {1384.0f, 100.0f}, {2008.0f, 100.0f}, 2.0f, 0xFF0043C6u);
     return p;
 }
 

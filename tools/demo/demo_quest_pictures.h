@@ -11,6 +11,9 @@ namespace DemoTool {
 Picture reportBackgroundPicture(bool chapter);
 // "I_REPORT_ICON" (2048 x 1024).
 Picture reportIconPicture();
+// "I_QUESTMGR0" of the system package (2048 x 704): the board's frame
+// (0-672), its list pane (672-1344) and the detail panel's paper (1344-2048).
+Picture questBoardPicture();
 // "I_NOTE_MEDAL" (64 x 64).
 Picture noteMedalPicture();
 

@@ -112,9 +112,9 @@ void QuestScreenDrawing::renderBoard(const QuestBoard& board) {
         }
         questFitted(listX + 16.0f, y, row != nullptr ? row->title.text() : "", 32.0f, 540.0f, kQuestBlack, listAlpha);
     }
-    // The detail panel over its background.
-    const float px = listX + 520.0f;
-    const float py = listY - 240.0f;
+    // The detail panel over its background, beside the list on the right.
+    const float px = listX + 266.0f;
+    const float py = listY - 152.0f;
     const float panelColour[4] = {1.0f, 1.0f, 1.0f, board.getPanelAlpha()};
     questTexels(tex, 1344.0f, 0.0f, 2048.0f, 704.0f, px + 250.0f, py - 40.0f, px + 954.0f, py + 664.0f, panelColour);
     const std::uint16_t quest = board.getDetailQuest();
@@ -251,16 +251,19 @@ void QuestScreenDrawing::renderReport(const QuestReport& report) {
     UIDraw::text(1506.0f, 988.0f, questScreenText(918), kQuestWhite, report.getPromptAlpha() * alpha, 38.4f, 1.0f);
     PTexture2D* icons = questTextureOf(reportTextures[1]);
     if (report.getMode() == 0) {
-        // The rank badge: the new rank's cell once the animation runs.
-        const std::int32_t rank = report.isBadgeAnimating() ? app->getWork(QuestMgr::kRankWork) : report.getRankAtOpening();
+        // The rank badge: the highest rank reached once the animation runs.
+        const std::int32_t rank = report.isBadgeAnimating() && report.getRankUps().count() != 0
+                                      ? report.getRankUps()[report.getRankUps().count() - 1]
+                                      : report.getRankAtOpening();
         const float cell = static_cast<float>(9 - rank);
         const float u = 224.0f * static_cast<float>(static_cast<std::int32_t>(cell) % 5);
         const float v = 160.0f * static_cast<float>(static_cast<std::int32_t>(cell) / 5);
         questTexels(icons, u, v, u + 224.0f, v + 160.0f, 1284.0f - 56.0f, 860.0f - 40.0f, 1284.0f + 56.0f, 860.0f + 40.0f,
                white);
         const float cursorY = static_cast<float>(app->getQuestManager().getRankLimit() - rank) * 48.0f + 326.0f;
-        questTexels(icons, 0.0f, 416.0f, 48.0f, 464.0f, 1030.0f - 24.0f, cursorY - 24.0f, 1030.0f + 24.0f, cursorY + 24.0f,
-               white);
+        // The rank cursor's arrow (96, 448) beside the rank's name.
+        questTexels(icons, 96.0f, 448.0f, 144.0f, 496.0f, 1030.0f - 24.0f, cursorY - 24.0f, 1030.0f + 24.0f,
+                    cursorY + 24.0f, white);
     } else if (report.isGradeShown()) {
         const float t = report.getGradeTime() < 0.3f ? report.getGradeTime() / 0.3f : 1.0f;
         const float scale = 2.0f - t;
