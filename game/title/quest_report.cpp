@@ -28,18 +28,6 @@ constexpr std::uint32_t kFormatBytes = 256;
 constexpr float kRowTop = 160.0f;
 constexpr float kRowPitch = 38.5f;
 
-const QuestTable::QuestTitleData* reportRow(const QuestTable* table, std::int32_t quest) {
-    if (table == nullptr || quest < 0) {
-        return nullptr;
-    }
-    for (const QuestTable::QuestTitleData& row : table->titles[1]) {
-        if (row.used && row.id == quest) {
-            return &row;
-        }
-    }
-    return nullptr;
-}
-
 bool inChapter(const QuestTable::QuestTitleData& row, std::int32_t chapter) {
     return chapter == -1 || static_cast<std::int16_t>(row.chapter) == chapter;
 }
