@@ -240,6 +240,13 @@ public:
     void addBattleCharExtraCraft(std::uint16_t id, std::uint16_t craft) override;
     void addBattleCharSealedCraft(std::uint16_t id, std::uint16_t craft) override;
     void removeBattleCharSealedCraft(std::uint16_t id, std::uint16_t craft) override;
+    // The battle script command's target, allowed-effect and character-list
+    // sub-commands (battle_script_targets.cpp).
+    void scriptSetTargets(std::uint16_t id, std::uint8_t mode, const char* letters, std::uint16_t kind, float reach,
+                          float area) override;
+    void scriptEnableDamageEffects(std::uint16_t id, const std::int32_t* kinds, std::uint32_t count) override;
+    bool scriptSelectList(std::uint16_t id, std::uint8_t mode, std::int32_t group) override;
+    std::uint16_t scriptListCharacter(std::uint16_t id) const override;
 
     // ---- Lookups (battle_proc_lookups.cpp); -1 never matches ----
     // The fighter in chars whose model carries the id, else the battle work
