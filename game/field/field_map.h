@@ -1043,9 +1043,10 @@ public:
     std::uint8_t m_dashToggleSetting = 0;
     std::uint8_t m_dashToggle = 0;
     std::uint8_t m_skipPlayerFrame = 0;
-    // Field cancel input is ignored while this is positive (seconds); a
-    // screen that closes on cancel sets it so the press does not act twice.
-    float m_cancelCooldown = 0.0f;
+    // The cancel cool-down: field cancel input is ignored while this is
+    // positive (seconds); a screen that closes on cancel sets it so the press
+    // does not act twice.
+    float m_menuCloseDelay = 0.0f;
     Zizuz::Math::Vector3 m_savedPlacement[2] = {Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f),
                                                 Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f)};
     // The monsters of the starting battle; the first slot the last one struck.

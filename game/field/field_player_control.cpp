@@ -202,7 +202,7 @@ void FieldMap::updatePlayerControl(float dt) {
         CharWork* engaged = m_engagedMonster != 0xFFFF ? findChara(m_engagedMonster) : nullptr;
         if (!m_actionMenu.isBusy() && engaged != nullptr && app->checkAction(1000, 1)) {
             (void)startFieldBattle(getEncounterKind(0, engaged, false), engaged);
-        } else if (app->checkAction(1001, 1) && m_cancelCooldown <= 0.0f) {
+        } else if (app->checkAction(1001, 1) && m_menuCloseDelay <= 0.0f) {
             if (!stateFlag(app, 19) && m_engagedMonster == 0xFFFF) {
                 (void)requestDismount(false);
             } else {
@@ -223,7 +223,7 @@ void FieldMap::updatePlayerControl(float dt) {
     }
     if (const LookPoint* point = getLookPoint(m_lookPointTarget);
         (point != nullptr || m_talkTargetId != 0xFFFF) && isPopupShown(m_buttonPopup) && !m_actionMenu.isBusy()) {
-        const bool second = m_cancelCooldown <= 0.0f && app->checkAction(1001, 1);
+        const bool second = m_menuCloseDelay <= 0.0f && app->checkAction(1001, 1);
         const bool first = !second && app->checkAction(1000, 1);
         if (first && talkToTalkTarget(*this)) {
             return;

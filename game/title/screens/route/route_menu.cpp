@@ -436,7 +436,7 @@ void RouteMenu::closeScreen() {
     releaseAssets();
     if (field != nullptr) {
         field->endMenu(menuPart);
-        field->m_cancelCooldown = 0.5f;
+        field->m_menuCloseDelay = 0.5f;
         field->setRiderRunAnimations();
     }
     stopWipe(-1);
