@@ -76,6 +76,8 @@ public:
     // The dungeon script's named function run at once for no character
     // (nothing when the script lacks it).
     virtual void runDungeonFunction(const char* name) { (void)name; }
+    // The system script's named function run to its end for no character.
+    virtual void runSystemFunction(const char* name) { (void)name; }
     // The first field thread reset and started on the named function of
     // the dungeon script (or the map's own script), acting for no one.
     virtual void startLiftEvent(const char* name, bool dungeonScript) {

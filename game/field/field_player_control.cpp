@@ -224,7 +224,7 @@ void FieldMap::updatePlayerControl(float dt) {
     }
     if (const LookPoint* point = getLookPoint(m_lookPointTarget);
         (point != nullptr || m_talkTargetId != 0xFFFF) && isPopupShown(m_buttonPopup) && !m_actionMenu.isBusy()) {
-        const bool second = app->checkAction(1001, 1);
+        const bool second = m_menuCloseDelay <= 0.0f && app->checkAction(1001, 1);
         const bool first = !second && app->checkAction(1000, 1);
         if (first && talkToTalkTarget(*this)) {
             return;
