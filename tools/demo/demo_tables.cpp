@@ -1,5 +1,7 @@
 #include "tools/demo/demo_tables.h"
 
+#include <span>
+
 #include "tools/demo/demo_missions.h"
 
 #include "tools/demo/demo_battle.h"
@@ -7,6 +9,7 @@
 #include <stdexcept>
 
 #include "game/app/kx3_app.h"
+#include "tools/demo/demo_casino.h"
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_puzzle.h"
@@ -73,6 +76,9 @@ Table textTable() {
     for (const DemoTitleText& text : kDemoMissionTexts) {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
+    for (const DemoTitleText& text : kDemoCasinoTexts) {
+        addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
+    }
     addRouteTexts(table);
     return table;
 }
@@ -99,6 +105,7 @@ Table nameTable() {
                                     {"talkName", std::string("Merel")}, {"presenceFlag", std::int64_t{8703}}});
     addPuzzleNames(table);
     addCardOpponentName(table);
+    addDealerNames(table);
     addFishNames(table);
     return table;
 }
@@ -180,11 +187,22 @@ Table bgmTable() {
     Table table;
     for (const DemoSound& bgm :
          {kDemoTitleBgm, kDemoFieldBgm, kDemoBattleBgm, kDemoPuzzleBgms[0], kDemoPuzzleBgms[1], kDemoPuzzleBgms[2],
-          kDemoCardBgm}) {
+          kDemoCardBgm, kDemoCasinoBgm}) {
         addRow(table, "bgm", {{"id", std::int64_t{bgm.id}}, {"fileName", std::string(bgm.file)},
                               {"unread", std::int64_t{0}}, {"volumeScale", 1.0}});
     }
     return table;
+}
+
+// A game's sound rows, each named after the game and its id.
+template <class FileOf>
+void addSeRows(Table& table, std::span<const std::uint16_t> ids, const char* label, FileOf fileOf) {
+    for (const std::uint16_t id : ids) {
+        addRow(table, "se", {{"id", std::int64_t{id}}, {"label", label + std::to_string(id)},
+                             {"fileName", fileOf(id)}, {"flags", std::int64_t{0}},
+                             {"volumeScale", 1.0}, {"defaultValue", 1.0}, {"value", std::int64_t{0}},
+                             {"timeValue", std::int64_t{0}}, {"distance", 0.0}});
+    }
 }
 
 Table seTable() {
@@ -193,18 +211,9 @@ Table seTable() {
                          {"fileName", std::string(kDemoBoxSe.file)}, {"flags", std::int64_t{0}},
                          {"volumeScale", 1.0}, {"defaultValue", 1.0}, {"value", std::int64_t{0}},
                          {"timeValue", std::int64_t{0}}, {"distance", 0.0}});
-    for (const std::uint16_t id : kDemoPuzzleSes) {
-        addRow(table, "se", {{"id", std::int64_t{id}}, {"label", "mg07_" + std::to_string(id)},
-                             {"fileName", demoPuzzleSeFile(id)}, {"flags", std::int64_t{0}},
-                             {"volumeScale", 1.0}, {"defaultValue", 1.0}, {"value", std::int64_t{0}},
-                             {"timeValue", std::int64_t{0}}, {"distance", 0.0}});
-    }
-    for (const std::uint16_t id : kDemoFishingSes) {
-        addRow(table, "se", {{"id", std::int64_t{id}}, {"label", "mg01_" + std::to_string(id)},
-                             {"fileName", demoFishingSeFile(id)}, {"flags", std::int64_t{0}},
-                             {"volumeScale", 1.0}, {"defaultValue", 1.0}, {"value", std::int64_t{0}},
-                             {"timeValue", std::int64_t{0}}, {"distance", 0.0}});
-    }
+    addSeRows(table, kDemoPuzzleSes, "mg07_", demoPuzzleSeFile);
+    addSeRows(table, kDemoFishingSes, "mg01_", demoFishingSeFile);
+    addSeRows(table, kDemoCasinoSes, "casino_", demoCasinoSeFile);
     return table;
 }
 
@@ -491,6 +500,7 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_notecook", TblTool::writeTable(noteCookTable())});
         tables.push_back({"t_mg07", TblTool::writeTable(puzzleTable())});
         tables.push_back({"t_mg08", TblTool::writeTable(cardGameTable())});
+        tables.push_back({"t_mgcasino", TblTool::writeTable(casinoTable())});
         tables.push_back({"t_mg_result", TblTool::writeTable(puzzleResultTable())});
         tables.push_back({"t_mission", TblTool::writeTable(missionTable())});
         tables.push_back({"t_infinity", TblTool::writeTable(infinityTable())});
