@@ -200,6 +200,9 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     noteStep("fade:4");
     app->drawFade(4);
     noteStep("screens");
+    // The running game under the field's message window and menus, which
+    // its tables and questions use.
+    app->getMinigameMgr().draw();
     if (m_heap.titleScreen != nullptr) {
         m_heap.titleScreen->render();
     }
@@ -237,8 +240,6 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
         }
     }
     m_waitMarker.draw();
-    // The running game over the field's menus.
-    app->getMinigameMgr().draw();
     if (m_heap.highSpeedMode != nullptr) {
         m_heap.highSpeedMode->render();
     }

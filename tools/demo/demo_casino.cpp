@@ -315,6 +315,16 @@ void addDealerNames(TblTool::Table& names) {
     }
 }
 
+void addDealerCharacterRows(TblTool::Table& characters) {
+    for (const DemoDealer* dealer : kDemoDealers) {
+        characters.rows.push_back(TblTool::schemaRow(
+            "CharData", {{"id", N{dealer->id}}, {"order", N{dealer->id}}, {"expRate", 1.0}, {"longName", S{dealer->name}},
+                         {"portraitHeight", double{kDemoDealerPortraitHeight}},
+                         {"portraitHeightAlt", double{kDemoDealerPortraitHeight}},
+                         {"portraitDistance", double{kDemoDealerPortraitDistance}}}));
+    }
+}
+
 std::string dealerStageSource() {
     std::string rest;
     for (int n = 1; n < 50; ++n) {

@@ -32,8 +32,8 @@ struct DemoDealer {
     float tint[3];
     std::int32_t gameId;
 };
-constexpr DemoDealer kDemoBlackjackDealer = {4, "Dorran", "chr001", {6.8f, 0.0f, 2.5f}, 270.0f, {1.0f, 0.8f, 0.55f}, 109};
-constexpr DemoDealer kDemoPokerDealer = {5, "Liset", "chr001", {6.8f, 0.0f, 5.5f}, 270.0f, {0.75f, 0.6f, 1.0f}, 110};
+constexpr DemoDealer kDemoBlackjackDealer = {4, "Dorran", "chr001", {5.77f, 0.0f, 4.97f}, 274.7f, {1.0f, 0.8f, 0.55f}, 109};
+constexpr DemoDealer kDemoPokerDealer = {5, "Liset", "chr001", {2.67f, 0.0f, 9.81f}, 216.5f, {0.75f, 0.6f, 1.0f}, 110};
 constexpr const DemoDealer* kDemoDealers[] = {&kDemoBlackjackDealer, &kDemoPokerDealer};
 
 // The ladders: a game costs 10 medals; blackjack pays up to five wins,
@@ -80,6 +80,11 @@ inline std::string demoCasinoSeFile(std::uint16_t id) { return "se_casino_" + st
 
 TblTool::Table casinoTable();
 void addDealerNames(TblTool::Table& names);
+// Their portraits' framing: the tables look at the head node, so the rows
+// hold the look a little below it and the distance of a bust shot.
+constexpr float kDemoDealerPortraitHeight = -0.35f;
+constexpr float kDemoDealerPortraitDistance = 0.8f;
+void addDealerCharacterRows(TblTool::Table& characters);
 // The dealers on the stage, their setting functions and their talks.
 std::string dealerStageSource();
 std::string dealerSettingSource();

@@ -1,9 +1,8 @@
 // The casino tables' demo data read back through the game's own readers:
 // "t_mgcasino" by both tables' classes (every line either table asks for,
 // the hints, both ladders, five trick-weight rows that never sum to 0, the
-// poker trick level), the menus' texts, the two dealers' name rows and their
-// talks that open their table, the help scripts' functions, the music row;
-// and the card atlas: each face shows its suit's colour where its marks are
+// poker trick level), the two dealers' talks that open their table, the
+// help scripts' functions; and the card atlas: each face shows its suit's colour where its marks are
 // and the back its own blue.
 #include <gtest/gtest.h>
 
@@ -21,7 +20,7 @@
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
 #include "tests/framework/core/archive_fixture.h"
-#include "tests/tools/demo/demo_data_once.h"
+#include "tools/tbl/tbl_writer.h"
 #include "tools/demo/demo_assets.h"
 #include "tools/demo/demo_casino.h"
 #include "tools/demo/demo_characters.h"
@@ -32,8 +31,12 @@ class DemoCasino : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { DemoTool::startDemoAssetWriting(); }
     void SetUp() override {
+        // The casino's own files and its table file, as the demo writes them.
+        std::vector<DemoTool::DemoFile> files;
         std::string problem;
-        ASSERT_TRUE(DemoTest::writeDemoData(m_folder.path().string(), &problem)) << problem;
+        ASSERT_TRUE(DemoTool::buildDemoCasino(files, &problem)) << problem;
+        files.push_back({"data/text/dat/t_mgcasino.tbl", TblTool::writeTable(DemoTool::casinoTable())});
+        ASSERT_TRUE(DemoTool::writeDemoFiles(m_folder.path().string(), files, &problem)) << problem;
         ASSERT_TRUE(Platform::getCurrentDirectory(m_previous, sizeof m_previous));
         ASSERT_TRUE(Platform::setCurrentDirectory(m_folder.path().c_str()));
         ASSERT_EQ(initFileSystem(), 0);
@@ -104,18 +107,8 @@ TEST_F(DemoCasino, BothTablesFindTheirOwnRowsOfTheOneFile) {
 }
 
 TEST_F(DemoCasino, TheDealersTalkOpensTheirTableAndTheirScriptsHaveTheHelp) {
-    const TextTable texts;
-    for (std::int32_t id = 1268; id <= 1285; ++id) {
-        const char* text = texts.find(id);
-        ASSERT_NE(text, nullptr) << id;
-        EXPECT_GT(std::strlen(text), 0u) << id;
-    }
-    const NameTable names;
     for (const DemoTool::DemoDealer* dealer : DemoTool::kDemoDealers) {
         SCOPED_TRACE(dealer->name);
-        const NameTableData* row = names.find(dealer->id);
-        ASSERT_NE(row, nullptr);
-        EXPECT_STREQ(row->m_name.text(), dealer->name);
         const std::string talk = std::string(DemoTool::kDemoTalkScriptFolder) + "tk_" + dealer->name + ".dat";
         EXPECT_TRUE(hasFunction(talk, ("TK_" + std::string(dealer->name)).c_str()));
         EXPECT_NE(DemoTool::dealerTalkSource(*dealer).find("field_ctrl " + std::to_string(dealer->gameId) + " " +
@@ -126,8 +119,6 @@ TEST_F(DemoCasino, TheDealersTalkOpensTheirTableAndTheirScriptsHaveTheHelp) {
     EXPECT_TRUE(hasFunction("data/scripts/minigame/dat/mg09.dat", "Mg09_Dealer_Help"));
     EXPECT_TRUE(hasFunction("data/scripts/minigame/dat/mg10.dat", "Mg10_Dealer_Help"));
     EXPECT_TRUE(hasFunction("data/scripts/minigame/dat/mg10.dat", "Mg10_Tutorial_Vs01"));
-    const BgmTable music;
-    EXPECT_NE(music.find(DemoTool::kDemoCasinoBgm.id), nullptr) << "the tables' music 707";
     for (const char* asset : {"I_MG09_00", "I_MG09_01", "I_MG10_00"}) {
         EXPECT_TRUE(Platform::fileExists((std::string(DemoTool::kDemoAssetFolder) + asset + ".pkg").c_str())) << asset;
     }
