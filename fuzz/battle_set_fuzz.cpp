@@ -90,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (!(map.radius <= BattleMap::kMaxRadius && map.width <= BattleMap::kMaxExtent &&
                   map.depth <= BattleMap::kMaxExtent) ||
                 !std::isfinite(frame.rotation) || !std::isfinite(frame.facing) ||
-                !std::isfinite(frame.centre.getX() + frame.centre.getY() + frame.centre.getZ())) {
+                !std::isfinite(frame.centre.getX()) || !std::isfinite(frame.centre.getY()) ||
+                !std::isfinite(frame.centre.getZ())) {
                 __builtin_trap();
             }
         }

@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/text_fuzz_support.h"
-#include "game/app/kx3_app.h"
+#include "fuzz/text_fuzz_app.h"
 #include "game/missions/msg_log.h"
 
 namespace {
@@ -35,16 +34,7 @@ std::string take(const std::uint8_t* data, std::size_t size, std::size_t& at, st
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     TextFuzz::startRendering();
     static const TextFuzz::Folder folder("message_log");
-    static KX3App* app = [] {
-        auto* made = new KX3App();
-        const ItfTool::Bytes font = ItfTool::writeItf(48, TextFuzz::smallFontGlyphs());
-        const std::string path = folder.write("font.itf", font.data(), font.size());
-        FontMgr& fonts = made->getFontMgr();
-        if (fonts.init(nullptr, nullptr, 1, 4, 0) && fonts.loadFont(path.c_str()) >= 0) {
-            (void)fonts.selectFont(0);
-        }
-        return made;
-    }();
+    static KX3App& app = TextFuzz::appWithSmallFont(folder);
     (void)app;
     static MsgLog* log = new MsgLog();
     log->clear();

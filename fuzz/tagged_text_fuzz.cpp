@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/text_fuzz_support.h"
-#include "game/app/kx3_app.h"
+#include "fuzz/text_fuzz_app.h"
 #include "game/app/tagged_text_bytes.h"
 #include "game/draw/window_family.h"
 #include "game/draw/windows/popup_msg_window.h"
@@ -20,16 +19,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     TextFuzz::startRendering();
     static const TextFuzz::Folder folder("tagged_text");
-    static KX3App* app = [] {
-        auto* made = new KX3App();
-        const ItfTool::Bytes font = ItfTool::writeItf(48, TextFuzz::smallFontGlyphs());
-        const std::string path = folder.write("font.itf", font.data(), font.size());
-        FontMgr& fonts = made->getFontMgr();
-        if (fonts.init(nullptr, nullptr, 1, 4, 0) && fonts.loadFont(path.c_str()) >= 0) {
-            (void)fonts.selectFont(0);
-        }
-        return made;
-    }();
+    static KX3App& app = TextFuzz::appWithSmallFont(folder);
     static CharWork speaker(3);
     const std::vector<char> text(data, data + size);
     const char* bytes = text.empty() ? "" : text.data();
@@ -40,22 +30,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
         float width = 0.0f;
         float height = 0.0f;
-        app->drawTaggedText(nullptr, 0, 0, bytes, colour, 0, 1, 48, 1, nullptr, 2, 0, true, false, nullptr, nullptr,
+        app.drawTaggedText(nullptr, 0, 0, bytes, colour, 0, 1, 48, 1, nullptr, 2, 0, true, false, nullptr, nullptr,
                             nullptr, nullptr, &window, nullptr, &width, &height, nullptr, 1, encoding, textSize);
-        app->drawTaggedText(nullptr, 0, 0, bytes, colour, 0, 1, 30, 1.5f, nullptr, 0, 1, true, false, nullptr, nullptr,
+        app.drawTaggedText(nullptr, 0, 0, bytes, colour, 0, 1, 30, 1.5f, nullptr, 0, 1, true, false, nullptr, nullptr,
                             nullptr, &speaker, nullptr, nullptr, &width, &height, nullptr, 1, encoding, textSize);
         std::int64_t pageStart = 0;
         std::int64_t position = 0;
         float typing = 0.3f;
         float speed = 1.0f;
         for (int pass = 0; pass < 3; ++pass) {
-            app->drawTaggedText(nullptr, 0, 0, bytes, colour, 0, 1, 48, 1, nullptr, 0, 0, false, true, &typing,
+            app.drawTaggedText(nullptr, 0, 0, bytes, colour, 0, 1, 48, 1, nullptr, 0, 0, false, true, &typing,
                                 &pageStart, &position, &speaker, &window, &speed, nullptr, nullptr, nullptr, 1, encoding,
                                 textSize);
             if (position < 0 || static_cast<std::size_t>(position) > textSize) {
                 __builtin_trap();
             }
-            app->drawTaggedText(nullptr, 100, 100, bytes, colour, 0, 1, 48, 1, nullptr, 0, 0, false, false, &typing,
+            app.drawTaggedText(nullptr, 100, 100, bytes, colour, 0, 1, 48, 1, nullptr, 0, 0, false, false, &typing,
                                 &pageStart, &position, &speaker, &window, &speed, nullptr, nullptr, nullptr, 1,
                                 encoding, textSize);
             // The next page starts after the page break that stopped this one.
@@ -90,8 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     char out[400];
     (void)copyTaggedText(out, sizeof out, bytes, textSize);
     for (std::int32_t device : {1, 3}) {
-        app->setInputDeviceKind(device);
-        (void)app->expandButtonTags(out, sizeof out, bytes, device == 3, textSize);
+        app.setInputDeviceKind(device);
+        (void)app.expandButtonTags(out, sizeof out, bytes, device == 3, textSize);
     }
     return 0;
 }

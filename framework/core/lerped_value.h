@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "engine/core/vector_math.h"
+#include "framework/core/math_helpers.h"
 
 // Curve kinds: 1 t squared, 2 1 - (1 - t) squared, 3, 6 and 7 cosine
 // ease-in-out, 4 sine fast-slow-fast, 5 a step at the end; anything else is
@@ -37,40 +38,24 @@ namespace FMath {
 
 inline float lerp(float t, float a, float b) { return (b - a) * t + a; }
 
-namespace detail {
-
-// Float to integer toward zero, held inside the target's range: a rounded
-// product near the ends must not leave it.
-template <typename I>
-I truncateTo(double v) {
-    if (!(v == v)) {
-        return 0;
-    }
-    const double lo = static_cast<double>(std::numeric_limits<I>::min());
-    const double hi = static_cast<double>(std::numeric_limits<I>::max());
-    return static_cast<I>(v < lo ? lo : (v > hi ? hi : v));
-}
-
-}  // namespace detail
-
 inline std::int16_t lerpShort(float t, std::int16_t a, std::int16_t b) {
     const std::int32_t d = static_cast<std::int32_t>(b) - static_cast<std::int32_t>(a);
     const float v = static_cast<float>(d) * t + static_cast<float>(a);
-    return static_cast<std::int16_t>(detail::truncateTo<std::int32_t>(v));
+    return static_cast<std::int16_t>(toIntegerSaturated<std::int32_t>(v));
 }
 
 inline std::int32_t lerpInt(float t, std::int32_t a, std::int32_t b) {
     // The difference is taken wide: two far-apart values must not wrap.
     const std::int64_t d = static_cast<std::int64_t>(b) - static_cast<std::int64_t>(a);
     const float v = static_cast<float>(d) * t + static_cast<float>(a);
-    return detail::truncateTo<std::int32_t>(v);
+    return toIntegerSaturated<std::int32_t>(v);
 }
 
 inline std::uint32_t lerpUInt(float t, std::uint32_t a, std::uint32_t b) {
     // The difference keeps its sign, so a falling value falls.
     const std::int64_t d = static_cast<std::int64_t>(b) - static_cast<std::int64_t>(a);
     const double v = static_cast<double>(a) + static_cast<double>(d) * static_cast<double>(t);
-    return detail::truncateTo<std::uint32_t>(v);
+    return toIntegerSaturated<std::uint32_t>(v);
 }
 
 inline float lerpValue(float t, float a, float b) { return lerp(t, a, b); }

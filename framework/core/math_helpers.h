@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <climits>
+#include <limits>
 
 #include "engine/core/angles.h"
 #include "engine/core/vector_math.h"
@@ -28,22 +28,27 @@ constexpr float kRadiansToDegrees = 57.295776f;
 constexpr float kEpsilon = 1.1920929e-7f;
 constexpr float kHitThreshold = 1e-6f;
 
-// A number as a 32-bit integer as a cast gives it inside the range (towards
-// zero), where a cast of NaN, an infinity or a value past the range is
-// undefined: NaN gives 0, the others stop at the range's ends. For values
+// A number as an integer of type I as a cast gives it inside the range
+// (towards zero), where a cast of NaN, an infinity or a value past the range
+// is undefined: NaN gives 0, the others stop at the range's ends. For values
 // that come from data.
-constexpr std::int32_t toInt32Saturated(double value) {
+template <typename I>
+constexpr I toIntegerSaturated(double value) {
     if (!(value == value)) {
         return 0;
     }
-    if (value <= -2147483648.0) {
-        return INT32_MIN;
+    constexpr double lowest = static_cast<double>(std::numeric_limits<I>::min());
+    constexpr double highest = static_cast<double>(std::numeric_limits<I>::max());
+    if (value <= lowest) {
+        return std::numeric_limits<I>::min();
     }
-    if (value >= 2147483647.0) {
-        return INT32_MAX;
+    if (value >= highest) {
+        return std::numeric_limits<I>::max();
     }
-    return static_cast<std::int32_t>(value);
+    return static_cast<I>(value);
 }
+
+constexpr std::int32_t toInt32Saturated(double value) { return toIntegerSaturated<std::int32_t>(value); }
 
 }  // namespace FMath
 

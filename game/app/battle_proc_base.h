@@ -192,6 +192,42 @@ public:
         (void)craft;
     }
 
+    // The battle script command's sub-commands on the acting fighter's
+    // battle magic. bt_set_targets: mode 0 picks the targets by the rule's
+    // flag letters, target kind (0: the action's), reach and area (negative:
+    // the action's); 1 keeps the target list aside; 2 takes it back.
+    virtual void scriptSetTargets(std::uint16_t id, std::uint8_t mode, const char* letters, std::uint16_t kind,
+                                  float reach, float area) {
+        (void)id;
+        (void)mode;
+        (void)letters;
+        (void)kind;
+        (void)reach;
+        (void)area;
+    }
+    // bt_damage_enable: the allowed-effect list emptied, then the kinds
+    // admitted in order (0 skipped).
+    virtual void scriptEnableDamageEffects(std::uint16_t id, const std::int32_t* kinds, std::uint32_t count) {
+        (void)id;
+        (void)kinds;
+        (void)count;
+    }
+    // bt_select_list: mode 0 empties the fighter's script list, 1 collects
+    // the group, 2 rewinds the cursor, 3 advances it. True when mode 3 left
+    // the cursor on an entry; false otherwise and without the fighter.
+    virtual bool scriptSelectList(std::uint16_t id, std::uint8_t mode, std::int32_t group) {
+        (void)id;
+        (void)mode;
+        (void)group;
+        return false;
+    }
+    // The character at the cursor of the fighter's script list (the
+    // script's id 0xFFD8), 0xFFFF when there is none.
+    virtual std::uint16_t scriptListCharacter(std::uint16_t id) const {
+        (void)id;
+        return 0xFFFF;
+    }
+
     // ---- Members the battle's Parts name (the controller keeps them) ----
     // Main battle phase; 0 = no battle running.
     std::int32_t phase = 0;

@@ -55,6 +55,7 @@ class CharWork;
 class ObjectBase;
 class TextWindow;
 class ActiveVoiceManager;
+class UIItem_ActiveTodo;
 class CharDataTable;
 class FieldScene;
 class KX3CameraMngr;
@@ -982,6 +983,8 @@ public:
     // The scripts' screen pictures and the title card of names.
     PortraitSet portraits;
     NameVisual nameVisual;
+    // Set: the field shows no place banner or next-place text.
+    std::uint8_t m_placeBannerBlocked = 0;
     // The three picture chains: an event's end stops each member at once and
     // unlinks it.
     static constexpr std::uint32_t kPictureChainCount = 3;
@@ -1569,6 +1572,11 @@ public:
     virtual std::int32_t drawPlainTextColor(float x, float y, const char* text, const float colour[4], float depth,
                                             float alpha, float fontSize, float widthScale, const float shadow[4],
                                             std::uint32_t outline, std::int32_t encoding);
+    // Text in the 3D scene: its glyphs laid along the frame's rows x (the
+    // reading direction), y (up) and z from the origin, one pixel of the
+    // size 1/540 of a unit; UTF-8, colour word alpha first.
+    std::int32_t drawText3D(const char* text, float fontSize, const float x[3], const float y[3], const float z[3],
+                            const float origin[3], std::uint32_t colour, float alpha);
     std::int32_t drawPlainTextWithMatrix(float x, float y, const float* matrix, const char* text,
                                          std::uint32_t colour, float depth, float alpha, float fontSize,
                                          float widthScale, std::uint32_t shadow, std::uint32_t outline,
@@ -1764,6 +1772,21 @@ public:
     bool check_menu_chr_flag(std::uint32_t id, std::uint32_t bits, std::int32_t set) const;
     std::uint32_t getMenuChrFlags(std::uint32_t id) const { return getMenuChrFlagWord(id, -1); }
     std::uint32_t getMenuChrFlagWord(std::uint32_t id, std::int32_t set) const;
+    // The field HUD's party status windows laid out again from the party
+    // (an away member changed); nothing without a field or its HUD.
+    void refreshFieldPartyStatus();
+
+    // ---- Navigation flags: a flag word per navigation id ----
+    static constexpr std::uint32_t kNaviFlagCount = 512;
+    // ORs the bits into the id's word, adding the id when absent; a full
+    // table keeps what it holds (with a line).
+    void setNaviFlag(std::uint16_t naviId, std::uint32_t bits);
+    // 0 for an id not in the table.
+    std::uint32_t getNaviFlag(std::uint16_t naviId) const;
+    void clearNaviFlags();
+    // The to-do entries refilled from the navigation table, each listed id
+    // marked as shown.
+    void refreshTodo(UIItem_ActiveTodo& todo);
     // The selected set's 64 words into the one snapshot, and back.
     void saveTempMenuChrFlag(std::int32_t set = -1);
     void loadTempMenuChrFlag(std::int32_t set = -1);
@@ -2164,6 +2187,12 @@ private:
     std::uint32_t m_stateFlags = 0;
     std::int32_t m_savedCounters[kSavedCounterCount] = {};
     std::uint32_t m_menuChrFlags[kMenuChrFlagSets][kMenuCharacters] = {};
+    struct NaviFlag {
+        std::uint16_t id = 0;
+        std::uint32_t bits = 0;
+    };
+    NaviFlag m_naviFlags[kNaviFlagCount] = {};
+    std::uint32_t m_naviFlagCount = 0;
     std::uint32_t m_tempMenuChrFlags[kMenuCharacters] = {};
     bool m_tempMenuChrFlagsSaved = false;
     CharacterList m_cookCharacters;

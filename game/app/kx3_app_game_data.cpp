@@ -11,6 +11,10 @@
 #include "game/app/save/save_image_bytes.h"
 #include "game/app/save/save_image_flags.h"
 #include "game/app/field_scene.h"
+#include "game/app/game_data_tables.h"
+#include "game/camp/active_menu.h"
+#include "game/camp/active_todo.h"
+#include "game/tables/quest_tables.h"
 #include "game/app/script_machine.h"
 #include "game/tables/notebook_collection_tables.h"
 #include "game/tables/text_tables.h"
@@ -158,10 +162,62 @@ void KX3App::set_menu_chr_flag(std::uint32_t id, std::uint32_t bits, std::int32_
         refreshPartyLevelConditions();
     }
     moveAwayMembersBack();
+    if ((bits & kAwayBit) != 0) {
+        refreshFieldPartyStatus();
+    }
 }
 
 void KX3App::reset_menu_chr_flag(std::uint32_t id, std::uint32_t bits, std::int32_t set) {
     changeMenuChrWords("reset_menu_chr_flag", id, bits, set, false);
+    if ((bits & kAwayBit) != 0) {
+        refreshFieldPartyStatus();
+    }
+}
+
+void KX3App::refreshFieldPartyStatus() {
+    FieldScene* field = getFieldMap();
+    FieldHudRoot* hud = field != nullptr ? field->getHudRoot() : nullptr;
+    if (hud != nullptr) {
+        hud->layoutStatusWindows();
+    }
+}
+
+void KX3App::setNaviFlag(std::uint16_t naviId, std::uint32_t bits) {
+    for (std::uint32_t n = 0; n < m_naviFlagCount; ++n) {
+        if (m_naviFlags[n].id == naviId) {
+            m_naviFlags[n].bits |= bits;
+            return;
+        }
+    }
+    if (m_naviFlagCount == kNaviFlagCount) {
+        frameworkLog(1, "setNaviFlag(): the table of %d navigation ids is full (id %d)\n",
+                     static_cast<int>(kNaviFlagCount), static_cast<int>(naviId));
+        return;
+    }
+    m_naviFlags[m_naviFlagCount].id = naviId;
+    m_naviFlags[m_naviFlagCount].bits = bits;
+    ++m_naviFlagCount;
+}
+
+std::uint32_t KX3App::getNaviFlag(std::uint16_t naviId) const {
+    for (std::uint32_t n = 0; n < m_naviFlagCount; ++n) {
+        if (m_naviFlags[n].id == naviId) {
+            return m_naviFlags[n].bits;
+        }
+    }
+    return 0;
+}
+
+void KX3App::clearNaviFlags() {
+    for (NaviFlag& flag : m_naviFlags) {
+        flag = NaviFlag{};
+    }
+    m_naviFlagCount = 0;
+}
+
+void KX3App::refreshTodo(UIItem_ActiveTodo& todo) {
+    todo.refresh(getTables().naviText,
+                 [this](std::uint16_t id) { setNaviFlag(id, UIItem_ActiveTodo::kShownNaviBit); });
 }
 
 void KX3App::toggleMenuChrFlag(std::uint32_t id, std::uint32_t bits, std::int32_t set) {

@@ -142,6 +142,7 @@ void KX3App::resetGameData() {
     std::memset(m_bargainSlotFlags, 0, sizeof m_bargainSlotFlags);
     std::memset(m_bargainSlotKinds, 0, sizeof m_bargainSlotKinds);
     std::memset(m_menuChrFlags, 0, sizeof m_menuChrFlags);
+    clearNaviFlags();
     std::memset(m_tempMenuChrFlags, 0, sizeof m_tempMenuChrFlags);
     m_tempMenuChrFlagsSaved = false;
     std::memset(m_itemObtained, 0, sizeof m_itemObtained);

@@ -278,6 +278,8 @@ BattleCharWork* BattleProc::spawnPartyChar(std::uint16_t id, bool addToChars) {
         character->masterQuartz[1].setMasterQuartz(character->quartz[1], 1);
         const MagicIdList& crafts = items->getCraftList(id);
         character->setCraftIds(crafts.count() != 0 ? &crafts[0] : nullptr, crafts.count(), items->getSCraft(id));
+        const MagicIdList& arts = items->area().arts[id];
+        character->setSCraftIds(arts.count() != 0 ? &arts[0] : nullptr, arts.count());
     }
     if (isVardanBattle()) {
         setupVardanUnit(character);

@@ -211,8 +211,18 @@ public:
     bool isQuickFastRun() const;
     // ---- Write-back, effects and release (battle_write_back.cpp, battle_effects.cpp) ----
     void writeBack(KX3App* gameData) override;
-    // The party's order, its reserve and its leader from the battle's lists.
+    // Its steps (battle_write_back.cpp, battle_write_back_links.cpp): the
+    // battle-only conditions and flags; the party's status, crafts and
+    // quartz; the pair tables of the links; the brave points and AP in the
+    // route's slots; the party's order, links, reserve and leader; the
+    // enemy notes merged into the game's.
+    void cleanUpBattleOnlyState(KX3App& app);
+    void writePartyStatus(KX3App& app);
+    void writeLinkPairs(KX3App& app);
+    void writeBravePoints(KX3App& app);
     void writePartyOrder(KX3App& app);
+    void writePartyLinks(KX3App& app);
+    void writeEnemyNotes(KX3App& app);
     void loadEffect(std::uint32_t key);
     void releaseEffect(std::uint32_t id);
     void destroyBattleChar(BattleCharWork* character);
@@ -230,6 +240,13 @@ public:
     void addBattleCharExtraCraft(std::uint16_t id, std::uint16_t craft) override;
     void addBattleCharSealedCraft(std::uint16_t id, std::uint16_t craft) override;
     void removeBattleCharSealedCraft(std::uint16_t id, std::uint16_t craft) override;
+    // The battle script command's target, allowed-effect and character-list
+    // sub-commands (battle_script_targets.cpp).
+    void scriptSetTargets(std::uint16_t id, std::uint8_t mode, const char* letters, std::uint16_t kind, float reach,
+                          float area) override;
+    void scriptEnableDamageEffects(std::uint16_t id, const std::int32_t* kinds, std::uint32_t count) override;
+    bool scriptSelectList(std::uint16_t id, std::uint8_t mode, std::int32_t group) override;
+    std::uint16_t scriptListCharacter(std::uint16_t id) const override;
 
     // ---- Lookups (battle_proc_lookups.cpp); -1 never matches ----
     // The fighter in chars whose model carries the id, else the battle work

@@ -1,9 +1,12 @@
 // The battle's write-back: a battle works on copies of the game data, and
 // when it ends the field hands the game data here before the battle's end.
 // The battle-only conditions and scenario flags are cleared first; a
-// scripted battle stops there. Otherwise the fighters' status, the result
-// manager's share, the inventory (with the items the battle granted) and the
-// record counters go back, each within the game data's fixed tables.
+// scripted battle stops there. Otherwise the fighters' status, crafts and
+// quartz, the result manager's share, the links, the brave points, the
+// party's order, the inventory (with the items the battle granted), the
+// enemy notes and the record counters go back, each within the game data's
+// fixed tables.
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/log.h"
@@ -12,8 +15,8 @@
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/result/battle_result_manager.h"
-#include "game/field/field_map.h"
 #include "game/missions/item_manager.h"
+#include "game/missions/mons_data_info_manager.h"
 
 namespace {
 
@@ -22,12 +25,26 @@ constexpr std::uint16_t kClearedBattleFlags[] = {1264, 1265, 1266, 1269, 919, 80
 constexpr std::uint32_t kBattleOnlyConditions = COND2_MAX_HP | COND2_TEMP_HP;
 constexpr std::uint32_t kKeepsGameStatus = 0x8;
 constexpr std::uint16_t kNoItemId = 9999;
+constexpr std::uint16_t kNoCraft = 0xFFFF;
 // The save's inventory holds this many entries.
 constexpr std::uint32_t kInventorySlots = 3584;
-constexpr std::uint32_t kBackAttack = 4;
-constexpr std::uint32_t kFrontRow = 4;
-constexpr std::uint32_t kReserveSlots = 4;
-constexpr std::uint32_t kNoLeaderFlag = 0x80000000u;
+// What the game data keeps of a character's crafts and arts.
+constexpr std::uint32_t kSavedCrafts = 15;
+constexpr std::uint32_t kSavedArts = 80;
+
+bool listHolds(const Zizuz::PArray<std::uint16_t>& ids, std::uint16_t id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// The first `limit` ids of the battle's list as the character's list.
+void storeIds(MagicIdList& out, const Zizuz::PArray<std::uint16_t>& ids, std::uint32_t limit) {
+    (void)out.reset();
+    for (std::uint32_t n = 0; n < ids.count() && n < limit; ++n) {
+        if (ids[n] != kNoCraft && out.pushBack(ids[n]) != Zizuz::ZE_RESULT_NO_ERROR) {
+            break;
+        }
+    }
+}
 
 }  // namespace
 
@@ -36,39 +53,19 @@ void BattleProc::writeBack(KX3App* gameData) {
         return;
     }
     KX3App& app = *gameData;
-    for (BattleCharWork* c : chars) {
-        if (c->magicWork == nullptr) {
-            continue;
-        }
-        if ((c->magicWork->getCond2Flags() & COND2_BERSERK) != 0) {
-            app.resetFlag(kBerserkFlag);
-        }
-        for (const std::uint16_t flag : kClearedBattleFlags) {
-            app.resetFlag(flag);
-        }
-        if ((c->magicWork->getCond2Flags() & kBattleOnlyConditions) != 0) {
-            c->magicWork->cureCondition(c->magicWork->getCond2Flags() & kBattleOnlyConditions, true);
-            c->subHP(0);
-        }
-    }
+    cleanUpBattleOnlyState(app);
     if ((battleFlags & kAutoBattle) != 0) {
         return;
     }
-    // The party's status, unless a member keeps the game data's own.
-    if (!isVardanBattle()) {
-        for (const BattleCharWork* member : partyChars) {
-            const std::uint16_t id = member->getCharId();
-            if (id >= 64 || (member->workFlags & kKeepsGameStatus) != 0) {
-                continue;
-            }
-            if (KX3App::CharacterStatus* saved = app.getCharacterStatus(id)) {
-                std::memcpy(static_cast<void*>(saved), &member->getStatus(), sizeof *saved);
-            }
-        }
-    }
+    writePartyStatus(app);
     if (resultManager != nullptr) {
         resultManager->writeBack(gameData);
     }
+    writeLinkPairs(app);
+    // The mission tracker counts into the game's own state as the battle
+    // goes; what is left is to look at the missions again.
+    app.getMissionTracker().requestFullEvaluation();
+    writeBravePoints(app);
     writePartyOrder(app);
     // The items: what the battle granted, then the inventory within the
     // save's slots.
@@ -93,60 +90,103 @@ void BattleProc::writeBack(KX3App* gameData) {
             }
         }
     }
+    writeEnemyNotes(app);
     static_assert(sizeof app.m_battleRecords == sizeof battleRecords, "the record counters match");
     std::memcpy(app.m_battleRecords, battleRecords, sizeof battleRecords);
 }
 
-void BattleProc::writePartyOrder(KX3App& app) {
-    const CharacterList& party = app.getPartyList();
-    // After a back attack a front-row member still standing keeps the order.
-    if (encountKind == kBackAttack) {
-        for (std::uint32_t n = 0; n < kFrontRow && n < party.m_count; ++n) {
-            const BattleCharWork* c = findBattleChar(party.m_ids[n]);
-            if (c != nullptr && c->getStatus().hp > 0) {
-                return;
-            }
+void BattleProc::cleanUpBattleOnlyState(KX3App& app) {
+    for (BattleCharWork* c : chars) {
+        if (c->magicWork == nullptr) {
+            continue;
+        }
+        if ((c->magicWork->getCond2Flags() & COND2_BERSERK) != 0) {
+            app.resetFlag(kBerserkFlag);
+        }
+        for (const std::uint16_t flag : kClearedBattleFlags) {
+            app.resetFlag(flag);
+        }
+        if ((c->magicWork->getCond2Flags() & kBattleOnlyConditions) != 0) {
+            c->magicWork->cureCondition(c->magicWork->getCond2Flags() & kBattleOnlyConditions, true);
+            c->subHP(0);
         }
     }
-    if (isVardanBattle() || app.hasAltPartyList()) {
+}
+
+void BattleProc::writePartyStatus(KX3App& app) {
+    // A giant-robot battle's units have no records of their own here: the
+    // crew's status stays the game's.
+    if (isVardanBattle()) {
         return;
     }
-    // The fighters first, then at most four reserve members, then every
-    // other member as the party had it; the list holds 64 ids at most.
-    CharacterList order;
-    CharacterList reserve;
-    for (const BattleCharWork* member : activeParty) {
-        if (member->getCharId() < 64) {
-            (void)order.add(member->getCharId());
+    ItemManager* items = app.getItemManager();
+    for (const BattleCharWork* member : partyChars) {
+        const std::uint16_t id = member->getCharId();
+        if (id >= 64) {
+            continue;
         }
-    }
-    for (const BattleCharWork* member : reserveParty) {
-        if (member->getCharId() < 64 && reserve.m_count < kReserveSlots) {
-            (void)order.add(member->getCharId());
-            (void)reserve.add(member->getCharId());
-        }
-    }
-    for (std::uint32_t n = 0; n < party.m_count; ++n) {
-        (void)order.add(party.m_ids[n]);
-    }
-    if (order.m_count == 0) {
-        return;
-    }
-    app.setPartyList(order);
-    app.setReserveList(reserve);
-    // The leader: the controlled character among the first four, else the
-    // first of them; either only without the menu flag that bars leading.
-    const std::uint16_t controlled = fieldMap != nullptr ? fieldMap->getPlayerChrId() : 0xFFFF;
-    std::uint16_t leader = 0xFFFF;
-    for (const bool onlyControlled : {true, false}) {
-        for (std::uint32_t n = 0; n < kFrontRow && n < order.m_count && leader == 0xFFFF; ++n) {
-            const std::uint16_t id = order.m_ids[n];
-            if ((!onlyControlled || id == controlled) && id < 64 && !app.check_menu_chr_flag(id, kNoLeaderFlag, 0)) {
-                leader = id;
+        if ((member->workFlags & kKeepsGameStatus) == 0) {
+            if (KX3App::CharacterStatus* saved = app.getCharacterStatus(id)) {
+                std::memcpy(static_cast<void*>(saved), &member->getStatus(), sizeof *saved);
+            }
+            if (items != nullptr) {
+                ItemArea& area = items->area();
+                storeIds(area.crafts[id], member->craftIds, kSavedCrafts);
+                area.sCraft[id] = listHolds(member->sealedCraftIds, member->sBreakCraftId) ? kNoCraft
+                                                                                          : member->sBreakCraftId;
+                storeIds(area.arts[id], member->sCraftIds, kSavedArts);
             }
         }
+        // The quartz go back whether or not the status does.
+        if (items != nullptr) {
+            std::copy(std::begin(member->quartz), std::end(member->quartz), items->area().quartz[id]);
+        }
     }
-    if (leader != 0xFFFF) {
-        app.setPartyLeader(leader);
+}
+
+void BattleProc::writeEnemyNotes(KX3App& app) {
+    MonsDataInfoManager* notes = app.getMonsDataInfoManager();
+    if (monsInfo == nullptr || notes == nullptr) {
+        return;
+    }
+    for (const BattleCharWork* c : chars) {
+        if (!c->isEnemy()) {
+            continue;
+        }
+        const char* model = c->statusRow.name.c_str();
+        if (model[0] == '\0') {
+            continue;
+        }
+        (void)monsInfo->findOrAdd(model);
+        // The row's display name: the notes a monster shows under.
+        const char* shown = c->statusRow.text3.c_str();
+        if (shown[0] != '\0') {
+            // A monster shown under another name shares what was learnt.
+            if (const MonsInfo* learnt = monsInfo->getInfo(model); learnt != nullptr && std::strcmp(shown, model) != 0) {
+                const MonsInfo copy = *learnt;
+                (void)monsInfo->setAnalyzeBits(shown, copy.analyzeBits, false);
+                monsInfo->raiseValue(shown, copy.level);
+            }
+        } else if (isVardanBattle()) {
+            (void)monsInfo->setFullInfo(model);
+        }
+    }
+    if (notes == monsInfo) {
+        return;
+    }
+    // The battle's notes join the game's: the game's store may have learnt
+    // on its own during the battle, so nothing known is forgotten.
+    for (std::uint32_t n = 0; n < MonsDataInfoManager::kEntryCount; ++n) {
+        const MonsInfo* learnt = monsInfo->getInfoByIndex(n);
+        if (learnt == nullptr || learnt->name[0] == '\0') {
+            continue;
+        }
+        MonsInfo merged = *learnt;
+        if (const MonsInfo* known = notes->getInfo(learnt->name)) {
+            merged.defeatCount = std::max(merged.defeatCount, known->defeatCount);
+            merged.analyzeBits = static_cast<std::uint8_t>(merged.analyzeBits | known->analyzeBits);
+            merged.level = std::max(merged.level, known->level);
+        }
+        notes->setInfo(&merged);
     }
 }

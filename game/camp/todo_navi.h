@@ -1,23 +1,15 @@
-// The field HUD's to-do list (the objectives shown on the field), as far as
-// the application reads it: its entries' texts in order. The HUD fills it
-// from the navigation table as the story moves on.
+// The to-do entries' texts as the minimap, the application, the save menu
+// and the information panels read them: the navigation table's rows of the
+// listed ids.
 #pragma once
 
-#include <cstdint>
+#include "game/camp/active_todo.h"
 
-class TodoNaviList {
-public:
-    static constexpr std::uint32_t kCapacity = 8;
-    static constexpr std::uint32_t kTextCapacity = 128;
-
-    // False (nothing kept) when the list is full; the text is cut to fit.
-    bool add(const char* text);
-    void clear() { m_count = 0; }
-    std::uint32_t count() const { return m_count; }
-    // Null past the end.
-    const char* text(std::uint32_t index) const { return index < m_count ? m_texts[index] : nullptr; }
-
-private:
-    char m_texts[kCapacity][kTextCapacity] = {};
-    std::uint32_t m_count = 0;
-};
+// The table row of entry index: null past the count, for id 0 or without
+// the table.
+template <class Table>
+const auto* getTodoNaviText(const UIItem_ActiveTodo& list, const Table* table, std::uint32_t index) {
+    using Row = decltype(table->find(0));
+    const std::uint16_t id = list.at(index);
+    return table != nullptr && id != 0 ? table->find(id) : static_cast<Row>(nullptr);
+}

@@ -5,7 +5,10 @@
 #include "game/camp/active_menu.h"
 #include "game/camp/charge_gauge.h"
 #include "game/camp/item_explain.h"
+#include "game/app/game_data_tables.h"
+#include "game/app/kx3_app.h"
 #include "game/field/field_map.h"
+#include "game/tables/quest_tables.h"
 
 void FieldMap::createActiveMenu() {
     const FieldHudMaker make = getFieldHudMaker();
@@ -43,4 +46,10 @@ void FieldMap::createItemExplain() {
 void FieldMap::releaseItemExplain() {
     delete m_itemExplainView;
     m_itemExplainView = nullptr;
+}
+
+const char* FieldMap::getTodoNaviText(std::uint32_t index) const {
+    const NaviTextTable* table = app != nullptr ? app->getTables().naviText : nullptr;
+    const NaviTextTable::NaviTextData* row = ::getTodoNaviText(m_activeTodo, table, index);
+    return row != nullptr ? row->text.c_str() : nullptr;
 }

@@ -61,6 +61,8 @@
 #include "game/field/reflection_plane.h"
 #include "game/field/pickup_flight.h"
 #include "game/field/place_overrides.h"
+#include "game/field/place_windows.h"
+#include "game/tables/small_tables.h"
 #include "game/field/field_ride_state.h"
 #include "game/field/vehicle_slide_hit.h"
 #include "game/field/player_control_state.h"
@@ -772,9 +774,11 @@ public:
     static constexpr std::uint32_t kQuestListCapacity = 16;
     bool addQuestListEntry(std::uint16_t questId, const char* text);
     const char* findQuestListText(std::uint16_t questId) const override;
-    TodoNaviList& getTodoNavi() { return m_todoNavi; }
-    const TodoNaviList& getTodoNavi() const { return m_todoNavi; }
-    const char* getTodoNaviText(std::uint32_t index) const override { return m_todoNavi.text(index); }
+    // The HUD's to-do entries (navigation ids), which the scripts refresh.
+    UIItem_ActiveTodo& getActiveTodo() { return m_activeTodo; }
+    const UIItem_ActiveTodo& getActiveTodo() const { return m_activeTodo; }
+    // The text of entry index; null without one.
+    const char* getTodoNaviText(std::uint32_t index) const override;
 
     void storePlayerPosition() override;
 
@@ -1633,6 +1637,24 @@ public:
     // The HUD root and the charge gauge, made by the installed maker into
     // the field's UI script (field_hud.cpp); given back at scene exit.
     void createActiveMenu();
+    // The banner and the next-place text (the UI script's items 0 and 1),
+    // made when a maker is installed.
+    void createPlaceWindows();
+    void releasePlaceWindows();
+    FieldPlaceWindows* getPlaceWindows() const { return m_placeWindows; }
+    // objectIndex: a map link, -2 the map itself; the banner, or the
+    // next-place text at the link; silent shows nothing new.
+    void showPlaceName(std::int32_t objectIndex, bool banner, bool silent);
+    void hidePlaceWindows(float duration);
+    // By link name (without case); 0 removes the name's record.
+    void setPlaceOverride(const char* objectName, std::int32_t placeId);
+    void clearPlaceOverrides();
+    const PlaceOverrides& getPlaceOverrides() const { return m_placeOverrides; }
+    // The place a link leads to: an override of its name, else its place
+    // id (with flag 0x200), its alternative id, or its next map's row.
+    const PlaceTable::Record* findPlaceForObject(const EntryBox* object) const;
+    // The map link of the index; null out of range.
+    const EntryBox* getMapLink(std::int32_t objectIndex) const;
     void releaseActiveMenu();
     // The item explanation window the installed maker makes (none without
     // one); the field steps it and draws it over the HUD.
@@ -1743,6 +1765,7 @@ public:
     EffectPlayWork* m_engageMarker = nullptr;
     EffectPlayWork* m_followPointEffect = nullptr;
     FieldHud m_actionMenu;
+    FieldPlaceWindows* m_placeWindows = nullptr;
     MgTimer m_timer;
     HudScreenEffects m_screenEffects;
 
@@ -1892,7 +1915,7 @@ private:
     };
     QuestListEntry m_questList[kQuestListCapacity] = {};
     std::uint32_t m_questListCount = 0;
-    TodoNaviList m_todoNavi;
+    UIItem_ActiveTodo m_activeTodo;
     std::uint32_t m_updates = 0;
     std::uint32_t m_uiScriptUpdates = 0;
     FieldModelWidgets* m_modelWidgets = nullptr;

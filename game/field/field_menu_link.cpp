@@ -4,9 +4,11 @@
 #include "game/app/kx3_app.h"
 #include "game/camp/field_menu_host.h"
 #include "game/camp/field_menus.h"
+#include "game/camp/short_cut_trial.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/field/field_state_flags.h"
+#include "game/missions/mission_mgr.h"
 #include "game/missions/msg_log.h"
 
 namespace {
@@ -31,9 +33,20 @@ public:
         return m_field.findMountSpace(point);
     }
     bool isRiding() const override { return m_field.m_playerControl.m_ridingState != 0; }
-    // The field has no trial list yet: nothing offers one.
-    bool offersTrials() const override { return false; }
-    bool canOpenTrialList() const override { return false; }
+    // Either the master missions (when there are any) or a limited kind
+    // is offered.
+    bool offersTrials() const override {
+        const MissionMgr& missions = m_app.getMissionTracker();
+        return (missions.tables().getMasterMissions().count() != 0 && missions.isMasterEnabled()) ||
+               missions.anyLimitedKindEnabled();
+    }
+    // Not with team 12 current; on the endless floors, or while the active
+    // party group differs from its widened mask, and with flag 943.
+    bool canOpenTrialList() const override {
+        const std::int32_t group = m_app.getWork(92);
+        const auto widened = static_cast<std::int32_t>(m_app.expandWorkMask(static_cast<std::uint32_t>(group)));
+        return m_app.getWork(39) != 12 && (m_app.isInfinityActive() || group != widened) && m_app.checkFlag(943);
+    }
     std::int32_t getModeWord() const override { return m_app.getModeWord(); }
     void setModeWord(std::int32_t value) override { m_app.setModeWord(value); }
     void setStateFlags(std::uint32_t flags) override { m_app.setStateFlags(flags); }
@@ -52,7 +65,7 @@ public:
     bool openCampMenu(std::int32_t page, std::int32_t option) override {
         return m_field.openCampMenu(page, option);
     }
-    bool openTrialList() override { return false; }
+    bool openTrialList() override { return ShortCutTrial::open(&m_field, 4, 1, 0); }
     bool mount(bool bike) override {
         m_field.selectRiders(bike);
         if (m_field.getVehicleChara() == nullptr) {

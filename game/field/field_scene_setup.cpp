@@ -117,6 +117,7 @@ int FieldMap::initScene() {
     }
     createFieldUiScript();
     createActiveMenu();
+    createPlaceWindows();
     createItemExplain();
     for (ButtonMenu& menu : m_buttonMenus) {
         if ((result = menu.setup()) != 0) {
@@ -310,6 +311,7 @@ int FieldMap::initField() {
     m_campCloseTimer = 0.0f;
     restoreTimer();
     m_noticeLog.clearNotices(false);
+    clearPlaceOverrides();
     // A suspend the last map left does not hold the new one.
     app->setSuspendFlag(0);
     m_popups.initPopupWorks();

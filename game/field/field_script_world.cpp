@@ -237,7 +237,7 @@ public:
         return true;
     }
     void setPlaceOverride(const char* mapName, std::uint32_t placeId) override {
-        m_field.m_placeOverrides.set(mapName, placeId);
+        m_field.setPlaceOverride(mapName, static_cast<std::int32_t>(placeId));
     }
     void setPlayerControlEnabled(bool on) override { m_field.m_playerControl.m_controlEnabled = on ? 1 : 0; }
     void setPlayerControlAux(bool on) override { m_field.m_playerControl.m_auxControl = on ? 1 : 0; }
@@ -813,7 +813,7 @@ public:
     }
     // The map jump and animated-scene commands.
     MapJump* getMapJump() override { return m_field.getHeapMembers().mapJump; }
-    UIItem_ActiveTodo* getActiveTodo() override { return &m_activeTodo; }
+    UIItem_ActiveTodo* getActiveTodo() override { return &m_field.getActiveTodo(); }
     MayaScene* getMayaScene(std::uint32_t n) override {
         return n < FieldMap::kMayaSceneCount ? &m_field.m_mayaScenes[n] : nullptr;
     }
@@ -1162,7 +1162,6 @@ private:
     // The HUD's item explanation the talk texts open.
     UIItem_ItemExplain m_itemExplain;
     TrialInfo m_trialInfo;
-    UIItem_ActiveTodo m_activeTodo;
     ObjectTracker m_tracker;
 };
 
@@ -1174,7 +1173,9 @@ void FieldScriptWorld::showPlaceName() {
     // comes with the HUD.
     if (name != nullptr && std::strlen(name) > 1) {
         (void)app->nameVisual.open(280, 64, name, 0.0f);
+        return;
     }
+    m_field.showPlaceName(-2, true, false);
 }
 
 void FieldScriptWorld::removeMinimapMarker(std::uint32_t id) {

@@ -140,8 +140,8 @@ void MsgLog::measureEntry(std::uint32_t slot) {
         app->drawTaggedTextAt(0, 0, page, white, nullptr, 1.0f, kTextFontSize, 1.0f, 0.0f, 1.0f, 0.0f, 0, true,
                               false, nullptr, nullptr, nullptr, nullptr, window.get(), nullptr, &textWidth,
                               &textHeight, nullptr, 3);
-        layout.textWidth = FMath::detail::truncateTo<std::int32_t>(std::floor(textWidth));
-        layout.textHeight = FMath::detail::truncateTo<std::int32_t>(std::floor(textHeight));
+        layout.textWidth = FMath::toInt32Saturated(std::floor(textWidth));
+        layout.textHeight = FMath::toInt32Saturated(std::floor(textHeight));
         std::memcpy(layout.lines, window->m_rubyLines, sizeof layout.lines);
     }
     if (m_count < kEntryCount) {

@@ -4,9 +4,11 @@
 #include "engine/core/angles.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
+#include "game/app/game_data_tables.h"
 #include "game/camp/active_todo.h"
 #include "game/missions/map_jump.h"
 #include "game/missions/maya_scene.h"
+#include "game/tables/quest_tables.h"
 #include "game/script/command_support.h"
 #include "game/script/script_world.h"
 
@@ -65,7 +67,7 @@ int mapJumpCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     case 7: jump->open(0, skip != 0, mode); break;
     case 9:
         if (todo != nullptr) {
-            todo->refill();
+            app->refreshTodo(*todo);
         }
         break;
     case 10:
@@ -91,7 +93,7 @@ int mapJumpCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         break;
     case 30:
         if (todo != nullptr) {
-            todo->remove(id);
+            todo->removeEntry(app->getTables().naviText, id);
         }
         break;
     case 31:

@@ -3,6 +3,8 @@
 
 #include <vpx/vp8dx.h>
 
+#include "engine/core/log.h"
+
 namespace Zizuz {
 namespace PVideo {
 
@@ -29,6 +31,9 @@ PVideoDecoderVpx::PVideoDecoderVpx(const PVideoWebMDemuxer& demuxer, std::uint32
     configuration.threads = threads;
     configuration.w = 0;
     configuration.h = 0;
+    m_interface = interface;
+    m_trackWidth = demuxer.getVideoWidth();
+    m_trackHeight = demuxer.getVideoHeight();
     if (vpx_codec_dec_init_ver(&m_codec, interface, &configuration, flags, VPX_DECODER_ABI_VERSION) == VPX_CODEC_OK) {
         m_context = &m_codec;
     }
@@ -45,6 +50,15 @@ bool PVideoDecoderVpx::decode(const PVideoPacket& packet) {
         return false;
     }
     m_iterator = nullptr;
+    vpx_codec_stream_info_t info{};
+    info.sz = sizeof(info);
+    if (vpx_codec_peek_stream_info(m_interface, packet.m_data, static_cast<unsigned int>(packet.m_size), &info) ==
+            VPX_CODEC_OK &&
+        (info.w > m_trackWidth || info.h > m_trackHeight)) {
+        logPrintf(2, "The movie's picture of %u x %u is larger than its track's %u x %u and is not decoded.\n", info.w,
+                  info.h, m_trackWidth, m_trackHeight);
+        return false;
+    }
     return vpx_codec_decode(m_context, packet.m_data, static_cast<unsigned int>(packet.m_size), nullptr, 0) ==
            VPX_CODEC_OK;
 }

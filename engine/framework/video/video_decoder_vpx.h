@@ -33,12 +33,18 @@ public:
     PVideoDecoderVpx& operator=(const PVideoDecoderVpx&) = delete;
 
     bool hasContext() const { return m_context != nullptr; }
+    // False, with a line, for a picture larger than the track's size (the
+    // textures are made at that size; a frame header asking for more would
+    // only make the decoder allocate and clear buffers for it).
     bool decode(const PVideoPacket& packet);
     // 0 with a picture, 1 without one, -1 for a picture that is not planar
     // 8-bit without alpha.
     int getPicture(PVideoPicture& picture);
 
 private:
+    vpx_codec_iface_t* m_interface = nullptr;
+    std::uint32_t m_trackWidth = 0;
+    std::uint32_t m_trackHeight = 0;
     vpx_codec_ctx_t m_codec{};
     vpx_codec_ctx_t* m_context = nullptr;
     vpx_codec_iter_t m_iterator = nullptr;

@@ -41,7 +41,8 @@ bool PVideoStreamWebM::openReader(MkvReader* reader, const char* name) {
     }
     const std::uint32_t width = m_demuxer->getVideoWidth();
     const std::uint32_t height = m_demuxer->getVideoHeight();
-    if (width == 0 || height == 0 || width > kMaxPictureSide || height > kMaxPictureSide) {
+    if (width == 0 || height == 0 || width > kMaxPictureSide || height > kMaxPictureSide ||
+        std::uint64_t{width} * height > kMaxPictureArea) {
         logPrintf(2, "The movie's picture of %u x %u cannot be shown: %s\n", width, height, shown);
         close();
         return false;
@@ -137,6 +138,9 @@ bool PVideoStreamWebM::readFrame(float elapsedSeconds) {
             return true;
         }
     }
+    // The picture points into the decoder's frame buffers, which a decode
+    // may free or reuse (a change of size, a frame that is not shown).
+    m_hasPicture = false;
     if (!m_videoDecoder->decode(m_videoPacket)) {
         logPrintf(2, "Video decode error\n");
         close();

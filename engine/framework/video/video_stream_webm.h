@@ -27,6 +27,10 @@ public:
     static constexpr std::uint32_t kDecoderThreads = 8;
     // The largest picture side a texture takes.
     static constexpr std::uint32_t kMaxPictureSide = 16384;
+    // The largest picture area decoded: a 4096 x 4096 picture. The decoder
+    // keeps several frames of the track's size, so a header of a few bytes
+    // asking for a larger picture would cost hundreds of megabytes.
+    static constexpr std::uint64_t kMaxPictureArea = 4096ull * 4096ull;
 
     PVideoStreamWebM() = default;
     ~PVideoStreamWebM();

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "game/app/kx3_app.h"
 #include "game/battle/hud/ui_status_window.h"
 #include "game/draw/sprite_renderer.h"
 #include "game/menu/hud/hud_images.h"
+#include "game/menu/hud/ui_item_act_menu_view.h"
+#include "game/menu/hud/ui_item_active_calendar.h"
+#include "game/menu/hud/ui_item_active_todo_view.h"
 #include "game/menu/hud/ui_item_notice_log_view.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
@@ -44,8 +48,14 @@ UIItem_ActiveMenu::~UIItem_ActiveMenu() {
     }
     delete statusPanel;
     statusPanel = nullptr;
+    delete calendar;
+    calendar = nullptr;
     delete noticeLog;
     noticeLog = nullptr;
+    delete activeTodo;
+    activeTodo = nullptr;
+    delete actMenu;
+    actMenu = nullptr;
 }
 
 void UIItem_ActiveMenu::build() {
@@ -64,18 +74,38 @@ void UIItem_ActiveMenu::build() {
                                       nullptr, 0.0f);
     }
     shownIconValue[0] = shownIconValue[1] = -1;
+    FieldMap* field = fieldOf(getApp());
+    delete calendar;
+    calendar = new UIItem_ActiveCalendar();
+    calendar->moveTo(UIItem_ActiveCalendar::kX, 0.0f, 0.0f, 0);
+    calendar->setParent(this);
     delete noticeLog;
     noticeLog = new UIItem_NoticeLogView();
     noticeLog->setParent(this);
     noticeLog->build();
-    FieldMap* field = fieldOf(getApp());
     noticeLog->setLog(field != nullptr ? &field->getNoticeLog() : nullptr);
+    delete activeTodo;
+    activeTodo = new UIItem_ActiveTodoView();
+    activeTodo->setParent(this);
+    activeTodo->build();
+    activeTodo->setEntries(field != nullptr ? &field->getActiveTodo() : nullptr);
+    delete actMenu;
+    actMenu = new UIItem_ActMenuView();
+    actMenu->setParent(this);
+    actMenu->build();
+    actMenu->setMenu(field != nullptr ? &field->getActionMenu().getActMenu() : nullptr);
 }
 
 UIItem* UIItem_ActiveMenu::partOf(std::uint32_t bit) const {
     switch (bit) {
         case kStatusPanel:
             return statusPanel;
+        case kActionMenu:
+            return actMenu;
+        case kCalendar:
+            return calendar;
+        case kTodo:
+            return activeTodo;
         case kNoticeLog:
             return noticeLog;
         default:
@@ -87,6 +117,9 @@ void UIItem_ActiveMenu::hideParts(float duration, std::uint32_t flags) {
     for (std::uint32_t bit = kStatusPanel; bit <= kNoticeLog; bit <<= 1) {
         UIItem* part = (flags & bit) != 0 ? partOf(bit) : nullptr;
         if (part != nullptr) {
+            if (bit == kTodo) {
+                activeTodo->leave();
+            }
             part->fadeTo(0.0f, duration, kFadeCurve);
             part->addFlags(kAutoHide);
         }
@@ -105,6 +138,9 @@ void UIItem_ActiveMenu::showParts(float duration, std::uint32_t flags) {
         part->fadeTo(1.0f, duration, kFadeCurve);
         if (bit == kStatusPanel) {
             layoutStatusWindows();
+        }
+        if (bit == kTodo) {
+            restartTodo();
         }
     }
 }
@@ -270,8 +306,11 @@ bool UIItem_ActiveMenu::update(float dt) {
         }
         (void)statusPanel->update(dt);
     }
-    if (noticeLog != nullptr) {
-        (void)noticeLog->update(dt);
+    for (UIItem* child : {static_cast<UIItem*>(calendar), static_cast<UIItem*>(activeTodo),
+                          static_cast<UIItem*>(actMenu), static_cast<UIItem*>(noticeLog)}) {
+        if (child != nullptr) {
+            (void)child->update(dt);
+        }
     }
     return true;
 }
@@ -304,7 +343,19 @@ void UIItem_ActiveMenu::render() {
             }
         }
     }
-    if (noticeLog != nullptr && !noticeLog->isHiddenInTree()) {
-        noticeLog->render();
+    for (UIItem* child : {static_cast<UIItem*>(calendar), static_cast<UIItem*>(activeTodo),
+                          static_cast<UIItem*>(actMenu), static_cast<UIItem*>(noticeLog)}) {
+        if (child != nullptr && !child->isHiddenInTree()) {
+            child->render();
+        }
     }
+}
+
+void UIItem_ActiveMenu::restartTodo() {
+    KX3App* app = getApp();
+    UIItem_ActiveTodo* entries = activeTodo->getEntries();
+    if (app != nullptr && entries != nullptr) {
+        app->refreshTodo(*entries);
+    }
+    activeTodo->restart();
 }

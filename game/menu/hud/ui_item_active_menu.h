@@ -13,6 +13,9 @@
 class UIStatusWindow;
 class UIItem_Sprite2;
 class UIItem_NoticeLogView;
+class UIItem_ActiveCalendar;
+class UIItem_ActiveTodoView;
+class UIItem_ActMenuView;
 
 class UIItem_ActiveMenu : public UIItem, public FieldHudRoot {
 public:
@@ -56,6 +59,12 @@ public:
     UIItem_Sprite2* statusIcons[kIconCount] = {};
     std::int16_t shownIconValue[kIconCount] = {-1, -1};
     float windowPosition[kWindowCount][2] = {};
+    // The date block at the upper left.
+    UIItem_ActiveCalendar* calendar = nullptr;
+    // The quick action menu, showing the field's.
+    UIItem_ActMenuView* actMenu = nullptr;
+    // The to-do list, showing the field's to-do entries.
+    UIItem_ActiveTodoView* activeTodo = nullptr;
     // The notice log at the lower left, showing the field's notices.
     UIItem_NoticeLogView* noticeLog = nullptr;
     float hudFade = 0.0f;
@@ -65,5 +74,7 @@ public:
 
 private:
     void advanceHudFade(float dt);
+    // The to-do entries refreshed and their entry animation started over.
+    void restartTodo();
     static bool iconShows(std::int32_t value) { return value >= 1 && value <= 8; }
 };

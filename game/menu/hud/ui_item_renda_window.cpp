@@ -311,8 +311,8 @@ void UIItem_RendaWindowView::render() {
     }
     const float w = std::max(1.0f, UIDraw::textureWidth(image));
     const float h = std::max(1.0f, UIDraw::textureHeight(image));
-    const Vector4 world = m_screen->getWorldColor(true);
-    const Vector4 add = m_screen->getWorldAddColor();
+    const UIItem::Vector4 world = m_screen->getWorldColor(true);
+    const UIItem::Vector4 add = m_screen->getWorldAddColor();
     const float colour[4] = {world.getX(), world.getY(), world.getZ(), world.getW()};
     const float addColour[4] = {add.getX(), add.getY(), add.getZ(), add.getW()};
     auto quad = [&](float cx, float cy, float width, float height, float u0, float v0, float u1, float v1) {

@@ -232,8 +232,8 @@ void RouteMenu::buildTodoLists() {
         if (todo == nullptr || navi == nullptr) {
             continue;
         }
-        todo->rebuild(*navi);
-        for (std::uint32_t n = 0; n < todo->count(); ++n) {
+        todo->rebuild(navi);
+        for (std::uint32_t n = 0; n < todo->count; ++n) {
             const NaviTextTable::NaviTextData* row = navi->find(todo->at(n));
             if (row != nullptr && !row->text.empty() && lane.todoCount < RouteEntry::kTodoCapacity) {
                 lane.todo[lane.todoCount++] = row;
@@ -242,7 +242,7 @@ void RouteMenu::buildTodoLists() {
     }
     app->setWork(kMapRouteWork, savedRoute);
     if (todo != nullptr && navi != nullptr) {
-        todo->rebuild(*navi);
+        todo->rebuild(navi);
     }
     if (infinity) {
         app->setFlag(kInfinityModeFlag);

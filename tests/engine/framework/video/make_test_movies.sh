@@ -34,3 +34,9 @@ size=$(stat -c %s vp8_vorbis.webm)
 cluster=$("$webm" tree vp8_vorbis.webm | awk '$1 == "Cluster" { sub("@", "", $2); print $2; exit }')
 "$webm" truncate vp8_vorbis.webm truncated.webm $((cluster + (size - cluster) / 2))
 "$webm" truncate vp8_vorbis.webm header_only.webm 40
+# A track that declares a narrower picture than its frames hold, and one whose
+# declared picture is too large to decode (sides of two bytes to patch).
+"$webm" patch no_sound.webm picture_past_track.webm PixelWidth 32
+"$webm" write small_picture.webm vp8 300x260 10 1 336699
+"$webm" patch small_picture.webm wide_picture.webm PixelWidth 5000
+"$webm" patch wide_picture.webm huge_picture.webm PixelHeight 5000

@@ -154,6 +154,8 @@ TEST_F(MovieStream, UnsupportedAndDamagedFiles) {
         {"no_picture.webm", false, false, "The movie has no VP8 or VP9 picture"},
         {"unknown_codec.webm", false, false, "The movie has no VP8 or VP9 picture"},
         {"header_only.webm", false, false, nullptr},
+        // Sides a texture takes, an area past what is decoded.
+        {"huge_picture.webm", false, false, "The movie's picture of 5000 x 5000 cannot be shown"},
         {"missing.webm", false, false, nullptr},
         {"truncated.webm", true, true, nullptr},
     };
@@ -177,6 +179,41 @@ TEST_F(MovieStream, UnsupportedAndDamagedFiles) {
         EXPECT_TRUE(stream.uploadFrame(luma, chroma));
         EXPECT_TRUE(playToTheEnd(stream));
     }
+}
+
+// A frame asking for a larger picture than its track declares is not handed
+// to the decoder: the movie stops at it.
+TEST_F(MovieStream, PicturesLargerThanTheirTrackAreNotDecoded) {
+    PVideoStreamWebM stream;
+    ASSERT_TRUE(stream.open(moviePath("picture_past_track.webm").c_str()));
+    EXPECT_EQ(stream.getWidth(), 32u);
+    stream.readFrame(0.0f);
+    EXPECT_TRUE(m_log.contains(2, "The movie's picture of 64 x 48 is larger than its track's 32 x 48 and is not decoded."));
+    EXPECT_FALSE(stream.isPlaying());
+    PTexture2D luma;
+    PTexture2D chroma;
+    EXPECT_FALSE(stream.uploadFrame(luma, chroma));
+}
+
+// A decode may free or reuse the frame buffers the last picture pointed
+// into (this damaged movie changes its picture's size and then decodes a
+// frame that shows nothing): the stream must not copy the old picture
+// after it. The sanitizer build sees a copy from freed memory.
+TEST_F(MovieStream, APictureIsNotCopiedAfterTheDecodeThatReplacedIt) {
+    const std::vector<std::uint8_t> bytes =
+        MovieTest::readFile(std::string(KORVANE_FUZZ_FINDINGS_DIR) + "/webm-picture-freed-by-the-next-decode.webm");
+    ASSERT_FALSE(bytes.empty());
+    PVideoStreamWebM stream;
+    ASSERT_TRUE(stream.open(bytes.data(), bytes.size(), "finding.webm"));
+    PTexture2D luma;
+    PTexture2D chroma;
+    int uploads = 0;
+    for (int step = 0; step < 60 && stream.isPlaying(); ++step) {
+        stream.readFrame(step == 0 ? 0.0f : 0.1f);
+        uploads += stream.uploadFrame(luma, chroma) ? 1 : 0;
+    }
+    EXPECT_GT(uploads, 0);
+    EXPECT_FALSE(stream.isPlaying());
 }
 
 // Movies open as every other data file does, through the platform's file

@@ -207,6 +207,8 @@ TEST_F(KX3AppNames, TheSaveSummaryByteForByte) {
     tables.text = new TextTable();
     tables.place = new PlaceTable();
     tables.name = new NameTable();
+    writeRows("t_navi", {row("NaviTextData", {{"id", N{40}}, {"text", S("Find the key")}, {"groupMask", N{1}}})});
+    tables.naviText = new NaviTextTable();
     m_app.setWork(3, 1);
     m_app.setWork(92, 1);
     m_app.setWork(13, 0);
@@ -223,7 +225,9 @@ TEST_F(KX3AppNames, TheSaveSummaryByteForByte) {
     ASSERT_TRUE(m_app.check_menu_chr_flag(2, 0x1000000, -1));
     m_app.getCharacterStatus(1)->level = 5;
     m_app.getCharacterStatus(3)->level = 120;
-    field().getTodoNavi().add("Find the key");
+    // The objective is the first to-do entry's navigation row.
+    field().getActiveTodo().entryId[0] = 40;
+    field().getActiveTodo().count = 1;
 
     EXPECT_EQ(std::string(m_app.getSaveSummary(false, true)),
               "Place12\n"
