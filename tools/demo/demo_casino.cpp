@@ -26,7 +26,7 @@ constexpr std::uint32_t kSuits = 4;
 constexpr std::uint32_t kFelt = 0xFF1E5A3Cu;
 constexpr std::uint32_t kFeltDark = 0xFF143E2Au;
 constexpr std::uint32_t kWood = 0xFF5A3A22u;
-constexpr std::uint32_t kGold = 0xFFE8C050u;
+constexpr std::uint32_t kBrass = 0xFFE8C050u;
 constexpr std::uint32_t kRed = 0xFFC8202Au;
 constexpr std::uint32_t kInk = 0xFF181820u;
 // The HUD's digit strip: 40 x 60 cells from (1100, 1980), the digits and
@@ -90,16 +90,16 @@ void lamp(Picture& p, std::int32_t left, std::int32_t top) {
 }
 
 void portraitFrame(Picture& p, std::int32_t left, std::int32_t top) {
-    fillRect(p, {left, top, left + 418, top + 418}, kGold);
+    fillRect(p, {left, top, left + 418, top + 418}, kBrass);
     fillRect(p, {left + 12, top + 12, left + 406, top + 406}, 0x00000000u);
 }
 
 void namePlate(Picture& p, std::int32_t left, std::int32_t top) {
     fillRect(p, {left, top, left + 372, top + 48}, 0xFFF0E8D0u);
-    fillRect(p, {left, top + 44, left + 372, top + 48}, kGold);
+    fillRect(p, {left, top + 44, left + 372, top + 48}, kBrass);
 }
 
-void digitStrip(Picture& p) {
+void hudDigits(Picture& p) {
     for (std::int32_t n = 0; n < static_cast<std::int32_t>(std::size(kDigitCells)); ++n) {
         const std::int32_t left = kDigitLeft + 40 * n;
         LetterStyle style = letters(56);
@@ -112,7 +112,7 @@ void digitStrip(Picture& p) {
 void banners(Picture& p, const std::vector<std::pair<const char*, std::uint32_t>>& rows) {
     for (std::size_t n = 0; n < rows.size(); ++n) {
         const std::int32_t top = 1130 + 182 * static_cast<std::int32_t>(n);
-        plate(p, {1, top + 8, 549, top + 174}, rows[n].first, rows[n].second, kGold);
+        plate(p, {1, top + 8, 549, top + 174}, rows[n].first, rows[n].second, kBrass);
     }
 }
 
@@ -366,12 +366,12 @@ Picture blackjackArtPicture() {
     optionPlates(p, 565, 1130, "Hit", false, nullptr);
     optionPlates(p, 565, 1200, "Stand", false, nullptr);
     plate(p, {1134, 1130, 1304, 1230}, "", 0xFFFFFFFFu, 0xFFFFFFFFu);
-    plate(p, {1134, 1233, 1334, 1461}, "", 0xE0101820u, kGold);
-    plate(p, {1134, 1463, 1334, 1535}, "Round", 0xE0101820u, kGold);
+    plate(p, {1134, 1233, 1334, 1461}, "", 0xE0101820u, kBrass);
+    plate(p, {1134, 1463, 1334, 1535}, "Round", 0xE0101820u, kBrass);
     portraitFrame(p, 565, 1314);
     namePlate(p, 565, 1735);
     lamp(p, 565, 1886);
-    digitStrip(p);
+    hudDigits(p);
     return p;
 }
 
@@ -382,7 +382,7 @@ Picture pokerArtPicture() {
     const char* const hands[] = {"High card", "One pair",  "Two pair",  "Three of a kind", "Straight",
                                  "Flush",     "Full house", "Four of a kind", "Straight flush", "Royal flush"};
     for (std::int32_t n = 0; n < 10; ++n) {
-        plate(p, {0, 1080 + 90 * n, 520, 1170 + 90 * n}, hands[n], 0xF0302050u, kGold);
+        plate(p, {0, 1080 + 90 * n, 520, 1170 + 90 * n}, hands[n], 0xF0302050u, kBrass);
     }
     const char* const options[] = {"Exchange", "Hold all", "Double", "Redeal"};
     for (std::int32_t n = 0; n < 4; ++n) {
@@ -391,18 +391,18 @@ Picture pokerArtPicture() {
     const std::pair<const char*, std::uint32_t> outcomes[] = {
         {"WIN", 0xF0208040u}, {"LOSE", 0xF0802020u}, {"DRAW", 0xF0505070u}};
     for (std::int32_t n = 0; n < 3; ++n) {
-        plate(p, {565, 1420 + 134 * n + 6, 1115, 1548 + 134 * n}, outcomes[n].first, outcomes[n].second, kGold);
+        plate(p, {565, 1420 + 134 * n + 6, 1115, 1548 + 134 * n}, outcomes[n].first, outcomes[n].second, kBrass);
     }
     portraitFrame(p, 1130, 1420);
     namePlate(p, 1130, 1850);
     // The card cursor: a gold ring round a card's place.
-    fillRect(p, {1560, 1420, 1719, 1659}, kGold);
+    fillRect(p, {1560, 1420, 1719, 1659}, kBrass);
     fillRect(p, {1572, 1432, 1707, 1647}, 0x00000000u);
     plate(p, {1560, 1670, 1690, 1705}, "HOLD", 0xF0C03020u, 0xFFFFD0A0u);
-    plate(p, {1730, 1420, 1930, 1648}, "", 0xE0101820u, kGold);
-    plate(p, {1730, 1660, 1930, 1732}, "Round", 0xE0101820u, kGold);
+    plate(p, {1730, 1420, 1930, 1648}, "", 0xE0101820u, kBrass);
+    plate(p, {1730, 1660, 1930, 1732}, "Round", 0xE0101820u, kBrass);
     lamp(p, 565, 1886);
-    digitStrip(p);
+    hudDigits(p);
     return p;
 }
 
