@@ -1,6 +1,8 @@
 #include "startup/minigame_games.h"
 
+#include "game/minigames/card/mg08_deck_menu.h"
 #include "game/minigames/card/minigame08.h"
+#include "game/minigames/card/minigame08_title.h"
 #include "game/minigames/casino/minigame09.h"
 #include "game/minigames/casino/minigame10.h"
 #include "game/minigames/fishing/minigame01.h"
@@ -15,6 +17,8 @@ void installMinigameGames() {
     installMiniGame01();
     installMiniGame07();
     installMiniGame08();
+    installMg08SelectMenu();
+    installMiniGame08Title();
     installMiniGame09();
     installMiniGame10();
     installMiniGame13();

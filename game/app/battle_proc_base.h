@@ -32,9 +32,8 @@ public:
     }
     // Starts the battle of the encounter kind and the pending flags word.
     virtual void setupBattle(std::int32_t kind, std::int32_t option);
-    // Until the battle flow comes, a battle ends at its first update with
-    // the planned end code (2, a victory, unless one is planned); a planned
-    // 1 keeps it running until finish.
+    // Without a battle controller installed a battle ends at its first
+    // update with a victory (2), or with the code finish asked for.
     virtual std::int32_t update(float dt);
     // The battle's end on the field: its state released (the field then runs
     // the battle system script's "BattleRelease" unless the battle runs it
@@ -63,13 +62,6 @@ public:
     virtual void drawLinkLines() {}
     virtual void drawBattleMenus3D(std::int32_t pass) { (void)pass; }
 
-    // A test's plan: the battle ends with the code at its first update (1:
-    // it runs until finish) instead of running its own frames.
-    void planEndCode(std::int32_t endCode) {
-        m_plannedEndCode = endCode;
-        m_endCodePlanned = true;
-    }
-    bool hasPlannedEndCode() const { return m_endCodePlanned; }
     // Ends a running battle with the code the next update answers.
     void finish(std::int32_t endCode) {
         m_endCode = endCode;
@@ -247,11 +239,9 @@ private:
     const std::int32_t* m_apSource = nullptr;
     std::int32_t m_mode = 0;
     std::int32_t m_endCode = 1;
-    std::int32_t m_plannedEndCode = 2;
     std::int32_t m_resultValue = 1;
     std::int32_t m_messageMode = 0;
     bool m_subObjects = false;
-    bool m_endCodePlanned = false;
     bool m_finishRequested = false;
     bool m_highSpeedAllowed = true;
     std::uint16_t m_linkPartners[2] = {kNoLinkPartner, kNoLinkPartner};

@@ -122,6 +122,9 @@ int FieldMap::deleteHeapMembers() {
         return result;
     }
     deleteMember(m_heap.partySwitch);
+    if (m_heap.mg08SelectMenu != nullptr) {
+        (void)m_heap.mg08SelectMenu->forceClose();
+    }
     deleteMember(m_heap.mg08SelectMenu);
     if ((result = closeMember(m_heap.extraMenuSet)) != 0) {
         return result;

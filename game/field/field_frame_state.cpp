@@ -2,8 +2,11 @@
 // the title into the field, through talk, the box and the battle, and the
 // saves and loads of its save screens.
 #include "game/app/frame_state_record.h"
+#include "game/app/kx3_app.h"
+#include "game/app/kx3_app_save_areas.h"
 #include "game/camp/field_menus.h"
 #include "game/field/field_map.h"
+#include "game/minigames/mg08_select_menu.h"
 
 namespace {
 
@@ -43,4 +46,21 @@ void FieldMap::writeFrameState(FrameStateWriter& w) const {
         m_heap.extraMenuSet != nullptr ? m_heap.extraMenuSet->getMissionScreen() : nullptr;
     w.addU32("missionScreenState", missions != nullptr ? static_cast<std::uint32_t>(missions->getScreenState()) : 0xFFFFFFFFu);
     w.addU32("missionList", missions != nullptr ? static_cast<std::uint32_t>(missions->getCurrentList()) : 0xFFFFFFFFu);
+    // The card game's deck menu while it is open: where its screens stand,
+    // the deck shown and the decks, current deck and leaders it keeps.
+    if (const Mg08SelectMenu* deck = m_heap.mg08SelectMenu; deck != nullptr && deck->isOpen()) {
+        w.addU32("deckMode", deck->mode);
+        w.addU32("deckArea", static_cast<std::uint32_t>(deck->area));
+        w.addU32("deckEditState", static_cast<std::uint32_t>(deck->editState));
+        w.addU32("deckSelectState", static_cast<std::uint32_t>(deck->selectState));
+        w.addU32("deckSubMenu", static_cast<std::uint32_t>(deck->subMenuState));
+        w.addU32("deckFilter", static_cast<std::uint32_t>(deck->filter));
+        w.addU32("deckList", static_cast<std::uint32_t>(deck->listIndex) << 16 |
+                                 (static_cast<std::uint32_t>(deck->listScroll) & 0xFFFFu));
+        w.addU32("deckCursor", static_cast<std::uint32_t>(deck->deckRow * 10 + deck->deckColumn));
+        w.addU32("deckIndex", deck->deckIndex);
+        if (const KX3App::SaveAreas* areas = app != nullptr ? app->getSaveAreas() : nullptr; areas != nullptr) {
+            w.addBytes("deckBlock", areas->cardDecks, 85);
+        }
+    }
 }

@@ -240,6 +240,10 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
         }
     }
     m_waitMarker.draw();
+    // The deck menu over the card game's title that opened it.
+    if (m_heap.mg08SelectMenu != nullptr && m_heap.mg08SelectMenu->isOpen()) {
+        m_heap.mg08SelectMenu->draw();
+    }
     if (m_heap.highSpeedMode != nullptr) {
         m_heap.highSpeedMode->render();
     }

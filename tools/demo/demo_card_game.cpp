@@ -143,7 +143,7 @@ TblTool::Table cardGameTable() {
         table.rows.push_back(cardRow(id));
     }
     table.rows.push_back(TblTool::schemaRow("MG08Card", {{"id", N{99}}, {"name", S{""}}}));
-    for (const auto& range : {std::pair<int, int>{20, 33}, {80, 101}, {120, 188}}) {
+    for (const auto& range : {std::pair<int, int>{0, 14}, {20, 33}, {50, 56}, {80, 101}, {120, 188}}) {
         for (int id = range.first; id <= range.second; ++id) {
             table.rows.push_back(TblTool::schemaRow("MG08Text", {{"id", N{id}}, {"text", textOf(id)}}));
         }
@@ -246,6 +246,19 @@ Picture cardAtlasPicture() {
     fillGrid(p, 2656, 2762, 28, 36, 16, 1, 500);        // the digit strip
     fillGrid(p, 0, 3883, 212, 212, 14, 1, 600);         // the leader portraits, to 4095
     fillCell(p, 4091, 4091, 5, 5, 700);                 // the last texels
+    // The deck menu's pieces.
+    fillGrid(p, 2656, 3349, 144, 90, 3, 1, 710);        // the deck tabs
+    fillCell(p, 3095, 3351, 272, 80, 713);              // the edit screen's title
+    fillCell(p, 3368, 3349, 152, 90, 714);              // the deck tab's highlight
+    fillCell(p, 3520, 3349, 144, 90, 715);              // the filter tab's highlight
+    fillGrid(p, 2656, 3440, 144, 90, 7, 1, 720);        // the filter tabs
+    fillCell(p, 2655, 3536, 242, 58, 730);              // the confirm label
+    fillCell(p, 2911, 3536, 960, 60, 731);              // the filter tabs' bar
+    fillCell(p, 2911, 3624, 960, 60, 732);              // the deck tabs' bar
+    fillCell(p, 3672, 3374, 84, 138, 733);              // a slot's frame
+    fillCell(p, 3544, 2704, 116, 36, 734);              // the leader label
+    fillCell(p, 2658, 2916, 1270, 264, 735);            // the select screen's header
+    fillCell(p, 3899, 2579, 192, 192, 736);             // the edit screen's emblem
     return p;
 }
 
@@ -258,6 +271,29 @@ Picture gameAtlasPicture() {
     fillCell(p, 432, 1096, 192, 220, 803);   // the barrier
     fillCell(p, 432, 1319, 192, 158, 804);   // the frozen badge
     fillCell(p, 1617, 1503, 230, 220, 805);  // the guard
+    // The deck menu's pieces.
+    fillCell(p, 0, 0, 1924, 1084, 806);      // its background
+    fillCell(p, 1853, 1396, 80, 80, 807);    // the cursor's glow
+    fillCell(p, 1617, 1730, 300, 300, 808);  // the select screen's ornament
+    fillCell(p, 1853, 1566, 156, 76, 809);   // the select screen's extra panel
+    return p;
+}
+
+Picture cardTitlePicture(int n) {
+    Picture p(2048, 2048);
+    p.fill(0xFF141414u);
+    if (n == 0) {
+        fillCell(p, 0, 0, 1920, 1080, 1000);       // the background
+        fillCell(p, 0, 1090, 1212, 296, 1001);     // the logo
+        fillCell(p, 0, 1450, 640, 54, 1002);       // the highlight
+        fillGrid(p, 0, 1505, 320, 54, 1, 4, 1010);  // the bars
+        fillGrid(p, 320, 1505, 320, 54, 1, 4, 1020);  // the lit bars
+        return p;
+    }
+    const std::uint32_t key = n == 1 ? 1100 : 1200;
+    fillCell(p, 0, 0, 1200, 1100, key);
+    fillCell(p, 1262, 1108, 786, 940, key + 1);
+    fillCell(p, 0, 1108, 1200, 940, key + 2);
     return p;
 }
 
@@ -295,7 +331,9 @@ std::string cardScriptSource() {
 
 bool buildDemoCardGame(std::vector<DemoFile>& files, std::string* problem) {
     const std::pair<const char*, Picture> atlases[] = {
-        {"I_MG08_CARD", cardAtlasPicture()}, {"I_MG08_GAME", gameAtlasPicture()}, {"I_MG08_SYSTEM", systemAtlasPicture()}};
+        {"I_MG08_CARD", cardAtlasPicture()},     {"I_MG08_GAME", gameAtlasPicture()},
+        {"I_MG08_SYSTEM", systemAtlasPicture()}, {"I_MG08_TITLE00", cardTitlePicture(0)},
+        {"I_MG08_TITLE01", cardTitlePicture(1)}, {"I_MG08_TITLE02", cardTitlePicture(2)}};
     for (const auto& atlas : atlases) {
         Bytes cluster = dxt1TextureCluster(atlas.second);
         if (cluster.empty()) {
@@ -313,6 +351,7 @@ bool buildDemoCardGame(std::vector<DemoFile>& files, std::string* problem) {
         std::snprintf(name, sizeof name, "mini08_%02d", n);
         files.push_back({std::string("data/effects/minigame/") + name + ".eff", sprite});
     }
+    files.push_back({"data/effects/minigame/mini08_titleback.eff", sprite});
     Bytes script;
     if (!ScriptTool::assemble(cardScriptSource(), script, problem)) {
         return false;

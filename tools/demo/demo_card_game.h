@@ -47,6 +47,12 @@ void addCardItems(TblTool::Table& items);
 Picture cardAtlasPicture();
 Picture gameAtlasPicture();
 Picture systemAtlasPicture();
+// The title's pictures, 2048 x 2048: "I_MG08_TITLE00" (n 0) with the
+// background, the logo, the highlight and the four menu bars plain and lit
+// 320 texels to the right; "I_MG08_TITLE01" (n 1) and "I_MG08_TITLE02"
+// (n 2) with the three art pieces as unlocked and as locked, each piece a
+// flat colour of its own per picture.
+Picture cardTitlePicture(int n);
 std::string cardScriptSource();
 bool buildDemoCardGame(std::vector<DemoFile>& files, std::string* problem);
 

@@ -114,6 +114,18 @@ void plainText(std::int32_t x, std::int32_t y, const char* text, std::uint32_t c
     }
 }
 
+void taggedTextAt(std::int32_t x, std::int32_t y, const char* text, const float* colour, float size) {
+    if (text == nullptr) {
+        return;
+    }
+    record(static_cast<float>(x), static_cast<float>(y), text, size, colour, colour[3], 0);
+    if (KX3App* app = getApp(); app != nullptr) {
+        static constexpr float kShadow[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        app->drawTaggedTextAt(x, y, text, colour, kShadow, colour[3], size, 1.0f, 0.0f, 1.0f, 0.0f, 0, false, false,
+                              nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 3);
+    }
+}
+
 float plainTextWidth(const char* text, float size) {
     KX3App* app = getApp();
     if (app == nullptr || text == nullptr) {

@@ -39,6 +39,9 @@ void textAt(std::int32_t x, std::int32_t y, const char* text, std::uint32_t colo
 // KX3App::drawPlainText, option 0, scale 1, no outline.
 void plainText(std::int32_t x, std::int32_t y, const char* text, std::uint32_t colour, float alpha, float size,
                std::uint32_t shadow);
+// KX3App::drawTaggedTextAt at whole-number coordinates in a colour vector
+// with a black shadow, scale 1.
+void taggedTextAt(std::int32_t x, std::int32_t y, const char* text, const float* colour, float size);
 // KX3App::getPlainTextWidth, 0 without an application or a text.
 float plainTextWidth(const char* text, float size);
 
