@@ -331,6 +331,12 @@ public:
     std::uint16_t m_talkTargetId = 0xFFFF;
     std::uint16_t m_talkingChrId = 0xFFFF;
     std::uint16_t m_lookPointTarget = 0xFFFF;
+    // No talk or look target: the next interaction update opens the prompt
+    // of whatever is near again (screens call it as they close).
+    void resetInteractionTarget() { m_talkTargetId = m_lookPointTarget = 0xFFFF; }
+    // A map jump has been asked for (the route screen's switch); the next
+    // map's set-up clears it.
+    std::uint8_t m_jumpPending = 0;
     // The volumes the characters' move probes take for walls; emptied with
     // the map.
     BlockingVolumes m_blockingVolumes;
@@ -692,6 +698,7 @@ public:
     // floor's monsters and boxes).
     void runInit();
     void runDungeonFunction(const char* name) override;
+    void runSystemFunction(const char* name) override;
     void startLiftEvent(const char* name, bool dungeonScript) override;
     // The application's party state refreshed, "Reinit" in the map script
     // and the Infinity re-step: entry's second half, also after a battle's
@@ -959,7 +966,9 @@ public:
     void storePreviousPositions();
     void updateFreeRoam(float scaledTime);
     void updateMayaScenes(float scaledTime);
-    void stopMayaScenes();
+    // Releases the animated scenes: all eight when the map goes, the event
+    // scenes' player 0 when an event ends.
+    void stopMayaScenes(bool all);
     // 1 after a step, 0 with no time or while a screen holds the camera;
     // a move of the eye or target by more than a unit marks a camera jump.
     float updateCamera(float cameraTime);
@@ -1040,6 +1049,9 @@ public:
     std::uint8_t m_dashToggleSetting = 0;
     std::uint8_t m_dashToggle = 0;
     std::uint8_t m_skipPlayerFrame = 0;
+    // The cancel cool-down: field cancel input is ignored while this is
+    // positive (seconds); a screen that closes on cancel sets it so the press
+    // does not act twice.
     float m_menuCloseDelay = 0.0f;
     Zizuz::Math::Vector3 m_savedPlacement[2] = {Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f),
                                                 Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f)};
@@ -1404,6 +1416,7 @@ public:
     void showMapObject(const char* name, bool shown) override;
     const void* createFieldMonster(const FieldMonsterRequest& request) override;
     void markFieldMonster(std::uint16_t id, const FieldMonsterMarks& marks) override;
+    bool createStandingFigure(std::uint16_t id, const StatusData& row, const char* name) override;
     void setMapObjectMeshShown(const char* object, const char* mesh, bool shown) override;
     void setMapObjectNodeFlag(const char* object, const char* node, std::uint8_t flags, bool on) override;
     void raiseMapObjectEventFlags(const char* name) override;

@@ -309,6 +309,8 @@ int FieldMap::initField() {
     m_playerControl.lockInput(0.0f);
     m_playerControl.reset();
     m_campCloseTimer = 0.0f;
+    m_menuCloseDelay = 0.0f;
+    m_jumpPending = 0;
     restoreTimer();
     m_noticeLog.clearNotices(false);
     clearPlaceOverrides();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/scene/node.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/draw/windows/free_wait_marker.h"
@@ -12,6 +13,7 @@
 #include "game/app/field_scene.h"
 #include "game/camera_effects/effect_play_work.h"
 #include "game/camp/active_todo.h"
+#include "game/missions/maya_scene.h"
 #include "game/camp/item_explain.h"
 #include "game/camp/field_menus.h"
 #include "game/camp/trial_info.h"
@@ -816,6 +818,20 @@ public:
     UIItem_ActiveTodo* getActiveTodo() override { return &m_field.getActiveTodo(); }
     MayaScene* getMayaScene(std::uint32_t n) override {
         return n < FieldMap::kMayaSceneCount ? &m_field.m_mayaScenes[n] : nullptr;
+    }
+    bool loadMayaSceneByChr(MayaScene& scene, ScriptCharacter* character, const char* clip) override {
+        CharWork* chr = dynamic_cast<CharWork*>(character);
+        AnimeClipTableEntry entry;
+        const bool found = chr != nullptr && clip != nullptr && chr->findClipTableEntry(clip, entry);
+        return scene.loadByChr(found ? entry.m_assetName : nullptr, chr != nullptr ? chr->getAnimationSet() : nullptr,
+                               clip);
+    }
+    const Zizuz::PWorldMatrix* findMayaSceneNode(std::uint32_t n, const char* node) override {
+        const MayaSceneAttachment* attachment =
+            n < FieldMap::kMayaSceneCount ? m_field.m_mayaScenes[n].findAttachment(node) : nullptr;
+        return attachment != nullptr && attachment->node != nullptr && attachment->node->m_node != nullptr
+                   ? attachment->node->m_node->m_worldMatrix
+                   : nullptr;
     }
     void setNextMapStart(const float position[3], const float rotation[3]) override {
         for (std::uint32_t n = 0; n < 3; ++n) {
