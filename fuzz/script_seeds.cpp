@@ -853,6 +853,42 @@ Main:
   infinity 2
   end
 )"},
+    // The raid's group and formation, the party preset, the rewards and
+    // lottery results, and the extra screens' opens and waits.
+    {"infinity_raid", R"(.script infr
+.function Main
+Main:
+  infinity 1
+  infinity 52
+  infinity 54 2 1
+  infinity 60 1 5 2
+  infinity 60 0 5 0
+  infinity 60 0 5 9
+  infinity 23
+  infinity 14
+  infinity 15
+  infinity 25 12
+  infinity 25 3
+  infinity 59
+  infinity 57
+  infinity 58
+  infinity 29 1
+  infinity 16 var:3
+  infinity 17
+  infinity 31
+  infinity 32
+  infinity 35
+  infinity 30 1
+  infinity 27
+  infinity 26
+  infinity 28
+  infinity 36
+  infinity 41
+  infinity 45
+  infinity 37 1
+  infinity 2
+  end
+)"},
 };
 
 // Every sub-command of the mini-game command, run from the second function

@@ -13,6 +13,7 @@
 #include "game/field/field_map.h"
 #include "game/menu/hud/field_hud_maker.h"
 #include "game/script/kx3_script_machine.h"
+#include "game/missions/log/msg_log_screen.h"
 #include "game/missions/screen/mission_screen_maker.h"
 #include "game/title/screens/title_objects.h"
 #include "game/ui/model_widget_holder.h"
@@ -46,6 +47,7 @@ int runKorvane(int argc, const char* const* argv) {
     installCampScreens();
     installFieldHud();
     installMissionScreen();
+    installMsgLogScreen();
     installCommuEventManager();
     installMinigameGames();
     // The store client runs before the application, which asks it for the

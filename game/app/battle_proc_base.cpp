@@ -5,6 +5,7 @@
 namespace {
 
 BattleProcMaker g_maker = nullptr;
+constexpr std::int32_t kVictory = 2;
 
 }  // namespace
 
@@ -24,7 +25,7 @@ void BattleProcBase::clearBattleValues() {
 void BattleProcBase::setupBattle(std::int32_t kind, std::int32_t) {
     frameworkLog(7, "BattleProc::setupBattle(encount=%d)\n", static_cast<int>(kind));
     encountKind = static_cast<std::uint32_t>(kind);
-    m_endCode = m_plannedEndCode;
+    m_endCode = kVictory;
     m_finishRequested = false;
     m_resultValue = 1;
     phase = 1;

@@ -32,9 +32,8 @@ public:
     }
     // Starts the battle of the encounter kind and the pending flags word.
     virtual void setupBattle(std::int32_t kind, std::int32_t option);
-    // Until the battle flow comes, a battle ends at its first update with
-    // the planned end code (2, a victory, unless one is planned); a planned
-    // 1 keeps it running until finish.
+    // Without a battle controller installed a battle ends at its first
+    // update with a victory (2), or with the code finish asked for.
     virtual std::int32_t update(float dt);
     // The battle's end on the field: its state released (the field then runs
     // the battle system script's "BattleRelease" unless the battle runs it
@@ -63,13 +62,6 @@ public:
     virtual void drawLinkLines() {}
     virtual void drawBattleMenus3D(std::int32_t pass) { (void)pass; }
 
-    // A test's plan: the battle ends with the code at its first update (1:
-    // it runs until finish) instead of running its own frames.
-    void planEndCode(std::int32_t endCode) {
-        m_plannedEndCode = endCode;
-        m_endCodePlanned = true;
-    }
-    bool hasPlannedEndCode() const { return m_endCodePlanned; }
     // Ends a running battle with the code the next update answers.
     void finish(std::int32_t endCode) {
         m_endCode = endCode;
@@ -192,6 +184,42 @@ public:
         (void)craft;
     }
 
+    // The battle script command's sub-commands on the acting fighter's
+    // battle magic. bt_set_targets: mode 0 picks the targets by the rule's
+    // flag letters, target kind (0: the action's), reach and area (negative:
+    // the action's); 1 keeps the target list aside; 2 takes it back.
+    virtual void scriptSetTargets(std::uint16_t id, std::uint8_t mode, const char* letters, std::uint16_t kind,
+                                  float reach, float area) {
+        (void)id;
+        (void)mode;
+        (void)letters;
+        (void)kind;
+        (void)reach;
+        (void)area;
+    }
+    // bt_damage_enable: the allowed-effect list emptied, then the kinds
+    // admitted in order (0 skipped).
+    virtual void scriptEnableDamageEffects(std::uint16_t id, const std::int32_t* kinds, std::uint32_t count) {
+        (void)id;
+        (void)kinds;
+        (void)count;
+    }
+    // bt_select_list: mode 0 empties the fighter's script list, 1 collects
+    // the group, 2 rewinds the cursor, 3 advances it. True when mode 3 left
+    // the cursor on an entry; false otherwise and without the fighter.
+    virtual bool scriptSelectList(std::uint16_t id, std::uint8_t mode, std::int32_t group) {
+        (void)id;
+        (void)mode;
+        (void)group;
+        return false;
+    }
+    // The character at the cursor of the fighter's script list (the
+    // script's id 0xFFD8), 0xFFFF when there is none.
+    virtual std::uint16_t scriptListCharacter(std::uint16_t id) const {
+        (void)id;
+        return 0xFFFF;
+    }
+
     // ---- Members the battle's Parts name (the controller keeps them) ----
     // Main battle phase; 0 = no battle running.
     std::int32_t phase = 0;
@@ -211,11 +239,9 @@ private:
     const std::int32_t* m_apSource = nullptr;
     std::int32_t m_mode = 0;
     std::int32_t m_endCode = 1;
-    std::int32_t m_plannedEndCode = 2;
     std::int32_t m_resultValue = 1;
     std::int32_t m_messageMode = 0;
     bool m_subObjects = false;
-    bool m_endCodePlanned = false;
     bool m_finishRequested = false;
     bool m_highSpeedAllowed = true;
     std::uint16_t m_linkPartners[2] = {kNoLinkPartner, kNoLinkPartner};

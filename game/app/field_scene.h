@@ -76,6 +76,8 @@ public:
     // The dungeon script's named function run at once for no character
     // (nothing when the script lacks it).
     virtual void runDungeonFunction(const char* name) { (void)name; }
+    // The system script's named function run to its end for no character.
+    virtual void runSystemFunction(const char* name) { (void)name; }
     // The first field thread reset and started on the named function of
     // the dungeon script (or the map's own script), acting for no one.
     virtual void startLiftEvent(const char* name, bool dungeonScript) {
@@ -357,6 +359,22 @@ public:
         (void)id;
         (void)marks;
     }
+    // A figure of the raid's enemy group standing about the hub: the status
+    // row's model far off the map at its scale, kind 2, its animation
+    // script, the member's name, at rest and hidden. False when not made.
+    virtual bool createStandingFigure(std::uint16_t id, const StatusData& row, const char* name) {
+        (void)id;
+        (void)row;
+        (void)name;
+        return false;
+    }
+    // The item the field's item pop-up shows next (9999 none): the last
+    // reward or lottery item handed out.
+    std::uint16_t getItemToShow() const { return m_itemToShow; }
+    void setItemToShow(std::uint16_t item) { m_itemToShow = item; }
+    // Set while the map is entered as part of loading a save.
+    bool isEnteringFromSave() const { return m_enteringFromSave != 0; }
+    void setEnteringFromSave(bool on) { m_enteringFromSave = on ? 1 : 0; }
     // Spawns a character for each of the first 32 party members the map lacks.
     virtual void refreshPartyObjects() = 0;
     // The player's position and rotation into the stored entry position.
@@ -472,6 +490,8 @@ protected:
 
 private:
     BattleProcBase* m_battleProc = nullptr;
+    std::uint8_t m_enteringFromSave = 0;
+    std::uint16_t m_itemToShow = 9999;
     std::uint16_t m_lastTreasureItem = 9999;
     std::uint16_t m_lastDrawnCharacter = 9999;
     bool m_eventScriptRunning = false;

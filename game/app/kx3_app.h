@@ -983,6 +983,8 @@ public:
     // The scripts' screen pictures and the title card of names.
     PortraitSet portraits;
     NameVisual nameVisual;
+    // Set: the field shows no place banner or next-place text.
+    std::uint8_t m_placeBannerBlocked = 0;
     // The three picture chains: an event's end stops each member at once and
     // unlinks it.
     static constexpr std::uint32_t kPictureChainCount = 3;
@@ -1570,6 +1572,11 @@ public:
     virtual std::int32_t drawPlainTextColor(float x, float y, const char* text, const float colour[4], float depth,
                                             float alpha, float fontSize, float widthScale, const float shadow[4],
                                             std::uint32_t outline, std::int32_t encoding);
+    // Text in the 3D scene: its glyphs laid along the frame's rows x (the
+    // reading direction), y (up) and z from the origin, one pixel of the
+    // size 1/540 of a unit; UTF-8, colour word alpha first.
+    std::int32_t drawText3D(const char* text, float fontSize, const float x[3], const float y[3], const float z[3],
+                            const float origin[3], std::uint32_t colour, float alpha);
     std::int32_t drawPlainTextWithMatrix(float x, float y, const float* matrix, const char* text,
                                          std::uint32_t colour, float depth, float alpha, float fontSize,
                                          float widthScale, std::uint32_t shadow, std::uint32_t outline,

@@ -416,3 +416,14 @@ std::int32_t KX3App::playVoice(std::uint16_t voice, std::int32_t owner, float vo
     return playVoice(static_cast<std::int32_t>(voice), owner, volume, 0.0f, 0.0f, 0.0f, 0, nullptr, 0.0f, nullptr, -1,
                      false);
 }
+
+std::int32_t KX3App::drawText3D(const char* text, float fontSize, const float x[3], const float y[3],
+                                const float z[3], const float origin[3], std::uint32_t colour, float alpha) {
+    if (text == nullptr) {
+        return 0;
+    }
+    // Rows: the frame's axes, then the origin (the sprite matrices' layout).
+    const float placement[16] = {x[0], x[1], x[2], 0.0f, y[0],      y[1],      y[2],      0.0f,
+                                 z[0], z[1], z[2], 0.0f, origin[0], origin[1], origin[2], 1.0f};
+    return drawPlainTextWithMatrix(0.0f, 0.0f, placement, text, colour, 0.0f, alpha, fontSize, 1.0f, 0, 0, 3);
+}

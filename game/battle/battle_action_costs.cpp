@@ -419,8 +419,13 @@ bool BattleAiWork::getRestrictedSelectFlags(const BattleActionRow* row, std::uin
 }
 
 bool BattleAiWork::waitBeforeAction(bool resetTask) {
-    const BattleProc* battle = owner != nullptr ? owner->battle : nullptr;
-    if (battle != nullptr && battle->quickStage > 1) {
+    BattleProc* battle = owner != nullptr ? owner->battle : nullptr;
+    // The quick display the character asked for ends first; the character
+    // then waits while it still has work or runs on.
+    if (battle != nullptr) {
+        battle->endQuickDisplay(owner);
+    }
+    if (battle != nullptr && (battle->hasQuickDisplayWork(owner, true) || battle->quickStage > 1)) {
         waitTimer = 1.0f;
     } else {
         const KX3App* app = getApp();

@@ -37,7 +37,7 @@ constexpr float kDefaultWeights[kStanceLevels][4] = {
     {75.0f, 25.0f, 0.0f, 0.0f}, {100.0f, 0.0f, 0.0f, 0.0f},
 };
 
-bool listHolds(const Zizuz::PArray<std::uint16_t>& ids, std::uint16_t id) {
+bool craftListHolds(const Zizuz::PArray<std::uint16_t>& ids, std::uint16_t id) {
     for (std::uint16_t held : ids) {
         if (held == id) {
             return true;
@@ -116,7 +116,7 @@ void BattleCharWork::setSCraftIds(const std::uint16_t* ids, std::uint32_t count)
 }
 
 void BattleCharWork::addBattleCraft(std::uint16_t id) {
-    if (listHolds(craftIds, id) || craftIds.count() >= kCraftCapacity) {
+    if (craftListHolds(craftIds, id) || craftIds.count() >= kCraftCapacity) {
         return;
     }
     if (craftIds.pushBack(id) == Zizuz::ZE_RESULT_NO_ERROR) {
@@ -330,7 +330,7 @@ bool BattleCharWork::sBreakAvailability(std::int32_t& code) const {
         code = 2;
         return false;
     }
-    if (sBreakCraftId == kNoMagic || listHolds(sealedCraftIds, sBreakCraftId)) {
+    if (sBreakCraftId == kNoMagic || craftListHolds(sealedCraftIds, sBreakCraftId)) {
         code = 1;
         return false;
     }

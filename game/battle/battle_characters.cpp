@@ -21,6 +21,7 @@
 #include "game/field/field_map.h"
 #include "game/missions/item_manager.h"
 #include "game/missions/mons_data_info_manager.h"
+#include "game/modes/infinity/infinity.h"
 #include "game/script/kx3_script.h"
 #include "game/tables/magic_table.h"
 #include "game/tables/status_table.h"
@@ -173,7 +174,12 @@ BattleCharWork* BattleProc::createBattleCharacter(BattleProc* battle, std::uint1
         }
     }
     if (character->isEnemy()) {
-        (void)character->setupFromRow(character->statusRow, static_cast<std::uint16_t>(enemyLevelOf(*row, *app)), 1.0f);
+        auto level = static_cast<std::uint16_t>(enemyLevelOf(*row, *app));
+        // The dungeon's outer map matches its enemies to the party.
+        if (const Infinity* infinity = app->getInfinity()) {
+            infinity->getOuterMapPartyLevel(character->stateFlags, level);
+        }
+        (void)character->setupFromRow(character->statusRow, level, 1.0f);
     }
     character->aiWork->loadTables(aiScript, true);
     AddPart(battle, character, aiScript);

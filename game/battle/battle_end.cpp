@@ -43,6 +43,11 @@ void releaseDisplay(BattleAssistChar* display) {
 void BattleProc::endBattle() {
     phase = 0;
     resetQuickDisplay();
+    // Calls queued for this battle do not run in the next one.
+    for (QueuedScriptCall& call : scriptCalls) {
+        call = QueuedScriptCall();
+    }
+    tutorialStarted = 0;
     KX3App* app = getApp();
     if (autoMode != 0) {
         autoMode = 0;

@@ -171,6 +171,11 @@ public:
     // the damage dealt, negative for a heal. The parameters raise the
     // action's share and the dealt amount; extra is a percentage.
     std::int32_t damage(BattleCharWork* target, std::int32_t paramA, std::int32_t paramB, std::int32_t extra);
+    // The party's AP gained (battle_magic_ap.cpp), never in a giant-robot
+    // battle: kind 1 a party fighter's turn (btcalc row 59); kind 2 damage
+    // taken (amount above 0): a party fighter row 60 times each kind-46
+    // master-quartz factor, an enemy row 61. Returns the AP added.
+    std::int32_t gainAp(std::int32_t kind, const BattleCharWork* character, std::int32_t amount);
     std::int32_t damageFixed(BattleCharWork* target, std::int32_t value, std::int32_t extra);
     // The point the action aims at (null: none) and the direction to it
     // from the owner: the difference, or (0, 0, 1) without a point, without

@@ -20,7 +20,7 @@ constexpr float kPlacementDegrees = 0.017453292f;
 constexpr std::uint32_t kPlacementBackAttack = 4;
 constexpr std::uint32_t kFacing = 0x4;
 constexpr std::uint32_t kQuietPlacement = 0x2000000;
-constexpr float kParkedX = 10000.0f;
+constexpr float kPlacementParkX = 10000.0f;
 constexpr float kFormationScale = 1.2f;
 constexpr float kFormationFront = 3.0f;
 constexpr float kStandMargin = 0.1f;
@@ -114,7 +114,7 @@ void BattleProc::placeEnemies(std::uint32_t kind) {
         if (!c->isEnemy() || c->chara == nullptr) {
             continue;
         }
-        c->chara->setPosition(Vector3(kParkedX, 0.0f, 0.0f));
+        c->chara->setPosition(Vector3(kPlacementParkX, 0.0f, 0.0f));
         if (!c->chara->hasFlags(CharWork::kFlagInactive) && (c->stateFlags & BattleCharWork::kOffField) == 0) {
             (void)enemies.append(c);
         }

@@ -68,6 +68,7 @@ void BattleProc::updateInterface(float dt) {
     if (ui != nullptr) {
         ui->update(dt);
     }
+    updateAutoIndicator(dt);
 }
 
 // ---- The fighters by id ----

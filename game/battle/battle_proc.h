@@ -175,6 +175,14 @@ public:
     std::int32_t runStateMachine(float dt);
     // A function of the battle script started on its thread when idle.
     bool runBattleScript(const char* name);
+    // ---- Queued script calls (battle_script_queue.cpp) ----
+    // A named call for when the scripts are free: kind 1 on the field's
+    // event thread, any other on the battle script's thread. A name already
+    // queued is not queued again; with the queue full the call is dropped.
+    void queueScriptCall(std::int32_t kind, const char* name);
+    // Starts the first queued call once the threads are free: true while
+    // they are busy or a call was taken, false with the queue empty.
+    bool runQueuedScriptCall();
     // The battle camera for the current actor (the field's "BattleCamera"
     // in giant-robot battles).
     void setBattleCamera();
@@ -195,6 +203,9 @@ public:
     void updateTurnCycle(float dt);
     bool turnWaitsForQuiet(float dt);
     void startTurn(bool bonus);
+    // A fighter able to act at the start of a full turn: its master quartz'
+    // CP, EP and HP (kinds 2, 10, 9), with their trace block.
+    void applyTurnStartMasterQuartz(BattleCharWork& c);
     // The result check of step 4 with the battle script's say, then what
     // its code does: 1 the next actor, 2 victory, 3 and 6 defeat, 5 and 10
     // the hand-over, 14 the next wave, 15 the support swap, 17 the party
@@ -240,6 +251,13 @@ public:
     void addBattleCharExtraCraft(std::uint16_t id, std::uint16_t craft) override;
     void addBattleCharSealedCraft(std::uint16_t id, std::uint16_t craft) override;
     void removeBattleCharSealedCraft(std::uint16_t id, std::uint16_t craft) override;
+    // The battle script command's target, allowed-effect and character-list
+    // sub-commands (battle_script_targets.cpp).
+    void scriptSetTargets(std::uint16_t id, std::uint8_t mode, const char* letters, std::uint16_t kind, float reach,
+                          float area) override;
+    void scriptEnableDamageEffects(std::uint16_t id, const std::int32_t* kinds, std::uint32_t count) override;
+    bool scriptSelectList(std::uint16_t id, std::uint8_t mode, std::int32_t group) override;
+    std::uint16_t scriptListCharacter(std::uint16_t id) const override;
 
     // ---- Lookups (battle_proc_lookups.cpp); -1 never matches ----
     // The fighter in chars whose model carries the id, else the battle work
@@ -811,6 +829,12 @@ public:
     // The bonus bit of the current actor as the frame began.
     std::uint8_t bonusTurn = 0;
     std::uint8_t tutorialStarted = 0;
+    struct QueuedScriptCall {
+        char name[32] = {};
+        std::int32_t kind = 0;
+    };
+    static constexpr std::uint32_t kScriptCallQueue = 4;
+    QueuedScriptCall scriptCalls[kScriptCallQueue];
     // The automatic-mode indicator and its timer.
     UIItem* autoModeSprite = nullptr;
     float autoModeTimer = 0.0f;

@@ -18,7 +18,7 @@ constexpr float kQuickFadeIn = 0.125f;
 constexpr float kQuickSeFade = 0.25f;
 constexpr std::uint32_t kQuickCameraFlag = 16;
 constexpr std::uint32_t kHiddenModelFlag = 0x200;
-constexpr float kParkedX = 9999.0f;
+constexpr float kParkedFromX = 9999.0f;
 
 }  // namespace
 
@@ -92,7 +92,7 @@ void BattleProc::endQuickDisplay(BattleCharWork* requester) {
         c->setPushVelocity(0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
         c->setDirection(c->facing, true);
         CharWork* model = c->chara;
-        if (model == nullptr || model->hasFlags(kHiddenModelFlag) || model->getPosition().getX() >= kParkedX) {
+        if (model == nullptr || model->hasFlags(kHiddenModelFlag) || model->getPosition().getX() >= kParkedFromX) {
             continue;
         }
         battleMap.pushOutOfBlockedCell(c);

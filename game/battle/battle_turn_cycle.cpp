@@ -3,6 +3,9 @@
 // for the next actor, runs the turn's script hooks and hands the actor to
 // the command input (state 3) or straight to its action (state 4). One pass
 // through its steps is one turn; it polls, nothing signals it.
+#include <cmath>
+#include <cstdio>
+
 #include "engine/core/log.h"
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_ai_work.h"
@@ -10,6 +13,7 @@
 #include "game/battle/battle_brave_order.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_magic.h"
+#include "game/battle/battle_master_quartz.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/hud/battle_help.h"
 #include "game/battle/hud/battle_popup.h"
@@ -23,6 +27,8 @@
 #include "game/missions/item_manager.h"
 #include "game/objects/object_work.h"
 #include "game/tables/item_table.h"
+#include "game/tables/master_quartz_table.h"
+#include "game/tables/whole_numbers.h"
 #include "game/ui/ui_item.h"
 
 namespace {
@@ -47,6 +53,13 @@ constexpr std::int32_t kTurnSkipAction = 8;
 constexpr std::uint16_t kTurnStartBonuses[] = {0, 1, 4};
 constexpr std::uint16_t kTurnBonus = 6;
 constexpr float kObjectTintTime = 0.5f;
+constexpr std::int32_t kTurnApGain = 1;
+constexpr std::int32_t kFieldScriptCall = 1;
+constexpr std::int32_t kTurnStartTick = 5;
+// The master-quartz kinds of a turn's start: CP, EP, then HP in percent.
+constexpr std::int32_t kTurnCpKind = 2;
+constexpr std::int32_t kTurnEpKind = 10;
+constexpr std::int32_t kTurnHealKind = 9;
 
 bool waitingAiState(std::uint32_t state) {
     switch (state) {
@@ -85,7 +98,7 @@ bool BattleProc::turnWaitsForQuiet(float dt) {
         }
     }
     const std::int32_t turns = resultManager != nullptr ? resultManager->turnCount : 0;
-    if (popup != nullptr && popup->count() != 0 && turns > 0) {
+    if ((popup != nullptr && popup->count() != 0 && turns > 0) || runQueuedScriptCall()) {
         return true;
     }
     phaseTime -= dt;
@@ -121,10 +134,17 @@ void BattleProc::startTurn(bool bonus) {
         }
         c->faceOpponent(false, false);
         c->workFlags &= ~0x8000u;
+        if (c->magicWork != nullptr) {
+            c->magicWork->tickConditions(kTurnStartTick, 0, false);
+            c->magicWork->tickConditions(kTurnStartTick, 0, true);
+        }
         if (bonus) {
             continue;
         }
         const bool canAct = !c->isIncapacitated(true);
+        if (canAct) {
+            applyTurnStartMasterQuartz(*c);
+        }
         // CP auto-recovery: the first kind-209 effect of each quartz.
         std::int32_t recovery = 0;
         for (std::uint32_t slot = 0; items != nullptr && slot < kQuartzSlots; ++slot) {
@@ -141,12 +161,62 @@ void BattleProc::startTurn(bool bonus) {
             Zizuz::logPrintf(2, "CP自動回復：%d\n", recovery);
             c->subCP(-recovery);
         }
+        // The actor's own turn: the party's AP, and one turn off the wait
+        // an effect of kind 223 set.
+        if (c == getCurrentActor() && c->magicWork != nullptr) {
+            (void)c->magicWork->gainAp(kTurnApGain, c, 0);
+            if (c->magicWork->actionMode > 0) {
+                --c->magicWork->actionMode;
+            }
+        }
     }
     if (targetInfo != nullptr) {
         targetInfo->close();
     }
     currentActorMark = -1;
     phaseStep = 2;
+}
+
+void BattleProc::applyTurnStartMasterQuartz(BattleCharWork& c) {
+    // The main slot, then the sub slot; each of its turn kinds in order.
+    char trace[1024] = {};
+    std::size_t used = 0;
+    const auto note = [&](const char* format, const char* quartz, std::int32_t value) {
+        if (used < sizeof trace) {
+            const int n = std::snprintf(trace + used, sizeof trace - used, format, quartz, value);
+            used += n > 0 ? static_cast<std::size_t>(n) : 0;
+        }
+    };
+    for (const BattleMasterQuartz& slot : c.masterQuartz) {
+        if (slot.itemId == BattleMasterQuartz::kEmpty) {
+            continue;
+        }
+        if (const MasterQuartzEffect* cp = slot.effect(kTurnCpKind)) {
+            const std::int32_t gain = truncToInt32(cp->values[0]);
+            c.subCP(-gain);
+            note("│%s CP+%d\n", slot.name(), gain);
+        }
+        if (const MasterQuartzEffect* ep = slot.effect(kTurnEpKind)) {
+            const std::int32_t gain = truncToInt32(ep->values[0]);
+            c.subEP(-gain);
+            note("│%s EP+%d\n", slot.name(), gain);
+        }
+        if (const MasterQuartzEffect* heal = slot.effect(kTurnHealKind); heal != nullptr && heal->values[0] > 0.0f) {
+            BattleCharWork::CharacterStatus effective;
+            c.getBattleStatus(effective);
+            const double amount = std::floor(static_cast<double>(effective.maxHp) * heal->values[0] / 100.0);
+            const std::int32_t healed = truncToInt32(amount);
+            if (healed > 0) {
+                c.addHP(healed);
+            }
+            note("│%s HP+%d\n", slot.name(), healed);
+        }
+    }
+    if (used != 0) {
+        Zizuz::logPrintf(2, "┌マスタークオーツ(%s)----------------------------------------\n%s"
+                            "└--------------------------------------------------------------\n",
+                         fighterName(&c), trace);
+    }
 }
 
 void BattleProc::checkTurnResult(bool bonus) {
@@ -281,9 +351,11 @@ void BattleProc::updateTurnCycle(float dt) {
     bonusTurn = bonus ? 1 : 0;
     if (app != nullptr && app->checkFlag(kTurnTutorialFlag) && !app->checkFlag(kTurnTutorialSeen) &&
         encountCount >= 2) {
-        // The chain battle's tutorial, once a battle, when the event thread is free.
-        if (tutorialStarted == 0 && fieldMap != nullptr && !fieldMap->isEventThreadRunning() &&
-            fieldMap->startBattleScript("BattleTutorial12")) {
+        // The chain battle's tutorial, queued for the event thread once a
+        // battle: a script that never sets its seen flag cannot hold the
+        // turn by queueing itself again.
+        if (tutorialStarted == 0) {
+            queueScriptCall(kFieldScriptCall, "BattleTutorial12");
             tutorialStarted = 1;
         }
     } else {

@@ -54,9 +54,8 @@ std::int32_t BattleProc::update(float dt) {
     if (phase == 0) {
         return 0;
     }
-    // A test's planned code, or an end asked for from outside, ends the
-    // battle at this update.
-    if (hasPlannedEndCode() || isFinishRequested()) {
+    // An end asked for from outside ends the battle at this update.
+    if (isFinishRequested()) {
         return BattleProcBase::update(dt);
     }
     KX3App* app = getApp();

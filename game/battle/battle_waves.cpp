@@ -210,6 +210,8 @@ void BattleProc::carryToggleMode() {
     }
     if (on) {
         autoMode = 1;
+        // The application's fast play runs with the automatic battle.
+        app->setAutoMode(true);
         app->setWork(kToggleWork, 1);
         if (values[0] == 1) {
             values[1] = 1;
@@ -222,6 +224,8 @@ void BattleProc::carryToggleMode() {
     }
     autoMode = 0;
     autoModeTimer = 0.0f;
+    // As the toggle's switch does, the fast play stops with the flag.
+    app->setAutoMode(false);
     app->setWork(kToggleWork, 0);
     app->vibratePreset(0);
     if (values[0] == 1) {

@@ -32,10 +32,6 @@ constexpr std::uint32_t kInventorySlots = 3584;
 constexpr std::uint32_t kSavedCrafts = 15;
 constexpr std::uint32_t kSavedArts = 80;
 
-bool listHolds(const Zizuz::PArray<std::uint16_t>& ids, std::uint16_t id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
 // The first `limit` ids of the battle's list as the character's list.
 void storeIds(MagicIdList& out, const Zizuz::PArray<std::uint16_t>& ids, std::uint32_t limit) {
     (void)out.reset();
@@ -132,8 +128,9 @@ void BattleProc::writePartyStatus(KX3App& app) {
             if (items != nullptr) {
                 ItemArea& area = items->area();
                 storeIds(area.crafts[id], member->craftIds, kSavedCrafts);
-                area.sCraft[id] = listHolds(member->sealedCraftIds, member->sBreakCraftId) ? kNoCraft
-                                                                                          : member->sBreakCraftId;
+                const Zizuz::PArray<std::uint16_t>& sealed = member->sealedCraftIds;
+                const bool isSealed = std::find(sealed.begin(), sealed.end(), member->sBreakCraftId) != sealed.end();
+                area.sCraft[id] = isSealed ? kNoCraft : member->sBreakCraftId;
                 storeIds(area.arts[id], member->sCraftIds, kSavedArts);
             }
         }

@@ -6,15 +6,40 @@
 namespace {
 
 MissionScreenMaker s_missionScreenMaker = nullptr;
+ExtraScreenMaker s_extraScreenMakers[ExtraMenuSet::kRewardScreen + 1] = {};
 
 }  // namespace
 
 void setMissionScreenMaker(MissionScreenMaker maker) { s_missionScreenMaker = maker; }
 
+void setExtraScreenMaker(std::uint32_t kind, ExtraScreenMaker maker) {
+    if (kind >= ExtraMenuSet::kGachaScreen && kind <= ExtraMenuSet::kRewardScreen) {
+        s_extraScreenMakers[kind] = maker;
+    }
+}
+
 bool ExtraMenuSet::open(std::uint32_t kind, bool deleteWhenClosed, bool fromMenu) {
-    if (kind != kMissionScreen) {
+    if (kind == 0) {
         openScreen(kind);
-        return kind < kScreenCount;
+        return true;
+    }
+    if (kind >= kGachaScreen && kind <= kRewardScreen) {
+        if (m_extraScreens[kind] != nullptr) {
+            Zizuz::logPrintf(2, "ExtraMenuSet::open: screen %u already exists\n", kind);
+            return false;
+        }
+        ExtraScreenMaker maker = s_extraScreenMakers[kind];
+        if (maker == nullptr || (m_extraScreens[kind] = maker(kind)) == nullptr) {
+            // Left closed: a script waiting for the screen goes on.
+            Zizuz::logPrintf(1, "ExtraMenuSet::open: no screen of kind %u\n", kind);
+            return false;
+        }
+        m_extraScreens[kind]->openScreen(deleteWhenClosed);
+        m_open = m_open || m_extraScreens[kind]->isScreenOpen(false);
+        return true;
+    }
+    if (kind != kMissionScreen) {
+        return false;
     }
     if (m_missionScreen != nullptr) {
         // Scripts close a screen before they open it again.
@@ -41,9 +66,25 @@ void ExtraMenuSet::closeMissionScreen() {
     m_deleteWhenClosed = false;
 }
 
+void ExtraMenuSet::closeExtraScreen(std::uint32_t kind) {
+    ExtraScreenBase*& screen = m_extraScreens[kind];
+    if (screen == nullptr) {
+        return;
+    }
+    screen->closeScreen();
+    delete screen;
+    screen = nullptr;
+}
+
 void ExtraMenuSet::update(float dt) {
     FieldMenuBase::update(dt);
     bool any = false;
+    for (ExtraScreenBase* screen : m_extraScreens) {
+        if (screen != nullptr) {
+            screen->update(dt);
+            any = any || screen->isScreenOpen(false);
+        }
+    }
     for (std::uint8_t& state : m_screens) {
         state = state == kClosingState ? kClosedState : state;
         any = any || state == kOpenState;

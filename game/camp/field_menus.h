@@ -357,24 +357,69 @@ using MissionScreenMaker = MissionScreenBase* (*)();
 // Null removes it.
 void setMissionScreenMaker(MissionScreenMaker maker);
 
-// The five extra field screens. The mission screen (kind 4) is the real
-// one; the others open, stay open until the player leaves them, then close
-// on the following update.
+// The lottery (kind 1), the trial list (kind 2) and the Infinity reward
+// menu (kind 3) as the extra set holds them: each made above the camp
+// screens by the maker its library installs. The queries the scripts wait
+// on are the screen's own; a kind answers only the ones that are its.
+class ExtraScreenBase : public Zizuz::PMemoryBase {
+public:
+    virtual ~ExtraScreenBase() = default;
+    // flagA: the lottery's no-list flag; the others take none.
+    virtual void openScreen(bool flagA) = 0;
+    virtual void update(float dt) = 0;
+    virtual void render() {}
+    virtual void closeScreen() {}
+    // With countClosing a screen still closing counts.
+    virtual bool isScreenOpen(bool countClosing) const = 0;
+    // The lottery: its state number (4, 7 and 8 busy), the chosen count,
+    // the episode reveal of a key and whether the reveal is idle.
+    virtual std::int32_t getGachaState() const { return 0; }
+    virtual std::int32_t getGachaResult() const { return 0; }
+    virtual void setGachaValue(std::int32_t key) { (void)key; }
+    virtual bool isRevealIdle() const { return true; }
+    // The trial list: whether trials are held (state 2).
+    virtual bool hasHeldTrials() const { return false; }
+    // The reward menu's presentation: true while the result is being shown,
+    // then while it is closing.
+    virtual bool waitResultShown() { return false; }
+    virtual bool waitResultClosed() { return false; }
+};
+using ExtraScreenMaker = ExtraScreenBase* (*)(std::uint32_t kind);
+// The maker of kind 1-3 screens; null removes it.
+void setExtraScreenMaker(std::uint32_t kind, ExtraScreenMaker maker);
+
+// The five extra field screens. The mission screen (kind 4) and the
+// screens of kinds 1-3 are made through their makers (without one the
+// screen is not opened, so a script's wait for it ends); kind 0 opens,
+// stays open until the player leaves it, then closes on the following
+// update.
 class ExtraMenuSet : public FieldMenuBase {
 public:
     static constexpr std::uint32_t kScreenCount = 5;
     static constexpr std::uint32_t kAnyScreen = 5;
     static constexpr std::uint32_t kMissionScreen = 4;
-    ~ExtraMenuSet() override { closeMissionScreen(); }
+    static constexpr std::uint32_t kGachaScreen = 1;
+    static constexpr std::uint32_t kTrialScreen = 2;
+    static constexpr std::uint32_t kRewardScreen = 3;
+    ~ExtraMenuSet() override {
+        closeMissionScreen();
+        for (std::uint32_t kind = kGachaScreen; kind <= kRewardScreen; ++kind) {
+            closeExtraScreen(kind);
+        }
+    }
+    // The screen of kind 1-3 while it exists, else null.
+    ExtraScreenBase* getExtraScreen(std::uint32_t kind) const {
+        return kind >= kGachaScreen && kind <= kRewardScreen ? m_extraScreens[kind] : nullptr;
+    }
     // Kind 4 makes the mission screen and opens it: with deleteWhenClosed
     // (the field's action menu) it begins the field menu with its wipe and
     // is deleted the frame after it closed; fromMenu opens it to receive
     // everything. False when it could not be made or opened.
     bool open(std::uint32_t kind, bool deleteWhenClosed, bool fromMenu);
     void openScreen(std::uint32_t kind) {
-        if (kind == kMissionScreen) {
+        if (kind != 0) {
             (void)open(kind, false, false);
-        } else if (kind < kScreenCount) {
+        } else {
             m_screens[kind] = kOpenState;
             m_open = true;
         }
@@ -384,6 +429,8 @@ public:
     void closeScreen(std::uint32_t kind) {
         if (kind == kMissionScreen) {
             closeMissionScreen();
+        } else if (getExtraScreen(kind) != nullptr) {
+            closeExtraScreen(kind);
         } else if (kind < kScreenCount && m_screens[kind] == kOpenState) {
             m_screens[kind] = kClosingState;
         }
@@ -393,6 +440,12 @@ public:
         if ((kind == kMissionScreen || kind == kAnyScreen) && m_missionScreen != nullptr &&
             m_missionScreen->isScreenOpen()) {
             return true;
+        }
+        for (std::uint32_t n = kGachaScreen; n <= kRewardScreen; ++n) {
+            if ((kind == kAnyScreen || kind == n) && m_extraScreens[n] != nullptr &&
+                m_extraScreens[n]->isScreenOpen(countClosing)) {
+                return true;
+            }
         }
         for (std::uint32_t n = 0; n < kScreenCount; ++n) {
             if ((kind == kAnyScreen || kind == n) &&
@@ -406,6 +459,11 @@ public:
     MissionScreenBase* getMissionScreen() const { return m_missionScreen; }
     void update(float dt) override;
     void render() {
+        for (ExtraScreenBase* screen : m_extraScreens) {
+            if (screen != nullptr) {
+                screen->render();
+            }
+        }
         if (m_missionScreen != nullptr) {
             m_missionScreen->drawScreen();
         }
@@ -415,15 +473,21 @@ public:
             state = kClosedState;
         }
         closeMissionScreen();
+        for (std::uint32_t kind = kGachaScreen; kind <= kRewardScreen; ++kind) {
+            closeExtraScreen(kind);
+        }
         return FieldMenuBase::close();
     }
 
 private:
     void closeMissionScreen();
+    void closeExtraScreen(std::uint32_t kind);
     static constexpr std::uint8_t kClosedState = 0;
     static constexpr std::uint8_t kOpenState = 1;
     static constexpr std::uint8_t kClosingState = 2;
     std::uint8_t m_screens[kScreenCount] = {};
     MissionScreenBase* m_missionScreen = nullptr;
+    // Kinds 1-3 by kind (slot 0 unused).
+    ExtraScreenBase* m_extraScreens[kRewardScreen + 1] = {};
     bool m_deleteWhenClosed = false;
 };

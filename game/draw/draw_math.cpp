@@ -140,4 +140,16 @@ void matrixToEuler(float* out, const float* c0In, const float* c1In, const float
     }
 }
 
+Zizuz::Math::Vector3 matrixToEuler(const Zizuz::Math::Matrix4& m) {
+    const auto r = [&](int row, int c) { return m.getElem(row, c); };
+    const float r2y = r(2, 1);
+    if (std::fabs(r2y - 1.0f) < 1e-7f) {
+        return Zizuz::Math::Vector3(-1.5707964f, 0.0f, -std::atan2(r(1, 0), r(0, 0)));
+    }
+    if (std::fabs(r2y + 1.0f) < 1e-7f) {
+        return Zizuz::Math::Vector3(1.5707964f, 0.0f, -std::atan2(r(1, 0), r(0, 0)));
+    }
+    return Zizuz::Math::Vector3(-std::asin(r2y), -std::atan2(-r(2, 0), r(2, 2)), -std::atan2(-r(0, 1), r(1, 1)));
+}
+
 }  // namespace DrawMath

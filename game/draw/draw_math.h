@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "engine/core/vector_math.h"
 #include "framework/core/lerped_value.h"
 
 namespace DrawMath {
@@ -38,5 +39,11 @@ std::int32_t gcd(std::int32_t a, std::int32_t b);
 // Euler angles (x, y, z) of a rotation given as three axis vectors, each
 // normalised first.
 void matrixToEuler(float* out, const float* c0, const float* c1, const float* c2);
+// Euler angles (x, y, z) of a rotation matrix as the animated scenes key
+// them, from its unit axis rows r0, r1, r2 (the matrix's first three
+// columns here): x = -asin(r2.y), y = -atan2(-r2.x, r2.z),
+// z = -atan2(-r0.y, r1.y); with r2.y at +1 or -1, x = -+pi/2, y = 0 and
+// z = -atan2(r1.x, r0.x).
+Zizuz::Math::Vector3 matrixToEuler(const Zizuz::Math::Matrix4& m);
 
 }  // namespace DrawMath

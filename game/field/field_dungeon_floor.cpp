@@ -104,6 +104,24 @@ const void* FieldMap::createFieldMonster(const FieldMonsterRequest& request) {
     return monster;
 }
 
+bool FieldMap::createStandingFigure(std::uint16_t id, const StatusData& row, const char* name) {
+    const float scale = row.paramFloat(StatusData::kScale);
+    CharWork* figure =
+        createChara(row.text2.text(), row.text4.text(), id, Vector3(10000.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 0.0f),
+                    Vector3(scale, scale, scale), row.paramFloat(StatusData::kWidthFactor),
+                    row.paramFloat(StatusData::kHeightFactor), 0, 1, 3, 8, true, 0, false);
+    if (figure == nullptr) {
+        return false;
+    }
+    figure->setKind(kMonsterRole);
+    if (!row.text3.empty()) {
+        (void)figure->loadAnimationScript(row.text3.text());
+    }
+    figure->setDisplayName(name != nullptr ? name : "");
+    figure->deactivate(true);
+    return true;
+}
+
 void FieldMap::markFieldMonster(std::uint16_t id, const FieldMonsterMarks& marks) {
     CharWork* monster = findChara(id);
     if (monster == nullptr) {

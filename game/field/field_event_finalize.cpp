@@ -276,7 +276,7 @@ void FieldEventHost::finalizeAfterAssets(bool keepCharacters) {
     // camera's next timed step.
     camera.setShakeOffset(Vector4::zero());
     camera.clearEventValues();
-    m_field.stopMayaScenes();
+    m_field.stopMayaScenes(false);
     if (app != nullptr) {
         EventResetValues& values = app->eventResetValues;
         std::fill(std::begin(values.cameraValues), std::end(values.cameraValues), 0.0f);

@@ -159,6 +159,8 @@ int FieldMap::exitScene() {
     // The effects point back into the slots: both go with the scene.
     stopScreenEffect(m_screenEffects, -1, true);
     releaseActiveMenu();
+    releasePlaceWindows();
+    clearPlaceOverrides();
     releaseItemExplain();
     deleteFieldUiScript();
     deleteMember(m_heap.minimap);

@@ -311,6 +311,10 @@ void FieldMap::updateGimmicks() {
             (void)startScriptFunction(&script, &m_fieldThreads[0], "FC_OnHitMapGimmick", true, false, true, true);
         }
     }
+    if (nearest != m_nearestEntryBox) {
+        // The link the player nears names where it leads.
+        showPlaceName(nearest, false, false);
+    }
     m_nearestEntryBox = nearest;
 }
 

@@ -61,6 +61,8 @@
 #include "game/field/reflection_plane.h"
 #include "game/field/pickup_flight.h"
 #include "game/field/place_overrides.h"
+#include "game/field/place_windows.h"
+#include "game/tables/small_tables.h"
 #include "game/field/field_ride_state.h"
 #include "game/field/vehicle_slide_hit.h"
 #include "game/field/player_control_state.h"
@@ -332,6 +334,12 @@ public:
     std::uint16_t m_talkTargetId = 0xFFFF;
     std::uint16_t m_talkingChrId = 0xFFFF;
     std::uint16_t m_lookPointTarget = 0xFFFF;
+    // No talk or look target: the next interaction update opens the prompt
+    // of whatever is near again (screens call it as they close).
+    void resetInteractionTarget() { m_talkTargetId = m_lookPointTarget = 0xFFFF; }
+    // A map jump has been asked for (the route screen's switch); the next
+    // map's set-up clears it.
+    std::uint8_t m_jumpPending = 0;
     // The volumes the characters' move probes take for walls; emptied with
     // the map.
     BlockingVolumes m_blockingVolumes;
@@ -693,6 +701,7 @@ public:
     // floor's monsters and boxes).
     void runInit();
     void runDungeonFunction(const char* name) override;
+    void runSystemFunction(const char* name) override;
     void startLiftEvent(const char* name, bool dungeonScript) override;
     // The application's party state refreshed, "Reinit" in the map script
     // and the Infinity re-step: entry's second half, also after a battle's
@@ -956,7 +965,9 @@ public:
     void storePreviousPositions();
     void updateFreeRoam(float scaledTime);
     void updateMayaScenes(float scaledTime);
-    void stopMayaScenes();
+    // Releases the animated scenes: all eight when the map goes, the event
+    // scenes' player 0 when an event ends.
+    void stopMayaScenes(bool all);
     // 1 after a step, 0 with no time or while a screen holds the camera;
     // a move of the eye or target by more than a unit marks a camera jump.
     float updateCamera(float cameraTime);
@@ -1037,6 +1048,9 @@ public:
     std::uint8_t m_dashToggleSetting = 0;
     std::uint8_t m_dashToggle = 0;
     std::uint8_t m_skipPlayerFrame = 0;
+    // The cancel cool-down: field cancel input is ignored while this is
+    // positive (seconds); a screen that closes on cancel sets it so the press
+    // does not act twice.
     float m_menuCloseDelay = 0.0f;
     Zizuz::Math::Vector3 m_savedPlacement[2] = {Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f),
                                                 Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f)};
@@ -1401,6 +1415,7 @@ public:
     void showMapObject(const char* name, bool shown) override;
     const void* createFieldMonster(const FieldMonsterRequest& request) override;
     void markFieldMonster(std::uint16_t id, const FieldMonsterMarks& marks) override;
+    bool createStandingFigure(std::uint16_t id, const StatusData& row, const char* name) override;
     void setMapObjectMeshShown(const char* object, const char* mesh, bool shown) override;
     void setMapObjectNodeFlag(const char* object, const char* node, std::uint8_t flags, bool on) override;
     void raiseMapObjectEventFlags(const char* name) override;
@@ -1634,6 +1649,24 @@ public:
     // The HUD root and the charge gauge, made by the installed maker into
     // the field's UI script (field_hud.cpp); given back at scene exit.
     void createActiveMenu();
+    // The banner and the next-place text (the UI script's items 0 and 1),
+    // made when a maker is installed.
+    void createPlaceWindows();
+    void releasePlaceWindows();
+    FieldPlaceWindows* getPlaceWindows() const { return m_placeWindows; }
+    // objectIndex: a map link, -2 the map itself; the banner, or the
+    // next-place text at the link; silent shows nothing new.
+    void showPlaceName(std::int32_t objectIndex, bool banner, bool silent);
+    void hidePlaceWindows(float duration);
+    // By link name (without case); 0 removes the name's record.
+    void setPlaceOverride(const char* objectName, std::int32_t placeId);
+    void clearPlaceOverrides();
+    const PlaceOverrides& getPlaceOverrides() const { return m_placeOverrides; }
+    // The place a link leads to: an override of its name, else its place
+    // id (with flag 0x200), its alternative id, or its next map's row.
+    const PlaceTable::Record* findPlaceForObject(const EntryBox* object) const;
+    // The map link of the index; null out of range.
+    const EntryBox* getMapLink(std::int32_t objectIndex) const;
     void releaseActiveMenu();
     // The item explanation window the installed maker makes (none without
     // one); the field steps it and draws it over the HUD.
@@ -1744,6 +1777,7 @@ public:
     EffectPlayWork* m_engageMarker = nullptr;
     EffectPlayWork* m_followPointEffect = nullptr;
     FieldHud m_actionMenu;
+    FieldPlaceWindows* m_placeWindows = nullptr;
     MgTimer m_timer;
     HudScreenEffects m_screenEffects;
 

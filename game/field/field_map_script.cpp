@@ -98,6 +98,12 @@ void FieldMap::runInit() {
 
 void FieldMap::runDungeonFunction(const char* name) { runHook(m_scripts[kInfinityScript], name, 0xFFFF); }
 
+void FieldMap::runSystemFunction(const char* name) {
+    if (app != nullptr && app->getSystemScript() != nullptr) {
+        (void)runScriptFunction(app->getSystemScript(), name, 0xFFFF);
+    }
+}
+
 void FieldMap::startLiftEvent(const char* name, bool dungeonScript) {
     ScriptScnThread& thread = m_fieldThreads[0];
     thread.init();

@@ -15,6 +15,7 @@
 #include "game/missions/msg_log.h"
 #include "game/field/field_state_flags.h"
 #include "game/missions/field_windows.h"
+#include "game/missions/minimap_work.h"
 #include "game/missions/map_jump.h"
 
 using Zizuz::Math::Vector3;
@@ -183,8 +184,8 @@ void FieldMap::updatePlayerControl(float dt) {
     }
     const bool fadeIdle = fades.state[0] == 0;
     const bool eventRunning = m_fieldThreads[0].isRunning();
-    if (fadeIdle && !overlay && !eventRunning && m_heap.minimap != nullptr && app->isPadAction(14, 1, false)) {
-        m_heap.minimap->changeMode(UIMinimap::kFullMapMode);
+    if (fadeIdle && !overlay && !eventRunning && m_minimap != nullptr && app->isPadAction(14, 1, false)) {
+        m_minimap->changeMode(MinimapWork::kFullMapView, 0);
         return;
     }
     if (m_playerControl.m_climbState != 0) {
@@ -223,7 +224,7 @@ void FieldMap::updatePlayerControl(float dt) {
     }
     if (const LookPoint* point = getLookPoint(m_lookPointTarget);
         (point != nullptr || m_talkTargetId != 0xFFFF) && isPopupShown(m_buttonPopup) && !m_actionMenu.isBusy()) {
-        const bool second = app->checkAction(1001, 1);
+        const bool second = m_menuCloseDelay <= 0.0f && app->checkAction(1001, 1);
         const bool first = !second && app->checkAction(1000, 1);
         if (first && talkToTalkTarget(*this)) {
             return;

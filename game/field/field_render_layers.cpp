@@ -13,6 +13,7 @@
 #include "game/draw/popups/popup_overlay_state.h"
 #include "game/field/field_constants.h"
 #include "game/field/field_map.h"
+#include "game/title/quest_mgr.h"
 #include "game/missions/msg_log.h"
 #include "game/field/field_screen_effects.h"
 #include "game/field/field_ui_script_chain.h"
@@ -93,6 +94,9 @@ void FieldMap::drawUiScriptLayer() {
     if (m_heap.route != nullptr && m_heap.route->isActive()) {
         m_heap.route->render();
     }
+    // The quest manager's board and report, each with the message window on top.
+    app->getQuestManager().getBoard().render();
+    app->getQuestManager().getReport().render();
     // The cross-story marker stands where the interaction prompt shows.
     if (m_heap.crossStory != nullptr && !isPopupShown(m_actionPopup)) {
         m_heap.crossStory->render();

@@ -61,14 +61,14 @@ void FieldMap::updateFreeRoam(float dt) {
 void FieldMap::updateMayaScenes(float scaledTime) {
     noteStep("updateMayaScenes");
     for (MayaScene& scene : m_mayaScenes) {
-        scene.update(scaledTime);
+        (void)scene.update(scaledTime);
     }
 }
 
-void FieldMap::stopMayaScenes() {
+void FieldMap::stopMayaScenes(bool all) {
     noteStep("stopMayaScenes");
-    for (MayaScene& scene : m_mayaScenes) {
-        scene.stop();
+    for (std::uint32_t n = 0; n < (all ? kMayaSceneCount : 1u); ++n) {
+        m_mayaScenes[n].release(0);
     }
 }
 

@@ -117,6 +117,7 @@ int FieldMap::initScene() {
     }
     createFieldUiScript();
     createActiveMenu();
+    createPlaceWindows();
     createItemExplain();
     for (ButtonMenu& menu : m_buttonMenus) {
         if ((result = menu.setup()) != 0) {
@@ -308,8 +309,11 @@ int FieldMap::initField() {
     m_playerControl.lockInput(0.0f);
     m_playerControl.reset();
     m_campCloseTimer = 0.0f;
+    m_menuCloseDelay = 0.0f;
+    m_jumpPending = 0;
     restoreTimer();
     m_noticeLog.clearNotices(false);
+    clearPlaceOverrides();
     // A suspend the last map left does not hold the new one.
     app->setSuspendFlag(0);
     m_popups.initPopupWorks();

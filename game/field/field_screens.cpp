@@ -41,6 +41,7 @@ void leaveForScreen(FieldMap& field) {
     field.stopSpotlight();
     // The HUD's full-screen effects end as a menu takes the screen.
     stopScreenEffect(field.getScreenEffects(), -1, false);
+    field.hidePlaceWindows(0.2f);
     field.noteStep("endScreenEffect");
 }
 

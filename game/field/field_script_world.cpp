@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/scene/node.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/draw/windows/free_wait_marker.h"
@@ -12,6 +13,7 @@
 #include "game/app/field_scene.h"
 #include "game/camera_effects/effect_play_work.h"
 #include "game/camp/active_todo.h"
+#include "game/missions/maya_scene.h"
 #include "game/camp/item_explain.h"
 #include "game/camp/field_menus.h"
 #include "game/camp/trial_info.h"
@@ -237,7 +239,7 @@ public:
         return true;
     }
     void setPlaceOverride(const char* mapName, std::uint32_t placeId) override {
-        m_field.m_placeOverrides.set(mapName, placeId);
+        m_field.setPlaceOverride(mapName, static_cast<std::int32_t>(placeId));
     }
     void setPlayerControlEnabled(bool on) override { m_field.m_playerControl.m_controlEnabled = on ? 1 : 0; }
     void setPlayerControlAux(bool on) override { m_field.m_playerControl.m_auxControl = on ? 1 : 0; }
@@ -817,6 +819,20 @@ public:
     MayaScene* getMayaScene(std::uint32_t n) override {
         return n < FieldMap::kMayaSceneCount ? &m_field.m_mayaScenes[n] : nullptr;
     }
+    bool loadMayaSceneByChr(MayaScene& scene, ScriptCharacter* character, const char* clip) override {
+        CharWork* chr = dynamic_cast<CharWork*>(character);
+        AnimeClipTableEntry entry;
+        const bool found = chr != nullptr && clip != nullptr && chr->findClipTableEntry(clip, entry);
+        return scene.loadByChr(found ? entry.m_assetName : nullptr, chr != nullptr ? chr->getAnimationSet() : nullptr,
+                               clip);
+    }
+    const Zizuz::PWorldMatrix* findMayaSceneNode(std::uint32_t n, const char* node) override {
+        const MayaSceneAttachment* attachment =
+            n < FieldMap::kMayaSceneCount ? m_field.m_mayaScenes[n].findAttachment(node) : nullptr;
+        return attachment != nullptr && attachment->node != nullptr && attachment->node->m_node != nullptr
+                   ? attachment->node->m_node->m_worldMatrix
+                   : nullptr;
+    }
     void setNextMapStart(const float position[3], const float rotation[3]) override {
         for (std::uint32_t n = 0; n < 3; ++n) {
             m_field.m_returnPosition[n] = position[n];
@@ -1173,7 +1189,9 @@ void FieldScriptWorld::showPlaceName() {
     // comes with the HUD.
     if (name != nullptr && std::strlen(name) > 1) {
         (void)app->nameVisual.open(280, 64, name, 0.0f);
+        return;
     }
+    m_field.showPlaceName(-2, true, false);
 }
 
 void FieldScriptWorld::removeMinimapMarker(std::uint32_t id) {

@@ -6,6 +6,7 @@
 #include "game/field/field_map.h"
 #include "game/field/field_state_flags.h"
 #include "game/missions/field_windows.h"
+#include "game/missions/minimap_work.h"
 #include "game/script/script_image.h"
 
 const char* FieldMap::getEventFunctionName() const {
@@ -57,7 +58,7 @@ bool FieldMap::isMenuOpen(std::int32_t selection) const {
     if ((flags & 0x10) != 0 && open(m_heap.helpMenu)) {
         return true;
     }
-    if ((flags & 0x80) != 0 && m_heap.minimap != nullptr && m_heap.minimap->getMode() == UIMinimap::kFullMapMode) {
+    if ((flags & 0x80) != 0 && m_minimap != nullptr && m_minimap->viewMode == MinimapWork::kFullMapView) {
         return true;
     }
     if ((flags & 0x1000000) != 0 && m_heap.route != nullptr && m_heap.route->isOpen()) {

@@ -210,6 +210,7 @@ void FieldMap::updateNormalMode(float dt, float scaledTime, float cameraTime) {
     updateContacts(scaledTime);
 
     m_campCloseTimer = m_campCloseTimer > scaledTime ? m_campCloseTimer - scaledTime : 0.0f;
+    m_menuCloseDelay = m_menuCloseDelay > dt ? m_menuCloseDelay - dt : 0.0f;
     if (CampMenu* camp = m_heap.campMenu; camp != nullptr) {
         const bool wasOpen = camp->isOpen();
         camp->update(dt);

@@ -40,7 +40,7 @@ void FieldMap::ReleaseMap() {
     m_objectLists[2].reset();
     m_battlePreloads.deleteRecords();
     frameworkLog(2, "releaseMayaScene()\n");
-    stopMayaScenes();
+    stopMayaScenes(true);
     for (void* character : m_objectLists[0]) {
         delete static_cast<CharWork*>(character);
     }

@@ -139,6 +139,18 @@ public:
     static constexpr float kVoiceListTop = 200.0f;
     static constexpr float kVoiceRowHeight = 158.0f;
     static constexpr float kScrollTime = 0.15f;
+    // What a message row takes in the list: its text and name (content),
+    // its box (at least kShortBox high, the text centred in the extra space
+    // pad) and the height the list advances by, pad included so that the
+    // drawn rows and the scrolling agree. All 0 for a layout without text.
+    static constexpr float kShortBox = 124.0f;
+    struct RowMetrics {
+        float content = 0.0f;
+        float boxHeight = 0.0f;
+        float pad = 0.0f;
+        float rowHeight = 0.0f;
+    };
+    static RowMetrics messageRow(const MsgLogLayout& layout);
     // An entry's height in the list: 0 for a slot that is not a page's last
     // part (or is empty).
     float entryHeight(std::uint32_t index) const;
@@ -147,6 +159,9 @@ public:
     // The heard active-voice lines (rows of the second tab).
     std::int32_t voiceRowCount() const;
     const WindowState& getWindowState() const { return m_window; }
+    // The pointer's drawn height for the aimed one: there at once the first
+    // time after opening, then 0.45 of the way each frame.
+    float followPointer(float aimedY);
     MsgLogView* getView() const { return m_view; }
 
 private:

@@ -50,13 +50,21 @@ void MsgLog::resetWindow() {
     m_window.slide.set(0.0f, 0.0f, 0);
 }
 
-float MsgLog::entryHeight(std::uint32_t index) const {
-    const MsgLogLayout& layout = m_layouts[slotOf(index)];
-    if (index >= m_count || layout.textWidth == 0) {
-        return 0.0f;
+MsgLog::RowMetrics MsgLog::messageRow(const MsgLogLayout& layout) {
+    RowMetrics row;
+    if (layout.textWidth == 0) {
+        return row;
     }
     const float name = layout.nameHeight > 0 ? static_cast<float>(layout.nameHeight) + 8.0f : 0.0f;
-    return static_cast<float>(layout.textHeight) + name + 36.0f;
+    row.content = static_cast<float>(layout.textHeight) + name;
+    row.pad = std::max(kShortBox - (row.content + 60.0f), 0.0f);
+    row.boxHeight = row.content + 60.0f + row.pad;
+    row.rowHeight = row.content + 36.0f + row.pad;
+    return row;
+}
+
+float MsgLog::entryHeight(std::uint32_t index) const {
+    return index < m_count ? messageRow(m_layouts[slotOf(index)]).rowHeight : 0.0f;
 }
 
 bool MsgLog::isSelectable(std::uint32_t index) const { return m_entries[slotOf(index)].link >= kNoLink; }
@@ -70,6 +78,16 @@ float MsgLog::entryTop(std::uint32_t index, float scroll) const {
 }
 
 float MsgLog::totalHeight() const { return entryTop(m_count, 0.0f) - kListTop; }
+
+float MsgLog::followPointer(float aimedY) {
+    if (!m_window.pointerPlaced) {
+        m_window.pointerY = aimedY;
+        m_window.pointerPlaced = true;
+    } else {
+        m_window.pointerY += (aimedY - m_window.pointerY) * 0.45f;
+    }
+    return m_window.pointerY;
+}
 
 std::int32_t MsgLog::voiceRowCount() const {
     const KX3App* app = getApp();

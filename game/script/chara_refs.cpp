@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "framework/core/math_helpers.h"
+#include "game/app/battle_proc_base.h"
 #include "game/app/kx3_app.h"
+#include "game/modes/infinity/infinity.h"
 #include "game/script/command_constants.h"
 #include "game/script/kx3_script.h"
 #include "game/script/random_pick.h"
@@ -13,6 +15,9 @@
 using ScriptCommands::kNoCharacter;
 
 namespace {
+
+// The endless dungeon's strong monster of the floor.
+constexpr std::uint16_t kDungeonCharacter = 0xF0A9;
 
 std::uint16_t actingIdOf(ScriptThread* thread) {
     return thread != nullptr && thread->m_threadKind == 1 ? static_cast<ScriptScnThread*>(thread)->m_chrId : kNoCharacter;
@@ -161,6 +166,9 @@ ScriptCharacter* resolveCharaRef(std::uint16_t id, ScriptThread* thread) {
         if (!field->isCharacterViewerOpen()) {
             return field->getPlayerChara();
         }
+    } else if (id == kDungeonCharacter) {
+        const Infinity* mode = getApp() != nullptr ? getApp()->getInfinity() : nullptr;
+        plain = mode != nullptr ? mode->findSpecialMonster() : kNoCharacter;
     } else if (id == 0xFE19) {
         if (actingChara != nullptr) {
             return actingChara->getCarriedObject();
@@ -169,12 +177,17 @@ ScriptCharacter* resolveCharaRef(std::uint16_t id, ScriptThread* thread) {
         if (actingChara != nullptr) {
             plain = actingChara->getPartnerId();
         }
+    } else if (id == 0xFFD8) {
+        // The character at the cursor of the acting fighter's script list.
+        const BattleProcBase* battle = app != nullptr ? app->getBattleProc() : nullptr;
+        plain = battle != nullptr && battle->isActive() && acting != kNoCharacter ? battle->scriptListCharacter(acting)
+                                                                                  : kNoCharacter;
     } else if (id == kNoCharacter || (id >= 0xF020 && id <= 0xF027) || (id >= 0xF02C && id <= 0xF02E) ||
                (id >= 0xF043 && id <= 0xF04B) || (id >= 0xF080 && id <= 0xF082) || (id >= 0xF090 && id <= 0xF09F) ||
-               id == 0xF0A9 || (id >= 0xF0B0 && id <= 0xF0B7) || id == 0xFFD8 || (id >= 0xFFE4 && id <= 0xFFE7) ||
+               (id >= 0xF0B0 && id <= 0xF0B7) || (id >= 0xFFE4 && id <= 0xFFE7) ||
                id == 0xFFEC || id == 0xFFF6 || id == 0xFFF7 || id == 0xFFFA || id == 0xFFFB) {
-        // Battle roles (no battle here), the endless dungeon's character and
-        // the link partner answer nothing without their owners.
+        // Battle roles (no battle here) and the link partner answer nothing
+        // without their owners.
         return nullptr;
     }
     if (plain == kNoCharacter) {

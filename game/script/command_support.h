@@ -131,6 +131,7 @@ void registerFieldMenuCommands(ScriptCommand* scene);
 void registerItemCommands(ScriptCommand* scene);
 void registerEquipCommands(ScriptCommand* scene);
 void registerArtsCraftCommands(ScriptCommand* scene);
+void registerBattleCommand(ScriptCommand* scene);
 void registerMapJumpCommands(ScriptCommand* scene);
 void registerTeamEditCommands(ScriptCommand* scene);
 void registerQuestNoteCommands(ScriptCommand* scene);

@@ -76,6 +76,7 @@ void fillScriptCommandTables() {
     ScriptCommands::registerLightScreenCommands(g_scene);
     ScriptCommands::registerEffectCommands(g_scene);
     ScriptCommands::registerMinigameCommands(g_scene);
+    ScriptCommands::registerBattleCommand(g_scene);
     // The map jump, animated-scene, clone, monitor, mission and team commands.
     ScriptCommands::registerMapJumpCommands(g_scene);
     ScriptCommands::registerTeamEditCommands(g_scene);

@@ -1,10 +1,12 @@
 // Command 176, infinity: the scripts' handle on the endless dungeon. Every
 // sub-command's operands are read whatever the state; the sub-commands
 // answer through the integer result or wait on the field's extra screens.
+#include <initializer_list>
+
 #include "framework/core/text_helpers.h"
+#include "game/app/field_scene.h"
 #include "game/app/kx3_app.h"
 #include "game/camp/field_menus.h"
-#include "game/missions/item_manager.h"
 #include "game/modes/infinity/infinity.h"
 #include "game/modes/infinity/infinity_run.h"
 #include "game/script/command_support.h"
@@ -12,13 +14,14 @@
 #include "game/script/script_thread.h"
 #include "game/script/script_world.h"
 #include "game/script/support_routines.h"
+#include "game/tables/lumicore_tables.h"
 
 namespace ScriptCommands {
 
 namespace {
 
-constexpr std::uint32_t kRewardItemWork = 68;
-constexpr std::int32_t kNoItem = 9999;
+constexpr std::uint32_t kBoxWork = 23;
+constexpr std::uint16_t kPresetEnd = 0xFFFF;
 
 // The operands of each sub-command, read before anything acts.
 struct InfinityOperands {
@@ -56,12 +59,9 @@ bool readOperands(KX3Script& script, ScriptThread& thread, std::uint32_t& pos, I
     return !thread.m_codeFault;
 }
 
-// The marks of the current floor: its visit and the reward of its half.
+// The visit mark of the current floor.
 std::uint16_t visitMark(const InfinityRun& run) {
     return static_cast<std::uint16_t>(run.layer * 10 + run.floor - 28000);
-}
-std::uint16_t rewardMark(const InfinityRun& run) {
-    return static_cast<std::uint16_t>(run.layer * 2 + run.half - 27920);
 }
 
 // Sub-commands 47 (and the other closing waits): mode 0 waits while the
@@ -74,6 +74,51 @@ bool waitClosing(ExtraMenuSet& extra, std::uint32_t kind, std::uint8_t mode) {
         extra.closeScreen(kind);
     }
     return false;
+}
+
+ExtraScreenBase* screenOf(ExtraMenuSet* extra, std::uint32_t kind) {
+    return extra != nullptr ? extra->getExtraScreen(kind) : nullptr;
+}
+
+bool gachaStateIs(ExtraMenuSet* extra, std::initializer_list<std::int32_t> states) {
+    const ExtraScreenBase* gacha = screenOf(extra, ExtraMenuSet::kGachaScreen);
+    if (gacha == nullptr) {
+        return false;
+    }
+    for (const std::int32_t state : states) {
+        if (gacha->getGachaState() == state) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Sub-command 23: the party of the box that work 23 names (up to four
+// characters), everyone down standing again at 1 HP and the links paired.
+void presetParty(KX3App& app) {
+    const SCraftLvTable* boxes = app.getTables().sCraftLv;
+    const SCraftLvTable::SCraftLvBoxData* box =
+        boxes != nullptr ? boxes->findByItem(static_cast<std::uint16_t>(app.getWork(kBoxWork))) : nullptr;
+    if (box == nullptr) {
+        return;
+    }
+    if (FieldScene* field = app.getFieldMap()) {
+        field->storePlayerPosition();
+    }
+    app.clearParty(false);
+    for (const std::uint16_t id : box->chrIds) {
+        if (id == kPresetEnd) {
+            break;
+        }
+        (void)app.addPartyMember(id);
+    }
+    for (std::uint32_t id = 0; id < KX3App::kCharacterCount; ++id) {
+        KX3App::CharacterStatus* status = app.getCharacterStatus(id);
+        if (status != nullptr && status->hp == 0) {
+            status->hp = 1;
+        }
+    }
+    app.autoLinkMembers(true, false);
 }
 
 int infinityCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
@@ -110,21 +155,98 @@ int infinityCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
             mode->announceFloor(o.byte != 0);
             break;
         case 13: mode->setFloorGoalReached(); break;
+        case 14: script.m_intResult = mode->getDrawKind(); break;
+        case 15: mode->giveNextLotteryResult(); break;
+        case 16:
+            if (ExtraScreenBase* gacha = screenOf(extra, ExtraMenuSet::kGachaScreen)) {
+                gacha->setGachaValue(o.typed);
+            }
+            break;
+        case 17:
+            if (ExtraScreenBase* gacha = screenOf(extra, ExtraMenuSet::kGachaScreen); gacha != nullptr &&
+                                                                                     !gacha->isRevealIdle()) {
+                return 0;
+            }
+            break;
         // The byte says the walls are shown.
         case 18: mode->setTrapWallsHidden(o.byte == 0); break;
+        case 23: presetParty(*app); break;
         case 24: script.m_intResult = mode->isSpecialMonsterFlagSet(); break;
+        case 25: script.m_intResult = mode->isLotteryAvailable(o.byte); break;
+        case 26: {
+            const ExtraScreenBase* trials = screenOf(extra, ExtraMenuSet::kTrialScreen);
+            script.m_intResult = trials != nullptr && trials->hasHeldTrials() ? 1 : 0;
+            break;
+        }
+        case 27:
+            if (extra != nullptr) {
+                (void)extra->open(ExtraMenuSet::kTrialScreen, false, false);
+            }
+            break;
+        case 28:
+            if (extra != nullptr && waitClosing(*extra, ExtraMenuSet::kTrialScreen, 1)) {
+                return 0;
+            }
+            break;
+        case 29:
+            if (extra != nullptr) {
+                (void)extra->open(ExtraMenuSet::kGachaScreen, o.byte != 0, false);
+            }
+            break;
+        case 30:
+            if (extra != nullptr && waitClosing(*extra, ExtraMenuSet::kGachaScreen, o.byte)) {
+                return 0;
+            }
+            break;
+        case 31:
+            if (gachaStateIs(extra, {4, 7})) {
+                return 0;
+            }
+            break;
+        case 32: {
+            const ExtraScreenBase* gacha = screenOf(extra, ExtraMenuSet::kGachaScreen);
+            script.m_intResult = gacha != nullptr ? gacha->getGachaResult() : 0;
+            break;
+        }
         case 33: mode->setSoloMode(o.byte != 0); break;
         case 34: mode->applyTrapColour(); break;
+        case 35:
+            if (gachaStateIs(extra, {4, 7, 8})) {
+                return 0;
+            }
+            break;
+        case 36:
+            if (extra != nullptr) {
+                (void)extra->open(ExtraMenuSet::kRewardScreen, false, false);
+            }
+            break;
+        case 37:
+            if (extra != nullptr && waitClosing(*extra, ExtraMenuSet::kRewardScreen, o.byte)) {
+                return 0;
+            }
+            break;
         case 38: script.m_intResult = mode->getEntryState(field != nullptr ? field->getMapJump() : nullptr); break;
         case 39:
             mode->registerEntry(field != nullptr ? field->getMapJump() : nullptr,
                                 field != nullptr ? field->getNoticeLog() : nullptr);
             break;
         case 40: mode->reachFloorGoal(o.byte != 0); break;
+        case 41:
+            if (ExtraScreenBase* menu = screenOf(extra, ExtraMenuSet::kRewardScreen);
+                menu != nullptr && menu->waitResultShown()) {
+                return 0;
+            }
+            break;
         case 42: mode->drawHillBonus(); break;
         case 43: script.m_intResult = mode->isInFixedFloorMap() ? 1 : 0; break;
         // The current layer's.
         case 44: script.m_intResult = mode->isFloorFourGenerated(-1) ? 1 : 0; break;
+        case 45:
+            if (ExtraScreenBase* menu = screenOf(extra, ExtraMenuSet::kRewardScreen);
+                menu != nullptr && menu->waitResultClosed()) {
+                return 0;
+            }
+            break;
         case 48: mode->hideHouseMonsters(); break;
         case 49: mode->decideMonsterHouse(o.word); break;
         case 46:
@@ -144,18 +266,14 @@ int infinityCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         case 54: mode->setRunOption(o.word, o.byte != 0); break;
         case 55: mode->recordRaid(); break;
         case 56: script.m_intResult = mode->isHalfRaidDone() ? 1 : 0; break;
-        case 57: {
-            const std::int32_t item = app->getWork(kRewardItemWork);
-            if (item != kNoItem) {
-                if (ItemManager* items = app->getItemManager()) {
-                    (void)items->addPartyItem(static_cast<std::uint16_t>(item), 1, true, true);
-                }
-                app->setWork(kRewardItemWork, kNoItem);
+        case 57: mode->giveDrawnReward(); break;
+        case 58: script.m_intResult = mode->isHalfRewardTaken() ? 1 : 0; break;
+        case 59: mode->drawRewardForScript(); break;
+        case 60:
+            if (ScriptCharacter* chara = resolveChara(script, thread, o.character)) {
+                mode->placeInFormation(o.byte != 0, chara->getId(), o.second);
             }
-            app->setFlag(rewardMark(*run));
             break;
-        }
-        case 58: script.m_intResult = app->checkFlag(rewardMark(*run)) ? 1 : 0; break;
         case 61: mode->resetMaze(static_cast<std::int32_t>(o.word)); break;
         case 62: mode->resetStreams(static_cast<std::int32_t>(o.word)); break;
         case 63: mode->applyPlayerSetting(true); break;

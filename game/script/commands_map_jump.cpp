@@ -8,12 +8,12 @@
 #include "game/camp/active_todo.h"
 #include "game/missions/map_jump.h"
 #include "game/missions/maya_scene.h"
+#include "game/objects/object_work.h"
 #include "game/tables/quest_tables.h"
 #include "game/script/command_support.h"
 #include "game/script/script_world.h"
 
 using Zizuz::Math::kDegreesToRadians;
-using Zizuz::Math::kRadiansToDegrees;
 
 namespace ScriptCommands {
 
@@ -188,23 +188,13 @@ bool applyScene(KX3Script& script, ScriptThread& thread, ScriptFieldMap& field, 
     case 1: scene.release(op.flags); break;
     case 2: (void)scene.play(op.text[0], op.f[0], op.f[1], op.f[2], op.flags); break;
     case 3: return scene.isFinished();
-    case 4: {
-        float position[3] = {op.f[0], op.f[1], op.f[2]};
-        float yaw = op.f[3];
-        if (character != nullptr) {
-            float at[3];
-            character->getPosition(at);
-            for (std::uint32_t n = 0; n < 3; ++n) {
-                position[n] += at[n];
-            }
-            yaw += character->getRotationY() * kRadiansToDegrees;
-        }
-        scene.setRoot(position, yaw);
+    case 4:
+        scene.setRoot(character != nullptr ? field.getCharaObject(character) : nullptr, op.f[0], op.f[1], op.f[2],
+                      op.f[3]);
         break;
-    }
     case 5:
         if (character != nullptr) {
-            (void)scene.loadByChr(character->getId(), op.text[0]);
+            (void)field.loadMayaSceneByChr(scene, character, op.text[0]);
         }
         break;
     case 6: scene.stop(); break;
@@ -213,14 +203,30 @@ bool applyScene(KX3Script& script, ScriptThread& thread, ScriptFieldMap& field, 
     case 9: scene.setSpeed(op.f[0], op.f[1], op.curve); break;
     case 10: scene.attachCamera(op.text[0]); break;
     case 11: scene.detachCamera(op.flags); break;
-    case 20: (void)scene.attachObj(character, op.text[0]); break;
-    case 21: scene.detachObj(character, op.flags); break;
-    case 30: (void)scene.attachObj(field.findMapObject(op.text[0]), op.text[1]); break;
-    case 31: scene.detachObj(field.findMapObject(op.text[0]), op.flags); break;
-    case 40: (void)scene.attachObj(nullptr, op.text[0]); break;
+    case 20:
+        if (ObjectBase* object = character != nullptr ? field.getCharaObject(character) : nullptr) {
+            (void)scene.attachObj(object, op.text[0]);
+        }
+        break;
+    case 21:
+        if (ObjectBase* object = character != nullptr ? field.getCharaObject(character) : nullptr) {
+            scene.detachObj(object, op.flags);
+        }
+        break;
+    case 30:
+        if (ObjectWork* object = field.findMapObject(op.text[0])) {
+            (void)scene.attachObj(object, op.text[1]);
+        }
+        break;
+    case 31:
+        if (ObjectWork* object = field.findMapObject(op.text[0])) {
+            scene.detachObj(object, op.flags);
+        }
+        break;
+    case 40: (void)scene.attachObj(op.text[0]); break;
     case 50:
     case 51:
-        if (MayaScene::Attachment* attachment = scene.findAttachment(op.text[0])) {
+        if (MayaSceneAttachment* attachment = scene.findAttachment(op.text[0])) {
             attachment->flags = sub == 50 ? attachment->flags | op.flags : attachment->flags & ~op.flags;
         }
         break;

@@ -1045,6 +1045,9 @@ public:
     virtual MapJump* getMapJump() { return nullptr; }
     virtual UIItem_ActiveTodo* getActiveTodo() { return nullptr; }
     virtual MayaScene* getMayaScene(std::uint32_t) { return nullptr; }
+    // The character's clip scene into the player: false when it has no such
+    // clip or the scene cannot be loaded.
+    virtual bool loadMayaSceneByChr(MayaScene&, ScriptCharacter*, const char*) { return false; }
     virtual void setNextMapStart(const float[3], const float[3]) {}
 };
 

@@ -35,7 +35,7 @@ QuestTable::QuestTable() {
 }
 
 void QuestTable::readSet(std::uint32_t set) {
-    resizeRecords(chapters[set], kindRows(*this, "QSChapter"));
+    resizeRecords(chapters[set], kindRows(*this, "QSChapter") + kindRows(*this, "QSChapterGrade"));
     resizeRecords(titles[set], kindRows(*this, "QSTitle"));
     resizeRecords(texts[set], kindRows(*this, "QSText"));
     resizeRecords(partResults, kindRows(*this, "QSPartResultAP"));
@@ -50,6 +50,11 @@ void QuestTable::readSet(std::uint32_t set) {
         } else if (tableKindMatches(kind, "QSChapter")) {
             if (ChapterData* r = takeCountedRecord(chapters[set], next[0], "QuestTable")) {
                 readChapter(rows, *r);
+                if (tableKindMatches(kind, "QSChapterGrade")) {
+                    for (std::uint16_t& threshold : r->thresholds) {
+                        threshold = rows.u16();
+                    }
+                }
             }
         } else if (tableKindMatches(kind, "QSTitle")) {
             QuestTitleData* r = takeCountedRecord(titles[set], next[1], "QuestTable");

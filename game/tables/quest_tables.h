@@ -14,6 +14,9 @@ struct ChapterData {
     std::uint16_t id = 0;
     TableString name;
     std::uint16_t value = 0;
+    // The quest report's grade thresholds of the chapter ("QSChapterGrade"
+    // rows of the quest table; 0 for the plain rows).
+    std::uint16_t thresholds[3] = {};
     bool used = false;
 };
 

@@ -18,6 +18,8 @@ constexpr std::uint8_t kKnownStep = 31;
 // Quests the achievement leaves out (they count for the mission condition).
 constexpr std::uint32_t kNotForAchievement[] = {10, 19, 20, 21, 29};
 constexpr std::uint32_t kMissionCapacity = 400;
+// The master quartz a rank hands out at level 9.
+constexpr std::uint16_t kRankQuartz = 3607;
 
 std::uint32_t stepBits(const std::uint8_t* record) {
     std::uint32_t bits = 0;
@@ -47,7 +49,13 @@ const QuestTable::QuestTitleData* questRow(const QuestTable* table, std::uint32_
 
 bool notCounted(const QuestTable::QuestTitleData& row) { return row.flags == 1; }
 
+QuestScreenViewMaker g_questViewMaker = nullptr;
+
 }  // namespace
+
+void setQuestScreenViewMaker(QuestScreenViewMaker maker) { g_questViewMaker = maker; }
+
+QuestScreenView* makeQuestScreenView() { return g_questViewMaker != nullptr ? g_questViewMaker() : nullptr; }
 
 QuestServices* QuestBoard::services() const { return m_owner != nullptr ? m_owner->getServices() : nullptr; }
 
@@ -74,13 +82,25 @@ void QuestBoard::open(const QuestTable* table, std::uint8_t variant, const std::
     m_frameAlpha.set(1.0f, 0.25f, 3);
     m_timer = 0.0f;
     m_state = kOpening;
+    if (m_owner != nullptr && m_owner->getView() != nullptr) {
+        m_owner->getView()->openBoard(*this);
+    }
 }
 
 void QuestBoard::close() {
+    if (m_state != kClosed && m_owner != nullptr && m_owner->getView() != nullptr) {
+        m_owner->getView()->closeBoard();
+    }
     (void)m_lines.reset();
     m_count = 0;
     m_detailQuest = kEmpty;
     m_state = kClosed;
+}
+
+void QuestBoard::render() {
+    if (m_state != kClosed && m_owner != nullptr && m_owner->getView() != nullptr) {
+        m_owner->getView()->renderBoard(*this);
+    }
 }
 
 void QuestBoard::update(float frameTime) {
@@ -178,44 +198,17 @@ void QuestBoard::showDetail() {
     m_state = kDetail;
 }
 
-void QuestReport::open(std::uint8_t mode, std::uint16_t speaker, std::int32_t chapter, std::int32_t endVoice) {
-    m_mode = mode;
-    m_speaker = speaker;
-    m_chapter = chapter;
-    m_endVoice = endVoice;
-    m_state = 1;
-}
-
-void QuestReport::update(float) {
-    // Until the report's screen arrives it closes on the frame after opening.
-    m_state = 0;
-}
-
-void QuestReport::setPoints(std::uint32_t points, const std::uint32_t thresholds[3]) {
-    m_points = points;
-    for (std::uint32_t i = 0; i < 3; ++i) {
-        m_thresholds[i] = thresholds[i];
-    }
-}
-
-std::uint32_t QuestReport::getGrade() const {
-    for (std::uint32_t grade = 3; grade > 0; --grade) {
-        if (m_points >= m_thresholds[grade - 1]) {
-            return grade;
-        }
-    }
-    return 0;
-}
-
 void QuestMgr::attach(QuestServices* services, std::uint8_t* savedRecords) {
     m_services = services;
     m_saved = savedRecords;
     m_board.setOwner(this);
+    m_report.setOwner(this);
 }
 
 void QuestMgr::reset(const QuestTable* table) {
     m_table = table;
     m_board.setOwner(this);
+    m_report.setOwner(this);
     m_board.close();
     m_report.close();
     for (std::uint32_t quest = 0; quest < kSavedQuests; ++quest) {
@@ -227,7 +220,23 @@ void QuestMgr::reset(const QuestTable* table) {
 
 void QuestMgr::release() {
     m_board.close();
-    m_report.close();
+    m_report.release();
+}
+
+std::uint16_t QuestMgr::getRankRewardItem(std::uint32_t rank, bool allowAlternative) {
+    const QuestTable::QuestRankData* row =
+        m_table != nullptr && rank <= 0xFFFF ? m_table->findRank(static_cast<std::uint16_t>(rank)) : nullptr;
+    if (row == nullptr) {
+        return QuestBoard::kEmpty;
+    }
+    std::uint16_t item = row->rewardItem;
+    if (allowAlternative && row->altRewardFlag != 0 && m_services != nullptr && m_services->checkFlag(row->altRewardFlag)) {
+        item = row->altRewardItem;
+    }
+    if (item == kRankQuartz && m_services != nullptr) {
+        m_services->raiseMasterQuartzLevel(item, 9);
+    }
+    return item;
 }
 
 std::uint8_t* QuestMgr::getQuestSave(std::uint32_t quest) {

@@ -11,7 +11,9 @@
 #include "engine/core/memory_base.h"
 #include "framework/core/lerped_value.h"
 #include "game/tables/table_string.h"
+#include "game/title/quest_report.h"
 
+class QuestBoard;
 class QuestMgr;
 class QuestTable;
 
@@ -54,7 +56,91 @@ public:
         (void)text;
         return true;
     }
+
+    // What the report asks besides: the completed missions not yet reported
+    // with their points (ids and points in list order, the number written),
+    // a mission's flags and name, texts of the text table, a message of
+    // ready text, the application's mode word, voices for a speaker, the
+    // system script's functions, items and the report's two effects.
+    virtual std::uint32_t listReportableMissions(std::uint16_t* ids, std::uint32_t* points, std::uint32_t capacity) {
+        (void)ids;
+        (void)points;
+        (void)capacity;
+        return 0;
+    }
+    virtual void setMissionFlag(std::uint16_t mission, std::uint32_t flag) {
+        (void)mission;
+        (void)flag;
+    }
+    virtual const char* getMissionName(std::uint16_t mission) const {
+        (void)mission;
+        return "";
+    }
+    virtual const char* findText(std::int32_t text) const {
+        (void)text;
+        return "";
+    }
+    virtual void showMessageText(const char* text) { (void)text; }
+    virtual std::int32_t getModeWord() const { return 0; }
+    virtual void setModeWord(std::int32_t value) { (void)value; }
+    // False when the voice cannot be played.
+    virtual bool playVoice(std::uint16_t speaker, std::uint16_t voice) {
+        (void)speaker;
+        (void)voice;
+        return false;
+    }
+    virtual bool isVoicePlaying(std::uint16_t voice) {
+        (void)voice;
+        return false;
+    }
+    // Runs a function of the system script to its end.
+    virtual void runSystemFunction(const char* name) { (void)name; }
+    // The item's row exists; its name and icon number.
+    virtual bool hasItem(std::uint16_t item) const {
+        (void)item;
+        return false;
+    }
+    virtual const char* getItemName(std::uint16_t item) const {
+        (void)item;
+        return "";
+    }
+    virtual std::int32_t getItemIcon(std::uint16_t item) const {
+        (void)item;
+        return 0;
+    }
+    virtual void raiseMasterQuartzLevel(std::uint16_t item, std::uint32_t level) {
+        (void)item;
+        (void)level;
+    }
+    // The report's effects: 0 "system/qsre0000.eff", 1 "system/qsre0001.eff".
+    virtual void loadReportEffects() {}
+    virtual void releaseReportEffects() {}
+    virtual void playReportEffect(std::uint32_t n, float x, float y) {
+        (void)n;
+        (void)x;
+        (void)y;
+    }
+    virtual bool isReportEffectPlaying() const { return false; }
 };
+
+// The drawing of the board and the report, installed by the title screens
+// (their textures, texts and widgets live there).
+class QuestScreenView {
+public:
+    virtual ~QuestScreenView() = default;
+    virtual void openBoard(const QuestBoard& board) { (void)board; }
+    virtual void closeBoard() {}
+    virtual void renderBoard(const QuestBoard& board) { (void)board; }
+    virtual void openReport(const QuestReport& report) { (void)report; }
+    virtual void closeReport() {}
+    virtual void renderReport(const QuestReport& report) { (void)report; }
+};
+// The title screens install the maker at start-up; the application makes
+// its view with the quest manager's services and deletes it with them.
+using QuestScreenViewMaker = QuestScreenView* (*)();
+void setQuestScreenViewMaker(QuestScreenViewMaker maker);
+// Null without a maker.
+QuestScreenView* makeQuestScreenView();
 
 // The notice board: up to seven quest names beside a detail panel. Opening a
 // quest's detail makes it known; the board will not close while a listed
@@ -76,6 +162,7 @@ public:
     void update(float frameTime);
     // The detail lines freed and the list emptied; closed.
     void close();
+    void render();
     bool isActive() const { return m_state != kClosed; }
     std::uint16_t getState() const { return m_state; }
     std::uint8_t getVariant() const { return m_variant; }
@@ -107,30 +194,6 @@ private:
     LerpedValue<float> m_frameAlpha;
     LerpedValue<float> m_listAlpha;
     LerpedValue<float> m_panelAlpha;
-};
-
-// The quest report screen; its drawing, voices and animation come with it.
-class QuestReport {
-public:
-    void open(std::uint8_t mode, std::uint16_t speaker, std::int32_t chapter, std::int32_t endVoice);
-    void update(float frameTime);
-    void close() { m_state = 0; }
-    bool isActive() const { return m_state != 0; }
-    std::uint16_t getSpeaker() const { return m_speaker; }
-    std::int32_t getChapter() const { return m_chapter; }
-    // The points the report counts and the chapter's three thresholds.
-    void setPoints(std::uint32_t points, const std::uint32_t thresholds[3]);
-    // 3 from the third threshold on, 2 from the second, 1 from the first.
-    std::uint32_t getGrade() const;
-
-private:
-    std::uint16_t m_state = 0;
-    std::uint8_t m_mode = 0;
-    std::uint16_t m_speaker = 0;
-    std::int32_t m_chapter = -1;
-    std::int32_t m_endVoice = 0;
-    std::uint32_t m_points = 0;
-    std::uint32_t m_thresholds[3] = {};
 };
 
 class QuestMgr {
@@ -166,6 +229,12 @@ public:
     const QuestTable* getTable() const { return m_table; }
     QuestBoard& getBoard() { return m_board; }
     QuestReport& getReport() { return m_report; }
+    // The drawing the title screens install (null: nothing is drawn).
+    void setView(QuestScreenView* view) { m_view = view; }
+    QuestScreenView* getView() const { return m_view; }
+    // The rank row's reward item, or its alternative when allowed and the
+    // row's flag is set; 3607 looked up raises that master quartz to level 9.
+    std::uint16_t getRankRewardItem(std::uint32_t rank, bool allowAlternative);
 
     // The quest's record; null (with a log line) above 256.
     std::uint8_t* getQuestSave(std::uint32_t quest);
@@ -208,6 +277,7 @@ private:
     const QuestTable* m_table = nullptr;
     QuestBoard m_board;
     QuestReport m_report;
+    QuestScreenView* m_view = nullptr;
     // Record 256 and, until a save image is attached, records 0-255 too.
     std::uint8_t m_own[kQuestCount * kRecordBytes] = {};
     bool m_rankUpCache = false;

@@ -136,6 +136,15 @@ void AVoiceImageMgr::playVoice(std::int32_t entryIndex, const LogEntry& entry) {
     fadeVoiceGroup(kLoweredVolume);
 }
 
+void AVoiceImageMgr::stopReplay() {
+    KX3App* app = getApp();
+    if (app != nullptr && replayVoiceId != 0 && app->isVoicePlaying(replayVoiceId)) {
+        (void)app->stopVoice(replayVoiceId, 0.0f);
+    }
+    replayVoiceId = 0;
+    replayEntry = -1;
+}
+
 void AVoiceImageMgr::releaseAll() {
     for (Image& image : images) {
         if (image.handle != 0) {

@@ -46,6 +46,9 @@ public:
     // Stops the voice still replaying, plays the entry's and lowers the
     // music's volume group.
     void playVoice(std::int32_t entryIndex, const LogEntry& entry);
+    // Stops the voice still replaying and forgets the replay; the music's
+    // volume is left as it is.
+    void stopReplay();
     void releaseAll();
 
     bool update(float dt) override;

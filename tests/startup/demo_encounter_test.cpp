@@ -116,9 +116,11 @@ TEST_F(DemoEncounter, WalkingIntoTheMonsterHandsOverToTheBattleAndComesBackToThe
     EXPECT_EQ(run(kRoad), 0);
 
     // Struck from behind: the player's advantage. The battle is fought on
-    // the map itself and goes back to it.
+    // the map itself and goes back to it; the leader's master quartz, which
+    // the new game equips, raises his STR as the battle starts.
     EXPECT_TRUE(inEncounterOrder(m_sink, {"FieldMap::initField end(demo01,DefaultEntry)",
                                  "PApplication::screenshot: encounter_before.bmp", "BattleProc::setupBattle(encount=1)",
+                                 "MasterQuartz(Gale Core)(lv:1)：★戦闘開始時に「STRアップ」",
                                  "exitField(\"demo01\")", "FieldMap::initField end(demo01,)",
                                  "PApplication::screenshot: encounter_after.bmp",
                                  "korvane: engine stopped with exit code 0"}));

@@ -22,6 +22,7 @@
 #include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_puzzle.h"
 #include "tools/demo/demo_pictures.h"
+#include "tools/demo/demo_quest_pictures.h"
 #include "tools/demo/demo_script.h"
 #include "tools/demo/demo_sound.h"
 #include "tools/demo/demo_tables.h"
@@ -69,7 +70,8 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
         // take that path and the other clusters the compressed one; the
         // large sheets of a few flat pieces pack small compressed.
         const std::string large(image.name);
-        const bool compressed = large == "I_WINDOW5" || large == "I_WINDOW7" || large == "I_SCRADJ";
+        const bool compressed = large == "I_WINDOW4" || large == "I_WINDOW5" || large == "I_WINDOW7" ||
+                                large == "I_SCRADJ" || large == "I_LOG";
         packageOf(packages, image.package)
             ->add(image.name, std::string(image.name) + ".tex.clu", "p_texture", std::move(cluster),
                   compressed ? PkgTool::Method::Lz4 : PkgTool::Method::Stored);
@@ -89,6 +91,17 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
                      PkgTool::Method::Lz4);
     }
     for (const auto& [name, package] : titlePackages) {
+        files.push_back({std::string(kDemoAssetFolder) + name + ".pkg", package.write()});
+    }
+    // The quest report's pictures, each a package of its own read when the
+    // report opens.
+    const std::pair<const char*, Picture> reportImages[] = {{"I_REPORT_DAY_BK", reportBackgroundPicture(false)},
+                                                            {"I_REPORT_CHAP_BK", reportBackgroundPicture(true)},
+                                                            {"I_REPORT_ICON", reportIconPicture()},
+                                                            {"I_NOTE_MEDAL", noteMedalPicture()}};
+    for (const auto& [name, picture] : reportImages) {
+        DemoPackage package;
+        package.add(name, std::string(name) + ".tex.clu", "p_texture", textureCluster(picture), PkgTool::Method::Lz4);
         files.push_back({std::string(kDemoAssetFolder) + name + ".pkg", package.write()});
     }
     for (const char* effect : kDemoShaderEffects) {

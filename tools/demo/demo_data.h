@@ -35,7 +35,8 @@ constexpr DemoImage kDemoImages[] = {
     {"I_FLT_BLACK_A1", "I_FILTER"},   {"I_SIMPLE_PARTICLE", "I_SIMPLE_PARTICLE"}, {"I_EF_SPARK", "I_EF_SPARK"},
     {"I_WINDOW1", "I_SYSTEM"},        {"I_R_SHADOW", "I_SYSTEM"},        {"I_ICONS", "I_SYSTEM"},
     {"I_WINDOW3", "I_SYSTEM"},        {"I_STEAMKEY", "I_SYSTEM"},        {"I_WINDOW5", "I_SYSTEM"},
-    {"I_WINDOW7", "I_SYSTEM"},        {"I_SCRADJ", "I_SCRADJ"},
+    {"I_WINDOW7", "I_SYSTEM"},        {"I_SCRADJ", "I_SCRADJ"},          {"I_WINDOW4", "I_SYSTEM"},
+    {"I_LOG", "I_SYSTEM"},
 };
 constexpr const char* kDemoShaderEffects[] = {"GENERIC_SHADER", "SIMPLE_PARTICLE_SHADER", "POSTFX_SHADER",
                                               "FXAA_SHADER", "VIDEO_SHADER"};

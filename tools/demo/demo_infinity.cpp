@@ -266,4 +266,32 @@ TblTool::Table infinityTable() {
     return table;
 }
 
+void addInfinityPlaces(TblTool::Table& places) {
+    const auto add = [&places](std::int32_t id, const std::string& map, const std::string& name) {
+        places.rows.push_back(TblTool::schemaRow("PlaceTableData", {{"placeId", std::int64_t{id}},
+                                                                    {"mapName", map},
+                                                                    {"name", name},
+                                                                    {"subCaption", std::string("")}}));
+    };
+    std::int32_t id = kDemoFirstDungeonPlaceId;
+    add(id++, "d8000", "Dungeon Gate");
+    add(id++, "d8001", "Dungeon Camp");
+    for (int layer = 0; layer < kLayers; ++layer) {
+        for (int half = 0; half < 2; ++half) {
+            add(id++, format("i%d%d00", layer + 1, half), format("Depths %d-%d, floor ", layer + 1, half + 1));
+            add(id++, format("d80%d%d", layer + 1, half), format("Landing %d-%d", layer + 1, half + 1));
+        }
+    }
+    add(kDemoUnnamedPlaceId, "", "Unknown Depths");
+}
+
+void addInfinityTexts(TblTool::Table& texts) {
+    const auto add = [&texts](std::int64_t id, const std::string& text) {
+        texts.rows.push_back(TblTool::schemaRow("TextTableData", {{"id", id}, {"text", text}}));
+    };
+    // The other digits are the panels' (kDemoPanelTexts).
+    add(1255, "eight");
+    add(1101, ".");
+}
+
 }  // namespace DemoTool

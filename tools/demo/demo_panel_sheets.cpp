@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "game/missions/log/msg_log_art.h"
 #include "tools/demo/demo_widget_pictures.h"
 
 namespace DemoTool {
@@ -167,6 +168,47 @@ Picture missionSheetPicture() {
     picture.fill(0x00000000u);
     paintNamed(picture, kMissionSheet);
     return picture;
+}
+
+namespace {
+
+struct LogPiece {
+    MsgLogArt::Rect rect;
+    std::uint32_t fill;
+};
+// Bands and boxes dark and mostly opaque, so that the texts over them
+// show; icons, marks and decorations bright.
+constexpr LogPiece kLogPieces[] = {
+    {MsgLogArt::kTopBand, 0xE0203048u},         {MsgLogArt::kBottomBand, 0xE0302038u},
+    {MsgLogArt::kTabBar, 0xFF405878u},          {MsgLogArt::kTabLabels[0], 0xFF4070C0u},
+    {MsgLogArt::kTabLabels[1], 0xFF40A070u},    {MsgLogArt::kTabMarker, 0x80F0E060u},
+    {MsgLogArt::kListBox, 0xC0182838u},         {MsgLogArt::kHighlight, 0xFF305070u},
+    {MsgLogArt::kVoiceIcon, 0xFF40C0E0u},       {MsgLogArt::kVoiceIconPlaying, 0xFFE06040u},
+    {MsgLogArt::kLineVoiceIcon, 0xFF40C0E0u},   {MsgLogArt::kLineVoiceIconPlaying, 0xFFE06040u},
+    {MsgLogArt::kSeparator, 0xFF8090A0u},       {MsgLogArt::kPlate, 0xFF504060u},
+    {MsgLogArt::kFaceFrame, 0x00000000u},       {MsgLogArt::kGroupOpen, 0xFFA0C040u},
+    {MsgLogArt::kGroupLink, 0xFF80A040u},       {MsgLogArt::kGroupClose, 0xFFC0A040u},
+};
+
+}  // namespace
+
+Picture logSheetPicture() {
+    Picture picture(MsgLogArt::kLogImageSize, MsgLogArt::kLogImageSize);
+    picture.fill(0x00000000u);
+    for (const LogPiece& piece : kLogPieces) {
+        const MsgLogArt::Rect& r = piece.rect;
+        block(picture, r.left, r.top, r.left + r.width, r.top + r.height, piece.fill);
+    }
+    return picture;
+}
+
+std::uint32_t logPieceColour(std::uint32_t left, std::uint32_t top) {
+    for (const LogPiece& piece : kLogPieces) {
+        if (piece.rect.left == left && piece.rect.top == top) {
+            return piece.fill;
+        }
+    }
+    return 0;
 }
 
 Picture noteSheetPicture() {

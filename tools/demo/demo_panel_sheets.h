@@ -32,6 +32,13 @@ void paintPanelPieces(Picture& picture, const std::string& image);
 // The mission screen's sheet "I_MENU_MISSION".
 constexpr const char* kMissionSheet = "I_MENU_MISSION";
 Picture missionSheetPicture();
+// The message log's image "I_LOG" (1024 x 1024): each piece of the log
+// window's table (game/missions/log/msg_log_art.h) in a flat colour of its
+// own, ringed by a one-texel border, the rest clear.
+Picture logSheetPicture();
+// The flat colour of the log image's piece that starts at (left, top); 0
+// when there is none.
+std::uint32_t logPieceColour(std::uint32_t left, std::uint32_t top);
 // The notebook sheet "I_NOTETEX1": row plates, cook marks and the name band.
 constexpr const char* kNoteSheet = "I_NOTETEX1";
 Picture noteSheetPicture();

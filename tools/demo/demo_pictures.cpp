@@ -331,8 +331,13 @@ Picture systemImagePicture(const std::string& name) {
     // image, the button menus' buttons from the third; the options screen's
     // slider and headers and the battle HUD's common marks from the fifth,
     // the shop's labels from the seventh.
-    if (name == "I_WINDOW1" || name == "I_WINDOW3" || name == "I_WINDOW5" || name == "I_WINDOW7") {
+    if (name == "I_WINDOW1" || name == "I_WINDOW3" || name == "I_WINDOW4" || name == "I_WINDOW5" ||
+        name == "I_WINDOW7") {
         return windowImagePicture(name);
+    }
+    // The message log window's pieces.
+    if (name == "I_LOG") {
+        return logSheetPicture();
     }
     // The display adjustment's guide: a grey ramp under a white grid.
     if (name == "I_SCRADJ") {

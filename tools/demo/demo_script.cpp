@@ -1,5 +1,6 @@
 #include "tools/demo/demo_script.h"
 
+#include "tools/demo/demo_battle.h"
 #include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_encounter.h"
@@ -31,6 +32,13 @@ std::string formationLines() {
     return lines;
 }
 
+// The leader's main master quartz: into the inventory, then into its
+// first quartz slot.
+std::string leaderQuartzLines() {
+    const std::string quartz = std::to_string(kDemoLeaderQuartz);
+    return "\n  item 0 " + quartz + " 1\n  equip 3 " + std::to_string(kDemoLeader) + " " + quartz + " 0 0 0";
+}
+
 }  // namespace
 
 std::string systemScriptSource(const DemoOptions& options) {
@@ -50,7 +58,7 @@ std::string systemScriptSource(const DemoOptions& options) {
               std::to_string(kDemoLeader) + formationLines() + "\n  item 0 " + std::to_string(kDemoBaitItem.id) + " " +
               std::to_string(kDemoBaitCount) + "\n  item 0 " + std::to_string(kDemoRodItem.id) + " 1\n  item 0 " +
               std::to_string(kDemoRodPart.id) + " 1\n  item 4 0 " + std::to_string(kDemoStartVuve) + "\n  item 23 0 " +
-              std::to_string(kDemoStartMedals) + shardLines() + startingCardLines() + "\n  set_flag " + std::to_string(kDemoStageFlag) + "\n  map_change \"" +
+              std::to_string(kDemoStartMedals) + shardLines() + startingCardLines() + leaderQuartzLines() + "\n  set_flag " + std::to_string(kDemoStageFlag) + "\n  map_change \"" +
               kDemoFieldMap + "\" \"DefaultEntry\" 0\n  return\n";
     // The treasure box at the look point: it opens (its "open" clip) with
     // its sound, the item going to the party, and a message names the item

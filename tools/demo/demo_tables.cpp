@@ -74,6 +74,7 @@ Table textTable() {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
     addRouteTexts(table);
+    addInfinityTexts(table);
     return table;
 }
 
@@ -114,6 +115,7 @@ Table placeTable() {
     addRow(table, "PlaceTableData",
            {{"placeId", std::int64_t{kDemoSecondFieldPlaceId}}, {"mapName", std::string(kDemoSecondFieldMap)},
             {"name", std::string("Orchard")}, {"subCaption", std::string("")}});
+    addInfinityPlaces(table);
     return table;
 }
 

@@ -392,6 +392,8 @@ void shopsAndTrades(std::vector<Schema>& schemas) {
 void questsAndNotebook(std::vector<Schema>& schemas) {
     schemas.insert(schemas.end(), {
         {"QSChapter", {{"id", T::U16}, {"name", T::String}, {"value", T::U16}}},
+        {"QSChapterGrade",
+         {{"id", T::U16}, {"name", T::String}, {"value", T::U16}, {"t1", T::U16}, {"t2", T::U16}, {"t3", T::U16}}},
         {"QSTitle",
          {{"id", T::U16}, {"flags", T::U8}, {"title", T::String}, {"client", T::String}, {"param", T::U16},
           {"chapter", T::U16}, {"param2", T::U8}, {"rewardMoney", T::I32}, {"rewardItem", T::U16},

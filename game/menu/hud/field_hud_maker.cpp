@@ -6,6 +6,7 @@
 #include "game/menu/hud/ui_item_active_charge_gauge.h"
 #include "game/menu/hud/ui_item_active_menu.h"
 #include "game/menu/hud/ui_item_item_explain.h"
+#include "game/menu/hud/ui_item_place_window.h"
 #include "game/menu/hud/ui_item_renda_window.h"
 #include "game/ui/ui_script.h"
 
@@ -51,4 +52,5 @@ void installFieldHud() {
     setFieldHudMaker(&makeFieldHud, &releaseFieldHud);
     setItemExplainMaker(&makeItemExplain);
     installRendaWindow();
+    installPlaceWindows();
 }

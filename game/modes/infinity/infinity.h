@@ -15,6 +15,8 @@ struct MazeCell;
 class UIItem_ActiveNoticeLog;
 class KX3Script;
 class MazeMaker;
+struct MonsterEntry;
+struct ScrambleRaidStrongData;
 class RandMgr;
 struct InfinityItemData;
 struct InfinityRun;
@@ -149,6 +151,9 @@ public:
     // when the trigger fits the kind; work 88 the kind that opened.
     void decideMonsterHouse(std::uint32_t trigger);
     void hideHouseMonsters();
+    // The id of the floor's strong monster (the first character with state
+    // bit 0x8000000), 0xFFFF without one: the scripts' character 0xF0A9.
+    std::uint16_t findSpecialMonster() const;
     // The flag of the floor's strong monster: 1, 0, -1 without one.
     std::int32_t isSpecialMonsterFlagSet() const;
     // The kind (1 or 2) of the floor's first switch crossing, 0 none.
@@ -221,6 +226,9 @@ public:
     // 91; 0xFFFF the leader); the party becomes that one character. Only
     // while the party is saved aside.
     void applyPlayerSetting(bool setPlayer);
+    // A battle character made on "be0000" with state bit 0 fights at the
+    // best level of the party members on the field (at least 1).
+    void getOuterMapPartyLevel(std::uint32_t stateFlags, std::uint16_t& level) const;
 
     // ---- Run block, reset and reseeding ----
     void writeRunBlock(std::uint8_t* block) const;
@@ -251,6 +259,54 @@ public:
     void setRunOption(std::uint32_t bits, bool on);
     void recordRaid();
     bool isHalfRaidDone() const;
+
+    // ---- The scramble raid's enemy group and formation ----
+    // The shadow members of the last drawn group and the level each stands
+    // at (the raid party's average).
+    struct RaidOverrides {
+        const char (*names)[16] = nullptr;
+        const std::uint16_t* levels = nullptr;
+    };
+    // The group of the raid floor's candidates (point set 5 of the first
+    // family) that the half's history does not hold, by weight from the
+    // layer half's stream, rewound first: its chances rolled and its
+    // "shadow" members replaced by strong characters, in place. outMembers
+    // the slots that stand (a status row and a chance of 100); writeMark
+    // keeps the group as partyMark. Null when the floor has no candidate.
+    // Outside the layers (the hub) the raid draws as layer 0, as the
+    // layer-half bit does.
+    MonsterEntry* drawRaidGroup(RaidOverrides* outOverrides, Zizuz::PArray<std::uint8_t>* outMembers, bool writeMark);
+    MonsterEntry* getRaidGroup(RaidOverrides* outOverrides);
+    // The drawn members' average level (a shadow at its override level)
+    // and the strong rows they are; the average is left alone without one.
+    void getRaidGroupStrength(Zizuz::PArray<const ScrambleRaidStrongData*>& out, std::uint16_t* outAverage);
+    // One member of either side put on the raid's battlefield: the party in
+    // rows of four facing the enemy, the enemy in rows of the group's
+    // minCount; a slot past the side's members does nothing.
+    void placeInFormation(bool partySide, std::uint16_t chara, std::uint8_t slot);
+    // The hub's figures of the drawn group (ids from 2000; work 87 the
+    // count of drawn members).
+    void showRaidFigures();
+
+    // ---- Battle rewards (infinity_battle_rewards.cpp) ----
+    // The reward of a won battle: an item and its count (9999 and 1 for
+    // none); the two lists are emptied.
+    void drawBattleReward(std::uint16_t& outItem, std::uint32_t& outCount, Zizuz::PArray<std::uint16_t>* list1,
+                          Zizuz::PArray<std::uint16_t>* list2);
+    // The script's prize battle draw: flag 29267 on while it runs, the item
+    // kept in works 68 and 109 and shown.
+    void drawRewardForScript();
+    // The item kept in work 68 given once, and the half's reward taken.
+    void giveDrawnReward();
+    bool isHalfRewardTaken() const;
+
+    // ---- Lottery results (infinity_lottery_draws.cpp) ----
+    std::uint8_t getDrawKind() const;
+    // The next entry of the last draw handed out; past the end the field
+    // shows no item.
+    void giveNextLotteryResult();
+    // 1 when a lottery of the kind can be drawn.
+    std::int32_t isLotteryAvailable(std::uint8_t kind) const;
 
     // ---- Generated floors as the field asks them ----
     // The generated battle set of the id, null when there is none.
@@ -288,8 +344,12 @@ private:
     std::uint32_t raidPartySize() const;
     std::uint16_t characterLevel(std::uint16_t id) const;
     // The current layer half's four history bytes (shared by the halves
-    // when the layer's define 203 + layer says so); null without a layer.
+    // when the layer's define 203 + layer says so; layer 0 outside the layers).
     std::uint8_t* raidHistory() const;
+    // The layer and floor the raid draws from: the position's, or layer 0
+    // outside the layers.
+    std::int32_t raidLayer() const;
+    MazeFloor* raidFloor() const;
     void applyTrapBlend(bool battle);
 
     InfinityRun* m_run = nullptr;

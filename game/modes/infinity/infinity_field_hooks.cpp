@@ -12,11 +12,16 @@
 #include "game/modes/infinity/infinity_run.h"
 #include "game/modes/infinity/maze_map_markers.h"
 #include "game/modes/infinity/maze_maker.h"
+#include "game/modes/infinity/monster_table.h"
+#include "game/tables/status_table.h"
 
 namespace {
 
 constexpr std::uint16_t kLiftPending = 29258;
 constexpr std::int32_t kHillsFloor = 4;
+constexpr std::uint32_t kRaidCopiedBit = 2;
+constexpr std::uint32_t kFigureCountWork = 87;
+constexpr std::uint16_t kFirstFigureId = 2000;
 
 }  // namespace
 
@@ -62,6 +67,11 @@ bool Infinity::supplyFloorOps(const char** text, std::uint32_t* length) {
 }
 
 void Infinity::onInit() {
+    if (m_run != nullptr && isActive() && isInHubMap()) {
+        // The raid group's rolls last one visit of the hub: its next draw
+        // fills the table again.
+        m_run->maker.monsterTable.reset(m_run->maker.table);
+    }
     if (m_run == nullptr || !isInRunMap()) {
         return;
     }
@@ -108,6 +118,10 @@ void Infinity::onReinit() {
             field->startLiftEvent(name, isOnFloorMap());
         }
     }
+    if (field != nullptr && !field->isBattleRunning() && !field->isEnteringFromSave() && isInHubMap() &&
+        (m_run->maker.runOptions & kRaidCopiedBit) != 0) {
+        showRaidFigures();
+    }
     InfinityRunRecord& record = m_run->runRecord;
     if (isInRunMap() && record.restorePlayerPending != 0 && field != nullptr) {
         FieldCharacterState player;
@@ -116,6 +130,26 @@ void Infinity::onReinit() {
         }
     }
     record.restorePlayerPending = 0;
+}
+
+void Infinity::showRaidFigures() {
+    KX3App& app = *m_run->app;
+    FieldScene* field = app.getFieldMap();
+    Zizuz::PArray<std::uint8_t> members;
+    const MonsterEntry* group = drawRaidGroup(nullptr, &members, false);
+    app.setWork(kFigureCountWork, static_cast<std::int32_t>(members.count()));
+    const StatusTable* status = app.getTables().status;
+    if (group == nullptr || field == nullptr || status == nullptr) {
+        return;
+    }
+    std::uint16_t id = kFirstFigureId;
+    for (const std::uint8_t k : members) {
+        const StatusData* row = status->findByName(group->names[k]);
+        // A member without a row uses up no id.
+        if (row != nullptr && field->createStandingFigure(id, *row, group->names[k])) {
+            ++id;
+        }
+    }
 }
 
 const char* Infinity::getReturnMapName() const {

@@ -25,8 +25,31 @@ std::uint16_t bridgeFlag(std::int32_t layer, std::int32_t floor, std::uint32_t b
     return static_cast<std::uint16_t>(kFirstBridgeFlag + 40 * layer + 4 * floor + static_cast<std::int32_t>(bridge));
 }
 
-bool onHouseChip(const MazeObjectPlacement& object) {
-    return object.cell != nullptr && object.cell->chip != nullptr && object.cell->chip->group == kHouseChipShape;
+bool onHouseChip(const MazeCell* cell) {
+    return cell != nullptr && cell->chip != nullptr && cell->chip->group == kHouseChipShape;
+}
+
+// The floor's placed objects as its events see them, boxes first: a box's
+// event flag is its opened flag (given at map load), so opening a box in a
+// monster house may open the house, and a visit raises its found flag.
+struct PlacedObject {
+    const char* name;
+    const MazeCell* cell;
+    std::uint16_t eventFlag;
+};
+template <class Visit>
+bool findPlacedObject(const MazeFloor& grid, Visit&& visit) {
+    for (const MazeTboxPlacement& box : grid.treasures) {
+        if (visit(PlacedObject{box.name.text(), box.cell, box.openedFlag})) {
+            return true;
+        }
+    }
+    for (const MazeObjectPlacement& object : grid.objects) {
+        if (visit(PlacedObject{object.name.text(), object.cell, object.eventFlag})) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -62,13 +85,14 @@ void Infinity::markCellVisited(std::int32_t row, std::int32_t column, bool on) {
     }
     // Only what stands on the visited house cell is woken by the visit.
     const MazeCell* owner = cell->groupOwner != nullptr ? cell->groupOwner : cell;
-    for (const MazeObjectPlacement& object : grid.objects) {
+    (void)findPlacedObject(grid, [&](const PlacedObject& object) {
         const MazeCell* on = object.cell != nullptr && object.cell->groupOwner != nullptr ? object.cell->groupOwner
                                                                                          : object.cell;
         if (object.eventFlag != 0 && on == owner && m_run->app != nullptr) {
             m_run->app->setFlag(static_cast<std::uint16_t>(object.eventFlag + 1));
         }
-    }
+        return false;
+    });
 }
 
 bool Infinity::isPointInVisitedCell(const float position[3]) const {
@@ -173,12 +197,15 @@ void Infinity::reachFloorGoal(bool announce) {
     }
     markCellVisited(goal->row, goal->column, true);
     FieldScene* field = app.getFieldMap();
-    for (const MazeObjectPlacement& object : grid->objects) {
-        if (object.cell == goal && field != nullptr) {
-            field->raiseMapObjectEventFlags(object.name.text());
-            break;
+    (void)findPlacedObject(*grid, [&](const PlacedObject& object) {
+        if (object.cell != goal) {
+            return false;
         }
-    }
+        if (field != nullptr) {
+            field->raiseMapObjectEventFlags(object.name);
+        }
+        return true;
+    });
 }
 
 void Infinity::announceFloor(bool voice) {
@@ -217,12 +244,9 @@ void Infinity::decideMonsterHouse(std::uint32_t trigger) {
     if (kind == 1) {
         triggered = trigger <= 1;
     } else if (trigger == 2) {
-        for (const MazeObjectPlacement& object : grid->objects) {
-            if (onHouseChip(object) && object.eventFlag != 0 && app.checkFlag(object.eventFlag)) {
-                triggered = true;
-                break;
-            }
-        }
+        triggered = findPlacedObject(*grid, [&](const PlacedObject& object) {
+            return onHouseChip(object.cell) && object.eventFlag != 0 && app.checkFlag(object.eventFlag);
+        });
     }
     if (!triggered) {
         return;
@@ -243,6 +267,17 @@ void Infinity::hideHouseMonsters() {
     const std::uint32_t index = static_cast<std::uint32_t>(m_run->layer) * 10 + static_cast<std::uint32_t>(m_run->floor);
     const bool over = flag(static_cast<std::uint16_t>(kFirstHouseFlag + index));
     field->hideHouseMonsters(m_run->maker.houseKinds[index], over);
+}
+
+std::uint16_t Infinity::findSpecialMonster() const {
+    FieldScene* field = m_run != nullptr && m_run->app != nullptr ? m_run->app->getFieldMap() : nullptr;
+    for (std::uint32_t n = 0; field != nullptr && n < field->getCharacterCount(); ++n) {
+        FieldCharacterState chara;
+        if (field->getCharacterState(n, chara) && (chara.flags2 & 0x8000000u) != 0) {
+            return chara.id;
+        }
+    }
+    return 0xFFFF;
 }
 
 std::int32_t Infinity::isSpecialMonsterFlagSet() const {

@@ -67,8 +67,11 @@ void Infinity::drawRaidParty(bool redraw, Zizuz::PArray<std::uint16_t>* outList,
                 (void)ids.pushBack(id);
             }
         }
-        std::stable_sort(ids.begin(), ids.end(),
-                         [this](std::uint16_t a, std::uint16_t b) { return characterLevel(a) > characterLevel(b); });
+        // Highest level first.
+        const auto compareByLevel = [this](std::uint16_t a, std::uint16_t b) {
+            return characterLevel(a) > characterLevel(b);
+        };
+        std::stable_sort(ids.begin(), ids.end(), compareByLevel);
         LotteryList<std::uint16_t> groups[2];
         const std::uint32_t strong = ids.count() / 2 + 1;
         for (std::uint32_t n = 0; n < ids.count(); ++n) {
@@ -162,10 +165,8 @@ void Infinity::copyTeamToRaidList() {
 std::uint32_t Infinity::getRunOptions() const { return m_run != nullptr ? m_run->maker.runOptions : 0; }
 
 std::uint8_t* Infinity::raidHistory() const {
-    const std::int32_t layer = m_run->layer;
-    if (layer < 0 || layer >= static_cast<std::int32_t>(kLayerCount)) {
-        return nullptr;
-    }
+    // Outside the layers the raid is layer 0's, as its layer-half bit is.
+    const std::int32_t layer = raidLayer();
     // The halves of a layer may share their records.
     const bool shared = getDefine(kSharedHalfDefine + layer) != 0.0f;
     return m_run->layerHalfBytes[layer][shared ? 0 : (m_run->half & 1u)];

@@ -1,6 +1,9 @@
 // The dungeon's entrance maps ("d800...") are walked by one character: the
 // party saved aside while they are entered and given back when they are
 // left, and the system script's choice of who walks.
+#include <algorithm>
+#include <cstring>
+
 #include "framework/core/text_helpers.h"
 #include "game/app/field_scene.h"
 #include "game/app/kx3_app.h"
@@ -92,4 +95,26 @@ void Infinity::applyPlayerSetting(bool setPlayer) {
     if (setPlayer && field != nullptr) {
         field->setPlayerChr(walker);
     }
+}
+
+void Infinity::getOuterMapPartyLevel(std::uint32_t stateFlags, std::uint16_t& level) const {
+    if (m_run == nullptr || m_run->app == nullptr || (stateFlags & 1u) == 0 ||
+        std::strcmp(m_run->app->getCurrentMapName(), "be0000") != 0) {
+        return;
+    }
+    KX3App& app = *m_run->app;
+    const FieldScene* field = app.getFieldMap();
+    std::uint16_t best = 1;
+    const CharacterList& party = app.getPartyList();
+    for (std::uint32_t n = 0; n < party.m_count; ++n) {
+        const std::uint16_t id = party.m_ids[n];
+        FieldCharacterState present;
+        if (field == nullptr || !field->findCharacterState(id, present)) {
+            continue;
+        }
+        if (const KX3App::CharacterStatus* status = app.getCharacterStatus(id)) {
+            best = std::max(best, status->level);
+        }
+    }
+    level = best;
 }

@@ -58,7 +58,7 @@ void MazeFloor::allocateMonsterPoints(RandMgr* stream) {
             for (std::uint32_t n = 0; n < candidateGroups[list].count() && n < candidateEntries[list].count(); ++n) {
                 const std::uint8_t group = candidateGroups[list][n];
                 const std::uint8_t index = candidateEntries[list][n];
-                const MonsterEntry* entry = roster.entryFor(group, index);
+                const MonsterEntry* entry = roster.tableEntry(group, index);
                 if (entry == nullptr || entry->weight == 0 || !conditionMet(app, entry->conditionFlags[0]) ||
                     !conditionMet(app, entry->conditionFlags[1])) {
                     continue;

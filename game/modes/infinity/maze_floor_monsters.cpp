@@ -115,7 +115,7 @@ void MazeFloor::collectMonsterCandidates(std::int32_t sizeClass, std::uint32_t m
     for (std::uint32_t g = 0; g < searchedCount; ++g) {
         const std::int32_t group = searched[g];
         for (std::uint32_t n = 0; n < roster.classCount(group); ++n) {
-            const MonsterEntry* entry = roster.entryFor(group, static_cast<std::int32_t>(n));
+            const MonsterEntry* entry = roster.tableEntry(group, static_cast<std::int32_t>(n));
             if (entry == nullptr || !entry->available() || sizeClassOfType(entry->row->attr1) != sizeClass) {
                 continue;
             }
@@ -147,7 +147,7 @@ bool MazeFloor::pickMonster(RandMgr* stream, std::int32_t largestClass, std::uin
         for (std::uint32_t attempt = 0; attempt < 2; ++attempt) {
             MazePickList<std::uint32_t> picks;
             for (std::uint32_t n = 0; n < groups.count() && n < entries.count(); ++n) {
-                const MonsterEntry* candidate = roster.entryFor(groups[n], entries[n]);
+                const MonsterEntry* candidate = roster.tableEntry(groups[n], entries[n]);
                 if (candidate == nullptr || (groups[n] == kEliteGroup) != elite || candidate->weight == 0 ||
                     roster.nameLimitReached(groups[n], entries[n], limitList, repeatMode == 1,
                                             repeatMode == kEliteMode)) {

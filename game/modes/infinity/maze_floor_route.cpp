@@ -70,7 +70,9 @@ std::uint8_t MazeFloor::traceRoute(std::uint32_t& digs, bool& unreached) {
                 }
             }
         }
-        expandNode(entry, queue, false, false, nullptr);
+        // A side counts only when the neighbour opens back: an entrance
+        // facing the wall of the exit's chip is no way through.
+        expandNode(entry, queue, false, true, nullptr);
     }
     if (length != 0) {
         route.reset();

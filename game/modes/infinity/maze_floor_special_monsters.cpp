@@ -67,7 +67,7 @@ void MazeFloor::placeSpecialMonsters(RandMgr* stream, const Zizuz::PArray<std::i
         } else if (placed.group == 4 || placed.group == 5) {
             lower(b45);
         } else if (phase == 1) {
-            const MonsterEntry* entry = roster.entryFor(placed.group, placed.entry);
+            const MonsterEntry* entry = roster.tableEntry(placed.group, placed.entry);
             if (entry != nullptr && sizeClassOfType(entry->row->attr1) <= 1) {
                 (void)convertible.pushBack(n);
             }

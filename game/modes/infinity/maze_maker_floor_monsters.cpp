@@ -93,7 +93,7 @@ void setHillsLevels(const MazeMaker& maker, KX3App& app, const Zizuz::PArray<Maz
     const float define = maker.define(layer == 0 ? kLayerZeroLevelDefine : kLevelDefineBase + 2 * layer + half);
     const auto base = std::isfinite(define) && std::fabs(define) < 65536.0f ? static_cast<std::int32_t>(define) : 0;
     for (const MazeMonsterPlacement& point : points) {
-        const MonsterEntry* entry = maker.monsterTable.entryFor(point.group, point.entry);
+        const MonsterEntry* entry = maker.monsterTable.tableEntry(point.group, point.entry);
         if (entry == nullptr || entry->row == nullptr) {
             continue;
         }
@@ -164,7 +164,7 @@ void MazeMaker::placeFloorMonsters(std::int32_t layer, std::int32_t floor, std::
     const StatusTable* status = app->getTables().status;
     std::uint16_t made = 0;
     for (const MazeMonsterPlacement& point : current.monsters) {
-        const MonsterEntry* entry = monsterTable.entryFor(point.group, point.entry);
+        const MonsterEntry* entry = monsterTable.tableEntry(point.group, point.entry);
         if (entry == nullptr) {
             frameworkLog(6, "t_infinity: not defined monster!!! layer[%d]\n", static_cast<int>(layer));
             return;

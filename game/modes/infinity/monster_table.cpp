@@ -4,15 +4,16 @@
 
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/modes/infinity/infinity_run.h"
 #include "game/tables/maze_make_data_table.h"
 
-const char* MonsterEntry::name() const { return row != nullptr ? row->names[0] : ""; }
+const char* MonsterEntry::name() const { return row != nullptr ? names[0] : ""; }
 
-bool MonsterEntry::available() const { return row != nullptr && row->names[0][0] != '\0'; }
+bool MonsterEntry::available() const { return row != nullptr && names[0][0] != '\0'; }
 
 bool MonsterTable::classOfType(std::uint8_t type, std::int32_t& monsterClass, std::int32_t& rank) {
     if (type <= 2) {
@@ -39,6 +40,9 @@ bool MonsterTable::classOfType(std::uint8_t type, std::int32_t& monsterClass, st
 void MonsterTable::reset(const Infinity::MazeMakeDataTable* table) {
     m_table = table;
     value = -1;
+    filledLayer = -1;
+    filledFloor = -1;
+    filledBits = 0;
     m_entries.reset();
     for (auto& list : m_classLists) {
         list.reset();
@@ -64,6 +68,9 @@ void MonsterTable::fill(std::int32_t layer, std::int32_t floor, std::uint32_t hi
     if (m_table == nullptr || layer < 0 || layer >= static_cast<std::int32_t>(Infinity::kLayerCount)) {
         return;
     }
+    filledLayer = layer;
+    filledFloor = floor;
+    filledBits = hillsBits;
     const std::uint32_t halfBit = floor < 5 ? 0x1u : 0x2u;
     const std::uint32_t layerBit = 1u << (8 + layer);
     std::int32_t monsterClass = 1;
@@ -97,6 +104,12 @@ void MonsterTable::fill(std::int32_t layer, std::int32_t floor, std::uint32_t hi
         entry.levelOffset = row.attr4;
         entry.minCount = row.attr5;
         entry.weight = row.attr6;
+        static_assert(sizeof entry.names == sizeof row.names && sizeof entry.chances == sizeof row.nameValues);
+        std::memcpy(entry.names, row.names, sizeof entry.names);
+        for (auto& name : entry.names) {
+            name[MonsterEntry::kNameLength - 1] = '\0';
+        }
+        std::memcpy(entry.chances, row.nameValues, sizeof entry.chances);
         const std::uint8_t index = static_cast<std::uint8_t>(m_entries.count());
         if (m_entries.pushBack(entry) != Zizuz::ZE_RESULT_NO_ERROR) {
             frameworkLog(1, "t_infinity: monster table out of memory\n");
@@ -140,6 +153,17 @@ BattleSlot& MonsterTable::battlePosition(std::int32_t monsterClass) {
 }
 
 const MonsterEntry* MonsterTable::entryFor(std::int32_t monsterClass, std::int32_t index) const {
+    if (owner != nullptr && owner->isInHubMap()) {
+        return owner->getRaidGroup(nullptr);
+    }
+    return tableEntry(monsterClass, index);
+}
+
+MonsterEntry* MonsterTable::tableEntry(std::int32_t monsterClass, std::int32_t index) {
+    return const_cast<MonsterEntry*>(std::as_const(*this).tableEntry(monsterClass, index));
+}
+
+const MonsterEntry* MonsterTable::tableEntry(std::int32_t monsterClass, std::int32_t index) const {
     if (monsterClass < 1 || monsterClass > static_cast<std::int32_t>(kClassCount) || index < 0) {
         return nullptr;
     }
@@ -158,13 +182,13 @@ std::uint32_t MonsterTable::classCount(std::int32_t monsterClass) const {
 }
 
 bool MonsterTable::entryClassIs(std::int32_t monsterClass, std::int32_t index, std::int32_t expected) const {
-    const MonsterEntry* entry = entryFor(monsterClass, index);
+    const MonsterEntry* entry = tableEntry(monsterClass, index);
     return entry != nullptr && entry->monsterClass == expected;
 }
 
 void MonsterTable::noteName(std::int32_t monsterClass, std::int32_t index, std::uint32_t list, std::uint32_t group,
                             bool forced) {
-    const MonsterEntry* entry = entryFor(monsterClass, index);
+    const MonsterEntry* entry = tableEntry(monsterClass, index);
     if (entry == nullptr || list >= kNameLists) {
         return;
     }
@@ -194,7 +218,7 @@ void MonsterTable::clearAllNames() {
 
 bool MonsterTable::nameLimitReached(std::int32_t monsterClass, std::int32_t index, std::uint32_t list, bool groupFlag,
                                     bool forced) const {
-    const MonsterEntry* entry = entryFor(monsterClass, index);
+    const MonsterEntry* entry = tableEntry(monsterClass, index);
     if (entry == nullptr || list >= kNameLists || m_table == nullptr) {
         return false;
     }

@@ -30,7 +30,13 @@ struct BattleSlot {
 // One monster the floor may hold: a table row with its class and rank.
 struct MonsterEntry {
     static constexpr std::uint32_t kNames = 8;
+    static constexpr std::uint32_t kNameLength = 16;
     const InfinityMonsData* row = nullptr;
+    // The row's eight member names and their appearance chances (percent),
+    // copied at the fill: a raid draw rolls the chances and replaces the
+    // shadow members in place until the table is filled again.
+    char names[kNames][kNameLength] = {};
+    std::uint8_t chances[kNames] = {};
     std::int32_t rank = 0;
     std::int32_t monsterClass = 1;
     std::uint16_t conditionFlags[2] = {};
@@ -62,8 +68,12 @@ public:
     // The rows of the layer and floor (hills bits 0: generated floors
     // only) appended by class, 50 in all and 50 a class.
     void fill(std::int32_t layer, std::int32_t floor, std::uint32_t hillsBits);
-    // Null outside the table.
+    // Null outside the table. On the hub map the raid's enemy group stands
+    // for every entry the battle asks (drawn, or null without one).
     const MonsterEntry* entryFor(std::int32_t monsterClass, std::int32_t index) const;
+    // The entry of the floor's own table, whatever the map.
+    MonsterEntry* tableEntry(std::int32_t monsterClass, std::int32_t index);
+    const MonsterEntry* tableEntry(std::int32_t monsterClass, std::int32_t index) const;
     std::uint32_t classCount(std::int32_t monsterClass) const;
     std::uint32_t entryCount() const { return m_entries.count(); }
     bool entryClassIs(std::int32_t monsterClass, std::int32_t index, std::int32_t expected) const;
@@ -86,8 +96,14 @@ public:
     std::uint32_t nameCount(std::uint32_t list, std::uint32_t group) const;
 
     std::int32_t value = -1;
-    // The mode handle whose current map the battle position reads.
-    const Infinity* owner = nullptr;
+    // What the entries were last filled for (layer, floor, hills bits);
+    // layer -1 after a reset.
+    std::int32_t filledLayer = -1;
+    std::int32_t filledFloor = -1;
+    std::uint32_t filledBits = 0;
+    // The mode handle whose current map the battle position and the hub's
+    // raid group read.
+    Infinity* owner = nullptr;
 
 private:
     struct NoteName {

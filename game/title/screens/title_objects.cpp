@@ -6,6 +6,7 @@
 #include "game/title/screens/startup_sequence.h"
 #include "game/title/screens/title_objects.h"
 #include "game/title/screens/route/route_menu.h"
+#include "game/title/screens/quest/quest_screen_drawing.h"
 #include "game/title/screens/route/ui_cross_story.h"
 #include "game/title/screens/title_screen.h"
 
@@ -31,4 +32,5 @@ void installTitleObjects() {
     makers.routeMenu = &makeRouteMenuScreen;
     makers.crossStory = &makeCrossStoryMarker;
     setTitleObjectMakers(&makers);
+    setQuestScreenViewMaker(&makeQuestScreenDrawing);
 }

@@ -131,6 +131,31 @@ TEST_F(BattleActionCosts, WaitAndChargeValues) {
     EXPECT_EQ(f->aiWork->getCurrentActionId(), 1000);
 }
 
+TEST_F(BattleActionCosts, TheWaitBeforeAnActionEndsTheFightersQuickDisplayAndHoldsForAnother) {
+    BattleCharWork* f = fighter(1, 10);
+    BattleCharWork* other = fighter(2, 10);
+    BattleAiWork& ai = *f->aiWork;
+    f->setTask(70);
+    ai.waitTimer = 0.0f;
+    m_battle.requestQuickDisplay(f, 0.5f);
+    EXPECT_FALSE(ai.waitBeforeAction(true)) << "its wait ran out";
+    EXPECT_EQ(m_battle.quickStage, 0) << "its own request is withdrawn";
+    EXPECT_EQ(m_battle.quickRequester, nullptr);
+    EXPECT_EQ(f->taskId, 70);
+
+    // Another fighter's running display: it stays, and the fighter waits a
+    // second with its task reset.
+    m_battle.requestQuickDisplay(other, 0.5f);
+    m_battle.quickStage = 2;
+    EXPECT_TRUE(ai.waitBeforeAction(true));
+    EXPECT_EQ(m_battle.quickStage, 2);
+    EXPECT_EQ(m_battle.quickRequester, other);
+    EXPECT_EQ(ai.waitTimer, 1.0f);
+    EXPECT_EQ(f->taskId, 0);
+    EXPECT_FLOAT_EQ(f->workTime, 1.0f / 60.0f);
+    m_battle.resetQuickDisplay();
+}
+
 TEST_F(BattleActionCosts, MasterQuartzQuartzAndBraveOrderChangeTheWait) {
     BattleCharWork* f = fighter(1, 100);
     // Kind 36 (1, 2) halves an S-craft's wait.

@@ -47,6 +47,12 @@ TEST_F(BattleSubObjects, TheFieldsControllerHoldsEveryObjectAndItsHud) {
     EXPECT_TRUE(automatic->isHiddenInTree());
     EXPECT_EQ(automatic->getColorValue().current.getW(), 0.0f);
     EXPECT_FLOAT_EQ(automatic->getPosition().getX(), 1800.0f);
+    // The application's own tick moves the mark's fade, outside the
+    // battle's update.
+    automatic->show();
+    automatic->fadeTo(1.0f, 1.0f, 0);
+    b.updateInterface(0.5f);
+    EXPECT_NEAR(automatic->getColorValue().current.getW(), 0.5f, 0.01f);
     // The animation scripts are missing here: the set-up goes on.
     EXPECT_TRUE(m_sink.contains(1, "btlmagic.dat"));
 }

@@ -258,6 +258,25 @@ TEST_F(BattleTargets, TheTargetPointReachesEveryFollowerOnce) {
     first->follower = nullptr;
 }
 
+TEST_F(BattleTargets, TheFightersFrameUpdateKeepsTheAimOnAMovingTarget) {
+    BattleCharWork* user = at(1, 0, 0);
+    BattleCharWork* enemy = at(100, 3, 0, true);
+    BattleMagic& work = *user->magicWork;
+    work.action = action(1, 10, "E");
+    work.currentTarget = enemy;
+    const Vector3 first = enemy->getPosition();
+    work.setTargetPoint(&first);
+    m_models.back()->setPosition(Vector3(3.0f, 0.0f, 6.0f));
+    user->update(1.0f / 30.0f);
+    EXPECT_EQ(work.targetPoint.getZ(), 6.0f) << "the point follows the target each frame";
+    EXPECT_EQ(work.targetDirection.getZ(), 6.0f);
+    // Without an action the point stays where it was.
+    work.action.clear();
+    m_models.back()->setPosition(Vector3(3.0f, 0.0f, -2.0f));
+    user->update(1.0f / 30.0f);
+    EXPECT_EQ(work.targetPoint.getZ(), 6.0f);
+}
+
 TEST_F(BattleTargets, CollectingTheTargetsOfAnArea) {
     BattleCharWork* user = at(1, 0, 0);
     BattleCharWork* ally = at(2, 5.2f, 0);

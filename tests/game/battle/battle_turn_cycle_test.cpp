@@ -1,7 +1,8 @@
 // The turn cycle on a real field (battle_setup_fixture.h): the result
 // codes and the states they lead to, the next actor with its trace lines,
 // the charging turn, the bonus turn, the turn hooks of the battle script and
-// of the field's battle system script, and battle 104's tutorial.
+// of the field's battle system script, battle 104's tutorial, the queue
+// of script calls and the chain battle's tutorial it runs.
 #include "tests/game/battle/battle_setup_fixture.h"
 
 #include "game/battle/battle_ai_work.h"
@@ -9,6 +10,9 @@
 #include "game/battle/hud/battle_view.h"
 #include "game/battle/result/battle_result_manager.h"
 #include "game/ui/ui_item.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -21,6 +25,7 @@ constexpr std::uint32_t kCheckWork = 223;
 constexpr std::uint32_t kPavaneWork = 224;
 constexpr std::uint32_t kTutorialWork = 225;
 constexpr std::uint32_t kMinMaxWork = 226;
+constexpr std::uint32_t kChainTutorialWork = 227;
 constexpr float kTurnFrame = 1.0f / 30.0f;
 
 class TurnCycle : public BattleSetup {
@@ -32,7 +37,8 @@ protected:
         writeScript("scripts/battle/dat/btlsys.dat", ".script btlsys\n" + hook("BattleTurn", kSystemTurnWork) +
                                                          hook("BattleViewMinMax", kMinMaxWork) +
                                                          hook("BattleTurnPavane", kPavaneWork) +
-                                                         hook("BattleTutorial16", kTutorialWork));
+                                                         hook("BattleTutorial16", kTutorialWork) +
+                                                         hook("BattleTutorial12", kChainTutorialWork));
     }
     void SetUp() override {
         BattleSetup::SetUp();
@@ -42,7 +48,7 @@ protected:
         encounter({0});
         m_battle->setupBattle(0, 0);
         m_battle->enterState(2);
-        for (std::uint32_t w = 199; w <= kMinMaxWork; ++w) {
+        for (std::uint32_t w = 199; w <= kChainTutorialWork; ++w) {
             m_app.setWork(w, 0);
         }
     }
@@ -191,6 +197,50 @@ TEST_F(TurnCycle, BattleOneHundredFourRunsNoFieldTurnAndItsTutorialOnceFromTurnF
         EXPECT_EQ(work(kSystemTurnWork), 0) << "battle 104 never runs the field's \"BattleTurn\"";
         m_field->getFieldThread(0).finish();
     }
+}
+
+TEST_F(TurnCycle, TheScriptCallQueueKeepsEachNameOnceAndHandsItsCallsOnInOrder) {
+    const auto queued = [&] {
+        std::vector<std::string> names;
+        for (const BattleProc::QueuedScriptCall& call : m_battle->scriptCalls) {
+            names.emplace_back(call.name);
+        }
+        return names;
+    };
+    for (const char* name : {"A", "B", "A", "C", "D", "E"}) {
+        m_battle->queueScriptCall(0, name);
+    }
+    EXPECT_EQ(queued(), (std::vector<std::string>{"A", "B", "C", "D"})) << "A once; E finds the queue full";
+    // A call the battle script lacks leaves the queue all the same.
+    EXPECT_TRUE(m_battle->runQueuedScriptCall());
+    EXPECT_EQ(queued(), (std::vector<std::string>{"B", "C", "D", ""}));
+    m_battle->queueScriptCall(0, "E");
+    EXPECT_EQ(queued(), (std::vector<std::string>{"B", "C", "D", "E"}));
+    // A busy battle script thread holds the queue.
+    ASSERT_TRUE(m_battle->runBattleScript("BattleTurn"));
+    EXPECT_TRUE(m_battle->runQueuedScriptCall());
+    EXPECT_EQ(queued()[0], "B");
+    m_battle->scriptThread.finish();
+    for (int n = 0; n < 4; ++n) {
+        EXPECT_TRUE(m_battle->runQueuedScriptCall());
+    }
+    EXPECT_FALSE(m_battle->runQueuedScriptCall()) << "empty";
+}
+
+TEST_F(TurnCycle, TheChainBattlesTutorialRunsOnceOnTheEventThreadBeforeTheTurnGoesOn) {
+    m_app.setFlag(768);
+    m_battle->encountCount = 2;
+    runUntilStep(1, 60);
+    EXPECT_NE(work(kChainTutorialWork), 0) << "queued, then started on the field's event thread";
+    EXPECT_EQ(m_battle->scriptCalls[0].name[0], '\0');
+    runUntilStep(5);
+    ASSERT_EQ(m_battle->phaseStep, 5);
+    // Its seen flag was never set: the tutorial still runs once a battle.
+    m_app.setWork(kChainTutorialWork, 0);
+    for (int n = 0; n < 30; ++n) {
+        ASSERT_EQ(m_battle->update(kTurnFrame), 1);
+    }
+    EXPECT_EQ(work(kChainTutorialWork), 0);
 }
 
 }  // namespace

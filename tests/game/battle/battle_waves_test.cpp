@@ -98,6 +98,7 @@ TEST_F(BattleWaves, TheAutomaticBattleCarriesOnWhenBothToggleValuesSayIt) {
     values[1] = 1;
     m_battle->setupBattle(1, 0);
     EXPECT_EQ(m_battle->autoMode, 1) << "carried into the battle";
+    EXPECT_TRUE(m_app.getAutoMode()) << "with the application's fast play";
     EXPECT_EQ(m_app.getWork(1676), 0) << "the toggle's work lies past the work values";
 
     // Off as the values change: the second value follows the flag.
@@ -106,6 +107,7 @@ TEST_F(BattleWaves, TheAutomaticBattleCarriesOnWhenBothToggleValuesSayIt) {
     m_battle->nextBattle(false);
     EXPECT_EQ(m_battle->autoMode, 0);
     EXPECT_EQ(m_battle->autoModeTimer, 0.0f);
+    EXPECT_FALSE(m_app.getAutoMode()) << "no fast play left behind";
     EXPECT_EQ(values[1], 0);
 
     // Not carried into a scripted or never-settled battle, nor without the

@@ -141,19 +141,19 @@ protected:
         m_field->m_player = p;
         return p;
     }
-    // The touched monster's battle (fought where the field stands) ends at
-    // its first step with the end code; the field is entered again.
+    // The touched monster's battle (fought where the field stands), once it
+    // runs, is ended with the code; the field is entered again.
     void fightAndReturn(CharWork* player, CharWork* monster, std::int32_t endCode) {
         BattleProcBase* battle = const_cast<BattleProcBase*>(m_field->getHeapMembers().battle);
         ASSERT_NE(battle, nullptr);
         ASSERT_TRUE(m_field->registerStrike(player, monster));
-        battle->planEndCode(endCode);
         m_field->updateContacts(1.0f / 60.0f);
         ASSERT_NE(m_field->m_pendingBattle, -1);
         for (int step = 0; step < 200 && !battle->isActive(); ++step) {
             ASSERT_EQ(m_field->update(1.0f / 30.0f), 0);
         }
         ASSERT_TRUE(battle->isActive());
+        battle->finish(endCode);
         m_sink.clear();
         ASSERT_EQ(m_field->update(1.0f / 30.0f), 0);
         for (int step = 0; step < 200 && m_app.isMapChangeRequested(); ++step) {
@@ -299,8 +299,6 @@ TEST_F(Encounters, OneEncounterFromTheTouchToTheBattlesEndAndBack) {
     boxes.world()->updateAabbs();
     BattleProcBase* battle = const_cast<BattleProcBase*>(m_field->getHeapMembers().battle);
     ASSERT_NE(battle, nullptr);
-    // The battle runs its own frames now: planned, it ends at its first.
-    battle->planEndCode(2);
 
     // A grace time keeps the touch from starting a battle.
     p->m_graceTimer = 0.5f;
@@ -337,8 +335,9 @@ TEST_F(Encounters, OneEncounterFromTheTouchToTheBattlesEndAndBack) {
     EXPECT_EQ(m_app.getWork(241), 1) << "FC_BATTLE_FADEIN";
     EXPECT_STREQ(m_app.getCurrentMapName(), "b0100");
 
-    // The battle ends at its first step with a victory; its script's value 4
-    // replaces the end code after "BattleResult".
+    // The battle ends with a victory; its script's value 4 replaces the end
+    // code after "BattleResult".
+    battle->finish(2);
     battle->setResultValue(4);
     ASSERT_EQ(m_field->update(1.0f / 30.0f), 0);
     EXPECT_FALSE(battle->isActive());
@@ -383,7 +382,6 @@ TEST_F(Encounters, ATouchStartsNoBattleWhileTheFieldIsBusy) {
                                             true));
         }
         if (c.battleRuns) {
-            battle->planEndCode(1);
             battle->setupBattle(0, 0);
         }
         p->m_graceTimer = c.grace;
@@ -453,19 +451,19 @@ TEST_F(Encounters, TheReturnPutsThePlayerBackAndSettlesTheMonsterThatFought) {
         camera.setAngles(Vector3(0.3f, 1.25f, 0.0f), 0.0f, 0, 0);
         horse->activate(false);
         horse->setPosition(c.wanted ? Vector3(-1, 0, -7) : Vector3(1.5f, 0, 0.25f));
-        battle->planEndCode(c.endCode);
         m_field->updateContacts(1.0f / 60.0f);
         ASSERT_EQ(m_field->m_pendingBattle, 80);
         for (int step = 0; step < 200 && !battle->isActive(); ++step) {
             ASSERT_EQ(m_field->update(1.0f / 30.0f), 0);
         }
         ASSERT_TRUE(battle->isActive());
+        battle->finish(c.endCode);
         EXPECT_TRUE(p->hasFlags(CharWork::kFlagInactive)) << "the field's characters are parked for the battle";
         p->setPosition(Vector3(9, 0, 9));
         camera.setAngles(Vector3(0.3f, 4.0f, 0.0f), 0.0f, 0, 0);
         m_sink.clear();
         ASSERT_EQ(m_field->update(1.0f / 30.0f), 0);
-        ASSERT_FALSE(battle->isActive()) << "the battle ends at its first step";
+        ASSERT_FALSE(battle->isActive()) << "the battle ends at the step after its end";
         for (int step = 0; step < 200 && m_app.isMapChangeRequested(); ++step) {
             ASSERT_EQ(m_field->update(1.0f / 30.0f), 0);
         }
@@ -651,8 +649,8 @@ TEST_F(Encounters, AFieldAttacksStrikeStartsTheBattleWhenItsTimerRunsOut) {
 TEST_F(Encounters, EndCodeThirteenGoesToTheTitleMapWithoutTheResultHook) {
     BattleProcBase* battle = const_cast<BattleProcBase*>(m_field->getHeapMembers().battle);
     ASSERT_NE(battle, nullptr);
-    battle->planEndCode(13);
     battle->setupBattle(0, 0);
+    battle->finish(13);
     std::strcpy(m_field->m_returnMapName, "m0100");
     ASSERT_EQ(m_field->update(1.0f / 30.0f), 0);
     EXPECT_EQ(m_app.getWork(242), 0);

@@ -4,10 +4,14 @@
 // (the step during an event), and the leader switch by its two inputs.
 #include <gtest/gtest.h>
 
+#include "engine/core/cluster.h"
+#include "framework/animation/dae_controller.h"
 #include "game/field/char_work.h"
-#include "game/missions/field_windows.h"
+#include "game/missions/minimap_work.h"
+#include "tests/framework/animation/dae_test_support.h"
 #include "tests/game/field/field_app_fixture.h"
 #include "tests/game/minigames/test_games.h"
+#include "tools/cluster/minimap_model.h"
 
 namespace {
 
@@ -28,7 +32,17 @@ protected:
         }
         ASSERT_TRUE(m_field->changeLeader(2, 1));
         m_field->m_leaderSwitchDelay = 0.0f;
-        ASSERT_NE(m_field->getHeapMembers().minimap, nullptr);
+        // The map's minimap model, one area: the full map has something to show.
+        ZizuzTest::ensureDaeTestsStarted();
+        const ZizuzTools::MinimapArea area = {"room00", {0.0f, 0.0f, 0.0f}, {10.0f, 2.0f, 10.0f}, nullptr};
+        ASSERT_TRUE(ZizuzTools::buildMinimapModel(m_minimapSource, m_minimapFixture, &area, 1));
+        MinimapWork* work = m_field->getMinimapWork();
+        ASSERT_NE(work, nullptr);
+        FDaeController* model =
+            FDaeController::create(&m_minimapSource, &work->cluster, nullptr, 0, 1, 1, "step_MI");
+        ASSERT_NE(model, nullptr);
+        ASSERT_TRUE(work->addModel(model, Zizuz::Math::Vector3::zero(), Zizuz::Math::Vector3::zero()));
+        work->setupForMap(1.0f);
         m_app.resetFades(255);  // no fade runs: the screens may open
         ASSERT_EQ(m_app.getFadeChannels().state[0], 0);
     }
@@ -40,6 +54,10 @@ protected:
         }
         m_app.getMinigameMgr().releaseGames();
         m_field->ReleaseMap();
+        if (MinimapWork* work = m_field->getMinimapWork(); work != nullptr) {
+            work->releaseMap();
+        }
+        m_minimapSource.releaseContents();
         FieldOnMaps::TearDown();
     }
     // One step with the pad action pressed on its frame.
@@ -49,6 +67,8 @@ protected:
         m_app.setActionHoldFrames(padAction, 0);
     }
     int m_overlay = 0;
+    Zizuz::PCluster m_minimapSource;
+    ZizuzTools::DrawFixture m_minimapFixture;
 };
 
 TEST_F(FieldPlayerStep, WhatHoldsTheStepAndWhatAnOverlayTakesAway) {
@@ -83,11 +103,14 @@ TEST_F(FieldPlayerStep, WhatHoldsTheStepAndWhatAnOverlayTakesAway) {
             ASSERT_TRUE(games.start(116, 0));
         }
         m_app.m_fieldOverlays[1] = c.overlay ? &m_overlay : nullptr;
+        MinimapWork& minimap = *m_field->getMinimapWork();
+        const std::int32_t before = minimap.viewMode;
         stepPressing(kFullMap);
         EXPECT_EQ(m_field->m_battleParticipants[0], c.participantsCleared ? 0xFFFF : 7);
-        EXPECT_EQ(m_field->getHeapMembers().minimap->getMode(), c.switches ? UIMinimap::kFullMapMode : 0)
+        EXPECT_EQ(minimap.viewMode, c.switches ? MinimapWork::kFullMapView : before)
             << "the full map answers as the leader switch does";
-        m_field->getHeapMembers().minimap->m_mode = 0;
+        EXPECT_EQ(m_field->isMenuOpen(0x80), c.switches) << "an open full map counts as an open menu";
+        minimap.changeMode(MinimapWork::kMinimapView, 0);
         stepPressing(kNextLeader);
         EXPECT_EQ(m_field->getPlayerChrId(), c.switches ? 2 : 1);
         games.end(true);

@@ -318,14 +318,17 @@ TEST_F(FieldRoamStep, TheUiStepRunsTheEffectsOnTheScaledTimeAndClosesScreensAndP
     effects.update(0.0f);
     effects.setEffectCamera(nullptr, false);
 
-    // The quest screens opened by scripts are stepped: the report ends in the
-    // step, the board runs its opening (its list comes in after 1 s).
+    // The quest screens opened by scripts are stepped: the report goes on
+    // from its opening to its first rows, the board runs its opening (its
+    // list comes in after 1 s).
     QuestMgr& quests = m_app.getQuestManager();
     quests.getReport().open(0, 1, 2, 0);
     const std::uint16_t none[QuestBoard::kListSize] = {9999, 9999, 9999, 9999, 9999, 9999, 9999};
     quests.getBoard().open(quests.getTable(), 0, none);
     ASSERT_TRUE(quests.getReport().isActive());
     m_field->updateUiScripts(1.0f / 60.0f);
+    EXPECT_EQ(quests.getReport().getState(), 2);
+    quests.getReport().close();
     EXPECT_FALSE(quests.getReport().isActive());
     EXPECT_EQ(quests.getBoard().getState(), QuestBoard::kOpening);
     for (int frame = 0; frame < 70; ++frame) {

@@ -76,7 +76,6 @@ TEST_F(FieldStep, ModesTakeTheirOrderOfPrecedence) {
     };
     BattleProcBase* battle = const_cast<BattleProcBase*>(m_field->getHeapMembers().battle);
     ASSERT_NE(battle, nullptr);
-    battle->planEndCode(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         m_app.clearMapChangePending();
@@ -302,7 +301,6 @@ TEST_F(FieldStep, ABattleOnThisMapStartsAtOnceAndItsEndGoesBack) {
     const Case cases[] = {{2, "m0100", 1}, {13, "title00", 0}};
     BattleProcBase* controller = const_cast<BattleProcBase*>(m_field->getHeapMembers().battle);
     // The battle runs until the test ends it.
-    controller->planEndCode(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.endCode);
         m_field->m_pendingBattle = 7;

@@ -434,6 +434,11 @@ public:
     MapJump* getMapJump() override { return m_mapJump; }
     UIItem_ActiveTodo* getActiveTodo() override { return &m_todo; }
     MayaScene* getMayaScene(std::uint32_t n) override { return n < 8 ? &m_scenes[n] : nullptr; }
+    bool loadMayaSceneByChr(MayaScene& scene, ScriptCharacter*, const char* clip) override {
+        m_sceneClipPlayer = &scene;
+        m_sceneClipLoads.emplace_back(clip != nullptr ? clip : "");
+        return false;
+    }
     void setNextMapStart(const float position[3], const float rotation[3]) override {
         m_nextStartSet = true;
         for (std::uint32_t n = 0; n < 3; ++n) {
@@ -444,6 +449,8 @@ public:
     MapJump* m_mapJump = nullptr;
     UIItem_ActiveTodo m_todo;
     MayaScene m_scenes[8];
+    MayaScene* m_sceneClipPlayer = nullptr;
+    std::vector<std::string> m_sceneClipLoads;
     bool m_nextStartSet = false;
     float m_nextStart[6] = {};
     // The picture-slot commands as decoded, and whether the wait goes on.

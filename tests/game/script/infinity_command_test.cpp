@@ -141,6 +141,43 @@ TEST_F(InfinityCommandTest, TheFloorsVisitAndRewardMarksAndTheRewardItem) {
     EXPECT_TRUE(m_app.checkFlag(37616 + 5));
 }
 
+TEST_F(InfinityCommandTest, TheLotteryResultsAndTheScriptsPrizeDraw) {
+    // 14 answers the kind of the last draw; 15 hands its entries out one by
+    // one (items into the inventory, work 88 the id), nothing past the end.
+    useItemRows({335, 336});
+    state().drawKind = 4;
+    (void)state().drawList.pushBack(InfinityDrawEntry{335, 0});
+    (void)state().drawList.pushBack(InfinityDrawEntry{336, 1});
+    EXPECT_EQ(result("infinity 14"), 4);
+    run("  infinity 15");
+    EXPECT_EQ(m_app.getWork(88), 335);
+    run("  infinity 15\n  infinity 15\n  infinity 15");
+    EXPECT_EQ(m_app.getWork(88), 336);
+    EXPECT_EQ(m_app.getItemManager()->getPartyItemCount(335), 1u);
+    EXPECT_EQ(m_app.getItemManager()->getPartyItemCount(336), 1u);
+    EXPECT_EQ(state().drawIndex, 2u);
+
+    // 25: with flag 29351 only the episodes' kind could be drawn.
+    const struct {
+        bool episodesOnly;
+        int kind;
+        std::int32_t available;
+    } cases[] = {{false, 3, 1}, {false, 16, 1}, {false, 12, 0}, {true, 3, 0}, {true, 16, 0}};
+    for (const auto& c : cases) {
+        c.episodesOnly ? m_app.setFlag(29351) : m_app.resetFlag(29351);
+        EXPECT_EQ(result("infinity 25 " + std::to_string(c.kind)), c.available) << c.kind << " " << c.episodesOnly;
+    }
+
+    // 59 draws with the prize flag raised for the draw only; with nothing
+    // drawn work 68 stays empty.
+    m_app.setFlag(29276);
+    m_app.setWork(68, 335);
+    run("  infinity 59");
+    EXPECT_EQ(m_app.getWork(68), 9999);
+    EXPECT_FALSE(m_app.checkFlag(29267));
+    EXPECT_FALSE(m_app.checkFlag(29276));
+}
+
 TEST_F(InfinityCommandTest, StreamResetsAndTheWalkingCharacter) {
     const struct {
         std::uint32_t stream;

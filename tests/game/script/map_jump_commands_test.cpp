@@ -175,44 +175,29 @@ TEST_F(MapJumpCommandsTest, TargetMarkAndMapIcons) {
     EXPECT_EQ(m_jump->getIconCount(), 0u);
 }
 
-TEST_F(MapJumpCommandsTest, AnimatedScenesLoadPlayWaitAndBind) {
+TEST_F(MapJumpCommandsTest, AnimatedScenesReachTheNumberedPlayer) {
     FakeCharacter& hero = m_field.addCharacter(7);
-    hero.m_position[0] = 10.0f;
-    MayaScene& scene = m_field.m_scenes[2];
-    (void)run("  maya_scene 0 \"ev_scene\" \"root\" 2\n  maya_scene 0 \"other\" \"root\" 2");
-    EXPECT_STREQ(scene.getAsset(), "ev_scene");
-    EXPECT_TRUE(logged(1, "MayaScene::load(): scene is already loaded.\n"));
-    (void)run("  maya_scene 2 \"clip\" 0.5 -1 -3 1 2\n  maya_scene 9 0.25 2 4 2\n  maya_scene 3 2");
-    EXPECT_STREQ(scene.getClip(), "clip");
-    EXPECT_FLOAT_EQ(scene.getRange()[2], -1.0f) << "a negative third is -1";
-    EXPECT_FLOAT_EQ(scene.getTargetSpeed(), 0.25f);
-    EXPECT_EQ(scene.getSpeedCurve(), 4);
-    (void)run("  maya_scene 4 7 1 0 0 45 2");
-    EXPECT_FLOAT_EQ(scene.getRootPosition()[0], 11.0f) << "added to the character's position";
-    (void)run("  maya_scene 4 99 1 0 0 45 2");
-    EXPECT_FLOAT_EQ(scene.getRootPosition()[0], 1.0f) << "no character: absolute";
-    EXPECT_FLOAT_EQ(scene.getRootYaw(), 45.0f);
-
-    (void)run("  maya_scene 10 \"cam\" 2\n  maya_scene 10 \"cam2\" 2");
-    EXPECT_STREQ(scene.getCameraNode(), "cam");
-    EXPECT_TRUE(logged(1, "MayaScene::attachCamera(): camera is already attached.\n"));
-    (void)run("  maya_scene 20 7 \"n_hero\" 2\n  maya_scene 40 \"n_free\" 2\n  maya_scene 50 \"n_hero\" 6 2\n"
-              "  maya_scene 51 \"n_hero\" 2 2\n  maya_scene 50 \"n_none\" 1 2");
-    ASSERT_NE(scene.findAttachment("n_hero"), nullptr);
-    EXPECT_EQ(scene.findAttachment("n_hero")->flags, 4u);
-    EXPECT_EQ(scene.findAttachment("n_hero")->object, &hero);
-    (void)run("  maya_scene 21 7 0 2");
-    EXPECT_EQ(scene.findAttachment("n_hero"), nullptr);
-    EXPECT_NE(scene.findAttachment("n_free"), nullptr);
-    (void)run("  maya_scene 1 0 2");
-    EXPECT_FALSE(scene.isLoaded());
-    EXPECT_FALSE(scene.isCameraAttached());
-    EXPECT_EQ(scene.getAttachmentCount(), 0u);
-    (void)run("  maya_scene 3 5");  // never loaded: on at once
+    (void)hero;
+    // No scene asset exists here: each operation reaches the player and is
+    // refused as an empty player refuses it.
+    (void)run("  maya_scene 0 \"ev_scene\" \"root\" 2");
+    EXPECT_TRUE(logged(1, "MayaScene::load(ev_scene, root): asset or symbol is not found.\n"));
+    EXPECT_FALSE(m_field.m_scenes[2].isLoaded());
+    (void)run("  maya_scene 2 \"clip\" 0.5 -1 -3 1 2");
+    EXPECT_TRUE(logged(1, "MayaScene::play(clip): 'FDaeController' does not exist.\n"));
+    // The wait on an empty player goes on at once: the sentinel runs.
+    (void)run("  maya_scene 3 2");
+    (void)run("  maya_scene 5 7 \"RUN\" 4\n  maya_scene 5 99 \"JUMP\" 4");
+    ASSERT_EQ(m_field.m_sceneClipLoads.size(), 1u) << "a missing character loads nothing";
+    EXPECT_EQ(m_field.m_sceneClipLoads[0], "RUN");
+    EXPECT_EQ(m_field.m_sceneClipPlayer, &m_field.m_scenes[4]);
+    (void)run("  maya_scene 10 \"cam\" 2\n  maya_scene 20 7 \"n_hero\" 2\n  maya_scene 40 \"n_free\" 2\n"
+              "  maya_scene 50 \"n_free\" 6 2\n  maya_scene 1 2 2");
+    EXPECT_FALSE(m_field.m_scenes[2].isCameraAttached()) << "nothing to bind on an empty player";
+    EXPECT_EQ(m_field.m_scenes[2].getAttachments(), nullptr);
     (void)run("  maya_scene 0 \"far\" \"root\" 8");
-    for (const MayaScene& each : m_field.m_scenes) {
-        EXPECT_STRNE(each.getAsset(), "far") << "a scene number of 8 names none";
-    }
+    EXPECT_FALSE(logged(1, "MayaScene::load(far, root): asset or symbol is not found.\n"))
+        << "a scene number of 8 names none";
 }
 
 TEST_F(MapJumpCommandsTest, EverySubCommandReadsItsOperands) {

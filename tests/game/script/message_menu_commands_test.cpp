@@ -323,4 +323,178 @@ TEST_F(MessageMenuCommandsTest, SCraftLevelOpsOnTheRowOfWork23) {
     EXPECT_FALSE(m_app.checkFlag(900)) << "no row: nothing happens";
 }
 
+// A lottery, trial list or reward menu that a test drives: open until told,
+// its states, result and presentation waits as set.
+class ScriptedExtraScreen : public ExtraScreenBase {
+public:
+    explicit ScriptedExtraScreen(std::uint32_t kind) : m_kind(kind) { s_last[kind] = this; }
+    ~ScriptedExtraScreen() override { s_last[m_kind] = nullptr; }
+    void openScreen(bool flagA) override {
+        m_flagA = flagA;
+        m_open = 2;
+    }
+    void update(float) override { m_open = m_open == 1 ? 0 : m_open; }
+    bool isScreenOpen(bool countClosing) const override { return m_open == 2 || (countClosing && m_open == 1); }
+    std::int32_t getGachaState() const override { return m_state; }
+    std::int32_t getGachaResult() const override { return m_result; }
+    void setGachaValue(std::int32_t key) override { m_key = key; }
+    bool isRevealIdle() const override { return m_idle; }
+    bool hasHeldTrials() const override { return m_held; }
+    bool waitResultShown() override { return m_busyA; }
+    bool waitResultClosed() override { return m_busyB; }
+    static inline ScriptedExtraScreen* s_last[4] = {};
+    std::uint32_t m_kind;
+    std::uint8_t m_open = 0;
+    bool m_flagA = false;
+    std::int32_t m_state = 0;
+    std::int32_t m_result = 0;
+    std::int32_t m_key = -1;
+    bool m_idle = true;
+    bool m_held = false;
+    bool m_busyA = false;
+    bool m_busyB = false;
+};
+
+class ExtraScreenCommands : public MessageMenuCommandsTest {
+protected:
+    void SetUp() override {
+        MessageMenuCommandsTest::SetUp();
+        m_field.m_withMenus = true;
+    }
+    void TearDown() override {
+        for (std::uint32_t kind = 1; kind <= 3; ++kind) {
+            setExtraScreenMaker(kind, nullptr);
+        }
+        MessageMenuCommandsTest::TearDown();
+    }
+    static void installMakers() {
+        for (std::uint32_t kind = 1; kind <= 3; ++kind) {
+            setExtraScreenMaker(kind, [](std::uint32_t k) -> ExtraScreenBase* { return new ScriptedExtraScreen(k); });
+        }
+    }
+    // Runs the lines, then the sentinel; resumes until it ran or n frames
+    // passed. The frames it waited.
+    int waited(const std::string& lines, int n = 5) {
+        m_script.setVar(63, 0);
+        load(lines + "\n  set_int_var 63 [ 1 ]");
+        int frames = 0;
+        while (m_script.getVar(63) == 0 && frames < n) {
+            resume(1);
+            ++frames;
+        }
+        return frames;
+    }
+};
+
+TEST_F(ExtraScreenCommands, WithoutTheirScreensTheWaitsEndAtOnce) {
+    // No maker: nothing opens, the closing waits go on, the queries answer 0.
+    for (const char* lines : {"  infinity 29 1\n  infinity 30 1", "  infinity 27\n  infinity 28",
+                              "  infinity 36\n  infinity 37 1\n  infinity 41\n  infinity 45",
+                              "  infinity 16 var:3\n  infinity 17\n  infinity 31\n  infinity 35"}) {
+        EXPECT_EQ(waited(lines), 0) << lines;
+    }
+    EXPECT_FALSE(m_field.m_extra.isOpen(5, true));
+    m_script.m_intResult = -7;
+    load("  infinity 32");
+    EXPECT_EQ(m_script.m_intResult, 0);
+    m_script.m_intResult = -7;
+    load("  infinity 26");
+    EXPECT_EQ(m_script.m_intResult, 0);
+}
+
+TEST_F(ExtraScreenCommands, TheLotteryIsOpenedDrivenAndWaitedFor) {
+    installMakers();
+    load("  infinity 29 1");
+    ScriptedExtraScreen* gacha = ScriptedExtraScreen::s_last[1];
+    ASSERT_NE(gacha, nullptr);
+    EXPECT_TRUE(gacha->m_flagA) << "the byte is the no-list flag";
+    EXPECT_TRUE(m_field.m_extra.isOpen(1, false));
+    load("  infinity 16 var:3");
+    EXPECT_EQ(gacha->m_key, m_script.getVar(3));
+    gacha->m_result = 6;
+    m_script.m_intResult = -7;
+    load("  infinity 32");
+    EXPECT_EQ(m_script.m_intResult, 6);
+    // The reveal and the busy states hold the script.
+    struct Case {
+        const char* command;
+        std::int32_t state;
+        bool idle;
+        bool waits;
+    };
+    const Case cases[] = {{"  infinity 17", 0, false, true}, {"  infinity 17", 4, true, false},
+                          {"  infinity 31", 4, true, true},  {"  infinity 31", 7, true, true},
+                          {"  infinity 31", 8, true, false}, {"  infinity 35", 8, true, true},
+                          {"  infinity 35", 3, true, false}};
+    for (const Case& c : cases) {
+        gacha->m_state = c.state;
+        gacha->m_idle = c.idle;
+        EXPECT_EQ(waited(c.command, 3) == 3, c.waits) << c.command << " in state " << c.state;
+    }
+    gacha->m_state = 0;
+    gacha->m_idle = true;
+    // Mode 0 waits only while open; mode 1 also through closing, then frees.
+    gacha->m_open = 1;
+    EXPECT_EQ(waited("  infinity 30 0"), 0) << "closing is not open";
+    EXPECT_NE(ScriptedExtraScreen::s_last[1], nullptr) << "mode 0 keeps the screen";
+    EXPECT_EQ(waited("  infinity 30 1", 3), 3) << "closing still counts";
+    m_field.m_extra.update(0.0f);
+    EXPECT_LT(waited("  infinity 30 1"), 5);
+    EXPECT_EQ(ScriptedExtraScreen::s_last[1], nullptr) << "freed by the wait";
+}
+
+TEST_F(ExtraScreenCommands, TheTrialListAndTheRewardMenu) {
+    installMakers();
+    load("  infinity 27\n  infinity 36");
+    ScriptedExtraScreen* trials = ScriptedExtraScreen::s_last[2];
+    ScriptedExtraScreen* rewards = ScriptedExtraScreen::s_last[3];
+    ASSERT_NE(trials, nullptr);
+    ASSERT_NE(rewards, nullptr);
+    trials->m_held = true;
+    m_script.m_intResult = -7;
+    load("  infinity 26");
+    EXPECT_EQ(m_script.m_intResult, 1);
+    rewards->m_busyA = true;
+    EXPECT_EQ(waited("  infinity 41", 3), 3);
+    rewards->m_busyA = false;
+    rewards->m_busyB = true;
+    EXPECT_EQ(waited("  infinity 41\n  infinity 45", 3), 3) << "41 done, 45 waits";
+    rewards->m_busyB = false;
+    EXPECT_LT(waited("  infinity 45"), 5);
+    // Sub-command 28 waits through closing and frees the trial list.
+    trials->m_open = 1;
+    EXPECT_EQ(waited("  infinity 28", 2), 2);
+    m_field.m_extra.update(0.0f);
+    EXPECT_LT(waited("  infinity 28"), 5);
+    EXPECT_EQ(ScriptedExtraScreen::s_last[2], nullptr);
+    // The field's exit frees what is left.
+    (void)m_field.m_extra.close();
+    EXPECT_EQ(ScriptedExtraScreen::s_last[3], nullptr);
+}
+
+TEST_F(MessageMenuCommandsTest, ThePartyPresetOfTheBoxOfWork23) {
+    writeBoxes({box(3600, 0, 1, {{4, 0, 0}, {9, 0, 0}, {2, 0, 0}})});
+    for (const std::uint16_t id : {1, 5}) {
+        ASSERT_TRUE(m_app.addPartyMember(id));
+    }
+    m_app.getCharacterStatus(9)->hp = 0;
+    m_app.getCharacterStatus(20)->hp = 0;
+    m_app.getCharacterStatus(4)->hp = 35;
+    // No box of that item: the party stays.
+    m_app.setWork(23, 3601);
+    load("  infinity 23");
+    ASSERT_EQ(m_app.getPartyList().m_count, 2u);
+    EXPECT_EQ(m_app.getCharacterStatus(9)->hp, 0);
+    m_app.setWork(23, 3600);
+    load("  infinity 23");
+    const CharacterList& party = m_app.getPartyList();
+    ASSERT_EQ(party.m_count, 3u) << "the box's three, ending at the first 0xFFFF";
+    EXPECT_EQ(party.at(0), 4);
+    EXPECT_EQ(party.at(1), 9);
+    EXPECT_EQ(party.at(2), 2);
+    EXPECT_EQ(m_app.getCharacterStatus(9)->hp, 1);
+    EXPECT_EQ(m_app.getCharacterStatus(20)->hp, 1) << "every character down stands again";
+    EXPECT_EQ(m_app.getCharacterStatus(4)->hp, 35);
+}
+
 }  // namespace

@@ -290,27 +290,13 @@ TEST_F(QuestMgrTest, RankUpTakesRewardedUnjournaledMissionsFromTheTracker) {
     quests.reset(nullptr);
 }
 
-TEST(QuestScreens, ReportStaysActiveUntilTheNextUpdate) {
+TEST(QuestScreens, ABoardWithoutATableListsNothing) {
     QuestBoard board;
     const std::uint16_t quests[7] = {1, 9999, 2, 9999, 9999, 9999, 9999};
     board.open(nullptr, 2, quests);
     EXPECT_TRUE(board.isActive());
     EXPECT_EQ(board.getQuestCount(), 0u) << "no table: no quest has a row";
-
-    QuestReport report;
-    report.open(1, 12, 3, 0);
-    EXPECT_TRUE(report.isActive());
-    EXPECT_EQ(report.getSpeaker(), 12);
-    const std::uint32_t thresholds[3] = {10, 20, 30};
-    for (const auto& [points, grade] : std::vector<std::pair<std::uint32_t, std::uint32_t>>{
-             {9, 0}, {10, 1}, {29, 2}, {30, 3}, {1000, 3}}) {
-        report.setPoints(points, thresholds);
-        EXPECT_EQ(report.getGrade(), grade) << points;
-    }
-    report.update(0.016f);
-    EXPECT_FALSE(report.isActive());
 }
-
 
 // The board's input as the services answer it: presses for the next update.
 class BoardServices : public RecordingServices {

@@ -37,9 +37,20 @@ inline TblTool::Row questRow(const QuestRow& q) {
                                          {"altRewardFlag", N{q.altFlag}}});
 }
 
-inline TblTool::Row rankRow(int rank, int points, const std::string& name) {
+inline TblTool::Row rankRow(int rank, int points, const std::string& name, int item = 0) {
     using N = std::int64_t;
-    return TblTool::schemaRow("QSRank", {{"rank", N{rank}}, {"name", name}, {"points", N{points}}});
+    return TblTool::schemaRow("QSRank",
+                              {{"rank", N{rank}}, {"name", name}, {"points", N{points}}, {"rewardItem", N{item}}});
+}
+
+// A chapter with the report's three grade thresholds.
+inline TblTool::Row chapterGradeRow(int chapter, int t1, int t2, int t3) {
+    using N = std::int64_t;
+    return TblTool::schemaRow("QSChapterGrade", {{"id", N{chapter}},
+                                                 {"name", std::string("chapter")},
+                                                 {"t1", N{t1}},
+                                                 {"t2", N{t2}},
+                                                 {"t3", N{t3}}});
 }
 
 // A point level: its number and the quest points it needs.

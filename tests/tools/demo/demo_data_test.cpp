@@ -53,6 +53,7 @@
 #include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_fishing.h"
+#include "tools/demo/demo_infinity.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_script.h"
@@ -428,6 +429,18 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
         PlaceTable place;
         ASSERT_NE(place.findByMap(DemoTool::kDemoFirstMap), nullptr);
         EXPECT_EQ(place.findByMap(DemoTool::kDemoFirstMap)->placeId, DemoTool::kDemoFirstPlaceId);
+        // The dungeon's: a place for each half's floors and each landing,
+        // place 900 for the rest, and the floor name's spelled number.
+        for (const char* map : {"d8000", "d8001", "i1000", "i1100", "d8010", "d8011", "i8100", "d8081"}) {
+            EXPECT_NE(place.findByMap(map), nullptr) << map;
+        }
+        ASSERT_NE(place.find(DemoTool::kDemoUnnamedPlaceId), nullptr);
+        EXPECT_STREQ(place.findByMap("i2100")->name.text(), "Depths 2-2, floor ");
+        for (std::int32_t id = 1247; id <= 1256; ++id) {
+            EXPECT_NE(text.find(id), nullptr) << id;
+        }
+        EXPECT_STREQ(text.find(1255), "eight");
+        EXPECT_STREQ(text.find(1101), ".");
         NameTable name;
         ASSERT_NE(name.find(0), nullptr);
         EXPECT_STREQ(name.findName(0), "Tovin");

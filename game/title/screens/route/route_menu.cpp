@@ -431,10 +431,12 @@ void RouteMenu::closeScreen() {
     if (field != nullptr) {
         field->showMinimap();
         field->showFieldHud(0.4f, 255);
+        field->resetInteractionTarget();
     }
     releaseAssets();
     if (field != nullptr) {
         field->endMenu(menuPart);
+        field->m_menuCloseDelay = 0.5f;
         field->setRiderRunAnimations();
     }
     stopWipe(-1);
@@ -640,6 +642,9 @@ void RouteMenu::updateBrowsing() {
         if (answer == 1 || busy) {
             app->closeSystemDialog(true);
             (void)app->fadeBgmVolume(1.0f, 0.5f, 0);
+            if (field != nullptr) {
+                field->m_jumpPending = 1;
+            }
             play(infinityConfirm != 0 ? kRouteDecideSe : kRouteYesSe);
             state = infinityConfirm != 0 ? EnteringInfinity : Switching;
             if (field != nullptr) {

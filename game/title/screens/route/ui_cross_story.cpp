@@ -40,6 +40,7 @@ void UIItem_CrossStory::init() {
         effect->scaleTo(0.48f, 0.48f, 0.0f, 0);
     }
     shownBefore = 0;
+    loadTried = 0;
 }
 
 bool UIItem_CrossStory::update(float dt) {
@@ -52,7 +53,11 @@ bool UIItem_CrossStory::update(float dt) {
         effect->stop();
         shownBefore = 0;
     } else {
-        if (effect->getEffectFile() == nullptr && !effect->loadEffect("system/ui_crossstory.eff")) {
+        if (effect->getEffectFile() == nullptr && loadTried == 0) {
+            loadTried = 1;
+            (void)effect->loadEffect("system/ui_crossstory.eff");
+        }
+        if (effect->getEffectFile() == nullptr) {
             (void)effect->update(dt);
             return true;
         }

@@ -30,6 +30,9 @@ public:
     FieldMap* field = nullptr;
     UIItem_Effect* effect = nullptr;
     std::uint8_t shownBefore = 0;
+    // Set once the effect file was asked for: a missing file is read and
+    // logged once per field, not every frame.
+    std::uint8_t loadTried = 0;
 };
 
 // The field's holder of the marker.

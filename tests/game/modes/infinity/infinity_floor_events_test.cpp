@@ -100,6 +100,27 @@ TEST_F(FloorEvents, TheHouseKindIsDecidedOnceAndNeedsItsTrigger) {
     EXPECT_TRUE(m_app.checkFlag(37536 + 13));
 }
 
+TEST_F(FloorEvents, ABoxOpenedInAHouseOpensItAndAVisitRaisesItsFoundFlag) {
+    // The box's opened flag (given at map load) is its event flag: opening
+    // the box in a house of kind 3 opens the house.
+    maker().houseKinds[13] = 3;
+    MazeChip& house = maker().chips[90];
+    house.group = 19;
+    grid().cellAt(2, 2)->chip = &house;
+    MazeTboxPlacement box;
+    box.cell = grid().cellAt(2, 2);
+    box.openedFlag = 35200;
+    ASSERT_EQ(grid().treasures.pushBack(box), Zizuz::ZE_RESULT_NO_ERROR);
+    infinity().decideMonsterHouse(2);
+    EXPECT_EQ(m_app.getWork(88), 0) << "the box is still shut";
+    infinity().markCellVisited(2, 2, true);
+    EXPECT_TRUE(m_app.checkFlag(35201)) << "the visit finds the box";
+    EXPECT_FALSE(m_app.checkFlag(35200));
+    m_app.setFlag(35200);
+    infinity().decideMonsterHouse(2);
+    EXPECT_EQ(m_app.getWork(88), 3);
+}
+
 TEST_F(FloorEvents, MixedHousesDrawTheirKindFromTheHouseStream) {
     m_app.setFlag(29293);
     run().streams[22].seed(77);

@@ -63,6 +63,30 @@ TEST_F(MazeRoute, OneWallBetweenTheRouteAndTheExitIsDug) {
     EXPECT_EQ(kind(*g, 2, 2), 3) << "(2, 2) stays a dead end";
 }
 
+// The search steps only where both chips open: an entrance facing the wall
+// of the exit's chip beside it is no route, and what lies beyond the exit
+// is not reached through it.
+TEST_F(MazeRoute, AnOpeningIntoANeighboursWallIsNoWayThrough) {
+    auto f = floor(4, 4);
+    Zizuz::PArray<std::int32_t> exits;
+    ASSERT_TRUE(maker().findChips(MazeSide::Down, MazeChipFlag::Exit, 0, exits));
+    f->entranceCell = &put(*f, 2, 3, 74);
+    f->exitCell = &put(*f, 2, 2, exits[0]);
+    paint(*f, {"", "", "", "..9"});
+    ASSERT_EQ(open(*f, 2, 3), MazeSide::Left);
+    ASSERT_EQ(open(*f, 2, 2), MazeSide::Down);
+    std::uint32_t digs = 0;
+    bool unreached = false;
+    EXPECT_EQ(f->traceRoute(digs, unreached), 0);
+    EXPECT_EQ(f->cellAt(2, 2)->reached, 0);
+    EXPECT_EQ(f->cellAt(3, 2)->reached, 0);
+    // With the exit opening back the two cells are a route of one step.
+    put(*f, 2, 2, 72);
+    digs = 0;
+    EXPECT_EQ(f->traceRoute(digs, unreached), 1);
+    EXPECT_EQ(f->route.count(), 2u);
+}
+
 TEST_F(MazeRoute, DeadEndCorridorsKeepAStubFacingTheirJunction) {
     // A junction at (0, 2) with branches of two cells to the left, one to
     // the right and three down.

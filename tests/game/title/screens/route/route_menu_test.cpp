@@ -3,6 +3,7 @@
 #include "game/title/screens/route/route_menu.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -250,6 +251,97 @@ TEST_F(RouteMenuTest, CancelBuzzesWhileFlag932HoldsAndClosesOtherwise) {
     release(1);
     EXPECT_FALSE(menu.isActive());
     EXPECT_EQ(menu.getState(), 0u);
+}
+
+// The question answered through the application's own choice menu: the decide
+// press the menu reads, then the screen's frames.
+void answerChoice(KX3App& app, RouteMenu& menu, const std::function<void(bool)>& pressDecide) {
+    ASSERT_TRUE(app.isChoiceOpen());
+    // The menu takes input once it has opened.
+    for (int frame = 0; frame < 60; ++frame) {
+        app.choiceMenu.update(1.0f / 60.0f);
+    }
+    pressDecide(true);
+    app.choiceMenu.update(1.0f / 60.0f);
+    pressDecide(false);
+    menu.update(0.0f);
+}
+
+TEST_F(RouteMenuTest, AYesToTheRouteQuestionSwitchesRoutesTwoSecondsLater) {
+    for (std::uint16_t f : {920, 921, 922}) {
+        m_app->setFlag(f);
+    }
+    RouteMenu& menu = open({section(1, 0, 920, "a0"), section(1, 1, 921, "a1"), section(2, 1, 922, "b1")}, 1);
+    m_app->setWork(97, 0);
+    menu.cursorLane = 1;
+    menu.cursorStep = 1;
+    menu.updateCurrentNode();
+    menu.panelAlpha = 1.0f;
+    press(2);
+    menu.update(0.0f);
+    release(2);
+    ASSERT_EQ(menu.switchConfirm, 1);
+    EXPECT_NE(std::string(m_app->messageWindow.getShownText()).find("Go to Route B: b1?"), std::string::npos);
+    (void)takeSounds();
+    answerChoice(*m_app, menu, [this](bool down) { down ? press(2) : release(2); });
+    EXPECT_EQ(menu.getState(), static_cast<std::uint32_t>(Switching));
+    EXPECT_EQ(menu.switchConfirm, 0);
+    const std::vector<int> sounds = takeSounds();
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), 35708), sounds.end());
+    for (int frame = 0; frame < 119; ++frame) {
+        menu.update(1.0f / 60.0f);
+    }
+    EXPECT_EQ(menu.getState(), static_cast<std::uint32_t>(Switching)) << "the hand-over waits 2 s";
+    EXPECT_EQ(m_app->getWork(92), 1);
+    menu.update(1.0f / 30.0f);
+    EXPECT_EQ(menu.getState(), 0u);
+    EXPECT_EQ(m_app->getWork(92), 2);
+    EXPECT_EQ(m_app->getWork(97), 9);
+    EXPECT_FALSE(m_app->checkFlag(933));
+}
+
+TEST_F(RouteMenuTest, AYesToTheInfinityQuestionClosesTwoSecondsLaterKeepingTheRoute) {
+    m_app->setFlag(920);
+    m_app->setFlag(29272);
+    RouteMenu& menu = open({section(1, 0, 920, "a0")}, 1);
+    m_app->setWork(97, 0);
+    ASSERT_EQ(menu.infinityAllowed, 1);
+    menu.panelAlpha = 1.0f;
+    press(3);
+    menu.update(0.0f);
+    release(3);
+    ASSERT_EQ(menu.infinityConfirm, 1);
+    EXPECT_NE(std::string(m_app->messageWindow.getShownText()).find("Enter the endless dungeon?"), std::string::npos);
+    answerChoice(*m_app, menu, [this](bool down) { down ? press(2) : release(2); });
+    EXPECT_EQ(menu.getState(), static_cast<std::uint32_t>(EnteringInfinity));
+    for (int frame = 0; frame < 121; ++frame) {
+        menu.update(1.0f / 60.0f);
+    }
+    EXPECT_EQ(menu.getState(), 0u);
+    EXPECT_EQ(m_app->getWork(92), 1);
+    EXPECT_EQ(m_app->getWork(97), 0);
+}
+
+// A no (the second entry) closes the question and keeps browsing.
+TEST_F(RouteMenuTest, ANoKeepsTheScreenBrowsing) {
+    m_app->setFlag(920);
+    m_app->setFlag(29272);
+    RouteMenu& menu = open({section(1, 0, 920, "a0")}, 1);
+    menu.panelAlpha = 1.0f;
+    press(3);
+    menu.update(0.0f);
+    release(3);
+    ASSERT_TRUE(m_app->isChoiceOpen());
+    for (int frame = 0; frame < 60; ++frame) {
+        m_app->choiceMenu.update(1.0f / 60.0f);
+    }
+    press(14);
+    m_app->choiceMenu.update(1.0f / 60.0f);
+    release(14);
+    answerChoice(*m_app, menu, [this](bool down) { down ? press(2) : release(2); });
+    EXPECT_EQ(menu.getState(), static_cast<std::uint32_t>(Browsing));
+    EXPECT_EQ(menu.infinityConfirm, 0);
+    EXPECT_FLOAT_EQ(menu.dim.target, 0.0f);
 }
 
 TEST_F(RouteMenuTest, OpeningIsRefusedWithFlag931) {
