@@ -271,6 +271,9 @@ public:
     const FieldHeapMembers& getHeapMembers() const { return m_heap; }
     // The title's objects (game/title/screens) reach one another through the field.
     FieldHeapMembers& getHeapMembers() { return m_heap; }
+    // The help or note menu's hand-over to the deck menu, one step a frame
+    // (from the field's update after the menus').
+    void stepDeckMenuHandOff(const FieldMenuBase* owner, DeckMenuHandOff& handOff);
     void updateHighSpeedToggle() override;
     void advanceHighSpeedIndicator(float step) override;
 
