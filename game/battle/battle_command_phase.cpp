@@ -138,6 +138,7 @@ bool BattleProc::handleFastForwardInput() {
     if (!app->checkAction(8, 1)) {
         return false;
     }
+    // Only a display in its first stage turns to its fast run.
     startQuickDisplay();
     return true;
 }
