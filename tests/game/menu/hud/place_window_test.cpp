@@ -130,6 +130,8 @@ TEST_F(PlaceWindowTest, TheMapsBannerPopsStaysFourSecondsAndFades) {
 }
 
 TEST_F(PlaceWindowTest, ALinkWhosePlaceHasANameVisualOpensItInsteadOfTheBanner) {
+    // From a hidden banner (the map's own showed at its set-up).
+    m_field->hidePlaceWindows(0.0f);
     m_field->showPlaceName(3, true, false);
     EXPECT_STREQ(m_app.nameVisual.name, "nv_market");
     EXPECT_NE(m_app.nameVisual.state, NameVisual::kIdle);
