@@ -707,6 +707,10 @@ public:
     // and the Infinity re-step: entry's second half, also after a battle's
     // change of map and when a mini-game gives the field back.
     void runReinit();
+    // The field given back by a mini-game (a casino table's end).
+    void reinitAfterMinigame() { runReinit(); }
+    // The field's mini-game value; a casino table's set-up clears it.
+    std::int32_t minigameValue = 0;
     // The dedicated threads' starters (restart, reset-move): "btlcom.dat"
     // on its thread for the character, "btlsys.dat" on the transition
     // thread, "btlwin.dat" on its thread, "infsys.dat" on the last field
