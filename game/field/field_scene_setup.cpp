@@ -310,7 +310,6 @@ int FieldMap::initField() {
     m_playerControl.reset();
     m_campCloseTimer = 0.0f;
     m_menuCloseDelay = 0.0f;
-    m_jumpPending = 0;
     restoreTimer();
     m_noticeLog.clearNotices(false);
     clearPlaceOverrides();
@@ -491,6 +490,11 @@ int FieldMap::initField() {
     resetScreenOnEntry();
     endTeamEntry();
     runHook(m_scripts[kMapScript], "InitFieldEnd");
+    // The place reached is named on a new map, but not on the title's and
+    // the logo's maps, nor on coming back from a battle.
+    if (changes && m_returningFromBattle == 0 && std::strncmp(map, "title", 5) != 0 && std::strcmp(map, "tlogo") != 0) {
+        showPlaceName(-2, true, false);
+    }
     m_returningFromBattle = 0;
     m_autoLoadEntry = 0;
     m_eventKind = 0xFFFF;
@@ -508,10 +512,10 @@ int FieldMap::initField() {
         m_logoPending = m_heap.startupSequence != nullptr ? 1 : 0;
     }
     m_autoSaveRequest = (app->getStateFlags() & StateFlag::kNoAutoSave.mask) == 0 && !m_fieldThreads[0].isRunning() &&
-                                (m_autoSaveTriggers[0] != 0 || m_autoSaveTriggers[1] != 0)
+                                (m_autoSaveTrigger != 0 || m_jumpPending != 0)
                             ? 1
                             : 0;
-    m_autoSaveTriggers[0] = m_autoSaveTriggers[1] = 0;
+    m_autoSaveTrigger = m_jumpPending = 0;
     if (ActiveVoiceManager* chatter = app->getActiveVoiceManager(); chatter != nullptr) {
         chatter->clear();
     }
