@@ -145,14 +145,19 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
         bubbles = bubbles || window.isShown();
     }
     renderer.m_sceneRenderPass = Zizuz::PRendering::findOrCreateSceneRenderPassType("Transparent");
-    if (bubbles && beginMainTarget(renderer, main) == Zizuz::ZE_RESULT_NO_ERROR) {
-        set2DStates(renderer);
-        drawPopupWindowLayer();
-        (void)renderer.endScene();
-        restore3DStates(renderer);
-        (void)renderer.setColourTarget(nullptr, 0);
-    } else {
-        drawPopupWindowLayer();
+    // A running mini-game's picture covers the screen (the casino tables):
+    // its speakers' lines then go over it, drawn after the game.
+    const bool popupsOverGame = app->minigameActive != 0;
+    if (!popupsOverGame) {
+        if (bubbles && beginMainTarget(renderer, main) == Zizuz::ZE_RESULT_NO_ERROR) {
+            set2DStates(renderer);
+            drawPopupWindowLayer();
+            (void)renderer.endScene();
+            restore3DStates(renderer);
+            (void)renderer.setColourTarget(nullptr, 0);
+        } else {
+            drawPopupWindowLayer();
+        }
     }
     if (!battle && !isMenuOpen(0x1)) {
         noteStep("___Minimap");
@@ -207,6 +212,10 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     // The running game under the field's message window and menus, which
     // its tables and questions use.
     app->getMinigameMgr().draw();
+    if (popupsOverGame) {
+        set2DStates(renderer);
+        drawPopupWindowLayer();
+    }
     if (m_heap.titleScreen != nullptr) {
         m_heap.titleScreen->render();
     }
