@@ -203,6 +203,9 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += cardOpponentSettingSource();
         source += missionSignSource();
     }
+    if (encounter) {
+        source += demoCommandTutorialSource();
+    }
     return source;
 }
 
