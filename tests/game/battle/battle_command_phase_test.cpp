@@ -570,6 +570,30 @@ TEST_F(CommandPhase, AConfirmNeedsAnAffectedTargetExceptForThreeTargetTypes) {
     }
 }
 
+TEST_F(CommandPhase, AnAttackAimsAtTheCandidateUnderTheCursorAndItsConfirmEndsTheInput) {
+    m_actor->aiWork->actionRows[0]->data.setReach(20);
+    m_actor->chara->setPosition(Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f));
+    BattleCharWork* second = fighter(21, 10, true);
+    second->chara->setPosition(Zizuz::Math::Vector3(-3.0f, 0.0f, 4.0f));
+    frame({kCircle});
+    frame();
+    ASSERT_EQ(m_battle.commandStep, 23);
+    frame();
+    ASSERT_EQ(m_battle.targetCandidates.count(), 2u) << "both enemies";
+    BattleCharWork* first = m_actor->magicWork->currentTarget;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, m_battle.targetCandidates[0]);
+    frame({m_battle.targetCandidates[0] == m_enemy ? kLeft : kRight});
+    EXPECT_NE(m_actor->magicWork->currentTarget, first) << "the cursor's candidate becomes the main target";
+    EXPECT_EQ(prepared(m_actor), 0) << "the attack taken again for its delay";
+    frame({kCircle});
+    EXPECT_EQ(m_battle.phase, 4);
+    EXPECT_EQ(m_battle.commandStep, -1);
+    EXPECT_EQ(m_battle.commandReturnStep, -1);
+    EXPECT_TRUE(m_battle.targetCandidates.empty());
+    EXPECT_EQ(m_actor->aiWork->decided, 1);
+}
+
 TEST_F(CommandPhase, ACancelledTargetChoiceGoesBackAndDropsTheAction) {
     frame({kCircle});
     ASSERT_EQ(m_battle.commandStep, 22);
