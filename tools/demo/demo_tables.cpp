@@ -64,6 +64,9 @@ Table textTable() {
     for (const DemoBattleText& text : kDemoBraveOrderTexts) {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
+    for (const DemoBattleText& text : kDemoCommandTexts) {
+        addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
+    }
     for (const DemoTitleText& text : kDemoOptionTexts) {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
@@ -238,6 +241,11 @@ Table itemTable() {
     addRow(table, "item", {{"id", std::int64_t{kDemoBoxItem.id}}, {"stackMax", std::int64_t{99}},
                            {"category", std::int64_t{210}}, {"price", std::int64_t{250}},
                            {"icon", std::int64_t{kDemoItemIcon}}, {"name", std::string(kDemoBoxItem.name)}, {"help", std::string(kDemoBoxItem.help)}});
+    for (const DemoBattleItem& item : {kDemoEscapeItem, kDemoBattleSalve}) {
+        addRow(table, "item", {{"id", std::int64_t{item.id}}, {"stackMax", std::int64_t{99}},
+                               {"flags", std::string("B")}, {"icon", std::int64_t{kDemoItemIcon}},
+                               {"name", std::string(item.name)}, {"help", std::string(item.help)}});
+    }
     addRow(table, "item", {{"id", std::int64_t{kDemoBaitItem.id}}, {"stackMax", std::int64_t{99}},
                            {"icon", std::int64_t{kDemoBaitIcon}}, {"name", std::string(kDemoBaitItem.name)},
                            {"help", std::string(kDemoBaitItem.help)}});

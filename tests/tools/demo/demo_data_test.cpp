@@ -441,6 +441,14 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
             EXPECT_NE(text.find(id), nullptr) << id;
         }
         EXPECT_STREQ(text.find(1255), "eight");
+        // The command phase's texts, the escape's formats each with one number.
+        for (const DemoTool::DemoBattleText& t : DemoTool::kDemoCommandTexts) {
+            ASSERT_NE(text.find(t.id), nullptr) << t.id;
+            EXPECT_STREQ(text.find(t.id), t.text) << t.id;
+        }
+        for (const std::int32_t id : {987, 990, 991}) {
+            EXPECT_NE(std::string(text.find(id)).find("%d"), std::string::npos) << id;
+        }
         EXPECT_STREQ(text.find(1101), ".");
         // The quartz list's slot-level view: its level text takes the level
         // as a number; the others name a state of the slot.
@@ -468,9 +476,13 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
             EXPECT_EQ(reverb.find(0)->params[n], DemoTool::kDemoReverbParams[n]) << n;
         }
         ItemTable items;
-        EXPECT_EQ(items.items.count(), 11u + DemoTool::kDemoCardCount)
+        EXPECT_EQ(items.items.count(), 13u + DemoTool::kDemoCardCount)
             << "the treasure box's item, the bait, the two rods, the rod part, three fish, the cards, the two "
-               "board covers and the leader's master quartz";
+               "board covers, the leader's master quartz and the two battle items";
+        for (const DemoTool::DemoBattleItem& battleItem : {DemoTool::kDemoEscapeItem, DemoTool::kDemoBattleSalve}) {
+            ASSERT_NE(items.find(battleItem.id), nullptr) << battleItem.id;
+            EXPECT_NE(items.find(battleItem.id)->action.flags & 0x10u, 0u) << "usable in battle";
+        }
         ASSERT_NE(items.find(DemoTool::kDemoLeaderQuartz), nullptr);
         EXPECT_EQ(items.find(DemoTool::kDemoLeaderQuartz)->action.category, 201);
         // Its effects at every level: STR up (51) and the delay (22).
@@ -777,6 +789,11 @@ TEST_F(DemoData, TheMapsTheirScriptsAndTheFieldTablesReadBackThroughTheField) {
             << map.name;
         for (const DemoTool::DemoHookDigit& hook : DemoTool::kDemoHookDigits) {
             EXPECT_NE(script.findFunction(hook.hook), nullptr) << map.name << " " << hook.hook;
+        }
+        // The battle's command tutorials stand in the walkable map's script only.
+        const bool walkable = std::string(map.name) == DemoTool::kDemoFieldMap;
+        for (const DemoTool::DemoTutorial& tutorial : DemoTool::kDemoCommandTutorials) {
+            EXPECT_EQ(script.findFunction(tutorial.name) != nullptr, walkable) << map.name << " " << tutorial.name;
         }
         script.unload();
     }
