@@ -642,9 +642,34 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
             }
         }
         ASSERT_EQ(cards.presetDecks.count(), 1u);
+        // The title's opponent rows: every listed character has a name row
+        // and a deck; the texts of the title and the edit screen are the
+        // demo's own words, not placeholders.
+        NameTable names;
+        std::size_t listed = 0;
+        for (const Mg08ChrListData& row : cards.chrList) {
+            SCOPED_TRACE(row.chrId);
+            EXPECT_NE(names.find(row.chrId), nullptr);
+            listed += row.showFlag == DemoTool::kDemoCardListFlag ? 1 : 0;
+        }
+        ASSERT_EQ(cards.chrList.count(), std::size(DemoTool::kDemoCardOpponentRows));
+        EXPECT_EQ(listed, 3u);
+        EXPECT_EQ(cards.chrList[1].markFlag, DemoTool::kDemoCardMarkFlag) << "Ardin is marked";
+        EXPECT_EQ(cards.chrList[2].nameFlag, DemoTool::kDemoCardClearFlag) << "Cass shows as ???";
+        EXPECT_STREQ(cards.findText(188), "???");
+        for (int id = 180; id <= 187; ++id) {
+            ASSERT_NE(cards.findText(id), nullptr) << id;
+            EXPECT_EQ(std::string(cards.findText(id)).find("Card text"), std::string::npos) << id;
+        }
+        EXPECT_EQ(cards.findCard(DemoTool::kDemoCardOpponentLeader)->hp, DemoTool::kDemoCardOpponentLeaderHp)
+            << "a short match against Sefa";
         Mg08GameTable match;
+        for (const DemoTool::DemoCardOpponentRow& row : DemoTool::kDemoCardOpponentRows) {
+            EXPECT_NE(match.findEnemy(row.chrId, 0), nullptr) << row.chrId;
+        }
         const Mg08EnemyAiData* enemy = match.findEnemy(DemoTool::kDemoCardOpponent, 0);
         ASSERT_NE(enemy, nullptr);
+        EXPECT_EQ(enemy->leaderCardId, DemoTool::kDemoCardOpponentLeader);
         for (std::uint32_t n = 0; n < 20; ++n) {
             EXPECT_NE(cards.findCard(enemy->deckCard(n)), nullptr) << n;
         }
