@@ -1740,6 +1740,9 @@ public:
     std::uint32_t getStateFlags() const { return m_stateFlags; }
     void setStateFlags(std::uint32_t flags) { m_stateFlags = flags; }
     void toggleFlag(std::uint16_t flag);
+    // 1 while a mini-game owns the screen: the casino tables' set-up sets
+    // it and their end clears it.
+    std::uint8_t minigameActive = 0;
 
     // Game-state values by kind (2-21) from the field map, the battle, the
     // system save data and the application; 0 and nothing written without a

@@ -139,6 +139,18 @@ public:
 private:
     bool m_leaving = false;
 };
+// The help and note menus hand over to the card game's deck menu: a page
+// of theirs asks for it, the field opens it in its edit mode once fade
+// channel 2 is free (fading channel 2 in over 0.2 s) and the menu waits
+// until it has closed.
+struct DeckMenuHandOff {
+    static constexpr std::uint8_t kNone = 0;
+    static constexpr std::uint8_t kAsked = 1;
+    static constexpr std::uint8_t kWaiting = 2;
+    void request() { step = kAsked; }
+    bool isBusy() const { return step != kNone; }
+    std::uint8_t step = kNone;
+};
 class PauseMenu : public FieldMenuBase {};
 class NoteMenu : public FieldMenuBase {
 public:
@@ -154,6 +166,7 @@ public:
     char m_bookPage[32] = {};
     std::uint8_t m_bookMode = 0;
     std::uint16_t m_bookValue = 0;
+    DeckMenuHandOff m_deckMenu;
     // The page shown; page 10 leaves the field running.
     std::int32_t m_page = 0;
     std::int32_t m_option = 0;
@@ -172,6 +185,7 @@ public:
     // the help screens fill them when they load the books (a book without
     // pages is refused).
     std::int32_t m_bookPages[2] = {};
+    DeckMenuHandOff m_deckMenu;
 };
 class ShopMenu : public FieldMenuBase {
 public:

@@ -271,6 +271,9 @@ public:
     const FieldHeapMembers& getHeapMembers() const { return m_heap; }
     // The title's objects (game/title/screens) reach one another through the field.
     FieldHeapMembers& getHeapMembers() { return m_heap; }
+    // The help or note menu's hand-over to the deck menu, one step a frame
+    // (from the field's update after the menus').
+    void stepDeckMenuHandOff(const FieldMenuBase* owner, DeckMenuHandOff& handOff);
     void updateHighSpeedToggle() override;
     void advanceHighSpeedIndicator(float step) override;
 
@@ -704,6 +707,10 @@ public:
     // and the Infinity re-step: entry's second half, also after a battle's
     // change of map and when a mini-game gives the field back.
     void runReinit();
+    // The field given back by a mini-game (a casino table's end).
+    void reinitAfterMinigame() { runReinit(); }
+    // The field's mini-game value; a casino table's set-up clears it.
+    std::int32_t minigameValue = 0;
     // The dedicated threads' starters (restart, reset-move): "btlcom.dat"
     // on its thread for the character, "btlsys.dat" on the transition
     // thread, "btlwin.dat" on its thread, "infsys.dat" on the last field

@@ -204,6 +204,9 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     noteStep("fade:4");
     app->drawFade(4);
     noteStep("screens");
+    // The running game under the field's message window and menus, which
+    // its tables and questions use.
+    app->getMinigameMgr().draw();
     if (m_heap.titleScreen != nullptr) {
         m_heap.titleScreen->render();
     }
@@ -241,8 +244,6 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
         }
     }
     m_waitMarker.draw();
-    // The running game over the field's menus.
-    app->getMinigameMgr().draw();
     // The deck menu over the card game's title that opened it.
     if (m_heap.mg08SelectMenu != nullptr && m_heap.mg08SelectMenu->isOpen()) {
         m_heap.mg08SelectMenu->draw();

@@ -194,6 +194,12 @@ void FieldMap::updateNormalMode(float dt, float scaledTime, float cameraTime) {
             menu->update(dt);
         }
     }
+    if (m_heap.helpMenu != nullptr) {
+        stepDeckMenuHandOff(m_heap.helpMenu, m_heap.helpMenu->m_deckMenu);
+    }
+    if (m_heap.noteMenu != nullptr) {
+        stepDeckMenuHandOff(m_heap.noteMenu, m_heap.noteMenu->m_deckMenu);
+    }
     updateFreeRoam(scaledTime);
     app->getMinigameMgr().stepField(scaledTime);
     updateMayaScenes(scaledTime);
@@ -365,4 +371,27 @@ int FieldMap::startPendingBattle() {
         runHook(*system, "FC_BATTLE_FADEIN");
     }
     return 0;
+}
+
+void FieldMap::stepDeckMenuHandOff(const FieldMenuBase* owner, DeckMenuHandOff& handOff) {
+    Mg08SelectMenu* deck = m_heap.mg08SelectMenu;
+    if (!handOff.isBusy()) {
+        return;
+    }
+    if (deck == nullptr || owner == nullptr || !owner->isOpen()) {
+        // No deck menu on this field, or its asker has gone.
+        handOff.step = DeckMenuHandOff::kNone;
+        return;
+    }
+    if (handOff.step == DeckMenuHandOff::kAsked) {
+        if (app->isFadeState(2, 1) || app->isFadeState(2, 2) || deck->isOpen()) {
+            return;
+        }
+        app->fadeIn(2, 0, 0.2f, 1.0f);
+        deck->mode = Mg08SelectMenu::kEdit;
+        deck->open();
+        handOff.step = DeckMenuHandOff::kWaiting;
+    } else if (!deck->isOpen()) {
+        handOff.step = DeckMenuHandOff::kNone;
+    }
 }

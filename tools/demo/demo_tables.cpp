@@ -1,5 +1,7 @@
 #include "tools/demo/demo_tables.h"
 
+#include <span>
+
 #include "tools/demo/demo_missions.h"
 
 #include "tools/demo/demo_battle.h"
@@ -189,24 +191,25 @@ Table bgmTable() {
     return table;
 }
 
+// A game's sound rows, each named after the game and its id.
+template <class FileOf>
+void addSeRows(Table& table, std::span<const std::uint16_t> ids, const char* label, FileOf fileOf) {
+    for (const std::uint16_t id : ids) {
+        addRow(table, "se", {{"id", std::int64_t{id}}, {"label", label + std::to_string(id)},
+                             {"fileName", fileOf(id)}, {"flags", std::int64_t{0}},
+                             {"volumeScale", 1.0}, {"defaultValue", 1.0}, {"value", std::int64_t{0}},
+                             {"timeValue", std::int64_t{0}}, {"distance", 0.0}});
+    }
+}
+
 Table seTable() {
     Table table;
     addRow(table, "se", {{"id", std::int64_t{kDemoBoxSe.id}}, {"label", std::string("tbox")},
                          {"fileName", std::string(kDemoBoxSe.file)}, {"flags", std::int64_t{0}},
                          {"volumeScale", 1.0}, {"defaultValue", 1.0}, {"value", std::int64_t{0}},
                          {"timeValue", std::int64_t{0}}, {"distance", 0.0}});
-    for (const std::uint16_t id : kDemoPuzzleSes) {
-        addRow(table, "se", {{"id", std::int64_t{id}}, {"label", "mg07_" + std::to_string(id)},
-                             {"fileName", demoPuzzleSeFile(id)}, {"flags", std::int64_t{0}},
-                             {"volumeScale", 1.0}, {"defaultValue", 1.0}, {"value", std::int64_t{0}},
-                             {"timeValue", std::int64_t{0}}, {"distance", 0.0}});
-    }
-    for (const std::uint16_t id : kDemoFishingSes) {
-        addRow(table, "se", {{"id", std::int64_t{id}}, {"label", "mg01_" + std::to_string(id)},
-                             {"fileName", demoFishingSeFile(id)}, {"flags", std::int64_t{0}},
-                             {"volumeScale", 1.0}, {"defaultValue", 1.0}, {"value", std::int64_t{0}},
-                             {"timeValue", std::int64_t{0}}, {"distance", 0.0}});
-    }
+    addSeRows(table, kDemoPuzzleSes, "mg07_", demoPuzzleSeFile);
+    addSeRows(table, kDemoFishingSes, "mg01_", demoFishingSeFile);
     return table;
 }
 

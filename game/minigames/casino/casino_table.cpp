@@ -98,6 +98,10 @@ void CasinoTable::beginSetup(const char* uiAsset, const char* cardAsset) {
     if (app == nullptr) {
         return;
     }
+    if (FieldMap* field = tableField(); field != nullptr) {
+        field->minigameValue = 0;
+    }
+    app->minigameActive = 1;
     app->setStateFlags(app->getStateFlags() | kScreenFlag);
     app->setTimerPairA(0.0f);
     app->setTimerPairB(0.0f);
@@ -212,7 +216,7 @@ void CasinoTable::endCommon() {
     const bool wasSetUp = setUpDone;
     restoreDealer();
     if (FieldMap* field = tableField(); field != nullptr && wasSetUp) {
-        field->runReinit();
+        field->reinitAfterMinigame();
     }
     script.release();
     talkWindow = nullptr;
@@ -221,6 +225,7 @@ void CasinoTable::endCommon() {
     widgets = nullptr;
     if (app != nullptr) {
         app->setStateFlags(app->getStateFlags() & ~kScreenFlag);
+        app->minigameActive = 0;
     }
     setUpDone = false;
 }
@@ -495,4 +500,48 @@ void CasinoTable::drawHint(std::int32_t id, float x, float y) const {
     app->drawTextAt(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), hint, 0xFFFFFFFFu, 0.0f, 1.0f, 42.0f,
                     1.0f, 0xFF000000u, 1.0f, 0, false, false, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                     nullptr, nullptr, nullptr, 1.0f, 3);
+}
+
+bool CasinoTable::payOrCollect(std::int32_t collectLine, std::int32_t stakeLine, std::int32_t& collected) {
+    switch (stateStep) {
+        case 0:
+            if (payoutCounter.current >= 1) {
+                speak(collectLine);
+                collected = 1;
+                stateStep = 20;
+            } else if (stakeToPay < 0) {
+                speak(stakeLine);
+                stateStep = 10;
+            } else {
+                return true;
+            }
+            break;
+        case 10:
+            if (messageDone != 0) {
+                payMedals(-static_cast<std::int32_t>(stakeToPay));
+                medalCounter.set(medalCount(), 0.5f, 0);
+                stateStep = 11;
+            }
+            break;
+        case 11:
+            if (!medalCounter.isRunning()) {
+                stakeToPay = 0;
+                stateStep = 0;
+            }
+            break;
+        case 20:
+            if (messageDone != 0) {
+                collectMedals(payoutCounter.target);
+                medalCounter.set(medalCount(), 0.5f, 0);
+                payoutCounter.set(0, 0.5f, 0);
+                stateStep = 21;
+            }
+            break;
+        default:
+            if (!medalCounter.isRunning() && !payoutCounter.isRunning()) {
+                stateStep = 0;
+            }
+            break;
+    }
+    return false;
 }

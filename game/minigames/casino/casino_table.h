@@ -108,6 +108,21 @@ public:
     // Moves the sprite's texture origin by texels (a highlighted or lit
     // image beside the plain one, a banner's row).
     static void setTexelOffset(UIItem_Sprite* sprite, float du, float dv);
+    // The cash state's paying and collecting, by its sub-step: a payout at
+    // stake is collected after the collect line (collected set to 1), else a
+    // stake still to pay is paid after the stake line, the counters running
+    // to the new counts; false while that runs, true once nothing is at
+    // stake nor to pay, for the table to go on.
+    bool payOrCollect(std::int32_t collectLine, std::int32_t stakeLine, std::int32_t& collected);
+    // The ladder's run forgotten: no wins, no lamps lit.
+    template <class T, std::size_t N>
+    void clearLadder(T (&history)[N]) {
+        historyCount = 0;
+        winLevel = 0;
+        for (T& entry : history) {
+            entry = 0;
+        }
+    }
     // Lamps lit: the history entries that are 1.
     template <class T, std::size_t N>
     static std::int32_t countLit(const T (&history)[N]) {

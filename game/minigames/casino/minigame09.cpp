@@ -12,7 +12,7 @@
 #include "game/draw/sprite_renderer.h"
 #include "game/minigames/casino/casino_data_table.h"
 #include "game/minigames/casino/ui_casino_portrait.h"
-#include "game/minigames/minigame_rows.h"
+#include "game/minigames/casino/casino_row.h"
 #include "game/ui/ui_draw.h"
 #include "game/ui/ui_sprite.h"
 
@@ -356,23 +356,4 @@ void MiniGame09::writeFrameState(FrameStateWriter& writer) const {
     writer.addU32("mg09Medals", static_cast<std::uint32_t>(medalCount()));
 }
 
-void installMiniGame09() {
-    static const MinigameRow row = [] {
-        MinigameRow r;
-        r.create = []() -> void* { return new MiniGame09(); };
-        r.destroy = [](void* game) { delete static_cast<MiniGame09*>(game); };
-        r.setUp = [](void* game, std::int32_t argument) { (void)static_cast<MiniGame09*>(game)->setup(argument); };
-        r.stepScript = [](void* game, float dt) { return static_cast<MiniGame09*>(game)->step(dt); };
-        r.draw = [](void* game) { static_cast<MiniGame09*>(game)->draw(); };
-        r.render3D = [](void* game) { static_cast<MiniGame09*>(game)->render3D(); };
-        r.release = [](void* game, bool) {
-            (void)static_cast<MiniGame09*>(game)->end();
-            return true;
-        };
-        r.writeFrameState = [](void* game, FrameStateWriter& writer) {
-            static_cast<const MiniGame09*>(game)->writeFrameState(writer);
-        };
-        return r;
-    }();
-    setMinigameRow(MiniGame09::kGameId, &row);
-}
+void installMiniGame09() { installCasinoRow<MiniGame09>(); }

@@ -546,59 +546,19 @@ void MiniGame09::statePause() {
 }
 
 void MiniGame09::stateCash() {
-    switch (stateStep) {
-        case 0:
-            if (payoutCounter.current >= 1) {
-                speak(winLevel < kLadder ? 24 : 17);
-                stepFlag = 1;
-                stateStep = 20;
-            } else if (stakeToPay < 0) {
-                speak(23);
-                stateStep = 10;
-            } else {
-                historyCount = 0;
-                winLevel = 0;
-                for (std::int32_t& entry : history) {
-                    entry = 0;
-                }
-                if (stepFlag != 0) {
-                    nextCounter.set(medalsAt(1), 0.0f, 0);
-                    rules.deckPos = 0;
-                    roundNumber = 0;
-                    stepFlag = 0;
-                    changeState(Menu);
-                } else {
-                    rules.reshuffleDeck();
-                    changeState(Deal);
-                }
-            }
-            break;
-        case 10:
-            if (messageDone != 0) {
-                payMedals(-static_cast<std::int32_t>(stakeToPay));
-                medalCounter.set(medalCount(), 0.5f, 0);
-                stateStep = 11;
-            }
-            break;
-        case 11:
-            if (!medalCounter.isRunning()) {
-                stakeToPay = 0;
-                stateStep = 0;
-            }
-            break;
-        case 20:
-            if (messageDone != 0) {
-                collectMedals(payoutCounter.target);
-                medalCounter.set(medalCount(), 0.5f, 0);
-                payoutCounter.set(0, 0.5f, 0);
-                stateStep = 21;
-            }
-            break;
-        default:
-            if (!medalCounter.isRunning() && !payoutCounter.isRunning()) {
-                stateStep = 0;
-            }
-            break;
+    if (!payOrCollect(winLevel < kLadder ? 24 : 17, 23, stepFlag)) {
+        return;
+    }
+    clearLadder(history);
+    if (stepFlag != 0) {
+        nextCounter.set(medalsAt(1), 0.0f, 0);
+        rules.deckPos = 0;
+        roundNumber = 0;
+        stepFlag = 0;
+        changeState(Menu);
+    } else {
+        rules.reshuffleDeck();
+        changeState(Deal);
     }
 }
 

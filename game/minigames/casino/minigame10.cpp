@@ -11,7 +11,7 @@
 #include "game/field/char_work.h"
 #include "game/minigames/casino/casino_data_table.h"
 #include "game/minigames/casino/ui_casino_portrait.h"
-#include "game/minigames/minigame_rows.h"
+#include "game/minigames/casino/casino_row.h"
 #include "game/ui/ui_sprite.h"
 
 namespace {
@@ -418,23 +418,4 @@ void MiniGame10::writeFrameState(FrameStateWriter& writer) const {
     writer.addU32("mg10Medals", static_cast<std::uint32_t>(medalCount()));
 }
 
-void installMiniGame10() {
-    static const MinigameRow row = [] {
-        MinigameRow r;
-        r.create = []() -> void* { return new MiniGame10(); };
-        r.destroy = [](void* game) { delete static_cast<MiniGame10*>(game); };
-        r.setUp = [](void* game, std::int32_t argument) { (void)static_cast<MiniGame10*>(game)->setup(argument); };
-        r.stepScript = [](void* game, float dt) { return static_cast<MiniGame10*>(game)->step(dt); };
-        r.draw = [](void* game) { static_cast<MiniGame10*>(game)->draw(); };
-        r.render3D = [](void* game) { static_cast<MiniGame10*>(game)->render3D(); };
-        r.release = [](void* game, bool) {
-            (void)static_cast<MiniGame10*>(game)->end();
-            return true;
-        };
-        r.writeFrameState = [](void* game, FrameStateWriter& writer) {
-            static_cast<const MiniGame10*>(game)->writeFrameState(writer);
-        };
-        return r;
-    }();
-    setMinigameRow(MiniGame10::kGameId, &row);
-}
+void installMiniGame10() { installCasinoRow<MiniGame10>(); }

@@ -885,60 +885,20 @@ void MiniGame10::statePause() {
 }
 
 void MiniGame10::stateCash() {
-    switch (stateStep) {
-        case 0:
-            if (payoutCounter.current >= 1) {
-                speak(winLevel >= kLadder ? 14 : 18);
-                step2 = 1;
-                stateStep = 20;
-            } else if (stakeToPay < 0) {
-                speak(17);
-                stateStep = 10;
-            } else {
-                historyCount = 0;
-                winLevel = 0;
-                for (std::int16_t& entry : history) {
-                    entry = 0;
-                }
-                if (step2 == 1) {
-                    roundNumber = 0;
-                    doubleLocked = 0;
-                    redealUsed = 0;
-                    nextCounter.set(medalsAt(1), 0.0f, 0);
-                    changeState(Menu);
-                } else {
-                    rules.shuffleDeck();
-                    rules.helpPlayerDeal();
-                    changeState(Deal);
-                }
-            }
-            break;
-        case 10:
-            if (messageDone != 0) {
-                payMedals(-static_cast<std::int32_t>(stakeToPay));
-                medalCounter.set(medalCount(), 0.5f, 0);
-                stateStep = 11;
-            }
-            break;
-        case 11:
-            if (!medalCounter.isRunning()) {
-                stakeToPay = 0;
-                stateStep = 0;
-            }
-            break;
-        case 20:
-            if (messageDone != 0) {
-                collectMedals(payoutCounter.target);
-                medalCounter.set(medalCount(), 0.5f, 0);
-                payoutCounter.set(0, 0.5f, 0);
-                stateStep = 21;
-            }
-            break;
-        default:
-            if (!medalCounter.isRunning() && !payoutCounter.isRunning()) {
-                stateStep = 0;
-            }
-            break;
+    if (!payOrCollect(winLevel >= kLadder ? 14 : 18, 17, step2)) {
+        return;
+    }
+    clearLadder(history);
+    if (step2 == 1) {
+        roundNumber = 0;
+        doubleLocked = 0;
+        redealUsed = 0;
+        nextCounter.set(medalsAt(1), 0.0f, 0);
+        changeState(Menu);
+    } else {
+        rules.shuffleDeck();
+        rules.helpPlayerDeal();
+        changeState(Deal);
     }
 }
 

@@ -3,6 +3,7 @@
 // owned total, opening twice and closing a closed menu.
 #include <algorithm>
 
+#include "game/camp/field_menus.h"
 #include "game/minigames/card/ui_mg08_card.h"
 #include "game/ui/ui_item.h"
 #include "tests/game/minigames/card/mg08_deck_fixture.h"
@@ -172,6 +173,49 @@ TEST_F(DeckMenu, TheWorkValueIsMinusOneWhileOpen) {
     EXPECT_EQ(m_app.getWork(32), -1);
     EXPECT_EQ(menu().selectVariant, 1u);
     EXPECT_TRUE(logged("-Mg08DeckSelectMenu::open()\n"));
+}
+
+}  // namespace
+}  // namespace Mg08DeckTest
+
+namespace Mg08DeckTest {
+namespace {
+
+TEST_F(DeckMenu, TheHelpAndNoteMenusHandOverToTheDeckMenuAndWaitForIt) {
+    HelpMenu* help = m_field->getHeapMembers().helpMenu;
+    NoteMenu* note = m_field->getHeapMembers().noteMenu;
+    ASSERT_NE(help, nullptr);
+    ASSERT_NE(note, nullptr);
+    struct Case {
+        FieldMenuBase* owner;
+        DeckMenuHandOff* handOff;
+    };
+    for (const Case c : {Case{help, &help->m_deckMenu}, Case{note, &note->m_deckMenu}}) {
+        c.owner->open();
+        menu().mode = Mg08SelectMenu::kSelect;
+        c.handOff->request();
+        // Fade channel 2 still runs: the deck menu waits for it.
+        m_app.fadeOut(2, 0, 1.0f, 1.0f);
+        m_field->stepDeckMenuHandOff(c.owner, *c.handOff);
+        EXPECT_FALSE(menu().isOpen());
+        m_app.resetFades(255);
+        m_field->stepDeckMenuHandOff(c.owner, *c.handOff);
+        ASSERT_TRUE(menu().isOpen());
+        EXPECT_EQ(menu().mode, Mg08SelectMenu::kEdit);
+        EXPECT_TRUE(m_app.isFadeState(2, 1) || m_app.isFadeState(2, 2)) << "channel 2 fades in";
+        m_field->stepDeckMenuHandOff(c.owner, *c.handOff);
+        EXPECT_TRUE(c.handOff->isBusy()) << "waits while the deck menu is open";
+        (void)menu().close();
+        m_field->stepDeckMenuHandOff(c.owner, *c.handOff);
+        EXPECT_FALSE(c.handOff->isBusy());
+        (void)c.owner->close();
+        m_app.resetFades(255);
+    }
+    // A closed asker forgets its request.
+    help->m_deckMenu.request();
+    m_field->stepDeckMenuHandOff(help, help->m_deckMenu);
+    EXPECT_FALSE(help->m_deckMenu.isBusy());
+    EXPECT_FALSE(menu().isOpen());
 }
 
 }  // namespace

@@ -89,7 +89,10 @@ protected:
 };
 
 TEST_F(Mg09Table, SetUpBorrowsTheDealerAndEndGivesItBack) {
+    m_field->minigameValue = 7;
     MiniGame09& game = open(30);
+    EXPECT_EQ(m_field->minigameValue, 0) << "the set-up clears the field's mini-game value";
+    EXPECT_EQ(m_app.minigameActive, 1);
     ASSERT_NE(m_dealer, nullptr);
     EXPECT_EQ(game.dealer, m_dealer);
     EXPECT_EQ(game.dealerWasShown, 1);
@@ -110,6 +113,7 @@ TEST_F(Mg09Table, SetUpBorrowsTheDealerAndEndGivesItBack) {
     }
     EXPECT_EQ(game.end(), 0);
     EXPECT_EQ(m_app.getStateFlags() & CasinoTable::kScreenFlag, 0u);
+    EXPECT_EQ(m_app.minigameActive, 0);
     EXPECT_FALSE(m_dealer->hasFlags(0x80000)) << "the dealer's flag word restored";
     EXPECT_EQ(game.root, nullptr);
     EXPECT_EQ(game.pool[1][6], nullptr);
