@@ -38,7 +38,27 @@ constexpr DemoDestination kDestinations[] = {
     {12, 2, 2, 0, "Coast meadow", "demo01", "EN_from_demo02", -2.0, 1.0, 90.0, 1040, 660, 1, 2},
 };
 
+struct DemoJumpText {
+    std::int64_t id;
+    const char* text;
+};
+
+// The screen's own texts (the route screen's table holds 491, 492, 501-504,
+// 516 and 1571, which the confirmation shares).
+constexpr DemoJumpText kDemoJumpTexts[] = {
+    {486, "Travel to %s?"},   {487, "Fast travel"},   {489, ">"},
+    {490, "Go to %s?"},       {493, "Chests"},        {494, "Crystals"},
+    {495, "Monsters"},        {496, "found"},         {497, "Choose where to go"},
+    {498, "Choose a place"},  {499, "Back to the lists, or zoom"},
+};
+
 }  // namespace
+
+void addMapJumpTexts(TblTool::Table& texts) {
+    for (const DemoJumpText& text : kDemoJumpTexts) {
+        texts.rows.push_back(TblTool::schemaRow("TextTableData", {{"id", text.id}, {"text", S(text.text)}}));
+    }
+}
 
 TblTool::Table mapJumpTable() {
     TblTool::Table table;

@@ -14,5 +14,7 @@ constexpr std::uint16_t kDemoJumpBadgeFlag = 1910;
 
 TblTool::Table mapJumpTable();
 TblTool::Table naviIconTable();
+// Appends the screen's texts (486-499) to a text table.
+void addMapJumpTexts(TblTool::Table& texts);
 
 }  // namespace DemoTool

@@ -77,6 +77,7 @@ Table textTable() {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
     addRouteTexts(table);
+    addMapJumpTexts(table);
     addInfinityTexts(table);
     return table;
 }
