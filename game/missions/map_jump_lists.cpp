@@ -16,7 +16,7 @@ constexpr std::uint16_t kRegionChangeOffFlag = 10493;
 constexpr std::uint32_t kVisibleRows = 16;
 constexpr std::uint32_t kNextTabAction = 5;
 constexpr std::uint32_t kPreviousTabAction = 4;
-constexpr std::uint16_t kTabSound = 35006;
+constexpr std::uint16_t kRegionTabSound = 35006;
 
 void logListFull() { frameworkLog(1, "MapJumpTable():最大項目数をオーバーした。\n"); }
 
@@ -262,7 +262,7 @@ bool MapJumpRegionTabs::updateSwitching(KX3App* app) {
     } else {
         return false;
     }
-    (void)app->playSe(kTabSound, 1.0f);
+    (void)app->playSe(kRegionTabSound, 1.0f);
     currentRegion = tabs[cursor];
     return true;
 }

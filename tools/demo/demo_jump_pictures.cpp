@@ -4,7 +4,7 @@ namespace DemoTool {
 
 namespace {
 
-struct SheetPiece {
+struct JumpSheetPiece {
     std::uint32_t left;
     std::uint32_t top;
     std::uint32_t width;
@@ -15,7 +15,7 @@ struct SheetPiece {
 // The cells the screen reads: help strips, the title plate and icon, the
 // marks, the pointer, the emblem, the tab cells and highlight, the pin
 // cells of kinds 0-9 (both rows) and 20-23, the badges.
-constexpr SheetPiece kPieces[] = {
+constexpr JumpSheetPiece kJumpPieces[] = {
     {0, 0, 480, 64, 0xFF2A6F97u},     {0, 64, 480, 64, 0xFF386641u},    {0, 128, 480, 64, 0xFF6A4C93u},
     {32, 240, 80, 32, 0xFF8D5524u},   {0, 240, 32, 32, 0xFFE9C46Au},    {304, 224, 48, 48, 0xFFE63946u},
     {352, 224, 48, 48, 0xFF457B9Du},  {400, 272, 48, 48, 0xFFF4A261u},  {304, 272, 48, 48, 0xFF2A9D8Fu},
@@ -25,7 +25,7 @@ constexpr SheetPiece kPieces[] = {
     {864, 544, 96, 96, 0xFF118AB2u},  {480, 448, 384, 96, 0xFF073B4Cu},
 };
 
-void fillRect(Picture& p, std::uint32_t left, std::uint32_t top, std::uint32_t w, std::uint32_t h,
+void fillJumpRect(Picture& p, std::uint32_t left, std::uint32_t top, std::uint32_t w, std::uint32_t h,
               std::uint32_t colour) {
     for (std::uint32_t y = top; y < top + h && y < p.height; ++y) {
         for (std::uint32_t x = left; x < left + w && x < p.width; ++x) {
@@ -35,7 +35,7 @@ void fillRect(Picture& p, std::uint32_t left, std::uint32_t top, std::uint32_t w
 }
 
 // A pin: a disc on a stem whose point is 48 from the left and 64 from the top.
-void drawPin(Picture& p, std::uint32_t left, std::uint32_t top, std::uint32_t colour) {
+void drawJumpPin(Picture& p, std::uint32_t left, std::uint32_t top, std::uint32_t colour) {
     for (std::uint32_t y = 0; y < 96; ++y) {
         for (std::uint32_t x = 0; x < 96; ++x) {
             const int dx = static_cast<int>(x) - 48;
@@ -54,26 +54,26 @@ void drawPin(Picture& p, std::uint32_t left, std::uint32_t top, std::uint32_t co
 Picture jumpSheetPicture() {
     Picture p(1024, 1024);
     p.fill(0x00000000u);
-    for (const SheetPiece& piece : kPieces) {
-        fillRect(p, piece.left, piece.top, piece.width, piece.height, piece.colour);
+    for (const JumpSheetPiece& piece : kJumpPieces) {
+        fillJumpRect(p, piece.left, piece.top, piece.width, piece.height, piece.colour);
     }
     for (std::uint32_t kind = 0; kind < 20; ++kind) {
         const std::uint32_t x = 96 * (kind % 10);
         const std::uint32_t y = 640 + 192 * (kind / 10);
         const std::uint32_t colour = 0xFF000000u | ((kind * 53u + 90u) % 256u) << 16 | ((kind * 97u + 40u) % 256u) << 8 |
                                      ((kind * 31u + 160u) % 256u);
-        drawPin(p, x, y, colour);
-        drawPin(p, x, y + 96, colour & 0xFF7F7F7Fu);
+        drawJumpPin(p, x, y, colour);
+        drawJumpPin(p, x, y + 96, colour & 0xFF7F7F7Fu);
     }
     for (std::uint32_t kind = 20; kind < 24; ++kind) {
-        drawPin(p, 480 + 96 * (kind - 20), 448, 0xFFFFFFFFu - (kind - 20) * 0x00303030u);
-        drawPin(p, 480 + 96 * (kind - 20), 544, 0xFFA0A0A0u);
+        drawJumpPin(p, 480 + 96 * (kind - 20), 448, 0xFFFFFFFFu - (kind - 20) * 0x00303030u);
+        drawJumpPin(p, 480 + 96 * (kind - 20), 544, 0xFFA0A0A0u);
     }
     return p;
 }
 
 std::uint32_t jumpSheetColour(std::uint32_t left, std::uint32_t top) {
-    for (const SheetPiece& piece : kPieces) {
+    for (const JumpSheetPiece& piece : kJumpPieces) {
         if (piece.left == left && piece.top == top) {
             return piece.colour;
         }
@@ -85,7 +85,7 @@ Picture jumpMarkerPicture() {
     Picture p(960, 384);
     p.fill(0x00000000u);
     for (std::uint32_t n = 0; n < 10; ++n) {
-        fillRect(p, (n % 5) * 192 + 48, (n / 5) * 192 + 48, 96, 96, 0xC0FFFFFFu - n * 0x00101010u);
+        fillJumpRect(p, (n % 5) * 192 + 48, (n / 5) * 192 + 48, 96, 96, 0xC0FFFFFFu - n * 0x00101010u);
     }
     return p;
 }
@@ -106,10 +106,10 @@ Picture jumpRegionPicture(std::uint32_t number) {
     if (number >= 20) {
         // An overlay: a frame around the group's part of the map, clear inside.
         p.fill(0x00000000u);
-        fillRect(p, 70, 60, 80, 6, 0xFFFFE066u);
-        fillRect(p, 70, 100, 80, 6, 0xFFFFE066u);
-        fillRect(p, 70, 60, 6, 46, 0xFFFFE066u);
-        fillRect(p, 144, 60, 6, 46, 0xFFFFE066u);
+        fillJumpRect(p, 70, 60, 80, 6, 0xFFFFE066u);
+        fillJumpRect(p, 70, 100, 80, 6, 0xFFFFE066u);
+        fillJumpRect(p, 70, 60, 6, 46, 0xFFFFE066u);
+        fillJumpRect(p, 144, 60, 6, 46, 0xFFFFE066u);
     }
     return p;
 }
@@ -117,7 +117,7 @@ Picture jumpRegionPicture(std::uint32_t number) {
 Picture jumpPreviewPicture(std::uint32_t number) {
     Picture p(128, 128);
     p.fill(number == 1 ? 0xFF6B9080u : 0xFF8E7DBEu);
-    fillRect(p, 16, 72, 96, 40, number == 1 ? 0xFF3D5A45u : 0xFF4A3F6Bu);
+    fillJumpRect(p, 16, 72, 96, 40, number == 1 ? 0xFF3D5A45u : 0xFF4A3F6Bu);
     return p;
 }
 

@@ -40,8 +40,8 @@ protected:
                              dest({.id = 10, .region = 2, .group = 2, .order = 1, .header = 1}),
                              dest({.id = 11, .region = 2, .group = 2, .episode = 5, .order = 1, .map = "demo02"}),
                              dest({.id = 12, .region = 2, .group = 2, .episode = 40, .order = 2, .map = "demo01"}),
-                             dest({.id = 20, .region = 2, .group = 5, .episode = 99, .order = 2, .header = 1,
-                                   .map = "demo03"}),
+                             dest({.id = 20, .region = 2, .group = 5, .episode = 99, .order = 2, .map = "demo03",
+                                   .header = 1}),
                              regionRow(1, 0.5, -1.0, 0, 0, 1), regionRow(2, 9999.0, 9999.0, 1, 0, 2)});
         writeRows("t_naviicon", {});
         m_screen = std::make_unique<MapJumpScreen>(&m_app);
