@@ -13,6 +13,7 @@
 #include "game/draw/popups/popup_overlay_state.h"
 #include "game/field/field_constants.h"
 #include "game/field/field_map.h"
+#include "game/missions/map_jump.h"
 #include "game/title/quest_mgr.h"
 #include "game/missions/msg_log.h"
 #include "game/field/field_screen_effects.h"
@@ -73,6 +74,10 @@ void FieldMap::drawUiScriptLayer() {
         app->getBattleProc()->drawBattleMenus3D(0);
     }
     noteStep("menuScreens");
+    // The fast-travel screen, under the other menus; it draws only while open.
+    if (m_heap.mapJump != nullptr) {
+        m_heap.mapJump->render();
+    }
     // The DLC screen, the save point's question, the save menu and the
     // communication event draw themselves only while they have something to
     // show.

@@ -14,6 +14,7 @@
 #include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_puzzle.h"
 #include "tools/demo/demo_routes.h"
+#include "tools/demo/demo_map_jump.h"
 #include "tools/demo/demo_icons.h"
 #include "tools/demo/demo_infinity.h"
 #include "tools/demo/demo_option_texts.h"
@@ -83,6 +84,7 @@ Table textTable() {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
     addRouteTexts(table);
+    addMapJumpTexts(table);
     addInfinityTexts(table);
     return table;
 }
@@ -555,6 +557,8 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_mission", TblTool::writeTable(missionTable())});
         tables.push_back({"t_infinity", TblTool::writeTable(infinityTable())});
         tables.push_back({"t_route", TblTool::writeTable(routeTable())});
+        tables.push_back({"t_jump", TblTool::writeTable(mapJumpTable())});
+        tables.push_back({"t_naviicon", TblTool::writeTable(naviIconTable())});
         for (const char* name : kDemoEmptyTables) {
             tables.push_back({name, TblTool::writeTable(Table())});
         }

@@ -33,6 +33,7 @@
 #include "game/minigames/card/mg08_game_table.h"
 #include "game/minigames/tables/fish_data_table.h"
 #include "game/missions/item_row.h"
+#include "game/missions/map_jump_table.h"
 #include "game/missions/table_text_format.h"
 #include "game/tables/item_table.h"
 #include "game/tables/lumicore_tables.h"
@@ -44,6 +45,7 @@
 #include "game/tables/status_table.h"
 #include "game/tables/text_tables.h"
 #include "platform/os/file_system.h"
+#include "tools/demo/demo_map_jump.h"
 #include "platform/os/process.h"
 #include "tests/framework/core/archive_fixture.h"
 #include "tests/tools/demo/demo_data_once.h"
@@ -679,6 +681,24 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
         }
         ItemHelpTable help;
         EXPECT_EQ(help.rowCount(), 0u) << "a table the demo leaves out stays empty";
+        // Fast travel: a flat region of both field maps (one row arriving at
+        // its entry point), a two-level region with a group whose own record
+        // lays an overlay, and pins of kinds 0, 21 and 23.
+        MapJumpTable jumps;
+        ASSERT_NE(jumps.findDestination(2), nullptr);
+        EXPECT_STREQ(jumps.findDestination(2)->map, DemoTool::kDemoFieldMap);
+        EXPECT_EQ(jumps.findDestination(2)->x, MapJumpTable::kEntryArrival);
+        EXPECT_STREQ(jumps.findDestination(3)->map, DemoTool::kDemoSecondFieldMap);
+        EXPECT_EQ(jumps.findRegion(1)->detailMap, 0);
+        EXPECT_TRUE(jumps.hasOverviewPosition(1));
+        EXPECT_EQ(jumps.findRegion(2)->detailMap, 1);
+        ASSERT_NE(jumps.findRegionByGroup(2), nullptr);
+        EXPECT_EQ(jumps.findRegionByGroup(2)->id, 20);
+        EXPECT_EQ(jumps.findGroupHeader(2)->region, 2);
+        NaviIconTable pins;
+        ASSERT_EQ(pins.icons.count(), 3u);
+        EXPECT_EQ(pins.icons[1].kind, 21);
+        EXPECT_EQ(pins.icons[2].stateFlagB, DemoTool::kDemoJumpBadgeFlag);
     }
     termFileSystem();
     ASSERT_TRUE(Platform::setCurrentDirectory(previous));
