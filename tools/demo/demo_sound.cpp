@@ -3,6 +3,7 @@
 #include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_puzzle.h"
+#include "tools/demo/demo_quests.h"
 #include "tools/sound/sound_writer.h"
 
 namespace DemoTool {
@@ -75,6 +76,7 @@ bool buildDemoSounds(std::vector<DemoFile>& files, std::string* problem) {
         const auto id = static_cast<std::uint16_t>(kDemoFishingFirstVoice + n);
         files.push_back({std::string(kDemoVoiceFolder) + demoFishingVoiceFile(id) + ".wav", tone(196.0 + 20.0 * n, 14700)});
     }
+    addQuestVoiceFiles(files);
     return true;
 }
 

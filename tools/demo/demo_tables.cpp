@@ -12,6 +12,7 @@
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_puzzle.h"
+#include "tools/demo/demo_quests.h"
 #include "tools/demo/demo_routes.h"
 #include "tools/demo/demo_icons.h"
 #include "tools/demo/demo_infinity.h"
@@ -76,6 +77,7 @@ Table textTable() {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
     addRouteTexts(table);
+    addQuestTexts(table);
     addInfinityTexts(table);
     return table;
 }
@@ -223,6 +225,7 @@ Table voiceTable() {
                                 {"volumeScale", 1.0}, {"defaultValue", 1.0}, {"value", std::int64_t{0}},
                                 {"timeValue", std::int64_t{0}}, {"distance", 0.0}, {"extraText", std::string()}});
     }
+    addQuestVoiceRows(table);
     return table;
 }
 
@@ -500,6 +503,7 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_mission", TblTool::writeTable(missionTable())});
         tables.push_back({"t_infinity", TblTool::writeTable(infinityTable())});
         tables.push_back({"t_route", TblTool::writeTable(routeTable())});
+        tables.push_back({"t_quest", TblTool::writeTable(questTable())});
         for (const char* name : kDemoEmptyTables) {
             tables.push_back({name, TblTool::writeTable(Table())});
         }
