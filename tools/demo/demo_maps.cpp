@@ -5,6 +5,7 @@
 #include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_encounter.h"
 #include "tools/demo/demo_card_game.h"
+#include "tools/demo/demo_casino.h"
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_puzzle.h"
 #include "tools/demo/demo_quests.h"
@@ -192,6 +193,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
             source += demoStageCharacterSource();
             source += puzzleStageSource();
             source += cardOpponentStageSource();
+            source += dealerStageSource();
             if (encounter) {
                 source += demoMonsterCreationSource();
             }
@@ -211,6 +213,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += "LP_save:\n  script_save 0 0\n  script_save 1\n  return\n";
         source += puzzleSettingSource();
         source += cardOpponentSettingSource();
+        source += dealerSettingSource();
         source += missionSignSource();
     }
     if (orchard) {
