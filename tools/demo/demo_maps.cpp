@@ -118,9 +118,9 @@ constexpr const char* kSecondFieldSource = R"(Ops version=1
     AssetObject asset="O_S00TREE01" name="tree01" flag=0x1 pos=-3.0,0.0,6.0
     AssetObject asset="O_S00TREE01" name="tree02" flag=0x1 pos=3.5,0.0,8.0
     AssetObject asset="O_S00TREE01" name="tree03" flag=0x1 pos=0.5,0.0,10.5
-    AssetObject asset="O_S00ETC99" name="board01" flag=0x1 pos=1.6,0.5,-0.6 scl=0.8,1.0,0.1
+    AssetObject asset="O_S00ETC99" name="board01" flag=0x1 pos=1.2,0.5,2.4 scl=0.8,1.0,0.1
   LookPoints
-    LookPoint name="LP_board" flag=0x1 pos=0.6,0.0,-1.2 radius=1.0
+    LookPoint name="LP_board" flag=0x1 pos=0.4,0.0,1.4 radius=1.0
   Entrys
     EntryBox name="DefaultEntry" placeid=3 pos=0.0,0.0,0.0,0.0,0.0,0.0,1.0,1.0,1.0
     EntryBox name="EN_from_demo01" placeid=3 pos=0.0,0.0,-1.5,0.0,0.0,0.0,1.0,1.0,1.0
