@@ -206,6 +206,9 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
                       std::to_string(hook.digit) + " + ]\n  return\n";
         }
     }
+    if (orchard) {
+        source += noticeBoardSource();
+    }
     if (field) {
         source += demoSettingFunctionSource();
         source += demoFishingSpotSource();
@@ -215,9 +218,6 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += cardOpponentSettingSource();
         source += dealerSettingSource();
         source += missionSignSource();
-    }
-    if (orchard) {
-        source += noticeBoardSource();
     }
     return source;
 }
