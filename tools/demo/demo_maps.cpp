@@ -219,6 +219,9 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += dealerSettingSource();
         source += missionSignSource();
     }
+    if (encounter) {
+        source += demoCommandTutorialSource();
+    }
     return source;
 }
 
