@@ -154,10 +154,10 @@ void CampMenu::updateFrame(float dt) {
     }
     bool stays = true;
     const bool busy = m_uiBusy != 0;
-    const bool messageOpen = app->isSystemMessageOpen(false) || app->isSystemMessageOpen(true);
-    if (messageOpen) {
-        // Closed by either button once it is fully shown; no page runs.
-        const bool opening = (app->messageWindow.m_flags & Window::kOpening) != 0;
+    // The message: closed by either button once it is fully shown; no page
+    // runs while it opens or shows.
+    const bool opening = app->isSystemMessageOpen(true) && (app->messageWindow.m_flags & Window::kOpening) != 0;
+    if (app->isSystemMessageOpen(false) || opening) {
         if (!opening && (CampMenuFlow::confirmPressed(busy) || CampMenuFlow::cancelPressed(busy))) {
             app->closeSystemMessage();
         }

@@ -72,6 +72,11 @@ protected:
         }
     }
     void press(std::uint32_t pad) {
+        // The open camp menu ignores confirm and cancel while its widgets
+        // still move: a press waits until they have settled.
+        for (int n = 0; n < 60 && camp().isOpen() && camp().isAnimating(); ++n) {
+            step(kFrame);
+        }
         m_app->setActionHoldFrames(pad, 1);
         step(kFrame);
         m_app->setActionHoldFrames(pad, 0);
