@@ -96,6 +96,7 @@ public:
                               std::uint32_t layout, float scaleX, float scaleY, bool centred, std::uint32_t flags);
 
     // The field's hooks.
+    using FieldMenuBase::open;
     int setup() override;
     int close() override;
     void update(float dt) override;

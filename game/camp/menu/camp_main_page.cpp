@@ -22,7 +22,6 @@ namespace {
 using namespace CampMenuFlow;
 
 constexpr float kPi = 3.141592f;
-constexpr std::uint32_t kEntryBits[CampMenu::kMainEntries] = {0x1, 0x2, 0x4, 0x8, 0x20, 0x10, 0x100, 0x80};
 constexpr float kRowDrop[CampMenu::kMainEntries] = {41, 20, 9, 1, 0, 2, 11, 26};
 constexpr float kRowTilt[CampMenu::kMainEntries] = {-9, -6, -4, -1, 1, 4, 6, 9};
 constexpr std::uint16_t kNotebookBarredFlag = 856;

@@ -69,6 +69,8 @@ constexpr std::uint32_t kPadLeft = 15;
 // The member row's picture scales: fewer than 8 members, then 8 or more.
 constexpr float kSmallScale = 0.64285713f;
 constexpr float kLargeScale = 0.53571427f;
+// The open flag bit of main-menu entry k (entry k leads to page k + 1).
+constexpr std::uint32_t kEntryBits[8] = {0x1, 0x2, 0x4, 0x8, 0x20, 0x10, 0x100, 0x80};
 // Menu-character flags the row reads.
 constexpr std::uint32_t kFixedFlag = 0x10;
 constexpr std::uint32_t kHiddenFlag = 0x1000000;

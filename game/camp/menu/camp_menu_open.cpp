@@ -24,7 +24,7 @@ constexpr std::uint32_t kOpenTag = 0x8000000;
 constexpr std::int32_t kCaptureBits = 2;
 constexpr std::uint32_t kShownPanelRoots[] = {35, 70, 87, 111, 116, 122, 126};
 // Entry k's open bit and the scenario flag that also bars it.
-constexpr std::uint32_t kEntryBits[CampMenu::kMainEntries] = {0x1, 0x2, 0x4, 0x8, 0x20, 0x10, 0x100, 0x80};
+using CampMenuFlow::kEntryBits;
 constexpr std::uint16_t kEntryFlags[CampMenu::kMainEntries] = {850, 851, 852, 853, 855, 854, 858, 857};
 constexpr const char* kOpenEffects[4] = {"system/ui_camp00.eff", "system/ui_camp03.eff", "system/ui_camp01.eff",
                                          "system/ui_camp02.eff"};
