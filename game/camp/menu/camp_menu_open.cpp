@@ -21,7 +21,6 @@
 namespace {
 
 constexpr std::uint32_t kOpenTag = 0x8000000;
-constexpr std::int32_t kCaptureBits = 2;
 constexpr std::uint32_t kShownPanelRoots[] = {35, 70, 87, 111, 116, 122, 126};
 // Entry k's open bit and the scenario flag that also bars it.
 using CampMenuFlow::kEntryBits;
@@ -74,7 +73,7 @@ void CampMenu::openMenu(std::int32_t kind, std::uint32_t flags) {
     SetMemTag(kOpenTag);
     if (app != nullptr && (flags & (kNoCapture | kFromPartySelect)) == 0) {
         if (app->m_menuCaptureHeld == 0) {
-            app->requestSceneCapture(kCaptureBits);
+            app->captureMenuBackground();
         }
         if (kind == kMainPage || kind == kLumicorePage || kind == kItemPage) {
             CampMenuFlow::playSe(CampMenuFlow::kSeOpen);
