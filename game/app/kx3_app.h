@@ -1779,10 +1779,11 @@ public:
     // (an away member changed); nothing without a field or its HUD.
     void refreshFieldPartyStatus();
 
-    // ---- Navigation flags: a flag word per navigation id ----
+    // ---- Navigation flags: a flag word per navigation id, kept in the save ----
     static constexpr std::uint32_t kNaviFlagCount = 512;
     // ORs the bits into the id's word, adding the id when absent; a full
-    // table keeps what it holds (with a line).
+    // table keeps what it holds (with a line). Id 0 names no navigation row
+    // and is refused.
     void setNaviFlag(std::uint16_t naviId, std::uint32_t bits);
     // 0 for an id not in the table.
     std::uint32_t getNaviFlag(std::uint16_t naviId) const;
@@ -2206,12 +2207,6 @@ private:
     std::uint32_t m_stateFlags = 0;
     std::int32_t m_savedCounters[kSavedCounterCount] = {};
     std::uint32_t m_menuChrFlags[kMenuChrFlagSets][kMenuCharacters] = {};
-    struct NaviFlag {
-        std::uint16_t id = 0;
-        std::uint32_t bits = 0;
-    };
-    NaviFlag m_naviFlags[kNaviFlagCount] = {};
-    std::uint32_t m_naviFlagCount = 0;
     std::uint32_t m_tempMenuChrFlags[kMenuCharacters] = {};
     bool m_tempMenuChrFlagsSaved = false;
     CharacterList m_cookCharacters;

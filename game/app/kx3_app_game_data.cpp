@@ -182,39 +182,6 @@ void KX3App::refreshFieldPartyStatus() {
     }
 }
 
-void KX3App::setNaviFlag(std::uint16_t naviId, std::uint32_t bits) {
-    for (std::uint32_t n = 0; n < m_naviFlagCount; ++n) {
-        if (m_naviFlags[n].id == naviId) {
-            m_naviFlags[n].bits |= bits;
-            return;
-        }
-    }
-    if (m_naviFlagCount == kNaviFlagCount) {
-        frameworkLog(1, "setNaviFlag(): the table of %d navigation ids is full (id %d)\n",
-                     static_cast<int>(kNaviFlagCount), static_cast<int>(naviId));
-        return;
-    }
-    m_naviFlags[m_naviFlagCount].id = naviId;
-    m_naviFlags[m_naviFlagCount].bits = bits;
-    ++m_naviFlagCount;
-}
-
-std::uint32_t KX3App::getNaviFlag(std::uint16_t naviId) const {
-    for (std::uint32_t n = 0; n < m_naviFlagCount; ++n) {
-        if (m_naviFlags[n].id == naviId) {
-            return m_naviFlags[n].bits;
-        }
-    }
-    return 0;
-}
-
-void KX3App::clearNaviFlags() {
-    for (NaviFlag& flag : m_naviFlags) {
-        flag = NaviFlag{};
-    }
-    m_naviFlagCount = 0;
-}
-
 void KX3App::refreshTodo(UIItem_ActiveTodo& todo) {
     todo.refresh(getTables().naviText,
                  [this](std::uint16_t id) { setNaviFlag(id, UIItem_ActiveTodo::kShownNaviBit); });
@@ -496,6 +463,48 @@ void KX3App::clearCharacterNoteBits(std::uint16_t id, std::uint16_t bits) {
     if (left == 0) {
         std::memset(entry, 0, kNoteEntryBytes);
         putU16(entry, kFreeCharacterNote);
+    }
+}
+
+// ---- Navigation flags ----
+
+namespace {
+
+std::uint8_t* naviFlag(KX3App::SaveAreas& areas, std::uint32_t n) {
+    return areas.block84F7C + KX3App::SaveAreas::kNaviFlagsByte + KX3App::SaveAreas::kNaviFlagEntryBytes * n;
+}
+
+static_assert(KX3App::SaveAreas::kNaviFlagsByte + KX3App::SaveAreas::kNaviFlagEntryBytes * KX3App::kNaviFlagCount <=
+                  sizeof KX3App::SaveAreas::block84F7C,
+              "the navigation flags fit their block");
+
+}  // namespace
+
+void KX3App::setNaviFlag(std::uint16_t naviId, std::uint32_t bits) {
+    if (m_saveAreas == nullptr || naviId == 0) {
+        return;
+    }
+    std::uint8_t* entry = findOrFree(*m_saveAreas, naviFlag, kNaviFlagCount, naviId, 0);
+    if (entry == nullptr) {
+        frameworkLog(1, "setNaviFlag(): the table of %d navigation ids is full (id %d)\n",
+                     static_cast<int>(kNaviFlagCount), static_cast<int>(naviId));
+        return;
+    }
+    putU16(entry, naviId);
+    putU32(entry + 2, getU32(entry + 2) | bits);
+}
+
+std::uint32_t KX3App::getNaviFlag(std::uint16_t naviId) const {
+    if (m_saveAreas == nullptr || naviId == 0) {
+        return 0;
+    }
+    const std::uint8_t* entry = findEntry(*m_saveAreas, naviFlag, kNaviFlagCount, naviId);
+    return entry != nullptr ? getU32(entry + 2) : 0;
+}
+
+void KX3App::clearNaviFlags() {
+    if (m_saveAreas != nullptr) {
+        std::memset(naviFlag(*m_saveAreas, 0), 0, std::size_t{SaveAreas::kNaviFlagEntryBytes} * kNaviFlagCount);
     }
 }
 

@@ -97,6 +97,12 @@ struct KX3App::SaveAreas : public Zizuz::PMemoryBase {
     std::uint8_t cardDecks[992] = {};
     std::uint8_t secondPairTable[40] = {};
     std::uint8_t notebookData[144] = {};
+    // The navigation flags of the to-do list and the notebook lead this
+    // block: 512 entries of {u16 navigation id (0 free), u32 flag bits}
+    // from its first byte; the bytes after them stay as read. A save from
+    // before they were kept has zeros there, so it loads with none set.
+    static constexpr std::uint32_t kNaviFlagsByte = 0;
+    static constexpr std::uint32_t kNaviFlagEntryBytes = 6;
     std::uint8_t block84F7C[3168] = {};
     // The recipe block after the 48 recipe words: the cooking totals and
     // per-recipe counts, the counters, the entry states and the help flags.

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "game/camp/active_act_menu.h"
+#include "game/camp/field_prompt_pair.h"
 
 class FieldScene;
 class FieldChargeGauge;
@@ -25,6 +26,8 @@ public:
     static constexpr std::uint32_t kTodo = 0x08;
     static constexpr std::uint32_t kNoticeLog = 0x10;
     static constexpr std::uint32_t kChargeGauge = 0x20;
+    // The party panel's status windows.
+    static constexpr std::uint32_t kPanelWindows = 7;
 
     virtual ~FieldHudRoot() = default;
     virtual void showParts(float duration, std::uint32_t flags) = 0;
@@ -36,6 +39,11 @@ public:
     virtual void flashStatusMeters(std::uint16_t characterId, std::int32_t meterKind, std::uint32_t flags) = 0;
     // The factor every HUD part multiplies into its alpha.
     virtual float getHudAlpha() const = 0;
+    // What a frame's record keeps of the HUD: the root's own alpha as the
+    // widgets see it, and the character each party window shows (0xFFFF
+    // none or past the last window).
+    virtual float getShownAlpha() const = 0;
+    virtual std::uint16_t getWindowCharacter(std::uint32_t window) const = 0;
 };
 
 // The HUD's two items of the field's UI script (index 2 the root, index 4
@@ -95,6 +103,8 @@ public:
     UIItem_ActiveActMenu& getActMenu() { return m_actMenu; }
     const UIItem_ActiveActMenu& getActMenu() const { return m_actMenu; }
     bool isBusy() const { return m_actMenu.isOpen(); }
+    // The prompt pair; a menu opening over the field clears it.
+    FieldPromptPair& getPromptPair() { return m_promptPair; }
     // The field's frame: the action menu, and the status windows' meters
     // read again unless an event holds them.
     void update(float dt) {
@@ -120,4 +130,5 @@ private:
     FieldHudRoot* m_root = nullptr;
     FieldChargeGauge* m_madeGauge = nullptr;
     UIItem_ActiveActMenu m_actMenu;
+    FieldPromptPair m_promptPair;
 };

@@ -59,7 +59,10 @@ public:
     bool isFieldPaused() const override { return m_field.isWorldPaused(); }
     void pauseField() override { m_field.pauseWorld(true); }
     void resumeField() override { m_field.resumeWorld(); }
-    void closeFieldPrompts() override { m_field.closeCharaPopups(); }
+    void closeFieldPrompts() override {
+        clearFieldPromptPair(m_field.m_actionMenu.getPromptPair(), -1, 0);
+        m_field.closeCharaPopups();
+    }
     void setNoMenuOpen(bool value) override { m_field.m_noMenuOpen = value ? 1 : 0; }
     void latchInput() override { m_app.latchInput(); }
     bool openCampMenu(std::int32_t page, std::int32_t option) override {

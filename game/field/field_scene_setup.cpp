@@ -490,6 +490,11 @@ int FieldMap::initField() {
     resetScreenOnEntry();
     endTeamEntry();
     runHook(m_scripts[kMapScript], "InitFieldEnd");
+    // The place reached is named on a new map, but not on the title's and
+    // the logo's maps, nor on coming back from a battle.
+    if (changes && m_returningFromBattle == 0 && std::strncmp(map, "title", 5) != 0 && std::strcmp(map, "tlogo") != 0) {
+        showPlaceName(-2, true, false);
+    }
     m_returningFromBattle = 0;
     m_autoLoadEntry = 0;
     m_eventKind = 0xFFFF;

@@ -747,6 +747,7 @@ public:
         m_field.m_actionPopup.close(seconds);
         m_field.m_buttonPopup.close(seconds);
     }
+    void hidePlaceWindows(float seconds) override { m_field.hidePlaceWindows(seconds); }
     bool startTimer(std::int32_t workIndex, std::int32_t hundredths, const char* endFunction) override {
         return m_field.startTimer(workIndex, hundredths, endFunction);
     }

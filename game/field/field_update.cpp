@@ -359,6 +359,8 @@ int FieldMap::startPendingBattle() {
         runReinit();
     }
     parkFieldCharacters();
+    // The battle takes the screen: no place names over it.
+    hidePlaceWindows(0.2f);
     m_eventKind = 0xFFFF;
     m_runningEventId = 0;
     if (m_pendingBattle != -1 && m_heap.battle != nullptr) {

@@ -367,14 +367,21 @@ MinigameStartValues startValues(std::uint8_t sub, const Operands& op) {
     return values;
 }
 
+// The field as a mini-game takes the screen: its two prompt popups close
+// and its place names go.
+void leaveFieldForMinigame(ScriptFieldMap& field) {
+    field.closePromptPopups(0.2f);
+    field.hidePlaceWindows(0.2f);
+}
+
 // Starts game sub with the row's argument after closing the field's two
-// prompt popups; false when the game will not run: no game came of the id
+// prompt popups and place names; false when the game will not run: no game came of the id
 // (its start is ended again at once, so the mode word and the allocation
 // tag come back) or another game's object is current (it goes on running).
 bool startMinigame(ScriptThread& thread, MinigameMgr& games, ScriptFieldMap* field, std::uint8_t sub,
                    std::int32_t argument, const Operands& op) {
     if (field != nullptr) {
-        field->closePromptPopups(0.2f);
+        leaveFieldForMinigame(*field);
     }
     if (!games.start(sub, argument)) {
         return true;
@@ -434,7 +441,7 @@ bool minigameWaits(KX3Script& script, ScriptThread& thread, KX3App& app, ScriptF
             return false;
         }
         if (first && field != nullptr) {
-            field->closePromptPopups(0.2f);
+            leaveFieldForMinigame(*field);
         }
         return startMinigame(thread, games, nullptr, sub, op.v[0], op);
     }

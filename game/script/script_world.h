@@ -981,6 +981,9 @@ public:
     // The field's two prompt popups (above the target and above the
     // leader) closed over the time, as a mini-game start does.
     virtual void closePromptPopups(float seconds) { (void)seconds; }
+    // The place banner and the next-place text go, as when a mini-game
+    // takes the screen.
+    virtual void hidePlaceWindows(float seconds) { (void)seconds; }
     // The field timer: the work counts down from the hundredths and the
     // map's function of the name runs at zero; false when it already shows
     // (or there is no field). Stopping zeroes the work.

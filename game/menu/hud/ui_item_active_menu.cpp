@@ -243,6 +243,11 @@ UIStatusWindow* UIItem_ActiveMenu::findStatusWindow(std::uint16_t characterId) c
     return nullptr;
 }
 
+std::uint16_t UIItem_ActiveMenu::getWindowCharacter(std::uint32_t window) const {
+    const UIStatusWindow* shown = window < kWindowCount ? statusWindows[window] : nullptr;
+    return shown != nullptr ? shown->getCharacter() : 0xFFFF;
+}
+
 float UIItem_ActiveMenu::getHudAlpha() const {
     if (HudImages::battleRunning(getApp())) {
         return 1.0f;

@@ -19,7 +19,7 @@ class UIItem_ActMenuView;
 
 class UIItem_ActiveMenu : public UIItem, public FieldHudRoot {
 public:
-    static constexpr std::uint32_t kWindowCount = 7;
+    static constexpr std::uint32_t kWindowCount = FieldHudRoot::kPanelWindows;
     static constexpr std::uint32_t kIconCount = 2;
     static constexpr std::uint32_t kSlotCount = 6;
     // The status windows' places, the lowest last.
@@ -47,6 +47,8 @@ public:
     void refreshStatusWindows(bool force) override;
     void flashStatusMeters(std::uint16_t characterId, std::int32_t meterKind, std::uint32_t flags) override;
     float getHudAlpha() const override;
+    float getShownAlpha() const override { return getWorldAlpha(true); }
+    std::uint16_t getWindowCharacter(std::uint32_t window) const override;
     UIStatusWindow* findStatusWindow(std::uint16_t characterId) const;
     bool update(float dt) override;
     void render() override;

@@ -185,3 +185,58 @@ TEST_F(SaveRestoreTest, EditedIdsCountsAndTextsAreHeldToWhatTheAreasTake) {
 }
 
 }  // namespace
+
+namespace {
+
+// The to-do list's and the notebook's navigation flags go into the save
+// and come back from it; a save written before they were kept (the
+// hand-written image has zeros there) loads with none, and a new game
+// starts with none.
+TEST_F(SaveRestoreTest, NavigationFlagsTravelInTheSave) {
+    Image saved;
+    {
+        auto game = makeGame();
+        KX3App& app = game->app();
+        app.setNaviFlag(5, 0x1);
+        app.setNaviFlag(301, 0x2);
+        app.setNaviFlag(5, 0x2);
+        app.setNaviFlag(0, 0x1);  // no navigation row has id 0
+        EXPECT_EQ(app.getNaviFlag(0), 0u);
+        app.buildSaveImage(0);
+        saved = game->copyImage();
+    }
+    const std::uint8_t* block = saved.data() + SaveImage::kApplicationBlock84F7C.offset;
+    EXPECT_EQ(SaveBytes::getU16(block), 5);
+    EXPECT_EQ(SaveBytes::getU32(block + 2), 0x3u);
+    EXPECT_EQ(SaveBytes::getU16(block + 6), 301);
+
+    auto game = fieldForFixture();
+    KX3App& app = game->app();
+    app.setNaviFlag(7, 0x1);
+    ASSERT_TRUE(app.restoreSaveData(0));
+    EXPECT_EQ(app.getNaviFlag(7), 0u) << "the older save holds none";
+    EXPECT_EQ(app.getNaviFlag(5), 0u);
+
+    game->setImage(saved);
+    ASSERT_TRUE(app.restoreSaveData(0));
+    EXPECT_EQ(app.getNaviFlag(5), 0x3u);
+    EXPECT_EQ(app.getNaviFlag(301), 0x2u);
+    EXPECT_EQ(app.getNaviFlag(302), 0u);
+    app.resetGameData();
+    EXPECT_EQ(app.getNaviFlag(5), 0u);
+}
+
+TEST_F(SaveRestoreTest, AFullNavigationTableKeepsWhatItHolds) {
+    auto game = makeGame();
+    KX3App& app = game->app();
+    for (std::uint16_t id = 1; id <= KX3App::kNaviFlagCount; ++id) {
+        app.setNaviFlag(id, 0x1);
+    }
+    app.setNaviFlag(1000, 0x1);
+    EXPECT_EQ(app.getNaviFlag(1000), 0u);
+    EXPECT_TRUE(logged(1, "setNaviFlag(): the table of 512 navigation ids is full (id 1000)"));
+    app.setNaviFlag(KX3App::kNaviFlagCount, 0x2);
+    EXPECT_EQ(app.getNaviFlag(KX3App::kNaviFlagCount), 0x3u) << "an id it holds still takes bits";
+}
+
+}  // namespace

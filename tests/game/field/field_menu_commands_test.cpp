@@ -4,6 +4,7 @@
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/camp/active_notice_log.h"
 #include "game/camp/field_menus.h"
+#include "game/camp/field_prompt_pair.h"
 #include "game/camp/trial_info.h"
 #include "game/camera_effects/effect_play_work.h"
 #include "game/field/field_screen_effects.h"
@@ -219,6 +220,27 @@ TEST_F(MenuCommands, OpeningAMenuEndsTheScreenEffects) {
     EXPECT_FALSE(m_field->openCampMenu(2, 0));
     EXPECT_TRUE(isScreenEffectPlaying(effects, 0)) << "a refused menu leaves them playing";
     m_app.setStateFlags(m_app.getStateFlags() & ~0x800000u);
+}
+
+// A menu opened over the field clears both entries of the HUD's prompt
+// pair, releasing each prompt before it goes.
+TEST_F(MenuCommands, AMenuOverTheFieldClearsTheHudsPromptPair) {
+    struct Prompt : FieldPromptWidget {
+        explicit Prompt(std::int32_t& releases) : released(releases) {}
+        void release(std::int32_t) override { ++released; }
+        std::int32_t& released;
+    };
+    std::int32_t releases = 0;
+    FieldPromptPair& pair = m_field->m_actionMenu.getPromptPair();
+    ASSERT_TRUE(setFieldPrompt(pair, 0, new Prompt(releases), 1));
+    ASSERT_TRUE(setFieldPrompt(pair, 1, new Prompt(releases), 2));
+    FieldMenuBase menu;
+    menu.clearSavedState();
+    m_field->beginMenu(menu);
+    EXPECT_EQ(releases, 2);
+    EXPECT_EQ(pair.widgets[0], nullptr);
+    EXPECT_EQ(pair.widgets[1], nullptr);
+    m_field->endMenu(menu);
 }
 
 TEST_F(MenuCommands, FieldValuesNoticesAndMarkers) {

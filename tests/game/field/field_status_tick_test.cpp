@@ -34,6 +34,8 @@ public:
         flashes.push_back({id, meter, flags});
     }
     float getHudAlpha() const override { return 1.0f; }
+    float getShownAlpha() const override { return 1.0f; }
+    std::uint16_t getWindowCharacter(std::uint32_t) const override { return 0xFFFF; }
     struct Flash {
         std::uint16_t id;
         std::int32_t meter;

@@ -38,6 +38,7 @@ public:
     Mg08SelectMenu* getDeckSelectMenu() override { return m_hasMenus ? &m_deck : nullptr; }
     HelpMenu* getHelpMenu() override { return m_hasMenus ? &m_help : nullptr; }
     void closePromptPopups(float seconds) override { m_popupCloses.push_back(seconds); }
+    void hidePlaceWindows(float seconds) override { m_placeHides.push_back(seconds); }
     void changeTimeType(std::int32_t type, std::int32_t refresh) override {
         m_calls.push_back("timeType " + std::to_string(type) + " " + std::to_string(refresh));
     }
@@ -45,6 +46,7 @@ public:
     Mg08SelectMenu m_deck;
     HelpMenu m_help;
     std::vector<float> m_popupCloses;
+    std::vector<float> m_placeHides;
 };
 
 template <class Game>
@@ -121,6 +123,7 @@ TEST_F(MinigameCommands, AStartRowWaitsOnItsGameUntilTheStepEndsIt) {
     EXPECT_TRUE(m_thread.isRunning());
     EXPECT_EQ(m_script.getVar(63), 0);
     EXPECT_EQ(m_world.m_popupCloses, (std::vector<float>{0.2f})) << "the field's two prompt popups close";
+    EXPECT_EQ(m_world.m_placeHides, (std::vector<float>{0.2f})) << "and its place names go";
     ASSERT_NE(plain(101), nullptr);
     EXPECT_EQ(plain(101)->argument, 5);
     const MinigameStartValues& values = plain(101)->values;
@@ -139,6 +142,7 @@ TEST_F(MinigameCommands, AStartRowWaitsOnItsGameUntilTheStepEndsIt) {
     EXPECT_FALSE(games().holdsGame(101));
     EXPECT_EQ(m_app.getModeWord(), 4);
     EXPECT_EQ(m_world.m_popupCloses.size(), 1u) << "only the first run closes them";
+    EXPECT_EQ(m_world.m_placeHides.size(), 1u);
     EXPECT_TRUE(logged(2, "minigame01 end\n"));
 }
 

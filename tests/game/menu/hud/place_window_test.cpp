@@ -33,6 +33,8 @@ protected:
                  "pos=-10.0,0.0,0.0,0.0,0.0,0.0,2.0,2.0,2.0\n"
                  "    EntryBox name=\"EX_home\" next=\"m0100\" entry=\"EN_a\" flag=0x1 "
                  "pos=0.0,0.0,10.0,0.0,0.0,0.0,2.0,2.0,2.0\n");
+        writeMap("m0200", "Ops version=1\n  Entrys\n    EntryBox name=\"EN_a\"\n");
+        writeMap("title00", "Ops version=1\n  Entrys\n    EntryBox name=\"EN_a\"\n");
         TblTool::Table places;
         const auto place = [](int id, const char* map, const char* name, const char* visual) {
             return TblTool::schemaRow("PlaceTableData", {{"placeId", std::int64_t{id}},
@@ -128,6 +130,8 @@ TEST_F(PlaceWindowTest, TheMapsBannerPopsStaysFourSecondsAndFades) {
 }
 
 TEST_F(PlaceWindowTest, ALinkWhosePlaceHasANameVisualOpensItInsteadOfTheBanner) {
+    // From a hidden banner (the map's own showed at its set-up).
+    m_field->hidePlaceWindows(0.0f);
     m_field->showPlaceName(3, true, false);
     EXPECT_STREQ(m_app.nameVisual.name, "nv_market");
     EXPECT_NE(m_app.nameVisual.state, NameVisual::kIdle);
@@ -208,6 +212,24 @@ TEST_F(PlaceWindowTest, TheBannersPlateRowsAndWidths) {
     // While popping the plate grows from k of its width.
     const UIItem_PlaceWindow::Layout opening = UIItem_PlaceWindow::layout(0, false, 0.0f, 100.0f, true, 0.0f);
     EXPECT_FLOAT_EQ(opening.scale, 0.25f) << "k held to 0.25";
+}
+
+// A new map names the place reached; the title's map does not, and a
+// battle or a mini-game taking the screen sends the names away.
+TEST_F(PlaceWindowTest, EnteringAMapPopsItsBannerAndABattleStartHidesIt) {
+    enter("m0200", "EN_a");
+    ASSERT_FALSE(banner().isHiddenInTree()) << "the map's set-up shows its banner";
+    EXPECT_STREQ(banner().name, "Harbour");
+    EXPECT_EQ(banner().objectIndex, -2);
+    EXPECT_EQ(banner().popping, 1);
+
+    m_app.setNextMapName(m_app.getCurrentMapName());
+    (void)m_field->startPendingBattle();
+    EXPECT_TRUE(banner().isHiddenInTree()) << "a battle starting on the field hides it";
+    EXPECT_TRUE(next().isHiddenInTree());
+
+    enter("title00", "EN_a");
+    EXPECT_TRUE(banner().isHiddenInTree()) << "no banner over the title";
 }
 
 }  // namespace
