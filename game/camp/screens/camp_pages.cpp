@@ -1,10 +1,13 @@
 #include "game/camp/screens/camp_pages.h"
 
 #include "game/app/kx3_app.h"
+#include "game/camp/screens/help_menu_pages.h"
 #include "game/camp/screens/scp_save_menu.h"
 #include "game/field/field_map.h"
 
 namespace {
+
+CampScreens::HelpPages s_helpPages;
 
 ScriptSaveMenuBase* makeScpSaveMenu(FieldScene* field) { return new ScpSaveMenu(static_cast<FieldMap*>(field)); }
 
@@ -33,4 +36,5 @@ bool cancelPressed() {
 
 void installCampScreens() { setScriptSaveMenuMaker(&makeScpSaveMenu); }
 
-void uninstallCampScreens() { setScriptSaveMenuMaker(nullptr); }
+CampScreens::HelpPages s_helpPages;
+
