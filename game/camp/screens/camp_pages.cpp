@@ -34,7 +34,12 @@ bool cancelPressed() {
 
 }  // namespace CampScreens
 
-void installCampScreens() { setScriptSaveMenuMaker(&makeScpSaveMenu); }
+void installCampScreens() {
+    HelpMenu::setPages(&s_helpPages);
+    setScriptSaveMenuMaker(&makeScpSaveMenu);
+}
 
-CampScreens::HelpPages s_helpPages;
-
+void uninstallCampScreens() {
+    HelpMenu::setPages(nullptr);
+    setScriptSaveMenuMaker(nullptr);
+}
