@@ -13,6 +13,7 @@
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_puzzle.h"
+#include "tools/demo/demo_quests.h"
 #include "tools/demo/demo_routes.h"
 #include "tools/demo/demo_map_jump.h"
 #include "tools/demo/demo_icons.h"
@@ -84,6 +85,7 @@ Table textTable() {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
     addRouteTexts(table);
+    addQuestTexts(table);
     addMapJumpTexts(table);
     addInfinityTexts(table);
     return table;
@@ -234,6 +236,7 @@ Table voiceTable() {
                                 {"volumeScale", 1.0}, {"defaultValue", 1.0}, {"value", std::int64_t{0}},
                                 {"timeValue", std::int64_t{0}}, {"distance", 0.0}, {"extraText", std::string()}});
     }
+    addQuestVoiceRows(table);
     return table;
 }
 
@@ -557,6 +560,7 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_mission", TblTool::writeTable(missionTable())});
         tables.push_back({"t_infinity", TblTool::writeTable(infinityTable())});
         tables.push_back({"t_route", TblTool::writeTable(routeTable())});
+        tables.push_back({"t_quest", TblTool::writeTable(questTable())});
         tables.push_back({"t_jump", TblTool::writeTable(mapJumpTable())});
         tables.push_back({"t_naviicon", TblTool::writeTable(naviIconTable())});
         for (const char* name : kDemoEmptyTables) {
