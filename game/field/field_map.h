@@ -690,6 +690,7 @@ public:
     void stepMinimap(float dt, bool battle);
     void holdFieldForFullMap(bool open) override;
     MsgLog* getMessageLog() const override { return m_msgLog; }
+    MapJump* getMapJump() const override { return m_heap.mapJump; }
     // Made with the scene (its set-up), deleted at its exit.
     MsgLog* createMessageLog();
     void holdFieldForLog(bool hold) override;
