@@ -10,6 +10,7 @@
 #include "game/app/field_scene.h"
 #include "game/app/kx3_app.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
+#include "game/missions/minimap_view.h"
 #include "game/missions/minimap_work.h"
 
 using Zizuz::Math::Vector3;
@@ -49,9 +50,32 @@ MinimapWork::MinimapWork() {
     initLayout();
     resetTrail();
     clearAreas();
+    view = makeMinimapView(*this);
 }
 
-MinimapWork::~MinimapWork() { releaseMap(); }
+MinimapWork::~MinimapWork() {
+    delete view;
+    view = nullptr;
+    releaseMap();
+}
+
+void MinimapWork::renderTargets() {
+    if (view != nullptr && shownState == 2) {
+        view->renderTargets();
+    }
+}
+
+void MinimapWork::drawFullMapOverlay() {
+    if (view != nullptr && viewMode == kFullMapView) {
+        view->drawFullMapOverlay();
+    }
+}
+
+void MinimapWork::drawItem() {
+    if (view != nullptr && viewMode == kMinimapView && shownState == 2) {
+        view->drawItem();
+    }
+}
 
 void MinimapWork::initLayout() {
     screenPos[0] = 1700.0f;
@@ -216,6 +240,9 @@ void MinimapWork::update(float dt) {
         if (fade.current == 0.0f) {
             shownState = 0;
         }
+    }
+    if (view != nullptr) {
+        view->update(dt);
     }
 }
 
