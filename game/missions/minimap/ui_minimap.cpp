@@ -134,7 +134,9 @@ bool UIMinimap::build() {
 
 void UIMinimap::drawMesh(std::uint32_t mesh, const float* matrix, PTexture2D* texture, const float* colour,
                          const float* addColour) {
-    (void)UIDraw::mesh3D(meshes[mesh].getInstance(), texture, 1.0f, 1.0f, 0.0f, 0.0f, colour, addColour, matrix,
+    // The meshes' texture coordinates run top down in the image, as the
+    // sprites' do: the shift turns them the way the 3D draw samples.
+    (void)UIDraw::mesh3D(meshes[mesh].getInstance(), texture, 1.0f, -1.0f, 0.0f, 1.0f, colour, addColour, matrix,
                          kMinimapMeshTechnique);
 }
 
