@@ -313,13 +313,29 @@ void MinimapWork::queueIcon(std::uint32_t icon, const Zizuz::Math::Matrix4& matr
 }
 
 void MinimapWork::sortQueuedIcons() {
-    for (std::uint32_t i = 0; i < queuedCount; ++i) {
-        for (std::uint32_t j = i + 1; j < queuedCount; ++j) {
-            const std::int32_t pi = minimapIconPriority(queuedIcons[i].icon);
-            const std::int32_t pj = minimapIconPriority(queuedIcons[j].icon);
-            if (pj < pi || (pj == pi && queuedIcons[j].distanceSq > queuedIcons[i].distanceSq)) {
-                std::swap(queuedIcons[i], queuedIcons[j]);
+    // The exchange order itself, on the entries' keys: the priorities are
+    // looked up once and the 76-byte entries moved once, into their places.
+    struct Key {
+        std::int32_t priority;
+        float distanceSq;
+        std::uint32_t entry;
+    };
+    Key keys[kQueueCount];
+    const std::uint32_t count = std::min(queuedCount, kQueueCount);
+    for (std::uint32_t n = 0; n < count; ++n) {
+        keys[n] = {minimapIconPriority(queuedIcons[n].icon), queuedIcons[n].distanceSq, n};
+    }
+    for (std::uint32_t i = 0; i < count; ++i) {
+        for (std::uint32_t j = i + 1; j < count; ++j) {
+            if (keys[j].priority < keys[i].priority ||
+                (keys[j].priority == keys[i].priority && keys[j].distanceSq > keys[i].distanceSq)) {
+                std::swap(keys[i], keys[j]);
             }
         }
     }
+    QueuedIcon sorted[kQueueCount];
+    for (std::uint32_t n = 0; n < count; ++n) {
+        sorted[n] = queuedIcons[keys[n].entry];
+    }
+    std::copy(sorted, sorted + count, queuedIcons);
 }
