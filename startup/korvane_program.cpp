@@ -15,6 +15,7 @@
 #include "game/menu/hud/field_hud_maker.h"
 #include "game/script/kx3_script_machine.h"
 #include "game/missions/log/msg_log_screen.h"
+#include "game/missions/minimap/minimap_screen.h"
 #include "game/missions/jump/map_jump_screen.h"
 #include "game/missions/screen/mission_screen_maker.h"
 #include "game/title/screens/title_objects.h"
@@ -52,6 +53,7 @@ int runKorvane(int argc, const char* const* argv) {
     installMissionScreen();
     installMapJumpScreen();
     installMsgLogScreen();
+    installMinimapScreen();
     installCommuEventManager();
     installMinigameGames();
     // The store client runs before the application, which asks it for the

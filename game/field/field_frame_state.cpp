@@ -5,7 +5,10 @@
 #include "game/app/kx3_app.h"
 #include "game/app/kx3_app_save_areas.h"
 #include "game/camp/field_menus.h"
+#include "framework/animation/dae_controller.h"
 #include "game/field/field_map.h"
+#include "game/missions/minimap_work.h"
+#include "game/missions/msg_log.h"
 #include "game/minigames/mg08_select_menu.h"
 #include "game/title/field_screens.h"
 #include "game/title/quest_mgr.h"
@@ -108,6 +111,41 @@ void FieldMap::writeFrameState(FrameStateWriter& w) const {
         w.addU32("mapJumpSecondList", travel->secondListOpen);
         w.addU32("mapJumpChosen", travel->chosenDestination);
         w.addU32("mapJumpOverview", travel->overviewOpen);
+    }
+    // The message log while it is open: how many pages it holds, its head,
+    // the tab and both cursors and the replayed voice's row.
+    if (m_msgLog != nullptr && m_msgLog->isOpen()) {
+        const MsgLog::WindowState& window = m_msgLog->getWindowState();
+        w.addU32("logOpen", 1u);
+        w.addU32("logCount", m_msgLog->getCount());
+        w.addU32("logHead", m_msgLog->getHead());
+        w.addU32("logTab", static_cast<std::uint32_t>(window.tab));
+        w.addU32("logCursors", static_cast<std::uint32_t>(window.cursor) << 16 |
+                                   (static_cast<std::uint32_t>(window.voiceCursor) & 0xFFFFu));
+        w.addU32("logReplay", static_cast<std::uint32_t>(window.replayVoice));
+    }
+    // The full map while it is open: the view mode and its state, the view
+    // values the player turns, the pan target and the areas shown.
+    if (m_minimap != nullptr && m_minimap->viewMode == MinimapWork::kFullMapView) {
+        w.addU32("minimapView", static_cast<std::uint32_t>(m_minimap->viewMode));
+        w.addU32("fullMapState", m_minimap->fullMapState);
+        w.addFloat("fullMapZoom", m_minimap->zoom);
+        w.addFloat("fullMapPitch", m_minimap->pitch);
+        w.addFloat("fullMapYaw", m_minimap->yaw);
+        for (int axis = 0; axis < 3; ++axis) {
+            w.addFloat("fullMapPan", m_minimap->panTarget[axis]);
+        }
+        std::uint32_t shown = 0;
+        for (std::uint32_t n = 0; n < m_minimap->modelCount; ++n) {
+            const MinimapWork::ModelEntry& model = m_minimap->models[n];
+            for (std::uint32_t a = 0; a < m_minimap->areaCount && model.controller != nullptr; ++a) {
+                shown += m_minimap->areas[a].node != nullptr &&
+                                 model.controller->isNodeShown(m_minimap->areas[a].node, false)
+                             ? 1u
+                             : 0u;
+            }
+        }
+        w.addU32("minimapShownAreas", shown);
     }
     // The card game's deck menu while it is open: where its screens stand,
     // the deck shown and the decks, current deck and leaders it keeps.

@@ -1127,7 +1127,7 @@ public:
         const Zizuz::PArray<ObjectWork*>& objects = m_field.getMapObjectList();
         return n < objects.count() ? objects[n] : nullptr;
     }
-    UIMinimap* getMinimap() override { return m_field.m_heap.minimap; }
+    FieldMinimapSettings* getMinimap() override { return m_field.m_heap.minimap; }
     MinimapWork* getMinimapWork() override { return m_field.getMinimapWork(); }
     // Every model worn at the node (case ignored) plays the clip from its
     // start, on its first slot.
