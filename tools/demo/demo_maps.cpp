@@ -149,7 +149,7 @@ std::string demoMapSource(const std::string& map) {
     if (map == kDemoFieldMap) {
         // With the fishing spot last of its look points.
         std::string source = kFieldSource;
-        source.insert(source.find("  Entrys\n"), kDemoFishingLookPoint);
+        source.insert(source.find("  Entrys\n"), kDemoFishingLookPoint + demoSupplyLookPointSource());
         return source;
     }
     return {};
@@ -181,6 +181,9 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += ".function \"LP_fish01\" @LP_fish01\n";
         source += ".function \"LP_save\" @LP_save\n";
         source += ".function \"LP_sign\" @LP_sign\n";
+        if (encounter) {
+            source += ".function \"" + std::string(kDemoSupplyLookPoint) + "\" @" + kDemoSupplyLookPoint + "\n";
+        }
     }
     for (const DemoHookDigit& hook : kDemoHookDigits) {
         source += std::string(hook.hook) + ":\n  set_work " + std::to_string(map.hookWork) + " [ 10 * " +
@@ -221,6 +224,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
     }
     if (encounter) {
         source += demoCommandTutorialSource();
+        source += demoSupplySource();
     }
     return source;
 }
