@@ -150,7 +150,8 @@ std::string demoMapSource(const std::string& map) {
     if (map == kDemoFieldMap) {
         // With the fishing spot and the camp site last of its look points.
         std::string source = kFieldSource;
-        source.insert(source.find("  Entrys\n"), std::string(kDemoFishingLookPoint) + campSiteLookPoint());
+        source.insert(source.find("  Entrys\n"),
+                      std::string(kDemoFishingLookPoint) + campSiteLookPoint() + demoSupplyLookPointSource());
         return source;
     }
     return {};
@@ -183,6 +184,9 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += ".function \"LP_save\" @LP_save\n";
         source += ".function \"LP_sign\" @LP_sign\n";
         source += ".function \"" + std::string(kDemoCampLookPoint) + "\" @" + kDemoCampLookPoint + "\n";
+        if (encounter) {
+            source += ".function \"" + std::string(kDemoSupplyLookPoint) + "\" @" + kDemoSupplyLookPoint + "\n";
+        }
     }
     for (const DemoHookDigit& hook : kDemoHookDigits) {
         source += std::string(hook.hook) + ":\n  set_work " + std::to_string(map.hookWork) + " [ 10 * " +
@@ -224,6 +228,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
     }
     if (encounter) {
         source += demoCommandTutorialSource();
+        source += demoSupplySource();
     }
     return source;
 }
