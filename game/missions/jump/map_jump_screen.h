@@ -54,6 +54,9 @@ public:
     const MapJumpOverview& overview() const { return m_overview; }
     MapJumpOverview& overview() { return m_overview; }
     float getJumpWait() const { return m_jumpWait; }
+    // The field's active markers of the kind include the value an icon's
+    // badge shows for.
+    bool hasMarkerBadge(std::uint16_t markerKind) const;
 
 private:
     FieldMap* fieldMap() const;
@@ -81,6 +84,7 @@ private:
     void drawHeader();
     void drawTitle();
     void renderNaviIcons(bool legend, float opacity);
+
     void renderHereMarker(float opacity);
     void renderCursor(float x, float y, float opacity);
     void renderRegionTabs(float wave, float opacity);

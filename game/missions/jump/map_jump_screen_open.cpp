@@ -16,6 +16,9 @@ namespace {
 constexpr std::uint16_t kOpenRefusedFlag = 10491;
 constexpr std::uint16_t kOpenSound = 35001;
 constexpr float kListFade = 0.2f;
+constexpr float kPopupFade = 0.2f;
+// The framework action of the confirm action (1000).
+constexpr std::uint32_t kConfirmButton = 2;
 constexpr std::int32_t kEaseOut = 2;
 constexpr std::int16_t kVisibleRows = 16;
 // Rows move by the list's own up, down and page keys; choosing and leaving
@@ -109,6 +112,9 @@ void MapJumpScreen::open(bool reopen, bool skipHooks, std::uint8_t mode) {
     }
     placeNaviIcons();
     FieldMap* field = fieldMap();
+    if (field != nullptr) {
+        field->getRenderState().hideScene = mode == 0 ? 1 : 0;
+    }
     releasePicture(m_overlay);
     m_overlayOpacity.set(0.0f, 0.0f, 0);
     if (!reopen && mode == 0 && field != nullptr) {
@@ -171,9 +177,15 @@ void MapJumpScreen::open(bool reopen, bool skipHooks, std::uint8_t mode) {
         }
         regionTabs.build(tabRegion, getTable(), app);
         if (field != nullptr) {
+            field->m_actionPopup.close(kPopupFade);
+            field->m_buttonPopup.close(kPopupFade);
             field->stopCharaMarks();
             field->hideMinimap();
             field->hideFieldHud(0.4f, 255);
+        }
+        // The press that opened the screen does not confirm inside it.
+        if (app->getActionHoldFrames(kConfirmButton) != 0) {
+            app->setActionHoldFrames(kConfirmButton, 2);
         }
         (void)app->playSe(kOpenSound, 1.0f);
     }
@@ -272,6 +284,7 @@ int MapJumpScreen::close() {
     KX3App* app = getApp();
     FieldMap* field = fieldMap();
     if (field != nullptr) {
+        field->getRenderState().hideScene = 0;
         field->showMinimap();
         field->showFieldHud(0.4f, 255);
         field->resetInteractionTarget();

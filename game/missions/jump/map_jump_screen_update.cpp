@@ -267,6 +267,10 @@ void MapJumpScreen::finishJump() {
     if (field != nullptr && arrivalOf(*d, position, rotation)) {
         field->setArrivalTransform(position, rotation);
     }
+    if (field != nullptr) {
+        // Arrived by a jump: the next map's set-up asks for an auto-save.
+        field->m_jumpPending = 1;
+    }
 }
 
 void MapJumpScreen::updateConfirmation() {
