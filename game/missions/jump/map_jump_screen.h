@@ -60,6 +60,9 @@ public:
 
 private:
     FieldMap* fieldMap() const;
+    // The field view is not drawn while the screen covers it; the overview
+    // lies in the field scene, which is drawn again while it is open.
+    void setFieldCovered(bool covered);
     void fillFirstList();
     void openSecondList();
     void closeSecondList();

@@ -43,6 +43,12 @@ MapJumpScreen::~MapJumpScreen() { MapJumpScreen::release(); }
 
 FieldMap* MapJumpScreen::fieldMap() const { return dynamic_cast<FieldMap*>(getField()); }
 
+void MapJumpScreen::setFieldCovered(bool covered) {
+    if (FieldMap* field = fieldMap()) {
+        field->getRenderState().hideScene = covered ? 1 : 0;
+    }
+}
+
 void MapJumpScreen::init() {
     MapJump::init();
     delete m_wave;
@@ -112,9 +118,7 @@ void MapJumpScreen::open(bool reopen, bool skipHooks, std::uint8_t mode) {
     }
     placeNaviIcons();
     FieldMap* field = fieldMap();
-    if (field != nullptr) {
-        field->getRenderState().hideScene = mode == 0 ? 1 : 0;
-    }
+    setFieldCovered(mode == 0);
     releasePicture(m_overlay);
     m_overlayOpacity.set(0.0f, 0.0f, 0);
     if (!reopen && mode == 0 && field != nullptr) {
@@ -283,8 +287,8 @@ void MapJumpScreen::setListsInput(bool on) {
 int MapJumpScreen::close() {
     KX3App* app = getApp();
     FieldMap* field = fieldMap();
+    setFieldCovered(false);
     if (field != nullptr) {
-        field->getRenderState().hideScene = 0;
         field->showMinimap();
         field->showFieldHud(0.4f, 255);
         field->resetInteractionTarget();

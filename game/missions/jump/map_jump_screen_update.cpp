@@ -79,6 +79,7 @@ void MapJumpScreen::update(float dt) {
             overviewOpen = 0;
             state = kLists;
             setListsInput(true);
+            setFieldCovered(true);
         }
         return;
     }
@@ -332,6 +333,7 @@ void MapJumpScreen::updateListInput() {
         m_overviewFade.set(0.0f, 0.0f, 0);
         m_overviewFade.set(1.0f, 0.15f, 0);
         m_overview.open(*this);
+        setFieldCovered(false);
         state = kOverview;
         return;
     }

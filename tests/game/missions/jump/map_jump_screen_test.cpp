@@ -282,6 +282,16 @@ TEST_F(MapJumpScreenFlow, TheOpenScreenHoldsTheFieldAndAJumpLeavesTheArrivalMark
     EXPECT_EQ(m_screen->confirmOpen, 0) << "so it does not confirm the first row";
     EXPECT_EQ(field.getRenderState().hideScene, 1) << "the field view is not drawn under the screen";
     m_app.setActionHoldFrames(kConfirm, 0);
+    frame(3);
+    ASSERT_EQ(m_screen->state, MapJumpScreen::kOverview);
+    EXPECT_EQ(field.getRenderState().hideScene, 0) << "the overview lies in the field scene";
+    frame();
+    frame(3);
+    m_app.fadeOut(2, 0, 0.0f, 1.0f);
+    frame();
+    frame();
+    ASSERT_EQ(m_screen->state, MapJumpScreen::kLists);
+    EXPECT_EQ(field.getRenderState().hideScene, 1) << "covered again with the lists";
     m_screen->firstList().cursorRow = 1;
     frame();
     frame(kConfirm);
@@ -408,10 +418,13 @@ TEST_F(MapJumpLayerPanel, AReachedLayerShowsItsTotalsAndTheTakenPrizes) {
     EXPECT_TRUE(hasRightAligned(texts, "1", 1672.0f, 910.0f));
     EXPECT_EQ(texts.size(), 10u) << "two lines of label, unit, total, slash and found";
 
+    EXPECT_TRUE(hasRightAligned(panelTexts(1), "3", 1724.0f, 870.0f)) << "episode 95: only layer 1 reached";
+    m_app.setFlag(9617);
     const std::vector<UIDraw::Call> all = panelTexts(1);
     EXPECT_TRUE(hasRightAligned(all, "4", 1724.0f, 870.0f)) << "episode 95: layers 0 and 1 (1 + 3)";
     EXPECT_TRUE(hasRightAligned(all, "2", 1672.0f, 870.0f));
     EXPECT_TRUE(hasRightAligned(all, "3", 1724.0f, 910.0f));
+    EXPECT_TRUE(hasRightAligned(all, "1", 1672.0f, 910.0f));
 
     EXPECT_TRUE(panelTexts(2).empty()) << "a row that cannot be chosen has no panel";
 }
