@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "game/draw/draw_object.h"
 #include "game/field/field_map.h"
 #include "game/field/field_map_tables.h"
 #include "game/missions/jump/map_jump_screen.h"
@@ -61,11 +62,13 @@ protected:
         m_screen.reset();
         MapJumpFixture::TearDown();
     }
-    // One frame with a pad action pressed (or none for 99).
+    // One frame with a pad action pressed (or none for 99): the windows'
+    // update as the field's UI step runs it, then the screen's.
     void frame(std::uint32_t action = 99) {
         if (action != 99) {
             m_app.setActionHoldFrames(action, 1);
         }
+        updateDrawList(m_app.windowLists[0], kFrame);
         m_screen->update(kFrame);
         if (action != 99) {
             m_app.setActionHoldFrames(action, 0);
@@ -127,6 +130,19 @@ TEST_F(MapJumpScreenFlow, AGroupRowOpensTheSecondListAndCancelGoesBackThenCloses
     frame(kCancel);
     EXPECT_EQ(m_screen->state, 0);
     EXPECT_FALSE(m_app.checkFlag(1456));
+}
+
+TEST_F(MapJumpScreenFlow, ThePadMovesTheListCursorOnceAPress) {
+    openRegion(1);
+    for (int n = 0; n < 10; ++n) {
+        frame();
+    }
+    frame(14);
+    frame();
+    EXPECT_EQ(m_screen->cursorDestination, 3) << "one row down, onto the last row";
+    frame(14);
+    frame();
+    EXPECT_EQ(m_screen->cursorDestination, 2) << "a press on the last row wraps to the first";
 }
 
 TEST_F(MapJumpScreenFlow, AnEpisode99HeaderAsksAtOnce) {
@@ -301,6 +317,8 @@ TEST_F(MapJumpScreenFlow, TheOpenScreenHoldsTheFieldAndAJumpLeavesTheArrivalMark
     ASSERT_EQ(m_screen->state, 0);
     EXPECT_EQ(field.getRenderState().hideScene, 0);
     EXPECT_EQ(field.m_jumpPending, 1) << "the next map's set-up asks for the auto-save";
+    EXPECT_EQ(m_app.m_keepPosition, 1) << "the row's place (x 4) wins over the entry point";
+    m_app.m_keepPosition = 0;
 
     field.m_jumpPending = 0;
     m_screen->open(false, true, 1);
@@ -453,3 +471,4 @@ TEST(MapJumpMarkerKinds, Kind9TakesMarker3925) {
 }
 
 }  // namespace
+
