@@ -834,10 +834,14 @@ public:
                    ? attachment->node->m_node->m_worldMatrix
                    : nullptr;
     }
+    // The place wins over the entry point the next map names.
     void setNextMapStart(const float position[3], const float rotation[3]) override {
         for (std::uint32_t n = 0; n < 3; ++n) {
             m_field.m_returnPosition[n] = position[n];
             m_field.m_returnTurn[n] = rotation[n];
+        }
+        if (KX3App* app = m_field.getApp()) {
+            app->m_keepPosition = 1;
         }
     }
     RidingVoices* getRidingVoices() override {

@@ -697,6 +697,9 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
         ASSERT_NE(jumps.findRegionByGroup(2), nullptr);
         EXPECT_EQ(jumps.findRegionByGroup(2)->id, 20);
         EXPECT_EQ(jumps.findGroupHeader(2)->region, 2);
+        Zizuz::PArray<const MapJumpData*> episode;
+        jumps.collectEpisode(DemoTool::kDemoJumpEpisode, episode);
+        EXPECT_EQ(episode.count(), 4u) << "the first opening unlocks every destination";
         NaviIconTable pins;
         ASSERT_EQ(pins.icons.count(), 3u);
         EXPECT_EQ(pins.icons[1].kind, 21);
@@ -762,6 +765,9 @@ TEST_F(DemoData, TheSystemScriptHasTheFunctionsNativeCodeCalls) {
         }
         EXPECT_NE(script.findFunction("startGame"), nullptr);
         EXPECT_NE(script.findFunction("LP_tbox"), nullptr);
+        for (const char* hook : {"FC_MapJumpState", "FC_MapJumpState2", "FC_MapJumpCheck", "FC_MapJumpPreJump"}) {
+            EXPECT_NE(script.findFunction(hook), nullptr) << hook;
+        }
         EXPECT_EQ(script.findFunction("FC_Missing"), nullptr);
         script.unload();
     }
