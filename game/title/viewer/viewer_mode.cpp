@@ -37,6 +37,7 @@ constexpr std::uint16_t kSeRefused = 35004;
 constexpr std::uint16_t kSeExit = 35003;
 constexpr std::uint16_t kSeHelp = 35002;
 constexpr std::uint16_t kSePhoto = 30176;
+constexpr std::uint16_t kSeMenu = 35006;
 // Texts of the questions.
 constexpr std::int32_t kExitQuestion = 1313;
 constexpr std::int32_t kVrWarning = 1315;
@@ -84,6 +85,8 @@ ViewerMode::ViewerMode(FieldMap* field) : m_field(field) { m_stack.reset(kIdle);
 ViewerMode::~ViewerMode() {
     delete m_chara;
     m_chara = nullptr;
+    delete m_menu;
+    m_menu = nullptr;
     if (m_imageHandle != 0 && modeApp() != nullptr && modeApp()->getAssetLoader() != nullptr) {
         (void)modeApp()->getAssetLoader()->unload(m_imageHandle, 0);
     }
@@ -114,6 +117,11 @@ void ViewerMode::start() {
     if (!m_chara->load(rows != nullptr ? rows->findChara(id) : nullptr)) {
         frameworkLog(1, "CharaViewer: no character %d to show\n", static_cast<int>(id));
     }
+    if (m_menu == nullptr) {
+        m_menu = new Menu();
+        m_menu->build(m_image, id);
+        m_menu->hide();
+    }
     m_tutorial.init();
     m_tutorialWasRunning = false;
     m_mapRow = rows != nullptr ? rows->findMap(a->getCurrentMapName()) : nullptr;
@@ -138,6 +146,8 @@ bool ViewerMode::finish() {
         }
         m_imageHandle = 0;
         m_image = nullptr;
+        delete m_menu;
+        m_menu = nullptr;
         m_tutorial.finish();
     } else {
         (void)modeApp()->requestMapChange(rows->mapParams[static_cast<std::uint32_t>(m_pendingMap)].mapName.text(),
@@ -161,15 +171,28 @@ void ViewerMode::update(float dt) {
     if (state == kIdle || state == kEnded) {
         return;
     }
+    if (m_menu != nullptr) {
+        (void)m_menu->update(dt);
+    }
     m_photoTimer = m_photoTimer - dt > 0.0f ? m_photoTimer - dt : 0.0f;
 }
 
-void ViewerMode::render() {}
+void ViewerMode::render() {
+    const std::int32_t state = m_stack.getCurrent();
+    if (state == kIdle || state == kEnded) {
+        return;
+    }
+    if (m_menu != nullptr) {
+        m_menu->render();
+    }
+}
 
 Viewer::Impl::Progress ViewerMode::getProgress() const {
     Progress progress;
     progress.state = m_stack.getCurrent();
     progress.charaState = m_chara != nullptr ? m_chara->getState() : -1;
+    progress.menuState = m_menu != nullptr ? m_menu->getState() : -1;
+    progress.menuRow = m_menu != nullptr ? m_menu->getRow() : -1;
     progress.yaw = m_camera.getYaw();
     progress.pitch = m_camera.getPitch();
     progress.distance = m_camera.getDistance();
@@ -225,7 +248,12 @@ void ViewerMode::updateCamera(float dt) {
                     progress.getVrCameraMode());
 }
 
-void ViewerMode::setInputEnabled(bool on) { m_camera.setInputEnabled(on); }
+void ViewerMode::setInputEnabled(bool on) {
+    m_camera.setInputEnabled(on);
+    if (m_menu != nullptr) {
+        m_menu->setInputEnabled(on);
+    }
+}
 
 void ViewerMode::startTutorial() {
     KX3App* a = modeApp();
@@ -247,6 +275,9 @@ void ViewerMode::stateMain(float dt) {
     if (m_stack.isFirstFrame()) {
         m_camera.begin(m_chara, m_mapRow, m_field->getCameraMngr(), a->getDepthOfField());
         setInputEnabled(true);
+        if (m_menu != nullptr) {
+            m_menu->open();
+        }
     }
     startTutorial();
     if (m_tutorial.isRunning()) {
@@ -259,13 +290,54 @@ void ViewerMode::stateMain(float dt) {
     } else if (m_tutorialWasRunning) {
         m_tutorialWasRunning = false;
     }
-    if (!m_tutorial.isRunning()) {
+    if (!m_tutorial.isRunning() && (m_menu == nullptr || m_menu->requestCode() == 0)) {
         mainInput();
+    }
+    applyMenuRequest();
+    if (m_menu != nullptr) {
+        m_menu->setCanDecide(m_chara == nullptr || !m_chara->isBusy());
     }
     if (m_chara != nullptr) {
         m_chara->update(dt);
     }
     updateCamera(dt);
+}
+
+void ViewerMode::applyMenuRequest() {
+    if (m_menu == nullptr || m_menu->requestCode() == 0) {
+        return;
+    }
+    Menu* menu = m_menu;
+    Chara* chara = m_chara;
+    const std::int32_t code = menu->requestCode();
+    std::function<void()> change;
+    if (code == 1) {
+        change = [this, menu, chara]() {
+            const DataTable* rows = table();
+            const DataTable::CharaParam* row = rows != nullptr ? rows->findChara(menu->charaId()) : nullptr;
+            if (row != nullptr && chara != nullptr) {
+                chara->requestChara(row);
+                m_charaId = static_cast<std::int16_t>(menu->charaId());
+            }
+        };
+    } else if (code == 2) {
+        change = [menu, chara]() { chara->setCostume(menu->costume()); };
+    } else if (code >= 3 && code <= 5) {
+        change = [menu, chara, code]() {
+            const auto kind = static_cast<std::uint32_t>(code - 3);
+            chara->setAttachment(kind, menu->selectedAttachment(kind));
+        };
+    } else if (code == 6) {
+        change = [menu, chara]() { chara->setColor(menu->color()); };
+    }
+    if (code == 7) {
+        playSelectedAction(menu->selectedAction(), menu->selectedActionWarns());
+        return;
+    }
+    if (code >= 2 && code <= 6 && chara == nullptr) {
+        return;
+    }
+    applyRequest(code, std::move(change), menu->selectedMap());
 }
 
 void ViewerMode::mainInput() {
@@ -275,11 +347,34 @@ void ViewerMode::mainInput() {
     if (vr) {
         m_exitHold = modeApp()->isPadAction(kPadExit, kHeld, false) ? m_exitHold + 1 : 0;
     }
+    const bool navigable = m_menu == nullptr || m_menu->isNavigable();
+    if (m_menu != nullptr && m_menu->isShown() && m_menu->isOpenOrNavigating() && pressedAction(kCancel)) {
+        m_menu->close();
+        m_camera.setMenuOffset(1);
+        playViewerSe(kSeMenu);
+        return;
+    }
+    if (m_menu != nullptr && m_menu->getState() == Menu::kClosed &&
+        (pressedAction(kConfirm) || pressedAction(kCancel))) {
+        m_menu->open();
+        m_camera.setMenuOffset(0);
+        playViewerSe(kSeMenu);
+        return;
+    }
+    if (!navigable) {
+        if (pressedPad(kPadHelp)) {
+            playViewerSe(kSeHelp);
+            setInputEnabled(false);
+            m_stack.push(kHelp);
+        }
+        return;
+    }
     if (pressedPad(kPadAction)) {
         if (busy) {
             playViewerSe(kSeRefused);
         } else {
-            playSelectedAction(0, false);
+            playSelectedAction(m_menu != nullptr ? m_menu->selectedAction() : 0,
+                               m_menu != nullptr && m_menu->selectedActionWarns());
         }
         return;
     }
@@ -311,6 +406,9 @@ void ViewerMode::mainInput() {
     const bool exit = vr ? modeApp()->isActionReleased(kPadExit) && hold < kExitHoldFrames : pressedPad(kPadExit);
     if (exit) {
         playViewerSe(kSeExit);
+        if (m_menu != nullptr) {
+            m_menu->setInputEnabled(false);
+        }
         m_stack.push(kExitConfirm);
         if (vr) {
             m_stack.push(kHideUi);
@@ -396,6 +494,9 @@ void ViewerMode::stateFadeOut(float) {
 
 void ViewerMode::stateShowUi(float) {
     if (m_stack.isFirstFrame()) {
+        if (m_menuWasOpen && m_menu != nullptr && m_menu->getState() == Menu::kClosed) {
+            m_menu->open();
+        }
         m_menuWasOpen = false;
         modeApp()->fadeIn(4, 0, kModeFadeTime, 1.0f);
         return;
@@ -407,6 +508,10 @@ void ViewerMode::stateShowUi(float) {
 
 void ViewerMode::stateHideUi(float) {
     if (m_stack.isFirstFrame()) {
+        m_menuWasOpen = m_menu != nullptr && m_menu->isShown();
+        if (m_menuWasOpen) {
+            m_menu->close();
+        }
         modeApp()->fadeOut(4, 0, kModeFadeTime, 1.0f);
         return;
     }
@@ -416,8 +521,13 @@ void ViewerMode::stateHideUi(float) {
 }
 
 void ViewerMode::statePhotoPrepare(float dt) {
+    if (m_stack.isFirstFrame() && m_menu != nullptr && m_menu->isOpenOrNavigating()) {
+        m_menu->close();
+        m_camera.setMenuOffset(1);
+        playViewerSe(kSeMenu);
+    }
     updateCamera(dt);
-    if (!m_camera.isOffsetMoving()) {
+    if (!m_camera.isOffsetMoving() && (m_menu == nullptr || !UIItem::isAnimating(m_menu))) {
         m_stack.pop();
     }
 }
@@ -488,6 +598,9 @@ void ViewerMode::stateExitConfirm(float) {
         m_stack.reset(kEnded);
         m_stack.push(kLeaving);
     } else {
+        if (m_menu != nullptr) {
+            m_menu->setInputEnabled(true);
+        }
         m_stack.replace(kShowUi);
     }
 }

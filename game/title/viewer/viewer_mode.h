@@ -12,6 +12,7 @@
 #include "game/title/chara_viewer.h"
 #include "game/title/viewer/viewer_camera.h"
 #include "game/title/viewer/viewer_chara.h"
+#include "game/title/viewer/viewer_menu.h"
 #include "game/title/viewer/viewer_state_stack.h"
 
 class FieldMap;
@@ -58,6 +59,7 @@ public:
     void playSelectedAction(std::int32_t index, bool warns);
 
     Chara* getChara() const { return m_chara; }
+    Menu* getMenu() const { return m_menu; }
     ViewerCamera& getCamera() { return m_camera; }
     const DataTable::MapParam* getMapRow() const { return m_mapRow; }
     std::int32_t getPendingMap() const { return m_pendingMap; }
@@ -77,6 +79,7 @@ private:
     void setInputEnabled(bool on);
     void startTutorial();
     void mainInput();
+    void applyMenuRequest();
 
     void stateMain(float dt);
     void stateApplyChange(float dt);
@@ -93,6 +96,7 @@ private:
 
     FieldMap* m_field;
     Chara* m_chara = nullptr;
+    Menu* m_menu = nullptr;
     ViewerCamera m_camera;
     Zizuz::PRendering::PTexture2D* m_image = nullptr;
     std::uint32_t m_imageHandle = 0;

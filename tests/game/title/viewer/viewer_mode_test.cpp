@@ -8,6 +8,7 @@
 
 #include "game/app/viewer_progress.h"
 #include "game/missions/item_manager.h"
+#include "game/ui/ui_list.h"
 #include "tests/game/field/field_chr_commands_fixture.h"
 
 namespace {
@@ -86,6 +87,12 @@ protected:
             n += levels[i] == level && lines[i].find(text) != std::string::npos ? 1 : 0;
         }
         return n;
+    }
+    // One frame with the framework action pressed (2 confirms, 1 cancels).
+    void press(std::uint32_t action) {
+        m_app.setActionHoldFrames(action, 1);
+        frames(1);
+        m_app.setActionHoldFrames(action, 0);
     }
     bool settle(Chara& chara, int limit = 120) {
         for (int k = 0; k < limit && chara.isBusy(); ++k) {
@@ -197,9 +204,10 @@ TEST_F(ViewerModeTest, AMapChosenEndsTheModeAndTheFinishAsksForTheMapThenStartsA
     EXPECT_EQ(m_field->getCharaViewer(), nullptr);
 }
 
-TEST_F(ViewerModeTest, APhotoIsRefusedWhileTheIndicatorRuns) {
+TEST_F(ViewerModeTest, APhotoClosesTheMenuAndIsRefusedWhileTheIndicatorRuns) {
     m_field->startCharaViewer();
-    frames(1);
+    frames(20);
+    ASSERT_EQ(mode().getMenu()->getState(), CharaViewer::Menu::kNavigate) << "opened and settled";
     m_app.setActionHoldFrames(0, 1);
     frames(1);
     m_app.setActionHoldFrames(0, 0);
@@ -212,14 +220,76 @@ TEST_F(ViewerModeTest, APhotoIsRefusedWhileTheIndicatorRuns) {
             seen.push_back(mode().getState());
         }
     }
-    // Nothing eases before the photo: the preparation gives way at once.
-    EXPECT_EQ(seen, (std::vector<std::int32_t>{ViewerMode::kPhoto, ViewerMode::kMain}));
+    EXPECT_EQ(seen, (std::vector<std::int32_t>{ViewerMode::kPhotoPrepare, ViewerMode::kPhoto, ViewerMode::kMain}));
+    EXPECT_EQ(mode().getMenu()->getState(), CharaViewer::Menu::kClosed) << "the menu stays closed after the photo";
+    EXPECT_FLOAT_EQ(mode().getCamera().getFramingOffset(), 0.0f) << "the character centred for the photo";
     EXPECT_GT(mode().getPhotoTimer(), 2.0f);
     EXPECT_TRUE(mode().getCamera().isInputEnabled());
     m_app.setActionHoldFrames(0, 1);
     frames(1);
     m_app.setActionHoldFrames(0, 0);
     EXPECT_EQ(mode().getState(), ViewerMode::kMain) << "the indicator still runs";
+}
+
+TEST_F(ViewerModeTest, TheMenuWrapsItsRowsAndRequestsOnlyWhatChanges) {
+    using CharaViewer::Menu;
+    m_field->startCharaViewer();
+    frames(20);
+    Menu& menu = *mode().getMenu();
+    ASSERT_EQ(menu.getState(), Menu::kNavigate);
+    EXPECT_STREQ(menu.rowText(0), "Lead");
+    EXPECT_STREQ(menu.rowText(6), "do AniWave");
+    EXPECT_TRUE(menu.isNewIconShown(0)) << "characters not looked at yet";
+    EXPECT_TRUE(menu.isNewIconShown(7));
+    EXPECT_FALSE(menu.isNewIconShown(8));
+
+    press(12);
+    EXPECT_EQ(menu.getRow(), 8) << "up from the first row";
+    press(14);
+    EXPECT_EQ(menu.getRow(), 0);
+
+    // The character already shown: the list closes without a request.
+    press(2);
+    frames(1);
+    ASSERT_EQ(menu.getState(), Menu::kCharaList);
+    ASSERT_NE(menu.getList(), nullptr);
+    EXPECT_EQ(menu.getList()->menu.getCount(), 3);
+    press(2);
+    frames(1);
+    EXPECT_EQ(menu.getState(), Menu::kNavigate);
+    EXPECT_FALSE(mode().getChara()->isBusy()) << "no change asked for";
+    EXPECT_TRUE(ViewerProgress(m_app.getSystemSaveData()).isCharaSeen(0)) << "the entry decided on was seen";
+    EXPECT_TRUE(menu.isNewIconShown(0)) << "two characters are still new";
+
+    // An action is always played, also the one selected.
+    for (int n = 0; n < 6; ++n) {
+        press(14);
+    }
+    ASSERT_EQ(menu.getRow(), 6);
+    press(2);
+    frames(1);
+    ASSERT_EQ(menu.getState(), Menu::kActionList);
+    press(2);
+    EXPECT_EQ(menu.requestCode(), 7);
+    frames(1);
+    EXPECT_TRUE(mode().getChara()->getCharacter()->isAniFunctionRunning(0, "AniWave")) << "applied the next frame";
+    EXPECT_FALSE(menu.isNewIconShown(6)) << "its only action was seen";
+
+    // Another character: the menu asks, the stage changes.
+    for (int n = 0; n < 3; ++n) {
+        press(14);
+    }
+    ASSERT_EQ(menu.getRow(), 0);
+    press(2);
+    frames(1);
+    press(14);
+    press(2);
+    EXPECT_EQ(menu.requestCode(), 1);
+    frames(1);
+    ASSERT_TRUE(settle(*mode().getChara()));
+    EXPECT_EQ(mode().getChara()->getCharacter()->getId(), 5);
+    EXPECT_EQ(mode().getCharaId(), 5) << "kept for the next start";
+    EXPECT_STREQ(menu.rowText(0), "Second");
 }
 
 }  // namespace
