@@ -85,10 +85,26 @@ ViewerMode::ViewerMode(FieldMap* field) : m_field(field) { m_stack.reset(kIdle);
 ViewerMode::~ViewerMode() {
     delete m_chara;
     m_chara = nullptr;
-    delete m_menu;
-    m_menu = nullptr;
+    destroyWidgets();
     if (m_imageHandle != 0 && modeApp() != nullptr && modeApp()->getAssetLoader() != nullptr) {
         (void)modeApp()->getAssetLoader()->unload(m_imageHandle, 0);
+    }
+}
+
+void ViewerMode::destroyWidgets() {
+    delete m_menu;
+    m_menu = nullptr;
+    delete m_keyHelp;
+    m_keyHelp = nullptr;
+    delete m_help;
+    m_help = nullptr;
+    delete m_saveIcon;
+    m_saveIcon = nullptr;
+}
+
+void ViewerMode::setKeyHelpVisible(bool on) {
+    if (m_keyHelp != nullptr) {
+        m_keyHelp->setVisible(on);
     }
 }
 
@@ -122,6 +138,18 @@ void ViewerMode::start() {
         m_menu->build(m_image, id);
         m_menu->hide();
     }
+    if (m_keyHelp == nullptr) {
+        m_keyHelp = new KeyHelp();
+        m_keyHelp->build();
+    }
+    if (m_help == nullptr) {
+        m_help = new Help();
+        m_help->build();
+    }
+    if (m_saveIcon == nullptr) {
+        m_saveIcon = new SaveIcon();
+        m_saveIcon->build();
+    }
     m_tutorial.init();
     m_tutorialWasRunning = false;
     m_mapRow = rows != nullptr ? rows->findMap(a->getCurrentMapName()) : nullptr;
@@ -146,8 +174,7 @@ bool ViewerMode::finish() {
         }
         m_imageHandle = 0;
         m_image = nullptr;
-        delete m_menu;
-        m_menu = nullptr;
+        destroyWidgets();
         m_tutorial.finish();
     } else {
         (void)modeApp()->requestMapChange(rows->mapParams[static_cast<std::uint32_t>(m_pendingMap)].mapName.text(),
@@ -174,6 +201,24 @@ void ViewerMode::update(float dt) {
     if (m_menu != nullptr) {
         (void)m_menu->update(dt);
     }
+    if (m_help != nullptr) {
+        (void)m_help->update(dt);
+    }
+    if (m_saveIcon != nullptr) {
+        const bool visible = m_photoTimer > 0.0f;
+        if (visible != m_saveIcon->m_visibleMark) {
+            if (visible) {
+                m_saveIcon->fadeTo(1.0f, 0.0f, 0);
+            } else {
+                m_saveIcon->fadeTo(0.0f, 0.3f, 2);
+            }
+            m_saveIcon->m_visibleMark = visible;
+        }
+        (void)m_saveIcon->update(dt);
+    }
+    if (m_keyHelp != nullptr) {
+        (void)m_keyHelp->update(dt);
+    }
     m_photoTimer = m_photoTimer - dt > 0.0f ? m_photoTimer - dt : 0.0f;
 }
 
@@ -182,8 +227,17 @@ void ViewerMode::render() {
     if (state == kIdle || state == kEnded) {
         return;
     }
+    if (m_saveIcon != nullptr) {
+        m_saveIcon->render();
+    }
     if (m_menu != nullptr) {
         m_menu->render();
+    }
+    if (m_keyHelp != nullptr) {
+        m_keyHelp->render();
+    }
+    if (m_help != nullptr) {
+        m_help->render();
     }
 }
 
@@ -275,6 +329,7 @@ void ViewerMode::stateMain(float dt) {
     if (m_stack.isFirstFrame()) {
         m_camera.begin(m_chara, m_mapRow, m_field->getCameraMngr(), a->getDepthOfField());
         setInputEnabled(true);
+        setKeyHelpVisible(true);
         if (m_menu != nullptr) {
             m_menu->open();
         }
@@ -301,6 +356,15 @@ void ViewerMode::stateMain(float dt) {
         m_chara->update(dt);
     }
     updateCamera(dt);
+}
+
+void ViewerMode::openHelp() {
+    playViewerSe(kSeHelp);
+    setInputEnabled(false);
+    if (m_help != nullptr) {
+        m_help->open(m_menu);
+    }
+    m_stack.push(kHelp);
 }
 
 void ViewerMode::applyMenuRequest() {
@@ -363,9 +427,7 @@ void ViewerMode::mainInput() {
     }
     if (!navigable) {
         if (pressedPad(kPadHelp)) {
-            playViewerSe(kSeHelp);
-            setInputEnabled(false);
-            m_stack.push(kHelp);
+            openHelp();
         }
         return;
     }
@@ -398,9 +460,7 @@ void ViewerMode::mainInput() {
         return;
     }
     if (pressedPad(kPadHelp)) {
-        playViewerSe(kSeHelp);
-        setInputEnabled(false);
-        m_stack.push(kHelp);
+        openHelp();
         return;
     }
     const bool exit = vr ? modeApp()->isActionReleased(kPadExit) && hold < kExitHoldFrames : pressedPad(kPadExit);
@@ -498,6 +558,7 @@ void ViewerMode::stateShowUi(float) {
             m_menu->open();
         }
         m_menuWasOpen = false;
+        setKeyHelpVisible(true);
         modeApp()->fadeIn(4, 0, kModeFadeTime, 1.0f);
         return;
     }
@@ -512,6 +573,7 @@ void ViewerMode::stateHideUi(float) {
         if (m_menuWasOpen) {
             m_menu->close();
         }
+        setKeyHelpVisible(false);
         modeApp()->fadeOut(4, 0, kModeFadeTime, 1.0f);
         return;
     }
@@ -521,10 +583,13 @@ void ViewerMode::stateHideUi(float) {
 }
 
 void ViewerMode::statePhotoPrepare(float dt) {
-    if (m_stack.isFirstFrame() && m_menu != nullptr && m_menu->isOpenOrNavigating()) {
-        m_menu->close();
-        m_camera.setMenuOffset(1);
-        playViewerSe(kSeMenu);
+    if (m_stack.isFirstFrame()) {
+        if (m_menu != nullptr && m_menu->isOpenOrNavigating()) {
+            m_menu->close();
+            m_camera.setMenuOffset(1);
+            playViewerSe(kSeMenu);
+        }
+        setKeyHelpVisible(false);
     }
     updateCamera(dt);
     if (!m_camera.isOffsetMoving() && (m_menu == nullptr || !UIItem::isAnimating(m_menu))) {
@@ -547,12 +612,22 @@ void ViewerMode::statePhoto(float dt) {
     if (modeApp()->isNotFadeState(2, 0)) {
         return;
     }
-    setInputEnabled(true);
+    m_camera.setInputEnabled(true);
+    setKeyHelpVisible(true);
     m_stack.pop();
 }
 
 void ViewerMode::stateHelp(float) {
+    if (m_stack.isFirstFrame() && m_keyHelp != nullptr) {
+        m_keyHelp->fadeTo(0.0f, 0.1f, 0);
+    }
+    if (m_help != nullptr && m_help->getState() != Help::kIdle) {
+        return;
+    }
     setInputEnabled(true);
+    if (m_keyHelp != nullptr) {
+        m_keyHelp->fadeTo(1.0f, 0.1f, 0);
+    }
     m_stack.pop();
 }
 

@@ -13,6 +13,7 @@
 #include "game/title/viewer/viewer_camera.h"
 #include "game/title/viewer/viewer_chara.h"
 #include "game/title/viewer/viewer_menu.h"
+#include "game/title/viewer/viewer_widgets.h"
 #include "game/title/viewer/viewer_state_stack.h"
 
 class FieldMap;
@@ -60,6 +61,9 @@ public:
 
     Chara* getChara() const { return m_chara; }
     Menu* getMenu() const { return m_menu; }
+    Help* getHelp() const { return m_help; }
+    KeyHelp* getKeyHelp() const { return m_keyHelp; }
+    SaveIcon* getSaveIcon() const { return m_saveIcon; }
     ViewerCamera& getCamera() { return m_camera; }
     const DataTable::MapParam* getMapRow() const { return m_mapRow; }
     std::int32_t getPendingMap() const { return m_pendingMap; }
@@ -80,6 +84,9 @@ private:
     void startTutorial();
     void mainInput();
     void applyMenuRequest();
+    void setKeyHelpVisible(bool on);
+    void openHelp();
+    void destroyWidgets();
 
     void stateMain(float dt);
     void stateApplyChange(float dt);
@@ -97,6 +104,9 @@ private:
     FieldMap* m_field;
     Chara* m_chara = nullptr;
     Menu* m_menu = nullptr;
+    KeyHelp* m_keyHelp = nullptr;
+    Help* m_help = nullptr;
+    SaveIcon* m_saveIcon = nullptr;
     ViewerCamera m_camera;
     Zizuz::PRendering::PTexture2D* m_image = nullptr;
     std::uint32_t m_imageHandle = 0;

@@ -292,4 +292,65 @@ TEST_F(ViewerModeTest, TheMenuWrapsItsRowsAndRequestsOnlyWhatChanges) {
     EXPECT_STREQ(menu.rowText(0), "Second");
 }
 
+TEST_F(ViewerModeTest, TheHelpOpensOnItsButtonAndClosesBackToMain) {
+    m_field->startCharaViewer();
+    frames(20);
+    press(10);
+    frames(1);
+    EXPECT_EQ(mode().getState(), ViewerMode::kHelp);
+    ASSERT_NE(mode().getHelp(), nullptr);
+    EXPECT_TRUE(mode().getHelp()->isActive());
+    EXPECT_FALSE(mode().getCamera().isInputEnabled());
+    EXPECT_STREQ(mode().getHelp()->getPictureName(), CharaViewer::Help::kPicture);
+    for (int k = 0; k < 30 && mode().getHelp()->getState() != CharaViewer::Help::kShown; ++k) {
+        frames(1);
+    }
+    ASSERT_EQ(mode().getHelp()->getState(), CharaViewer::Help::kShown);
+    press(1);  // cancel closes it
+    for (int k = 0; k < 60 && mode().getState() != ViewerMode::kMain; ++k) {
+        frames(1);
+    }
+    EXPECT_EQ(mode().getState(), ViewerMode::kMain);
+    EXPECT_EQ(mode().getHelp()->getState(), CharaViewer::Help::kIdle);
+    EXPECT_TRUE(mode().getCamera().isInputEnabled());
+}
+
+TEST_F(ViewerModeTest, TheAlternateLayoutTakesTheOtherPicture) {
+    m_app.setButtonLayout(1);
+    CharaViewer::Help help;
+    help.build();
+    EXPECT_STREQ(help.getPictureName(), CharaViewer::Help::kAlternatePicture);
+    m_app.setButtonLayout(0);
+}
+
+TEST_F(ViewerModeTest, ThePhotoIndicatorShowsFourSecondsWithItsStripCycling) {
+    m_field->startCharaViewer();
+    frames(20);
+    press(0);
+    for (int k = 0; k < 120 && mode().getState() != ViewerMode::kMain; ++k) {
+        frames(1);
+    }
+    CharaViewer::SaveIcon& icon = *mode().getSaveIcon();
+    EXPECT_TRUE(icon.m_visibleMark);
+    EXPECT_FLOAT_EQ(icon.getWorldAlpha(true), 1.0f);
+    // 0.175 s a frame, four frames a cycle of 0.7 s.
+    std::vector<std::int32_t> strip;
+    for (int k = 0; k < 42; ++k) {
+        frames(1);
+        if (strip.empty() || strip.back() != icon.getStripFrame()) {
+            strip.push_back(icon.getStripFrame());
+        }
+    }
+    EXPECT_GE(strip.size(), 4u);
+    for (std::size_t n = 1; n < strip.size(); ++n) {
+        EXPECT_EQ(strip[n], (strip[n - 1] + 1) % 4) << n;
+    }
+    EXPECT_GE(icon.getRingAngle(), 0.0f);
+    EXPECT_LT(icon.getRingAngle(), 360.0f);
+    frames(4 * 60);
+    EXPECT_FALSE(icon.m_visibleMark) << "four seconds after the photo";
+    frames(30);
+    EXPECT_FLOAT_EQ(icon.getWorldAlpha(true), 0.0f);
+}
+
 }  // namespace
