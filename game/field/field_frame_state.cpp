@@ -7,6 +7,7 @@
 #include "game/camp/field_menus.h"
 #include "game/field/field_map.h"
 #include "game/minigames/mg08_select_menu.h"
+#include "game/title/chara_viewer.h"
 #include "game/title/field_screens.h"
 #include "game/title/quest_mgr.h"
 #include "game/title/quest_report.h"
@@ -90,6 +91,18 @@ void FieldMap::writeFrameState(FrameStateWriter& w) const {
         w.addU32("mapJumpSecondList", travel->secondListOpen);
         w.addU32("mapJumpChosen", travel->chosenDestination);
         w.addU32("mapJumpOverview", travel->overviewOpen);
+    }
+    // The character viewer while the field holds one: its state, its
+    // character's and menu's states, the menu row, and the orbit camera.
+    if (m_charaViewer != nullptr) {
+        const CharaViewer::Viewer::Impl::Progress viewer = m_charaViewer->getProgress();
+        w.addU32("viewerState", static_cast<std::uint32_t>(viewer.state));
+        w.addU32("viewerChara", static_cast<std::uint32_t>(viewer.charaState));
+        w.addU32("viewerMenu", static_cast<std::uint32_t>(viewer.menuState) << 16 |
+                                   (static_cast<std::uint32_t>(viewer.menuRow) & 0xFFFFu));
+        w.addFloat("viewerYaw", viewer.yaw);
+        w.addFloat("viewerPitch", viewer.pitch);
+        w.addFloat("viewerDistance", viewer.distance);
     }
     // The card game's deck menu while it is open: where its screens stand,
     // the deck shown and the decks, current deck and leaders it keeps.
