@@ -68,6 +68,18 @@ void FieldMap::writeFrameState(FrameStateWriter& w) const {
         m_heap.extraMenuSet != nullptr ? m_heap.extraMenuSet->getMissionScreen() : nullptr;
     w.addU32("missionScreenState", missions != nullptr ? static_cast<std::uint32_t>(missions->getScreenState()) : 0xFFFFFFFFu);
     w.addU32("missionList", missions != nullptr ? static_cast<std::uint32_t>(missions->getCurrentList()) : 0xFFFFFFFFu);
+    // The character viewer while the field holds one: its state, its
+    // character's and menu's states, the menu row, and the orbit camera.
+    if (m_charaViewer != nullptr) {
+        const CharaViewer::Viewer::Impl::Progress viewer = m_charaViewer->getProgress();
+        w.addU32("viewerState", static_cast<std::uint32_t>(viewer.state));
+        w.addU32("viewerChara", static_cast<std::uint32_t>(viewer.charaState));
+        w.addU32("viewerMenu", static_cast<std::uint32_t>(viewer.menuState) << 16 |
+                                   (static_cast<std::uint32_t>(viewer.menuRow) & 0xFFFFu));
+        w.addFloat("viewerYaw", viewer.yaw);
+        w.addFloat("viewerPitch", viewer.pitch);
+        w.addFloat("viewerDistance", viewer.distance);
+    }
     // The route screen, the quest board and the quest report, each while it
     // is up: where the screen stands (the route screen's cursor lane and
     // step and its open question), and the quest rank, rank points and
@@ -109,18 +121,6 @@ void FieldMap::writeFrameState(FrameStateWriter& w) const {
         w.addU32("mapJumpSecondList", travel->secondListOpen);
         w.addU32("mapJumpChosen", travel->chosenDestination);
         w.addU32("mapJumpOverview", travel->overviewOpen);
-    }
-    // The character viewer while the field holds one: its state, its
-    // character's and menu's states, the menu row, and the orbit camera.
-    if (m_charaViewer != nullptr) {
-        const CharaViewer::Viewer::Impl::Progress viewer = m_charaViewer->getProgress();
-        w.addU32("viewerState", static_cast<std::uint32_t>(viewer.state));
-        w.addU32("viewerChara", static_cast<std::uint32_t>(viewer.charaState));
-        w.addU32("viewerMenu", static_cast<std::uint32_t>(viewer.menuState) << 16 |
-                                   (static_cast<std::uint32_t>(viewer.menuRow) & 0xFFFFu));
-        w.addFloat("viewerYaw", viewer.yaw);
-        w.addFloat("viewerPitch", viewer.pitch);
-        w.addFloat("viewerDistance", viewer.distance);
     }
     // The card game's deck menu while it is open: where its screens stand,
     // the deck shown and the decks, current deck and leaders it keeps.
