@@ -18,13 +18,13 @@ using CharaViewer::ViewerMode;
 using N = std::int64_t;
 using S = std::string;
 
-TblTool::Row chara(N id, const S& name) {
+TblTool::Row chara(N id, const S& name, double vrRadius = 0.5) {
     return TblTool::schemaRow("CharaParam", {{"id", id},
                                              {"name", name},
                                              {"altName", S("alt ") + name},
                                              {"cameraHigh", 1.7},
                                              {"cameraLow", 0.4},
-                                             {"vrRadius", 0.5},
+                                             {"vrRadius", vrRadius},
                                              {"unlockFlag", N{0}},
                                              {"altNameFlag", N{0}}});
 }
@@ -55,7 +55,8 @@ protected:
         writeScript("scripts/ani/dat/chr_lead.dat", ".script chr_lead\n.function AniWave\nAniWave:\n  wait 1000\n  end\n");
         writeMap("m0200", "Ops version=1\n  MapSetting\n");
         // Character 40 has no name row: the field cannot make it.
-        writeTable("t_charaviewer", {chara(29, "Lead"), chara(5, "Second"), chara(40, "Nobody"), action(29, "AniWave"),
+        // Character 5 fades in VR from any eye: its radius holds the map.
+        writeTable("t_charaviewer", {chara(29, "Lead"), chara(5, "Second", 500.0), chara(40, "Nobody"), action(29, "AniWave"),
                                      stage("m0100"), stage("m0200")});
     }
     void SetUp() override {
@@ -313,6 +314,31 @@ TEST_F(ViewerModeTest, TheHelpOpensOnItsButtonAndClosesBackToMain) {
     EXPECT_EQ(mode().getState(), ViewerMode::kMain);
     EXPECT_EQ(mode().getHelp()->getState(), CharaViewer::Help::kIdle);
     EXPECT_TRUE(mode().getCamera().isInputEnabled());
+}
+
+TEST_F(ViewerModeTest, InVrAnEyeWithinTheRadiusFadesTheIdleCharacterOut) {
+    m_field->startCharaViewer();
+    frames(1);
+    Chara& chara = *mode().getChara();
+    chara.requestChara(row(5));
+    ASSERT_TRUE(settle(chara));
+    frames(15);
+    EXPECT_FLOAT_EQ(chara.getFade(), 1.0f) << "faded in after the change";
+    (void)m_field->setVrMode(true);
+    ASSERT_TRUE(m_field->isVrMode());
+    frames(2);
+    EXPECT_LT(chara.getFade(), 1.0f);
+    frames(12);
+    EXPECT_FLOAT_EQ(chara.getFade(), 0.0f) << "0.2 s";
+    // A change is not faded by the eyes: it runs its own fades first.
+    chara.requestChara(row(29));
+    frames(2);
+    EXPECT_TRUE(chara.isBusy());
+    ASSERT_TRUE(settle(chara));
+    EXPECT_EQ(chara.getCharacter()->getId(), 29);
+    frames(15);
+    EXPECT_FLOAT_EQ(chara.getFade(), 1.0f) << "character 29's eyes stand outside its small radius";
+    (void)m_field->setVrMode(false);
 }
 
 TEST_F(ViewerModeTest, TheAlternateLayoutTakesTheOtherPicture) {
