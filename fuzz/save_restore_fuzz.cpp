@@ -6,7 +6,8 @@
 // frames of the restored field resume its script threads where the image
 // left them; the missions it restored are evaluated and listed as the
 // mission screen lists them; every restored message-log page is joined and
-// its height taken as the log window walks it. The restore trusts nothing
+// its height taken as the log window walks it; the character viewer is
+// started, stepped and finished on the restored game. The restore trusts nothing
 // of the image: no id, count or text in it may lead a write or a read
 // outside its area.
 #include <cstddef>
@@ -19,6 +20,7 @@
 #include "game/missions/msg_log.h"
 #include "game/missions/screen/ui_mission_list.h"
 #include "game/title/save_seal.h"
+#include "game/title/viewer/viewer_mode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     KX3App& app = SaveFuzz::fuzzGame();
@@ -59,6 +61,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 __builtin_trap();
             }
         }
+    }
+    {
+        // The viewer reads the restored equipment slots and party.
+        CharaViewer::ViewerMode viewer(&SaveFuzz::fuzzField());
+        viewer.start();
+        for (int frame = 0; frame < 3; ++frame) {
+            viewer.update(1.0f / 30.0f);
+        }
+        (void)viewer.finish();
     }
     app.buildSaveImage(0);
     return 0;
