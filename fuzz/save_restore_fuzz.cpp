@@ -9,7 +9,8 @@
 // its height taken as the log window walks it; the minimap's restored
 // reveal records are walked (a free record holds no shown area) and the
 // reveal asked at the restored player's
-// place and the current place's record looked up. The restore trusts nothing
+// place and the current place's record looked up; the character viewer is
+// started, stepped and finished on the restored game. The restore trusts nothing
 // of the image: no id, count or text in it may lead a write or a read
 // outside its area.
 #include <cstddef>
@@ -23,6 +24,7 @@
 #include "game/missions/msg_log.h"
 #include "game/missions/screen/ui_mission_list.h"
 #include "game/title/save_seal.h"
+#include "game/title/viewer/viewer_mode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     KX3App& app = SaveFuzz::fuzzGame();
@@ -87,6 +89,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             current->placeGroup != static_cast<std::uint32_t>(app.getPlaceId() / 10 * 10)) {
             __builtin_trap();
         }
+    }
+    {
+        // The viewer reads the restored equipment slots and party.
+        CharaViewer::ViewerMode viewer(&SaveFuzz::fuzzField());
+        viewer.start();
+        for (int frame = 0; frame < 3; ++frame) {
+            viewer.update(1.0f / 30.0f);
+        }
+        (void)viewer.finish();
     }
     app.buildSaveImage(0);
     return 0;

@@ -19,6 +19,7 @@
 #include "game/missions/jump/map_jump_screen.h"
 #include "game/missions/screen/mission_screen_maker.h"
 #include "game/title/screens/title_objects.h"
+#include "game/title/viewer/viewer_mode.h"
 #include "game/ui/model_widget_holder.h"
 #include "game/ui/ui_link_data.h"
 #include "game/ui/ui_script.h"
@@ -47,6 +48,7 @@ int runKorvane(int argc, const char* const* argv) {
     installFieldLinkPositions();
     installModelWidgetHolder();
     installTitleObjects();
+    CharaViewer::installCharaViewer();
     installCampScreens();
     installCampMenu();
     installFieldHud();

@@ -10,6 +10,7 @@
 #include "game/missions/minimap_work.h"
 #include "game/missions/msg_log.h"
 #include "game/minigames/mg08_select_menu.h"
+#include "game/title/chara_viewer.h"
 #include "game/title/field_screens.h"
 #include "game/title/quest_mgr.h"
 #include "game/title/quest_report.h"
@@ -70,6 +71,18 @@ void FieldMap::writeFrameState(FrameStateWriter& w) const {
         m_heap.extraMenuSet != nullptr ? m_heap.extraMenuSet->getMissionScreen() : nullptr;
     w.addU32("missionScreenState", missions != nullptr ? static_cast<std::uint32_t>(missions->getScreenState()) : 0xFFFFFFFFu);
     w.addU32("missionList", missions != nullptr ? static_cast<std::uint32_t>(missions->getCurrentList()) : 0xFFFFFFFFu);
+    // The character viewer while the field holds one: its state, its
+    // character's and menu's states, the menu row, and the orbit camera.
+    if (m_charaViewer != nullptr) {
+        const CharaViewer::Viewer::Impl::Progress viewer = m_charaViewer->getProgress();
+        w.addU32("viewerState", static_cast<std::uint32_t>(viewer.state));
+        w.addU32("viewerChara", static_cast<std::uint32_t>(viewer.charaState));
+        w.addU32("viewerMenu", static_cast<std::uint32_t>(viewer.menuState) << 16 |
+                                   (static_cast<std::uint32_t>(viewer.menuRow) & 0xFFFFu));
+        w.addFloat("viewerYaw", viewer.yaw);
+        w.addFloat("viewerPitch", viewer.pitch);
+        w.addFloat("viewerDistance", viewer.distance);
+    }
     // The route screen, the quest board and the quest report, each while it
     // is up: where the screen stands (the route screen's cursor lane and
     // step and its open question), and the quest rank, rank points and
