@@ -157,10 +157,13 @@ void MapJumpScreen::open(bool reopen, bool skipHooks, std::uint8_t mode) {
     if (m_markerSheet == nullptr) {
         m_markerSheet = app->getTextureMgr().loadTexture("I_JMP000B", nullptr, 0, -1);
     }
+    // A list whose window exists is emptied; otherwise its window (the
+    // frame it draws) is made in the window layer.
     for (ShortCutMenu& list : m_lists) {
-        if (list.isShown() || list.getCount() != 0) {
+        if (list.hasMesh()) {
             list.clearItems();
         } else {
+            (void)list.create(&app->windowLists[0]);
             list.textSize = 32.0f;
         }
         list.inputMask = kCursorKeys;
@@ -307,7 +310,7 @@ int MapJumpScreen::close() {
 
 void MapJumpScreen::closeMenus() {
     for (ShortCutMenu& list : m_lists) {
-        if (list.isShown() || list.getCount() != 0) {
+        if (list.hasMesh() || list.getCount() != 0) {
             list.release();
         }
     }
