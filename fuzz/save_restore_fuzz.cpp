@@ -10,7 +10,9 @@
 // reveal records are walked (a free record holds no shown area) and the
 // reveal asked at the restored player's
 // place and the current place's record looked up; the character viewer is
-// started, stepped and finished on the restored game. The restore trusts nothing
+// started, stepped and finished on the restored game; the camp menu opens on the
+// restored party (its member lists, party snapshot and equipment copy come
+// from the image), runs a few frames and closes. The restore trusts nothing
 // of the image: no id, count or text in it may lead a write or a read
 // outside its area.
 #include <cstddef>
@@ -20,11 +22,42 @@
 #include "fuzz/save_game_setup.h"
 #include "game/app/field_scene.h"
 #include "game/app/save/save_image_layout.h"
+#include "game/camp/field_menus.h"
+#include "game/camp/menu/camp_menu_services.h"
 #include "game/missions/minimap_work.h"
 #include "game/missions/msg_log.h"
 #include "game/missions/screen/ui_mission_list.h"
 #include "game/title/save_seal.h"
 #include "game/title/viewer/viewer_mode.h"
+
+namespace {
+
+// The field's camp menu, built once with its widgets.
+CampMenu& campMenu() {
+    static CampMenu* const menu = [] {
+        installCampMenu();
+        CampMenu* made = new CampMenu();
+        (void)made->setup();
+        return made;
+    }();
+    return *menu;
+}
+
+void openAndCloseCampMenu() {
+    CampMenu& menu = campMenu();
+    menu.open(CampMenu::kMainPage, 0);
+    for (int frame = 0; frame < 3 && menu.isOpen(); ++frame) {
+        menu.update(1.0f / 30.0f);
+    }
+    if (menu.isOpen()) {
+        menu.closeMenu();
+    }
+    if (menu.isOpen() || menu.m_page != CampMenu::kClosed) {
+        __builtin_trap();
+    }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     KX3App& app = SaveFuzz::fuzzGame();
@@ -99,6 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         (void)viewer.finish();
     }
+    openAndCloseCampMenu();
     app.buildSaveImage(0);
     return 0;
 }
