@@ -268,6 +268,9 @@ public:
     const EventTable* getEventTable() const { return m_eventTable; }
     const FaceTable* getFaceTable() const { return m_faceTable; }
     const MarkerTable* getMarkerTable() const { return m_markerTable; }
+    // A marker table its caller keeps in place of the scene's own (made at
+    // the scene's set-up); given back with null before the scene ends.
+    void useMarkerTable(MarkerTable* table) { m_markerTable = table; }
     const FieldHeapMembers& getHeapMembers() const { return m_heap; }
     // The title's objects (game/title/screens) reach one another through the field.
     FieldHeapMembers& getHeapMembers() { return m_heap; }
@@ -580,6 +583,9 @@ public:
     bool finishCharaViewer();
     bool endCharaViewer() { return finishCharaViewer(); }
     const CharaViewer::Viewer* getCharaViewer() const { return m_charaViewer; }
+    // The character the viewer shows on the stage; null without a viewer.
+    void setViewerChara(CharWork* chara) { m_viewerChara = chara; }
+    CharWork* getViewerChara() const { return m_viewerChara; }
     // Scripts move characters only while no character viewer runs.
     bool allowsCharaMoves() const { return isCharaViewerDone(); }
     float getMinimapNorthAngle() const { return m_minimapNorthAngle; }
@@ -690,6 +696,7 @@ public:
     void stepMinimap(float dt, bool battle);
     void holdFieldForFullMap(bool open) override;
     MsgLog* getMessageLog() const override { return m_msgLog; }
+    MapJump* getMapJump() const override { return m_heap.mapJump; }
     // Made with the scene (its set-up), deleted at its exit.
     MsgLog* createMessageLog();
     void holdFieldForLog(bool hold) override;
@@ -1275,6 +1282,8 @@ public:
     void setVrFadeLimit(float value) { m_render.vrFadeLimit = value; }
     // A device exists and its requested display mode differs from its current one.
     bool isVrSwitchPending() const;
+    // The head-mounted device still changes its display mode.
+    bool isHmdStateChanging() const { return isVrSwitchPending(); }
     // Switches the view mode (the scene's VR byte); on: true when a switch
     // to the VR view was requested of the device.
     bool setVrMode(bool on);
@@ -1600,6 +1609,7 @@ public:
     CommuEventScene* getCommuEventManager() const { return m_commuEvent; }
     CommuEventScene* m_commuEvent = nullptr;
     CharaViewer::Viewer* m_charaViewer = nullptr;
+    CharWork* m_viewerChara = nullptr;
 
     // The footprint list: the field owns each record from its adding until
     // the map update frees it (it reported -1) or the map is released.

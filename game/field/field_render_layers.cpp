@@ -12,8 +12,10 @@
 #include "game/draw/field_drawables/chara_clone_slots.h"
 #include "game/draw/popups/popup_overlay_state.h"
 #include "game/field/field_constants.h"
+#include "game/camp/field_menus.h"
 #include "game/field/field_map.h"
 #include "game/missions/map_jump.h"
+#include "game/title/chara_viewer.h"
 #include "game/title/quest_mgr.h"
 #include "game/missions/msg_log.h"
 #include "game/field/field_screen_effects.h"
@@ -99,6 +101,10 @@ void FieldMap::drawUiScriptLayer() {
     if (m_heap.route != nullptr && m_heap.route->isActive()) {
         m_heap.route->render();
     }
+    // The character viewer's widgets, over the field and under the fades.
+    if (m_charaViewer != nullptr) {
+        m_charaViewer->render();
+    }
     // The quest manager's board and report, each with the message window on top.
     app->getQuestManager().getBoard().render();
     app->getQuestManager().getReport().render();
@@ -173,6 +179,10 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     drawUiScriptChain(m_uiScriptChain0, true);
     m_calendar.render3D();
     app->getMinigameMgr().render3D();
+    // The camp menu's stage models render into their targets.
+    if (m_heap.campMenu != nullptr) {
+        m_heap.campMenu->render3D();
+    }
     // The running game's own view renders into its own target in a scene of
     // its own, before the main target's scene begins; its main draw puts
     // the picture under the field's menus.
@@ -223,6 +233,9 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     }
     if (m_heap.titleScreen != nullptr) {
         m_heap.titleScreen->render();
+    }
+    if (m_heap.campMenu != nullptr) {
+        m_heap.campMenu->render();
     }
     drawParticles2Once();
     // 14, 15: the field's message window and menus are the first

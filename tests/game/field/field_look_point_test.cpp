@@ -65,6 +65,20 @@ protected:
         return p;
     }
     std::int32_t works(std::uint32_t work) const { return m_app.getWork(work); }
+    // The map entered with the leader controlled and Merel beside it, her
+    // talk script loaded (null when either could not be made).
+    CharWork* standMerelBesideTheLeader() {
+        enter("m0100", "DefaultEntry");
+        CharWork* leader = m_field->addCharacter(0);
+        CharWork* merel = m_field->addCharacter(1);
+        if (leader == nullptr || merel == nullptr) {
+            return nullptr;
+        }
+        m_field->setPlayerChr(0);
+        m_field->m_player = leader;
+        merel->loadTalkScript("tk_merel");
+        return merel;
+    }
     // The function the event thread holds, then one update runs it.
     void expectStarted(const char* function, std::uint32_t work) {
         EXPECT_TRUE(m_field->getFieldThread(0).isCurrentFunction(function)) << function;
@@ -131,14 +145,8 @@ TEST_F(FieldLookPoints, DuctsTakeInAndOutByTheDuctMode) {
 // script), and both popups close. Without the button popup, or with a talk
 // function no script holds, nothing talks.
 TEST_F(FieldLookPoints, TheActionInputTalksToTheTalkTarget) {
-    enter("m0100", "DefaultEntry");
-    CharWork* leader = m_field->addCharacter(0);
-    CharWork* merel = m_field->addCharacter(1);
-    ASSERT_NE(leader, nullptr);
+    CharWork* merel = standMerelBesideTheLeader();
     ASSERT_NE(merel, nullptr);
-    m_field->setPlayerChr(0);
-    m_field->m_player = leader;
-    merel->loadTalkScript("tk_merel");
     ASSERT_NE(merel->getTalkScript(), nullptr);
     const struct {
         const char* what;
@@ -182,14 +190,8 @@ TEST_F(FieldLookPoints, TheActionInputTalksToTheTalkTarget) {
 // while the function is gone it is refused; a character without one lets
 // the button go on to the field.
 TEST_F(FieldLookPoints, TheCardGameButtonStartsTheCardGameTalk) {
-    enter("m0100", "DefaultEntry");
-    CharWork* leader = m_field->addCharacter(0);
-    CharWork* merel = m_field->addCharacter(1);
-    ASSERT_NE(leader, nullptr);
+    CharWork* merel = standMerelBesideTheLeader();
     ASSERT_NE(merel, nullptr);
-    m_field->setPlayerChr(0);
-    m_field->m_player = leader;
-    merel->loadTalkScript("tk_merel");
     merel->setTalkFunctionName("TK_merel");
     const auto press = [&] {
         m_field->getFieldThread(0).init();
