@@ -171,8 +171,10 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
             drawPopupWindowLayer();
         }
     }
-    // The full map covers the field's other UI while it is open.
-    m_render.minimapFullScreen = m_minimap != nullptr && m_minimap->viewMode == MinimapWork::kFullMapView ? 1 : 0;
+    // The full map covers the field's other UI while it is open (the render
+    // state's flag asks the same of a frame without the minimap's view).
+    const bool fullMapShown = m_render.minimapFullScreen != 0 ||
+                              (m_minimap != nullptr && m_minimap->viewMode == MinimapWork::kFullMapView);
     if (!battle && !isMenuOpen(0x1)) {
         noteStep("___Minimap");
         if (m_minimap != nullptr) {
@@ -218,7 +220,7 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
             m_minimap->drawFullMapOverlay();
         }
     }
-    if (!m_render.minimapFullScreen) {
+    if (!fullMapShown) {
         noteStep("drawEntries:2");
         renderDrawList(app->windowLists[2]);
         noteStep("popups:0");
