@@ -49,7 +49,7 @@ constexpr std::uint16_t kFlagsResetOnMapChange[] = {772, 773, 1069, 1070, 1264, 
 }  // namespace
 
 void FieldMap::createHeapMembers() {
-    m_heap.minimap = new UIMinimap();
+    m_heap.minimap = new FieldMinimapSettings();
     (void)createMinimapWork();
     m_heap.campMenu = new CampMenu();
     m_heap.pauseMenu = new PauseMenu();
