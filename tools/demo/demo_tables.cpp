@@ -13,6 +13,7 @@
 #include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_puzzle.h"
 #include "tools/demo/demo_routes.h"
+#include "tools/demo/demo_hud.h"
 #include "tools/demo/demo_icons.h"
 #include "tools/demo/demo_infinity.h"
 #include "tools/demo/demo_option_texts.h"
@@ -77,6 +78,7 @@ Table textTable() {
     }
     addRouteTexts(table);
     addInfinityTexts(table);
+    addHudTexts(table);
     return table;
 }
 
@@ -500,6 +502,7 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_mission", TblTool::writeTable(missionTable())});
         tables.push_back({"t_infinity", TblTool::writeTable(infinityTable())});
         tables.push_back({"t_route", TblTool::writeTable(routeTable())});
+        tables.push_back({"t_navi", TblTool::writeTable(naviTable())});
         for (const char* name : kDemoEmptyTables) {
             tables.push_back({name, TblTool::writeTable(Table())});
         }
