@@ -40,6 +40,8 @@
 #include "game/battle/battle_proc.h"
 #include "game/draw/windows/button_menu.h"
 #include "game/draw/windows/list_menu.h"
+#include "game/camp/active_menu.h"
+#include "game/camp/active_notice_log.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/objects/object_work.h"
@@ -134,6 +136,10 @@ struct RoadFrame {
     bool boxOpened = false;
     std::uint32_t boxItems = 0;
     std::uint32_t namedItem = 9999;  // the item texts name (9998)
+    // The item of an item notice the HUD's log shows (-1 none), and the
+    // HUD root's alpha.
+    std::int32_t noticeItem = -1;
+    float hudAlpha = 0.0f;
     // The message window's rectangle (x, y, width, height), its text size
     // and the line it keeps for its speaker's name.
     float messageRect[4] = {};
@@ -318,6 +324,14 @@ public:
             road.messagePage = static_cast<std::uint32_t>(field->m_msgWindow.pageStart);
             road.eventRunning = field->isEventThreadRunning();
             road.namedItem = field->getLastTreasureItem();
+            for (const UIItem_ActiveNoticeLog::Line& line : field->m_noticeLog.lines) {
+                if (line.life > 0.0f && line.notice.kind == 1) {
+                    road.noticeItem = line.notice.id;
+                }
+            }
+            if (const FieldHudRoot* hud = field->getHudRoot(); hud != nullptr) {
+                road.hudAlpha = hud->getShownAlpha();
+            }
             const char* text = message.getShownText();
             road.messageText = text != nullptr ? text : "";
             road.ways = menuFrame(field->m_listMenus[0]);
@@ -1215,6 +1229,15 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     EXPECT_EQ(atBox.boxItems, 1u);
     // "open" has swung the lid up: the inside shows.
     EXPECT_GT(RoadColours::shareOf(box, inside), 0.0) << "the open box's inside";
+    // The HUD shows on the field, and once the box's message has closed
+    // its notice names the box's item.
+    EXPECT_GT(atBox.hudAlpha, 0.0f) << "the HUD over the field";
+    std::size_t noticeFrame = boxFrame;
+    while (noticeFrame < run.road.size() && run.road[noticeFrame].noticeItem != DemoTool::kDemoBoxItem.id) {
+        ++noticeFrame;
+    }
+    ASSERT_LT(noticeFrame, run.road.size()) << "the box's notice";
+    EXPECT_FALSE(run.road[noticeFrame].messageOpen) << "after its message";
     EXPECT_FALSE(run.road[kReturnPictureFrame].messageOpen) << "Enter closed it";
     // The order the player meets them in (no line of the log marks a talk
     // or a box): the talk's window closed before the box's flag is set, both

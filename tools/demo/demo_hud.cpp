@@ -3,6 +3,7 @@
 #include "tools/demo/demo_effects.h"
 #include "tools/demo/demo_panel_sheets.h"
 #include "tools/demo/demo_tables.h"
+#include "tools/demo/demo_widget_pictures.h"
 #include "tools/eff/eff_writer.h"
 #include "tools/eff/field_system_effects.h"
 
@@ -43,9 +44,9 @@ std::vector<DemoHudPiece> makeHudPieces() {
         // "I_WINDOW2": the party panel's backing plate; the calendar's group
         // plates (group 2, group 1, the others, and the undated one), its
         // group strip and names, parts of the day, counter icon and sign.
-        {"I_WINDOW2", "party plate", 656, 288, 912, 968, 0xC0304868u},
+        {"I_WINDOW2", "party plate", 656, 288, 912, 968, 0xE0304868u},
         {"I_WINDOW2", "calendar, group 2", 1025, 0, 1185, 272, 0xD0605030u},
-        {"I_WINDOW2", "calendar, group 1", 1025, 272, 1185, 544, 0xD03080A0u},
+        {"I_WINDOW2", "calendar, group 1", 1025, 272, 1185, 544, 0xE03080A0u},
         {"I_WINDOW2", "calendar, other groups", 1025, 544, 1185, 816, 0xD0508040u},
         {"I_WINDOW2", "calendar, undated", 0, 480, 160, 752, 0xD0505050u},
         {"I_WINDOW2", "group strip", 672, 0, 782, 24, 0xFFE0E0E0u},

@@ -2,10 +2,10 @@
 // driver): the real field frame draws the HUD root from the field's UI
 // script after the HUD has faded in: the party panel's backing plate with
 // the icon of work 37, the calendar's date block, the to-do list, the
-// charge gauge and a notice at the lower left. "I_WINDOW2" is a sheet of
-// flat rectangles where the HUD cuts its pieces, so each piece shows as
-// its own colour. Against the golden picture field_hud.png; the frame in
-// the build folder.
+// charge gauge and a notice at the lower left, with the place banner at the
+// top. The demo's sheets ("I_WINDOW1", "I_WINDOW2") hold flat rectangles
+// where the HUD cuts its pieces, so each piece shows as its own colour.
+// Against the golden picture field_hud.png; the frame in the build folder.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,53 +26,6 @@ namespace {
 using namespace FieldPixelTest;
 
 constexpr float kDt = 1.0f / 30.0f;
-
-// An RGBA sheet of width x height in one dark colour with rectangles of
-// their own colours.
-struct Rect {
-    std::uint32_t left, top, right, bottom;
-    std::uint32_t rgba;
-};
-std::vector<std::uint8_t> sheet(std::uint32_t width, std::uint32_t height, const std::vector<Rect>& rects) {
-    std::vector<std::uint8_t> bytes(std::size_t{width} * height * 4, 0);
-    const auto paint = [&](const Rect& r) {
-        for (std::uint32_t y = r.top; y < r.bottom && y < height; ++y) {
-            for (std::uint32_t x = r.left; x < r.right && x < width; ++x) {
-                std::uint8_t* p = bytes.data() + (std::size_t{y} * width + x) * 4;
-                p[0] = static_cast<std::uint8_t>(r.rgba >> 24);
-                p[1] = static_cast<std::uint8_t>(r.rgba >> 16);
-                p[2] = static_cast<std::uint8_t>(r.rgba >> 8);
-                p[3] = static_cast<std::uint8_t>(r.rgba);
-            }
-        }
-    };
-    paint({0, 0, width, height, 0x20202080u});
-    for (const Rect& r : rects) {
-        paint(r);
-    }
-    return bytes;
-}
-
-// The HUD's pieces of "I_WINDOW2": the party plate, the icon cells, the
-// calendar's plates, strips, digits, weekdays and parts of the day.
-std::vector<Rect> window2Pieces() {
-    std::vector<Rect> rects = {
-        {656, 288, 912, 968, 0x304868E0u},   // the panel's backing plate
-        {1025, 0, 1185, 816, 0x806030E0u},   // the calendar's group plates
-        {1025, 272, 1185, 544, 0x3080A0E0u}, // group 1's plate
-        {672, 0, 782, 24, 0xE0E0E0FFu},      // the group strip
-        {672, 24, 782, 120, 0xE08040FFu},    // the group names
-        {0, 0, 112, 288, 0x40C060FFu},       // the weekdays
-        {112, 0, 224, 64, 0xE0C040FFu},      // the parts of the day
-    };
-    for (std::uint32_t v = 0; v < 8; ++v) {  // the icons, one shade each
-        rects.push_back({568, 288 + 88 * v + 8, 656, 288 + 88 * v + 80, 0xC04040FFu + (v << 16)});
-    }
-    for (std::uint32_t d = 0; d <= 10; ++d) {  // the digits, a bar per value
-        rects.push_back({32 * d + 4, 288 + 4, 32 * d + 28, 288 + 8 + 3 * d, 0xFFFFFFFFu});
-    }
-    return rects;
-}
 
 class FieldHudPixels : public FieldLayerPixels {
 protected:
@@ -102,7 +55,8 @@ protected:
         tables.naviText = new NaviTextTable();
         ASSERT_STREQ(tables.text->find(1115), "Quest updated");
 
-        installImage(HudImages::kWindow2, 2048, 1024, sheet(2048, 1024, window2Pieces()));
+        const DemoTool::Picture window2 = DemoTool::windowImagePicture("I_WINDOW2");
+        installImage(HudImages::kWindow2, window2.width, window2.height, window2.rgba);
         m_field->createFieldUiScript();
         m_field->createActiveMenu();
         m_root = static_cast<UIItem_ActiveMenu*>(m_field->getHudRoot());
