@@ -47,7 +47,7 @@ Lanes3 operator+(const Lanes3& a, const Lanes3& b) {
 }
 
 // A matrix's columns k times d, (k0 d.x + k1 d.y) + k2 d.z: intoColumns.
-[[gnu::always_inline]] inline Lanes3 intoColumns(const Lanes3 (&k)[3], const Lanes3& d) {
+[[gnu::always_inline]] inline Lanes3 lanesIntoColumns(const Lanes3 (&k)[3], const Lanes3& d) {
     const auto row = [&d](__m128 k0, __m128 k1, __m128 k2) {
         return _mm_add_ps(_mm_add_ps(_mm_mul_ps(k0, d.x), _mm_mul_ps(k1, d.y)), _mm_mul_ps(k2, d.z));
     };
@@ -56,7 +56,7 @@ Lanes3 operator+(const Lanes3& a, const Lanes3& b) {
 
 // Each column of k dotted with d: transposedTimes, and a point taken into an
 // animated frame by the rows of its rotation.
-[[gnu::always_inline]] inline Lanes3 columnsDotted(const Lanes3 (&k)[3], const Lanes3& d) {
+[[gnu::always_inline]] inline Lanes3 lanesColumnsDotted(const Lanes3 (&k)[3], const Lanes3& d) {
     return {dot(k[0], d), dot(k[1], d), dot(k[2], d)};
 }
 
@@ -247,7 +247,7 @@ struct LinkLanes {
                      _mm_add_ps(_mm_mul_ps(szsy, cx), _mm_xor_ps(_mm_mul_ps(cz, sx), minusZero)), _mm_mul_ps(cy, cx)};
 
     // The goal in the next link's frame.
-    goal = intoColumns(link.animated, intoColumns(state.bend, goal)) + link.origin;
+    goal = lanesIntoColumns(link.animated, lanesIntoColumns(state.bend, goal)) + link.origin;
     return other;
 }
 
@@ -361,10 +361,10 @@ bool FDaeIkJoint::runRigidPassesInLanes(FDaeIkJoint& a, FDaeIkJoint& b, TrackedA
             break;
         }
         // The target in each link's frame as the pass finds it.
-        links[root].target = columnsDotted(links[root].state.bend, inRoot);
+        links[root].target = lanesColumnsDotted(links[root].state.bend, inRoot);
         for (std::uint32_t index = root; index-- > 1;) {
             LinkLanes& link = links[index];
-            link.target = columnsDotted(link.state.bend, columnsDotted(link.animated, links[index + 1].target - link.origin));
+            link.target = lanesColumnsDotted(link.state.bend, lanesColumnsDotted(link.animated, links[index + 1].target - link.origin));
         }
         Lanes3 goal = goalOffset;
         for (std::uint32_t index = 1; index < count; ++index) {

@@ -758,6 +758,9 @@ public:
     std::uint32_t getActiveVoiceRequestCount() const { return m_activeVoiceRequests; }
     std::int32_t m_lastActiveVoiceKind = -1;
     std::uint32_t m_activeVoiceRequests = 0;
+    // The chatter line playing now stops at once; without keepVolume the
+    // voices' category fades back to full over 0.6 s.
+    void stopActiveVoice(bool keepVolume);
     // A chatter group started by id with its start delay, and one ended
     // (9999 resets, 9998 stops every line, any other aborts that group);
     // the last of each is kept.
@@ -1994,6 +1997,22 @@ public:
     // another route value takes work 92) in the menu flag set; false for
     // ids 64 and above.
     bool checkRouteMenuChrFlag(std::uint16_t id, std::int32_t route, std::int32_t set) const;
+    // In team mode the first party member's team takes the party list as its
+    // members; nothing with teams off or an empty party.
+    void syncTeamFromParty();
+    // The menus' text layout: the menu font's digit and line measures, made
+    // once before a menu shows texts (again after a language change).
+    struct MenuTextLayout {
+        bool built = false;
+        std::int32_t language = 0;
+        float digitWidth = 0.0f;
+        float lineHeight = 0.0f;
+    };
+    void buildMenuTextLayout();
+    const MenuTextLayout& getMenuTextLayout() const { return m_menuTextLayout; }
+    MenuTextLayout m_menuTextLayout;
+    // Gives back every face loaded on demand (the camp menu's close).
+    void releaseSpriteList();
 
     // ---- The giant-robot party ----
     struct VardanRecord {

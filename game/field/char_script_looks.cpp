@@ -37,7 +37,7 @@ void CharWork::resetLookJoints() {
 
 namespace {
 
-constexpr float kFaceInterval = 0.1f;
+constexpr float kLookFaceInterval = 0.1f;
 constexpr const char* kFaceDefaults[CharWork::kFacePartCount] = {"0[autoE0]", "#b", "0[autoM0]", "0[autoB0]", "0"};
 
 }  // namespace
@@ -61,11 +61,11 @@ void CharWork::setAutoFacePart(char c, char letter) {
             return;
         }
         (void)std::snprintf(pattern, sizeof pattern, "[auto%c%c]", letter, c);
-        face_chr_anime(letter == 'M' ? 2 : 3, pattern, kFaceInterval, 1);
+        face_chr_anime(letter == 'M' ? 2 : 3, pattern, kLookFaceInterval, 1);
     } else if (letter == 'E' && (c == '0' || c == '2' || c == '4' || c == '6' || c == '8')) {
         (void)std::snprintf(pattern, sizeof pattern, "[autoE%c]", c);
-        face_chr_anime(0, pattern, kFaceInterval, 1);
-        face_chr_anime(1, "#b", kFaceInterval, 1);
+        face_chr_anime(0, pattern, kLookFaceInterval, 1);
+        face_chr_anime(1, "#b", kLookFaceInterval, 1);
     }
 }
 

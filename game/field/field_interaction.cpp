@@ -21,7 +21,7 @@ constexpr std::uint32_t kNoMountTalk = 0x100;
 constexpr std::int32_t kClosed = 255;
 constexpr float kPopupFade = 0.2f;
 // A character's balloon stands on the second overlay layer.
-constexpr std::uint16_t kBalloonFlags = 2048;
+constexpr std::uint16_t kMarkerBalloonFlags = 2048;
 // The balloon kind that asks a question of the player (as a type-11 look point).
 constexpr std::uint16_t kQuestionBalloon = 142;
 // The riding state in which nothing can be acted on.
@@ -201,7 +201,7 @@ void FieldMap::updateCharaBalloons() {
                 break;
             }
         }
-        character->openPopup(static_cast<std::uint8_t>(marker->iconKind), offset, 0.2f, 1.0f, kBalloonFlags);
+        character->openPopup(static_cast<std::uint8_t>(marker->iconKind), offset, 0.2f, 1.0f, kMarkerBalloonFlags);
     }
 }
 

@@ -326,7 +326,8 @@ public:
     std::uint8_t m_scriptSetByte = 0;
     std::uint8_t m_viewFlag = 0;
     std::uint8_t m_cameraJumped = 0;
-    std::uint8_t m_autoSaveTriggers[2] = {};
+    // The gimmick step's auto-save trigger; the map jump's is m_jumpPending.
+    std::uint8_t m_autoSaveTrigger = 0;
     float m_clipDistance = 0.0f;
     float m_clipFadeNear = 0.1f;
     float m_clipFadeFar = 0.5f;
@@ -337,8 +338,8 @@ public:
     // No talk or look target: the next interaction update opens the prompt
     // of whatever is near again (screens call it as they close).
     void resetInteractionTarget() { m_talkTargetId = m_lookPointTarget = 0xFFFF; }
-    // A map jump has been asked for (the route screen's switch); the next
-    // map's set-up clears it.
+    // A map jump has been asked for (a fast-travel jump, the route screen's
+    // switch): the next map's entry asks for an auto-save and clears it.
     std::uint8_t m_jumpPending = 0;
     // The volumes the characters' move probes take for walls; emptied with
     // the map.

@@ -310,7 +310,6 @@ int FieldMap::initField() {
     m_playerControl.reset();
     m_campCloseTimer = 0.0f;
     m_menuCloseDelay = 0.0f;
-    m_jumpPending = 0;
     restoreTimer();
     m_noticeLog.clearNotices(false);
     clearPlaceOverrides();
@@ -513,10 +512,10 @@ int FieldMap::initField() {
         m_logoPending = m_heap.startupSequence != nullptr ? 1 : 0;
     }
     m_autoSaveRequest = (app->getStateFlags() & StateFlag::kNoAutoSave.mask) == 0 && !m_fieldThreads[0].isRunning() &&
-                                (m_autoSaveTriggers[0] != 0 || m_autoSaveTriggers[1] != 0)
+                                (m_autoSaveTrigger != 0 || m_jumpPending != 0)
                             ? 1
                             : 0;
-    m_autoSaveTriggers[0] = m_autoSaveTriggers[1] = 0;
+    m_autoSaveTrigger = m_jumpPending = 0;
     if (ActiveVoiceManager* chatter = app->getActiveVoiceManager(); chatter != nullptr) {
         chatter->clear();
     }

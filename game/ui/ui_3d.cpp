@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "engine/core/angles.h"
 #include "engine/core/cluster.h"
 #include "engine/core/log.h"
 #include "engine/d3d11/render_target_d3d11.h"
@@ -28,6 +29,7 @@
 #include "game/ui/ui_services.h"
 #include "game/ui/ui_sprite.h"
 
+using Zizuz::Math::kDegreesToRadians;
 using Zizuz::Math::Matrix4;
 using Zizuz::Math::Vector2;
 using Zizuz::Math::Vector3;
@@ -36,8 +38,6 @@ using Zizuz::PRendering::PRenderTarget;
 using Zizuz::PRendering::PTexture2D;
 
 namespace {
-
-constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
 
 FieldMap* currentField() {
     KX3App* app = getApp();

@@ -2,16 +2,17 @@
 // values and, as its inherit flags say, its parent's placement.
 #include "game/ui/ui_item3_info.h"
 
+#include "engine/core/angles.h"
 #include "engine/core/vector_math.h"
 #include "game/ui/ui_item.h"
 
+using Zizuz::Math::kDegreesToRadians;
 using Zizuz::Math::Matrix4;
 using Zizuz::Math::Vector3;
 using Zizuz::Math::Vector4;
 
 namespace {
 
-constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
 // The second rotation turns the placement before the first's parent does.
 constexpr std::uint32_t kSecondRotationFirst = 0x100000;
 

@@ -37,7 +37,7 @@ void drawPiece(Picture& picture, const DemoBattlePiece& piece) {
     }
 }
 
-constexpr const DemoBattlePiece* kPieces[] = {
+constexpr const DemoBattlePiece* kBattlePieces[] = {
     &kDemoBarBase,    &kDemoBarCover,     &kDemoFacePlaceholder, &kDemoPartyFrame,   &kDemoEnemyFrame,
     &kDemoPartnerFrame, &kDemoMarker,     &kDemoArrowA,          &kDemoArrowB,       &kDemoLabelPlate,
     &kDemoDelayPlate, &kDemoDigits,       &kDemoBonusIcons,      &kDemoBonusLabels,  &kDemoAnnounceBack,
@@ -104,7 +104,7 @@ TblTool::Row statusRow(const DemoFighter& fighter, bool enemy) {
 Picture demoBattleImagePicture() {
     Picture picture(kDemoBattleImageSize, kDemoBattleImageSize);
     picture.fill(0x00000000u);
-    for (const DemoBattlePiece* piece : kPieces) {
+    for (const DemoBattlePiece* piece : kBattlePieces) {
         drawPiece(picture, *piece);
     }
     return picture;

@@ -19,6 +19,7 @@
 #include "tools/cluster/object_graph_writer.h"
 #include "tools/cluster/pass_building.h"
 #include "tools/demo/demo_map_material.h"
+#include "tools/demo/demo_mesh_bytes.h"
 #include "tools/demo/demo_pictures.h"
 
 namespace DemoTool {
@@ -34,12 +35,6 @@ using Zizuz::PRendering::PMeshInstance;
 // Float data types: components - 1.
 constexpr std::uint8_t kFloat2 = 1;
 constexpr std::uint8_t kFloat3 = 2;
-constexpr std::uint32_t kTriangleList = 2;
-
-void put(Bytes& out, const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    out.insert(out.end(), bytes, bytes + size);
-}
 
 }  // namespace
 
@@ -146,9 +141,9 @@ void appendCuboidVertices(Bytes& out, const float centre[3], const float half[3]
                 st[0] = faceTexCoords[n][0];
                 st[1] = faceTexCoords[n][1];
             }
-            put(out, position, sizeof position);
-            put(out, normal, sizeof normal);
-            put(out, st, sizeof st);
+            appendRaw(out, position, sizeof position);
+            appendRaw(out, normal, sizeof normal);
+            appendRaw(out, st, sizeof st);
         }
     }
 }
@@ -167,7 +162,7 @@ Bytes boxIndexBytes() {
         const std::uint16_t base = static_cast<std::uint16_t>(face * 4);
         const std::uint16_t triangles[6] = {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
                                             base, static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 3)};
-        put(out, triangles, sizeof triangles);
+        appendRaw(out, triangles, sizeof triangles);
     }
     return out;
 }

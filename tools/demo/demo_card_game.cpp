@@ -181,22 +181,13 @@ void addCardOpponentName(TblTool::Table& names) {
 }
 
 std::string cardOpponentStageSource() {
-    std::string rest;
-    for (int n = 1; n < 50; ++n) {
-        rest += " 0";
-    }
-    return "  stage_npc 0 " + std::to_string(kDemoCardOpponent) + " 1 1" + rest + "\n";
+    return stageCharacterLine(kDemoCardOpponent);
 }
 
 std::string cardOpponentSettingSource() {
-    const float* at = kDemoCardOpponentPosition;
-    char place[96];
-    std::snprintf(place, sizeof place, "%.3f %.3f %.3f %.3f", static_cast<double>(at[0]), static_cast<double>(at[1]),
-                  static_cast<double>(at[2]), static_cast<double>(kDemoCardOpponentYaw));
-    const std::string name = std::string(kDemoCardTalkName) + "_setting";
     // Tinted so that she does not pass for the puzzle's host.
-    return ".function \"" + name + "\" @" + name + "\n" + name + ":\n  set_chr_pos 0xFFFE " + place +
-           "\n  set_chr_color 0xFFFE 0.700 0.850 1.000 1.0 0 0\n  return\n";
+    constexpr float kTint[3] = {0.7f, 0.85f, 1.0f};
+    return settingFunctionSource(kDemoCardTalkName, kDemoCardOpponentPosition, kDemoCardOpponentYaw, kTint);
 }
 
 std::string cardOpponentTalkSource() {

@@ -1,6 +1,5 @@
 #include "tools/demo/demo_casino.h"
 
-#include <cstdio>
 
 #include "tools/common/problem.h"
 #include "tools/demo/demo_assets.h"
@@ -35,12 +34,6 @@ constexpr std::int32_t kDigitLeft = 1100;
 constexpr std::int32_t kDigitTop = 1980;
 constexpr const char* kDigitCells[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "/",
                                        "%", "+", "-", "(", ")", ":", "*", "=", "P", ".", "~"};
-
-std::string fixed(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(value));
-    return text;
-}
 
 LetterStyle letters(std::uint32_t size, std::uint32_t colour = 0xFFFFFFFFu) {
     LetterStyle style;
@@ -326,13 +319,9 @@ void addDealerCharacterRows(TblTool::Table& characters) {
 }
 
 std::string dealerStageSource() {
-    std::string rest;
-    for (int n = 1; n < 50; ++n) {
-        rest += " 0";
-    }
     std::string source;
     for (const DemoDealer* dealer : kDemoDealers) {
-        source += "  stage_npc 0 " + std::to_string(dealer->id) + " 1 1" + rest + "\n";
+        source += stageCharacterLine(dealer->id);
     }
     return source;
 }
@@ -340,11 +329,7 @@ std::string dealerStageSource() {
 std::string dealerSettingSource() {
     std::string source;
     for (const DemoDealer* dealer : kDemoDealers) {
-        const std::string name = std::string(dealer->name) + "_setting";
-        source += ".function \"" + name + "\" @" + name + "\n" + name + ":\n  set_chr_pos 0xFFFE " +
-                  fixed(dealer->position[0]) + " " + fixed(dealer->position[1]) + " " + fixed(dealer->position[2]) + " " +
-                  fixed(dealer->yaw) + "\n  set_chr_color 0xFFFE " + fixed(dealer->tint[0]) + " " + fixed(dealer->tint[1]) +
-                  " " + fixed(dealer->tint[2]) + " 1.0 0 0\n  return\n";
+        source += settingFunctionSource(dealer->name, dealer->position, dealer->yaw, dealer->tint);
     }
     return source;
 }

@@ -25,6 +25,15 @@ std::string number(float value) {
     return text;
 }
 
+// A stage line's values after its first: 49 zeros.
+std::string stageZeros() {
+    std::string rest;
+    for (int n = 1; n < 50; ++n) {
+        rest += " 0";
+    }
+    return rest;
+}
+
 }  // namespace
 
 std::string motionPackageName(const std::string& model) {
@@ -66,27 +75,29 @@ std::string demoAniScriptSource(const DemoCharacter& character) {
     return aniScriptSource(character.model, kDemoAniFunctions, kDemoFisherFunctions, fisherAniFunctionsSource());
 }
 
+std::string stageCharacterLine(std::uint16_t id) {
+    return "  stage_npc 0 " + std::to_string(id) + " 1 1" + stageZeros() + "\n";
+}
+
+std::string settingFunctionSource(const std::string& talkName, const float at[3], float yaw, const float tint[3]) {
+    const std::string name = talkName + "_setting";
+    return ".function \"" + name + "\" @" + name + "\n" + name + ":\n  set_chr_pos 0xFFFE " + number(at[0]) + " " +
+           number(at[1]) + " " + number(at[2]) + " " + number(yaw) + "\n  set_chr_color 0xFFFE " + number(tint[0]) + " " +
+           number(tint[1]) + " " + number(tint[2]) + " 1.0 0 0\n  return\n";
+}
+
 std::string demoStageCharacterSource() {
     // One stage, the first story flag, whose value 1 places her in mode 1:
     // her talk script "tk_" and its "TK_" function from her talk name.
-    std::string rest;
-    for (int n = 1; n < 50; ++n) {
-        rest += " 0";
-    }
     const float* size = kDemoMapCharacterSize;
     return "  stage_npc 3 " + number(size[0]) + " " + number(size[1]) + " " + number(size[2]) + "\n  stage_npc 2 1 " +
-           std::to_string(kDemoStageFlag) + rest + "\n  stage_npc 0 " + std::to_string(kDemoMapCharacter.id) + " 1 1" +
-           rest + "\n";
+           std::to_string(kDemoStageFlag) + stageZeros() + "\n" + stageCharacterLine(kDemoMapCharacter.id);
 }
 
 std::string demoSettingFunctionSource() {
     // Run on the character: her place facing the entry and her figure's own
     // colours, untinted (the stage table shows her in the default colour).
-    const float* at = kDemoMapCharacterPosition;
-    const std::string name = std::string(kDemoTalkName) + "_setting";
-    return ".function \"" + name + "\" @" + name + "\n" + name + ":\n  set_chr_pos 0xFFFE " + number(at[0]) + " " +
-           number(at[1]) + " " + number(at[2]) + " " + number(kDemoMapCharacterYaw) +
-           "\n  set_chr_color 0xFFFE 1.000 1.000 1.000 1.0 0 0\n  return\n";
+    return settingFunctionSource(kDemoTalkName, kDemoMapCharacterPosition, kDemoMapCharacterYaw, kUntinted);
 }
 
 namespace {

@@ -118,6 +118,13 @@ constexpr std::int16_t kDemoTalkMenuTop = 700;
 // (for its "Init") and its setting function.
 std::string demoStageCharacterSource();
 std::string demoSettingFunctionSource();
+// What every map character's lines share: the stage table's line that stands
+// character id in the one stage (mode 1, its other 49 values 0) and the
+// setting function "<talk name>_setting" putting her in her place, facing
+// yaw (degrees about y), in her figure's colour scaled by tint.
+std::string stageCharacterLine(std::uint16_t id);
+std::string settingFunctionSource(const std::string& talkName, const float at[3], float yaw, const float tint[3]);
+constexpr float kUntinted[3] = {1.0f, 1.0f, 1.0f};
 
 // The ani script's source of a character.
 std::string demoAniScriptSource(const DemoCharacter& character);

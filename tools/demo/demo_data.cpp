@@ -13,6 +13,7 @@
 #include "tools/demo/demo_dlc.h"
 #include "tools/demo/demo_effects.h"
 #include "tools/demo/demo_encounter.h"
+#include "tools/demo/demo_casino.h"
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_fonts.h"
 #include "tools/demo/demo_hud.h"
@@ -156,7 +157,7 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
            buildDemoPanelAssets(files, problem) &&
            buildDemoCharacters(files, problem) && buildDemoBattle(files, problem) && buildDemoSounds(files, problem) &&
            buildDemoMaps(files, problem, options) && buildDemoMovies(files, problem) && buildDemoPuzzle(files, problem) &&
-           buildDemoCardGame(files, problem) && buildDemoFishing(files, problem) && buildDemoDlc(files, problem) &&
+           buildDemoCardGame(files, problem) && buildDemoCasino(files, problem) && buildDemoFishing(files, problem) && buildDemoDlc(files, problem) &&
            (!options.encounter || addDemoEncounter(files, problem)) && (!options.fonts || addDemoFonts(files, problem));
 }
 

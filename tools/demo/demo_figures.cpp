@@ -19,6 +19,7 @@
 #include "tools/demo/demo_box.h"
 #include "tools/demo/demo_figure_clips.h"
 #include "tools/demo/demo_figure_material.h"
+#include "tools/demo/demo_mesh_bytes.h"
 #include "tools/inf/inf_writer.h"
 #include "tools/pkg/pkg_writer.h"
 
@@ -31,14 +32,8 @@ using Zizuz::PGeometry::PMeshSegment;
 using Zizuz::PRendering::PMeshInstance;
 using Zizuz::PScene::PNode;
 
-constexpr std::uint32_t kTriangleList = 2;
 constexpr std::uint32_t kBoxCorners = 24;
 constexpr std::uint32_t kBoxIndices = 36;
-
-void put(Bytes& out, const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    out.insert(out.end(), bytes, bytes + size);
-}
 
 // The body's vertices: each box's corners as the shared cuboid has them
 // (flat normals, outer faces counter-clockwise), each at its palette cell,
@@ -61,9 +56,9 @@ Bytes bodyVertices(const FigureRig& rig) {
         const float bones[4] = {static_cast<float>(box.joint), 0.0f, 0.0f, 0.0f};
         const float weights[4] = {1.0f, 0.0f, 0.0f, 0.0f};
         for (std::uint32_t corner = 0; corner < kBoxCorners; ++corner) {
-            put(out, corners.data() + corner * kBoxVertexStride, kBoxVertexStride);
-            put(out, bones, sizeof bones);
-            put(out, weights, sizeof weights);
+            appendRaw(out, corners.data() + corner * kBoxVertexStride, kBoxVertexStride);
+            appendRaw(out, bones, sizeof bones);
+            appendRaw(out, weights, sizeof weights);
         }
     }
     return out;
@@ -77,7 +72,7 @@ Bytes bodyIndices(const FigureRig& rig) {
             std::uint16_t index = 0;
             std::memcpy(&index, one.data() + n, 2);
             index = static_cast<std::uint16_t>(index + box * kBoxCorners);
-            put(out, &index, 2);
+            appendRaw(out, &index, 2);
         }
     }
     return out;

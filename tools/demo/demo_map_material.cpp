@@ -58,16 +58,16 @@ constexpr std::uint8_t kSamplerParameter = 71;
 constexpr std::uint32_t kLevelScene = 0;
 
 // The transform block: the draw's model-view-projection and model matrices.
-constexpr std::uint16_t kModelViewProjection = 16;
+constexpr std::uint16_t kMapModelViewProjection = 16;
 constexpr std::uint16_t kModel = 80;
-constexpr std::uint32_t kTransformBytes = 144;
+constexpr std::uint32_t kMapTransformBytes = 144;
 // The object block: stream records from byte 16, then the sun's shadow.
-constexpr std::uint16_t kStreamRecords = 16;
+constexpr std::uint16_t kMapStreamRecords = 16;
 constexpr std::uint16_t kShadowTransform = 192;
 constexpr std::uint16_t kShadowMap = 256;
-constexpr std::uint32_t kObjectBytes = 288;
-constexpr std::uint32_t kVertexConstantBytes = 192;
-constexpr std::uint32_t kPixelConstantBytes = 48;
+constexpr std::uint32_t kMapObjectBytes = 288;
+constexpr std::uint32_t kMapVertexConstantBytes = 192;
+constexpr std::uint32_t kMapPixelConstantBytes = 48;
 
 struct Code {
     const unsigned char* m_code;
@@ -78,7 +78,7 @@ struct Code {
 // The streams in input-slot order; the instance's four after the mesh's three.
 constexpr std::uint32_t kMeshStreams = 3;
 constexpr std::uint32_t kInstancedStreams = 7;
-const ProgramStream kStreams[kInstancedStreams] = {
+const ProgramStream kMapStreams[kInstancedStreams] = {
     {"POSITION", &PGeometry::g_renderDataTypeVertex, "POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT},
     {"NORMAL", &PGeometry::g_renderDataTypeNormal, "NORMAL", 0, DXGI_FORMAT_R32G32B32_FLOAT},
     {"TEXCOORD0", &PGeometry::g_renderDataTypeST, "TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT},
@@ -107,7 +107,7 @@ public:
         if (slot == nullptr) {
             slot = ZizuzTools::makeProgram<PShaderVertexProgram>(m_cluster);
             const Code code = instanced ? CODE(kDemoMapVertexInstanced) : CODE(kDemoMapVertex);
-            if (slot != nullptr && !ZizuzTools::setProgramCode(*slot, code.m_code, code.m_length, kVertexConstantBytes)) {
+            if (slot != nullptr && !ZizuzTools::setProgramCode(*slot, code.m_code, code.m_length, kMapVertexConstantBytes)) {
                 slot = nullptr;
             }
         }
@@ -120,7 +120,7 @@ public:
             }
         }
         auto* program = ZizuzTools::makeProgram<PShaderFragmentProgram>(m_cluster);
-        if (program == nullptr || !ZizuzTools::setProgramCode(*program, code.m_code, code.m_length, kPixelConstantBytes)) {
+        if (program == nullptr || !ZizuzTools::setProgramCode(*program, code.m_code, code.m_length, kMapPixelConstantBytes)) {
             return nullptr;
         }
         m_fragments.emplace_back(code.m_code, program);
@@ -163,9 +163,9 @@ bool fillShader(Programs& programs, PShader& shader, PassKind kind, const Varian
     const std::uint32_t streams = choice.m_instanced ? kInstancedStreams : kMeshStreams;
     const bool shadowed = choice.m_shadowed && kind == PassKind::kColour;
     shader.m_parameterBufferFrequenciesRequired = kFrequencyAll;
-    shader.m_parameterBufferSize = kObjectBytes;
+    shader.m_parameterBufferSize = kMapObjectBytes;
     if (shader.m_passes.resize(1) != ZE_RESULT_NO_ERROR ||
-        !ZizuzTools::defineStreams(shader, kStreams, streams, kStreamRecords) ||
+        !ZizuzTools::defineStreams(shader, kMapStreams, streams, kMapStreamRecords) ||
         shader.m_parameterDefinitionsForPasses.resize(shadowed ? 2 : 0) != ZE_RESULT_NO_ERROR) {
         return false;
     }
@@ -180,7 +180,7 @@ bool fillShader(Programs& programs, PShader& shader, PassKind kind, const Varian
     PShaderVertexProgram* vertex = programs.vertex(choice.m_instanced);
     PShaderFragmentProgram* fragment = programs.fragment(pixelCode(kind, choice));
     if (vertex == nullptr || fragment == nullptr ||
-        !ZizuzTools::addStreamInputs(*vertex, pass, kStreams, streams, kStreamRecords)) {
+        !ZizuzTools::addStreamInputs(*vertex, pass, kMapStreams, streams, kMapStreamRecords)) {
         return false;
     }
     pass.m_vertexProgram = vertex;
@@ -190,7 +190,7 @@ bool fillShader(Programs& programs, PShader& shader, PassKind kind, const Varian
     using ZizuzTools::kParameterLevelObject;
     using ZizuzTools::kParameterLevelTransforms;
     std::vector<LevelEntry> vertexConstants = {
-        {kParameterLevelTransforms, kModelViewProjection, 0, 64, ZizuzTools::kDataMatrix4x4},
+        {kParameterLevelTransforms, kMapModelViewProjection, 0, 64, ZizuzTools::kDataMatrix4x4},
         {kParameterLevelTransforms, kModel, 64, 64, ZizuzTools::kDataMatrix4x4},
     };
     if (shadowed) {
@@ -329,14 +329,14 @@ bool fillLayout(PEffectVariant& variant) {
     PShaderParameterDefinition* tweakable = variant.m_tweakableShaderParameterDefinitions.m_els;
     PShaderParameterDefinition* untweakable = variant.m_untweakableShaderParameterDefinitions.m_els;
     variant.m_tweakableParameterBufferSize = kMaterialBytes;
-    variant.m_untweakableParameterBufferSize = kTransformBytes;
+    variant.m_untweakableParameterBufferSize = kMapTransformBytes;
     return defineParameter(tweakable[0], "DiffuseColour", kColourParameter, ZizuzTools::kDataFloat4, kColour, 16) &&
            defineParameter(tweakable[1], "DiffuseTexture", kTextureParameter, kShaderDataTypeNone, kTexture, 24) &&
            defineParameter(tweakable[2], "DiffuseSampler", kSamplerParameter, kShaderDataTypeNone, kSampler, 24) &&
            defineParameter(tweakable[3], "AlphaThreshold", kConstant, ZizuzTools::kDataFloat, kAlphaThreshold, 4) &&
            defineParameter(tweakable[4], "ShadowDensity", kConstant, ZizuzTools::kDataFloat, kShadowDensity, 4) &&
            defineParameter(tweakable[5], "Reflectivity", kConstant, ZizuzTools::kDataFloat, kReflectivity, 4) &&
-           defineParameter(untweakable[0], "modelviewproj", 132, ZizuzTools::kDataMatrix4x4, kModelViewProjection, 64) &&
+           defineParameter(untweakable[0], "modelviewproj", 132, ZizuzTools::kDataMatrix4x4, kMapModelViewProjection, 64) &&
            defineParameter(untweakable[1], "model", 130, ZizuzTools::kDataMatrix4x4, kModel, 64);
 }
 

@@ -5,6 +5,7 @@
 #include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_encounter.h"
 #include "tools/demo/demo_card_game.h"
+#include "tools/demo/demo_casino.h"
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_puzzle.h"
 #include "tools/ops/ops_writer.h"
@@ -182,6 +183,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
             source += demoStageCharacterSource();
             source += puzzleStageSource();
             source += cardOpponentStageSource();
+            source += dealerStageSource();
             if (encounter) {
                 source += demoMonsterCreationSource();
             }
@@ -201,6 +203,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += "LP_save:\n  script_save 0 0\n  script_save 1\n  return\n";
         source += puzzleSettingSource();
         source += cardOpponentSettingSource();
+        source += dealerSettingSource();
         source += missionSignSource();
     }
     return source;

@@ -17,6 +17,7 @@
 #include "tools/demo/demo_assets.h"
 #include "tools/demo/demo_box.h"
 #include "tools/demo/demo_map_material.h"
+#include "tools/demo/demo_mesh_bytes.h"
 #include "tools/demo/demo_paint.h"
 
 namespace DemoTool {
@@ -81,19 +82,14 @@ private:
     bool m_overflowed = false;
 };
 
-void put(Bytes& out, const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    out.insert(out.end(), bytes, bytes + size);
-}
-
 struct Mesh {
     Bytes vertices;
     std::vector<std::uint16_t> indices;
     std::uint32_t count() const { return static_cast<std::uint32_t>(vertices.size() / kBoxVertexStride); }
     void vertex(const float p[3], const float n[3], const float st[2]) {
-        put(vertices, p, 12);
-        put(vertices, n, 12);
-        put(vertices, st, 8);
+        appendRaw(vertices, p, 12);
+        appendRaw(vertices, n, 12);
+        appendRaw(vertices, st, 8);
     }
     // A flat polygon of three or four corners, turned so that it winds
     // counter-clockwise seen from the side its normal points to.

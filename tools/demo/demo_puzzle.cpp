@@ -1,7 +1,6 @@
 #include "tools/demo/demo_puzzle.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "game/minigames/game07/mg07_atlas.h"
 #include "tools/common/problem.h"
@@ -23,12 +22,6 @@ using N = std::int64_t;
 using S = std::string;
 
 constexpr std::uint32_t kKindColours[6] = {0x00000000u, 0xFFF0D030u, 0xFFE04040u, 0xFF4060E0u, 0xFF40C050u, 0xFFB0B0B8u};
-
-std::string number(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(value));
-    return text;
-}
 
 std::uint32_t scaled(std::uint32_t colour, float factor) {
     auto channel = [&](int shift) {
@@ -250,19 +243,11 @@ void addPuzzleNames(TblTool::Table& names) {
 }
 
 std::string puzzleStageSource() {
-    std::string rest;
-    for (int n = 1; n < 50; ++n) {
-        rest += " 0";
-    }
-    return "  stage_npc 0 2 1 1" + rest + "\n";
+    return stageCharacterLine(2);
 }
 
 std::string puzzleSettingSource() {
-    const float* at = kDemoPuzzleHostPosition;
-    const std::string name = std::string(kDemoPuzzleTalkName) + "_setting";
-    return ".function \"" + name + "\" @" + name + "\n" + name + ":\n  set_chr_pos 0xFFFE " + number(at[0]) + " " +
-           number(at[1]) + " " + number(at[2]) + " " + number(kDemoPuzzleHostYaw) +
-           "\n  set_chr_color 0xFFFE 1.000 1.000 1.000 1.0 0 0\n  return\n";
+    return settingFunctionSource(kDemoPuzzleTalkName, kDemoPuzzleHostPosition, kDemoPuzzleHostYaw, kUntinted);
 }
 
 std::string puzzleTalkSource() {

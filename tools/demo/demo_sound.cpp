@@ -1,6 +1,7 @@
 #include "tools/demo/demo_sound.h"
 
 #include "tools/demo/demo_card_game.h"
+#include "tools/demo/demo_casino.h"
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_puzzle.h"
 #include "tools/sound/sound_writer.h"
@@ -32,7 +33,7 @@ std::string demoSePath(const DemoSound& sound) { return std::string(kDemoSeFolde
 bool buildDemoSounds(std::vector<DemoFile>& files, std::string* problem) {
     for (const DemoSound& bgm :
          {kDemoTitleBgm, kDemoFieldBgm, kDemoBattleBgm, kDemoPuzzleBgms[0], kDemoPuzzleBgms[1], kDemoPuzzleBgms[2],
-          kDemoCardBgm}) {
+          kDemoCardBgm, kDemoCasinoBgm}) {
         Bytes file = toneLoop(bgm);
         if (file.empty()) {
             if (problem != nullptr) {
@@ -74,6 +75,12 @@ bool buildDemoSounds(std::vector<DemoFile>& files, std::string* problem) {
     for (std::uint16_t n = 0; n < kDemoFishingVoiceCount; ++n) {
         const auto id = static_cast<std::uint16_t>(kDemoFishingFirstVoice + n);
         files.push_back({std::string(kDemoVoiceFolder) + demoFishingVoiceFile(id) + ".wav", tone(196.0 + 20.0 * n, 14700)});
+    }
+    // The casino tables' sounds, a tenth of a second each.
+    hertz = 587.33;
+    for (const std::uint16_t id : kDemoCasinoSes) {
+        files.push_back({std::string(kDemoSeFolder) + demoCasinoSeFile(id) + ".wav", tone(hertz, 4410)});
+        hertz *= 1.0594631;
     }
     return true;
 }

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "game/app/kx3_app.h"
+#include "tools/demo/demo_casino.h"
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_puzzle.h"
@@ -76,6 +77,9 @@ Table textTable() {
     for (const DemoTitleText& text : kDemoMissionTexts) {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
+    for (const DemoTitleText& text : kDemoCasinoTexts) {
+        addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
+    }
     addRouteTexts(table);
     addInfinityTexts(table);
     addHudTexts(table);
@@ -104,6 +108,7 @@ Table nameTable() {
                                     {"talkName", std::string("Merel")}, {"presenceFlag", std::int64_t{8703}}});
     addPuzzleNames(table);
     addCardOpponentName(table);
+    addDealerNames(table);
     addFishNames(table);
     return table;
 }
@@ -186,7 +191,7 @@ Table bgmTable() {
     Table table;
     for (const DemoSound& bgm :
          {kDemoTitleBgm, kDemoFieldBgm, kDemoBattleBgm, kDemoPuzzleBgms[0], kDemoPuzzleBgms[1], kDemoPuzzleBgms[2],
-          kDemoCardBgm}) {
+          kDemoCardBgm, kDemoCasinoBgm}) {
         addRow(table, "bgm", {{"id", std::int64_t{bgm.id}}, {"fileName", std::string(bgm.file)},
                               {"unread", std::int64_t{0}}, {"volumeScale", 1.0}});
     }
@@ -212,6 +217,7 @@ Table seTable() {
                          {"timeValue", std::int64_t{0}}, {"distance", 0.0}});
     addSeRows(table, kDemoPuzzleSes, "mg07_", demoPuzzleSeFile);
     addSeRows(table, kDemoFishingSes, "mg01_", demoFishingSeFile);
+    addSeRows(table, kDemoCasinoSes, "casino_", demoCasinoSeFile);
     return table;
 }
 
@@ -498,6 +504,7 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_notecook", TblTool::writeTable(noteCookTable())});
         tables.push_back({"t_mg07", TblTool::writeTable(puzzleTable())});
         tables.push_back({"t_mg08", TblTool::writeTable(cardGameTable())});
+        tables.push_back({"t_mgcasino", TblTool::writeTable(casinoTable())});
         tables.push_back({"t_mg_result", TblTool::writeTable(puzzleResultTable())});
         tables.push_back({"t_mission", TblTool::writeTable(missionTable())});
         tables.push_back({"t_infinity", TblTool::writeTable(infinityTable())});

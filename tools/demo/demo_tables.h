@@ -45,7 +45,8 @@ constexpr std::uint16_t kDemoCoverItems[] = {4000, 4001};
 // shards to spend there.
 constexpr std::uint16_t kDemoShopKinds[] = {10, 12, 18};
 constexpr std::uint32_t kDemoStartVuve = 1200;
-constexpr std::uint32_t kDemoStartMedals = 40;
+// Enough medals for a few games at either casino table.
+constexpr std::uint32_t kDemoStartMedals = 200;
 constexpr std::uint32_t kDemoStartShards = 12;
 
 // The party's brave orders ("magic" rows of kind 6): three of the first

@@ -22,8 +22,9 @@ constexpr std::uint16_t kPartySetup = 29265;
 constexpr std::uint16_t kBothRunFlags = 29186;
 constexpr std::uint16_t kRunFlags[] = {29296, 29297, 29298};
 constexpr std::uint16_t kSnapshotFlags[8] = {29184, 29187, 29189, 29191, 29193, 29195, 29197, 29199};
-constexpr std::uint32_t kFirstRunFlag = 29440;
-constexpr std::uint32_t kLastRunFlag = 37886;
+// The dungeon floors' own flags, cleared by a fresh run.
+constexpr std::uint32_t kFirstFloorFlag = 29440;
+constexpr std::uint32_t kLastFloorFlag = 37886;
 constexpr std::uint32_t kModeParty = 8;
 constexpr std::uint32_t kLayerWork = 86;
 constexpr std::uint8_t kMarked = 0x10;
@@ -31,9 +32,9 @@ constexpr std::int32_t kModeLinkTeam = 1;
 constexpr std::uint32_t kRosterBit = 0x20000000u;
 constexpr std::uint16_t kAnyMember = 0xFFFF;
 // The stream groups of resetStreams a fresh run reseeds.
-constexpr std::int32_t kHillsGroup = 2;
-constexpr std::int32_t kRaidGroup = 3;
-constexpr std::int32_t kHouseGroup = 4;
+constexpr std::int32_t kHillsStreams = 2;
+constexpr std::int32_t kRaidStreams = 3;
+constexpr std::int32_t kHouseStreams = 4;
 
 std::uint8_t evenMark() { return (randomUint() & 1u) == 0 ? kMarked : 0; }
 
@@ -119,7 +120,7 @@ void Infinity::startDungeon() {
                 app.set_menu_chr_flag(party.m_ids[n], kRosterBit, -1);
             }
         }
-        for (std::uint32_t flag = kFirstRunFlag; flag <= kLastRunFlag; ++flag) {
+        for (std::uint32_t flag = kFirstFloorFlag; flag <= kLastFloorFlag; ++flag) {
             app.resetFlag(static_cast<std::uint16_t>(flag));
         }
         std::memset(m_run->visitedCells, 0, sizeof m_run->visitedCells);
@@ -129,9 +130,9 @@ void Infinity::startDungeon() {
         for (std::uint32_t bit = 0; bit < 3; ++bit) {
             m_run->runFlagBits = (m_run->runFlagBits & ~(1u << bit)) | (app.checkFlag(kRunFlags[bit]) ? 1u << bit : 0u);
         }
-        resetStreams(kHillsGroup);
-        resetStreams(kRaidGroup);
-        resetStreams(kHouseGroup);
+        resetStreams(kHillsStreams);
+        resetStreams(kRaidStreams);
+        resetStreams(kHouseStreams);
         rollFloorMarks();
     } else {
         app.resetFlag(kContinuing);

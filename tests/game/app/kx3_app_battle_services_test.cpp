@@ -8,7 +8,6 @@
 
 namespace {
 
-using Target = Zizuz::PRendering::PRenderTarget;
 
 class KX3AppBustShots : public ::testing::Test {
 protected:

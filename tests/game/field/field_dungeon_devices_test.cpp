@@ -12,7 +12,7 @@
 #include "game/modes/infinity/infinity_run.h"
 #include "game/modes/infinity/maze_maker.h"
 #include "game/objects/object_work.h"
-#include "tests/game/field/field_chr_commands_fixture.h"
+#include "tests/game/field/field_dungeon_fixture.h"
 
 namespace {
 
@@ -30,24 +30,10 @@ const std::string kDeviceTable =
     "f32 0.3 f32 0.3 f32 0.3 f32 0.4 f32 0.4 f32 0.4 f32 10 f32 50 f32 0.5 f32 0 f32 0 f32 0.25 f32 0.5 f32 0.75\n"
     "InfinityHills s \"d8104\" i32 0x10000 i32 0 i32 -1 i32 -1 i32 2 f32 1 f32 2 f32 3 f32 0\n";
 
-class DungeonDevices : public FieldTest::FieldChrCommands {
+class DungeonDevices : public FieldTest::DungeonField {
 protected:
-    void writeFiles() override {
-        FieldChrCommands::writeFiles();
-        TblTool::Table table;
-        std::string error;
-        ASSERT_TRUE(TblTool::parseSource(kDeviceTable, table, &error)) << error;
-        const TblTool::Bytes bytes = TblTool::writeTable(table);
-        writeText("data/text/dat/t_infinity.tbl", std::string(bytes.begin(), bytes.end()));
-    }
-    void SetUp() override {
-        FieldChrCommands::SetUp();
-        m_app.getInfinity()->init(&m_app, m_field);
-        m_app.setFlag(Infinity::kModeFlag);
-    }
-    Infinity& mode() { return *m_app.getInfinity(); }
-    InfinityRun& run() { return *mode().getRun(); }
-    MazeMaker& maker() { return run().maker; }
+    std::string dungeonTable() const override { return kDeviceTable; }
+    Infinity& mode() { return infinity(); }
     void at(const char* map, std::int32_t layer, std::int32_t floor) {
         m_app.setCurrentMapName(map);
         run().layer = static_cast<std::int8_t>(layer);

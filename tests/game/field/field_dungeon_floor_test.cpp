@@ -13,7 +13,7 @@
 #include "game/modes/infinity/infinity_run.h"
 #include "game/modes/infinity/maze_maker.h"
 #include "game/tables/status_table.h"
-#include "tests/game/field/field_chr_commands_fixture.h"
+#include "tests/game/field/field_dungeon_fixture.h"
 
 namespace {
 
@@ -36,8 +36,9 @@ const std::string kTable = monsRow("0x201", 0, 0, "m_wolf", "") + monsRow("0x201
                            "InfinityHills s \"d8104\" i32 0x10000 i32 3 i32 1 i32 2 i32 0 f32 1 f32 2 f32 3 f32 0\n"
                            "InfinityDefine i32 164 f32 20.7\n";
 
-class DungeonFloor : public FieldTest::FieldChrCommands {
+class DungeonFloor : public FieldTest::DungeonField {
 protected:
+    std::string dungeonTable() const override { return kTable; }
     void writeFiles() override {
         const auto monster = [](const char* name, const char* flags) {
             TblTool::Row row = TblTool::schemaRow(
@@ -48,7 +49,7 @@ protected:
         };
         m_monsterRows = {monster("m_wolf", "M"), monster("m_rare", "MI"), monster("m_brute", "M"),
                          monster("m_bat", "M")};
-        FieldChrCommands::writeFiles();
+        DungeonField::writeFiles();
         writeScript("scripts/ani/dat/mons_ani.dat",
                     ".script mons_ani\n.function \"InitFieldMonster\" @i\ni:\n  set_work 210 [ work:210 1 + ]\n"
                     "  return\n");
@@ -60,19 +61,7 @@ protected:
                     "i:\n  set_work 221 [ work:221 1 + ]\n  return\n"
                     "r:\n  set_work 222 [ work:222 1 + ]\n  return\n"
                     "e:\n  set_work 223 [ work:223 1 + ]\n  return\n");
-        TblTool::Table table;
-        std::string error;
-        ASSERT_TRUE(TblTool::parseSource(kTable, table, &error)) << error;
-        const TblTool::Bytes bytes = TblTool::writeTable(table);
-        writeText("data/text/dat/t_infinity.tbl", std::string(bytes.begin(), bytes.end()));
     }
-    void SetUp() override {
-        FieldChrCommands::SetUp();
-        m_app.getInfinity()->init(&m_app, m_field);
-        m_app.setFlag(Infinity::kModeFlag);
-    }
-    InfinityRun& run() { return *m_app.getInfinity()->getRun(); }
-    MazeMaker& maker() { return run().maker; }
     static MazeMonsterPlacement point(std::uint8_t monsterClass, std::uint8_t index, float x, float z) {
         MazeMonsterPlacement p;
         p.group = monsterClass;

@@ -15,7 +15,7 @@
 #include "game/script/chara_refs.h"
 #include "game/tables/maze_make_data_table.h"
 #include "game/tables/status_table.h"
-#include "tests/game/field/field_chr_commands_fixture.h"
+#include "tests/game/field/field_dungeon_fixture.h"
 
 namespace {
 
@@ -49,8 +49,9 @@ const std::string kRaidTable =
     "ScrambleRaidStrong s \"m_rare\" i32 1 u16 500 i32 0\n"
     "ScrambleRaidStrong s \"m_bat\" i32 2 u16 0 i32 0\n";
 
-class DungeonRaid : public FieldTest::FieldChrCommands {
+class DungeonRaid : public FieldTest::DungeonField {
 protected:
+    std::string dungeonTable() const override { return kRaidTable; }
     void writeFiles() override {
         const auto monster = [](const char* name) {
             return TblTool::schemaRow("status", {{"name", S(name)}, {"text2", S("MD_KIT")}, {"text3", S("")},
@@ -59,17 +60,10 @@ protected:
                                                  {"scaleA", 1.0}, {"scaleB", 1.0}});
         };
         m_monsterRows = {monster("m_wolf"), monster("m_bat"), monster("m_brute"), monster("m_rare")};
-        FieldChrCommands::writeFiles();
-        TblTool::Table table;
-        std::string error;
-        ASSERT_TRUE(TblTool::parseSource(kRaidTable, table, &error)) << error;
-        const TblTool::Bytes bytes = TblTool::writeTable(table);
-        writeText("data/text/dat/t_infinity.tbl", std::string(bytes.begin(), bytes.end()));
+        DungeonField::writeFiles();
     }
     void SetUp() override {
-        FieldChrCommands::SetUp();
-        m_app.getInfinity()->init(&m_app, m_field);
-        m_app.setFlag(Infinity::kModeFlag);
+        DungeonField::SetUp();
         StatusTable* status = m_app.getTables().status;
         status->setMonsterLevel("m_wolf", 10, 250);
         status->setMonsterLevel("m_bat", 20, 250);
@@ -92,9 +86,6 @@ protected:
         useCandidates({0, 1, 2, 3, 4, 5, 6, 7});
         run().streams[33].seed(1234);
     }
-    InfinityRun& run() { return *m_app.getInfinity()->getRun(); }
-    MazeMaker& maker() { return run().maker; }
-    Infinity& infinity() { return *m_app.getInfinity(); }
     // Point set 5 of the first family: class 1 entries by index.
     void useCandidates(std::initializer_list<std::uint8_t> indices) {
         MazeFloor& floor = maker().layers[0].floors[0];

@@ -240,6 +240,35 @@ TEST_F(FieldEntry, AnEntryEndsTheSuspendTheLastMapLeft) {
     }
 }
 
+// A map jump (the route screen's switch) leaves its pending flag for the
+// next map's entry, which asks for an auto-save once and clears it; an entry
+// without it asks for none, and the no-auto-save state bit drops the request.
+TEST_F(FieldEntry, AMapJumpAsksTheNextMapForOneAutoSave) {
+    const auto enterAndStep = [&](const char* map) {
+        enter(map, "EN_a");
+        ASSERT_EQ(m_field->update(1.0f / 60.0f), 0);
+        ASSERT_EQ(m_field->update(1.0f / 60.0f), 0);
+    };
+    enterAndStep("m0100");
+    const std::uint32_t base = m_field->getAutoSaveRequestCount();
+    enterAndStep("m0200");
+    EXPECT_EQ(m_field->getAutoSaveRequestCount(), base) << "a plain map change";
+    m_field->m_jumpPending = 1;
+    enterAndStep("m0100");
+    EXPECT_EQ(m_field->getAutoSaveRequestCount(), base + 1) << "the jump's map";
+    EXPECT_EQ(m_field->m_jumpPending, 0);
+    enterAndStep("m0200");
+    EXPECT_EQ(m_field->getAutoSaveRequestCount(), base + 1) << "only once";
+    m_field->m_jumpPending = 1;
+    enter("m0100", "EN_a");
+    EXPECT_EQ(m_field->m_jumpPending, 0);
+    m_app.setStateFlags(m_app.getStateFlags() | StateFlag::kNoAutoSave.mask);
+    ASSERT_EQ(m_field->update(1.0f / 60.0f), 0);
+    m_app.setStateFlags(m_app.getStateFlags() & ~StateFlag::kNoAutoSave.mask);
+    ASSERT_EQ(m_field->update(1.0f / 60.0f), 0);
+    EXPECT_EQ(m_field->getAutoSaveRequestCount(), base + 1) << "no auto-save while barred, nor later";
+}
+
 TEST_F(FieldEntry, HooksRunInEntrysOrderAndTheSameMapRunsOnlyItsEntryHooks) {
     EXPECT_EQ(hookWork("initGame"), 1) << "the scene's set-up runs initGame before the first map";
     // The system hooks of the first map's entry ran after it.

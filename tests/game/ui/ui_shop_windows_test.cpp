@@ -37,7 +37,7 @@ struct Icon {
 };
 
 // Keeps the icons the panels ask for.
-class IconApp : public KX3App {
+class ShopIconApp : public KX3App {
 public:
     std::int32_t drawIcon(std::int32_t icon, float x, float y, float, float, float* colour, float,
                           const float*) override {
@@ -49,7 +49,7 @@ public:
 
 class ShopWindows : public UITest::WidgetTest {
 protected:
-    std::unique_ptr<KX3App> makeApp() override { return std::make_unique<IconApp>(); }
+    std::unique_ptr<KX3App> makeApp() override { return std::make_unique<ShopIconApp>(); }
     void SetUp() override {
         m_scratch = std::make_unique<TestSupport::ScratchRoot>("ui_shop");
         WidgetTest::SetUp();
@@ -133,7 +133,7 @@ protected:
         ASSERT_TRUE(TblTool::writeFileBytes(path.string(), TblTool::writeTable(table)));
     }
     ItemManager* manager() const { return m_app->getItemManager(); }
-    IconApp& app() { return static_cast<IconApp&>(*m_app); }
+    ShopIconApp& app() { return static_cast<ShopIconApp&>(*m_app); }
 
     // The figures drawn from the digit strip, one text a row (by its top),
     // read back from the cells (the shadows left out).

@@ -120,10 +120,13 @@ void RouteMenu::createWidgets() {
     PTexture2D* white = UIServices::systemTexture(UIServices::kImageWhite);
     PTexture2D* window1 = UIServices::systemTexture(UIServices::kImageWindow1);
     PTexture2D* wheel = UIServices::systemTexture(kRouteWheelImage);
-    background = UIItem_WaveSprite::create(nullptr, 0, 0, 1920, 1080, 0, 0, UIDraw::textureWidth(white),
-                                           UIDraw::textureHeight(white), 0, 0, white, 1.0f);
+    // The background is set up with its texture and wave alone: no area, so
+    // it covers nothing. Behind the lanes lies the captured field (veiled),
+    // or without a wipe the route effect over the cleared screen; a white
+    // sheet there would wash the lanes' white and grey out.
+    background = UIItem_WaveSprite::create(nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, white, 1.0f);
     if (background != nullptr) {
-        background->setWave(0.0f, 4.0f, 0.8f, false, 3);
+        background->setWave(0.0f, 4.0f, 0.8f, true, 3);
         background->show();
     }
     scrollTrack = UIItem_LineV::setData(nullptr, 24, 550, 96, 384, 45, 6, window1);
@@ -156,7 +159,7 @@ void RouteMenu::createWidgets() {
     infinityEffect = UIItem_Effect::create(nullptr);
     cursor = UIItem_WaveSprite::create(nullptr, 0, 0, 96, 64, 0, 384, 96, 448, 0, 0, window1, 1.0f);
     if (cursor != nullptr) {
-        cursor->setWave(12.0f, 0.0f, 0.65f, false, 3);
+        cursor->setWave(12.0f, 0.0f, 0.65f, true, 3);
         cursor->show();
     }
 }

@@ -18,7 +18,6 @@ namespace {
 using namespace FieldPixelTest;
 
 constexpr std::uint16_t kEventEndSpeaker = 301;
-const Vector4 kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
 class FieldEventEndPixels : public FieldLayerPixels {
 protected:

@@ -434,5 +434,6 @@ protected:
 inline const Vector4 kRed(1.0f, 0.0f, 0.0f, 1.0f);
 inline const Vector4 kGreen(0.0f, 1.0f, 0.0f, 1.0f);
 inline const Vector4 kBlack(0.0f, 0.0f, 0.0f, 0.0f);
+inline const Vector4 kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
 }  // namespace FieldPixelTest

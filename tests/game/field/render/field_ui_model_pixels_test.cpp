@@ -23,8 +23,6 @@ namespace {
 
 using namespace FieldPixelTest;
 
-const Vector4 kWhite(1.0f, 1.0f, 1.0f, 1.0f);
-
 class FieldUiModelPixels : public FieldLayerPixels {
 protected:
     void SetUp() override {

@@ -20,6 +20,9 @@
 
 namespace MazeTest {
 
+// A table row's place bits for layer 0's first five floors.
+constexpr std::uint32_t kLayer0Floors0To4 = 0x101;
+
 class MazeFloorTest : public ::testing::Test {
 protected:
     explicit MazeFloorTest(std::uint8_t firstHalfStyle = 0) : m_rig(2.0f, firstHalfStyle, 0x10) {}

@@ -15,8 +15,6 @@
 namespace MazeTest {
 namespace {
 
-constexpr std::uint32_t kLayer0Floors0To4 = 0x101;
-
 class MazeMonstersTest : public MazeFloorTest {
 protected:
     MazeMonstersTest() {

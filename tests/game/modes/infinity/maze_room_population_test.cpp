@@ -11,8 +11,6 @@
 namespace MazeTest {
 namespace {
 
-constexpr std::uint32_t kLayer0Floors0To4 = 0x101;
-
 class MazePopulationTest : public MazeFloorTest {
 protected:
     MazePopulationTest() {
