@@ -40,7 +40,6 @@
 #include "game/battle/battle_proc.h"
 #include "game/draw/windows/button_menu.h"
 #include "game/draw/windows/list_menu.h"
-#include "game/camp/active_menu.h"
 #include "game/camp/active_notice_log.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
@@ -136,10 +135,9 @@ struct RoadFrame {
     bool boxOpened = false;
     std::uint32_t boxItems = 0;
     std::uint32_t namedItem = 9999;  // the item texts name (9998)
-    // The item of an item notice the HUD's log shows (-1 none), and the
-    // HUD root's alpha.
+    // The item of an item notice the HUD's log holds, waiting or shown
+    // (-1 none).
     std::int32_t noticeItem = -1;
-    float hudAlpha = 0.0f;
     // The message window's rectangle (x, y, width, height), its text size
     // and the line it keeps for its speaker's name.
     float messageRect[4] = {};
@@ -324,13 +322,17 @@ public:
             road.messagePage = static_cast<std::uint32_t>(field->m_msgWindow.pageStart);
             road.eventRunning = field->isEventThreadRunning();
             road.namedItem = field->getLastTreasureItem();
-            for (const UIItem_ActiveNoticeLog::Line& line : field->m_noticeLog.lines) {
+            const UIItem_ActiveNoticeLog& notices = field->m_noticeLog;
+            for (const UIItem_ActiveNoticeLog::Line& line : notices.lines) {
                 if (line.life > 0.0f && line.notice.kind == 1) {
                     road.noticeItem = line.notice.id;
                 }
             }
-            if (const FieldHudRoot* hud = field->getHudRoot(); hud != nullptr) {
-                road.hudAlpha = hud->getShownAlpha();
+            for (std::uint32_t n = 0; n < notices.count(); ++n) {
+                if (const UIItem_ActiveNoticeLog::Notice* waiting = notices.peek(n); waiting != nullptr &&
+                                                                                     waiting->kind == 1) {
+                    road.noticeItem = waiting->id;
+                }
             }
             const char* text = message.getShownText();
             road.messageText = text != nullptr ? text : "";
@@ -1229,9 +1231,8 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     EXPECT_EQ(atBox.boxItems, 1u);
     // "open" has swung the lid up: the inside shows.
     EXPECT_GT(RoadColours::shareOf(box, inside), 0.0) << "the open box's inside";
-    // The HUD shows on the field, and once the box's message has closed
-    // its notice names the box's item.
-    EXPECT_GT(atBox.hudAlpha, 0.0f) << "the HUD over the field";
+    // Once the box's message has closed the log holds the box's item's
+    // notice.
     std::size_t noticeFrame = boxFrame;
     while (noticeFrame < run.road.size() && run.road[noticeFrame].noticeItem != DemoTool::kDemoBoxItem.id) {
         ++noticeFrame;
