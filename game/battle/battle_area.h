@@ -9,6 +9,7 @@
 #include "engine/core/memory_base.h"
 #include "engine/core/vector_math.h"
 
+class BattleCharWork;
 class BattleProc;
 
 class BattleArea : public Zizuz::PMemoryBase {
@@ -20,6 +21,13 @@ public:
     // False when the point has no ground under it or stands in a blocked
     // place; true with the point on the ground.
     bool groundTest(Zizuz::Math::Vector3& point) const;
+    // The aimed point moved by the frame's direction input (the stick or
+    // the direction buttons, in the battle's facing) at 4 units a second:
+    // false when nothing moved it.
+    bool movePoint(const BattleCharWork* character, Zizuz::Math::Vector3& point, float dt) const;
+    // Whether a body of the radius may stand at the new point: its ground
+    // test (which puts it on the ground) passes.
+    bool acceptPoint(float radius, Zizuz::Math::Vector3& point, const Zizuz::Math::Vector3& old) const;
 
     BattleProc* battle = nullptr;
     Zizuz::Math::Vector3 centre = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);

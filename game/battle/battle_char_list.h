@@ -38,6 +38,12 @@ public:
     void removeLast();
     // The entries at the two places exchanged (places past the end ignored).
     void swap(std::uint32_t a, std::uint32_t b);
+    // The entry at the place replaced (a place past the end is ignored).
+    void set(std::uint32_t index, BattleCharWork* character) {
+        if (index < m_items.count()) {
+            m_items[index] = character;
+        }
+    }
     void clear() { (void)m_items.reset(); }
     // This list becomes a copy of the other; false (this list emptied) when
     // memory runs short.

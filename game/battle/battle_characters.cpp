@@ -16,6 +16,7 @@
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
+#include "game/battle/hud/battle_hud_widgets.h"
 #include "game/battle/hud/battle_mini_status_meter.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
@@ -446,6 +447,9 @@ void BattleProc::registerPartyWithHud() {
         }
         if (miniMeters != nullptr) {
             miniMeters->add(member);
+        }
+        if (statusManager != nullptr) {
+            (void)statusManager->addWindow(member);
         }
         if ((member->workFlags & BattleCharWork::kVardanPartner) != 0 && slot > 0 &&
             vardanSlotIndex < vardanSlotCount && vardanSlots[vardanSlotIndex].partner == member) {

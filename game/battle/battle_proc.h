@@ -176,8 +176,9 @@ public:
     // A function of the battle script started on its thread when idle.
     bool runBattleScript(const char* name);
     // ---- Queued script calls (battle_script_queue.cpp) ----
-    // A named call for when the scripts are free: kind 1 on the field's
-    // event thread, any other on the battle script's thread. A name already
+    // A named call for when the scripts are free: kind 1 the battle system
+    // script on the field's event thread, kind 2 the map's scene script
+    // there, any other on the battle script's thread. A name already
     // queued is not queued again; with the queue full the call is dropped.
     void queueScriptCall(std::int32_t kind, const char* name);
     // Starts the first queued call once the threads are free: true while
@@ -189,9 +190,63 @@ public:
     // Enters a state: states 2, 3, 4, 9, 10 and 11 start at step 0 (3 and 4
     // with the timer at 0 too); the others keep their step.
     void enterState(std::int32_t next);
-    // The player's command input of states 3 to 5: the short form chooses
-    // the actor's own action at once (state 4).
+    // The player's command input of states 2 to 5 (runCommandPhase).
     void updateCommandInput(float dt);
+    // ---- The player's command phase (battle_command_phase.cpp) ----
+    // One frame of the player's side of a turn (phases 2 to 5).
+    void runCommandPhase(float dt);
+    // The command menu's frame: the buttons of the page shown and enabled,
+    // step 22 on to 23 once the actor's action waits for its target.
+    void updateCommandMenu();
+    bool handleFastForwardInput();
+    void closeBattleMenu();
+    // The actor's action record of the id made its current and prepared
+    // action (false without a record); dropping it clears both.
+    bool takeAction(BattleCharWork* actor, std::uint16_t id);
+    void dropAction(BattleCharWork* actor);
+    // The field map's scene-script function run now (a tutorial).
+    bool startSceneFunction(const char* name);
+    // The S-break request of the current actor resolved: true when the
+    // frame goes on (the S-craft prepared or nothing to do).
+    bool resolveSBreakRequest(BattleCharWork* actor);
+    void runCommandStep(BattleCharWork* actor, float dt);
+    void runReadyStep(BattleCharWork* actor);
+    void runTurnStartStep(BattleCharWork* actor);
+    void runTopMenuStep(BattleCharWork* actor);
+    void runListStep(BattleCharWork* actor);
+    void runMoveStep(BattleCharWork* actor);
+    void runStyleStep(BattleCharWork* actor);
+    // ---- Command lists (battle_command_lists.cpp) ----
+    struct CommandEntry {
+        std::int16_t owner = -1;
+        std::uint16_t id = 0xFFFF;
+        std::int32_t count = 0;
+        std::int32_t grantKind = 0;
+        std::uint32_t spare = 0;
+    };
+    using CommandList = Zizuz::PArray<CommandEntry>;
+    // The game text of the id: null when it is missing, or "" with orEmpty.
+    static const char* findText(std::int32_t id, bool orEmpty);
+    // The list of a kind (1 crafts, 2 items, 5 arts, 7 brave orders, 12
+    // robot variants) for the current actor.
+    void buildCommandList(std::int32_t kind, CommandList& out);
+    void openCommandList(std::int32_t kind, const CommandList& list);
+    std::int32_t handleCommandList(std::int32_t kind, const CommandList& list);
+    void showCommandHelp(std::int32_t kind, const CommandList& list);
+    // ---- Automatic mode, S-break and link inputs (battle_command_inputs.cpp) ----
+    bool toggleAutoMode();
+    // The automatic mode off (sound and remembered state as asked).
+    void switchAutoModeOff(bool withSound, bool remember);
+    void autoFastForward();
+    bool handleSBreakInput();
+    void handleLinkInput();
+    // ---- Target selection and delay preview (battle_target_select.cpp) ----
+    void previewActionDelay();
+    bool moveTargetCursor(float dt);
+    void runTargetStep(BattleCharWork* actor, float dt);
+    // ---- Escape and member change (battle_escape.cpp, battle_member_change.cpp) ----
+    void runEscapeStep(BattleCharWork* actor, float dt);
+    void runMemberChangeStep(BattleCharWork* actor);
     // The automatic-battle toggle (game action 7): true when it switched.
     bool toggleAutoBattle();
     void updateStartState(float dt);
@@ -530,6 +585,9 @@ public:
     Zizuz::Math::Vector3& getPartyCentre(Zizuz::Math::Vector3& out) const;
     Zizuz::Math::Vector3& getAimPitch(Zizuz::Math::Vector3& out, const CharWork* model) const;
     void clearMarkers(const BattleCharWork* character);
+    // The markers of the character's prepared action: one on each of its
+    // targets.
+    void showActionMarkers(BattleCharWork* character);
     FieldMap* setupTurnCamera();
     // Before an in-battle scene (battle_scene_positions.cpp): with store
     // every place and facing kept; the poses, icon marks, markers and view
@@ -801,6 +859,36 @@ public:
     Zizuz::PArray<BattleCharWork*> enemyOrder;
     // The command phase's cursor.
     std::int32_t commandCursor = 0;
+    // ---- The player's command phase (battle_command_*.cpp) ----
+    // The step target selection's cancel goes back to (-1 none), the
+    // press-command button of the last command taken and its copy made
+    // when a command is taken (a cancelled list puts it back).
+    std::int32_t commandReturnStep = -1;
+    std::int32_t lastCommand = 0;
+    std::int32_t savedCommand = 0;
+    // Giant-robot battles: the target under the cursor when a basic
+    // attack's target choice was cancelled.
+    BattleCharWork* rememberedTarget = nullptr;
+    // A giant-robot command with a one-line variant list is being targeted.
+    std::uint8_t robotArtsMode = 0;
+    std::uint8_t robotCraftMode = 0;
+    // The S-break and link inputs are armed once found idle past phase 2.
+    std::uint8_t sBreakArmed = 0;
+    std::uint8_t linkArmed = 0;
+    // A link was made or broken this frame.
+    std::uint8_t linkChanged = 0;
+    // The character id of the last ready pose (0xFFFF none).
+    std::uint16_t readyPoseCharId = 0xFFFF;
+    // The member change: the chosen reserve member, the leaving member's
+    // link partner, the change under way, the cursor (-1 closed) and the
+    // candidates (the actor first).
+    BattleCharWork* swapChosen = nullptr;
+    BattleCharWork* swapLinkPartner = nullptr;
+    std::uint8_t swapPending = 0;
+    std::int32_t swapCursor = -1;
+    BattleCharList swapCandidates;
+    // The per-frame update's own busy flag of the command menu.
+    std::uint8_t commandMenuBusy = 0;
     double startTime = 0.0;
     Zizuz::PArray<RenderTarget*> bustshotInUse;
     Zizuz::PArray<RenderTarget*> faceInUse;

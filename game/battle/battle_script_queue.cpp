@@ -10,6 +10,8 @@
 namespace {
 
 constexpr std::int32_t kFieldCall = 1;
+// A function of the map's own scene script (the command tutorials).
+constexpr std::int32_t kSceneCall = 2;
 
 }  // namespace
 
@@ -40,6 +42,9 @@ bool BattleProc::runQueuedScriptCall() {
     }
     if (first.kind == kFieldCall) {
         (void)(fieldMap != nullptr && fieldMap->startBattleScript(first.name));
+    } else if (first.kind == kSceneCall) {
+        (void)(fieldMap != nullptr && fieldMap->getSceneScript().hasFunction(first.name) &&
+               fieldMap->startEventFunction(&fieldMap->getSceneScript(), first.name));
     } else {
         (void)runBattleScript(first.name);
     }

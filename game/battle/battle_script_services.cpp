@@ -40,12 +40,7 @@ constexpr std::uint32_t kIdSetCount = 1;
 constexpr std::uint32_t kIdSetFirst = 3;
 constexpr std::uint16_t kIdSetCapacity = 8;
 
-const char* text(std::int32_t id) {
-    const KX3App* app = getApp();
-    const TextTable* table = app != nullptr ? app->getTables().text : nullptr;
-    const char* found = table != nullptr ? table->find(id) : nullptr;
-    return found != nullptr ? found : "";
-}
+const char* text(std::int32_t id) { return BattleProc::findText(id, true); }
 
 // The text of a script data entry at an offset, within the entry; "" when
 // the entry is missing or shorter.

@@ -127,6 +127,17 @@ void BattleProc::setupBattle(std::int32_t kind, std::int32_t option) {
     // Step 4: the command input and the turn's bookkeeping.
     commandStep = -1;
     commandCursor = 0;
+    commandReturnStep = -1;
+    lastCommand = savedCommand = 0;
+    rememberedTarget = nullptr;
+    robotArtsMode = robotCraftMode = 0;
+    sBreakArmed = linkArmed = 0;
+    linkChanged = 0;
+    readyPoseCharId = 0xFFFF;
+    swapChosen = swapLinkPartner = nullptr;
+    swapPending = 0;
+    swapCursor = -1;
+    swapCandidates.clear();
     defaultTargetIndex = 0;
     turnHoldFrames = -1;
     sBreakWindowOpen = linkWindowOpen = swapWindowOpen = extraWindowOpen = 0;

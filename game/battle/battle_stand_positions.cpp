@@ -159,6 +159,20 @@ void BattleProc::clearMarkers(const BattleCharWork* character) {
     }
 }
 
+void BattleProc::showActionMarkers(BattleCharWork* character) {
+    if (markerMgr == nullptr || character == nullptr || character->magicWork == nullptr) {
+        return;
+    }
+    std::uint32_t slot = 0;
+    for (BattleCharWork* target : character->magicWork->targets) {
+        while (slot < BattleMarkerMgr::kMarkers && markerMgr->markers[slot] != nullptr &&
+               markerMgr->markers[slot] != target) {
+            ++slot;
+        }
+        markerMgr->setMarker(slot, target);
+    }
+}
+
 FieldMap* BattleProc::setupTurnCamera() {
     KX3App* app = getApp();
     KX3CameraMngr* camera = app != nullptr ? app->getCameraMngr() : nullptr;

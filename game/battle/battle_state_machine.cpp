@@ -102,12 +102,7 @@ bool BattleProc::runBattleScript(const char* name) {
 
 void BattleProc::setBattleCamera() { (void)setupTurnCamera(); }
 
-void BattleProc::updateCommandInput(float) {
-    // No menus yet: the actor the turn handed over acts on its own.
-    if (phase == 3) {
-        enterState(4);
-    }
-}
+void BattleProc::updateCommandInput(float dt) { runCommandPhase(dt); }
 
 bool BattleProc::toggleAutoBattle() {
     KX3App* app = getApp();

@@ -85,6 +85,10 @@ std::int32_t BattleProc::update(float dt) {
     for (std::uint8_t& block : inputBlocks) {
         block = 0;
     }
+    // The command windows' busy flags of the last frame; the member
+    // change's window stays open until it closes itself.
+    sBreakWindowOpen = linkWindowOpen = extraWindowOpen = 0;
+    updateCommandMenu();
     const std::int32_t result = runStateMachine(battleTime);
     if (result != 1) {
         return result;

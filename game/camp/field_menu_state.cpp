@@ -1,5 +1,5 @@
 // The field state every menu over the field saves when it opens and gives
-// back when it closes.
+// back when it closes; the help menu's step with its installed pages.
 #include "game/camp/field_menu_host.h"
 #include "game/camp/field_menus.h"
 
@@ -7,6 +7,8 @@ namespace {
 
 // The field-state bits an open menu sets: a menu is up, the HUD hides.
 constexpr std::uint32_t kMenuStateBits = 0x2 | 0x10;
+
+HelpMenuPages* s_helpPages = nullptr;
 
 }  // namespace
 
@@ -41,4 +43,13 @@ void FieldMenuBase::endMenu(FieldMenuHost& host) {
         host.resumeField();
     }
     host.setNoMenuOpen(true);
+}
+
+void HelpMenu::setPages(HelpMenuPages* pages) { s_helpPages = pages; }
+
+void HelpMenu::update(float dt) {
+    FieldMenuBase::update(dt);
+    if (m_open && s_helpPages != nullptr) {
+        s_helpPages->update(*this, dt);
+    }
 }

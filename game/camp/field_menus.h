@@ -171,9 +171,22 @@ public:
     std::int32_t m_page = 0;
     std::int32_t m_option = 0;
 };
+class HelpMenu;
+// The help menu's page handlers, which the camp screens install: one frame
+// of the open menu. Without them an open help menu stays open until asked
+// to close.
+class HelpMenuPages {
+public:
+    virtual ~HelpMenuPages() = default;
+    virtual void update(HelpMenu& menu, float dt) = 0;
+};
 class HelpMenu : public FieldMenuBase {
 public:
     using FieldMenuBase::open;
+    // Null takes the handlers away.
+    static void setPages(HelpMenuPages* pages);
+    // The base's step, then the page's frame while the menu is open.
+    void update(float dt) override;
     // Opened in a mode pair.
     void open(std::int32_t a, std::int32_t b) {
         m_modes[0] = a;

@@ -28,7 +28,7 @@ namespace {
 
 constexpr std::uint16_t kMoveMask = 1673;
 constexpr float kMinorTurn = 65.0f * kDegreesToRadians;
-constexpr std::uint16_t kDismountRefused = 35004;
+constexpr std::uint16_t kRefusedSe = 35004;
 
 bool anyAniRunning(const CharWork& c, std::initializer_list<const char*> names) {
     for (const char* name : names) {
@@ -40,15 +40,17 @@ bool anyAniRunning(const CharWork& c, std::initializer_list<const char*> names) 
 }
 
 // The action input at the talk target starts that character's talk function
-// on the event thread (it runs from the next script update): from its talk
-// script when that holds it, else through the character's event start (its
-// ani script or the map's). A started talk closes both popups.
-bool talkToTalkTarget(FieldMap& field) {
+// (its card-game talk for the card-game button) on the event thread (it
+// runs from the next script update): from its talk script when that holds
+// it, else through the character's event start (its ani script or the
+// map's). A started talk closes both popups.
+bool talkToTalkTarget(FieldMap& field, bool cardGame) {
     CharWork* target = field.m_talkTargetId != 0xFFFF ? field.findChara(field.m_talkTargetId) : nullptr;
-    if (target == nullptr || target->getTalkFunctionName()[0] == '\0') {
+    const char* name = target == nullptr ? "" : cardGame ? target->getCardGameTalkFunctionName()
+                                                        : target->getTalkFunctionName();
+    if (name[0] == '\0') {
         return false;
     }
-    const char* name = target->getTalkFunctionName();
     ScriptScnThread& thread = field.getFieldThread(0);
     KX3Script* talk = target->getTalkScript();
     if (talk != nullptr && talk->hasFunction(name)) {
@@ -65,6 +67,20 @@ bool talkToTalkTarget(FieldMap& field) {
     field.m_actionPopup.close(0.0f);
     field.m_buttonPopup.close(0.0f);
     field.m_playerControl.m_attackRequest = 0;
+    return true;
+}
+
+// The card-game button at a talk target that offers the card game: its
+// card-game talk while the function is there, else the refusal.
+bool cardGameTalkToTalkTarget(FieldMap& field, KX3App& app) {
+    const CharWork* target = field.m_talkTargetId != 0xFFFF ? field.findChara(field.m_talkTargetId) : nullptr;
+    if (target == nullptr || target->getCardGameTalkFunctionName()[0] == '\0' || !app.isPadAction(7, 1, false)) {
+        return false;
+    }
+    if (target->hasCardGameTalkFunction() && talkToTalkTarget(field, true)) {
+        return true;
+    }
+    (void)app.playSe(kRefusedSe, 1.0f);
     return true;
 }
 
@@ -207,7 +223,7 @@ void FieldMap::updatePlayerControl(float dt) {
             if (!stateFlag(app, 19) && m_engagedMonster == 0xFFFF) {
                 (void)requestDismount(false);
             } else {
-                (void)app->playSe(kDismountRefused, 1.0f);
+                (void)app->playSe(kRefusedSe, 1.0f);
             }
         }
         if (m_playerControl.m_ridingState == 2) {
@@ -226,7 +242,10 @@ void FieldMap::updatePlayerControl(float dt) {
         (point != nullptr || m_talkTargetId != 0xFFFF) && isPopupShown(m_buttonPopup) && !m_actionMenu.isBusy()) {
         const bool second = m_menuCloseDelay <= 0.0f && app->checkAction(1001, 1);
         const bool first = !second && app->checkAction(1000, 1);
-        if (first && talkToTalkTarget(*this)) {
+        if (first && talkToTalkTarget(*this, false)) {
+            return;
+        }
+        if (!first && !second && cardGameTalkToTalkTarget(*this, *app)) {
             return;
         }
         if (point != nullptr && (second || first) && runLookPointAction(*point, second)) {

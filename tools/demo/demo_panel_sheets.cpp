@@ -54,6 +54,8 @@ constexpr PanelPiece kPieces[] = {
     {"I_WINDOW5", 714, 416, 738, 490, 0xFFA0A0A0u},
     {"I_WINDOW5", 740, 416, 836, 446, 0xFFC0C0C0u},
     {"I_WINDOW5", 288, 960, 432, 1024, 0xFFE06060u},
+    // The mark of a member the menus flag (character flag 16).
+    {"I_WINDOW5", 432, 960, 560, 1024, 0xFF60A0E0u},
     // The table card's icons and change arrows.
     {"I_WINDOW5", 1472, 0, 1518, 288, 0xFF8060C0u},
     {"I_WINDOW5", 1184, 688, 1208, 760, 0xFF60E0A0u},
@@ -78,12 +80,23 @@ constexpr PanelPiece kPieces[] = {
     // The shard box's cost plate (its title plates share the master-quartz
     // name plate and strip, its rules the option pages' separator rows).
     {"I_WINDOW5", 560, 736, 656, 768, 0xFF302850u},
+    // The quartz list's line art: a bar for each of the board's first five
+    // lines, the cap at a run's end and the joint to the next row.
+    {"I_WINDOW5", 1472, 384, 1568, 416, 0xFF5080C0u},
+    {"I_WINDOW5", 1472, 416, 1568, 448, 0xFF50C080u},
+    {"I_WINDOW5", 1472, 448, 1568, 480, 0xFFC0A050u},
+    {"I_WINDOW5", 1472, 480, 1568, 512, 0xFFC05080u},
+    {"I_WINDOW5", 1472, 512, 1568, 544, 0xFF8050C0u},
+    {"I_WINDOW5", 1472, 544, 1504, 576, 0xFFD0D0D0u},
+    {"I_WINDOW5", 1504, 544, 1536, 576, 0xFF909090u},
     // The quartz list's ornaments.
     {"I_WINDOW5", 560, 928, 832, 960, 0xFF506080u},
     {"I_WINDOW5", 560, 960, 832, 968, 0xFF80A0C0u},
     {"I_WINDOW5", 560, 992, 832, 1000, 0xFFC0A080u},
-    // "I_WINDOW7": the table card's cells and the compare badges.
+    // "I_WINDOW7": the table card's cells, its name plate and the compare
+    // badges.
     {"I_WINDOW7", 0, 528, 120, 560, 0xFF405060u},
+    {"I_WINDOW7", 288, 480, 608, 528, 0xFF384868u},
     {"I_WINDOW7", 864, 0, 1008, 48, 0xFF40A040u},
     {"I_WINDOW7", 864, 48, 1008, 96, 0xFFA0A040u},
     {"I_WINDOW7", 864, 96, 1008, 144, 0xFFA04040u},

@@ -288,6 +288,44 @@ Table boardTable() {
     return table;
 }
 
+// What a board slot's level asks and gives, the same for every member: a
+// slot's next level costs 20 shards of each kind a level (doubled, and of
+// its own element only, for a slot of an element); at every place of a
+// line an opened slot adds no EP and each upgrade past it 10 more (a new
+// game opens every slot, so the members' EP stays what their status rows
+// give until a slot is upgraded). The leader's master quartz costs 30
+// shards of the first kind, 60 of the second and so on.
+Table slotTable() {
+    Table table;
+    for (std::int64_t id : {0, 1, 2}) {
+        for (std::int64_t level = 1; level <= 4; ++level) {
+            TblTool::NamedValues values = {{"value0", id}, {"value1", level}, {"value2", std::int64_t{0}}};
+            for (std::int64_t place = 0; place < 7; ++place) {
+                values.push_back({"value" + std::to_string(3 + place), 10 * (level - 1)});
+            }
+            addRow(table, "SlotEp", values);
+        }
+    }
+    for (std::int64_t level = 1; level <= 4; ++level) {
+        TblTool::NamedValues values = {{"keyA", level}, {"keyB", std::int64_t{-1}}};
+        for (std::int64_t kind = 0; kind < 7; ++kind) {
+            values.push_back({"cost" + std::to_string(kind), 20 * level});
+        }
+        addRow(table, "SlotCost", values);
+    }
+    return table;
+}
+
+Table quartzCostTable() {
+    Table table;
+    TblTool::NamedValues values = {{"itemId", std::int64_t{kDemoLeaderQuartz}}};
+    for (std::int64_t kind = 0; kind < 7; ++kind) {
+        values.push_back({"value" + std::to_string(kind), 30 * (kind + 1)});
+    }
+    addRow(table, "QuartzCost", values);
+    return table;
+}
+
 // A shop of each trade kind selling the box's item, with its exchange rates
 // (a tenth of money a shard, in tenths).
 Table shopTable() {
@@ -495,6 +533,8 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_mapbgm", TblTool::writeTable(mapBgmTable())});
         tables.push_back({"t_item", TblTool::writeTable(itemTable())});
         tables.push_back({"t_orb", TblTool::writeTable(boardTable())});
+        tables.push_back({"t_slot", TblTool::writeTable(slotTable())});
+        tables.push_back({"t_qu_cost", TblTool::writeTable(quartzCostTable())});
         tables.push_back({"t_fish", TblTool::writeTable(fishingTable())});
         tables.push_back({"t_shop", TblTool::writeTable(shopTable())});
         tables.push_back({"t_trade", TblTool::writeTable(tradeTable())});

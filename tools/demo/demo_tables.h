@@ -76,7 +76,7 @@ constexpr const char* kDemoEmptyTables[] = {
     "t_vctiming", "t_namechange", "t_itemhelp", "t_mons",  "t_scraftlevel", "t_attach",
     "t_linkab",   "t_likelv",  "t_quest",   "t_notechar",
     "t_notemons", "t_notecard",   "t_notebook", "t_notehelp",
-    "t_notesynp", "t_visual",  "t_infrf",   "t_qu_cost", "t_slot",
+    "t_notesynp", "t_visual",  "t_infrf",
     "t_active",   "t_footstep", "t_title",   "t_namevis",  "t_assetcache", "t_voicereplace",
     "t_charaviewer",
 };
@@ -86,13 +86,16 @@ struct DemoTitleText {
     std::int32_t id;
     const char* text;
 };
-// The party information panels' texts: an empty quartz slot, the element
-// columns, a cut label's end, the cook window's title, the order list's
-// none entry, the order info without an order and the order's figure (a
-// format of one number).
+// The party information panels' texts: a board slot not opened yet, the
+// slot levels of the quartz list (the top level, a level below it as a
+// format of one number, a slot that cannot be opened yet, the footer's EP
+// and the EP after the next level, a slot that can be opened), a cut
+// label's end, the cook window's title, the order list's none entry, the
+// order info without an order and the order's figure (a format of one
+// number).
 constexpr DemoTitleText kDemoPanelTexts[] = {
-    {189, "Empty"}, {402, "Earth"},      {403, "Water"},    {404, "Fire"},     {405, "Wind"},
-    {406, "Time"},  {407, "Space"},      {408, "Mirage"},   {409, "Neutral"},  {521, "..."},
+    {189, "Not opened"}, {402, "Top level"}, {403, "Level %d"}, {405, "Cannot be opened yet"},
+    {406, "EP"},  {407, "Next"}, {409, "Can be opened"}, {521, "..."},
     {549, "Who will cook?"}, {1295, "No order"}, {1296, "No order chosen"}, {1297, "CP %d"},
     // The master quartz's arts and effects of later levels, the digits the
     // raid panel spells its team number with (8 apart) and its title.

@@ -74,8 +74,8 @@ constexpr NamedIndex kKeyNames[] = {
 };
 
 constexpr NamedIndex kButtonNames[] = {
-    {"Square", 0}, {"Cross", 1},   {"Circle", 2}, {"Triangle", 3}, {"Select", 8},
-    {"Start", 9},  {"Up", 12},     {"Right", 13}, {"Down", 14},    {"Left", 15},
+    {"Square", 0}, {"Cross", 1},   {"Circle", 2}, {"Triangle", 3}, {"L1", 4},   {"R1", 5},  {"L2", 6},
+    {"R2", 7},     {"Select", 8},  {"Start", 9},  {"Up", 12},      {"Right", 13}, {"Down", 14}, {"Left", 15},
 };
 
 // The key of a name's first character, -1 where the table has none.

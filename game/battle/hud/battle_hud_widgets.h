@@ -6,18 +6,49 @@
 
 #include <cstdint>
 
+#include "game/battle/hud/battle_menu.h"
 #include "game/ui/ui_item.h"
 
 class BattleCharWork;
 class BattleProc;
 
-// The status windows of the party members.
+// The status windows of the party members: one window per member with its
+// fade, its place in the shown order and its two lock flags, the layout
+// state (8 while the member change shows the reserve) and the highlighted
+// window. Their frames and gauges come with the battle status HUD.
 class BattleStatusManager : public UIItem {
 public:
+    static constexpr std::uint32_t kWindows = 8;
+    static constexpr std::int32_t kMemberChangeLayout = 8;
+    struct StatusWindow {
+        BattleCharWork* character = nullptr;
+        float alpha = 1.0f;
+        std::uint8_t firstLock = 0;
+        std::uint8_t secondLock = 0;
+    };
     const char* getName() const override { return "BattleStatusManager"; }
     // Every window emptied; the windows come back at the next battle.
-    void reset() { shownCount = 0; }
+    void reset() {
+        shownCount = 0;
+        windowCount = 0;
+        layoutState = 0;
+        highlight = -1;
+    }
+    // A window for the member unless it has one or all are taken.
+    StatusWindow* addWindow(BattleCharWork* character);
+    StatusWindow* findStatusWindow(const BattleCharWork* character);
+    // The window fades to the alpha over the time (no window: nothing).
+    void fadeWindow(const BattleCharWork* character, float alpha, float time);
+    // The two windows exchange their members.
+    void swapWindows(const BattleCharWork* a, const BattleCharWork* b);
+    // True also when the member has no window.
+    bool isFirstLocked(const BattleCharWork* character);
+    bool isSecondLocked(const BattleCharWork* character);
     std::uint32_t shownCount = 0;
+    StatusWindow windows[kWindows];
+    std::uint32_t windowCount = 0;
+    std::int32_t layoutState = 0;
+    std::int32_t highlight = -1;
 };
 
 // The layer that draws the characters' condition marks; the controller
@@ -51,15 +82,6 @@ class BattleSBreak : public UIItem {
 public:
     const char* getName() const override { return "BattleSBreak"; }
     void reset() { hide(); }
-};
-
-// The battle menu (item, craft and order lists), opened by the command
-// phase; argument 0 is the battle's own.
-class BattleMenu : public Zizuz::PMemoryBase {
-public:
-    explicit BattleMenu(std::int32_t kind) : kind(kind) {}
-    std::int32_t kind = 0;
-    std::uint8_t open = 0;
 };
 
 // The markers over the characters and the three area markers.

@@ -1,5 +1,7 @@
 #include "game/battle/hud/battle_target_info.h"
 
+#include "game/app/kx3_app.h"
+
 bool BattleTargetInfo::show(BattleCharWork* character) {
     if (character == nullptr) {
         return false;
@@ -28,5 +30,16 @@ void BattleTargetInfo::update(float dt) {
         done = shown;
         shown = nullptr;
         timer = 0.0f;
+    }
+}
+
+void BattleTargetInfo::closeDetail() {
+    if (state != kDetail) {
+        return;
+    }
+    state = kSummary;
+    detailChar = nullptr;
+    if (KX3App* app = getApp()) {
+        (void)app->playSe(35720, 1.0f);
     }
 }

@@ -26,7 +26,26 @@ public:
         timer = 0.0f;
     }
 
+    // The window's pages as the command phase reads them: 0 closed, 1 the
+    // summary, 2 the detail page, 3 busy.
+    static constexpr std::int32_t kSummary = 1;
+    static constexpr std::int32_t kDetail = 2;
+    static constexpr std::int32_t kBusy = 3;
+    void openDetail(BattleCharWork* character) {
+        detailChar = character;
+        state = kDetail;
+    }
+    void closeDetail();
+    void closeSummary() {
+        if (state == kSummary) {
+            state = 0;
+        }
+    }
     BattleCharWork* shown = nullptr;
     BattleCharWork* done = nullptr;
     float timer = 0.0f;
+    std::int32_t state = 0;
+    // The summary chooses a group of enemies (giant-robot battles).
+    std::uint8_t groupSelection = 0;
+    BattleCharWork* detailChar = nullptr;
 };

@@ -1,7 +1,8 @@
 // The press-button command menu as the controller makes it: a widget with
-// its command buttons, its entries and its mode, and the 3-D placement
-// record it draws through. Its pages, buttons and input come with the
-// battle interface.
+// its 28 command buttons (each answering one pad button), its entries, its
+// state and page, and the 3-D placement record it draws through. The
+// command menu's update decides each frame which buttons show and may be
+// taken; the buttons' pictures and motion come with the battle interface.
 #pragma once
 
 #include <cstdint>
@@ -26,9 +27,27 @@ public:
     UIItem_BtlPressCmd();
     ~UIItem_BtlPressCmd() override;
 
+    static constexpr std::int32_t kButtons = 28;
+    // The states in which the menu takes a command: the normal page shown
+    // (3) and the rage shortcut page shown (7).
+    static constexpr std::int32_t kReadyNormal = 3;
+    static constexpr std::int32_t kReadyShortcuts = 7;
+    // Page requests: the shortcut page (2) and the normal page (3).
+    static constexpr std::int32_t kShortcutPageRequest = 2;
+    static constexpr std::int32_t kNormalPageRequest = 3;
+
     // The button of a command index, or null.
     Button* findButton(std::int32_t commandIndex);
     void clearEntries();
+    // The 28 buttons with their pad buttons, hidden and disabled.
+    void buildButtons();
+    bool isReady() const { return mode == kReadyNormal || mode == kReadyShortcuts; }
+    // The shortcut page (2) or the normal page (3) asked for: a ready menu
+    // turns to it at once.
+    void requestPage(std::int32_t request);
+    // A button's pressed animation (counted, the last one kept).
+    void playPressed(const Button* button, std::int32_t kind, std::int32_t option);
+    bool isMenuBaseMoving() const { return menuBaseMoving != 0; }
 
     Zizuz::PArray<Button> buttons;
     Zizuz::PArray<std::int32_t> entries;
@@ -39,4 +58,8 @@ public:
     std::int32_t layout[2] = {8, 3};
     // Where the menu's transform comes from: its record's world matrix.
     const float* transformSource = nullptr;
+    std::uint8_t menuBaseMoving = 0;
+    std::int32_t lastPageRequest = 0;
+    std::int32_t pressedCount = 0;
+    std::int32_t lastPressed = -1;
 };

@@ -4,6 +4,7 @@
 
 #include "game/app/kx3_app.h"
 #include "game/app/save/save_image_layout.h"
+#include "game/camp/screens/help_menu_pages.h"
 #include "game/camp/screens/scp_save_menu.h"
 #include "game/field/field_map.h"
 #include "game/tables/small_tables.h"
@@ -16,6 +17,7 @@ namespace {
 constexpr std::int32_t kFadeFinished = 3;
 
 CampScreens::Frame s_frame;
+CampScreens::HelpPages s_helpPages;
 
 ScriptSaveMenuBase* makeScpSaveMenu(FieldScene* field) { return new ScpSaveMenu(static_cast<FieldMap*>(field)); }
 
@@ -223,10 +225,12 @@ bool CampMenu::updateLeaveSequence() {
 
 void installCampScreens() {
     CampMenu::setPages(&s_frame);
+    HelpMenu::setPages(&s_helpPages);
     setScriptSaveMenuMaker(&makeScpSaveMenu);
 }
 
 void uninstallCampScreens() {
     CampMenu::setPages(nullptr);
+    HelpMenu::setPages(nullptr);
     setScriptSaveMenuMaker(nullptr);
 }

@@ -43,7 +43,7 @@ public:
 
 }  // namespace CampScreens
 
-// The camp menu's frame and the script save menu's maker; null again with
-// uninstallCampScreens.
+// The camp menu's frame, the help menu's pages and the script save menu's
+// maker; null again with uninstallCampScreens.
 void installCampScreens();
 void uninstallCampScreens();

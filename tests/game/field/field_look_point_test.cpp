@@ -21,7 +21,7 @@ constexpr Shared kShared[] = {{"LP_climbup", 200},  {"LP_climbdown", 201}, {"LP_
                               {"LP_ductin", 203},   {"LP_ductout", 204},   {"LP_jumpdown", 205},
                               {"LP_fishingHelp", 206}};
 constexpr Shared kOwn[] = {{"lp_ladder", 210}, {"lp_special", 211}, {"lp_talk", 212}};
-constexpr Shared kTalk[] = {{"TK_merel", 220}};
+constexpr Shared kTalk[] = {{"TK_merel", 220}, {"TK_merel_CardGame", 221}};
 
 std::string recordingScript(const char* script, const Shared* functions, std::size_t count) {
     std::string source = std::string(".script ") + script + "\n";
@@ -167,6 +167,50 @@ TEST_F(FieldLookPoints, TheActionInputTalksToTheTalkTarget) {
         EXPECT_FALSE(m_field->m_actionPopup.isOpen());
         expectStarted(c.started, c.work);
     }
+}
+
+// The card-game button (pad action 7) beside a character that offers the
+// card game starts its card-game talk as the action input starts its talk;
+// while the function is gone it is refused; a character without one lets
+// the button go on to the field.
+TEST_F(FieldLookPoints, TheCardGameButtonStartsTheCardGameTalk) {
+    enter("m0100", "DefaultEntry");
+    CharWork* leader = m_field->addCharacter(0);
+    CharWork* merel = m_field->addCharacter(1);
+    ASSERT_NE(leader, nullptr);
+    ASSERT_NE(merel, nullptr);
+    m_field->setPlayerChr(0);
+    m_field->m_player = leader;
+    merel->loadTalkScript("tk_merel");
+    merel->setTalkFunctionName("TK_merel");
+    const auto press = [&] {
+        m_field->getFieldThread(0).init();
+        m_field->m_talkTargetId = 1;
+        m_field->m_lookPointTarget = 0xFFFF;
+        m_field->openActionPopup(1, 3, 26, 128, 1.0f, false);
+        m_app.setActionHoldFrames(7, 1);
+        m_field->updatePlayerControl(1.0f / 60.0f);
+        m_app.setActionHoldFrames(7, 0);
+    };
+    merel->selectCardGameTalkFunction(false);
+    press();
+    EXPECT_FALSE(m_field->getFieldThread(0).isRunning()) << "no card game offered";
+    EXPECT_TRUE(m_field->m_buttonPopup.isOpen());
+
+    merel->selectCardGameTalkFunction(true);
+    ASSERT_STREQ(merel->getCardGameTalkFunctionName(), "TK_merel_CardGame");
+    press();
+    ASSERT_TRUE(m_field->getFieldThread(0).isCurrentFunction("TK_merel_CardGame"));
+    EXPECT_EQ(m_field->getFieldThread(0).m_chrId, 1);
+    EXPECT_FALSE(m_field->m_buttonPopup.isOpen());
+    expectStarted("TK_merel_CardGame", 221);
+
+    // The talk script gone: the name stays, the talk check fails.
+    merel->releaseTalkScript();
+    ASSERT_FALSE(merel->hasCardGameTalkFunction());
+    press();
+    EXPECT_FALSE(m_field->getFieldThread(0).isRunning()) << "refused";
+    EXPECT_EQ(works(221), 0);
 }
 
 // Pad action 0 at a fishing spot whose button popup shows starts the

@@ -6,8 +6,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "engine/d3d11/render_target_d3d11.h"
+#include "engine/rendering/renderer/render_command.h"
 #include "engine/rendering/renderer/renderer.h"
 #include "engine/rendering/scene_settings.h"
 #include "game/app/kx3_app.h"
@@ -114,6 +116,37 @@ TEST_F(UI3DPass, AModelPassDrawsFromItsOwnCameraAndPutsTheSceneBack) {
     EXPECT_EQ(std::memcmp(settings->m_ambientColour, ambient, sizeof ambient), 0) << "the scene's light colours";
     EXPECT_EQ(std::memcmp(m_app.m_charaLightDirection, lightBefore, sizeof lightBefore), 0);
     EXPECT_FLOAT_EQ(m_field->m_uiLightAngles[1], 30.0f) << "the scene's UI light again";
+    m_app.unregisterDrawEntry(1, colour);
+}
+
+// The pass clears and tests depth only when it has a depth target: its
+// scene begins with the depth kind (3), else with colour alone (1).
+TEST_F(UI3DPass, OnlyAPassWithADepthTargetClearsDepth) {
+    Zizuz::PRendering::PRenderer& renderer = m_app.renderer;
+    Zizuz::PRendering::PRenderTarget* colour = m_app.acquireRenderTarget(1);
+    ASSERT_NE(colour, nullptr);
+    const struct {
+        Zizuz::PRendering::PRenderTarget* depth;
+        std::uint32_t kind;
+    } cases[] = {{m_app.getBustShotDepthTarget(), 3}, {nullptr, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        UIItem_3D item;
+        item.setRenderTarget(colour, c.depth);
+        item.viewDistance.set(5.0f, 0.0f, 0);
+        ASSERT_TRUE(item.update(0.0f));
+        const auto* first = reinterpret_cast<const Zizuz::PRendering::PRenderCommand*>(commandsAt());
+        item.render3D();
+        std::vector<std::uint32_t> kinds;
+        for (const auto* command = first;
+             command < reinterpret_cast<const Zizuz::PRendering::PRenderCommand*>(commandsAt()); ++command) {
+            if (command->m_opcode == Zizuz::PRendering::kOpcodeBeginScene) {
+                kinds.push_back(command->get<std::uint32_t>(8));
+            }
+        }
+        EXPECT_EQ(kinds, std::vector<std::uint32_t>{c.kind});
+        EXPECT_EQ(renderer.m_cameras[0], &m_field->getCameraMngr());
+    }
     m_app.unregisterDrawEntry(1, colour);
 }
 

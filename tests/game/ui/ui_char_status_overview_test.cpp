@@ -3,12 +3,14 @@
 // contents, the slide in and out, and the runs of the board's lines.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "game/app/kx3_app.h"
 #include "game/missions/item_manager.h"
+#include "game/tables/character_tables.h"
 #include "game/tables/lumicore_tables.h"
 #include "game/ui/ui_gauge.h"
 #include "game/ui/ui_text.h"
@@ -49,6 +51,32 @@ TEST_F(OverviewTest, WithoutACharacterTheSheetShowsLevelOneAndRingsWithoutNumber
     EXPECT_EQ(m_panel->status.level, 1);
     EXPECT_EQ(m_panel->rings[0]->value, -1);
     EXPECT_EQ(m_panel->rings[1]->value, -1);
+}
+
+// A character whose thresholds never grow (no experience rate) has a level
+// that needs no more experience: both rings stay empty with the level as
+// their number instead of dividing by nothing.
+TEST_F(OverviewTest, ALevelThatNeedsNoMoreExperienceShowsEmptyRings) {
+    auto* chars = new CharDataTable();
+    CharDataTable::CharData row;
+    row.id = 3;
+    row.expRate = 0.0f;
+    row.used = true;
+    ASSERT_EQ(chars->m_chars.pushBack(row), Zizuz::ZE_RESULT_NO_ERROR);
+    delete m_app->getTables().charData;
+    m_app->getTables().charData = chars;
+    m_app->getCharacterStatus(3)->level = 12;
+    m_app->getCharacterStatus(3)->exp = 500;
+    m_panel->charId = 3;
+    m_panel->needsRefresh = 1;
+    step();
+    ASSERT_EQ(m_panel->nextLevelExp, m_panel->levelExp);
+    for (UIItem_CharCircleGuage* ring : m_panel->rings) {
+        EXPECT_EQ(ring->value, 12);
+        EXPECT_FLOAT_EQ(ring->ring->value.current, 0.0f);
+        EXPECT_GT(ring->ring->maxValue, 0.0f);
+        EXPECT_TRUE(std::isfinite(ring->ring->value.current / ring->ring->maxValue));
+    }
 }
 
 TEST_F(OverviewTest, TwoFlipsEndOnTheFirstPageAndTheSecondRestartsTheSlide) {

@@ -33,6 +33,7 @@
 #include "game/minigames/card/mg08_game_table.h"
 #include "game/minigames/tables/fish_data_table.h"
 #include "game/missions/item_row.h"
+#include "game/missions/table_text_format.h"
 #include "game/tables/item_table.h"
 #include "game/tables/lumicore_tables.h"
 #include "game/tables/magic_table.h"
@@ -441,6 +442,16 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
         }
         EXPECT_STREQ(text.find(1255), "eight");
         EXPECT_STREQ(text.find(1101), ".");
+        // The quartz list's slot-level view: its level text takes the level
+        // as a number; the others name a state of the slot.
+        ASSERT_NE(text.find(403), nullptr);
+        PieceText level;
+        level.appendf(text.find(403), 3);
+        EXPECT_EQ(std::string(level.c_str()), "Level 3");
+        for (const std::int32_t id : {189, 402, 405, 406, 407, 409}) {
+            ASSERT_NE(text.find(id), nullptr) << id;
+            EXPECT_EQ(std::strchr(text.find(id), '%'), nullptr) << id << " is shown as it is";
+        }
         NameTable name;
         ASSERT_NE(name.find(0), nullptr);
         EXPECT_STREQ(name.findName(0), "Tovin");
@@ -496,6 +507,24 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
         EXPECT_EQ(boards.findBase(2)->lineCount, 2);
         ASSERT_NE(boards.findLine(2, 1), nullptr);
         EXPECT_EQ(boards.findLine(2, 1)->slots[0], 8);
+        // A slot's next level costs shards of its own element, doubled (slot
+        // 2 is of element 1); opened slots add no EP, so a new game's
+        // members keep the EP of their status rows, and each upgrade adds 10.
+        SlotTable slots;
+        std::uint16_t costs[8] = {};
+        ASSERT_NE(slots.getSlotCost(2, 2, costs, 2, -1, boards), nullptr);
+        EXPECT_EQ(std::vector<std::uint16_t>(costs, costs + 8),
+                  (std::vector<std::uint16_t>{80, 0, 0, 0, 0, 0, 0, 0}));
+        for (std::int16_t level = 1; level <= 4; ++level) {
+            const SlotTable::SlotEpData* ep = slots.findEp(2, level);
+            ASSERT_NE(ep, nullptr) << level;
+            EXPECT_EQ(ep->values[2], 0) << "no base EP";
+            EXPECT_EQ(ep->values[3], 10 * (level - 1)) << level;
+        }
+        EXPECT_EQ(slots.findEp(2, 5), nullptr);
+        QuartzCostTable quartzCosts;
+        ASSERT_NE(quartzCosts.find(DemoTool::kDemoLeaderQuartz), nullptr);
+        EXPECT_EQ(quartzCosts.find(DemoTool::kDemoLeaderQuartz)->values[1], 60);
         const ItemData* boxItem = items.find(DemoTool::kDemoBoxItem.id);
         EXPECT_TRUE(boxItem != nullptr && std::strcmp(boxItem->action.name.text(), DemoTool::kDemoBoxItem.name) == 0);
         const ItemData* bait = items.find(DemoTool::kDemoBaitItem.id);

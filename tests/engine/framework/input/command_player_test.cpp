@@ -192,7 +192,8 @@ TEST_F(CommandPlayer, KeyAndButtonNamesFollowTheTables) {
     }
     const Key buttons[] = {
         {"Square", 0}, {"cross", 1}, {"CIRCLE", 2}, {"Triangle", 3}, {"Select", 8}, {"Start", 9},
-        {"Up", 12},    {"Right", 13}, {"Down", 14}, {"left", 15},    {"Home", -1},  {"L1", -1},
+        {"Up", 12},    {"Right", 13}, {"Down", 14}, {"left", 15},    {"Home", -1},  {"L1", 4},
+        {"r1", 5},     {"L2", 6},     {"R2", 7},    {"L3", -1},      {"R", -1},
     };
     for (const Key& button : buttons) {
         EXPECT_EQ(findScriptButtonIndex(button.name), button.index) << "button " << button.name;

@@ -1,0 +1,759 @@
+// The player's command phase driven by scripted pad frames on the AT bar's
+// controller: the top menu's button order, the S-break request and its
+// failures, the lost turn, the style change's wait, the command lists with
+// their greyed entries and the AT preview, the automatic mode, the S-break
+// and link inputs, the target cursor, the confirm and cancel rules, the
+// escape and the member change.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/core/math_helpers.h"
+#include "game/battle/battle_ai_work.h"
+#include "game/battle/battle_magic.h"
+#include "game/battle/hud/battle_hud_widgets.h"
+#include "game/battle/hud/battle_menu.h"
+#include "game/battle/hud/battle_popup.h"
+#include "game/battle/hud/ui_item_btl_press_cmd.h"
+#include "game/battle/link/battle_link_mgr.h"
+#include "game/draw/windows/window.h"
+#include "game/missions/item_manager.h"
+#include "game/tables/text_tables.h"
+#include "tests/game/battle/battle_rules_fixture.h"
+
+namespace {
+
+using BattleTest::BattleRulesFixture;
+
+// Pad buttons of the input layer.
+constexpr int kSquare = 0;
+constexpr int kCross = 1;
+constexpr int kCircle = 2;
+constexpr int kTriangle = 3;
+constexpr int kL1 = 4;
+constexpr int kR1 = 5;
+constexpr int kSelect = 8;
+constexpr int kUp = 12;
+constexpr int kRight = 13;
+constexpr int kDown = 14;
+constexpr int kLeft = 15;
+
+constexpr std::uint16_t kSCraft = 400;
+constexpr std::uint16_t kLostTurn = 4;
+
+class CommandPhase : public BattleRulesFixture {
+protected:
+    void moreItems(std::vector<TblTool::Row>& items) override {
+        auto item = [](N id, const char* flags, const char* name, N category = 0) {
+            return TblTool::schemaRow("item", {{"id", id}, {"ownerId", N{0xFFFF}}, {"flags", S(flags)},
+                                               {"category", category}, {"stackMax", N{99}}, {"name", S(name)}});
+        };
+        items.push_back(item(38, "B", "Smoke"));
+        items.push_back(item(40, "B", "Charm"));
+        items.push_back(item(50, "B", "Tonic"));
+        items.push_back(item(60, "BW", "Gear Oil"));
+        items.push_back(item(70, "", "Pebble"));
+    }
+    void SetUp() override {
+        BattleRulesFixture::SetUp();
+        std::vector<TblTool::Row> texts;
+        auto text = [&](N id, const char* value) {
+            texts.push_back(TblTool::schemaRow("TextTableData", {{"id", id}, {"text", S(value)}}));
+        };
+        text(987, "Run? %d%%");
+        text(988, "Back");
+        text(989, "Could not get away!");
+        text(990, "Run (%d%%)");
+        text(991, "Smoke x%d");
+        text(992, "Back");
+        text(1002, "Arts");
+        text(1003, "Items");
+        text(1005, "Orders");
+        text(1075, "%s is sealed");
+        text(1078, "%s cannot come now");
+        text(1576, "%s cannot be used now");
+        writeRows("t_text", texts);
+        m_texts = std::make_unique<TextTable>();
+        m_app.getTables().text = m_texts.get();
+        m_press.buildButtons();
+        m_press.mode = UIItem_BtlPressCmd::kReadyNormal;
+        m_battle.pressCmd = &m_press;
+        m_battle.battleMenu = &m_menu;
+        m_battle.popup = &m_popup;
+        m_battle.statusManager = &m_status;
+        m_battle.linkMgr = &m_links;
+        m_actor = fighter(1, 20);
+        m_actor->status.cp = 200;
+        m_actor->status.maxCp = 200;
+        m_actor->status.ep = 50;
+        m_actor->status.maxEp = 100;
+        for (const std::uint16_t id : {0, 1, 3, 6}) {
+            row(m_actor, id, id == 0 ? 1 : 33, 0, 20);
+        }
+        row(m_actor, kLostTurn, 33, 0, 40);
+        row(m_actor, kSCraft, 31, 100, 30);
+        m_actor->sBreakCraftId = kSCraft;
+        m_enemy = fighter(20, 10, true);
+        m_enemy->chara->setPosition(Zizuz::Math::Vector3(3.0f, 0.0f, 4.0f));
+        (void)m_battle.activeParty.append(m_actor);
+        (void)m_battle.partyChars.append(m_actor);
+        (void)m_status.addWindow(m_actor);
+        m_bar->currentActor = m_actor;
+        m_battle.phase = 3;
+        m_battle.commandStep = 2;
+    }
+    void TearDown() override {
+        m_battle.pressCmd = nullptr;
+        m_battle.battleMenu = nullptr;
+        m_battle.popup = nullptr;
+        m_battle.statusManager = nullptr;
+        m_battle.linkMgr = nullptr;
+        m_app.getTables().text = nullptr;
+        BattleRulesFixture::TearDown();
+    }
+    BattleActionRow* row(BattleCharWork* c, std::uint16_t id, std::uint8_t category, std::uint16_t cost,
+                         std::uint8_t waitClass = 20, std::uint8_t targetKind = 10, const char* name = "act") {
+        auto* made = new BattleActionRow;
+        made->data.id = id;
+        made->data.category = category;
+        made->data.waitClass() = waitClass;
+        made->data.targetKind() = targetKind;
+        made->data.flags = 0x2;  // aimed at the enemies
+        made->data.name.assign(name);
+        made->cost = cost;
+        made->damageClass = 1;
+        EXPECT_EQ(c->aiWork->actionRows.pushBack(made), Zizuz::ZE_RESULT_NO_ERROR);
+        return made;
+    }
+    // A party member standing beside the actor.
+    BattleCharWork* member(std::uint16_t id, bool reserve) {
+        BattleCharWork* c = fighter(id, 15);
+        (void)(reserve ? m_battle.reserveParty : m_battle.activeParty).append(c);
+        (void)m_battle.partyChars.append(c);
+        (void)m_status.addWindow(c);
+        return c;
+    }
+    // One frame: the buttons pressed anew and those held, the window flags
+    // of the last frame cleared, the command menu's update and the phase.
+    void frame(std::initializer_list<int> pressed = {}, std::initializer_list<int> held = {}) {
+        for (std::uint32_t b = 0; b < 26; ++b) {
+            m_app.setActionHoldFrames(b, 0);
+        }
+        for (const int b : held) {
+            m_app.setActionHoldFrames(static_cast<std::uint32_t>(b), 5);
+        }
+        for (const int b : pressed) {
+            m_app.setActionHoldFrames(static_cast<std::uint32_t>(b), 1);
+        }
+        m_battle.sBreakWindowOpen = m_battle.linkWindowOpen = 0;
+        m_battle.updateCommandMenu();
+        m_battle.runCommandPhase(1.0f / 60.0f);
+    }
+    void setCondition(BattleCharWork* c, std::uint32_t bit, bool second = false) {
+        ConditionSlot& slot = (second ? c->magicWork->cond2 : c->magicWork->conditions)[0];
+        slot.kind = bit;
+        slot.active = 1;
+        slot.turns = 3;
+    }
+    std::uint16_t prepared(const BattleCharWork* c) const { return c->magicWork->action.id; }
+    // The open choice window answered with the entry at the place, as the
+    // player's confirm leaves it.
+    void answerChoice(std::int16_t place) {
+        ASSERT_TRUE(m_app.isChoiceOpen());
+        m_app.choiceMenu.result = place;
+        m_app.choiceMenu.m_flags &= ~Window::kOpen;
+    }
+    std::vector<std::string> entryCosts() const {
+        std::vector<std::string> out;
+        for (std::uint32_t n = 0; n < m_menu.entryCount(); ++n) {
+            out.push_back(m_menu.entry(n).cost);
+        }
+        return out;
+    }
+
+    std::unique_ptr<TextTable> m_texts;
+    UIItem_BtlPressCmd m_press;
+    BattleMenu m_menu{0};
+    BattlePopup m_popup;
+    BattleStatusManager m_status;
+    BattleLinkMgr m_links;
+    BattleCharWork* m_actor = nullptr;
+    BattleCharWork* m_enemy = nullptr;
+};
+
+// ---- The top menu ----
+
+TEST_F(CommandPhase, TheTopMenuTakesTheFirstPressedButtonOfItsOrder) {
+    row(m_actor, 600, 33, 0);
+    struct Case {
+        const char* what;
+        std::vector<int> pads;
+        bool shortcuts;
+        std::int32_t step;
+        std::int32_t lastCommand;
+        std::uint16_t action;
+    };
+    const Case cases[] = {
+        {"attack before move", {kCross, kCircle}, false, 22, 0, 0},
+        {"move before crafts", {kTriangle, kCross}, false, 20, 4, 0xFFFF},
+        {"crafts before arts", {kSquare, kTriangle}, false, 7, 1, 0xFFFF},
+        {"arts before items", {kLeft, kSquare}, false, 5, 5, 0xFFFF},
+        {"items before escape", {kDown, kLeft}, false, 9, 2, 0xFFFF},
+        {"escape alone", {kDown}, false, 11, 3, 0xFFFF},
+        {"brave orders", {kUp}, false, 3, 7, 0xFFFF},
+        {"a rage shortcut before attack, its index not kept", {kCircle}, true, 22, 7, 600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_battle.commandStep = 2;
+        m_battle.lastCommand = 7;
+        m_actor->magicWork->resetPrepared();
+        m_press.mode = c.shortcuts ? UIItem_BtlPressCmd::kReadyShortcuts : UIItem_BtlPressCmd::kReadyNormal;
+        for (std::uint32_t b = 0; b < 26; ++b) {
+            m_app.setActionHoldFrames(b, 0);
+        }
+        for (const int b : c.pads) {
+            m_app.setActionHoldFrames(static_cast<std::uint32_t>(b), 1);
+        }
+        m_battle.updateCommandMenu();
+        m_battle.runCommandPhase(1.0f / 60.0f);
+        EXPECT_EQ(m_battle.commandStep, c.step);
+        EXPECT_EQ(m_battle.lastCommand, c.lastCommand);
+        if (c.action != 0xFFFF) {
+            EXPECT_EQ(prepared(m_actor), c.action);
+            EXPECT_EQ(m_battle.commandReturnStep, 1);
+        }
+    }
+}
+
+TEST_F(CommandPhase, ADisabledButtonRefusesAndTheLaterPressedOneIsNotTaken) {
+    // No reserve member: the member change (Right) is disabled; brave
+    // orders (Up) come later in the order.
+    frame({kRight, kUp});
+    EXPECT_EQ(m_battle.commandStep, 2);
+    EXPECT_EQ(m_press.pressedCount, 0);
+    // With a reserve member it is taken.
+    member(2, true);
+    frame({kRight, kUp});
+    EXPECT_EQ(m_battle.commandStep, 24);
+    EXPECT_EQ(m_battle.lastCommand, 6);
+}
+
+TEST_F(CommandPhase, AnAttackWithoutItsActionRecordIsRefused) {
+    m_actor->aiWork->release();
+    frame({kCircle});
+    EXPECT_EQ(m_battle.commandStep, 2) << "nothing to prepare: the menu stays";
+    EXPECT_TRUE(logged(1, "has no action 0"));
+}
+
+TEST_F(CommandPhase, InputIsIgnoredWithFlag0x80AndNothingRunsInAnAutomaticBattle) {
+    m_battle.battleFlags = 0x80;
+    frame({kCircle});
+    EXPECT_EQ(m_battle.commandStep, 2);
+    m_battle.battleFlags = BattleProc::kAutoBattle;
+    m_battle.commandStep = -1;
+    frame({kCircle});
+    EXPECT_EQ(m_battle.commandStep, -1) << "an automatic battle's phase does nothing";
+}
+
+TEST_F(CommandPhase, TheTurnStartsAtTheReadyStepAndTheMenuWaitsUntilItIsReady) {
+    m_battle.commandStep = -1;
+    frame();
+    EXPECT_EQ(m_battle.commandStep, 0);
+    frame();
+    EXPECT_EQ(m_battle.commandStep, 1);
+    EXPECT_EQ(m_battle.readyPoseCharId, m_actor->getCharId());
+    m_battle.swapCursor = 3;
+    frame();
+    EXPECT_EQ(m_battle.commandStep, 2);
+    EXPECT_EQ(m_battle.swapCursor, -1);
+    m_press.mode = 1;  // still opening
+    frame({kCircle});
+    EXPECT_EQ(m_battle.commandStep, 2);
+    m_press.mode = UIItem_BtlPressCmd::kReadyNormal;
+    m_press.menuBaseMoving = 1;
+    frame({kCircle});
+    EXPECT_EQ(m_battle.commandStep, 2);
+}
+
+// ---- Moving and the style change ----
+
+TEST_F(CommandPhase, AMoveNeedsASelectedTargetAndItsCancelGoesBackToTheMenu) {
+    frame({kCross});
+    ASSERT_EQ(m_battle.commandStep, 20);
+    frame();
+    EXPECT_EQ(m_battle.commandStep, 21);
+    EXPECT_EQ(prepared(m_actor), 1);
+    m_actor->magicWork->targets.clear();
+    frame({kCircle});
+    EXPECT_EQ(m_battle.commandStep, 21) << "no selected target: refused";
+    frame({kCross});
+    EXPECT_EQ(m_battle.commandStep, 1);
+    EXPECT_EQ(m_battle.lastCommand, 4);
+    EXPECT_EQ(m_battle.commandCursor, 4);
+    EXPECT_EQ(prepared(m_actor), 0xFFFF) << "the move is dropped";
+    m_battle.commandStep = 2;
+    frame({kCross});
+    frame();
+    frame({kCircle});
+    EXPECT_EQ(m_battle.phase, 4);
+    EXPECT_EQ(m_battle.commandStep, -1);
+    EXPECT_EQ(m_actor->aiWork->decided, 1);
+}
+
+TEST_F(CommandPhase, TheStyleChangeHandsTheTurnBackOnlyAfterItsTask) {
+    m_battle.commandStep = 29;
+    frame();
+    EXPECT_EQ(m_battle.commandStep, 30);
+    EXPECT_EQ(m_actor->taskId, 17);
+    for (int n = 0; n < 3; ++n) {
+        frame();
+        EXPECT_EQ(m_battle.commandStep, 30) << "task 17 still runs";
+    }
+    m_actor->taskId = BattleCharWork::kNoTask;
+    frame();
+    EXPECT_EQ(m_battle.commandStep, 1);
+    EXPECT_EQ(m_battle.commandReturnStep, -1);
+}
+
+// ---- The S-break request ----
+
+TEST_F(CommandPhase, AnSBreakRequestPreparesTheSCraftOrCostsTheTurn) {
+    struct Case {
+        const char* what;
+        std::uint32_t condition;
+        bool second;
+        std::uint16_t cp;
+        bool enemySide;
+        bool withTarget;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a bad condition fails even with the CP", 0x10, false, 200, false, true, "Ｓブレイク：状態異常で失敗！"},
+        {"a second-list condition", 0x10, true, 200, false, true, "Ｓブレイク：状態異常で失敗！"},
+        {"too little CP", 0, false, 50, false, true, "Ｓブレイク：ＣＰが足りないので失敗！"},
+        {"no target", 0, false, 200, false, false, "Ｓブレイク：ターゲットがいないので失敗！"},
+        {"an enemy never fails for its CP", 0, false, 50, true, true, nullptr},
+        {"enough CP and a target", 0, false, 200, false, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_log.clear();
+        m_battle.phase = 3;
+        m_battle.commandStep = 2;
+        m_actor->magicWork->conditions[0] = ConditionSlot();
+        m_actor->magicWork->cond2[0] = ConditionSlot();
+        if (c.condition != 0) {
+            setCondition(m_actor, c.condition, c.second);
+        }
+        m_actor->status.cp = c.cp;
+        m_actor->stateFlags = c.enemySide ? BattleCharWork::kEnemySide : 0;
+        m_enemy->stateFlags = c.withTarget ? BattleCharWork::kEnemySide : 0;
+        // Without a target the other side is empty (the enemy counts for the enemy actor).
+        if (c.enemySide) {
+            m_enemy->stateFlags = 0;
+        }
+        m_actor->workFlags |= BattleCharWork::kSBreakRequested;
+        m_bar->moveIcon(m_actor, 5, false, true);
+        frame();
+        if (c.message == nullptr) {
+            EXPECT_EQ(m_battle.commandStep, 22) << "the S-craft is prepared";
+            EXPECT_EQ(prepared(m_actor), kSCraft);
+            EXPECT_EQ(m_battle.phase, 3);
+            frame();
+            EXPECT_EQ(m_battle.commandStep, 23) << "and waits for its target";
+        } else {
+            EXPECT_TRUE(logged(2, c.message));
+            EXPECT_EQ(m_battle.phase, 2);
+            EXPECT_EQ(m_battle.commandStep, -1);
+            EXPECT_EQ(m_actor->workFlags & BattleCharWork::kSBreakRequested, 0u);
+            EXPECT_EQ(m_bar->getDelay(m_actor, false), m_bar->delayFor(m_actor, 40)) << "the delay of action 4";
+            EXPECT_GT(m_popup.count(), 0u);
+        }
+        m_actor->workFlags &= ~BattleCharWork::kSBreakRequested;
+        m_actor->stateFlags = 0;
+        m_enemy->stateFlags = BattleCharWork::kEnemySide;
+        m_battle.targetCandidates.clear();
+    }
+}
+
+TEST_F(CommandPhase, AnActorWithoutAction4LosesItsTurnWithItsDelayKept) {
+    m_actor->aiWork->release();
+    row(m_actor, kSCraft, 31, 100, 30);
+    setCondition(m_actor, 0x10);
+    m_actor->workFlags |= BattleCharWork::kSBreakRequested;
+    m_bar->moveIcon(m_actor, 7, false, true);
+    const std::int32_t before = m_bar->getDelay(m_actor, false);
+    frame();
+    EXPECT_EQ(m_battle.phase, 2);
+    EXPECT_EQ(m_bar->getDelay(m_actor, false), before);
+    EXPECT_TRUE(logged(1, "no action 4"));
+}
+
+TEST_F(CommandPhase, AnSCraftsTargetChoiceCannotBeCancelled) {
+    m_actor->workFlags |= BattleCharWork::kSBreakRequested;
+    frame();
+    frame();
+    ASSERT_EQ(m_battle.commandStep, 23);
+    frame({kCross});
+    EXPECT_EQ(m_battle.commandStep, 23) << "refused";
+    EXPECT_EQ(prepared(m_actor), kSCraft);
+}
+
+// ---- Command lists ----
+
+TEST_F(CommandPhase, ArtsShowTheirEpCostAndAreGreyedWhenTooDear) {
+    row(m_actor, 420, 20, 30, 20, 10, "Frost");
+    row(m_actor, 421, 20, 5, 10, 10, "Spark");
+    (void)m_actor->sCraftIds.pushBack(420);
+    (void)m_actor->sCraftIds.pushBack(999);  // no record: left out
+    (void)m_actor->sCraftIds.pushBack(421);
+    m_actor->status.ep = 10;
+    frame({kSquare});
+    ASSERT_EQ(m_battle.commandStep, 5);
+    frame();
+    ASSERT_EQ(m_battle.commandStep, 6);
+    ASSERT_EQ(m_menu.entryCount(), 2u);
+    EXPECT_STREQ(m_menu.title, "Arts");
+    EXPECT_EQ(entryCosts(), (std::vector<std::string>{"EP  30", "EP   5"}));
+    EXPECT_EQ(m_menu.entry(0).state, BattleMenu::kGreyed) << "30 EP with 10";
+    EXPECT_EQ(m_menu.entry(1).state, BattleMenu::kUsable);
+    EXPECT_EQ(prepared(m_actor), 420) << "the first entry's help and action";
+    frame({kCircle});
+    EXPECT_EQ(m_battle.commandStep, 6) << "the greyed art is refused by the menu";
+    frame({kDown});
+    frame({kCircle});
+    EXPECT_EQ(m_battle.commandStep, 22);
+    EXPECT_EQ(m_battle.commandReturnStep, 5);
+    EXPECT_EQ(m_battle.lastCommand, 5);
+    EXPECT_EQ(m_actor->aiWork->current->data.id, 421);
+    EXPECT_EQ(m_menu.isOpen, 0);
+}
+
+TEST_F(CommandPhase, ThePreviewFollowsTheCursorAndACancelRestoresTheIdleDelay) {
+    row(m_actor, 420, 20, 0, 60, 10, "Slow");
+    row(m_actor, 421, 20, 0, 10, 10, "Quick");
+    (void)m_actor->sCraftIds.pushBack(420);
+    (void)m_actor->sCraftIds.pushBack(421);
+    m_bar->moveIcon(m_actor, 3, false, true);
+    frame({kSquare});
+    frame();
+    ASSERT_EQ(m_battle.commandStep, 6);
+    std::int32_t slow = 0;
+    computeActionAt(m_actor, m_actor->aiWork->findAction(420), nullptr, &slow);
+    EXPECT_EQ(m_bar->getDelay(m_actor, false), slow);
+    frame({kDown});
+    EXPECT_EQ(prepared(m_actor), 421);
+    std::int32_t quick = 0;
+    computeActionAt(m_actor, m_actor->aiWork->findAction(421), nullptr, &quick);
+    EXPECT_EQ(m_bar->getDelay(m_actor, false), quick) << "before any choice";
+    frame({kCross});
+    EXPECT_EQ(m_battle.commandStep, 1);
+    EXPECT_EQ(m_battle.lastCommand, 5);
+    EXPECT_EQ(prepared(m_actor), 0xFFFF);
+    EXPECT_EQ(m_actor->aiWork->current, nullptr);
+    EXPECT_EQ(m_bar->getDelay(m_actor, false), -1) << "a blank action takes the icon off the preview";
+}
+
+TEST_F(CommandPhase, ItemListsHoldBattleItemsAndGreyItem40UnderFlag1) {
+    ItemManager* items = m_app.getItemManager();
+    for (const std::uint16_t id : {38, 40, 50, 60, 70}) {
+        items->addPartyItem(id, 2, true, true, nullptr);
+    }
+    m_battle.takeInventoryCopy();
+    m_battle.battleFlags = 0x1;
+    BattleProc::CommandList list;
+    m_battle.buildCommandList(2, list);
+    m_battle.openCommandList(2, list);
+    std::vector<std::string> names;
+    for (std::uint32_t n = 0; n < m_menu.entryCount(); ++n) {
+        names.push_back(m_menu.entry(n).name);
+        if (names.back() == "Charm") {
+            EXPECT_EQ(m_menu.entry(n).state, BattleMenu::kGreyed);
+        } else {
+            EXPECT_EQ(m_menu.entry(n).state, BattleMenu::kUsable);
+        }
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Smoke", "Charm", "Tonic"})) << "no robot item, no field item";
+    EXPECT_EQ(std::string(m_menu.entry(0).cost), " 2");
+    m_battle.isVardan = 1;
+    m_menu.clear();
+    m_battle.buildCommandList(2, list);
+    m_battle.openCommandList(2, list);
+    ASSERT_EQ(m_menu.entryCount(), 1u);
+    EXPECT_STREQ(m_menu.entry(0).name, "Gear Oil") << "a giant-robot battle lists only robot items";
+    m_battle.isVardan = 0;
+}
+
+// ---- Target selection ----
+
+TEST_F(CommandPhase, TheTargetCursorFollowsTheScreenAndWraps) {
+    BattleCharWork* left = fighter(21, 10, true);
+    BattleCharWork* right = fighter(22, 10, true);
+    left->chara->setPosition(Zizuz::Math::Vector3(1.0f, 0.0f, 4.0f));
+    right->chara->setPosition(Zizuz::Math::Vector3(3.0f, 0.0f, 4.0f));
+    m_actor->magicWork->action.targetKind() = 10;
+    (void)m_battle.targetCandidates.append(right);
+    (void)m_battle.targetCandidates.append(left);
+    m_battle.commandCursor = 1;  // the left one
+    for (std::uint32_t b = 0; b < 26; ++b) {
+        m_app.setActionHoldFrames(b, 0);
+    }
+    m_app.setActionHoldFrames(kRight, 1);
+    EXPECT_TRUE(m_battle.moveTargetCursor(1.0f / 60.0f));
+    EXPECT_EQ(m_battle.targetCandidates[static_cast<std::uint32_t>(m_battle.commandCursor)], right)
+        << "Right from the left one";
+    m_app.setActionHoldFrames(kRight, 1);
+    EXPECT_TRUE(m_battle.moveTargetCursor(1.0f / 60.0f));
+    EXPECT_EQ(m_battle.targetCandidates[static_cast<std::uint32_t>(m_battle.commandCursor)], left) << "and wraps";
+    // Equal heights keep their order for Up and Down.
+    const std::vector<BattleCharWork*> before = {m_battle.targetCandidates[0], m_battle.targetCandidates[1]};
+    m_battle.commandCursor = 0;
+    m_app.setActionHoldFrames(kDown, 1);
+    EXPECT_TRUE(m_battle.moveTargetCursor(1.0f / 60.0f));
+    EXPECT_EQ(m_battle.targetCandidates[0], before[0]);
+    EXPECT_EQ(m_battle.targetCandidates[1], before[1]);
+    EXPECT_EQ(m_battle.commandCursor, 1);
+    // A cursor past the list stays on its last candidate.
+    m_battle.commandCursor = 5;
+    m_app.setActionHoldFrames(kLeft, 1);
+    EXPECT_TRUE(m_battle.moveTargetCursor(1.0f / 60.0f));
+    EXPECT_EQ(m_battle.commandCursor, 0);
+    // One candidate, no direction or flag 0x80: nothing moves.
+    m_app.setActionHoldFrames(kLeft, 0);
+    EXPECT_FALSE(m_battle.moveTargetCursor(1.0f / 60.0f));
+    m_battle.battleFlags = 0x80;
+    m_app.setActionHoldFrames(kLeft, 1);
+    EXPECT_FALSE(m_battle.moveTargetCursor(1.0f / 60.0f));
+}
+
+TEST_F(CommandPhase, AConfirmNeedsAnAffectedTargetExceptForThreeTargetTypes) {
+    struct Case {
+        std::uint8_t type;
+        bool counted;
+        bool taken;
+    };
+    const Case cases[] = {{10, true, false}, {15, true, true}, {17, true, true}, {20, true, true},
+                          {15, false, false}, {16, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        m_battle.phase = 3;
+        m_battle.commandStep = 23;
+        m_battle.commandReturnStep = 1;
+        ASSERT_TRUE(m_battle.takeAction(m_actor, 0));
+        m_actor->magicWork->action.targetKind() = c.type;
+        m_actor->magicWork->targets.clear();
+        m_actor->magicWork->setTargetPoint(Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f));
+        m_actor->aiWork->prepareFlag = c.counted ? 1 : 0;
+        m_battle.targetCandidates.clear();
+        // Nothing in reach: the action's targets stay empty.
+        m_enemy->stateFlags = 0;
+        for (std::uint32_t b = 0; b < 26; ++b) {
+            m_app.setActionHoldFrames(b, 0);
+        }
+        m_app.setActionHoldFrames(kCircle, 1);
+        m_battle.runCommandPhase(1.0f / 60.0f);
+        m_actor->magicWork->targets.clear();
+        EXPECT_EQ(m_battle.phase == 4, c.taken);
+        if (c.taken) {
+            EXPECT_EQ(m_actor->aiWork->decided, 1);
+            EXPECT_EQ(m_battle.commandStep, -1);
+        } else {
+            EXPECT_EQ(m_battle.commandStep, 23);
+        }
+        m_enemy->stateFlags = BattleCharWork::kEnemySide;
+    }
+}
+
+TEST_F(CommandPhase, ACancelledTargetChoiceGoesBackAndDropsTheAction) {
+    frame({kCircle});
+    ASSERT_EQ(m_battle.commandStep, 22);
+    frame();
+    ASSERT_EQ(m_battle.commandStep, 23) << "the command menu's update moves 22 on";
+    EXPECT_EQ(m_actor->aiWork->state, BattleAiWork::kStateWaitingForTarget);
+    frame({kCross});
+    EXPECT_EQ(m_battle.commandStep, 1);
+    EXPECT_EQ(prepared(m_actor), 0xFFFF);
+    EXPECT_TRUE(m_battle.targetCandidates.empty());
+}
+
+// ---- Automatic mode, S-break and link inputs ----
+
+TEST_F(CommandPhase, TheAutomaticModeHandsTheTurnToTheAiAndAnyFaceButtonEndsIt) {
+    frame({kSelect});
+    EXPECT_EQ(m_battle.autoMode, 1);
+    EXPECT_EQ(m_battle.commandStep, 2) << "the switch used the frame";
+    frame();
+    EXPECT_EQ(m_battle.phase, 4) << "the AI chooses";
+    EXPECT_EQ(m_actor->aiWork->decided, 1);
+    m_battle.phase = 3;
+    m_battle.commandStep = 2;
+    frame({kTriangle});
+    EXPECT_EQ(m_battle.autoMode, 0);
+    EXPECT_EQ(m_battle.commandStep, 2) << "the press only switched it off";
+    m_battle.isVardan = 1;
+    frame({kSelect});
+    EXPECT_EQ(m_battle.autoMode, 0) << "never in giant-robot battles";
+    m_battle.isVardan = 0;
+}
+
+TEST_F(CommandPhase, TheSBreakInputArmsFirstPicksByDirectionAndEndsTheAutomaticMode) {
+    BattleCharWork* second = member(2, false);
+    BattleCharWork* third = member(3, false);
+    for (BattleCharWork* c : {second, third}) {
+        c->status.cp = c->status.maxCp = 200;
+        row(c, kSCraft, 31, 100, 30);
+        c->sBreakCraftId = kSCraft;
+    }
+    m_battle.turnHookEnabled = 1;
+    m_battle.autoMode = 1;
+    frame({kLeft}, {kR1});
+    EXPECT_EQ(m_battle.sBreakArmed, 1) << "armed only now";
+    EXPECT_EQ(third->workFlags & BattleCharWork::kSBreakRequested, 0u);
+    frame({kDown}, {kR1});
+    EXPECT_EQ(m_battle.sBreakWindowOpen, 1);
+    for (BattleCharWork* c : {m_actor, second, third}) {
+        EXPECT_EQ(c->workFlags & BattleCharWork::kSBreakRequested, 0u) << "Down with three members does nothing";
+    }
+    frame({kRight}, {kR1});
+    EXPECT_NE(third->workFlags & BattleCharWork::kSBreakRequested, 0u) << "Right picks the third";
+    EXPECT_EQ(m_battle.autoMode, 0) << "an S-break switches the automatic mode off";
+    m_battle.isVardan = 1;
+    frame({kUp}, {kR1});
+    EXPECT_EQ(second->workFlags & BattleCharWork::kSBreakRequested, 0u) << "nothing in giant-robot battles";
+    m_battle.isVardan = 0;
+}
+
+TEST_F(CommandPhase, TheLinkCursorSkipsTheActor) {
+    BattleCharWork* other = member(2, false);
+    m_app.setFlag(1024);
+    frame({}, {kL1});
+    ASSERT_EQ(m_battle.linkArmed, 1);
+    m_battle.linkHintIndex = 1;
+    for (const int direction : {kDown, kUp, kDown}) {
+        frame({direction}, {kL1});
+        EXPECT_EQ(m_battle.linkWindowOpen, 1);
+        EXPECT_EQ(m_battle.activeParty[static_cast<std::uint32_t>(m_battle.linkHintIndex)], other);
+    }
+    (void)other;
+}
+
+// ---- Escape ----
+
+// The question opens at step 11; the test answers it with the choice at its
+// place (0 run, 1 the item, 2 back), which step 12 reads.
+TEST_F(CommandPhase, FailedEscapesRaiseTheChanceBy10UpTo100) {
+    m_battle.escapeRate = 60;
+    for (const std::int32_t expected : {70, 80, 90, 100}) {
+        SCOPED_TRACE(expected);
+        const std::int32_t chance = m_battle.getEscapeChance();
+        // A seed whose roll fails at this chance.
+        std::uint32_t seed = 1;
+        for (;; ++seed) {
+            setRandomCounter(seed);
+            if (static_cast<std::int32_t>(randomUint() % 100) >= chance) {
+                break;
+            }
+        }
+        setRandomCounter(seed);
+        const std::uint32_t roll = randomUint() % 100;
+        setRandomCounter(seed);
+        m_log.clear();
+        m_battle.phase = 3;
+        m_battle.commandStep = 11;
+        frame();
+        ASSERT_EQ(m_battle.commandStep, 12);
+        answerChoice(0);
+        frame();
+        EXPECT_TRUE(logged(2, "退却確率計算：" + std::to_string(roll) + " < " + std::to_string(chance)));
+        EXPECT_EQ(m_battle.commandStep, 13);
+        EXPECT_EQ(m_battle.escapeRate, expected);
+    }
+    // The wait, the message and the lost turn.
+    m_battle.phaseTime = 0.0f;
+    frame();
+    EXPECT_EQ(m_battle.commandStep, 14);
+    frame();
+    EXPECT_EQ(m_battle.commandStep, 15);
+    frame();
+    EXPECT_EQ(m_battle.commandStep, 15) << "the message waits for the player";
+    frame({kCircle});
+    EXPECT_EQ(m_battle.phase, 2);
+    EXPECT_EQ(m_battle.commandStep, -1);
+    EXPECT_EQ(m_actor->aiWork->decided, 1);
+    // At 100 the roll always escapes, and the rate goes no higher.
+    m_battle.phase = 3;
+    m_battle.commandStep = 11;
+    frame();
+    answerChoice(0);
+    frame();
+    EXPECT_EQ(m_battle.phase, 7);
+    EXPECT_EQ(m_battle.escapeRate, 100);
+}
+
+TEST_F(CommandPhase, TheEscapeItemAlwaysEscapesAndCostsOne) {
+    ItemManager* items = m_app.getItemManager();
+    m_battle.commandStep = 11;
+    frame();
+    answerChoice(1);
+    frame();
+    EXPECT_EQ(m_battle.commandStep, 1) << "no item held: back to the menu";
+    items->addPartyItem(38, 2, true, true, nullptr);
+    m_battle.takeInventoryCopy();
+    m_battle.escapeRate = 0;
+    m_battle.commandStep = 11;
+    frame();
+    answerChoice(1);
+    frame();
+    EXPECT_EQ(m_battle.phase, 7);
+    EXPECT_EQ(m_battle.escapeRate, 100);
+    EXPECT_EQ(items->getPartyItemCount(38), 1u);
+}
+
+// ---- Member change ----
+
+TEST_F(CommandPhase, AMemberChangeSwapsTheTwoAndHandsOverTheAim) {
+    BattleCharWork* bench = member(2, true);
+    BattleCharWork* sick = member(3, true);
+    setCondition(sick, 0x10);
+    m_enemy->aiWork->state = BattleAiWork::kStateHeld;
+    m_enemy->magicWork->currentTarget = m_actor;
+    frame({kRight});
+    ASSERT_EQ(m_battle.commandStep, 24);
+    frame();
+    ASSERT_EQ(m_battle.commandStep, 25);
+    EXPECT_EQ(m_battle.swapWindowOpen, 1);
+    frame({kCircle});
+    EXPECT_EQ(m_battle.commandStep, 25) << "the actor itself cannot be chosen";
+    frame({kRight});
+    EXPECT_EQ(m_battle.swapCursor, 2) << "Right moves toward the list's start and wraps";
+    frame({kCircle});
+    EXPECT_EQ(m_battle.commandStep, 25) << "a member with a bad condition is refused";
+    frame({kLeft});
+    EXPECT_EQ(m_battle.swapCursor, 0) << "Left wraps to the start";
+    frame({kLeft});
+    EXPECT_EQ(m_battle.swapCursor, 1);
+    frame({kCircle});
+    ASSERT_EQ(m_battle.commandStep, 26);
+    frame();
+    EXPECT_EQ(m_actor->taskId, 10);
+    frame();
+    EXPECT_EQ(m_battle.commandStep, 27) << "waits for the actor to leave";
+    m_actor->taskId = BattleCharWork::kNoTask;
+    frame();
+    EXPECT_EQ(m_battle.commandStep, 28);
+    EXPECT_EQ(m_battle.activeParty[0], bench);
+    EXPECT_EQ(m_battle.reserveParty[0], m_actor);
+    EXPECT_EQ(m_enemy->magicWork->currentTarget, bench) << "the enemy aims at the newcomer";
+    m_bar->currentActor = bench;
+    bench->taskId = BattleCharWork::kNoTask;
+    frame();
+    EXPECT_EQ(m_battle.commandStep, 1);
+    EXPECT_EQ(m_battle.swapPending, 0);
+}
+
+}  // namespace
