@@ -14,6 +14,7 @@
 #include "game/menu/hud/field_hud_maker.h"
 #include "game/script/kx3_script_machine.h"
 #include "game/missions/log/msg_log_screen.h"
+#include "game/missions/jump/map_jump_screen.h"
 #include "game/missions/screen/mission_screen_maker.h"
 #include "game/title/screens/title_objects.h"
 #include "game/ui/model_widget_holder.h"
@@ -47,6 +48,7 @@ int runKorvane(int argc, const char* const* argv) {
     installCampScreens();
     installFieldHud();
     installMissionScreen();
+    installMapJumpScreen();
     installMsgLogScreen();
     installCommuEventManager();
     installMinigameGames();

@@ -11,6 +11,7 @@
 #include "game/app/screen_overlay_layout.h"
 #include "game/draw/draw_math.h"
 #include "game/draw/sprite_renderer.h"
+#include "game/draw/windows/system_dialogs.h"
 
 using Zizuz::Math::kTwoPi;
 
@@ -72,12 +73,7 @@ void KX3App::drawEventSkipMenu() {
                           1.0f, 0.0f, dim, nullptr, nullptr, 0);
     const bool message = isSystemMessageOpen(false);
     if (message) {
-        if (messageWindow.isShown()) {
-            messageWindow.render();
-        }
-        if (choiceMenu.isShown()) {
-            choiceMenu.render();
-        }
+        drawSystemDialogs(*this);
     }
     const float brightness = 1.0f - (std::sin(std::fmod(m_eventSkipBlink, kTwoPi)) * 0.165f + 0.165f);
     const float pulse[4] = {brightness, brightness, brightness, menuAlpha};

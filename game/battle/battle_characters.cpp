@@ -429,13 +429,21 @@ void BattleProc::makeRoomAround(BattleCharWork* character) {
     if (character == nullptr) {
         return;
     }
+    // Everyone who stands on the field and counts keeps the newcomer's
+    // radius and a little more clear around them while the cells are built.
     const float grow = character->getRadius() + 0.05f;
-    for (BattleCharWork* member : activeParty) {
-        member->roomWidening = grow;
+    const auto takesRoom = [this](const BattleCharWork* c) {
+        return c->chara != nullptr && !c->chara->hasFlags(CharWork::kFlagInactive) &&
+               !findCharInLists(c, false, true, true) && (c->stateFlags & BattleCharWork::kAlternateForm) == 0;
+    };
+    for (BattleCharWork* c : chars) {
+        if (takesRoom(c)) {
+            c->roomWidening = grow;
+        }
     }
     battleMap.buildCells(nullptr, false, true);
-    for (BattleCharWork* member : activeParty) {
-        member->roomWidening = 0.0f;
+    for (BattleCharWork* c : chars) {
+        c->roomWidening = 0.0f;
     }
 }
 

@@ -1,5 +1,7 @@
 // The running battle's part of the frame's state record: its state, step,
-// wave, turn, result code and quick display, then the first fighters.
+// wave, turn, result code and quick display, then the first fighters; while
+// turns run (states 2 to 5) also the command step, the current actor and the
+// AT bar's active icons with their order keys.
 #include "framework/core/math_helpers.h"
 #include "game/app/frame_state_record.h"
 #include "game/battle/battle_ai_work.h"
@@ -8,6 +10,7 @@
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/result/battle_result_manager.h"
+#include "game/battle/ui_btl_at_icon.h"
 
 namespace {
 
@@ -44,5 +47,22 @@ void BattleProc::writeFrameState(FrameStateWriter& w) const {
         w.addU32("fighterTask", c->taskId);
         w.addU32("fighterTaskStep", static_cast<std::uint32_t>(c->taskStep));
         w.addU32("fighterAt", static_cast<std::uint32_t>(atManager != nullptr ? atManager->getDelay(c, false) : -1));
+    }
+    if (phase < 2 || phase > 5) {
+        return;
+    }
+    w.addU32("commandStep", static_cast<std::uint32_t>(commandStep));
+    const BattleCharWork* actor = getCurrentActor();
+    w.addU32("currentActor", actor != nullptr ? actor->getCharId() : 0xFFFFu);
+    if (atManager == nullptr || atManager->icons == nullptr) {
+        return;
+    }
+    for (std::uint32_t n = 0; n < atManager->icons->strip.count; ++n) {
+        const UIBtlAtIcon* icon = atManager->icons->strip[n];
+        if (icon->actor == nullptr || !atManager->isIconActive(icon)) {
+            continue;
+        }
+        w.addU32("atOrderId", icon->actor->getCharId());
+        w.addU32("atOrderKey", static_cast<std::uint32_t>(icon->orderKey()));
     }
 }

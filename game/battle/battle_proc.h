@@ -343,8 +343,9 @@ public:
     void setupParty();
     static void AddPart(BattleProc* battle, BattleCharWork* owner, const ScriptScn* script);
     void toggleLeftFight(BattleCharWork* character);
-    // Before the character is placed: the cell states built again with
-    // every active party member widened by its radius and 0.05.
+    // Before the character is placed: the cell states built again with every
+    // shown, counted fighter (not in its alternate form) widened by the
+    // character's radius and 0.05.
     void makeRoomAround(BattleCharWork* character);
     void registerPartyWithHud();
     // The fighter set up from the row at the level and size, its AI tables

@@ -129,6 +129,9 @@ int FieldMap::deleteHeapMembers() {
     if ((result = closeMember(m_heap.extraMenuSet)) != 0) {
         return result;
     }
+    if (m_heap.mapJump != nullptr) {
+        m_heap.mapJump->release();
+    }
     deleteMember(m_heap.mapJump);
     closeMashWindow();
     if (m_heap.crossStory != nullptr) {

@@ -88,6 +88,16 @@ void FieldMap::writeFrameState(FrameStateWriter& w) const {
         m_heap.extraMenuSet != nullptr ? m_heap.extraMenuSet->getMissionScreen() : nullptr;
     w.addU32("missionScreenState", missions != nullptr ? static_cast<std::uint32_t>(missions->getScreenState()) : 0xFFFFFFFFu);
     w.addU32("missionList", missions != nullptr ? static_cast<std::uint32_t>(missions->getCurrentList()) : 0xFFFFFFFFu);
+    // The fast-travel screen while it is open: its state, region and group,
+    // the cursors of both lists, the destination chosen and the overview.
+    if (const MapJump* travel = m_heap.mapJump; travel != nullptr && travel->state != 0) {
+        w.addU32("mapJumpState", travel->state);
+        w.addU32("mapJumpRegion", static_cast<std::uint32_t>(travel->region) << 16 | travel->group);
+        w.addU32("mapJumpCursors", static_cast<std::uint32_t>(travel->cursorGroup) << 16 | travel->cursorDestination);
+        w.addU32("mapJumpSecondList", travel->secondListOpen);
+        w.addU32("mapJumpChosen", travel->chosenDestination);
+        w.addU32("mapJumpOverview", travel->overviewOpen);
+    }
     writeHudState(w, m_actionMenu.getRoot(), m_noticeLog, m_activeTodo, m_timer, app);
     // The card game's deck menu while it is open: where its screens stand,
     // the deck shown and the decks, current deck and leaders it keeps.

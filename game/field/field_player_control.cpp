@@ -323,8 +323,8 @@ bool FieldMap::openMenuFromInput(float dt) {
 
 bool FieldMap::confirmFromInput() {
     // Pad action 0 (a press is taken by the first test that sees it): the
-    // horse menu at a vehicle, else the fishing spot's help, else the open
-    // fast-travel screen's confirm.
+    // horse menu at a vehicle, else the fishing spot's help, else the
+    // fast-travel screen.
     if (openHorseMenuAtTalkTarget(*this, *app)) {
         stopPlayerMotion(false);
         return true;
@@ -333,12 +333,16 @@ bool FieldMap::confirmFromInput() {
         point != nullptr && point->type == 7 && isPopupShown(m_buttonPopup) && app->isPadAction(0, 1, false)) {
         return startLookPointFunction(*point, "LP_fishingHelp", false);
     }
+    // The open fast-travel screen reads its own buttons; otherwise the press
+    // opens it, and is taken when it opened.
     MapJump* travel = m_heap.mapJump;
-    if (travel != nullptr && travel->getScreenState() != 0 && app->isPadAction(0, 1, false)) {
-        travel->confirm();
-        return true;
+    if (travel == nullptr) {
+        return false;
     }
-    return false;
+    if (travel->state == 0 && app->isPadAction(0, 1, false)) {
+        travel->open(false, false, 0);
+    }
+    return travel->state != 0;
 }
 
 void PlayerControlState::updateOnFoot(float dt) {

@@ -13,6 +13,7 @@
 #include "game/draw/popups/popup_overlay_state.h"
 #include "game/field/field_constants.h"
 #include "game/field/field_map.h"
+#include "game/missions/map_jump.h"
 #include "game/title/quest_mgr.h"
 #include "game/missions/msg_log.h"
 #include "game/field/field_screen_effects.h"
@@ -73,6 +74,10 @@ void FieldMap::drawUiScriptLayer() {
         app->getBattleProc()->drawBattleMenus3D(0);
     }
     noteStep("menuScreens");
+    // The fast-travel screen, under the other menus; it draws only while open.
+    if (m_heap.mapJump != nullptr) {
+        m_heap.mapJump->render();
+    }
     // The DLC screen, the save point's question, the save menu and the
     // communication event draw themselves only while they have something to
     // show.
@@ -145,14 +150,19 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
         bubbles = bubbles || window.isShown();
     }
     renderer.m_sceneRenderPass = Zizuz::PRendering::findOrCreateSceneRenderPassType("Transparent");
-    if (bubbles && beginMainTarget(renderer, main) == Zizuz::ZE_RESULT_NO_ERROR) {
-        set2DStates(renderer);
-        drawPopupWindowLayer();
-        (void)renderer.endScene();
-        restore3DStates(renderer);
-        (void)renderer.setColourTarget(nullptr, 0);
-    } else {
-        drawPopupWindowLayer();
+    // A running mini-game's picture covers the screen (the casino tables):
+    // its speakers' lines then go over it, drawn after the game.
+    const bool popupsOverGame = app->minigameActive != 0;
+    if (!popupsOverGame) {
+        if (bubbles && beginMainTarget(renderer, main) == Zizuz::ZE_RESULT_NO_ERROR) {
+            set2DStates(renderer);
+            drawPopupWindowLayer();
+            (void)renderer.endScene();
+            restore3DStates(renderer);
+            (void)renderer.setColourTarget(nullptr, 0);
+        } else {
+            drawPopupWindowLayer();
+        }
     }
     if (!battle && !isMenuOpen(0x1)) {
         noteStep("___Minimap");
@@ -207,6 +217,10 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     // The running game under the field's message window and menus, which
     // its tables and questions use.
     app->getMinigameMgr().draw();
+    if (popupsOverGame) {
+        set2DStates(renderer);
+        drawPopupWindowLayer();
+    }
     if (m_heap.titleScreen != nullptr) {
         m_heap.titleScreen->render();
     }

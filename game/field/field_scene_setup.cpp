@@ -74,7 +74,8 @@ void FieldMap::createHeapMembers() {
     m_heap.vardanPartyMenu = new VardanPartyMenu();
     m_heap.mg08SelectMenu = new Mg08SelectMenu();
     m_heap.extraMenuSet = new ExtraMenuSet();
-    m_heap.mapJump = new MapJump(getApp());
+    m_heap.mapJump = makeMapJump(getApp());
+    m_heap.mapJump->init();
     m_heap.route = makeRouteMenu(this);
     m_heap.crossStory = makeCrossStory(this);
 }
@@ -108,7 +109,6 @@ int FieldMap::initScene() {
                           m_heap.dlcCheckDialog != nullptr ? m_heap.dlcCheckDialog->setup() : 0,
                           m_heap.partySelectMenu != nullptr ? m_heap.partySelectMenu->setup() : 0,
                           m_heap.vardanPartyMenu != nullptr ? m_heap.vardanPartyMenu->setup() : 0,
-                          m_heap.mapJump != nullptr ? m_heap.mapJump->setup() : 0,
                           m_heap.route != nullptr ? m_heap.route->setup() : 0};
     for (const int code : setups) {
         if (code != 0) {

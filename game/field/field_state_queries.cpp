@@ -96,6 +96,12 @@ bool FieldMap::isMenuOpen(std::int32_t selection) const {
     if ((flags & 0x400000) != 0 && open(m_heap.vardanPartyMenu)) {
         return true;
     }
+    // The fast-travel screen while it covers the field with its lists.
+    if (const MapJump* travel = m_heap.mapJump;
+        (flags & 0x20) != 0 && travel != nullptr && travel->state != 0 && !travel->isOverviewOpen() &&
+        travel->isNormalDisplay()) {
+        return true;
+    }
     // The screens the field holds no object of yet (the map jump's modes, the
     // minimap's full map, the backlog, the quest and link windows) are
     // reported open through the scene's own bits.

@@ -1,51 +1,86 @@
 #include "game/missions/map_jump.h"
 
-#include <cstring>
-
+#include "engine/core/angles.h"
 #include "framework/core/text_helpers.h"
+#include "game/app/field_scene.h"
 #include "game/app/kx3_app.h"
+#include "game/missions/map_jump_table.h"
+#include "game/title/quest_mgr.h"
 
 namespace {
 
-constexpr std::uint16_t kOpenRefusedFlag = 10491;
-constexpr std::uint16_t kNoVisitFlag = 826;
-constexpr std::uint16_t kListedEpisode = 99;
-constexpr std::uint16_t kCurrentDestination = 9999;
-constexpr std::uint32_t kDestinationWork = 63;
+constexpr std::uint16_t kNoAutoUnlockFlag = 826;
+constexpr std::uint16_t kHereMarkerGroup = 9999;
+constexpr std::uint32_t kHereMarkerWork = 63;
+// Episodes below this number are quests as well.
+constexpr std::uint16_t kFirstNonQuestEpisode = 32;
 
-bool sameMap(const MapJumpRow& row, const char* map) {
-    return map != nullptr && std::strncmp(row.map, map, sizeof row.map) == 0;
-}
+MapJumpMaker s_mapJumpMaker = nullptr;
 
 }  // namespace
 
-bool MapJumpTable::add(const MapJumpRow& row) {
-    if (m_rows.count() >= kCapacity || find(row.id) != nullptr) {
-        return false;
-    }
-    return m_rows.pushBack(row) == Zizuz::ZE_RESULT_NO_ERROR;
+void setMapJumpMaker(MapJumpMaker maker) { s_mapJumpMaker = maker; }
+
+MapJump* makeMapJump(KX3App* app) { return s_mapJumpMaker != nullptr ? s_mapJumpMaker(app) : new MapJump(app); }
+
+MapJump::MapJump(KX3App* app) : m_app(app) {}
+
+MapJump::~MapJump() {
+    delete m_table;
+    delete m_naviIconTable;
 }
 
-const MapJumpRow* MapJumpTable::find(std::uint16_t id) const {
-    for (const MapJumpRow& row : m_rows) {
-        if (row.id == id) {
-            return &row;
-        }
-    }
-    return nullptr;
+FieldScene* MapJump::getField() const { return m_app != nullptr ? m_app->getFieldMap() : nullptr; }
+
+bool MapJump::flag(std::uint32_t number) const {
+    return m_app != nullptr && m_app->checkFlag(static_cast<std::uint16_t>(number));
 }
 
-bool MapJump::flag(std::uint32_t flag) const { return m_app != nullptr && m_app->checkFlag(static_cast<std::uint16_t>(flag)); }
-
-void MapJump::setFlag(std::uint32_t flag, bool on) {
+void MapJump::setFlag(std::uint32_t number, bool on) {
     if (m_app == nullptr) {
         return;
     }
     if (on) {
-        m_app->setFlag(static_cast<std::uint16_t>(flag));
+        m_app->setFlag(static_cast<std::uint16_t>(number));
     } else {
-        m_app->resetFlag(static_cast<std::uint16_t>(flag));
+        m_app->resetFlag(static_cast<std::uint16_t>(number));
     }
+}
+
+void MapJump::init() {
+    delete m_table;
+    delete m_naviIconTable;
+    m_table = new MapJumpTable();
+    m_naviIconTable = new NaviIconTable();
+    chosenDestination = 0;
+    region = 0;
+    chosenEpisode = 0;
+    group = 0;
+    secondListOpen = 0;
+    overviewOpen = 0;
+    confirmOpen = 0;
+    hereMarker = {};
+    regionMarkers.reset();
+    for (std::uint16_t& entry : offered) {
+        entry = 0;
+    }
+    clearNaviIcons();
+    clearBans();
+}
+
+void MapJump::release() {
+    delete m_table;
+    m_table = nullptr;
+    delete m_naviIconTable;
+    m_naviIconTable = nullptr;
+    closeMenus();
+}
+
+void MapJump::open(bool, bool, std::uint8_t) {}
+
+int MapJump::close() {
+    state = 0;
+    return 0;
 }
 
 void MapJump::addId(std::uint16_t id) {
@@ -53,8 +88,8 @@ void MapJump::addId(std::uint16_t id) {
         frameworkLog(6, "MapJump::addId invalid id\n");
         return;
     }
-    if (flag(kUnlockFlagFirst + id) && m_table.find(id) != nullptr) {
-        m_registered[id] = true;
+    if (flag(kUnlockFlagFirst + id) && m_table != nullptr && m_table->findDestination(id) != nullptr) {
+        offered[id] = id;
     }
 }
 
@@ -63,17 +98,8 @@ void MapJump::subId(std::uint16_t id) {
         frameworkLog(6, "MapJump::subId invalid id\n");
         return;
     }
-    const MapJumpRow* row = m_table.find(id);
-    if (row != nullptr && (row->episode == kListedEpisode || row->flags[0] == 0)) {
-        m_registered[id] = false;
-    }
-}
-
-void MapJump::clearIds() {
-    m_region = 0;
-    m_area = 0;
-    for (bool& registered : m_registered) {
-        registered = false;
+    if (m_table != nullptr && m_table->findDestination(id) != nullptr) {
+        offered[id] = 0;
     }
 }
 
@@ -82,7 +108,7 @@ void MapJump::setBan(std::uint16_t id) {
         frameworkLog(6, "MapJump::setBan invalid id\n");
         return;
     }
-    m_banned[id] = true;
+    bans[id / 8] = static_cast<std::uint8_t>(bans[id / 8] | (1u << (id % 8)));
 }
 
 void MapJump::resetBan(std::uint16_t id) {
@@ -90,7 +116,7 @@ void MapJump::resetBan(std::uint16_t id) {
         frameworkLog(6, "MapJump::resetBan invalid id\n");
         return;
     }
-    m_banned[id] = false;
+    bans[id / 8] = static_cast<std::uint8_t>(bans[id / 8] & ~(1u << (id % 8)));
 }
 
 bool MapJump::isBan(std::uint16_t id) const {
@@ -98,151 +124,177 @@ bool MapJump::isBan(std::uint16_t id) const {
         frameworkLog(6, "MapJump::isBan invalid id\n");
         return false;
     }
-    return m_banned[id];
+    return (bans[id / 8] & (1u << (id % 8))) != 0;
 }
 
-void MapJump::clearBans() {
-    for (bool& banned : m_banned) {
-        banned = false;
+template <typename Each>
+void MapJump::forRowsOf(std::uint16_t key, bool byGroup, Each each) const {
+    if (key == 0 || m_table == nullptr) {
+        return;
+    }
+    for (const MapJumpData& d : m_table->destinations) {
+        if (d.id != 0 && (byGroup ? d.group : d.region) == key) {
+            each(d.id);
+        }
     }
 }
 
-void MapJump::addArea(std::uint16_t area) {
-    forRows([&](const MapJumpRow& row) {
-        if (area != 0 && row.area == area) {
-            addId(row.id);
-        }
-    });
+void MapJump::addGroup(std::uint16_t key) {
+    forRowsOf(key, true, [this](std::uint16_t id) { addId(id); });
+}
+void MapJump::addRegion(std::uint16_t key) {
+    forRowsOf(key, false, [this](std::uint16_t id) { addId(id); });
+}
+void MapJump::subGroup(std::uint16_t key) {
+    forRowsOf(key, true, [this](std::uint16_t id) { subId(id); });
+}
+void MapJump::subRegion(std::uint16_t key) {
+    forRowsOf(key, false, [this](std::uint16_t id) { subId(id); });
+}
+void MapJump::setBanGroup(std::uint16_t key) {
+    forRowsOf(key, true, [this](std::uint16_t id) { setBan(id); });
+}
+void MapJump::setBanRegion(std::uint16_t key) {
+    forRowsOf(key, false, [this](std::uint16_t id) { setBan(id); });
+}
+void MapJump::resetBanGroup(std::uint16_t key) {
+    forRowsOf(key, true, [this](std::uint16_t id) { resetBan(id); });
+}
+void MapJump::resetBanRegion(std::uint16_t key) {
+    forRowsOf(key, false, [this](std::uint16_t id) { resetBan(id); });
 }
 
-void MapJump::addRegion(std::uint16_t region) {
-    forRows([&](const MapJumpRow& row) {
-        if (region != 0 && row.region == region) {
-            addId(row.id);
-        }
-    });
+void MapJump::clearBans() {
+    for (std::uint8_t& byte : bans) {
+        byte = 0;
+    }
 }
 
-void MapJump::subArea(std::uint16_t area) {
-    forRows([&](const MapJumpRow& row) {
-        if (area != 0 && row.area == area) {
-            subId(row.id);
-        }
-    });
+void MapJump::clearIds() {
+    region = 0;
+    group = 0;
+    for (std::uint16_t& entry : offered) {
+        entry = 0;
+    }
 }
 
-void MapJump::subRegion(std::uint16_t region) {
-    forRows([&](const MapJumpRow& row) {
-        if (region != 0 && row.region == region) {
-            subId(row.id);
-        }
-    });
-}
-
-void MapJump::banArea(std::uint16_t area) {
-    forRows([&](const MapJumpRow& row) {
-        if (area != 0 && row.area == area) {
-            setBan(row.id);
-        }
-    });
-}
-
-void MapJump::banRegion(std::uint16_t region) {
-    forRows([&](const MapJumpRow& row) {
-        if (region != 0 && row.region == region) {
-            setBan(row.id);
-        }
-    });
-}
-
-void MapJump::unbanArea(std::uint16_t area) {
-    forRows([&](const MapJumpRow& row) {
-        if (area != 0 && row.area == area) {
-            resetBan(row.id);
-        }
-    });
-}
-
-void MapJump::unbanRegion(std::uint16_t region) {
-    forRows([&](const MapJumpRow& row) {
-        if (region != 0 && row.region == region) {
-            resetBan(row.id);
-        }
-    });
-}
-
-void MapJump::selectCurrentMap(const char* map) {
-    for (std::uint32_t n = 0; n < m_table.count(); ++n) {
-        if (sameMap(m_table.row(n), map)) {
-            m_region = m_table.row(n).region;
-            m_area = m_table.row(n).area;
+void MapJump::setGroupFromCurrentMap() {
+    if (m_table == nullptr || m_app == nullptr) {
+        return;
+    }
+    const char* current = m_app->getCurrentMapName();
+    for (const MapJumpData& d : m_table->destinations) {
+        if (wildcardMatch(d.map, current)) {
+            if (d.id < kDestinationCount) {
+                group = d.group;
+                region = shownImage = d.region;
+            }
             return;
         }
     }
 }
 
-void MapJump::visitMap(const char* map, bool force) {
-    if (flag(kNoVisitFlag)) {
+void MapJump::setHereMarker(std::uint16_t kind, std::uint16_t markerGroup, std::uint16_t markerRegion,
+                            std::uint16_t x, std::uint16_t y) {
+    if (markerGroup == kHereMarkerGroup && m_app != nullptr) {
+        markerGroup = static_cast<std::uint16_t>(m_app->getWork(kHereMarkerWork));
+    }
+    hereMarker = {kind, markerGroup, markerRegion, x, y};
+}
+
+void MapJump::unlockMap(const char* map, bool force) {
+    if (map == nullptr || m_table == nullptr) {
         return;
     }
-    forRows([&](const MapJumpRow& row) {
-        if (sameMap(row, map) && (force || row.flags[1] == 0) && row.id < kDestinationCount) {
-            setFlag(kUnlockFlagFirst + row.id, true);
+    // Flag 826 stops the automatic unlock; a forced one (the endless
+    // dungeon's landings) goes through it and through noAutoUnlock.
+    const bool automaticOff = flag(kNoAutoUnlockFlag);
+    for (const MapJumpData& d : m_table->destinations) {
+        if (d.id != 0 && d.id < kDestinationCount && wildcardMatch(d.map, map) &&
+            (force || (!automaticOff && d.noAutoUnlock == 0))) {
+            setFlag(kUnlockFlagFirst + d.id, true);
         }
-    });
+    }
 }
 
 bool MapJump::isMapUnlocked(const char* map) const {
-    for (std::uint32_t n = 0; n < m_table.count(); ++n) {
-        const MapJumpRow& row = m_table.row(n);
-        if (sameMap(row, map)) {
-            return row.id < kDestinationCount && flag(kUnlockFlagFirst + row.id);
+    if (map == nullptr || m_table == nullptr) {
+        return false;
+    }
+    for (const MapJumpData& d : m_table->destinations) {
+        if (d.id < kDestinationCount && wildcardMatch(d.map, map)) {
+            return flag(kUnlockFlagFirst + d.id);
         }
     }
     return false;
 }
 
-void MapJump::clearNewMarks(const char* map) {
-    forRows([&](const MapJumpRow& row) {
-        if (sameMap(row, map) && row.id < kDestinationCount) {
-            setFlag(kNewMarkFlagFirst + row.id, false);
-        }
-    });
-}
-
-void MapJump::registerEpisode(std::uint16_t episode, bool on) {
-    if (!on) {
-        frameworkLog(3, "unused! mapjump_reset_regist_episode\n");
+void MapJump::clearNewMarksOfMap(const char* map) {
+    if (map == nullptr || m_table == nullptr) {
+        return;
     }
-    forRows([&](const MapJumpRow& row) {
-        if (row.episode == episode && row.id < kDestinationCount) {
-            setFlag(kUnlockFlagFirst + row.id, on);
+    for (const MapJumpData& d : m_table->destinations) {
+        if (d.id < kDestinationCount && wildcardMatch(d.map, map)) {
+            setFlag(kNewMarkFlagFirst + d.id, false);
         }
-    });
+    }
 }
 
-std::uint32_t MapJump::countUnlocked(std::uint16_t region) const {
+void MapJump::setEpisodeUnlocked(std::uint16_t episode, bool on) {
+    if (episode == 0 || m_table == nullptr) {
+        return;
+    }
+    Zizuz::PArray<const MapJumpData*> rows;
+    m_table->collectEpisode(episode, rows);
+    for (const MapJumpData* d : rows) {
+        if (d->id >= kDestinationCount) {
+            continue;
+        }
+        if (on) {
+            if (episode < kFirstNonQuestEpisode && m_app != nullptr) {
+                m_app->getQuestManager().setState(episode, QuestMgr::kKnown);
+            }
+            setFlag(kUnlockFlagFirst + d->id, true);
+        } else {
+            frameworkLog(3, "unused! mapjump_reset_regist_episode\n");
+            setFlag(kUnlockFlagFirst + d->id, false);
+        }
+    }
+}
+
+std::uint32_t MapJump::countUnlockedInRegion(std::uint16_t key) const {
     std::uint32_t n = 0;
-    forRows([&](const MapJumpRow& row) {
-        if (row.region == region && row.id < kDestinationCount && flag(kUnlockFlagFirst + row.id)) {
+    if (m_table == nullptr) {
+        return 0;
+    }
+    for (const MapJumpData& d : m_table->destinations) {
+        if (d.id != 0 && d.id < kDestinationCount && d.region == key && flag(kUnlockFlagFirst + d.id)) {
             ++n;
         }
-    });
+    }
     return n;
 }
 
-void MapJump::open(std::int32_t, bool, std::uint8_t mode) {
-    if (flag(kOpenRefusedFlag)) {
-        return;
+const MapJumpData* MapJump::jumpNow(std::uint16_t id) {
+    const MapJumpData* d = m_table != nullptr ? m_table->findDestination(id) : nullptr;
+    if (d == nullptr || m_app == nullptr) {
+        return nullptr;
     }
-    m_openMode = mode;
-    m_screenState = 1;
+    (void)m_app->requestMapChange(d->map, d->entry, 0, true, false);
+    (void)m_app->fadeBgmVolume(1.0f, 0.5f, 0);
+    m_app->fadeOut(0, 0, 0.0f, 1.0f);
+    return d;
 }
 
-void MapJump::setTargetMark(std::uint16_t kind, std::uint16_t destination, std::uint16_t region, std::uint16_t x,
-                            std::uint16_t y) {
-    if (destination == kCurrentDestination && m_app != nullptr) {
-        destination = static_cast<std::uint16_t>(m_app->getWork(kDestinationWork));
+bool MapJump::arrivalOf(const MapJumpData& row, float position[3], float rotation[3]) {
+    if (row.x == MapJumpTable::kEntryArrival) {
+        return false;
     }
-    m_mark = {kind, destination, region, x, y};
+    position[0] = row.x;
+    position[1] = row.y;
+    position[2] = row.z;
+    rotation[0] = 0.0f;
+    rotation[1] = row.angle * Zizuz::Math::kDegreesToRadians;
+    rotation[2] = 0.0f;
+    return true;
 }

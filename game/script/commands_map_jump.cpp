@@ -1,40 +1,31 @@
 // The scene commands of fast travel and the animated scenes: destinations,
-// bars and the jump itself, the fast-travel map's target mark and icons,
+// bars and the jump itself, the fast-travel map's here-marker and markers,
 // and the field's eight animated scenes with what is bound to their nodes.
-#include "engine/core/angles.h"
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/app/game_data_tables.h"
 #include "game/camp/active_todo.h"
 #include "game/missions/map_jump.h"
+#include "game/missions/map_jump_table.h"
 #include "game/missions/maya_scene.h"
 #include "game/objects/object_work.h"
 #include "game/tables/quest_tables.h"
 #include "game/script/command_support.h"
 #include "game/script/script_world.h"
 
-using Zizuz::Math::kDegreesToRadians;
-
 namespace ScriptCommands {
 
 namespace {
 
-constexpr float kNoStartPosition = 99999.0f;
 constexpr std::uint32_t kSceneCount = 8;
 
-// The jump to a destination: the map change is asked for at once, the
-// music comes up and the screen goes dark; the command does not wait.
-void jumpTo(KX3App& app, ScriptFieldMap& field, const MapJump& jump, std::uint16_t id) {
-    const MapJumpRow* row = jump.table().find(id);
-    if (row == nullptr) {
-        return;
-    }
-    (void)app.requestMapChange(row->map, row->entry, 0, true, false);
-    (void)app.fadeBgmVolume(1.0f, 0.5f, 0);
-    app.fadeOut(0, 0, 0.0f, 1.0f);
-    if (row->position[0] != kNoStartPosition) {
-        const float rotation[3] = {0.0f, row->yaw * kDegreesToRadians, 0.0f};
-        field.setNextMapStart(row->position, rotation);
+// The script jump: the map change at once, and the row's arrival (unless it
+// arrives at the entry point) for the field.
+void jumpTo(ScriptFieldMap& field, MapJump& jump, std::uint16_t id) {
+    float position[3];
+    float rotation[3];
+    if (const MapJumpData* row = jump.jumpNow(id); row != nullptr && MapJump::arrivalOf(*row, position, rotation)) {
+        field.setNextMapStart(position, rotation);
     }
 }
 
@@ -57,39 +48,39 @@ int mapJumpCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     UIItem_ActiveTodo* todo = field->getActiveTodo();
     const char* map = app->getCurrentMapName();
     switch (sub) {
-    case 0: jump->setArea(id); break;
+    case 0: jump->setGroup(id); break;
     case 1: jump->addId(id); break;
     case 2: jump->subId(id); break;
     case 3: jump->setRegion(id); break;
     case 4: jump->clearIds(); break;
     case 5: jump->clearBans(); break;
     case 6: jump->setBan(id); break;
-    case 7: jump->open(0, skip != 0, mode); break;
+    case 7: jump->open(false, skip != 0, mode); break;
     case 9:
         if (todo != nullptr) {
             app->refreshTodo(*todo);
         }
         break;
     case 10:
-        if (jump->getScreenState() != 0) {
+        if (jump->state != 0) {
             return 0;
         }
         break;
-    case 11: jump->selectCurrentMap(map); break;
-    case 12: jump->addArea(id); break;
+    case 11: jump->setGroupFromCurrentMap(); break;
+    case 12: jump->addGroup(id); break;
     case 13: jump->addRegion(id); break;
-    case 14: jump->subArea(id); break;
+    case 14: jump->subGroup(id); break;
     case 15: jump->subRegion(id); break;
-    case 16: jump->banArea(id); break;
-    case 17: jump->banRegion(id); break;
-    case 18: jump->unbanArea(id); break;
-    case 19: jump->unbanRegion(id); break;
+    case 16: jump->setBanGroup(id); break;
+    case 17: jump->setBanRegion(id); break;
+    case 18: jump->resetBanGroup(id); break;
+    case 19: jump->resetBanRegion(id); break;
     case 20: jump->resetBan(id); break;
-    case 21: jump->visitMap(map, false); break;
-    case 22: jump->clearNewMarks(map); break;
-    case 23: jumpTo(*app, *field, *jump, id); break;
+    case 21: jump->unlockMap(map, false); break;
+    case 22: jump->clearNewMarksOfMap(map); break;
+    case 23: jumpTo(*field, *jump, id); break;
     case 24:
-        jumpTo(*app, *field, *jump, static_cast<std::uint16_t>(app->getSystemValue(id & 0xFFu)));
+        jumpTo(*field, *jump, static_cast<std::uint16_t>(app->getSystemValue(id & 0xFFu)));
         break;
     case 30:
         if (todo != nullptr) {
@@ -101,10 +92,10 @@ int mapJumpCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
             todo->clear();
         }
         break;
-    case 32: jump->registerEpisode(id, true); break;
-    case 33: jump->registerEpisode(id, false); break;
-    case 34: script.m_intResult = jump->getOpenMode() != 0 ? 1 : 0; break;
-    case 35: script.m_intResult = static_cast<std::int32_t>(jump->countUnlocked(id)); break;
+    case 32: jump->setEpisodeUnlocked(id, true); break;
+    case 33: jump->setEpisodeUnlocked(id, false); break;
+    case 34: script.m_intResult = jump->displayMode != 0 ? 1 : 0; break;
+    case 35: script.m_intResult = static_cast<std::int32_t>(jump->countUnlockedInRegion(id)); break;
     default: break;
     }
     return next(thread, pos);
@@ -124,13 +115,13 @@ int mapJumpMarkCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {
         return next(thread, pos);
     }
     switch (sub) {
-    case 0: jump->setTargetMark(0, 0, 0, 0, 0); break;
-    case 1: jump->setTargetMark(v[0], 0, v[1], v[2], v[3]); break;
-    case 2: jump->setTargetMark(v[0], v[1], 0, 0, 0); break;
-    case 5: jump->clearIcons(); break;
+    case 0: jump->setHereMarker(0, 0, 0, 0, 0); break;
+    case 1: jump->setHereMarker(v[0], 0, v[1], v[2], v[3]); break;
+    case 2: jump->setHereMarker(v[0], v[1], 0, 0, 0); break;
+    case 5: jump->clearRegionMarkers(); break;
     case 6:
         if (v[0] != 0) {
-            jump->addIcon({v[0], v[1], v[2], v[3]});
+            jump->addRegionMarker({v[0], v[1], v[2], v[3]});
         }
         break;
     default: break;

@@ -200,6 +200,42 @@ constexpr DemoBattleText kDemoBraveOrderTexts[] = {
     {1054, "Enemy damage x%.2f"},   {1055, "Heal %d%% per turn"},  {1056, "Time x%.2f"},
 };
 
+// The command phase's texts: the escape question and its choices (987 to
+// 992), the confirmation and the lists' titles (1000 to 1005), the refusals
+// (1075 to 1078, 1576; each takes a name) and the blocked arts' line of the
+// party's arts (938 + its id).
+constexpr DemoBattleText kDemoCommandTexts[] = {
+    {987, "Run away? (%d%%)"},         {988, "Back to the commands."},
+    {989, "Could not get away!"},      {990, "Run (%d%%)"},
+    {991, "Smoke Bomb (%d left)"},     {992, "Back"},
+    {1000, "Use it all the same?"},    {1001, "Crafts"},
+    {1002, "Arts"},                    {1003, "Items"},
+    {1004, "Unit Arts"},               {1005, "Brave Orders"},
+    {1075, "%s is sealed."},           {1076, "%s is not ready yet."},
+    {1077, "%s cannot be used now."},  {1078, "%s cannot come into the battle now."},
+    {1576, "%s cannot be used this turn."}, {938 + 420, "Frost Lance is blocked."},
+};
+// The battle's items: the escape item (38, always escapes) and a salve the
+// party may use in battle (flag letter B).
+struct DemoBattleItem {
+    std::uint16_t id;
+    const char* name;
+    const char* help;
+};
+constexpr DemoBattleItem kDemoEscapeItem = {38, "Smoke Bomb", "Always gets the party away."};
+constexpr DemoBattleItem kDemoBattleSalve = {101, "Herb Salve", "Heals one fighter in battle."};
+// The command tutorials of the walkable map's script; each counts its runs
+// in its work value (they start only while scenario flag 768 is set, the
+// escape tutorial also without it).
+struct DemoTutorial {
+    const char* name;
+    std::uint32_t work;
+};
+constexpr DemoTutorial kDemoCommandTutorials[] = {
+    {"BattleTutorial01", 228}, {"BattleTutorial02", 229}, {"BattleTutorial04", 230}, {"BattleTutorial05", 231},
+    {"BattleTutorial10", 232}, {"BattleTutorial13", 233}, {"BattleTutorial17", 234},
+};
+
 // The pictures.
 Picture demoBattleImagePicture();
 Picture demoFacePicture(const DemoFace& face);

@@ -101,7 +101,7 @@ TblTool::Row cardRow(std::int16_t id) {
         kind = 2;
         cost = 0;
         attack = 2;
-        hp = 20;
+        hp = id == kDemoCardOpponentLeader ? kDemoCardOpponentLeaderHp : 20;
         startMana = 2 + id % 3;
         skill = id == 34 ? 25 : id == 35 ? 26 : id == 36 ? 19 : id == 37 ? 20 : 0;
     }
@@ -130,6 +130,14 @@ S textOf(std::int32_t id) {
         case 97: return "About cards";
         case 98: return "Rules";
         case 99: return "The board";
+        case 180: return "Confirm: add or remove a card    Menu: build, revert, clear";
+        case 181: return "Choose a deck for the duel.";
+        case 182: return "Build your decks from the cards you own.";
+        case 183: return "Duel";
+        case 184: return "Help";
+        case 185: return "Decks";
+        case 186: return "Quit";
+        case 187: return "Who will you duel?";
         case 188: return "???";
         default: return numbered("Card text ", id);
     }
@@ -153,14 +161,28 @@ TblTool::Table cardGameTable() {
         preset.push_back({numbered("card", n), N{kDemoPresetDeckFirst + n}});
     }
     table.rows.push_back(TblTool::schemaRow("MG08PresetDeck", preset));
-    table.rows.push_back(TblTool::schemaRow("MG08ChrList", {{"chrId", N{kDemoCardOpponent}}}));
-    TblTool::NamedValues enemy{{"chrId", N{kDemoCardOpponent}}, {"variant", N{0}}, {"targetMode", N{1}},
-                               {"leaderFocus", N{0}}, {"swapCard1", N{25}}, {"swapCard2", N{99}},
-                               {"leaderCardId", N{35}}};
-    for (int n = 0; n < 20; ++n) {
-        enemy.push_back({numbered("deck", n), N{(n * 7 + 3) % 34 == 24 ? 23 : (n * 7 + 3) % 34}});
+    for (const DemoCardOpponentRow& row : kDemoCardOpponentRows) {
+        table.rows.push_back(TblTool::schemaRow("MG08ChrList", {{"chrId", N{row.chrId}},
+                                                                {"showFlag", N{row.listFlag}},
+                                                                {"markFlag", N{row.markFlag}},
+                                                                {"nameFlag", N{row.nameFlag}}}));
     }
-    table.rows.push_back(TblTool::schemaRow("MG08EnemyAi", enemy));
+    // Every listed opponent has a deck and a leader: Sefa hers, the others
+    // the next leaders with the same cards.
+    for (std::size_t n = 0; n < std::size(kDemoCardOpponentRows); ++n) {
+        const std::int16_t chrId = kDemoCardOpponentRows[n].chrId;
+        TblTool::NamedValues enemy{{"chrId", N{chrId}},
+                                   {"variant", N{0}},
+                                   {"targetMode", N{1}},
+                                   {"leaderFocus", N{0}},
+                                   {"swapCard1", N{25}},
+                                   {"swapCard2", N{99}},
+                                   {"leaderCardId", N{kDemoCardOpponentLeader + static_cast<N>(n)}}};
+        for (int c = 0; c < 20; ++c) {
+            enemy.push_back({numbered("deck", c), N{(c * 7 + 3) % 34 == 24 ? 23 : (c * 7 + 3) % 34}});
+        }
+        table.rows.push_back(TblTool::schemaRow("MG08EnemyAi", enemy));
+    }
     table.rows.push_back(TblTool::schemaRow("MG08Title", {{"chrId", N{kDemoCardOpponent}}, {"heightOffset", 0.9},
                                                           {"distanceScale", 1.2}, {"motion0", S{"AniWait"}},
                                                           {"motion2", S{"Win"}}}));
@@ -187,15 +209,31 @@ std::string cardOpponentStageSource() {
 std::string cardOpponentSettingSource() {
     // Tinted so that she does not pass for the puzzle's host.
     constexpr float kTint[3] = {0.7f, 0.85f, 1.0f};
-    return settingFunctionSource(kDemoCardTalkName, kDemoCardOpponentPosition, kDemoCardOpponentYaw, kTint);
+    // Her card-game talk is offered (the card-game button starts it).
+    return settingFunctionSource(kDemoCardTalkName, kDemoCardOpponentPosition, kDemoCardOpponentYaw, kTint,
+                                 "  minigame_cmd 17 0xFFFE 1\n");
 }
 
 std::string cardOpponentTalkSource() {
-    // The normal match (work 34 = 0) against her; the talk waits for its end.
-    const std::string name = kDemoCardTalkName;
-    return ".script tk_" + name + "\n.function TK_" + name + "\nTK_" + name +
-           ":\n  talk_begin 10 0 0 0 -1.0f 0\n  set_work 34 [ 0 ]\n  field_ctrl 108 " +
-           std::to_string(kDemoCardOpponent) + " 0 0\n  talk_end 10 0\n  end\n";
+    const std::string name = std::string("TK_") + kDemoCardTalkName;
+    const auto flag = [](std::uint16_t n) { return "  set_flag " + std::to_string(n) + "\n"; };
+    std::string source = ".script tk_" + std::string(kDemoCardTalkName) + "\n.function " + name + "\n.function " +
+                         name + "_CardGame\n" + name +
+                         ":\n  talk_begin 10 0 0 0 -1.0f 0\n  msg_show 0xFFFE \"Fancy a duel? Ask me for a game of cards.\"\n"
+                         "  message_wait\n  talk_end 10 0\n  end\n";
+    // The title's outcome in work 0 (0: quit), the select screen's in work
+    // 32 (1: a deck confirmed); the normal match (work 34 = 0) against the
+    // chosen opponent, whom the match's start takes as a number.
+    source += name + "_CardGame:\n  talk_begin 10 0 0 0 -1.0f 0\n" + flag(kDemoCardListFlag) +
+              flag(kDemoCardNameFlag) + flag(kDemoCardMarkFlag) +
+              "  set_work 34 [ 0 ]\n  field_ctrl 121 0\n  if [ work:0 0 != ] @card_done\n"
+              "  minigame_cmd 15 1\n  minigame_cmd 16\n  if [ work:32 1 == ] @card_done\n";
+    for (const DemoCardOpponentRow& row : kDemoCardOpponentRows) {
+        const std::string id = std::to_string(row.chrId);
+        source += "  if [ work:0 " + id + " == ] @card_not_" + id + "\n  field_ctrl 108 " + id +
+                  " 0 0\n  jump @card_done\ncard_not_" + id + ":\n";
+    }
+    return source + "card_done:\n  talk_end 10 0\n  end\n";
 }
 
 std::string startingCardLines() {
@@ -302,10 +340,12 @@ Picture systemAtlasPicture() {
 }
 
 std::string cardScriptSource() {
-    // The tutorial and help pages: a message each, closed by the player.
+    // The tutorial and help pages (the select screen's among them): a
+    // message each, closed by the player.
     std::string source = ".script mg08\n";
     const std::pair<const char*, const char*> pages[] = {
         {"Mg08_Tutorial_Vs00", "A coin decides who plays first."},
+        {"Mg08_Tutorial_Select00", "A deck needs its leader and twenty cards; Space takes it into the duel."},
         {"Mg08_Help_Hex01", "Each side has seven cells: four in front, three behind."},
         {"Mg08_Help_Card01", "Units fight on the cells; spells act once."},
         {"Mg08_Help_Rule", "Bring the other leader's hit points to zero to win."},

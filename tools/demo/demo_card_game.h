@@ -30,6 +30,30 @@ constexpr std::int16_t kDemoPresetDeckFirst = 0;
 constexpr std::int16_t kDemoPresetDeckCards = 20;
 constexpr std::int16_t kDemoPresetLeader = 34;
 constexpr DemoSound kDemoCardBgm = {702, "bgm_mg08_match", 329.6, 96000};
+// Sefa's leader, whose row has few hit points so that a match against her
+// is short.
+constexpr std::int16_t kDemoCardOpponentLeader = 35;
+constexpr std::int16_t kDemoCardOpponentLeaderHp = 6;
+// The title's opponent list: Sefa named, Ardin named and marked, Cass
+// without her name shown (the list's "???"), and Merel, whose row's list
+// flag is never set, not listed. The card-game talk sets the list, name
+// and mark flags before it starts the title; the last flag stays clear.
+constexpr std::uint16_t kDemoCardListFlag = 1260;
+constexpr std::uint16_t kDemoCardNameFlag = 1261;
+constexpr std::uint16_t kDemoCardMarkFlag = 1262;
+constexpr std::uint16_t kDemoCardClearFlag = 1263;
+struct DemoCardOpponentRow {
+    std::int16_t chrId;
+    std::uint16_t listFlag;
+    std::uint16_t markFlag;
+    std::uint16_t nameFlag;
+};
+constexpr DemoCardOpponentRow kDemoCardOpponentRows[] = {
+    {kDemoCardOpponent, kDemoCardListFlag, kDemoCardClearFlag, kDemoCardNameFlag},
+    {2, kDemoCardListFlag, kDemoCardMarkFlag, kDemoCardNameFlag},
+    {29, kDemoCardListFlag, kDemoCardClearFlag, kDemoCardClearFlag},
+    {1, kDemoCardClearFlag, kDemoCardClearFlag, kDemoCardNameFlag},
+};
 
 TblTool::Table cardGameTable();
 // The new game's starting collection, as "startGame" lines: one copy of
@@ -39,6 +63,10 @@ std::string startingCardLines();
 void addCardOpponentName(TblTool::Table& names);
 std::string cardOpponentStageSource();
 std::string cardOpponentSettingSource();
+// Her talk is a line of hers; her card-game talk ("TK_Sefa_CardGame", which
+// her setting function enables, started with the card-game button) runs
+// the card game's title, then for a chosen opponent the deck select screen
+// and, once a deck was confirmed, the match against that opponent.
 std::string cardOpponentTalkSource();
 // The card items, one per card id (category 134, the card id in aux2).
 void addCardItems(TblTool::Table& items);

@@ -79,11 +79,12 @@ std::string stageCharacterLine(std::uint16_t id) {
     return "  stage_npc 0 " + std::to_string(id) + " 1 1" + stageZeros() + "\n";
 }
 
-std::string settingFunctionSource(const std::string& talkName, const float at[3], float yaw, const float tint[3]) {
+std::string settingFunctionSource(const std::string& talkName, const float at[3], float yaw, const float tint[3],
+                                  const std::string& more) {
     const std::string name = talkName + "_setting";
     return ".function \"" + name + "\" @" + name + "\n" + name + ":\n  set_chr_pos 0xFFFE " + number(at[0]) + " " +
            number(at[1]) + " " + number(at[2]) + " " + number(yaw) + "\n  set_chr_color 0xFFFE " + number(tint[0]) + " " +
-           number(tint[1]) + " " + number(tint[2]) + " 1.0 0 0\n  return\n";
+           number(tint[1]) + " " + number(tint[2]) + " 1.0 0 0\n" + more + "  return\n";
 }
 
 std::string demoStageCharacterSource() {

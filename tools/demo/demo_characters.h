@@ -123,7 +123,9 @@ std::string demoSettingFunctionSource();
 // setting function "<talk name>_setting" putting her in her place, facing
 // yaw (degrees about y), in her figure's colour scaled by tint.
 std::string stageCharacterLine(std::uint16_t id);
-std::string settingFunctionSource(const std::string& talkName, const float at[3], float yaw, const float tint[3]);
+// more: further commands of hers before the function returns.
+std::string settingFunctionSource(const std::string& talkName, const float at[3], float yaw, const float tint[3],
+                                  const std::string& more = "");
 constexpr float kUntinted[3] = {1.0f, 1.0f, 1.0f};
 
 // The ani script's source of a character.

@@ -24,6 +24,7 @@
 #include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_puzzle.h"
 #include "tools/demo/demo_pictures.h"
+#include "tools/demo/demo_jump_pictures.h"
 #include "tools/demo/demo_quest_pictures.h"
 #include "tools/demo/demo_script.h"
 #include "tools/demo/demo_sound.h"
@@ -106,6 +107,12 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
     for (const auto& [name, picture] : reportImages) {
         DemoPackage package;
         package.add(name, std::string(name) + ".tex.clu", "p_texture", textureCluster(picture), PkgTool::Method::Lz4);
+        files.push_back({std::string(kDemoAssetFolder) + name + ".pkg", package.write()});
+    }
+    // The fast-travel screen's pictures, a package each, loaded by name.
+    for (auto& [name, picture] : jumpPictures()) {
+        DemoPackage package;
+        package.add(name.c_str(), name + ".tex.clu", "p_texture", textureCluster(picture), PkgTool::Method::Lz4);
         files.push_back({std::string(kDemoAssetFolder) + name + ".pkg", package.write()});
     }
     for (const char* effect : kDemoShaderEffects) {

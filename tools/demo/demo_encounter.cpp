@@ -57,6 +57,18 @@ std::string demoBattleSetSource() {
            "\" 100\n.battleset_end\n";
 }
 
+std::string demoCommandTutorialSource() {
+    std::string source;
+    for (const DemoTutorial& tutorial : kDemoCommandTutorials) {
+        source += ".function \"" + std::string(tutorial.name) + "\" @" + tutorial.name + "\n";
+    }
+    for (const DemoTutorial& tutorial : kDemoCommandTutorials) {
+        const std::string work = std::to_string(tutorial.work);
+        source += std::string(tutorial.name) + ":\n  set_work " + work + " [ work:" + work + " 1 + ]\n  return\n";
+    }
+    return source;
+}
+
 std::string demoMonsterCreationSource() {
     const float* at = kDemoMonsterPosition;
     // Kind 2 from its t_mons row; the row's figure, name and sizes.

@@ -83,6 +83,8 @@ constexpr std::int32_t kDemoBattleFadeMs = 300;
 // The map script's battle sets (the monster's and the giant-robot battle's),
 // placed before every other function.
 std::string demoBattleSetSource();
+// The command tutorials of the map's script (tools/demo/demo_battle.h).
+std::string demoCommandTutorialSource();
 // The line of the map's "Init" that puts the monster on the map.
 std::string demoMonsterCreationSource();
 // The system script's battle fades: their declarations and their bodies.

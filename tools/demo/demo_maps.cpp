@@ -206,6 +206,9 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += dealerSettingSource();
         source += missionSignSource();
     }
+    if (encounter) {
+        source += demoCommandTutorialSource();
+    }
     return source;
 }
 

@@ -15,6 +15,7 @@
 #include "tools/demo/demo_puzzle.h"
 #include "tools/demo/demo_routes.h"
 #include "tools/demo/demo_hud.h"
+#include "tools/demo/demo_map_jump.h"
 #include "tools/demo/demo_icons.h"
 #include "tools/demo/demo_infinity.h"
 #include "tools/demo/demo_option_texts.h"
@@ -65,6 +66,9 @@ Table textTable() {
     for (const DemoBattleText& text : kDemoBraveOrderTexts) {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
+    for (const DemoBattleText& text : kDemoCommandTexts) {
+        addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
+    }
     for (const DemoTitleText& text : kDemoOptionTexts) {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
@@ -81,6 +85,7 @@ Table textTable() {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
     addRouteTexts(table);
+    addMapJumpTexts(table);
     addInfinityTexts(table);
     addHudTexts(table);
     return table;
@@ -240,6 +245,11 @@ Table itemTable() {
     addRow(table, "item", {{"id", std::int64_t{kDemoBoxItem.id}}, {"stackMax", std::int64_t{99}},
                            {"category", std::int64_t{210}}, {"price", std::int64_t{250}},
                            {"icon", std::int64_t{kDemoItemIcon}}, {"name", std::string(kDemoBoxItem.name)}, {"help", std::string(kDemoBoxItem.help)}});
+    for (const DemoBattleItem& item : {kDemoEscapeItem, kDemoBattleSalve}) {
+        addRow(table, "item", {{"id", std::int64_t{item.id}}, {"stackMax", std::int64_t{99}},
+                               {"flags", std::string("B")}, {"icon", std::int64_t{kDemoItemIcon}},
+                               {"name", std::string(item.name)}, {"help", std::string(item.help)}});
+    }
     addRow(table, "item", {{"id", std::int64_t{kDemoBaitItem.id}}, {"stackMax", std::int64_t{99}},
                            {"icon", std::int64_t{kDemoBaitIcon}}, {"name", std::string(kDemoBaitItem.name)},
                            {"help", std::string(kDemoBaitItem.help)}});
@@ -550,6 +560,8 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_infinity", TblTool::writeTable(infinityTable())});
         tables.push_back({"t_route", TblTool::writeTable(routeTable())});
         tables.push_back({"t_navi", TblTool::writeTable(naviTable())});
+        tables.push_back({"t_jump", TblTool::writeTable(mapJumpTable())});
+        tables.push_back({"t_naviicon", TblTool::writeTable(naviIconTable())});
         for (const char* name : kDemoEmptyTables) {
             tables.push_back({name, TblTool::writeTable(Table())});
         }

@@ -589,13 +589,31 @@ void casinoTables(std::vector<Schema>& schemas) {
     });
 }
 
+// Fast travel: destinations and groups, region records, navigation icons
+void fastTravel(std::vector<Schema>& schemas) {
+    schemas.insert(schemas.end(), {
+        {"MapJumpData",
+         {{"id", T::U16}, {"region", T::U16}, {"mapImage", T::U16}, {"group", T::U16}, {"isGroupHeader", T::U8},
+          {"noAutoUnlock", T::U8}, {"name", T::String}, {"map", T::String}, {"entry", T::String},
+          {"episode", T::U16}, {"x", T::F32}, {"y", T::F32}, {"z", T::F32}, {"angle", T::F32}, {"mapX", T::U16},
+          {"mapY", T::U16}, {"picture", T::U16}, {"order", T::U16}}},
+        {"MapJumpRegionData",
+         {{"id", T::U16}, {"viewX", T::F32}, {"viewZ", T::F32}, {"detailMap", T::U8}, {"group", T::U16},
+          {"order", T::U16}}},
+        {"NaviIconTableData",
+         {{"kind", T::U16}, {"destination", T::U16}, {"needFlag", T::U16}, {"clearFlag", T::U16},
+          {"needFlag2", T::U16}, {"hideFlag", T::U16}, {"x", T::U16}, {"y", T::U16}, {"stateFlagA", T::U16},
+          {"stateFlagB", T::U16}, {"options", T::U16}}},
+    });
+}
+
 std::vector<Schema> makeSchemas() {
     std::vector<Schema> schemas;
     const SchemaGroup parts[] = {textsAndNames,  statusTables,      characters,        sounds,
                                  itemsAndMagic,  battleSettings,    helpAndAttachments, masterQuartz,
                                  boardsAndSlots, placesAndPictures, charaViewer,        storyRoutes,       fieldMapTables,
                                  shopsAndTrades, questsAndNotebook, missions,           endlessDungeon,
-                                 miniGames,      cardGame,          casinoTables};
+                                 miniGames,      cardGame,          casinoTables,      fastTravel};
     for (SchemaGroup group : parts) {
         group(schemas);
     }

@@ -1,6 +1,8 @@
 // The application's system dialogs: one message window and one choice menu
 // that camp menus, shops, the save menu, mini-games and scripts raise over
 // whatever screen is up, opened, polled and closed here.
+#include "game/draw/windows/system_dialogs.h"
+
 #include <cmath>
 
 #include "game/app/kx3_app.h"
@@ -190,6 +192,15 @@ void KX3App::releaseWindowLists() {
     for (DrawList& list : windowLists) {
         releaseDrawList(list);
         detachDrawList(list);
+    }
+}
+
+void drawSystemDialogs(KX3App& app) {
+    if (app.messageWindow.isShown()) {
+        app.messageWindow.render();
+    }
+    if (app.choiceMenu.isShown()) {
+        app.choiceMenu.render();
     }
 }
 

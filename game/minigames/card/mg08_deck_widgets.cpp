@@ -6,6 +6,7 @@
 #include "game/app/kx3_app.h"
 #include "game/draw/texture_entry.h"
 #include "game/draw/texture_mgr.h"
+#include "game/draw/windows/system_dialogs.h"
 #include "game/minigames/card/mg08_deck_common.h"
 #include "game/minigames/card/mg08_draw.h"
 #include "game/minigames/card/ui_mg08_card.h"
@@ -362,11 +363,6 @@ void Mg08Deck::drawDeckMenuScreen(Mg08SelectMenu& menu) {
     }
     // A message or question of the menu stays over its screen.
     if (KX3App* a = Mg08Deck::app(); a != nullptr) {
-        if (a->messageWindow.isShown()) {
-            a->messageWindow.render();
-        }
-        if (a->choiceMenu.isShown()) {
-            a->choiceMenu.render();
-        }
+        drawSystemDialogs(*a);
     }
 }

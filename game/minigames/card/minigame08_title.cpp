@@ -516,6 +516,17 @@ void MiniGame08Title::writeFrameState(FrameStateWriter& writer) const {
     writer.addU32("mg08TitleMenuKind", static_cast<std::uint32_t>(menuKind));
     writer.addU32("mg08TitleResult", static_cast<std::uint32_t>(menuResult));
     writer.addU32("mg08TitleRow", static_cast<std::uint32_t>(shownRow));
+    // The opponent list's entries while it shows: who is listed, marked or not.
+    if (menuKind == kOpponentList && menu != nullptr) {
+        const std::int32_t count = menu->menu.getCount();
+        writer.addU32("mg08TitleOpponents", static_cast<std::uint32_t>(count));
+        for (std::int32_t n = 0; n < count; ++n) {
+            if (const ListMenuEntry* entry = menu->menu.getEntry(n)) {
+                writer.addU32("mg08TitleOpponent", static_cast<std::uint32_t>(entry->value));
+                writer.addU32("mg08TitleOpponentStyle", entry->flags);
+            }
+        }
+    }
 }
 
 void installMiniGame08Title() {

@@ -8,6 +8,7 @@
 #include "game/draw/texture_entry.h"
 #include "game/draw/texture_mgr.h"
 #include "game/draw/windows/popup_msg_window.h"
+#include "game/draw/windows/system_dialogs.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/minigames/casino/casino_data_table.h"
@@ -500,6 +501,12 @@ void CasinoTable::drawHint(std::int32_t id, float x, float y) const {
     app->drawTextAt(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), hint, 0xFFFFFFFFu, 0.0f, 1.0f, 42.0f,
                     1.0f, 0xFF000000u, 1.0f, 0, false, false, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                     nullptr, nullptr, nullptr, 1.0f, 3);
+}
+
+void CasinoTable::drawQuestion() {
+    if (KX3App* app = getApp(); app != nullptr) {
+        drawSystemDialogs(*app);
+    }
 }
 
 bool CasinoTable::payOrCollect(std::int32_t collectLine, std::int32_t stakeLine, std::int32_t& collected) {

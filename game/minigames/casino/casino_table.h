@@ -103,6 +103,9 @@ public:
     void drawPortraitCorner(UIItem_Sprite* frame, UIItem_Sprite* plate) const;
     // A hint of the table at the place, size 42.
     void drawHint(std::int32_t id, float x, float y) const;
+    // The application's message window and yes/no question over the
+    // table's art (the field draws them only over its own layers).
+    static void drawQuestion();
 
     UIItem_3DChar* portraitItem() const { return portraitView; }
     // Moves the sprite's texture origin by texels (a highlighted or lit

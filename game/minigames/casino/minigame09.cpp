@@ -331,6 +331,7 @@ void MiniGame09::draw() {
     }
     renderItem(playerBanner);
     renderItem(dealerBanner);
+    drawQuestion();
 }
 
 void MiniGame09::render3D() {

@@ -391,6 +391,7 @@ void MiniGame10::draw() {
     for (UIItem_Sprite* sprite : {handNames[0], handNames[1], outcomes[0], outcomes[1]}) {
         renderItem(sprite);
     }
+    drawQuestion();
 }
 
 void MiniGame10::render3D() {

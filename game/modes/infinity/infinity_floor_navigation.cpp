@@ -286,7 +286,7 @@ void Infinity::registerEntry(MapJump* jumps, UIItem_ActiveNoticeLog* notices) {
     const char* map = mapName();
     (void)app.playSe(static_cast<std::uint16_t>(kEntrySound), 1.0f);
     if (jumps != nullptr) {
-        jumps->visitMap(map, true);
+        jumps->unlockMap(map, true);
     }
     if (notices != nullptr) {
         (void)notices->addNotice(kEntryNotice, 0, 0);

@@ -19,6 +19,7 @@
 #include "game/battle/hud/battle_menu.h"
 #include "game/battle/hud/battle_popup.h"
 #include "game/battle/hud/ui_item_btl_press_cmd.h"
+#include "game/app/frame_state_record.h"
 #include "game/battle/link/battle_link_mgr.h"
 #include "game/draw/windows/window.h"
 #include "game/missions/item_manager.h"
@@ -569,6 +570,30 @@ TEST_F(CommandPhase, AConfirmNeedsAnAffectedTargetExceptForThreeTargetTypes) {
     }
 }
 
+TEST_F(CommandPhase, AnAttackAimsAtTheCandidateUnderTheCursorAndItsConfirmEndsTheInput) {
+    m_actor->aiWork->actionRows[0]->data.setReach(20);
+    m_actor->chara->setPosition(Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f));
+    BattleCharWork* second = fighter(21, 10, true);
+    second->chara->setPosition(Zizuz::Math::Vector3(-3.0f, 0.0f, 4.0f));
+    frame({kCircle});
+    frame();
+    ASSERT_EQ(m_battle.commandStep, 23);
+    frame();
+    ASSERT_EQ(m_battle.targetCandidates.count(), 2u) << "both enemies";
+    BattleCharWork* first = m_actor->magicWork->currentTarget;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, m_battle.targetCandidates[0]);
+    frame({m_battle.targetCandidates[0] == m_enemy ? kLeft : kRight});
+    EXPECT_NE(m_actor->magicWork->currentTarget, first) << "the cursor's candidate becomes the main target";
+    EXPECT_EQ(prepared(m_actor), 0) << "the attack taken again for its delay";
+    frame({kCircle});
+    EXPECT_EQ(m_battle.phase, 4);
+    EXPECT_EQ(m_battle.commandStep, -1);
+    EXPECT_EQ(m_battle.commandReturnStep, -1);
+    EXPECT_TRUE(m_battle.targetCandidates.empty());
+    EXPECT_EQ(m_actor->aiWork->decided, 1);
+}
+
 TEST_F(CommandPhase, ACancelledTargetChoiceGoesBackAndDropsTheAction) {
     frame({kCircle});
     ASSERT_EQ(m_battle.commandStep, 22);
@@ -754,6 +779,48 @@ TEST_F(CommandPhase, AMemberChangeSwapsTheTwoAndHandsOverTheAim) {
     frame();
     EXPECT_EQ(m_battle.commandStep, 1);
     EXPECT_EQ(m_battle.swapPending, 0);
+}
+
+// ---- The frame's state record ----
+
+// The names and numbers a state record is given, in order.
+class NamedValues : public FrameStateWriter {
+public:
+    void addU32(const char* name, std::uint32_t value) override { values.emplace_back(name, value); }
+    void addFloat(const char*, float) override {}
+    void addDouble(const char*, double) override {}
+    void addBytes(const char*, const void*, std::uint32_t) override {}
+    std::vector<std::uint32_t> of(const std::string& name) const {
+        std::vector<std::uint32_t> out;
+        for (const auto& [n, v] : values) {
+            if (n == name) {
+                out.push_back(v);
+            }
+        }
+        return out;
+    }
+    std::vector<std::pair<std::string, std::uint32_t>> values;
+};
+
+TEST_F(CommandPhase, TurnsRecordTheCommandStepTheActorAndTheAtOrder) {
+    m_bar->moveIcon(m_actor, 0, false, true);
+    m_bar->moveIcon(m_enemy, 30, false, true);
+    m_battle.commandStep = 5;
+    NamedValues turn;
+    m_battle.writeFrameState(turn);
+    EXPECT_EQ(turn.of("commandStep"), (std::vector<std::uint32_t>{5}));
+    EXPECT_EQ(turn.of("currentActor"), (std::vector<std::uint32_t>{m_actor->getCharId()}));
+    const std::vector<std::uint32_t> ids = turn.of("atOrderId");
+    ASSERT_EQ(ids.size(), turn.of("atOrderKey").size());
+    EXPECT_NE(std::find(ids.begin(), ids.end(), m_actor->getCharId()), ids.end());
+    EXPECT_NE(std::find(ids.begin(), ids.end(), m_enemy->getCharId()), ids.end());
+    // Outside the turns (the start, a scripted battle) the record keeps its old form.
+    m_battle.phase = 1;
+    NamedValues start;
+    m_battle.writeFrameState(start);
+    EXPECT_TRUE(start.of("commandStep").empty());
+    EXPECT_TRUE(start.of("atOrderId").empty());
+    EXPECT_EQ(start.values.size() + 2 + 2 * ids.size(), turn.values.size());
 }
 
 }  // namespace

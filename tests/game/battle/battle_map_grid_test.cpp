@@ -119,6 +119,42 @@ TEST_F(BattleGrid, HeightsAndCellStates) {
     }
 }
 
+// Before a fighter is placed, every other one that stands and counts keeps
+// the newcomer's radius and 0.05 more clear around it, enemies as well as the
+// party; a hidden model keeps only its own room, and the radii come back.
+TEST_F(BattleGrid, RoomIsMadeAroundEveryFighterThatStands) {
+    map().buildHeights();
+    BattleCharWork* newcomer = fighter(at(1, -6.0f, 6.0f, 0.5f, true));
+    BattleCharWork* ally = fighter(at(2, -4.0f, -4.0f));
+    BattleCharWork* foe = fighter(at(3, 2.0f, -4.0f, 0.5f, true));
+    BattleCharWork* hidden = fighter(at(4, 2.0f, 4.0f, 0.5f, true));
+    hidden->chara->setFlags(CharWork::kFlagInactive, false);
+    const auto occupiedNear = [this](const BattleCharWork* c) {
+        std::uint32_t count = 0;
+        for (std::int32_t j = 0; j < BattleMap::kCells; ++j) {
+            for (std::int32_t i = 0; i < BattleMap::kCells; ++i) {
+                const Vector3 d = map().cellCentre(i, j, false) - c->getPosition();
+                const bool near = d.getX() * d.getX() + d.getZ() * d.getZ() < 9.0f;
+                count += near && state(i, j) == BattleMap::kOccupied ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    map().buildCells(nullptr, false, true);
+    const std::uint32_t allyRoom = occupiedNear(ally);
+    const std::uint32_t foeRoom = occupiedNear(foe);
+    const std::uint32_t hiddenRoom = occupiedNear(hidden);
+    ASSERT_GT(foeRoom, 0u);
+    const float radius = foe->getRadius();
+
+    m_battle->makeRoomAround(newcomer);
+    EXPECT_GT(occupiedNear(ally), allyRoom);
+    EXPECT_GT(occupiedNear(foe), foeRoom) << "an enemy makes room as well";
+    EXPECT_EQ(occupiedNear(hidden), hiddenRoom) << "a hidden model is not widened";
+    EXPECT_EQ(foe->getRadius(), radius);
+    EXPECT_EQ(ally->getRadius(), radius);
+}
+
 TEST_F(BattleGrid, AFighterWithoutARouteToTheCentreIsMovedToTheNearestConnectedCell) {
     BattleCharWork* c = fighter(at(1, 7.9f, 0.1f));
     (void)c->statusRow.name.assign("Fie");

@@ -226,14 +226,16 @@ TEST_F(FieldPlayerMenus, TheBacklogAndTheFastTravelScreenTakeTheStep) {
         bool backlogOpen;
         bool travelOpen;
         bool confirm;
-        std::uint32_t confirms;
         bool switches;
     };
+    // The open fast-travel screen reads its own buttons: the player's step
+    // goes no further while it is open, pressed or not. Without an installed
+    // screen a press opens nothing and the step goes on.
     const Case cases[] = {
-        {"nothing open", false, false, true, 0, true},
-        {"the backlog open", true, false, false, 0, false},
-        {"the fast-travel screen, confirmed", false, true, true, 1, false},
-        {"the fast-travel screen without a confirm", false, true, false, 0, true},
+        {"nothing open", false, false, true, true},
+        {"the backlog open", true, false, false, false},
+        {"the fast-travel screen, pressed", false, true, true, false},
+        {"the fast-travel screen without a press", false, true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -242,17 +244,12 @@ TEST_F(FieldPlayerMenus, TheBacklogAndTheFastTravelScreenTakeTheStep) {
         if (c.backlogOpen) {
             backlog->open();
         }
-        if (c.travelOpen) {
-            travel.open(0, true, 0);
-            ASSERT_NE(travel.getScreenState(), 0u);
-        }
-        const std::uint32_t before = travel.getConfirmCount();
+        travel.state = c.travelOpen ? 3 : 0;
         m_app.setActionHoldFrames(kConfirm, c.confirm ? 1 : 0);
         stepPressing(kPlayerMenusNextLeader);
         m_app.setActionHoldFrames(kConfirm, 0);
-        EXPECT_EQ(travel.getConfirmCount() - before, c.confirms);
         EXPECT_EQ(m_field->getPlayerChrId(), c.switches ? 2 : 1);
-        travel.close();
+        travel.state = 0;
         if (backlog->isOpen()) {
             backlog->close();
         }

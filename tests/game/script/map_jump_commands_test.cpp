@@ -1,11 +1,12 @@
-// The fast-travel, target-mark and animated-scene commands on the field's
-// fast-travel object and scenes: destinations unlocked, registered and
-// barred by area and region, the screen's open and wait, the jump itself
-// and its start position, the mark and icons, and the scenes' loads, clips,
-// waits and attachments.
+// The fast-travel, marker and animated-scene commands on the field's
+// fast-travel object and scenes: destinations unlocked, offered and barred
+// by group and region, the screen's open and wait, the jump itself and its
+// arrival, the here-marker and region markers, and the scenes' loads,
+// clips, waits and attachments.
 #include "game/missions/map_jump.h"
 #include "game/missions/maya_scene.h"
 #include "tests/game/script/script_fixture.h"
+#include "tools/tbl/tbl_writer.h"
 
 #include <cstring>
 
@@ -13,38 +14,47 @@ namespace {
 
 using ScriptTest::FakeCharacter;
 using ScriptTest::ScriptCommandFixture;
+using N = std::int64_t;
+using S = std::string;
 
-MapJumpRow destination(std::uint16_t id, std::uint16_t region, std::uint16_t area, const char* map,
-                       std::uint16_t episode = 0) {
-    MapJumpRow row;
-    row.id = id;
-    row.region = region;
-    row.area = area;
-    row.episode = episode;
-    std::strncpy(row.map, map, sizeof row.map - 1);
-    std::strncpy(row.entry, "JumpEntry", sizeof row.entry - 1);
-    return row;
+TblTool::Row destination(N id, N region, N group, const S& map, N episode = 0, N noAutoUnlock = 0) {
+    return TblTool::schemaRow("MapJumpData", {{"id", id},
+                                              {"region", region},
+                                              {"group", group},
+                                              {"map", map},
+                                              {"entry", S("JumpEntry")},
+                                              {"episode", episode},
+                                              {"noAutoUnlock", noAutoUnlock},
+                                              {"x", 99999.0}});
 }
+
+// The screen as a script sees it: open until closed, with its display mode.
+class ScriptedScreen : public MapJump {
+public:
+    using MapJump::MapJump;
+    void open(bool, bool, std::uint8_t mode) override {
+        if (!flag(10491)) {
+            state = 3;
+            displayMode = mode;
+        }
+    }
+};
 
 class MapJumpCommandsTest : public ScriptCommandFixture {
 protected:
     MapJumpCommandsTest() : ScriptCommandFixture("jump") {}
     void SetUp() override {
         ScriptFixture::SetUp();
-        m_jump = std::make_unique<MapJump>(&m_app);
-        // Region 1: areas 10 (ids 0, 1) and 11 (id 2); region 2: area 20 (id 3).
-        MapJumpRow start = destination(0, 1, 10, "m0100");
-        start.position[0] = 1.0f;
-        start.position[1] = 2.0f;
-        start.position[2] = 3.0f;
-        start.yaw = 90.0f;
-        ASSERT_TRUE(m_jump->table().add(start));
-        ASSERT_TRUE(m_jump->table().add(destination(1, 1, 10, "m0101", 5)));
-        MapJumpRow kept = destination(2, 1, 11, "m0100");
-        kept.flags[0] = 1;  // stays registered
-        kept.flags[1] = 1;  // a visit does not unlock it
-        ASSERT_TRUE(m_jump->table().add(kept));
-        ASSERT_TRUE(m_jump->table().add(destination(3, 2, 20, "m0200", 5)));
+        // Region 1: groups 10 (ids 1, 2) and 11 (id 4); region 2: group 20 (id 5).
+        TblTool::Row start = TblTool::schemaRow(
+            "MapJumpData", {{"id", N{1}}, {"region", N{1}}, {"group", N{10}}, {"map", S("m0100")},
+                            {"entry", S("JumpEntry")}, {"x", 1.0}, {"y", 2.0}, {"z", 3.0}, {"angle", 90.0}});
+        TblTool::Table table;
+        table.rows = {start, destination(2, 1, 10, "m0101", 5), destination(4, 1, 11, "m0100", 0, 1),
+                      destination(5, 2, 20, "m0200", 5)};
+        writeFile("data/text/dat/t_jump.tbl", TblTool::writeTable(table));
+        m_jump = std::make_unique<ScriptedScreen>(&m_app);
+        m_jump->init();
         m_field.m_mapJump = m_jump.get();
         m_app.setCurrentMapName("m0100");
     }
@@ -57,68 +67,70 @@ protected:
     std::unique_ptr<MapJump> m_jump;
 };
 
-TEST_F(MapJumpCommandsTest, DestinationsAreUnlockedRegisteredAndBarred) {
-    // A visit unlocks the current map's destinations but the one kept back.
+TEST_F(MapJumpCommandsTest, DestinationsAreUnlockedOfferedAndBarred) {
+    // The map's unlock takes the current map's rows but the one kept back.
     (void)run("  map_jump 21 0");
-    EXPECT_TRUE(unlocked(0));
-    EXPECT_FALSE(unlocked(2));
-    EXPECT_EQ(run("  map_jump 35 1"), 1);
-    // Only unlocked destinations register.
-    (void)run("  map_jump 12 10\n  map_jump 1 3");
-    EXPECT_TRUE(m_jump->isRegistered(0));
-    EXPECT_FALSE(m_jump->isRegistered(1));
-    EXPECT_FALSE(m_jump->isRegistered(3));
-    (void)run("  map_jump 32 5");
     EXPECT_TRUE(unlocked(1));
-    EXPECT_TRUE(unlocked(3));
+    EXPECT_FALSE(unlocked(4));
+    EXPECT_EQ(run("  map_jump 35 1"), 1);
+    // Only unlocked destinations are offered.
+    (void)run("  map_jump 12 10\n  map_jump 1 5");
+    EXPECT_TRUE(m_jump->isOffered(1));
+    EXPECT_FALSE(m_jump->isOffered(2));
+    EXPECT_FALSE(m_jump->isOffered(5));
+    (void)run("  map_jump 32 5");
+    EXPECT_TRUE(unlocked(2));
+    EXPECT_TRUE(unlocked(5));
+    EXPECT_TRUE(m_app.getQuestManager().isStarted(5)) << "an episode below 32 is a quest too";
     EXPECT_EQ(run("  map_jump 35 2"), 1);
-    (void)run("  map_jump 13 1\n  map_jump 1 3");
-    EXPECT_TRUE(m_jump->isRegistered(1));
-    EXPECT_TRUE(m_jump->isRegistered(3));
+    (void)run("  map_jump 13 1\n  map_jump 1 5");
+    EXPECT_TRUE(m_jump->isOffered(2));
+    EXPECT_TRUE(m_jump->isOffered(5));
     (void)run("  map_jump 14 10");
-    EXPECT_FALSE(m_jump->isRegistered(0));
-    m_app.setFlag(static_cast<std::uint16_t>(MapJump::kUnlockFlagFirst + 2));
-    (void)run("  map_jump 1 2\n  map_jump 15 1");
-    EXPECT_TRUE(m_jump->isRegistered(2)) << "its first flag byte keeps it";
-    EXPECT_FALSE(m_jump->isRegistered(1));
+    EXPECT_FALSE(m_jump->isOffered(1));
+    m_app.setFlag(static_cast<std::uint16_t>(MapJump::kUnlockFlagFirst + 4));
+    (void)run("  map_jump 1 4\n  map_jump 15 1");
+    EXPECT_FALSE(m_jump->isOffered(4)) << "any row that exists is withdrawn";
+    EXPECT_TRUE(m_jump->isOffered(5));
 
-    (void)run("  map_jump 17 1\n  map_jump 6 3");
-    EXPECT_TRUE(m_jump->isBan(0));
-    EXPECT_TRUE(m_jump->isBan(2));
-    EXPECT_TRUE(m_jump->isBan(3));
-    (void)run("  map_jump 18 10\n  map_jump 20 3");
-    EXPECT_FALSE(m_jump->isBan(0));
-    EXPECT_TRUE(m_jump->isBan(2));
-    EXPECT_FALSE(m_jump->isBan(3));
-    (void)run("  map_jump 5 0\n  map_jump 16 11");
-    EXPECT_TRUE(m_jump->isBan(2));
+    (void)run("  map_jump 17 1\n  map_jump 6 5");
+    EXPECT_TRUE(m_jump->isBan(1));
+    EXPECT_TRUE(m_jump->isBan(4));
+    EXPECT_TRUE(m_jump->isBan(5));
+    (void)run("  map_jump 18 10\n  map_jump 20 5");
     EXPECT_FALSE(m_jump->isBan(1));
-    (void)run("  map_jump 19 1");
+    EXPECT_FALSE(m_jump->isBan(5));
+    EXPECT_TRUE(m_jump->isBan(4));
+    (void)run("  map_jump 5 0\n  map_jump 16 11");
+    EXPECT_TRUE(m_jump->isBan(4));
     EXPECT_FALSE(m_jump->isBan(2));
+    (void)run("  map_jump 19 1");
+    EXPECT_FALSE(m_jump->isBan(4));
 
-    // Ids past the 750 destinations are refused, each with its line.
     (void)run("  map_jump 1 750\n  map_jump 2 750\n  map_jump 6 999\n  map_jump 20 750");
     for (const char* line : {"MapJump::addId invalid id\n", "MapJump::subId invalid id\n",
                              "MapJump::setBan invalid id\n", "MapJump::resetBan invalid id\n"}) {
         EXPECT_TRUE(logged(6, line)) << line;
     }
     (void)run("  map_jump 33 5");
-    EXPECT_FALSE(unlocked(3));
+    EXPECT_FALSE(unlocked(5));
     EXPECT_TRUE(logged(3, "unused! mapjump_reset_regist_episode\n"));
 
     (void)run("  map_jump 3 2\n  map_jump 0 20");
-    EXPECT_EQ(m_jump->getRegion(), 2);
-    EXPECT_EQ(m_jump->getArea(), 20);
+    EXPECT_EQ(m_jump->region, 2);
+    EXPECT_EQ(m_jump->group, 20);
     (void)run("  map_jump 11 0");
-    EXPECT_EQ(m_jump->getRegion(), 1) << "the first destination of the current map";
-    EXPECT_EQ(m_jump->getArea(), 10);
+    EXPECT_EQ(m_jump->region, 1) << "the first row of the current map";
+    EXPECT_EQ(m_jump->group, 10);
+    EXPECT_EQ(m_jump->shownImage, 1);
     (void)run("  map_jump 4 0");
-    EXPECT_EQ(m_jump->getRegion(), 0);
-    EXPECT_FALSE(m_jump->isRegistered(2));
+    EXPECT_EQ(m_jump->region, 0);
+    EXPECT_EQ(m_jump->group, 0);
+    EXPECT_FALSE(m_jump->isOffered(2));
 }
 
 TEST_F(MapJumpCommandsTest, TheScreenOpensAndTheScriptWaitsForIt) {
-    EXPECT_EQ(run("  map_jump 7 0 1 3\n  map_jump 34 0"), 1) << "a nonzero open mode";
+    EXPECT_EQ(run("  map_jump 7 0 1 3\n  map_jump 34 0"), 1) << "a caption display mode";
     // The wait holds the thread on its command while the screen runs.
     m_thread.init();
     ASSERT_TRUE(loadSource(m_script, ".script jump\n.function Main\nMain:\n  map_jump 10 0\n  set_int_var 63 [ 1 ]\n  end\n"));
@@ -136,43 +148,44 @@ TEST_F(MapJumpCommandsTest, TheScreenOpensAndTheScriptWaitsForIt) {
     EXPECT_EQ(run("  map_jump 7 0 0 2\n  map_jump 10 0\n  map_jump 34 0"), 0);
 }
 
-TEST_F(MapJumpCommandsTest, TheJumpChangesTheMapAndSetsTheStartWhenTheRowHasOne) {
-    (void)run("  map_jump 23 0");
+TEST_F(MapJumpCommandsTest, TheJumpChangesTheMapAndGivesTheArrivalWhenTheRowHasOne) {
+    (void)run("  map_jump 23 1");
     EXPECT_TRUE(m_app.isMapChangeRequested());
     EXPECT_STREQ(m_app.getNextMapName(), "m0100");
     ASSERT_TRUE(m_field.m_nextStartSet);
     EXPECT_FLOAT_EQ(m_field.m_nextStart[0], 1.0f);
     EXPECT_FLOAT_EQ(m_field.m_nextStart[2], 3.0f);
-    EXPECT_NEAR(m_field.m_nextStart[4], 1.5707963f, 1e-5f) << "the yaw in radians";
+    EXPECT_NEAR(m_field.m_nextStart[4], 1.5707963f, 1e-5f) << "the heading in radians";
     EXPECT_FLOAT_EQ(m_app.getFadeLevel(0, 1), 1.0f) << "dark at once";
 }
 
-TEST_F(MapJumpCommandsTest, AJumpWithoutStartPositionOrRowSetsNoStart) {
+TEST_F(MapJumpCommandsTest, AJumpToTheEntryPointOrWithoutRowGivesNoArrival) {
     (void)run("  map_jump 23 999");
     EXPECT_FALSE(m_app.isMapChangeRequested()) << "no row, no jump";
-    (void)run("  map_jump 23 3");
+    (void)run("  map_jump 23 5");
     EXPECT_STREQ(m_app.getNextMapName(), "m0200");
-    EXPECT_FALSE(m_field.m_nextStartSet);
+    EXPECT_FALSE(m_field.m_nextStartSet) << "x 99999 arrives at the entry point";
 }
 
-TEST_F(MapJumpCommandsTest, TargetMarkAndMapIcons) {
+TEST_F(MapJumpCommandsTest, HereMarkerAndRegionMarkers) {
     m_app.setWork(63, 3);
     (void)run("  map_jump_mark 2 4 9999");
-    EXPECT_EQ(m_jump->getTargetMark().kind, 4);
-    EXPECT_EQ(m_jump->getTargetMark().destination, 3) << "9999: the destination of work 63 then";
+    EXPECT_EQ(m_jump->hereMarker.kind, 4);
+    EXPECT_EQ(m_jump->hereMarker.group, 3) << "9999: the group of work 63 at the call";
     m_app.setWork(63, 1);
-    EXPECT_EQ(m_jump->getTargetMark().destination, 3);
+    EXPECT_EQ(m_jump->hereMarker.group, 3);
     (void)run("  map_jump_mark 1 2 7 100 200");
-    EXPECT_EQ(m_jump->getTargetMark().region, 7);
-    EXPECT_EQ(m_jump->getTargetMark().y, 200);
+    EXPECT_EQ(m_jump->hereMarker.region, 7);
+    EXPECT_EQ(m_jump->hereMarker.group, 0);
+    EXPECT_EQ(m_jump->hereMarker.y, 200);
     (void)run("  map_jump_mark 0");
-    EXPECT_EQ(m_jump->getTargetMark().kind, 0);
+    EXPECT_EQ(m_jump->hereMarker.kind, 0);
 
     (void)run("  map_jump_mark 6 3 1 50 60\n  map_jump_mark 6 0 1 50 60\n  map_jump_mark 6 5 2 0 0");
-    ASSERT_EQ(m_jump->getIconCount(), 2u) << "icon 0 adds nothing";
-    EXPECT_EQ(m_jump->getIcon(1).icon, 5);
+    ASSERT_EQ(m_jump->regionMarkers.count(), 2u) << "id 0 adds nothing";
+    EXPECT_EQ(m_jump->regionMarkers[1].id, 5);
     (void)run("  map_jump_mark 5");
-    EXPECT_EQ(m_jump->getIconCount(), 0u);
+    EXPECT_EQ(m_jump->regionMarkers.count(), 0u);
 }
 
 TEST_F(MapJumpCommandsTest, AnimatedScenesReachTheNumberedPlayer) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/field/field_map_tables.h"
+#include "game/missions/map_jump_table.h"
 #include "game/missions/mission_table_reader.h"
 #include "game/minigames/common/mg_result_reward_data_table.h"
 #include "game/minigames/card/mg08_data_table.h"
@@ -46,7 +47,8 @@ inline const char* const kEveryTableFile[] = {
     "t_hikitugi", "t_footstep", "t_trade",      "t_shop",         "t_quest",   "t_navi",        "t_notebook",
     "t_notesynp", "t_notecard", "t_notehelp",   "t_notechar",     "t_notecook", "t_notefish",   "t_fish",
     "t_notemons", "t_infrf",    "t_infinity",   "t_evtable",      "t_face",    "t_marker",    "t_active",
-    "t_mission", "t_charaviewer", "t_route", "t_mg_result", "t_mg07",   "t_mg08",
+    "t_mission", "t_charaviewer", "t_route", "t_mg_result", "t_mg07",   "t_mg08",      "t_jump",
+    "t_naviicon",
 };
 
 // The number of records all tables hold together, so callers can check that
@@ -266,6 +268,16 @@ inline std::uint64_t buildEveryTable() {
         }
         records += routes.sections.count() + routes.sectionDefs.count() + routes.chapters.count() +
                    routes.routeChrs.count();
+        MapJumpTable jumps;
+        for (const MapJumpData& d : jumps.destinations) {
+            records += jumps.findDestination(d.id) != nullptr ? 1 : 0;
+            records += jumps.findGroupHeader(d.group) != nullptr ? 1 : 0;
+            records += jumps.hasOverviewPosition(d.region) ? 1 : 0;
+        }
+        Zizuz::PArray<const MapJumpData*> episode;
+        jumps.collectEpisode(1, episode);
+        NaviIconTable icons;
+        records += jumps.destinations.count() + jumps.regions.count() + icons.icons.count() + episode.count();
         records += events.groups.count() + events.events.count() + faces.popupFaces.count() + faces.cutins.count() +
                    markers.markers.count();
     }

@@ -12,6 +12,7 @@
 
 #include "game/app/kx3_app.h"
 #include "game/camp/chr_face.h"
+#include "game/tables/lumicore_tables.h"
 #include "game/tables/magic_table.h"
 #include "game/tables/text_tables.h"
 #include "game/ui/ui_3d.h"
@@ -329,6 +330,21 @@ TEST_F(PanelsVulkan, MasterQuartzPanel) {
 }
 
 TEST_F(PanelsVulkan, QuartzList) {
+    // Character 2's board: line 0 through slots 2, 3 and 4, line 1 through 8
+    // and 7.
+    using N = std::int64_t;
+    TblTool::Table board;
+    board.rows.push_back(TblTool::schemaRow("BaseList", {{"chrId", N{2}}, {"lineCount", N{2}}}));
+    const std::vector<N> lines[2] = {{2, 3, 4}, {8, 7}};
+    for (N line = 0; line < 2; ++line) {
+        TblTool::NamedValues values = {{"chrId", N{2}}, {"lineNo", line}};
+        for (std::size_t k = 0; k < 7; ++k) {
+            values.push_back({"slot" + std::to_string(k), k < lines[line].size() ? lines[line][k] : N{-1}});
+        }
+        board.rows.push_back(TblTool::schemaRow("OrbLineList", values));
+    }
+    ASSERT_TRUE(TblTool::writeFileBytes((m_root.path() / "data/text/dat/t_orb.tbl").string(), TblTool::writeTable(board)));
+    m_app->getTables().lumicoreLine = new LumicoreLineTable();
     std::unique_ptr<UIItem_QuartzList> list(
         UIItem_QuartzList::create(nullptr, m_app->getSystemTexture(7), m_app->getSystemTexture(9)));
     list->moveTo(200, 120, 0.0f, 0);
@@ -341,6 +357,12 @@ TEST_F(PanelsVulkan, QuartzList) {
     const Image image = frame({list.get()});
     expectColour(image, 200 + 18 + 136, 120 - 8, piece("I_WINDOW5", 560, 928), "the upper ornament");
     expectColour(image, 200 + 18 + 136, 290 - 8, piece("I_WINDOW5", 560, 928), "the lower ornament");
+    // Each line's bar at the first row of its run (rows 2 and 5 of the lower
+    // box at 290), its cap after it and the joint down to the run's next row.
+    expectColour(image, 200 + 22 + 48, 290 + 48 * 2 - 43 + 16, piece("I_WINDOW5", 1472, 384), "line 0's bar");
+    expectColour(image, 200 + 22 + 48, 290 + 48 * 5 - 43 + 16, piece("I_WINDOW5", 1472, 416), "line 1's bar");
+    expectColour(image, 200 + 110 + 16, 290 + 48 * 2 - 43 + 16, piece("I_WINDOW5", 1472, 544), "the run's cap");
+    expectColour(image, 200 + 138 + 16, 290 + 48 * 2 - 23 + 16, piece("I_WINDOW5", 1504, 544), "the joint");
     EXPECT_GT(textPixels(image, 245, 120 + 45, 500, 120 + 45 + 40), 20u) << "the first core's row";
     expectMatchesGolden("panel_quartz_list", image);
 }

@@ -33,6 +33,7 @@
 #include "game/minigames/card/mg08_game_table.h"
 #include "game/minigames/tables/fish_data_table.h"
 #include "game/missions/item_row.h"
+#include "game/missions/map_jump_table.h"
 #include "game/missions/table_text_format.h"
 #include "game/tables/item_table.h"
 #include "game/tables/lumicore_tables.h"
@@ -44,6 +45,7 @@
 #include "game/tables/status_table.h"
 #include "game/tables/text_tables.h"
 #include "platform/os/file_system.h"
+#include "tools/demo/demo_map_jump.h"
 #include "platform/os/process.h"
 #include "tests/framework/core/archive_fixture.h"
 #include "tests/tools/demo/demo_data_once.h"
@@ -441,6 +443,14 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
             EXPECT_NE(text.find(id), nullptr) << id;
         }
         EXPECT_STREQ(text.find(1255), "eight");
+        // The command phase's texts, the escape's formats each with one number.
+        for (const DemoTool::DemoBattleText& t : DemoTool::kDemoCommandTexts) {
+            ASSERT_NE(text.find(t.id), nullptr) << t.id;
+            EXPECT_STREQ(text.find(t.id), t.text) << t.id;
+        }
+        for (const std::int32_t id : {987, 990, 991}) {
+            EXPECT_NE(std::string(text.find(id)).find("%d"), std::string::npos) << id;
+        }
         EXPECT_STREQ(text.find(1101), ".");
         // The quartz list's slot-level view: its level text takes the level
         // as a number; the others name a state of the slot.
@@ -468,9 +478,13 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
             EXPECT_EQ(reverb.find(0)->params[n], DemoTool::kDemoReverbParams[n]) << n;
         }
         ItemTable items;
-        EXPECT_EQ(items.items.count(), 11u + DemoTool::kDemoCardCount)
+        EXPECT_EQ(items.items.count(), 13u + DemoTool::kDemoCardCount)
             << "the treasure box's item, the bait, the two rods, the rod part, three fish, the cards, the two "
-               "board covers and the leader's master quartz";
+               "board covers, the leader's master quartz and the two battle items";
+        for (const DemoTool::DemoBattleItem& battleItem : {DemoTool::kDemoEscapeItem, DemoTool::kDemoBattleSalve}) {
+            ASSERT_NE(items.find(battleItem.id), nullptr) << battleItem.id;
+            EXPECT_NE(items.find(battleItem.id)->action.flags & 0x10u, 0u) << "usable in battle";
+        }
         ASSERT_NE(items.find(DemoTool::kDemoLeaderQuartz), nullptr);
         EXPECT_EQ(items.find(DemoTool::kDemoLeaderQuartz)->action.category, 201);
         // Its effects at every level: STR up (51) and the delay (22).
@@ -630,9 +644,34 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
             }
         }
         ASSERT_EQ(cards.presetDecks.count(), 1u);
+        // The title's opponent rows: every listed character has a name row
+        // and a deck; the texts of the title and the edit screen are the
+        // demo's own words, not placeholders.
+        NameTable names;
+        std::size_t listed = 0;
+        for (const Mg08ChrListData& row : cards.chrList) {
+            SCOPED_TRACE(row.chrId);
+            EXPECT_NE(names.find(row.chrId), nullptr);
+            listed += row.showFlag == DemoTool::kDemoCardListFlag ? 1 : 0;
+        }
+        ASSERT_EQ(cards.chrList.count(), std::size(DemoTool::kDemoCardOpponentRows));
+        EXPECT_EQ(listed, 3u);
+        EXPECT_EQ(cards.chrList[1].markFlag, DemoTool::kDemoCardMarkFlag) << "Ardin is marked";
+        EXPECT_EQ(cards.chrList[2].nameFlag, DemoTool::kDemoCardClearFlag) << "Cass shows as ???";
+        EXPECT_STREQ(cards.findText(188), "???");
+        for (int id = 180; id <= 187; ++id) {
+            ASSERT_NE(cards.findText(id), nullptr) << id;
+            EXPECT_EQ(std::string(cards.findText(id)).find("Card text"), std::string::npos) << id;
+        }
+        EXPECT_EQ(cards.findCard(DemoTool::kDemoCardOpponentLeader)->hp, DemoTool::kDemoCardOpponentLeaderHp)
+            << "a short match against Sefa";
         Mg08GameTable match;
+        for (const DemoTool::DemoCardOpponentRow& row : DemoTool::kDemoCardOpponentRows) {
+            EXPECT_NE(match.findEnemy(row.chrId, 0), nullptr) << row.chrId;
+        }
         const Mg08EnemyAiData* enemy = match.findEnemy(DemoTool::kDemoCardOpponent, 0);
         ASSERT_NE(enemy, nullptr);
+        EXPECT_EQ(enemy->leaderCardId, DemoTool::kDemoCardOpponentLeader);
         for (std::uint32_t n = 0; n < 20; ++n) {
             EXPECT_NE(cards.findCard(enemy->deckCard(n)), nullptr) << n;
         }
@@ -642,6 +681,24 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
         }
         ItemHelpTable help;
         EXPECT_EQ(help.rowCount(), 0u) << "a table the demo leaves out stays empty";
+        // Fast travel: a flat region of both field maps (one row arriving at
+        // its entry point), a two-level region with a group whose own record
+        // lays an overlay, and pins of kinds 0, 21 and 23.
+        MapJumpTable jumps;
+        ASSERT_NE(jumps.findDestination(2), nullptr);
+        EXPECT_STREQ(jumps.findDestination(2)->map, DemoTool::kDemoFieldMap);
+        EXPECT_EQ(jumps.findDestination(2)->x, MapJumpTable::kEntryArrival);
+        EXPECT_STREQ(jumps.findDestination(3)->map, DemoTool::kDemoSecondFieldMap);
+        EXPECT_EQ(jumps.findRegion(1)->detailMap, 0);
+        EXPECT_TRUE(jumps.hasOverviewPosition(1));
+        EXPECT_EQ(jumps.findRegion(2)->detailMap, 1);
+        ASSERT_NE(jumps.findRegionByGroup(2), nullptr);
+        EXPECT_EQ(jumps.findRegionByGroup(2)->id, 20);
+        EXPECT_EQ(jumps.findGroupHeader(2)->region, 2);
+        NaviIconTable pins;
+        ASSERT_EQ(pins.icons.count(), 3u);
+        EXPECT_EQ(pins.icons[1].kind, 21);
+        EXPECT_EQ(pins.icons[2].stateFlagB, DemoTool::kDemoJumpBadgeFlag);
     }
     termFileSystem();
     ASSERT_TRUE(Platform::setCurrentDirectory(previous));
@@ -777,6 +834,11 @@ TEST_F(DemoData, TheMapsTheirScriptsAndTheFieldTablesReadBackThroughTheField) {
             << map.name;
         for (const DemoTool::DemoHookDigit& hook : DemoTool::kDemoHookDigits) {
             EXPECT_NE(script.findFunction(hook.hook), nullptr) << map.name << " " << hook.hook;
+        }
+        // The battle's command tutorials stand in the walkable map's script only.
+        const bool walkable = std::string(map.name) == DemoTool::kDemoFieldMap;
+        for (const DemoTool::DemoTutorial& tutorial : DemoTool::kDemoCommandTutorials) {
+            EXPECT_EQ(script.findFunction(tutorial.name) != nullptr, walkable) << map.name << " " << tutorial.name;
         }
         script.unload();
     }

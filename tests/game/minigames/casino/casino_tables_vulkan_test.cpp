@@ -8,13 +8,16 @@
 // outcome rows, the fanned fives) with the dealer's line open. Each frame
 // against a golden picture of every other pixel; the frames are written
 // into the build folder. The portrait is checked the right way up: the
-// dealer's hair above the dress.
+// dealer's hair above the dress. The dealer's lines and the application's
+// yes/no questions show over the table's full-screen art.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "framework/core/math_helpers.h"
+#include "game/draw/custom_sprite.h"
 #include "game/draw/texture_mgr.h"
 #include "game/draw/windows/popup_msg_window.h"
 #include "game/field/char_work.h"
@@ -39,6 +42,7 @@ using namespace FieldPixelTest;
 
 constexpr float kFrame = 1.0f / 30.0f;
 constexpr std::uint32_t kConfirmPad = 2;
+constexpr std::uint32_t kCancelPad = 1;
 // The keeper's figure the dealer wears: her fair hair and her teal dress as
 // lit in the portrait.
 constexpr std::uint32_t kHair = 0xB8A060;
@@ -243,6 +247,26 @@ protected:
         frame();
         m_app.setActionHoldFrames(pad, 0);
     }
+    // A window's rectangle on the screen.
+    struct Area {
+        float x, y, width, height;
+    };
+    static Area areaOf(const CustomSprite& window) {
+        return {window.m_position[0], window.m_position[1], window.m_width, window.m_height};
+    }
+    // The pixels of an area that differ between two frames by more than a
+    // little, every fourth pixel both ways.
+    static std::uint32_t changedIn(const Area& area, const ZizuzTest::DrawnImage& a, const ZizuzTest::DrawnImage& b) {
+        std::uint32_t changed = 0;
+        for (float y = std::max(area.y, 0.0f); y < area.y + area.height && y < float(kHeight); y += 4.0f) {
+            for (float x = std::max(area.x, 0.0f); x < area.x + area.width && x < float(kWidth); x += 4.0f) {
+                const auto column = static_cast<std::uint32_t>(x);
+                const auto row = static_cast<std::uint32_t>(y);
+                changed += Zizuz::Math::length(pixel(a, column, row) - pixel(b, column, row)) > 20.0f ? 1 : 0;
+            }
+        }
+        return changed;
+    }
     CharWork* m_dealer = nullptr;
     CasinoTable* m_table = nullptr;
     std::vector<std::function<void()>> m_owned;
@@ -291,6 +315,51 @@ TEST_F(CasinoPixels, BlackjackMidRoundShowsTheHandsATurningCardTheHudAndThePortr
     EXPECT_GT(dress, 2000u) << "the dealer's dress shows in the portrait";
     EXPECT_LT(hairRow + 40.0, dressRow) << "the head above the body";
     expectGolden("casino_blackjack_round", image);
+}
+
+TEST_F(CasinoPixels, TheDealersLineAndTheQuitQuestionShowOverTheTable) {
+    MiniGame09& table = open<MiniGame09>(DemoTool::kDemoBlackjackDealer);
+    choose(0);
+    ASSERT_TRUE(playUntil([&] { return table.state == MiniGame09::Decide || table.state == MiniGame09::DealerCheck; }));
+    ASSERT_EQ(table.state, MiniGame09::Decide) << "the deal left a decision (not a first-deal blackjack)";
+    ASSERT_TRUE(awaits(MiniGame09::Decide, 2));
+    press(kCancelPad);
+    ASSERT_TRUE(playUntil([&] { return table.state == MiniGame09::Pause; }));
+    choose(1);
+    // The dealer asks first: the line is read to its end and left open.
+    ASSERT_TRUE(playUntil([&] { return table.state == MiniGame09::QuitConfirm && talkShown(); }, false));
+    table.talkWindow->showWholeText();
+    for (int n = 0; n < 10; ++n) {
+        frame();
+    }
+    // The portrait's target gets its GPU resources with its first pass.
+    (void)renderField("blackjack_quit_first");
+    const ZizuzTest::DrawnImage line = renderField("blackjack_quit_line");
+    ASSERT_EQ(line.size(), std::size_t{kWidth} * kHeight * 3);
+    // The line's window left of the portrait's frame, whose dealer moves
+    // while talking.
+    Area talk = areaOf(*table.talkWindow);
+    talk.width = std::min(talk.width, 1530.0f - talk.x);
+    ASSERT_GT(talk.width, 100.0f);
+    // Then the question in the application's message window and its yes/no
+    // menu, the dealer's line closed.
+    ASSERT_TRUE(playUntil([&] {
+        return table.state == MiniGame09::QuitConfirm && m_app.choiceMenu.isOpen() &&
+               (m_app.choiceMenu.m_flags & (Window::kOpening | Window::kClosing)) == 0 &&
+               (m_app.messageWindow.m_flags & (Window::kOpening | Window::kClosing)) == 0;
+    }));
+    EXPECT_FALSE(talkShown());
+    const ZizuzTest::DrawnImage question = renderField("blackjack_quit_question");
+    ASSERT_EQ(question.size(), std::size_t{kWidth} * kHeight * 3);
+    EXPECT_GT(changedIn(talk, line, question), 100u) << "the dealer's line over the table's art";
+    ASSERT_GT(m_app.messageWindow.m_width, 0.0f);
+    ASSERT_GT(m_app.choiceMenu.m_width, 0.0f);
+    EXPECT_GT(changedIn(areaOf(m_app.messageWindow), line, question), 100u) << "the question over the table's art";
+    EXPECT_GT(changedIn(areaOf(m_app.choiceMenu), line, question), 100u) << "its yes/no menu over the table's art";
+    // A no keeps the game: the decision comes back.
+    press(kCancelPad);
+    ASSERT_TRUE(playUntil([&] { return table.state == MiniGame09::Decide; }));
+    EXPECT_EQ(table.medalCounter.current, 190);
 }
 
 TEST_F(CasinoPixels, PokerAtTheShowdownShowsTheHandNamesTheOutcomesAndTheDealersLine) {

@@ -14,6 +14,7 @@
 namespace {
 
 using InfinityTest::InfinityFixture;
+using TableTest::row;
 
 constexpr float kPi = 3.14159265358979323846f;
 
@@ -165,11 +166,9 @@ TEST_F(FloorNavigation, TheCurrentMapNameFollowsThePosition) {
 }
 
 TEST_F(FloorNavigation, ALandingBecomesAnEntryOnce) {
+    writeRows("t_jump", {row("MapJumpData", {{"id", std::int64_t{40}}, {"map", std::string("d8030")}})});
     MapJump jumps(&m_app);
-    MapJumpRow row;
-    row.id = 40;
-    std::strcpy(row.map, "d8030");
-    ASSERT_TRUE(jumps.table().add(row));
+    jumps.init();
     EXPECT_EQ(infinity().getEntryFlag("d8030"), 29364);
     EXPECT_EQ(infinity().getEntryFlag("d8081"), 29375);
     EXPECT_EQ(infinity().getEntryFlag("d8000"), 0);
