@@ -399,7 +399,9 @@ TEST_F(FieldHudParts, AnAwayFlagChangeLaysThePartyPanelOutAgain) {
 // windows, the notice ring while a notice waits or shows, the to-do ids
 // while any is listed, the timer's work while it runs.
 TEST_F(FieldHudParts, TheFrameRecordKeepsTheHudWhileItShows) {
+    // A root the field has not shown yet (the map's entry showed this one).
     m_field->hideFieldHud(0.0f, 0x3F);
+    m_root->fadeTo(0.0f, 0.0f, 0);
     m_field->getActiveTodo().clear();
     m_field->getNoticeLog().clearNotices(false);
     HudRecord quiet;
