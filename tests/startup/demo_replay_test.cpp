@@ -56,6 +56,7 @@
 #include "tests/framework/core/archive_fixture.h"
 #include "tests/support/bmp_reader.h"
 #include "tests/startup/road_colours.h"
+#include "tests/support/golden_image.h"
 #include "tests/support/png_writer.h"
 #include "tests/support/title_pictures.h"
 #include "tests/support/tone_measure.h"
@@ -119,6 +120,7 @@ constexpr std::size_t kTalkPictureFrame = 472;
 constexpr std::size_t kWaysPictureFrame = 538;
 constexpr std::size_t kRestPictureFrame = 602;
 constexpr std::size_t kBoxPictureFrame = 744;
+constexpr std::size_t kHudPictureFrame = 777;
 constexpr std::size_t kReturnPictureFrame = 962;
 
 struct FrameFold {
@@ -138,6 +140,10 @@ struct RoadFrame {
     // The item of an item notice the HUD's log holds, waiting or shown
     // (-1 none).
     std::int32_t noticeItem = -1;
+    // Whether a line of the log shows (not only waits), and the HUD root's
+    // alpha as its widgets see it (0 without a HUD).
+    bool noticeShown = false;
+    float hudAlpha = 0.0f;
     // The message window's rectangle (x, y, width, height), its text size
     // and the line it keeps for its speaker's name.
     float messageRect[4] = {};
@@ -326,6 +332,7 @@ public:
             for (const UIItem_ActiveNoticeLog::Line& line : notices.lines) {
                 if (line.life > 0.0f && line.notice.kind == 1) {
                     road.noticeItem = line.notice.id;
+                    road.noticeShown = true;
                 }
             }
             for (std::uint32_t n = 0; n < notices.count(); ++n) {
@@ -333,6 +340,9 @@ public:
                                                                                      waiting->kind == 1) {
                     road.noticeItem = waiting->id;
                 }
+            }
+            if (const FieldHudRoot* hud = field->getHudRoot(); hud != nullptr) {
+                road.hudAlpha = hud->getShownAlpha();
             }
             const char* text = message.getShownText();
             road.messageText = text != nullptr ? text : "";
@@ -614,6 +624,30 @@ ZizuzTest::Bitmap roadPicture(const std::string& root, const std::string& name) 
                                            rgb.data(), picture.width, picture.height));
     }
     return picture;
+}
+
+// The HUD's three corners of a road picture side by side on black: the
+// calendar (upper left), the notice log and the charge gauge (lower left),
+// the to-do list and the party panel (right); rows top first, RGB.
+struct PictureCrop {
+    std::uint32_t x, y, width, height;
+};
+constexpr PictureCrop kHudCorners[] = {{48, 0, 120, 160}, {0, 560, 330, 160}, {970, 236, 300, 484}};
+constexpr std::uint32_t kHudCornersWidth = 120 + 330 + 300;
+constexpr std::uint32_t kHudCornersHeight = 484;
+std::vector<std::uint8_t> hudCorners(const ZizuzTest::Bitmap& picture) {
+    std::vector<std::uint8_t> rows(std::size_t{kHudCornersWidth} * kHudCornersHeight * 3, 0);
+    std::uint32_t left = 0;
+    for (const PictureCrop& crop : kHudCorners) {
+        for (std::uint32_t y = 0; y < crop.height; ++y) {
+            for (std::uint32_t x = 0; x < crop.width; ++x) {
+                const std::array<std::uint8_t, 3> p = picture.at(crop.x + x, crop.y + y);
+                std::copy(p.begin(), p.end(), rows.begin() + (std::size_t{y} * kHudCornersWidth + left + x) * 3);
+            }
+        }
+        left += crop.width;
+    }
+    return rows;
 }
 
 // A pixel's green and blue against its red: what the light's strength and
@@ -916,6 +950,7 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
                                "PApplication::screenshot: road_wall.bmp", "PApplication::screenshot: road_walked.bmp",
                                "PApplication::screenshot: road_talk.bmp", "PApplication::screenshot: road_ways.bmp",
                                "PApplication::screenshot: road_rest.bmp", "PApplication::screenshot: road_box.bmp",
+                               "PApplication::screenshot: road_hud.bmp",
                                "BattleProc::setupBattle(encount=1)", "exitField(\"demo01\")",
                                "FieldMap::initField end(demo01,)", "PApplication::screenshot: road_return.bmp",
                                "KX3Script::CommonRelease()",
@@ -1245,6 +1280,21 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     // before the box's picture, which the log holds before the battle's
     // set-up.
     EXPECT_LT(talkEnd, boxFrame) << "the talk before the box";
+
+    // The HUD over the field once the box's message has closed, as the
+    // player sees it: the calendar's date block at the upper left, the
+    // box's notice and the charge gauge at the lower left, the to-do list
+    // from the navigation table over the party panel and its icon at the
+    // right; the three corners against field_hud.png.
+    const ZizuzTest::Bitmap hud = roadPicture(root, "road_hud");
+    ASSERT_EQ(hud.width, kPictureWidth);
+    const RoadFrame& atHud = run.road[kHudPictureFrame];
+    EXPECT_FLOAT_EQ(atHud.hudAlpha, 1.0f) << "the HUD shows on the walked map";
+    EXPECT_TRUE(atHud.noticeShown) << "the box's notice shows";
+    EXPECT_EQ(atHud.noticeItem, DemoTool::kDemoBoxItem.id);
+    EXPECT_FALSE(atHud.messageOpen);
+    ZizuzTest::expectMatchesGolden(std::string(KORVANE_SOURCE_DIR) + "/tests/data/golden", "field_hud",
+                                   hudCorners(hud), kHudCornersWidth, kHudCornersHeight, 24);
     EXPECT_FALSE(run.road[talkEnd].boxOpened) << "the box still closed after the talk";
 
     // Back from the battle: the player on the field again where he stands,

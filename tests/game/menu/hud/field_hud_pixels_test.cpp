@@ -5,7 +5,8 @@
 // charge gauge and a notice at the lower left, with the place banner at the
 // top. The demo's sheets ("I_WINDOW1", "I_WINDOW2") hold flat rectangles
 // where the HUD cuts its pieces, so each piece shows as its own colour.
-// Against the golden picture field_hud.png; the frame in the build folder.
+// Against the golden picture field_hud_widgets.png; the frame in the build
+// folder.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,11 +15,13 @@
 #include "game/menu/hud/field_hud_maker.h"
 #include "game/menu/hud/hud_images.h"
 #include "game/menu/hud/ui_item_active_menu.h"
+#include "game/menu/hud/ui_item_place_window.h"
 #include "game/tables/quest_tables.h"
 #include "game/tables/text_tables.h"
 #include "game/ui/ui_script.h"
 #include "tests/game/field/render/field_layer_pixels_fixture.h"
 #include "tests/support/golden_image.h"
+#include "tools/ops/ops_writer.h"
 #include "tools/tbl/tbl_writer.h"
 
 namespace {
@@ -109,8 +112,53 @@ TEST_F(FieldHudPixels, ThePanelCalendarListGaugeAndNoticeOverTheField) {
     EXPECT_NEAR(calendar.getX(), 0x30, 24.0f);
     EXPECT_NEAR(calendar.getY(), 0x80, 24.0f);
     std::vector<std::uint8_t> rows(frame.data(), frame.data() + frame.size());
-    ZizuzTest::expectMatchesGolden(std::string(KORVANE_SOURCE_DIR) + "/tests/data/golden", "field_hud", rows, kWidth,
+    ZizuzTest::expectMatchesGolden(std::string(KORVANE_SOURCE_DIR) + "/tests/data/golden", "field_hud_widgets", rows, kWidth,
                                    kHeight, 3);
+}
+
+// The next-place text stands in the scene at the link it names: the link's
+// box at the origin, 10 units before the camera and turned 0.6 about the
+// vertical axis, its text black under white laid along the box's turned
+// axes above its front face (its right end farther away, so smaller), drawn
+// by the field's frame through the scene's camera over a grey wall. Against
+// next_place_text.png (the middle of the frame).
+TEST_F(FieldHudPixels, TheNextPlaceTextStandsInTheSceneAtItsLink) {
+    OpsTool::Element map;
+    std::string error;
+    ASSERT_TRUE(OpsTool::parseSource("Ops version=1\n  Entrys\n    EntryBox name=\"EX_harbour\" next=\"m0200\" "
+                                     "entry=\"EN_a\" flag=0x1 pos=0.0,-1.0,0.0,0.0,0.6,0.0,2.0,2.0,2.0\n",
+                                     map, &error))
+        << error;
+    const std::string ops = OpsTool::writeDocument(map);
+    writeBytes("data/ops/m0100.ops", std::vector<std::uint8_t>(ops.begin(), ops.end()));
+    m_app.setCurrentMapName("m0100");
+    ASSERT_EQ(m_field->LoadMap(), 1);
+    ASSERT_NE(addBox("wall", Vector3(0.0f, 0.0f, -20.0f), 15.0f, Vector4(0.5f, 0.5f, 0.5f, 1.0f)), nullptr);
+    ASSERT_NE(m_field->getMapLink(0), nullptr);
+    auto* windows = static_cast<FieldPlaceWindowPair*>(m_field->getPlaceWindows());
+    ASSERT_NE(windows, nullptr);
+    windows->showNext("Harbour", 0);
+    m_field->updateUiScripts(kDt);
+
+    const ZizuzTest::DrawnImage frame = renderField("next_place");
+    ASSERT_EQ(frame.size(), std::size_t{kWidth} * kHeight * 3);
+    // The letters' white and their black shadow in the middle of the frame,
+    // nothing of them in its corners.
+    std::uint32_t white = 0;
+    for (std::uint32_t y = 400; y < 680; ++y) {
+        for (std::uint32_t x = 760; x < 1160; ++x) {
+            const Vector3 p = pixel(frame, x, y);
+            white += p.getX() > 200.0f && p.getY() > 200.0f && p.getZ() > 200.0f ? 1 : 0;
+        }
+    }
+    EXPECT_GT(white, 100u) << "the text's letters";
+    std::vector<std::uint8_t> middle;
+    for (std::uint32_t y = 400; y < 680; ++y) {
+        middle.insert(middle.end(), frame.begin() + (std::size_t{y} * kWidth + 760) * 3,
+                      frame.begin() + (std::size_t{y} * kWidth + 1160) * 3);
+    }
+    ZizuzTest::expectMatchesGolden(std::string(KORVANE_SOURCE_DIR) + "/tests/data/golden", "next_place_text", middle,
+                                   400, 280, 3);
 }
 
 }  // namespace
