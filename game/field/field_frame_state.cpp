@@ -1,6 +1,6 @@
 // The field's part of a frame's recorded state: what decides the road from
-// the title into the field, through talk, the box and the battle, and the
-// saves and loads of its save screens.
+// the title into the field, through talk, the box and the battle, the saves
+// and loads of its save screens, and the story screens while they are up.
 #include <cmath>
 
 #include "game/app/frame_state_record.h"
@@ -11,6 +11,9 @@
 #include "game/camp/field_menus.h"
 #include "game/field/field_map.h"
 #include "game/minigames/mg08_select_menu.h"
+#include "game/title/field_screens.h"
+#include "game/title/quest_mgr.h"
+#include "game/title/quest_report.h"
 
 namespace {
 
@@ -88,6 +91,38 @@ void FieldMap::writeFrameState(FrameStateWriter& w) const {
         m_heap.extraMenuSet != nullptr ? m_heap.extraMenuSet->getMissionScreen() : nullptr;
     w.addU32("missionScreenState", missions != nullptr ? static_cast<std::uint32_t>(missions->getScreenState()) : 0xFFFFFFFFu);
     w.addU32("missionList", missions != nullptr ? static_cast<std::uint32_t>(missions->getCurrentList()) : 0xFFFFFFFFu);
+    // The route screen, the quest board and the quest report, each while it
+    // is up: where the screen stands (the route screen's cursor lane and
+    // step and its open question), and the quest rank, rank points and
+    // route in play that they read and change.
+    bool storyScreen = false;
+    if (const RouteMenuBase* route = m_heap.route; route != nullptr && route->isActive()) {
+        const FieldScreenBase::Progress progress = route->getProgress();
+        w.addU32("routeState", static_cast<std::uint32_t>(progress.state));
+        w.addU32("routeCursor", static_cast<std::uint32_t>(progress.subState) << 16 |
+                                    (static_cast<std::uint32_t>(progress.step) & 0xFFFFu));
+        w.addU32("routeQuestion", static_cast<std::uint32_t>(progress.pendingAction));
+        storyScreen = true;
+    }
+    if (app != nullptr) {
+        QuestMgr& quests = app->getQuestManager();
+        if (const QuestBoard& board = quests.getBoard(); board.isActive()) {
+            w.addU32("questBoardState", board.getState());
+            w.addU32("questBoardCursor", board.getCursor());
+            storyScreen = true;
+        }
+        if (const QuestReport& report = quests.getReport(); report.isActive()) {
+            w.addU32("questReportState", report.getState());
+            w.addU32("questReportPoints", static_cast<std::uint32_t>(report.getEarnedPoints()) << 16 |
+                                              report.getCountingDisplay());
+            storyScreen = true;
+        }
+        if (storyScreen) {
+            for (const std::uint32_t work : {14u, 15u, 92u}) {
+                w.addU32("storyWork", static_cast<std::uint32_t>(app->getWork(work)));
+            }
+        }
+    }
     // The fast-travel screen while it is open: its state, region and group,
     // the cursors of both lists, the destination chosen and the overview.
     if (const MapJump* travel = m_heap.mapJump; travel != nullptr && travel->state != 0) {

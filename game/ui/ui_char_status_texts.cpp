@@ -302,7 +302,7 @@ void UIItem_CharStatus::refreshTexts() {
     }
     const auto put = [this](std::uint32_t index, const char* format, std::int64_t value) {
         if (numbers[index] != nullptr) {
-            numbers[index]->setText(format, static_cast<int>(value));
+            numbers[index]->setNumberText(format, static_cast<std::int32_t>(value));
         }
     };
     switch (layoutKind) {

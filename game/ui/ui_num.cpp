@@ -63,23 +63,38 @@ void UIItem_Num::setText(const char* format, ...) {
     va_start(arguments, format);
     std::vsnprintf(text, sizeof(text), format, arguments);
     va_end(arguments);
-    buildText(text);
+    numberFormat = nullptr;
+    (void)buildText(text);
 }
 
-void UIItem_Num::buildText(const char* text) {
+void UIItem_Num::setNumberText(const char* format, std::int32_t number) {
+    if (numberFormat == format && numberShown == number && builtDimReference == dimReference) {
+        return;
+    }
+    char text[kTextCapacity];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    std::snprintf(text, sizeof(text), format, number);
+#pragma GCC diagnostic pop
+    const bool shown = buildText(text);
+    numberFormat = shown ? format : nullptr;
+    numberShown = number;
+}
+
+bool UIItem_Num::buildText(const char* text) {
     CustomSprite* target = getSprite();
     PTexture2D* texture = target != nullptr ? target->m_texture : nullptr;
     if (texture == nullptr) {
-        return;
+        return false;
     }
     if (std::strcmp(text, shownText) == 0 && builtDimReference == dimReference) {
-        return;
+        return true;
     }
     const std::uint32_t bytes = kVertexCount * kFloatsPerVertex * sizeof(float);
     std::uint8_t* buffer = borrowSpriteTemporaryBuffer(bytes);
     if (buffer == nullptr) {
         Zizuz::logPrintf(1, "UIItem_Num::setText: no free temporary buffer; \"%s\" is kept\n", shownText);
-        return;
+        return false;
     }
     builtDimReference = dimReference;
     std::snprintf(shownText, sizeof(shownText), "%s", text);
@@ -161,6 +176,7 @@ void UIItem_Num::buildText(const char* text) {
     }
     (void)UIDraw::mesh(target, vertices, kVertexCount, nullptr, 0, 2);
     returnSpriteTemporaryBuffer(buffer);
+    return true;
 }
 
 void UIItem_Num::render() {

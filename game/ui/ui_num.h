@@ -26,6 +26,10 @@ public:
     // without a free temporary buffer the old mesh and text stay.
     void setText(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void setNumber(std::int32_t number);
+    // setText of one number through a constant format, formatting only when
+    // the format or the number differs from the last one shown this way (a
+    // row of cards rewrites unchanged numbers every frame).
+    void setNumberText(const char* format, std::int32_t number);
     void render() override;
 
     char shownText[kTextCapacity] = {};
@@ -41,5 +45,11 @@ public:
     BitmapSpacingTable spacing;
 
 private:
-    void buildText(const char* text);
+    // True when the shown text is the asked one afterwards.
+    bool buildText(const char* text);
+
+    // The constant format and the number last shown through setNumberText
+    // (null: the text came another way).
+    const char* numberFormat = nullptr;
+    std::int32_t numberShown = 0;
 };

@@ -26,6 +26,8 @@
 #include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_jump_pictures.h"
 #include "tools/demo/demo_quest_pictures.h"
+#include "tools/demo/demo_route_pictures.h"
+#include "tools/demo/demo_routes.h"
 #include "tools/demo/demo_script.h"
 #include "tools/demo/demo_sound.h"
 #include "tools/demo/demo_tables.h"
@@ -109,6 +111,24 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
         package.add(name, std::string(name) + ".tex.clu", "p_texture", textureCluster(picture), PkgTool::Method::Lz4);
         files.push_back({std::string(kDemoAssetFolder) + name + ".pkg", package.write()});
     }
+    // The route screen's two sheets and each lane's strip and highlight
+    // column, a package each, read when the screen opens.
+    std::vector<std::pair<std::string, Picture>> routeImages = {{"I_ROUTE000", routeSheetPicture(0)},
+                                                                {"I_ROUTE001", routeSheetPicture(1)}};
+    for (std::uint32_t route = 0; route < 3; ++route) {
+        routeImages.emplace_back(kDemoLaneImages[route], routeLanePicture(route));
+        routeImages.emplace_back(std::string(kDemoLaneImages[route]) + "_HI", routeHighlightPicture(route));
+    }
+    for (const auto& [name, picture] : routeImages) {
+        DemoPackage package;
+        package.add(name, name + ".tex.clu", "p_texture", textureCluster(picture), PkgTool::Method::Lz4);
+        files.push_back({std::string(kDemoAssetFolder) + name + ".pkg", package.write()});
+    }
+    // The quest board's frame lies in the system package, where the board
+    // looks for it.
+    packageOf(packages, "I_SYSTEM")
+        ->add("I_QUESTMGR0", "I_QUESTMGR0.tex.clu", "p_texture", textureCluster(questBoardPicture()),
+              PkgTool::Method::Lz4);
     // The fast-travel screen's pictures, a package each, loaded by name.
     for (auto& [name, picture] : jumpPictures()) {
         DemoPackage package;

@@ -12,8 +12,15 @@ namespace DemoTool {
 void addSystemEffects(std::vector<DemoFile>& files) {
     // One picture serves all: the files differ only in where they lie.
     const Bytes sprite = EffTool::writeEffect(EffTool::spriteEffect(kDemoEffectTexture), {});
+    EffTool::EffectModel wipe = EffTool::spriteEffect(kDemoEffectTexture);
+    wipe.nodes.front().name = "wipe";
+    wipe.nodes.push_back(wipe.nodes.front());
+    wipe.nodes.back().name = "nowipe";
+    wipe.nodes.back().id = 1;
+    const Bytes wipes = EffTool::writeEffect(wipe, {});
     for (std::uint32_t n = 0; n < kSystemEffectCount; ++n) {
-        files.push_back({std::string("data/effects/") + getSystemEffect(n).name, sprite});
+        const std::string name = getSystemEffect(n).name;
+        files.push_back({"data/effects/" + name, name == kDemoRouteWipeEffect ? wipes : sprite});
     }
     // The field's steps, footprints and splash.
     for (const std::string& path : EffTool::fieldSystemEffectPaths()) {

@@ -1,8 +1,8 @@
 // The effects the game reads on the demo's road: the system effects it
 // loads at start-up and plays by number (one sprite node each over the
-// demo's spark texture), the field's step, footprint and splash effects
-// (tools/eff), the title's two screen effects and the battle's start
-// effects.
+// demo's spark texture; the route screen's wipe two named ones), the field's
+// step, footprint and splash effects (tools/eff), the screens' effects and
+// the battle's start effects.
 #pragma once
 
 #include <vector>
@@ -19,9 +19,15 @@ constexpr const char* kDemoTitleEffects[] = {"title", "title_2", "title_c"};
 // Every screen effect that marks the screen's centre and draws nothing: the
 // title's and the mission screen's backdrops.
 constexpr const char* kDemoScreenEffects[] = {"title",     "title_2",   "title_c",  "ui_camp00",
-                                              "ui_camp01", "ui_camp02", "ui_camp03"};
-// The mission screen's reward effects, a spark each.
-constexpr const char* kDemoMissionEffects[] = {"mission_item", "mission_clear"};
+                                              "ui_camp01", "ui_camp02", "ui_camp03", "ui_route"};
+// The mission screen's reward effects, the route screen's lane marks and
+// Infinity prompt, the field's cross-story marker and the quest report's
+// rank effects: a spark each.
+constexpr const char* kDemoMissionEffects[] = {"mission_item",  "mission_clear", "ui_routeselect", "ui_nokturnia",
+                                               "ui_crossstory", "qsre0000",      "qsre0001"};
+// The route screen's first wipe (system effect 1084): a spark node for each
+// way of opening, "wipe" and "nowipe".
+constexpr const char* kDemoRouteWipeEffect = "system/route_open.eff";
 
 // The battle's start effects by encounter kind below data/effects/battle_sys
 // (".eff" added), which its set-up loads.

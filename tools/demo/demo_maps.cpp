@@ -8,6 +8,7 @@
 #include "tools/demo/demo_casino.h"
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_puzzle.h"
+#include "tools/demo/demo_quests.h"
 #include "tools/ops/ops_writer.h"
 #include "tools/plt/plt_writer.h"
 #include "tools/script/script_assembler.h"
@@ -98,8 +99,9 @@ constexpr const char* kFieldSource = R"(Ops version=1
 )";
 
 // The second walkable map, an orchard behind the meadow's back-left corner:
-// the same ground and low walls, a few trees inside them, the arrival from
-// the meadow and the way back at its back wall.
+// the same ground and low walls, a few trees inside them, the notice board
+// (the shared box) beside the arrival from the meadow with its look point,
+// and the way back at its back wall.
 constexpr const char* kSecondFieldSource = R"(Ops version=1
   MapSetting
     DefaultCamera near=0.4 far=800.0 rot=25.0,180.0,0.0 dist=7.5 fov=50.0 offset=0.0,1.2,0.0
@@ -116,6 +118,9 @@ constexpr const char* kSecondFieldSource = R"(Ops version=1
     AssetObject asset="O_S00TREE01" name="tree01" flag=0x1 pos=-3.0,0.0,6.0
     AssetObject asset="O_S00TREE01" name="tree02" flag=0x1 pos=3.5,0.0,8.0
     AssetObject asset="O_S00TREE01" name="tree03" flag=0x1 pos=0.5,0.0,10.5
+    AssetObject asset="O_S00ETC99" name="board01" flag=0x1 pos=1.2,0.5,2.4 scl=0.8,1.0,0.1
+  LookPoints
+    LookPoint name="LP_board" flag=0x1 pos=0.4,0.0,1.4 radius=1.0
   Entrys
     EntryBox name="DefaultEntry" placeid=3 pos=0.0,0.0,0.0,0.0,0.0,0.0,1.0,1.0,1.0
     EntryBox name="EN_from_demo01" placeid=3 pos=0.0,0.0,-1.5,0.0,0.0,0.0,1.0,1.0,1.0
@@ -165,6 +170,11 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         }
     }
     const bool field = std::string(map.name) == kDemoFieldMap;
+    const bool orchard = std::string(map.name) == kDemoSecondFieldMap;
+    if (orchard) {
+        // The notice board's look point opens the quest board.
+        source += ".function \"" + std::string(kDemoBoardLookPoint) + "\" @" + kDemoBoardLookPoint + "\n";
+    }
     if (field) {
         // The fishing spot's, the save point's and the sign's look points run
         // their own functions (the sign's opens the mission screen).
@@ -195,6 +205,9 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
             source += std::string(hook.hook) + ":\n  set_work " + std::to_string(map.titleWork) + " [ 10 * " +
                       std::to_string(hook.digit) + " + ]\n  return\n";
         }
+    }
+    if (orchard) {
+        source += noticeBoardSource();
     }
     if (field) {
         source += demoSettingFunctionSource();

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "tools/demo/demo_tables.h"
+
 namespace DemoTool {
 namespace {
 
@@ -62,13 +64,23 @@ TblTool::Table routeTable() {
     table.rows.push_back(TblTool::schemaRow("SectionDefData", {{"chapter", N{2}}, {"order", N{1}}}));
     table.rows.push_back(TblTool::schemaRow("ChapterData", {{"chapter", N{1}}, {"firstNumber", N{1}}, {"secondNumber", N{5}}}));
     table.rows.push_back(TblTool::schemaRow("ChapterData", {{"chapter", N{2}}, {"firstNumber", N{5}}, {"secondNumber", N{12}}}));
-    const char* lanes[3] = {"I_ROUTE010", "I_ROUTE020", "I_ROUTE030"};
     for (N route = 0; route < 3; ++route) {
-        const std::string image = lanes[route];
+        const std::string image = kDemoLaneImages[route];
         table.rows.push_back(TblTool::schemaRow(
             "RouteChrData", {{"route", route}, {"laneImage", image}, {"highlightImage", image + "_HI"}}));
     }
     return table;
+}
+
+std::string routeJumpDeclarations() {
+    return ".function \"FC_RealworldJump\" @FC_RealworldJump\n.function \"FC_InfinityGo\" @FC_InfinityGo\n";
+}
+
+std::string routeJumpSource() {
+    // Work 92 holds the route chosen: 4 (the Mine road) is the meadow's.
+    return "FC_RealworldJump:\n  if [ work:92 4 == ] @FC_RealworldJump_orchard\n  map_change \"" +
+           std::string(kDemoFieldMap) + "\" \"EN_from_demo02\" 0\n  return\nFC_RealworldJump_orchard:\n  map_change \"" +
+           kDemoSecondFieldMap + "\" \"EN_from_demo01\" 0\n  return\nFC_InfinityGo:\n  return\n";
 }
 
 void addRouteTexts(TblTool::Table& texts) {

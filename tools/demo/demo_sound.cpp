@@ -4,6 +4,7 @@
 #include "tools/demo/demo_casino.h"
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_puzzle.h"
+#include "tools/demo/demo_quests.h"
 #include "tools/sound/sound_writer.h"
 
 namespace DemoTool {
@@ -82,6 +83,7 @@ bool buildDemoSounds(std::vector<DemoFile>& files, std::string* problem) {
         files.push_back({std::string(kDemoSeFolder) + demoCasinoSeFile(id) + ".wav", tone(hertz, 4410)});
         hertz *= 1.0594631;
     }
+    addQuestVoiceFiles(files);
     return true;
 }
 

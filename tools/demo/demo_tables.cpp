@@ -13,6 +13,7 @@
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_puzzle.h"
+#include "tools/demo/demo_quests.h"
 #include "tools/demo/demo_routes.h"
 #include "tools/demo/demo_hud.h"
 #include "tools/demo/demo_map_jump.h"
@@ -85,6 +86,7 @@ Table textTable() {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
     addRouteTexts(table);
+    addQuestTexts(table);
     addMapJumpTexts(table);
     addInfinityTexts(table);
     addHudTexts(table);
@@ -236,6 +238,7 @@ Table voiceTable() {
                                 {"volumeScale", 1.0}, {"defaultValue", 1.0}, {"value", std::int64_t{0}},
                                 {"timeValue", std::int64_t{0}}, {"distance", 0.0}, {"extraText", std::string()}});
     }
+    addQuestVoiceRows(table);
     return table;
 }
 
@@ -560,6 +563,7 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_infinity", TblTool::writeTable(infinityTable())});
         tables.push_back({"t_route", TblTool::writeTable(routeTable())});
         tables.push_back({"t_navi", TblTool::writeTable(naviTable())});
+        tables.push_back({"t_quest", TblTool::writeTable(questTable())});
         tables.push_back({"t_jump", TblTool::writeTable(mapJumpTable())});
         tables.push_back({"t_naviicon", TblTool::writeTable(naviIconTable())});
         for (const char* name : kDemoEmptyTables) {

@@ -42,10 +42,18 @@ constexpr const char* kLookPointMap = R"(Ops version=1
     LookPoint name="lp_ladder" objName="ladder" pos=5.0,0.0,3.0 type=2
 )";
 
+// A ledge to climb down, whose second action jumps down.
+constexpr const char* kLedgeMap = R"(Ops version=1
+  MapSetting
+  LookPoints
+    LookPoint name="lp_down" pos=1.0,0.0,3.0 type=3
+)";
+
 class FieldLookPoints : public FieldTest::FieldOnMaps {
 protected:
     void writeFiles() override {
         writeMap("m0100", kLookPointMap);
+        writeMap("m0200", kLedgeMap);
         writeScript("scripts/scena/dat/system.dat", recordingScript("system", kShared, std::size(kShared)));
         writeScript("scripts/scena/dat/m0100.dat", recordingScript("m0100", kOwn, std::size(kOwn)));
         writeScript("scripts/talk/dat/tk_merel.dat", recordingScript("tk_merel", kTalk, std::size(kTalk)));
@@ -57,6 +65,20 @@ protected:
         return p;
     }
     std::int32_t works(std::uint32_t work) const { return m_app.getWork(work); }
+    // The map entered with the leader controlled and Merel beside it, her
+    // talk script loaded (null when either could not be made).
+    CharWork* standMerelBesideTheLeader() {
+        enter("m0100", "DefaultEntry");
+        CharWork* leader = m_field->addCharacter(0);
+        CharWork* merel = m_field->addCharacter(1);
+        if (leader == nullptr || merel == nullptr) {
+            return nullptr;
+        }
+        m_field->setPlayerChr(0);
+        m_field->m_player = leader;
+        merel->loadTalkScript("tk_merel");
+        return merel;
+    }
     // The function the event thread holds, then one update runs it.
     void expectStarted(const char* function, std::uint32_t work) {
         EXPECT_TRUE(m_field->getFieldThread(0).isCurrentFunction(function)) << function;
@@ -123,14 +145,8 @@ TEST_F(FieldLookPoints, DuctsTakeInAndOutByTheDuctMode) {
 // script), and both popups close. Without the button popup, or with a talk
 // function no script holds, nothing talks.
 TEST_F(FieldLookPoints, TheActionInputTalksToTheTalkTarget) {
-    enter("m0100", "DefaultEntry");
-    CharWork* leader = m_field->addCharacter(0);
-    CharWork* merel = m_field->addCharacter(1);
-    ASSERT_NE(leader, nullptr);
+    CharWork* merel = standMerelBesideTheLeader();
     ASSERT_NE(merel, nullptr);
-    m_field->setPlayerChr(0);
-    m_field->m_player = leader;
-    merel->loadTalkScript("tk_merel");
     ASSERT_NE(merel->getTalkScript(), nullptr);
     const struct {
         const char* what;
@@ -174,14 +190,8 @@ TEST_F(FieldLookPoints, TheActionInputTalksToTheTalkTarget) {
 // while the function is gone it is refused; a character without one lets
 // the button go on to the field.
 TEST_F(FieldLookPoints, TheCardGameButtonStartsTheCardGameTalk) {
-    enter("m0100", "DefaultEntry");
-    CharWork* leader = m_field->addCharacter(0);
-    CharWork* merel = m_field->addCharacter(1);
-    ASSERT_NE(leader, nullptr);
+    CharWork* merel = standMerelBesideTheLeader();
     ASSERT_NE(merel, nullptr);
-    m_field->setPlayerChr(0);
-    m_field->m_player = leader;
-    merel->loadTalkScript("tk_merel");
     merel->setTalkFunctionName("TK_merel");
     const auto press = [&] {
         m_field->getFieldThread(0).init();
@@ -240,6 +250,49 @@ TEST_F(FieldLookPoints, TheFishingSpotsHelpStartsOnPadActionZero) {
         }
         expectStarted("LP_fishingHelp", 206);
     }
+}
+
+// A screen that closes on cancel (the route screen, the deck menu) gives the
+// field half a second in which the same cancel is not taken again: the
+// ledge's second action waits for the cool-down to run out, which the
+// field's frames count down and a map entry clears.
+TEST_F(FieldLookPoints, TheCancelCoolDownHoldsTheSecondAction) {
+    enter("m0200", "DefaultEntry");
+    CharWork* leader = m_field->addCharacter(0);
+    ASSERT_NE(leader, nullptr);
+    m_field->setPlayerChr(0);
+    m_field->m_player = leader;
+    ASSERT_EQ(m_field->getLookPoints().count(), 1u);
+    const auto cancelAtTheLedge = [&] {
+        m_field->getFieldThread(0).init();
+        m_field->m_lookPointTarget = 0;
+        m_field->m_talkTargetId = 0xFFFF;
+        m_field->openActionPopup(0xFFFF, 3, 0, 128, 1.0f, false);
+        m_app.setActionHoldFrames(1, 1);  // pad action 1: cancel
+        m_field->updatePlayerControl(1.0f / 60.0f);
+        m_app.setActionHoldFrames(1, 0);
+        return m_field->getFieldThread(0).isCurrentFunction("LP_jumpdown");
+    };
+    const struct {
+        float coolDown;
+        bool jumps;
+    } cases[] = {{0.5f, false}, {0.01f, false}, {0.0f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.coolDown);
+        m_field->m_menuCloseDelay = c.coolDown;
+        EXPECT_EQ(cancelAtTheLedge(), c.jumps);
+        m_app.setWork(205, 0);
+    }
+    // The field's frames count it down by their time, not below 0.
+    m_field->m_menuCloseDelay = 0.5f;
+    ASSERT_EQ(m_field->update(0.3f), 0);
+    EXPECT_NEAR(m_field->m_menuCloseDelay, 0.2f, 1e-5f);
+    ASSERT_EQ(m_field->update(0.3f), 0);
+    EXPECT_EQ(m_field->m_menuCloseDelay, 0.0f);
+    // A map entry starts without one.
+    m_field->m_menuCloseDelay = 0.5f;
+    enter("m0100", "DefaultEntry");
+    EXPECT_EQ(m_field->m_menuCloseDelay, 0.0f);
 }
 
 // The end of a climb for the field view: the view comes back outside duct

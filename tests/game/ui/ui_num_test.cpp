@@ -161,6 +161,45 @@ TEST_F(UINumTest, TheTextIsRebuiltOnlyWhenItChangesAndHoldsFifteenCharacters) {
     EXPECT_EQ(g[1].left, 48.0f);
 }
 
+// A card rewrites its numbers through one constant format every frame: an
+// unchanged number is not formatted or built again, but anything written
+// another way in between, a new dimming reference or a refused build makes
+// the next call show the number again.
+TEST_F(UINumTest, ANumberThroughAConstantFormatIsShownAgainOnlyWhenSomethingChanged) {
+    auto sheet = UITest::sizedTexture(1024, 64);
+    auto num = make(sheet.get(), 0);
+    static const char* const kFormat = "%5d";
+    m_recorder.calls.clear();
+    num->setNumberText(kFormat, 812);
+    num->setNumberText(kFormat, 812);
+    EXPECT_STREQ(num->shownText, "  812");
+    EXPECT_EQ(m_recorder.ofKind(Call::kMesh).size(), 1u);
+
+    num->setNumberText(kFormat, 813);
+    EXPECT_STREQ(num->shownText, "  813");
+    num->setText("%s", "    -");
+    num->setNumberText(kFormat, 813);
+    EXPECT_STREQ(num->shownText, "  813") << "a placeholder between two equal numbers";
+    num->setNumberText("%3d", 813);
+    EXPECT_STREQ(num->shownText, "813") << "another format";
+    const std::size_t builds = m_recorder.ofKind(Call::kMesh).size();
+    num->dimReference = 3;
+    num->setNumberText("%3d", 813);
+    EXPECT_EQ(m_recorder.ofKind(Call::kMesh).size(), builds + 1) << "a new dimming reference";
+
+    std::vector<std::uint8_t*> held;
+    while (std::uint8_t* buffer = borrowSpriteTemporaryBuffer(16)) {
+        held.push_back(buffer);
+    }
+    num->setNumberText("%3d", 14);
+    EXPECT_STREQ(num->shownText, "813") << "no free buffer";
+    for (std::uint8_t* buffer : held) {
+        returnSpriteTemporaryBuffer(buffer);
+    }
+    num->setNumberText("%3d", 14);
+    EXPECT_STREQ(num->shownText, " 14") << "the refused build is tried again";
+}
+
 TEST_F(UINumTest, ANarrowStripKeepsItsUpperDigitsOnASecondRow) {
     auto sheet = UITest::sizedTexture(200, 112);
     auto num = make(sheet.get(), 0);

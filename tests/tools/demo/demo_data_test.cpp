@@ -778,7 +778,7 @@ TEST_F(DemoData, TheMapsTheirScriptsAndTheFieldTablesReadBackThroughTheField) {
     };
     const Expected expected[] = {{"tlogo", 2, 1, 1, DemoTool::kDemoFirstPlaceId},
                                  {DemoTool::kDemoFieldMap, 6, 19, 2, DemoTool::kDemoFieldPlaceId},
-                                 {DemoTool::kDemoSecondFieldMap, 3, 8, 1, DemoTool::kDemoSecondFieldPlaceId}};
+                                 {DemoTool::kDemoSecondFieldMap, 3, 9, 1, DemoTool::kDemoSecondFieldPlaceId}};
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.map);
         FieldMap field(0, nullptr);

@@ -281,7 +281,13 @@ TEST_F(DemoStartUp, TheFieldEntersTheLogoMapThenTheWalkableMapOnARequest) {
     for (std::uint32_t n = 0; n < kSystemEffectCount; ++n) {
         const KX3EffectData* effect = app.getEffectMgr().findEffectById(static_cast<std::uint32_t>(getSystemEffect(n).id));
         ASSERT_NE(effect, nullptr) << getSystemEffect(n).name;
-        EXPECT_EQ(effect->nodes.count(), 1u) << getSystemEffect(n).name;
+        // The route screen's wipe has a node for each way of opening.
+        const bool wipe = std::string(getSystemEffect(n).name) == DemoTool::kDemoRouteWipeEffect;
+        EXPECT_EQ(effect->nodes.count(), wipe ? 2u : 1u) << getSystemEffect(n).name;
+        if (wipe) {
+            EXPECT_EQ(effect->findNodeIndexByName("wipe"), 0);
+            EXPECT_EQ(effect->findNodeIndexByName("nowipe"), 1);
+        }
     }
     EXPECT_NE(app.getEffectMgr().findTexture(DemoTool::kDemoEffectTexture), nullptr);
     for (std::uint32_t n = 0; n < kSystemEffectCount; ++n) {

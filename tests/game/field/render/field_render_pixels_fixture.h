@@ -68,6 +68,25 @@ using Zizuz::PRendering::PMeshInstance;
 constexpr std::uint32_t kWidth = 1920;
 constexpr std::uint32_t kHeight = 1080;
 
+// The pixels of a rectangle of a frame whose colour is within the tolerance
+// of the colour (0xRRGGBB) in every channel.
+inline std::uint32_t pixelsNear(const ZizuzTest::DrawnImage& image, std::uint32_t x0, std::uint32_t y0,
+                                std::uint32_t x1, std::uint32_t y1, std::uint32_t rgb, int tolerance) {
+    const int r = static_cast<int>((rgb >> 16) & 0xFF);
+    const int g = static_cast<int>((rgb >> 8) & 0xFF);
+    const int b = static_cast<int>(rgb & 0xFF);
+    std::uint32_t count = 0;
+    for (std::uint32_t y = y0; y < y1; ++y) {
+        for (std::uint32_t x = x0; x < x1; ++x) {
+            const std::uint8_t* p = &image[(std::size_t{y} * kWidth + x) * 3];
+            count += std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance
+                         ? 1
+                         : 0;
+        }
+    }
+    return count;
+}
+
 class FieldRenderPixels : public ZizuzTest::CubeDrawingFixture {
 protected:
     void SetUp() override {

@@ -42,24 +42,6 @@ using namespace FieldPixelTest;
 
 constexpr std::uint16_t kFisherModelId = DemoTool::kDemoLeader;
 
-// The pixels of a band of the frame within a tolerance of a colour (0xRRGGBB).
-std::uint32_t pixelsNear(const ZizuzTest::DrawnImage& image, std::uint32_t x0, std::uint32_t y0, std::uint32_t x1,
-                         std::uint32_t y1, std::uint32_t rgb, int tolerance) {
-    std::uint32_t count = 0;
-    for (std::uint32_t y = y0; y < y1; ++y) {
-        for (std::uint32_t x = x0; x < x1; ++x) {
-            const std::uint8_t* p = &image[(std::size_t{y} * kWidth + x) * 3];
-            const int r = static_cast<int>((rgb >> 16) & 0xFF);
-            const int g = static_cast<int>((rgb >> 8) & 0xFF);
-            const int b = static_cast<int>(rgb & 0xFF);
-            count += std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance
-                         ? 1
-                         : 0;
-        }
-    }
-    return count;
-}
-
 // The leftmost column of a band with a pixel brighter than the minimum in
 // all three channels, or x1 when none is.
 std::uint32_t firstWhiteColumn(const ZizuzTest::DrawnImage& image, std::uint32_t x0, std::uint32_t y0, std::uint32_t x1,
