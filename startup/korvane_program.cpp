@@ -6,6 +6,7 @@
 #include "engine/framework/engine_main.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/chr_face_loader.h"
+#include "game/camp/menu/camp_menu_services.h"
 #include "game/camp/screens/camp_pages.h"
 #include "game/commu/commu_event_manager.h"
 #include "game/draw/screens/button_menu_arrow.h"
@@ -46,6 +47,7 @@ int runKorvane(int argc, const char* const* argv) {
     installModelWidgetHolder();
     installTitleObjects();
     installCampScreens();
+    installCampMenu();
     installFieldHud();
     installMissionScreen();
     installMapJumpScreen();

@@ -17,6 +17,7 @@ class FieldChargeGauge;
 class FieldHudRoot;
 class KX3App;
 class KX3Script;
+class MapJump;
 class MazeMaker;
 class MsgLog;
 class MinimapWork;
@@ -396,6 +397,9 @@ public:
     // Null until made; a map without them saves and restores none.
     MinimapWork* getMinimapWork() const { return m_minimap; }
     virtual MsgLog* getMessageLog() const = 0;
+    // The fast-travel object of the scene (null outside one): its chosen
+    // destination, region, episode and group are game-state values.
+    virtual MapJump* getMapJump() const { return nullptr; }
     // The message log's window holds the field as a field menu does
     // (popups closed, marks stopped) and gives it back; the interaction
     // target is forgotten.

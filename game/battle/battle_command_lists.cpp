@@ -39,6 +39,10 @@ constexpr std::int32_t kMenuRow = 10402;
 constexpr std::int32_t kMenuRows = 10;
 constexpr std::uint16_t kUseItemAction = 3;
 constexpr std::int32_t kBlockedArtsText = 938;
+// The arts a character's blocked list can hold back, and the item-flag
+// bit that gives an item its flagged state.
+constexpr std::uint8_t kBlockableArts = 21;
+constexpr std::uint32_t kFlaggedItemBit = 0x1;
 
 const char* listText(std::int32_t id) { return BattleProc::findText(id, false); }
 const char* listTextOrEmpty(std::int32_t id) { return BattleProc::findText(id, true); }
@@ -161,6 +165,9 @@ void BattleProc::openCommandList(std::int32_t kind, const CommandList& list) {
                 continue;
             }
             mark = row->action.category >= 211 && row->action.category <= 215;
+            if (!vardan && items->testItemInfoFlags(entry.id, kFlaggedItemBit)) {
+                state = BattleMenu::kFlagged;
+            }
             if (!vardan && entry.id == kGreyedItem &&
                 ((battleFlags & kItemBlockFlag) != 0 || pendingDrops.count() != 0)) {
                 bool pending = (battleFlags & kItemBlockFlag) != 0;
@@ -192,6 +199,9 @@ void BattleProc::openCommandList(std::int32_t kind, const CommandList& list) {
             icon = ItemManager::getMagicIconId(magic);
             mark = category != 22 && !listMode;
             const std::uint8_t element = row->data.element;
+            if (category == kBlockableArts && actor->isCraftBlocked(entry.id)) {
+                usable = false;
+            }
             const std::int32_t rate = battleMenu->efficacyOf(element);
             colorState = element > 7 ? 1 : rate > 150 ? 3 : rate > 100 ? 2 : rate == 100 ? 1 : 0;
         } else if (crafts) {
@@ -208,7 +218,8 @@ void BattleProc::openCommandList(std::int32_t kind, const CommandList& list) {
             }
             if (category == 23) {
                 cost.appendf("%s%4d", "EP", costs.ep);
-                if (actor->isCraftBlocked(entry.id)) {
+                const std::int32_t restriction = actor->actionBlockReason(row->data);
+                if (actor->isCraftBlocked(entry.id) || restriction == 1 || restriction == 2) {
                     usable = false;
                     icon = kBlockedCraftIcon;
                 }
@@ -389,12 +400,17 @@ void BattleProc::showCommandHelp(std::int32_t kind, const CommandList& list) {
             const std::uint8_t category = row->data.category;
             auto withName = [&](std::int32_t id) { help.appendf(listTextOrEmpty(id), row->data.name.c_str()); };
             if (category == 23) {
-                if (actor->isCraftBlocked(entry.id)) {
+                const std::int32_t restriction = actor->actionBlockReason(row->data);
+                if (restriction == 1) {
+                    withName(1077);
+                } else if (restriction == 2) {
+                    withName(1076);
+                } else if (actor->isCraftBlocked(entry.id)) {
                     withName(1075);
                 } else if (items != nullptr) {
                     items->getMagicHelpStr(&row->data, 0, &help, false);
                 }
-            } else if (category == 21 && actor->isCraftBlocked(entry.id)) {
+            } else if (category == kBlockableArts && actor->isCraftBlocked(entry.id)) {
                 if (const char* blocked = listText(kBlockedArtsText + entry.id)) {
                     help.append(blocked);
                 }

@@ -19,6 +19,7 @@
 #include "game/battle/battle_proc.h"
 #include "game/battle/hud/battle_change_mode_name_plate.h"
 #include "game/battle/hud/battle_hud_widgets.h"
+#include "game/battle/hud/battle_mini_status_meter.h"
 #include "game/battle/hud/battle_popup.h"
 #include "game/battle/hud/battle_target_info.h"
 #include "game/battle/hud/battle_view.h"
@@ -39,6 +40,8 @@ constexpr std::uint32_t kSBreakTargetMark2 = 0x20000u;
 constexpr std::uint32_t kSBreakUntargetable2 = 0x10000u;
 constexpr std::uint32_t kSBreakUntargetable = 0xA0004000u;
 constexpr std::int32_t kTargetLinesButton = 6;
+// Fighters parked off the field stand beyond this x.
+constexpr float kParkedBeyondX = 9999.0f;
 constexpr std::int32_t kShortcutButton = 7;
 constexpr std::int32_t kStyleAction = 9;
 constexpr std::int32_t kCommandConfirm = 1000;
@@ -228,7 +231,9 @@ void BattleProc::runCommandPhase(float dt) {
     }
     if (inputAllowed) {
         if (phase == 3 && app != nullptr) {
-            setTargetLinesVisible(app->isPadAction(kTargetLinesButton, 0, false), nullptr);
+            const bool held = app->isPadAction(kTargetLinesButton, 0, false);
+            setTargetLinesVisible(held, nullptr);
+            showHeldMeters(held);
         }
         handleLinkInput();
         if (handleSBreakInput()) {
@@ -270,6 +275,22 @@ void BattleProc::runCommandPhase(float dt) {
         return;
     }
     runCommandStep(actor, dt);
+}
+
+void BattleProc::showHeldMeters(bool held) {
+    if (miniMeters == nullptr) {
+        return;
+    }
+    for (const BattleCharWork* c : chars) {
+        if (findCharInLists(c, false, true, true) || c->getPosition().getX() >= kParkedBeyondX) {
+            continue;
+        }
+        miniMeters->setHeld(c, held);
+        if (held) {
+            miniMeters->showMeter(c, 0);
+            miniMeters->showMeter(c, 3);
+        }
+    }
 }
 
 bool BattleProc::resolveSBreakRequest(BattleCharWork* actor) {
@@ -322,6 +343,7 @@ bool BattleProc::resolveSBreakRequest(BattleCharWork* actor) {
     } else if (atManager != nullptr) {
         atManager->moveIcon(actor, atManager->delayFor(actor, lost->data.waitClass()), false, true);
     }
+    actor->magicWork->applyTurnEndConditions();
     actor->workFlags &= ~BattleCharWork::kSBreakRequested;
     actor->aiWork->decided = 0;
     enterState(2);
@@ -510,6 +532,9 @@ void BattleProc::runTopMenuStep(BattleCharWork* actor) {
         commandStep = 22;
         if (marker != nullptr) {
             marker->show();
+        }
+        if (rage && valiantRage != nullptr) {
+            valiantRage->showShortcutPreview(action, index - 25);
         }
         if (index == 0) {
             tutorial(kAttackTutorial, true);

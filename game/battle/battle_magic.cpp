@@ -161,6 +161,11 @@ void BattleMagic::tickConditions(std::int32_t mode, std::int32_t, bool secondLis
     }
 }
 
+void BattleMagic::applyTurnEndConditions() {
+    tickConditions(0, 0, false);
+    tickConditions(0, 0, true);
+}
+
 bool BattleMagic::preparedHasEffect(std::uint16_t kind) const {
     for (const MagicEffect& effect : action.effects) {
         if (effect.type == kind) {

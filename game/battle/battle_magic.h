@@ -159,6 +159,10 @@ public:
     // the slot when it was 1; count mode 4 frees it when randomUint % 100
     // falls below its rate. The elapsed AT is kept for the rules.
     void tickConditions(std::int32_t mode, std::int32_t elapsedAt, bool secondList);
+    // The condition effects of a turn that ends: both lists count down by
+    // one turn (the damage over time and the drains come with the damage
+    // rules).
+    void applyTurnEndConditions();
 
     // The prepared action (id 0xFFFF none).
     bool hasPreparedAction() const { return action.id != 0xFFFF; }

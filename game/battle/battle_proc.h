@@ -209,6 +209,9 @@ public:
     // The S-break request of the current actor resolved: true when the
     // frame goes on (the S-craft prepared or nothing to do).
     bool resolveSBreakRequest(BattleCharWork* actor);
+    // Every fighter on the field that takes part: its mini meter's held
+    // state, and while held its meters of kinds 0 and 3 shown.
+    void showHeldMeters(bool held);
     void runCommandStep(BattleCharWork* actor, float dt);
     void runReadyStep(BattleCharWork* actor);
     void runTurnStartStep(BattleCharWork* actor);

@@ -16,6 +16,7 @@
 #include "game/battle/hud/battle_hud_widgets.h"
 #include "game/battle/hud/battle_target_info.h"
 #include "game/battle/hud/battle_view.h"
+#include "game/battle/hud/valiant_rage_mgr.h"
 #include "game/battle/vardan_crew_lists.h"
 #include "game/ui/ui_services.h"
 
@@ -343,6 +344,16 @@ void BattleProc::runTargetStep(BattleCharWork* actor, float dt) {
         }
         if (category < 20 || category > 22) {
             clearMarkers(actor);
+        } else {
+            // The S-crafts keep the EP their cost test asked for.
+            ActionCosts costs;
+            if (ai.current != nullptr) {
+                (void)ai.canPayCost(ai.current, &costs, 0);
+                work.epCostOverride = costs.ep;
+            }
+        }
+        if (valiantRage != nullptr) {
+            valiantRage->endPreview();
         }
         targetCandidates.clear();
         ai.decided = 1;
@@ -378,6 +389,9 @@ void BattleProc::runTargetStep(BattleCharWork* actor, float dt) {
         }
         robotArtsMode = robotCraftMode = 0;
         closeBattleMenu();
+        if (valiantRage != nullptr) {
+            valiantRage->endPreview();
+        }
         targetCandidates.clear();
         work.clearTargetPoint();
         if (atManager != nullptr) {

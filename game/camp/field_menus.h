@@ -8,135 +8,272 @@
 
 #include "engine/core/array.h"
 #include "engine/core/memory_base.h"
+#include "game/camp/camp_char_stage.h"
+#include "game/camp/camp_menu_base.h"
+#include "game/camp/field_menu_base.h"
 
 class CharWork;
 class FieldMenuHost;
 
-class FieldMenuBase : public Zizuz::PMemoryBase {
-public:
-    virtual ~FieldMenuBase() = default;
-    virtual int setup() { return 0; }
-    virtual int close() {
-        m_open = false;
-        return 0;
-    }
-    virtual void update(float) {
-        ++m_updates;
-        if (m_closeRequested) {
-            m_closeRequested = false;
-            m_open = false;
-        }
-    }
-    bool isOpen() const { return m_open; }
-    void open() { m_open = true; }
-    // The menu closes on its next update, as when the player leaves it.
-    void requestClose() { m_closeRequested = m_open; }
-    std::uint32_t getUpdateCount() const { return m_updates; }
-
-    // The field state a menu opened straight from the field changes and
-    // gives back: the saved words forgotten (right before beginMenu); the
-    // field paused, the HUD's prompts and popups closed, the input latched
-    // (beginMenu); what beginMenu saved put back (endMenu). A field that
-    // was paused before the menu stays paused after it.
-    void clearSavedState();
-    void beginMenu(FieldMenuHost& host);
-    void endMenu(FieldMenuHost& host);
-    std::uint32_t getSavedStateFlags() const { return m_savedStateFlags; }
-    std::int32_t getSavedModeWord() const { return m_savedModeWord; }
-    bool isPausedByMenu() const { return m_pausedByMenu[0] != 0; }
-
-protected:
-    std::uint32_t m_savedStateFlags = 0;
-    std::int32_t m_savedModeWord = 0;
-    std::uint8_t m_pausedByMenu[2] = {};
-    bool m_open = false;
-    bool m_closeRequested = false;
-    std::uint32_t m_updates = 0;
-};
-
 class CampMenu;
+class CampMenuCharImage;
+class CampMenuExpDropItemMgr;
+class ScriptScnThread;
 class UIItem;
+class UIItem_CampButton;
+class UIItem_CampCharImage;
+class UIItem_CharStatus;
+class UIItem_Effect;
+class UIItem_Line;
+class UIItem_Num;
 class UIItem_OptionMgr;
+class UIItem_Sprite;
+class UIItem_SpriteCharaImage;
+class UIItem_SupportList;
+class UIItem_Text;
+namespace Zizuz::PRendering {
+class PTexture2D;
+}
 
-// The camp menu's frame and page handlers, which the camp screens
-// (game/camp/screens) install: one frame of the open menu, false when it
-// closes. Without them an open camp menu stays open until asked to close.
+// The camp menu's behaviour, which the camp menu's library (game/camp/menu)
+// installs at start-up: without it the field's camp menu is a plain one that
+// opens, stays open until asked to close and draws nothing.
 class CampMenuPages {
 public:
     virtual ~CampMenuPages() = default;
-    // The menu opens: it takes the field over.
-    virtual void begin(CampMenu& menu) = 0;
-    virtual bool update(CampMenu& menu, float dt) = 0;
-    // The menu closes: what its pages made goes and the field is given back.
-    virtual void release(CampMenu& menu) = 0;
+    virtual int create(CampMenu& menu) = 0;
+    virtual void open(CampMenu& menu, std::int32_t kind, std::uint32_t flags) = 0;
+    virtual void update(CampMenu& menu, float dt) = 0;
+    virtual void render(CampMenu& menu) = 0;
+    virtual void render3D(CampMenu& menu) = 0;
+    virtual int releaseResources(CampMenu& menu) = 0;
 };
 
-class CampMenu : public FieldMenuBase {
+// The party's camp menu: one per field map, made with the scene (setup is
+// its create), closed (page -1) until the field or a script opens it, and
+// released at the scene's exit (the field's close is its releaseResources).
+class CampMenu : public CampMenuBase {
 public:
     // Pages.
+    static constexpr std::int32_t kClosed = -1;
     static constexpr std::int32_t kMainPage = 0;
+    static constexpr std::int32_t kEquipPage = 1;
+    static constexpr std::int32_t kLumicorePage = 2;
+    static constexpr std::int32_t kItemPage = 3;
+    static constexpr std::int32_t kCraftsPage = 4;
+    static constexpr std::int32_t kTacticsPage = 5;
+    static constexpr std::int32_t kLinkPage = 6;
+    static constexpr std::int32_t kCostumePage = 7;
     static constexpr std::int32_t kSystemPage = 8;
     static constexpr std::int32_t kOptionsPage = 11;
     static constexpr std::int32_t kHelpBookPage0 = 12;
     static constexpr std::int32_t kHelpBookPage1 = 13;
     static constexpr std::int32_t kMainEntries = 8;
     static constexpr std::int32_t kSystemEntries = 7;
+    static constexpr std::uint32_t kPanelCount = 133;
+    static constexpr std::uint32_t kRowPanels = 55;
+    static constexpr std::uint32_t kBattleFaces = 55;
     // Open flags.
     static constexpr std::int32_t kSaveDisabled = 0x80;
+    static constexpr std::uint32_t kRestricted = 0x40;
+    static constexpr std::uint32_t kFromItemShortcut = 0x1000;
+    static constexpr std::uint32_t kFromLumicoreShortcut = 0x2000;
+    static constexpr std::uint32_t kNoCapture = 0x8000;
+    static constexpr std::uint32_t kFromPartySelect = 0x10000;
+    static constexpr std::uint32_t kPartySelectLumicore = 0x20000;
+    static constexpr std::uint32_t kPartySelectEquip = 0x40000;
     static constexpr std::int32_t kAskBeforeQuit = 0x10000000;
+    static constexpr std::uint32_t kFromScript = 0x20000000;
 
-    using FieldMenuBase::open;
-    // Null takes the handlers away.
+    CampMenu();
+    ~CampMenu() override;
+    // Null takes the behaviour away.
     static void setPages(CampMenuPages* pages);
     // Draws a face layout (chr_face.h) of the character at (x, y), or centred
     // on it, with the colours and the quad's draw flags; nothing without a
     // face texture, and id -1 is logged.
     static void renderChrFace(std::int16_t id, float x, float y, const float* colour, const float* addColour,
                               std::uint32_t layout, float scaleX, float scaleY, bool centred, std::uint32_t flags);
-    // Closing gives back the faces loaded on demand while the menu was open.
+
+    // The field's hooks.
+    using FieldMenuBase::open;
+    int setup() override;
     int close() override;
     void update(float dt) override;
-    // Opened on a page with its open flags (the scripts add 0x20000000).
-    void open(std::int32_t page, std::int32_t flags);
+    void open(std::int32_t kind, std::int32_t flags);
+    void render();
+    void render3D();
 
-    // The page handlers (the camp screens define them).
+    // What the camp menu's library defines.
+    int create();
+    void buildUI();
+    void openMenu(std::int32_t kind, std::uint32_t flags);
+    // The open menu closes and gives the field back.
+    void closeMenu();
+    int releaseResources();
+    void updateFrame(float dt);
+    void renderFrame();
+    void renderFrame3D();
+    void updatePulse(float dt);
+    void setCursorTarget(UIItem* target);
+    // The page handlers.
     bool updateMainPage(float dt);
     bool updateSystemPage(float dt);
     void updateSystemEntryColours();
     void updateOptionsPage(float dt);
-    // Changes the page; its state starts at 0.
+    bool updateItemPage(float dt);
+    bool updateCraftsPage(float dt);
+    bool updateTacticsPage(float dt);
+    bool updateLinkPage(float dt);
+    // Changes the page: the old page leaves, the new one enters.
     void setPage(std::int32_t page);
+    void enterPage(std::int32_t page, bool argument);
+    void showPageBar();
+    void hidePageBar(bool mainPage);
+    void dropImageTextures();
+    void showPanelRoot();
+    void layoutMainMenu(float time);
+    void placeMainIcons();
+    void placeNamePlates();
+    void setNameMode(bool on);
+    void setLeader(std::int16_t id);
+    void renderGroupFrames();
     // The leave sequence after a load or the return to the title, once the
     // screen has faded out: false when the menu closes.
     bool updateLeaveSequence();
+    // The member row.
+    void buildMemberList(Zizuz::PArray<std::uint16_t>& out, std::uint32_t flags);
+    void rebuildMemberLists();
+    void commitPartyLists();
+    void layoutMemberRow(bool dimExtra, float time, std::int32_t scroll, bool skipHeaders);
+    void markMember(std::int32_t mode, std::int32_t member, bool release);
+    void dimOtherTeams(bool on);
+    bool updateMemberSwap();
+    void addSupportMember(std::uint16_t id);
+    void removeSupportMember(std::uint16_t id);
+    // 0 a front member that may lead, 1 one that may not be moved, 2 not a
+    // front member, 3 the leader already.
+    std::int32_t getMemberMoveState(std::uint16_t id) const;
+    Zizuz::PRendering::PTexture2D* loadBattleFace(std::int16_t id);
+    void unloadBattleFaces();
 
-    // Set by the scripts' camp command 3.
-    std::uint8_t m_scriptSwitch = 0;
-    // The page the menu shows and the one it showed before.
-    std::int32_t m_page = 0;
-    std::int32_t m_lastSubPage = 0;
-    std::int32_t m_pageState = 0;
-    // The main page's entry (0-7), or the system page's (0-6).
-    std::int32_t m_mainCursor = 0;
-    std::int32_t m_openFlags = 0;
+    // Mode and pages.
+    std::uint32_t m_openFlags = 0;
+    std::int32_t m_page = kClosed;
+    std::int32_t m_lastSubPage = -1;
+    std::int32_t m_pageState = -1;
+    std::int32_t m_swapState = -1;
+    std::uint8_t m_spareRequest = 0;
     std::uint8_t m_loadRequest = 0;
     std::uint8_t m_titleRequest = 0;
-    // The system page's entry items and the options panel (null until the
-    // menu's widget tree makes them).
+    std::int32_t m_mainCursor = 0;
+    std::int32_t m_memberCursor = 0;
+    std::int32_t m_memberScroll = 0;
+    std::int32_t m_itemTab = -1;
+    std::int32_t m_pageValues[3] = {};
+    std::uint16_t m_selectedItem = 0;
+    float m_pulseTime = 0.0f;
+    float m_pulse = 0.0f;
+    UIItem* m_cursorTarget = nullptr;
+    CampMenuCharImage* m_charImage = nullptr;
+    CampMenuExpDropItemMgr* m_expDropItemMgr = nullptr;
+
+    // The character stage and the member swap.
+    CampCharStage m_stage;
+    std::int32_t m_swapHover = -1;
+    std::int32_t m_swapFirst = -1;
+    std::int32_t m_swapSecond = 0;
+    float m_groupBarX[3] = {};
+    struct BattleFace {
+        std::int32_t package = 0;
+        Zizuz::PRendering::PTexture2D* texture = nullptr;
+        std::int16_t character = -1;
+    };
+    BattleFace m_battleFaces[kBattleFaces];
+    std::int32_t m_linkRefresh = 0;
+    float m_linkPos[4] = {};
+    std::int32_t m_systemWork = -1;
+    std::int16_t m_shownChar = -1;
+    std::uint8_t m_uiBusy = 0;
+    std::uint8_t m_stagePageActive = 0;
+    std::uint8_t m_fadeCursorIn = 0;
+    Zizuz::PArray<char*> m_itemTextLines;
+    std::uint16_t m_itemTextLine = 0;
+    std::int8_t m_dlcNoticeCategory = -128;
+    float m_portraitSpacing = 0.0f;
+    // The menu's own scene-script thread (made by create).
+    ScriptScnThread* m_script = nullptr;
+    // Set by the scripts' camp command 3: close checks every equipment slot.
+    std::uint8_t m_scriptSwitch = 0;
+
+    // Widgets (null until buildUI; deleted by releaseResources).
+    UIItem* m_uiRoot = nullptr;
+    UIItem* m_uiCharRoot = nullptr;
+    UIItem* m_uiPanelRoot = nullptr;
+    UIItem* m_uiCursor = nullptr;
+    UIItem_Sprite* m_uiBack = nullptr;
+    UIItem_Effect* m_uiEffect = nullptr;
+    UIItem_Sprite* m_uiHeader = nullptr;
+    UIItem_Sprite* m_uiFooter = nullptr;
+    UIItem_Sprite* m_uiDecoration[2][3] = {};
+    UIItem_Sprite* m_uiHelpBar = nullptr;
+    UIItem_Text* m_uiHelp = nullptr;
+    UIItem_Text* m_uiCaption = nullptr;
+    UIItem_Line* m_uiTitleLine = nullptr;
+    UIItem_Text* m_uiTitleText = nullptr;
+    UIItem_Sprite* m_uiTitlePlate = nullptr;
+    UIItem_Sprite* m_uiPageTitle = nullptr;
+    UIItem_Sprite* m_uiVariantBase = nullptr;
+    UIItem_Sprite* m_uiVariant[4] = {};
+    UIItem_Line* m_uiCounterLine[3] = {};
+    UIItem_Sprite* m_uiCounterIcon = nullptr;
+    UIItem_Sprite* m_uiItemIcon = nullptr;
+    UIItem_Sprite* m_uiSmallIcon = nullptr;
+    UIItem_Num* m_uiCounter[3] = {};
+    UIItem_Sprite* m_uiPageBar = nullptr;
+    UIItem_Sprite* m_uiClockIcon = nullptr;
+    UIItem_Num* m_uiPlayTime = nullptr;
+    UIItem_CampCharImage* m_uiCharImageSW_A = nullptr;
+    UIItem_CampCharImage* m_uiCharImageSelect = nullptr;
+    UIItem_CharStatus* m_uiPortraitStatus[2] = {};
+    UIItem* m_uiTabPanel[3] = {};
+    UIItem_Sprite* m_uiTabSprite[3] = {};
+    UIItem_Line* m_uiTabLine[3] = {};
+    UIItem_SupportList* m_uiSupportList[2] = {};
+    UIItem* m_uiStageRoot = nullptr;
+    UIItem* m_uiPanels[kPanelCount] = {};
     UIItem* m_uiSystemEntries[kSystemEntries] = {};
     UIItem_OptionMgr* m_optionPanel = nullptr;
-    // The active-voice kind the menu recorded (24-26), 0 none, and the three
-    // lists of speakers for those kinds; the field asks the kind and empties
-    // the lists once the menu has closed.
-    std::int32_t m_activeVoiceKind = 0;
-    Zizuz::PArray<std::uint16_t> m_pendingLists[3];
-    // The characters the menu shows (owned by the menu's screens).
+
+    // Arrays.
+    Zizuz::PArray<UIItem_CampButton*> m_uiMainIcons;
+    Zizuz::PArray<UIItem_CampButton*> m_uiMainButtons;
+    Zizuz::PArray<UIItem_SpriteCharaImage*> m_uiCharImages;
+    Zizuz::PArray<UIItem*> m_uiCharImageNames;
+    Zizuz::PArray<Zizuz::PRendering::PTexture2D*> m_textures;
+    Zizuz::PArray<UIItem*> m_charImageUsers;
+    Zizuz::PArray<std::uint16_t> m_membersShown;
+    Zizuz::PArray<std::uint16_t> m_membersFront;
+    Zizuz::PArray<std::uint16_t> m_membersReserve;
+    Zizuz::PArray<std::uint16_t> m_membersSpecial;
+    // The chatter kinds 24-26 the pages recorded for after the close, and
+    // the three lists of speakers for them; the field asks the kind and
+    // empties the lists once the menu has closed.
+    Zizuz::PArray<std::uint16_t> m_reactionMembers[3];
+    std::int32_t m_reactionKind = 0;
+    std::uint32_t m_panelOrder[kRowPanels] = {};
+    std::uint32_t m_panelOfMember[kRowPanels] = {};
+    float m_wheelX[kMainEntries] = {};
+    float m_wheelY[kMainEntries] = {};
+    float m_wheelAngle[kMainEntries] = {};
+    float m_wheelBottom[2] = {};
+    // The blink of the swap cursor: a clock eased from 0 to 1 and back.
+    float m_swapBlink = 0.0f;
+    // The characters registered on the stage (its draw list).
     Zizuz::PArray<CharWork*> m_figures;
 
     // Set between the open's beginMenu and the close's endMenu.
     bool m_fieldTaken = false;
-
-private:
     bool m_leaving = false;
 };
 // The help and note menus hand over to the card game's deck menu: a page

@@ -17,7 +17,7 @@ std::uint32_t FieldMap::getTalkObjectIds(std::uint32_t list, std::uint16_t* out,
     if (camp == nullptr || list >= kListCount) {
         return 0;
     }
-    const Zizuz::PArray<std::uint16_t>& ids = camp->m_pendingLists[list];
+    const Zizuz::PArray<std::uint16_t>& ids = camp->m_reactionMembers[list];
     std::uint32_t count = 0;
     for (; count < ids.count() && count < capacity; ++count) {
         out[count] = ids[count];
@@ -26,12 +26,12 @@ std::uint32_t FieldMap::getTalkObjectIds(std::uint32_t list, std::uint16_t* out,
 }
 
 void FieldMap::finishCampChatter(CampMenu& camp) {
-    const std::int32_t kind = camp.m_activeVoiceKind;
+    const std::int32_t kind = camp.m_reactionKind;
     if (app != nullptr && kind >= kFirstListKind && kind < kFirstListKind + static_cast<std::int32_t>(kListCount)) {
         (void)app->triggerActiveVoice(kind);
     }
-    camp.m_activeVoiceKind = 0;
-    for (Zizuz::PArray<std::uint16_t>& ids : camp.m_pendingLists) {
+    camp.m_reactionKind = 0;
+    for (Zizuz::PArray<std::uint16_t>& ids : camp.m_reactionMembers) {
         (void)ids.reset();
     }
 }

@@ -76,6 +76,24 @@ void FieldMap::writeFrameState(FrameStateWriter& w) const {
     w.addU32("campPage", campOpen ? static_cast<std::uint32_t>(camp->m_page) : 0xFFFFFFFFu);
     w.addU32("campPageState", campOpen ? static_cast<std::uint32_t>(camp->m_pageState) : 0u);
     w.addU32("campCursor", campOpen ? static_cast<std::uint32_t>(camp->m_mainCursor) : 0u);
+    // The open camp menu's member row: cursors, the swap, the open flags,
+    // the leader and the party as it now stands.
+    if (campOpen) {
+        w.addU32("campMemberCursor", static_cast<std::uint32_t>(camp->m_memberScroll) << 16 |
+                                         (static_cast<std::uint32_t>(camp->m_memberCursor) & 0xFFFFu));
+        w.addU32("campSwap", static_cast<std::uint32_t>(camp->m_swapState) << 16 |
+                                 (static_cast<std::uint32_t>(camp->m_swapFirst) & 0xFFFFu));
+        w.addU32("campOpenFlags", camp->m_openFlags);
+        w.addU32("campLeader", static_cast<std::uint32_t>(static_cast<std::uint16_t>(camp->m_leader)));
+        std::uint32_t hash = 2166136261u;
+        if (app != nullptr) {
+            const CharacterList& party = app->getPartyList();
+            for (std::uint32_t n = 0; n < party.m_count; ++n) {
+                hash = (hash ^ party.m_ids[n]) * 16777619u;
+            }
+        }
+        w.addU32("campParty", hash);
+    }
     w.addU32("talkTarget", m_talkTargetId);
     w.addU32("eventThread", isEventThreadRunning() ? 1u : 0u);
     w.addU32("messageWindow", m_msgWindow.isOpen() ? 1u : 0u);

@@ -268,6 +268,9 @@ public:
     const EventTable* getEventTable() const { return m_eventTable; }
     const FaceTable* getFaceTable() const { return m_faceTable; }
     const MarkerTable* getMarkerTable() const { return m_markerTable; }
+    // A marker table its caller keeps in place of the scene's own (made at
+    // the scene's set-up); given back with null before the scene ends.
+    void useMarkerTable(MarkerTable* table) { m_markerTable = table; }
     const FieldHeapMembers& getHeapMembers() const { return m_heap; }
     // The title's objects (game/title/screens) reach one another through the field.
     FieldHeapMembers& getHeapMembers() { return m_heap; }
@@ -690,6 +693,7 @@ public:
     void stepMinimap(float dt, bool battle);
     void holdFieldForFullMap(bool open) override;
     MsgLog* getMessageLog() const override { return m_msgLog; }
+    MapJump* getMapJump() const override { return m_heap.mapJump; }
     // Made with the scene (its set-up), deleted at its exit.
     MsgLog* createMessageLog();
     void holdFieldForLog(bool hold) override;

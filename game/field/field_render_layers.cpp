@@ -12,6 +12,7 @@
 #include "game/draw/field_drawables/chara_clone_slots.h"
 #include "game/draw/popups/popup_overlay_state.h"
 #include "game/field/field_constants.h"
+#include "game/camp/field_menus.h"
 #include "game/field/field_map.h"
 #include "game/missions/map_jump.h"
 #include "game/title/quest_mgr.h"
@@ -173,6 +174,10 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     drawUiScriptChain(m_uiScriptChain0, true);
     m_calendar.render3D();
     app->getMinigameMgr().render3D();
+    // The camp menu's stage models render into their targets.
+    if (m_heap.campMenu != nullptr) {
+        m_heap.campMenu->render3D();
+    }
     // The running game's own view renders into its own target in a scene of
     // its own, before the main target's scene begins; its main draw puts
     // the picture under the field's menus.
@@ -223,6 +228,9 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     }
     if (m_heap.titleScreen != nullptr) {
         m_heap.titleScreen->render();
+    }
+    if (m_heap.campMenu != nullptr) {
+        m_heap.campMenu->render();
     }
     drawParticles2Once();
     // 14, 15: the field's message window and menus are the first

@@ -54,6 +54,11 @@ public:
     static float portraitDistance(const CharData& row) { return word(row, 6); }
     static std::uint16_t defaultCover(const CharData& row) { return static_cast<std::uint16_t>(row.display[7]); }
     static float pictureOffset(const CharData& row) { return word(row, 8); }
+    // Display words 0-2: the camp menu's member-row order (highest first)
+    // and the row's vertical offset with fewer than 8 members shown, or with
+    // 8 or more (32-bit floats).
+    static float menuOrder(const CharData& row) { return word(row, 0); }
+    static float rowOffset(const CharData& row, bool large) { return word(row, large ? 2 : 1); }
 
     CharDataTable();
     const CharData* find(std::int32_t id) const;

@@ -154,10 +154,14 @@ void statusTables(std::vector<Schema>& schemas) {
 // Characters
 void characters(std::vector<Schema>& schemas) {
     schemas.insert(schemas.end(), {
-        // The display words 4-8: the portrait's look-at height (the second
-        // the alternate one) and distance, the default board cover item and
-        // the link screen's picture offset.
-        {"CharData", join({{{"id", T::I16}, {"order", T::I16}, {"value", T::I16}}, series("display", 4, T::I32),
+        // The display words: the camp menu's row order and the row's two
+        // vertical offsets (fewer than 8 members shown, then 8 or more);
+        // 4-8 the portrait's look-at height (the second the alternate one)
+        // and distance, the default board cover item and the link screen's
+        // picture offset.
+        {"CharData", join({{{"id", T::I16}, {"order", T::I16}, {"value", T::I16}},
+                           {{"menuOrder", T::F32}, {"rowOffset", T::F32}, {"rowOffsetLarge", T::F32},
+                            {"display3", T::I32}},
                            {{"portraitHeight", T::F32}, {"portraitHeightAlt", T::F32}, {"portraitDistance", T::F32},
                             {"coverItem", T::I32}, {"pictureOffset", T::F32}, {"display9", T::I32}},
                            {{"portrait", T::I16}, {"expRate", T::F32}, {"longName", T::String}}})},

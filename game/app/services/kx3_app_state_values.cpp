@@ -4,6 +4,7 @@
 
 #include "game/app/kx3_app.h"
 #include "game/app/field_scene.h"
+#include "game/missions/map_jump.h"
 #include "game/tables/lumicore_tables.h"
 #include "game/tables/magic_table.h"
 #include "game/tables/small_tables.h"
@@ -28,6 +29,8 @@ std::int32_t KX3App::getSystemValue(std::uint32_t kind) const {
     }
     const FieldScene::StateValues& values = field->getStateValues();
     const std::uint8_t* system = m_systemSaveData.data();
+    // The fast-travel values are the map jump's own (0 without one).
+    const MapJump* travel = field->getMapJump();
     switch (kind) {
         case 2:
             return m_minigameMgr.resultValue;
@@ -38,7 +41,7 @@ std::int32_t KX3App::getSystemValue(std::uint32_t kind) const {
         case 5:
             return field->getTimeType();
         case 6:
-            return field->getStateWord(8);
+            return travel != nullptr ? travel->chosenDestination : 0;
         case 7:
             return field->m_modeFlagB != 0 ? 2 : (field->m_modeFlagA != 0 ? 1 : 0);
         case 8:
@@ -46,9 +49,9 @@ std::int32_t KX3App::getSystemValue(std::uint32_t kind) const {
         case 9:
             return system[2];
         case 10:
-            return field->getStateWord(10);
+            return travel != nullptr ? travel->region : 0;
         case 11:
-            return field->getStateWord(13);
+            return travel != nullptr ? travel->chosenEpisode : 0;
         case 12:
             return static_cast<std::int32_t>(m_stateFlags);
         case 14:
@@ -58,7 +61,7 @@ std::int32_t KX3App::getSystemValue(std::uint32_t kind) const {
         case 16:
             return m_lastRandomVoiceId;
         case 17:
-            return field->getStateWord(14);
+            return travel != nullptr ? travel->group : 0;
         case 18:
             return values.shopMenuOpen ? values.shopMenuValue : 0;
         case 19:
@@ -80,6 +83,7 @@ void KX3App::setSystemValue(std::uint32_t kind, std::int32_t value) {
     }
     FieldScene::StateValues& values = field->getStateValues();
     std::uint8_t* system = m_systemSaveData.data();
+    MapJump* travel = field->getMapJump();
     switch (kind) {
         case 3:
             (field->isBattleRunning() ? values.battleValue3 : values.value3) = value;
@@ -91,14 +95,18 @@ void KX3App::setSystemValue(std::uint32_t kind, std::int32_t value) {
             field->changeTimeType(value, 1, 0, 0);
             break;
         case 6:
-            field->setStateWord(8, static_cast<std::uint16_t>(value));
+            if (travel != nullptr) {
+                travel->chosenDestination = static_cast<std::uint16_t>(value);
+            }
             break;
         case 9:
             system[2] = static_cast<std::uint8_t>(value);
             setWorkReported(26, value);
             break;
         case 11:
-            field->setStateWord(13, static_cast<std::uint16_t>(value));
+            if (travel != nullptr) {
+                travel->chosenEpisode = static_cast<std::uint16_t>(value);
+            }
             system[3] = static_cast<std::uint8_t>(value);
             break;
         case 12:

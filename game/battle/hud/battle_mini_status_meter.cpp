@@ -66,3 +66,21 @@ void BattleMiniStatusMeter::clearPreviews(const BattleCharWork* character) {
         }
     }
 }
+
+void BattleMiniStatusMeter::setHeld(const BattleCharWork* character, bool held) {
+    Meter* meter = findMeter(character);
+    if (meter == nullptr) {
+        return;
+    }
+    meter->held = held ? 1 : 0;
+    if (!held) {
+        meter->shownKinds = 0;
+    }
+}
+
+void BattleMiniStatusMeter::showMeter(const BattleCharWork* character, std::uint8_t kind) {
+    Meter* meter = findMeter(character);
+    if (meter != nullptr && (kind == 0 || kind == 3)) {
+        meter->shownKinds = static_cast<std::uint8_t>(meter->shownKinds | 1u << kind);
+    }
+}

@@ -22,6 +22,10 @@ public:
         // The gauge preview shown (kind 0 to 3, -1 none) with its two values.
         std::int32_t previewKind = -1;
         std::int32_t previewValues[2] = {};
+        // The target-line button is held over the meter; the kinds shown
+        // while it is (bit 0 kind 0, bit 3 kind 3).
+        std::uint8_t held = 0;
+        std::uint8_t shownKinds = 0;
     };
 
     ~BattleMiniStatusMeter() override = default;
@@ -36,6 +40,11 @@ public:
     void showPreview(const BattleCharWork* character, std::uint8_t kind, std::int32_t a, std::int32_t b);
     // The fighter's preview cleared, every one for none.
     void clearPreviews(const BattleCharWork* character);
+    // The held state of the fighter's meter; letting go hides the kinds
+    // shown while it was held.
+    void setHeld(const BattleCharWork* character, bool held);
+    // Kind 0 or 3 of the fighter's meter shown.
+    void showMeter(const BattleCharWork* character, std::uint8_t kind);
     std::uint32_t count() const { return m_count; }
 
 private:

@@ -3,6 +3,7 @@
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_char_work.h"
+#include "game/battle/battle_proc.h"
 
 std::uint16_t ValiantRageMgr::slotAction(std::uint32_t index) {
     if (index >= kSlots) {
@@ -28,4 +29,20 @@ bool ValiantRageMgr::anySlotUsable(const BattleCharWork* character) {
         }
     }
     return false;
+}
+
+void ValiantRageMgr::showShortcutPreview(std::uint16_t action, std::int32_t slot) {
+    if (slot < 0 || slot >= static_cast<std::int32_t>(kSlots)) {
+        return;
+    }
+    previewAction = action;
+    previewSlot = slot;
+}
+
+void ValiantRageMgr::endPreview() {
+    if (owner != nullptr) {
+        owner->closeBattleMenu();
+    }
+    previewAction = 0xFFFF;
+    previewSlot = -1;
 }

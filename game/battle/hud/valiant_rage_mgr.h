@@ -28,9 +28,18 @@ public:
     static bool slotUsable(const BattleCharWork* character, std::uint32_t index);
     // Some slot is usable for the fighter.
     static bool anySlotUsable(const BattleCharWork* character);
+    // The shortcut taken from the press-command menu is previewed: its
+    // action and slot stay until the preview ends.
+    void showShortcutPreview(std::uint16_t action, std::int32_t slot);
+    // The preview's end: the battle menu closed and hidden when open, the
+    // previewed shortcut (and with it the link-point gauge's preview) gone.
+    void endPreview();
+    bool isPreviewing() const { return previewSlot >= 0; }
     // A battle's or a retry's start: the values cleared, the lists emptied.
     void reset() {
         values[0] = values[1] = 0;
+        previewAction = 0xFFFF;
+        previewSlot = -1;
         for (BattleCharList& list : m_candidates) {
             list.clear();
         }
@@ -45,6 +54,8 @@ public:
     Pair pairs[4];
     void* further = nullptr;
     std::int32_t values[2] = {};
+    std::uint16_t previewAction = 0xFFFF;
+    std::int32_t previewSlot = -1;
 
 private:
     BattleCharList m_candidates[kKinds];

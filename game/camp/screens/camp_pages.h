@@ -1,7 +1,6 @@
-// The camp menu's frame as the camp screens run it: the screens that take
-// its frames (the DLC check, the save menu, the application's message), the
-// leave sequence and the page dispatch; and the installer of the camp
-// screens (the frame and the save point's question) into the field.
+// What the camp screens share: the field and application the camp menu is
+// on, the menus' sounds and the confirm and cancel presses; and the
+// installer of the save point's question into the field.
 #pragma once
 
 #include <cstdint>
@@ -24,26 +23,13 @@ constexpr std::int32_t kActionCancel = 1001;
 // The field and application the camp menu is on (null outside a field).
 FieldMap* field();
 KX3App* app();
-// The page has a handler of its own (pages without one are refused by the
-// main page instead of opening on nothing).
-bool hasPageHandler(std::int32_t page);
 // The pressed confirm or cancel button (game actions 1000 and 1001).
 bool confirmPressed();
 bool cancelPressed();
 
-// Gives the field back what the menu's open took (once).
-void endMenu(CampMenu& menu);
-
-class Frame : public CampMenuPages {
-public:
-    void begin(CampMenu& menu) override;
-    bool update(CampMenu& menu, float dt) override;
-    void release(CampMenu& menu) override;
-};
-
 }  // namespace CampScreens
 
-// The camp menu's frame, the help menu's pages and the script save menu's
-// maker; null again with uninstallCampScreens.
+// The help menu's pages and the script save menu's maker; null again with
+// uninstallCampScreens.
 void installCampScreens();
 void uninstallCampScreens();

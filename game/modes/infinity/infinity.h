@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/array.h"
+#include "game/modes/infinity/prize_entry.h"
 
 class FieldScene;
 class KX3App;
@@ -299,6 +300,11 @@ public:
     // The item kept in work 68 given once, and the half's reward taken.
     void giveDrawnReward();
     bool isHalfRewardTaken() const;
+    // The prizes of the kinds whose bits 2, 4 and 8 are set in kindMask, in
+    // kind order; each kind's numbers count on across its layer groups as
+    // defines 110 + group (kind 2, groups 0-3), 126 + layer (kind 4) and
+    // 118 + layer (kind 8) give them out.
+    void buildPrizePool(std::uint32_t kindMask, Zizuz::PArray<PrizeEntry>& pool) const;
 
     // ---- Lottery results (infinity_lottery_draws.cpp) ----
     std::uint8_t getDrawKind() const;

@@ -497,10 +497,10 @@ TEST_F(ActiveVoice, AClosedCampMenusKindTalksThroughItsOwnSpeakers) {
     writeLines({{24, 241, 1, 70, 24}, {25, 251, 1, 71, 25}, {26, 261, 1, 72, 25}});
     CampMenu* camp = m_field->getHeapMembers().campMenu;
     ASSERT_NE(camp, nullptr);
-    ASSERT_EQ(camp->m_pendingLists[0].pushBack(70), Zizuz::ZE_RESULT_NO_ERROR);
-    ASSERT_EQ(camp->m_pendingLists[1].pushBack(71), Zizuz::ZE_RESULT_NO_ERROR);
-    ASSERT_EQ(camp->m_pendingLists[1].pushBack(72), Zizuz::ZE_RESULT_NO_ERROR);
-    camp->m_activeVoiceKind = 25;
+    ASSERT_EQ(camp->m_reactionMembers[0].pushBack(70), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(camp->m_reactionMembers[1].pushBack(71), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(camp->m_reactionMembers[1].pushBack(72), Zizuz::ZE_RESULT_NO_ERROR);
+    camp->m_reactionKind = 25;
     std::uint16_t ids[4] = {};
     EXPECT_EQ(m_field->getTalkObjectIds(1, ids, 4), 2u);
     EXPECT_EQ(ids[1], 72);
@@ -509,18 +509,18 @@ TEST_F(ActiveVoice, AClosedCampMenusKindTalksThroughItsOwnSpeakers) {
     ASSERT_EQ(m_field->update(kVoiceFrame), 0);
     EXPECT_TRUE(m_chatter->getCurrentGroup() == 25 || m_chatter->getCurrentGroup() == 26)
         << "a speaker of the second list: " << m_chatter->getCurrentGroup();
-    EXPECT_EQ(camp->m_activeVoiceKind, 0);
-    for (const auto& list : camp->m_pendingLists) {
+    EXPECT_EQ(camp->m_reactionKind, 0);
+    for (const auto& list : camp->m_reactionMembers) {
         EXPECT_EQ(list.count(), 0u);
     }
     EXPECT_EQ(m_field->getTalkObjectIds(1, ids, 4), 0u);
 
     // Without a recorded kind nothing is asked.
     m_app->getActiveVoiceManager()->reset();
-    ASSERT_EQ(camp->m_pendingLists[0].pushBack(70), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(camp->m_reactionMembers[0].pushBack(70), Zizuz::ZE_RESULT_NO_ERROR);
     ASSERT_EQ(m_field->update(kVoiceFrame), 0);
     EXPECT_EQ(m_chatter->getCurrentGroup(), 0);
-    EXPECT_EQ(camp->m_pendingLists[0].count(), 0u);
+    EXPECT_EQ(camp->m_reactionMembers[0].count(), 0u);
 }
 
 }  // namespace

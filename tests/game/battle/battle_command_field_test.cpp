@@ -13,7 +13,7 @@
 
 namespace {
 
-using BattleTest::BattleSetup;
+using BattleTest::PlainBattle;
 using BattleTest::hook;
 
 constexpr std::uint32_t kAttackTutorialWork = 230;
@@ -24,21 +24,19 @@ constexpr int kDown = 14;
 constexpr int kLeft = 15;
 constexpr int kUp = 12;
 
-class CommandOnField : public BattleSetup {
+class CommandOnField : public PlainBattle {
 protected:
     void writeFiles() override {
-        BattleSetup::writeFiles();
+        PlainBattle::writeFiles();
         writeScript("scripts/scena/dat/m0100.dat", BattleTest::kMapScript +
                                                        hook("BattleTutorial01", kAttackTutorialWork) +
                                                        hook("BattleTutorial04", kEscapeTutorialWork));
     }
     void SetUp() override {
-        BattleSetup::SetUp();
+        PlainBattle::SetUp();
         if (HasFatalFailure()) {
             return;
         }
-        encounter({0});
-        m_battle->setupBattle(0, 0);
         ASSERT_FALSE(m_battle->partyChars.empty());
         m_actor = m_battle->partyChars[0];
         for (const std::uint16_t id : {0, 1}) {

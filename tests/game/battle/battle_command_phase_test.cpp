@@ -17,8 +17,10 @@
 #include "game/battle/battle_magic.h"
 #include "game/battle/hud/battle_hud_widgets.h"
 #include "game/battle/hud/battle_menu.h"
+#include "game/battle/hud/battle_mini_status_meter.h"
 #include "game/battle/hud/battle_popup.h"
 #include "game/battle/hud/ui_item_btl_press_cmd.h"
+#include "game/battle/hud/valiant_rage_mgr.h"
 #include "game/app/frame_state_record.h"
 #include "game/battle/link/battle_link_mgr.h"
 #include "game/draw/windows/window.h"
@@ -75,6 +77,9 @@ protected:
         text(1003, "Items");
         text(1005, "Orders");
         text(1075, "%s is sealed");
+        text(1076, "%s is not ready");
+        text(1077, "%s is held back");
+        text(938 + 422, "Frost is blocked");
         text(1078, "%s cannot come now");
         text(1576, "%s cannot be used now");
         writeRows("t_text", texts);
@@ -374,6 +379,10 @@ TEST_F(CommandPhase, AnSBreakRequestPreparesTheSCraftOrCostsTheTurn) {
             EXPECT_EQ(m_actor->workFlags & BattleCharWork::kSBreakRequested, 0u);
             EXPECT_EQ(m_bar->getDelay(m_actor, false), m_bar->delayFor(m_actor, 40)) << "the delay of action 4";
             EXPECT_GT(m_popup.count(), 0u);
+            if (c.condition != 0) {
+                const ConditionSlot& slot = (c.second ? m_actor->magicWork->cond2 : m_actor->magicWork->conditions)[0];
+                EXPECT_EQ(slot.turns, 2) << "the lost turn counts its conditions down";
+            }
         }
         m_actor->workFlags &= ~BattleCharWork::kSBreakRequested;
         m_actor->stateFlags = 0;
@@ -487,6 +496,86 @@ TEST_F(CommandPhase, ItemListsHoldBattleItemsAndGreyItem40UnderFlag1) {
     m_battle.openCommandList(2, list);
     ASSERT_EQ(m_menu.entryCount(), 1u);
     EXPECT_STREQ(m_menu.entry(0).name, "Gear Oil") << "a giant-robot battle lists only robot items";
+    m_battle.isVardan = 0;
+}
+
+TEST_F(CommandPhase, ChargedCraftsAndBlockedArtsAreGreyedWithTheirReason) {
+    // Craft 430 charges (category 23); art 422 (category 21) may be blocked.
+    row(m_actor, 430, 23, 0, 20, 10, "Gale");
+    row(m_actor, 422, 21, 0, 20, 10, "Frost");
+    (void)m_actor->sCraftIds.pushBack(422);
+    BattleCharWork* autoEnemy = fighter(23, 10, true);
+    struct Case {
+        const char* what;
+        bool blocked;
+        std::uint32_t battleFlags;
+        bool autoEnemyOnField;
+        std::int32_t state;
+        std::int32_t icon;
+        const char* help;
+    };
+    const Case cases[] = {
+        {"free", false, 0, false, BattleMenu::kUsable, -2, nullptr},
+        {"held back while an automatic enemy stands", false, 0x8000000, true, BattleMenu::kGreyed, 25,
+         "Gale is held back"},
+        {"not ready without one", false, 0x8000000, false, BattleMenu::kGreyed, 25, "Gale is not ready"},
+        {"in the blocked list", true, 0, false, BattleMenu::kGreyed, 25, "Gale is sealed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_actor->craftBlockedIds.reset();
+        if (c.blocked) {
+            (void)m_actor->craftBlockedIds.pushBack(430);
+        }
+        m_battle.battleFlags = c.battleFlags;
+        autoEnemy->stateFlags = BattleCharWork::kEnemySide | (c.autoEnemyOnField ? 0x200u : 0u);
+        BattleProc::CommandList list;
+        BattleProc::CommandEntry entry;
+        entry.owner = 1;
+        entry.id = 430;
+        (void)list.pushBack(entry);
+        m_menu.clear();
+        m_battle.openCommandList(1, list);
+        ASSERT_EQ(m_menu.entryCount(), 1u);
+        EXPECT_EQ(m_menu.entry(0).state, c.state);
+        if (c.icon != -2) {
+            EXPECT_EQ(m_menu.entry(0).icon, c.icon);
+        }
+        if (c.help != nullptr) {
+            EXPECT_STREQ(m_menu.helpText, c.help);
+        }
+    }
+    // A blocked art: greyed, and its help line is its own blocked text.
+    m_battle.battleFlags = 0;
+    m_actor->craftBlockedIds.reset();
+    (void)m_actor->craftBlockedIds.pushBack(422);
+    BattleProc::CommandList arts;
+    m_battle.buildCommandList(5, arts);
+    m_menu.clear();
+    m_battle.openCommandList(5, arts);
+    ASSERT_EQ(m_menu.entryCount(), 1u);
+    EXPECT_EQ(m_menu.entry(0).state, BattleMenu::kGreyed);
+    EXPECT_STREQ(m_menu.helpText, "Frost is blocked");
+}
+
+TEST_F(CommandPhase, AnItemFlaggedInTheItemFlagsIsListedFlaggedInNormalBattlesOnly) {
+    ItemManager* items = m_app.getItemManager();
+    items->addPartyItem(50, 2, true, true, nullptr);
+    items->addPartyItem(60, 2, true, true, nullptr);
+    items->setItemInfoFlags(50, 0x1);
+    items->setItemInfoFlags(60, 0x1);
+    m_battle.takeInventoryCopy();
+    BattleProc::CommandList list;
+    m_battle.buildCommandList(2, list);
+    m_battle.openCommandList(2, list);
+    ASSERT_EQ(m_menu.entryCount(), 1u);
+    EXPECT_EQ(m_menu.entry(0).state, BattleMenu::kFlagged);
+    m_battle.isVardan = 1;
+    m_menu.clear();
+    m_battle.buildCommandList(2, list);
+    m_battle.openCommandList(2, list);
+    ASSERT_EQ(m_menu.entryCount(), 1u);
+    EXPECT_EQ(m_menu.entry(0).state, BattleMenu::kUsable) << "the robot item keeps its plain state";
     m_battle.isVardan = 0;
 }
 
@@ -604,6 +693,75 @@ TEST_F(CommandPhase, ACancelledTargetChoiceGoesBackAndDropsTheAction) {
     EXPECT_EQ(m_battle.commandStep, 1);
     EXPECT_EQ(prepared(m_actor), 0xFFFF);
     EXPECT_TRUE(m_battle.targetCandidates.empty());
+}
+
+TEST_F(CommandPhase, ARageShortcutIsPreviewedUntilItsTargetChoiceEnds) {
+    ValiantRageMgr rage(&m_battle);
+    m_battle.valiantRage = &rage;
+    row(m_actor, 605, 33, 0)->data.setReach(20);
+    for (const bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm ? "confirmed" : "cancelled");
+        m_battle.phase = 3;
+        m_battle.commandStep = 2;
+        m_press.mode = UIItem_BtlPressCmd::kReadyShortcuts;
+        frame({kTriangle});
+        ASSERT_EQ(m_battle.commandStep, 22);
+        EXPECT_EQ(prepared(m_actor), 605);
+        EXPECT_EQ(rage.previewAction, 605);
+        EXPECT_EQ(rage.previewSlot, 1);
+        frame();
+        ASSERT_EQ(m_battle.commandStep, 23);
+        m_menu.isOpen = 1;
+        frame({confirm ? kCircle : kCross});
+        EXPECT_EQ(m_battle.phase, confirm ? 4 : 3);
+        EXPECT_FALSE(rage.isPreviewing());
+        EXPECT_EQ(m_menu.isOpen, 0) << "the preview's end closes the battle menu";
+    }
+    m_battle.valiantRage = nullptr;
+}
+
+TEST_F(CommandPhase, AConfirmedSCraftKeepsTheEpItsCostAsked) {
+    BattleActionRow* craft = row(m_actor, 405, 21, 0);
+    craft->cost = 30;
+    craft->data.setReach(20);
+    ActionCosts costs;
+    (void)m_actor->aiWork->canPayCost(craft, &costs, 0);
+    ASSERT_GT(costs.ep, 0);
+    ASSERT_TRUE(m_battle.takeAction(m_actor, 405));
+    ASSERT_EQ(m_actor->magicWork->epCostOverride, -1);
+    m_actor->magicWork->currentTarget = m_enemy;
+    m_actor->magicWork->collectTargets(false);
+    m_battle.commandStep = 23;
+    m_battle.targetCandidates.clear();
+    (void)m_battle.targetCandidates.append(m_enemy);
+    frame({kCircle});
+    ASSERT_EQ(m_battle.phase, 4);
+    EXPECT_EQ(m_actor->magicWork->epCostOverride, costs.ep);
+}
+
+TEST_F(CommandPhase, HoldingTheTargetLineButtonHoldsTheMetersOfTheFightersOnTheField) {
+    BattleMiniStatusMeter meters;
+    m_battle.miniMeters = &meters;
+    BattleCharWork* reserve = member(2, true);
+    BattleCharWork* parked = member(3, false);
+    parked->chara->setPosition(Zizuz::Math::Vector3(10000.0f, 0.0f, 0.0f));
+    for (BattleCharWork* c : {m_actor, m_enemy, reserve, parked}) {
+        ASSERT_TRUE(meters.add(c));
+    }
+    frame({}, {6});
+    for (BattleCharWork* c : {m_actor, m_enemy}) {
+        EXPECT_EQ(meters.findMeter(c)->held, 1);
+        EXPECT_EQ(meters.findMeter(c)->shownKinds, 0x9) << "kinds 0 and 3";
+    }
+    EXPECT_EQ(meters.findMeter(reserve)->held, 0) << "the reserve takes no part";
+    EXPECT_EQ(meters.findMeter(parked)->held, 0) << "off the field";
+    frame();
+    EXPECT_EQ(meters.findMeter(m_actor)->held, 0);
+    EXPECT_EQ(meters.findMeter(m_actor)->shownKinds, 0);
+    m_battle.phase = 2;
+    frame({}, {6});
+    EXPECT_EQ(meters.findMeter(m_actor)->held, 0) << "only while a command is chosen";
+    m_battle.miniMeters = nullptr;
 }
 
 // ---- Automatic mode, S-break and link inputs ----

@@ -10,20 +10,18 @@
 
 namespace {
 
-using BattleTest::BattleSetup;
+using BattleTest::PlainBattle;
 using Zizuz::Math::Vector3;
 
 constexpr float kQuickFrame = 1.0f / 30.0f;
 
-class QuickDisplay : public BattleSetup {
+class QuickDisplay : public PlainBattle {
 protected:
     void SetUp() override {
-        BattleSetup::SetUp();
+        PlainBattle::SetUp();
         if (HasFatalFailure()) {
             return;
         }
-        encounter({0});
-        m_battle->setupBattle(0, 0);
         ASSERT_NE(m_battle->fadeSprite, nullptr);
         m_battle->phase = 2;
     }

@@ -174,4 +174,17 @@ protected:
     static constexpr float kPi = 3.14159265f;
 };
 
+// The plain three's battle (battle set 0) set up from the field's encounter.
+class PlainBattle : public BattleSetup {
+protected:
+    void SetUp() override {
+        BattleSetup::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        encounter({0});
+        m_battle->setupBattle(0, 0);
+    }
+};
+
 }  // namespace BattleTest

@@ -16,7 +16,7 @@
 
 namespace {
 
-using BattleTest::BattleSetup;
+using BattleTest::PlainBattle;
 using BattleTest::hook;
 
 constexpr std::uint32_t kTurnWork = 221;
@@ -28,10 +28,10 @@ constexpr std::uint32_t kMinMaxWork = 226;
 constexpr std::uint32_t kChainTutorialWork = 227;
 constexpr float kTurnFrame = 1.0f / 30.0f;
 
-class TurnCycle : public BattleSetup {
+class TurnCycle : public PlainBattle {
 protected:
     void writeFiles() override {
-        BattleSetup::writeFiles();
+        PlainBattle::writeFiles();
         writeScript("scripts/battle/dat/btl_t.dat",
                     ".script btl_t\n" + hook("BattleTurn", kTurnWork) + hook("BattleCheckResult", kCheckWork));
         writeScript("scripts/battle/dat/btlsys.dat", ".script btlsys\n" + hook("BattleTurn", kSystemTurnWork) +
@@ -41,12 +41,10 @@ protected:
                                                          hook("BattleTutorial12", kChainTutorialWork));
     }
     void SetUp() override {
-        BattleSetup::SetUp();
+        PlainBattle::SetUp();
         if (HasFatalFailure()) {
             return;
         }
-        encounter({0});
-        m_battle->setupBattle(0, 0);
         m_battle->enterState(2);
         for (std::uint32_t w = 199; w <= kChainTutorialWork; ++w) {
             m_app.setWork(w, 0);

@@ -15,6 +15,7 @@
 namespace {
 
 using BattleTest::BattleSetup;
+using BattleTest::PlainBattle;
 using BattleTest::kBattleInitWork;
 using BattleTest::kBattleReleaseWork;
 using BattleTest::kBattleSettingWork;
@@ -194,15 +195,13 @@ TEST_F(BattleWaves, SummonIdsStopBeforeTheTemporaryCharacters) {
 
 // First AT values on fighters of chosen speeds: the party slow (SPD 10,
 // ATs 30 to 50), the monsters quick (SPD 100, 3 to 9).
-class StartAt : public BattleSetup {
+class StartAt : public PlainBattle {
 protected:
     void SetUp() override {
-        BattleSetup::SetUp();
+        PlainBattle::SetUp();
         if (HasFatalFailure()) {
             return;
         }
-        encounter({0});
-        m_battle->setupBattle(0, 0);
         for (BattleCharWork* c : m_battle->chars) {
             c->status.spd = c->isEnemy() ? 100 : 10;
         }

@@ -21,18 +21,10 @@
 
 namespace {
 
-using BattleTest::BattleSetup;
+using BattleTest::PlainBattle;
 
-class WriteBack : public BattleSetup {
+class WriteBack : public PlainBattle {
 protected:
-    void SetUp() override {
-        BattleSetup::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        encounter({0});
-        m_battle->setupBattle(0, 0);
-    }
     ItemList& inventory() { return m_app.getItemManager()->area().partyItems; }
     ItemArea& items() { return m_app.getItemManager()->area(); }
     LinkDataMgr& links() { return *m_app.getLinkDataMgr(); }

@@ -1,6 +1,7 @@
 // The event commands on field parameters, temporary flags, the script-menu
 // mark, the break-drop list and the button wait, run from assembled scripts.
 #include "game/field/field_map.h"
+#include "game/missions/map_jump.h"
 #include "game/script/break_drops.h"
 #include "tests/game/script/script_fixture.h"
 
@@ -83,13 +84,14 @@ Main:
 
 TEST_F(FlagWaitCommandsTest, FieldParametersReachTheFieldAndTheApplication) {
     FieldMap scene{0, &m_app};
+    scene.getHeapMembers().mapJump = new MapJump(&m_app);
     m_app.m_currentScene = &scene;
     run("  set_field_param 4 [ 40 2 + ]\n  set_field_param 6 [ 61 ]\n  set_field_param 5 [ 3 ]");
     EXPECT_EQ(scene.getStateValues().value4, 42) << "the expression's value";
-    EXPECT_EQ(scene.getStateWord(8), 61);
+    EXPECT_EQ(scene.getMapJump()->chosenDestination, 61) << "the map jump's chosen destination";
     EXPECT_EQ(m_app.getSystemValue(5), 3) << "the time type";
     run("  set_field_param 11 [ 9 ]");
-    EXPECT_EQ(scene.getStateWord(13), 9);
+    EXPECT_EQ(scene.getMapJump()->chosenEpisode, 9) << "the map jump's chosen episode";
     EXPECT_EQ(m_app.getSystemSaveData().data()[3], 9) << "kind 11 also does what kind 15 does";
     m_app.m_currentScene = nullptr;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/field/field_map.h"
+#include "game/missions/map_jump.h"
 #include "game/tables/lumicore_tables.h"
 #include "game/tables/magic_table.h"
 #include "game/tables/small_tables.h"
@@ -24,6 +25,8 @@ protected:
     void SetUp() override {
         TableFixture::SetUp();
         m_app.m_currentScene = &m_field;
+        // The field deletes its map jump with itself.
+        m_field.getHeapMembers().mapJump = new MapJump(&m_app);
     }
     void TearDown() override {
         m_app.m_currentScene = nullptr;
@@ -51,22 +54,22 @@ TEST_F(KX3AppStateValues, EveryKindReadsAndWritesItsOwnPlace) {
          [](const KX3App&, const FieldMap& f) { return f.getStateValues().value4; }},
         {5, [](KX3App&, FieldMap& f) { f.changeTimeType(2, 0, 0, 0); }, 2,
          [](const KX3App&, const FieldMap& f) { return f.getTimeType(); }},
-        {6, [](KX3App&, FieldMap& f) { f.setStateWord(8, 61); }, 61,
-         [](const KX3App&, const FieldMap& f) { return static_cast<std::int32_t>(f.getStateWord(8)); }},
+        {6, [](KX3App&, FieldMap& f) { f.getMapJump()->chosenDestination = 61; }, 61,
+         [](const KX3App&, const FieldMap& f) { return static_cast<std::int32_t>(f.getMapJump()->chosenDestination); }},
         {7, [](KX3App&, FieldMap& f) { f.m_modeFlagA = 1; }, 1, nullptr},
         {8, [system](KX3App&, FieldMap&) { system[1] = 81; }, 81, nullptr},
         {9, [system](KX3App&, FieldMap&) { system[2] = 91; }, 91,
          [system](const KX3App&, const FieldMap&) { return static_cast<std::int32_t>(system[2]); }},
-        {10, [](KX3App&, FieldMap& f) { f.setStateWord(10, 101); }, 101, nullptr},
-        {11, [](KX3App&, FieldMap& f) { f.setStateWord(13, 111); }, 111,
-         [](const KX3App&, const FieldMap& f) { return static_cast<std::int32_t>(f.getStateWord(13)); }},
+        {10, [](KX3App&, FieldMap& f) { f.getMapJump()->setRegion(10); }, 10, nullptr},
+        {11, [](KX3App&, FieldMap& f) { f.getMapJump()->chosenEpisode = 111; }, 111,
+         [](const KX3App&, const FieldMap& f) { return static_cast<std::int32_t>(f.getMapJump()->chosenEpisode); }},
         {12, [](KX3App& a, FieldMap&) { a.setStateFlags(0x1200); }, 0x1200,
          [](const KX3App& a, const FieldMap&) { return static_cast<std::int32_t>(a.getStateFlags()); }},
         {14, [](KX3App&, FieldMap& f) { f.getStateValues().value14 = 141; }, 141, nullptr},
         {15, [system](KX3App&, FieldMap&) { system[3] = 151; }, 151,
          [system](const KX3App&, const FieldMap&) { return static_cast<std::int32_t>(system[3]); }},
         {16, [](KX3App& a, FieldMap&) { a.setLastRandomVoiceId(161); }, 161, nullptr},
-        {17, [](KX3App&, FieldMap& f) { f.setStateWord(14, 171); }, 171, nullptr},
+        {17, [](KX3App&, FieldMap& f) { f.getMapJump()->setGroup(171); }, 171, nullptr},
         {18, [](KX3App&, FieldMap& f) { f.getStateValues().shopMenuValue = 181; }, 0, nullptr},
         {19, [](KX3App&, FieldMap& f) { f.getStateValues().value19 = 191; }, 191, nullptr},
         {21, [](KX3App&, FieldMap& f) { f.getStateValues().battleInterfaceValue21 = 211; }, 211,
@@ -119,6 +122,11 @@ TEST_F(KX3AppStateValues, KindsThatFollowTheBattleTheModesAndOtherKinds) {
     m_app.setSystemValue(11, 9);
     EXPECT_EQ(m_app.getSystemValue(15), 9) << "11 also sets 15";
     EXPECT_EQ(m_app.getSystemValue(11), 9);
+    delete m_field.getHeapMembers().mapJump;
+    m_field.getHeapMembers().mapJump = nullptr;
+    m_app.setSystemValue(6, 5);
+    EXPECT_EQ(m_app.getSystemValue(6), 0) << "a field without its map jump has no fast-travel values";
+    EXPECT_EQ(m_app.getSystemValue(11), 0);
 
     m_app.getMissionTracker().reset();
     m_app.setSystemValue(9, 4);

@@ -14,6 +14,7 @@
 #include "framework/app/save_data_manager.h"
 #include "game/app/kx3_app.h"
 #include "game/app/services/save_progress_overlay.h"
+#include "game/camp/menu/camp_menu_services.h"
 #include "game/camp/screens/camp_pages.h"
 #include "game/camp/screens/scp_save_menu.h"
 #include "game/title/screens/save_menu.h"
@@ -47,6 +48,7 @@ protected:
     void SetUp() override {
         TitleOnDemo::SetUp();
         installCampScreens();
+        installCampMenu();
         startApplication();
         ASSERT_TRUE(m_app->requestMapChange(DemoTool::kDemoFieldMap, "DefaultEntry", 0, false, false));
         ASSERT_TRUE(stepUntilMap(DemoTool::kDemoFieldMap, 1200));
@@ -56,6 +58,7 @@ protected:
     }
     void TearDown() override {
         TitleOnDemo::TearDown();
+        uninstallCampMenu();
         uninstallCampScreens();
     }
     ScpSaveMenu& question() { return *dynamic_cast<ScpSaveMenu*>(field().getHeapMembers().scpSaveMenu); }
@@ -69,6 +72,11 @@ protected:
         }
     }
     void press(std::uint32_t pad) {
+        // The open camp menu ignores confirm and cancel while its widgets
+        // still move: a press waits until they have settled.
+        for (int n = 0; n < 60 && camp().isOpen() && camp().isAnimating(); ++n) {
+            step(kFrame);
+        }
         m_app->setActionHoldFrames(pad, 1);
         step(kFrame);
         m_app->setActionHoldFrames(pad, 0);

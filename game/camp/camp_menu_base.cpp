@@ -1,0 +1,78 @@
+// The camp-style menus' clock, stick dead zone and party globals; their
+// widget lists and party snapshot come with the camp menu (game/camp/menu).
+#include <cmath>
+
+#include "game/camp/camp_menu_base.h"
+
+namespace {
+
+constexpr float kStickDeadZone = 0.125f;
+
+Zizuz::PArray<std::uint16_t> s_members;
+Zizuz::PArray<std::uint16_t> s_fixedMembers;
+std::int32_t s_frontCount = 0;
+
+}  // namespace
+
+CampMenuBase::~CampMenuBase() {
+    (void)m_fixedCopy.reset();
+    (void)m_partyCopy.reset();
+    (void)m_spare.reset();
+}
+
+float CampMenuBase::updateTimer(float dt) {
+    float t = m_timer + dt;
+    if (t >= kTimerWrap) {
+        // One wrap for an ordinary frame; a longer step keeps its remainder.
+        t = std::fmod(t, kTimerWrap);
+    }
+    if (!(t >= 0.0f)) {
+        t = 0.0f;
+    }
+    m_timer = t;
+    m_timerTicked = 1;
+    return t;
+}
+
+void CampMenuBase::resetForOpen() {
+    m_timer = 0.0f;
+    m_timerTicked = 0;
+    (void)m_partyCopy.reset();
+    (void)m_fixedCopy.reset();
+}
+
+void applyStickDeadZone(float* stick) {
+    if (stick == nullptr) {
+        return;
+    }
+    for (int n = 0; n < 2; ++n) {
+        if (std::fabs(stick[n]) <= kStickDeadZone) {
+            stick[n] = 0.0f;
+        }
+    }
+}
+
+namespace CampParty {
+
+Zizuz::PArray<std::uint16_t>& members() { return s_members; }
+Zizuz::PArray<std::uint16_t>& fixedMembers() { return s_fixedMembers; }
+std::int32_t& frontCount() { return s_frontCount; }
+
+void reset() {
+    s_frontCount = 0;
+    (void)s_members.reset();
+    (void)s_fixedMembers.reset();
+}
+
+}  // namespace CampParty
+
+bool isCampMember(std::uint16_t id) {
+    for (std::uint32_t n = 0; n < s_members.count(); ++n) {
+        if (s_members[n] == id) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const Zizuz::PArray<std::uint16_t>& getCampMemberList() { return s_members; }

@@ -1,0 +1,337 @@
+// The character stage's life with its owner: the widget table handed over,
+// the model view, the equipment snapshot and what close compares with it,
+// the camp models and their release, and the stage's frame.
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "game/app/kx3_app.h"
+#include "game/app/save/save_image_layout.h"
+#include "game/camp/camp_char_stage.h"
+#include "game/camp/field_menus.h"
+#include "game/camp/menu/camp_menu_internal.h"
+#include "game/field/char_work.h"
+#include "game/field/field_map.h"
+#include "game/ui/ui_3d.h"
+#include "game/ui/ui_char_status.h"
+#include "game/ui/ui_item.h"
+#include "game/ui/ui_lumicore.h"
+
+namespace {
+
+constexpr float kSettleStep = 1.0f / 60.0f;
+constexpr std::int16_t kKeptModels[] = {20, 47};
+
+UIItem_3DChar* modelItem(const CampCharStage& stage, std::uint32_t entry) {
+    return dynamic_cast<UIItem_3DChar*>(stage.slot(entry));
+}
+
+bool isKept(std::int16_t id) {
+    for (const std::int16_t kept : kKeptModels) {
+        if (kept == id) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void CampCharStage::init(Zizuz::PArray<UIItem**>& handles, std::int16_t* viewData, CampMenu* camp, ShopMenu* shop) {
+    for (std::uint32_t n = 0; n < kSlotCount; ++n) {
+        m_slots[n] = n < handles.count() ? handles[n] : nullptr;
+    }
+    m_shownCharRef = viewData;
+    resetModelView();
+    applyModelView(kModelB, 600.0f);
+    m_ownerCamp = camp;
+    m_ownerShop = shop;
+    for (CharView& view : m_charViews) {
+        view = CharView();
+    }
+    m_autoEquip.ownerCamp = camp;
+    m_autoEquip.ownerShop = shop;
+    (void)handles.reset();
+}
+
+void CampCharStage::resetModelView() {
+    m_viewZoomSpeed = 0.0f;
+    m_viewPitch = 8.5f;
+    m_viewYaw = 17.0f;
+    m_viewDistance = 2.0f;
+    m_viewOffsetX = 0.0f;
+    m_viewOffsetY = 0.0f;
+}
+
+void CampCharStage::applyModelView(std::uint32_t entry, float x) {
+    UIItem_3DChar* model = modelItem(*this, entry);
+    if (model == nullptr) {
+        return;
+    }
+    model->moveTo(x, 0.0f, 0.0f, 0);
+    model->angleA = m_viewYaw;
+    model->angleB = m_viewPitch;
+    model->zoom = m_viewDistance;
+    model->offsetX = m_viewOffsetX;
+    model->heightOffset = m_viewOffsetY;
+}
+
+void CampCharStage::takeEquipmentSnapshot(const std::uint16_t* table) {
+    std::memcpy(m_equipSnapshot, table, sizeof m_equipSnapshot);
+}
+
+std::int32_t CampCharStage::refreshChangedEquipment(bool lookOnly) {
+    KX3App* app = CampMenuFlow::app();
+    FieldMap* map = CampMenuFlow::field();
+    const std::uint8_t* image = app != nullptr ? app->getSaveImage() : nullptr;
+    if (image == nullptr || map == nullptr) {
+        return 0;
+    }
+    std::uint16_t now[kCharacters][kEquipSlots];
+    std::memcpy(now, image + SaveImage::kEquipmentSlots.offset, sizeof now);
+    const bool forced = m_ownerCamp != nullptr && m_ownerCamp->m_scriptSwitch != 0;
+    std::int32_t result = 0;
+    for (std::uint32_t id = 0; id < kCharacters; ++id) {
+        for (std::uint32_t slot = 0; slot < kEquipSlots; ++slot) {
+            if (lookOnly && slot >= 1 && slot <= 4) {
+                continue;
+            }
+            if (!forced && now[id][slot] == m_equipSnapshot[id][slot]) {
+                continue;
+            }
+            // The first changed slot of a character counts; the next one is
+            // examined.
+            if (CharWork* character = map->findChara(static_cast<std::uint16_t>(id))) {
+                redressFieldChar(character, true);
+                result = result > 1 ? result : 1;
+            }
+            break;
+        }
+    }
+    return result;
+}
+
+void CampCharStage::redressFieldChar(CharWork* character, bool runAniScript) {
+    FieldMap* map = CampMenuFlow::field();
+    KX3App* app = CampMenuFlow::app();
+    if (character == nullptr || map == nullptr) {
+        return;
+    }
+    map->callOnChangeAttach(character, false, false);
+    if (app != nullptr && app->isPartyMember(character->getId())) {
+        return;
+    }
+    (void)runAniScript;
+}
+
+void CampCharStage::refreshPlayer() {
+    FieldMap* map = CampMenuFlow::field();
+    if (map == nullptr) {
+        return;
+    }
+    map->resetPlayer(false, true);
+    if (CharWork* player = map->getPlayerChara()) {
+        player->update(kSettleStep, -1);
+    }
+}
+
+void CampCharStage::releaseCampChars(std::int16_t id) {
+    FieldMap* map = CampMenuFlow::field();
+    if (id == -1) {
+        detachCharacter(nullptr);
+        if (m_drawList != nullptr) {
+            // The field's release also drops the model from this list.
+            while (m_drawList->count() != 0) {
+                CharWork* model = (*m_drawList)[m_drawList->count() - 1];
+                const std::uint32_t before = m_drawList->count();
+                if (map != nullptr && model != nullptr) {
+                    map->releaseCharacter(model);
+                }
+                if (m_drawList->count() == before) {
+                    (void)m_drawList->resize(before - 1);
+                }
+            }
+        }
+        for (std::uint32_t n = 0; n < m_campChars.count(); ++n) {
+            delete m_campChars[n];
+        }
+        (void)m_campChars.reset();
+        for (std::uint32_t n = 0; n < m_pendingModels.count(); ++n) {
+            delete m_pendingModels[n].model;
+        }
+        (void)m_pendingModels.reset();
+        return;
+    }
+    if (m_drawList != nullptr) {
+        for (std::uint32_t n = 0; n < m_drawList->count(); ++n) {
+            CharWork* model = (*m_drawList)[n];
+            if (model != nullptr && model->getId() == static_cast<std::uint16_t>(id)) {
+                detachCharacter(model);
+                if (map != nullptr) {
+                    map->releaseCharacter(model);
+                }
+                break;
+            }
+        }
+    }
+    for (std::uint32_t n = 0; n < m_campChars.count(); ++n) {
+        if (m_campChars[n] != nullptr && m_campChars[n]->getId() == static_cast<std::uint16_t>(id)) {
+            Zizuz::logPrintf(2, "release camp chr:%d\n", id);
+            delete m_campChars[n];
+            const std::uint32_t last = m_campChars.count() - 1;
+            m_campChars[n] = m_campChars[last];
+            (void)m_campChars.resize(last);
+            break;
+        }
+    }
+    removePendingModel(id);
+}
+
+void CampCharStage::removePendingModel(std::int16_t id) {
+    for (std::uint32_t n = 0; n < m_pendingModels.count(); ++n) {
+        if (m_pendingModels[n].character == id) {
+            const std::uint32_t last = m_pendingModels.count() - 1;
+            PendingModel gone = m_pendingModels[n];
+            m_pendingModels[n] = m_pendingModels[last];
+            delete gone.model;
+            (void)m_pendingModels.resize(last);
+            return;
+        }
+    }
+}
+
+void CampCharStage::detachCharacter(CharWork* character) {
+    for (std::uint32_t entry : {static_cast<std::uint32_t>(kModelA), static_cast<std::uint32_t>(kModelB)}) {
+        if (UIItem_3DChar* model = modelItem(*this, entry)) {
+            if (character == nullptr || model->character == character) {
+                model->releaseChara(model->character);
+            }
+        }
+    }
+}
+
+void CampCharStage::releaseBoardTargets() {
+    for (std::uint32_t entry : {static_cast<std::uint32_t>(kBoardA), static_cast<std::uint32_t>(kBoardB)}) {
+        if (auto* board = dynamic_cast<UIItem_Lumicore*>(slot(entry))) {
+            board->releaseRenderTarget();
+        }
+    }
+}
+
+void CampCharStage::prepareModelItems() {
+    detachCharacter(nullptr);
+    releaseBoardTargets();
+    for (std::uint32_t entry : {static_cast<std::uint32_t>(kModelA), static_cast<std::uint32_t>(kModelB)}) {
+        if (UIItem_3DChar* model = modelItem(*this, entry)) {
+            model->acquireRenderTarget();
+        }
+    }
+}
+
+void CampCharStage::prepareBoardItems() {
+    detachCharacter(nullptr);
+    releaseBoardTargets();
+    for (std::uint32_t entry : {static_cast<std::uint32_t>(kBoardA), static_cast<std::uint32_t>(kBoardB)}) {
+        if (auto* board = dynamic_cast<UIItem_Lumicore*>(slot(entry))) {
+            board->acquireRenderTarget();
+        }
+    }
+}
+
+void CampCharStage::setStatusPanelMode(std::int32_t mode) {
+    for (std::uint32_t entry : {static_cast<std::uint32_t>(kStatusA), static_cast<std::uint32_t>(kStatusB)}) {
+        if (auto* status = dynamic_cast<UIItem_CharStatus*>(slot(entry))) {
+            status->subKind = static_cast<std::int16_t>(mode);
+        }
+    }
+}
+
+void CampCharStage::placeCursorOn(UIItem* target, float time, float offsetX, float offsetY, std::int32_t curve,
+                                  bool followAlpha) {
+    UIItem* cursor = slot(kCursor);
+    if (cursor == nullptr || target == nullptr) {
+        return;
+    }
+    const auto at = target->getTargetWorldPosition(true, true);
+    cursor->moveTo(at.getX() - offsetX, at.getY() + offsetY, time, curve);
+    if (followAlpha) {
+        cursor->fadeTo(target->getWorldTargetAlpha(true), time, curve);
+    }
+}
+
+void CampCharStage::placeCursorOnEquipSlot(std::int32_t row, float time, std::int32_t curve) {
+    if (row >= 0 && row < 5) {
+        placeCursorOn(slot(14 + static_cast<std::uint32_t>(row)), time, 24.0f, 0.0f, curve, true);
+    }
+}
+
+void CampCharStage::placeCursorOnCostumeSlot(std::int32_t row, float time, std::int32_t curve) {
+    if (row >= 0 && row < 5) {
+        placeCursorOn(slot(28 + static_cast<std::uint32_t>(row)), time, 24.0f, 0.0f, curve, true);
+    }
+}
+
+void CampCharStage::showCharacter(std::int16_t id, std::int32_t pageKind, bool immediate) {
+    (void)pageKind;
+    (void)immediate;
+    if (m_shownCharRef != nullptr) {
+        *m_shownCharRef = id;
+    }
+    for (std::uint32_t entry : {static_cast<std::uint32_t>(kStatusA), static_cast<std::uint32_t>(kStatusB)}) {
+        if (auto* status = dynamic_cast<UIItem_CharStatus*>(slot(entry))) {
+            status->charId = id;
+        }
+    }
+}
+
+CharWork* CampCharStage::getCampModel(std::int16_t id, std::int32_t purpose) const {
+    (void)purpose;
+    for (std::uint32_t n = 0; n < m_campChars.count(); ++n) {
+        if (m_campChars[n] != nullptr && m_campChars[n]->getId() == static_cast<std::uint16_t>(id)) {
+            return m_campChars[n];
+        }
+    }
+    return nullptr;
+}
+
+void CampCharStage::playCostumeHook(CharWork* model, std::int32_t pose) {
+    if (model != nullptr) {
+        m_costumePose = pose;
+    }
+}
+
+void CampCharStage::update(float dt) {
+    // The models on stage run; one camp model no longer shown goes.
+    const UIItem_3DChar* a = modelItem(*this, kModelA);
+    const UIItem_3DChar* b = modelItem(*this, kModelB);
+    auto shown = [a, b](const CharWork* model) {
+        return (a != nullptr && a->character == model) || (b != nullptr && b->character == model);
+    };
+    for (std::uint32_t n = 0; n < m_campChars.count(); ++n) {
+        if (CharWork* model = m_campChars[n]; model != nullptr && shown(model)) {
+            model->update(dt, -1);
+        }
+    }
+    for (std::uint32_t n = 0; n < m_pendingModels.count(); ++n) {
+        m_pendingModels[n].age += dt;
+    }
+    for (std::uint32_t n = 0; n < m_campChars.count(); ++n) {
+        CharWork* model = m_campChars[n];
+        if (model == nullptr || shown(model) || isKept(static_cast<std::int16_t>(model->getId()))) {
+            continue;
+        }
+        releaseCampChars(static_cast<std::int16_t>(model->getId()));
+        return;
+    }
+}
+
+void CampCharStage::reset() {
+    releaseCampChars(-1);
+    m_shownCharRef = nullptr;
+    m_slotCursor = 0;
+    m_stageState = 0;
+    for (UIItem**& handle : m_slots) {
+        handle = nullptr;
+    }
+    m_ownerCamp = nullptr;
+    m_ownerShop = nullptr;
+}

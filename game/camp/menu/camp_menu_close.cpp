@@ -1,0 +1,216 @@
+// The camp menu's close, which gives the field back with what the player
+// changed inside (leader, party, equipment), and its release at map exit.
+#include "engine/core/log.h"
+#include "engine/core/memory.h"
+#include "game/app/kx3_app.h"
+#include "game/camp/field_menus.h"
+#include "game/camp/menu/camp_menu_char_image.h"
+#include "game/camp/menu/camp_menu_internal.h"
+#include "game/field/char_work.h"
+#include "game/field/field_map.h"
+#include "game/script/script_thread.h"
+#include "game/ui/ui_3d.h"
+#include "game/ui/ui_camp_panels.h"
+#include "game/ui/ui_char_image.h"
+#include "game/ui/ui_char_status.h"
+#include "game/ui/ui_effect.h"
+#include "game/ui/ui_option_mgr.h"
+#include "game/ui/ui_text.h"
+
+namespace {
+
+constexpr std::uint32_t kCloseTag = 0x2000000;
+constexpr float kRidingCooldown = 0.5f;
+
+template <class T>
+void deleteWidget(T*& item) {
+    delete item;
+    item = nullptr;
+}
+
+}  // namespace
+
+void CampMenu::closeMenu() {
+    KX3App* app = CampMenuFlow::app();
+    FieldMap* map = CampMenuFlow::field();
+    m_stage.releaseCampChars(-1);
+    m_stage.releaseBoardTargets();
+    m_active = 0;
+    if (map != nullptr && m_fieldTaken) {
+        map->endMenu(*this);
+        m_fieldTaken = false;
+    }
+    if (m_script != nullptr) {
+        m_script->finish();
+    }
+    setPage(kClosed);
+    m_open = false;
+    // The frame's widgets hide.
+    if (m_uiCharRoot != nullptr) {
+        m_uiCharRoot->addFlags(UIItem::kAutoHide);
+        m_uiCharRoot->fadeTo(0.0f, 0.0f, 0);
+    }
+    for (UIItem* bar : {static_cast<UIItem*>(m_uiHeader), static_cast<UIItem*>(m_uiFooter)}) {
+        if (bar != nullptr) {
+            bar->hide();
+            bar->fadeTo(0.0f, 0.0f, 0);
+        }
+    }
+    for (auto& set : m_uiDecoration) {
+        for (UIItem_Sprite* strip : set) {
+            if (strip != nullptr) {
+                strip->hide();
+                strip->fadeTo(0.0f, 0.0f, 0);
+            }
+        }
+    }
+    for (UIItem* item : {m_uiRoot, m_uiCursor, static_cast<UIItem*>(m_uiHelp), static_cast<UIItem*>(m_uiCaption),
+                         static_cast<UIItem*>(m_uiVariantBase), static_cast<UIItem*>(m_uiVariant[0]),
+                         static_cast<UIItem*>(m_uiVariant[1]), static_cast<UIItem*>(m_uiVariant[2]),
+                         static_cast<UIItem*>(m_uiVariant[3])}) {
+        if (item != nullptr) {
+            item->hide();
+        }
+    }
+    dropImageTextures();
+    if (m_uiEffect != nullptr) {
+        m_uiEffect->releaseEffect();
+    }
+    checkPartyChanged();
+    // The field takes over what changed, unless the map is about to change.
+    if (m_loadRequest == 0 && m_titleRequest == 0 && map != nullptr && app != nullptr) {
+        const bool changed = m_partyChanged != 0 || m_leaderChanged != 0 || app->isMapChangeRequested();
+        const std::int32_t result = m_stage.refreshChangedEquipment(true);
+        if (result > 0 || changed) {
+            if (!app->hasAltPartyList() && m_leader >= 0) {
+                map->setPlayerChr(static_cast<std::uint16_t>(m_leader));
+                (void)map->changeLeader(0, static_cast<std::uint16_t>(m_leader));
+            }
+            m_stage.refreshPlayer();
+        }
+    }
+    m_scriptSwitch = 0;
+    if (m_partyChanged != 0 && map != nullptr) {
+        map->rebuildFollowers();
+    }
+    if ((m_openFlags & kFromPartySelect) == 0 && map != nullptr && map->isPlayerRiding()) {
+        if (m_loadRequest != 0 || m_titleRequest != 0) {
+            map->setRiderWaitAnimations();
+        } else {
+            map->setRiderRunAnimations();
+        }
+        map->m_campCloseTimer = kRidingCooldown;
+    }
+    if (app != nullptr) {
+        app->releaseSpriteList();
+        (void)app->applySystemSettings();
+    }
+    if (m_charImage != nullptr) {
+        m_charImage->releaseAll();
+    }
+    unloadBattleFaces();
+    if (m_uiPanels[113] != nullptr) {
+        m_uiPanels[113]->fadeTo(0.0f, 0.0f, 0);
+    }
+    Zizuz::logPrintf(7, "-----------------------------------------------------------\n");
+    Zizuz::logPrintf(7, "-----------------------------------------------------------\n");
+    SetMemTag(kCloseTag);
+    Zizuz::logPrintf(2, "-CampMenu::close()\n");
+}
+
+int CampMenu::releaseResources() {
+    if (m_open) {
+        // A map left with the menu open gives the field back first.
+        closeMenu();
+    }
+    m_page = kClosed;
+    m_cursorTarget = nullptr;
+    (void)m_textures.reset();
+    for (Zizuz::PArray<std::uint16_t>* list : {&m_membersShown, &m_membersFront, &m_membersReserve, &m_membersSpecial}) {
+        (void)list->reset();
+    }
+    m_stage.releaseCampChars(-1);
+    deleteWidget(m_3dChar[0]);
+    deleteWidget(m_3dChar[1]);
+    // Every widget goes, children before their parents.
+    for (std::uint32_t n = 0; n < m_uiCharImageNames.count(); ++n) {
+        delete m_uiCharImageNames[n];
+    }
+    for (std::uint32_t n = 0; n < m_uiCharImages.count(); ++n) {
+        delete m_uiCharImages[n];
+    }
+    (void)m_uiCharImageNames.reset();
+    (void)m_uiCharImages.reset();
+    for (std::uint32_t n = 0; n < m_uiMainIcons.count(); ++n) {
+        delete m_uiMainIcons[n];
+    }
+    for (std::uint32_t n = 0; n < m_uiMainButtons.count(); ++n) {
+        delete m_uiMainButtons[n];
+    }
+    (void)m_uiMainIcons.reset();
+    (void)m_uiMainButtons.reset();
+    for (UIItem*& entry : m_uiSystemEntries) {
+        deleteWidget(entry);
+    }
+    deleteWidget(m_optionPanel);
+    for (std::int32_t n = static_cast<std::int32_t>(kPanelCount) - 1; n >= 0; --n) {
+        deleteWidget(m_uiPanels[n]);
+    }
+    for (int n = 0; n < 2; ++n) {
+        deleteWidget(m_uiPortraitStatus[n]);
+    }
+    deleteWidget(m_uiCharImageSW_A);
+    deleteWidget(m_uiCharImageSelect);
+    for (int n = 0; n < 3; ++n) {
+        deleteWidget(m_uiTabLine[n]);
+        deleteWidget(m_uiTabSprite[n]);
+        deleteWidget(m_uiTabPanel[n]);
+    }
+    deleteWidget(m_uiSupportList[0]);
+    deleteWidget(m_uiSupportList[1]);
+    deleteWidget(m_uiPlayTime);
+    deleteWidget(m_uiClockIcon);
+    deleteWidget(m_uiPageBar);
+    for (UIItem_Num*& counter : m_uiCounter) {
+        deleteWidget(counter);
+    }
+    deleteWidget(m_uiSmallIcon);
+    deleteWidget(m_uiItemIcon);
+    deleteWidget(m_uiCounterIcon);
+    for (UIItem_Line*& line : m_uiCounterLine) {
+        deleteWidget(line);
+    }
+    for (UIItem_Sprite*& variant : m_uiVariant) {
+        deleteWidget(variant);
+    }
+    deleteWidget(m_uiVariantBase);
+    deleteWidget(m_uiTitlePlate);
+    deleteWidget(m_uiTitleText);
+    deleteWidget(m_uiTitleLine);
+    deleteWidget(m_uiCaption);
+    deleteWidget(m_uiHelp);
+    deleteWidget(m_uiPageTitle);
+    deleteWidget(m_uiHelpBar);
+    for (auto& set : m_uiDecoration) {
+        for (UIItem_Sprite*& strip : set) {
+            deleteWidget(strip);
+        }
+    }
+    deleteWidget(m_uiFooter);
+    deleteWidget(m_uiHeader);
+    deleteWidget(m_uiEffect);
+    deleteWidget(m_uiBack);
+    deleteWidget(m_uiCursor);
+    deleteWidget(m_uiStageRoot);
+    deleteWidget(m_uiPanelRoot);
+    deleteWidget(m_uiCharRoot);
+    deleteWidget(m_uiRoot);
+    clearItemLists();
+    m_stage.reset();
+    (void)m_charImageUsers.reset();
+    deleteWidget(m_charImage);
+    unloadBattleFaces();
+    delete m_script;
+    m_script = nullptr;
+    return 0;
+}

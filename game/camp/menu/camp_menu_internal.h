@@ -1,0 +1,100 @@
+// What the camp menu's files share: the system sheets the widget tree is
+// cut from, the application and field the menu is on, its sounds and the
+// confirm and cancel presses with the busy rule.
+#pragma once
+
+#include <cstdint>
+
+class CampMenu;
+class CampMenuCharImage;
+class FieldMap;
+class KX3App;
+namespace Zizuz::PRendering {
+class PTexture2D;
+}
+
+namespace CampMenuUi {
+
+// Slots of the application's system images.
+constexpr std::uint32_t kWhite = 0;
+constexpr std::uint32_t kWindow1 = 3;
+constexpr std::uint32_t kWindow2 = 4;
+constexpr std::uint32_t kWindow4 = 6;
+constexpr std::uint32_t kWindow5 = 7;
+constexpr std::uint32_t kWindow6 = 8;
+constexpr std::uint32_t kWindow7 = 9;
+constexpr std::uint32_t kTxLine = 11;
+constexpr std::uint32_t kShadow = 20;
+constexpr std::uint32_t kBlack = 25;
+constexpr std::uint32_t kLinkMenu = 28;
+constexpr std::int32_t kCounterIcon = 475;
+
+struct Sheets {
+    Zizuz::PRendering::PTexture2D* a = nullptr;
+    Zizuz::PRendering::PTexture2D* b = nullptr;
+    Zizuz::PRendering::PTexture2D* d = nullptr;
+    Zizuz::PRendering::PTexture2D* e = nullptr;
+    Zizuz::PRendering::PTexture2D* f = nullptr;
+    Zizuz::PRendering::PTexture2D* g = nullptr;
+    Zizuz::PRendering::PTexture2D* white = nullptr;
+    Zizuz::PRendering::PTexture2D* dim = nullptr;
+    Zizuz::PRendering::PTexture2D* link = nullptr;
+    Zizuz::PRendering::PTexture2D* icons = nullptr;
+    Zizuz::PRendering::PTexture2D* backdrop = nullptr;
+    float iconCell[4] = {};
+};
+Sheets sheets();
+// The captured field view while it is ready, else null.
+Zizuz::PRendering::PTexture2D* captureTexture(KX3App& app);
+float textureWidth(const Zizuz::PRendering::PTexture2D* texture);
+float textureHeight(const Zizuz::PRendering::PTexture2D* texture);
+void buildPanels(CampMenu& menu, const Sheets& sheets);
+void registerWidgets(CampMenu& menu);
+CampMenuCharImage* makeCharImage();
+
+}  // namespace CampMenuUi
+
+namespace CampMenuFlow {
+
+constexpr std::uint16_t kSeOpen = 35000;
+constexpr std::uint16_t kSeDecide = 35002;
+constexpr std::uint16_t kSeCancel = 35003;
+constexpr std::uint16_t kSeRefused = 35004;
+constexpr std::uint16_t kSeCursor = 35005;
+constexpr std::uint32_t kPadConfirm = 3;
+constexpr std::uint32_t kPadUp = 12;
+constexpr std::uint32_t kPadRight = 13;
+constexpr std::uint32_t kPadDown = 14;
+constexpr std::uint32_t kPadLeft = 15;
+// The member row's picture scales: fewer than 8 members, then 8 or more.
+constexpr float kSmallScale = 0.64285713f;
+constexpr float kLargeScale = 0.53571427f;
+// The open flag bit of main-menu entry k (entry k leads to page k + 1).
+constexpr std::uint32_t kEntryBits[8] = {0x1, 0x2, 0x4, 0x8, 0x20, 0x10, 0x100, 0x80};
+// Menu-character flags the row reads.
+constexpr std::uint32_t kFixedFlag = 0x10;
+constexpr std::uint32_t kHiddenFlag = 0x1000000;
+constexpr std::uint32_t kNoLeadFlag = 0x80000000u;
+
+KX3App* app();
+FieldMap* field();
+void playSe(std::uint16_t id);
+// The engine buttons a busy menu ignores: 0-3, 6-10, 24 and 25.
+bool isMaskedButton(std::int32_t button);
+// The press of the button of game action 1000 (confirm) or 1001 (cancel);
+// while busy a masked button is left unconsumed.
+bool confirmPressed(bool busy);
+bool cancelPressed(bool busy);
+bool padPressed(std::uint32_t action);
+bool padRepeated(std::uint32_t action);
+// A text of the text table as a format, empty (with a level-1 line) when
+// missing; the arguments are the names the format takes.
+void formatText(char* out, std::uint32_t size, std::int32_t id, const char* name);
+// The character table's row values of a member (0 without a row): the
+// row's vertical offset and its order value.
+float rowOffset(std::uint16_t id, bool large);
+float rowOrder(std::uint16_t id);
+// The character's shown name.
+const char* displayName(std::uint16_t id);
+
+}  // namespace CampMenuFlow

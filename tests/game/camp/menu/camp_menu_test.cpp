@@ -1,0 +1,344 @@
+// The camp menu on the demo field, stepped by the field's own frames under
+// a fixed time step: its widget tree and stage table, the field it takes
+// over and gives back, the main page's entries and member row with the
+// member swap and the leader change, the frame's guards, the highlight
+// pulse and the page changes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "game/app/kx3_app.h"
+#include "game/camp/field_menus.h"
+#include "game/camp/menu/camp_menu_services.h"
+#include "game/camp/screens/camp_pages.h"
+#include "game/field/char_work.h"
+#include "game/field/field_map.h"
+#include "game/ui/ui_item.h"
+#include "game/ui/ui_sprite.h"
+#include "tests/game/title/screens/title_demo_fixture.h"
+#include "tools/demo/demo_maps.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr std::uint32_t kPadCancel = 1;
+constexpr std::uint32_t kPadConfirm = 2;
+constexpr std::uint32_t kPadCamp = 3;
+constexpr std::uint32_t kPadUp = 12;
+constexpr std::uint32_t kPadRight = 13;
+constexpr std::uint32_t kPadLeft = 15;
+
+CharacterList listOf(std::initializer_list<std::uint16_t> ids) {
+    CharacterList list;
+    for (const std::uint16_t id : ids) {
+        (void)list.add(id);
+    }
+    return list;
+}
+
+class CampMenuOnDemo : public TitleTest::TitleOnDemo {
+protected:
+    void SetUp() override {
+        TitleOnDemo::SetUp();
+        installCampScreens();
+        installCampMenu();
+        startApplication();
+        ASSERT_TRUE(m_app->requestMapChange(DemoTool::kDemoFieldMap, "DefaultEntry", 0, false, false));
+        ASSERT_TRUE(stepUntilMap(DemoTool::kDemoFieldMap, 1200));
+        m_app->fixedTimestep = kFrame;
+    }
+    void TearDown() override {
+        TitleOnDemo::TearDown();
+        uninstallCampMenu();
+        uninstallCampScreens();
+    }
+    CampMenu& camp() { return *field().getHeapMembers().campMenu; }
+    void frames(int count) {
+        for (int n = 0; n < count; ++n) {
+            step(kFrame);
+        }
+    }
+    void press(std::uint32_t pad) {
+        m_app->setActionHoldFrames(pad, 1);
+        step(kFrame);
+        m_app->setActionHoldFrames(pad, 0);
+        step(kFrame);
+    }
+    // Opened on the main page and settled (nothing moves any more).
+    void open(std::uint32_t flags = 0) {
+        camp().open(CampMenu::kMainPage, static_cast<std::int32_t>(flags));
+        settle();
+    }
+    void settle() {
+        for (int n = 0; n < 60 && camp().isAnimating(); ++n) {
+            step(kFrame);
+        }
+        step(kFrame);
+    }
+    void pressSettled(std::uint32_t pad) {
+        press(pad);
+        settle();
+    }
+    // A party of the ids, the first leading.
+    void useParty(std::initializer_list<std::uint16_t> ids, std::initializer_list<std::uint16_t> support = {}) {
+        m_app->setPartyList(listOf(ids));
+        m_app->setFixedMemberList(listOf(support));
+        field().setPlayerChr(*ids.begin());
+        // Everyone stands: a swap keeps a living front member.
+        for (const std::uint16_t id : ids) {
+            if (KX3App::CharacterStatus* status = m_app->getCharacterStatus(id)) {
+                status->hp = status->maxHp = 100;
+            }
+        }
+    }
+};
+
+TEST_F(CampMenuOnDemo, TheWidgetTreeHandsTheStageItsTableOnce) {
+    CampMenu& menu = camp();
+    EXPECT_FALSE(menu.isOpen());
+    EXPECT_EQ(menu.m_page, CampMenu::kClosed);
+    ASSERT_NE(menu.m_uiRoot, nullptr);
+    EXPECT_EQ(menu.m_uiCharImages.count(), CampMenu::kRowPanels);
+    EXPECT_EQ(menu.m_uiMainIcons.count(), 8u);
+    EXPECT_EQ(menu.m_stage.slotHandle(0), &menu.m_uiPanels[88]) << "entries 0 and 1: the one character list";
+    EXPECT_EQ(menu.m_stage.slotHandle(1), menu.m_stage.slotHandle(0));
+    EXPECT_EQ(menu.m_stage.slotHandle(CampCharStage::kNoSlot), nullptr);
+    EXPECT_EQ(menu.m_stage.slotHandle(CampCharStage::kCursor), &menu.m_uiCursor);
+    EXPECT_EQ(menu.m_stage.slot(CampCharStage::kDim), menu.m_uiPanels[132]);
+    // The lists in their fixed order: the three roots first, the dim last.
+    UIItem* first = menu.getUIItems();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, menu.m_uiRoot);
+    EXPECT_EQ(first->m_next, menu.m_uiCharRoot);
+    UIItem* last = first;
+    while (last->m_next != nullptr) {
+        last = last->m_next;
+    }
+    EXPECT_EQ(last, menu.m_uiPanels[132]);
+    EXPECT_EQ(menu.getBackItems(), static_cast<UIItem*>(menu.m_uiBack));
+    // A closed menu's frame changes nothing.
+    const float pulse = menu.m_pulseTime;
+    frames(3);
+    EXPECT_EQ(menu.m_pulseTime, pulse);
+}
+
+TEST_F(CampMenuOnDemo, OpenTakesTheFieldOverAndCloseGivesItBack) {
+    m_app->setStateFlags(0x40);
+    m_app->setModeWord(3);
+    open();
+    ASSERT_TRUE(camp().isOpen());
+    EXPECT_EQ(m_app->getStateFlags(), 0x40u | 0x2u | 0x10u);
+    EXPECT_EQ(m_app->getModeWord(), 0);
+    EXPECT_TRUE(field().isWorldPaused());
+    EXPECT_EQ(camp().m_active, 1);
+    EXPECT_EQ(camp().m_leader, static_cast<std::int16_t>(field().getPlayerChrId(false)));
+    m_app->setStateFlags(m_app->getStateFlags() | 0x100);
+    press(kPadCancel);
+    ASSERT_FALSE(camp().isOpen());
+    EXPECT_EQ(camp().m_page, CampMenu::kClosed);
+    EXPECT_EQ(m_app->getStateFlags(), 0x40u) << "what was set while it was open goes with it";
+    EXPECT_EQ(m_app->getModeWord(), 3);
+    EXPECT_FALSE(field().isWorldPaused());
+    EXPECT_EQ(camp().m_active, 0);
+    EXPECT_EQ(getCampMemberList().count(), 0u) << "the party globals are emptied";
+}
+
+TEST_F(CampMenuOnDemo, AnEntryBarredByItsScenarioFlagIsGreyAndRefused) {
+    m_app->setFlag(854);
+    open();
+    EXPECT_NE(camp().m_openFlags & 0x10u, 0u) << "entry 5's bit";
+    const auto colour = reinterpret_cast<UIItem*>(camp().m_uiMainIcons[5])->getColorValue().target;
+    EXPECT_NEAR(colour.getX(), 0.4f, 1e-5f);
+    camp().m_mainCursor = 5;
+    pressSettled(kPadConfirm);
+    EXPECT_EQ(camp().m_page, CampMenu::kMainPage) << "the tactics page stays shut";
+    camp().m_mainCursor = 3;
+    pressSettled(kPadConfirm);
+    EXPECT_EQ(camp().m_page, CampMenu::kCraftsPage);
+    pressSettled(kPadCancel);
+    EXPECT_EQ(camp().m_page, CampMenu::kMainPage);
+    EXPECT_EQ(camp().m_mainCursor, 3) << "back on the entry it came from";
+}
+
+TEST_F(CampMenuOnDemo, TheMainPageCursorWrapsAndTheQuitQuestionClosesOnceOnYes) {
+    open(static_cast<std::uint32_t>(CampMenu::kAskBeforeQuit));
+    press(kPadLeft);
+    EXPECT_EQ(camp().m_mainCursor, 7);
+    press(kPadRight);
+    EXPECT_EQ(camp().m_mainCursor, 0);
+    settle();
+    press(kPadCancel);
+    EXPECT_TRUE(camp().isOpen()) << "the question comes first";
+    EXPECT_EQ(camp().m_pageState, 2);
+    frames(30);
+    press(kPadConfirm);
+    ASSERT_TRUE(camp().isOpen() || m_app->getChoiceResult(true) != -1);
+    for (int n = 0; n < 60 && camp().isOpen(); ++n) {
+        step(kFrame);
+    }
+    EXPECT_FALSE(camp().isOpen()) << "yes closes the menu";
+    EXPECT_EQ(m_app->getStateFlags() & 0x2u, 0u);
+}
+
+TEST_F(CampMenuOnDemo, ThePulseRisesAndFallsOverItsPeriod) {
+    open();
+    CampMenu& menu = camp();
+    menu.m_page = CampMenu::kItemPage;
+    struct Case {
+        float time;
+        float pulse;
+    };
+    for (const Case& c : {Case{0.0f, 0.4f}, Case{0.8f, 0.8f}, Case{1.6f, 0.4f}, Case{0.4f, 0.6f}}) {
+        menu.m_pulseTime = c.time;
+        menu.updatePulse(0.0f);
+        EXPECT_NEAR(menu.m_pulse, c.pulse, 1e-4f) << c.time;
+    }
+    menu.m_page = CampMenu::kMainPage;
+    menu.m_pageState = 0;
+    menu.m_pulseTime = 0.8f;
+    menu.updatePulse(0.0f);
+    EXPECT_NEAR(menu.m_pulse, 0.6f, 1e-4f) << "the entry row's peak";
+}
+
+TEST_F(CampMenuOnDemo, PageChangesPutTheCursorOnTheEntryTheyCameFrom) {
+    open();
+    camp().setPage(CampMenu::kCraftsPage);
+    EXPECT_EQ(camp().m_lastSubPage, CampMenu::kCraftsPage);
+    camp().setPage(CampMenu::kMainPage);
+    EXPECT_EQ(camp().m_mainCursor, 3);
+    camp().setPage(CampMenu::kSystemPage);
+    settle();
+    UIItem* system = camp().m_uiPanels[126];
+    ASSERT_NE(system, nullptr);
+    const auto at = system->getPositionValue().target;
+    camp().setPage(CampMenu::kHelpBookPage0);
+    camp().setPage(CampMenu::kSystemPage);
+    EXPECT_EQ(camp().m_mainCursor, 3) << "the first help book's entry";
+    EXPECT_FALSE(UIItem::isAnimating(system)) << "the page's entry is not played again";
+    EXPECT_EQ(system->getPositionValue().target.getX(), at.getX());
+    camp().setPage(9);
+    EXPECT_EQ(camp().m_lastSubPage, 9);
+    frames(5);
+    EXPECT_TRUE(camp().isOpen()) << "a page without a handler leaves the menu idle";
+}
+
+TEST_F(CampMenuOnDemo, AnOpenMessageTakesTheConfirmAndTheNotebookFreezesTheFrame) {
+    open();
+    (void)m_app->showSystemMessage("note", 3, true);
+    frames(30);
+    camp().m_mainCursor = 3;
+    press(kPadConfirm);
+    EXPECT_FALSE(m_app->isSystemMessageOpen(false));
+    EXPECT_EQ(camp().m_page, CampMenu::kMainPage) << "the page did not see the press";
+
+    NoteMenu* note = field().getHeapMembers().noteMenu;
+    note->open();
+    const float pulse = camp().m_pulseTime;
+    frames(5);
+    EXPECT_EQ(camp().m_pulseTime, pulse) << "nothing runs while the notebook is open";
+    note->requestClose();
+    frames(2);
+    EXPECT_GT(camp().m_pulseTime, pulse);
+}
+
+TEST_F(CampMenuOnDemo, AOneMemberPartyCannotSwapAndItsPlateSitsInTheMiddle) {
+    useParty({0});
+    open();
+    pressSettled(kPadUp);
+    EXPECT_EQ(camp().m_pageState, 0) << "one member: no member row";
+    camp().m_pageState = 1;
+    camp().m_swapState = 0;
+    pressSettled(kPadConfirm);
+    EXPECT_EQ(camp().m_swapState, 0) << "refused";
+}
+
+TEST_F(CampMenuOnDemo, TwoMembersSwapAndTheNewLeaderIsControlledAfterTheClose) {
+    // Merel joins as the game's own party command has her: on the field too.
+    ASSERT_TRUE(m_app->joinPartyMember(1));
+    frames(2);
+    ASSERT_NE(field().findChara(1), nullptr) << "Merel stands on the field";
+    useParty({0, 1});
+    open();
+    ASSERT_EQ(camp().m_membersShown.count(), 2u);
+    pressSettled(kPadUp);
+    ASSERT_EQ(camp().m_pageState, 1);
+    pressSettled(kPadConfirm);
+    EXPECT_EQ(camp().m_swapState, 1);
+    EXPECT_EQ(camp().m_swapFirst, 0);
+    pressSettled(kPadRight);
+    EXPECT_EQ(camp().m_memberCursor, 1);
+    pressSettled(kPadConfirm);
+    ASSERT_FALSE(m_app->isSystemMessageOpen(false)) << m_app->messageWindow.getShownText();
+    for (int n = 0; n < 60 && camp().m_swapState != 0; ++n) {
+        step(kFrame);
+    }
+    EXPECT_EQ(camp().m_swapState, 0);
+    EXPECT_EQ(m_app->getPartyList().at(0), 1);
+    EXPECT_EQ(m_app->getPartyList().at(1), 0);
+    EXPECT_EQ(camp().m_leader, 0) << "two front members: the leader stays";
+    pressSettled(kPadLeft);
+    pressSettled(kPadCamp);
+    EXPECT_EQ(camp().m_leader, 1) << "E on Merel makes her the leader";
+    EXPECT_EQ(camp().m_leaderChanged, 1);
+    pressSettled(kPadCancel);
+    EXPECT_EQ(camp().m_pageState, 0);
+    press(kPadCancel);
+    ASSERT_FALSE(camp().isOpen());
+    EXPECT_EQ(field().getPlayerChrId(false), 1);
+    ASSERT_NE(field().getPlayerChara(), nullptr);
+    EXPECT_EQ(field().getPlayerChara()->getId(), 1) << "Merel is the controlled character";
+}
+
+TEST_F(CampMenuOnDemo, MembersOfDifferentTeamsAreNotSwapped) {
+    useParty({0, 1});
+    m_app->setTeamList(0, listOf({0}));
+    m_app->setTeamList(1, listOf({1}));
+    open();
+    pressSettled(kPadUp);
+    pressSettled(kPadConfirm);
+    pressSettled(kPadRight);
+    pressSettled(kPadConfirm);
+    EXPECT_EQ(camp().m_swapState, 1) << "refused: the first member stays picked";
+    EXPECT_TRUE(m_app->isSystemMessageOpen(false) || m_app->isSystemMessageOpen(true));
+    EXPECT_EQ(m_app->getPartyList().at(0), 0);
+}
+
+TEST_F(CampMenuOnDemo, TheRowCursorStopsAtTheLastSupportMemberThenTheRowScrolls) {
+    useParty({0, 1, 2, 3, 4, 5, 6, 7, 8}, {4, 5});
+    m_app->setTeamList(m_app->getCurrentTeam(), listOf({0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    open();
+    ASSERT_EQ(camp().m_membersFront.count(), 4u);
+    ASSERT_EQ(camp().m_membersReserve.count(), 2u);
+    ASSERT_EQ(camp().m_membersShown.count(), 9u);
+    pressSettled(kPadUp);
+    for (int n = 0; n < 12; ++n) {
+        press(kPadRight);
+    }
+    EXPECT_EQ(camp().m_memberCursor, 5);
+    EXPECT_EQ(camp().m_memberScroll, 3) << "the three bench members came in";
+}
+
+TEST_F(CampMenuOnDemo, ReleasingTheResourcesLeavesNoWidget) {
+    open();
+    ASSERT_EQ(camp().releaseResources(), 0);
+    CampMenu& menu = camp();
+    EXPECT_EQ(menu.m_page, CampMenu::kClosed);
+    EXPECT_EQ(menu.m_uiRoot, nullptr);
+    EXPECT_EQ(menu.m_uiCharRoot, nullptr);
+    EXPECT_EQ(menu.m_uiCursor, nullptr);
+    EXPECT_EQ(menu.m_uiHelp, nullptr);
+    EXPECT_EQ(menu.m_uiCharImageSW_A, nullptr);
+    EXPECT_EQ(menu.m_uiEffect, nullptr);
+    EXPECT_EQ(menu.m_charImage, nullptr);
+    EXPECT_EQ(menu.getUIItems(), nullptr);
+    EXPECT_EQ(menu.m_uiCharImages.count(), 0u);
+    for (UIItem* panel : menu.m_uiPanels) {
+        EXPECT_EQ(panel, nullptr);
+    }
+    for (std::uint32_t n = 0; n < CampCharStage::kSlotCount; ++n) {
+        EXPECT_EQ(menu.m_stage.slotHandle(n), nullptr);
+    }
+}
+
+}  // namespace
