@@ -628,19 +628,40 @@ ZizuzTest::Bitmap roadPicture(const std::string& root, const std::string& name) 
 
 // The HUD's three corners of a road picture side by side on black: the
 // calendar (upper left), the notice log and the charge gauge (lower left),
-// the to-do list and the party panel (right); rows top first, RGB.
+// the to-do list and the party panel (right); rows top first, RGB. Only the
+// HUD's own pieces are kept: the scene's edges between them come out a
+// little differently from one compiler's build to another's.
 struct PictureCrop {
     std::uint32_t x, y, width, height;
 };
 constexpr PictureCrop kHudCorners[] = {{48, 0, 120, 160}, {0, 560, 330, 160}, {970, 236, 300, 484}};
+constexpr PictureCrop kHudPieces[] = {
+    {53, 0, 107, 152},     // the calendar's plate
+    {37, 577, 294, 30},    // the notice's plate
+    {0, 651, 67, 34},      // the charge gauge
+    {976, 245, 280, 60},   // the to-do list's two rows
+    {1033, 305, 171, 415}, // the party panel's plate
+    {1022, 607, 221, 55},  // the party's status window
+};
 constexpr std::uint32_t kHudCornersWidth = 120 + 330 + 300;
 constexpr std::uint32_t kHudCornersHeight = 484;
+bool onHudPiece(std::uint32_t x, std::uint32_t y) {
+    for (const PictureCrop& piece : kHudPieces) {
+        if (x >= piece.x && x < piece.x + piece.width && y >= piece.y && y < piece.y + piece.height) {
+            return true;
+        }
+    }
+    return false;
+}
 std::vector<std::uint8_t> hudCorners(const ZizuzTest::Bitmap& picture) {
     std::vector<std::uint8_t> rows(std::size_t{kHudCornersWidth} * kHudCornersHeight * 3, 0);
     std::uint32_t left = 0;
     for (const PictureCrop& crop : kHudCorners) {
         for (std::uint32_t y = 0; y < crop.height; ++y) {
             for (std::uint32_t x = 0; x < crop.width; ++x) {
+                if (!onHudPiece(crop.x + x, crop.y + y)) {
+                    continue;
+                }
                 const std::array<std::uint8_t, 3> p = picture.at(crop.x + x, crop.y + y);
                 std::copy(p.begin(), p.end(), rows.begin() + (std::size_t{y} * kHudCornersWidth + left + x) * 3);
             }
