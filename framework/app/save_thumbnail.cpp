@@ -29,7 +29,19 @@ std::uint32_t clampIndex(std::int64_t value, std::uint32_t size) {
 
 }  // namespace
 
+// The destructor frees without the log line: it may run in the static
+// teardown after the log has gone.
 SaveLogoImage::~SaveLogoImage() { Zizuz::PMemoryBase::operator delete(m_pixels); }
+
+void SaveLogoImage::release() {
+    frameworkLog(2, "SaveLogo - release\n");
+    Zizuz::PMemoryBase::operator delete(m_pixels);
+    m_pixels = nullptr;
+    m_width = 0;
+    m_height = 0;
+    m_bytesPerPixel = 0;
+    m_size = 0;
+}
 
 void SaveLogoImage::create(std::uint32_t width, std::uint32_t height, std::uint32_t bytesPerPixel,
                            std::uint32_t stride, const std::uint8_t* pixels) {

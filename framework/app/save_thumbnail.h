@@ -21,6 +21,9 @@ struct SaveLogoImage {
     void create(std::uint32_t width, std::uint32_t height, std::uint32_t bytesPerPixel, std::uint32_t stride,
                 const std::uint8_t* pixels);
 
+    // Frees the picture (the application's shutdown); safe to repeat.
+    void release();
+
     std::uint8_t* m_pixels = nullptr;
     std::uint32_t m_width = 0;
     std::uint32_t m_height = 0;

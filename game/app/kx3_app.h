@@ -52,6 +52,7 @@
 
 class BattleProcBase;
 class CharWork;
+class ScriptCharacter;
 class ObjectBase;
 class TextWindow;
 class ActiveVoiceManager;
@@ -166,6 +167,20 @@ public:
     void releaseSystemEffectSlots();
     // The effect of a system or map slot id, or null.
     KX3EffectData* getEffectSlot(std::int32_t id) const;
+    // The one-shot effects a finished play gives back: 10 references.
+    static constexpr std::uint32_t kOneShotEffectCount = 10;
+    EffectPlayWork** getOneShotEffectPlace(std::uint32_t n) {
+        return n < kOneShotEffectCount ? &m_oneShotEffects[n] : nullptr;
+    }
+    // Finished one-shot plays are let go; the effects of map slots 174-183
+    // are detached from the field's characters and stopped.
+    void cleanUpEffectSlots();
+    // Forgets every system, map and one-shot reference without releasing
+    // (the field's scene start, after the effect manager let them go).
+    void clearEffectSlots();
+    // The character's animation clips of the group (0-7, 8 every one)
+    // removed, then its animations replayed.
+    void clearCharacterAnimClips(ScriptCharacter* character, std::int32_t group);
 
     // The current scene as the field map, or null.
     FieldScene* getFieldMap() const;
@@ -1085,6 +1100,8 @@ public:
         }
     }
     void resetPopupFaceSlots();
+    // Slot 0-2 becomes free; other numbers do nothing.
+    void releasePopupFaceSlot(std::int32_t slot);
 
     // ---- Screen colours (the field scripts' commands) ----
     // Two four-component colour transitions over the screen; a map change
@@ -2013,6 +2030,15 @@ public:
     MenuTextLayout m_menuTextLayout;
     // Gives back every face loaded on demand (the camp menu's close).
     void releaseSpriteList();
+    // The faces of the party members ("I_FC_" and each one's image code)
+    // and the stand-in face "I_FC_C999" (id -8) joined to the preloaded
+    // faces; the list is not emptied first.
+    void loadPartyFaces();
+    // Gives back every preloaded face and empties that list.
+    void releasePartyFaces();
+    // The system data's tutorial bits (bit n: tutorial n was seen).
+    bool isTutorialSeen(std::uint32_t n) const { return m_systemSaveData.checkSystemFlag(n); }
+    void setTutorialSeen(std::uint32_t n) { m_systemSaveData.setSystemFlag(n, true); }
 
     // ---- The giant-robot party ----
     struct VardanRecord {
@@ -2300,6 +2326,7 @@ private:
     EffectRuntimeImage m_runtimeImages[KX3EffectMgr::kRuntimeImageCount];
     KX3EffectData* m_systemEffectSlots[kSystemEffectSlotCount] = {};
     KX3EffectData* m_mapEffectSlots[kMapEffectSlotCount] = {};
+    EffectPlayWork* m_oneShotEffects[kOneShotEffectCount] = {};
     AppObjectWorld m_objectWorld{*this};
     // The host outlives the screen, whose destructor may still join its thread.
     AppNowLoadingHost m_nowLoadingHost{*this};

@@ -4,12 +4,16 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/camera_effects/effect_async_load.h"
+#include "game/camera_effects/effect_play_work.h"
+#include "game/script/script_world.h"
 #include "game/objects/object_base.h"
 
 namespace {
 
 // The script's load flag: at once, not on the loading thread.
 constexpr std::int32_t kLoadAtOnce = 0x1;
+// The map slots whose plays the clean-up stops (ids 174-183).
+constexpr std::uint32_t kStoppedMapSlotFirst = 110;
 
 bool holdsName(const KX3EffectData* effect, const char* name) {
     return effect != nullptr && name != nullptr &&
@@ -97,4 +101,38 @@ void KX3App::releaseSystemEffectSlots() {
         }
     }
     m_effectMgr.releaseEffectById(0);
+}
+
+void KX3App::cleanUpEffectSlots() {
+    for (EffectPlayWork*& work : m_oneShotEffects) {
+        if (work != nullptr && !work->isPlaying(false)) {
+            m_effectMgr.stopEffect(work, true);
+            work = nullptr;
+        }
+    }
+    for (std::uint32_t n = kStoppedMapSlotFirst; n < kMapEffectSlotCount; ++n) {
+        if (m_mapEffectSlots[n] != nullptr) {
+            m_effectMgr.stopEffectsOfData(m_mapEffectSlots[n], true);
+        }
+    }
+}
+
+void KX3App::clearEffectSlots() {
+    for (KX3EffectData*& slot : m_systemEffectSlots) {
+        slot = nullptr;
+    }
+    for (KX3EffectData*& slot : m_mapEffectSlots) {
+        slot = nullptr;
+    }
+    for (EffectPlayWork*& work : m_oneShotEffects) {
+        work = nullptr;
+    }
+}
+
+void KX3App::clearCharacterAnimClips(ScriptCharacter* character, std::int32_t group) {
+    if (character == nullptr) {
+        return;
+    }
+    character->removeClips("", "", group, 0);
+    character->replayClips();
 }

@@ -1,6 +1,9 @@
 // What the field menus ask of the application when they open and close:
 // the chatter stopped, the team rewritten from the party, the menus' text
 // measures and the faces loaded on demand given back.
+#include "engine/d3d11/texture_d3d11.h"
+#include "framework/core/asset_loader.h"
+#include "framework/core/cluster_objects.h"
 #include "game/app/active_voice_manager.h"
 #include "game/app/kx3_app.h"
 #include "game/camp/chr_face.h"
@@ -9,6 +12,9 @@ namespace {
 
 // The size the menus' counters and rows are set in.
 constexpr float kMenuTextSize = 32.0f;
+// The face drawn for a character that has none of its own.
+constexpr const char* kStandInFace = "I_FC_C999";
+constexpr std::int16_t kStandInFaceId = -8;
 
 }  // namespace
 
@@ -50,3 +56,25 @@ void KX3App::buildMenuTextLayout() {
 }
 
 void KX3App::releaseSpriteList() { ChrFaces::releaseOnDemand(); }
+
+void KX3App::loadPartyFaces() {
+    for (std::uint32_t n = 0; n < m_party.m_count; ++n) {
+        if (m_party.m_ids[n] != 0xFFFF) {
+            (void)ChrFaces::preloadFromLoader(static_cast<std::int16_t>(m_party.m_ids[n]));
+        }
+    }
+    FAssetLoader* loader = getAssetLoader();
+    if (loader == nullptr || !loader->exists(kStandInFace, nullptr)) {
+        return;
+    }
+    std::uint32_t handle = 0;
+    if (loader->load(kStandInFace, &handle, nullptr, nullptr) != 0) {
+        return;
+    }
+    auto* face = findAssetObject<Zizuz::PRendering::PTexture2D>(loader, kStandInFace);
+    if (face == nullptr || !ChrFaces::preload(kStandInFaceId, face, handle)) {
+        (void)loader->unload(handle, 0);
+    }
+}
+
+void KX3App::releasePartyFaces() { ChrFaces::releasePreloaded(); }

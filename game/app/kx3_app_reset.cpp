@@ -59,6 +59,8 @@ void KX3App::resetGameData() {
     std::memset(m_works, 0, sizeof m_works);
     setFlag(791);
     setFlag(770);
+    // A new game has fought no battle yet.
+    std::memset(m_battleRecords, 0, sizeof m_battleRecords);
 
     // 3. The characters at level 1 with full pools.
     ItemArea* items = areas != nullptr ? &areas->itemArea : nullptr;

@@ -218,6 +218,7 @@ void KX3App::buildSaveImage(std::int32_t) {
     std::memcpy(at(image, SaveImage::kSecondPairTable), areas.secondPairTable, sizeof areas.secondPairTable);
     std::memcpy(at(image, SaveImage::kNotebookData), areas.notebookData, sizeof areas.notebookData);
     std::memcpy(at(image, SaveImage::kApplicationBlock84F7C), areas.block84F7C, sizeof areas.block84F7C);
+    SaveRecords::putBattleRecords(at(image, SaveImage::kApplicationBlock84F7C), m_battleRecords);
     for (std::uint32_t n = 0; n < kRecipeCount; ++n) {
         putU32(at(image, SaveImage::kRecipeBlock, 4 * n), m_recipeWords[n]);
     }

@@ -179,4 +179,22 @@ void getItemCounters(const std::uint8_t* at, ItemArea& area) {
     }
 }
 
+static_assert(KX3App::SaveAreas::kNaviFlagsByte + KX3App::SaveAreas::kNaviFlagEntryBytes * KX3App::kNaviFlagCount <=
+                  kBattleRecordsByte,
+              "the battle records follow the navigation flags");
+static_assert(kBattleRecordsByte + 4 * KX3App::kBattleRecordCount == SaveImage::kApplicationBlock84F7C.size,
+              "the battle records end their block");
+
+void putBattleRecords(std::uint8_t* block, const std::uint32_t (&records)[KX3App::kBattleRecordCount]) {
+    for (std::uint32_t n = 0; n < KX3App::kBattleRecordCount; ++n) {
+        SaveBytes::putU32(block + kBattleRecordsByte + 4 * n, records[n]);
+    }
+}
+
+void getBattleRecords(const std::uint8_t* block, std::uint32_t (&records)[KX3App::kBattleRecordCount]) {
+    for (std::uint32_t n = 0; n < KX3App::kBattleRecordCount; ++n) {
+        records[n] = SaveBytes::getU32(block + kBattleRecordsByte + 4 * n);
+    }
+}
+
 }  // namespace SaveRecords

@@ -47,6 +47,14 @@ inline constexpr std::uint32_t storeSlot(std::uint32_t store) { return store == 
 void putItemCounters(std::uint8_t* at, const ItemArea& area);
 void getItemCounters(const std::uint8_t* at, ItemArea& area);
 
+// The 24 battle-record counters (u32 each) fill the last 96 bytes of the
+// application block at 0x084F7C, after its 512 navigation-flag entries. A
+// save from before they were kept has zeros there: it loads with every
+// counter at 0.
+inline constexpr std::uint32_t kBattleRecordsByte = 3072;
+void putBattleRecords(std::uint8_t* block, const std::uint32_t (&records)[KX3App::kBattleRecordCount]);
+void getBattleRecords(const std::uint8_t* block, std::uint32_t (&records)[KX3App::kBattleRecordCount]);
+
 // slots u16 entries: the first ids of the list, the rest 0xFFFF.
 void putIds(std::uint8_t* at, std::uint32_t slots, const std::uint16_t* ids, std::uint32_t count);
 

@@ -196,6 +196,7 @@ bool KX3App::restoreSaveData(std::int32_t phase) {
         std::memcpy(areas.secondPairTable, readAt(image, SaveImage::kSecondPairTable), sizeof areas.secondPairTable);
         std::memcpy(areas.notebookData, readAt(image, SaveImage::kNotebookData), sizeof areas.notebookData);
         std::memcpy(areas.block84F7C, readAt(image, SaveImage::kApplicationBlock84F7C), sizeof areas.block84F7C);
+        SaveRecords::getBattleRecords(readAt(image, SaveImage::kApplicationBlock84F7C), m_battleRecords);
         for (std::uint32_t n = 0; n < kRecipeCount; ++n) {
             m_recipeWords[n] = getU32(readAt(image, SaveImage::kRecipeBlock, 4 * n));
         }

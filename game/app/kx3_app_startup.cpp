@@ -298,6 +298,7 @@ Zizuz::PResult KX3App::exitApplication() {
     m_fontMgr.terminate(true);
     releaseScreenGradientMesh();
     releaseSaveThumbnail();
+    m_saveLogo.release();
     terminateSpriteRenderer();
     m_instanceDrawMeshMgr.terminate();
     m_textureMgr.releaseAll();

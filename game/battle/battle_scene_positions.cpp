@@ -9,6 +9,7 @@
 #include "engine/rendering/renderer/renderer.h"
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_actor_widgets.h"
+#include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/hud/battle_hud_widgets.h"
@@ -82,6 +83,9 @@ void BattleProc::restoreCharPositions(bool restore) {
     for (BattleCharWork* c : chars) {
         if (isVardanBattle()) {
             resetCrewPose(c);
+        } else if (c->aiWork != nullptr && c->aiWork->state == BattleAiWork::kStateHeld) {
+            // A fighter holding its chosen action shows its targets again.
+            showActionMarkers(c);
         }
         c->setIconMarksVisible(true);
     }

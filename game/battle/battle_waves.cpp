@@ -178,11 +178,14 @@ void BattleProc::nextBattle(bool restart) {
         if (atManager != nullptr) {
             (void)atManager->nextActor(false);
         }
+        // The enemies' field characters keep where they stand and how they
+        // face as their home (a return home after the battle comes here).
         for (BattleCharWork* c : chars) {
             if (c->isEnemy() && c->chara != nullptr) {
                 const Zizuz::Math::Vector3 at = c->chara->getPosition();
                 const float home[3] = {at.getX(), at.getY(), at.getZ()};
                 c->chara->setHomePosition(home);
+                c->chara->m_spawnRotation = c->chara->getRotation();
             }
         }
         if (isVardanBattle()) {

@@ -30,16 +30,22 @@ namespace {
 struct Entry {
     std::int16_t id;
     PTexture2D* texture;
+    std::uint32_t handle;
 };
 Entry s_entries[kCapacity];
 std::uint32_t s_count = 0;
 
 }  // namespace
 
-bool preload(std::int16_t id, PTexture2D* texture) {
+bool preload(std::int16_t id, PTexture2D* texture) { return preload(id, texture, 0); }
+
+bool preload(std::int16_t id, PTexture2D* texture, std::uint32_t handle) {
     for (std::uint32_t n = 0; n < s_count; ++n) {
         if (s_entries[n].id == id) {
             s_entries[n].texture = texture;
+            if (handle != 0) {
+                s_entries[n].handle = handle;
+            }
             return true;
         }
     }
@@ -47,7 +53,7 @@ bool preload(std::int16_t id, PTexture2D* texture) {
         Zizuz::logPrintf(1, "ChrFaces::preload list full chrid[%d]\n", id);
         return false;
     }
-    s_entries[s_count++] = {id, texture};
+    s_entries[s_count++] = {id, texture, handle};
     return true;
 }
 
@@ -116,6 +122,38 @@ void releaseOnDemand() {
 }
 
 std::uint32_t onDemandCount() { return s_loadedCount; }
+
+bool preloadFromLoader(std::int16_t id) {
+    if (s_loader.load == nullptr) {
+        return false;
+    }
+    std::uint32_t handle = 0;
+    PTexture2D* texture = s_loader.load(id, &handle);
+    if (texture == nullptr) {
+        if (handle != 0 && s_loader.unload != nullptr) {
+            s_loader.unload(handle);
+        }
+        return false;
+    }
+    if (!preload(id, texture, handle)) {
+        if (handle != 0 && s_loader.unload != nullptr) {
+            s_loader.unload(handle);
+        }
+        return false;
+    }
+    return true;
+}
+
+void releasePreloaded() {
+    for (std::uint32_t n = 0; n < s_count; ++n) {
+        if (s_entries[n].handle != 0 && s_loader.unload != nullptr) {
+            s_loader.unload(s_entries[n].handle);
+        }
+    }
+    s_count = 0;
+}
+
+std::uint32_t preloadedCount() { return s_count; }
 
 namespace {
 QuadDrawer s_drawer = &drawTexture;

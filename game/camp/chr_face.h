@@ -24,8 +24,17 @@ ChrFaceLayout chrFaceLayout(std::uint32_t layout);
 namespace ChrFaces {
 constexpr std::uint32_t kCapacity = 64;
 bool preload(std::int16_t id, Zizuz::PRendering::PTexture2D* texture);
+// A preloaded face whose asset handle goes back with releasePreloaded.
+bool preload(std::int16_t id, Zizuz::PRendering::PTexture2D* texture, std::uint32_t handle);
 Zizuz::PRendering::PTexture2D* find(std::int16_t id);
 void clear();
+// The face of the id loaded through the installed loader and preloaded
+// with its handle; false when there is no loader or no such face.
+bool preloadFromLoader(std::int16_t id);
+// Gives the handles of the preloaded faces back through the loader and
+// empties the list.
+void releasePreloaded();
+std::uint32_t preloadedCount();
 
 // Faces that are not preloaded are loaded on first use ("I_FC_" and the
 // character's image code) by the loader the game installs, and kept in a

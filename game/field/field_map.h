@@ -583,6 +583,9 @@ public:
     bool finishCharaViewer();
     bool endCharaViewer() { return finishCharaViewer(); }
     const CharaViewer::Viewer* getCharaViewer() const { return m_charaViewer; }
+    // The character the viewer shows on the stage; null without a viewer.
+    void setViewerChara(CharWork* chara) { m_viewerChara = chara; }
+    CharWork* getViewerChara() const { return m_viewerChara; }
     // Scripts move characters only while no character viewer runs.
     bool allowsCharaMoves() const { return isCharaViewerDone(); }
     float getMinimapNorthAngle() const { return m_minimapNorthAngle; }
@@ -1279,6 +1282,8 @@ public:
     void setVrFadeLimit(float value) { m_render.vrFadeLimit = value; }
     // A device exists and its requested display mode differs from its current one.
     bool isVrSwitchPending() const;
+    // The head-mounted device still changes its display mode.
+    bool isHmdStateChanging() const { return isVrSwitchPending(); }
     // Switches the view mode (the scene's VR byte); on: true when a switch
     // to the VR view was requested of the device.
     bool setVrMode(bool on);
@@ -1604,6 +1609,7 @@ public:
     CommuEventScene* getCommuEventManager() const { return m_commuEvent; }
     CommuEventScene* m_commuEvent = nullptr;
     CharaViewer::Viewer* m_charaViewer = nullptr;
+    CharWork* m_viewerChara = nullptr;
 
     // The footprint list: the field owns each record from its adding until
     // the map update frees it (it reported -1) or the map is released.

@@ -15,6 +15,7 @@
 #include "game/camp/field_menus.h"
 #include "game/field/field_map.h"
 #include "game/missions/map_jump.h"
+#include "game/title/chara_viewer.h"
 #include "game/title/quest_mgr.h"
 #include "game/missions/msg_log.h"
 #include "game/field/field_screen_effects.h"
@@ -99,6 +100,10 @@ void FieldMap::drawUiScriptLayer() {
     }
     if (m_heap.route != nullptr && m_heap.route->isActive()) {
         m_heap.route->render();
+    }
+    // The character viewer's widgets, over the field and under the fades.
+    if (m_charaViewer != nullptr) {
+        m_charaViewer->render();
     }
     // The quest manager's board and report, each with the message window on top.
     app->getQuestManager().getBoard().render();

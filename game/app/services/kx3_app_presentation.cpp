@@ -75,3 +75,9 @@ void KX3App::resetPopupFaceSlots() {
         slot = -1;
     }
 }
+
+void KX3App::releasePopupFaceSlot(std::int32_t slot) {
+    if (slot >= 0 && slot < 3) {
+        m_popupFaceSlots[slot] = -1;
+    }
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/core/memory_base.h"
@@ -110,6 +111,23 @@ TEST(SaveLogo, SkipsPixelsWhoseFourBytesEndPastTheCopy) {
     SaveLogoImage empty;
     empty.create(0, 5, 4, 0, pixels.data());
     EXPECT_EQ(empty.m_pixels, nullptr);
+}
+
+TEST(SaveLogo, ReleaseFreesThePictureAndLeavesNoLogoToDraw) {
+    const std::vector<std::uint8_t> pixels(4 * 2 * 4, 50);
+    SaveLogoImage logo;
+    logo.create(4, 2, 4, 16, pixels.data());
+    ASSERT_NE(logo.m_pixels, nullptr);
+    ZizuzTest::RecordingSink sink;
+    logo.release();
+    EXPECT_EQ(sink.lines(), std::vector<std::string>{"SaveLogo - release\n"});
+    EXPECT_EQ(logo.m_pixels, nullptr);
+    EXPECT_EQ(logo.m_size, 0u);
+    // A released logo draws nothing over the picture, and a second
+    // release (the destructor's) frees nothing twice.
+    const Bitmap bitmap = encode({1, 2, 3}, 1, 1, &logo);
+    EXPECT_EQ(bitmap.pixel(0, 0)[2], 1);
+    logo.release();
 }
 
 TEST(SaveThumbnail, RefusesAnEmptyPicture) {

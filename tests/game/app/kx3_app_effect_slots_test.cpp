@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "game/camera_effects/effect_play_work.h"
 #include "game/draw/sprite_renderer.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/game/app/kx3_app_fixture.h"
@@ -66,6 +67,57 @@ TEST(EffectSlots, SystemAndMapSlotsHoldOneReferenceEach) {
     effects.destroy();
     app.reset();
     terminateSpriteRenderer();
+}
+
+TEST(EffectSlots, ClearForgetsAndCleanUpLetsFinishedOneShotsGo) {
+    TestSupport::ScratchRoot root("effect_slots_clear");
+    ASSERT_TRUE(allocateSpriteTemporaryBuffers());
+    std::filesystem::create_directories("data/effects/map");
+    ASSERT_TRUE(EffTool::saveFile("data/effects/map/glow.eff", EffTool::writeEffect(EffTool::spriteEffect("I_A"), {})));
+    auto app = std::make_unique<GameAppTest::TestApp>();
+    KX3EffectMgr& effects = app->getEffectMgr();
+    ASSERT_EQ(effects.create(nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+
+    // A one-shot whose play has ended is let go; the clean-up leaves the
+    // other references and the effect files alone.
+    EffectPlayWork* ended = effects.allocPlayWork();
+    ASSERT_NE(ended, nullptr);
+    ASSERT_FALSE(ended->isPlaying(false));
+    *app->getOneShotEffectPlace(4) = ended;
+    EXPECT_EQ(app->getOneShotEffectPlace(KX3App::kOneShotEffectCount), nullptr);
+    ASSERT_EQ(app->loadEffectSlot(nullptr, 180, "map/glow.eff", 0, nullptr), 1);
+    KX3EffectData* effect = app->getEffectSlot(180);
+    app->cleanUpEffectSlots();
+    EXPECT_EQ(*app->getOneShotEffectPlace(4), nullptr);
+    EXPECT_EQ(app->getEffectSlot(180), effect);
+    EXPECT_EQ(effect->refCount, 1u);
+
+    // Clearing forgets every reference and releases nothing.
+    ASSERT_EQ(app->loadEffectSlot(nullptr, 2, "map/glow.eff", 0, nullptr), 1);
+    *app->getOneShotEffectPlace(9) = ended;
+    app->clearEffectSlots();
+    EXPECT_EQ(app->getEffectSlot(2), nullptr);
+    EXPECT_EQ(app->getEffectSlot(180), nullptr);
+    EXPECT_EQ(*app->getOneShotEffectPlace(9), nullptr);
+    EXPECT_EQ(effect->refCount, 2u) << "the references stay with the effect manager";
+    effects.destroy();
+    app.reset();
+    terminateSpriteRenderer();
+}
+
+TEST(PopupFaceSlots, ReleaseFreesOnlyItsOwnSlot) {
+    auto app = std::make_unique<GameAppTest::TestApp>();
+    ASSERT_EQ(app->reservePopupFaceSlot(5), 0);
+    ASSERT_EQ(app->reservePopupFaceSlot(6), 1);
+    ASSERT_EQ(app->reservePopupFaceSlot(7), 2);
+    for (std::int32_t outside : {-1, 3, 100}) {
+        app->releasePopupFaceSlot(outside);
+    }
+    EXPECT_EQ(app->getPopupFaceSlot(0), 5);
+    EXPECT_EQ(app->getPopupFaceSlot(2), 7);
+    app->releasePopupFaceSlot(1);
+    EXPECT_EQ(app->getPopupFaceSlot(1), -1);
+    EXPECT_EQ(app->reservePopupFaceSlot(9), 1) << "the freed slot is the next one taken";
 }
 
 }  // namespace

@@ -226,6 +226,49 @@ TEST_F(SaveRestoreTest, NavigationFlagsTravelInTheSave) {
     EXPECT_EQ(app.getNaviFlag(5), 0u);
 }
 
+// The 24 battle-record counters follow the navigation flags in their block;
+// a save from before they were kept (zeros there) loads with every counter
+// at 0, and a new game starts from 0.
+TEST_F(SaveRestoreTest, BattleRecordsTravelInTheSave) {
+    Image saved;
+    {
+        auto game = makeGame();
+        KX3App& app = game->app();
+        app.setNaviFlag(512, 0x1);
+        for (std::uint32_t n = 0; n < KX3App::kBattleRecordCount; ++n) {
+            app.m_battleRecords[n] = 1000 * n + 7;
+        }
+        app.m_battleRecords[0] = 999999;
+        app.buildSaveImage(0);
+        saved = game->copyImage();
+    }
+    const std::uint8_t* block = saved.data() + SaveImage::kApplicationBlock84F7C.offset;
+    EXPECT_EQ(SaveBytes::getU16(block), 512) << "the navigation flags keep their place";
+    EXPECT_EQ(SaveBytes::getU32(block + 3072), 999999u);
+    EXPECT_EQ(SaveBytes::getU32(block + 3072 + 4 * 23), 23007u);
+    EXPECT_EQ(block + 3072 + 4 * KX3App::kBattleRecordCount,
+              saved.data() + SaveImage::kApplicationBlock84F7C.end()) << "the last counter ends the block";
+
+    auto game = makeGame();
+    KX3App& app = game->app();
+    Image older = saved;
+    std::memset(older.data() + SaveImage::kApplicationBlock84F7C.offset + 3072, 0, 96);
+    game->setImage(older);
+    app.m_battleRecords[5] = 3;
+    ASSERT_TRUE(app.restoreSaveData(0));
+    for (const std::uint32_t record : app.m_battleRecords) {
+        EXPECT_EQ(record, 0u);
+    }
+    EXPECT_EQ(app.getNaviFlag(512), 0x1u);
+
+    game->setImage(saved);
+    ASSERT_TRUE(app.restoreSaveData(0));
+    EXPECT_EQ(app.m_battleRecords[0], 999999u);
+    EXPECT_EQ(app.m_battleRecords[12], 12007u);
+    app.resetGameData();
+    EXPECT_EQ(app.m_battleRecords[12], 0u);
+}
+
 TEST_F(SaveRestoreTest, AFullNavigationTableKeepsWhatItHolds) {
     auto game = makeGame();
     KX3App& app = game->app();

@@ -211,6 +211,9 @@ void fillGame(SaveGame& game, std::uint32_t seed, std::uint32_t characters) {
     v.fill(areas.secondPairTable, sizeof areas.secondPairTable);
     v.fill(areas.notebookData, sizeof areas.notebookData);
     v.fill(areas.block84F7C, sizeof areas.block84F7C);
+    for (std::uint32_t& record : app.m_battleRecords) {
+        record = v.next();
+    }
     v.fill(areas.recipeBlockRest, sizeof areas.recipeBlockRest);
     v.fill(areas.noteStates, sizeof areas.noteStates);
     v.fill(areas.questRecords, sizeof areas.questRecords);

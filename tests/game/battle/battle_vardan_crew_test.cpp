@@ -8,7 +8,10 @@
 
 #include <cstring>
 
+#include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_char_work.h"
+#include "game/battle/battle_magic.h"
+#include "game/battle/hud/battle_hud_widgets.h"
 #include "game/battle/hud/battle_vardan_partner_char.h"
 #include "game/battle/hud/ui_item_btl_press_cmd.h"
 #include "game/battle/result/battle_result_manager.h"
@@ -270,6 +273,32 @@ TEST_F(ScenePositions, EveryoneComesBackToTheKeptPlaceAndFacing) {
     EXPECT_FLOAT_EQ(model->getPosition().getZ(), 1.0f);
     EXPECT_FLOAT_EQ(c->facing, 0.5f);
     EXPECT_FLOAT_EQ(m_app.getSecondSpeedScale().current, 1.0f);
+}
+
+// After the scene a fighter that holds its chosen action (AI state 2) shows
+// the markers over its targets again; an idle one with targets does not.
+TEST_F(ScenePositions, AFighterHoldingItsActionGetsItsTargetMarkersBack) {
+    m_battle->setupBattle(0, 0);
+    BattleCharWork* fighters[4] = {};
+    for (std::uint16_t n = 0; n < 4; ++n) {
+        CharWork* model = fieldCharacter(static_cast<std::uint16_t>(7 + n), static_cast<float>(2 * n));
+        ASSERT_NE(model, nullptr);
+        fighters[n] = BattleTest::joinBattle(*m_battle, *model);
+        ASSERT_NE(fighters[n], nullptr);
+    }
+    BattleCharWork* holding = fighters[0];
+    BattleCharWork* idle = fighters[1];
+    ASSERT_TRUE(holding->aiWork != nullptr && idle->aiWork != nullptr);
+    holding->aiWork->state = BattleAiWork::kStateHeld;
+    (void)holding->magicWork->targets.append(fighters[2]);
+    (void)idle->magicWork->targets.append(fighters[3]);
+    m_battle->showActionMarkers(holding);
+    ASSERT_EQ(m_battle->markerMgr->countMarkers(), 1u);
+    m_battle->storeCharPositions(true);
+    EXPECT_EQ(m_battle->markerMgr->countMarkers(), 0u) << "the scene hides them";
+    m_battle->restoreCharPositions(false);
+    EXPECT_EQ(m_battle->markerMgr->countMarkers(), 1u);
+    EXPECT_EQ(m_battle->markerMgr->markers[0], fighters[2]);
 }
 
 TEST_F(ScenePositions, TheThreeDMenuPassPutsTheCameraBack) {

@@ -373,10 +373,19 @@ TEST_F(BattleWaves, BackAttackQuartersAndANinthEnemy) {
         const Vector3 p = member->getPosition();
         EXPECT_LT(std::sqrt(p.getX() * p.getX() + p.getZ() * p.getZ()), 3.0f) << member->getCharId();
     }
-    // Enemies on their rings of 4 and more, half a turn and more apart.
+    // Enemies on their rings of 4 and more, half a turn and more apart,
+    // each turned to the centre; where each stands and how it faces is its
+    // field character's home from then on.
     for (std::uint32_t i = 0; i < enemyCount(); ++i) {
-        const Vector3 p = enemy(i)->getPosition();
+        const CharWork* model = enemy(i)->chara;
+        const Vector3 p = model->getPosition();
         EXPECT_GT(std::sqrt(p.getX() * p.getX() + p.getZ() * p.getZ()), 2.5f) << i;
+        float home[3] = {};
+        model->getHomePosition(home);
+        EXPECT_EQ(home[0], p.getX()) << i;
+        EXPECT_EQ(home[2], p.getZ()) << i;
+        EXPECT_NE(model->getRotation().getY(), 0.0f) << i << " turned to the centre";
+        EXPECT_EQ(model->m_spawnRotation.getY(), model->getRotation().getY()) << i << " the home facing";
     }
     m_battle->finishBattle();
 

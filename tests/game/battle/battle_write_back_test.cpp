@@ -249,6 +249,10 @@ TEST_F(WriteBack, ASaveWrittenAfterTheBattleReadsBackWhatTheBattleWrote) {
     (void)m_battle->resultItems.pushBack(ItemStack{201, 1});
     m_app.setWork(92, 1);
     m_battle->linkPoint->setBravePoints(0, 2);
+    // The set-up counted this battle; the battle counts an escape of its own.
+    const std::uint32_t fought = m_battle->battleRecords[0];
+    ASSERT_NE(fought, 0u);
+    m_battle->battleRecords[3] = 41;
     m_battle->writeBack(&m_app);
     m_battle->finishBattle();
 
@@ -262,6 +266,7 @@ TEST_F(WriteBack, ASaveWrittenAfterTheBattleReadsBackWhatTheBattleWrote) {
     items().quartz[1][2] = 9999;
     (void)inventory().reset();
     m_app.getSaveAreas()->bravePointBytes[1] = 0;
+    std::memset(m_app.m_battleRecords, 0, sizeof m_app.m_battleRecords);
     std::memcpy(m_app.getSaveImage(), image.data(), kSaveImageSize);
     ASSERT_TRUE(m_app.restoreSaveData(0) && m_app.restoreSaveData(1) && m_app.restoreSaveData(2));
 
@@ -275,6 +280,8 @@ TEST_F(WriteBack, ASaveWrittenAfterTheBattleReadsBackWhatTheBattleWrote) {
     }
     EXPECT_EQ(held, (std::vector<std::pair<std::uint16_t, std::uint32_t>>{{200, 3}, {201, 1}}));
     EXPECT_EQ(m_app.getSaveAreas()->bravePointBytes[1], 2);
+    EXPECT_EQ(m_app.m_battleRecords[0], fought);
+    EXPECT_EQ(m_app.m_battleRecords[3], 41u);
     const CharacterList& party = m_app.getPartyList();
     EXPECT_EQ(std::vector<std::uint16_t>(party.m_ids, party.m_ids + party.m_count),
               (std::vector<std::uint16_t>{0, 1, 2}));

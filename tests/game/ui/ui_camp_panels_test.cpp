@@ -349,4 +349,41 @@ TEST_F(CampPanelsTest, TheGamesLoaderLoadsAFaceByItsImageCodeAndGivesItBack) {
     ChrFaces::releaseOnDemand();
 }
 
+TEST_F(CampPanelsTest, PartyFacesArePreloadedWithTheStandInAndGivenBackTogether) {
+    startAssets();
+    ASSERT_FALSE(HasFatalFailure());
+    writeTable("t_name", {TblTool::schemaRow("NameTableData", {{"id", std::int64_t{5}},
+                                                               {"name", std::string("Five")},
+                                                               {"model", std::string("C_CHR005")}}),
+                          TblTool::schemaRow("NameTableData", {{"id", std::int64_t{6}},
+                                                               {"name", std::string("Six")},
+                                                               {"model", std::string("C_CHR006")}})});
+    m_app->getTables().name = new NameTable();
+    writePackage("I_FC_C005", "I_FC_C005.tex.clu", "p_texture", DemoTool::textureCluster(DemoTool::facePicture(5)));
+    writePackage("I_FC_C999", "I_FC_C999.tex.clu", "p_texture", DemoTool::textureCluster(DemoTool::facePicture(9)));
+    installChrFaceLoader();
+    CharacterList party;
+    ASSERT_TRUE(party.add(5));
+    ASSERT_TRUE(party.add(6));
+    m_app->setPartyList(party);
+
+    m_app->loadPartyFaces();
+    EXPECT_EQ(ChrFaces::preloadedCount(), 2u) << "character 6 has no face; the stand-in joins";
+    EXPECT_NE(ChrFaces::find(5), nullptr);
+    EXPECT_EQ(ChrFaces::find(6), nullptr);
+    EXPECT_NE(ChrFaces::find(-8), nullptr);
+    EXPECT_TRUE(m_app->getAssetLoader()->isLoaded("I_FC_C999", nullptr));
+    // Preloaded faces draw without a load of their own.
+    CampMenu::renderChrFace(5, 10, 10, kWhite, kNone, 0, 1.0f, 1.0f, false, 0);
+    EXPECT_EQ(ChrFaces::onDemandCount(), 0u);
+
+    m_app->releasePartyFaces();
+    EXPECT_EQ(ChrFaces::preloadedCount(), 0u);
+    EXPECT_EQ(ChrFaces::find(5), nullptr);
+    EXPECT_TRUE(m_app->getAssetLoader()->isLoaded("I_FC_C999", nullptr)) << "the loader unloads a few frames later";
+    ASSERT_EQ(m_app->getAssetLoader()->processUnloadRequests(true), 0);
+    EXPECT_FALSE(m_app->getAssetLoader()->isLoaded("I_FC_C999", nullptr));
+    EXPECT_FALSE(m_app->getAssetLoader()->isLoaded("I_FC_C005", nullptr));
+}
+
 }  // namespace

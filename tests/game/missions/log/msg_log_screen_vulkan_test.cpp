@@ -19,9 +19,9 @@
 #include "game/tables/text_tables.h"
 #include "game/ui/ui_draw.h"
 #include "game/ui/ui_voice_image.h"
+#include "tests/game/draw/app_on_loader.h"
 #include "tests/game/draw/font_test_files.h"
 #include "tests/game/draw/package_vulkan_fixture.h"
-#include "tests/game/draw/window_font.h"
 #include "tools/demo/demo_assets.h"
 #include "tools/demo/demo_panel_sheets.h"
 #include "tools/demo/demo_pictures.h"
@@ -54,10 +54,7 @@ protected:
     void SetUp() override {
         PackageVulkanFixture::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        m_app = std::make_unique<KX3App>();
-        m_app->m_assetLoader = m_loader;
-        m_app->getTextureMgr().setAssetLoader(m_loader);
-        DrawTest::loadWindowFont(m_app->getFontMgr(), m_files, {}, 64);
+        DrawTest::makeAppOnLoader(m_app, m_loader, m_files);
         ASSERT_FALSE(HasFatalFailure());
         const std::pair<std::uint32_t, DemoTool::Picture> images[] = {
             {0, DemoTool::systemImagePicture("I_WHITE")},
@@ -106,9 +103,7 @@ protected:
         run();
         m_log.reset();
         if (m_app != nullptr) {
-            m_app->m_assetLoader = nullptr;
-            m_app->getFontMgr().terminate(true);
-            m_app->getTables().destroy();
+            DrawTest::releaseAppFonts(*m_app);
             m_app.reset();
         }
         PackageVulkanFixture::TearDown();

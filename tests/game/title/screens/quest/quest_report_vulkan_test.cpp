@@ -17,9 +17,9 @@
 #include "game/draw/windows/window_images.h"
 #include "game/title/quest_mgr.h"
 #include "game/title/screens/quest/quest_screen_drawing.h"
+#include "tests/game/draw/app_on_loader.h"
 #include "tests/game/draw/font_test_files.h"
 #include "tests/game/draw/package_vulkan_fixture.h"
-#include "tests/game/draw/window_font.h"
 #include "tests/game/title/quest_table_rows.h"
 #include "tools/demo/demo_quest_pictures.h"
 #include "tools/demo/demo_assets.h"
@@ -77,10 +77,7 @@ protected:
     void SetUp() override {
         PackageVulkanFixture::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        m_app = std::make_unique<KX3App>();
-        m_app->m_assetLoader = m_loader;
-        m_app->getTextureMgr().setAssetLoader(m_loader);
-        DrawTest::loadWindowFont(m_app->getFontMgr(), m_files, {}, 64);
+        DrawTest::makeAppOnLoader(m_app, m_loader, m_files);
         ASSERT_FALSE(HasFatalFailure());
         // The system white the list's cursor bar and the scroll bar draw with.
         *m_app->getSystemTextureSlot(nullptr, 50 + static_cast<std::int32_t>(WindowImages::kWhite)) = {m_white, 1.0f, 1.0f};
@@ -124,9 +121,7 @@ protected:
             m_app->getQuestManager().setView(nullptr);
             m_app->getQuestManager().attach(nullptr, nullptr);
             m_app->getTextureMgr().setAssetLoader(nullptr);
-            m_app->m_assetLoader = nullptr;
-            m_app->getFontMgr().terminate(true);
-            m_app->getTables().destroy();
+            DrawTest::releaseAppFonts(*m_app);
         }
         PackageVulkanFixture::TearDown();
         m_app.reset();

@@ -17,9 +17,9 @@
 #include "game/draw/windows/window_images.h"
 #include "game/tables/text_tables.h"
 #include "game/title/screens/route/route_menu.h"
+#include "tests/game/draw/app_on_loader.h"
 #include "tests/game/draw/font_test_files.h"
 #include "tests/game/draw/package_vulkan_fixture.h"
-#include "tests/game/draw/window_font.h"
 #include "tools/demo/demo_route_pictures.h"
 #include "tools/demo/demo_routes.h"
 #include "tools/tbl/tbl_writer.h"
@@ -35,10 +35,7 @@ protected:
     void SetUp() override {
         PackageVulkanFixture::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        m_app = std::make_unique<KX3App>();
-        m_app->m_assetLoader = m_loader;
-        m_app->getTextureMgr().setAssetLoader(m_loader);
-        DrawTest::loadWindowFont(m_app->getFontMgr(), m_files, {}, 64);
+        DrawTest::makeAppOnLoader(m_app, m_loader, m_files);
         ASSERT_FALSE(HasFatalFailure());
         *m_app->getSystemTextureSlot(nullptr, 50 + static_cast<std::int32_t>(WindowImages::kWhite)) = {m_white, 1.0f, 1.0f};
         writeTexturePackage("I_ROUTE000", DemoTool::routeSheetPicture(0));
@@ -68,9 +65,7 @@ protected:
         m_menu.reset();
         if (m_app != nullptr) {
             m_app->getTextureMgr().setAssetLoader(nullptr);
-            m_app->m_assetLoader = nullptr;
-            m_app->getFontMgr().terminate(true);
-            m_app->getTables().destroy();
+            DrawTest::releaseAppFonts(*m_app);
         }
         PackageVulkanFixture::TearDown();
         m_app.reset();
