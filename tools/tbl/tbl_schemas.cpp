@@ -549,6 +549,26 @@ void miniGames(std::vector<Schema>& schemas) {
     });
 }
 
+// The coaster ride's one file "t_mg11": the targets along the ride, the
+// main and the event timeline (one layout), the riders and a text list.
+void coasterRide(std::vector<Schema>& schemas) {
+    const Fields time = {{"time", T::F32},       {"type", T::I16},       {"passScore", T::I16},
+                                     {"soundId", T::I16},    {"targetCharaId", T::I16}, {"appearTime", T::F32},
+                                     {"leaveTime", T::F32},  {"objectName", T::String}, {"animSpeed", T::F32},
+                                     {"playSpeed", T::F32},  {"speedTime", T::F32}};
+    schemas.insert(schemas.end(), {
+        {"MG11MonsData", join({{{"modelName", T::String}, {"charaId", T::I16}, {"aniScript", T::String}},
+                               series("startPos", 3, T::F32), series("rotation", 3, T::F32),
+                               {{"motionKind", T::I16}, {"speed", T::F32}}, series("targetPos", 3, T::F32),
+                               {{"scale", T::F32}, {"hitPoints", T::I16}, {"points", T::I16}}})},
+        {"MG11Time", time},
+        {"MG11EVTime", time},
+        {"MG11Chara", join({{{"charaId", T::I16}, {"cameraHeight", T::F32}, {"voiceId", T::I16}},
+                            series("reserved", 4, T::I16)})},
+        {"MG11Text", {{"id", T::I16}, {"text", T::String}}},
+    });
+}
+
 // The card game's one file "t_mg08": the catalogue and its texts, the ready
 // decks and the title's opponents, and the match's opponent rows.
 void cardGame(std::vector<Schema>& schemas) {
@@ -617,7 +637,8 @@ std::vector<Schema> makeSchemas() {
                                  itemsAndMagic,  battleSettings,    helpAndAttachments, masterQuartz,
                                  boardsAndSlots, placesAndPictures, charaViewer,        storyRoutes,       fieldMapTables,
                                  shopsAndTrades, questsAndNotebook, missions,           endlessDungeon,
-                                 miniGames,      cardGame,          casinoTables,      fastTravel};
+                                 miniGames,      cardGame,          casinoTables,      fastTravel,
+                                 coasterRide};
     for (SchemaGroup group : parts) {
         group(schemas);
     }

@@ -10,6 +10,7 @@
 #include "game/minigames/common/mg_result_reward_data_table.h"
 #include "game/minigames/card/mg08_data_table.h"
 #include "game/minigames/card/mg08_game_table.h"
+#include "game/minigames/coaster/mg11_data_table.h"
 #include "game/minigames/game07/mg07_table_data.h"
 #include "game/minigames/tables/fish_data_table.h"
 #include "game/missions/mission_table_set.h"
@@ -47,7 +48,7 @@ inline const char* const kEveryTableFile[] = {
     "t_hikitugi", "t_footstep", "t_trade",      "t_shop",         "t_quest",   "t_navi",        "t_notebook",
     "t_notesynp", "t_notecard", "t_notehelp",   "t_notechar",     "t_notecook", "t_notefish",   "t_fish",
     "t_notemons", "t_infrf",    "t_infinity",   "t_evtable",      "t_face",    "t_marker",    "t_active",
-    "t_mission", "t_charaviewer", "t_route", "t_mg_result", "t_mg07",   "t_mg08",      "t_jump",
+    "t_mission", "t_charaviewer", "t_route", "t_mg_result", "t_mg07",   "t_mg08",      "t_mg11",      "t_jump",
     "t_naviicon",
 };
 
@@ -229,6 +230,12 @@ inline std::uint64_t buildEveryTable() {
             match->findMessage(9, 0);
             records += match->enemies.count() + match->titles.count() + match->messages.count();
             delete match;
+        }
+        auto* coaster = new Mg11DataTable();
+        if (coaster != nullptr) {
+            records += coaster->targetCount + coaster->textCount + coaster->mainTimeCount + coaster->eventTimeCount +
+                       coaster->charaCount;
+            delete coaster;
         }
         MGResultRewardDataTable results;
         if (results.load()) {
