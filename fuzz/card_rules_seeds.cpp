@@ -1,7 +1,9 @@
 // Writes the seed corpus of the card rules' fuzz target: a card table in
 // the input's layout with every kind of the catalogue on some card (cards
 // 25-30 and 33 the spell rows), a board with units, a token and both
-// leaders, and one input for each kind of action.
+// leaders, and one input for each kind of action; and whole matches: both
+// decks of units and spells, with and without the tutorials seen and quick
+// mode, at a few counters.
 //   zizuz_fuzz_card_rules_seeds DIR
 #include <cstdint>
 #include <cstdio>
@@ -56,12 +58,34 @@ int main(int argc, char** argv) {
         board.insert(board.end(), mana, mana + 3);
     }
     for (int action = 0; action < 10; ++action) {
-        std::vector<std::uint8_t> input = rows;
+        std::vector<std::uint8_t> input = {0};
+        input.insert(input.end(), rows.begin(), rows.end());
         input.insert(input.end(), board.begin(), board.end());
         const std::uint8_t choice[4] = {static_cast<std::uint8_t>(action), static_cast<std::uint8_t>(action % 7),
                                         static_cast<std::uint8_t>((action * 3) % 7), static_cast<std::uint8_t>(action % 6)};
         input.insert(input.end(), choice, choice + 4);
         TblTool::writeFileBytes(std::string(argv[1]) + "/action_" + std::to_string(action) + ".bin", input);
+    }
+    // Matches: options (bit 0 tutorials seen, bit 1 quick mode), both
+    // leaders (34 + n), the counter, the player's 20 cards, the opponent's
+    // two exchange cards and 20 cards.
+    for (int match = 0; match < 4; ++match) {
+        std::vector<std::uint8_t> input = {1};
+        input.insert(input.end(), rows.begin(), rows.end());
+        const std::uint8_t head[] = {static_cast<std::uint8_t>(match == 0 ? 1 : match), static_cast<std::uint8_t>(match),
+                                     static_cast<std::uint8_t>(2 + match * 3), static_cast<std::uint8_t>(17 * match),
+                                     0x34, 0x12, static_cast<std::uint8_t>(match)};
+        input.insert(input.end(), head, head + sizeof head);
+        for (int slot = 0; slot < 20; ++slot) {
+            input.push_back(static_cast<std::uint8_t>(slot % 5 == 4 ? 25 + (slot + match) % 9 : (slot * 7 + match) % 24));
+        }
+        // No exchange cards (a byte past the card rows reads as the blank).
+        input.push_back(50);
+        input.push_back(50);
+        for (int slot = 0; slot < 20; ++slot) {
+            input.push_back(static_cast<std::uint8_t>((slot * 5 + match) % 24));
+        }
+        TblTool::writeFileBytes(std::string(argv[1]) + "/match_" + std::to_string(match) + ".bin", input);
     }
     return 0;
 }

@@ -10,25 +10,19 @@
 // state, and its end clears the application's mini-game flags.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "engine/core/log.h"
 #include "framework/core/math_helpers.h"
+#include "fuzz/field_rig.h"
 #include "fuzz/fuzz_support.h"
 #include "game/app/kx3_app.h"
-#include "game/battle/battle_proc.h"
 #include "game/draw/draw_object.h"
 #include "game/field/field_map.h"
 #include "game/minigames/casino/minigame09.h"
 #include "game/minigames/casino/minigame10.h"
 #include "game/minigames/minigame_manager.h"
 #include "game/missions/item_manager.h"
-#include "game/script/kx3_script_machine.h"
 #include "tools/tbl/tbl_writer.h"
 
 namespace {
@@ -44,13 +38,6 @@ constexpr std::uint32_t kScreenFlag = 0x20000;
 constexpr std::uint32_t kPads[] = {0, 1, 2, 12, 13, 14, 15};
 
 void fail(const char* what) { FuzzSupport::fail(std::string("casino_tables_fuzz: ") + what); }
-
-// The application without a window: its input step leaves the held actions
-// as the target sets them.
-class QuietApp : public KX3App {
-public:
-    int handleInputs(float) override { return 0; }
-};
 
 template <class T>
 T take(FuzzSupport::FieldReader& in) {
@@ -100,62 +87,13 @@ TblTool::Bytes tableFromNumbers(FuzzSupport::FieldReader& in) {
     return TblTool::writeTable(table);
 }
 
-// The field's game root as the working folder while an input runs; the
-// fuzzer's own folder again between inputs, where it reads its corpus by
-// relative names.
-class InRoot {
-public:
-    explicit InRoot(const std::filesystem::path& root) : m_previous(std::filesystem::current_path()) {
-        std::filesystem::current_path(root);
-    }
-    ~InRoot() {
-        std::error_code ignored;
-        std::filesystem::current_path(m_previous, ignored);
-    }
-    InRoot(const InRoot&) = delete;
-    InRoot& operator=(const InRoot&) = delete;
+void installTables() {
+    installMiniGame09();
+    installMiniGame10();
+}
 
-private:
-    std::filesystem::path m_previous;
-};
-
-struct Field {
-    FuzzSupport::DiscardingSink sink;
-    std::filesystem::path root = FuzzSupport::scratchPath("casino_tables_fuzz");
-    QuietApp app;
-    FieldMap* field = nullptr;
-
-    Field() {
-        Zizuz::setTTYCallback(&sink);
-        std::filesystem::create_directories(root / "data/ops");
-        std::filesystem::create_directories(root / "data/text/dat");
-        std::filesystem::create_directories(root / "user");
-        std::ofstream(root / "data/ops/tlogo.ops") << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Ops version=\"1\"/>\n";
-        ::setenv("KORVANE_USER_ROOT", (root / "user").c_str(), 1);
-        const InRoot inRoot(root);
-        installFieldMap();
-        installBattleProc();
-        installScriptMachine();
-        installMiniGame09();
-        installMiniGame10();
-        app.requestScene(0);
-        const Zizuz::PResult started = app.initScene();
-        if (started == Zizuz::ZE_RESULT_NO_ERROR) {
-            field = static_cast<FieldMap*>(app.getFieldMap());
-        }
-        if (field == nullptr) {
-            std::fprintf(stderr, "casino_tables_fuzz: the field did not start (%d)\n", static_cast<int>(started));
-        }
-        if (field != nullptr && field->findChara(kDealer, 1) == nullptr) {
-            (void)field->addCharacter(kDealer);
-        }
-    }
-    ~Field() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
-    Field(const Field&) = delete;
-    Field& operator=(const Field&) = delete;
+struct Field : FuzzSupport::FieldRig {
+    Field() : FieldRig("casino_tables_fuzz", kDealer, &installTables) {}
 };
 
 template <class Table>
@@ -218,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (rig.field == nullptr || size > 4096) {
         return 0;
     }
-    const InRoot inRoot(rig.root);
+    const FuzzSupport::InRoot inRoot(rig.root);
     FuzzSupport::FieldReader in(data, size);
     const std::uint8_t mode = take<std::uint8_t>(in);
     const std::uint32_t medals = take<std::uint32_t>(in) % (kMedalCap + 1);

@@ -6,7 +6,13 @@
 // frames of the restored field resume its script threads where the image
 // left them; the missions it restored are evaluated and listed as the
 // mission screen lists them; every restored message-log page is joined and
-// its height taken as the log window walks it. The restore trusts nothing
+// its height taken as the log window walks it; the minimap's restored
+// reveal records are walked (a free record holds no shown area) and the
+// reveal asked at the restored player's
+// place and the current place's record looked up; the character viewer is
+// started, stepped and finished on the restored game; the camp menu opens on the
+// restored party (its member lists, party snapshot and equipment copy come
+// from the image), runs a few frames and closes. The restore trusts nothing
 // of the image: no id, count or text in it may lead a write or a read
 // outside its area.
 #include <cstddef>
@@ -16,9 +22,42 @@
 #include "fuzz/save_game_setup.h"
 #include "game/app/field_scene.h"
 #include "game/app/save/save_image_layout.h"
+#include "game/camp/field_menus.h"
+#include "game/camp/menu/camp_menu_services.h"
+#include "game/missions/minimap_work.h"
 #include "game/missions/msg_log.h"
 #include "game/missions/screen/ui_mission_list.h"
 #include "game/title/save_seal.h"
+#include "game/title/viewer/viewer_mode.h"
+
+namespace {
+
+// The field's camp menu, built once with its widgets.
+CampMenu& campMenu() {
+    static CampMenu* const menu = [] {
+        installCampMenu();
+        CampMenu* made = new CampMenu();
+        (void)made->setup();
+        return made;
+    }();
+    return *menu;
+}
+
+void openAndCloseCampMenu() {
+    CampMenu& menu = campMenu();
+    menu.open(CampMenu::kMainPage, 0);
+    for (int frame = 0; frame < 3 && menu.isOpen(); ++frame) {
+        menu.update(1.0f / 30.0f);
+    }
+    if (menu.isOpen()) {
+        menu.closeMenu();
+    }
+    if (menu.isOpen() || menu.m_page != CampMenu::kClosed) {
+        __builtin_trap();
+    }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     KX3App& app = SaveFuzz::fuzzGame();
@@ -60,6 +99,40 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     }
+    if (const FieldScene* field = app.getFieldMap(); field != nullptr && field->getMinimapWork() != nullptr) {
+        MinimapWork& minimap = *field->getMinimapWork();
+        for (const RevealRecord& record : minimap.revealRecords) {
+            std::uint32_t shown = 0;
+            for (const std::uint8_t area : record.shown) {
+                shown |= area;
+            }
+            if (record.placeGroup == 0 && shown != 0) {
+                __builtin_trap();
+            }
+        }
+        minimap.restoreReveals();
+        FieldCharacterState player;
+        if (field->findCharacterState(field->getPlayerChrId(), player)) {
+            const Zizuz::Math::Vector3 at(player.position[0], player.position[1], player.position[2]);
+            (void)minimap.revealAt(at);
+            (void)minimap.isInShownArea(at);
+        }
+        const RevealRecord* current = minimap.getRevealRecord(app.getPlaceId());
+        if (current != nullptr &&
+            current->placeGroup != static_cast<std::uint32_t>(app.getPlaceId() / 10 * 10)) {
+            __builtin_trap();
+        }
+    }
+    {
+        // The viewer reads the restored equipment slots and party.
+        CharaViewer::ViewerMode viewer(&SaveFuzz::fuzzField());
+        viewer.start();
+        for (int frame = 0; frame < 3; ++frame) {
+            viewer.update(1.0f / 30.0f);
+        }
+        (void)viewer.finish();
+    }
+    openAndCloseCampMenu();
     app.buildSaveImage(0);
     return 0;
 }

@@ -15,9 +15,11 @@
 #include "game/menu/hud/field_hud_maker.h"
 #include "game/script/kx3_script_machine.h"
 #include "game/missions/log/msg_log_screen.h"
+#include "game/missions/minimap/minimap_screen.h"
 #include "game/missions/jump/map_jump_screen.h"
 #include "game/missions/screen/mission_screen_maker.h"
 #include "game/title/screens/title_objects.h"
+#include "game/title/viewer/viewer_mode.h"
 #include "game/ui/model_widget_holder.h"
 #include "game/ui/ui_link_data.h"
 #include "game/ui/ui_script.h"
@@ -46,12 +48,14 @@ int runKorvane(int argc, const char* const* argv) {
     installFieldLinkPositions();
     installModelWidgetHolder();
     installTitleObjects();
+    CharaViewer::installCharaViewer();
     installCampScreens();
     installCampMenu();
     installFieldHud();
     installMissionScreen();
     installMapJumpScreen();
     installMsgLogScreen();
+    installMinimapScreen();
     installCommuEventManager();
     installMinigameGames();
     // The store client runs before the application, which asks it for the

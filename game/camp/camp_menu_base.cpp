@@ -1,12 +1,10 @@
-// The camp-style menus' clock, stick dead zone and party globals; their
-// widget lists and party snapshot come with the camp menu (game/camp/menu).
+// The camp-style menus' clock and party globals; their widget lists and
+// party snapshot come with the camp menu (game/camp/menu).
 #include <cmath>
 
 #include "game/camp/camp_menu_base.h"
 
 namespace {
-
-constexpr float kStickDeadZone = 0.125f;
 
 Zizuz::PArray<std::uint16_t> s_members;
 Zizuz::PArray<std::uint16_t> s_fixedMembers;
@@ -39,17 +37,6 @@ void CampMenuBase::resetForOpen() {
     m_timerTicked = 0;
     (void)m_partyCopy.reset();
     (void)m_fixedCopy.reset();
-}
-
-void applyStickDeadZone(float* stick) {
-    if (stick == nullptr) {
-        return;
-    }
-    for (int n = 0; n < 2; ++n) {
-        if (std::fabs(stick[n]) <= kStickDeadZone) {
-            stick[n] = 0.0f;
-        }
-    }
 }
 
 namespace CampParty {

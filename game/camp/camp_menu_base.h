@@ -10,6 +10,7 @@
 
 #include "engine/core/array.h"
 #include "game/camp/field_menu_base.h"
+#include "game/camp/stick_dead_zone.h"
 
 class UIItem;
 class UIItem_3DChar;
@@ -72,9 +73,6 @@ private:
     UIItem* m_uiItemsTail = nullptr;
     UIItem* m_backItemsTail = nullptr;
 };
-
-// Components of a raw stick vector of 0.125 or less become 0; null is ignored.
-void applyStickDeadZone(float* stick);
 
 // The party as the open camp-style menu shows it: every member it may show in
 // menu order, the fixed members and how many leading ones are front members.

@@ -9,8 +9,12 @@
 #include "game/camp/active_menu.h"
 #include "game/camp/active_notice_log.h"
 #include "game/camp/field_menus.h"
+#include "framework/animation/dae_controller.h"
 #include "game/field/field_map.h"
+#include "game/missions/minimap_work.h"
+#include "game/missions/msg_log.h"
 #include "game/minigames/mg08_select_menu.h"
+#include "game/title/chara_viewer.h"
 #include "game/title/field_screens.h"
 #include "game/title/quest_mgr.h"
 #include "game/title/quest_report.h"
@@ -109,6 +113,18 @@ void FieldMap::writeFrameState(FrameStateWriter& w) const {
         m_heap.extraMenuSet != nullptr ? m_heap.extraMenuSet->getMissionScreen() : nullptr;
     w.addU32("missionScreenState", missions != nullptr ? static_cast<std::uint32_t>(missions->getScreenState()) : 0xFFFFFFFFu);
     w.addU32("missionList", missions != nullptr ? static_cast<std::uint32_t>(missions->getCurrentList()) : 0xFFFFFFFFu);
+    // The character viewer while the field holds one: its state, its
+    // character's and menu's states, the menu row, and the orbit camera.
+    if (m_charaViewer != nullptr) {
+        const CharaViewer::Viewer::Impl::Progress viewer = m_charaViewer->getProgress();
+        w.addU32("viewerState", static_cast<std::uint32_t>(viewer.state));
+        w.addU32("viewerChara", static_cast<std::uint32_t>(viewer.charaState));
+        w.addU32("viewerMenu", static_cast<std::uint32_t>(viewer.menuState) << 16 |
+                                   (static_cast<std::uint32_t>(viewer.menuRow) & 0xFFFFu));
+        w.addFloat("viewerYaw", viewer.yaw);
+        w.addFloat("viewerPitch", viewer.pitch);
+        w.addFloat("viewerDistance", viewer.distance);
+    }
     // The route screen, the quest board and the quest report, each while it
     // is up: where the screen stands (the route screen's cursor lane and
     // step and its open question), and the quest rank, rank points and
@@ -150,6 +166,41 @@ void FieldMap::writeFrameState(FrameStateWriter& w) const {
         w.addU32("mapJumpSecondList", travel->secondListOpen);
         w.addU32("mapJumpChosen", travel->chosenDestination);
         w.addU32("mapJumpOverview", travel->overviewOpen);
+    }
+    // The message log while it is open: how many pages it holds, its head,
+    // the tab and both cursors and the replayed voice's row.
+    if (m_msgLog != nullptr && m_msgLog->isOpen()) {
+        const MsgLog::WindowState& window = m_msgLog->getWindowState();
+        w.addU32("logOpen", 1u);
+        w.addU32("logCount", m_msgLog->getCount());
+        w.addU32("logHead", m_msgLog->getHead());
+        w.addU32("logTab", static_cast<std::uint32_t>(window.tab));
+        w.addU32("logCursors", static_cast<std::uint32_t>(window.cursor) << 16 |
+                                   (static_cast<std::uint32_t>(window.voiceCursor) & 0xFFFFu));
+        w.addU32("logReplay", static_cast<std::uint32_t>(window.replayVoice));
+    }
+    // The full map while it is open: the view mode and its state, the view
+    // values the player turns, the pan target and the areas shown.
+    if (m_minimap != nullptr && m_minimap->viewMode == MinimapWork::kFullMapView) {
+        w.addU32("minimapView", static_cast<std::uint32_t>(m_minimap->viewMode));
+        w.addU32("fullMapState", m_minimap->fullMapState);
+        w.addFloat("fullMapZoom", m_minimap->zoom);
+        w.addFloat("fullMapPitch", m_minimap->pitch);
+        w.addFloat("fullMapYaw", m_minimap->yaw);
+        for (int axis = 0; axis < 3; ++axis) {
+            w.addFloat("fullMapPan", m_minimap->panTarget[axis]);
+        }
+        std::uint32_t shown = 0;
+        for (std::uint32_t n = 0; n < m_minimap->modelCount; ++n) {
+            const MinimapWork::ModelEntry& model = m_minimap->models[n];
+            for (std::uint32_t a = 0; a < m_minimap->areaCount && model.controller != nullptr; ++a) {
+                shown += m_minimap->areas[a].node != nullptr &&
+                                 model.controller->isNodeShown(m_minimap->areas[a].node, false)
+                             ? 1u
+                             : 0u;
+            }
+        }
+        w.addU32("minimapShownAreas", shown);
     }
     writeHudState(w, m_actionMenu.getRoot(), m_noticeLog, m_activeTodo, m_timer, app);
     // The card game's deck menu while it is open: where its screens stand,

@@ -12,7 +12,7 @@
 class UIScript;
 
 struct FieldHeapMembers {
-    UIMinimap* minimap = nullptr;
+    FieldMinimapSettings* minimap = nullptr;
     CampMenu* campMenu = nullptr;
     PauseMenu* pauseMenu = nullptr;
     NoteMenu* noteMenu = nullptr;

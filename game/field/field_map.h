@@ -532,6 +532,11 @@ public:
     std::int32_t checkPopupPlacement(const CharWork* chara) const;
     WantedMonsterRecord* findWantedMonster(const CharWork* monster) const;
     std::uint32_t getWantedMonsterCount() const { return m_objectLists[3].count(); }
+    // The map objects given a look point of their own (object list 2).
+    std::uint32_t getLookObjectCount() const { return m_objectLists[2].count(); }
+    ObjectWork* getLookObject(std::uint32_t n) const {
+        return n < m_objectLists[2].count() ? static_cast<ObjectWork*>(m_objectLists[2][n]) : nullptr;
+    }
     // The map settings of the scene command set_map_param (its operands as read).
     void applyScriptMapParam(const MapParam& param);
     ScriptMapSettings& getScriptMapSettings() { return m_scriptMapSettings; }

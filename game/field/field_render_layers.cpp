@@ -15,6 +15,7 @@
 #include "game/camp/field_menus.h"
 #include "game/field/field_map.h"
 #include "game/missions/map_jump.h"
+#include "game/missions/minimap_work.h"
 #include "game/title/chara_viewer.h"
 #include "game/title/quest_mgr.h"
 #include "game/missions/msg_log.h"
@@ -170,8 +171,17 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
             drawPopupWindowLayer();
         }
     }
+    // The full map covers the field's other UI while it is open (the render
+    // state's flag asks the same of a frame without the minimap's view).
+    const bool fullMapShown = m_render.minimapFullScreen != 0 ||
+                              (m_minimap != nullptr && m_minimap->viewMode == MinimapWork::kFullMapView);
     if (!battle && !isMenuOpen(0x1)) {
         noteStep("___Minimap");
+        if (m_minimap != nullptr) {
+            (void)renderer.pushDebugMarker("___Minimap");
+            m_minimap->renderTargets();
+            (void)renderer.popDebugMarker();
+        }
     }
     noteStep("preUiRenders");
     // Chain 0's widgets render their models into their own targets first.
@@ -206,8 +216,11 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     // 8, 9.
     if (!battle) {
         noteStep("minimapHud");
+        if (m_minimap != nullptr) {
+            m_minimap->drawFullMapOverlay();
+        }
     }
-    if (!m_render.minimapFullScreen) {
+    if (!fullMapShown) {
         noteStep("drawEntries:2");
         renderDrawList(app->windowLists[2]);
         noteStep("popups:0");
@@ -218,6 +231,9 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
         noteStep("uiScriptChain:0");
         drawUiScriptChain(m_uiScriptChain, false);
         noteStep("minimapOverlay");
+        if (m_minimap != nullptr && !battle) {
+            m_minimap->drawItem();
+        }
     }
     // 10-13.
     noteStep("captureOverlay");

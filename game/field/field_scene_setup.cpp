@@ -54,7 +54,7 @@ bool isTitleOrLogoMap(const char* map) { return std::strncmp(map, "title", 5) ==
 }  // namespace
 
 void FieldMap::createHeapMembers() {
-    m_heap.minimap = new UIMinimap();
+    m_heap.minimap = new FieldMinimapSettings();
     (void)createMinimapWork();
     m_heap.campMenu = new CampMenu();
     m_heap.pauseMenu = new PauseMenu();

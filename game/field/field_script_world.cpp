@@ -842,10 +842,14 @@ public:
                    ? attachment->node->m_node->m_worldMatrix
                    : nullptr;
     }
+    // The place wins over the entry point the next map names.
     void setNextMapStart(const float position[3], const float rotation[3]) override {
         for (std::uint32_t n = 0; n < 3; ++n) {
             m_field.m_returnPosition[n] = position[n];
             m_field.m_returnTurn[n] = rotation[n];
+        }
+        if (KX3App* app = m_field.getApp()) {
+            app->m_keepPosition = 1;
         }
     }
     RidingVoices* getRidingVoices() override {
@@ -1135,7 +1139,7 @@ public:
         const Zizuz::PArray<ObjectWork*>& objects = m_field.getMapObjectList();
         return n < objects.count() ? objects[n] : nullptr;
     }
-    UIMinimap* getMinimap() override { return m_field.m_heap.minimap; }
+    FieldMinimapSettings* getMinimap() override { return m_field.m_heap.minimap; }
     MinimapWork* getMinimapWork() override { return m_field.getMinimapWork(); }
     // Every model worn at the node (case ignored) plays the clip from its
     // start, on its first slot.

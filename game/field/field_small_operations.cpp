@@ -89,7 +89,7 @@ void FieldMap::leaveBit28Mode() {
     cameraMngr.setFlags(0x4);
     cameraMngr.clearFlags(0x80);
     m_moveTuning.walk = 1.6f;
-    if (UIMinimap* minimap = m_heap.minimap; minimap != nullptr) {
+    if (FieldMinimapSettings* minimap = m_heap.minimap; minimap != nullptr) {
         // The duct's zoom gives way to the minimap's own view values.
         minimap->setZoom(1.0f, minimap->m_viewValues[1], minimap->m_viewValues[2]);
     }

@@ -10,10 +10,14 @@
 #include "game/missions/map_jump.h"
 #include "game/missions/maya_scene.h"
 
-class UIMinimap : public Zizuz::PMemoryBase {
+// What the scripts and the field set on the minimap besides its work
+// object: the map scale, zoom and view values, the two heights, the
+// rotation flag and the node settings by name. The window item that draws
+// the minimap is UIMinimap (game/missions/minimap).
+class FieldMinimapSettings : public Zizuz::PMemoryBase {
 public:
     static constexpr std::uint32_t kMeshCount = 11;
-    virtual ~UIMinimap() = default;
+    virtual ~FieldMinimapSettings() = default;
     void show() { m_visible = true; }
     // Shows the minimap with its fade-in.
     void startFadeIn() {
@@ -81,7 +85,7 @@ public:
         }
     }
     const NodeSetting* getNodeSetting(const char* name) const {
-        return const_cast<UIMinimap*>(this)->findNodeSetting(name, false);
+        return const_cast<FieldMinimapSettings*>(this)->findNodeSetting(name, false);
     }
 
 private:

@@ -325,20 +325,21 @@ PNode* MinimapWork::findAreaAt(const Vector3& position, const Vector3& modelPosi
         if (isExcluded(node)) {
             return nullptr;
         }
-        bool candidate = force || !controller.isNodeShown(node, true);
+        // The box first: the shown and lock tests walk the tree and the
+        // area list, and only a node that holds the point needs them.
+        const Vector3 low = min + modelPosition;
+        const Vector3 high = min + size + modelPosition;
+        const bool holds = position.getX() >= low.getX() && position.getX() <= high.getX() &&
+                           position.getY() >= low.getY() - 1.0f && position.getY() <= high.getY() + 4.0f &&
+                           position.getZ() >= low.getZ() && position.getZ() <= high.getZ();
+        bool candidate = holds && (force || !controller.isNodeShown(node, true));
         for (std::uint32_t n = 0; candidate && n < areaCount; ++n) {
             if (areas[n].node == node && (areas[n].flags & kLocked) != 0) {
                 candidate = false;
             }
         }
         if (candidate) {
-            const Vector3 low = min + modelPosition;
-            const Vector3 high = min + size + modelPosition;
-            if (position.getX() >= low.getX() && position.getX() <= high.getX() &&
-                position.getY() >= low.getY() - 1.0f && position.getY() <= high.getY() + 4.0f &&
-                position.getZ() >= low.getZ() && position.getZ() <= high.getZ()) {
-                return node;
-            }
+            return node;
         }
     }
     for (PNode* child = node->m_firstChild; child != nullptr; child = child->m_next) {

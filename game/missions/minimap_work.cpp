@@ -10,6 +10,7 @@
 #include "game/app/field_scene.h"
 #include "game/app/kx3_app.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
+#include "game/missions/minimap_view.h"
 #include "game/missions/minimap_work.h"
 
 using Zizuz::Math::Vector3;
@@ -49,9 +50,32 @@ MinimapWork::MinimapWork() {
     initLayout();
     resetTrail();
     clearAreas();
+    view = makeMinimapView(*this);
 }
 
-MinimapWork::~MinimapWork() { releaseMap(); }
+MinimapWork::~MinimapWork() {
+    delete view;
+    view = nullptr;
+    releaseMap();
+}
+
+void MinimapWork::renderTargets() {
+    if (view != nullptr && shownState == 2) {
+        view->renderTargets();
+    }
+}
+
+void MinimapWork::drawFullMapOverlay() {
+    if (view != nullptr && viewMode == kFullMapView) {
+        view->drawFullMapOverlay();
+    }
+}
+
+void MinimapWork::drawItem() {
+    if (view != nullptr && viewMode == kMinimapView && shownState == 2) {
+        view->drawItem();
+    }
+}
 
 void MinimapWork::initLayout() {
     screenPos[0] = 1700.0f;
@@ -217,6 +241,9 @@ void MinimapWork::update(float dt) {
             shownState = 0;
         }
     }
+    if (view != nullptr) {
+        view->update(dt);
+    }
 }
 
 void MinimapWork::updateTrail() {
@@ -286,13 +313,29 @@ void MinimapWork::queueIcon(std::uint32_t icon, const Zizuz::Math::Matrix4& matr
 }
 
 void MinimapWork::sortQueuedIcons() {
-    for (std::uint32_t i = 0; i < queuedCount; ++i) {
-        for (std::uint32_t j = i + 1; j < queuedCount; ++j) {
-            const std::int32_t pi = minimapIconPriority(queuedIcons[i].icon);
-            const std::int32_t pj = minimapIconPriority(queuedIcons[j].icon);
-            if (pj < pi || (pj == pi && queuedIcons[j].distanceSq > queuedIcons[i].distanceSq)) {
-                std::swap(queuedIcons[i], queuedIcons[j]);
+    // The exchange order itself, on the entries' keys: the priorities are
+    // looked up once and the 76-byte entries moved once, into their places.
+    struct Key {
+        std::int32_t priority;
+        float distanceSq;
+        std::uint32_t entry;
+    };
+    Key keys[kQueueCount];
+    const std::uint32_t count = std::min(queuedCount, kQueueCount);
+    for (std::uint32_t n = 0; n < count; ++n) {
+        keys[n] = {minimapIconPriority(queuedIcons[n].icon), queuedIcons[n].distanceSq, n};
+    }
+    for (std::uint32_t i = 0; i < count; ++i) {
+        for (std::uint32_t j = i + 1; j < count; ++j) {
+            if (keys[j].priority < keys[i].priority ||
+                (keys[j].priority == keys[i].priority && keys[j].distanceSq > keys[i].distanceSq)) {
+                std::swap(keys[i], keys[j]);
             }
         }
     }
+    QueuedIcon sorted[kQueueCount];
+    for (std::uint32_t n = 0; n < count; ++n) {
+        sorted[n] = queuedIcons[keys[n].entry];
+    }
+    std::copy(sorted, sorted + count, queuedIcons);
 }

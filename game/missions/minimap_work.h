@@ -16,6 +16,7 @@
 #include "framework/core/lerped_value.h"
 
 class FDaeController;
+class MinimapView;
 namespace Zizuz::PScene {
 class PNode;
 }
@@ -148,6 +149,14 @@ public:
     // Ascending priority, then far to near.
     void sortQueuedIcons();
 
+    // ---- Drawing (through the view the maker made) ----
+    // The field's UI phase: the minimap target (viewMode 1) or the full-map
+    // target (viewMode 2) rendered while the minimap is shown.
+    void renderTargets();
+    void drawFullMapOverlay();
+    void drawItem();
+    MinimapView* getView() const { return view; }
+
     // ---- State ----
     float screenPos[2] = {1700.0f, 184.0f};
     LerpedValue<float> fade;
@@ -180,6 +189,8 @@ public:
     std::uint32_t areaCount = 0;
     // Owns the instantiated models; emptied when the map is left.
     Zizuz::PCluster cluster;
+    // Owned: the window item, the targets and the drawing.
+    MinimapView* view = nullptr;
 
 private:
     void placeModels();

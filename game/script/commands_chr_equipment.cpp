@@ -261,7 +261,7 @@ void meshVisibility(ScriptCharacter* c, std::uint16_t id, const char* target, co
             }
         }
     } else if (std::strcmp(target, "__mmp__") == 0) {
-        if (UIMinimap* minimap = field->getMinimap()) {
+        if (FieldMinimapSettings* minimap = field->getMinimap()) {
             minimap->setMeshVisible(mesh, show);
         }
         if (MinimapWork* work = field->getMinimapWork()) {
@@ -300,7 +300,7 @@ int chrMeshNodeCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     }
     ScriptCharacter* c = id != kNoCharacter ? script.resolveChara(id, &thread, 0) : nullptr;
     ScriptFieldMap* field = getFieldMap();
-    UIMinimap* minimap = field != nullptr && std::strcmp(target, "__mmp__") == 0 ? field->getMinimap() : nullptr;
+    FieldMinimapSettings* minimap = field != nullptr && std::strcmp(target, "__mmp__") == 0 ? field->getMinimap() : nullptr;
     ObjectBase* object = sub != 0 && sub != 4 ? meshTarget(c, target) : nullptr;
     switch (sub) {
         case 0: meshVisibility(c, id, target, name, value != 0); break;

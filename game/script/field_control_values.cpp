@@ -233,12 +233,12 @@ bool fieldValueRow(KX3Script& script, ScriptThread& thread, KX3App& app, ScriptF
             return true;
         }
         case 77:
-            if (UIMinimap* minimap = field->getMinimap(); minimap != nullptr) {
+            if (FieldMinimapSettings* minimap = field->getMinimap(); minimap != nullptr) {
                 minimap->m_scale = op.f[0];
             }
             return true;
         case 78:
-            if (UIMinimap* minimap = field->getMinimap(); minimap != nullptr) {
+            if (FieldMinimapSettings* minimap = field->getMinimap(); minimap != nullptr) {
                 minimap->m_rotationFlag = op.v[0] == 1;
             }
             // Only the area that holds the player is drawn.

@@ -37,7 +37,7 @@ class ScriptCommuEvent;
 class ShopMenu;
 struct StatusData;
 class TextWindow;
-class UIMinimap;
+class FieldMinimapSettings;
 class MinimapWork;
 class TrialInfo;
 class UIItem_ActiveNoticeLog;
@@ -915,7 +915,7 @@ public:
     virtual void findMapObjects(const char*, Zizuz::PArray<ObjectWork*>&) {}
     virtual std::uint32_t getMapObjectCount() { return 0; }
     virtual ObjectWork* getMapObject(std::uint32_t) { return nullptr; }
-    virtual UIMinimap* getMinimap() { return nullptr; }
+    virtual FieldMinimapSettings* getMinimap() { return nullptr; }
     // The minimap's models and areas; null without a field.
     virtual MinimapWork* getMinimapWork() { return nullptr; }
     // The equipment hung on a character's nodes: whether the asset (null:

@@ -6,7 +6,10 @@
 // the fade and the hand-over
 // to the battle, whose least form ends it at its first update, then the
 // field again with the player (the monster, beaten, gone) and the map's
-// music back after "BattleResult".
+// music back after "BattleResult". The battle fought by command: the
+// supply chest's look point, the second monster it sends, its ordinary
+// battle's first turn taken by the player's commands and the escape with
+// the Smoke Bomb.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -157,6 +160,88 @@ TEST_F(DemoEncounter, WalkingIntoTheMonsterHandsOverToTheBattleAndComesBackToThe
     const std::size_t battleEnd = mix.size() / 2 - std::size_t{135} * kEncounterSamplesPerFrame;
     const std::vector<std::int16_t> battleMix(mix.begin(), mix.begin() + static_cast<std::ptrdiff_t>(2 * battleEnd));
     EXPECT_NEAR(lastTone(battleMix, kMusicFrames), DemoTool::kDemoBattleBgm.hertz, 3.0) << "the battle's music";
+}
+
+// The battle_turn session's road with a picture at the first turn's top
+// menu.
+constexpr const char* kCommandRoad = R"(Timestep(0.0333333)
+Frames(135)
+KeyDown(Enter)
+Frames(3)
+KeyUp(Enter)
+Frames(50)
+KeyDown(Enter)
+Frames(3)
+KeyUp(Enter)
+Frames(25)
+KeyDown(Enter)
+Frames(3)
+KeyUp(Enter)
+Frames(70)
+KeyDown(S)
+Frames(28)
+KeyUp(S)
+Frames(5)
+KeyDown(D)
+Frames(16)
+KeyUp(D)
+Frames(10)
+KeyDown(Enter)
+Frames(3)
+KeyUp(Enter)
+Frames(40)
+KeyDown(W)
+Frames(30)
+KeyUp(W)
+Frames(150)
+RenderFrame(command_turn.bmp)
+KeyDown(Left)
+Frames(2)
+KeyUp(Left)
+Frames(30)
+KeyDown(Escape)
+Frames(2)
+KeyUp(Escape)
+Frames(30)
+KeyDown(Down)
+Frames(2)
+KeyUp(Down)
+Frames(40)
+KeyDown(Down)
+Frames(2)
+KeyUp(Down)
+Frames(20)
+KeyDown(Enter)
+Frames(2)
+KeyUp(Enter)
+Frames(200)
+Quit()
+)";
+
+class CommandBattle : public ProgramTest::ProgramRun {
+protected:
+    void afterRun(KX3App& app) override {
+        m_supplyWork = app.getWork(DemoTool::kDemoSupplyWork);
+        m_battleAutoRuns = app.getWork(DemoTool::kDemoBattleAutoWork);
+    }
+    std::int32_t m_supplyWork = -1;
+    std::int32_t m_battleAutoRuns = -1;
+};
+
+TEST_F(CommandBattle, TheSupplyChestsMonsterIsFoughtByCommandAndTheSmokeBombEscapes) {
+    EXPECT_EQ(run(kCommandRoad), 0);
+    // The chest sends its monster; struck from behind, the battle is an
+    // ordinary one: the leader's first turn waits for the player's command
+    // (the item list, then the escape with the Smoke Bomb), and the field
+    // comes back.
+    EXPECT_TRUE(inEncounterOrder(m_sink, {"FieldMap::initField end(demo01,DefaultEntry)",
+                                          "createChara( mon001, id=2002 )", "BattleProc::setupBattle(encount=1)",
+                                          "nextTurn(tovin)(Turn:1)", "PApplication::screenshot: command_turn.bmp",
+                                          "exitField(\"demo01\")", "FieldMap::initField end(demo01,)",
+                                          "korvane: engine stopped with exit code 0"}));
+    EXPECT_EQ(m_supplyWork, 1) << "the chest was opened";
+    EXPECT_EQ(m_battleAutoRuns, 0) << "no scripted play";
+    EXPECT_NE(picture("command_turn").width, 0u);
 }
 
 }  // namespace

@@ -61,6 +61,7 @@
 #include "tests/support/title_pictures.h"
 #include "tests/support/tone_measure.h"
 #include "tests/tools/demo/demo_data_copy.h"
+#include "tools/demo/demo_camp.h"
 #include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_encounter.h"
 #include "tools/demo/demo_icons.h"
@@ -1472,6 +1473,38 @@ TEST(DemoReplay, TheSaveAndLoadSessionsContinueTheGameWhereItWasSaved) {
     }
     EXPECT_EQ(loaded.lastState.of("party").size(), 1u);
     EXPECT_NE(loaded.lastState.of("playerId"), std::vector<std::uint32_t>{0xFFFFu}) << "a player stands on the map";
+}
+
+// The camp menu's session that CI replays in korvane: Merel joins at the
+// camp site, the camp menu swaps her in front of Tovin and makes her the
+// leader, and after its close she is the one the player controls.
+TEST(DemoReplay, TheCampMenuSwapsThePartyAndGivesTheFieldItsNewLeader) {
+    FrameworkTest::ScratchFolder scratch;
+    const std::string root = scratch.path().string() + "/game/";
+    writeGameRoot(root);
+    ZizuzTest::RecordingSink sink;
+    const ReplayRun run = runReplay(scratch, root, sink, kStateDevice, nullptr,
+                                    KORVANE_SOURCE_DIR "/tests/data/demo/camp.txt", kRoadResolution);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_FALSE(run.overflowed);
+    expectStoredStates(run.folds, "camp_checksums.txt");
+    EXPECT_EQ(run.lastMap, DemoTool::kDemoFieldMap);
+    const std::vector<std::string> lines = sink.lines();
+    const auto logged = [&](const char* text) {
+        const auto has = [&](const std::string& line) { return line.find(text) != std::string::npos; };
+        return std::count_if(lines.begin(), lines.end(), has);
+    };
+    EXPECT_EQ(logged("-CampMenu::open()"), 1) << "the menu opens once";
+    EXPECT_EQ(logged("-CampMenu::close()"), 1) << "and closes once";
+    // The opening effect (work 3 is 0 on a new game) and both stand images.
+    EXPECT_TRUE(inOrder(sink, {"-CampMenu::open()", "loadEffectData(data/effects/system/ui_camp03.eff)",
+                               "load asset: I_ST_C000", "load asset: I_ST_C001", "-CampMenu::close()"}));
+    EXPECT_EQ(logged("mount pkg: data/asset/D3D11/I_ST_"), 0) << "the stand images are the demo's";
+    const std::uint16_t party[2] = {DemoTool::kDemoCampMember, DemoTool::kDemoLeader};
+    EXPECT_EQ(run.lastState.of("party"), std::vector<std::uint32_t>{nameHash(party, sizeof party)})
+        << "Merel first, then Tovin";
+    EXPECT_EQ(run.lastState.of("playerId"), std::vector<std::uint32_t>{DemoTool::kDemoCampMember})
+        << "Merel is controlled on the field";
 }
 
 TEST(DemoReplay, EscapeCancelsTheDifficultyListAndIJKLTurnTheCameraThatFollowsThePlayer) {

@@ -32,13 +32,12 @@ PNode* namedNode(PCluster& cluster, const char* name, PNode* parent) {
 }  // namespace
 
 bool buildMinimapModel(PCluster& cluster, DrawFixture& fixture, const MinimapArea* areas, std::uint32_t count) {
-    if (!buildDrawEffect(cluster, fixture)) {
+    if (fixture.m_variant == nullptr && !buildDrawEffect(cluster, fixture)) {
         return false;
     }
-    Zizuz::PGeometry::PMesh* cube = buildCubeMesh(cluster, fixture);
     PNode* root = namedNode(cluster, "Root", nullptr);
     PNode* top = namedNode(cluster, "minimap_", root);
-    if (cube == nullptr || root == nullptr || top == nullptr) {
+    if (root == nullptr || top == nullptr) {
         return false;
     }
     PNode* made[64] = {};
@@ -51,7 +50,9 @@ bool buildMinimapModel(PCluster& cluster, DrawFixture& fixture, const MinimapAre
             }
         }
         made[n] = namedNode(cluster, area.m_name, parent);
-        PMeshInstance* instance = buildInstance(cluster, cube);
+        // A mesh of its own: a device may give each area its box's geometry.
+        Zizuz::PGeometry::PMesh* cube = buildCubeMesh(cluster, fixture);
+        PMeshInstance* instance = cube != nullptr ? buildInstance(cluster, cube) : nullptr;
         if (made[n] == nullptr || instance == nullptr || !attachCubeBounds(cluster, *instance)) {
             return false;
         }

@@ -1,6 +1,7 @@
 // A map's simplified minimap model: a "Root" node holding "minimap_", under
-// which every area is a node of its own showing a cube whose box is the
-// area's (in the model's space, as the reveal search reads it). An area may
+// which every area is a node of its own showing a cube mesh of its own
+// whose box is the area's (in the model's space, as the reveal search reads
+// it; a test that draws it binds the box's geometry to the mesh). An area may
 // sit under another area by naming it.
 #pragma once
 
@@ -22,7 +23,9 @@ struct MinimapArea {
     const char* m_parent = nullptr;
 };
 
-// False when an object cannot be made. Needs the rendering classes registered.
+// The cubes draw with the fixture's material; a fixture without an effect
+// gets the drawing fixture's own. False when an object cannot be made.
+// Needs the rendering classes registered.
 bool buildMinimapModel(Zizuz::PCluster& cluster, DrawFixture& fixture, const MinimapArea* areas, std::uint32_t count);
 
 }  // namespace ZizuzTools

@@ -13,6 +13,7 @@
 #include "tools/demo/demo_postfx.h"
 #include "tools/demo/demo_video.h"
 #include "tools/cluster/rendering_fixture.h"
+#include "tools/common/problem.h"
 
 namespace DemoTool {
 namespace {
@@ -177,6 +178,20 @@ Bytes DemoPackage::write() const {
     std::vector<PkgTool::Entry> entries = m_entries;
     entries.push_back(PkgTool::assetIndexEntry(m_assets, PkgTool::Method::Stored));
     return PkgTool::writePackage(entries);
+}
+
+bool addPicturePackages(std::vector<DemoFile>& files, std::span<const std::pair<const char*, Picture>> pictures,
+                        TextureFormat format, std::string* problem) {
+    for (const auto& [name, picture] : pictures) {
+        Bytes cluster = format == TextureFormat::Dxt1 ? dxt1TextureCluster(picture) : textureCluster(picture);
+        if (cluster.empty()) {
+            return ZizuzTools::fail(problem, std::string("the texture ") + name);
+        }
+        DemoPackage package;
+        package.add(name, std::string(name) + ".tex.clu", "p_texture", std::move(cluster), PkgTool::Method::Lz4);
+        files.push_back({std::string(kDemoAssetFolder) + name + ".pkg", package.write()});
+    }
+    return true;
 }
 
 }  // namespace DemoTool

@@ -2,11 +2,14 @@
 // effects, the shared mesh instance, each package with its asset index.
 #pragma once
 
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/cluster/cluster_writer.h"
 #include "tools/cluster/effect_fixture.h"
+#include "tools/demo/demo_data.h"
 #include "tools/demo/demo_images.h"
 #include "tools/pkg/pkg_writer.h"
 
@@ -46,5 +49,13 @@ private:
     std::vector<PkgTool::Entry> m_entries;
     std::vector<PkgTool::IndexAsset> m_assets;
 };
+
+enum class TextureFormat { Rgba8, Dxt1 };
+
+// Each picture as a package of its own below the asset folder, named after
+// it, holding its texture; false, with the picture named, when a texture
+// cannot be made.
+bool addPicturePackages(std::vector<DemoFile>& files, std::span<const std::pair<const char*, Picture>> pictures,
+                        TextureFormat format, std::string* problem);
 
 }  // namespace DemoTool

@@ -153,6 +153,16 @@ constexpr DemoPartyAction kDemoPartyActions[] = {
     {410, 30, 12, "E", 1, 2.0f, 20, 0, 20, {1, 22}, {{120, 0, 0}, {0, 3, 0}}, "Ring Cleave"},
     {420, 20, 14, "E", 6, 3.0f, 10, 10, 15, {2, 0}, {{100, 0, 0}, {0, 0, 0}}, "Frost Lance"},
 };
+// The common actions every party member's commands take, magic rows of no
+// owner: the attack at a reach that spans the battle's circle, the move,
+// the use of an item, the wait a lost turn costs and the escape pose.
+constexpr DemoPartyAction kDemoCommonActions[] = {
+    {0, 1, 10, "E", 16, 0.0f, 0, 0, 20, {1, 0}, {{100, 0, 0}, {0, 0, 0}}, "Attack"},
+    {1, 33, 14, "", 3, 0.0f, 0, 0, 10, {0, 0}, {{0, 0, 0}, {0, 0, 0}}, "Move"},
+    {3, 33, 10, "P", 8, 0.0f, 0, 0, 15, {0, 0}, {{0, 0, 0}, {0, 0, 0}}, "Use Item"},
+    {4, 33, 0, "", 0, 0.0f, 0, 0, 30, {0, 0}, {{0, 0, 0}, {0, 0, 0}}, "Wait"},
+    {6, 33, 0, "", 0, 0.0f, 0, 0, 20, {0, 0}, {{0, 0, 0}, {0, 0, 0}}, "Escape"},
+};
 // The leader's main master quartz: STR up for three turns at 10 % when the
 // battle starts (kind 51) and a delay of 2 on its normal attacks and
 // crafts (kind 22), at its level.

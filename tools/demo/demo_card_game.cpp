@@ -365,15 +365,8 @@ bool buildDemoCardGame(std::vector<DemoFile>& files, std::string* problem) {
         {"I_MG08_CARD", cardAtlasPicture()},     {"I_MG08_GAME", gameAtlasPicture()},
         {"I_MG08_SYSTEM", systemAtlasPicture()}, {"I_MG08_TITLE00", cardTitlePicture(0)},
         {"I_MG08_TITLE01", cardTitlePicture(1)}, {"I_MG08_TITLE02", cardTitlePicture(2)}};
-    for (const auto& atlas : atlases) {
-        Bytes cluster = dxt1TextureCluster(atlas.second);
-        if (cluster.empty()) {
-            return fail(problem, std::string("the texture ") + atlas.first);
-        }
-        DemoPackage package;
-        package.add(atlas.first, std::string(atlas.first) + ".tex.clu", "p_texture", std::move(cluster),
-                    PkgTool::Method::Lz4);
-        files.push_back({std::string(kDemoAssetFolder) + atlas.first + ".pkg", package.write()});
+    if (!addPicturePackages(files, atlases, TextureFormat::Dxt1, problem)) {
+        return false;
     }
     const Bytes sprite = EffTool::writeEffect(EffTool::spriteEffect(kDemoEffectTexture), {});
     for (const int n : {0, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 28, 29, 30, 31, 32, 33,

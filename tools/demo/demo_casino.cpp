@@ -417,15 +417,8 @@ bool buildDemoCasino(std::vector<DemoFile>& files, std::string* problem) {
     const std::pair<const char*, Picture> atlases[] = {{"I_MG09_00", blackjackArtPicture()},
                                                         {"I_MG09_01", cardFacesPicture()},
                                                         {"I_MG10_00", pokerArtPicture()}};
-    for (const auto& atlas : atlases) {
-        Bytes cluster = textureCluster(atlas.second);
-        if (cluster.empty()) {
-            return fail(problem, std::string("the texture ") + atlas.first);
-        }
-        DemoPackage package;
-        package.add(atlas.first, std::string(atlas.first) + ".tex.clu", "p_texture", std::move(cluster),
-                    PkgTool::Method::Lz4);
-        files.push_back({std::string(kDemoAssetFolder) + atlas.first + ".pkg", package.write()});
+    if (!addPicturePackages(files, atlases, TextureFormat::Rgba8, problem)) {
+        return false;
     }
     const std::pair<const char*, std::string> scripts[] = {{"mg09", blackjackScriptSource()},
                                                            {"mg10", pokerScriptSource()}};

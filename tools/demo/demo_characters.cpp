@@ -8,6 +8,7 @@
 
 #include "tools/common/problem.h"
 #include "tools/demo/demo_assets.h"
+#include "tools/demo/demo_camp.h"
 #include "tools/demo/demo_figure_clips.h"
 #include "tools/demo/demo_figures.h"
 #include "tools/demo/demo_portraits.h"
@@ -197,12 +198,12 @@ bool addPicturePackage(const std::string& name, const Picture& picture, std::vec
 bool buildDemoCharacters(std::vector<DemoFile>& files, std::string* problem) {
     for (const DemoCharacter* character : kDemoCharacters) {
         if (!buildDemoCharacter(*character, files, problem) ||
-            !addPicturePackage(demoFaceImageName(character->model), facePicture(character->look), files, problem) ||
-            !addPicturePackage(demoStandImageName(character->model), standPicture(character->look), files, problem)) {
+            !addPicturePackage(demoFaceImageName(character->model), facePicture(character->look), files, problem)) {
             return false;
         }
     }
-    if (!addPicturePackage(kDemoUnknownFaceImage, unknownFacePicture(), files, problem)) {
+    if (!addPicturePackage(kDemoUnknownFaceImage, unknownFacePicture(), files, problem) ||
+        !addMenuPictures(files, problem)) {
         return false;
     }
     Bytes talk;

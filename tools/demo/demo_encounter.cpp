@@ -54,7 +54,10 @@ std::string demoBattleSetSource() {
            " script=" + kDemoBattleScript + "\n.monster_set " + std::to_string(kDemoMonsterSet) + " \"" + kDemoMonsterRow +
            "\" 100\n.battleset_end\n.battleset " + std::to_string(kDemoRobotBattleSet) + " \"\" " +
            std::to_string(kDemoRobotBattleId) + " 0\n.monster_set 0 \"" + kDemoEnemies[1].name +
-           "\" 100\n.battleset_end\n";
+           "\" 100\n.battleset_end\n.battleset " + std::to_string(kDemoCommandBattleSet) + " \"\" " +
+           std::to_string(kDemoCommandBattleId) + " 0 width=" + std::to_string(kDemoBattleDiameter) +
+           " bgm=" + std::to_string(kDemoBattleBgm.id) + " script=" + kDemoBattleScript + "\n.monster_set 0 \"" +
+           kDemoMonsterRow + "\" 100\n.battleset_end\n";
 }
 
 std::string demoCommandTutorialSource() {
@@ -77,6 +80,26 @@ std::string demoMonsterCreationSource() {
            std::to_string(kDemoMonsterYaw) +
            " 1.0 0.0 0.0 \"\" \"\" " + std::to_string(kDemoBattleSet) + " " + std::to_string(kDemoMonsterSet) +
            " 0.0 0.0 0\n";
+}
+
+std::string demoSupplyLookPointSource() {
+    const float* at = kDemoSupplyPosition;
+    return "    LookPoint name=\"" + std::string(kDemoSupplyLookPoint) + "\" flag=0x1 pos=" + std::to_string(at[0]) + "," +
+           std::to_string(at[1]) + "," + std::to_string(at[2]) + " radius=1.0\n";
+}
+
+std::string demoSupplySource() {
+    const std::string name = kDemoSupplyLookPoint;
+    const std::string work = std::to_string(kDemoSupplyWork);
+    const float* at = kDemoCommandMonsterPosition;
+    // Opened once: the items, then the monster of the command battle.
+    return name + ":\n  if [ work:" + work + " ] @" + name + "_fresh\n  return\n" + name + "_fresh:\n  set_work " +
+           work + " [ 1 ]\n  item 0 " + std::to_string(kDemoEscapeItem.id) + " 1\n  item 0 " +
+           std::to_string(kDemoBattleSalve.id) + " " + std::to_string(kDemoSupplySalves) + "\n  create_chr " +
+           std::to_string(kDemoCommandMonsterId) + " \"\" \"\" \"" + kDemoMonsterRow + "\" 2 0 0 " +
+           std::to_string(at[0]) + " " + std::to_string(at[1]) + " " + std::to_string(at[2]) + " " +
+           std::to_string(kDemoCommandMonsterYaw) + " 1.0 0.0 0.0 \"\" \"\" " + std::to_string(kDemoCommandBattleSet) +
+           " " + std::to_string(kDemoMonsterSet) + " 0.0 0.0 0\n  return\n";
 }
 
 namespace {

@@ -71,6 +71,22 @@ constexpr std::uint32_t kDemoBattleScriptReleaseWork = 238;
 constexpr std::int32_t kDemoBattleFlags = 0x200;
 constexpr std::int32_t kDemoBattleAutoMs = 2000;
 constexpr std::uint32_t kDemoBattleAutoWork = 235;
+// The battle fought by command: the supply chest before the crate by the
+// back wall left of the entry (no other road passes it): its look point's
+// function gives the party the escape item and two salves and sends a
+// second monster of the same row onto the map, on the way back to the
+// entry. Its battle set is an ordinary battle (no scripted play): the
+// player chooses every command. The function marks in its work value that
+// the chest was opened, so that it gives once.
+constexpr const char* kDemoSupplyLookPoint = "LP_supply";
+constexpr float kDemoSupplyPosition[3] = {-2.0f, 0.0f, -3.2f};
+constexpr std::uint32_t kDemoSupplyWork = 227;
+constexpr std::uint32_t kDemoSupplySalves = 2;
+constexpr std::int32_t kDemoCommandBattleSet = 2;
+constexpr std::uint16_t kDemoCommandBattleId = 2;
+constexpr std::uint16_t kDemoCommandMonsterId = 2002;
+constexpr float kDemoCommandMonsterPosition[3] = {-2.5f, 0.0f, -1.5f};
+constexpr float kDemoCommandMonsterYaw = 0.0f;
 // The battle's turn hooks ("BattleStart", "BattleTurn", "BattleCheckResult",
 // "BattleViewMinMax", "BattleStartNext") and the battle system script's
 // "BattleTurnPavane", "BattleRetry" and "BattleStartMasterQuartz" count their
@@ -87,6 +103,10 @@ std::string demoBattleSetSource();
 std::string demoCommandTutorialSource();
 // The line of the map's "Init" that puts the monster on the map.
 std::string demoMonsterCreationSource();
+// The supply chest's look point (a line of the map's look points) and its
+// function of the map's script.
+std::string demoSupplyLookPointSource();
+std::string demoSupplySource();
 // The system script's battle fades: their declarations and their bodies.
 std::string demoBattleFadeSource();
 // The battle's own script "btl_demo" with its hooks.

@@ -15,6 +15,8 @@
 
 namespace DemoTool {
 
+using ZizuzTools::fail;
+
 namespace {
 
 using N = std::int64_t;

@@ -24,18 +24,20 @@ struct DemoDestination {
     N mapY;
     N picture;
     N order;
+    N episode;
 };
 
 // Region 1 is flat: one group listing both maps; "demo01" arrives at its
 // entry point, "demo02" at a position of its own. Region 2 lists group 2
 // first, with two destinations.
+constexpr N kEpisode = kDemoJumpEpisode;
 constexpr DemoDestination kDestinations[] = {
-    {1, 1, 1, 1, "Demo fields", "demo0*", "", 99999.0, 0.0, 0.0, 760, 540, 1000, 1},
-    {2, 1, 1, 0, "Meadow", "demo01", "EN_from_demo02", 99999.0, 0.0, 0.0, 640, 600, 1, 1},
-    {3, 1, 1, 0, "Hollow", "demo02", "EN_from_demo01", 1.0, -1.0, 180.0, 980, 460, 2, 2},
-    {10, 2, 2, 1, "Coast", "", "", 99999.0, 0.0, 0.0, 820, 520, 1000, 1},
-    {11, 2, 2, 0, "Coast hollow", "demo02", "EN_from_demo01", 99999.0, 0.0, 0.0, 760, 620, 2, 1},
-    {12, 2, 2, 0, "Coast meadow", "demo01", "EN_from_demo02", -2.0, 1.0, 90.0, 1040, 660, 1, 2},
+    {1, 1, 1, 1, "Demo fields", "demo0*", "", 99999.0, 0.0, 0.0, 760, 540, 1000, 1, 0},
+    {2, 1, 1, 0, "Meadow", "demo01", "EN_from_demo02", 99999.0, 0.0, 0.0, 640, 600, 1, 1, kEpisode},
+    {3, 1, 1, 0, "Hollow", "demo02", "EN_from_demo01", 1.0, -1.0, 180.0, 980, 460, 2, 2, kEpisode},
+    {10, 2, 2, 1, "Coast", "", "", 99999.0, 0.0, 0.0, 820, 520, 1000, 1, 0},
+    {11, 2, 2, 0, "Coast hollow", "demo02", "EN_from_demo01", 99999.0, 0.0, 0.0, 760, 620, 2, 1, kEpisode},
+    {12, 2, 2, 0, "Coast meadow", "demo01", "EN_from_demo02", -2.0, 1.0, 90.0, 1040, 660, 1, 2, kEpisode},
 };
 
 struct DemoJumpText {
@@ -60,6 +62,21 @@ void addMapJumpTexts(TblTool::Table& texts) {
     }
 }
 
+std::string mapJumpDeclarations() {
+    return ".function \"FC_MapJumpState\" @FC_MapJumpState\n.function \"FC_MapJumpState2\" @FC_MapJumpState2\n"
+           ".function \"FC_MapJumpCheck\" @FC_MapJumpCheck\n.function \"FC_MapJumpPreJump\" @FC_MapJumpPreJump\n";
+}
+
+std::string mapJumpSource() {
+    const std::string chosen = std::to_string(kDemoJumpChosenWork);
+    const std::string trips = std::to_string(kDemoJumpTripsWork);
+    return "FC_MapJumpState:\n  map_jump 32 " + std::to_string(kDemoJumpEpisode) +
+           "\n  map_jump 13 1\n  map_jump 13 2\n  map_jump 11 0\n  return\n"
+           "FC_MapJumpState2:\n  map_jump 22 0\n  return\n"
+           "FC_MapJumpCheck:\n  set_work " + chosen + " [ sys:6 ]\n  return\n"
+           "FC_MapJumpPreJump:\n  set_work " + trips + " [ work:" + trips + " 1 + ]\n  return\n";
+}
+
 TblTool::Table mapJumpTable() {
     TblTool::Table table;
     for (const DemoDestination& d : kDestinations) {
@@ -76,7 +93,8 @@ TblTool::Table mapJumpTable() {
                                                                 {"mapX", d.mapX},
                                                                 {"mapY", d.mapY},
                                                                 {"picture", d.picture},
-                                                                {"order", d.order}}));
+                                                                {"order", d.order},
+                                                                {"episode", d.episode}}));
     }
     const auto region = [&table](N id, double viewX, double viewZ, N detailMap, N group, N order) {
         table.rows.push_back(TblTool::schemaRow("MapJumpRegionData", {{"id", id},

@@ -2,6 +2,7 @@
 
 #include "tools/demo/demo_missions.h"
 
+#include "tools/demo/demo_camp.h"
 #include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_encounter.h"
 #include "tools/demo/demo_card_game.h"
@@ -147,9 +148,10 @@ std::string demoMapSource(const std::string& map) {
         return kSecondFieldSource;
     }
     if (map == kDemoFieldMap) {
-        // With the fishing spot last of its look points.
+        // With the fishing spot and the camp site last of its look points.
         std::string source = kFieldSource;
-        source.insert(source.find("  Entrys\n"), kDemoFishingLookPoint);
+        source.insert(source.find("  Entrys\n"),
+                      std::string(kDemoFishingLookPoint) + campSiteLookPoint() + demoSupplyLookPointSource());
         return source;
     }
     return {};
@@ -181,6 +183,10 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += ".function \"LP_fish01\" @LP_fish01\n";
         source += ".function \"LP_save\" @LP_save\n";
         source += ".function \"LP_sign\" @LP_sign\n";
+        source += ".function \"" + std::string(kDemoCampLookPoint) + "\" @" + kDemoCampLookPoint + "\n";
+        if (encounter) {
+            source += ".function \"" + std::string(kDemoSupplyLookPoint) + "\" @" + kDemoSupplyLookPoint + "\n";
+        }
     }
     for (const DemoHookDigit& hook : kDemoHookDigits) {
         source += std::string(hook.hook) + ":\n  set_work " + std::to_string(map.hookWork) + " [ 10 * " +
@@ -218,9 +224,11 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += cardOpponentSettingSource();
         source += dealerSettingSource();
         source += missionSignSource();
+        source += campSiteSource();
     }
     if (encounter) {
         source += demoCommandTutorialSource();
+        source += demoSupplySource();
     }
     return source;
 }

@@ -11,7 +11,9 @@
 
 namespace DemoTool {
 
-constexpr const char* kDemoSystemFunctions[] = {"FC_EventLast", "FC_SetCookCharFlag", "FC_EventFinalize"};
+// The follower hooks among them: the demo's party walks as its leader alone.
+constexpr const char* kDemoSystemFunctions[] = {"FC_EventLast", "FC_SetCookCharFlag", "FC_EventFinalize",
+                                                "FC_ReleaseFollower", "FC_CreateFollower"};
 // The system script's "startGame", run by the title's new game, counts its
 // runs in this work value.
 constexpr std::uint32_t kDemoStartGameWork = 255;

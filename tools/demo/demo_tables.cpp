@@ -1,6 +1,7 @@
 #include "tools/demo/demo_tables.h"
 
 #include <span>
+#include <iterator>
 
 #include "tools/demo/demo_missions.h"
 
@@ -77,6 +78,9 @@ Table textTable() {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
     for (const DemoTitleText& text : kDemoSaveMenuTexts) {
+        addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
+    }
+    for (const DemoTitleText& text : kDemoCampTexts) {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
     for (const DemoTitleText& text : kDemoMissionTexts) {
@@ -248,9 +252,13 @@ Table itemTable() {
     addRow(table, "item", {{"id", std::int64_t{kDemoBoxItem.id}}, {"stackMax", std::int64_t{99}},
                            {"category", std::int64_t{210}}, {"price", std::int64_t{250}},
                            {"icon", std::int64_t{kDemoItemIcon}}, {"name", std::string(kDemoBoxItem.name)}, {"help", std::string(kDemoBoxItem.help)}});
+    // The salve is aimed at one member of the party (flag letter P, target
+    // kind 10 within a reach of 8).
     for (const DemoBattleItem& item : {kDemoEscapeItem, kDemoBattleSalve}) {
+        const bool aimed = item.id == kDemoBattleSalve.id;
         addRow(table, "item", {{"id", std::int64_t{item.id}}, {"stackMax", std::int64_t{99}},
-                               {"flags", std::string("B")}, {"icon", std::int64_t{kDemoItemIcon}},
+                               {"flags", std::string(aimed ? "BP" : "B")}, {"area", std::int64_t{aimed ? 10 : 0}},
+                               {"range", std::int64_t{aimed ? 8 : 0}}, {"icon", std::int64_t{kDemoItemIcon}},
                                {"name", std::string(item.name)}, {"help", std::string(item.help)}});
     }
     addRow(table, "item", {{"id", std::int64_t{kDemoBaitItem.id}}, {"stackMax", std::int64_t{99}},
@@ -397,8 +405,10 @@ Table magicTable() {
                 {"magicValueA", std::int64_t{order.figure}}, {"aux1", std::int64_t{order.sortKey}},
                 {"name", std::string(order.name)}, {"help", std::string(order.help)}});
     }
-    // The party's craft and arts.
-    for (const DemoPartyAction& action : kDemoPartyActions) {
+    // The party's craft and arts, and the actions of its commands.
+    std::vector<DemoPartyAction> actions(std::begin(kDemoPartyActions), std::end(kDemoPartyActions));
+    actions.insert(actions.end(), std::begin(kDemoCommonActions), std::end(kDemoCommonActions));
+    for (const DemoPartyAction& action : actions) {
         NamedValues values = {{"id", std::int64_t{action.id}}, {"ownerId", std::int64_t{0xFFFF}},
                               {"flags", std::string(action.flags)}, {"category", std::int64_t{action.category}},
                               {"area", std::int64_t{action.targetKind}}, {"param", std::int64_t{action.reach}},

@@ -115,6 +115,24 @@ constexpr DemoTitleText kDemoTitleTexts[] = {
     {1579, "Start with these contents?"}, {1580, "Start"}, {1581, "Back to the list"}, {1588, "Quit"},
 };
 
+// The camp menu's texts: the main-menu entries' help lines, the guide's
+// labels and the member row's refusals (those naming a member take its name).
+constexpr DemoTitleText kDemoCampTexts[] = {
+    {72, "Change equipment."},            {73, "Set quartz on the Lumicore."},
+    {74, "Use and check items."},         {75, "Check arts and crafts."},
+    {76, "Check the links."},             {77, "Arrange the battle tactics."},
+    {78, "Change costumes."},             {79, "Save, load and settings."},
+    {215, "Members"},                     {216, "Close"},
+    {217, "Notebook"},                    {218, "Swap"},
+    {219, "Leader"},
+    {241, "Nobody in the party could fight."},
+    {242, "%s cannot leave the party now."},
+    {243, "Members of different teams cannot swap."},
+    {244, "%s cannot lead the party now."},
+    {245, "%s is not a front member."},
+    {246, "%s cannot change places now."},
+};
+
 // The save menu's texts: the label and empty slot, the load progress, its
 // refusals and questions, the list's headers and the DLC formats.
 constexpr DemoTitleText kDemoSaveMenuTexts[] = {

@@ -4,7 +4,7 @@
 
 #include "engine/d3d11/texture_d3d11.h"
 #include "game/app/kx3_app.h"
-#include "game/camp/stick_dead_zone.h"
+#include "game/camp/camp_menu_base.h"
 #include "game/draw/sprite_renderer.h"
 #include "game/draw/texture_entry.h"
 #include "game/draw/texture_mgr.h"
@@ -139,15 +139,16 @@ void MapJumpOverview::update(MapJump& jump, float dt) {
     }
     distance = std::clamp(distance, kMinDistance, kMaxDistance);
     bool fromStick = false;
-    Zizuz::Math::Vector3 right;
-    (void)app->getStickVector(right, 1, false, 0, &fromStick);
+    Zizuz::Math::Vector3 vector;
+    (void)app->getStickVector(vector, 1, false, 0, &fromStick);
+    float right[2] = {vector.getX(), vector.getY()};
     applyStickDeadZone(right);
-    pitch = std::clamp(pitch + right.getY() * 0.025f, kMinPitch, kMaxPitch);
-    Zizuz::Math::Vector3 left;
-    (void)app->getStickVector(left, 0, false, 0, &fromStick);
+    pitch = std::clamp(pitch + right[1] * 0.025f, kMinPitch, kMaxPitch);
+    (void)app->getStickVector(vector, 0, false, 0, &fromStick);
+    float left[2] = {vector.getX(), vector.getY()};
     applyStickDeadZone(left);
-    float f = left.getX();
-    float g = left.getY();
+    float f = left[0];
+    float g = left[1];
     if (f == 0.0f && g == 0.0f) {
         if (app->isPadAction(12, 0, false)) {
             g = 1.0f;

@@ -54,9 +54,15 @@ public:
     const MapJumpOverview& overview() const { return m_overview; }
     MapJumpOverview& overview() { return m_overview; }
     float getJumpWait() const { return m_jumpWait; }
+    // The field's active markers of the kind include the value an icon's
+    // badge shows for.
+    bool hasMarkerBadge(std::uint16_t markerKind) const;
 
 private:
     FieldMap* fieldMap() const;
+    // The field view is not drawn while the screen covers it; the overview
+    // lies in the field scene, which is drawn again while it is open.
+    void setFieldCovered(bool covered);
     void fillFirstList();
     void openSecondList();
     void closeSecondList();
@@ -81,6 +87,7 @@ private:
     void drawHeader();
     void drawTitle();
     void renderNaviIcons(bool legend, float opacity);
+
     void renderHereMarker(float opacity);
     void renderCursor(float x, float y, float opacity);
     void renderRegionTabs(float wave, float opacity);

@@ -10,6 +10,7 @@
 #include "game/app/kx3_app.h"
 #include "game/draw/sprite_renderer.h"
 #include "game/draw/three_slice.h"
+#include "game/field/field_map.h"
 #include "game/missions/jump/map_jump_art.h"
 #include "game/missions/jump/map_jump_screen.h"
 #include "game/missions/map_jump_table.h"
@@ -30,6 +31,8 @@ constexpr std::uint32_t kWhiteImage = 0;
 constexpr std::uint32_t kWindowSheet = 3;
 constexpr std::uint32_t kPatternImage = 11;
 constexpr float kPi = 3.14159265f;
+// The field marker value an icon's badge shows for.
+constexpr std::uint16_t kMarkerBadgeValue = 146;
 
 // The marker kind of an icon kind's badge (kinds 0-19).
 constexpr std::uint16_t kMarkerKinds[20] = {1, 2, 3, 4, 5, 6, 7, 8, 23, 3925, 11, 10, 12, 13, 14, 15, 37, 35, 38, 39};
@@ -308,8 +311,27 @@ void MapJumpScreen::renderNaviIcons(bool legend, float opacity) {
             const float tint[4] = {k, k, k, opacity};
             drawCell(textureOf(m_sheet), 864.0f, 544.0f, 96.0f, 96.0f, x - 48.0f, y - 64.0f, 96.0f, 96.0f, tint,
                      angle, 48.0f, 64.0f);
+            if (icon.kind < 20 && hasMarkerBadge(mapJumpMarkerKind(icon.kind))) {
+                drawCell(textureOf(m_sheet), 400.0f, 224.0f, 48.0f, 48.0f, x - 4.0f, y - 64.0f, 48.0f, 48.0f, tint,
+                         angle, 4.0f, 64.0f);
+            }
         }
     }
+}
+
+bool MapJumpScreen::hasMarkerBadge(std::uint16_t markerKind) const {
+    const FieldMap* field = fieldMap();
+    if (field == nullptr) {
+        return false;
+    }
+    Zizuz::PArray<std::uint16_t> values;
+    field->collectCharaMarkerIcons(markerKind, values);
+    for (const std::uint16_t value : values) {
+        if (value == kMarkerBadgeValue) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void MapJumpScreen::drawHeader() {

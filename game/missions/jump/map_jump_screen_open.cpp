@@ -16,6 +16,9 @@ namespace {
 constexpr std::uint16_t kOpenRefusedFlag = 10491;
 constexpr std::uint16_t kOpenSound = 35001;
 constexpr float kListFade = 0.2f;
+constexpr float kPopupFade = 0.2f;
+// The framework action of the confirm action (1000).
+constexpr std::uint32_t kConfirmButton = 2;
 constexpr std::int32_t kEaseOut = 2;
 constexpr std::int16_t kVisibleRows = 16;
 // Rows move by the list's own up, down and page keys; choosing and leaving
@@ -39,6 +42,12 @@ MapJumpScreen::MapJumpScreen(KX3App* app) : MapJump(app) {
 MapJumpScreen::~MapJumpScreen() { MapJumpScreen::release(); }
 
 FieldMap* MapJumpScreen::fieldMap() const { return dynamic_cast<FieldMap*>(getField()); }
+
+void MapJumpScreen::setFieldCovered(bool covered) {
+    if (FieldMap* field = fieldMap()) {
+        field->getRenderState().hideScene = covered ? 1 : 0;
+    }
+}
 
 void MapJumpScreen::init() {
     MapJump::init();
@@ -109,6 +118,7 @@ void MapJumpScreen::open(bool reopen, bool skipHooks, std::uint8_t mode) {
     }
     placeNaviIcons();
     FieldMap* field = fieldMap();
+    setFieldCovered(mode == 0);
     releasePicture(m_overlay);
     m_overlayOpacity.set(0.0f, 0.0f, 0);
     if (!reopen && mode == 0 && field != nullptr) {
@@ -147,10 +157,13 @@ void MapJumpScreen::open(bool reopen, bool skipHooks, std::uint8_t mode) {
     if (m_markerSheet == nullptr) {
         m_markerSheet = app->getTextureMgr().loadTexture("I_JMP000B", nullptr, 0, -1);
     }
+    // A list whose window exists is emptied; otherwise its window (the
+    // frame it draws) is made in the window layer.
     for (ShortCutMenu& list : m_lists) {
-        if (list.isShown() || list.getCount() != 0) {
+        if (list.hasMesh()) {
             list.clearItems();
         } else {
+            (void)list.create(&app->windowLists[0]);
             list.textSize = 32.0f;
         }
         list.inputMask = kCursorKeys;
@@ -171,9 +184,15 @@ void MapJumpScreen::open(bool reopen, bool skipHooks, std::uint8_t mode) {
         }
         regionTabs.build(tabRegion, getTable(), app);
         if (field != nullptr) {
+            field->m_actionPopup.close(kPopupFade);
+            field->m_buttonPopup.close(kPopupFade);
             field->stopCharaMarks();
             field->hideMinimap();
             field->hideFieldHud(0.4f, 255);
+        }
+        // The press that opened the screen does not confirm inside it.
+        if (app->getActionHoldFrames(kConfirmButton) != 0) {
+            app->setActionHoldFrames(kConfirmButton, 2);
         }
         (void)app->playSe(kOpenSound, 1.0f);
     }
@@ -271,6 +290,7 @@ void MapJumpScreen::setListsInput(bool on) {
 int MapJumpScreen::close() {
     KX3App* app = getApp();
     FieldMap* field = fieldMap();
+    setFieldCovered(false);
     if (field != nullptr) {
         field->showMinimap();
         field->showFieldHud(0.4f, 255);
@@ -290,7 +310,7 @@ int MapJumpScreen::close() {
 
 void MapJumpScreen::closeMenus() {
     for (ShortCutMenu& list : m_lists) {
-        if (list.isShown() || list.getCount() != 0) {
+        if (list.hasMesh() || list.getCount() != 0) {
             list.release();
         }
     }

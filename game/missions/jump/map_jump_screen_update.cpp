@@ -79,18 +79,15 @@ void MapJumpScreen::update(float dt) {
             overviewOpen = 0;
             state = kLists;
             setListsInput(true);
+            setFieldCovered(true);
         }
         return;
     }
     m_regionSwitched = regionTabs.updateSwitching(app);
+    // The lists move their cursors in the window layer's update (the
+    // field's UI step updates every window): moving them here as well ran
+    // each press twice, and a press on the last row wrapped straight back.
     if (state == kLists || state == kRegionChange) {
-        if (state == kLists) {
-            for (ShortCutMenu& list : m_lists) {
-                if (!list.isFrozen() && (list.m_flags & Window::kActive) != 0) {
-                    list.processInput(dt);
-                }
-            }
-        }
         trackCursor();
         updateGroupChange();
     }
@@ -265,7 +262,13 @@ void MapJumpScreen::finishJump() {
     float position[3];
     float rotation[3];
     if (field != nullptr && arrivalOf(*d, position, rotation)) {
+        // The row's place wins over the entry point the map names.
         field->setArrivalTransform(position, rotation);
+        app->m_keepPosition = 1;
+    }
+    if (field != nullptr) {
+        // Arrived by a jump: the next map's set-up asks for an auto-save.
+        field->m_jumpPending = 1;
     }
 }
 
@@ -328,6 +331,7 @@ void MapJumpScreen::updateListInput() {
         m_overviewFade.set(0.0f, 0.0f, 0);
         m_overviewFade.set(1.0f, 0.15f, 0);
         m_overview.open(*this);
+        setFieldCovered(false);
         state = kOverview;
         return;
     }

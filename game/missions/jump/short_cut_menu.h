@@ -8,6 +8,7 @@
 #include "framework/core/lerped_value.h"
 #include "game/draw/windows/list_menu.h"
 
+class KX3App;
 class MapJump;
 namespace Zizuz::PRendering {
 class PTexture2D;
@@ -50,6 +51,10 @@ public:
     float arrowY = 0.0f;
 
 private:
+    // The prize counts of the endless dungeon's layers of a group of
+    // episode 87-96, and the gold picks while they are on.
+    void drawLayerPanel(KX3App& app, std::uint16_t episode, float alpha);
+
     const MapJump* m_owner = nullptr;
     char* m_titleText = nullptr;
     float m_overviewFade = 0.0f;

@@ -57,6 +57,12 @@ TEST(CampMenuBase, TheStickDeadZoneZeroesSmallComponents) {
         applyStickDeadZone(stick);
         EXPECT_EQ(stick[0], c.out[0]);
         EXPECT_EQ(stick[1], c.out[1]);
+        // The fast-travel map's vector form: the same zone, Z untouched.
+        Zizuz::Math::Vector3 vector(c.in[0], c.in[1], 0.1f);
+        applyStickDeadZone(vector);
+        EXPECT_EQ(vector.getX(), c.out[0]);
+        EXPECT_EQ(vector.getY(), c.out[1]);
+        EXPECT_EQ(vector.getZ(), 0.1f);
     }
     applyStickDeadZone(nullptr);
 }

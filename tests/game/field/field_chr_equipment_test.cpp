@@ -157,7 +157,7 @@ TEST_F(FieldChrEquipment, TheSpecialTargetsMatchExactly) {
     EXPECT_FALSE(meshShown(*upper, "Body"));
     run("  chr_mesh_node 0 0xFFFF \"__mmp__\" \"arrow\" 0\n  chr_mesh_node 1 0xFFFF \"__mmp__\" \"arrow\" 6\n"
         "  chr_mesh_node 2 0xFFFF \"__mmp__\" \"arrow\" 2");
-    const UIMinimap::NodeSetting* arrow = m_field->getHeapMembers().minimap->getNodeSetting("arrow");
+    const FieldMinimapSettings::NodeSetting* arrow = m_field->getHeapMembers().minimap->getNodeSetting("arrow");
     ASSERT_NE(arrow, nullptr);
     EXPECT_TRUE(arrow->hidden);
     EXPECT_EQ(arrow->flags, 4);

@@ -443,7 +443,7 @@ TEST_F(FieldSoundShapes, TheFieldWindowsCloseAtOnceOrFade) {
 TEST_F(FieldSoundShapes, LeavingTheDuctModeRestoresTheOpenFieldsWalkCameraAndMinimap) {
     enter("m0300", "DefaultEntry");
     KX3CameraMngr& camera = m_field->getCameraMngr();
-    UIMinimap* minimap = m_field->getHeapMembers().minimap;
+    FieldMinimapSettings* minimap = m_field->getHeapMembers().minimap;
     ASSERT_NE(minimap, nullptr);
     // Outside the mode nothing changes.
     m_app.setStateFlags(0);

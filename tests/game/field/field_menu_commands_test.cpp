@@ -10,6 +10,7 @@
 #include "game/field/field_screen_effects.h"
 #include "game/field/minimap_marker.h"
 #include "game/missions/item_manager.h"
+#include "game/missions/map_jump.h"
 #include "tests/game/field/field_message_fixture.h"
 #include "tests/game/field/screen_effects_support.h"
 
@@ -276,6 +277,47 @@ TEST_F(MenuCommands, FieldValuesNoticesAndMarkers) {
     // A name visual that is not up is not waited for.
     load("  name_visual 1\n  set_int_var 63 [ 1 ]");
     EXPECT_EQ(m_script.getVar(63), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The script jump to a destination with a place of its own: the next map
+// puts the party there, not at the entry point the map names; a row that
+// arrives at its entry point leaves the entry to the map.
+TEST_F(MenuCommands, TheScriptJumpHandsTheFieldTheRowsPlace) {
+    TblTool::Table jumps;
+    const auto row = [&jumps](std::int64_t id, double x) {
+        jumps.rows.push_back(TblTool::schemaRow("MapJumpData", {{"id", id},
+                                                                {"region", std::int64_t{1}},
+                                                                {"group", std::int64_t{1}},
+                                                                {"name", std::string("dest")},
+                                                                {"map", std::string("m0100")},
+                                                                {"entry", std::string("DefaultEntry")},
+                                                                {"x", x},
+                                                                {"z", -2.0},
+                                                                {"angle", 90.0}}));
+    };
+    row(5, 3.0);
+    row(6, 99999.0);
+    const TblTool::Bytes bytes = TblTool::writeTable(jumps);
+    writeText("data/text/dat/t_jump.tbl", std::string(bytes.begin(), bytes.end()));
+    MapJump* jump = heap().mapJump;
+    ASSERT_NE(jump, nullptr);
+    jump->init();
+    m_app.m_keepPosition = 0;
+    load("  map_jump 23 6");
+    frame();
+    EXPECT_TRUE(m_app.isMapChangeRequested());
+    EXPECT_EQ(m_app.m_keepPosition, 0) << "the entry point stands";
+    load("  map_jump 23 5");
+    frame();
+    EXPECT_EQ(m_app.m_keepPosition, 1) << "the row's place wins over the entry point";
+    EXPECT_FLOAT_EQ(m_field->m_returnPosition[0], 3.0f);
+    EXPECT_FLOAT_EQ(m_field->m_returnPosition[2], -2.0f);
+    EXPECT_NEAR(m_field->m_returnTurn[1], 1.5707964f, 1e-5f);
+    m_app.m_keepPosition = 0;
 }
 
 }  // namespace

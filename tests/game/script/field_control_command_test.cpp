@@ -180,7 +180,7 @@ public:
     void resetTextureSwaps(ScriptCharacter* c) override { m_calls.push_back("no swaps " + std::to_string(c->getId())); }
     CampMenu* getCampMenu() override { return &m_camp; }
     HorseMenu* getHorseMenu() override { return &m_horse; }
-    UIMinimap* getMinimap() override { return &m_minimap; }
+    FieldMinimapSettings* getMinimap() override { return &m_minimap; }
     PartnerCharacter& addPartner(std::uint16_t id) {
         m_partners.push_back(std::make_unique<PartnerCharacter>(id));
         return *m_partners.back();
@@ -193,7 +193,7 @@ public:
     std::int32_t m_mountKind = 0;
     CampMenu m_camp;
     HorseMenu m_horse;
-    UIMinimap m_minimap;
+    FieldMinimapSettings m_minimap;
 };
 
 class FieldControlCommandTest : public ScriptFixture {

@@ -53,7 +53,9 @@
 #include "tools/demo/demo_battle.h"
 #include "tools/demo/demo_box.h"
 #include "tools/demo/demo_data.h"
+#include "tools/demo/demo_encounter.h"
 #include "tools/demo/demo_card_game.h"
+#include "tools/demo/demo_camp.h"
 #include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_infinity.h"
@@ -695,6 +697,9 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
         ASSERT_NE(jumps.findRegionByGroup(2), nullptr);
         EXPECT_EQ(jumps.findRegionByGroup(2)->id, 20);
         EXPECT_EQ(jumps.findGroupHeader(2)->region, 2);
+        Zizuz::PArray<const MapJumpData*> episode;
+        jumps.collectEpisode(DemoTool::kDemoJumpEpisode, episode);
+        EXPECT_EQ(episode.count(), 4u) << "the first opening unlocks every destination";
         NaviIconTable pins;
         ASSERT_EQ(pins.icons.count(), 3u);
         EXPECT_EQ(pins.icons[1].kind, 21);
@@ -760,6 +765,9 @@ TEST_F(DemoData, TheSystemScriptHasTheFunctionsNativeCodeCalls) {
         }
         EXPECT_NE(script.findFunction("startGame"), nullptr);
         EXPECT_NE(script.findFunction("LP_tbox"), nullptr);
+        for (const char* hook : {"FC_MapJumpState", "FC_MapJumpState2", "FC_MapJumpCheck", "FC_MapJumpPreJump"}) {
+            EXPECT_NE(script.findFunction(hook), nullptr) << hook;
+        }
         EXPECT_EQ(script.findFunction("FC_Missing"), nullptr);
         script.unload();
     }
@@ -804,12 +812,15 @@ TEST_F(DemoData, TheMapsTheirScriptsAndTheFieldTablesReadBackThroughTheField) {
     EXPECT_STREQ(back->next, "tlogo");
     EXPECT_STREQ(back->entry, "EN_from_demo01");
     ASSERT_EQ(field.getLightGroups().count(), 1u);
-    ASSERT_EQ(field.getLookPoints().count(), 5u);
+    ASSERT_EQ(field.getLookPoints().count(), 7u);
     EXPECT_EQ(field.getLookPoints()[1]->type, 4) << "the treasure box's";
     EXPECT_EQ(field.getLookPoints()[2]->type, 6) << "the crate's";
     EXPECT_EQ(field.getLookPoints()[3]->type, 7) << "the save point's";
     EXPECT_STREQ(field.getLookPoints()[3]->name, "LP_save");
     EXPECT_EQ(field.getLookPoints()[4]->type, 7) << "the fishing spot's";
+    EXPECT_STREQ(field.getLookPoints()[5]->name, DemoTool::kDemoCampLookPoint);
+    EXPECT_EQ(field.getLookPoints()[5]->type, 7) << "the camp site's";
+    EXPECT_STREQ(field.getLookPoints()[6]->name, DemoTool::kDemoSupplyLookPoint) << "the supply chest's, last";
     EXPECT_EQ(field.getMapObjectList()[4]->getFlags() & 0x11u, 0x11u) << "the door";
     EXPECT_STREQ(field.getEntryBoxes()[3]->name, "TRAP_Poison01");
     EXPECT_EQ(field.getEntryBoxes()[3]->kind, EntryBox::kOneShot);

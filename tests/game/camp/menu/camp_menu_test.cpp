@@ -16,18 +16,10 @@
 #include "game/field/field_map.h"
 #include "game/ui/ui_item.h"
 #include "game/ui/ui_sprite.h"
-#include "tests/game/title/screens/title_demo_fixture.h"
+#include "tests/game/camp/camp_field_fixture.h"
 #include "tools/demo/demo_maps.h"
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr std::uint32_t kPadCancel = 1;
-constexpr std::uint32_t kPadConfirm = 2;
-constexpr std::uint32_t kPadCamp = 3;
-constexpr std::uint32_t kPadUp = 12;
-constexpr std::uint32_t kPadRight = 13;
-constexpr std::uint32_t kPadLeft = 15;
 
 CharacterList listOf(std::initializer_list<std::uint16_t> ids) {
     CharacterList list;
@@ -37,34 +29,8 @@ CharacterList listOf(std::initializer_list<std::uint16_t> ids) {
     return list;
 }
 
-class CampMenuOnDemo : public TitleTest::TitleOnDemo {
+class CampMenuOnDemo : public CampTest::CampFieldOnDemo {
 protected:
-    void SetUp() override {
-        TitleOnDemo::SetUp();
-        installCampScreens();
-        installCampMenu();
-        startApplication();
-        ASSERT_TRUE(m_app->requestMapChange(DemoTool::kDemoFieldMap, "DefaultEntry", 0, false, false));
-        ASSERT_TRUE(stepUntilMap(DemoTool::kDemoFieldMap, 1200));
-        m_app->fixedTimestep = kFrame;
-    }
-    void TearDown() override {
-        TitleOnDemo::TearDown();
-        uninstallCampMenu();
-        uninstallCampScreens();
-    }
-    CampMenu& camp() { return *field().getHeapMembers().campMenu; }
-    void frames(int count) {
-        for (int n = 0; n < count; ++n) {
-            step(kFrame);
-        }
-    }
-    void press(std::uint32_t pad) {
-        m_app->setActionHoldFrames(pad, 1);
-        step(kFrame);
-        m_app->setActionHoldFrames(pad, 0);
-        step(kFrame);
-    }
     // Opened on the main page and settled (nothing moves any more).
     void open(std::uint32_t flags = 0) {
         camp().open(CampMenu::kMainPage, static_cast<std::int32_t>(flags));

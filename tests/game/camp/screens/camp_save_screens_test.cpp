@@ -20,19 +20,11 @@
 #include "game/title/screens/save_menu.h"
 #include "game/ui/ui_list.h"
 #include "game/ui/ui_option_mgr.h"
-#include "tests/game/title/screens/title_demo_fixture.h"
+#include "tests/game/camp/camp_field_fixture.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_tables.h"
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr std::uint32_t kPadCancel = 1;
-constexpr std::uint32_t kPadConfirm = 2;
-constexpr std::uint32_t kPadUp = 12;
-constexpr std::uint32_t kPadRight = 13;
-constexpr std::uint32_t kPadDown = 14;
-constexpr std::uint32_t kPadLeft = 15;
 
 std::string demoText(std::int32_t id) {
     for (const DemoTool::DemoTitleText& text : DemoTool::kDemoSaveMenuTexts) {
@@ -43,50 +35,19 @@ std::string demoText(std::int32_t id) {
     return {};
 }
 
-class CampSaveScreens : public TitleTest::TitleOnDemo {
+class CampSaveScreens : public CampTest::CampFieldOnDemo {
 protected:
     void SetUp() override {
-        TitleOnDemo::SetUp();
-        installCampScreens();
-        installCampMenu();
-        startApplication();
-        ASSERT_TRUE(m_app->requestMapChange(DemoTool::kDemoFieldMap, "DefaultEntry", 0, false, false));
-        ASSERT_TRUE(stepUntilMap(DemoTool::kDemoFieldMap, 1200));
-        m_app->fixedTimestep = kFrame;
+        CampFieldOnDemo::SetUp();
         m_folder = m_app->getSaveDataManager()->getSaveFolder();
         std::replace(m_folder.begin(), m_folder.end(), '\\', '/');
     }
-    void TearDown() override {
-        TitleOnDemo::TearDown();
-        uninstallCampMenu();
-        uninstallCampScreens();
-    }
     ScpSaveMenu& question() { return *dynamic_cast<ScpSaveMenu*>(field().getHeapMembers().scpSaveMenu); }
     SaveMenu& saveMenu() { return *dynamic_cast<SaveMenu*>(field().getHeapMembers().saveMenu); }
-    CampMenu& camp() { return *field().getHeapMembers().campMenu; }
     std::string file(const char* name) const { return m_folder + "/" + name; }
-
-    void frames(int count) {
-        for (int n = 0; n < count; ++n) {
-            step(kFrame);
-        }
-    }
     void press(std::uint32_t pad) {
-        // The open camp menu ignores confirm and cancel while its widgets
-        // still move: a press waits until they have settled.
-        for (int n = 0; n < 60 && camp().isOpen() && camp().isAnimating(); ++n) {
-            step(kFrame);
-        }
-        m_app->setActionHoldFrames(pad, 1);
-        step(kFrame);
-        m_app->setActionHoldFrames(pad, 0);
-        step(kFrame);
-    }
-    bool runUntil(const std::function<bool()>& done, int count = 600) {
-        for (int n = 0; n < count && !done(); ++n) {
-            step(kFrame);
-        }
-        return done();
+        waitForCampMenu();
+        CampFieldOnDemo::press(pad);
     }
     std::string entryText(std::int32_t index) {
         const ListMenuEntry* entry = question().getList()->menu.getEntry(index);

@@ -12,51 +12,24 @@
 #include "game/field/field_map.h"
 #include "game/minigames/card/mg08_deck_menu.h"
 #include "game/minigames/mg08_select_menu.h"
-#include "tests/game/title/screens/title_demo_fixture.h"
-#include "tools/demo/demo_maps.h"
+#include "tests/game/camp/camp_field_fixture.h"
 
 namespace HelpPagesTest {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr std::uint32_t kPadCancel = 1;
-constexpr std::uint32_t kPadConfirm = 2;
-
-class HelpMenuPagesOnDemo : public TitleTest::TitleOnDemo {
+class HelpMenuPagesOnDemo : public CampTest::CampFieldOnDemo {
 protected:
-    void SetUp() override {
-        TitleOnDemo::SetUp();
+    void installScreens() override {
         installCampScreens();
         installMg08SelectMenu();
-        startApplication();
-        ASSERT_TRUE(m_app->requestMapChange(DemoTool::kDemoFieldMap, "DefaultEntry", 0, false, false));
-        ASSERT_TRUE(stepUntilMap(DemoTool::kDemoFieldMap, 1200));
-        m_app->fixedTimestep = kFrame;
     }
-    void TearDown() override {
-        TitleOnDemo::TearDown();
+    void uninstallScreens() override {
         uninstallCampScreens();
         setMg08SelectMenuScreens(nullptr);
     }
     HelpMenu& help() { return *field().getHeapMembers().helpMenu; }
     Mg08SelectMenu& decks() { return *field().getHeapMembers().mg08SelectMenu; }
-    void frames(int count) {
-        for (int n = 0; n < count; ++n) {
-            step(kFrame);
-        }
-    }
-    void press(std::uint32_t pad) {
-        m_app->setActionHoldFrames(pad, 1);
-        step(kFrame);
-        m_app->setActionHoldFrames(pad, 0);
-        step(kFrame);
-    }
-    bool runUntil(const std::function<bool()>& done, int count = 120) {
-        for (int n = 0; n < count && !done(); ++n) {
-            step(kFrame);
-        }
-        return done();
-    }
+    bool runUntil(const std::function<bool()>& done) { return CampFieldOnDemo::runUntil(done, 120); }
 };
 
 TEST_F(HelpMenuPagesOnDemo, CancelLeavesEveryPageAndConfirmDoesNothingOutsideTheCardPage) {

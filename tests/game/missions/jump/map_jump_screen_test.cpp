@@ -2,10 +2,16 @@
 // the two lists and their confirm and cancel, the confirmation texts, the
 // jump with its works and map change, the region switch and the overview's
 // zoom, tilt and pan.
+#include <cmath>
 #include <memory>
 
+#include "game/draw/draw_object.h"
+#include "game/field/field_map.h"
+#include "game/field/field_map_tables.h"
 #include "game/missions/jump/map_jump_screen.h"
+#include "game/modes/infinity/infinity.h"
 #include "game/tables/text_tables.h"
+#include "game/ui/ui_draw.h"
 #include "tests/game/missions/map_jump_fixture.h"
 
 namespace {
@@ -56,11 +62,13 @@ protected:
         m_screen.reset();
         MapJumpFixture::TearDown();
     }
-    // One frame with a pad action pressed (or none for 99).
+    // One frame with a pad action pressed (or none for 99): the windows'
+    // update as the field's UI step runs it, then the screen's.
     void frame(std::uint32_t action = 99) {
         if (action != 99) {
             m_app.setActionHoldFrames(action, 1);
         }
+        updateDrawList(m_app.windowLists[0], kFrame);
         m_screen->update(kFrame);
         if (action != 99) {
             m_app.setActionHoldFrames(action, 0);
@@ -122,6 +130,19 @@ TEST_F(MapJumpScreenFlow, AGroupRowOpensTheSecondListAndCancelGoesBackThenCloses
     frame(kCancel);
     EXPECT_EQ(m_screen->state, 0);
     EXPECT_FALSE(m_app.checkFlag(1456));
+}
+
+TEST_F(MapJumpScreenFlow, ThePadMovesTheListCursorOnceAPress) {
+    openRegion(1);
+    for (int n = 0; n < 10; ++n) {
+        frame();
+    }
+    frame(14);
+    frame();
+    EXPECT_EQ(m_screen->cursorDestination, 3) << "one row down, onto the last row";
+    frame(14);
+    frame();
+    EXPECT_EQ(m_screen->cursorDestination, 2) << "a press on the last row wraps to the first";
 }
 
 TEST_F(MapJumpScreenFlow, AnEpisode99HeaderAsksAtOnce) {
@@ -267,6 +288,180 @@ TEST_F(MapJumpScreenFlow, CaptionModeHasNoOverview) {
     EXPECT_EQ(m_screen->overviewOpen, 0);
 }
 
+TEST_F(MapJumpScreenFlow, TheOpenScreenHoldsTheFieldAndAJumpLeavesTheArrivalMark) {
+    FieldMap field{0, &m_app};
+    m_app.m_currentScene = &field;
+    // The press that opens the screen is still down on its first frame.
+    m_app.setActionHoldFrames(kConfirm, 1);
+    openRegion(1);
+    EXPECT_EQ(m_app.getActionHoldFrames(kConfirm), 2u) << "the opening press is marked handled";
+    EXPECT_EQ(m_screen->confirmOpen, 0) << "so it does not confirm the first row";
+    EXPECT_EQ(field.getRenderState().hideScene, 1) << "the field view is not drawn under the screen";
+    m_app.setActionHoldFrames(kConfirm, 0);
+    frame(3);
+    ASSERT_EQ(m_screen->state, MapJumpScreen::kOverview);
+    EXPECT_EQ(field.getRenderState().hideScene, 0) << "the overview lies in the field scene";
+    frame();
+    frame(3);
+    m_app.fadeOut(2, 0, 0.0f, 1.0f);
+    frame();
+    frame();
+    ASSERT_EQ(m_screen->state, MapJumpScreen::kLists);
+    EXPECT_EQ(field.getRenderState().hideScene, 1) << "covered again with the lists";
+    m_screen->firstList().cursorRow = 1;
+    frame();
+    frame(kConfirm);
+    answer(1);
+    m_app.fadeOut(2, 0, 0.0f, 1.0f);
+    frame();
+    ASSERT_EQ(m_screen->state, 0);
+    EXPECT_EQ(field.getRenderState().hideScene, 0);
+    EXPECT_EQ(field.m_jumpPending, 1) << "the next map's set-up asks for the auto-save";
+    EXPECT_EQ(m_app.m_keepPosition, 1) << "the row's place (x 4) wins over the entry point";
+    m_app.m_keepPosition = 0;
+
+    field.m_jumpPending = 0;
+    m_screen->open(false, true, 1);
+    ASSERT_EQ(m_screen->state, MapJumpScreen::kLists);
+    EXPECT_EQ(field.getRenderState().hideScene, 0) << "caption mode runs over the field";
+    frame(kCancel);
+    EXPECT_EQ(m_screen->state, 0);
+    EXPECT_EQ(field.m_jumpPending, 0) << "leaving without a jump";
+    m_app.m_currentScene = nullptr;
+}
+
+TEST_F(MapJumpScreenFlow, AnIconBadgeFollowsTheFieldsMarkersOfItsKind) {
+    FieldMap field{0, &m_app};
+    m_app.m_currentScene = &field;
+    m_app.setWork(3, 2);
+    const auto marker = [](N chara, N stage, N value, N need, N hide) {
+        return TblTool::schemaRow("MarkerTableData", {{"markerId", N{1}},
+                                                      {"stage", stage},
+                                                      {"value1", value},
+                                                      {"mapName", S("demo01")},
+                                                      {"value2", need},
+                                                      {"value3", hide},
+                                                      {"placement", N{1}},
+                                                      {"charaId", chara}});
+    };
+    writeRows("t_marker", {marker(3925, 2, 146, 0, 0), marker(23, 2, 146, 1700, 0), marker(5, 2, 146, 0, 1701),
+                           marker(6, 1, 146, 0, 0), marker(7, 2, 145, 0, 0)});
+    MarkerTable markers;
+    field.useMarkerTable(&markers);
+    EXPECT_TRUE(m_screen->hasMarkerBadge(mapJumpMarkerKind(9))) << "kind 9 asks for marker kind 3925";
+    EXPECT_FALSE(m_screen->hasMarkerBadge(9));
+    EXPECT_FALSE(m_screen->hasMarkerBadge(mapJumpMarkerKind(8))) << "its need flag is clear";
+    m_app.setFlag(1700);
+    EXPECT_TRUE(m_screen->hasMarkerBadge(mapJumpMarkerKind(8)));
+    EXPECT_TRUE(m_screen->hasMarkerBadge(5));
+    m_app.setFlag(1701);
+    EXPECT_FALSE(m_screen->hasMarkerBadge(5)) << "hidden";
+    EXPECT_FALSE(m_screen->hasMarkerBadge(6)) << "another chapter";
+    EXPECT_FALSE(m_screen->hasMarkerBadge(7)) << "another value";
+    field.useMarkerTable(nullptr);
+    m_app.m_currentScene = nullptr;
+}
+
+// Region 3: group 30 (episode 88, layer 1 of the endless dungeon), group 31
+// (episode 95, every layer) and group 32 (its one destination barred).
+class MapJumpLayerPanel : public MapJumpScreenFlow {
+protected:
+    void SetUp() override {
+        MapJumpScreenFlow::SetUp();
+        writeRows("t_jump", {dest({.id = 30, .region = 3, .group = 30, .episode = 88, .order = 1, .header = 1}),
+                             dest({.id = 31, .region = 3, .group = 30, .order = 1}),
+                             dest({.id = 40, .region = 3, .group = 31, .episode = 95, .order = 2, .header = 1}),
+                             dest({.id = 41, .region = 3, .group = 31, .order = 1}),
+                             dest({.id = 50, .region = 3, .group = 32, .episode = 89, .order = 3, .header = 1}),
+                             dest({.id = 51, .region = 3, .group = 32, .order = 1}), regionRow(3, 0, 0, 1)});
+        // Kind 2: one prize on layer 0, three on layer 1; kind 8: one and
+        // two; kind 4 none.
+        writeSource("t_infinity", "InfinityDefine i32 110 f32 1\nInfinityDefine i32 111 f32 3\n"
+                                  "InfinityDefine i32 118 f32 1\nInfinityDefine i32 119 f32 2\n"
+                                  "InfinityDefine i32 126 f32 0\nInfinityDefine i32 127 f32 0\n"
+                                  "InfinityDefine i32 178 f32 2\nInfinityDefine i32 211 f32 1\n");
+        m_app.getInfinity()->init(&m_app, nullptr);
+        m_screen->init();
+        for (std::uint16_t id : {31, 41, 51}) {
+            m_app.setFlag(static_cast<std::uint16_t>(MapJump::kUnlockFlagFirst + id));
+            m_screen->addId(id);
+        }
+        m_screen->setBan(51);
+        UIDraw::setRecorder(&m_recorder);
+    }
+    void TearDown() override {
+        UIDraw::setRecorder(nullptr);
+        MapJumpScreenFlow::TearDown();
+    }
+    // The panel's texts drawn for the first list's row.
+    std::vector<UIDraw::Call> panelTexts(std::int16_t row) {
+        m_screen->firstList().cursorRow = row;
+        m_recorder.calls.clear();
+        m_screen->firstList().drawText();
+        std::vector<UIDraw::Call> texts;
+        for (const UIDraw::Call& c : m_recorder.ofKind(UIDraw::Call::kText)) {
+            if (c.x >= 1400.0f) {
+                texts.push_back(c);
+            }
+        }
+        return texts;
+    }
+    // The text drawn right-aligned at x on the line at y.
+    static bool hasRightAligned(const std::vector<UIDraw::Call>& texts, const char* text, float x, float y) {
+        for (const UIDraw::Call& c : texts) {
+            if (c.text == text && std::fabs(c.y - y) < 8.0f &&
+                std::fabs(c.x + UIDraw::textWidth(text, c.left) - x) < 0.5f) {
+                return true;
+            }
+        }
+        return false;
+    }
+    UIDraw::Recorder m_recorder;
+};
+
+TEST_F(MapJumpLayerPanel, AReachedLayerShowsItsTotalsAndTheTakenPrizes) {
+    openRegion(3);
+    ASSERT_EQ(m_screen->firstList().getCount(), 3);
+    EXPECT_TRUE(panelTexts(0).empty()) << "layer 1 not reached yet";
+    m_app.setFlag(9620);
+    m_app.setFlag(29202);
+    m_app.setFlag(29216);
+    m_app.setFlag(29200);
+    const std::vector<UIDraw::Call> texts = panelTexts(0);
+    // Chests 1 / 3 and crystals 1 / 2 on two lines; monsters (0 in all) none.
+    EXPECT_TRUE(hasRightAligned(texts, "3", 1724.0f, 870.0f));
+    EXPECT_TRUE(hasRightAligned(texts, "1", 1672.0f, 870.0f)) << "the layer-0 prize does not count";
+    EXPECT_TRUE(hasRightAligned(texts, "/", 1692.0f, 870.0f));
+    EXPECT_TRUE(hasRightAligned(texts, "2", 1724.0f, 910.0f));
+    EXPECT_TRUE(hasRightAligned(texts, "1", 1672.0f, 910.0f));
+    EXPECT_EQ(texts.size(), 10u) << "two lines of label, unit, total, slash and found";
+
+    EXPECT_TRUE(hasRightAligned(panelTexts(1), "3", 1724.0f, 870.0f)) << "episode 95: only layer 1 reached";
+    m_app.setFlag(9617);
+    const std::vector<UIDraw::Call> all = panelTexts(1);
+    EXPECT_TRUE(hasRightAligned(all, "4", 1724.0f, 870.0f)) << "episode 95: layers 0 and 1 (1 + 3)";
+    EXPECT_TRUE(hasRightAligned(all, "2", 1672.0f, 870.0f));
+    EXPECT_TRUE(hasRightAligned(all, "3", 1724.0f, 910.0f));
+    EXPECT_TRUE(hasRightAligned(all, "1", 1672.0f, 910.0f));
+
+    EXPECT_TRUE(panelTexts(2).empty()) << "a row that cannot be chosen has no panel";
+}
+
+TEST_F(MapJumpLayerPanel, GoldPicksShowWhileTheirFlagIsOn) {
+    openRegion(3);
+    m_app.setFlag(769);
+    m_app.setFlag(29205);
+    m_app.setFlag(29207);
+    std::vector<UIDraw::Call> texts = panelTexts(0);
+    EXPECT_EQ(texts.size(), 5u) << "only the gold line: no layer reached";
+    EXPECT_TRUE(hasRightAligned(texts, "2", 1724.0f, 734.0f)) << "define 178";
+    EXPECT_TRUE(hasRightAligned(texts, "1", 1672.0f, 734.0f)) << "29207 lies past the two";
+    m_app.setFlag(29435);
+    texts = panelTexts(0);
+    EXPECT_TRUE(hasRightAligned(texts, "3", 1724.0f, 734.0f)) << "plus define 211";
+    EXPECT_TRUE(hasRightAligned(texts, "2", 1672.0f, 734.0f));
+}
+
 TEST(MapJumpMarkerKinds, Kind9TakesMarker3925) {
     EXPECT_EQ(mapJumpMarkerKind(9), 3925);
     EXPECT_EQ(mapJumpMarkerKind(8), 23);
@@ -276,3 +471,4 @@ TEST(MapJumpMarkerKinds, Kind9TakesMarker3925) {
 }
 
 }  // namespace
+

@@ -1,6 +1,7 @@
 // What a player sees of the map-jump screen on the Vulkan device: the flat
 // region's list over the region picture with its pins and the pointer; the
-// two-level region with its second list, the group's preview and overlay.
+// two-level region with its second list, the group's preview and overlay;
+// the overview picture laid flat under the field camera with the pointer.
 // Drawn from the demo's tables and pictures, judged by golden images and by
 // the sheet's flat colours where pieces must land.
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <string>
 
 #include "game/app/kx3_app.h"
+#include "game/draw/draw_object.h"
+#include "game/field/field_map.h"
 #include "game/missions/jump/map_jump_screen.h"
 #include "game/missions/map_jump_table.h"
 #include "game/tables/text_tables.h"
@@ -95,6 +98,7 @@ protected:
     // Past every fade; no input is pressed.
     void settle() {
         for (int n = 0; n < 40; ++n) {
+            updateDrawList(m_app->windowLists[0], kFrame);
             m_screen->update(kFrame);
         }
     }
@@ -132,6 +136,7 @@ TEST_F(MapJumpScreenVulkan, TheFlatRegionsListPictureIconsAndPointer) {
 TEST_F(MapJumpScreenVulkan, TheSecondListWithThePreviewAndTheOverlay) {
     openRegion(2);
     m_app->setActionHoldFrames(2, 1);
+    updateDrawList(m_app->windowLists[0], kFrame);
     m_screen->update(kFrame);
     m_app->setActionHoldFrames(2, 0);
     settle();
@@ -143,6 +148,35 @@ TEST_F(MapJumpScreenVulkan, TheSecondListWithThePreviewAndTheOverlay) {
     // The overlay's frame of group 2 (I_JMP020 over the whole picture).
     const std::uint8_t* frame = pixelAt(image, 1100.0f, 60.0f * 8.0f + 12.0f);
     EXPECT_TRUE(near(frame, 0xFF, 0xE0, 0x66, 40)) << int(frame[0]) << "," << int(frame[1]) << "," << int(frame[2]);
+}
+
+TEST_F(MapJumpScreenVulkan, TheOverviewLiesFlatUnderTheFieldCamera) {
+    FieldMap field{0, m_app.get()};
+    m_app->m_currentScene = &field;
+    openRegion(1);
+    m_app->setActionHoldFrames(3, 1);
+    m_screen->update(kFrame);
+    m_app->setActionHoldFrames(3, 0);
+    settle();
+    ASSERT_EQ(m_screen->state, MapJumpScreen::kOverview);
+    ASSERT_EQ(m_screen->overview().state, MapJumpOverview::kShown);
+    // The field draws its scene with its camera; the overview's quad takes
+    // the camera that scene left.
+    const Image image = drawFrame([&] {
+        m_renderer.setCamera(&field.getCameraMngr(), 0);
+        m_app->getFontMgr().beginFrame();
+        m_screen->render();
+        m_app->getFontMgr().endFrame();
+    });
+    expectMatchesGolden("map_jump_overview", image);
+    // Below the pointer at the view's centre lies the picture (its blue is
+    // 120 everywhere but on the grid lines).
+    const std::uint8_t* ground = pixelAt(image, 700.0f, 800.0f);
+    EXPECT_NEAR(ground[2], 120, 8) << int(ground[0]) << "," << int(ground[1]) << "," << int(ground[2]);
+    EXPECT_LT(ground[0], 200) << "not the white of the capture behind";
+    expectPiece(image, 960.0f, 540.0f - 48.0f, 224, 224, "the pointer");
+    m_screen.reset();
+    m_app->m_currentScene = nullptr;
 }
 
 }  // namespace

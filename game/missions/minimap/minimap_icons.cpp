@@ -1,0 +1,341 @@
+// The minimap's icon pass: the trail, look-point objects, characters and
+// monsters, treasure boxes and switches, the field's markers and the
+// player's arrow, faded by height and distance, sorted and drawn in the
+// minimap scene through the instanced quad batcher.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/array.h"
+#include "framework/core/math_helpers.h"
+#include "game/app/kx3_app.h"
+#include "game/draw/instance_draw_mesh_mgr.h"
+#include "game/draw/sprite_renderer.h"
+#include "game/field/char_work.h"
+#include "game/field/field_list_records.h"
+#include "game/field/field_map.h"
+#include "game/field/minimap_marker.h"
+#include "game/missions/minimap/minimap_screen.h"
+#include "game/missions/minimap_work.h"
+#include "game/missions/mission_mgr.h"
+#include "game/modes/infinity/infinity.h"
+#include "game/objects/object_work.h"
+#include "game/ui/ui_services.h"
+
+using Zizuz::Math::Matrix4;
+using Zizuz::Math::Vector3;
+using Zizuz::PRendering::PTexture2D;
+
+namespace {
+
+constexpr float kIconPi = 3.1415927f;
+constexpr std::uint32_t kTrailIcon = 157;
+constexpr std::uint32_t kLookObjectIcon = 159;
+constexpr std::uint32_t kCharacterIcon = 141;
+constexpr std::uint32_t kPlayerArrow = 376;
+constexpr std::uint32_t kBoxClosed = 149;
+constexpr std::uint32_t kBoxOpened = 150;
+constexpr std::uint32_t kSwitchIcon = 137;
+constexpr std::uint32_t kIconsImage = UIServices::kImageIcons;
+constexpr float kSwitchMinAlpha = 0.5f;
+constexpr std::uint32_t kRadarIcons[] = {136, 147, 148, 149, 150, 152};
+
+bool isRadarIcon(std::uint32_t icon) {
+    return std::find(std::begin(kRadarIcons), std::end(kRadarIcons), icon) != std::end(kRadarIcons);
+}
+
+Matrix4 placed(const Matrix4& base, const Vector3& at) {
+    Matrix4 m = base;
+    m.setTranslation(at);
+    return m;
+}
+
+Matrix4 turnedFlat(float yaw, float size) {
+    Matrix4 m;
+    (void)composeTransform(m, Vector3::zero(), Vector3(-1.5707964f, yaw, 0.0f), Vector3(size, size, size));
+    return m;
+}
+
+float squaredLength(const Vector3& v) { return v.getX() * v.getX() + v.getY() * v.getY() + v.getZ() * v.getZ(); }
+
+}  // namespace
+
+float MinimapScreen::heightBrightness(float h) { return std::clamp(1.0f - h / 25.0f, 0.5f, 1.0f); }
+
+float MinimapScreen::heightFade(float h, float heightLow, float heightHigh) {
+    const float range = std::clamp(heightHigh - heightLow, 0.0001f, 100.0f);
+    return std::min(1.0f - (h - heightLow) / range, 1.0f);
+}
+
+float MinimapScreen::monsterFade(float d2, float scale) {
+    const float s = scale != 0.0f ? 1.0f / scale : 1.0f;
+    return std::clamp(1.0f - (d2 - 100.0f * s) / (5625.0f * s), 0.0f, 1.0f);
+}
+
+bool MinimapScreen::hasReportWaiting(const KX3App& app) {
+    Zizuz::PArray<std::uint16_t> found;
+    const MissionMgr& missions = app.getMissionTracker();
+    missions.getLimitedList(found, 0, 1, 1u << 2, 0, false);
+    if (found.count() != 0) {
+        return true;
+    }
+    missions.getMasterList(found, 1, 1u << 2, 0, false);
+    return found.count() != 0;
+}
+
+float MinimapScreen::getSeenAlpha(const CharWork* character) const {
+    for (std::uint32_t n = 0; n < m_seenCount; ++n) {
+        if (m_seen[n].character == character) {
+            return m_seen[n].alpha;
+        }
+    }
+    return 0.0f;
+}
+
+float MinimapScreen::rememberMonster(const CharWork* character, float fade) {
+    for (std::uint32_t n = 0; n < m_seenCount; ++n) {
+        if (m_seen[n].character == character) {
+            m_seen[n].alpha = std::max(m_seen[n].alpha, fade);
+            return m_seen[n].alpha;
+        }
+    }
+    if (m_seenCount < kSeenMonsterCount) {
+        m_seen[m_seenCount++] = {character, fade};
+    }
+    return fade;
+}
+
+bool MinimapScreen::isInstancing() const {
+    KX3App* app = getApp();
+    return app != nullptr && app->getInstanceDrawMeshMgr().isEnabled() && !app->getInstanceDrawMeshMgr().isLocked();
+}
+
+void MinimapScreen::drawIcon(std::uint32_t icon, Matrix4& matrix, float alpha, float minAlpha, std::uint32_t order) {
+    KX3App* app = getApp();
+    if (app == nullptr) {
+        return;
+    }
+    const Vector3 world = matrix.getTranslation();
+    if (m_work.areaOnly && !m_work.isInShownArea(world)) {
+        return;
+    }
+    const bool radarIcon = m_radar && isRadarIcon(icon);
+    if (const Infinity* infinity = app->getInfinity(); infinity != nullptr && infinity->isInInfinityMap()) {
+        const float at[3] = {world.getX(), world.getY(), world.getZ()};
+        if (!radarIcon && !infinity->isPointInVisitedCell(at) && icon != kPlayerArrow) {
+            return;
+        }
+    }
+    float rect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    const float size = icon == kPlayerArrow ? 192.0f : 0.0f;
+    PTexture2D* sheet =
+        app->getIconTexture(static_cast<std::int32_t>(icon), &rect[0], &rect[1], &rect[2], &rect[3], size,
+                            size != 0.0f ? 96.0f : 0.0f, false);
+    const float h = std::fabs(m_playerHeight - world.getY());
+    float c = heightBrightness(h);
+    const float f = heightFade(h, m_work.heightLow, m_work.heightHigh);
+    const float a = std::max(minAlpha, f) * alpha;
+    if ((icon == 146 || icon == 155) && app->getWork(10) == 0) {
+        c *= 0.65f;
+    }
+    matrix.setTranslation(world * m_work.scale + m_back * (1.0f + 0.01f * static_cast<float>(order)));
+    if (sheet == nullptr) {
+        sheet = UIServices::systemTexture(kIconsImage);
+    }
+    InstanceDrawRecord record{};
+    for (int column = 0; column < 4; ++column) {
+        for (int n = 0; n < 4; ++n) {
+            record.world[column * 4 + n] = matrix.getCol(column)[n];
+        }
+    }
+    record.colour[0] = c;
+    record.colour[1] = c;
+    record.colour[2] = c;
+    record.colour[3] = a;
+    record.meshInstance = getSpriteBuiltInInstance(SpriteBuiltInMesh::kCentredQuad);
+    record.texture = sheet;
+    std::memcpy(record.rect, rect, sizeof rect);
+    if (!isInstancing() || !app->getInstanceDrawMeshMgr().add(record, nullptr)) {
+        (void)drawQuad3D(sheet, rect[0], rect[1], rect[2], rect[3], record.colour, nullptr, record.world, 5);
+    }
+    if (const std::int32_t bit = MinimapWork::iconKindBit(icon); bit >= 0) {
+        m_work.iconKinds |= 1u << bit;
+    }
+}
+
+void MinimapScreen::drawQueuedIcons() {
+    m_work.sortQueuedIcons();
+    for (std::uint32_t n = 0; n < m_work.queuedCount; ++n) {
+        MinimapWork::QueuedIcon& entry = m_work.queuedIcons[n];
+        drawIcon(entry.icon, entry.matrix, entry.alpha, entry.minAlpha, 30);
+    }
+}
+
+void MinimapScreen::drawIcons(bool second) {
+    KX3App* app = getApp();
+    if (app == nullptr) {
+        return;
+    }
+    InstanceDrawMeshMgr& batcher = app->getInstanceDrawMeshMgr();
+    if (second) {
+        batcher.flush(true);
+        return;
+    }
+    m_work.iconKinds = 1;
+    m_work.queuedCount = 0;
+    FieldMap* map = field();
+    const CharWork* player = map != nullptr ? map->getPlayerChara() : nullptr;
+    m_playerHeight = player != nullptr ? player->getPosition().getY() : 0.0f;
+    const ItemManager* items = app->getItemManager();
+    // 9999 answers an item without a row: no radar then.
+    const std::uint32_t radars = items != nullptr ? items->getEquippedCount(kRadarItem) : 0;
+    m_radar = radars != 0 && radars != ItemManager::kNoItem;
+    m_ground = 0.0f;
+    batcher.reset();
+    batcher.setEnabled(true);
+    std::uint32_t counter = 0;
+    for (const MinimapWork::TrailPoint& point : m_work.trail) {
+        if (point.life != 0.0f) {
+            Matrix4 m = placed(m_flat, point.position);
+            drawIcon(kTrailIcon, m, point.life, 0.0f, counter++);
+        }
+    }
+    if (map != nullptr) {
+        for (std::uint32_t n = 0; n < map->getLookObjectCount(); ++n) {
+            if (const ObjectWork* object = map->getLookObject(n); object != nullptr) {
+                Matrix4 m = placed(m_facing, object->getPosition() + Vector3(0.0f, 1.0f + m_ground, 0.0f));
+                drawIcon(kLookObjectIcon, m, 1.0f, 0.0f, 0);
+            }
+        }
+        addCharacterIcons(counter);
+        addObjectIcons();
+        addMarkerIcons();
+        addPlayerIcon();
+    }
+    drawQueuedIcons();
+    batcher.upload();
+    batcher.flush(false);
+}
+
+void MinimapScreen::addCharacterIcons(std::uint32_t& counter) {
+    FieldMap* map = field();
+    const CharWork* player = map->getPlayerChara();
+    const float k = std::clamp(m_work.scale, 0.8f, 1.2f);
+    for (void* slot : map->getCharaList()) {
+        auto* character = static_cast<CharWork*>(slot);
+        if (character == nullptr) {
+            continue;
+        }
+        const std::uint8_t kind = character->getKind();
+        if (kind == 1 || kind == 4 || (character->getFlags() & ((1u << 0) | (1u << 6) | (1u << 23))) != 0) {
+            continue;
+        }
+        const Vector3 at = character->getPosition() + Vector3(0.0f, m_ground, 0.0f);
+        if (kind != 2) {
+            Matrix4 m = placed(m_flat, at);
+            drawIcon(kCharacterIcon, m, 1.0f, 0.0f, counter++);
+            continue;
+        }
+        const std::uint32_t flags2 = character->getFlags2();
+        if ((flags2 & 0x2u) != 0) {
+            continue;
+        }
+        const WantedMonsterRecord* wanted = map->findWantedMonster(character);
+        std::uint32_t icon = 152;
+        if (wanted != nullptr && (wanted->flag & 0x2u) != 0) {
+            icon = 145;
+        } else if ((flags2 & ((1u << 27) | (1u << 30))) != 0) {
+            icon = 147;
+        }
+        const float u = icon == 152 ? 0.0f : 0.5f;
+        const Vector3 toPlayer = at - (player != nullptr ? player->getPosition() : Vector3::zero());
+        float fade = monsterFade(squaredLength(toPlayer), m_work.scale);
+        const float radarFloor = m_radar ? std::max(fade, 0.5f) : 0.0f;
+        fade = rememberMonster(character, std::max(fade, u));
+        const Matrix4 base =
+            icon == 145 ? m_facing : turnedFlat(character->getRotation().getY() + kIconPi, 3.0f * k);
+        m_work.queueIcon(icon, placed(base, at), std::max(fade, radarFloor), u, m_eye);
+    }
+}
+
+void MinimapScreen::addObjectIcons() {
+    FieldMap* map = field();
+    KX3App* app = getApp();
+    for (ObjectWork* object : map->getMapObjectList()) {
+        if (object == nullptr || (object->getFlags() & 0x1u) == 0) {
+            continue;
+        }
+        bool box = false;
+        for (std::uint32_t n = 0; n < map->getTreasureCount() && !box; ++n) {
+            const TreasureBoxRecord* record = map->getTreasureRecord(n);
+            box = record != nullptr && record->object == object;
+        }
+        std::uint32_t icon = 0;
+        float minAlpha = 0.0f;
+        if (box) {
+            if (m_radar) {
+                minAlpha = 0.5f;
+            } else if (object->m_foundFlag == 0 || !app->checkFlag(object->m_foundFlag)) {
+                continue;
+            }
+            icon = object->m_openedFlag != 0 && app->checkFlag(object->m_openedFlag) ? kBoxOpened : kBoxClosed;
+        } else {
+            const std::uint32_t flags = object->getFlags();
+            const char* name = object->getName();
+            if ((flags & (1u << 11)) == 0 || (flags & (1u << 12)) != 0 ||
+                (object->getObjectKind() != 6 && (name == nullptr || std::strncmp(name, "switch", 6) != 0))) {
+                continue;
+            }
+            icon = kSwitchIcon;
+            minAlpha = kSwitchMinAlpha;
+        }
+        m_work.queueIcon(icon, placed(m_facing, object->getPosition() + Vector3(0.0f, 1.0f + m_ground, 0.0f)), 1.0f,
+                         minAlpha, m_eye);
+    }
+}
+
+void MinimapScreen::addMarkerIcons() {
+    FieldMap* map = field();
+    KX3App* app = getApp();
+    for (std::uint32_t n = 0; n < map->getMarkerCount(); ++n) {
+        const MinimapMarker* marker = map->getMarker(n);
+        if (marker == nullptr || !marker->isShown(app, nullptr)) {
+            continue;
+        }
+        std::uint32_t icon = marker->iconKind;
+        Vector3 at = marker->position;
+        float minAlpha = 0.5f;
+        if (marker->placement == MinimapMarker::kOnCharacter || marker->placement == MinimapMarker::kQuest) {
+            const CharWork* character = map->findChara(marker->charaId);
+            if (character == nullptr || (character->getFlags() & ((1u << 6) | 1u)) != 0) {
+                continue;
+            }
+            at = character->getPosition();
+            minAlpha = icon == 142 ? 0.0f : 0.5f;
+        }
+        float y = at.getY() + m_ground;
+        if (marker->placement != MinimapMarker::kAtLookPoint) {
+            y += 1.0f;
+        }
+        if (icon == 142) {
+            y += 0.5f;
+        }
+        at.setY(y);
+        if (MinimapWork::minimapIconPriority(icon) != 0) {
+            at = at + m_back * 0.1f;
+        }
+        m_work.queueIcon(icon, placed(m_facing, at), 1.0f, minAlpha, m_eye);
+    }
+}
+
+void MinimapScreen::addPlayerIcon() {
+    const CharWork* player = field()->getPlayerChara();
+    if (player == nullptr) {
+        return;
+    }
+    const float k = std::clamp(m_work.scale, 0.8f, 1.2f);
+    Matrix4 m = turnedFlat(player->getRotation().getY() + kIconPi + kIconPi / 2.0f, 9.0f * k) *
+                Matrix4::scale(Vector3(2.0f, 1.0f, 1.0f));
+    m.setTranslation(player->getPosition() + Vector3(0.0f, 0.3f, 0.0f));
+    drawIcon(kPlayerArrow, m, 1.0f, 0.0f, 0);
+}

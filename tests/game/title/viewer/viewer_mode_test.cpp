@@ -1,0 +1,382 @@
+// The viewer mode on a real field whose characters are made of the model
+// kit: entering it, the missing tutorial, the character changes (also one
+// the field cannot make), the action cooldown, a photo refused while the
+// indicator runs, and the map change that makes the script start it again.
+#include "game/title/viewer/viewer_mode.h"
+
+#include <gtest/gtest.h>
+
+#include "game/app/viewer_progress.h"
+#include "game/missions/item_manager.h"
+#include "game/ui/ui_list.h"
+#include "tests/game/field/field_chr_commands_fixture.h"
+
+namespace {
+
+using CharaViewer::Chara;
+using CharaViewer::ViewerMode;
+using N = std::int64_t;
+using S = std::string;
+
+TblTool::Row chara(N id, const S& name, double vrRadius = 0.5) {
+    return TblTool::schemaRow("CharaParam", {{"id", id},
+                                             {"name", name},
+                                             {"altName", S("alt ") + name},
+                                             {"cameraHigh", 1.7},
+                                             {"cameraLow", 0.4},
+                                             {"vrRadius", vrRadius},
+                                             {"unlockFlag", N{0}},
+                                             {"altNameFlag", N{0}}});
+}
+
+TblTool::Row action(N id, const S& function) {
+    return TblTool::schemaRow("ActionParam", {{"charaId", id},
+                                              {"vrWarning", N{0}},
+                                              {"aniFunction", function},
+                                              {"displayName", S("do ") + function},
+                                              {"unlockFlag", N{0}}});
+}
+
+TblTool::Row stage(const S& map) {
+    return TblTool::schemaRow("MapParam", {{"mapName", map},
+                                           {"displayName", S("stage ") + map},
+                                           {"maxDistance", 6.0},
+                                           {"focusDistance", 4.0},
+                                           {"blurLevel", N{2}},
+                                           {"blurStrength", 0.5},
+                                           {"unlockFlag", N{0}}});
+}
+
+class ViewerModeTest : public FieldTest::FieldChrCommands {
+protected:
+    void writeFiles() override {
+        m_nameRows = {nameRow(29, "Lead", "CH_LEAD", "chr_lead"), nameRow(5, "Second", "CH_SECOND")};
+        FieldChrCommands::writeFiles();
+        writeScript("scripts/ani/dat/chr_lead.dat", ".script chr_lead\n.function AniWave\nAniWave:\n  wait 1000\n  end\n");
+        writeMap("m0200", "Ops version=1\n  MapSetting\n");
+        // Character 40 has no name row: the field cannot make it.
+        // Character 5 fades in VR from any eye: its radius holds the map.
+        writeTable("t_charaviewer", {chara(29, "Lead"), chara(5, "Second", 500.0), chara(40, "Nobody"), action(29, "AniWave"),
+                                     stage("m0100"), stage("m0200")});
+    }
+    void SetUp() override {
+        FieldChrCommands::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        // The application read the table at its start.
+        ASSERT_NE(m_app.getTables().charaViewer, nullptr);
+        ASSERT_EQ(m_app.getTables().charaViewer->charaParams.count(), 3u);
+        CharaViewer::installCharaViewer();
+    }
+    void TearDown() override {
+        CharaViewer::Viewer::setImplMaker(nullptr);
+        FieldChrCommands::TearDown();
+    }
+    ViewerMode& mode() { return *static_cast<ViewerMode*>(m_field->getCharaViewer()->getImpl()); }
+    void frames(int n) {
+        for (int k = 0; k < n; ++k) {
+            ASSERT_EQ(m_field->update(1.0f / 60.0f), 0);
+        }
+    }
+    const CharaViewer::DataTable::CharaParam* row(std::int32_t id) {
+        return m_app.getTables().charaViewer->findChara(id);
+    }
+    std::size_t count(std::uint32_t level, const std::string& text) {
+        const std::vector<std::string> lines = m_sink.lines();
+        const std::vector<std::uint32_t> levels = m_sink.levels();
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            n += levels[i] == level && lines[i].find(text) != std::string::npos ? 1 : 0;
+        }
+        return n;
+    }
+    // One frame with the framework action pressed (2 confirms, 1 cancels).
+    void press(std::uint32_t action) {
+        m_app.setActionHoldFrames(action, 1);
+        frames(1);
+        m_app.setActionHoldFrames(action, 0);
+    }
+    bool settle(Chara& chara, int limit = 120) {
+        for (int k = 0; k < limit && chara.isBusy(); ++k) {
+            frames(1);
+        }
+        return !chara.isBusy();
+    }
+};
+
+TEST_F(ViewerModeTest, StartingShowsCharacterTwentyNineAndAMissingTutorialLeavesInputOn) {
+    m_field->startCharaViewer();
+    ASSERT_NE(m_field->getCharaViewer(), nullptr);
+    ASSERT_NE(m_field->getCharaViewer()->getImpl(), nullptr) << "the installed viewer mode";
+    frames(1);
+    EXPECT_EQ(mode().getState(), ViewerMode::kMain);
+    ASSERT_NE(mode().getChara(), nullptr);
+    CharWork* shown = mode().getChara()->getCharacter();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getId(), 29);
+    EXPECT_EQ(m_field->getViewerChara(), shown);
+    EXPECT_EQ(mode().getMapRow(), &m_app.getTables().charaViewer->mapParams[0]);
+    // No system script holds the tutorial: it counts as seen and the
+    // camera takes input.
+    EXPECT_TRUE(m_sink.contains(1, "TU_CharaViewer cannot be started"));
+    EXPECT_TRUE(m_app.isTutorialSeen(ViewerProgress::kViewerTutorial));
+    EXPECT_TRUE(mode().getCamera().isInputEnabled());
+    EXPECT_FALSE(m_field->isCharaViewerDone());
+}
+
+TEST_F(ViewerModeTest, ACharacterChangeEmptiesTheOldSlotsAndAFailedOneKeepsTheCharacter) {
+    m_field->startCharaViewer();
+    frames(1);
+    Chara& chara = *mode().getChara();
+    ItemManager& items = *m_app.getItemManager();
+    for (std::uint32_t n = Chara::kCostumeSlot; n <= Chara::kColorSlot; ++n) {
+        items.area().equipment[29][n] = static_cast<std::uint16_t>(100 + n);
+    }
+    chara.requestChara(row(29));
+    EXPECT_FALSE(chara.isBusy()) << "the row already shown: nothing";
+
+    chara.requestChara(row(5));
+    EXPECT_TRUE(chara.isBusy());
+    ASSERT_TRUE(settle(chara));
+    ASSERT_NE(chara.getCharacter(), nullptr);
+    EXPECT_EQ(chara.getCharacter()->getId(), 5);
+    EXPECT_EQ(m_field->findChara(29), nullptr) << "the old character left the field";
+    for (std::uint32_t n = Chara::kCostumeSlot; n <= Chara::kColorSlot; ++n) {
+        EXPECT_EQ(items.getEquip(29, n), Chara::kEmpty) << n;
+    }
+
+    CharWork* before = chara.getCharacter();
+    m_sink.clear();
+    chara.requestChara(row(40));
+    ASSERT_TRUE(settle(chara)) << "a character the field cannot make does not hold the viewer";
+    EXPECT_EQ(chara.getCharacter(), before);
+    EXPECT_EQ(chara.getRow(), row(5));
+    EXPECT_TRUE(m_sink.contains(1, "character 40 could not be made"));
+    EXPECT_EQ(chara.getState(), Chara::kIdle);
+}
+
+TEST_F(ViewerModeTest, TwoActionPressesWithinASecondPlayOnce) {
+    m_field->startCharaViewer();
+    frames(1);
+    Chara& chara = *mode().getChara();
+    CharWork* shown = chara.getCharacter();
+    chara.playAction(0);
+    EXPECT_TRUE(shown->isAniFunctionRunning(0, "AniWave"));
+    EXPECT_FLOAT_EQ(chara.getCooldown(), 1.0f);
+    frames(30);
+    shown->stopScriptThread(0);
+    chara.playAction(0);
+    EXPECT_FALSE(shown->isAniFunctionRunning(0, "AniWave")) << "the second press within the second";
+    EXPECT_NEAR(chara.getCooldown(), 0.5f, 0.02f);
+    frames(31);
+    EXPECT_FLOAT_EQ(chara.getCooldown(), 0.0f);
+    chara.playAction(0);
+    EXPECT_TRUE(shown->isAniFunctionRunning(0, "AniWave"));
+    frames(61);
+    chara.playAction(1);
+    chara.playAction(-1);
+    EXPECT_FLOAT_EQ(chara.getCooldown(), 0.0f) << "indexes past the actions play nothing";
+}
+
+TEST_F(ViewerModeTest, AMapChosenEndsTheModeAndTheFinishAsksForTheMapThenStartsAgain) {
+    m_field->startCharaViewer();
+    frames(1);
+    mode().applyRequest(8, nullptr, 1);
+    frames(1);
+    EXPECT_TRUE(m_field->isCharaViewerDone());
+    EXPECT_FALSE(m_field->finishCharaViewer()) << "a map is pending";
+    ASSERT_NE(m_field->getCharaViewer(), nullptr) << "kept for the start on the new map";
+    EXPECT_TRUE(m_app.isMapChangeRequested());
+    EXPECT_EQ(mode().getChara(), nullptr);
+    EXPECT_EQ(m_field->getViewerChara(), nullptr);
+    EXPECT_EQ(mode().getState(), ViewerMode::kIdle);
+    for (int step = 0; step < 10 && m_app.isMapChangeRequested(); ++step) {
+        frames(1);
+    }
+    EXPECT_STREQ(m_app.getCurrentMapName(), "m0200");
+    m_field->startCharaViewer();
+    frames(1);
+    EXPECT_EQ(mode().getMapRow(), &m_app.getTables().charaViewer->mapParams[1]);
+    ASSERT_NE(mode().getChara(), nullptr);
+    EXPECT_NE(mode().getChara()->getCharacter(), nullptr) << "a new character on the new map";
+    // Choosing a map past the table ends the mode without a change.
+    mode().applyRequest(8, nullptr, 7);
+    frames(1);
+    EXPECT_TRUE(m_field->finishCharaViewer());
+    EXPECT_EQ(m_field->getCharaViewer(), nullptr);
+}
+
+TEST_F(ViewerModeTest, APhotoClosesTheMenuAndIsRefusedWhileTheIndicatorRuns) {
+    m_field->startCharaViewer();
+    frames(20);
+    ASSERT_EQ(mode().getMenu()->getState(), CharaViewer::Menu::kNavigate) << "opened and settled";
+    m_app.setActionHoldFrames(0, 1);
+    frames(1);
+    m_app.setActionHoldFrames(0, 0);
+    EXPECT_FALSE(mode().getCamera().isInputEnabled()) << "no camera input during the photo";
+    std::vector<std::int32_t> seen;
+    for (int k = 0; k < 120 && mode().getState() != ViewerMode::kMain; ++k) {
+        frames(1);
+        // A state just pushed or resumed shows -1 until its first run.
+        if (mode().getState() != -1 && (seen.empty() || seen.back() != mode().getState())) {
+            seen.push_back(mode().getState());
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<std::int32_t>{ViewerMode::kPhotoPrepare, ViewerMode::kPhoto, ViewerMode::kMain}));
+    EXPECT_EQ(mode().getMenu()->getState(), CharaViewer::Menu::kClosed) << "the menu stays closed after the photo";
+    EXPECT_FLOAT_EQ(mode().getCamera().getFramingOffset(), 0.0f) << "the character centred for the photo";
+    EXPECT_GT(mode().getPhotoTimer(), 2.0f);
+    EXPECT_TRUE(mode().getCamera().isInputEnabled());
+    m_app.setActionHoldFrames(0, 1);
+    frames(1);
+    m_app.setActionHoldFrames(0, 0);
+    EXPECT_EQ(mode().getState(), ViewerMode::kMain) << "the indicator still runs";
+}
+
+TEST_F(ViewerModeTest, TheMenuWrapsItsRowsAndRequestsOnlyWhatChanges) {
+    using CharaViewer::Menu;
+    m_field->startCharaViewer();
+    frames(20);
+    Menu& menu = *mode().getMenu();
+    ASSERT_EQ(menu.getState(), Menu::kNavigate);
+    EXPECT_STREQ(menu.rowText(0), "Lead");
+    EXPECT_STREQ(menu.rowText(6), "do AniWave");
+    EXPECT_TRUE(menu.isNewIconShown(0)) << "characters not looked at yet";
+    EXPECT_TRUE(menu.isNewIconShown(7));
+    EXPECT_FALSE(menu.isNewIconShown(8));
+
+    press(12);
+    EXPECT_EQ(menu.getRow(), 8) << "up from the first row";
+    press(14);
+    EXPECT_EQ(menu.getRow(), 0);
+
+    // The character already shown: the list closes without a request.
+    press(2);
+    frames(1);
+    ASSERT_EQ(menu.getState(), Menu::kCharaList);
+    ASSERT_NE(menu.getList(), nullptr);
+    EXPECT_EQ(menu.getList()->menu.getCount(), 3);
+    press(2);
+    frames(1);
+    EXPECT_EQ(menu.getState(), Menu::kNavigate);
+    EXPECT_FALSE(mode().getChara()->isBusy()) << "no change asked for";
+    EXPECT_TRUE(ViewerProgress(m_app.getSystemSaveData()).isCharaSeen(0)) << "the entry decided on was seen";
+    EXPECT_TRUE(menu.isNewIconShown(0)) << "two characters are still new";
+
+    // An action is always played, also the one selected.
+    for (int n = 0; n < 6; ++n) {
+        press(14);
+    }
+    ASSERT_EQ(menu.getRow(), 6);
+    press(2);
+    frames(1);
+    ASSERT_EQ(menu.getState(), Menu::kActionList);
+    press(2);
+    EXPECT_EQ(menu.requestCode(), 7);
+    frames(1);
+    EXPECT_TRUE(mode().getChara()->getCharacter()->isAniFunctionRunning(0, "AniWave")) << "applied the next frame";
+    EXPECT_FALSE(menu.isNewIconShown(6)) << "its only action was seen";
+
+    // Another character: the menu asks, the stage changes.
+    for (int n = 0; n < 3; ++n) {
+        press(14);
+    }
+    ASSERT_EQ(menu.getRow(), 0);
+    press(2);
+    frames(1);
+    press(14);
+    press(2);
+    EXPECT_EQ(menu.requestCode(), 1);
+    frames(1);
+    ASSERT_TRUE(settle(*mode().getChara()));
+    EXPECT_EQ(mode().getChara()->getCharacter()->getId(), 5);
+    EXPECT_EQ(mode().getCharaId(), 5) << "kept for the next start";
+    EXPECT_STREQ(menu.rowText(0), "Second");
+}
+
+TEST_F(ViewerModeTest, TheHelpOpensOnItsButtonAndClosesBackToMain) {
+    m_field->startCharaViewer();
+    frames(20);
+    press(10);
+    frames(1);
+    EXPECT_EQ(mode().getState(), ViewerMode::kHelp);
+    ASSERT_NE(mode().getHelp(), nullptr);
+    EXPECT_TRUE(mode().getHelp()->isActive());
+    EXPECT_FALSE(mode().getCamera().isInputEnabled());
+    EXPECT_STREQ(mode().getHelp()->getPictureName(), CharaViewer::Help::kPicture);
+    for (int k = 0; k < 30 && mode().getHelp()->getState() != CharaViewer::Help::kShown; ++k) {
+        frames(1);
+    }
+    ASSERT_EQ(mode().getHelp()->getState(), CharaViewer::Help::kShown);
+    press(1);  // cancel closes it
+    for (int k = 0; k < 60 && mode().getState() != ViewerMode::kMain; ++k) {
+        frames(1);
+    }
+    EXPECT_EQ(mode().getState(), ViewerMode::kMain);
+    EXPECT_EQ(mode().getHelp()->getState(), CharaViewer::Help::kIdle);
+    EXPECT_TRUE(mode().getCamera().isInputEnabled());
+}
+
+TEST_F(ViewerModeTest, InVrAnEyeWithinTheRadiusFadesTheIdleCharacterOut) {
+    m_field->startCharaViewer();
+    frames(1);
+    Chara& chara = *mode().getChara();
+    chara.requestChara(row(5));
+    ASSERT_TRUE(settle(chara));
+    frames(15);
+    EXPECT_FLOAT_EQ(chara.getFade(), 1.0f) << "faded in after the change";
+    (void)m_field->setVrMode(true);
+    ASSERT_TRUE(m_field->isVrMode());
+    frames(2);
+    EXPECT_LT(chara.getFade(), 1.0f);
+    frames(12);
+    EXPECT_FLOAT_EQ(chara.getFade(), 0.0f) << "0.2 s";
+    // A change is not faded by the eyes: it runs its own fades first.
+    chara.requestChara(row(29));
+    frames(2);
+    EXPECT_TRUE(chara.isBusy());
+    ASSERT_TRUE(settle(chara));
+    EXPECT_EQ(chara.getCharacter()->getId(), 29);
+    frames(15);
+    EXPECT_FLOAT_EQ(chara.getFade(), 1.0f) << "character 29's eyes stand outside its small radius";
+    (void)m_field->setVrMode(false);
+}
+
+TEST_F(ViewerModeTest, TheAlternateLayoutTakesTheOtherPicture) {
+    m_app.setButtonLayout(1);
+    CharaViewer::Help help;
+    help.build();
+    EXPECT_STREQ(help.getPictureName(), CharaViewer::Help::kAlternatePicture);
+    m_app.setButtonLayout(0);
+}
+
+TEST_F(ViewerModeTest, ThePhotoIndicatorShowsFourSecondsWithItsStripCycling) {
+    m_field->startCharaViewer();
+    frames(20);
+    press(0);
+    for (int k = 0; k < 120 && mode().getState() != ViewerMode::kMain; ++k) {
+        frames(1);
+    }
+    CharaViewer::SaveIcon& icon = *mode().getSaveIcon();
+    EXPECT_TRUE(icon.m_visibleMark);
+    EXPECT_FLOAT_EQ(icon.getWorldAlpha(true), 1.0f);
+    // 0.175 s a frame, four frames a cycle of 0.7 s.
+    std::vector<std::int32_t> strip;
+    for (int k = 0; k < 42; ++k) {
+        frames(1);
+        if (strip.empty() || strip.back() != icon.getStripFrame()) {
+            strip.push_back(icon.getStripFrame());
+        }
+    }
+    EXPECT_GE(strip.size(), 4u);
+    for (std::size_t n = 1; n < strip.size(); ++n) {
+        EXPECT_EQ(strip[n], (strip[n - 1] + 1) % 4) << n;
+    }
+    EXPECT_GE(icon.getRingAngle(), 0.0f);
+    EXPECT_LT(icon.getRingAngle(), 360.0f);
+    frames(4 * 60);
+    EXPECT_FALSE(icon.m_visibleMark) << "four seconds after the photo";
+    frames(30);
+    EXPECT_FLOAT_EQ(icon.getWorldAlpha(true), 0.0f);
+}
+
+}  // namespace
