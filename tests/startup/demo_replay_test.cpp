@@ -1496,8 +1496,10 @@ TEST(DemoReplay, TheCampMenuSwapsThePartyAndGivesTheFieldItsNewLeader) {
     };
     EXPECT_EQ(logged("-CampMenu::open()"), 1) << "the menu opens once";
     EXPECT_EQ(logged("-CampMenu::close()"), 1) << "and closes once";
-    // The opening effect (work 3 is 0 on a new game) and both stand images.
-    EXPECT_TRUE(inOrder(sink, {"-CampMenu::open()", "loadEffectData(data/effects/system/ui_camp03.eff)",
+    // The opening effect and both stand images. The demo's new game starts
+    // in chapter 1 (work 3, so that the HUD's calendar shows), so the effect
+    // is the menu look's, not the prologue's ui_camp03.
+    EXPECT_TRUE(inOrder(sink, {"-CampMenu::open()", "loadEffectData(data/effects/system/ui_camp02.eff)",
                                "load asset: I_ST_C000", "load asset: I_ST_C001", "-CampMenu::close()"}));
     EXPECT_EQ(logged("mount pkg: data/asset/D3D11/I_ST_"), 0) << "the stand images are the demo's";
     const std::uint16_t party[2] = {DemoTool::kDemoCampMember, DemoTool::kDemoLeader};
