@@ -203,7 +203,7 @@ std::int32_t BattleProc::createUI() {
     if (!registerWidget(fadeSprite, nullptr, 25) || !registerWidget(flashSprite, nullptr, 12)) {
         return failSubObject("a screen sheet");
     }
-    actionTitle = new UIBtlActionTitle();
+    actionTitle = new UIBtlActionTitle(battleTable, ui);
     cutIn = new UIBtlCutIn();
     sBreak = new BattleSBreak();
     popup = new BattlePopup();
