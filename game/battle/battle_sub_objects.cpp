@@ -163,7 +163,7 @@ std::int32_t BattleProc::createUI() {
         (void)pressCmd->setTag("UIItem_BtlPressCmd");
     }
     atManager = new BattleAtManager(this);
-    turnCounter = new BattleTurnCounter();
+    turnCounter = new BattleTurnCounter(battleTable, ui);
     vardanPartnerA = new BattleVardanPartnerChar();
     vardanPartnerB = new BattleVardanPartnerChar();
     assistChar = new BattleVardanPartnerChar();
@@ -208,7 +208,7 @@ std::int32_t BattleProc::createUI() {
     sBreak = new BattleSBreak();
     popup = new BattlePopup();
     help = new BattleHelp();
-    objective = new BattleObjective();
+    objective = new BattleObjective(battleTable, ui);
     if (!registerWidget(actionTitle, "UIBtlActionTitle", 19) || !registerWidget(cutIn, "UIBtlCutIn", 16) ||
         !registerWidget(sBreak, "BattleSBreak", 26) || !registerWidget(popup, "BattlePopup", 6) ||
         !registerWidget(help, "BattleHelp", 22) || objective == nullptr) {
