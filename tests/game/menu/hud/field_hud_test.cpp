@@ -85,7 +85,7 @@ TEST_F(FieldHudTest, TheIconsShowWorksThirtySevenAndThirtyEightAndLayOutOncePerC
     const UIItem_Sprite2* icon = m_root->statusIcons[0];
     EXPECT_FLOAT_EQ(icon->getPosition().getX(), 1609.0f + 52.0f);
     EXPECT_FLOAT_EQ(icon->getPosition().getY(), 738.0f + 14.0f);
-    EXPECT_FLOAT_EQ(icon->getImageRect(0).getY(), 4.0f * 88.0f + 288.0f);
+    EXPECT_FLOAT_EQ(icon->getImageUv(0).getY(), 4.0f * 88.0f + 288.0f);
     for (const std::int32_t value : {0, 9}) {
         SCOPED_TRACE(value);
         m_app.setWork(38, value);
