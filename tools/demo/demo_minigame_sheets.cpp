@@ -44,7 +44,7 @@ Picture resultSheetPicture() {
                              {0, 256, 672, 304, 0xFF3C8C5Au},
                              {0, 304, 672, 320, 0xFF8090B0u},
                              {768, 0, 1024, 64, 0xFFD04030u},
-                             {972, 78, 1008, 114, 0xFFF0E0A0u}});
+                             {972, 78, 1008, 114, 0xFFF09020u}});
 }
 
 // The three fans, the two faces, the needle, its overlay and the rings.

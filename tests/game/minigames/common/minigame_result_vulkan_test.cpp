@@ -106,6 +106,20 @@ TEST_F(ResultVulkan, TheScreenShowsItsLinesTotalRewardAndRecord) {
         m_app->getFontMgr().endFrame();
     });
     writeFrame("mg_result_frame", image);
+    // The labels are drawn through the sheet's label fill (orange), the
+    // numbers in plain white.
+    const auto orange = [&](std::uint32_t x0, std::uint32_t y0, std::uint32_t x1, std::uint32_t y1) {
+        std::uint32_t count = 0;
+        for (std::uint32_t y = y0; y < y1; ++y) {
+            for (std::uint32_t x = x0; x < x1; ++x) {
+                const std::uint8_t* p = &image[(y * DrawTest::kScreenWidth + x) * 3];
+                count += p[0] > 150 && p[2] < 90 && p[0] > p[1] + 30 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(orange(900, 455, 972, 480), 5u) << "the label's letters take the fill";
+    EXPECT_EQ(orange(972, 455, 1000, 480), 0u) << "the value's do not";
     ZizuzTest::expectMatchesGolden(std::string(ZIZUZ_TEST_DATA_DIR) + "/golden", "mg_result",
                                    DrawTest::cropScreen(image, 560, 0, 800, 1080), 800, 1080, 2);
 }
