@@ -193,10 +193,10 @@ TEST_F(Mg13Test, TheRingsScaleGivesItsBandAndAPressOnTheWrapFrameCountsAsTheStar
     EXPECT_FLOAT_EQ(PowerRing::runAlpha(0.7f), 1.0f);
     EXPECT_FLOAT_EQ(PowerRing::runAlpha(0.9f), 1.0f - 0.1f / 0.19999999f);
 
-    ring.start();
+    ring.startRing();
     ring.progress = 0.99f;
     m_app.setActionHoldFrames(kConfirmAction, 1);
-    ring.update(0.1f);  // 0.99 + 0.05 passes 1: back to 0, then the press
+    ring.updateRing(0.1f);  // 0.99 + 0.05 passes 1: back to 0, then the press
     m_app.setActionHoldFrames(kConfirmAction, 0);
     EXPECT_EQ(ring.progress, 0.0f);
     EXPECT_EQ(ring.result, 0x10u) << "classified at scale start";
