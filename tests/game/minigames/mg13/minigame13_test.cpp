@@ -19,6 +19,7 @@
 #include "game/tables/text_tables.h"
 #include "game/ui/ui_text.h"
 #include "tests/game/tables/table_fixture.h"
+#include "tools/demo/demo_minigame_games.h"
 #include "tools/script/script_assembler.h"
 
 namespace {
@@ -192,10 +193,10 @@ TEST_F(Mg13Test, TheRingsScaleGivesItsBandAndAPressOnTheWrapFrameCountsAsTheStar
     EXPECT_FLOAT_EQ(PowerRing::runAlpha(0.7f), 1.0f);
     EXPECT_FLOAT_EQ(PowerRing::runAlpha(0.9f), 1.0f - 0.1f / 0.19999999f);
 
-    ring.start();
+    ring.startRing();
     ring.progress = 0.99f;
     m_app.setActionHoldFrames(kConfirmAction, 1);
-    ring.update(0.1f);  // 0.99 + 0.05 passes 1: back to 0, then the press
+    ring.updateRing(0.1f);  // 0.99 + 0.05 passes 1: back to 0, then the press
     m_app.setActionHoldFrames(kConfirmAction, 0);
     EXPECT_EQ(ring.progress, 0.0f);
     EXPECT_EQ(ring.result, 0x10u) << "classified at scale start";
@@ -235,6 +236,20 @@ TEST_F(Mg13Test, ScoringRulesSumByKeyAndTheTableSurvivesDamage) {
     EXPECT_EQ(damaged.game.ringSpeed, 0.0f) << "infinity reads as 0";
     EXPECT_FLOAT_EQ(damaged.game.centerAngle, 0.0f) << "the last whole row wins";
     EXPECT_TRUE(logged(6, "t_mg13: GameParam row 4 holds 4 bytes of 44"));
+}
+
+TEST_F(Mg13Test, TheDemosTableGivesAPlayableDialRingAndPartner) {
+    writeTable("t_mg13", DemoTool::dialGameTable());
+    DataTable demo;
+    ASSERT_TRUE(demo.load());
+    EXPECT_GT(demo.game.needleSpeed, 0.0f);
+    EXPECT_LT(demo.game.centerAngle, demo.game.sideAngle);
+    EXPECT_GT(demo.game.ringLimitA, demo.game.ringLimitB);
+    EXPECT_GT(demo.game.ringLimitC, demo.game.ringLimitD);
+    EXPECT_EQ(demo.pointsOf(0x41), 80u);
+    const DataTable::CharaParam* partner = demo.findChara(DemoTool::kDemoDialPartner);
+    ASSERT_NE(partner, nullptr);
+    EXPECT_EQ(partner->clearFlag, DemoTool::kDemoDialClearFlag);
 }
 
 TEST_F(Mg13Test, AHandWrittenTableReadsAsTheWriterWritesIt) {

@@ -13,12 +13,15 @@
 #include "framework/core/math_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/app/kx3_app_save_areas.h"
+#include "game/minigames/common/mg_result_reward_data_table.h"
 #include "game/minigames/common/minigame_result.h"
 #include "game/minigames/common/minigame_result_lines.h"
 #include "game/minigames/quiz/minigame15.h"
 #include "game/title/minigame_record.h"
 #include "game/title/quest_mgr.h"
 #include "tests/game/tables/table_fixture.h"
+#include "tools/demo/demo_minigame_games.h"
+#include "tools/demo/demo_puzzle.h"
 
 namespace {
 
@@ -159,6 +162,39 @@ TEST_F(QuizTest, AHandWrittenTableReadsAsTheWriterWritesIt) {
                                      {"comment", S{"Well done"}}}),
                     talk(4011, "Let us begin")};
     EXPECT_EQ(TblTool::writeTable(written), bytes) << "the tool writes the same bytes";
+}
+
+TEST_F(QuizTest, TheDemosQuizHasFourLevelsOfThirtyAndEveryLineTheFlowSpeaks) {
+    writeTable("t_mg15", DemoTool::quizTable());
+    // As the demo writes it: the puzzle's rows, then these games'.
+    TblTool::Table results = DemoTool::puzzleResultTable();
+    DemoTool::addMinigameResultRows(results);
+    writeTable("t_mg_result", results);
+    QuizDataTable table;
+    ASSERT_TRUE(table.load());
+    for (std::int32_t level = 0; level < 4; ++level) {
+        for (std::int32_t i = 0; i < 30; ++i) {
+            const QuizData* q = table.findQuestion(1000 * level + i);
+            ASSERT_NE(q, nullptr) << level << " " << i;
+            EXPECT_GE(q->answer, 0);
+            EXPECT_LT(q->answer, 4);
+        }
+    }
+    for (std::int32_t id : {4011, 4012, 4034, 4035, 4036, 4042, 4043, 4044, 4045, 4046, 4060, 4061, 6000, 6001, 6002,
+                            6003, 6005, 6100, 6101, 6102, 6200, 6201, 6202}) {
+        EXPECT_NE(table.talkText(id), nullptr) << id;
+    }
+    MGResultRewardDataTable ranks;
+    ASSERT_TRUE(ranks.load());
+    for (std::int32_t stage = 0; stage < 4; ++stage) {
+        EXPECT_EQ(ranks.rankForScore(115, stage, 600), 10) << stage;
+        EXPECT_EQ(ranks.rankForScore(115, stage, 299), 0) << stage;
+        EXPECT_NE(ranks.findStage(115, stage), nullptr);
+    }
+    EXPECT_EQ(ranks.rankForScore(113, 0, 80), 7);
+    for (std::int32_t id : {10, 11, 12, 13, 14, 16, 15000, 15001}) {
+        EXPECT_NE(ranks.getTextData(id), nullptr) << id;
+    }
 }
 
 TEST_F(QuizTest, ScoresInputsHeadersAndMenuEntries) {
