@@ -10,6 +10,8 @@
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/result/battle_result_exp.h"
+#include "game/battle/result/battle_result_level_up.h"
+#include "game/battle/result/battle_result_level_up_element.h"
 #include "game/battle/result/battle_result_master_quartz_exp_list.h"
 #include "game/battle/result/ui_btl_result_exp.h"
 #include "game/battle/result/ui_btl_result_master_quartz_exp.h"
@@ -18,6 +20,7 @@
 #include "game/ui/ui_gauge.h"
 #include "game/ui/ui_num.h"
 #include "game/ui/ui_text.h"
+#include "game/ui/ui_wave.h"
 #include "tests/engine/core/recording_sink.h"
 #include "tests/game/battle/result/result_panel_fixture.h"
 
@@ -255,6 +258,32 @@ TEST_F(ExpPanels, CountingTicksEveryFrameAndChimesOnLevelUps) {
     list.state = BattleResultExp::kStartFadeOut;
     step(list, 12);
     EXPECT_EQ(list.state, BattleResultExp::kIdle);
+}
+
+TEST_F(ExpPanels, TheLevelUpPanelShowsOldValuesAndArrowsOnlyForNewOnes) {
+    BattleResultLevelUp panel(m_table.get(), nullptr);
+    EXPECT_FLOAT_EQ(panel.lines[2]->getPosition().getY(), 72.0f + 88.0f) << "44 apart under the frame";
+    panel.lines[0]->setValues(120, 135);
+    panel.lines[1]->setValues(48, 0);
+    EXPECT_FALSE(isUIItemHidden(panel.lines[0]->arrow));
+    EXPECT_TRUE(isUIItemHidden(panel.lines[1]->arrow)) << "no new value, no arrow";
+    m_recorder.calls.clear();
+    panel.render();
+    EXPECT_TRUE(m_recorder.calls.empty()) << "nothing while transparent";
+    panel.state = BattleResultLevelUp::kShow;
+    step(panel, 10);
+    EXPECT_EQ(panel.state, BattleResultLevelUp::kShown);
+    EXPECT_FLOAT_EQ(panel.getWorldAlpha(true), 1.0f);
+    m_recorder.calls.clear();
+    panel.lines[1]->render();
+    const auto withoutArrow = m_recorder.calls.size();
+    m_recorder.calls.clear();
+    panel.lines[0]->render();
+    EXPECT_GT(m_recorder.calls.size(), withoutArrow) << "the arrow and the new value";
+    panel.state = BattleResultLevelUp::kHide;
+    step(panel, 1);
+    EXPECT_FLOAT_EQ(panel.getWorldAlpha(true), 0.0f) << "hidden at once";
+    EXPECT_EQ(panel.state, BattleResultLevelUp::kHide) << "the state stays";
 }
 
 }  // namespace
