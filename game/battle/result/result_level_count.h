@@ -73,8 +73,13 @@ bool countUp(Counting c, float dt, bool instant, Threshold threshold, OnLevel on
     return gained;
 }
 
+// An item's width and height: its size, else its rectangle's (a sprite's).
+float rectWidth(const UIItem& item);
+float rectHeight(const UIItem& item);
+
 // The level-up sprite's pop at x: it rises from 0.85 to 0.55 of its height,
-// flashes white and stays until it vanishes at the end of 1.5 s.
+// flashes white for a quarter second and stays until it vanishes at the
+// end of 1.5 s.
 void playLevelUpPop(UIItem* sprite, float x);
 
 }  // namespace ResultLevelCount

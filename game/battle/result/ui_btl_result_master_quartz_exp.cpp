@@ -96,7 +96,7 @@ bool UIBtlResult_MasterQuartzExp::countUp(float dt, bool instant) {
     }
     const ResultLevelCount::Counting counting{expCount, level, countDone, baseExp + gainedExp, kTopLevel};
     const float popX = (line != nullptr ? line->getSize().getX() : 0.0f) +
-                       0.3f * (levelUpSprite != nullptr ? levelUpSprite->getSize().getX() : 0.0f);
+                       0.3f * (levelUpSprite != nullptr ? ResultLevelCount::rectWidth(*levelUpSprite) : 0.0f);
     const bool gained = ResultLevelCount::countUp(counting, dt, instant, threshold, [&](std::uint32_t reached) {
         levelledUp = 1;
         const char* name = nameText != nullptr && nameText->getText() != nullptr && nameText->getText()[0] != '\0'
