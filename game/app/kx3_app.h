@@ -1846,6 +1846,9 @@ public:
     bool isFixedMember(std::uint16_t id) const { return m_fixedMembers.contains(id); }
     // The party members behind the front line that take part in battle: 0-4.
     std::int32_t getRankLevel() const;
+    // The party members beyond the first four: the party count limited to
+    // 8, minus 4, at least 0.
+    std::int32_t getReserveCount() const;
     // Appends the id (unless a member) with the fixed-member and away
     // rules; false when it was a member or the party is full (64, logged).
     bool addPartyMember(std::uint16_t id);
