@@ -13,8 +13,6 @@
 
 namespace BattleTasks {
 
-std::uint8_t linkSceneFlag = 0;
-
 namespace {
 
 struct TableRow {

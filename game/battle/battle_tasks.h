@@ -71,8 +71,5 @@ void taskBoostArts(BattleCharWork& c, float dt);
 void taskProtect(BattleCharWork& c, float dt);
 void taskLinkCounter(BattleCharWork& c, float dt);
 
-// Set while a link scene runs: the condition marks over the meters are
-// not drawn meanwhile.
-extern std::uint8_t linkSceneFlag;
 
 }  // namespace BattleTasks
