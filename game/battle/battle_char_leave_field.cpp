@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::uint32_t kKeepsBody = 0x2;
 constexpr std::uint32_t kLeavingFlags = 64 | 32;
-constexpr float kOffFieldX = 10000.0f;
+constexpr float kLeftFieldX = 10000.0f;
 
 }  // namespace
 
@@ -21,7 +21,7 @@ void BattleCharWork::leaveField(bool force) {
         pushVelocity = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
         if (chara != nullptr) {
             storedPos = chara->getPosition();
-            chara->place(Zizuz::Math::Vector3(kOffFieldX, storedPos.getY(), storedPos.getZ()), false);
+            chara->place(Zizuz::Math::Vector3(kLeftFieldX, storedPos.getY(), storedPos.getZ()), false);
             chara->clearFlags(kLeavingFlags, true);
             chara->deactivate(true);
         }
