@@ -158,7 +158,8 @@ void FieldMap::writeFrameState(FrameStateWriter& w) const {
         }
     }
     // The fast-travel screen while it is open: its state, region and group,
-    // the cursors of both lists, the destination chosen and the overview.
+    // the cursors of both lists, the destination chosen and the overview
+    // with its own state while it is open.
     if (const MapJump* travel = m_heap.mapJump; travel != nullptr && travel->state != 0) {
         w.addU32("mapJumpState", travel->state);
         w.addU32("mapJumpRegion", static_cast<std::uint32_t>(travel->region) << 16 | travel->group);
@@ -166,6 +167,7 @@ void FieldMap::writeFrameState(FrameStateWriter& w) const {
         w.addU32("mapJumpSecondList", travel->secondListOpen);
         w.addU32("mapJumpChosen", travel->chosenDestination);
         w.addU32("mapJumpOverview", travel->overviewOpen);
+        travel->writeOverviewState(w);
     }
     // The message log while it is open: how many pages it holds, its head,
     // the tab and both cursors and the replayed voice's row.

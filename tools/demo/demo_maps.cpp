@@ -91,11 +91,11 @@ constexpr const char* kFieldSource = R"(Ops version=1
     LookPoint name="LP_crate" objname="crate01" type=6 flag=0x10 pos=-2.0,0.0,-2.0
     LookPoint name="LP_save" type=7 pos=4.0,0.0,11.2 radius=1.0
   Entrys
-    EntryBox name="DefaultEntry" placeid=2 pos=0.0,0.0,0.0,0.0,0.0,0.0,1.0,1.0,1.0
-    EntryBox name="EN_start" placeid=2 flag=0x4 cameraDir=90.0 distance=1.0 pos=0.0,0.0,-3.0,0.0,0.0,0.0,1.0,1.0,1.0
+    EntryBox name="DefaultEntry" placeid=1230 pos=0.0,0.0,0.0,0.0,0.0,0.0,1.0,1.0,1.0
+    EntryBox name="EN_start" placeid=1230 flag=0x4 cameraDir=90.0 distance=1.0 pos=0.0,0.0,-3.0,0.0,0.0,0.0,1.0,1.0,1.0
     EntryBox name="EN_to_tlogo" next="tlogo" entry="EN_from_demo01" pos=3.0,0.0,3.0,0.0,0.0,0.0,1.0,1.0,1.0
     EntryBox name="TRAP_Poison01" type="EB_ONESHOT" flag=0x1 pos=-3.0,0.0,0.0,0.0,0.0,0.0,1.5,2.0,1.5
-    EntryBox name="EN_from_demo02" placeid=2 pos=-6.0,0.0,-2.0,0.0,0.0,0.0,1.0,1.0,1.0
+    EntryBox name="EN_from_demo02" placeid=1230 pos=-6.0,0.0,-2.0,0.0,0.0,0.0,1.0,1.0,1.0
     EntryBox name="EN_to_demo02" next="demo02" entry="EN_from_demo01" pos=-7.4,0.0,-3.4,0.0,0.0,0.0,1.0,1.0,1.0
 )";
 
@@ -123,8 +123,8 @@ constexpr const char* kSecondFieldSource = R"(Ops version=1
   LookPoints
     LookPoint name="LP_board" flag=0x1 pos=0.4,0.0,1.4 radius=1.0
   Entrys
-    EntryBox name="DefaultEntry" placeid=3 pos=0.0,0.0,0.0,0.0,0.0,0.0,1.0,1.0,1.0
-    EntryBox name="EN_from_demo01" placeid=3 pos=0.0,0.0,-1.5,0.0,0.0,0.0,1.0,1.0,1.0
+    EntryBox name="DefaultEntry" placeid=1240 pos=0.0,0.0,0.0,0.0,0.0,0.0,1.0,1.0,1.0
+    EntryBox name="EN_from_demo01" placeid=1240 pos=0.0,0.0,-1.5,0.0,0.0,0.0,1.0,1.0,1.0
     EntryBox name="EN_to_demo01" next="demo01" entry="EN_from_demo02" pos=0.0,0.0,-3.6,0.0,0.0,0.0,1.0,1.0,1.0
 )";
 

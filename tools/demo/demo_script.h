@@ -29,8 +29,9 @@ struct DemoFormationPlace {
 };
 constexpr DemoFormationPlace kDemoFormation[] = {{0, 0.0f, 0.5f}, {1, -1.5f, 1.5f}, {2, 1.5f, 1.5f}};
 // What "LP_tbox" says once the box is open: the item the box gave (the text
-// code 0x10 with the item 9998) in the words of the item's row.
-constexpr const char* kDemoBoxMessage = "Found \\x10\\x0E\\x27.";
+// code 0x10 with the item 9998) in the words of the item's row, ended by a
+// page end (2), so the message log keeps it.
+constexpr const char* kDemoBoxMessage = "Found \\x10\\x0E\\x27.\\x02";
 
 // The scripts the field loads into its slots at its set-up: the demo's are
 // empty (a hook a script lacks is not run).

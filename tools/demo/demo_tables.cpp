@@ -231,6 +231,7 @@ Table seTable() {
     addSeRows(table, kDemoPuzzleSes, "mg07_", demoPuzzleSeFile);
     addSeRows(table, kDemoFishingSes, "mg01_", demoFishingSeFile);
     addSeRows(table, kDemoCasinoSes, "casino_", demoCasinoSeFile);
+    addSeRows(table, kDemoMenuSes, "menu_", demoMenuSeFile);
     return table;
 }
 

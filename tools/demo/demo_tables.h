@@ -20,12 +20,14 @@ constexpr std::uint32_t kDemoReverbParams[13] = {1000, 100, 20, 0, 500, 30, 80, 
 // The map the first start goes to and its place row.
 constexpr const char* kDemoFirstMap = "tlogo";
 constexpr std::int32_t kDemoFirstPlaceId = 1;
-// The walkable map, its place row and the event of its event table.
+// The walkable map, its place row and the event of its event table. The two
+// walkable maps' place ids lie in place groups of their own (id / 10 x 10),
+// which the minimap keeps its revealed areas by.
 constexpr const char* kDemoFieldMap = "demo01";
-constexpr std::int32_t kDemoFieldPlaceId = 2;
+constexpr std::int32_t kDemoFieldPlaceId = 1230;
 // The second walkable map (reached from the first's back-left corner) and its place row.
 constexpr const char* kDemoSecondFieldMap = "demo02";
-constexpr std::int32_t kDemoSecondFieldPlaceId = 3;
+constexpr std::int32_t kDemoSecondFieldPlaceId = 1240;
 constexpr const char* kDemoEventFunction = "EV_Demo";
 
 // The item the walkable map's treasure box holds (t_item, its name text).
