@@ -11,11 +11,8 @@ namespace {
 
 std::vector<CampSheetPiece> campPieces() {
     std::vector<CampSheetPiece> pieces = {
-        // The member-group frames (rows 0, 42 and 94, 44 high, from x 36 on)
-        // and their labels.
-        {"I_WINDOW4", 36, 0, 2036, 42, 0xC0305868u},
-        {"I_WINDOW4", 36, 42, 2036, 86, 0xC0586838u},
-        {"I_WINDOW4", 36, 94, 2036, 138, 0xC0604868u},
+        // The member-group frames' labels (the frames themselves are the
+        // sheet's top rows, which the full map's header shares).
         {"I_WINDOW4", 1312, 656, 1568, 704, 0xFF60B0C8u},
         {"I_WINDOW4", 1312, 704, 1568, 752, 0xFFC0C060u},
         {"I_WINDOW4", 1312, 752, 1568, 800, 0xFFC080C0u},

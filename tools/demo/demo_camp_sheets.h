@@ -1,5 +1,5 @@
 // What the camp menu's frame and main page draw from: the regions of the
-// system sheets "I_WINDOW4" (the member-group frames and their labels, the
+// system sheets "I_WINDOW4" (the member-group frames' labels, the
 // counters' digits), "I_WINDOW5" (the main-menu icons and plates, the page
 // title band's cells, the counter lines and icons), "I_WINDOW6" (the help
 // bar, the header and footer strips, the decoration strips) and
