@@ -216,7 +216,8 @@ bool addPicturePackage(const std::string& name, const Picture& picture, std::vec
 bool buildDemoCharacters(std::vector<DemoFile>& files, std::string* problem) {
     for (const DemoCharacter* character : kDemoCharacters) {
         if (!buildDemoCharacter(*character, files, problem) ||
-            !addPicturePackage(demoFaceImageName(character->model), facePicture(character->look), files, problem)) {
+            !addPicturePackage(demoFaceImageName(registeredModel(*character)), facePicture(character->look), files,
+                               problem)) {
             return false;
         }
     }
