@@ -75,7 +75,7 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
         // large sheets of a few flat pieces pack small compressed.
         const std::string large(image.name);
         const bool compressed = large == "I_WINDOW4" || large == "I_WINDOW5" || large == "I_WINDOW7" ||
-                                large == "I_SCRADJ" || large == "I_LOG";
+                                large == "I_SCRADJ" || large == "I_LOG" || large == "I_LINKMENU";
         packageOf(packages, image.package)
             ->add(image.name, std::string(image.name) + ".tex.clu", "p_texture", std::move(cluster),
                   compressed ? PkgTool::Method::Lz4 : PkgTool::Method::Stored);

@@ -36,7 +36,7 @@ constexpr DemoImage kDemoImages[] = {
     {"I_WINDOW1", "I_SYSTEM"},        {"I_R_SHADOW", "I_SYSTEM"},        {"I_ICONS", "I_SYSTEM"},
     {"I_WINDOW3", "I_SYSTEM"},        {"I_STEAMKEY", "I_SYSTEM"},        {"I_WINDOW5", "I_SYSTEM"},
     {"I_WINDOW7", "I_SYSTEM"},        {"I_SCRADJ", "I_SCRADJ"},          {"I_WINDOW4", "I_SYSTEM"},
-    {"I_LOG", "I_SYSTEM"},
+    {"I_LOG", "I_SYSTEM"},            {"I_LINKMENU", "I_SYSTEM"},
 };
 constexpr const char* kDemoShaderEffects[] = {"GENERIC_SHADER", "SIMPLE_PARTICLE_SHADER", "POSTFX_SHADER",
                                               "FXAA_SHADER", "VIDEO_SHADER"};

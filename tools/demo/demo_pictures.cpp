@@ -335,6 +335,9 @@ Picture systemImagePicture(const std::string& name) {
         name == "I_WINDOW7") {
         return windowImagePicture(name);
     }
+    if (name == kLinkMenuSheet) {
+        return linkMenuPicture();
+    }
     // The message log window's pieces.
     if (name == "I_LOG") {
         return logSheetPicture();
