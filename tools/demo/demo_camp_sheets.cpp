@@ -100,11 +100,6 @@ Picture campSystemPicture(const std::string& name) {
         fillRect(picture, {0, 0, 2, 16}, 0xFFFFFFFFu);
         return picture;
     }
-    if (name == "I_LINKMENU") {
-        Picture picture(1024, 1024);
-        picture.fill(0xC0283040u);
-        return picture;
-    }
     return Picture(0, 0);
 }
 

@@ -38,9 +38,9 @@ constexpr std::uint16_t kCampCounterIcon = 475;
 constexpr std::uint32_t kCampCounterIconColour = 0xFFE0B040u;
 
 // The camp menu's other system images: "I_ICONS2" (clear but for the
-// counter's icon), "I_TXLINE" (the stage floor's grid line, repeated over
-// the floor) and "I_LINKMENU" (the link page's sheet); an empty picture for
-// any other name.
+// counter's icon) and "I_TXLINE" (the stage floor's grid line, repeated
+// over the floor); an empty picture for any other name. The link page's
+// sheet "I_LINKMENU" is the link panels' (demo_panel_sheets.h).
 Picture campSystemPicture(const std::string& name);
 
 // The piece of the image whose rectangle starts at (left, top); null when none.

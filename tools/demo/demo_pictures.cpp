@@ -343,7 +343,10 @@ Picture systemImagePicture(const std::string& name) {
         name == "I_WINDOW5" || name == "I_WINDOW6" || name == "I_WINDOW7") {
         return windowImagePicture(name);
     }
-    if (name == "I_ICONS2" || name == "I_TXLINE" || name == "I_LINKMENU") {
+    if (name == kLinkMenuSheet) {
+        return linkMenuPicture();
+    }
+    if (name == "I_ICONS2" || name == "I_TXLINE") {
         return campSystemPicture(name);
     }
     // The message log window's pieces.

@@ -51,12 +51,23 @@ std::string systemScriptSource(const DemoOptions& options) {
     for (const char* name : kDemoSystemFunctions) {
         source += ".function \"" + std::string(name) + "\" @f" + std::to_string(label++) + "\n";
     }
+    source += ".function \"FC_SetCookCharFlag\" @FC_SetCookCharFlag\n";
+    source += ".function \"FC_SetFishCharFlag\" @FC_SetFishCharFlag\n";
     source += ".function \"startGame\" @startGame\n";
     source += ".function \"LP_tbox\" @LP_tbox\n";
     source += routeJumpDeclarations() + questReportVoiceDeclaration() + mapJumpDeclarations();
     for (std::uint32_t n = 0; n < label; ++n) {
         source += "f" + std::to_string(n) + ":\n  return\n";
     }
+    source += "FC_SetCookCharFlag:\n";
+    for (const std::uint16_t id : kDemoCooks) {
+        source += "  scp_menu_chr_flag_cmd 0 " + std::to_string(id) + " 0x200\n";
+    }
+    source += "  return\nFC_SetFishCharFlag:\n";
+    for (const std::uint16_t id : kDemoFishers) {
+        source += "  scp_menu_chr_flag_cmd 0 " + std::to_string(id) + " 0x2\n";
+    }
+    source += "  return\n";
     // The new game: the party of one, then the change into the walkable map;
     // nothing here waits, so the title's one resume runs all of it.
     source += "startGame:\n  set_work " + std::to_string(kDemoStartGameWork) + " [ 1 + ]\n  party_cmd 2 0\n  party_cmd 0 " +
