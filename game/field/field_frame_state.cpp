@@ -9,6 +9,7 @@
 #include "game/field/field_map.h"
 #include "game/missions/minimap_work.h"
 #include "game/missions/msg_log.h"
+#include "game/modes/infinity/infinity.h"
 #include "game/minigames/mg08_select_menu.h"
 #include "game/title/chara_viewer.h"
 #include "game/title/field_screens.h"
@@ -159,6 +160,10 @@ void FieldMap::writeFrameState(FrameStateWriter& w) const {
             }
         }
         w.addU32("minimapShownAreas", shown);
+    }
+    // The endless dungeon's run while the mode is on.
+    if (const Infinity* mode = app != nullptr ? app->getInfinity() : nullptr; mode != nullptr) {
+        mode->writeFrameState(w);
     }
     // The card game's deck menu while it is open: where its screens stand,
     // the deck shown and the decks, current deck and leaders it keeps.
