@@ -4,7 +4,6 @@
 
 #include "game/battle/battle_char_work.h"
 #include "game/field/char_work.h"
-#include "game/tables/battle_table.h"
 
 BattleTargetedAction::BattleTargetedAction(const BattleTargetedAction& other)
     : action(other.action),
@@ -43,8 +42,4 @@ bool BattleHairReset::play(const char* function) const {
     CharWork* chara = owner != nullptr ? owner->chara : nullptr;
     return chara != nullptr && function != nullptr && chara->hasAniFunction(function) &&
            chara->callAniFunction(function, 0);
-}
-
-void BattleIconMarks::lookUp(const BattleTable* table) {
-    settings = table != nullptr ? table->find(static_cast<std::int32_t>(kSettingsRow)) : nullptr;
 }

@@ -1,7 +1,7 @@
 // The small records a fighter keeps lists of: actions aimed at it, the
 // collision shapes of its animation script, attack-kind rows and action
-// aliases, the saved animation states, the list the scene scripts attach,
-// the hair-reset player and the condition icon marks.
+// aliases, the saved animation states, the list the scene scripts attach
+// and the hair-reset player.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +13,6 @@
 #include "game/tables/magic_data.h"
 
 class BattleCharWork;
-class BattleTable;
-struct BattleUIData;
 
 // An action aimed at a fighter, kept for the reflection and replay rules.
 // A copy duplicates both id arrays.
@@ -105,17 +103,4 @@ public:
     bool play(const char* function) const;
 
     BattleCharWork* owner = nullptr;
-};
-
-// The condition icons over a fighter: their entries, whether they show and
-// the battle table's settings row (10004) for the icon sheet.
-struct BattleIconMarks {
-    static constexpr std::uint32_t kSettingsRow = 10004;
-    static constexpr std::uint32_t kCapacity = 16;
-    std::uint32_t kinds[kCapacity] = {};
-    std::uint32_t count = 0;
-    bool visible = true;
-    const BattleUIData* settings = nullptr;
-    // The settings row from the table (none when either is missing).
-    void lookUp(const BattleTable* table);
 };

@@ -14,11 +14,13 @@
 #include "engine/core/vector_math.h"
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_char_entries.h"
+#include "game/battle/battle_icon_marks.h"
 #include "game/battle/battle_master_quartz.h"
 #include "game/battle/battle_route.h"
 #include "game/tables/status_table.h"
 
 class BattleAiWork;
+struct AlgoRow;
 class BattleMagic;
 struct ItemData;
 struct MagicData;
@@ -66,6 +68,16 @@ public:
     static constexpr std::uint32_t kTurning = 0x1;
     static constexpr std::uint32_t kAnchored = 0x20;
     static constexpr std::uint32_t kFixedInPlace = 0x2000000;
+    // The knock-out waits for the running action to finish it.
+    static constexpr std::uint32_t kKnockOutAfterAction = 0x4000;
+    // Kept out of the defeat statistics.
+    static constexpr std::uint32_t kNoDefeatRecord = 0x80;
+    // A reaction (counter, interrupt) runs in place of the plan.
+    static constexpr std::uint32_t kReacting = 0x100;
+    // Owner-entry flags of giant-robot battles: a counter is armed (0x2),
+    // the counter runs (0x10).
+    static constexpr std::uint32_t kOwnerCounterArmed = 0x2;
+    static constexpr std::uint32_t kOwnerCounterRuns = 0x10;
 
     explicit BattleCharWork(BattleProc* battle);
     // Runs the release, then frees the targeted actions.
@@ -219,6 +231,35 @@ public:
     void update(float dt);
     // Runs the named animation-script function on the field character.
     bool playAni(const char* name);
+    // ---- Knock-out, leaving and reactions (battle_char_knock_out.cpp, battle_char_reaction.cpp) ----
+    // The fighter falls: its statistics, drops, links and follow-up
+    // knock-outs, then the dead task (or, during an action, a mark the
+    // action task finishes). Nothing while it runs the dead task already.
+    void knockOut(BattleCharWork* killer);
+    // The fighter leaves the field (a party member, or an enemy with state
+    // 0x2, only when forced): parked off the field, at rest, off the AT bar.
+    void leaveField(bool force);
+    // The plan kept and a reaction action started toward the target.
+    void startReaction(BattleCharWork* target, std::uint16_t actionId, std::uint32_t aiState, std::uint8_t task);
+    // Whether this fighter counters the attacker's current action.
+    bool checkCounter(BattleCharWork* attacker);
+    // The AI row held for the next chance tried now; true when it started.
+    bool runPendingAction();
+    // The bits ORed into or cleared from the owner entry's ownerFlags.
+    void setOwnerFlags(std::uint32_t bits);
+    void clearOwnerFlags(std::uint32_t bits);
+    bool isOwnEntry() const { return getOwnerEntry() == this; }
+    // A small figure: the (owner's) row names a "chr" model and the radius
+    // is at most 0.5.
+    bool isSmallCharModel() const;
+    // ---- Battle image names (battle_char_image_code.cpp) ----
+    // "I_BTLS" + the image code (enemy-side fighters of level -1 by their model).
+    void getStatusImageName(const CharWork* model, char* out, std::uint32_t size, bool full,
+                            bool withCostume) const;
+    // "I_BTLCH" + the full image code.
+    void getCutInImageName(const CharWork* model, char* out, std::uint32_t size) const;
+    // The fighter's draw entry: its condition marks over the mini status meter.
+    void drawIconMarks() const { iconMarks.drawMarksOverMeter(); }
     // ---- Movement, facing and separation (battle_char_move.cpp) ----
     // Radius and height: the random size x the row's scale x its width or
     // height factor.
@@ -482,6 +523,8 @@ public:
     std::uint8_t finishingLinkMark = 0;
     // The AI row the next decision takes without its test (0xFFFF none).
     std::uint16_t reactionCraftId = kNoMagic;
+    // The AI row to try at the next chance (runPendingAction), or null.
+    const AlgoRow* pendingAction = nullptr;
     std::int32_t damageDealt = 0;
     std::int32_t edgeSide[2] = {};
     std::uint32_t ownerFlags = 0;
@@ -569,8 +612,14 @@ private:
 
 // The short image code of a fighter (kind letter and model digits), from
 // the field character's model name when useModel is set, else from the
-// status row or name row of the id: "C" for "C_CHR", "M" for "C_MON", "OE"
-// for "O_E", "N" for "C_NPC", "R" for "C_ROB", then the digits (at most
-// three unless full, cut at the last '_' unless full). At most 31 characters.
+// costume, status or name row of the id: "C" for "C_CHR", "M" for "C_MON",
+// "OE" for "O_E", "N" for "C_NPC", "R" for "C_ROB", then the digits (at most
+// three unless full, cut at the last '_' unless full), the costume number
+// with withCostume. At most 31 characters; nothing without a buffer.
 void getCharImageCode(const BattleCharWork* battleChar, const CharWork* chara, std::int32_t id, char* out,
                       std::uint32_t size, bool full, bool withCostume, bool useModel);
+// "I_BTLLF" + the full image code (the link face).
+void getLinkFaceImageName(const BattleCharWork* battleChar, const CharWork* chara, char* out, std::uint32_t size);
+// "I_BTLF" + the image code (the AT bar face).
+void getFaceImageName(const BattleCharWork* battleChar, const CharWork* chara, std::int32_t id, char* out,
+                      std::uint32_t size, bool full);

@@ -265,6 +265,13 @@ public:
     // for a probe of the kind, reach and area becomes a target.
     void setTargets(const char* letters, std::uint8_t kind, float reach, float area);
     void clearTargetPoint() { setTargetPoint(nullptr); }
+    // ---- Knock-out services (battle_magic_knock_out.cpp) ----
+    // The action given up: its state, targets and point dropped.
+    void cancelAction();
+    // The characters the owner holds (taken in, possessed) let go.
+    void releaseHeldChars();
+    // The condition look taken off: its effects stopped, the tint back to 1.
+    void clearConditionLook();
 
     MagicData action;
     BattleCharWork* owner = nullptr;
@@ -354,6 +361,10 @@ public:
 
     // Set when the owner's resist popup is to be shown.
     std::uint8_t popupRequest = 0;
+    // The owner's defeats: three counters the rules keep (the first for the
+    // whole battle), and the fighter that knocked the owner out.
+    std::uint32_t killCounts[3] = {};
+    BattleCharWork* defeatedBy = nullptr;
 
 private:
     void aimAt(const Zizuz::Math::Vector3* point);

@@ -257,6 +257,34 @@ public:
     void updateChainBattle(float dt);
     // Every fighter's death check (the short form checks nothing).
     void deadCheck() {}
+    // ---- The HUD pass (battle_hud_pass.cpp, battle_help_guide.cpp, battle_command_buttons.cpp) ----
+    // Which help-guide items show and which are dimmed, once a frame.
+    void updateHelpGuide();
+    // The HUD items, the press-command menu and the previews of the
+    // command phase, once a frame with the real frame time.
+    void updateHud(float realDt);
+    // The press-command menu's buttons for the actor and the previews of
+    // the command stage.
+    void updateCommandButtons(float dt);
+    // The stage-23 previews: gauges, area marker and target info.
+    void previewAim(BattleCharWork* actor);
+    // The tests behind the help items and the command menu.
+    bool testAutoToggle() const;
+    bool testLinkChange() const;
+    bool testSCraftInterrupt(std::int32_t* reason) const;
+    bool testCharacterItem() const;
+    bool testValiantMarker() const;
+    bool testValiantCommand() const;
+    // ---- Knock-out services (battle_knock_out_services.cpp) ----
+    // The first member whose character id (alias, else shown) is the id; in
+    // a giant-robot battle only its units, by their game-data id.
+    BattleCharWork* findMemberByCharId(std::uint16_t id) const;
+    void registerEntering(BattleCharWork* character);
+    bool isEntering(const BattleCharWork* character) const { return enteringChars.contains(character); }
+    // The active fighters the summoner called in one of the groups of the mask.
+    void collectSummonable(const BattleCharWork* summoner, std::uint32_t mask, BattleCharList& out) const;
+    // A fighter leaving the field is no longer aimed at, marked or current.
+    void forgetLeavingChar(BattleCharWork* character);
     // ---- The turn cycle (battle_turn_cycle.cpp) ----
     void updateTurnCycle(float dt);
     bool turnWaitsForQuiet(float dt);
@@ -938,6 +966,18 @@ public:
     // The 3D cut-in items registered with the battle.
     Zizuz::PArray<UIItem*> cutInChars;
     Zizuz::PArray<UIItem*> cutInChars2;
+
+    // The HUD pass: where the area marker was last drawn (x 100000 none).
+    Zizuz::Math::Vector3 savedAimPoint = Zizuz::Math::Vector3(100000.0f, 0.0f, 0.0f);
+    // The interface's bytes that hide (1) or force (non-zero) the fighters'
+    // condition marks over their meters.
+    std::uint8_t hideIconMarks = 0;
+    std::uint8_t showIconMarks = 0;
+    // The second flag word (0x1 blocks the support swap, 0x2 a sudden end
+    // of the dead task).
+    std::uint32_t battleFlags2 = 0;
+    // The fighters registered as entering the battle (summon replacements).
+    BattleCharList enteringChars;
 
     // Set when the UI script is the controller's own (made by createUI).
     std::uint8_t ownsUi = 0;

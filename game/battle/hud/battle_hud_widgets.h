@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/battle/hud/battle_menu.h"
+#include "game/battle/hud/ui_btl_action_title.h"
 #include "game/ui/ui_item.h"
 
 class BattleCharWork;
@@ -64,17 +65,6 @@ class UIBtlMarker : public UIItem {
 public:
     const char* getName() const override { return "UIBtlMarker"; }
     BattleCharWork* marked = nullptr;
-};
-
-// The action's title plate.
-class UIBtlActionTitle : public UIItem {
-public:
-    const char* getName() const override { return "UIBtlActionTitle"; }
-    void setTitle(const char* text);
-    const char* getTitle() const { return m_title; }
-
-private:
-    char m_title[64] = {};
 };
 
 // The S-break banner.
