@@ -13,6 +13,7 @@
 #include "game/field/field_map.h"
 #include "game/missions/minimap_work.h"
 #include "game/missions/msg_log.h"
+#include "game/modes/infinity/infinity.h"
 #include "game/minigames/mg08_select_menu.h"
 #include "game/title/chara_viewer.h"
 #include "game/title/field_screens.h"
@@ -205,6 +206,10 @@ void FieldMap::writeFrameState(FrameStateWriter& w) const {
         w.addU32("minimapShownAreas", shown);
     }
     writeHudState(w, m_actionMenu.getRoot(), m_noticeLog, m_activeTodo, m_timer, app);
+    // The endless dungeon's run while the mode is on.
+    if (const Infinity* mode = app != nullptr ? app->getInfinity() : nullptr; mode != nullptr) {
+        mode->writeFrameState(w);
+    }
     // The card game's deck menu while it is open: where its screens stand,
     // the deck shown and the decks, current deck and leaders it keeps.
     if (const Mg08SelectMenu* deck = m_heap.mg08SelectMenu; deck != nullptr && deck->isOpen()) {

@@ -4,6 +4,7 @@
 
 #include "tools/demo/demo_camp.h"
 #include "tools/demo/demo_characters.h"
+#include "tools/demo/demo_dungeon_maps.h"
 #include "tools/demo/demo_encounter.h"
 #include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_casino.h"
@@ -151,7 +152,8 @@ std::string demoMapSource(const std::string& map) {
         // With the fishing spot and the camp site last of its look points.
         std::string source = kFieldSource;
         source.insert(source.find("  Entrys\n"),
-                      std::string(kDemoFishingLookPoint) + campSiteLookPoint() + demoSupplyLookPointSource());
+                      std::string(kDemoFishingLookPoint) + campSiteLookPoint() + demoSupplyLookPointSource() +
+                          dungeonEntryLookPoint());
         return source;
     }
     return {};
@@ -187,6 +189,8 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         if (encounter) {
             source += ".function \"" + std::string(kDemoSupplyLookPoint) + "\" @" + kDemoSupplyLookPoint + "\n";
         }
+        // The way to the endless dungeon's gate, declared last.
+        source += ".function \"" + std::string(kDemoDungeonLookPoint) + "\" @" + kDemoDungeonLookPoint + "\n";
     }
     for (const DemoHookDigit& hook : kDemoHookDigits) {
         source += std::string(hook.hook) + ":\n  set_work " + std::to_string(map.hookWork) + " [ 10 * " +
@@ -225,6 +229,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += dealerSettingSource();
         source += missionSignSource();
         source += campSiteSource();
+        source += dungeonEntrySource();
     }
     if (encounter) {
         source += demoCommandTutorialSource();
