@@ -20,6 +20,7 @@
 #include "game/battle/battle_targets.h"
 #include "game/battle/vardan_crew_lists.h"
 #include "game/missions/item_area.h"
+#include "game/missions/mission_tracker.h"
 #include "game/objects/object_base.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
@@ -978,6 +979,8 @@ public:
     std::uint32_t battleFlags2 = 0;
     // The fighters registered as entering the battle (summon replacements).
     BattleCharList enteringChars;
+    // The mission events of the battle (knock-outs by crafts, linked wins).
+    MissionTracker missionTracker;
 
     // Set when the UI script is the controller's own (made by createUI).
     std::uint8_t ownsUi = 0;
