@@ -267,6 +267,9 @@ public:
     // The press-command menu's buttons for the actor and the previews of
     // the command stage.
     void updateCommandButtons(float dt);
+    // The buttons of the top menu (stages 0 to 2) for the actor, the menu
+    // opened.
+    void setCommandButtons(BattleCharWork& actor);
     // The stage-23 previews: gauges, area marker and target info.
     void previewAim(BattleCharWork* actor);
     // The tests behind the help items and the command menu.

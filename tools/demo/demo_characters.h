@@ -70,6 +70,7 @@ constexpr DemoAniFunction kDemoAniFunctions[] = {
     {"AniTrapDamage", "DAMAGE", false}, {"AniDown", "DOWN", false},         {"AniVictory", "VICTORY", false},
     {"AniBtlAttack", "ATTACK", false},  {"AniBtlInit", "WAIT", true},       {"AniBtlRelease", "WAIT", true},
     {"AniBtlWait", "WAIT", true},       {"AniBtlStart", "VICTORY", false},  {"AniBtlChain", "RUN", false},
+    {"AniBtlItem", "ATTACK", false},
     {"AniFishStart", "ATTACK", false},  {"AniFishWait", "WAIT", true},      {"AniFishHit", "ATTACK", false},
     {"AniFishHit2", "ATTACK", false},   {"AniFishEnd", "WAIT", true},       {"AniFishResult", "VICTORY", false},
 };
