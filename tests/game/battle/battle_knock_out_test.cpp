@@ -255,6 +255,35 @@ TEST_F(BattleKnockOut, CounterNeedsTheAnimationAndTheReadyFlag) {
     EXPECT_FALSE(defender->checkCounter(attacker));
 }
 
+TEST_F(BattleKnockOut, AReactionKeepsThePlanAndTakesTheTargetsAction) {
+    BattleCharWork* reacting = enemy("mon_r");
+    BattleCharWork* target = fighter(1);
+    target->chara->setPosition(Zizuz::Math::Vector3(4.0f, 0.0f, 1.0f));
+    // The plan: action 300 of its own; the reaction, 7, only the target has.
+    auto* own = new BattleActionRow;
+    own->data.id = 300;
+    ASSERT_EQ(reacting->aiWork->actionRows.pushBack(own), Zizuz::ZE_RESULT_NO_ERROR);
+    auto* borrowed = new BattleActionRow;
+    borrowed->data.id = 7;
+    borrowed->data.flags = 0x2;
+    ASSERT_EQ(target->aiWork->actionRows.pushBack(borrowed), Zizuz::ZE_RESULT_NO_ERROR);
+    reacting->aiWork->setAction(own);
+    reacting->magicWork->setTableData(own->data, true);
+    reacting->workFlags |= 0x8000;
+    reacting->taskStep = 3;
+    reacting->startReaction(target, 7, BattleAiWork::kStateReaction, BattleCharWork::kTaskAction);
+    EXPECT_EQ(reacting->aiWork->current, borrowed) << "found in the target's action rows";
+    EXPECT_EQ(reacting->magicWork->action.id, 7);
+    EXPECT_EQ(reacting->magicWork->currentTarget, target);
+    EXPECT_FLOAT_EQ(reacting->magicWork->targetPoint.getX(), 4.0f);
+    EXPECT_EQ(reacting->aiWork->saved.action, own) << "the plan kept to come back to";
+    EXPECT_EQ(reacting->magicWork->savedAction.id, 300);
+    EXPECT_EQ(reacting->taskId, BattleCharWork::kTaskAction);
+    EXPECT_EQ(reacting->taskStep, 0);
+    EXPECT_EQ(reacting->aiWork->state, BattleAiWork::kStateReaction);
+    EXPECT_EQ(reacting->workFlags & 0x8000, 0u);
+}
+
 TEST_F(BattleKnockOut, GiantRobotCounterByOwnerFlags) {
     m_battle.setVardanBattle(true);
     BattleCharWork* attacker = enemy("mon_a");
