@@ -26,15 +26,14 @@ constexpr std::uint32_t kNoPartyRecord = 0x4000000;
 constexpr std::uint32_t kHoldsOthers = 0x2000;
 constexpr std::uint32_t kMissionState = 0x80000;
 constexpr std::uint32_t kStaysOnField = 0x2;
-constexpr std::uint32_t kUntouchable = 0x10;
 constexpr std::uint32_t kVisibleFlags = 64 | 32;
 constexpr std::uint16_t kPartyDownFlag = 1033;
 constexpr std::uint16_t kLinkBreakSe = 35782;
-constexpr std::uint32_t kAnalyseEffect = 339;
+constexpr std::uint32_t kAnalysingQuartzEffect = 339;
 constexpr std::uint8_t kRowOnKnockOut = 'A';
 constexpr std::uint32_t kKillAchievement = 24;
 constexpr std::uint32_t kKillsForAchievement = 7;
-constexpr float kOffFieldX = 10000.0f;
+constexpr float kLeftFieldX = 10000.0f;
 // The battle records of a fallen party member and a defeated enemy.
 constexpr std::uint32_t kPartyDownRecord = 2;
 constexpr std::uint32_t kEnemyDownRecord = 5;
@@ -73,7 +72,7 @@ bool quartzAnalyses(const BattleCharWork& killer) {
     }
     for (std::uint32_t slot = 2; slot <= 8; ++slot) {
         const ItemData* row = items->find(killer.getQuartzItem(slot));
-        if (row != nullptr && row->action.hasEffect(kAnalyseEffect)) {
+        if (row != nullptr && row->action.hasEffect(kAnalysingQuartzEffect)) {
             return true;
         }
     }
@@ -271,7 +270,7 @@ void BattleCharWork::leaveField(bool force) {
         pushVelocity = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
         if (chara != nullptr) {
             storedPos = chara->getPosition();
-            chara->setPosition(Zizuz::Math::Vector3(kOffFieldX, 0.0f, 0.0f));
+            chara->setPosition(Zizuz::Math::Vector3(kLeftFieldX, 0.0f, 0.0f));
             chara->setObjectFlags(chara->getObjectFlags() & ~kVisibleFlags);
             chara->deactivate(true);
             CharWork* companion = chara->getSubCharacter();

@@ -17,20 +17,20 @@ constexpr std::uint32_t kLinkHint = 3;
 constexpr std::uint32_t kSCraftHint = 4;
 constexpr std::uint32_t kCommandHint = 5;
 constexpr std::uint32_t kStyleHint = 6;
-constexpr std::uint32_t kSkipHint = 7;
+constexpr std::uint32_t kSkipHelpItem = 7;
 constexpr std::uint32_t kHiddenHint = 12;
 // The game actions whose buttons the skip and automatic-battle hints show.
-constexpr std::int32_t kSkipAction = 8;
-constexpr std::int32_t kAutoAction = 7;
-constexpr std::int32_t kNoButton = 26;
+constexpr std::int32_t kSkipGameAction = 8;
+constexpr std::int32_t kAutoGameAction = 7;
+constexpr std::int32_t kNoPadButton = 26;
 constexpr std::uint16_t kLinkHelpFlag = 1024;
-constexpr std::uint8_t kStyleTask = 17;
+constexpr std::uint8_t kStyleChangeTaskId = 17;
 
-bool hasButton(std::int32_t action) { return KX3App::getActionButton(action) != kNoButton; }
+bool hasButton(std::int32_t action) { return KX3App::getActionButton(action) != kNoPadButton; }
 
 void showItem(BattleHelp& help, std::uint32_t item) {
-    if ((item == kSkipHint && !hasButton(kSkipAction)) ||
-        ((item == kAutoOffHint || item == kAutoOnHint) && !hasButton(kAutoAction))) {
+    if ((item == kSkipHelpItem && !hasButton(kSkipGameAction)) ||
+        ((item == kAutoOffHint || item == kAutoOnHint) && !hasButton(kAutoGameAction))) {
         return;
     }
     if (kHelpTexts[item] != 0) {
@@ -97,13 +97,13 @@ void BattleProc::updateHelpGuide() {
             showItem(*help, kLinkHint);
         }
     }
-    showItemIf(*help, kSkipHint, (phase == 2 || phase == 4) && (robot || !automatic));
+    showItemIf(*help, kSkipHelpItem, (phase == 2 || phase == 4) && (robot || !automatic));
     // Lit or dimmed.
     std::int32_t reason = 0;
     lightItemIf(*help, kSCraftHint, testSCraftInterrupt(&reason));
     lightItemIf(*help, kLinkHint, testLinkChange());
     lightItemIf(*help, kCommandHint, phase == 3);
-    lightItemIf(*help, kSkipHint, (quickStage == 0 || quickStage == 1) && quickDelay > -1.0f && quickDelay <= 0.0f &&
+    lightItemIf(*help, kSkipHelpItem, (quickStage == 0 || quickStage == 1) && quickDelay > -1.0f && quickDelay <= 0.0f &&
                                       (battleFlags & kNeverSettled) == 0 && (robot || !automatic));
     const bool toggle = testAutoToggle();
     lightItemIf(*help, kAutoOffHint, toggle);
@@ -148,7 +148,7 @@ bool BattleProc::testCharacterItem() const {
     }
     const BattleCharWork* actor = getCurrentActor();
     if (actor == nullptr || actor->chara == nullptr || actor->chara->getModel() == nullptr ||
-        actor->taskId == kStyleTask) {
+        actor->taskId == kStyleChangeTaskId) {
         return false;
     }
     const KX3App* app = getApp();
