@@ -1287,9 +1287,14 @@ public:
                                   const std::uint16_t* row) const;
     std::int32_t getDifficultyLevelOffset() const;
     std::int32_t getScaledEnemyExp(std::int32_t receiverLevel, const char* enemy, std::int32_t enemyLevel) const;
-    std::int32_t getMasterQuartzChrLevel(std::int32_t quartzLevel) const;
-    std::int32_t calcMasterQuartzExp(std::int32_t exp, std::int32_t quartzLevel, std::int32_t enemyLevel, bool quarter,
-                                     std::int32_t* corrected) const;
+    // The character level the quartz table lists for a quartz level (0
+    // without an entry).
+    std::int32_t getMasterQuartzCharLevel(std::int32_t quartzLevel) const;
+    // Quartz experience from a battle's experience, corrected by the level
+    // difference to the enemy; a sub quartz (slot kind 1) takes a quarter.
+    // Never below 1; the level-corrected amount goes to corrected when given.
+    std::int32_t correctMasterQuartzExp(std::int32_t exp, std::int32_t quartzLevel, std::int32_t enemyLevel,
+                                        std::int32_t slotKind, std::int32_t* corrected) const;
     std::int32_t getExpDifference(std::int32_t quartzLevel) const;
     // What a heal of the kind and values gives the target (applied with
     // apply), with the master-quartz bonuses of the character's two quartz
@@ -1841,6 +1846,9 @@ public:
     bool isFixedMember(std::uint16_t id) const { return m_fixedMembers.contains(id); }
     // The party members behind the front line that take part in battle: 0-4.
     std::int32_t getRankLevel() const;
+    // The party members beyond the first four: the party count limited to
+    // 8, minus 4, at least 0.
+    std::int32_t getReserveCount() const;
     // Appends the id (unless a member) with the fixed-member and away
     // rules; false when it was a member or the party is full (64, logged).
     bool addPartyMember(std::uint16_t id);

@@ -54,6 +54,11 @@ std::int32_t KX3App::getRankLevel() const {
     return std::clamp(std::max(members, -4), 0, 4);
 }
 
+std::int32_t KX3App::getReserveCount() const {
+    const std::int32_t members = static_cast<std::int32_t>(std::min<std::uint32_t>(getPartyList().m_count, 8));
+    return std::clamp(members - 4, 0, 4);
+}
+
 bool KX3App::addPartyMember(std::uint16_t id) {
     if (m_party.contains(id)) {
         return false;

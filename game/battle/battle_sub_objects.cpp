@@ -163,7 +163,7 @@ std::int32_t BattleProc::createUI() {
         (void)pressCmd->setTag("UIItem_BtlPressCmd");
     }
     atManager = new BattleAtManager(this);
-    turnCounter = new BattleTurnCounter();
+    turnCounter = new BattleTurnCounter(battleTable, ui);
     vardanPartnerA = new BattleVardanPartnerChar();
     vardanPartnerB = new BattleVardanPartnerChar();
     assistChar = new BattleVardanPartnerChar();
@@ -203,12 +203,12 @@ std::int32_t BattleProc::createUI() {
     if (!registerWidget(fadeSprite, nullptr, 25) || !registerWidget(flashSprite, nullptr, 12)) {
         return failSubObject("a screen sheet");
     }
-    actionTitle = new UIBtlActionTitle();
+    actionTitle = new UIBtlActionTitle(battleTable, ui);
     cutIn = new UIBtlCutIn();
     sBreak = new BattleSBreak();
     popup = new BattlePopup();
     help = new BattleHelp();
-    objective = new BattleObjective();
+    objective = new BattleObjective(battleTable, ui);
     if (!registerWidget(actionTitle, "UIBtlActionTitle", 19) || !registerWidget(cutIn, "UIBtlCutIn", 16) ||
         !registerWidget(sBreak, "BattleSBreak", 26) || !registerWidget(popup, "BattlePopup", 6) ||
         !registerWidget(help, "BattleHelp", 22) || objective == nullptr) {

@@ -73,7 +73,7 @@ void BattleProc::nextBattle(bool restart) {
             }
         }
         if (turnCounter != nullptr) {
-            turnCounter->shownTurns = 0;
+            turnCounter->reset();
         }
         autoMode = 0;
         if (autoModeSprite != nullptr) {

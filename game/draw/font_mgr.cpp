@@ -316,31 +316,47 @@ void FontMgr::terminate(bool freeTables) {
         s_instanceMap[m_instanceId >> 5] &= ~(1u << (m_instanceId & 31));
         m_instanceId = 0;
     }
-    m_fillPatternCount = 0;
-    m_fillPattern = nullptr;
+    clearFillPatterns();
     if (freeTables) {
         freeBuffer(s_sjisToUtf8, s_sjisToUtf8Size);
         freeBuffer(s_utf8ToSjis, s_utf8ToSjisSize);
     }
 }
 
-bool FontMgr::addFillPattern(std::int32_t id, Zizuz::PRendering::PTexture2D* texture) {
+bool FontMgr::addFillPattern(std::int32_t id, Zizuz::PRendering::PTexture2D* texture, const float* uv) {
     if (m_fillPatternCount >= kFillPatternCapacity) {
         frameworkLog(1, "FontMgr::addFillPattern: the list of %u patterns is full\n", kFillPatternCapacity);
         return false;
     }
-    m_fillPatterns[m_fillPatternCount++] = FontFillPattern{id, texture};
+    FontFillPattern& pattern = m_fillPatterns[m_fillPatternCount++];
+    pattern = FontFillPattern{id, texture};
+    if (uv != nullptr) {
+        for (int n = 0; n < 4; ++n) {
+            pattern.uv[n] = uv[n];
+        }
+    }
     return true;
 }
 
-void FontMgr::selectFillPattern(std::int32_t id) {
-    m_fillPattern = nullptr;
-    for (std::uint32_t n = 0; id > 0 && n < m_fillPatternCount; ++n) {
+const FontFillPattern* FontMgr::findFillPattern(std::int32_t id) const {
+    for (std::uint32_t n = 0; n < m_fillPatternCount; ++n) {
         if (m_fillPatterns[n].id == id) {
-            m_fillPattern = &m_fillPatterns[n];
-            return;
+            return &m_fillPatterns[n];
         }
     }
+    return nullptr;
+}
+
+void FontMgr::clearFillPatterns() {
+    for (std::uint32_t n = 0; n < m_fillPatternCount; ++n) {
+        m_fillPatterns[n] = FontFillPattern{};
+    }
+    m_fillPatternCount = 0;
+    m_fillPattern = nullptr;
+}
+
+void FontMgr::selectFillPattern(std::int32_t id) {
+    m_fillPattern = id > 0 ? findFillPattern(id) : nullptr;
 }
 
 const FontSlot* FontMgr::getSlot(std::int32_t index) const {

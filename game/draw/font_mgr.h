@@ -69,10 +69,13 @@ constexpr std::uint16_t kGlyphHalfWidth = 0x1;
 constexpr std::uint16_t kGlyphAlignLeft = 0x2;
 constexpr std::uint16_t kGlyphAlignRight = 0x4;
 
-// A text-fill pattern the tagged text can select by id.
+// A text-fill pattern the tagged text can select by id: the glyphs drawn
+// while it is chosen are multiplied by the texture over the rectangle
+// (fractions of the texture, top-down: left, top, right, bottom).
 struct FontFillPattern {
     std::int32_t id = 0;
     Zizuz::PRendering::PTexture2D* texture = nullptr;
+    float uv[4] = {0.0f, 0.0f, 1.0f, 1.0f};
 };
 
 class FontMgr : public Zizuz::PMemoryBase {
@@ -143,11 +146,16 @@ public:
     void makeTextMatrix(float* out, float width, float height, std::int32_t hAlign, std::int32_t vAlign) const;
 
     // ---- Text-fill patterns ----
-    // False when the list is full.
-    bool addFillPattern(std::int32_t id, Zizuz::PRendering::PTexture2D* texture);
+    // False when the list is full; a null rectangle is the whole texture.
+    bool addFillPattern(std::int32_t id, Zizuz::PRendering::PTexture2D* texture, const float* uv = nullptr);
     // An id of 0 or less, or one not in the list, clears the choice.
     void selectFillPattern(std::int32_t id);
     const FontFillPattern* getFillPattern() const { return m_fillPattern; }
+    // The first pattern of the id, or null.
+    const FontFillPattern* findFillPattern(std::int32_t id) const;
+    // Empties the list (and the choice).
+    void clearFillPatterns();
+    std::uint32_t getFillPatternCount() const { return m_fillPatternCount; }
 
     // ---- Reading ----
     bool isInitialized() const { return m_slots != nullptr; }

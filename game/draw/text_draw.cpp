@@ -127,6 +127,30 @@ std::int32_t FontMgr::measureTextUtf8(const char* text, float size, std::int32_t
     return buffer.capacity() > 0 ? measureCodes(buffer.codes(), size, outWidth, outHeight, outLead, scale) : 0;
 }
 
+namespace {
+
+// Hands the chosen fill pattern to the next draw as its second texture, laid
+// over a glyph quad that shows (0, 0)-(u1, v1) of the cache texture; the
+// draw flags that multiply it in (0 without a pattern).
+std::uint32_t applyFillPattern(const FontFillPattern* pattern, float u1, float v1) {
+    if (pattern == nullptr || pattern->texture == nullptr || u1 <= 0.0f || v1 <= 0.0f) {
+        return 0;
+    }
+    SpritePendingTexture& second = getSpritePendingParameters().second;
+    second.texture = pattern->texture;
+    // The quad's coordinates are the cache texture's, bottom-up: its top row
+    // is v 1 and its bottom row 1 - v1.
+    const float su = (pattern->uv[2] - pattern->uv[0]) / u1;
+    const float sv = (pattern->uv[3] - pattern->uv[1]) / v1;
+    second.uvShift[0] = su;
+    second.uvShift[1] = sv;
+    second.uvShift[2] = pattern->uv[0];
+    second.uvShift[3] = 1.0f - pattern->uv[1] - sv;
+    return kSpriteFlagMultiTexture;
+}
+
+}  // namespace
+
 std::int32_t FontMgr::drawCodes(const float* matrix, float x, float y, const std::int32_t* codes,
                                 std::uint32_t colour, float, float alpha, float size, float scale) {
     const FontSlot* slot = currentSlot();
@@ -194,9 +218,10 @@ std::int32_t FontMgr::drawCodes(const float* matrix, float x, float y, const std
         if (entry->texture != nullptr && entry->texture->isCreated() && m_frameDepth == 1) {
             entry->drawnInList = getSpriteDrawListNumber() + 1;
             if (matrix == nullptr) {
+                const std::uint32_t flags = applyFillPattern(m_fillPattern, u1, v1);
                 (void)drawTextureRect(entry->texture, x, y, x + static_cast<float>(truncToInt(quadWidth)),
                                       y + static_cast<float>(truncToInt(size)), 0.0f, 0.0f, u1, v1, 0.0f, tint, nullptr,
-                                      nullptr, 0);
+                                      nullptr, flags);
             } else {
                 float local[16];
                 float placed[16];

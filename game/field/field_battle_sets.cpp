@@ -44,7 +44,8 @@ const std::uint8_t* FieldMap::getBattleSet(std::int32_t id, const std::uint8_t**
         // The generator answers for its floors; its sets carry their
         // monster sets apart (Infinity::getMonsterSet), so only the header
         // is read here.
-        const std::uint8_t* generated = Infinity::getBattleSet(id);
+        Infinity* mode = app->getInfinity();
+        const std::uint8_t* generated = mode != nullptr ? mode->getBattleSet(id) : nullptr;
         if (generated == nullptr) {
             frameworkLog(1, "FieldMap::getBattleSet: no generated battle set %d\n", static_cast<int>(id));
         } else if (end != nullptr) {
@@ -72,7 +73,8 @@ const std::uint8_t* FieldMap::getBattleSet(std::int32_t id, const std::uint8_t**
 const std::uint8_t* FieldMap::findMonsterSet(std::int32_t battleSetId, std::int32_t monsterSetId,
                                              const std::uint8_t** levelEntry) const {
     if (isGeneratorMap(app)) {
-        return Infinity::getMonsterSet(battleSetId, monsterSetId);
+        Infinity* mode = app->getInfinity();
+        return mode != nullptr ? mode->getMonsterSet(battleSetId, monsterSetId) : nullptr;
     }
     const std::uint8_t* end = nullptr;
     const std::uint8_t* set = getBattleSet(battleSetId, &end);

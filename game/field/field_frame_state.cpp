@@ -1,9 +1,13 @@
 // The field's part of a frame's recorded state: what decides the road from
 // the title into the field, through talk, the box and the battle, the saves
 // and loads of its save screens, and the story screens while they are up.
+#include <cmath>
+
 #include "game/app/frame_state_record.h"
 #include "game/app/kx3_app.h"
 #include "game/app/kx3_app_save_areas.h"
+#include "game/camp/active_menu.h"
+#include "game/camp/active_notice_log.h"
 #include "game/camp/field_menus.h"
 #include "framework/animation/dae_controller.h"
 #include "game/field/field_map.h"
@@ -23,6 +27,44 @@ void writeProgress(FrameStateWriter& w, const FieldScreenBase* screen) {
     w.addU32("screenStep", static_cast<std::uint32_t>(progress.step));
     w.addU32("screenSubState", static_cast<std::uint32_t>(progress.subState));
     w.addU32("screenPending", static_cast<std::uint32_t>(progress.pendingAction));
+}
+
+// The HUD while it shows: the root's alpha (in thousandths) and the party
+// windows' characters; the notice ring's read and write places while a
+// notice waits or a line shows; the to-do entries while any is listed; the
+// field timer's work while one runs. A frame with none of them records
+// nothing of the HUD.
+void writeHudState(FrameStateWriter& w, const FieldHudRoot* hud, const UIItem_ActiveNoticeLog& notices,
+                   const UIItem_ActiveTodo& todo, const MgTimer& timer, const KX3App* app) {
+    if (hud != nullptr && hud->getShownAlpha() > 0.0f) {
+        w.addU32("hudAlpha", static_cast<std::uint32_t>(std::lround(hud->getShownAlpha() * 1000.0f)));
+        for (std::uint32_t n = 0; n < FieldHudRoot::kPanelWindows; ++n) {
+            if (const std::uint16_t id = hud->getWindowCharacter(n); id != 0xFFFF) {
+                w.addU32("hudPanelSlot", n << 16 | id);
+            }
+        }
+    }
+    bool showing = notices.readIndex != notices.writeIndex;
+    for (const UIItem_ActiveNoticeLog::Line& line : notices.lines) {
+        showing = showing || line.life > 0.0f;
+    }
+    if (showing) {
+        w.addU32("noticeIndices", static_cast<std::uint32_t>(notices.readIndex) << 16 | notices.writeIndex);
+        for (const UIItem_ActiveNoticeLog::Line& line : notices.lines) {
+            w.addU32("noticeLine", line.life > 0.0f ? static_cast<std::uint32_t>(line.age) << 16 |
+                                                          static_cast<std::uint32_t>(line.notice.kind & 0xFFFF)
+                                                    : 0xFFFFFFFFu);
+        }
+    }
+    if (todo.count != 0) {
+        for (std::uint32_t n = 0; n < todo.count; ++n) {
+            w.addU32("todoId", todo.entryId[n]);
+        }
+    }
+    if (timer.workIndex != -1 && app != nullptr) {
+        w.addU32("timerWork", static_cast<std::uint32_t>(timer.workIndex));
+        w.addU32("timerValue", static_cast<std::uint32_t>(app->getWork(static_cast<std::uint32_t>(timer.workIndex))));
+    }
 }
 
 }  // namespace
@@ -160,6 +202,7 @@ void FieldMap::writeFrameState(FrameStateWriter& w) const {
         }
         w.addU32("minimapShownAreas", shown);
     }
+    writeHudState(w, m_actionMenu.getRoot(), m_noticeLog, m_activeTodo, m_timer, app);
     // The card game's deck menu while it is open: where its screens stand,
     // the deck shown and the decks, current deck and leaders it keeps.
     if (const Mg08SelectMenu* deck = m_heap.mg08SelectMenu; deck != nullptr && deck->isOpen()) {

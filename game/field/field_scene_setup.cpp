@@ -41,10 +41,15 @@ constexpr SystemScriptFile kSystemScripts[] = {
     {"scripts/talk/dat/tk_common.dat", 12, FieldMap::kTalkCommonScript},
 };
 
+constexpr float kHudFadeIn = 0.4f;
+
 // Reset, in this order, when the map changes.
 constexpr std::uint16_t kFlagsResetOnMapChange[] = {772, 773, 1069, 1070, 1264, 1265, 1266, 1269,
                                                     1268, 786,  1027, 797,  1031, 775,  827,  941};
 
+// The title's and the logo's maps: their own screens hold the screen, with
+// neither the HUD nor a place name over them.
+bool isTitleOrLogoMap(const char* map) { return std::strncmp(map, "title", 5) == 0 || std::strcmp(map, "tlogo") == 0; }
 
 }  // namespace
 
@@ -389,8 +394,12 @@ int FieldMap::initField() {
         applyMapLighting(true);
     }
     if (m_heap.minimap != nullptr) {
-        if ((app->getStateFlags() & StateFlag::kHudHidden.mask) == 0 && m_runningEventId == 0) {
+        if ((app->getStateFlags() & StateFlag::kHudHidden.mask) == 0 && m_runningEventId == 0 && !isBattleRunning()) {
             m_heap.minimap->show();
+            // The HUD comes in with the map the player walks.
+            if (!isTitleOrLogoMap(app->getCurrentMapName())) {
+                showFieldHud(kHudFadeIn, 0xFF);
+            }
         }
         m_heap.minimap->setZoom(1.0f, 1.0f, 1.0f);
         m_heap.minimap->setHeights(m_environment.minimapHeights[0], m_environment.minimapHeights[1]);
@@ -492,7 +501,7 @@ int FieldMap::initField() {
     runHook(m_scripts[kMapScript], "InitFieldEnd");
     // The place reached is named on a new map, but not on the title's and
     // the logo's maps, nor on coming back from a battle.
-    if (changes && m_returningFromBattle == 0 && std::strncmp(map, "title", 5) != 0 && std::strcmp(map, "tlogo") != 0) {
+    if (changes && m_returningFromBattle == 0 && !isTitleOrLogoMap(map)) {
         showPlaceName(-2, true, false);
     }
     m_returningFromBattle = 0;

@@ -379,7 +379,11 @@ public:
             talks.musicSaved = 1;
         }
     }
-    void hideFieldHudNow() override { m_field.hideMinimap(); }
+    // A talk takes the screen: the minimap and every part of the HUD go at once.
+    void hideFieldHudNow() override {
+        m_field.hideMinimap();
+        m_field.hideFieldHud(0.0f, 0xFF);
+    }
     // A talk quiets the riders: each stands and faces the way it did, the
     // ride's riders take their waits and their sound goes down, and the
     // ride's dash effect, its ride effect and its engage marker go.
@@ -498,6 +502,10 @@ public:
     std::int16_t getTalkMode() override { return m_field.m_talkSlots.talkMode; }
     void setTalkMode(std::int16_t mode) override { m_field.m_talkSlots.talkMode = mode; }
     std::uint16_t getTalkPartnerId() override { return m_field.m_talkingChrId; }
+    void showFieldHud(float seconds) override {
+        m_field.showMinimap();
+        m_field.showFieldHud(seconds, 0xFF);
+    }
     void setTalkCameraFlag(bool on) override { m_field.m_talkSlots.talkCamera = on ? 1 : 0; }
     // The talk's speaker, its first face window and partner go, the player
     // takes the controls again and the event music is the one of before it.

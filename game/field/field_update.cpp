@@ -359,8 +359,10 @@ int FieldMap::startPendingBattle() {
         runReinit();
     }
     parkFieldCharacters();
-    // The battle takes the screen: no place names over it.
+    // The battle takes the screen: no place names and no HUD over it (the
+    // HUD comes back with the map the battle returns to).
     hidePlaceWindows(0.2f);
+    hideFieldHud(0.0f, 0xFF);
     m_eventKind = 0xFFFF;
     m_runningEventId = 0;
     if (m_pendingBattle != -1 && m_heap.battle != nullptr) {

@@ -102,7 +102,7 @@ void UIItem_Gauge::setData(PTexture2D* texture, std::int32_t maximum, std::int32
         fill->setCursorRect(0.0f, 0.0f, fillWidth, fillHeight);
         fill->moveTo(fillX, fillY, 0.0f, 0);
         fill->sizeTo(fillWidth, fillHeight, 0.0f, 0);
-        fill->setImageRect(0, fillTexels[0], fillTexels[1], fillTexels[2], fillTexels[3], 0.0f, 0);
+        fill->animateImageUv(0, fillTexels[0], fillTexels[1], fillTexels[2], fillTexels[3], 0.0f, 0);
         fill->setImage(0, texture, true);
     }
     sizeTo(fillWidth, fillHeight, 0.0f, 0);
@@ -123,7 +123,7 @@ void UIItem_Gauge::applyFill(float duration) {
     }
     float ratio = maxValue != 0 ? static_cast<float>(currentValue) / static_cast<float>(maxValue) : 0.0f;
     ratio = std::clamp(ratio, 0.0f, 1.0f);
-    const Vector4 r = fill->getImageRect(0);
+    const Vector4 r = fill->getImageUv(0);
     const float width = size.current.getX();
     if (ratio != 0.0f && width * ratio < 1.0f && width > 0.0f) {
         ratio = 1.0f / width;
@@ -131,7 +131,7 @@ void UIItem_Gauge::applyFill(float duration) {
     // The fill's texels are as wide as it is drawn, so this crops the image.
     const float u2 = r.getX() + ratio * width;
     fill->scaleTo(ratio, 1.0f, duration, kCosineCurve);
-    fill->setImageRect(0, r.getX(), r.getY(), u2, r.getW(), duration, kCosineCurve);
+    fill->animateImageUv(0, r.getX(), r.getY(), u2, r.getW(), duration, kCosineCurve);
 }
 
 bool UIItem_Gauge::update(float dt) {

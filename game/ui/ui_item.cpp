@@ -267,7 +267,7 @@ void UIItem::moveToEffectPoint(float screenX, float screenY, float duration, std
     markWorldInputSet();
 }
 
-void UIItem::placeFacingCamera(float distance, float yOffset) {
+void UIItem::placeBeforeCamera(float distance, float yOffset) {
     UIServices::CameraView view;
     if (!UIServices::getCameraView(&view)) {
         return;

@@ -205,7 +205,7 @@ public:
     // Puts the widget distance units in front of the field camera (negative:
     // where a 2-unit item fills the view height), raised by yOffset, facing
     // the camera.
-    void placeFacingCamera(float distance, float yOffset);
+    void placeBeforeCamera(float distance, float yOffset);
 
     static bool isAnimating(const UIItem* item);
 

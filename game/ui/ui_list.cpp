@@ -262,7 +262,16 @@ void UIItem_List::render() {
     }
     if (holder3D != nullptr && worldMatrix != nullptr) {
         menu.CustomSprite::setPosition(0.0f, 0.0f, 0.0f);
-        menu.setMatrix(worldMatrix);
+        // The menu's pixels in the widget's world units (y up), then the
+        // widget's placement.
+        float values[16];
+        for (int column = 0; column < 4; ++column) {
+            values[column] = worldMatrix[column] * Window::kPixelUnit;
+            values[4 + column] = -worldMatrix[4 + column] * Window::kPixelUnit;
+            values[8 + column] = worldMatrix[8 + column] * Window::kPixelUnit;
+            values[12 + column] = worldMatrix[12 + column];
+        }
+        menu.setMatrix(values);
     }
     menu.render();
 }

@@ -70,7 +70,7 @@ void UIItem_MasterQuartzInfo::setMasterQuartz(std::uint16_t id, PTexture2D* text
     const auto setBar = [&](std::uint32_t n, float width) {
         if (UIItem_Sprite2* bar = bars[n]) {
             bar->scaleTo(width, 1.0f, t, 3);
-            bar->setImageRect(0, 0.0f, 0.0f, kBarLength * width, 16.0f, t, 3);
+            bar->animateImageUv(0, 0.0f, 0.0f, kBarLength * width, 16.0f, t, 3);
         }
     };
     if (id == kNoQuartz) {

@@ -208,10 +208,10 @@ void UIItem_Sprite::render3DQuad() {
 bool UIItem_Sprite2::init(UIItem* parentItem, float x1, float y1, float x2, float y2, float u1, float v1, float u2,
                           float v2, PTexture2D* tex) {
     setCursorRect(x1, y1, x2, y2);
-    setImageRect(0, u1, v1, u2, v2, 0.0f, 0);
-    setImageRect(1, u1, v1, u2, v2, 0.0f, 0);
-    setStoredRect(0, Vector4(u1, v1, u2, v2));
-    setStoredRect(1, Vector4(u1, v1, u2, v2));
+    animateImageUv(0, u1, v1, u2, v2, 0.0f, 0);
+    animateImageUv(1, u1, v1, u2, v2, 0.0f, 0);
+    setImageBaseUv(0, Vector4(u1, v1, u2, v2));
+    setImageBaseUv(1, Vector4(u1, v1, u2, v2));
     setImage(0, orDefault(tex), true);
     setParent(parentItem);
     return true;
@@ -241,8 +241,8 @@ UIItem_Sprite2* UIItem_Sprite2::createInScript(UIScript* script, std::int32_t in
     item->setCursorRect(f(x1), f(y1), f(x2), f(y2));
     item->moveTo(f(x1), f(y1), 0.0f, 0);
     item->sizeTo(f(x2 - x1), f(y2 - y1), 0.0f, 0);
-    item->setImageRect(0, f(u1), f(v1), f(u2), f(v2), 0.0f, 0);
-    item->setStoredRect(0, Vector4(f(u1), f(v1), f(u2), f(v2)));
+    item->animateImageUv(0, f(u1), f(v1), f(u2), f(v2), 0.0f, 0);
+    item->setImageBaseUv(0, Vector4(f(u1), f(v1), f(u2), f(v2)));
     item->setImage(0, orDefault(tex), true);
     if (script != nullptr && !script->setItem(index, item, priority, parentIndex)) {
         delete item;
@@ -251,16 +251,16 @@ UIItem_Sprite2* UIItem_Sprite2::createInScript(UIScript* script, std::int32_t in
     return item;
 }
 
-Vector4 UIItem_Sprite2::getImageRect(std::int32_t index) const { return imageRect[index & 1].current; }
-Vector4 UIItem_Sprite2::getImageRectTarget(std::int32_t index) const { return imageRect[index & 1].target; }
-Vector4 UIItem_Sprite2::getStoredRect(std::int32_t index) const { return storedRect[index & 1]; }
+Vector4 UIItem_Sprite2::getImageUv(std::int32_t index) const { return imageUv[index & 1].current; }
+Vector4 UIItem_Sprite2::getImageUvTarget(std::int32_t index) const { return imageUv[index & 1].target; }
+Vector4 UIItem_Sprite2::getImageBaseUv(std::int32_t index) const { return imageBaseUv[index & 1]; }
 
-void UIItem_Sprite2::setImageRect(std::int32_t index, float u1, float v1, float u2, float v2, float duration,
-                                  std::int32_t curve) {
-    imageRect[index & 1].set(Vector4(u1, v1, u2, v2), duration, curve);
+void UIItem_Sprite2::animateImageUv(std::int32_t index, float u1, float v1, float u2, float v2, float duration,
+                                    std::int32_t curve) {
+    imageUv[index & 1].set(Vector4(u1, v1, u2, v2), duration, curve);
 }
 
-void UIItem_Sprite2::setStoredRect(std::int32_t index, const Vector4& rect) { storedRect[index & 1] = rect; }
+void UIItem_Sprite2::setImageBaseUv(std::int32_t index, const Vector4& rect) { imageBaseUv[index & 1] = rect; }
 
 void UIItem_Sprite2::setImage(std::int32_t index, PTexture2D* tex, bool warn) {
     if ((index & 1) == 0) {
@@ -279,8 +279,8 @@ void UIItem_Sprite2::setCursorRect(float left, float top, float third, float bot
 }
 
 bool UIItem_Sprite2::update(float dt) {
-    (void)imageRect[0].update(dt);
-    (void)imageRect[1].update(dt);
+    (void)imageUv[0].update(dt);
+    (void)imageUv[1].update(dt);
     return UIItem::update(dt);
 }
 
@@ -291,7 +291,7 @@ void UIItem_Sprite2::render() {
     const Vector2 p = getWorldPosition(true, true);
     const float* r = cursorRect;
     const Vector2 s = getWorldShake();
-    Vector4 uv = getImageRect(0);
+    Vector4 uv = getImageUv(0);
     const float angle = getWorldRotation();
     float pivotX = s.getX();
     float pivotY = s.getY();
@@ -320,7 +320,7 @@ void UIItem_Sprite2::render() {
     }
     std::uint32_t drawFlags = 0;
     if (maskTexture != nullptr) {
-        const Vector4 m = getImageRect(1);
+        const Vector4 m = getImageUv(1);
         const float w2 = UIDraw::textureWidth(maskTexture);
         const float h2 = UIDraw::textureHeight(maskTexture);
         SpritePendingTexture& second = getSpritePendingParameters().second;

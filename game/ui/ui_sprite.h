@@ -69,12 +69,12 @@ public:
     bool init(UIItem* parent, float x1, float y1, float x2, float y2, float u1, float v1, float u2, float v2,
               Zizuz::PRendering::PTexture2D* texture);
 
-    virtual Vector4 getImageRect(std::int32_t index) const;
-    virtual Vector4 getImageRectTarget(std::int32_t index) const;
-    virtual Vector4 getStoredRect(std::int32_t index) const;
-    virtual void setImageRect(std::int32_t index, float u1, float v1, float u2, float v2, float duration,
-                              std::int32_t curve);
-    virtual void setStoredRect(std::int32_t index, const Vector4& rect);
+    virtual Vector4 getImageUv(std::int32_t index) const;
+    virtual Vector4 getImageUvTarget(std::int32_t index) const;
+    virtual Vector4 getImageBaseUv(std::int32_t index) const;
+    virtual void animateImageUv(std::int32_t index, float u1, float v1, float u2, float v2, float duration,
+                                std::int32_t curve);
+    virtual void setImageBaseUv(std::int32_t index, const Vector4& rect);
 
     // Index 0 the main texture, 1 the mask; a null texture warns when asked.
     void setImage(std::int32_t index, Zizuz::PRendering::PTexture2D* texture, bool warn);
@@ -82,8 +82,8 @@ public:
     bool update(float dt) override;
     void render() override;
 
-    LerpedValue<Vector4> imageRect[2];
-    Vector4 storedRect[2] = {Vector4::zero(), Vector4::zero()};
+    LerpedValue<Vector4> imageUv[2];
+    Vector4 imageBaseUv[2] = {Vector4::zero(), Vector4::zero()};
     Zizuz::PRendering::PTexture2D* texture = nullptr;
     Zizuz::PRendering::PTexture2D* maskTexture = nullptr;
     TextureEntry* textureEntry = nullptr;

@@ -40,6 +40,7 @@
 #include "game/battle/battle_proc.h"
 #include "game/draw/windows/button_menu.h"
 #include "game/draw/windows/list_menu.h"
+#include "game/camp/active_notice_log.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/objects/object_work.h"
@@ -55,6 +56,7 @@
 #include "tests/framework/core/archive_fixture.h"
 #include "tests/support/bmp_reader.h"
 #include "tests/startup/road_colours.h"
+#include "tests/support/golden_image.h"
 #include "tests/support/png_writer.h"
 #include "tests/support/title_pictures.h"
 #include "tests/support/tone_measure.h"
@@ -119,6 +121,7 @@ constexpr std::size_t kTalkPictureFrame = 472;
 constexpr std::size_t kWaysPictureFrame = 538;
 constexpr std::size_t kRestPictureFrame = 602;
 constexpr std::size_t kBoxPictureFrame = 744;
+constexpr std::size_t kHudPictureFrame = 777;
 constexpr std::size_t kReturnPictureFrame = 962;
 
 struct FrameFold {
@@ -135,6 +138,13 @@ struct RoadFrame {
     bool boxOpened = false;
     std::uint32_t boxItems = 0;
     std::uint32_t namedItem = 9999;  // the item texts name (9998)
+    // The item of an item notice the HUD's log holds, waiting or shown
+    // (-1 none).
+    std::int32_t noticeItem = -1;
+    // Whether a line of the log shows (not only waits), and the HUD root's
+    // alpha as its widgets see it (0 without a HUD).
+    bool noticeShown = false;
+    float hudAlpha = 0.0f;
     // The message window's rectangle (x, y, width, height), its text size
     // and the line it keeps for its speaker's name.
     float messageRect[4] = {};
@@ -319,6 +329,22 @@ public:
             road.messagePage = static_cast<std::uint32_t>(field->m_msgWindow.pageStart);
             road.eventRunning = field->isEventThreadRunning();
             road.namedItem = field->getLastTreasureItem();
+            const UIItem_ActiveNoticeLog& notices = field->m_noticeLog;
+            for (const UIItem_ActiveNoticeLog::Line& line : notices.lines) {
+                if (line.life > 0.0f && line.notice.kind == 1) {
+                    road.noticeItem = line.notice.id;
+                    road.noticeShown = true;
+                }
+            }
+            for (std::uint32_t n = 0; n < notices.count(); ++n) {
+                if (const UIItem_ActiveNoticeLog::Notice* waiting = notices.peek(n); waiting != nullptr &&
+                                                                                     waiting->kind == 1) {
+                    road.noticeItem = waiting->id;
+                }
+            }
+            if (const FieldHudRoot* hud = field->getHudRoot(); hud != nullptr) {
+                road.hudAlpha = hud->getShownAlpha();
+            }
             const char* text = message.getShownText();
             road.messageText = text != nullptr ? text : "";
             road.ways = menuFrame(field->m_listMenus[0]);
@@ -599,6 +625,51 @@ ZizuzTest::Bitmap roadPicture(const std::string& root, const std::string& name) 
                                            rgb.data(), picture.width, picture.height));
     }
     return picture;
+}
+
+// The HUD's three corners of a road picture side by side on black: the
+// calendar (upper left), the notice log and the charge gauge (lower left),
+// the to-do list and the party panel (right); rows top first, RGB. Only the
+// HUD's own pieces are kept: the scene's edges between them come out a
+// little differently from one compiler's build to another's.
+struct PictureCrop {
+    std::uint32_t x, y, width, height;
+};
+constexpr PictureCrop kHudCorners[] = {{48, 0, 120, 160}, {0, 560, 330, 160}, {970, 236, 300, 484}};
+constexpr PictureCrop kHudPieces[] = {
+    {53, 0, 107, 152},     // the calendar's plate
+    {37, 577, 294, 30},    // the notice's plate
+    {0, 651, 67, 34},      // the charge gauge
+    {976, 245, 280, 60},   // the to-do list's two rows
+    {1033, 305, 171, 415}, // the party panel's plate
+    {1022, 607, 221, 55},  // the party's status window
+};
+constexpr std::uint32_t kHudCornersWidth = 120 + 330 + 300;
+constexpr std::uint32_t kHudCornersHeight = 484;
+bool onHudPiece(std::uint32_t x, std::uint32_t y) {
+    for (const PictureCrop& piece : kHudPieces) {
+        if (x >= piece.x && x < piece.x + piece.width && y >= piece.y && y < piece.y + piece.height) {
+            return true;
+        }
+    }
+    return false;
+}
+std::vector<std::uint8_t> hudCorners(const ZizuzTest::Bitmap& picture) {
+    std::vector<std::uint8_t> rows(std::size_t{kHudCornersWidth} * kHudCornersHeight * 3, 0);
+    std::uint32_t left = 0;
+    for (const PictureCrop& crop : kHudCorners) {
+        for (std::uint32_t y = 0; y < crop.height; ++y) {
+            for (std::uint32_t x = 0; x < crop.width; ++x) {
+                if (!onHudPiece(crop.x + x, crop.y + y)) {
+                    continue;
+                }
+                const std::array<std::uint8_t, 3> p = picture.at(crop.x + x, crop.y + y);
+                std::copy(p.begin(), p.end(), rows.begin() + (std::size_t{y} * kHudCornersWidth + left + x) * 3);
+            }
+        }
+        left += crop.width;
+    }
+    return rows;
 }
 
 // A pixel's green and blue against its red: what the light's strength and
@@ -901,6 +972,7 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
                                "PApplication::screenshot: road_wall.bmp", "PApplication::screenshot: road_walked.bmp",
                                "PApplication::screenshot: road_talk.bmp", "PApplication::screenshot: road_ways.bmp",
                                "PApplication::screenshot: road_rest.bmp", "PApplication::screenshot: road_box.bmp",
+                               "PApplication::screenshot: road_hud.bmp",
                                "BattleProc::setupBattle(encount=1)", "exitField(\"demo01\")",
                                "FieldMap::initField end(demo01,)", "PApplication::screenshot: road_return.bmp",
                                "KX3Script::CommonRelease()",
@@ -1216,12 +1288,35 @@ TEST(DemoReplay, TheRoadFromTheTitleIntoTheFieldMatchesItsStatesPicturesAndMusic
     EXPECT_EQ(atBox.boxItems, 1u);
     // "open" has swung the lid up: the inside shows.
     EXPECT_GT(RoadColours::shareOf(box, inside), 0.0) << "the open box's inside";
+    // Once the box's message has closed the log holds the box's item's
+    // notice.
+    std::size_t noticeFrame = boxFrame;
+    while (noticeFrame < run.road.size() && run.road[noticeFrame].noticeItem != DemoTool::kDemoBoxItem.id) {
+        ++noticeFrame;
+    }
+    ASSERT_LT(noticeFrame, run.road.size()) << "the box's notice";
+    EXPECT_FALSE(run.road[noticeFrame].messageOpen) << "after its message";
     EXPECT_FALSE(run.road[kReturnPictureFrame].messageOpen) << "Enter closed it";
     // The order the player meets them in (no line of the log marks a talk
     // or a box): the talk's window closed before the box's flag is set, both
     // before the box's picture, which the log holds before the battle's
     // set-up.
     EXPECT_LT(talkEnd, boxFrame) << "the talk before the box";
+
+    // The HUD over the field once the box's message has closed, as the
+    // player sees it: the calendar's date block at the upper left, the
+    // box's notice and the charge gauge at the lower left, the to-do list
+    // from the navigation table over the party panel and its icon at the
+    // right; the three corners against field_hud.png.
+    const ZizuzTest::Bitmap hud = roadPicture(root, "road_hud");
+    ASSERT_EQ(hud.width, kPictureWidth);
+    const RoadFrame& atHud = run.road[kHudPictureFrame];
+    EXPECT_FLOAT_EQ(atHud.hudAlpha, 1.0f) << "the HUD shows on the walked map";
+    EXPECT_TRUE(atHud.noticeShown) << "the box's notice shows";
+    EXPECT_EQ(atHud.noticeItem, DemoTool::kDemoBoxItem.id);
+    EXPECT_FALSE(atHud.messageOpen);
+    ZizuzTest::expectMatchesGolden(std::string(KORVANE_SOURCE_DIR) + "/tests/data/golden", "field_hud",
+                                   hudCorners(hud), kHudCornersWidth, kHudCornersHeight, 24);
     EXPECT_FALSE(run.road[talkEnd].boxOpened) << "the box still closed after the talk";
 
     // Back from the battle: the player on the field again where he stands,
@@ -1401,8 +1496,10 @@ TEST(DemoReplay, TheCampMenuSwapsThePartyAndGivesTheFieldItsNewLeader) {
     };
     EXPECT_EQ(logged("-CampMenu::open()"), 1) << "the menu opens once";
     EXPECT_EQ(logged("-CampMenu::close()"), 1) << "and closes once";
-    // The opening effect (work 3 is 0 on a new game) and both stand images.
-    EXPECT_TRUE(inOrder(sink, {"-CampMenu::open()", "loadEffectData(data/effects/system/ui_camp03.eff)",
+    // The opening effect and both stand images. The demo's new game starts
+    // in chapter 1 (work 3, so that the HUD's calendar shows), so the effect
+    // is the menu look's, not the prologue's ui_camp03.
+    EXPECT_TRUE(inOrder(sink, {"-CampMenu::open()", "loadEffectData(data/effects/system/ui_camp02.eff)",
                                "load asset: I_ST_C000", "load asset: I_ST_C001", "-CampMenu::close()"}));
     EXPECT_EQ(logged("mount pkg: data/asset/D3D11/I_ST_"), 0) << "the stand images are the demo's";
     const std::uint16_t party[2] = {DemoTool::kDemoCampMember, DemoTool::kDemoLeader};

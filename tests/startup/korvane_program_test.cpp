@@ -170,12 +170,12 @@ TEST(KorvaneProgram, HiddenEntersTheMapTheCommandLineNames) {
 TEST(KorvaneProgram, PlaysTheDemoReplayInAWindowOnVulkanAndQuitsWithZero) {
     // The road's picture checks: the title, the menu, the field, the return
     // from the battle, the walk up to the map's character, her talk, her two
-    // choice menus and the opened box.
+    // choice menus, the opened box and the HUD with the box's notice.
     const char* const pictures[] = {KORVANE_GAME_ROOT "/road_title.bmp",  KORVANE_GAME_ROOT "/road_menu.bmp",
                                     KORVANE_GAME_ROOT "/road_field.bmp",  KORVANE_GAME_ROOT "/road_return.bmp",
                                     KORVANE_GAME_ROOT "/road_walked.bmp", KORVANE_GAME_ROOT "/road_talk.bmp",
                                     KORVANE_GAME_ROOT "/road_ways.bmp",   KORVANE_GAME_ROOT "/road_rest.bmp",
-                                    KORVANE_GAME_ROOT "/road_box.bmp"};
+                                    KORVANE_GAME_ROOT "/road_box.bmp",    KORVANE_GAME_ROOT "/road_hud.bmp"};
     for (const char* picture : pictures) {
         std::filesystem::remove(picture);
     }

@@ -16,6 +16,7 @@
 #include "tools/demo/demo_casino.h"
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_fonts.h"
+#include "tools/demo/demo_hud.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_movies.h"
 #include "tools/demo/demo_panel_models.h"
@@ -74,7 +75,8 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
         // take that path and the other clusters the compressed one; the
         // large sheets of a few flat pieces pack small compressed.
         const std::string large(image.name);
-        const bool compressed = large == "I_WINDOW4" || large == "I_WINDOW5" || large == "I_WINDOW7" ||
+        const bool compressed = large == "I_WINDOW1" || large == "I_WINDOW2" || large == "I_WINDOW4" ||
+                                large == "I_WINDOW5" || large == "I_WINDOW7" ||
                                 large == "I_SCRADJ" || large == "I_LOG";
         packageOf(packages, image.package)
             ->add(image.name, std::string(image.name) + ".tex.clu", "p_texture", std::move(cluster),
@@ -102,7 +104,8 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
     const std::pair<const char*, Picture> reportImages[] = {{"I_REPORT_DAY_BK", reportBackgroundPicture(false)},
                                                             {"I_REPORT_CHAP_BK", reportBackgroundPicture(true)},
                                                             {"I_REPORT_ICON", reportIconPicture()},
-                                                            {"I_NOTE_MEDAL", noteMedalPicture()}};
+                                                            {"I_NOTE_MEDAL", noteMedalPicture()},
+                                                            {kDemoRendaImage, rendaSheetPicture()}};
     for (const auto& [name, picture] : reportImages) {
         DemoPackage package;
         package.add(name, std::string(name) + ".tex.clu", "p_texture", textureCluster(picture), PkgTool::Method::Lz4);
@@ -176,6 +179,7 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
         files.push_back({path, std::move(empty)});
     }
     addSystemEffects(files);
+    addHudEffects(files);
     return buildDemoWalls(files, problem) && buildDemoDoor(files, problem) && buildDemoProps(files, problem) &&
            buildDemoPanelAssets(files, problem) &&
            buildDemoCharacters(files, problem) && buildDemoBattle(files, problem) && buildDemoSounds(files, problem) &&

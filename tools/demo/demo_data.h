@@ -33,7 +33,7 @@ constexpr DemoImage kDemoImages[] = {
     {"I_WHITE", "I_SYSTEM"},          {"I_FAILCHECK", "I_SYSTEM"},       {"I_BLACK", "I_SYSTEM"},
     {"I_DITHER_MATRIX", "I_SYSTEM"},  {"I_FLT_001", "I_FILTER"},         {"I_FLT_BLACK_A0", "I_FILTER"},
     {"I_FLT_BLACK_A1", "I_FILTER"},   {"I_SIMPLE_PARTICLE", "I_SIMPLE_PARTICLE"}, {"I_EF_SPARK", "I_EF_SPARK"},
-    {"I_WINDOW1", "I_SYSTEM"},        {"I_R_SHADOW", "I_SYSTEM"},        {"I_ICONS", "I_SYSTEM"},
+    {"I_WINDOW1", "I_SYSTEM"},        {"I_WINDOW2", "I_SYSTEM"},         {"I_R_SHADOW", "I_SYSTEM"},        {"I_ICONS", "I_SYSTEM"},
     {"I_WINDOW3", "I_SYSTEM"},        {"I_STEAMKEY", "I_SYSTEM"},        {"I_WINDOW5", "I_SYSTEM"},
     {"I_WINDOW7", "I_SYSTEM"},        {"I_SCRADJ", "I_SCRADJ"},          {"I_WINDOW4", "I_SYSTEM"},
     {"I_LOG", "I_SYSTEM"},

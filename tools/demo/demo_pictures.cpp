@@ -6,6 +6,7 @@
 
 #include "tools/demo/demo_icons.h"
 #include "tools/demo/demo_paint.h"
+#include "tools/demo/demo_hud.h"
 #include "tools/demo/demo_panel_sheets.h"
 
 namespace DemoTool {
@@ -74,7 +75,7 @@ struct WindowImageLook {
 constexpr std::uint32_t kWindow1Fill = 0xD0283460u;
 constexpr std::uint32_t kWindow3Fill = 0xD0302418u;
 constexpr WindowImageLook kWindowImages[] = {
-    {"I_WINDOW1", 1024, 512, kWindow1Fill, 0xFF7080B8u}, {"I_WINDOW2", 256, 256, 0xD0403020u, 0xFFA08860u},
+    {"I_WINDOW1", 1024, 1024, kWindow1Fill, 0xFF7080B8u}, {"I_WINDOW2", 2048, 1024, 0xD0403020u, 0xFFA08860u},
     {"I_WINDOW3", 2048, 1024, kWindow3Fill, kWindow3Border}, {"I_WINDOW4", 2048, 1024, 0xD0204030u, 0xFF60A078u},
     {"I_WINDOW5", 2048, 1024, 0xD0302040u, 0xFF9070A8u},  {"I_WINDOW6", 256, 256, 0xD0402828u, 0xFFA87070u},
     {"I_WINDOW7", 2048, 1024, 0xD0283840u, 0xFF7098A8u},  {"I_WINDOW8", 256, 256, 0xD0383820u, 0xFFA0A068u},
@@ -243,6 +244,9 @@ Picture windowImagePicture(const std::string& name) {
                 picture.set(x, y, edge ? look.border : look.fill);
             }
         }
+        // The field HUD's pieces first: where the sheet's own meet them,
+        // those win (the HUD reads them as the demo draws them).
+        paintHudPieces(picture, name);
         if (name == "I_WINDOW3") {
             for (std::uint32_t column = 0; column < kBubbleColumns; ++column) {
                 for (std::uint32_t row = 0; row + 1 < std::size(kBubbleRows); ++row) {
@@ -331,8 +335,8 @@ Picture systemImagePicture(const std::string& name) {
     // image, the button menus' buttons from the third; the options screen's
     // slider and headers and the battle HUD's common marks from the fifth,
     // the shop's labels from the seventh.
-    if (name == "I_WINDOW1" || name == "I_WINDOW3" || name == "I_WINDOW4" || name == "I_WINDOW5" ||
-        name == "I_WINDOW7") {
+    if (name == "I_WINDOW1" || name == "I_WINDOW2" || name == "I_WINDOW3" || name == "I_WINDOW4" ||
+        name == "I_WINDOW5" || name == "I_WINDOW7") {
         return windowImagePicture(name);
     }
     // The message log window's pieces.

@@ -5,6 +5,7 @@
 #include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_encounter.h"
 #include "tools/demo/demo_fishing.h"
+#include "tools/demo/demo_hud.h"
 #include "tools/demo/demo_map_jump.h"
 #include "tools/demo/demo_quests.h"
 #include "tools/demo/demo_routes.h"
@@ -62,7 +63,7 @@ std::string systemScriptSource(const DemoOptions& options) {
               std::to_string(kDemoLeader) + formationLines() + "\n  item 0 " + std::to_string(kDemoBaitItem.id) + " " +
               std::to_string(kDemoBaitCount) + "\n  item 0 " + std::to_string(kDemoRodItem.id) + " 1\n  item 0 " +
               std::to_string(kDemoRodPart.id) + " 1\n  item 4 0 " + std::to_string(kDemoStartVuve) + "\n  item 23 0 " +
-              std::to_string(kDemoStartMedals) + shardLines() + startingCardLines() + leaderQuartzLines() + "\n  set_flag " + std::to_string(kDemoStageFlag) + "\n  map_change \"" +
+              std::to_string(kDemoStartMedals) + shardLines() + startingCardLines() + leaderQuartzLines() + startHudWorkLines() + "\n  set_flag " + std::to_string(kDemoStageFlag) + "\n  map_change \"" +
               kDemoFieldMap + "\" \"DefaultEntry\" 0\n  return\n";
     // The treasure box at the look point: it opens (its "open" clip) with
     // its sound, the item going to the party, and a message names the item
@@ -70,7 +71,7 @@ std::string systemScriptSource(const DemoOptions& options) {
     // closed and silent.
     source += "LP_tbox:\n  if [ cmd{ field_ctrl 14 0 } ] @LP_tbox_closed\n  se_voice 0 " + std::to_string(kDemoBoxSe.id) +
               " 1.0 0 0.0 0.0 0 65535 0.0 0.0 0.0 1.0 \"\" 0 0 0 0 1 0 0 0 0\n  msg_show 0xFFFF \"" +
-              kDemoBoxMessage + "\"\n  message_wait\n  msg_close 0\nLP_tbox_closed:\n  return\n";
+              kDemoBoxMessage + "\"\n  message_wait\n  msg_close 0" + boxNoticeLine() + "\nLP_tbox_closed:\n  return\n";
     source += routeJumpSource() + questReportVoiceSource() + mapJumpSource();
     if (options.encounter) {
         source += demoBattleFadeSource();

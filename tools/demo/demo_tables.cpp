@@ -16,6 +16,7 @@
 #include "tools/demo/demo_puzzle.h"
 #include "tools/demo/demo_quests.h"
 #include "tools/demo/demo_routes.h"
+#include "tools/demo/demo_hud.h"
 #include "tools/demo/demo_map_jump.h"
 #include "tools/demo/demo_icons.h"
 #include "tools/demo/demo_infinity.h"
@@ -92,6 +93,7 @@ Table textTable() {
     addQuestTexts(table);
     addMapJumpTexts(table);
     addInfinityTexts(table);
+    addHudTexts(table);
     return table;
 }
 
@@ -570,6 +572,7 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_mission", TblTool::writeTable(missionTable())});
         tables.push_back({"t_infinity", TblTool::writeTable(infinityTable())});
         tables.push_back({"t_route", TblTool::writeTable(routeTable())});
+        tables.push_back({"t_navi", TblTool::writeTable(naviTable())});
         tables.push_back({"t_quest", TblTool::writeTable(questTable())});
         tables.push_back({"t_jump", TblTool::writeTable(mapJumpTable())});
         tables.push_back({"t_naviicon", TblTool::writeTable(naviIconTable())});

@@ -530,7 +530,10 @@ void endlessDungeon(std::vector<Schema>& schemas) {
 
 // The mini-games: the fishing table beside its fishing points ("t_fish")
 // and the result screen's ranks, stage titles and texts ("t_mg_result");
-// the versus block puzzle's characters ("t_mg07", beside "text_lst").
+// mini-game 13's dial and ring values and scoring rules ("t_mg13"; its
+// character rows share their kind name with the viewer's and are written
+// as bytes); the quiz's questions and host lines ("t_mg15"); the versus
+// block puzzle's characters ("t_mg07", beside "text_lst").
 void miniGames(std::vector<Schema>& schemas) {
     schemas.insert(schemas.end(), {
         {"rod_base", {{"id", T::U16}, {"wheelTurnTime", T::F32}, {"needleTurnTime", T::F32}, {"distanceScale", T::F32},
@@ -543,6 +546,13 @@ void miniGames(std::vector<Schema>& schemas) {
         {"MGRank", {{"gameId", T::I32}, {"stage", T::I32}, {"rank", T::I32}, {"minScore", T::I32}, {"itemSetId", T::U16}}},
         {"MGStage", {{"gameId", T::I32}, {"stage", T::I32}, {"title", T::String}}},
         {"MGText", {{"id", T::I16}, {"text", T::String}}},
+        {"GameParam", {{"needleSpeed", T::F32}, {"centerAngle", T::F32}, {"sideAngle", T::F32}, {"ringSpeed", T::F32},
+                       {"ringPower", T::F32}, {"ringLimitA", T::F32}, {"ringLimitB", T::F32}, {"ringLimitC", T::F32},
+                       {"ringLimitD", T::F32}, {"ringScaleEnd", T::F32}, {"ringScaleStart", T::F32}}},
+        {"ScoreParam", {{"mask", T::U16}, {"points", T::U16}}},
+        {"QuizData", {{"id", T::I32}, {"question", T::String}, {"answer", T::I32}, {"choice0", T::String},
+                      {"choice1", T::String}, {"choice2", T::String}, {"choice3", T::String}, {"comment", T::String}}},
+        {"TalkData", {{"id", T::I32}, {"text", T::String}}},
         {"MG07ChrData", {{"id", T::I16}, {"level", T::I16}, {"style", T::I16}, {"portrait", T::String},
                          {"effect", T::String}, {"voiceStart", T::I16}, {"voiceWin", T::I16}, {"voiceLose", T::I16},
                          {"unlockFlag", T::U16}, {"clearFlag", T::U16}, {"pickFlag", T::U16}}},

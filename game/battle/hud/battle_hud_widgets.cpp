@@ -2,10 +2,6 @@
 
 #include <cstdio>
 
-void UIBtlActionTitle::setTitle(const char* text) {
-    std::snprintf(m_title, sizeof m_title, "%s", text != nullptr ? text : "");
-}
-
 void BattleMarkerMgr::buildMarkerSet() {
     clearMarkers(nullptr);
     built = 1;

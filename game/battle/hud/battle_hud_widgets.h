@@ -10,6 +10,7 @@
 #include "engine/core/vector_math.h"
 
 #include "game/battle/hud/battle_menu.h"
+#include "game/battle/hud/ui_btl_action_title.h"
 #include "game/ui/ui_item.h"
 
 class BattleCharWork;
@@ -104,17 +105,6 @@ public:
     std::uint8_t areaFlags[3] = {};
     Zizuz::PArray<Zizuz::Math::Vector3> targetMarks;
     std::uint32_t refreshes = 0;
-};
-
-// The action's title plate.
-class UIBtlActionTitle : public UIItem {
-public:
-    const char* getName() const override { return "UIBtlActionTitle"; }
-    void setTitle(const char* text);
-    const char* getTitle() const { return m_title; }
-
-private:
-    char m_title[64] = {};
 };
 
 // The S-break banner.

@@ -172,7 +172,7 @@ void UIItem_BraveOrderEff::setOrder(const BraveOrderRecord& order) {
     const BattleUIData* turns = find(m_table, rows[2]);
     if (bannerSprite != nullptr && plate != nullptr) {
         const auto& v = plate->layout;
-        bannerSprite->setImageRect(0, v[kSourceLeft], v[kSourceTop], v[kSourceRight], v[kSourceBottom], 0.0f, 0);
+        bannerSprite->animateImageUv(0, v[kSourceLeft], v[kSourceTop], v[kSourceRight], v[kSourceBottom], 0.0f, 0);
     }
     if (turnsText != nullptr && turns != nullptr) {
         const Zizuz::Math::Vector2 at = BattleUiRows::position(turns);

@@ -90,6 +90,10 @@ public:
     // The largest link level of the character with anyone, at least 1; 1
     // for ids above 63.
     std::uint8_t getHighestLinkLevel(std::uint32_t id) const;
+    std::uint8_t getMaxLinkLevel(std::uint32_t id) const { return getHighestLinkLevel(id); }
+    // The link colour of the character in the current team: its slot byte
+    // of the partner table in use; 255 for ids above 63.
+    std::uint8_t getLinkColor(std::uint32_t id) const { return getByteA(id); }
 
     // Rows 1-7, columns 0-10; 0xFFFF elsewhere and in empty slots.
     std::uint16_t getLinkValue(std::uint32_t row, std::uint32_t column) const;
@@ -127,6 +131,8 @@ public:
     // The page's ids in order (0xFFFF past its count).
     std::uint16_t getCampLinkPageId(std::int32_t page, std::uint32_t slot) const;
     std::uint32_t getCampLinkPageCount(std::int32_t page) const;
+    // The page 1-7 that lists the character; 0 when none does.
+    std::int32_t getStatusPage(std::uint16_t id) const;
 
     // The level cap of the links: the link byte, 1-7.
     std::uint8_t getLinkLevelCap() const { return m_linkByte; }

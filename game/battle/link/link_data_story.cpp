@@ -59,6 +59,20 @@ std::uint32_t LinkDataMgr::getCampLinkPageCount(std::int32_t page) const {
     return validPage(page) ? m_campPageCounts[page - 1] : 0;
 }
 
+std::int32_t LinkDataMgr::getStatusPage(std::uint16_t id) const {
+    if (id == kNoPartner) {
+        return 0;
+    }
+    for (std::uint32_t page = 0; page < kCampPages; ++page) {
+        for (std::uint32_t slot = 0; slot < m_campPageCounts[page]; ++slot) {
+            if (m_campPages[page][slot] == id) {
+                return static_cast<std::int32_t>(page + 1);
+            }
+        }
+    }
+    return 0;
+}
+
 bool LinkDataMgr::isPairChanged(std::uint32_t a, std::uint32_t b) const { return isPair(a, b) && m_changed[a][b] != 0; }
 
 void LinkDataMgr::setPairChanged(std::uint32_t a, std::uint32_t b, bool changed) {

@@ -1,6 +1,7 @@
 #include "game/battle/result/battle_result_manager.h"
 
 #include "game/app/kx3_app.h"
+#include "game/battle/battle_proc.h"
 
 void BattleResultManager::reset() {
     turnCount = 0;
@@ -13,6 +14,14 @@ void BattleResultManager::reset() {
     itemEntryMarks = 0;
     battleOver = 0;
     resultChars.clear();
+    skipping = 0;
+    active = 0;
+    winner = nullptr;
+}
+
+bool BattleResultManager::isSkipping() {
+    const BattleProc* battle = getBattleProc();
+    return battle != nullptr && battle->resultManager != nullptr && battle->resultManager->skipping != 0;
 }
 
 bool BattleResultManager::getTacticalPoint(std::uint32_t kind) {

@@ -72,6 +72,17 @@ public:
     std::uint8_t battleOver = 0;
     // The fighters the result screen shows (the controller hands them over).
     BattleCharList resultChars;
+    // Set while the player skips the result sequence: the panels' waits end
+    // at once and their counting sounds stay silent.
+    std::uint8_t skipping = 0;
+    // Set while a result sequence runs.
+    std::uint8_t active = 0;
+    // The character that won the battle (null: none recorded).
+    BattleCharWork* winner = nullptr;
+    BattleCharWork* getWinner() const { return winner; }
+    void setWinner(BattleCharWork* character) { winner = character; }
+    // The running battle's skip flag, false without a battle or manager.
+    static bool isSkipping();
 
 private:
     // The fade to black, then hold seconds more: true once both are over.

@@ -1,6 +1,7 @@
 #include "game/draw/windows/free_wait_marker.h"
 
 #include "game/app/kx3_app.h"
+#include "game/draw/windows/wait_marker.h"
 
 void FreeWaitMarker::hide() {
     x = y = -1.0f;
@@ -27,5 +28,5 @@ void FreeWaitMarker::draw() {
         return;
     }
     float colour[4] = {1.0f, 1.0f, 1.0f, alpha.current};
-    (void)app->drawIcon(140, x - 24.0f, y + 12.0f * app->appTimeSin(2.0f) - 24.0f, 48.0f, 48.0f, colour, 1.0f);
+    drawWaitMarker(x, y, colour, false);
 }

@@ -3,10 +3,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "framework/animation/node_matrices.h"
 #include "game/app/field_scene.h"
 #include "game/app/kx3_app.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/draw/sprite_renderer.h"
+#include "game/draw/windows/wait_marker.h"
 #include "game/draw/windows/window_images.h"
 #include "game/draw/windows/window_view_placement.h"
 
@@ -52,8 +54,8 @@ Window::~Window() { freeMatrices(); }
 
 void Window::freeMatrices() {
     delete[] baseMatrix;
-    delete[] workMatrix;
-    baseMatrix = workMatrix = nullptr;
+    delete[] drawMatrix;
+    baseMatrix = drawMatrix = nullptr;
     placement = nullptr;
 }
 
@@ -62,9 +64,9 @@ void Window::ensureMatrices() {
         baseMatrix = new float[16];
         SpriteMatrix::identity(baseMatrix);
     }
-    if (workMatrix == nullptr) {
-        workMatrix = new float[16];
-        SpriteMatrix::identity(workMatrix);
+    if (drawMatrix == nullptr) {
+        drawMatrix = new float[16];
+        SpriteMatrix::identity(drawMatrix);
     }
 }
 
@@ -327,51 +329,80 @@ void Window::centerOnScreen(bool horizontal, bool vertical) {
     }
 }
 
-void Window::composePlacement() {
+void Window::drawWithBase() {
+    float values[16];
+    for (int n = 0; n < 4; ++n) {
+        values[n] = baseMatrix[n] * kPixelUnit;
+        values[4 + n] = -baseMatrix[4 + n] * kPixelUnit;
+        values[8 + n] = baseMatrix[8 + n];
+        values[12 + n] = baseMatrix[12 + n];
+    }
+    setMatrixValues(values);
+}
+
+void Window::setMatrix(const float* matrix) {
+    if (matrix == nullptr) {
+        return;
+    }
+    float values[16];
+    std::memcpy(values, matrix, sizeof values);
+    setMatrixValues(values);
+}
+
+void Window::setMatrixValues(const float values[16]) {
     ensureMatrices();
-    // The window's pixel space (one pixel 1/540 unit at scale 1, y down),
-    // the scale, then the rotation about x, y and z, then the position,
-    // then the base.
-    float m[16];
-    float r[16];
-    float t[16];
-    SpriteMatrix::scaling(m, m_scale3D[0] * kPixelUnit, -m_scale3D[1] * kPixelUnit, m_scale3D[2] * kPixelUnit);
-    const float cx = std::cos(m_rotation3D[0]), sx = std::sin(m_rotation3D[0]);
-    const float cy = std::cos(m_rotation3D[1]), sy = std::sin(m_rotation3D[1]);
-    const float cz = std::cos(m_rotation3D[2]), sz = std::sin(m_rotation3D[2]);
-    const float rx[16] = {1, 0, 0, 0, 0, cx, sx, 0, 0, -sx, cx, 0, 0, 0, 0, 1};
-    const float ry[16] = {cy, 0, -sy, 0, 0, 1, 0, 0, sy, 0, cy, 0, 0, 0, 0, 1};
-    const float rz[16] = {cz, sz, 0, 0, -sz, cz, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    SpriteMatrix::multiply(r, m, rx);
-    SpriteMatrix::multiply(m, r, ry);
-    SpriteMatrix::multiply(r, m, rz);
-    SpriteMatrix::translation(t, m_position3D[0], m_position3D[1], m_position3D[2]);
-    SpriteMatrix::multiply(m, r, t);
-    SpriteMatrix::multiply(workMatrix, m, baseMatrix);
-    placement = workMatrix;
+    placement = drawMatrix;
+    std::memcpy(drawMatrix, values, sizeof(float) * 16);
 }
 
-void Window::setMatrix(const float matrix[16]) {
+void Window::setPlacementPosition(const Zizuz::Math::Vector3& position) {
     ensureMatrices();
-    std::memcpy(baseMatrix, matrix, sizeof(float) * 16);
-    composePlacement();
+    baseMatrix[12] = position.getX();
+    baseMatrix[13] = position.getY();
+    baseMatrix[14] = position.getZ();
+    drawWithBase();
 }
 
-void Window::setMatrixValues(const float values[16]) { setMatrix(values); }
+namespace {
 
-void Window::setPosition3D(const float position[3]) {
-    std::memcpy(m_position3D, position, sizeof m_position3D);
-    composePlacement();
+float placementAxisLength(const float* row) { return std::sqrt(row[0] * row[0] + row[1] * row[1] + row[2] * row[2]); }
+
+}  // namespace
+
+void Window::setPlacementRotation(const Zizuz::Math::Vector3& angles) {
+    ensureMatrices();
+    // Row i of the rotation in row-vector form is column i of the engine's
+    // column-vector matrix.
+    const Zizuz::Math::Matrix3 rotation = eulerToMatrix3(angles.getX(), angles.getY(), angles.getZ());
+    for (int axis = 0; axis < 3; ++axis) {
+        float* row = baseMatrix + 4 * axis;
+        const float length = placementAxisLength(row);
+        const Zizuz::Math::Vector3 turned = rotation.getCol(axis) * length;
+        row[0] = turned.getX();
+        row[1] = turned.getY();
+        row[2] = turned.getZ();
+    }
+    drawWithBase();
 }
 
-void Window::setRotation3D(const float angles[3]) {
-    std::memcpy(m_rotation3D, angles, sizeof m_rotation3D);
-    composePlacement();
-}
-
-void Window::setScale3D(const float scale[3]) {
-    std::memcpy(m_scale3D, scale, sizeof m_scale3D);
-    composePlacement();
+void Window::setPlacementScale(const Zizuz::Math::Vector3& scale) {
+    ensureMatrices();
+    for (int axis = 0; axis < 3; ++axis) {
+        float* row = baseMatrix + 4 * axis;
+        const float length = placementAxisLength(row);
+        // An axis scaled to nothing has lost its direction: it takes its
+        // unturned one again rather than dividing by zero.
+        float direction[3] = {axis == 0 ? 1.0f : 0.0f, axis == 1 ? 1.0f : 0.0f, axis == 2 ? 1.0f : 0.0f};
+        if (length > 0.0f && std::isfinite(length)) {
+            for (int n = 0; n < 3; ++n) {
+                direction[n] = row[n] / length;
+            }
+        }
+        for (int n = 0; n < 3; ++n) {
+            row[n] = scale[axis] * direction[n];
+        }
+    }
+    drawWithBase();
 }
 
 void Window::setOrigin(float left, float top, float right, float bottom) {
@@ -431,9 +462,5 @@ void Window::drawWaitCursor() {
             y = 1012.0f;
         }
     }
-    const float bob = 12.0f * app->appTimeSin(2.0f);
-    (void)app->drawIcon(140, x - 24.0f, y + bob - 24.0f, 48.0f, 48.0f, m_colour, 1.0f);
-    if ((m_flags & kTalkWindow) != 0 && app->isFieldIdleInState()) {
-        (void)app->drawIcon(139, x - 24.0f, y + bob - 12.0f, 48.0f, 48.0f, m_colour, 1.0f);
-    }
+    drawWaitMarker(x, y, m_colour, (m_flags & kTalkWindow) != 0 && app->isFieldIdleInState());
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/core/vector_math.h"
 #include "framework/core/lerped_value.h"
 #include "game/draw/custom_sprite.h"
 
@@ -66,11 +67,19 @@ public:
     virtual void buildFrame();
     virtual void buildFrameAlt();
     virtual void centerOnScreen(bool horizontal, bool vertical);
-    virtual void setMatrix(const float matrix[16]);
+    // The last five operations place the window in 3D space. setMatrix
+    // hands a copy of the 16 values (null: nothing) to setMatrixValues,
+    // which makes them the draw matrix. The placement operations change the
+    // window's base placement (three axis rows and a translation row, rows
+    // of four, a point a row vector on the left) and draw with it in world
+    // units: diag(1/540, -1/540, 1, 1) x base.
+    virtual void setMatrix(const float* matrix);
     virtual void setMatrixValues(const float values[16]);
-    virtual void setPosition3D(const float position[3]);
-    virtual void setRotation3D(const float angles[3]);
-    virtual void setScale3D(const float scale[3]);
+    virtual void setPlacementPosition(const Zizuz::Math::Vector3& position);
+    // The axis rows keep their lengths (the scale).
+    virtual void setPlacementRotation(const Zizuz::Math::Vector3& angles);
+    // The axis rows keep their directions (the rotation).
+    virtual void setPlacementScale(const Zizuz::Math::Vector3& scale);
 
     void setOrigin(float left, float top, float right, float bottom);
     void setActive(bool on);
@@ -86,9 +95,10 @@ public:
     // placements) taken into the window's placement matrix.
     void takeSpritePlacement() {
         const CustomSprite& sprite = *this;
-        setScale3D(sprite.m_scale3D);
-        setRotation3D(sprite.m_rotation3D);
-        setPosition3D(sprite.m_position3D);
+        using Zizuz::Math::Vector3;
+        setPlacementScale(Vector3(sprite.m_scale3D[0], sprite.m_scale3D[1], sprite.m_scale3D[2]));
+        setPlacementRotation(Vector3(sprite.m_rotation3D[0], sprite.m_rotation3D[1], sprite.m_rotation3D[2]));
+        setPlacementPosition(Vector3(sprite.m_position3D[0], sprite.m_position3D[1], sprite.m_position3D[2]));
     }
     void resetTextScale() { textScale = 1.0f; }
     // The name a script gives the window ("wndMain"), cut at 15 bytes.
@@ -102,9 +112,11 @@ public:
     void computeFrameAlt(WindowVertex out[kFrameVertices]) const;
 
     std::uint32_t m_flags = 0;
+    // The matrix the window is drawn with (not owned; null: plain 2D), and
+    // the two matrices of the 3D placement, made on first use.
     float* placement = nullptr;
     float* baseMatrix = nullptr;
-    float* workMatrix = nullptr;
+    float* drawMatrix = nullptr;
     float vrOffsetX = 0.0f;
     float vrOffsetY = 0.0f;
     float vrDistance = 0.0f;
@@ -132,8 +144,6 @@ protected:
     void drawFrame(Zizuz::PRendering::PTexture2D* image);
     // The 3D placement matrices, made as identity on first use.
     void ensureMatrices();
-    void composePlacement();
-    float m_position3D[3] = {};
-    float m_rotation3D[3] = {};
-    float m_scale3D[3] = {1.0f, 1.0f, 1.0f};
+    // diag(1/540, -1/540, 1, 1) x base handed to setMatrixValues.
+    void drawWithBase();
 };

@@ -200,7 +200,7 @@ void UIItem_ActiveMenu::layoutStatusWindows() {
         icon->setCursorRect(0.0f, 0.0f, kIconSize, kIconSize);
         icon->setImage(0, HudImages::get(*app, HudImages::kWindow2).texture, true);
         const float top = static_cast<float>(value - 1) * kIconSize + kIconTop;
-        icon->setImageRect(0, kIconLeft, top, kIconLeft + kIconSize, top + kIconSize, 0.0f, 0);
+        icon->animateImageUv(0, kIconLeft, top, kIconLeft + kIconSize, top + kIconSize, 0.0f, 0);
     }
 }
 

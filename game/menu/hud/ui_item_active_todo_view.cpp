@@ -132,6 +132,9 @@ void UIItem_ActiveTodoView::render() {
         if (u == 0.0f || row == nullptr || plates[i] == nullptr) {
             continue;
         }
+        // The plate cuts from the sheet as it stands now: one loaded after
+        // the list was built, else the fallback picture.
+        plates[i]->lineTexture = image.texture;
         plates[i]->fadeTo(u * hud, 0.0f, 0);
         plates[i]->render();
         const char* text = row->text.c_str();

@@ -451,6 +451,7 @@ void MiniGame07::choosePause(std::int32_t choice) {
 
 void MiniGame07::fillSoloResult() {
     if (resultScreen != nullptr) {
+        resultScreen->resetValueColumns();
         resultScreen->clearLines();
         (void)resultScreen->addScoreLine(0, 7000, left.chainBonus);
         (void)resultScreen->addScoreLine(1, 7001, left.blocksCleared * 10);
@@ -458,7 +459,7 @@ void MiniGame07::fillSoloResult() {
         (void)resultScreen->addSeparator(99);
         (void)resultScreen->addScoreLine(MinigameResult::kTotalLine, 10,
                                          left.chainBonus + left.blocksCleared * 10 + left.dropBonus);
-        resultScreen->moveTo(-320.0f, -540.0f, 0.0f, 0);
+        resultScreen->placeContainer(-320.0f);
         resultScreen->bestScore = bestAtStart;
         resultScreen->stage = 0;
         resultScreen->open();

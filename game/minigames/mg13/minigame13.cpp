@@ -1,35 +1,317 @@
+// Mini-game 13's load, release and field restore, its frame step and draw,
+// the eyewear the scene script asks for, and its values in a replay's frame
+// record. The turn flow is in minigame13_flow.cpp.
 #include "game/minigames/mg13/minigame13.h"
 
+#include "framework/core/text_helpers.h"
 #include "game/app/frame_state_record.h"
+#include "game/app/kx3_app.h"
+#include "game/app/kx3_app_save_areas.h"
+#include "game/camera_effects/kx3_camera_mngr.h"
+#include "game/draw/texture_entry.h"
+#include "game/draw/texture_mgr.h"
+#include "game/field/char_work.h"
+#include "game/field/field_map.h"
+#include "game/minigames/common/minigame_result.h"
+#include "game/tables/text_tables.h"
+#include "game/title/minigame_record.h"
 
-void MiniGame13::setUp(std::int32_t argument) {
-    partnerId = argument;
-    calls.add("load", {argument});
+namespace {
+
+constexpr std::uint32_t kCharacterFlags = 0x20180;
+constexpr std::uint32_t kCameraFlags = 0x54;
+constexpr const char* kEyewearPoint = "megane_point";
+
+FieldMap* gameField() {
+    KX3App* app = getApp();
+    return app != nullptr ? dynamic_cast<FieldMap*>(app->getFieldMap()) : nullptr;
 }
 
-std::int32_t MiniGame13::stepScript(float) {
-    calls.add("stepScript");
-    return 0;
+// The character of the id on the map, else made from its name row; created
+// tells which.
+CharWork* borrowCharacter(FieldMap& field, std::uint16_t id, bool& created) {
+    created = false;
+    if (CharWork* found = field.findChara(id, 1); found != nullptr) {
+        return found;
+    }
+    KX3App* app = getApp();
+    const NameTable* names = app != nullptr ? app->getNameTable() : nullptr;
+    const NameTableData* row = names != nullptr ? names->findBaseEntry(id) : nullptr;
+    if (row == nullptr) {
+        frameworkLog(1, "Mg13: character %d is neither on the map nor in the name table\n", static_cast<int>(id));
+        return nullptr;
+    }
+    const Zizuz::Math::Vector3 zero(0.0f, 0.0f, 0.0f);
+    CharWork* made = field.createChara(row->m_model.text(), row->m_name.text(), id, zero, zero,
+                                       Zizuz::Math::Vector3(1.0f, 1.0f, 1.0f), -1.0f, -1.0f, 1, 1, 3, 8, true, 0, false);
+    created = made != nullptr;
+    return made;
+}
+
+// What load does to each of the two characters: its flags kept, its
+// animation script again, on the ground, shown and in the game's pose.
+void prepareCharacter(CharWork& character, std::uint32_t& savedFlags) {
+    savedFlags = character.getCharFlags();
+    KX3App* app = getApp();
+    const NameTable* names = app != nullptr ? app->getNameTable() : nullptr;
+    const NameTableData* row = names != nullptr ? names->find(character.getId()) : nullptr;
+    if (row != nullptr) {
+        (void)character.loadAniScript(row->m_animationScript.text(), false, false);
+    }
+    character.setFlags(kCharacterFlags, true);
+    character.activate(true);
+    (void)character.callAniFunction("Ani_MG13_Load", 1);
+}
+
+void restoreCharacter(CharWork* character, std::uint32_t savedFlags) {
+    if (character == nullptr) {
+        return;
+    }
+    (void)character->callAniFunction("Ani_MG13_Release", 1);
+    character->clearFlags(~savedFlags, true);
+    character->setFlags(savedFlags, true);
+}
+
+std::uint16_t playerCharacterId() {
+    KX3App* app = getApp();
+    return app != nullptr && app->getWork(108) == 37 ? 29 : 0;
+}
+
+}  // namespace
+
+MiniGame13::MiniGame13() : work(new Mg13::Work()) {
+    if (work != nullptr) {
+        work->game = this;
+    }
+}
+
+MiniGame13::~MiniGame13() {
+    if (work != nullptr && work->loaded) {
+        releaseGame();
+    }
+    delete work;
+    work = nullptr;
+}
+
+std::uint32_t MiniGame13::storedBest() {
+    KX3App* app = getApp();
+    KX3App::SaveAreas* areas = app != nullptr ? app->getSaveAreas() : nullptr;
+    return areas != nullptr ? MinigameRecord(areas->cardDecks).getBest13() : 0u;
+}
+
+void MiniGame13::storeBest(std::uint32_t value) {
+    KX3App* app = getApp();
+    if (KX3App::SaveAreas* areas = app != nullptr ? app->getSaveAreas() : nullptr; areas != nullptr) {
+        MinigameRecord(areas->cardDecks).setBest13(value);
+    }
+}
+
+void MiniGame13::setUp(std::int32_t argument) {
+    if (work == nullptr) {
+        return;
+    }
+    Mg13::Work& w = *work;
+    KX3App* app = getApp();
+    if (app != nullptr) {
+        app->minigameActive = 1;
+    }
+    FieldMap* field = gameField();
+    if (field != nullptr) {
+        field->stopCharaMarks();
+        field->hideMinimap();
+        field->hideFieldHud(0.4f, 0xFFFFFFFFu);
+        field->setRiderWaitAnimations();
+    }
+    w.table = new Mg13::DataTable();
+    if (w.table != nullptr) {
+        (void)w.table->load();
+    }
+    if (!w.script.load(kScriptPath)) {
+        frameworkLog(1, "Mg13: \"%s\" could not be loaded; the turns act nothing out\n", kScriptPath);
+    }
+    w.partnerId = static_cast<std::uint16_t>(argument);
+    const std::uint16_t playerId = playerCharacterId();
+    if (field != nullptr) {
+        bool created = false;
+        w.player = borrowCharacter(*field, playerId, created);
+        field->setPlayerChr(playerId);
+        if (w.player != nullptr) {
+            prepareCharacter(*w.player, w.playerSavedFlags);
+        }
+        w.partner = borrowCharacter(*field, w.partnerId, w.partnerCreated);
+        if (w.partner != nullptr) {
+            prepareCharacter(*w.partner, w.partnerSavedFlags);
+        }
+        FieldCharacterRecords& records = field->getCharacterRecords();
+        w.savedCompanion = records.companionId;
+        records.companionId = w.partnerId;
+    }
+    if (app != nullptr) {
+        w.texture = app->getTextureMgr().loadTexture("I_MG13_00", nullptr, 0, -1);
+    }
+    Zizuz::PRendering::PTexture2D* image = w.texture != nullptr ? w.texture->texture : nullptr;
+    static const Mg13::DataTable kEmpty;
+    const Mg13::DataTable& table = w.table != nullptr ? *w.table : kEmpty;
+    w.roulette.build(image, table);
+    w.ring.build(image, table);
+    w.keyHelp.build();
+    createResult(kGameId);
+    if (KX3CameraMngr* camera = app != nullptr ? app->getCameraMngr() : nullptr; camera != nullptr) {
+        camera->savePreset(0);
+        w.savedCamera = camera->getParam();
+        w.cameraSaved = true;
+        camera->requestSnap();
+        camera->reset();
+        camera->setFlags(kCameraFlags);
+    }
+    w.main.levels[w.main.current].state = Mg13::kSetup;
+    w.loaded = true;
+}
+
+std::int32_t MiniGame13::stepScript(float dt) {
+    if (work == nullptr) {
+        return 0;
+    }
+    Mg13::Work& w = *work;
+    w.main.run(dt);
+    w.roulette.update(dt);
+    w.ring.update(dt);
+    (void)w.keyHelp.update(dt);
+    w.script.update(dt);
+    return w.main.ran() != Mg13::kEnd ? 1 : 0;
 }
 
 std::int32_t MiniGame13::stepField(float) { return 1; }
 
+void MiniGame13::draw() {
+    if (work == nullptr) {
+        return;
+    }
+    work->roulette.draw();
+    work->ring.draw();
+    work->keyHelp.renderHelp();
+    if (resultScreen != nullptr) {
+        resultScreen->render();
+    }
+}
+
 bool MiniGame13::release(bool leavingMap) {
-    calls.add("release");
+    releaseGame();
     if (!leavingMap) {
-        calls.add("restoreField");
+        restoreField();
     }
     return true;
 }
 
-void MiniGame13::putOnEyewear() { calls.add("putOnEyewear"); }
+void MiniGame13::releaseGame() {
+    if (work == nullptr || !work->loaded) {
+        return;
+    }
+    Mg13::Work& w = *work;
+    KX3App* app = getApp();
+    restoreCharacter(w.player, w.playerSavedFlags);
+    restoreCharacter(w.partner, w.partnerSavedFlags);
+    FieldMap* field = gameField();
+    if (field != nullptr) {
+        if (w.partnerCreated && w.partner != nullptr) {
+            field->releaseCharacter(w.partner);
+        }
+        field->getCharacterRecords().companionId = w.savedCompanion;
+        field->setPlayerChr(playerCharacterId());
+        for (std::uint32_t* asset : {&w.playerEyewearAsset, &w.partnerEyewearAsset}) {
+            if (*asset != 0) {
+                (void)field->unloadAsset(nullptr, *asset);
+            }
+            *asset = 0;
+        }
+    }
+    w.player = w.partner = nullptr;
+    w.partnerCreated = false;
+    delete w.table;
+    w.table = nullptr;
+    w.script.release();
+    w.roulette.release();
+    w.ring.release();
+    w.keyHelp.release();
+    if (app != nullptr && w.texture != nullptr) {
+        app->getTextureMgr().releaseTexture(w.texture);
+    }
+    w.texture = nullptr;
+    releaseResult();
+    if (app != nullptr) {
+        app->minigameActive = 0;
+    }
+    w.loaded = false;
+}
+
+void MiniGame13::restoreField() {
+    KX3App* app = getApp();
+    if (FieldMap* field = gameField(); field != nullptr) {
+        field->reinitAfterMinigame();
+        field->showMinimap();
+        field->showFieldHud(0.4f, 0xFFFFFFFFu);
+    }
+    if (KX3CameraMngr* camera = app != nullptr ? app->getCameraMngr() : nullptr; camera != nullptr) {
+        camera->loadPreset(0);
+        camera->requestSnap();
+        if (work != nullptr && work->cameraSaved) {
+            camera->getParam() = work->savedCamera;
+        }
+        camera->clearFlags(kCameraFlags);
+        camera->reset();
+    }
+    if (FieldMap* field = gameField(); field != nullptr) {
+        field->resetPlayer(false, true);
+    }
+}
+
+void MiniGame13::putOnEyewear() {
+    FieldMap* field = gameField();
+    if (work == nullptr || field == nullptr || work->table == nullptr) {
+        return;
+    }
+    Mg13::Work& w = *work;
+    struct Wearer {
+        CharWork* character;
+        std::uint32_t* asset;
+    } wearers[] = {{w.player, &w.playerEyewearAsset}, {w.partner, &w.partnerEyewearAsset}};
+    for (Wearer& wearer : wearers) {
+        if (wearer.character == nullptr) {
+            continue;
+        }
+        const char* model = w.table->eyewearModelFor(wearer.character->getId());
+        // A second call keeps the asset the first loaded.
+        if (*wearer.asset == 0) {
+            *wearer.asset = field->loadAsset(model, -1);
+        }
+        if (field->findAttachment(wearer.character, kEyewearPoint, model) == nullptr) {
+            field->detachAttachment(wearer.character, kEyewearPoint, false);
+            (void)field->attachEquip(wearer.character, kEyewearPoint, model, 9999, 255, nullptr, 1, 0);
+        }
+        wearer.character->setMeshVisible(kEyewearPoint, 1, 1);
+    }
+}
 
 void MiniGame13::writeFrameState(FrameStateWriter& writer) const {
-    writer.addU32("mg13Partner", static_cast<std::uint32_t>(partnerId));
-    writer.addU32("mg13Calls", calls.total());
+    if (work == nullptr) {
+        return;
+    }
+    const Mg13::Work& w = *work;
+    writer.addU32("mg13State", static_cast<std::uint32_t>(w.main.levels[w.main.current].previous) |
+                                   static_cast<std::uint32_t>(w.main.top) << 8);
+    writer.addU32("mg13Results", w.playerResult | w.partnerResult << 8);
+    writer.addU32("mg13Inputs", static_cast<std::uint32_t>(w.roulette.active) |
+                                    static_cast<std::uint32_t>(w.ring.active) << 1 | w.roulette.result << 8 |
+                                    w.ring.result << 16);
+    writer.addFloat("mg13Clock", w.roulette.time);
+    writer.addFloat("mg13Ring", w.ring.progress);
+    writer.addU32("mg13Eyewear", (w.playerEyewearAsset != 0 ? 1u : 0u) | (w.partnerEyewearAsset != 0 ? 2u : 0u));
+    if (resultScreen != nullptr && !isUIItemHidden(resultScreen)) {
+        resultScreen->writeFrameState(writer);
+    }
 }
 
 void installMiniGame13() {
     static const MinigameRow row = minigameBaseRow<MiniGame13>();
-    setMinigameRow(113, &row);
+    setMinigameRow(MiniGame13::kGameId, &row);
 }

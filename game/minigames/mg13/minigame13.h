@@ -1,31 +1,112 @@
-// Mini-game 13 as far as the manager and the scene scripts drive it: loaded
-// with its partner's character id, released and giving the field back. Its
-// dial, ring and turns come with the game itself: until then it is over at
-// its first script step, and what reached it is recorded.
+// Mini-game 13 (id 113): the player and a partner each stop the needle of a
+// dial and then a ring on the field; a scene script acts each outcome out,
+// and the summed points go to the shared result screen with a best score,
+// a reward rank and an offer to play again. The game borrows the two
+// characters, the companion slot and the camera for its time.
 #pragma once
 
 #include <cstdint>
 
+#include "game/camera_effects/camera_param.h"
 #include "game/minigames/common/minigame_base.h"
-#include "game/minigames/common/script_call_record.h"
+#include "game/minigames/common/script_pair.h"
+#include "game/minigames/mg13/mg13_data_table.h"
+#include "game/minigames/mg13/mg13_state_stack.h"
+#include "game/minigames/mg13/mg13_widgets.h"
 #include "game/minigames/minigame_script_sides.h"
+
+class CharWork;
+class MiniGame13;
+class ObjectWork;
+struct TextureEntry;
+
+namespace Mg13 {
+
+// The main flow's states.
+enum MainState : std::int32_t {
+    kFadeIn,
+    kFadeOutState,
+    kSetup,
+    kPlayerStart,
+    kPlayerInput1,
+    kPlayerInput1After,
+    kPlayerInput2,
+    kPlayerInput2After,
+    kPartnerStart,
+    kPartnerInput1,
+    kPartnerInput1After,
+    kPartnerInput2,
+    kPartnerInput2After,
+    kResultAction,
+    kResult,
+    kRetryMenu,
+    kEnd,
+    kMainStates
+};
+
+struct Work {
+    Work();
+    Work(const Work&) = delete;
+    Work& operator=(const Work&) = delete;
+
+    StateStack<Work> main;
+    MiniGame13* game = nullptr;
+    CameraParam savedCamera;
+    bool cameraSaved = false;
+    DataTable* table = nullptr;
+    CharWork* player = nullptr;
+    CharWork* partner = nullptr;
+    std::uint16_t partnerId = 0;
+    std::uint16_t savedCompanion = 0xFFFF;
+    ObjectWork* target = nullptr;
+    ScriptPair script;
+    TextureEntry* texture = nullptr;
+    Roulette roulette;
+    PowerRing ring;
+    KeyHelp keyHelp;
+    std::uint32_t playerResult = 0;
+    std::uint32_t partnerResult = 0;
+    std::uint32_t playerSavedFlags = 0;
+    std::uint32_t partnerSavedFlags = 0;
+    std::uint32_t playerEyewearAsset = 0;
+    std::uint32_t partnerEyewearAsset = 0;
+    bool partnerCreated = false;
+    bool loaded = false;
+};
+
+// The rank of a total in the result table (game 113, stage 0; 0 without one).
+std::int32_t rankOfTotal(const MinigameResult* screen, std::int32_t total);
+// The two turns' words as the result script reads them: every bit of either,
+// the miss bit only when both missed.
+std::uint32_t combinedResult(std::uint32_t player, std::uint32_t partner);
+
+}  // namespace Mg13
 
 class MiniGame13 : public MinigameBase, public MiniGame13Script {
 public:
-    ~MiniGame13() override = default;
+    static constexpr std::int32_t kGameId = 113;
+    static constexpr const char* kScriptPath = "data/scripts/minigame/dat/mg13.dat";
+    static constexpr std::uint32_t kBestScoreByte = 416;
+
+    MiniGame13();
+    ~MiniGame13() override;
     // load: the start argument is the partner's character id.
     void setUp(std::int32_t argument);
     std::int32_t stepScript(float dt) override;
     std::int32_t stepField(float dt) override;
-    void draw() {}
+    void draw();
     // The release, then the field restore unless the map is being left.
     bool release(bool leavingMap);
+    void releaseGame();
+    void restoreField();
     void putOnEyewear() override;
-    // The partner and the calls that reached the game.
     void writeFrameState(FrameStateWriter& writer) const;
 
-    std::int32_t partnerId = 0;
-    ScriptCallRecord calls;
+    // The stored best of the game (the record's 32-bit word at 416).
+    static std::uint32_t storedBest();
+    static void storeBest(std::uint32_t value);
+
+    Mg13::Work* work = nullptr;
 };
 
 // Installs game 13's row (113) in the manager's table.

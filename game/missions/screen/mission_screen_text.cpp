@@ -106,7 +106,7 @@ void setProgress(UIItem_Sprite2* gauge, UIItem_Text* label, std::int32_t current
         gauge->sizeTo(width, 20.0f, 0.0f, 0);
         gauge->setCursorRect(0.0f, 0.0f, width, 20.0f);
         for (std::int32_t image = 0; image < 2; ++image) {
-            gauge->setImageRect(image, 375.0f, 185.0f, 375.0f + width, 205.0f, 0.0f, 0);
+            gauge->animateImageUv(image, 375.0f, 185.0f, 375.0f + width, 205.0f, 0.0f, 0);
         }
     }
     if (label != nullptr) {

@@ -56,7 +56,7 @@ void UIItem_MissionInfo::show(std::int32_t listKind, bool visible, std::int32_t 
     if (master) {
         if (headingPlate != nullptr) {
             for (std::int32_t image = 0; image < 2; ++image) {
-                headingPlate->setImageRect(image, 942, 515, 1242, 565, 0.0f, 0);
+                headingPlate->animateImageUv(image, 942, 515, 1242, 565, 0.0f, 0);
             }
         }
         missions.getMasterProgress(slot, &progress);
@@ -66,7 +66,7 @@ void UIItem_MissionInfo::show(std::int32_t listKind, bool visible, std::int32_t 
     } else {
         if (headingPlate != nullptr) {
             for (std::int32_t image = 0; image < 2; ++image) {
-                headingPlate->setImageRect(image, 942, 465, 1242, 515, 0.0f, 0);
+                headingPlate->animateImageUv(image, 942, 465, 1242, 515, 0.0f, 0);
             }
         }
         missions.getLimitedProgress(slot, &progress);

@@ -315,9 +315,12 @@ public:
     std::int32_t isLotteryAvailable(std::uint8_t kind) const;
 
     // ---- Generated floors as the field asks them ----
-    // The generated battle set of the id, null when there is none.
-    static const std::uint8_t* getBattleSet(std::int32_t battleSetId);
-    static const std::uint8_t* getMonsterSet(std::int32_t battleSetId, std::int32_t monsterSetId);
+    // The battle set of a floor's encounter (the id is the monster's class)
+    // and the monster set of its entry (class, index), in the layouts of a
+    // map script's battle sets; null without a run or an entry. Each stays
+    // valid until the next call of its kind.
+    const std::uint8_t* getBattleSet(std::int32_t battleSetId);
+    const std::uint8_t* getMonsterSet(std::int32_t battleSetId, std::int32_t monsterSetId);
     // False when the floor leaves the placement as it is.
     static bool adjustBattlePlacement(float position[3], float* angle);
     // The map a battle on a floor or hills map of the run goes back to:

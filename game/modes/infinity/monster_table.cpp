@@ -152,6 +152,47 @@ BattleSlot& MonsterTable::battlePosition(std::int32_t monsterClass) {
     return s;
 }
 
+namespace {
+
+template <class T>
+void putRecordValue(std::uint8_t* record, std::uint32_t offset, T value) {
+    std::memcpy(record + offset, &value, sizeof value);
+}
+
+}  // namespace
+
+const std::uint8_t* MonsterTable::battleSetRecord(std::int32_t monsterClass) {
+    const BattleSlot& s = battlePosition(monsterClass);
+    std::uint8_t* r = m_battleSetRecord;
+    std::memset(r, 0, kBattleSetRecordSize);
+    for (std::uint32_t n = 0; n < 4; ++n) {
+        putRecordValue(r, 16 + 4 * n, s.position[n]);
+    }
+    putRecordValue(r, 32, s.radius);
+    putRecordValue(r, 36, s.limit);
+    putRecordValue(r, 40, s.battleNumber);
+    putRecordValue(r, 44, s.slotFlags);
+    putRecordValue(r, 48, s.valueA);
+    putRecordValue(r, 50, s.valueB);
+    putRecordValue(r, 56, s.valueC);
+    std::memcpy(r + 60, s.battleName, BattleSlot::kNameLength);
+    return r;
+}
+
+const std::uint8_t* MonsterTable::monsterSetRecord(std::int32_t monsterClass, std::int32_t index) {
+    const MonsterEntry* entry = entryFor(monsterClass, index);
+    if (entry == nullptr || !entry->available()) {
+        return nullptr;
+    }
+    std::uint8_t* r = m_monsterSetRecord;
+    std::memset(r, 0, kMonsterSetRecordSize);
+    putRecordValue(r, 0, index);
+    static_assert(sizeof entry->names == 128 && sizeof entry->chances == 8);
+    std::memcpy(r + 4, entry->names, sizeof entry->names);
+    std::memcpy(r + 132, entry->chances, sizeof entry->chances);
+    return r;
+}
+
 const MonsterEntry* MonsterTable::entryFor(std::int32_t monsterClass, std::int32_t index) const {
     if (owner != nullptr && owner->isInHubMap()) {
         return owner->getRaidGroup(nullptr);

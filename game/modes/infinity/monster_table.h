@@ -87,6 +87,18 @@ public:
     // none (-10000). A class outside 0-6 takes slot 0.
     BattleSlot& battlePosition(std::int32_t monsterClass);
 
+    // The field's battle-set record of the class's slot (92 bytes, as a map
+    // script's battle set: no map name, so the battle stays on this map; the
+    // position, its width and depth, the battle number, the flags, four
+    // values, a value and the battle script's name) and the monster set of
+    // an entry (148 bytes: the index, eight names, eight chances). Both are
+    // built in the table's own buffers, valid until the next call; null
+    // where no entry answers.
+    static constexpr std::uint32_t kBattleSetRecordSize = 92;
+    static constexpr std::uint32_t kMonsterSetRecordSize = 148;
+    const std::uint8_t* battleSetRecord(std::int32_t monsterClass);
+    const std::uint8_t* monsterSetRecord(std::int32_t monsterClass, std::int32_t index);
+
     // The repeat lists; group is 0 or 1, the forced flag makes it 2.
     void noteName(std::int32_t monsterClass, std::int32_t index, std::uint32_t list, std::uint32_t group, bool forced);
     void clearNames(std::uint32_t list, std::uint32_t group, bool forced);
@@ -117,6 +129,8 @@ private:
     // Entry indices by class - 1.
     Zizuz::PArray<std::uint8_t> m_classLists[kClassCount];
     Zizuz::PArray<NoteName> m_names[kNameGroups][kNameLists];
+    std::uint8_t m_battleSetRecord[kBattleSetRecordSize] = {};
+    std::uint8_t m_monsterSetRecord[kMonsterSetRecordSize] = {};
 };
 
 // The size factor of a field monster: a tenth step drawn in the status

@@ -66,7 +66,7 @@ void UIItem_TitleItem::setSelected(bool on) {
     const Vector2 origin = cellOrigin(cellIndex);
     const float top = origin.getY() + (on ? kCellHeight : 0.0f);
     if (cell != nullptr) {
-        cell->setImageRect(0, origin.getX(), top, origin.getX() + kCellWidth, top + kCellHeight, 0.0f, 0);
+        cell->animateImageUv(0, origin.getX(), top, origin.getX() + kCellWidth, top + kCellHeight, 0.0f, 0);
     }
     if (on) {
         if (anchor != nullptr) {

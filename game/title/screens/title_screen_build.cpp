@@ -341,11 +341,11 @@ void TitleScreen::showMenuPanel() {
     if (pictureSprite != nullptr) {
         const std::int32_t variant = app() != nullptr ? app()->getSystemValue(9) : 0;
         if (variant >= 14 && variant <= 17) {
-            pictureSprite->setImageRect(0, -120.0f, 0.0f, 1800.0f, 972.0f, 0.0f, 0);
-            pictureSprite->setImageRect(0, 0.0f, 0.0f, 1920.0f, 972.0f, 5.0f, 0);
+            pictureSprite->animateImageUv(0, -120.0f, 0.0f, 1800.0f, 972.0f, 0.0f, 0);
+            pictureSprite->animateImageUv(0, 0.0f, 0.0f, 1920.0f, 972.0f, 5.0f, 0);
         } else {
-            pictureSprite->setImageRect(0, 0.0f, 122.0f, 1920.0f, 1094.0f, 0.0f, 0);
-            pictureSprite->setImageRect(0, 0.0f, 18.6f, 1920.0f, 990.6f, 4.0f, 0);
+            pictureSprite->animateImageUv(0, 0.0f, 122.0f, 1920.0f, 1094.0f, 0.0f, 0);
+            pictureSprite->animateImageUv(0, 0.0f, 18.6f, 1920.0f, 990.6f, 4.0f, 0);
         }
     }
     if (pictureDetail != nullptr) {
@@ -479,7 +479,7 @@ void TitleScreen::updateAlwaysOn(float dt) {
     const bool wide = variant >= 14 && variant <= 17;
     // 1: the picture pan takes over once its ease enters the range.
     if (pictureSprite != nullptr) {
-        const UIItem::Vector4 uv = pictureSprite->getImageRect(0);
+        const UIItem::Vector4 uv = pictureSprite->getImageUv(0);
         if (!wide) {
             float top = uv.getY();
             if (top > 0.0f && top < 28.6f) {
@@ -487,9 +487,9 @@ void TitleScreen::updateAlwaysOn(float dt) {
                 if (top < 0.25f) {
                     top = 0.0f;
                 }
-                pictureSprite->setImageRect(0, 0.0f, top, 1920.0f, top + 972.0f, 0.0f, 0);
+                pictureSprite->animateImageUv(0, 0.0f, top, 1920.0f, top + 972.0f, 0.0f, 0);
             } else if (top < 0.0f) {
-                pictureSprite->setImageRect(0, 0.0f, 0.0f, 1920.0f, 972.0f, 0.0f, 0);
+                pictureSprite->animateImageUv(0, 0.0f, 0.0f, 1920.0f, 972.0f, 0.0f, 0);
             }
         } else {
             float left = uv.getX();
@@ -498,7 +498,7 @@ void TitleScreen::updateAlwaysOn(float dt) {
                 if (std::fabs(left) < 0.25f) {
                     left = 0.0f;
                 }
-                pictureSprite->setImageRect(0, left, 0.0f, left + 1920.0f, 972.0f, 0.0f, 0);
+                pictureSprite->animateImageUv(0, left, 0.0f, left + 1920.0f, 972.0f, 0.0f, 0);
             }
         }
     }
@@ -515,13 +515,13 @@ void TitleScreen::updateAlwaysOn(float dt) {
     }
     // 3: the cloud strips repeat without end.
     if (pressStartLayer != nullptr && !isUIItemHidden(pressStartLayer)) {
-        if (clouds1 != nullptr && !clouds1->imageRect[0].isRunning()) {
-            clouds1->setImageRect(0, 0.0f, 0.0f, 2048.0f, 972.0f, 0.0f, 0);
-            clouds1->setImageRect(0, -2048.0f, 0.0f, 0.0f, 972.0f, 11.0f, 0);
+        if (clouds1 != nullptr && !clouds1->imageUv[0].isRunning()) {
+            clouds1->animateImageUv(0, 0.0f, 0.0f, 2048.0f, 972.0f, 0.0f, 0);
+            clouds1->animateImageUv(0, -2048.0f, 0.0f, 0.0f, 972.0f, 11.0f, 0);
         }
-        if (clouds2 != nullptr && !clouds2->imageRect[0].isRunning()) {
-            clouds2->setImageRect(0, 0.0f, 1026.0f, 2048.0f, 1998.0f, 0.0f, 0);
-            clouds2->setImageRect(0, -2048.0f, 1026.0f, 0.0f, 1998.0f, 26.0f, 0);
+        if (clouds2 != nullptr && !clouds2->imageUv[0].isRunning()) {
+            clouds2->animateImageUv(0, 0.0f, 1026.0f, 2048.0f, 1998.0f, 0.0f, 0);
+            clouds2->animateImageUv(0, -2048.0f, 1026.0f, 0.0f, 1998.0f, 26.0f, 0);
         }
     }
     // 4, 5: the press-start alpha and the pulse.

@@ -132,6 +132,16 @@ TEST_F(PartyChanges, TheAllowanceFillsTheFixedMembersAsTheyJoin) {
     }
 }
 
+TEST_F(PartyChanges, TheReserveCountIsThePartyBeyondFourUpToEight) {
+    EXPECT_EQ(m_app.getReserveCount(), 0) << "no party";
+    join({1, 2, 3});
+    EXPECT_EQ(m_app.getReserveCount(), 0);
+    join({4, 5, 6});
+    EXPECT_EQ(m_app.getReserveCount(), 2);
+    join({7, 8, 9, 10, 11});
+    EXPECT_EQ(m_app.getReserveCount(), 4) << "eleven members count as eight";
+}
+
 TEST_F(PartyChanges, OnePassMovesTheFirstOfTwoAdjacentAwayMembers) {
     join({1, 2, 3, 4});
     m_app.set_menu_chr_flag(2, KX3App::kAwayBit, 0);

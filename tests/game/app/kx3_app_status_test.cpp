@@ -324,6 +324,32 @@ TEST_F(CharacterStatusRules, HealsTakeTheBonusesOfTheHealersMasterQuartz) {
     m_app.getTables().masterQuartz = nullptr;
 }
 
+TEST_F(CharacterStatusRules, QuartzExperienceIsCorrectedByTheListedCharacterLevel) {
+    writeRows("t_mstqrt", {row("MasterQuartzChrLv", {{"key", N{5}}, {"value", N{10}}}),
+                           row("MasterQuartzChrLv", {{"key", N{14}}, {"value", N{40}}})});
+    MasterQuartzTable quartz;
+    m_app.getTables().masterQuartz = &quartz;
+    EXPECT_EQ(m_app.getMasterQuartzCharLevel(5), 10);
+    EXPECT_EQ(m_app.getMasterQuartzCharLevel(7), 0) << "a quartz level the table does not list";
+    const struct {
+        std::int32_t exp, quartzLevel, enemyLevel, slotKind, corrected, result;
+    } cases[] = {
+        {1000, 5, 10, 0, 1000, 100},  // the listed level itself: neutral
+        {1000, 5, 30, 0, 6000, 600},  // twenty levels above: six times
+        {1000, 5, 30, 1, 6000, 150},  // a sub quartz takes a quarter
+        {1000, 5, 5, 0, 100, 10},     // five levels below: a tenth
+        {1, 5, 10, 1, 1, 1},          // never below 1
+        {0, 14, 40, 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        std::int32_t corrected = -1;
+        EXPECT_EQ(m_app.correctMasterQuartzExp(c.exp, c.quartzLevel, c.enemyLevel, c.slotKind, &corrected), c.result)
+            << c.exp << " Lv" << c.quartzLevel << " enemy " << c.enemyLevel << " slot " << c.slotKind;
+        EXPECT_EQ(corrected, c.corrected);
+    }
+    m_app.getTables().masterQuartz = nullptr;
+}
+
 TEST_F(CharacterStatusRules, TheHealsCoinFlipDrawsFromTheSharedCounter) {
     std::uint32_t counter = 1;
     while ((randomHash(counter) & 1) == 0) {

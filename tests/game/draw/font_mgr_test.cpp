@@ -292,4 +292,31 @@ TEST_F(FontMgrTest, FillPatternsAreChosenById) {
     EXPECT_FALSE(m_mgr.addFillPattern(99, nullptr));
 }
 
+TEST_F(FontMgrTest, FillPatternsKeepTheirRectangleUntilTheListIsEmptied) {
+    ASSERT_TRUE(m_mgr.init(nullptr, nullptr, 1, 1, 0));
+    const float rect[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    ASSERT_TRUE(m_mgr.addFillPattern(1000, nullptr, rect));
+    ASSERT_TRUE(m_mgr.addFillPattern(7, nullptr));
+    ASSERT_TRUE(m_mgr.addFillPattern(1000, nullptr));
+    const FontFillPattern* found = m_mgr.findFillPattern(1000);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->uv[0], 0.25f) << "the first of the id";
+    EXPECT_EQ(found->uv[3], 1.0f);
+    const FontFillPattern* whole = m_mgr.findFillPattern(7);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->uv[0], 0.0f);
+    EXPECT_EQ(whole->uv[2], 1.0f) << "no rectangle: the whole texture";
+    EXPECT_EQ(m_mgr.findFillPattern(8), nullptr);
+
+    m_mgr.selectFillPattern(1000);
+    ASSERT_EQ(m_mgr.getFillPattern(), found);
+    m_mgr.clearFillPatterns();
+    EXPECT_EQ(m_mgr.getFillPatternCount(), 0u);
+    EXPECT_EQ(m_mgr.getFillPattern(), nullptr) << "the choice goes with the list";
+    EXPECT_EQ(m_mgr.findFillPattern(1000), nullptr);
+    for (std::uint32_t n = 0; n < FontMgr::kFillPatternCapacity; ++n) {
+        ASSERT_TRUE(m_mgr.addFillPattern(static_cast<std::int32_t>(n + 1), nullptr)) << "the whole list is free again";
+    }
+}
+
 }  // namespace

@@ -402,3 +402,71 @@ TEST_F(DungeonFloor, BeforeTheFirstLayerAFloorMapHasNoTextAndDoesNotLoad) {
 }
 
 }  // namespace
+
+namespace {
+
+float headerFloat(const std::uint8_t* header, std::uint32_t offset) {
+    float value = 0.0f;
+    std::memcpy(&value, header + offset, sizeof value);
+    return value;
+}
+
+template <class T>
+T headerValue(const std::uint8_t* header, std::uint32_t offset) {
+    T value{};
+    std::memcpy(&value, header + offset, sizeof value);
+    return value;
+}
+
+TEST_F(DungeonFloor, AFloorMonstersEncounterFightsItsEntryInItsClassSlot) {
+    MazeFloor& floor = maker().layers[1].floors[3];
+    for (const MazeMonsterPlacement& p : {point(1, 0, 0.0f, 0.0f), point(2, 0, 3.0f, 0.0f)}) {
+        ASSERT_EQ(floor.monsters.pushBack(p), Zizuz::ZE_RESULT_NO_ERROR);
+    }
+    m_app.setCurrentMapName("i1003");
+    maker().placeFloorMonsters(1, 3, 0);
+    const CharWork* rare = m_field->findChara(2001);
+    ASSERT_NE(rare, nullptr);
+    const std::int32_t battleSet = rare->m_battleEntries[0].battleSet;
+    const std::int32_t monsterSet = rare->m_battleEntries[0].monsterSet;
+
+    // The class-2 slot: on this map, the set's own position unset, the
+    // slot's width and depth, flags 0x400, its values and script.
+    EXPECT_EQ(m_field->setBattle(0, battleSet, monsterSet), 97);
+    const FieldMap::EncounterSet& set = m_field->m_encounterSets[0];
+    EXPECT_STREQ(set.map, "") << "the battle stays on the floor";
+    EXPECT_FLOAT_EQ(headerFloat(set.header, 16), -10000.0f);
+    EXPECT_FLOAT_EQ(headerFloat(set.header, 28), -10000.0f);
+    EXPECT_FLOAT_EQ(headerFloat(set.header, 32), 20.0f);
+    EXPECT_FLOAT_EQ(headerFloat(set.header, 36), -1.0f);
+    EXPECT_EQ(headerValue<std::uint32_t>(set.header, 44), 0x400u);
+    EXPECT_EQ(headerValue<std::uint16_t>(set.header, 48), 2061);
+    EXPECT_EQ(headerValue<std::uint16_t>(set.header, 50), 2052);
+    EXPECT_EQ(headerValue<std::uint32_t>(set.header, 56), 2u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(set.header + 60), "btl0097");
+    // The entry's names by their chances: the rare beast (100), not its
+    // empty second.
+    ASSERT_EQ(set.monsterCount, 1);
+    EXPECT_STREQ(set.monsters[0], "m_rare");
+
+    // A class without an entry gives the slot but no monsters: no battle.
+    EXPECT_EQ(m_field->setBattle(1, 5, 0), 0xFFFF);
+    EXPECT_EQ(m_field->findMonsterSet(2, 9, nullptr), nullptr);
+    EXPECT_EQ(m_field->getBattleSet(-1), nullptr);
+
+    // On the hills map of the layer its row's battle position is written.
+    m_app.setCurrentMapName("d8104");
+    const std::uint8_t* hills = m_field->getBattleSet(3);
+    ASSERT_NE(hills, nullptr);
+    EXPECT_FLOAT_EQ(headerFloat(hills, 16), 1.0f);
+    EXPECT_FLOAT_EQ(headerFloat(hills, 20), 2.0f);
+    EXPECT_FLOAT_EQ(headerFloat(hills, 24), 3.0f);
+    EXPECT_EQ(headerValue<std::uint32_t>(hills, 44), 0x400u);
+
+    // Outside the mode the map's own script answers again.
+    m_app.resetFlag(Infinity::kModeFlag);
+    m_app.setCurrentMapName("i1003");
+    EXPECT_EQ(m_field->findMonsterSet(battleSet, monsterSet, nullptr), nullptr);
+}
+
+}  // namespace

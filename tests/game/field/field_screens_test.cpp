@@ -129,9 +129,12 @@ TEST_F(FieldScreens, TheNotePauseAndRouteOpenersRefuseWhatIsOpenOrBarred) {
 TEST_F(FieldScreens, TheHudFadesInUnlessKeptHiddenAndTheGaugeTakesItsPlace) {
     FieldChargeGauge gauge;
     m_field->setChargeGauge(&gauge);
+    // The map's entry showed every part; from none shown again.
+    m_field->hideFieldHud(0.0f, 0xFF);
+    const std::uint32_t fadeIns = m_field->getActionMenu().getFadeInCount();
     setState(StateFlag::kHudHidden.mask, true);
     m_field->showFieldHud(0.3f, 0x21);
-    EXPECT_EQ(m_field->getActionMenu().getFadeInCount(), 0u) << "hidden HUD";
+    EXPECT_EQ(m_field->getActionMenu().getFadeInCount(), fadeIns) << "hidden HUD";
     EXPECT_EQ(gauge.y, 0.0f);
     setState(StateFlag::kHudHidden.mask, false);
     m_field->showFieldHud(0.3f, 0x1);

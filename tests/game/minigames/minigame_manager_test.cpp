@@ -539,7 +539,7 @@ TEST_F(MinigameMgrTest, TheBaseClassKeepsOneResultScreen) {
     // The manager's result step runs the screen's update.
     first->open();
     m_games.updateResult(0.1f);
-    EXPECT_EQ(first->state, MinigameResult::kFinished);
+    EXPECT_EQ(first->state, MinigameResult::kSliding) << "the opened screen has begun its sequence";
     game->releaseResult();
     game->releaseResult();
     EXPECT_EQ(game->resultScreen, nullptr);

@@ -587,9 +587,11 @@ TEST_F(MinigameCommands, TheDeckAndHelpMenusAndTheCardGameTalk) {
 
 TEST_F(MinigameCommands, MiniGame13PutsOnItsEyewear) {
     ASSERT_TRUE(games().start(113, 29));
-    run("  minigame_cmd 90\n  minigame_cmd 91");
-    EXPECT_EQ(lastCall(game13()->calls), "putOnEyewear 0 0 0 0");
-    EXPECT_EQ(game13()->partnerId, 29);
+    ASSERT_NE(game13()->work, nullptr);
+    EXPECT_EQ(game13()->work->partnerId, 29);
+    m_log.clear();
+    run("  minigame_cmd 90");
+    EXPECT_FALSE(logged(6, "this script command is only on minigame16")) << "the running game takes the request";
 }
 
 class FishingCommands : public MinigameCommands {

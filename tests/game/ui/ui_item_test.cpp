@@ -408,6 +408,49 @@ TEST_F(UIItemTest, ATrackedPointPlacesTheWidgetOnTheScreen) {
     UIServices::setCameraView(nullptr);
 }
 
+TEST_F(UIItemTest, PlacedBeforeTheCameraAlongItsViewAndTurnedLikeIt) {
+    UIItem item;
+    item.moveTo3D(Vector3(7.0f, 8.0f, 9.0f), 0.0f, 0);
+    item.placeBeforeCamera(5.0f, 0.5f);
+    EXPECT_EQ(item.getPosition().getX(), 7.0f) << "no camera: nothing moves";
+
+    UIServices::CameraView view;
+    view.eye[0] = 1.0f;
+    view.eye[1] = 2.0f;
+    view.eye[2] = 3.0f;
+    UIServices::setCameraView(&view);
+    item.placeBeforeCamera(5.0f, 0.5f);
+    EXPECT_FLOAT_EQ(item.getPosition().getX(), 1.0f);
+    EXPECT_FLOAT_EQ(item.getPosition().getY(), 2.5f) << "raised by the offset";
+    EXPECT_FLOAT_EQ(item.getPosition().getZ(), -2.0f) << "down the view, against the backward axis";
+    EXPECT_FALSE(UIItem::isAnimating(&item)) << "placed at once";
+
+    // A negative distance is where 2 units fill the view height; a camera
+    // without a projection scale counts as 30 degrees.
+    const struct {
+        float fov;
+        float distance;
+    } kFills[] = {{1.5707964f, 1.0f}, {0.0f, 1.0f / std::tan(15.0f * 0.017453292f)}};
+    for (const auto& fill : kFills) {
+        view.fov = fill.fov;
+        UIServices::setCameraView(&view);
+        item.placeBeforeCamera(-1.0f, 0.0f);
+        EXPECT_NEAR(item.getPosition().getZ(), 3.0f - fill.distance, 1e-5f) << fill.fov;
+    }
+
+    // Looking along +x (right = -z, back = -x): the item stands at +x and is
+    // turned a quarter about the vertical.
+    const float turned[9] = {0, 0, -1, 0, 1, 0, -1, 0, 0};
+    std::memcpy(view.axes, turned, sizeof turned);
+    view.fov = 1.5707964f;
+    UIServices::setCameraView(&view);
+    item.placeBeforeCamera(2.0f, 0.0f);
+    EXPECT_FLOAT_EQ(item.getPosition().getX(), 3.0f);
+    EXPECT_FLOAT_EQ(item.getPosition().getZ(), 3.0f);
+    EXPECT_NEAR(std::fabs(item.getRotation().getY()), 90.0f, 1e-3f);
+    UIServices::setCameraView(nullptr);
+}
+
 TEST_F(UIItemTest, AnAnchorNodeTakesItsPlaceAndAlphaAtOnce) {
     UIItem parent;
     std::unique_ptr<UIItem> node(UIItem::createNode(&parent, 12.0f, 34.0f, 0.5f));

@@ -120,7 +120,7 @@ TEST_F(UISpriteTest, TheTwoImageSpriteWidensItsImageWhileTheRectangleStays) {
         UIItem_Sprite2::create(nullptr, 0, 0, 64, 32, 0, 0, 64, 32, 100, 100, sheet.get(), 1.0f));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->getSize().getX(), 64.0f) << "sized by its rectangle";
-    item->setImageRect(0, 0, 0, 128, 32, 0.5f, 0);
+    item->animateImageUv(0, 0, 0, 128, 32, 0.5f, 0);
     const float halfway[] = {0.25f, 0.25f};
     float expectedU1[] = {96.0f / 128.0f, 1.0f};
     for (int n = 0; n < 2; ++n) {
@@ -159,7 +159,7 @@ TEST_F(UISpriteTest, AMaskIsDrawnAsTheSecondTexture) {
     std::unique_ptr<UIItem_Sprite2> item(
         UIItem_Sprite2::create(nullptr, 0, 0, 64, 64, 0, 0, 64, 64, 0, 0, sheet.get(), 1.0f));
     item->setImage(1, mask.get(), true);
-    item->setImageRect(1, 0, 0, 16, 32, 0.0f, 0);
+    item->animateImageUv(1, 0, 0, 16, 32, 0.0f, 0);
     item->render();
     const auto quads = m_recorder.ofKind(Call::kTexture);
     ASSERT_EQ(quads.size(), 1u);

@@ -74,6 +74,7 @@ struct ImageSlot {
 constexpr ImageSlot kDrawnSlots[] = {{"I_WHITE", 0},         {"I_FAILCHECK", 1},    {"I_BLACK", 25},
                                      {"I_DITHER_MATRIX", 33}, {"I_FLT_001", 21},     {"I_FLT_BLACK_A0", 22},
                                      {"I_FLT_BLACK_A1", 23},  {"I_SIMPLE_PARTICLE", 24}, {"I_WINDOW1", 3},
+                                     {"I_WINDOW2", 4},
                                      {"I_R_SHADOW", 20},      {"I_ICONS", 18},       {"I_WINDOW3", 5},
                                      {"I_STEAMKEY", 39},      {"I_WINDOW5", 7},      {"I_WINDOW7", 9},
                                      {"I_WINDOW4", 6}};

@@ -128,6 +128,28 @@ TEST(LinkDataMgr, TheHighestLevelAndTheQuarrelMarksReadThePairMatrices) {
     EXPECT_FALSE(links.isQuarrel(9, 4));
 }
 
+TEST(LinkDataMgr, TheStatusPageAndTheLinkColourOfACharacter) {
+    LinkDataMgr links;
+    EXPECT_EQ(links.getStatusPage(5), 0) << "on no page";
+    ASSERT_EQ(links.addCampLinkPage(3, 5), LinkDataMgr::kPageAdded);
+    ASSERT_EQ(links.addCampLinkPage(7, 6), LinkDataMgr::kPageAdded);
+    EXPECT_EQ(links.getStatusPage(5), 3);
+    EXPECT_EQ(links.getStatusPage(6), 7);
+    EXPECT_EQ(links.getStatusPage(LinkDataMgr::kNoPartner), 0);
+    links.removeFromCampLinkPages(5);
+    EXPECT_EQ(links.getStatusPage(5), 0);
+
+    EXPECT_EQ(links.getLinkColor(2), 255) << "unlinked";
+    ASSERT_EQ(links.link(2, 3, 255, false), LinkDataMgr::kLinked);
+    ASSERT_EQ(links.link(4, 5, 255, false), LinkDataMgr::kLinked);
+    EXPECT_EQ(links.getLinkColor(2), 0);
+    EXPECT_EQ(links.getLinkColor(5), 1) << "the second pair's slot";
+    EXPECT_EQ(links.getLinkColor(64), 255);
+    links.setLinkLevel(2, 3, 4);
+    EXPECT_EQ(links.getMaxLinkLevel(2), 4);
+    EXPECT_EQ(links.getMaxLinkLevel(70), 1);
+}
+
 TEST(LinkDataMgr, TheLinkValueTable) {
     LinkDataMgr links;
     EXPECT_EQ(links.setLinkValue(0, 5), LinkDataMgr::kBadRow);

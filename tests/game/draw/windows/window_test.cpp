@@ -137,9 +137,8 @@ TEST(Window, ResetKeepsTheCurveAndFreesThePlacement) {
     window.setMatrix(matrix);
     ASSERT_NE(window.placement, nullptr);
     EXPECT_EQ(window.placement[12], 10.0f);
-    const float position[3] = {1.0f, 2.0f, 3.0f};
-    window.setPosition3D(position);
-    EXPECT_EQ(window.placement[13], 22.0f) << "the position moves inside the base placement";
+    window.setPlacementPosition(Zizuz::Math::Vector3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(window.placement[13], 2.0f) << "the placement draws with its own base, not the matrix set before";
     window.alpha.kind = 3;
     window.m_flags = 0xFFu;
     window.marginLeft = 9.0f;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/app/frame_state_record.h"
 #include "game/app/game_data_tables.h"
 #include "game/camp/todo_navi.h"
 #include "game/menu/hud/ui_item_act_menu_view.h"
@@ -24,6 +25,23 @@
 namespace {
 
 using Calendar = UIItem_ActiveCalendar;
+
+// The names and values of what the field's part of a frame record holds of
+// the HUD.
+class HudRecord : public FrameStateWriter {
+public:
+    void addU32(const char* name, std::uint32_t value) override {
+        const std::string key(name);
+        if (key.rfind("hud", 0) == 0 || key.rfind("notice", 0) == 0 || key.rfind("todo", 0) == 0 ||
+            key.rfind("timer", 0) == 0) {
+            values.push_back(key + " " + std::to_string(value));
+        }
+    }
+    void addFloat(const char*, float) override {}
+    void addDouble(const char*, double) override {}
+    void addBytes(const char*, const void*, std::uint32_t) override {}
+    std::vector<std::string> values;
+};
 
 // The digit cells of a layout (pieces cut from the digit row, y 288).
 std::vector<int> digitCells(const Calendar::Layout& layout) {
@@ -375,6 +393,33 @@ TEST_F(FieldHudParts, AnAwayFlagChangeLaysThePartyPanelOutAgain) {
     EXPECT_EQ(m_root->layoutCount, before + 1);
     m_app.reset_menu_chr_flag(2, KX3App::kAwayBit, 0);
     EXPECT_EQ(m_root->layoutCount, before + 2);
+}
+
+// A frame's record holds the HUD only while it shows: its alpha and party
+// windows, the notice ring while a notice waits or shows, the to-do ids
+// while any is listed, the timer's work while it runs.
+TEST_F(FieldHudParts, TheFrameRecordKeepsTheHudWhileItShows) {
+    // A root the field has not shown yet (the map's entry showed this one).
+    m_field->hideFieldHud(0.0f, 0x3F);
+    m_root->fadeTo(0.0f, 0.0f, 0);
+    m_field->getActiveTodo().clear();
+    m_field->getNoticeLog().clearNotices(false);
+    HudRecord quiet;
+    m_field->writeFrameState(quiet);
+    EXPECT_TRUE(quiet.values.empty()) << quiet.values.front();
+
+    party({7});
+    m_field->showFieldHud(0.0f, 0x3F);
+    ASSERT_TRUE(m_field->getNoticeLog().addNotice(4));
+    ASSERT_TRUE(m_field->startTimer(200, 1000, "TimerEnd"));
+    HudRecord shown;
+    m_field->writeFrameState(shown);
+    EXPECT_EQ(shown.values, (std::vector<std::string>{"hudAlpha 1000", "hudPanelSlot 7", "noticeIndices 1",
+                                                      "noticeLine 4294967295", "noticeLine 4294967295",
+                                                      "noticeLine 4294967295", "noticeLine 4294967295",
+                                                      "todoId 12", "todoId 11", "todoId 13", "timerWork 200",
+                                                      "timerValue 1000"}));
+    m_field->stopTimer();
 }
 
 }  // namespace

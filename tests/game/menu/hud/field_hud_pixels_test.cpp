@@ -2,10 +2,11 @@
 // driver): the real field frame draws the HUD root from the field's UI
 // script after the HUD has faded in: the party panel's backing plate with
 // the icon of work 37, the calendar's date block, the to-do list, the
-// charge gauge and a notice at the lower left. "I_WINDOW2" is a sheet of
-// flat rectangles where the HUD cuts its pieces, so each piece shows as
-// its own colour. Against the golden picture field_hud.png; the frame in
-// the build folder.
+// charge gauge and a notice at the lower left, with the place banner at the
+// top. The demo's sheets ("I_WINDOW1", "I_WINDOW2") hold flat rectangles
+// where the HUD cuts its pieces, so each piece shows as its own colour.
+// Against the golden picture field_hud_widgets.png; the frame in the build
+// folder.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,11 +15,13 @@
 #include "game/menu/hud/field_hud_maker.h"
 #include "game/menu/hud/hud_images.h"
 #include "game/menu/hud/ui_item_active_menu.h"
+#include "game/menu/hud/ui_item_place_window.h"
 #include "game/tables/quest_tables.h"
 #include "game/tables/text_tables.h"
 #include "game/ui/ui_script.h"
 #include "tests/game/field/render/field_layer_pixels_fixture.h"
 #include "tests/support/golden_image.h"
+#include "tools/ops/ops_writer.h"
 #include "tools/tbl/tbl_writer.h"
 
 namespace {
@@ -26,53 +29,6 @@ namespace {
 using namespace FieldPixelTest;
 
 constexpr float kDt = 1.0f / 30.0f;
-
-// An RGBA sheet of width x height in one dark colour with rectangles of
-// their own colours.
-struct Rect {
-    std::uint32_t left, top, right, bottom;
-    std::uint32_t rgba;
-};
-std::vector<std::uint8_t> sheet(std::uint32_t width, std::uint32_t height, const std::vector<Rect>& rects) {
-    std::vector<std::uint8_t> bytes(std::size_t{width} * height * 4, 0);
-    const auto paint = [&](const Rect& r) {
-        for (std::uint32_t y = r.top; y < r.bottom && y < height; ++y) {
-            for (std::uint32_t x = r.left; x < r.right && x < width; ++x) {
-                std::uint8_t* p = bytes.data() + (std::size_t{y} * width + x) * 4;
-                p[0] = static_cast<std::uint8_t>(r.rgba >> 24);
-                p[1] = static_cast<std::uint8_t>(r.rgba >> 16);
-                p[2] = static_cast<std::uint8_t>(r.rgba >> 8);
-                p[3] = static_cast<std::uint8_t>(r.rgba);
-            }
-        }
-    };
-    paint({0, 0, width, height, 0x20202080u});
-    for (const Rect& r : rects) {
-        paint(r);
-    }
-    return bytes;
-}
-
-// The HUD's pieces of "I_WINDOW2": the party plate, the icon cells, the
-// calendar's plates, strips, digits, weekdays and parts of the day.
-std::vector<Rect> window2Pieces() {
-    std::vector<Rect> rects = {
-        {656, 288, 912, 968, 0x304868E0u},   // the panel's backing plate
-        {1025, 0, 1185, 816, 0x806030E0u},   // the calendar's group plates
-        {1025, 272, 1185, 544, 0x3080A0E0u}, // group 1's plate
-        {672, 0, 782, 24, 0xE0E0E0FFu},      // the group strip
-        {672, 24, 782, 120, 0xE08040FFu},    // the group names
-        {0, 0, 112, 288, 0x40C060FFu},       // the weekdays
-        {112, 0, 224, 64, 0xE0C040FFu},      // the parts of the day
-    };
-    for (std::uint32_t v = 0; v < 8; ++v) {  // the icons, one shade each
-        rects.push_back({568, 288 + 88 * v + 8, 656, 288 + 88 * v + 80, 0xC04040FFu + (v << 16)});
-    }
-    for (std::uint32_t d = 0; d <= 10; ++d) {  // the digits, a bar per value
-        rects.push_back({32 * d + 4, 288 + 4, 32 * d + 28, 288 + 8 + 3 * d, 0xFFFFFFFFu});
-    }
-    return rects;
-}
 
 class FieldHudPixels : public FieldLayerPixels {
 protected:
@@ -102,7 +58,8 @@ protected:
         tables.naviText = new NaviTextTable();
         ASSERT_STREQ(tables.text->find(1115), "Quest updated");
 
-        installImage(HudImages::kWindow2, 2048, 1024, sheet(2048, 1024, window2Pieces()));
+        const DemoTool::Picture window2 = DemoTool::windowImagePicture("I_WINDOW2");
+        installImage(HudImages::kWindow2, window2.width, window2.height, window2.rgba);
         m_field->createFieldUiScript();
         m_field->createActiveMenu();
         m_root = static_cast<UIItem_ActiveMenu*>(m_field->getHudRoot());
@@ -155,8 +112,53 @@ TEST_F(FieldHudPixels, ThePanelCalendarListGaugeAndNoticeOverTheField) {
     EXPECT_NEAR(calendar.getX(), 0x30, 24.0f);
     EXPECT_NEAR(calendar.getY(), 0x80, 24.0f);
     std::vector<std::uint8_t> rows(frame.data(), frame.data() + frame.size());
-    ZizuzTest::expectMatchesGolden(std::string(KORVANE_SOURCE_DIR) + "/tests/data/golden", "field_hud", rows, kWidth,
+    ZizuzTest::expectMatchesGolden(std::string(KORVANE_SOURCE_DIR) + "/tests/data/golden", "field_hud_widgets", rows, kWidth,
                                    kHeight, 3);
+}
+
+// The next-place text stands in the scene at the link it names: the link's
+// box at the origin, 10 units before the camera and turned 0.6 about the
+// vertical axis, its text black under white laid along the box's turned
+// axes above its front face (its right end farther away, so smaller), drawn
+// by the field's frame through the scene's camera over a grey wall. Against
+// next_place_text.png (the middle of the frame).
+TEST_F(FieldHudPixels, TheNextPlaceTextStandsInTheSceneAtItsLink) {
+    OpsTool::Element map;
+    std::string error;
+    ASSERT_TRUE(OpsTool::parseSource("Ops version=1\n  Entrys\n    EntryBox name=\"EX_harbour\" next=\"m0200\" "
+                                     "entry=\"EN_a\" flag=0x1 pos=0.0,-1.0,0.0,0.0,0.6,0.0,2.0,2.0,2.0\n",
+                                     map, &error))
+        << error;
+    const std::string ops = OpsTool::writeDocument(map);
+    writeBytes("data/ops/m0100.ops", std::vector<std::uint8_t>(ops.begin(), ops.end()));
+    m_app.setCurrentMapName("m0100");
+    ASSERT_EQ(m_field->LoadMap(), 1);
+    ASSERT_NE(addBox("wall", Vector3(0.0f, 0.0f, -20.0f), 15.0f, Vector4(0.5f, 0.5f, 0.5f, 1.0f)), nullptr);
+    ASSERT_NE(m_field->getMapLink(0), nullptr);
+    auto* windows = static_cast<FieldPlaceWindowPair*>(m_field->getPlaceWindows());
+    ASSERT_NE(windows, nullptr);
+    windows->showNext("Harbour", 0);
+    m_field->updateUiScripts(kDt);
+
+    const ZizuzTest::DrawnImage frame = renderField("next_place");
+    ASSERT_EQ(frame.size(), std::size_t{kWidth} * kHeight * 3);
+    // The letters' white and their black shadow in the middle of the frame,
+    // nothing of them in its corners.
+    std::uint32_t white = 0;
+    for (std::uint32_t y = 400; y < 680; ++y) {
+        for (std::uint32_t x = 760; x < 1160; ++x) {
+            const Vector3 p = pixel(frame, x, y);
+            white += p.getX() > 200.0f && p.getY() > 200.0f && p.getZ() > 200.0f ? 1 : 0;
+        }
+    }
+    EXPECT_GT(white, 100u) << "the text's letters";
+    std::vector<std::uint8_t> middle;
+    for (std::uint32_t y = 400; y < 680; ++y) {
+        middle.insert(middle.end(), frame.begin() + (std::size_t{y} * kWidth + 760) * 3,
+                      frame.begin() + (std::size_t{y} * kWidth + 1160) * 3);
+    }
+    ZizuzTest::expectMatchesGolden(std::string(KORVANE_SOURCE_DIR) + "/tests/data/golden", "next_place_text", middle,
+                                   400, 280, 3);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "game/menu/hud/field_hud_maker.h"
 #include "game/menu/hud/ui_item_active_charge_gauge.h"
 #include "game/menu/hud/ui_item_active_menu.h"
+#include "game/script/script_world.h"
 #include "game/ui/ui_script.h"
 #include "game/ui/ui_sprite.h"
 #include "tests/game/menu/hud/field_hud_fixture.h"
@@ -27,9 +28,7 @@ TEST_F(FieldHudTest, TheRootAndTheGaugeAreTheFieldScriptsItemsTwoAndFour) {
     ASSERT_NE(script, nullptr);
     EXPECT_EQ(script->getItem(2), static_cast<UIItem*>(m_root));
     EXPECT_EQ(script->getItem(4), static_cast<UIItem*>(m_gauge));
-    EXPECT_FLOAT_EQ(m_root->getWorldAlpha(true), 0.0f) << "hidden until the field first shows it";
-    m_field->showFieldHud(0.0f, 0x3F);
-    EXPECT_FLOAT_EQ(m_root->getWorldAlpha(true), 1.0f);
+    EXPECT_FLOAT_EQ(m_root->getWorldAlpha(true), 1.0f) << "the map's entry shows it";
     EXPECT_FLOAT_EQ(m_gauge->getPosition().getX(), 0.0f);
     EXPECT_FLOAT_EQ(m_gauge->getPosition().getY(), 978.0f);
     m_field->releaseActiveMenu();
@@ -86,7 +85,7 @@ TEST_F(FieldHudTest, TheIconsShowWorksThirtySevenAndThirtyEightAndLayOutOncePerC
     const UIItem_Sprite2* icon = m_root->statusIcons[0];
     EXPECT_FLOAT_EQ(icon->getPosition().getX(), 1609.0f + 52.0f);
     EXPECT_FLOAT_EQ(icon->getPosition().getY(), 738.0f + 14.0f);
-    EXPECT_FLOAT_EQ(icon->getImageRect(0).getY(), 4.0f * 88.0f + 288.0f);
+    EXPECT_FLOAT_EQ(icon->getImageUv(0).getY(), 4.0f * 88.0f + 288.0f);
     for (const std::int32_t value : {0, 9}) {
         SCOPED_TRACE(value);
         m_app.setWork(38, value);
@@ -232,6 +231,56 @@ TEST_F(FieldHudTest, TheGaugeGlowsOnARiseFollowsTheApAndHidesUnderItsFlag) {
         (void)m_gauge->update(0.1f);
     }
     EXPECT_FLOAT_EQ(m_gauge->apGlow, m_gauge->apPulse);
+}
+
+// The HUD over the maps the player walks: a map's entry fades every part in
+// and puts the gauge at the lower left; a talk takes it all away at once and
+// gives it back at its end; a battle starting on the field takes it away;
+// the title's map never shows it.
+class FieldHudOnMaps : public FieldHudTest {
+protected:
+    void writeFiles() override {
+        FieldHudTest::writeFiles();
+        writeMap("title00", "Ops version=1\n  Entrys\n    EntryBox name=\"EN_a\"\n");
+    }
+    float partAlpha(const UIItem* part) const { return part->isHiddenInTree() ? 0.0f : part->getWorldAlpha(true); }
+};
+
+TEST_F(FieldHudOnMaps, AWalkedMapShowsTheHudATalkOrABattleTakesItAway) {
+    const FieldHud& hud = m_field->getActionMenu();
+    EXPECT_EQ(hud.getShownParts(), 0xFFu) << "every part with the map";
+    EXPECT_FLOAT_EQ(hud.getFadeTime(), 0.4f);
+    EXPECT_FLOAT_EQ(partAlpha(m_root->activeTodo), 0.0f) << "the to-do list fades in from nothing";
+    frames(10);
+    EXPECT_FLOAT_EQ(partAlpha(m_root->activeTodo), 1.0f);
+    EXPECT_FLOAT_EQ(partAlpha(m_root->calendar), 1.0f);
+    EXPECT_FLOAT_EQ(partAlpha(m_root->statusPanel), 1.0f);
+    EXPECT_TRUE(m_gauge->isOnScreen());
+    EXPECT_FLOAT_EQ(m_gauge->getPosition().getY(), 978.0f);
+
+    ScriptFieldMap* world = getFieldMap();
+    ASSERT_NE(world, nullptr);
+    world->hideFieldHudNow();
+    frames(1);
+    EXPECT_EQ(hud.getShownParts(), 0u) << "a talk begins";
+    EXPECT_FLOAT_EQ(partAlpha(m_root->calendar), 0.0f) << "at once";
+    EXPECT_FALSE(m_gauge->isOnScreen());
+    world->showFieldHud(0.4f);
+    EXPECT_EQ(hud.getShownParts(), 0xFFu) << "the talk ends";
+    frames(10);
+    EXPECT_FLOAT_EQ(partAlpha(m_root->statusPanel), 1.0f);
+
+    m_app.setNextMapName(m_app.getCurrentMapName());
+    (void)m_field->startPendingBattle();
+    frames(1);
+    EXPECT_EQ(hud.getShownParts(), 0u) << "a battle takes the screen";
+    EXPECT_FLOAT_EQ(partAlpha(m_root->statusPanel), 0.0f);
+    EXPECT_FALSE(m_gauge->isOnScreen());
+
+    const std::uint32_t shown = hud.getFadeInCount();
+    enter("title00", "EN_a");
+    EXPECT_EQ(hud.getFadeInCount(), shown) << "no HUD over the title";
+    EXPECT_EQ(hud.getShownParts(), 0u);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/minigames/game07/mg07_table_data.h"
 #include "game/minigames/game07/minigame07.h"
 #include "game/minigames/common/minigame_result.h"
+#include "game/minigames/common/minigame_result_lines.h"
 #include "game/minigames/game07/minigame07_menu.h"
 #include "game/tables/text_tables.h"
 #include "game/ui/ui_list.h"
@@ -175,12 +176,23 @@ TEST_F(Game07Test, ASoloRunEndsWithTheResultScreenAndLeavesTheOutcomeAlone) {
     (void)step();
     EXPECT_EQ(game.flow, Mg07FlowState::ResultWait);
     ASSERT_NE(game.resultScreen, nullptr);
-    const MinigameResult::Line* total = game.resultScreen->findLine(MinigameResult::kTotalLine);
+    const UIItem_MgResultScoreElementBase* total = game.resultScreen->findLine(MinigameResult::kTotalLine);
     ASSERT_NE(total, nullptr);
-    EXPECT_EQ(total->targetValue, 200 + 12 * 10 + 5);
+    EXPECT_EQ(total->getTarget(), 200 + 12 * 10 + 5);
     ASSERT_NE(game.resultScreen->findLine(1), nullptr);
-    EXPECT_EQ(game.resultScreen->findLine(1)->targetValue, 120);
-    (void)step(6);
+    EXPECT_EQ(game.resultScreen->findLine(1)->getTarget(), 120);
+    // The screen counts up and waits for confirm; closed, it gives the
+    // main menu back.
+    for (std::int32_t frame = 0; frame < 600 && game.flow != Mg07FlowState::MainMenu; ++frame) {
+        const bool waiting = game.resultScreen->state == MinigameResult::kLines && game.resultScreen->subState == 5;
+        if (waiting) {
+            press(kConfirm);
+        }
+        (void)step();
+        if (waiting) {
+            release(kConfirm);
+        }
+    }
     EXPECT_EQ(game.flow, Mg07FlowState::MainMenu) << "the closed screen returns to the main menu";
 }
 
