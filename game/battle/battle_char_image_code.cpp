@@ -211,9 +211,9 @@ void getCharImageCode(const BattleCharWork* battleChar, const CharWork* chara, s
     }
     // 6. The costume number.
     if (withCostume) {
-        char base[kCodeLength + 1];
-        std::snprintf(base, sizeof base, "%s", result);
-        std::snprintf(result, sizeof result, "%s_%d", base, costume);
+        char number[16];
+        std::snprintf(number, sizeof number, "_%d", costume);
+        std::strncat(result, number, kCodeLength - std::strlen(result));
     }
     // 7. The marked figure.
     if (const char* resource = resourceName(chara); resource != nullptr && equalsIgnoringCase(resource, kMarkedResource)) {
