@@ -12,7 +12,7 @@
 #include "tools/cluster/pass_building.h"
 
 namespace Zizuz::PRendering {
-struct PShaderParameterDefinition;
+class PShaderParameterDefinition;
 }
 
 namespace DemoTool {
