@@ -237,6 +237,26 @@ TEST_F(Mg13Test, ScoringRulesSumByKeyAndTheTableSurvivesDamage) {
     EXPECT_TRUE(logged(6, "t_mg13: GameParam row 4 holds 4 bytes of 44"));
 }
 
+TEST_F(Mg13Test, AHandWrittenTableReadsAsTheWriterWritesIt) {
+    TblTool::Bytes bytes;
+    ASSERT_TRUE(TblTool::readFileBytes(TableTest::dataPath("mg13_rows.tbl"), bytes));
+    writeFile("t_mg13", bytes);
+    DataTable hand;
+    ASSERT_TRUE(hand.load());
+    EXPECT_FLOAT_EQ(hand.game.needleSpeed, 2.0f);
+    EXPECT_FLOAT_EQ(hand.game.sideAngle, 90.0f);
+    EXPECT_FLOAT_EQ(hand.game.ringLimitD, 0.7f);
+    EXPECT_FLOAT_EQ(hand.game.ringScaleStart, 2.0f);
+    EXPECT_EQ(hand.pointsForKey(0x40), 30u);
+    ASSERT_NE(hand.findChara(29), nullptr);
+    EXPECT_EQ(hand.findChara(29)->eyewearItem, 741);
+    EXPECT_EQ(hand.findChara(29)->clearFlag, 5555);
+
+    TblTool::Table written;
+    written.rows = {gameParam(2.0f, 0.75f), rule(0x41, 30), chara(29, 741, 5555)};
+    EXPECT_EQ(TblTool::writeTable(written), bytes) << "the tool writes the same bytes";
+}
+
 TEST_F(Mg13Test, AWholeGameScoresBothTurnsShowsTheResultAndEnds) {
     MiniGame13& game = start();
     Work& w = *game.work;
