@@ -26,6 +26,16 @@ inline std::filesystem::path scratchPath(const std::string& stem, const std::str
     return std::filesystem::temp_directory_path() / (stem + "_" + std::to_string(::getpid()) + suffix);
 }
 
+// A new folder "<temporary folder>/<stem>_XXXXXX" of the process's own;
+// aborts when none can be made (the target cannot run without it).
+inline std::string makeScratchFolder(const std::string& stem) {
+    std::string path = (std::filesystem::temp_directory_path() / (stem + "_XXXXXX")).string();
+    if (::mkdtemp(path.data()) == nullptr) {
+        std::abort();
+    }
+    return path;
+}
+
 // A scratch folder with the input file "input.bin" linked as NAME.tbl under
 // each of the table names, so that every table of the names reads the input.
 class LinkedInputFolder {

@@ -1,7 +1,8 @@
 // Fuzz target of the mini-game tables: the input is registered as a memory
 // file under each mini-game table's name ("t_mg07", "t_mg08", "t_fish",
-// "t_mg_result", "t_mgcasino") and every table class of the mini-games is
-// built from it.
+// "t_mg_result", "t_mgcasino", "t_mg13", "t_mg15") and every table class of
+// the mini-games is built from it. Mini-game 13's dial and ring values must
+// come out finite, whatever the file holds.
 // Each row that a table filled is then looked up by its own key and every
 // text it holds is read to its end, so a row that points past the file or
 // a text without its end shows. No kind's array may be sized by the
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <initializer_list>
 #include <cstdint>
@@ -29,12 +31,14 @@
 #include "game/minigames/casino/casino_data_table.h"
 #include "game/minigames/common/mg_result_reward_data_table.h"
 #include "game/minigames/game07/mg07_table_data.h"
+#include "game/minigames/mg13/mg13_data_table.h"
+#include "game/minigames/quiz/quiz_data_table.h"
 #include "game/minigames/tables/fish_data_table.h"
 #include "tools/tbl/tbl_writer.h"
 
 namespace {
 
-constexpr const char* kTableNames[] = {"t_mg07", "t_mg08", "t_fish", "t_mg_result", "t_mgcasino"};
+constexpr const char* kTableNames[] = {"t_mg07", "t_mg08", "t_fish", "t_mg_result", "t_mgcasino", "t_mg13", "t_mg15"};
 
 
 std::size_t largest(std::initializer_list<std::size_t> counts) { return std::max(counts); }
@@ -142,6 +146,38 @@ std::size_t walkOtherGames() {
         }
         for (std::uint32_t n = 0; n < results.texts.count(); ++n) {
             (void)readText(results.getTextData(results.texts[n].id));
+        }
+    }
+    Mg13::DataTable dial;
+    if (dial.load()) {
+        rows = largest({rows, dial.scores.count(), dial.charas.count()});
+        const float* values = &dial.game.needleSpeed;
+        for (std::uint32_t n = 0; n < Mg13::DataTable::kGameParamSize / 4; ++n) {
+            if (!std::isfinite(values[n])) {
+                fail("a dial or ring value that is not finite was kept");
+            }
+        }
+        for (const Mg13::DataTable::CharaParam& chara : dial.charas) {
+            if (chara.used && dial.findChara(chara.charId) == nullptr) {
+                fail("a kept character row is not found by its id");
+            }
+        }
+        (void)dial.pointsOf(0xFF);
+    }
+    QuizDataTable quiz;
+    if (quiz.load()) {
+        rows = largest({rows, quiz.questions.count(), quiz.talks.count()});
+        for (const QuizData& q : quiz.questions) {
+            if (!q.used) {
+                continue;
+            }
+            (void)(readText(q.question) + readText(q.comment));
+            for (std::int32_t i = 0; i < 4; ++i) {
+                (void)readText(quiz.choiceText(q.id, i));
+            }
+        }
+        for (const QuizTalk& t : quiz.talks) {
+            (void)readText(t.used ? quiz.talkText(t.id) : nullptr);
         }
     }
     return rows;

@@ -32,12 +32,9 @@ const std::string& toolFolder() {
         static FuzzSupport::DiscardingSink sink;
         Zizuz::setTTYCallback(&sink);
         Platform::setMessageBoxHandler(&answerOk, nullptr);
-        char root[] = "/tmp/settings_fuzz_XXXXXX";
-        if (::mkdtemp(root) == nullptr) {
-            std::abort();
-        }
-        ::setenv("KORVANE_USER_ROOT", root, 1);
-        const std::string made = std::string(root) + "/data/Marlok/Quenvale_no_Torvik";
+        const std::string root = FuzzSupport::makeScratchFolder("settings_fuzz");
+        ::setenv("KORVANE_USER_ROOT", root.c_str(), 1);
+        const std::string made = root + "/data/Marlok/Quenvale_no_Torvik";
         std::filesystem::create_directories(made);
         return made;
     }();

@@ -10,17 +10,15 @@
 #include <string>
 #include <unistd.h>
 
+#include "fuzz/fuzz_support.h"
 #include "platform/store/file_store.h"
 
 namespace {
 
 const std::string& filePath() {
     static const std::string path = [] {
-        char folder[] = "/tmp/store_fuzz_XXXXXX";
-        if (::mkdtemp(folder) == nullptr) {
-            std::abort();
-        }
-        return std::string(folder) + "/achievements.txt";
+        const std::string folder = FuzzSupport::makeScratchFolder("store_fuzz");
+        return folder + "/achievements.txt";
     }();
     return path;
 }

@@ -94,11 +94,11 @@ public:
 };
 
 bool writeUserValues(const std::string& dir) {
-    char root[] = "/tmp/user_value_seeds_XXXXXX";
-    if (::mkdtemp(root) == nullptr) {
+    std::string root = (std::filesystem::temp_directory_path() / "user_value_seeds_XXXXXX").string();
+    if (::mkdtemp(root.data()) == nullptr) {
         return false;
     }
-    ::setenv("KORVANE_USER_ROOT", root, 1);
+    ::setenv("KORVANE_USER_ROOT", root.c_str(), 1);
     IdleGame game;
     bool ok = Zizuz::PString::assign(game.getSettings().m_applicationName, "korvane_seeds") == Zizuz::ZE_RESULT_NO_ERROR;
     const Zizuz::PFramework::WindowPosition positions[] = {{0, 0}, {120, 80}, {-1920, 40}, {2147483647, -2147483647 - 1}};

@@ -43,12 +43,9 @@ const std::string& valuePath() {
     static const std::string path = [] {
         static FuzzSupport::DiscardingSink sink;
         Zizuz::setTTYCallback(&sink);
-        char root[] = "/tmp/user_values_fuzz_XXXXXX";
-        if (::mkdtemp(root) == nullptr) {
-            std::abort();
-        }
-        ::setenv("KORVANE_USER_ROOT", root, 1);
-        const std::string folder = std::string(root) + "/config/Marlok/korvane_fuzz";
+        const std::string root = FuzzSupport::makeScratchFolder("user_values_fuzz");
+        ::setenv("KORVANE_USER_ROOT", root.c_str(), 1);
+        const std::string folder = root + "/config/Marlok/korvane_fuzz";
         std::filesystem::create_directories(folder);
         return folder + "/WindowPosition";
     }();

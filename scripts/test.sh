@@ -74,10 +74,22 @@ finish_replays() {
 # share the cores.
 fuzz_dir="$build_dir"
 
+# in_scratch <target> <command...>: the command with its temporary folder
+# (TMPDIR) a folder of the target's own in the build folder, removed after
+# it: the targets' scratch files and folders never pile up in /tmp.
+in_scratch() {
+  local scratch="$fuzz_dir/scratch_$1" status=0
+  shift
+  mkdir -p "$scratch"
+  TMPDIR="$scratch" "$@" || status=$?
+  rm -rf "$scratch"
+  return $status
+}
+
 # seed <target>: the target's seeding script over corpus_<target>, its log in
 # seed_<target>.log. Each script writes only its own corpus and scratch folder.
 seed() {
-  sh "$fuzz_dir/fuzz/seed_$1.sh" "$fuzz_dir/corpus_$1" >"$fuzz_dir/seed_$1.log" 2>&1
+  in_scratch "$1" sh "$fuzz_dir/fuzz/seed_$1.sh" "$fuzz_dir/corpus_$1" >"$fuzz_dir/seed_$1.log" 2>&1
 }
 
 # run_fuzz <target>: ten seconds of fuzz/zizuz_fuzz_<target> over
@@ -85,7 +97,7 @@ seed() {
 # seconds counts as a hang. A failure keeps the input in the build folder.
 run_fuzz() {
   local target="$1"
-  "$fuzz_dir/fuzz/zizuz_fuzz_$target" -max_total_time=10 -timeout=60 -rss_limit_mb=4096 \
+  in_scratch "$target" "$fuzz_dir/fuzz/zizuz_fuzz_$target" -max_total_time=10 -timeout=60 -rss_limit_mb=4096 \
     -artifact_prefix="$fuzz_dir/${target}_" "$fuzz_dir/corpus_$target" >"$fuzz_dir/fuzz_$target.log" 2>&1
 }
 

@@ -10,6 +10,7 @@
 #include "game/minigames/mg13/minigame13.h"
 #include "game/minigames/mg14/minigame14.h"
 #include "game/minigames/mg16/minigame16.h"
+#include "game/minigames/quiz/minigame15.h"
 
 namespace Korvane {
 
@@ -23,6 +24,7 @@ void installMinigameGames() {
     installMiniGame10();
     installMiniGame13();
     installMiniGame14();
+    installMiniGame15();
     installMiniGame16();
 }
 

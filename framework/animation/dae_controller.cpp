@@ -160,6 +160,8 @@ void setRenderThreadWait(FRenderThreadWait wait) { gRenderThreadWait = wait; }
 
 FDaeController::~FDaeController() {
     m_lodEntries.reset();
+    m_instanceIndex.reset();
+    m_indexedInstances = 0;
     m_modelInstances.reset();
     for (Math::Matrix4* palette : m_worldPalettes) {
         freeMatrices(palette);
@@ -454,6 +456,7 @@ int FDaeController::buildNodeTree(PCluster* source, std::uint32_t flags, std::ui
         }
         return true;
     });
+    indexModelInstances();
     if (failure != 0) {
         return failure;
     }
@@ -598,6 +601,10 @@ int FDaeController::release() {
     if (const int result = releaseAnimationController()) {
         return result;
     }
+    // The instances go one by one below: a lookup while (or after a failure
+    // stops) that walks the list instead.
+    m_instanceIndex.reset();
+    m_indexedInstances = 0;
     for (std::uint32_t index = 0; index < m_modelInstances.count(); ++index) {
         PMeshInstance* instance = m_modelInstances[index];
         if (instance == nullptr) {

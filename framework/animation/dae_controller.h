@@ -316,6 +316,18 @@ private:
     // Per model instance, taken once: checking a mesh walks every joint's
     // parent, and its palettes never grow.
     Zizuz::PArray<std::uint32_t> m_paletteJoints;
+    // The model instances by world matrix, made once the instances are
+    // built: an open-addressed table (a power of two, at least twice the
+    // instances) of list places, the first place for a shared matrix. Not
+    // used (the list is walked) while the instances are released or once
+    // the list's size differs from the indexed one.
+    struct InstanceSlot {
+        const Zizuz::PWorldMatrix* m_worldMatrix;
+        std::uint32_t m_index;
+    };
+    void indexModelInstances();
+    Zizuz::PArray<InstanceSlot> m_instanceIndex;
+    std::uint32_t m_indexedInstances = 0;
     // The nodes the last update's walk read, whose lines the next update
     // asks for a little ahead of its own walk: a field updates its
     // controllers one after another, so they were last touched a whole

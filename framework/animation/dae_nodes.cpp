@@ -132,12 +132,71 @@ PNode* FDaeController::findNodeByWorldMatrix(const PMeshInstance* instance, PNod
     return findByWorldMatrix(start, instance->m_localToWorldMatrix);
 }
 
+namespace {
+
+std::uint32_t instanceSlotOf(const PWorldMatrix* matrix, std::uint32_t mask) {
+    const auto bits = reinterpret_cast<std::uintptr_t>(matrix);
+    return static_cast<std::uint32_t>(((bits >> 4) * 0x9E3779B97F4A7C15ull) >> 40) & mask;
+}
+
+}  // namespace
+
+void FDaeController::indexModelInstances() {
+    m_instanceIndex.reset();
+    m_indexedInstances = 0;
+    const std::uint32_t count = m_modelInstances.count();
+    std::uint32_t size = 16;
+    while (size < 2 * count) {
+        size *= 2;
+    }
+    if (count == 0 || m_instanceIndex.resize(size) != ZE_RESULT_NO_ERROR) {
+        m_instanceIndex.reset();
+        return;
+    }
+    for (InstanceSlot& slot : m_instanceIndex) {
+        slot = {nullptr, 0};
+    }
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const PMeshInstance* instance = m_modelInstances[index];
+        if (instance == nullptr || instance->m_localToWorldMatrix == nullptr) {
+            continue;  // no node finds it
+        }
+        std::uint32_t slot = instanceSlotOf(instance->m_localToWorldMatrix, size - 1);
+        while (m_instanceIndex[slot].m_worldMatrix != nullptr &&
+               m_instanceIndex[slot].m_worldMatrix != instance->m_localToWorldMatrix) {
+            slot = (slot + 1) & (size - 1);
+        }
+        if (m_instanceIndex[slot].m_worldMatrix == nullptr) {
+            m_instanceIndex[slot] = {instance->m_localToWorldMatrix, index};
+        }
+    }
+    m_indexedInstances = count;
+}
+
 PMeshInstance* FDaeController::findMeshInstanceEntry(const PNode* node) const {
     if (node == nullptr || node->m_worldMatrix == nullptr) {
         return nullptr;
     }
+    const PWorldMatrix* world = node->m_worldMatrix;
+    if (m_instanceIndex.count() != 0 && m_indexedInstances == m_modelInstances.count()) {
+        const std::uint32_t mask = m_instanceIndex.count() - 1;
+        for (std::uint32_t slot = instanceSlotOf(world, mask);; slot = (slot + 1) & mask) {
+            const InstanceSlot& entry = m_instanceIndex[slot];
+            if (entry.m_worldMatrix == nullptr) {
+                return nullptr;
+            }
+            if (entry.m_worldMatrix == world) {
+                PMeshInstance* instance = m_modelInstances[entry.m_index];
+                if (instance != nullptr && instance->m_localToWorldMatrix == world) {
+                    return instance;
+                }
+                // The list changed under the index: the walk answers.
+                break;
+            }
+        }
+    }
     for (PMeshInstance* instance : m_modelInstances) {
-        if (instance->m_localToWorldMatrix == node->m_worldMatrix) {
+        if (instance != nullptr && instance->m_localToWorldMatrix == world) {
             return instance;
         }
     }

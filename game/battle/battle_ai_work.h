@@ -133,6 +133,10 @@ public:
     // initial values.
     void resetUses();
     void resetSummonCounts();
+    // The AI's decision of a frame while the fighter runs no task; the
+    // decisions come with the AI's turn states, until then it decides
+    // nothing (battle_ai_think.cpp).
+    void think(float dt);
     void setActFlag() { actFlag = 1; }
     void clearActFlag() { actFlag = 0; }
     void clearRetreat() { retreatState = 0; }

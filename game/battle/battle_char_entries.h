@@ -30,15 +30,22 @@ struct BattleTargetedAction : public Zizuz::PMemoryBase {
     Zizuz::PArray<std::uint32_t> secondIds;
 };
 
-// One shape of the animation script's "AddCollision" data: a sphere or an
-// upright capsule about a model node.
+// One shape of the animation script's "AddCollision" data: kind 0 keeps
+// the first and fourth value (the second and third 0), kind 1 all four;
+// both keep the word.
 struct BattleCollisionShape {
-    char node[32] = {};
-    std::int32_t kind = 0;
-    float radius = 0.0f;
-    float height = 0.0f;
-    Zizuz::Math::Vector3 offset = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
+    std::uint8_t kind = 0;
+    float values[4] = {};
+    std::uint32_t word = 0;
 };
+// The stored form: a count byte, then records of 24 bytes (16-bit kind, two
+// spare bytes, four 32-bit floats, a 32-bit word).
+constexpr std::uint32_t kCollisionRecordSize = 24;
+// The shapes of kinds 0 and 1 of the records that fit within size bytes of
+// data, in order, into out (emptied first); the count of records the count
+// byte names but the entry cannot hold (0 when all fit).
+std::uint32_t readCollisionShapes(const std::uint8_t* data, std::uint32_t size,
+                                  Zizuz::PArray<BattleCollisionShape>& out);
 
 // Per action: for attack kinds 3, 2 and 1 (in that order) the stance level
 // and the lottery weights of kinds 0 to 3 (a negative weight takes the

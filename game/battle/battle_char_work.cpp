@@ -141,21 +141,6 @@ void BattleCharWork::clearStateFlags(std::uint32_t bits) {
     }
 }
 
-void BattleCharWork::setTask(std::uint8_t id) {
-    taskId = id;
-    taskStep = 0;
-    taskTimer = 0.0f;
-}
-
-void BattleCharWork::update(float dt) {
-    taskTimer += dt;
-    // Last, the battle magic's frame step: its target point follows the
-    // target (or the user) and a requested popup shows.
-    if (magicWork != nullptr) {
-        magicWork->refreshTargetPoint();
-    }
-}
-
 bool BattleCharWork::playAni(const char* name) { return chara != nullptr && chara->callAniFunction(name, 0); }
 
 namespace {

@@ -26,6 +26,7 @@ struct ItemData;
 struct MagicData;
 class BattleProc;
 class CharWork;
+class KX3Script;
 class ScriptScn;
 
 // A whole "ReactionTable" row (60 bytes as stored).
@@ -231,11 +232,69 @@ public:
     // unless the fighter is asleep or frozen (first-list 0xc0).
     void setStateFlags(std::uint32_t bits);
     void clearStateFlags(std::uint32_t bits);
+    // ---- Action tasks (battle_char_tasks.cpp) ----
+    // The routine of the task table for the id (an id without one keeps the
+    // routine, 255 installs none), the id stored, step and timers restarted,
+    // and for ids 1 to 254 no idle pose; the finished mark cleared.
     void setTask(std::uint8_t id);
-    // The fighter's frame: its task's timer runs.
+    // setTask with the queued id, which is then used up.
+    void startNextTask();
+    // The normal end of a task: the queued task installed and the finished
+    // mark set (a giant-robot battle first lets the owner's guard go).
+    void endTask();
+    // The task dispatcher, once a frame: the AI's decision while no routine
+    // is installed, else the routine; then the timer and the time limit.
+    void runTask(float dt);
+    // Whether the character update cancels the running task: alive, not
+    // acting, outside AI states 5, 6 and 12, asleep, fainted, in a
+    // nightmare, frozen, petrified, vanished or clinging, and not in task 39
+    // or 50.
+    bool taskCancelledByCondition() const;
+    // The fighter's frame: the cancel rule, the task dispatcher, then the
+    // battle magic's frame step.
     void update(float dt);
     // Runs the named animation-script function on the field character.
     bool playAni(const char* name);
+    // ---- Animation scripts, saved poses and model (battle_char_anim.cpp) ----
+    // The name, with "_" and the form suffix in the alternate form, within
+    // 128 bytes (at most 127 characters).
+    static constexpr std::uint32_t kAniNameSize = 128;
+    void suffixedAniName(const char* name, char (&out)[kAniNameSize]) const;
+    // The function started on a thread of the field character (form
+    // suffixed), run at once and with the call flags as asked; false for a
+    // null name, without a field character or when neither script has it.
+    bool playAni(std::int32_t thread, const char* name, bool runNow, bool flagA, bool flagB);
+    // The function run to its first yield on the field character.
+    bool callAniFunction(const char* name, std::int32_t argument);
+    // With a name whether the thread runs that function, else whether it
+    // runs at all; false without a field character.
+    bool isAniRunning(std::int32_t thread, const char* name) const;
+    // The two saved animation states (savedAnim, savedAnim2).
+    void saveAnim();
+    void swapToSavedAnim();
+    void restoreSecondAnim();
+    // Slot -1 every slot's speed, else that slot's; a paused controller's
+    // clips stand at speed 0.
+    void setAnimSpeed(float speed, std::int32_t slot);
+    // The script's "AddCollision" shapes (kinds 0 and 1; the records that
+    // fit the entry, a level-1 line for the rest); nothing without either.
+    void addCollision(const KX3Script* script);
+    // Game materials of the other fighter's model highlighted: by its attack
+    // kind (useKinds) or id 9999, the strong highlight texture as asked.
+    void highlightParts(const BattleCharWork* other, bool useKinds, bool strong);
+    const char* getDisplayName() const;
+    // The AI's and the rules work's current action put aside, and back.
+    void saveAction();
+    void restoreAction();
+    void releaseSlotEffects();
+    // Task 70, the current action (battle_char_task_action.cpp).
+    static void taskAction(BattleCharWork& fighter, float dt);
+    // Work-flag bits of the tasks.
+    static constexpr std::uint32_t kTaskFinished = 0x1000;
+    static constexpr std::uint32_t kActing = 0x100;
+    static constexpr std::uint32_t kSkipDeathAnimation = 0x4000;
+    static constexpr std::uint32_t kActionBookkept = 0x8000;
+    static constexpr std::uint32_t kRestartWait = 0x2000;
     // ---- Knock-out, leaving and reactions (battle_char_knock_out.cpp, battle_char_reaction.cpp) ----
     // The fighter falls: its statistics, drops, links and follow-up
     // knock-outs, then the dead task (or, during an action, a mark the

@@ -183,6 +183,7 @@ BattleCharWork* BattleProc::createBattleCharacter(BattleProc* battle, std::uint1
         (void)character->setupFromRow(character->statusRow, level, 1.0f);
     }
     character->aiWork->loadTables(aiScript, true);
+    character->addCollision(aiScript);
     AddPart(battle, character, aiScript);
 
     const float scale = rowScale(*row) * character->baseScale;
@@ -420,6 +421,7 @@ void BattleProc::setupCharFromScript(BattleCharWork* character, const ScriptScn*
     }
     (void)character->setupFromRow(row, level, size);
     character->aiWork->loadTables(script, true);
+    character->addCollision(script);
     if (addParts) {
         AddPart(this, character, script);
     }

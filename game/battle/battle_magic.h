@@ -253,6 +253,11 @@ public:
                        float down) const;
     // Effect kind 4 of the master quartz when arts are cast.
     void applyCastCpBonus();
+    // An action's exchange: at its start a target under the exchange
+    // condition gives way to a free party fighter, at its end the one who
+    // took its place plays its end and the mark goes (battle_magic_exchange.cpp).
+    void applyExchange();
+    void endExchange();
     // ---- Copies (battle_magic_targets.cpp) ----
     void holdTargets();
     void takeHeldTargets();

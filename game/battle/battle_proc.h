@@ -394,6 +394,47 @@ public:
     // released when the battle made it) and its parts with it.
     void releaseChar(BattleCharWork* character);
 
+    // ---- Action start and services for single fighters (battle_action_start.cpp) ----
+    // A fighter's action starts: its title (for the crafts, arts and
+    // S-crafts, or flag 0x10000000, with a name), every marker cleared and
+    // effect 1006 stopped, the link lines hidden for arts and S-crafts, and
+    // every fighter's meter hidden, tint and colours reset; the popups reset.
+    void beginAction(BattleCharWork* character, const char* name);
+    // Whether the current action can hit something: its targets at its
+    // point, else (area actions of categories 10 to 13 and 19) a candidate
+    // point with targets and a route to it. False leaves no targets.
+    bool canReachActionTarget(BattleCharWork* character);
+    // The fighter listed as removed (once), with knockOut its leave
+    // sequence, its AT icons gone and out of its link.
+    std::int32_t removeFromBattle(BattleCharWork* character, bool knockOut);
+    // A party member's field attacks released, a front member's loaded (for
+    // one fighter, or for every fighter with null).
+    void loadFieldAttacks(BattleCharWork* character);
+    void refreshCharHud(BattleCharWork* character);
+    // The giant-robot crew rows written back as the battle found them.
+    void restorePilotTable();
+    // With 0x200000 (no skipping) the quick display's requester is kept and
+    // its display ended; clearing the bit asks for it again.
+    void setBattleFlags(std::uint32_t bits);
+    void clearBattleFlags(std::uint32_t bits);
+    // The AI's trace texts go nowhere.
+    void aiTrace(const char*) const {}
+    // Every fighter's colours, follower, facing and look after an action's display.
+    void endActionDisplay();
+    // The ending states: the main states 2 and 11 (the turn's sub-state 15
+    // lies within state 2).
+    bool isEndingState() const { return phase == 2 || phase == 11; }
+    // The quick display's requester kept while skipping is forbidden.
+    BattleCharWork* savedQuickRequester = nullptr;
+    // A record of a 32-bit and a 16-bit id.
+    struct IdPair {
+        std::int32_t first = -1;
+        std::int16_t second = -1;
+    };
+    // The array at the size with every record (-1, -1); 0 frees it. 13 (the
+    // array unchanged) when memory is short, else 0.
+    static std::int32_t resizeIdPairs(Zizuz::PArray<IdPair>& pairs, std::uint32_t count);
+
     // ---- Records, pinch and music (battle_records.cpp, battle_music.cpp) ----
     void countBattleRecord(std::uint32_t index);
     std::uint32_t getBattleRecord(std::uint32_t index) const { return index < kRecordCount ? battleRecords[index] : 0; }

@@ -238,7 +238,7 @@ void BattleProc::updateStartState(float dt) {
             }
             const BattleResultTacticalBonus::BonusRecord* start = resultManager->tacticalBonus.getBonus(kStartBonus);
             if (anyFlag) {
-                resultManager->tacticalBonus.resetProgress(kStartBonus);
+                resultManager->tacticalBonus.clearProgress(kStartBonus);
             } else if (start != nullptr && start->progress == 0) {
                 resultManager->countTacticalBonus(kStartBonus, false);
             }

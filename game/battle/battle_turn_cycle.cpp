@@ -114,7 +114,7 @@ void BattleProc::startTurn(bool bonus) {
             }
         }
         for (const std::uint16_t kind : kTurnStartBonuses) {
-            resultManager->tacticalBonus.resetProgress(kind);
+            resultManager->tacticalBonus.clearProgress(kind);
         }
     }
     if (fieldMap != nullptr) {

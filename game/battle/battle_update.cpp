@@ -140,10 +140,11 @@ void BattleProc::updateChars(float t) {
         if (phase == 2) {
             c->turnValue = 0;
         }
-        // No AI decision or action task of its own yet: an actor whose turn
-        // came to its action and that runs no task passes the turn.
-        if (c == actor && phase == 4 && c->taskId == BattleCharWork::kNoTask && c->aiWork != nullptr &&
-            c->aiWork->actFlag != 0) {
+        // No AI decision of its own yet: an actor whose turn came to its
+        // action and that runs no task, or whose action ended in the idle
+        // task, passes the turn.
+        const bool idle = c->taskId == BattleCharWork::kNoTask || c->taskId == 0;
+        if (c == actor && phase == 4 && idle && c->aiWork != nullptr && c->aiWork->actFlag != 0) {
             c->aiWork->finishAction();
             c->aiWork->clearActFlag();
         }

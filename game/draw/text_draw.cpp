@@ -2,10 +2,12 @@
 // most 31 glyphs that fits a cache texture is one textured quad, on the
 // virtual screen or through a caller's matrix.
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/memory.h"
 #include "engine/d3d11/texture_d3d11.h"
 #include "game/draw/font_mgr.h"
+#include "game/draw/generic_shader.h"
 #include "game/draw/sprite_renderer.h"
 
 namespace {
@@ -149,6 +151,19 @@ std::uint32_t applyFillPattern(const FontFillPattern* pattern, float u1, float v
     return kSpriteFlagMultiTexture;
 }
 
+// The 3D technique that multiplies the second texture in.
+std::int32_t multiplyTechnique3D() {
+    static const std::int32_t technique = [] {
+        for (std::int32_t n = GenericTechnique::kFirstMultiTexture3D; n <= GenericTechnique::kLastMultiTexture3D; ++n) {
+            if (std::strcmp(kGenericTechniques[n], "PositionNormalTextureColor3DMT_M_x__x__") == 0) {
+                return n;
+            }
+        }
+        return GenericTechnique::kPositionNormalTextureColor3D;
+    }();
+    return technique;
+}
+
 }  // namespace
 
 std::int32_t FontMgr::drawCodes(const float* matrix, float x, float y, const std::int32_t* codes,
@@ -227,7 +242,9 @@ std::int32_t FontMgr::drawCodes(const float* matrix, float x, float y, const std
                 float placed[16];
                 makeTextMatrix(local, texels * factor, size, 1, 3);
                 SpriteMatrix::multiply(placed, local, matrix);
-                (void)drawQuad3D(entry->texture, 0.0f, 0.0f, u1, v1, tint, nullptr, placed, 5);
+                const bool filled = applyFillPattern(m_fillPattern, u1, v1) != 0;
+                (void)drawQuad3D(entry->texture, 0.0f, 0.0f, u1, v1, tint, nullptr, placed,
+                                 filled ? multiplyTechnique3D() : GenericTechnique::kPositionNormalTextureColor3D);
             }
         }
         x += static_cast<float>(entry->width) * factor;

@@ -12,6 +12,7 @@
 #include "game/draw/field_drawables/chara_clone_slots.h"
 #include "game/draw/popups/popup_overlay_state.h"
 #include "game/field/field_constants.h"
+#include "game/field/field_full_map.h"
 #include "game/camp/field_menus.h"
 #include "game/field/field_map.h"
 #include "game/missions/map_jump.h"
@@ -171,10 +172,8 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
             drawPopupWindowLayer();
         }
     }
-    // The full map covers the field's other UI while it is open (the render
-    // state's flag asks the same of a frame without the minimap's view).
-    const bool fullMapShown = m_render.minimapFullScreen != 0 ||
-                              (m_minimap != nullptr && m_minimap->viewMode == MinimapWork::kFullMapView);
+    // The full map covers the field's other UI while it is open.
+    const bool fullMapShown = isFullMapCovering(m_render, m_minimap);
     if (!battle && !isMenuOpen(0x1)) {
         noteStep("___Minimap");
         if (m_minimap != nullptr) {

@@ -11,6 +11,7 @@
 #include "game/app/kx3_app.h"
 #include "game/draw/popups/popup_overlay_state.h"
 #include "game/field/field_constants.h"
+#include "game/field/field_full_map.h"
 #include "game/field/field_map.h"
 #include "game/field/field_render_scopes.h"
 
@@ -156,7 +157,7 @@ int FieldMap::drawEyeLayers2D(RenderTarget* main, std::int32_t eye) {
     (void)renderer.setDepthTest(false, 7);
     (void)renderer.setBlendMode(true, 6, 7);
     (void)renderer.setAlphaTest(true, 7, 0.0f);
-    if (!m_render.minimapFullScreen) {
+    if (!isFullMapCovering(m_render, m_minimap)) {
         noteStep("drawEntries:2");
         noteStep("popups:0");
         m_popups.renderDrawLayer(0);

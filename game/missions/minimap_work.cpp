@@ -1,6 +1,8 @@
 // The minimap's life, its two views with the fades and the full map's
 // controls, the trail of footsteps and the icon queue's order.
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/log.h"
@@ -274,22 +276,36 @@ void MinimapWork::updateTrail() {
     }
 }
 
-std::int32_t MinimapWork::minimapIconPriority(std::uint32_t icon) {
-    for (std::uint32_t n = 0; n < std::size(kMinimapPriorityIcons); ++n) {
-        if (kMinimapPriorityIcons[n] == icon) {
-            return static_cast<std::int32_t>(n + 1);
+namespace {
+
+// Icon ids below 400 looked up at once: the icon pass asks for every icon.
+constexpr std::uint32_t kMinimapIconTableSize = 400;
+
+struct MinimapIconTables {
+    std::int8_t priority[kMinimapIconTableSize] = {};
+    std::int8_t kindBit[kMinimapIconTableSize] = {};
+    constexpr MinimapIconTables() {
+        for (std::int8_t& bit : kindBit) {
+            bit = -1;
+        }
+        for (std::uint32_t n = 0; n < std::size(kMinimapPriorityIcons); ++n) {
+            priority[kMinimapPriorityIcons[n]] = static_cast<std::int8_t>(n + 1);
+        }
+        for (const MinimapKindBit& entry : kMinimapKindBits) {
+            kindBit[entry.icon] = static_cast<std::int8_t>(entry.bit);
         }
     }
-    return 0;
+};
+constexpr MinimapIconTables kMinimapIconTables;
+
+}  // namespace
+
+std::int32_t MinimapWork::minimapIconPriority(std::uint32_t icon) {
+    return icon < kMinimapIconTableSize ? kMinimapIconTables.priority[icon] : 0;
 }
 
 std::int32_t MinimapWork::iconKindBit(std::uint32_t icon) {
-    for (const MinimapKindBit& entry : kMinimapKindBits) {
-        if (entry.icon == icon) {
-            return entry.bit;
-        }
-    }
-    return -1;
+    return icon < kMinimapIconTableSize ? kMinimapIconTables.kindBit[icon] : -1;
 }
 
 void MinimapWork::queueIcon(std::uint32_t icon, const Zizuz::Math::Matrix4& matrix, float alpha, float minAlpha,
@@ -312,30 +328,136 @@ void MinimapWork::queueIcon(std::uint32_t icon, const Zizuz::Math::Matrix4& matr
     entry.distanceSq = d.getX() * d.getX() + d.getY() * d.getY() + d.getZ() * d.getZ();
 }
 
+namespace {
+
+// One queued icon's place in the drawing order: priority in bits 39-42, the
+// inverted bits of its distance (far first) in bits 7-38, its queue index
+// below.
+constexpr std::uint32_t kQueueIndexBits = 7;
+static_assert(MinimapWork::kQueueCount <= (1u << kQueueIndexBits));
+
+std::uint64_t drawOrderKey(std::int32_t priority, float distanceSq, std::uint32_t index) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &distanceSq, sizeof bits);
+    return (static_cast<std::uint64_t>(priority) << 39) | (static_cast<std::uint64_t>(~bits) << kQueueIndexBits) |
+           index;
+}
+
+std::uint32_t keyIndex(std::uint64_t key) { return static_cast<std::uint32_t>(key & ((1u << kQueueIndexBits) - 1)); }
+std::uint64_t keyOrder(std::uint64_t key) { return key >> kQueueIndexBits; }
+
+}  // namespace
+
 void MinimapWork::sortQueuedIcons() {
-    // The exchange order itself, on the entries' keys: the priorities are
-    // looked up once and the 76-byte entries moved once, into their places.
-    struct Key {
-        std::int32_t priority;
-        float distanceSq;
-        std::uint32_t entry;
-    };
-    Key keys[kQueueCount];
+    // The order is the exchange sort's: for each place i, every later entry
+    // j that comes before entry i (lower priority, or the same and farther)
+    // is swapped into place i. Entries of different keys end in key order;
+    // the exchanges reorder only entries of equal keys, and in a way that
+    // depends only on where the entries of smaller keys stand (placeTies).
+    // So the keys are sorted at once and only classes of two or more
+    // members are placed again.
     const std::uint32_t count = std::min(queuedCount, kQueueCount);
+    std::uint64_t keys[kQueueCount];
+    bool plainKeys = true;
     for (std::uint32_t n = 0; n < count; ++n) {
-        keys[n] = {minimapIconPriority(queuedIcons[n].icon), queuedIcons[n].distanceSq, n};
+        const QueuedIcon& entry = queuedIcons[n];
+        const std::int32_t priority = minimapIconPriority(entry.icon);
+        // NaN or a negative distance do not order as their bits: the
+        // exchanges themselves then.
+        plainKeys = plainKeys && !std::isnan(entry.distanceSq) && !std::signbit(entry.distanceSq) && priority >= 0 &&
+                    priority < 16;
+        keys[n] = drawOrderKey(priority, entry.distanceSq, n);
     }
+    if (!plainKeys) {
+        sortQueuedIconsByExchange();
+        return;
+    }
+    std::sort(keys, keys + count);
+    // Queue places of the entries of the keys below the current class.
+    std::uint64_t before[kQueueCount / 64] = {};
+    for (std::uint32_t first = 0; first < count;) {
+        std::uint32_t last = first + 1;
+        while (last < count && keyOrder(keys[last]) == keyOrder(keys[first])) {
+            ++last;
+        }
+        if (last - first > 1) {
+            placeTies(keys + first, last - first, before, count);
+        }
+        for (std::uint32_t n = first; n < last; ++n) {
+            before[keyIndex(keys[n]) / 64] |= 1ull << (keyIndex(keys[n]) % 64);
+        }
+        first = last;
+    }
+    // Each entry moved once, cycle by cycle: place n takes the entry from
+    // place keyIndex (keys[n]).
+    std::uint8_t from[kQueueCount];
+    for (std::uint32_t n = 0; n < count; ++n) {
+        from[n] = static_cast<std::uint8_t>(keyIndex(keys[n]));
+    }
+    for (std::uint32_t start = 0; start < count; ++start) {
+        if (from[start] == start) {
+            continue;
+        }
+        const QueuedIcon held = queuedIcons[start];
+        std::uint32_t place = start;
+        while (from[place] != start) {
+            const std::uint32_t next = from[place];
+            queuedIcons[place] = queuedIcons[next];
+            from[place] = static_cast<std::uint8_t>(place);
+            place = next;
+        }
+        queuedIcons[place] = held;
+        from[place] = static_cast<std::uint8_t>(place);
+    }
+}
+
+namespace {
+
+// The entries marked in `marks` at queue places from `low` up to, not
+// including, `high`.
+std::uint32_t countMarked(const std::uint64_t* marks, std::uint32_t low, std::uint32_t high) {
+    std::uint32_t count = 0;
+    for (std::uint32_t word = low / 64; low < high; ++word) {
+        const std::uint32_t end = std::min(high, (word + 1) * 64);
+        const std::uint32_t width = end - low;
+        const std::uint64_t bits = width == 64 ? ~0ull : ((1ull << width) - 1) << (low % 64);
+        count += static_cast<std::uint32_t>(std::popcount(marks[word] & bits));
+        low = end;
+    }
+    return count;
+}
+
+}  // namespace
+
+void MinimapWork::placeTies(std::uint64_t* members, std::uint32_t memberCount, const std::uint64_t* before,
+                            std::uint32_t count) {
+    // Seen from one class, a pass of the exchange sort that starts on a
+    // member moves it to the first entry of a smaller key after it, past the
+    // members between; any other pass leaves the class as it is. So the
+    // members form a row from the first one on, and every entry of a smaller
+    // key after the row began moves the row's first member to its end. The
+    // members come in queue order (the key's low bits).
+    std::uint64_t row[kQueueCount];
+    std::uint32_t length = 0;
+    for (std::uint32_t n = 0; n < memberCount; ++n) {
+        row[length++] = members[n];
+        const std::uint32_t from = keyIndex(members[n]) + 1;
+        const std::uint32_t to = n + 1 < memberCount ? keyIndex(members[n + 1]) : count;
+        const std::uint32_t turns = countMarked(before, from, to) % length;
+        std::rotate(row, row + turns, row + length);
+    }
+    std::copy(row, row + memberCount, members);
+}
+
+void MinimapWork::sortQueuedIconsByExchange() {
+    const std::uint32_t count = std::min(queuedCount, kQueueCount);
     for (std::uint32_t i = 0; i < count; ++i) {
         for (std::uint32_t j = i + 1; j < count; ++j) {
-            if (keys[j].priority < keys[i].priority ||
-                (keys[j].priority == keys[i].priority && keys[j].distanceSq > keys[i].distanceSq)) {
-                std::swap(keys[i], keys[j]);
+            const std::int32_t pi = minimapIconPriority(queuedIcons[i].icon);
+            const std::int32_t pj = minimapIconPriority(queuedIcons[j].icon);
+            if (pj < pi || (pj == pi && queuedIcons[j].distanceSq > queuedIcons[i].distanceSq)) {
+                std::swap(queuedIcons[i], queuedIcons[j]);
             }
         }
     }
-    QueuedIcon sorted[kQueueCount];
-    for (std::uint32_t n = 0; n < count; ++n) {
-        sorted[n] = queuedIcons[keys[n].entry];
-    }
-    std::copy(sorted, sorted + count, queuedIcons);
 }

@@ -146,8 +146,11 @@ public:
     // minimap view (minimap-scene units).
     void queueIcon(std::uint32_t icon, const Zizuz::Math::Matrix4& matrix, float alpha, float minAlpha,
                    const Vector3& eye);
-    // Ascending priority, then far to near.
+    // Ascending priority, then far to near, entries of equal keys in the
+    // order the exchange sort leaves them.
     void sortQueuedIcons();
+    // The exchange sort itself, entry by entry.
+    void sortQueuedIconsByExchange();
 
     // ---- Drawing (through the view the maker made) ----
     // The field's UI phase: the minimap target (viewMode 1) or the full-map
@@ -197,6 +200,11 @@ private:
     void foldBounds(const FDaeController& controller, const PNode* node);
     void excludeOutside(const FDaeController& controller, PNode* node, const Zizuz::Math::Matrix4& box);
     void restoreNode(FDaeController& controller, PNode* node, const RevealRecord& record);
+    // The members of one class of equal draw-order keys (in queue order)
+    // put in the order the exchange sort leaves them; `before` marks the
+    // queue places of the entries of smaller keys.
+    static void placeTies(std::uint64_t* members, std::uint32_t memberCount, const std::uint64_t* before,
+                          std::uint32_t count);
     void openFullMap();
     void closeFullMap();
     void updateFullMapControls(float dt);

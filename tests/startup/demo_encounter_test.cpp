@@ -103,16 +103,24 @@ double lastTone(const std::vector<std::int16_t>& stereo, std::uint32_t frames) {
     return ::testing::AssertionFailure() << "\"" << wanted[next] << "\" missing or out of order";
 }
 
-// The demo data with the encounter, the mix kept.
-class DemoEncounter : public ProgramTest::ProgramRun {
+// A run of the demo with its battles: what the battle scripts and the
+// supply chest leave in their works when the game ends.
+class DemoBattleRun : public ProgramTest::ProgramRun {
 protected:
-    DemoEncounter() { m_soundCapture = m_scratch.file("mix.wav"); }
     void afterRun(KX3App& app) override {
         m_battleResultRuns = app.getWork(DemoTool::kDemoBattleResultWork);
         m_battleAutoRuns = app.getWork(DemoTool::kDemoBattleAutoWork);
+        m_supplyWork = app.getWork(DemoTool::kDemoSupplyWork);
     }
     std::int32_t m_battleResultRuns = -1;
     std::int32_t m_battleAutoRuns = -1;
+    std::int32_t m_supplyWork = -1;
+};
+
+// The demo data with the encounter, the mix kept.
+class DemoEncounter : public DemoBattleRun {
+protected:
+    DemoEncounter() { m_soundCapture = m_scratch.file("mix.wav"); }
 };
 
 TEST_F(DemoEncounter, WalkingIntoTheMonsterHandsOverToTheBattleAndComesBackToTheFieldAndItsMusic) {
@@ -218,15 +226,7 @@ Frames(200)
 Quit()
 )";
 
-class CommandBattle : public ProgramTest::ProgramRun {
-protected:
-    void afterRun(KX3App& app) override {
-        m_supplyWork = app.getWork(DemoTool::kDemoSupplyWork);
-        m_battleAutoRuns = app.getWork(DemoTool::kDemoBattleAutoWork);
-    }
-    std::int32_t m_supplyWork = -1;
-    std::int32_t m_battleAutoRuns = -1;
-};
+class CommandBattle : public DemoBattleRun {};
 
 TEST_F(CommandBattle, TheSupplyChestsMonsterIsFoughtByCommandAndTheSmokeBombEscapes) {
     EXPECT_EQ(run(kCommandRoad), 0);

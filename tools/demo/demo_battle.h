@@ -259,11 +259,13 @@ inline std::string demoEnemyAiScriptSource() {
     // One arm on its centre node, two reactions (one short), a basic attack
     // and a poisoning craft at arm's reach, the attack's break value, and the
     // algorithm rows: the craft at 60 % while the monster's HP is at half or
-    // below, else the attack; a summon row that makes the sprite ready.
+    // below, else the attack; a summon row that makes the sprite ready; its
+    // collision: a circle about its body and an upright capsule for its wings.
     return ".script almons_demo\n"
            ".function \"PartTable\" @parts\n.function \"ReactionTable\" @reactions\n"
            ".function \"ActionTable\" @actions\n.function \"BreakTable\" @breaks\n"
            ".function \"AlgoTable\" @algo\n.function \"SummonTable\" @summons\n"
+           ".function \"AddCollision\" @collision\n"
            "parts:\n  .part_row 1 \"mons_demo_arm\" \"NODE_CENTER\"\n  .part_end\n"
            "reactions:\n  .reaction_row 10 5 1\n  .reaction_row 11 0 0\n  .reaction_end\n"
            "actions:\n  .action_row 2 1 0 20 0 \"E\" \"AniBtlAttack\" \"Strike\" 1 100 0 0 target=10 reach=1\n"
@@ -272,7 +274,8 @@ inline std::string demoEnemyAiScriptSource() {
            "breaks:\n  .break_row 2 20\n  .break_end\n"
            "algo:\n  .algo_row 40 5 60 255 1 50 0\n  .algo_row 2 0 100 255 1 0 0\n  .algo_end\n"
            // One sprite made ready for its summoning (group 1).
-           "summons:\n  .summon_row 1 1 0 \"mons_sprite\"\n  .summon_end\n";
+           "summons:\n  .summon_row 1 1 0 \"mons_sprite\"\n  .summon_end\n"
+           "collision:\n  .collision_count 2\n  .collision 0 0.5 0 0 1.2 0\n  .collision 1 0.35 0.4 0.9 0.8 1\n";
 }
 
 Bytes demoBattleLayoutTable();

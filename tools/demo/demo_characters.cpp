@@ -4,6 +4,8 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "tools/common/problem.h"
@@ -64,16 +66,31 @@ std::string aniScriptSource(const std::string& model, std::span<const DemoAniFun
     source += "  .anime_clip_end\n";
     // The figure's own colours, untinted, at once.
     source += "Init:\n  set_chr_color 0xFFFE 1.000 1.000 1.000 1.0 0 0\n  return\n";
+    const auto play = [](const char* clip, bool loop) {
+        return std::string("  play_chr_animeclip 0xFFFE \"") + clip + "\" " + (loop ? "1" : "0") +
+               " 0 0 0 0 0.0 -1 -1 -1 0 0\n";
+    };
     for (const DemoAniFunction& function : functions) {
-        source += std::string(function.function) + ":\n  play_chr_animeclip 0xFFFE \"" + function.clip + "\" " +
-                  (function.loop ? "1" : "0") + " 0 0 0 0 0.0 -1 -1 -1 0 0\n  end\n";
+        source += std::string(function.function) + ":\n" + play(function.clip, function.loop);
+        if (function.holdMs != 0) {
+            source += "  wait " + std::to_string(function.holdMs) + "\n";
+        }
+        if (function.nextClip != nullptr) {
+            source += play(function.nextClip, false) + "  wait " + std::to_string(function.nextHoldMs) + "\n";
+        }
+        source += "  end\n";
     }
     return source + extraSource;
 }
 
 std::string demoAniScriptSource(const DemoCharacter& character) {
     // Every member can fish: the rod's functions.
-    return aniScriptSource(character.model, kDemoAniFunctions, kDemoFisherFunctions, fisherAniFunctionsSource());
+    if (std::strcmp(character.model, kDemoPlayer.model) != 0) {
+        return aniScriptSource(character.model, kDemoAniFunctions, kDemoFisherFunctions, fisherAniFunctionsSource());
+    }
+    std::vector<DemoAniFunction> functions(std::begin(kDemoAniFunctions), std::end(kDemoAniFunctions));
+    functions.push_back(kDemoCounterFunction);
+    return aniScriptSource(character.model, functions, kDemoFisherFunctions, fisherAniFunctionsSource());
 }
 
 std::string stageCharacterLine(std::uint16_t id) {

@@ -58,22 +58,43 @@ constexpr const DemoCharacter* kDemoCharacters[] = {&kDemoPlayer, &kDemoMapChara
 // hurt, a fall and a cheer play once and keep their last pose. A fisher casts
 // and strikes with the attack, waits in the stance and shows the catch with
 // the cheer; its rod's functions are tools/demo/demo_fishing.h's.
+// A battle function holds its clip for a fixed time (milliseconds; at the
+// demo's 30 frames a second a fixed count of frames) before it ends, and may
+// go on to a second clip held in turn: the attack runs up, then strikes and
+// waits out its strike frames.
 struct DemoAniFunction {
     const char* function;
     const char* clip;
     bool loop;
+    std::uint16_t holdMs = 0;
+    const char* nextClip = nullptr;
+    std::uint16_t nextHoldMs = 0;
 };
+// The attack's run-up and its strike frames.
+constexpr std::uint16_t kDemoRunUpMs = 330;
+constexpr std::uint16_t kDemoStrikeMs = 660;
 constexpr DemoAniFunction kDemoAniFunctions[] = {
     {"AniWait", "WAIT", true},          {"AniIdle", "WAIT", true},          {"AniWalk", "WALK", true},
     {"AniTurn", "WALK", true},          {"AniRun", "RUN", true},            {"AniDash", "RUN", true},
     {"AniTalk", "TALK", true},          {"AniFieldAttack", "ATTACK", false}, {"AniDamage", "DAMAGE", false},
     {"AniTrapDamage", "DAMAGE", false}, {"AniDown", "DOWN", false},         {"AniVictory", "VICTORY", false},
-    {"AniBtlAttack", "ATTACK", false},  {"AniBtlInit", "WAIT", true},       {"AniBtlRelease", "WAIT", true},
+    {"AniBtlAttack", "RUN", true, kDemoRunUpMs, "ATTACK", kDemoStrikeMs},
+    {"AniBtlInit", "WAIT", true},       {"AniBtlRelease", "WAIT", true},
     {"AniBtlWait", "WAIT", true},       {"AniBtlStart", "VICTORY", false},  {"AniBtlChain", "RUN", false},
-    {"AniBtlItem", "ATTACK", false},
+    {"AniBtlWeak", "DAMAGE", false},    {"AniBtlRespiration", "WAIT", true},
+    {"AniBtlDamage", "DAMAGE", false, 500},  {"AniBtlDying", "DOWN", false},
+    {"AniBtlDead", "DOWN", false, 800},      {"AniBtlMove", "RUN", true, 600},
+    {"AniBtlArts", "VICTORY", false, 1000},  {"AniBtlItem", "TALK", false, 700},
+    {"AniBtlCharge", "WAIT", true, 500},     {"AniBtlAria", "VICTORY", false, 500},
+    {"AniBtlStepIn", "WALK", true, 400},     {"AniBtlStepOut", "WALK", true, 400},
+    {"AniBtlTurn", "WALK", true, 300},       {"AniBtlChangeStyle", "VICTORY", false, 500},
+    {"AniBtlRecoveryGuardBreak", "WAIT", true, 500}, {"AniBtlPossesionEnd", "WAIT", true, 300},
+    {"AniBtlEnemySBreak", "ATTACK", false, 800},
     {"AniFishStart", "ATTACK", false},  {"AniFishWait", "WAIT", true},      {"AniFishHit", "ATTACK", false},
     {"AniFishHit2", "ATTACK", false},   {"AniFishEnd", "WAIT", true},       {"AniFishResult", "VICTORY", false},
 };
+// The counter only the party's hero knows.
+constexpr DemoAniFunction kDemoCounterFunction = {"AniBtlCounter", "ATTACK", false, 600};
 constexpr const char* kDemoIdleClip = "WAIT";
 constexpr const char* kDemoWalkClip = "WALK";
 

@@ -13,6 +13,7 @@
 #include "tools/demo/demo_casino.h"
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_card_game.h"
+#include "tools/demo/demo_minigame_games.h"
 #include "tools/demo/demo_puzzle.h"
 #include "tools/demo/demo_quests.h"
 #include "tools/demo/demo_routes.h"
@@ -59,6 +60,7 @@ Table textTable() {
     for (const DemoTitleText& text : kDemoPromptTexts) {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
+    addMinigameTexts(table);
     for (const DemoTitleText& text : kDemoFishingTexts) {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
@@ -568,7 +570,11 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_mg07", TblTool::writeTable(puzzleTable())});
         tables.push_back({"t_mg08", TblTool::writeTable(cardGameTable())});
         tables.push_back({"t_mgcasino", TblTool::writeTable(casinoTable())});
-        tables.push_back({"t_mg_result", TblTool::writeTable(puzzleResultTable())});
+        TblTool::Table results = puzzleResultTable();
+        addMinigameResultRows(results);
+        tables.push_back({"t_mg_result", TblTool::writeTable(results)});
+        tables.push_back({"t_mg13", TblTool::writeTable(dialGameTable())});
+        tables.push_back({"t_mg15", TblTool::writeTable(quizTable())});
         tables.push_back({"t_mission", TblTool::writeTable(missionTable())});
         tables.push_back({"t_infinity", TblTool::writeTable(infinityTable())});
         tables.push_back({"t_route", TblTool::writeTable(routeTable())});

@@ -100,6 +100,13 @@ bool dataBlockDirective(const std::vector<Token>& tokens, std::vector<std::uint8
         if (writer.arity(0)) {
             writer.zeros(8 + kBlockNameField);
         }
+    } else if (directive == ".collision_count") {
+        (void)(writer.arity(1) && writer.integer(1, 1));
+    } else if (directive == ".collision") {
+        if (writer.arity(6) && writer.integer(1, 2)) {
+            writer.zeros(2);
+            (void)(writer.real(2) && writer.real(3) && writer.real(4) && writer.real(5) && writer.integer(6, 4));
+        }
     } else if (directive == ".face_text") {
         if (writer.arity(1)) {
             if (tokens[1].kind != Token::String) {

@@ -10,6 +10,9 @@
 //   .clip_use KIND CHRID "NAME"           one 40-byte clip-use record ("_F" blocks)
 //   .clip_use_end                         the closing record (kind 0)
 //   .face_text "TEXT"                     a face pattern text and its NUL ("FC_" blocks)
+//   .collision_count COUNT                the count byte of an "AddCollision" block
+//   .collision KIND V0 V1 V2 V3 WORD      one 24-byte collision record (16-bit kind,
+//                                         two spare bytes, four floats, a 32-bit word)
 // Names keep 31 characters at most; longer ones are refused. Damaged forms
 // (no closing entry, names without NUL) are written with .bytes.
 #pragma once

@@ -1,6 +1,7 @@
 #include "game/battle/hud/ui_btl_action_title.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "game/battle/battle_ui_rows.h"
 #include "game/battle/battle_widget_state.h"

@@ -35,6 +35,20 @@ public:
     // previewed shortcut (and with it the link-point gauge's preview) gone.
     void endPreview();
     bool isPreviewing() const { return previewSlot >= 0; }
+    // The Ridovov Iver sequence of a fighter: bound with its step at 0,
+    // then stepped once a frame until it reports its end. Its scenes come
+    // with the battle interface; until then the sequence ends in its first
+    // step.
+    void bindRage(BattleCharWork* character) {
+        rageChar = character;
+        rageStep = 0;
+    }
+    bool updateRage(float) {
+        ++rageStep;
+        return true;
+    }
+    BattleCharWork* rageChar = nullptr;
+    std::int32_t rageStep = 0;
     // A battle's or a retry's start: the values cleared, the lists emptied.
     void reset() {
         values[0] = values[1] = 0;

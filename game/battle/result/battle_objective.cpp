@@ -1,6 +1,7 @@
 #include "game/battle/result/battle_objective.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_ui_rows.h"

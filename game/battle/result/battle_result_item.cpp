@@ -1,6 +1,7 @@
 #include "game/battle/result/battle_result_item.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_char_work.h"
@@ -94,15 +95,19 @@ void BattleResultItem::showDropEffect(BattleCharWork* character) {
     if (at == n) {
         return;
     }
-    if (KX3EffectMgr* effects = getEffectMgr(); effects != nullptr) {
+    if (KX3App* app = getApp()) {
         const Zizuz::Math::Vector3 position = character->getPosition();
-        (void)effects->playEffectById(kItemDropEffect, nullptr, &position, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
-                                      0.0f);
+        (void)app->getEffectMgr().playEffectById(kItemDropEffect, nullptr, &position, nullptr, nullptr, nullptr,
+                                                 nullptr, nullptr, 0, 0.0f);
     }
-    for (std::uint32_t k = at; k + 1 < n; ++k) {
-        pendingDrops[k] = pendingDrops[k + 1];
+    // The others keep their order.
+    Zizuz::PArray<BattleCharWork*> rest;
+    for (std::uint32_t k = 0; k < n; ++k) {
+        if (k != at) {
+            (void)rest.pushBack(pendingDrops[k]);
+        }
     }
-    (void)pendingDrops.resize(n - 1);
+    (void)pendingDrops.assign(rest);
 }
 
 bool BattleResultItem::update(float dt) {

@@ -1,5 +1,6 @@
 #include "game/battle/result/battle_result_manager.h"
 
+#include "engine/core/log.h"
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_proc.h"
 
@@ -25,11 +26,21 @@ bool BattleResultManager::isSkipping() {
 }
 
 bool BattleResultManager::getTacticalPoint(std::uint32_t kind) {
-    if (!tacticalBonus.canGrant(kind)) {
+    if (!tacticalBonus.canAward(kind)) {
         return false;
     }
     tacticalBonus.countOccurrence(kind, true);
     return true;
+}
+
+void BattleResultManager::showApConditionCleared(std::int32_t value) {
+    KX3App* app = getApp();
+    if (value != 1 || app == nullptr || app->checkFlag(kApConditionFlag)) {
+        return;
+    }
+    tacticalBonus.showApConditionCleared();
+    app->setFlag(kApConditionFlag);
+    Zizuz::logPrintf(0, "ＡＰ獲得条件クリア\n");
 }
 
 bool BattleResultManager::runClose(float dt, float hold) {

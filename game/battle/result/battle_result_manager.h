@@ -39,6 +39,10 @@ public:
     std::uint32_t defeatedEnemies = 0;
     // A tactical bonus granted when it may still be: true when it was.
     bool getTacticalPoint(std::uint32_t kind);
+    // The battle script's AP condition cleared (value 1): its banner once,
+    // marked by scenario flag 1032.
+    static constexpr std::uint16_t kApConditionFlag = 1032;
+    void showApConditionCleared(std::int32_t value);
 
     // ---- Closing sequences (frame time; 1 while they run) ----
     static constexpr float kCloseFade = 0.75f;

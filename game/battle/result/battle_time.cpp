@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_ui_rows.h"

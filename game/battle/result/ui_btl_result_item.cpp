@@ -1,6 +1,7 @@
 #include "game/battle/result/ui_btl_result_item.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_ui_rows.h"

@@ -174,7 +174,7 @@ void Roulette::release() {
     active = 0;
 }
 
-void Roulette::start(bool partner) {
+void Roulette::startDial(bool partner) {
     active = 1;
     partnerSide = partner ? 1 : 0;
     time = randomFloatRange(0.0f, 5.0f);
@@ -259,7 +259,7 @@ void Roulette::stateFadeOut(Roulette& dial, StateStack<Roulette>& stack, float) 
 
 void Roulette::stateDone(Roulette& dial, StateStack<Roulette>&, float) { dial.active = 0; }
 
-void Roulette::update(float dt) {
+void Roulette::updateDial(float dt) {
     if (active == 0) {
         return;
     }
@@ -312,7 +312,7 @@ void Roulette::placeSprites() {
     }
 }
 
-void Roulette::draw() {
+void Roulette::drawDial() {
     if (active == 0) {
         return;
     }
@@ -393,7 +393,7 @@ void PowerRing::release() {
     active = 0;
 }
 
-void PowerRing::start() {
+void PowerRing::startRing() {
     active = 1;
     progress = randomFloatRange(0.0f, 1.0f);
     if (container != nullptr) {
@@ -478,7 +478,7 @@ void PowerRing::stateFadeOut(PowerRing& ring, StateStack<PowerRing>& stack, floa
 
 void PowerRing::stateDone(PowerRing& ring, StateStack<PowerRing>&, float) { ring.active = 0; }
 
-void PowerRing::update(float dt) {
+void PowerRing::updateRing(float dt) {
     if (active == 0) {
         return;
     }

@@ -57,9 +57,9 @@ public:
     static std::uint32_t classify(float theta, float centerAngle, float sideAngle);
 
     void build(Zizuz::PRendering::PTexture2D* texture, const DataTable& table);
-    void start(bool partner);
-    void update(float dt);
-    void draw();
+    void startDial(bool partner);
+    void updateDial(float dt);
+    void drawDial();
     void release();
     bool finished() const { return stack.ran() == kDone && stack.top == stack.current; }
 
@@ -104,8 +104,8 @@ public:
     static float runAlpha(float at);
 
     void build(Zizuz::PRendering::PTexture2D* texture, const DataTable& table);
-    void start();
-    void update(float dt);
+    void startRing();
+    void updateRing(float dt);
     void draw();
     void release();
     bool finished() const { return stack.ran() == kDone && stack.top == stack.current; }

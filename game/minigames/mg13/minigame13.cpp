@@ -174,8 +174,8 @@ std::int32_t MiniGame13::stepScript(float dt) {
     }
     Mg13::Work& w = *work;
     w.main.run(dt);
-    w.roulette.update(dt);
-    w.ring.update(dt);
+    w.roulette.updateDial(dt);
+    w.ring.updateRing(dt);
     (void)w.keyHelp.update(dt);
     w.script.update(dt);
     return w.main.ran() != Mg13::kEnd ? 1 : 0;
@@ -187,7 +187,7 @@ void MiniGame13::draw() {
     if (work == nullptr) {
         return;
     }
-    work->roulette.draw();
+    work->roulette.drawDial();
     work->ring.draw();
     work->keyHelp.renderHelp();
     if (resultScreen != nullptr) {

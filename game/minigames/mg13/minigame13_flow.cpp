@@ -103,7 +103,7 @@ void statePlayerStart(Work& w, Stack& stack, float) {
 void dialState(Work& w, Stack& stack, bool partner, const char* trace, std::int32_t ring, std::int32_t after) {
     if (stack.firstFrame()) {
         logState(2, trace);
-        w.roulette.start(partner);
+        w.roulette.startDial(partner);
         w.keyHelp.showPrompt(0);
         return;
     }
@@ -119,7 +119,7 @@ void dialState(Work& w, Stack& stack, bool partner, const char* trace, std::int3
 void ringState(Work& w, Stack& stack, bool partner, const char* trace, std::int32_t next) {
     if (stack.firstFrame()) {
         logState(2, trace);
-        w.ring.start();
+        w.ring.startRing();
         w.keyHelp.showPrompt(1);
         return;
     }
@@ -177,9 +177,10 @@ std::int32_t totalOf(const Work& w) {
 void stateResultAction(Work& w, Stack& stack, float) {
     if (stack.firstFrame()) {
         logState(2, "Mg13: stateResultAction\n");
-        const std::int32_t total = totalOf(w);
+        const std::uint32_t partnerPoints = pointsOf(w, w.partnerResult);
+        const std::int32_t total = static_cast<std::int32_t>(pointsOf(w, w.playerResult) + partnerPoints);
         setScriptVar(w, 0, static_cast<std::int32_t>(combinedResult(w.playerResult, w.partnerResult)));
-        setScriptVar(w, 1, static_cast<std::int32_t>(pointsOf(w, w.partnerResult)));
+        setScriptVar(w, 1, static_cast<std::int32_t>(partnerPoints));
         setScriptVar(w, 2, rankOfTotal(w.game->resultScreen, total));
         startHook(w, "Mg13_Result");
         return;

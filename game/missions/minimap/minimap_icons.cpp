@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/core/array.h"
 #include "framework/core/math_helpers.h"
@@ -50,11 +51,21 @@ Matrix4 placed(const Matrix4& base, const Vector3& at) {
     return m;
 }
 
-Matrix4 turnedFlat(float yaw, float size) {
-    Matrix4 m;
-    (void)composeTransform(m, Vector3::zero(), Vector3(-1.5707964f, yaw, 0.0f), Vector3(size, size, size));
-    return m;
+// composeTransform (no translation, rotation (-pi/2, yaw, 0), uniform
+// size) term by term, with the quarter turn's sine and cosine taken once:
+// the pass turns every monster.
+Matrix4 turnedFlat(float sy, float cy, float size) {
+    static const float sx = std::sin(-1.5707964f);
+    static const float cx = std::cos(-1.5707964f);
+    const float sz = 0.0f;
+    const float cz = 1.0f;
+    return Matrix4(Zizuz::Math::Vector4(cy * cz, cy * sz, -sy, 0.0f) * size,
+                   Zizuz::Math::Vector4(sx * sy * cz - cx * sz, sx * sy * sz + cx * cz, sx * cy, 0.0f) * size,
+                   Zizuz::Math::Vector4(cx * sy * cz + sx * sz, cx * sy * sz - sx * cz, cx * cy, 0.0f) * size,
+                   Zizuz::Math::Vector4(0.0f, 0.0f, 0.0f, 1.0f));
 }
+
+Matrix4 turnedFlat(float yaw, float size) { return turnedFlat(std::sin(yaw), std::cos(yaw), size); }
 
 float squaredLength(const Vector3& v) { return v.getX() * v.getX() + v.getY() * v.getY() + v.getZ() * v.getZ(); }
 
@@ -67,10 +78,23 @@ float MinimapScreen::heightFade(float h, float heightLow, float heightHigh) {
     return std::min(1.0f - (h - heightLow) / range, 1.0f);
 }
 
-float MinimapScreen::monsterFade(float d2, float scale) {
-    const float s = scale != 0.0f ? 1.0f / scale : 1.0f;
-    return std::clamp(1.0f - (d2 - 100.0f * s) / (5625.0f * s), 0.0f, 1.0f);
-}
+namespace {
+
+// The distance fade's start and width for a map scale.
+struct MonsterFadeRange {
+    explicit MonsterFadeRange(float scale) {
+        const float s = scale != 0.0f ? 1.0f / scale : 1.0f;
+        start = 100.0f * s;
+        width = 5625.0f * s;
+    }
+    float at(float d2) const { return std::clamp(1.0f - (d2 - start) / width, 0.0f, 1.0f); }
+    float start;
+    float width;
+};
+
+}  // namespace
+
+float MinimapScreen::monsterFade(float d2, float scale) { return MonsterFadeRange(scale).at(d2); }
 
 bool MinimapScreen::hasReportWaiting(const KX3App& app) {
     Zizuz::PArray<std::uint16_t> found;
@@ -92,17 +116,27 @@ float MinimapScreen::getSeenAlpha(const CharWork* character) const {
     return 0.0f;
 }
 
-float MinimapScreen::rememberMonster(const CharWork* character, float fade) {
-    for (std::uint32_t n = 0; n < m_seenCount; ++n) {
+MinimapScreen::SeenMonster* MinimapScreen::seenMonster(const CharWork* character) {
+    std::uint32_t found = m_seenCursor < m_seenCount && m_seen[m_seenCursor].character == character
+                              ? m_seenCursor
+                              : kSeenMonsterCount;
+    for (std::uint32_t n = 0; found == kSeenMonsterCount && n < m_seenCount; ++n) {
         if (m_seen[n].character == character) {
-            m_seen[n].alpha = std::max(m_seen[n].alpha, fade);
-            return m_seen[n].alpha;
+            found = n;
         }
     }
-    if (m_seenCount < kSeenMonsterCount) {
-        m_seen[m_seenCount++] = {character, fade};
+    if (found == kSeenMonsterCount) {
+        if (m_seenCount == kSeenMonsterCount) {
+            return nullptr;
+        }
+        found = m_seenCount++;
+        m_seen[found] = SeenMonster{};
+        m_seen[found].character = character;
+        // No turn taken yet.
+        m_seen[found].turn = std::numeric_limits<float>::quiet_NaN();
     }
-    return fade;
+    m_seenCursor = found + 1;
+    return &m_seen[found];
 }
 
 bool MinimapScreen::isInstancing() const {
@@ -110,8 +144,43 @@ bool MinimapScreen::isInstancing() const {
     return app != nullptr && app->getInstanceDrawMeshMgr().isEnabled() && !app->getInstanceDrawMeshMgr().isLocked();
 }
 
+void MinimapScreen::beginIconPass() {
+    m_pass = IconPass{};
+    m_pass.app = getApp();
+    if (m_pass.app == nullptr) {
+        return;
+    }
+    const Infinity* infinity = m_pass.app->getInfinity();
+    m_pass.infinity = infinity != nullptr && infinity->isInInfinityMap() ? infinity : nullptr;
+    m_pass.instancing = isInstancing();
+    m_pass.dimmedNavigation = m_pass.app->getWork(10) == 0;
+    m_pass.quad = getSpriteBuiltInInstance(SpriteBuiltInMesh::kCentredQuad);
+}
+
+const MinimapScreen::IconCell* MinimapScreen::iconCell(std::uint32_t icon) {
+    // Icon 0 is never drawn: an empty cache entry cannot be taken for one.
+    IconCell& cell = m_pass.cells[icon % kIconCellCache];
+    if (cell.icon == icon && icon != 0) {
+        return &cell;
+    }
+    cell = IconCell{};
+    cell.rect[2] = 1.0f;
+    cell.rect[3] = 1.0f;
+    const float size = icon == kPlayerArrow ? 192.0f : 0.0f;
+    cell.sheet = m_pass.app->getIconTexture(static_cast<std::int32_t>(icon), &cell.rect[0], &cell.rect[1],
+                                            &cell.rect[2], &cell.rect[3], size, size != 0.0f ? 96.0f : 0.0f, false);
+    if (cell.sheet == nullptr) {
+        cell.sheet = UIServices::systemTexture(kIconsImage);
+    }
+    cell.icon = icon;
+    return &cell;
+}
+
 void MinimapScreen::drawIcon(std::uint32_t icon, Matrix4& matrix, float alpha, float minAlpha, std::uint32_t order) {
-    KX3App* app = getApp();
+    if (!m_inIconPass) {
+        beginIconPass();
+    }
+    KX3App* app = m_pass.app;
     if (app == nullptr) {
         return;
     }
@@ -120,28 +189,21 @@ void MinimapScreen::drawIcon(std::uint32_t icon, Matrix4& matrix, float alpha, f
         return;
     }
     const bool radarIcon = m_radar && isRadarIcon(icon);
-    if (const Infinity* infinity = app->getInfinity(); infinity != nullptr && infinity->isInInfinityMap()) {
+    if (m_pass.infinity != nullptr) {
         const float at[3] = {world.getX(), world.getY(), world.getZ()};
-        if (!radarIcon && !infinity->isPointInVisitedCell(at) && icon != kPlayerArrow) {
+        if (!radarIcon && !m_pass.infinity->isPointInVisitedCell(at) && icon != kPlayerArrow) {
             return;
         }
     }
-    float rect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-    const float size = icon == kPlayerArrow ? 192.0f : 0.0f;
-    PTexture2D* sheet =
-        app->getIconTexture(static_cast<std::int32_t>(icon), &rect[0], &rect[1], &rect[2], &rect[3], size,
-                            size != 0.0f ? 96.0f : 0.0f, false);
+    const IconCell& cell = *iconCell(icon);
     const float h = std::fabs(m_playerHeight - world.getY());
     float c = heightBrightness(h);
     const float f = heightFade(h, m_work.heightLow, m_work.heightHigh);
     const float a = std::max(minAlpha, f) * alpha;
-    if ((icon == 146 || icon == 155) && app->getWork(10) == 0) {
+    if ((icon == 146 || icon == 155) && m_pass.dimmedNavigation) {
         c *= 0.65f;
     }
     matrix.setTranslation(world * m_work.scale + m_back * (1.0f + 0.01f * static_cast<float>(order)));
-    if (sheet == nullptr) {
-        sheet = UIServices::systemTexture(kIconsImage);
-    }
     InstanceDrawRecord record{};
     for (int column = 0; column < 4; ++column) {
         for (int n = 0; n < 4; ++n) {
@@ -152,11 +214,12 @@ void MinimapScreen::drawIcon(std::uint32_t icon, Matrix4& matrix, float alpha, f
     record.colour[1] = c;
     record.colour[2] = c;
     record.colour[3] = a;
-    record.meshInstance = getSpriteBuiltInInstance(SpriteBuiltInMesh::kCentredQuad);
-    record.texture = sheet;
-    std::memcpy(record.rect, rect, sizeof rect);
-    if (!isInstancing() || !app->getInstanceDrawMeshMgr().add(record, nullptr)) {
-        (void)drawQuad3D(sheet, rect[0], rect[1], rect[2], rect[3], record.colour, nullptr, record.world, 5);
+    record.meshInstance = m_pass.quad;
+    record.texture = cell.sheet;
+    std::memcpy(record.rect, cell.rect, sizeof record.rect);
+    if (!m_pass.instancing || !app->getInstanceDrawMeshMgr().add(record, nullptr)) {
+        (void)drawQuad3D(cell.sheet, cell.rect[0], cell.rect[1], cell.rect[2], cell.rect[3], record.colour, nullptr,
+                         record.world, 5);
     }
     if (const std::int32_t bit = MinimapWork::iconKindBit(icon); bit >= 0) {
         m_work.iconKinds |= 1u << bit;
@@ -183,6 +246,7 @@ void MinimapScreen::drawIcons(bool second) {
     }
     m_work.iconKinds = 1;
     m_work.queuedCount = 0;
+    m_seenCursor = 0;
     FieldMap* map = field();
     const CharWork* player = map != nullptr ? map->getPlayerChara() : nullptr;
     m_playerHeight = player != nullptr ? player->getPosition().getY() : 0.0f;
@@ -193,6 +257,8 @@ void MinimapScreen::drawIcons(bool second) {
     m_ground = 0.0f;
     batcher.reset();
     batcher.setEnabled(true);
+    beginIconPass();
+    m_inIconPass = true;
     std::uint32_t counter = 0;
     for (const MinimapWork::TrailPoint& point : m_work.trail) {
         if (point.life != 0.0f) {
@@ -213,6 +279,7 @@ void MinimapScreen::drawIcons(bool second) {
         addPlayerIcon();
     }
     drawQueuedIcons();
+    m_inIconPass = false;
     batcher.upload();
     batcher.flush(false);
 }
@@ -221,6 +288,7 @@ void MinimapScreen::addCharacterIcons(std::uint32_t& counter) {
     FieldMap* map = field();
     const CharWork* player = map->getPlayerChara();
     const float k = std::clamp(m_work.scale, 0.8f, 1.2f);
+    const MonsterFadeRange fadeRange(m_work.scale);
     for (void* slot : map->getCharaList()) {
         auto* character = static_cast<CharWork*>(slot);
         if (character == nullptr) {
@@ -249,11 +317,28 @@ void MinimapScreen::addCharacterIcons(std::uint32_t& counter) {
         }
         const float u = icon == 152 ? 0.0f : 0.5f;
         const Vector3 toPlayer = at - (player != nullptr ? player->getPosition() : Vector3::zero());
-        float fade = monsterFade(squaredLength(toPlayer), m_work.scale);
+        float fade = fadeRange.at(squaredLength(toPlayer));
         const float radarFloor = m_radar ? std::max(fade, 0.5f) : 0.0f;
-        fade = rememberMonster(character, std::max(fade, u));
-        const Matrix4 base =
-            icon == 145 ? m_facing : turnedFlat(character->getRotation().getY() + kIconPi, 3.0f * k);
+        SeenMonster* seen = seenMonster(character);
+        fade = std::max(fade, u);
+        if (seen != nullptr) {
+            seen->alpha = std::max(seen->alpha, fade);
+            fade = seen->alpha;
+        }
+        Matrix4 base = m_facing;
+        if (icon != 145) {
+            const float turn = character->getRotation().getY() + kIconPi;
+            if (seen == nullptr) {
+                base = turnedFlat(turn, 3.0f * k);
+            } else {
+                if (!(seen->turn == turn)) {
+                    seen->turn = turn;
+                    seen->turnSine = std::sin(turn);
+                    seen->turnCosine = std::cos(turn);
+                }
+                base = turnedFlat(seen->turnSine, seen->turnCosine, 3.0f * k);
+            }
+        }
         m_work.queueIcon(icon, placed(base, at), std::max(fade, radarFloor), u, m_eye);
     }
 }

@@ -14,6 +14,7 @@
 class CharWork;
 class FDaeController;
 class FieldMap;
+class Infinity;
 class KX3App;
 class KX3CameraMngr;
 class UIMinimap;
@@ -111,7 +112,32 @@ private:
     struct SeenMonster {
         const CharWork* character = nullptr;
         float alpha = 0.0f;
+        // The turn its icon was last drawn with, and that turn's sine and
+        // cosine: most monsters keep their heading from frame to frame.
+        float turn = 0.0f;
+        float turnSine = 0.0f;
+        float turnCosine = 1.0f;
     };
+    // What stays the same through one icon pass, taken at its start (or by
+    // a drawIcon outside a pass): the application, the Infinity map when on
+    // one, the batcher's state, the quad, scenario work 10, and the icon
+    // cells asked for so far.
+    struct IconCell {
+        std::uint32_t icon = 0;
+        PTexture2D* sheet = nullptr;
+        float rect[4] = {};
+    };
+    static constexpr std::uint32_t kIconCellCache = 8;
+    struct IconPass {
+        KX3App* app = nullptr;
+        const Infinity* infinity = nullptr;
+        bool instancing = false;
+        bool dimmedNavigation = false;
+        Zizuz::PRendering::PMeshInstance* quad = nullptr;
+        IconCell cells[kIconCellCache];
+    };
+    void beginIconPass();
+    const IconCell* iconCell(std::uint32_t icon);
     FieldMap* field() const;
     KX3CameraMngr* camera() const;
     bool makeFullMapTarget();
@@ -121,7 +147,8 @@ private:
     void addObjectIcons();
     void addMarkerIcons();
     void addPlayerIcon();
-    float rememberMonster(const CharWork* character, float fade);
+    // The monster's entry (made when new; null once 128 are kept).
+    SeenMonster* seenMonster(const CharWork* character);
     void flushIcons();
     bool isInstancing() const;
 
@@ -141,6 +168,11 @@ private:
     float m_playerHeight = 0.0f;
     SeenMonster m_seen[kSeenMonsterCount];
     std::uint32_t m_seenCount = 0;
+    // Where the pass expects the next monster's entry: the character list
+    // is walked in the same order every frame.
+    std::uint32_t m_seenCursor = 0;
+    IconPass m_pass;
+    bool m_inIconPass = false;
 };
 
 void installMinimapScreen();

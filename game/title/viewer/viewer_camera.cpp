@@ -97,6 +97,19 @@ void ViewerCamera::update(float dt, const ViewerCameraInput& input, KX3CameraMng
     }
 }
 
+void ViewerCamera::stepZoom(float dt, const ViewerCameraInput& input, float nearest) {
+    if (m_inputEnabled) {
+        if (input.zoomInHeld) {
+            m_targetDistance += 3.0f * dt;
+        }
+        if (input.zoomOutHeld) {
+            m_targetDistance -= 3.0f * dt;
+        }
+    }
+    m_targetDistance = std::max(nearest, std::min(m_targetDistance, m_map->maxDistance));
+    m_distance += (m_targetDistance - m_distance) * kEase;
+}
+
 void ViewerCamera::clampHeight(float low) {
     const float y = m_subject->getPosition().getY();
     m_targetHeight = clampTo(m_targetHeight, y + low, y + m_subject->getCameraHigh());
@@ -114,17 +127,7 @@ void ViewerCamera::updateFree(float dt, const ViewerCameraInput& input, KX3Camer
     const float yawSign = input.invertX ? -1.0f : 1.0f;
     const float pitchSign = input.invertY ? -1.0f : 1.0f;
     const Vector3 c = m_subject->getPosition();
-    const float m = fitMinDistance(1.0f, camera.getLiveEye());
-    if (m_inputEnabled) {
-        if (input.zoomInHeld) {
-            m_targetDistance += 3.0f * dt;
-        }
-        if (input.zoomOutHeld) {
-            m_targetDistance -= 3.0f * dt;
-        }
-    }
-    m_targetDistance = std::max(m, std::min(m_targetDistance, m_map->maxDistance));
-    m_distance += (m_targetDistance - m_distance) * kEase;
+    stepZoom(dt, input, fitMinDistance(1.0f, camera.getLiveEye()));
 
     float rx = m_inputEnabled ? input.rightX : 0.0f;
     float ry = m_inputEnabled ? input.rightY : 0.0f;
@@ -184,17 +187,7 @@ void ViewerCamera::updateVrSmooth(float dt, const ViewerCameraInput& input, KX3C
     const float yawSign = input.invertX ? -1.0f : 1.0f;
     const float pitchSign = input.invertY ? -1.0f : 1.0f;
     const Vector3 c = m_subject->getPosition();
-    const float m = fitMinDistance(0.5f, camera.getLiveEye());
-    if (m_inputEnabled) {
-        if (input.zoomInHeld) {
-            m_targetDistance += 3.0f * dt;
-        }
-        if (input.zoomOutHeld) {
-            m_targetDistance -= 3.0f * dt;
-        }
-    }
-    m_targetDistance = std::max(m, std::min(m_targetDistance, m_map->maxDistance));
-    m_distance += (m_targetDistance - m_distance) * kEase;
+    stepZoom(dt, input, fitMinDistance(0.5f, camera.getLiveEye()));
     const float rx = m_inputEnabled ? input.rightX : 0.0f;
     const float ry = m_inputEnabled ? input.rightY : 0.0f;
     const float ly = m_inputEnabled ? input.leftY : 0.0f;

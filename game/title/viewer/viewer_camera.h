@@ -85,6 +85,9 @@ public:
     const Zizuz::Math::Quat& getOrientation() const { return m_orientation; }
 
 private:
+    // The held zoom buttons move the wanted distance (between nearest and
+    // the map's farthest); the distance eases towards it.
+    void stepZoom(float dt, const ViewerCameraInput& input, float nearest);
     void clampHeight(float low);
     void placeEye(KX3CameraMngr& camera, const Zizuz::Math::Vector3& target, const Zizuz::Math::Vector3& eye);
 

@@ -74,6 +74,39 @@ TEST_F(ModelController, CreationFlagsChooseBodiesOccludersAndMeshes) {
     }
 }
 
+// Every node of the tree finds the first instance the controller draws at
+// the node's world matrix (the list walked by hand), and a node without one
+// finds none, for each set of creation flags.
+TEST_F(ModelController, ANodeFindsTheFirstInstanceAtItsWorldMatrix) {
+    for (const std::uint32_t flags : {0x0u, 0x8020u, 0xFu}) {
+        SCOPED_TRACE(flags);
+        ASSERT_NE(build(flags), nullptr);
+        std::uint32_t found = 0;
+        std::uint32_t none = 0;
+        const auto check = [&](const auto& self, const PNode* node) -> void {
+            for (; node != nullptr; node = node->getNextSibling()) {
+                const PMeshInstance* expected = nullptr;
+                for (std::uint32_t n = 0; node->m_worldMatrix != nullptr && expected == nullptr &&
+                                          n < m_model->getModelInstanceCount();
+                     ++n) {
+                    if (m_model->getModelInstance(n)->m_localToWorldMatrix == node->m_worldMatrix) {
+                        expected = m_model->getModelInstance(n);
+                    }
+                }
+                EXPECT_EQ(m_model->findMeshInstanceEntry(node), expected) << node->getName().c_str();
+                (expected != nullptr ? found : none) += 1;
+                self(self, node->getFirstChild());
+            }
+        };
+        check(check, m_model->getRootNode());
+        EXPECT_EQ(found, m_model->getModelInstanceCount()) << "each instance has its node";
+        EXPECT_NE(none, 0u) << "the root draws nothing";
+        EXPECT_EQ(m_model->findMeshInstanceEntry(nullptr), nullptr);
+        releaseModel();
+        m_source.releaseContents();
+    }
+}
+
 TEST_F(ModelController, TwoRootsMergeAndLeavesArePrunedOnlyWhenSkinned) {
     ASSERT_NE(build(0xF), nullptr);
     PNode* root = m_model->getRootNode();

@@ -178,6 +178,9 @@ TEST_F(TempChars, TheFrameRunsOnlyForActiveCharacters) {
     create(0);
     create(1);
     m_store.slots[1]->chara->deactivate(false);
+    // Both hold (task 25): the task timer runs with the frame's routine.
+    m_store.slots[0]->setTask(25);
+    m_store.slots[1]->setTask(25);
     TempChar::update(m_store, 0.25f);
     EXPECT_FLOAT_EQ(m_store.slots[0]->taskTimer, 0.25f);
     EXPECT_FLOAT_EQ(m_store.slots[1]->taskTimer, 0.0f);

@@ -5,6 +5,7 @@
 // limit and order.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -246,6 +247,50 @@ TEST_F(MinimapWorkTest, TheIconQueueDropsPastItsLimitAndSortsByPriorityThenFarTo
     EXPECT_EQ(MinimapWork::iconKindBit(146), 6);
     EXPECT_EQ(MinimapWork::iconKindBit(399), 21);
     EXPECT_EQ(MinimapWork::iconKindBit(141), -1);
+}
+
+// The draw order is the exchange sort's to the last entry, ties included:
+// queues of few distinct keys (three priorities, three distances) against
+// the exchange sort done entry by entry, and a queue holding a NaN distance.
+TEST_F(MinimapWorkTest, TheQueueEndsInTheExchangeSortsOrderTiesIncluded) {
+    const auto exchangeSorted = [](std::vector<MinimapWork::QueuedIcon> queue) {
+        for (std::size_t i = 0; i < queue.size(); ++i) {
+            for (std::size_t j = i + 1; j < queue.size(); ++j) {
+                const std::int32_t pi = MinimapWork::minimapIconPriority(queue[i].icon);
+                const std::int32_t pj = MinimapWork::minimapIconPriority(queue[j].icon);
+                if (pj < pi || (pj == pi && queue[j].distanceSq > queue[i].distanceSq)) {
+                    std::swap(queue[i], queue[j]);
+                }
+            }
+        }
+        return queue;
+    };
+    const std::uint32_t icons[] = {152, 130, 396};
+    const float distances[] = {1.0f, 2.0f, 3.0f};
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    for (int trial = 0; trial < 300; ++trial) {
+        const std::uint32_t count = trial < 3 ? trial : 1 + next(MinimapWork::kQueueCount);
+        std::vector<MinimapWork::QueuedIcon> queue;
+        m_work->queuedCount = 0;
+        for (std::uint32_t n = 0; n < count; ++n) {
+            // The alpha tells entries of one key apart.
+            m_work->queueIcon(icons[next(3)], Matrix4::translation(Vector3(distances[next(3)], 0.0f, 0.0f)),
+                              static_cast<float>(n), 0.0f, Vector3::zero());
+        }
+        if (trial == 3) {
+            m_work->queuedIcons[count / 2].distanceSq = std::numeric_limits<float>::quiet_NaN();
+        }
+        queue.assign(m_work->queuedIcons, m_work->queuedIcons + count);
+        const std::vector<MinimapWork::QueuedIcon> expected = exchangeSorted(queue);
+        m_work->sortQueuedIcons();
+        for (std::uint32_t n = 0; n < count; ++n) {
+            ASSERT_EQ(m_work->queuedIcons[n].alpha, expected[n].alpha) << "trial " << trial << ", place " << n;
+        }
+    }
 }
 
 }  // namespace

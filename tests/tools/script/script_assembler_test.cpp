@@ -143,6 +143,13 @@ TEST(ScriptAssembler, DataBlocksOfAnAniScript) {
     EXPECT_EQ(Bytes(uses.begin() + code + 40, uses.begin() + code + 80), Bytes(40, 0));
     EXPECT_EQ(std::string(uses.begin() + code + 80, uses.end()), std::string("0123#10x") + '\0');
 
+    // The collision block: its count byte, then 24 bytes a record.
+    const Bytes shapes = assembleOk(".script s\n.function D\nD:\n  .collision_count 1\n  .collision 1 2.0 0 0 0 7\n");
+    ASSERT_EQ(shapes.size(), code + 1 + 24);
+    EXPECT_EQ(Bytes(shapes.begin() + code, shapes.begin() + code + 9), (Bytes{1, 1, 0, 0, 0, 0, 0, 0, 0x40}));
+    EXPECT_EQ(Bytes(shapes.begin() + code + 21, shapes.end()), (Bytes{7, 0, 0, 0}));
+    EXPECT_NE(assembleError(".collision 1 2 3\n").find("6 operands"), std::string::npos);
+
     EXPECT_NE(assembleError(".anime_clip 1 \"" + std::string(32, 'x') + "\" \"W\"\n").find("31"), std::string::npos);
     EXPECT_NE(assembleError(".anime_clip 1 \"A\"\n").find("3 operands"), std::string::npos);
     EXPECT_NE(assembleError(".monster_data 1 2 3 x 5 6 7\n").find("float"), std::string::npos);

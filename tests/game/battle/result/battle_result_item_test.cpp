@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/app/kx3_app.h"
+#include "game/battle/battle_char_work.h"
 #include "game/battle/result/battle_result_item.h"
 #include "game/battle/result/ui_btl_result_item.h"
 #include "game/missions/item_manager.h"
@@ -82,12 +83,23 @@ TEST_F(BattleResultItemPanel, MissingRowsBuildThePanelWithoutTheirSprites) {
 
 TEST_F(BattleResultItemPanel, OnlyAPendingEnemyShowsItsDropOnce) {
     BattleResultItem panel(m_table.get(), nullptr);
-    BattleCharWork* a = reinterpret_cast<BattleCharWork*>(0x1000);
-    panel.addPendingDrop(a);
-    panel.addPendingDrop(a);
-    EXPECT_EQ(panel.pendingDrops.count(), 1u) << "marked once";
+    BattleCharWork a(nullptr);
+    BattleCharWork b(nullptr);
+    BattleCharWork c(nullptr);
+    BattleCharWork stranger(nullptr);
+    for (BattleCharWork* enemy : {&a, &b, &a, &c}) {
+        panel.addPendingDrop(enemy);
+    }
+    EXPECT_EQ(panel.pendingDrops.count(), 3u) << "each marked once";
     panel.showDropEffect(nullptr);
-    EXPECT_EQ(panel.pendingDrops.count(), 1u);
+    panel.showDropEffect(&stranger);
+    EXPECT_EQ(panel.pendingDrops.count(), 3u) << "an enemy not marked shows nothing";
+    panel.showDropEffect(&b);
+    ASSERT_EQ(panel.pendingDrops.count(), 2u);
+    EXPECT_EQ(panel.pendingDrops[0], &a) << "the others keep their order";
+    EXPECT_EQ(panel.pendingDrops[1], &c);
+    panel.showDropEffect(&b);
+    EXPECT_EQ(panel.pendingDrops.count(), 2u) << "once only";
     panel.clear();
     EXPECT_EQ(panel.pendingDrops.count(), 0u);
 }

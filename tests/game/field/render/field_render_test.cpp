@@ -19,6 +19,7 @@
 #include "game/field/commu_event_scene.h"
 #include "game/field/field_view_basis.h"
 #include "game/field/map_records.h"
+#include "game/missions/minimap_work.h"
 #include "game/camera_effects/effect_play_work.h"
 #include "game/camera_effects/effect_data.h"
 #include "game/objects/object_work.h"
@@ -239,6 +240,32 @@ TEST_F(FieldRender, TheFullScreenMinimapHidesTheEntriesPopupsAndUiScriptsOfItsSt
     EXPECT_FALSE(recorded("uiScriptChain:0"));
     EXPECT_TRUE(recorded("popups:3")) << "the other layers stay";
     m_field->getRenderState().minimapFullScreen = 0;
+}
+
+// The flat frame and each eye of the VR frame hide the same layers whether
+// the render state's flag or the minimap's own full-map view asks it.
+TEST_F(FieldRender, TheFullMapCoversTheSameLayersInTheFlatAndTheVrFrame) {
+    MinimapWork* minimap = m_field->createMinimapWork();
+    ASSERT_NE(minimap, nullptr);
+    for (const bool vr : {false, true}) {
+        (void)m_field->setVrMode(vr);
+        for (const bool byView : {false, true}) {
+            SCOPED_TRACE(std::string(vr ? "VR" : "flat") + (byView ? ", the minimap's view" : ", the flag"));
+            m_field->getRenderState().minimapFullScreen = byView ? 0 : 1;
+            minimap->viewMode = byView ? MinimapWork::kFullMapView : MinimapWork::kNoView;
+            m_steps.clear();
+            ASSERT_EQ(m_field->render(), 0);
+            EXPECT_FALSE(recorded("drawEntries:2"));
+            EXPECT_FALSE(recorded("popups:0"));
+            EXPECT_TRUE(recorded("popups:3")) << "the other layers stay";
+        }
+        m_field->getRenderState().minimapFullScreen = 0;
+        minimap->viewMode = MinimapWork::kNoView;
+        m_steps.clear();
+        ASSERT_EQ(m_field->render(), 0);
+        EXPECT_TRUE(recorded("popups:0")) << "shown again once closed";
+    }
+    (void)m_field->setVrMode(false);
 }
 
 TEST_F(FieldRender, AnEarlyDrawOfTheScreenParticlesKeepsThemFromDrawingAgain) {

@@ -19,6 +19,7 @@
 #include "game/tables/text_tables.h"
 #include "game/ui/ui_text.h"
 #include "tests/game/tables/table_fixture.h"
+#include "tools/demo/demo_minigame_games.h"
 #include "tools/script/script_assembler.h"
 
 namespace {
@@ -192,10 +193,10 @@ TEST_F(Mg13Test, TheRingsScaleGivesItsBandAndAPressOnTheWrapFrameCountsAsTheStar
     EXPECT_FLOAT_EQ(PowerRing::runAlpha(0.7f), 1.0f);
     EXPECT_FLOAT_EQ(PowerRing::runAlpha(0.9f), 1.0f - 0.1f / 0.19999999f);
 
-    ring.start();
+    ring.startRing();
     ring.progress = 0.99f;
     m_app.setActionHoldFrames(kConfirmAction, 1);
-    ring.update(0.1f);  // 0.99 + 0.05 passes 1: back to 0, then the press
+    ring.updateRing(0.1f);  // 0.99 + 0.05 passes 1: back to 0, then the press
     m_app.setActionHoldFrames(kConfirmAction, 0);
     EXPECT_EQ(ring.progress, 0.0f);
     EXPECT_EQ(ring.result, 0x10u) << "classified at scale start";
@@ -235,6 +236,40 @@ TEST_F(Mg13Test, ScoringRulesSumByKeyAndTheTableSurvivesDamage) {
     EXPECT_EQ(damaged.game.ringSpeed, 0.0f) << "infinity reads as 0";
     EXPECT_FLOAT_EQ(damaged.game.centerAngle, 0.0f) << "the last whole row wins";
     EXPECT_TRUE(logged(6, "t_mg13: GameParam row 4 holds 4 bytes of 44"));
+}
+
+TEST_F(Mg13Test, TheDemosTableGivesAPlayableDialRingAndPartner) {
+    writeTable("t_mg13", DemoTool::dialGameTable());
+    DataTable demo;
+    ASSERT_TRUE(demo.load());
+    EXPECT_GT(demo.game.needleSpeed, 0.0f);
+    EXPECT_LT(demo.game.centerAngle, demo.game.sideAngle);
+    EXPECT_GT(demo.game.ringLimitA, demo.game.ringLimitB);
+    EXPECT_GT(demo.game.ringLimitC, demo.game.ringLimitD);
+    EXPECT_EQ(demo.pointsOf(0x41), 80u);
+    const DataTable::CharaParam* partner = demo.findChara(DemoTool::kDemoDialPartner);
+    ASSERT_NE(partner, nullptr);
+    EXPECT_EQ(partner->clearFlag, DemoTool::kDemoDialClearFlag);
+}
+
+TEST_F(Mg13Test, AHandWrittenTableReadsAsTheWriterWritesIt) {
+    TblTool::Bytes bytes;
+    ASSERT_TRUE(TblTool::readFileBytes(TableTest::dataPath("mg13_rows.tbl"), bytes));
+    writeFile("t_mg13", bytes);
+    DataTable hand;
+    ASSERT_TRUE(hand.load());
+    EXPECT_FLOAT_EQ(hand.game.needleSpeed, 2.0f);
+    EXPECT_FLOAT_EQ(hand.game.sideAngle, 90.0f);
+    EXPECT_FLOAT_EQ(hand.game.ringLimitD, 0.7f);
+    EXPECT_FLOAT_EQ(hand.game.ringScaleStart, 2.0f);
+    EXPECT_EQ(hand.pointsForKey(0x40), 30u);
+    ASSERT_NE(hand.findChara(29), nullptr);
+    EXPECT_EQ(hand.findChara(29)->eyewearItem, 741);
+    EXPECT_EQ(hand.findChara(29)->clearFlag, 5555);
+
+    TblTool::Table written;
+    written.rows = {gameParam(2.0f, 0.75f), rule(0x41, 30), chara(29, 741, 5555)};
+    EXPECT_EQ(TblTool::writeTable(written), bytes) << "the tool writes the same bytes";
 }
 
 TEST_F(Mg13Test, AWholeGameScoresBothTurnsShowsTheResultAndEnds) {

@@ -1,0 +1,34 @@
+// The screen that gathers the master-quartz experience panels after the
+// characters' rows have counted: it applies the quartz experience at once,
+// with one level-up sound however many levels were gained.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/array.h"
+#include "game/ui/ui_item.h"
+
+class BattleTable;
+class UIBtlResult_MasterQuartzExp;
+class UIItem_Sprite;
+class UIScript;
+
+class BattleResultMasterQuartzExpList : public UIItem {
+public:
+    static constexpr float kFadeTime = 0.125f;
+    enum State : std::int32_t { kIdle = 0, kOpen, kWaiting, kWaiting2, kApply, kShowing, kShowing2, kClose, kFadingOut };
+
+    // The heading (row 10563) right-aligned on the background (row 10503).
+    BattleResultMasterQuartzExpList(const BattleTable* table, UIScript* ui);
+    ~BattleResultMasterQuartzExpList() override;
+    const char* getName() const override { return "BattleResultMasterQuartzExpList"; }
+
+    bool update(float dt) override;
+    void render() override;
+
+    UIItem_Sprite* header = nullptr;
+    UIItem_Sprite* base = nullptr;
+    // Borrowed: the panels belong to the characters' rows.
+    Zizuz::PArray<UIBtlResult_MasterQuartzExp*> panels;
+    std::int32_t state = kIdle;
+};

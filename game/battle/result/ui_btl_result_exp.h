@@ -1,0 +1,65 @@
+// One character's row of the experience result: name, the experience
+// gained, a ring with the level that fills as the experience counts up, a
+// flash when the list is shown, a pop on every level gained, and the row's
+// two master-quartz panels.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/core/lerped_value.h"
+#include "game/ui/ui_item.h"
+
+class BattleCharWork;
+class BattleTable;
+class EffectPlayWork;
+class UIBtlResult_MasterQuartzExp;
+class UIItem_BtlLineV;
+class UIItem_ExpCircleGuage;
+class UIItem_Sprite;
+class UIItem_Text;
+class UIScript;
+
+class UIBtlResult_Exp : public UIItem {
+public:
+    static constexpr std::uint16_t kNoCharacter = 0xFFFF;
+    static constexpr std::uint32_t kGainCap = 99999;
+
+    UIBtlResult_Exp(const BattleTable* table, UIScript* ui, UIItem* parent);
+    ~UIBtlResult_Exp() override;
+    const char* getName() const override { return "UIBtlResult_Exp"; }
+
+    // The character's total experience of a level (the application's
+    // getExpForLevel; above the cap only with force).
+    std::int64_t threshold(std::uint32_t level, bool force = false) const;
+    // Advances the count (at once when instant); true when a level was
+    // gained in this call. A row without a character or at the level cap
+    // reports done and never counts.
+    bool countUp(float dt, bool instant);
+    // The special-enemy bonus once: a level's worth for the character (to
+    // the cap's experience at most) and a corrected level's worth for each
+    // of its quartz below level 15, coloured green.
+    void grantSpecialBonus();
+    bool update(float dt) override;
+    void render() override;
+
+    BattleCharWork* character = nullptr;
+    std::uint16_t characterId = kNoCharacter;
+    std::uint16_t level = 0;
+    LerpedValue<std::uint32_t> shownExp;
+    std::uint32_t base = 0;
+    std::int32_t gained = 0;
+    std::int32_t nextThreshold = 0;
+    std::uint32_t bonus = 0;
+    std::uint8_t rowHidden = 1;
+    std::uint8_t finished = 0;
+    // The row stands for a member of the reserve.
+    std::uint8_t reserve = 0;
+    EffectPlayWork* effect = nullptr;
+    UIItem_Text* nameText = nullptr;
+    UIItem_Sprite* barSprite = nullptr;
+    UIItem_Text* gainedText = nullptr;
+    UIItem_Sprite* levelUpMark = nullptr;
+    UIItem_ExpCircleGuage* ring = nullptr;
+    UIBtlResult_MasterQuartzExp* quartz[2] = {};
+    UIItem_BtlLineV* bar = nullptr;
+};

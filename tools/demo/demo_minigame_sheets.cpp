@@ -1,0 +1,93 @@
+#include "tools/demo/demo_minigame_sheets.h"
+
+#include "tools/demo/demo_assets.h"
+
+namespace DemoTool {
+
+using ZizuzTools::fail;
+
+namespace {
+
+Picture sheet(std::uint32_t width, std::uint32_t height, std::initializer_list<SheetPiece> pieces) {
+    Picture picture(width, height);
+    picture.fill(0x00000000u);
+    for (const SheetPiece& p : pieces) {
+        for (std::uint32_t y = p.top; y < p.bottom && y < height; ++y) {
+            for (std::uint32_t x = p.left; x < p.right && x < width; ++x) {
+                picture.set(x, y, p.colour);
+            }
+        }
+    }
+    return picture;
+}
+
+bool addSheet(const std::string& name, const Picture& picture, std::vector<DemoFile>& files, std::string* problem) {
+    Bytes cluster = textureCluster(picture);
+    if (cluster.empty()) {
+        return fail(problem, "the texture " + name);
+    }
+    DemoPackage package;
+    package.add(name, name + ".tex.clu", "p_texture", std::move(cluster), PkgTool::Method::Lz4);
+    files.push_back({std::string(kDemoAssetFolder) + name + ".pkg", package.write()});
+    return true;
+}
+
+}  // namespace
+
+// Frames and bars from (0, 0) and (0, 96), the banner at (0, 192), the
+// highlight at (0, 256), the separator at (0, 304), the record banner at
+// (768, 0) and the labels' fill at (972, 78).
+Picture resultSheetPicture() {
+    return sheet(1024, 512, {{0, 0, 672, 82, 0xFF1C2A48u},
+                             {0, 96, 672, 178, 0xFF2E4470u},
+                             {0, 192, 672, 256, 0xFFB08A30u},
+                             {0, 256, 672, 304, 0xFF3C8C5Au},
+                             {0, 304, 672, 320, 0xFF8090B0u},
+                             {768, 0, 1024, 64, 0xFFD04030u},
+                             {972, 78, 1008, 114, 0xFFF09020u}});
+}
+
+// The three fans, the two faces, the needle, its overlay and the rings.
+Picture dialSheetPicture() {
+    return sheet(2048, 1024, {{0, 0, 448, 448, 0xFF40A060u},
+                              {448, 0, 896, 448, 0xFFC0A040u},
+                              {896, 0, 1344, 448, 0xFF804040u},
+                              {0, 448, 448, 896, 0xFF303848u},
+                              {448, 448, 896, 896, 0xFF505868u},
+                              {896, 448, 944, 688, 0xFFE0E0E0u},
+                              {944, 448, 992, 688, 0x80FFFFFFu},
+                              {1344, 0, 1682, 338, 0xFF60B0F0u},
+                              {1344, 338, 1682, 676, 0xFFF0A040u},
+                              {1682, 0, 2020, 338, 0xC0FFFFFFu}});
+}
+
+// The panel, header, counters, clock bar and fill, answer plate, the menu's
+// cursor bar and frame.
+Picture quizSheetPicture() {
+    return sheet(1024, 1024, {{0, 0, 768, 280, 0xFFF4F0E4u},
+                              {0, 294, 570, 346, 0xFF404858u},
+                              {86, 352, 549, 367, 0xFF50C060u},
+                              {0, 388, 220, 448, 0xFF2060A0u},
+                              {220, 388, 474, 448, 0xFFA06020u},
+                              {0, 462, 816, 542, 0xFFE8E8F0u},
+                              {0, 560, 768, 592, 0xFF3050A0u},
+                              {0, 616, 584, 664, 0xFFF0C040u},
+                              {8, 712, 24, 728, 0xFF202838u}});
+}
+
+std::uint32_t sheetColourAt(const Picture& picture, std::uint32_t u, std::uint32_t v) {
+    if (u >= picture.width || v >= picture.height) {
+        return 0;
+    }
+    const std::uint8_t* p = picture.at(u, v);
+    return static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[0]) << 16 |
+           static_cast<std::uint32_t>(p[1]) << 8 | p[2];
+}
+
+bool buildDemoMinigameSheets(std::vector<DemoFile>& files, std::string* problem) {
+    return addSheet("I_MG_RESULT", resultSheetPicture(), files, problem) &&
+           addSheet("I_MG13_00", dialSheetPicture(), files, problem) &&
+           addSheet("I_MG15_00", quizSheetPicture(), files, problem);
+}
+
+}  // namespace DemoTool
