@@ -2,7 +2,7 @@
 // battle records, kill counters, tactical bonuses, enemy notes, missions and
 // the achievement), its links, the dead state and condition, the follow-up
 // knock-outs of what it summoned, then the dead task or, during an action,
-// the mark the action task finishes; and leaving the field.
+// the mark the action task finishes.
 #include <cstring>
 
 #include "engine/core/log.h"
@@ -25,15 +25,12 @@ constexpr std::uint32_t kPossessed2 = 0x20000;
 constexpr std::uint32_t kNoPartyRecord = 0x4000000;
 constexpr std::uint32_t kHoldsOthers = 0x2000;
 constexpr std::uint32_t kMissionState = 0x80000;
-constexpr std::uint32_t kStaysOnField = 0x2;
-constexpr std::uint32_t kVisibleFlags = 64 | 32;
 constexpr std::uint16_t kPartyDownFlag = 1033;
 constexpr std::uint16_t kLinkBreakSe = 35782;
 constexpr std::uint32_t kAnalysingQuartzEffect = 339;
 constexpr std::uint8_t kRowOnKnockOut = 'A';
 constexpr std::uint32_t kKillAchievement = 24;
 constexpr std::uint32_t kKillsForAchievement = 7;
-constexpr float kLeftFieldX = 10000.0f;
 // The battle records of a fallen party member and a defeated enemy.
 constexpr std::uint32_t kPartyDownRecord = 2;
 constexpr std::uint32_t kEnemyDownRecord = 5;
@@ -258,34 +255,6 @@ void BattleCharWork::enterDeadTask() {
                 c->pendingAction = row;
             }
         }
-    }
-}
-
-void BattleCharWork::leaveField(bool force) {
-    if (battle != nullptr) {
-        battle->forgetLeavingChar(this);
-    }
-    if (force || (isEnemy() && (stateFlags & kStaysOnField) == 0)) {
-        clearMove();
-        pushVelocity = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
-        if (chara != nullptr) {
-            storedPos = chara->getPosition();
-            chara->setPosition(Zizuz::Math::Vector3(kLeftFieldX, 0.0f, 0.0f));
-            chara->setObjectFlags(chara->getObjectFlags() & ~kVisibleFlags);
-            chara->deactivate(true);
-            CharWork* companion = chara->getSubCharacter();
-            std::uint8_t kind = 0;
-            if (companion != nullptr && chara->getAttachedChara(0, &kind) != nullptr && kind == 1) {
-                companion->deactivate(true);
-            }
-        }
-    }
-    if (battle == nullptr) {
-        return;
-    }
-    const bool vardanPartner = battle->isVardanBattle() && (workFlags & kVardanPartner) != 0;
-    if (!vardanPartner && battle->atManager != nullptr) {
-        battle->atManager->removeActor(this);
     }
 }
 
