@@ -7,6 +7,7 @@
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_at_manager.h"
+#include "game/battle/battle_char_colours.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
@@ -140,6 +141,7 @@ void BattleProc::updateChars(float t) {
         if (phase == 2) {
             c->turnValue = 0;
         }
+        showFighterColour(*this, *c, actor);
         // No AI decision of its own yet: an actor whose turn came to its
         // action and that runs no task, or whose action ended in the idle
         // task, passes the turn.
