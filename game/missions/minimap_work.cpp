@@ -87,6 +87,7 @@ void MinimapWork::initLayout() {
     (void)excludedNodes.reset();
     modelCount = 0;
     areaCount = 0;
+    releaseSearch();
     fullMapState = 0;
 }
 
@@ -103,6 +104,7 @@ void MinimapWork::clearAreas() {
         area = AreaEntry{};
     }
     areaCount = 0;
+    releaseSearch();
 }
 
 void MinimapWork::show() {
