@@ -77,9 +77,10 @@ public:
         Vector3 position = Vector3::zero();
         float life = 0.0f;
     };
+    // The matrix first: no padding before it, 80 bytes an entry.
     struct QueuedIcon {
-        std::uint32_t icon = 0;
         Zizuz::Math::Matrix4 matrix = Zizuz::Math::Matrix4::identity();
+        std::uint32_t icon = 0;
         float alpha = 0.0f;
         float distanceSq = 0.0f;
         float minAlpha = 0.0f;

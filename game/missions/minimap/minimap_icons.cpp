@@ -418,21 +418,26 @@ void MinimapScreen::addCharacterIcons(std::uint32_t& counter) {
             seen->alpha = std::max(seen->alpha, fade);
             fade = seen->alpha;
         }
-        Matrix4 base = m_facing;
-        if (icon != 145) {
+        // Made where it is queued from: the matrix is copied once, into the
+        // queue.
+        const auto iconMatrix = [&]() -> Matrix4 {
+            if (icon == 145) {
+                return m_facing;
+            }
             const float turn = character->getRotation().getY() + kIconPi;
             if (seen == nullptr) {
-                base = turnedFlat(turn, 3.0f * k);
-            } else {
-                if (!(seen->turn == turn)) {
-                    seen->turn = turn;
-                    seen->turnSine = std::sin(turn);
-                    seen->turnCosine = std::cos(turn);
-                }
-                base = turnedFlat(seen->turnSine, seen->turnCosine, 3.0f * k);
+                return turnedFlat(turn, 3.0f * k);
             }
-        }
-        m_work.queueIcon(icon, placed(base, at), std::max(fade, radarFloor), u, m_eye);
+            if (!(seen->turn == turn)) {
+                seen->turn = turn;
+                seen->turnSine = std::sin(turn);
+                seen->turnCosine = std::cos(turn);
+            }
+            return turnedFlat(seen->turnSine, seen->turnCosine, 3.0f * k);
+        };
+        Matrix4 matrix = iconMatrix();
+        matrix.setTranslation(at);
+        m_work.queueIcon(icon, matrix, std::max(fade, radarFloor), u, m_eye);
     }
 }
 
