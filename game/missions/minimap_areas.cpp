@@ -144,6 +144,7 @@ void MinimapWork::setupForMap(float mapScale) {
             collectAreas(*entry.controller, entry.areaRoot);
         }
     }
+    buildSearch();
     shownState = 0;
     computeBounds();
     pitch = 45.0f;
@@ -232,6 +233,7 @@ void MinimapWork::releaseMap() {
         area = AreaEntry{};
     }
     (void)excludedNodes.reset();
+    releaseSearch();
     cluster.releaseContentsOfChain();
 }
 
@@ -314,6 +316,18 @@ void MinimapWork::setAreaShown(FDaeController& controller, PNode* node, bool sho
     }
 }
 
+bool MinimapWork::isAreaCandidate(const FDaeController& controller, const PNode* node, bool force) const {
+    if (!force && controller.isNodeShown(node, true)) {
+        return false;
+    }
+    for (std::uint32_t n = 0; n < areaCount; ++n) {
+        if (areas[n].node == node && (areas[n].flags & kLocked) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 PNode* MinimapWork::findAreaAt(const Vector3& position, const Vector3& modelPosition, const FDaeController& controller,
                                PNode* node, bool force) const {
     if (node == nullptr) {
@@ -332,13 +346,7 @@ PNode* MinimapWork::findAreaAt(const Vector3& position, const Vector3& modelPosi
         const bool holds = position.getX() >= low.getX() && position.getX() <= high.getX() &&
                            position.getY() >= low.getY() - 1.0f && position.getY() <= high.getY() + 4.0f &&
                            position.getZ() >= low.getZ() && position.getZ() <= high.getZ();
-        bool candidate = holds && (force || !controller.isNodeShown(node, true));
-        for (std::uint32_t n = 0; candidate && n < areaCount; ++n) {
-            if (areas[n].node == node && (areas[n].flags & kLocked) != 0) {
-                candidate = false;
-            }
-        }
-        if (candidate) {
+        if (holds && isAreaCandidate(controller, node, force)) {
             return node;
         }
     }
@@ -348,6 +356,100 @@ PNode* MinimapWork::findAreaAt(const Vector3& position, const Vector3& modelPosi
         }
     }
     return nullptr;
+}
+
+void MinimapWork::releaseSearch() {
+    (void)m_searchNodes.reset();
+    m_searchModelCount = 0;
+}
+
+bool MinimapWork::addSearchNodes(const FDaeController& controller, PNode* node) {
+    const std::uint32_t at = m_searchNodes.count();
+    if (m_searchNodes.pushBack(SearchNode{node, controller.findMeshInstanceEntry(node), 0}) !=
+        Zizuz::ZE_RESULT_NO_ERROR) {
+        return false;
+    }
+    for (PNode* child = node->m_firstChild; child != nullptr; child = child->m_next) {
+        if (!addSearchNodes(controller, child)) {
+            return false;
+        }
+    }
+    m_searchNodes[at].end = m_searchNodes.count();
+    return true;
+}
+
+void MinimapWork::buildSearch() {
+    releaseSearch();
+    for (std::uint32_t n = 0; n < modelCount; ++n) {
+        const ModelEntry& entry = models[n];
+        SearchModel& model = m_searchModels[n];
+        model = SearchModel{};
+        model.first = m_searchNodes.count();
+        if (entry.areaRoot != nullptr && entry.controller != nullptr) {
+            model.root = entry.areaRoot;
+            model.controller = entry.controller;
+            model.instanceCount = entry.controller->getModelInstanceCount();
+            model.firstInstance = model.instanceCount != 0 ? entry.controller->getModelInstance(0) : nullptr;
+            if (!addSearchNodes(*entry.controller, entry.areaRoot)) {
+                // Out of memory part way: the tree answers for every model.
+                releaseSearch();
+                return;
+            }
+        }
+        model.end = m_searchNodes.count();
+    }
+    m_searchModelCount = modelCount;
+}
+
+bool MinimapWork::isSearchCurrent(std::uint32_t model) const {
+    if (model >= m_searchModelCount) {
+        return false;
+    }
+    const ModelEntry& entry = models[model];
+    const SearchModel& search = m_searchModels[model];
+    if (search.root == nullptr || search.root != entry.areaRoot || search.controller != entry.controller) {
+        return false;
+    }
+    const std::uint32_t instances = entry.controller->getModelInstanceCount();
+    return instances == search.instanceCount &&
+           (instances == 0 || entry.controller->getModelInstance(0) == search.firstInstance);
+}
+
+PNode* MinimapWork::searchArea(const Vector3& position, std::uint32_t model, bool force) const {
+    const SearchModel& search = m_searchModels[model];
+    const Vector3& at = models[model].position;
+    const bool anyExcluded = excludedNodes.count() != 0;
+    const float x = position.getX();
+    const float y = position.getY();
+    const float z = position.getZ();
+    for (std::uint32_t n = search.first; n < search.end;) {
+        const SearchNode& entry = m_searchNodes[n];
+        const auto* bounds = entry.instance != nullptr ? entry.instance->getBounds() : nullptr;
+        if (bounds != nullptr) {
+            if (anyExcluded && isExcluded(entry.node)) {
+                n = entry.end;
+                continue;
+            }
+            // As findAreaAt sums them: min + position and min + size + position.
+            const bool holds = x >= bounds->m_min[0] + at.getX() &&
+                               x <= bounds->m_min[0] + bounds->m_size[0] + at.getX() &&
+                               y >= bounds->m_min[1] + at.getY() - 1.0f &&
+                               y <= bounds->m_min[1] + bounds->m_size[1] + at.getY() + 4.0f &&
+                               z >= bounds->m_min[2] + at.getZ() &&
+                               z <= bounds->m_min[2] + bounds->m_size[2] + at.getZ();
+            if (holds && isAreaCandidate(*models[model].controller, entry.node, force && n == search.first)) {
+                return entry.node;
+            }
+        }
+        ++n;
+    }
+    return nullptr;
+}
+
+PNode* MinimapWork::findModelAreaAt(const Vector3& position, std::uint32_t model, bool force) const {
+    const ModelEntry& entry = models[model];
+    return isSearchCurrent(model) ? searchArea(position, model, force)
+                                  : findAreaAt(position, entry.position, *entry.controller, entry.areaRoot, force);
 }
 
 bool MinimapWork::revealAt(const Vector3& position) {
@@ -361,7 +463,7 @@ bool MinimapWork::revealAt(const Vector3& position) {
         if (entry.areaRoot == nullptr || !isModelReady(*entry.controller, entry.areaRoot)) {
             continue;
         }
-        PNode* found = findAreaAt(position, entry.position, *entry.controller, entry.areaRoot, false);
+        PNode* found = findModelAreaAt(position, n, false);
         if (found == nullptr) {
             continue;
         }
@@ -386,7 +488,7 @@ bool MinimapWork::revealAt(const Vector3& position) {
         if (entry.areaRoot == nullptr || !isModelReady(*entry.controller, entry.areaRoot)) {
             continue;
         }
-        if (PNode* found = findAreaAt(position, entry.position, *entry.controller, entry.areaRoot, true)) {
+        if (PNode* found = findModelAreaAt(position, n, true)) {
             setSubtreeShown(*entry.controller, found, true);
         }
     }

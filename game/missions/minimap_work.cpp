@@ -87,6 +87,7 @@ void MinimapWork::initLayout() {
     (void)excludedNodes.reset();
     modelCount = 0;
     areaCount = 0;
+    releaseSearch();
     fullMapState = 0;
 }
 
@@ -103,6 +104,7 @@ void MinimapWork::clearAreas() {
         area = AreaEntry{};
     }
     areaCount = 0;
+    releaseSearch();
 }
 
 void MinimapWork::show() {
@@ -335,10 +337,9 @@ namespace {
 // below.
 constexpr std::uint32_t kQueueIndexBits = 7;
 static_assert(MinimapWork::kQueueCount <= (1u << kQueueIndexBits));
+static_assert(std::size(kMinimapPriorityIcons) < 16, "priorities fit in bits 39-42");
 
-std::uint64_t drawOrderKey(std::int32_t priority, float distanceSq, std::uint32_t index) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &distanceSq, sizeof bits);
+std::uint64_t drawOrderKey(std::int32_t priority, std::uint32_t bits, std::uint32_t index) {
     return (static_cast<std::uint64_t>(priority) << 39) | (static_cast<std::uint64_t>(~bits) << kQueueIndexBits) |
            index;
 }
@@ -358,33 +359,40 @@ void MinimapWork::sortQueuedIcons() {
     // members are placed again.
     const std::uint32_t count = std::min(queuedCount, kQueueCount);
     std::uint64_t keys[kQueueCount];
-    bool plainKeys = true;
+    // NaN or a negative distance (its bits above those of +inf) do not
+    // order as their bits: the exchanges themselves then.
+    bool unordered = false;
     for (std::uint32_t n = 0; n < count; ++n) {
         const QueuedIcon& entry = queuedIcons[n];
-        const std::int32_t priority = minimapIconPriority(entry.icon);
-        // NaN or a negative distance do not order as their bits: the
-        // exchanges themselves then.
-        plainKeys = plainKeys && !std::isnan(entry.distanceSq) && !std::signbit(entry.distanceSq) && priority >= 0 &&
-                    priority < 16;
-        keys[n] = drawOrderKey(priority, entry.distanceSq, n);
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &entry.distanceSq, sizeof bits);
+        unordered |= bits > 0x7F800000u;
+        keys[n] = drawOrderKey(minimapIconPriority(entry.icon), bits, n);
     }
-    if (!plainKeys) {
+    if (unordered) {
         sortQueuedIconsByExchange();
         return;
     }
     std::sort(keys, keys + count);
-    // Queue places of the entries of the keys below the current class.
-    std::uint64_t before[kQueueCount / 64] = {};
+    // Queue places of the entries of the keys below the current class, the
+    // two words kept in registers.
+    static_assert(kQueueCount == 128, "two words of queue places");
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
     for (std::uint32_t first = 0; first < count;) {
         std::uint32_t last = first + 1;
         while (last < count && keyOrder(keys[last]) == keyOrder(keys[first])) {
             ++last;
         }
         if (last - first > 1) {
+            const std::uint64_t before[2] = {low, high};
             placeTies(keys + first, last - first, before, count);
         }
         for (std::uint32_t n = first; n < last; ++n) {
-            before[keyIndex(keys[n]) / 64] |= 1ull << (keyIndex(keys[n]) % 64);
+            const std::uint32_t index = keyIndex(keys[n]);
+            const std::uint64_t bit = 1ull << (index % 64);
+            low |= index < 64 ? bit : 0;
+            high |= index < 64 ? 0 : bit;
         }
         first = last;
     }
@@ -413,6 +421,15 @@ void MinimapWork::sortQueuedIcons() {
 
 namespace {
 
+// Without a population-count instruction in the build's target: in place
+// of a library call.
+std::uint32_t markedBitCount(std::uint64_t bits) {
+    bits = bits - ((bits >> 1) & 0x5555555555555555ull);
+    bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<std::uint32_t>((bits * 0x0101010101010101ull) >> 56);
+}
+
 // The entries marked in `marks` at queue places from `low` up to, not
 // including, `high`.
 std::uint32_t countMarked(const std::uint64_t* marks, std::uint32_t low, std::uint32_t high) {
@@ -421,7 +438,7 @@ std::uint32_t countMarked(const std::uint64_t* marks, std::uint32_t low, std::ui
         const std::uint32_t end = std::min(high, (word + 1) * 64);
         const std::uint32_t width = end - low;
         const std::uint64_t bits = width == 64 ? ~0ull : ((1ull << width) - 1) << (low % 64);
-        count += static_cast<std::uint32_t>(std::popcount(marks[word] & bits));
+        count += markedBitCount(marks[word] & bits);
         low = end;
     }
     return count;
@@ -437,13 +454,26 @@ void MinimapWork::placeTies(std::uint64_t* members, std::uint32_t memberCount, c
     // members form a row from the first one on, and every entry of a smaller
     // key after the row began moves the row's first member to its end. The
     // members come in queue order (the key's low bits).
+    if (memberCount == 2) {
+        // The common class, a pair: the second joins the row, and an odd
+        // number of entries of smaller keys after it turns the row once.
+        if ((countMarked(before, keyIndex(members[1]) + 1, count) & 1) != 0) {
+            std::swap(members[0], members[1]);
+        }
+        return;
+    }
     std::uint64_t row[kQueueCount];
     std::uint32_t length = 0;
     for (std::uint32_t n = 0; n < memberCount; ++n) {
         row[length++] = members[n];
         const std::uint32_t from = keyIndex(members[n]) + 1;
         const std::uint32_t to = n + 1 < memberCount ? keyIndex(members[n + 1]) : count;
-        const std::uint32_t turns = countMarked(before, from, to) % length;
+        // A row of one never turns, and a whole number of turns leaves the
+        // row as it is: no division for those.
+        std::uint32_t turns = length > 1 ? countMarked(before, from, to) : 0;
+        if (turns >= length) {
+            turns = (length & (length - 1)) == 0 ? turns & (length - 1) : turns % length;
+        }
         std::rotate(row, row + turns, row + length);
     }
     std::copy(row, row + memberCount, members);

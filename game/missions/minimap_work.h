@@ -20,6 +20,9 @@ class MinimapView;
 namespace Zizuz::PScene {
 class PNode;
 }
+namespace Zizuz::PRendering {
+class PMeshInstance;
+}
 
 // The areas of one place group that have been revealed (212 bytes, as the
 // save keeps them).
@@ -74,9 +77,10 @@ public:
         Vector3 position = Vector3::zero();
         float life = 0.0f;
     };
+    // The matrix first: no padding before it, 80 bytes an entry.
     struct QueuedIcon {
-        std::uint32_t icon = 0;
         Zizuz::Math::Matrix4 matrix = Zizuz::Math::Matrix4::identity();
+        std::uint32_t icon = 0;
         float alpha = 0.0f;
         float distanceSq = 0.0f;
         float minAlpha = 0.0f;
@@ -196,6 +200,40 @@ public:
     MinimapView* view = nullptr;
 
 private:
+    // The area trees in the search's order (depth first, parent before its
+    // children), taken when the areas are collected: each node with its
+    // mesh instance (null without one) and the end of its subtree, so the
+    // reveal search runs down one list instead of walking the tree and
+    // looking up every node's instance.
+    struct SearchNode {
+        PNode* node = nullptr;
+        Zizuz::PRendering::PMeshInstance* instance = nullptr;
+        std::uint32_t end = 0;
+    };
+    // One model's part of the list and what it was taken from: a model whose
+    // root, controller or instance list differs is searched by the tree.
+    struct SearchModel {
+        std::uint32_t first = 0;
+        std::uint32_t end = 0;
+        const PNode* root = nullptr;
+        const FDaeController* controller = nullptr;
+        std::uint32_t instanceCount = 0;
+        const Zizuz::PRendering::PMeshInstance* firstInstance = nullptr;
+    };
+    void buildSearch();
+    void releaseSearch();
+    bool addSearchNodes(const FDaeController& controller, PNode* node);
+    bool isSearchCurrent(std::uint32_t model) const;
+    // findAreaAt over the model's list.
+    PNode* searchArea(const Vector3& position, std::uint32_t model, bool force) const;
+    PNode* findModelAreaAt(const Vector3& position, std::uint32_t model, bool force) const;
+    // A node whose box holds the point: not shown (unless forced) and not
+    // locked.
+    bool isAreaCandidate(const FDaeController& controller, const PNode* node, bool force) const;
+    Zizuz::PArray<SearchNode> m_searchNodes;
+    SearchModel m_searchModels[kModelCount];
+    std::uint32_t m_searchModelCount = 0;
+
     void placeModels();
     void foldBounds(const FDaeController& controller, const PNode* node);
     void excludeOutside(const FDaeController& controller, PNode* node, const Zizuz::Math::Matrix4& box);

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+#include <xmmintrin.h>
+
 #include "engine/core/array.h"
 #include "framework/core/math_helpers.h"
 #include "game/app/kx3_app.h"
@@ -69,13 +71,67 @@ Matrix4 turnedFlat(float yaw, float size) { return turnedFlat(std::sin(yaw), std
 
 float squaredLength(const Vector3& v) { return v.getX() * v.getX() + v.getY() * v.getY() + v.getZ() * v.getZ(); }
 
+// The pass reads four places of each character, far apart in a large
+// object: asked for a few characters ahead, they arrive while the ones
+// before are worked on.
+constexpr std::uint32_t kCharacterLookAhead = 4;
+
+void prefetchCharacter(const CharWork* character) {
+    if (character == nullptr) {
+        return;
+    }
+    _mm_prefetch(reinterpret_cast<const char*>(character), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(&character->getPosition()), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(&character->m_charFlags2), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(&character->m_characterRole), _MM_HINT_T0);
+}
+
 }  // namespace
 
-float MinimapScreen::heightBrightness(float h) { return std::clamp(1.0f - h / 25.0f, 0.5f, 1.0f); }
+float MinimapScreen::heightBrightness(float h) {
+    // At the player's height and from 12.5 up the result is known (1 and
+    // 0.5 exactly as the division gives them): most icons need none.
+    if (h == 0.0f) {
+        return 1.0f;
+    }
+    if (h >= 12.5f) {
+        return 0.5f;
+    }
+    return std::clamp(1.0f - h / 25.0f, 0.5f, 1.0f);
+}
+
+namespace {
+
+float heightRange(float heightLow, float heightHigh) { return std::clamp(heightHigh - heightLow, 0.0001f, 100.0f); }
+
+}  // namespace
 
 float MinimapScreen::heightFade(float h, float heightLow, float heightHigh) {
-    const float range = std::clamp(heightHigh - heightLow, 0.0001f, 100.0f);
-    return std::min(1.0f - (h - heightLow) / range, 1.0f);
+    // Up to heightLow 1 - (h - heightLow) / range is at least 1.
+    if (h <= heightLow) {
+        return 1.0f;
+    }
+    return std::min(1.0f - (h - heightLow) / heightRange(heightLow, heightHigh), 1.0f);
+}
+
+void MinimapScreen::shadeByHeight(const float* h, float* brightness, float* fade, std::uint32_t count, float heightLow,
+                                  float heightHigh) {
+    // Lane by lane the arithmetic of heightBrightness and heightFade, the
+    // minimum and maximum taken in the order std::clamp and std::min compare
+    // (a NaN height shades as it does there): four divisions cost what one
+    // does.
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 steps = _mm_set1_ps(25.0f);
+    const __m128 low = _mm_set1_ps(heightLow);
+    const __m128 range = _mm_set1_ps(heightRange(heightLow, heightHigh));
+    for (std::uint32_t n = 0; n < count; n += 4) {
+        const __m128 height = _mm_loadu_ps(h + n);
+        const __m128 c = _mm_sub_ps(one, _mm_div_ps(height, steps));
+        _mm_storeu_ps(brightness + n, _mm_max_ps(half, _mm_min_ps(one, c)));
+        const __m128 f = _mm_sub_ps(one, _mm_div_ps(_mm_sub_ps(height, low), range));
+        _mm_storeu_ps(fade + n, _mm_min_ps(one, f));
+    }
 }
 
 namespace {
@@ -87,7 +143,18 @@ struct MonsterFadeRange {
         start = 100.0f * s;
         width = 5625.0f * s;
     }
-    float at(float d2) const { return std::clamp(1.0f - (d2 - start) / width, 0.0f, 1.0f); }
+    float at(float d2) const {
+        // Inside the start or past the end the quotient is known: 1 or 0
+        // exactly as the division gives them, without one.
+        const float past = d2 - start;
+        if (past <= 0.0f) {
+            return 1.0f;
+        }
+        if (past >= width) {
+            return 0.0f;
+        }
+        return std::clamp(1.0f - past / width, 0.0f, 1.0f);
+    }
     float start;
     float width;
 };
@@ -155,6 +222,7 @@ void MinimapScreen::beginIconPass() {
     m_pass.instancing = isInstancing();
     m_pass.dimmedNavigation = m_pass.app->getWork(10) == 0;
     m_pass.quad = getSpriteBuiltInInstance(SpriteBuiltInMesh::kCentredQuad);
+    m_pass.record.meshInstance = m_pass.quad;
 }
 
 const MinimapScreen::IconCell* MinimapScreen::iconCell(std::uint32_t icon) {
@@ -176,48 +244,54 @@ const MinimapScreen::IconCell* MinimapScreen::iconCell(std::uint32_t icon) {
     return &cell;
 }
 
+bool MinimapScreen::isIconShown(std::uint32_t icon, const Vector3& world) const {
+    if (m_pass.app == nullptr || (m_work.areaOnly && !m_work.isInShownArea(world))) {
+        return false;
+    }
+    if (m_pass.infinity != nullptr) {
+        const bool radarIcon = m_radar && isRadarIcon(icon);
+        const float at[3] = {world.getX(), world.getY(), world.getZ()};
+        if (!radarIcon && !m_pass.infinity->isPointInVisitedCell(at) && icon != kPlayerArrow) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void MinimapScreen::drawIcon(std::uint32_t icon, Matrix4& matrix, float alpha, float minAlpha, std::uint32_t order) {
     if (!m_inIconPass) {
         beginIconPass();
     }
-    KX3App* app = m_pass.app;
-    if (app == nullptr) {
-        return;
-    }
     const Vector3 world = matrix.getTranslation();
-    if (m_work.areaOnly && !m_work.isInShownArea(world)) {
+    if (!isIconShown(icon, world)) {
         return;
     }
-    const bool radarIcon = m_radar && isRadarIcon(icon);
-    if (m_pass.infinity != nullptr) {
-        const float at[3] = {world.getX(), world.getY(), world.getZ()};
-        if (!radarIcon && !m_pass.infinity->isPointInVisitedCell(at) && icon != kPlayerArrow) {
-            return;
-        }
-    }
-    const IconCell& cell = *iconCell(icon);
     const float h = std::fabs(m_playerHeight - world.getY());
-    float c = heightBrightness(h);
-    const float f = heightFade(h, m_work.heightLow, m_work.heightHigh);
-    const float a = std::max(minAlpha, f) * alpha;
+    placeIcon(icon, matrix, heightBrightness(h), heightFade(h, m_work.heightLow, m_work.heightHigh), alpha, minAlpha,
+              order);
+}
+
+void MinimapScreen::placeIcon(std::uint32_t icon, Matrix4& matrix, float brightness, float fade, float alpha,
+                              float minAlpha, std::uint32_t order) {
+    const IconCell& cell = *iconCell(icon);
+    float c = brightness;
+    const float a = std::max(minAlpha, fade) * alpha;
     if ((icon == 146 || icon == 155) && m_pass.dimmedNavigation) {
         c *= 0.65f;
     }
-    matrix.setTranslation(world * m_work.scale + m_back * (1.0f + 0.01f * static_cast<float>(order)));
-    InstanceDrawRecord record{};
-    for (int column = 0; column < 4; ++column) {
-        for (int n = 0; n < 4; ++n) {
-            record.world[column * 4 + n] = matrix.getCol(column)[n];
-        }
-    }
-    record.colour[0] = c;
-    record.colour[1] = c;
-    record.colour[2] = c;
-    record.colour[3] = a;
-    record.meshInstance = m_pass.quad;
+    matrix.setTranslation(matrix.getTranslation() * m_work.scale +
+                          m_back * (1.0f + 0.01f * static_cast<float>(order)));
+    // Every field but the quad and the specular written for each icon, the
+    // matrix and the colour whole: the batcher reads them back in blocks of
+    // four floats at once, which a store of one float at a time would hold up.
+    InstanceDrawRecord& record = m_pass.record;
+    static_assert(sizeof(Matrix4) == sizeof record.world, "the columns one after another");
+    std::memcpy(record.world, &matrix, sizeof record.world);
+    const float colour[4] = {c, c, c, a};
+    std::memcpy(record.colour, colour, sizeof record.colour);
     record.texture = cell.sheet;
     std::memcpy(record.rect, cell.rect, sizeof record.rect);
-    if (!m_pass.instancing || !app->getInstanceDrawMeshMgr().add(record, nullptr)) {
+    if (!m_pass.instancing || !m_pass.app->getInstanceDrawMeshMgr().add(record, nullptr)) {
         (void)drawQuad3D(cell.sheet, cell.rect[0], cell.rect[1], cell.rect[2], cell.rect[3], record.colour, nullptr,
                          record.world, 5);
     }
@@ -228,9 +302,24 @@ void MinimapScreen::drawIcon(std::uint32_t icon, Matrix4& matrix, float alpha, f
 
 void MinimapScreen::drawQueuedIcons() {
     m_work.sortQueuedIcons();
-    for (std::uint32_t n = 0; n < m_work.queuedCount; ++n) {
+    if (!m_inIconPass) {
+        beginIconPass();
+    }
+    const std::uint32_t count = std::min(m_work.queuedCount, MinimapWork::kQueueCount);
+    // The heights shaded four at a time first; lanes past the last entry
+    // hold zeros.
+    float h[MinimapWork::kQueueCount] = {};
+    float brightness[MinimapWork::kQueueCount];
+    float fade[MinimapWork::kQueueCount];
+    for (std::uint32_t n = 0; n < count; ++n) {
+        h[n] = std::fabs(m_playerHeight - m_work.queuedIcons[n].matrix.getTranslation().getY());
+    }
+    shadeByHeight(h, brightness, fade, count, m_work.heightLow, m_work.heightHigh);
+    for (std::uint32_t n = 0; n < count; ++n) {
         MinimapWork::QueuedIcon& entry = m_work.queuedIcons[n];
-        drawIcon(entry.icon, entry.matrix, entry.alpha, entry.minAlpha, 30);
+        if (isIconShown(entry.icon, entry.matrix.getTranslation())) {
+            placeIcon(entry.icon, entry.matrix, brightness[n], fade[n], entry.alpha, entry.minAlpha, 30);
+        }
     }
 }
 
@@ -289,8 +378,12 @@ void MinimapScreen::addCharacterIcons(std::uint32_t& counter) {
     const CharWork* player = map->getPlayerChara();
     const float k = std::clamp(m_work.scale, 0.8f, 1.2f);
     const MonsterFadeRange fadeRange(m_work.scale);
-    for (void* slot : map->getCharaList()) {
-        auto* character = static_cast<CharWork*>(slot);
+    const Zizuz::PArray<void*>& characters = map->getCharaList();
+    for (std::uint32_t slot = 0; slot < characters.count(); ++slot) {
+        if (slot + kCharacterLookAhead < characters.count()) {
+            prefetchCharacter(static_cast<const CharWork*>(characters[slot + kCharacterLookAhead]));
+        }
+        auto* character = static_cast<CharWork*>(characters[slot]);
         if (character == nullptr) {
             continue;
         }
@@ -325,21 +418,26 @@ void MinimapScreen::addCharacterIcons(std::uint32_t& counter) {
             seen->alpha = std::max(seen->alpha, fade);
             fade = seen->alpha;
         }
-        Matrix4 base = m_facing;
-        if (icon != 145) {
+        // Made where it is queued from: the matrix is copied once, into the
+        // queue.
+        const auto iconMatrix = [&]() -> Matrix4 {
+            if (icon == 145) {
+                return m_facing;
+            }
             const float turn = character->getRotation().getY() + kIconPi;
             if (seen == nullptr) {
-                base = turnedFlat(turn, 3.0f * k);
-            } else {
-                if (!(seen->turn == turn)) {
-                    seen->turn = turn;
-                    seen->turnSine = std::sin(turn);
-                    seen->turnCosine = std::cos(turn);
-                }
-                base = turnedFlat(seen->turnSine, seen->turnCosine, 3.0f * k);
+                return turnedFlat(turn, 3.0f * k);
             }
-        }
-        m_work.queueIcon(icon, placed(base, at), std::max(fade, radarFloor), u, m_eye);
+            if (!(seen->turn == turn)) {
+                seen->turn = turn;
+                seen->turnSine = std::sin(turn);
+                seen->turnCosine = std::cos(turn);
+            }
+            return turnedFlat(seen->turnSine, seen->turnCosine, 3.0f * k);
+        };
+        Matrix4 matrix = iconMatrix();
+        matrix.setTranslation(at);
+        m_work.queueIcon(icon, matrix, std::max(fade, radarFloor), u, m_eye);
     }
 }
 

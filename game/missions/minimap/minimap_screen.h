@@ -9,6 +9,7 @@
 
 #include "engine/core/vector_math.h"
 #include "engine/scene/camera_perspective.h"
+#include "game/draw/instance_draw_mesh_mgr.h"
 #include "game/missions/minimap_view.h"
 
 class CharWork;
@@ -84,6 +85,10 @@ public:
     static float heightBrightness(float h);
     // The height fade (no lower clamp) between heightLow and heightHigh.
     static float heightFade(float h, float heightLow, float heightHigh);
+    // Both of count heights (h and the results padded to a multiple of
+    // four).
+    static void shadeByHeight(const float* h, float* brightness, float* fade, std::uint32_t count, float heightLow,
+                              float heightHigh);
     // A monster's distance fade at squared distance d2 for the map scale.
     static float monsterFade(float d2, float scale);
     // Icon 394 in place of 399: a mission or quest report waits.
@@ -120,8 +125,9 @@ private:
     };
     // What stays the same through one icon pass, taken at its start (or by
     // a drawIcon outside a pass): the application, the Infinity map when on
-    // one, the batcher's state, the quad, scenario work 10, and the icon
-    // cells asked for so far.
+    // one, the batcher's state, the quad, scenario work 10, the icon cells
+    // asked for so far, and the instance record each icon fills (its quad
+    // and zero specular set once).
     struct IconCell {
         std::uint32_t icon = 0;
         PTexture2D* sheet = nullptr;
@@ -135,9 +141,16 @@ private:
         bool dimmedNavigation = false;
         Zizuz::PRendering::PMeshInstance* quad = nullptr;
         IconCell cells[kIconCellCache];
+        InstanceDrawRecord record{};
     };
     void beginIconPass();
     const IconCell* iconCell(std::uint32_t icon);
+    // Not drawn at all: outside the shown areas in area-only mode, or on an
+    // unexplored Infinity cell.
+    bool isIconShown(std::uint32_t icon, const Vector3& world) const;
+    // drawIcon past its tests, with the icon's height shading.
+    void placeIcon(std::uint32_t icon, Matrix4& matrix, float brightness, float fade, float alpha, float minAlpha,
+                   std::uint32_t order);
     FieldMap* field() const;
     KX3CameraMngr* camera() const;
     bool makeFullMapTarget();

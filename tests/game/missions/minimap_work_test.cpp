@@ -177,6 +177,55 @@ TEST_F(MinimapWorkTest, TheShownAreaTestHasItsMarginsAndAClipBoxExcludes) {
     EXPECT_FLOAT_EQ(m_work->boundsMax.getX(), 110.0f);
 }
 
+// Areas inside areas, children beside their parents, an excluded area
+// holding another and a locked one: every reveal over a grid of points finds
+// the node the tree walk finds at that moment (shown areas are passed over,
+// so the answers change as the grid is walked), never one below the excluded
+// node, never the locked one.
+TEST_F(MinimapWorkTest, TheRevealFindsWhatTheTreeWalkFindsNestedExcludedAndLocked) {
+    const MinimapArea nested[] = {
+        {"outer00", {0.0f, 0.0f, 0.0f}, {20.0f, 2.0f, 20.0f}, nullptr},
+        {"inner01", {2.0f, 0.0f, 2.0f}, {4.0f, 2.0f, 4.0f}, "outer00"},
+        {"deep02", {3.0f, 0.0f, 3.0f}, {1.0f, 2.0f, 1.0f}, "inner01"},
+        {"side03", {30.0f, 0.0f, 0.0f}, {4.0f, 2.0f, 4.0f}, nullptr},
+        {"nook04", {24.0f, 0.0f, 0.0f}, {4.0f, 2.0f, 4.0f}, "side03"},
+        {"loft05", {0.0f, 10.0f, 0.0f}, {10.0f, 2.0f, 10.0f}, nullptr},
+        {"gate06", {50.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 4.0f}, nullptr},
+        {"yard07", {44.0f, 0.0f, 0.0f}, {4.0f, 2.0f, 4.0f}, "gate06"},
+    };
+    Zizuz::PCluster source;
+    ASSERT_TRUE(ZizuzTools::buildMinimapModel(source, m_fixture, nested, std::size(nested)));
+    m_work->releaseMap();
+    FDaeController* controller = FDaeController::create(&source, &m_work->cluster, nullptr, 0, 1, 1, "nest_MI");
+    ASSERT_NE(controller, nullptr);
+    ASSERT_TRUE(m_work->addModel(controller, kModelAt, Vector3::zero()));
+    m_work->setupForMap(1.0f);
+    m_work->restoreReveals();
+    ASSERT_EQ(m_work->excludedNodes.pushBack(controller->findNode("gate06")), Zizuz::ZE_RESULT_NO_ERROR);
+    m_work->setAreaFlagsByName("loft05", MinimapWork::kLocked);
+    Zizuz::PScene::PNode* root = m_work->models[0].areaRoot;
+    ASSERT_NE(root, nullptr);
+    std::vector<std::string> found;
+    for (float y : {1.0f, 11.0f}) {
+        for (float z = -2.0f; z <= 22.0f; z += 0.5f) {
+            for (float x = -2.0f; x <= 54.0f; x += 0.5f) {
+                const Vector3 at = kModelAt + Vector3(x, y, z);
+                const Zizuz::PScene::PNode* expected = m_work->findAreaAt(at, kModelAt, *controller, root, false);
+                ASSERT_EQ(m_work->revealAt(at), expected != nullptr) << x << ", " << y << ", " << z;
+                if (expected != nullptr) {
+                    EXPECT_TRUE(controller->isNodeShown(expected, false)) << expected->getName().c_str();
+                    found.emplace_back(expected->getName().c_str());
+                }
+            }
+        }
+    }
+    // Each reveal shows the area's subtree: a child is found on its own only
+    // while its parent's box does not hold the point.
+    EXPECT_EQ(found, (std::vector<std::string>{"outer00", "nook04", "side03"}));
+    m_work->releaseMap();
+    source.releaseContents();
+}
+
 TEST_F(MinimapWorkTest, TheFullMapOpensClampsItsPitchZoomsAndClosesAtOnce) {
     m_work->show();
     EXPECT_EQ(m_work->viewMode, MinimapWork::kMinimapView);

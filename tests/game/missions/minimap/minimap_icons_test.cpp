@@ -4,8 +4,13 @@
 // the field's markers; the rules the passes share, and the dial's turn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/draw/instance_draw_mesh_mgr.h"
@@ -45,6 +50,49 @@ TEST(MinimapIconRules, HeightShadingAndMonsterFade) {
     EXPECT_NEAR(MinimapScreen::monsterFade(2912.5f, 1.0f), 0.5f, 1e-6f);
     EXPECT_NEAR(MinimapScreen::monsterFade(1456.25f, 2.0f), 0.5f, 1e-6f) << "half the distances at scale 2";
     EXPECT_FLOAT_EQ(MinimapScreen::monsterFade(0.0f, 0.0f), 1.0f) << "scale 0 counts as 1";
+}
+
+// The shading of four heights at once and the shortcuts of the scalar rules
+// give, bit for bit, what the rules' own divisions give: around 0, 12.5 and
+// the fade range's ends, and for a NaN height.
+TEST(MinimapIconRules, TheFastShadingMatchesTheRulesDivisions) {
+    const auto bits = [](float v) {
+        std::uint32_t b = 0;
+        std::memcpy(&b, &v, sizeof b);
+        return b;
+    };
+    const float low = 0.5f;
+    const float high = 4.0f;
+    const float range = std::clamp(high - low, 0.0001f, 100.0f);
+    std::vector<float> heights = {0.0f, -0.0f, 1e-30f, 0.4999f, 0.5f, 0.5001f, 3.9999f, 4.0f, 4.5f, 12.4999f,
+                                  12.5f, 12.5001f, 25.0f, 1e9f, std::numeric_limits<float>::quiet_NaN()};
+    for (float h = 0.0f; h < 30.0f; h += 0.37f) {
+        heights.push_back(h);
+    }
+    heights.resize((heights.size() + 3) / 4 * 4, 7.0f);
+    std::vector<float> brightness(heights.size());
+    std::vector<float> fade(heights.size());
+    MinimapScreen::shadeByHeight(heights.data(), brightness.data(), fade.data(),
+                                 static_cast<std::uint32_t>(heights.size()), low, high);
+    for (std::size_t n = 0; n < heights.size(); ++n) {
+        const float h = heights[n];
+        const float c = std::clamp(1.0f - h / 25.0f, 0.5f, 1.0f);
+        const float f = std::min(1.0f - (h - low) / range, 1.0f);
+        EXPECT_EQ(bits(MinimapScreen::heightBrightness(h)), bits(c)) << h;
+        EXPECT_EQ(bits(brightness[n]), bits(c)) << h;
+        EXPECT_EQ(bits(MinimapScreen::heightFade(h, low, high)), bits(f)) << h;
+        EXPECT_EQ(bits(fade[n]), bits(f)) << h;
+    }
+    for (const float scale : {1.0f, 2.0f, 0.5f, 0.0f}) {
+        const float s = scale != 0.0f ? 1.0f / scale : 1.0f;
+        for (float d2 = -10.0f; d2 < 12000.0f; d2 += 13.7f) {
+            for (const float at : {d2, 100.0f * s, 100.0f * s + 5625.0f * s, std::nextafter(100.0f * s, 0.0f),
+                                   std::nextafter(100.0f * s + 5625.0f * s, 0.0f)}) {
+                const float expected = std::clamp(1.0f - (at - 100.0f * s) / (5625.0f * s), 0.0f, 1.0f);
+                ASSERT_EQ(bits(MinimapScreen::monsterFade(at, scale)), bits(expected)) << at << " at scale " << scale;
+            }
+        }
+    }
 }
 
 TEST(MinimapIconRules, LabelsDrawInsideTheScreenAndItsMargin) {
