@@ -155,7 +155,7 @@ TEST_F(BattleScriptTargets, TheDamageCommandLandsTheActionsHitOnItsTargets) {
     EXPECT_LT(m_near->status.hp, 1000);
     EXPECT_LT(m_far->status.hp, 1000);
     EXPECT_TRUE(logged(2, "bt_damage(" + std::to_string(m_near->getCharId()) + ":"));
-    EXPECT_TRUE(logged(2, "(100％)-------------------\n"));
+    EXPECT_TRUE(logged(2, ", 100％)-------------------\n"));
     const std::int32_t farHp = m_far->status.hp;
     const std::int32_t nearHp = m_near->status.hp;
     run("StrikeOne");
