@@ -197,6 +197,17 @@ public:
         (void)reach;
         (void)area;
     }
+    // bt_damage: the acting fighter's current action applied to the target
+    // (0xFFF9: the acting fighter's targets) as coming from the attacker,
+    // with the percentage of its damage; flag marks a reflected hit.
+    virtual void scriptDamage(std::uint16_t acting, std::uint16_t target, std::uint16_t attacker, std::int8_t percent,
+                              bool flag) {
+        (void)acting;
+        (void)target;
+        (void)attacker;
+        (void)percent;
+        (void)flag;
+    }
     // bt_damage_enable: the allowed-effect list emptied, then the kinds
     // admitted in order (0 skipped).
     virtual void scriptEnableDamageEffects(std::uint16_t id, const std::int32_t* kinds, std::uint32_t count) {

@@ -345,6 +345,9 @@ public:
     // sub-commands (battle_script_targets.cpp).
     void scriptSetTargets(std::uint16_t id, std::uint8_t mode, const char* letters, std::uint16_t kind, float reach,
                           float area) override;
+    // bt_damage (battle_script_damage.cpp).
+    void scriptDamage(std::uint16_t acting, std::uint16_t target, std::uint16_t attacker, std::int8_t percent,
+                      bool flag) override;
     void scriptEnableDamageEffects(std::uint16_t id, const std::int32_t* kinds, std::uint32_t count) override;
     bool scriptSelectList(std::uint16_t id, std::uint8_t mode, std::int32_t group) override;
     std::uint16_t scriptListCharacter(std::uint16_t id) const override;

@@ -1,6 +1,7 @@
 // Command 51, the battle command: a sub-command byte, then its operands.
-// The reserved numbers do nothing; the acting fighter's target, allowed-
-// effect and character-list sub-commands act through the battle controller.
+// The reserved numbers do nothing; the acting fighter's damage, target,
+// allowed-effect and character-list sub-commands act through the battle
+// controller.
 // A sub-command whose handler has not come yet ends the thread with a line,
 // since the length of its operands is unknown here.
 #include <algorithm>
@@ -20,6 +21,7 @@ constexpr std::uint8_t kLastSubCommand = 213;
 constexpr std::uint8_t kReservedSubCommands[] = {28,  41,  43,  44,  45,  54,  67,  68,  69,  77,  78,  79,
                                                  80,  87,  88,  89,  117, 124, 128, 132, 139, 140, 141, 149,
                                                  150, 155, 156, 157, 160, 161, 162, 163, 164, 165, 174, 193};
+constexpr std::uint8_t kDamage = 0;
 constexpr std::uint8_t kSetTargets = 18;
 constexpr std::uint8_t kDamageEnable = 197;
 constexpr std::uint8_t kSelectList = 211;
@@ -50,6 +52,22 @@ int setTargets(ScriptThread& thread, std::uint32_t pos) {
     if (!thread.m_codeFault && battle != nullptr) {
         battle->scriptSetTargets(thread.getChrId(), mode, letters != nullptr ? letters : "", kind, numbers[0],
                                  numbers[1]);
+    }
+    return next(thread, pos);
+}
+
+// The acting fighter's action on the target (0xFFF9 its targets) from the
+// attacker (0xFFFE the acting fighter), with the share of its damage.
+int damage(ScriptThread& thread, std::uint32_t pos) {
+    const auto target = thread.readCode<std::uint16_t>(pos);
+    const auto attacker = thread.readCode<std::uint16_t>(pos);
+    const auto percent = thread.readCode<std::int8_t>(pos);
+    const auto flag = thread.readCode<std::uint8_t>(pos);
+    BattleProcBase* battle = activeBattle();
+    if (!thread.m_codeFault && battle != nullptr) {
+        const std::uint16_t acting = thread.getChrId();
+        battle->scriptDamage(acting, target == 0xFFFE ? acting : target, attacker == 0xFFFE ? acting : attacker,
+                             percent, flag != 0);
     }
     return next(thread, pos);
 }
@@ -87,6 +105,7 @@ int battleSubCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
         return next(thread, pos);
     }
     switch (sub) {
+        case kDamage: return damage(thread, pos);
         case kSetTargets: return setTargets(thread, pos);
         case kDamageEnable: return damageEnable(thread, pos);
         case kSelectList: return selectList(script, thread, pos);

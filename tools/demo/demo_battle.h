@@ -153,6 +153,10 @@ struct DemoPartyAction {
     std::int32_t effectValues[2][3];
     const char* name;
 };
+// The craft whose break value (50 % more break damage than HP damage)
+// breaks the monster's guard.
+constexpr std::uint16_t kDemoBreakCraftId = 410;
+constexpr std::int64_t kDemoCraftBreakValue = 50;
 constexpr DemoPartyAction kDemoPartyActions[] = {
     {410, 30, 12, "E", 1, 2.0f, 20, 0, 20, {1, 22}, {{120, 0, 0}, {0, 3, 0}}, "Ring Cleave"},
     {420, 20, 14, "E", 6, 3.0f, 10, 10, 15, {2, 0}, {{100, 0, 0}, {0, 0, 0}}, "Frost Lance"},
@@ -272,7 +276,9 @@ inline std::string demoEnemyAiScriptSource() {
            "  .action_row 40 30 4 8 20 \"E\" \"AniBtlAttack\" \"Venom Fang\" 1 80 0 0 10 50 3 0 target=10 reach=1\n"
            "  .action_end\n"
            "breaks:\n  .break_row 2 20\n  .break_end\n"
-           "algo:\n  .algo_row 40 5 60 255 1 50 0\n  .algo_row 2 0 100 255 1 0 0\n  .algo_end\n"
+           // A hit of 30 % of its HP or more makes Venom Fang its reply.
+           "algo:\n  .algo_row 40 5 60 255 1 50 0\n  .algo_row 40 10 100 255 1 30 0\n"
+           "  .algo_row 2 0 100 255 1 0 0\n  .algo_end\n"
            // One sprite made ready for its summoning (group 1).
            "summons:\n  .summon_row 1 1 0 \"mons_sprite\"\n  .summon_end\n"
            "collision:\n  .collision_count 2\n  .collision 0 0.5 0 0 1.2 0\n  .collision 1 0.35 0.4 0.9 0.8 1\n";

@@ -460,7 +460,8 @@ Table magicTable() {
                               {"area", std::int64_t{action.targetKind}}, {"param", std::int64_t{action.reach}},
                               {"range", static_cast<std::int64_t>(action.area)}, {"timeA", std::int64_t{action.chargeClass}},
                               {"timeB", std::int64_t{action.waitClass}}, {"epCost", std::int64_t{action.cost}},
-                              {"name", std::string(action.name)}, {"help", std::string(action.name)}};
+                              {"name", std::string(action.name)}, {"help", std::string(action.name)},
+                              {"rankValue2", std::int64_t{action.id == kDemoBreakCraftId ? kDemoCraftBreakValue : 0}}};
         for (int k = 0; k < 2; ++k) {
             const std::string slot = "effect" + std::to_string(k);
             values.push_back({slot + "Type", std::int64_t{action.effectKind[k]}});

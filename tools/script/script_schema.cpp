@@ -378,10 +378,11 @@ const CommandRow kCommandRows[] = {
       {10, "u16 u32 u32"}, {11, "u16 u8"}, {12, "u16 u8 u8"}, {13, "u16"}, {14, "u16 u16 u16"},
       {15, "u16 u16 u16"}},
      ""},
-    // The battle command's sub-commands: targets by a rule (18, its own
-    // mode byte), the allowed effects (197) and the character list (211).
+    // The battle command's sub-commands: the damage of a hit (0), targets by
+    // a rule (18, its own mode byte), the allowed effects (197) and the
+    // character list (211).
     {"bt_command", 51, true, "mode",
-     {{18, "submode"}, {18000, "str u16 f32 f32"}, {18001, ""}, {18002, ""}, {197, "u16 i32 i32 i32 i32 i32"},
+     {{0, "u16 u16 i8 u8"}, {18, "submode"}, {18000, "str u16 f32 f32"}, {18001, ""}, {18002, ""}, {197, "u16 i32 i32 i32 i32 i32"},
       {211, "u8 i32"}},
      ""},
     {"arts", 103, true, "mode", {{0, "u16 u16"}, {1, "u16 u16"}}, "u16"},

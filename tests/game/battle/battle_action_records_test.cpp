@@ -310,13 +310,18 @@ TEST_F(ActionRecords, TheDemoMonstersTables) {
     EXPECT_TRUE(craft->data.hasEffect(10)) << "it poisons";
     EXPECT_EQ(craft->data.targetKind(), 10);
     EXPECT_FLOAT_EQ(craft->data.reach(), 1.0f);
-    ASSERT_EQ(ai.algoRows.count(), 2u);
+    ASSERT_EQ(ai.algoRows.count(), 3u);
     EXPECT_EQ(ai.algoRows[0]->actionId, 40);
     EXPECT_EQ(ai.algoRows[0]->condition, 5);
     EXPECT_EQ(ai.algoRows[0]->param1, 50u);
     EXPECT_EQ(ai.algoRows[0]->rate, 60);
-    EXPECT_EQ(ai.algoRows[1]->actionId, 2);
-    EXPECT_EQ(ai.algoRows[1]->condition, 0);
+    // The reply to a hit of 30 % of its HP or more.
+    EXPECT_EQ(ai.algoRows[1]->actionId, 40);
+    EXPECT_EQ(ai.algoRows[1]->condition, 10);
+    EXPECT_EQ(ai.algoRows[1]->rate, 100);
+    EXPECT_EQ(ai.algoRows[1]->param1, 30u);
+    EXPECT_EQ(ai.algoRows[2]->actionId, 2);
+    EXPECT_EQ(ai.algoRows[2]->condition, 0);
     ASSERT_EQ(ai.summonRows.count(), 1u);
     EXPECT_EQ(ai.summonRows[0]->mask, 1u);
     EXPECT_STREQ(ai.summonRows[0]->name.text(), "mons_sprite");

@@ -27,6 +27,7 @@ protected:
                     ".function \"Enable\" @Enable\n.function \"EnableOne\" @EnableOne\n"
                     ".function \"List\" @List\n.function \"Step\" @Step\n.function \"Rewind\" @Rewind\n"
                     ".function \"Reserved\" @Reserved\n.function \"Unknown\" @Unknown\n"
+                    ".function \"Strike\" @Strike\n.function \"StrikeOne\" @StrikeOne\n"
                     "Pick:\n  bt_command 18 0 \"E\" 0 -1.0 -1.0\n  return\n"
                     "Keep:\n  bt_command 18 1\n  return\n"
                     "Back:\n  bt_command 18 2\n  return\n"
@@ -35,6 +36,9 @@ protected:
                     "List:\n  bt_command 211 0 0\n  bt_command 211 1 4\n  return\n"
                     "Step:\n  set_int_var 10 [ cmd{ bt_command 211 3 0 } ]\n  return\n"
                     "Rewind:\n  bt_command 211 2 0\n  return\n"
+                    // The whole hit on the targets, half a hit on one.
+                    "Strike:\n  bt_command 0 0xFFF9 0xFFFE 100 0\n  return\n"
+                    "StrikeOne:\n  bt_command 0 101 0xFFFE 50 0\n  return\n"
                     // A reserved number goes on after its byte; an unknown
                     // one ends the thread before the sentinel.
                     "Reserved:\n  bt_command 41\n  set_int_var 11 [ 7 ]\n  return\n"
@@ -133,6 +137,31 @@ TEST_F(BattleScriptTargets, TheCharacterListIsWalkedWithItsCursor) {
     ScriptCharacter* second = resolveCharaRef(0xFFD8, &thread);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->getId(), m_user->magicWork->scriptCharList[1]->getCharId());
+}
+
+TEST_F(BattleScriptTargets, TheDamageCommandLandsTheActionsHitOnItsTargets) {
+    MagicData& action = m_user->magicWork->action;
+    action.flags = 0x80;  // a sure hit
+    action.effects[0].type = 1;
+    action.effects[0].values[0] = 100;
+    action.effects[1].type = 0;
+    m_user->status.str = 40;
+    for (BattleCharWork* c : {m_near, m_far}) {
+        c->status.hp = c->status.maxHp = 1000;
+        c->status.def = 0;
+        (void)m_user->magicWork->targets.append(c);
+    }
+    run("Strike");
+    EXPECT_LT(m_near->status.hp, 1000);
+    EXPECT_LT(m_far->status.hp, 1000);
+    EXPECT_TRUE(logged(2, "bt_damage(" + std::to_string(m_near->getCharId()) + ":"));
+    EXPECT_TRUE(logged(2, ", 100％)-------------------\n"));
+    const std::int32_t farHp = m_far->status.hp;
+    const std::int32_t nearHp = m_near->status.hp;
+    run("StrikeOne");
+    EXPECT_LT(m_far->status.hp, farHp) << "the named target";
+    EXPECT_EQ(m_near->status.hp, nearHp);
+    EXPECT_TRUE(logged(2, ", 50％)-------------------\n"));
 }
 
 TEST_F(BattleScriptTargets, ReservedNumbersGoOnUnknownOnesStopAndNothingActsOutsideABattle) {
