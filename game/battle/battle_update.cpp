@@ -92,7 +92,15 @@ std::int32_t BattleProc::update(float dt) {
             app->setFilterLerp(kQuickSpeed, false, 0.0f, 0);
         }
         battleTime = dt * kQuickSpeed;
-        // The presentation's own clocks run the extra time.
+        // The presentation's own clocks run the extra time: the fighters'
+        // models (but not an alternate form's), the battle script and the
+        // field's event threads.
+        for (BattleCharWork* c : chars) {
+            if ((c->stateFlags & BattleCharWork::kAlternateForm) == 0 && c->chara != nullptr &&
+                c->chara->getModel() != nullptr) {
+                c->chara->updateModel(battleTime - dt);
+            }
+        }
         scriptThread.update(battleTime - dt);
         if (fieldMap != nullptr) {
             fieldMap->getFieldThread(0).update(battleTime - dt);
