@@ -21,6 +21,7 @@
 #include "tools/demo/demo_routes.h"
 #include "tools/demo/demo_hud.h"
 #include "tools/demo/demo_map_jump.h"
+#include "tools/demo/demo_minimap_texts.h"
 #include "tools/demo/demo_icons.h"
 #include "tools/demo/demo_infinity.h"
 #include "tools/demo/demo_option_texts.h"
@@ -96,6 +97,7 @@ Table textTable() {
     addRouteTexts(table);
     addQuestTexts(table);
     addMapJumpTexts(table);
+    addMinimapTexts(table);
     addInfinityTexts(table);
     addHudTexts(table);
     return table;
