@@ -8,6 +8,7 @@
 #include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_casino.h"
 #include "tools/demo/demo_fishing.h"
+#include "tools/demo/demo_minigame_hosts.h"
 #include "tools/demo/demo_puzzle.h"
 #include "tools/demo/demo_quests.h"
 #include "tools/ops/ops_writer.h"
@@ -151,7 +152,8 @@ std::string demoMapSource(const std::string& map) {
         // With the fishing spot and the camp site last of its look points.
         std::string source = kFieldSource;
         source.insert(source.find("  Entrys\n"),
-                      std::string(kDemoFishingLookPoint) + campSiteLookPoint() + demoSupplyLookPointSource());
+                      std::string(kDemoFishingLookPoint) + campSiteLookPoint() + demoSupplyLookPointSource() +
+                          gameCornerLookPoint());
         return source;
     }
     return {};
@@ -184,6 +186,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += ".function \"LP_save\" @LP_save\n";
         source += ".function \"LP_sign\" @LP_sign\n";
         source += ".function \"" + std::string(kDemoCampLookPoint) + "\" @" + kDemoCampLookPoint + "\n";
+        source += ".function \"" + std::string(kDemoGameCornerLookPoint) + "\" @" + kDemoGameCornerLookPoint + "\n";
         if (encounter) {
             source += ".function \"" + std::string(kDemoSupplyLookPoint) + "\" @" + kDemoSupplyLookPoint + "\n";
         }
@@ -225,6 +228,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += dealerSettingSource();
         source += missionSignSource();
         source += campSiteSource();
+        source += gameCornerSource();
     }
     if (encounter) {
         source += demoCommandTutorialSource();
