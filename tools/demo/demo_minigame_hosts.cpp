@@ -10,14 +10,20 @@ namespace {
 using N = std::int64_t;
 using S = std::string;
 
+// A body narrower than the map character's, so that a player who walks up
+// to it stands within talking reach.
+constexpr float kBodyRadius = 0.3f;
+
 std::string decimal(float value) { return std::to_string(value); }
 
 // Kind 0 from the name row: its figure, its name and its talk ("tk_" and
-// "TK_" from the talk name); flags 0, so on the ground and shown.
+// "TK_" from the talk name), the map character's height and a narrow body;
+// flags 0, so on the ground and shown.
 std::string creationLine(const DemoCornerCharacter& c) {
     return "  create_chr " + std::to_string(c.id) + " \"\" \"\" \"\" 0 0 0 " + decimal(c.position[0]) + " " +
            decimal(c.position[1]) + " " + decimal(c.position[2]) + " " + decimal(c.yaw) +
-           " 1.0 0.0 0.0 \"\" \"\" 0 0 0.0 0.0 0\n";
+           " 1.0 " + decimal(kDemoMapCharacterSize[1]) + " " + decimal(kBodyRadius) +
+           " \"\" \"\" 0 0 0.0 0.0 0\n";
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The game corner of the demo's walkable map: a bell in the back-right
-// corner, off the demo's road, whose look point calls out mini-game 13's
+// The game corner of the demo's walkable map: a bell by the back wall, right
+// of the entry and off the demo's road, whose look point calls out mini-game 13's
 // partner and the quiz's host (once a save); the partner's talk starts the
 // dial-and-ring game with her, the host's the quiz.
 #pragma once
@@ -27,13 +27,13 @@ struct DemoCornerCharacter {
 };
 
 constexpr const char* kDemoGameCornerLookPoint = "LP_gamecorner";
-constexpr float kDemoGameCornerPosition[3] = {6.6f, 0.0f, -2.8f};
-constexpr float kDemoGameCornerRadius = 0.8f;
+constexpr float kDemoGameCornerPosition[3] = {5.5f, 0.0f, -3.3f};
+constexpr float kDemoGameCornerRadius = 0.5f;
 // Set once the bell has called the two out.
 constexpr std::uint32_t kDemoGameCornerWork = 243;
-constexpr DemoCornerCharacter kDemoDialPartnerCharacter = {static_cast<std::uint16_t>(kDemoDialPartner), "Aren", "chr001", {5.4f, 0.0f, -1.6f}, 135.0f, 113, ""};
+constexpr DemoCornerCharacter kDemoDialPartnerCharacter = {static_cast<std::uint16_t>(kDemoDialPartner), "Aren", "chr001", {4.7f, 0.0f, -2.15f}, 150.0f, 113, ""};
 // The quiz's level word 0; its menu offers the others.
-constexpr DemoCornerCharacter kDemoQuizHostCharacter = {kDemoQuizHost, "Quill", "chr002", {7.0f, 0.0f, -1.2f}, 200.0f, 115, " 0"};
+constexpr DemoCornerCharacter kDemoQuizHostCharacter = {kDemoQuizHost, "Quill", "chr002", {6.8f, 0.0f, -2.6f}, 230.0f, 115, " 0"};
 constexpr const DemoCornerCharacter* kDemoCornerCharacters[] = {&kDemoDialPartnerCharacter, &kDemoQuizHostCharacter};
 constexpr const char* kDemoGameCornerMessage = "The bell rings: Aren and Quill come over for a game.";
 
