@@ -25,6 +25,8 @@
 #include "tools/demo/demo_props.h"
 #include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_minigame_games.h"
+#include "tools/demo/demo_minigame_hosts.h"
+#include "tools/demo/demo_minigame_sheets.h"
 #include "tools/demo/demo_puzzle.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_jump_pictures.h"
@@ -189,7 +191,8 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
            buildDemoCharacters(files, problem) && buildDemoBattle(files, problem) && buildDemoSounds(files, problem) &&
            buildDemoMaps(files, problem, options) && buildDemoMazeModels(files, problem) &&
            buildDemoDungeonMaps(files, problem) && buildDemoMovies(files, problem) && buildDemoPuzzle(files, problem) &&
-           buildDemoMinigameGames(files, problem) &&
+           buildDemoMinigameGames(files, problem) && buildDemoMinigameSheets(files, problem) &&
+           buildDemoGameCorner(files, problem) &&
            buildDemoCardGame(files, problem) && buildDemoCasino(files, problem) && buildDemoFishing(files, problem) && buildDemoDlc(files, problem) &&
            (!options.encounter || addDemoEncounter(files, problem)) && (!options.fonts || addDemoFonts(files, problem));
 }

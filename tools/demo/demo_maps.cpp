@@ -10,6 +10,7 @@
 #include "tools/demo/demo_casino.h"
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_minimap_models.h"
+#include "tools/demo/demo_minigame_hosts.h"
 #include "tools/demo/demo_puzzle.h"
 #include "tools/demo/demo_quests.h"
 #include "tools/ops/ops_writer.h"
@@ -154,7 +155,7 @@ std::string demoMapSource(const std::string& map) {
         std::string source = kFieldSource;
         source.insert(source.find("  Entrys\n"),
                       std::string(kDemoFishingLookPoint) + campSiteLookPoint() + demoSupplyLookPointSource() +
-                          dungeonEntryLookPoint());
+                          dungeonEntryLookPoint() + gameCornerLookPoint());
         return source;
     }
     return {};
@@ -187,6 +188,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += ".function \"LP_save\" @LP_save\n";
         source += ".function \"LP_sign\" @LP_sign\n";
         source += ".function \"" + std::string(kDemoCampLookPoint) + "\" @" + kDemoCampLookPoint + "\n";
+        source += ".function \"" + std::string(kDemoGameCornerLookPoint) + "\" @" + kDemoGameCornerLookPoint + "\n";
         if (encounter) {
             source += ".function \"" + std::string(kDemoSupplyLookPoint) + "\" @" + kDemoSupplyLookPoint + "\n";
         }
@@ -239,6 +241,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += missionSignSource();
         source += campSiteSource();
         source += dungeonEntrySource();
+        source += gameCornerSource();
     }
     if (encounter) {
         source += demoCommandTutorialSource();

@@ -16,6 +16,7 @@
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_minigame_games.h"
+#include "tools/demo/demo_minigame_hosts.h"
 #include "tools/demo/demo_puzzle.h"
 #include "tools/demo/demo_quests.h"
 #include "tools/demo/demo_routes.h"
@@ -126,6 +127,7 @@ Table nameTable() {
     addPuzzleNames(table);
     addCardOpponentName(table);
     addDealerNames(table);
+    addGameCornerNames(table);
     addFishNames(table);
     return table;
 }
