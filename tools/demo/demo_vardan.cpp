@@ -45,6 +45,9 @@ constexpr SheetPiece kVardanPieces[] = {
     {0, 1040, 1920, 100, 0xCC000000u},  // button-guide bar
     {0, 1216, 1920, 318, 0xCC0B132Bu},  // equipment bottom bar
 };
+// The frames' nine-slice cells (64 x 64, 24-texel borders): the cursor's and
+// the pool's, an outline of 6 texels around a clear middle.
+constexpr SheetPiece kVardanFrames[] = {{1440, 0, 64, 64, 0xFFFFD166u}, {1504, 0, 64, 64, 0xFF8EA8C3u}};
 
 }  // namespace
 
@@ -97,6 +100,14 @@ Picture vardanMenuPicture() {
                 const bool rim = x - piece.left < 3 || y - piece.top < 3 || piece.left + piece.width - x <= 3 ||
                                  piece.top + piece.height - y <= 3;
                 picture.set(x, y, rim ? (piece.colour | 0x00303030u) : piece.colour);
+            }
+        }
+    }
+    for (const SheetPiece& frame : kVardanFrames) {
+        for (std::uint32_t y = 0; y < frame.height; ++y) {
+            for (std::uint32_t x = 0; x < frame.width; ++x) {
+                const bool edge = x < 6 || y < 6 || x >= frame.width - 6 || y >= frame.height - 6;
+                picture.set(frame.left + x, frame.top + y, edge ? frame.colour : 0x00000000u);
             }
         }
     }

@@ -34,6 +34,8 @@ constexpr std::int32_t kSeEquipped = 35007;
 constexpr std::int32_t kTextEmptySlot = 141;
 constexpr std::int32_t kEmptySlotIcon = 55;
 constexpr float kListX = 900.0f, kListAway = 1350.0f, kListY = 526.0f;
+// The turning ring of the corners ("I_WHEEL").
+constexpr std::uint32_t kEquipWheelImage = 14;
 
 // Pieces of the screen's texture.
 constexpr float kCardBackU = 0.0f, kCardBackV = 0.0f;
@@ -102,7 +104,7 @@ void VardanEquipMenu::open(bool flagA, bool flagB) {
         cursorSprite->setWave(12.0f, 0.0f, 0.65f, true, 3);
         cursorSprite->fadeTo(1.0f, 0.5f, 0);
     }
-    PTexture2D* wheel = UIServices::systemTexture(UIServices::kImageWindow4);
+    PTexture2D* wheel = UIServices::systemTexture(kEquipWheelImage);
     for (std::uint32_t n = 0; n < 2; ++n) {
         wheels[n] = new UIItem_WheelTrim();
         wheels[n]->setData(nullptr, wheel, n == 0 ? -0.1f : 0.1f, 0, 0, 512, 512, 1.0f, 256, 256);

@@ -33,6 +33,7 @@ constexpr float kMarkU = 960.0f, kMarkV = 0.0f;
 constexpr float kPoolPlateU = 576.0f, kPoolPlateV = 160.0f;
 constexpr float kArtsBackU = 1024.0f, kArtsBackV = 0.0f;
 constexpr float kBarU = 0.0f, kBarV = 1040.0f;
+constexpr float kCursorFrameU = 1440.0f, kPoolFrameU = 1504.0f, kFrameCellV = 0.0f;
 constexpr std::uint32_t kPilotFace = 6;
 constexpr std::uint32_t kPartnerFace = 7;
 
@@ -47,6 +48,24 @@ const char* pilotName(const KX3App& app, std::uint16_t pilot) {
     const CharDataTable* table = app.getTables().charData;
     const CharDataTable::Pilot* row = table != nullptr ? table->findPilot(pilot) : nullptr;
     return row != nullptr ? row->secondName.text() : nullptr;
+}
+
+// A frame widget around (x, y, w, h), its nine slices from the menu sheet's
+// cell at u; the mesh is built again only when the size changes.
+void frameAround(UIItem_Frame* frame, PTexture2D* tex, float u, float x, float y, float w, float h, float alpha) {
+    if (frame == nullptr || tex == nullptr) {
+        return;
+    }
+    const auto width = static_cast<std::int16_t>(w);
+    const auto height = static_cast<std::int16_t>(h);
+    if (frame->frameTexture != tex || frame->frameWidth != width || frame->frameHeight != height) {
+        frame->setFrame(width, height, static_cast<std::int32_t>(u), static_cast<std::int32_t>(kFrameCellV), 24, 24, 16,
+                        16, tex, false);
+    }
+    frame->moveTo(x, y, 0.0f, 0);
+    frame->setColorMultiplier(1.0f, 1.0f, 1.0f, alpha);
+    (void)frame->update(0.0f);
+    frame->render();
 }
 
 void fill(float x, float y, float w, float h, float r, float g, float b, float a) {
@@ -201,10 +220,8 @@ void VardanPartyScreen::renderCards(float x0, float y0, float alpha, const float
         if (app->check_menu_chr_flag(working[i].pilot, 0x40, -1)) {
             quad(tex, xi + 220.0f, y0 + 40.0f, 64.0f, 64.0f, kMarkU, kMarkV, back);
         }
-        if (cursorRow == 0 && cursorColumn == i && cursorFrame != nullptr) {
-            cursorFrame->moveTo(xi + 12.0f, y0 + 36.0f, 0.0f, 0);
-            cursorFrame->sizeTo(288.0f, 356.0f, 0.0f, 0);
-            cursorFrame->render();
+        if (cursorRow == 0 && cursorColumn == i) {
+            frameAround(cursorFrame, tex, kCursorFrameU, xi + 12.0f, y0 + 36.0f, 288.0f, 356.0f, 1.0f);
         }
     }
 }
@@ -226,12 +243,9 @@ void VardanPartyScreen::renderPartnerSlots(float x0, float y0, float alpha, cons
                                     1.0f, false, 0);
         }
         quad(tex, xi + 20.0f, y0 + 392.0f, 128.0f, 32.0f, kSlotLabelU, kSlotLabelV, colour);
-        if (cursorRow == 1 && cursorColumn == i && cursorFrame != nullptr) {
-            cursorFrame->moveTo(xi + 12.0f, y0 + 384.0f, 0.0f, 0);
-            cursorFrame->sizeTo(288.0f, 72.0f, 0.0f, 0);
-            cursorFrame->colorTo(1.0f, 1.0f, 1.0f, 0.6f + 0.4f * sway / 12.0f, 0.0f, 0);
-            cursorFrame->render();
-            cursorFrame->colorTo(1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0);
+        if (cursorRow == 1 && cursorColumn == i) {
+            frameAround(cursorFrame, tex, kCursorFrameU, xi + 12.0f, y0 + 384.0f, 288.0f, 72.0f,
+                        0.6f + 0.4f * sway / 12.0f);
         }
     }
 }
@@ -242,12 +256,8 @@ void VardanPartyScreen::renderPool(float x0, float y0, float alpha, const float*
     const float top = y0 + 24.0f + 504.0f;
     quad(tex, x0 - 280.0f, top, 256.0f, 72.0f, kPoolPlateU, kPoolPlateV, plate);
     quad(tex, x0 - 280.0f, top - 48.0f, 256.0f, 48.0f, kLabelU, kLabelV + 144.0f, plate);
-    if (poolFrame != nullptr) {
-        poolFrame->moveTo(x0, top - 6.0f, 0.0f, 0);
-        poolFrame->sizeTo(static_cast<float>(poolColumns) * cardWidth + 12.0f,
-                          static_cast<float>(poolRows) * 70.0f - 30.0f + 12.0f, 0.0f, 0);
-        poolFrame->render();
-    }
+    frameAround(poolFrame, tex, kPoolFrameU, x0 + 4.0f, top - 6.0f, static_cast<float>(poolColumns) * cardWidth + 12.0f,
+                static_cast<float>(poolRows) * 70.0f + 12.0f, 1.0f);
     const float sway = cursorSprite != nullptr ? cursorSprite->waveOffsetX : 0.0f;
     for (std::int32_t k = 0; k < poolEntryCount(); ++k) {
         const VardanMenuEntry& entry = partnerEntries[cardCount + k];
@@ -261,12 +271,8 @@ void VardanPartyScreen::renderPool(float x0, float y0, float alpha, const float*
         if (entry.id != -1) {
             CampMenu::renderChrFace(entry.id, x + 84.0f, y - 6.0f, colour, nullptr, kPartnerFace, 1.0f, 1.0f, false, 0);
         }
-        if (cursorRow == row + 2 && cursorColumn == column && cursorFrame != nullptr) {
-            cursorFrame->moveTo(x, y, 0.0f, 0);
-            cursorFrame->sizeTo(288.0f, 72.0f, 0.0f, 0);
-            cursorFrame->colorTo(1.0f, 1.0f, 1.0f, 0.6f + 0.4f * sway / 12.0f, 0.0f, 0);
-            cursorFrame->render();
-            cursorFrame->colorTo(1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0);
+        if (cursorRow == row + 2 && cursorColumn == column) {
+            frameAround(cursorFrame, tex, kCursorFrameU, x, y, 288.0f, 72.0f, 0.6f + 0.4f * sway / 12.0f);
         }
     }
 }
