@@ -58,13 +58,6 @@ void dropWidget(T*& item) {
     item = nullptr;
 }
 
-const char* equipText(std::int32_t id) {
-    const KX3App* app = getApp();
-    const TextTable* texts = app != nullptr ? app->getTables().text : nullptr;
-    const char* text = texts != nullptr ? texts->find(id) : nullptr;
-    return text != nullptr ? text : "";
-}
-
 }  // namespace
 
 VardanEquipMenu::~VardanEquipMenu() { close(); }
@@ -164,7 +157,7 @@ void VardanEquipMenu::fillList() {
         return;
     }
     list->menu.clearItems();
-    list->menu.addItem(equipText(kTextEmptySlot), -1, 0, 0);
+    list->menu.addItem(VardanCard::menuText(kTextEmptySlot), -1, 0, 0);
     const ItemList& inventory = items->area().partyItems;
     for (std::uint32_t n = 0; n < inventory.count(); ++n) {
         const ItemStack& stack = inventory[n];
@@ -381,16 +374,7 @@ void VardanEquipMenu::render() {
         (void)drawFittedText(xi + 40.0f, 182.0f, row->secondName.text(), 0xFFFFFFFFu, a, 40.0f, 224.0f);
         CampMenu::renderChrFace(static_cast<std::int16_t>(working[i].unit), xi + 14.0f, 298.0f, colour, nullptr, 6,
                                 1.0f, 1.0f, false, 0);
-        std::int32_t values[VardanCard::kStatCount];
-        VardanCard::statValues(statusCache[i], values);
-        for (std::uint32_t j = 0; j < VardanCard::kStatCount; ++j) {
-            char text[16];
-            std::snprintf(text, sizeof text, "%d", values[j]);
-            const float size = j == 0 ? 56.0f : 28.0f;
-            const std::uint32_t tone = j == 1 ? 0xFFFFE700u : j == 2 ? 0xFF00DBF1u : 0xFFFFFFFFu;
-            UIDraw::text(xi + VardanCard::kStatX[j] - UIDraw::textWidth(text, size), VardanCard::kStatY[j] + 150.0f,
-                         text, tone, a, size, 1.0f);
-        }
+        VardanCard::drawStats(statusCache[i], xi, 150.0f, a);
     }
     ItemManager* items = app->getItemManager();
     for (std::uint32_t slot = 0; slot < kSlotCount; ++slot) {

@@ -51,13 +51,6 @@ constexpr std::uint16_t kTutorialFlag7 = 1082, kTutorialSeen7 = 987;
 constexpr std::uint16_t kArtsHelpFlag = 1081;
 constexpr const char* kTutorialHooks[3] = {"", "BattleVardanTutorial00", "BattleVardanTutorial07"};
 
-const char* menuText(std::int32_t id) {
-    const KX3App* app = getApp();
-    const TextTable* texts = app != nullptr ? app->getTables().text : nullptr;
-    const char* text = texts != nullptr ? texts->find(id) : nullptr;
-    return text != nullptr ? text : "";
-}
-
 bool validCharacter(std::uint16_t id) { return id < kCharacterLimit; }
 
 // The records of a list the menu works on: at most six, pilots below 64.
@@ -79,6 +72,13 @@ void dropItem(T*& item) {
 }  // namespace
 
 namespace VardanCard {
+
+const char* menuText(std::int32_t id) {
+    const KX3App* app = getApp();
+    const TextTable* texts = app != nullptr ? app->getTables().text : nullptr;
+    const char* text = texts != nullptr ? texts->find(id) : nullptr;
+    return text != nullptr ? text : "";
+}
 
 void statValues(const CharacterStatus& status, std::int32_t out[kStatCount]) {
     out[0] = status.level;
@@ -621,7 +621,7 @@ void VardanPartyScreen::inputUnmarked() {
     KX3App* app = getApp();
     if (app->isPadAction(1, 1, false) || app->isPadAction(8, 1, false) || app->isPadAction(9, 1, false)) {
         playSe(kSeDecide);
-        app->showYesNo(menuText(kTextFinish), true, 3, false, nullptr, nullptr, -1);
+        app->showYesNo(VardanCard::menuText(kTextFinish), true, 3, false, nullptr, nullptr, -1);
         dim.set(0.0f, 0.0f, 0);
         dim.set(0.5f, 0.1f, 0);
         setState(kConfirming);
@@ -665,7 +665,7 @@ void VardanPartyScreen::inputMarked() {
     if (refused != 0) {
         playSe(kSeRefused);
         if (refused == 2) {
-            (void)app->showSystemMessage(menuText(kTextFrontOnly), 3, true);
+            (void)app->showSystemMessage(VardanCard::menuText(kTextFrontOnly), 3, true);
         }
         return;
     }
@@ -784,18 +784,18 @@ void VardanPartyScreen::updateHelpLine() {
         helpLine->setText("", 980.0f);
         return;
     }
-    const std::string row = cursorRow > 0 ? menuText(kTextPartnerRow) : "";
-    const std::string arts = app != nullptr && app->checkFlag(kArtsHelpFlag) ? menuText(kTextArts) : "";
+    const std::string row = cursorRow > 0 ? VardanCard::menuText(kTextPartnerRow) : "";
+    const std::string arts = app != nullptr && app->checkFlag(kArtsHelpFlag) ? VardanCard::menuText(kTextArts) : "";
     const std::string grey = "#444c";
     std::string line;
     if (state == kConfirming) {
-        line = grey + row + (cardCount > 1 ? menuText(kTextSwap) : "") + arts + menuText(kTextLeave);
+        line = grey + row + (cardCount > 1 ? VardanCard::menuText(kTextSwap) : "") + arts + VardanCard::menuText(kTextLeave);
     } else if (markMode == kNoMark) {
-        line = row + (cardCount > 1 ? menuText(kTextSwap) : "") + menuText(kTextLeave);
+        line = row + (cardCount > 1 ? VardanCard::menuText(kTextSwap) : "") + VardanCard::menuText(kTextLeave);
     } else if (refusal() == 0) {
-        line = row + menuText(kTextChoose) + grey + arts + grey + menuText(kTextLeave);
+        line = row + VardanCard::menuText(kTextChoose) + grey + arts + grey + VardanCard::menuText(kTextLeave);
     } else {
-        line = row + grey + menuText(kTextChoose) + grey + arts + grey + menuText(kTextLeave);
+        line = row + grey + VardanCard::menuText(kTextChoose) + grey + arts + grey + VardanCard::menuText(kTextLeave);
     }
     helpLine->setText(line.c_str(), 980.0f);
 }

@@ -34,6 +34,8 @@ struct VardanMenuEntry {
 // The status columns and rows of a card (level, maximum HP, maximum EP,
 // STR, ATS, DEF, SPD), shared with the equipment screen.
 namespace VardanCard {
+// A text of the text table, empty when it has none.
+const char* menuText(std::int32_t id);
 constexpr std::uint32_t kStatCount = 7;
 constexpr std::uint32_t kCardCapacity = 6;
 constexpr float kStatX[kStatCount] = {266, 146, 146, 275, 275, 275, 275};
@@ -44,6 +46,10 @@ inline float cardWidth(std::uint32_t count) { return (3.0f - static_cast<float>(
 void statValues(const CharacterStatus& status, std::int32_t out[kStatCount]);
 // The delta numbers' look: "+%d" green, "-%d" red, a zero slid away.
 void showDelta(UIItem_Num* number, std::int32_t delta);
+// The seven values of a card whose left is x and whose status rows start
+// at top, right-aligned on their columns (the level large, maximum HP
+// yellow, maximum EP blue).
+void drawStats(const CharacterStatus& status, float x, float top, float alpha);
 }  // namespace VardanCard
 
 class VardanPartyScreen : public VardanPartyMenu {

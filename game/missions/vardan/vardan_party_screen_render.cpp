@@ -76,6 +76,18 @@ void fill(float x, float y, float w, float h, float r, float g, float b, float a
 
 }  // namespace
 
+void VardanCard::drawStats(const CharacterStatus& status, float x, float top, float alpha) {
+    std::int32_t values[kStatCount];
+    statValues(status, values);
+    for (std::uint32_t j = 0; j < kStatCount; ++j) {
+        const std::uint32_t colour = j == 1 ? 0xFFFFE700u : j == 2 ? 0xFF00DBF1u : 0xFFFFFFFFu;
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", values[j]);
+        const float size = j == 0 ? 56.0f : 28.0f;
+        UIDraw::text(x + kStatX[j] - UIDraw::textWidth(text, size), top + kStatY[j], text, colour, alpha, size, 1.0f);
+    }
+}
+
 void VardanPartyScreen::render() {
     if (state == kClosing) {
         setState(kClosed);
@@ -201,22 +213,7 @@ void VardanPartyScreen::renderCards(float x0, float y0, float alpha, const float
         const float face[4] = {tint[0] * dimmed, tint[1] * dimmed, tint[2] * dimmed, alpha * ease};
         CampMenu::renderChrFace(pilotEntries[i].id, xi + 14.0f, y0 + 172.0f, face, nullptr, kPilotFace, 1.0f, 1.0f,
                                 false, 0);
-        std::int32_t values[VardanCard::kStatCount];
-        VardanCard::statValues(statusCache[i], values);
-        for (std::uint32_t j = 0; j < VardanCard::kStatCount; ++j) {
-            std::uint32_t colour = 0xFFFFFFFFu;
-            if (j == 1) {
-                colour = 0xFFFFE700u;
-            } else if (j == 2) {
-                colour = 0xFF00DBF1u;
-            }
-            char text[16];
-            std::snprintf(text, sizeof text, "%d", values[j]);
-            const float size = j == 0 ? 56.0f : 28.0f;
-            const float width = UIDraw::textWidth(text, size);
-            UIDraw::text(xi + VardanCard::kStatX[j] - width, y0 + 24.0f + VardanCard::kStatY[j], text, colour,
-                         alpha * ease, size, 1.0f);
-        }
+        VardanCard::drawStats(statusCache[i], xi, y0 + 24.0f, alpha * ease);
         if (app->check_menu_chr_flag(working[i].pilot, 0x40, -1)) {
             quad(tex, xi + 220.0f, y0 + 40.0f, 64.0f, 64.0f, kMarkU, kMarkV, back);
         }
