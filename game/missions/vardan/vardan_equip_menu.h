@@ -12,7 +12,7 @@
 #include "game/camp/field_menus.h"
 #include "game/missions/vardan/vardan_party_screen.h"
 
-class TextureEntry;
+struct TextureEntry;
 class UIItem_List;
 class UIItem_Num;
 class UIItem_WaveSprite;

@@ -13,7 +13,7 @@
 #include "game/camp/field_menus.h"
 #include "game/script/script_thread.h"
 
-class TextureEntry;
+struct TextureEntry;
 using CharacterStatus = KX3App::CharacterStatus;
 class UIItem;
 class UIItem_Effect;
