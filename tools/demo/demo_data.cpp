@@ -39,6 +39,7 @@
 #include "tools/demo/demo_title_images.h"
 #include "tools/demo/demo_treasure_box.h"
 #include "tools/demo/demo_walls.h"
+#include "tools/demo/demo_vardan.h"
 
 namespace DemoTool {
 
@@ -136,6 +137,13 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
         ->add("I_QUESTMGR0", "I_QUESTMGR0.tex.clu", "p_texture", textureCluster(questBoardPicture()),
               PkgTool::Method::Lz4);
     // The fast-travel screen's pictures, a package each, loaded by name.
+    // The giant-robot screens' sheet, loaded by name when one opens.
+    {
+        DemoPackage package;
+        package.add("I_VARDAN_MENU", "I_VARDAN_MENU.tex.clu", "p_texture", textureCluster(vardanMenuPicture()),
+                    PkgTool::Method::Lz4);
+        files.push_back({std::string(kDemoAssetFolder) + "I_VARDAN_MENU.pkg", package.write()});
+    }
     for (auto& [name, picture] : jumpPictures()) {
         DemoPackage package;
         package.add(name.c_str(), name + ".tex.clu", "p_texture", textureCluster(picture), PkgTool::Method::Lz4);

@@ -13,6 +13,7 @@
 #include "tools/demo/demo_minigame_hosts.h"
 #include "tools/demo/demo_puzzle.h"
 #include "tools/demo/demo_quests.h"
+#include "tools/demo/demo_vardan.h"
 #include "tools/ops/ops_writer.h"
 #include "tools/plt/plt_writer.h"
 #include "tools/script/script_assembler.h"
@@ -148,7 +149,10 @@ std::string demoMapSource(const std::string& map) {
         return kLogoSource;
     }
     if (map == kDemoSecondFieldMap) {
-        return kSecondFieldSource;
+        // With the robot console last of its look points.
+        std::string source = kSecondFieldSource;
+        source.insert(source.find("  Entrys\n"), kDemoRobotConsoleLookPoint);
+        return source;
     }
     if (map == kDemoFieldMap) {
         // With the fishing spot and the camp site last of its look points.
@@ -180,6 +184,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
     if (orchard) {
         // The notice board's look point opens the quest board.
         source += ".function \"" + std::string(kDemoBoardLookPoint) + "\" @" + kDemoBoardLookPoint + "\n";
+        source += ".function \"" + std::string(kDemoRobotConsole) + "\" @" + kDemoRobotConsole + "\n";
     }
     if (field) {
         // The fishing spot's, the save point's and the sign's look points run
@@ -229,6 +234,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
     }
     if (orchard) {
         source += noticeBoardSource();
+        source += robotConsoleSource();
     }
     if (field) {
         source += demoSettingFunctionSource();
