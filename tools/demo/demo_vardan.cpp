@@ -20,11 +20,11 @@ constexpr VardanText kVardanTexts[] = {
     {1304, "Partner  "},
 };
 
-struct SheetPiece {
+struct VardanSheetPiece {
     std::uint32_t left, top, width, height, colour;
 };
 // The cells the party menu, its panels and the equipment screen read.
-constexpr SheetPiece kVardanPieces[] = {
+constexpr VardanSheetPiece kVardanPieces[] = {
     {0, 0, 288, 356, 0xFF23395Bu},      // main card back / equipment card back
     {288, 0, 288, 356, 0xFF3D2C4Fu},    // reserve card back
     {576, 0, 288, 72, 0xFF2B5F5Au},     // partner and pool slot
@@ -47,7 +47,7 @@ constexpr SheetPiece kVardanPieces[] = {
 };
 // The frames' nine-slice cells (64 x 64, 24-texel borders): the cursor's and
 // the pool's, an outline of 6 texels around a clear middle.
-constexpr SheetPiece kVardanFrames[] = {{1440, 0, 64, 64, 0xFFFFD166u}, {1504, 0, 64, 64, 0xFF8EA8C3u}};
+constexpr VardanSheetPiece kVardanFrames[] = {{1440, 0, 64, 64, 0xFFFFD166u}, {1504, 0, 64, 64, 0xFF8EA8C3u}};
 
 }  // namespace
 
@@ -93,7 +93,7 @@ std::string robotConsoleSource() {
 Picture vardanMenuPicture() {
     Picture picture(2048, 1536);
     picture.fill(0x00000000u);
-    for (const SheetPiece& piece : kVardanPieces) {
+    for (const VardanSheetPiece& piece : kVardanPieces) {
         for (std::uint32_t y = piece.top; y < piece.top + piece.height && y < picture.height; ++y) {
             for (std::uint32_t x = piece.left; x < piece.left + piece.width && x < picture.width; ++x) {
                 // A lighter rim of 3 texels shows each piece's edge.
@@ -103,7 +103,7 @@ Picture vardanMenuPicture() {
             }
         }
     }
-    for (const SheetPiece& frame : kVardanFrames) {
+    for (const VardanSheetPiece& frame : kVardanFrames) {
         for (std::uint32_t y = 0; y < frame.height; ++y) {
             for (std::uint32_t x = 0; x < frame.width; ++x) {
                 const bool edge = x < 6 || y < 6 || x >= frame.width - 6 || y >= frame.height - 6;
