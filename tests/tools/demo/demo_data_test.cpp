@@ -485,9 +485,9 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
             EXPECT_EQ(reverb.find(0)->params[n], DemoTool::kDemoReverbParams[n]) << n;
         }
         ItemTable items;
-        EXPECT_EQ(items.items.count(), 13u + DemoTool::kDemoCardCount)
+        EXPECT_EQ(items.items.count(), 15u + DemoTool::kDemoCardCount)
             << "the treasure box's item, the bait, the two rods, the rod part, three fish, the cards, the two "
-               "board covers, the leader's master quartz and the two battle items";
+               "board covers, the leader's master quartz, the two battle items and the two giant-robot parts";
         for (const DemoTool::DemoBattleItem& battleItem : {DemoTool::kDemoEscapeItem, DemoTool::kDemoBattleSalve}) {
             ASSERT_NE(items.find(battleItem.id), nullptr) << battleItem.id;
             EXPECT_NE(items.find(battleItem.id)->action.flags & 0x10u, 0u) << "usable in battle";
