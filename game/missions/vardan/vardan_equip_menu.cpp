@@ -1,6 +1,7 @@
 // The giant-robot equipment screen: its slots, the item list, the preview
 // of the highlighted item and its drawing.
 #include "game/missions/vardan/vardan_equip_menu.h"
+#include "game/draw/play_time_phase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -349,7 +350,7 @@ void VardanEquipMenu::render() {
     PTexture2D* white = UIServices::systemTexture(UIServices::kImageWhite);
     const float veil[4] = {0.0f, 0.0f, 0.0f, 0.5f * a};
     drawTexelQuad(white, 0.0f, 0.0f, 1920.0f, 1080.0f, 0.0f, 0.0f, 1.0f, 1.0f, veil, nullptr);
-    const auto ms = static_cast<std::int64_t>(app->getPlayTime() * 1000.0);
+    const std::int64_t ms = playTimePhaseMs(app->getPlayTime(), 10.0);
     const float scroll = -0.0002f * static_cast<float>(ms % 10000);
     const float pattern[4] = {1.0f, 1.0f, 1.0f, 0.15f * a};
     (void)UIDraw::texture(UIServices::systemTexture(UIServices::kImageWindow5), 0.0f, 0.0f, 0.0f, 0.0f, 1920.0f,
