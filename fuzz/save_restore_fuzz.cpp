@@ -10,7 +10,9 @@
 // reveal records are walked (a free record holds no shown area) and the
 // reveal asked at the restored player's
 // place and the current place's record looked up; the character viewer is
-// started, stepped and finished on the restored game; the camp menu opens on the
+// started, stepped and finished on the restored game; the giant-robot party
+// menu and equipment screen open on the restored crew lists, step and close
+// (the party menu writing the lists back); the camp menu opens on the
 // restored party (its member lists, party snapshot and equipment copy come
 // from the image), runs a few frames and closes. The restore trusts nothing
 // of the image: no id, count or text in it may lead a write or a read
@@ -27,6 +29,8 @@
 #include "game/missions/minimap_work.h"
 #include "game/missions/msg_log.h"
 #include "game/missions/screen/ui_mission_list.h"
+#include "game/missions/vardan/vardan_equip_menu.h"
+#include "game/missions/vardan/vardan_party_screen.h"
 #include "game/title/save_seal.h"
 #include "game/title/viewer/viewer_mode.h"
 
@@ -131,6 +135,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             viewer.update(1.0f / 30.0f);
         }
         (void)viewer.finish();
+    }
+    {
+        // The crew lists, the pool and the giant-robot slots come from the
+        // image; the party menu writes them back before the image is built.
+        VardanPartyScreen party;
+        (void)party.setup();
+        party.open(0, 0);
+        for (int frame = 0; frame < 3 && party.isOpen(); ++frame) {
+            party.update(1.0f / 30.0f);
+            party.render();
+        }
+        if (party.isOpen()) {
+            party.commit();
+        }
+        if (app.getVardanParty().count > KX3App::kVardanRecordCapacity ||
+            app.getVardanPartyExtra().count > KX3App::kVardanRecordCapacity) {
+            __builtin_trap();
+        }
+        VardanEquipMenu equip;
+        equip.open(false, false);
+        for (int frame = 0; frame < 3 && equip.isOpen(); ++frame) {
+            equip.update(1.0f / 30.0f);
+            equip.render();
+        }
+        equip.close();
     }
     openAndCloseCampMenu();
     app.buildSaveImage(0);

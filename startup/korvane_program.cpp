@@ -17,6 +17,7 @@
 #include "game/missions/log/msg_log_screen.h"
 #include "game/missions/minimap/minimap_screen.h"
 #include "game/missions/jump/map_jump_screen.h"
+#include "game/missions/vardan/vardan_party_screen.h"
 #include "game/missions/screen/mission_screen_maker.h"
 #include "game/title/screens/title_objects.h"
 #include "game/title/viewer/viewer_mode.h"
@@ -49,6 +50,7 @@ int runKorvane(int argc, const char* const* argv) {
     installModelWidgetHolder();
     installTitleObjects();
     CharaViewer::installCharaViewer();
+    installVardanMenus();
     installCampScreens();
     installCampMenu();
     installFieldHud();

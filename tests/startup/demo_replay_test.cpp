@@ -48,6 +48,9 @@
 #include "game/ui/ui_option_mgr.h"
 #include "game/ui/ui_option_pages.h"
 #include "game/missions/item_manager.h"
+#include "game/missions/minimap_work.h"
+#include "game/missions/msg_log.h"
+#include "framework/animation/dae_controller.h"
 #include "platform/d3d11/vulkan_device.h"
 #include "platform/os/clock.h"
 #include "src/tool/Tessaly/setting_file.h"
@@ -179,6 +182,19 @@ struct RoadFrame {
     // The title menu's state and sub-state while the title screen runs.
     std::int32_t titleState = -2;
     std::int32_t titleSubState = -1;
+    // The minimap: its models, the areas shown (bit n for area n), the view
+    // mode and the full map's zoom and pan; the message log's count and
+    // whether it is open.
+    std::uint32_t minimapModels = 0;
+    std::uint32_t minimapAreas = 0;
+    std::uint32_t minimapShown = 0;
+    std::int32_t minimapView = -1;
+    float fullMapZoom = 0.0f;
+    Zizuz::Math::Vector3 fullMapPan;
+    std::uint32_t logCount = 0;
+    bool logOpen = false;
+    // Fast travel's unlock flags of the destinations 1 to 3 (bit id - 1).
+    std::uint32_t jumpUnlocked = 0;
 };
 
 // A frame's state values by name, in their order (names that repeat, as
@@ -349,6 +365,25 @@ public:
             }
             const char* text = message.getShownText();
             road.messageText = text != nullptr ? text : "";
+            if (const MinimapWork* minimap = const_cast<FieldMap*>(field)->getMinimapWork(); minimap != nullptr) {
+                road.minimapModels = minimap->modelCount;
+                road.minimapAreas = minimap->areaCount;
+                road.minimapView = minimap->viewMode;
+                road.fullMapZoom = minimap->zoom;
+                road.fullMapPan = minimap->panTarget;
+                for (std::uint32_t a = 0; a < minimap->areaCount && a < 32 && minimap->modelCount != 0; ++a) {
+                    const FDaeController* model = minimap->models[0].controller;
+                        if (model != nullptr && minimap->areas[a].node != nullptr &&
+                        model->isNodeShown(minimap->areas[a].node, false) &&
+                        MinimapWork::areaIndexOf(minimap->areas[a].node) < 32) {
+                        road.minimapShown |= 1u << MinimapWork::areaIndexOf(minimap->areas[a].node);
+                    }
+                }
+            }
+            if (const MsgLog* log = field->getMessageLog(); log != nullptr) {
+                road.logCount = log->getCount();
+                road.logOpen = log->isOpen();
+            }
             road.ways = menuFrame(field->m_listMenus[0]);
             road.rest = menuFrame(field->m_buttonMenus[0]);
             if (const FieldScreenBase* title = field->getHeapMembers().titleScreen; title != nullptr) {
@@ -360,6 +395,9 @@ public:
         road.waysAnswer = getWork(DemoTool::kDemoTalkWays.work);
         road.restAnswer = getWork(DemoTool::kDemoTalkRest.work);
         road.boxOpened = checkFlag(DemoTool::kDemoBoxFlag);
+        for (std::uint32_t id = 1; id <= 3; ++id) {
+            road.jumpUnlocked |= checkFlag(8960 + id) ? 1u << (id - 1) : 0u;
+        }
         road.boxItems = getItemManager() != nullptr ? getItemManager()->getPartyItemCount(DemoTool::kDemoBoxItem.id) : 0;
         m_road.push_back(road);
     }
@@ -1520,6 +1558,69 @@ double shareWhere(const ZizuzTest::Bitmap& picture, const RoadColours::Region& r
         }
     }
     return points != 0 ? static_cast<double>(hits) / points : 0.0;
+}
+
+// The minimap_log session in process: the meadow's main model brings its
+// minimap model, whose locked strip never shows while the player's walk
+// reveals the other two; its "Init" unlocks the destinations whose map is
+// "demo01"; the full map opens on Down, zooms out on Z and pans on D, and
+// Escape closes it; the message log holds the talk's pages and the box's
+// message and opens on Up, and Escape closes it.
+TEST(DemoReplay, TheMinimapAndTheMessageLogAsAPlayerUsesThem) {
+    FrameworkTest::ScratchFolder scratch;
+    const std::string root = scratch.path().string() + "/game/";
+    writeGameRoot(root);
+    ZizuzTest::RecordingSink sink;
+    const ReplayRun run = runReplay(scratch, root, sink, kStateDevice, nullptr,
+                                    KORVANE_SOURCE_DIR "/tests/data/sessions/minimap_log.script");
+    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_FALSE(run.road.empty());
+    std::uint32_t shown = 0;
+    std::size_t opened = 0;
+    std::size_t closed = 0;
+    std::size_t logOpened = 0;
+    std::size_t logClosed = 0;
+    float zoom = 0.0f;
+    float panned = 0.0f;
+    bool onMeadow = false;
+    for (std::size_t n = 0; n < run.road.size(); ++n) {
+        const RoadFrame& frame = run.road[n];
+        if (frame.minimapModels == 0) {
+            continue;
+        }
+        onMeadow = true;
+        EXPECT_EQ(frame.minimapModels, 1u) << n;
+        EXPECT_EQ(frame.minimapAreas, 3u) << n;
+        EXPECT_EQ(frame.minimapShown & 0x4u, 0u) << n << ": the locked strip";
+        EXPECT_EQ(frame.jumpUnlocked, 0x3u) << n << ": the header and the meadow, not the hollow";
+        shown |= frame.minimapShown;
+        if (frame.minimapView == 2 && opened == 0) {
+            opened = n;
+        }
+        if (opened != 0 && closed == 0 && frame.minimapView == 2) {
+            zoom = std::max(zoom, frame.fullMapZoom);
+            const Zizuz::Math::Vector3 moved = frame.fullMapPan - run.road[opened].fullMapPan;
+            panned = std::max(panned, std::hypot(moved.getX(), moved.getZ()));
+        }
+        if (opened != 0 && closed == 0 && frame.minimapView == 1) {
+            closed = n;
+        }
+        if (closed != 0 && frame.logOpen && logOpened == 0) {
+            logOpened = n;
+            EXPECT_GE(frame.logCount, 3u) << "the talk's pages and the box's message";
+        }
+        if (logOpened != 0 && !frame.logOpen && logClosed == 0) {
+            logClosed = n;
+        }
+    }
+    ASSERT_TRUE(onMeadow);
+    EXPECT_EQ(shown, 0x3u) << "both halves of the meadow shown";
+    ASSERT_NE(opened, 0u) << "the full map opened";
+    EXPECT_GT(zoom, 1.5f) << "zoomed out";
+    EXPECT_GT(panned, 1.0f) << "panned";
+    EXPECT_NE(closed, 0u) << "the full map closed";
+    ASSERT_NE(logOpened, 0u) << "the log opened";
+    EXPECT_NE(logClosed, 0u) << "the log closed";
 }
 
 TEST(DemoReplay, TheCampMenuSwapsThePartyAndGivesTheFieldItsNewLeader) {

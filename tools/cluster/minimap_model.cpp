@@ -31,7 +31,8 @@ PNode* namedNode(PCluster& cluster, const char* name, PNode* parent) {
 
 }  // namespace
 
-bool buildMinimapModel(PCluster& cluster, DrawFixture& fixture, const MinimapArea* areas, std::uint32_t count) {
+bool buildMinimapModel(PCluster& cluster, DrawFixture& fixture, const MinimapArea* areas, std::uint32_t count,
+                       Zizuz::PGeometry::PMesh** meshes) {
     if (fixture.m_variant == nullptr && !buildDrawEffect(cluster, fixture)) {
         return false;
     }
@@ -57,6 +58,9 @@ bool buildMinimapModel(PCluster& cluster, DrawFixture& fixture, const MinimapAre
             return false;
         }
         made[n]->m_worldMatrix = instance->m_localToWorldMatrix;
+        if (meshes != nullptr) {
+            meshes[n] = cube;
+        }
         for (int axis = 0; axis < 3; ++axis) {
             instance->m_bounds->m_min[axis] = area.m_min[axis];
             instance->m_bounds->m_size[axis] = area.m_size[axis];

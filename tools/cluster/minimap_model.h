@@ -11,6 +11,9 @@
 
 namespace Zizuz {
 class PCluster;
+namespace PGeometry {
+class PMesh;
+}
 }
 
 namespace ZizuzTools {
@@ -25,7 +28,9 @@ struct MinimapArea {
 
 // The cubes draw with the fixture's material; a fixture without an effect
 // gets the drawing fixture's own. False when an object cannot be made.
-// Needs the rendering classes registered.
-bool buildMinimapModel(Zizuz::PCluster& cluster, DrawFixture& fixture, const MinimapArea* areas, std::uint32_t count);
+// Needs the rendering classes registered. meshes, when given, receives each
+// area's mesh (count entries), for a writer that gives them geometry.
+bool buildMinimapModel(Zizuz::PCluster& cluster, DrawFixture& fixture, const MinimapArea* areas, std::uint32_t count,
+                       Zizuz::PGeometry::PMesh** meshes = nullptr);
 
 }  // namespace ZizuzTools

@@ -25,6 +25,8 @@
 #include "tools/demo/demo_props.h"
 #include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_minigame_games.h"
+#include "tools/demo/demo_minigame_hosts.h"
+#include "tools/demo/demo_minigame_sheets.h"
 #include "tools/demo/demo_puzzle.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_jump_pictures.h"
@@ -37,6 +39,7 @@
 #include "tools/demo/demo_title_images.h"
 #include "tools/demo/demo_treasure_box.h"
 #include "tools/demo/demo_walls.h"
+#include "tools/demo/demo_vardan.h"
 
 namespace DemoTool {
 
@@ -134,6 +137,13 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
         ->add("I_QUESTMGR0", "I_QUESTMGR0.tex.clu", "p_texture", textureCluster(questBoardPicture()),
               PkgTool::Method::Lz4);
     // The fast-travel screen's pictures, a package each, loaded by name.
+    // The giant-robot screens' sheet, loaded by name when one opens.
+    {
+        DemoPackage package;
+        package.add("I_VARDAN_MENU", "I_VARDAN_MENU.tex.clu", "p_texture", textureCluster(vardanMenuPicture()),
+                    PkgTool::Method::Lz4);
+        files.push_back({std::string(kDemoAssetFolder) + "I_VARDAN_MENU.pkg", package.write()});
+    }
     for (auto& [name, picture] : jumpPictures()) {
         DemoPackage package;
         package.add(name.c_str(), name + ".tex.clu", "p_texture", textureCluster(picture), PkgTool::Method::Lz4);
@@ -189,7 +199,8 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
            buildDemoCharacters(files, problem) && buildDemoBattle(files, problem) && buildDemoSounds(files, problem) &&
            buildDemoMaps(files, problem, options) && buildDemoMazeModels(files, problem) &&
            buildDemoDungeonMaps(files, problem) && buildDemoMovies(files, problem) && buildDemoPuzzle(files, problem) &&
-           buildDemoMinigameGames(files, problem) &&
+           buildDemoMinigameGames(files, problem) && buildDemoMinigameSheets(files, problem) &&
+           buildDemoGameCorner(files, problem) &&
            buildDemoCardGame(files, problem) && buildDemoCasino(files, problem) && buildDemoFishing(files, problem) && buildDemoDlc(files, problem) &&
            (!options.encounter || addDemoEncounter(files, problem)) && (!options.fonts || addDemoFonts(files, problem));
 }

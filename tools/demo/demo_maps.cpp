@@ -9,8 +9,11 @@
 #include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_casino.h"
 #include "tools/demo/demo_fishing.h"
+#include "tools/demo/demo_minimap_models.h"
+#include "tools/demo/demo_minigame_hosts.h"
 #include "tools/demo/demo_puzzle.h"
 #include "tools/demo/demo_quests.h"
+#include "tools/demo/demo_vardan.h"
 #include "tools/ops/ops_writer.h"
 #include "tools/plt/plt_writer.h"
 #include "tools/script/script_assembler.h"
@@ -65,7 +68,7 @@ constexpr const char* kFieldSource = R"(Ops version=1
       DefaultLight rotation=-60.0,200.0,0.0 ambient=0.1,0.1,0.2,1.0 color=0.4,0.4,0.6,1.0
       NodeFlag _night=1
   MapObjects
-    AssetObject asset="O_S00GROUND01" name="map" flag=0x1 pos=0.0,0.0,0.0
+    AssetObject asset="M_DEMO01" name="M_DEMO01" flag=0x1 pos=0.0,0.0,0.0
     AssetObject asset="O_S00ETC99" name="lamp_night" flag=0x1 pos=2.0,0.5,2.0
     AssetObject asset="O_S00BOX01" name="tbox01" flag=0x1 pos=-2.2,0.0,4.8 scl=0.6,0.5,0.4
     AssetObject asset="O_S00ETC99" name="crate01" flag=0x3 pos=-2.0,0.25,-2.0 scl=0.5,0.5,0.5
@@ -112,7 +115,7 @@ constexpr const char* kSecondFieldSource = R"(Ops version=1
       Type type="daylight"
       DefaultLight rotation=-40.0,120.0,0.0 ambient=0.4,0.38,0.32,1.0 color=1.0,0.9,0.8,1.0
   MapObjects
-    AssetObject asset="O_S00GROUND01" name="map" flag=0x1 pos=0.0,0.0,0.0
+    AssetObject asset="M_DEMO02" name="M_DEMO02" flag=0x1 pos=0.0,0.0,0.0
     AssetObject asset="O_S00WALL01" name="wall_back" flag=0x3 pos=0.0,0.0,-4.25
     AssetObject asset="O_S00WALL01" name="wall_front" flag=0x3 pos=0.0,0.0,12.25
     AssetObject asset="O_S00WALL02" name="wall_left" flag=0x3 pos=-8.25,0.0,4.0
@@ -146,14 +149,17 @@ std::string demoMapSource(const std::string& map) {
         return kLogoSource;
     }
     if (map == kDemoSecondFieldMap) {
-        return kSecondFieldSource;
+        // With the robot console last of its look points.
+        std::string source = kSecondFieldSource;
+        source.insert(source.find("  Entrys\n"), kDemoRobotConsoleLookPoint);
+        return source;
     }
     if (map == kDemoFieldMap) {
         // With the fishing spot and the camp site last of its look points.
         std::string source = kFieldSource;
         source.insert(source.find("  Entrys\n"),
                       std::string(kDemoFishingLookPoint) + campSiteLookPoint() + demoSupplyLookPointSource() +
-                          dungeonEntryLookPoint());
+                          dungeonEntryLookPoint() + gameCornerLookPoint());
         return source;
     }
     return {};
@@ -178,6 +184,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
     if (orchard) {
         // The notice board's look point opens the quest board.
         source += ".function \"" + std::string(kDemoBoardLookPoint) + "\" @" + kDemoBoardLookPoint + "\n";
+        source += ".function \"" + std::string(kDemoRobotConsole) + "\" @" + kDemoRobotConsole + "\n";
     }
     if (field) {
         // The fishing spot's, the save point's and the sign's look points run
@@ -186,6 +193,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += ".function \"LP_save\" @LP_save\n";
         source += ".function \"LP_sign\" @LP_sign\n";
         source += ".function \"" + std::string(kDemoCampLookPoint) + "\" @" + kDemoCampLookPoint + "\n";
+        source += ".function \"" + std::string(kDemoGameCornerLookPoint) + "\" @" + kDemoGameCornerLookPoint + "\n";
         if (encounter) {
             source += ".function \"" + std::string(kDemoSupplyLookPoint) + "\" @" + kDemoSupplyLookPoint + "\n";
         }
@@ -195,6 +203,14 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
     for (const DemoHookDigit& hook : kDemoHookDigits) {
         source += std::string(hook.hook) + ":\n  set_work " + std::to_string(map.hookWork) + " [ 10 * " +
                   std::to_string(hook.digit) + " + ]\n";
+        // A walkable map's "Init" unlocks its fast-travel destinations and
+        // locks the minimap's area the player never reaches.
+        if (std::string(hook.hook) == "Init" && (field || orchard)) {
+            source += "  map_jump 21 0\n";
+            if (const DemoMinimapMap* minimap = findDemoMinimapMap(map.name); minimap != nullptr && minimap->locked) {
+                source += "  chr_mesh_node 1 0xFFFF \"__mmp__\" \"" + std::string(minimap->locked) + "\" 1\n";
+            }
+        }
         // The walkable map's "Init" makes its box a treasure box.
         if (std::string(hook.hook) == "Init" && std::string(map.name) == kDemoFieldMap) {
             source += "  field_ctrl 13 \"" + std::string(kDemoBoxObject) + "\" \"" + kDemoBoxLookPoint + "\" " +
@@ -218,6 +234,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
     }
     if (orchard) {
         source += noticeBoardSource();
+        source += robotConsoleSource();
     }
     if (field) {
         source += demoSettingFunctionSource();
@@ -230,6 +247,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += missionSignSource();
         source += campSiteSource();
         source += dungeonEntrySource();
+        source += gameCornerSource();
     }
     if (encounter) {
         source += demoCommandTutorialSource();

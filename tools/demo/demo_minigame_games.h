@@ -15,8 +15,8 @@
 namespace DemoTool {
 
 // The partner of the demo's mini-game 13 and the host of its quiz.
-constexpr std::int16_t kDemoDialPartner = 29;
-constexpr std::uint16_t kDemoQuizHost = 40;
+constexpr std::int16_t kDemoDialPartner = 6;
+constexpr std::uint16_t kDemoQuizHost = 7;
 // The partner's clear flag.
 constexpr std::int16_t kDemoDialClearFlag = 5560;
 

@@ -164,7 +164,7 @@ Picture minimapIconSheetPicture() {
     return sheet;
 }
 
-void paintMinimapPieces(Picture& window) {
+void paintMinimapPieces(Picture& window, bool todoIcons) {
     if (window.width < 1024 || window.height < 1024) {
         return;
     }
@@ -180,9 +180,11 @@ void paintMinimapPieces(Picture& window) {
     // The floor plate and the tint patch: white, tinted where they are drawn.
     minimapFill(window, 288, 336, 336, 384, 0xFFFFFFFFu);
     minimapFill(window, 249, 345, 279, 375, 0xFFFFFFFFu);
-    minimapFill(window, 336, 336, 384, 384, MinimapPieceColour::kTodoDone);
-    minimapFill(window, 384, 336, 432, 384, MinimapPieceColour::kTodoOpen);
-    minimapFill(window, 432, 336, 480, 384, MinimapPieceColour::kTodoNew);
+    if (todoIcons) {
+        minimapFill(window, 336, 336, 384, 384, MinimapPieceColour::kTodoDone);
+        minimapFill(window, 384, 336, 432, 384, MinimapPieceColour::kTodoOpen);
+        minimapFill(window, 432, 336, 480, 384, MinimapPieceColour::kTodoNew);
+    }
     minimapFill(window, 480, 336, 576, 384, MinimapPieceColour::kTodoPlate);
     minimapNeedle(window, 144, 384);
 }

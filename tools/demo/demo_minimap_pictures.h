@@ -47,8 +47,9 @@ void paintMinimapIcons(Picture& sheet);
 Picture minimapIconSheetPicture();
 
 // Paints the pieces into a picture of at least 1024 x 1024 (nothing for a
-// smaller one).
-void paintMinimapPieces(Picture& window);
+// smaller one). Without the to-do icons the field HUD's stay, which the
+// minimap's to-do rows share in the demo's sheet.
+void paintMinimapPieces(Picture& window, bool todoIcons = true);
 // A 1024 x 1024 first window image: the demo's window cells above and the
 // minimap's pieces.
 Picture minimapWindowPicture();

@@ -8,6 +8,7 @@
 #include "tools/demo/demo_icons.h"
 #include "tools/demo/demo_paint.h"
 #include "tools/demo/demo_hud.h"
+#include "tools/demo/demo_minimap_pictures.h"
 #include "tools/demo/demo_panel_sheets.h"
 
 namespace DemoTool {
@@ -339,8 +340,14 @@ Picture systemImagePicture(const std::string& name) {
     // image, the button menus' buttons from the third; the options screen's
     // slider and headers and the battle HUD's common marks from the fifth,
     // the shop's labels from the seventh.
-    if (name == "I_WINDOW1" || name == "I_WINDOW2" || name == "I_WINDOW3" || name == "I_WINDOW4" ||
-        name == "I_WINDOW5" || name == "I_WINDOW6" || name == "I_WINDOW7") {
+    if (name == "I_WINDOW1") {
+        // With the minimap's pieces.
+        Picture window = windowImagePicture(name);
+        paintMinimapPieces(window, false);
+        return window;
+    }
+    if (name == "I_WINDOW2" || name == "I_WINDOW3" || name == "I_WINDOW4" || name == "I_WINDOW5" ||
+        name == "I_WINDOW6" || name == "I_WINDOW7") {
         return windowImagePicture(name);
     }
     if (name == kLinkMenuSheet) {
@@ -359,7 +366,7 @@ Picture systemImagePicture(const std::string& name) {
     }
     // The windows' page-wait marker and the item icons of the texts.
     if (name == "I_ICONS") {
-        return iconSheetPicture();
+        return minimapIconSheetPicture();
     }
     // The prompts' buttons.
     if (name == "I_STEAMKEY") {

@@ -18,6 +18,7 @@
 #include "tools/demo/demo_box.h"
 #include "tools/demo/demo_map_material.h"
 #include "tools/demo/demo_mesh_bytes.h"
+#include "tools/demo/demo_minimap_models.h"
 #include "tools/demo/demo_paint.h"
 
 namespace DemoTool {
@@ -305,6 +306,8 @@ void cellCoordinates(std::uint32_t cell, float& s0, float& s1, float& t0, float&
     t1 = 1.0f - t0;
 }
 
+}  // namespace
+
 Bytes groundCluster() {
     Mesh mesh;
     const float up[3] = {0.0f, 1.0f, 0.0f};
@@ -344,6 +347,8 @@ Bytes groundCluster() {
     const float half[3] = {8.0f, 0.5f, 8.0f};
     return staticModelCluster(mesh, groundAtlas(), centre, half);
 }
+
+namespace {
 
 PropShape box(float x, float y, float z, float hx, float hy, float hz, std::uint32_t colour) {
     return {PropShape::kBox, {x, y, z}, {hx, hy, hz}, colour};
@@ -438,7 +443,7 @@ bool buildDemoProps(std::vector<DemoFile>& files, std::string* problem) {
             return false;
         }
     }
-    return add(kDemoGroundAsset, "o_s00ground01", groundCluster());
+    return buildDemoMapModels(files, groundCluster(), problem);
 }
 
 }  // namespace DemoTool

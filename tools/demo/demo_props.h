@@ -35,13 +35,13 @@ struct DemoProp {
 // (a crystal over a pedestal) and "O_S00SHOP01" (a counter under an awning).
 const std::vector<DemoProp>& demoProps();
 
-// The ground of the walkable map ("O_S00GROUND01"): tiles of one unit over
+// The ground of the walkable maps (each map's main model, in the map's own
+// package with its minimap model, tools/demo/demo_minimap_models.h): tiles of one unit over
 // x from -8 to 8 and z from -4 to 12, its top at y 0, its sides soil down
 // to y -1; a path two tiles wide runs along x 0 from the back edge to the
 // front, a square of slate paving (bluer than the walls' stone) stands at
 // the front right. The tiles' colours, as their pictures have them on the
 // whole.
-constexpr const char* kDemoGroundAsset = "O_S00GROUND01";
 constexpr std::uint32_t kGroundGrassColour = 0xFF5C9A44u;
 constexpr std::uint32_t kGroundPathColour = 0xFFC8A66Eu;
 constexpr std::uint32_t kGroundStoneColour = 0xFF7A8898u;
@@ -49,8 +49,11 @@ enum class GroundTile : std::uint8_t { kGrass, kPath, kStone };
 // The tile at a point of the ground.
 GroundTile groundTileAt(float x, float z);
 
-// Each prop's package and the ground's, into the files; false with the
-// problem.
+// The ground's cluster.
+Bytes groundCluster();
+
+// Each prop's package and the maps' main models, into the files; false with
+// the problem.
 bool buildDemoProps(std::vector<DemoFile>& files, std::string* problem);
 
 }  // namespace DemoTool

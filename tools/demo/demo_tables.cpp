@@ -16,15 +16,18 @@
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_minigame_games.h"
+#include "tools/demo/demo_minigame_hosts.h"
 #include "tools/demo/demo_puzzle.h"
 #include "tools/demo/demo_quests.h"
 #include "tools/demo/demo_routes.h"
 #include "tools/demo/demo_hud.h"
 #include "tools/demo/demo_map_jump.h"
+#include "tools/demo/demo_minimap_texts.h"
 #include "tools/demo/demo_icons.h"
 #include "tools/demo/demo_infinity.h"
 #include "tools/demo/demo_option_texts.h"
 #include "tools/demo/demo_sound.h"
+#include "tools/demo/demo_vardan.h"
 #include "tools/tbl/tbl_writer.h"
 
 namespace DemoTool {
@@ -96,8 +99,10 @@ Table textTable() {
     addRouteTexts(table);
     addQuestTexts(table);
     addMapJumpTexts(table);
+    addMinimapTexts(table);
     addInfinityTexts(table);
     addHudTexts(table);
+    addVardanTexts(table);
     return table;
 }
 
@@ -124,6 +129,7 @@ Table nameTable() {
     addPuzzleNames(table);
     addCardOpponentName(table);
     addDealerNames(table);
+    addGameCornerNames(table);
     addFishNames(table);
     return table;
 }
@@ -185,7 +191,8 @@ Table characterTable() {
     }
     // The giant-robot crew: who flies which unit, and the partner's crafts.
     for (const DemoCrewRow& crew : kDemoCrew) {
-        addRow(table, "VardanPilotData", {{"pilotId", std::int64_t{crew.pilot}}, {"robotId", std::int64_t{crew.unit}}});
+        addRow(table, "VardanPilotData", {{"pilotId", std::int64_t{crew.pilot}}, {"robotId", std::int64_t{crew.unit}},
+                                           {"secondName", std::string(demoPilotCardName(crew.pilot))}});
         if (crew.partner != 0xFFFF) {
             addRow(table, "VardanPartnerData", {{"value0", std::int64_t{crew.partner}},
                                                 {"value1", kDemoPartnerCrafts[0]}, {"value2", kDemoPartnerCrafts[1]}});
@@ -289,6 +296,7 @@ Table itemTable() {
                                {"stat0", std::int64_t{n}}, {"icon", std::int64_t{kDemoItemIcon}},
                                {"name", std::string(covers[n])}, {"help", std::string("A cover for the board.")}});
     }
+    addVardanItems(table);
     return table;
 }
 

@@ -1,6 +1,7 @@
 #include "game/minigames/mg13/mg13_widgets.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "framework/core/lerped_value.h"
 #include "framework/core/math_helpers.h"
@@ -287,21 +288,40 @@ void Roulette::placeSprites() {
     // The dial's pixel plane stands in the scene beside the target, turned
     // towards the side whose turn it is.
     Matrix4 base;
-    Vector3 angles;
-    (void)degreesToRadians(angles, Vector3(-70.0f, -90.0f + (partnerSide != 0 ? 20.0f : -20.0f), 0.0f));
-    (void)composeTransform(base, Vector3(13.36f, -1.73f, 27.89f), angles, Vector3(0.003f, 0.003f, 0.003f));
-    float matrix[16];
-    for (int column = 0; column < 4; ++column) {
-        const Vector4 c = base.getCol(column);
-        for (int n = 0; n < 4; ++n) {
-            matrix[column * 4 + n] = c[n];
+    if (planeGiven) {
+        for (int column = 0; column < 4; ++column) {
+            base.setCol(column, Vector4(plane[column * 4], plane[column * 4 + 1], plane[column * 4 + 2],
+                                        plane[column * 4 + 3]));
         }
+    } else {
+        Vector3 angles;
+        (void)degreesToRadians(angles, Vector3(-70.0f, -90.0f + (partnerSide != 0 ? 20.0f : -20.0f), 0.0f));
+        (void)composeTransform(base, Vector3(13.36f, -1.73f, 27.89f), angles, Vector3(0.003f, 0.003f, 0.003f));
     }
+    const auto store = [](const Matrix4& m, float* out) {
+        for (int column = 0; column < 4; ++column) {
+            const Vector4 c = m.getCol(column);
+            for (int n = 0; n < 4; ++n) {
+                out[column * 4 + n] = c[n];
+            }
+        }
+    };
+    float matrix[16];
+    store(base, matrix);
+    // A sprite placed by a matrix is drawn without its own angle: the
+    // needle's swing is turned into its matrix about the hub (a positive
+    // angle swings the tip to the left, as the classifier reads it).
+    float swung[16];
+    store(base * Matrix4::rotationZ(-needleAngle(needleSpeed, time)), swung);
     const float alpha = needle != nullptr ? needle->getWorldAlpha(true) : 1.0f;
-    UIItem_Sprite* sprites[4] = {faceB, needleOverlay, faceA, needle};
-    for (UIItem_Sprite* s : sprites) {
+    for (UIItem_Sprite* s : {faceB, faceA}) {
         if (s != nullptr) {
             s->setWorldMatrix(matrix);
+        }
+    }
+    for (UIItem_Sprite* s : {needleOverlay, needle}) {
+        if (s != nullptr) {
+            s->setWorldMatrix(swung);
         }
     }
     for (UIItem_Sprite* fan : fans) {
@@ -310,6 +330,14 @@ void Roulette::placeSprites() {
             fan->colorTo(1.0f, 1.0f, 1.0f, alpha, 0.0f, 0);
         }
     }
+}
+
+void Roulette::standAt(const float* matrix) {
+    planeGiven = matrix != nullptr;
+    if (matrix != nullptr) {
+        std::memcpy(plane, matrix, sizeof plane);
+    }
+    placeSprites();
 }
 
 void Roulette::drawDial() {

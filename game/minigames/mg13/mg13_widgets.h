@@ -62,6 +62,10 @@ public:
     void drawDial();
     void release();
     bool finished() const { return stack.ran() == kDone && stack.top == stack.current; }
+    // The plane the dial's pixels stand on (column-major, pixel units in);
+    // nullptr for the scene's spot beside the target, turned to the side
+    // whose turn it is.
+    void standAt(const float* matrix);
 
     StateStack<Roulette> stack;
     UIItem_Sprite* faceA = nullptr;
@@ -79,6 +83,8 @@ public:
     std::uint32_t result = 0;
     std::uint8_t active = 0;
     std::uint8_t partnerSide = 0;
+    float plane[16] = {};
+    bool planeGiven = false;
 
     static void stateOff(Roulette& dial, StateStack<Roulette>& stack, float dt);
     static void stateSpin(Roulette& dial, StateStack<Roulette>& stack, float dt);

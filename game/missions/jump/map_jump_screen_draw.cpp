@@ -2,6 +2,7 @@
 // captured field and the region pictures, markers, previews, icons and the
 // pointer, the header, the tab bar, the title and the help strips.
 #include <algorithm>
+#include "game/draw/play_time_phase.h"
 #include <cmath>
 #include <cstdio>
 
@@ -106,7 +107,7 @@ void MapJumpScreen::drawBackground(float a, float b) {
     (void)drawTexture(capture != nullptr ? capture : app->getSystemTexture(kWhiteImage), 0.0f, 0.0f, 0.0f, 0.0f,
                       1920.0f, 1080.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, full, nullptr, 0);
     fillScreen(0.0f, 0.0f, 0.0f, 0.2f * a);
-    const float offset = -0.0002f * static_cast<float>(static_cast<std::int64_t>(app->getPlayTime() * 1000.0) % 10000);
+    const float offset = -0.0002f * static_cast<float>(playTimePhaseMs(app->getPlayTime(), 10.0) % 10000);
     const float pattern[4] = {0.0f, 0.0f, 0.0f, 0.15f};
     (void)drawTexture(app->getSystemTexture(kPatternImage), 0.0f, 0.0f, 0.0f, 0.0f, 1920.0f, 1080.0f, 0.0f, offset,
                       21.0f, 6.3f + offset, 0.0f, pattern, nullptr, 0);

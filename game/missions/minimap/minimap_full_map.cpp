@@ -185,7 +185,8 @@ void MinimapScreen::drawFullMapLabels() {
         }
         const Vector3 l = (position + o + Vector3(0.0f, m_ground, 0.0f)) * m_work.scale;
         const float point[3] = {l.getX(), l.getY(), l.getZ()};
-        float screen[2] = {0.0f, 0.0f};
+        // x, y and the depth: the projection writes all three.
+        float screen[3] = {0.0f, 0.0f, 0.0f};
         if (worldToScreen(screen, point, viewProjection, false) <= 0.0f) {
             continue;
         }

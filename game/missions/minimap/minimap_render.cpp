@@ -4,6 +4,7 @@
 // models with their height-shading parameters, the icons twice and the
 // full map's labels.
 #include <algorithm>
+#include "game/draw/play_time_phase.h"
 #include <cmath>
 
 #include "engine/d3d11/render_target_d3d11.h"
@@ -207,7 +208,7 @@ int MinimapScreen::renderView() {
             const float h = UIDraw::textureHeight(strip);
             fullScreen(strip, white, 16.0f / w, 363.0f / h, 1936.0f / w, 364.0f / h);
             const float lines[4] = {0.14f, 0.315f, 0.35f, 1.0f};
-            const auto ms = static_cast<std::int64_t>(app->getPlayTime() * 1000.0);
+            const std::int64_t ms = playTimePhaseMs(app->getPlayTime(), 10.0);
             const float o = -0.0002f * static_cast<float>(ms % 10000);
             fullScreen(UIServices::systemTexture(11), lines, 0.0f, o, 21.0f, o + 6.3f);
         }

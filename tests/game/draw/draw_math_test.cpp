@@ -1,8 +1,10 @@
 #include "game/draw/draw_math.h"
+#include "game/draw/play_time_phase.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -70,3 +72,26 @@ TEST(DrawMath, EulerAnglesOfARotation) {
 }
 
 }  // namespace
+
+TEST(PlayTimePhase, OnlyThePhaseOfAnyPlayTimeBecomesMilliseconds) {
+    struct Case {
+        double playTime;
+        std::int64_t ms;
+    };
+    const Case cases[] = {
+        {0.0, 0},       {2.5, 2500},     {12.25, 2250},
+        {-3.5, -3500},  {5.1645e123, -1}, {std::numeric_limits<double>::infinity(), 0},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const Case& c : cases) {
+        const std::int64_t ms = playTimePhaseMs(c.playTime, 10.0);
+        if (c.ms < 0 && c.playTime > 0.0) {
+            // a play time past every integer's range still lands inside the period
+            EXPECT_GE(ms, 0) << c.playTime;
+            EXPECT_LT(ms, 10000) << c.playTime;
+        } else {
+            EXPECT_EQ(ms, c.ms) << c.playTime;
+        }
+    }
+    EXPECT_EQ(playTimePhaseMs(4.0, 0.0), 0) << "no period";
+}
