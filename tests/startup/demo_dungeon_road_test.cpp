@@ -1,11 +1,14 @@
 // The demo's road into the endless dungeon, played by the program itself on
 // the demo data: from the walkable map's look point to the gate, the gate's
 // stone (the run starts and the gate loads again with its maze), the gate's
-// lift down to the first floor of the run. Every frame notes the map, where
+// lift down to the first floor of the run and out of the floor's entrance
+// into the next cell (the floor's walls and ramps collide where they are
+// drawn). Every frame notes the map, where
 // the player stands and whether he can be steered; the floor's own state is
 // read on its first frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -67,6 +70,10 @@ KeyDown(W)
 Frames(60)
 KeyUp(W)
 Frames(60)
+KeyDown(W)
+Frames(110)
+KeyUp(W)
+Frames(10)
 Quit()
 )";
 
@@ -196,6 +203,17 @@ TEST_F(DemoDungeonRoad, TheGatesStoneStartsTheRunAndItsLiftTakesThePartyToTheFlo
     EXPECT_NEAR(m_arrival.player[1], m_arrival.entrance[1], 0.5f);
     EXPECT_TRUE(m_arrival.entranceLiftOn);
     EXPECT_TRUE(m_arrival.exitLiftOn);
+
+    // Out of the entrance: the player walks past the edge of its cell, 12
+    // from its middle, into the next one.
+    float farthest = 0.0f;
+    for (const GateFrame& frame : m_frames) {
+        if (frame.map == m_arrival.map) {
+            farthest = std::max(farthest, std::hypot(frame.position[0] - m_arrival.entrance[0],
+                                                     frame.position[2] - m_arrival.entrance[2]));
+        }
+    }
+    EXPECT_GT(farthest, 13.0f) << "the entrance's cell lets the player out";
 }
 
 }  // namespace

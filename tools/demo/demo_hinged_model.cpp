@@ -106,12 +106,15 @@ Bytes hingedModelCluster(const HingedModel& model, const Picture& picture) {
     Bytes vertices;
     std::uint32_t n = 0;
     for (const HingedPart& part : model.parts) {
+        const bool centred = model.partsAtCentres && !part.onHinge;
+        const float origin[3] = {0.0f, 0.0f, 0.0f};
+        const float* centre = centred ? origin : part.centre;
         Zizuz::PGeometry::PMesh* mesh = ZizuzTools::buildCubeMesh(cluster, fixture);
         Zizuz::PRendering::PMeshInstance* instance = ZizuzTools::buildInstance(cluster, mesh);
         Zizuz::PScene::PNode* shown =
             mesh == nullptr || instance == nullptr
                 ? nullptr
-                : addInstanceNode(cluster, part.onHinge ? *hinge : *root, part.node, *instance, part.centre, part.half);
+                : addInstanceNode(cluster, part.onHinge ? *hinge : *root, part.node, *instance, centre, part.half);
         if (shown == nullptr ||
             !fillCuboidSegment(mesh->m_meshSegments[0], n * kBoxVertexCount * kBoxVertexStride, 0)) {
             return {};
@@ -119,6 +122,9 @@ Bytes hingedModelCluster(const HingedModel& model, const Picture& picture) {
         if (part.onHinge) {
             shown->m_localMatrix = Zizuz::PMatrix4(Zizuz::Math::Matrix4::translation(
                 Zizuz::Math::Vector3(-model.hinge[0], -model.hinge[1], -model.hinge[2])));
+        } else if (centred) {
+            shown->m_localMatrix = Zizuz::PMatrix4(
+                Zizuz::Math::Matrix4::translation(Zizuz::Math::Vector3(part.centre[0], part.centre[1], part.centre[2])));
         }
         float faces[6][2];
         for (int face = 0; face < 6; ++face) {
@@ -127,7 +133,7 @@ Bytes hingedModelCluster(const HingedModel& model, const Picture& picture) {
             faces[face][0] = point[0];
             faces[face][1] = point[1];
         }
-        appendCuboidVertices(vertices, part.centre, part.half, faces);
+        appendCuboidVertices(vertices, centre, part.half, faces);
         ++n;
     }
     ZizuzTools::ClusterWriter writer;

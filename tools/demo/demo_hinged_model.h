@@ -35,6 +35,11 @@ struct HingedModel {
     float axis[3];   // unit length
     std::span<const HingedPart> parts;
     std::span<const HingeTurn> turns;
+    // Each part off the hinge gets a node at its centre (its cuboid about
+    // the node): the field's node collision boxes take a node's own origin
+    // into their bounds, so a part drawn away from its node would stop the
+    // player all the way back to the model's origin.
+    bool partsAtCentres = false;
 };
 
 // The cluster file of the model over the picture; empty on failure.

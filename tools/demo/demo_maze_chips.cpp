@@ -124,7 +124,9 @@ bool chipOfShape(int shape, MazeChip& out, std::int32_t& kind) {
     return false;
 }
 
-HingedModel staticChipModel(std::span<const HingedPart> parts) { return {"Body", {0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, parts, {}}; }
+HingedModel staticChipModel(std::span<const HingedPart> parts) {
+    return {"Body", {0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, parts, {}, true};
+}
 
 Bytes chipModelCluster(const std::vector<MazeChipPart>& parts, int trap) {
     std::vector<HingedPart> shown;
