@@ -16,6 +16,13 @@
 
 namespace ResultTest {
 
+// Character thresholds (growth 1): L (L + 3) x 100; with quartz level L
+// listing character level 10 L, the quartz thresholds (e(10 L) - e(10)) / 10.
+inline std::int64_t characterExp(std::int64_t level) { return level * (level + 3) * 100; }
+inline std::int64_t quartzExp(std::int64_t level) {
+    return level == 0 ? 0 : (characterExp(10 * level) - characterExp(10)) / 10;
+}
+
 // One "BattleUIData" row: rectangle, texel rectangle, position, image slot.
 inline TblTool::Row layoutRow(std::int64_t id, std::initializer_list<std::int64_t> values) {
     TblTool::NamedValues named = {{"id", id}};
