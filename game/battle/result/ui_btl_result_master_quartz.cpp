@@ -197,9 +197,11 @@ bool UIBtlResult_MasterQuartz::update(float dt) {
             (void)app->playSe(kCountSound, 1.0f);
         }
     }
+    // The panel's tint reaches every drawn child once: through the colour a
+    // child inherits, else through its multiplier.
     const Vector4 world = getWorldColor(true);
     const auto tint = [&](UIItem* child) {
-        if (child != nullptr) {
+        if (child != nullptr && (child->getFlags() & (kInheritColour | kInheritWorldColour)) == 0) {
             child->setColorMultiplier(world.getX(), world.getY(), world.getZ(), 1.0f);
         }
     };
