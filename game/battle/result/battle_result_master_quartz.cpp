@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "game/app/kx3_app.h"
+#include "game/battle/result/result_sound.h"
 #include "game/battle/result/ui_btl_result_master_quartz.h"
 #include "game/draw/windows/text_window.h"
 #include "game/missions/item_manager.h"
@@ -21,14 +22,8 @@ constexpr std::int32_t kWindowSound = 35759;
 constexpr std::int32_t kConfirmSound = 35009;
 constexpr std::int16_t kAnnounceText = 1033;
 constexpr std::int16_t kNewEffectText = 1034;
-constexpr float kWindowFade = 0.2f;
+constexpr float kQuartzWindowFade = 0.2f;
 constexpr std::uint32_t kMaxEntries = 80;
-
-void playSound(std::int32_t id) {
-    if (KX3App* app = getApp()) {
-        (void)app->playSe(static_cast<std::uint16_t>(id), 1.0f);
-    }
-}
 
 // The text's size at the window's text size.
 void measure(const char* text, float& width, float& height) {
@@ -139,11 +134,11 @@ void BattleResultMasterQuartz::announce() {
     message.layoutText();
     message.resetTyping();
     message.setColor(1.0f, 1.0f, 1.0f, 0.0f);
-    (void)message.open(kWindowFade);
+    (void)message.open(kQuartzWindowFade);
     message.centerOnScreen(true, true);
     inputLockTimer = kInputLock;
     (void)message.setNoInput(false);
-    playSound(kAnnounceSound);
+    playResultSound(kAnnounceSound);
     if (entry.newLevel >= UIBtlResult_MasterQuartz::kTopLevel) {
         app->unlockTrophy(kTopLevelTrophy);
     }
@@ -156,7 +151,7 @@ void BattleResultMasterQuartz::openWindow(std::int32_t mode) {
     window.style = 0;
     window.mode = mode;
     window.textSize = UIBtlResult_MasterQuartz_Window::kTextSize;
-    (void)window.open(kWindowFade);
+    (void)window.open(kQuartzWindowFade);
 }
 
 void BattleResultMasterQuartz::placeWindow(float width, float height) {
@@ -166,7 +161,7 @@ void BattleResultMasterQuartz::placeWindow(float width, float height) {
     window.centerOnScreen(true, true);
     inputLockTimer = kInputLock;
     (void)window.setNoInput(false);
-    playSound(kWindowSound);
+    playResultSound(kWindowSound);
     tintPanel(0.6f);
 }
 
@@ -262,7 +257,7 @@ bool BattleResultMasterQuartz::confirmClose(Window& shown) {
     if (!confirmed()) {
         return false;
     }
-    playSound(kConfirmSound);
+    playResultSound(kConfirmSound);
     shown.close(0.0f);
     return true;
 }
@@ -343,7 +338,7 @@ void BattleResultMasterQuartz::step() {
             break;
         case kLeave:
             if (confirmed() || !panel->anyEffectChanged()) {
-                playSound(kConfirmSound);
+                playResultSound(kConfirmSound);
                 panel->fadeTo(0.0f, kTintTime, 0);
                 if (index < entries.count()) {
                     ++index;
