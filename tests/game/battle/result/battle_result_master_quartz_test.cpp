@@ -1,7 +1,8 @@
 // The master-quartz level-up screen: one quartz walked from its message
 // through the panel's count, the arts window and its effect windows; the
 // confirm lock, the quiet quartz that leaves on the first confirm, the
-// level-15 achievement, the bars' crop and the bounded message text.
+// level-15 achievement, the bars' crop, the bounded message text and the
+// panel's two boxes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -315,6 +316,25 @@ TEST_F(MasterQuartzScreen, TheAnnouncementIsFormattedWithinItsBuffer) {
         EXPECT_EQ(shown.size(), 127u) << "cut at the 128-byte buffer: " << c.format;
         EXPECT_NE(shown.find(c.expectedStart), std::string::npos) << shown;
     }
+}
+
+TEST_F(MasterQuartzScreen, TheBoxesStandBesideEachOtherBehindTheContent) {
+    Panel box(nullptr);
+    box.sheet = window5();
+    box.moveTo(100, 50, 0.0f, 0);
+    ASSERT_TRUE(box.update(1.0f / 60.0f));
+    m_recorder.calls.clear();
+    box.render();
+    const std::vector<UIDraw::Call> quads = calls(UIDraw::Call::kTextureRect);
+    ASSERT_GE(quads.size(), 18u);
+    EXPECT_FLOAT_EQ(quads[0].left, 130.0f);
+    EXPECT_FLOAT_EQ(quads[0].top, 80.0f);
+    EXPECT_FLOAT_EQ(quads[8].right, 630.0f);
+    EXPECT_FLOAT_EQ(quads[8].bottom, 352.0f);
+    EXPECT_FLOAT_EQ(quads[9].left, 640.0f);
+    EXPECT_FLOAT_EQ(quads[9].u0 * 2048.0f, 1824.0f);
+    EXPECT_FLOAT_EQ(quads[10].left, 824.0f) << "a left column of 184";
+    EXPECT_FLOAT_EQ(quads[17].right, 1020.0f);
 }
 
 TEST_F(MasterQuartzScreen, AMissingItemRowIsSkipped) {
