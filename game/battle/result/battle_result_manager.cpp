@@ -4,6 +4,7 @@
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/battle_ui_rows.h"
+#include "game/missions/mission_mgr.h"
 #include "game/tables/battle_table.h"
 #include "game/battle/result/battle_result_exp.h"
 #include "game/battle/result/battle_result_item.h"
@@ -113,6 +114,7 @@ BattleResultManager::~BattleResultManager() {
     delete letterboxNode;
     delete totalExpPanel;
     delete backdrop;
+    clearGroupVictory();
 }
 
 bool BattleResultManager::isBuilt() const {
@@ -132,6 +134,7 @@ void BattleResultManager::reset() {
     statusChanged = 0;
     winScriptRunning = 0;
     confirmEnabled = 1;
+    clearGroupVictory();
     if (expPanel != nullptr) {
         expPanel->state = BattleResultExp::kIdle;
         expPanel->instant = 0;
@@ -302,4 +305,38 @@ void BattleResultManager::showPrompt(bool confirm, bool skipHint, float duration
     } else {
         promptBar->fadeTo(0.0f, duration, 0);
     }
+}
+
+void BattleResultManager::setGroupVictory(std::int16_t id) {
+    KX3App* app = getApp();
+    const MissionTableSet::CharGroup* group =
+        app != nullptr && id != -1 ? app->getMissionTracker().tables().findCharGroup(id) : nullptr;
+    if (group == nullptr) {
+        return;
+    }
+    std::uint32_t count = group->memberCount;
+    if (count > kGroupSlots) {
+        Zizuz::logPrintf(1, "BattleResultManager::setGroupVictory: group %d lists %u members, %u kept\n", id, count,
+                         kGroupSlots);
+        count = kGroupSlots;
+    }
+    groupId = id;
+    (void)groupMembers.reset();
+    for (std::uint32_t n = 0; n < count; ++n) {
+        (void)groupMembers.pushBack(static_cast<std::uint16_t>(group->members[n]));
+    }
+}
+
+std::uint16_t BattleResultManager::getGroupVictoryChar(std::uint32_t ref) const {
+    if (ref < kFirstGroupRef || ref >= kFirstGroupRef + 8) {
+        return 0xFFFF;
+    }
+    const std::uint32_t n = ref - kFirstGroupRef;
+    return n < groupMembers.count() ? groupMembers[n] : 0xFFFF;
+}
+
+void BattleResultManager::clearGroupVictory() {
+    groupId = -1;
+    (void)groupMembers.reset();
+    (void)groupChars.reset();
 }

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "engine/core/array.h"
 #include "game/battle/battle_char_list.h"
 #include "game/battle/result/battle_result_breaks.h"
 #include "game/battle/result/battle_result_tactical_bonus.h"
@@ -62,6 +63,22 @@ public:
     void showPrompt(bool confirm, bool skipHint, float duration);
     // Whether skipping may cut into the running state.
     bool isSkippableState() const;
+
+    // ---- The group victory ----
+    static constexpr std::uint32_t kGroupSlots = 6;
+    static constexpr std::uint32_t kFirstGroupRef = 0xF0B0;
+    // The mission data's group of the id becomes the one whose members pose
+    // together; an unknown id (or -1) changes nothing.
+    void setGroupVictory(std::int16_t id);
+    std::uint16_t getGroupVictoryId() const { return static_cast<std::uint16_t>(groupId); }
+    // The member a script reference 0xF0B0-0xF0B7 names; 0xFFFF for others
+    // and for members the group does not have.
+    std::uint16_t getGroupVictoryChar(std::uint32_t ref) const;
+    void clearGroupVictory();
+    std::int16_t groupId = -1;
+    Zizuz::PArray<std::uint16_t> groupMembers;
+    // The members a field character was made for.
+    Zizuz::PArray<std::uint16_t> groupChars;
     // A tactical bonus counted (below 20, at most 255), with grant also awarded.
     void countTacticalBonus(std::uint32_t bonus, bool grant) { tacticalBonus.countOccurrence(bonus, grant); }
     void openItemWindow() { itemWindowOpen = 1; }

@@ -18,7 +18,9 @@
 #include "game/battle/result/ui_btl_result_total_exp.h"
 #include "game/ui/ui_frame.h"
 #include "game/ui/ui_sprite.h"
+#include "game/missions/mission_mgr.h"
 #include "game/ui/ui_text.h"
+#include "tests/engine/core/recording_sink.h"
 #include "tests/game/battle/result/result_panel_fixture.h"
 
 namespace {
@@ -217,6 +219,56 @@ TEST_F(ResultManager, SkipCutsOnlyIntoItsStates) {
         manager.timer = c.timer;
         EXPECT_EQ(manager.isSkippableState(), c.skippable) << c.state << " " << c.timer;
     }
+}
+
+TEST_F(ResultManager, TheGroupVictoryTakesItsMembersFromTheMissionData) {
+    MissionTableSet& tables = m_app->getMissionTracker().tables();
+    MissionTableSet::CharGroup trio;
+    trio.id = 7;
+    trio.members[0] = 2;
+    trio.members[1] = 5;
+    trio.members[2] = 9;
+    trio.memberCount = 3;
+    tables.addCharGroup(trio);
+    // A record claiming more members than its six slots.
+    MissionTableSet::CharGroup crowd;
+    crowd.id = 8;
+    for (std::int16_t n = 0; n < 6; ++n) {
+        crowd.members[n] = static_cast<std::int16_t>(n + 1);
+    }
+    crowd.memberCount = 40;
+    tables.addCharGroup(crowd);
+
+    BattleResultManager manager(m_table.get(), nullptr);
+    manager.setGroupVictory(3);
+    EXPECT_EQ(manager.groupId, -1) << "an unknown group changes nothing";
+    manager.setGroupVictory(7);
+    EXPECT_EQ(manager.getGroupVictoryId(), 7);
+    const struct {
+        std::uint32_t ref;
+        std::uint16_t id;
+    } refs[] = {{0xF0B0, 2}, {0xF0B2, 9}, {0xF0B3, 0xFFFF}, {0xF0AF, 0xFFFF}, {0xF0B8, 0xFFFF}};
+    for (const auto& r : refs) {
+        EXPECT_EQ(manager.getGroupVictoryChar(r.ref), r.id) << std::hex << r.ref;
+    }
+    manager.setGroupVictory(-1);
+    EXPECT_EQ(manager.groupId, 7) << "-1 keeps the group";
+
+    ZizuzTest::RecordingSink log;
+    manager.setGroupVictory(8);
+    EXPECT_EQ(manager.groupMembers.count(), 6u) << "never past the six slots";
+    EXPECT_EQ(manager.getGroupVictoryChar(0xF0B5), 6);
+    EXPECT_EQ(manager.getGroupVictoryChar(0xF0B6), 0xFFFF);
+    const std::vector<std::string> lines = log.lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find("40 members") != std::string::npos; }));
+
+    manager.clearGroupVictory();
+    EXPECT_EQ(manager.getGroupVictoryId(), 0xFFFF);
+    EXPECT_EQ(manager.groupMembers.count(), 0u);
+    manager.setGroupVictory(7);
+    manager.reset();
+    EXPECT_EQ(manager.groupId, -1) << "every battle starts without a group";
 }
 
 }  // namespace
