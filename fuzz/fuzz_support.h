@@ -67,9 +67,14 @@ public:
     FieldReader(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
 
     void take(void* out, std::size_t bytes) {
+        if (bytes == 0) {
+            return; // an empty field may come with no buffer at all
+        }
         const std::size_t n = m_at < m_size ? std::min(bytes, m_size - m_at) : 0;
         std::memset(out, 0, bytes);
-        std::memcpy(out, m_data + m_at, n);
+        if (n != 0) {
+            std::memcpy(out, m_data + m_at, n);
+        }
         m_at += bytes;
     }
 

@@ -2038,6 +2038,18 @@ public:
     MenuTextLayout m_menuTextLayout;
     // Gives back every face loaded on demand (the camp menu's close).
     void releaseSpriteList();
+    // The pictures of ids from 10000: 64 entries (id -1 free) and the byte
+    // that marks a load still pending. releaseHighIdImages gives every
+    // texture back through the texture manager and frees every entry.
+    struct HighIdImage {
+        std::int16_t id = -1;
+        TextureEntry* texture = nullptr;
+    };
+    static constexpr std::uint32_t kHighIdImageCount = 64;
+    static constexpr std::int32_t kHighImageIdBase = 10000;
+    HighIdImage m_highIdImages[kHighIdImageCount];
+    std::uint8_t m_highIdImagesPending = 0;
+    void releaseHighIdImages();
     // The faces of the party members ("I_FC_" and each one's image code)
     // and the stand-in face "I_FC_C999" (id -8) joined to the preloaded
     // faces; the list is not emptied first.

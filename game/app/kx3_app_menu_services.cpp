@@ -57,6 +57,16 @@ void KX3App::buildMenuTextLayout() {
 
 void KX3App::releaseSpriteList() { ChrFaces::releaseOnDemand(); }
 
+void KX3App::releaseHighIdImages() {
+    for (HighIdImage& image : m_highIdImages) {
+        if (image.texture != nullptr) {
+            getTextureMgr().releaseTexture(image.texture);
+        }
+        image = HighIdImage();
+    }
+    m_highIdImagesPending = 0;
+}
+
 void KX3App::loadPartyFaces() {
     for (std::uint32_t n = 0; n < m_party.m_count; ++n) {
         if (m_party.m_ids[n] != 0xFFFF) {

@@ -94,6 +94,8 @@ public:
     static constexpr std::uint32_t kStateIdle = 0;
     static constexpr std::uint32_t kStateWaitingForTarget = 1;
     static constexpr std::uint32_t kStateHeld = 2;
+    static constexpr std::uint32_t kStateReaction = 6;
+    static constexpr std::uint32_t kStateDown = 13;
     // The reserved stand position's x while none is reserved.
     static constexpr float kNoStandPos = 10000.0f;
 
@@ -154,6 +156,10 @@ public:
     // action met on the way back is kept as the last one.
     void saveAction();
     void restoreAction();
+    // The row tried for the owner now, its test and target choice as a
+    // decision makes them: true with the target it chose. The target
+    // choice comes with the AI's target rules; until then no row is taken.
+    bool tryRow(const AlgoRow* row, BattleCharWork*& target);
     // The turn's action is over: it becomes the last action unless one is
     // kept, and the work is idle with no waits.
     void finishAction();

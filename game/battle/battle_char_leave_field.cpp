@@ -16,6 +16,10 @@ constexpr float kLeftFieldX = 10000.0f;
 }  // namespace
 
 void BattleCharWork::leaveField(bool force) {
+    // The battle first: the leaving fighter is no longer aimed at or marked.
+    if (battle != nullptr) {
+        battle->forgetLeavingChar(this);
+    }
     if (force || (isEnemy() && (stateFlags & kKeepsBody) == 0)) {
         clearMove();
         pushVelocity = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);
@@ -24,6 +28,11 @@ void BattleCharWork::leaveField(bool force) {
             chara->place(Zizuz::Math::Vector3(kLeftFieldX, storedPos.getY(), storedPos.getZ()), false);
             chara->clearFlags(kLeavingFlags, true);
             chara->deactivate(true);
+            // An attached companion of kind 1 rests with it.
+            std::uint8_t kind = 0;
+            if (chara->getSubCharacter() != nullptr && chara->getAttachedChara(0, &kind) != nullptr && kind == 1) {
+                chara->getSubCharacter()->deactivate(true);
+            }
         }
     }
     if (battle == nullptr) {

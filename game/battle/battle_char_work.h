@@ -47,6 +47,11 @@ public:
     static constexpr std::uint16_t kNoCharacter = 0xFFFF;
     static constexpr std::uint16_t kNoMagic = 0xFFFF;
     static constexpr std::uint8_t kNoTask = 255;
+    // Task ids the knock-out and the reactions start or test: the dead
+    // task and the two action tasks.
+    static constexpr std::uint8_t kTaskDead = 3;
+    static constexpr std::uint8_t kTaskAction = 70;
+    static constexpr std::uint8_t kTaskActionB = 73;
     static constexpr std::uint32_t kCraftCapacity = 128;
     static constexpr std::uint32_t kPartCapacity = 4;
     static constexpr std::uint32_t kReactionCapacity = 8;
@@ -295,6 +300,10 @@ public:
     // knock-outs, then the dead task (or, during an action, a mark the
     // action task finishes). Nothing while it runs the dead task already.
     void knockOut(BattleCharWork* killer);
+    // The knock-out's statistics of an enemy falling to the killer, and the
+    // dead task with what ends with it.
+    void countDefeat(BattleCharWork* killer);
+    void enterDeadTask();
     // The fighter leaves the field (a party member, or an enemy with state
     // 0x2, only when forced): parked off the field, at rest, off the AT bar.
     void leaveField(bool force);

@@ -158,8 +158,12 @@ void BattleProc::updateCommandMenu() {
     if (input && pressCmd->mode == 0) {
         pressCmd->mode = UIItem_BtlPressCmd::kReadyNormal;
     }
-    const std::int32_t page = isVardanBattle() ? (pressCmd->page == 2 ? 2 : 1) : 0;
-    pressCmd->page = page;
+    // Which buttons may be taken is the HUD pass's rule set; which show is
+    // the page's.
+    if (input && commandStep >= 0 && commandStep <= 2) {
+        setCommandButtons(*getCurrentActor());
+    }
+    const std::int32_t page = pressCmd->page;
     const bool shortcuts = pressCmd->mode == UIItem_BtlPressCmd::kReadyShortcuts;
     for (Button& button : pressCmd->buttons) {
         const std::int32_t n = button.commandIndex;
@@ -174,13 +178,6 @@ void BattleProc::updateCommandMenu() {
             visible = n >= 17 && n <= 24;
         }
         button.visible = input && visible ? 1 : 0;
-        bool enabled = true;
-        if (n == 6 || n == 15 || n == 23) {
-            enabled = canSwapIn();
-        } else if (n >= 25) {
-            enabled = ValiantRageMgr::slotUsable(actor, static_cast<std::uint32_t>(n - 25));
-        }
-        button.enabled = enabled ? 1 : 0;
     }
     // Step 22: the prepared action waits for its target, then the choice.
     if (phase == 3 && commandStep == 22 && actor != nullptr && actor->aiWork != nullptr &&

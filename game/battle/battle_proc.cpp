@@ -64,13 +64,6 @@ void BattleProc::releaseChars() {
     }
 }
 
-void BattleProc::updateInterface(float dt) {
-    if (ui != nullptr) {
-        ui->update(dt);
-    }
-    updateAutoIndicator(dt);
-}
-
 // ---- The fighters by id ----
 
 const std::uint8_t* BattleProc::findBattleCharStatus(std::uint16_t id) const {

@@ -20,6 +20,7 @@
 #include "game/battle/battle_targets.h"
 #include "game/battle/vardan_crew_lists.h"
 #include "game/missions/item_area.h"
+#include "game/missions/mission_tracker.h"
 #include "game/objects/object_base.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
@@ -266,6 +267,9 @@ public:
     // The press-command menu's buttons for the actor and the previews of
     // the command stage.
     void updateCommandButtons(float dt);
+    // The buttons of the top menu (stages 0 to 2) for the actor, the menu
+    // opened.
+    void setCommandButtons(BattleCharWork& actor);
     // The stage-23 previews: gauges, area marker and target info.
     void previewAim(BattleCharWork* actor);
     // The tests behind the help items and the command menu.
@@ -1019,6 +1023,8 @@ public:
     std::uint32_t battleFlags2 = 0;
     // The fighters registered as entering the battle (summon replacements).
     BattleCharList enteringChars;
+    // The mission events of the battle (knock-outs by crafts, linked wins).
+    MissionTracker missionTracker;
 
     // Set when the UI script is the controller's own (made by createUI).
     std::uint8_t ownsUi = 0;

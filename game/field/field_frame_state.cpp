@@ -13,6 +13,7 @@
 #include "game/field/field_map.h"
 #include "game/missions/minimap_work.h"
 #include "game/missions/msg_log.h"
+#include "game/modes/infinity/infinity.h"
 #include "game/minigames/mg08_select_menu.h"
 #include "game/title/chara_viewer.h"
 #include "game/title/field_screens.h"
@@ -158,7 +159,8 @@ void FieldMap::writeFrameState(FrameStateWriter& w) const {
         }
     }
     // The fast-travel screen while it is open: its state, region and group,
-    // the cursors of both lists, the destination chosen and the overview.
+    // the cursors of both lists, the destination chosen and the overview
+    // with its own state while it is open.
     if (const MapJump* travel = m_heap.mapJump; travel != nullptr && travel->state != 0) {
         w.addU32("mapJumpState", travel->state);
         w.addU32("mapJumpRegion", static_cast<std::uint32_t>(travel->region) << 16 | travel->group);
@@ -166,6 +168,7 @@ void FieldMap::writeFrameState(FrameStateWriter& w) const {
         w.addU32("mapJumpSecondList", travel->secondListOpen);
         w.addU32("mapJumpChosen", travel->chosenDestination);
         w.addU32("mapJumpOverview", travel->overviewOpen);
+        travel->writeOverviewState(w);
     }
     // The message log while it is open: how many pages it holds, its head,
     // the tab and both cursors and the replayed voice's row.
@@ -203,6 +206,10 @@ void FieldMap::writeFrameState(FrameStateWriter& w) const {
         w.addU32("minimapShownAreas", shown);
     }
     writeHudState(w, m_actionMenu.getRoot(), m_noticeLog, m_activeTodo, m_timer, app);
+    // The endless dungeon's run while the mode is on.
+    if (const Infinity* mode = app != nullptr ? app->getInfinity() : nullptr; mode != nullptr) {
+        mode->writeFrameState(w);
+    }
     // The card game's deck menu while it is open: where its screens stand,
     // the deck shown and the decks, current deck and leaders it keeps.
     if (const Mg08SelectMenu* deck = m_heap.mg08SelectMenu; deck != nullptr && deck->isOpen()) {

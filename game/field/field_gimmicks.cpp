@@ -11,6 +11,7 @@
 #include "game/field/field_constants.h"
 #include "game/field/field_map.h"
 #include "game/field/field_shared_helpers.h"
+#include "game/modes/infinity/infinity.h"
 #include "game/objects/object_work.h"
 
 using Zizuz::Math::Vector3;
@@ -268,10 +269,14 @@ void FieldMap::updateGimmicks() {
         }
         (void)runScriptFunction(app->getSystemScript(), trigger->function, 0xFFFF);
     }
+    // A generated floor has no scene script: its event boxes (the lifts)
+    // call the dungeon script.
+    const Infinity* mode = app->getInfinity();
+    KX3Script& events = mode != nullptr && mode->isInInfinityMap() ? m_scripts[kInfinityScript] : script;
     for (EntryBox* box : m_entryBoxes) {
         if ((box->flags & EntryBox::kEnabled) != 0 && box->kind == EntryBox::kEvent && !isAvBox(*box) &&
             enters(*box, point)) {
-            (void)startScriptFunction(&script, &m_fieldThreads[0], box->name, true, false, true, true);
+            (void)startScriptFunction(&events, &m_fieldThreads[0], box->name, true, false, true, true);
             break;
         }
     }

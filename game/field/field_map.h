@@ -177,6 +177,13 @@ public:
     // The active colour set's fog and lights into the renderer's scene
     // values (field_environment_renderer.cpp); fogOff clears the fog.
     void applyEnvironmentToRenderer(bool fogOff);
+    // The neutral look of a menu over the map (on: the renderer's fog
+    // cleared) or the map's own light, fog and colours again.
+    void setMenuLook(bool on) {
+        m_menuLook = on ? 1 : 0;
+        applyEnvironmentToRenderer(on);
+    }
+    bool hasMenuLook() const { return m_menuLook != 0; }
     void clearCommandSlots();
 
     // ---- Map loading, reloading and release ----
@@ -523,6 +530,15 @@ public:
     std::uint16_t getPlayerChrId(bool askVehicle) const;
     using FieldScene::getPlayerChrId;
     std::uint16_t getAltLeaderChrId() const { return m_altLeaderId; }
+    void setAltLeaderChrId(std::uint16_t id) { m_altLeaderId = id; }
+    // The one-person party's home on an Infinity map: who led it and where
+    // it stood when the camp menu opened (id -1: none stored).
+    struct InfinityHomeRecord {
+        std::int16_t id = -1;
+        float position[3] = {};
+        float rotation[3] = {};
+    };
+    InfinityHomeRecord m_infinityHome;
     // 0xFFF8 asks whether any seat is taken.
     bool isRider(std::uint16_t id) const;
     // Direction 1 the previous front member, else the next; the leader when none.
@@ -1917,6 +1933,8 @@ private:
     ObjectWork* m_cachedMapObjects[4] = {};
 
     FieldEnvironment m_environment;
+    // 1 while a menu's neutral look is on (setMenuLook).
+    std::uint8_t m_menuLook = 0;
     ScriptMapSettings m_scriptMapSettings;
     FieldEventResetValues m_eventReset;
 

@@ -15,6 +15,7 @@
 
 class FieldScene;
 class KX3App;
+class FrameStateWriter;
 class MapJumpTable;
 class NaviIconTable;
 struct MapJumpData;
@@ -128,6 +129,9 @@ public:
     int close() override;
     virtual void closeMenus() {}
     virtual bool isOverviewOpen() const { return false; }
+    // The overview's own state for the frame record while it is open (its
+    // step, zoom, pitch, distance and target); nothing on the plain object.
+    virtual void writeOverviewState(FrameStateWriter& /*out*/) const {}
     bool isNormalDisplay() const { return displayMode == 0; }
 
     // ---- Per destination (ids of 750 and more are refused) ----

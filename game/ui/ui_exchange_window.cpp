@@ -13,6 +13,7 @@
 #include "game/ui/ui_frame.h"
 #include "game/ui/ui_num.h"
 #include "game/ui/ui_option_sub.h"
+#include "game/ui/ui_panel_draw.h"
 #include "game/ui/ui_services.h"
 
 using Zizuz::Math::Vector2;
@@ -172,21 +173,21 @@ void UIItem_ExchangeWindow::create(PTexture2D* sheetA, PTexture2D* sheetB) {
                                  sheetOr(UIServices::kImageWindow1), false);
     for (std::int32_t kind = 0; kind < kKinds; ++kind) {
         const float y = 58.0f + 49.0f * static_cast<float>(kind);
-        UIItem_Num** rowNumbers = &numbers[kind * kNumbersPerRow];
-        rowNumbers[0] = digits(this, 503.0f, y, kAlignRight, 0.6f);
-        rowNumbers[1] = digits(this, 626.0f, y, kAlignRight, 0.6f);
-        rowNumbers[2] = digits(this, 668.0f, y, kAlignRight, 0.6f);
-        rowNumbers[3] = digits(this, 855.0f, y, kAlignRight, 0.6f);
-        rowNumbers[4] = digits(this, 855.0f, y + 8.0f, kAlignLeft, 0.45f);
-        if (rowNumbers[2] != nullptr) {
-            rowNumbers[2]->setText("=");
+        const auto k = static_cast<std::uint32_t>(kind);
+        numbers[kOwned + k] = digits(this, 503.0f, y, kAlignRight, 0.6f);
+        numbers[kAmount + k] = digits(this, 626.0f, y, kAlignRight, 0.6f);
+        numbers[kEquals + k] = digits(this, 668.0f, y, kAlignRight, 0.6f);
+        numbers[kValue + k] = digits(this, 855.0f, y, kAlignRight, 0.6f);
+        numbers[kTenths + k] = digits(this, 855.0f, y + 8.0f, kAlignLeft, 0.45f);
+        if (numbers[kEquals + k] != nullptr) {
+            numbers[kEquals + k]->setText("=");
         }
-        if (rowNumbers[4] != nullptr) {
-            rowNumbers[4]->colorTo(0.6f, 0.6f, 0.6f, 1.0f, 0.0f, 0);
+        if (numbers[kTenths + k] != nullptr) {
+            numbers[kTenths + k]->colorTo(0.6f, 0.6f, 0.6f, 1.0f, 0.0f, 0);
         }
     }
-    numbers[40] = digits(this, 819.0f, 465.0f, kAlignRight, 0.6f);
-    numbers[41] = digits(this, 819.0f, 473.0f, kAlignLeft, 0.45f);
+    numbers[kTotal] = digits(this, 819.0f, 465.0f, kAlignRight, 0.6f);
+    numbers[kTotalTenths] = digits(this, 819.0f, 473.0f, kAlignLeft, 0.45f);
     line = UIItem_Line::create(this, 874.0f, 48.0f, 0.0f, 400.0f, 64, 160, 64, sheetOr(UIServices::kImageWindow7));
     if (line != nullptr) {
         line->moveTo(22.0f, 454.0f, 0.0f, 0);
@@ -353,34 +354,34 @@ bool UIItem_ExchangeWindow::update(float dt) {
     pulse = 0.4f + 0.4f * (0.5f - 0.5f * std::cos(pulsePhase * 3.1415927f));
     const ItemManager* manager = items();
     for (std::int32_t kind = 0; kind < kKinds; ++kind) {
-        UIItem_Num** rowNumbers = &numbers[kind * kNumbersPerRow];
+        const auto k = static_cast<std::uint32_t>(kind);
         const std::int32_t owned = manager != nullptr ? static_cast<std::int32_t>(std::min<std::uint32_t>(
                                                             manager->getShardel(static_cast<std::uint32_t>(kind)),
                                                             0x7FFFFFFF))
                                                       : 0;
         const std::int64_t tenths = vuveTenthsOf[kind];
-        if (rowNumbers[0] != nullptr) {
-            rowNumbers[0]->setText("%5d -", owned);
+        if (numbers[kOwned + k] != nullptr) {
+            numbers[kOwned + k]->setText("%5d -", owned);
         }
-        if (rowNumbers[1] != nullptr) {
+        if (numbers[kAmount + k] != nullptr) {
             // The leading zeros of the amount are dimmed.
-            rowNumbers[1]->dimReference = amounts[kind];
-            rowNumbers[1]->setText("%05d", amounts[kind]);
+            numbers[kAmount + k]->dimReference = amounts[kind];
+            numbers[kAmount + k]->setText("%05d", amounts[kind]);
         }
-        if (rowNumbers[3] != nullptr) {
-            rowNumbers[3]->setText("%7d", static_cast<std::int32_t>(tenths / 10));
+        if (numbers[kValue + k] != nullptr) {
+            numbers[kValue + k]->setText("%7d", static_cast<std::int32_t>(tenths / 10));
         }
-        if (rowNumbers[4] != nullptr) {
-            rowNumbers[4]->setText("C%1d", static_cast<std::int32_t>(tenths % 10));
+        if (numbers[kTenths + k] != nullptr) {
+            numbers[kTenths + k]->setText("C%1d", static_cast<std::int32_t>(tenths % 10));
         }
     }
     const float totalX = hasFractionalRates() ? 819.0f : 855.0f;
-    if (numbers[40] != nullptr) {
-        numbers[40]->setText("%8d", static_cast<std::int32_t>(totalTenths / 10));
-        numbers[40]->moveTo(totalX, 465.0f, 0.0f, 0);
+    if (numbers[kTotal] != nullptr) {
+        numbers[kTotal]->setText("%8d", static_cast<std::int32_t>(totalTenths / 10));
+        numbers[kTotal]->moveTo(totalX, 465.0f, 0.0f, 0);
     }
-    if (numbers[41] != nullptr) {
-        numbers[41]->setText("C%1d", static_cast<std::int32_t>(totalTenths % 10));
+    if (numbers[kTotalTenths] != nullptr) {
+        numbers[kTotalTenths]->setText("C%1d", static_cast<std::int32_t>(totalTenths % 10));
     }
     for (UIItem* child : {static_cast<UIItem*>(frame), static_cast<UIItem*>(line)}) {
         if (child != nullptr) {
@@ -416,15 +417,15 @@ void UIItem_ExchangeWindow::render() {
     }
     const bool tenths = hasFractionalRates();
     for (std::uint32_t n = 0; n < kNumbers; ++n) {
-        const bool decimal = n == 41 || (n < 40 && n % kNumbersPerRow == 4);
+        const bool decimal = n >= kTenths;
         if (numbers[n] != nullptr && (tenths || !decimal)) {
             numbers[n]->render();
         }
     }
-    drawLabels();
+    renderBody();
 }
 
-void UIItem_ExchangeWindow::drawLabels() {
+void UIItem_ExchangeWindow::renderBody() {
     const LabelCanvas canvas(getWorldState());
     // The four column heads, then the total's two plates.
     static constexpr LabelPlate kPlates[] = {{79.0f, 16.0f, 624.0f, 432.0f, 176.0f, 32.0f},
@@ -441,6 +442,14 @@ void UIItem_ExchangeWindow::drawLabels() {
     // The exchange button glows while it is chosen.
     canvas.plate({334.0f, 506.0f, 0.0f, 480.0f, 288.0f, 48.0f}, row == kExchangeRow ? pulse : 0.0f);
     canvas.text(382.0f, 512.0f, getSystemText(442));
+    // The arrows over the digit being edited, faded in while editing.
+    float colour[4];
+    float add[4];
+    getWorldColours(*this, colour, add);
+    colour[3] *= digitCursorFade.current;
+    const float digit = static_cast<float>(digitPosition - 1);
+    const float arrowY = canvas.y + 51.0f + 49.0f * static_cast<float>(row) + (row >= 8 ? 15.0f : 0.0f);
+    drawPanelScrollArrows(canvas.x + 622.0f - 24.0f * digit, arrowY, colour, add);
 }
 
 // ---- UIItem_ExchangeWindow2 ----
@@ -617,10 +626,10 @@ void UIItem_ExchangeWindow2::render() {
         }
         numbers[n]->render();
     }
-    drawLabels();
+    renderBody();
 }
 
-void UIItem_ExchangeWindow2::drawLabels() {
+void UIItem_ExchangeWindow2::renderBody() {
     const LabelCanvas canvas(getWorldState());
     // The column heads of each direction (the medals' have no second one).
     static constexpr LabelPlate kShardHeads[] = {{66.0f, 27.0f, 624.0f, 400.0f, 176.0f, 32.0f},
@@ -653,4 +662,12 @@ void UIItem_ExchangeWindow2::drawLabels() {
         formatIntegers(line, sizeof line, getSystemText(446), values, 1);
     }
     canvas.text(54.0f, 60.0f, line);
+    if (numbers[1] != nullptr) {
+        float colour[4];
+        float add[4];
+        getWorldColours(*this, colour, add);
+        const Vector2 at = numbers[1]->getWorldPosition(true, true);
+        drawPanelScrollArrows(at.getX() - 24.0f * static_cast<float>(digitPosition - 1) - 3.0f, at.getY() - 7.0f,
+                              colour, add);
+    }
 }

@@ -32,7 +32,15 @@ public:
     static constexpr std::int32_t kKinds = 8;
     static constexpr std::int16_t kExchangeRow = 9;
     static constexpr std::uint32_t kNumbers = 42;
-    static constexpr std::uint32_t kNumbersPerRow = 5;
+    // Where each kind's numbers stand in `numbers`: owned counts, amounts,
+    // "=" signs, money, the total, the money's tenths, the total's tenth.
+    static constexpr std::uint32_t kOwned = 0;
+    static constexpr std::uint32_t kAmount = 8;
+    static constexpr std::uint32_t kEquals = 16;
+    static constexpr std::uint32_t kValue = 24;
+    static constexpr std::uint32_t kTotal = 32;
+    static constexpr std::uint32_t kTenths = 33;
+    static constexpr std::uint32_t kTotalTenths = 41;
 
     UIItem_ExchangeWindow() = default;
     ~UIItem_ExchangeWindow() override;
@@ -54,7 +62,9 @@ public:
     Vector2 getCursorPosition() const override;
     bool update(float dt) override;
     void render() override;
-    void drawLabels();
+    // The headings, the kinds' names, the total's plates, the exchange
+    // button and the digit arrows, after the numbers.
+    void renderBody();
     void releaseChildren();
     // The total's whole money and its tenth.
     std::int64_t getTotalTenths() const { return totalTenths; }
@@ -103,7 +113,8 @@ public:
     void setMaximum();
     bool update(float dt) override;
     void render() override;
-    void drawLabels();
+    // The headings, the caption, the rate line and the digit arrows.
+    void renderBody();
     void releaseChildren();
     float rate() const { return rateRecord != nullptr ? *rateRecord : 0.0f; }
 

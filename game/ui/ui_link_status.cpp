@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/rendering/renderer/renderer.h"
 #include "game/app/kx3_app.h"
 #include "game/battle/link/link_data_mgr.h"
 #include "game/camp/field_menus.h"
@@ -23,12 +22,6 @@ namespace {
 const LinkDataMgr* linkPanelData() {
     const KX3App* app = getApp();
     return app != nullptr ? app->getLinkDataMgr() : nullptr;
-}
-
-void setLinkBlend(bool additive) {
-    if (Zizuz::PRendering::PRenderer* renderer = getRenderer(); renderer != nullptr) {
-        (void)renderer->setBlendMode(true, 6, additive ? 1 : 7);
-    }
 }
 
 std::int32_t linkLevelThreshold(std::int32_t level) {
@@ -83,12 +76,15 @@ void UIItem_LinkStatusFace::render() {
     const Vector2 at = getWorldState().positionWithOffset();
     const float x = at.getX();
     const float y = at.getY();
+    const Vector2 origin = getParent() != nullptr ? getParent()->getWorldPosition(true, true) : Vector2(0.0f, 0.0f);
+    const float startX = origin.getX() + bandEnd[0];
+    const float startY = origin.getY() + bandEnd[1];
 
     // The band from the centre to the face, glowing.
     if (textureB != nullptr) {
         // From the centre towards the face's point 36 below its place.
-        const float dx = x - bandEnd[0];
-        const float dy = y + 36.0f - bandEnd[1];
+        const float dx = x - startX;
+        const float dy = y + 36.0f - startY;
         const float length = std::sqrt(dx * dx + dy * dy);
         // The renderer turns a quad's x axis to (cos a, -sin a).
         const float angle = std::atan2(-dy, dx);
@@ -101,11 +97,11 @@ void UIItem_LinkStatusFace::render() {
         }
         const float bandColour[4] = {0.686f, 0.973f, 1.0f, getWorldAlpha(true)};
         const float bandAdd[4] = {0.0f, 0.208f, 0.482f, 1.0f};
-        setLinkBlend(true);
-        (void)UIDraw::texture(textureB, bandEnd[0], bandEnd[1], 0.0f, -48.0f, length, 48.0f,
+        setPanelAdditiveBlend(true);
+        (void)UIDraw::texture(textureB, startX, startY, 0.0f, -48.0f, length, 48.0f,
                               (337.0f - length * 0.5f) / texW, v0, (337.0f + length * 0.5f) / texW, v1, angle,
                               bandColour, bandAdd, 0);
-        setLinkBlend(false);
+        setPanelAdditiveBlend(false);
     }
     float colour[4];
     float add[4];
@@ -167,14 +163,7 @@ UIItem_LinkStatus* UIItem_LinkStatus::create(UIItem* parentItem, PTexture2D* fir
     return panel;
 }
 
-void UIItem_LinkStatus::setPageMembers(std::uint32_t pageIndex, const std::uint16_t* ids, std::uint32_t count) {
-    if (pageIndex >= kMaxPages) {
-        Zizuz::logPrintf(1, "UIItem_LinkStatus::setPageMembers page over [%u]\n", pageIndex);
-        return;
-    }
-    PageMembers& members = pages[pageIndex];
-    members.count = std::min(count, kPageCapacity);
-    std::copy(ids, ids + members.count, members.ids);
+void UIItem_LinkStatus::countPages() {
     pageCount = 0;
     for (const PageMembers& p : pages) {
         if (p.count != 0) {
@@ -183,94 +172,156 @@ void UIItem_LinkStatus::setPageMembers(std::uint32_t pageIndex, const std::uint1
     }
 }
 
-void UIItem_LinkStatus::loadCampPages(std::int16_t centre) {
-    centreId = centre;
+void UIItem_LinkStatus::setPageMembers(std::uint32_t pageIndex, const std::uint16_t* ids, std::uint32_t count) {
+    if (pageIndex >= kMaxPages) {
+        Zizuz::logPrintf(1, "UIItem_LinkStatus::setPageMembers page over [%u]\n", pageIndex);
+        return;
+    }
+    PageMembers& members = pages[pageIndex];
+    members.count = std::min(count, kPageCapacity);
+    std::copy(ids, ids + members.count, members.ids);
+    countPages();
+}
+
+void UIItem_LinkStatus::buildPages() {
     for (PageMembers& members : pages) {
         members = PageMembers{};
     }
-    pageCount = 0;
+    const KX3App* app = getApp();
+    const CharDataTable* chars = app != nullptr ? app->getTables().charData : nullptr;
     const LinkDataMgr* links = linkPanelData();
-    std::uint32_t filled = 0;
-    for (std::int32_t campPage = 1; links != nullptr && campPage <= static_cast<std::int32_t>(LinkDataMgr::kCampPages);
-         ++campPage) {
-        std::uint16_t ids[kPageCapacity];
-        std::uint32_t count = 0;
-        const std::uint32_t held = links->getCampLinkPageCount(campPage);
-        for (std::uint32_t slot = 0; slot < held && count < kPageCapacity; ++slot) {
-            const std::uint16_t id = links->getCampLinkPageId(campPage, slot);
-            if (id != 0xFFFF && id != static_cast<std::uint16_t>(centre)) {
-                ids[count++] = id;
+    for (std::int32_t display = 0; chars != nullptr && links != nullptr && display < 64; ++display) {
+        const std::uint16_t id = chars->findIdByOrder(display);
+        if (id == 0xFFFF) {
+            continue;
+        }
+        const std::int32_t p = links->getStatusPage(id);
+        if (p >= 1 && p <= static_cast<std::int32_t>(kMaxPages)) {
+            PageMembers& members = pages[p - 1];
+            if (members.count < kPageCapacity) {
+                members.ids[members.count++] = id;
             }
         }
-        if (count != 0 && filled < kMaxPages) {
-            setPageMembers(filled++, ids, count);
-        }
     }
-    page = 0;
-    (void)setPage(0);
+    countPages();
 }
 
-void UIItem_LinkStatus::facePlace(std::uint32_t count, std::uint32_t n, float* x, float* y) {
-    // Round the centre on an arc above it, wider apart for few faces; the
-    // faces of the last half of a large page step down a row.
-    const float spread = count <= 1 ? 0.0f : std::min(180.0f, 30.0f * static_cast<float>(count - 1));
-    const float step = count <= 1 ? 0.0f : spread / static_cast<float>(count - 1);
-    const float degrees = 90.0f + spread * 0.5f - step * static_cast<float>(n);
-    const float radians = degrees * 3.14159265f / 180.0f;
-    *x = kCentreX + 640.0f * std::cos(radians);
-    *y = kCentreY - 120.0f - 360.0f * std::sin(radians);
+void UIItem_LinkStatus::setCharacter(std::int16_t id) {
+    buildPages();
+    centreId = id;
+    (void)setPage(page);
+}
+
+namespace {
+
+struct FaceSpot {
+    float x;
+    float y;
+};
+
+// The faces' places by page size: the left column fills first, faces right
+// of the centre (x > 960) have their bands mirrored. Each face's band
+// starts at its own point beside the middle picture.
+constexpr FaceSpot kLeft[6] = {{364, 161}, {285, 297}, {234, 427}, {196, 568}, {187, 700}, {204, 860}};
+constexpr FaceSpot kLeftStart[6] = {{807, 383}, {792, 410}, {783, 450}, {791, 489}, {810, 520}, {810, 520}};
+
+struct PageLayout {
+    FaceSpot face[11];
+    FaceSpot start[11];
+};
+
+constexpr PageLayout kLayouts[11] = {
+    {{{225, 454}}, {{783, 450}}},
+    {{{225, 454}, {1681, 466}}, {{783, 450}, {1137, 464}}},
+    {{{268, 335}, {190, 582}, {1681, 466}}, {{786, 423}, {787, 483}, {1137, 464}}},
+    {{{268, 335}, {190, 582}, {1711, 329}, {1593, 628}}, {{786, 423}, {787, 483}, {1134, 441}, {1116, 509}}},
+    {{{268, 335}, {190, 582}, {1736, 250}, {1681, 466}, {1607, 646}},
+     {{786, 423}, {787, 483}, {1127, 409}, {1137, 464}, {1126, 500}}},
+    {{{286, 300}, {225, 454}, {196, 598}, {1736, 250}, {1681, 466}, {1607, 646}},
+     {{792, 410}, {783, 450}, {791, 489}, {1127, 409}, {1137, 464}, {1126, 500}}},
+    {{{311, 226}, {259, 375}, {203, 523}, {188, 672}, {1736, 250}, {1681, 466}, {1607, 646}},
+     {{799, 393}, {784, 430}, {784, 471}, {802, 511}, {1127, 409}, {1137, 464}, {1126, 500}}},
+    {{{311, 226}, {259, 375}, {203, 523}, {188, 672}, {1727, 263}, {1692, 410}, {1632, 560}, {1552, 711}},
+     {{799, 393}, {784, 430}, {784, 471}, {802, 511}, {1133, 423}, {1136, 456}, {1128, 489}, {1106, 520}}},
+    {{kLeft[0], kLeft[1], kLeft[2], kLeft[3], kLeft[4], {1727, 263}, {1692, 410}, {1642, 570}, {1560, 720}},
+     {kLeftStart[0], kLeftStart[1], kLeftStart[2], kLeftStart[3], kLeftStart[4], {1133, 423}, {1136, 456},
+      {1128, 489}, {1106, 520}}},
+    {{kLeft[0], kLeft[1], kLeft[2], kLeft[3], kLeft[4], {1734, 178}, {1715, 314}, {1679, 457}, {1620, 611},
+      {1533, 747}},
+     {kLeftStart[0], kLeftStart[1], kLeftStart[2], kLeftStart[3], kLeftStart[4], {1128, 408}, {1134, 441},
+      {1136, 469}, {1116, 509}, {1092, 532}}},
+    {{kLeft[0], kLeft[1], kLeft[2], kLeft[3], kLeft[4], kLeft[5], {1734, 178}, {1715, 314}, {1679, 457},
+      {1620, 611}, {1533, 747}},
+     {kLeftStart[0], kLeftStart[1], kLeftStart[2], kLeftStart[3], kLeftStart[4], kLeftStart[5], {1128, 408},
+      {1134, 441}, {1136, 469}, {1116, 509}, {1092, 532}}},
+};
+
+}  // namespace
+
+void UIItem_LinkStatus::faceLayout(std::uint32_t n, std::uint32_t k, float face[2], float lineStart[2]) {
+    const std::uint32_t size = std::clamp<std::uint32_t>(n, 1, kSlots);
+    const std::uint32_t index = std::min(k, size - 1);
+    face[0] = kLayouts[size - 1].face[index].x;
+    face[1] = kLayouts[size - 1].face[index].y;
+    lineStart[0] = kLayouts[size - 1].start[index].x;
+    lineStart[1] = kLayouts[size - 1].start[index].y;
 }
 
 bool UIItem_LinkStatus::setPage(std::int32_t pageIndex) {
-    (void)pageItems.reset();
-    (void)updateItems.reset();
-    for (std::uint32_t n = 0; n < kSlots; ++n) {
-        for (UIItem_LinkStatusFace* face : {faces[n], mirrorFaces[n]}) {
+    const PageMembers empty;
+    const PageMembers& members =
+        pageIndex >= 0 && pageIndex < static_cast<std::int32_t>(kMaxPages) ? pages[pageIndex] : empty;
+    const auto middle = static_cast<std::uint16_t>(centreId);
+    std::uint32_t n = 0;
+    for (std::uint32_t i = 0; i < members.count; ++i) {
+        n += members.ids[i] != middle ? 1 : 0;
+    }
+    if (n < 1 || n > kSlots) {
+        Zizuz::logPrintf(1, "UIItem_LinkStatus::setPage １ページあたりの登録人数が危険値です。[%d]\n",
+                         static_cast<int>(n));
+        return false;
+    }
+    for (std::uint32_t slot = 0; slot < kSlots; ++slot) {
+        for (UIItem_LinkStatusFace* face : {faces[slot], mirrorFaces[slot]}) {
             if (face != nullptr) {
-                face->charId = -1;
                 face->centreId = -1;
+                face->charId = -1;
+                face->order = -1;
             }
         }
     }
-    if (pageIndex < 0 || pageIndex >= static_cast<std::int32_t>(kMaxPages)) {
-        return false;
-    }
-    const PageMembers& members = pages[pageIndex];
-    if (members.count < 1 || members.count > kSlots) {
-        Zizuz::logPrintf(1, "UIItem_LinkStatus::setPage １ページあたりの登録人数が危険値です。[%d]\n",
-                         static_cast<int>(members.count));
-        return false;
-    }
-    // The bands meet at the centre character's feet, on the screen.
-    const Vector2 origin = getTargetWorldPosition(true, true);
-    for (std::uint32_t n = 0; n < members.count; ++n) {
-        float x = 0.0f;
-        float y = 0.0f;
-        facePlace(members.count, n, &x, &y);
-        UIItem_LinkStatusFace* face = faces[n];
-        UIItem_LinkStatusFace* mirror = mirrorFaces[n];
-        if (face == nullptr) {
+    std::uint32_t k = 0;
+    for (std::uint32_t i = 0; i < members.count; ++i) {
+        if (members.ids[i] == middle) {
             continue;
         }
-        face->charId = static_cast<std::int16_t>(members.ids[n]);
-        face->centreId = centreId;
-        face->bandEnd[0] = origin.getX() + kCentreX;
-        face->bandEnd[1] = origin.getY() + kCentreY;
-        face->flipBand = x < kCentreX ? 1 : 0;
-        face->moveTo(x, y, 0.0f, 0);
-        face->fadeTo(1.0f, 0.0f, 0);
-        (void)pageItems.pushBack(face);
-        (void)updateItems.pushBack(face);
-        if (mirror != nullptr) {
-            // The copy stays hidden; it keeps the face's place for the
-            // page's turn.
-            mirror->charId = face->charId;
-            mirror->centreId = centreId;
-            mirror->bandEnd[0] = face->bandEnd[0];
-            mirror->bandEnd[1] = face->bandEnd[1];
-            mirror->flipBand = face->flipBand;
-            mirror->moveTo(x, y, 0.0f, 0);
-            (void)updateItems.pushBack(mirror);
+        UIItem_LinkStatusFace* face = faces[k];
+        float at[2];
+        float start[2];
+        faceLayout(n, k, at, start);
+        if (face != nullptr) {
+            face->centreId = centreId;
+            face->charId = static_cast<std::int16_t>(members.ids[i]);
+            // Flies in from a quarter of the way along its band.
+            face->moveTo(start[0] + (at[0] - start[0]) * 0.75f, start[1] + (at[1] - start[1]) * 0.75f, 0.0f, 0);
+            face->moveTo(at[0], at[1], kFlyInTime, 3);
+            face->fadeTo(0.0f, 0.0f, 0);
+            face->fadeTo(1.0f, kFlyInTime, 3);
+            face->bandEnd[0] = start[0];
+            face->bandEnd[1] = start[1];
+            face->order = static_cast<std::int16_t>(k);
+            face->flipBand = at[0] > 960.0f ? 1 : 0;
+        }
+        ++k;
+    }
+    (void)pageItems.reset();
+    (void)updateItems.reset();
+    for (std::int16_t order = 0; order < static_cast<std::int16_t>(kSlots); ++order) {
+        for (UIItem_LinkStatusFace* face : faces) {
+            if (face != nullptr && face->order == order) {
+                (void)pageItems.pushBack(face);
+                (void)updateItems.pushBack(face);
+            }
         }
     }
     return true;
@@ -289,24 +340,35 @@ bool UIItem_LinkStatus::nextPage() {
     return true;
 }
 
+void UIItem_LinkStatus::setCharImage(PTexture2D* texture) {
+    if (picture == nullptr) {
+        return;
+    }
+    if (CustomSprite* sprite = picture->getSprite(); sprite != nullptr) {
+        sprite->setTexture(texture);
+    }
+    if (texture == nullptr) {
+        picture->hide();
+        return;
+    }
+    const KX3App* app = getApp();
+    const CharDataTable* chars = app != nullptr ? app->getTables().charData : nullptr;
+    const CharDataTable::CharData* row = chars != nullptr ? chars->find(centreId) : nullptr;
+    const float offset = row != nullptr ? CharDataTable::pictureOffset(*row) : 0.0f;
+    picture->moveTo(kPictureX, offset - 6.0f, 0.0f, 0);
+    picture->scaleTo(kPictureScale, kPictureScale, 0.0f, 0);
+    picture->show();
+}
+
 bool UIItem_LinkStatus::update(float dt) {
     if (!UIItem::update(dt)) {
         return false;
     }
     advancePulse(pulse, dt);
-    const float g = pulseValue(pulse, 0.3f, 0.6f);
+    const float g = pulseValue(pulse, 0.25f, 0.6f);
     addColorTo(g, g, g, g, 0.0f, 0);
     for (UIItem* item : updateItems) {
         (void)item->update(dt);
-    }
-    for (UIItem* item : pageItems) {
-        bool counted = false;
-        for (UIItem* updated : updateItems) {
-            counted = counted || updated == item;
-        }
-        if (!counted) {
-            (void)item->update(dt);
-        }
     }
     if (ringSprite != nullptr) {
         (void)ringSprite->update(dt);
@@ -323,9 +385,9 @@ void UIItem_LinkStatus::render() {
     }
     if (centreId != -1) {
         if (ringSprite != nullptr) {
-            setLinkBlend(true);
+            setPanelAdditiveBlend(true);
             ringSprite->render();
-            setLinkBlend(false);
+            setPanelAdditiveBlend(false);
         }
         if (picture != nullptr) {
             picture->render();
@@ -392,14 +454,13 @@ UIItem_LinkAbility* UIItem_LinkAbility::create(UIItem* parentItem, PTexture2D* f
     return panel;
 }
 
-void UIItem_LinkAbility::setCharacter(std::int16_t id) {
+std::int32_t UIItem_LinkAbility::setCharacter(std::int16_t id) {
     m_charid = id;
     const LinkDataMgr* links = linkPanelData();
     m_linkMaxLv = static_cast<std::int16_t>(
-        id >= 0 && links != nullptr ? links->getHighestLinkLevel(static_cast<std::uint32_t>(id)) : 1);
-    if (selectedRow >= m_linkMaxLv) {
-        selectedRow = static_cast<std::int16_t>(m_linkMaxLv - 1);
-    }
+        links != nullptr ? links->getMaxLinkLevel(static_cast<std::uint32_t>(static_cast<std::uint16_t>(id))) : 1);
+    selectedRow = 0;
+    return 0;
 }
 
 UIItem::Vector2 UIItem_LinkAbility::getCursorPosition() const {
@@ -446,50 +507,64 @@ bool UIItem_LinkAbility::update(float dt) {
     return true;
 }
 
-void UIItem_LinkAbility::drawRows(float x, float y, float rowY, const char* owner) {
+void UIItem_LinkAbility::drawRows(float x, float y, std::int32_t reached, float labelX, float nameX, bool quiet) {
     const KX3App* app = getApp();
     const LinkAbilityTable* table = app != nullptr ? app->getTables().linkAbility : nullptr;
-    const LinkDataMgr* links = linkPanelData();
-    const std::int32_t highest =
-        m_charid >= 0 && links != nullptr ? links->getHighestLinkLevel(static_cast<std::uint32_t>(m_charid)) : 1;
-    if (m_linkMaxLv < 1) {
-        Zizuz::logPrintf(1, "%s::renderInfo m_linkMaxLv < 1 \n", owner);
-    }
     float colour[4];
     float add[4];
     getWorldColours(*this, colour, add);
-    const float grey[4] = {0.5f * colour[0], 0.5f * colour[1], 0.5f * colour[2], colour[3]};
+    const float grey[4] = {0.5f, 0.5f, 0.5f, colour[3]};
     PTexture2D* menu = UIServices::systemTexture(UIServices::kImageLinkMenu);
     for (std::int32_t row = 0; row < kRows; ++row) {
-        const bool locked = row >= highest;
-        if (UIItem_Sprite* line = rowLines[row]; line != nullptr) {
-            const float* tint = locked ? grey : colour;
-            line->colorTo(tint[0], tint[1], tint[2], 1.0f, 0.0f, 0);
+        const bool locked = row >= reached;
+        UIItem_Sprite* line = rowLines[row];
+        if (line == nullptr && quiet) {
+            continue;
+        }
+        if (line != nullptr) {
+            const float plate = locked ? 0.5f : 1.0f;
+            line->colorTo(plate, plate, plate, 1.0f, 0.0f, 0);
             line->render();
         }
-        drawTexelQuad(menu, x - 28.0f, y + 54.0f + 32.0f * static_cast<float>(row), 48.0f, 16.0f, 752.0f,
-                      16.0f * static_cast<float>(row), 48.0f, 16.0f, colour, add);
+        const float rowOffset = 32.0f * static_cast<float>(row);
+        drawTexelQuad(menu, x + labelX, y + 54.0f + rowOffset, 48.0f, 16.0f, 752.0f, 16.0f * static_cast<float>(row),
+                      48.0f, 16.0f, locked ? grey : colour, add);
         if (row >= m_linkMaxLv) {
             continue;
         }
         const LinkAbilityTable::Ability* ability = table != nullptr ? table->findAbility(m_charid, row + 1) : nullptr;
-        if (ability == nullptr) {
-            Zizuz::logPrintf(1, "%s::renderInfo ability== null (%d), m_charid(%d) \n", owner, row, m_charid);
+        const char* name = nullptr;
+        if (ability != nullptr) {
+            name = ability->name.text();
+            if (name[0] == '\0') {
+                const LinkAbilityTable::AbilityText* text = table->findText(ability->abilityId);
+                name = text != nullptr ? text->name.text() : "";
+            }
+        }
+        if (ability == nullptr && !quiet) {
+            Zizuz::logPrintf(1, "UIItem_LinkAbility::renderInfo ability== null (%d), m_charid(%d) \n", row, m_charid);
+        }
+        if (name == nullptr || (quiet && name[0] == '\0')) {
             continue;
         }
-        const char* name = ability->name.text();
-        if (name[0] == '\0') {
-            const LinkAbilityTable::AbilityText* text = table->findText(ability->abilityId);
-            name = text != nullptr ? text->name.text() : "";
-        }
-        UIDraw::text(x + 30.0f, y + rowY + 32.0f * static_cast<float>(row), name,
-                     locked ? 0xFF808080u : 0xFFFFFFFFu, colour[3], 32.0f, 1.0f);
+        UIDraw::text(x + nameX, y + 40.0f + rowOffset, name, locked ? 0xFF808080u : 0xFFFFFFFFu, colour[3], 31.0f,
+                     1.0f, 0xFF201000u);
     }
 }
 
 void UIItem_LinkAbility::renderInfo() {
+    if (m_charid == -1) {
+        return;
+    }
+    const LinkDataMgr* links = linkPanelData();
+    const std::int32_t reached =
+        links != nullptr ? links->getMaxLinkLevel(static_cast<std::uint32_t>(static_cast<std::uint16_t>(m_charid)))
+                         : 1;
+    if (m_linkMaxLv < 1) {
+        Zizuz::logPrintf(1, "UIItem_LinkAbility::renderInfo m_linkMaxLv < 1 \n");
+    }
     const Vector2 at = getWorldState().positionWithOffset();
-    drawRows(at.getX(), at.getY(), 40.0f, "UIItem_LinkAbility");
+    drawRows(at.getX(), at.getY(), reached, -28.0f, 30.0f, false);
 }
 
 void UIItem_LinkAbility::drawPortrait(float x, float y) {

@@ -34,34 +34,46 @@ public:
     Zizuz::PRendering::PTexture2D* textureB = nullptr;
     std::int16_t centreId = -1;
     std::int16_t charId = -1;
-    std::int16_t spare = 0;
+    // The face's place on its page; -1 not on the page.
+    std::int16_t order = -1;
+    // 1 for a face right of the screen's centre: its band is mirrored.
     std::int16_t flipBand = 0;
+    // Where the band starts, in the panel's space (the parent's).
     float bandEnd[2] = {};
 };
 
 class UIItem_LinkStatus : public UIItem {
 public:
     static constexpr std::uint32_t kSlots = 11;
-    static constexpr std::uint32_t kMaxPages = 8;
+    static constexpr std::uint32_t kMaxPages = 7;
     static constexpr std::uint32_t kPageCapacity = 16;
-    // Where the bands meet, in the panel: the centre character's feet.
-    static constexpr float kCentreX = 960.0f;
-    static constexpr float kCentreY = 600.0f;
+    // The standing picture's place and scale (the single-precision values
+    // 0x43B9B6DC and 0x3F15F15F).
+    static constexpr float kPictureX = 371.42859f;
+    static constexpr float kPictureScale = 0.58571428f;
+    static constexpr float kFlyInTime = 0.25f;
 
     ~UIItem_LinkStatus() override;
     static UIItem_LinkStatus* create(UIItem* parent, Zizuz::PRendering::PTexture2D* textureA,
                                      Zizuz::PRendering::PTexture2D* textureB);
-    // The members of a page (at most 16 kept; a page lays out 1 to 11).
+    // The members of a page in display order (at most 16 kept).
     void setPageMembers(std::uint32_t pageIndex, const std::uint16_t* ids, std::uint32_t count);
-    // The centre character and the link data's camp pages that hold
-    // someone, without the centre; then page 0.
-    void loadCampPages(std::int16_t centre);
-    // Lays out the faces of a page; false when its count has no
-    // arrangement (logged) or the page does not exist.
+    // The pages from the link data: every character of the character table
+    // in display order goes to the page that lists it.
+    void buildPages();
+    // The pages rebuilt, the character in the middle, the current page laid
+    // out again.
+    void setCharacter(std::int16_t id);
+    // Lays out the faces of a page round the middle character; a page with
+    // no other character or more than eleven is logged and changes nothing
+    // (false).
     bool setPage(std::int32_t pageIndex);
     bool nextPage();
-    // The place of face n of a page of count faces (count 1 to 11).
-    static void facePlace(std::uint32_t count, std::uint32_t n, float* x, float* y);
+    // The standing picture of the middle character; null clears it.
+    void setCharImage(Zizuz::PRendering::PTexture2D* texture);
+    // Face k's place and the start of its band for a page of n faces (1 to
+    // 11), in the panel's space.
+    static void faceLayout(std::uint32_t n, std::uint32_t k, float face[2], float lineStart[2]);
 
     bool update(float dt) override;
     void render() override;
@@ -71,6 +83,7 @@ public:
     std::int16_t centreId = -1;
     float pulse = 0.0f;
     UIItem_LinkStatusFace* faces[kSlots] = {};
+    // The faces in use, in display order: updated and drawn in this order.
     Zizuz::PArray<UIItem*> pageItems;
     UIItem_LinkStatusFace* mirrorFaces[kSlots] = {};
     Zizuz::PArray<UIItem*> updateItems;
@@ -85,6 +98,7 @@ public:
     PageMembers pages[kMaxPages];
 
 private:
+    void countPages();
     void drawPageIndicator();
 };
 
@@ -96,8 +110,9 @@ public:
     static UIItem_LinkAbility* create(UIItem* parent, Zizuz::PRendering::PTexture2D* textureA,
                                       Zizuz::PRendering::PTexture2D* textureB);
     // The character, with the levels whose abilities are listed: its
-    // highest link level with anyone, at least 1.
-    void setCharacter(std::int16_t id);
+    // highest link level with anyone, at least 1; the row cursor to the
+    // first row. 0.
+    std::int32_t setCharacter(std::int16_t id);
     Vector2 getCursorPosition() const override;
     void cursorDown();
     void cursorUp();
@@ -118,9 +133,10 @@ public:
     std::int16_t selectedRow = -1;
 
 protected:
-    // The ability rows and the level digits at (x, y), rows at y + 40 +
-    // 32 row, shared with the tactics panel.
-    void drawRows(float x, float y, float rowY, const char* owner);
+    // The seven rows at (x, y): plates white up to the reached level and
+    // grey past it, the level labels at labelX, the ability names at nameX
+    // for the rows below m_linkMaxLv. Unless quiet, missing rows are logged.
+    void drawRows(float x, float y, std::int32_t reached, float labelX, float nameX, bool quiet);
     // The frame from "I_LINKMENU" and the seven row lines at (lineX, 66 +
     // 32 row); owner names the class in the missing-texture warning.
     void buildPanel(Zizuz::PRendering::PTexture2D* textureA, Zizuz::PRendering::PTexture2D* textureB,

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/rendering/renderer/renderer.h"
+#include "framework/app/primitive_renderer.h"
 #include "game/app/kx3_app.h"
+#include "game/draw/panel_strips.h"
 #include "game/tables/quest_tables.h"
 #include "game/ui/ui_draw.h"
 #include "game/ui/ui_item.h"
+#include "game/ui/ui_services.h"
 
 using Zizuz::PRendering::PTexture2D;
 
@@ -38,6 +42,22 @@ void getWorldColours(const UIItem& item, float colour[4], float addColour[4]) {
         colour[k] = state.color[k];
         addColour[k] = state.addColor[k];
     }
+}
+
+void setPanelAdditiveBlend(bool additive) {
+    Zizuz::PRendering::PRendererBase* target = FPrimitiveRenderer::getRenderer();
+    if (target == nullptr) {
+        target = getRenderer();
+    }
+    if (target != nullptr) {
+        (void)target->setBlendMode(true, 6, additive ? 1 : 7);
+    }
+}
+
+void drawPanelScrollArrows(float x, float y, const float* colour, const float* addColour) {
+    const KX3App* app = getApp();
+    drawScrollArrows(app != nullptr ? app->getPlayTime() : 0.0, UIServices::systemTexture(UIServices::kImageWindow5), x,
+                     y, colour, addColour, UIDraw::texture);
 }
 
 void advancePulse(float& pulse, float seconds) {

@@ -16,6 +16,9 @@ class PTexture2D;
 // texture; nothing for a null texture.
 void drawTexelQuad(Zizuz::PRendering::PTexture2D* texture, float x, float y, float w, float h, float u, float v,
                    float uw, float vh, const float* colour, const float* addColour);
+// Additive blending for the quads that follow, or normal alpha blending
+// again, on the renderer the sprites draw through.
+void setPanelAdditiveBlend(bool additive);
 // The item's world colour and additive colour.
 void getWorldColours(const UIItem& item, float colour[4], float addColour[4]);
 // Advances a glow phase that runs 0 to 2 seconds and wraps, and the glow
@@ -80,5 +83,8 @@ float getGradeCellOffset(std::uint16_t id);
 // when wider (maxWidth 0: never); the width scale used.
 float drawFittedText(float x, float y, const char* text, std::uint32_t colour, float alpha, float fontSize,
                      float maxWidth);
+// The bobbing up and down arrows of a digit being edited, from
+// "I_WINDOW5", at (x, y), through the widgets' drawing entry.
+void drawPanelScrollArrows(float x, float y, const float* colour, const float* addColour);
 // An opaque RGB colour word from a colour's first three channels.
 std::uint32_t packColourWord(const float* colour);

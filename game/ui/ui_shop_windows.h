@@ -75,4 +75,6 @@ public:
     std::uint32_t kind = 0;
     std::int16_t tradeId = kNoTrade;
     std::uint8_t spare = 0;
+    // The character whose worn items the equipped counts are for.
+    std::int16_t member = -1;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "game/app/kx3_app.h"
+#include "game/battle/link/link_data_mgr.h"
 #include "game/camp/field_menus.h"
 #include "game/ui/ui_draw.h"
 #include "game/ui/ui_frame.h"
@@ -17,6 +18,8 @@ using Zizuz::PRendering::PTexture2D;
 namespace {
 
 constexpr std::uint32_t kTacticsAway = 0x1000000u;
+// An icon with this item flag is taken out of the moving list at once.
+constexpr std::uint32_t kNoSettle = 0x800u;
 
 UIItem::Vector2 markerPosition(const UIItem_Tactics::Slot& slot) {
     return slot.marker != nullptr ? slot.marker->getWorldPosition(true, true) : UIItem::Vector2(0.0f, 0.0f);
@@ -260,81 +263,177 @@ std::uint16_t UIItem_Tactics::nextInDirection(float x, float y, std::uint16_t cu
     return best;
 }
 
-bool UIItem_Tactics::isTooClose(float x, float y, bool retry) {
-    const auto check = [&](Slot& slot, bool& result) {
-        if (slot.id == kNone || static_cast<std::int16_t>(slot.id) == m_selectId || slot.marker == nullptr) {
-            return false;
+std::uint32_t UIItem_Tactics::otherIcons(Slot** out, std::uint32_t reserves) {
+    std::uint32_t count = 0;
+    const auto add = [&](Slot& slot) {
+        if (slot.id != kNone && static_cast<std::int16_t>(slot.id) != m_selectId && slot.marker != nullptr) {
+            out[count++] = &slot;
         }
-        const Vector2 at = markerPosition(slot);
-        const float dx = at.getX() - x;
-        const float dy = at.getY() - y;
-        const float d2 = dx * dx + dy * dy;
-        if (d2 < 2500.0f) {
-            result = true;
-            return true;
-        }
-        if (d2 < 9604.0f) {
-            result = !retry || pushAway(x, y, at.getX(), at.getY());
-            return true;
+    };
+    for (std::uint32_t n = 0; n < std::min(reserves, kSubSlots); ++n) {
+        add(subSlots[n]);
+    }
+    for (Slot& slot : mainSlots) {
+        add(slot);
+    }
+    return count;
+}
+
+namespace {
+
+float distanceSquared(const UIItem_Tactics::Slot& slot, float x, float y) {
+    const UIItem::Vector2 at = markerPosition(slot);
+    const float dx = at.getX() - x;
+    const float dy = at.getY() - y;
+    return dx * dx + dy * dy;
+}
+
+constexpr float kSwapReach = 2500.0f;   // 50 pixels
+constexpr float kKeepApart = 9604.0f;   // 98 pixels
+
+}  // namespace
+
+bool UIItem_Tactics::pushFrom(float px, float py, float qx, float qy, Slot* const* icons, std::uint32_t count,
+                              float* outX, float* outY) const {
+    const auto crowded = [&](float x, float y) {
+        for (std::uint32_t n = 0; n < count; ++n) {
+            if (distanceSquared(*icons[n], x, y) < kKeepApart) {
+                return true;
+            }
         }
         return false;
     };
-    bool result = false;
-    for (std::uint32_t n = 0; n < usedSubSlots(); ++n) {
-        if (check(subSlots[n], result)) {
-            return result;
+    const float dx = px - qx;
+    const float dy = py - qy;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    float x = length > 0.0f ? qx + dx / length * 100.0f : qx + 100.0f;
+    float y = length > 0.0f ? qy + dy / length * 100.0f : qy;
+    if (crowded(x, y)) {
+        return true;
+    }
+    if (x < kBoardLeft || x > kBoardRight || y < kBoardTop || y > kBoardBottom) {
+        x = std::clamp(x, kBoardLeft, kBoardRight);
+        y = std::clamp(y, kBoardTop, kBoardBottom);
+        if (crowded(x, y)) {
+            return true;
         }
     }
-    for (Slot& slot : mainSlots) {
-        if (check(slot, result)) {
-            return result;
+    *outX = x;
+    *outY = y;
+    return false;
+}
+
+bool UIItem_Tactics::isTooClose(float x, float y, bool retry) {
+    Slot* icons[kMainSlots + kSubSlots];
+    const std::uint32_t count = otherIcons(icons, usedSubSlots());
+    for (std::uint32_t n = 0; n < count; ++n) {
+        const float d2 = distanceSquared(*icons[n], x, y);
+        if (d2 < kSwapReach) {
+            return true;
+        }
+        if (d2 < kKeepApart) {
+            const Vector2 at = markerPosition(*icons[n]);
+            return !retry || pushAway(x, y, at.getX(), at.getY());
         }
     }
     return false;
 }
 
 bool UIItem_Tactics::pushAway(float px, float py, float qx, float qy) {
-    const float dx = px - qx;
-    const float dy = py - qy;
-    const float length = std::sqrt(dx * dx + dy * dy);
-    float x = length > 0.0f ? qx + dx / length * 100.0f : qx + 100.0f;
-    float y = length > 0.0f ? qy + dy / length * 100.0f : qy;
-    if (isTooClose(x, y, false)) {
-        return true;
-    }
-    if (x < kBoardLeft || x > kBoardRight || y < kBoardTop || y > kBoardBottom) {
-        x = std::clamp(x, kBoardLeft, kBoardRight);
-        y = std::clamp(y, kBoardTop, kBoardBottom);
-        if (isTooClose(x, y, false)) {
-            return true;
-        }
-    }
-    pushedX = x;
-    pushedY = y;
-    return false;
+    Slot* icons[kMainSlots + kSubSlots];
+    const std::uint32_t count = otherIcons(icons, usedSubSlots());
+    return pushFrom(px, py, qx, qy, icons, count, &pushedX, &pushedY);
 }
 
 bool UIItem_Tactics::tryDropOn(float x, float y, bool force) {
-    const auto near = [&](Slot& slot) {
-        if (slot.id == kNone || static_cast<std::int16_t>(slot.id) == m_selectId || slot.marker == nullptr) {
-            return false;
+    Slot* icons[kMainSlots + kSubSlots];
+    const std::uint32_t count = otherIcons(icons, usedSubSlots());
+    for (std::uint32_t n = 0; n < count; ++n) {
+        if (distanceSquared(*icons[n], x, y) < kSwapReach) {
+            return force || swapWithSelected(icons[n]->id);
         }
-        const Vector2 at = markerPosition(slot);
-        const float dx = at.getX() - x;
-        const float dy = at.getY() - y;
-        return dx * dx + dy * dy < 2500.0f;
-    };
-    Slot* found = nullptr;
-    for (std::uint32_t n = 0; n < usedSubSlots() && found == nullptr; ++n) {
-        found = near(subSlots[n]) ? &subSlots[n] : nullptr;
     }
-    for (std::uint32_t n = 0; n < kMainSlots && found == nullptr; ++n) {
-        found = near(mainSlots[n]) ? &mainSlots[n] : nullptr;
+    return false;
+}
+
+std::uint32_t UIItem_Tactics::reserveIconCount() const {
+    const KX3App* app = getApp();
+    return app != nullptr ? static_cast<std::uint32_t>(app->getReserveCount()) : 0;
+}
+
+bool UIItem_Tactics::swapAt(float x, float y, bool probe) {
+    Slot* icons[kMainSlots + kSubSlots];
+    const std::uint32_t count = otherIcons(icons, reserveIconCount());
+    for (std::uint32_t n = 0; n < count; ++n) {
+        if (distanceSquared(*icons[n], x, y) >= kSwapReach) {
+            continue;
+        }
+        if (probe || swapIcons(icons[n]->id)) {
+            return true;
+        }
     }
-    if (found == nullptr) {
+    return false;
+}
+
+bool UIItem_Tactics::isBlocked(float x, float y, bool adjust) {
+    Slot* icons[kMainSlots + kSubSlots];
+    const std::uint32_t count = otherIcons(icons, reserveIconCount());
+    for (std::uint32_t n = 0; n < count; ++n) {
+        const float d2 = distanceSquared(*icons[n], x, y);
+        if (d2 < kSwapReach || (d2 < kKeepApart && !adjust)) {
+            return true;
+        }
+        if (d2 < kKeepApart) {
+            const Vector2 at = markerPosition(*icons[n]);
+            float pushed[2];
+            if (pushFrom(x, y, at.getX(), at.getY(), icons, count, &pushed[0], &pushed[1])) {
+                return true;
+            }
+            pushedX = pushed[0];
+            pushedY = pushed[1];
+        }
+    }
+    return false;
+}
+
+bool UIItem_Tactics::dropIcon() {
+    pushedX = -1.0f;
+    pushedY = -1.0f;
+    Slot* dragged = m_selectId != -1 ? findSlot(static_cast<std::uint16_t>(m_selectId)) : nullptr;
+    if (dragged == nullptr || dragged->marker == nullptr) {
+        return true;
+    }
+    const Vector2 at = dragged->marker->getWorldPosition(true, true);
+    float x = at.getX();
+    float y = at.getY();
+    if (swapAt(x, y, false)) {
         return false;
     }
-    return force || swapWithSelected(found->id);
+    if (isBlocked(x, y, true)) {
+        return true;
+    }
+    if (pushedX >= 0.0f && pushedY >= 0.0f) {
+        x = pushedX;
+        y = pushedY;
+    }
+    const float bx = (x - kBoardLeft) / 100.0f - 2.0f;
+    const float by = (y - kBoardTop) / 100.0f;
+    setStandPosition(dragged->id, bx, by);
+    dragged->marker->moveTo(boardX(bx), boardY(by), 0.0f, 0);
+    dragged->carried = 0;
+    dragged->animating = 0;
+    return false;
+}
+
+bool UIItem_Tactics::swapIcons(std::uint16_t member) {
+    Slot* dragged = m_selectId != -1 ? findSlot(static_cast<std::uint16_t>(m_selectId)) : nullptr;
+    Slot* other = findSlot(member);
+    if (!swapWithSelected(member)) {
+        return false;
+    }
+    dragged->carried = 0;
+    other->carried = 0;
+    return true;
 }
 
 bool UIItem_Tactics::swapWithSelected(std::uint16_t id) {
@@ -527,7 +626,13 @@ bool UIItem_Tactics::update(float dt) {
         }
     }
     for (Slot*& moving : movingEntries) {
-        if (moving != nullptr && (moving->marker == nullptr || !isAnimating(moving->marker))) {
+        if (moving == nullptr || moving->animating == 0) {
+            continue;
+        }
+        UIItem* icon = moving->marker;
+        const bool running = icon != nullptr && !isUIItemHidden(icon) && (icon->getFlags() & kNoSettle) == 0 &&
+                             isAnimating(icon);
+        if (!running) {
             moving->carried = 0;
             moving->animating = 0;
             moving = nullptr;
@@ -594,13 +699,6 @@ void UIItem_Tactics::drawFaces(const float* colour, const float* add) {
     }
 }
 
-void UIItem_Tactics::drawCursor(const float* colour, const float* add) {
-    // The pointing mark at the cursor, from the marks of "I_WINDOW5".
-    const Vector2 at = getCursorPosition();
-    drawTexelQuad(UIServices::systemTexture(UIServices::kImageWindow5), at.getX() - 12.0f, at.getY() - 12.0f, 24.0f,
-                24.0f, 1184.0f, 688.0f, 24.0f, 24.0f, colour, add);
-}
-
 void UIItem_Tactics::render() {
     if (isUIParentHidden(this) || (getFlags() & kHidden) != 0) {
         return;
@@ -624,8 +722,102 @@ void UIItem_Tactics::render() {
     }
     const Vector2 origin = getWorldState().positionWithOffset();
     drawGrid(origin.getX(), origin.getY(), colour);
+    renderLinkLines();
     drawFaces(colour, add);
-    drawCursor(colour, add);
+    renderDragCursor();
+}
+
+void UIItem_Tactics::drawBand(float ax, float ay, float bx, float by, float thickness, float v) const {
+    PTexture2D* sheet = UIServices::systemTexture(UIServices::kImageWindow5);
+    if (sheet == nullptr) {
+        return;
+    }
+    const float dx = bx - ax;
+    const float dy = by - ay;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    const float tw = UIDraw::textureWidth(sheet);
+    const float th = UIDraw::textureHeight(sheet);
+    const float colour[4] = {1.0f, 1.0f, 1.0f, getWorldAlpha(true)};
+    // The renderer turns a quad's x axis to (cos a, -sin a).
+    (void)UIDraw::texture(sheet, (ax + bx) * 0.5f, (ay + by) * 0.5f, -length * 0.5f, -thickness * 0.5f,
+                          length * 0.5f, thickness * 0.5f, 772.0f / tw, v / th, 810.0f / tw, (v + 24.0f) / th,
+                          std::atan2(-dy, dx), colour, nullptr, 0);
+}
+
+namespace {
+
+// An icon's centre on the screen.
+UIItem::Vector2 iconCentre(const UIItem_Tactics::Slot& slot) {
+    const UIItem::Vector2 at = markerPosition(slot);
+    return UIItem::Vector2(at.getX() + 51.0f, at.getY() + 49.0f);
+}
+
+}  // namespace
+
+void UIItem_Tactics::renderLinkLines() {
+    const KX3App* app = getApp();
+    const LinkDataMgr* links = app != nullptr ? app->getLinkDataMgr() : nullptr;
+    if (links == nullptr) {
+        return;
+    }
+    const CharacterList& party = app->getPartyList();
+    setPanelAdditiveBlend(true);
+    std::uint16_t lastPartner = kNone;
+    std::uint32_t drawn = 0;
+    for (std::uint32_t n = 0; n < party.m_count && drawn < 2; ++n) {
+        const std::uint16_t member = party.m_ids[n];
+        const std::uint16_t partner = links->getPartnerId(member);
+        if (member == lastPartner || partner == LinkDataMgr::kNoPartner) {
+            continue;
+        }
+        const Slot* a = findSlot(member);
+        const Slot* b = findSlot(partner);
+        if (a == nullptr || b == nullptr || a->marker == nullptr || b->marker == nullptr) {
+            break;
+        }
+        const Vector2 from = iconCentre(*a);
+        const Vector2 to = iconCentre(*b);
+        drawBand(from.getX(), from.getY(), to.getX(), to.getY(), 20.0f, links->getLinkColor(member) != 0 ? 24.0f : 0.0f);
+        lastPartner = partner;
+        ++drawn;
+    }
+    setPanelAdditiveBlend(false);
+}
+
+void UIItem_Tactics::renderDragCursor() {
+    if (highlight == nullptr) {
+        return;
+    }
+    if (m_state == 2 && m_lineFrom != -1) {
+        const Slot* from = findSlot(static_cast<std::uint16_t>(m_lineFrom));
+        if (from != nullptr && from->marker != nullptr) {
+            const Vector2 start = iconCentre(*from);
+            const Vector2 at = getWorldPosition(true, true);
+            setPanelAdditiveBlend(true);
+            drawBand(start.getX(), start.getY(), at.getX() + cursorX + 52.0f, at.getY() + cursorY + 29.0f, 12.0f,
+                     0.0f);
+            setPanelAdditiveBlend(false);
+        }
+    }
+    float u = -1.0f;
+    if (m_state == 2) {
+        u = 1144.0f;
+    } else if (m_state == 1 && m_selectId != -1) {
+        const Slot* dragged = findSlot(static_cast<std::uint16_t>(m_selectId));
+        if (dragged != nullptr && dragged->marker != nullptr) {
+            const Vector2 at = markerPosition(*dragged);
+            u = swapAt(at.getX(), at.getY(), true) ? 1072.0f : -1.0f;
+        }
+    }
+    if (u < 0.0f) {
+        return;
+    }
+    float colour[4];
+    float add[4];
+    getWorldColours(*highlight, colour, add);
+    const Vector2 hand = highlight->getWorldPosition(true, true);
+    drawTexelQuad(textureA, hand.getX() + 50.0f - 36.0f, hand.getY() + 80.0f - 16.0f, 72.0f, 32.0f, u, 656.0f, 72.0f,
+                  32.0f, colour, add);
 }
 
 // ---- Tactics abilities ----
@@ -640,6 +832,63 @@ UIItem_TacticsAbility* UIItem_TacticsAbility::create(UIItem* parentItem, PTextur
     return panel;
 }
 
+std::int32_t UIItem_TacticsAbility::setCharacter(std::int16_t id, bool) {
+    const KX3App* app = getApp();
+    const LinkDataMgr* links = app != nullptr ? app->getLinkDataMgr() : nullptr;
+    m_linkMaxLv = static_cast<std::int16_t>(
+        id == -1 || links == nullptr ? 1 : links->getMaxLinkLevel(static_cast<std::uint32_t>(id)));
+    m_charid = id;
+    return m_linkMaxLv;
+}
+
+std::int32_t UIItem_TacticsAbility::partnerLevel() const {
+    const KX3App* app = getApp();
+    const LinkDataMgr* links = app != nullptr ? app->getLinkDataMgr() : nullptr;
+    if (links == nullptr || m_charid == -1) {
+        return 0;
+    }
+    const auto id = static_cast<std::uint32_t>(static_cast<std::uint16_t>(m_charid));
+    const std::uint16_t partner =
+        m_partner != -1 ? static_cast<std::uint16_t>(m_partner) : links->getPartnerId(id);
+    if (partner == LinkDataMgr::kNoPartner) {
+        return 0;
+    }
+    return links->getLinkLevelOrOne(id, partner);
+}
+
+void UIItem_TacticsAbility::renderLinkBadge() {
+    const UIItem* owner = getParent();
+    if (owner == nullptr) {
+        return;
+    }
+    const Vector2 at = owner->getWorldPosition(true, true);
+    const float px = at.getX();
+    const float py = at.getY();
+    float colour[4];
+    float add[4];
+    getWorldColours(*this, colour, add);
+    if (m_showPlate != 0) {
+        drawTexelQuad(UIServices::systemTexture(UIServices::kImageWindow5), px + 1343.0f, py + 410.0f, 496.0f, 112.0f,
+                      1216.0f, 824.0f, 496.0f, 112.0f, colour, add);
+    }
+    if (m_showLinkLevel != 0) {
+        PTexture2D* menu = UIServices::systemTexture(UIServices::kImageLinkMenu);
+        const float level = static_cast<float>(partnerLevel());
+        drawTexelQuad(menu, px + 1370.0f, py + 435.0f, 224.0f, 48.0f, 800.0f, 0.0f, 224.0f, 48.0f, colour, add);
+        drawTexelQuad(menu, px + 1404.0f, py + 443.0f, 104.0f, 32.0f, 504.0f, 728.0f, 104.0f, 32.0f, colour, add);
+        drawTexelQuad(menu, px + 1516.0f, py + 443.0f, 48.0f, 32.0f, 640.0f + 48.0f * level, 728.0f, 48.0f, 32.0f,
+                      colour, add);
+    }
+}
+
+void UIItem_TacticsAbility::renderAbilities() {
+    if (m_charid == -1 || frame == nullptr) {
+        return;
+    }
+    const Vector2 at = getWorldState().positionWithOffset();
+    drawRows(at.getX(), at.getY(), partnerLevel(), 32.0f, 100.0f, true);
+}
+
 void UIItem_TacticsAbility::render() {
     if (isUIParentHidden(this) || (getFlags() & kHidden) != 0) {
         return;
@@ -649,5 +898,6 @@ void UIItem_TacticsAbility::render() {
     if (frame != nullptr) {
         frame->render();
     }
-    drawRows(at.getX() + 62.0f, at.getY(), 40.0f, "UIItem_TacticsAbility");
+    renderLinkBadge();
+    renderAbilities();
 }

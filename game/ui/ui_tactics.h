@@ -70,6 +70,31 @@ public:
     bool pushAway(float px, float py, float qx, float qy);
     bool tryDropOn(float x, float y, bool force);
     bool swapWithSelected(std::uint16_t id);
+
+    // ---- Dragging a member's icon with the hand ----
+    // The icons of the other members at (x, y): reserve icons first (as
+    // many as KX3App::getReserveCount), the first within 50 pixels is
+    // swapped with the dragged member (a failed swap tries the next), or
+    // with probe only found. True when one was found (probe) or swapped.
+    bool swapAt(float x, float y, bool probe);
+    // Whether another icon keeps the point: within 50 pixels always, within
+    // 98 unless adjust; with adjust the point is pushed to 100 pixels from
+    // that icon (clamped to the board), and a free pushed point is kept in
+    // pushedX, pushedY.
+    bool isBlocked(float x, float y, bool adjust);
+    // Ends a move of the dragged member: a swap with a member under its
+    // icon, else its place where it was dropped (or pushed to); true when
+    // refused.
+    bool dropIcon();
+    // The dragged member and the member trade places; false without both.
+    bool swapIcons(std::uint16_t member);
+    // Up to two link lines between partners' icons, additively.
+    void renderLinkLines();
+    // The drag line from the member the line starts at to the hand, and the
+    // hand (held, or open over a member it would swap with).
+    void renderDragCursor();
+    // Reserve icons that take part in the drag's hit tests.
+    std::uint32_t reserveIconCount() const;
     // True when it failed; always clears m_selectId.
     bool fixPositionSet(std::int16_t id);
     void separatePositions(const std::uint16_t* ids, std::uint32_t count, std::uint16_t excludedId);
@@ -105,15 +130,29 @@ public:
     std::uint32_t pickState = 0;
     std::uint16_t pickedChr = kNone;
     std::uint16_t targetChr = kNone;
+    // The hand: 1 over the board, 2 holding a member; other values draw no
+    // hand. The member whose icon the drag line starts at (-1: none).
+    std::int32_t m_state = 0;
+    std::int16_t m_lineFrom = -1;
 
 private:
+    // The other members' icons in walking order: the first `reserves` sub
+    // slots, then the main slots; empty slots and the picked-up member left
+    // out. Their count.
+    std::uint32_t otherIcons(Slot** out, std::uint32_t reserves);
+    // Pushes (px, py) to 100 from (qx, qy), clamped to the board; true when
+    // an icon of the list still lies within 98 of it, else the point.
+    bool pushFrom(float px, float py, float qx, float qy, Slot* const* icons, std::uint32_t count, float* outX,
+                  float* outY) const;
+    // A line of the thickness from a to b, centred on it, from the link line
+    // texels of "I_WINDOW5" at row v.
+    void drawBand(float ax, float ay, float bx, float by, float thickness, float v) const;
     // A free place for the member in the row band; false when the search
     // found none. Obstacles are the other listed ids' places.
     bool searchFreePlace(std::uint16_t id, const std::uint16_t* others, std::uint32_t otherCount, float* outX,
                          float* outY, float* lastY) const;
     void drawFaces(const float* colour, const float* add);
     void drawGrid(float x, float y, const float* colour);
-    void drawCursor(const float* colour, const float* add);
 };
 
 // The party's markers from the stored stand places: the first four present
@@ -128,5 +167,17 @@ class UIItem_TacticsAbility : public UIItem_LinkAbility {
 public:
     static UIItem_TacticsAbility* create(UIItem* parent, Zizuz::PRendering::PTexture2D* textureA,
                                          Zizuz::PRendering::PTexture2D* textureB);
+    // The character (-1: none, one level); its highest link level with
+    // anyone, which is returned. The force flag changes nothing.
+    std::int32_t setCharacter(std::int16_t id, bool force = false);
+    // The link level with the partner (m_partner, or the current link
+    // partner for -1); 0 without a partner.
+    std::int32_t partnerLevel() const;
+    void renderLinkBadge();
+    void renderAbilities();
     void render() override;
+
+    std::uint8_t m_showPlate = 0;
+    std::uint8_t m_showLinkLevel = 0;
+    std::int16_t m_partner = -1;
 };

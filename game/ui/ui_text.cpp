@@ -14,6 +14,7 @@
 #include "game/ui/ui_bitmap_text.h"
 #include "game/ui/ui_draw.h"
 #include "game/ui/ui_frame.h"
+#include "game/ui/ui_panel_draw.h"
 #include "game/ui/ui_script.h"
 #include "game/ui/ui_services.h"
 
@@ -376,34 +377,30 @@ void UIItem_Counter::render() {
 void UIItem_Counter::drawContents() {
     const Vector2 p = getWorldPosition(true, true);
     const Vector2 s = size.current;
-    const Vector4 world = getWorldColor(true);
-    const float alpha = getWorldAlpha(true);
-    char digits[32];
+    float colour[4];
+    float add[4];
+    getWorldColours(*this, colour, add);
+    if (label[0] != '\0') {
+        UIDraw::text(p.getX() + 36.0f, p.getY() + (s.getY() - 40.0f) / 2.0f, label, 0xFFFFFFFFu, colour[3], 40.0f,
+                     1.0f, 0xA0201000u);
+    }
+    drawDigits(p.getX(), p.getY(), colour, add);
+}
+
+void UIItem_Counter::drawDigits(float x, float y, const float* colour, const float* addColour) {
+    const Vector2 s = size.current;
+    char digits[17];
     formatValue(digits, sizeof(digits));
+    const float advance = kDigitAdvance * kDigitScale;
     const float n = static_cast<float>(std::strlen(digits));
-    const float row = p.getY() + (s.getY() - 40.0f) / 2.0f;
-    KX3App* app = getApp();
-    if (app != nullptr && label[0] != '\0') {
-        const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-        app->drawTaggedTextAt(static_cast<std::int32_t>(p.getX() + 36.0f), static_cast<std::int32_t>(row), label,
-                              white, nullptr, alpha, 40.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0, false, false, nullptr, nullptr,
-                              nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, kUtf8);
-    }
-    const float colour[4] = {digitColor[0] * world.getX(), digitColor[1] * world.getY(), digitColor[2] * world.getZ(),
-                             digitColor[3] * world.getW()};
-    const float x0 = p.getX() + s.getX() - n * kDigitAdvance * kDigitScale - 27.0f;
-    drawBitmapText(x0, row + 3.0f, digits, 0.0f, 960.0f, 40.0f, 56.0f, kDigitAdvance, 0,
-                   UIServices::systemTexture(UIServices::kImageWindow4), colour, nullptr, 1, 34.0f, nullptr);
-    if (app != nullptr) {
-        (void)app->drawPlainTextAt(x0 - 46.628574f, row - 4.0f, "*", 0xFFFFFFu, 0.0f, alpha, 48.0f, 1.0f, 0u, 0u,
-                                   kUtf8);
-    }
-    // The digit cursor: a bar under the digit being edited.
-    const float cursorX = p.getX() + s.getX() - 27.0f - cursorDigit * 23.314287f - 4.3428564f;
-    const float cursorColour[4] = {1.0f, 1.0f, 1.0f, alpha};
-    Zizuz::PRendering::PTexture2D* sheet = UIServices::systemTexture(UIServices::kImageWindow5);
-    const float w = UIDraw::textureWidth(sheet);
-    const float h = UIDraw::textureHeight(sheet);
-    (void)UIDraw::textureRect(sheet, cursorX, row - 4.0f, cursorX + 32.0f, row + 20.0f, 1152.0f / w, 712.0f / h,
-                              1184.0f / w, 736.0f / h, 0.0f, cursorColour, nullptr, nullptr, 0);
+    const float left = x + s.getX() - 27.0f - n * advance;
+    const float base = y + (s.getY() - 40.0f) / 2.0f;
+    UIDraw::text(left - 46.628574f, base - 4.0f, "*", packColourWord(colour), colour[3], 48.0f, 1.0f);
+    const float tint[4] = {digitColor[0] * colour[0], digitColor[1] * colour[1], digitColor[2] * colour[2],
+                           digitColor[3] * colour[3]};
+    drawBitmapText(left, base + 3.0f, digits, 0.0f, 960.0f, 40.0f, 56.0f, kDigitAdvance, 0,
+                   UIServices::systemTexture(UIServices::kImageWindow4), tint, addColour, 1, 34.0f, nullptr);
+    // The arrows stand over the digit being edited (cursorDigit 1: units).
+    const float arrowX = x + s.getX() - 27.0f - advance * static_cast<float>(cursorDigit - 1) - 4.3428564f;
+    drawPanelScrollArrows(arrowX, base - 4.0f, colour, addColour);
 }

@@ -89,7 +89,14 @@ public:
 
     virtual void createFrame();
     virtual void destroyFrame();
+    // The value drawing after the frame: the title, then drawDigits at the
+    // counter's place in its world colours.
     virtual void drawContents();
+    void renderValue() { drawContents(); }
+    // "*" and the value in the digit strip right-aligned in the counter's
+    // size from (x, y), the digit arrows over the digit being edited; the
+    // camp's experience counter draws it at its own place.
+    void drawDigits(float x, float y, const float* colour, const float* addColour);
     virtual void formatValue(char* buffer, std::uint32_t size) const;
     virtual void increase();
     virtual void decrease();

@@ -62,7 +62,9 @@
 #include "tests/support/tone_measure.h"
 #include "tests/tools/demo/demo_data_copy.h"
 #include "tools/demo/demo_camp.h"
+#include "tools/demo/demo_camp_sheets.h"
 #include "tools/demo/demo_characters.h"
+#include "tools/demo/demo_widget_pictures.h"
 #include "tools/demo/demo_encounter.h"
 #include "tools/demo/demo_icons.h"
 #include "tools/demo/demo_maps.h"
@@ -1478,12 +1480,54 @@ TEST(DemoReplay, TheSaveAndLoadSessionsContinueTheGameWhereItWasSaved) {
 // The camp menu's session that CI replays in korvane: Merel joins at the
 // camp site, the camp menu swaps her in front of Tovin and makes her the
 // leader, and after its close she is the one the player controls.
+// A picture in blocks of block x block pixels, each the mean of its pixels:
+// what a golden of a whole screen over the field compares, as the scene's
+// edges come out a little differently from one compiler's build to
+// another's while a block's mean barely moves.
+std::vector<std::uint8_t> blockMeans(const ZizuzTest::Bitmap& picture, std::uint32_t block) {
+    const std::uint32_t width = picture.width / block;
+    const std::uint32_t height = picture.height / block;
+    std::vector<std::uint8_t> rows(std::size_t{width} * height * 3, 0);
+    for (std::uint32_t by = 0; by < height; ++by) {
+        for (std::uint32_t bx = 0; bx < width; ++bx) {
+            std::uint32_t sum[3] = {};
+            for (std::uint32_t y = 0; y < block; ++y) {
+                for (std::uint32_t x = 0; x < block; ++x) {
+                    const Rgb p = picture.at(bx * block + x, by * block + y);
+                    for (int c = 0; c < 3; ++c) {
+                        sum[c] += p[c];
+                    }
+                }
+            }
+            for (int c = 0; c < 3; ++c) {
+                rows[(std::size_t{by} * width + bx) * 3 + c] = static_cast<std::uint8_t>(sum[c] / (block * block));
+            }
+        }
+    }
+    return rows;
+}
+
+// The share of a grid of points 4 apart over the region (1920 x 1080 frame)
+// that the test holds.
+template <typename Test>
+double shareWhere(const ZizuzTest::Bitmap& picture, const RoadColours::Region& region, Test test) {
+    int points = 0;
+    int hits = 0;
+    for (float y = region.top; y < region.bottom; y += 4.0f) {
+        for (float x = region.left; x < region.right; x += 4.0f) {
+            hits += test(ZizuzTest::pixelAt(picture, x, y)) ? 1 : 0;
+            ++points;
+        }
+    }
+    return points != 0 ? static_cast<double>(hits) / points : 0.0;
+}
+
 TEST(DemoReplay, TheCampMenuSwapsThePartyAndGivesTheFieldItsNewLeader) {
     FrameworkTest::ScratchFolder scratch;
     const std::string root = scratch.path().string() + "/game/";
     writeGameRoot(root);
     ZizuzTest::RecordingSink sink;
-    const ReplayRun run = runReplay(scratch, root, sink, kStateDevice, nullptr,
+    const ReplayRun run = runReplay(scratch, root, sink, kPicturesDevice, nullptr,
                                     KORVANE_SOURCE_DIR "/tests/data/demo/camp.txt", kRoadResolution);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_FALSE(run.overflowed);
@@ -1507,6 +1551,48 @@ TEST(DemoReplay, TheCampMenuSwapsThePartyAndGivesTheFieldItsNewLeader) {
         << "Merel first, then Tovin";
     EXPECT_EQ(run.lastState.of("playerId"), std::vector<std::uint32_t>{DemoTool::kDemoCampMember})
         << "Merel is controlled on the field";
+    EXPECT_GE(logged("load asset: I_FC_C000"), 1) << "the leader's face is the demo's";
+
+    // The settled main page as the player sees it: the field the opening
+    // frame captured behind the menu (its grass at the right, under no
+    // widget), Tovin under the cursor in his whole portrait and Merel's
+    // strip beside him, the counters' digits, the first entry's plate under
+    // the cursor where its icon would be and the second entry's icon, and
+    // no missing image anywhere; the whole picture in blocks against
+    // camp_main_page.png.
+    (void)roadPicture(root, "camp_opening");
+    const ZizuzTest::Bitmap page = roadPicture(root, "camp_main_page");
+    ASSERT_EQ(page.width, 1280u);
+    const auto ground = [](const Rgb& p) { return groundColourOf(p) == 1; };
+    EXPECT_GT(shareWhere(page, {1390.0f, 665.0f, 1500.0f, 735.0f}, ground), 0.6) << "the captured field's grass";
+    const auto tunicOf = [](const DemoTool::DemoCharacter& who) {
+        return [colour = who.look.tunic](const Rgb& p) { return ZizuzTest::nearColour(p, colour, 70); };
+    };
+    const auto redder = [](const Rgb& p) { return p[0] > p[1] + 60 && p[0] > p[2] + 60; };
+    EXPECT_GT(shareWhere(page, {690.0f, 430.0f, 830.0f, 560.0f}, redder), 0.8) << "Tovin's red tunic, lit by the pulse";
+    EXPECT_GT(shareWhere(page, {1150.0f, 400.0f, 1290.0f, 560.0f}, tunicOf(DemoTool::kDemoMapCharacter)), 0.8)
+        << "Merel's tunic";
+    const auto digit = [](const Rgb& p) {
+        for (std::uint32_t d = 0; d < 10; ++d) {
+            if (ZizuzTest::nearColour(p, DemoTool::digitColour(d), 30)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_GT(shareWhere(page, {1780.0f, 890.0f, 1890.0f, 1010.0f}, digit), 0.05) << "the counters' digits";
+    const auto plate = [](const Rgb& p) { return p[0] > 200 && p[1] > 170 && p[2] > 170; };
+    EXPECT_GT(shareWhere(page, {510.0f, 830.0f, 570.0f, 890.0f}, plate), 0.9) << "entry 0's plate under the cursor";
+    const auto firstIcon = [](const Rgb& p) { return ZizuzTest::nearColour(p, DemoTool::kCampIconColours[0], 40); };
+    EXPECT_EQ(shareWhere(page, {440.0f, 780.0f, 640.0f, 940.0f}, firstIcon), 0.0) << "not entry 0's own icon";
+    const auto secondIcon = [](const Rgb& p) { return ZizuzTest::nearColour(p, DemoTool::kCampIconColours[1], 40); };
+    EXPECT_GT(shareWhere(page, {630.0f, 870.0f, 690.0f, 930.0f}, secondIcon), 0.8) << "entry 1's icon";
+    const auto fallback = [](const Rgb& p) { return p[0] > 200 && p[1] < 60 && p[2] > 200; };
+    EXPECT_EQ(shareWhere(page, RoadColours::kWholeFrame, fallback), 0.0) << "the checker of a missing image";
+    // In blocks of 8 x 8: the field's people behind the menu stand a pixel
+    // apart in the two builds (their edges moved one 4 x 4 block by 34).
+    ZizuzTest::expectMatchesGolden(KORVANE_SOURCE_DIR "/tests/data/golden", "camp_main_page", blockMeans(page, 8),
+                                   page.width / 8, page.height / 8, 24);
 }
 
 TEST(DemoReplay, EscapeCancelsTheDifficultyListAndIJKLTurnTheCameraThatFollowsThePlayer) {

@@ -41,7 +41,7 @@ constexpr const DemoBattlePiece* kBattlePieces[] = {
     &kDemoBarBase,    &kDemoBarCover,     &kDemoFacePlaceholder, &kDemoPartyFrame,   &kDemoEnemyFrame,
     &kDemoPartnerFrame, &kDemoMarker,     &kDemoArrowA,          &kDemoArrowB,       &kDemoLabelPlate,
     &kDemoDelayPlate, &kDemoDigits,       &kDemoBonusIcons,      &kDemoBonusLabels,  &kDemoAnnounceBack,
-    &kDemoAnnounceBand, &kDemoOrderPlate, &kDemoEnemyOrderPlate, &kDemoAutoMark,
+    &kDemoAnnounceBand, &kDemoOrderPlate, &kDemoEnemyOrderPlate, &kDemoAutoMark,    &kDemoMarkingIcon,
 };
 
 // One "BattleUIData" row: its rectangle, the piece's first cell and the
@@ -156,6 +156,8 @@ Bytes demoBattleLayoutTable() {
     table.rows.push_back(layoutRow(10309, point, kDemoBarCover, 0, 0));
     pieceRect(kDemoDigits, rect);
     table.rows.push_back(layoutRow(10331, rect, kDemoDigits, 0, 0));
+    centredRect(kDemoMarkingIcon, rect);
+    table.rows.push_back(layoutRow(10004, rect, kDemoMarkingIcon, kDemoMarkingOffset[0], kDemoMarkingOffset[1]));
     // The brave-order banners: the plate, then the rows whose first value is
     // a text size and whose position lies on the plate.
     for (const auto& [plateRow, piece, at] :

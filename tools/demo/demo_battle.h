@@ -74,6 +74,10 @@ constexpr DemoBattlePiece kDemoAnnounceBand = {64, 300, 96, 304, 0xFF801020u, 0x
 constexpr DemoBattlePiece kDemoOrderPlate = {0, 320, 320, 384, 0xFF2060C0u, 0xFF2060C0u};
 constexpr DemoBattlePiece kDemoEnemyOrderPlate = {0, 392, 320, 456, 0xFFC03020u, 0xFFC03020u};
 constexpr DemoBattlePiece kDemoAutoMark = {328, 320, 392, 352, 0xFF40C0C0u, 0xFF206060u};
+// The marking icon over a marked fighter (row 10004): white, tinted by the
+// fighter's side when drawn, standing above the fighter's centre.
+constexpr DemoBattlePiece kDemoMarkingIcon = {400, 320, 432, 352, 0xFFFFFFFFu, 0xFFFFFFFFu};
+constexpr std::int32_t kDemoMarkingOffset[2] = {0, -60};
 
 // The places of the bar's pieces on the virtual screen (rectangle corners
 // relative to the sprite's position).

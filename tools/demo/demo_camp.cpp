@@ -34,17 +34,25 @@ std::string campSiteSource() {
            "\"\n  message_wait\n  msg_close 0\n" + label + ":\n  return\n";
 }
 
+std::string registeredModel(const DemoCharacter& character) {
+    for (const DemoFighter& fighter : kDemoParty) {
+        if (fighter.id == character.id) {
+            return fighter.model;
+        }
+    }
+    return character.model;
+}
+
 bool addMenuPictures(std::vector<DemoFile>& files, std::string* problem) {
     for (const DemoCharacter* character : kDemoCharacters) {
-        for (const DemoFighter& fighter : kDemoParty) {
-            if (fighter.id != character->id) {
-                continue;
-            }
-            const std::string code = demoImageCode(fighter.model);
-            if (!addPicturePackage(demoStandImageName(fighter.model), standPicture(character->look), files, problem) ||
-                !addPicturePackage("I_BTLLF" + code, facePicture(character->look, kBattleFaceSize), files, problem)) {
-                return false;
-            }
+        const std::string model = registeredModel(*character);
+        if (model == character->model) {
+            continue;
+        }
+        if (!addPicturePackage(demoStandImageName(model), standPicture(character->look), files, problem) ||
+            !addPicturePackage("I_BTLLF" + demoImageCode(model), facePicture(character->look, kBattleFaceSize), files,
+                               problem)) {
+            return false;
         }
     }
     return true;

@@ -25,6 +25,12 @@ std::string campSiteLookPoint();
 // the message read to its end.
 std::string campSiteSource();
 
+struct DemoCharacter;
+
+// The model name the game takes a character's image code from: its status
+// row's model when it has one (a party fighter), else its own model.
+std::string registeredModel(const DemoCharacter& character);
+
 // The menus' pictures of every character with a status row, named by the
 // image code of the row's model ("C_CHR000" gives "C000"): the stand image
 // ("I_ST_" and the code) and the large battle face ("I_BTLLF").

@@ -145,12 +145,13 @@ std::string demoTalkScriptSource() {
     const std::string name = kDemoTalkName;
     // The talk turns the player and her to each other (mode 10) and she
     // looks at the party's leader (0xFD00); a page break (2) followed by the
-    // code that turns the page (3); the speaker 0xFFFE is the character
+    // code that turns the page (3), and a page end (2) after the last page
+    // (the message log keeps only ended pages); the speaker 0xFFFE is the character
     // talked to, whose name the window shows; her two questions; the window
     // closed, the talk gives the field back.
     return ".script tk_" + name + "\n.function TK_" + name + "\nTK_" + name +
            ":\n  talk_begin 10 0 0 0 -1.0f 0\n  look_chr 0 0xFFFE 0xFD00 0\n  msg_show 0xFFFE \"" + kDemoTalkPages[0] +
-           "\\x02\\x03" + kDemoTalkPages[1] + "\"\n  message_wait\n" +
+           "\\x02\\x03" + kDemoTalkPages[1] + "\\x02\"\n  message_wait\n" +
            talkChoiceSource("list_menu", kDemoTalkWays, "TK_ways") +
            talkChoiceSource("button_menu", kDemoTalkRest, "TK_rest") +
            "  msg_close 0\n  msg_close 1\n  talk_end 10 0\n  end\n";
@@ -215,7 +216,8 @@ bool addPicturePackage(const std::string& name, const Picture& picture, std::vec
 bool buildDemoCharacters(std::vector<DemoFile>& files, std::string* problem) {
     for (const DemoCharacter* character : kDemoCharacters) {
         if (!buildDemoCharacter(*character, files, problem) ||
-            !addPicturePackage(demoFaceImageName(character->model), facePicture(character->look), files, problem)) {
+            !addPicturePackage(demoFaceImageName(registeredModel(*character)), facePicture(character->look), files,
+                               problem)) {
             return false;
         }
     }

@@ -16,8 +16,10 @@
 #include "tools/demo/demo_casino.h"
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_fonts.h"
+#include "tools/demo/demo_dungeon_maps.h"
 #include "tools/demo/demo_hud.h"
 #include "tools/demo/demo_maps.h"
+#include "tools/demo/demo_maze_chips.h"
 #include "tools/demo/demo_movies.h"
 #include "tools/demo/demo_panel_models.h"
 #include "tools/demo/demo_props.h"
@@ -77,7 +79,8 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
         // large sheets of a few flat pieces pack small compressed.
         const std::string large(image.name);
         const bool compressed = large == "I_WINDOW1" || large == "I_WINDOW2" || large == "I_WINDOW4" ||
-                                large == "I_WINDOW5" || large == "I_WINDOW7" ||
+                                large == "I_WINDOW5" || large == "I_WINDOW6" || large == "I_WINDOW7" ||
+                                large == "I_LINKMENU" || large == "I_ICONS2" ||
                                 large == "I_SCRADJ" || large == "I_LOG";
         packageOf(packages, image.package)
             ->add(image.name, std::string(image.name) + ".tex.clu", "p_texture", std::move(cluster),
@@ -184,7 +187,8 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
     return buildDemoWalls(files, problem) && buildDemoDoor(files, problem) && buildDemoProps(files, problem) &&
            buildDemoPanelAssets(files, problem) &&
            buildDemoCharacters(files, problem) && buildDemoBattle(files, problem) && buildDemoSounds(files, problem) &&
-           buildDemoMaps(files, problem, options) && buildDemoMovies(files, problem) && buildDemoPuzzle(files, problem) &&
+           buildDemoMaps(files, problem, options) && buildDemoMazeModels(files, problem) &&
+           buildDemoDungeonMaps(files, problem) && buildDemoMovies(files, problem) && buildDemoPuzzle(files, problem) &&
            buildDemoMinigameGames(files, problem) &&
            buildDemoCardGame(files, problem) && buildDemoCasino(files, problem) && buildDemoFishing(files, problem) && buildDemoDlc(files, problem) &&
            (!options.encounter || addDemoEncounter(files, problem)) && (!options.fonts || addDemoFonts(files, problem));

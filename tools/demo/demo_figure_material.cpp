@@ -15,6 +15,7 @@
 #include "tools/cluster/effect_objects.h"
 #include "tools/cluster/fixture_objects.h"
 #include "tools/cluster/pass_building.h"
+#include "tools/demo/demo_material_blocks.h"
 
 namespace Zizuz {
 namespace PRendering {
@@ -56,19 +57,16 @@ constexpr std::uint32_t kPixelConstantBytes = 32;
 // The engine's "Shadow".
 constexpr std::uint32_t kEngineShadowPass = 2;
 
-const ProgramStream kStreams[kStreamCount] = {
-    {"POSITION", &PGeometry::g_renderDataTypeVertex, "POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT},
-    {"NORMAL", &PGeometry::g_renderDataTypeNormal, "NORMAL", 0, DXGI_FORMAT_R32G32B32_FLOAT},
-    {"TEXCOORD0", &PGeometry::g_renderDataTypeST, "TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT},
+const std::array<ProgramStream, kStreamCount> kStreams = meshStreamsThen<2>({{
     {"BLENDINDICES", &PGeometry::g_renderDataTypeSkinIndices, "BLENDINDICES", 0, DXGI_FORMAT_R32G32B32A32_FLOAT},
     {"BLENDWEIGHT", &PGeometry::g_renderDataTypeSkinWeights, "BLENDWEIGHT", 0, DXGI_FORMAT_R32G32B32A32_FLOAT},
-};
+}});
 
 bool fillShader(PCluster& cluster, PShader& shader, PShaderVertexProgram*& vertex, bool depthOnly) {
     shader.m_parameterBufferFrequenciesRequired = kFrequencyAll;
     shader.m_parameterBufferSize = kObjectBytes;
     if (shader.m_passes.resize(1) != ZE_RESULT_NO_ERROR ||
-        !ZizuzTools::defineStreams(shader, kStreams, kStreamCount, kStreamRecords) ||
+        !ZizuzTools::defineStreams(shader, kStreams.data(), kStreamCount, kStreamRecords) ||
         shader.m_parameterDefinitionsForPasses.resize(1) != ZE_RESULT_NO_ERROR ||
         !ZizuzTools::defineParameter(shader.m_parameterDefinitionsForPasses[0], "nodeMaterialDiffuse", 239,
                                      ZizuzTools::kDataFloat4, kNodeColour, 16)) {
@@ -87,7 +85,7 @@ bool fillShader(PCluster& cluster, PShader& shader, PShaderVertexProgram*& verte
         !(depthOnly ? ZizuzTools::setProgramCode(*fragment, kDemoFigurePixelDepth, kDemoFigurePixelDepthStoredLength, 0)
                     : ZizuzTools::setProgramCode(*fragment, kDemoFigurePixel, kDemoFigurePixelStoredLength,
                                                  kPixelConstantBytes)) ||
-        !ZizuzTools::addStreamInputs(*vertex, pass, kStreams, kStreamCount, kStreamRecords)) {
+        !ZizuzTools::addStreamInputs(*vertex, pass, kStreams.data(), kStreamCount, kStreamRecords)) {
         return false;
     }
     pass.m_vertexProgram = vertex;

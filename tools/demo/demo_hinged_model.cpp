@@ -81,7 +81,8 @@ Bytes hingedModelCluster(const HingedModel& model, const Picture& picture) {
     }
     const ZizuzTools::DrawFixture fixture = mapMaterialFixture(map);
     auto* root = ZizuzTools::make<Zizuz::PScene::PNode>(cluster);
-    auto* set = ZizuzTools::make<PAnimationSet>(cluster);
+    // A model without clips carries no animation set.
+    auto* set = model.turns.empty() ? nullptr : ZizuzTools::make<PAnimationSet>(cluster);
     for (const HingeTurn& turn : model.turns) {
         PAnimationClip* clip = hingeClip(cluster, model, turn);
         if (clip == nullptr || set == nullptr || set->appendAnimation(clip) != Zizuz::ZE_RESULT_NO_ERROR) {
@@ -89,7 +90,7 @@ Bytes hingedModelCluster(const HingedModel& model, const Picture& picture) {
         }
     }
     // Compiled, the set holds the targets its clips drive (the hinge).
-    if (root == nullptr || set->compile(cluster) != Zizuz::ZE_RESULT_NO_ERROR ||
+    if (root == nullptr || (set != nullptr && set->compile(cluster) != Zizuz::ZE_RESULT_NO_ERROR) ||
         map.m_texture->setDimensions(picture.width, picture.height, Zizuz::PRendering::findBuiltInTextureFormat("RGBA8"),
                                      0) != Zizuz::ZE_RESULT_NO_ERROR) {
         return {};

@@ -248,6 +248,9 @@ Picture iconSheetPicture() {
     for (const DemoGlyphIcon& condition : kDemoConditionIcons) {
         drawCondition(sheet, condition);
     }
+    for (const DemoGlyphIcon& condition : kDemoBattleConditionIcons) {
+        drawCondition(sheet, condition);
+    }
     drawBaitIcon(sheet, iconCellX(kDemoBaitIcon), iconCellY(kDemoBaitIcon));
     return sheet;
 }

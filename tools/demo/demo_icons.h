@@ -57,6 +57,16 @@ constexpr DemoGlyphIcon kDemoConditionIcons[] = {
     {41, "遅", 0xFF5878A0u, "slow"},      {42, "速", 0xFFD0B020u, "haste"},
 };
 
+// The battle's condition icons (the ids its condition kinds show over a
+// fighter's meter), white on a diamond of their colour.
+constexpr DemoGlyphIcon kDemoBattleConditionIcons[] = {
+    {256, "毒", 0xFF8840B0u, "poison"},     {257, "技", 0xFFA02830u, "craft seal"}, {258, "魔", 0xFF6030A0u, "arts seal"},
+    {259, "暗", 0xFF202028u, "blind"},      {260, "眠", 0xFF304090u, "sleep"},      {261, "炎", 0xFFD05020u, "burn"},
+    {262, "凍", 0xFF40B0D0u, "freeze"},     {263, "石", 0xFF787878u, "petrify"},    {264, "気", 0xFFE08828u, "faint"},
+    {265, "混", 0xFFD860A0u, "confusion"},  {266, "夢", 0xFF402060u, "nightmare"},  {267, "消", 0xFF507080u, "vanish"},
+    {276, "防", 0xFF3080C0u, "defence"},    {301, "標", 0xFFC02080u, "marking"},    {303, "魅", 0xFFE04070u, "charm"},
+};
+
 // The top left pixel of an icon's cell (ids below 336).
 inline std::uint32_t iconCellX(std::uint16_t icon) { return (icon % kIconsPerRow) * kIconCell; }
 inline std::uint32_t iconCellY(std::uint16_t icon) { return (icon / kIconsPerRow) * kIconCell; }

@@ -7,6 +7,7 @@
 
 #include "tools/demo/demo_battle.h"
 #include "tools/demo/demo_fishing.h"
+#include "tools/demo/demo_maze_chips.h"
 #include "tools/demo/demo_tables.h"
 
 namespace DemoTool {
@@ -14,11 +15,10 @@ namespace DemoTool {
 namespace {
 
 constexpr int kLayers = 8;
-constexpr int kChipGroups = 29;
-constexpr int kAssetIndexes = 61;
+constexpr int kChipGroups = kDemoMazeChipShapes;
+constexpr int kAssetIndexes = kDemoMazeLastObject + 1;
 // The asset name of setting 40 is the point light's row as well.
-constexpr int kLightSetting = 40;
-constexpr const char* kTorchLight = "pt_torch";
+constexpr const char* kTorchLight = kDemoMazeTorch;
 constexpr const char* kUnset = " f32 1000 f32 1000 f32 1000 f32 1000";
 
 std::string format(const char* pattern, auto... values) {
@@ -42,7 +42,8 @@ std::string positionRow(const char* kind, int group, int weight, std::initialize
 }
 
 // Floor sizes (columns, rows) of the halves: layer 0 small, the deeper
-// layers larger; every half has five floors.
+// layers larger; every half has five floors but the first.
+constexpr int kFirstHalfFloors = 2;
 std::string layerRows() {
     // Style bytes: layer 2's first half has shafts (0x10), layer 3's takes
     // its floors' rolled marks (0x20), layer 5's second half uses the second
@@ -55,7 +56,11 @@ std::string layerRows() {
         const int grow = layer == 0 ? 0 : layer < 4 ? 1 : 2;
         for (int half = 0; half < 2; ++half) {
             for (int n = 0; n < 5; ++n) {
-                row += format(" u8 %d u8 %d", 4 + grow + n / 2 + half, 4 + grow + (n + 1) / 2);
+                // The first layer's first half is two floors: its second
+                // floor's lift rides to the landing.
+                const bool shortHalf = layer == 0 && half == 0 && n >= kFirstHalfFloors;
+                row += shortHalf ? std::string(" u8 0 u8 0")
+                                 : format(" u8 %d u8 %d", 4 + grow + n / 2 + half, 4 + grow + (n + 1) / 2);
             }
         }
         out += row + "\n";
@@ -63,20 +68,14 @@ std::string layerRows() {
     return out;
 }
 
+// Both asset sets of every layer name the same models (tools/demo/demo_maze_chips.h).
 std::string assetRows() {
     std::string out;
     for (int index = 0; index < kAssetIndexes; ++index) {
         std::string row = format("InfinityAsset u32 %d", index);
-        for (int set = 0; set < 2; ++set) {
-            for (int layer = 0; layer < kLayers; ++layer) {
-                if (index == kLightSetting) {
-                    row += format(" s \"%s\"", kTorchLight);
-                } else if (index < kChipGroups) {
-                    row += format(" s \"mz%c%d_chip%02d\"", set == 0 ? 'a' : 'b', layer, index);
-                } else {
-                    row += format(" s \"mz%c%d_obj%02d\"", set == 0 ? 'a' : 'b', layer, index);
-                }
-            }
+        const std::string asset = index < kChipGroups ? mazeChipAsset(index) : mazeObjectAsset(index);
+        for (int n = 0; n < 2 * kLayers; ++n) {
+            row += format(" s \"%s\"", asset.c_str());
         }
         out += row + "\n";
     }

@@ -27,6 +27,7 @@
 #include "tools/cluster/effect_objects.h"
 #include "tools/cluster/fixture_objects.h"
 #include "tools/cluster/pass_building.h"
+#include "tools/demo/demo_material_blocks.h"
 
 #define DEMO_MAP_PROGRAMS(X)                                                                                     \
     X(kDemoMapVertex) X(kDemoMapVertexInstanced) X(kDemoMapPixel) X(kDemoMapPixelShadowed) X(kDemoMapPixelMrt) \
@@ -57,10 +58,6 @@ constexpr std::uint8_t kTextureParameter = 66;
 constexpr std::uint8_t kSamplerParameter = 71;
 constexpr std::uint32_t kLevelScene = 0;
 
-// The transform block: the draw's model-view-projection and model matrices.
-constexpr std::uint16_t kMapModelViewProjection = 16;
-constexpr std::uint16_t kModel = 80;
-constexpr std::uint32_t kMapTransformBytes = 144;
 // The object block: stream records from byte 16, then the sun's shadow.
 constexpr std::uint16_t kMapStreamRecords = 16;
 constexpr std::uint16_t kShadowTransform = 192;
@@ -76,17 +73,14 @@ struct Code {
 #define CODE(name) Code{name, name##StoredLength}
 
 // The streams in input-slot order; the instance's four after the mesh's three.
-constexpr std::uint32_t kMeshStreams = 3;
+constexpr std::uint32_t kMeshStreams = kMeshStreamCount;
 constexpr std::uint32_t kInstancedStreams = 7;
-const ProgramStream kMapStreams[kInstancedStreams] = {
-    {"POSITION", &PGeometry::g_renderDataTypeVertex, "POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT},
-    {"NORMAL", &PGeometry::g_renderDataTypeNormal, "NORMAL", 0, DXGI_FORMAT_R32G32B32_FLOAT},
-    {"TEXCOORD0", &PGeometry::g_renderDataTypeST, "TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT},
+const std::array<ProgramStream, kInstancedStreams> kMapStreams = meshStreamsThen<4>({{
     {"TEXCOORD1", &PGeometry::g_renderDataTypeInstanceTransform0, "TEXCOORD", 1, DXGI_FORMAT_R32G32B32A32_FLOAT},
     {"TEXCOORD2", &PGeometry::g_renderDataTypeInstanceTransform1, "TEXCOORD", 2, DXGI_FORMAT_R32G32B32A32_FLOAT},
     {"TEXCOORD3", &PGeometry::g_renderDataTypeInstanceTransform2, "TEXCOORD", 3, DXGI_FORMAT_R32G32B32A32_FLOAT},
     {"TEXCOORD4", &PGeometry::g_renderDataTypeInstanceColor, "TEXCOORD", 4, DXGI_FORMAT_R32G32B32A32_FLOAT},
-};
+}});
 
 // What one context variant draws with.
 struct VariantChoice {
@@ -165,7 +159,7 @@ bool fillShader(Programs& programs, PShader& shader, PassKind kind, const Varian
     shader.m_parameterBufferFrequenciesRequired = kFrequencyAll;
     shader.m_parameterBufferSize = kMapObjectBytes;
     if (shader.m_passes.resize(1) != ZE_RESULT_NO_ERROR ||
-        !ZizuzTools::defineStreams(shader, kMapStreams, streams, kMapStreamRecords) ||
+        !ZizuzTools::defineStreams(shader, kMapStreams.data(), streams, kMapStreamRecords) ||
         shader.m_parameterDefinitionsForPasses.resize(shadowed ? 2 : 0) != ZE_RESULT_NO_ERROR) {
         return false;
     }
@@ -180,7 +174,7 @@ bool fillShader(Programs& programs, PShader& shader, PassKind kind, const Varian
     PShaderVertexProgram* vertex = programs.vertex(choice.m_instanced);
     PShaderFragmentProgram* fragment = programs.fragment(pixelCode(kind, choice));
     if (vertex == nullptr || fragment == nullptr ||
-        !ZizuzTools::addStreamInputs(*vertex, pass, kMapStreams, streams, kMapStreamRecords)) {
+        !ZizuzTools::addStreamInputs(*vertex, pass, kMapStreams.data(), streams, kMapStreamRecords)) {
         return false;
     }
     pass.m_vertexProgram = vertex;
@@ -189,10 +183,7 @@ bool fillShader(Programs& programs, PShader& shader, PassKind kind, const Varian
     using ZizuzTools::kParameterLevelMaterial;
     using ZizuzTools::kParameterLevelObject;
     using ZizuzTools::kParameterLevelTransforms;
-    std::vector<LevelEntry> vertexConstants = {
-        {kParameterLevelTransforms, kMapModelViewProjection, 0, 64, ZizuzTools::kDataMatrix4x4},
-        {kParameterLevelTransforms, kModel, 64, 64, ZizuzTools::kDataMatrix4x4},
-    };
+    std::vector<LevelEntry> vertexConstants(transformBlockConstants().begin(), transformBlockConstants().end());
     if (shadowed) {
         vertexConstants.push_back({kParameterLevelObject, kShadowTransform, 128, 64, ZizuzTools::kDataMatrix4x4});
     }
@@ -329,15 +320,14 @@ bool fillLayout(PEffectVariant& variant) {
     PShaderParameterDefinition* tweakable = variant.m_tweakableShaderParameterDefinitions.m_els;
     PShaderParameterDefinition* untweakable = variant.m_untweakableShaderParameterDefinitions.m_els;
     variant.m_tweakableParameterBufferSize = kMaterialBytes;
-    variant.m_untweakableParameterBufferSize = kMapTransformBytes;
+    variant.m_untweakableParameterBufferSize = TransformBlock::kBytes;
     return defineParameter(tweakable[0], "DiffuseColour", kColourParameter, ZizuzTools::kDataFloat4, kColour, 16) &&
            defineParameter(tweakable[1], "DiffuseTexture", kTextureParameter, kShaderDataTypeNone, kTexture, 24) &&
            defineParameter(tweakable[2], "DiffuseSampler", kSamplerParameter, kShaderDataTypeNone, kSampler, 24) &&
            defineParameter(tweakable[3], "AlphaThreshold", kConstant, ZizuzTools::kDataFloat, kAlphaThreshold, 4) &&
            defineParameter(tweakable[4], "ShadowDensity", kConstant, ZizuzTools::kDataFloat, kShadowDensity, 4) &&
            defineParameter(tweakable[5], "Reflectivity", kConstant, ZizuzTools::kDataFloat, kReflectivity, 4) &&
-           defineParameter(untweakable[0], "modelviewproj", 132, ZizuzTools::kDataMatrix4x4, kMapModelViewProjection, 64) &&
-           defineParameter(untweakable[1], "model", 130, ZizuzTools::kDataMatrix4x4, kModel, 64);
+           defineTransformBlock(untweakable);
 }
 
 bool fillPasses(PCluster& cluster, PEffectVariant& variant, MapMaterialKind kind) {

@@ -4,6 +4,7 @@
 
 #include "tools/demo/demo_camp.h"
 #include "tools/demo/demo_characters.h"
+#include "tools/demo/demo_dungeon_maps.h"
 #include "tools/demo/demo_encounter.h"
 #include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_casino.h"
@@ -91,11 +92,11 @@ constexpr const char* kFieldSource = R"(Ops version=1
     LookPoint name="LP_crate" objname="crate01" type=6 flag=0x10 pos=-2.0,0.0,-2.0
     LookPoint name="LP_save" type=7 pos=4.0,0.0,11.2 radius=1.0
   Entrys
-    EntryBox name="DefaultEntry" placeid=2 pos=0.0,0.0,0.0,0.0,0.0,0.0,1.0,1.0,1.0
-    EntryBox name="EN_start" placeid=2 flag=0x4 cameraDir=90.0 distance=1.0 pos=0.0,0.0,-3.0,0.0,0.0,0.0,1.0,1.0,1.0
+    EntryBox name="DefaultEntry" placeid=1230 pos=0.0,0.0,0.0,0.0,0.0,0.0,1.0,1.0,1.0
+    EntryBox name="EN_start" placeid=1230 flag=0x4 cameraDir=90.0 distance=1.0 pos=0.0,0.0,-3.0,0.0,0.0,0.0,1.0,1.0,1.0
     EntryBox name="EN_to_tlogo" next="tlogo" entry="EN_from_demo01" pos=3.0,0.0,3.0,0.0,0.0,0.0,1.0,1.0,1.0
     EntryBox name="TRAP_Poison01" type="EB_ONESHOT" flag=0x1 pos=-3.0,0.0,0.0,0.0,0.0,0.0,1.5,2.0,1.5
-    EntryBox name="EN_from_demo02" placeid=2 pos=-6.0,0.0,-2.0,0.0,0.0,0.0,1.0,1.0,1.0
+    EntryBox name="EN_from_demo02" placeid=1230 pos=-6.0,0.0,-2.0,0.0,0.0,0.0,1.0,1.0,1.0
     EntryBox name="EN_to_demo02" next="demo02" entry="EN_from_demo01" pos=-7.4,0.0,-3.4,0.0,0.0,0.0,1.0,1.0,1.0
 )";
 
@@ -123,8 +124,8 @@ constexpr const char* kSecondFieldSource = R"(Ops version=1
   LookPoints
     LookPoint name="LP_board" flag=0x1 pos=0.4,0.0,1.4 radius=1.0
   Entrys
-    EntryBox name="DefaultEntry" placeid=3 pos=0.0,0.0,0.0,0.0,0.0,0.0,1.0,1.0,1.0
-    EntryBox name="EN_from_demo01" placeid=3 pos=0.0,0.0,-1.5,0.0,0.0,0.0,1.0,1.0,1.0
+    EntryBox name="DefaultEntry" placeid=1240 pos=0.0,0.0,0.0,0.0,0.0,0.0,1.0,1.0,1.0
+    EntryBox name="EN_from_demo01" placeid=1240 pos=0.0,0.0,-1.5,0.0,0.0,0.0,1.0,1.0,1.0
     EntryBox name="EN_to_demo01" next="demo01" entry="EN_from_demo02" pos=0.0,0.0,-3.6,0.0,0.0,0.0,1.0,1.0,1.0
 )";
 
@@ -151,7 +152,8 @@ std::string demoMapSource(const std::string& map) {
         // With the fishing spot and the camp site last of its look points.
         std::string source = kFieldSource;
         source.insert(source.find("  Entrys\n"),
-                      std::string(kDemoFishingLookPoint) + campSiteLookPoint() + demoSupplyLookPointSource());
+                      std::string(kDemoFishingLookPoint) + campSiteLookPoint() + demoSupplyLookPointSource() +
+                          dungeonEntryLookPoint());
         return source;
     }
     return {};
@@ -187,6 +189,8 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         if (encounter) {
             source += ".function \"" + std::string(kDemoSupplyLookPoint) + "\" @" + kDemoSupplyLookPoint + "\n";
         }
+        // The way to the endless dungeon's gate, declared last.
+        source += ".function \"" + std::string(kDemoDungeonLookPoint) + "\" @" + kDemoDungeonLookPoint + "\n";
     }
     for (const DemoHookDigit& hook : kDemoHookDigits) {
         source += std::string(hook.hook) + ":\n  set_work " + std::to_string(map.hookWork) + " [ 10 * " +
@@ -225,6 +229,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += dealerSettingSource();
         source += missionSignSource();
         source += campSiteSource();
+        source += dungeonEntrySource();
     }
     if (encounter) {
         source += demoCommandTutorialSource();

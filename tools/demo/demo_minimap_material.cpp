@@ -12,6 +12,7 @@
 #include "tools/cluster/effect_objects.h"
 #include "tools/cluster/fixture_objects.h"
 #include "tools/cluster/pass_building.h"
+#include "tools/demo/demo_material_blocks.h"
 
 namespace Zizuz {
 namespace PRendering {
@@ -31,30 +32,19 @@ namespace MinimapLayout = MinimapMaterialLayout;
 using ZizuzTools::LevelEntry;
 using ZizuzTools::ProgramStream;
 
-// The transform block: the model-view-projection and the model matrix.
-constexpr std::uint16_t kMinimapModelViewProjection = 16;
-constexpr std::uint16_t kMinimapModel = 80;
-constexpr std::uint32_t kMinimapTransformBytes = 144;
-// The object block: the stream records.
+// The object block: the mesh streams' records.
 constexpr std::uint16_t kMinimapStreamRecords = 16;
-constexpr std::uint32_t kMinimapStreamCount = 3;
-constexpr std::uint32_t kMinimapObjectBytes = kMinimapStreamRecords + 24 * kMinimapStreamCount;
+constexpr std::uint32_t kMinimapObjectBytes = kMinimapStreamRecords + 24 * kMeshStreamCount;
 constexpr std::uint32_t kMinimapVertexConstantBytes = 128;
 constexpr std::uint32_t kMinimapPixelConstantBytes = 48;
 constexpr std::uint8_t kMinimapConstant = 64;
 constexpr std::uint8_t kMinimapColourParameter = 65;
 
-const ProgramStream kMinimapStreams[kMinimapStreamCount] = {
-    {"POSITION", &PGeometry::g_renderDataTypeVertex, "POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT},
-    {"NORMAL", &PGeometry::g_renderDataTypeNormal, "NORMAL", 0, DXGI_FORMAT_R32G32B32_FLOAT},
-    {"TEXCOORD0", &PGeometry::g_renderDataTypeST, "TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT},
-};
-
 bool fillMinimapShader(PCluster& cluster, PShader& shader) {
     shader.m_parameterBufferFrequenciesRequired = kFrequencyAll;
     shader.m_parameterBufferSize = kMinimapObjectBytes;
     if (shader.m_passes.resize(1) != ZE_RESULT_NO_ERROR ||
-        !ZizuzTools::defineStreams(shader, kMinimapStreams, kMinimapStreamCount, kMinimapStreamRecords)) {
+        !ZizuzTools::defineStreams(shader, meshStreams().data(), kMeshStreamCount, kMinimapStreamRecords)) {
         return false;
     }
     PShaderPass& pass = shader.m_passes[0];
@@ -65,24 +55,19 @@ bool fillMinimapShader(PCluster& cluster, PShader& shader) {
                                     kMinimapVertexConstantBytes) ||
         !ZizuzTools::setProgramCode(*fragment, kDemoMinimapPixel, kDemoMinimapPixelStoredLength,
                                     kMinimapPixelConstantBytes) ||
-        !ZizuzTools::addStreamInputs(*vertex, pass, kMinimapStreams, kMinimapStreamCount, kMinimapStreamRecords)) {
+        !ZizuzTools::addStreamInputs(*vertex, pass, meshStreams().data(), kMeshStreamCount, kMinimapStreamRecords)) {
         return false;
     }
     pass.m_vertexProgram = vertex;
     pass.m_fragmentProgram = fragment;
     using ZizuzTools::kParameterLevelMaterial;
-    using ZizuzTools::kParameterLevelTransforms;
-    const LevelEntry vertexConstants[] = {
-        {kParameterLevelTransforms, kMinimapModelViewProjection, 0, 64, ZizuzTools::kDataMatrix4x4},
-        {kParameterLevelTransforms, kMinimapModel, 64, 64, ZizuzTools::kDataMatrix4x4},
-    };
     const LevelEntry pixelConstants[] = {
         {kParameterLevelMaterial, MinimapLayout::kColour, 0, 16, ZizuzTools::kDataFloat4},
         {kParameterLevelMaterial, MinimapLayout::kLookPosition, 16, 12, ZizuzTools::kDataFloat3},
         {kParameterLevelMaterial, MinimapLayout::kInputHeight, 32, 8, ZizuzTools::kDataFloat2},
         {kParameterLevelMaterial, MinimapLayout::kColourShiftHeight, 40, 4, ZizuzTools::kDataFloat},
     };
-    if (!ZizuzTools::fillTable(pass.m_vertexParameterLocation, vertexConstants, 2) ||
+    if (!ZizuzTools::fillTable(pass.m_vertexParameterLocation, transformBlockConstants().data(), 2) ||
         !ZizuzTools::fillTable(pass.m_fragmentParameterLocation, pixelConstants, 4)) {
         return false;
     }
@@ -103,7 +88,7 @@ bool fillMinimapVariant(PCluster& cluster, PEffectVariant& variant) {
     PShaderParameterDefinition* tweakable = variant.m_tweakableShaderParameterDefinitions.m_els;
     PShaderParameterDefinition* untweakable = variant.m_untweakableShaderParameterDefinitions.m_els;
     variant.m_tweakableParameterBufferSize = MinimapLayout::kMaterialBytes;
-    variant.m_untweakableParameterBufferSize = kMinimapTransformBytes;
+    variant.m_untweakableParameterBufferSize = TransformBlock::kBytes;
     PSceneRenderPass& pass = variant.m_sceneRenderPasses[0];
     pass.m_passType = findOrCreateSceneRenderPassType(kMinimapPassName);
     pass.m_flags = 0;
@@ -118,9 +103,7 @@ bool fillMinimapVariant(PCluster& cluster, PEffectVariant& variant) {
            defineParameter(tweakable[2], "inputHeight", kMinimapConstant, ZizuzTools::kDataFloat2, MinimapLayout::kInputHeight, 8) &&
            defineParameter(tweakable[3], "inputColorShiftHeight", kMinimapConstant, ZizuzTools::kDataFloat,
                            MinimapLayout::kColourShiftHeight, 4) &&
-           defineParameter(untweakable[0], "modelviewproj", 132, ZizuzTools::kDataMatrix4x4,
-                           kMinimapModelViewProjection, 64) &&
-           defineParameter(untweakable[1], "model", 130, ZizuzTools::kDataMatrix4x4, kMinimapModel, 64) &&
+           defineTransformBlock(untweakable) &&
            fillMinimapShader(cluster, pass.m_shaders[0]);
 }
 

@@ -117,10 +117,53 @@ constexpr PanelPiece kPieces[] = {
     {kNoteSheet, 192, 1344, 256, 1408, 0xFF40E040u},
     {kNoteSheet, 256, 1344, 320, 1408, 0xFFE0C020u},
     {kNoteSheet, 0, 1408, 480, 1456, 0xFF604830u},
+    // The cook window's highlight behind the cook's name.
+    {kNoteSheet, 320, 1344, 448, 1408, 0xFF485078u},
     // The raid sheet: backdrop, column and the cards' frame pieces.
     {"raid", 0, 0, 1120, 544, 0xFF202838u},
     {"raid", 0, 544, 128, 944, 0xFF384060u},
     {"raid", 1120, 944, 1408, 992, 0xFFC0C0E0u},
+    // "I_WINDOW7": the exchange windows' column headings (tile kinds 1-4;
+    // kind 0 is the rates plate above), the medal exchange's tiles 9-11,
+    // the total's two plates and the exchange button; the trade panel's
+    // headings of kinds 10, 12 and 18.
+    {"I_WINDOW7", 624, 432, 800, 464, 0xFF486070u},
+    {"I_WINDOW7", 624, 464, 800, 496, 0xFF506878u},
+    {"I_WINDOW7", 624, 496, 800, 528, 0xFF587080u},
+    {"I_WINDOW7", 624, 528, 800, 560, 0xFF607888u},
+    {"I_WINDOW7", 832, 528, 1008, 560, 0xFF705868u},
+    {"I_WINDOW7", 832, 560, 1008, 592, 0xFF786070u},
+    {"I_WINDOW7", 832, 592, 1008, 624, 0xFF806878u},
+    {"I_WINDOW7", 816, 496, 944, 528, 0xFF505030u},
+    {"I_WINDOW7", 968, 496, 1024, 528, 0xFF605838u},
+    {"I_WINDOW7", 0, 480, 288, 528, 0xFF306050u},
+    {"I_WINDOW7", 816, 400, 1024, 432, 0xFF3C5A3Cu},
+    {"I_WINDOW7", 816, 432, 1024, 464, 0xFF446244u},
+    {"I_WINDOW7", 816, 624, 1024, 656, 0xFF4C6A4Cu},
+    // "I_WINDOW5": the digit arrows (up over down), the tactics board's
+    // link lines of the two link colours and the tactics partner plate.
+    {"I_WINDOW5", 1152, 688, 1184, 712, 0xFFE0E0A0u},
+    {"I_WINDOW5", 1152, 712, 1184, 736, 0xFFA0E0E0u},
+    {"I_WINDOW5", 772, 0, 810, 24, 0xFF604020u},
+    {"I_WINDOW5", 772, 24, 810, 48, 0xFF204060u},
+    {"I_WINDOW5", 1216, 824, 1712, 936, 0xFF383848u},
+    // "I_LINKMENU": the link screens' bands by level, the plate, the bar's
+    // frame and fill, the middle ring, the ability list's frame and row
+    // line, the tactics badge's label.
+    {kLinkMenuSheet, 0, 0, 674, 96, 0xFF203060u},
+    {kLinkMenuSheet, 0, 96, 674, 192, 0xFF204070u},
+    {kLinkMenuSheet, 0, 192, 674, 288, 0xFF205080u},
+    {kLinkMenuSheet, 0, 288, 674, 384, 0xFF206090u},
+    {kLinkMenuSheet, 0, 384, 674, 480, 0xFF2070A0u},
+    {kLinkMenuSheet, 0, 480, 674, 576, 0xFF2080B0u},
+    {kLinkMenuSheet, 0, 576, 674, 672, 0xFF2090C0u},
+    {kLinkMenuSheet, 800, 0, 1024, 48, 0xFF806040u},
+    {kLinkMenuSheet, 880, 48, 1024, 64, 0xFF303030u},
+    {kLinkMenuSheet, 884, 64, 1024, 80, 0xFF40E080u},
+    {kLinkMenuSheet, 0, 752, 416, 1024, 0xFF302050u},
+    {kLinkMenuSheet, 512, 768, 1024, 1024, 0xD0283448u},
+    {kLinkMenuSheet, 680, 612, 952, 620, 0xFFB0B0C0u},
+    {kLinkMenuSheet, 504, 728, 608, 760, 0xFF605030u},
     // The order icons: the group connector and the two marks.
     {"icons", 192, 640, 288, 688, 0xFF8080A0u},
     {"icons", 288, 640, 312, 664, 0xFFE04040u},
@@ -164,6 +207,19 @@ std::uint32_t panelPieceColour(const std::string& image, std::uint32_t left, std
         }
     }
     return 0;
+}
+
+Picture linkMenuPicture() {
+    Picture picture(kLinkMenuSize, kLinkMenuSize);
+    picture.fill(0x00000000u);
+    paintNamed(picture, kLinkMenuSheet);
+    // The level labels of the rows (levels 1-7) and the badge's digits
+    // (levels 0-7), in the widget library's digit colours.
+    for (std::uint32_t level = 0; level < 7; ++level) {
+        block(picture, 752, 16 * level, 800, 16 * level + 16, digitColour(level + 1));
+    }
+    digitStrip(picture, 640, 728, 48, 32, 8);
+    return picture;
 }
 
 void paintPanelPieces(Picture& picture, const std::string& image) {

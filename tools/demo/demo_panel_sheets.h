@@ -29,6 +29,10 @@ std::uint32_t panelPieceColour(const std::string& image, std::uint32_t left, std
 // Paints the pieces and digit strips of a system sheet over its picture.
 void paintPanelPieces(Picture& picture, const std::string& image);
 
+// The link screens' sheet "I_LINKMENU" (1024 x 1024).
+constexpr const char* kLinkMenuSheet = "I_LINKMENU";
+constexpr std::uint32_t kLinkMenuSize = 1024;
+Picture linkMenuPicture();
 // The mission screen's sheet "I_MENU_MISSION".
 constexpr const char* kMissionSheet = "I_MENU_MISSION";
 Picture missionSheetPicture();

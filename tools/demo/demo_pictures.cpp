@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "tools/demo/demo_camp_sheets.h"
 #include "tools/demo/demo_icons.h"
 #include "tools/demo/demo_paint.h"
 #include "tools/demo/demo_hud.h"
@@ -77,7 +78,7 @@ constexpr std::uint32_t kWindow3Fill = 0xD0302418u;
 constexpr WindowImageLook kWindowImages[] = {
     {"I_WINDOW1", 1024, 1024, kWindow1Fill, 0xFF7080B8u}, {"I_WINDOW2", 2048, 1024, 0xD0403020u, 0xFFA08860u},
     {"I_WINDOW3", 2048, 1024, kWindow3Fill, kWindow3Border}, {"I_WINDOW4", 2048, 1024, 0xD0204030u, 0xFF60A078u},
-    {"I_WINDOW5", 2048, 1024, 0xD0302040u, 0xFF9070A8u},  {"I_WINDOW6", 256, 256, 0xD0402828u, 0xFFA87070u},
+    {"I_WINDOW5", 2048, 1024, 0xD0302040u, 0xFF9070A8u},  {"I_WINDOW6", 2048, 1024, 0xD0402828u, 0xFFA87070u},
     {"I_WINDOW7", 2048, 1024, 0xD0283840u, 0xFF7098A8u},  {"I_WINDOW8", 256, 256, 0xD0383820u, 0xFFA0A068u},
     // The event band's strip in the headset view, taller than the screen's.
     {"I_WINDOW8B", 2048, 512, 0xD0204858u, 0xFF6890A0u},
@@ -267,6 +268,7 @@ Picture windowImagePicture(const std::string& name) {
             }
         }
         paintPanelPieces(picture, name);
+        paintCampPieces(picture, name);
         if (name == "I_WINDOW1") {
             paintBubble(picture, 384, 0, 624, 192, kWindow1Tails, look.fill, look.border);
         }
@@ -303,8 +305,10 @@ Picture screenAdjustPicture() {
 }
 
 Picture systemImagePicture(const std::string& name) {
+    // 32 texels: the menus' portraits and name plates cut 32-texel cells
+    // of it, which stand for the whole image.
     if (name == "I_WHITE") {
-        return solid(4, 0xFFFFFFFFu);
+        return solid(32, 0xFFFFFFFFu);
     }
     if (name == "I_FAILCHECK") {
         return checker(8, 2, 0xFFFF00FFu, 0xFF000000u);
@@ -336,8 +340,14 @@ Picture systemImagePicture(const std::string& name) {
     // slider and headers and the battle HUD's common marks from the fifth,
     // the shop's labels from the seventh.
     if (name == "I_WINDOW1" || name == "I_WINDOW2" || name == "I_WINDOW3" || name == "I_WINDOW4" ||
-        name == "I_WINDOW5" || name == "I_WINDOW7") {
+        name == "I_WINDOW5" || name == "I_WINDOW6" || name == "I_WINDOW7") {
         return windowImagePicture(name);
+    }
+    if (name == kLinkMenuSheet) {
+        return linkMenuPicture();
+    }
+    if (name == "I_ICONS2" || name == "I_TXLINE") {
+        return campSystemPicture(name);
     }
     // The message log window's pieces.
     if (name == "I_LOG") {

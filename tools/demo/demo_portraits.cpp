@@ -12,11 +12,20 @@ constexpr std::uint32_t kOutline = 0xFF241820u;
 constexpr std::uint32_t kEyeWhite = 0xFFF8F6F0u;
 
 // Points of a picture in units of its size, about a centre line.
+// Units of a square of size pixels whose corner stands at (left, top).
 struct Canvas {
     Picture& picture;
     float size;
-    Point at(float x, float y) const { return {x * size, y * size}; }
+    float left = 0.0f;
+    float top = 0.0f;
+    Point at(float x, float y) const { return {left + x * size, top + y * size}; }
     float span(float units) const { return units * size; }
+    PixelRect rect(float x0, float y0, float x1, float y1) const {
+        const Point a = at(x0, y0);
+        const Point b = at(x1, y1);
+        return {static_cast<std::int32_t>(a.x), static_cast<std::int32_t>(a.y), static_cast<std::int32_t>(b.x),
+                static_cast<std::int32_t>(b.y)};
+    }
     std::vector<Point> points(std::initializer_list<Point> units) const {
         std::vector<Point> out;
         for (const Point& p : units) {
@@ -168,7 +177,18 @@ Picture facePicture(const DemoLook& look, std::uint32_t size) {
 Picture standPicture(const DemoLook& look) {
     Picture picture(kStandPictureSize, kStandPictureSize);
     picture.fill(0x00000000u);
-    const Canvas c{picture, static_cast<float>(kStandPictureSize)};
+    // The figure in the middle of the sheet, narrow enough for the row's
+    // narrow strip, its head below the menu's header; low in the two bands
+    // only the wide strip adds, a mark of their own, so a picture shows
+    // which strip is drawn.
+    const float sheet = static_cast<float>(kStandPictureSize);
+    const float figure = sheet * kStandFigureShare;
+    const Canvas c{picture, figure, (sheet - figure) * 0.5f, sheet * 0.2f};
+    for (const std::uint32_t left : {kStandWideStrip[0], kStandNarrowStrip[1]}) {
+        paintRect(picture, {static_cast<std::int32_t>(left), static_cast<std::int32_t>(kStandMarkRows[0]),
+                            static_cast<std::int32_t>(left + kStandWideBand), static_cast<std::int32_t>(kStandMarkRows[1])},
+                  look.trim);
+    }
     float wide = 1.0f;
     float tall = 1.0f;
     buildScale(look.build, wide, tall);
@@ -199,18 +219,14 @@ Picture standPicture(const DemoLook& look) {
     paintPolygon(picture, c.points({{0.5f - shoulder, y(0.2f)}, {0.5f + shoulder, y(0.2f)}, {0.5f + hip, y(0.5f)},
                                     {0.5f - hip, y(0.5f)}}),
                  look.tunic);
-    paintRect(picture, {static_cast<std::int32_t>(c.span(0.5f - hip)), static_cast<std::int32_t>(c.span(y(0.47f))),
-                        static_cast<std::int32_t>(c.span(0.5f + hip)), static_cast<std::int32_t>(c.span(y(0.5f)))},
-              look.trim);
+    paintRect(picture, c.rect(0.5f - hip, y(0.47f), 0.5f + hip, y(0.5f)), look.trim);
     if (look.skirt) {
         paintPolygon(picture, c.points({{0.5f - hip, y(0.5f)}, {0.5f + hip, y(0.5f)}, {0.5f + hip * 1.6f, y(0.72f)},
                                         {0.5f - hip * 1.6f, y(0.72f)}}),
                      look.trousers);
     }
     paintPolygon(picture, c.points({{0.47f, y(0.2f)}, {0.5f, y(0.26f)}, {0.53f, y(0.2f)}}), look.trim);
-    paintRect(picture, {static_cast<std::int32_t>(c.span(0.485f)), static_cast<std::int32_t>(c.span(y(0.15f))),
-                        static_cast<std::int32_t>(c.span(0.515f)), static_cast<std::int32_t>(c.span(y(0.21f)))},
-              shade(look.skin, 25));
+    paintRect(picture, c.rect(0.485f, y(0.15f), 0.515f, y(0.21f)), shade(look.skin, 25));
     paintPerson(c, look, 0.5f, y(0.085f), 0.055f * wide, 0.07f);
     return picture;
 }

@@ -15,6 +15,17 @@ namespace DemoTool {
 
 constexpr std::uint32_t kFacePictureSize = 256;
 constexpr std::uint32_t kStandPictureSize = 2048;
+// The share of the sheet's side the figure spans, and the columns the camp
+// menu's member row shows of a stand image: the narrow strip (680 texels)
+// and the wide one (752), both about the middle, from row 96 down; the band
+// of each side that only the wide strip shows.
+constexpr float kStandFigureShare = 0.62f;
+constexpr std::uint32_t kStandNarrowStrip[2] = {684, 1364};
+constexpr std::uint32_t kStandWideStrip[2] = {648, 1400};
+constexpr std::uint32_t kStandWideBand = 36;
+constexpr std::uint32_t kStandStripTop = 96;
+// Rows of the marks in those two bands (low, behind the menu's help bar).
+constexpr std::uint32_t kStandMarkRows[2] = {1500, 1700};
 
 // A face of size x size pixels, clear around its backdrop.
 Picture facePicture(const DemoLook& look, std::uint32_t size = kFacePictureSize);

@@ -3,6 +3,7 @@
 #include "tools/demo/demo_battle.h"
 #include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_characters.h"
+#include "tools/demo/demo_dungeon_maps.h"
 #include "tools/demo/demo_encounter.h"
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_hud.h"
@@ -51,12 +52,24 @@ std::string systemScriptSource(const DemoOptions& options) {
     for (const char* name : kDemoSystemFunctions) {
         source += ".function \"" + std::string(name) + "\" @f" + std::to_string(label++) + "\n";
     }
+    source += ".function \"FC_SetCookCharFlag\" @FC_SetCookCharFlag\n";
+    source += ".function \"FC_SetFishCharFlag\" @FC_SetFishCharFlag\n";
     source += ".function \"startGame\" @startGame\n";
     source += ".function \"LP_tbox\" @LP_tbox\n";
-    source += routeJumpDeclarations() + questReportVoiceDeclaration() + mapJumpDeclarations();
+    source += routeJumpDeclarations() + questReportVoiceDeclaration() + mapJumpDeclarations() +
+              dungeonPlayerSettingDeclaration();
     for (std::uint32_t n = 0; n < label; ++n) {
         source += "f" + std::to_string(n) + ":\n  return\n";
     }
+    source += "FC_SetCookCharFlag:\n";
+    for (const std::uint16_t id : kDemoCooks) {
+        source += "  scp_menu_chr_flag_cmd 0 " + std::to_string(id) + " 0x200\n";
+    }
+    source += "  return\nFC_SetFishCharFlag:\n";
+    for (const std::uint16_t id : kDemoFishers) {
+        source += "  scp_menu_chr_flag_cmd 0 " + std::to_string(id) + " 0x2\n";
+    }
+    source += "  return\n";
     // The new game: the party of one, then the change into the walkable map;
     // nothing here waits, so the title's one resume runs all of it.
     source += "startGame:\n  set_work " + std::to_string(kDemoStartGameWork) + " [ 1 + ]\n  party_cmd 2 0\n  party_cmd 0 " +
@@ -72,7 +85,7 @@ std::string systemScriptSource(const DemoOptions& options) {
     source += "LP_tbox:\n  if [ cmd{ field_ctrl 14 0 } ] @LP_tbox_closed\n  se_voice 0 " + std::to_string(kDemoBoxSe.id) +
               " 1.0 0 0.0 0.0 0 65535 0.0 0.0 0.0 1.0 \"\" 0 0 0 0 1 0 0 0 0\n  msg_show 0xFFFF \"" +
               kDemoBoxMessage + "\"\n  message_wait\n  msg_close 0" + boxNoticeLine() + "\nLP_tbox_closed:\n  return\n";
-    source += routeJumpSource() + questReportVoiceSource() + mapJumpSource();
+    source += routeJumpSource() + questReportVoiceSource() + mapJumpSource() + dungeonPlayerSettingSource();
     if (options.encounter) {
         source += demoBattleFadeSource();
     }

@@ -12,8 +12,12 @@
 namespace DemoTool {
 
 // The follower hooks among them: the demo's party walks as its leader alone.
-constexpr const char* kDemoSystemFunctions[] = {"FC_EventLast", "FC_SetCookCharFlag", "FC_EventFinalize",
-                                                "FC_ReleaseFollower", "FC_CreateFollower"};
+constexpr const char* kDemoSystemFunctions[] = {"FC_EventLast", "FC_EventFinalize", "FC_ReleaseFollower",
+                                                "FC_CreateFollower"};
+// The notebook's cooks and fishers: the hooks mark them with menu flags
+// 0x200 (may cook) and 0x2 (may fish).
+constexpr std::uint16_t kDemoCooks[] = {0, 1, 2};
+constexpr std::uint16_t kDemoFishers[] = {0, 1};
 // The system script's "startGame", run by the title's new game, counts its
 // runs in this work value.
 constexpr std::uint32_t kDemoStartGameWork = 255;
@@ -29,8 +33,9 @@ struct DemoFormationPlace {
 };
 constexpr DemoFormationPlace kDemoFormation[] = {{0, 0.0f, 0.5f}, {1, -1.5f, 1.5f}, {2, 1.5f, 1.5f}};
 // What "LP_tbox" says once the box is open: the item the box gave (the text
-// code 0x10 with the item 9998) in the words of the item's row.
-constexpr const char* kDemoBoxMessage = "Found \\x10\\x0E\\x27.";
+// code 0x10 with the item 9998) in the words of the item's row, ended by a
+// page end (2), so the message log keeps it.
+constexpr const char* kDemoBoxMessage = "Found \\x10\\x0E\\x27.\\x02";
 
 // The scripts the field loads into its slots at its set-up: the demo's are
 // empty (a hook a script lacks is not run).

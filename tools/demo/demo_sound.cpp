@@ -83,6 +83,12 @@ bool buildDemoSounds(std::vector<DemoFile>& files, std::string* problem) {
         files.push_back({std::string(kDemoSeFolder) + demoCasinoSeFile(id) + ".wav", tone(hertz, 4410)});
         hertz *= 1.0594631;
     }
+    // The menus' opening sounds, a tenth of a second each.
+    hertz = 659.25;
+    for (const std::uint16_t id : kDemoMenuSes) {
+        files.push_back({std::string(kDemoSeFolder) + demoMenuSeFile(id) + ".wav", tone(hertz, 4410)});
+        hertz *= 1.1224620;
+    }
     addQuestVoiceFiles(files);
     return true;
 }

@@ -11,6 +11,8 @@
 
 #include "game/app/kx3_app.h"
 #include "tools/demo/demo_casino.h"
+#include "tools/demo/demo_characters.h"
+#include "tools/demo/demo_script.h"
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_minigame_games.h"
@@ -231,6 +233,7 @@ Table seTable() {
     addSeRows(table, kDemoPuzzleSes, "mg07_", demoPuzzleSeFile);
     addSeRows(table, kDemoFishingSes, "mg01_", demoFishingSeFile);
     addSeRows(table, kDemoCasinoSes, "casino_", demoCasinoSeFile);
+    addSeRows(table, kDemoMenuSes, "menu_", demoMenuSeFile);
     return table;
 }
 
@@ -396,6 +399,47 @@ Table tradeTable() {
                         {"returnCount0", std::int64_t{1}}};
     empty(forBait, 1);
     addRow(table, "trade", forBait);
+    // Trades the shop windows show: a product of two ingredients with the
+    // middle slot empty (kinds 10 and 12 find it by its id), and one found
+    // by its product (kind 18) that lists what it returns.
+    NamedValues twoIngredients{{"id", std::int64_t{3}},
+                               {"productId", std::int64_t{kDemoRodItem.id}},
+                               {"price", std::int64_t{80}},
+                               {"material0", std::int64_t{kDemoBaitItem.id}},
+                               {"count0", std::int64_t{3}},
+                               {"return0", std::int64_t{9999}},
+                               {"material1", std::int64_t{9999}},
+                               {"return1", std::int64_t{9999}},
+                               {"material2", std::int64_t{kDemoBoxItem.id}},
+                               {"count2", std::int64_t{1}},
+                               {"return2", std::int64_t{9999}}};
+    empty(twoIngredients, 3);
+    addRow(table, "trade", twoIngredients);
+    NamedValues byProduct{{"id", std::int64_t{4}},
+                          {"productId", std::int64_t{kDemoRodPart.id}},
+                          {"price", std::int64_t{40}},
+                          {"material0", std::int64_t{kDemoRodItem.id}},
+                          {"count0", std::int64_t{1}},
+                          {"return0", std::int64_t{kDemoBaitItem.id}},
+                          {"returnCount0", std::int64_t{5}},
+                          {"material1", std::int64_t{9999}},
+                          {"return1", std::int64_t{kDemoBoxItem.id}},
+                          {"returnCount1", std::int64_t{1}}};
+    empty(byProduct, 2);
+    addRow(table, "trade", byProduct);
+    return table;
+}
+
+// The leader's link abilities, one a link level.
+Table linkAbilityTable() {
+    Table table;
+    for (std::int64_t level = 1; level <= 7; ++level) {
+        addRow(table, "LinkAbList",
+               {{"chrId", std::int64_t{kDemoLeader}}, {"linkLevel", level}, {"abilityId", 100 + level}});
+        addRow(table, "LinkAbText", {{"abilityId", 100 + level},
+                                     {"name", std::string(kDemoLinkAbilities[level - 1])},
+                                     {"text", std::string(kDemoLinkAbilities[level - 1])}});
+    }
     return table;
 }
 
@@ -476,11 +520,21 @@ Table noteCookTable() {
                        {"dish0", std::int64_t{kDemoBoxItem.id}}, {"dishText0", std::string("Plain broth")},
                        {"dish1", std::int64_t{kDemoBoxItem.id}}, {"dishText1", std::string("Fine broth")},
                        {"dish2", std::int64_t{kDemoBoxItem.id}}, {"dishText2", std::string("Grand broth")}};
-    const std::int64_t aptitudes[3] = {3, 2, 0};
-    for (std::int64_t n = 0; n < 3; ++n) {
-        recipe.push_back({"value" + std::to_string(n), aptitudes[n]});
+    // Each reaction once: the party's three, then characters 3-5.
+    const std::int64_t reactions[6] = {3, 2, 0, 1, 4, 5};
+    for (std::int64_t n = 0; n < 6; ++n) {
+        recipe.push_back({"value" + std::to_string(n), reactions[n]});
     }
     addRow(table, "QSCook", recipe);
+    // The cooks' lines: one each, the leader's second once the stage flag
+    // is set.
+    for (std::uint16_t n = 0; n < 3; ++n) {
+        addRow(table, "QSCoolVoice",
+               {{"charId", std::int64_t{n}}, {"value0", std::int64_t{kDemoFishingFirstVoice + n}}});
+    }
+    addRow(table, "QSCoolVoice", {{"charId", std::int64_t{kDemoLeader}},
+                                  {"value0", std::int64_t{kDemoFishingFirstVoice + 3}},
+                                  {"value7", std::int64_t{kDemoStageFlag}}});
     return table;
 }
 
@@ -567,6 +621,7 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_magic", TblTool::writeTable(magicTable())});
         tables.push_back({"t_mstqrt", TblTool::writeTable(masterQuartzTable())});
         tables.push_back({"t_notecook", TblTool::writeTable(noteCookTable())});
+        tables.push_back({"t_linkab", TblTool::writeTable(linkAbilityTable())});
         tables.push_back({"t_mg07", TblTool::writeTable(puzzleTable())});
         tables.push_back({"t_mg08", TblTool::writeTable(cardGameTable())});
         tables.push_back({"t_mgcasino", TblTool::writeTable(casinoTable())});

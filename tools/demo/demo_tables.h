@@ -20,12 +20,14 @@ constexpr std::uint32_t kDemoReverbParams[13] = {1000, 100, 20, 0, 500, 30, 80, 
 // The map the first start goes to and its place row.
 constexpr const char* kDemoFirstMap = "tlogo";
 constexpr std::int32_t kDemoFirstPlaceId = 1;
-// The walkable map, its place row and the event of its event table.
+// The walkable map, its place row and the event of its event table. The two
+// walkable maps' place ids lie in place groups of their own (id / 10 x 10),
+// which the minimap keeps its revealed areas by.
 constexpr const char* kDemoFieldMap = "demo01";
-constexpr std::int32_t kDemoFieldPlaceId = 2;
+constexpr std::int32_t kDemoFieldPlaceId = 1230;
 // The second walkable map (reached from the first's back-left corner) and its place row.
 constexpr const char* kDemoSecondFieldMap = "demo02";
-constexpr std::int32_t kDemoSecondFieldPlaceId = 3;
+constexpr std::int32_t kDemoSecondFieldPlaceId = 1240;
 constexpr const char* kDemoEventFunction = "EV_Demo";
 
 // The item the walkable map's treasure box holds (t_item, its name text).
@@ -68,13 +70,16 @@ constexpr DemoOrder kDemoOrders[] = {
 // A recipe of the notebook cooked from the treasure box's item, with the
 // cooks' aptitudes (3 best, 2 good, 0 plain).
 constexpr const char* kDemoRecipeName = "Tonic Broth";
+// The leader's link abilities of link levels 1 to 7.
+constexpr const char* kDemoLinkAbilities[7] = {"Cover",  "Follow Up", "Guard Break", "Second Wind",
+                                               "Rally",  "Counter",   "Finale"};
 constexpr std::uint16_t kDemoRecipeIndex = 0;
 
 // The tables start-up opens that the demo gives no rows.
 constexpr const char* kDemoEmptyTables[] = {
     "t_itemset", "t_horse",
     "t_vctiming", "t_namechange", "t_itemhelp", "t_mons",  "t_scraftlevel", "t_attach",
-    "t_linkab",   "t_likelv",  "t_notechar",
+    "t_likelv",  "t_notechar",
     "t_notemons", "t_notecard",   "t_notebook", "t_notehelp",
     "t_notesynp", "t_visual",  "t_infrf",
     "t_active",   "t_footstep", "t_title",   "t_namevis",  "t_assetcache", "t_voicereplace",
@@ -96,7 +101,8 @@ struct DemoTitleText {
 constexpr DemoTitleText kDemoPanelTexts[] = {
     {189, "Not opened"}, {402, "Top level"}, {403, "Level %d"}, {405, "Cannot be opened yet"},
     {406, "EP"},  {407, "Next"}, {409, "Can be opened"}, {521, "..."},
-    {549, "Who will cook?"}, {1295, "No order"}, {1296, "No order chosen"}, {1297, "CP %d"},
+    {549, "Who will cook?"}, {551, "Cooking"}, {552, "."}, {553, "Done!"}, {554, "Plain"}, {555, "Fine"},
+    {556, "Grand"}, {558, "x"}, {1295, "No order"}, {1296, "No order chosen"}, {1297, "CP %d"},
     // The master quartz's arts and effects of later levels, the digits the
     // raid panel spells its team number with (8 apart) and its title.
     {234, "Learnt at a higher level"}, {235, "Unlocked at a higher level"}, {1247, "zero"}, {1248, "one"},

@@ -20,8 +20,21 @@ public:
     void showLine(std::uint32_t line);
     void hideLine(std::uint32_t line);
     bool isLineShown(std::uint32_t line) const { return line < kLines && (m_shown & (1u << line)) != 0; }
+    // A line lit (opacity 1) or dimmed (0.5).
+    void lightLine(std::uint32_t line) { setOpacity(line, 1.0f); }
+    void dimLine(std::uint32_t line) { setOpacity(line, 0.5f); }
+    float getLineOpacity(std::uint32_t line) const { return line < kLines ? m_opacity[line] : 0.0f; }
+    // Set while the guide runs a change of its own: the help pass leaves it.
+    std::uint8_t busy = 0;
 
 private:
+    void setOpacity(std::uint32_t line, float opacity) {
+        if (line < kLines) {
+            m_opacity[line] = opacity;
+        }
+    }
+    float m_opacity[kLines] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f,
+                               1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
     char m_text[kLines][kTextLength + 1] = {};
     std::uint32_t m_shown = 0;
 };

@@ -26,6 +26,9 @@ public:
         // while it is (bit 0 kind 0, bit 3 kind 3).
         std::uint8_t held = 0;
         std::uint8_t shownKinds = 0;
+        // Where the meter stands on the virtual screen (its top left); the
+        // fighter's condition icons are drawn from there.
+        float position[2] = {};
     };
 
     ~BattleMiniStatusMeter() override = default;

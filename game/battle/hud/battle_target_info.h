@@ -48,4 +48,23 @@ public:
     // The summary chooses a group of enemies (giant-robot battles).
     std::uint8_t groupSelection = 0;
     BattleCharWork* detailChar = nullptr;
+
+    // The aim's panel: the character the player aims at (with the element
+    // of an action that shows it), open or closed, and the multi flag of a
+    // giant-robot aim at several units.
+    void showPanel(BattleCharWork* character, std::int32_t element) {
+        panelChar = character;
+        panelElement = element;
+    }
+    void clearPanel() {
+        panelChar = nullptr;
+        panelElement = -1;
+        panelOpen = 0;
+    }
+    void openPanel() { panelOpen = 1; }
+    bool isPanelShowing() const { return panelChar != nullptr && panelOpen != 0; }
+    BattleCharWork* panelChar = nullptr;
+    std::int32_t panelElement = -1;
+    std::uint8_t panelOpen = 0;
+    std::uint8_t multi = 0;
 };

@@ -34,6 +34,19 @@ void UIItem_BtlPressCmd::buildButtons() {
     }
 }
 
+void UIItem_BtlPressCmd::open() {
+    if (mode == 0 || mode == kClosing) {
+        mode = kReadyNormal;
+    }
+}
+
+void UIItem_BtlPressCmd::reset() {
+    for (Button& button : buttons) {
+        button.setColour(1.0f);
+    }
+    mode = 0;
+}
+
 void UIItem_BtlPressCmd::requestPage(std::int32_t request) {
     lastPageRequest = request;
     if (!isReady()) {

@@ -20,6 +20,25 @@ public:
         std::uint16_t actionId = 0xFFFF;
         std::uint8_t enabled = 0;
         std::uint8_t visible = 0;
+        // Its colour: 1.0 usable, 0.5 greyed (a blocked button keeps 1.0).
+        float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        // Shown and usable at the normal colour.
+        void enable() {
+            visible = 1;
+            enabled = 1;
+            setColour(1.0f);
+        }
+        // Not usable, drawn grey.
+        void grey() {
+            enabled = 0;
+            setColour(0.5f);
+        }
+        // Not usable, its colour kept.
+        void block() { enabled = 0; }
+        void setColour(float c) {
+            colour[0] = colour[1] = colour[2] = c;
+            colour[3] = 1.0f;
+        }
     };
 
     // Its placement record made when it has none; without one its
@@ -35,6 +54,19 @@ public:
     // Page requests: the shortcut page (2) and the normal page (3).
     static constexpr std::int32_t kShortcutPageRequest = 2;
     static constexpr std::int32_t kNormalPageRequest = 3;
+
+    // The menu's closing state and its reset (every button back to its
+    // normal colour, the menu hidden).
+    static constexpr std::int32_t kClosing = 4;
+    // Opened: a hidden or closing menu becomes ready on its normal page.
+    void open();
+    // Closed at once (the closing state passes with its animation).
+    void close() { mode = 0; }
+    bool isOpen() const { return mode != 0 && mode != kClosing; }
+    void reset();
+    // The valiant marker and the colour of its two sub-items.
+    std::uint8_t valiantMarker = 0;
+    float valiantSubItemColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
     // The button of a command index, or null.
     Button* findButton(std::int32_t commandIndex);

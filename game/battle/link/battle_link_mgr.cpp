@@ -43,6 +43,14 @@ bool BattleLinkMgr::link(BattleCharWork* first, BattleCharWork* second) {
     return true;
 }
 
+bool BattleLinkMgr::breakLink(BattleCharWork* character) {
+    if (linkOf(character) == nullptr) {
+        return false;
+    }
+    removeFromLink(character);
+    return true;
+}
+
 void BattleLinkMgr::removeFromLink(BattleCharWork* character) {
     Link* link = linkOf(character);
     if (link == nullptr) {

@@ -26,6 +26,8 @@ public:
     bool link(BattleCharWork* first, BattleCharWork* second);
     // The character leaves its link; a link left with one member ends.
     void removeFromLink(BattleCharWork* character);
+    // The character's link broken (it leaves it): true when it had one.
+    bool breakLink(BattleCharWork* character);
     void clearLinks();
     // A new battle: no links, every pair at level 1 without experience or
     // restriction, the level limit 1.

@@ -11,6 +11,7 @@
 #include "game/camp/menu/camp_menu_internal.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
+#include "game/tables/help_attach_tables.h"
 #include "game/ui/ui_3d.h"
 #include "game/ui/ui_char_status.h"
 #include "game/ui/ui_item.h"
@@ -79,6 +80,32 @@ void CampCharStage::takeEquipmentSnapshot(const std::uint16_t* table) {
     std::memcpy(m_equipSnapshot, table, sizeof m_equipSnapshot);
 }
 
+namespace {
+
+// The rows of the attachment links whose look follows the character's slot
+// with the item it had or has: the linked character on the field takes its
+// attachments again.
+void redressLinkedChars(CampCharStage& stage, std::uint16_t id, std::uint32_t slot, std::uint16_t before,
+                        std::uint16_t now) {
+    KX3App* app = CampMenuFlow::app();
+    FieldMap* map = CampMenuFlow::field();
+    const AttachEquipTable* table = app != nullptr ? app->getTables().attachEquip : nullptr;
+    if (table == nullptr || map == nullptr) {
+        return;
+    }
+    for (std::uint32_t n = 0; n < table->sameChangeRows.count(); ++n) {
+        const AttachEquipTable::AttachSameChangeData& row = table->sameChangeRows[n];
+        if (row.srcChrId != id || row.slotKind != slot || (row.srcItemId != before && row.srcItemId != now)) {
+            continue;
+        }
+        if (CharWork* linked = map->findChara(row.chrId)) {
+            stage.redressFieldChar(linked, true);
+        }
+    }
+}
+
+}  // namespace
+
 std::int32_t CampCharStage::refreshChangedEquipment(bool lookOnly) {
     KX3App* app = CampMenuFlow::app();
     FieldMap* map = CampMenuFlow::field();
@@ -104,6 +131,7 @@ std::int32_t CampCharStage::refreshChangedEquipment(bool lookOnly) {
                 redressFieldChar(character, true);
                 result = result > 1 ? result : 1;
             }
+            redressLinkedChars(*this, static_cast<std::uint16_t>(id), slot, m_equipSnapshot[id][slot], now[id][slot]);
             break;
         }
     }
@@ -120,8 +148,14 @@ void CampCharStage::redressFieldChar(CharWork* character, bool runAniScript) {
     if (app != nullptr && app->isPartyMember(character->getId())) {
         return;
     }
-    (void)runAniScript;
+    if (runAniScript) {
+        // Someone outside the party flashes in its new look.
+        const Zizuz::Math::Vector4 before = character->getColor().target;
+        character->setColor(Zizuz::Math::Vector4(1.0f, 1.0f, 1.0f, 0.0078125f), 0.0f, 0);
+        character->setColor(before, 0.5f, 0);
+    }
 }
+
 
 void CampCharStage::refreshPlayer() {
     FieldMap* map = CampMenuFlow::field();

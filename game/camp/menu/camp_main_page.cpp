@@ -207,8 +207,12 @@ void CampMenu::setLeader(std::int16_t id) {
     FieldMap* map = CampMenuFlow::field();
     // In one-person play the field keeps its own leader (its Infinity
     // record), which the close applies.
-    if ((app == nullptr || !app->hasAltPartyList()) && map != nullptr) {
-        map->setPlayerChr(static_cast<std::uint16_t>(id));
+    if (map != nullptr) {
+        if (app != nullptr && app->hasAltPartyList()) {
+            map->setAltLeaderChrId(static_cast<std::uint16_t>(id));
+        } else {
+            map->setPlayerChr(static_cast<std::uint16_t>(id));
+        }
     }
     m_active = 1;
 }

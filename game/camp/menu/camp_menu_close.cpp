@@ -6,6 +6,9 @@
 #include "game/camp/field_menus.h"
 #include "game/camp/menu/camp_menu_char_image.h"
 #include "game/camp/menu/camp_menu_internal.h"
+#include "game/camp/screens/infinity_home.h"
+#include "game/camera_effects/kx3_camera_mngr.h"
+#include "game/script/kx3_script.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/script/script_thread.h"
@@ -21,11 +24,55 @@ namespace {
 
 constexpr std::uint32_t kCloseTag = 0x2000000;
 constexpr float kRidingCooldown = 0.5f;
+// The work value the one-person set-up leaves its chosen leader in (-1:
+// the menu's leader stays), and the followers a party has on the field.
+constexpr std::uint32_t kInfinityLeaderWork = 91;
+constexpr std::uint32_t kFollowers = 3;
 
 template <class T>
 void deleteWidget(T*& item) {
     delete item;
     item = nullptr;
+}
+
+// A close on an Infinity map in one-person play: the system script's set-up,
+// the chosen leader back at home, the followers re-dressed when the
+// equipment refresh gave 2.
+void returnOnePersonHome(CampMenu& menu, std::int32_t result) {
+    KX3App* app = CampMenuFlow::app();
+    FieldMap* map = CampMenuFlow::field();
+    if (app == nullptr || map == nullptr) {
+        return;
+    }
+    // Behind a black screen the system script sets the one-person party
+    // up; its chosen leader (work 91, else the menu's) stands at home.
+    app->fadeOut(0, 0, 0.0f, 1.0f);
+    app->updateScreenFades(1.0f);
+    KX3Script* system = app->getSystemScript();
+    if (system != nullptr) {
+        (void)runScriptFunction(system, "FC_InfPlayerSetting", 0xFFFF);
+    }
+    const std::int32_t chosen = app->getWork(kInfinityLeaderWork);
+    (void)restoreInfinityHome(*map, static_cast<std::int16_t>(chosen != -1 ? chosen : menu.m_leader));
+    map->resetPlayer(false, true);
+    if ((menu.m_openFlags & CampMenu::kFromPartySelect) == 0 && menu.m_uiPanels[88] != nullptr && system != nullptr) {
+        (void)startScriptFunction(system, &map->getFieldThread(0), "FC_InfinityUpdateHomeNPC", true, false, true,
+                                  true);
+    }
+    if (result == 2) {
+        // The (at most three) others of the party who follow on the field.
+        const CharacterList& party = app->getAltPartyList();
+        std::uint32_t followers = 0;
+        for (std::uint32_t n = 0; n < party.m_count && followers < kFollowers; ++n) {
+            const std::uint16_t id = party.m_ids[n];
+            CharWork* follower = id != map->getPlayerChrId(false) ? map->findChara(id) : nullptr;
+            if (follower != nullptr) {
+                menu.m_stage.redressFieldChar(follower, false);
+                ++followers;
+            }
+        }
+    }
+    app->fadeIn(0, 0, 0.5f, 1.0f);
 }
 
 }  // namespace
@@ -76,13 +123,19 @@ void CampMenu::closeMenu() {
     if (m_uiEffect != nullptr) {
         m_uiEffect->releaseEffect();
     }
+    if (app != nullptr) {
+        app->releaseHighIdImages();
+    }
     checkPartyChanged();
     // The field takes over what changed, unless the map is about to change.
+    const bool onePersonHome = app != nullptr && app->hasAltPartyList() && CampMenuFlow::onInfinityMap();
     if (m_loadRequest == 0 && m_titleRequest == 0 && map != nullptr && app != nullptr) {
         const bool changed = m_partyChanged != 0 || m_leaderChanged != 0 || app->isMapChangeRequested();
         const std::int32_t result = m_stage.refreshChangedEquipment(true);
         if (result > 0 || changed) {
-            if (!app->hasAltPartyList() && m_leader >= 0) {
+            if (onePersonHome) {
+                returnOnePersonHome(*this, result);
+            } else if (!app->hasAltPartyList() && m_leader >= 0) {
                 map->setPlayerChr(static_cast<std::uint16_t>(m_leader));
                 (void)map->changeLeader(0, static_cast<std::uint16_t>(m_leader));
             }
@@ -92,6 +145,9 @@ void CampMenu::closeMenu() {
     m_scriptSwitch = 0;
     if (m_partyChanged != 0 && map != nullptr) {
         map->rebuildFollowers();
+    }
+    if ((m_openFlags & kFromPartySelect) == 0 && m_leaderChanged != 0 && onePersonHome) {
+        app->clearLocalFlags();
     }
     if ((m_openFlags & kFromPartySelect) == 0 && map != nullptr && map->isPlayerRiding()) {
         if (m_loadRequest != 0 || m_titleRequest != 0) {
@@ -109,6 +165,15 @@ void CampMenu::closeMenu() {
         m_charImage->releaseAll();
     }
     unloadBattleFaces();
+    // The field's camera jumps to where it follows, at once; the map's own
+    // look comes back.
+    if (map != nullptr) {
+        KX3CameraMngr& camera = map->getCameraMngr();
+        camera.requestSnap();
+        camera.reset();
+        (void)map->updateCamera(0.0f);
+        map->setMenuLook(false);
+    }
     if (m_uiPanels[113] != nullptr) {
         m_uiPanels[113]->fadeTo(0.0f, 0.0f, 0);
     }

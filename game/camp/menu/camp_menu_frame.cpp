@@ -10,6 +10,7 @@
 #include "game/camp/field_menus.h"
 #include "game/camp/menu/camp_menu_char_image.h"
 #include "game/camp/menu/camp_menu_internal.h"
+#include "game/camp/menu/camp_menu_services.h"
 #include "game/camp/menu/ui_camp_button.h"
 #include "game/camp/screens/camp_pages.h"
 #include "game/draw/sprite_renderer.h"
@@ -26,6 +27,9 @@
 #include "game/ui/ui_sprite.h"
 
 namespace {
+
+// The field's portrait hook takes no result.
+void drawStageFloorHook(void* user) { (void)drawStageFloor(user); }
 
 constexpr float kPulsePeriod = 1.6f;
 constexpr float kPulseHalf = 0.8f;
@@ -296,11 +300,20 @@ void CampMenu::renderFrame3D() {
     if (m_page == kClosed) {
         return;
     }
+    // The stage floor goes under the two models, drawn before them in
+    // their portraits' pass.
+    FieldMap* map = CampMenuFlow::field();
+    if (map != nullptr) {
+        map->setPortraitPreHook(&drawStageFloorHook, this);
+    }
     const bool costume = m_page == kCostumePage || m_lastSubPage == kCostumePage;
     for (UIItem_3DChar* holder : m_3dChar) {
         if (holder != nullptr && !reinterpret_cast<UIItem*>(holder)->isHiddenInTree()) {
             holder->renderCharacter(costume);
         }
+    }
+    if (map != nullptr) {
+        map->setPortraitPreHook(nullptr, nullptr);
     }
     for (std::uint32_t n : {77u, 78u}) {
         if (m_uiPanels[n] != nullptr) {

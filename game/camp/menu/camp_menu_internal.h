@@ -9,6 +9,7 @@ class CampMenu;
 class CampMenuCharImage;
 class FieldMap;
 class KX3App;
+class UIItem_SpriteCharaImage;
 namespace Zizuz::PRendering {
 class PTexture2D;
 }
@@ -28,6 +29,8 @@ constexpr std::uint32_t kShadow = 20;
 constexpr std::uint32_t kBlack = 25;
 constexpr std::uint32_t kLinkMenu = 28;
 constexpr std::int32_t kCounterIcon = 475;
+// The counters' digit cells on "I_WINDOW4": glyph g at (24g, 840), 24 x 32.
+constexpr float kCounterDigitRow = 840.0f;
 
 struct Sheets {
     Zizuz::PRendering::PTexture2D* a = nullptr;
@@ -51,6 +54,13 @@ float textureHeight(const Zizuz::PRendering::PTexture2D* texture);
 void buildPanels(CampMenu& menu, const Sheets& sheets);
 void registerWidgets(CampMenu& menu);
 CampMenuCharImage* makeCharImage();
+// The stand image's strip: the area of its 2048-texel picture that is width
+// texels wide about the middle, from row 96 down, drawn where that area lies
+// on the whole picture (as the portraits draw it): 752 for a row of more
+// than five, 680 otherwise.
+constexpr std::uint32_t kNarrowStrip = 680;
+constexpr std::uint32_t kWideStrip = 752;
+void showStandStrip(UIItem_SpriteCharaImage* image, std::uint32_t width);
 
 }  // namespace CampMenuUi
 
@@ -78,6 +88,8 @@ constexpr std::uint32_t kNoLeadFlag = 0x80000000u;
 
 KX3App* app();
 FieldMap* field();
+// Whether the current map is one of Infinity mode's ("d800...").
+bool onInfinityMap();
 void playSe(std::uint16_t id);
 // The engine buttons a busy menu ignores: 0-3, 6-10, 24 and 25.
 bool isMaskedButton(std::int32_t button);

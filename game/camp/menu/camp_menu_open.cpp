@@ -10,6 +10,7 @@
 #include "game/camp/field_menus.h"
 #include "game/camp/menu/camp_menu_char_image.h"
 #include "game/camp/menu/camp_menu_internal.h"
+#include "game/camp/screens/infinity_home.h"
 #include "game/field/field_map.h"
 #include "game/script/script_thread.h"
 #include "game/ui/ui_char_image.h"
@@ -30,14 +31,6 @@ constexpr const char* kOpenEffects[4] = {"system/ui_camp00.eff", "system/ui_camp
 constexpr std::uint32_t kWideStripMembers = 5;
 constexpr std::int32_t kPreloaded = 4;
 constexpr std::int32_t kPreloadedNow = 2;
-
-// The width of the picture a stand image shows: 752 texels from 96 for a
-// row of more than five, 680 for two to five.
-void showStripArea(UIItem_SpriteCharaImage* image, std::uint32_t width) {
-    const float cap = static_cast<float>(width - 496) / 4.0f;
-    image->buildStrip(0.0f, 0.0f, 2048.0f, cap, cap, 96.0f, 0.0f);
-    image->uploadStrip();
-}
 
 }  // namespace
 
@@ -85,6 +78,9 @@ void CampMenu::openMenu(std::int32_t kind, std::uint32_t flags) {
         map->beginMenu(*this);
         m_fieldTaken = true;
     }
+    if (map != nullptr) {
+        map->setMenuLook(true);
+    }
     if (m_script != nullptr) {
         m_script->init();
     }
@@ -128,6 +124,9 @@ void CampMenu::openMenu(std::int32_t kind, std::uint32_t flags) {
     }
     Zizuz::logPrintf(7, "-----------------------------------------------------------\n");
     Zizuz::logPrintf(7, "-----------------------------------------------------------\n");
+    if (map != nullptr && CampMenuFlow::onInfinityMap()) {
+        storeInfinityHome(*map);
+    }
     // The main-menu entries the flags or the scenario bar.
     for (std::int32_t k = 0; k < kMainEntries; ++k) {
         const bool barred = (m_openFlags & kEntryBits[k]) != 0 || (app != nullptr && app->checkFlag(kEntryFlags[k]));
@@ -183,10 +182,10 @@ void CampMenu::openMenu(std::int32_t kind, std::uint32_t flags) {
     }
     const std::uint32_t leading = m_membersFront.count() + m_membersReserve.count();
     if (leading >= 2) {
-        const std::uint32_t width = leading > kWideStripMembers ? 752 : 680;
+        const std::uint32_t width = leading > kWideStripMembers ? CampMenuUi::kWideStrip : CampMenuUi::kNarrowStrip;
         for (std::uint32_t n = 0; n < m_uiCharImages.count(); ++n) {
             if (m_uiCharImages[n] != nullptr) {
-                showStripArea(m_uiCharImages[n], width);
+                CampMenuUi::showStandStrip(m_uiCharImages[n], width);
             }
         }
     }

@@ -2,6 +2,7 @@
 // under the two models, the system page's confirmation answer and the test
 // whether a character may be shown in a menu's member lists.
 #include <cstdio>
+#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/d3d11/render_target_d3d11.h"
@@ -20,6 +21,7 @@
 #include "game/field/field_constants.h"
 #include "game/field/field_map.h"
 #include "game/missions/table_text_format.h"
+#include "game/ui/ui_char_image.h"
 #include "game/ui/ui_chr_name.h"
 
 using Zizuz::PRendering::PTexture2D;
@@ -50,6 +52,18 @@ float textureHeight(const PTexture2D* texture) {
     return texture != nullptr && texture->m_height > 0 ? static_cast<float>(texture->m_height) : 1.0f;
 }
 
+void showStandStrip(UIItem_SpriteCharaImage* image, std::uint32_t width) {
+    if (image == nullptr) {
+        return;
+    }
+    constexpr float kSheet = UIItem_SpriteCharaImage::kSheetSize;
+    constexpr float kTop = 96.0f;
+    const float left = (kSheet - static_cast<float>(width)) * 0.5f;
+    const float cap = static_cast<float>(width - 496) / 4.0f;
+    image->buildStrip(left, kTop, kSheet, cap, cap, left, kTop);
+    image->uploadStrip();
+}
+
 CampMenuCharImage* makeCharImage() {
     CampMenuCharImage::Source source;
     source.imageCode = &standImageCode;
@@ -63,6 +77,12 @@ namespace CampMenuFlow {
 KX3App* app() { return CampScreens::app(); }
 
 FieldMap* field() { return CampScreens::field(); }
+
+bool onInfinityMap() {
+    const KX3App* owner = app();
+    const char* name = owner != nullptr ? owner->getCurrentMapName() : nullptr;
+    return name != nullptr && std::strncmp(name, "d800", 4) == 0;
+}
 
 void playSe(std::uint16_t id) {
     if (KX3App* owner = app()) {

@@ -164,7 +164,7 @@ void CampMenu::buildUI() {
                           s.iconCell[0], s.iconCell[1], s.iconCell[2], s.iconCell[3], 1602, 154, true, 1.0f);
     m_uiSmallIcon = sprite(m_uiHelpBar, 32, 32, s.e, 888, 744, 920, 776, 1624, 237, true, 1.0f);
     for (int n = 0; n < 3; ++n) {
-        m_uiCounter[n] = UIItem_Num::create(m_uiHelpBar, 0, 0, 24, 32, 0.4f * 24.0f, 2, 1880,
+        m_uiCounter[n] = UIItem_Num::create(m_uiHelpBar, 0, CampMenuUi::kCounterDigitRow, 24, 32, 0.4f * 24.0f, 2, 1880,
                                             167.0f + 36.0f * static_cast<float>(n), s.d, 1.0f);
     }
     m_uiPageBar = sprite(m_uiRoot, 1197, 80, s.g, 848, 944, 2045, 1024, 723, 193, true, 1.0f);
@@ -193,9 +193,10 @@ void CampMenu::buildUI() {
     // 4. The member row's stand images and their name items.
     for (std::uint32_t n = 0; n < kRowPanels; ++n) {
         UIItem_SpriteCharaImage* image =
-            UIItem_SpriteCharaImage::create(m_uiCharRoot, 0, 0, 2048, 2048, 0, 0, 96, 0, 680, 96, s.white);
+            UIItem_SpriteCharaImage::create(m_uiCharRoot, 0, 0, 2048, 2048, 0, 0, 0, 0, 680, 96, s.white);
         if (image != nullptr) {
             (void)image->setName("UIItem_SpriteCharaImage");
+            CampMenuUi::showStandStrip(image, CampMenuUi::kNarrowStrip);
         }
         (void)m_uiCharImages.pushBack(image);
         UIItem_CharStatus* name = UIItem_CharStatus::create(image, 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/d3d11/texture_d3d11.h"
+#include "game/app/frame_state_record.h"
 #include "game/app/kx3_app.h"
 #include "game/camp/camp_menu_base.h"
 #include "game/draw/sprite_renderer.h"
@@ -193,4 +194,19 @@ void MapJumpOverview::release(MapJump& jump) {
         jump.getApp()->getTextureMgr().releaseTexture(picture);
     }
     picture = nullptr;
+}
+
+void MapJumpScreen::writeOverviewState(FrameStateWriter& out) const {
+    if (overviewOpen == 0) {
+        return;
+    }
+    const MapJumpOverview& view = m_overview;
+    out.addU32("overviewState", view.state);
+    out.addFloat("overviewOpacity", view.opacity.current);
+    out.addFloat("overviewZoom", view.zoom.current);
+    out.addFloat("overviewPitch", view.pitch);
+    out.addFloat("overviewDistance", view.distance);
+    for (const float axis : view.target) {
+        out.addFloat("overviewTarget", axis);
+    }
 }

@@ -43,6 +43,7 @@ public:
     int close() override;
     void closeMenus() override;
     bool isOverviewOpen() const override { return overviewOpen != 0; }
+    void writeOverviewState(FrameStateWriter& out) const override;
 
     // The question of the confirmation for the cursor destination.
     void buildConfirmText(BoundedText<128>& text) const;

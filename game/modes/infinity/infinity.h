@@ -9,6 +9,7 @@
 #include "game/modes/infinity/prize_entry.h"
 
 class FieldScene;
+class FrameStateWriter;
 class KX3App;
 class MapJump;
 class MazeFloor;
@@ -55,6 +56,10 @@ public:
     // Frees the run state; a handle without one is left alone.
     void destroy();
     InfinityRun* getRun() const { return m_run; }
+
+    // The run's fields of a frame's recorded state; nothing while the mode
+    // is off (infinity_frame_state.cpp).
+    void writeFrameState(FrameStateWriter& w) const;
 
     // ---- Mode queries (the current map name of the application) ----
     bool isActive() const;

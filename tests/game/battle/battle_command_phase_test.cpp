@@ -27,6 +27,7 @@
 #include "game/missions/item_manager.h"
 #include "game/tables/text_tables.h"
 #include "tests/game/battle/battle_rules_fixture.h"
+#include "tools/script/script_assembler.h"
 
 namespace {
 
@@ -195,6 +196,17 @@ protected:
 
 TEST_F(CommandPhase, TheTopMenuTakesTheFirstPressedButtonOfItsOrder) {
     row(m_actor, 600, 33, 0);
+    // The item command needs the actor's "AniBtlItem" and the brave orders a
+    // second member able to take part.
+    ScriptTool::Bytes image;
+    std::string error;
+    ASSERT_TRUE(ScriptTool::assemble(".script chr_item\n.function \"AniBtlItem\" @a\na:\n  return\n", image, &error))
+        << error;
+    const std::filesystem::path script = m_root / "data/scripts/ani/dat/chr_item.dat";
+    std::filesystem::create_directories(script.parent_path());
+    ASSERT_TRUE(TblTool::writeFileBytes(script.string(), image));
+    ASSERT_TRUE(m_actor->chara->loadAniScript("chr_item", false, false));
+    (void)m_battle.activeParty.append(fighter(2, 20));
     struct Case {
         const char* what;
         std::vector<int> pads;

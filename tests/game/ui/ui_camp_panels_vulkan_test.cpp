@@ -51,6 +51,9 @@ constexpr std::uint32_t kBoard = 0xFF385848u;
 constexpr std::uint32_t kEndMark = 0xFFB0B060u;
 constexpr std::uint32_t kTrack = 0xFF505060u;
 constexpr std::uint32_t kThumb = 0xFFD0D0E0u;
+// The tactics link lines of the two link colours on "I_WINDOW5".
+constexpr std::uint32_t kLinkLine = 0xFF402010u;
+constexpr std::uint32_t kLinkLine2 = 0xFF102040u;
 
 class CampPanelsVulkan : public PanelVulkan::PanelsVulkan {
 protected:
@@ -65,6 +68,8 @@ protected:
         DemoTool::Picture window5 = DemoTool::windowImagePicture("I_WINDOW5");
         paintBlock(window5, 560, 0, 752, 192, kBoard);
         paintBlock(window5, 752, 64, 816, 192, kEndMark);
+        paintBlock(window5, 772, 0, 810, 24, kLinkLine);
+        paintBlock(window5, 772, 24, 810, 48, kLinkLine2);
         install(7, upload(window5));
     }
     PTexture2D* linkSheet() {
@@ -129,7 +134,6 @@ TEST_F(CampPanelsVulkan, TheCharacterListAndTheLinkStatus) {
     links->setLinkLevel(0, 7, 7);
     std::unique_ptr<UIItem_LinkStatus> link(UIItem_LinkStatus::create(nullptr, m_white, linkSheet()));
     link->colorTo(1, 1, 1, 1, 0.0f, 0);
-    link->moveTo(0, 280, 0.0f, 0);
     link->centreId = 0;
     // The owner gives the centre its picture; here the ring alone.
     link->picture->hide();
@@ -137,7 +141,8 @@ TEST_F(CampPanelsVulkan, TheCharacterListAndTheLinkStatus) {
     link->setPageMembers(0, members, 3);
     ASSERT_TRUE(link->setPage(0));
 
-    const Image image = frame({root.get(), list.get(), link.get()}, 12);
+    // Long enough for the faces' fly-in.
+    const Image image = frame({root.get(), list.get(), link.get()}, 20);
     ASSERT_FALSE(image.empty());
     const float listX = list->getWorldPosition(true, true).getX();
     const float left = listX - 62.0f;
@@ -163,21 +168,23 @@ TEST_F(CampPanelsVulkan, TheCharacterListAndTheLinkStatus) {
         }
         return out;
     };
-    float x = 0.0f;
-    float y = 0.0f;
-    UIItem_LinkStatus::facePlace(3, 2, &x, &y);
-    y += 280.0f;
+    float at[2];
+    float start[2];
+    UIItem_LinkStatus::faceLayout(3, 2, at, start);
+    float x = at[0];
+    float y = at[1];
     expectColour(image, x - 100, y + 60, lifted(kPlate), "plate of the third face");
     expectColour(image, x + 60, y + 75.6f + 8, lifted(kBarFill), "level 7 bar full");
     expectColour(image, x, y - 57 + 60, lifted(DemoTool::faceColour(7)), "third face");
-    UIItem_LinkStatus::facePlace(3, 0, &x, &y);
-    y += 280.0f;
+    UIItem_LinkStatus::faceLayout(3, 0, at, start);
+    x = at[0];
+    y = at[1];
     expectColour(image, x - 68 + 20, y + 75.6f + 8, lifted(kBarFill), "level 2 bar's share");
     expectColour(image, x + 60, y + 75.6f + 8, lifted(kBarFrame), "level 2 bar empty past its share");
-    // The band of level 2 half-way from the centre to the first face.
-    // Three quarters of the way out, clear of the ring drawn over its start.
-    const float midX = UIItem_LinkStatus::kCentreX + (x - UIItem_LinkStatus::kCentreX) * 0.75f;
-    const float midY = 280.0f + UIItem_LinkStatus::kCentreY + (y + 36.0f - 280.0f - UIItem_LinkStatus::kCentreY) * 0.75f;
+    // The band of level 2 three quarters of the way from its start beside
+    // the middle picture to the first face.
+    const float midX = start[0] + (x - start[0]) * 0.75f;
+    const float midY = start[1] + (y + 36.0f - start[1]) * 0.75f;
     EXPECT_GT(brightness(image, midX - 4, midY - 4, midX + 4, midY + 4), 60.0f) << "the band runs towards the face";
     expectMatchesGolden("camp_panels_list_link", image);
 }
@@ -227,6 +234,42 @@ TEST_F(CampPanelsVulkan, TheFormationBoardWithItsMarkersAndAScrollBar) {
     const float thumb = panelScrollThumbTop(300, 400, 3, 4, 10);
     expectColour(image, 1324, thumb + 60, kThumb, "thumb");
     expectMatchesGolden("camp_panels_tactics", image);
+}
+
+TEST_F(CampPanelsVulkan, TheTacticsBoardAddsTheLinkLinesOfTwoPairs) {
+    const float places[4][2] = {{-1.0f, 0.6f}, {1.0f, 0.6f}, {-1.0f, 2.2f}, {1.2f, 2.2f}};
+    for (std::uint16_t id = 0; id < 4; ++id) {
+        ASSERT_TRUE(m_app->addPartyMember(id));
+        m_app->setFormation(id, places[id][0], places[id][1]);
+    }
+    LinkDataMgr* links = m_app->getLinkDataMgr();
+    links->reset(false);
+    ASSERT_EQ(links->link(0, 1, 255, false), LinkDataMgr::kLinked);
+    ASSERT_EQ(links->link(2, 3, 255, false), LinkDataMgr::kLinked);
+    ASSERT_EQ(links->getLinkColor(2), 1);
+    std::unique_ptr<UIItem_Tactics> board(UIItem_Tactics::create(nullptr, m_white, m_white));
+    board->colorTo(1, 1, 1, 1, 0.0f, 0);
+    board->moveTo(632, 285, 0.0f, 0);
+    board->refreshSlots();
+    const Image image = frame({board.get()});
+    ASSERT_FALSE(image.empty());
+    const auto added = [](std::uint32_t line) {
+        std::uint32_t out = 0xFF000000u;
+        for (const int shift : {16, 8, 0}) {
+            out |= std::min(255u, ((kBoard >> shift) & 0xFF) + ((line >> shift) & 0xFF)) << shift;
+        }
+        return out;
+    };
+    // The centres: (821, 419) and (1021, 419); (821, 579) and (1041, 579).
+    // Each line is 20 high about its centre, added to the board under it.
+    expectColour(image, 921, 419, added(kLinkLine), "first pair's line");
+    expectColour(image, 921, 427, added(kLinkLine), "first line, just inside its lower edge");
+    expectColour(image, 921, 432, kBoard, "board just below the first line");
+    expectColour(image, 921, 406, kBoard, "board just above the first line");
+    expectColour(image, 931, 579, added(kLinkLine2), "second pair's line, of the second colour");
+    expectColour(image, 931, 592, kBoard, "board below the second line");
+    expectColour(image, 921, 500, kBoard, "no line between the pairs");
+    expectMatchesGolden("camp_panels_tactics_links", image);
 }
 
 }  // namespace

@@ -302,7 +302,16 @@ TEST_F(PanelsVulkan, CookWindowFaceGrid) {
                  "aptitude 0 of a cooked recipe");
     EXPECT_GT(textPixels(image, frameX + 300, frameY + 36, frameX + 700, frameY + 80), 30u) << "text 549";
     EXPECT_GT(textPixels(image, frameX + 350, frameY + 92, frameX + 650, frameY + 130), 30u) << "the cook's name";
-    expectColour(image, frameX + 270, frameY + 100, piece(DemoTool::kNoteSheet, 0, 1408), "the name's band");
+    // The cook's highlight stretched across the frame, lifted by its glow.
+    const std::uint32_t band = piece(DemoTool::kNoteSheet, 320, 1344);
+    const float glow = window->highlight[0] * 255.0f;
+    std::uint32_t lifted = 0xFF000000u;
+    for (const int shift : {16, 8, 0}) {
+        lifted |= static_cast<std::uint32_t>(std::min(255.0f, static_cast<float>((band >> shift) & 0xFF) + glow) + 0.5f)
+                  << shift;
+    }
+    expectColour(image, frameX + 100, frameY + 112, lifted, "the cook's highlight, left of the name", 12);
+    expectColour(image, frameX + 900, frameY + 112, lifted, "the cook's highlight, right of the name", 12);
     expectMatchesGolden("panel_cook_window", image);
 }
 

@@ -56,8 +56,11 @@ Rgb kTitleKeys() { return sheetColour("I_WINDOW5", 664, 912); }
 Rgb kSeparator() { return sheetColour("I_WINDOW5", 700, 668); }
 Rgb kShopSeparator() { return sheetColour("I_WINDOW5", 700, 660); }
 Rgb kLabels() { return sheetColour("I_WINDOW7", 936, 224); }
-Rgb kHeadings() { return sheetColour("I_WINDOW7", 920, 448); }
-Rgb kTiles() { return sheetColour("I_WINDOW7", 712, 448); }
+// The sheet's colour in the middle of the 208 x 32 heading cell or the
+// 176 x 32 tile cell whose top left is (u, v) of "I_WINDOW7": each heading
+// and each column's tile is a cell of its own.
+Rgb headingCell(std::uint32_t v) { return sheetColour("I_WINDOW7", 920, v + 16); }
+Rgb tileCell(std::uint32_t v) { return sheetColour("I_WINDOW7", 712, v + 16); }
 Rgb kButton() { return sheetColour("I_WINDOW7", 144, 504); }
 
 class PanelsVulkan : public DrawTest::SpriteVulkanFixture {
@@ -287,8 +290,8 @@ TEST_F(PanelsVulkan, TheRecipeAndTradePanelsShowTheirHeadings) {
     trade.kind = 10;
     const Image image = draw({&recipes, &trade});
     writeFrame("panel_shop_recipe_trade", image);
-    expectBox(image, 330.0f, 218.0f, 538.0f, 250.0f, kHeadings(), "the recipes' heading", false);
-    expectBox(image, 1130.0f, 218.0f, 1338.0f, 250.0f, kHeadings(), "the trade's heading", false);
+    expectBox(image, 330.0f, 218.0f, 538.0f, 250.0f, headingCell(464), "the recipes' heading", false);
+    expectBox(image, 1130.0f, 218.0f, 1338.0f, 250.0f, headingCell(432), "the trade's heading (kind 10)", false);
 }
 
 TEST_F(PanelsVulkan, TheExchangeWindowsShowTheirColumnsAndButton) {
@@ -305,15 +308,15 @@ TEST_F(PanelsVulkan, TheExchangeWindowsShowTheirColumnsAndButton) {
     const Image image = draw({&shards, &medals});
     writeFrame("panel_exchange_windows", image);
     const float columns[4] = {63.0f, 300.0f, 480.0f, 682.0f};
-    for (const float column : columns) {
-        expectBox(image, 40.0f + 16.0f + column, 56.0f, 40.0f + 16.0f + column + 176.0f, 88.0f, kTiles(),
-                  "a column heading", false);
+    for (std::uint32_t n = 0; n < 4; ++n) {
+        expectBox(image, 40.0f + 16.0f + columns[n], 56.0f, 40.0f + 16.0f + columns[n] + 176.0f, 88.0f,
+                  tileCell(432 + 32 * n), "a column heading", false);
     }
     // Its right part, clear of the caption.
     expectBox(image, 40.0f + 334.0f + 230.0f, 40.0f + 506.0f, 40.0f + 334.0f + 288.0f, 40.0f + 554.0f, kButton(),
               "the exchange button", false);
     // The medal window's owned-shards heading at (66, 27).
-    expectBox(image, 980.0f + 66.0f, 727.0f, 980.0f + 242.0f, 759.0f, kTiles(), "the medal window's heading", false);
+    expectBox(image, 980.0f + 66.0f, 727.0f, 980.0f + 242.0f, 759.0f, tileCell(400), "the medal window's heading", false);
 }
 
 }  // namespace

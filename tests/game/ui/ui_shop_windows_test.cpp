@@ -21,6 +21,7 @@
 #include "game/ui/ui_exchange_window.h"
 #include "game/ui/ui_num.h"
 #include "game/ui/ui_shop_windows.h"
+#include "game/ui/ui_text.h"
 #include "tests/game/ui/ui_test_support.h"
 #include "tests/test_folder.h"
 #include "tools/tbl/tbl_writer.h"
@@ -443,11 +444,12 @@ TEST_F(Exchange, FractionalRatesAddUpInTenths) {
         ASSERT_TRUE(m_window->update(0.0f));
         char whole[16];
         std::snprintf(whole, sizeof whole, "%7d", static_cast<int>(m_window->vuveTenthsOf[0] / 10));
-        EXPECT_STREQ(m_window->numbers[3]->shownText, whole) << "the first row's money";
+        EXPECT_STREQ(m_window->numbers[UIItem_ExchangeWindow::kValue]->shownText, whole) << "the first row's money";
         char tenth[16];
         std::snprintf(tenth, sizeof tenth, "C%1d", static_cast<int>(m_window->vuveTenthsOf[0] % 10));
-        EXPECT_STREQ(m_window->numbers[4]->shownText, tenth);
-        EXPECT_EQ(m_window->numbers[40]->getPositionValue().target.getX(), c.fractional ? 819.0f : 855.0f);
+        EXPECT_STREQ(m_window->numbers[UIItem_ExchangeWindow::kTenths]->shownText, tenth);
+        EXPECT_EQ(m_window->numbers[UIItem_ExchangeWindow::kTotal]->getPositionValue().target.getX(),
+                  c.fractional ? 819.0f : 855.0f);
         m_recorder.calls.clear();
         m_window->render();
         // The frame, then each number with its shadow: the nine tenths only
@@ -489,6 +491,127 @@ TEST_F(Exchange, MedalsForMoneyAreHeldToWhatTheMoneyBuysAndTheCapLeaves) {
     medals.commit();
     EXPECT_EQ(manager()->getVuve(), 4917u);
     EXPECT_EQ(manager()->getShardel(7), 0u);
+}
+
+TEST_F(Exchange, ValuesShowTheirWholePartAndTenthAndAmountsTheirDimmedZeros) {
+    for (std::uint32_t kind = 0; kind < 8; ++kind) {
+        manager()->setShardel(kind, 123456);
+    }
+    struct Case {
+        float rate;
+        std::int32_t amount;
+        const char* whole;
+        const char* tenth;
+        const char* shownAmount;
+        float totalX;
+    };
+    for (const Case& c : {Case{2.5f, 5, "     12", "C5", "00005", 819.0f}, Case{4.0f, 3, "     12", "C0", "00003", 855.0f},
+                          Case{1.0f, 7, "      7", "C0", "00007", 855.0f}}) {
+        for (float& rate : m_rates) {
+            rate = 1.0f;
+        }
+        m_rates[4] = c.rate;
+        m_window->reset();
+        enter(3, c.amount);
+        ASSERT_TRUE(m_window->update(0.0f));
+        const auto shown = [this](std::uint32_t n) { return std::string(m_window->numbers[n]->shownText); };
+        EXPECT_EQ(shown(UIItem_ExchangeWindow::kValue + 3), c.whole) << c.rate;
+        EXPECT_EQ(shown(UIItem_ExchangeWindow::kTenths + 3), c.tenth) << c.rate;
+        EXPECT_EQ(shown(UIItem_ExchangeWindow::kAmount + 3), c.shownAmount);
+        EXPECT_EQ(m_window->numbers[UIItem_ExchangeWindow::kAmount + 3]->dimReference, c.amount)
+            << "the zeros before the amount's own digits are dimmed";
+        EXPECT_EQ(shown(UIItem_ExchangeWindow::kOwned + 3), "123456 -") << "past five digits in full";
+        EXPECT_EQ(shown(UIItem_ExchangeWindow::kEquals + 3), "=");
+        EXPECT_FLOAT_EQ(m_window->numbers[UIItem_ExchangeWindow::kTotal]->getPositionValue().target.getX(), c.totalX);
+    }
+}
+
+TEST_F(Exchange, TheDigitArrowsStandOverTheEditedDigitWhileEditing) {
+    manager()->setShardel(2, 305);
+    const auto arrows = [this] {
+        std::vector<UIDraw::Call> out;
+        for (const UIDraw::Call& call : m_recorder.ofKind(UIDraw::Call::kTexture)) {
+            if (call.texture == m_window5 && std::abs(call.u0 * 2048.0f - 1152.0f) < 0.01f) {
+                out.push_back(call);
+            }
+        }
+        return out;
+    };
+    m_window->row = 2;
+    ASSERT_TRUE(m_window->update(0.2f));
+    m_recorder.calls.clear();
+    m_window->render();
+    std::vector<UIDraw::Call> shown = arrows();
+    ASSERT_EQ(shown.size(), 2u) << "up and down";
+    EXPECT_FLOAT_EQ(shown[0].colour[3], 0.0f) << "faded out while choosing a row";
+    ASSERT_EQ(m_window->decide(), 0);
+    m_window->cursorLeft();
+    ASSERT_TRUE(m_window->update(0.2f));
+    m_recorder.calls.clear();
+    m_window->render();
+    shown = arrows();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_FLOAT_EQ(shown[0].colour[3], 1.0f);
+    EXPECT_FLOAT_EQ(shown[0].x, 600.0f + 622.0f - 24.0f) << "the tens";
+    EXPECT_LE(shown[0].y, 252.0f + 51.0f + 98.0f);
+    EXPECT_GE(shown[0].y, 252.0f + 51.0f + 98.0f - 6.0f);
+    EXPECT_GE(shown[1].y, 252.0f + 51.0f + 98.0f + 24.0f);
+
+    UIItem_ExchangeWindow2 single;
+    single.create(nullptr, nullptr);
+    single.moveTo(600.0f, 252.0f, 0.0f, 0);
+    manager()->setShardel(7, 900);
+    single.setMaximum();
+    single.cursorLeft();
+    single.cursorLeft();
+    ASSERT_TRUE(single.update(0.0f));
+    m_recorder.calls.clear();
+    single.render();
+    shown = arrows();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_FLOAT_EQ(shown[0].x, 600.0f + 602.0f - 48.0f - 3.0f) << "the hundreds, left of the amount's place";
+}
+
+TEST_F(ShopWindows, TheCounterShowsAStarTheValueAndArrowsOverTheEditedDigit) {
+    UIItem_Counter counter;
+    counter.createFrame();
+    counter.moveTo(300.0f, 200.0f, 0.0f, 0);
+    counter.counterFlags = UIItem_Counter::kFixedWidth;
+    counter.sizeTo(400.0f, 96.0f, 0.0f, 0);
+    counter.format = 2;
+    counter.setRange(5, 99);
+    counter.cursorDigit = 2;
+    char text[16];
+    counter.formatValue(text, sizeof text);
+    ASSERT_STREQ(text, " 05");
+    ASSERT_TRUE(counter.update(0.0f));
+    m_recorder.calls.clear();
+    counter.render();
+    const float a = 38.4f * 0.60714287f;
+    const float edge = 300.0f + 400.0f - 27.0f - 3.0f * a;
+    std::vector<UIDraw::Call> digits;
+    std::vector<UIDraw::Call> arrows;
+    for (const UIDraw::Call& call : m_recorder.calls) {
+        if (call.texture == m_window4) {
+            digits.push_back(call);
+        }
+        if (call.texture == m_window5 && call.kind == UIDraw::Call::kTexture) {
+            arrows.push_back(call);
+        }
+    }
+    ASSERT_FALSE(digits.empty());
+    float first = 1e9f;
+    for (const UIDraw::Call& call : digits) {
+        first = std::min(first, call.kind == UIDraw::Call::kTexture ? call.x + call.left : call.left);
+    }
+    EXPECT_NEAR(first, edge + a, 1.5f) << "the blank first, then 0 and 5";
+    ASSERT_EQ(arrows.size(), 2u);
+    EXPECT_FLOAT_EQ(arrows[0].x, 300.0f + 400.0f - 27.0f - a - 4.3428564f) << "over the tens";
+    const std::vector<UIDraw::Call> texts = m_recorder.ofKind(UIDraw::Call::kText);
+    const auto star = std::find_if(texts.begin(), texts.end(), [](const UIDraw::Call& c) { return c.text == "*"; });
+    ASSERT_NE(star, texts.end());
+    EXPECT_NEAR(star->x, edge - 46.628574f, 1e-3f);
+    EXPECT_FLOAT_EQ(star->left, 48.0f);
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/app/kx3_app.h"
+#include "game/battle/link/link_data_mgr.h"
 #include "game/ui/ui_tactics.h"
 #include "tests/game/ui/panel_test_support.h"
 
@@ -252,6 +254,170 @@ TEST_F(TacticsTest, PickingUpAMarkerHoldsItAndAClearLeavesOnlyTheIds) {
     EXPECT_EQ(m_panel->targetChr, UIItem_Tactics::kNone);
     EXPECT_EQ(m_panel->heldItem, nullptr);
     EXPECT_FLOAT_EQ(held->getAddColor().getX(), 0.0f) << "its glow cleared";
+}
+
+// The icons on the screen: 1 at (770, 410), 2 at (970, 410), 3 at
+// (770, 560), 4 at (1020, 560).
+TEST_F(TacticsTest, ADroppedIconSwapsWithinFiftyIsPushedWithinNinetyEightAndStaysFurther) {
+    struct Case {
+        float distance;
+        bool swapped;
+        float storedX;  // of the dragged member 2 when not swapped
+    };
+    for (const Case& c : {Case{30.0f, true, 0.0f}, Case{49.9f, true, 0.0f}, Case{50.0f, false, 0.0f},
+                          Case{97.0f, false, 0.0f}, Case{98.0f, false, -0.02f}, Case{150.0f, false, 0.5f}}) {
+        m_app->setFormation(1, -1.0f, 1.0f);
+        m_app->setFormation(2, 1.0f, 1.0f);
+        m_panel->refreshSlots();
+        m_panel->m_selectId = 2;
+        UIItem_Tactics::Slot* dragged = m_panel->findSlot(2);
+        dragged->carried = 1;
+        dragged->marker->moveTo(138.0f + c.distance, 125.0f, 0.0f, 0);
+        EXPECT_FALSE(m_panel->dropIcon()) << c.distance;
+        float fx = 0.0f;
+        float fy = 0.0f;
+        ASSERT_TRUE(m_app->getFormation(2, &fx, &fy));
+        if (c.swapped) {
+            EXPECT_FLOAT_EQ(fx, -1.0f) << c.distance;
+            ASSERT_TRUE(m_app->getFormation(1, &fx, &fy));
+            EXPECT_FLOAT_EQ(fx, 1.0f) << c.distance;
+            EXPECT_EQ(dragged->animating, 1);
+        } else {
+            EXPECT_NEAR(fx, c.storedX, 1e-4f) << c.distance;
+            EXPECT_FLOAT_EQ(fy, 1.0f) << c.distance;
+            EXPECT_NEAR(dragged->marker->getPosition().getX(), UIItem_Tactics::boardX(c.storedX), 1e-3f);
+            ASSERT_TRUE(m_app->getFormation(1, &fx, &fy));
+            EXPECT_FLOAT_EQ(fx, -1.0f) << "the other member stays";
+        }
+        EXPECT_EQ(dragged->carried, 0) << c.distance;
+        for (int n = 0; n < 10; ++n) {
+            frame();
+        }
+    }
+}
+
+TEST_F(TacticsTest, APushedPointClampedToTheBoardAndStillCrowdedIsRefused) {
+    m_app->setFormation(1, -1.6f, 1.0f);  // its icon at (710, 410)
+    m_panel->refreshSlots();
+    m_panel->m_selectId = 2;
+    UIItem_Tactics::Slot* dragged = m_panel->findSlot(2);
+    // 70 left of member 1: pushed to x 610, clamped to 670, 40 from it.
+    dragged->marker->moveTo(640.0f - 632.0f, 125.0f, 0.0f, 0);
+    EXPECT_TRUE(m_panel->dropIcon());
+    float fx = 0.0f;
+    float fy = 0.0f;
+    ASSERT_TRUE(m_app->getFormation(2, &fx, &fy));
+    EXPECT_FLOAT_EQ(fx, 1.0f) << "refused: the place is kept";
+    EXPECT_TRUE(m_panel->isBlocked(640.0f, 410.0f, true));
+    // Above member 1 the push stays on the board and is taken.
+    EXPECT_FALSE(m_panel->isBlocked(710.0f, 350.0f, true));
+    EXPECT_FLOAT_EQ(m_panel->pushedX, 710.0f);
+    EXPECT_FLOAT_EQ(m_panel->pushedY, 310.0f);
+    EXPECT_TRUE(m_panel->isBlocked(710.0f, 350.0f, false)) << "without adjusting, 60 pixels block";
+}
+
+TEST_F(TacticsTest, ReserveIconsTakePartInTheHitTestsOnlyWhenThePartyHasReserves) {
+    ASSERT_EQ(m_app->getReserveCount(), 0);
+    UIItem_Tactics::Slot& reserve = m_panel->subSlots[0];
+    reserve.id = 7;
+    reserve.marker->moveTo(500.0f, 400.0f, 0.0f, 0);
+    m_panel->m_selectId = 2;
+    EXPECT_FALSE(m_panel->swapAt(632.0f + 510.0f, 285.0f + 400.0f, true));
+    EXPECT_FALSE(m_panel->isBlocked(632.0f + 510.0f, 285.0f + 400.0f, false));
+    ASSERT_TRUE(m_app->addPartyMember(7));
+    ASSERT_EQ(m_app->getReserveCount(), 1);
+    EXPECT_TRUE(m_panel->swapAt(632.0f + 510.0f, 285.0f + 400.0f, true));
+    EXPECT_TRUE(m_panel->isBlocked(632.0f + 510.0f, 285.0f + 400.0f, false));
+    EXPECT_FALSE(m_panel->swapIcons(9)) << "a member without an icon";
+    m_panel->m_selectId = -1;
+    EXPECT_FALSE(m_panel->swapIcons(1)) << "nothing dragged";
+}
+
+TEST_F(TacticsTest, TwoLinkedPairsDrawTwoLinesAndThePartnerIsNotDrawnAgain) {
+    LinkDataMgr* links = m_app->getLinkDataMgr();
+    links->reset(false);
+    ASSERT_EQ(links->link(1, 2, 255, false), LinkDataMgr::kLinked);
+    ASSERT_EQ(links->link(3, 4, 255, false), LinkDataMgr::kLinked);
+    m_recorder.calls.clear();
+    m_panel->render();
+    std::vector<UIDraw::Call> lines;
+    for (const UIDraw::Call& call : calls(UIDraw::Call::kTexture)) {
+        if (call.texture == window5() && std::abs(call.u0 * 2048.0f - 772.0f) < 0.01f) {
+            lines.push_back(call);
+        }
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    // 1-2 between the icon centres (821, 459) and (1021, 459), slot 0.
+    EXPECT_FLOAT_EQ(lines[0].x, 921.0f);
+    EXPECT_FLOAT_EQ(lines[0].y, 459.0f);
+    EXPECT_FLOAT_EQ(lines[0].right - lines[0].left, 200.0f);
+    EXPECT_FLOAT_EQ(lines[0].bottom - lines[0].top, 20.0f);
+    EXPECT_FLOAT_EQ(lines[0].v0, 0.0f);
+    // 3-4 next, of the second colour: (821, 609) to (1071, 609).
+    EXPECT_FLOAT_EQ(lines[1].x, 946.0f);
+    EXPECT_FLOAT_EQ(lines[1].right - lines[1].left, 250.0f);
+    EXPECT_FLOAT_EQ(lines[1].v0 * 1024.0f, 24.0f);
+    EXPECT_FLOAT_EQ(lines[1].colour[3], 1.0f);
+
+    // Without member 3's icon the walk stops at it.
+    m_panel->mainSlots[2].id = UIItem_Tactics::kNone;
+    m_recorder.calls.clear();
+    m_panel->render();
+    std::size_t count = 0;
+    for (const UIDraw::Call& call : calls(UIDraw::Call::kTexture)) {
+        count += call.texture == window5() && std::abs(call.u0 * 2048.0f - 772.0f) < 0.01f ? 1 : 0;
+    }
+    EXPECT_EQ(count, 1u);
+}
+
+TEST_F(TacticsTest, TheHandHoldsOrOpensOverAMemberItWouldSwapWith) {
+    std::unique_ptr<UIItem> hand(UIItem::createNode(nullptr, 900.0f, 300.0f, 1.0f));
+    m_panel->highlight = hand.get();
+    frame();
+    EXPECT_GT(hand->getWorldState().addColor.getX(), 0.29f) << "the hand glows";
+    const auto handQuads = [this] {
+        std::vector<UIDraw::Call> out;
+        for (const UIDraw::Call& call : calls(UIDraw::Call::kTextureRect)) {
+            if (call.texture == window5() && std::abs(call.v0 * 1024.0f - 656.0f) < 0.01f) {
+                out.push_back(call);
+            }
+        }
+        return out;
+    };
+    m_panel->m_state = 2;
+    m_panel->m_lineFrom = 1;
+    m_panel->cursorX = 300.0f;
+    m_panel->cursorY = 100.0f;
+    m_recorder.calls.clear();
+    m_panel->render();
+    std::vector<UIDraw::Call> held = handQuads();
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_FLOAT_EQ(held[0].u0 * 2048.0f, 1144.0f);
+    EXPECT_FLOAT_EQ(held[0].left, 900.0f + 50.0f - 36.0f);
+    EXPECT_FLOAT_EQ(held[0].top, 300.0f + 80.0f - 16.0f);
+    bool dragLine = false;
+    for (const UIDraw::Call& call : calls(UIDraw::Call::kTexture)) {
+        if (call.texture == window5() && std::abs(call.bottom - call.top - 12.0f) < 0.01f) {
+            dragLine = true;
+            // From member 1's centre (821, 459) to (632 + 352, 285 + 129).
+            EXPECT_FLOAT_EQ(call.x, (821.0f + 984.0f) * 0.5f);
+            EXPECT_FLOAT_EQ(call.y, (459.0f + 414.0f) * 0.5f);
+        }
+    }
+    EXPECT_TRUE(dragLine);
+
+    m_panel->m_state = 1;
+    m_panel->m_selectId = 2;
+    m_recorder.calls.clear();
+    m_panel->render();
+    EXPECT_TRUE(handQuads().empty()) << "over nobody: no open hand";
+    m_panel->findSlot(2)->marker->moveTo(138.0f + 20.0f, 125.0f, 0.0f, 0);
+    m_recorder.calls.clear();
+    m_panel->render();
+    held = handQuads();
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_FLOAT_EQ(held[0].u0 * 2048.0f, 1072.0f);
+    m_panel->highlight = nullptr;
 }
 
 }  // namespace

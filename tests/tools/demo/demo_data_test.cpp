@@ -37,6 +37,7 @@
 #include "game/missions/table_text_format.h"
 #include "game/tables/item_table.h"
 #include "game/tables/lumicore_tables.h"
+#include "game/tables/shop_tables.h"
 #include "game/tables/magic_table.h"
 #include "game/tables/master_quartz_table.h"
 #include "game/tables/notebook_collection_tables.h"
@@ -59,12 +60,15 @@
 #include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_infinity.h"
+#include "tools/demo/demo_dungeon_maps.h"
 #include "tools/demo/demo_maps.h"
+#include "tools/demo/demo_panel_sheets.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_script.h"
 #include "tools/demo/demo_sound.h"
 #include "tools/demo/demo_tables.h"
 #include "tools/demo/demo_treasure_box.h"
+#include "tools/demo/demo_widget_pictures.h"
 #include "tools/demo/demo_walls.h"
 
 namespace {
@@ -709,6 +713,63 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
     ASSERT_TRUE(Platform::setCurrentDirectory(previous));
 }
 
+// What the link, tactics, shop and cooking panels read: the leader's link
+// abilities of every level, the trades with an empty middle slot and by
+// product, the recipe's reaction of each kind and the cooks' lines, the
+// panels' texts, and the link sheet's pieces.
+TEST_F(DemoData, ThePanelsTablesAndTheLinkSheetReadBack) {
+    char previous[4096];
+    ASSERT_TRUE(Platform::getCurrentDirectory(previous, sizeof previous));
+    ASSERT_TRUE(Platform::setCurrentDirectory(m_folder.path().c_str()));
+    ASSERT_EQ(initFileSystem(), 0);
+    {
+        LinkAbilityTable links;
+        for (std::int32_t level = 1; level <= 7; ++level) {
+            const LinkAbilityTable::Ability* ability = links.findAbility(DemoTool::kDemoLeader, level);
+            ASSERT_NE(ability, nullptr) << level;
+            const LinkAbilityTable::AbilityText* text = links.findText(ability->abilityId);
+            ASSERT_NE(text, nullptr) << level;
+            EXPECT_STREQ(text->name.text(), DemoTool::kDemoLinkAbilities[level - 1]);
+        }
+        EXPECT_EQ(links.findAbility(DemoTool::kDemoLeader, 8), nullptr);
+        TradeTable trades;
+        const TradeTable::TradeData* gap = trades.find(3);
+        ASSERT_NE(gap, nullptr);
+        EXPECT_EQ(gap->materials[1].itemId, 9999) << "the middle slot empty";
+        EXPECT_EQ(gap->materials[2].itemId, DemoTool::kDemoBoxItem.id);
+        const TradeTable::TradeData* byProduct = trades.findByProduct(DemoTool::kDemoRodPart.id);
+        ASSERT_NE(byProduct, nullptr);
+        EXPECT_EQ(byProduct->returns[0].itemId, DemoTool::kDemoBaitItem.id);
+        EXPECT_EQ(byProduct->returns[1].itemId, DemoTool::kDemoBoxItem.id);
+        NoteCookTable cook;
+        ASSERT_GE(cook.recipes.count(), 1u);
+        std::set<int> reactions;
+        for (std::uint32_t id = 0; id < 6; ++id) {
+            reactions.insert(cook.recipes[0].values48[id]);
+        }
+        EXPECT_EQ(reactions, (std::set<int>{0, 1, 2, 3, 4, 5}));
+        ASSERT_EQ(cook.coolVoices.count(), 4u);
+        EXPECT_EQ(cook.coolVoices[3].charId, DemoTool::kDemoLeader);
+        EXPECT_EQ(cook.coolVoices[3].values[7], DemoTool::kDemoStageFlag) << "the flagged line";
+        TextTable text;
+        for (const std::int32_t id : {155, 432, 439, 445, 446, 447, 549, 551, 552, 553, 554, 555, 556, 558}) {
+            EXPECT_NE(text.find(id), nullptr) << id;
+        }
+    }
+    termFileSystem();
+    ASSERT_TRUE(Platform::setCurrentDirectory(previous));
+    const DemoTool::Picture sheet = DemoTool::systemImagePicture(DemoTool::kLinkMenuSheet);
+    ASSERT_EQ(sheet.width, DemoTool::kLinkMenuSize);
+    const auto argb = [&sheet](std::uint32_t x, std::uint32_t y) {
+        const std::uint8_t* p = sheet.at(x, y);
+        return std::uint32_t{p[3]} << 24 | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+    };
+    EXPECT_EQ(argb(900, 20), DemoTool::panelPieceColour(DemoTool::kLinkMenuSheet, 800, 0)) << "the plate";
+    EXPECT_EQ(argb(300, 96 * 6 + 40), DemoTool::panelPieceColour(DemoTool::kLinkMenuSheet, 0, 576))
+        << "the top level's band";
+    EXPECT_EQ(argb(640 + 48 * 3 + 20, 744), DemoTool::digitColour(3)) << "the badge's digit 3";
+}
+
 // The title's, the field's and the battle's music and the box's sound:
 // found through the game's tables (the field's by its map number), read by
 // the sound readers as the loops and the rate the mix takes, a whole number
@@ -812,7 +873,7 @@ TEST_F(DemoData, TheMapsTheirScriptsAndTheFieldTablesReadBackThroughTheField) {
     EXPECT_STREQ(back->next, "tlogo");
     EXPECT_STREQ(back->entry, "EN_from_demo01");
     ASSERT_EQ(field.getLightGroups().count(), 1u);
-    ASSERT_EQ(field.getLookPoints().count(), 7u);
+    ASSERT_EQ(field.getLookPoints().count(), 8u);
     EXPECT_EQ(field.getLookPoints()[1]->type, 4) << "the treasure box's";
     EXPECT_EQ(field.getLookPoints()[2]->type, 6) << "the crate's";
     EXPECT_EQ(field.getLookPoints()[3]->type, 7) << "the save point's";
@@ -820,7 +881,8 @@ TEST_F(DemoData, TheMapsTheirScriptsAndTheFieldTablesReadBackThroughTheField) {
     EXPECT_EQ(field.getLookPoints()[4]->type, 7) << "the fishing spot's";
     EXPECT_STREQ(field.getLookPoints()[5]->name, DemoTool::kDemoCampLookPoint);
     EXPECT_EQ(field.getLookPoints()[5]->type, 7) << "the camp site's";
-    EXPECT_STREQ(field.getLookPoints()[6]->name, DemoTool::kDemoSupplyLookPoint) << "the supply chest's, last";
+    EXPECT_STREQ(field.getLookPoints()[6]->name, DemoTool::kDemoSupplyLookPoint) << "the supply chest's";
+    EXPECT_STREQ(field.getLookPoints()[7]->name, DemoTool::kDemoDungeonLookPoint) << "the way to the dungeon's, last";
     EXPECT_EQ(field.getMapObjectList()[4]->getFlags() & 0x11u, 0x11u) << "the door";
     EXPECT_STREQ(field.getEntryBoxes()[3]->name, "TRAP_Poison01");
     EXPECT_EQ(field.getEntryBoxes()[3]->kind, EntryBox::kOneShot);

@@ -11,13 +11,19 @@
 #include "game/app/kx3_app.h"
 #include "game/camp/field_menus.h"
 #include "game/camp/menu/camp_menu_services.h"
+#include "game/camp/screens/infinity_home.h"
+#include "game/camera_effects/kx3_camera_mngr.h"
+#include "game/draw/texture_mgr.h"
+#include "engine/rendering/scene_settings.h"
 #include "game/camp/screens/camp_pages.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/ui/ui_item.h"
+#include "game/ui/ui_char_image.h"
 #include "game/ui/ui_sprite.h"
 #include "tests/game/camp/camp_field_fixture.h"
 #include "tools/demo/demo_maps.h"
+#include "tools/demo/demo_portraits.h"
 
 namespace {
 
@@ -108,6 +114,94 @@ TEST_F(CampMenuOnDemo, OpenTakesTheFieldOverAndCloseGivesItBack) {
     EXPECT_FALSE(field().isWorldPaused());
     EXPECT_EQ(camp().m_active, 0);
     EXPECT_EQ(getCampMemberList().count(), 0u) << "the party globals are emptied";
+}
+
+TEST_F(CampMenuOnDemo, WhileOpenTheFieldWearsTheMenuLookAndTheCloseSnapsTheCameraAndFreesHighIdPictures) {
+    Zizuz::PRendering::PRendererSettings* scene = m_app->renderer.m_sceneSettings;
+    ASSERT_NE(scene, nullptr);
+    scene->m_fogColour[0] = 0.5f;
+    // A picture of an id from 10000 loaded and one still pending.
+    TextureEntry* picture = m_app->getTextureMgr().loadTexture(DemoTool::kDemoUnknownFaceImage, nullptr, 0, -1);
+    ASSERT_NE(picture, nullptr);
+    m_app->m_highIdImages[3] = {10003, picture};
+    m_app->m_highIdImages[7].id = 10007;
+    m_app->m_highIdImagesPending = 1;
+    // The camera still easing out.
+    KX3CameraMngr& camera = field().getCameraMngr();
+    const float distance = camera.getTargetDistance();
+    camera.setDistance(distance + 4.0f, 3.0f, 0, 0);
+    open();
+    EXPECT_TRUE(field().hasMenuLook());
+    EXPECT_EQ(scene->m_fogColour[0], 0.0f) << "no fog over the menu's look";
+    EXPECT_EQ(m_app->m_highIdImages[3].texture, picture) << "kept while open";
+    press(kPadCancel);
+    ASSERT_FALSE(camp().isOpen());
+    EXPECT_FALSE(field().hasMenuLook()) << "the map's own look again";
+    for (const KX3App::HighIdImage& image : m_app->m_highIdImages) {
+        EXPECT_EQ(image.id, -1);
+        EXPECT_EQ(image.texture, nullptr);
+    }
+    EXPECT_EQ(m_app->m_highIdImagesPending, 0);
+    EXPECT_EQ(m_app->getTextureMgr().findTexture(DemoTool::kDemoUnknownFaceImage), nullptr) << "given back";
+    EXPECT_LT(camera.getTargetDistance(), distance + 2.0f) << "the camera no longer eases to where it was going";
+}
+
+TEST_F(CampMenuOnDemo, TheRowShowsTheNarrowStripUpToFiveLeadingMembersAndTheWideOneAbove) {
+    struct Case {
+        std::initializer_list<std::uint16_t> party;
+        std::initializer_list<std::uint16_t> support;
+        float left;
+    };
+    for (const Case& c : {Case{{0, 1}, {}, 684.0f}, Case{{0, 1, 2, 3, 4, 5, 6}, {4, 5}, 648.0f}}) {
+        SCOPED_TRACE(c.left);
+        useParty(c.party, c.support);
+        open();
+        const UIItem_SpriteCharaImage* image = camp().m_uiCharImages[0];
+        ASSERT_NE(image, nullptr);
+        const float* first = image->vertices;
+        const float* last = image->vertices + (UIItem_SpriteCharaImage::kVertexCount - 1) *
+                                                  UIItem_SpriteCharaImage::kFloatsPerVertex;
+        EXPECT_FLOAT_EQ(first[0], c.left);
+        EXPECT_FLOAT_EQ(last[0], 2048.0f - c.left) << "about the picture's middle";
+        EXPECT_FLOAT_EQ(first[1], 96.0f) << "from row 96";
+        // Each texel where the whole picture (the portraits) has it.
+        EXPECT_FLOAT_EQ(first[3] * 2048.0f, first[0]);
+        EXPECT_FLOAT_EQ(last[3] * 2048.0f, last[0]);
+        EXPECT_FLOAT_EQ(first[4] * 2048.0f, first[1]);
+        press(kPadCancel);
+        ASSERT_FALSE(camp().isOpen());
+    }
+}
+
+TEST_F(CampMenuOnDemo, TheOnePersonPartysHomeIsStoredAndItsNewLeaderStandsThere) {
+    ASSERT_TRUE(m_app->joinPartyMember(1));
+    frames(2);
+    CharWork* merel = field().findChara(1);
+    ASSERT_NE(merel, nullptr);
+    field().setPlayerChr(1);
+    merel->setPosition(Zizuz::Math::Vector3(1.0f, 0.0f, 2.0f));
+    storeInfinityHome(field());
+    EXPECT_EQ(field().m_infinityHome.id, -1) << "only in one-person play";
+    m_app->setAltPartyList(listOf({1, 0}));
+    storeInfinityHome(field());
+    EXPECT_EQ(field().m_infinityHome.id, 1);
+    EXPECT_FLOAT_EQ(field().m_infinityHome.position[2], 2.0f);
+    // She wanders off; chosen leader again, she is back home.
+    merel->setPosition(Zizuz::Math::Vector3(5.0f, 0.0f, 5.0f));
+    field().setPlayerChr(0);
+    EXPECT_FALSE(restoreInfinityHome(field(), -1));
+    ASSERT_TRUE(restoreInfinityHome(field(), 1));
+    EXPECT_EQ(field().getAltLeaderChrId(), 1);
+    EXPECT_EQ(field().getPlayerChrId(false), 1);
+    EXPECT_FLOAT_EQ(merel->getPosition().getX(), 1.0f) << "where the leader stood";
+    EXPECT_FLOAT_EQ(merel->getPosition().getZ(), 2.0f);
+    // The menu's leader change in one-person play is the field's record's.
+    field().setAltLeaderChrId(1);
+    open();
+    camp().setLeader(0);
+    EXPECT_EQ(field().getAltLeaderChrId(), 0);
+    EXPECT_EQ(field().getPlayerChrId(false), 1) << "the field's controlled character waits for the close";
+    m_app->setAltPartyList(CharacterList());
 }
 
 TEST_F(CampMenuOnDemo, AnEntryBarredByItsScenarioFlagIsGreyAndRefused) {

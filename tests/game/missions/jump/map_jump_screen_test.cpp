@@ -4,7 +4,11 @@
 // zoom, tilt and pan.
 #include <cmath>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "game/app/frame_state_record.h"
 #include "game/draw/draw_object.h"
 #include "game/field/field_map.h"
 #include "game/field/field_map_tables.h"
@@ -277,6 +281,40 @@ TEST_F(MapJumpScreenFlow, TheOverviewZoomsTiltsAndPansWithinItsLimits) {
     frame();
     EXPECT_EQ(m_screen->overviewOpen, 0);
     EXPECT_EQ(m_screen->state, MapJumpScreen::kLists);
+}
+
+// The frame record takes the overview's own step, fades, pitch, distance
+// and target while it is open, and nothing of it otherwise.
+TEST_F(MapJumpScreenFlow, TheOverviewWritesItsOwnStateToTheFrameRecordWhileOpen) {
+    struct Values : FrameStateWriter {
+        std::vector<std::pair<std::string, float>> values;
+        void addU32(const char* name, std::uint32_t value) override {
+            values.emplace_back(name, static_cast<float>(value));
+        }
+        void addFloat(const char* name, float value) override { values.emplace_back(name, value); }
+        void addDouble(const char* name, double value) override { values.emplace_back(name, static_cast<float>(value)); }
+        void addBytes(const char* name, const void*, std::uint32_t) override { values.emplace_back(name, 0.0f); }
+    };
+    Values closed;
+    m_screen->writeOverviewState(closed);
+    EXPECT_TRUE(closed.values.empty()) << "nothing while the lists show";
+    openRegion(1);
+    frame(3);
+    ASSERT_EQ(m_screen->overviewOpen, 1);
+    frame();
+    m_app.setActionHoldFrames(4, 10);
+    frame(5);
+    const MapJumpOverview& o = m_screen->overview();
+    Values open;
+    m_screen->writeOverviewState(open);
+    const std::vector<std::pair<std::string, float>> expected = {
+        {"overviewState", static_cast<float>(o.state)}, {"overviewOpacity", o.opacity.current},
+        {"overviewZoom", o.zoom.current},              {"overviewPitch", o.pitch},
+        {"overviewDistance", o.distance},               {"overviewTarget", o.target[0]},
+        {"overviewTarget", o.target[1]},                {"overviewTarget", o.target[2]}};
+    EXPECT_EQ(open.values, expected);
+    EXPECT_GT(o.distance, 4.875f) << "the zoom moved it away from where it opened";
+    m_app.setActionHoldFrames(4, 0);
 }
 
 TEST_F(MapJumpScreenFlow, CaptionModeHasNoOverview) {
