@@ -225,7 +225,8 @@ TEST_F(ResultPanelsVulkan, MasterQuartzScreenWithItsArtsWindow) {
         return (part(16) << 16) | (part(8) << 8) | part(0);
     };
     // Bonus 0 grew to 50 of the largest 150: a third of the bar, all of it
-    // the texture's first third.
+    // the texture's first third; past it the top level's bar, cut from its
+    // own texels.
     const float barX = x + 696.0f;
     const float barY = y + 53.0f + 8.0f;
     expectColour(image, barX + 8.0f, barY, dimmed(kBarNear), "the bar's start");
@@ -236,6 +237,7 @@ TEST_F(ResultPanelsVulkan, MasterQuartzScreenWithItsArtsWindow) {
             << what;
     };
     notBar(barX + 72.0f, barY, "the bar ends at a third");
+    expectColour(image, barX + 120.0f, barY, dimmed(piece("I_WINDOW5", 564, 560)), "the top level's bar past it");
     // Bonus 6: 56 of 156.
     expectColour(image, barX + 60.0f, barY + 6.0f * 33.0f, dimmed(kBarNear), "the last row's bar");
     notBar(barX + 76.0f, barY + 6.0f * 33.0f, "and ends there");
