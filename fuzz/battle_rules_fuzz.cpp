@@ -5,8 +5,12 @@
 // battle_rules_input.h). The first fighter's action is set up for it, both
 // are tested as targets, its targets are collected with their AT delay,
 // and its cost, AT values, EP cost, reach and master-quartz effects are
-// worked out. Every rule must stay defined (the build's sanitizers), a
-// delay never passes 999 and the targets are the battle's characters.
+// worked out. Then the action's damage passes run on the second fighter
+// (or on the user itself) with the input's share, knock values, statuses,
+// break values and battle constants at any value. Every rule must stay
+// defined (the build's sanitizers), a delay never passes 999, the targets
+// are the battle's characters, and HP, CP and the break gauge stay within
+// their ranges.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -45,7 +49,7 @@ using Zizuz::Math::Vector3;
 // The items an input names by index (0: none).
 constexpr std::uint16_t kWeapons[] = {9999, 800, 805};
 constexpr std::uint16_t kAccessories[] = {9999, 801, 804};
-constexpr std::uint16_t kQuartz[] = {9999, 802, 803, 700, 804};
+constexpr std::uint16_t kQuartz[] = {9999, 802, 803, 700, 804, 806, 807};
 constexpr std::uint16_t kMasters[] = {9999, 3570, 3571, 3600};
 
 void writeTable(const std::filesystem::path& root, const char* name, const std::vector<TblTool::Row>& rows) {
@@ -76,6 +80,9 @@ struct World {
                     item(801, 192, {{"effect0Type", N{22}}, {"effect0Value1", N{3}}}),
                     item(804, 192, {{"effect0Type", N{213}}, {"effect0Value0", N{1}}, {"effect0Value1", N{0}}}),
                     item(802, 200, {{"effect0Type", N{345}}}), item(803, 200, {{"effect0Type", N{346}}}),
+                    // The random damage bonuses at the edges of their value.
+                    item(806, 200, {{"effect0Type", N{343}}, {"effect0Value0", N{-1}}}),
+                    item(807, 200, {{"effect0Type", N{344}}, {"effect0Value0", N{2147483647}}}),
                     item(700, 200, {{"element", N{3}}, {"effect0Type", N{334}}, {"effect0Value0", N{-7}},
                                     {"effect0Value1", N{2147483647}}}),
                     item(3570, 201, {{"element", N{3}}}), item(3571, 201, {})});
@@ -206,6 +213,74 @@ void checkBar(const World& w) {
     }
 }
 
+// HP never taken below 0 and CP never raised past its maximum (values
+// outside them from the input may stay).
+struct Pools {
+    std::int32_t hp = 0;
+    std::uint16_t cp = 0;
+};
+Pools poolsOf(const BattleCharWork& c) { return {c.status.hp, c.status.cp}; }
+void checkPools(const BattleCharWork& c, const Pools& before) {
+    const KX3App::CharacterStatus& s = c.status;
+    if ((s.hp < 0 && s.hp < before.hp) || (s.cp > s.maxCp && s.cp > before.cp)) {
+        FuzzSupport::fail("HP or CP out of range after a damage pass");
+    }
+}
+
+void damagePasses(World& w, BattleActionRow& row, const BattleRulesFuzz::Damage& in) {
+    BattleCharWork* user = w.fighters[0];
+    BattleCharWork* target = (in.flags & 0x10) != 0 ? user : w.fighters[1];
+    BattleMagic& work = *user->magicWork;
+    Zizuz::PArray<BtCalcTableData>& rows = w.magicTable->btCalcRows;
+    std::int32_t kept[6] = {};
+    for (std::uint32_t k = 0; k < 6; ++k) {
+        const std::uint32_t index = in.rows[k] % 61;
+        kept[k] = rows[index].value;
+        rows[index].value = in.rowValues[k];
+    }
+    w.battle->isVardan = (in.flags & 0x8) != 0 ? 1 : 0;
+    user->status.str = in.str;
+    user->status.ats = in.ats;
+    target->status.def = in.def;
+    target->status.adf = in.adf;
+    target->status.maxHp = std::max(in.maxHp, 0);
+    target->status.hp = std::clamp(target->status.hp, 0, target->status.maxHp);
+    target->status.breakGauge = in.breakGauge;
+    target->status.maxBreakGauge = in.maxBreakGauge;
+    target->status.breakRate = in.breakRate;
+    if ((in.flags & 0x4) != 0) {
+        (void)target->magicWork->addCondition(COND2_GUARD_BREAK, true, 3, 0, 100);
+    }
+    row.damageClass = (in.flags & 0x20) != 0 ? 1 : row.damageClass;
+    row.data.breakValue() = in.breakValue;
+    AlgoRow trigger;
+    trigger.condition = in.algoCondition;
+    trigger.rate = in.algoRate;
+    trigger.param1 = in.algoValue;
+    (void)target->aiWork->algoRows.pushBack(&trigger);
+    user->aiWork->current = &row;
+    work.setTableData(&row.data, false);
+    const std::uint32_t passes = in.passes % 4 + 1;
+    for (std::uint32_t n = 0; n < passes; ++n) {
+        const Pools userBefore = poolsOf(*user);
+        const Pools targetBefore = poolsOf(*target);
+        work.damage(target, in.share, in.knockBack, in.knockLift, (in.flags & 0x1) != 0, (in.flags & 0x2) != 0);
+        checkPools(*user, userBefore);
+        checkPools(*target, targetBefore);
+    }
+    (void)target->aiWork->algoRows.reset();
+    for (BattleCharWork* c : w.fighters) {
+        c->pendingAction = nullptr;
+        c->setTask(BattleCharWork::kNoTask);
+    }
+    user->aiWork->current = nullptr;
+    work.resetAction();
+    w.battle->isVardan = 0;
+    for (std::uint32_t k = 0; k < 6; ++k) {
+        rows[in.rows[k] % 61].value = kept[k];
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -290,5 +365,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     work.applyCastCpBonus();
     checkBar(w);
     work.resetAction();
+    damagePasses(w, row, in.damage);
     return 0;
 }

@@ -1,7 +1,8 @@
 // The input of the battle-rules fuzz target, read in order (little-endian;
 // past the end every value reads 0): one action row, then two fighters with
 // their statuses, equipment, quartz and master quartz, then the test's own
-// switches. The seed program writes the same layout from the demo's rows.
+// switches, then the damage passes' values. The seed program writes the
+// same layout from the demo's rows.
 #pragma once
 
 #include <cstdint>
@@ -63,12 +64,41 @@ struct Fighter {
     std::uint8_t atBonus = 0;
 };
 
+// The damage passes of the first fighter's action on the second: the
+// share and knock values as the scripts pass them, the statuses and the
+// battle constants (row index, value) at any value, the break and the AI
+// trigger row of the target.
+struct Damage {
+    std::int8_t share = 0;
+    float knockBack = 0.0f;
+    float knockLift = 0.0f;
+    // 0x1 push flag, 0x2 reflected, 0x4 the target in break, 0x8 a giant-
+    // robot battle, 0x10 the target is the attacker, 0x20 a damaging row.
+    std::uint8_t flags = 0;
+    std::uint8_t breakValue = 0;
+    std::uint8_t passes = 0;
+    std::int32_t str = 0;
+    std::int32_t ats = 0;
+    std::int32_t def = 0;
+    std::int32_t adf = 0;
+    std::int32_t maxHp = 0;
+    std::int32_t breakGauge = 0;
+    std::int32_t maxBreakGauge = 0;
+    std::int16_t breakRate = 0;
+    std::uint8_t rows[6] = {};
+    std::int32_t rowValues[6] = {};
+    std::uint8_t algoCondition = 0;
+    std::uint8_t algoRate = 0;
+    std::uint32_t algoValue = 0;
+};
+
 struct Input {
     Action action;
     Fighter fighters[2];
     std::uint32_t selectFlags = 0;
     std::int32_t epOverride = 0;
     std::uint8_t switches = 0;
+    Damage damage;
 };
 
 class Writer {
@@ -108,6 +138,14 @@ void io(IO& s, In& in) {
         field(f.atPlace), field(f.atBonus);
     }
     field(in.selectFlags), field(in.epOverride), field(in.switches);
+    auto& d = in.damage;
+    field(d.share), field(d.knockBack), field(d.knockLift), field(d.flags), field(d.breakValue), field(d.passes);
+    field(d.str), field(d.ats), field(d.def), field(d.adf), field(d.maxHp), field(d.breakGauge);
+    field(d.maxBreakGauge), field(d.breakRate);
+    for (std::uint32_t k = 0; k < 6; ++k) {
+        field(d.rows[k]), field(d.rowValues[k]);
+    }
+    field(d.algoCondition), field(d.algoRate), field(d.algoValue);
 }
 
 }  // namespace BattleRulesFuzz

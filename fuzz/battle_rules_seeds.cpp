@@ -64,6 +64,25 @@ Input fromDemo(const DemoTool::DemoPartyAction& demo) {
     enemy.atPlace = 6;
     in.selectFlags = 0x2;
     in.switches = 0x1;
+    // One whole hit that may break the guard and wake the target's reply.
+    BattleRulesFuzz::Damage& d = in.damage;
+    d.share = 100;
+    d.knockBack = 1.0f;
+    d.knockLift = 0.5f;
+    d.flags = 0x1 | 0x20;
+    d.breakValue = 50;
+    d.str = 200;
+    d.ats = 150;
+    d.def = 40;
+    d.adf = 30;
+    d.maxHp = enemy.hp;
+    d.breakGauge = d.maxBreakGauge = 500;
+    d.breakRate = 100;
+    d.rows[0] = 1;
+    d.rowValues[0] = 25;
+    d.algoCondition = 10;
+    d.algoRate = 100;
+    d.algoValue = 30;
     return in;
 }
 
@@ -114,6 +133,35 @@ int main(int argc, char** argv) {
         area.fighters[0].masterEffects[0] = {58, {inf, 0, 0}};
         area.switches = 0;
         ok = write(dir, base + "_area", area) && ok;
+        // The damage pass at the 32-bit edges: statuses, constants and break values.
+        Input edge = in;
+        edge.damage.str = 2147483647;
+        edge.damage.def = -2147483647 - 1;
+        edge.damage.maxHp = 2147483647;
+        edge.damage.breakGauge = -2147483647 - 1;
+        edge.damage.maxBreakGauge = 2147483647;
+        edge.damage.breakRate = -32768;
+        for (std::uint8_t k = 0; k < 6; ++k) {
+            edge.damage.rows[k] = static_cast<std::uint8_t>(k == 0 ? 1 : k + 2);
+            edge.damage.rowValues[k] = k % 2 == 0 ? 2147483647 : -2147483647 - 1;
+        }
+        edge.damage.passes = 3;
+        edge.damage.flags = 0x4 | 0x20;
+        edge.fighters[0].quartz = 5;
+        Input edgeHigh = edge;
+        edgeHigh.fighters[0].quartz = 6;
+        ok = write(dir, base + "_damage_edges_high", edgeHigh) && ok;
+        ok = write(dir, base + "_damage_edges", edge) && ok;
+        Input reaction = in;
+        reaction.damage.share = 0;
+        reaction.damage.knockBack = inf;
+        reaction.damage.knockLift = nan;
+        reaction.damage.flags = 0x1 | 0x8;
+        ok = write(dir, base + "_reaction", reaction) && ok;
+        Input negative = in;
+        negative.damage.share = -128;
+        negative.damage.flags = 0x10 | 0x2;
+        ok = write(dir, base + "_negative_share", negative) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -2085,6 +2085,11 @@ public:
     const VardanList& getVardanPartyExtra() const { return m_vardanPartyExtra; }
     const CharacterList& getVardanPilotList() const { return m_vardanPilotList; }
     const CharacterList& getVardanExcludedList() const { return m_vardanExcludedList; }
+    // The giant-robot screens write the main list, the reserve list and the
+    // partner pool back whole when the player rearranges them.
+    VardanList& editVardanParty() { return m_vardanParty; }
+    VardanList& editVardanPartyExtra() { return m_vardanPartyExtra; }
+    CharacterList& editVardanExcludedList() { return m_vardanExcludedList; }
     // The records a battle carries through the fight (their bytes): the
     // battle's set-up takes a copy and its result flow writes it back.
     Zizuz::PArray<std::uint8_t>& getBattleCarriedRecords() { return m_battleCarriedRecords; }

@@ -206,8 +206,8 @@ std::uint32_t BattleProc::applyToLastMarked(std::int32_t kind, bool flag) {
                 striker->magicWork->setTableData(row->data, true);
             }
             // A reaction pass first, then the whole blow.
-            (void)striker->magicWork->damage(target, 0, 0, -100);
-            (void)striker->magicWork->damage(target, 0, 0, 0);
+            striker->magicWork->damage(target, 0, 0.0f, 0.0f, true, false);
+            striker->magicWork->damage(target, 100, 0.0f, 0.0f, true, false);
             striker->magicWork->resetAction();
         }
         break;

@@ -171,7 +171,8 @@ void BattleProc::flushRequestQueue() {
             from = from->aiWork->source;
         }
         if (from->magicWork != nullptr) {
-            (void)from->magicWork->damage(target, 0, 0, request.id == 2 ? 100 : 0);
+            from->magicWork->damage(target, static_cast<std::int8_t>(request.id == 2 ? 100 : 0), 0.0f, 0.0f, true,
+                                    false);
         }
     }
     (void)requestQueue->reset();

@@ -169,7 +169,7 @@ bool BattleProc::hasQuickDisplayWork(BattleCharWork* actor, bool focus) {
             if (hit.fixedValue != 0) {
                 (void)work.damageFixed(hit.target, hit.fixedValue, hit.fixedExtra);
             } else {
-                (void)work.damage(hit.target, hit.damageParamA, hit.damageParamB, 0);
+                work.damage(hit.target, static_cast<std::int8_t>(hit.damageParamA), 0.0f, 0.0f, true, false);
             }
             work.action = saved;
             if (markedHere) {

@@ -92,7 +92,12 @@ struct BattleHitRecord {
     BattleCharWork* target = nullptr;
     std::uint8_t hit = 0;
     std::uint8_t critical = 0;
+    // Reflected (deflectKind 1) or nullified (0) for this target.
+    std::uint8_t deflected = 0;
+    std::uint8_t deflectKind = 0;
     std::uint8_t absorbed = 0;
+    // The percentage of the damage the target heals instead.
+    std::uint32_t absorbRate = 0;
 };
 
 // How many damage passes of the current action reached a target.
@@ -171,15 +176,44 @@ public:
     // True when the action aims at the user's side (flags P or M).
     bool aimsAtOwnSide() const { return (action.flags & 0x5u) != 0; }
     bool preparedHasEffect(std::uint16_t kind) const;
-    // The prepared action's blow on the target (battle_magic_damage.cpp):
-    // the damage dealt, negative for a heal. The parameters raise the
-    // action's share and the dealt amount; extra is a percentage.
-    std::int32_t damage(BattleCharWork* target, std::int32_t paramA, std::int32_t paramB, std::int32_t extra);
+    // The damage pass of the current action on one target (battle_magic_damage*.cpp):
+    // hit or miss, the effects' damage times the share (percent; 0 only
+    // shows the reaction, negative never damages), the attack and defence
+    // sides, the break damage, the final damage with its HP, break-gauge,
+    // CP and AP changes, and the target's reaction. knockBack and knockLift
+    // push the target on a share-0 pass, pushFlag sets its push target;
+    // a reflected pass is not reflected again.
+    void damage(BattleCharWork* target, std::int8_t share, float knockBack, float knockLift, bool pushFlag,
+                bool reflected);
+    // The CP both sides gain from a hit of the damage (battle_magic_cp.cpp).
+    void gainCp(BattleCharWork* attacker, BattleCharWork* target, std::int32_t amount);
+    // ---- Hits and effects of the damage pass (battle_magic_hits.cpp) ----
+    // Once per target and action: whether it is hit, and whether critically
+    // (its record kept in hitRecords; later asks read the record).
+    bool checkHit(BattleCharWork* target);
+    bool isCritical(BattleCharWork* target);
+    // A copy of the target's record (all zero without one).
+    BattleHitRecord getHitRecord(const BattleCharWork* target) const;
+    // The target's record when it was deflected in the way of the kind
+    // (1 reflected, 0 nullified), else null.
+    const BattleHitRecord* findDeflection(const BattleCharWork* target, std::uint8_t kind) const;
+    bool checkReflect(BattleCharWork* target, bool wildCard, std::int32_t share);
+    bool checkNullify(BattleCharWork* target);
+    // The action's five effects on the target: their damage summed (-1 when
+    // none produces damage); tookEffect tells whether any took effect.
+    std::int32_t applyEffectsToTarget(BattleCharWork* target, bool& tookEffect, bool hit);
+    // The damage of one damage effect from both statuses (formulas 1-3, 6-8).
+    std::uint32_t baseDamage(BattleCharWork* target, std::int32_t formula, std::int32_t power, std::uint8_t element,
+                             std::uint32_t effectFlags);
+    // The game's difficulty applied to damage the attacker deals the target.
+    std::uint32_t difficultyCorrection(std::uint32_t amount, const BattleCharWork* attacker,
+                                       const BattleCharWork* target) const;
     // The party's AP gained (battle_magic_ap.cpp), never in a giant-robot
     // battle: kind 1 a party fighter's turn (btcalc row 59); kind 2 damage
     // taken (amount above 0): a party fighter row 60 times each kind-46
     // master-quartz factor, an enemy row 61. Returns the AP added.
     std::int32_t gainAp(std::int32_t kind, const BattleCharWork* character, std::int32_t amount);
+    // The fixed-value form: value plus extra taken from the target's HP.
     std::int32_t damageFixed(BattleCharWork* target, std::int32_t value, std::int32_t extra);
     // The point the action aims at (null: none) and the direction to it
     // from the owner: the difference, or (0, 0, 1) without a point, without
@@ -353,6 +387,8 @@ public:
     std::uint8_t oncePerActionDone = 0;
     std::uint8_t masterQuartzEnabled = 1;
     std::int16_t exchangedCharId = -1;
+    // The character id of the last fighter whose hit this one reacted to.
+    std::uint16_t lastAttackerId = 0xFFFF;
     std::int32_t epCostOverride = -1;
     // The effect kinds a script allowed for the current action, and those
     // allowed along with them.

@@ -301,7 +301,7 @@ void BattleMagic::applyCastCpBonus() {
             continue;
         }
         const std::int32_t amount = truncToInt32(cast->values[0]);
-        gainCp(*owner, amount);
+        ::gainCp(*owner, amount);
         Zizuz::logPrintf(2, "｜ MasterQuartz(%s)(lv:%d)：★アーツ使用時にCP%d回復\n", slot.name(),
                          static_cast<int>(slot.level), static_cast<int>(amount));
         slot.playActivation();

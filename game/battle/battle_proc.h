@@ -716,6 +716,19 @@ public:
     // Quick display off: stage 0, no requester, delay -1, speed and effects back.
     void resetQuickDisplay();
 
+    // ---- Services of the damage pass (battle_damage_services.cpp) ----
+    // The pass of the quick resolution: recorded as a deferred hit.
+    void quickDamage(BattleCharWork* attacker, BattleCharWork* target, std::int8_t share, const MagicData& action,
+                     float knockBack, float knockLift, bool reflected);
+    // A reflected or nullified action shown on the target.
+    void showDeflection(BattleCharWork* attacker, BattleCharWork* target, bool withEffect);
+    // The partner's reaction to the speaker (code 0-2).
+    void playReactionVoice(BattleCharWork* speaker, BattleCharWork* partner, std::int32_t code);
+    // A giant-robot fighter in its guard stance (its owner entry's 0x1).
+    bool isGuarding(const BattleCharWork* character) const;
+    // Cleared by the damage pass before a giant-robot break is asked.
+    std::uint8_t vardanBreakFlag = 0;
+
     // ---- Giant-robot combat rules (battle_vardan_rules.cpp) ----
     // The enemies still standing on the field, the target among them;
     // none while the attacker is in a special list.

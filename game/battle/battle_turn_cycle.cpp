@@ -133,10 +133,19 @@ void BattleProc::startTurn(bool bonus) {
             continue;
         }
         c->faceOpponent(false, false);
+        if (c->aiWork != nullptr) {
+            c->aiWork->lastKept = 0;
+        }
         c->workFlags &= ~0x8000u;
+        // A charge held since an earlier turn looks again for what it can reach.
+        if (c->aiWork != nullptr && c->aiWork->state == BattleAiWork::kStateHeld) {
+            (void)canReachActionTarget(c);
+        }
         if (c->magicWork != nullptr) {
             c->magicWork->tickConditions(kTurnStartTick, 0, false);
             c->magicWork->tickConditions(kTurnStartTick, 0, true);
+            // Each turn's action draws its own break roll.
+            c->magicWork->storedRoll = -1;
         }
         if (bonus) {
             continue;

@@ -4,9 +4,11 @@
 // battle's hidden HUD and the automatic battle's speed.
 #include <cmath>
 
+#include "engine/core/profiler.h"
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_at_manager.h"
+#include "game/battle/battle_char_colours.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
@@ -32,6 +34,7 @@ constexpr std::uint16_t kScriptedCharLast = 1998;
 // flash and fade sheets, the cut-in and the action title.
 constexpr std::int32_t kScriptedBattleItems[] = {1, 12, 16, 19, 25};
 constexpr std::int32_t kUiItemCount = 32;
+constexpr float kBattleProfileColour[3] = {0.9f, 0.3f, 0.3f};
 
 bool keptInScriptedBattle(std::int32_t item) {
     for (const std::int32_t kept : kScriptedBattleItems) {
@@ -42,6 +45,23 @@ bool keptInScriptedBattle(std::int32_t item) {
     return false;
 }
 
+// A profiler scope open for as long as it lives.
+class BattleProfileScope {
+public:
+    explicit BattleProfileScope(const char* name)
+        : m_scope(Zizuz::PProfiling::beginProfileScope(name, 1, kBattleProfileColour, 0, 0)) {}
+    ~BattleProfileScope() {
+        if (m_scope != nullptr) {
+            Zizuz::PProfiling::endProfileScope(m_scope);
+        }
+    }
+    BattleProfileScope(const BattleProfileScope&) = delete;
+    BattleProfileScope& operator=(const BattleProfileScope&) = delete;
+
+private:
+    Zizuz::PProfiling::PProfileScope* m_scope;
+};
+
 void stepThreads(ScriptScnThread* threads, std::uint32_t count, float t) {
     for (std::uint32_t n = 0; n < count; ++n) {
         threads[n].update(t);
@@ -51,6 +71,7 @@ void stepThreads(ScriptScnThread* threads, std::uint32_t count, float t) {
 }  // namespace
 
 std::int32_t BattleProc::update(float dt) {
+    const BattleProfileScope scope("__Battle");
     if (phase == 0) {
         return 0;
     }
@@ -71,7 +92,15 @@ std::int32_t BattleProc::update(float dt) {
             app->setFilterLerp(kQuickSpeed, false, 0.0f, 0);
         }
         battleTime = dt * kQuickSpeed;
-        // The presentation's own clocks run the extra time.
+        // The presentation's own clocks run the extra time: the fighters'
+        // models (but not an alternate form's), the battle script and the
+        // field's event threads.
+        for (BattleCharWork* c : chars) {
+            if ((c->stateFlags & BattleCharWork::kAlternateForm) == 0 && c->chara != nullptr &&
+                c->chara->getModel() != nullptr) {
+                c->chara->updateModel(battleTime - dt);
+            }
+        }
         scriptThread.update(battleTime - dt);
         if (fieldMap != nullptr) {
             fieldMap->getFieldThread(0).update(battleTime - dt);
@@ -111,7 +140,10 @@ std::int32_t BattleProc::update(float dt) {
     scriptThread.update(fieldTime);
     stepThreads(aniThreadsA, 4, fieldTime);
     stepThreads(aniThreadsB, 4, fieldTime);
-    updateChars(fieldTime);
+    {
+        const BattleProfileScope charScope("___Battle_Chr");
+        updateChars(fieldTime);
+    }
     updateVoiceQueue(battleTime);
     chooseViewMode();
     if (view != nullptr) {
@@ -140,6 +172,7 @@ void BattleProc::updateChars(float t) {
         if (phase == 2) {
             c->turnValue = 0;
         }
+        showFighterColour(*this, *c, actor);
         // No AI decision of its own yet: an actor whose turn came to its
         // action and that runs no task, or whose action ended in the idle
         // task, passes the turn.

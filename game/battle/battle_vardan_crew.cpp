@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_at_manager.h"
+#include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/hud/battle_assist_char.h"
@@ -317,6 +318,10 @@ std::uint32_t BattleProc::onVardanDown(BattleCharWork* unit) {
         atManager->moveIcon(partner, -1, false, false);
     }
     refreshVardanSlots(true, true, false);
+    // Off the bar, the partner holds no charge to come back to.
+    if (partner->aiWork != nullptr) {
+        partner->aiWork->chargeAt = 0;
+    }
     return buildEnemyOrder(true);
 }
 

@@ -14,6 +14,7 @@
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
+#include "game/field/char_work.h"
 #include "game/battle/result/battle_result_manager.h"
 #include "game/missions/item_manager.h"
 #include "game/missions/mons_data_info_manager.h"
@@ -38,6 +39,32 @@ void storeIds(MagicIdList& out, const Zizuz::PArray<std::uint16_t>& ids, std::ui
     for (std::uint32_t n = 0; n < ids.count() && n < limit; ++n) {
         if (ids[n] != kNoCraft && out.pushBack(ids[n]) != Zizuz::ZE_RESULT_NO_ERROR) {
             break;
+        }
+    }
+}
+
+// The giant-robot units' share: the id a unit stands for (a robot's is its
+// pilot's), its substitute mark cleared.
+void writeVardanStatus(const VardanCrewLists& crew, KX3App& app) {
+    for (BattleCharWork* unit : crew.units) {
+        const bool robot = (unit->stateFlags & BattleCharWork::kVardanUnit) != 0;
+        std::uint16_t id = unit->getCharId();
+        if (robot) {
+            id = app.getGameCharId(unit->getModelId(), unit->chara != nullptr ? unit->chara->getModelName() : nullptr);
+            id = id != 0xFFFF ? id : app.getVardanPilotOf(unit->getModelId());
+        }
+        if (id >= 64 || (unit->workFlags & kKeepsGameStatus) != 0) {
+            continue;
+        }
+        unit->stateFlags &= ~BattleCharWork::kLinkedProxy;
+        // A robot's status is made from its pilot's level at every set-up
+        // (its stats scaled, its own speed and EP): the pilot's record keeps
+        // the pilot's own. Only a fighter standing in as itself writes back.
+        if (robot) {
+            continue;
+        }
+        if (KX3App::CharacterStatus* saved = app.getCharacterStatus(id)) {
+            std::memcpy(static_cast<void*>(saved), &unit->getStatus(), sizeof *saved);
         }
     }
 }
@@ -110,9 +137,8 @@ void BattleProc::cleanUpBattleOnlyState(KX3App& app) {
 }
 
 void BattleProc::writePartyStatus(KX3App& app) {
-    // A giant-robot battle's units have no records of their own here: the
-    // crew's status stays the game's.
     if (isVardanBattle()) {
+        writeVardanStatus(vardanCrew, app);
         return;
     }
     ItemManager* items = app.getItemManager();

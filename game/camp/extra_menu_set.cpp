@@ -13,17 +13,18 @@ ExtraScreenMaker s_extraScreenMakers[ExtraMenuSet::kRewardScreen + 1] = {};
 void setMissionScreenMaker(MissionScreenMaker maker) { s_missionScreenMaker = maker; }
 
 void setExtraScreenMaker(std::uint32_t kind, ExtraScreenMaker maker) {
-    if (kind >= ExtraMenuSet::kGachaScreen && kind <= ExtraMenuSet::kRewardScreen) {
+    if (kind <= ExtraMenuSet::kRewardScreen) {
         s_extraScreenMakers[kind] = maker;
     }
 }
 
 bool ExtraMenuSet::open(std::uint32_t kind, bool deleteWhenClosed, bool fromMenu) {
-    if (kind == 0) {
-        openScreen(kind);
+    if (kind == 0 && s_extraScreenMakers[0] == nullptr) {
+        m_screens[kind] = kOpenState;
+        m_open = true;
         return true;
     }
-    if (kind >= kGachaScreen && kind <= kRewardScreen) {
+    if (kind <= kRewardScreen) {
         if (m_extraScreens[kind] != nullptr) {
             Zizuz::logPrintf(2, "ExtraMenuSet::open: screen %u already exists\n", kind);
             return false;

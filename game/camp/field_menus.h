@@ -455,17 +455,36 @@ public:
     bool m_slotSetUsed[2] = {};
     std::uint8_t m_range[4] = {};
 };
+// The giant-robot party menu as the field holds it: made by the maker the
+// giant-robot screens install at start-up (without one this plain object
+// opens and stays open until asked to close), set up with the scene,
+// opened by a script with its two bytes, stepped and drawn while open and
+// closed at the scene's exit.
 class VardanPartyMenu : public FieldMenuBase {
 public:
     using FieldMenuBase::open;
-    void open(std::uint8_t a, std::uint8_t b) {
+    virtual void open(std::uint8_t a, std::uint8_t b) {
         m_openA = a;
         m_openB = b;
         FieldMenuBase::open();
     }
+    // The field's 2D pass while the menu is open.
+    virtual void render() {}
+    // Where the menu stands, as replays record it: its state, the cursor
+    // (column << 8 | row) and the mark mode.
+    struct Progress {
+        std::int32_t state = 0;
+        std::int32_t cursor = 0;
+        std::int32_t mark = 0;
+    };
+    virtual Progress getProgress() const { return {m_open ? 2 : 0, 0, 0}; }
     std::uint8_t m_openA = 0;
     std::uint8_t m_openB = 0;
 };
+using VardanPartyMenuMaker = VardanPartyMenu* (*)();
+// Null takes the plain one back.
+void setVardanPartyMenuMaker(VardanPartyMenuMaker maker);
+VardanPartyMenu* makeVardanPartyMenu();
 // The field's party-switch object, which also keeps the player setting the
 // party-select command stores and applies: the player character and where
 // it stood.
@@ -533,16 +552,21 @@ public:
     // then while it is closing.
     virtual bool waitResultShown() { return false; }
     virtual bool waitResultClosed() { return false; }
+    // Where the screen stands, as replays record it (the giant-robot
+    // equipment screen: its state, its slot and list cursor).
+    virtual std::int32_t getScreenState() const { return 0; }
+    virtual std::int32_t getScreenCursor() const { return 0; }
 };
 using ExtraScreenMaker = ExtraScreenBase* (*)(std::uint32_t kind);
-// The maker of kind 1-3 screens; null removes it.
+// The maker of kind 0-3 screens (0 the giant-robot equipment screen); null
+// removes it.
 void setExtraScreenMaker(std::uint32_t kind, ExtraScreenMaker maker);
 
 // The five extra field screens. The mission screen (kind 4) and the
 // screens of kinds 1-3 are made through their makers (without one the
-// screen is not opened, so a script's wait for it ends); kind 0 opens,
-// stays open until the player leaves it, then closes on the following
-// update.
+// screen is not opened, so a script's wait for it ends); kind 0 is made
+// through its maker too, and without one it opens, stays open until the
+// player leaves it, then closes on the following update.
 class ExtraMenuSet : public FieldMenuBase {
 public:
     static constexpr std::uint32_t kScreenCount = 5;
@@ -553,27 +577,20 @@ public:
     static constexpr std::uint32_t kRewardScreen = 3;
     ~ExtraMenuSet() override {
         closeMissionScreen();
-        for (std::uint32_t kind = kGachaScreen; kind <= kRewardScreen; ++kind) {
+        for (std::uint32_t kind = 0; kind <= kRewardScreen; ++kind) {
             closeExtraScreen(kind);
         }
     }
-    // The screen of kind 1-3 while it exists, else null.
+    // The screen of kind 0-3 while it exists, else null.
     ExtraScreenBase* getExtraScreen(std::uint32_t kind) const {
-        return kind >= kGachaScreen && kind <= kRewardScreen ? m_extraScreens[kind] : nullptr;
+        return kind <= kRewardScreen ? m_extraScreens[kind] : nullptr;
     }
     // Kind 4 makes the mission screen and opens it: with deleteWhenClosed
     // (the field's action menu) it begins the field menu with its wipe and
     // is deleted the frame after it closed; fromMenu opens it to receive
     // everything. False when it could not be made or opened.
     bool open(std::uint32_t kind, bool deleteWhenClosed, bool fromMenu);
-    void openScreen(std::uint32_t kind) {
-        if (kind != 0) {
-            (void)open(kind, false, false);
-        } else {
-            m_screens[kind] = kOpenState;
-            m_open = true;
-        }
-    }
+    void openScreen(std::uint32_t kind) { (void)open(kind, false, false); }
     // The screen starts closing (as when the player leaves it); the mission
     // screen is torn down.
     void closeScreen(std::uint32_t kind) {
@@ -591,7 +608,7 @@ public:
             m_missionScreen->isScreenOpen()) {
             return true;
         }
-        for (std::uint32_t n = kGachaScreen; n <= kRewardScreen; ++n) {
+        for (std::uint32_t n = 0; n <= kRewardScreen; ++n) {
             if ((kind == kAnyScreen || kind == n) && m_extraScreens[n] != nullptr &&
                 m_extraScreens[n]->isScreenOpen(countClosing)) {
                 return true;
@@ -623,7 +640,7 @@ public:
             state = kClosedState;
         }
         closeMissionScreen();
-        for (std::uint32_t kind = kGachaScreen; kind <= kRewardScreen; ++kind) {
+        for (std::uint32_t kind = 0; kind <= kRewardScreen; ++kind) {
             closeExtraScreen(kind);
         }
         return FieldMenuBase::close();
@@ -637,7 +654,7 @@ private:
     static constexpr std::uint8_t kClosingState = 2;
     std::uint8_t m_screens[kScreenCount] = {};
     MissionScreenBase* m_missionScreen = nullptr;
-    // Kinds 1-3 by kind (slot 0 unused).
+    // Kinds 0-3 by kind.
     ExtraScreenBase* m_extraScreens[kRewardScreen + 1] = {};
     bool m_deleteWhenClosed = false;
 };

@@ -126,6 +126,19 @@ void FieldMap::writeFrameState(FrameStateWriter& w) const {
         w.addFloat("viewerPitch", viewer.pitch);
         w.addFloat("viewerDistance", viewer.distance);
     }
+    // The giant-robot party menu and equipment screen, each while it is
+    // up: its state, its cursor and (the party menu) its mark.
+    if (const VardanPartyMenu* party = m_heap.vardanPartyMenu; party != nullptr && party->isOpen()) {
+        const VardanPartyMenu::Progress progress = party->getProgress();
+        w.addU32("vardanParty", static_cast<std::uint32_t>(progress.state) << 24 |
+                                    (static_cast<std::uint32_t>(progress.mark) & 0xFFu) << 16 |
+                                    (static_cast<std::uint32_t>(progress.cursor) & 0xFFFFu));
+    }
+    if (const ExtraScreenBase* equip = m_heap.extraMenuSet != nullptr ? m_heap.extraMenuSet->getExtraScreen(0) : nullptr;
+        equip != nullptr) {
+        w.addU32("vardanEquip", static_cast<std::uint32_t>(equip->getScreenState()) << 16 |
+                                    (static_cast<std::uint32_t>(equip->getScreenCursor()) & 0xFFFFu));
+    }
     // The route screen, the quest board and the quest report, each while it
     // is up: where the screen stands (the route screen's cursor lane and
     // step and its open question), and the quest rank, rank points and

@@ -18,13 +18,17 @@ constexpr std::uint32_t kMinimapAssetNameLength = 15;
 constexpr float kMinimapRevealLift = 0.05f;
 constexpr float kMinimapDuctScale = 2.0f;
 
+// The kind the map description gave the object: 1 for the map's main model
+// (an asset beginning with "M_" or the name "map"), 2 for any other. Not the
+// collision owner's kind, which every map object shares.
 bool isMinimapObject(const ObjectWork& object, bool infinityMap) {
     const char* name = object.getName();
+    const std::int32_t kind = object.m_role;
     if (!infinityMap) {
-        return object.getObjectKind() == 1;
+        return kind == ObjectBase::kRoleMapModel;
     }
-    return (object.getObjectKind() == 2 && std::strncmp(name, "O_I", 3) == 0 && (object.getFlags() & 0x2) != 0) ||
-           (object.getObjectKind() == 1 && std::strncmp(name, "M_M", 3) == 0);
+    return (kind == ObjectBase::kRoleMapObject && std::strncmp(name, "O_I", 3) == 0 && (object.getFlags() & 0x2) != 0) ||
+           (kind == ObjectBase::kRoleMapModel && std::strncmp(name, "M_M", 3) == 0);
 }
 
 }  // namespace

@@ -100,6 +100,9 @@ void FieldMap::drawUiScriptLayer() {
     if (m_heap.extraMenuSet != nullptr) {
         m_heap.extraMenuSet->render();
     }
+    if (m_heap.vardanPartyMenu != nullptr && m_heap.vardanPartyMenu->isOpen()) {
+        m_heap.vardanPartyMenu->render();
+    }
     if (m_heap.route != nullptr && m_heap.route->isActive()) {
         m_heap.route->render();
     }

@@ -76,7 +76,7 @@ void FieldMap::createHeapMembers() {
     setBattleProc(m_heap.battle);
     m_heap.partySelectMenu = new PartySelectMenu();
     m_heap.partySwitch = new PartySwitchObject();
-    m_heap.vardanPartyMenu = new VardanPartyMenu();
+    m_heap.vardanPartyMenu = makeVardanPartyMenu();
     m_heap.mg08SelectMenu = new Mg08SelectMenu();
     m_heap.extraMenuSet = new ExtraMenuSet();
     m_heap.mapJump = makeMapJump(getApp());

@@ -232,7 +232,7 @@ std::uint32_t MonsDataInfoManager::countKnown(bool fullyAnalysedOnly) const {
     return n;
 }
 
-bool MonsDataInfoManager::countDefeat(const char* name) {
+bool MonsDataInfoManager::countHit(const char* name) {
     const std::int32_t index = findOrAdd(name);
     if (index < 0) {
         return false;

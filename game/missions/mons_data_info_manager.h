@@ -61,8 +61,11 @@ public:
     // The name an enemy's record is kept under.
     const char* getModelName(const char* name) const;
 
-    // A defeat counted: bits unlock with the count. True when a bit is new.
-    bool countDefeat(const char* name);
+    // A hit on the enemy counted (at most 255): bits 1, 2, 4, 8 and 16 with
+    // 32 unlock at 1, 4, 8, 16 and 32. True when a bit is new.
+    bool countHit(const char* name);
+    // A defeat counted in the same counter, with the same bits.
+    bool countDefeat(const char* name) { return countHit(name); }
     // Kind 0 or 1: a notebook row flagged for it is analysed at once.
     bool autoAnalyze(const char* name, std::uint32_t kind);
     // Achievement 5 for a complete notebook, mission event 26 with the

@@ -285,12 +285,13 @@ int extraMenuCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
     if (thread.m_codeFault || app == nullptr || field == nullptr) {
         return next(thread, pos);
     }
-    const bool extraIds = app->getExclusionList().m_count != 0;
+    // Both giant-robot screens need a pilot in the main list.
+    const bool haveCrew = app->getVardanParty().count != 0;
     ExtraMenuSet* extra = field->getExtraMenus();
     VardanPartyMenu* party = field->getVardanPartyMenu();
     switch (op) {
         case 10:
-            if (extraIds && extra != nullptr) {
+            if (haveCrew && extra != nullptr) {
                 extra->openScreen(0);
             }
             break;
@@ -303,7 +304,7 @@ int extraMenuCommand(KX3Script& script, ScriptThread& thread, std::uint8_t) {
             }
             break;
         case 20:
-            if (extraIds && party != nullptr) {
+            if (haveCrew && party != nullptr) {
                 app->setStateFlags(app->getStateFlags() | kMenuHoldBit);
                 party->open(a, b);
             }

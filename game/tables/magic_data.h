@@ -77,6 +77,19 @@ struct MagicData {
     bool hasEffect(std::uint16_t kind) const { return findEffect(kind) != nullptr; }
     // Category 1 (basic attack), 23 (charged craft), 30 (craft) or 31 (S-craft).
     bool isPhysicalAction() const { return category == 1 || category == 23 || category == 30 || category == 31; }
+    // 1 a normal attack or craft, 2 arts, 0 anything else; the brave moves
+    // 600-603 and 605-608 of category 33 count unless ignoreItemMoves.
+    std::uint32_t getActionClass(bool ignoreItemMoves) const {
+        switch (category) {
+        case 1: case 2: case 11: case 12: case 23: case 30: case 31: return 1;
+        case 20: case 21: case 22: return 2;
+        case 33:
+            if (!ignoreItemMoves && id >= 600 && id <= 603) { return 1; }
+            if (!ignoreItemMoves && id >= 605 && id <= 608) { return 2; }
+            return 0;
+        default: return 0;
+        }
+    }
 
     std::uint16_t& charId() { return ownerId; }
     std::uint16_t charId() const { return ownerId; }

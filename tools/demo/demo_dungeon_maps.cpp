@@ -87,7 +87,10 @@ std::string dungeonScriptSource() {
     // A floor's set-up shows its name; the exit's lift rides up a floor
     // (code 1), the entrance's down (code 0); the switch turns the floor's
     // first switch on; a broken object drops nothing of its own.
-    source += "PreInit:\n  return\nInit:\n  infinity 12 0\n  return\nReinit:\n  return\nFC_updateInfinity:\n  return\n";
+    // The floor's lift boxes are written switched off: its set-up switches
+    // them on.
+    source += "PreInit:\n  return\nInit:\n  infinity 12 0\n  entry_box_flags 0 \"EV_ElvEntr\" 1\n"
+              "  entry_box_flags 0 \"EV_ElvExit\" 1\n  return\nReinit:\n  return\nFC_updateInfinity:\n  return\n";
     source += liftRideSource("EV_ElvExit", 1) + liftRideSource("EV_ElvEntr", 0);
     source += liftArrivalSource();
     source += "EV_switch00:\n  infinity 11 0 1\n  return\nFC_dropItem_inf:\n  return\n";
@@ -107,8 +110,8 @@ std::string dungeonMapSource(const std::string& map) {
                                  "\" flag=0x1 pos=0.0,0.0,49.3 radius=1.0\n",
                              "    EntryBox name=\"EN_from_demo01\" placeid=" + std::to_string(kDungeonGatePlace) +
                                  " pos=0.0,0.0,46.0,0.0,0.0,0.0,1.0,1.0,1.0\n    EntryBox name=\"" + kDemoGateLift +
-                                 "\" type=\"EB_EVENT\" pos=0.0,0.0,56.5,0.0,0.0,0.0,3.0,2.0,2.0\n    EntryBox name=\"" +
-                                 kDemoLandingExit + "\" type=\"EB_EVENT\" pos=0.0,0.0,43.0,0.0,0.0,0.0,3.0,2.0,1.0\n");
+                                 "\" type=\"EB_EVENT\" flag=0x1 pos=0.0,0.0,56.5,0.0,0.0,0.0,3.0,2.0,2.0\n    EntryBox name=\"" +
+                                 kDemoLandingExit + "\" type=\"EB_EVENT\" flag=0x1 pos=0.0,0.0,43.0,0.0,0.0,0.0,3.0,2.0,1.0\n");
     }
     if (map == kDemoDungeonLanding) {
         // The landing the first half's last lift rides to: its way out.
@@ -116,7 +119,7 @@ std::string dungeonMapSource(const std::string& map) {
                              "    AssetObject asset=\"" + mazeObjectAsset(30) +
                                  "\" name=\"landing_lift\" flag=0x1 pos=0.0,0.0,54.59\n",
                              "", std::string("    EntryBox name=\"") + kDemoLandingExit +
-                                     "\" type=\"EB_EVENT\" pos=0.0,0.0,49.0,0.0,0.0,0.0,3.0,2.0,1.0\n");
+                                     "\" type=\"EB_EVENT\" flag=0x1 pos=0.0,0.0,49.0,0.0,0.0,0.0,3.0,2.0,1.0\n");
     }
     return {};
 }

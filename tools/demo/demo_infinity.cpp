@@ -208,15 +208,17 @@ std::string itemRows() {
     return out;
 }
 
-// The generator's defines: the fixed colours a floor without its colour
-// set writes, the floor marks and quotas, the box draws, the wished
-// monster counts, the repeat limits and the hills levels.
+// The generator's defines: a floor's camera (the walkable map's: near and
+// far plane, pitch, field of view, distance and height above the player),
+// the fixed colours a floor without its colour set writes, the floor marks
+// and quotas, the box draws, the wished monster counts, the repeat limits
+// and the hills levels.
 std::string defineRows() {
     const struct {
         int key;
         float value;
     } defines[] = {
-        {5, 30.0f},   {6, 300.0f},  {7, 0.6f},   {8, 0.6f},    {9, 0.7f},   {10, 0.8f},  {11, 0.4f},  {12, 0.45f},
+        {5, 0.4f},    {6, 800.0f},  {7, 25.0f},  {8, 50.0f},   {9, 7.5f},   {10, 1.2f},  {11, 0.4f},  {12, 0.45f},
         {13, 0.5f},   {14, 0.7f},   {15, 0.7f},  {16, 0.7f},   {19, 0.3f},  {20, 0.3f},  {21, 0.35f}, {22, 0.5f},
         {23, 0.55f},  {24, 1.0f},   {25, 1.0f},  {26, 1.0f},   {141, 2.0f}, {142, 10.0f}, {143, 0.0f}, {144, 3.0f},
         {145, 2.0f},  {146, 4.0f},  {147, 30.0f}, {148, 20.0f}, {149, 1.0f}, {150, 1.0f}, {151, 50.0f}, {152, 2.0f},

@@ -17,7 +17,7 @@ namespace {
 constexpr float kChipCell = 24.0f;
 constexpr float kChipHalfCell = 12.0f;
 constexpr float kChipLevel = 4.0f;
-constexpr float kChipStepRise = 0.5f;
+constexpr float kChipStepRise = 0.25f;
 constexpr float kChipSlabBottom = -0.5f;
 constexpr float kChipWallHeight = 4.0f;
 constexpr float kChipWallHalfThickness = 0.5f;

@@ -62,6 +62,12 @@ void BattleStatusManager::fadeWindow(const BattleCharWork* character, float alph
     }
 }
 
+void BattleStatusManager::updateWindow(const BattleCharWork* character, bool highlight) {
+    if (StatusWindow* window = findStatusWindow(character)) {
+        window->highlighted = highlight ? 1 : 0;
+    }
+}
+
 void BattleStatusManager::swapWindows(const BattleCharWork* a, const BattleCharWork* b) {
     StatusWindow* first = findStatusWindow(a);
     StatusWindow* second = findStatusWindow(b);

@@ -29,6 +29,8 @@ public:
         float alpha = 1.0f;
         std::uint8_t firstLock = 0;
         std::uint8_t secondLock = 0;
+        // Lit while its member is among the targets being chosen.
+        std::uint8_t highlighted = 0;
     };
     const char* getName() const override { return "BattleStatusManager"; }
     // Every window emptied; the windows come back at the next battle.
@@ -43,6 +45,8 @@ public:
     StatusWindow* findStatusWindow(const BattleCharWork* character);
     // The window fades to the alpha over the time (no window: nothing).
     void fadeWindow(const BattleCharWork* character, float alpha, float time);
+    // The member's window drawn lit or plain (no window: nothing).
+    void updateWindow(const BattleCharWork* character, bool highlight);
     // The two windows exchange their members.
     void swapWindows(const BattleCharWork* a, const BattleCharWork* b);
     // True also when the member has no window.

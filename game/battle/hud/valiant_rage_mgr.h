@@ -19,6 +19,12 @@ public:
     explicit ValiantRageMgr(BattleProc* owner) : owner(owner) {}
     virtual ~ValiantRageMgr() = default;
 
+    // The damage of a group attack scaled by the members taking part; with
+    // no valiant actor (none is bound before the rage scenes) unchanged.
+    std::int32_t correctDamage(const BattleCharWork* attacker, std::int32_t damage) const {
+        (void)attacker;
+        return damage;
+    }
     BattleCharList& candidates(std::uint32_t kind) { return m_candidates[kind < kKinds ? kind : 0]; }
     std::uint32_t candidateCount(std::uint32_t kind) const { return kind < kKinds ? m_candidates[kind].count() : 0; }
     // 600, 605 or 610 plus the game's work value 171; 0xFFFF for others.

@@ -47,6 +47,10 @@ public:
     // The first other member of the character's link, or null. Without
     // includeTrio a link of three answers null.
     BattleCharWork* getLinkPartner(const BattleCharWork* character, bool includeTrio) const;
+    // The link break a hit of the attacker makes on the target (0-3 or 6;
+    // 5 none): a critical hit or the action's break rate against the
+    // action's one roll gives the attacker's break code.
+    std::uint32_t breakKind(BattleCharWork* attacker, const BattleCharWork* target, bool critical) const;
     // The lines between linked fighters; their sprites come with the link
     // display, so nothing is drawn until then.
     void drawLinks() const {}

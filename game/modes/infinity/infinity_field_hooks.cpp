@@ -62,6 +62,13 @@ bool Infinity::supplyFloorOps(const char** text, std::uint32_t* length) {
             m_run->maker.writeFloorOps(m_run->arrivedByLift != 0, m_run->layer, m_run->floor, &written);
         *text = floorText;
         *length = static_cast<std::uint32_t>(written);
+        // A floor reached by a lift ride puts the player at the lift it
+        // chose (the entrance's or the exit's), as the writer found it.
+        const MazePlayerStart& start = m_run->maker.playerStart;
+        FieldScene* field = m_run->app != nullptr ? m_run->app->getFieldMap() : nullptr;
+        if (start.set && field != nullptr) {
+            field->setArrivalTransform(start.position, start.rotation);
+        }
     }
     return true;
 }

@@ -70,8 +70,10 @@ void Infinity::applyPlayerSetting(bool setPlayer) {
     }
     KX3App& app = *m_run->app;
     FieldScene* field = app.getFieldMap();
-    // Without a field the party's first member stands for the leader.
-    const std::uint16_t leader = field != nullptr ? field->getPlayerChrId() : app.getPartyList().at(0);
+    // Without a field, or while a map loads and no one is placed yet, the
+    // party's first member stands for the leader.
+    const std::uint16_t placed = field != nullptr ? field->getPlayerChrId() : kKeepLeader;
+    const std::uint16_t leader = placed != kKeepLeader ? placed : app.getPartyList().at(0);
     if (ScriptMachine* machine = getScriptMachine(); machine != nullptr && app.getSystemScript() != nullptr) {
         (void)machine->runFunction(app.getSystemScript(), "FC_InfPlayerSetting", 0xFFFF);
     }

@@ -22,6 +22,9 @@ protected:
         m_target->status.hp = m_target->status.maxHp = 1000;
         m_attack.id = 5;
         m_attack.category = 23;
+        m_attack.flags = 0x80;  // a sure hit
+        m_attack.effects[0].type = 1;
+        m_attack.effects[0].values[0] = 100;
     }
     void TearDown() override {
         m_battle.view = nullptr;
@@ -31,7 +34,7 @@ protected:
     // Records one hit of the action and starts the step at the fade.
     void record(const MagicData& action, BattleCharWork* actor = nullptr, BattleCharWork* target = nullptr) {
         m_battle.addDeferredHit(actor != nullptr ? actor : m_actor, target != nullptr ? target : m_target, 0, &action,
-                                0, 0, 0, 0);
+                                100, 0, 0, 0);
         m_battle.quickRequester = m_actor;
         m_battle.quickStage = 3;
     }

@@ -200,11 +200,21 @@ TEST_F(BattleLists, CandidatesQueriesAndTheRequestFlush) {
     EXPECT_EQ(e->status.hp, 100);
     m_battle.flushRequestQueue();
     EXPECT_EQ(e->status.hp, 100) << "kind 1 is dropped without effect";
+    // Kind 3 only shows the reaction (share 0), kind 2 deals the whole blow.
+    MagicData blow;
+    blow.id = 5;
+    blow.category = 1;
+    blow.flags = 0x80;
+    blow.effects[0].type = 1;
+    blow.effects[0].values[0] = 100;
+    r->magicWork->setTableData(blow, false);
     m_battle.queueRequest(3, r, e);
-    m_battle.queueRequest(2, r, e);
     m_battle.queueRequest(3, nullptr, e);
     m_battle.flushRequestQueue();
-    EXPECT_LT(e->status.hp, 100) << "kinds 3 and 2 hit";
+    EXPECT_EQ(e->status.hp, 100) << "kind 3 reacts only";
+    m_battle.queueRequest(2, r, e);
+    m_battle.flushRequestQueue();
+    EXPECT_LT(e->status.hp, 100) << "kind 2 hits";
     EXPECT_EQ(queue.count(), 0u);
     m_battle.requestQueue = nullptr;
 }

@@ -5,6 +5,8 @@
 
 #include "game/battle/hud/battle_view.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
+#include "framework/animation/animation_controller.h"
+#include "framework/animation/dae_controller.h"
 #include "game/field/char_work.h"
 #include "game/ui/ui_item.h"
 
@@ -109,6 +111,38 @@ TEST_F(QuickDisplay, AnEndBeforeTheStartCancelsTheRequestAndAParkedFighterStaysP
     m_battle->startQuickDisplay();
     m_battle->endQuickDisplay(nullptr);
     EXPECT_FLOAT_EQ(parked->chara->getPosition().getX(), 10000.0f);
+}
+
+TEST_F(QuickDisplay, TheOpaqueFastRunStepsTheFightersModelsButNotAnAlternateForm) {
+    BattleCharWork* fast = m_battle->partyChars[0];
+    BattleCharWork* other = m_battle->partyChars[1];
+    other->stateFlags |= BattleCharWork::kAlternateForm;
+    const auto clipTime = [](const BattleCharWork* c) {
+        const FAnimationController* animation = c->chara->getModel()->getAnimationController();
+        return animation->getCurrentTime(0);
+    };
+    // Both play their clip on a loop.
+    for (BattleCharWork* c : {fast, other}) {
+        ASSERT_NE(c->chara->getModel(), nullptr);
+        const FAnimationController* animation = c->chara->getModel()->getAnimationController();
+        ASSERT_NE(animation, nullptr);
+        ASSERT_GT(animation->getEndTimeOfCurrentClip(0), 0.0f) << "a clip plays";
+        const char* clip = "bent";
+        ASSERT_NE(clip, nullptr);
+        ASSERT_TRUE(c->chara->playAnimation(clip, 0.0f, 1, 1, -1, -1, -1, 0, 0, 0, 1.0f, 0, 0, 0)) << clip;
+    }
+    m_battle->requestQuickDisplay(nullptr, 0.0f);
+    m_battle->startQuickDisplay();
+    float fastBefore = clipTime(fast);
+    const float otherBefore = clipTime(other);
+    ASSERT_EQ(m_battle->update(kQuickFrame), 1);
+    EXPECT_FLOAT_EQ(clipTime(fast), fastBefore) << "before the sheet is opaque the field steps the models";
+    settleSheet();
+    ASSERT_TRUE(m_battle->isQuickFastRun());
+    fastBefore = clipTime(fast);
+    ASSERT_EQ(m_battle->update(kQuickFrame), 1);
+    EXPECT_NE(clipTime(fast), fastBefore) << "the battle's fast time";
+    EXPECT_FLOAT_EQ(clipTime(other), otherBefore) << "an alternate form keeps the field's time";
 }
 
 }  // namespace

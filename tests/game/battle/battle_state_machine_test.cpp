@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "engine/core/profiler.h"
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_magic.h"
 #include "game/battle/hud/battle_view.h"
@@ -228,6 +229,21 @@ TEST_F(BattleStates, StateZeroDoesNothingAndTheClosingStatesAnswerTheResultManag
         EXPECT_EQ(result, c.code);
         const int expected = c.state == 8 ? 53 : 23;
         EXPECT_NEAR(frames, expected, 2) << "0.75 s of fade (and a second's wait for the hand-over)";
+    }
+}
+
+TEST_F(BattleStates, TheBattlesFrameAndItsFightersAreTimedUnderTheirOwnProfilerScopes) {
+    encounter({0});
+    m_battle->setupBattle(0, 0);
+    Zizuz::PProfiling::setProfilingEnabled(true);
+    m_battle->phase = 2;
+    (void)m_battle->update(kStateFrame);
+    Zizuz::PProfiling::setProfilingEnabled(false);
+    for (const char* name : {"__Battle", "___Battle_Chr"}) {
+        const Zizuz::PProfiling::PProfileScope* scope = Zizuz::PProfiling::findProfileScope(name, 0);
+        ASSERT_NE(scope, nullptr) << name;
+        EXPECT_FALSE(scope->m_open) << name;
+        EXPECT_GT(scope->m_validSamples, 0u) << name;
     }
 }
 

@@ -3,6 +3,7 @@
 // to act; the actor's own AP and the wait an effect of kind 223 left.
 #include <gtest/gtest.h>
 
+#include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_at_manager.h"
 #include "game/battle/battle_magic.h"
 #include "tests/game/battle/battle_rules_fixture.h"
@@ -79,6 +80,24 @@ TEST_F(TurnStart, TheActorGainsItsApAndOneTurnOffTheWaitOfKind223) {
     actor->stateFlags &= ~BattleCharWork::kEnemySide;
     m_battle.startTurn(true);
     EXPECT_EQ(items.getAP(), 51);
+}
+
+TEST_F(TurnStart, EveryFighterOnTheFieldStartsTheTurnWithAFreshBreakRollAndNoKeptAction) {
+    quartzEffects(0, kMain, {});
+    BattleCharWork* onField = member(1, kMain);
+    BattleCharWork* offField = member(2, kMain);
+    offField->stateFlags |= 0x40;
+    for (const bool bonus : {false, true}) {
+        for (BattleCharWork* c : {onField, offField}) {
+            c->magicWork->storedRoll = 42;
+            c->aiWork->lastKept = 1;
+        }
+        m_battle.startTurn(bonus);
+        EXPECT_EQ(onField->magicWork->storedRoll, -1) << "the last action's roll is not the next one's";
+        EXPECT_EQ(onField->aiWork->lastKept, 0);
+        EXPECT_EQ(offField->magicWork->storedRoll, 42) << "a fighter off the field is left as it is";
+        EXPECT_EQ(offField->aiWork->lastKept, 1);
+    }
 }
 
 }  // namespace

@@ -164,6 +164,45 @@ TEST_F(VardanCrew, AfterTheBattleTheCrewHasItsOwnDataBack) {
     EXPECT_EQ(partner->sCraftIds.count(), 0u) << "the partner row's crafts are gone";
 }
 
+TEST_F(VardanCrew, TheWriteBackKeepsThePilotsOwnRecordsAndClearsTheUnitsSubstituteMark) {
+    m_app.join_vardan_party(0, 20);
+    m_app.join_vardan_party(2, 0xFFFF);
+    BattleCharWork* robot = unit(2600);
+    BattleCharWork* keeping = unit(2601);
+    BattleCharWork* standIn = m_battle->spawnPartyChar(21, true);
+    ASSERT_NE(robot, nullptr);
+    ASSERT_NE(keeping, nullptr);
+    ASSERT_NE(standIn, nullptr);
+    // A character fighting in person, not in a robot.
+    standIn->stateFlags &= ~BattleCharWork::kVardanUnit;
+    (void)m_battle->partyChars.append(standIn);
+    (void)m_battle->activeParty.append(standIn);
+    keeping->workFlags |= 0x8;
+    m_battle->setupVardanUnit(robot);
+    m_battle->setupVardanUnit(keeping);
+    m_battle->vardanCrew.build(*m_battle, m_app);
+    ASSERT_EQ(m_battle->vardanCrew.units.count(), 3u);
+    for (BattleCharWork* c : m_battle->vardanCrew.units) {
+        c->stateFlags |= BattleCharWork::kLinkedProxy;
+    }
+    robot->status.hp = 7;
+    standIn->status.hp = 33;
+    standIn->status.maxHp = 95;
+    const KX3App::CharacterStatus pilotBefore = *m_app.getCharacterStatus(0);
+    const KX3App::CharacterStatus secondBefore = *m_app.getCharacterStatus(2);
+    ASSERT_NE(robot->status.maxHp, pilotBefore.maxHp) << "the robot's status is not its pilot's";
+
+    m_battle->writeBack(&m_app);
+    EXPECT_EQ(std::memcmp(m_app.getCharacterStatus(0), &pilotBefore, sizeof pilotBefore), 0)
+        << "a robot's scaled status never lands in its pilot's record";
+    EXPECT_EQ(std::memcmp(m_app.getCharacterStatus(2), &secondBefore, sizeof secondBefore), 0);
+    EXPECT_EQ(robot->stateFlags & BattleCharWork::kLinkedProxy, 0u);
+    EXPECT_NE(keeping->stateFlags & BattleCharWork::kLinkedProxy, 0u) << "work flag 0x8 leaves the unit alone";
+    EXPECT_EQ(m_app.getCharacterStatus(21)->hp, 33) << "a fighter standing in as itself writes its own record";
+    EXPECT_EQ(m_app.getCharacterStatus(21)->maxHp, 95);
+    EXPECT_EQ(standIn->stateFlags & BattleCharWork::kLinkedProxy, 0u);
+}
+
 TEST_F(VardanCrew, TheResultFlowsSmallOperationsOnTheCrewAndRecords) {
     m_app.join_vardan_party(0, 0xFFFF);
     ASSERT_NE(unit(2600), nullptr);

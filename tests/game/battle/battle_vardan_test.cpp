@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/app/kx3_app_save_areas.h"
+#include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_at_manager.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/hud/battle_vardan_partner_char.h"
@@ -314,9 +315,12 @@ TEST_F(VardanSlots, AFallenUnitsPartnerHandsItsIconsToTheNextStandingOne) {
     ASSERT_NE(main(m_partners[1]), nullptr);
     // The last front unit falls with no reserve: its partner leaves the bar.
     ASSERT_GE(m_bar->getDelay(m_partners[1], false), 0);
+    ASSERT_NE(m_partners[1]->aiWork, nullptr);
+    m_partners[1]->aiWork->chargeAt = 40;
     m_battle.activeParty[1]->status.hp = 0;
     (void)m_battle.onVardanDown(m_battle.activeParty[1]);
     EXPECT_EQ(m_bar->getDelay(m_partners[1], false), -1);
+    EXPECT_EQ(m_partners[1]->aiWork->chargeAt, 0) << "no charge kept off the bar";
     // Only units count, and only in giant-robot battles.
     EXPECT_EQ(m_battle.onVardanDown(m_partners[0]), 0u);
     m_battle.isVardan = 0;

@@ -385,6 +385,22 @@ TEST_F(DungeonFloor, TheMapSetUpHooksPopulateTheFloorAndRunTheDungeonScript) {
     EXPECT_FALSE(m_app.checkFlag(29258)) << "the event thread still runs";
 }
 
+TEST_F(DungeonFloor, WhileAMapLoadsWithNoOnePlacedThePartysFirstMemberWalksAlone) {
+    // The run's start pending on a reload of the gate: the field has no
+    // player yet, work 91 keeps whoever leads.
+    m_app.clearParty(false);
+    ASSERT_TRUE(m_app.addPartyMember(3));
+    ASSERT_TRUE(m_app.addPartyMember(4));
+    m_app.startOnePersonMode(true);
+    m_field->setPlayerChr(0xFFFF);
+    m_app.setWork(91, 0xFFFF);
+    m_sink.clear();
+    infinity().applyPlayerSetting(false);
+    ASSERT_EQ(m_app.getPartyList().m_count, 1u);
+    EXPECT_EQ(m_app.getPartyList().at(0), 3);
+    EXPECT_FALSE(m_sink.contains(1, "FC_InfPlayerSetting: no character to walk\n"));
+}
+
 TEST_F(DungeonFloor, BeforeTheFirstLayerAFloorMapHasNoTextAndDoesNotLoad) {
     run().layer = -1;
     m_app.setCurrentMapName("i0001");

@@ -172,15 +172,20 @@ TEST_F(MessageMenuCommandsTest, TheMissionScreenOpensFromTheScriptAndIsWaitedFor
     setMissionScreenMaker(nullptr);
 }
 
-TEST_F(MessageMenuCommandsTest, ExtraScreensOpenOnlyWithExtraIdsAndAreWaitedFor) {
-    load("  extra_menu 10\n  extra_menu 20 4 5");
-    EXPECT_FALSE(m_field.m_extra.isOpen(0, true)) << "no extra character ids";
-    EXPECT_FALSE(m_field.m_vardan.isOpen());
-
+TEST_F(MessageMenuCommandsTest, GiantRobotScreensOpenOnlyWithAMainCrewAndAreWaitedFor) {
+    // The excluded characters are not the crew: neither screen opens.
     CharacterList ids;
     ids.m_ids[0] = 7;
     ids.m_count = 1;
     m_app.setExclusionList(ids);
+    m_app.editVardanPartyExtra().records[0] = {10, 810, 0xFFFF};
+    m_app.editVardanPartyExtra().count = 1;
+    load("  extra_menu 10\n  extra_menu 20 4 5");
+    EXPECT_FALSE(m_field.m_extra.isOpen(0, true)) << "no pilot in the main list";
+    EXPECT_FALSE(m_field.m_vardan.isOpen());
+
+    m_app.editVardanParty().records[0] = {11, 811, 0xFFFF};
+    m_app.editVardanParty().count = 1;
     load("  extra_menu 11\n  set_int_var 63 [ 1 ]");
     EXPECT_EQ(m_script.getVar(63), 1) << "no extra screen open: the wait goes on at once";
 

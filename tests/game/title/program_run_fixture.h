@@ -58,7 +58,7 @@ protected:
         const std::uint32_t validationErrorsBefore = Platform::D3D11::vulkanValidationErrors();
         int exitCode = -1;
         {
-            auto app = std::make_unique<KX3App>();
+            std::unique_ptr<KX3App> app = makeApp();
             app->getLogConsole().forwardTo(&m_sink);
             const std::string scriptArgument = "-script=" + path;
             const std::string resolutionArgument = std::string("-resolution=") + (resolution != nullptr ? resolution : "");
@@ -66,6 +66,9 @@ protected:
                                                   "-picturesOnly", scriptArgument.c_str()};
             if (resolution != nullptr) {
                 arguments.push_back(resolutionArgument.c_str());
+            }
+            for (const std::string& argument : m_extraArguments) {
+                arguments.push_back(argument.c_str());
             }
             exitCode = Korvane::runKorvane(static_cast<int>(arguments.size()), arguments.data());
             afterRun(*app);
@@ -92,6 +95,8 @@ protected:
 
     // What a test reads of the game once the run has ended, before it goes.
     virtual void afterRun(KX3App&) {}
+    // The game the program runs: a test's own to watch its frames.
+    virtual std::unique_ptr<KX3App> makeApp() { return std::make_unique<KX3App>(); }
 
     FrameworkTest::ScratchFolder m_scratch;
     DemoTest::DemoDataCopy m_demoData{KORVANE_DEMO_COMMAND};
@@ -99,6 +104,9 @@ protected:
     // where the lock-step mix is kept (none when empty).
     std::string m_demoArguments;
     std::string m_soundCapture;
+    // Further arguments of the program ("-session" and its log for a test
+    // that reads every frame's state).
+    std::vector<std::string> m_extraArguments;
     std::string m_root;
     ZizuzTest::RecordingSink m_sink;
 };

@@ -20,6 +20,7 @@
 #include "tests/framework/core/archive_fixture.h"
 #include "tests/tools/demo/demo_data_once.h"
 #include "tools/demo/demo_assets.h"
+#include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_dungeon_maps.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_maze_chips.h"
@@ -101,9 +102,9 @@ TEST(DemoMazeChips, WallsCloseTheShutSidesAndStepsRiseToTheHighSide) {
         {0, 1, 3, 0, 0.0f},   // a dead end opens one side
         {1, 1, 2, 0, 0.0f},   // a corridor
         {4, 1, 0, 0, 0.0f},   // the crossing
-        {5, 0, 2, 8, 4.0f},   // a ramp the whole cell long
-        {6, 0, 2, 16, 8.0f},  // the two-level ramp
-        {7, 1, 2, 8, 4.0f},   // a ramp round a corner: half a cell of steps
+        {5, 0, 2, 16, 4.0f},  // a ramp the whole cell long
+        {6, 0, 2, 32, 8.0f},  // the two-level ramp
+        {7, 1, 2, 16, 4.0f},  // a ramp round a corner: half a cell of steps
         {18, 2, 4, 0, 0.0f},  // the bridge's two cells, railed along both
         {19, 4, 6, 0, 0.0f},  // a four-cell block, walled round its outside
     };
@@ -118,6 +119,7 @@ TEST(DemoMazeChips, WallsCloseTheShutSidesAndStepsRiseToTheHighSide) {
         std::size_t walls = 0;
         std::size_t steps = 0;
         float top = 0.0f;
+        std::vector<float> stepTops;
         const DemoTool::MazeChipPart* highest = nullptr;
         for (const DemoTool::MazeChipPart& part : parts) {
             EXPECT_EQ(part.node.substr(0, 2), part.wall ? "CK" : "CA") << part.node;
@@ -125,6 +127,7 @@ TEST(DemoMazeChips, WallsCloseTheShutSidesAndStepsRiseToTheHighSide) {
             if (part.node.starts_with("CA_step")) {
                 ++steps;
                 const float partTop = part.centre[1] + part.half[1];
+                stepTops.push_back(partTop);
                 if (partTop > top) {
                     top = partTop;
                     highest = &part;
@@ -138,6 +141,14 @@ TEST(DemoMazeChips, WallsCloseTheShutSidesAndStepsRiseToTheHighSide) {
         EXPECT_EQ(walls, c.walls);
         EXPECT_EQ(steps, c.steps);
         EXPECT_FLOAT_EQ(top, c.top);
+        // The field sweeps a walking figure above the lowest quarter of its
+        // height: the party's 1.6 walks up rises of 0.4 at most.
+        std::sort(stepTops.begin(), stepTops.end());
+        float below = 0.0f;
+        for (const float stepTop : stepTops) {
+            EXPECT_LE(stepTop - below, DemoTool::kDemoPlayer.height / 4.0f) << "a step too high to walk up";
+            below = stepTop;
+        }
         if (c.shape < 8) {
             // One cell: each wall against a shut side, the top step
             // against the side one level up.
@@ -183,6 +194,12 @@ TEST_F(DemoDungeon, TheGateTheLandingAndTheDungeonScriptHoldWhatTheRoadCalls) {
             EXPECT_STREQ(field.getEntryBoxes()[n]->name, m.entries[n]);
         }
         EXPECT_EQ(field.getEntryBoxes()[m.entries.size() - 1]->kind, EntryBox::kEvent) << "the way on is an event";
+        // The field tests only the boxes that are switched on.
+        for (const EntryBox* box : field.getEntryBoxes()) {
+            if (box->kind == EntryBox::kEvent) {
+                EXPECT_NE(box->flags & EntryBox::kEnabled, 0u) << box->name;
+            }
+        }
         ASSERT_EQ(field.getLookPoints().count(), m.lookPoints.size());
         for (std::size_t n = 0; n < m.lookPoints.size(); ++n) {
             EXPECT_STREQ(field.getLookPoints()[n]->name, m.lookPoints[n]);
