@@ -121,7 +121,10 @@ std::int32_t BattleProc::createSubObjects() {
     }
     linkPoint = new BattleLinkPoint();
     breakStance = new BattleBreakStance(this);
-    resultManager = new BattleResultManager();
+    resultManager = new BattleResultManager(battleTable, ui);
+    if (resultManager != nullptr && !resultManager->isBuilt()) {
+        return failSubObject("a result panel");
+    }
     targetLineMgr = new VardanTargetLineMgr(this, ui);
     modeNamePlate = new BattleChangeModeNamePlate();
     if (!registerWidget(linkPoint, "BattleLinkPoint", 17) || !registerWidget(breakStance, "BattleBreakStance", 15) ||

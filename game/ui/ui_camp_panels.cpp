@@ -267,15 +267,3 @@ void UIItem_CampCharName::init(PTexture2D* plateTexture) {
     }
 }
 
-// ---- Master-quartz result boxes ----
-
-void UIBtlResult_MasterQuartz::drawBoxes() {
-    float colour[4];
-    float add[4];
-    getWorldColours(*this, colour, add);
-    const Vector2 at = getWorldState().positionWithOffset();
-    drawNineSliceEx(sheet, at.getX() + 30.0f, at.getY() + 30.0f, 500.0f, 272.0f, 1568.0f, 48.0f, 40.0f, 32.0f, 0.0f,
-                    0.0f, 216.0f, 32.0f, colour, add);
-    drawNineSliceEx(sheet, at.getX() + 540.0f, at.getY() + 30.0f, 380.0f, 272.0f, 1824.0f, 48.0f, 184.0f, 32.0f, 0.0f,
-                    0.0f, 40.0f, 32.0f, colour, add);
-}

@@ -99,12 +99,3 @@ public:
     UIItem_Sprite* plate = nullptr;
 };
 
-// The master quartz's panel of the battle results; its content is drawn by
-// the result screens over the two framed boxes.
-class UIBtlResult_MasterQuartz : public UIItem {
-public:
-    void render() override { drawBoxes(); }
-    void drawBoxes();
-
-    Zizuz::PRendering::PTexture2D* sheet = nullptr;
-};

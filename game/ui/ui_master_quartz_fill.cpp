@@ -69,8 +69,10 @@ void UIItem_MasterQuartzInfo::setMasterQuartz(std::uint16_t id, PTexture2D* text
     const float t = instant ? 0.0f : 0.075f;
     const auto setBar = [&](std::uint32_t n, float width) {
         if (UIItem_Sprite2* bar = bars[n]) {
+            // The end moves along the bar's own texels.
+            const Vector4 base = bar->getImageBaseUv(0);
             bar->scaleTo(width, 1.0f, t, 3);
-            bar->animateImageUv(0, 0.0f, 0.0f, kBarLength * width, 16.0f, t, 3);
+            bar->animateImageUv(0, base.getX(), base.getY(), base.getX() + kBarLength * width, base.getW(), t, 3);
         }
     };
     if (id == kNoQuartz) {

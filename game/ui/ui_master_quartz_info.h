@@ -39,8 +39,9 @@ public:
     void setMasterQuartz(std::uint16_t id, Zizuz::PRendering::PTexture2D* picture, bool instant);
     // The seven rank letters of the row in their colours; none without one.
     void setRankLetters(const MasterQuartzRecord* row);
-    // The name, the three effects of the level and the arts level by level.
-    void drawDetails();
+    // The name, the three effects of the level and the arts level by level;
+    // a panel that compares two levels draws its own.
+    virtual void drawDetails();
     // The three effects: active ones white (style 1: the first only), one
     // of a later level as text 235.
     void drawEffects();

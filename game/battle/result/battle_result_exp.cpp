@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/app/kx3_app.h"
+#include "game/battle/result/result_sound.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/battle_ui_rows.h"
@@ -21,12 +22,6 @@ namespace {
 constexpr std::int32_t kLevelUpSound = 35753;
 constexpr std::int32_t kTickSound = 35754;
 constexpr std::uint32_t kFlashEffect = 2042;
-
-void playSound(std::int32_t id) {
-    if (KX3App* app = getApp()) {
-        (void)app->playSe(static_cast<std::uint16_t>(id), 1.0f);
-    }
-}
 
 }  // namespace
 
@@ -185,7 +180,7 @@ bool BattleResultExp::update(float dt) {
                 state = kCounted;
             }
             if (!skipping) {
-                playSound(state == kLevelUpPause ? kLevelUpSound : kTickSound);
+                playResultSound(state == kLevelUpPause ? kLevelUpSound : kTickSound);
             }
             break;
         }

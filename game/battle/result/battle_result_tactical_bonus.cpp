@@ -74,10 +74,13 @@ BattleResultTacticalBonus::~BattleResultTacticalBonus() {
 
 void BattleResultTacticalBonus::buildPanels(const BattleTable* table, UIScript* ui) {
     using namespace BattleUiRows;
+    // A table given after the panels were built still serves the awards.
+    if (table != nullptr) {
+        m_table = table;
+    }
     if (frame != nullptr || lines[0] != nullptr) {
         return;
     }
-    m_table = table;
     const BattleUIData* frameRow = find(table, 10503);
     m_frameWidth = width(frameRow);
     m_frameHeight = height(frameRow);

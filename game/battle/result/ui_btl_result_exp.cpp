@@ -198,3 +198,17 @@ void UIBtlResult_Exp::render() {
         }
     }
 }
+
+void UIBtlResult_Exp::clearRow() {
+    character = nullptr;
+    characterId = kNoCharacter;
+    level = 0;
+    shownExp.set(0, 0.0f, 0);
+    base = 0;
+    gained = 0;
+    nextThreshold = 0;
+    bonus = 0;
+    rowHidden = 1;
+    finished = 0;
+    reserve = 0;
+}

@@ -39,6 +39,8 @@ public:
     // the cap's experience at most) and a corrected level's worth for each
     // of its quartz below level 15, coloured green.
     void grantSpecialBonus();
+    // No character, nothing counted, hidden (the manager's reset).
+    void clearRow();
     bool update(float dt) override;
     void render() override;
 

@@ -1,7 +1,7 @@
 // The camp's faces and small panels: the face cuts and their placement,
 // faces loaded on demand and given back when the menu closes, the display
 // name, the supporter row's spacing, fading and count, the attack-level
-// icons' places, the arts list's columns, and the result boxes.
+// icons' places, and the arts list's columns.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -296,24 +296,6 @@ TEST_F(CampPanelsTest, AnOutlinedPictureDrawsSixteenShadowsAndEndsAsItWas) {
     }
     EXPECT_FLOAT_EQ(after->m_position[0], before.position[0]);
     EXPECT_FLOAT_EQ(after->m_position[1], before.position[1]);
-}
-
-TEST_F(CampPanelsTest, TheResultBoxesStandBesideEachOther) {
-    UIBtlResult_MasterQuartz panel;
-    panel.sheet = window5();
-    panel.moveTo(100, 50, 0.0f, 0);
-    ASSERT_TRUE(panel.update(1.0f / 60.0f));
-    panel.render();
-    const std::vector<UIDraw::Call> quads = calls(UIDraw::Call::kTextureRect);
-    ASSERT_EQ(quads.size(), 18u);
-    EXPECT_FLOAT_EQ(quads[0].left, 130.0f);
-    EXPECT_FLOAT_EQ(quads[0].top, 80.0f);
-    EXPECT_FLOAT_EQ(quads[8].right, 630.0f);
-    EXPECT_FLOAT_EQ(quads[8].bottom, 352.0f);
-    EXPECT_FLOAT_EQ(quads[9].left, 640.0f);
-    EXPECT_FLOAT_EQ(quads[9].u0 * 2048.0f, 1824.0f);
-    EXPECT_FLOAT_EQ(quads[10].left, 824.0f) << "a left column of 184";
-    EXPECT_FLOAT_EQ(quads[17].right, 1020.0f);
 }
 
 }  // namespace

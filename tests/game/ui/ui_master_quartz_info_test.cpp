@@ -165,7 +165,8 @@ TEST_F(MasterQuartzFillTest, AQuartzFillsItsNumbersChartLettersAndHolder) {
         EXPECT_FLOAT_EQ(barWidth(3 * k), rank) << k;
         EXPECT_FLOAT_EQ(barWidth(3 * k + 1), 0.0f) << k;
         EXPECT_FLOAT_EQ(barWidth(3 * k + 2), (30.0f + k) / (150.0f + k) * rank) << k;
-        EXPECT_FLOAT_EQ(m_panel.bars[3 * k]->getImageUvTarget(0).getZ(), 192.0f * rank) << "its end";
+        EXPECT_FLOAT_EQ(m_panel.bars[3 * k]->getImageUvTarget(0).getZ(), 564.0f + 192.0f * rank) << "its end";
+        EXPECT_FLOAT_EQ(m_panel.bars[3 * k]->getImageUvTarget(0).getY(), 560.0f) << "on its own texels";
     }
     const char* letters[7] = {"S", "A", "B", "C", "D", "E", ""};
     for (std::uint32_t k = 0; k < 7; ++k) {
@@ -195,7 +196,7 @@ TEST_F(MasterQuartzFillTest, AQuartzFillsItsNumbersChartLettersAndHolder) {
     EXPECT_STREQ(m_panel.numbers[8]->shownText, "");
     EXPECT_STREQ(m_panel.numbers[9]->shownText, "----");
     EXPECT_FLOAT_EQ(barWidth(0), 0.0f);
-    EXPECT_FLOAT_EQ(m_panel.bars[0]->getImageUvTarget(0).getZ(), 0.0f);
+    EXPECT_FLOAT_EQ(m_panel.bars[0]->getImageUvTarget(0).getZ(), 564.0f) << "its end back at its start";
     EXPECT_EQ(m_panel.charId, -1);
     EXPECT_STREQ(m_panel.labels[0]->getText(), "");
 }

@@ -31,10 +31,8 @@ using N = std::int64_t;
 // Character thresholds (growth 1): L (L + 3) x 100, so 400, 1000, 1800,
 // 2800, 4000 ...; quartz level L lists character level 10 L, so the quartz
 // thresholds are (e(10 L) - e(10)) / 10: 3300, 8600, 15900 ...
-std::int64_t characterExp(std::int64_t level) { return level * (level + 3) * 100; }
-std::int64_t quartzExp(std::int64_t level) {
-    return level == 0 ? 0 : (characterExp(10 * level) - characterExp(10)) / 10;
-}
+using ResultTest::characterExp;
+using ResultTest::quartzExp;
 
 class ExpPanels : public ResultTest::ResultPanelTest {
 protected:

@@ -14,8 +14,12 @@
 #include "game/battle/battle_char_work.h"
 #include "game/battle/result/battle_result_exp.h"
 #include "game/battle/result/battle_result_item.h"
+#include "game/battle/result/battle_result_master_quartz.h"
 #include "game/battle/result/battle_result_shardel.h"
 #include "game/battle/result/ui_btl_result_exp.h"
+#include "game/battle/result/ui_btl_result_master_quartz.h"
+#include "game/draw/draw_object.h"
+#include "game/tables/magic_table.h"
 #include "game/missions/item_manager.h"
 #include "game/tables/battle_table.h"
 #include "game/tables/item_table.h"
@@ -23,6 +27,7 @@
 #include "game/ui/ui_script.h"
 #include "game/ui/ui_sprite.h"
 #include "game/ui/ui_text.h"
+#include "tests/game/battle/result/master_quartz_rows.h"
 #include "tests/game/battle/result/result_panel_fixture.h"
 #include "tests/game/ui/panel_vulkan_fixture.h"
 
@@ -53,9 +58,11 @@ protected:
             ASSERT_TRUE(TblTool::writeFileBytes(path.string(), TblTool::writeTable(table)));
         };
         write("t_btlsys", ResultTest::resultLayoutRows());
+        write("t_mstqrt", ResultTest::masterQuartzRows());
         std::vector<TblTool::Row> texts;
         for (const auto& [id, text] : std::vector<std::pair<std::int64_t, std::string>>{
-                 {36, "x"}, {1037, "+%d EXP"}, {1038, "(shared)"}, {1040, "Gained"}, {1041, "Total"}}) {
+                 {36, "x"}, {234, "???"}, {235, "(at Lv 15)"}, {1033, "#%dI%s reached Lv %d!"}, {1034, "New effect"},
+                 {1037, "+%d EXP"}, {1038, "(shared)"}, {1040, "Gained"}, {1041, "Total"}}) {
             texts.push_back(TblTool::schemaRow("TextTableData", {{"id", id}, {"text", text}}));
         }
         write("t_text", texts);
@@ -143,4 +150,100 @@ TEST_F(ResultPanelsVulkan, ExperienceListBesideTheShardelAndItemPanels) {
     expectMatchesGolden("battle_result_exp_shardel_items", image);
 }
 
+// The level-up screen of a quartz gone from level 3 to 5, its arts window
+// open over the dimmed panel. The bars' texture is two-coloured along its
+// length and the frames over the bars are hollow (as the art's frames are), so that a bar cut to its
+// length shows only the first colour where a squeezed one would show both.
+TEST_F(ResultPanelsVulkan, MasterQuartzScreenWithItsArtsWindow) {
+    constexpr std::uint32_t kBarNear = 0xFF20C080u;
+    constexpr std::uint32_t kBarFar = 0xFFE04080u;
+    DemoTool::Picture sheet = DemoTool::windowImagePicture("I_WINDOW5");
+    for (std::uint32_t y = 576; y < 592; ++y) {
+        for (std::uint32_t x = 564; x < 756; ++x) {
+            sheet.set(x, y, x < 660 ? kBarNear : kBarFar);
+        }
+    }
+    // Both bar frames, under and over the bars.
+    for (const std::uint32_t top : {528u, 544u}) {
+        for (std::uint32_t y = top + 2; y < top + 14; ++y) {
+            for (std::uint32_t x = 562; x < 758; ++x) {
+                sheet.set(x, y, 0x00000000u);
+            }
+        }
+    }
+    install(7, upload(sheet));
+    auto* quartz = new MasterQuartzTable();
+    m_app->getTables().masterQuartz = quartz;
+    ASSERT_TRUE(ResultTest::setQuartzBonuses(*quartz));
+    const std::filesystem::path items = m_root.path() / "data/text/dat/t_item.tbl";
+    TblTool::Table itemTable;
+    itemTable.rows = {ResultTest::quartzItemRow("Gem")};
+    ASSERT_TRUE(TblTool::writeFileBytes(items.string(), TblTool::writeTable(itemTable)));
+    delete m_app->getTables().item;
+    m_app->getTables().item = new ItemTable();
+    auto* magic = new MagicTable();
+    m_app->getTables().magic = magic;
+    ASSERT_TRUE(ResultTest::addQuartzArts(*magic));
+    ItemArea& area = m_app->getItemManager()->area();
+    area.findMasterQuartzRecord(ResultTest::kQuartz)->level = 3;
+    area.findMasterQuartzRecord(ResultTest::kQuartz)->exp = 2000;
+
+    BattleResultMasterQuartz screen(m_ui.get());
+    ASSERT_TRUE(screen.addEntry(ResultTest::kQuartz, 5, 9000));
+    screen.start();
+    const auto run = [&](int frames, bool confirm) {
+        for (int n = 0; n < frames; ++n) {
+            screen.decidePressed = confirm && n + 1 == frames ? 1 : 0;
+            (void)screen.update(1.0f / 60.0f);
+            for (DrawList& list : m_app->windowLists) {
+                updateDrawList(list, 1.0f / 60.0f);
+            }
+        }
+    };
+    run(45, true);
+    run(2, false);
+    ASSERT_EQ(screen.state, BattleResultMasterQuartz::kPanelWait);
+    DemoTool::Picture gem(512, 512);
+    gem.fill(0xFF60E0C0u);
+    screen.panel->picture = upload(gem);
+    screen.panel->pictureFade.set(1.0f, 0.0f, 0);
+    run(20, true);
+    run(30, false);
+    ASSERT_EQ(screen.state, BattleResultMasterQuartz::kArtsWait);
+    const Image image = drawFrame([&] {
+        m_app->getFontMgr().beginFrame();
+        screen.render();
+        screen.window.render();
+        m_app->getFontMgr().endFrame();
+    });
+    ASSERT_FALSE(image.empty());
+    const float x = 960.0f - (946.0f + 72.0f) / 2.0f;
+    const float y = 540.0f - (646.0f + 72.0f) / 2.0f;
+    ASSERT_NEAR(screen.panel->getWorldPosition(true, true).getX(), x, 0.01f);
+    const auto dimmed = [](std::uint32_t colour) {
+        const auto part = [&](int shift) { return static_cast<std::uint32_t>(((colour >> shift) & 0xFF) * 0.6f + 0.5f); };
+        return (part(16) << 16) | (part(8) << 8) | part(0);
+    };
+    // Bonus 0 grew to 50 of the largest 150: a third of the bar, all of it
+    // the texture's first third; past it the top level's bar, cut from its
+    // own texels.
+    const float barX = x + 696.0f;
+    const float barY = y + 53.0f + 8.0f;
+    expectColour(image, barX + 8.0f, barY, dimmed(kBarNear), "the bar's start");
+    expectColour(image, barX + 56.0f, barY, dimmed(kBarNear), "the bar's end cut, not squeezed");
+    const auto notBar = [&](float at, float rowY, const char* what) {
+        const std::uint32_t bar = dimmed(kBarNear);
+        EXPECT_FALSE(DrawTest::near(pixelAt(image, at, rowY), (bar >> 16) & 0xFF, (bar >> 8) & 0xFF, bar & 0xFF, 10))
+            << what;
+    };
+    notBar(barX + 72.0f, barY, "the bar ends at a third");
+    expectColour(image, barX + 120.0f, barY, dimmed(piece("I_WINDOW5", 564, 560)), "the top level's bar past it");
+    // Bonus 6: 56 of 156.
+    expectColour(image, barX + 60.0f, barY + 6.0f * 33.0f, dimmed(kBarNear), "the last row's bar");
+    notBar(barX + 76.0f, barY + 6.0f * 33.0f, "and ends there");
+    expectColour(image, x + 232.0f, y + 197.0f + 180.0f, dimmed(0xFF60E0C0u), "the picture under the window's tint");
+    expectMatchesGolden("battle_result_master_quartz_arts", image);
+}
+
 }  // namespace
+

@@ -137,8 +137,7 @@ TEST_F(TacticalBonusPanel, AFourthConditionBannerTakesTheOneClosestToFadingOut) 
 }
 
 TEST_F(TacticalBonusPanel, TheManagerShowsTheApConditionOnce) {
-    BattleResultManager results;
-    results.tacticalBonus.buildPanels(m_table.get(), nullptr);
+    BattleResultManager results(m_table.get(), nullptr);
     ZizuzTest::RecordingSink log;
     results.showApConditionCleared(2);
     EXPECT_FALSE(m_app->checkFlag(1032)) << "only value 1";
@@ -152,8 +151,7 @@ TEST_F(TacticalBonusPanel, TheManagerShowsTheApConditionOnce) {
 }
 
 TEST_F(TacticalBonusPanel, AwardingGoesByTheRowThroughTheManager) {
-    BattleResultManager results;
-    results.tacticalBonus.buildPanels(m_table.get(), nullptr);
+    BattleResultManager results(m_table.get(), nullptr);
     EXPECT_FALSE(results.getTacticalPoint(0)) << "kind 0 has not reached its threshold";
     results.countTacticalBonus(0, false);
     results.countTacticalBonus(0, false);

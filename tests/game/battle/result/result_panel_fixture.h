@@ -16,6 +16,13 @@
 
 namespace ResultTest {
 
+// Character thresholds (growth 1): L (L + 3) x 100; with quartz level L
+// listing character level 10 L, the quartz thresholds (e(10 L) - e(10)) / 10.
+inline std::int64_t characterExp(std::int64_t level) { return level * (level + 3) * 100; }
+inline std::int64_t quartzExp(std::int64_t level) {
+    return level == 0 ? 0 : (characterExp(10 * level) - characterExp(10)) / 10;
+}
+
 // One "BattleUIData" row: rectangle, texel rectangle, position, image slot.
 inline TblTool::Row layoutRow(std::int64_t id, std::initializer_list<std::int64_t> values) {
     TblTool::NamedValues named = {{"id", id}};
@@ -41,6 +48,7 @@ inline std::vector<TblTool::Row> resultLayoutRows(const std::set<std::int64_t>& 
     add(10071, {0, 0, 160, 80, 0, 200, 160, 280, 1700, 120, 0});
     add(10331, {0, 0, 24, 32, 0, 300, 24, 332, 2, 0, 0});
     add(10332, {0, 0, 24, 32, 0, 340, 24, 372, 2, 0, 0});
+    add(10502, {0, 0, 400, 48, 0, 1000, 300, 16, 660, 980, 0});
     add(10503, {0, 0, 860, 72, 0, 400, 860, 472, 0, 0, 0});
     add(10505, {0, 0, 200, 48, 0, 480, 200, 528, 0, 12, 0});
     add(10506, {0, 0, 600, 48, 900, 0, 920, 40, 16, 8, 0});
