@@ -93,7 +93,7 @@ public:
     void cursorPlace(std::int32_t column, std::int32_t row, float& x, float& y) const;
     void origin(float& x0, float& y0) const;
 
-    // The menu's state as the Part's tables name it.
+    // The menu's state, numbered as its state table.
     std::int32_t state = kClosed;
     std::int32_t markMode = kNoMark;
     std::int8_t cursorColumn = 0;
