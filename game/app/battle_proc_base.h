@@ -231,7 +231,7 @@ public:
         return 0xFFFF;
     }
 
-    // ---- Members the battle's Parts name (the controller keeps them) ----
+    // ---- Members the battle's controller keeps ----
     // Main battle phase; 0 = no battle running.
     std::int32_t phase = 0;
     // The encounter kind set-up was called with (0 to 7); all ones at
