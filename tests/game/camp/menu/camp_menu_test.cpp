@@ -14,6 +14,8 @@
 #include "framework/sound/sound_base.h"
 #include "game/app/kx3_app.h"
 #include "game/app/save/save_image_layout.h"
+#include "game/app/kx3_app_save_areas.h"
+#include "game/app/services/rider_seats.h"
 #include "game/battle/link/link_data_mgr.h"
 #include "game/camp/field_menus.h"
 #include "game/camp/menu/camp_menu_services.h"
@@ -532,6 +534,24 @@ TEST_F(CampMenuOnDemo, InOnePersonPlayAChangedLookIsCountedNotRedressed) {
     EXPECT_EQ(camp().m_stage.refreshChangedEquipment(true), 0);
     m_app->setCurrentMapName(map.c_str());
     m_app->setAltPartyList(CharacterList());
+}
+
+TEST_F(CampMenuOnDemo, WithItsFlagTheCloseGivesTheBikesTheirPaintAgain) {
+    // Two bikes of the first row, their paint repainted behind their back.
+    CharWork* bikes[2] = {field().addCharacter(3904), field().addCharacter(3907)};
+    ASSERT_NE(bikes[0], nullptr);
+    ASSERT_NE(bikes[1], nullptr);
+    RiderSeats& seats = m_app->getSaveAreas()->riderSeats;
+    seats.setValue(RiderSeats::kBike, 0, 3, 1207);
+    open();
+    camp().closeMenu();
+    EXPECT_NE(bikes[0]->m_bikePaint, 1207) << "without flag 898 the look stays";
+    m_app->setFlag(898);
+    open();
+    camp().closeMenu();
+    EXPECT_EQ(bikes[0]->m_bikePaint, 1207);
+    EXPECT_EQ(bikes[1]->m_bikePaint, 1207);
+    m_app->resetFlag(898);
 }
 
 TEST_F(CampMenuOnDemo, ReleasingTheResourcesLeavesNoWidget) {
