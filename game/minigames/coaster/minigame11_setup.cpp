@@ -42,7 +42,7 @@ constexpr std::uint32_t kRideStateBits = 0x2 | 0x4 | 0x80;
 constexpr std::uint32_t kSharedImageA = 18;
 constexpr std::uint32_t kSharedImageB = 26;
 constexpr std::uint32_t kSharedImageC = 0;
-constexpr float kToRadians = 0.017453292f;
+constexpr float kSeatToRadians = 0.017453292f;
 
 // Seat 1 by the partner bits of work 36, the last set one in the order.
 std::int16_t partnerSeat(std::uint32_t work) {
@@ -143,7 +143,7 @@ void MiniGame11::createTargets() {
     for (std::uint16_t i = 0; i < dataTable->targetCount; ++i) {
         const MG11MonsData& row = dataTable->targets[i];
         const Vector3 start(row.startPos[0], row.startPos[1], row.startPos[2]);
-        const Vector3 rotation = Vector3(row.rotation[0], row.rotation[1], row.rotation[2]) * kToRadians;
+        const Vector3 rotation = Vector3(row.rotation[0], row.rotation[1], row.rotation[2]) * kSeatToRadians;
         CharWork* character =
             field->createChara(row.modelName, "", static_cast<std::uint16_t>(kFirstTargetId + i), start, rotation,
                                one * row.scale, 1.6f, 0.5f, 0, 1, 3, 8, true, 0, false);
