@@ -120,6 +120,9 @@ public:
 
     // The field's scene player the ride uses (player 0).
     MayaScene* scene() const;
+    // The title, HUD and result widgets on the HUD texture (the set-up's
+    // step; a screen's picture is taken of them alone).
+    void createWidgets();
 
     std::uint16_t state = Opening;
     std::int16_t m_fireMode = 0;
@@ -181,7 +184,6 @@ private:
     void createRiders();
     void createCar();
     void createTargets();
-    void createWidgets();
     void releaseWidgets();
     void holdTargets(bool hold);
     void playScreenEffect(std::int32_t file);

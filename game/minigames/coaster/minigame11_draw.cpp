@@ -89,8 +89,12 @@ void MiniGame11::drawPause() {
     const float dim[4] = {0.0f, 0.0f, 0.0f, pauseDim.current};
     (void)fillRect(app->getSystemTexture(kPlainImage), 0.0f, 0.0f, 1920.0f, 1080.0f, dim);
     const float label[4] = {1.0f, 1.0f, 1.0f, pauseLabel.current};
-    (void)drawTexture(app->getSystemTexture(kPauseLabelImage), 832.0f, 508.0f, 0.0f, 0.0f, 256.0f, 64.0f, 624.0f,
-                      656.0f, 880.0f, 720.0f, 0.0f, label, nullptr, 0);
+    // The label's texels (624, 656) to (880, 720) of its picture.
+    const KX3App::SystemImage& image = app->getSystemImage(kPauseLabelImage);
+    const float w = image.width > 0.0f ? image.width : 1.0f;
+    const float h = image.height > 0.0f ? image.height : 1.0f;
+    (void)drawTexture(app->getSystemTexture(kPauseLabelImage), 832.0f, 508.0f, 0.0f, 0.0f, 256.0f, 64.0f, 624.0f / w,
+                      656.0f / h, 880.0f / w, 720.0f / h, 0.0f, label, nullptr, 0);
 }
 
 void MiniGame11::drawScore() {
