@@ -266,4 +266,51 @@ TEST_F(Mg11Game, TheEarlyResultPassesFrom12000AndOnlyEndsAbove) {
     EXPECT_NEAR(static_cast<float>(frames) * kFrame, 2.0f, 0.1f) << "the closing takes two seconds";
 }
 
+TEST_F(Mg11Game, WithBit29TheTitleOffersRepeatFireAndHelpAndASecondStartBuildsAgain) {
+    MiniGame11& game = start(0x20000000);
+    ASSERT_NE(game.titleMenu, nullptr);
+    EXPECT_EQ(game.titleMenu->menu.getCount(), 2);
+    EXPECT_STREQ(game.titleMenu->menu.getEntry(0)->text, "Fire");
+    ASSERT_TRUE(until(MiniGame11::Title));
+    (void)frame(kConfirmPad);
+    EXPECT_EQ(game.state, MiniGame11::Countdown);
+    EXPECT_EQ(game.m_fireMode, 1) << "the first entry is repeat fire";
+    game.end();
+    EXPECT_EQ(game.script.script, nullptr) << "the end deletes the script";
+    EXPECT_EQ(m_app.minigameActive, 0);
+    EXPECT_EQ(m_app.getStateFlags() & 0x86u, 0u);
+    m_game.reset();
+
+    MiniGame11& again = start(0);
+    EXPECT_NE(again.script.script, nullptr) << "loaded again";
+    EXPECT_EQ(again.titleMenu->menu.getCount(), 3);
+    ASSERT_TRUE(until(MiniGame11::Title));
+    again.titleMenu->menu.cursorDown();
+    again.titleMenu->menu.cursorDown();
+    (void)frame(kConfirmPad);
+    EXPECT_EQ(again.state, MiniGame11::Title) << "the third entry is the help";
+    (void)frame();
+    EXPECT_EQ(m_app.getWork(201), 1) << "the help hook ran";
+}
+
+TEST_F(Mg11Game, ActionThreeEndsAFailedResultAtOnceWithoutItsHook) {
+    MiniGame11& game = start(0);
+    ASSERT_TRUE(until(MiniGame11::Title));
+    game.setState(MiniGame11::Result);
+    game.m_score.score = 500;
+    game.m_score.counting = false;
+    ASSERT_FALSE(game.passed());
+    (void)frame(3);
+    EXPECT_TRUE(game.waiting) << "the retry question at once";
+    EXPECT_FALSE(MiniGame11::panelShown);
+    for (int n = 0; n < 10; ++n) {
+        (void)frame();
+    }
+    EXPECT_EQ(m_app.getWork(202), 0) << "no result hook";
+    EXPECT_EQ(work() & 0x6u, 0u);
+    answer(false);
+    (void)frame();
+    EXPECT_EQ(game.state, MiniGame11::Closing);
+}
+
 }  // namespace
