@@ -43,6 +43,8 @@ constexpr std::uint32_t kSharedImageA = 18;
 constexpr std::uint32_t kSharedImageB = 26;
 constexpr std::uint32_t kSharedImageC = 0;
 constexpr float kSeatToRadians = 0.017453292f;
+// The role the field gives the party's followers.
+constexpr std::uint8_t kFollowerRole = 3;
 
 // Seat 1 by the partner bits of work 36, the last set one in the order.
 std::int16_t partnerSeat(std::uint32_t work) {
@@ -87,6 +89,14 @@ void MiniGame11::prepareField() {
     field->stopPlayerControl();
     field->hideMinimap();
     field->hideFieldHud(0.4f, 255);
+    // The party's followers stand idle where they are.
+    const CharWork* leader = field->getPlayerChara();
+    for (void* entry : field->getCharaList()) {
+        auto* character = static_cast<CharWork*>(entry);
+        if (character != nullptr && character != leader && character->getKind() == kFollowerRole) {
+            (void)character->play_ani(0, "AniWait", true, false, true, -1.0f, 1.0f, 0.0f, 0);
+        }
+    }
     field->setRiderWaitAnimations();
     if (field->isPlayerRiding()) {
         field->setRiderSoundVolume(0.1f);
