@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/app/kx3_app.h"
+#include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/draw/draw_object.h"
 #include "game/field/char_work.h"
 #include "game/minigames/coaster/minigame11.h"
@@ -311,6 +312,45 @@ TEST_F(Mg11Game, ActionThreeEndsAFailedResultAtOnceWithoutItsHook) {
     answer(false);
     (void)frame();
     EXPECT_EQ(game.state, MiniGame11::Closing);
+}
+
+TEST_F(Mg11Game, TheEndCameraTakesThePresetOfTheResultAndSeatTwo) {
+    // Seat 2's row gives the first preset its height; character 12 has none.
+    writeTable({time(2.0, 5, 9000), TableTest::row("MG11Chara", {{"charaId", N{1}}, {"cameraHeight", 1.5}})});
+    const struct {
+        std::uint32_t work;
+        std::int32_t seat2;
+        std::uint16_t score;
+        float target[3];
+        float eye[3];
+        float distance;
+        float pitch;
+        float yaw;
+    } kCases[] = {
+        {0, 1, 9500, {-289.44f, 1.5f - 36.44f, 423.03f}, {-290.5f, 1.5f - 36.44f, 423.63f}, 1.22f, 0.000698f, 5.229355f},
+        {0, 3, 9500, {-289.44f, -36.44f, 423.03f}, {-290.5f, -36.44f, 423.63f}, 1.22f, 0.000698f, 5.229355f},
+        {0, 12, 9500, {-290.23f, -36.45f, 423.4f}, {-290.59f, -36.4f, 423.61f}, 0.42f, 0.122522f, 5.241747f},
+        {0, 12, 9000, {-289.45f, -36.57f, 422.87f}, {-290.31f, -36.48f, 423.84f}, 1.32f, 0.064228f, 5.558525f},
+        {0, 1, 100, {-289.03f, -36.51f, 423.15f}, {-290.71f, -36.41f, 423.63f}, 1.75f, 0.053233f, 4.987453f},
+        {0x8, 1, 9500, {-286.98f, -37.28f, 418.18f}, {-290.47f, -36.0f, 424.71f}, 7.51f, 0.170693f, 5.793097f},
+        {0x8, 12, 0, {-290.71f, -36.01f, 420.01f}, {-289.26f, -36.45f, 424.12f}, 4.38f, 6.18213f, 0.337198f},
+    };
+    for (const auto& c : kCases) {
+        MiniGame11& game = start(static_cast<std::int32_t>(c.work), c.seat2);
+        game.m_score.score = c.score;
+        EXPECT_TRUE(game.placeEndCamera()) << c.seat2 << " " << c.score;
+        const CameraParam& live = m_field->getCameraMngr().getParam();
+        for (int n = 0; n < 3; ++n) {
+            EXPECT_NEAR(live.target[n], c.target[n], 1e-4f) << c.seat2 << " " << c.score << " " << n;
+            EXPECT_NEAR(live.eye[n], c.eye[n], 1e-4f) << c.seat2 << " " << c.score << " " << n;
+        }
+        EXPECT_FLOAT_EQ(live.distance, c.distance);
+        EXPECT_FLOAT_EQ(live.angle[0], c.pitch);
+        EXPECT_FLOAT_EQ(live.angle[1], c.yaw);
+        EXPECT_TRUE(m_field->getCameraMngr().isSnapRequested());
+        m_game->end();
+        m_game.reset();
+    }
 }
 
 }  // namespace
