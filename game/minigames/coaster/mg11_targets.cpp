@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/scene/node.h"
 #include "framework/animation/dae_controller.h"
@@ -36,6 +37,11 @@ constexpr std::uint16_t kSeBigAppear = 30020;
 constexpr std::uint16_t kSeBigAppearAt = 35769;
 constexpr std::uint16_t kSeAppear = 35764;
 constexpr std::uint16_t kSeLeave = 35763;
+constexpr float kShownLight = 4.0f;
+constexpr const char* kTargetLight =
+    "<inf><attach_light node=\"head_point\" range=\"0\" color=\"1,1,1\" flag=\"0xFFF3\"/></inf>";
+constexpr const char* kGargoyleLight =
+    "<inf><attach_light node=\"head_point\" range=\"0\" color=\"0.5,0.5,0.5\" flag=\"0xFFF3\"/></inf>";
 
 Vector3 nodeWorldPosition(const CharWork& character, const char* name) {
     const Zizuz::PScene::PNode* node = character.findNodeByPath(name);
@@ -101,6 +107,13 @@ Mg11Target* Mg11TargetList::add(const MG11MonsData& row, CharWork* character) {
         if (target->headPoint == nullptr) {
             target->headPoint = model->addNode("", "head_point");
         }
+        if (target->headPoint != nullptr) {
+            // The light rides the node; dark until the target shows.
+            const char* const light = target->gargoyle ? kGargoyleLight : kTargetLight;
+            const std::uint32_t before = character->getAttachedLightCount();
+            character->readInfSettingsText(light, static_cast<std::uint32_t>(std::strlen(light)), "", nullptr);
+            target->hasLight = character->getAttachedLightCount() > before;
+        }
     }
     if (targets.pushBack(target) != Zizuz::ZE_RESULT_NO_ERROR) {
         delete target;
@@ -136,6 +149,15 @@ EffectPlayWork* Mg11TargetList::playAt(EffectPlayWork** handle, std::int32_t fil
     const Vector3 scales(scale, scale, scale);
     return manager->playEffect(handle, nullptr, &at, nullptr, &scales, effect, 0, nullptr, nullptr, nullptr, 0, 0,
                                0.0f);
+}
+
+void Mg11TargetList::setLight(Mg11Target& target, float factor) {
+    // The target's light is the first of its character's node lights.
+    if (target.hasLight && target.character != nullptr) {
+        if (const ObjectBase::AttachedLight* light = target.character->getAttachedLight(0); light != nullptr) {
+            const_cast<ObjectBase::AttachedLight*>(light)->m_range = factor;
+        }
+    }
 }
 
 void Mg11TargetList::fade(Mg11Target& target, float alpha, float seconds) {
@@ -177,6 +199,7 @@ void Mg11TargetList::startMarker(Mg11Target& target) {
 void Mg11TargetList::leave(Mg11Target& target) {
     mg11StopEffect(target.marker, false);
     fade(target, 0.0f, 0.2f);
+    setLight(target, 0.0f);
     owner->score().currentChain = 0;
     owner->playSeAt(kSeLeave, 0.0f, target.character);
 }
@@ -204,6 +227,7 @@ void Mg11TargetList::stepState(Mg11Target& target, const Vector3& aim) {
                 } else {
                     owner->playSeAt(kSeAppear, 0.0f, target.character);
                 }
+                setLight(target, kShownLight);
                 target.shown = true;
             }
             break;
@@ -241,6 +265,7 @@ void Mg11TargetList::stepState(Mg11Target& target, const Vector3& aim) {
             if (target.marker != nullptr) {
                 mg11StopEffect(target.marker, false);
                 fade(target, 0.0f, target.big ? 2.0f : 0.2f);
+                setLight(target, 0.0f);
             }
             break;
         case Mg11Target::GargoyleDestroyed:
@@ -364,6 +389,7 @@ void Mg11TargetList::stopMarkers() {
     for (Mg11Target* target : targets) {
         if (target != nullptr) {
             mg11StopEffect(target->marker, false);
+            setLight(*target, 0.0f);
         }
     }
 }
@@ -387,6 +413,7 @@ void Mg11TargetList::reset() {
             target->character->setPosition(rowVector(target->row->startPos));
             target->character->setRotation(degreesToRadians(target->row->rotation));
             fade(*target, 0.0f, 0.0f);
+            setLight(*target, 0.0f);
         }
     }
 }

@@ -88,6 +88,9 @@ struct Mg11Target {
     // The model's "head_point" node, which the list keeps on the side of the
     // target that faces the viewer; null when it could not be made.
     Zizuz::PScene::PNode* headPoint = nullptr;
+    // Its character's first node light rides "head_point" (radius factor
+    // 4 while shown, else 0).
+    bool hasLight = false;
     // The destruction was shown (its effect may have ended since).
     bool destructionShown = false;
 };
@@ -151,6 +154,7 @@ private:
     void showMarkerNodes(Mg11Target& target);
     EffectPlayWork* playAt(EffectPlayWork** handle, std::int32_t file, const Zizuz::Math::Vector3& at, float scale);
     void fade(Mg11Target& target, float alpha, float seconds);
+    void setLight(Mg11Target& target, float factor);
     void leave(Mg11Target& target);
     void stepState(Mg11Target& target, const Zizuz::Math::Vector3& aim);
 };

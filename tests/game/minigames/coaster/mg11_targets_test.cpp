@@ -281,4 +281,24 @@ TEST_F(Mg11Targets, TheAimMovesByTheStickStaysOnTheScreenAndIsBlindWhileAScriptR
     EXPECT_EQ(aim.crosshair, nullptr);
 }
 
+TEST_F(Mg11Targets, ATargetWithoutItsModelIsPassedOverWithALine) {
+    m_rows.push_back(row(4103, 1, 10));
+    m_rows.back().modelName = "em_missing";
+    Mg11Target* lost = m_list->add(m_rows.back(), nullptr);
+    ASSERT_NE(lost, nullptr);
+    EXPECT_TRUE(m_sink.contains(1, "Mg11TargetList: the target \"em_missing\" has no character; it never comes into play\n"));
+    Mg11Target& kept = add(row(4104, 1, 10), 4104);
+    ASSERT_TRUE(m_list->activate(0, 0.0f, -1.0f));
+    ASSERT_TRUE(m_list->activate(1, 0.0f, -1.0f));
+    frames(3);
+    EXPECT_EQ(lost->state, Mg11Target::New) << "never updated";
+    EXPECT_EQ(lost->marker, nullptr);
+    ASSERT_NE(kept.marker, nullptr) << "the next target goes on";
+    lost->screenPoint[0] = kept.screenPoint[0];
+    lost->screenPoint[1] = kept.screenPoint[1];
+    EXPECT_EQ(m_list->shoot(kept.screenPoint[0], kept.screenPoint[1]), 1) << "only the one with a character is hit";
+    m_list->reset();
+    EXPECT_EQ(kept.state, Mg11Target::New);
+}
+
 }  // namespace
