@@ -40,13 +40,13 @@ constexpr float kBattleProfileColour[3] = {0.9f, 0.3f, 0.3f};
 constexpr std::uint16_t kPassedTurnAction = 4;
 
 // An actor that lets its turn go by without moving its AT icon (it still
-// stands at the bar's head) waits as long as its action would have made
+// stands at the bar's head; one taken off the bar stays off) waits as long as its action would have made
 // it: the chosen action's wait, else the lost turn's action 4, else its
 // basic attack's; a fighter with none of them goes behind every other icon.
 // Left at the head it would take every turn that follows.
 void movePassedActor(BattleAtManager* bar, BattleCharWork& actor) {
     if (bar == nullptr || actor.aiWork == nullptr || bar->findIcon(&actor, false) == nullptr ||
-        bar->getDelay(&actor, false) > 0) {
+        bar->getDelay(&actor, false) != 0) {
         return;
     }
     const BattleAiWork& ai = *actor.aiWork;

@@ -286,8 +286,27 @@ TEST_F(TurnCycle, TurnsFollowEachOtherAfterADamagingHit) {
         ASSERT_GT(struckHp, 0);
     }
     ASSERT_GE(turns.size(), 3u) << "the turns go on after the hit";
+    EXPECT_GT(m_battle->atManager->getDelay(turns[0], false), 0) << "the first actor waits on the bar";
     EXPECT_NE(turns[1], turns[0]) << "the next turn is another actor's";
     EXPECT_EQ(struck->status.hp, struckHp) << "one hit only";
+}
+
+TEST_F(TurnCycle, AnActorTakenOffTheBarDuringItsTurnStaysOffWhenItPasses) {
+    m_battle->autoMode = 1;
+    BattleCharWork* actor = nullptr;
+    for (int n = 0; n < 300 && actor == nullptr; ++n) {
+        ASSERT_EQ(m_battle->update(kTurnFrame), 1);
+        if (m_battle->phase == 4) {
+            actor = m_battle->getCurrentActor();
+        }
+    }
+    ASSERT_NE(actor, nullptr);
+    m_battle->atManager->moveIcon(actor, -1, false, false);
+    for (int n = 0; n < 10 && m_battle->phase == 4; ++n) {
+        ASSERT_EQ(m_battle->update(kTurnFrame), 1);
+    }
+    EXPECT_EQ(m_battle->phase, 2) << "the turn was passed";
+    EXPECT_EQ(m_battle->atManager->getDelay(actor, false), -1) << "not put back on the bar";
 }
 
 }  // namespace
