@@ -95,8 +95,6 @@ bool buildOrchardScene(PCluster& cluster) {
            set->compile(cluster) == Zizuz::ZE_RESULT_NO_ERROR;
 }
 
-std::string number(float value) { return std::to_string(value); }
-
 }  // namespace
 
 Bytes orchardSceneCluster() {
@@ -126,8 +124,8 @@ bool addOrchardScene(std::vector<DemoFile>& files, std::string* problem) {
 
 std::string orchardViewLookPoint() {
     const float* at = kDemoOrchardViewAt;
-    return "    LookPoint name=\"" + std::string(kDemoOrchardViewLookPoint) + "\" flag=0x1 pos=" + number(at[0]) + "," +
-           number(at[1]) + "," + number(at[2]) + " radius=1.0\n";
+    return "    LookPoint name=\"" + std::string(kDemoOrchardViewLookPoint) + "\" flag=0x1 pos=" +
+           std::to_string(at[0]) + "," + std::to_string(at[1]) + "," + std::to_string(at[2]) + " radius=1.0\n";
 }
 
 std::string orchardViewSource() {
