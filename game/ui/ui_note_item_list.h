@@ -21,7 +21,8 @@ class PTexture2D;
 
 class UIItem_NoteItemList : public UIItem {
 public:
-    static constexpr std::uint32_t kCapacity = 256;
+    // Enough for every enemy note (902) in the extra list.
+    static constexpr std::uint32_t kCapacity = 1024;
     static constexpr std::int16_t kSubRows = 12;
     static constexpr float kMainPitch = 56.0f;
     static constexpr float kSubPitch = 50.0f;
