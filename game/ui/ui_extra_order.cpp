@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "game/app/kx3_app.h"
+#include "game/missions/item_area.h"
 #include "game/missions/item_manager.h"
 #include "game/missions/table_text_format.h"
 #include "game/tables/magic_table.h"
@@ -553,6 +554,46 @@ void UIItem_ExtraOrderInfo::formatFigure(const MagicRow* shown, char* out, std::
     BoundedText<64> figure;
     figure.appendf(getSystemText(1297), static_cast<std::int64_t>(shown->magicValueA));
     std::snprintf(out, size, "%s", figure.c_str());
+}
+
+void UIItem_ExtraOrderInfo::showOrder(std::int16_t orderId, bool force) {
+    if (!force && orderId == m_orderId) {
+        return;
+    }
+    if (orderId == -1) {
+        row = nullptr;
+        m_orderId = -1;
+        m_orderCharacter = -1;
+        return;
+    }
+    const KX3App* app = getApp();
+    const MagicTable* magic = app != nullptr ? app->getTables().magic : nullptr;
+    row = magic != nullptr ? magic->find(static_cast<std::uint16_t>(orderId)) : nullptr;
+    m_orderId = orderId;
+    m_orderCharacter = row != nullptr && row->action.ownerId != 0xFFFF ? static_cast<std::int16_t>(row->action.ownerId) : -1;
+}
+
+void UIItem_ExtraOrderInfo::showDefaultOrder(std::int16_t characterId, bool force) {
+    if (!force && characterId == m_orderCharacter) {
+        return;
+    }
+    const KX3App* app = getApp();
+    const ItemManager* items = app != nullptr ? app->getItemManager() : nullptr;
+    const MagicTable* magic = app != nullptr ? app->getTables().magic : nullptr;
+    std::int32_t best = -1;
+    std::uint32_t bestSort = 0;
+    if (items != nullptr && magic != nullptr && characterId >= 0) {
+        Zizuz::PArray<BraveOrder> orders;
+        items->getBraveOrderList(orders, static_cast<std::uint32_t>(characterId));
+        for (const BraveOrder& order : orders) {
+            const MagicRow* found = magic->find(order.magicId);
+            if (found != nullptr && (best < 0 || found->action.aux1 < bestSort)) {
+                best = order.magicId;
+                bestSort = found->action.aux1;
+            }
+        }
+    }
+    showOrder(static_cast<std::int16_t>(best), true);
 }
 
 bool UIItem_ExtraOrderInfo::update(float dt) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/app/kx3_app.h"
+#include "game/missions/item_manager.h"
 #include "game/tables/magic_table.h"
 #include "game/ui/ui_extra_order.h"
 #include "tests/game/ui/panel_test_support.h"
@@ -244,6 +245,44 @@ TEST_F(ExtraOrderTest, TheListIsBuiltFromTheOrdersOfAvailableCharacters) {
     }
     EXPECT_EQ(m_list->getEntry(2)->iconId, 10009u);
     EXPECT_EQ(m_list->getCursorIndex(), 2) << "back on the remembered character";
+}
+
+TEST_F(ExtraOrderTest, TheInfoShowsAnOrderOrTheCharactersFirstBySortValue) {
+    auto* magic = new MagicTable();
+    m_app->getTables().magic = magic;
+    const struct {
+        std::uint16_t id, owner, sortKey;
+    } rows[] = {{910, 4, 5}, {911, 4, 2}, {912, 4, 2}, {913, 9, 1}};
+    for (const auto& r : rows) {
+        MagicRow row;
+        row.action.id = r.id;
+        row.action.ownerId = r.owner;
+        row.action.aux1 = r.sortKey;
+        row.action.category = 32;
+        row.magicKind = 6;
+        row.used = true;
+        ASSERT_EQ(magic->magicRows.pushBack(row), Zizuz::ZE_RESULT_NO_ERROR);
+    }
+    ItemManager* items = m_app->getItemManager();
+    ASSERT_NE(items, nullptr);
+    for (const std::uint16_t id : {std::uint16_t{910}, std::uint16_t{912}, std::uint16_t{911}}) {
+        ASSERT_NE(items->addBraveOrder(4, id, true), nullptr);
+    }
+    std::unique_ptr<UIItem_ExtraOrderInfo> info(UIItem_ExtraOrderInfo::create(nullptr));
+    info->showOrder(913, false);
+    ASSERT_NE(info->row, nullptr);
+    EXPECT_EQ(info->m_orderId, 913);
+    EXPECT_EQ(info->m_orderCharacter, 9);
+    info->row = nullptr;
+    info->showOrder(913, false);
+    EXPECT_EQ(info->row, nullptr) << "the same id changes nothing without force";
+    info->showDefaultOrder(4, false);
+    EXPECT_EQ(info->m_orderId, 912) << "lowest sort value, the first registered of equal ones";
+    EXPECT_EQ(info->m_orderCharacter, 4);
+    info->showDefaultOrder(7, false);
+    EXPECT_EQ(info->m_orderId, -1) << "a character without orders shows none";
+    EXPECT_EQ(info->row, nullptr);
+    EXPECT_EQ(info->m_orderCharacter, -1);
 }
 
 TEST_F(ExtraOrderTest, TheInfoDropsSizeTagsAndFormatsItsFigureSafely) {
