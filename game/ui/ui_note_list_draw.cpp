@@ -119,9 +119,9 @@ bool UIItem_NoteItemList::update(float dt) {
     }
     runTransition(dt);
     updateRows(dt);
+    // The edge fade updates the rows whose alpha it changes once more
+    // without time, so that the new alpha counts in this frame.
     fadeEdges();
-    // Once more without time: the alphas just set count in this frame.
-    updateRows(0.0f);
     (void)subScrollBarAnchor.update(dt);
     (void)scrollBarAnchor.update(dt);
     return true;
@@ -211,6 +211,24 @@ void UIItem_NoteItemList::runTransition(float dt) {
     }
 }
 
+namespace {
+
+// Sets a row's alpha at once and, when it changed, lets the row and its
+// label take it in this frame.
+void listFadeRow(NoteEntry& entry, float alpha) {
+    UIItem_Sprite* plate = entry.plate;
+    if (plate->getColorValue().current.getW() == alpha && !plate->getColorValue().isRunning()) {
+        return;
+    }
+    plate->fadeTo(alpha, 0.0f, 0);
+    (void)plate->update(0.0f);
+    if (entry.label != nullptr) {
+        (void)entry.label->update(0.0f);
+    }
+}
+
+}  // namespace
+
 void UIItem_NoteItemList::fadeEdges() {
     if (transition != 0) {
         return;
@@ -225,7 +243,7 @@ void UIItem_NoteItemList::fadeEdges() {
         for (std::uint32_t n = 0; n < entryCount; ++n) {
             if (UIItem_Sprite* plate = entries[n].plate; plate != nullptr) {
                 const float y = plate->getWorldPosition(true, true).getY();
-                plate->fadeTo(std::max(0.0f, listEdgeFactor(y, listY, bottom)) * world, 0.0f, 0);
+                listFadeRow(entries[n], std::max(0.0f, listEdgeFactor(y, listY, bottom)) * world);
             }
         }
         return;
@@ -233,7 +251,7 @@ void UIItem_NoteItemList::fadeEdges() {
     for (std::uint32_t n = 0; n < subCount; ++n) {
         if (UIItem_Sprite* plate = subEntries[n]->plate; plate != nullptr) {
             const float y = plate->getWorldPosition(true, true).getY();
-            plate->fadeTo(std::max(0.0f, listEdgeFactor(y, listY + kSubTop, listY + 612.0f)) * world, 0.0f, 0);
+            listFadeRow(*subEntries[n], std::max(0.0f, listEdgeFactor(y, listY + kSubTop, listY + 612.0f)) * world);
         }
     }
 }
