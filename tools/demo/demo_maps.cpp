@@ -11,6 +11,7 @@
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_minimap_models.h"
 #include "tools/demo/demo_minigame_hosts.h"
+#include "tools/demo/demo_orchard_scene.h"
 #include "tools/demo/demo_puzzle.h"
 #include "tools/demo/demo_quests.h"
 #include "tools/demo/demo_vardan.h"
@@ -149,9 +150,9 @@ std::string demoMapSource(const std::string& map) {
         return kLogoSource;
     }
     if (map == kDemoSecondFieldMap) {
-        // With the robot console last of its look points.
+        // With the robot console and the viewpoint last of its look points.
         std::string source = kSecondFieldSource;
-        source.insert(source.find("  Entrys\n"), kDemoRobotConsoleLookPoint);
+        source.insert(source.find("  Entrys\n"), kDemoRobotConsoleLookPoint + orchardViewLookPoint());
         return source;
     }
     if (map == kDemoFieldMap) {
@@ -185,6 +186,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         // The notice board's look point opens the quest board.
         source += ".function \"" + std::string(kDemoBoardLookPoint) + "\" @" + kDemoBoardLookPoint + "\n";
         source += ".function \"" + std::string(kDemoRobotConsole) + "\" @" + kDemoRobotConsole + "\n";
+        source += ".function \"" + std::string(kDemoOrchardViewLookPoint) + "\" @" + kDemoOrchardViewLookPoint + "\n";
     }
     if (field) {
         // The fishing spot's, the save point's and the sign's look points run
@@ -235,6 +237,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
     if (orchard) {
         source += noticeBoardSource();
         source += robotConsoleSource();
+        source += orchardViewSource();
     }
     if (field) {
         source += demoSettingFunctionSource();
