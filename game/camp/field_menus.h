@@ -13,6 +13,7 @@
 #include "game/camp/field_menu_base.h"
 
 class CharWork;
+class FieldMap;
 class FieldMenuHost;
 
 class CampMenu;
@@ -369,6 +370,8 @@ public:
         std::uint32_t flags = 0;
     };
     static void SetBikePaint(CharWork* bike, std::int32_t paintItem, std::int32_t option);
+    // The vehicles' look again from the riding settings: each bike's paint.
+    static void refreshVehicleLook(FieldMap& field);
     // Until the menu's own lists come, every party member may take any seat;
     // the count written (at most the capacity).
     static std::uint32_t BuildBikeRiderInfo(const std::uint16_t* party, std::uint32_t count, RiderInfo* out,

@@ -113,6 +113,7 @@ void CustomSprite::init(std::uint32_t vertexFormat) {
     m_mesh = nullptr;
     m_meshInstance = nullptr;
     m_plainQuad = false;
+    setQuadList(nullptr, 0);
     m_vertexFormat = vertexFormat;
     m_camera3D = nullptr;
     const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -140,6 +141,7 @@ int CustomSprite::createSprite(Zizuz::PCluster* cluster, const void* vertices, s
         return kCreateMeshExists;
     }
     m_plainQuad = false;
+    setQuadList(nullptr, 0);
     Zizuz::PGeometry::PMesh* mesh = nullptr;
     PMeshInstance* instance = nullptr;
     if (!createPrimitiveBuffers(cluster, &mesh, &instance, m_vertexFormat, vertexCount, vertices, indexCount, indices,
@@ -188,6 +190,7 @@ void CustomSprite::setTexture(PTexture2D* texture) {
 int CustomSprite::setMeshDataBlock(const void* vertices, std::uint32_t vertexCount, const std::uint16_t* indices,
                                    std::uint32_t indexCount) {
     m_plainQuad = false;
+    setQuadList(nullptr, 0);
     if (m_mesh == nullptr || m_meshInstance == nullptr || m_vertexFormat != kSpriteVertexFormat) {
         frameworkLog(1, "setMeshDataBlock():vertex format is different.\n");
         return 0;
@@ -198,6 +201,7 @@ int CustomSprite::setMeshDataBlock(const void* vertices, std::uint32_t vertexCou
 int CustomSprite::updateMeshData(const void* vertices, std::uint32_t vertexCount, const std::uint16_t* indices,
                                  std::uint32_t indexCount) {
     m_plainQuad = false;
+    setQuadList(nullptr, 0);
     if (m_mesh == nullptr || m_meshInstance == nullptr) {
         return 0;
     }
@@ -312,6 +316,11 @@ void CustomSprite::drawPlaced(PTexture2D* used, const float* colour, float fade,
                                      1.0f - m_uvOffset[1], tint, m_specular, world, m_renderFlags);
         return;
     }
+    if (m_quadList != nullptr) {
+        (void)drawAcceptedSpriteQuads(m_quadList, m_quadListCount, m_meshInstance, used, m_uvScale[0], -m_uvScale[1],
+                                      m_uvOffset[0], 1.0f - m_uvOffset[1], tint, m_specular, world, m_renderFlags);
+        return;
+    }
     (void)drawAcceptedSpriteMesh(m_meshInstance, used, m_uvScale[0], -m_uvScale[1], m_uvOffset[0],
                                  1.0f - m_uvOffset[1], tint, m_specular, world, m_renderFlags);
 }
@@ -359,4 +368,5 @@ void CustomSprite::releaseSprite() {
     m_meshInstance = nullptr;
     m_mesh = nullptr;
     m_plainQuad = false;
+    setQuadList(nullptr, 0);
 }

@@ -119,6 +119,16 @@ public:
     // may join the sprite renderer's quad batches.
     bool m_plainQuad = false;
     SpriteQuadShape m_quadShape;
+    // Set while the mesh is these white quads one after another, as a list
+    // of glyphs makes it (the owner keeps them): its screen draws may join
+    // the quad batches as the plain quad's do. Any change of the mesh
+    // forgets them.
+    const SpriteQuadShape* m_quadList = nullptr;
+    std::uint32_t m_quadListCount = 0;
+    void setQuadList(const SpriteQuadShape* quads, std::uint32_t count) {
+        m_quadList = quads;
+        m_quadListCount = quads != nullptr ? count : 0;
+    }
 
 private:
     // The screen draw turns by m_angle every frame.

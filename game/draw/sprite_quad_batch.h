@@ -1,5 +1,5 @@
 // The sprite renderer's quad batches: plain 2D quads of one texture, sampler,
-// depth and alpha threshold, drawn one after another through one renderer,
+// depth, alpha threshold and added colour, drawn one after another through one renderer,
 // gathered into one instanced draw of the unit quad. Each batch's instances
 // go to the device in a data block of three buffers (the quad's two axes and
 // origin in the view space, the texture coordinate's scale and offset, and
@@ -34,10 +34,14 @@ struct SpriteQuadKey {
     std::int32_t sampler = 0;
     float depth = 0.0f;
     float alphaThreshold = 0.0f;
+    // The colour added to every quad's.
+    float specular[4] = {};
 
     bool operator==(const SpriteQuadKey& other) const {
         return renderer == other.renderer && texture == other.texture && sampler == other.sampler &&
-               depth == other.depth && alphaThreshold == other.alphaThreshold;
+               depth == other.depth && alphaThreshold == other.alphaThreshold && specular[0] == other.specular[0] &&
+               specular[1] == other.specular[1] && specular[2] == other.specular[2] &&
+               specular[3] == other.specular[3];
     }
 };
 

@@ -185,33 +185,26 @@ void drawGatheredQuadsOf(void*, Zizuz::PRendering::PRendererBase&) { drawGathere
 // The open batch in one draw of the unit quad through the renderer it was
 // gathered for. Only the parameter buffer changes: the sprite state the
 // next draw has set stays as it is.
-void drawGatheredQuads() {
+// One draw of the built-in quad for gathered quads: one instance (single,
+// placed by its axes about the quad's centre, with no upload) or a batch
+// uploaded into segment.
+void drawQuadInstances(const SpriteQuadKey& key, const float* single, Zizuz::PGeometry::PMeshSegment* segment) {
     SpriteRendererState& s = state();
-    SpriteQuadBatches::Taken taken;
-    const SpriteQuadKey key = s.quads.openKey();
-    if (key.renderer != nullptr && key.renderer->hasDeferredDraws()) {
-        key.renderer->deferDraws(nullptr, nullptr);
-    }
     PMeshInstance* quad = getSpriteBuiltInInstance(SpriteBuiltInMesh::kQuad);
-    // A batch of one quad is the built-in quad's draw of its own: placed by
-    // the instance's axes about the quad's centre, with no upload.
-    float single[SpriteQuadBatches::kElementFloats];
-    SpriteQuadKey singleKey;
-    const bool alone = s.quads.takeSingle(singleKey, single);
-    if ((!alone && !s.quads.take(taken)) || quad == nullptr) {
+    if (quad == nullptr) {
         return;
     }
     const float shift[4] = {1.0f, 1.0f, 0.0f, 0.0f};
     const float rotation[2] = {1.0f, 0.0f};
-    (void)setVectorNow(GenericParameter::kUVShift, alone ? single + 6 : shift);
-    (void)setVectorNow(GenericParameter::kColor, alone ? single + 12 : kWhite);
-    (void)setVectorNow(GenericParameter::kSpecular, kZero);
+    (void)setVectorNow(GenericParameter::kUVShift, single != nullptr ? single + 6 : shift);
+    (void)setVectorNow(GenericParameter::kColor, single != nullptr ? single + 12 : kWhite);
+    (void)setVectorNow(GenericParameter::kSpecular, key.specular);
     (void)setFloatNow(GenericParameter::kDepth, key.depth);
     (void)setFloatNow(GenericParameter::kAlphaThreshold, key.alphaThreshold);
     (void)setVectorNow(GenericParameter::kUVTranspose, rotation);
     (void)bindTextureNow(GenericTextureSlot::kTexture, key.texture, key.sampler);
     FPrimitiveRenderer::setTechnique(GenericTechnique::kPositionTextureColor2D);
-    if (alone) {
+    if (single != nullptr) {
         const float* e = single;
         const float placed[16] = {e[0], e[1], 0.0f, 0.0f, e[2], e[3], 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f,
                                   e[4] + 0.5f * (e[0] + e[2]), e[5] + 0.5f * (e[1] + e[3]), 0.0f, 1.0f};
@@ -219,11 +212,28 @@ void drawGatheredQuads() {
         (void)FPrimitiveRenderer::drawTechnique(quad, key.renderer);
     } else {
         placeInstance(quad, nullptr);
-        quad->m_instanceSegment = taken.segment;
+        quad->m_instanceSegment = segment;
         (void)FPrimitiveRenderer::drawTechnique(quad, key.renderer);
         quad->m_instanceSegment = nullptr;
     }
     bindDefaultTextures(s.defaultTexture);
+}
+
+void drawGatheredQuads() {
+    SpriteRendererState& s = state();
+    SpriteQuadBatches::Taken taken;
+    const SpriteQuadKey key = s.quads.openKey();
+    if (key.renderer != nullptr && key.renderer->hasDeferredDraws()) {
+        key.renderer->deferDraws(nullptr, nullptr);
+    }
+    // A batch of one quad is drawn as that instance alone.
+    float single[SpriteQuadBatches::kElementFloats];
+    SpriteQuadKey singleKey;
+    const bool alone = s.quads.takeSingle(singleKey, single);
+    if (!alone && !s.quads.take(taken)) {
+        return;
+    }
+    drawQuadInstances(key, alone ? single : nullptr, alone ? nullptr : taken.segment);
 }
 
 // Forgets the open batch without drawing it.
@@ -715,11 +725,15 @@ std::uint32_t getSpriteDrawListNumber() {
 int drawAcceptedSpriteQuad(const SpriteQuadShape& shape, PMeshInstance* instance, PTexture2D* texture, float su,
                            float sv, float ou, float ov, const float* colour, const float* specular,
                            const float* matrix, std::uint32_t flags) {
+    return drawAcceptedSpriteQuads(&shape, 1, instance, texture, su, sv, ou, ov, colour, specular, matrix, flags);
+}
+
+int drawAcceptedSpriteQuads(const SpriteQuadShape* shapes, std::uint32_t count, PMeshInstance* instance,
+                            PTexture2D* texture, float su, float sv, float ou, float ov, const float* colour,
+                            const float* specular, const float* matrix, std::uint32_t flags) {
     SpriteRendererState& s = state();
     Zizuz::PRendering::PRendererBase* target = renderer();
     const bool plain = (flags & ~kSpriteFlagDrawAtZeroAlpha) == 0 && colour != nullptr &&
-                       (specular == nullptr ||
-                        (specular[0] == 0.0f && specular[1] == 0.0f && specular[2] == 0.0f && specular[3] == 0.0f)) &&
                        ((s.pending.uvRotation[0] == 1.0f || s.pending.uvRotation[0] == 0.0f) &&
                         s.pending.uvRotation[1] == 0.0f) &&
                        target != nullptr && target->isInsideScene() && s.quads.isReady() &&
@@ -737,17 +751,24 @@ int drawAcceptedSpriteQuad(const SpriteQuadShape& shape, PMeshInstance* instance
     key.sampler = s.samplerIndex;
     key.depth = s.depth;
     key.alphaThreshold = s.alphaThreshold;
-    float element[SpriteQuadBatches::kElementFloats];
-    packQuad(element, shape, su, sv, ou, ov, colour, matrix);
-    if (!s.quads.add(key, element)) {
-        drawGatheredQuadsFirst();
+    if (specular != nullptr) {
+        std::memcpy(key.specular, specular, sizeof key.specular);
+    }
+    for (std::uint32_t n = 0; n < count; ++n) {
+        float element[SpriteQuadBatches::kElementFloats];
+        packQuad(element, shapes[n], su, sv, ou, ov, colour, matrix);
         if (!s.quads.add(key, element)) {
-            // No batch is free in this list: drawn alone.
-            return drawAcceptedSpriteMesh(instance, texture, su, sv, ou, ov, colour, specular, matrix, flags);
+            drawGatheredQuadsFirst();
+            if (!s.quads.add(key, element)) {
+                // No batch is free in this list: this quad is drawn alone.
+                drawQuadInstances(key, element, nullptr);
+            }
         }
     }
-    // Drawn before the renderer's next command.
-    target->deferDraws(&drawGatheredQuadsOf, nullptr);
+    if (s.quads.hasOpen()) {
+        // Drawn before the renderer's next command.
+        target->deferDraws(&drawGatheredQuadsOf, nullptr);
+    }
     resetSpriteParameters();
     return 0;
 }

@@ -211,15 +211,22 @@ struct SpriteQuadShape {
     float vHeight = 0.0f;
 };
 // drawAcceptedSpriteMesh of an instance whose mesh is that quad. Without
-// flags (kSpriteFlagDrawAtZeroAlpha aside), specular or UV rotation, inside
-// a scene, the quad is gathered: the quads gathered one after another
-// through one renderer with one texture, sampler, depth and alpha
-// threshold are drawn as the instances of one draw, before the renderer
-// records its next command and before the next draw of this renderer.
-// Otherwise it is drawn alone.
+// flags (kSpriteFlagDrawAtZeroAlpha aside) or UV rotation, inside a scene,
+// the quad is gathered: the quads gathered one after another through one
+// renderer with one texture, sampler, depth, alpha threshold and specular
+// are drawn as the instances of one draw, before the renderer records its
+// next command and before the next draw of this renderer. Otherwise it is
+// drawn alone.
 int drawAcceptedSpriteQuad(const SpriteQuadShape& shape, Zizuz::PRendering::PMeshInstance* instance,
                            Zizuz::PRendering::PTexture2D* texture, float su, float sv, float ou, float ov,
                            const float* colour, const float* specular, const float* matrix, std::uint32_t flags);
+// drawAcceptedSpriteQuad of an instance whose mesh is those quads, one after
+// another: gathered quad by quad when the draw can be, else the mesh drawn
+// alone. A quad no batch is free for is drawn alone in its turn.
+int drawAcceptedSpriteQuads(const SpriteQuadShape* shapes, std::uint32_t count,
+                            Zizuz::PRendering::PMeshInstance* instance, Zizuz::PRendering::PTexture2D* texture,
+                            float su, float sv, float ou, float ov, const float* colour, const float* specular,
+                            const float* matrix, std::uint32_t flags);
 // Draws the gathered quads now.
 void drawSpriteQuadsNow();
 // The number of the draw list sprites are recorded into now: the kicks of

@@ -726,14 +726,20 @@ void FieldMap::createVehicleCharas() {
         c->setKind(0);
         c->deactivate(false);
     }
-    RiderSeats* seats = app->getSaveAreas() != nullptr ? &app->getSaveAreas()->riderSeats : nullptr;
+    HorseMenu::refreshVehicleLook(*this);
+}
+
+void HorseMenu::refreshVehicleLook(FieldMap& field) {
+    KX3App* app = field.getApp();
+    RiderSeats* seats = app != nullptr && app->getSaveAreas() != nullptr ? &app->getSaveAreas()->riderSeats : nullptr;
     if (seats == nullptr) {
         return;
     }
+    // Each bike row's paint on both of its characters.
     for (int row = 0; row < 3; ++row) {
         const std::int16_t paint = seats->getValue(RiderSeats::kBike, row, 3);
         for (const std::uint16_t id : {static_cast<std::uint16_t>(3904 + row), static_cast<std::uint16_t>(3907 + row)}) {
-            HorseMenu::SetBikePaint(findChara(id), paint, 0);
+            HorseMenu::SetBikePaint(field.findChara(id), paint, 0);
         }
     }
 }

@@ -133,6 +133,8 @@ bool UIItem_Num::buildText(const char* text) {
     const float th = UIDraw::textureHeight(texture);
     const bool twoRows = tw < 10.0f * glyphWidth;
     std::uint32_t written = 0;
+    std::uint32_t quads = 0;
+    bool undimmed = true;
     for (std::int32_t n = 0; n < length; ++n) {
         const std::int32_t glyph = bitmapGlyphIndex(shownText[n]);
         if (glyph == -1) {
@@ -165,6 +167,9 @@ bool UIItem_Num::buildText(const char* text) {
             const float vertex[kFloatsPerVertex] = {c[0], c[1], 0.0f, c[2], c[3], b, b, b, 1.0f};
             std::memcpy(out, vertex, sizeof(vertex));
         }
+        // The same glyph as a white quad, its first corner the lower left.
+        glyphQuads[quads++] = SpriteQuadShape{x, bottom, qw, top - bottom, left, vBottom, right - left, vTop - vBottom};
+        undimmed = undimmed && b == 1.0f;
         x += s * advance + after;
     }
     // The unused slots hold invisible triangles, so the buffer keeps its size.
@@ -174,7 +179,12 @@ bool UIItem_Num::buildText(const char* text) {
         out[0] = kFiller[n % 3][0];
         out[1] = kFiller[n % 3][1];
     }
-    (void)UIDraw::mesh(target, vertices, kVertexCount, nullptr, 0, 2);
+    // An undimmed number's glyphs are white quads: drawn on the screen they
+    // join the sprite renderer's quad batches (an outline's five draws one
+    // batch), the mesh kept for every other draw.
+    if (UIDraw::mesh(target, vertices, kVertexCount, nullptr, 0, 2) == 0 && undimmed) {
+        target->setQuadList(glyphQuads, quads);
+    }
     returnSpriteTemporaryBuffer(buffer);
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "game/draw/sprite_renderer.h"
 #include "game/ui/ui_bitmap_text.h"
 #include "game/ui/ui_sprite.h"
 
@@ -52,4 +53,6 @@ private:
     // (null: the text came another way).
     const char* numberFormat = nullptr;
     std::int32_t numberShown = 0;
+    // The mesh's glyphs as quads, for the sprite's screen draws.
+    SpriteQuadShape glyphQuads[kTextCapacity] = {};
 };

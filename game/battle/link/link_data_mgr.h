@@ -54,8 +54,15 @@ public:
     void setPartnerB(std::uint32_t id, std::uint16_t partner);
     void setByteA(std::uint32_t id, std::uint8_t value);
     void setByteB(std::uint32_t id, std::uint8_t value);
-    // The partner in the current link set; none for ids above 63.
-    std::uint16_t getPartnerId(std::uint32_t id) const { return getPartnerA(id); }
+    // The partner in the current link set; none for ids above 63. While the
+    // Infinity links byte is set it is the second table's, the alternative
+    // party's links.
+    std::uint16_t getPartnerId(std::uint32_t id) const {
+        return m_infinityLinks != 0 ? getPartnerB(id) : getPartnerA(id);
+    }
+    // Set by the camp menu while it shows the alternative party.
+    void setInfinityLinks(bool on) { m_infinityLinks = on ? 1 : 0; }
+    bool isInfinityLinks() const { return m_infinityLinks != 0; }
 
     // Links a and b in the current team after unlinking their old partners.
     // Slot 255 takes the lowest of slots 0-3 no other pair holds (255 when
@@ -195,4 +202,5 @@ private:
     std::uint8_t m_windowBusy = 0;
     std::int32_t m_scriptValue = 0;
     std::uint8_t m_braveOrder = 0;
+    std::uint8_t m_infinityLinks = 0;
 };

@@ -104,6 +104,35 @@ void redressLinkedChars(CampCharStage& stage, std::uint16_t id, std::uint32_t sl
     }
 }
 
+// The field character whose model follows its companions' costumes: made
+// again from its own after every close.
+constexpr std::uint16_t kCostumeCompanion = 3924;
+
+// A changed character on an Infinity map in one-person play, where nothing is
+// re-dressed: 2 when it is one of the field's followers or a clone of it
+// stands on the field, at least 1 when it stands there otherwise.
+std::int32_t onePersonChange(std::uint16_t id, std::int32_t result) {
+    FieldMap* map = CampMenuFlow::field();
+    if (CharWork* character = map->findChara(id)) {
+        CharWork* followers[CampMenuFlow::kFollowers] = {};
+        const std::uint32_t count = CampMenuFlow::fieldFollowers(followers);
+        bool follower = false;
+        for (std::uint32_t n = 0; n < count; ++n) {
+            follower = follower || followers[n] == character;
+        }
+        result = follower ? 2 : (result > 1 ? result : 1);
+    }
+    const std::uint16_t clone = map->getCharaCloneSlots().getCloneId(id);
+    if (clone != CharaCloneSlots::kNone && map->findChara(clone) != nullptr) {
+        result = 2;
+    }
+    return result;
+}
+
+// The model made again from the costume worn, its attachments and set-up
+// scripts with it (nothing when that is the model it has).
+void reloadModel(CharWork& character) { (void)character.changeSkin(nullptr, true); }
+
 }  // namespace
 
 std::int32_t CampCharStage::refreshChangedEquipment(bool lookOnly) {
@@ -116,6 +145,7 @@ std::int32_t CampCharStage::refreshChangedEquipment(bool lookOnly) {
     std::uint16_t now[kCharacters][kEquipSlots];
     std::memcpy(now, image + SaveImage::kEquipmentSlots.offset, sizeof now);
     const bool forced = m_ownerCamp != nullptr && m_ownerCamp->m_scriptSwitch != 0;
+    const bool onePerson = app->hasAltPartyList() && CampMenuFlow::onInfinityMap();
     std::int32_t result = 0;
     for (std::uint32_t id = 0; id < kCharacters; ++id) {
         for (std::uint32_t slot = 0; slot < kEquipSlots; ++slot) {
@@ -127,13 +157,18 @@ std::int32_t CampCharStage::refreshChangedEquipment(bool lookOnly) {
             }
             // The first changed slot of a character counts; the next one is
             // examined.
-            if (CharWork* character = map->findChara(static_cast<std::uint16_t>(id))) {
+            if (onePerson) {
+                result = onePersonChange(static_cast<std::uint16_t>(id), result);
+            } else if (CharWork* character = map->findChara(static_cast<std::uint16_t>(id))) {
                 redressFieldChar(character, true);
                 result = result > 1 ? result : 1;
             }
             redressLinkedChars(*this, static_cast<std::uint16_t>(id), slot, m_equipSnapshot[id][slot], now[id][slot]);
             break;
         }
+    }
+    if (CharWork* companion = map->findChara(kCostumeCompanion)) {
+        reloadModel(*companion);
     }
     return result;
 }
@@ -145,6 +180,9 @@ void CampCharStage::redressFieldChar(CharWork* character, bool runAniScript) {
         return;
     }
     map->callOnChangeAttach(character, false, false);
+    if (character->getModel() == nullptr) {
+        reloadModel(*character);
+    }
     if (app != nullptr && app->isPartyMember(character->getId())) {
         return;
     }

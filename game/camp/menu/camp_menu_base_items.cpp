@@ -1,6 +1,7 @@
 // The camp-style menus' widget lists and their party snapshot.
 #include "engine/core/log.h"
 #include "game/app/kx3_app.h"
+#include "game/battle/link/link_data_mgr.h"
 #include "game/camp/camp_menu_base.h"
 #include "game/camp/team_roster.h"
 #include "game/field/field_map.h"
@@ -106,6 +107,10 @@ void CampMenuBase::buildPartyLists() {
         copyList(m_fixedCopy, app->getAltFixedMemberList());
         const std::uint16_t leader = field != nullptr ? field->getAltLeaderChrId() : kNoCharacter;
         m_leader = m_leaderAtOpen = static_cast<std::int16_t>(leader);
+        // The link pages read the alternative party's links meanwhile.
+        if (LinkDataMgr* links = app->getLinkDataMgr()) {
+            links->setInfinityLinks(true);
+        }
     } else {
         const CharacterList& party = app->getPartyList();
         std::int32_t front = 0;
@@ -159,7 +164,11 @@ void CampMenuBase::buildPartyLists() {
 
 void CampMenuBase::checkPartyChanged() {
     KX3App* app = getApp();
-    if (app != nullptr && !app->hasAltPartyList()) {
+    if (app != nullptr && app->hasAltPartyList()) {
+        if (LinkDataMgr* links = app->getLinkDataMgr()) {
+            links->setInfinityLinks(false);
+        }
+    } else if (app != nullptr) {
         if (differs(m_partyCopy, app->getPartyList()) || differs(m_fixedCopy, app->getFixedMemberList())) {
             m_partyChanged = 1;
         }

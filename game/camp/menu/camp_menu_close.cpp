@@ -24,10 +24,11 @@ namespace {
 
 constexpr std::uint32_t kCloseTag = 0x2000000;
 constexpr float kRidingCooldown = 0.5f;
+// Set while the vehicles' look may have changed in the menu.
+constexpr std::uint32_t kVehicleLookFlag = 898;
 // The work value the one-person set-up leaves its chosen leader in (-1:
-// the menu's leader stays), and the followers a party has on the field.
+// the menu's leader stays).
 constexpr std::uint32_t kInfinityLeaderWork = 91;
-constexpr std::uint32_t kFollowers = 3;
 
 template <class T>
 void deleteWidget(T*& item) {
@@ -60,16 +61,10 @@ void returnOnePersonHome(CampMenu& menu, std::int32_t result) {
                                   true);
     }
     if (result == 2) {
-        // The (at most three) others of the party who follow on the field.
-        const CharacterList& party = app->getAltPartyList();
-        std::uint32_t followers = 0;
-        for (std::uint32_t n = 0; n < party.m_count && followers < kFollowers; ++n) {
-            const std::uint16_t id = party.m_ids[n];
-            CharWork* follower = id != map->getPlayerChrId(false) ? map->findChara(id) : nullptr;
-            if (follower != nullptr) {
-                menu.m_stage.redressFieldChar(follower, false);
-                ++followers;
-            }
+        CharWork* followers[CampMenuFlow::kFollowers] = {};
+        const std::uint32_t count = CampMenuFlow::fieldFollowers(followers);
+        for (std::uint32_t n = 0; n < count; ++n) {
+            menu.m_stage.redressFieldChar(followers[n], false);
         }
     }
     app->fadeIn(0, 0, 0.5f, 1.0f);
@@ -149,7 +144,12 @@ void CampMenu::closeMenu() {
     if ((m_openFlags & kFromPartySelect) == 0 && m_leaderChanged != 0 && onePersonHome) {
         app->clearLocalFlags();
     }
+    if ((m_openFlags & kFromPartySelect) == 0 && map != nullptr && app != nullptr && app->checkFlag(kVehicleLookFlag)) {
+        HorseMenu::refreshVehicleLook(*map);
+    }
     if ((m_openFlags & kFromPartySelect) == 0 && map != nullptr && map->isPlayerRiding()) {
+        // The riders taken again from the party the menu leaves.
+        (void)map->mountVehicle(true, true);
         if (m_loadRequest != 0 || m_titleRequest != 0) {
             map->setRiderWaitAnimations();
         } else {

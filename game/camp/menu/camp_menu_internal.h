@@ -7,6 +7,7 @@
 
 class CampMenu;
 class CampMenuCharImage;
+class CharWork;
 class FieldMap;
 class KX3App;
 class UIItem_SpriteCharaImage;
@@ -90,6 +91,11 @@ KX3App* app();
 FieldMap* field();
 // Whether the current map is one of Infinity mode's ("d800...").
 bool onInfinityMap();
+// The field's followers in one-person play: the (at most three) others of
+// the alternative party who stand on the field, in party order; the count
+// written.
+constexpr std::uint32_t kFollowers = 3;
+std::uint32_t fieldFollowers(CharWork* out[kFollowers]);
 void playSe(std::uint16_t id);
 // The engine buttons a busy menu ignores: 0-3, 6-10, 24 and 25.
 bool isMaskedButton(std::int32_t button);

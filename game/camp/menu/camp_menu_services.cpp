@@ -84,6 +84,24 @@ bool onInfinityMap() {
     return name != nullptr && std::strncmp(name, "d800", 4) == 0;
 }
 
+std::uint32_t fieldFollowers(CharWork* out[kFollowers]) {
+    const KX3App* owner = app();
+    FieldMap* map = field();
+    if (owner == nullptr || map == nullptr) {
+        return 0;
+    }
+    const CharacterList& party = owner->getAltPartyList();
+    const std::uint16_t leader = map->getPlayerChrId(false);
+    std::uint32_t count = 0;
+    for (std::uint32_t n = 0; n < party.m_count && count < kFollowers; ++n) {
+        CharWork* follower = party.m_ids[n] != leader ? map->findChara(party.m_ids[n]) : nullptr;
+        if (follower != nullptr) {
+            out[count++] = follower;
+        }
+    }
+    return count;
+}
+
 void playSe(std::uint16_t id) {
     if (KX3App* owner = app()) {
         (void)owner->playSe(id, 1.0f);

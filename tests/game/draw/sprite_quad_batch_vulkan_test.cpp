@@ -114,8 +114,8 @@ TEST_F(SpriteQuadBatchVulkan, GatheredSpritesKeepTheirPlaceAmongOtherDrawsAndSta
     // White under a red multi-texture rectangle (which draws alone), green
     // over both; then white
     // and red again with additive blending set between them; a sprite with
-    // a specular draws alone over the background; one of no alpha draws
-    // nothing.
+    // a specular over the background, in a batch of that specular; one of no
+    // alpha draws nothing.
     auto under = sprite(0, 0, 400, 200, 0, 0, 1, 1, m_white);
     auto over = sprite(0, 0, 200, 100, 0, 0, 1, 1, green);
     auto beforeBlend = sprite(0, 0, 400, 200, 0, 0, 1, 1, m_white);
@@ -149,9 +149,9 @@ TEST_F(SpriteQuadBatchVulkan, GatheredSpritesKeepTheirPlaceAmongOtherDrawsAndSta
     ASSERT_FALSE(image.empty());
     writeFrame("sprite_quads_in_order", image);
     // White; green after the rectangle; white in another texture's turn;
-    // red after the blend change.
-    EXPECT_EQ(batches, 4u);
-    EXPECT_EQ(quads, 4u);
+    // red after the blend change; the lit red of another specular.
+    EXPECT_EQ(batches, 5u);
+    EXPECT_EQ(quads, 5u);
     EXPECT_TRUE(near(pixelAt(image, 200, 200), 255, 255, 255)) << "white alone";
     EXPECT_TRUE(near(pixelAt(image, 450, 280), 255, 0, 0)) << "the rectangle over the white";
     EXPECT_TRUE(near(pixelAt(image, 500, 200), 0, 255, 0)) << "green over both";

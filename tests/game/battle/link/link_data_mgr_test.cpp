@@ -89,6 +89,20 @@ TEST(LinkDataMgr, TeamsKeepTheirOwnTablesAndResetMaySpareTheSecondOnes) {
     EXPECT_EQ(links.getByteB(10), LinkDataMgr::kNoSlot);
 }
 
+TEST(LinkDataMgr, TheInfinityLinksByteReadsTheAlternativePartysTable) {
+    LinkDataMgr links;
+    links.setTeamIndex(2);
+    ASSERT_EQ(links.link(3, 4, 0, false), LinkDataMgr::kLinked);
+    links.setPartnerB(3, 7);
+    links.setInfinityLinks(true);
+    EXPECT_EQ(links.getPartnerId(3), 7) << "the second table of the current team";
+    EXPECT_EQ(links.getPartnerId(4), LinkDataMgr::kNoPartner);
+    EXPECT_EQ(links.getPartnerId(64), LinkDataMgr::kNoPartner);
+    EXPECT_EQ(links.getPartnerA(3), 4) << "the first table stays as it is";
+    links.setInfinityLinks(false);
+    EXPECT_EQ(links.getPartnerId(3), 4);
+}
+
 TEST(LinkDataMgr, PairValuesAndTheLinkByte) {
     LinkDataMgr links;
     EXPECT_EQ(links.getLinkLevelOrOne(1, 2), 1) << "never linked";

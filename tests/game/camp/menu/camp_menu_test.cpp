@@ -6,9 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "framework/sound/sound_base.h"
 #include "game/app/kx3_app.h"
+#include "game/app/save/save_image_layout.h"
+#include "game/app/kx3_app_save_areas.h"
+#include "game/app/services/rider_seats.h"
+#include "game/battle/link/link_data_mgr.h"
 #include "game/camp/field_menus.h"
 #include "game/camp/menu/camp_menu_services.h"
 #include "game/camp/screens/infinity_home.h"
@@ -22,8 +30,11 @@
 #include "game/ui/ui_char_image.h"
 #include "game/ui/ui_sprite.h"
 #include "tests/game/camp/camp_field_fixture.h"
+#include "tests/support/sound_command_reader.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_portraits.h"
+#include "tools/demo/demo_puzzle.h"
+#include "tools/demo/demo_sound.h"
 
 namespace {
 
@@ -52,6 +63,49 @@ protected:
         press(pad);
         settle();
     }
+    void TearDown() override {
+        if (m_appSound != nullptr) {
+            m_app->m_soundManager = m_appSound;
+            m_sound.terminate();
+        }
+        CampTest::CampFieldOnDemo::TearDown();
+    }
+    // The sound layer's command queue in the application's place, without
+    // a device to drain it: what the menu asks for stays there to be read.
+    void listenToSounds() {
+        ASSERT_EQ(m_sound.init(), 0);
+        m_appSound = m_app->m_soundManager;
+        m_app->m_soundManager = &m_sound;
+    }
+    // The sound effects asked for since the last call, by file name.
+    std::vector<std::string> takeSounds() {
+        std::vector<std::string> names;
+        const std::vector<QueuedSoundCommand> queued = queuedSoundCommands(m_sound, FSoundBase::kPlaySe);
+        for (std::size_t n = m_soundsSeen; n < queued.size(); ++n) {
+            names.push_back(queued[n].name);
+        }
+        m_soundsSeen = queued.size();
+        return names;
+    }
+    static bool holds(const std::vector<std::string>& names, const std::string& file) {
+        for (const std::string& name : names) {
+            if (name.find(file) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // The stage's equipment snapshot with one slot of a character changed
+    // from what the save holds now.
+    void changeEquipmentSince(std::uint16_t id, std::uint32_t slot) {
+        std::uint16_t table[KX3App::kCharacterCount][10];
+        std::memcpy(table, m_app->getSaveImage() + SaveImage::kEquipmentSlots.offset, sizeof table);
+        table[id][slot] = static_cast<std::uint16_t>(table[id][slot] + 1);
+        camp().m_stage.takeEquipmentSnapshot(&table[0][0]);
+    }
+    FSoundBase m_sound;
+    FSoundBase* m_appSound = nullptr;
+    std::size_t m_soundsSeen = 0;
     // A party of the ids, the first leading.
     void useParty(std::initializer_list<std::uint16_t> ids, std::initializer_list<std::uint16_t> support = {}) {
         m_app->setPartyList(listOf(ids));
@@ -202,6 +256,50 @@ TEST_F(CampMenuOnDemo, TheOnePersonPartysHomeIsStoredAndItsNewLeaderStandsThere)
     EXPECT_EQ(field().getAltLeaderChrId(), 0);
     EXPECT_EQ(field().getPlayerChrId(false), 1) << "the field's controlled character waits for the close";
     m_app->setAltPartyList(CharacterList());
+}
+
+TEST_F(CampMenuOnDemo, TheOpeningSoundPlaysForItsKindsUnlessTheFlagsSkipTheCapture) {
+    listenToSounds();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string opening = DemoTool::demoMenuSeFile(35000);
+    struct Case {
+        std::int32_t kind;
+        std::uint32_t flags;
+        bool sound;
+    };
+    for (const Case c : {Case{0, 0, true}, Case{1, 0, false}, Case{2, 0, true}, Case{3, 0, true},
+                         Case{0, 0x8000, false}, Case{0, 0x10000, false}}) {
+        (void)takeSounds();
+        camp().open(c.kind, static_cast<std::int32_t>(c.flags));
+        ASSERT_TRUE(camp().isOpen()) << c.kind;
+        EXPECT_EQ(holds(takeSounds(), opening), c.sound) << "kind " << c.kind << " flags " << c.flags;
+        camp().closeMenu();
+        // The field's scripts after a close hold sounds back until they end.
+        ASSERT_TRUE(runUntil([&] { return !field().isEventControlBusy(); }, 300));
+    }
+}
+
+TEST_F(CampMenuOnDemo, RefusalsPlayTheRefusalSound) {
+    listenToSounds();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string refused = DemoTool::demoPuzzleSeFile(35004);
+    // A party of one has nobody to swap with.
+    useParty({0});
+    open();
+    camp().m_pageState = 1;
+    camp().m_swapState = 0;
+    (void)takeSounds();
+    pressSettled(kPadConfirm);
+    EXPECT_TRUE(holds(takeSounds(), refused)) << "one member";
+    camp().closeMenu();
+    settle();
+    // The last entry barred by the open flags.
+    open(0x80);
+    camp().m_mainCursor = 7;
+    (void)takeSounds();
+    pressSettled(kPadConfirm);
+    EXPECT_TRUE(holds(takeSounds(), refused)) << "entry 7 with 0x80";
+    EXPECT_EQ(camp().m_page, CampMenu::kMainPage);
 }
 
 TEST_F(CampMenuOnDemo, AnEntryBarredByItsScenarioFlagIsGreyAndRefused) {
@@ -377,6 +475,83 @@ TEST_F(CampMenuOnDemo, TheRowCursorStopsAtTheLastSupportMemberThenTheRowScrolls)
     }
     EXPECT_EQ(camp().m_memberCursor, 5);
     EXPECT_EQ(camp().m_memberScroll, 3) << "the three bench members came in";
+}
+
+TEST_F(CampMenuOnDemo, WhileTheAlternativePartyShowsTheLinksAreItsOwn) {
+    LinkDataMgr* links = m_app->getLinkDataMgr();
+    ASSERT_NE(links, nullptr);
+    open();
+    EXPECT_FALSE(links->isInfinityLinks());
+    camp().closeMenu();
+    settle();
+    m_app->setAltPartyList(listOf({0}));
+    open();
+    EXPECT_TRUE(links->isInfinityLinks());
+    camp().closeMenu();
+    EXPECT_FALSE(links->isInfinityLinks()) << "the close gives the party's links back";
+    m_app->setAltPartyList(CharacterList());
+}
+
+TEST_F(CampMenuOnDemo, InOnePersonPlayAChangedLookIsCountedNotRedressed) {
+    ASSERT_TRUE(m_app->joinPartyMember(1));
+    frames(2);
+    CharWork* merel = field().findChara(1);
+    ASSERT_NE(merel, nullptr);
+    const std::string map = m_app->getCurrentMapName();
+    struct Case {
+        const char* map;
+        std::initializer_list<std::uint16_t> altParty;
+        std::uint16_t changed;
+        std::int32_t result;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"d8000", {0, 1}, 1, 2, "a follower"},
+        {"d8000", {0}, 1, 1, "someone else on the field"},
+        {"d8000", {0, 1}, 5, 0, "nobody on the field"},
+        {"d8000", {}, 1, 1, "no one-person party: re-dressed"},
+        {map.c_str(), {0, 1}, 1, 1, "not an Infinity map: re-dressed"},
+    };
+    for (const Case& c : cases) {
+        m_app->setCurrentMapName(c.map);
+        m_app->setAltPartyList(listOf(c.altParty));
+        field().setPlayerChr(0);
+        changeEquipmentSince(c.changed, 0);
+        EXPECT_EQ(camp().m_stage.refreshChangedEquipment(true), c.result) << c.why;
+    }
+    // A clone of a character standing on the field counts as a follower.
+    const std::uint16_t clone = field().getCharaCloneSlots().takeSlot(5);
+    ASSERT_NE(clone, CharaCloneSlots::kNone);
+    if (field().findChara(clone) == nullptr) {
+        ASSERT_NE(field().addCharacter(clone), nullptr);
+    }
+    m_app->setCurrentMapName("d8000");
+    m_app->setAltPartyList(listOf({0, 1}));
+    changeEquipmentSince(5, 0);
+    EXPECT_EQ(camp().m_stage.refreshChangedEquipment(true), 2) << "a clone";
+    // Look-only refreshes pass over slots 1 to 4.
+    changeEquipmentSince(1, 2);
+    EXPECT_EQ(camp().m_stage.refreshChangedEquipment(true), 0);
+    m_app->setCurrentMapName(map.c_str());
+    m_app->setAltPartyList(CharacterList());
+}
+
+TEST_F(CampMenuOnDemo, WithItsFlagTheCloseGivesTheBikesTheirPaintAgain) {
+    // Two bikes of the first row, their paint repainted behind their back.
+    CharWork* bikes[2] = {field().addCharacter(3904), field().addCharacter(3907)};
+    ASSERT_NE(bikes[0], nullptr);
+    ASSERT_NE(bikes[1], nullptr);
+    RiderSeats& seats = m_app->getSaveAreas()->riderSeats;
+    seats.setValue(RiderSeats::kBike, 0, 3, 1207);
+    open();
+    camp().closeMenu();
+    EXPECT_NE(bikes[0]->m_bikePaint, 1207) << "without flag 898 the look stays";
+    m_app->setFlag(898);
+    open();
+    camp().closeMenu();
+    EXPECT_EQ(bikes[0]->m_bikePaint, 1207);
+    EXPECT_EQ(bikes[1]->m_bikePaint, 1207);
+    m_app->resetFlag(898);
 }
 
 TEST_F(CampMenuOnDemo, ReleasingTheResourcesLeavesNoWidget) {
