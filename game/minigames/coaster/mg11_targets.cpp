@@ -75,6 +75,28 @@ void mg11ViewRay(const KX3CameraMngr& camera, const Vector3& ndc, Vector3& nearP
     farPoint = at(1.0f);
 }
 
+namespace Mg11Effect {
+
+const char* fileName(std::int32_t index) {
+    static const char* const kFiles[Count] = {
+        "minigame/mini11_00.eff",  "minigame/mini11_01.eff", "minigame/mini11_01a.eff", "minigame/mini11_01b.eff",
+        "minigame/mini11_01c.eff", "minigame/mini11_02.eff", "minigame/mini11_03.eff",  "minigame/mini11_04.eff",
+        "minigame/mini11_05.eff",  "minigame/mini11_06.eff", "minigame/mini11_07.eff",  "minigame/mini11_08.eff",
+        "minigame/mini11_09.eff"};
+    return index >= 0 && index < Count ? kFiles[index] : nullptr;
+}
+
+std::int32_t indexOf(const char* file) {
+    for (std::int32_t n = 0; file != nullptr && n < Count; ++n) {
+        if (std::strcmp(fileName(n), file) == 0) {
+            return n;
+        }
+    }
+    return -1;
+}
+
+}  // namespace Mg11Effect
+
 Mg11Orbit& Mg11Orbit::shared() {
     static Mg11Orbit orbit;
     return orbit;

@@ -39,6 +39,11 @@ enum Index : std::int32_t {
     Countdown = 12,
     Count = 13
 };
+// "minigame/mini11_00.eff" to "minigame/mini11_09.eff" in the list's order;
+// null past it.
+const char* fileName(std::int32_t index);
+// The index of a file of the list, or -1.
+std::int32_t indexOf(const char* file);
 }  // namespace Mg11Effect
 
 // What the targets ask of their ride.

@@ -210,15 +210,13 @@ void MiniGame11::moveScenePlaySpeed(float speed, float seconds) {
 }
 
 std::int32_t MiniGame11::startScreenEffect(const char* file, float x, float y, float scale) {
-    std::int32_t index = -1;
-    for (std::int32_t n = 0; n < Mg11Effect::Count; ++n) {
-        if (effects[n] != nullptr && file != nullptr && std::strstr(file, effects[n]->name) != nullptr) {
-            index = n;
-        }
-    }
+    const std::int32_t index = Mg11Effect::indexOf(file);
     KX3EffectData* effect = index >= 0 ? effects[index] : nullptr;
     if (effect == nullptr || app == nullptr) {
-        return -1;
+        // A file that never loaded would hold its event for good: there is
+        // nothing to wait for.
+        frameworkLog(1, "MiniGame11: \"%s\" is not loaded; its event goes on without it\n", file != nullptr ? file : "");
+        return kNoScreenEffect;
     }
     for (std::int32_t slot = 0; slot < 2; ++slot) {
         if (timelineEffects[slot] == nullptr) {

@@ -160,8 +160,10 @@ public:
     KX3EffectData* effects[Mg11Effect::Count] = {};
     EffectPlayWork* screenEffect = nullptr;
     Mg11DataTable* dataTable = nullptr;
-    // The finish effects the timelines wait on, by the index they were given.
+    // The finish effects the timelines wait on, by the index they were
+    // given; kNoScreenEffect for a file that is not loaded (nothing plays).
     EffectPlayWork* timelineEffects[2] = {};
+    static constexpr std::int32_t kNoScreenEffect = 2;
     // The result's panel has faded in; one value for every coaster game.
     static bool panelShown;
 

@@ -26,11 +26,6 @@ using Zizuz::Math::Vector4;
 
 namespace {
 
-constexpr const char* kRideEffectFiles[Mg11Effect::Count] = {
-    "minigame/mini11_00.eff",  "minigame/mini11_01.eff", "minigame/mini11_01a.eff", "minigame/mini11_01b.eff",
-    "minigame/mini11_01c.eff", "minigame/mini11_02.eff", "minigame/mini11_03.eff",  "minigame/mini11_04.eff",
-    "minigame/mini11_05.eff",  "minigame/mini11_06.eff", "minigame/mini11_07.eff",  "minigame/mini11_08.eff",
-    "minigame/mini11_09.eff"};
 constexpr const char* kScriptPath = "data/scripts/minigame/dat/mg11.dat";
 constexpr const char* kHudAsset = "I_MG11_00";
 constexpr const char* kCarModel = "O_F44EVT00";
@@ -252,7 +247,7 @@ void MiniGame11::init(std::int32_t argument) {
     cam.setFlags(4);
     m_score.reset();
     for (std::int32_t n = 0; n < Mg11Effect::Count; ++n) {
-        (void)app->getEffectMgr().loadEffectFile(&effects[n], kRideEffectFiles[n], true);
+        (void)app->getEffectMgr().loadEffectFile(&effects[n], Mg11Effect::fileName(n), true);
     }
     screenEffect = nullptr;
     field->resetPlayer(false, true);

@@ -36,7 +36,8 @@ class Mg11Game : public FieldTest::FieldOnMaps {
 protected:
     void writeFiles() override {
         writeMap("m0100", "Ops version=1\n  Entrys\n    EntryBox name=\"EN_a\"\n");
-        writeTable({time(1.0, 5), time(2.0, 5, 9000)});
+        // The finish last; its effect file is not there.
+        writeTable({time(1.0, 5), time(2.0, 3, 9000)});
         TblTool::Table texts;
         for (const auto& [id, text] : {std::pair<N, const char*>{623, "Fire"}, {624, "Help"}, {625, "Single"},
                                        {626, "Rapid"}, {627, "Help"}, {628, "Again?"}}) {
@@ -210,6 +211,7 @@ TEST_F(Mg11Game, AWholeRideFromTheTitleToTheRetryAndARestartThatSkipsTheTitle) {
     EXPECT_FALSE(game.waiting);
 
     ASSERT_TRUE(until(MiniGame11::Arrival));
+    EXPECT_TRUE(m_sink.contains(1, "MiniGame11: \"minigame/mini11_04.eff\" is not loaded; its event goes on without it\n"));
     EXPECT_EQ(game.m_score.score, 10000) << "no targets: the best chain 0 is every hit point";
     EXPECT_TRUE(game.passed()) << "above the main timeline's last pass score";
     ASSERT_TRUE(until(MiniGame11::Result));
