@@ -78,6 +78,9 @@ std::string aniScriptSource(const std::string& model, std::span<const DemoAniFun
         if (function.nextClip != nullptr) {
             source += play(function.nextClip, false) + "  wait " + std::to_string(function.nextHoldMs) + "\n";
         }
+        if (function.givesControlBack) {
+            source += "  player_control 0 1\n";
+        }
         source += "  end\n";
     }
     return source + extraSource;
