@@ -71,6 +71,9 @@ struct DemoAniFunction {
     std::uint16_t holdMs = 0;
     const char* nextClip = nullptr;
     std::uint16_t nextHoldMs = 0;
+    // Whether the second clip lands the action: the battle command's whole
+    // hit on the acting fighter's targets as it starts.
+    bool lands = false;
     bool givesControlBack = false;
 };
 // The attack's run-up and its strike frames.
@@ -82,10 +85,10 @@ constexpr DemoAniFunction kDemoAniFunctions[] = {
     {"AniWait", "WAIT", true},          {"AniIdle", "WAIT", true},          {"AniWalk", "WALK", true},
     {"AniTurn", "WALK", true},          {"AniRun", "RUN", true},            {"AniDash", "RUN", true},
     {"AniTalk", "TALK", true},
-    {"AniFieldAttack", "ATTACK", false, kDemoFieldSwingMs, nullptr, 0, true},
+    {"AniFieldAttack", "ATTACK", false, kDemoFieldSwingMs, nullptr, 0, false, true},
     {"AniDamage", "DAMAGE", false},
     {"AniTrapDamage", "DAMAGE", false}, {"AniDown", "DOWN", false},         {"AniVictory", "VICTORY", false},
-    {"AniBtlAttack", "RUN", true, kDemoRunUpMs, "ATTACK", kDemoStrikeMs},
+    {"AniBtlAttack", "RUN", true, kDemoRunUpMs, "ATTACK", kDemoStrikeMs, true},
     {"AniBtlInit", "WAIT", true},       {"AniBtlRelease", "WAIT", true},
     {"AniBtlWait", "WAIT", true},       {"AniBtlStart", "VICTORY", false},  {"AniBtlChain", "RUN", false},
     {"AniBtlWeak", "DAMAGE", false},    {"AniBtlRespiration", "WAIT", true},
