@@ -77,7 +77,10 @@ void FieldMap::updateMap(float dt) {
             c->decayCarry(dt);
             c->pushStep(dt);
             c->updateMove(dt);
-            if (!c->hasFlags(kNoGravitySnap) && (c->m_charFlags2 & 0x20) == 0) {
+            // Followers (0x20 of the second word) are carried by their own
+            // moves; the player wears the same bit from the leader change
+            // and still walks on the ground.
+            if (!c->hasFlags(kNoGravitySnap) && ((c->m_charFlags2 & 0x20) == 0 || c == player)) {
                 c->slideDownSlope(dt);
                 if (c == player || c->m_groundSnapRequest != 0 || c->hasFlags(kGravityFlag)) {
                     c->updateGravity(dt, false);

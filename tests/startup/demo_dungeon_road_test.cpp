@@ -1,15 +1,18 @@
-// The demo's road into the endless dungeon, played by the program itself on
-// the demo data: from the walkable map's look point to the gate, the gate's
-// stone (the run starts and the gate loads again with its maze), the gate's
-// lift down to the first floor of the run and out of the floor's entrance
-// into the next cell (the floor's walls and ramps collide where they are
-// drawn). Every frame notes the map, where
-// the player stands and whether he can be steered; the floor's own state is
-// read on its first frames.
+// The demo's road through the endless dungeon, played by the program itself
+// on the demo data with the infinity_floor session's command file: from the
+// walkable map's look point to the gate, the gate's stone (the run starts and
+// the gate loads again with its maze), the gate's lift down to the first
+// floor of the run, the walk across it to its exit lift (the floor's walls
+// and steps collide and carry the player where they are drawn), the second
+// floor the same way, the landing and its way out back to the walkable map.
+// Every frame notes the map, where the player stands and whether he can be
+// steered; each floor's own state is read on its first frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,58 +27,12 @@
 
 namespace {
 
-// Title, New Game and a difficulty into "demo01"; the walk to the dungeon's
-// look point by the right-hand wall, which leads to the gate. On the gate
-// the player steps back and forth into the stone's look point (its button
-// shows as he walks in) and reads it; then he walks into the lift.
-constexpr const char* kDungeonGateRoad = R"(Timestep(0.0333333)
-Frames(135)
-KeyDown(Enter)
-Frames(3)
-KeyUp(Enter)
-Frames(50)
-KeyDown(Enter)
-Frames(3)
-KeyUp(Enter)
-Frames(25)
-KeyDown(Enter)
-Frames(3)
-KeyUp(Enter)
-Frames(70)
-KeyDown(A)
-Frames(20)
-KeyUp(A)
-Frames(5)
-KeyDown(W)
-Frames(40)
-KeyUp(W)
-Frames(10)
-KeyDown(Enter)
-Frames(3)
-KeyUp(Enter)
-Frames(120)
-KeyDown(S)
-Frames(6)
-KeyUp(S)
-Frames(10)
-KeyDown(W)
-Frames(6)
-KeyUp(W)
-Frames(20)
-KeyDown(Enter)
-Frames(3)
-KeyUp(Enter)
-Frames(150)
-KeyDown(W)
-Frames(60)
-KeyUp(W)
-Frames(60)
-KeyDown(W)
-Frames(110)
-KeyUp(W)
-Frames(10)
-Quit()
-)";
+std::string sessionScript() {
+    std::ifstream in(std::string(KORVANE_SOURCE_DIR) + "/tests/data/sessions/infinity_floor.script");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 struct GateFrame {
     std::string map;
@@ -111,28 +68,31 @@ public:
         frame.runActive = mode != nullptr && mode->isActive();
         frame.partySize = getPartyList().m_count;
         m_frames.push_back(frame);
-        if (!m_arrival.seen && frame.map[0] == 'i' && field != nullptr && mode != nullptr && mode->getRun() != nullptr) {
+        if (frame.map[0] == 'i' && (m_arrivals.empty() || m_arrivals.back().map != frame.map) && field != nullptr &&
+            mode != nullptr && mode->getRun() != nullptr) {
             const InfinityRun& run = *mode->getRun();
             const MazeCell* entrance = run.maker.layers[run.layer].floors[run.floor].entranceCell;
-            m_arrival.seen = true;
-            m_arrival.map = frame.map;
-            std::copy(std::begin(frame.position), std::end(frame.position), m_arrival.player);
+            m_arrivals.emplace_back();
+            GateFloorArrival& arrival = m_arrivals.back();
+            arrival.seen = true;
+            arrival.map = frame.map;
+            std::copy(std::begin(frame.position), std::end(frame.position), arrival.player);
             if (entrance != nullptr) {
-                m_arrival.entrance[0] = entrance->x;
-                m_arrival.entrance[1] = entrance->y;
-                m_arrival.entrance[2] = entrance->z;
+                arrival.entrance[0] = entrance->x;
+                arrival.entrance[1] = entrance->y;
+                arrival.entrance[2] = entrance->z;
             }
             const FieldMap& floor = *field;
             for (const EntryBox* box : floor.getEntryBoxes()) {
                 const bool on = (box->flags & EntryBox::kEnabled) != 0;
-                m_arrival.entranceLiftOn |= std::string(box->name) == "EV_ElvEntr" && on;
-                m_arrival.exitLiftOn |= std::string(box->name) == "EV_ElvExit" && on;
+                arrival.entranceLiftOn |= std::string(box->name) == "EV_ElvEntr" && on;
+                arrival.exitLiftOn |= std::string(box->name) == "EV_ElvExit" && on;
             }
         }
     }
 
     std::vector<GateFrame> m_frames;
-    GateFloorArrival m_arrival;
+    std::vector<GateFloorArrival> m_arrivals;
 };
 
 class DemoDungeonRoad : public ProgramTest::ProgramRun {
@@ -145,7 +105,7 @@ protected:
     }
     void afterRun(KX3App&) override {
         m_frames = m_app->m_frames;
-        m_arrival = m_app->m_arrival;
+        m_arrivals = m_app->m_arrivals;
     }
     // The maps in the order the frames stood on them, each once a stay.
     std::vector<std::string> mapsWalked() const {
@@ -160,16 +120,18 @@ protected:
 
     GateRoadApp* m_app = nullptr;
     std::vector<GateFrame> m_frames;
-    GateFloorArrival m_arrival;
+    std::vector<GateFloorArrival> m_arrivals;
 };
 
-TEST_F(DemoDungeonRoad, TheGatesStoneStartsTheRunAndItsLiftTakesThePartyToTheFloorsEntrance) {
-    ASSERT_EQ(run(kDungeonGateRoad), 0);
+TEST_F(DemoDungeonRoad, TheStoneStartsTheRunAndThePartyWalksTwoFloorsToTheLandingAndOut) {
+    ASSERT_EQ(run(sessionScript()), 0);
     const std::vector<std::string> maps = mapsWalked();
-    ASSERT_GE(maps.size(), 4u);
-    EXPECT_EQ(maps[maps.size() - 3], "demo01");
-    EXPECT_EQ(maps[maps.size() - 2], DemoTool::kDemoDungeonGate);
-    EXPECT_EQ(maps.back(), "i1001") << "the entrance's lift leads to the run's first floor past the gate";
+    const std::vector<std::string> road = {"demo01", DemoTool::kDemoDungeonGate, "i1001", "i1002",
+                                           DemoTool::kDemoDungeonLanding, "demo01"};
+    ASSERT_GE(maps.size(), road.size());
+    EXPECT_EQ(std::vector<std::string>(maps.end() - static_cast<std::ptrdiff_t>(road.size()), maps.end()), road)
+        << "the gate's lift leads to the run's first floor past the gate, each exit lift one floor on, the last "
+           "to the landing";
 
     // The stone started the run and the gate loaded again with its maze;
     // the player walks on after it, alone.
@@ -194,26 +156,32 @@ TEST_F(DemoDungeonRoad, TheGatesStoneStartsTheRunAndItsLiftTakesThePartyToTheFlo
     EXPECT_TRUE(started) << "the stone starts the run";
     EXPECT_TRUE(walkedAfterStart) << "the player walks on once the run has started";
 
-    // The floor: the player stands at its entrance, its lifts switched on by
-    // the dungeon script's set-up.
-    ASSERT_TRUE(m_arrival.seen);
-    EXPECT_LT(std::hypot(m_arrival.player[0] - m_arrival.entrance[0], m_arrival.player[2] - m_arrival.entrance[2]), 1.0f)
-        << "at " << m_arrival.player[0] << "," << m_arrival.player[2] << ", the entrance at " << m_arrival.entrance[0]
-        << "," << m_arrival.entrance[2];
-    EXPECT_NEAR(m_arrival.player[1], m_arrival.entrance[1], 0.5f);
-    EXPECT_TRUE(m_arrival.entranceLiftOn);
-    EXPECT_TRUE(m_arrival.exitLiftOn);
-
-    // Out of the entrance: the player walks past the edge of its cell, 12
-    // from its middle, into the next one.
-    float farthest = 0.0f;
-    for (const GateFrame& frame : m_frames) {
-        if (frame.map == m_arrival.map) {
-            farthest = std::max(farthest, std::hypot(frame.position[0] - m_arrival.entrance[0],
-                                                     frame.position[2] - m_arrival.entrance[2]));
+    // Each floor: the player arrives at its entrance, its lifts switched on
+    // by the dungeon script's set-up, and climbs its steps a level up on
+    // the way to the exit.
+    ASSERT_EQ(m_arrivals.size(), 2u);
+    for (const GateFloorArrival& arrival : m_arrivals) {
+        SCOPED_TRACE(arrival.map);
+        EXPECT_LT(std::hypot(arrival.player[0] - arrival.entrance[0], arrival.player[2] - arrival.entrance[2]), 1.0f)
+            << "at " << arrival.player[0] << "," << arrival.player[2] << ", the entrance at " << arrival.entrance[0]
+            << "," << arrival.entrance[2];
+        EXPECT_NEAR(arrival.player[1], arrival.entrance[1], 0.5f);
+        EXPECT_TRUE(arrival.entranceLiftOn);
+        EXPECT_TRUE(arrival.exitLiftOn);
+        float highest = -100.0f;
+        for (const GateFrame& frame : m_frames) {
+            if (frame.map == arrival.map) {
+                highest = std::max(highest, frame.position[1]);
+            }
         }
+        EXPECT_GE(highest, arrival.entrance[1] + 3.95f) << "the steps carry the player a level up";
     }
-    EXPECT_GT(farthest, 13.0f) << "the entrance's cell lets the player out";
+
+    // Back on the walkable map the run is over and the player walks.
+    ASSERT_FALSE(m_frames.empty());
+    EXPECT_EQ(m_frames.back().map, "demo01");
+    EXPECT_FALSE(m_frames.back().runActive) << "the landing's way out ends the run";
+    EXPECT_TRUE(m_frames.back().steerable);
 }
 
 }  // namespace

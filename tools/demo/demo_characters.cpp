@@ -82,6 +82,9 @@ std::string aniScriptSource(const std::string& model, std::span<const DemoAniFun
             }
             source += "  wait " + std::to_string(function.nextHoldMs) + "\n";
         }
+        if (function.givesControlBack) {
+            source += "  player_control 0 1\n";
+        }
         source += "  end\n";
     }
     return source + extraSource;

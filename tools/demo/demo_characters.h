@@ -62,6 +62,8 @@ constexpr const DemoCharacter* kDemoCharacters[] = {&kDemoPlayer, &kDemoMapChara
 // demo's 30 frames a second a fixed count of frames) before it ends, and may
 // go on to a second clip held in turn: the attack runs up, then strikes and
 // waits out its strike frames.
+// The field's attack takes the player's control away when it starts; the
+// function that plays it gives control back once its clip has played out.
 struct DemoAniFunction {
     const char* function;
     const char* clip;
@@ -72,14 +74,19 @@ struct DemoAniFunction {
     // Whether the second clip lands the action: the battle command's whole
     // hit on the acting fighter's targets as it starts.
     bool lands = false;
+    bool givesControlBack = false;
 };
 // The attack's run-up and its strike frames.
 constexpr std::uint16_t kDemoRunUpMs = 330;
 constexpr std::uint16_t kDemoStrikeMs = 660;
+// The field attack's swing: the whole attack clip.
+constexpr std::uint16_t kDemoFieldSwingMs = 800;
 constexpr DemoAniFunction kDemoAniFunctions[] = {
     {"AniWait", "WAIT", true},          {"AniIdle", "WAIT", true},          {"AniWalk", "WALK", true},
     {"AniTurn", "WALK", true},          {"AniRun", "RUN", true},            {"AniDash", "RUN", true},
-    {"AniTalk", "TALK", true},          {"AniFieldAttack", "ATTACK", false}, {"AniDamage", "DAMAGE", false},
+    {"AniTalk", "TALK", true},
+    {"AniFieldAttack", "ATTACK", false, kDemoFieldSwingMs, nullptr, 0, false, true},
+    {"AniDamage", "DAMAGE", false},
     {"AniTrapDamage", "DAMAGE", false}, {"AniDown", "DOWN", false},         {"AniVictory", "VICTORY", false},
     {"AniBtlAttack", "RUN", true, kDemoRunUpMs, "ATTACK", kDemoStrikeMs, true},
     {"AniBtlInit", "WAIT", true},       {"AniBtlRelease", "WAIT", true},

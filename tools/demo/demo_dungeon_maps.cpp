@@ -114,12 +114,13 @@ std::string dungeonMapSource(const std::string& map) {
                                  kDemoLandingExit + "\" type=\"EB_EVENT\" flag=0x1 pos=0.0,0.0,43.0,0.0,0.0,0.0,3.0,2.0,1.0\n");
     }
     if (map == kDemoDungeonLanding) {
-        // The landing the first half's last lift rides to: its way out.
+        // The landing the first half's last lift rides to: its way out a
+        // few steps ahead of the lift, where the arrival faces.
         return dungeonLandingSource(kDungeonLandingPlace,
                              "    AssetObject asset=\"" + mazeObjectAsset(30) +
                                  "\" name=\"landing_lift\" flag=0x1 pos=0.0,0.0,54.59\n",
                              "", std::string("    EntryBox name=\"") + kDemoLandingExit +
-                                     "\" type=\"EB_EVENT\" flag=0x1 pos=0.0,0.0,49.0,0.0,0.0,0.0,3.0,2.0,1.0\n");
+                                     "\" type=\"EB_EVENT\" flag=0x1 pos=0.0,0.0,57.5,0.0,0.0,0.0,3.0,2.0,1.0\n");
     }
     return {};
 }

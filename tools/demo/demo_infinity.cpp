@@ -42,8 +42,11 @@ std::string positionRow(const char* kind, int group, int weight, std::initialize
 }
 
 // Floor sizes (columns, rows) of the halves: layer 0 small, the deeper
-// layers larger; every half has five floors but the first.
-constexpr int kFirstHalfFloors = 2;
+// layers larger; every half has five floors but the first, whose three
+// floors the demo's walk through the dungeon takes: the gate's lift down to
+// the second, its exit lift to the third, whose exit lift rides to the
+// landing.
+constexpr int kFirstHalfFloors = 3;
 std::string layerRows() {
     // Style bytes: layer 2's first half has shafts (0x10), layer 3's takes
     // its floors' rolled marks (0x20), layer 5's second half uses the second
@@ -56,7 +59,7 @@ std::string layerRows() {
         const int grow = layer == 0 ? 0 : layer < 4 ? 1 : 2;
         for (int half = 0; half < 2; ++half) {
             for (int n = 0; n < 5; ++n) {
-                // The first layer's first half is two floors: its second
+                // The first layer's first half is three floors: its last
                 // floor's lift rides to the landing.
                 const bool shortHalf = layer == 0 && half == 0 && n >= kFirstHalfFloors;
                 row += shortHalf ? std::string(" u8 0 u8 0")

@@ -83,13 +83,56 @@ void addChipWalls(std::vector<MazeChipPart>& parts, std::int32_t open, float top
     }
 }
 
+// A junction whose two neighbouring sides lie a level up and whose third
+// side is on its own level: steps rise from the low side to the middle, a
+// landing fills the half beyond at the upper level (so both upper sides
+// meet it across half the cell or more), and a low wall along the other
+// upper side keeps the steps from opening onto the void under that side's
+// neighbour.
+void addJunctionFloor(std::vector<MazeChipPart>& parts, std::uint32_t low, std::uint32_t high, float rise, float cx,
+                      float cz, const char* tag) {
+    const std::uint32_t ahead = MazeSide::opposite(low);
+    const std::uint32_t beside = high & ~ahead;
+    const int steps = static_cast<int>(rise / kChipStepRise);
+    const float depth = kChipHalfCell / static_cast<float>(steps);
+    for (int n = 0; n < steps; ++n) {
+        const float a = -kChipHalfCell + depth * static_cast<float>(n);
+        parts.push_back(chipSpanPart("CA_step" + std::string(tag) + std::to_string(n), ahead, a, a + depth,
+                                     kChipStepRise * static_cast<float>(n + 1), cx, cz));
+    }
+    parts.push_back(chipSpanPart("CA_floor" + std::string(tag), ahead, 0.0f, kChipHalfCell, rise, cx, cz));
+    // The guard: the steps' half of the upper side's edge, up to the landing.
+    MazeChipPart guard = chipSpanPart("CK_guard" + std::string(tag), beside,
+                                      kChipHalfCell - 2.0f * kChipWallHalfThickness, kChipHalfCell, rise, cx, cz);
+    float ax = 0.0f;
+    float az = 0.0f;
+    chipSideDirection(ahead, ax, az);
+    const float quarter = 0.5f * kChipHalfCell;
+    if (ax != 0.0f) {
+        guard.centre[0] = cx - ax * quarter;
+        guard.half[0] = quarter;
+    } else {
+        guard.centre[2] = cz - az * quarter;
+        guard.half[2] = quarter;
+    }
+    guard.wall = true;
+    parts.push_back(std::move(guard));
+}
+
 // One cell's floor: flat, or steps up towards its first high side (the
-// whole cell long on a straight ramp, its half elsewhere).
+// whole cell long on a straight ramp, its half elsewhere); a junction with
+// two upper sides as addJunctionFloor builds it.
 void addChipCellFloor(std::vector<MazeChipPart>& parts, const MazeChip& chip, float cx, float cz, const char* tag) {
     const auto high = static_cast<std::uint32_t>(chip.sidesA);
     const float rise = (chip.flags & (MazeChipFlag::RampRise2 | MazeChipFlag::RampFall2)) != 0 ? 2.0f * kChipLevel : kChipLevel;
     if (high == 0) {
         parts.push_back(chipSpanPart("CA_floor" + std::string(tag), MazeSide::Down, -kChipHalfCell, kChipHalfCell, 0.0f, cx, cz));
+        return;
+    }
+    const auto low = static_cast<std::uint32_t>(chip.sidesB);
+    if ((chip.flags & MazeChipFlag::LevelJunction) != 0 && MazeSide::count(high) == 2 && MazeSide::count(low) == 1 &&
+        (high & MazeSide::opposite(low)) != 0) {
+        addJunctionFloor(parts, low, high, rise, cx, cz, tag);
         return;
     }
     const std::uint32_t side = high & (~high + 1u);

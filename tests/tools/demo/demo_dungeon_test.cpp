@@ -167,6 +167,64 @@ TEST(DemoMazeChips, WallsCloseTheShutSidesAndStepsRiseToTheHighSide) {
     }
 }
 
+// The ground a walker finds at a point of a one-cell chip: the highest top
+// of the floors and steps under it (-1 over nothing); whether a wall stands
+// there.
+float chipGroundAt(const std::vector<DemoTool::MazeChipPart>& parts, float x, float z) {
+    float ground = -1.0f;
+    for (const DemoTool::MazeChipPart& part : parts) {
+        if (!part.wall && std::abs(x - part.centre[0]) <= part.half[0] && std::abs(z - part.centre[2]) <= part.half[2]) {
+            ground = std::max(ground, part.centre[1] + part.half[1]);
+        }
+    }
+    return ground;
+}
+bool chipWallAt(const std::vector<DemoTool::MazeChipPart>& parts, float x, float z) {
+    for (const DemoTool::MazeChipPart& part : parts) {
+        if (part.wall && std::abs(x - part.centre[0]) <= part.half[0] && std::abs(z - part.centre[2]) <= part.half[2]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The level junctions, walked along each open side's edge (just inside the
+// cell): a side a level up meets the landing at that level across half the
+// cell or more, and where the edge is lower a wall keeps the walker from the
+// void under that side's neighbour; the side on the cell's own level starts
+// at the first step.
+TEST(DemoMazeChips, EveryOpenSideOfALevelJunctionIsWalkableAtItsLevel) {
+    for (int shape = 22; shape <= 26; ++shape) {
+        SCOPED_TRACE(shape);
+        MazeChip chip;
+        for (std::int32_t kind = 0; kind < MazeChip::kKindCount && chip.group != shape; ++kind) {
+            chip.setShape(kind);
+        }
+        ASSERT_NE(chip.flags & MazeChipFlag::LevelJunction, 0u);
+        const std::vector<DemoTool::MazeChipPart> parts = DemoTool::mazeChipParts(shape);
+        for (const std::uint32_t side : {MazeSide::Left, MazeSide::Down, MazeSide::Right, MazeSide::Up}) {
+            if ((static_cast<std::uint32_t>(chip.open) & side) == 0) {
+                continue;
+            }
+            const bool upper = (static_cast<std::uint32_t>(chip.sidesA) & side) != 0;
+            const float dx = static_cast<float>(MazeSide::rowStep(side));
+            const float dz = static_cast<float>(MazeSide::columnStep(side));
+            float atLevel = 0.0f;
+            for (float across = -11.75f; across <= 11.75f; across += 0.5f) {
+                const float x = dx * 11.75f + (dx == 0.0f ? across : 0.0f);
+                const float z = dz * 11.75f + (dz == 0.0f ? across : 0.0f);
+                const float ground = chipGroundAt(parts, x, z);
+                if (upper ? ground == 4.0f : ground >= 0.0f && ground <= 0.25f) {
+                    atLevel += 0.5f;
+                } else if (upper) {
+                    EXPECT_TRUE(chipWallAt(parts, x, z)) << "side " << side << " opens at " << ground << " at " << across;
+                }
+            }
+            EXPECT_GE(atLevel, 12.0f) << "side " << side << (upper ? " a level up" : " on the cell's level");
+        }
+    }
+}
+
 TEST_F(DemoDungeon, TheGateTheLandingAndTheDungeonScriptHoldWhatTheRoadCalls) {
     const struct {
         const char* map;

@@ -45,13 +45,15 @@ const GoldenRow kRows[] = {
     {"last_layer_first_floor", 11, 7, 0, true, false, false, true, false},
     // A floor whose sealed room holds a crystal, written without it when
     // its half's crystal flag is set.
-    {"crystal_flag_off", 16, 1, 2, false, false, false, false, false},
-    {"crystal_flag_on", 16, 1, 2, false, false, true, false, false},
+    {"crystal_flag_off", 4, 1, 2, false, false, false, false, false},
+    {"crystal_flag_on", 4, 1, 2, false, false, true, false, false},
     {"trap_floor", 2, 0, 1, false, false, false, false, false},
-    {"monster_house_floor", 10, 2, 6, false, false, false, true, false},
-    // The floor the demo's play session walks: the first of the run the
-    // dungeon's entry fixes to reset count 5, reached by the entry's warp.
-    {"demo_session_floor", 5, 0, 0, false, false, false, true, true},
+    {"monster_house_floor", 4, 2, 6, false, false, false, true, false},
+    // The floors the demo's play session walks, of the run the dungeon's
+    // entry fixes to reset count 5: the one the entry's warp reaches and the
+    // one its exit lift rides to.
+    {"demo_session_floor", 5, 0, 1, false, false, false, true, true},
+    {"demo_session_second_floor", 5, 0, 2, false, false, false, true, true},
 };
 
 std::string goldenPath(const std::string& file) {
