@@ -136,6 +136,57 @@ TEST_F(BtlWinLinkOnField, TheTableKeepsItsRowsInOrderAndReportsGenericsWithoutVo
     EXPECT_EQ(table.findPair(3, 4), nullptr);
 }
 
+// Rows laid out byte by byte: the pair's 46 packed bytes with its two
+// strings, and the 18 bytes of a pair's own talk, as the writer's schema
+// must write them and the table must read them.
+TEST_F(BtlWinLinkOnField, HandWrittenRowsReadFieldByField) {
+    TblTool::RowBuilder pair;
+    pair.i16(12).i16(-7).i16(3).i16(5).i16(5).i16(3).f32(15.0f).u16(101).u16(102).u8(2).u8(1).u16(104).u16(105);
+    pair.f32(0.75f).f32(-0.25f).f32(10.0f).f32(-1500.0f).u16(201).u8(3).u8(4).str("_X").str("CondYes");
+    ASSERT_EQ(pair.bytes().size(), BtlWinTbl::kPairFixedSize + 3 + 8);
+    TblTool::RowBuilder only;
+    only.i16(12).i16(0).i16(0).u8(7).i32(70001).u8(8).u8(9).i32(-90001).u8(10);
+    ASSERT_EQ(only.bytes().size(), BtlWinTbl::kOnlyPairOfSize);
+    const TblTool::Row written = TblTool::schemaRow(
+        "BtlWinLinkPair",
+        {{"pairId", N{12}}, {"reserved", N{-7}}, {"member1", N{3}}, {"member2", N{5}}, {"talkerId", N{5}},
+         {"answererId", N{3}}, {"layoutAngle", 15.0}, {"scriptValue0", N{101}}, {"scriptValue1", N{102}},
+         {"talkerStance", N{2}}, {"answererStance", N{1}}, {"scriptValue4", N{104}}, {"scriptValue5", N{105}},
+         {"sideOffset", 0.75}, {"depthOffset", -0.25}, {"talkerAngle", 10.0}, {"answererAngle", -1500.0},
+         {"secondScriptValue", N{201}}, {"talkMode", N{3}}, {"answerLetter", N{4}}, {"suffix", S{"_X"}},
+         {"condition", S{"CondYes"}}});
+    EXPECT_EQ(written.payload, pair.bytes()) << "the schema writes the layout";
+    writeBtlWin({TblTool::Row{"BtlWinLinkPair", pair.bytes(), -1}, TblTool::Row{"BtlWinLinkOnlyPairOf", only.bytes(), -1}});
+    BtlWinTbl table;
+    const BtlWinLinkPair* r = table.findPair(5, 3);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->pairId, 12);
+    EXPECT_EQ(r->reserved, -7);
+    EXPECT_EQ(r->talkerId, 5);
+    EXPECT_EQ(r->answererId, 3);
+    EXPECT_FLOAT_EQ(r->layoutAngle, 15.0f);
+    EXPECT_EQ(r->scriptValue1, 102);
+    EXPECT_EQ(r->talkerStance, 2);
+    EXPECT_EQ(r->answererStance, 1);
+    EXPECT_EQ(r->scriptValue5, 105);
+    EXPECT_FLOAT_EQ(r->sideOffset, 0.75f);
+    EXPECT_FLOAT_EQ(r->depthOffset, -0.25f);
+    EXPECT_FLOAT_EQ(r->answererAngle, -1500.0f);
+    EXPECT_EQ(r->secondScriptValue, 201);
+    EXPECT_EQ(r->talkMode, 3);
+    EXPECT_EQ(r->answerLetter, 4);
+    EXPECT_STREQ(r->suffix.text(), "_X");
+    EXPECT_STREQ(r->condition.text(), "CondYes") << "and the condition held";
+    const BtlWinLinkOnlyPairOf* o = table.findOnlyPairOf(12);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->talkMotion, 7);
+    EXPECT_EQ(o->talkVoice, 70001);
+    EXPECT_EQ(o->talkFace, 8);
+    EXPECT_EQ(o->answerMotion, 9);
+    EXPECT_EQ(o->answerVoice, -90001);
+    EXPECT_EQ(o->answerFace, 10);
+}
+
 // Damaged files: a row cut short is passed over, rows beyond the header's
 // count are not stored (with the over-count line), a string running past
 // its row leaves the row out.
