@@ -1,5 +1,7 @@
 #include "tools/demo/demo_note_pages.h"
 
+#include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "tools/demo/demo_panel_sheets.h"
@@ -89,6 +91,30 @@ std::uint32_t notePagePieceColour(std::uint32_t left, std::uint32_t top) {
         }
     }
     return 0;
+}
+
+std::vector<std::pair<std::string, Picture>> notePagePictures() {
+    std::vector<std::pair<std::string, Picture>> pictures;
+    const auto add = [&pictures](const std::string& name, std::uint32_t width, std::uint32_t height,
+                                 std::uint32_t fill) {
+        Picture picture(width, height);
+        picture.fill(0x00000000u);
+        notePageBlock(picture, {0, 0, width, height, fill});
+        pictures.emplace_back(name, std::move(picture));
+    };
+    add("I_NOTE_MAIN_TALVO", 512, 256, 0xFF6080A0u);
+    add("I_NOTE_MAIN_BRANN", 512, 256, 0xFF80A060u);
+    add("I_NOTE_MAIN_CADOC", 512, 256, 0xFFA06080u);
+    add("I_NOTE_BT_MON999", 256, 256, 0xFF404850u);
+    char name[32];
+    for (std::uint32_t n = 0; n < 2; ++n) {
+        std::snprintf(name, sizeof name, "I_NOTE_FISH%02u", n);
+        add(name, 512, 512, 0xFF2060A0u + 0x1000u * n);
+        std::snprintf(name, sizeof name, "I_NOTE_CARD%02u", n);
+        add(name, 512, 512, 0xFFA05020u + 0x10u * n);
+    }
+    add("I_NOTE_HELP000", 1288, 976, 0xFF506050u);
+    return pictures;
 }
 
 }  // namespace DemoTool

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "tools/demo/demo_images.h"
 
@@ -18,5 +21,10 @@ void paintNotePagePieces(Picture& picture);
 // The flat colour of the page piece whose rectangle starts at (left, top);
 // 0 when there is none.
 std::uint32_t notePagePieceColour(std::uint32_t left, std::uint32_t top);
+
+// The pictures the pages load by name, each a flat colour ringed by a
+// one-texel border: the main page's three protagonists, the unknown enemy,
+// fish, cards and help pages.
+std::vector<std::pair<std::string, Picture>> notePagePictures();
 
 }  // namespace DemoTool

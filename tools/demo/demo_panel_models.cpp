@@ -19,6 +19,7 @@
 #include "tools/cluster/pass_building.h"
 #include "tools/demo/demo_assets.h"
 #include "tools/demo/demo_hinged_model.h"
+#include "tools/demo/demo_note_pages.h"
 #include "tools/demo/demo_panel_sheets.h"
 
 namespace DemoTool {
@@ -226,6 +227,9 @@ bool buildDemoPanelAssets(std::vector<DemoFile>& files, std::string* problem) {
         addPicturePackage(files, name, raidMemberPicture(n));
     }
     addPicturePackage(files, kNoteSheet, noteSheetPicture());
+    for (const auto& [name, picture] : notePagePictures()) {
+        addPicturePackage(files, name, picture);
+    }
     addPicturePackage(files, kMissionSheet, missionSheetPicture());
     return true;
 }
