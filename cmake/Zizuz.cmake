@@ -249,8 +249,10 @@ function(zizuz_add_test target)
     set(cost COST ${ARG_COST})
   endif()
   # Tests read the null device's command log: they choose it unless a test
-  # asks for the Vulkan device itself.
+  # asks for the Vulkan device itself. What the build's test processes make
+  # once and share (tests/support/shared_test_folder.h) is kept in
+  # test-shared at the build folder's top.
   zizuz_discover_tests(${target}
-    ENVIRONMENT "KORVANE_TEST_BINARY_DIR=${CMAKE_CURRENT_BINARY_DIR}"
+    ENVIRONMENT "KORVANE_TEST_BINARY_DIR=${CMAKE_CURRENT_BINARY_DIR}" "KORVANE_TEST_SHARED_DIR=${CMAKE_BINARY_DIR}/test-shared"
     ENVIRONMENT_MODIFICATION "KORVANE_D3D11_DEVICE=set:null" ${cost})
 endfunction()
