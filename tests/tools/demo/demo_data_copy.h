@@ -1,8 +1,9 @@
 // The demo command's data for tests that start from it afresh (each test of
-// a suite, a case per damaged file): the command runs once a build for each
-// set of arguments (in the folder the build's test processes share,
-// tests/support/shared_test_folder.h; once a process when run without one),
-// and each fresh start copies what it wrote. Under the sanitizers the
+// a suite, a case per damaged file): the command runs once a build for the
+// undamaged data (in the folder the build's test processes share,
+// tests/support/shared_test_folder.h; once a process when run without one)
+// and once a process for each damage, and each fresh start copies what it
+// wrote. Under the sanitizers the
 // command takes seconds, a copy a few milliseconds, and its bytes depend
 // neither on the folder they are written to nor on the run.
 #pragma once
@@ -31,8 +32,11 @@ public:
     // left there.
     ::testing::AssertionResult writeData(const std::string& root, const std::string& arguments = "") {
         std::string problem;
+        // A damaged form serves the one test of its damage: it stays the
+        // process's own instead of filling the build folder.
+        const std::string shared = arguments.empty() ? ZizuzTest::fileIdentity(m_command) : std::string();
         switch (ZizuzTest::useSharedTestFolder(
-            "demo command\n" + m_command + "\n" + arguments, ZizuzTest::fileIdentity(m_command),
+            "demo command\n" + m_command + "\n" + arguments, shared,
             [&](const std::filesystem::path& folder) { return runCommand(folder, arguments, problem); },
             [&](const std::filesystem::path& folder) { return copyData(folder, root, problem); })) {
         case ZizuzTest::SharedFolderUse::kUsed:

@@ -1,13 +1,14 @@
 // The demo data shared by a build's test processes: a stand-in command that
 // counts its runs shows the data made once for every caller of a shared
 // folder (side by side or one after another), made again when the command
-// is built again or asked for other arguments, nothing kept of a run that
-// failed, and a process without the shared folder making its own.
+// is built again, a damaged form kept by the process alone, nothing kept of
+// a run that failed, and a process without the shared folder making its own.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -118,13 +119,18 @@ TEST_F(DemoDataSharing, CallersSideBySideAndAfterOneAnotherShareOneRunOfTheComma
     EXPECT_EQ(runs(), 1);
 }
 
-TEST_F(DemoDataSharing, TheCommandBuiltAgainOrOtherArgumentsRunItAgain) {
+TEST_F(DemoDataSharing, TheCommandBuiltAgainOrADamageRunItAgain) {
     SharedRoot shared(&m_shared);
     writeCommand("v1");
     ASSERT_TRUE(DemoTest::DemoDataCopy(m_command.string()).writeData(root("a")));
     ASSERT_TRUE(DemoTest::DemoDataCopy(m_command.string()).writeData(root("a"), " --damage cut"));
     EXPECT_EQ(runs(), 2);
     EXPECT_EQ(textOf(root("a") + "data/arguments.txt"), "--damage cut\n");
+    // A damaged form is the process's own (each serves one test): it runs
+    // once a process and leaves nothing in the shared folder.
+    ASSERT_TRUE(DemoTest::DemoDataCopy(m_command.string()).writeData(root("b"), " --damage cut"));
+    EXPECT_EQ(runs(), 2);
+    EXPECT_EQ(textOf(root("b") + "data/arguments.txt"), "--damage cut\n");
 
     writeCommand("v2");
     ASSERT_TRUE(DemoTest::DemoDataCopy(m_command.string()).writeData(root("b")));
@@ -136,19 +142,25 @@ TEST_F(DemoDataSharing, TheCommandBuiltAgainOrOtherArgumentsRunItAgain) {
     for (const auto& entry : std::filesystem::directory_iterator(m_shared)) {
         folders += entry.is_directory() ? 1 : 0;
     }
-    EXPECT_EQ(folders, 2u) << "one folder for each set of arguments";
+    EXPECT_EQ(folders, 1u) << "one folder for the undamaged data";
 }
 
 TEST_F(DemoDataSharing, AFailedRunKeepsNothingAndTheNextCallerRunsTheCommandAgain) {
     SharedRoot shared(&m_shared);
     writeCommand("v1");
-    EXPECT_FALSE(DemoTest::DemoDataCopy(m_command.string()).writeData(root("a"), " fail"));
-    EXPECT_FALSE(std::filesystem::exists(root("a") + "data"));
+    const auto failing = [&](const std::filesystem::path& folder) {
+        return std::system(("\"" + m_command.string() + "\" \"" + folder.string() + "/\" fail").c_str()) == 0;
+    };
+    const auto used = [](const std::filesystem::path&) { return true; };
+    EXPECT_EQ(ZizuzTest::useSharedTestFolder("failing", "v1", failing, used), ZizuzTest::SharedFolderUse::kFailed);
     for (const auto& entry : std::filesystem::directory_iterator(m_shared)) {
         EXPECT_EQ(entry.path().extension(), ".lock") << "a half-written folder was kept: " << entry.path();
     }
-    EXPECT_FALSE(DemoTest::DemoDataCopy(m_command.string()).writeData(root("a"), " fail"));
+    EXPECT_EQ(ZizuzTest::useSharedTestFolder("failing", "v1", failing, used), ZizuzTest::SharedFolderUse::kFailed);
     EXPECT_EQ(runs(), 2);
+    // The command's own failure reaches the test, and no data is copied.
+    EXPECT_FALSE(DemoTest::DemoDataCopy(m_command.string()).writeData(root("a"), " fail"));
+    EXPECT_FALSE(std::filesystem::exists(root("a") + "data"));
 }
 
 TEST_F(DemoDataSharing, WithoutASharedFolderAProcessRunsTheCommandOnceForItself) {
