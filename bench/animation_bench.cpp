@@ -8,7 +8,9 @@
 // running the program twice.
 // Prints ns per channel and the ratio at the end; ZIZUZ_BENCH_QUICKEST=frames
 // prints the quickest frames instead, and ZIZUZ_BENCH_UPDATES=n the median,
-// quickest and 90th percentile of n single updates of each batch.
+// quickest and 90th percentile of n single updates of each batch, and
+// ZIZUZ_BENCH_IDLE_US=t idles t microseconds before each of them, so the
+// workers have fallen asleep as between the game's frames.
 //
 // The batch on 1 and on 4 workers is read from many turns of the second
 // mode, alternated (bench/animation_batch_turns.sh): on this shared virtual
@@ -302,26 +304,35 @@ int printQuickest(std::uint32_t frames) {
     return 0;
 }
 
+// The channel counts of the single updates: around the largest network the
+// updating thread evaluates itself (kAnimationWorkRunHere), closely spaced.
+constexpr std::uint32_t kUpdateChannels[] = {2, 4, 8, 12, 16, 20, 24, 28, 32, 40, 48, 64};
+
 // ZIZUZ_BENCH_UPDATES=n: n updates of each batch, each timed alone after
 // 500 untimed ones, so that the spread shows (held-up updates, the ones the
 // median leaves out, land in the last tenth).
 int printUpdateTimes(std::uint32_t updates) {
-    for (const std::uint32_t channels : {2u, 4u, 8u, 16u, 32u, 64u}) {
+    const char* idleText = std::getenv("ZIZUZ_BENCH_IDLE_US");
+    const int idle = idleText != nullptr ? std::max(std::atoi(idleText), 0) : 0;
+    for (const std::uint32_t channels : kUpdateChannels) {
         ComponentWorld components(100, channels);
         for (int warm = 0; warm < 500; ++warm) {
             updateAnimationWorld(components.m_world, kFrame);
         }
         std::vector<double> took(updates);
         for (double& microseconds : took) {
+            if (idle != 0) {
+                std::this_thread::sleep_for(std::chrono::microseconds(idle));
+            }
             const auto begin = std::chrono::steady_clock::now();
             updateAnimationWorld(components.m_world, kFrame);
             microseconds = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
         }
         std::sort(took.begin(), took.end());
-        std::printf("100 components of %u channels on %u worker(s), %u updates: median %.1f us, quickest %.1f us, "
-                    "90th percentile %.1f us\n",
-                    channels, Zizuz::PThreadPool::getWorkerCount(), updates, took[took.size() / 2], took.front(),
-                    took[took.size() * 9 / 10]);
+        std::printf("100 components of %u channels on %u worker(s), %u updates (%d us idle before each): median "
+                    "%.1f us, quickest %.1f us, 90th percentile %.1f us\n",
+                    channels, Zizuz::PThreadPool::getWorkerCount(), updates, idle, took[took.size() / 2],
+                    took.front(), took[took.size() * 9 / 10]);
     }
     return 0;
 }

@@ -33,10 +33,13 @@ class PAnimationTargetBlenderController;
 inline constexpr std::uint32_t kMaxDataSourceInputs = 32;
 // The largest evaluation (slots a slot array times plan steps) that runs on
 // the thread that starts it: queueing a job, kicking the pool and waiting
-// for it cost that thread more than the evaluation. 100 looping clips of 8
-// channels (3 steps) took 51 us here against 69 us on 4 workers, of 16
-// channels 75 against 70.
-inline constexpr std::uint32_t kAnimationWorkRunHere = 36;
+// for it cost that thread more than the evaluation. Every network on the
+// pool, 100 looping clips (3 steps) on 4 workers against all on this thread
+// (medians of 9 turns, load 70-80): 24 channels 0.84x, 28 0.96x, 32 0.92x
+// to 1.04x, 40 1.19x to 1.23x; with the workers asleep before each update
+// the quickest updates 0.66x, 0.79x, 0.82x and 1.01x. Up to 32 channels a
+// network runs here.
+inline constexpr std::uint32_t kAnimationWorkRunHere = 96;
 inline constexpr std::uint32_t kAnimationScratchRunHere = 4096;
 
 class PAnimationDataSourceListEntry : public PBase {

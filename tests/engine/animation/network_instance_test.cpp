@@ -2,6 +2,7 @@
 // chunked evaluation, the results in the targets, and the batch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <memory>
@@ -387,6 +388,42 @@ TEST_F(AnimationNetwork, ASmallNetworkRunsOnTheCallingThreadAndALargeOneOnTheWor
     const float* last = translationOf(largeRoot->findChildNodeWithName(m_names.back().c_str()));
     EXPECT_FLOAT_EQ(last[0], 5.0f);
     EXPECT_FLOAT_EQ(last[1], static_cast<float>(kAnimationWorkRunHere));
+    EXPECT_TRUE(Zizuz::getPreprocessRingBuffer().isEmpty());
+}
+
+TEST_F(AnimationNetwork, TheLargestNetworkRunOnTheCallingThreadWritesWhatAWorkerWrites) {
+    // The largest network the batch keeps on this thread, between keys:
+    // evaluated within add, then again as a job on the pool over scrambled
+    // translations, every node's matrix comes out the same to the bit.
+    PNode* root = nullptr;
+    PAnimationClip* clip = nullptr;
+    PAnimationSet* set = movingSet(kAnimationWorkRunHere, root, clip);
+    PAnimationChannelTargetBindScene bind(root);
+    PAnimationChannelTargetBind* binds[] = {&bind};
+    PAnimationNetworkInstance instance;
+    ASSERT_EQ(instance.build(rootOf(set, sampler(set, clip, fixedTime(0.37f))), binds, 1), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_TRUE(instance.runsHere());
+    PAnimationNetworkBatch batch(16);
+    ASSERT_EQ(batch.add(&instance), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_FALSE(instance.isRunning());
+    EXPECT_EQ(batch.pendingCount(), 0u);
+    std::vector<PNode*> nodes;
+    std::vector<float> here;
+    for (PNode* child = root->m_firstChild; child != nullptr; child = child->m_next) {
+        nodes.push_back(child);
+        here.insert(here.end(), child->m_localMatrix.m_elements, child->m_localMatrix.m_elements + 16);
+    }
+    ASSERT_EQ(nodes.size(), std::size_t{kAnimationWorkRunHere});
+    EXPECT_FLOAT_EQ(translationOf(nodes.front())[0], 3.7f) << "evaluated within add";
+    for (PNode* node : nodes) {
+        std::fill(node->m_localMatrix.m_elements + 12, node->m_localMatrix.m_elements + 15, -1.0f);
+    }
+    ASSERT_EQ(instance.startJob(), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_TRUE(instance.isRunning()) << "the second evaluation is a job of the pool";
+    instance.waitForJob();
+    for (std::size_t n = 0; n < nodes.size(); ++n) {
+        EXPECT_EQ(std::memcmp(nodes[n]->m_localMatrix.m_elements, &here[n * 16], 16 * sizeof(float)), 0) << "node " << n;
+    }
     EXPECT_TRUE(Zizuz::getPreprocessRingBuffer().isEmpty());
 }
 
