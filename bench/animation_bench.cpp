@@ -1,9 +1,9 @@
 // Clip sampling per frame: a clip of 64, 256 and 1,024 channels (half
 // rotations, half translations, 100 keys on shared times) evaluated through
-// startJob and runJob on one worker, against a plain loop of the same key
-// search and lerp/slerp; and 100 animatable components of 2 to 64
-// channels through the world update's batch (up to 8 run on the updating
-// thread, more on the workers). The pool's worker count comes
+// startJob and runJob on one worker and through a batch of its own, against
+// a plain loop of the same key search and lerp/slerp; and 100 animatable
+// components of 2 to 64 channels through the world update's batch (up to 32
+// run on the updating thread, more on the workers). The pool's worker count comes
 // from ZIZUZ_BENCH_WORKERS (1 unless set), so the batch is compared by
 // running the program twice.
 // Prints ns per channel and the ratio at the end; ZIZUZ_BENCH_QUICKEST=frames
@@ -169,6 +169,21 @@ void BM_NetworkPerFrame(benchmark::State& state) {
     state.counters["channels"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_NetworkPerFrame)->Arg(64)->Arg(256)->Arg(1024)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same network through a batch of its own, as a character's controller
+// evaluates it every frame: on the updating thread when its scratch fits
+// there (64 and 256 channels), else on a worker.
+void BM_NetworkAloneInBatch(benchmark::State& state) {
+    ClipScene scene(static_cast<std::uint32_t>(state.range(0)));
+    for (auto _ : state) {
+        PTimeController::advanceGlobalTime(kFrame);
+        PAnimationNetworkBatch batch(16);
+        (void)batch.add(&scene.m_network);
+        batch.finish();
+    }
+    state.counters["channels"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_NetworkAloneInBatch)->Arg(64)->Arg(256)->Arg(1024)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The same search and interpolation written as a plain loop over the channels.
 void plainFrame(const ClipScene& scene, std::uint32_t channels, std::vector<std::uint32_t>& cache,
@@ -345,6 +360,12 @@ void printRatios(const ZizuzBench::MedianReporter& reporter) {
         double n = std::atof(channels);
         std::printf("  %5s channels: network %8.2f  plain %8.2f  ratio %.2f\n", channels, network / n, plain / n,
                     plain > 0 ? network / plain : 0.0);
+    }
+    for (const char* channels : {"64", "256", "1024"}) {
+        std::printf("  %5s channels alone in a batch on %u worker(s): %.0f ns a frame, startJob and waitForJob %.0f ns\n",
+                    channels, Zizuz::PThreadPool::getWorkerCount(),
+                    reporter.nanoseconds("BM_NetworkAloneInBatch", channels),
+                    reporter.nanoseconds("BM_NetworkPerFrame", channels));
     }
     for (const char* channels : {"2", "64"}) {
         std::printf("100 components of %s channels through the batch on %u worker(s): %.0f ns per update, %.0f ns "
