@@ -19,6 +19,12 @@
 #include "game/tables/text_tables.h"
 #include "game/ui/ui_text.h"
 #include "tests/game/tables/table_fixture.h"
+#include "game/battle/win_link/btl_win_tbl.h"
+#include "game/tables/help_attach_tables.h"
+#include "tools/demo/demo_characters.h"
+#include "tools/demo/demo_dial_stage.h"
+#include "tools/demo/demo_figure_rig.h"
+#include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_minigame_games.h"
 #include "tools/script/script_assembler.h"
 
@@ -250,6 +256,36 @@ TEST_F(Mg13Test, TheDemosTableGivesAPlayableDialRingAndPartner) {
     const DataTable::CharaParam* partner = demo.findChara(DemoTool::kDemoDialPartner);
     ASSERT_NE(partner, nullptr);
     EXPECT_EQ(partner->clearFlag, DemoTool::kDemoDialClearFlag);
+}
+
+// The demo's stage: the pair of the player and the partner (the player
+// talking first), the eyewear's attach rows, the figures' eyewear point and
+// the marker the game corner's map stands the game at.
+TEST_F(Mg13Test, TheDemosStageGivesThePairTheEyewearPointAndTheMarker) {
+    writeTable("t_btlwin", DemoTool::victoryLinkTable());
+    BtlWinTbl links;
+    const BtlWinLinkPair* pair = links.findPair(DemoTool::kDemoDialPartner, DemoTool::kDemoPlayer.id);
+    ASSERT_NE(pair, nullptr);
+    EXPECT_EQ(pair->talkerId, DemoTool::kDemoPlayer.id);
+    EXPECT_GT(pair->sideOffset, 0.0f);
+    EXPECT_NE(links.findPair(-1, -1), nullptr) << "the fallback pair";
+
+    writeTable("t_attach", DemoTool::attachTable());
+    const AttachEquipTable attach;
+    for (const std::uint16_t id : {std::uint16_t{DemoTool::kDemoPlayer.id}, std::uint16_t{DemoTool::kDemoDialPartner}}) {
+        EXPECT_NE(attach.findTransform(id, DataTable::kDefaultEyewear, "chr001"), nullptr) << id;
+    }
+    const DemoTool::FigureRig person = DemoTool::personRig(DemoTool::kDemoPlayer.look, 1.6f);
+    const std::int32_t point = person.find("megane_point");
+    ASSERT_GE(point, 0);
+    float at[3];
+    person.restPosition(point, at);
+    float eye[3];
+    person.restPosition(person.find("LeftEye"), eye);
+    EXPECT_NEAR(at[1], eye[1], 0.01f) << "at the eyes' height";
+    EXPECT_GT(at[2], eye[2]) << "before them";
+    const std::string map = DemoTool::demoMapSource(DemoTool::kDemoFieldMap);
+    EXPECT_NE(map.find(std::string("name=\"") + Mg13::kStageObject + "\""), std::string::npos);
 }
 
 TEST_F(Mg13Test, AHandWrittenTableReadsAsTheWriterWritesIt) {
