@@ -309,9 +309,11 @@ void Roulette::placeSprites() {
     } else {
         Vector3 angles;
         (void)degreesToRadians(angles, Vector3(-70.0f, -90.0f + (partnerSide != 0 ? 20.0f : -20.0f), 0.0f));
+        // The layout's y is up where the pixel plane's runs down: the scale
+        // turns it over, so the half disc stands above its hub.
         const ShiftedPoint at(kDialPlaneAt, stageShift);
         (void)composeTransform(base, Vector3(at.value[0], at.value[1], at.value[2]), angles,
-                               Vector3(0.003f, 0.003f, 0.003f));
+                               Vector3(0.003f, -0.003f, 0.003f));
     }
     const auto store = [](const Matrix4& m, float* out) {
         for (int column = 0; column < 4; ++column) {

@@ -17,6 +17,7 @@
 #include "game/minigames/mg13/minigame13.h"
 #include "game/missions/mission_mgr.h"
 #include "game/tables/text_tables.h"
+#include "game/ui/ui_sprite.h"
 #include "game/ui/ui_text.h"
 #include "tests/game/tables/table_fixture.h"
 #include "game/battle/win_link/btl_win_tbl.h"
@@ -286,6 +287,24 @@ TEST_F(Mg13Test, TheDemosStageGivesThePairTheEyewearPointAndTheMarker) {
     EXPECT_GT(at[2], eye[2]) << "before them";
     const std::string map = DemoTool::demoMapSource(DemoTool::kDemoFieldMap);
     EXPECT_NE(map.find(std::string("name=\"") + Mg13::kStageObject + "\""), std::string::npos);
+}
+
+// In the scene the dial stands at the stage's spot beside the target, its
+// half disc above the hub (the pixel plane's y runs down, the world's up).
+TEST_F(Mg13Test, TheDialStandsUprightAtTheStage) {
+    Roulette dial;
+    dial.build(nullptr, DataTable());
+    dial.stageShift[0] = -10.0f;
+    dial.stageShift[2] = -30.0f;
+    dial.standAt(nullptr);
+    ASSERT_NE(dial.faceA, nullptr);
+    const float* m = dial.faceA->worldMatrix;
+    ASSERT_NE(m, nullptr);
+    EXPECT_NEAR(m[12], 13.36f - 10.0f, 1e-4f) << "the hub at the shifted spot";
+    EXPECT_NEAR(m[13], -1.73f, 1e-4f);
+    EXPECT_NEAR(m[14], 27.89f - 30.0f, 1e-4f);
+    const float topY = m[5] * -Roulette::kRadius + m[13];
+    EXPECT_GT(topY, m[13] + 0.2f) << "the rim's top above the hub (tilted back), not under it";
 }
 
 TEST_F(Mg13Test, AHandWrittenTableReadsAsTheWriterWritesIt) {
