@@ -4,6 +4,7 @@
 #include "game/minigames/mg13/minigame13.h"
 
 #include "framework/core/text_helpers.h"
+#include "game/battle/win_link/btl_win_link.h"
 #include "game/app/frame_state_record.h"
 #include "game/app/kx3_app.h"
 #include "game/app/kx3_app_save_areas.h"
@@ -13,6 +14,7 @@
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/minigames/common/minigame_result.h"
+#include "game/objects/object_work.h"
 #include "game/tables/text_tables.h"
 #include "game/title/minigame_record.h"
 
@@ -145,7 +147,22 @@ void MiniGame13::setUp(std::int32_t argument) {
         FieldCharacterRecords& records = field->getCharacterRecords();
         w.savedCompanion = records.companionId;
         records.companionId = w.partnerId;
+        const float origin[3] = {0.0f, 0.0f, 0.0f};
+        const float unit[3] = {1.0f, 1.0f, 1.0f};
+        w.target = field->createMapObject(Mg13::kTargetAsset, Mg13::kTargetName, Mg13::kTargetFlags, origin, origin,
+                                          unit);
+        if (const ObjectWork* stage = field->findMapObject(Mg13::kStageObject); stage != nullptr) {
+            const Zizuz::Math::Vector3& at = stage->getPosition();
+            const float stand[3] = {at.getX(), at.getY(), at.getZ()};
+            for (int n = 0; n < 3; ++n) {
+                w.stageShift[n] = stand[n] - Mg13::kPairPoseAt[n];
+            }
+        }
     }
+    for (int n = 0; n < 3; ++n) {
+        w.roulette.stageShift[n] = w.ring.stageShift[n] = w.stageShift[n];
+    }
+    w.pairPose = new BtlWinLink();
     if (app != nullptr) {
         w.texture = app->getTextureMgr().loadTexture("I_MG13_00", nullptr, 0, -1);
     }
@@ -224,7 +241,12 @@ void MiniGame13::releaseGame() {
             }
             *asset = 0;
         }
+        // A target the map no longer holds is not destroyed here.
+        (void)field->removeMapObject(w.target);
     }
+    w.target = nullptr;
+    delete w.pairPose;
+    w.pairPose = nullptr;
     w.player = w.partner = nullptr;
     w.partnerCreated = false;
     delete w.table;
@@ -289,6 +311,8 @@ void MiniGame13::putOnEyewear() {
             (void)field->attachEquip(wearer.character, kEyewearPoint, model, 9999, 255, nullptr, 1, 0);
         }
         wearer.character->setMeshVisible(kEyewearPoint, 1, 1);
+        // Recorded as shown, so a visibility reset keeps the eyewear on.
+        wearer.character->keepNodeHidden(kEyewearPoint, 1);
     }
 }
 
