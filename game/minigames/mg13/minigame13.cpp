@@ -50,6 +50,17 @@ CharWork* borrowCharacter(FieldMap& field, std::uint16_t id, bool& created) {
     return made;
 }
 
+// Takes off the eyewear the game put on the character (what it wore
+// before stays on).
+void takeOffEyewear(FieldMap& field, const Mg13::DataTable* table, CharWork* wearer, bool& worn) {
+    if (worn && wearer != nullptr && table != nullptr) {
+        if (field.findAttachment(wearer, kEyewearPoint, table->eyewearModelFor(wearer->getId())) != nullptr) {
+            field.detachAttachment(wearer, kEyewearPoint, true);
+        }
+    }
+    worn = false;
+}
+
 // What load does to each of the two characters: its flags kept, its
 // animation script again, on the ground, shown and in the game's pose.
 void prepareCharacter(CharWork& character, std::uint32_t& savedFlags) {
@@ -230,6 +241,10 @@ void MiniGame13::releaseGame() {
     restoreCharacter(w.partner, w.partnerSavedFlags);
     FieldMap* field = gameField();
     if (field != nullptr) {
+        // The eyewear's model lives in the asset given back below: what the
+        // game put on comes off first, while both wearers are still there.
+        takeOffEyewear(*field, w.table, w.player, w.playerEyewearWorn);
+        takeOffEyewear(*field, w.table, w.partner, w.partnerEyewearWorn);
         if (w.partnerCreated && w.partner != nullptr) {
             field->releaseCharacter(w.partner);
         }
@@ -296,7 +311,9 @@ void MiniGame13::putOnEyewear() {
     struct Wearer {
         CharWork* character;
         std::uint32_t* asset;
-    } wearers[] = {{w.player, &w.playerEyewearAsset}, {w.partner, &w.partnerEyewearAsset}};
+        bool* worn;
+    } wearers[] = {{w.player, &w.playerEyewearAsset, &w.playerEyewearWorn},
+                   {w.partner, &w.partnerEyewearAsset, &w.partnerEyewearWorn}};
     for (Wearer& wearer : wearers) {
         if (wearer.character == nullptr) {
             continue;
@@ -308,7 +325,8 @@ void MiniGame13::putOnEyewear() {
         }
         if (field->findAttachment(wearer.character, kEyewearPoint, model) == nullptr) {
             field->detachAttachment(wearer.character, kEyewearPoint, false);
-            (void)field->attachEquip(wearer.character, kEyewearPoint, model, 9999, 255, nullptr, 1, 0);
+            *wearer.worn = field->attachEquip(wearer.character, kEyewearPoint, model, 9999, 255, nullptr, 1, 0) !=
+                           nullptr;
         }
         wearer.character->setMeshVisible(kEyewearPoint, 1, 1);
         // Recorded as shown, so a visibility reset keeps the eyewear on.

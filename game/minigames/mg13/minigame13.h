@@ -71,6 +71,10 @@ struct Work {
     std::uint32_t partnerSavedFlags = 0;
     std::uint32_t playerEyewearAsset = 0;
     std::uint32_t partnerEyewearAsset = 0;
+    // Whether putOnEyewear put the model on the character itself (one it
+    // wore already is left on at release).
+    bool playerEyewearWorn = false;
+    bool partnerEyewearWorn = false;
     bool partnerCreated = false;
     bool loaded = false;
     // The victory link pair that poses the two at the result (owned).
