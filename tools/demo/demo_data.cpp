@@ -24,6 +24,7 @@
 #include "tools/demo/demo_panel_models.h"
 #include "tools/demo/demo_props.h"
 #include "tools/demo/demo_card_game.h"
+#include "tools/demo/demo_dial_stage.h"
 #include "tools/demo/demo_minigame_games.h"
 #include "tools/demo/demo_minigame_hosts.h"
 #include "tools/demo/demo_minigame_sheets.h"
@@ -201,7 +202,7 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
            buildDemoMaps(files, problem, options) && addOrchardScene(files, problem) && buildDemoMazeModels(files, problem) &&
            buildDemoDungeonMaps(files, problem) && buildDemoMovies(files, problem) && buildDemoPuzzle(files, problem) &&
            buildDemoMinigameGames(files, problem) && buildDemoMinigameSheets(files, problem) &&
-           buildDemoGameCorner(files, problem) &&
+           buildDemoGameCorner(files, problem) && buildDemoDialStage(files, problem) &&
            buildDemoCardGame(files, problem) && buildDemoCasino(files, problem) && buildDemoFishing(files, problem) && buildDemoDlc(files, problem) &&
            (!options.encounter || addDemoEncounter(files, problem)) && (!options.fonts || addDemoFonts(files, problem));
 }

@@ -4,6 +4,7 @@
 
 #include "tools/demo/demo_camp.h"
 #include "tools/demo/demo_characters.h"
+#include "tools/demo/demo_dial_stage.h"
 #include "tools/demo/demo_dungeon_maps.h"
 #include "tools/demo/demo_encounter.h"
 #include "tools/demo/demo_card_game.h"
@@ -161,6 +162,8 @@ std::string demoMapSource(const std::string& map) {
         source.insert(source.find("  Entrys\n"),
                       std::string(kDemoFishingLookPoint) + campSiteLookPoint() + demoSupplyLookPointSource() +
                           dungeonEntryLookPoint() + gameCornerLookPoint());
+        // With mini-game 13's stage marker last of its map objects.
+        source.insert(source.find("  Lights\n"), dialStageObjectLine());
         return source;
     }
     return {};

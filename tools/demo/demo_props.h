@@ -55,5 +55,7 @@ Bytes groundCluster();
 // Each prop's package and the maps' main models, into the files; false with
 // the problem.
 bool buildDemoProps(std::vector<DemoFile>& files, std::string* problem);
+// The scene cluster of a prop.
+Bytes propCluster(const DemoProp& prop);
 
 }  // namespace DemoTool

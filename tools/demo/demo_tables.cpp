@@ -15,6 +15,7 @@
 #include "tools/demo/demo_script.h"
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_card_game.h"
+#include "tools/demo/demo_dial_stage.h"
 #include "tools/demo/demo_minigame_games.h"
 #include "tools/demo/demo_minigame_hosts.h"
 #include "tools/demo/demo_puzzle.h"
@@ -638,6 +639,8 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         addMinigameResultRows(results);
         tables.push_back({"t_mg_result", TblTool::writeTable(results)});
         tables.push_back({"t_mg13", TblTool::writeTable(dialGameTable())});
+        tables.push_back({"t_btlwin", TblTool::writeTable(victoryLinkTable())});
+        tables.push_back({"t_attach", TblTool::writeTable(attachTable())});
         tables.push_back({"t_mg15", TblTool::writeTable(quizTable())});
         tables.push_back({"t_mission", TblTool::writeTable(missionTable())});
         tables.push_back({"t_infinity", TblTool::writeTable(infinityTable())});

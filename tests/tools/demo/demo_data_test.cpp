@@ -847,7 +847,7 @@ TEST_F(DemoData, TheMapsTheirScriptsAndTheFieldTablesReadBackThroughTheField) {
         std::int32_t defaultPlaceId;
     };
     const Expected expected[] = {{"tlogo", 2, 1, 1, DemoTool::kDemoFirstPlaceId},
-                                 {DemoTool::kDemoFieldMap, 6, 19, 2, DemoTool::kDemoFieldPlaceId},
+                                 {DemoTool::kDemoFieldMap, 6, 20, 2, DemoTool::kDemoFieldPlaceId},
                                  {DemoTool::kDemoSecondFieldMap, 3, 9, 1, DemoTool::kDemoSecondFieldPlaceId}};
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.map);
