@@ -205,6 +205,12 @@ private:
                     UINT left, UINT top, UINT front, UINT right, UINT bottom, UINT back);
     // Waits for the copies into a staging texture's scratch and merges them.
     void settleDepthScratch(VulkanResourceBase& staging);
+    // Gives a buffer a fresh host-visible copy of its memory (the old one is
+    // kept until the work recorded so far is done); false when none can be had.
+    bool renameBuffer(VulkanResourceBase& target);
+    // Writes a constant buffer's whole contents from the CPU, into a fresh
+    // copy when work recorded so far may still read the current one.
+    bool replaceConstants(VulkanResourceBase& target, const void* data);
     // Retires the memory a dynamic texture's map held.
     void releaseMapMemory(VulkanResourceBase& target, UINT subresource);
 
