@@ -206,6 +206,7 @@ void FieldMap::updateNormalMode(float dt, float scaledTime, float cameraTime) {
     updateCamera(cameraTime);
     updateFieldCharacters(scaledTime);
     updateGimmicks();
+    updateTreasureSearch();
     updateFieldStatus(dt);
     updateContacts(scaledTime);
 

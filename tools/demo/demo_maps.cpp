@@ -16,6 +16,7 @@
 #include "tools/demo/demo_puzzle.h"
 #include "tools/demo/demo_quests.h"
 #include "tools/demo/demo_vardan.h"
+#include "tools/demo/demo_voiced_sign.h"
 #include "tools/ops/ops_writer.h"
 #include "tools/plt/plt_writer.h"
 #include "tools/script/script_assembler.h"
@@ -151,9 +152,11 @@ std::string demoMapSource(const std::string& map) {
         return kLogoSource;
     }
     if (map == kDemoSecondFieldMap) {
-        // With the robot console and the viewpoint last of its look points.
+        // With the robot console, the viewpoint and the keeper's sign last
+        // of its look points.
         std::string source = kSecondFieldSource;
-        source.insert(source.find("  Entrys\n"), kDemoRobotConsoleLookPoint + orchardViewLookPoint());
+        source.insert(source.find("  Entrys\n"),
+                      kDemoRobotConsoleLookPoint + orchardViewLookPoint() + voicedSignLookPoint());
         return source;
     }
     if (map == kDemoFieldMap) {
@@ -190,6 +193,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += ".function \"" + std::string(kDemoBoardLookPoint) + "\" @" + kDemoBoardLookPoint + "\n";
         source += ".function \"" + std::string(kDemoRobotConsole) + "\" @" + kDemoRobotConsole + "\n";
         source += ".function \"" + std::string(kDemoOrchardViewLookPoint) + "\" @" + kDemoOrchardViewLookPoint + "\n";
+        source += ".function \"" + std::string(kDemoVoicedSignLookPoint) + "\" @" + kDemoVoicedSignLookPoint + "\n";
     }
     if (field) {
         // The fishing spot's, the save point's and the sign's look points run
@@ -241,6 +245,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += noticeBoardSource();
         source += robotConsoleSource();
         source += orchardViewSource();
+        source += voicedSignSource();
     }
     if (field) {
         source += demoSettingFunctionSource();
