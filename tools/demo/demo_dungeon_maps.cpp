@@ -3,6 +3,7 @@
 #include "tools/demo/demo_infinity.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_maze_chips.h"
+#include "tools/demo/demo_props.h"
 #include "tools/demo/demo_tables.h"
 #include "tools/ops/ops_writer.h"
 #include "tools/script/script_assembler.h"
@@ -27,7 +28,8 @@ std::string dungeonLandingSource(std::int32_t place, const std::string& objects,
            "    DefaultCamera near=0.4 far=800.0 rot=25.0,180.0,0.0 dist=7.5 fov=50.0 offset=0.0,1.2,0.0\n"
            "    MapColor\n      Type type=\"default\"\n"
            "      DefaultLight rotation=-55.0,30.0,0.0 ambient=0.3,0.3,0.38,1.0 color=0.75,0.75,0.9,1.0\n"
-           "  MapObjects\n    AssetObject asset=\"O_S00GROUND01\" name=\"map\" flag=0x1 pos=0.0,0.0,46.0\n" +
+           "  MapObjects\n    AssetObject asset=\"" + std::string(kDemoLandingGroundAsset) +
+           "\" name=\"map\" flag=0x1 pos=0.0,0.0,46.0\n" +
            objects + "  LookPoints\n" + lookPoints + "  Entrys\n    EntryBox name=\"DefaultEntry\" placeid=" +
            std::to_string(place) + " pos=0.0,0.0,54.59,0.0,0.0,0.0,1.0,1.0,1.0\n" + entries;
 }

@@ -447,6 +447,9 @@ bool buildDemoProps(std::vector<DemoFile>& files, std::string* problem) {
             return false;
         }
     }
+    if (!add(kDemoLandingGroundAsset, "o_s00ground01", groundCluster())) {
+        return false;
+    }
     return buildDemoMapModels(files, groundCluster(), problem);
 }
 
