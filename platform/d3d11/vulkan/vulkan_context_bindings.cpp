@@ -52,8 +52,19 @@ void VulkanContext::resetState() {
 
 void VulkanContext::releaseBindings() {
     std::lock_guard<std::recursive_mutex> guard(m_queue.lock());
-    // Clears waiting for their views keep waiting (they hold the views).
+    // The waiting clears hold their views too: recorded now, they let go.
+    endRendering();
+    dropBindings();
+}
+
+void VulkanContext::ClearState() {
+    std::lock_guard<std::recursive_mutex> guard(m_queue.lock());
+    // Clears waiting for their views keep waiting.
     closeRendering();
+    dropBindings();
+}
+
+void VulkanContext::dropBindings() {
     for (VulkanStageBindings& stage : m_state.stages) {
         hold(stage.shader, static_cast<IUnknown*>(nullptr));
         releaseAll(stage.views);
@@ -72,8 +83,6 @@ void VulkanContext::releaseBindings() {
     hold(m_state.depthState, static_cast<ID3D11DepthStencilState*>(nullptr));
     resetState();
 }
-
-void VulkanContext::ClearState() { releaseBindings(); }
 
 void VulkanContext::setShader(int stage, IUnknown* shader, UINT instanceCount, const char* call) {
     if (instanceCount != 0) {
