@@ -132,7 +132,7 @@ public:
     void ClearState() override;
     void Flush() override;
 
-    // Drops every binding (the references the context holds).
+    // Drops every binding and waiting clear (the references the context holds).
     void releaseBindings();
     // Ends the rendering that draws left open, records the clears still
     // waiting and a barrier behind them: for work that cannot run inside a
@@ -196,6 +196,8 @@ private:
     void pushDescriptors(VkPipelineBindPoint point, const VulkanPipelineLayout& layout, bool compute);
     void afterDraw();
     void resetState();
+    // Releases every binding and resets the state (the rendering is closed).
+    void dropBindings();
 
     // Logs the first refusal of each kind of call.
     void refuse(const char* call);

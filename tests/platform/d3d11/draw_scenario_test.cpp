@@ -545,8 +545,8 @@ TEST_P(Draws, RenderingsAndClearsKeepTheOrderOfTheCalls) {
 }
 
 // Four stripes, each drawn with the constants replaced before it (a default
-// constant buffer updated whole), the same outputs bound again and a
-// timestamp between the draws: on the Vulkan device one rendering holds them
+// constant buffer updated whole), the same outputs (and no unordered views)
+// bound again and a timestamp between the draws: on the Vulkan device one rendering holds them
 // all without a barrier, and each draw reads the constants it was given (a
 // draw reading later constants would put its stripe over another). Binding
 // other outputs ends the rendering.
@@ -565,7 +565,11 @@ TEST_P(Draws, ARenderingGoesOnAcrossConstantsTimestampsAndTheSameOutputs) {
         const float* c = colours[stripe];
         drawColoured({{-1, 1, c[0], c[1], c[2], 1}, {-0.5f, 1, c[0], c[1], c[2], 1}, {-1, -1, c[0], c[1], c[2], 1},
                       {-0.5f, 1, c[0], c[1], c[2], 1}, {-0.5f, -1, c[0], c[1], c[2], 1}, {-1, -1, c[0], c[1], c[2], 1}});
-        m_context->OMSetRenderTargets(1, targets, nullptr);
+        if (stripe % 2 == 0) {
+            m_context->OMSetRenderTargets(1, targets, nullptr);
+        } else {
+            m_context->OMSetRenderTargetsAndUnorderedAccessViews(1, targets, nullptr, 1, 0, nullptr, nullptr);
+        }
         if (stripe == 1) {
             m_context->End(stamp.get());
         }
@@ -605,9 +609,9 @@ TEST_P(Draws, ARenderingGoesOnAcrossConstantsTimestampsAndTheSameOutputs) {
     }
 }
 
-// The same clear and draw twice: once the clear waits and becomes the load
-// operation of the draw's rendering, once it is recorded on its own (the
-// flush between records it). The rendering covers only the viewport's
+// The same clear and draw twice: once the clear waits (over the bindings
+// cleared and set again) and becomes the load operation of the draw's
+// rendering, once it is recorded on its own (the flush between records it). The rendering covers only the viewport's
 // quarter, but the clear reaches the whole target either way.
 TEST_P(Draws, AClearTakenAsTheLoadOperationGivesTheExplicitClearsPixels) {
     const FLOAT colour[4] = {0.25f, 0.5f, 0.75f, 1.0f};
@@ -618,6 +622,10 @@ TEST_P(Draws, AClearTakenAsTheLoadOperationGivesTheExplicitClearsPixels) {
         if (flushBetween) {
             m_context->Flush();
         }
+        // Bindings cleared and set again leave the clear waiting.
+        m_context->ClearState();
+        ID3D11RenderTargetView* targets[] = {m_targetView.get()};
+        m_context->OMSetRenderTargets(1, targets, nullptr);
         setViewport(0, 0, 32, 32);
         drawColoured({{-1, 1, 0, 1, 0, 1}, {1, 1, 0, 1, 0, 1}, {-1, -1, 0, 1, 0, 1}});
         return pixels();
