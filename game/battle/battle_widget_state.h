@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "game/ui/ui_item.h"
 
@@ -37,6 +38,32 @@ inline void holdAlpha(UIItem* item, float alpha) {
         item->fadeTo(alpha, 0.0f, 0);
     }
 }
+
+// A panel's pieces that draw outside the tree's alpha: each present one
+// is held at the panel's alpha, then updated.
+template <class Range>
+inline void updateAtAlpha(const Range& pieces, float alpha, float dt) {
+    for (UIItem* piece : pieces) {
+        if (piece != nullptr) {
+            holdAlpha(piece, alpha);
+            (void)piece->update(dt);
+        }
+    }
+}
+inline void updateAtAlpha(std::initializer_list<UIItem*> pieces, float alpha, float dt) {
+    updateAtAlpha<std::initializer_list<UIItem*>>(pieces, alpha, dt);
+}
+
+// Draws each present piece, in the order given.
+template <class Range>
+inline void renderEach(const Range& pieces) {
+    for (UIItem* piece : pieces) {
+        if (piece != nullptr) {
+            piece->render();
+        }
+    }
+}
+inline void renderEach(std::initializer_list<UIItem*> pieces) { renderEach<std::initializer_list<UIItem*>>(pieces); }
 
 // An item resting at alpha 0 draws nothing, nor do the children that take
 // its alpha: its update can wait until a fade brings it in.

@@ -111,13 +111,7 @@ bool UIBtlActionTitle::update(float dt) {
             break;
     }
     if ((getFlags() & kHidden) == 0) {
-        const float alpha = getWorldAlpha(true);
-        for (UIItem* child : {static_cast<UIItem*>(bar), static_cast<UIItem*>(text)}) {
-            if (child != nullptr) {
-                BattleWidgets::holdAlpha(child, alpha);
-                (void)child->update(dt);
-            }
-        }
+        BattleWidgets::updateAtAlpha({bar, text}, getWorldAlpha(true), dt);
     }
     return true;
 }

@@ -154,16 +154,8 @@ bool BattleResultItem::update(float dt) {
     }
     if (state != kHidden) {
         const float alpha = getWorldAlpha(true);
-        for (UIItem* piece : {static_cast<UIItem*>(caption), static_cast<UIItem*>(frame)}) {
-            if (piece != nullptr) {
-                BattleWidgets::holdAlpha(piece, alpha);
-                (void)piece->update(dt);
-            }
-        }
-        for (UIBtlResult_Item* line : lines) {
-            BattleWidgets::holdAlpha(line, alpha);
-            (void)line->update(dt);
-        }
+        BattleWidgets::updateAtAlpha({caption, frame}, alpha, dt);
+        BattleWidgets::updateAtAlpha(lines, alpha, dt);
     }
     return true;
 }
@@ -172,12 +164,6 @@ void BattleResultItem::render() {
     if (state == kHidden) {
         return;
     }
-    for (UIItem* piece : {static_cast<UIItem*>(frame), static_cast<UIItem*>(caption)}) {
-        if (piece != nullptr) {
-            piece->render();
-        }
-    }
-    for (UIBtlResult_Item* line : lines) {
-        line->render();
-    }
+    BattleWidgets::renderEach({frame, caption});
+    BattleWidgets::renderEach(lines);
 }

@@ -175,13 +175,7 @@ bool BattleResultLevelUp::update(float dt) {
         (void)line->update(dt);
     }
     if (state != kIdle) {
-        const float alpha = getWorldAlpha(true);
-        for (UIItem* piece : {static_cast<UIItem*>(frame), static_cast<UIItem*>(title)}) {
-            if (piece != nullptr) {
-                BattleWidgets::holdAlpha(piece, alpha);
-                (void)piece->update(dt);
-            }
-        }
+        BattleWidgets::updateAtAlpha({frame, title}, getWorldAlpha(true), dt);
         if (level != nullptr) {
             (void)level->update(dt);
         }

@@ -227,18 +227,8 @@ bool BattleResultShardel::update(float dt) {
             break;
     }
     const float alpha = getWorldAlpha(true);
-    for (UIItem* child : {static_cast<UIItem*>(plateRight), static_cast<UIItem*>(plate),
-                          static_cast<UIItem*>(headingLeft), static_cast<UIItem*>(headingRight),
-                          static_cast<UIItem*>(upperLine), static_cast<UIItem*>(lowerLine)}) {
-        if (child != nullptr) {
-            BattleWidgets::holdAlpha(child, alpha);
-            (void)child->update(dt);
-        }
-    }
-    for (UIBtlResult_Shardel* row : rows) {
-        BattleWidgets::holdAlpha(row, alpha);
-        (void)row->update(dt);
-    }
+    BattleWidgets::updateAtAlpha({plateRight, plate, headingLeft, headingRight, upperLine, lowerLine}, alpha, dt);
+    BattleWidgets::updateAtAlpha(rows, alpha, dt);
     return true;
 }
 
@@ -246,18 +236,7 @@ void BattleResultShardel::render() {
     if (state == kIdle) {
         return;
     }
-    for (UIItem* piece : {static_cast<UIItem*>(plate), static_cast<UIItem*>(plateRight),
-                          static_cast<UIItem*>(upperLine), static_cast<UIItem*>(lowerLine)}) {
-        if (piece != nullptr) {
-            piece->render();
-        }
-    }
-    for (UIBtlResult_Shardel* row : rows) {
-        row->render();
-    }
-    for (UIItem* heading : {static_cast<UIItem*>(headingLeft), static_cast<UIItem*>(headingRight)}) {
-        if (heading != nullptr) {
-            heading->render();
-        }
-    }
+    BattleWidgets::renderEach({plate, plateRight, upperLine, lowerLine});
+    BattleWidgets::renderEach(rows);
+    BattleWidgets::renderEach({headingLeft, headingRight});
 }

@@ -258,44 +258,18 @@ bool BattleResultTacticalBonus::update(float dt) {
     }
     if (state != kHiddenState) {
         const float alpha = getWorldAlpha(true);
-        for (UIItem* piece : {static_cast<UIItem*>(caption), static_cast<UIItem*>(frame)}) {
-            if (piece != nullptr) {
-                BattleWidgets::holdAlpha(piece, alpha);
-                (void)piece->update(dt);
-            }
-        }
-        for (UIBtlResult_TacticalBonus* line : lines) {
-            if (line != nullptr) {
-                BattleWidgets::holdAlpha(line, alpha);
-                (void)line->update(dt);
-            }
-        }
+        BattleWidgets::updateAtAlpha({caption, frame}, alpha, dt);
+        BattleWidgets::updateAtAlpha(lines, alpha, dt);
     }
     return true;
 }
 
 void BattleResultTacticalBonus::render() {
-    for (UIBtlResult_GetTacticalPoint* banner : awardBanners) {
-        if (banner != nullptr) {
-            banner->render();
-        }
-    }
-    for (UIBtlResult_GetTacticalPoint* banner : conditionBanners) {
-        if (banner != nullptr) {
-            banner->render();
-        }
-    }
+    BattleWidgets::renderEach(awardBanners);
+    BattleWidgets::renderEach(conditionBanners);
     if (state == kHiddenState) {
         return;
     }
-    for (UIItem* piece : {static_cast<UIItem*>(frame), static_cast<UIItem*>(caption)}) {
-        if (piece != nullptr) {
-            piece->render();
-        }
-    }
-    for (UIBtlResult_TacticalBonus* line : lines) {
-        if (line != nullptr) {
-            line->render();
-        }
-    }
+    BattleWidgets::renderEach({frame, caption});
+    BattleWidgets::renderEach(lines);
 }

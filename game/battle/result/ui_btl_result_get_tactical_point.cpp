@@ -77,20 +77,10 @@ bool UIBtlResult_GetTacticalPoint::update(float dt) {
         default:
             break;
     }
-    const float alpha = getWorldAlpha(true);
-    for (UIItem* child : {static_cast<UIItem*>(background), static_cast<UIItem*>(text)}) {
-        if (child != nullptr) {
-            BattleWidgets::holdAlpha(child, alpha);
-            (void)child->update(dt);
-        }
-    }
+    BattleWidgets::updateAtAlpha({background, text}, getWorldAlpha(true), dt);
     return true;
 }
 
 void UIBtlResult_GetTacticalPoint::render() {
-    for (UIItem* child : {static_cast<UIItem*>(background), static_cast<UIItem*>(text)}) {
-        if (child != nullptr) {
-            child->render();
-        }
-    }
+    BattleWidgets::renderEach({background, text});
 }
