@@ -523,6 +523,11 @@ void ViewerMode::applyRequest(std::int32_t code, std::function<void()> change, s
         }
         m_stack.replace(kEnded);
     } else if (code == 9) {
+        // The question takes the presses: a menu still reading them would
+        // take the first answer's press as its own.
+        if (m_menu != nullptr) {
+            m_menu->setInputEnabled(false);
+        }
         m_stack.push(kExitConfirm);
         if (m_field->isVrMode()) {
             m_stack.push(kHideUi);

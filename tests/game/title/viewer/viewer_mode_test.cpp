@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "game/app/viewer_progress.h"
+#include "game/draw/draw_object.h"
 #include "game/missions/item_manager.h"
 #include "game/ui/ui_list.h"
 #include "tests/game/field/field_chr_commands_fixture.h"
@@ -114,6 +115,12 @@ protected:
         for (int k = 0; k < 30 && choice.isOpen(); ++k) {
             choice.update(1.0f / 60.0f);
         }
+    }
+    // A frame as the game runs it: the field, then the windows' step, in
+    // which the system dialog reads the presses the field left.
+    void gameFrame() {
+        frames(1);
+        updateDrawList(m_app.windowLists[0], 1.0f / 60.0f);
     }
     bool settle(Chara& chara, int limit = 120) {
         for (int k = 0; k < limit && chara.isBusy(); ++k) {
@@ -264,6 +271,28 @@ TEST_F(ViewerModeTest, TheExitQuestionsSecondAnswerGoesBackToMainAndItsFirstLeav
     EXPECT_TRUE(m_field->finishCharaViewer());
     EXPECT_EQ(m_field->getCharaViewer(), nullptr);
     EXPECT_EQ(m_field->getCameraMngr().getSecondFlags() & 0x20u, 0u) << "cleared when the viewer is over";
+}
+
+TEST_F(ViewerModeTest, TheMenusEndRowAsksAndTheQuestionGetsThePressThatAnswersIt) {
+    m_field->startCharaViewer();
+    frames(20);
+    press(12);
+    ASSERT_EQ(mode().getMenu()->getRow(), 8);
+    press(2);
+    frames(2);
+    ASSERT_EQ(mode().getState(), ViewerMode::kExitConfirm);
+    for (int k = 0; k < 40; ++k) {
+        gameFrame();
+    }
+    // Yes is the first choice: one press, which the menu must leave alone.
+    m_app.setActionHoldFrames(2, 1);
+    gameFrame();
+    m_app.setActionHoldFrames(2, 0);
+    for (int k = 0; k < 60 && !m_field->isCharaViewerDone(); ++k) {
+        gameFrame();
+    }
+    EXPECT_TRUE(m_field->isCharaViewerDone()) << "state " << mode().getState();
+    EXPECT_EQ(mode().getMenu()->getState(), CharaViewer::Menu::kNavigate) << "no list opened by the answer";
 }
 
 TEST_F(ViewerModeTest, APhotoClosesTheMenuAndIsRefusedWhileTheIndicatorRuns) {
