@@ -16,6 +16,7 @@
 #include "fuzz/fuzz_support.h"
 #include "game/app/kx3_app.h"
 #include "game/app/kx3_app_save_areas.h"
+#include "game/draw/custom_sprite.h"
 #include "game/draw/sprite_renderer.h"
 #include "game/minigames/card/mg08_card_save.h"
 #include "game/minigames/card/mg08_deck_menu.h"
@@ -150,6 +151,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)menu.forceClose();
         (void)menu.forceClose();
     }
+    // The menu's sprites wait for a game frame that would let go of them
+    // once no draw can hold them; these inputs run none.
+    purgeDeferredReleases(true);
     for (std::uint8_t deck = 0; deck < 3; ++deck) {
         Mg08SelectMenu sorter;
         sorter.sortDeck(deck);

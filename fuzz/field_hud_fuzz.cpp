@@ -28,6 +28,7 @@
 #include "game/camp/charge_gauge.h"
 #include "game/camp/item_explain.h"
 #include "game/camp/renda_window.h"
+#include "game/draw/custom_sprite.h"
 #include "game/field/field_map.h"
 #include "game/field/mg_timer.h"
 #include "game/menu/hud/field_hud_maker.h"
@@ -281,6 +282,9 @@ void reset(Scene& scene) {
     scene.app->setPartyList(CharacterList());
     scene.app->getFieldMap()->getHudRoot()->clearStatusWindows(0xFFFF);
     scene.app->initGameData(0);
+    // The game's frame lets go of released sprites a few frames later, once
+    // no draw can still hold them; these inputs run no such frame.
+    purgeDeferredReleases(true);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     book.script = &script;
     {
         UIItem_NoteInfo page;
-        page.columns = 4;
+        page.visibleLines = 4;
         page.setBookPage(&book, UIItem_NoteInfo::kHeaderPage);
         for (std::int32_t n = 0; n <= 12; ++n) {
             page.setBookPage(&book, n);

@@ -26,6 +26,7 @@
 #include "game/app/save/save_image_layout.h"
 #include "game/camp/field_menus.h"
 #include "game/camp/menu/camp_menu_services.h"
+#include "game/draw/custom_sprite.h"
 #include "game/missions/minimap_work.h"
 #include "game/missions/msg_log.h"
 #include "game/missions/screen/ui_mission_list.h"
@@ -163,5 +164,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     openAndCloseCampMenu();
     app.buildSaveImage(0);
+    // The screens' sprites wait for a game frame that would let go of them
+    // once no draw can hold them; these inputs run none.
+    purgeDeferredReleases(true);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "game/minigames/card/minigame08_title.h"
 #include "game/minigames/casino/minigame09.h"
 #include "game/minigames/casino/minigame10.h"
+#include "game/minigames/coaster/minigame11.h"
 #include "game/minigames/fishing/minigame01.h"
 #include "game/minigames/game07/minigame07.h"
 #include "game/minigames/mg13/minigame13.h"
@@ -22,6 +23,7 @@ void installMinigameGames() {
     installMiniGame08Title();
     installMiniGame09();
     installMiniGame10();
+    installMiniGame11();
     installMiniGame13();
     installMiniGame14();
     installMiniGame15();

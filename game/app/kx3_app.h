@@ -1505,6 +1505,20 @@ public:
     std::uint32_t countLearnedRecipes() const;
     std::uint32_t countOwnedBooks() const;
     std::uint16_t findMonsterNoteValue(std::uint16_t key) const;
+    // The notebook's card records of card indexes 0-47 (bit 0 obtained, bit
+    // 1 viewed; 0 for other indexes, whose bits are not written) and its two
+    // card counters. Kept while the program runs.
+    static constexpr std::uint32_t kCardRecordCount = 48;
+    std::uint32_t getCardRecord(std::uint32_t index) const {
+        return index < kCardRecordCount ? m_cardRecords[index] : 0;
+    }
+    void setCardRecordBits(std::uint32_t index, std::uint32_t bits) {
+        if (index < kCardRecordCount) {
+            m_cardRecords[index] |= bits;
+        }
+    }
+    std::uint32_t cardRecordCounters[2] = {};
+    std::uint32_t m_cardRecords[kCardRecordCount] = {};
     // What the notebook remembers between openings, and the protagonist
     // (0-2) whose notebook was shown last.
     NoteMemory noteMemory;

@@ -197,6 +197,7 @@ void KX3App::resetGameData() {
             for (RevealRecord& record : minimap->revealRecords) {
                 record = RevealRecord{};
             }
+            minimap->forgetCharacters();
         }
         if (MsgLog* log = field->getMessageLog()) {
             log->clear();

@@ -17,10 +17,14 @@ constexpr std::int32_t kDeflectionPopup = 9;
 
 void BattleProc::quickDamage(BattleCharWork* attacker, BattleCharWork* target, std::int8_t share,
                              const MagicData& action, float knockBack, float knockLift, bool reflected) {
-    (void)knockBack;
-    (void)knockLift;
-    (void)reflected;
+    const std::uint32_t before = queuedHits.count();
     addDeferredHit(attacker, target, 0, &action, share, 0, 0, 0);
+    if (queuedHits.count() > before) {
+        DeferredHit& hit = queuedHits[queuedHits.count() - 1];
+        hit.knockBack = knockBack;
+        hit.knockLift = knockLift;
+        hit.reflected = reflected ? 1 : 0;
+    }
 }
 
 void BattleProc::showDeflection(BattleCharWork* attacker, BattleCharWork* target, bool withEffect) {

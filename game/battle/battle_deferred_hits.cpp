@@ -169,7 +169,8 @@ bool BattleProc::hasQuickDisplayWork(BattleCharWork* actor, bool focus) {
             if (hit.fixedValue != 0) {
                 (void)work.damageFixed(hit.target, hit.fixedValue, hit.fixedExtra);
             } else {
-                work.damage(hit.target, static_cast<std::int8_t>(hit.damageParamA), 0.0f, 0.0f, true, false);
+                work.damage(hit.target, static_cast<std::int8_t>(hit.damageParamA), hit.knockBack, hit.knockLift, true,
+                            hit.reflected != 0);
             }
             work.action = saved;
             if (markedHere) {

@@ -20,4 +20,9 @@ struct DeferredHit {
     std::uint8_t fixedExtra = 0;
     std::uint8_t clearOnly = 0;
     TableList<std::int32_t> actorList;
+    // A hit the quick resolution handed on keeps its reaction's knock
+    // values and whether it was itself reflected.
+    float knockBack = 0.0f;
+    float knockLift = 0.0f;
+    std::uint8_t reflected = 0;
 };

@@ -6,9 +6,11 @@
 // rate, evasion quartz, brave-order rates, absorption, reflection and
 // nullification come with the hit rules: until then no hit is reflected,
 // nullified or absorbed. The effects' damage is the base damage of the
-// damage kinds (1-3 and 6-8) and the fixed damage of kind 4.
+// damage kinds (1-3 and 6-8) and the fixed damage of kind 4; the difficulty
+// correction moves damage the party takes or deals by the setting's steps.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/log.h"
 #include "framework/core/math_helpers.h"
@@ -18,6 +20,7 @@
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
+#include "game/tables/status_table.h"
 
 namespace {
 
@@ -228,7 +231,32 @@ std::int32_t BattleMagic::applyEffectsToTarget(BattleCharWork* target, bool& too
 
 std::uint32_t BattleMagic::difficultyCorrection(std::uint32_t amount, const BattleCharWork* attacker,
                                                 const BattleCharWork* target) const {
-    (void)attacker;
-    (void)target;
-    return amount;
+    const KX3App* app = getApp();
+    const BattleProc* battle = target != nullptr ? target->battle : nullptr;
+    if (attacker == nullptr || target == nullptr || attacker == target || app == nullptr || battle == nullptr) {
+        return amount;
+    }
+    // Damage taken by the party or dealt by it: the step from the battle's
+    // own (raised by retries) over the setting's, moved by the setting's
+    // row for that side.
+    const bool taken = battle->partyChars.contains(target);
+    std::int32_t step = static_cast<std::int8_t>(battle->difficultyStep) - app->getDifficultyLevelOffset();
+    const StatusTable* table = app->getTables().status;
+    const std::int32_t side = table != nullptr ? table->getDifficultyValueBySide(app->getDifficulty(), taken) : 0;
+    step += taken ? -(side / 5) : side / 5;
+    const auto rank = static_cast<std::int8_t>(std::clamp(step, -128, 127));
+    // The percentage of table 7 (taken, the attacker's rates) or 8 (dealt,
+    // the target's rates); 100 without the setting's row.
+    const std::uint32_t percent =
+        app->scaleStatByRank(taken ? 7 : 8, rank, 100, taken ? attacker->difficultyRates : target->difficultyRates);
+    const std::uint64_t scaled = std::uint64_t{amount} * percent / 100;
+    const auto result = static_cast<std::uint32_t>(std::min<std::uint64_t>(scaled, UINT32_MAX));
+    const char* name = app->getDifficultyName();
+    Zizuz::logPrintf(2,
+                     taken ? "｜ 難易度補正(%s)(retry:%d) (被ダメージ)：damage(%d) x %d％ / 100 = %d\n"
+                           : "｜ 難易度補正(%s)(retry:%d) (与ダメージ)：damage(%d) x %d％ / 100 = %d\n",
+                     name != nullptr ? name : "", static_cast<int>(rank), static_cast<int>(std::min<std::uint32_t>(amount, INT32_MAX)),
+                     static_cast<int>(percent), static_cast<int>(std::min<std::uint32_t>(result, INT32_MAX)));
+    Zizuz::logPrintf(2, "｜\n");
+    return result;
 }

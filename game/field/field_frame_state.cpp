@@ -9,6 +9,7 @@
 #include "game/camp/active_menu.h"
 #include "game/camp/active_notice_log.h"
 #include "game/camp/field_menus.h"
+#include "framework/animation/animation_controller.h"
 #include "framework/animation/dae_controller.h"
 #include "game/field/field_map.h"
 #include "game/missions/minimap_work.h"
@@ -217,6 +218,29 @@ void FieldMap::writeFrameState(FrameStateWriter& w) const {
             }
         }
         w.addU32("minimapShownAreas", shown);
+    }
+    // The animated scenes while any is loaded: which are, and for each its
+    // clip's time, whether it drives the camera and has played out, and how
+    // many nodes it tracks.
+    std::uint32_t loadedScenes = 0;
+    for (std::uint32_t n = 0; n < kMayaSceneCount; ++n) {
+        loadedScenes |= m_mayaScenes[n].isLoaded() ? 1u << n : 0u;
+    }
+    if (loadedScenes != 0) {
+        w.addU32("scenesLoaded", loadedScenes);
+        for (const MayaScene& scene : m_mayaScenes) {
+            if (!scene.isLoaded()) {
+                continue;
+            }
+            const FAnimationController* clips = scene.getController()->getAnimationController();
+            w.addFloat("sceneTime", clips != nullptr ? clips->getCurrentTime(0) : 0.0f);
+            std::uint32_t tracked = 0;
+            for (const MayaSceneAttachment* a = scene.getAttachments(); a != nullptr; a = a->next) {
+                ++tracked;
+            }
+            w.addU32("sceneState", (scene.isCameraAttached() ? 1u << 24 : 0u) | (scene.isFinished() ? 1u << 16 : 0u) |
+                                       tracked);
+        }
     }
     writeHudState(w, m_actionMenu.getRoot(), m_noticeLog, m_activeTodo, m_timer, app);
     // The endless dungeon's run while the mode is on.

@@ -1420,6 +1420,9 @@ public:
     void setStageSize(float scale, float height, float radius);
     // Appends a made object to the map-object list; deletes it when there is no room.
     bool appendMapObject(ObjectWork* object);
+    // Takes the object out of the map-object list (the last entry fills its
+    // place) and destroys it; false, nothing destroyed, when the list lacks it.
+    bool removeMapObject(ObjectWork* object);
     // A map object as createMapObject makes it, kept out of the map-object
     // list (the plants' objects).
     ObjectWork* makeMapObject(const char* asset, const char* name, std::uint32_t flag, const float pos[3],

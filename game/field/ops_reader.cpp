@@ -4,6 +4,7 @@
 
 #include "framework/core/math_helpers.h"
 #include "framework/core/text_helpers.h"
+#include "game/field/char_lists.h"
 #include "game/field/field_map.h"
 #include "game/field/field_shared_helpers.h"
 #include "game/field/ops_values.h"
@@ -557,6 +558,22 @@ bool FieldMap::appendMapObject(ObjectWork* object) {
         cached = nullptr;
     }
     return true;
+}
+
+bool FieldMap::removeMapObject(ObjectWork* object) {
+    for (std::uint32_t n = 0; object != nullptr && n < m_mapObjects.count(); ++n) {
+        if (m_mapObjects[n] != object) {
+            continue;
+        }
+        removeSwapLastValue(m_mapObjects, n);
+        forgetCollectedMapObjects();
+        for (ObjectWork*& cached : m_cachedMapObjects) {
+            cached = nullptr;
+        }
+        delete object;
+        return true;
+    }
+    return false;
 }
 
 void FieldMap::readLight(const char** attributes) {

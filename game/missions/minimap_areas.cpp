@@ -235,6 +235,7 @@ void MinimapWork::releaseMap() {
     (void)excludedNodes.reset();
     releaseSearch();
     cluster.releaseContentsOfChain();
+    forgetCharacters();
 }
 
 void MinimapWork::collectAreas(FDaeController& controller, PNode* root) {

@@ -23,6 +23,9 @@ public:
     virtual void renderTargets() {}
     virtual void drawFullMapOverlay() {}
     virtual void drawItem() {}
+    // The map's characters are gone (the map was left, or a new game
+    // began): what the view remembers of them is forgotten.
+    virtual void forgetCharacters() {}
 
 protected:
     MinimapWork& m_work;

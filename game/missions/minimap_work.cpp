@@ -79,6 +79,12 @@ void MinimapWork::drawItem() {
     }
 }
 
+void MinimapWork::forgetCharacters() {
+    if (view != nullptr) {
+        view->forgetCharacters();
+    }
+}
+
 void MinimapWork::initLayout() {
     screenPos[0] = 1700.0f;
     screenPos[1] = 184.0f;

@@ -111,6 +111,9 @@ public:
     void setClipBox(const Zizuz::Math::Matrix4& box);
     bool isExcluded(const PNode* node) const;
     void releaseMap();
+    // The view forgets the characters it remembers (a new game's; the map's
+    // release does it too).
+    void forgetCharacters();
 
     // ---- Views ----
     void show();

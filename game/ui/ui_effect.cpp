@@ -181,13 +181,25 @@ Vector3 UIItem_Effect::getEffectScale() const {
     return s;
 }
 
+void UIItem_Effect::requestStop() {
+    resetPlayState();
+    if (KX3EffectMgr* effects = effectManager(); effects != nullptr) {
+        effects->finishEffectHandle(handle);
+    }
+}
+
 bool UIItem_Effect::update(float dt) {
     if (!UIItem::update(dt)) {
         return false;
     }
+    syncEffect(dt);
+    return true;
+}
+
+void UIItem_Effect::syncEffect(float dt) {
     EffectPlayWork* work = getPlay();
     if (work == nullptr || !work->isPlaying(false)) {
-        return true;
+        return;
     }
     work->colour.set(getWorldColor(false), 0.0f, 0);
     if (screenMode != 0) {
@@ -202,7 +214,6 @@ bool UIItem_Effect::update(float dt) {
     if ((work->playFlags & EffectPlayWork::kOwnerUpdates) != 0) {
         work->update(dt);
     }
-    return true;
 }
 
 void UIItem_Effect::render() {

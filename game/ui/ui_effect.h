@@ -39,8 +39,17 @@ public:
     void stop();
     // Stops the play at once and gives the file back.
     void releaseEffect();
+    // Asks the play and its child plays to stop: a frozen play stops at
+    // once, the others end as their particles die out.
+    void requestStop();
     // Moves the running play on by the seconds at once.
     void advance(float seconds);
+    // The play follows the widget: its colour, its place and scale, and its
+    // own step when its owner updates it.
+    void syncEffect(float dt);
+    // A borrowed effect file that play takes instead of the widget's own;
+    // never released by the widget.
+    void setSharedEffect(KX3EffectData* file) { altFile = file; }
     bool update(float dt) override;
     void render() override;
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "game/app/kx3_app.h"
+#include "game/missions/item_area.h"
 #include "game/missions/item_manager.h"
 #include "game/missions/table_text_format.h"
 #include "game/tables/magic_table.h"
@@ -211,15 +212,16 @@ void UIItem_ExtraOrderList::build() {
         const float frameWidth = frame != nullptr ? frame->getSize().getX() : 0.0f;
         scrollBar->moveTo(frameWidth + 68.0f, 20.0f, 0.0f, 0);
     }
-    std::int32_t at = 0;
+    // The cursor back on the remembered character; when it has no orders
+    // any more, on the none entry with the scroll left as it stands.
+    cursor = 0;
     for (std::uint32_t n = 0; n < entryCount; ++n) {
         if (static_cast<std::int16_t>(entries[n].charId) == selectedId) {
-            at = static_cast<std::int32_t>(n);
+            setCursorIndex(static_cast<std::int32_t>(n));
+            scrollToCursor(static_cast<std::int32_t>(n));
             break;
         }
     }
-    cursor = at;
-    scrollToCursor(at);
 }
 
 void UIItem_ExtraOrderList::setTop(float top) {
@@ -235,17 +237,30 @@ void UIItem_ExtraOrderList::scrollToCursor(std::int32_t index) {
     if (getEntry(index) == nullptr) {
         return;
     }
+    // The whole group of the entry comes into view: from its first entry
+    // when that lies above, else with its last entry on the bottom row.
+    const std::int32_t n = static_cast<std::int32_t>(entryCount);
+    const auto top = static_cast<std::int32_t>(scroll.target);
     const std::int32_t position = getGroupPosition(index);
-    const std::int32_t start = position > 0 ? index - position + 1 : index;
     const std::int32_t size = getGroupSize(index);
-    float top = scroll.target;
-    if (static_cast<float>(start) < top) {
-        top = static_cast<float>(start);
+    std::int32_t first = index;
+    std::int32_t last = index;
+    if (position > 0) {
+        first = index - position + 1;
+        last = index + size - position;
     }
-    if (static_cast<float>(start + size) > top + kVisibleRows) {
-        top = static_cast<float>(start + size - kVisibleRows);
+    first = std::clamp(first, 0, std::max(n - 1, 0));
+    std::int32_t newTop = top;
+    if (first >= top) {
+        const std::int32_t shownLast = std::max(0, std::min(last, n - 1));
+        if (shownLast < top + kVisibleRows) {
+            return;
+        }
+        newTop = shownLast - (kVisibleRows - 1);
+    } else {
+        newTop = first;
     }
-    setTop(std::max(0.0f, top));
+    setTop(static_cast<float>(newTop));
 }
 
 void UIItem_ExtraOrderList::setCursorIndex(std::int32_t index) {
@@ -283,15 +298,25 @@ std::int32_t UIItem_ExtraOrderList::handleInput() {
         return kMoved;
     };
     if (app->isPadAction(13, 2, true)) {
+        if (top + kVisibleRows >= n) {
+            // The last page is shown: the cursor goes to the last entry.
+            setCursorIndex(n - 1);
+            scrollToCursor(n - 1);
+            return kMoved;
+        }
         const std::int32_t newTop = std::min(top + kVisibleRows, lastTop);
-        return moveTo(std::min(n - 1, cursor + (newTop - top)), newTop);
+        (void)moveTo(std::min(n - 1, cursor + (newTop - top)), newTop);
+        scrollToCursor(cursor);
+        return kMoved;
     }
     if (app->isPadAction(15, 2, true)) {
-        if (top == 0) {
+        if (top <= 0) {
             return moveTo(0, 0);
         }
         const std::int32_t newTop = std::max(0, top - kVisibleRows);
-        return moveTo(std::max(0, cursor - (top - newTop)), newTop);
+        (void)moveTo(std::max(0, cursor - (top - newTop)), newTop);
+        scrollToCursor(cursor);
+        return kMoved;
     }
     if (app->isPadAction(14, 2, true)) {
         std::int32_t next = cursor + 1;
@@ -529,6 +554,46 @@ void UIItem_ExtraOrderInfo::formatFigure(const MagicRow* shown, char* out, std::
     BoundedText<64> figure;
     figure.appendf(getSystemText(1297), static_cast<std::int64_t>(shown->magicValueA));
     std::snprintf(out, size, "%s", figure.c_str());
+}
+
+void UIItem_ExtraOrderInfo::showOrder(std::int16_t orderId, bool force) {
+    if (!force && orderId == m_orderId) {
+        return;
+    }
+    if (orderId == -1) {
+        row = nullptr;
+        m_orderId = -1;
+        m_orderCharacter = -1;
+        return;
+    }
+    const KX3App* app = getApp();
+    const MagicTable* magic = app != nullptr ? app->getTables().magic : nullptr;
+    row = magic != nullptr ? magic->find(static_cast<std::uint16_t>(orderId)) : nullptr;
+    m_orderId = orderId;
+    m_orderCharacter = row != nullptr && row->action.ownerId != 0xFFFF ? static_cast<std::int16_t>(row->action.ownerId) : -1;
+}
+
+void UIItem_ExtraOrderInfo::showDefaultOrder(std::int16_t characterId, bool force) {
+    if (!force && characterId == m_orderCharacter) {
+        return;
+    }
+    const KX3App* app = getApp();
+    const ItemManager* items = app != nullptr ? app->getItemManager() : nullptr;
+    const MagicTable* magic = app != nullptr ? app->getTables().magic : nullptr;
+    std::int32_t best = -1;
+    std::uint32_t bestSort = 0;
+    if (items != nullptr && magic != nullptr && characterId >= 0) {
+        Zizuz::PArray<BraveOrder> orders;
+        items->getBraveOrderList(orders, static_cast<std::uint32_t>(characterId));
+        for (const BraveOrder& order : orders) {
+            const MagicRow* found = magic->find(order.magicId);
+            if (found != nullptr && (best < 0 || found->action.aux1 < bestSort)) {
+                best = order.magicId;
+                bestSort = found->action.aux1;
+            }
+        }
+    }
+    showOrder(static_cast<std::int16_t>(best), true);
 }
 
 bool UIItem_ExtraOrderInfo::update(float dt) {

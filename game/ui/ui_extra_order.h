@@ -118,6 +118,13 @@ public:
     // The order's figure through text 1297 (a format of %d only).
     static void formatFigure(const MagicRow* row, char* out, std::uint32_t size);
 
+    // The order of the magic table id (-1: none) with its character; only
+    // a different id (or force) changes what is shown.
+    void showOrder(std::int16_t orderId, bool force);
+    // The character's registered order of the lowest sort value (the first
+    // of equal ones wins); none without orders that have a row.
+    void showDefaultOrder(std::int16_t characterId, bool force);
+
     bool update(float dt) override;
     void render() override;
 
@@ -126,6 +133,8 @@ public:
     std::uint8_t hidden = 1;
     Zizuz::PRendering::PTexture2D* lineTexture = nullptr;
     const MagicRow* row = nullptr;
+    std::int16_t m_orderId = -1;
+    std::int16_t m_orderCharacter = -1;
     std::int32_t spare = -1;
 
 private:

@@ -275,3 +275,19 @@ void UIItem_List::render() {
     }
     menu.render();
 }
+
+void UI_ListMenu::markCursorItemSeen() {
+    KX3App* app = getApp();
+    if (app == nullptr || count <= 0 || (m_flags & kActive) == 0) {
+        return;
+    }
+    const ListMenuEntry* entry = getEntry(getCursorIndex());
+    if (entry != nullptr && entry->value >= 0 && entry->value <= kLastItemId) {
+        app->setMarkedItem(static_cast<std::uint32_t>(entry->value));
+    }
+}
+
+void UI_ListMenu::selectTab(std::int32_t index) {
+    markCursorItemSeen();
+    tabs.setCurrent(index);
+}

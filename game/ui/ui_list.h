@@ -28,6 +28,12 @@ public:
     void drawBack() override;
     void drawText() override;
     void update(float dt) override;
+    // Marks the item under the cursor seen (item ids up to 9998), then
+    // raises that tab.
+    void selectTab(std::int32_t index);
+    // While the list shows items and is active, the entry under the cursor
+    // names an item (its value, at most 9998): the item's seen mark is set.
+    void markCursorItemSeen();
 
     // The share of a row's alpha at its top P: rows fade in above the first
     // visible row and out below the last.
@@ -67,6 +73,7 @@ public:
     void setCursor(std::int16_t row, std::int16_t top);
     Vector2 getCursorPosition() const override;
     const ListMenuEntry* getSelectedEntry() const { return menu.getEntry(menu.getCursorIndex()); }
+    void markCursorItemSeen() { menu.markCursorItemSeen(); }
     bool update(float dt) override;
     void render() override;
 

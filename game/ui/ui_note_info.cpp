@@ -71,31 +71,31 @@ std::size_t noteCharLength(const char* text, std::size_t left, std::int32_t enco
 
 UIItem_NoteInfo::~UIItem_NoteInfo() {
     releasePage(true);
-    delete arrowWave;
-    arrowWave = nullptr;
+    delete pulseSprite;
+    pulseSprite = nullptr;
 }
 
 UIItem_WaveSprite* UIItem_NoteInfo::init(PTexture2D* noteSheet) {
     sheet = noteSheet;
-    delete arrowWave;
-    arrowWave = UIItem_WaveSprite::create(nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 1.0f);
-    if (arrowWave != nullptr) {
+    delete pulseSprite;
+    pulseSprite = UIItem_WaveSprite::create(nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 1.0f);
+    if (pulseSprite != nullptr) {
         // Only its wave is read: 1 unit up and down over a second.
-        arrowWave->setWave(0.0f, 1.0f, 1.0f, true, 3);
+        pulseSprite->setWave(0.0f, 1.0f, 1.0f, true, 3);
     }
     pageByte = 0;
     pageFade.set(1.0f, 0.0f, 0);
-    return arrowWave;
+    return pulseSprite;
 }
 
 UIItem_List* UIItem_NoteInfo::createList(UIItem* parentItem) {
-    list = UIItem_List::create(parentItem, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, 1.0f);
-    return list;
+    attachedList = UIItem_List::create(parentItem, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, 1.0f);
+    return attachedList;
 }
 
-bool UIItem_NoteInfo::hasLongList() const { return list != nullptr && list->menu.count > 11; }
+bool UIItem_NoteInfo::hasLongList() const { return attachedList != nullptr && attachedList->menu.count > 11; }
 
-bool UIItem_NoteInfo::hasMediumList() const { return list != nullptr && list->menu.count > 6; }
+bool UIItem_NoteInfo::hasMediumList() const { return attachedList != nullptr && attachedList->menu.count > 6; }
 
 void UIItem_NoteInfo::appendLoaded(Zizuz::PArray<TextureEntry*>& into, const char* name) {
     KX3App* app = getApp();
@@ -160,19 +160,21 @@ void UIItem_NoteInfo::releaseCardImages() {
 void UIItem_NoteInfo::releasePage(bool resetBook) {
     releaseMainImages();
     releaseCardImages();
-    pageData = nullptr;
+    entry = nullptr;
     pageKind = 0;
-    selectedIndex = 0;
-    columns = 0;
+    topLine = 0;
+    previousTopLine = -1;
+    visibleLines = 0;
     pageCount = 0;
     pageNumber = 0;
     freeLines(lines, lines.count());
+    releaseEntryImages();
     voiceImages.releaseAll();
-    if (list != nullptr) {
-        list->menu.gaugeTexture = nullptr;
+    if (attachedList != nullptr) {
+        attachedList->menu.gaugeTexture = nullptr;
     }
     if (resetBook) {
-        bookPage = -1;
+        currentPage = -1;
         book = nullptr;
         readToEnd = 0;
         releasePageImages();
@@ -269,14 +271,17 @@ void UIItem_NoteInfo::releasePageImages() {
         }
         image = PageImage{};
     }
+    for (PictureSlot& slot : pictures) {
+        slot = PictureSlot{};
+    }
 }
 
 void UIItem_NoteInfo::setBookPage(BookData* row, std::int32_t page) {
-    if (row == nullptr || row->script == nullptr || (row == book && page == bookPage)) {
+    if (row == nullptr || row->script == nullptr || (row == book && page == currentPage)) {
         return;
     }
     book = row;
-    bookPage = page;
+    currentPage = page;
     char blockName[64];
     std::snprintf(blockName, sizeof blockName, "%s_%02d", row->scriptName.text(), static_cast<int>(page));
     std::uint32_t length = 0;
@@ -298,7 +303,7 @@ void UIItem_NoteInfo::setBookPage(BookData* row, std::int32_t page) {
     if (block == nullptr || length < 2) {
         // A page the book does not hold: an empty page.
         Zizuz::logPrintf(1, "UIItem_NoteInfo::setBookPage no page [%s]\n", blockName);
-        padLines(static_cast<std::uint32_t>(std::max<std::int16_t>(columns, 0)));
+        padLines(static_cast<std::uint32_t>(std::max<std::int16_t>(visibleLines, 0)));
         return;
     }
     // Every read stays inside the block: the count is held to the records
@@ -327,7 +332,7 @@ void UIItem_NoteInfo::setBookPage(BookData* row, std::int32_t page) {
         setText(text, kTextColour);
         std::free(text);
     }
-    padLines(static_cast<std::uint32_t>(std::max<std::int16_t>(columns, 0)));
+    padLines(static_cast<std::uint32_t>(std::max<std::int16_t>(visibleLines, 0)));
     FAssetLoader* loader = noteAssetLoader();
     for (PageImage& image : pageImages) {
         if (image.name[0] == '\0' || loader == nullptr) {
@@ -343,9 +348,30 @@ void UIItem_NoteInfo::setBookPage(BookData* row, std::int32_t page) {
             image.handle = 0;
         }
     }
+    // The book blocks name their pictures only: each stands whole below
+    // the one before, at most 520 x 300.
+    float at = 40.0f;
+    for (std::uint32_t n = 0; n < kPageImages; ++n) {
+        PTexture2D* data = pageImages[n].data;
+        if (data == nullptr) {
+            continue;
+        }
+        const float w = UIDraw::textureWidth(data);
+        const float h = UIDraw::textureHeight(data);
+        BookPicture& placement = placements[n];
+        placement.x = 40;
+        placement.y = static_cast<std::int16_t>(at);
+        placement.width = static_cast<std::int16_t>(std::min(w, 520.0f));
+        placement.height = static_cast<std::int16_t>(std::min(h, 300.0f));
+        placement.srcX = 0;
+        placement.srcY = 0;
+        placement.srcWidth = static_cast<std::int16_t>(w);
+        placement.srcHeight = static_cast<std::int16_t>(h);
+        pictures[n].placement = &placement;
+        pictures[n].texture = data;
+        at += static_cast<float>(placement.height) + 12.0f;
+    }
 }
-
-float UIItem_NoteInfo::arrowOffset() const { return arrowWave != nullptr ? arrowWave->waveOffsetY * 8.0f : 0.0f; }
 
 void UIItem_NoteInfo::drawUpArrow(PTexture2D* texture, float x, float y, const float* colour) {
     drawTexelQuad(texture, x - 28.0f, y - arrowOffset() - 28.0f, 56.0f, 56.0f, 600.0f, 1080.0f, 56.0f, 56.0f, colour,
@@ -455,12 +481,7 @@ void UIItem_NoteInfo::drawBondCard(PTexture2D* texture, float x, float y, const 
 }
 
 bool UIItem_NoteInfo::select(std::int32_t index) {
-    const std::int32_t last = std::max<std::int32_t>(0, static_cast<std::int32_t>(lines.count()) - 1);
-    const std::int32_t chosen = std::clamp(index, 0, last);
-    if (chosen == selectedIndex) {
-        return true;
-    }
-    selectedIndex = chosen;
+    scrollLines(index, 0, false, false);
     return true;
 }
 
@@ -470,10 +491,10 @@ bool UIItem_NoteInfo::turnBookPage(bool forward) {
     }
     BookData* row = const_cast<BookData*>(book);
     if (!forward) {
-        setBookPage(row, std::max(1, bookPage - 1));
+        setBookPage(row, std::max(1, currentPage - 1));
         return true;
     }
-    const std::int32_t next = std::min<std::int32_t>(std::max<std::int16_t>(pageCount, 1), bookPage + 1);
+    const std::int32_t next = std::min<std::int32_t>(std::max<std::int16_t>(pageCount, 1), currentPage + 1);
     setBookPage(row, next);
     if (next >= pageCount) {
         readToEnd = 1;
@@ -490,14 +511,14 @@ bool UIItem_NoteInfo::cursorDown() {
     }
     switch (pageKind) {
     case 2:
-    case 3: return select(selectedIndex + 1);
+    case 3: return select(topLine + 1);
     case 7:
     case 13:
-    case 19: return columns >= 2 && select(selectedIndex + 1);
+    case 19: return visibleLines >= 2 && select(topLine + 1);
     case 8:
     case 10:
-        if (list != nullptr) {
-            list->menu.cursorDown();
+        if (attachedList != nullptr) {
+            attachedList->menu.cursorDown();
         }
         return true;
     default: return true;
@@ -510,14 +531,14 @@ bool UIItem_NoteInfo::cursorUp() {
     }
     switch (pageKind) {
     case 2:
-    case 3: return select(selectedIndex - 1);
+    case 3: return select(topLine - 1);
     case 7:
     case 13:
-    case 19: return columns >= 2 && select(selectedIndex - 1);
+    case 19: return visibleLines >= 2 && select(topLine - 1);
     case 8:
     case 10:
-        if (list != nullptr) {
-            list->menu.cursorUp();
+        if (attachedList != nullptr) {
+            attachedList->menu.cursorUp();
         }
         return true;
     default: return true;
@@ -530,15 +551,15 @@ bool UIItem_NoteInfo::cursorLeft() {
     }
     switch (pageKind) {
     case 2:
-    case 3: return select(selectedIndex - columns);
+    case 3: return select(topLine - visibleLines);
     case 16:
     case 18: {
         return turnBookPage(false);
     }
     case 8:
     case 10:
-        if (list != nullptr) {
-            list->menu.pageUp();
+        if (attachedList != nullptr) {
+            attachedList->menu.pageUp();
         }
         return true;
     default: return true;
@@ -551,13 +572,13 @@ bool UIItem_NoteInfo::cursorRight() {
     }
     switch (pageKind) {
     case 2:
-    case 3: return select(selectedIndex + columns);
+    case 3: return select(topLine + visibleLines);
     case 16:
     case 18: return turnBookPage(true);
     case 8:
     case 10:
-        if (list != nullptr) {
-            list->menu.pageDown();
+        if (attachedList != nullptr) {
+            attachedList->menu.pageDown();
         }
         return true;
     default: return true;
@@ -583,84 +604,3 @@ UIItem::Vector2 UIItem_NoteInfo::getCursorPosition() const {
     return Vector2(at.getX() + dx, at.getY() + dy);
 }
 
-bool UIItem_NoteInfo::update(float dt) {
-    if (!UIItem::update(dt)) {
-        return false;
-    }
-    (void)pageFade.update(dt);
-    if (arrowWave != nullptr) {
-        (void)arrowWave->update(dt);
-    }
-    (void)voiceImages.update(dt);
-    return true;
-}
-
-void UIItem_NoteInfo::drawLines(float x, float y, float alpha) {
-    // One row every 40 units, each at its own offset and scale.
-    for (std::uint32_t n = 0; n < lines.count(); ++n) {
-        const Line& line = lines[n];
-        if (line.text == nullptr || line.text[0] == '\0') {
-            continue;
-        }
-        UIDraw::text(x + line.x, y + line.y + 40.0f * static_cast<float>(n), line.text, line.colour, alpha,
-                     32.0f * line.scale, 1.0f);
-    }
-}
-
-void UIItem_NoteInfo::drawBondPage(float x, float y, const float* colour) {
-    const KX3App* app = getApp();
-    const NoteCharsTable* table = app != nullptr ? app->getTables().noteChars : nullptr;
-    const std::uint32_t count = table != nullptr ? table->getTopPageCount() : 0;
-    // Three cards a row.
-    for (std::uint32_t n = 0; n < count; ++n) {
-        drawBondCard(sheet, x + 24.0f + 192.0f * static_cast<float>(n % 3), y + 80.0f + 120.0f * static_cast<float>(n / 3),
-                     colour, n);
-    }
-}
-
-void UIItem_NoteInfo::drawBookPage(float x, float y, const float* colour) {
-    float at = y + 40.0f;
-    for (const PageImage& image : pageImages) {
-        if (image.data == nullptr) {
-            continue;
-        }
-        const float w = static_cast<float>(image.data->m_width);
-        const float h = static_cast<float>(image.data->m_height);
-        drawTexelQuad(image.data, x + 40.0f, at, std::min(w, 520.0f), std::min(h, 300.0f), 0.0f, 0.0f, w, h, colour,
-                      nullptr);
-        at += std::min(h, 300.0f) + 12.0f;
-    }
-    drawLines(x + 40.0f, at, colour[3]);
-    if (pageNumber > 1 || bookPage > 1) {
-        drawUpArrow(sheet, x + 300.0f, y + 20.0f, colour);
-    }
-    if (bookPage < pageCount) {
-        drawDownArrow(sheet, x + 300.0f, y + 760.0f, colour);
-    }
-}
-
-void UIItem_NoteInfo::render() {
-    if (pageData == nullptr || getWorldAlpha(true) == 0.0f) {
-        return;
-    }
-    float colour[4];
-    float add[4];
-    getWorldColours(*this, colour, add);
-    colour[3] *= pageFade.current;
-    const Vector2 at = getWorldState().positionWithOffset();
-    switch (pageKind) {
-    case 14:
-    case 15: return;
-    case 6: drawBondPage(at.getX(), at.getY(), colour); return;
-    case 16:
-    case 18: drawBookPage(at.getX(), at.getY(), colour); return;
-    case 8:
-    case 10:
-        if (list != nullptr) {
-            list->render();
-        }
-        drawLines(at.getX() + 40.0f, at.getY() + 40.0f, colour[3]);
-        return;
-    default: drawLines(at.getX() + 40.0f, at.getY() + 40.0f, colour[3]); return;
-    }
-}

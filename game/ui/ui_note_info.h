@@ -1,9 +1,12 @@
-// The right-hand page of the notebook: one widget whose page kind selects
-// what it draws (items, monsters, recipes, fish, cards, the characters'
-// bonds, books and help pages). It splits page texts into lines, reads a
-// book's pages from the book script's blocks with their pictures, draws
-// the bond card of a character, bobs its scroll arrows and moves its
-// cursor by page kind.
+// The right-hand page of the notebook and the help menu: one widget whose
+// page kind selects what it draws (the protagonist's main page, hints,
+// quests, the battle record, enemies, characters, recipes, fish, cards,
+// books and help pages). The page set-up turns the list's selected entry
+// into a page kind, a picture and text lines; the update fades the lines at
+// the page's edges; the renderers draw everything immediately each frame.
+// It also splits page texts into lines, reads a book's pages from the book
+// script's blocks with their pictures, draws the bond card of a character,
+// bobs its scroll arrows and moves its cursor by page kind.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +14,7 @@
 #include "engine/core/array.h"
 #include "framework/core/lerped_value.h"
 #include "game/ui/ui_item.h"
+#include "game/ui/ui_note_entry.h"
 #include "game/ui/ui_voice_image.h"
 
 class UIItem_List;
@@ -32,18 +36,19 @@ public:
     static constexpr std::int32_t kHeaderPage = 99;
     static constexpr std::uint32_t kTextColour = 0xFF5E5E5Eu;
 
-    struct Line {
-        float x = 0.0f;
-        float y = 0.0f;
-        std::uint32_t colour = 0;
-        float scale = 1.0f;
-        char* text = nullptr;
-        std::int32_t spare[2] = {};
-    };
+    static constexpr float kLinePitch = 48.0f;
+    static constexpr float kBookPagePitch = 176.0f;
+    static constexpr std::uint32_t kEntryImageNameLength = 26;
+    using Line = NoteLine;
     struct PageImage {
         char name[kImageNameLength + 1] = {};
         Zizuz::PRendering::PTexture2D* data = nullptr;
         std::uint32_t handle = 0;
+    };
+    // A picture of the current book page: in use when both are set.
+    struct PictureSlot {
+        const BookPicture* placement = nullptr;
+        Zizuz::PRendering::PTexture2D* texture = nullptr;
     };
 
     ~UIItem_NoteInfo() override;
@@ -76,6 +81,13 @@ public:
     static void drawBondStars(Zizuz::PRendering::PTexture2D* texture, float x, float y, float alpha,
                               std::int32_t reached, std::int32_t highest);
 
+    // Turns the entry into a page (kind, pictures, lines) for the tab;
+    // nothing when it is the entry shown, a cleared page for null.
+    void setEntry(const NoteEntry* selected, std::int32_t tab);
+    // Scrolls the text lines (48 pixels each) and a book's pages (176 each).
+    void scrollLines(std::int32_t top, std::int32_t ignored, bool instant, bool force);
+    void scrollPages(std::int32_t top, bool instant, bool force);
+
     bool cursorDown();
     bool cursorUp();
     bool cursorLeft();
@@ -85,32 +97,71 @@ public:
     void render() override;
 
     Zizuz::PRendering::PTexture2D* sheet = nullptr;
-    const void* pageData = nullptr;
+    TextureEntry* iconImage = nullptr;
+    TextureEntry* frameImage = nullptr;
+    TextureEntry* entryImage = nullptr;
+    // The enemy page's picture of an enemy not met yet.
+    TextureEntry* unknownEnemyImage = nullptr;
+    char entryImageName[kEntryImageNameLength] = {};
+    // The list entry shown; nothing is drawn without one.
+    const NoteEntry* entry = nullptr;
+    // 0 notebook, 1 help menu.
+    std::int16_t mode = 0;
     std::int16_t pageKind = 0;
-    std::int32_t selectedIndex = 0;
-    std::int16_t columns = 0;
+    // Lines shown at once (the chapter count of a character page, the
+    // count the grid pages move by).
+    std::int16_t visibleLines = 0;
+    std::int16_t previousTopLine = -1;
+    std::int16_t topLine = 0;
     std::int16_t pageCount = 0;
     std::int16_t pageNumber = 0;
     std::uint8_t readToEnd = 0;
     std::uint8_t pageByte = 0;
+    // The help menu's card list rests on its summary entry.
+    std::uint8_t summarySelected = 0;
     Zizuz::PArray<Line> lines;
+    LerpedValue<float> scrollOffset;
+    // The page-turn scroll of book pages and of a character's chapter
+    // boxes, -176 a page.
+    LerpedValue<float> pageTurn;
     PageImage pageImages[kPageImages];
+    PictureSlot pictures[kPageImages];
+    BookPicture placements[kPageImages];
     Zizuz::PArray<TextureEntry*> mainImages;
     Zizuz::PArray<TextureEntry*> cardImages;
     LerpedValue<float> pageFade;
-    UIItem_WaveSprite* arrowWave = nullptr;
+    // Only its wave offset is read: the arrows bob by it.
+    UIItem_WaveSprite* pulseSprite = nullptr;
     AVoiceImageMgr voiceImages;
-    UIItem_List* list = nullptr;
-    // The book page shown last (-1 none).
-    std::int32_t bookPage = -1;
+    UIItem* attachedItem = nullptr;
+    UIItem_List* attachedList = nullptr;
+    // The book page shown (-1 none), from 1.
+    std::int32_t currentPage = -1;
     const BookData* book = nullptr;
 
 private:
     bool select(std::int32_t index);
     bool turnBookPage(bool forward);
-    void drawLines(float x, float y, float alpha);
-    void drawBondPage(float x, float y, const float* colour);
-    void drawBookPage(float x, float y, const float* colour);
     float arrowOffset() const;
     void appendLoaded(Zizuz::PArray<TextureEntry*>& list, const char* name);
+    void releaseEntryImages();
+    void loadEntryImage(const char* name);
+
+    // The page renderers, one per page kind.
+    void renderMainPage();
+    void renderHintPage();
+    void renderQuestPage();
+    void renderBattleRecordPage();
+    void renderEnemyPage();
+    void renderCharacterPage();
+    void renderRecipeSummaryPage();
+    void renderRecipePage();
+    void renderFishingSummaryPage();
+    void renderFishPage();
+    void renderCardSummaryPage();
+    void renderCardPage();
+    void renderBookPage();
+    void renderHelpPage();
+    // The attached list with its one scroll arrow and scroll bar.
+    void renderAttachedList(float downX, float downY, float upX, float upY);
 };

@@ -15,10 +15,9 @@ namespace {
 
 constexpr float kAnchorX = 394.0f;
 constexpr float kAnchorY = 64.0f;
-// The second level stands this far right of the main list while shown.
+// The second listMode stands this far right of the main list while shown.
 constexpr float kSubOffset = 470.0f;
 constexpr std::uint32_t kCutLength = 24;
-constexpr std::uint16_t kMonsterSeen = 0x2;
 
 std::uint32_t countCharacters(const char* text) {
     std::uint32_t n = 0;
@@ -49,7 +48,7 @@ UIItem_NoteItemList::~UIItem_NoteItemList() { clearLists(); }
 
 void UIItem_NoteItemList::init(PTexture2D* texture) {
     sheet = texture;
-    for (UIItem* anchor : {&mainAnchor, &subAnchor}) {
+    for (UIItem* anchor : {&scrollBarAnchor, &subScrollBarAnchor}) {
         anchor->setParent(this);
         anchor->moveTo(kAnchorX, kAnchorY, 0.0f, 0);
         anchor->fadeTo(0.0f, 0.0f, 0);
@@ -64,7 +63,7 @@ float UIItem_NoteItemList::squeezeFor(std::uint32_t characters) {
 }
 
 std::uint16_t UIItem_NoteItemList::getRowId(const Entry* entry) {
-    return entry != nullptr && entry->row != nullptr ? entry->row->words[0] : kNoId;
+    return entry != nullptr && entry->row != nullptr ? entry->row->at(0) : kNoId;
 }
 
 std::uint16_t UIItem_NoteItemList::getEntryItemId(const Entry* entry) {
@@ -87,25 +86,32 @@ std::uint16_t UIItem_NoteItemList::getEntryItemId(const Entry* entry) {
     }
 }
 
-bool UIItem_NoteItemList::addRow(std::int32_t list, const char* text, std::int16_t kind, const NoteListRow* row,
-                                 bool dim, std::uint16_t group) {
+UIItem_NoteItemList::Entry* UIItem_NoteItemList::addRow(std::int32_t list, const char* text, std::int16_t kind,
+                                                       const NoteListRow* row, bool dim, std::uint16_t group,
+                                                       const void* data, std::uint16_t flags) {
     const bool second = list != 0;
-    Entry* entries = second ? secondEntries : mainEntries;
-    std::uint32_t& count = second ? secondCount : mainCount;
+    Entry* rows = second ? extraEntries : this->entries;
+    std::uint32_t& count = second ? extraCount : entryCount;
     if (count == kCapacity) {
         Zizuz::logPrintf(1, "UIItem_NoteItemList::addRow list full\n");
-        return false;
+        return nullptr;
     }
-    Entry& entry = entries[count];
+    Entry& entry = rows[count];
     entry = Entry();
     entry.kind = kind;
-    entry.row = row;
+    if (row != nullptr) {
+        entry.keys = *row;
+        entry.row = &entry.keys;
+    }
     entry.group = group;
+    entry.data = data;
+    entry.flags = flags;
+    dim = dim || (flags & NoteEntry::kUndiscovered) != 0;
     const std::uint16_t rowId = getRowId(&entry);
     float left = 720.0f;
     float band = second ? 144.0f : 72.0f;
     bool hiddenPlate = false;
-    if (!second && mode == 0) {
+    if (!second && helpMode == 0) {
         if ((kind == 1 || kind == 8) && rowId == kNoId) {
             band = 0.0f;
         } else if (kind == 6 || kind == 7) {
@@ -119,16 +125,17 @@ bool UIItem_NoteItemList::addRow(std::int32_t list, const char* text, std::int16
             left = 1426.0f;
             band = 192.0f;
         }
-    } else if (mode == 1) {
+    } else if (helpMode == 1) {
         band = 432.0f;
     } else if (kind == 3) {
         const std::uint16_t flags = entry.row != nullptr ? entry.row->at(2) : 0;
         band = (flags & 0x6) != 0 ? 288.0f : ((flags & 0x10) != 0 ? 216.0f : 144.0f);
     }
-    UIItem* anchor = second ? &subAnchor : &mainAnchor;
+    // Rows are the list's own children; extra rows wait unseen until their
+    // group opens.
     const float y = second ? 0.0f : mainRowY(static_cast<std::int32_t>(count));
-    entry.plate = UIItem_Sprite::create(anchor, 0, 0, 464, 72, left, band, left + 464.0f, band + 72.0f, 0.0f, y, sheet,
-                                        hiddenPlate ? 0.0f : 1.0f);
+    entry.plate = UIItem_Sprite::create(this, 0, 0, 464, 72, left, band, left + 464.0f, band + 72.0f, 0.0f, y, sheet,
+                                        hiddenPlate || second ? 0.0f : 1.0f);
     if (entry.plate != nullptr && dim) {
         entry.plate->colorTo(0.65f, 0.65f, 0.65f, 1.0f, 0.0f, 0);
     }
@@ -145,7 +152,7 @@ bool UIItem_NoteItemList::addRow(std::int32_t list, const char* text, std::int16
         shown = cut;
         scale = 0.8f;
     }
-    const float textX = second || (mode == 1 && kind != 12 && kind != 13) ? 114.0f : 236.0f;
+    const float textX = second || (helpMode == 1 && kind != 12 && kind != 13) ? 114.0f : 236.0f;
     entry.label = UIItem_Text::create(entry.plate, shown, 32.0f, false, false, textX, (72.0f - 32.0f) / 2.0f, 1.0f);
     if (entry.label != nullptr) {
         entry.label->textApp = getApp();
@@ -157,55 +164,59 @@ bool UIItem_NoteItemList::addRow(std::int32_t list, const char* text, std::int16
         }
     }
     ++count;
-    return true;
+    return &entry;
+}
+
+bool UIItem_NoteItemList::firstIsHeader() const {
+    return entryCount > 0 && (entries[0].flags & NoteEntry::kHeader) != 0;
 }
 
 float UIItem_NoteItemList::mainRowY(std::int32_t index) const {
     float y = kMainPitch * static_cast<float>(index);
-    if (index > 0 && mainCount > 0 && mainEntries[0].plate != nullptr && (mainEntries[0].plate->getFlags() & 0x2) != 0) {
+    if (index > 0 && firstIsHeader()) {
         y += 6.0f;
     }
     return y;
 }
 
 void UIItem_NoteItemList::clearLists() {
-    for (std::uint32_t n = 0; n < mainCount; ++n) {
-        delete mainEntries[n].label;
-        delete mainEntries[n].plate;
-        mainEntries[n] = Entry();
+    for (std::uint32_t n = 0; n < entryCount; ++n) {
+        delete entries[n].label;
+        delete entries[n].plate;
+        entries[n] = Entry();
     }
-    for (std::uint32_t n = 0; n < secondCount; ++n) {
-        delete secondEntries[n].label;
-        delete secondEntries[n].plate;
-        secondEntries[n] = Entry();
+    for (std::uint32_t n = 0; n < extraCount; ++n) {
+        delete extraEntries[n].label;
+        delete extraEntries[n].plate;
+        extraEntries[n] = Entry();
     }
-    mainCount = secondCount = subCount = 0;
+    entryCount = extraCount = subCount = 0;
 }
 
 void UIItem_NoteItemList::clear() {
     clearLists();
-    level = 0;
+    listMode = 0;
     transition = 0;
-    transitionTime = 0.0f;
-    mainRow = mainTop = subRow = 0;
-    subTop = 0;
+    transitionDelay = 0.0f;
+    cursorRow = topRow = subCursorRow = 0;
+    subTopRow = 0;
     marker = subMarker = -1;
 }
 
 UIItem_NoteItemList::Entry* UIItem_NoteItemList::getCurrentListEntry() {
-    if (level == 0) {
-        const std::int32_t at = mainTop + mainRow;
-        return at >= 0 && static_cast<std::uint32_t>(at) < mainCount ? &mainEntries[at] : nullptr;
+    if (listMode == 0) {
+        const std::int32_t at = topRow + cursorRow;
+        return at >= 0 && static_cast<std::uint32_t>(at) < entryCount ? &entries[at] : nullptr;
     }
-    if (level == 1) {
-        const std::int32_t at = subTop + subRow;
+    if (listMode == 1) {
+        const std::int32_t at = subTopRow + subCursorRow;
         return at >= 0 && static_cast<std::uint32_t>(at) < subCount ? subEntries[at] : nullptr;
     }
     return nullptr;
 }
 
 bool UIItem_NoteItemList::isUnreadEntry() {
-    if (level != 0) {
+    if (listMode != 0) {
         return false;
     }
     const Entry* entry = getCurrentListEntry();
@@ -219,10 +230,10 @@ bool UIItem_NoteItemList::isUnreadEntry() {
 }
 
 UIItem_NoteItemList::Entry* UIItem_NoteItemList::findEntryToSelect(std::int32_t section) {
-    if (mode == 1) {
-        for (std::uint32_t n = 0; n < secondCount; ++n) {
-            if (getEntryItemId(&secondEntries[n]) != kNoId) {
-                return &secondEntries[n];
+    if (helpMode == 1) {
+        for (std::uint32_t n = 0; n < extraCount; ++n) {
+            if (getEntryItemId(&extraEntries[n]) != kNoId) {
+                return &extraEntries[n];
             }
         }
         return nullptr;
@@ -238,70 +249,53 @@ UIItem_NoteItemList::Entry* UIItem_NoteItemList::findEntryToSelect(std::int32_t 
         return nullptr;
     };
     if (section == 4 || section == 5) {
-        return findIn(mainEntries, mainCount, remembered);
+        return findIn(entries, entryCount, remembered);
     }
     if (section != 0) {
-        return findIn(secondEntries, secondCount, remembered);
+        return findIn(extraEntries, extraCount, remembered);
     }
     if (remembered == NoteMemory::kNoEntry) {
         remembered = -1;
     }
     if (remembered != -1) {
-        if (Entry* entry = findIn(mainEntries, mainCount, remembered)) {
+        if (Entry* entry = findIn(entries, entryCount, remembered)) {
             return entry;
         }
         const std::int32_t route = app != nullptr ? app->getWork(92) : 0;
         const std::int32_t code = route == 1 ? 0 : (route == 2 ? 1 : (route == 4 ? 2 : 255));
-        return findIn(mainEntries, mainCount, code);
+        return findIn(entries, entryCount, code);
     }
-    for (std::uint32_t n = 0; n < mainCount; ++n) {
-        const Entry& entry = mainEntries[n];
+    for (std::uint32_t n = 0; n < entryCount; ++n) {
+        const Entry& entry = entries[n];
         if (entry.kind == 1 && getRowId(&entry) == kNoId) {
-            return &mainEntries[n];
+            return &entries[n];
         }
         if (entry.kind == 6 && entry.row != nullptr && entry.row->at(8) == 48) {
-            return &mainEntries[n];
+            return &entries[n];
         }
         if (entry.kind == 7 && getRowId(&entry) == 48) {
-            return &mainEntries[n];
+            return &entries[n];
         }
     }
     return nullptr;
 }
 
 std::uint32_t UIItem_NoteItemList::openSub(std::uint16_t id) {
-    subCount = 0;
-    for (std::uint32_t n = 0; n < secondCount; ++n) {
-        if (secondEntries[n].group == id) {
-            subEntries[subCount] = &secondEntries[n];
-            subItems[subCount] = secondEntries[n].plate;
-            ++subCount;
-        }
-    }
-    subRow = 0;
-    subTop = 0;
-    refreshSub(0);
+    openGroup(id);
     return subCount;
 }
 
 void UIItem_NoteItemList::startTransition(std::int16_t kind) {
+    // The update runs the steps: 1 opens the sub-list, 3 closes it.
     transition = kind;
-    transitionTime = kTransitionTime;
-    if (kind == 1) {
-        subAnchor.moveTo(kAnchorX + kSubOffset, kAnchorY, 0.0f, 0);
-        subAnchor.moveTo(kAnchorX, kAnchorY, kTransitionTime, 2);
-        subAnchor.fadeTo(1.0f, kTransitionTime, 2);
-    } else {
-        subAnchor.moveTo(kAnchorX + kSubOffset, kAnchorY, kTransitionTime, 2);
-        subAnchor.fadeTo(0.0f, kTransitionTime, 2);
-    }
+    listMode = kind == 1 ? 1 : 0;
 }
 
 std::int32_t UIItem_NoteItemList::decide() {
     if (busy()) {
         return -1;
     }
-    if (level == 1) {
+    if (listMode == 1) {
         return 1;
     }
     const Entry* entry = getCurrentListEntry();
@@ -313,7 +307,7 @@ std::int32_t UIItem_NoteItemList::decide() {
     case 1:
     case 13:
         if (rowId != kNoId && openSub(rowId) != 0) {
-            level = 1;
+            listMode = 1;
             startTransition(1);
         }
         return 0;
@@ -329,8 +323,8 @@ std::int32_t UIItem_NoteItemList::cancel() {
         return -1;
     }
     markSeen(0);
-    if (level == 1) {
-        level = 0;
+    if (listMode == 1) {
+        listMode = 0;
         startTransition(3);
         return 0;
     }
@@ -386,12 +380,18 @@ bool UIItem_NoteItemList::move(Move moveFn) {
         return false;
     }
     markSeen(0);
-    if (level == 0) {
-        moveFn(mainRow, mainTop, static_cast<std::int32_t>(mainCount), static_cast<std::int32_t>(mainVisible));
-        refreshMain(mainTop);
+    if (listMode == 0) {
+        const std::int16_t before = topRow;
+        moveFn(cursorRow, topRow, static_cast<std::int32_t>(entryCount), static_cast<std::int32_t>(visibleRows));
+        const std::int16_t after = topRow;
+        topRow = before;
+        scrollMain(after, false, true);
     } else {
-        moveFn(subRow, subTop, static_cast<std::int32_t>(subCount), static_cast<std::int32_t>(kSubRows));
-        refreshSub(subTop);
+        const std::int16_t before = subTopRow;
+        moveFn(subCursorRow, subTopRow, static_cast<std::int32_t>(subCount), static_cast<std::int32_t>(kSubRows));
+        const std::int16_t after = subTopRow;
+        subTopRow = before;
+        scrollSub(after, false, true);
     }
     return true;
 }
@@ -432,132 +432,33 @@ bool UIItem_NoteItemList::cursorRight() {
     });
 }
 
-void UIItem_NoteItemList::refreshMain(std::int16_t top) {
-    mainTop = top;
-    for (std::uint32_t n = 0; n < mainCount; ++n) {
-        UIItem_Sprite* plate = mainEntries[n].plate;
-        if (plate == nullptr) {
-            continue;
-        }
-        const std::int32_t shownAt = static_cast<std::int32_t>(n) - top;
-        plate->moveTo(0.0f, mainRowY(shownAt), 0.0f, 0);
-        if (shownAt < 0 || shownAt >= mainVisible) {
-            plate->hide();
-        } else {
-            plate->show();
-        }
-    }
-}
+void UIItem_NoteItemList::refreshMain(std::int16_t top) { scrollMain(top, false, true); }
 
-void UIItem_NoteItemList::refreshSub(std::int16_t top) {
-    subTop = top;
-    for (std::uint32_t n = 0; n < secondCount; ++n) {
-        if (secondEntries[n].plate != nullptr) {
-            secondEntries[n].plate->hide();
-        }
-    }
-    for (std::uint32_t n = 0; n < subCount; ++n) {
-        UIItem_Sprite* plate = subItems[n];
-        if (plate == nullptr) {
-            continue;
-        }
-        const std::int32_t shownAt = static_cast<std::int32_t>(n) - top;
-        plate->moveTo(0.0f, 62.0f + kSubPitch * static_cast<float>(shownAt), 0.0f, 0);
-        if (shownAt >= 0 && shownAt < kSubRows) {
-            plate->show();
-        }
-    }
-}
+void UIItem_NoteItemList::refreshSub(std::int16_t top) { scrollSub(top, false, true); }
 
 void UIItem_NoteItemList::markSeen(std::int32_t markMode) {
+    // Leaving an entry marks it viewed (bit 1).
     (void)markMode;
-    KX3App* app = getApp();
-    const Entry* entry = getCurrentListEntry();
-    if (app == nullptr || entry == nullptr) {
-        return;
-    }
-    const std::uint16_t id = getEntryItemId(entry);
-    if (entry->kind == 2 && id != kNoId) {
-        // Monster notes: seen once the cursor has been on them.
-        if (id >= KX3App::kMonsterNoteCount) {
-            Zizuz::logPrintf(1, "error m_battleNoteFlag2 over\n");
-            return;
-        }
-        app->setMonsterNoteBits(id, kMonsterSeen);
-    } else if (entry->kind == 6 && id != kNoId) {
-        app->setCharacterNoteBits(id, kMonsterSeen);
-    }
+    markRead(0x2);
 }
 
 UIItem::Vector2 UIItem_NoteItemList::getCursorPosition() const {
     const Vector2 at = getWorldPosition(true, true);
     if (transition == 1) {
-        return Vector2(at.getX() - 40.0f, at.getY() + static_cast<float>(subRow) * kSubPitch + 62.0f + 32.0f);
+        return Vector2(at.getX() - 40.0f, at.getY() + static_cast<float>(subCursorRow) * kSubPitch + 62.0f + 32.0f);
     }
     if (transition == 3) {
-        return Vector2(at.getX() - 40.0f, at.getY() + mainRowY(mainRow) + 32.0f);
+        return Vector2(at.getX() - 40.0f, at.getY() + mainRowY(cursorRow) + 32.0f);
     }
     const UIItem* item = nullptr;
-    if (level == 0) {
-        const std::int32_t index = mainTop + mainRow;
-        item = index >= 0 && static_cast<std::uint32_t>(index) < mainCount ? mainEntries[index].plate : nullptr;
+    if (listMode == 0) {
+        const std::int32_t index = topRow + cursorRow;
+        item = index >= 0 && static_cast<std::uint32_t>(index) < entryCount ? entries[index].plate : nullptr;
     } else {
-        const std::int32_t index = subTop + subRow;
+        const std::int32_t index = subTopRow + subCursorRow;
         item = index >= 0 && static_cast<std::uint32_t>(index) < subCount ? subItems[index] : nullptr;
     }
     const Vector2 place = item != nullptr ? item->getWorldPosition(true, true) : at;
     return Vector2(place.getX() - 40.0f, place.getY() + 32.0f);
 }
 
-bool UIItem_NoteItemList::update(float dt) {
-    if (!UIItem::update(dt)) {
-        return false;
-    }
-    if (transitionTime > 0.0f) {
-        transitionTime = std::max(0.0f, transitionTime - dt);
-        if (transitionTime == 0.0f) {
-            transition = 0;
-        }
-    }
-    for (UIItem* anchor : {&mainAnchor, &subAnchor}) {
-        (void)anchor->update(dt);
-    }
-    for (std::uint32_t n = 0; n < mainCount; ++n) {
-        for (UIItem* child : {static_cast<UIItem*>(mainEntries[n].plate), static_cast<UIItem*>(mainEntries[n].label)}) {
-            if (child != nullptr) {
-                (void)child->update(dt);
-            }
-        }
-    }
-    for (std::uint32_t n = 0; n < secondCount; ++n) {
-        for (UIItem* child :
-             {static_cast<UIItem*>(secondEntries[n].plate), static_cast<UIItem*>(secondEntries[n].label)}) {
-            if (child != nullptr) {
-                (void)child->update(dt);
-            }
-        }
-    }
-    return true;
-}
-
-void UIItem_NoteItemList::render() {
-    if (isUIItemHidden(this) || getWorldAlpha(true) <= 0.0f) {
-        return;
-    }
-    for (std::uint32_t n = 0; n < mainCount; ++n) {
-        if (mainEntries[n].plate != nullptr) {
-            mainEntries[n].plate->render();
-        }
-        if (mainEntries[n].label != nullptr) {
-            mainEntries[n].label->render();
-        }
-    }
-    for (std::uint32_t n = 0; n < subCount; ++n) {
-        if (subEntries[n]->plate != nullptr) {
-            subEntries[n]->plate->render();
-        }
-        if (subEntries[n]->label != nullptr) {
-            subEntries[n]->label->render();
-        }
-    }
-}

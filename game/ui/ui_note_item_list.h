@@ -1,12 +1,16 @@
-// The notebook's left-hand column: a main list of note entries and, for the
-// entries that group others, a second level of twelve rows sliding in
-// beside it; both cursors, what confirm and cancel mean for the entry under
-// the cursor, and which entry a section opens on.
+// The notebook's and the help menu's left-hand column: a main list of note
+// entries and, for the entries that group others, a sub-list of twelve rows
+// of one group that opens in place of the main list; both cursors, what
+// confirm and cancel mean for the entry under the cursor, which entry a
+// section opens on, the lists built from the tables and the player's
+// progress, the animated switch between the levels, the fade of rows at the
+// edges and the badges drawn over the rows.
 #pragma once
 
 #include <cstdint>
 
 #include "game/ui/ui_item.h"
+#include "game/ui/ui_note_entry.h"
 
 class UIItem_Sprite;
 class UIItem_Text;
@@ -15,31 +19,23 @@ namespace Zizuz::PRendering {
 class PTexture2D;
 }
 
-// A note table row as the list reads it: its first twenty 16-bit words.
-struct NoteListRow {
-    static constexpr std::uint32_t kWords = 20;
-    std::uint16_t words[kWords] = {};
-    // The 16-bit value at a byte offset (even, within the row).
-    std::uint16_t at(std::uint32_t byte) const { return byte / 2 < kWords ? words[byte / 2] : 0xFFFF; }
-};
-
 class UIItem_NoteItemList : public UIItem {
 public:
-    static constexpr std::uint32_t kCapacity = 256;
+    // Enough for every enemy note (902) in the extra list.
+    static constexpr std::uint32_t kCapacity = 1024;
     static constexpr std::int16_t kSubRows = 12;
     static constexpr float kMainPitch = 56.0f;
     static constexpr float kSubPitch = 50.0f;
     static constexpr float kTransitionTime = 0.2f;
     static constexpr std::uint16_t kNoId = 0xFFFF;
 
-    struct Entry {
-        UIItem_Sprite* plate = nullptr;
-        UIItem_Text* label = nullptr;
-        std::int16_t kind = 0;
-        const NoteListRow* row = nullptr;
-        // Second-level rows: the entry id of the main entry they belong to.
-        std::uint16_t group = kNoId;
-    };
+    static constexpr std::int16_t kVisibleRows = 12;
+    static constexpr float kSubTop = 62.0f;
+    static constexpr float kStepTime = 0.02f;
+    static constexpr float kMoveTime = 0.1f;
+    // The position memory slot of each extra entry kind (-1 none).
+    static std::int32_t memorySlotOf(std::int16_t kind);
+    using Entry = NoteEntry;
 
     UIItem_NoteItemList() = default;
     ~UIItem_NoteItemList() override;
@@ -47,8 +43,9 @@ public:
     void init(Zizuz::PRendering::PTexture2D* sheet);
     // Appends a row to the main list (0) or the second list (1); refused
     // with a log line when the list is full.
-    bool addRow(std::int32_t list, const char* text, std::int16_t kind, const NoteListRow* row, bool dim,
-                std::uint16_t group = kNoId);
+    // The row's keys are copied into the entry; data is the table row.
+    Entry* addRow(std::int32_t list, const char* text, std::int16_t kind, const NoteListRow* row, bool dim,
+                  std::uint16_t group = kNoId, const void* data = nullptr, std::uint16_t flags = 0);
     void clearLists();
     void clear();
 
@@ -73,33 +70,54 @@ public:
     void refreshMain(std::int16_t top);
     void refreshSub(std::int16_t top);
     void markSeen(std::int32_t markMode);
-    bool busy() const { return transition != 0 || transitionTime > 0.0f; }
+
+    // Fills the lists for the tab from the tables and the progress, and
+    // restores the remembered cursor.
+    void buildList(std::int32_t tabIndex);
+    // Fills the sub-list with the group's entries and restores its cursor.
+    void openGroup(std::uint16_t key);
+    void scrollMain(std::int32_t top, bool instant, bool force);
+    void scrollSub(std::int32_t top, bool instant, bool force);
+    // Opens the group of the book with that key and puts the sub cursor on
+    // it; false when the book is not listed.
+    bool selectByKey(std::uint16_t key);
+    void saveMainPosition(std::int32_t tabIndex);
+    void saveSubPosition(std::int32_t tabIndex);
+    // ORs the bits into the progress record of the selected entry.
+    void markRead(std::uint8_t bits);
+    bool busy() const { return transition != 0 || transitionDelay > 0.0f; }
     Vector2 getCursorPosition() const override;
 
     bool update(float dt) override;
     void render() override;
 
     Zizuz::PRendering::PTexture2D* sheet = nullptr;
-    Entry mainEntries[kCapacity];
-    std::uint32_t mainCount = 0;
-    Entry secondEntries[kCapacity];
-    std::uint32_t secondCount = 0;
+    Entry entries[kCapacity];
+    std::uint32_t entryCount = 0;
+    Entry extraEntries[kCapacity];
+    std::uint32_t extraCount = 0;
     UIItem_Sprite* subItems[kCapacity] = {};
     Entry* subEntries[kCapacity] = {};
     std::uint32_t subCount = 0;
-    UIItem mainAnchor;
-    UIItem subAnchor;
-    std::int16_t mode = 0;
-    std::int16_t level = 0;
+    UIItem subScrollBarAnchor;
+    UIItem scrollBarAnchor;
+    // 0 notebook, 1 help menu.
+    std::int16_t helpMode = 0;
+    // 0 main list shown, 1 sub-list shown.
+    std::int16_t listMode = 0;
+    // The level switch: 1-2-5 opening a group, 3-4-5 closing it, 0 idle.
     std::int16_t transition = 0;
-    float transitionTime = 0.0f;
-    std::int16_t mainRow = 0;
+    float transitionDelay = 0.0f;
+    std::int16_t cursorRow = 0;
     std::int16_t marker = -1;
-    std::int16_t mainTop = 0;
-    std::int16_t mainVisible = 8;
+    std::int16_t topRow = 0;
+    std::int16_t visibleRows = kVisibleRows;
     std::int16_t subMarker = -1;
-    std::int16_t subTop = 0;
-    std::int16_t subRow = 0;
+    std::int16_t subTopRow = 0;
+    std::int16_t subCursorRow = 0;
+    std::int16_t tab = 0;
+    std::int16_t previousTopRow = -1;
+    std::int16_t previousSubTopRow = -1;
 
 private:
     // Direction moves over n entries of v visible rows.
@@ -111,4 +129,22 @@ private:
     bool move(Move moveFn);
     void startTransition(std::int16_t kind);
     float mainRowY(std::int32_t index) const;
+    bool firstIsHeader() const;
+    void runTransition(float dt);
+    void fadeEdges();
+    void updateRows(float dt);
+    void drawRow(const Entry& entry);
+    // The entry selected by listMode (null when none).
+    const Entry* selectedEntry() const;
+    void restoreMainCursor(std::int32_t found);
+    // The per-tab list builders.
+    void buildHints();
+    void buildQuests();
+    void buildEnemies();
+    void buildCharacters();
+    void buildRecipes();
+    void buildFish();
+    void buildBooks(bool helpBooks);
+    void buildHelpTopics();
+    void buildCards();
 };

@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/rendering/renderer/renderer.h"
+#include "game/app/field_scene.h"
 #include "game/app/kx3_app.h"
 #include "game/ui/ui_services.h"
 #include "game/ui/ui_text.h"
@@ -149,6 +150,12 @@ void UIItem_PlateMenu::moveCursorMarker(std::int32_t index, bool instant) {
 bool UIItem_PlateMenu::update(float dt) {
     if (!UIItem::update(dt)) {
         return false;
+    }
+    // A field menu of the top mask bit over the plate menu holds it still.
+    if (const KX3App* app = getApp(); app != nullptr) {
+        if (const FieldScene* field = app->getFieldMap(); field != nullptr && field->isMenuOpen(kMenuOpenMask)) {
+            return true;
+        }
     }
     const std::int32_t before = menu.getCursorIndex();
     const bool still = !UIItem::isAnimating(this);

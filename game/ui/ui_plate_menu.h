@@ -43,6 +43,8 @@ public:
 
 class UIItem_PlateMenu : public UIItem {
 public:
+    // The field menus (FieldScene::isMenuOpen) that pause the plate menu.
+    static constexpr std::int32_t kMenuOpenMask = static_cast<std::int32_t>(0x80000000u);
     class MListMenu : public ListMenu {};
 
     // Entry flag of a plate that cannot be chosen.

@@ -93,6 +93,39 @@ void UIItem_VuveItemWindow::create() {
     }
 }
 
+void UIItem_VuveItemWindow::setMode(std::int16_t kind, std::int16_t value) {
+    modeValue = value;
+    if (kind == mode) {
+        return;
+    }
+    mode = kind;
+    float upperHeight = 0.0f;
+    float windowY = 0.0f;
+    switch (kind) {
+    case 0:
+    case 2:
+    case 3:
+    case 6:
+    case 7:
+    case 8: upperHeight = 150.0f, windowY = 660.0f; break;
+    case 1: upperHeight = 110.0f, windowY = 714.0f; break;
+    case 4:
+    case 5: upperHeight = 130.0f, windowY = 714.0f; break;
+    case 9:
+        upperHeight = 110.0f;
+        sizeTo(280.0f, 110.0f, 0.0f, 0);
+        break;
+    default: break;
+    }
+    if (upperHeight > 0.0f && priceFrame != nullptr) {
+        priceFrame->sizeTo(280.0f, upperHeight, 0.0f, 0);
+    }
+    if (windowY > 0.0f) {
+        moveTo(98.0f, windowY, 0.0f, 0);
+    }
+    changed = 1;
+}
+
 void UIItem_VuveItemWindow::releaseChildren() {
     delete mainFrame;
     mainFrame = nullptr;

@@ -29,13 +29,19 @@ public:
     void releaseChildren();
     // The price of one item the price line shows in the current mode.
     std::int32_t unitPrice() const;
+    // Stores the value; a new kind lays the window out for it at once (the
+    // upper frame's size and the window's place) and marks it changed.
+    void setMode(std::int16_t kind, std::int16_t value);
 
     UIItem_Frame* mainFrame = nullptr;
+    // The upper frame.
     UIItem_Frame* priceFrame = nullptr;
     std::uint16_t item = kNoItem;
     std::int16_t quantity = 0;
     std::int16_t mode = 0;
+    std::int16_t modeValue = 0;
     std::int16_t percent = 100;
+    std::uint8_t changed = 0;
 };
 
 class UIItem_ShopRecipe : public UIItem {

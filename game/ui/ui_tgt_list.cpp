@@ -323,3 +323,58 @@ void UIItem_TgtList::render() {
         drawScrollBar();
     }
 }
+
+namespace {
+
+// A top row held to the cards: 0 for a negative one.
+std::int16_t tgtListHeldTop(std::int32_t wanted, std::uint32_t count, std::int16_t visible) {
+    if (wanted < 0) {
+        return 0;
+    }
+    const std::int32_t last = std::max<std::int32_t>(0, static_cast<std::int32_t>(count) - visible);
+    return static_cast<std::int16_t>(std::min(wanted, last));
+}
+
+}  // namespace
+
+void UIItem_TgtList::scrollTo(std::int32_t newTop, std::int16_t slideDirection) {
+    if (scrolling != 0) {
+        return;
+    }
+    const std::int16_t held = tgtListHeldTop(newTop, cardCount, visibleRows);
+    if (slideDirection != 0) {
+        shifting = 1;
+        shiftDirection = slideDirection;
+        shiftTime = 0.0f;
+        shiftProgress = 0.0f;
+    }
+    if (held != top) {
+        previousTop = top;
+        top = held;
+        cursorRow = 0;
+        scrolling = 1;
+        scrollTime = 0.0f;
+        scrollProgress = 0.0f;
+    }
+}
+
+void UIItem_TgtList2::scrollTo(std::int32_t newTop) {
+    if (scrolling != 0) {
+        return;
+    }
+    const std::int16_t held = tgtListHeldTop(newTop, cardCount, visibleRows);
+    previousTop = top;
+    top = held;
+    cursorRow = 0;
+    if (held == previousTop) {
+        return;
+    }
+    if (previousTop == 0 && held >= 2) {
+        scrollTime = kLongScroll;
+        scrollProgress = 1.0f;
+    } else {
+        scrollTime = 0.0f;
+        scrollProgress = 0.0f;
+    }
+    scrolling = 1;
+}

@@ -67,6 +67,9 @@ protected:
 
 class UIItem_TgtList : public UIItem_TgtListBase {
 public:
+    // Nothing while a scroll runs; otherwise the top (held to the cards),
+    // the cursor on its first row, and with a direction the cards' slide.
+    void scrollTo(std::int32_t newTop, std::int16_t slideDirection);
     virtual void cursorUp();
     virtual void cursorDown();
     virtual void cursorLeft();
@@ -91,6 +94,11 @@ private:
 };
 
 class UIItem_TgtList2 : public UIItem_TgtListBase {
+public:
+    // Nothing while a scroll runs; a scroll from the first card to the
+    // third or further is complete at once.
+    void scrollTo(std::int32_t newTop);
+
 protected:
     bool vertical() const override { return false; }
 };

@@ -76,7 +76,11 @@ std::string aniScriptSource(const std::string& model, std::span<const DemoAniFun
             source += "  wait " + std::to_string(function.holdMs) + "\n";
         }
         if (function.nextClip != nullptr) {
-            source += play(function.nextClip, false) + "  wait " + std::to_string(function.nextHoldMs) + "\n";
+            source += play(function.nextClip, false);
+            if (function.lands) {
+                source += "  bt_command 0 0xFFF9 0xFFFE 100 0\n";
+            }
+            source += "  wait " + std::to_string(function.nextHoldMs) + "\n";
         }
         source += "  end\n";
     }

@@ -69,6 +69,9 @@ struct DemoAniFunction {
     std::uint16_t holdMs = 0;
     const char* nextClip = nullptr;
     std::uint16_t nextHoldMs = 0;
+    // Whether the second clip lands the action: the battle command's whole
+    // hit on the acting fighter's targets as it starts.
+    bool lands = false;
 };
 // The attack's run-up and its strike frames.
 constexpr std::uint16_t kDemoRunUpMs = 330;
@@ -78,7 +81,7 @@ constexpr DemoAniFunction kDemoAniFunctions[] = {
     {"AniTurn", "WALK", true},          {"AniRun", "RUN", true},            {"AniDash", "RUN", true},
     {"AniTalk", "TALK", true},          {"AniFieldAttack", "ATTACK", false}, {"AniDamage", "DAMAGE", false},
     {"AniTrapDamage", "DAMAGE", false}, {"AniDown", "DOWN", false},         {"AniVictory", "VICTORY", false},
-    {"AniBtlAttack", "RUN", true, kDemoRunUpMs, "ATTACK", kDemoStrikeMs},
+    {"AniBtlAttack", "RUN", true, kDemoRunUpMs, "ATTACK", kDemoStrikeMs, true},
     {"AniBtlInit", "WAIT", true},       {"AniBtlRelease", "WAIT", true},
     {"AniBtlWait", "WAIT", true},       {"AniBtlStart", "VICTORY", false},  {"AniBtlChain", "RUN", false},
     {"AniBtlWeak", "DAMAGE", false},    {"AniBtlRespiration", "WAIT", true},

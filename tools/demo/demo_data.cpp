@@ -27,6 +27,7 @@
 #include "tools/demo/demo_minigame_games.h"
 #include "tools/demo/demo_minigame_hosts.h"
 #include "tools/demo/demo_minigame_sheets.h"
+#include "tools/demo/demo_orchard_scene.h"
 #include "tools/demo/demo_puzzle.h"
 #include "tools/demo/demo_pictures.h"
 #include "tools/demo/demo_jump_pictures.h"
@@ -197,8 +198,9 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
     addHudEffects(files);
     return buildDemoWalls(files, problem) && buildDemoDoor(files, problem) && buildDemoProps(files, problem) &&
            buildDemoPanelAssets(files, problem) &&
-           buildDemoCharacters(files, problem) && buildDemoCharaViewer(files, problem) && buildDemoBattle(files, problem) && buildDemoSounds(files, problem) &&
-           buildDemoMaps(files, problem, options) && buildDemoMazeModels(files, problem) &&
+           buildDemoCharacters(files, problem) && buildDemoCharaViewer(files, problem) && buildDemoBattle(files, problem) &&
+           buildDemoSounds(files, problem) && buildDemoMaps(files, problem, options) && addOrchardScene(files, problem) &&
+           buildDemoMazeModels(files, problem) &&
            buildDemoDungeonMaps(files, problem) && buildDemoMovies(files, problem) && buildDemoPuzzle(files, problem) &&
            buildDemoMinigameGames(files, problem) && buildDemoMinigameSheets(files, problem) &&
            buildDemoGameCorner(files, problem) &&

@@ -11,6 +11,7 @@
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_minimap_models.h"
 #include "tools/demo/demo_minigame_hosts.h"
+#include "tools/demo/demo_orchard_scene.h"
 #include "tools/demo/demo_puzzle.h"
 #include "tools/demo/demo_quests.h"
 #include "tools/demo/demo_vardan.h"
@@ -150,9 +151,10 @@ std::string demoMapSource(const std::string& map) {
         return kLogoSource;
     }
     if (map == kDemoSecondFieldMap) {
-        // With the robot console last of its look points.
+        // With the robot console and the viewpoint last of its look points.
         std::string source = kSecondFieldSource;
-        source.insert(source.find("  Entrys\n"), std::string(kDemoRobotConsoleLookPoint) + kDemoViewerSignLookPoint);
+        source.insert(source.find("  Entrys\n"),
+                      kDemoRobotConsoleLookPoint + orchardViewLookPoint() + kDemoViewerSignLookPoint);
         return source;
     }
     if (map == kDemoFieldMap) {
@@ -186,6 +188,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         // The notice board's look point opens the quest board.
         source += ".function \"" + std::string(kDemoBoardLookPoint) + "\" @" + kDemoBoardLookPoint + "\n";
         source += ".function \"" + std::string(kDemoRobotConsole) + "\" @" + kDemoRobotConsole + "\n";
+        source += ".function \"" + std::string(kDemoOrchardViewLookPoint) + "\" @" + kDemoOrchardViewLookPoint + "\n";
         source += ".function \"" + std::string(kDemoViewerSign) + "\" @" + kDemoViewerSign + "\n";
     }
     if (field || orchard) {
@@ -242,6 +245,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
     if (orchard) {
         source += noticeBoardSource();
         source += robotConsoleSource();
+        source += orchardViewSource();
         source += charaViewerSignSource();
     }
     if (field || orchard) {

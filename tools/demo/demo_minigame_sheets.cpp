@@ -75,6 +75,20 @@ Picture quizSheetPicture() {
                               {8, 712, 24, 728, 0xFF202838u}});
 }
 
+Picture coasterSheetPicture() {
+    return sheet(2048, 1024, {{0, 64, 1152, 496, 0xFF3050A0u},   {0, 0, 240, 32, 0xFFF0F0F0u},
+                              {568, 0, 968, 32, 0xFFC04040u},    {408, 0, 568, 32, 0xFF40C040u},
+                              {408, 33, 568, 65, 0xFF4040C0u},   {0, 496, 240, 554, 0xFFE0C040u},
+                              {0, 554, 240, 602, 0xFFA0E040u},   {0, 602, 360, 638, 0xFF40E0C0u},
+                              {0, 638, 360, 672, 0xFF40A0E0u},   {0, 674, 360, 722, 0xFFC040E0u},
+                              {408, 496, 480, 568, 0xFF505050u}, {408, 568, 480, 640, 0xFFFFE020u},
+                              {0, 722, 426, 734, 0xFFE0E0E0u},   {0, 734, 480, 798, 0xFFFFFFFFu}});
+}
+
+Picture coasterIconsPicture() {
+    return sheet(1024, 1024, {{0, 384, 96, 448, 0xFFF08030u}, {624, 656, 880, 720, 0xFF30D0F0u}});
+}
+
 std::uint32_t sheetColourAt(const Picture& picture, std::uint32_t u, std::uint32_t v) {
     if (u >= picture.width || v >= picture.height) {
         return 0;

@@ -22,6 +22,11 @@ struct SheetPiece {
 Picture resultSheetPicture();
 Picture dialSheetPicture();
 Picture quizSheetPicture();
+// The coaster ride's HUD sheet ("I_MG11_00"): the digits, the logo, the
+// ride HUD, the result labels, the stars, the divider and the large digits;
+// and the shared icons sheet's hand cursor and pause label.
+Picture coasterSheetPicture();
+Picture coasterIconsPicture();
 // The colour of the piece that holds the texel (0 outside every piece).
 std::uint32_t sheetColourAt(const Picture& picture, std::uint32_t u, std::uint32_t v);
 

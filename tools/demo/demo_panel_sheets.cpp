@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "game/missions/log/msg_log_art.h"
+#include "tools/demo/demo_note_pages.h"
 #include "tools/demo/demo_widget_pictures.h"
 
 namespace DemoTool {
@@ -206,7 +207,7 @@ std::uint32_t panelPieceColour(const std::string& image, std::uint32_t left, std
             return piece.fill;
         }
     }
-    return 0;
+    return image == kNoteSheet ? notePagePieceColour(left, top) : 0;
 }
 
 Picture linkMenuPicture() {
@@ -281,8 +282,9 @@ std::uint32_t logPieceColour(std::uint32_t left, std::uint32_t top) {
 }
 
 Picture noteSheetPicture() {
-    Picture picture(kPanelSheetWidth, 1536);
+    Picture picture(kPanelSheetWidth, kNoteSheetHeight);
     picture.fill(0x00000000u);
+    paintNotePagePieces(picture);
     paintNamed(picture, kNoteSheet);
     return picture;
 }

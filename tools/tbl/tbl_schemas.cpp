@@ -249,6 +249,22 @@ void battleSettings(std::vector<Schema>& schemas) {
         {"BattleVoiceData_V3", battleVoice()},
         {"BattleVoiceData_V4", battleVoice()},
         {"BattleVoiceData_LV", battleVoice()},
+        // The victory link talk ("t_btlwin"): characters with their stances
+        // and generic talks A-D, the pairs, the pairs' own talks.
+        {"BtlWinLinkChr", join({{{"charId", T::I16}, {"name", T::String}}, series("stance", 3, T::U8),
+                                groups(4, {{"talkMotion", T::U8}, {"talkVoice", T::I32}, {"talkFace", T::U8},
+                                           {"answerMotion", T::U8}, {"answerVoice", T::I32}, {"answerFace", T::U8}})})},
+        {"BtlWinLinkPair",
+         {{"pairId", T::I16}, {"reserved", T::I16}, {"member1", T::I16}, {"member2", T::I16}, {"talkerId", T::I16},
+          {"answererId", T::I16}, {"layoutAngle", T::F32}, {"scriptValue0", T::U16}, {"scriptValue1", T::U16},
+          {"talkerStance", T::U8}, {"answererStance", T::U8}, {"scriptValue4", T::U16}, {"scriptValue5", T::U16},
+          {"sideOffset", T::F32}, {"depthOffset", T::F32}, {"talkerAngle", T::F32}, {"answererAngle", T::F32},
+          {"secondScriptValue", T::U16}, {"talkMode", T::U8}, {"answerLetter", T::U8}, {"suffix", T::String},
+          {"condition", T::String}}},
+        {"BtlWinLinkOnlyPairOf",
+         {{"pairId", T::I16}, {"reserved0", T::I16}, {"reserved1", T::I16}, {"talkMotion", T::U8},
+          {"talkVoice", T::I32}, {"talkFace", T::U8}, {"answerMotion", T::U8}, {"answerVoice", T::I32},
+          {"answerFace", T::U8}}},
     });
 }
 

@@ -41,6 +41,7 @@ constexpr std::uint32_t kBoxOpened = 150;
 constexpr std::uint32_t kSwitchIcon = 137;
 constexpr std::uint32_t kIconsImage = UIServices::kImageIcons;
 constexpr float kSwitchMinAlpha = 0.5f;
+constexpr std::int32_t kSwitchRole = 6;
 constexpr std::uint32_t kRadarIcons[] = {136, 147, 148, 149, 150, 152};
 
 bool isRadarIcon(std::uint32_t icon) {
@@ -181,6 +182,14 @@ float MinimapScreen::getSeenAlpha(const CharWork* character) const {
         }
     }
     return 0.0f;
+}
+
+void MinimapScreen::forgetCharacters() {
+    for (SeenMonster& seen : m_seen) {
+        seen = SeenMonster{};
+    }
+    m_seenCount = 0;
+    m_seenCursor = 0;
 }
 
 MinimapScreen::SeenMonster* MinimapScreen::seenMonster(const CharWork* character) {
@@ -465,8 +474,10 @@ void MinimapScreen::addObjectIcons() {
         } else {
             const std::uint32_t flags = object->getFlags();
             const char* name = object->getName();
+            // The kind the map's description gives the object, not its
+            // collision kind (2 for every map object).
             if ((flags & (1u << 11)) == 0 || (flags & (1u << 12)) != 0 ||
-                (object->getObjectKind() != 6 && (name == nullptr || std::strncmp(name, "switch", 6) != 0))) {
+                (object->m_role != kSwitchRole && (name == nullptr || std::strncmp(name, "switch", 6) != 0))) {
                 continue;
             }
             icon = kSwitchIcon;

@@ -61,6 +61,9 @@ public:
     void renderTargets() override;
     void drawFullMapOverlay() override;
     void drawItem() override;
+    // The remembered monsters: a character made later at a freed one's
+    // address starts unseen, and the next map has room for 128 of its own.
+    void forgetCharacters() override;
 
     // ---- The render passes ----
     int renderMinimapTarget();

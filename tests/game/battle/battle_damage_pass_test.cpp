@@ -13,6 +13,7 @@
 #include "game/battle/result/battle_result_manager.h"
 #include "game/missions/item_manager.h"
 #include "game/missions/mons_data_info_manager.h"
+#include "game/tables/status_table.h"
 #include "tests/game/battle/battle_rules_fixture.h"
 
 namespace {
@@ -492,6 +493,64 @@ TEST_F(DamagePassTest, DamageTakenGivesTheRowsAp) {
     EXPECT_EQ(hero->magicWork->gainAp(2, foe, 10), 7);
     EXPECT_EQ(hero->magicWork->gainAp(2, foe, 0), 0);
     EXPECT_EQ(items.getAP(), 13u);
+}
+
+// The difficulty correction on the setting's rows: difficulty 2 moves the
+// party's damage taken two steps up and the damage it deals two steps down;
+// a retry's raised step, an enemy's own rate word and a missing row; damage
+// done to oneself is never corrected.
+TEST_F(DamagePassTest, TheDifficultyCorrectsDamageTakenAndDealtByItsSteps) {
+    TblTool::NamedValues weights = {{"id", N{2}}};
+    for (int n = 0; n < 9; ++n) {
+        weights.push_back({"value" + std::to_string(n), N{100}});
+    }
+    writeRows("t_status", {TblTool::schemaRow("game_difficulty", {{"key", N{2}}, {"value", N{0}}, {"valueOn", N{10}},
+                                                                  {"valueOff", N{-10}}}),
+                           TblTool::schemaRow("game_difficulty", {{"key", N{3}}, {"value", N{0}}, {"valueOn", N{0}},
+                                                                  {"valueOff", N{10}}}),
+                           TblTool::schemaRow("status_revise", weights),
+                           TblTool::schemaRow("status_revise", [] {
+                               TblTool::NamedValues row = {{"id", N{3}}};
+                               for (int n = 0; n < 9; ++n) {
+                                   row.push_back({"value" + std::to_string(n), N{100}});
+                               }
+                               return row;
+                           }())});
+    StatusTable status;
+    m_app.getTables().status = &status;
+    (void)m_battle.partyChars.appendOnce(hero);
+    struct Case {
+        const char* name;
+        std::int32_t difficulty;
+        std::uint8_t battleStep;
+        bool taken;
+        std::uint16_t foeRate;
+        std::uint32_t expected;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"dealt", 2, 0, false, 100, 900, "(retry:-2) (与ダメージ)：damage(1000) x 90％ / 100 = 900\n"},
+        {"taken", 2, 0, true, 100, 1100, "(retry:-2) (被ダメージ)：damage(1000) x 110％ / 100 = 1100\n"},
+        {"retried", 2, 2, false, 100, 1000, "(retry:0) (与ダメージ)：damage(1000) x 100％ / 100 = 1000\n"},
+        {"enemy rate", 3, 0, false, 50, 1050, "(retry:2) (与ダメージ)：damage(1000) x 105％ / 100 = 1050\n"},
+        {"no row", 5, 0, false, 100, 1000, "(retry:0) (与ダメージ)：damage(1000) x 100％ / 100 = 1000\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_app.setWork(13, c.difficulty);
+        m_battle.difficultyStep = c.battleStep;
+        foe->difficultyRates[8] = c.foeRate;
+        m_log.clear();
+        BattleCharWork* from = c.taken ? foe : hero;
+        BattleCharWork* to = c.taken ? hero : foe;
+        EXPECT_EQ(from->magicWork->difficultyCorrection(1000, from, to), c.expected);
+        EXPECT_TRUE(logged(2, c.line));
+        EXPECT_TRUE(logged(2, "｜\n"));
+    }
+    m_log.clear();
+    EXPECT_EQ(hero->magicWork->difficultyCorrection(1000, hero, hero), 1000u);
+    EXPECT_FALSE(logged(2, "難易度補正")) << "self-damage";
+    m_app.getTables().status = nullptr;
 }
 
 }  // namespace

@@ -119,4 +119,18 @@ TEST_F(DeferredHits, HitsWithoutActorAreSkippedAndRecordsKeepTheirOwnCopies) {
     EXPECT_EQ(m_battle.queuedHits.count(), 2u) << "the reset keeps the list";
 }
 
+TEST_F(DeferredHits, TheQuickResolutionHandsOnTheReactionsKnockValuesAndTheReflectedFlag) {
+    m_battle.quickDamage(m_actor, m_target, 0, m_attack, 2.0f, 0.25f, true);
+    ASSERT_EQ(m_battle.queuedHits.count(), 1u);
+    EXPECT_EQ(m_battle.queuedHits[0].knockBack, 2.0f);
+    EXPECT_EQ(m_battle.queuedHits[0].knockLift, 0.25f);
+    EXPECT_EQ(m_battle.queuedHits[0].reflected, 1);
+    m_battle.quickRequester = m_actor;
+    m_battle.quickStage = 3;
+    (void)run();
+    EXPECT_EQ(m_target->status.hp, 1000) << "share 0 only reacts";
+    EXPECT_EQ(m_target->pushDamping, 0.25f) << "pushed away with the hit's knock values";
+    EXPECT_GT(Zizuz::Math::length(m_target->pushVelocity), 1.0f);
+}
+
 }  // namespace

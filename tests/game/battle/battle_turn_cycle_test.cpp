@@ -241,4 +241,72 @@ TEST_F(TurnCycle, TheChainBattlesTutorialRunsOnceOnTheEventThreadBeforeTheTurnGo
     EXPECT_EQ(work(kChainTutorialWork), 0);
 }
 
+// A damaging hit in the first turn: the actor, which chose no action of
+// its own, waits on the AT bar behind the others, and the next actors'
+// turns follow one another.
+TEST_F(TurnCycle, TurnsFollowEachOtherAfterADamagingHit) {
+    m_battle->autoMode = 1;  // every actor goes straight to its action
+    std::vector<BattleCharWork*> turns;
+    BattleCharWork* struck = nullptr;
+    std::int32_t struckHp = 0;
+    std::int32_t previousPhase = m_battle->phase;
+    for (int n = 0; n < 900 && turns.size() < 3; ++n) {
+        ASSERT_EQ(m_battle->update(kTurnFrame), 1);
+        m_battle->updateInterface(kTurnFrame);
+        BattleCharWork* actor = m_battle->getCurrentActor();
+        const bool began = previousPhase == 2 && m_battle->phase == 4;
+        previousPhase = m_battle->phase;
+        if (!began || actor == nullptr) {
+            continue;
+        }
+        turns.push_back(actor);
+        if (struck != nullptr) {
+            continue;
+        }
+        for (BattleCharWork* c : m_battle->chars) {
+            if (c->isEnemy() != actor->isEnemy()) {
+                struck = c;
+                break;
+            }
+        }
+        ASSERT_NE(struck, nullptr);
+        MagicData& action = actor->magicWork->action;
+        action.clear();
+        action.id = 100;
+        action.category = 1;
+        action.flags = 0x80;  // a sure hit
+        action.effects[0].type = 1;
+        action.effects[0].values[0] = 100;
+        actor->status.str = 40;
+        struck->status.def = 0;
+        struck->status.hp = struck->status.maxHp = 1000;
+        m_battle->scriptDamage(actor->getCharId(), struck->getCharId(), actor->getCharId(), 100, false);
+        struckHp = struck->status.hp;
+        ASSERT_LT(struckHp, 1000) << "the hit lands";
+        ASSERT_GT(struckHp, 0);
+    }
+    ASSERT_GE(turns.size(), 3u) << "the turns go on after the hit";
+    EXPECT_GT(m_battle->atManager->getDelay(turns[0], false), 0) << "the first actor waits on the bar";
+    EXPECT_NE(turns[1], turns[0]) << "the next turn is another actor's";
+    EXPECT_EQ(struck->status.hp, struckHp) << "one hit only";
+}
+
+TEST_F(TurnCycle, AnActorTakenOffTheBarDuringItsTurnStaysOffWhenItPasses) {
+    m_battle->autoMode = 1;
+    BattleCharWork* actor = nullptr;
+    for (int n = 0; n < 300 && actor == nullptr; ++n) {
+        ASSERT_EQ(m_battle->update(kTurnFrame), 1);
+        if (m_battle->phase == 4) {
+            actor = m_battle->getCurrentActor();
+        }
+    }
+    ASSERT_NE(actor, nullptr);
+    m_battle->atManager->moveIcon(actor, -1, false, false);
+    for (int n = 0; n < 10 && m_battle->phase == 4; ++n) {
+        ASSERT_EQ(m_battle->update(kTurnFrame), 1);
+    }
+    EXPECT_EQ(m_battle->phase, 2) << "the turn was passed";
+    EXPECT_EQ(m_battle->atManager->getDelay(actor, false), -1) << "not put back on the bar";
+}
+
 }  // namespace

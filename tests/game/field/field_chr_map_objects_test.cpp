@@ -332,3 +332,28 @@ TEST_F(FieldChrMapObjects, AMapObjectTakesTheBodiesOfItsClusterIntoTheWorld) {
 }
 
 }  // namespace
+
+// A map object made for a while and taken away again: the last entry fills
+// its place, an object the list does not hold is refused, and the storage
+// goes with the last one.
+TEST_F(FieldChrMapObjects, RemovingAMapObjectMovesTheLastIntoItsPlace) {
+    const float zero[3] = {0.0f, 0.0f, 0.0f};
+    const float one[3] = {1.0f, 1.0f, 1.0f};
+    const std::uint32_t before = m_field->getMapObjectList().count();
+    ObjectWork* first = m_field->createMapObject("O_A", "made_a", 0, zero, zero, one);
+    ObjectWork* second = m_field->createMapObject("O_B", "made_b", 0, zero, zero, one);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(m_field->findMapObject("made_a"), first) << "found before it goes";
+    EXPECT_TRUE(m_field->removeMapObject(first));
+    ASSERT_EQ(m_field->getMapObjectList().count(), before + 1);
+    EXPECT_EQ(m_field->getMapObjectList()[before], second) << "the last entry took the freed place";
+    EXPECT_EQ(m_field->findMapObject("made_a"), nullptr) << "no cached lookup keeps it";
+    EXPECT_FALSE(m_field->removeMapObject(first)) << "gone already";
+    EXPECT_FALSE(m_field->removeMapObject(nullptr));
+    EXPECT_TRUE(m_field->removeMapObject(second));
+    EXPECT_EQ(m_field->getMapObjectList().count(), before);
+    if (before == 0) {
+        EXPECT_EQ(m_field->getMapObjectList().begin(), nullptr) << "the storage freed with the last";
+    }
+}

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/app/kx3_app.h"
+#include "game/missions/item_manager.h"
 #include "game/tables/magic_table.h"
 #include "game/ui/ui_extra_order.h"
 #include "tests/game/ui/panel_test_support.h"
@@ -149,6 +150,70 @@ TEST_F(ExtraOrderTest, PageDownMovesTheTopAndTheCursorTogether) {
     EXPECT_EQ(m_list->selectedId, 23);
 }
 
+TEST_F(ExtraOrderTest, PageDownOnTheLastPageGoesToTheLastEntry) {
+    fill({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19});
+    m_list->activate();
+    m_list->setCursorIndex(3);
+    // 3 + (8 - 0): the top stops at the last page (20 - 12); from there the
+    // cursor goes to the last entry.
+    for (const int cursor : {11, 19}) {
+        m_app->setActionHoldFrames(kPageDown, 1);
+        frame();
+        m_app->setActionHoldFrames(kPageDown, 0);
+        frame(0.2f);
+        EXPECT_EQ(m_list->getCursorIndex(), cursor);
+    }
+    EXPECT_FLOAT_EQ(m_list->scroll.target, 8.0f) << "the top stays on the last page";
+}
+
+TEST_F(ExtraOrderTest, HoldingDownOnTheLastEntryWrapsOnlyOnAFreshPress) {
+    constexpr std::uint32_t kDown = 14;
+    fill({1, 2, 3});
+    m_list->activate();
+    m_list->setCursorIndex(2);
+    m_app->setActionHoldFrames(kDown, 30);  // a repeat frame of a held direction
+    frame();
+    EXPECT_EQ(m_list->getCursorIndex(), 3);
+    frame();
+    EXPECT_EQ(m_list->takeResult(), UIItem_ExtraOrderList::kNothing) << "held at the last entry";
+    EXPECT_EQ(m_list->getCursorIndex(), 3);
+    m_app->setActionHoldFrames(kDown, 0);
+    frame();
+    m_app->setActionHoldFrames(kDown, 1);
+    frame();
+    EXPECT_EQ(m_list->getCursorIndex(), 0) << "a new press wraps to the none entry";
+}
+
+TEST_F(ExtraOrderTest, AGroupIsScrolledIntoViewWhole) {
+    // Groups: 1-5 five of character 7 (in 5..9), twenty of 8 (10..29), one
+    // of 9 (30).
+    fill({1, 2, 3, 4, 7, 7, 7, 7, 7, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 9});
+    const struct {
+        float top;
+        std::int32_t index;
+        float expected;
+    } cases[] = {{0.0f, 7, 0.0f},    // the group 5..9 is in view
+                 {6.0f, 7, 5.0f},    // it starts above: from its first entry
+                 {0.0f, 12, 18.0f},  // 10..29 runs past the bottom: its last entry on the bottom row
+                 {22.0f, 25, 10.0f}, // it starts above the view: from its first entry
+                 {0.0f, 30, 19.0f}};
+    for (const auto& c : cases) {
+        m_list->scroll.set(c.top, 0.0f, 0);
+        m_list->scrollToCursor(c.index);
+        EXPECT_FLOAT_EQ(m_list->scroll.target, c.expected) << "entry " << c.index << " from " << c.top;
+    }
+}
+
+TEST_F(ExtraOrderTest, ARebuildWithoutTheRememberedCharacterPutsTheCursorOnNone) {
+    m_app->getTables().magic = new MagicTable();
+    m_list->selectedId = 9;
+    m_list->scroll.set(4.0f, 0.0f, 0);
+    m_list->build();
+    ASSERT_EQ(m_list->count(), 1u);
+    EXPECT_EQ(m_list->getCursorIndex(), 0);
+    EXPECT_FLOAT_EQ(m_list->scroll.target, 4.0f) << "the scroll is left as it stands";
+}
+
 TEST_F(ExtraOrderTest, TheListIsBuiltFromTheOrdersOfAvailableCharacters) {
     auto* magic = new MagicTable();
     m_app->getTables().magic = magic;
@@ -180,6 +245,44 @@ TEST_F(ExtraOrderTest, TheListIsBuiltFromTheOrdersOfAvailableCharacters) {
     }
     EXPECT_EQ(m_list->getEntry(2)->iconId, 10009u);
     EXPECT_EQ(m_list->getCursorIndex(), 2) << "back on the remembered character";
+}
+
+TEST_F(ExtraOrderTest, TheInfoShowsAnOrderOrTheCharactersFirstBySortValue) {
+    auto* magic = new MagicTable();
+    m_app->getTables().magic = magic;
+    const struct {
+        std::uint16_t id, owner, sortKey;
+    } rows[] = {{910, 4, 5}, {911, 4, 2}, {912, 4, 2}, {913, 9, 1}};
+    for (const auto& r : rows) {
+        MagicRow row;
+        row.action.id = r.id;
+        row.action.ownerId = r.owner;
+        row.action.aux1 = r.sortKey;
+        row.action.category = 32;
+        row.magicKind = 6;
+        row.used = true;
+        ASSERT_EQ(magic->magicRows.pushBack(row), Zizuz::ZE_RESULT_NO_ERROR);
+    }
+    ItemManager* items = m_app->getItemManager();
+    ASSERT_NE(items, nullptr);
+    for (const std::uint16_t id : {std::uint16_t{910}, std::uint16_t{912}, std::uint16_t{911}}) {
+        ASSERT_NE(items->addBraveOrder(4, id, true), nullptr);
+    }
+    std::unique_ptr<UIItem_ExtraOrderInfo> info(UIItem_ExtraOrderInfo::create(nullptr));
+    info->showOrder(913, false);
+    ASSERT_NE(info->row, nullptr);
+    EXPECT_EQ(info->m_orderId, 913);
+    EXPECT_EQ(info->m_orderCharacter, 9);
+    info->row = nullptr;
+    info->showOrder(913, false);
+    EXPECT_EQ(info->row, nullptr) << "the same id changes nothing without force";
+    info->showDefaultOrder(4, false);
+    EXPECT_EQ(info->m_orderId, 912) << "lowest sort value, the first registered of equal ones";
+    EXPECT_EQ(info->m_orderCharacter, 4);
+    info->showDefaultOrder(7, false);
+    EXPECT_EQ(info->m_orderId, -1) << "a character without orders shows none";
+    EXPECT_EQ(info->row, nullptr);
+    EXPECT_EQ(info->m_orderCharacter, -1);
 }
 
 TEST_F(ExtraOrderTest, TheInfoDropsSizeTagsAndFormatsItsFigureSafely) {

@@ -73,6 +73,27 @@ TEST_F(UIListTest, TheCursorStaysInsideTheList) {
     EXPECT_EQ(longer->menu.scrollTop, 0);
 }
 
+TEST_F(UIListTest, TheItemUnderTheCursorIsMarkedSeenOnlyWhileActive) {
+    std::unique_ptr<UIItem_List> list(
+        UIItem_List::create(nullptr, 400, 300, 0, 0, 24, 24, 24, 24, 100, 200, window1(), nullptr, 1.0f));
+    for (const std::int64_t value : {std::int64_t{12}, std::int64_t{9999}, std::int64_t{44}}) {
+        list->menu.addItem("row", value, 0, 0);
+    }
+    list->menu.visibleRows = 8;
+    list->setCursor(0, 0);
+    list->markCursorItemSeen();
+    EXPECT_FALSE(m_app->checkMarkedItem(12)) << "not active yet";
+    list->menu.m_flags |= Window::kActive;
+    list->markCursorItemSeen();
+    EXPECT_TRUE(m_app->checkMarkedItem(12));
+    list->setCursor(1, 0);
+    list->markCursorItemSeen();
+    EXPECT_FALSE(m_app->checkMarkedItem(9999)) << "no item past 9998";
+    list->setCursor(2, 0);
+    list->menu.selectTab(0);
+    EXPECT_TRUE(m_app->checkMarkedItem(44)) << "a tab change marks the item left";
+}
+
 TEST_F(UIListTest, AMoveWhileScrollingIsIgnored) {
     auto list = make(10);
     list->menu.visibleRows = 3;

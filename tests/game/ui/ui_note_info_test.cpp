@@ -65,17 +65,17 @@ protected:
 
 TEST_F(NoteInfoTest, PageKindsDrawTheirPageOrNothing) {
     m_panel->setText("First", 0xFF101010u);
-    static const int kData = 1;
+    static const NoteEntry kData;
     const struct {
         std::int16_t kind;
-        const void* data;
+        const NoteEntry* data;
         float alpha;
         bool draws;
     } cases[] = {{1, &kData, 1.0f, true},  {14, &kData, 1.0f, false}, {15, &kData, 1.0f, false},
                  {4, nullptr, 1.0f, false}, {4, &kData, 0.0f, false},  {4, &kData, 0.01f, true}};
     for (const auto& c : cases) {
         m_panel->pageKind = c.kind;
-        m_panel->pageData = c.data;
+        m_panel->entry = c.data;
         m_panel->colorTo(1, 1, 1, c.alpha, 0.0f, 0);
         ASSERT_TRUE(m_panel->update(1.0f / 60.0f));
         m_recorder.calls.clear();
@@ -171,7 +171,7 @@ TEST_F(NoteInfoTest, AListIsLongFromTwelveEntriesAndMediumFromSeven) {
         EXPECT_EQ(m_panel->hasMediumList(), c.medium) << c.count;
     }
     list->menu.count = 0;
-    m_panel->list = nullptr;
+    m_panel->attachedList = nullptr;
     EXPECT_FALSE(m_panel->hasLongList());
 }
 
@@ -211,7 +211,7 @@ TEST_F(NoteInfoTest, BookPagesAreReadWithinTheirBlocks) {
     NoteBookImages::Page claims{2, 60000, {"I_ONE"}, "", true};
     NoteBookImages::Page longName{3, 0, {std::string(40, 'N')}, "Text", false};
     loadBook(NoteBookImages::bookScript("bk1", 3, 1, {full, claims, longName}));
-    m_panel->columns = 3;
+    m_panel->visibleLines = 3;
 
     m_panel->setBookPage(&m_book, UIItem_NoteInfo::kHeaderPage);
     EXPECT_EQ(m_panel->pageCount, 3);
@@ -269,19 +269,19 @@ TEST_F(NoteInfoTest, DirectionsMoveByPageKindAndWaitForThePageFade) {
         ASSERT_EQ(m_panel->addLine(line), 0);
     }
     m_panel->pageKind = 3;
-    m_panel->columns = 3;
+    m_panel->visibleLines = 3;
     EXPECT_TRUE(m_panel->cursorRight());
-    EXPECT_EQ(m_panel->selectedIndex, 3);
+    EXPECT_EQ(m_panel->topLine, 3);
     EXPECT_TRUE(m_panel->cursorDown());
-    EXPECT_EQ(m_panel->selectedIndex, 4);
+    EXPECT_EQ(m_panel->topLine, 4);
     m_panel->pageKind = 7;
-    m_panel->columns = 1;
+    m_panel->visibleLines = 1;
     EXPECT_FALSE(m_panel->cursorDown()) << "a count below 2 takes nothing";
     m_panel->pageFade.set(0.0f, 0.0f, 0);
     m_panel->pageFade.set(1.0f, 0.5f, 0);
     m_panel->pageKind = 3;
     EXPECT_FALSE(m_panel->cursorDown());
-    EXPECT_EQ(m_panel->selectedIndex, 4);
+    EXPECT_EQ(m_panel->topLine, 4);
     m_panel->pageKind = 8;
     m_panel->moveTo(100, 50, 0.0f, 0);
     ASSERT_TRUE(m_panel->update(0.0f));

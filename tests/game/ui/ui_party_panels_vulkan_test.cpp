@@ -244,7 +244,8 @@ TEST_F(PanelsVulkan, NoteItemList) {
     PTexture2D* sheet = upload(DemoTool::noteSheetPicture());
     UIItem_NoteItemList list;
     list.init(sheet);
-    list.moveTo(0, 40, 0.0f, 0);
+    // The rows are the list's own children, 56 apart from its origin.
+    list.moveTo(394, 104, 0.0f, 0);
     NoteListRow rows[4];
     rows[0].words[0] = 0xFFFF;
     rows[1].words[0] = 7;
@@ -255,11 +256,13 @@ TEST_F(PanelsVulkan, NoteItemList) {
     ASSERT_TRUE(list.addRow(0, "A stranger with a very long name", 6, &rows[2], false));
     ASSERT_TRUE(list.addRow(0, "Old map", 5, &rows[3], true));
     list.refreshMain(0);
-    list.mainAnchor.fadeTo(1.0f, 0.0f, 0);
     const Image image = frame({&list});
     // Plates 464 x 72, 56 apart from (394, 104), the bands by kind.
     expectColour(image, 394 + 20, 104 + 10, piece(DemoTool::kNoteSheet, 720, 0), "header band");
-    expectColour(image, 394 + 20, 104 + 56 + 10, piece(DemoTool::kNoteSheet, 720, 72), "plain band");
+    // The selected row (the first) is drawn last: its 72-pixel plate lies
+    // over the top of the next one.
+    expectColour(image, 394 + 20, 104 + 56 + 10, piece(DemoTool::kNoteSheet, 720, 0), "selected row on top");
+    expectColour(image, 394 + 20, 104 + 56 + 24, piece(DemoTool::kNoteSheet, 720, 72), "plain band");
     expectColour(image, 394 + 20, 104 + 112 + 10, piece(DemoTool::kNoteSheet, 720, 0), "unread entry");
     const std::uint32_t dim = piece(DemoTool::kNoteSheet, 720, 72);
     const auto scaled = [](std::uint32_t c, int shift) { return static_cast<std::uint32_t>(((c >> shift) & 0xFF) * 0.65f); };

@@ -221,6 +221,33 @@ TEST_F(MoneyWindow, TheLinesFollowTheMode) {
     }
 }
 
+TEST_F(MoneyWindow, ANewModeLaysTheWindowOutAtOnce) {
+    UIItem_VuveItemWindow window;
+    window.create();
+    window.moveTo(300.0f, 400.0f, 0.0f, 0);
+    window.setMode(0, 7);
+    EXPECT_EQ(window.modeValue, 7);
+    EXPECT_EQ(window.changed, 0) << "the kind it has: only the value";
+    EXPECT_FLOAT_EQ(window.getPosition().getX(), 300.0f);
+    const struct {
+        std::int16_t kind;
+        float upper;
+        float x, y;
+    } cases[] = {{1, 110.0f, 98.0f, 714.0f}, {4, 130.0f, 98.0f, 714.0f}, {6, 150.0f, 98.0f, 660.0f},
+                 {9, 110.0f, 98.0f, 660.0f}, {12, 110.0f, 98.0f, 660.0f}};
+    for (const auto& c : cases) {
+        window.changed = 0;
+        window.setMode(c.kind, 3);
+        EXPECT_EQ(window.mode, c.kind);
+        EXPECT_EQ(window.changed, 1) << c.kind;
+        ASSERT_NE(window.priceFrame, nullptr);
+        EXPECT_FLOAT_EQ(window.priceFrame->getSize().getY(), c.upper) << "upper frame, kind " << c.kind;
+        EXPECT_FLOAT_EQ(window.getPosition().getX(), c.x) << c.kind;
+        EXPECT_FLOAT_EQ(window.getPosition().getY(), c.y) << "kinds 9 and others leave the place, kind " << c.kind;
+    }
+    EXPECT_FLOAT_EQ(window.getSize().getY(), 110.0f) << "kind 9 sizes the window itself";
+}
+
 TEST_F(MoneyWindow, ThePriceLineShowsInTheBuyingAndSellingModesOnly) {
     manager()->setVuve(5000);
     // The price box stands 120 above the main box: its lines at 744 and 770.

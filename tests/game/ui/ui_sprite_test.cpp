@@ -10,6 +10,7 @@
 
 #include "game/draw/custom_sprite.h"
 #include "game/draw/texture_entry.h"
+#include "game/ui/ui_blink_sprite.h"
 #include "game/ui/ui_script.h"
 #include "game/ui/ui_services.h"
 #include "tests/game/ui/ui_test_support.h"
@@ -133,6 +134,32 @@ TEST_F(UISpriteTest, TheTwoImageSpriteWidensItsImageWhileTheRectangleStays) {
         EXPECT_EQ(quads[0].right, 64.0f);
         EXPECT_EQ(quads[0].x, 100.0f);
     }
+}
+
+TEST_F(UISpriteTest, ABlinkingSpritePulsesItsAlphaAndKeepsItsImage) {
+    auto sheet = UITest::sizedTexture(128, 64);
+    UIItem_BlinkSprite2 item;
+    ASSERT_TRUE(item.init(nullptr, 0, 0, 64, 32, 0, 0, 64, 32, sheet.get()));
+    item.colorTo(0.2f, 0.3f, 0.4f, 1.0f, 0.0f, 0);
+    item.colorTo(0.2f, 0.3f, 0.4f, 0.5f, 1.0f, 0);
+    ASSERT_TRUE(item.update(0.5f));
+    EXPECT_FLOAT_EQ(item.getColorValue().current.getW(), 0.75f) << "not blinking: its own fade runs";
+    item.setBlink(0.0f, 1.0f, 0.5f, 0.25f);
+    const UIItem::Vector4 before = item.getImageUv(0);
+    item.animateImageUv(0, 0, 0, 128, 32, 0.5f, 0);
+    // Alpha 2 x pulse: 0.5 at 0 s, 1 at 0.5 s, 0.5 at 1 s, 0 at 1.5 s.
+    for (const float alpha : {0.5f, 1.0f, 0.5f, 0.0f}) {
+        ASSERT_TRUE(item.update(0.5f));
+        const UIItem::Vector4 colour = item.getColorValue().current;
+        EXPECT_NEAR(colour.getW(), alpha, 1e-3f);
+        EXPECT_FLOAT_EQ(colour.getX(), 1.0f);
+        EXPECT_FLOAT_EQ(colour.getY(), 0.5f);
+        EXPECT_FALSE(item.getColorValue().isRunning()) << "set at once";
+    }
+    EXPECT_FLOAT_EQ(item.getImageUv(0).getZ(), before.getZ()) << "the image rectangle does not move";
+    item.hide();
+    EXPECT_FALSE(item.update(0.5f));
+    EXPECT_FLOAT_EQ(item.blinkTime, 2.0f) << "the blink clock stops while hidden";
 }
 
 TEST_F(UISpriteTest, TheTextureEntryFadesTheSpriteIn) {

@@ -188,6 +188,38 @@ TEST_F(TgtListTest, TheStripLaysItsCardsAcross) {
     EXPECT_EQ(strip.cards[0]->layoutKind, 3);
 }
 
+TEST_F(TgtListTest, ScrollToHoldsTheTopAndWaitsForARunningScroll) {
+    fill(10);
+    m_list.cursorRow = 2;
+    m_list.scrollTo(20, 1);
+    EXPECT_EQ(m_list.top, 6) << "held to the last window of four";
+    EXPECT_EQ(m_list.previousTop, 0);
+    EXPECT_EQ(m_list.cursorRow, 0);
+    EXPECT_EQ(m_list.scrolling, 1);
+    EXPECT_FLOAT_EQ(m_list.scrollProgress, 0.0f);
+    EXPECT_EQ(m_list.shifting, 1);
+    EXPECT_EQ(m_list.shiftDirection, 1);
+    m_list.scrollTo(2, 0);
+    EXPECT_EQ(m_list.top, 6) << "a running scroll is not interrupted";
+    settle();
+    m_list.scrollTo(-3, 0);
+    EXPECT_EQ(m_list.top, 0);
+
+    UIItem_TgtList2 strip;
+    const std::uint16_t ids[] = {1, 2, 3, 4, 5, 6, 7, 8};
+    strip.setMembers(ids, 8, false);
+    strip.scrollTo(3);
+    EXPECT_EQ(strip.top, 3);
+    EXPECT_EQ(strip.scrolling, 1);
+    EXPECT_FLOAT_EQ(strip.scrollProgress, 1.0f) << "from the first card to the fourth: at once";
+    strip.scrollTo(0);
+    EXPECT_EQ(strip.top, 3) << "nothing while it scrolls";
+    strip.scrolling = 0;
+    strip.scrollTo(4);
+    EXPECT_FLOAT_EQ(strip.scrollProgress, 0.0f) << "one card: the scroll runs";
+    EXPECT_FLOAT_EQ(strip.scrollTime, 0.0f);
+}
+
 TEST_F(TgtListTest, AScrollLastsByItsLengthAndCardsFadeAtTheWindowsEdges) {
     fill(8);
     const struct {

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "game/app/kx3_app.h"
+#include "game/draw/custom_sprite.h"
 #include "game/draw/draw_object.h"
 #include "game/minigames/card/minigame08.h"
 #include "game/minigames/card/ui_mg08_card.h"
@@ -216,8 +217,11 @@ MatchRun playMatch(KX3App& app, MiniGame08& g, float dt, std::int32_t frameBound
         if (press != 0) {
             app.setActionHoldFrames(press, 1);
         }
-        // The field's frame runs the screen fades beside the game.
+        // The field's frame runs the screen fades beside the game, and the
+        // game's frame lets go of the sprites released four frames before.
         app.updateScreenFades(dt);
+        setSpriteFrameCounter(static_cast<std::uint16_t>(run.frames));
+        purgeDeferredReleases(false);
         const std::int32_t running = g.update(dt);
         if (press != 0) {
             app.setActionHoldFrames(press, 0);

@@ -19,6 +19,7 @@
 #include "game/field/minimap_marker.h"
 #include "game/missions/minimap/minimap_screen.h"
 #include "game/missions/minimap_work.h"
+#include "game/objects/object_work.h"
 #include "tests/game/field/field_app_fixture.h"
 
 namespace {
@@ -188,6 +189,86 @@ TEST_F(MinimapIconPass, AMonsterFadesWithDistanceAndStaysOnceSeen) {
     ASSERT_EQ(m_work->queuedCount, 1u);
     EXPECT_EQ(m_work->queuedIcons[0].icon, 147u);
     EXPECT_FLOAT_EQ(m_work->queuedIcons[0].minAlpha, 0.5f);
+}
+
+// The remembered opacity lasts as long as the map's characters: once the
+// map is left or a new game begins, every monster (even one made later at a
+// freed character's address) starts unseen again.
+TEST_F(MinimapIconPass, TheRememberedMonstersAreForgottenWithTheMapAndOnANewGame) {
+    std::vector<CharWork*> seen;
+    for (std::uint16_t n = 0; n < MinimapScreen::kSeenMonsterCount; ++n) {
+        seen.push_back(addMonster(static_cast<std::uint16_t>(300 + n), Vector3(1.0f, 0.0f, 0.0f)));
+        ASSERT_NE(seen.back(), nullptr);
+    }
+    m_screen->drawIcons(false);
+    ASSERT_FLOAT_EQ(m_screen->getSeenAlpha(seen.back()), 1.0f);
+    for (CharWork* monster : seen) {
+        monster->setPosition(Vector3(0.0f, 0.0f, 90.0f));
+    }
+    const struct {
+        const char* what;
+        void (*forget)(KX3App&, MinimapWork&);
+    } kForgetters[] = {
+        {"the map left", [](KX3App&, MinimapWork& work) { work.releaseMap(); }},
+        {"a new game", [](KX3App& app, MinimapWork&) { app.resetGameData(); }},
+    };
+    for (const auto& forgetter : kForgetters) {
+        m_screen->drawIcons(false);
+        EXPECT_FLOAT_EQ(m_screen->getSeenAlpha(seen.front()), 1.0f) << forgetter.what << ": kept before";
+        forgetter.forget(m_app, *m_work);
+        EXPECT_FLOAT_EQ(m_screen->getSeenAlpha(seen.front()), 0.0f) << forgetter.what;
+        m_screen->drawIcons(false);
+        ASSERT_EQ(m_work->queuedCount, MinimapScreen::kSeenMonsterCount) << forgetter.what;
+        for (std::uint32_t n = 0; n < m_work->queuedCount; ++n) {
+            EXPECT_FLOAT_EQ(m_work->queuedIcons[n].alpha, 0.0f) << forgetter.what << ": 90 units away, unseen";
+        }
+        // Seen again, near.
+        for (CharWork* monster : seen) {
+            monster->setPosition(Vector3(1.0f, 0.0f, 0.0f));
+        }
+        m_screen->drawIcons(false);
+        for (CharWork* monster : seen) {
+            monster->setPosition(Vector3(0.0f, 0.0f, 90.0f));
+        }
+    }
+}
+
+// Switches: the map objects of kind 6 in the map's description, and those
+// named "switch…", shown unless bit 11 is clear or bit 12 (hidden) set;
+// queued half opaque at least. The collision kind (2 for every map object)
+// chooses nothing.
+TEST_F(MinimapIconPass, SwitchesAreTheObjectsOfKindSixOrNamedSwitch) {
+    constexpr std::uint32_t kSwitch = 137;
+    struct Case {
+        const char* name;
+        std::int32_t role;
+        std::uint32_t flags;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"lever01", 6, 0x801, true},      {"switch_gate", ObjectBase::kRoleMapObject, 0x801, true},
+        {"lever02", ObjectBase::kRoleMapObject, 0x801, false}, {"lever03", 6, 0x1801, false},
+        {"lever04", 6, 0x001, false},      {"lever05", 6, 0x800, false},
+    };
+    for (const Case& c : cases) {
+        const float at[3] = {2.0f, 0.0f, 3.0f};
+        const float rot[3] = {0.0f, 0.0f, 0.0f};
+        const float scl[3] = {1.0f, 1.0f, 1.0f};
+        ObjectWork* object = m_field->createMapObject(nullptr, c.name, 0, at, rot, scl);
+        ASSERT_NE(object, nullptr) << c.name;
+        ASSERT_EQ(object->getObjectKind(), ObjectBase::kKindMapObject);
+        object->m_role = c.role;
+        object->assignFlags(c.flags);
+        m_screen->drawIcons(false);
+        const MinimapWork::QueuedIcon* icon = queued(kSwitch);
+        EXPECT_EQ(icon != nullptr, c.shown) << c.name << " kind " << c.role << " flags " << c.flags;
+        if (icon != nullptr) {
+            EXPECT_FLOAT_EQ(icon->minAlpha, 0.5f) << c.name;
+            EXPECT_NEAR(icon->matrix.getTranslation().getY(), 1.0f, 1e-4f) << c.name << ": one unit up";
+            EXPECT_TRUE((m_work->iconKinds & (1u << 12)) != 0) << c.name << ": the switch's kind bit";
+        }
+        object->assignFlags(0);
+    }
 }
 
 TEST_F(MinimapIconPass, TheQueueHolds128AndLogsEachDroppedIcon) {
