@@ -4,8 +4,8 @@
 // in another figure, three attachments, two of which share an element, and a
 // colour variation), the viewer's sheet "I_CHARAVIEWER" and help picture
 // "I_CHARAVIEWER_HELP" with its button places, its texts, the tutorial
-// "TU_CharaViewer" of the system script, and the viewer sign by the orchard's
-// right-hand wall. Its look point hands out the items once and runs the
+// "TU_CharaViewer" of the system script, and the viewer sign in the orchard's
+// front half, past the notice board. Its look point hands out the items once and runs the
 // viewer; a map chosen in the viewer keeps a flag raised, and the next map's
 // "Init" starts the viewer again on the event thread.
 #pragma once
@@ -23,7 +23,7 @@ namespace DemoTool {
 // The sign's look point, away from the paths the other sessions walk.
 constexpr const char* kDemoViewerSign = "LP_viewer";
 constexpr const char* kDemoViewerSignLookPoint =
-    "    LookPoint name=\"LP_viewer\" flag=0x1 pos=7.5,0.0,1.5 radius=1.0\n";
+    "    LookPoint name=\"LP_viewer\" flag=0x1 pos=3.5,0.0,5.6 radius=1.0\n";
 // The function that starts, waits for and finishes the viewer.
 constexpr const char* kDemoViewerRun = "CV_Run";
 // Raised while the viewer runs, so that a map change starts it again.
