@@ -15,6 +15,7 @@
 #include "tools/demo/demo_puzzle.h"
 #include "tools/demo/demo_quests.h"
 #include "tools/demo/demo_vardan.h"
+#include "tools/demo/demo_chara_viewer.h"
 #include "tools/ops/ops_writer.h"
 #include "tools/plt/plt_writer.h"
 #include "tools/script/script_assembler.h"
@@ -152,7 +153,8 @@ std::string demoMapSource(const std::string& map) {
     if (map == kDemoSecondFieldMap) {
         // With the robot console and the viewpoint last of its look points.
         std::string source = kSecondFieldSource;
-        source.insert(source.find("  Entrys\n"), kDemoRobotConsoleLookPoint + orchardViewLookPoint());
+        source.insert(source.find("  Entrys\n"),
+                      kDemoRobotConsoleLookPoint + orchardViewLookPoint() + kDemoViewerSignLookPoint);
         return source;
     }
     if (map == kDemoFieldMap) {
@@ -187,6 +189,11 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += ".function \"" + std::string(kDemoBoardLookPoint) + "\" @" + kDemoBoardLookPoint + "\n";
         source += ".function \"" + std::string(kDemoRobotConsole) + "\" @" + kDemoRobotConsole + "\n";
         source += ".function \"" + std::string(kDemoOrchardViewLookPoint) + "\" @" + kDemoOrchardViewLookPoint + "\n";
+        source += ".function \"" + std::string(kDemoViewerSign) + "\" @" + kDemoViewerSign + "\n";
+    }
+    if (field || orchard) {
+        // The viewer's run, which "Init" starts again after a map the viewer chose.
+        source += ".function \"" + std::string(kDemoViewerRun) + "\" @" + kDemoViewerRun + "\n";
     }
     if (field) {
         // The fishing spot's, the save point's and the sign's look points run
@@ -209,6 +216,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         // locks the minimap's area the player never reaches.
         if (std::string(hook.hook) == "Init" && (field || orchard)) {
             source += "  map_jump 21 0\n";
+            source += charaViewerInitLines();
             if (const DemoMinimapMap* minimap = findDemoMinimapMap(map.name); minimap != nullptr && minimap->locked) {
                 source += "  chr_mesh_node 1 0xFFFF \"__mmp__\" \"" + std::string(minimap->locked) + "\" 1\n";
             }
@@ -238,6 +246,10 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += noticeBoardSource();
         source += robotConsoleSource();
         source += orchardViewSource();
+        source += charaViewerSignSource();
+    }
+    if (field || orchard) {
+        source += charaViewerRunSource();
     }
     if (field) {
         source += demoSettingFunctionSource();

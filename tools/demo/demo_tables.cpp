@@ -28,6 +28,7 @@
 #include "tools/demo/demo_option_texts.h"
 #include "tools/demo/demo_sound.h"
 #include "tools/demo/demo_vardan.h"
+#include "tools/demo/demo_chara_viewer.h"
 #include "tools/tbl/tbl_writer.h"
 
 namespace DemoTool {
@@ -103,6 +104,7 @@ Table textTable() {
     addInfinityTexts(table);
     addHudTexts(table);
     addVardanTexts(table);
+    addCharaViewerTexts(table);
     return table;
 }
 
@@ -297,6 +299,7 @@ Table itemTable() {
                                {"name", std::string(covers[n])}, {"help", std::string("A cover for the board.")}});
     }
     addVardanItems(table);
+    addCharaViewerItems(table);
     return table;
 }
 
@@ -617,7 +620,11 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_bgm", TblTool::writeTable(bgmTable())});
         tables.push_back({"t_se", TblTool::writeTable(seTable())});
         tables.push_back({"t_voice", TblTool::writeTable(voiceTable())});
-        tables.push_back({"t_dspicon", TblTool::writeTable(buttonGuideTable())});
+        TblTool::Table buttonGuide = buttonGuideTable();
+        addCharaViewerButtonRows(buttonGuide);
+        tables.push_back({"t_dspicon", TblTool::writeTable(buttonGuide)});
+        tables.push_back({"t_charaviewer", TblTool::writeTable(charaViewerTable())});
+        tables.push_back({"t_attach", TblTool::writeTable(charaViewerAttachTable())});
         tables.push_back({"t_mapbgm", TblTool::writeTable(mapBgmTable())});
         tables.push_back({"t_item", TblTool::writeTable(itemTable())});
         tables.push_back({"t_orb", TblTool::writeTable(boardTable())});
