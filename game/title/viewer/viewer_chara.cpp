@@ -356,6 +356,7 @@ void Chara::stateSwapChara(float) {
     setup();
     m_character->setPosition(position);
     m_character->setRotation(rotation);
+    m_character->setControllerWord(0);
     m_stack.replace(kIdle);
 }
 

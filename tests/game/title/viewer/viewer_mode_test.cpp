@@ -163,9 +163,19 @@ TEST_F(ViewerModeTest, ACharacterChangeEmptiesTheOldSlotsAndAFailedOneKeepsTheCh
 
     chara.requestChara(row(5));
     EXPECT_TRUE(chara.isBusy());
+    // The next character, once made, comes with a control word on its
+    // model: the swap clears it.
+    for (int k = 0; k < 120 && m_field->findChara(5) == nullptr; ++k) {
+        frames(1);
+    }
+    ASSERT_NE(m_field->findChara(5), nullptr);
+    ASSERT_NE(m_field->findChara(5)->getModel(), nullptr);
+    m_field->findChara(5)->setControllerWord(0x21);
+    EXPECT_EQ(m_field->findChara(5)->getControllerWord(), 0x21u);
     ASSERT_TRUE(settle(chara));
     ASSERT_NE(chara.getCharacter(), nullptr);
     EXPECT_EQ(chara.getCharacter()->getId(), 5);
+    EXPECT_EQ(chara.getCharacter()->getControllerWord(), 0u) << "the swapped-in model's control word";
     EXPECT_EQ(m_field->findChara(29), nullptr) << "the old character left the field";
     for (std::uint32_t n = Chara::kCostumeSlot; n <= Chara::kColorSlot; ++n) {
         EXPECT_EQ(items.getEquip(29, n), Chara::kEmpty) << n;
