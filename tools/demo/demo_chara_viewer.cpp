@@ -1,11 +1,17 @@
 #include "tools/demo/demo_chara_viewer.h"
 
+#include <array>
+#include <initializer_list>
+#include <utility>
+
 #include "tools/common/problem.h"
 #include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_figures.h"
+#include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_icons.h"
 #include "tools/demo/demo_lettering.h"
 #include "tools/demo/demo_maps.h"
+#include "tools/script/script_assembler.h"
 
 namespace DemoTool {
 
@@ -22,7 +28,7 @@ constexpr ViewerText kViewerTexts[] = {
     {378, "It cannot be worn with what she wears."},
     {1312, "Leave"},
     {1313, "Leave the viewer?"},
-    {1314, "Tab Photo  T Help  Space Exit"},
+    {1314, "Tab Take a photo   T Show the help   Space Leave"},
     {1315, "This action moves a lot. Play it anyway?"},
     {1316, "Play it"},
     {1317, "Not now"},
@@ -79,6 +85,83 @@ constexpr std::int32_t kHelpTextX = 150;
 constexpr std::int32_t kHelpWidth = 1180;
 constexpr std::int32_t kHelpHeight = 930;
 
+// The attach rows' slot kind that serves each of the slots 6, 7 and 8.
+constexpr N kAnyAttachmentSlot = 67;
+
+// A prop's boxes about its root (the node it is worn at: the head joint
+// of a person's figure at its neck's top, the hips joint), in the sizes
+// of Cass's figure.
+struct PropBox {
+    float at[3];
+    float half[3];
+    FigureColour colour;
+};
+
+FigureRig propRig(std::initializer_list<PropBox> boxes, float top) {
+    FigureRig rig;
+    rig.kind = FigureKind::kProp;
+    rig.joints.push_back({"Root", -1, {0.0f, 0.0f, 0.0f}});
+    for (const PropBox& box : boxes) {
+        FigureBox made{0, {}, {}, box.colour};
+        for (int axis = 0; axis < 3; ++axis) {
+            made.min[axis] = box.at[axis] - box.half[axis];
+            made.max[axis] = box.at[axis] + box.half[axis];
+        }
+        rig.boxes.push_back(made);
+    }
+    rig.height = top;
+    rig.centre = rig.neck = rig.head = 0.5f * top;
+    rig.emotion = top;
+    return rig;
+}
+
+// Her head joint's box reaches 0.19 of the standard height above it, her
+// hair 0.035 more; a tall build is 0.88 as wide.
+constexpr float kGuideScale = 1.6f / 1.64f;
+constexpr float kGuideWide = 0.88f * kGuideScale;
+
+FigureRig capRig() {
+    const float h = kGuideScale;
+    const float w = kGuideWide;
+    return propRig({{{0.0f, 0.232f * h, 0.02f * h}, {0.125f * w, 0.012f * h, 0.135f * h}, kFigureTunic},
+                    {{0.0f, 0.265f * h, -0.01f * h}, {0.1f * w, 0.04f * h, 0.105f * h}, kFigureTunic},
+                    {{0.0f, 0.25f * h, -0.01f * h}, {0.104f * w, 0.01f * h, 0.109f * h}, kFigureTrim},
+                    {{0.1f * w, 0.33f * h, -0.04f * h}, {0.012f * w, 0.08f * h, 0.025f * h}, kFigureTrousers}},
+                   0.41f * h);
+}
+
+FigureRig crownRig() {
+    const float h = kGuideScale;
+    const float w = kGuideWide;
+    // A ring of blossoms about the crown of her head.
+    return propRig({{{0.0f, 0.23f * h, 0.11f * h}, {0.11f * w, 0.02f * h, 0.015f * h}, kFigureTunic},
+                    {{0.0f, 0.23f * h, -0.11f * h}, {0.11f * w, 0.02f * h, 0.015f * h}, kFigureTunic},
+                    {{0.11f * w, 0.23f * h, 0.0f}, {0.015f * w, 0.02f * h, 0.11f * h}, kFigureTunic},
+                    {{-0.11f * w, 0.23f * h, 0.0f}, {0.015f * w, 0.02f * h, 0.11f * h}, kFigureTunic},
+                    {{0.06f * w, 0.255f * h, 0.115f * h}, {0.025f * w, 0.025f * h, 0.012f * h}, kFigureTrim},
+                    {{-0.06f * w, 0.255f * h, 0.115f * h}, {0.025f * w, 0.025f * h, 0.012f * h}, kFigureTrim}},
+                   0.28f * h);
+}
+
+FigureRig bagRig() {
+    const float h = kGuideScale;
+    const float w = kGuideWide;
+    // At her left hip, its flap over the top.
+    return propRig({{{0.17f * w, -0.02f * h, 0.02f * h}, {0.035f * w, 0.09f * h, 0.1f * h}, kFigureTunic},
+                    {{0.17f * w, 0.05f * h, 0.02f * h}, {0.04f * w, 0.025f * h, 0.105f * h}, kFigureTrim}},
+                   0.1f * h);
+}
+
+// Each prop's colours: its cloth, its band or blossoms, a feather.
+void propPalette(std::uint32_t cloth, std::uint32_t trim, std::uint32_t extra,
+                 std::uint32_t (&out)[kFigureColourCount]) {
+    for (std::uint32_t& colour : out) {
+        colour = cloth;
+    }
+    out[kFigureTrim] = trim;
+    out[kFigureTrousers] = extra;
+}
+
 void viewerPanel(Picture& picture, std::uint32_t left, std::uint32_t top, std::uint32_t width, std::uint32_t height,
               std::uint32_t colour, std::uint32_t rim) {
     for (std::uint32_t y = top; y < top + height && y < picture.height; ++y) {
@@ -127,17 +210,31 @@ TblTool::Table charaViewerTable() {
 
 TblTool::Table charaViewerAttachTable() {
     TblTool::Table table;
-    table.rows.push_back(TblTool::schemaRow("AttachTableData", {{"chrId", N{kDemoViewerGuide}},
-                                                                {"slotKind", N{5}},
-                                                                {"itemId", N{kDemoViewerItems[0].id}},
-                                                                {"condFlag", N{0}},
-                                                                {"flags", N{0}},
-                                                                {"wornFlag", N{0}},
-                                                                {"attachParam", N{0}},
-                                                                {"textA", S("")},
-                                                                {"textB", S(kDemoViewerCostumeModel)},
-                                                                {"textC", S("")}}));
+    const auto row = [&](N slotKind, N item, const S& asset, const S& point) {
+        table.rows.push_back(TblTool::schemaRow("AttachTableData", {{"chrId", N{kDemoViewerGuide}},
+                                                                    {"slotKind", slotKind},
+                                                                    {"itemId", item},
+                                                                    {"condFlag", N{0}},
+                                                                    {"flags", N{0}},
+                                                                    {"wornFlag", N{0}},
+                                                                    {"attachParam", N{0}},
+                                                                    {"textA", S("")},
+                                                                    {"textB", asset},
+                                                                    {"textC", point}}));
+    };
+    row(5, kDemoViewerItems[0].id, kDemoViewerCostumeModel, "");
+    for (const DemoViewerProp& prop : kDemoViewerProps) {
+        row(kAnyAttachmentSlot, prop.item, prop.model, prop.node);
+    }
     return table;
+}
+
+std::string charaViewerAniScriptSource() {
+    // Her own update of what she wears (the field's command world runs it).
+    std::vector<const char*> names(std::begin(kDemoFisherFunctions), std::end(kDemoFisherFunctions));
+    names.push_back("OnChangeAttach");
+    return aniScriptSource(kViewerGuide.model, kDemoAniFunctions, names,
+                           fisherAniFunctionsSource() + "OnChangeAttach:\n  field_ctrl 11 0xFFFE\n  end\n");
 }
 
 void addCharaViewerTexts(TblTool::Table& texts) {
@@ -252,6 +349,27 @@ bool buildDemoCharaViewer(std::vector<DemoFile>& files, std::string* problem) {
     files.push_back({std::string(kDemoAssetFolder) + kViewerCostume.model + ".pkg", std::move(figure)});
     const std::string settings = figureSettings(rig);
     files.push_back({figureSettingsPath(kViewerCostume.model), Bytes(settings.begin(), settings.end())});
+    // Her ani script with its attachment update in place of the plain one.
+    const std::string aniPath = std::string(kDemoAniScriptFolder) + kViewerGuide.model + ".dat";
+    for (DemoFile& file : files) {
+        if (file.path == aniPath && !ScriptTool::assemble(charaViewerAniScriptSource(), file.bytes, problem)) {
+            return false;
+        }
+    }
+    // The props: a green cap with a red band and a white feather, a crown
+    // of pink blossoms with yellow hearts, a brown satchel.
+    const std::pair<FigureRig, std::array<std::uint32_t, 3>> props[] = {
+        {capRig(), {0xFF2E7A3Au, 0xFFC83232u, 0xFFF4F4F0u}},
+        {crownRig(), {0xFFF08AB8u, 0xFFF8D848u, 0xFFF08AB8u}},
+        {bagRig(), {0xFF7A4A24u, 0xFF4A2A14u, 0xFF7A4A24u}}};
+    for (std::size_t n = 0; n < std::size(props); ++n) {
+        propPalette(props[n].second[0], props[n].second[1], props[n].second[2], palette);
+        Bytes prop = figureModelPackage(kDemoViewerProps[n].model, props[n].first, palette, &problems);
+        if (prop.empty() || !problems.empty()) {
+            return ZizuzTools::fail(problem, std::string("the prop ") + kDemoViewerProps[n].model);
+        }
+        files.push_back({std::string(kDemoAssetFolder) + kDemoViewerProps[n].model + ".pkg", std::move(prop)});
+    }
     return addPicturePackage("I_CHARAVIEWER", charaViewerPicture(), files, problem) &&
            addPicturePackage("I_CHARAVIEWER_HELP", charaViewerHelpPicture(), files, problem);
 }

@@ -47,10 +47,25 @@ constexpr DemoViewerItem kDemoViewerItems[] = {
     {4723, 194, 2, "Satchel"},       {4724, 195, 0, "Dusk Dye"},
 };
 
+// The attachments' props, each worn at a node of Cass's figure (and of
+// the costume's, which has the same skeleton) in any of the three
+// attachment slots (the attach rows' slot kind 67).
+struct DemoViewerProp {
+    std::uint16_t item;
+    const char* model;
+    const char* node;
+};
+constexpr DemoViewerProp kDemoViewerProps[] = {
+    {4721, "chr029_cap", "Head"}, {4722, "chr029_crown", "Head"}, {4723, "chr029_bag", "Hips"}};
+
 // "t_charaviewer".
 TblTool::Table charaViewerTable();
-// "t_attach": the costume's figure for Cass.
+// "t_attach": the costume's figure for Cass and the props of her three
+// attachments.
 TblTool::Table charaViewerAttachTable();
+// Cass's ani script: the demo character's, with "OnChangeAttach", which
+// puts on the props of what her attachment slots hold.
+std::string charaViewerAniScriptSource();
 void addCharaViewerTexts(TblTool::Table& texts);
 void addCharaViewerItems(TblTool::Table& items);
 // The help picture's button places ("I_CHARAVIEWER_HELP").
@@ -72,7 +87,7 @@ Picture charaViewerPicture();
 // place left of each line.
 Picture charaViewerHelpPicture();
 
-// Cass's figure and the costume's, the two pictures.
+// Cass's figure and the costume's, the props, the two pictures.
 bool buildDemoCharaViewer(std::vector<DemoFile>& files, std::string* problem);
 
 }  // namespace DemoTool

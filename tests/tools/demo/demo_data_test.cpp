@@ -506,6 +506,17 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
             attach.find(DemoTool::kDemoViewerGuide, nullptr, DemoTool::kDemoViewerItems[0].id, 5);
         ASSERT_NE(coat, nullptr);
         EXPECT_STREQ(coat->textB.c_str(), DemoTool::kDemoViewerCostumeModel);
+        // Each attachment's prop, for any of the three attachment slots, at
+        // a node of her figure, in a package of its own.
+        for (const DemoTool::DemoViewerProp& prop : DemoTool::kDemoViewerProps) {
+            const AttachEquipTable::AttachTableData* worn = attach.find(DemoTool::kDemoViewerGuide, nullptr, prop.item, 255);
+            ASSERT_NE(worn, nullptr) << prop.item;
+            EXPECT_EQ(worn->slotKind, 67u) << prop.item;
+            EXPECT_STREQ(worn->textB.c_str(), prop.model);
+            EXPECT_STREQ(worn->textC.c_str(), prop.node);
+            EXPECT_TRUE(std::filesystem::exists(path(std::string(DemoTool::kDemoAssetFolder) + prop.model + ".pkg")))
+                << prop.model;
+        }
         EXPECT_STREQ(name.find(DemoTool::kDemoViewerGuide)->m_model.c_str(), DemoTool::kDemoViewerGuideModel);
         for (const DemoTool::DemoBattleItem& battleItem : {DemoTool::kDemoEscapeItem, DemoTool::kDemoBattleSalve}) {
             ASSERT_NE(items.find(battleItem.id), nullptr) << battleItem.id;
