@@ -1,7 +1,8 @@
 // What a player sees of the character viewer on the Vulkan device: the side
 // menu on the plane in front of the field camera (its panel, the cursor bar
 // on the first row, the rows with the worn costume's name and the new marks
-// of what was not looked at yet) and the key guide on its bar below. Drawn
+// of what was not looked at yet) and the key guide on its bar below, the
+// whole of its line though it is longer than one run of the font. Drawn
 // from the demo's sheet, table, items and texts through the viewer mode
 // itself, judged by a golden image and by the sheet's colours where the
 // plane must put them.
@@ -132,18 +133,21 @@ TEST_F(CharaViewerVulkan, TheMenuWithTheWornCostumeItsNewMarksAndTheKeyGuideOnTh
         m_mode->render();
         m_app->getFontMgr().endFrame();
     });
-    expectMatchesGolden("chara_viewer", image);
+    expectMatchesGolden("chara_viewer_menu", image);
     // The plane 2 units ahead of this camera shows a widget pixel at about
     // 0.66 of a screen pixel, about (960, 540): the panel from (217, 178) to
     // (688, 858), the cursor bar on the first row, the guide's bar below.
     expectColour(image, 475.0f, 262.0f, 0xA87E37u, "the cursor bar on the first row");
     expectColour(image, 400.0f, 195.0f, 0x1B2335u, "the panel above the rows");
     expectColour(image, 700.0f, 700.0f, 0x282828u, "right of the panel: nothing");
-    expectColour(image, 400.0f, 898.0f, 0x283155u, "the key guide's bar");
+    expectColour(image, 482.0f, 898.0f, 0x283155u, "the key guide's bar between two words");
     EXPECT_GT(textPixels(image, 280.0f, 320.0f, 600.0f, 360.0f), 20u) << "the worn costume's name";
     EXPECT_GT(textPixels(image, 280.0f, 240.0f, 400.0f, 285.0f), 20u) << "the character's name";
     EXPECT_EQ(textPixels(image, 280.0f, 395.0f, 600.0f, 420.0f), 0u) << "no attachment worn";
     EXPECT_GT(textPixels(image, 230.0f, 885.0f, 640.0f, 912.0f), 20u) << "the key guide's text";
+    // The guide is longer than one run of the font's cache: its second run
+    // ("elp   Space Leave") follows the first along the line.
+    EXPECT_GT(textPixels(image, 760.0f, 885.0f, 905.0f, 912.0f), 20u) << "the guide's last words";
 }
 
 }  // namespace
