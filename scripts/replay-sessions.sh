@@ -58,6 +58,17 @@ done
 for found in "$sessions"/$pattern; do
   [ -e "$found" ] && [ -f "${found%.*}.user" ] && ordered+=("$found")
 done
+# show_log <log>: what a failed run said: the first sanitizer report in it
+# whole (the end of the log would cut off its stack), else the log's end.
+show_log() {
+  local first
+  first="$(grep -n -m 1 -E '^==[0-9]+==ERROR|runtime error:' "$1" | cut -d: -f1)"
+  if [ -n "$first" ]; then
+    sed -n "${first},$((first + 80))p" "$1"
+  else
+    tail -n 30 "$1"
+  fi
+}
 for found in "${ordered[@]}"; do
   name="$(basename "${found%.*}")"
   from=""
@@ -75,7 +86,7 @@ for found in "${ordered[@]}"; do
   fi
   if [ "$mode" = "--record" ]; then
     (cd "$work" && run_korvane "$name" "$from" "-log=$session" "${script[@]}" >"$work/$name.log" 2>&1) || {
-      tail -n 30 "$work/$name.log"; echo "recording $name failed" >&2; exit 1; }
+      show_log "$work/$name.log"; echo "recording $name failed" >&2; exit 1; }
     echo "recorded $name: $(grep -c '^#sum:' "$session") frames"
     continue
   fi
@@ -84,7 +95,7 @@ for found in "${ordered[@]}"; do
     echo "replayed $name: $(grep -o 'replayed all [0-9]* frames' "$work/$name.log" || echo 'no frames')"
   else
     failed=1
-    tail -n 30 "$work/$name.log"
+    show_log "$work/$name.log"
     for dump in "$work/$name.session".replay.frame*.txt; do
       [ -e "$dump" ] && head -n 60 "$dump"
     done
