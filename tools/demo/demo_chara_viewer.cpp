@@ -208,8 +208,7 @@ TblTool::Table charaViewerTable() {
     return table;
 }
 
-TblTool::Table charaViewerAttachTable() {
-    TblTool::Table table;
+void addCharaViewerAttachRows(TblTool::Table& table) {
     const auto row = [&](N slotKind, N item, const S& asset, const S& point) {
         table.rows.push_back(TblTool::schemaRow("AttachTableData", {{"chrId", N{kDemoViewerGuide}},
                                                                     {"slotKind", slotKind},
@@ -226,7 +225,6 @@ TblTool::Table charaViewerAttachTable() {
     for (const DemoViewerProp& prop : kDemoViewerProps) {
         row(kAnyAttachmentSlot, prop.item, prop.model, prop.node);
     }
-    return table;
 }
 
 std::string charaViewerAniScriptSource() {

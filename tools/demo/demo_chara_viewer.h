@@ -60,9 +60,9 @@ constexpr DemoViewerProp kDemoViewerProps[] = {
 
 // "t_charaviewer".
 TblTool::Table charaViewerTable();
-// "t_attach": the costume's figure for Cass and the props of her three
-// attachments.
-TblTool::Table charaViewerAttachTable();
+// Rows of "t_attach": the costume's figure for Cass and the props of her
+// three attachments.
+void addCharaViewerAttachRows(TblTool::Table& attach);
 // Cass's ani script: the demo character's, with "OnChangeAttach", which
 // puts on the props of what her attachment slots hold.
 std::string charaViewerAniScriptSource();

@@ -624,7 +624,9 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         addCharaViewerButtonRows(buttonGuide);
         tables.push_back({"t_dspicon", TblTool::writeTable(buttonGuide)});
         tables.push_back({"t_charaviewer", TblTool::writeTable(charaViewerTable())});
-        tables.push_back({"t_attach", TblTool::writeTable(charaViewerAttachTable())});
+        TblTool::Table attach;
+        addCharaViewerAttachRows(attach);
+        tables.push_back({"t_attach", TblTool::writeTable(attach)});
         tables.push_back({"t_mapbgm", TblTool::writeTable(mapBgmTable())});
         tables.push_back({"t_item", TblTool::writeTable(itemTable())});
         tables.push_back({"t_orb", TblTool::writeTable(boardTable())});
