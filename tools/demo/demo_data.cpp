@@ -42,6 +42,7 @@
 #include "tools/demo/demo_treasure_box.h"
 #include "tools/demo/demo_walls.h"
 #include "tools/demo/demo_vardan.h"
+#include "tools/demo/demo_chara_viewer.h"
 
 namespace DemoTool {
 
@@ -198,8 +199,9 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
     addHudEffects(files);
     return buildDemoWalls(files, problem) && buildDemoDoor(files, problem) && buildDemoProps(files, problem) &&
            buildDemoPanelAssets(files, problem) &&
-           buildDemoCharacters(files, problem) && buildDemoBattle(files, problem) && buildDemoSounds(files, problem) &&
-           buildDemoMaps(files, problem, options) && addOrchardScene(files, problem) && buildDemoMazeModels(files, problem) &&
+           buildDemoCharacters(files, problem) && buildDemoCharaViewer(files, problem) && buildDemoBattle(files, problem) &&
+           buildDemoSounds(files, problem) && buildDemoMaps(files, problem, options) && addOrchardScene(files, problem) &&
+           buildDemoMazeModels(files, problem) &&
            buildDemoDungeonMaps(files, problem) && buildDemoMovies(files, problem) && buildDemoPuzzle(files, problem) &&
            buildDemoMinigameGames(files, problem) && buildDemoMinigameSheets(files, problem) &&
            buildDemoGameCorner(files, problem) && buildDemoDialStage(files, problem) &&

@@ -17,6 +17,7 @@
 #include "tools/demo/demo_quests.h"
 #include "tools/demo/demo_vardan.h"
 #include "tools/demo/demo_voiced_sign.h"
+#include "tools/demo/demo_chara_viewer.h"
 #include "tools/ops/ops_writer.h"
 #include "tools/plt/plt_writer.h"
 #include "tools/script/script_assembler.h"
@@ -152,11 +153,12 @@ std::string demoMapSource(const std::string& map) {
         return kLogoSource;
     }
     if (map == kDemoSecondFieldMap) {
-        // With the robot console, the viewpoint and the keeper's sign last
-        // of its look points.
+        // With the robot console, the viewpoint, the keeper's sign and the
+        // viewer's sign last of its look points.
         std::string source = kSecondFieldSource;
         source.insert(source.find("  Entrys\n"),
-                      kDemoRobotConsoleLookPoint + orchardViewLookPoint() + voicedSignLookPoint());
+                      kDemoRobotConsoleLookPoint + orchardViewLookPoint() + voicedSignLookPoint() +
+                          kDemoViewerSignLookPoint);
         return source;
     }
     if (map == kDemoFieldMap) {
@@ -194,6 +196,11 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += ".function \"" + std::string(kDemoRobotConsole) + "\" @" + kDemoRobotConsole + "\n";
         source += ".function \"" + std::string(kDemoOrchardViewLookPoint) + "\" @" + kDemoOrchardViewLookPoint + "\n";
         source += ".function \"" + std::string(kDemoVoicedSignLookPoint) + "\" @" + kDemoVoicedSignLookPoint + "\n";
+        source += ".function \"" + std::string(kDemoViewerSign) + "\" @" + kDemoViewerSign + "\n";
+    }
+    if (field || orchard) {
+        // The viewer's run, which "Init" starts again after a map the viewer chose.
+        source += ".function \"" + std::string(kDemoViewerRun) + "\" @" + kDemoViewerRun + "\n";
     }
     if (field) {
         // The fishing spot's, the save point's and the sign's look points run
@@ -216,6 +223,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         // locks the minimap's area the player never reaches.
         if (std::string(hook.hook) == "Init" && (field || orchard)) {
             source += "  map_jump 21 0\n";
+            source += charaViewerInitLines();
             if (const DemoMinimapMap* minimap = findDemoMinimapMap(map.name); minimap != nullptr && minimap->locked) {
                 source += "  chr_mesh_node 1 0xFFFF \"__mmp__\" \"" + std::string(minimap->locked) + "\" 1\n";
             }
@@ -246,6 +254,10 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += robotConsoleSource();
         source += orchardViewSource();
         source += voicedSignSource();
+        source += charaViewerSignSource();
+    }
+    if (field || orchard) {
+        source += charaViewerRunSource();
     }
     if (field) {
         source += demoSettingFunctionSource();

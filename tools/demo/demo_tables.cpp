@@ -29,6 +29,7 @@
 #include "tools/demo/demo_option_texts.h"
 #include "tools/demo/demo_sound.h"
 #include "tools/demo/demo_vardan.h"
+#include "tools/demo/demo_chara_viewer.h"
 #include "tools/tbl/tbl_writer.h"
 
 namespace DemoTool {
@@ -104,6 +105,7 @@ Table textTable() {
     addInfinityTexts(table);
     addHudTexts(table);
     addVardanTexts(table);
+    addCharaViewerTexts(table);
     return table;
 }
 
@@ -298,6 +300,7 @@ Table itemTable() {
                                {"name", std::string(covers[n])}, {"help", std::string("A cover for the board.")}});
     }
     addVardanItems(table);
+    addCharaViewerItems(table);
     return table;
 }
 
@@ -618,7 +621,13 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_bgm", TblTool::writeTable(bgmTable())});
         tables.push_back({"t_se", TblTool::writeTable(seTable())});
         tables.push_back({"t_voice", TblTool::writeTable(voiceTable())});
-        tables.push_back({"t_dspicon", TblTool::writeTable(buttonGuideTable())});
+        TblTool::Table buttonGuide = buttonGuideTable();
+        addCharaViewerButtonRows(buttonGuide);
+        tables.push_back({"t_dspicon", TblTool::writeTable(buttonGuide)});
+        tables.push_back({"t_charaviewer", TblTool::writeTable(charaViewerTable())});
+        TblTool::Table attach;
+        addCharaViewerAttachRows(attach);
+        tables.push_back({"t_attach", TblTool::writeTable(attach)});
         tables.push_back({"t_mapbgm", TblTool::writeTable(mapBgmTable())});
         tables.push_back({"t_item", TblTool::writeTable(itemTable())});
         tables.push_back({"t_orb", TblTool::writeTable(boardTable())});

@@ -83,7 +83,6 @@ constexpr const char* kDemoEmptyTables[] = {
     "t_notemons", "t_notecard",   "t_notebook", "t_notehelp",
     "t_notesynp", "t_visual",  "t_infrf",
     "t_active",   "t_footstep", "t_title",   "t_namevis",  "t_assetcache", "t_voicereplace",
-    "t_charaviewer",
 };
 
 // The title's texts.

@@ -28,6 +28,7 @@
 #include "game/objects/object_work.h"
 #include "game/script/kx3_script.h"
 #include "game/tables/character_tables.h"
+#include "game/tables/chara_viewer_table.h"
 #include "game/tables/help_attach_tables.h"
 #include "game/minigames/card/mg08_data_table.h"
 #include "game/minigames/card/mg08_game_table.h"
@@ -46,6 +47,7 @@
 #include "game/tables/status_table.h"
 #include "game/tables/text_tables.h"
 #include "platform/os/file_system.h"
+#include "tools/demo/demo_chara_viewer.h"
 #include "tools/demo/demo_map_jump.h"
 #include "platform/os/process.h"
 #include "tests/framework/core/archive_fixture.h"
@@ -485,9 +487,37 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
             EXPECT_EQ(reverb.find(0)->params[n], DemoTool::kDemoReverbParams[n]) << n;
         }
         ItemTable items;
-        EXPECT_EQ(items.items.count(), 15u + DemoTool::kDemoCardCount)
+        EXPECT_EQ(items.items.count(), 15u + DemoTool::kDemoCardCount + std::size(DemoTool::kDemoViewerItems))
             << "the treasure box's item, the bait, the two rods, the rod part, three fish, the cards, the two "
-               "board covers, the leader's master quartz, the two battle items and the two giant-robot parts";
+               "board covers, the leader's master quartz, the two battle items, the two giant-robot parts and "
+               "the viewer's dressing items";
+        // The viewer's table: Cass first with her three actions, both fields
+        // as stages, and the costume's own figure for her.
+        CharaViewer::DataTable viewer;
+        ASSERT_EQ(viewer.charaParams.count(), 3u);
+        const CharaViewer::DataTable::CharaParam* cass = viewer.findChara(DemoTool::kDemoViewerGuide);
+        ASSERT_NE(cass, nullptr);
+        ASSERT_EQ(cass->actions.count(), 3u);
+        EXPECT_NE(cass->actions[1]->vrWarning, 0) << "the swing asks first in VR";
+        ASSERT_NE(viewer.findMap(DemoTool::kDemoSecondFieldMap), nullptr);
+        ASSERT_NE(viewer.findMap(DemoTool::kDemoFieldMap), nullptr);
+        AttachEquipTable attach;
+        const AttachEquipTable::AttachTableData* coat =
+            attach.find(DemoTool::kDemoViewerGuide, nullptr, DemoTool::kDemoViewerItems[0].id, 5);
+        ASSERT_NE(coat, nullptr);
+        EXPECT_STREQ(coat->textB.c_str(), DemoTool::kDemoViewerCostumeModel);
+        // Each attachment's prop, for any of the three attachment slots, at
+        // a node of her figure, in a package of its own.
+        for (const DemoTool::DemoViewerProp& prop : DemoTool::kDemoViewerProps) {
+            const AttachEquipTable::AttachTableData* worn = attach.find(DemoTool::kDemoViewerGuide, nullptr, prop.item, 255);
+            ASSERT_NE(worn, nullptr) << prop.item;
+            EXPECT_EQ(worn->slotKind, 67u) << prop.item;
+            EXPECT_STREQ(worn->textB.c_str(), prop.model);
+            EXPECT_STREQ(worn->textC.c_str(), prop.node);
+            EXPECT_TRUE(std::filesystem::exists(path(std::string(DemoTool::kDemoAssetFolder) + prop.model + ".pkg")))
+                << prop.model;
+        }
+        EXPECT_STREQ(name.find(DemoTool::kDemoViewerGuide)->m_model.c_str(), DemoTool::kDemoViewerGuideModel);
         for (const DemoTool::DemoBattleItem& battleItem : {DemoTool::kDemoEscapeItem, DemoTool::kDemoBattleSalve}) {
             ASSERT_NE(items.find(battleItem.id), nullptr) << battleItem.id;
             EXPECT_NE(items.find(battleItem.id)->action.flags & 0x10u, 0u) << "usable in battle";
