@@ -81,16 +81,28 @@ std::string riderLine(const CoasterRider& r) {
            coasterNumber(r.at[1]) + " " + coasterNumber(r.at[2]) + " 90.0 1.0 1.6 0.3 \"\" \"\" 0 0 0.0 0.0 0\n";
 }
 
-// Sprite nodes named "1" to the count (a marker's hit counts), or one node.
-Bytes effectFile(std::uint32_t nodes, float life) {
+// One sprite node, or (a marker) a root that puts out at once one sprite
+// node per hit count, named "1" to the count.
+Bytes effectFile(std::uint32_t counts, float life) {
     EffTool::EffectModel effect = EffTool::spriteEffect(kDemoEffectTexture);
-    EffTool::NodeModel node = effect.nodes.front();
-    effect.nodes.clear();
-    for (std::uint32_t n = 0; n < (nodes == 0 ? 1 : nodes); ++n) {
-        node.name = nodes == 0 ? "sprite" : std::to_string(n + 1);
-        node.id = n;
-        node.life = life;
-        effect.nodes.push_back(node);
+    EffTool::NodeModel& root = effect.nodes.front();
+    root.life = life;
+    const EffTool::NodeModel sprite = root;
+    for (std::uint32_t n = 1; n <= counts; ++n) {
+        // A spawn key: a node (kind 0) of the index, one fire of one at
+        // time 0, placed at the root.
+        EffTool::Key spawn = {};
+        spawn[1] = static_cast<std::uint8_t>(n);
+        spawn[2] = 1;
+        spawn[3] = 1;
+        effect.nodes.front().keys[14].push_back(spawn);
+        EffTool::NodeModel count = sprite;
+        count.name = std::to_string(n);
+        count.id = n;
+        effect.nodes.push_back(count);
+    }
+    if (counts != 0) {
+        effect.nodes.front().name = "marker";
     }
     return EffTool::writeEffect(effect, {});
 }
@@ -293,8 +305,8 @@ bool buildDemoCoaster(std::vector<DemoFile>& files, std::string* problem) {
     if (!addPicturePackage(kDemoCoasterHud, coasterSheetPicture(), files, problem)) {
         return false;
     }
-    // The effects: the markers hold a node per hit count (the big one's up
-    // to nine), the crosshair and the markers last the ride, the screen
+    // The effects: the markers put out a node per hit count (the big one's
+    // up to nine), the crosshair and the markers last the ride, the screen
     // effects as long as they are waited on.
     struct Effect {
         const char* name;
