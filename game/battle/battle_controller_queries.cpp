@@ -178,11 +178,11 @@ void BattleProc::flushRequestQueue() {
     (void)requestQueue->reset();
 }
 
+// The zoom choice back to 0, then the battle's own script may set the
+// view's limits ("BattleViewMinMax" runs to its end).
 void BattleProc::runViewMinMax() {
     if (view != nullptr) {
         view->zoomChoice = 0;
     }
-    if (fieldMap != nullptr) {
-        fieldMap->runBattleSystemHook("BattleViewMinMax");
-    }
+    runHook(script, "BattleViewMinMax");
 }

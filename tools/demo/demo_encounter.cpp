@@ -132,13 +132,12 @@ std::string demoBattleFadeSource() {
 
 std::string demoBattleSystemScriptSource() {
     // The map's music again (the battle's fade stopped it), counted; the
-    // battle's turn hook counts the turns and its view hook keeps the view;
-    // neither yields.
+    // battle's turn hook counts the turns and does not yield.
     return ".script btlsys\n.function \"BattleResult\" @BattleResult\n.function \"BattleTurn\" @BattleTurn\n"
-           ".function \"BattleViewMinMax\" @BattleViewMinMax\nBattleResult:\n  set_work " +
+           "BattleResult:\n  set_work " +
            std::to_string(kDemoBattleResultWork) + " [ work:" + std::to_string(kDemoBattleResultWork) +
            " 1 + ]\n  bgm 7\n  return\nBattleTurn:\n  set_work " + std::to_string(kDemoBattleTurnWork) + " [ work:" +
-           std::to_string(kDemoBattleTurnWork) + " 1 + ]\n  return\nBattleViewMinMax:\n  return\n" +
+           std::to_string(kDemoBattleTurnWork) + " 1 + ]\n  return\n" +
            counterHook("BattleRelease", kDemoBattleReleaseWork) + counterHook("BattleCamera", kDemoBattleCameraWork) +
            ranked("BattleTurnPavane", kDemoBattleOrderWork) + ranked("BattleRetry", kDemoBattleOrderWork) +
            ranked("BattleStartMasterQuartz", kDemoBattleOrderWork);

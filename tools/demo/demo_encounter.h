@@ -112,8 +112,7 @@ std::string demoBattleFadeSource();
 // The battle's own script "btl_demo" with its hooks.
 std::string demoBattleScriptSource();
 // The battle system script ("btlsys") with "BattleResult" and the hooks
-// "BattleTurn", "BattleViewMinMax", "BattleRelease" and "BattleCamera",
-// which do not yield.
+// "BattleTurn", "BattleRelease" and "BattleCamera", which do not yield.
 std::string demoBattleSystemScriptSource();
 // The battle command script ("btlcom") with the brave order's two cancel
 // hooks, and the magic and item animation scripts with the style names

@@ -26,16 +26,18 @@ constexpr std::uint32_t kPavaneWork = 224;
 constexpr std::uint32_t kTutorialWork = 225;
 constexpr std::uint32_t kMinMaxWork = 226;
 constexpr std::uint32_t kChainTutorialWork = 227;
+constexpr std::uint32_t kSystemMinMaxWork = 228;
 constexpr float kTurnFrame = 1.0f / 30.0f;
 
 class TurnCycle : public PlainBattle {
 protected:
     void writeFiles() override {
         PlainBattle::writeFiles();
-        writeScript("scripts/battle/dat/btl_t.dat",
-                    ".script btl_t\n" + hook("BattleTurn", kTurnWork) + hook("BattleCheckResult", kCheckWork));
+        writeScript("scripts/battle/dat/btl_t.dat", ".script btl_t\n" + hook("BattleTurn", kTurnWork) +
+                                                        hook("BattleCheckResult", kCheckWork) +
+                                                        hook("BattleViewMinMax", kMinMaxWork));
         writeScript("scripts/battle/dat/btlsys.dat", ".script btlsys\n" + hook("BattleTurn", kSystemTurnWork) +
-                                                         hook("BattleViewMinMax", kMinMaxWork) +
+                                                         hook("BattleViewMinMax", kSystemMinMaxWork) +
                                                          hook("BattleTurnPavane", kPavaneWork) +
                                                          hook("BattleTutorial16", kTutorialWork) +
                                                          hook("BattleTutorial12", kChainTutorialWork));
@@ -46,7 +48,7 @@ protected:
             return;
         }
         m_battle->enterState(2);
-        for (std::uint32_t w = 199; w <= kChainTutorialWork; ++w) {
+        for (std::uint32_t w = 199; w <= kSystemMinMaxWork; ++w) {
             m_app.setWork(w, 0);
         }
     }
@@ -90,7 +92,8 @@ TEST_F(TurnCycle, EachResultCodeLeadsToItsState) {
 TEST_F(TurnCycle, ATurnRunsItsHooksNamesTheNextActorAndHandsItToItsAction) {
     runUntilStep(5);
     ASSERT_EQ(m_battle->phaseStep, 5);
-    EXPECT_NE(work(kMinMaxWork), 0) << "\"BattleViewMinMax\" ran to completion";
+    EXPECT_NE(work(kMinMaxWork), 0) << "the battle's own \"BattleViewMinMax\" ran to completion";
+    EXPECT_EQ(work(kSystemMinMaxWork), 0) << "not the field's battle system script's";
     EXPECT_NE(work(kCheckWork), 0) << "both sides fight: \"BattleCheckResult\" asked";
     BattleCharWork* actor = m_battle->getCurrentActor();
     ASSERT_NE(actor, nullptr);
