@@ -14,6 +14,7 @@
 #include "tools/demo/demo_effects.h"
 #include "tools/demo/demo_encounter.h"
 #include "tools/demo/demo_casino.h"
+#include "tools/demo/demo_coaster.h"
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_fonts.h"
 #include "tools/demo/demo_dungeon_maps.h"
@@ -204,7 +205,7 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
            buildDemoMazeModels(files, problem) &&
            buildDemoDungeonMaps(files, problem) && buildDemoMovies(files, problem) && buildDemoPuzzle(files, problem) &&
            buildDemoMinigameGames(files, problem) && buildDemoMinigameSheets(files, problem) &&
-           buildDemoGameCorner(files, problem) && buildDemoDialStage(files, problem) &&
+           buildDemoGameCorner(files, problem) && buildDemoDialStage(files, problem) && buildDemoCoaster(files, problem) &&
            buildDemoCardGame(files, problem) && buildDemoCasino(files, problem) && buildDemoFishing(files, problem) && buildDemoDlc(files, problem) &&
            (!options.encounter || addDemoEncounter(files, problem)) && (!options.fonts || addDemoFonts(files, problem));
 }

@@ -5,6 +5,7 @@
 #include "tools/demo/demo_camp.h"
 #include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_dial_stage.h"
+#include "tools/demo/demo_coaster.h"
 #include "tools/demo/demo_dungeon_maps.h"
 #include "tools/demo/demo_encounter.h"
 #include "tools/demo/demo_card_game.h"
@@ -166,7 +167,7 @@ std::string demoMapSource(const std::string& map) {
         std::string source = kFieldSource;
         source.insert(source.find("  Entrys\n"),
                       std::string(kDemoFishingLookPoint) + campSiteLookPoint() + demoSupplyLookPointSource() +
-                          dungeonEntryLookPoint() + gameCornerLookPoint());
+                          dungeonEntryLookPoint() + gameCornerLookPoint() + coasterEntryLookPoint());
         // With mini-game 13's stage marker last of its map objects.
         source.insert(source.find("  Lights\n"), dialStageObjectLine());
         return source;
@@ -213,8 +214,9 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         if (encounter) {
             source += ".function \"" + std::string(kDemoSupplyLookPoint) + "\" @" + kDemoSupplyLookPoint + "\n";
         }
-        // The way to the endless dungeon's gate, declared last.
+        // The ways to the endless dungeon's gate and to the coaster ride, declared last.
         source += ".function \"" + std::string(kDemoDungeonLookPoint) + "\" @" + kDemoDungeonLookPoint + "\n";
+        source += ".function \"" + std::string(kDemoCoasterLookPoint) + "\" @" + kDemoCoasterLookPoint + "\n";
     }
     for (const DemoHookDigit& hook : kDemoHookDigits) {
         source += std::string(hook.hook) + ":\n  set_work " + std::to_string(map.hookWork) + " [ 10 * " +
@@ -271,6 +273,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += campSiteSource();
         source += dungeonEntrySource();
         source += gameCornerSource();
+        source += coasterEntrySource();
     }
     if (encounter) {
         source += demoCommandTutorialSource();

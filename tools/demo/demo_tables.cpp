@@ -25,6 +25,7 @@
 #include "tools/demo/demo_map_jump.h"
 #include "tools/demo/demo_minimap_texts.h"
 #include "tools/demo/demo_icons.h"
+#include "tools/demo/demo_coaster.h"
 #include "tools/demo/demo_infinity.h"
 #include "tools/demo/demo_option_texts.h"
 #include "tools/demo/demo_sound.h"
@@ -68,6 +69,7 @@ Table textTable() {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
     addMinigameTexts(table);
+    addCoasterTexts(table);
     for (const DemoTitleText& text : kDemoFishingTexts) {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
@@ -133,6 +135,7 @@ Table nameTable() {
     addCardOpponentName(table);
     addDealerNames(table);
     addGameCornerNames(table);
+    addCoasterNames(table);
     addFishNames(table);
     return table;
 }
@@ -149,6 +152,7 @@ Table placeTable() {
            {{"placeId", std::int64_t{kDemoSecondFieldPlaceId}}, {"mapName", std::string(kDemoSecondFieldMap)},
             {"name", std::string("Orchard")}, {"subCaption", std::string("")}});
     addInfinityPlaces(table);
+    addCoasterPlace(table);
     return table;
 }
 
@@ -647,6 +651,7 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         TblTool::Table results = puzzleResultTable();
         addMinigameResultRows(results);
         tables.push_back({"t_mg_result", TblTool::writeTable(results)});
+        tables.push_back({"t_mg11", TblTool::writeTable(coasterTable())});
         tables.push_back({"t_mg13", TblTool::writeTable(dialGameTable())});
         tables.push_back({"t_btlwin", TblTool::writeTable(victoryLinkTable())});
         tables.push_back({"t_attach", TblTool::writeTable(attachTable())});
