@@ -1,5 +1,6 @@
 #include "tools/demo/demo_minigame_sheets.h"
 
+#include "tools/common/problem.h"
 #include "tools/demo/demo_assets.h"
 
 namespace DemoTool {
