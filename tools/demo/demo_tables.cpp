@@ -629,7 +629,9 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         addCharaViewerButtonRows(buttonGuide);
         tables.push_back({"t_dspicon", TblTool::writeTable(buttonGuide)});
         tables.push_back({"t_charaviewer", TblTool::writeTable(charaViewerTable())});
-        TblTool::Table attach;
+        // One attachment table for every feature's rows: the dial game's
+        // eyewear and the viewer's costume and props.
+        TblTool::Table attach = attachTable();
         addCharaViewerAttachRows(attach);
         tables.push_back({"t_attach", TblTool::writeTable(attach)});
         tables.push_back({"t_mapbgm", TblTool::writeTable(mapBgmTable())});
@@ -654,7 +656,6 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_mg11", TblTool::writeTable(coasterTable())});
         tables.push_back({"t_mg13", TblTool::writeTable(dialGameTable())});
         tables.push_back({"t_btlwin", TblTool::writeTable(victoryLinkTable())});
-        tables.push_back({"t_attach", TblTool::writeTable(attachTable())});
         tables.push_back({"t_mg15", TblTool::writeTable(quizTable())});
         tables.push_back({"t_mission", TblTool::writeTable(missionTable())});
         tables.push_back({"t_infinity", TblTool::writeTable(infinityTable())});
