@@ -230,13 +230,16 @@ function(zizuz_link_at_fixed_address target)
   target_link_options(${target} PRIVATE -no-pie)
 endfunction()
 
-# zizuz_add_test(<target> SOURCES ... DEPENDS ... [COST <seconds>])
+# zizuz_add_test(<target> SOURCES ... DEPENDS ... [COST <seconds>] [SPLIT_SUITES <suite>...])
 # COST: about how long one of the program's tests runs under the sanitizers,
 # for tests that run for minutes. CTest starts the costliest first; in a
 # fresh build folder it has no times of its own yet, and a test of several
 # minutes started late in the run would be its end alone.
+# SPLIT_SUITES: suites whose tests each run for minutes under the
+# sanitizers: each of their tests is a CTest entry of its own (see
+# zizuz_discover_tests).
 function(zizuz_add_test target)
-  cmake_parse_arguments(ARG "" "COST" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST" "SOURCES;DEPENDS;SPLIT_SUITES" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE zizuz_build_options ${ARG_DEPENDS} GTest::gmock GTest::gtest_main)
   zizuz_link_at_fixed_address(${target})
@@ -248,9 +251,14 @@ function(zizuz_add_test target)
   if(ARG_COST)
     set(cost COST ${ARG_COST})
   endif()
+  if(ARG_SPLIT_SUITES)
+    list(APPEND cost SPLIT_SUITES ${ARG_SPLIT_SUITES})
+  endif()
   # Tests read the null device's command log: they choose it unless a test
-  # asks for the Vulkan device itself.
+  # asks for the Vulkan device itself. What the build's test processes make
+  # once and share (tests/support/shared_test_folder.h) is kept in
+  # test-shared at the build folder's top.
   zizuz_discover_tests(${target}
-    ENVIRONMENT "KORVANE_TEST_BINARY_DIR=${CMAKE_CURRENT_BINARY_DIR}"
+    ENVIRONMENT "KORVANE_TEST_BINARY_DIR=${CMAKE_CURRENT_BINARY_DIR}" "KORVANE_TEST_SHARED_DIR=${CMAKE_BINARY_DIR}/test-shared"
     ENVIRONMENT_MODIFICATION "KORVANE_D3D11_DEVICE=set:null" ${cost})
 endfunction()

@@ -1,5 +1,5 @@
 # zizuz_discover_tests(<target> [ENVIRONMENT <entry>...] [ENVIRONMENT_MODIFICATION <entry>...]
-#                      [COST <number>] [FIXTURES_REQUIRED <fixture>...])
+#                      [COST <number>] [FIXTURES_REQUIRED <fixture>...] [SPLIT_SUITES <suite>...])
 # Adds a GoogleTest program's tests to CTest once its program is built (when
 # CTest starts, as gtest_discover_tests' PRE_TEST mode does).
 #
@@ -8,7 +8,11 @@
 # process with --gtest_filter=<Suite>.*: a process per test costs more to
 # start than most tests take, several thousand times a run. A suite's tests
 # then share a process, which every program already survives twice over in
-# one process (scripts/dev/repeat-sweep.sh). Without it (a developer's
+# one process (scripts/dev/repeat-sweep.sh). A suite named in SPLIT_SUITES
+# (one whose tests each play the game for minutes under the sanitizers, which
+# together ran past CTest's timeout on a busy or small machine) is split: each
+# of its tests is an entry "<target>:<Suite>.<Test>" of its own, so that they
+# run side by side and each has the whole timeout. Without it (a developer's
 # folder) each test is an entry of its own, named "<Suite>.<Test>", so that
 # one test can be picked and timed.
 option(ZIZUZ_CTEST_PER_SUITE "One CTest entry per GoogleTest suite instead of one per test" OFF)
@@ -16,7 +20,7 @@ option(ZIZUZ_CTEST_PER_SUITE "One CTest entry per GoogleTest suite instead of on
 set(_zizuz_suite_lister "${CMAKE_CURRENT_LIST_DIR}/zizuz_list_test_suites.cmake")
 
 function(zizuz_discover_tests target)
-  cmake_parse_arguments(ARG "" "COST" "ENVIRONMENT;ENVIRONMENT_MODIFICATION;FIXTURES_REQUIRED" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST" "ENVIRONMENT;ENVIRONMENT_MODIFICATION;FIXTURES_REQUIRED;SPLIT_SUITES" ${ARGN})
   if(NOT ZIZUZ_CTEST_PER_SUITE)
     set(properties)
     if(ARG_ENVIRONMENT)
@@ -57,10 +61,15 @@ set(zizuz_emulator [==[${emulator}]==])
 set(zizuz_listing [==[${listing}]==])
 set(zizuz_working [==[${CMAKE_CURRENT_BINARY_DIR}]==])
 set(zizuz_prefix [==[${target}]==])
+set(zizuz_split [==[${ARG_SPLIT_SUITES}]==])
 include([==[${_zizuz_suite_lister}]==])
 foreach(zizuz_suite IN LISTS zizuz_suites)
   add_test(\"${target}:\${zizuz_suite}\" \${zizuz_emulator} \${zizuz_program} --gtest_filter=\${zizuz_suite}.*)
   set_tests_properties(\"${target}:\${zizuz_suite}\" PROPERTIES ${properties})
+endforeach()
+foreach(zizuz_test IN LISTS zizuz_split_tests)
+  add_test(\"${target}:\${zizuz_test}\" \${zizuz_emulator} \${zizuz_program} --gtest_filter=\${zizuz_test})
+  set_tests_properties(\"${target}:\${zizuz_test}\" PROPERTIES ${properties})
 endforeach()
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")

@@ -12,6 +12,12 @@
 # A command file whose first step command fixes the step runs with that step
 # from the start (-timestep=), as the in-process demo replay does. Every
 # session runs at 720p (-resolution=720p), as the in-process road does.
+# Replays run side by side, each on two processors of its own (as on a
+# two-core machine: the game then starts two workers, where on all of a large
+# machine's processors most of its CPU went to workers waiting for work),
+# KORVANE_REPLAY_JOBS at a time (default: half the processors this script
+# may use); their results are shown in the sessions' order. Recording runs
+# one session at a time, the same way.
 #   replay-sessions.sh <build>/bin/Win64/korvane            replay them all
 #   replay-sessions.sh <build>/bin/Win64/korvane --record   record them again from their scripts
 # The demo generator is taken from the same build (KORVANE_DEMO for another).
@@ -31,10 +37,37 @@ mkdir -p "$game/bin/Win64"
 ln "$korvane" "$game/bin/Win64/korvane" 2>/dev/null || cp "$korvane" "$game/bin/Win64/korvane"
 "$demo" "$game" >"$work/demo.log" 2>&1 || { cat "$work/demo.log"; echo "the demo data could not be written" >&2; exit 1; }
 
+# The processors this script may use, from its affinity list ("0-3,8,10").
+processors=()
+IFS=, read -r -a ranges <<<"$(taskset -cp $$ | sed 's/.*: *//')"
+for range in "${ranges[@]}"; do
+  if [[ "$range" == *-* ]]; then
+    for ((cpu = ${range%-*}; cpu <= ${range#*-}; cpu++)); do processors+=("$cpu"); done
+  elif [ -n "$range" ]; then
+    processors+=("$range")
+  fi
+done
+slots=$(( ${#processors[@]} / 2 ))
+[ "$slots" -ge 1 ] || slots=1
+slots="${KORVANE_REPLAY_JOBS:-$slots}"
+# slot_processors <slot>: the two processors of a slot (all of them with
+# fewer than two).
+slot_processors() {
+  if [ "${#processors[@]}" -lt 2 ]; then
+    local IFS=,
+    echo "${processors[*]}"
+  else
+    local first=$(( ($1 * 2) % (${#processors[@]} - ${#processors[@]} % 2) ))
+    echo "${processors[$first]},${processors[$((first + 1))]}"
+  fi
+}
+
+# run_korvane <name> <session it continues or ""> <slot> <arguments...>
 run_korvane() {
   local user="$work/user-$1"
   local from="$2"
-  shift 2
+  local slot="$3"
+  shift 3
   rm -rf "$user"
   if [ -n "$from" ]; then
     [ -d "$work/user-$from" ] || { echo "the session $from left no per-user folder" >&2; return 1; }
@@ -43,13 +76,12 @@ run_korvane() {
   mkdir -p "$user"
   env -u SDL_VIDEODRIVER KORVANE_D3D11_DEVICE="${KORVANE_D3D11_DEVICE:-null}" KORVANE_USER_ROOT="$user" \
     LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
-    "$root/tests/support/run-with-xvfb.sh" "-screen 0 1920x1080x24 -nolisten tcp" "$game/bin/Win64/korvane" -hidden -vsync=1 -resolution=720p -session "$@"
+    taskset -c "$(slot_processors "$slot")" "$root/tests/support/run-with-xvfb.sh" "-screen 0 1920x1080x24 -nolisten tcp" "$game/bin/Win64/korvane" -hidden -vsync=1 -resolution=720p -session "$@"
 }
 
 # Recording starts from the scripts, replaying from the recordings.
 pattern="*.session"
 [ "$mode" = "--record" ] && pattern="*.script"
-failed=0
 # Sessions on their own folder first, then those that continue another's.
 ordered=()
 for found in "$sessions"/$pattern; do
@@ -69,29 +101,79 @@ show_log() {
     tail -n 30 "$1"
   fi
 }
-for found in "${ordered[@]}"; do
-  name="$(basename "${found%.*}")"
+# session_arguments <name>: the session it continues (from) and its command
+# file's arguments (script).
+session_arguments() {
   from=""
-  [ -f "$sessions/$name.user" ] && from="$(tr -d '[:space:]' <"$sessions/$name.user")"
-  session="$sessions/$name.session"
+  [ -f "$sessions/$1.user" ] && from="$(tr -d '[:space:]' <"$sessions/$1.user")"
   script=()
-  if [ -f "$sessions/$name.script" ]; then
-    script=("-script=$sessions/$name.script")
+  if [ -f "$sessions/$1.script" ]; then
+    script=("-script=$sessions/$1.script")
     # A command file that fixes the step does so from the first frame on, so
     # that the sound runs in lock step with the frames from its set-up.
-    step="$(sed -n 's/^Timestep(\([0-9.]*\)).*/\1/p' "$sessions/$name.script" | head -n 1)"
+    step="$(sed -n 's/^Timestep(\([0-9.]*\)).*/\1/p' "$sessions/$1.script" | head -n 1)"
     if [ -n "$step" ]; then
       script+=("-timestep=$step")
     fi
   fi
-  if [ "$mode" = "--record" ]; then
-    (cd "$work" && run_korvane "$name" "$from" "-log=$session" "${script[@]}" >"$work/$name.log" 2>&1) || {
+}
+names=()
+for found in "${ordered[@]}"; do
+  names+=("$(basename "${found%.*}")")
+done
+
+if [ "$mode" = "--record" ]; then
+  for name in "${names[@]}"; do
+    session_arguments "$name"
+    session="$sessions/$name.session"
+    (cd "$work" && run_korvane "$name" "$from" 0 "-log=$session" "${script[@]}" >"$work/$name.log" 2>&1) || {
       show_log "$work/$name.log"; echo "recording $name failed" >&2; exit 1; }
     echo "recorded $name: $(grep -c '^#sum:' "$session") frames"
-    continue
-  fi
-  cp "$session" "$work/$name.session"
-  if (cd "$work" && run_korvane "$name" "$from" "-input=$work/$name.session" "${script[@]}" >"$work/$name.log" 2>&1); then
+  done
+  exit 0
+fi
+
+# replay <name> <slot>: replays the session on the slot's processors; its
+# exit status goes to NAME.status.
+replay() {
+  local status=0
+  session_arguments "$1"
+  cp "$sessions/$1.session" "$work/$1.session"
+  (cd "$work" && run_korvane "$1" "$from" "$2" "-input=$work/$1.session" "${script[@]}" >"$work/$1.log" 2>&1) ||
+    status=$?
+  echo "$status" >"$work/$1.status"
+}
+# replay_side_by_side <name>...: the sessions, $slots at a time, each on a
+# slot no other running replay has.
+replay_side_by_side() {
+  local name slot done_pid free=() running=()
+  for ((slot = 0; slot < slots; slot++)); do free+=("$slot"); done
+  declare -A slot_of=()
+  for name in "$@"; do
+    if [ "${#free[@]}" -eq 0 ]; then
+      wait -n -p done_pid || true
+      free+=("${slot_of[$done_pid]}")
+      unset "slot_of[$done_pid]"
+    fi
+    slot="${free[0]}"
+    free=("${free[@]:1}")
+    replay "$name" "$slot" &
+    slot_of[$!]="$slot"
+  done
+  wait
+}
+# Those on their own folder first, then those that continue another's.
+alone=()
+continuing=()
+for name in "${names[@]}"; do
+  if [ -f "$sessions/$name.user" ]; then continuing+=("$name"); else alone+=("$name"); fi
+done
+replay_side_by_side "${alone[@]}"
+[ "${#continuing[@]}" -eq 0 ] || replay_side_by_side "${continuing[@]}"
+
+failed=0
+for name in "${names[@]}"; do
+  if [ "$(cat "$work/$name.status" 2>/dev/null)" = "0" ]; then
     echo "replayed $name: $(grep -o 'replayed all [0-9]* frames' "$work/$name.log" || echo 'no frames')"
   else
     failed=1

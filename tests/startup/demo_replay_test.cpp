@@ -1866,6 +1866,36 @@ void PrintTo(const RoadDamage& input, std::ostream* out) { *out << input.damage;
 
 class DemoReplayRoadDamage : public ::testing::TestWithParam<RoadDamage> {};
 
+// The road as far as the damage on it matters: its commands up to the
+// field's picture (the title, the menus, the new game into the walkable
+// map), then kFieldFrames on the field and quit; the file and the frames its
+// commands run.
+constexpr const char* kFieldPictureCommand = "RenderFrame(road_field.bmp)";
+constexpr std::uint32_t kFieldFrames = 90;
+struct ShortRoad {
+    std::string commands;
+    std::uint32_t frames = 0;
+};
+ShortRoad writeRoadIntoTheField(const FrameworkTest::ScratchFolder& scratch) {
+    ShortRoad shortRoad{scratch.file("road_into_field.txt"), kFieldFrames};
+    std::ifstream road(kRoadCommands);
+    std::ofstream out(shortRoad.commands);
+    bool reached = false;
+    for (std::string line; !reached && std::getline(road, line);) {
+        reached = line == kFieldPictureCommand;
+        if (!reached) {
+            unsigned frames = 0;
+            if (std::sscanf(line.c_str(), "Frames(%u)", &frames) == 1) {
+                shortRoad.frames += frames;
+            }
+            out << line << "\n";
+        }
+    }
+    EXPECT_TRUE(reached) << "the road has no " << kFieldPictureCommand;
+    out << "Frames(" << kFieldFrames << ")\nQuit()\n";
+    return shortRoad;
+}
+
 TEST_P(DemoReplayRoadDamage, TheRoadGoesOnIntoTheFieldAfterTheFailuresLine) {
     const RoadDamage& input = GetParam();
     FrameworkTest::ScratchFolder scratch;
@@ -1873,9 +1903,11 @@ TEST_P(DemoReplayRoadDamage, TheRoadGoesOnIntoTheFieldAfterTheFailuresLine) {
     writeGameRoot(root, input.damage);
     ZizuzTest::RecordingSink sink;
     const std::string capture = scratch.path().string() + "/mix.wav";
-    const ReplayRun run = runReplay(scratch, root, sink, kStateDevice, capture.c_str());
+    const ShortRoad shortRoad = writeRoadIntoTheField(scratch);
+    const ReplayRun run = runReplay(scratch, root, sink, kStateDevice, capture.c_str(), shortRoad.commands);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_GE(run.folds.size(), kRoadFrames);
+    // As the whole road's count (kRoadFrames of its commands' 1,015).
+    EXPECT_GE(run.folds.size(), shortRoad.frames - 4);
     EXPECT_EQ(run.lastMap, DemoTool::kDemoFieldMap);
     EXPECT_TRUE(sink.contains(input.level, input.line)) << input.line;
     EXPECT_TRUE(inOrder(sink, input.order));
@@ -1886,8 +1918,11 @@ TEST_P(DemoReplayRoadDamage, TheRoadGoesOnIntoTheFieldAfterTheFailuresLine) {
         std::uint16_t channels = 0;
         std::uint32_t rate = 0;
         const std::vector<std::int16_t> mix = SoundTool::readWavSamples(capture, &channels, &rate);
-        // Long after the title's music has faded out.
-        EXPECT_EQ(toneOf(mix, kReturnMusicFrames.first, kReturnMusicFrames.second), 0.0) << "the field is silent";
+        // Where the road hears the field's music and on to the end, long
+        // after the title's music has faded out.
+        const std::uint32_t last = shortRoad.frames - 10;
+        EXPECT_EQ(toneOf(mix, kFieldMusicFrames.first, last - kFieldMusicFrames.first), 0.0) << "the field is silent";
+        EXPECT_GE(mix.size() / 2, std::size_t{last} * kSamplesPerFrame) << "the mix holds the frames judged";
     }
 }
 

@@ -23,6 +23,7 @@
 #include "tests/framework/core/archive_fixture.h"
 #include "tests/support/bmp_reader.h"
 #include "tests/support/png_writer.h"
+#include "tests/tools/demo/demo_data_copy.h"
 
 namespace {
 
@@ -34,9 +35,7 @@ std::string outputFolder() {
 TEST(FieldProgramPixels, TheWalkableMapShowsItsTexturedGroundUnderTheSky) {
     FrameworkTest::ScratchFolder scratch;
     const std::string root = scratch.path().string() + "/game/";
-    std::filesystem::create_directories(root);
-    const std::string command = "\"" KORVANE_DEMO_COMMAND "\" \"" + root + "\" >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ASSERT_TRUE(DemoTest::DemoDataCopy(KORVANE_DEMO_COMMAND).writeData(root));
     const std::string script = scratch.path().string() + "/field.txt";
     std::ofstream(script) << "Timestep(0.0333333)\nFrames(40)\nRenderFrame(field_program.bmp)\nFrames(2)\nQuit()\n";
 
