@@ -8,6 +8,8 @@
 #   bench/animation_batch_turns.sh [turns] [updates] [program]
 #
 # Turns default to 9, updates to 2000, the program to the plain build's.
+# ZIZUZ_BENCH_IDLE_US, when set, idles that long before each update (the
+# workers asleep, as between the game's frames).
 # KORVANE_BENCH_PREFIX runs each turn under another command (default
 # "chrt -f 5 taskset -c 1-10"; empty for none).
 set -euo pipefail
@@ -48,7 +50,7 @@ summary() {
   sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) { print "0 0 0"; exit }
     m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; print m, v[1], v[NR] }'
 }
-for channels in 2 4 8 16 32 64; do
+for channels in 2 4 8 12 16 20 24 28 32 40 48 64; do
   read -r one_median one_low one_high < <(awk -v c="$channels" '$2 == 1 && $3 == c { print $4 }' "$results" | summary)
   read -r four_median four_low four_high < <(awk -v c="$channels" '$2 == 4 && $3 == c { print $4 }' "$results" | summary)
   read -r one_quickest _ _ < <(awk -v c="$channels" '$2 == 1 && $3 == c { print $5 }' "$results" | summary)

@@ -1,14 +1,16 @@
 // Clip sampling per frame: a clip of 64, 256 and 1,024 channels (half
 // rotations, half translations, 100 keys on shared times) evaluated through
-// startJob and runJob on one worker, against a plain loop of the same key
-// search and lerp/slerp; and 100 animatable components of 2 to 64
-// channels through the world update's batch (up to 8 run on the updating
-// thread, more on the workers). The pool's worker count comes
+// startJob and runJob on one worker and through a batch of its own, against
+// a plain loop of the same key search and lerp/slerp; and 100 animatable
+// components of 2 to 64 channels through the world update's batch (up to 32
+// run on the updating thread, more on the workers). The pool's worker count comes
 // from ZIZUZ_BENCH_WORKERS (1 unless set), so the batch is compared by
 // running the program twice.
 // Prints ns per channel and the ratio at the end; ZIZUZ_BENCH_QUICKEST=frames
 // prints the quickest frames instead, and ZIZUZ_BENCH_UPDATES=n the median,
-// quickest and 90th percentile of n single updates of each batch.
+// quickest and 90th percentile of n single updates of each batch, and
+// ZIZUZ_BENCH_IDLE_US=t idles t microseconds before each of them, so the
+// workers have fallen asleep as between the game's frames.
 //
 // The batch on 1 and on 4 workers is read from many turns of the second
 // mode, alternated (bench/animation_batch_turns.sh): on this shared virtual
@@ -168,6 +170,21 @@ void BM_NetworkPerFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_NetworkPerFrame)->Arg(64)->Arg(256)->Arg(1024)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The same network through a batch of its own, as a character's controller
+// evaluates it every frame: on the updating thread when its scratch fits
+// there (64 and 256 channels), else on a worker.
+void BM_NetworkAloneInBatch(benchmark::State& state) {
+    ClipScene scene(static_cast<std::uint32_t>(state.range(0)));
+    for (auto _ : state) {
+        PTimeController::advanceGlobalTime(kFrame);
+        PAnimationNetworkBatch batch(16);
+        (void)batch.add(&scene.m_network);
+        batch.finish();
+    }
+    state.counters["channels"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_NetworkAloneInBatch)->Arg(64)->Arg(256)->Arg(1024)->Repetitions(5)->ReportAggregatesOnly(true);
+
 // The same search and interpolation written as a plain loop over the channels.
 void plainFrame(const ClipScene& scene, std::uint32_t channels, std::vector<std::uint32_t>& cache,
                 std::vector<float>& out) {
@@ -302,26 +319,35 @@ int printQuickest(std::uint32_t frames) {
     return 0;
 }
 
+// The channel counts of the single updates: around the largest network the
+// updating thread evaluates itself (kAnimationWorkRunHere), closely spaced.
+constexpr std::uint32_t kUpdateChannels[] = {2, 4, 8, 12, 16, 20, 24, 28, 32, 40, 48, 64};
+
 // ZIZUZ_BENCH_UPDATES=n: n updates of each batch, each timed alone after
 // 500 untimed ones, so that the spread shows (held-up updates, the ones the
 // median leaves out, land in the last tenth).
 int printUpdateTimes(std::uint32_t updates) {
-    for (const std::uint32_t channels : {2u, 4u, 8u, 16u, 32u, 64u}) {
+    const char* idleText = std::getenv("ZIZUZ_BENCH_IDLE_US");
+    const int idle = idleText != nullptr ? std::max(std::atoi(idleText), 0) : 0;
+    for (const std::uint32_t channels : kUpdateChannels) {
         ComponentWorld components(100, channels);
         for (int warm = 0; warm < 500; ++warm) {
             updateAnimationWorld(components.m_world, kFrame);
         }
         std::vector<double> took(updates);
         for (double& microseconds : took) {
+            if (idle != 0) {
+                std::this_thread::sleep_for(std::chrono::microseconds(idle));
+            }
             const auto begin = std::chrono::steady_clock::now();
             updateAnimationWorld(components.m_world, kFrame);
             microseconds = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
         }
         std::sort(took.begin(), took.end());
-        std::printf("100 components of %u channels on %u worker(s), %u updates: median %.1f us, quickest %.1f us, "
-                    "90th percentile %.1f us\n",
-                    channels, Zizuz::PThreadPool::getWorkerCount(), updates, took[took.size() / 2], took.front(),
-                    took[took.size() * 9 / 10]);
+        std::printf("100 components of %u channels on %u worker(s), %u updates (%d us idle before each): median "
+                    "%.1f us, quickest %.1f us, 90th percentile %.1f us\n",
+                    channels, Zizuz::PThreadPool::getWorkerCount(), updates, idle, took[took.size() / 2],
+                    took.front(), took[took.size() * 9 / 10]);
     }
     return 0;
 }
@@ -334,6 +360,12 @@ void printRatios(const ZizuzBench::MedianReporter& reporter) {
         double n = std::atof(channels);
         std::printf("  %5s channels: network %8.2f  plain %8.2f  ratio %.2f\n", channels, network / n, plain / n,
                     plain > 0 ? network / plain : 0.0);
+    }
+    for (const char* channels : {"64", "256", "1024"}) {
+        std::printf("  %5s channels alone in a batch on %u worker(s): %.0f ns a frame, startJob and waitForJob %.0f ns\n",
+                    channels, Zizuz::PThreadPool::getWorkerCount(),
+                    reporter.nanoseconds("BM_NetworkAloneInBatch", channels),
+                    reporter.nanoseconds("BM_NetworkPerFrame", channels));
     }
     for (const char* channels : {"2", "64"}) {
         std::printf("100 components of %s channels through the batch on %u worker(s): %.0f ns per update, %.0f ns "

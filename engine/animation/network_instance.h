@@ -33,11 +33,16 @@ class PAnimationTargetBlenderController;
 inline constexpr std::uint32_t kMaxDataSourceInputs = 32;
 // The largest evaluation (slots a slot array times plan steps) that runs on
 // the thread that starts it: queueing a job, kicking the pool and waiting
-// for it cost that thread more than the evaluation. 100 looping clips of 8
-// channels (3 steps) took 51 us here against 69 us on 4 workers, of 16
-// channels 75 against 70.
-inline constexpr std::uint32_t kAnimationWorkRunHere = 36;
-inline constexpr std::uint32_t kAnimationScratchRunHere = 4096;
+// for it cost that thread more than the evaluation. Every network on the
+// pool, 100 looping clips (3 steps) on 4 workers against all on this thread
+// (medians of 9 turns, load 70-80): 24 channels 0.84x, 28 0.96x, 32 0.92x
+// to 1.04x, 40 1.19x to 1.23x; with the workers asleep before each update
+// the quickest updates 0.66x, 0.79x, 0.82x and 1.01x. Up to 32 channels a
+// network runs here.
+inline constexpr std::uint32_t kAnimationWorkRunHere = 96;
+// The scratch area the starting thread gives a network it evaluates itself,
+// on its stack: slot array 0 of a network of some 380 slots, a character's.
+inline constexpr std::uint32_t kAnimationScratchRunHere = 16384;
 
 class PAnimationDataSourceListEntry : public PBase {
     ZIZUZ_REFLECTED_CLASS();
@@ -111,6 +116,9 @@ class PAnimationNetworkInstance : public PBase {
     // startJob without the queueing: the preprocess blocks filled for runJob
     // (which releases them); the same results.
     PResult prepareJob(PAnimationBeforeWait beforeWait = nullptr, void* user = nullptr);
+    // The queueing half of startJob, after prepareJob: 13 when a job or a
+    // queue place is missing, the preprocess blocks then kept for runJob.
+    PResult queuePreparedJob();
     // The job's body: the plan chunk by chunk in the scratch area, then the targets.
     void runJob(void* scratch, std::uint32_t scratchSize);
     // True for a network whose evaluation costs less than handing it to a
@@ -119,6 +127,12 @@ class PAnimationNetworkInstance : public PBase {
     bool runsHere() const;
     // prepareJob and runJob on the calling thread; the results of startJob.
     PResult runHere(PAnimationBeforeWait beforeWait = nullptr, void* user = nullptr);
+    // True when the network can be evaluated chunk by chunk in a scratch area
+    // of kAnimationScratchRunHere bytes (its minimum scratch fits).
+    bool fitsHere() const;
+    // runJob after prepareJob on the calling thread, in a scratch area of
+    // kAnimationScratchRunHere bytes; the network must fit it.
+    void runPreparedJobHere();
     // Waits for the running job, if any, and gives it back.
     void waitForJob();
     // The running job has run (its batch was waited for): gives it back and
@@ -130,6 +144,8 @@ class PAnimationNetworkInstance : public PBase {
     void setEventProcessor(PAnimationNetworkInstanceEventProcessor* processor) { m_eventProcessor = processor; }
     PAnimationSet* getBoundSet() const { return m_boundSet; }
     bool isRunning() const { return m_runningJob != nullptr; }
+    // Prepared (its preprocess blocks filled) and not yet evaluated, or running.
+    bool isPrepared() const { return m_ringBlock != nullptr; }
     bool hasPlan() const { return m_plan != nullptr; }
 
     // Scratch bytes a worker needs for this instance: the input table, slot
@@ -212,6 +228,9 @@ void releaseAnimationJobAllocator();
 void releaseSlotElementBuffer();
 
 // A ring of instances: at most half its capacity pending before they start.
+// The first network of a batch bound for the workers is held, prepared,
+// until a second network comes; a batch of that one alone evaluates it on
+// the thread that flushes the batch.
 class PAnimationNetworkBatch {
 public:
     static constexpr std::uint32_t kMaxCapacity = 64;
@@ -231,11 +250,17 @@ public:
         flush();
     }
 
-    std::uint32_t pendingCount() const { return m_pendingCount; }
+    // The held network counts as pending.
+    std::uint32_t pendingCount() const { return m_pendingCount + (m_held != nullptr ? 1u : 0u); }
     std::uint32_t inFlightCount() const { return m_inFlightCount; }
+    // The network prepared but not yet handed to the pool, if any.
+    const PAnimationNetworkInstance* heldInstance() const { return m_held; }
 
 private:
     static void kickPool(void* batch);
+    // Hands the held network to the pool as a pending job, or runs it here
+    // when no job can be had.
+    void queueHeld();
 
     PAnimationNetworkInstance* m_ring[kMaxCapacity] = {};
     std::uint32_t m_capacity;
@@ -243,6 +268,7 @@ private:
     std::uint32_t m_inFlightCount = 0;
     std::uint32_t m_pendingStart = 0;
     std::uint32_t m_pendingCount = 0;
+    PAnimationNetworkInstance* m_held = nullptr;
 };
 
 }  // namespace PAnimation

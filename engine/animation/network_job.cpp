@@ -311,15 +311,21 @@ PResult PAnimationNetworkInstance::startJob(PAnimationBeforeWait beforeWait, voi
     if (result != ZE_RESULT_NO_ERROR || m_ringBlock == nullptr) {
         return result;
     }
+    result = queuePreparedJob();
+    if (result != ZE_RESULT_NO_ERROR) {
+        releaseRingBlock();
+    }
+    return result;
+}
+
+PResult PAnimationNetworkInstance::queuePreparedJob() {
     void* memory = jobAllocator() != nullptr ? jobAllocator()->allocate() : nullptr;
     if (memory == nullptr) {
-        releaseRingBlock();
         return ZE_RESULT_OUT_OF_MEMORY;
     }
     auto* job = ::new (memory) PANIThreadPoolJob(this, m_ringBlock);
     if (PThreadPool::getDefault()->queueJob(job) != ZE_RESULT_NO_ERROR) {
         giveBack(job);
-        releaseRingBlock();
         return ZE_RESULT_OUT_OF_MEMORY;
     }
     m_runningJob = job;
@@ -468,14 +474,22 @@ bool PAnimationNetworkInstance::runsHere() const {
     return work <= kAnimationWorkRunHere && scratch <= kAnimationScratchRunHere;
 }
 
+bool PAnimationNetworkInstance::fitsHere() const {
+    return m_plan != nullptr && getMinimumScratchSize() <= kAnimationScratchRunHere;
+}
+
 PResult PAnimationNetworkInstance::runHere(PAnimationBeforeWait beforeWait, void* user) {
     const PResult result = prepareJob(beforeWait, user);
     if (result != ZE_RESULT_NO_ERROR || m_ringBlock == nullptr) {
         return result;
     }
+    runPreparedJobHere();
+    return ZE_RESULT_NO_ERROR;
+}
+
+void PAnimationNetworkInstance::runPreparedJobHere() {
     alignas(16) unsigned char scratch[kAnimationScratchRunHere];
     runJob(scratch, sizeof scratch);
-    return ZE_RESULT_NO_ERROR;
 }
 
 PAnimationNetworkBatch::PAnimationNetworkBatch(std::uint32_t capacity)
@@ -487,16 +501,27 @@ PResult PAnimationNetworkBatch::add(PAnimationNetworkInstance* instance) {
     if (instance == nullptr) {
         return ZE_RESULT_NO_ERROR;
     }
+    // Queued before anything else takes ring space: a ring that waited for
+    // space would otherwise wait on the held network's block for ever.
+    queueHeld();
     // A network this small costs this thread more to hand over and wait for
     // than to evaluate: it runs here, while the workers run the others.
     const bool here = instance->runsHere();
     if (!here && m_pendingCount >= m_capacity / 2) {
         flush();
     }
+    // The first network of a batch that would go to the workers is only
+    // prepared: alone in its batch, the pool could add nothing but its
+    // hand-off, and it runs here when the batch is flushed.
+    const bool held = !here && m_pendingCount == 0 && m_inFlightCount == 0 && instance->fitsHere();
     for (;;) {
-        PResult result = here ? instance->runHere(&kickPool, this) : instance->startJob(&kickPool, this);
+        PResult result = here   ? instance->runHere(&kickPool, this)
+                         : held ? instance->prepareJob(&kickPool, this)
+                                : instance->startJob(&kickPool, this);
         if (result == ZE_RESULT_NO_ERROR) {
-            if (instance->isRunning()) {
+            if (held && instance->isPrepared()) {
+                m_held = instance;
+            } else if (instance->isRunning()) {
                 m_ring[(m_pendingStart + m_pendingCount) % m_capacity] = instance;
                 ++m_pendingCount;
             }
@@ -513,7 +538,30 @@ PResult PAnimationNetworkBatch::add(PAnimationNetworkInstance* instance) {
     }
 }
 
+void PAnimationNetworkBatch::queueHeld() {
+    PAnimationNetworkInstance* const held = m_held;
+    if (held == nullptr) {
+        return;
+    }
+    m_held = nullptr;
+    if (held->queuePreparedJob() != ZE_RESULT_NO_ERROR) {
+        // No job to hand it over in: it fits this thread's scratch.
+        held->runPreparedJobHere();
+        return;
+    }
+    m_ring[(m_pendingStart + m_pendingCount) % m_capacity] = held;
+    ++m_pendingCount;
+}
+
 void PAnimationNetworkBatch::flush() {
+    if (m_held != nullptr && m_pendingCount == 0 && m_inFlightCount == 0) {
+        // A batch of one network: evaluated here instead of handed over.
+        PAnimationNetworkInstance* const held = m_held;
+        m_held = nullptr;
+        held->runPreparedJobHere();
+        return;
+    }
+    queueHeld();
     // The pending jobs start before the in-flight ones are waited for: the
     // workers then go on from one pool batch to the next without idling
     // while this thread notices the end of the first and kicks the second.

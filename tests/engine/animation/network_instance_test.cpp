@@ -2,6 +2,7 @@
 // chunked evaluation, the results in the targets, and the batch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <memory>
@@ -353,40 +354,138 @@ TEST_F(AnimationNetwork, TransformsAndValuesReachTheirRecords) {
     EXPECT_EQ(member[3], -1.0f) << "nothing past its 12 bytes";
 }
 
-TEST_F(AnimationNetwork, ASmallNetworkRunsOnTheCallingThreadAndALargeOneOnTheWorkers) {
+TEST_F(AnimationNetwork, ASmallNetworkRunsOnTheCallingThreadAndLargeOnesOnTheWorkers) {
     // One channel costs less than handing it over; past the threshold a
-    // channel a step, the network goes to the pool.
+    // channel a step, the networks go to the pool, the first held back until
+    // a second one comes.
     PNode* smallRoot = nullptr;
     PAnimationClip* smallClip = nullptr;
     PAnimationSet* smallSet = movingSet(1, smallRoot, smallClip);
-    PNode* largeRoot = nullptr;
-    PAnimationClip* largeClip = nullptr;
-    PAnimationSet* largeSet = movingSet(kAnimationWorkRunHere + 1, largeRoot, largeClip);
+    PNode* largeRoots[2] = {};
+    PAnimationNetworkInstance large[2];
+    for (int i = 0; i < 2; ++i) {
+        PAnimationClip* clip = nullptr;
+        PAnimationSet* set = movingSet(kAnimationWorkRunHere + 1, largeRoots[i], clip);
+        PAnimationChannelTargetBindScene bind(largeRoots[i]);
+        PAnimationChannelTargetBind* binds[] = {&bind};
+        ASSERT_EQ(large[i].build(rootOf(set, sampler(set, clip, fixedTime(0.5f))), binds, 1),
+                  Zizuz::ZE_RESULT_NO_ERROR);
+        EXPECT_FALSE(large[i].runsHere());
+    }
     PAnimationChannelTargetBindScene smallBind(smallRoot);
     PAnimationChannelTargetBind* smallBinds[] = {&smallBind};
     PAnimationNetworkInstance small;
     ASSERT_EQ(small.build(rootOf(smallSet, sampler(smallSet, smallClip, fixedTime(0.5f))), smallBinds, 1),
               Zizuz::ZE_RESULT_NO_ERROR);
-    PAnimationChannelTargetBindScene largeBind(largeRoot);
-    PAnimationChannelTargetBind* largeBinds[] = {&largeBind};
-    PAnimationNetworkInstance large;
-    ASSERT_EQ(large.build(rootOf(largeSet, sampler(largeSet, largeClip, fixedTime(0.5f))), largeBinds, 1),
-              Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_TRUE(small.runsHere());
-    EXPECT_FALSE(large.runsHere());
     PAnimationNetworkBatch batch(16);
     ASSERT_EQ(batch.add(&small), Zizuz::ZE_RESULT_NO_ERROR);
     EXPECT_FALSE(small.isRunning());
     EXPECT_EQ(batch.pendingCount(), 0u);
     EXPECT_FLOAT_EQ(translationOf(smallRoot->m_firstChild)[0], 5.0f) << "evaluated within add";
-    ASSERT_EQ(batch.add(&large), Zizuz::ZE_RESULT_NO_ERROR);
-    EXPECT_TRUE(large.isRunning());
+    ASSERT_EQ(batch.add(&large[0]), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(batch.heldInstance(), &large[0]);
+    EXPECT_FALSE(large[0].isRunning());
     EXPECT_EQ(batch.pendingCount(), 1u);
+    ASSERT_EQ(batch.add(&large[1]), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_EQ(batch.heldInstance(), nullptr);
+    EXPECT_TRUE(large[0].isRunning()) << "handed over when the second came";
+    EXPECT_TRUE(large[1].isRunning());
+    EXPECT_EQ(batch.pendingCount(), 2u);
     batch.finish();
-    EXPECT_FALSE(large.isRunning());
-    const float* last = translationOf(largeRoot->findChildNodeWithName(m_names.back().c_str()));
-    EXPECT_FLOAT_EQ(last[0], 5.0f);
-    EXPECT_FLOAT_EQ(last[1], static_cast<float>(kAnimationWorkRunHere));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(large[i].isRunning());
+        const float* first = translationOf(largeRoots[i]->findChildNodeWithName("N0"));
+        const float* last = translationOf(largeRoots[i]->findChildNodeWithName(m_names.back().c_str()));
+        EXPECT_FLOAT_EQ(first[0], 5.0f) << i;
+        EXPECT_FLOAT_EQ(last[0], 5.0f) << i;
+        EXPECT_FLOAT_EQ(last[1], static_cast<float>(kAnimationWorkRunHere)) << i;
+    }
+    EXPECT_TRUE(Zizuz::getPreprocessRingBuffer().isEmpty());
+}
+
+TEST_F(AnimationNetwork, ALargeNetworkAloneInItsBatchRunsOnTheCallingThread) {
+    // A batch of one, as a character's controller evaluates its network: the
+    // pool could only add its hand-off. Its results are those of a job of
+    // the pool, to the bit, and its events fire when it is added.
+    PNode* root = nullptr;
+    PAnimationClip* clip = nullptr;
+    PAnimationSet* set = movingSet(kAnimationWorkRunHere + 1, root, clip);
+    PAnimationChannelTargetBindScene bind(root);
+    PAnimationChannelTargetBind* binds[] = {&bind};
+    PAnimationNetworkInstance instance;
+    ASSERT_EQ(instance.build(rootOf(set, sampler(set, clip, fixedTime(0.37f))), binds, 1), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_FALSE(instance.runsHere());
+    ASSERT_TRUE(instance.fitsHere());
+    std::vector<PNode*> nodes;
+    for (PNode* child = root->m_firstChild; child != nullptr; child = child->m_next) {
+        nodes.push_back(child);
+    }
+    ASSERT_EQ(nodes.size(), std::size_t{kAnimationWorkRunHere + 1});
+    evaluate(instance);
+    std::vector<float> onWorker;
+    for (PNode* node : nodes) {
+        onWorker.insert(onWorker.end(), node->m_localMatrix.m_elements, node->m_localMatrix.m_elements + 16);
+        std::fill(node->m_localMatrix.m_elements + 12, node->m_localMatrix.m_elements + 15, -1.0f);
+    }
+    {
+        PAnimationNetworkBatch batch(16);
+        ASSERT_EQ(batch.add(&instance), Zizuz::ZE_RESULT_NO_ERROR);
+        EXPECT_EQ(batch.heldInstance(), &instance);
+        EXPECT_FLOAT_EQ(translationOf(nodes.front())[0], -1.0f) << "not evaluated before the batch is flushed";
+        batch.finish();
+        EXPECT_EQ(batch.heldInstance(), nullptr);
+        EXPECT_EQ(batch.pendingCount(), 0u);
+        EXPECT_EQ(batch.inFlightCount(), 0u);
+    }
+    EXPECT_FALSE(instance.isRunning());
+    for (std::size_t n = 0; n < nodes.size(); ++n) {
+        EXPECT_EQ(std::memcmp(nodes[n]->m_localMatrix.m_elements, &onWorker[n * 16], 16 * sizeof(float)), 0)
+            << "node " << n;
+    }
+    // A batch dropped without finish evaluates its held network too.
+    std::fill(nodes.front()->m_localMatrix.m_elements + 12, nodes.front()->m_localMatrix.m_elements + 15, -1.0f);
+    {
+        PAnimationNetworkBatch batch(16);
+        ASSERT_EQ(batch.add(&instance), Zizuz::ZE_RESULT_NO_ERROR);
+    }
+    EXPECT_FLOAT_EQ(translationOf(nodes.front())[0], 3.7f);
+    EXPECT_TRUE(Zizuz::getPreprocessRingBuffer().isEmpty());
+}
+
+TEST_F(AnimationNetwork, TheLargestNetworkRunOnTheCallingThreadWritesWhatAWorkerWrites) {
+    // The largest network the batch keeps on this thread, between keys:
+    // evaluated within add, then again as a job on the pool over scrambled
+    // translations, every node's matrix comes out the same to the bit.
+    PNode* root = nullptr;
+    PAnimationClip* clip = nullptr;
+    PAnimationSet* set = movingSet(kAnimationWorkRunHere, root, clip);
+    PAnimationChannelTargetBindScene bind(root);
+    PAnimationChannelTargetBind* binds[] = {&bind};
+    PAnimationNetworkInstance instance;
+    ASSERT_EQ(instance.build(rootOf(set, sampler(set, clip, fixedTime(0.37f))), binds, 1), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_TRUE(instance.runsHere());
+    PAnimationNetworkBatch batch(16);
+    ASSERT_EQ(batch.add(&instance), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_FALSE(instance.isRunning());
+    EXPECT_EQ(batch.pendingCount(), 0u);
+    std::vector<PNode*> nodes;
+    std::vector<float> here;
+    for (PNode* child = root->m_firstChild; child != nullptr; child = child->m_next) {
+        nodes.push_back(child);
+        here.insert(here.end(), child->m_localMatrix.m_elements, child->m_localMatrix.m_elements + 16);
+    }
+    ASSERT_EQ(nodes.size(), std::size_t{kAnimationWorkRunHere});
+    EXPECT_FLOAT_EQ(translationOf(nodes.front())[0], 3.7f) << "evaluated within add";
+    for (PNode* node : nodes) {
+        std::fill(node->m_localMatrix.m_elements + 12, node->m_localMatrix.m_elements + 15, -1.0f);
+    }
+    ASSERT_EQ(instance.startJob(), Zizuz::ZE_RESULT_NO_ERROR);
+    EXPECT_TRUE(instance.isRunning()) << "the second evaluation is a job of the pool";
+    instance.waitForJob();
+    for (std::size_t n = 0; n < nodes.size(); ++n) {
+        EXPECT_EQ(std::memcmp(nodes[n]->m_localMatrix.m_elements, &here[n * 16], 16 * sizeof(float)), 0) << "node " << n;
+    }
     EXPECT_TRUE(Zizuz::getPreprocessRingBuffer().isEmpty());
 }
 
