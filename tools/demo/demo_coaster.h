@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tools/demo/demo_data.h"
+#include "tools/demo/demo_sound.h"
 #include "tools/tbl/tbl_writer.h"
 
 namespace DemoTool {
@@ -94,6 +95,12 @@ constexpr DemoCoasterTarget kDemoCoasterTargets[] = {
 };
 constexpr float kDemoCoasterFinishTime = 20.5f;
 constexpr std::int16_t kDemoCoasterPassScore = 1500;
+
+// The ride's music and its sounds (the car, the targets, the gate, the
+// tally, the pass and the fail), tones of their own.
+constexpr DemoSound kDemoCoasterBgm = {810, "bgm_coaster", 262.0, 96000};
+constexpr std::uint16_t kDemoCoasterSes[] = {5131, 5132, 30020, 35514, 35755, 35763, 35764, 35765, 35766, 35769};
+inline std::string demoCoasterSeFile(std::uint16_t id) { return "se_coaster_" + std::to_string(id); }
 
 // The walkable map's look point line and its function.
 std::string coasterEntryLookPoint();

@@ -220,7 +220,7 @@ Table bgmTable() {
     Table table;
     for (const DemoSound& bgm :
          {kDemoTitleBgm, kDemoFieldBgm, kDemoBattleBgm, kDemoPuzzleBgms[0], kDemoPuzzleBgms[1], kDemoPuzzleBgms[2],
-          kDemoCardBgm, kDemoCasinoBgm}) {
+          kDemoCardBgm, kDemoCasinoBgm, kDemoCoasterBgm}) {
         addRow(table, "bgm", {{"id", std::int64_t{bgm.id}}, {"fileName", std::string(bgm.file)},
                               {"unread", std::int64_t{0}}, {"volumeScale", 1.0}});
     }
@@ -248,6 +248,7 @@ Table seTable() {
     addSeRows(table, kDemoFishingSes, "mg01_", demoFishingSeFile);
     addSeRows(table, kDemoCasinoSes, "casino_", demoCasinoSeFile);
     addSeRows(table, kDemoMenuSes, "menu_", demoMenuSeFile);
+    addSeRows(table, kDemoCoasterSes, "mg11_", demoCoasterSeFile);
     return table;
 }
 
