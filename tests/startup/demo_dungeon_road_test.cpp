@@ -10,7 +10,7 @@
 // frame. The command file's pictures are taken on the Vulkan device and
 // judged by the models whose colours must show where they project
 // (dungeon_pictures.h) and by golden images. The gate's way out, behind its
-// arrival, leads back as well.
+// arrival, leads back as well, and its walls keep the player on its ground.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -326,6 +326,29 @@ TEST_F(DemoDungeonRoad, TheGatesWayOutBehindTheArrivalLeadsBackToTheWalkableMap)
     ASSERT_FALSE(m_frames.empty());
     EXPECT_EQ(m_frames.back().map, "demo01");
     EXPECT_TRUE(m_frames.back().steerable);
+}
+
+// The gate's low walls round its ground: walked back and to the side past
+// its way out into the corner, the player stays on the ground.
+TEST_F(DemoDungeonRoad, TheGatesWallsKeepThePlayerOnItsGround) {
+    const std::string road = sessionScript();
+    const std::size_t back = road.find("KeyDown(S)");
+    ASSERT_NE(back, std::string::npos);
+    ASSERT_EQ(run(road.substr(0, back) + "KeyDown(S)\nKeyDown(A)\nFrames(120)\nKeyUp(A)\nKeyUp(S)\nFrames(10)\nQuit()\n"),
+              0);
+    ASSERT_FALSE(m_frames.empty());
+    EXPECT_EQ(m_frames.back().map, DemoTool::kDemoDungeonGate);
+    float furthest[2] = {0.0f, 100.0f};
+    for (const GateFrame& frame : m_frames) {
+        if (frame.map == DemoTool::kDemoDungeonGate) {
+            furthest[0] = std::max(furthest[0], std::abs(frame.position[0]));
+            furthest[1] = std::min(furthest[1], frame.position[2]);
+            EXPECT_GT(frame.position[1], -0.5f) << "on the ground";
+        }
+    }
+    EXPECT_LT(furthest[0], 8.0f) << "the side walls stop the player";
+    EXPECT_GT(furthest[1], 42.0f) << "the back wall stops the player";
+    EXPECT_LT(furthest[1], 44.0f) << "the player walked back to the wall";
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "tests/support/bmp_reader.h"
 #include "tools/demo/demo_maze_chips.h"
 #include "tools/demo/demo_props.h"
+#include "tools/demo/demo_walls.h"
 
 namespace DungeonPictures {
 
@@ -96,8 +97,8 @@ inline std::uint32_t groundColourAt(const SceneBox& ground, float x, float z) {
 }
 
 // The boxes of the floor's shown chips and small models and of a landing's
-// ground; the treasure boxes (their own model) as boxes of no colour, which
-// hide what lies behind.
+// ground; the treasure boxes (their own model) and the landing's walls as
+// boxes of no colour, which hide what lies behind.
 inline std::vector<SceneBox> floorBoxes(const FieldMap& field) {
     std::vector<SceneBox> boxes;
     for (const ObjectWork* object : field.getMapObjectList()) {
@@ -111,8 +112,16 @@ inline std::vector<SceneBox> floorBoxes(const FieldMap& field) {
         int shape = 0;
         int trap = 0;
         int setting = 0;
+        const DemoTool::DemoWallAsset* wall = nullptr;
+        for (const DemoTool::DemoWallAsset* w : DemoTool::kDemoWallAssets) {
+            wall = std::strcmp(asset, w->asset) == 0 ? w : wall;
+        }
         if (std::strcmp(asset, DemoTool::kDemoLandingGroundAsset) == 0) {
             boxes.push_back(landingGroundBox(at.getX(), at.getZ()));
+        } else if (wall != nullptr) {
+            // The walls' stone picture: they only hide what lies behind.
+            const float centre[3] = {0.0f, wall->half[1], 0.0f};
+            boxes.push_back(placedBox(centre, wall->half, yaw, at, 0, 0, Kind::kUnknown));
         } else if (chipOfAsset(asset, shape, trap)) {
             for (const DemoTool::MazeChipPart& part : DemoTool::mazeChipParts(shape)) {
                 const DemoTool::MazeChipPartColours colours = DemoTool::mazeChipPartColours(part, trap);
