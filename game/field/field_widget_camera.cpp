@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "game/camera_effects/kx3_camera_mngr.h"
-#include "game/ui/ui_services.h"
+#include "game/draw/widget_camera_view.h"
 
 namespace FieldWidgetCamera {
 
