@@ -297,6 +297,10 @@ public:
     // The model's option byte, which its owner may save and set while it
     // shows the model another way.
     std::uint8_t m_modelOption = 0;
+    // The control word the model's owner keeps on it (set through
+    // ObjectBase::setControllerWord; the character viewer clears it on the
+    // character it swaps in).
+    std::uint32_t m_controlWord = 0;
 
 private:
     int buildNodeTree(Zizuz::PCluster* source, std::uint32_t flags, std::uint32_t layersPerSlot,

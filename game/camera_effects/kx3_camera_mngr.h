@@ -115,6 +115,11 @@ public:
     void setFlags(std::uint32_t bits) { m_flags |= bits; }
     void clearFlags(std::uint32_t bits) { m_flags &= ~bits; }
     std::uint32_t getFlags() const { return m_flags; }
+    // The second control word, set and cleared directly (the character
+    // viewer's 0x20 while it runs).
+    void setSecondFlags(std::uint32_t bits) { m_secondFlags |= bits; }
+    void clearSecondFlags(std::uint32_t bits) { m_secondFlags &= ~bits; }
+    std::uint32_t getSecondFlags() const { return m_secondFlags; }
     void setNearClip(float distance);
     void setFarClip(float distance);
     void blockAutoPitch();
@@ -257,6 +262,7 @@ private:
 
     CameraWorld* m_world = nullptr;
     std::uint32_t m_flags = 0;
+    std::uint32_t m_secondFlags = 0;
     std::uint16_t m_angleLoopFlags = 0;
     Zizuz::Math::Vector3 m_viewDirection = Zizuz::Math::Vector3::zAxis();
     Zizuz::Math::Vector3 m_followTarget = Zizuz::Math::Vector3::zero();

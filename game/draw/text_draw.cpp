@@ -181,6 +181,10 @@ std::int32_t FontMgr::drawCodes(const float* matrix, float x, float y, const std
     const std::int32_t limit = m_cacheTextureWidth - fontSize / 2;
     const float factor = size * scale / static_cast<float>(fontSize);
     const float startX = x;
+    // Through a matrix every run is placed from the first run's place: the
+    // matrix holds the text's start, the runs after the first move along it.
+    float firstRunX = 0.0f;
+    bool firstRun = true;
     const std::int32_t* next = codes;
     while (*next != -1) {
         // Cut the next run: as many glyphs as stay below the limit, at most 31.
@@ -217,6 +221,10 @@ std::int32_t FontMgr::drawCodes(const float* matrix, float x, float y, const std
             continue;
         }
         x += static_cast<float>(lead) * factor;
+        if (firstRun) {
+            firstRunX = x;
+            firstRun = false;
+        }
         const float quadWidth = static_cast<float>(entry->width + 1) * factor;
         float texels = static_cast<float>(entry->width + 1);
         const float fraction = quadWidth - static_cast<float>(truncToInt(quadWidth));
@@ -241,6 +249,10 @@ std::int32_t FontMgr::drawCodes(const float* matrix, float x, float y, const std
                 float local[16];
                 float placed[16];
                 makeTextMatrix(local, texels * factor, size, 1, 3);
+                float along = 0.0f;
+                float unused = 0.0f;
+                toScreen(x - firstRunX, 0.0f, &along, &unused);
+                local[12] += along;
                 SpriteMatrix::multiply(placed, local, matrix);
                 const bool filled = applyFillPattern(m_fillPattern, u1, v1) != 0;
                 (void)drawQuad3D(entry->texture, 0.0f, 0.0f, u1, v1, tint, nullptr, placed,

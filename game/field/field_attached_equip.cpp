@@ -1,5 +1,6 @@
-// The character's worn models made to match its equipped items: every slot
-// (6, 7, 8) first emptied, the ani script's weapon functions run under a
+// The character's worn models made to match its equipped items (the
+// equipment slots 6, 7 and 8, where the costume's attachments are worn):
+// every slot first emptied, the ani script's weapon functions run under a
 // guard, then each slot's rows of the attach-equipment table put their
 // assets at their attach points; a removal drops the asset reference the
 // character held for it.
@@ -62,7 +63,7 @@ public:
         }
         const ItemManager* items = m_app.getItemManager();
         for (std::uint16_t slot = kFirstSlot; slot <= kLastSlot; ++slot) {
-            const std::uint16_t item = emptySlots || items == nullptr ? kNoItem : items->getQuartz(m_id, slot);
+            const std::uint16_t item = emptySlots || items == nullptr ? kNoItem : items->getEquip(m_id, slot);
             if (item == kNoItem) {
                 emptySlot(slot);
             } else {

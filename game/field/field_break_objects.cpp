@@ -212,6 +212,7 @@ std::int32_t FieldMap::openTreasureAtLookPoint(bool skipAnimation) {
 }
 
 void FieldMap::updateTreasureSearch() {
+    noteStep("updateTreasureSearch");
     const CharWork* player = getPlayerChara();
     if (player == nullptr) {
         return;
@@ -248,6 +249,11 @@ void FieldMap::updateTreasureSearch() {
         if (std::fabs(d.getY()) >= 3.0f || Zizuz::Math::length(d) > radius ||
             !isLineClear(player->getPosition(), box->getPosition(), 1672)) {
             continue;
+        }
+        // A special box never seen nor opened has the party remark on it,
+        // once: its own flag is set only when the remark played.
+        if (special && !flagSet(app, box->m_openedFlag) && !flagSet(app, box->m_foundFlag) && playActiveVoice(6)) {
+            setFlag(app, flag);
         }
         setFlag(app, box->m_foundFlag);
     }

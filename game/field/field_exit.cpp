@@ -12,6 +12,7 @@
 #include "game/field/field_screen_effects.h"
 #include "game/field/field_map_tables.h"
 #include "game/field/field_script_world.h"
+#include "game/field/field_widget_camera.h"
 #include "game/script/script_world.h"
 #include "game/script/timed_sounds.h"
 
@@ -152,6 +153,7 @@ int FieldMap::deleteHeapMembers() {
 
 int FieldMap::exitScene() {
     frameworkLog(2, "FieldMap::exitScene()\n");
+    FieldWidgetCamera::remove();
     // A movie does not outlive the scene that shows it.
     stopMovie();
     const int result = deleteHeapMembers();

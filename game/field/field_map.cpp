@@ -14,6 +14,7 @@
 #include "game/field/field_script_world.h"
 #include "game/field/minimap_work.h"
 #include "game/missions/msg_log.h"
+#include "game/title/chara_viewer.h"
 #include "game/field/field_character_targets.h"
 #include "game/field/field_clone_slots.h"
 #include "game/field/field_model_widgets.h"
@@ -61,6 +62,8 @@ FieldMap::~FieldMap() {
     // What an exit that never ran leaves behind; after exitScene it is all
     // empty, so nothing is freed twice.
     ReleaseMap();
+    delete m_charaViewer;
+    m_charaViewer = nullptr;
     releaseOccluders(true);
     removeObjectWorld();
     delete m_objectWorld;

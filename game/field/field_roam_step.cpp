@@ -6,6 +6,7 @@
 #include "game/camp/field_menus.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
+#include "game/field/field_widget_camera.h"
 #include "game/minigames/minigame_camera.h"
 
 namespace {
@@ -74,6 +75,11 @@ void FieldMap::stopMayaScenes(bool all) {
 
 float FieldMap::updateCamera(float cameraTime) {
     noteStep("updateCamera");
+    // Whichever way the step ends, the widgets see the camera it left.
+    struct InstallForWidgets {
+        const KX3CameraMngr& camera;
+        ~InstallForWidgets() { FieldWidgetCamera::install(camera); }
+    } const installForWidgets{cameraMngr};
     // 16:9 while the off-screen scene target exists, else the screen's.
     float aspect = 16.0f / 9.0f;
     if (app != nullptr && app->getPostProcessTargets().sceneColour == nullptr && app->getHeight() != 0) {

@@ -11,6 +11,7 @@
 #include "game/app/kx3_app.h"
 #include "game/field/field_constants.h"
 #include "game/field/field_map.h"
+#include "game/field/field_widget_camera.h"
 #include "game/missions/msg_log.h"
 #include "game/modes/infinity/infinity.h"
 #include "game/field/field_state_flags.h"
@@ -129,6 +130,9 @@ int FieldMap::update(float dt) {
         }
     } else if (battle != nullptr && battle->isActive()) {
         storePreviousPositions();
+        // The battle draws through a camera of its own: the field's is not
+        // the widgets' while it runs.
+        FieldWidgetCamera::remove();
         m_battleResult = battle->update(dt);
         if (m_battleResult != 1) {
             endBattle();
@@ -206,6 +210,7 @@ void FieldMap::updateNormalMode(float dt, float scaledTime, float cameraTime) {
     updateCamera(cameraTime);
     updateFieldCharacters(scaledTime);
     updateGimmicks();
+    updateTreasureSearch();
     updateFieldStatus(dt);
     updateContacts(scaledTime);
 
@@ -258,6 +263,7 @@ void FieldMap::updateNormalMode(float dt, float scaledTime, float cameraTime) {
     }
     // A battle that a step above started runs its first update now.
     if (BattleProcBase* battle = m_heap.battle; battle != nullptr && battle->isActive()) {
+        FieldWidgetCamera::remove();
         m_battleResult = battle->update(dt);
     }
     // Missions whose conditions changed open, clear or complete.

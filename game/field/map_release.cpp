@@ -76,8 +76,13 @@ void FieldMap::ReleaseMap() {
     deletePickupFlights();
     releaseFootprintRecords();
     endCommuEvent();
-    delete m_charaViewer;
-    m_charaViewer = nullptr;
+    // A viewer that finished into a map change waits, idle, for the next
+    // map's start with its widgets and choices; one still running goes
+    // with the map whose characters it shows.
+    if (m_charaViewer != nullptr && m_charaViewer->getState() != CharaViewer::Viewer::kIdle) {
+        delete m_charaViewer;
+        m_charaViewer = nullptr;
+    }
     m_worldParticles.clear();
     m_screenParticles.clear();
 }

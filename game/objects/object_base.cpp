@@ -409,6 +409,12 @@ void ObjectBase::setControllerParams(float velocity, float forward, float right)
     controller.m_right = right;
 }
 
+void ObjectBase::setControllerWord(std::uint32_t word) {
+    if (m_model != nullptr) {
+        m_model->m_controlWord = word;
+    }
+}
+
 void ObjectBase::removeSimpleParticles() { getObjectWorld().removeSimpleParticles(this); }
 
 bool ObjectBase::addNodeInfo(CollisionOwner* record) {

@@ -286,6 +286,9 @@ public:
     void setIkEnabled(std::uint8_t on);
     bool isIkEnabled() const;
     void setControllerParams(float velocity, float forward, float right);
+    // The model controller's control word; nothing without a model.
+    void setControllerWord(std::uint32_t word);
+    std::uint32_t getControllerWord() const { return m_model != nullptr ? m_model->m_controlWord : 0; }
     void removeSimpleParticles();
     float getLargestScale() const;
 

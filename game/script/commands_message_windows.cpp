@@ -2,11 +2,13 @@
 // where the next texts appear, close the window, and drive the field's two
 // sets of four choice menus: entries built, the menu shown, the decision
 // waited for and read into a work value, the cursor kept for the next show.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
+#include "game/app/tagged_text_bytes.h"
 #include "game/battle/link/like_lv_mgr.h"
 #include "game/draw/windows/button_menu.h"
 #include "game/draw/windows/popup_msg_window.h"
@@ -68,6 +70,11 @@ void setMessageText(KX3App& app, TextWindow& window, const std::uint8_t* text, s
         std::memcpy(expanded, source, n + 1);
     }
     window.setText(expanded);
+    // setText stops at the first zero byte, a payload's too: a voice code's
+    // id below 2^24 has one, and the page after it would be lost. The whole
+    // text, payloads and all, from the zero-filled buffer.
+    const std::size_t whole = taggedTextLength(expanded, sizeof expanded - 1);
+    std::memcpy(window.text, expanded, std::min<std::size_t>(whole, TextWindow::kTextCapacity - 1));
 }
 
 int msgShowCommand(KX3Script&, ScriptThread& thread, std::uint8_t) {

@@ -31,6 +31,36 @@ std::uint64_t s_worldStamp = 0;
 // widget does not own.
 bool isBorrowed(const char* text) { return (reinterpret_cast<std::uintptr_t>(text) & 1u) != 0; }
 
+// The holder's turn (degrees) whose matrix, rotation y then x then z (the
+// 3D holder's order), has these columns: right, up and back.
+Vector3 holderTurnOf(const float* right, const float* up, const float* back) {
+    const auto unit = [](float* out, const float* v) {
+        const float length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        for (int n = 0; n < 3; ++n) {
+            out[n] = length > 0.0f ? v[n] / length : 0.0f;
+        }
+    };
+    float r[3];
+    float u[3];
+    float b[3];
+    unit(r, right);
+    unit(u, up);
+    unit(b, back);
+    const float s = std::fmax(-1.0f, std::fmin(1.0f, -b[1]));
+    const float x = std::asin(s);
+    float y;
+    float z;
+    if (std::fabs(s) > 0.999999f) {
+        // Straight up or down: the turn about z folds into the one about y.
+        y = std::atan2(-r[2], r[0]);
+        z = 0.0f;
+    } else {
+        y = std::atan2(b[0], b[2]);
+        z = std::atan2(r[1], u[1]);
+    }
+    return Vector3(x / kDegreesToRadians, y / kDegreesToRadians, z / kDegreesToRadians);
+}
+
 const char* clearBorrowBit(const char* text) {
     return reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(text) & ~std::uintptr_t{1});
 }
@@ -281,10 +311,7 @@ void UIItem::placeBeforeCamera(float distance, float yOffset) {
     const Vector3 at(view.eye[0] - back[0] * distance, view.eye[1] - back[1] * distance + yOffset,
                      view.eye[2] - back[2] * distance);
     moveTo3D(at, 0.0f, 0);
-    float euler[3];
-    DrawMath::matrixToEuler(euler, &view.axes[0], &view.axes[3], &view.axes[6]);
-    rotateTo3D(Vector3(euler[0] / kDegreesToRadians, euler[1] / kDegreesToRadians, euler[2] / kDegreesToRadians), 0.0f,
-               0);
+    rotateTo3D(holderTurnOf(&view.axes[0], &view.axes[3], &view.axes[6]), 0.0f, 0);
 }
 
 // ---- World state ----

@@ -26,6 +26,9 @@ constexpr std::uint16_t kFirstMaster = 3570;
 constexpr std::uint16_t kLastMaster = 3648;
 constexpr std::uint16_t kTopLevel = 15;
 constexpr float kBarLength = 192.0f;
+// The room a rank letter has right of its bar: a letter always fits (a
+// width of 0 would squeeze it to nothing).
+constexpr float kRankLetterWidth = 48.0f;
 
 struct RankLetter {
     const char* letter;
@@ -54,10 +57,10 @@ void UIItem_MasterQuartzInfo::setRankLetters(const MasterQuartzRecord* row) {
         }
         const std::uint16_t rank = row != nullptr ? row->statusKinds[k] : 0xFFFF;
         if (rank < 6) {
-            letter->setText(kRanks[rank].letter, 0.0f);
+            letter->setText(kRanks[rank].letter, kRankLetterWidth);
             letter->colorTo(kRanks[rank].r / 255.0f, kRanks[rank].g / 255.0f, kRanks[rank].b / 255.0f, 1.0f, 0.0f, 0);
         } else {
-            letter->setText("", 0.0f);
+            letter->setText("", kRankLetterWidth);
         }
     }
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "game/draw/widget_camera_view.h"
+
 namespace Zizuz::PRendering {
 class PTexture2D;
 }
@@ -32,20 +34,8 @@ Zizuz::PRendering::PTexture2D* defaultTexture();
 // The point on the virtual screen and its depth (not positive: behind the
 // camera); false when there is no camera to project through.
 bool projectToScreen(const float point[3], float screen[2], float* depth);
-// The field camera as widgets face it: the eye, its three world axes
-// (right, up, backward, each 3 floats), the vertical field of view in
-// radians and the view-projection (16 floats, a point multiplied from the
-// left) that tracking projects through.
-struct CameraView {
-    float eye[3] = {};
-    float axes[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    float fov = 0.0f;
-    float viewProjection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-};
-// The field installs the camera it draws with each frame (copied); null
-// takes it away. False without one.
-void setCameraView(const CameraView* view);
-bool getCameraView(CameraView* view);
+// The field camera as widgets face it: UIServices::CameraView,
+// setCameraView and getCameraView (game/draw/widget_camera_view.h).
 // sin(play time × x).
 float appTimeSin(float x);
 

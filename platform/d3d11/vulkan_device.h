@@ -27,6 +27,19 @@ bool vulkanValidationActive();
 // How many pipelines the device's cache holds (0 for other devices).
 std::size_t vulkanCachedPipelines(ID3D11Device* device);
 
+// What a Vulkan device's context has recorded since the device was made:
+// renderings begun for draws, renderings recorded for a clear alone,
+// barriers, draws and submitted batches.
+struct VulkanWorkCounts {
+    std::uint64_t renderings = 0;
+    std::uint64_t clearRenderings = 0;
+    std::uint64_t barriers = 0;
+    std::uint64_t draws = 0;
+    std::uint64_t submits = 0;
+};
+// The counts of the device's work (all zero for other devices).
+VulkanWorkCounts vulkanWorkCounts(ID3D11Device* device);
+
 // Whether a swap chain of the Vulkan device shows its images in a window (a
 // window made for Vulkan); without one, Present only keeps the image.
 bool vulkanSwapChainShows(IDXGISwapChain* swapChain);

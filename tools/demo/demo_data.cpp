@@ -14,6 +14,7 @@
 #include "tools/demo/demo_effects.h"
 #include "tools/demo/demo_encounter.h"
 #include "tools/demo/demo_casino.h"
+#include "tools/demo/demo_coaster.h"
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_fonts.h"
 #include "tools/demo/demo_dungeon_maps.h"
@@ -24,6 +25,7 @@
 #include "tools/demo/demo_panel_models.h"
 #include "tools/demo/demo_props.h"
 #include "tools/demo/demo_card_game.h"
+#include "tools/demo/demo_dial_stage.h"
 #include "tools/demo/demo_minigame_games.h"
 #include "tools/demo/demo_minigame_hosts.h"
 #include "tools/demo/demo_minigame_sheets.h"
@@ -41,6 +43,7 @@
 #include "tools/demo/demo_treasure_box.h"
 #include "tools/demo/demo_walls.h"
 #include "tools/demo/demo_vardan.h"
+#include "tools/demo/demo_chara_viewer.h"
 
 namespace DemoTool {
 
@@ -197,11 +200,12 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
     addHudEffects(files);
     return buildDemoWalls(files, problem) && buildDemoDoor(files, problem) && buildDemoProps(files, problem) &&
            buildDemoPanelAssets(files, problem) &&
-           buildDemoCharacters(files, problem) && buildDemoBattle(files, problem) && buildDemoSounds(files, problem) &&
-           buildDemoMaps(files, problem, options) && addOrchardScene(files, problem) && buildDemoMazeModels(files, problem) &&
+           buildDemoCharacters(files, problem) && buildDemoCharaViewer(files, problem) && buildDemoBattle(files, problem) &&
+           buildDemoSounds(files, problem) && buildDemoMaps(files, problem, options) && addOrchardScene(files, problem) &&
+           buildDemoMazeModels(files, problem) &&
            buildDemoDungeonMaps(files, problem) && buildDemoMovies(files, problem) && buildDemoPuzzle(files, problem) &&
            buildDemoMinigameGames(files, problem) && buildDemoMinigameSheets(files, problem) &&
-           buildDemoGameCorner(files, problem) &&
+           buildDemoGameCorner(files, problem) && buildDemoDialStage(files, problem) && buildDemoCoaster(files, problem) &&
            buildDemoCardGame(files, problem) && buildDemoCasino(files, problem) && buildDemoFishing(files, problem) && buildDemoDlc(files, problem) &&
            (!options.encounter || addDemoEncounter(files, problem)) && (!options.fonts || addDemoFonts(files, problem));
 }

@@ -3,7 +3,9 @@
 #include "tools/demo/demo_infinity.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_maze_chips.h"
+#include "tools/demo/demo_props.h"
 #include "tools/demo/demo_tables.h"
+#include "tools/demo/demo_walls.h"
 #include "tools/ops/ops_writer.h"
 #include "tools/script/script_assembler.h"
 
@@ -18,16 +20,40 @@ constexpr std::uint16_t kDungeonRideFlag = 29258;
 // after the gate, the camp and the half's floors.
 constexpr std::int32_t kDungeonGatePlace = kDemoFirstDungeonPlaceId;
 constexpr std::int32_t kDungeonLandingPlace = kDemoFirstDungeonPlaceId + 3;
+// Where the landings' ground stands along z.
+constexpr float kLandingGroundZ = 46.0f;
 
-// Both landings: the walkable map's ground moved where a landing's arrival
-// stands on the first layer (0, 0, 54.59), dim light, the lift's model.
+// The walkable map's low walls round the ground moved with it, so that the
+// party cannot walk off its edges into the void.
+std::string dungeonLandingWalls() {
+    std::string walls;
+    const struct {
+        const DemoWallAsset* wall;
+        const char* name;
+        float x;
+        float z;
+    } placed[] = {{&kDemoWallAcross, "wall_back", 0.0f, kDemoBackWallZ},
+                  {&kDemoWallAcross, "wall_front", 0.0f, 12.0f + 0.5f * kWallThickness},
+                  {&kDemoWallAlong, "wall_left", -8.0f - 0.5f * kWallThickness, 4.0f},
+                  {&kDemoWallAlong, "wall_right", 8.0f + 0.5f * kWallThickness, 4.0f}};
+    for (const auto& w : placed) {
+        walls += std::string("    AssetObject asset=\"") + w.wall->asset + "\" name=\"" + w.name + "\" flag=0x3 pos=" +
+                 std::to_string(w.x) + ",0.0," + std::to_string(w.z + kLandingGroundZ) + "\n";
+    }
+    return walls;
+}
+
+// Both landings: the walkable map's ground and walls moved where a
+// landing's arrival stands on the first layer (0, 0, 54.59), dim light, the
+// lift's model.
 std::string dungeonLandingSource(std::int32_t place, const std::string& objects, const std::string& lookPoints,
                           const std::string& entries) {
     return "Ops version=1\n  MapSetting\n"
            "    DefaultCamera near=0.4 far=800.0 rot=25.0,180.0,0.0 dist=7.5 fov=50.0 offset=0.0,1.2,0.0\n"
            "    MapColor\n      Type type=\"default\"\n"
            "      DefaultLight rotation=-55.0,30.0,0.0 ambient=0.3,0.3,0.38,1.0 color=0.75,0.75,0.9,1.0\n"
-           "  MapObjects\n    AssetObject asset=\"O_S00GROUND01\" name=\"map\" flag=0x1 pos=0.0,0.0,46.0\n" +
+           "  MapObjects\n    AssetObject asset=\"" + std::string(kDemoLandingGroundAsset) +
+           "\" name=\"map\" flag=0x1 pos=0.0,0.0," + std::to_string(kLandingGroundZ) + "\n" + dungeonLandingWalls() +
            objects + "  LookPoints\n" + lookPoints + "  Entrys\n    EntryBox name=\"DefaultEntry\" placeid=" +
            std::to_string(place) + " pos=0.0,0.0,54.59,0.0,0.0,0.0,1.0,1.0,1.0\n" + entries;
 }

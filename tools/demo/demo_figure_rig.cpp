@@ -111,6 +111,8 @@ FigureRig personRig(const DemoLook& look, float height) {
     // The points a held thing hangs at, in each palm (a rod, a caught fish).
     b.joint("L_hand_point", "LeftHand", 0.0f, -0.06f * h, 0.02f * h);
     b.joint("R_hand_point", "RightHand", 0.0f, -0.06f * h, 0.02f * h);
+    // Where glasses sit, just before the eyes.
+    b.joint("megane_point", "Head", 0.0f, 0.09f * h, 0.105f * h);
 
     // The body.
     b.box("Hips", 0.0f, 0.02f * h, 0.0f, 0.13f * w, 0.09f * h, 0.09f * w, kFigureTrousers);

@@ -252,6 +252,8 @@ Picture iconSheetPicture() {
         drawCondition(sheet, condition);
     }
     drawBaitIcon(sheet, iconCellX(kDemoBaitIcon), iconCellY(kDemoBaitIcon));
+    drawGlyph(sheet, cellRect(iconCellX(kNewMarkIcon), iconCellY(kNewMarkIcon), 2), "NEW", kNewMarkColour, 16,
+              0xC0101018u);
     return sheet;
 }
 

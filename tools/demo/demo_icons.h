@@ -21,6 +21,9 @@ constexpr std::uint32_t kIconsPerRow = 16;
 constexpr std::uint16_t kPageWaitIcon = 140;
 constexpr std::uint16_t kAutoModeIcon = 139;
 constexpr std::uint16_t kDemoItemIcon = 8;
+// The "new" mark of entries not looked at yet (the character viewer's menu).
+constexpr std::uint16_t kNewMarkIcon = 127;
+constexpr std::uint32_t kNewMarkColour = 0xFFF8D040u;
 constexpr std::uint32_t kPageWaitColour = 0xFFF8F0D0u;
 constexpr std::uint32_t kAutoModeColour = 0xFFD0E8F8u;
 constexpr std::uint32_t kDemoItemIconColour = 0xFF30C8A8u;

@@ -4,6 +4,8 @@
 
 #include "tools/demo/demo_camp.h"
 #include "tools/demo/demo_characters.h"
+#include "tools/demo/demo_dial_stage.h"
+#include "tools/demo/demo_coaster.h"
 #include "tools/demo/demo_dungeon_maps.h"
 #include "tools/demo/demo_encounter.h"
 #include "tools/demo/demo_card_game.h"
@@ -15,6 +17,8 @@
 #include "tools/demo/demo_puzzle.h"
 #include "tools/demo/demo_quests.h"
 #include "tools/demo/demo_vardan.h"
+#include "tools/demo/demo_voiced_sign.h"
+#include "tools/demo/demo_chara_viewer.h"
 #include "tools/ops/ops_writer.h"
 #include "tools/plt/plt_writer.h"
 #include "tools/script/script_assembler.h"
@@ -150,9 +154,12 @@ std::string demoMapSource(const std::string& map) {
         return kLogoSource;
     }
     if (map == kDemoSecondFieldMap) {
-        // With the robot console and the viewpoint last of its look points.
+        // With the robot console, the viewpoint, the keeper's sign and the
+        // viewer's sign last of its look points.
         std::string source = kSecondFieldSource;
-        source.insert(source.find("  Entrys\n"), kDemoRobotConsoleLookPoint + orchardViewLookPoint());
+        source.insert(source.find("  Entrys\n"),
+                      kDemoRobotConsoleLookPoint + orchardViewLookPoint() + voicedSignLookPoint() +
+                          kDemoViewerSignLookPoint);
         return source;
     }
     if (map == kDemoFieldMap) {
@@ -160,7 +167,9 @@ std::string demoMapSource(const std::string& map) {
         std::string source = kFieldSource;
         source.insert(source.find("  Entrys\n"),
                       std::string(kDemoFishingLookPoint) + campSiteLookPoint() + demoSupplyLookPointSource() +
-                          dungeonEntryLookPoint() + gameCornerLookPoint());
+                          dungeonEntryLookPoint() + gameCornerLookPoint() + coasterEntryLookPoint());
+        // With mini-game 13's stage marker last of its map objects.
+        source.insert(source.find("  Lights\n"), dialStageObjectLine());
         return source;
     }
     return {};
@@ -187,6 +196,12 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += ".function \"" + std::string(kDemoBoardLookPoint) + "\" @" + kDemoBoardLookPoint + "\n";
         source += ".function \"" + std::string(kDemoRobotConsole) + "\" @" + kDemoRobotConsole + "\n";
         source += ".function \"" + std::string(kDemoOrchardViewLookPoint) + "\" @" + kDemoOrchardViewLookPoint + "\n";
+        source += ".function \"" + std::string(kDemoVoicedSignLookPoint) + "\" @" + kDemoVoicedSignLookPoint + "\n";
+        source += ".function \"" + std::string(kDemoViewerSign) + "\" @" + kDemoViewerSign + "\n";
+    }
+    if (field || orchard) {
+        // The viewer's run, which "Init" starts again after a map the viewer chose.
+        source += ".function \"" + std::string(kDemoViewerRun) + "\" @" + kDemoViewerRun + "\n";
     }
     if (field) {
         // The fishing spot's, the save point's and the sign's look points run
@@ -199,8 +214,9 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         if (encounter) {
             source += ".function \"" + std::string(kDemoSupplyLookPoint) + "\" @" + kDemoSupplyLookPoint + "\n";
         }
-        // The way to the endless dungeon's gate, declared last.
+        // The ways to the endless dungeon's gate and to the coaster ride, declared last.
         source += ".function \"" + std::string(kDemoDungeonLookPoint) + "\" @" + kDemoDungeonLookPoint + "\n";
+        source += ".function \"" + std::string(kDemoCoasterLookPoint) + "\" @" + kDemoCoasterLookPoint + "\n";
     }
     for (const DemoHookDigit& hook : kDemoHookDigits) {
         source += std::string(hook.hook) + ":\n  set_work " + std::to_string(map.hookWork) + " [ 10 * " +
@@ -209,6 +225,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         // locks the minimap's area the player never reaches.
         if (std::string(hook.hook) == "Init" && (field || orchard)) {
             source += "  map_jump 21 0\n";
+            source += charaViewerInitLines();
             if (const DemoMinimapMap* minimap = findDemoMinimapMap(map.name); minimap != nullptr && minimap->locked) {
                 source += "  chr_mesh_node 1 0xFFFF \"__mmp__\" \"" + std::string(minimap->locked) + "\" 1\n";
             }
@@ -238,6 +255,11 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += noticeBoardSource();
         source += robotConsoleSource();
         source += orchardViewSource();
+        source += voicedSignSource();
+        source += charaViewerSignSource();
+    }
+    if (field || orchard) {
+        source += charaViewerRunSource();
     }
     if (field) {
         source += demoSettingFunctionSource();
@@ -251,6 +273,7 @@ std::string demoMapScriptSource(const DemoMap& map, const DemoOptions& options) 
         source += campSiteSource();
         source += dungeonEntrySource();
         source += gameCornerSource();
+        source += coasterEntrySource();
     }
     if (encounter) {
         source += demoCommandTutorialSource();

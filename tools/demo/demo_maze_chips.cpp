@@ -167,6 +167,18 @@ bool chipOfShape(int shape, MazeChip& out, std::int32_t& kind) {
     return false;
 }
 
+// The palette entries of a part's top and of its sides.
+std::uint32_t chipTopColour(const MazeChipPart& part, int trap) {
+    if (part.wall) {
+        return kChipWallColour;
+    }
+    if (trap != 0) {
+        return kChipTrapColour + static_cast<std::uint32_t>(trap - 1);
+    }
+    return part.node.starts_with("CA_step") ? kChipStepColour : kChipFloorColour;
+}
+std::uint32_t chipSideColour(const MazeChipPart& part) { return part.wall ? kChipWallColour : kChipStepColour; }
+
 HingedModel staticChipModel(std::span<const HingedPart> parts) {
     return {"Body", {0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, parts, {}, true};
 }
@@ -178,10 +190,8 @@ Bytes chipModelCluster(const std::vector<MazeChipPart>& parts, int trap) {
         HingedPart p{part.node.c_str(), {}, {}, {}, {}, false};
         std::copy(std::begin(part.centre), std::end(part.centre), p.centre);
         std::copy(std::begin(part.half), std::end(part.half), p.half);
-        const bool step = part.node.starts_with("CA_step");
-        const std::uint32_t top = part.wall ? kChipWallColour : trap != 0 ? kChipTrapColour + static_cast<std::uint32_t>(trap - 1) : step ? kChipStepColour : kChipFloorColour;
-        chipTexel(top, p.top);
-        chipTexel(part.wall ? kChipWallColour : kChipStepColour, p.sides);
+        chipTexel(chipTopColour(part, trap), p.top);
+        chipTexel(chipSideColour(part), p.sides);
         shown.push_back(p);
     }
     return hingedModelCluster(staticChipModel(shown), chipPalette());
@@ -225,6 +235,15 @@ constexpr MazeSmallModel kMazeSmallModels[] = {
 constexpr float kMazeSmallHalf[3] = {0.5f, 0.5f, 0.5f};
 constexpr std::uint32_t kMazeSmallColour = 0xFF9A7FB0;
 
+const MazeSmallModel* findSmallModel(int setting) {
+    for (const MazeSmallModel& m : kMazeSmallModels) {
+        if (m.setting == setting) {
+            return &m;
+        }
+    }
+    return nullptr;
+}
+
 Bytes mazeSmallCluster(const float half[3], std::uint32_t colour) {
     Picture picture(1, 1);
     picture.set(0, 0, colour);
@@ -264,6 +283,24 @@ std::string mazeObjectAsset(int setting) {
     char name[16];
     std::snprintf(name, sizeof name, "MZ_OBJ%02d", setting);
     return name;
+}
+
+MazeChipPartColours mazeChipPartColours(const MazeChipPart& part, int trap) {
+    if (trap < 0 || trap > kDemoMazeTrapVariants) {
+        trap = 0;
+    }
+    return {kChipColours[chipTopColour(part, trap)], kChipColours[chipSideColour(part)]};
+}
+
+bool mazeObjectCuboid(int setting, float half[3], std::uint32_t& colour) {
+    if (setting < kDemoMazeFirstObject || setting > kDemoMazeLastObject || (setting >= 32 && setting <= 35)) {
+        return false;
+    }
+    const MazeSmallModel* model = findSmallModel(setting);
+    const float* extents = model != nullptr ? model->half : kMazeSmallHalf;
+    std::copy(extents, extents + 3, half);
+    colour = model != nullptr ? model->colour : kMazeSmallColour;
+    return true;
 }
 
 std::vector<MazeChipPart> mazeChipParts(int shape) {
@@ -332,14 +369,10 @@ bool buildDemoMazeModels(std::vector<DemoFile>& files, std::string* problem) {
     }
     for (int setting = kDemoMazeFirstObject; setting <= kDemoMazeLastObject; ++setting) {
         const std::string asset = mazeObjectAsset(setting);
-        const bool box = setting >= 32 && setting <= 35;
-        const MazeSmallModel* model = nullptr;
-        for (const MazeSmallModel& m : kMazeSmallModels) {
-            model = m.setting == setting ? &m : model;
-        }
-        Bytes cluster = box ? treasureBoxCluster()
-                            : mazeSmallCluster(model != nullptr ? model->half : kMazeSmallHalf,
-                                           model != nullptr ? model->colour : kMazeSmallColour);
+        // The boxes' settings take the treasure box's model.
+        float half[3] = {};
+        std::uint32_t colour = 0;
+        Bytes cluster = mazeObjectCuboid(setting, half, colour) ? mazeSmallCluster(half, colour) : treasureBoxCluster();
         if (setting == kDemoMazePillarSetting) {
             const std::string levelled = asset + "_" + std::to_string(kDemoMazePillarLevel);
             if (!addMazePackage(files, levelled, cluster, problem)) {

@@ -46,6 +46,18 @@ struct MazeChipPart {
 // The parts of a shape's model.
 std::vector<MazeChipPart> mazeChipParts(int shape);
 
+// The colours (0xAARRGGBB) a part's top and sides are drawn in on the chip
+// of the trap variant (0 the plain chip).
+struct MazeChipPartColours {
+    std::uint32_t top;
+    std::uint32_t sides;
+};
+MazeChipPartColours mazeChipPartColours(const MazeChipPart& part, int trap);
+// A setting's small model: one cuboid of the half extents standing on its
+// origin, in one colour; false for a setting drawn otherwise (the boxes'
+// models) or outside the small models.
+bool mazeObjectCuboid(int setting, float half[3], std::uint32_t& colour);
+
 // Every model's package and every chip's settings file, into the files;
 // false with the problem.
 bool buildDemoMazeModels(std::vector<DemoFile>& files, std::string* problem);

@@ -14,15 +14,17 @@ using S = std::string;
 constexpr const char* kQuizLevels[4] = {"Fields", "Rivers", "Peaks", "Stars"};
 
 std::string dialScriptSource() {
-    // Every turn hook returns at once; the retry offer answers "no" (work
-    // 246 is 0), so a game ends after its result.
-    std::string source = ".script mg13\n";
-    for (const char* name : {"Mg13_PlayerStart", "Mg13_PlayerAfterInput1", "Mg13_PlayerAfterInput2",
-                             "Mg13_PartnerStart", "Mg13_PartnerAfterInput1", "Mg13_PartnerAfterInput2",
-                             "Mg13_Result"}) {
+    // The player's start puts both players' eyewear on; the result holds a
+    // second while the pair poses; the other turn hooks return at once; the
+    // retry offer answers "no" (work 246 is 0), so a game ends after its
+    // result.
+    std::string source = ".script mg13\n.function \"Mg13_PlayerStart\" @start\n";
+    for (const char* name : {"Mg13_PlayerAfterInput1", "Mg13_PlayerAfterInput2", "Mg13_PartnerStart",
+                             "Mg13_PartnerAfterInput1", "Mg13_PartnerAfterInput2"}) {
         source += ".function \"" + std::string(name) + "\" @done\n";
     }
-    source += ".function \"Mg13_RetryMenu\" @retry\n";
+    source += ".function \"Mg13_Result\" @result\n.function \"Mg13_RetryMenu\" @retry\n";
+    source += "start:\n  minigame_cmd 90\n  return\nresult:\n  wait 1000\n  return\n";
     source += "done:\n  return\nretry:\n  set_work 246 [ 0 ]\n  return\n";
     return source;
 }

@@ -1,5 +1,6 @@
 #include "tools/demo/demo_minigame_sheets.h"
 
+#include "tools/common/problem.h"
 #include "tools/demo/demo_assets.h"
 
 namespace DemoTool {
@@ -47,12 +48,13 @@ Picture resultSheetPicture() {
                              {972, 78, 1008, 114, 0xFFF09020u}});
 }
 
-// The three fans, the two faces, the needle, its overlay and the rings.
+// The three fans, the two faces (the front one a hub cap over clear
+// glass), the needle, its overlay and the rings.
 Picture dialSheetPicture() {
     return sheet(2048, 1024, {{0, 0, 448, 448, 0xFF40A060u},
                               {448, 0, 896, 448, 0xFFC0A040u},
                               {896, 0, 1344, 448, 0xFF804040u},
-                              {0, 448, 448, 896, 0xFF303848u},
+                              {200, 648, 248, 696, 0xFF303848u},
                               {448, 448, 896, 896, 0xFF505868u},
                               {896, 448, 944, 688, 0xFFE0E0E0u},
                               {944, 448, 992, 688, 0x80FFFFFFu},

@@ -12,7 +12,9 @@
     X(kDemoPostFxComposeGlowFadePixel) X(kDemoPostFxBlurXPixel) X(kDemoPostFxBlurYPixel)                        \
     X(kDemoPostFxBlurXMergePixel) X(kDemoPostFxBlurYMergePixel) X(kDemoPostFxBlurCopyPixel)                     \
     X(kDemoPostFxGammaPixel) X(kDemoPostFxDepthPixel) X(kDemoPostFxComposeMatrixPixel)                         \
-    X(kDemoPostFxComposeGlowMatrixPixel)
+    X(kDemoPostFxComposeGlowMatrixPixel) X(kDemoPostFxComposeFocusPixel) X(kDemoPostFxComposeGlowFocusPixel)        \
+    X(kDemoPostFxComposeFocusFadePixel) X(kDemoPostFxComposeGlowFocusFadePixel)                                 \
+    X(kDemoPostFxComposeFocusMatrixPixel) X(kDemoPostFxComposeGlowFocusMatrixPixel)
 
 namespace Zizuz {
 namespace PRendering {
@@ -67,6 +69,13 @@ ZizuzTools::PostEffectDescription postFxEffectDescription() {
         fullScreen("ComposeScene_SG___i", PROGRAM(kDemoPostFxComposeGlowFadePixel)),
         fullScreen("ComposeScene_S___M_", PROGRAM(kDemoPostFxComposeMatrixPixel)),
         fullScreen("ComposeScene_SG__M_", PROGRAM(kDemoPostFxComposeGlowMatrixPixel)),
+        // A map's depth of field ("DOF" enabled) asks for the 'z' variants.
+        fullScreen("ComposeScene_S__z__", PROGRAM(kDemoPostFxComposeFocusPixel)),
+        fullScreen("ComposeScene_SG_z__", PROGRAM(kDemoPostFxComposeGlowFocusPixel)),
+        fullScreen("ComposeScene_S__z_i", PROGRAM(kDemoPostFxComposeFocusFadePixel)),
+        fullScreen("ComposeScene_SG_z_i", PROGRAM(kDemoPostFxComposeGlowFocusFadePixel)),
+        fullScreen("ComposeScene_S__zM_", PROGRAM(kDemoPostFxComposeFocusMatrixPixel)),
+        fullScreen("ComposeScene_SG_zM_", PROGRAM(kDemoPostFxComposeGlowFocusMatrixPixel)),
         fullScreen("GaussianBlurX", PROGRAM(kDemoPostFxBlurXPixel)),
         fullScreen("GaussianBlurY", PROGRAM(kDemoPostFxBlurYPixel)),
         fullScreen("GaussianBlurXMergeGodray", PROGRAM(kDemoPostFxBlurXMergePixel)),

@@ -227,6 +227,8 @@ Bytes staticModelCluster(const Mesh& mesh, const Picture& picture, const float c
     return writer.write(ZizuzTools::ByteOrder::kLittle);
 }
 
+}  // namespace
+
 Bytes propCluster(const DemoProp& prop) {
     Mesh mesh;
     PropPalette palette;
@@ -256,6 +258,8 @@ Bytes propCluster(const DemoProp& prop) {
     }
     return staticModelCluster(mesh, palette.picture(), centre, half);
 }
+
+namespace {
 
 // The ground's tile pictures, side by side: grass, grass of another shade,
 // the path's sand, the paving's stones and the sides' soil, each 64 texels
@@ -442,6 +446,9 @@ bool buildDemoProps(std::vector<DemoFile>& files, std::string* problem) {
         if (!add(prop.asset, prop.file, propCluster(prop))) {
             return false;
         }
+    }
+    if (!add(kDemoLandingGroundAsset, "o_s00ground01", groundCluster())) {
+        return false;
     }
     return buildDemoMapModels(files, groundCluster(), problem);
 }

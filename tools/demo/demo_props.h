@@ -51,9 +51,14 @@ GroundTile groundTileAt(float x, float z);
 
 // The ground's cluster.
 Bytes groundCluster();
+// The same ground in a package of its own, the dungeon's gate and landings
+// stand on.
+constexpr const char* kDemoLandingGroundAsset = "O_S00GROUND01";
 
-// Each prop's package and the maps' main models, into the files; false with
+// Each prop's package, the landings' ground and the maps' main models, into the files; false with
 // the problem.
 bool buildDemoProps(std::vector<DemoFile>& files, std::string* problem);
+// The scene cluster of a prop.
+Bytes propCluster(const DemoProp& prop);
 
 }  // namespace DemoTool

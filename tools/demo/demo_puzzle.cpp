@@ -238,7 +238,8 @@ void addPuzzleNames(TblTool::Table& names) {
                                                               {"model", S{"chr002"}}, {"animationScript", S{"chr002"}},
                                                               {"talkName", S{kDemoPuzzleTalkName}},
                                                               {"presenceFlag", N{8703}}}));
-    names.rows.push_back(TblTool::schemaRow("NameTableData", {{"id", N{29}}, {"name", S{"Cass"}}, {"model", S{"null"}},
+    names.rows.push_back(TblTool::schemaRow("NameTableData", {{"id", N{29}}, {"name", S{"Cass"}}, {"model", S{"chr029"}},
+                                                              {"animationScript", S{"chr029"}},
                                                               {"talkName", S{"null"}}}));
 }
 

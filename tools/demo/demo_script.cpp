@@ -2,6 +2,7 @@
 
 #include "tools/demo/demo_battle.h"
 #include "tools/demo/demo_card_game.h"
+#include "tools/demo/demo_chara_viewer.h"
 #include "tools/demo/demo_characters.h"
 #include "tools/demo/demo_dungeon_maps.h"
 #include "tools/demo/demo_encounter.h"
@@ -57,7 +58,7 @@ std::string systemScriptSource(const DemoOptions& options) {
     source += ".function \"startGame\" @startGame\n";
     source += ".function \"LP_tbox\" @LP_tbox\n";
     source += routeJumpDeclarations() + questReportVoiceDeclaration() + mapJumpDeclarations() +
-              dungeonPlayerSettingDeclaration();
+              dungeonPlayerSettingDeclaration() + charaViewerTutorialDeclaration();
     for (std::uint32_t n = 0; n < label; ++n) {
         source += "f" + std::to_string(n) + ":\n  return\n";
     }
@@ -85,7 +86,8 @@ std::string systemScriptSource(const DemoOptions& options) {
     source += "LP_tbox:\n  if [ cmd{ field_ctrl 14 0 } ] @LP_tbox_closed\n  se_voice 0 " + std::to_string(kDemoBoxSe.id) +
               " 1.0 0 0.0 0.0 0 65535 0.0 0.0 0.0 1.0 \"\" 0 0 0 0 1 0 0 0 0\n  msg_show 0xFFFF \"" +
               kDemoBoxMessage + "\"\n  message_wait\n  msg_close 0" + boxNoticeLine() + "\nLP_tbox_closed:\n  return\n";
-    source += routeJumpSource() + questReportVoiceSource() + mapJumpSource() + dungeonPlayerSettingSource();
+    source += routeJumpSource() + questReportVoiceSource() + mapJumpSource() + dungeonPlayerSettingSource() +
+              charaViewerTutorialSource();
     if (options.encounter) {
         source += demoBattleFadeSource();
     }

@@ -2,6 +2,7 @@
 
 #include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_casino.h"
+#include "tools/demo/demo_coaster.h"
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_puzzle.h"
 #include "tools/demo/demo_quests.h"
@@ -34,7 +35,7 @@ std::string demoSePath(const DemoSound& sound) { return std::string(kDemoSeFolde
 bool buildDemoSounds(std::vector<DemoFile>& files, std::string* problem) {
     for (const DemoSound& bgm :
          {kDemoTitleBgm, kDemoFieldBgm, kDemoBattleBgm, kDemoPuzzleBgms[0], kDemoPuzzleBgms[1], kDemoPuzzleBgms[2],
-          kDemoCardBgm, kDemoCasinoBgm}) {
+          kDemoCardBgm, kDemoCasinoBgm, kDemoCoasterBgm}) {
         Bytes file = toneLoop(bgm);
         if (file.empty()) {
             if (problem != nullptr) {
@@ -81,6 +82,12 @@ bool buildDemoSounds(std::vector<DemoFile>& files, std::string* problem) {
     hertz = 587.33;
     for (const std::uint16_t id : kDemoCasinoSes) {
         files.push_back({std::string(kDemoSeFolder) + demoCasinoSeFile(id) + ".wav", tone(hertz, 4410)});
+        hertz *= 1.0594631;
+    }
+    // The coaster ride's sounds, a tenth of a second each.
+    hertz = 698.46;
+    for (const std::uint16_t id : kDemoCoasterSes) {
+        files.push_back({std::string(kDemoSeFolder) + demoCoasterSeFile(id) + ".wav", tone(hertz, 4410)});
         hertz *= 1.0594631;
     }
     // The menus' opening sounds, a tenth of a second each.

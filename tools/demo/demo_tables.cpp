@@ -15,6 +15,7 @@
 #include "tools/demo/demo_script.h"
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_card_game.h"
+#include "tools/demo/demo_dial_stage.h"
 #include "tools/demo/demo_minigame_games.h"
 #include "tools/demo/demo_minigame_hosts.h"
 #include "tools/demo/demo_puzzle.h"
@@ -24,10 +25,12 @@
 #include "tools/demo/demo_map_jump.h"
 #include "tools/demo/demo_minimap_texts.h"
 #include "tools/demo/demo_icons.h"
+#include "tools/demo/demo_coaster.h"
 #include "tools/demo/demo_infinity.h"
 #include "tools/demo/demo_option_texts.h"
 #include "tools/demo/demo_sound.h"
 #include "tools/demo/demo_vardan.h"
+#include "tools/demo/demo_chara_viewer.h"
 #include "tools/tbl/tbl_writer.h"
 
 namespace DemoTool {
@@ -66,6 +69,7 @@ Table textTable() {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
     addMinigameTexts(table);
+    addCoasterTexts(table);
     for (const DemoTitleText& text : kDemoFishingTexts) {
         addRow(table, "TextTableData", {{"id", std::int64_t{text.id}}, {"text", std::string(text.text)}});
     }
@@ -103,6 +107,7 @@ Table textTable() {
     addInfinityTexts(table);
     addHudTexts(table);
     addVardanTexts(table);
+    addCharaViewerTexts(table);
     return table;
 }
 
@@ -130,6 +135,7 @@ Table nameTable() {
     addCardOpponentName(table);
     addDealerNames(table);
     addGameCornerNames(table);
+    addCoasterNames(table);
     addFishNames(table);
     return table;
 }
@@ -146,6 +152,7 @@ Table placeTable() {
            {{"placeId", std::int64_t{kDemoSecondFieldPlaceId}}, {"mapName", std::string(kDemoSecondFieldMap)},
             {"name", std::string("Orchard")}, {"subCaption", std::string("")}});
     addInfinityPlaces(table);
+    addCoasterPlace(table);
     return table;
 }
 
@@ -213,7 +220,7 @@ Table bgmTable() {
     Table table;
     for (const DemoSound& bgm :
          {kDemoTitleBgm, kDemoFieldBgm, kDemoBattleBgm, kDemoPuzzleBgms[0], kDemoPuzzleBgms[1], kDemoPuzzleBgms[2],
-          kDemoCardBgm, kDemoCasinoBgm}) {
+          kDemoCardBgm, kDemoCasinoBgm, kDemoCoasterBgm}) {
         addRow(table, "bgm", {{"id", std::int64_t{bgm.id}}, {"fileName", std::string(bgm.file)},
                               {"unread", std::int64_t{0}}, {"volumeScale", 1.0}});
     }
@@ -241,6 +248,7 @@ Table seTable() {
     addSeRows(table, kDemoFishingSes, "mg01_", demoFishingSeFile);
     addSeRows(table, kDemoCasinoSes, "casino_", demoCasinoSeFile);
     addSeRows(table, kDemoMenuSes, "menu_", demoMenuSeFile);
+    addSeRows(table, kDemoCoasterSes, "mg11_", demoCoasterSeFile);
     return table;
 }
 
@@ -297,6 +305,7 @@ Table itemTable() {
                                {"name", std::string(covers[n])}, {"help", std::string("A cover for the board.")}});
     }
     addVardanItems(table);
+    addCharaViewerItems(table);
     return table;
 }
 
@@ -617,7 +626,15 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         tables.push_back({"t_bgm", TblTool::writeTable(bgmTable())});
         tables.push_back({"t_se", TblTool::writeTable(seTable())});
         tables.push_back({"t_voice", TblTool::writeTable(voiceTable())});
-        tables.push_back({"t_dspicon", TblTool::writeTable(buttonGuideTable())});
+        TblTool::Table buttonGuide = buttonGuideTable();
+        addCharaViewerButtonRows(buttonGuide);
+        tables.push_back({"t_dspicon", TblTool::writeTable(buttonGuide)});
+        tables.push_back({"t_charaviewer", TblTool::writeTable(charaViewerTable())});
+        // One attachment table for every feature's rows: the dial game's
+        // eyewear and the viewer's costume and props.
+        TblTool::Table attach = attachTable();
+        addCharaViewerAttachRows(attach);
+        tables.push_back({"t_attach", TblTool::writeTable(attach)});
         tables.push_back({"t_mapbgm", TblTool::writeTable(mapBgmTable())});
         tables.push_back({"t_item", TblTool::writeTable(itemTable())});
         tables.push_back({"t_orb", TblTool::writeTable(boardTable())});
@@ -637,7 +654,9 @@ bool buildDemoTables(std::vector<DemoTable>& tables, std::string* problem) {
         TblTool::Table results = puzzleResultTable();
         addMinigameResultRows(results);
         tables.push_back({"t_mg_result", TblTool::writeTable(results)});
+        tables.push_back({"t_mg11", TblTool::writeTable(coasterTable())});
         tables.push_back({"t_mg13", TblTool::writeTable(dialGameTable())});
+        tables.push_back({"t_btlwin", TblTool::writeTable(victoryLinkTable())});
         tables.push_back({"t_mg15", TblTool::writeTable(quizTable())});
         tables.push_back({"t_mission", TblTool::writeTable(missionTable())});
         tables.push_back({"t_infinity", TblTool::writeTable(infinityTable())});

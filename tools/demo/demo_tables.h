@@ -78,12 +78,11 @@ constexpr std::uint16_t kDemoRecipeIndex = 0;
 // The tables start-up opens that the demo gives no rows.
 constexpr const char* kDemoEmptyTables[] = {
     "t_itemset", "t_horse",
-    "t_vctiming", "t_namechange", "t_itemhelp", "t_mons",  "t_scraftlevel", "t_attach",
+    "t_vctiming", "t_namechange", "t_itemhelp", "t_mons",  "t_scraftlevel",
     "t_likelv",  "t_notechar",
     "t_notemons", "t_notecard",   "t_notebook", "t_notehelp",
     "t_notesynp", "t_visual",  "t_infrf",
     "t_active",   "t_footstep", "t_title",   "t_namevis",  "t_assetcache", "t_voicereplace",
-    "t_charaviewer",
 };
 
 // The title's texts.

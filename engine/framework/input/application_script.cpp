@@ -71,6 +71,11 @@ constexpr NamedIndex kKeyNames[] = {
     {"F12", kKeyF1 + 11}, {"Enter", kKeyReturn}, {"Backspace", kKeyBack}, {"Tab", kKeyTab},
     {"Home", 67},        {"End", 68},          {"PageUp", 69},             {"PageDown", 70},
     {"Insert", 71},      {"Delete", 72},
+    // The keys of the characters a name's first letter cannot stand for:
+    // without these "Space" would press S.
+    {"Space", kKeySpace}, {"Minus", 53},       {"Equals", 54},             {"LeftBracket", 55},
+    {"RightBracket", 56}, {"Backslash", 57},   {"Semicolon", 58},          {"Apostrophe", 59},
+    {"Comma", 60},       {"Period", 61},       {"Slash", 62},
 };
 
 constexpr NamedIndex kButtonNames[] = {

@@ -147,7 +147,8 @@ void MiniGame11::playSeAt(std::uint16_t id, float fadeIn, ObjectBase* object) {
     }
     const ObjectBase* at = object != nullptr ? object : car;
     const Vector3 position = at != nullptr ? at->getPosition() : Vector3(0.0f, 0.0f, 0.0f);
-    const float point[3] = {position.getX(), position.getY(), position.getZ()};
+    // The sound system reads a placed point as four floats.
+    const float point[4] = {position.getX(), position.getY(), position.getZ(), 1.0f};
     (void)app->playSe(id, 1.0f, fadeIn, 0.0f, 0.0f, 0, at != nullptr ? point : nullptr, 0.0f, nullptr, -1, false);
 }
 

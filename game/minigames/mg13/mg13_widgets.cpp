@@ -34,6 +34,17 @@ constexpr float kRingFadeSpan = 0.19999999f;
 
 const float kDialEffectAt[3] = {13.29f, -0.93f, 27.85f};
 const float kRingEffectAt[3] = {14.58f, -1.33f, 27.86f};
+const float kDialPlaneAt[3] = {13.36f, -1.73f, 27.89f};
+
+// A point of the stage where the stage shift puts it.
+struct ShiftedPoint {
+    ShiftedPoint(const float (&at)[3], const float (&shift)[3]) {
+        for (int n = 0; n < 3; ++n) {
+            value[n] = at[n] + shift[n];
+        }
+    }
+    float value[3];
+};
 
 void sound(std::int32_t id) {
     if (KX3App* app = getApp(); app != nullptr) {
@@ -149,8 +160,10 @@ std::uint32_t Roulette::classify(float theta, float centre, float side) {
 }
 
 void Roulette::build(Zizuz::PRendering::PTexture2D* texture, const DataTable& table) {
-    faceA = UIItem_Sprite::create(nullptr, 0, 0, 448, 448, 0, 448, 448, 896, -224, 224, texture, 1.0f);
-    faceB = UIItem_Sprite::create(nullptr, 0, 0, 448, 448, 448, 448, 896, 896, -224, 224, texture, 1.0f);
+    // The faces' layout stands at (-224, 224) with y up; the pixel plane's y
+    // runs down, so their quads hang from (-224, -224), centred on the hub.
+    faceA = UIItem_Sprite::create(nullptr, 0, 0, 448, 448, 0, 448, 448, 896, -224, -224, texture, 1.0f);
+    faceB = UIItem_Sprite::create(nullptr, 0, 0, 448, 448, 448, 448, 896, 896, -224, -224, texture, 1.0f);
     needle = UIItem_Sprite::create(nullptr, -24, -167, 24, 73, 896, 448, 944, 688, 0, 0, texture, 1.0f);
     needleOverlay = UIItem_Sprite::create(nullptr, -24, -167, 24, 73, 944, 448, 992, 688, 0, 0, texture, 1.0f);
     sideAngle = table.game.sideAngle * kDegrees;
@@ -233,7 +246,7 @@ void Roulette::stateShow(Roulette& dial, StateStack<Roulette>& stack, float) {
             dial.needle->addColorTo4(Vector4(0.0f, 0.0f, 0.0f, 0.0f), 0.5f, 3);
         }
         const std::int32_t kind = dial.result == kResultCenter ? 0 : (dial.result & kResultMiss) != 0 ? 1 : 2;
-        dial.effectPlay = playResultEffect(dial.effect, kDialEffectAt, kind);
+        dial.effectPlay = playResultEffect(dial.effect, ShiftedPoint(kDialEffectAt, dial.stageShift).value, kind);
         return;
     }
     const bool moving = dial.needle != nullptr && UIItem::isAnimating(dial.needle);
@@ -296,7 +309,11 @@ void Roulette::placeSprites() {
     } else {
         Vector3 angles;
         (void)degreesToRadians(angles, Vector3(-70.0f, -90.0f + (partnerSide != 0 ? 20.0f : -20.0f), 0.0f));
-        (void)composeTransform(base, Vector3(13.36f, -1.73f, 27.89f), angles, Vector3(0.003f, 0.003f, 0.003f));
+        // The layout's y is up where the pixel plane's runs down: the scale
+        // turns it over, so the half disc stands above its hub.
+        const ShiftedPoint at(kDialPlaneAt, stageShift);
+        (void)composeTransform(base, Vector3(at.value[0], at.value[1], at.value[2]), angles,
+                               Vector3(0.003f, -0.003f, 0.003f));
     }
     const auto store = [](const Matrix4& m, float* out) {
         for (int column = 0; column < 4; ++column) {
@@ -344,16 +361,19 @@ void Roulette::drawDial() {
     if (active == 0) {
         return;
     }
-    UIItem_Sprite* sprites[4] = {faceB, needleOverlay, faceA, needle};
-    for (UIItem_Sprite* s : sprites) {
+    // Nothing here tests depth: the zones lie on the back face, under the
+    // needle's shadow, the front face and the needle.
+    const auto draw = [](UIItem_Sprite* s) {
         if (s != nullptr) {
             s->render();
         }
-    }
+    };
+    draw(faceB);
     for (UIItem_Sprite* fan : fans) {
-        if (fan != nullptr) {
-            fan->render();
-        }
+        draw(fan);
+    }
+    for (UIItem_Sprite* s : {needleOverlay, faceA, needle}) {
+        draw(s);
     }
 }
 
@@ -482,7 +502,7 @@ void PowerRing::stateShow(PowerRing& ring, StateStack<PowerRing>& stack, float) 
                                   : ring.result == kRingNear ? 2
                                   : ring.result == kRingBest ? 0
                                                              : 4;
-        ring.effectPlay = playResultEffect(ring.effect, kRingEffectAt, kind);
+        ring.effectPlay = playResultEffect(ring.effect, ShiftedPoint(kRingEffectAt, ring.stageShift).value, kind);
         return;
     }
     const bool moving = ring.movingRing != nullptr && UIItem::isAnimating(ring.movingRing);

@@ -63,8 +63,8 @@ public:
     void release();
     bool finished() const { return stack.ran() == kDone && stack.top == stack.current; }
     // The plane the dial's pixels stand on (column-major, pixel units in);
-    // nullptr for the scene's spot beside the target, turned to the side
-    // whose turn it is.
+    // nullptr for the scene's spot beside the target (moved by the stage
+    // shift), turned to the side whose turn it is.
     void standAt(const float* matrix);
 
     StateStack<Roulette> stack;
@@ -85,6 +85,8 @@ public:
     std::uint8_t partnerSide = 0;
     float plane[16] = {};
     bool planeGiven = false;
+    // How far the game's stage stands from its usual spot (world units).
+    float stageShift[3] = {};
 
     static void stateOff(Roulette& dial, StateStack<Roulette>& stack, float dt);
     static void stateSpin(Roulette& dial, StateStack<Roulette>& stack, float dt);
@@ -134,6 +136,7 @@ public:
     float progress = 0.0f;
     std::uint32_t result = 0;
     std::uint8_t active = 0;
+    float stageShift[3] = {};
 
     static void stateOff(PowerRing& ring, StateStack<PowerRing>& stack, float dt);
     static void stateRun(PowerRing& ring, StateStack<PowerRing>& stack, float dt);

@@ -4,6 +4,7 @@
 #include "game/minigames/mg13/minigame13.h"
 
 #include "framework/core/text_helpers.h"
+#include "game/battle/win_link/btl_win_link.h"
 #include "game/app/frame_state_record.h"
 #include "game/app/kx3_app.h"
 #include "game/app/kx3_app_save_areas.h"
@@ -13,6 +14,7 @@
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/minigames/common/minigame_result.h"
+#include "game/objects/object_work.h"
 #include "game/tables/text_tables.h"
 #include "game/title/minigame_record.h"
 
@@ -46,6 +48,17 @@ CharWork* borrowCharacter(FieldMap& field, std::uint16_t id, bool& created) {
                                        Zizuz::Math::Vector3(1.0f, 1.0f, 1.0f), -1.0f, -1.0f, 1, 1, 3, 8, true, 0, false);
     created = made != nullptr;
     return made;
+}
+
+// Takes off the eyewear the game put on the character (what it wore
+// before stays on).
+void takeOffEyewear(FieldMap& field, const Mg13::DataTable* table, CharWork* wearer, bool& worn) {
+    if (worn && wearer != nullptr && table != nullptr) {
+        if (field.findAttachment(wearer, kEyewearPoint, table->eyewearModelFor(wearer->getId())) != nullptr) {
+            field.detachAttachment(wearer, kEyewearPoint, true);
+        }
+    }
+    worn = false;
 }
 
 // What load does to each of the two characters: its flags kept, its
@@ -145,7 +158,22 @@ void MiniGame13::setUp(std::int32_t argument) {
         FieldCharacterRecords& records = field->getCharacterRecords();
         w.savedCompanion = records.companionId;
         records.companionId = w.partnerId;
+        const float origin[3] = {0.0f, 0.0f, 0.0f};
+        const float unit[3] = {1.0f, 1.0f, 1.0f};
+        w.target = field->createMapObject(Mg13::kTargetAsset, Mg13::kTargetName, Mg13::kTargetFlags, origin, origin,
+                                          unit);
+        if (const ObjectWork* stage = field->findMapObject(Mg13::kStageObject); stage != nullptr) {
+            const Zizuz::Math::Vector3& at = stage->getPosition();
+            const float stand[3] = {at.getX(), at.getY(), at.getZ()};
+            for (int n = 0; n < 3; ++n) {
+                w.stageShift[n] = stand[n] - Mg13::kPairPoseAt[n];
+            }
+        }
     }
+    for (int n = 0; n < 3; ++n) {
+        w.roulette.stageShift[n] = w.ring.stageShift[n] = w.stageShift[n];
+    }
+    w.pairPose = new BtlWinLink();
     if (app != nullptr) {
         w.texture = app->getTextureMgr().loadTexture("I_MG13_00", nullptr, 0, -1);
     }
@@ -213,6 +241,10 @@ void MiniGame13::releaseGame() {
     restoreCharacter(w.partner, w.partnerSavedFlags);
     FieldMap* field = gameField();
     if (field != nullptr) {
+        // The eyewear's model lives in the asset given back below: what the
+        // game put on comes off first, while both wearers are still there.
+        takeOffEyewear(*field, w.table, w.player, w.playerEyewearWorn);
+        takeOffEyewear(*field, w.table, w.partner, w.partnerEyewearWorn);
         if (w.partnerCreated && w.partner != nullptr) {
             field->releaseCharacter(w.partner);
         }
@@ -224,7 +256,12 @@ void MiniGame13::releaseGame() {
             }
             *asset = 0;
         }
+        // A target the map no longer holds is not destroyed here.
+        (void)field->removeMapObject(w.target);
     }
+    w.target = nullptr;
+    delete w.pairPose;
+    w.pairPose = nullptr;
     w.player = w.partner = nullptr;
     w.partnerCreated = false;
     delete w.table;
@@ -274,7 +311,9 @@ void MiniGame13::putOnEyewear() {
     struct Wearer {
         CharWork* character;
         std::uint32_t* asset;
-    } wearers[] = {{w.player, &w.playerEyewearAsset}, {w.partner, &w.partnerEyewearAsset}};
+        bool* worn;
+    } wearers[] = {{w.player, &w.playerEyewearAsset, &w.playerEyewearWorn},
+                   {w.partner, &w.partnerEyewearAsset, &w.partnerEyewearWorn}};
     for (Wearer& wearer : wearers) {
         if (wearer.character == nullptr) {
             continue;
@@ -286,9 +325,12 @@ void MiniGame13::putOnEyewear() {
         }
         if (field->findAttachment(wearer.character, kEyewearPoint, model) == nullptr) {
             field->detachAttachment(wearer.character, kEyewearPoint, false);
-            (void)field->attachEquip(wearer.character, kEyewearPoint, model, 9999, 255, nullptr, 1, 0);
+            *wearer.worn = field->attachEquip(wearer.character, kEyewearPoint, model, 9999, 255, nullptr, 1, 0) !=
+                           nullptr;
         }
         wearer.character->setMeshVisible(kEyewearPoint, 1, 1);
+        // Recorded as shown, so a visibility reset keeps the eyewear on.
+        wearer.character->keepNodeHidden(kEyewearPoint, 1);
     }
 }
 

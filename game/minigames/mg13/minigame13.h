@@ -15,6 +15,7 @@
 #include "game/minigames/mg13/mg13_widgets.h"
 #include "game/minigames/minigame_script_sides.h"
 
+class BtlWinLink;
 class CharWork;
 class MiniGame13;
 class ObjectWork;
@@ -70,9 +71,28 @@ struct Work {
     std::uint32_t partnerSavedFlags = 0;
     std::uint32_t playerEyewearAsset = 0;
     std::uint32_t partnerEyewearAsset = 0;
+    // Whether putOnEyewear put the model on the character itself (one it
+    // wore already is left on at release).
+    bool playerEyewearWorn = false;
+    bool partnerEyewearWorn = false;
     bool partnerCreated = false;
     bool loaded = false;
+    // The victory link pair that poses the two at the result (owned).
+    BtlWinLink* pairPose = nullptr;
+    // Where the map's "MG13_STAGE" object moves the stage from the usual
+    // spot of the pose (0 without one): the dial, the effects and the pose
+    // move with it.
+    float stageShift[3] = {};
 };
+
+// The stage's usual spot: where the pair poses at the result, facing 260
+// degrees.
+constexpr float kPairPoseAt[3] = {14.64f, -2.0f, 28.62f};
+constexpr float kPairPoseFacing = 4.537856f;
+constexpr const char* kStageObject = "MG13_STAGE";
+constexpr const char* kTargetAsset = "O_F42EVT10";
+constexpr const char* kTargetName = "MG13_SUIKA";
+constexpr std::uint32_t kTargetFlags = 0x8001;
 
 // The rank of a total in the result table (game 113, stage 0; 0 without one).
 std::int32_t rankOfTotal(const MinigameResult* screen, std::int32_t total);

@@ -3,6 +3,7 @@
 // partner's clear flag, and the offer to play again, each state on the main
 // stack of the work block.
 #include "framework/core/text_helpers.h"
+#include "game/battle/win_link/btl_win_link.h"
 #include "game/app/kx3_app.h"
 #include "game/minigames/common/mg_result_reward_data_table.h"
 #include "game/minigames/common/minigame_result.h"
@@ -184,6 +185,13 @@ void stateResultAction(Work& w, Stack& stack, float) {
         setScriptVar(w, 2, rankOfTotal(w.game->resultScreen, total));
         startHook(w, "Mg13_Result");
         return;
+    }
+    if (stack.frames() == 2 && w.pairPose != nullptr) {
+        // The two pose side by side at the stage while the script acts.
+        w.pairPose->selectPair(w.player, w.partner);
+        const Zizuz::Math::Vector3 at(kPairPoseAt[0] + w.stageShift[0], kPairPoseAt[1] + w.stageShift[1],
+                                      kPairPoseAt[2] + w.stageShift[2]);
+        w.pairPose->placeCharacters(BtlWinLink::kExplicitLayout, at, kPairPoseFacing);
     }
     if (hookDone(w)) {
         stack.go(kResult);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/app/viewer_progress.h"
 #include "game/draw/texture_entry.h"
 #include "game/draw/texture_mgr.h"
 #include "game/missions/item_manager.h"
@@ -27,6 +28,8 @@ using Zizuz::PRendering::PTexture2D;
 
 constexpr const char* kEquipTexture = "I_VARDAN_MENU";
 constexpr std::uint16_t kNoItem = 9999;
+// The list entry's new mark.
+constexpr std::uint32_t kNewEntryFlag = 0x10000000;
 constexpr std::int32_t kEquipSeDecide = 35002;
 constexpr std::int32_t kEquipSeCancel = 35003;
 constexpr std::int32_t kEquipSeRefused = 35004;
@@ -171,6 +174,18 @@ void VardanEquipMenu::fillList() {
     }
 }
 
+void VardanEquipMenu::markSeen(KX3App& app) {
+    ListMenuEntry* entry = list != nullptr ? const_cast<ListMenuEntry*>(list->getSelectedEntry()) : nullptr;
+    if (entry == nullptr) {
+        return;
+    }
+    // The item's seen bit of the system data (the emptying entry has none).
+    if (entry->value >= 0) {
+        ViewerProgress(app.getSystemSaveData()).markItemSeen(static_cast<std::uint32_t>(entry->value));
+    }
+    entry->flags &= ~kNewEntryFlag;
+}
+
 std::uint16_t VardanEquipMenu::shownItem() const {
     const KX3App* app = getApp();
     const ItemManager* items = app != nullptr ? app->getItemManager() : nullptr;
@@ -283,8 +298,10 @@ void VardanEquipMenu::update(float dt) {
             case kItems:
                 if (app->checkAction(1001, 1)) {
                     playSe(kEquipSeCancel);
+                    markSeen(*app);
                     listLeaves();
                 } else if (app->checkAction(1000, 1)) {
+                    markSeen(*app);
                     const ListMenuEntry* entry = list != nullptr ? list->getSelectedEntry() : nullptr;
                     const bool done = entry == nullptr || entry->value < 0
                                           ? items->unequipVardan(slot, false)

@@ -68,5 +68,7 @@ private:
     void updatePreview();
     void placeCursor(float duration);
     void listLeaves();
+    // The entry under the list's cursor counts as seen: its item's seen bit.
+    void markSeen(KX3App& app);
     void playSe(std::int32_t id) const;
 };

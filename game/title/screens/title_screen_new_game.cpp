@@ -31,6 +31,9 @@ std::uint16_t partnerOf(std::uint16_t flag) {
 
 // Centred vertically.
 constexpr std::int32_t kCentred = -1;
+// The help line under the carry-over list runs from its place (x 512) to
+// the screen's right edge; a longer one is squeezed to fit.
+constexpr float kCarryOverHelpWidth = 1920.0f - 512.0f;
 
 }  // namespace
 
@@ -129,7 +132,7 @@ void TitleScreen::showCarryOverHelp() {
     const ListMenuEntry* entry = carryOverList->getSelectedEntry();
     const HikitugiDataTable::Record* row = entry != nullptr ? table->find(static_cast<std::int32_t>(entry->value)) : nullptr;
     if (row != nullptr) {
-        helpText->setText(row->description.c_str(), 0.0f);
+        helpText->setText(row->description.c_str(), kCarryOverHelpWidth);
     }
 }
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/core/text_helpers.h"
+#include "engine/core/thread.h"
 #include "framework/core/asset_loader.h"
+#include "framework/core/file_system.h"
+#include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/field/attach_item_name.h"
 #include "game/field/char_work.h"
@@ -207,6 +209,15 @@ void Chara::preload(const char* name, std::int32_t dlcIndex) {
     FAssetLoadRequest* request = loader->loadAsync(name, pattern, true);
     if (request != nullptr && m_loads.pushBack(request) != Zizuz::ZE_RESULT_NO_ERROR) {
         loader->cancelAsyncLoad(request, false);
+        return;
+    }
+    // Under a fixed step the file is read before the frame goes on, so that
+    // the loader takes it on the next frame whatever the file thread's
+    // speed: replays see the same frames.
+    if (request != nullptr && request->m_fileReqId != 0 && charaApp()->fixedTimestep > 0.0f) {
+        while (getAsyncFileState(request->m_fileReqId) == 1) {
+            Zizuz::sleep(1);
+        }
     }
 }
 
@@ -356,6 +367,7 @@ void Chara::stateSwapChara(float) {
     setup();
     m_character->setPosition(position);
     m_character->setRotation(rotation);
+    m_character->setControllerWord(0);
     m_stack.replace(kIdle);
 }
 

@@ -60,4 +60,31 @@ bool intersectRayBox(const Vector3& origin, const Vector3& dir, const Vector3& c
     return true;
 }
 
+void viewerPlane(const Zizuz::Math::Matrix4& cameraWorld, bool vr, float out[16]) {
+    const Vector3 up = cameraWorld.getCol(1).getXYZ();
+    const Vector3 back = cameraWorld.getCol(2).getXYZ();
+    const Vector3 eye = cameraWorld.getTranslation();
+    const Vector3 n = Zizuz::Math::cross(up, back);
+    const float s = (vr ? 1.0f : 0.7f) / 540.0f;
+    const float g = vr ? -300.0f : 0.0f;
+    const float t = vr ? 100.0f : 0.0f;
+    const Vector3 origin = eye - back * 2.0f - n * ((960.0f + g) * s) + up * ((540.0f + t) * s);
+    const Vector3 rows[4] = {n * s, -up * s, -back * s, origin};
+    for (int row = 0; row < 4; ++row) {
+        out[row * 4 + 0] = rows[row].getX();
+        out[row * 4 + 1] = rows[row].getY();
+        out[row * 4 + 2] = rows[row].getZ();
+        out[row * 4 + 3] = row == 3 ? 1.0f : 0.0f;
+    }
+}
+
+void placeOnPlane(const float plane[16], float x, float y, float scale, float out[16]) {
+    for (int column = 0; column < 4; ++column) {
+        out[column] = plane[column] * scale;
+        out[4 + column] = plane[4 + column] * scale;
+        out[8 + column] = plane[8 + column];
+        out[12 + column] = x * plane[column] + y * plane[4 + column] + plane[12 + column];
+    }
+}
+
 }  // namespace CharaViewer

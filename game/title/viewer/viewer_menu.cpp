@@ -1,11 +1,19 @@
 #include "game/title/viewer/viewer_menu.h"
 
+#include <algorithm>
+
+#include "game/app/field_scene.h"
 #include "game/app/kx3_app.h"
 #include "game/app/viewer_progress.h"
 #include "game/missions/item_manager.h"
 #include "game/tables/item_table.h"
+#include "game/draw/sprite_renderer.h"
+#include "game/title/viewer/viewer_math.h"
+#include "game/title/viewer/viewer_widgets.h"
 #include "game/ui/ui_list.h"
+#include "game/ui/ui_sprite.h"
 #include "game/ui/ui_text.h"
+#include "game/ui/ui_wave.h"
 
 namespace CharaViewer {
 
@@ -30,6 +38,18 @@ constexpr std::int32_t kTextEnd = 1312;
 constexpr std::int32_t kTextClash = 378;
 constexpr float kRowY[Menu::kRows] = {82, 171, 260, 326, 393, 483, 565, 646, 727};
 constexpr std::int32_t kVisibleRows = 13;
+constexpr float kRowTextWidth = 440.0f;
+// The system sheet the pointer is cut from.
+constexpr std::uint32_t kPointerSheet = 3;
+constexpr float kCursorBarX = 66.0f;
+constexpr float kCursorBarRise = 17.0f;
+constexpr float kPointerLeft = 133.0f;
+constexpr float kPointerRise = 34.0f;
+constexpr float kPointerTime = 0.075f;
+// In VR the menu lies at 0.9 of its size, moved up and left on the plane.
+constexpr float kVrMenuScale = 0.9f;
+constexpr float kVrMenuX = -150.0f;
+constexpr float kVrMenuY = 120.0f;
 // Categories of the dressing items, by the row kinds 1-5.
 constexpr std::uint8_t kCostumeCategory = 193;
 constexpr std::uint8_t kAttachmentCategory = 194;
@@ -93,6 +113,12 @@ void Menu::destroyWidgets() {
     }
     delete m_list;
     m_list = nullptr;
+    delete m_pointer;
+    m_pointer = nullptr;
+    delete m_cursorBar;
+    m_cursorBar = nullptr;
+    delete m_panel;
+    m_panel = nullptr;
 }
 
 const DataTable* Menu::table() const { return menuApp() != nullptr ? menuApp()->getTables().charaViewer : nullptr; }
@@ -104,11 +130,14 @@ std::int32_t Menu::charaIndex() const {
 
 void Menu::build(Zizuz::PRendering::PTexture2D* image, std::int32_t charaId) {
     m_image = image;
+    m_panel = UIItem_Sprite::create(this, 0, 0, 560, 809, 0, 0, 560, 809, 0, 0, image, 1.0f);
     m_list = UIItem_List::create(this, 570, 500, 0, 0, 36, 36, 72, 72, 560, 0, nullptr, nullptr, 1.0f);
     if (m_list != nullptr) {
         m_list->fadeTo(0.0f, 0.0f, 0);
         m_list->hide();
     }
+    m_cursorBar = UIItem_Sprite::create(this, 0, 0, 480, 71, 0, 814, 480, 885, kCursorBarX, kRowY[0] - kCursorBarRise,
+                                        image, 1.0f);
     for (std::int32_t n = 0; n < kRows; ++n) {
         m_rowTexts[n] = UIItem_Text::create(this, "", 42.0f, true, false, 85.0f, kRowY[n], 1.0f);
         m_newMarks[n] = new NewIcon();
@@ -118,6 +147,15 @@ void Menu::build(Zizuz::PRendering::PTexture2D* image, std::int32_t charaId) {
         m_newMarks[n]->moveTo(-64.0f, 4.0f, 0.0f, 0);
     }
     setRowText(8, menuText(kTextEnd));
+    KX3App* a = menuApp();
+    m_pointer = UIItem_WaveSprite::create(this, 0, 0, 96, 64, 0, 384, 96, 448, 0, 0,
+                                          a != nullptr ? a->getSystemTexture(kPointerSheet) : nullptr, 1.0f);
+    if (m_pointer != nullptr) {
+        m_pointer->setWave(12.0f, 0.0f, 1.0f, true, 3);
+        // It keeps its own place on the screen, not the menu's.
+        m_pointer->clearFlags(kInheritPosition);
+        m_pointer->show();
+    }
     setChara(charaId);
     const DataTable* rows = table();
     const DataTable::MapParam* current = rows != nullptr && menuApp() != nullptr
@@ -135,7 +173,8 @@ void Menu::build(Zizuz::PRendering::PTexture2D* image, std::int32_t charaId) {
 
 void Menu::setRowText(std::int32_t row, const char* text) {
     if (row >= 0 && row < kRows && m_rowTexts[row] != nullptr) {
-        m_rowTexts[row]->setText(text != nullptr ? text : "", 0.0f);
+        // A longer name is squeezed into the row.
+        m_rowTexts[row]->setText(text != nullptr ? text : "", kRowTextWidth);
     }
 }
 
@@ -268,8 +307,19 @@ bool Menu::selectedActionWarns() const {
            chara.actions[static_cast<std::uint32_t>(m_selections[4])]->vrWarning != 0;
 }
 
+void Menu::placeCursor(float pointerTime) {
+    if (m_cursorBar != nullptr) {
+        m_cursorBar->moveTo(kCursorBarX, kRowY[m_row] - kCursorBarRise, 0.0f, 0);
+    }
+    if (m_pointer != nullptr && m_rowTexts[m_row] != nullptr) {
+        const Vector2 at = m_rowTexts[m_row]->getWorldPosition(true, true);
+        m_pointer->moveTo(at.getX() - kPointerLeft, at.getY() - kPointerRise, pointerTime, pointerTime > 0.0f ? 2 : 0);
+    }
+}
+
 void Menu::open() {
     show();
+    placeCursor(0.0f);
     m_stack.replace(kOpening);
     m_inputEnabled = true;
 }
@@ -283,6 +333,12 @@ bool Menu::update(float dt) {
     m_requestCode = 0;
     if (!UIItem::update(dt)) {
         return false;
+    }
+    for (UIItem* part : {static_cast<UIItem*>(m_panel), static_cast<UIItem*>(m_cursorBar),
+                         static_cast<UIItem*>(m_pointer)}) {
+        if (part != nullptr) {
+            (void)part->update(dt);
+        }
     }
     for (std::int32_t n = 0; n < kRows; ++n) {
         if (m_rowTexts[n] != nullptr) {
@@ -310,10 +366,46 @@ void Menu::render() {
     if (isUIItemHidden(this)) {
         return;
     }
+    for (UIItem* part : {static_cast<UIItem*>(m_panel), static_cast<UIItem*>(m_cursorBar),
+                         static_cast<UIItem*>(m_pointer)}) {
+        if (part != nullptr) {
+            part->render();
+        }
+    }
     for (std::int32_t n = 0; n < kRows; ++n) {
         if (m_rowTexts[n] != nullptr) {
             m_rowTexts[n]->render();
         }
+        if (m_newMarks[n] != nullptr) {
+            m_newMarks[n]->render();
+        }
+    }
+    if (m_list != nullptr && !isUIItemHidden(m_list)) {
+        m_list->render();
+    }
+}
+
+void Menu::render3D(const float plane[16]) {
+    if (isUIItemHidden(this)) {
+        return;
+    }
+    KX3App* a = menuApp();
+    const FieldScene* field = a != nullptr ? a->getFieldMap() : nullptr;
+    float placed[16];
+    if (field != nullptr && field->isVrMode()) {
+        placeOnPlane(plane, kVrMenuX, kVrMenuY, kVrMenuScale, placed);
+    } else {
+        std::copy(plane, plane + 16, placed);
+    }
+    // Items that draw at their world position (the new marks, the list's
+    // window) take the plane as the sprite camera.
+    const SpriteCameraGuard camera;
+    setSpriteCamera(placed);
+    renderOnPlane(m_panel, placed);
+    renderOnPlane(m_cursorBar, placed);
+    renderOnPlane(m_pointer, placed);
+    for (std::int32_t n = 0; n < kRows; ++n) {
+        renderOnPlane(m_rowTexts[n], placed);
         if (m_newMarks[n] != nullptr) {
             m_newMarks[n]->render();
         }
@@ -349,9 +441,13 @@ void Menu::stateClosed(float) {
 
 void Menu::stateNavigate(float) {
     KX3App* a = menuApp();
+    if (m_stack.isFirstFrame()) {
+        placeCursor(kPointerTime);
+    }
     if (!m_inputEnabled || a == nullptr) {
         return;
     }
+    const std::int32_t before = m_row;
     if (a->isPadAction(kMenuUp, kMenuRepeat, true)) {
         playMenuSe(kMenuSeMove);
         m_row = m_row == 0 ? kRows - 1 : m_row - 1;
@@ -369,6 +465,9 @@ void Menu::stateNavigate(float) {
             m_listRow = m_row;
             m_stack.replace(kListOfRow[m_row]);
         }
+    }
+    if (m_row != before) {
+        placeCursor(kPointerTime);
     }
 }
 

@@ -13,6 +13,8 @@
 #include "game/ui/ui_item.h"
 
 class UIItem_List;
+class UIItem_Sprite;
+class UIItem_WaveSprite;
 class UIItem_Text;
 struct ListMenuEntry;
 
@@ -54,6 +56,9 @@ public:
     void close();
     bool update(float dt) override;
     void render() override;
+    // The children on the viewer's plane, in their list order; in VR the
+    // menu lies smaller and further up and left on it.
+    void render3D(const float plane[16]);
     void destroyWidgets();
 
     std::int32_t requestCode() const { return m_requestCode; }
@@ -81,6 +86,8 @@ public:
     bool isNewIconShown(std::int32_t row) const;
     const char* rowText(std::int32_t row) const;
     UIItem_List* getList() const { return m_list; }
+    UIItem_Sprite* getCursorBar() const { return m_cursorBar; }
+    UIItem_WaveSprite* getPointer() const { return m_pointer; }
 
 private:
     using Stack = ViewerStateStack<Menu>;
@@ -89,6 +96,8 @@ private:
     const DataTable* table() const;
     std::int32_t charaIndex() const;
     void setRowText(std::int32_t row, const char* text);
+    // The cursor bar onto the row at once, the pointer onto it over the time.
+    void placeCursor(float pointerTime);
     void showItemName(std::int32_t row, std::uint16_t item);
     void fillList(std::int32_t row);
     void openList();
@@ -112,6 +121,9 @@ private:
     void stateMapList(float dt);
 
     Zizuz::PRendering::PTexture2D* m_image = nullptr;
+    UIItem_Sprite* m_panel = nullptr;
+    UIItem_Sprite* m_cursorBar = nullptr;
+    UIItem_WaveSprite* m_pointer = nullptr;
     UIItem_Text* m_rowTexts[kRows] = {};
     NewIcon* m_newMarks[kRows] = {};
     Stack m_stack{this, kHandlers, kStateCount};

@@ -11,8 +11,10 @@
 #include "game/app/viewer_progress.h"
 #include "game/camera_effects/camera_world.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
+#include "game/draw/sprite_renderer.h"
 #include "game/field/field_map.h"
 #include "game/title/field_screens.h"
+#include "game/title/viewer/viewer_math.h"
 
 namespace CharaViewer {
 
@@ -47,6 +49,13 @@ constexpr std::int32_t kDialogUtf8 = 3;
 constexpr float kDialogDistance = 2.0f;
 // The camera control flags the viewer sets on the field camera.
 constexpr std::uint32_t kViewerCameraFlags = 0x54;
+constexpr std::uint32_t kViewerCameraMark = 0x20;
+// The 2D layer's depth and draw-mode override while the menu and the key
+// guide draw in VR, and their defaults.
+constexpr float kVrWidgetDepth = 0.2f;
+constexpr std::int32_t kVrWidgetOverride = 62;
+constexpr float kWidgetDepth = 10.0f;
+constexpr std::int32_t kWidgetOverride = 63;
 constexpr float kModeFadeTime = 0.3f;
 // Fade states of a channel: 1 rising, 2 falling.
 constexpr std::int32_t kFadeRising = 1;
@@ -158,11 +167,13 @@ void ViewerMode::start() {
         m_mapRow = rows != nullptr && rows->mapParams.count() != 0 ? &rows->mapParams[0] : nullptr;
     }
     m_field->getCameraMngr().setFlags(kViewerCameraFlags);
+    m_field->getCameraMngr().setSecondFlags(kViewerCameraMark);
     if (FieldHighSpeedBase* highSpeed = m_field->getHeapMembers().highSpeedMode; highSpeed != nullptr) {
         highSpeed->setLock(2);
     }
     m_exitHold = 0;
     m_stack.reset(kMain);
+    frameworkLog(2, "CharaViewer: started on %s with character %d\n", a->getCurrentMapName(), static_cast<int>(id));
 }
 
 bool ViewerMode::finish() {
@@ -176,6 +187,9 @@ bool ViewerMode::finish() {
         m_image = nullptr;
         destroyWidgets();
         m_tutorial.finish();
+        if (m_field != nullptr) {
+            m_field->getCameraMngr().clearSecondFlags(kViewerCameraMark);
+        }
     } else {
         (void)modeApp()->requestMapChange(rows->mapParams[static_cast<std::uint32_t>(m_pendingMap)].mapName.text(),
                                       kDefaultEntry, 0, false, false);
@@ -189,6 +203,7 @@ bool ViewerMode::finish() {
     if (m_field != nullptr) {
         m_field->setViewerChara(nullptr);
     }
+    frameworkLog(2, over ? "CharaViewer: over\n" : "CharaViewer: on to another map\n");
     return over;
 }
 
@@ -230,14 +245,28 @@ void ViewerMode::render() {
     if (m_saveIcon != nullptr) {
         m_saveIcon->render();
     }
+    // The rest lies on the plane in front of the field camera.
+    const bool vr = m_field->isVrMode();
+    float plane[16];
+    viewerPlane(m_field->getCameraMngr().getWorldMatrix(), vr, plane);
+    const SpriteCameraGuard camera;
+    setSpriteCamera(plane);
+    if (vr) {
+        setSpriteDepth(kVrWidgetDepth);
+        setSpriteTechniqueOverride(kVrWidgetOverride);
+    }
     if (m_menu != nullptr) {
-        m_menu->render();
+        m_menu->render3D(plane);
     }
     if (m_keyHelp != nullptr) {
-        m_keyHelp->render();
+        m_keyHelp->render3D(plane);
+    }
+    if (vr) {
+        setSpriteDepth(kWidgetDepth);
+        setSpriteTechniqueOverride(kWidgetOverride);
     }
     if (m_help != nullptr) {
-        m_help->render();
+        m_help->render3D(plane);
     }
 }
 
@@ -494,6 +523,11 @@ void ViewerMode::applyRequest(std::int32_t code, std::function<void()> change, s
         }
         m_stack.replace(kEnded);
     } else if (code == 9) {
+        // The question takes the presses: a menu still reading them would
+        // take the first answer's press as its own.
+        if (m_menu != nullptr) {
+            m_menu->setInputEnabled(false);
+        }
         m_stack.push(kExitConfirm);
         if (m_field->isVrMode()) {
             m_stack.push(kHideUi);

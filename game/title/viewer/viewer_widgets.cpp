@@ -7,7 +7,12 @@
 #include "framework/core/cluster_objects.h"
 #include "game/app/field_scene.h"
 #include "game/app/kx3_app.h"
+#include "game/draw/sprite_renderer.h"
+#include "game/title/viewer/viewer_math.h"
 #include "game/title/viewer/viewer_menu.h"
+#include "game/draw/custom_sprite.h"
+#include "game/ui/ui_draw.h"
+#include "game/ui/ui_frame.h"
 #include "game/ui/ui_sprite.h"
 #include "game/ui/ui_text.h"
 
@@ -20,6 +25,11 @@ constexpr std::int32_t kHelpCancel = 1001;
 constexpr std::uint32_t kHelpPad = 10;
 constexpr std::uint16_t kHelpSeClose = 35003;
 constexpr std::int32_t kKeyGuideText = 1314;
+constexpr float kGuideSize = 32.0f;
+constexpr float kVrGuideSize = 48.0f;
+// The bar's cell of the system sheet.
+constexpr float kBarU = 802.0f;
+constexpr float kBarV = 482.0f;
 constexpr float kHelpFadeTime = 0.3f;
 // The system sheet the indicator's strip and ring are cut from.
 constexpr std::uint32_t kIndicatorSheet = 3;
@@ -33,6 +43,27 @@ bool widgetVr() {
 }
 
 }  // namespace
+
+void renderOnPlane(UIItem* item, const float plane[16]) {
+    if (item == nullptr) {
+        return;
+    }
+    const UIItem::Vector2 at = item->getWorldPosition(true, true);
+    float placed[16];
+    placeOnPlane(plane, at.getX(), at.getY(), 1.0f, placed);
+    item->setWorldMatrix(placed);
+    item->render();
+    item->setWorldMatrix(nullptr);
+}
+
+void renderOnPlane(UIItem_Sprite* sprite, const float plane[16]) {
+    if (sprite == nullptr) {
+        return;
+    }
+    sprite->setWorldMatrix(plane);
+    sprite->render();
+    sprite->setWorldMatrix(nullptr);
+}
 
 // ---- Help ----
 
@@ -159,16 +190,60 @@ void Help::render() {
     (void)a->drawButtonGuide(kPicture, at.getX(), at.getY(), c);
 }
 
+void Help::render3D(const float plane[16]) {
+    if (!m_active || m_picture == nullptr) {
+        return;
+    }
+    renderOnPlane(m_picture, plane);
+    if (getState() == kIdle) {
+        return;
+    }
+    // The icons at the help's world place, on the plane.
+    const SpriteCameraGuard camera;
+    setSpriteCamera(plane);
+    KX3App* a = widgetApp();
+    const Vector2 at = getWorldPosition(true, true);
+    const Vector4 colour = m_picture->getWorldColor(true);
+    const float c[4] = {colour.getX(), colour.getY(), colour.getZ(), colour.getW()};
+    (void)a->drawButtonGuide(kPicture, at.getX(), at.getY(), c);
+}
+
 // ---- Key guide ----
 
 KeyHelp::~KeyHelp() {
     delete m_text;
     m_text = nullptr;
+    delete m_bar;
+    m_bar = nullptr;
+    delete m_vrBar;
+    m_vrBar = nullptr;
 }
 
 void KeyHelp::build() {
+    KX3App* a = widgetApp();
     const char* text = getSystemText(kKeyGuideText);
-    m_text = UIItem_Text::create(this, text != nullptr ? text : "", 32.0f, true, true, 0.0f, 0.0f, 1.0f);
+    const char* shown = text != nullptr ? text : "";
+    // The bars behind the text, as wide as it is at each size and a little more.
+    Zizuz::PRendering::PTexture2D* sheet = a != nullptr ? a->getSystemTexture(kIndicatorSheet) : nullptr;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    if (a != nullptr) {
+        (void)a->getFontMgr().measureTextUtf8(shown, kGuideSize, &width, &height, nullptr, 1.0f);
+    }
+    m_bar = UIItem_Line::create(this, static_cast<float>(width) + kGuideSize, 28.0f, kBarU, kBarV, 32, 4, 32, sheet);
+    if (m_bar != nullptr) {
+        m_bar->moveTo(-16.0f, 0.0f, 0.0f, 0);
+    }
+    width = 0;
+    if (a != nullptr) {
+        (void)a->getFontMgr().measureTextUtf8(shown, kVrGuideSize, &width, &height, nullptr, 1.0f);
+    }
+    m_vrBar = UIItem_Line::create(this, static_cast<float>(width) + kVrGuideSize, 48.0f, kBarU, kBarV, 32, 4, 32, sheet);
+    if (m_vrBar != nullptr) {
+        m_vrBar->scaleTo(1.0f, 1.6f, 0.0f, 0);
+        m_vrBar->moveTo(-24.0f, 0.0f, 0.0f, 0);
+    }
+    m_text = UIItem_Text::create(this, shown, kGuideSize, true, false, 0.0f, 0.0f, 1.0f);
     layout(false);
     moveTo(100.0f, 950.0f, 0.0f, 0);
 }
@@ -176,8 +251,12 @@ void KeyHelp::build() {
 void KeyHelp::layout(bool vr) {
     if (m_text != nullptr) {
         m_text->moveTo(0.0f, 0.0f, 0.0f, 0);
-        m_text->fontSize = vr ? 48.0f : 32.0f;
+        m_text->fontSize = vr ? kVrGuideSize : kGuideSize;
         m_text->show();
+    }
+    if (m_bar != nullptr && m_vrBar != nullptr) {
+        vr ? m_bar->hide() : m_bar->show();
+        vr ? m_vrBar->show() : m_vrBar->hide();
     }
     m_vrLayout = vr;
 }
@@ -189,16 +268,32 @@ bool KeyHelp::update(float dt) {
     if (!UIItem::update(dt)) {
         return false;
     }
-    if (m_text != nullptr) {
-        (void)m_text->update(dt);
+    for (UIItem* part : {static_cast<UIItem*>(m_text), static_cast<UIItem*>(m_bar), static_cast<UIItem*>(m_vrBar)}) {
+        if (part != nullptr) {
+            (void)part->update(dt);
+        }
     }
     return true;
 }
 
 void KeyHelp::render() {
-    if (m_visible && m_text != nullptr) {
-        m_text->render();
+    if (!m_visible) {
+        return;
     }
+    for (UIItem* part : {static_cast<UIItem*>(m_bar), static_cast<UIItem*>(m_vrBar), static_cast<UIItem*>(m_text)}) {
+        if (part != nullptr) {
+            part->render();
+        }
+    }
+}
+
+void KeyHelp::render3D(const float plane[16]) {
+    if (!m_visible) {
+        return;
+    }
+    renderOnPlane(m_bar, plane);
+    renderOnPlane(m_vrBar, plane);
+    renderOnPlane(m_text, plane);
 }
 
 // ---- Photo indicator ----
@@ -238,10 +333,11 @@ bool SaveIcon::update(float dt) {
     m_stripTime = std::fmod(m_stripTime + dt, kStripCycle);
     const std::int32_t frame = getStripFrame() < 4 ? getStripFrame() : 3;
     if (m_strip != nullptr && m_strip->sprite != nullptr) {
+        // The strip's frames lie one under the other, 20 texels apart.
         KX3App* a = widgetApp();
-        (void)setQuadInt(m_strip->sprite, 0, 0, 80, 20, 0.0f, static_cast<float>(174 + frame * 20), 80.0f,
-                         static_cast<float>(194 + frame * 20),
-                         a != nullptr ? a->getSystemTexture(kIndicatorSheet) : nullptr);
+        Zizuz::PRendering::PTexture2D* sheet = a != nullptr ? a->getSystemTexture(kIndicatorSheet) : nullptr;
+        const float height = sheet != nullptr ? UIDraw::textureHeight(sheet) : 0.0f;
+        m_strip->sprite->setUV(1.0f, 1.0f, 0.0f, height > 0.0f ? static_cast<float>(frame * 20) / height : 0.0f);
     }
     if (m_strip != nullptr) {
         (void)m_strip->update(dt);

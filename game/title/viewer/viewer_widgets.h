@@ -8,12 +8,19 @@
 #include "game/title/viewer/viewer_state_stack.h"
 #include "game/ui/ui_item.h"
 
+class UIItem_Line;
 class UIItem_Sprite;
 class UIItem_Text;
 
 namespace CharaViewer {
 
 class Menu;
+
+// Draws the item on the viewer's plane: its world matrix the plane moved to
+// its world position, for the one draw. A sprite keeps its own place in its
+// quad and takes the plane as it is.
+void renderOnPlane(UIItem* item, const float plane[16]);
+void renderOnPlane(UIItem_Sprite* sprite, const float plane[16]);
 
 class Help : public UIItem {
 public:
@@ -29,6 +36,8 @@ public:
     void open(Menu* menu);
     bool update(float dt) override;
     void render() override;
+    // The picture, and the button icons over it while the help is up.
+    void render3D(const float plane[16]);
     std::int32_t getState() const { return m_stack.getCurrent(); }
     const char* getPictureName() const { return m_pictureName; }
     bool isActive() const { return m_active; }
@@ -59,12 +68,18 @@ public:
     void layout(bool vr);
     bool update(float dt) override;
     void render() override;
+    // Both bars and the text while the guide is visible.
+    void render3D(const float plane[16]);
     void setVisible(bool on) { m_visible = on; }
     bool isVisible() const { return m_visible; }
     float getTextSize() const { return m_vrLayout ? 48.0f : 32.0f; }
+    // The flat screen's bar and the VR bar behind the text.
+    UIItem_Line* getBar(bool vr) const { return vr ? m_vrBar : m_bar; }
 
 private:
     UIItem_Text* m_text = nullptr;
+    UIItem_Line* m_bar = nullptr;
+    UIItem_Line* m_vrBar = nullptr;
     bool m_visible = false;
     bool m_vrLayout = false;
 };

@@ -45,4 +45,13 @@ std::size_t vulkanCachedPipelines(ID3D11Device* device) {
     return vulkan != nullptr ? vulkan->pipelines().size() : 0;
 }
 
+VulkanWorkCounts vulkanWorkCounts(ID3D11Device* device) {
+    auto* vulkan = device != nullptr ? dynamic_cast<VulkanDevice*>(device) : nullptr;
+    if (vulkan == nullptr) {
+        return {};
+    }
+    std::lock_guard<std::recursive_mutex> guard(vulkan->queue().lock());
+    return vulkan->queue().counts();
+}
+
 }  // namespace Platform::D3D11

@@ -132,7 +132,7 @@ public:
     void ClearState() override;
     void Flush() override;
 
-    // Drops every binding (the references the context holds).
+    // Drops every binding and waiting clear (the references the context holds).
     void releaseBindings();
     // Ends the rendering that draws left open, records the clears still
     // waiting and a barrier behind them: for work that cannot run inside a
@@ -196,6 +196,8 @@ private:
     void pushDescriptors(VkPipelineBindPoint point, const VulkanPipelineLayout& layout, bool compute);
     void afterDraw();
     void resetState();
+    // Releases every binding and resets the state (the rendering is closed).
+    void dropBindings();
 
     // Logs the first refusal of each kind of call.
     void refuse(const char* call);
@@ -205,6 +207,12 @@ private:
                     UINT left, UINT top, UINT front, UINT right, UINT bottom, UINT back);
     // Waits for the copies into a staging texture's scratch and merges them.
     void settleDepthScratch(VulkanResourceBase& staging);
+    // Gives a buffer a fresh host-visible copy of its memory (the old one is
+    // kept until the work recorded so far is done); false when none can be had.
+    bool renameBuffer(VulkanResourceBase& target);
+    // Writes a constant buffer's whole contents from the CPU, into a fresh
+    // copy when work recorded so far may still read the current one.
+    bool replaceConstants(VulkanResourceBase& target, const void* data);
     // Retires the memory a dynamic texture's map held.
     void releaseMapMemory(VulkanResourceBase& target, UINT subresource);
 

@@ -4,9 +4,12 @@
 // past them are dropped and logged); outputs that take the subresources they
 // write out of the shader-resource slots; initial counts of unordered views
 // written into their counters; a change of outputs ends the rendering going on
-// (binding the same outputs again does not).
+// (binding the same outputs or unordered views again does not, and neither
+// ends leave the clears waiting for a view to record).
 // Does not: class instances (a call with any is dropped, logged).
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "platform/d3d11/held_references.h"
 #include "platform/d3d11/vulkan/vulkan_context.h"
@@ -49,7 +52,19 @@ void VulkanContext::resetState() {
 
 void VulkanContext::releaseBindings() {
     std::lock_guard<std::recursive_mutex> guard(m_queue.lock());
+    // The waiting clears hold their views too: recorded now, they let go.
     endRendering();
+    dropBindings();
+}
+
+void VulkanContext::ClearState() {
+    std::lock_guard<std::recursive_mutex> guard(m_queue.lock());
+    // Clears waiting for their views keep waiting.
+    closeRendering();
+    dropBindings();
+}
+
+void VulkanContext::dropBindings() {
     for (VulkanStageBindings& stage : m_state.stages) {
         hold(stage.shader, static_cast<IUnknown*>(nullptr));
         releaseAll(stage.views);
@@ -68,8 +83,6 @@ void VulkanContext::releaseBindings() {
     hold(m_state.depthState, static_cast<ID3D11DepthStencilState*>(nullptr));
     resetState();
 }
-
-void VulkanContext::ClearState() { releaseBindings(); }
 
 void VulkanContext::setShader(int stage, IUnknown* shader, UINT instanceCount, const char* call) {
     if (instanceCount != 0) {
@@ -300,9 +313,20 @@ void VulkanContext::OMSetRenderTargetsAndUnorderedAccessViews(UINT renderTargetC
     }
     if (!keepViews) {
         std::lock_guard<std::recursive_mutex> guard(m_queue.lock());
-        endRendering();
-        releaseAll(m_state.outputViews);
-        setUnorderedViews(m_state.outputViews, uavStart, uavCount, uavs, initialCounts);
+        // The views bound already (none, most often) and no counter to set
+        // change nothing. Other views end the rendering going on; what the
+        // draws read and write through them is theirs to settle.
+        ID3D11UnorderedAccessView* wanted[D3D11_PS_CS_UAV_REGISTER_COUNT] = {};
+        bool counters = false;
+        for (UINT i = 0; i < uavCount; ++i) {
+            wanted[uavStart + i] = uavs != nullptr ? uavs[i] : nullptr;
+            counters = counters || (wanted[uavStart + i] != nullptr && initialCounts != nullptr && initialCounts[i] != 0xFFFFFFFFu);
+        }
+        if (counters || !std::equal(std::begin(wanted), std::end(wanted), std::begin(m_state.outputViews))) {
+            closeRendering();
+            releaseAll(m_state.outputViews);
+            setUnorderedViews(m_state.outputViews, uavStart, uavCount, uavs, initialCounts);
+        }
     }
 }
 

@@ -157,6 +157,7 @@ void VulkanContext::recordClear(const PendingClear& clear) {
     VkCommandBuffer commands = m_queue.commands();
     vkCmdBeginRendering(commands, &rendering);
     vkCmdEndRendering(commands);
+    ++m_queue.counts().clearRenderings;
     resource.writtenEpoch = m_queue.epoch();
     m_queue.markUnsynced();
     touch(resource);

@@ -11,7 +11,9 @@
 // Direct3D's viewports (top-left origin, y down) and scissors only when the
 // rasterizer enables them; vertex and index buffers with their strides and
 // offsets; direct and indirect draws and dispatches; event, occlusion,
-// occlusion-predicate, timestamp and disjoint queries.
+// occlusion-predicate, timestamp and disjoint queries (a timestamp whose
+// last value is in is reset by the CPU and written inside the rendering going
+// on; a queue without timestamps answers every disjoint query as disjoint).
 // Does not: stream output; draws whose pipeline cannot be made are dropped (logged).
 #include <algorithm>
 #include <cmath>
@@ -183,6 +185,7 @@ void VulkanContext::beginRendering(const VkRect2D& wanted) {
         rendering.pStencilAttachment = &stencil;
     }
     vkCmdBeginRendering(m_queue.commands(), &rendering);
+    ++m_queue.counts().renderings;
     m_rendering = true;
     m_renderArea = area;
     m_queue.markUnsynced();
@@ -431,6 +434,7 @@ bool VulkanContext::prepareDraw(const char* call, VulkanResourceBase* indices, V
     settleDrawHazards(*pipelineLayout, indices, arguments);
     beginRendering(area);
     markDrawAccesses(*pipelineLayout, indices, arguments);
+    ++m_queue.counts().draws;
     VkCommandBuffer commands = m_queue.commands();
     vkCmdBindPipeline(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline);
     pushDescriptors(VK_PIPELINE_BIND_POINT_GRAPHICS, *pipelineLayout, false);
@@ -622,11 +626,20 @@ void VulkanContext::End(ID3D11Asynchronous* async) {
     std::lock_guard<std::recursive_mutex> guard(m_queue.lock());
     VkCommandBuffer commands = m_queue.commands();
     if (query->kind() == D3D11_QUERY_TIMESTAMP) {
-        // The reset cannot be recorded inside a rendering; the timestamp
-        // needs no barrier.
-        closeRendering();
-        vkCmdResetQueryPool(commands, query->pool, 0, 1);
-        vkCmdWriteTimestamp(commands, VK_PIPELINE_STAGE_BOTTOM_OF_PIPE_BIT, query->pool, 0);
+        if (query->pool != VK_NULL_HANDLE) {
+            // A timestamp is written inside a rendering and needs no barrier;
+            // only its reset cannot be recorded there. The CPU resets a query
+            // whose last timestamp is in (a timer read before it runs again),
+            // so the rendering goes on.
+            const bool settled = query->endSerial < m_queue.recordingSerial() && query->endSerial <= m_queue.completedSerial();
+            if (settled && m_device->runtime().hostQueryReset) {
+                vkResetQueryPool(m_queue.device(), query->pool, 0, 1);
+            } else {
+                closeRendering();
+                vkCmdResetQueryPool(commands, query->pool, 0, 1);
+            }
+            vkCmdWriteTimestamp(commands, VK_PIPELINE_STAGE_BOTTOM_OF_PIPE_BIT, query->pool, 0);
+        }
     } else if (query->pool != VK_NULL_HANDLE) {
         endRendering();
         vkCmdEndQuery(commands, query->pool, 0);
@@ -672,14 +685,21 @@ HRESULT VulkanContext::GetData(ID3D11Asynchronous* async, void* data, UINT dataS
             break;
         }
         case D3D11_QUERY_TIMESTAMP: {
-            // Ticks of the disjoint query's frequency: nanoseconds.
-            const double period = m_device->runtime().properties.limits.timestampPeriod;
+            // Ticks of the disjoint query's frequency: nanoseconds, from the
+            // bits the queue's timestamps hold.
+            const VulkanRuntime& runtime = m_device->runtime();
+            if (runtime.timestampBits < 64) {
+                value &= (std::uint64_t{1} << runtime.timestampBits) - 1;
+            }
+            const double period = runtime.properties.limits.timestampPeriod;
             const UINT64 nanoseconds = static_cast<UINT64>(static_cast<double>(value) * period);
             std::memcpy(data, &nanoseconds, sizeof nanoseconds);
             break;
         }
         case D3D11_QUERY_TIMESTAMP_DISJOINT: {
-            const D3D11_QUERY_DATA_TIMESTAMP_DISJOINT disjoint{1000000000ull, FALSE};
+            // A queue that writes no timestamps makes every span unreliable.
+            const BOOL unreliable = m_device->runtime().timestampBits == 0 ? TRUE : FALSE;
+            const D3D11_QUERY_DATA_TIMESTAMP_DISJOINT disjoint{1000000000ull, unreliable};
             std::memcpy(data, &disjoint, sizeof disjoint);
             break;
         }

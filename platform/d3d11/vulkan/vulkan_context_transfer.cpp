@@ -5,7 +5,10 @@
 // pitches; write-discard maps of dynamic buffers that rename the buffer
 // without waiting when the old copy may still be in use, and no-overwrite
 // maps of the current copy; dynamic textures written through an upload at
-// Unmap; UpdateSubresource through the upload ring; copies between buffers,
+// Unmap; UpdateSubresource of a whole constant buffer written by the CPU
+// into a fresh copy of the buffer when the old one may still be read (the
+// rendering going on is not ended, no barrier recorded), other updates
+// through the upload ring; copies between buffers,
 // images and staging memory in call order with barriers; depth and stencil
 // copies per aspect (interleaved into staging texels at Map, split on the
 // CPU on the way into depth images); resolves; GenerateMips by linear
@@ -107,17 +110,9 @@ HRESULT VulkanContext::Map(ID3D11Resource* resource, UINT subresource, D3D11_MAP
     const SubresourceLayout& layout = target->subresources[subresource];
     std::uint8_t* data = nullptr;
     if (target->usage == D3D11_USAGE_DYNAMIC && target->isBuffer()) {
-        if (mapType == D3D11_MAP_WRITE_DISCARD && target->lastUse > m_queue.completedSerial()) {
-            // The GPU may still read the current copy: hand out another one.
-            VulkanAllocation fresh;
-            if (!m_queue.reuse(target->buffer.size, target->bufferUsage, fresh) &&
-                !m_queue.allocate(target->buffer.size, target->bufferUsage, true, fresh)) {
-                return E_OUTOFMEMORY;
-            }
-            m_queue.retire(target->buffer, target->bufferUsage);
-            target->buffer = fresh;
-            ++target->bufferCopy;
-            target->lastUse = 0;
+        // The GPU may still read the current copy: hand out another one.
+        if (mapType == D3D11_MAP_WRITE_DISCARD && target->lastUse > m_queue.completedSerial() && !renameBuffer(*target)) {
+            return E_OUTOFMEMORY;
         }
         data = target->buffer.mapped;
     } else if (target->usage == D3D11_USAGE_DYNAMIC) {
@@ -184,6 +179,39 @@ void VulkanContext::Unmap(ID3D11Resource* resource, UINT subresource) {
     }
 }
 
+bool VulkanContext::renameBuffer(VulkanResourceBase& target) {
+    VulkanAllocation fresh;
+    if (!m_queue.reuse(target.buffer.size, target.bufferUsage, fresh) &&
+        !m_queue.allocate(target.buffer.size, target.bufferUsage, true, fresh)) {
+        return false;
+    }
+    if (target.buffer.mapped != nullptr) {
+        m_queue.retire(target.buffer, target.bufferUsage);
+    } else {
+        // Device memory never goes among the host-visible copies handed out again.
+        VulkanAllocation old = target.buffer;
+        VulkanQueue* queue = &m_queue;
+        m_queue.deferRelease([queue, old]() mutable { queue->free(old); });
+    }
+    target.buffer = fresh;
+    ++target.bufferCopy;
+    // No work has reached the new copy.
+    target.lastUse = 0;
+    target.writtenEpoch = 0;
+    target.readEpoch = 0;
+    return true;
+}
+
+bool VulkanContext::replaceConstants(VulkanResourceBase& target, const void* data) {
+    const bool idle = target.buffer.mapped != nullptr && target.lastUse < m_queue.recordingSerial() &&
+                      target.lastUse <= m_queue.completedSerial();
+    if (!idle && !renameBuffer(target)) {
+        return false;
+    }
+    std::memcpy(target.buffer.mapped, data, target.width);
+    return true;
+}
+
 void VulkanContext::releaseMapMemory(VulkanResourceBase& target, UINT subresource) {
     if (subresource >= target.mapMemory.size() || target.mapMemory[subresource].buffer == VK_NULL_HANDLE) {
         return;
@@ -216,6 +244,13 @@ void VulkanContext::UpdateSubresource(ID3D11Resource* resource, UINT subresource
         }
         m_queue.barrier();
         touch(*target);
+        return;
+    }
+    // Constants replaced whole go to a copy of their own that the CPU writes
+    // (the draws recorded before keep reading the one they saw): the
+    // rendering goes on and no barrier is needed.
+    if (target->isBuffer() && (target->bindFlags & D3D11_BIND_CONSTANT_BUFFER) != 0 && region.left == 0 &&
+        region.right == target->width && replaceConstants(*target, data)) {
         return;
     }
     const Span span = spanOf(*target, region);

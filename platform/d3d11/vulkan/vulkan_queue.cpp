@@ -110,6 +110,7 @@ void VulkanQueue::submit(VkSemaphore wait, VkPipelineStageFlags waitStage, VkSem
     info.pSignalSemaphores = &signal;
     m_recording.serial = m_recordingSerial;
     vkQueueSubmit(m_runtime.queue, 1, &info, m_recording.fence);
+    ++m_counts.submits;
     m_inFlight.push_back(m_recording);
     m_recording = {};
     m_recordingOpen = false;
@@ -194,6 +195,7 @@ void VulkanQueue::recordBarrier() {
                          nullptr);
     m_unsynced = false;
     ++m_epoch;
+    ++m_counts.barriers;
 }
 
 bool VulkanQueue::allocate(VkDeviceSize size, VkBufferUsageFlags usage, bool hostVisible, VulkanAllocation& out) {

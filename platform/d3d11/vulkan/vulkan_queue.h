@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/d3d11/vulkan/vulkan_runtime.h"
+#include "platform/d3d11/vulkan_device.h"
 
 namespace Platform::D3D11 {
 
@@ -77,6 +78,8 @@ public:
     // waits for them.
     void markUnsynced() { m_unsynced = true; }
     bool unsynced() const { return m_unsynced; }
+    // What was recorded so far (the context adds its renderings and draws).
+    VulkanWorkCounts& counts() { return m_counts; }
 
     // A buffer with its own memory; host-visible when asked (else device-local
     // when the device has such memory). False when memory cannot be had.
@@ -132,6 +135,7 @@ private:
     std::function<void()> m_endRendering;
     std::uint64_t m_epoch = 1;
     bool m_unsynced = false;
+    VulkanWorkCounts m_counts;
 };
 
 }  // namespace Platform::D3D11

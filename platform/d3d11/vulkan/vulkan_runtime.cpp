@@ -176,6 +176,7 @@ VulkanRuntime* connect() {
             if ((families[i].queueFlags & needed) == needed) {
                 runtime->physical = candidate;
                 runtime->queueFamily = i;
+                runtime->timestampBits = families[i].timestampValidBits;
                 runtime->properties = properties;
                 runtime->swapchain = runtime->surfaces && hasInstanceExtension(offeredDevice, VK_KHR_SWAPCHAIN_EXTENSION_NAME);
                 break;
@@ -220,6 +221,7 @@ VulkanRuntime* connect() {
     // Direct3D's samplers know no format: border colours need the device to
     // take them without one where it can (samplers name one otherwise).
     runtime->borderColourWithoutFormat = borderColours.customBorderColorWithoutFormat == VK_TRUE;
+    runtime->hostQueryReset = features12.hostQueryReset == VK_TRUE;
     runtime->features = features.features;
 
     std::vector<const char*> enabled = {VK_KHR_PUSH_DESCRIPTOR_EXTENSION_NAME, VK_EXT_ROBUSTNESS_2_EXTENSION_NAME,

@@ -31,6 +31,10 @@ struct VulkanRuntime {
     bool validation = false;
     // Custom border colours may leave the image format unnamed.
     bool borderColourWithoutFormat = false;
+    // Queries may be reset from the CPU (outside any command buffer).
+    bool hostQueryReset = false;
+    // The bits a timestamp of the queue holds (0: the queue writes none).
+    std::uint32_t timestampBits = 0;
     VkDebugUtilsMessengerEXT messenger = VK_NULL_HANDLE;
     PFN_vkCmdPushDescriptorSetKHR pushDescriptorSet = nullptr;
 

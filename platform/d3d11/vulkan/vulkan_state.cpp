@@ -150,7 +150,8 @@ VulkanShaderBase* vulkanShader(IUnknown* shader) { return shader == nullptr ? nu
 
 VulkanQuery::VulkanQuery(VulkanDevice* device, const D3D11_QUERY_DESC& desc)
     : DeviceChildOf<VulkanDevice, ID3D11Query>(device), m_owner(device), m_desc(desc) {
-    if (desc.Query == D3D11_QUERY_OCCLUSION || desc.Query == D3D11_QUERY_OCCLUSION_PREDICATE || desc.Query == D3D11_QUERY_TIMESTAMP) {
+    const bool stamps = desc.Query == D3D11_QUERY_TIMESTAMP && device->runtime().timestampBits != 0;
+    if (desc.Query == D3D11_QUERY_OCCLUSION || desc.Query == D3D11_QUERY_OCCLUSION_PREDICATE || stamps) {
         VkQueryPoolCreateInfo info = vulkanInfo<VkQueryPoolCreateInfo>(VK_STRUCTURE_TYPE_QUERY_POOL_CREATE_INFO);
         info.queryType = desc.Query == D3D11_QUERY_TIMESTAMP ? VK_QUERY_TYPE_TIMESTAMP : VK_QUERY_TYPE_OCCLUSION;
         info.queryCount = 1;

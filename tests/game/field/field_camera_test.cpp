@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "game/camera_effects/camera_world.h"
@@ -13,6 +14,8 @@
 #include "game/field/field_angles.h"
 #include "game/script/script_world.h"
 #include "game/script/support_routines.h"
+#include "game/ui/ui_item.h"
+#include "game/ui/ui_services.h"
 #include "tests/game/field/field_app_fixture.h"
 
 namespace {
@@ -153,6 +156,40 @@ TEST_F(FieldCamera, TheCameraStepFollowsThePlayer) {
     EXPECT_GE(camera.getLiveEye().getY(), 0.70000005f - 1e-5f) << "never below the player's focus";
     EXPECT_TRUE(camera.isSphereVisible(Vector3(2.0f, 1.2f, 5.0f), 0.1f));
     EXPECT_FALSE(camera.isSphereVisible(camera.getEye() + camera.getViewDirection() * 5.0f, 0.1f));
+}
+
+// The widgets see the camera the field's step left: its eye, its axes and
+// the field of view of its projection, so a panel placed before the camera
+// stands on the view's axis where 2 units fill the view's height. A field
+// that is gone leaves the widgets no camera.
+TEST_F(FieldCamera, TheWidgetsSeeTheCameraTheStepLeft) {
+    ASSERT_NE(standingPlayer(), nullptr);
+    const KX3CameraMngr& camera = m_field->getCameraMngr();
+    UIServices::CameraView view;
+    ASSERT_TRUE(UIServices::getCameraView(&view));
+    const Vector3 eye = camera.getEye();
+    EXPECT_FLOAT_EQ(view.eye[0], eye.getX());
+    EXPECT_FLOAT_EQ(view.eye[1], eye.getY());
+    EXPECT_FLOAT_EQ(view.eye[2], eye.getZ());
+    const Vector3 back = camera.getViewDirection();
+    EXPECT_NEAR(view.axes[6], back.getX(), 1e-5f);
+    EXPECT_NEAR(view.axes[7], back.getY(), 1e-5f);
+    EXPECT_NEAR(view.axes[8], back.getZ(), 1e-5f);
+    EXPECT_NEAR(view.fov, camera.m_FOV, 1e-4f);
+    EXPECT_EQ(std::memcmp(view.viewProjection, &camera.m_viewProjectionMatrix, sizeof view.viewProjection), 0);
+
+    UIItem panel;
+    panel.placeBeforeCamera(-1.0f, 0.0f);
+    const float distance = 1.0f / std::tan(camera.m_FOV / 2.0f);
+    const Vector3 at = eye - back * distance;
+    EXPECT_NEAR(panel.getPosition().getX(), at.getX(), 1e-4f);
+    EXPECT_NEAR(panel.getPosition().getY(), at.getY(), 1e-4f);
+    EXPECT_NEAR(panel.getPosition().getZ(), at.getZ(), 1e-4f);
+
+    m_field->setStepRecorder(nullptr, nullptr);
+    (void)m_app.exitScene();
+    EXPECT_FALSE(UIServices::getCameraView(&view));
+    m_field = nullptr;
 }
 
 // The script commands reach the manager through the field's script world

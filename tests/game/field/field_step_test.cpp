@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "game/field/char_work.h"
+#include "game/objects/object_work.h"
 #include "tests/game/field/field_app_fixture.h"
 
 namespace {
@@ -226,6 +230,29 @@ TEST_F(FieldStep, TheAnsweredQuestionHoldsThePlayerStepWhileItFades) {
     ASSERT_EQ(m_app.windowLists[0], nullptr);
     pressNextLeader();
     EXPECT_EQ(m_field->getPlayerChrId(), 2);
+}
+
+// The normal step looks for treasure boxes around the player, after the
+// gimmicks: a box within 8 units is found on the step the player comes near.
+TEST_F(FieldStep, TheNormalStepFindsTheBoxesNearThePlayer) {
+    CharWork* player = m_field->addCharacter(1);
+    ASSERT_NE(player, nullptr);
+    m_field->setPlayerChr(1);
+    player->setPosition(Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f));
+    const float at[3] = {0.0f, 0.0f, 10.0f};
+    const float rot[3] = {0.0f, 0.0f, 0.0f};
+    const float scl[3] = {1.0f, 1.0f, 1.0f};
+    ObjectWork* box = m_field->createMapObject("O_box", "box", 0, at, rot, scl);
+    ASSERT_NE(box, nullptr);
+    m_field->setTreasureBox("box", "TB_box", 600, 1);
+    std::vector<std::string> steps = stepOnce();
+    const auto gimmicks = std::find(steps.begin(), steps.end(), "updateGimmicks");
+    EXPECT_NE(std::find(gimmicks, steps.end(), "updateTreasureSearch"), steps.end());
+    EXPECT_FALSE(m_app.checkFlag(601)) << "10 units away";
+    player->setPosition(Zizuz::Math::Vector3(0.0f, 0.0f, 2.5f));
+    (void)stepOnce();
+    EXPECT_TRUE(m_app.checkFlag(601)) << "7.5 units away";
+    EXPECT_FALSE(m_app.checkFlag(600)) << "found, not opened";
 }
 
 TEST_F(FieldStep, ThreeClocksFollowTheGameSpeedAndTheSlowMotion) {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "framework/core/math_helpers.h"
 #include "game/field/char_work.h"
 #include "game/objects/object_work.h"
+#include "tests/game/app/services/physics_world_fixture.h"
 #include "tests/game/field/field_app_fixture.h"
 
 namespace {
@@ -205,6 +207,76 @@ TEST_F(FieldTreasure, BoxesAreFoundWithinTheSearchRadiusWhichHalvesInDucts) {
     m_field->updateTreasureSearch();
     EXPECT_TRUE(m_app.checkFlag(mid->m_foundFlag)) << "8 units elsewhere";
     EXPECT_FALSE(m_app.checkFlag(high->m_foundFlag)) << "3 units above the player";
+}
+
+TEST_F(FieldTreasure, OnlyWallsOfTheSearchsGroupsHideABox) {
+    CharWork* player = m_field->addCharacter(1);
+    ASSERT_NE(player, nullptr);
+    m_field->setPlayerChr(1);
+    struct Case {
+        const char* what;
+        int wallGroup;  // 0: no wall
+        bool found;
+    };
+    const Case cases[] = {
+        {"in the open", 0, true},
+        {"behind a wall of group 8", 8, false},
+        {"behind group 128", 128, false},
+        {"behind group 1024", 1024, false},
+        {"behind group 2, which the search does not test", 2, true},
+    };
+    // Each box 5 units ahead of the player, a wall halfway, the cases 20
+    // units apart.
+    std::uint16_t flag = 400;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameAppTest::BulletBoxes world(m_app);
+        const float x = 10.0f * static_cast<float>(flag - 400);
+        const std::string name = "box" + std::to_string(flag);
+        ObjectWork* box = object(name.c_str(), Vector3(x, 0.0f, 5.0f));
+        m_field->setTreasureBox(name.c_str(), ("TB_" + name).c_str(), flag, 1);
+        flag = static_cast<std::uint16_t>(flag + 2);
+        if (c.wallGroup != 0) {
+            world.addBox(btVector3(x, 0.0f, 2.5f), btVector3(1.0f, 1.0f, 0.1f), c.wallGroup);
+        }
+        world.world()->updateAabbs();
+        player->setPosition(Vector3(x, 0.0f, 0.0f));
+        m_field->updateTreasureSearch();
+        EXPECT_EQ(m_app.checkFlag(box->m_foundFlag), c.found);
+    }
+}
+
+TEST_F(FieldTreasure, ASpecialBoxSeenFirstAsksForThePartysRemarkAndCountsItsOwnFlag) {
+    CharWork* player = m_field->addCharacter(1);
+    ASSERT_NE(player, nullptr);
+    m_field->setPlayerChr(1);
+    const float rot[3] = {0.0f, 0.0f, 0.0f};
+    const float scl[3] = {1.0f, 1.0f, 1.0f};
+    const float far[3] = {50.0f, 0.0f, 0.0f};
+    const float near[3] = {2.0f, 0.0f, 0.0f};
+    const float opened[3] = {0.0f, 0.0f, 2.0f};
+    // Flag 512 counts the first special box, 513 the second.
+    ObjectWork* first = m_field->createMapObject("O_S00TRS05_A", "first", 0, far, rot, scl);
+    ObjectWork* second = m_field->createMapObject("O_S00TRS09", "second", 0, near, rot, scl);
+    ObjectWork* done = m_field->createMapObject("O_S00TRS02", "done", 0, opened, rot, scl);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(done, nullptr);
+    m_field->setTreasureBox("first", "TB_first", 500, 1);
+    m_field->setTreasureBox("second", "TB_second", 502, 1);
+    m_app.setFlag(504);
+    m_field->setTreasureBox("done", "TB_done", 504, 1);
+    const std::uint32_t asked = m_app.getActiveVoiceRequestCount();
+    m_field->updateTreasureSearch();
+    EXPECT_TRUE(m_app.checkFlag(second->m_foundFlag));
+    EXPECT_TRUE(m_app.checkFlag(done->m_foundFlag)) << "an opened box is found all the same";
+    EXPECT_FALSE(m_app.checkFlag(first->m_foundFlag)) << "50 units away";
+    EXPECT_EQ(m_app.getActiveVoiceRequestCount(), asked + 1) << "only the unopened box asks";
+    EXPECT_EQ(m_app.getLastActiveVoiceKind(), 6);
+    EXPECT_FALSE(m_app.checkFlag(513)) << "no remark played, so the box's own flag stays clear";
+    EXPECT_FALSE(m_app.checkFlag(512));
+    m_field->updateTreasureSearch();
+    EXPECT_EQ(m_app.getActiveVoiceRequestCount(), asked + 1) << "a found box asks no more";
 }
 
 TEST_F(FieldTreasure, RewardCountsAreExactUnderASetRandomCounter) {

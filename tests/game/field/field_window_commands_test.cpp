@@ -1,6 +1,8 @@
 // The message window and choice menu commands on an entered field: the
 // field's own message window and menus, the player's keys given as the
 // application's pad actions a frame before the menus read them.
+#include <string>
+
 #include "game/battle/link/like_lv_mgr.h"
 #include "game/draw/windows/button_menu.h"
 #include "game/draw/windows/list_menu.h"
@@ -77,6 +79,20 @@ TEST_F(WindowCommands, MsgShowOpensTheMainWindowWithItsSpeaker) {
     EXPECT_FLOAT_EQ(window.m_position[0], 100.0f);
     EXPECT_FLOAT_EQ(window.m_position[1], 700.0f);
     EXPECT_FLOAT_EQ(window.m_width, 900.0f);
+}
+
+// A voice code's id below 2^24 has zero bytes: the page after it is still
+// the window's and the log's, and the log keeps the id to replay.
+TEST_F(WindowCommands, MsgShowKeepsThePageAfterAVoiceCodeWhoseIdHasZeroBytes) {
+    load("  msg_show 0xFFFF \"\\x11\\x13\\x69\\x00\\x00Mind the kite.\\x02\"");
+    const TextWindow& window = m_field->m_msgWindow;
+    ASSERT_TRUE(window.isOpen());
+    EXPECT_EQ(std::string(window.text, 5), std::string("\x11\x13\x69\x00\x00", 5));
+    EXPECT_STREQ(window.text + 5, "Mind the kite.\x02") << "the page after the code";
+    const MsgLog& log = *m_field->getMessageLog();
+    ASSERT_EQ(log.getCount(), 1u);
+    EXPECT_EQ(log.getEntry(0)->voice, 26899u);
+    EXPECT_STREQ(log.getEntry(0)->text, "Mind the kite.\x02");
 }
 
 TEST_F(WindowCommands, LayoutValuesHoldUnderFlag804AndEndWithTheTalk) {

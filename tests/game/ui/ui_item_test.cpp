@@ -448,6 +448,36 @@ TEST_F(UIItemTest, PlacedBeforeTheCameraAlongItsViewAndTurnedLikeIt) {
     EXPECT_FLOAT_EQ(item.getPosition().getX(), 3.0f);
     EXPECT_FLOAT_EQ(item.getPosition().getZ(), 3.0f);
     EXPECT_NEAR(std::fabs(item.getRotation().getY()), 90.0f, 1e-3f);
+
+    // A camera turned about the vertical and looking down (and one rolled
+    // too): the item's own 3D holder lays its axes along the camera's, so it
+    // faces the camera square.
+    const auto axesOf = [](float yaw, float pitch, float roll, float out[9]) {
+        const Zizuz::Math::Matrix4 m = Zizuz::Math::Matrix4::rotationY(yaw) * Zizuz::Math::Matrix4::rotationX(pitch) *
+                                       Zizuz::Math::Matrix4::rotationZ(roll);
+        for (int axis = 0; axis < 3; ++axis) {
+            for (int n = 0; n < 3; ++n) {
+                out[axis * 3 + n] = m.getCol(axis)[n];
+            }
+        }
+    };
+    UIItem placed;
+    placed.setHolder3D(new UIItem3Info(&placed));
+    const float kTurns[][3] = {{0.5f, -0.7f, 0.0f}, {-2.4f, 0.9f, 0.3f}, {1.0f, -1.5707964f, 0.0f}};
+    for (const auto& turn : kTurns) {
+        axesOf(turn[0], turn[1], turn[2], view.axes);
+        UIServices::setCameraView(&view);
+        placed.placeBeforeCamera(2.0f, 0.0f);
+        placed.holder3D->update(0.0f);
+        // Row vectors: row n of the matrix is the item's axis n.
+        const float* m = placed.holder3D->getWorldMatrix();
+        for (int axis = 0; axis < 3; ++axis) {
+            for (int n = 0; n < 3; ++n) {
+                EXPECT_NEAR(m[axis * 4 + n], view.axes[axis * 3 + n], 1e-4f)
+                    << "turn " << turn[0] << "," << turn[1] << "," << turn[2] << " axis " << axis << "." << n;
+            }
+        }
+    }
     UIServices::setCameraView(nullptr);
 }
 

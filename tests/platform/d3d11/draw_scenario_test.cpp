@@ -544,6 +544,218 @@ TEST_P(Draws, RenderingsAndClearsKeepTheOrderOfTheCalls) {
     expectImage(pixels(), [](UINT x, UINT) { return x < 32 ? 1 : 0; }, kRed, kWhite);
 }
 
+// Four stripes, each drawn with the constants replaced before it (a default
+// constant buffer updated whole), the same outputs (and no unordered views)
+// bound again and a timestamp between the draws: on the Vulkan device one rendering holds them
+// all without a barrier, and each draw reads the constants it was given (a
+// draw reading later constants would put its stripe over another). Binding
+// other outputs ends the rendering.
+TEST_P(Draws, ARenderingGoesOnAcrossConstantsTimestampsAndTheSameOutputs) {
+    D3D11_BUFFER_DESC desc = buffer(16, D3D11_USAGE_DEFAULT, D3D11_BIND_CONSTANT_BUFFER);
+    ASSERT_EQ(m_device->CreateBuffer(&desc, nullptr, m_placement.put()), S_OK);
+    const D3D11_QUERY_DESC stampDesc{D3D11_QUERY_TIMESTAMP, 0};
+    Ref<ID3D11Query> stamp;
+    ASSERT_EQ(m_device->CreateQuery(&stampDesc, stamp.put()), S_OK);
+    const float colours[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}};
+    Platform::D3D11::VulkanWorkCounts afterFirst{};
+    ID3D11RenderTargetView* targets[] = {m_targetView.get()};
+    for (int stripe = 0; stripe < 4; ++stripe) {
+        const float offset[4] = {0.5f * static_cast<float>(stripe), 0.0f, 0.5f, 0.0f};
+        m_context->UpdateSubresource(m_placement.get(), 0, nullptr, offset, 0, 0);
+        const float* c = colours[stripe];
+        drawColoured({{-1, 1, c[0], c[1], c[2], 1}, {-0.5f, 1, c[0], c[1], c[2], 1}, {-1, -1, c[0], c[1], c[2], 1},
+                      {-0.5f, 1, c[0], c[1], c[2], 1}, {-0.5f, -1, c[0], c[1], c[2], 1}, {-1, -1, c[0], c[1], c[2], 1}});
+        if (stripe % 2 == 0) {
+            m_context->OMSetRenderTargets(1, targets, nullptr);
+        } else {
+            m_context->OMSetRenderTargetsAndUnorderedAccessViews(1, targets, nullptr, 1, 0, nullptr, nullptr);
+        }
+        if (stripe == 1) {
+            m_context->End(stamp.get());
+        }
+        if (stripe == 0) {
+            afterFirst = Platform::D3D11::vulkanWorkCounts(m_device.get());
+        }
+    }
+    const Platform::D3D11::VulkanWorkCounts afterStripes = Platform::D3D11::vulkanWorkCounts(m_device.get());
+
+    D3D11_TEXTURE2D_DESC otherDesc = texture2D(kSize, kSize, DXGI_FORMAT_R8G8B8A8_UNORM, 1, 1, D3D11_BIND_RENDER_TARGET);
+    Ref<ID3D11Texture2D> other;
+    Ref<ID3D11RenderTargetView> otherTarget;
+    ASSERT_EQ(m_device->CreateTexture2D(&otherDesc, nullptr, other.put()), S_OK);
+    ASSERT_EQ(m_device->CreateRenderTargetView(other.get(), nullptr, otherTarget.put()), S_OK);
+    ID3D11RenderTargetView* otherTargets[] = {otherTarget.get()};
+    m_context->OMSetRenderTargets(1, otherTargets, nullptr);
+    drawColoured(wholeTarget(1, 0, 0, 1));
+    const Platform::D3D11::VulkanWorkCounts afterOther = Platform::D3D11::vulkanWorkCounts(m_device.get());
+    if (!vulkan()) {
+        EXPECT_EQ(log()->count(Platform::D3D11::NullCommandKind::Draw), 5u);
+        return;
+    }
+    EXPECT_EQ(afterStripes.draws - afterFirst.draws, 3u);
+    EXPECT_EQ(afterStripes.renderings, afterFirst.renderings) << "the later stripes began renderings of their own";
+    EXPECT_EQ(afterStripes.barriers, afterFirst.barriers) << "barriers between draws that share nothing but their outputs";
+    EXPECT_EQ(afterOther.renderings, afterStripes.renderings + 1) << "other outputs, another rendering";
+    const std::uint8_t* expected[4] = {kRed, kGreen, kBlue, kWhite};
+    const std::vector<std::uint8_t> image = pixels();
+    ASSERT_EQ(image.size(), kSize * kSize * 4u);
+    for (UINT stripe = 0; stripe < 4; ++stripe) {
+        for (UINT y = 0; y < kSize; y += 7) {
+            const UINT x = stripe * 16 + 8;
+            for (int c = 0; c < 4; ++c) {
+                ASSERT_NEAR(at(image, x, y)[c], expected[stripe][c], 2) << "stripe " << stripe << " row " << y << " channel " << c;
+            }
+        }
+    }
+}
+
+// The same clear and draw twice: once the clear waits (over the bindings
+// cleared and set again) and becomes the load operation of the draw's
+// rendering, once it is recorded on its own (the flush between records it). The rendering covers only the viewport's
+// quarter, but the clear reaches the whole target either way.
+TEST_P(Draws, AClearTakenAsTheLoadOperationGivesTheExplicitClearsPixels) {
+    const FLOAT colour[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    const auto clearAndDraw = [&](bool flushBetween) {
+        setViewport(0, 0, 64, 64);
+        drawColoured(wholeTarget(1, 1, 1, 1));  // something to clear over
+        m_context->ClearRenderTargetView(m_targetView.get(), colour);
+        if (flushBetween) {
+            m_context->Flush();
+        }
+        // Bindings cleared and set again leave the clear waiting.
+        m_context->ClearState();
+        ID3D11RenderTargetView* targets[] = {m_targetView.get()};
+        m_context->OMSetRenderTargets(1, targets, nullptr);
+        setViewport(0, 0, 32, 32);
+        drawColoured({{-1, 1, 0, 1, 0, 1}, {1, 1, 0, 1, 0, 1}, {-1, -1, 0, 1, 0, 1}});
+        return pixels();
+    };
+    const Platform::D3D11::VulkanWorkCounts before = Platform::D3D11::vulkanWorkCounts(m_device.get());
+    const std::vector<std::uint8_t> folded = clearAndDraw(false);
+    const Platform::D3D11::VulkanWorkCounts between = Platform::D3D11::vulkanWorkCounts(m_device.get());
+    const std::vector<std::uint8_t> explicitly = clearAndDraw(true);
+    const Platform::D3D11::VulkanWorkCounts after = Platform::D3D11::vulkanWorkCounts(m_device.get());
+    if (!vulkan()) {
+        EXPECT_EQ(log()->count(Platform::D3D11::NullCommandKind::Draw), 4u);
+        EXPECT_EQ(folded, explicitly);
+        return;
+    }
+    EXPECT_EQ(between.clearRenderings, before.clearRenderings) << "the clear was not folded into the load operation";
+    EXPECT_EQ(after.clearRenderings, between.clearRenderings + 1) << "the flush records the waiting clear";
+    const std::uint8_t kCleared[4] = {64, 128, 191, 255};
+    // The triangle's top-left half of the top-left quarter is green, the rest the clear's colour.
+    expectImage(folded, [](UINT x, UINT y) { return x + y < 31 ? 1 : (x + y <= 33 ? -1 : 0); }, kGreen, kCleared);
+    EXPECT_EQ(folded, explicitly);
+}
+
+// Rendering into a texture and then sampling it in the next draw keeps the
+// barrier between them (the sampling draw sees the rendered texels); drawing
+// again from the same texture, which nothing has written since, needs none.
+TEST_P(Draws, SamplingWhatWasJustRenderedWaitsForIt) {
+    D3D11_TEXTURE2D_DESC desc = texture2D(kSize, kSize, DXGI_FORMAT_R8G8B8A8_UNORM, 1, 1, D3D11_BIND_RENDER_TARGET | D3D11_BIND_SHADER_RESOURCE);
+    Ref<ID3D11Texture2D> rendered;
+    Ref<ID3D11RenderTargetView> renderedTarget;
+    Ref<ID3D11ShaderResourceView> renderedRead;
+    ASSERT_EQ(m_device->CreateTexture2D(&desc, nullptr, rendered.put()), S_OK);
+    ASSERT_EQ(m_device->CreateRenderTargetView(rendered.get(), nullptr, renderedTarget.put()), S_OK);
+    ASSERT_EQ(m_device->CreateShaderResourceView(rendered.get(), nullptr, renderedRead.put()), S_OK);
+    // The quad's resources first: their uploads end with barriers of their own.
+    bindTexturedQuad({{-1, 1, 0, 0}, {1, 1, 1, 0}, {-1, -1, 0, 1}, {1, 1, 1, 0}, {1, -1, 1, 1}, {-1, -1, 0, 1}});
+    ID3D11RenderTargetView* renderedTargets[] = {renderedTarget.get()};
+    m_context->OMSetRenderTargets(1, renderedTargets, nullptr);
+    drawColoured(wholeTarget(0, 0, 1, 1));
+    ID3D11RenderTargetView* targets[] = {m_targetView.get()};
+    m_context->OMSetRenderTargets(1, targets, nullptr);
+    ID3D11Buffer* buffers[] = {m_quad.get()};
+    const UINT strides[] = {sizeof(TexturedVertex)};
+    const UINT offsets[] = {0};
+    m_context->IASetVertexBuffers(0, 1, buffers, strides, offsets);
+    m_context->IASetInputLayout(m_texturedLayout.get());
+    m_context->VSSetShader(m_texturedVs.get(), nullptr, 0);
+    m_context->PSSetShader(m_texturedPs.get(), nullptr, 0);
+    ID3D11ShaderResourceView* views[] = {renderedRead.get()};
+    m_context->PSSetShaderResources(0, 1, views);
+    const Platform::D3D11::VulkanWorkCounts beforeSampling = Platform::D3D11::vulkanWorkCounts(m_device.get());
+    m_context->Draw(6, 0);
+    const Platform::D3D11::VulkanWorkCounts afterSampling = Platform::D3D11::vulkanWorkCounts(m_device.get());
+    m_context->Draw(6, 0);
+    const Platform::D3D11::VulkanWorkCounts afterAgain = Platform::D3D11::vulkanWorkCounts(m_device.get());
+    if (!vulkan()) {
+        EXPECT_EQ(log()->count(Platform::D3D11::NullCommandKind::Draw), 3u);
+        return;
+    }
+    EXPECT_GE(afterSampling.barriers, beforeSampling.barriers + 1) << "no barrier between the rendering and the sampling";
+    EXPECT_EQ(afterAgain.barriers, afterSampling.barriers);
+    EXPECT_EQ(afterAgain.renderings, afterSampling.renderings);
+    expectImage(pixels(), [](UINT, UINT) { return 1; }, kBlue, kBlack);
+}
+
+// Timestamps around draws inside a disjoint query: in order, at the disjoint
+// query's frequency (nanoseconds) and reliable; a timestamp ended again
+// before it was read, and again after, still comes in order. On the Vulkan
+// device a timestamp whose last value is in leaves the rendering going on.
+TEST_P(Draws, TimestampsAroundDrawsComeInOrderAtTheDisjointFrequency) {
+    const D3D11_QUERY_DESC disjointDesc{D3D11_QUERY_TIMESTAMP_DISJOINT, 0};
+    const D3D11_QUERY_DESC stampDesc{D3D11_QUERY_TIMESTAMP, 0};
+    Ref<ID3D11Query> disjoint;
+    Ref<ID3D11Query> stamps[3];
+    ASSERT_EQ(m_device->CreateQuery(&disjointDesc, disjoint.put()), S_OK);
+    for (Ref<ID3D11Query>& stamp : stamps) {
+        ASSERT_EQ(m_device->CreateQuery(&stampDesc, stamp.put()), S_OK);
+    }
+    const auto wait = [&](ID3D11Query* query, void* data, UINT size) {
+        HRESULT hr = S_FALSE;
+        for (int tries = 0; tries < 5000 && hr == S_FALSE; ++tries) {
+            hr = m_context->GetData(query, data, size, 0);
+            if (hr == S_FALSE) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        return hr;
+    };
+    // Three timestamps around two draws; the middle one ended twice.
+    const auto timeDraws = [&](UINT64 (&values)[3]) {
+        m_context->Begin(disjoint.get());
+        m_context->End(stamps[0].get());
+        drawColoured(wholeTarget(1, 0, 0, 1));
+        m_context->End(stamps[1].get());
+        m_context->End(stamps[1].get());
+        drawColoured(wholeTarget(0, 1, 0, 1));
+        m_context->End(stamps[2].get());
+        m_context->End(disjoint.get());
+        D3D11_QUERY_DATA_TIMESTAMP_DISJOINT timing{};
+        ASSERT_EQ(wait(disjoint.get(), &timing, sizeof timing), S_OK);
+        EXPECT_EQ(timing.Disjoint, FALSE);
+        if (vulkan()) {
+            EXPECT_EQ(timing.Frequency, 1000000000u);
+        }
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(wait(stamps[i].get(), &values[i], sizeof values[i]), S_OK) << i;
+        }
+    };
+    UINT64 first[3] = {};
+    UINT64 second[3] = {};
+    timeDraws(first);
+    // Every timestamp's value is in: the second round's are reset by the CPU.
+    const Platform::D3D11::VulkanWorkCounts before = Platform::D3D11::vulkanWorkCounts(m_device.get());
+    m_context->End(stamps[0].get());
+    drawColoured(wholeTarget(0, 0, 1, 1));
+    m_context->End(stamps[1].get());
+    drawColoured(wholeTarget(0, 0, 1, 1));
+    const Platform::D3D11::VulkanWorkCounts after = Platform::D3D11::vulkanWorkCounts(m_device.get());
+    m_context->Flush();
+    timeDraws(second);
+    EXPECT_LE(first[0], first[1]);
+    EXPECT_LE(first[1], first[2]);
+    EXPECT_LE(first[2], second[0]);
+    EXPECT_LE(second[0], second[1]);
+    EXPECT_LE(second[1], second[2]);
+    if (vulkan()) {
+        EXPECT_LT(first[0], first[2]) << "two draws took no time";
+        EXPECT_EQ(after.renderings, before.renderings + 1) << "a timestamp ended the rendering";
+    }
+}
+
 // Border addressing: texture coordinates from -0.5 to 1.5 put the texture in
 // the middle half and the sampler's own colour around it.
 TEST_P(Draws, BorderAddressingShowsTheBorderColourAroundTheTexture) {

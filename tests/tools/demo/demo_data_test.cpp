@@ -28,6 +28,7 @@
 #include "game/objects/object_work.h"
 #include "game/script/kx3_script.h"
 #include "game/tables/character_tables.h"
+#include "game/tables/chara_viewer_table.h"
 #include "game/tables/help_attach_tables.h"
 #include "game/minigames/card/mg08_data_table.h"
 #include "game/minigames/card/mg08_game_table.h"
@@ -46,6 +47,7 @@
 #include "game/tables/status_table.h"
 #include "game/tables/text_tables.h"
 #include "platform/os/file_system.h"
+#include "tools/demo/demo_chara_viewer.h"
 #include "tools/demo/demo_map_jump.h"
 #include "platform/os/process.h"
 #include "tests/framework/core/archive_fixture.h"
@@ -59,6 +61,7 @@
 #include "tools/demo/demo_card_game.h"
 #include "tools/demo/demo_camp.h"
 #include "tools/demo/demo_characters.h"
+#include "tools/demo/demo_coaster.h"
 #include "tools/demo/demo_fishing.h"
 #include "tools/demo/demo_infinity.h"
 #include "tools/demo/demo_dungeon_maps.h"
@@ -485,9 +488,37 @@ TEST_F(DemoData, TheTablesReadBackThroughTheGameTables) {
             EXPECT_EQ(reverb.find(0)->params[n], DemoTool::kDemoReverbParams[n]) << n;
         }
         ItemTable items;
-        EXPECT_EQ(items.items.count(), 15u + DemoTool::kDemoCardCount)
+        EXPECT_EQ(items.items.count(), 15u + DemoTool::kDemoCardCount + std::size(DemoTool::kDemoViewerItems))
             << "the treasure box's item, the bait, the two rods, the rod part, three fish, the cards, the two "
-               "board covers, the leader's master quartz, the two battle items and the two giant-robot parts";
+               "board covers, the leader's master quartz, the two battle items, the two giant-robot parts and "
+               "the viewer's dressing items";
+        // The viewer's table: Cass first with her three actions, both fields
+        // as stages, and the costume's own figure for her.
+        CharaViewer::DataTable viewer;
+        ASSERT_EQ(viewer.charaParams.count(), 3u);
+        const CharaViewer::DataTable::CharaParam* cass = viewer.findChara(DemoTool::kDemoViewerGuide);
+        ASSERT_NE(cass, nullptr);
+        ASSERT_EQ(cass->actions.count(), 3u);
+        EXPECT_NE(cass->actions[1]->vrWarning, 0) << "the swing asks first in VR";
+        ASSERT_NE(viewer.findMap(DemoTool::kDemoSecondFieldMap), nullptr);
+        ASSERT_NE(viewer.findMap(DemoTool::kDemoFieldMap), nullptr);
+        AttachEquipTable attach;
+        const AttachEquipTable::AttachTableData* coat =
+            attach.find(DemoTool::kDemoViewerGuide, nullptr, DemoTool::kDemoViewerItems[0].id, 5);
+        ASSERT_NE(coat, nullptr);
+        EXPECT_STREQ(coat->textB.c_str(), DemoTool::kDemoViewerCostumeModel);
+        // Each attachment's prop, for any of the three attachment slots, at
+        // a node of her figure, in a package of its own.
+        for (const DemoTool::DemoViewerProp& prop : DemoTool::kDemoViewerProps) {
+            const AttachEquipTable::AttachTableData* worn = attach.find(DemoTool::kDemoViewerGuide, nullptr, prop.item, 255);
+            ASSERT_NE(worn, nullptr) << prop.item;
+            EXPECT_EQ(worn->slotKind, 67u) << prop.item;
+            EXPECT_STREQ(worn->textB.c_str(), prop.model);
+            EXPECT_STREQ(worn->textC.c_str(), prop.node);
+            EXPECT_TRUE(std::filesystem::exists(path(std::string(DemoTool::kDemoAssetFolder) + prop.model + ".pkg")))
+                << prop.model;
+        }
+        EXPECT_STREQ(name.find(DemoTool::kDemoViewerGuide)->m_model.c_str(), DemoTool::kDemoViewerGuideModel);
         for (const DemoTool::DemoBattleItem& battleItem : {DemoTool::kDemoEscapeItem, DemoTool::kDemoBattleSalve}) {
             ASSERT_NE(items.find(battleItem.id), nullptr) << battleItem.id;
             EXPECT_NE(items.find(battleItem.id)->action.flags & 0x10u, 0u) << "usable in battle";
@@ -847,7 +878,7 @@ TEST_F(DemoData, TheMapsTheirScriptsAndTheFieldTablesReadBackThroughTheField) {
         std::int32_t defaultPlaceId;
     };
     const Expected expected[] = {{"tlogo", 2, 1, 1, DemoTool::kDemoFirstPlaceId},
-                                 {DemoTool::kDemoFieldMap, 6, 19, 2, DemoTool::kDemoFieldPlaceId},
+                                 {DemoTool::kDemoFieldMap, 6, 20, 2, DemoTool::kDemoFieldPlaceId},
                                  {DemoTool::kDemoSecondFieldMap, 3, 9, 1, DemoTool::kDemoSecondFieldPlaceId}};
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.map);
@@ -874,7 +905,7 @@ TEST_F(DemoData, TheMapsTheirScriptsAndTheFieldTablesReadBackThroughTheField) {
     EXPECT_STREQ(back->next, "tlogo");
     EXPECT_STREQ(back->entry, "EN_from_demo01");
     ASSERT_EQ(field.getLightGroups().count(), 1u);
-    ASSERT_EQ(field.getLookPoints().count(), 9u);
+    ASSERT_EQ(field.getLookPoints().count(), 10u);
     EXPECT_EQ(field.getLookPoints()[1]->type, 4) << "the treasure box's";
     EXPECT_EQ(field.getLookPoints()[2]->type, 6) << "the crate's";
     EXPECT_EQ(field.getLookPoints()[3]->type, 7) << "the save point's";
@@ -884,7 +915,8 @@ TEST_F(DemoData, TheMapsTheirScriptsAndTheFieldTablesReadBackThroughTheField) {
     EXPECT_EQ(field.getLookPoints()[5]->type, 7) << "the camp site's";
     EXPECT_STREQ(field.getLookPoints()[6]->name, DemoTool::kDemoSupplyLookPoint) << "the supply chest's";
     EXPECT_STREQ(field.getLookPoints()[7]->name, DemoTool::kDemoDungeonLookPoint) << "the way to the dungeon's";
-    EXPECT_STREQ(field.getLookPoints()[8]->name, DemoTool::kDemoGameCornerLookPoint) << "the game corner's bell, last";
+    EXPECT_STREQ(field.getLookPoints()[8]->name, DemoTool::kDemoGameCornerLookPoint) << "the game corner's bell";
+    EXPECT_STREQ(field.getLookPoints()[9]->name, DemoTool::kDemoCoasterLookPoint) << "the way to the coaster, last";
     EXPECT_EQ(field.getMapObjectList()[4]->getFlags() & 0x11u, 0x11u) << "the door";
     EXPECT_STREQ(field.getEntryBoxes()[3]->name, "TRAP_Poison01");
     EXPECT_EQ(field.getEntryBoxes()[3]->kind, EntryBox::kOneShot);

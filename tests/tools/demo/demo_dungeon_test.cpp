@@ -1,5 +1,5 @@
 // The demo's endless dungeon: every model the golden floors of the demo's
-// table place is in the demo with its settings; the chip models wall the
+// table, the gate and the landing place is in the demo with its settings; the chip models wall the
 // closed sides and step up to the high ones; the gate, the landing and the
 // dungeon script read back through the field with the functions the road
 // calls.
@@ -24,6 +24,7 @@
 #include "tools/demo/demo_dungeon_maps.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_maze_chips.h"
+#include "tools/demo/demo_props.h"
 
 namespace {
 
@@ -50,18 +51,26 @@ protected:
     FrameworkTest::ScratchFolder m_folder;
 };
 
-TEST_F(DemoDungeon, EveryModelTheGoldenFloorsPlaceIsInTheDemoWithTheChipsSettings) {
+TEST_F(DemoDungeon, EveryModelTheGoldenFloorsAndTheLandingsPlaceIsInTheDemoWithTheChipsSettings) {
     std::set<std::string> assets;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(KORVANE_SOURCE_DIR) + "/tests/data/maze")) {
-        if (entry.path().extension() != ".ops") {
-            continue;
-        }
-        const std::string text = readGoldenText(entry.path());
+    const auto collect = [&assets](const std::string& text) {
         for (std::size_t at = text.find("asset=\""); at != std::string::npos; at = text.find("asset=\"", at + 1)) {
             const std::size_t start = at + 7;
             assets.insert(text.substr(start, text.find('"', start) - start));
         }
+    };
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(KORVANE_SOURCE_DIR) + "/tests/data/maze")) {
+        if (entry.path().extension() == ".ops") {
+            collect(readGoldenText(entry.path()));
+        }
     }
+    // The gate and the landing stand on a ground of their own.
+    for (const char* map : {DemoTool::kDemoDungeonGate, DemoTool::kDemoDungeonLanding}) {
+        const std::string text = readGoldenText(path(std::string(DemoTool::kDemoMapFolder) + map + ".ops"));
+        ASSERT_FALSE(text.empty()) << map;
+        collect(text);
+    }
+    EXPECT_TRUE(assets.count(DemoTool::kDemoLandingGroundAsset) != 0) << "the landings' ground";
     std::size_t chips = 0;
     std::size_t traps = 0;
     for (const std::string& asset : assets) {

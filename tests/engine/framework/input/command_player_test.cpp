@@ -184,12 +184,21 @@ TEST_F(CommandPlayer, KeyAndButtonNamesFollowTheTables) {
         {"Left", 63},  {"Right", 64},  {"UP", 65},     {"down", 66},   {"Home", 67},   {"End", 68},
         {"PageUp", 69}, {"pagedown", 70}, {"Insert", 71}, {"Delete", 72}, {"\x08", 50}, {"\x09", 51},
         {"\x0d", 49},  {"\x1b", 36},   {"\x1c", 64},   {"\x1d", 63},   {"\x1e", 65},   {"\x1f", 66},
+        // The named punctuation keys: a name is not read by its first letter
+        // ("Space" is not S, "Slash" not S, "Period" not P).
+        {"Space", 52}, {"SPACE", 52},  {"space", 52},  {"Minus", 53},  {"Equals", 54}, {"LeftBracket", 55},
+        {"RightBracket", 56}, {"Backslash", 57}, {"Semicolon", 58}, {"Apostrophe", 59}, {"Comma", 60},
+        {"Period", 61}, {"Slash", 62},
         // No entry: the apostrophe, the dollar sign, control bytes, bytes above 127.
         {"'", -1},     {"$", -1},      {"", -1},       {"\x01", -1},   {"\xc3\xa9", -1}, {"\x7f", -1},
     };
     for (const Key& key : keys) {
         EXPECT_EQ(findScriptKeyIndex(key.name), key.index) << "key " << key.name;
     }
+    // A command file's Space holds the space bar, not S.
+    EXPECT_EQ(runKeyDownCommand(m_app, "Space"), kGoOn);
+    EXPECT_EQ(m_keyboard->m_logical[52], 1);
+    EXPECT_EQ(m_keyboard->m_logical[18], 0);
     const Key buttons[] = {
         {"Square", 0}, {"cross", 1}, {"CIRCLE", 2}, {"Triangle", 3}, {"Select", 8}, {"Start", 9},
         {"Up", 12},    {"Right", 13}, {"Down", 14}, {"left", 15},    {"Home", -1},  {"L1", 4},

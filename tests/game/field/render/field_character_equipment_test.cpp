@@ -103,7 +103,7 @@ protected:
         FieldRenderPixels::TearDown();
     }
     void wear(std::uint16_t slot6, std::uint16_t slot7, std::uint16_t slot8) {
-        std::uint16_t* slots = m_app.getItemManager()->area().quartz[1];
+        std::uint16_t* slots = m_app.getItemManager()->area().equipment[1];
         slots[6] = slot6;
         slots[7] = slot7;
         slots[8] = slot8;

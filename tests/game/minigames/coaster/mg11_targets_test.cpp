@@ -1,15 +1,18 @@
 // The coaster ride's targets and aim on a running field with the real
 // effect manager and camera: the target states, the markers by hit points
 // with their count nodes, leaving, the hit distance, the big targets'
-// orbit by fire mode and the aim held on the screen.
+// orbit by fire mode and the aim held on the screen; on a model loaded by
+// the real asset loader the "head_point" node made in it and its light.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "framework/core/asset_loader.h"
 #include "game/camera_effects/effect_node_work.h"
 #include "game/camera_effects/effect_play_work.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
@@ -18,13 +21,21 @@
 #include "game/minigames/coaster/mg11_score.h"
 #include "game/minigames/coaster/mg11_targets.h"
 #include "tests/game/camera_effects/effect_play_support.h"
+#include "tests/framework/animation/dae_test_support.h"
 #include "tests/game/field/field_app_fixture.h"
+#include "engine/core/cluster.h"
+#include "engine/scene/node.h"
+#include "tools/cluster/fixture_objects.h"
+#include "tools/cluster/object_graph_writer.h"
+#include "tools/demo/demo_assets.h"
+#include "tools/demo/demo_data.h"
 
 namespace {
 
 using Zizuz::Math::Matrix4;
 using Zizuz::Math::Point3;
 using Zizuz::Math::Vector3;
+using Bytes = std::vector<std::uint8_t>;
 
 constexpr float kDt = 1.0f / 30.0f;
 
@@ -299,6 +310,138 @@ TEST_F(Mg11Targets, ATargetWithoutItsModelIsPassedOverWithALine) {
     EXPECT_EQ(m_list->shoot(kept.screenPoint[0], kept.screenPoint[1]), 1) << "only the one with a character is hit";
     m_list->reset();
     EXPECT_EQ(kept.state, Mg11Target::New);
+}
+
+TEST_F(Mg11Targets, AMarkerShowsTheNodeOfItsHitsAndHidesTheNextOne) {
+    // The markers as the ride's files hold them: a root that puts out one
+    // node per hit count at once.
+    for (std::int32_t file : {Mg11Effect::Marker1, Mg11Effect::Marker2, Mg11Effect::Marker3}) {
+        auto counted = std::make_unique<KX3EffectData>();
+        std::strcpy(counted->name, m_effects[file]->name);
+        EffectNode& root = EffectPlayTest::addNode(*counted, "marker", 0, 100.0f);
+        for (std::int8_t n = 1; n <= 3; ++n) {
+            EffectPlayTest::addKeys(root, EffectNode::kSpawnKeys, {EffectPlayTest::makeSpawn({0, n, 1, 1, 0, 0})});
+            (void)EffectPlayTest::addNode(*counted, std::to_string(n).c_str(), 0, 100.0f);
+        }
+        m_effects[file] = std::move(counted);
+    }
+    Mg11Target& target = add(row(4103, 2, 300), 4103);
+    ASSERT_TRUE(m_list->activate(0, 0.0f, -1.0f));
+    frames(2);
+    ASSERT_NE(target.marker, nullptr);
+    EXPECT_EQ(target.marker->effect, m_effects[Mg11Effect::Marker2].get());
+    EXPECT_TRUE(nodeShown(target.marker, "2"));
+    EXPECT_FALSE(nodeShown(target.marker, "3")) << "the count above its hits is hidden";
+    ASSERT_EQ(m_list->shoot(target.screenPoint[0], target.screenPoint[1]), 0);
+    frames(1);
+    ASSERT_NE(target.marker, nullptr);
+    EXPECT_EQ(target.marker->effect, m_effects[Mg11Effect::Marker1].get());
+    EXPECT_TRUE(nodeShown(target.marker, "1"));
+    EXPECT_FALSE(nodeShown(target.marker, "2")) << "after the hit: node 2 hidden";
+}
+
+// The targets on a model of their own loaded by the real asset loader: a
+// scene of the two locators the ride aims at ("NODE_CENTER" and
+// "NODE_HEAD") and no "head_point".
+constexpr const char* kTargetModel = "em_target";
+
+Bytes locatorModelCluster() {
+    Zizuz::PCluster cluster;
+    auto* root = ZizuzTools::make<Zizuz::PScene::PNode>(cluster);
+    if (root == nullptr) {
+        return {};
+    }
+    root->setName("Root");
+    for (const auto& [name, height] : {std::pair{"NODE_CENTER", 0.6f}, std::pair{"NODE_HEAD", 1.1f}}) {
+        auto* node = ZizuzTools::make<Zizuz::PScene::PNode>(cluster);
+        if (node == nullptr) {
+            return {};
+        }
+        node->setName(name);
+        node->m_localMatrix = Zizuz::PMatrix4(Matrix4::translation(Vector3(0.0f, height, 0.0f)));
+        root->addChild(*node);
+    }
+    std::vector<std::string> problems;
+    Bytes bytes = ZizuzTools::writeObjectGraph(cluster, ZizuzTools::ByteOrder::kLittle, &problems);
+    return problems.empty() ? bytes : Bytes{};
+}
+
+class Mg11TargetsOnModels : public Mg11Targets {
+protected:
+    void writeFiles() override {
+        Mg11Targets::writeFiles();
+        ZizuzTest::ensureDaeTestsStarted();
+        Bytes cluster = locatorModelCluster();
+        ASSERT_FALSE(cluster.empty());
+        DemoTool::DemoPackage package;
+        package.add(kTargetModel, std::string(kTargetModel) + ".scene.clu", "p_scene", std::move(cluster),
+                    PkgTool::Method::Zstd);
+        const Bytes bytes = package.write();
+        writeText(std::string(DemoTool::kDemoAssetFolder) + kTargetModel + ".pkg",
+                  std::string(bytes.begin(), bytes.end()));
+    }
+    void SetUp() override {
+        Mg11Targets::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        m_loader = std::make_unique<FAssetLoader>();
+        m_loader->setPresentedFrameSource([](void*) -> std::uint16_t { return 0; }, nullptr);
+        m_app.useAssetLoader(m_loader.get());
+    }
+    void TearDown() override {
+        m_list.reset();
+        Mg11Targets::TearDown();
+        if (m_loader != nullptr) {
+            m_loader->processUnloadRequests(true);
+        }
+        m_app.useAssetLoader(nullptr);
+        m_loader.reset();
+    }
+    Mg11Target& addOnModel(std::int16_t charaId, std::uint16_t id, const Vector3& at) {
+        m_rows.push_back(row(charaId, 1, 100, at.getX()));
+        m_rows.back().modelName = kTargetModel;
+        const Vector3 zero(0.0f, 0.0f, 0.0f);
+        const Vector3 one(1.0f, 1.0f, 1.0f);
+        CharWork* character =
+            m_field->createChara(kTargetModel, "", id, at, zero, one, 1.6f, 0.5f, 0, 1, 3, 8, true, 0, false);
+        EXPECT_NE(character, nullptr);
+        EXPECT_NE(character != nullptr ? character->getModel() : nullptr, nullptr);
+        Mg11Target* target = m_list->add(m_rows.back(), character);
+        EXPECT_NE(target, nullptr);
+        return *target;
+    }
+
+    std::unique_ptr<FAssetLoader> m_loader;
+};
+
+TEST_F(Mg11TargetsOnModels, EachTargetGetsAHeadPointWithALightThatIsLitOnlyWhileItShows) {
+    ASSERT_EQ(m_field->findChara(4103, 1), nullptr);
+    Mg11Target& plain = addOnModel(4103, 4103, Vector3(0.0f, 0.0f, 0.0f));
+    Mg11Target& gargoyle = addOnModel(4173, 4104, Vector3(3.0f, 0.0f, 0.0f));
+    ASSERT_FALSE(HasFailure());
+    for (Mg11Target* target : {&plain, &gargoyle}) {
+        FDaeController* model = target->character->getModel();
+        ASSERT_NE(target->headPoint, nullptr) << "made in the model's cluster";
+        EXPECT_EQ(model->findNode("head_point"), target->headPoint);
+        EXPECT_TRUE(target->hasLight);
+        ASSERT_EQ(target->character->getAttachedLightCount(), 1u);
+        const ObjectBase::AttachedLight* light = target->character->getAttachedLight(0);
+        ASSERT_NE(light->m_handle, nullptr);
+        EXPECT_EQ(light->m_handle->m_node, target->headPoint) << "the light rides the new node";
+        EXPECT_EQ(light->m_range, 0.0f) << "dark until the target shows";
+    }
+    EXPECT_EQ(plain.character->getAttachedLight(0)->m_colour.getX(), 1.0f);
+    EXPECT_EQ(gargoyle.character->getAttachedLight(0)->m_colour.getX(), 0.5f) << "the gargoyle's dimmer light";
+
+    ASSERT_TRUE(m_list->activate(0, 0.5f, 1.5f));
+    frames(10);
+    EXPECT_EQ(plain.character->getAttachedLight(0)->m_range, 0.0f) << "not yet shown";
+    frames(10);
+    ASSERT_TRUE(plain.shown);
+    EXPECT_EQ(plain.character->getAttachedLight(0)->m_range, 4.0f) << "lit while it shows";
+    EXPECT_EQ(gargoyle.character->getAttachedLight(0)->m_range, 0.0f) << "an inactive target stays dark";
+    frames(30);
+    EXPECT_EQ(plain.marker, nullptr) << "it left";
+    EXPECT_EQ(plain.character->getAttachedLight(0)->m_range, 0.0f) << "and went dark";
 }
 
 }  // namespace

@@ -134,16 +134,20 @@ TEST_F(Mg13Vulkan, TheDialShowsItsFansFacesAndNeedle) {
         EXPECT_TRUE(near(image, atX(190.0f, side * 1.2f), atY(190.0f, side * 1.2f), sheet(1120, 100)))
             << "the rest of the half circle";
     }
-    // The needle swung 0.6 radians to the left: its tip under the fans, its
-    // 73 pixels below the hub point down to the right, not down to the left.
+    // The needle swung 0.6 radians to the left, over the zones: its tip up
+    // to the left, its 73 pixels below the hub down to the right.
     const std::uint32_t needle = sheet(920, 500);
+    EXPECT_TRUE(near(image, atX(120.0f, -0.6f), atY(120.0f, -0.6f), needle)) << "the tip over the fans";
     EXPECT_TRUE(near(image, atX(-50.0f, -0.6f), atY(-50.0f, -0.6f), needle)) << "the needle's tail, swung";
     EXPECT_FALSE(near(image, atX(-50.0f, 0.6f), atY(-50.0f, 0.6f), needle)) << "not swung the other way";
     EXPECT_FALSE(near(image, atX(-50.0f, 0.0f), atY(-50.0f, 0.0f), needle)) << "not standing straight";
-    // Face A over face B, its quad 224 pixels below the hub.
-    EXPECT_TRUE(near(image, kDialX, kDialY + 400.0f, sheet(100, 500))) << "face A";
+    // The faces centred on the hub: face B below the hub line through face
+    // A's clear glass, face A's cap on the hub, nothing below the square.
+    EXPECT_TRUE(near(image, kDialX + 150.0f, kDialY + 150.0f, sheet(600, 600))) << "face B";
+    EXPECT_TRUE(near(image, kDialX - 20.0f, kDialY + 20.0f, sheet(224, 672))) << "face A's hub cap";
+    EXPECT_FALSE(near(image, kDialX, kDialY + 260.0f, sheet(600, 600))) << "no face 224 pixels too low";
     ZizuzTest::expectMatchesGolden(std::string(ZIZUZ_TEST_DATA_DIR) + "/golden", "mg13_dial",
-                                   DrawTest::cropScreen(image, 660, 150, 600, 930), 600, 930, 2);
+                                   DrawTest::cropScreen(image, 660, 150, 600, 500), 600, 500, 2);
 }
 
 TEST_F(Mg13Vulkan, TheRingShrinksTowardsItsTargetRing) {

@@ -17,8 +17,15 @@
 #include "game/minigames/mg13/minigame13.h"
 #include "game/missions/mission_mgr.h"
 #include "game/tables/text_tables.h"
+#include "game/ui/ui_sprite.h"
 #include "game/ui/ui_text.h"
 #include "tests/game/tables/table_fixture.h"
+#include "game/battle/win_link/btl_win_tbl.h"
+#include "game/tables/help_attach_tables.h"
+#include "tools/demo/demo_characters.h"
+#include "tools/demo/demo_dial_stage.h"
+#include "tools/demo/demo_figure_rig.h"
+#include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_minigame_games.h"
 #include "tools/script/script_assembler.h"
 
@@ -250,6 +257,54 @@ TEST_F(Mg13Test, TheDemosTableGivesAPlayableDialRingAndPartner) {
     const DataTable::CharaParam* partner = demo.findChara(DemoTool::kDemoDialPartner);
     ASSERT_NE(partner, nullptr);
     EXPECT_EQ(partner->clearFlag, DemoTool::kDemoDialClearFlag);
+}
+
+// The demo's stage: the pair of the player and the partner (the player
+// talking first), the eyewear's attach rows, the figures' eyewear point and
+// the marker the game corner's map stands the game at.
+TEST_F(Mg13Test, TheDemosStageGivesThePairTheEyewearPointAndTheMarker) {
+    writeTable("t_btlwin", DemoTool::victoryLinkTable());
+    BtlWinTbl links;
+    const BtlWinLinkPair* pair = links.findPair(DemoTool::kDemoDialPartner, DemoTool::kDemoPlayer.id);
+    ASSERT_NE(pair, nullptr);
+    EXPECT_EQ(pair->talkerId, DemoTool::kDemoPlayer.id);
+    EXPECT_GT(pair->sideOffset, 0.0f);
+    EXPECT_NE(links.findPair(-1, -1), nullptr) << "the fallback pair";
+
+    writeTable("t_attach", DemoTool::attachTable());
+    const AttachEquipTable attach;
+    for (const std::uint16_t id : {std::uint16_t{DemoTool::kDemoPlayer.id}, std::uint16_t{DemoTool::kDemoDialPartner}}) {
+        EXPECT_NE(attach.findTransform(id, DataTable::kDefaultEyewear, "chr001"), nullptr) << id;
+    }
+    const DemoTool::FigureRig person = DemoTool::personRig(DemoTool::kDemoPlayer.look, 1.6f);
+    const std::int32_t point = person.find("megane_point");
+    ASSERT_GE(point, 0);
+    float at[3];
+    person.restPosition(point, at);
+    float eye[3];
+    person.restPosition(person.find("LeftEye"), eye);
+    EXPECT_NEAR(at[1], eye[1], 0.01f) << "at the eyes' height";
+    EXPECT_GT(at[2], eye[2]) << "before them";
+    const std::string map = DemoTool::demoMapSource(DemoTool::kDemoFieldMap);
+    EXPECT_NE(map.find(std::string("name=\"") + Mg13::kStageObject + "\""), std::string::npos);
+}
+
+// In the scene the dial stands at the stage's spot beside the target, its
+// half disc above the hub (the pixel plane's y runs down, the world's up).
+TEST_F(Mg13Test, TheDialStandsUprightAtTheStage) {
+    Roulette dial;
+    dial.build(nullptr, DataTable());
+    dial.stageShift[0] = -10.0f;
+    dial.stageShift[2] = -30.0f;
+    dial.standAt(nullptr);
+    ASSERT_NE(dial.faceA, nullptr);
+    const float* m = dial.faceA->worldMatrix;
+    ASSERT_NE(m, nullptr);
+    EXPECT_NEAR(m[12], 13.36f - 10.0f, 1e-4f) << "the hub at the shifted spot";
+    EXPECT_NEAR(m[13], -1.73f, 1e-4f);
+    EXPECT_NEAR(m[14], 27.89f - 30.0f, 1e-4f);
+    const float topY = m[5] * -Roulette::kRadius + m[13];
+    EXPECT_GT(topY, m[13] + 0.2f) << "the rim's top above the hub (tilted back), not under it";
 }
 
 TEST_F(Mg13Test, AHandWrittenTableReadsAsTheWriterWritesIt) {

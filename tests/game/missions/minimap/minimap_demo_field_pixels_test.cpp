@@ -6,8 +6,9 @@
 // presented back buffer written after the window has faded in. The window is the demo's own: its dial and ring from the first
 // window image, the meadow's minimap model (the map's "_MI" asset, its back
 // half shown) under the player's arrow from the demo's icon sheet, the
-// map's characters, and the field's monster beside the player in the
-// monsters' red.
+// map's characters, the field's monster beside the player in the
+// monsters' red, and the treasure box, found on the first step from where
+// the player comes in (within 8 units, nothing in between).
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -40,7 +41,7 @@ Colour rgbOf(std::uint32_t packed) {
             static_cast<int>(packed & 0xFFu)};
 }
 
-TEST(MinimapDemoField, TheWindowShowsTheMeadowsModelTheArrowAndTheMonster) {
+TEST(MinimapDemoField, TheWindowShowsTheMeadowsModelTheArrowTheMonsterAndTheBox) {
     FrameworkTest::ScratchFolder scratch;
     const std::string root = scratch.path().string() + "/game/";
     std::filesystem::create_directories(root);
@@ -87,6 +88,7 @@ TEST(MinimapDemoField, TheWindowShowsTheMeadowsModelTheArrowAndTheMonster) {
     std::uint32_t ring = 0;
     std::uint32_t arrow = 0;
     std::uint32_t monster = 0;
+    std::uint32_t box = 0;
     const Colour ringColour = rgbOf(DemoTool::MinimapPieceColour::kOuterRing);
     const Colour arrowColour = rgbOf(DemoTool::MinimapIconColour::kArrow);
     const auto near = [](const std::array<std::uint8_t, 3>& p, const Colour& c, int tolerance) {
@@ -108,11 +110,15 @@ TEST(MinimapDemoField, TheWindowShowsTheMeadowsModelTheArrowAndTheMonster) {
             }
             arrow += p[0] > 150 && p[1] > 110 && p[2] < p[1] - 60 && near(p, arrowColour, 90) ? 1 : 0;
             monster += p[0] > 120 && p[0] > p[1] + 70 && p[0] > p[2] + 70 ? 1 : 0;
+            // The box's brown against the arrow's yellow: green well below
+            // red.
+            box += p[0] > 150 && p[0] < 235 && p[1] * 100 > p[0] * 62 && p[1] * 100 < p[0] * 74 && p[2] < 80 ? 1 : 0;
         }
     }
     EXPECT_GT(ring, 200u) << "the window's outer ring";
     EXPECT_GT(arrow, 20u) << "the player's arrow";
     EXPECT_GT(monster, 10u) << "the field's monster beside the player";
+    EXPECT_GT(box, 30u) << "the treasure box, found from where the player stands";
     ZizuzTest::expectMatchesGolden(std::string(KORVANE_SOURCE_DIR) + "/tests/data/golden", "minimap_demo_field",
                                    window, kSize, 8);
 }

@@ -20,6 +20,7 @@
 #include "game/missions/minimap/minimap_screen.h"
 #include "game/missions/minimap_work.h"
 #include "game/objects/object_work.h"
+#include "tests/game/app/services/physics_world_fixture.h"
 #include "tests/game/field/field_app_fixture.h"
 
 namespace {
@@ -269,6 +270,44 @@ TEST_F(MinimapIconPass, SwitchesAreTheObjectsOfKindSixOrNamedSwitch) {
         }
         object->assignFlags(0);
     }
+}
+
+// A treasure box shows once the field's search has found it: not while the
+// player is more than 8 units away or a wall stands between them; closed,
+// then opened.
+TEST_F(MinimapIconPass, ABoxShowsOnceTheSearchFindsItNotBeforeNorThroughAWall) {
+    constexpr std::uint32_t kClosed = 149;
+    constexpr std::uint32_t kOpened = 150;
+    GameAppTest::BulletBoxes world(m_app);
+    const float rot[3] = {0.0f, 0.0f, 0.0f};
+    const float scl[3] = {1.0f, 1.0f, 1.0f};
+    const float at[3] = {0.0f, 0.0f, 10.0f};
+    ObjectWork* box = m_field->createMapObject(nullptr, "tbox", 0, at, rot, scl);
+    ASSERT_NE(box, nullptr);
+    box->assignFlags(0x1);
+    m_field->setTreasureBox("tbox", "B", 700, 1);
+    // A wall of the search's group 8 across the box's right-hand approach.
+    world.addBox(btVector3(1.5f, 0.0f, 8.0f), btVector3(1.0f, 1.0f, 0.1f), 8);
+    world.world()->updateAabbs();
+    const auto stepAt = [&](const Vector3& where) {
+        m_player->setPosition(where);
+        m_field->updateTreasureSearch();
+        m_screen->drawIcons(false);
+    };
+    stepAt(Vector3(0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(queued(kClosed), nullptr) << "9 units away";
+    stepAt(Vector3(4.5f, 0.0f, 4.0f));
+    EXPECT_EQ(queued(kClosed), nullptr) << "7.5 units away behind the wall";
+    stepAt(Vector3(0.0f, 0.0f, 2.5f));
+    ASSERT_NE(queued(kClosed), nullptr) << "7.5 units away in the open";
+    EXPECT_EQ(queued(kOpened), nullptr);
+    stepAt(Vector3(0.0f, 0.0f, -20.0f));
+    EXPECT_NE(queued(kClosed), nullptr) << "found stays found";
+    m_app.setFlag(700);
+    m_screen->drawIcons(false);
+    EXPECT_EQ(queued(kClosed), nullptr);
+    EXPECT_NE(queued(kOpened), nullptr) << "opened";
+    box->assignFlags(0);
 }
 
 TEST_F(MinimapIconPass, TheQueueHolds128AndLogsEachDroppedIcon) {

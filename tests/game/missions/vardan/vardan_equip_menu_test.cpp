@@ -1,10 +1,12 @@
 // The giant-robot equipment screen on the inventory fixture's items: the
 // list of giant-robot items, equipping and emptying a slot through the item
-// manager, the slot cursor's wrap and the close.
+// manager (the item decided on marked seen), the slot cursor's wrap and the
+// close.
 #include "game/missions/vardan/vardan_equip_menu.h"
 
 #include <gtest/gtest.h>
 
+#include "game/app/viewer_progress.h"
 #include "game/draw/draw_object.h"
 #include "game/ui/ui_list.h"
 #include "tests/game/missions/inventory_fixture.h"
@@ -85,9 +87,11 @@ TEST_F(VardanEquipMenuTest, EquippingAndEmptyingASlotGoThroughTheInventory) {
     settle();
     frame(kDown);  // to the giant-robot item
     settle();
+    EXPECT_FALSE(ViewerProgress(m_app.getSystemSaveData()).isItemSeen(kVardanPart));
     frame(kConfirm);
     EXPECT_EQ(items().getVardanEquip(1), kVardanPart);
     EXPECT_EQ(items().getPartyItemCount(kVardanPart), 0u);
+    EXPECT_TRUE(ViewerProgress(m_app.getSystemSaveData()).isItemSeen(kVardanPart)) << "the entry decided on was seen";
     settle();
     EXPECT_EQ(m_menu.state, Menu::kSlots) << "the list leaves after a change";
 

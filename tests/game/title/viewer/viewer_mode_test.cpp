@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "game/app/viewer_progress.h"
+#include "game/draw/draw_object.h"
 #include "game/missions/item_manager.h"
 #include "game/ui/ui_list.h"
 #include "tests/game/field/field_chr_commands_fixture.h"
@@ -95,6 +96,32 @@ protected:
         frames(1);
         m_app.setActionHoldFrames(action, 0);
     }
+    // The field passes no input to the system dialog: the test steps its
+    // choice menu, moving the cursor down `downs` rows before deciding.
+    void answer(int downs) {
+        ListMenu& choice = m_app.choiceMenu;
+        for (int k = 0; k < 30; ++k) {
+            choice.update(1.0f / 60.0f);
+        }
+        for (int n = 0; n < downs; ++n) {
+            m_app.setActionHoldFrames(14, 1);
+            choice.update(1.0f / 60.0f);
+            m_app.setActionHoldFrames(14, 0);
+            choice.update(1.0f / 60.0f);
+        }
+        m_app.setActionHoldFrames(2, 1);
+        choice.update(1.0f / 60.0f);
+        m_app.setActionHoldFrames(2, 0);
+        for (int k = 0; k < 30 && choice.isOpen(); ++k) {
+            choice.update(1.0f / 60.0f);
+        }
+    }
+    // A frame as the game runs it: the field, then the windows' step, in
+    // which the system dialog reads the presses the field left.
+    void gameFrame() {
+        frames(1);
+        updateDrawList(m_app.windowLists[0], 1.0f / 60.0f);
+    }
     bool settle(Chara& chara, int limit = 120) {
         for (int k = 0; k < limit && chara.isBusy(); ++k) {
             frames(1);
@@ -136,9 +163,19 @@ TEST_F(ViewerModeTest, ACharacterChangeEmptiesTheOldSlotsAndAFailedOneKeepsTheCh
 
     chara.requestChara(row(5));
     EXPECT_TRUE(chara.isBusy());
+    // The next character, once made, comes with a control word on its
+    // model: the swap clears it.
+    for (int k = 0; k < 120 && m_field->findChara(5) == nullptr; ++k) {
+        frames(1);
+    }
+    ASSERT_NE(m_field->findChara(5), nullptr);
+    ASSERT_NE(m_field->findChara(5)->getModel(), nullptr);
+    m_field->findChara(5)->setControllerWord(0x21);
+    EXPECT_EQ(m_field->findChara(5)->getControllerWord(), 0x21u);
     ASSERT_TRUE(settle(chara));
     ASSERT_NE(chara.getCharacter(), nullptr);
     EXPECT_EQ(chara.getCharacter()->getId(), 5);
+    EXPECT_EQ(chara.getCharacter()->getControllerWord(), 0u) << "the swapped-in model's control word";
     EXPECT_EQ(m_field->findChara(29), nullptr) << "the old character left the field";
     for (std::uint32_t n = Chara::kCostumeSlot; n <= Chara::kColorSlot; ++n) {
         EXPECT_EQ(items.getEquip(29, n), Chara::kEmpty) << n;
@@ -180,6 +217,8 @@ TEST_F(ViewerModeTest, TwoActionPressesWithinASecondPlayOnce) {
 TEST_F(ViewerModeTest, AMapChosenEndsTheModeAndTheFinishAsksForTheMapThenStartsAgain) {
     m_field->startCharaViewer();
     frames(1);
+    const CharaViewer::Menu* menu = mode().getMenu();
+    const CharaViewer::Help* help = mode().getHelp();
     mode().applyRequest(8, nullptr, 1);
     frames(1);
     EXPECT_TRUE(m_field->isCharaViewerDone());
@@ -193,8 +232,11 @@ TEST_F(ViewerModeTest, AMapChosenEndsTheModeAndTheFinishAsksForTheMapThenStartsA
         frames(1);
     }
     EXPECT_STREQ(m_app.getCurrentMapName(), "m0200");
+    ASSERT_NE(m_field->getCharaViewer(), nullptr) << "the waiting viewer outlives the map";
     m_field->startCharaViewer();
     frames(1);
+    EXPECT_EQ(mode().getMenu(), menu) << "the widgets are kept across the map change";
+    EXPECT_EQ(mode().getHelp(), help);
     EXPECT_EQ(mode().getMapRow(), &m_app.getTables().charaViewer->mapParams[1]);
     ASSERT_NE(mode().getChara(), nullptr);
     EXPECT_NE(mode().getChara()->getCharacter(), nullptr) << "a new character on the new map";
@@ -203,6 +245,64 @@ TEST_F(ViewerModeTest, AMapChosenEndsTheModeAndTheFinishAsksForTheMapThenStartsA
     frames(1);
     EXPECT_TRUE(m_field->finishCharaViewer());
     EXPECT_EQ(m_field->getCharaViewer(), nullptr);
+}
+
+TEST_F(ViewerModeTest, TheExitQuestionsSecondAnswerGoesBackToMainAndItsFirstLeaves) {
+    m_field->startCharaViewer();
+    frames(20);
+    EXPECT_EQ(m_field->getCameraMngr().getSecondFlags() & 0x20u, 0x20u) << "the camera's mark while the viewer runs";
+    press(9);
+    frames(1);
+    ASSERT_EQ(mode().getState(), ViewerMode::kExitConfirm);
+    ASSERT_TRUE(m_app.isChoiceOpen());
+    frames(5);
+    EXPECT_EQ(mode().getState(), ViewerMode::kExitConfirm) << "no answer yet";
+
+    answer(1);
+    std::vector<std::int32_t> seen;
+    for (int k = 0; k < 60 && mode().getState() != ViewerMode::kMain; ++k) {
+        frames(1);
+        if (mode().getState() != -1 && (seen.empty() || seen.back() != mode().getState())) {
+            seen.push_back(mode().getState());
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<std::int32_t>{ViewerMode::kExitConfirm, ViewerMode::kShowUi, ViewerMode::kMain}));
+    EXPECT_FALSE(m_field->isCharaViewerDone());
+    EXPECT_TRUE(mode().getKeyHelp()->isVisible());
+    // Input is back: the exit input asks again, and yes leaves.
+    press(9);
+    frames(1);
+    ASSERT_EQ(mode().getState(), ViewerMode::kExitConfirm);
+    answer(0);
+    for (int k = 0; k < 60 && !m_field->isCharaViewerDone(); ++k) {
+        frames(1);
+    }
+    EXPECT_TRUE(m_field->isCharaViewerDone());
+    EXPECT_TRUE(m_field->finishCharaViewer());
+    EXPECT_EQ(m_field->getCharaViewer(), nullptr);
+    EXPECT_EQ(m_field->getCameraMngr().getSecondFlags() & 0x20u, 0u) << "cleared when the viewer is over";
+}
+
+TEST_F(ViewerModeTest, TheMenusEndRowAsksAndTheQuestionGetsThePressThatAnswersIt) {
+    m_field->startCharaViewer();
+    frames(20);
+    press(12);
+    ASSERT_EQ(mode().getMenu()->getRow(), 8);
+    press(2);
+    frames(2);
+    ASSERT_EQ(mode().getState(), ViewerMode::kExitConfirm);
+    for (int k = 0; k < 40; ++k) {
+        gameFrame();
+    }
+    // Yes is the first choice: one press, which the menu must leave alone.
+    m_app.setActionHoldFrames(2, 1);
+    gameFrame();
+    m_app.setActionHoldFrames(2, 0);
+    for (int k = 0; k < 60 && !m_field->isCharaViewerDone(); ++k) {
+        gameFrame();
+    }
+    EXPECT_TRUE(m_field->isCharaViewerDone()) << "state " << mode().getState();
+    EXPECT_EQ(mode().getMenu()->getState(), CharaViewer::Menu::kNavigate) << "no list opened by the answer";
 }
 
 TEST_F(ViewerModeTest, APhotoClosesTheMenuAndIsRefusedWhileTheIndicatorRuns) {
@@ -371,6 +471,8 @@ TEST_F(ViewerModeTest, ThePhotoIndicatorShowsFourSecondsWithItsStripCycling) {
     for (std::size_t n = 1; n < strip.size(); ++n) {
         EXPECT_EQ(strip[n], (strip[n - 1] + 1) % 4) << n;
     }
+    // The frames move the strip's texture coordinates; its quad stays.
+    EXPECT_EQ(count(6, "createSprite is failed"), 0u);
     EXPECT_GE(icon.getRingAngle(), 0.0f);
     EXPECT_LT(icon.getRingAngle(), 360.0f);
     frames(4 * 60);

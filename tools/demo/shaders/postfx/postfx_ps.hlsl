@@ -21,6 +21,14 @@ float4 main(PixelIn input) : SV_Target {
     return float4(pow(max(colour.rgb, 0.0), 1.0 / max(GammaParameters.x, 0.0001)) * GammaParameters.y, colour.a);
 #elif defined(COMPOSE)
     float4 colour = ColorBuffer.Sample(PointClampSamplerState, uv);
+#if defined(DEPTH_OF_FIELD)
+    // The blurred scene in by the pixel's distance from the focus depth
+    // over the depth span, scaled by the range (slot 13); without a focus
+    // the scene stays sharp.
+    const float depth = DepthBuffer.Sample(PointClampSamplerState, uv).r;
+    const float away = saturate(abs(depth - DofParams.x) * DofParams.y);
+    colour.rgb = lerp(colour.rgb, FocusBuffer.Sample(LinearClampSamplerState, uv).rgb, saturate(away * DofParams.z));
+#endif
 #if defined(WITH_GLOW)
     colour.rgb += GlareBuffer.Sample(LinearClampSamplerState, uv).rgb * GlowIntensity.w;
 #endif

@@ -1,0 +1,142 @@
+// Mini-game 13 on a real field with model-kit characters on a Bullet ground:
+// the target it sets down at load and takes away at release, the pair pose
+// of the victory link table on the result's third frame, and the stage a
+// map's marker object moves (the pose, the dial and the ring's effects).
+#include <string>
+#include <vector>
+
+#include "framework/core/math_helpers.h"
+#include "game/battle/win_link/btl_win_link.h"
+#include "game/minigames/mg13/minigame13.h"
+#include "game/objects/object_work.h"
+#include "tests/game/field/field_chr_commands_fixture.h"
+
+namespace {
+
+using Zizuz::Math::Vector3;
+using N = std::int64_t;
+using S = std::string;
+
+constexpr float kFrame = 1.0f / 30.0f;
+
+class Mg13OnField : public FieldTest::FieldChrCommands {
+protected:
+    void writeFiles() override {
+        FieldChrCommands::writeFiles();
+        // The result hook holds a while, so the pose comes on its third frame.
+        writeScript("scripts/minigame/dat/mg13.dat",
+                    ".script mg13\n.function \"Mg13_Result\" @result\nresult:\n  wait 500\n  return\n");
+        TblTool::Table pairs;
+        pairs.rows.push_back(TblTool::schemaRow(
+            "BtlWinLinkPair",
+            {{"pairId", N{1}}, {"reserved", N{0}}, {"member1", N{0}}, {"member2", N{6}}, {"talkerId", N{0}},
+             {"answererId", N{6}}, {"layoutAngle", 0.0}, {"scriptValue0", N{0}}, {"scriptValue1", N{0}},
+             {"talkerStance", N{0}}, {"answererStance", N{0}}, {"scriptValue4", N{0}}, {"scriptValue5", N{0}},
+             {"sideOffset", 0.6}, {"depthOffset", 0.0}, {"talkerAngle", 0.0}, {"answererAngle", 0.0},
+             {"secondScriptValue", N{0}}, {"talkMode", N{255}}, {"answerLetter", N{0}}, {"suffix", S{"-"}},
+             {"condition", S{"-"}}}));
+        const TblTool::Bytes bytes = TblTool::writeTable(pairs);
+        writeText("data/text/dat/t_btlwin.tbl", S(bytes.begin(), bytes.end()));
+    }
+    void SetUp() override {
+        FieldChrCommands::SetUp();
+        m_player = character(0, Vector3(1, 0, 1));
+        m_partner = character(6, Vector3(2, 0, 1));
+    }
+    void TearDown() override {
+        if (m_game != nullptr) {
+            (void)m_game->release(true);
+            m_game.reset();
+        }
+        FieldChrCommands::TearDown();
+    }
+    CharWork* character(std::uint16_t id, const Vector3& at) {
+        CharWork* made = m_field->createChara("CH_KIT", "kit", id, at, Vector3(0, 0, 0), Vector3(1, 1, 1), 0.4f,
+                                              1.6f, 0, 1, 3, 8, true, 0, false);
+        EXPECT_NE(made, nullptr);
+        return made;
+    }
+    MiniGame13& load() {
+        m_game = std::make_unique<MiniGame13>();
+        m_game->setUp(6);
+        return *m_game;
+    }
+    // The result action from its first frame, for the frames given.
+    void runResultAction(MiniGame13& game, int frames) {
+        Mg13::Work& w = *game.work;
+        w.main.levels[w.main.current].state = Mg13::kResultAction;
+        for (int n = 0; n < frames; ++n) {
+            (void)game.stepScript(kFrame);
+        }
+    }
+    // Where the talker stands for a pose at the base: 0.6 to its left.
+    static Vector3 talkerAt(const Vector3& base) {
+        Vector3 offset(-0.6f, 0.0f, 0.0f);
+        (void)rotateAroundY(offset, Mg13::kPairPoseFacing);
+        return Vector3(base.getX() + offset.getX(), 0.0f, base.getZ() + offset.getZ());
+    }
+    static void expectAtXZ(const CharWork* c, const Vector3& at, const char* who) {
+        ASSERT_NE(c, nullptr);
+        EXPECT_NEAR(c->getPosition().getX(), at.getX(), 1e-3f) << who;
+        EXPECT_NEAR(c->getPosition().getZ(), at.getZ(), 1e-3f) << who;
+    }
+
+    std::unique_ptr<MiniGame13> m_game;
+    CharWork* m_player = nullptr;
+    CharWork* m_partner = nullptr;
+};
+
+TEST_F(Mg13OnField, TheTargetIsSetDownAtLoadAndTakenAwayAtRelease) {
+    const std::uint32_t before = m_field->getMapObjectList().count();
+    MiniGame13& game = load();
+    ObjectWork* target = m_field->findMapObject(Mg13::kTargetName);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(game.work->target, target);
+    EXPECT_EQ(target->getFlags() & Mg13::kTargetFlags, Mg13::kTargetFlags);
+    EXPECT_STREQ(target->getModelName(), Mg13::kTargetAsset);
+    EXPECT_FLOAT_EQ(target->getPosition().getX(), 0.0f) << "at the origin";
+    EXPECT_FLOAT_EQ(target->getScale().getY(), 1.0f);
+    // An object that came after it keeps its place in the list.
+    ObjectWork* later = addMapObject("later01", false);
+    (void)game.release(false);
+    m_game.reset();
+    EXPECT_EQ(m_field->findMapObject(Mg13::kTargetName), nullptr);
+    ASSERT_EQ(m_field->getMapObjectList().count(), before + 1);
+    EXPECT_EQ(m_field->findMapObject("later01"), later);
+    EXPECT_NE(m_field->findChara(6, 1), nullptr) << "the borrowed partner stays on the map";
+}
+
+TEST_F(Mg13OnField, ThePairPosesOnTheResultsThirdFrameAtTheStage) {
+    MiniGame13& game = load();
+    runResultAction(game, 2);
+    EXPECT_NEAR(m_player->getPosition().getX(), 1.0f, 1e-4f) << "not before the third frame";
+    (void)game.stepScript(kFrame);
+    ASSERT_EQ(game.work->main.ran(), Mg13::kResultAction) << "the hook still holds";
+    const Vector3 stage(Mg13::kPairPoseAt[0], Mg13::kPairPoseAt[1], Mg13::kPairPoseAt[2]);
+    const Vector3 talker = talkerAt(stage);
+    expectAtXZ(m_player, talker, "the player talks first, on the left");
+    expectAtXZ(m_partner, Vector3(2.0f * stage.getX() - talker.getX(), 0.0f, 2.0f * stage.getZ() - talker.getZ()),
+               "the partner beside");
+    EXPECT_NEAR(m_player->getRotation().getY(), normalizeAngle(Mg13::kPairPoseFacing), 1e-4f);
+    EXPECT_FLOAT_EQ(m_player->getPosition().getY(), m_partner->getPosition().getY()) << "at one height";
+}
+
+// A map that stands the game elsewhere holds the marker object: the pose,
+// the dial's plane and the two effects move by the same amount.
+TEST_F(Mg13OnField, TheMarkerObjectMovesTheWholeStage) {
+    ObjectWork* marker = addMapObject(Mg13::kStageObject, false);
+    ASSERT_NE(marker, nullptr);
+    marker->setPosition(Vector3(3.0f, 0.0f, 4.0f));
+    MiniGame13& game = load();
+    const float shift[3] = {3.0f - Mg13::kPairPoseAt[0], 0.0f - Mg13::kPairPoseAt[1], 4.0f - Mg13::kPairPoseAt[2]};
+    for (int n = 0; n < 3; ++n) {
+        EXPECT_FLOAT_EQ(game.work->stageShift[n], shift[n]) << n;
+        EXPECT_FLOAT_EQ(game.work->roulette.stageShift[n], shift[n]) << n;
+        EXPECT_FLOAT_EQ(game.work->ring.stageShift[n], shift[n]) << n;
+    }
+    runResultAction(game, 3);
+    expectAtXZ(m_player, talkerAt(Vector3(3.0f, 0.0f, 4.0f)), "the pose at the marker");
+    EXPECT_NEAR(m_player->getPosition().getY(), 0.0f, 0.05f) << "on the ground there";
+}
+
+}  // namespace
