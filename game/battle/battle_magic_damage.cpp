@@ -184,7 +184,7 @@ void interruptCharge(Pass& pass) {
     if (DamagePass::carries(target, COND2_INCAPABLE, true) ||
         (DamagePass::carries(target, COND_SEAL, false) && (category == 30 || category == 31 || category == 23)) ||
         (DamagePass::carries(target, COND_MUTE, false) && category >= 20 && category <= 22)) {
-        target->magicWork->cancelAction();
+        target->magicWork->cancelAction(false);
     }
 }
 
