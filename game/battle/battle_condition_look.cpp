@@ -213,32 +213,13 @@ std::uint32_t playIndexOf(KX3EffectMgr& effects, const EffectPlayWork* work) {
     return static_cast<std::uint32_t>(work - pool.first);
 }
 
-// Up to three slots of the kind that are not pending end and leave the
-// icon marks (a locked one only hides).
-void endThreeSlots(BattleCharWork* c, std::uint32_t kind, bool second) {
-    ConditionList& list = second ? c->magicWork->cond2 : c->magicWork->conditions;
-    for (int n = 0; n < 3; ++n) {
-        ConditionSlot* slot = c->magicWork->findConditionSlot(kind, second, false);
-        if (slot == nullptr) {
-            return;
-        }
-        c->iconMarks.removeIconMark(slot);
-        if (slot->locked != 0) {
-            slot->pendingRemoval = 1;
-        } else {
-            *slot = ConditionSlot();
-            slot->isCond2 = second ? 1 : 0;
-        }
-        (void)list.slots();
-    }
-}
 
 void releaseHeld(BattleCharWork* holder, BattleCharWork* x) {
     if (x == nullptr) {
         return;
     }
     if (x->magicWork != nullptr) {
-        endThreeSlots(x, COND_CLING, false);
+        endConditionSlots(x, COND_CLING, false);
     }
     x->placeInFrontOf(holder);
     x->idlePose = 0;
@@ -394,7 +375,7 @@ void BattleMagic::endPossessionsOf() {
     if (o == nullptr) {
         return;
     }
-    endThreeSlots(o, COND2_POSSESSED, true);
+    endConditionSlots(o, COND2_POSSESSED, true);
     BattleProc* battle = o->battle;
     if (battle == nullptr) {
         return;
@@ -430,7 +411,7 @@ void BattleMagic::releaseClingOf() {
     if (o == nullptr) {
         return;
     }
-    endThreeSlots(o, COND_CLING, false);
+    endConditionSlots(o, COND_CLING, false);
     if (o->battle == nullptr) {
         return;
     }

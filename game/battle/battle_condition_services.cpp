@@ -4,6 +4,7 @@
 
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_char_work.h"
+#include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/hud/battle_hud_widgets.h"
 #include "game/battle/hud/battle_mini_status_meter.h"
@@ -33,6 +34,28 @@ EffectPlayWork* playConditionEffect(BattleCharWork* fighter, std::uint32_t id, c
 Vector3 conditionEffectScale(const BattleCharWork* fighter) {
     const float radius = fighter != nullptr && fighter->chara != nullptr ? fighter->chara->m_effectScale : 0.5f;
     return Vector3(2.0f * radius, 2.0f * radius, 2.0f * radius);
+}
+
+void endConditionSlots(BattleCharWork* fighter, std::uint32_t kind, bool secondList) {
+    BattleMagic* work = fighter != nullptr ? fighter->magicWork : nullptr;
+    if (work == nullptr) {
+        return;
+    }
+    ConditionList& list = secondList ? work->cond2 : work->conditions;
+    for (int n = 0; n < 3; ++n) {
+        ConditionSlot* slot = work->findConditionSlot(kind, secondList, false);
+        if (slot == nullptr) {
+            return;
+        }
+        fighter->iconMarks.removeIconMark(slot);
+        if (slot->locked != 0) {
+            slot->pendingRemoval = 1;
+        } else {
+            *slot = ConditionSlot();
+            slot->isCond2 = secondList ? 1 : 0;
+        }
+        (void)list.slots();
+    }
 }
 
 void refreshHpMeters(BattleCharWork* fighter) {

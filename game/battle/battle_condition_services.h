@@ -18,5 +18,8 @@ EffectPlayWork* playConditionEffect(BattleCharWork* fighter, std::uint32_t id, c
                                     const Zizuz::Math::Vector3& scale = Zizuz::Math::Vector3(1.0f, 1.0f, 1.0f));
 // Twice the model's effect radius on every axis.
 Zizuz::Math::Vector3 conditionEffectScale(const BattleCharWork* fighter);
+// Up to three slots of the kind that are not pending end and leave the
+// fighter's icon marks; a locked one only hides.
+void endConditionSlots(BattleCharWork* fighter, std::uint32_t kind, bool secondList);
 // HP held to the maximum again, shown on the status window and the mini meter.
 void refreshHpMeters(BattleCharWork* fighter);

@@ -30,8 +30,6 @@ constexpr std::int32_t kTickQuartzImmunity = 25;
 constexpr std::uint8_t kEndingTask = 72;
 constexpr std::uint8_t kTickGuardRecoveryTask = 18;
 constexpr std::uint32_t kEndingAiState = 15;
-constexpr std::uint32_t kNightmareAilments[9] = {COND_POISON, COND_SEAL,   COND_MUTE,  COND_BLIND,  COND_BURN,
-                                             COND_FREEZE, COND_PETRIFY, COND_FAINT, COND_CONFUSE};
 
 bool tickIsStat(std::uint32_t kind) { return (kind & COND_STAT_MASK) != 0; }
 bool tickIsAbnormal(std::uint32_t kind) { return (kind & COND_ABNORMAL_MASK) != 0; }

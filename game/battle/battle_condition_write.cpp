@@ -94,25 +94,6 @@ void valuePopup(BattleCharWork* t, BattleMagic& w, std::int32_t v) {
     }
 }
 
-// Up to three slots of the kind that are not pending end (a locked one
-// only hides) and leave the icon marks.
-void writerEndSlots(BattleCharWork* t, std::uint32_t kind, bool secondList) {
-    ConditionList& list = secondList ? t->magicWork->cond2 : t->magicWork->conditions;
-    for (int n = 0; n < 3; ++n) {
-        ConditionSlot* slot = t->magicWork->findConditionSlot(kind, secondList, false);
-        if (slot == nullptr) {
-            return;
-        }
-        t->iconMarks.removeIconMark(slot);
-        if (slot->locked != 0) {
-            slot->pendingRemoval = 1;
-        } else {
-            *slot = ConditionSlot();
-            slot->isCond2 = secondList ? 1 : 0;
-        }
-        (void)list.slots();
-    }
-}
 
 }  // namespace
 
@@ -374,8 +355,8 @@ void BattleMagic::writeConditionSlot(BattleCharWork* t, std::uint32_t k, std::in
         if (!busy) {
             tw.cancelAction(false);
         }
-        writerEndSlots(t, COND2_SWORD_FLASH, true);
-        writerEndSlots(t, COND2_SWORD_FLASH_B, true);
+        endConditionSlots(t, COND2_SWORD_FLASH, true);
+        endConditionSlots(t, COND2_SWORD_FLASH_B, true);
         if (battle != nullptr && battle->mapGimmick != nullptr) {
             battle->mapGimmick->releaseOwner(t);
         }

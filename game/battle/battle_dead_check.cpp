@@ -17,6 +17,7 @@
 #include "game/battle/link/battle_link_mgr.h"
 #include "game/tables/item_table.h"
 #include "game/tables/master_quartz_table.h"
+#include "game/tables/whole_numbers.h"
 
 namespace {
 
@@ -41,6 +42,9 @@ std::int32_t deadCheckPercent(std::int64_t whole, std::int64_t percent) {
 }
 
 // HP counts as 0 at or below a boss's defeat threshold.
+// A gain as the negative amount the pools' operations take.
+std::int32_t asLoss(std::int32_t gain) { return gain == INT32_MIN ? INT32_MAX : -gain; }
+
 bool countsAsDown(BattleCharWork* c) {
     const BattleCharWork::CharacterStatus& s = c->getStatus();
     if (s.hp == 0) {
@@ -76,19 +80,19 @@ bool lastStand(BattleCharWork* c) {
         const float y = effect->values[1];
         const float z = effect->values[2];
         const std::uint8_t uses = index >= 0 && index < 3 ? slot.useCount[index] : 0;
-        if (!(static_cast<float>(uses) < static_cast<float>(static_cast<std::int32_t>(z)))) {
+        if (uses >= truncToInt32(z)) {
             continue;
         }
         const std::int32_t maxHp = c->getStatus().maxHp;
-        const auto xi = static_cast<std::int32_t>(x);
+        const std::int32_t xi = truncToInt32(x);
         const std::int32_t heal = deadCheckPercent(maxHp, xi);
         if (xi > 100 && c->magicWork != nullptr) {
             c->magicWork->addCond2(c, c, COND2_TEMP_HP, xi - 100, 0, false, 100);
         }
         c->addHP(heal);
         Zizuz::logPrintf(2, "回復：HP(%d/%d)(%d％)\n", static_cast<int>(heal), static_cast<int>(maxHp), static_cast<int>(xi));
-        const auto cp = static_cast<std::int32_t>(y);
-        c->subCP(-cp);
+        const std::int32_t cp = truncToInt32(y);
+        c->subCP(asLoss(cp));
         Zizuz::logPrintf(2, "回復：CP(%d/%d)\n", static_cast<int>(cp), static_cast<int>(c->getStatus().maxCp));
         if (index >= 0 && index < 3 && slot.useCount[index] < UINT8_MAX) {
             ++slot.useCount[index];
@@ -97,7 +101,7 @@ bool lastStand(BattleCharWork* c) {
         Zizuz::logPrintf(2,
                          "MasterQuartz(%s)(lv:%d)：★戦闘不能の直前に「起死回生」HP%1.0f％回復　CP+%1.0f（戦闘中%d度）\n",
                          slot.name(), static_cast<int>(slot.level), static_cast<double>(x), static_cast<double>(y),
-                         static_cast<int>(z));
+                         static_cast<int>(truncToInt32(z)));
         revived = true;
     }
     return revived;
@@ -166,14 +170,14 @@ bool reviveAccessory(BattleCharWork* c) {
             battle->showMeterPreview(c, 3, 0, 0);
         }
         if (restoresEp) {
-            c->subEP(-heal);
+            c->subEP(asLoss(heal));
             if (battle != nullptr) {
                 battle->showMeterPreview(c, 1, 0, 0);
             }
         }
     }
     if (cp != 0) {
-        c->subCP(-cp);
+        c->subCP(asLoss(cp));
         if (battle != nullptr) {
             battle->showMeterPreview(c, 2, 0, 0);
         }

@@ -31,10 +31,8 @@ protected:
     static constexpr std::uint16_t kOnceRevive = 903;
     static constexpr std::uint16_t kSpentRevive = 904;
 
-    void writeTables() override {
-        std::vector<TblTool::Row> items = {
-            TblTool::schemaRow("item", {{"id", N{kMain}}, {"category", N{201}}, {"name", S("Gale")}}),
-            TblTool::schemaRow("item", {{"id", N{kSub}}, {"category", N{201}}, {"name", S("Ember")}}),
+    void moreItems(std::vector<TblTool::Row>& items) override {
+        items.insert(items.end(), {
             TblTool::schemaRow("item", {{"id", N{kPoisonWard}}, {"effect0Type", N{155}}}),
             TblTool::schemaRow("item", {{"id", N{kAilmentWard}}, {"effect0Type", N{152}}}),
             TblTool::schemaRow("item", {{"id", N{kLongerQuartz}}, {"effect0Type", N{341}}, {"effect0Value0", N{2}}}),
@@ -46,31 +44,16 @@ protected:
                                         {"effect0Type", N{250}},
                                         {"effect0Value0", N{30}},
                                         {"stat0", N{100}}}),
-        };
-        writeRows("t_item", items);
-        std::vector<TblTool::Row> magic;
-        for (N serial = 0; serial <= 60; ++serial) {
-            N value = 1;
-            // Each stat's small, medium and large sizes 10, 20, 50; the
-            // large one is also its limit.
-            if (serial >= 40 && serial <= 57) {
-                const N step = (serial - 40) % 3;
-                value = step == 0 ? 10 : step == 1 ? 20 : 50;
-            }
-            magic.push_back(TblTool::schemaRow("btcalc", {{"serial", serial}, {"value", value}}));
+        });
+    }
+    // Each stat's small, medium and large sizes 10, 20, 50 (rows 40 to
+    // 57); the large one is also its limit.
+    N btCalc(N serial) const override {
+        if (serial >= 40 && serial <= 57) {
+            const N step = (serial - 40) % 3;
+            return step == 0 ? 10 : step == 1 ? 20 : 50;
         }
-        writeRows("t_magic", magic);
-        std::vector<TblTool::Row> quartz;
-        for (N level = 1; level <= 15; ++level) {
-            quartz.push_back(TblTool::schemaRow("MasterQuartzChrLv", {{"key", level}, {"value", 10 * level}}));
-        }
-        writeRows("t_mstqrt", quartz);
-        m_items = std::make_unique<ItemTable>();
-        m_app.getTables().item = m_items.get();
-        m_magic = std::make_unique<MagicTable>();
-        m_app.getTables().magic = m_magic.get();
-        m_quartz = std::make_unique<MasterQuartzTable>();
-        m_app.getTables().masterQuartz = m_quartz.get();
+        return BattleRulesFixture::btCalc(serial);
     }
     void SetUp() override {
         BattleRulesFixture::SetUp();
