@@ -22,7 +22,7 @@ constexpr std::uint16_t kReturnSe = 35805;
 constexpr std::uint16_t kStealthEndSe = 35040;
 constexpr std::uint32_t kReturnEffect = 2034;
 constexpr std::uint32_t kStealthEndEffect = 2063;
-constexpr std::uint32_t kStatKinds[] = {COND_STR, COND_DEF, COND_ATS, COND_ADF, COND_SPD, COND_MOV};
+constexpr std::uint32_t kCuredStatKinds[] = {COND_STR, COND_DEF, COND_ATS, COND_ADF, COND_SPD, COND_MOV};
 // Cures meet at most this many slots a call; the loop ends long before.
 constexpr std::uint32_t kMaxRemovalRounds = 2 * ConditionList::kSlots + 1;
 
@@ -217,7 +217,7 @@ void BattleMagic::cureStatChangesBySign(BattleCharWork* target, std::uint32_t ki
     if (target == nullptr || target->magicWork == nullptr || sign == 0) {
         return;
     }
-    for (const std::uint32_t kind : kStatKinds) {
+    for (const std::uint32_t kind : kCuredStatKinds) {
         if ((kinds & kind) != 0 && target->magicWork->findConditionSlot(kind, sign, false, false) != nullptr) {
             (void)removeConditionSlots(target, kind, false, false);
         }

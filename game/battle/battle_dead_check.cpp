@@ -31,7 +31,7 @@ constexpr std::uint8_t kTaskQuickRevive = 41;
 constexpr std::uint8_t kTaskQuickRevive2 = 52;
 constexpr std::uint32_t kReviveEffect = 2022;
 // The owner chain of a linked proxy is followed this far at most.
-constexpr std::uint32_t kMaxOwnerLinks = 8;
+constexpr std::uint32_t kDeadCheckOwnerLinks = 8;
 // Revive effect kinds in the order they are preferred.
 constexpr std::uint16_t kReviveKinds[] = {251, 254, 250, 252, 253};
 
@@ -237,7 +237,7 @@ void knockOutWithProxies(BattleCharWork* c, BattleCharWork* killer) {
 
 void deadCheck(BattleMagic* work, BattleCharWork* killer) {
     BattleCharWork* c = work != nullptr ? work->owner : nullptr;
-    BattleCharWork* visited[kMaxOwnerLinks + 1] = {};
+    BattleCharWork* visited[kDeadCheckOwnerLinks + 1] = {};
     std::uint32_t links = 0;
     while (c != nullptr && c->magicWork != nullptr) {
         visited[links] = c;
@@ -278,7 +278,7 @@ void deadCheck(BattleMagic* work, BattleCharWork* killer) {
         if ((c->stateFlags & BattleCharWork::kLinkedProxy) != 0 && battle != nullptr) {
             owner = battle->getOwnerChar(c);
         }
-        bool loops = owner == nullptr || owner == c || links + 1 > kMaxOwnerLinks;
+        bool loops = owner == nullptr || owner == c || links + 1 > kDeadCheckOwnerLinks;
         for (std::uint32_t n = 0; !loops && n <= links; ++n) {
             loops = visited[n] == owner;
         }
