@@ -3,6 +3,8 @@
 // with a present slot, the strong-enemy cap and the quartz extension.
 #include <gtest/gtest.h>
 
+#include "game/battle/battle_map_gimmick.h"
+#include "game/tables/status_table.h"
 #include "tests/game/battle/battle_condition_fixture.h"
 
 namespace {
@@ -169,6 +171,26 @@ TEST_F(ConditionAdd, Markings) {
     // The cure takes the target out of every marker's list.
     target->magicWork->cureCondition(COND2_MARKING, true);
     EXPECT_EQ(marker->magicWork->markings.count(), 0u);
+}
+
+TEST_F(ConditionAdd, CharacterFiftysHellfireReadsTheBurnResistRow) {
+    writeRows("t_status", {TblTool::schemaRow("burn_resist", {{"name", S("enemy2600")}, {"value", N{0}}}),
+                           TblTool::schemaRow("burn_resist", {{"name", S("null")}, {"value", N{70}}})});
+    StatusTable status;
+    m_app.getTables().status = &status;
+    BattleCharWork* fifty = member(50);
+    BattleCharWork* other = member(1);
+    BattleCharWork* target = enemy(2600);
+    BattleCharWork* unnamed = enemy(2601);
+    EXPECT_EQ(characterConditionRate(&m_battle, 100, fifty, target, COND2_HELLFIRE, true), 0u);
+    EXPECT_EQ(characterConditionRate(&m_battle, 100, fifty, unnamed, COND2_HELLFIRE, true), 70u) << "the null row";
+    EXPECT_EQ(characterConditionRate(&m_battle, 100, other, target, COND2_HELLFIRE, true), 100u);
+    EXPECT_EQ(characterConditionRate(&m_battle, 100, fifty, target, COND_BURN, false), 100u);
+    // Through the roll: the burn-resist rate of 0 resists.
+    inflict(fifty, target, COND2_HELLFIRE, 100, 3, true);
+    EXPECT_EQ(flags(target, true) & COND2_HELLFIRE, 0u);
+    EXPECT_NE(target->magicWork->resisted, 0);
+    m_app.getTables().status = nullptr;
 }
 
 }  // namespace

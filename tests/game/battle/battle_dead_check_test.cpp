@@ -100,6 +100,12 @@ TEST_F(DeadCheck, ReviveAccessories) {
     deadCheck(c->magicWork, nullptr);
     EXPECT_TRUE(down(c)) << "the spent accessory is passed over";
 
+    // Half of a 100 000 000 maximum: the product is taken in 64 bits.
+    BattleCharWork* big = fighterAt(5, false, 0, 100000000);
+    big->equipment[0] = kOnceRevive;
+    deadCheck(big->magicWork, nullptr);
+    EXPECT_EQ(big->status.hp, 50000000);
+
     BattleCharWork* d = fighterAt(2, false, 0, 1000);
     d->equipment[0] = kSpentRevive;
     deadCheck(d->magicWork, nullptr);

@@ -82,6 +82,13 @@ TEST_F(MapGimmick, ShareOfTheDamage) {
     }
     EXPECT_EQ(low, 9000);
     EXPECT_EQ(high, 10900);
+    // The share of a blow near the 32-bit limit is worked out in 64 bits.
+    giveAction(owner, 303, 0x2, 50, 5);
+    m_gimmick.disarm();
+    m_gimmick.arm(owner, "", "");
+    const std::int32_t huge = m_gimmick.hitDamage(hit, 2000000000);
+    EXPECT_GE(huge, 900000000);
+    EXPECT_LE(huge, 1090000000);
     // An enemy-side fighter in the party (a party owner's other side)
     // counts a blow above 19999 as 20000.
     BattleCharWork* partyOwner = member(2);
