@@ -103,6 +103,8 @@ void UI_ListMenu::drawBack() {
     tabs.render();
 }
 
+void UI_ListMenu::drawCursor() { drawCursorBar(cursorTexture); }
+
 float UI_ListMenu::rowOpacity(float top, float rowHeight, std::int32_t rows) {
     const float half = rowHeight * 0.5f;
     if (half <= 0.0f) {
@@ -199,7 +201,8 @@ UIItem_List::~UIItem_List() { menu.release(); }
 UIItem_List* UIItem_List::create(UIItem* parentItem, float contentWidth, float contentHeight, std::int16_t layout1,
                                  std::int16_t layout2, std::int16_t layout3, std::int16_t layout4,
                                  std::int16_t layout5, std::int16_t layout6, float x, float y,
-                                 Zizuz::PRendering::PTexture2D* frameTexture, void* frameImage, float alpha) {
+                                 Zizuz::PRendering::PTexture2D* frameTexture,
+                                 Zizuz::PRendering::PTexture2D* cursorTexture, float alpha) {
     UIItem_List* item = new UIItem_List;
     if (item == nullptr) {
         return nullptr;
@@ -213,7 +216,7 @@ UIItem_List* UIItem_List::create(UIItem* parentItem, float contentWidth, float c
     const std::int16_t values[6] = {layout1, layout2, layout3, layout4, layout5, layout6};
     std::copy(values, values + 6, item->menu.layout);
     item->menu.frameTexture = frameTexture;
-    item->menu.frameImage = frameImage;
+    item->menu.cursorTexture = cursorTexture;
     if (KX3App* app = getApp()) {
         std::int32_t rowHeight = 0;
         (void)app->getTextSize(getSystemText(kRowText), item->menu.textSize, 1, nullptr, &rowHeight);

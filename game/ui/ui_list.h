@@ -27,6 +27,9 @@ public:
     void pageDown() override;
     void drawBack() override;
     void drawText() override;
+    // The bar cut from the list's own cursor texture; without one, the
+    // window image's bar as every list menu draws it.
+    void drawCursor() override;
     void update(float dt) override;
     // Marks the item under the cursor seen (item ids up to 9998), then
     // raises that tab.
@@ -43,7 +46,7 @@ public:
     static void priceColour(std::uint32_t price, std::uint32_t money, float alpha, float out[4]);
 
     Zizuz::PRendering::PTexture2D* frameTexture = nullptr;
-    void* frameImage = nullptr;
+    Zizuz::PRendering::PTexture2D* cursorTexture = nullptr;
     std::int16_t layout[6] = {};
     std::uint16_t displayMode = 0;
     std::int16_t dataKind = 0;
@@ -65,10 +68,12 @@ public:
     UIItem_List() = default;
     ~UIItem_List() override;
 
+    // The frame is drawn from the frame texture, the cursor bar from the
+    // cursor texture (null: the window image's bar, as every list menu).
     static UIItem_List* create(UIItem* parent, float contentWidth, float contentHeight, std::int16_t layout1,
                                std::int16_t layout2, std::int16_t layout3, std::int16_t layout4, std::int16_t layout5,
                                std::int16_t layout6, float x, float y, Zizuz::PRendering::PTexture2D* frameTexture,
-                               void* frameImage, float alpha);
+                               Zizuz::PRendering::PTexture2D* cursorTexture, float alpha);
     // The row held to the visible rows and the top to 0 .. count - rows.
     void setCursor(std::int16_t row, std::int16_t top);
     Vector2 getCursorPosition() const override;

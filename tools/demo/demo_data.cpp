@@ -88,7 +88,7 @@ bool buildDemoData(std::vector<DemoFile>& files, std::string* problem, const Dem
         const bool compressed = large == "I_WINDOW1" || large == "I_WINDOW2" || large == "I_WINDOW4" ||
                                 large == "I_WINDOW5" || large == "I_WINDOW6" || large == "I_WINDOW7" ||
                                 large == "I_LINKMENU" || large == "I_ICONS2" ||
-                                large == "I_SCRADJ" || large == "I_LOG";
+                                large == "I_SCRADJ" || large == "I_LOG" || large == "I_SELECT";
         packageOf(packages, image.package)
             ->add(image.name, std::string(image.name) + ".tex.clu", "p_texture", std::move(cluster),
                   compressed ? PkgTool::Method::Lz4 : PkgTool::Method::Stored);

@@ -368,6 +368,14 @@ Picture systemImagePicture(const std::string& name) {
     if (name == "I_ICONS") {
         return minimapIconSheetPicture();
     }
+    // The coaster title's list cursor: the list menus' bar cell, in a
+    // colour of its own.
+    if (name == "I_SELECT") {
+        Picture picture(256, 384);
+        picture.fill(0x00000000u);
+        paintPiece(picture, {"I_SELECT", 0, 288, 144, 336, 0xFF38C8A0u}, 0xFF186850u);
+        return picture;
+    }
     // The prompts' buttons.
     if (name == "I_STEAMKEY") {
         return buttonSheetPicture();

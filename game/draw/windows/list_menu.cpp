@@ -595,7 +595,9 @@ void ListMenu::drawText() {
     app->getFontMgr().setFixedPitch(79, -1);
 }
 
-void ListMenu::drawCursor() {
+void ListMenu::drawCursor() { drawCursorBar(nullptr); }
+
+void ListMenu::drawCursorBar(Zizuz::PRendering::PTexture2D* texture) {
     KX3App* app = getApp();
     if (app == nullptr) {
         return;
@@ -604,7 +606,7 @@ void ListMenu::drawCursor() {
     if (style == 2) {
         const WindowImages::Image image = WindowImages::get(WindowImages::kWindow3, 2048.0f, 1024.0f);
         const float white[4] = {1.0f, 1.0f, 1.0f, m_colour[3]};
-        drawThreeSlice(image.texture, m_position[0] - 55.0f,
+        drawThreeSlice(texture != nullptr ? texture : image.texture, m_position[0] - 55.0f,
                        m_position[1] + marginTop + static_cast<float>(titleHeight) + cursorRow * row, m_width + 110.0f,
                        32.0f, 1536.0f, 256.0f, 112.0f, 32.0f, 112.0f, white, nullptr, row, 1.0f, 0);
         return;
@@ -618,7 +620,7 @@ void ListMenu::drawCursor() {
     // appTimeSin swings below zero: the pulse stays a valid alpha.
     const float pulse = std::clamp((app->appTimeSin(1.0f) + 0.65f) * m_colour[3], 0.0f, 1.0f);
     const float white[4] = {1.0f, 1.0f, 1.0f, pulse};
-    drawThreeSlice(image.texture, x, y, m_width - 2.0f * inset, 48.0f, 0.0f, 288.0f, 48.0f, 48.0f, 48.0f, white,
+    drawThreeSlice(texture != nullptr ? texture : image.texture, x, y, m_width - 2.0f * inset, 48.0f, 0.0f, 288.0f, 48.0f, 48.0f, 48.0f, white,
                    nullptr, row, 1.0f, 0);
 }
 

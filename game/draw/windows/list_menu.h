@@ -139,6 +139,9 @@ public:
 
 protected:
     void freeEntries();
+    // The cursor bar of the menu's style cut from the texture's bar cell; a
+    // null texture takes the style's window image.
+    void drawCursorBar(Zizuz::PRendering::PTexture2D* texture);
     // Whether the input of the bit fires this frame (repeat or fresh press).
     bool inputFires(std::uint8_t bit, std::uint32_t padAction, bool gameAction, bool withStick);
 

@@ -174,9 +174,8 @@ void MiniGame11::createWidgets() {
         handCursor->setWave(12.0f, 0.0f, 1.0f, true, 3);
     }
     titleRoot = UIItem::createNode(nullptr, 0.0f, 0.0f, 0.0f);
-    titleMenu = UIItem_List::create(titleRoot, 190.0f, 60.0f, 0, 0, 36, 36, 72, 72, 835.0f, 540.0f, a, nullptr, 1.0f);
+    titleMenu = UIItem_List::create(titleRoot, 190.0f, 60.0f, 0, 0, 36, 36, 72, 72, 835.0f, 540.0f, a, b, 1.0f);
     if (titleMenu != nullptr) {
-        (void)b;
         ListMenu& menu = titleMenu->menu;
         menu.clearItems();
         const TextTable* texts = app->getTables().text;

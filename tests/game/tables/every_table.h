@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "game/battle/win_link/btl_win_tbl.h"
 #include "game/field/field_map_tables.h"
 #include "game/missions/map_jump_table.h"
 #include "game/missions/mission_table_reader.h"
@@ -49,7 +50,7 @@ inline const char* const kEveryTableFile[] = {
     "t_notesynp", "t_notecard", "t_notehelp",   "t_notechar",     "t_notecook", "t_notefish",   "t_fish",
     "t_notemons", "t_infrf",    "t_infinity",   "t_evtable",      "t_face",    "t_marker",    "t_active",
     "t_mission", "t_charaviewer", "t_route", "t_mg_result", "t_mg07",   "t_mg08",      "t_mg11",      "t_jump",
-    "t_naviicon",
+    "t_naviicon", "t_btlwin",
 };
 
 // The number of records all tables hold together, so callers can check that
@@ -237,6 +238,16 @@ inline std::uint64_t buildEveryTable() {
                        coaster->charaCount;
             delete coaster;
         }
+        BtlWinTbl wins;
+        wins.findChr(1);
+        // The first pair found by its two members the other way round (its
+        // condition run when it is not "-"), and its lines by its pair id.
+        if (wins.pairs.count() != 0) {
+            const BtlWinLinkPair& pair = wins.pairs[0];
+            records += wins.findPair(pair.member2, pair.member1) != nullptr ? 1 : 0;
+            records += wins.findOnlyPairOf(pair.pairId) != nullptr ? 1 : 0;
+        }
+        records += wins.chrs.count() + wins.pairs.count() + wins.onlyPairs.count();
         MGResultRewardDataTable results;
         if (results.load()) {
             results.rankForScore(107, 0, 100);

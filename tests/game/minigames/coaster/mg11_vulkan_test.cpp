@@ -1,12 +1,14 @@
 // The coaster ride's screens as a player sees them on the Vulkan device
 // (Mesa's software driver), on flat-colour sheets of the game's pictures:
-// the title with its logo and the hand cursor at the menu, the ride HUD's
+// the title with its logo, the menu's cursor bar cut from the list's own
+// cursor picture and the hand cursor beside it, the ride HUD's
 // score and chain under the pause overlay and its label, and the result
 // with its panel, labels, two lit stars, the tally numbers and both
 // dividers. Each piece is found in its colour and each frame matches a
 // golden picture; the frames are written into the build folder to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -21,15 +23,20 @@
 #include "tests/game/draw/package_vulkan_fixture.h"
 #include "tests/support/golden_image.h"
 #include "tools/demo/demo_minigame_sheets.h"
+#include "tools/demo/demo_pictures.h"
 
 namespace {
 
 using DrawTest::Image;
 
 // The application's picture slots the ride's widgets take (the system
-// images 0 and 18 by their global index).
+// images 0, 18 and 26 by their global index).
 constexpr std::int32_t kPlainSlot = 50;
 constexpr std::int32_t kIconsSlot = 68;
+constexpr std::int32_t kSelectSlot = 76;
+// The list menus' cursor bar cell, and its fill in the demo's "I_SELECT".
+constexpr std::uint32_t kBarCell[2] = {0, 288};
+constexpr std::uint32_t kSelectBarFill = 0x38C8A0u;
 
 class Mg11Vulkan : public DrawTest::PackageVulkanFixture {
 protected:
@@ -49,6 +56,10 @@ protected:
             makeTexture(m_icons.width, m_icons.height, DrawTest::argbTexels(m_icons.rgba)),
             static_cast<float>(m_icons.width), static_cast<float>(m_icons.height)};
         *m_app->getSystemTextureSlot(nullptr, kPlainSlot) = {m_white, 1.0f, 1.0f};
+        m_select = DemoTool::systemImagePicture("I_SELECT");
+        *m_app->getSystemTextureSlot(nullptr, kSelectSlot) = {
+            makeTexture(m_select.width, m_select.height, DrawTest::argbTexels(m_select.rgba)),
+            static_cast<float>(m_select.width), static_cast<float>(m_select.height)};
         m_game = std::make_unique<MiniGame11>();
         m_game->app = m_app.get();
         m_game->hudTexture = m_entry != nullptr ? m_entry->texture : nullptr;
@@ -86,11 +97,12 @@ protected:
     std::unique_ptr<KX3App> m_app;
     DemoTool::Picture m_sheet{1, 1};
     DemoTool::Picture m_icons{1, 1};
+    DemoTool::Picture m_select{1, 1};
     TextureEntry* m_entry = nullptr;
     std::unique_ptr<MiniGame11> m_game;
 };
 
-TEST_F(Mg11Vulkan, TheTitleShowsItsLogoAndTheHandAtTheMenu) {
+TEST_F(Mg11Vulkan, TheTitleShowsItsLogoTheMenusOwnCursorBarAndTheHand) {
     ASSERT_NE(m_game->hudTexture, nullptr) << "the sheet loads by name";
     MiniGame11& game = *m_game;
     game.state = MiniGame11::Title;
@@ -111,6 +123,29 @@ TEST_F(Mg11Vulkan, TheTitleShowsItsLogoAndTheHandAtTheMenu) {
         hand = near(image, handX + dx, handY + 32.0f, 0xF08030u);
     }
     EXPECT_TRUE(hand) << "the hand cursor beside the menu's cursor";
+    // The menu's cursor bar on its row, cut from the list's own cursor
+    // picture, not from the window image: the fill under the bar's pulse
+    // over the backdrop.
+    const ListMenu& menu = game.titleMenu->menu;
+    const float row = static_cast<float>(menu.rowHeight);
+    const float barTop = menu.m_position[1] + menu.marginTop + static_cast<float>(menu.titleHeight) +
+                         static_cast<float>(menu.cursorRow) * row - (row - menu.textSize) / 2.0f;
+    const float barMiddle = barTop + (row > 0.0f ? row : 48.0f) / 2.0f;
+    const float pulse = std::clamp(m_app->appTimeSin(1.0f) + 0.65f, 0.0f, 1.0f);
+    const std::uint8_t* backdrop = &image[(1000 * DrawTest::kScreenWidth + 100) * 3];
+    std::uint32_t bar = 0;
+    for (int channel = 0; channel < 3; ++channel) {
+        const float fill = static_cast<float>((kSelectBarFill >> (16 - 8 * channel)) & 0xFF);
+        const float mixed = fill * pulse + static_cast<float>(backdrop[channel]) * (1.0f - pulse);
+        bar = bar << 8 | static_cast<std::uint32_t>(std::lround(mixed));
+    }
+    EXPECT_EQ(DemoTool::sheetColourAt(m_select, kBarCell[0] + 72, kBarCell[1] + 24) & 0xFFFFFFu, kSelectBarFill);
+    // The hand stands over the bar's left end: the bar shows right of it.
+    bool shown = false;
+    for (float dx = 4.0f; dx < 200.0f && !shown; dx += 4.0f) {
+        shown = near(image, handX + 96.0f + dx, barMiddle, bar);
+    }
+    EXPECT_TRUE(shown) << "the cursor bar from the list's cursor picture at y " << barMiddle;
     ZizuzTest::expectMatchesGolden(std::string(ZIZUZ_TEST_DATA_DIR) + "/golden", "mg11_title",
                                    DrawTest::cropScreen(image, 360, 40, 1200, 700), 1200, 700, 2);
 }
