@@ -16,7 +16,10 @@ if(ZIZUZ_USE_LLD)
   include(CheckLinkerFlag)
   check_linker_flag(CXX -fuse-ld=lld ZIZUZ_HAVE_LLD)
   if(ZIZUZ_HAVE_LLD)
-    target_link_options(zizuz_build_options INTERFACE -fuse-ld=lld)
+    # One thread a link: the build runs links side by side with each other and
+    # with the compiles, and lld's threads for every link of a busy build took
+    # a fifth more of the processors for the same work.
+    target_link_options(zizuz_build_options INTERFACE -fuse-ld=lld -Wl,--threads=1)
   endif()
 endif()
 
