@@ -16,7 +16,10 @@ if(ZIZUZ_USE_LLD)
   include(CheckLinkerFlag)
   check_linker_flag(CXX -fuse-ld=lld ZIZUZ_HAVE_LLD)
   if(ZIZUZ_HAVE_LLD)
-    target_link_options(zizuz_build_options INTERFACE -fuse-ld=lld)
+    # One thread a link: the build runs links side by side with each other and
+    # with the compiles, and lld's threads for every link of a busy build took
+    # a fifth more of the processors for the same work.
+    target_link_options(zizuz_build_options INTERFACE -fuse-ld=lld -Wl,--threads=1)
   endif()
 endif()
 
@@ -117,10 +120,10 @@ function(zizuz_add_test_support target)
   zizuz_use_test_pch(${target})
 endfunction()
 
-# Test programs and libraries compile their sources eight to a translation
-# unit: the fixtures, GoogleTest's templates and the engine's inline code they
-# share are then parsed and generated under the sanitizers once for eight
-# sources instead of once each (a program's compile took a third of the time,
+# Libraries compile their sources eight to a translation unit, the tests' own
+# code sixteen: the fixtures, GoogleTest's templates and the engine's inline
+# code they share are then parsed and generated under the sanitizers once for
+# a batch instead of once a source (a program's compile took a third of the time,
 # a library's headers most of its own). A source that defines a name another
 # source of its target also defines (a helper or constant in an anonymous
 # namespace) is compiled alone, marked in its folder's CMakeLists.txt (with
@@ -138,6 +141,12 @@ option(ZIZUZ_UNITY_LIBRARIES "Compile the libraries' sources in batches" ON)
 # 0 puts all of a target's batched sources in one unit, as
 # scripts/dev/check-batch-clashes.sh compiles them to find names that clash.
 set(ZIZUZ_UNITY_BATCH_SIZE 8 CACHE STRING "Sources a batch compiles together (0: a target's all)")
+# The tests' own code (zizuz_test_code) in larger batches: compiled for
+# debugging, a test batch spends most of its time on the headers and
+# GoogleTest's templates its sources share, not on the sources themselves
+# (sixteen instead of eight took a seventh less of the test sources' time).
+set(ZIZUZ_UNITY_TEST_BATCH_SIZE 16 CACHE STRING
+  "Sources a batch of the tests' own code compiles together (0: a target's all)")
 
 # zizuz_batch_sources(<target>): run once every folder that adds sources to
 # the target has been read, so its sources and those marked to compile alone
@@ -171,7 +180,12 @@ function(zizuz_batch_sources target)
     endif()
   endforeach()
   list(LENGTH batched count)
-  set(size ${ZIZUZ_UNITY_BATCH_SIZE})
+  get_target_property(test_code ${target} ZIZUZ_TEST_CODE)
+  if(test_code)
+    set(size ${ZIZUZ_UNITY_TEST_BATCH_SIZE})
+  else()
+    set(size ${ZIZUZ_UNITY_BATCH_SIZE})
+  endif()
   if(size EQUAL 0)
     set(size ${count})
   endif()

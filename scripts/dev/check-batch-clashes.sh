@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Finds the names that would clash if a target's batches were drawn again:
 #   check-batch-clashes.sh [TARGET_REGEX]    every batched target (or those matching)
-# The builds compile a target's sources eight to a translation unit, so two
-# sources that each define the same file-local name (a constant, type or
-# helper in an anonymous namespace, a static function) build only while they
-# fall into different batches: adding or removing a source moves them into
+# The builds compile a target's sources in batches (eight, or sixteen of the
+# tests' own code, to a translation unit), so two sources that each define the
+# same file-local name (a constant, type or helper in an anonymous namespace,
+# a static function) build only while they fall into different batches: adding or removing a source moves them into
 # one and breaks the build. This compiles each batched library and test
 # program as a single unit of all its batched sources, syntax only, with the
 # compiler and warnings of the builds and no sanitizers, and prints each
@@ -19,7 +19,7 @@ filter="${1:-.}"
 
 # Configured again every run: the batches follow the sources the folders list.
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIZUZ_SANITIZE= \
-  -DZIZUZ_UNITY_BATCH_SIZE=0 -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON -DZIZUZ_BUILD_BENCH=OFF \
+  -DZIZUZ_UNITY_BATCH_SIZE=0 -DZIZUZ_UNITY_TEST_BATCH_SIZE=0 -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON -DZIZUZ_BUILD_BENCH=OFF \
   -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 
 # One batch a target now: <folder>/<target>_batches/batch_0.cpp.

@@ -3,11 +3,12 @@
 # with the project's warnings, checking syntax only:
 #   check-unbatched.sh [BASE]        the sources changed since BASE (default main)
 #   check-unbatched.sh --all         every source of the libraries and programs
-# The builds compile sources eight to a translation unit, and clang reports
-# unused file-local constants and private fields only in a unit's own file:
-# in a batch, what its later sources leave unused goes unreported. Exits 1
-# when any source warns. Its folder (KORVANE_CHECK_DIR, default
-# build-unbatched) is only configured, never built: a few seconds a source.
+# The builds compile sources in batches (eight to a translation unit, the
+# tests' own sixteen), and clang reports unused file-local constants and
+# private fields only in a unit's own file: in a batch, what its later sources
+# leave unused goes unreported. Exits 1 when any source warns. Its folder
+# (KORVANE_CHECK_DIR, default build-unbatched) is only configured, never
+# built: a few seconds a source.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 dir="${KORVANE_CHECK_DIR:-$root/build-unbatched}"

@@ -51,6 +51,7 @@
 #include "tools/demo/demo_map_jump.h"
 #include "platform/os/process.h"
 #include "tests/framework/core/archive_fixture.h"
+#include "tests/tools/demo/demo_data_copy.h"
 #include "tests/tools/demo/demo_data_once.h"
 #include "tools/demo/demo_assets.h"
 #include "tools/demo/demo_battle.h"
@@ -112,13 +113,16 @@ protected:
     FrameworkTest::ScratchFolder m_folder;
 };
 
+// Two runs of the command write the same bytes: the run the build's tests
+// share (tests/tools/demo/demo_data_copy.h, made by whichever test first asks
+// for it) and one of this test's own. The command writes exactly the files the
+// library lists.
 TEST_F(DemoData, TheCommandWritesTheSameBytesEveryRun) {
     const std::filesystem::path first = m_folder.path() / "first";
     const std::filesystem::path second = m_folder.path() / "second";
-    for (const auto& root : {first, second}) {
-        const std::string command = std::string(KORVANE_DEMO_COMMAND) + " '" + root.string() + "' >/dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    }
+    ASSERT_TRUE(DemoTest::DemoDataCopy(KORVANE_DEMO_COMMAND).writeData(first.string()));
+    const std::string command = std::string(KORVANE_DEMO_COMMAND) + " '" + second.string() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const std::map<std::string, Bytes> a = readTree(first / "data");
     const std::map<std::string, Bytes> b = readTree(second / "data");
     EXPECT_EQ(a.size(), b.size());
@@ -143,6 +147,7 @@ TEST_F(DemoData, TheCommandWritesTheSameBytesEveryRun) {
     }
     EXPECT_EQ(expected.size(), a.size()) << "the command writes no file the library does not list";
     for (const char* folder : DemoTool::kDemoFolders) {
+        EXPECT_TRUE(std::filesystem::is_directory(second / folder)) << folder;
         EXPECT_TRUE(std::filesystem::is_directory(first / folder)) << folder;
     }
 }
