@@ -12,6 +12,7 @@
 #include "game/battle/battle_char_colours.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_magic.h"
+#include "game/battle/battle_map_gimmick.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/hud/battle_view.h"
 #include "game/battle/hud/ui_item_btl_press_cmd.h"
@@ -196,6 +197,9 @@ std::int32_t BattleProc::update(float dt) {
         (void)pressCmd->update(battleTime);
     }
     updateAutoSpeed(battleTime);
+    if (mapGimmick != nullptr) {
+        mapGimmick->step();
+    }
     return 1;
 }
 
