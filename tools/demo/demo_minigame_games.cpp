@@ -29,19 +29,20 @@ std::string dialScriptSource() {
     return source;
 }
 
-// The dial's and the ring's result effects: the nodes the two widgets play
-// by id (10 the centre or the ring's best, 20 a side or near, 30 a miss, 40
-// too strong, 50 too weak), each a short flash of the spark texture that
-// ends after its life, so the widgets' Show states move on.
-EffTool::EffectModel dialResultEffect() {
+// An effect of short flashes of the spark texture, one node of each id,
+// each ending after its life: the dial's and the ring's result effects (10
+// the centre or the ring's best, 20 a side or near, 30 a miss, 40 too
+// strong, 50 too weak) and the result screen's rank effects (10 for rank 10
+// down to 50 for rank 6), which their widgets play by node id.
+EffTool::EffectModel flashesEffect(float life) {
     EffTool::EffectModel effect = EffTool::spriteEffect(kDemoEffectTexture);
     const EffTool::NodeModel flash = effect.nodes.front();
     effect.nodes.clear();
     for (const std::uint32_t id : kDialResultNodes) {
         EffTool::NodeModel node = flash;
-        node.name = "result" + std::to_string(id);
+        node.name = "flash" + std::to_string(id);
         node.id = id;
-        node.life = kDialResultLife;
+        node.life = life;
         effect.nodes.push_back(node);
     }
     return effect;
@@ -145,9 +146,10 @@ bool buildDemoMinigameGames(std::vector<DemoFile>& files, std::string* problem) 
     }
     files.push_back({"data/scripts/minigame/dat/mg13.dat", std::move(dial)});
     files.push_back({"data/scripts/minigame/dat/mg15.dat", std::move(quiz)});
-    files.push_back({"data/effects/minigame/mini13_02.eff", EffTool::writeEffect(dialResultEffect(), {})});
+    files.push_back({"data/effects/minigame/mini13_02.eff", EffTool::writeEffect(flashesEffect(kDialResultLife), {})});
+    files.push_back({"data/effects/minigame/minirt_rank.eff", EffTool::writeEffect(flashesEffect(1.0f), {})});
     const Bytes sprite = EffTool::writeEffect(EffTool::spriteEffect(kDemoEffectTexture), {});
-    for (const char* name : {"minirt_rank", "mini15_titleback", "mini15_titlelogo", "mini15_question",
+    for (const char* name : {"mini15_titleback", "mini15_titlelogo", "mini15_question",
                              "mini15_timeup", "mini15_clear", "mini15_correct", "mini15_incorrect"}) {
         files.push_back({std::string("data/effects/minigame/") + name + ".eff", sprite});
     }

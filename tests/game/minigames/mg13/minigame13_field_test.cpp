@@ -15,6 +15,7 @@
 #include "game/camera_effects/effect_play_work.h"
 #include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/draw/sprite_renderer.h"
+#include "game/minigames/common/minigame_result.h"
 #include "game/minigames/mg13/minigame13.h"
 #include "game/objects/object_work.h"
 #include "tests/game/field/field_chr_commands_fixture.h"
@@ -178,7 +179,8 @@ TEST_F(Mg13OnField, WhileTheGameRunsTheFieldShowsNoTalkMarks) {
 // The demo's dial effect file holds the nodes the dial plays by result; the
 // centre's plays when the needle stops and ends at its length, and the dial
 // fades out only once it has (a play that never ended would hold the dial
-// in its Show state; a file without the node would show nothing).
+// in its Show state; a file without the node would show nothing). The
+// demo's rank effect file holds the nodes the result screen plays.
 TEST_F(Mg13OnField, TheDialsResultEffectEndsAtItsLengthAndTheDialMovesOn) {
     std::vector<DemoTool::DemoFile> files;
     std::string problem;
@@ -232,6 +234,16 @@ TEST_F(Mg13OnField, TheDialsResultEffectEndsAtItsLengthAndTheDialMovesOn) {
     EXPECT_EQ(dial.stack.ran(), Mg13::kFadeOut);
     EXPECT_LE(frames, 20) << "the play ended at its length (0.5 s)";
     EXPECT_EQ(dial.effectPlay, nullptr);
+
+    // The result screen's rank effect file holds the node of every rank
+    // that plays one.
+    KX3EffectData* ranks = nullptr;
+    ASSERT_TRUE(effects.loadEffectFile(&ranks, "minigame/minirt_rank.eff", true));
+    for (std::int32_t rank = 6; rank <= 10; ++rank) {
+        EXPECT_GE(ranks->findNodeIndexById(static_cast<std::uint32_t>(MinigameResult::rankEffectNode(rank))), 0)
+            << rank;
+    }
+    effects.releaseEffectFile(ranks, true);
 }
 
 TEST_F(Mg13OnField, TheTargetIsSetDownAtLoadAndTakenAwayAtRelease) {
