@@ -10,7 +10,9 @@
 // break values and battle constants at any value. Every rule must stay
 // defined (the build's sanitizers), a delay never passes 999, the targets
 // are the battle's characters, and HP, CP and the break gauge stay within
-// their ranges.
+// their ranges. Last, conditions from the input (kinds, values, turns 254,
+// 255 or negative, full lists) are inflicted, ticked, cured, and the death
+// check and the condition look run on them.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -28,6 +30,7 @@
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_at_manager.h"
 #include "game/battle/battle_char_work.h"
+#include "game/battle/battle_dead_check.h"
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/ui_btl_at_icon.h"
@@ -281,6 +284,78 @@ void damagePasses(World& w, BattleActionRow& row, const BattleRulesFuzz::Damage&
     }
 }
 
+// Conditions from data: inflicted, written raw with any turns and modes,
+// ticked, cured, then the death check and the look. The lists keep one
+// bit per slot, no more than 32 slots, and the calls end.
+void conditionPhase(World& w, const BattleRulesFuzz::Conditions& in) {
+    BattleCharWork* user = w.fighters[0];
+    BattleCharWork* target = (in.flags & 0x1) != 0 ? user : w.fighters[1];
+    for (BattleCharWork* c : w.fighters) {
+        for (std::uint8_t& rate : c->statusRow.conditionRates) {
+            rate = in.efficacy;
+        }
+    }
+    BattleMagic& work = *user->magicWork;
+    work.addCondition(user, target, in.kinds, in.value, in.turns, (in.flags & 0x2) != 0, in.statChance, false);
+    work.addCondition(user, target, in.kinds2, in.value, in.turns, (in.flags & 0x2) != 0, in.statChance, true);
+    // Raw slots as a saved or scripted state may hold them.
+    for (std::uint32_t k = 0; k < 4; ++k) {
+        ConditionList& list = k % 2 == 0 ? target->magicWork->conditions : target->magicWork->cond2;
+        ConditionSlot& slot = list.slots()[(in.tickKey >> (k * 5)) % ConditionList::kSlots];
+        slot.kind = slot.kind != 0 ? slot.kind : 1u << ((in.cureKinds >> (k * 5)) % 32);
+        slot.turns = in.slotTurns[k];
+        slot.countMode = in.slotModes[k];
+        slot.value = in.slotValues[k];
+        slot.locked = (in.cureFlags >> k) & 1u;
+        slot.rate = static_cast<std::uint16_t>(in.slotValues[k]);
+    }
+    for (std::uint8_t mode : in.tickModes) {
+        const std::int32_t m = mode % 7;
+        work.tickConditions(target, m, (mode & 0x80) != 0 ? in.tickKey : 0, false);
+        work.tickConditions(target, m, (mode & 0x80) != 0 ? in.tickKey : 0, true);
+    }
+    (void)work.cureCondition(target, in.cureKinds, (in.cureFlags & 0x10) != 0, (in.cureFlags & 0x20) != 0,
+                             (in.cureFlags & 0x40) != 0);
+    for (const BattleCharWork* c : w.fighters) {
+        for (const ConditionList* list : {&c->magicWork->conditions, &c->magicWork->cond2}) {
+            for (const ConditionSlot& slot : *list) {
+                if ((slot.kind & (slot.kind - 1)) != 0) {
+                    FuzzSupport::fail("a condition slot holding more than one kind");
+                }
+            }
+        }
+    }
+    target->status.maxHp = in.maxHp;
+    target->status.hp = in.hp;
+    if ((in.flags & 0x4) != 0) {
+        target->costFlags |= 0x20;
+    }
+    if ((in.flags & 0x8) != 0) {
+        // A proxy whose owner chain comes back to itself.
+        target->stateFlags |= BattleCharWork::kLinkedProxy;
+        target->ownerId = static_cast<std::int16_t>(target->getCharId());
+    }
+    deadCheck(target->magicWork, user);
+    target->magicWork->refreshConditionLook(0);
+    work.runDeathChecks();
+    BattleMagic::pickRandomTarget(user);
+    target->costFlags &= ~0x20u;
+    target->stateFlags &= ~BattleCharWork::kLinkedProxy;
+    target->ownerId = -1;
+    // Nothing of this input's conditions is left for the next one.
+    for (BattleCharWork* c : w.fighters) {
+        (void)c->magicWork->cureCondition(c, 0xFFFFFFFFu, false, false, true);
+        (void)c->magicWork->cureCondition(c, 0xFFFFFFFFu, true, false, true);
+        c->magicWork->resetConditionLook();
+        (void)c->magicWork->markings.reset();
+        c->magicWork->possessedChars.clear();
+        c->magicWork->takenIn.clear();
+        c->stateFlags &= ~BattleCharWork::kKnockedOut;
+        c->setTask(BattleCharWork::kNoTask);
+    }
+    work.resetAction();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -366,5 +441,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkBar(w);
     work.resetAction();
     damagePasses(w, row, in.damage);
+    conditionPhase(w, in.conditions);
     return 0;
 }

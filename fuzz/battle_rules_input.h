@@ -92,6 +92,28 @@ struct Damage {
     std::uint32_t algoValue = 0;
 };
 
+// The condition phase: an infliction from the first fighter on the second
+// (or itself), the slots of both lists written raw as the data gives them,
+// ticks in four modes, a cure, the death check and the look.
+struct Conditions {
+    std::uint32_t kinds = 0;
+    std::uint32_t kinds2 = 0;
+    std::int32_t value = 0;
+    std::int32_t turns = 0;
+    std::uint32_t statChance = 0;
+    std::uint8_t flags = 0;
+    std::uint8_t efficacy = 0;
+    std::int32_t slotTurns[4] = {};
+    std::int32_t slotModes[4] = {};
+    std::int16_t slotValues[4] = {};
+    std::uint8_t tickModes[4] = {};
+    std::uint32_t tickKey = 0;
+    std::uint32_t cureKinds = 0;
+    std::uint8_t cureFlags = 0;
+    std::int32_t hp = 0;
+    std::int32_t maxHp = 0;
+};
+
 struct Input {
     Action action;
     Fighter fighters[2];
@@ -99,6 +121,7 @@ struct Input {
     std::int32_t epOverride = 0;
     std::uint8_t switches = 0;
     Damage damage;
+    Conditions conditions;
 };
 
 class Writer {
@@ -146,6 +169,13 @@ void io(IO& s, In& in) {
         field(d.rows[k]), field(d.rowValues[k]);
     }
     field(d.algoCondition), field(d.algoRate), field(d.algoValue);
+    auto& c = in.conditions;
+    field(c.kinds), field(c.kinds2), field(c.value), field(c.turns), field(c.statChance), field(c.flags);
+    field(c.efficacy);
+    for (std::uint32_t k = 0; k < 4; ++k) {
+        field(c.slotTurns[k]), field(c.slotModes[k]), field(c.slotValues[k]), field(c.tickModes[k]);
+    }
+    field(c.tickKey), field(c.cureKinds), field(c.cureFlags), field(c.hp), field(c.maxHp);
 }
 
 }  // namespace BattleRulesFuzz

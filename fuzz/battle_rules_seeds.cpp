@@ -162,6 +162,43 @@ int main(int argc, char** argv) {
         negative.damage.share = -128;
         negative.damage.flags = 0x10 | 0x2;
         ok = write(dir, base + "_negative_share", negative) && ok;
+        // Conditions from data: every kind of both lists, held and locked
+        // turns, negative counts and chances, a fall with revive effects off.
+        Input conditions = in;
+        BattleRulesFuzz::Conditions& c = conditions.conditions;
+        c.kinds = 0xFFFFFFFFu;
+        c.kinds2 = 0xFFFFFu;
+        c.value = -30;
+        c.turns = 255;
+        c.efficacy = 100;
+        c.slotTurns[0] = -2147483647 - 1;
+        c.slotTurns[1] = 254;
+        c.slotTurns[2] = 1;
+        c.slotTurns[3] = -1;
+        c.slotModes[0] = 0;
+        c.slotModes[1] = 1;
+        c.slotModes[2] = 3;
+        c.slotModes[3] = 4;
+        c.slotValues[3] = 100;
+        c.tickModes[0] = 5;
+        c.tickModes[1] = 0;
+        c.tickModes[2] = 1 | 0x80;
+        c.tickModes[3] = 3;
+        c.tickKey = 0x2000000u;
+        c.cureKinds = 0xFFFFFFFFu;
+        c.cureFlags = 0x20 | 0x3;
+        c.maxHp = 1000;
+        c.hp = 0;
+        c.flags = 0x4;
+        ok = write(dir, base + "_conditions", conditions) && ok;
+        Input threshold = conditions;
+        threshold.conditions.value = 1000;
+        threshold.conditions.turns = 254;
+        threshold.conditions.maxHp = 0;
+        threshold.conditions.hp = 5;
+        threshold.conditions.flags = 0x1 | 0x8;
+        threshold.conditions.cureFlags = 0x10 | 0x40;
+        ok = write(dir, base + "_conditions_proxy", threshold) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -48,7 +48,7 @@ std::int64_t growValue(std::int64_t base, std::uint32_t growthBits, std::uint32_
 // dword2, STR, DEF, ATS, ADF, DEX and AGL in the six pairs (the third pair's
 // middle word is stat 17), SPD, MOV and the EXP reward as words 0, 1 and
 // word2 with dwords 0, 3 and 4, stats 13 and 14 in words 2 and 3, BRK in
-// byte1, maxEP in word1, and the eight further values as bytesA 0-7 with
+// byte1, maxEP in word1, and the eight further values as conditionRates 0-7 with
 // dwords 5-7 and dwordsB 0-4. Growths are f32 bits.
 bool KX3App::getLevelStatus(const char* name, std::uint32_t level, LevelStatus* out) const {
     const StatusTable* table = m_tables.status;
@@ -86,7 +86,7 @@ bool KX3App::getLevelStatus(const char* name, std::uint32_t level, LevelStatus* 
     out->zero = 0;
     for (std::uint32_t n = 0; n < 8; ++n) {
         const std::uint32_t growth = n < 3 ? row->dwords[5 + n] : row->dwordsB[n - 3];
-        out->further[n] = static_cast<std::uint16_t>(grow(row->bytesA[n], growth));
+        out->further[n] = static_cast<std::uint16_t>(grow(row->conditionRates[n], growth));
     }
     if (!ok) {
         frameworkLog(1, "t_status: the growth of %s at level %u is out of range; its values are kept in range\n", name,

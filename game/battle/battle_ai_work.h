@@ -109,6 +109,10 @@ public:
 
     // Frees every row of the five tables.
     void release();
+    // The giant robot's stance prediction of the kind for the unit
+    // (battle_vardan_rules.cpp): false outside giant-robot battles, and
+    // until the stance rules are there.
+    bool predictStance(std::int32_t kind, BattleCharWork* unit, std::int32_t* stance);
     // The AI script's tables: "ActionTable" with "WeaponAttTable" and
     // "BreakTable", then "AlgoTable" (the one default row when the script
     // has none, except for an enemy in its alternate form), then

@@ -35,13 +35,3 @@ public:
     float yaw = 0.0f;
 };
 
-// The map's gimmicks in battle (objects of the map that a battle switches);
-// told when a battle ends.
-class BattleMapGimmick : public Zizuz::PMemoryBase {
-public:
-    explicit BattleMapGimmick(BattleProc* battle) : battle(battle) {}
-    void onBattleEnd() { ++battlesEnded; }
-
-    BattleProc* battle = nullptr;
-    unsigned battlesEnded = 0;
-};

@@ -209,8 +209,8 @@ BattleCharWork* BattleAtManager::nextActor(bool advance) {
             }
             std::int32_t next = icon->delay - elapsed;
             if (next <= 0) {
-                member->magicWork->tickConditions(0, elapsed, false);
-                member->magicWork->tickConditions(0, elapsed, true);
+                member->magicWork->tickConditions(member, 0, 0, false);
+                member->magicWork->tickConditions(member, 0, 0, true);
                 if (refresh == nullptr) {
                     // Without the refresh action the member keeps its delay.
                     static bool logged = false;

@@ -221,7 +221,7 @@ void BattleCharWork::enterDeadTask() {
     }
     setTask(kTaskDead);
     if (magicWork != nullptr) {
-        magicWork->cancelAction();
+        magicWork->dropAction();
     }
     if (aiWork != nullptr) {
         aiWork->finishAction();

@@ -133,7 +133,7 @@ bool BattleCharWork::runPendingAction() {
         startReaction(chosen, magicWork->action.id, BattleAiWork::kStateReaction, kTaskAction);
         workFlags |= kReacting;
     } else if (isIncapacitated(true) && taskId != kTaskDead) {
-        magicWork->cancelAction();
+        magicWork->dropAction();
         setTask(kTaskDead);
         aiWork->state = BattleAiWork::kStateDown;
         aiWork->clearActFlag();

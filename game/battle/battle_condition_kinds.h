@@ -68,6 +68,11 @@ constexpr std::uint32_t COND2_FLAME_DEMON = 0x80000;
 // The second-list debuffs a resistance can stop.
 constexpr std::uint32_t COND2_RESISTIBLE_MASK = 0x44024;
 
+// The ailments a nightmare turns into (at its end, or when a hit wakes the
+// sleeper): drawn by randomUint() % 9.
+constexpr std::uint32_t kNightmareAilments[9] = {COND_POISON, COND_SEAL,    COND_MUTE,  COND_BLIND,  COND_BURN,
+                                                 COND_FREEZE, COND_PETRIFY, COND_FAINT, COND_CONFUSE};
+
 // The turns a kind lasts by default (0: none, the caller or the slot's
 // count mode decides). The kind is one bit; any other value gives 0.
 std::uint16_t conditionDefaultTurns(std::uint32_t kind, bool secondList);

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_area.h"
+#include "game/battle/battle_map_gimmick.h"
 #include "game/battle/battle_at_manager.h"
 #include "game/battle/battle_brave_order.h"
 #include "game/battle/battle_char_work.h"
@@ -158,7 +159,7 @@ void BattleProc::endBattle() {
         braveOrder->onBattleEnd();
     }
     if (mapGimmick != nullptr) {
-        mapGimmick->onBattleEnd();
+        mapGimmick->release();
     }
     script.unload();
 }

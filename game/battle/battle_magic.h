@@ -142,33 +142,109 @@ public:
     ConditionSlot* findCond2Slot(std::uint32_t mask, std::int32_t sign, bool includePending) {
         return findConditionSlot(mask, sign, true, includePending);
     }
-    // One slot per bit of the mask, written into the slot already holding
-    // that kind or into the first free one (active, counted per turn); false
-    // when a bit found no free slot. Rate 100 always takes; another rate
+    // ---- Inflicting (battle_condition_add.cpp) ----
+    // The one way an action, equipment, master quartz, a script or a rule
+    // gives the target conditions: each bit of the kinds in turn is forced
+    // or rolled against the target's efficacy, refused by an immunity,
+    // cancelled by its opposite, merged with a slot it has or written anew.
+    // value is the chance of the abnormal conditions and resistible
+    // debuffs, else the strength stored; turns 0 the kind's default;
+    // statChance the chance of a stat change (0: 100). A resisted bit sets
+    // the target's resisted mark; a failed roll is silent.
+    void addCondition(BattleCharWork* attacker, BattleCharWork* target, std::uint32_t kinds, std::int32_t value,
+                      std::int32_t turns, bool forced, std::uint32_t statChance, bool secondList);
+    void addCond2(BattleCharWork* attacker, BattleCharWork* target, std::uint32_t kinds, std::int32_t value,
+                  std::int32_t turns, bool forced, std::uint32_t statChance) {
+        addCondition(attacker, target, kinds, value, turns, forced, statChance, true);
+    }
+    // The owner's own second-list condition from a source, not forced
+    // unless the source is the owner; turns below 0 take the default.
+    void addCond2(BattleCharWork* source, std::uint32_t kind, std::int16_t value, std::int32_t turns,
+                  std::uint32_t statChance) {
+        addCondition(source, owner, kind, value, turns < 0 ? 0 : turns, false, statChance, true);
+    }
+    // This work's owner marks the target (COND2_MARKING) and remembers it;
+    // false, doing nothing, when it is marked already.
+    bool addMarking(BattleCharWork* target, std::int32_t value, std::int32_t turns);
+    // Slots written straight into the owner's list, without the rules: one
+    // per bit, into the slot holding the kind or the first free one, active
+    // and counted per turn (254 and 255 held). Used to restore a state a
+    // battle starts with; false when a bit found no slot. A rate below 100
     // takes when randomUint % 100 falls below it.
     bool addCondition(std::uint32_t mask, bool secondList, std::int32_t turns, std::int16_t value,
                       std::uint32_t rate);
-    // A second-list condition from a source at the stat chance; turns -1
-    // take the kind's default turns. The inflicting rules (resistance,
-    // immunity, duration) come with the battle rules: until then a slot write.
-    bool addCond2(BattleCharWork* source, std::uint32_t kind, std::int16_t value, std::int32_t turns,
-                  std::uint32_t statChance);
     static std::int32_t defaultTurns2(std::uint32_t kind) { return conditionDefaultTurns(kind, true); }
-    // Frees every slot of the list whose kind has a bit of the mask.
+    // ---- The slot writer (battle_condition_write.cpp) ----
+    // One condition bit stored in the target's first free slot with what
+    // the kind does as it starts (count mode, popup, sound, AT bar, links,
+    // cancelled action, released holds); a full list drops it.
+    void writeConditionSlot(BattleCharWork* target, std::uint32_t kind, std::int32_t value, std::int32_t turns,
+                            bool secondList, bool cap);
+    // The sound to play when the damage pass ends: it replaces a pending
+    // one only when none is pending, for deathblow and vanish, or over a
+    // lowered value.
+    void setPendingSe(std::uint16_t id);
+    void flushPendingSe(bool play);
+    // The pending sound's id (65535 when none).
+    std::uint16_t pendingSeId() const;
+    // The last hit record of the target (a new one when none) marked
+    // deflected in the way of the kind (1 reflected, 0 nullified).
+    void markDeflected(BattleCharWork* target, std::uint8_t kind);
+    void setEpCostOverride(std::int32_t value) { epCostOverride = value; }
+    // ---- Cures (battle_condition_cure.cpp) ----
+    // Every slot of the target's list whose kind is in kinds removed, with
+    // what ends with it (the vanished return, the clinging let go, links
+    // formed again); a locked slot only hides unless forceLocked. With
+    // finish the look is refreshed and the locked slots the cure uncovered
+    // come back (their count is returned; else 0).
+    std::int32_t cureCondition(BattleCharWork* target, std::uint32_t kinds, bool secondList, bool finish,
+                               bool forceLocked);
+    std::int32_t cureConditionCond2(BattleCharWork* target, std::uint32_t kinds, bool finish, bool forceLocked) {
+        return cureCondition(target, kinds, true, finish, forceLocked);
+    }
+    // The owner's own cure, without finishing (a work without an owner
+    // only has its slots removed).
     void cureCondition(std::uint32_t mask, bool secondList);
     void cureConditionCond2(std::uint32_t mask) { cureCondition(mask, true); }
-    // Frees the first-list stat-change slots of the mask whose value raises
-    // (positive) or lowers (negative) the stat.
-    void removeStatChanges(std::uint32_t mask, bool positive);
-    // A turn of the owner (mode 0): count mode 0 drops turns by 1 and frees
-    // the slot when it was 1; count mode 4 frees it when randomUint % 100
-    // falls below its rate. The elapsed AT is kept for the rules.
-    void tickConditions(std::int32_t mode, std::int32_t elapsedAt, bool secondList);
-    // The condition effects of a turn that ends: both lists count down by
-    // one turn (the damage over time and the drains come with the damage
-    // rules).
+    // Up to three slots of the kinds removed (locked ones only hidden
+    // unless forceLocked): the kind of the last one cleared, 0 when only
+    // locked slots were met, the whole kinds when none was found.
+    static std::uint32_t removeConditionSlots(BattleCharWork* target, std::uint32_t kinds, bool secondList,
+                                              bool forceLocked);
+    // The same on this work's own list.
+    std::uint32_t removeSlots(std::uint32_t kinds, bool secondList, bool forceLocked);
+    static std::uint32_t removeCond2Slots(BattleCharWork* target, std::uint32_t kinds, bool forceLocked) {
+        return removeConditionSlots(target, kinds, true, forceLocked);
+    }
+    // Hidden locked slots of the kinds that no other slot of their kind
+    // overrides any more shown again; the number restored.
+    std::int32_t flushPendingConditions(std::uint32_t kinds, bool secondList);
+    // The first-list stat changes of the kinds whose value has the sign
+    // (0: none) cured, up to three slots a kind.
+    static void cureStatChangesBySign(BattleCharWork* target, std::uint32_t kinds, std::int32_t sign);
+    void removeStatChanges(std::uint32_t mask, bool positive) { cureStatChangesBySign(owner, mask, positive ? 1 : -1); }
+    // A character back from vanish: on the AT bar after the last waiting
+    // icon and at the nearest stand place to where it left (the map's
+    // centre, with a line, when that was never kept).
+    void returnFromVanish(BattleCharWork* target);
+    // ---- Immunity and expiry (battle_condition_tick.cpp) ----
+    // Whether this work's owner resists the condition outright: its
+    // equipment's immunity effects, then its master quartz's chance.
+    bool isConditionImmune(std::uint32_t kind, std::int32_t amount, bool isCond2) const;
+    // Turns above 1 cut to 1 on a strong enemy (state 0x80000) for the
+    // ailments but vanish, the lowered stats and the resistible debuffs
+    // but element weak and marking.
+    static std::int32_t capConditionTurns(const BattleCharWork* target, std::uint32_t kind, std::int32_t amount,
+                                          std::int32_t turns, bool isCond2);
+    // The character's slots of one list counted (key 0 every slot, else
+    // those sharing a bit with it): mode 5 activates, 0 an own turn, 1 one
+    // use, 3 one action pass. An ended condition is cured by this work.
+    void tickConditions(BattleCharWork* character, std::int32_t mode, std::uint32_t key, bool isCond2);
+    void tickCond2(BattleCharWork* character, std::int32_t mode, std::uint32_t key) {
+        tickConditions(character, mode, key, true);
+    }
+    // The owner's own turn on both lists (mode 0).
     void applyTurnEndConditions();
-
     // The prepared action (id 0xFFFF none).
     bool hasPreparedAction() const { return action.id != 0xFFFF; }
     void setPrepared(const MagicData& data) { action = data; }
@@ -305,12 +381,59 @@ public:
     void setTargets(const char* letters, std::uint8_t kind, float reach, float area);
     void clearTargetPoint() { setTargetPoint(nullptr); }
     // ---- Knock-out services (battle_magic_knock_out.cpp) ----
-    // The action given up: its state, targets and point dropped.
-    void cancelAction();
+    // The action state dropped as the owner falls: targets, point and the
+    // held lists, without touching its task.
+    void dropAction();
     // The characters the owner holds (taken in, possessed) let go.
     void releaseHeldChars();
-    // The condition look taken off: its effects stopped, the tint back to 1.
-    void clearConditionLook();
+    // ---- Action bookkeeping (battle_magic_exchange.cpp) ----
+    // The owner's action given up: its work reset, its AI's action ended,
+    // its effects, markers and script thread 4 stopped, back to task 0. In
+    // a giant-robot battle reAim keeps a party target and turns to it.
+    // Nothing while the AI state is 5.
+    void cancelAction(bool reAim);
+    void clearDamageEnable() {
+        (void)damageEnable.reset();
+        (void)damageEnableExtra.reset();
+    }
+    // After an action: the owner's first normal attack or craft and first
+    // arts marked, the bonus lists and hit counts emptied.
+    void noteActionUse();
+    // The place of the character in the bonus list, or -1.
+    std::int32_t findFirstHitBonusTarget(const BattleCharWork* character) const;
+    std::int32_t findFirstArtsBonusTarget(const BattleCharWork* character) const;
+    // With a character whether this one possesses it, else whether it
+    // possesses anyone.
+    bool isPossessing(const BattleCharWork* character) const {
+        return character != nullptr ? possessedChars.contains(character) : possessedChars.count() != 0;
+    }
+    // False for an empty list; else whether every possessed one vanished.
+    bool allPossessedVanished() const;
+    // One of the character's targets drawn as its only target, and its
+    // wild-card set (0 or 2 across the sides, 1 or 3 on its own side);
+    // nothing without targets.
+    static void pickRandomTarget(BattleCharWork* character);
+    // ---- The condition look (battle_condition_look.cpp) ----
+    // The look rebuilt from the conditions the owner carries now: the
+    // first matching row's effects and tint, the pose and the popup.
+    void refreshConditionLook(std::int32_t mode);
+    // The look taken off: tint 1, its effects stopped, the ids it loaded
+    // released, the popup closed.
+    void resetConditionLook();
+    void clearConditionLook() { resetConditionLook(); }
+    // The look's effect plays told to end; their number.
+    std::uint32_t markLookEffectsEnding();
+    void clearPossessions() { possessedChars.clear(); }
+    // The owner (possessed) let go by every possessor; one left holding no
+    // one comes back (task 19).
+    void endPossessionsOf();
+    // The owner's cling ended and its holder lets it go.
+    void releaseClingOf();
+    // Held characters let go: mode 1 the first, 2 all, else the character.
+    void releaseTakenIn(BattleCharWork* character, std::int32_t mode);
+    // The death checks after the owner's action: its targets (each once),
+    // then the owner.
+    void runDeathChecks();
 
     MagicData action;
     BattleCharWork* owner = nullptr;
@@ -412,6 +535,10 @@ private:
     ConditionSlot* list(bool secondList) { return secondList ? cond2.slots() : conditions.slots(); }
     const ConditionSlot* list(bool secondList) const { return secondList ? cond2.slots() : conditions.slots(); }
 };
+
+// A stat change held to the battle's limit of its kind (MOV, SPD, ADF,
+// ATS, DEF, else STR's btcalc row), either way.
+std::int32_t limitStatChange(std::uint32_t kinds, std::int32_t amount);
 
 // Whether the work's owner may choose the candidate for its action under
 // the selection flags; the reach part is skipped with skipReach or for an

@@ -41,9 +41,7 @@ constexpr std::uint32_t kForcedMark = 0x20;
 constexpr std::uint32_t kFirstActionDone = 0x200;
 constexpr std::uint32_t kFirstArtsDone = 0x1000000;
 
-// Nightmare and the AT bonus draw one of these.
-constexpr std::uint32_t kNightmareDraw[9] = {COND_POISON, COND_SEAL,   COND_MUTE,  COND_BLIND,  COND_BURN,
-                                             COND_FREEZE, COND_PETRIFY, COND_FAINT, COND_CONFUSE};
+// The AT bonus draws one of these.
 constexpr std::uint32_t kAtBonusDraw[13] = {COND_POISON,  COND_SEAL,    COND_MUTE,  COND_BLIND,    COND_SLEEP,
                                             COND_BURN,    COND_FREEZE,  COND_PETRIFY, COND_FAINT,  COND_CONFUSE,
                                             COND_DEATHBLOW, COND_NIGHTMARE, COND_VANISH};
@@ -165,7 +163,7 @@ void conditionTriggers(Pass& pass) {
     }
     if (activeSlot(defender, COND_NIGHTMARE, false)) {
         rules->cureCondition(COND_NIGHTMARE, false);
-        inflict(defender, kNightmareDraw[randomUint() % 9]);
+        inflict(defender, kNightmareAilments[randomUint() % 9]);
         Zizuz::logPrintf(2, "｜ 状態異常：悪夢　ランダム状態異常＋クリティカル発生！\n");
     }
     if (activeSlot(defender, COND_PETRIFY, false) && randomUint() % 100 < 30) {
@@ -184,7 +182,7 @@ void interruptCharge(Pass& pass) {
     if (DamagePass::carries(target, COND2_INCAPABLE, true) ||
         (DamagePass::carries(target, COND_SEAL, false) && (category == 30 || category == 31 || category == 23)) ||
         (DamagePass::carries(target, COND_MUTE, false) && category >= 20 && category <= 22)) {
-        target->magicWork->cancelAction();
+        target->magicWork->cancelAction(false);
     }
 }
 

@@ -256,8 +256,8 @@ public:
     void updateStartState(float dt);
     void updateActionState();
     void updateChainBattle(float dt);
-    // Every fighter's death check (the short form checks nothing).
-    void deadCheck() {}
+    // Every fighter's death check, without a killer (battle_dead_check.cpp).
+    void deadCheck();
     // ---- The HUD pass (battle_hud_pass.cpp, battle_help_guide.cpp, battle_command_buttons.cpp) ----
     // Which help-guide items show and which are dimmed, once a frame.
     void updateHelpGuide();

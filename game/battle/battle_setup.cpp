@@ -14,6 +14,7 @@
 #include "game/battle/battle_at_manager.h"
 #include "game/battle/battle_brave_order.h"
 #include "game/battle/battle_char_work.h"
+#include "game/battle/battle_map_gimmick.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/hud/battle_help.h"
 #include "game/battle/hud/battle_hud_widgets.h"
@@ -150,6 +151,9 @@ void BattleProc::setupBattle(std::int32_t kind, std::int32_t option) {
         }
     }
     waveIndex = 0;
+    if (mapGimmick != nullptr) {
+        mapGimmick->initialize(this);
+    }
 
     // Steps 5-6: the groups.
     copyEncounters(static_cast<std::uint32_t>(option));

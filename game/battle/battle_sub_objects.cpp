@@ -12,6 +12,7 @@
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_actor_widgets.h"
 #include "game/battle/battle_area.h"
+#include "game/battle/battle_map_gimmick.h"
 #include "game/battle/battle_at_manager.h"
 #include "game/battle/battle_brave_order.h"
 #include "game/battle/battle_break_stance.h"

@@ -142,8 +142,8 @@ void BattleProc::startTurn(bool bonus) {
             (void)canReachActionTarget(c);
         }
         if (c->magicWork != nullptr) {
-            c->magicWork->tickConditions(kTurnStartTick, 0, false);
-            c->magicWork->tickConditions(kTurnStartTick, 0, true);
+            c->magicWork->tickConditions(c, kTurnStartTick, 0, false);
+            c->magicWork->tickConditions(c, kTurnStartTick, 0, true);
             // Each turn's action draws its own break roll.
             c->magicWork->storedRoll = -1;
         }

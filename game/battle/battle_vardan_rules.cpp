@@ -334,3 +334,10 @@ void BattleProc::resetCharacterForScript(BattleCharWork* c) {
     c->finishingLinkMark = 0;
     c->clearBreakMarks(0xFFFFFFFFu);
 }
+
+bool BattleAiWork::predictStance(std::int32_t kind, BattleCharWork* unit, std::int32_t* stance) {
+    (void)kind;
+    (void)unit;
+    (void)stance;
+    return false;
+}

@@ -237,8 +237,8 @@ bool ItemManager::getStatusRow(std::uint32_t character, std::uint32_t variant, s
     if (row == nullptr) {
         return false;
     }
-    if (variant <= 1 && meaningful(row->bytesA)) {
-        std::copy(row->bytesA, row->bytesA + 4, out);
+    if (variant <= 1 && meaningful(row->conditionRates)) {
+        std::copy(row->conditionRates, row->conditionRates + 4, out);
         return true;
     }
     if (character < kCharacters) {
@@ -249,7 +249,7 @@ bool ItemManager::getStatusRow(std::uint32_t character, std::uint32_t variant, s
             return true;
         }
     }
-    std::copy(row->bytesA, row->bytesA + 4, out);
+    std::copy(row->conditionRates, row->conditionRates + 4, out);
     return true;
 }
 

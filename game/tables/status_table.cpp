@@ -58,7 +58,7 @@ void readStatus(TableRowReader& rows, StatusData& r, bool enemy) {
     p.f0 = rows.u16();
     p.f1 = rows.u32();
     rows.bytes(r.bytesB, sizeof r.bytesB);
-    rows.bytes(r.bytesA, sizeof r.bytesA);
+    rows.bytes(r.conditionRates, sizeof r.conditionRates);
     for (std::int16_t& v : r.reviseParams) {
         v = rows.i16();
     }

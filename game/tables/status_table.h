@@ -73,7 +73,10 @@ struct StatusData {
     std::uint16_t chrId = 0xFFFF;
     TableString text4;
     TableString text5;
-    std::uint8_t bytesA[16] = {};
+    // The condition efficacies in percent: one byte each for poison to
+    // vanish (bits 0x1 to 0x4000 of the first list), then one shared by
+    // the six stat changes.
+    std::uint8_t conditionRates[16] = {};
     std::int16_t reviseParams[4] = {};
     std::uint8_t bytesB[7] = {};
     std::uint8_t bytesC[8] = {};
@@ -89,6 +92,22 @@ struct StatusData {
                                      100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100};
     bool used = false;
 
+    // The efficacy of one condition bit: its byte for poison to vanish and
+    // the stat changes, 100 for any other kind and for the second list.
+    std::uint32_t conditionRate(std::uint32_t kind, bool secondList) const {
+        if (secondList || kind == 0 || (kind & (kind - 1)) != 0) {
+            return 100;
+        }
+        if ((kind & 0x1f8000u) != 0) {
+            return conditionRates[15];
+        }
+        for (std::uint32_t n = 0; n < 15; ++n) {
+            if (kind == (1u << n)) {
+                return conditionRates[n];
+            }
+        }
+        return 100;
+    }
     // The rate of the lowest bit of the ailment bits; 100 when forced or
     // for no bit.
     std::uint32_t getAilmentRate(std::uint32_t ailmentBits, bool forced) const {

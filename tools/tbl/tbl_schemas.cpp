@@ -77,7 +77,7 @@ Fields statusBody() {
                   {"pairC1", T::U16}, {"pairC2", T::U32}, {"pairD0", T::U16}, {"pairD1", T::U32}, {"pairE0", T::U16},
                   {"pairE1", T::U32}, {"pairF0", T::U16}, {"pairF1", T::U32}},
                  series("byteB", 7, T::U8),
-                 series("byteA", 16, T::U8),
+                 series("conditionRate", 16, T::U8),
                  series("revise", 4, T::I16)});
 }
 

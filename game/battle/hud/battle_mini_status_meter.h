@@ -19,6 +19,9 @@ public:
         std::int32_t value[3] = {};
         std::int32_t maximum[3] = {};
         std::uint32_t refreshes = 0;
+        // The percentage of HP at or below which the fighter counts as
+        // defeated (0: only at 0 HP).
+        std::int32_t defeatThreshold = 0;
         // The gauge preview shown (kind 0 to 3, -1 none) with its two values.
         std::int32_t previewKind = -1;
         std::int32_t previewValues[2] = {};

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "game/app/kx3_app.h"
 #include "game/battle/battle_char_list.h"
 #include "game/battle/battle_char_work.h"
+#include "game/battle/battle_proc.h"
 #include "game/battle/link/link_data_mgr.h"
 
 const BattleLinkMgr::Link* BattleLinkMgr::linkOf(const BattleCharWork* character) const {
@@ -135,4 +137,58 @@ void BattleLinkMgr::buildLinks(const BattleCharList& fighting, const LinkDataMgr
             }
         }
     }
+}
+
+void BattleLinkMgr::relink(BattleCharWork* character) {
+    if (character == nullptr || character->battle == nullptr || linkOf(character) != nullptr) {
+        return;
+    }
+    const KX3App* app = getApp();
+    const LinkDataMgr* data = app != nullptr ? app->getLinkDataMgr() : nullptr;
+    if (data == nullptr) {
+        return;
+    }
+    const std::uint16_t partnerId = data->getPartnerId(character->getCharId());
+    if (partnerId == 0xFFFF) {
+        return;
+    }
+    for (BattleCharWork* partner : character->battle->activeParty) {
+        if (partner != character && partner->getCharId() == partnerId) {
+            if (linkOf(partner) == nullptr && !partner->isIncapacitated(true)) {
+                (void)link(character, partner);
+            }
+            return;
+        }
+    }
+}
+
+bool BattleLinkMgr::setLinkAbilityLevel(std::uint16_t abilityId, std::uint8_t level) {
+    for (std::uint32_t n = 0; n < m_abilityCount; ++n) {
+        if (m_abilities[n].id == abilityId) {
+            m_abilities[n].level = level;
+            return true;
+        }
+    }
+    if (m_abilityCount >= kAbilityCapacity) {
+        return false;
+    }
+    m_abilities[m_abilityCount++] = AbilityLevel{abilityId, level};
+    return true;
+}
+
+bool BattleLinkMgr::hasLinkAbility(const BattleCharWork* character, std::uint16_t abilityId) const {
+    if (abilityId == 0) {
+        return true;
+    }
+    const BattleCharWork* partner = getLinkPartner(character, true);
+    if (partner == nullptr) {
+        return false;
+    }
+    const std::uint8_t level = getLinkLevel(character->getCharId(), partner->getCharId());
+    for (std::uint32_t n = 0; n < m_abilityCount; ++n) {
+        if (m_abilities[n].id == abilityId) {
+            return m_abilities[n].level <= level;
+        }
+    }
+    return false;
 }

@@ -28,6 +28,14 @@ public:
     void removeFromLink(BattleCharWork* character);
     // The character's link broken (it leaves it): true when it had one.
     bool breakLink(BattleCharWork* character);
+    // The character's link formed again with its persistent partner when
+    // both fight and neither is linked (after a condition that broke it).
+    void relink(BattleCharWork* character);
+    // Whether the character and its partner have the link ability at or
+    // below their pair's link level (id 0: always).
+    bool hasLinkAbility(const BattleCharWork* character, std::uint16_t abilityId) const;
+    // The link level an ability needs (from the link data); false when full.
+    bool setLinkAbilityLevel(std::uint16_t abilityId, std::uint8_t level);
     void clearLinks();
     // A new battle: no links, every pair at level 1 without experience or
     // restriction, the level limit 1.
@@ -66,6 +74,13 @@ private:
     static constexpr std::uint32_t kIds = 64;
     static bool isPair(std::uint32_t a, std::uint32_t b) { return a < kIds && b < kIds && a != b; }
 
+    static constexpr std::uint32_t kAbilityCapacity = 64;
+    struct AbilityLevel {
+        std::uint16_t id = 0;
+        std::uint8_t level = 0;
+    };
+    AbilityLevel m_abilities[kAbilityCapacity];
+    std::uint32_t m_abilityCount = 0;
     Link m_links[kLinkCapacity];
     std::uint8_t m_maxLevel = 1;
     std::uint8_t m_levels[kIds][kIds] = {};

@@ -48,9 +48,9 @@ TEST(BattleConditionList, EveryWriteShowsInTheNextQuery) {
          COND_SLEEP | COND_DEATH | COND_PETRIFY, COND2_BERSERK, true},
         {"counted down to its end",
          [](BattleMagic& m) {
-             m.tickConditions(0, 0, true);
-             m.tickConditions(0, 0, true);
-             m.tickConditions(0, 0, true);
+             m.tickConditions(nullptr, 0, 0, true);
+             m.tickConditions(nullptr, 0, 0, true);
+             m.tickConditions(nullptr, 0, 0, true);
          },
          COND_SLEEP | COND_DEATH | COND_PETRIFY, 0, true},
     };

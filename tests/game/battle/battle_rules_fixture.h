@@ -29,6 +29,8 @@ protected:
     // Item rows a test adds to the fixture's own.
     virtual void moreItems(std::vector<TblTool::Row>&) {}
     virtual void moreMagic(std::vector<TblTool::Row>&) {}
+    // The value of btcalc row 0-60 (58, the S-craft wait, 50; the others 1).
+    virtual N btCalc(N serial) const { return serial == 58 ? 50 : 1; }
 
     void writeTables() override {
         std::vector<TblTool::Row> items = {
@@ -40,7 +42,7 @@ protected:
         writeRows("t_item", items);
         std::vector<TblTool::Row> magic;
         for (N serial = 0; serial <= 60; ++serial) {
-            magic.push_back(TblTool::schemaRow("btcalc", {{"serial", serial}, {"value", serial == 58 ? N{50} : N{1}}}));
+            magic.push_back(TblTool::schemaRow("btcalc", {{"serial", serial}, {"value", btCalc(serial)}}));
         }
         moreMagic(magic);
         writeRows("t_magic", magic);

@@ -111,10 +111,10 @@ protected:
         row.used = true;
         row.chrId = 1;
         // Weapon attributes 0-3: the third is strong.
-        row.bytesA[0] = 1;
-        row.bytesA[1] = 1;
-        row.bytesA[2] = 4;
-        row.bytesA[3] = 1;
+        row.conditionRates[0] = 1;
+        row.conditionRates[1] = 1;
+        row.conditionRates[2] = 4;
+        row.conditionRates[3] = 1;
         ASSERT_EQ(m_status->statusRows.pushBack(row), Zizuz::ZE_RESULT_NO_ERROR);
 
         m_player = m_field->addCharacter(1);

@@ -41,8 +41,8 @@ TEST_F(TableFixture, HandWrittenEnemyRowLandsInEveryField) {
     EXPECT_EQ(r->pairs.f1, 13u);
     EXPECT_EQ(r->bytesB[0], 41);
     EXPECT_EQ(r->bytesB[6], 47);
-    EXPECT_EQ(r->bytesA[0], 51);
-    EXPECT_EQ(r->bytesA[15], 66);
+    EXPECT_EQ(r->conditionRates[0], 51);
+    EXPECT_EQ(r->conditionRates[15], 66);
     EXPECT_EQ(r->reviseParams[0], -1);
     EXPECT_EQ(r->reviseParams[3], 4);
     EXPECT_EQ(r->bytesC[7], 78);

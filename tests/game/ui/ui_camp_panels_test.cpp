@@ -229,10 +229,10 @@ TEST_F(CampPanelsTest, AttackLevelsAboveFiveTakeNoPlaceAndZeroLeavesAGap) {
     const auto status = [](std::int64_t id, std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d) {
         return TblTool::schemaRow("status_p", {{"chrId", id},
                                                {"name", std::string("x")},
-                                               {"byteA0", a},
-                                               {"byteA1", b},
-                                               {"byteA2", c},
-                                               {"byteA3", d}});
+                                               {"conditionRate0", a},
+                                               {"conditionRate1", b},
+                                               {"conditionRate2", c},
+                                               {"conditionRate3", d}});
     };
     writeTable("t_status", {status(2, 0, 3, 0, 5), status(3, 9, 1, 2, 3)});
     m_app->getTables().status = new StatusTable();
