@@ -14,6 +14,7 @@
 
 #include "framework/core/math_helpers.h"
 #include "game/battle/battle_ai_work.h"
+#include "game/battle/battle_brave_order.h"
 #include "game/battle/battle_condition_kinds.h"
 #include "game/battle/battle_magic.h"
 #include "game/battle/hud/battle_hud_widgets.h"
@@ -512,6 +513,33 @@ TEST_F(CommandPhase, ItemListsHoldBattleItemsAndGreyItem40UnderFlag1) {
     ASSERT_EQ(m_menu.entryCount(), 1u);
     EXPECT_STREQ(m_menu.entry(0).name, "Gear Oil") << "a giant-robot battle lists only robot items";
     m_battle.isVardan = 0;
+}
+
+TEST_F(CommandPhase, Order580ShowsNoCostAndIsUsableOnlyWhileTheBraveOrdersAllowIt) {
+    row(m_actor, 580, 32, 0, 20, 10, "Rally");
+    row(m_actor, 601, 32, 2, 20, 10, "Onslaught");
+    BattleBraveOrder orders(&m_battle);
+    orders.startTurn = -1;  // no order started this turn
+    m_battle.braveOrder = &orders;
+    m_battle.grantOrder(1, 580, 0);
+    BattleProc::CommandList list;
+    for (const std::uint16_t id : {580, 601}) {
+        BattleProc::CommandEntry entry;
+        entry.owner = 1;
+        entry.id = id;
+        (void)list.pushBack(entry);
+    }
+    for (const bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "orders locked" : "orders free");
+        orders.lockCount = locked ? 1 : 0;
+        m_menu.clear();
+        m_battle.openCommandList(7, list);
+        ASSERT_EQ(m_menu.entryCount(), 2u);
+        EXPECT_STREQ(m_menu.entry(0).cost, "") << "order 580 has no BP cost";
+        EXPECT_EQ(std::string(m_menu.entry(1).cost).rfind("BP", 0), 0u) << "any other order shows its BP";
+        EXPECT_EQ(m_menu.entry(0).state, locked ? BattleMenu::kGreyed : BattleMenu::kUsable);
+    }
+    m_battle.braveOrder = nullptr;
 }
 
 TEST_F(CommandPhase, ChargedCraftsAndBlockedArtsAreGreyedWithTheirReason) {
