@@ -485,6 +485,19 @@ TEST_F(CommandPhase, ThePreviewFollowsTheCursorAndACancelRestoresTheIdleDelay) {
     EXPECT_EQ(m_bar->getDelay(m_actor, false), -1) << "a blank action takes the icon off the preview";
 }
 
+TEST_F(CommandPhase, AnActionOnTheTurnOrderPlacesThePendingIconAndABlankActionClearsIt) {
+    BattleActionRow* again = row(m_actor, 430, 20, 0, 20, 10, "Haste");
+    again->data.effects[1].type = 223;
+    ASSERT_NE(m_bar->pendingIcon, nullptr);
+    ASSERT_TRUE(m_battle.takeAction(m_actor, 430));
+    EXPECT_EQ(m_bar->pendingIcon->actor, m_actor) << "the second slot's kind 223 decides";
+    EXPECT_EQ(m_bar->pendingIcon->delay, 0);
+    m_battle.dropAction(m_actor);
+    EXPECT_EQ(m_bar->pendingIcon->actor, nullptr);
+    EXPECT_EQ(m_bar->pendingIcon->delay, -1);
+    EXPECT_EQ(m_bar->getDelay(m_actor, false), -1) << "and the actor's icon leaves the preview";
+}
+
 TEST_F(CommandPhase, ItemListsHoldBattleItemsAndGreyItem40UnderFlag1) {
     ItemManager* items = m_app.getItemManager();
     for (const std::uint16_t id : {38, 40, 50, 60, 70}) {
