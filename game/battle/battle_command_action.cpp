@@ -65,7 +65,7 @@ bool BattleProc::startDecidedAction(BattleCharWork& actor) {
     if (failure != nullptr) {
         // The choice goes back to the player; the turn stays the actor's.
         Zizuz::logPrintf(2, "BTL_AI_STATE_DO_ACTION：(%s) %s\n", decidedActorName(actor), failure);
-        work->cancelAction();
+        work->dropAction();
         dropAction(&actor);
         ai->decided = 0;
         actor.workFlags &= ~BattleCharWork::kSBreakRequested;
