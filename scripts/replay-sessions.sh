@@ -94,7 +94,9 @@ done
 # whole (the end of the log would cut off its stack), else the log's end.
 show_log() {
   local first
-  first="$(grep -n -m 1 -E '^==[0-9]+==ERROR|runtime error:' "$1" | cut -d: -f1)"
+  # No report in the log is the usual case: grep's status must not end the
+  # script (set -e with pipefail) before the log is shown.
+  first="$(grep -n -m 1 -E '^==[0-9]+==ERROR|runtime error:' "$1" | cut -d: -f1)" || true
   if [ -n "$first" ]; then
     sed -n "${first},$((first + 80))p" "$1"
   else

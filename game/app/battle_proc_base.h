@@ -55,11 +55,13 @@ public:
     // check it): nothing here, the fighters with the battle.
     virtual void writeFrameState(FrameStateWriter& writer) const { (void)writer; }
     // What the field's drawing hands the running battle: the ground decals
-    // (its markers), the scene overlay, the final overlay (its link lines)
-    // and its UI layers 0 and 1 (its 3-D menus).
+    // (its markers), the scene overlay, the final overlay (its link lines),
+    // its HUD (pass 0 on the screen, pass 1 the widgets' own targets) and
+    // its UI layers 0 and 1 (its 3-D menus).
     virtual void drawMarkers() {}
     virtual void drawBattleOverlay() {}
     virtual void drawLinkLines() {}
+    virtual void drawUi(std::int32_t pass) { (void)pass; }
     virtual void drawBattleMenus3D(std::int32_t pass) { (void)pass; }
 
     // Ends a running battle with the code the next update answers.

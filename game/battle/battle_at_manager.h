@@ -53,8 +53,6 @@ public:
     void removeActor(BattleCharWork* character);
     void removeAllActors();
     void reset(bool sortBySerial);
-    // The bar's display mode (1 once a battle's start or a new wave shows it).
-    std::int32_t displayMode = 0;
     // Ends a turn and moves the order on; the new current actor.
     BattleCharWork* nextActor(bool advance);
     void refreshCurrent();
@@ -135,6 +133,8 @@ public:
     UIItem_Sprite* coverSprite = nullptr;
     BattleCharWork* currentActor = nullptr;
     float blinkPhase = 0.0f;
+    // The display's state (0 to 7): the phase machine writes 1 to show the
+    // bar (a battle's start, a new wave) and 6 to hide it.
     std::int32_t displayState = 0;
     AtBonusStrip* bonuses = nullptr;
     std::int32_t nextSerial = 0;

@@ -334,18 +334,22 @@ bool BattleProc::resolveSBreakRequest(BattleCharWork* actor) {
     if (popup != nullptr) {
         popup->show(actor, 15, 0, 0);
     }
-    const BattleActionRow* lost = actor->aiWork->findAction(kLostTurnAction);
-    if (lost == nullptr) {
-        Zizuz::logPrintf(1, "S-break: the actor has no action %d; its delay stays\n", static_cast<int>(kLostTurnAction));
-    } else if (atManager != nullptr) {
-        atManager->moveIcon(actor, atManager->delayFor(actor, lost->data.waitClass()), false, true);
-    }
+    waitLostTurn(actor, "S-break");
     actor->magicWork->applyTurnEndConditions();
     actor->workFlags &= ~BattleCharWork::kSBreakRequested;
     actor->aiWork->decided = 0;
     enterState(2);
     commandStep = -1;
     return false;
+}
+
+void BattleProc::waitLostTurn(BattleCharWork* actor, const char* why) {
+    const BattleActionRow* lost = actor->aiWork != nullptr ? actor->aiWork->findAction(kLostTurnAction) : nullptr;
+    if (lost == nullptr) {
+        Zizuz::logPrintf(1, "%s: the actor has no action %d; its delay stays\n", why, static_cast<int>(kLostTurnAction));
+    } else if (atManager != nullptr) {
+        atManager->moveIcon(actor, atManager->delayFor(actor, lost->data.waitClass()), false, true);
+    }
 }
 
 void BattleProc::runCommandStep(BattleCharWork* actor, float dt) {

@@ -158,6 +158,9 @@ void BattleProc::runEscapeStep(BattleCharWork* actor, float dt) {
         if (actor->aiWork != nullptr) {
             actor->aiWork->decided = 1;
         }
+        // The question's preview took the icon off the bar: the lost turn
+        // puts it back at its wait, else the actor would never act again.
+        waitLostTurn(actor, "escape");
         enterState(2);
         return;
     default:

@@ -210,6 +210,10 @@ public:
     // The S-break request of the current actor resolved: true when the
     // frame goes on (the S-craft prepared or nothing to do).
     bool resolveSBreakRequest(BattleCharWork* actor);
+    // A turn lost (a failed S-break or escape): the actor's icon waits the
+    // delay of its action 4; without that action it stays, with a line
+    // naming why.
+    void waitLostTurn(BattleCharWork* actor, const char* why);
     // Every fighter on the field that takes part: its mini meter's held
     // state, and while held its meters of kinds 0 and 3 shown.
     void showHeldMeters(bool held);
@@ -220,6 +224,15 @@ public:
     void runListStep(BattleCharWork* actor);
     void runMoveStep(BattleCharWork* actor);
     void runStyleStep(BattleCharWork* actor);
+    // ---- A commanded actor's decided action (battle_command_action.cpp) ----
+    // Started once its turn reaches the action state: its costs paid, its
+    // icon moved by its wait and its task begun (true). One that cannot be
+    // carried out is dropped and the choice handed back (true as well);
+    // false when the actor has no decided action or it is under way.
+    bool startDecidedAction(BattleCharWork& actor);
+    // Its task over: the fighters it took to 0 HP knocked out, the actor's
+    // turn-end condition effects run.
+    void endDecidedAction(BattleCharWork& actor);
     // ---- Command lists (battle_command_lists.cpp) ----
     struct CommandEntry {
         std::int16_t owner = -1;
@@ -680,6 +693,9 @@ public:
     void drawBattleOverlay() override;
     void drawLinkLines() override;
     void drawMarkers() override;
+    // The HUD: on pass 0 the automatic-mode mark, the UI script's widgets
+    // and the status windows last; on pass 1 the widgets' 3-D part.
+    void drawUi(std::int32_t pass) override;
     void drawBattleMenus3D(std::int32_t pass) override;
     // The angles and look-at point the last turn camera turned to.
     Zizuz::Math::Vector3 lastTurnAngles = Zizuz::Math::Vector3(0.0f, 0.0f, 0.0f);

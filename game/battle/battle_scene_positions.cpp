@@ -17,6 +17,7 @@
 #include "game/battle/hud/ui_item_btl_press_cmd.h"
 #include "game/battle/link/battle_link_mgr.h"
 #include "game/battle/vardan_target_line_mgr.h"
+#include "game/ui/ui_script.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/field/char_work.h"
 
@@ -118,6 +119,28 @@ void BattleProc::drawBattleOverlay() {
     }
     if (conditionRender != nullptr && !conditionRender->isHiddenInTree()) {
         conditionRender->render();
+    }
+}
+
+void BattleProc::drawUi(std::int32_t pass) {
+    if (phase == 0 || ui == nullptr) {
+        return;
+    }
+    if (pass != 0) {
+        (void)ui->render(true);
+        return;
+    }
+    if (autoModeSprite != nullptr && !isUIItemHidden(autoModeSprite)) {
+        autoModeSprite->render();
+    }
+    for (std::int32_t n = 0; n < ui->count; ++n) {
+        UIItem* item = ui->items[n];
+        if (item != nullptr && item != statusManager && !isUIItemHidden(item) && item->getWorldAlpha(true) != 0.0f) {
+            item->render();
+        }
+    }
+    if (statusManager != nullptr && !isUIItemHidden(statusManager)) {
+        statusManager->render();
     }
 }
 

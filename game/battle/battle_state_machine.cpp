@@ -275,7 +275,7 @@ void BattleProc::updateStartState(float dt) {
         }
         phaseStep = 3;
         if (atManager != nullptr) {
-            atManager->displayMode = 1;
+            atManager->displayState = 1;
         }
         phaseTime = 0.0f;
         return;
@@ -504,7 +504,7 @@ void BattleProc::updateChainBattle(float) {
             (void)resultManager->getTacticalPoint(kChainBonus);
         }
         if (atManager != nullptr) {
-            atManager->displayMode = 1;
+            atManager->displayState = 1;
         }
         fadeSheet(fadeSprite, 0.0f, kChainFade);
         phaseStep = 4;

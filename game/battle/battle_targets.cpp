@@ -19,6 +19,11 @@ bool isAcceptedTarget(const BattleCharWork* judge, const BattleCharWork* c, cons
     if (c->isIncapacitated(false) && (request.flags & kTargetPreferDown) == 0) {
         return false;
     }
+    // A fighter whose model is put away (a summon not yet called) stands on
+    // no field to be aimed at.
+    if (c->chara != nullptr && c->chara->hasFlags(CharWork::kFlagInactive)) {
+        return false;
+    }
     const bool ownSide = judge->magicWork != nullptr && judge->magicWork->hasPreparedAction() &&
                          judge->magicWork->aimsAtOwnSide();
     return ownSide == (judge->isEnemy() == c->isEnemy());

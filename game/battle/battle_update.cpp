@@ -212,10 +212,15 @@ void BattleProc::updateChars(float t) {
         }
         showFighterColour(*this, *c, actor);
         // No AI decision of its own yet: an actor whose turn came to its
-        // action and that runs no task, or whose action ended in the idle
-        // task, passes the turn and waits its turn on the AT bar.
+        // action and that runs no task carries out the action the player
+        // decided; one without, or whose action ended in the idle task,
+        // passes the turn and waits its turn on the AT bar.
         const bool idle = c->taskId == BattleCharWork::kNoTask || c->taskId == 0;
         if (c == actor && phase == 4 && idle && c->aiWork != nullptr && c->aiWork->actFlag != 0) {
+            if (startDecidedAction(*c)) {
+                continue;
+            }
+            endDecidedAction(*c);
             movePassedActor(atManager, *c);
             c->aiWork->finishAction();
             c->aiWork->clearActFlag();

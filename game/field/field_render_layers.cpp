@@ -74,6 +74,8 @@ void FieldMap::drawUiScriptLayer() {
     drawUiScriptChain(m_uiScriptChain0, false);
     const bool battle = app->getBattleProc() != nullptr && app->getBattleProc()->isActive();
     if (battle) {
+        noteStep("battleHud:0");
+        app->getBattleProc()->drawUi(0);
         noteStep("battleUi:0");
         app->getBattleProc()->drawBattleMenus3D(0);
     }
@@ -189,6 +191,10 @@ int FieldMap::drawLayers2D(RenderTarget* main) {
     // Chain 0's widgets render their models into their own targets first.
     noteStep("uiScriptChain0:1");
     drawUiScriptChain(m_uiScriptChain0, true);
+    if (battle) {
+        noteStep("battleHud:1");
+        app->getBattleProc()->drawUi(1);
+    }
     m_calendar.render3D();
     app->getMinigameMgr().render3D();
     // The camp menu's stage models render into their targets.

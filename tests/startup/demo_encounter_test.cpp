@@ -7,17 +7,20 @@
 // to the battle, whose least form ends it at its first update, then the
 // field again with the player (the monster, beaten, gone) and the map's
 // music back after "BattleResult". The battle fought by command: the
-// supply chest's look point, the second monster it sends, its ordinary
-// battle's first turn taken by the player's commands and the escape with
-// the Smoke Bomb.
+// supply chest's look point, the wanted monster it sends, and its ordinary
+// battle fought by the player's commands to a win: the AT bar's pictures
+// at the first turn and after it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "tests/game/title/program_run_fixture.h"
 #include "tests/startup/road_colours.h"
 #include "tests/support/tone_measure.h"
+#include "tools/demo/demo_battle.h"
 #include "tools/demo/demo_encounter.h"
 #include "tools/demo/demo_sound.h"
 #include "tools/sound/sound_writer.h"
@@ -170,78 +173,127 @@ TEST_F(DemoEncounter, WalkingIntoTheMonsterHandsOverToTheBattleAndComesBackToThe
     EXPECT_NEAR(lastTone(battleMix, kMusicFrames), DemoTool::kDemoBattleBgm.hertz, 3.0) << "the battle's music";
 }
 
-// The battle_turn session's road with a picture at the first turn's top
-// menu.
-constexpr const char* kCommandRoad = R"(Timestep(0.0333333)
-Frames(135)
-KeyDown(Enter)
-Frames(3)
-KeyUp(Enter)
-Frames(50)
-KeyDown(Enter)
-Frames(3)
-KeyUp(Enter)
-Frames(25)
-KeyDown(Enter)
-Frames(3)
-KeyUp(Enter)
-Frames(70)
-KeyDown(S)
-Frames(28)
-KeyUp(S)
-Frames(5)
-KeyDown(D)
-Frames(16)
-KeyUp(D)
-Frames(10)
-KeyDown(Enter)
-Frames(3)
-KeyUp(Enter)
-Frames(40)
-KeyDown(W)
-Frames(30)
-KeyUp(W)
-Frames(150)
-RenderFrame(command_turn.bmp)
-KeyDown(Left)
-Frames(2)
-KeyUp(Left)
-Frames(30)
-KeyDown(Escape)
-Frames(2)
-KeyUp(Escape)
-Frames(30)
-KeyDown(Down)
-Frames(2)
-KeyUp(Down)
-Frames(40)
-KeyDown(Down)
-Frames(2)
-KeyUp(Down)
-Frames(20)
-KeyDown(Enter)
-Frames(2)
-KeyUp(Enter)
-Frames(200)
-Quit()
-)";
+// The battle_turn session's command file with two pictures put in: at the
+// first turn's top menu, and a moment after that turn's salve was used,
+// while the monster's turn comes. The try to run is left out: its roll
+// draws from the random sequence that the pictures' drawing also takes
+// from, so here it might get the party away.
+std::string commandRoad() {
+    std::ifstream in(KORVANE_SOURCE_DIR "/tests/data/sessions/battle_turn.script");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    std::string out;
+    std::size_t turnStart = lines.size();
+    std::uint32_t keys = 0;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const std::string& line = lines[n];
+        if (turnStart == lines.size() && line == "Frames(150)") {
+            // The walk into the monster and the battle's start.
+            out += line + "\nRenderFrame(command_turn.bmp)\n";
+            turnStart = n;
+            continue;
+        }
+        if (n <= turnStart) {
+            out += line + "\n";
+            continue;
+        }
+        // Each press: its key down, two frames, its key up and its wait.
+        if (line.rfind("KeyDown(", 0) == 0) {
+            ++keys;
+        }
+        // Keys 1 to 4: Left, Down, Enter on the salve, Enter on its target;
+        // 5 to 7 the attack; 8 to 10 the try to run.
+        if (keys >= 8 && keys <= 10) {
+            continue;
+        }
+        out += line + "\n";
+        if (keys == 4 && line.rfind("KeyUp(", 0) == 0) {
+            out += "Frames(30)\nRenderFrame(command_after.bmp)\n";
+        }
+    }
+    return out;
+}
+
+// The AT bar's places from the layout rows (tools/demo/demo_battle.h):
+// the bar's base spans x 0 to 380 below its cover (in the 1920 x 1080
+// frame); a face is the red of the leader's (C000) or the purple of the
+// monster's (001).
+constexpr RoadColours::Region kAtBar = {0.0f, 88.0f, 380.0f, 968.0f};
+
+bool isFill(const std::array<std::uint8_t, 3>& pixel, std::uint32_t colour) {
+    const int rgb[3] = {static_cast<int>((colour >> 16) & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                        static_cast<int>(colour & 0xFF)};
+    for (int n = 0; n < 3; ++n) {
+        if (std::abs(int{pixel[n]} - rgb[n]) > 24) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The mean height (1080 rows) of the bar's pixels in a face's fill; -1
+// when none shows.
+double faceHeight(const ZizuzTest::Bitmap& picture, std::uint32_t fill) {
+    double sum = 0.0;
+    int count = 0;
+    for (float y = kAtBar.top; y < kAtBar.bottom; y += 2.0f) {
+        for (float x = kAtBar.left; x < kAtBar.right; x += 4.0f) {
+            if (isFill(ZizuzTest::pixelAt(picture, x, y), fill)) {
+                sum += y;
+                ++count;
+            }
+        }
+    }
+    return count != 0 ? sum / count : -1.0;
+}
 
 class CommandBattle : public DemoBattleRun {};
 
-TEST_F(CommandBattle, TheSupplyChestsMonsterIsFoughtByCommandAndTheSmokeBombEscapes) {
-    EXPECT_EQ(run(kCommandRoad), 0);
-    // The chest sends its monster; struck from behind, the battle is an
-    // ordinary one: the leader's first turn waits for the player's command
-    // (the item list, then the escape with the Smoke Bomb), and the field
-    // comes back.
+TEST_F(CommandBattle, TheSupplyChestsMonsterIsFoughtByCommandToAWin) {
+    EXPECT_EQ(run(commandRoad()), 0);
+    // The chest sends its wanted monster; its battle is an ordinary one:
+    // every turn of the leader waits for the player's command. The salve,
+    // the attack, the automatic mode's turns, then the arm and the monster
+    // (with the sprite it held ready) fall, and the field comes back.
     EXPECT_TRUE(inEncounterOrder(m_sink, {"FieldMap::initField end(demo01,DefaultEntry)",
-                                          "createChara( mon001, id=2002 )", "BattleProc::setupBattle(encount=1)",
+                                          "createChara( mon001, id=2002 )", "BattleProc::setupBattle(encount=0)",
                                           "nextTurn(tovin)(Turn:1)", "PApplication::screenshot: command_turn.bmp",
+                                          "PApplication::screenshot: command_after.bmp", "nextTurn(mons_demo)(Turn:2)",
+                                          "戦闘不能 (1611: mon001)", "戦闘不能 (2500: mon001)",
                                           "exitField(\"demo01\")", "FieldMap::initField end(demo01,)",
                                           "korvane: engine stopped with exit code 0"}));
+    EXPECT_FALSE(m_sink.contains(2, "BTL_AI_STATE_DO_ACTION")) << "every decided action was carried out";
     EXPECT_EQ(m_supplyWork, 1) << "the chest was opened";
     EXPECT_EQ(m_battleAutoRuns, 0) << "no scripted play";
-    EXPECT_NE(picture("command_turn").width, 0u);
+    EXPECT_EQ(m_battleResultRuns, 1) << "the win's \"BattleResult\"";
+
+    // At the turn's start the AT bar shows its base, the leader's face at
+    // its head above the monster's; after his turn his face waits lower
+    // than the monster's, whose turn comes.
+    const ZizuzTest::Bitmap turn = picture("command_turn");
+    const ZizuzTest::Bitmap after = picture("command_after");
+    ASSERT_NE(turn.width, 0u);
+    ASSERT_NE(after.width, 0u);
+    const std::uint32_t leader = DemoTool::kDemoFaces[0].fill;
+    const std::uint32_t monster = DemoTool::kDemoFaces[3].fill;
+    int base = 0;
+    for (float y = kAtBar.top; y < kAtBar.bottom; y += 16.0f) {
+        base += isFill(ZizuzTest::pixelAt(turn, 20.0f, y), DemoTool::kDemoBarBase.fill) ? 1 : 0;
+    }
+    EXPECT_GT(base, 10) << "the bar's base";
+    const double leaderBefore = faceHeight(turn, leader);
+    const double monsterBefore = faceHeight(turn, monster);
+    const double leaderAfter = faceHeight(after, leader);
+    const double monsterAfter = faceHeight(after, monster);
+    ASSERT_GE(leaderBefore, 0.0) << "the leader's face on the bar";
+    ASSERT_GE(monsterBefore, 0.0) << "the monster's face on the bar";
+    ASSERT_GE(leaderAfter, 0.0);
+    ASSERT_GE(monsterAfter, 0.0);
+    EXPECT_LT(leaderBefore, monsterBefore) << "the leader acts first";
+    EXPECT_GT(leaderAfter, monsterAfter) << "after his turn he waits behind the monster";
+    EXPECT_GT(leaderAfter, leaderBefore + 40.0) << "his icon went down the bar";
 }
 
 }  // namespace

@@ -81,6 +81,9 @@ TblTool::Row statusRow(const DemoFighter& fighter, bool enemy) {
         {"param0", 1.0},          {"dword1", N{fighter.hp}},   {"words0", N{fighter.speed}},
         {"word1", N{60}},         {"flags", S(enemy ? "M" : "")},
     };
+    if (fighter.str != 0) {
+        values.push_back({"pairA0", N{fighter.str}});
+    }
     if (enemy) {
         values.push_back({"scaleA", fighter.scaleMin});
         values.push_back({"scaleB", fighter.scaleMax});

@@ -121,11 +121,15 @@ struct DemoFighter {
     std::int64_t hp;
     std::int64_t speed;
     double scaleMin, scaleMax;
+    // The strength its blows are dealt with (the row's base STR; 0 none).
+    std::int64_t str = 0;
 };
+// The party strikes hard enough that two attacks fell the monster (300 HP)
+// and one its arm, whatever the damage's spread.
 constexpr DemoFighter kDemoParty[] = {
-    {0, "tovin", "C_CHR000", 420, 24, 1.0, 1.0},
-    {1, "merel", "C_CHR001", 360, 30, 1.0, 1.0},
-    {2, "rowan", "C_CHR002", 480, 20, 1.0, 1.0},
+    {0, "tovin", "C_CHR000", 420, 24, 1.0, 1.0, 70},
+    {1, "merel", "C_CHR001", 360, 30, 1.0, 1.0, 70},
+    {2, "rowan", "C_CHR002", 480, 20, 1.0, 1.0, 70},
 };
 constexpr DemoFighter kDemoEnemies[] = {
     {-1, "mons_demo", "mon001", 300, 18, 1.0, 1.0},
@@ -162,14 +166,15 @@ constexpr DemoPartyAction kDemoPartyActions[] = {
     {420, 20, 14, "E", 6, 3.0f, 10, 10, 15, {2, 0}, {{100, 0, 0}, {0, 0, 0}}, "Frost Lance"},
 };
 // The common actions every party member's commands take, magic rows of no
-// owner: the attack at a reach that spans the battle's circle, the move,
-// the use of an item, the wait a lost turn costs and the escape pose.
+// owner: the attack at a reach that spans the battle's circle, the move
+// (category 3, the walk), the use of an item (an item category: its task
+// plays the item function), the wait a lost turn costs and the escape pose.
 constexpr DemoPartyAction kDemoCommonActions[] = {
     {0, 1, 10, "E", 16, 0.0f, 0, 0, 20, {1, 0}, {{100, 0, 0}, {0, 0, 0}}, "Attack"},
-    {1, 33, 14, "", 3, 0.0f, 0, 0, 10, {0, 0}, {{0, 0, 0}, {0, 0, 0}}, "Move"},
-    {3, 33, 10, "P", 8, 0.0f, 0, 0, 15, {0, 0}, {{0, 0, 0}, {0, 0, 0}}, "Use Item"},
-    {4, 33, 0, "", 0, 0.0f, 0, 0, 30, {0, 0}, {{0, 0, 0}, {0, 0, 0}}, "Wait"},
-    {6, 33, 0, "", 0, 0.0f, 0, 0, 20, {0, 0}, {{0, 0, 0}, {0, 0, 0}}, "Escape"},
+    {1, 3, 14, "", 3, 0.0f, 0, 0, 10, {0, 0}, {{0, 0, 0}, {0, 0, 0}}, "Move"},
+    {3, 128, 10, "PM", 8, 0.0f, 0, 0, 15, {0, 0}, {{0, 0, 0}, {0, 0, 0}}, "Use Item"},
+    {4, 0, 0, "", 0, 0.0f, 0, 0, 30, {0, 0}, {{0, 0, 0}, {0, 0, 0}}, "Wait"},
+    {6, 0, 0, "", 0, 0.0f, 0, 0, 20, {0, 0}, {{0, 0, 0}, {0, 0, 0}}, "Escape"},
 };
 // The leader's main master quartz: STR up for three turns at 10 % when the
 // battle starts (kind 51) and a delay of 2 on its normal attacks and
@@ -279,8 +284,10 @@ inline std::string demoEnemyAiScriptSource() {
            // A hit of 30 % of its HP or more makes Venom Fang its reply.
            "algo:\n  .algo_row 40 5 60 255 1 50 0\n  .algo_row 40 10 100 255 1 30 0\n"
            "  .algo_row 2 0 100 255 1 0 0\n  .algo_end\n"
-           // One sprite made ready for its summoning (group 1).
-           "summons:\n  .summon_row 1 1 0 \"mons_sprite\"\n  .summon_end\n"
+           // One sprite made ready for its summoning (group 1); it falls
+           // with the monster, so that a sprite never called keeps no
+           // battle going.
+           "summons:\n  .summon_row 1 1 1 \"mons_sprite\"\n  .summon_end\n"
            "collision:\n  .collision_count 2\n  .collision 0 0.5 0 0 1.2 0\n  .collision 1 0.35 0.4 0.9 0.8 1\n";
 }
 

@@ -175,15 +175,18 @@ std::string coasterMapScriptSource() {
 }
 
 std::string coasterScriptSource() {
-    // The set-up and result hooks count their runs; the help page and the
-    // gargoyle's discovery say a line.
+    // The set-up and result hooks count their runs; the help page says a
+    // line until it is paged. The gargoyle's discovery counts its runs and
+    // calls out for two seconds while the ride goes on (the shots wait).
+    const std::string gargoyleWork = std::to_string(kDemoCoasterGargoyleWork);
     return ".script mg11\n.function \"Mg11_Init_char_function\" @init\n.function \"Mg11_Game_Help\" @help\n"
            ".function \"Mg11_Result_Action\" @result\n.function \"Mg11_Disvovery_Gargoyle\" @gargoyle\n"
            "init:\n  set_work 232 [ work:232 1 + ]\n  return\n"
            "help:\n  msg_show 0xFFFF \"Aim with the stick, fire with the confirm button.\"\n  message_wait\n"
            "  msg_close 0\n  return\n"
            "result:\n  set_work 233 [ work:233 1 + ]\n  return\n"
-           "gargoyle:\n  msg_show 0xFFFF \"A gargoyle! Don't let it get away.\"\n  message_wait\n  msg_close 0\n"
+           "gargoyle:\n  set_work " + gargoyleWork + " [ work:" + gargoyleWork + " 1 + ]\n"
+           "  msg_show 0xFFFF \"" + std::string(kDemoCoasterGargoyleLine) + "\"\n  wait 2000\n  msg_close 0\n"
            "  return\n";
 }
 

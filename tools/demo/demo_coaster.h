@@ -50,6 +50,10 @@ constexpr std::uint16_t kDemoCoasterSeatTwo = 11;
 constexpr std::uint32_t kDemoCoasterRideWork = 0x8 | 0x10;
 // The ride's end writes 1 here (field_ctrl 111 mode 1).
 constexpr std::uint32_t kDemoCoasterDoneWork = 231;
+// The gargoyle's discovery hook counts its runs in this work and calls out
+// this line.
+constexpr std::uint32_t kDemoCoasterGargoyleWork = 234;
+constexpr const char* kDemoCoasterGargoyleLine = "A gargoyle! Don't let it get away.";
 
 constexpr const char* kDemoCoasterCar = "O_F44EVT00";
 constexpr const char* kDemoCoasterScene = "O_F44EVT00_GS";

@@ -99,7 +99,8 @@ std::string demoSupplySource() {
            std::to_string(kDemoCommandMonsterId) + " \"\" \"\" \"" + kDemoMonsterRow + "\" 2 0 0 " +
            std::to_string(at[0]) + " " + std::to_string(at[1]) + " " + std::to_string(at[2]) + " " +
            std::to_string(kDemoCommandMonsterYaw) + " 1.0 0.0 0.0 \"\" \"\" " + std::to_string(kDemoCommandBattleSet) +
-           " " + std::to_string(kDemoMonsterSet) + " 0.0 0.0 0\n  return\n";
+           " " + std::to_string(kDemoMonsterSet) + " 0.0 0.0 0\n  chr_flags 10 " + std::to_string(kDemoCommandMonsterId) +
+           " " + std::to_string(kDemoCommandMonsterFlags2) + "\n  return\n";
 }
 
 namespace {
@@ -180,6 +181,16 @@ std::string demoBattleAniScriptSource(const char* name) {
            styleName("StyleName1", "Stance of the shield", "Shield Stance");
 }
 
+std::string demoPartyAiScriptSource(const char* rowName) {
+    const DemoPartyAction& attack = kDemoCommonActions[0];
+    return std::string(".script al") + rowName + "\n.function \"ActionTable\" @actions\nactions:\n  .action_row " +
+           std::to_string(attack.id) + " " + std::to_string(attack.category) + " " + std::to_string(attack.chargeClass) +
+           " " + std::to_string(attack.waitClass) + " " + std::to_string(attack.cost) + " \"" + attack.flags +
+           "\" \"AniBtlAttack\" \"" + attack.name + "\" " + std::to_string(attack.effectKind[0]) + " " +
+           std::to_string(attack.effectValues[0][0]) + " 0 0 target=" + std::to_string(attack.targetKind) +
+           " reach=" + std::to_string(attack.reach) + "\n  .action_end\n";
+}
+
 bool addDemoEncounter(std::vector<DemoFile>& files, std::string* problem) {
     DemoFile* monsters = fileAt(files, kMonsterTablePath);
     DemoFile* battleScript = fileAt(files, kBattleSystemScriptPath);
@@ -207,6 +218,13 @@ bool addDemoEncounter(std::vector<DemoFile>& files, std::string* problem) {
         return false;
     }
     files.push_back({std::string(kBattleScriptFolder) + kDemoBattleScript + ".dat", std::move(own)});
+    for (const DemoFighter& member : kDemoParty) {
+        Bytes ai;
+        if (!ScriptTool::assemble(demoPartyAiScriptSource(member.name), ai, problem)) {
+            return false;
+        }
+        files.push_back({std::string(kBattleScriptFolder) + "al" + member.name + ".dat", std::move(ai)});
+    }
     for (const char* name : {"btlmagic", "btlitem"}) {
         Bytes ani;
         if (!ScriptTool::assemble(demoBattleAniScriptSource(name), ani, problem)) {

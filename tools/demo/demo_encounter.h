@@ -87,6 +87,10 @@ constexpr std::uint16_t kDemoCommandBattleId = 2;
 constexpr std::uint16_t kDemoCommandMonsterId = 2002;
 constexpr float kDemoCommandMonsterPosition[3] = {-2.5f, 0.0f, -1.5f};
 constexpr float kDemoCommandMonsterYaw = 0.0f;
+// It is made a wanted monster (its second flag word's 0x40000000): met from
+// any side its battle is an ordinary one, at the ordinary escape chance,
+// and it brings no other monster of the map along as a further wave.
+constexpr std::uint32_t kDemoCommandMonsterFlags2 = 0x40000000;
 // The battle's turn hooks ("BattleStart", "BattleTurn", "BattleCheckResult",
 // "BattleViewMinMax", "BattleStartNext") and the battle system script's
 // "BattleTurnPavane", "BattleRetry" and "BattleStartMasterQuartz" count their
@@ -120,6 +124,10 @@ std::string demoBattleSystemScriptSource();
 // bytes in).
 std::string demoBattleCommandScriptSource();
 std::string demoBattleAniScriptSource(const char* name);
+// A party member's AI script ("al" + its status row's key): the attack its
+// commands take with the animation function that lands it, which the magic
+// table's rows cannot name; the member's other actions stay the table's.
+std::string demoPartyAiScriptSource(const char* rowName);
 
 // The monsters' figures, motions, ani scripts and t_mons rows and the battle
 // system script, into the files built so far (the empty t_mons and btlsys

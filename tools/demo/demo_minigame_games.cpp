@@ -29,6 +29,25 @@ std::string dialScriptSource() {
     return source;
 }
 
+// An effect of short flashes of the spark texture, one node of each id,
+// each ending after its life: the dial's and the ring's result effects (10
+// the centre or the ring's best, 20 a side or near, 30 a miss, 40 too
+// strong, 50 too weak) and the result screen's rank effects (10 for rank 10
+// down to 50 for rank 6), which their widgets play by node id.
+EffTool::EffectModel flashesEffect(float life) {
+    EffTool::EffectModel effect = EffTool::spriteEffect(kDemoEffectTexture);
+    const EffTool::NodeModel flash = effect.nodes.front();
+    effect.nodes.clear();
+    for (const std::uint32_t id : kDialResultNodes) {
+        EffTool::NodeModel node = flash;
+        node.name = "flash" + std::to_string(id);
+        node.id = id;
+        node.life = life;
+        effect.nodes.push_back(node);
+    }
+    return effect;
+}
+
 std::string quizScriptSource() { return ".script mg15\n.function \"Mg15_FirstWin\" @win\nwin:\n  return\n"; }
 
 }  // namespace
@@ -127,8 +146,10 @@ bool buildDemoMinigameGames(std::vector<DemoFile>& files, std::string* problem) 
     }
     files.push_back({"data/scripts/minigame/dat/mg13.dat", std::move(dial)});
     files.push_back({"data/scripts/minigame/dat/mg15.dat", std::move(quiz)});
+    files.push_back({"data/effects/minigame/mini13_02.eff", EffTool::writeEffect(flashesEffect(kDialResultLife), {})});
+    files.push_back({"data/effects/minigame/minirt_rank.eff", EffTool::writeEffect(flashesEffect(1.0f), {})});
     const Bytes sprite = EffTool::writeEffect(EffTool::spriteEffect(kDemoEffectTexture), {});
-    for (const char* name : {"minirt_rank", "mini13_02", "mini15_titleback", "mini15_titlelogo", "mini15_question",
+    for (const char* name : {"mini15_titleback", "mini15_titlelogo", "mini15_question",
                              "mini15_timeup", "mini15_clear", "mini15_correct", "mini15_incorrect"}) {
         files.push_back({std::string("data/effects/minigame/") + name + ".eff", sprite});
     }

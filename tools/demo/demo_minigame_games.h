@@ -19,6 +19,11 @@ constexpr std::int16_t kDemoDialPartner = 6;
 constexpr std::uint16_t kDemoQuizHost = 7;
 // The partner's clear flag.
 constexpr std::int16_t kDemoDialClearFlag = 5560;
+// The node ids of the dial's and the ring's result effect file (also those
+// of the result screen's rank effects), and how long each of the dial's
+// plays (seconds).
+constexpr std::uint32_t kDialResultNodes[5] = {10, 20, 30, 40, 50};
+constexpr float kDialResultLife = 0.5f;
 
 TblTool::Table dialGameTable();
 TblTool::Table quizTable();

@@ -272,12 +272,12 @@ Table itemTable() {
     addRow(table, "item", {{"id", std::int64_t{kDemoBoxItem.id}}, {"stackMax", std::int64_t{99}},
                            {"category", std::int64_t{210}}, {"price", std::int64_t{250}},
                            {"icon", std::int64_t{kDemoItemIcon}}, {"name", std::string(kDemoBoxItem.name)}, {"help", std::string(kDemoBoxItem.help)}});
-    // The salve is aimed at one member of the party (flag letter P, target
-    // kind 10 within a reach of 8).
+    // The salve is aimed at one member of the party, the user among them
+    // (flag letters P and M, target kind 10 within a reach of 8).
     for (const DemoBattleItem& item : {kDemoEscapeItem, kDemoBattleSalve}) {
         const bool aimed = item.id == kDemoBattleSalve.id;
         addRow(table, "item", {{"id", std::int64_t{item.id}}, {"stackMax", std::int64_t{99}},
-                               {"flags", std::string(aimed ? "BP" : "B")}, {"area", std::int64_t{aimed ? 10 : 0}},
+                               {"flags", std::string(aimed ? "BPM" : "B")}, {"area", std::int64_t{aimed ? 10 : 0}},
                                {"range", std::int64_t{aimed ? 8 : 0}}, {"icon", std::int64_t{kDemoItemIcon}},
                                {"name", std::string(item.name)}, {"help", std::string(item.help)}});
     }

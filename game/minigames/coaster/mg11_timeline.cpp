@@ -110,12 +110,18 @@ bool Mg11Timeline::advance() {
                 }
             }
             break;
-        case Target:
-            if (owner->activateTarget(e.targetCharaId - kFirstTargetId, e.appearTime, e.leaveTime) &&
-                e.targetCharaId == kGargoyleId) {
+        case Target: {
+            // Targets are addressed by their character id (4103 + the list
+            // index). The gargoyle is known by its row wherever the table
+            // puts it; the id 4173 names it too, for tables that hold it at
+            // that place.
+            const std::int32_t index = e.targetCharaId - kFirstTargetId;
+            if (owner->activateTarget(index, e.appearTime, e.leaveTime) &&
+                (owner->isGargoyle(index) || e.targetCharaId == kGargoyleId)) {
                 owner->startScriptHook(kGargoyleHook);
             }
             break;
+        }
         case OpenObject:
             (void)owner->openMapObject(e.objectName, e.animSpeed);
             break;

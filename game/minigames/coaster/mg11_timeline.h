@@ -24,6 +24,9 @@ public:
     // The target at the list index comes into play with its hit points
     // reset; false for an index the list does not hold.
     virtual bool activateTarget(std::int32_t index, float appearTime, float leaveTime) = 0;
+    // Whether the target at the list index is the gargoyle (its row's
+    // character id 4173).
+    virtual bool isGargoyle(std::int32_t index) const = 0;
     // A script hook of the kind; the ride's script is busy while it runs.
     virtual void startScriptHook(std::int32_t kind) = 0;
     virtual void playVoice(std::int16_t voiceId, std::int16_t charaId) = 0;

@@ -180,6 +180,11 @@ bool MiniGame11::activateTarget(std::int32_t index, float appearTime, float leav
     return targets.activate(index, appearTime, leaveTime);
 }
 
+bool MiniGame11::isGargoyle(std::int32_t index) const {
+    const Mg11Target* target = index >= 0 ? targets.at(static_cast<std::uint32_t>(index)) : nullptr;
+    return target != nullptr && target->gargoyle;
+}
+
 void MiniGame11::playVoice(std::int16_t voiceId, std::int16_t charaId) {
     if (app != nullptr) {
         (void)app->playVoice(static_cast<std::uint16_t>(voiceId), charaId, 1.0f);

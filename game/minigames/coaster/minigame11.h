@@ -99,6 +99,7 @@ public:
     std::int16_t seatCharaId(std::int32_t seat) const override;
     const Mg11DataTable* table() const override { return dataTable; }
     bool activateTarget(std::int32_t index, float appearTime, float leaveTime) override;
+    bool isGargoyle(std::int32_t index) const override;
     void playVoice(std::int16_t voiceId, std::int16_t charaId) override;
     bool openMapObject(const char* name, float speed) override;
     void resetMapObject(const char* name) override;

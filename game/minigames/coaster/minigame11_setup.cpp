@@ -13,6 +13,7 @@
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/minigames/coaster/minigame11.h"
+#include "game/minigames/common/minigame_field_mode.h"
 #include "game/missions/maya_scene.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
@@ -38,8 +39,6 @@ constexpr std::uint32_t kSharedImageA = 18;
 constexpr std::uint32_t kSharedImageB = 26;
 constexpr std::uint32_t kSharedImageC = 0;
 constexpr float kSeatToRadians = 0.017453292f;
-// The role the field gives the party's followers.
-constexpr std::uint8_t kFollowerRole = 3;
 
 // Seat 1 by the partner bits of work 36, the last set one in the order.
 std::int16_t partnerSeat(std::uint32_t work) {
@@ -71,34 +70,9 @@ MiniGame11::~MiniGame11() {
 }
 
 void MiniGame11::prepareField() {
-    if (field == nullptr) {
-        return;
+    if (field != nullptr) {
+        MinigameField::enterMinigameMode(*field);
     }
-    field->closeCharaPopups();
-    field->stopCharaMarks();
-    field->stopEngageMarker();
-    field->stopCharaActFx();
-    field->getActionMenu().fadeOut(0.5f, FieldHudRoot::kActionMenu);
-    field->getNoticeLog().clear();
-    field->resetInteractionTarget();
-    field->stopPlayerControl();
-    field->hideMinimap();
-    field->hideFieldHud(0.4f, 255);
-    // The party's followers stand idle where they are.
-    const CharWork* leader = field->getPlayerChara();
-    for (void* entry : field->getCharaList()) {
-        auto* character = static_cast<CharWork*>(entry);
-        if (character != nullptr && character != leader && character->getKind() == kFollowerRole) {
-            (void)character->play_ani(0, "AniWait", true, false, true, -1.0f, 1.0f, 0.0f, 0);
-        }
-    }
-    field->setRiderWaitAnimations();
-    if (field->isPlayerRiding()) {
-        field->setRiderSoundVolume(0.1f);
-    }
-    field->stopEffectA();
-    field->stopEffectB();
-    field->stopEffectC();
 }
 
 void MiniGame11::createRiders() {

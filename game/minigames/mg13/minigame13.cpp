@@ -13,6 +13,7 @@
 #include "game/draw/texture_mgr.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
+#include "game/minigames/common/minigame_field_mode.h"
 #include "game/minigames/common/minigame_result.h"
 #include "game/objects/object_work.h"
 #include "game/tables/text_tables.h"
@@ -130,10 +131,9 @@ void MiniGame13::setUp(std::int32_t argument) {
     }
     FieldMap* field = gameField();
     if (field != nullptr) {
-        field->stopCharaMarks();
-        field->hideMinimap();
-        field->hideFieldHud(0.4f, 0xFFFFFFFFu);
-        field->setRiderWaitAnimations();
+        MinigameField::enterMinigameMode(*field);
+        w.savedNoInteraction = field->m_interaction.noInteraction;
+        field->m_interaction.noInteraction = 1;
     }
     w.table = new Mg13::DataTable();
     if (w.table != nullptr) {
@@ -249,6 +249,7 @@ void MiniGame13::releaseGame() {
             field->releaseCharacter(w.partner);
         }
         field->getCharacterRecords().companionId = w.savedCompanion;
+        field->m_interaction.noInteraction = w.savedNoInteraction;
         field->setPlayerChr(playerCharacterId());
         for (std::uint32_t* asset : {&w.playerEyewearAsset, &w.partnerEyewearAsset}) {
             if (*asset != 0) {

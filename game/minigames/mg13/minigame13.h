@@ -59,6 +59,10 @@ struct Work {
     CharWork* partner = nullptr;
     std::uint16_t partnerId = 0;
     std::uint16_t savedCompanion = 0xFFFF;
+    // The field's interaction switch as it was before load: while the game
+    // runs the field offers no talk or look target (its marks would stand
+    // over the two players through both turns).
+    std::uint8_t savedNoInteraction = 0;
     ObjectWork* target = nullptr;
     ScriptPair script;
     TextureEntry* texture = nullptr;

@@ -14,6 +14,8 @@
 
 #include "framework/core/math_helpers.h"
 #include "game/battle/battle_ai_work.h"
+#include "game/battle/battle_brave_order.h"
+#include "game/battle/battle_condition_kinds.h"
 #include "game/battle/battle_magic.h"
 #include "game/battle/hud/battle_hud_widgets.h"
 #include "game/battle/hud/battle_menu.h"
@@ -23,7 +25,9 @@
 #include "game/battle/hud/valiant_rage_mgr.h"
 #include "game/app/frame_state_record.h"
 #include "game/battle/link/battle_link_mgr.h"
+#include "game/draw/windows/list_menu.h"
 #include "game/draw/windows/window.h"
+#include "game/missions/item_area.h"
 #include "game/missions/item_manager.h"
 #include "game/tables/text_tables.h"
 #include "tests/game/battle/battle_rules_fixture.h"
@@ -481,6 +485,19 @@ TEST_F(CommandPhase, ThePreviewFollowsTheCursorAndACancelRestoresTheIdleDelay) {
     EXPECT_EQ(m_bar->getDelay(m_actor, false), -1) << "a blank action takes the icon off the preview";
 }
 
+TEST_F(CommandPhase, AnActionOnTheTurnOrderPlacesThePendingIconAndABlankActionClearsIt) {
+    BattleActionRow* again = row(m_actor, 430, 20, 0, 20, 10, "Haste");
+    again->data.effects[1].type = 223;
+    ASSERT_NE(m_bar->pendingIcon, nullptr);
+    ASSERT_TRUE(m_battle.takeAction(m_actor, 430));
+    EXPECT_EQ(m_bar->pendingIcon->actor, m_actor) << "the second slot's kind 223 decides";
+    EXPECT_EQ(m_bar->pendingIcon->delay, 0);
+    m_battle.dropAction(m_actor);
+    EXPECT_EQ(m_bar->pendingIcon->actor, nullptr);
+    EXPECT_EQ(m_bar->pendingIcon->delay, -1);
+    EXPECT_EQ(m_bar->getDelay(m_actor, false), -1) << "and the actor's icon leaves the preview";
+}
+
 TEST_F(CommandPhase, ItemListsHoldBattleItemsAndGreyItem40UnderFlag1) {
     ItemManager* items = m_app.getItemManager();
     for (const std::uint16_t id : {38, 40, 50, 60, 70}) {
@@ -509,6 +526,33 @@ TEST_F(CommandPhase, ItemListsHoldBattleItemsAndGreyItem40UnderFlag1) {
     ASSERT_EQ(m_menu.entryCount(), 1u);
     EXPECT_STREQ(m_menu.entry(0).name, "Gear Oil") << "a giant-robot battle lists only robot items";
     m_battle.isVardan = 0;
+}
+
+TEST_F(CommandPhase, Order580ShowsNoCostAndIsUsableOnlyWhileTheBraveOrdersAllowIt) {
+    row(m_actor, 580, 32, 0, 20, 10, "Rally");
+    row(m_actor, 601, 32, 2, 20, 10, "Onslaught");
+    BattleBraveOrder orders(&m_battle);
+    orders.startTurn = -1;  // no order started this turn
+    m_battle.braveOrder = &orders;
+    m_battle.grantOrder(1, 580, 0);
+    BattleProc::CommandList list;
+    for (const std::uint16_t id : {580, 601}) {
+        BattleProc::CommandEntry entry;
+        entry.owner = 1;
+        entry.id = id;
+        (void)list.pushBack(entry);
+    }
+    for (const bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "orders locked" : "orders free");
+        orders.lockCount = locked ? 1 : 0;
+        m_menu.clear();
+        m_battle.openCommandList(7, list);
+        ASSERT_EQ(m_menu.entryCount(), 2u);
+        EXPECT_STREQ(m_menu.entry(0).cost, "") << "order 580 has no BP cost";
+        EXPECT_EQ(std::string(m_menu.entry(1).cost).rfind("BP", 0), 0u) << "any other order shows its BP";
+        EXPECT_EQ(m_menu.entry(0).state, locked ? BattleMenu::kGreyed : BattleMenu::kUsable);
+    }
+    m_battle.braveOrder = nullptr;
 }
 
 TEST_F(CommandPhase, ChargedCraftsAndBlockedArtsAreGreyedWithTheirReason) {
@@ -695,6 +739,102 @@ TEST_F(CommandPhase, AnAttackAimsAtTheCandidateUnderTheCursorAndItsConfirmEndsTh
     EXPECT_EQ(m_actor->aiWork->decided, 1);
 }
 
+// ---- The decided action carried out ----
+
+TEST_F(CommandPhase, ADecidedAttackIsCarriedOutAndTheFoeItFelledIsKnockedOut) {
+    m_actor->aiWork->actionRows[0]->data.setReach(20);
+    m_actor->aiWork->setActFlag();
+    frame({kCircle});
+    frame();
+    frame();
+    ASSERT_EQ(m_battle.commandStep, 23);
+    frame({kCircle});
+    ASSERT_EQ(m_battle.phase, 4);
+    ASSERT_FALSE(m_actor->magicWork->targets.empty());
+    m_battle.updateChars(1.0f / 60.0f);
+    EXPECT_EQ(m_actor->taskId, 70) << "the attack's task";
+    EXPECT_EQ(m_actor->aiWork->state, 12u);
+    EXPECT_EQ(m_bar->getDelay(m_actor, false), m_actor->aiWork->waitAt) << "the icon at the attack's wait";
+    EXPECT_GT(m_actor->aiWork->waitAt, 0);
+    // The blow took the foe to 0 HP; the task is over.
+    m_enemy->status.hp = 0;
+    m_actor->setTask(BattleCharWork::kNoTask);
+    m_battle.updateChars(1.0f / 60.0f);
+    EXPECT_NE(m_enemy->magicWork->getConditionFlags(false) & COND_DEATH, 0u) << "knocked out";
+    EXPECT_EQ(m_enemy->taskId, BattleCharWork::kTaskDead);
+    EXPECT_EQ(m_actor->aiWork->actFlag, 0) << "the turn is over";
+    EXPECT_EQ(m_actor->aiWork->current, nullptr);
+    EXPECT_EQ(m_battle.judgeBattle(), 2) << "won";
+}
+
+TEST_F(CommandPhase, AnItemChosenFromTheListIsTakenFromTheBattlesStockWhenUsed) {
+    m_app.getItemManager()->addPartyItem(50, 2, true, true, nullptr);
+    m_battle.takeInventoryCopy();
+    auto held = [&]() {
+        for (const ItemStack& stack : m_battle.resultItems) {
+            if (stack.itemId == 50) {
+                return stack.count;
+            }
+        }
+        return 0u;
+    };
+    ASSERT_EQ(held(), 2u);
+    // The use-item action with the item's own record prepared, aimed at
+    // the actor, as the item list and the target choice leave it.
+    ASSERT_TRUE(m_battle.takeAction(m_actor, 3));
+    MagicData item = m_actor->magicWork->action;
+    item.id = 50;
+    m_actor->magicWork->setTableData(item, true);
+    (void)m_actor->magicWork->targets.append(m_actor);
+    m_actor->aiWork->decided = 1;
+    m_actor->aiWork->setActFlag();
+    m_battle.phase = 4;
+    m_battle.updateChars(1.0f / 60.0f);
+    EXPECT_EQ(m_actor->taskId, 70);
+    EXPECT_EQ(held(), 1u) << "one taken as it is used";
+    m_actor->setTask(BattleCharWork::kNoTask);
+    m_battle.updateChars(1.0f / 60.0f);
+    EXPECT_EQ(held(), 1u) << "and only one";
+    EXPECT_EQ(m_actor->aiWork->actFlag, 0);
+}
+
+TEST_F(CommandPhase, ADecidedActionThatCannotBeCarriedOutHandsTheChoiceBack) {
+    struct Case {
+        const char* what;
+        std::uint16_t cost;
+        bool targets;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"nothing in reach", 0, false, "ターゲットが選択できず失敗。"},
+        {"EP short", 500, true, "EPかCPが足りず失敗。"},
+    };
+    BattleActionRow* art = row(m_actor, 421, 20, 0, 20, 10, "Spark");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_log.clear();
+        art->cost = c.cost;
+        m_battle.phase = 4;
+        m_battle.commandStep = -1;
+        ASSERT_TRUE(m_battle.takeAction(m_actor, 421));
+        m_actor->magicWork->targets.clear();
+        if (c.targets) {
+            (void)m_actor->magicWork->targets.append(m_enemy);
+        }
+        m_actor->aiWork->decided = 1;
+        m_actor->aiWork->setActFlag();
+        const std::int32_t ep = m_actor->status.ep;
+        m_battle.updateChars(1.0f / 60.0f);
+        EXPECT_TRUE(logged(2, c.line));
+        EXPECT_EQ(m_battle.phase, 3) << "the player chooses again";
+        EXPECT_EQ(m_battle.commandStep, -1);
+        EXPECT_EQ(m_actor->taskId, BattleCharWork::kNoTask);
+        EXPECT_EQ(m_actor->aiWork->current, nullptr);
+        EXPECT_EQ(m_actor->aiWork->actFlag, 1) << "the turn stays the actor's";
+        EXPECT_EQ(m_actor->status.ep, ep) << "nothing paid";
+    }
+}
+
 TEST_F(CommandPhase, ACancelledTargetChoiceGoesBackAndDropsTheAction) {
     frame({kCircle});
     ASSERT_EQ(m_battle.commandStep, 22);
@@ -817,6 +957,14 @@ TEST_F(CommandPhase, TheSBreakInputArmsFirstPicksByDirectionAndEndsTheAutomaticM
     frame({kRight}, {kR1});
     EXPECT_NE(third->workFlags & BattleCharWork::kSBreakRequested, 0u) << "Right picks the third";
     EXPECT_EQ(m_battle.autoMode, 0) << "an S-break switches the automatic mode off";
+    BattleCharWork* fourth = member(4, false);
+    fourth->status.cp = fourth->status.maxCp = 200;
+    row(fourth, kSCraft, 31, 100, 30);
+    fourth->sBreakCraftId = kSCraft;
+    frame({kDown}, {kR1});
+    EXPECT_NE(fourth->workFlags & BattleCharWork::kSBreakRequested, 0u) << "Down picks the fourth";
+    frame({kLeft}, {kR1});
+    EXPECT_NE(m_actor->workFlags & BattleCharWork::kSBreakRequested, 0u) << "Left picks the first";
     m_battle.isVardan = 1;
     frame({kUp}, {kR1});
     EXPECT_EQ(second->workFlags & BattleCharWork::kSBreakRequested, 0u) << "nothing in giant-robot battles";
@@ -876,10 +1024,13 @@ TEST_F(CommandPhase, FailedEscapesRaiseTheChanceBy10UpTo100) {
     EXPECT_EQ(m_battle.commandStep, 15);
     frame();
     EXPECT_EQ(m_battle.commandStep, 15) << "the message waits for the player";
+    EXPECT_EQ(m_bar->getDelay(m_actor, false), -1) << "the question's preview took the icon off the bar";
     frame({kCircle});
     EXPECT_EQ(m_battle.phase, 2);
     EXPECT_EQ(m_battle.commandStep, -1);
     EXPECT_EQ(m_actor->aiWork->decided, 1);
+    EXPECT_EQ(m_bar->getDelay(m_actor, false), m_bar->delayFor(m_actor, 40))
+        << "the lost turn waits its action 4's delay, so the actor acts again";
     // At 100 the roll always escapes, and the rate goes no higher.
     m_battle.phase = 3;
     m_battle.commandStep = 11;
@@ -907,6 +1058,33 @@ TEST_F(CommandPhase, TheEscapeItemAlwaysEscapesAndCostsOne) {
     EXPECT_EQ(m_battle.phase, 7);
     EXPECT_EQ(m_battle.escapeRate, 100);
     EXPECT_EQ(items->getPartyItemCount(38), 1u);
+}
+
+TEST_F(CommandPhase, TheEscapeTextsTakeOnlyTheValuesTheirCallersGive) {
+    // Table texts are data: conversions beyond what the call supplies, or
+    // of another kind, must neither read past the values nor write.
+    std::vector<TblTool::Row> texts;
+    auto text = [&](N id, const char* value) {
+        texts.push_back(TblTool::schemaRow("TextTableData", {{"id", id}, {"text", S(value)}}));
+    };
+    text(987, "%s%s%n of %d%%");
+    text(990, "%s%p");
+    text(991, "%f x%s%s");
+    text(992, "%d%s");
+    writeRows("t_text", texts);
+    m_texts = std::make_unique<TextTable>();
+    m_app.getTables().text = m_texts.get();
+    m_battle.escapeRate = 40;
+    const std::string chance = std::to_string(m_battle.getEscapeChance());
+    m_battle.commandStep = 11;
+    frame();
+    ASSERT_EQ(m_battle.commandStep, 12);
+    EXPECT_EQ(std::string(m_app.messageWindow.getShownText()), chance + "%n of %");
+    ListMenuEntry* choices = m_app.choiceMenu.getEntries();
+    ASSERT_NE(choices, nullptr);
+    EXPECT_EQ(std::string(choices[0].text), chance + "%p");
+    EXPECT_EQ(std::string(choices[1].text), "0.000000 x") << "no Smoke Bomb held";
+    EXPECT_EQ(std::string(choices[2].text), "%d%s") << "a text given no values is shown as it stands";
 }
 
 // ---- Member change ----
@@ -949,6 +1127,54 @@ TEST_F(CommandPhase, AMemberChangeSwapsTheTwoAndHandsOverTheAim) {
     frame();
     EXPECT_EQ(m_battle.commandStep, 1);
     EXPECT_EQ(m_battle.swapPending, 0);
+}
+
+TEST_F(CommandPhase, TheMemberChangeCursorRepeatsUpToTheEndsAndTheNewcomerTakesOverTheLink) {
+    BattleCharWork* bench = member(2, true);
+    member(3, true);
+    BattleCharWork* partner = member(4, false);
+    ASSERT_TRUE(m_links.link(m_actor, partner));
+    frame({kRight});
+    frame();
+    ASSERT_EQ(m_battle.commandStep, 25);
+    // A held direction past its repeat delay: one step a repeat, none past an end.
+    auto repeat = [&](int button) {
+        for (std::uint32_t b = 0; b < 26; ++b) {
+            m_app.setActionHoldFrames(b, 0);
+        }
+        m_app.setActionHoldFrames(static_cast<std::uint32_t>(button), 30);
+        m_battle.runCommandPhase(1.0f / 60.0f);
+    };
+    struct Step {
+        bool fresh;
+        int button;
+        std::int32_t cursor;
+    };
+    const Step steps[] = {
+        {false, kRight, 0}, {false, kLeft, 1}, {false, kLeft, 2}, {false, kLeft, 2},
+        {true, kLeft, 0},   {true, kRight, 2}, {false, kRight, 1},
+    };
+    for (const Step& step : steps) {
+        if (step.fresh) {
+            frame({step.button});
+        } else {
+            repeat(step.button);
+        }
+        EXPECT_EQ(m_battle.swapCursor, step.cursor) << (step.fresh ? "pressed " : "repeated ") << step.button;
+    }
+    ASSERT_EQ(m_battle.swapCandidates[1], bench);
+    frame({kCircle});
+    ASSERT_EQ(m_battle.commandStep, 26);
+    frame();
+    EXPECT_EQ(m_links.getLinkPartner(m_actor, true), nullptr) << "the leaving actor's link is broken";
+    m_actor->taskId = BattleCharWork::kNoTask;
+    frame();
+    ASSERT_EQ(m_battle.commandStep, 28);
+    m_bar->currentActor = bench;
+    bench->taskId = BattleCharWork::kNoTask;
+    frame();
+    EXPECT_EQ(m_battle.commandStep, 1);
+    EXPECT_EQ(m_links.getLinkPartner(bench, true), partner) << "the newcomer takes over the link";
 }
 
 // ---- The frame's state record ----

@@ -112,6 +112,20 @@ TEST_F(BattleLists, APartyActorsTargetsPutTheLockedAndTheCurableFirst) {
     EXPECT_EQ(sorted.sortKind, 3);
 }
 
+TEST_F(BattleLists, ASummonWhoseModelIsPutAwayIsNoTarget) {
+    BattleCharWork* actor = fighter(1, 10, false, false);
+    BattleCharWork* shown = fighter(100, 10, true, false);
+    BattleCharWork* waiting = fighter(2800, 10, true, false);
+    waiting->chara->deactivate(true);
+    BattleCharList out;
+    TargetRequest request{actor, 0, 9};
+    m_battle.collectTargets(out, request);
+    EXPECT_EQ(ids(out), (std::vector<BattleCharWork*>{shown})) << "a summon not yet called stands on no field";
+    waiting->chara->activate(true);
+    m_battle.collectTargets(out, request);
+    EXPECT_EQ(out.count(), 2u) << "called, it may be aimed at";
+}
+
 TEST(BattleStatEffects, ClassesOfTheStatEffects) {
     struct Case {
         std::vector<std::uint16_t> kinds;

@@ -2,8 +2,10 @@
 // ride's scene played by the animated scene player on a real field with the
 // real asset loader (the camera on its three nodes, the car's locator from
 // the track's start to the platform where the ride places the car, one
-// shot of 20 seconds) and "t_mg11" read by the ride's table (every kind,
-// the targets' big and gargoyle rows, the finish last and the pass score).
+// shot of 20 seconds), "t_mg11" read by the ride's table (every kind,
+// the targets' big and gargoyle rows, the finish last and the pass score),
+// and the ride itself on that data: the gargoyle's event starts the demo's
+// discovery hook, which counts and calls out while the ride goes on.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,7 +14,10 @@
 
 #include "framework/core/asset_loader.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
+#include "game/draw/draw_object.h"
+#include "game/draw/windows/text_window.h"
 #include "game/minigames/coaster/mg11_data_table.h"
+#include "game/minigames/coaster/minigame11.h"
 #include "game/missions/maya_scene.h"
 #include "tests/framework/animation/dae_test_support.h"
 #include "tests/game/field/field_app_fixture.h"
@@ -37,6 +42,7 @@ protected:
         }
         const TblTool::Bytes table = TblTool::writeTable(DemoTool::coasterTable());
         writeText("data/text/dat/t_mg11.tbl", std::string(table.begin(), table.end()));
+        writeMap("m0100", "Ops version=1\n  Entrys\n    EntryBox name=\"EN_a\"\n");
     }
     void SetUp() override {
         FieldOnMaps::SetUp();
@@ -122,6 +128,67 @@ TEST_F(DemoCoaster, TheTableHoldsEveryKindWithTheFinishLast) {
     EXPECT_EQ(table.characters[0].charaId, DemoTool::kDemoCoasterSeatOne);
     EXPECT_EQ(table.characters[1].charaId, DemoTool::kDemoCoasterSeatTwo);
     EXPECT_EQ(table.textCount, 1u);
+}
+
+// The demo's ride from its title: when the gargoyle's event brings it into
+// play, the demo's discovery hook runs once, holds the shots and calls out
+// its line for two seconds, and the ride goes on to its end.
+TEST_F(DemoCoaster, TheGargoylesEventStartsTheDemosDiscoveryHook) {
+    enter("m0100", "EN_a");
+    m_app.resetFades(255);
+    m_app.setWork(MiniGame11::kWork, static_cast<std::int32_t>(DemoTool::kDemoCoasterRideWork));
+    for (const std::uint16_t id : {DemoTool::kDemoCoasterSeatOne, DemoTool::kDemoCoasterSeatTwo}) {
+        (void)m_field->addCharacter(id);
+    }
+    std::uint32_t gargoyle = 0;
+    while (gargoyle < std::size(DemoTool::kDemoCoasterTargets) &&
+           DemoTool::kDemoCoasterTargets[gargoyle].charaId != 4173) {
+        ++gargoyle;
+    }
+    ASSERT_LT(gargoyle, std::size(DemoTool::kDemoCoasterTargets));
+    const float comes = DemoTool::kDemoCoasterTargets[gargoyle].comes;
+
+    auto game = std::make_unique<MiniGame11>();
+    game->init(DemoTool::kDemoCoasterSeatTwo);
+    const auto frame = [&](bool confirm) {
+        m_app.setActionHoldFrames(2, confirm ? 1 : 0);
+        m_app.updateScreenFades(kDt);
+        for (DrawList& list : m_app.windowLists) {
+            updateDrawList(list, kDt);
+        }
+        (void)game->update(kDt);
+        m_app.setActionHoldFrames(2, 0);
+    };
+    const auto until = [&](auto done) {
+        for (int n = 0; n < 2000 && !done(); ++n) {
+            frame(false);
+        }
+        return done();
+    };
+    ASSERT_TRUE(until([&] { return game->state == MiniGame11::Title; }));
+    frame(true);
+    ASSERT_TRUE(until([&] { return game->state == MiniGame11::Ride; }));
+    ASSERT_TRUE(until([&] { return game->stateTime >= comes - 0.1f; }));
+    ASSERT_NE(game->targets.at(gargoyle), nullptr);
+    EXPECT_FALSE(game->targets.at(gargoyle)->active);
+    EXPECT_EQ(m_app.getWork(DemoTool::kDemoCoasterGargoyleWork), 0);
+    ASSERT_TRUE(until([&] { return game->targets.at(gargoyle)->active || game->stateTime > comes + 0.5f; }));
+    EXPECT_TRUE(game->targets.at(gargoyle)->active) << "its event at " << comes << " s";
+    EXPECT_TRUE(game->scriptBusy());
+    frame(false);
+    frame(false);
+    EXPECT_EQ(m_app.getWork(DemoTool::kDemoCoasterGargoyleWork), 1) << "the hook ran";
+    const TextWindow& message = m_field->m_msgWindow;
+    EXPECT_TRUE(message.isOpen()) << "its line shows";
+    EXPECT_NE(std::string(message.text).find(DemoTool::kDemoCoasterGargoyleLine), std::string::npos) << message.text;
+    EXPECT_TRUE(game->scriptBusy()) << "the shots wait while it calls out";
+    const float called = game->stateTime;
+    ASSERT_TRUE(until([&] { return !game->scriptBusy(); }));
+    EXPECT_NEAR(game->stateTime - called, 2.0f, 0.2f) << "two seconds";
+    EXPECT_EQ(game->state, MiniGame11::Ride) << "the ride went on";
+    ASSERT_TRUE(until([&] { return game->state == MiniGame11::Arrival; }));
+    EXPECT_EQ(m_app.getWork(DemoTool::kDemoCoasterGargoyleWork), 1) << "once a ride";
+    game->end();
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ struct Ride : Mg11TimelineOwner {
         say("target %d %.1f %.1f", index, appear, leave);
         return true;
     }
+    bool isGargoyle(std::int32_t index) const override { return index == gargoyleAt; }
     void startScriptHook(std::int32_t kind) override { say("hook %d", kind); }
     void playVoice(std::int16_t voice, std::int16_t chara) override { say("voice %d by %d", voice, chara); }
     bool openMapObject(const char* name, float speed) override {
@@ -65,6 +66,8 @@ struct Ride : Mg11TimelineOwner {
     float time = 0.0f;
     std::uint32_t work = 0;
     std::int32_t targets = 3;
+    // The list index of the gargoyle's row; -1 for none.
+    std::int32_t gargoyleAt = -1;
     const Mg11DataTable* riders = nullptr;
     float last = 0.0f;
     bool effectStarts = true;
@@ -172,24 +175,37 @@ TEST_F(Mg11TimelineTest, RideSpeedEventsPlayTheRunAndBrakeSounds) {
 }
 
 TEST_F(Mg11TimelineTest, TargetsComeIntoPlayAndTheGargoyleStartsItsHook) {
-    MG11TimeData first = event(1.0f, 1);
-    first.targetCharaId = 4104;
-    first.appearTime = 1.5f;
-    first.leaveTime = -1.0f;
-    MG11TimeData invalid = first;
-    invalid.targetCharaId = 4200;
-    MG11TimeData below = first;
-    below.targetCharaId = 4000;
-    MG11TimeData gargoyle = first;
-    gargoyle.targetCharaId = Mg11Timeline::kGargoyleId;
-    ride.targets = 71;
-    make({first, invalid, below, gargoyle});
-    for (std::int32_t n = 0; n < 4; ++n) {
-        EXPECT_FALSE(at(2.0f));
+    const auto targetEvent = [](std::int16_t id) {
+        MG11TimeData e = event(1.0f, 1);
+        e.targetCharaId = id;
+        e.appearTime = 1.5f;
+        e.leaveTime = -1.0f;
+        return e;
+    };
+    const struct {
+        const char* what;
+        std::int32_t targets;
+        std::int32_t gargoyleAt;
+        std::int16_t id;
+        Lines fired;
+    } kCases[] = {
+        {"a target by its place", 3, -1, 4104, {"target 1 1.5 -1.0"}},
+        {"past the list", 3, -1, 4200, {}},
+        {"below the first id", 3, -1, 4000, {}},
+        // A short list holds its gargoyle early: its row names it.
+        {"the gargoyle's row at place 2", 5, 2, 4105, {"target 2 1.5 -1.0", "hook 4"}},
+        {"a target beside the gargoyle", 5, 2, 4104, {"target 1 1.5 -1.0"}},
+        {"the id 4173 at place 70", 71, 70, Mg11Timeline::kGargoyleId, {"target 70 1.5 -1.0", "hook 4"}},
+        {"the id 4173 past a short list", 5, 2, Mg11Timeline::kGargoyleId, {}},
+    };
+    for (const auto& c : kCases) {
+        ride.targets = c.targets;
+        ride.gargoyleAt = c.gargoyleAt;
+        make({targetEvent(c.id)});
+        EXPECT_FALSE(at(2.0f)) << c.what;
+        EXPECT_EQ(ride.take(), c.fired) << c.what;
+        EXPECT_TRUE(at(2.0f)) << c.what << ": the event is passed either way";
     }
-    EXPECT_EQ(ride.take(), (Lines{"target 1 1.5 -1.0", "target 70 1.5 -1.0", "hook 4"}))
-        << "target ids past the list are ignored";
-    EXPECT_TRUE(at(2.0f));
 }
 
 TEST_F(Mg11TimelineTest, TheFinishWaitsForItsEffectAndReportsOnce) {

@@ -52,7 +52,7 @@ protected:
                     "init:\n  set_work 200 [ work:200 1 + ]\n  return\n"
                     "help:\n  set_work 201 [ work:201 1 + ]\n  wait 2\n  return\n"
                     "result:\n  set_work 202 [ work:202 1 + ]\n  return\n"
-                    "gargoyle:\n  wait 2\n  return\n");
+                    "gargoyle:\n  set_work 203 [ work:203 1 + ]\n  wait 2\n  return\n");
     }
     void writeTable(const std::vector<TblTool::Row>& rows) const {
         TblTool::Table file;
@@ -314,6 +314,48 @@ TEST_F(Mg11Game, ActionThreeEndsAFailedResultAtOnceWithoutItsHook) {
     answer(false);
     (void)frame();
     EXPECT_EQ(game.state, MiniGame11::Closing);
+}
+
+// The gargoyle is known by its row: a table of two targets holds it at its
+// first place, brought into play by the event on its id 4103.
+TEST_F(Mg11Game, TheGargoylesEventStartsTheDiscoveryHookWhereverItsRowStands) {
+    const auto target = [](N charaId) {
+        return TableTest::row("MG11MonsData", {{"modelName", S("mon_none")},
+                                               {"charaId", charaId},
+                                               {"aniScript", S("")},
+                                               {"hitPoints", N{1}},
+                                               {"points", N{100}},
+                                               {"scale", 1.0}});
+    };
+    const auto comes = [](double at, N id) {
+        return TableTest::row("MG11Time", {{"time", at}, {"type", N{1}}, {"targetCharaId", id},
+                                           {"appearTime", at}, {"leaveTime", -1.0}});
+    };
+    writeTable({target(4173), target(4001), comes(0.3, 4104), comes(0.6, 4103), time(3.0, 3, 9000)});
+    MiniGame11& game = start(0);
+    ASSERT_EQ(game.targets.count(), 2u);
+    ASSERT_TRUE(game.targets.at(0)->gargoyle);
+    ASSERT_TRUE(until(MiniGame11::Title));
+    (void)frame(kConfirmPad);
+    ASSERT_TRUE(until(MiniGame11::Ride));
+    while (game.stateTime < 0.5f) {
+        (void)frame();
+    }
+    EXPECT_TRUE(game.targets.at(1)->active);
+    EXPECT_FALSE(game.scriptBusy()) << "an ordinary target starts no hook";
+    EXPECT_EQ(m_app.getWork(203), 0);
+    while (!game.targets.at(0)->active && game.stateTime < 1.0f) {
+        (void)frame();
+    }
+    ASSERT_TRUE(game.targets.at(0)->active);
+    EXPECT_TRUE(game.scriptBusy()) << "the discovery holds the shots";
+    (void)frame();
+    EXPECT_EQ(m_app.getWork(203), 1) << "the discovery hook ran";
+    while (game.stateTime < 2.0f) {
+        (void)frame();
+    }
+    EXPECT_FALSE(game.scriptBusy());
+    EXPECT_EQ(m_app.getWork(203), 1) << "once";
 }
 
 TEST_F(Mg11Game, TheEndCameraTakesThePresetOfTheResultAndSeatTwo) {

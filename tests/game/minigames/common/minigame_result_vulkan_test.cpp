@@ -7,15 +7,18 @@
 // the build folder to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/app/kx3_app.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
 #include "game/draw/texture_mgr.h"
 #include "game/field/field_widget_camera.h"
+#include "game/tables/item_table.h"
 #include "game/minigames/common/minigame_result.h"
 #include "game/minigames/common/minigame_result_windows.h"
 
@@ -53,15 +56,33 @@ protected:
         m_sheet = DemoTool::resultSheetPicture();
         writeTexturePackage("I_MG_RESULT", m_sheet);
         TblTool::Table table;
-        const auto rank = [](N value, N minScore) {
+        const auto rank = [](N value, N minScore, N itemSet) {
             return TblTool::schemaRow("MGRank", {{"gameId", N{113}}, {"stage", N{0}}, {"rank", value},
-                                                 {"minScore", minScore}, {"itemSetId", N{10001}}});
+                                                 {"minScore", minScore}, {"itemSetId", itemSet}});
         };
-        table.rows = {rank(10, 500), rank(8, 200), rank(6, 50),
+        // Rank 10 a named set, rank 8 a set with a three-byte name (its
+        // first member's name and count, 5), rank 6 a set the game lacks.
+        table.rows = {rank(10, 500, 10001), rank(8, 200, 10002), rank(6, 50, 10009),
                       TblTool::schemaRow("MGText", {{"id", N{10}}, {"text", S{"Total"}}}),
                       TblTool::schemaRow("MGText", {{"id", N{11}}, {"text", S{"Best"}}}),
                       TblTool::schemaRow("MGStage", {{"gameId", N{113}}, {"stage", N{0}}, {"title", S{"Dial"}}})};
-        const std::filesystem::path path = m_root.path() / "data/text/dat/t_mg_result.tbl";
+        writeTable("t_mg_result", table.rows);
+        const auto item = [](N id, const S& name) {
+            return TblTool::schemaRow("item", {{"id", id}, {"ownerId", N{0xFFFF}}, {"stackMax", N{99}}, {"name", name}});
+        };
+        const auto itemSet = [](N id, N member, N count, const S& name) {
+            return TblTool::schemaRow(
+                "item_set", {{"setId", id}, {"itemId", member}, {"count", count}, {"third", N{0}}, {"name", name}});
+        };
+        writeTable("t_item", {item(700, "Melon"), item(701, "Plum")});
+        writeTable("t_itemset", {itemSet(10001, 700, 1, "Fruit basket"), itemSet(10002, 701, 5, "abc")});
+        m_items = std::make_unique<ItemTable>();
+        m_app->getTables().item = m_items.get();
+    }
+    void writeTable(const std::string& name, const std::vector<TblTool::Row>& rows) {
+        TblTool::Table table;
+        table.rows = rows;
+        const std::filesystem::path path = m_root.path() / ("data/text/dat/" + name + ".tbl");
         std::filesystem::create_directories(path.parent_path());
         ASSERT_TRUE(TblTool::writeFileBytes(path.string(), TblTool::writeTable(table)));
     }
@@ -108,12 +129,15 @@ protected:
         PackageVulkanFixture::TearDown();
         if (m_app != nullptr) {
             m_app->getFontMgr().terminate(true);
+            m_app->getTables().item = nullptr;
         }
         m_app.reset();
+        m_items.reset();
     }
 
     FontTest::Files m_files;
     std::unique_ptr<KX3App> m_app;
+    std::unique_ptr<ItemTable> m_items;
     std::unique_ptr<MinigameResult> m_screen;
     DemoTool::Picture m_sheet{1, 1};
 };
@@ -219,6 +243,24 @@ TEST_F(ResultVulkan, BeforeTheFieldsPerspectiveCameraThePanelFacesTheViewAndFill
     const std::int32_t topRight = scoreTop(1690);
     EXPECT_LT(topLeft, 1000) << "the score frame is drawn";
     EXPECT_LE(std::abs(topLeft - topRight), 1) << "level, not turned away from the view";
+    // The reached rank's reward row (rank 8, bright) ends with its count,
+    // "*5", at x 600 of the panel.
+    const auto bright = [&](std::uint32_t x, std::uint32_t y) {
+        const std::uint8_t* p = at(x, y);
+        return p[0] > 200 && p[1] > 200 && p[2] > 200;
+    };
+    std::int32_t rowEnd = -1;
+    for (std::uint32_t y = 640; y < 740; ++y) {
+        for (std::uint32_t x = 1400; x < 1900; ++x) {
+            if (bright(x, y)) {
+                rowEnd = std::max(rowEnd, static_cast<std::int32_t>(x));
+            }
+        }
+    }
+    // The text ends at its advance; the last glyph's ink stops a few pixels
+    // short of it.
+    EXPECT_LE(rowEnd, 1060 + 600) << "the count ends at the panel's x 600";
+    EXPECT_GE(rowEnd, 1060 + 600 - 6);
     ZizuzTest::expectMatchesGolden(std::string(ZIZUZ_TEST_DATA_DIR) + "/golden", "mg_result_camera",
                                    DrawTest::cropScreen(image, 940, 0, 820, 1080), 820, 1080, 2);
 }

@@ -1,16 +1,25 @@
 // Mini-game 13 on a real field with model-kit characters on a Bullet ground:
-// the characters it borrows or makes and gives back, the target it sets
+// the characters it borrows or makes and gives back, the field's talk marks
+// kept off while it runs, the dial's result effect of the demo's file that
+// ends at its length, the target it sets
 // down at load and takes away at release, the pair pose
 // of the victory link table on the result's third frame, and the stage a
 // map's marker object moves (the pose, the dial and the ring's effects).
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "framework/core/math_helpers.h"
 #include "game/battle/win_link/btl_win_link.h"
+#include "game/camera_effects/effect_data.h"
+#include "game/camera_effects/effect_play_work.h"
+#include "game/camera_effects/kx3_effect_mgr.h"
+#include "game/draw/sprite_renderer.h"
+#include "game/minigames/common/minigame_result.h"
 #include "game/minigames/mg13/minigame13.h"
 #include "game/objects/object_work.h"
 #include "tests/game/field/field_chr_commands_fixture.h"
+#include "tools/demo/demo_minigame_games.h"
 
 namespace {
 
@@ -136,6 +145,105 @@ TEST_F(Mg13OnField, TheCharactersAreBorrowedOrMadeAndGivenBack) {
         EXPECT_NE(m_field->findChara(6, 1), nullptr);
         EXPECT_EQ(m_field->findChara(7, 1), nullptr) << "a made partner does not stay";
     }
+}
+
+// The partner stands within talking reach of the player. While the game
+// runs the field offers no talk target: its talk mark over the partner and
+// the button mark over the player close at load and are not opened again
+// by the field's frames (they glowed through both turns); after the game
+// the partner is a talk target again.
+TEST_F(Mg13OnField, WhileTheGameRunsTheFieldShowsNoTalkMarks) {
+    m_field->setPlayerChr(0);
+    m_field->updateInteractionTargets();
+    ASSERT_EQ(m_field->m_talkTargetId, 6) << "the partner is in reach";
+    ASSERT_TRUE(m_field->m_actionPopup.isOpen());
+    ASSERT_TRUE(m_field->m_buttonPopup.isOpen());
+
+    MiniGame13& game = load();
+    EXPECT_FALSE(m_field->m_actionPopup.isOpen()) << "closed at load";
+    for (int n = 0; n < 10; ++n) {
+        (void)game.stepScript(kFrame);
+        m_field->updateInteractionTargets();
+    }
+    EXPECT_EQ(m_field->m_talkTargetId, 0xFFFF);
+    EXPECT_FALSE(m_field->m_actionPopup.isOpen());
+    EXPECT_FALSE(m_field->m_buttonPopup.isOpen());
+
+    (void)game.release(true);
+    m_game.reset();
+    m_field->updateInteractionTargets();
+    EXPECT_EQ(m_field->m_talkTargetId, 6) << "given back with the field";
+    EXPECT_TRUE(m_field->m_actionPopup.isOpen());
+}
+
+// The demo's dial effect file holds the nodes the dial plays by result; the
+// centre's plays when the needle stops and ends at its length, and the dial
+// fades out only once it has (a play that never ended would hold the dial
+// in its Show state; a file without the node would show nothing). The
+// demo's rank effect file holds the nodes the result screen plays.
+TEST_F(Mg13OnField, TheDialsResultEffectEndsAtItsLengthAndTheDialMovesOn) {
+    std::vector<DemoTool::DemoFile> files;
+    std::string problem;
+    ASSERT_TRUE(DemoTool::buildDemoMinigameGames(files, &problem)) << problem;
+    for (const DemoTool::DemoFile& file : files) {
+        if (file.path.size() > 4 && file.path.compare(file.path.size() - 4, 4, ".eff") == 0) {
+            writeText(file.path, S(file.bytes.begin(), file.bytes.end()));
+        }
+    }
+    ASSERT_TRUE(allocateSpriteTemporaryBuffers());
+    KX3EffectMgr& effects = m_app.getEffectMgr();
+    ASSERT_EQ(effects.create(nullptr), Zizuz::ZE_RESULT_NO_ERROR);
+    effects.setEffectCamera(&m_field->getCamera(nullptr), false);
+    // The game gives its effect files back before the manager goes.
+    struct PutBack {
+        ~PutBack() { undo(); }
+        std::function<void()> undo;
+    } putBack{[this, &effects] {
+        if (m_game != nullptr) {
+            (void)m_game->release(true);
+            m_game.reset();
+        }
+        effects.stopAllEffects(true);
+        effects.update(0.0f);
+        effects.setEffectCamera(nullptr, false);
+        effects.destroy();
+        terminateSpriteRenderer();
+    }};
+
+    MiniGame13& game = load();
+    Mg13::Roulette& dial = game.work->roulette;
+    ASSERT_NE(dial.effect, nullptr);
+    for (const std::uint32_t id : DemoTool::kDialResultNodes) {
+        EXPECT_GE(dial.effect->findNodeIndexById(id), 0) << id;
+    }
+    dial.startDial(false);
+    dial.updateDial(kFrame);
+    dial.result = Mg13::kResultCenter;
+    dial.stack.levels[dial.stack.current].state = Mg13::kShow;
+    dial.updateDial(kFrame);
+    ASSERT_NE(dial.effectPlay, nullptr) << "the centre's node plays";
+    EffectPlayWork* play = dial.effectPlay;
+    int frames = 1;
+    bool playedLong = false;
+    for (; frames < 40 && dial.stack.ran() == Mg13::kShow; ++frames) {
+        effects.update(kFrame);
+        playedLong = playedLong || (frames == 13 && play->isPlaying(false));
+        dial.updateDial(kFrame);
+    }
+    EXPECT_TRUE(playedLong) << "still playing near its end";
+    EXPECT_EQ(dial.stack.ran(), Mg13::kFadeOut);
+    EXPECT_LE(frames, 20) << "the play ended at its length (0.5 s)";
+    EXPECT_EQ(dial.effectPlay, nullptr);
+
+    // The result screen's rank effect file holds the node of every rank
+    // that plays one.
+    KX3EffectData* ranks = nullptr;
+    ASSERT_TRUE(effects.loadEffectFile(&ranks, "minigame/minirt_rank.eff", true));
+    for (std::int32_t rank = 6; rank <= 10; ++rank) {
+        EXPECT_GE(ranks->findNodeIndexById(static_cast<std::uint32_t>(MinigameResult::rankEffectNode(rank))), 0)
+            << rank;
+    }
+    effects.releaseEffectFile(ranks, true);
 }
 
 TEST_F(Mg13OnField, TheTargetIsSetDownAtLoadAndTakenAwayAtRelease) {
