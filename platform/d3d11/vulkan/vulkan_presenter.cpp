@@ -356,6 +356,9 @@ HRESULT VulkanPresenter::present(ID3D11Texture2D* backBuffer, UINT syncInterval,
         }
         const ShowResult result = show(source, *back);
         if (result == ShowResult::Lost) {
+            // This present's copy into the read-back buffer may not have
+            // run: the bytes last taken out stay the kept ones.
+            m_readbackPending = 0;
             return DXGI_ERROR_DEVICE_REMOVED;
         }
         shown = result == ShowResult::Shown;
