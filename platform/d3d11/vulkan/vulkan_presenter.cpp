@@ -91,6 +91,8 @@ private:
     // have not been copied out yet.
     VulkanAllocation m_readback;
     VkDeviceSize m_readbackPending = 0;
+    // The batch of the copy the read-back buffer waits for.
+    std::uint64_t m_readbackSerial = 0;
     // The same of the swap image the latest shown frame was blitted into.
     VulkanAllocation m_frame;
     mutable std::vector<std::uint8_t> m_frameBytes;
@@ -356,9 +358,9 @@ HRESULT VulkanPresenter::present(ID3D11Texture2D* backBuffer, UINT syncInterval,
         }
         const ShowResult result = show(source, *back);
         if (result == ShowResult::Lost) {
-            // This present's copy into the read-back buffer may not have
-            // run: the bytes last taken out stay the kept ones.
-            m_readbackPending = 0;
+            // This present's copy has overwritten the read-back buffer:
+            // bytes still to be taken out are taken once it has run.
+            m_readbackSerial = serial;
             return DXGI_ERROR_DEVICE_REMOVED;
         }
         shown = result == ShowResult::Shown;
@@ -368,6 +370,7 @@ HRESULT VulkanPresenter::present(ID3D11Texture2D* backBuffer, UINT syncInterval,
         vulkanLog("Vulkan device: a frame did not reach the window (its swap chain stayed out of date)");
     }
     queue.waitFor(serial);
+    m_readbackSerial = serial;
     m_readbackPending = layout.size;
     kept.bytes.clear();
     kept.rowPitch = layout.rowPitch;
@@ -380,6 +383,7 @@ void VulkanPresenter::takeKept(PresentedImage& kept) {
     // The read-back buffer holds the latest present until the next one.
     std::lock_guard<std::recursive_mutex> guard(m_device->queue().lock());
     if (m_readbackPending != 0) {
+        m_device->queue().waitFor(m_readbackSerial);
         kept.bytes.assign(m_readback.mapped, m_readback.mapped + m_readbackPending);
         m_readbackPending = 0;
     }
