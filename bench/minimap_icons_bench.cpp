@@ -114,49 +114,59 @@ void BM_RevealSearch(benchmark::State& state) {
     }
 }
 
+// The plain loop's entries: a colour, a position and a sort key.
+struct PlainEntry {
+    float colour[4];
+    float position[3];
+    float key;
+};
+
+void runPlainIcons(const Game& g, std::vector<PlainEntry>& entries) {
+    std::size_t n = 0;
+    for (const MinimapWork::TrailPoint& point : g.work->trail) {
+        const float h = std::fabs(point.position.getY());
+        const float c = std::clamp(1.0f - h / 25.0f, 0.5f, 1.0f);
+        entries[n++] = {{c, c, c, std::max(0.0f, 1.0f - h / 8.0f) * point.life},
+                        {point.position.getX(), point.position.getY() + 1.0f, point.position.getZ()},
+                        0.0f};
+    }
+    for (const Vector3& at : g.positions) {
+        const float d2 = at.getX() * at.getX() + at.getY() * at.getY() + at.getZ() * at.getZ();
+        const float fade = std::clamp(1.0f - (d2 - 100.0f) / 5625.0f, 0.0f, 1.0f);
+        entries[n++] = {{1.0f, 1.0f, 1.0f, fade}, {at.getX(), at.getY() + 1.0f, at.getZ()}, -d2};
+    }
+    std::sort(entries.begin() + MinimapWork::kTrailCount, entries.end(),
+              [](const PlainEntry& a, const PlainEntry& b) { return a.key < b.key; });
+    benchmark::DoNotOptimize(entries.data());
+    benchmark::ClobberMemory();
+}
+
+std::uint32_t runPlainBoxes(const Game& g) {
+    std::uint32_t found = 0;
+    for (const Vector3& at : kBetween) {
+        for (const Game::Box& box : g.boxes) {
+            found += at.getX() >= box.min.getX() && at.getX() <= box.max.getX() && at.getZ() >= box.min.getZ() &&
+                             at.getZ() <= box.max.getZ() && at.getY() >= box.min.getY() - 1.0f &&
+                             at.getY() <= box.max.getY() + 4.0f
+                         ? 1
+                         : 0;
+        }
+    }
+    return found;
+}
+
 void BM_PlainIcons(benchmark::State& state) {
     Game& g = game();
-    struct Entry {
-        float colour[4];
-        float position[3];
-        float key;
-    };
-    std::vector<Entry> entries(MinimapWork::kTrailCount + kMonsters);
+    std::vector<PlainEntry> entries(MinimapWork::kTrailCount + kMonsters);
     for (auto _ : state) {
-        std::size_t n = 0;
-        for (const MinimapWork::TrailPoint& point : g.work->trail) {
-            const float h = std::fabs(point.position.getY());
-            const float c = std::clamp(1.0f - h / 25.0f, 0.5f, 1.0f);
-            entries[n++] = {{c, c, c, std::max(0.0f, 1.0f - h / 8.0f) * point.life},
-                            {point.position.getX(), point.position.getY() + 1.0f, point.position.getZ()},
-                            0.0f};
-        }
-        for (const Vector3& at : g.positions) {
-            const float d2 = at.getX() * at.getX() + at.getY() * at.getY() + at.getZ() * at.getZ();
-            const float fade = std::clamp(1.0f - (d2 - 100.0f) / 5625.0f, 0.0f, 1.0f);
-            entries[n++] = {{1.0f, 1.0f, 1.0f, fade}, {at.getX(), at.getY() + 1.0f, at.getZ()}, -d2};
-        }
-        std::sort(entries.begin() + MinimapWork::kTrailCount, entries.end(),
-                  [](const Entry& a, const Entry& b) { return a.key < b.key; });
-        benchmark::DoNotOptimize(entries.data());
-        benchmark::ClobberMemory();
+        runPlainIcons(g, entries);
     }
 }
 
 void BM_PlainBoxes(benchmark::State& state) {
     Game& g = game();
     for (auto _ : state) {
-        std::uint32_t found = 0;
-        for (const Vector3& at : kBetween) {
-            for (const Game::Box& box : g.boxes) {
-                found += at.getX() >= box.min.getX() && at.getX() <= box.max.getX() && at.getZ() >= box.min.getZ() &&
-                                 at.getZ() <= box.max.getZ() && at.getY() >= box.min.getY() - 1.0f &&
-                                 at.getY() <= box.max.getY() + 4.0f
-                             ? 1
-                             : 0;
-            }
-        }
-        benchmark::DoNotOptimize(found);
+        benchmark::DoNotOptimize(runPlainBoxes(g));
     }
 }
 
@@ -165,18 +175,43 @@ BENCHMARK(BM_PlainIcons)->Repetitions(9)->ReportAggregatesOnly(true)->UseRealTim
 BENCHMARK(BM_RevealSearch)->Repetitions(9)->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainBoxes)->Repetitions(9)->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
+constexpr std::uint32_t kRounds = 41;
+constexpr std::uint32_t kFramesPerRound = 200;
+
 void printRatio(const ZizuzBench::MedianReporter& reporter) {
     const double icons = reporter.nanoseconds("BM_IconPass", "");
     const double plainIcons = reporter.nanoseconds("BM_PlainIcons", "");
     const double reveal = reporter.nanoseconds("BM_RevealSearch", "");
     const double plainBoxes = reporter.nanoseconds("BM_PlainBoxes", "");
-    if (icons <= 0.0 || plainIcons <= 0.0 || reveal <= 0.0 || plainBoxes <= 0.0) {
-        return;
+    if (icons > 0.0 && plainIcons > 0.0 && reveal > 0.0 && plainBoxes > 0.0) {
+        std::printf("\nmedians: icon pass %.2f us against %.2f us plain (%.2fx); reveal search %.2f us against %.2f "
+                    "us plain (%.2fx); both %.2fx\n",
+                    icons * 1e-3, plainIcons * 1e-3, icons / plainIcons, reveal * 1e-3, plainBoxes * 1e-3,
+                    reveal / plainBoxes, (icons + reveal) / (plainIcons + plainBoxes));
     }
-    std::printf("\nmedians: icon pass %.2f us against %.2f us plain (%.2fx); reveal search %.2f us against %.2f us "
-                "plain (%.2fx); both %.2fx\n",
-                icons * 1e-3, plainIcons * 1e-3, icons / plainIcons, reveal * 1e-3, plainBoxes * 1e-3,
-                reveal / plainBoxes, (icons + reveal) / (plainIcons + plainBoxes));
+    // The benchmarks above run seconds apart, which on this machine can be
+    // in different speed modes: the frame and its plain loops again, back to
+    // back in the same rounds.
+    Game& g = game();
+    std::vector<PlainEntry> entries(MinimapWork::kTrailCount + kMonsters);
+    const ZizuzBench::PairedRounds paired = ZizuzBench::pairedRounds(
+        kRounds, kFramesPerRound,
+        [&] {
+            g.screen->drawIcons(false);
+            for (const Vector3& at : kBetween) {
+                benchmark::DoNotOptimize(g.work->revealAt(at));
+            }
+        },
+        [&] {
+            runPlainIcons(g, entries);
+            benchmark::DoNotOptimize(runPlainBoxes(g));
+        });
+    std::printf("paired: icon pass and reveal search %.2f us against the plain loops %.2f us, ratio %.2f (goal at "
+                "most 3; rounds of %u frames, %u of them, the two back to back)\n",
+                paired.measured.median * 1e-3, paired.baseline.median * 1e-3, paired.ratio, kFramesPerRound,
+                kRounds);
+    std::printf("  quickest rounds: %.2f us against %.2f us, ratio %.2f\n", paired.measured.quickest * 1e-3,
+                paired.baseline.quickest * 1e-3, paired.measured.quickest / paired.baseline.quickest);
 }
 
 }  // namespace

@@ -331,9 +331,11 @@ void MinimapScreen::drawQueuedIcons() {
         h[n] = std::fabs(m_playerHeight - m_work.queuedIcons[n].matrix.getTranslation().getY());
     }
     shadeByHeight(h, brightness, fade, count, m_work.heightLow, m_work.heightHigh);
+    // Outside area-only mode and the Infinity maps every icon shows.
+    const bool everyShown = m_pass.app != nullptr && !m_work.areaOnly && m_pass.infinity == nullptr;
     for (std::uint32_t n = 0; n < count; ++n) {
         MinimapWork::QueuedIcon& entry = m_work.queuedIcons[n];
-        if (isIconShown(entry.icon, entry.matrix.getTranslation())) {
+        if (everyShown || isIconShown(entry.icon, entry.matrix.getTranslation())) {
             placeIcon(entry.icon, entry.matrix, brightness[n], fade[n], entry.alpha, entry.minAlpha, 30);
         }
     }

@@ -95,8 +95,11 @@ struct PresentedImage {
 class SwapChainPresenter {
 public:
     virtual ~SwapChainPresenter() = default;
-    // Shows the image (sync interval 0 does not wait for the display) and keeps a copy.
+    // Shows the image (sync interval 0 does not wait for the display) and keeps a copy, or
+    // its size with the bytes left for takeKept.
     virtual HRESULT present(ID3D11Texture2D* backBuffer, UINT syncInterval, PresentedImage& kept) = 0;
+    // Fills in the kept bytes a present left for later (nothing when it left none).
+    virtual void takeKept(PresentedImage& kept) { (void)kept; }
     // The back buffer was made anew (a resize).
     virtual void backBufferChanged() = 0;
 };

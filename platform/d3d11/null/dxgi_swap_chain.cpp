@@ -161,6 +161,9 @@ void NullSwapChain::takeWatchedBytes() {
 }
 
 const PresentedImage& NullSwapChain::presentedImage() {
+    if (m_presenter != nullptr) {
+        m_presenter->takeKept(m_presented);
+    }
     takeWatchedBytes();
     if (m_presentedTexelBytes != 0) {
         m_presented.bytes.resize(m_presentedSize);

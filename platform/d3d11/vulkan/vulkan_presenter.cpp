@@ -7,12 +7,15 @@
 // lacks it); out-of-date and suboptimal swap chains made anew, an out-of-date
 // one within the same Present, which then shows the frame on the new chain; a copy of each
 // presented image kept (rows of the back buffer's format), and of what was
-// blitted into the swap image for tests. Windows without a Vulkan surface
+// blitted into the swap image for tests, both read back into the device's
+// buffers at each Present and copied out of them only when asked for (a
+// frame nobody looks at costs no copy of its bytes). Windows without a Vulkan surface
 // (SDL's offscreen driver, test handles) get no swap chain: Present keeps the
 // image only, as the null chain does.
 // Does not: full screen (refused by the swap chain), display modes.
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "platform/d3d11/null/dxgi_objects.h"
@@ -58,9 +61,11 @@ public:
     void backBufferChanged() override { m_stale = true; }
 
     HRESULT present(ID3D11Texture2D* backBuffer, UINT syncInterval, PresentedImage& kept) override;
+    void takeKept(PresentedImage& kept) override;
 
     bool hasSurface() const { return m_surface != VK_NULL_HANDLE; }
-    const std::vector<std::uint8_t>& frame() const { return m_frameBytes; }
+    // What the latest shown frame blitted into the window (empty before one).
+    const std::vector<std::uint8_t>& frame() const;
     VkExtent2D frameExtent() const { return m_extent; }
 
 private:
@@ -82,9 +87,16 @@ private:
     VkExtent2D m_extent{};
     bool m_immediate = false;
     bool m_stale = true;
+    // The latest presented image, read back, and its size when its bytes
+    // have not been copied out yet.
     VulkanAllocation m_readback;
+    VkDeviceSize m_readbackPending = 0;
+    // The batch of the copy the read-back buffer waits for.
+    std::uint64_t m_readbackSerial = 0;
+    // The same of the swap image the latest shown frame was blitted into.
     VulkanAllocation m_frame;
-    std::vector<std::uint8_t> m_frameBytes;
+    mutable std::vector<std::uint8_t> m_frameBytes;
+    mutable bool m_framePending = false;
     VkImage m_resolved = VK_NULL_HANDLE;
     VkDeviceMemory m_resolvedMemory = VK_NULL_HANDLE;
     VkExtent2D m_resolvedExtent{};
@@ -177,7 +189,9 @@ bool VulkanPresenter::makeSwapchain(bool immediate) {
     }
     m_immediate = immediate;
     m_stale = false;
-    // What goes to the window, for tests to compare.
+    // What goes to the window, for tests to compare; the bytes of the frame
+    // shown last on the old chain are taken out first.
+    (void)frame();
     VulkanQueue& queue = m_device->queue();
     queue.free(m_frame);
     if ((info.imageUsage & VK_IMAGE_USAGE_TRANSFER_SRC_BIT) != 0) {
@@ -305,9 +319,7 @@ VulkanPresenter::ShowResult VulkanPresenter::show(VkImage source, const VulkanRe
         return ShowResult::Lost;
     }
     m_stale = m_stale || result == VK_SUBOPTIMAL_KHR;
-    if (m_frame.buffer != VK_NULL_HANDLE) {
-        m_frameBytes.assign(m_frame.mapped, m_frame.mapped + m_frame.size);
-    }
+    m_framePending = m_frame.buffer != VK_NULL_HANDLE;
     return ShowResult::Shown;
 }
 
@@ -322,6 +334,8 @@ HRESULT VulkanPresenter::present(ID3D11Texture2D* backBuffer, UINT syncInterval,
     const SubresourceLayout& layout = back->subresources[0];
     if (m_readback.size != layout.size) {
         queue.waitIdle();
+        // The latest image stays kept should this present fail.
+        takeKept(kept);
         queue.free(m_readback);
         if (!queue.allocate(layout.size, VK_BUFFER_USAGE_TRANSFER_DST_BIT, true, m_readback)) {
             return E_OUTOFMEMORY;
@@ -344,6 +358,9 @@ HRESULT VulkanPresenter::present(ID3D11Texture2D* backBuffer, UINT syncInterval,
         }
         const ShowResult result = show(source, *back);
         if (result == ShowResult::Lost) {
+            // This present's copy has overwritten the read-back buffer:
+            // bytes still to be taken out are taken once it has run.
+            m_readbackSerial = serial;
             return DXGI_ERROR_DEVICE_REMOVED;
         }
         shown = result == ShowResult::Shown;
@@ -353,11 +370,32 @@ HRESULT VulkanPresenter::present(ID3D11Texture2D* backBuffer, UINT syncInterval,
         vulkanLog("Vulkan device: a frame did not reach the window (its swap chain stayed out of date)");
     }
     queue.waitFor(serial);
-    kept.bytes.assign(m_readback.mapped, m_readback.mapped + layout.size);
+    m_readbackSerial = serial;
+    m_readbackPending = layout.size;
+    kept.bytes.clear();
     kept.rowPitch = layout.rowPitch;
     kept.width = layout.width;
     kept.height = layout.height;
     return S_OK;
+}
+
+void VulkanPresenter::takeKept(PresentedImage& kept) {
+    // The read-back buffer holds the latest present until the next one.
+    std::lock_guard<std::recursive_mutex> guard(m_device->queue().lock());
+    if (m_readbackPending != 0) {
+        m_device->queue().waitFor(m_readbackSerial);
+        kept.bytes.assign(m_readback.mapped, m_readback.mapped + m_readbackPending);
+        m_readbackPending = 0;
+    }
+}
+
+const std::vector<std::uint8_t>& VulkanPresenter::frame() const {
+    std::lock_guard<std::recursive_mutex> guard(m_device->queue().lock());
+    if (m_framePending) {
+        m_frameBytes.assign(m_frame.mapped, m_frame.mapped + m_frame.size);
+        m_framePending = false;
+    }
+    return m_frameBytes;
 }
 
 }  // namespace

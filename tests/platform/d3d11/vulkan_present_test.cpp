@@ -206,4 +206,46 @@ TEST_F(VulkanPresent, AWindowWithoutASurfaceKeepsTheImageOnly) {
     EXPECT_FALSE(Platform::D3D11::vulkanShownFrame(m_chain.get(), &bgra, &width, &height));
 }
 
+// The presented image and the shown frame are copied out only when asked
+// for, and then they are those of the latest present: not of what was drawn
+// into the back buffer after it, with or without a window.
+TEST_F(VulkanPresent, TheKeptImagesAreThoseOfTheLatestPresentNotOfLaterDrawing) {
+    const FLOAT green[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    for (const bool shown : {true, false}) {
+        m_view.reset();
+        m_chain.reset();
+        ASSERT_EQ(makeChain(shown ? window() : reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x1000)), 64, 32),
+                  S_OK);
+        ASSERT_EQ(Platform::D3D11::vulkanSwapChainShows(m_chain.get()), shown);
+        bindBackBuffer();
+        clearAndPresent(0.0f, 0.0f, 0);
+        clearAndPresent(1.0f, 0.0f, 0);
+        m_context->ClearRenderTargetView(m_view.get(), green);
+        m_context->Flush();
+        const std::uint8_t* kept = nullptr;
+        UINT pitch = 0, width = 0, height = 0;
+        ASSERT_TRUE(Platform::D3D11::nullPresentedImage(m_chain.get(), &kept, &pitch, &width, &height));
+        ASSERT_EQ(width, 64u);
+        ASSERT_EQ(height, 32u);
+        for (UINT texel = 0; texel < width * height; ++texel) {
+            ASSERT_EQ(kept[texel * 4], 255) << "texel " << texel << (shown ? " in a window" : " offscreen");
+            ASSERT_EQ(kept[texel * 4 + 1], 0) << "texel " << texel << (shown ? " in a window" : " offscreen");
+        }
+        if (shown) {
+            // Scaled to the window's 320 x 240.
+            const std::uint8_t red[3] = {255, 0, 64};
+            expectShownColour(m_chain.get(), 320, 240, red);
+        }
+        // The next present replaces both.
+        ASSERT_EQ(m_chain->Present(0, 0), S_OK);
+        ASSERT_TRUE(Platform::D3D11::nullPresentedImage(m_chain.get(), &kept, &pitch, &width, &height));
+        EXPECT_EQ(kept[0], 0);
+        EXPECT_EQ(kept[1], 255);
+        if (shown) {
+            const std::uint8_t shownGreen[3] = {0, 255, 0};
+            expectShownColour(m_chain.get(), 320, 240, shownGreen);
+        }
+    }
+}
+
 }  // namespace
