@@ -9,6 +9,7 @@
 #include "game/battle/battle_at_manager.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_condition_kinds.h"
+#include "game/battle/battle_dead_check.h"
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
 
@@ -23,7 +24,6 @@ constexpr std::uint8_t kDecidedOrderCategory = 32;
 constexpr std::uint8_t kDecidedActionTask = 70;
 constexpr std::uint8_t kDecidedMoveTask = 4;
 constexpr std::uint8_t kDecidedRageTask = 80;
-constexpr std::uint8_t kDecidedRetreatTask = 12;
 // The use-item actions (a normal battle's, then the giant-robot pages'):
 // their prepared record is the item's own.
 constexpr std::uint16_t kDecidedUseItemActions[] = {3, 15063, 15064};
@@ -96,14 +96,13 @@ bool BattleProc::startDecidedAction(BattleCharWork& actor) {
 }
 
 void BattleProc::endDecidedAction(BattleCharWork& actor) {
-    // The fighters the action took to 0 HP fall, the actor too when its
-    // own action did it; a fighter already down or leaving is left alone.
+    // The fighters the action took to 0 HP go through the death check (last
+    // stand, revivals, proxies), the actor too when its own action did it; a
+    // fighter already down is left alone.
     const auto settle = [](BattleCharWork& c, BattleCharWork* cause) {
-        if (c.taskId == kDecidedRetreatTask || c.getStatus().hp > 0 || c.magicWork == nullptr ||
-            (c.magicWork->getConditionFlags(false) & COND_DEATH) != 0) {
-            return;
+        if (c.magicWork != nullptr && (c.magicWork->getConditionFlags(false) & COND_DEATH) == 0) {
+            ::deadCheck(c.magicWork, cause);
         }
-        c.knockOut(cause);
     };
     for (BattleCharWork* c : chars) {
         if (c != &actor) {
