@@ -169,28 +169,26 @@ void Chr::finishTask() {
     timer = -1.0f;
 }
 
-void Chr::enterTask(std::int32_t kind) {
+void Chr::beginTask(std::int32_t kind) {
     stopThreads();
     task = kind;
     step = kStepStarted;
-    requestedTask = 0;
     damaged = false;
     busy = true;
     taskFlags = 0;
     timer = -1.0f;
 }
 
+void Chr::enterTask(std::int32_t kind) {
+    beginTask(kind);
+    requestedTask = 0;
+}
+
 void Chr::startTask(std::int32_t kind, bool force) {
     if (kind == task && !force) {
         return;
     }
-    stopThreads();
-    task = kind;
-    step = kStepStarted;
-    damaged = false;
-    busy = true;
-    taskFlags = 0;
-    timer = -1.0f;
+    beginTask(kind);
     const std::int32_t actionKind = action != nullptr ? action->kind : 0;
     switch (kind) {
         case taskWait: log.push(ActionLog::kWait, kind, action); break;
@@ -461,14 +459,7 @@ void Chr::stepAction() {
     }
     recoveryTime = recovery;
     if (task != taskRecover) {
-        stopThreads();
-        task = taskRecover;
-        step = kStepStarted;
-        requestedTask = 0;
-        damaged = false;
-        busy = true;
-        taskFlags = 0;
-        timer = -1.0f;
+        enterTask(taskRecover);
     }
 }
 

@@ -138,6 +138,8 @@ public:
     char key[kKeyLength + 1] = {};
 
 private:
+    // Threads stopped, step 0, busy, nothing else of the old task kept.
+    void beginTask(std::int32_t kind);
     std::int32_t selectTask(bool& newAction);
     void stepTask();
     void stepAction();
