@@ -13,6 +13,7 @@
 #include "game/field/char_lists.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
+#include "game/missions/item_manager.h"
 #include "game/ui/ui_3d.h"
 #include "game/ui/ui_char_list.h"
 #include "game/ui/ui_text.h"
@@ -235,6 +236,8 @@ protected:
 
 TEST_F(CampStageOnDemo, TheEquipmentPageShowsTheLeadersOwnCampModelAndItsSlotRows) {
     useParty({0, 1});
+    // A saved id the item table does not know shows as an empty slot.
+    m_app->getItemManager()->area().equipment[0][1] = 4321;
     openEquipPage();
     ASSERT_NE(characters(), nullptr);
     ASSERT_EQ(stage().selectedCharacter(), 0);
