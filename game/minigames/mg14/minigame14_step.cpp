@@ -90,7 +90,7 @@ void MiniGame14::stepCameraFacing() {
     }
     MG14::Chr* look = cameraTarget;
     if (look == nullptr && (player->chara->isTurning(0.0f) || player->busy)) {
-        look = findTarget(*player, player->action != nullptr ? player->action->range : 0.0f, 75.0f);
+        look = findTarget(*player, targetingRange(*player), 75.0f);
     }
     if (look == nullptr || look->chara == nullptr) {
         return;
