@@ -11,6 +11,7 @@
 #include "framework/core/text_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
+#include "game/field/char_physics.h"
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/minigames/mg14/mg14_hud.h"
@@ -24,6 +25,7 @@ constexpr const char* kTaskFunctions[] = {"",           "AniBtlWait",   "AniBtlW
                                           "AniBtlDash", "AniBtlTurn",   "AniBtlDamage", "AniBtlDead"};
 constexpr std::uint16_t kReloadSe = 30214;
 constexpr float kReloadTime = 2.0f;
+constexpr std::uint16_t kAimRayMask = 6146;
 
 FieldMap* currentField() {
     KX3App* app = getApp();
@@ -348,13 +350,22 @@ void Chr::updateReload(float dt) {
 void Chr::updateAim() {
     if (target != nullptr && target->chara != nullptr) {
         aimPoint = target->chara->getCenterPosition();
-        return;
+    } else {
+        KX3App* app = getApp();
+        KX3CameraMngr* camera = app != nullptr ? app->getCameraMngr() : nullptr;
+        if (camera == nullptr) {
+            return;
+        }
+        // Along the camera's view, from 1 to 100 units in front of it: the
+        // first hit, else the far end.
+        const Zizuz::Math::Vector3 ahead = camera->getViewDirection() * -1.0f;
+        const Zizuz::Math::Vector3 from = camera->getEye() + ahead;
+        const Zizuz::Math::Vector3 to = camera->getEye() + ahead * 100.0f;
+        CharGroundHit hit;
+        aimPoint = CharPhysics::rayTest(from, to, kAimRayMask, hit) ? hit.m_point : to;
     }
-    KX3App* app = getApp();
-    KX3CameraMngr* camera = app != nullptr ? app->getCameraMngr() : nullptr;
-    if (camera != nullptr) {
-        // The far end of the camera's view ray.
-        aimPoint = camera->getEye() - camera->getViewDirection() * 100.0f;
+    if (aimNode[0] != '\0' && chara != nullptr) {
+        chara->setIkTarget(aimNode, Zizuz::Math::Matrix4::translation(aimPoint));
     }
 }
 

@@ -306,4 +306,21 @@ TEST_F(Mg14Controller, LockOnOrderNextPreviousAndRelease) {
     EXPECT_EQ(controller().selectTarget(p, &a, all, n, 0.0f), &a) << "no frame time, no change";
 }
 
+TEST_F(Mg14Controller, StartPausesThePlayUnlessTheGameIsBusy) {
+    player();
+    m_game->stepCounter = 1000;
+    m_game->phaseTimer = 2.0f;
+    m_input.pressed = {9};
+    m_game->pause->openWord = 1;
+    m_game->stepField(kFrame);
+    EXPECT_EQ(m_game->state, MG14::PLAY) << "the pause menu is open already";
+    m_game->pause->openWord = 0;
+    m_game->stepField(kFrame);
+    EXPECT_EQ(m_game->state, MG14::PAUSE);
+    EXPECT_EQ(m_game->savedState, MG14::PLAY);
+    EXPECT_EQ(m_game->savedPhase, 1000);
+    EXPECT_GT(m_game->savedPhaseTimer, 2.0f);
+    EXPECT_TRUE(m_game->isBusy());
+}
+
 }  // namespace
