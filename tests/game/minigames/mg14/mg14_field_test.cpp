@@ -7,7 +7,10 @@
 #include <cmath>
 #include <memory>
 
+#include "game/camera_effects/effect_data.h"
+#include "game/camera_effects/effect_play_work.h"
 #include "game/minigames/mg14/mg14_chr.h"
+#include "game/minigames/mg14/mg14_hud.h"
 #include "game/minigames/mg14/mg14_data_table.h"
 #include "game/minigames/mg14/minigame14.h"
 #include "tests/game/field/field_chr_commands_fixture.h"
@@ -24,7 +27,10 @@ protected:
                                                     {"secondName", S{"kit"}}, {"height", 1.6}, {"radius", 0.4},
                                                     {"maxHp", N{500}}, {"maxEp", N{80}}, {"strength", N{60}}});
         };
-        writeTable("t_mg14", {pilot(300, "RAIDER"), pilot(301, "GUARD")});
+        writeTable("t_mg14", {pilot(300, "RAIDER"), pilot(301, "GUARD"),
+                              TblTool::schemaRow("MG14Actoin", {{"actionId", N{3}}, {"kind", N{1}}, {"mag", 100.0},
+                                                                {"hitInterval", 0.5}, {"knockBack", 1.0}}),
+                              TblTool::schemaRow("MG14Actoin", {{"actionId", N{11}}, {"kind", N{3}}})});
         writeTable("t_mg_result", {TblTool::schemaRow("MGText", {{"id", N{1}}, {"text", S{"-"}}})});
         FieldChrCommands::writeFiles();
     }
@@ -47,6 +53,22 @@ protected:
         chr->chara->setPosition(at);
         chr->active = true;
         return *chr;
+    }
+
+    // A playing effect's hit sphere at the point, as a script starts it.
+    struct Strike {
+        KX3EffectData data;
+        EffectPlayWork work;
+    };
+    std::unique_ptr<Strike> strike(const Vector3& at, std::uint32_t flags) {
+        auto s = std::make_unique<Strike>();
+        s->work.effect = &s->data;
+        s->work.state = EffectPlayWork::kStatePlaying;
+        s->work.hit.flags = EffectHitData::kEnabled | flags;
+        s->work.hit.radius = 0.3f;
+        s->work.hit.previous = at;
+        s->work.hit.current = at;
+        return s;
     }
 
     std::unique_ptr<MiniGame14> m_game;
@@ -114,6 +136,48 @@ TEST_F(Mg14OnField, AWallStopsTheMotionIntoItAndKeepsTheMotionAlongIt) {
     const Vector3 at = mech.chara->getPosition();
     EXPECT_LT(at.getX(), 3.0f - 0.35f) << "not into the wall";
     EXPECT_GT(at.getZ(), 2.0f) << "the part along the wall is kept";
+}
+
+TEST_F(Mg14OnField, AnEffectHitDamagesOnceInItsIntervalAndOnlyInTheBattle) {
+    MG14::Chr& raider = made(300, "RAIDER", Vector3(0, 0, 0));
+    MG14::Chr& guard = made(301, "GUARD", Vector3(0, 0, 1.2f));
+    raider.side = MG14::kPlayerSide;
+    m_game->player = &raider;
+    auto s = strike(Vector3(0, 0.8f, 1.2f), EffectHitData::kEndAfterHit);
+    EXPECT_TRUE(m_game->hookEffect(&s->work));
+    EXPECT_EQ(s->work.hit.callback, &MG14::attackHitCallback);
+    // Without the running game in the manager the callback does nothing.
+    EXPECT_EQ(MG14::attackHitCallback(&s->work, raider.chara, 3), 0);
+    EXPECT_EQ(guard.hp, 500);
+    // The pause or a stopped battle ignore the contact.
+    m_game->pause->openWord = 1;
+    (void)MG14::onAttackHit(*m_game, &s->work, raider.chara, 3);
+    m_game->pause->openWord = 0;
+    m_game->battleRunning = false;
+    (void)MG14::onAttackHit(*m_game, &s->work, raider.chara, 3);
+    m_game->battleRunning = true;
+    EXPECT_EQ(guard.hp, 500);
+    // The blow: its action's damage, the interval, the first-hit stop.
+    (void)MG14::onAttackHit(*m_game, &s->work, raider.chara, 3);
+    EXPECT_EQ(guard.hp, 440) << "STR 60 at 100 percent";
+    EXPECT_FLOAT_EQ(guard.hitGuard, 0.5f);
+    EXPECT_EQ(s->work.hit.flags & EffectHitData::kEnabled, 0u) << "finished at its first hit";
+    EXPECT_EQ(s->work.hit.hit, 1);
+    auto again = strike(Vector3(0, 0.8f, 1.2f), 0);
+    (void)MG14::onAttackHit(*m_game, &again->work, raider.chara, 3);
+    EXPECT_EQ(guard.hp, 440) << "within the hit interval";
+    guard.hitGuard = 0.0f;
+    // A defender in an action that cannot be hit, and one of the same side.
+    ASSERT_TRUE(guard.setAction(11));
+    (void)MG14::onAttackHit(*m_game, &again->work, raider.chara, 3);
+    EXPECT_EQ(guard.hp, 440);
+    ASSERT_FALSE(guard.setAction(0));
+    guard.side = MG14::kPlayerSide;
+    (void)MG14::onAttackHit(*m_game, &again->work, raider.chara, 3);
+    EXPECT_EQ(guard.hp, 440);
+    guard.side = MG14::kEnemySide;
+    (void)MG14::onAttackHit(*m_game, &again->work, raider.chara, 3);
+    EXPECT_EQ(guard.hp, 380);
 }
 
 }  // namespace
