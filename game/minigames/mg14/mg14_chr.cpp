@@ -495,7 +495,12 @@ void Chr::stepFinish() {
         frameworkLog(6, "taskFinish is error. no target\n");
     }
     MiniGame14UIMgr* hud = hudOf(game);
+    KX3App* app = getApp();
+    KX3CameraMngr* camera = app != nullptr ? app->getCameraMngr() : nullptr;
     if (step == kStepStarted) {
+        if (camera != nullptr && game != nullptr) {
+            game->finisherCamera = camera->getParam();
+        }
         if (hud != nullptr) {
             hud->hideLockMarker(true);
         }
@@ -510,9 +515,11 @@ void Chr::stepFinish() {
         return;
     }
     finishTask();
-    KX3App* app = getApp();
-    if (KX3CameraMngr* camera = app != nullptr ? app->getCameraMngr() : nullptr) {
+    if (camera != nullptr) {
         camera->startBlend(1.0f, 3);
+        if (game != nullptr) {
+            camera->getParam() = game->finisherCamera;
+        }
     }
     if (hud != nullptr) {
         hud->hideLockMarker(false);

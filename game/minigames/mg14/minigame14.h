@@ -147,6 +147,8 @@ public:
     // saved at the resume.
     MG14::Chr* cameraTarget = nullptr;
     CameraParam cameraSettings;
+    // The view a finishing move saves and gives back.
+    CameraParam finisherCamera;
     MiniGame14UIMgr* hud = nullptr;
     MiniGame14Title* title = nullptr;
     MiniGame14Pause* pause = nullptr;

@@ -5,6 +5,7 @@
 
 #include "game/app/kx3_app.h"
 #include "game/camera_effects/kx3_camera_mngr.h"
+#include "game/camera_effects/kx3_effect_mgr.h"
 #include "game/field/char_work.h"
 #include "game/minigames/mg14/mg14_chr.h"
 #include "game/minigames/mg14/mg14_controller.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr std::uint32_t kStartAction = 9;
 constexpr std::uint32_t kCameraMovingMask = 191;
+constexpr std::uint32_t kLockMarkerEffect = 2200;
 
 }  // namespace
 
@@ -111,6 +113,9 @@ void MiniGame14::updatePlayer(float dt) {
     }
     MG14::Chr* locked = hud != nullptr ? hud->lockTarget : nullptr;
     if (locked == nullptr || !locked->isAlive()) {
+        if (KX3EffectMgr* effects = getEffectMgr()) {
+            effects->stopEffectById(kLockMarkerEffect, false);
+        }
         if (hud != nullptr) {
             hud->setLockMarker(nullptr);
             hud->lockTarget = nullptr;

@@ -323,4 +323,31 @@ TEST_F(Mg14Controller, StartPausesThePlayUnlessTheGameIsBusy) {
     EXPECT_TRUE(m_game->isBusy());
 }
 
+TEST_F(Mg14Controller, ThePlayerStepKeepsTheLockValid) {
+    MG14::Chr& p = player();
+    MG14::Chr& e = enemy(Vector3(0, 0, -6), 0.0f);
+    controller().latch = 0;
+    m_input.pressed = {3};
+    m_game->updatePlayer(kFrame);
+    EXPECT_EQ(m_game->hud->lockTarget, nullptr) << "a frame late";
+    m_input.pressed.clear();
+    m_game->updatePlayer(kFrame);
+    EXPECT_EQ(m_game->hud->lockTarget, &e);
+    EXPECT_EQ(m_game->hud->lockMarker, &e);
+    EXPECT_EQ(m_game->cameraTarget, &e);
+    EXPECT_EQ(p.target, &e);
+    // A dead lock target is let go everywhere.
+    e.hp = 0;
+    m_game->updatePlayer(kFrame);
+    EXPECT_EQ(m_game->hud->lockTarget, nullptr);
+    EXPECT_EQ(m_game->cameraTarget, nullptr);
+    EXPECT_EQ(p.target, nullptr);
+    // Outside the battle the player waits and stops.
+    p.chara->m_moveSpeed = 5.0f;
+    m_game->battleRunning = false;
+    m_game->updatePlayer(kFrame);
+    EXPECT_EQ(p.requestedTask, MG14::taskWait);
+    EXPECT_FLOAT_EQ(p.chara->m_moveSpeed, 0.0f);
+}
+
 }  // namespace
