@@ -15,6 +15,7 @@
 #include "game/field/char_work.h"
 #include "game/field/field_map.h"
 #include "game/minigames/mg14/mg14_hud.h"
+#include "game/minigames/mg14/mg14_world.h"
 #include "game/minigames/mg14/minigame14.h"
 
 namespace MG14 {
@@ -27,10 +28,6 @@ constexpr std::uint16_t kReloadSe = 30214;
 constexpr float kReloadTime = 2.0f;
 constexpr std::uint16_t kAimRayMask = 6146;
 
-FieldMap* currentField() {
-    KX3App* app = getApp();
-    return app != nullptr ? dynamic_cast<FieldMap*>(app->getFieldMap()) : nullptr;
-}
 
 MiniGame14UIMgr* hudOf(const MiniGame14* game) { return game != nullptr ? game->hud : nullptr; }
 
@@ -266,8 +263,7 @@ void Chr::update(float dt) {
     updateReload(dt);
     hitGuard = hitGuard - dt > 0.0f ? hitGuard - dt : 0.0f;
     flags &= ~kOffScreen;
-    KX3App* app = getApp();
-    KX3CameraMngr* camera = app != nullptr ? app->getCameraMngr() : nullptr;
+    KX3CameraMngr* camera = MG14::currentCamera();
     if (camera != nullptr && !chara->hasFlags(CharWork::kFlagInactive | CharWork::kFlagHidden) &&
         !camera->isSphereVisible(chara->getCenterPosition(), chara->getRadius())) {
         flags |= kOffScreen;
@@ -351,8 +347,7 @@ void Chr::updateAim() {
     if (target != nullptr && target->chara != nullptr) {
         aimPoint = target->chara->getCenterPosition();
     } else {
-        KX3App* app = getApp();
-        KX3CameraMngr* camera = app != nullptr ? app->getCameraMngr() : nullptr;
+        KX3CameraMngr* camera = MG14::currentCamera();
         if (camera == nullptr) {
             return;
         }
@@ -495,8 +490,7 @@ void Chr::stepFinish() {
         frameworkLog(6, "taskFinish is error. no target\n");
     }
     MiniGame14UIMgr* hud = hudOf(game);
-    KX3App* app = getApp();
-    KX3CameraMngr* camera = app != nullptr ? app->getCameraMngr() : nullptr;
+    KX3CameraMngr* camera = MG14::currentCamera();
     if (step == kStepStarted) {
         if (camera != nullptr && game != nullptr) {
             game->finisherCamera = camera->getParam();

@@ -18,6 +18,7 @@
 #include "game/minigames/mg14/mg14_controller.h"
 #include "game/minigames/mg14/mg14_data_table.h"
 #include "game/minigames/mg14/mg14_hud.h"
+#include "game/minigames/mg14/mg14_world.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
 
@@ -35,15 +36,10 @@ const char* stateName(std::int32_t state) {
 
 namespace {
 
-FieldMap* currentField() {
-    KX3App* app = getApp();
-    return app != nullptr ? dynamic_cast<FieldMap*>(app->getFieldMap()) : nullptr;
-}
+using MG14::currentCamera;
+using MG14::currentField;
 
-KX3CameraMngr* currentCamera() {
-    KX3App* app = getApp();
-    return app != nullptr ? app->getCameraMngr() : nullptr;
-}
+
 
 template <class T>
 void deleteOnce(T*& part) {

@@ -10,6 +10,7 @@
 #include "game/minigames/mg14/mg14_chr.h"
 #include "game/minigames/mg14/mg14_controller.h"
 #include "game/minigames/mg14/mg14_hud.h"
+#include "game/minigames/mg14/mg14_world.h"
 #include "game/minigames/mg14/minigame14.h"
 #include "game/script/script_thread.h"
 
@@ -28,8 +29,7 @@ bool MiniGame14::isBattleRunning() const {
     if (player != nullptr && player->task == MG14::taskFinish) {
         return false;
     }
-    KX3App* app = getApp();
-    KX3CameraMngr* camera = app != nullptr ? app->getCameraMngr() : nullptr;
+    KX3CameraMngr* camera = MG14::currentCamera();
     return camera == nullptr || !camera->isBusy(kCameraMovingMask);
 }
 
@@ -84,8 +84,7 @@ std::int32_t MiniGame14::stepField(float dt) {
 }
 
 void MiniGame14::stepCameraFacing() {
-    KX3App* app = getApp();
-    KX3CameraMngr* camera = app != nullptr ? app->getCameraMngr() : nullptr;
+    KX3CameraMngr* camera = MG14::currentCamera();
     if (camera == nullptr || player == nullptr || player->chara == nullptr ||
         (camera->getFlags() & KX3CameraMngr::kFollowOff) != 0) {
         return;
