@@ -243,7 +243,13 @@ void MiniGame14Controller::update(MG14::Chr& player, float dt) {
                         }
                         refused = true;
                     } else if (player.ammo < row.cost) {
-                        refused = true;
+                        // Silent, and the mech keeps its speed: no movement
+                        // of the stick this frame.
+                        player.requestedAction = 0;
+                        if (chara->m_moveSpeed == 0.0f) {
+                            player.mover.stop();
+                        }
+                        c = 0;
                     }
                 } else if (row.paysHeat()) {
                     if (player.overheated) {
@@ -258,7 +264,7 @@ void MiniGame14Controller::update(MG14::Chr& player, float dt) {
                     }
                     refused = true;
                 }
-                if (!refused) {
+                if (!refused && c != 0) {
                     player.requestedAction = c;
                     player.requestedTask = MG14::taskAction;
                     if (c == 11) {

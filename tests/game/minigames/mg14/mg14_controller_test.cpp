@@ -218,9 +218,14 @@ TEST_F(Mg14Controller, RefusalsShowTheirAlertsAndLeaveTheMechFree) {
     withScript(q, 1);
     q.ammo = 0;
     m_input.held = {7};
-    controller().update(q, kFrame);
+    m_input.stickY = 1.0f;
+    q.chara->m_moveSpeed = 3.0f;
+    frames(q, 6);
     EXPECT_EQ(q.requestedAction, 0);
+    EXPECT_EQ(q.requestedTask, 0) << "nothing requested";
+    EXPECT_FLOAT_EQ(q.chara->m_moveSpeed, 3.0f) << "the speed stays as it was";
     EXPECT_EQ(m_game->hud->alerts.starts(MG14::AlertMgr::kReloading), 0u);
+    m_input.stickY = 0.0f;
     q.ammo = 1;
     controller().update(q, kFrame);
     EXPECT_EQ(q.requestedAction, 15) << "the shot once there is ammunition";
