@@ -10,6 +10,7 @@
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_magic.h"
 #include "game/battle/hud/battle_assist_char.h"
+#include "game/battle/hud/battle_target_info.h"
 #include "game/battle/hud/battle_view.h"
 #include "game/battle/result/battle_result_manager.h"
 #include "game/battle/result/battle_turn_counter.h"
@@ -426,6 +427,61 @@ TEST_F(TurnCycle, AnAssistCharactersAppearanceHoldsTheTurnUntilItIsOver) {
     m_battle->assistChar->state = 0;
     ASSERT_EQ(m_battle->runStateMachine(kTurnFrame), 1);
     EXPECT_EQ(m_battle->phaseStep, 9);
+}
+
+// A blow a script queued lands in the battle's next frame; requests of
+// other kinds are dropped with it.
+TEST_F(TurnCycle, AQueuedBlowLandsInTheNextFrame) {
+    BattleCharWork* actor = member(0);
+    BattleCharWork* struck = nullptr;
+    for (BattleCharWork* c : m_battle->chars) {
+        struck = struck == nullptr && c->isEnemy() ? c : struck;
+    }
+    ASSERT_NE(struck, nullptr);
+    ASSERT_NE(m_battle->requestQueue, nullptr);
+    MagicData& action = actor->magicWork->action;
+    action.clear();
+    action.id = 100;
+    action.category = 1;
+    action.flags = 0x80;  // a sure hit
+    action.effects[0].type = 1;
+    action.effects[0].values[0] = 100;
+    actor->status.str = 40;
+    struck->status.def = 0;
+    struck->status.hp = struck->status.maxHp = 1000;
+    m_battle->queueRequest(7, actor, struck);
+    m_battle->queueRequest(2, actor, struck);
+    ASSERT_EQ(m_battle->update(kTurnFrame), 1);
+    EXPECT_LT(struck->status.hp, 1000);
+    EXPECT_EQ(m_battle->requestQueue->count(), 0u);
+    const std::int32_t hp = struck->status.hp;
+    ASSERT_EQ(m_battle->update(kTurnFrame), 1);
+    EXPECT_EQ(struck->status.hp, hp) << "once";
+}
+
+// While the player aims (stage 23) the view takes the aim's camera, not
+// for an action that frames the whole field, and the detail page of the
+// target information has a camera of its own.
+TEST_F(TurnCycle, TheAimsCameraFollowsTheActionsTargetKindAndTheInformationPage) {
+    BattleCharWork* actor = member(0);
+    m_battle->atManager->currentActor = actor;
+    m_battle->phase = 3;
+    m_battle->commandStep = 23;
+    struct Case {
+        std::uint8_t targetKind;
+        std::int32_t infoState;
+        std::int32_t mode;
+    };
+    for (const Case& c : {Case{1, 0, 5}, Case{14, 0, 0}, Case{53, 0, 0}, Case{29, 0, 0}, Case{1, 2, 13},
+                          Case{14, 3, 13}, Case{1, 1, 5}}) {
+        SCOPED_TRACE(static_cast<int>(c.targetKind) * 10 + c.infoState);
+        m_battle->view->setMode(0);
+        actor->magicWork->action.targetKind() = c.targetKind;
+        m_battle->targetInfo->state = c.infoState;
+        m_battle->chooseViewMode();
+        EXPECT_EQ(m_battle->view->mode, c.mode);
+    }
+    m_battle->targetInfo->state = 0;
 }
 
 }  // namespace
