@@ -101,6 +101,11 @@ void BattleProc::nextBattle(bool restart) {
     if (popup != nullptr) {
         popup->clearAll();
     }
+    if (requestQueue != nullptr) {
+        (void)requestQueue->reset();
+    }
+    // The wave's own blocks of the support swap and the dead task.
+    battleFlags2 = 0;
 
     // Step 4: no fighter keeps an action of the last wave.
     for (BattleCharWork* c : chars) {
