@@ -44,4 +44,7 @@ public:
 
     BattleProc* battle = nullptr;
     unsigned battlesEnded = 0;
+    // The fighter holding the gimmick (null: free); actions of effect 239
+    // wait while someone holds it.
+    BattleCharWork* owner = nullptr;
 };
