@@ -149,7 +149,11 @@ void BattleMagic::tickConditions(std::int32_t mode, std::int32_t, bool secondLis
         bool ends = false;
         if (slot.countMode == 0) {
             ends = slot.turns <= 1;
-            --slot.turns;
+            // A slot that ends is freed below: its count goes no lower (a
+            // count written at the lowest value would wrap).
+            if (!ends) {
+                --slot.turns;
+            }
             ++slot.elapsed;
         } else if (slot.countMode == 4) {
             ++slot.elapsed;

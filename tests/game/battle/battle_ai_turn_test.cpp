@@ -5,6 +5,8 @@
 // interrupt rows and the AI script's next move.
 #include "tests/game/battle/battle_ai_arena.h"
 
+#include <cstdint>
+
 #include "game/battle/battle_condition_kinds.h"
 #include "game/battle/battle_tasks.h"
 
@@ -63,6 +65,25 @@ TEST_F(AiTurn, AChosenActionStartsItsTaskAndTheTurnEnds) {
     EXPECT_EQ(ai.actFlag, 0);
     EXPECT_EQ(ai.current, nullptr);
     EXPECT_EQ(ai.lastAction, claw);
+}
+
+TEST_F(AiTurn, TheTurnsEndCountsTheActorsConditionsDown) {
+    giveRow(enemy, kClaw);
+    ASSERT_TRUE(enemy->magicWork->addCondition(COND_POISON, false, 3, 0, 100));
+    ASSERT_TRUE(enemy->magicWork->addCondition(COND_BLIND, false, 3, 0, 100));
+    ConditionSlot* blind = enemy->magicWork->findConditionSlot(COND_BLIND, false, false);
+    ASSERT_NE(blind, nullptr);
+    blind->turns = INT32_MIN;
+    enemy->aiWork->setActFlag();
+    frame(enemy);
+    taskDone(enemy);
+    frame(enemy);
+    ASSERT_EQ(enemy->aiWork->state, 0u);
+    const ConditionSlot* poison = enemy->magicWork->findConditionSlot(COND_POISON, false, false);
+    ASSERT_NE(poison, nullptr);
+    EXPECT_EQ(poison->turns, 2);
+    EXPECT_EQ(enemy->magicWork->findConditionSlot(COND_BLIND, false, false), nullptr)
+        << "a count at its lowest ends without wrapping";
 }
 
 TEST_F(AiTurn, ARowOfOneUseIsUsedOnceAndUnlimitedOnesNeverRunOut) {
