@@ -1,0 +1,317 @@
+// The AI's turn frame by frame on the arena (battle_ai_arena.h): the choice
+// that starts the action task, the uses of a row, the refusals of the
+// start with nothing paid, the S-craft's payment, the end of the turn, a
+// counter, fighters leaving at low HP, the S-break's unsupported kinds, the
+// interrupt rows and the AI script's next move.
+#include "tests/game/battle/battle_ai_arena.h"
+
+#include <cstdint>
+
+#include "game/battle/battle_condition_kinds.h"
+#include "game/battle/battle_tasks.h"
+
+namespace {
+
+using BattleTest::FighterSpec;
+
+
+
+class AiTurn : public BattleTest::AiArena {
+protected:
+    void SetUp() override {
+        AiArena::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        enemy = aiFighter({.id = 11, .x = 0.0f, .z = 4.0f, .enemy = true});
+        member = aiFighter({.id = 1, .x = 1.5f, .z = 4.0f});
+        ASSERT_NE(member, nullptr);
+        onBar(enemy);
+        onBar(member);
+        claw = giveAction(enemy, kClaw, 1);
+        claw->data.waitClass() = 10;
+    }
+    // One frame of the fighter's own dispatcher: the decision while it has
+    // no task.
+    void frame(BattleCharWork* c) { c->runTask(kAiFrame); }
+    // The fighter's action task done: the dispatcher decides again.
+    static void taskDone(BattleCharWork* c) { c->setTask(BattleCharWork::kNoTask); }
+
+    BattleCharWork* enemy = nullptr;
+    BattleCharWork* member = nullptr;
+    BattleActionRow* claw = nullptr;
+};
+
+TEST_F(AiTurn, AChosenActionStartsItsTaskAndTheTurnEnds) {
+    giveRow(enemy, kClaw);
+    BattleAiWork& ai = *enemy->aiWork;
+    frame(enemy);
+    EXPECT_EQ(ai.state, 0u) << "no turn yet: it idles";
+    EXPECT_EQ(ai.current, nullptr);
+    EXPECT_EQ(enemy->taskId, BattleCharWork::kNoTask) << "for one frame";
+    taskDone(enemy);
+    ai.setActFlag();
+    const std::int32_t before = m_battle->atManager->getDelay(enemy, false);
+    frame(enemy);
+    EXPECT_EQ(enemy->taskId, BattleCharWork::kTaskAction) << "choose, then perform, within the frame";
+    EXPECT_EQ(ai.state, 12u);
+    EXPECT_EQ(ai.current, claw);
+    EXPECT_EQ(enemy->magicWork->currentTarget, member);
+    EXPECT_EQ(ai.actFlag, 1) << "the turn holds while the action runs";
+    EXPECT_NE(m_battle->atManager->getDelay(enemy, false), before) << "the wait moved its icon";
+    taskDone(enemy);
+    frame(enemy);
+    EXPECT_EQ(ai.state, 0u) << "the turn is over";
+    EXPECT_EQ(ai.actFlag, 0);
+    EXPECT_EQ(ai.current, nullptr);
+    EXPECT_EQ(ai.lastAction, claw);
+}
+
+TEST_F(AiTurn, TheTurnsEndCountsTheActorsConditionsDown) {
+    giveRow(enemy, kClaw);
+    ASSERT_TRUE(enemy->magicWork->addCondition(COND_POISON, false, 3, 0, 100));
+    ASSERT_TRUE(enemy->magicWork->addCondition(COND_BLIND, false, 3, 0, 100));
+    ConditionSlot* blind = enemy->magicWork->findConditionSlot(COND_BLIND, false, false);
+    ASSERT_NE(blind, nullptr);
+    blind->turns = INT32_MIN;
+    enemy->aiWork->setActFlag();
+    frame(enemy);
+    taskDone(enemy);
+    frame(enemy);
+    ASSERT_EQ(enemy->aiWork->state, 0u);
+    const ConditionSlot* poison = enemy->magicWork->findConditionSlot(COND_POISON, false, false);
+    ASSERT_NE(poison, nullptr);
+    EXPECT_EQ(poison->turns, 2);
+    EXPECT_EQ(enemy->magicWork->findConditionSlot(COND_BLIND, false, false), nullptr)
+        << "a count at its lowest ends without wrapping";
+}
+
+TEST_F(AiTurn, ARowOfOneUseIsUsedOnceAndUnlimitedOnesNeverRunOut) {
+    AlgoRow* once = giveRow(enemy, kClaw);
+    once->usesLeft = 1;
+    BattleAiWork& ai = *enemy->aiWork;
+    for (int turn = 0; turn < 2; ++turn) {
+        SCOPED_TRACE(turn);
+        taskDone(enemy);
+        ai.setActFlag();
+        frame(enemy);
+        taskDone(enemy);
+        frame(enemy);
+        EXPECT_EQ(ai.lastAction, turn == 0 ? claw : nullptr);
+        EXPECT_EQ(ai.state, 0u);
+        ai.lastAction = nullptr;
+    }
+    EXPECT_EQ(once->usesLeft, 0);
+    once->usesLeft = 255;
+    for (int turn = 0; turn < 3; ++turn) {
+        taskDone(enemy);
+        ai.setActFlag();
+        frame(enemy);
+        EXPECT_EQ(enemy->taskId, BattleCharWork::kTaskAction);
+        taskDone(enemy);
+        frame(enemy);
+    }
+    EXPECT_EQ(once->usesLeft, 255);
+}
+
+TEST_F(AiTurn, CountersStartAgainAfterTheRowIsUsedWhenItsSecondValueSaysSo) {
+    for (const std::uint32_t again : {1u, 0u}) {
+        SCOPED_TRACE(again);
+        AlgoRow* every = giveRow(enemy, kClaw, 2, 100, 1, 1, again);
+        BattleAiWork& ai = *enemy->aiWork;
+        ai.addTurnToCounters(1);
+        taskDone(enemy);
+        ai.setActFlag();
+        frame(enemy);
+        EXPECT_EQ(enemy->taskId, BattleCharWork::kTaskAction);
+        EXPECT_EQ(every->counter, again == 1 ? 0 : 1);
+        taskDone(enemy);
+        frame(enemy);
+        (void)ai.algoRows.resize(ai.algoRows.count() - 1);
+        delete every;
+    }
+}
+
+TEST_F(AiTurn, UnderTheCharmOfTheSecondListOnlyTheDefaultRowIsUsed) {
+    giveRow(enemy, kClaw);
+    BattleActionRow* zero = giveAction(enemy, 0, 1, 10, 30.0f, 2.0f, 0x1);
+    ASSERT_TRUE(enemy->magicWork->addCondition(0x20000, true, 3, 0, 100));
+    fighter({.id = 12, .x = -1.5f, .z = 4.0f, .enemy = true});
+    enemy->aiWork->setActFlag();
+    frame(enemy);
+    EXPECT_EQ(enemy->aiWork->current, zero);
+}
+
+TEST_F(AiTurn, RefusedStartsGoBackToTheChoiceWithNothingPaid) {
+    struct Case {
+        const char* name;
+        std::uint8_t category;
+        std::uint32_t condition;
+        std::uint32_t condition2;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"seal", 30, COND_SEAL, 0, "BTL_AI_STATE_DO_ACTION：(%s) 封技で行動できず失敗。\n"},
+        {"mute", 20, COND_MUTE, 0, "BTL_AI_STATE_DO_ACTION：(%s) 封魔で行動できず失敗。\n"},
+        {"break", 30, 0, 0x1000, "BTL_AI_STATE_DO_ACTION：(%s) ブレイク状態で行動できず失敗。\n"},
+    };
+    std::uint16_t id = 400;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        BattleActionRow* row = giveAction(enemy, id++, k.category);
+        row->cost = 10;
+        enemy->status.cp = enemy->status.maxCp = 100;
+        enemy->status.ep = enemy->status.maxEp = 100;
+        enemy->magicWork->cureCondition(0xFFFFFFFFu, false);
+        enemy->magicWork->cureCondition(0xFFFFFFFFu, true);
+        if (k.condition != 0) {
+            ASSERT_TRUE(enemy->magicWork->addCondition(k.condition, false, 3, 0, 100));
+        }
+        if (k.condition2 != 0) {
+            ASSERT_TRUE(enemy->magicWork->addCondition(k.condition2, true, 3, 0, 100));
+        }
+        BattleAiWork& ai = *enemy->aiWork;
+        taskDone(enemy);
+        enemy->magicWork->setTableData(row->data, true);
+        enemy->magicWork->currentTarget = member;
+        enemy->magicWork->collectTargets(true);
+        ai.setAction(row);
+        ai.state = 11;
+        ai.setActFlag();
+        m_sink.clear();
+        enemy->runTask(kAiFrame);
+        std::string line = k.line;
+        line.replace(line.find("%s"), 2, enemy->statusRow.name.text());
+        EXPECT_TRUE(logged(2, line));
+        EXPECT_EQ(ai.state, 1u);
+        EXPECT_EQ(ai.current, nullptr) << "the action is cancelled";
+        EXPECT_EQ(enemy->status.cp, 100) << "nothing paid";
+        EXPECT_EQ(enemy->status.ep, 100);
+        EXPECT_NE(enemy->taskId, BattleCharWork::kTaskAction);
+    }
+}
+
+TEST_F(AiTurn, AnSCraftPaysAllItsCpAndKeepsItsLevel) {
+    BattleActionRow* finale = giveAction(enemy, 500, 31);
+    finale->cost = 100;
+    enemy->status.maxCp = 300;
+    enemy->status.cp = 260;
+    giveRow(enemy, 500);
+    enemy->aiWork->setActFlag();
+    frame(enemy);
+    ASSERT_EQ(enemy->taskId, BattleCharWork::kTaskAction);
+    EXPECT_EQ(enemy->status.cp, 0) << "an S-craft takes all CP";
+    EXPECT_EQ(enemy->aiWork->sCraftLevel, 2u);
+}
+
+TEST_F(AiTurn, ACounterEndsTheTurnBeforeAnythingElse) {
+    giveRow(enemy, kClaw);
+    giveAction(member, 2, 1);
+    member->workFlags |= 0x20;
+    enemy->aiWork->setActFlag();
+    frame(enemy);
+    ASSERT_EQ(enemy->taskId, BattleCharWork::kTaskAction);
+    taskDone(enemy);
+    m_sink.clear();
+    frame(enemy);
+    const std::string line = std::string("!!!Counter!!!![") + member->statusRow.name.text() + "⇒" +
+                             enemy->statusRow.name.text() + "]\n";
+    EXPECT_TRUE(logged(2, line));
+    EXPECT_EQ(member->taskId, BattleCharWork::kTaskAction) << "the counter runs";
+    EXPECT_EQ(member->aiWork->state, 3u);
+    EXPECT_EQ(enemy->aiWork->state, 12u) << "the actor's turn waits for the counter";
+    EXPECT_EQ(member->workFlags & 0x20u, 0u);
+    frame(enemy);
+    EXPECT_EQ(enemy->aiWork->state, 12u) << "still countered";
+}
+
+TEST_F(AiTurn, AFighterLeavesAtLowHpOnceItsRollHasSucceeded) {
+    BattleActionRow* flee = giveAction(enemy, 1001, 0, 17, 0.0f, 0.0f, 0x4, "AniBtlFlee");
+    flee->data.effects[0].type = 216;
+    AlgoRow* leave = giveRow(enemy, 1001, 100, 100, 1, 20);
+    giveRow(enemy, kClaw);
+    BattleAiWork& ai = *enemy->aiWork;
+    enemy->status.hp = 21;
+    EXPECT_FALSE(ai.checkRetreat());
+    EXPECT_EQ(ai.retreatState, 2) << "rolled and succeeded, not yet low";
+    enemy->status.hp = 20;
+    m_sink.clear();
+    EXPECT_TRUE(ai.checkRetreat());
+    EXPECT_EQ(ai.retreatState, 1001);
+    EXPECT_TRUE(logged(2, "11(" + std::string(enemy->statusRow.name.text()) +
+                              "):HPが20％以下になったので戦線を離脱。(現在20％)\n"));
+    EXPECT_TRUE(ai.checkRetreat()) << "asked again it answers at once";
+    // After the member's turn the leaver goes.
+    giveAction(member, kClaw, 1);
+    member->stateFlags |= 0;
+    BattleAiWork& other = *member->aiWork;
+    other.state = 12;
+    member->setTask(BattleCharWork::kNoTask);
+    frame(member);
+    EXPECT_EQ(ai.state, 13u);
+    EXPECT_EQ(enemy->taskId, 12) << "the retreat task";
+    EXPECT_EQ(ai.current, flee);
+
+    // A failed roll is never tried again.
+    ai.retreatState = 0;
+    leave->rate = 0;
+    EXPECT_FALSE(ai.checkRetreat());
+    EXPECT_EQ(ai.retreatState, 1);
+    leave->rate = 100;
+    EXPECT_FALSE(ai.checkRetreat());
+    // Without a threshold and a meter nothing but HP 0 leaves.
+    ai.retreatState = 0;
+    leave->param1 = 0;
+    enemy->status.hp = 1;
+    EXPECT_FALSE(ai.checkRetreat());
+    // No maximum HP: no division, nothing leaves above 0 HP.
+    ai.retreatState = 0;
+    leave->param1 = 50;
+    enemy->status.maxHp = 0;
+    EXPECT_FALSE(ai.checkRetreat());
+}
+
+TEST_F(AiTurn, AnSBreakOfAnUnsupportedKindIsSkippedWithItsLine) {
+    BattleActionRow* wide = giveAction(enemy, 600, 31, 12);
+    wide->cost = 0;
+    AlgoRow* row = giveRow(enemy, 600, 15);
+    (void)row;
+    ASSERT_TRUE(enemy->magicWork->addCondition(0x40, true, 3, 0, 100));
+    m_sink.clear();
+    EXPECT_FALSE(enemy->aiWork->trySBreak());
+    EXPECT_TRUE(logged(1, "Not Support range type at SBREAK.\n"));
+    wide->data.targetKind() = 11;
+    EXPECT_TRUE(enemy->aiWork->trySBreak());
+    EXPECT_EQ(enemy->taskId, 16);
+    EXPECT_EQ(enemy->reactionCraftId, 0) << "the next choice takes this row";
+}
+
+TEST_F(AiTurn, OnlyACraftInterrupts) {
+    BattleActionRow* swipe = giveAction(enemy, 700, 1);
+    giveRow(enemy, kClaw);
+    AlgoRow* row = giveRow(enemy, 700, 106, 100, 1, 0);
+    EXPECT_FALSE(enemy->aiWork->tryInterruptCraft()) << "a basic attack does not interrupt";
+    swipe->data.category = 30;
+    m_sink.clear();
+    EXPECT_TRUE(enemy->aiWork->tryInterruptCraft());
+    EXPECT_TRUE(logged(2, "★割り込みでクラフト [" + std::string(enemy->statusRow.name.text()) + "][700]\n"));
+    EXPECT_EQ(enemy->taskId, 73);
+    EXPECT_EQ(enemy->aiWork->state, 6u);
+    (void)row;
+}
+
+TEST_F(AiTurn, TheAlgoScriptNamesTheNextMove) {
+    EXPECT_EQ(enemy->aiWork->runAlgoScript(), 0) << "no script";
+    giveScript(enemy, "aln", ".function AlgoScript\nAlgoScript:\n  set_int_var 0 [ work:173 ]\n  return\n");
+    m_app.setWork(173, 15060);
+    EXPECT_EQ(enemy->aiWork->runAlgoScript(), 15060);
+    m_app.setWork(173, 0);
+    EXPECT_EQ(enemy->aiWork->runAlgoScript(), 0);
+    m_battle->setVardanBattle(true);
+    EXPECT_EQ(enemy->aiWork->runAlgoScript(), 1000) << "a giant-robot battle never answers 0";
+    m_app.setWork(173, 0xFFFF);
+    EXPECT_EQ(enemy->aiWork->runAlgoScript(), 1000);
+    m_battle->setVardanBattle(false);
+}
+
+}  // namespace
