@@ -3,7 +3,6 @@
 // next move its AI script names.
 #include <cmath>
 #include <cstdint>
-#include <strings.h>
 
 #include "framework/core/text_helpers.h"
 #include "framework/core/math_helpers.h"
@@ -131,11 +130,11 @@ bool BattleAiWork::tryInterruptCraft() {
             --row->usesLeft;
         }
         const char* ani = action->aniName.c_str();
-        if (strcasecmp(ani, "AniBtlTensionMax") == 0) {
+        if (_stricmp(ani, "AniBtlTensionMax") == 0) {
             cancelAction();
             shakeOff(work);
             finishAction();
-        } else if (strcasecmp(ani, "AniBtlBluff") == 0) {
+        } else if (_stricmp(ani, "AniBtlBluff") == 0) {
             shakeOff(work);
         }
         clearActFlag();

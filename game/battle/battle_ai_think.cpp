@@ -6,6 +6,7 @@
 // battle_ai_turn_end.cpp.
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "framework/core/text_helpers.h"
 #include "game/battle/battle_ai_rules.h"
@@ -15,6 +16,7 @@
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_map.h"
 #include "game/battle/battle_proc.h"
+#include "game/battle/result/battle_result_manager.h"
 #include "game/battle/ui_btl_at_icon.h"
 #include "game/battle/link/battle_link_point.h"
 #include "game/field/char_work.h"
@@ -39,6 +41,27 @@ constexpr std::uint32_t kMostStatesPerFrame = 32;
 
 // The default row, which a fighter without a table of its own uses.
 AlgoRow defaultAlgoRow() { return AlgoRow(); }
+
+// Tactical bonuses a party member's use counts: arts, an item.
+constexpr std::uint32_t kArtsBonus = 19;
+constexpr std::uint32_t kItemBonus = 16;
+// The use-item actions (a normal battle's, then the giant-robot pages'):
+// their prepared record is the item's own.
+constexpr std::uint16_t kUseItemActions[] = {3, 15063, 15064};
+
+bool usesItem(const BattleActionRow& row, const MagicData& prepared) {
+    if (prepared.category >= 128) {
+        return true;
+    }
+    return std::find(std::begin(kUseItemActions), std::end(kUseItemActions), row.data.id) !=
+           std::end(kUseItemActions);
+}
+
+void countTacticalBonus(BattleProc* battle, std::uint32_t kind) {
+    if (battle->resultManager != nullptr) {
+        battle->resultManager->countTacticalBonus(kind, false);
+    }
+}
 
 }  // namespace
 
@@ -341,18 +364,27 @@ bool BattleAiWork::chargeOrMove() {
 }
 
 bool BattleAiWork::failAction() {
-    cancelAction();
+    BattleProc* battle = owner->battle;
     owner->workFlags &= ~kSCraftReserved;
     ++failedStarts;
     if (!isAiControlled()) {
-        clearActFlag();
-        if (owner->battle != nullptr) {
-            owner->battle->enterState(3);
+        state = 1;
+        // The choice goes back to the player, nothing paid; the turn stays
+        // the actor's until the command phase has it choose again.
+        owner->magicWork->dropAction();
+        if (battle != nullptr) {
+            battle->clearMarkers(owner);
+            battle->dropAction(owner);
+            battle->enterState(3);
+            battle->commandStep = -1;
+        } else {
+            setAction(nullptr);
         }
-    } else {
-        setActFlag();
+        return false;
     }
+    cancelAction();
     state = 1;
+    setActFlag();
     // The next choice waits for the next frame.
     return false;
 }
@@ -364,7 +396,9 @@ bool BattleAiWork::doAction() {
     if (current == nullptr) {
         return failAction();
     }
-    const MagicData& action = current->data;
+    // What is carried out is the prepared record: the row's own for an
+    // action, the item's for the use-item commands.
+    const MagicData& action = work.hasPreparedAction() ? work.action : current->data;
     const std::uint8_t category = action.category;
     const std::uint8_t kind = action.targetKind();
     if (battle != nullptr) {
@@ -407,8 +441,16 @@ bool BattleAiWork::doAction() {
         const std::uint32_t points = battle->linkPoint->getBravePoints(gauge);
         battle->linkPoint->setBravePoints(gauge, points > costs.bp ? points - costs.bp : 0);
     }
-    if (!c->isEnemy() && category == 21 && battle != nullptr) {
-        battle->countBattleRecord(21);
+    const bool item = usesItem(*current, action);
+    if (!c->isEnemy() && battle != nullptr) {
+        if (category == 21) {
+            battle->countBattleRecord(21);
+            countTacticalBonus(battle, kArtsBonus);
+        }
+        if (item) {
+            battle->useBattleItem(action.id, 1, true);
+            countTacticalBonus(battle, kItemBonus);
+        }
     }
     if (robots) {
         nextChargeAt = 0;
@@ -425,14 +467,22 @@ bool BattleAiWork::doAction() {
     } else {
         moveOwnIcon(waitAt);
     }
-    c->setTask(category == 33 ? 80 : BattleCharWork::kTaskAction);
+    // An item is used by the action task whatever its own record's category.
+    c->setTask(category == 33 && !item ? 80 : BattleCharWork::kTaskAction);
     state = 12;
     return false;
 }
 
+void BattleAiWork::runActionDeathChecks() {
+    // The fighters the action took to 0 HP (the actor too when its own
+    // action did it) go through the death check: last stand, revivals,
+    // proxies falling with their owner.
+    owner->magicWork->runDeathChecks();
+}
+
 void BattleAiWork::restoreAfterReaction(bool deathChecks) {
-    if (deathChecks && owner->battle != nullptr) {
-        owner->battle->deadCheck();
+    if (deathChecks) {
+        runActionDeathChecks();
     }
     owner->restoreAction();
 }
@@ -495,8 +545,8 @@ bool BattleAiWork::afterAction() {
         if (waitBeforeAction(true)) {
             return false;
         }
-        if (state == 9 && battle != nullptr) {
-            battle->deadCheck();
+        if (state == 9) {
+            runActionDeathChecks();
         }
         c->magicWork->resetAction();
         if (resumeFlag != 0) {

@@ -122,7 +122,7 @@ bool BattleAiWork::afterTurnReactions() {
     for (BattleCharWork* o : battle->chars) {
         o->noKnockOut = 0;
     }
-    battle->deadCheck();
+    runActionDeathChecks();
     for (const BattleCharWork* o : battle->chars) {
         if (o->pendingAction != nullptr || (o->taskId == 3 && o->taskStep != 999) || o->taskId == kPossessionEndTask) {
             idle();
@@ -200,5 +200,7 @@ void BattleAiWork::endTurn() {
     }
     clearActFlag();
     extraFlag = 0;
-    (void)kLookRefresh;
+    if ((work.getConditionFlags(false) & kLookRefresh) != 0) {
+        work.refreshConditionLook(0);
+    }
 }

@@ -294,6 +294,7 @@ private:
     bool afterTurnReactions();
     void endTurn();
     void moveOwnIcon(std::int32_t delay);
+    void runActionDeathChecks();
     void restoreAfterReaction(bool deathChecks);
     void loadActionTable(const KX3Script* script, bool log);
     void loadWeaponAttTable(const KX3Script* script, bool log);

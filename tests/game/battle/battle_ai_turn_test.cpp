@@ -82,8 +82,11 @@ TEST_F(AiTurn, TheTurnsEndCountsTheActorsConditionsDown) {
     const ConditionSlot* poison = enemy->magicWork->findConditionSlot(COND_POISON, false, false);
     ASSERT_NE(poison, nullptr);
     EXPECT_EQ(poison->turns, 2);
-    EXPECT_EQ(enemy->magicWork->findConditionSlot(COND_BLIND, false, false), nullptr)
-        << "a count at its lowest ends without wrapping";
+    // A count already below 0 goes on without ending, and never wraps
+    // round to a count that would.
+    const ConditionSlot* kept = enemy->magicWork->findConditionSlot(COND_BLIND, false, false);
+    ASSERT_NE(kept, nullptr) << "a count below 0 never ends";
+    EXPECT_EQ(kept->turns, INT32_MIN);
 }
 
 TEST_F(AiTurn, ARowOfOneUseIsUsedOnceAndUnlimitedOnesNeverRunOut) {
