@@ -123,8 +123,11 @@ bool BattleAiWork::afterTurnReactions() {
         o->noKnockOut = 0;
     }
     runActionDeathChecks();
-    for (const BattleCharWork* o : battle->chars) {
-        if (o->pendingAction != nullptr || (o->taskId == 3 && o->taskStep != 999) || o->taskId == kPossessionEndTask) {
+    // A fighter's pending row (a reply its damage asked for) is started
+    // here, once: the turn waits for it. A row left pending would hold
+    // the turn for good.
+    for (BattleCharWork* o : battle->chars) {
+        if (o->runPendingAction() || (o->taskId == 3 && o->taskStep != 999) || o->taskId == kPossessionEndTask) {
             idle();
             return false;
         }

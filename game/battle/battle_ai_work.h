@@ -177,6 +177,12 @@ public:
     std::uint16_t runAlgoScript();
     void setActFlag() { actFlag = 1; }
     void clearActFlag() { actFlag = 0; }
+    // The player's command closed on the current action: the turn's states
+    // take it up and the battle's action phase waits until the turn is over.
+    void markDecided() {
+        decided = 1;
+        setActFlag();
+    }
     void clearRetreat() { retreatState = 0; }
 
     // The row becomes the current action (null clears it) with its charge

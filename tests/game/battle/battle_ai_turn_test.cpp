@@ -228,6 +228,32 @@ TEST_F(AiTurn, ACounterEndsTheTurnBeforeAnythingElse) {
     EXPECT_EQ(enemy->aiWork->state, 12u) << "still countered";
 }
 
+TEST_F(AiTurn, AReplyTheHitAskedForIsStartedOnceAndTheTurnEndsAfterIt) {
+    giveRow(enemy, kClaw);
+    // The member's reply to the hit it took (its damage row's pending row).
+    giveAction(member, 2, 1);
+    AlgoRow* reply = giveRow(member, 2);
+    enemy->aiWork->setActFlag();
+    frame(enemy);
+    ASSERT_EQ(enemy->taskId, BattleCharWork::kTaskAction);
+    member->pendingAction = reply;
+    taskDone(enemy);
+    frame(enemy);
+    EXPECT_EQ(member->pendingAction, nullptr) << "taken up";
+    EXPECT_EQ(member->taskId, BattleCharWork::kTaskAction) << "the reply runs";
+    EXPECT_EQ(member->magicWork->currentTarget, enemy);
+    EXPECT_EQ(enemy->aiWork->state, 12u) << "the actor's turn waits for it";
+    EXPECT_EQ(enemy->aiWork->actFlag, 1);
+    // The reply over: the member's reaction ends and so does the turn.
+    for (int n = 0; n < 8 && enemy->aiWork->actFlag != 0; ++n) {
+        taskDone(member);
+        frame(member);
+        frame(enemy);
+    }
+    EXPECT_EQ(enemy->aiWork->state, 0u) << "a taken-up row never holds the turn again";
+    EXPECT_EQ(enemy->aiWork->actFlag, 0);
+}
+
 TEST_F(AiTurn, AFighterLeavesAtLowHpOnceItsRollHasSucceeded) {
     BattleActionRow* flee = giveAction(enemy, 1001, 0, 17, 0.0f, 0.0f, 0x4, "AniBtlFlee");
     flee->data.effects[0].type = 216;

@@ -132,7 +132,7 @@ TEST_F(DemoBattleTasks, TheFirstMemberAttacksOnItsTurnAndTheTurnsGoOn) {
             hero->magicWork->currentTarget = target;
             hero->magicWork->setTargetPoint(target->getPosition());
             // The command closed: the hero's turn starts the action task.
-            hero->aiWork->decided = 1;
+            hero->aiWork->markDecided();
             battle->enterState(4);
             ++attacks;
         }
