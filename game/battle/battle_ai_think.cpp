@@ -452,6 +452,8 @@ bool BattleAiWork::doAction() {
             countTacticalBonus(battle, kItemBonus);
         }
     }
+    protectTargets();
+    boostArts();
     if (robots) {
         nextChargeAt = 0;
         nextWaitAt = 0;

@@ -296,6 +296,11 @@ private:
     bool chargeOrMove();
     bool doAction();
     bool failAction();
+    // Before an enemy's blow: linked partners shielding its targets
+    // (battle_ai_protect.cpp); before a party member's arts: its partner's
+    // boost.
+    void protectTargets();
+    void boostArts();
     bool afterAction();
     bool afterTurnReactions();
     void endTurn();

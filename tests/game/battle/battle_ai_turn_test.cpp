@@ -7,8 +7,11 @@
 
 #include <cstdint>
 
+#include "game/app/kx3_app.h"
 #include "game/battle/battle_condition_kinds.h"
 #include "game/battle/battle_tasks.h"
+#include "game/battle/link/battle_link_mgr.h"
+#include "game/tables/character_tables.h"
 
 namespace {
 
@@ -252,6 +255,136 @@ TEST_F(AiTurn, AReplyTheHitAskedForIsStartedOnceAndTheTurnEndsAfterIt) {
     }
     EXPECT_EQ(enemy->aiWork->state, 0u) << "a taken-up row never holds the turn again";
     EXPECT_EQ(enemy->aiWork->actFlag, 0);
+}
+
+TEST_F(AiTurn, ALinkedPartnerShieldsTheTargetButNotFromABlowItWouldDodgeAndOnlyOneOfTwoShields) {
+    struct Case {
+        const char* what;
+        bool dodges;
+        bool bothHit;
+        bool shielded;
+    };
+    const Case cases[] = {
+        {"the partner steps in", false, false, true},
+        {"a blow the target would dodge", true, false, false},
+        {"both targets, each the other's partner", false, true, true},
+    };
+    // Protect at every link level, its first rate certain.
+    LinkAbilityTable rates;
+    LinkAbilityTable::KeyRate certain;
+    certain.key = 1;
+    certain.rate = 100.0f;
+    certain.used = true;
+    ASSERT_EQ(rates.m_rateA.pushBack(certain), Zizuz::ZE_RESULT_NO_ERROR);
+    m_app.getTables().linkAbility = &rates;
+    BattleLinkMgr& links = *m_battle->linkMgr;
+    links.resetForBattle();
+    ASSERT_TRUE(links.setLinkAbilityLevel(18, 1));
+    BattleCharWork* partner = aiFighter({.id = 2, .x = 2.5f, .z = 4.0f, .hp = 90});
+    ASSERT_NE(partner, nullptr);
+    onBar(partner);
+    ASSERT_TRUE(links.link(member, partner));
+    // A blow of physical damage.
+    claw->data.effects[0].type = 1;
+    claw->data.effects[0].values[0] = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_sink.clear();
+        claw->data.targetKind() = c.bothHit ? 13 : 10;
+        claw->data.areaSize() = c.bothHit ? 4.0f : 2.0f;
+        member->status.agl = c.dodges ? 1000 : 0;
+        enemy->status.dex = 1;
+        for (BattleCharWork* m : {member, partner}) {
+            m->workFlags |= 0x800u;
+            taskDone(m);
+            m->aiWork->state = 0;
+        }
+        (void)enemy->aiWork->algoRows.reset();
+        giveRow(enemy, kClaw, 0, 100, 1);
+        enemy->magicWork->hitRecords.reset();
+        taskDone(enemy);
+        enemy->aiWork->setActFlag();
+        frame(enemy);
+        ASSERT_EQ(enemy->taskId, BattleCharWork::kTaskAction);
+        const BattleCharList& hit = enemy->magicWork->targets;
+        const int protects = (member->taskId == 39 ? 1 : 0) + (partner->taskId == 39 ? 1 : 0);
+        if (!c.shielded) {
+            EXPECT_EQ(protects, 0);
+            EXPECT_TRUE(hit.contains(member));
+            EXPECT_TRUE(logged(2, "攻撃を回避したので実行させない。"));
+        } else if (!c.bothHit) {
+            EXPECT_EQ(partner->taskId, 39) << "the partner's Protect";
+            EXPECT_EQ(partner->aiWork->state, 4u);
+            EXPECT_EQ(hit.count(), 1u);
+            EXPECT_TRUE(hit.contains(partner)) << "takes the member's place";
+            EXPECT_EQ(enemy->magicWork->currentTarget, partner);
+            EXPECT_EQ(partner->workFlags & 0x800u, 0u) << "once a turn";
+            EXPECT_TRUE(logged(2, std::string("LinkAbility[") + partner->statusRow.name.text() + ":Protect]"));
+        } else {
+            EXPECT_EQ(protects, 1) << "at most one Protect";
+            // The member (100 HP) stays and shields the partner (90 HP).
+            EXPECT_EQ(member->taskId, 39);
+            EXPECT_EQ(hit.count(), 1u);
+            EXPECT_TRUE(hit.contains(member));
+        }
+        taskDone(enemy);
+        for (int n = 0; n < 8 && enemy->aiWork->actFlag != 0; ++n) {
+            taskDone(member);
+            taskDone(partner);
+            frame(member);
+            frame(partner);
+            frame(enemy);
+        }
+    }
+    m_app.getTables().linkAbility = nullptr;
+}
+
+TEST_F(AiTurn, APartnersBoostAnswersAMembersMagicArtsOnce) {
+    LinkAbilityTable rates;
+    LinkAbilityTable::KeyRate certain;
+    certain.key = 1;
+    certain.rate = 100.0f;
+    certain.used = true;
+    ASSERT_EQ(rates.m_rateB.pushBack(certain), Zizuz::ZE_RESULT_NO_ERROR);
+    m_app.getTables().linkAbility = &rates;
+    BattleLinkMgr& links = *m_battle->linkMgr;
+    links.resetForBattle();
+    ASSERT_TRUE(links.setLinkAbilityLevel(16, 1));
+    BattleCharWork* partner = aiFighter({.id = 2, .x = 2.5f, .z = 4.0f});
+    ASSERT_NE(partner, nullptr);
+    onBar(partner);
+    ASSERT_TRUE(links.link(member, partner));
+    BattleActionRow* spark = giveAction(member, 421, 20);
+    giveRow(member, 421);
+    struct Case {
+        const char* what;
+        std::uint16_t effect;
+        bool boosted;
+    };
+    // Magic damage (kind 2) is boosted; a physical blow (kind 1) is not.
+    for (const Case& c : {Case{"magic arts", 2, true}, Case{"physical arts", 1, false}}) {
+        SCOPED_TRACE(c.what);
+        m_sink.clear();
+        spark->data.effects[0].type = c.effect;
+        spark->data.effects[0].values[0] = 50;
+        partner->workFlags |= 0x800u;
+        taskDone(partner);
+        partner->aiWork->state = 0;
+        taskDone(member);
+        member->aiWork->setActFlag();
+        frame(member);
+        EXPECT_EQ(partner->taskId == 37, c.boosted);
+        EXPECT_EQ(logged(2, std::string("LinkAbility[") + partner->statusRow.name.text() + ":BoostArts]"),
+                  c.boosted);
+        EXPECT_EQ((partner->workFlags & 0x800u) == 0, c.boosted) << "once a turn";
+        for (int n = 0; n < 8 && member->aiWork->actFlag != 0; ++n) {
+            taskDone(member);
+            taskDone(partner);
+            frame(partner);
+            frame(member);
+        }
+    }
+    m_app.getTables().linkAbility = nullptr;
 }
 
 TEST_F(AiTurn, AFighterLeavesAtLowHpOnceItsRollHasSucceeded) {
