@@ -352,6 +352,8 @@ void aiTurn(World& w, const BattleActionRow& row, const BattleRulesFuzz::Ai& in)
     }
     (void)ai.actionRows.reset();
     ai.lastAction = nullptr;
+}
+
 // Conditions from data: inflicted, written raw with any turns and modes,
 // ticked, cured, then the death check and the look. The lists keep one
 // bit per slot, no more than 32 slots, and the calls end.

@@ -112,6 +112,8 @@ struct Ai {
     // The AI state the turn starts in (mod 16) and the frames it runs.
     std::uint8_t state = 0;
     std::uint8_t frames = 0;
+};
+
 // The condition phase: an infliction from the first fighter on the second
 // (or itself), the slots of both lists written raw as the data gives them,
 // ticks in four modes, a cure, the death check and the look.

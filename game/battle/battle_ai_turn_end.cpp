@@ -106,6 +106,11 @@ bool BattleAiWork::afterTurnReactions() {
             o->costFlags &= ~0xFu;
         }
     }
+    // The partners' link abilities answering the action.
+    if (linkAbilitiesAfterAction()) {
+        idle();
+        return false;
+    }
     // The battle's event and the enemies' S-breaks.
     for (const BattleCharWork* o : battle->chars) {
         if (o->taskId == kEventTask) {

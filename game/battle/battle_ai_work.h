@@ -297,10 +297,12 @@ private:
     bool doAction();
     bool failAction();
     // Before an enemy's blow: linked partners shielding its targets
-    // (battle_ai_protect.cpp); before a party member's arts: its partner's
+    // (battle_ai_link_abilities.cpp); before a party member's arts: its partner's
     // boost.
     void protectTargets();
     void boostArts();
+    // After the action: a partner's answer; true when one started.
+    bool linkAbilitiesAfterAction();
     bool afterAction();
     bool afterTurnReactions();
     void endTurn();

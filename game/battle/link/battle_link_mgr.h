@@ -67,6 +67,9 @@ public:
     // raised while the partner is in a pinch, 2 its second rate).
     bool checkLinkAbilityReaction(const BattleCharWork* character, std::uint16_t abilityId, std::uint32_t mode,
                                   bool partnerMustStand) const;
+    // Whether the character's partner was hurt by the action under way: its
+    // damaged-this-action mark (work flag 0x40), or an ailment it received.
+    bool checkLinkAbilityDamage(const BattleCharWork* character) const;
     // The lines between linked fighters; their sprites come with the link
     // display, so nothing is drawn until then.
     void drawLinks() const {}

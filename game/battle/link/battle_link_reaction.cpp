@@ -16,6 +16,7 @@ constexpr std::uint32_t kReactionMark = 0x800;
 constexpr std::uint32_t kHeld = 0x900057D2u;
 constexpr std::uint32_t kHeld2 = 0x23030u;
 constexpr std::uint32_t kLastPairId = 63;
+constexpr std::uint32_t kDamagedThisAction = 0x40;
 
 bool held(const BattleCharWork& c) {
     return c.magicWork != nullptr &&
@@ -53,4 +54,16 @@ bool BattleLinkMgr::checkLinkAbilityReaction(const BattleCharWork* character, st
                      static_cast<int>(abilityId), character->statusRow.name.text(), static_cast<int>(level),
                      static_cast<int>(mode), roll / 10.0, rate / 10.0);
     return static_cast<std::int32_t>(roll) < rate;
+}
+
+bool BattleLinkMgr::checkLinkAbilityDamage(const BattleCharWork* character) const {
+    const BattleCharWork* partner = character != nullptr ? getLinkPartner(character, true) : nullptr;
+    if (partner == nullptr) {
+        return false;
+    }
+    if ((partner->workFlags & kDamagedThisAction) != 0) {
+        Zizuz::logPrintf(2, "checkLinkAbilityDamage：ダメージを受けた！\n");
+        return true;
+    }
+    return false;
 }

@@ -387,6 +387,78 @@ TEST_F(AiTurn, APartnersBoostAnswersAMembersMagicArtsOnce) {
     m_app.getTables().linkAbility = nullptr;
 }
 
+TEST_F(AiTurn, APartnerAnswersTheActionOnceItIsOverAndTheTurnWaitsForTheAnswer) {
+    LinkAbilityTable rates;
+    LinkAbilityTable::KeyRate certain;
+    certain.key = 1;
+    certain.rate = 100.0f;
+    certain.used = true;
+    ASSERT_EQ(rates.m_rateA.pushBack(certain), Zizuz::ZE_RESULT_NO_ERROR);
+    ASSERT_EQ(rates.m_rateB.pushBack(certain), Zizuz::ZE_RESULT_NO_ERROR);
+    m_app.getTables().linkAbility = &rates;
+    BattleLinkMgr& links = *m_battle->linkMgr;
+    links.resetForBattle();
+    ASSERT_TRUE(links.setLinkAbilityLevel(14, 1));  // QuickCharge after arts
+    ASSERT_TRUE(links.setLinkAbilityLevel(15, 1));  // QuickCure after a hurting blow
+    BattleCharWork* partner = aiFighter({.id = 2, .x = 2.5f, .z = 4.0f});
+    ASSERT_NE(partner, nullptr);
+    onBar(partner);
+    ASSERT_TRUE(links.link(member, partner));
+    giveAction(member, 421, 20)->data.effects[0].type = 2;
+    giveRow(member, 421);
+    giveRow(enemy, kClaw);
+    claw->data.effects[0].type = 1;
+    claw->data.effects[0].values[0] = 10;
+    struct Case {
+        const char* what;
+        bool arts;
+        bool hurt;
+        std::uint8_t task;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"the member's arts: a quick charge", true, false, 35, "LinkAbility[QuickCharge]\n"},
+        {"the foe's blow hurt the member: a quick cure", false, true, 36, ":QuickCure]\n"},
+        {"the foe's blow that hurt no one", false, false, BattleCharWork::kNoTask, "LinkAbility["},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_sink.clear();
+        BattleCharWork* actor = c.arts ? member : enemy;
+        partner->workFlags |= 0x800u;
+        member->workFlags &= ~0x40u;
+        for (BattleCharWork* f : {member, partner, enemy}) {
+            taskDone(f);
+            f->aiWork->state = 0;
+        }
+        actor->aiWork->setActFlag();
+        frame(actor);
+        ASSERT_EQ(actor->aiWork->state, 12u);
+        if (c.hurt) {
+            member->workFlags |= 0x40u;
+        }
+        taskDone(actor);
+        frame(actor);
+        EXPECT_EQ(partner->taskId, c.task);
+        EXPECT_EQ(logged(2, c.line), c.task != BattleCharWork::kNoTask);
+        if (c.task == BattleCharWork::kNoTask) {
+            EXPECT_EQ(actor->aiWork->state, 0u) << "nothing to wait for";
+            continue;
+        }
+        EXPECT_EQ(partner->aiWork->state, 4u);
+        EXPECT_EQ(partner->magicWork->currentTarget, member) << "it answers on the member";
+        EXPECT_EQ(partner->workFlags & 0x800u, 0u);
+        EXPECT_EQ(actor->aiWork->state, 12u) << "the turn waits for the answer";
+        for (int n = 0; n < 8 && actor->aiWork->actFlag != 0; ++n) {
+            taskDone(partner);
+            frame(partner);
+            frame(actor);
+        }
+        EXPECT_EQ(actor->aiWork->actFlag, 0) << "and ends after it, without a second answer";
+    }
+    m_app.getTables().linkAbility = nullptr;
+}
+
 TEST_F(AiTurn, AFighterLeavesAtLowHpOnceItsRollHasSucceeded) {
     BattleActionRow* flee = giveAction(enemy, 1001, 0, 17, 0.0f, 0.0f, 0x4, "AniBtlFlee");
     flee->data.effects[0].type = 216;

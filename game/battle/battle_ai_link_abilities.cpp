@@ -1,6 +1,8 @@
-// A linked partner stepping in front of the foe's blow: before an enemy's
-// action is carried out, each fighter it aims at whose partner reacts with
-// SolidGuard or Protect hands its place in the hit list to that partner.
+// The link abilities of a turn: before an enemy's blow a linked partner
+// stepping in front of the fighter it aims at (SolidGuard, Protect), before
+// a member's arts its partner's boost, and after the action the partners'
+// answers (quick charges after arts; cures, yells and counters after a foe's
+// blow).
 #include <cstdint>
 
 #include "framework/core/text_helpers.h"
@@ -188,4 +190,80 @@ void BattleAiWork::boostArts() {
             return;
         }
     }
+}
+
+namespace {
+
+struct AfterAction {
+    std::uint16_t ability;
+    std::uint32_t mode;
+    const char* name;
+    std::uint16_t reaction;
+    std::uint8_t task;
+    // 0 the partner itself, 1 the fighter hit, 2 the acting foe.
+    std::uint8_t on;
+};
+constexpr AfterAction kQuickCharges[] = {
+    {42, 2, "LinkAbility[QuickCharge4]\n", 542, 54, 0},
+    {41, 2, "LinkAbility[QuickCharge3]\n", 541, 53, 0},
+    {34, 2, "LinkAbility[QuickCharge2]\n", 534, 46, 0},
+    {14, 2, "LinkAbility[QuickCharge]\n", 514, 35, 0},
+};
+// First match wins; each needs its roll and the partner's damage test.
+constexpr AfterAction kAnswers[] = {
+    {51, 1, "HeavyRage", 550, 62, 0},     {31, 1, "LivelyYell2", 531, 43, 1},  {32, 1, "FirstAid2", 532, 44, 1},
+    {33, 1, "HeavyRage", 533, 45, 0},     {46, 1, "QuickCure4", 546, 58, 1},   {45, 1, "QuickCure3", 545, 57, 1},
+    {35, 1, "QuickCure2", 535, 47, 1},    {11, 1, "LivelyYell", 511, 32, 1},   {12, 1, "FirstAid", 512, 33, 1},
+    {13, 1, "Rage", 513, 34, 0},          {15, 1, "QuickCure", 515, 36, 1},    {49, 2, "UltraCounter", 549, 61, 2},
+    {48, 2, "SuperCounter", 548, 60, 2},  {39, 2, "RageCounter", 539, 51, 2},  {47, 2, "HeavyCounter", 547, 59, 2},
+    {19, 2, "Counter", 519, 40, 2},
+};
+constexpr std::uint32_t kStateFlag10 = 0x10;
+
+}  // namespace
+
+bool BattleAiWork::linkAbilitiesAfterAction() {
+    BattleCharWork* c = owner;
+    BattleProc* battle = c->battle;
+    if (battle == nullptr || battle->linkMgr == nullptr) {
+        return false;
+    }
+    const BattleLinkMgr& links = *battle->linkMgr;
+    BattleMagic& work = *c->magicWork;
+    const std::uint8_t category = work.action.category;
+    if (!c->isEnemy() || extraFlag != 0 || (c->stateFlags & kStateFlag10) != 0) {
+        BattleCharWork* q = links.getLinkPartner(c, true);
+        if (category < 20 || category > 22 || q == nullptr) {
+            return false;
+        }
+        for (const AfterAction& row : kQuickCharges) {
+            if (links.checkLinkAbilityReaction(q, row.ability, row.mode, false)) {
+                q->startReaction(c, row.reaction, kProtectState, row.task);
+                frameworkLog(2, "%s", row.name);
+                q->workFlags &= ~kReactionMark;
+                return true;
+            }
+        }
+        return false;
+    }
+    for (BattleCharWork* h : work.targets) {
+        BattleCharWork* q = links.getLinkPartner(h, true);
+        if (q == nullptr || q == c) {
+            continue;
+        }
+        for (const AfterAction& row : kAnswers) {
+            if (row.on == 2 && c->getStatus().hp == 0) {
+                continue;
+            }
+            if (!links.checkLinkAbilityReaction(q, row.ability, row.mode, false) || !links.checkLinkAbilityDamage(q)) {
+                continue;
+            }
+            BattleCharWork* on = row.on == 0 ? q : row.on == 1 ? h : c;
+            q->startReaction(on, row.reaction, kProtectState, row.task);
+            frameworkLog(2, "LinkAbility[%s:%s]\n", aiFighterName(q), row.name);
+            q->workFlags &= ~kReactionMark;
+            return true;
+        }
+    }
+    return false;
 }
