@@ -6,6 +6,7 @@
 #include "tests/game/battle/battle_ai_arena.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_condition_kinds.h"
@@ -34,6 +35,32 @@ protected:
         claw = giveAction(enemy, kClaw, 1);
         claw->data.waitClass() = 10;
     }
+    void TearDown() override {
+        m_app.getTables().linkAbility = nullptr;
+        AiArena::TearDown();
+    }
+    // A second member linked with the first: the link abilities at every
+    // link level, both reaction rates certain.
+    BattleCharWork* linkedPartner(std::initializer_list<std::uint16_t> abilities, std::int32_t hp = 100) {
+        LinkAbilityTable::KeyRate certain;
+        certain.key = 1;
+        certain.rate = 100.0f;
+        certain.used = true;
+        EXPECT_EQ(m_rates.m_rateA.pushBack(certain), Zizuz::ZE_RESULT_NO_ERROR);
+        EXPECT_EQ(m_rates.m_rateB.pushBack(certain), Zizuz::ZE_RESULT_NO_ERROR);
+        m_app.getTables().linkAbility = &m_rates;
+        BattleLinkMgr& links = *m_battle->linkMgr;
+        links.resetForBattle();
+        for (const std::uint16_t id : abilities) {
+            EXPECT_TRUE(links.setLinkAbilityLevel(id, 1));
+        }
+        BattleCharWork* partner = aiFighter({.id = 2, .x = 2.5f, .z = 4.0f, .hp = hp});
+        if (partner != nullptr) {
+            onBar(partner);
+            EXPECT_TRUE(links.link(member, partner));
+        }
+        return partner;
+    }
     // One frame of the fighter's own dispatcher: the decision while it has
     // no task.
     void frame(BattleCharWork* c) { c->runTask(kAiFrame); }
@@ -43,6 +70,7 @@ protected:
     BattleCharWork* enemy = nullptr;
     BattleCharWork* member = nullptr;
     BattleActionRow* claw = nullptr;
+    LinkAbilityTable m_rates;
 };
 
 TEST_F(AiTurn, AChosenActionStartsItsTaskAndTheTurnEnds) {
@@ -269,21 +297,9 @@ TEST_F(AiTurn, ALinkedPartnerShieldsTheTargetButNotFromABlowItWouldDodgeAndOnlyO
         {"a blow the target would dodge", true, false, false},
         {"both targets, each the other's partner", false, true, true},
     };
-    // Protect at every link level, its first rate certain.
-    LinkAbilityTable rates;
-    LinkAbilityTable::KeyRate certain;
-    certain.key = 1;
-    certain.rate = 100.0f;
-    certain.used = true;
-    ASSERT_EQ(rates.m_rateA.pushBack(certain), Zizuz::ZE_RESULT_NO_ERROR);
-    m_app.getTables().linkAbility = &rates;
-    BattleLinkMgr& links = *m_battle->linkMgr;
-    links.resetForBattle();
-    ASSERT_TRUE(links.setLinkAbilityLevel(18, 1));
-    BattleCharWork* partner = aiFighter({.id = 2, .x = 2.5f, .z = 4.0f, .hp = 90});
+    // Protect; the partner has less HP than the member.
+    BattleCharWork* partner = linkedPartner({18}, 90);
     ASSERT_NE(partner, nullptr);
-    onBar(partner);
-    ASSERT_TRUE(links.link(member, partner));
     // A blow of physical damage.
     claw->data.effects[0].type = 1;
     claw->data.effects[0].values[0] = 100;
@@ -336,24 +352,11 @@ TEST_F(AiTurn, ALinkedPartnerShieldsTheTargetButNotFromABlowItWouldDodgeAndOnlyO
             frame(enemy);
         }
     }
-    m_app.getTables().linkAbility = nullptr;
 }
 
 TEST_F(AiTurn, APartnersBoostAnswersAMembersMagicArtsOnce) {
-    LinkAbilityTable rates;
-    LinkAbilityTable::KeyRate certain;
-    certain.key = 1;
-    certain.rate = 100.0f;
-    certain.used = true;
-    ASSERT_EQ(rates.m_rateB.pushBack(certain), Zizuz::ZE_RESULT_NO_ERROR);
-    m_app.getTables().linkAbility = &rates;
-    BattleLinkMgr& links = *m_battle->linkMgr;
-    links.resetForBattle();
-    ASSERT_TRUE(links.setLinkAbilityLevel(16, 1));
-    BattleCharWork* partner = aiFighter({.id = 2, .x = 2.5f, .z = 4.0f});
+    BattleCharWork* partner = linkedPartner({16});
     ASSERT_NE(partner, nullptr);
-    onBar(partner);
-    ASSERT_TRUE(links.link(member, partner));
     BattleActionRow* spark = giveAction(member, 421, 20);
     giveRow(member, 421);
     struct Case {
@@ -384,26 +387,12 @@ TEST_F(AiTurn, APartnersBoostAnswersAMembersMagicArtsOnce) {
             frame(member);
         }
     }
-    m_app.getTables().linkAbility = nullptr;
 }
 
 TEST_F(AiTurn, APartnerAnswersTheActionOnceItIsOverAndTheTurnWaitsForTheAnswer) {
-    LinkAbilityTable rates;
-    LinkAbilityTable::KeyRate certain;
-    certain.key = 1;
-    certain.rate = 100.0f;
-    certain.used = true;
-    ASSERT_EQ(rates.m_rateA.pushBack(certain), Zizuz::ZE_RESULT_NO_ERROR);
-    ASSERT_EQ(rates.m_rateB.pushBack(certain), Zizuz::ZE_RESULT_NO_ERROR);
-    m_app.getTables().linkAbility = &rates;
-    BattleLinkMgr& links = *m_battle->linkMgr;
-    links.resetForBattle();
-    ASSERT_TRUE(links.setLinkAbilityLevel(14, 1));  // QuickCharge after arts
-    ASSERT_TRUE(links.setLinkAbilityLevel(15, 1));  // QuickCure after a hurting blow
-    BattleCharWork* partner = aiFighter({.id = 2, .x = 2.5f, .z = 4.0f});
+    // QuickCharge after arts, QuickCure after a blow that hurt.
+    BattleCharWork* partner = linkedPartner({14, 15});
     ASSERT_NE(partner, nullptr);
-    onBar(partner);
-    ASSERT_TRUE(links.link(member, partner));
     giveAction(member, 421, 20)->data.effects[0].type = 2;
     giveRow(member, 421);
     giveRow(enemy, kClaw);
@@ -456,7 +445,6 @@ TEST_F(AiTurn, APartnerAnswersTheActionOnceItIsOverAndTheTurnWaitsForTheAnswer) 
         }
         EXPECT_EQ(actor->aiWork->actFlag, 0) << "and ends after it, without a second answer";
     }
-    m_app.getTables().linkAbility = nullptr;
 }
 
 TEST_F(AiTurn, AFighterLeavesAtLowHpOnceItsRollHasSucceeded) {
