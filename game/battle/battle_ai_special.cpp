@@ -1,6 +1,6 @@
 // An enemy's moves out of the ordinary choice: leaving the battle at low
-// HP, an interrupt craft between turns, an S-break out of turn, and the
-// next move its AI script names.
+// HP, an interrupt craft between turns, an S-break out of turn, the next
+// move its AI script names, and handing its place to one it summoned.
 #include <cmath>
 #include <cstdint>
 
@@ -8,11 +8,14 @@
 #include "framework/core/math_helpers.h"
 #include "game/battle/battle_ai_rules.h"
 #include "game/battle/battle_ai_work.h"
+#include "game/battle/battle_at_manager.h"
+#include "game/battle/battle_char_list.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_magic.h"
 #include "game/battle/battle_proc.h"
 #include "game/battle/hud/battle_mini_status_meter.h"
 #include "game/battle/result/battle_result_manager.h"
+#include "game/field/char_work.h"
 #include "game/script/kx3_script.h"
 #include "game/script/script_thread.h"
 
@@ -201,4 +204,58 @@ std::uint16_t BattleAiWork::runAlgoScript() {
         id = 1000;
     }
     return id;
+}
+
+void BattleAiWork::replaceWithSummoned(std::uint32_t mask) {
+    BattleCharWork* c = owner;
+    BattleProc* battle = c != nullptr ? c->battle : nullptr;
+    if (battle == nullptr) {
+        return;
+    }
+    BattleCharList summoned;
+    battle->collectSummonable(c, mask, summoned);
+    if (summoned.empty() || summoned[0] == c || summoned[0]->aiWork == nullptr) {
+        return;
+    }
+    BattleCharWork* n = summoned[0];
+    BattleAiWork& next = *n->aiWork;
+    if (replaceMask != 0) {
+        replaceMask = 0;
+    } else {
+        next.replaceMask = mask;
+    }
+    summonMask = mask;
+    summoner = n;
+    next.summonMask = mask;
+    next.summoner = nullptr;
+    bool entered = false;
+    for (const SummonEntry* entry : next.summonRows) {
+        entered = entered || (entry->mask & mask) != 0;
+    }
+    if (!entered) {
+        auto* entry = new SummonEntry;
+        entry->mask = mask;
+        if (next.summonRows.pushBack(entry) != Zizuz::ZE_RESULT_NO_ERROR) {
+            delete entry;
+        }
+    }
+    n->subHP(n->getStatus().hp - c->getStatus().hp);
+    n->subEP(n->getStatus().ep - c->getStatus().ep);
+    n->subCP(n->getStatus().cp - c->getStatus().cp);
+    const Zizuz::Math::Vector3 here = c->getPosition();
+    const Zizuz::Math::Vector3 there = n->getPosition();
+    if (c->chara != nullptr && n->chara != nullptr) {
+        c->chara->place(there, false);
+        n->chara->place(here, false);
+    }
+    n->facing = c->facing;
+    if (battle->atManager != nullptr) {
+        battle->atManager->swapActors(c, n);
+        battle->atManager->removeActor(c);
+    }
+    BattleMagic& work = *c->magicWork;
+    work.currentTarget = n;
+    work.targets.clear();
+    (void)work.targets.append(n);
+    work.setTargetPoint(there);
 }

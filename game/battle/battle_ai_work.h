@@ -175,6 +175,9 @@ public:
     // The action id the AI script's "AlgoScript" names (variable 0); in a
     // giant-robot battle 0 and 0xFFFF read 1000.
     std::uint16_t runAlgoScript();
+    // The fighter hands its place to the first it summoned with the mask:
+    // roles, HP, EP and CP, positions, AT places and its aim go over.
+    void replaceWithSummoned(std::uint32_t mask);
     void setActFlag() { actFlag = 1; }
     void clearActFlag() { actFlag = 0; }
     // The player's command closed on the current action: the turn's states

@@ -447,6 +447,44 @@ TEST_F(AiTurn, APartnerAnswersTheActionOnceItIsOverAndTheTurnWaitsForTheAnswer) 
     }
 }
 
+TEST_F(AiTurn, ASummonerHandsItsPlaceHpAndTurnToTheOneItSummoned) {
+    BattleCharWork* sprite = aiFighter({.id = 12, .x = -3.0f, .z = 4.0f, .enemy = true, .hp = 40, .maxHp = 300});
+    ASSERT_NE(sprite, nullptr);
+    onBar(sprite);
+    auto* group = new SummonEntry;
+    group->mask = 0x2;
+    ASSERT_EQ(enemy->aiWork->summonRows.pushBack(group), Zizuz::ZE_RESULT_NO_ERROR);
+    sprite->aiWork->summonMask = 0x2;
+    sprite->aiWork->summoner = enemy;
+    enemy->status.hp = 70;
+    enemy->facing = 1.25f;
+    const Zizuz::Math::Vector3 enemyAt = enemy->getPosition();
+    const Zizuz::Math::Vector3 spriteAt = sprite->getPosition();
+    const std::int32_t enemyDelay = m_battle->atManager->getDelay(enemy, false);
+    enemy->aiWork->replaceWithSummoned(0x1);
+    EXPECT_EQ(sprite->aiWork->summoner, enemy) << "another group's mask changes nothing";
+    enemy->aiWork->replaceWithSummoned(0x2);
+    EXPECT_EQ(sprite->aiWork->summoner, nullptr) << "the roles swap";
+    EXPECT_EQ(enemy->aiWork->summoner, sprite);
+    EXPECT_EQ(enemy->aiWork->summonMask, 0x2u);
+    EXPECT_EQ(sprite->aiWork->replaceMask, 0x2u);
+    EXPECT_EQ(sprite->getStatus().hp, 70) << "the summoner's HP goes over";
+    EXPECT_NEAR(sprite->getPosition().getX(), enemyAt.getX(), 0.01f) << "and its place";
+    EXPECT_NEAR(enemy->getPosition().getX(), spriteAt.getX(), 0.01f);
+    EXPECT_FLOAT_EQ(sprite->facing, 1.25f);
+    EXPECT_EQ(m_battle->atManager->findIcon(enemy, false), nullptr) << "its icons go";
+    ASSERT_NE(m_battle->atManager->findIcon(sprite, false), nullptr);
+    EXPECT_EQ(m_battle->atManager->getDelay(sprite, false), enemyDelay) << "the one summoned takes its turn";
+    EXPECT_EQ(enemy->magicWork->currentTarget, sprite);
+    ASSERT_EQ(enemy->magicWork->targets.count(), 1u);
+    EXPECT_EQ(enemy->magicWork->targets[0], sprite);
+    bool entered = false;
+    for (const SummonEntry* e : sprite->aiWork->summonRows) {
+        entered = entered || e->mask == 0x2;
+    }
+    EXPECT_TRUE(entered) << "the group entered in the one summoned's rows";
+}
+
 TEST_F(AiTurn, AFighterLeavesAtLowHpOnceItsRollHasSucceeded) {
     BattleActionRow* flee = giveAction(enemy, 1001, 0, 17, 0.0f, 0.0f, 0x4, "AniBtlFlee");
     flee->data.effects[0].type = 216;
