@@ -7,7 +7,9 @@
 // and its cost, AT values, EP cost, reach and master-quartz effects are
 // worked out. Then the action's damage passes run on the second fighter
 // (or on the user itself) with the input's share, knock values, statuses,
-// break values and battle constants at any value. Every rule must stay
+// break values and battle constants at any value; last the user's AI takes
+// the input's rows through its use test, target choice and a few frames of
+// its turn (battle_rules_input.h). Every rule must stay
 // defined (the build's sanitizers), a delay never passes 999, the targets
 // are the battle's characters, and HP, CP and the break gauge stay within
 // their ranges. Last, conditions from the input (kinds, values, turns 254,
@@ -284,6 +286,74 @@ void damagePasses(World& w, BattleActionRow& row, const BattleRulesFuzz::Damage&
     }
 }
 
+// The user's AI on the input's rows: the use test in both modes, the
+// target choice in its modes, the special moves and a few frames of the
+// turn. Each ends (the turn's states are bounded per frame) and leaves the
+// rows' uses within their byte.
+void aiTurn(World& w, const BattleActionRow& row, const BattleRulesFuzz::Ai& in) {
+    BattleCharWork* user = w.fighters[0];
+    BattleAiWork& ai = *user->aiWork;
+    auto* own = new BattleActionRow(row);
+    if (ai.actionRows.pushBack(own) != Zizuz::ZE_RESULT_NO_ERROR) {
+        delete own;
+        return;
+    }
+    for (const BattleRulesFuzz::AiRow& r : in.rows) {
+        auto* algo = new AlgoRow;
+        algo->actionId = r.actionId % 3 == 0 ? row.data.id : r.actionId % 3 == 1 ? 1 : r.actionId;
+        algo->condition = r.condition;
+        algo->rate = r.rate;
+        algo->usesLeft = r.usesLeft;
+        algo->targetRule = r.targetRule;
+        algo->counter = r.counter;
+        algo->param1 = r.param1;
+        algo->param2 = r.param2;
+        algo->targetParam = r.targetParam;
+        algo->targetFallback = r.targetFallback;
+        algo->usesInitial = r.usesLeft;
+        if (ai.algoRows.pushBack(algo) != Zizuz::ZE_RESULT_NO_ERROR) {
+            delete algo;
+        }
+    }
+    for (AlgoRow* r : ai.algoRows) {
+        (void)ai.checkAlgoUse(r, false);
+        (void)ai.checkAlgoUse(r, true);
+        (void)ai.tryRow(r, true, true);
+        (void)ai.tryRow(r, false, (r->counter & 1) != 0);
+        ai.setAction(nullptr);
+        user->magicWork->resetAction();
+    }
+    (void)ai.checkRetreat();
+    (void)ai.tryInterruptCraft();
+    (void)ai.trySBreak();
+    ai.state = in.state % 16;
+    ai.setActFlag();
+    for (std::uint32_t n = 0; n < in.frames % 8u + 1; ++n) {
+        user->setTask(BattleCharWork::kNoTask);
+        ai.think(1.0f / 30.0f);
+    }
+    for (BattleCharWork* c : w.fighters) {
+        c->setTask(BattleCharWork::kNoTask);
+        c->pendingAction = nullptr;
+        c->reactionCraftId = BattleCharWork::kNoMagic;
+        c->aiWork->setAction(nullptr);
+        c->aiWork->saved = BattleAiWork::Saved();
+        c->aiWork->state = 0;
+        c->aiWork->clearActFlag();
+        c->aiWork->retreatState = 0;
+        c->magicWork->resetAction();
+    }
+    for (AlgoRow* r : ai.algoRows) {
+        delete r;
+    }
+    (void)ai.algoRows.reset();
+    for (BattleActionRow* r : ai.actionRows) {
+        delete r;
+    }
+    (void)ai.actionRows.reset();
+    ai.lastAction = nullptr;
+}
+
 // Conditions from data: inflicted, written raw with any turns and modes,
 // ticked, cured, then the death check and the look. The lists keep one
 // bit per slot, no more than 32 slots, and the calls end.
@@ -441,6 +511,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkBar(w);
     work.resetAction();
     damagePasses(w, row, in.damage);
+    aiTurn(w, row, in.ai);
     conditionPhase(w, in.conditions);
     return 0;
 }

@@ -257,6 +257,11 @@ bool buildDemoBattle(std::vector<DemoFile>& files, std::string* problem) {
         return false;
     }
     files.push_back({kDemoEnemyAiScript, std::move(script)});
+    Bytes sprite;
+    if (!ScriptTool::assemble(demoSpriteAiScriptSource(), sprite, problem)) {
+        return false;
+    }
+    files.push_back({kDemoSpriteAiScript, std::move(sprite)});
     return true;
 }
 

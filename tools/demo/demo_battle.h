@@ -267,8 +267,9 @@ Picture demoFacePicture(const DemoFace& face);
 inline std::string demoEnemyAiScriptSource() {
     // One arm on its centre node, two reactions (one short), a basic attack
     // and a poisoning craft at arm's reach, the attack's break value, and the
-    // algorithm rows: the craft at 60 % while the monster's HP is at half or
-    // below, else the attack; a summon row that makes the sprite ready; its
+    // algorithm rows: the craft at 60 % on the weakest while the monster's HP
+    // is at half or below, else the attack on the nearest, walking up to
+    // its target when it stands beyond reach; a summon row that makes the sprite ready; its
     // collision: a circle about its body and an upright capsule for its wings.
     return ".script almons_demo\n"
            ".function \"PartTable\" @parts\n.function \"ReactionTable\" @reactions\n"
@@ -282,13 +283,31 @@ inline std::string demoEnemyAiScriptSource() {
            "  .action_end\n"
            "breaks:\n  .break_row 2 20\n  .break_end\n"
            // A hit of 30 % of its HP or more makes Venom Fang its reply.
-           "algo:\n  .algo_row 40 5 60 255 1 50 0\n  .algo_row 40 10 100 255 1 30 0\n"
-           "  .algo_row 2 0 100 255 1 0 0\n  .algo_end\n"
+           // The craft poisons the weakest (rule 23: lowest HP share first).
+           "algo:\n  .algo_row 40 5 60 255 23 50 0 fallback=1\n  .algo_row 40 10 100 255 23 30 0 fallback=1\n"
+           "  .algo_row 2 0 100 255 1 0 0 fallback=1\n  .algo_end\n"
            // One sprite made ready for its summoning (group 1); it falls
            // with the monster, so that a sprite never called keeps no
            // battle going.
            "summons:\n  .summon_row 1 1 1 \"mons_sprite\"\n  .summon_end\n"
            "collision:\n  .collision_count 2\n  .collision 0 0.5 0 0 1.2 0\n  .collision 1 0.35 0.4 0.9 0.8 1\n";
+}
+
+// The second enemy's AI script ("al" + its row name): a bite, and a flight
+// out of the battle once its HP falls to 20 % (its roll at 100 %); its
+// "CheckAlgoUse" lets every row be tried and counts its runs in a work value.
+constexpr const char* kDemoSpriteAiScript = "data/scripts/battle/dat/almons_sprite.dat";
+constexpr std::uint32_t kDemoSpriteCheckWork = 243;
+inline std::string demoSpriteAiScriptSource() {
+    return ".script almons_sprite\n"
+           ".function \"ActionTable\" @actions\n.function \"AlgoTable\" @algo\n"
+           ".function \"CheckAlgoUse\" @check\n"
+           "actions:\n  .action_row 2 1 0 20 0 \"E\" \"AniBtlAttack\" \"Bite\" 1 100 0 0 target=10 reach=1\n"
+           "  .action_row 1001 0 0 10 0 \"M\" \"AniBtlEscape\" \"Flee\" 216 1 0 0 target=17\n"
+           "  .action_end\n"
+           "algo:\n  .algo_row 1001 100 100 255 7 20 0\n  .algo_row 2 0 100 255 1 0 0 fallback=1\n  .algo_end\n"
+           "check:\n  set_work " + std::to_string(kDemoSpriteCheckWork) + " [ work:" +
+           std::to_string(kDemoSpriteCheckWork) + " 1 + ]\n  set_int_var 1 [ 1 ]\n  return\n";
 }
 
 Bytes demoBattleLayoutTable();
