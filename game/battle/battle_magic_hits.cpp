@@ -561,11 +561,11 @@ std::uint32_t BattleMagic::difficultyCorrection(std::uint32_t amount, const Batt
     const StatusTable* table = app->getTables().status;
     const std::int32_t side = table != nullptr ? table->getDifficultyValueBySide(app->getDifficulty(), taken) : 0;
     step += taken ? -(side / 5) : side / 5;
-    const auto rank = static_cast<std::int8_t>(std::clamp(step, -128, 127));
+    const std::int32_t rank = std::clamp(step, -128, 127);
     // The percentage of table 7 (taken, the attacker's rates) or 8 (dealt,
     // the target's rates); 100 without the setting's row.
     const std::uint32_t percent =
-        app->scaleStatByRank(taken ? 7 : 8, rank, 100, taken ? attacker->difficultyRates : target->difficultyRates);
+        app->difficultyRate(taken ? 7 : 8, rank, 100, taken ? attacker->difficultyRates : target->difficultyRates);
     const std::uint64_t scaled = std::uint64_t{amount} * percent / 100;
     const auto result = static_cast<std::uint32_t>(std::min<std::uint64_t>(scaled, UINT32_MAX));
     const char* name = app->getDifficultyName();

@@ -3,6 +3,7 @@
 // action, summoning, leaving the battle, taking in and possessing, the
 // marking, emptying a target and the S-craft and giant-robot kinds.
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/log.h"
 #include "game/app/kx3_app.h"
@@ -12,6 +13,12 @@
 #include "game/battle/battle_effect_apply.h"
 #include "game/battle/battle_form_state.h"
 #include "game/battle/battle_rule_helpers.h"
+#include "game/battle/result/battle_result_manager.h"
+#include "game/field/field_map.h"
+#include "game/tables/text_tables.h"
+#include "game/missions/mons_data_info_manager.h"
+#include "game/script/kx3_script.h"
+#include "game/tables/status_table.h"
 
 namespace {
 
@@ -20,6 +27,7 @@ using EffectApply::Call;
 constexpr std::uint32_t kAtMark = 8;
 constexpr std::uint32_t kAbortFlag = 0x1;
 constexpr std::int32_t kAbortState = 7;
+constexpr std::int32_t kAbortText = 1036;
 constexpr std::uint16_t kBpGainSe = 35770;
 
 const char* specialName(const BattleCharWork* c) { return c != nullptr ? c->statusRow.name.c_str() : ""; }
@@ -136,6 +144,96 @@ void summon(Call& call) {
     }
 }
 
+MonsDataInfoManager* notesOf(const BattleProc* battle) {
+    if (battle != nullptr && battle->monsInfo != nullptr) {
+        return battle->monsInfo;
+    }
+    KX3App* app = getApp();
+    return app != nullptr ? app->getMonsDataInfoManager() : nullptr;
+}
+
+// Kind 203: a party member's analysis of an enemy fills its notes.
+void analyse(const Call& call) {
+    BattleProc* battle = call.battle();
+    MonsDataInfoManager* notes = notesOf(battle);
+    if (notes == nullptr || call.actor->isEnemy() || !call.target->isEnemy()) {
+        return;
+    }
+    if (notes->setFullInfo(call.target->statusRow.name.c_str()) && battle != nullptr && battle->resultManager != nullptr) {
+        battle->resultManager->countTacticalBonus(17, true);
+    }
+}
+
+// Kind 230: the actor set up again as the monster of the number (and
+// variant), keeping its HP, EP and CP; an enemy's notes follow it.
+void transform(const Call& call) {
+    BattleCharWork* actor = call.actor;
+    BattleProc* battle = call.battle();
+    const KX3App* app = getApp();
+    const StatusTable* table = app != nullptr ? app->getTables().status : nullptr;
+    if (battle == nullptr) {
+        return;
+    }
+    char name[32];
+    const auto variant = static_cast<std::int16_t>(call.effect.param2() & 0xFFFF);
+    if (variant < 0) {
+        std::snprintf(name, sizeof name, "mon%03d", static_cast<int>(call.p1));
+    } else {
+        std::snprintf(name, sizeof name, "mon%03d_c%02d", static_cast<int>(call.p1), static_cast<int>(variant));
+    }
+    char path[64];
+    std::snprintf(path, sizeof path, "data/scripts/battle/dat/al%s.dat", name);
+    Zizuz::logPrintf(2, "BattleMagic transform: %s\n", path);
+    const StatusData* row = table != nullptr ? table->findByName(name) : nullptr;
+    if (row == nullptr) {
+        Zizuz::logPrintf(1, "transform: no status row %s\n", name);
+        return;
+    }
+    ScriptScn* script = new ScriptScn();
+    if (Script::Load(script, path, -1, false) == nullptr) {
+        delete script;
+        script = nullptr;
+    }
+    KX3App::CharacterStatus before;
+    actor->getBattleStatus(before);
+    const TableString oldName = actor->statusRow.name;
+    KX3App::CharacterStatus level;
+    actor->getBattleStatus(level);
+    battle->setupCharFromScript(actor, script, *row, level.level, actor->baseScale, true);
+    KX3App::CharacterStatus after;
+    actor->getBattleStatus(after);
+    actor->takeDamage(after.hp - before.hp);
+    actor->subEP(static_cast<std::int32_t>(after.ep) - before.ep);
+    actor->subCP(static_cast<std::int32_t>(after.cp) - before.cp);
+    if (actor->isEnemy()) {
+        if (MonsDataInfoManager* notes = notesOf(battle)) {
+            if (const MonsInfo* old = notes->getInfo(oldName.c_str())) {
+                const MonsInfo copy = *old;
+                (void)notes->setAnalyzeBits(name, copy.analyzeBits, true);
+                notes->setDefeatCount(name, copy.defeatCount);
+                notes->setValue(name, copy.level);
+            }
+        }
+    }
+    delete script;
+}
+
+// Kind 224 in a battle that may not be aborted: its text in the field's
+// message window, laid out, white and not taking input.
+void showAbortText(BattleProc* battle) {
+    const KX3App* app = getApp();
+    const TextTable* texts = app != nullptr ? app->getTables().text : nullptr;
+    const char* text = texts != nullptr ? texts->find(kAbortText) : nullptr;
+    if (battle->fieldMap == nullptr || text == nullptr) {
+        return;
+    }
+    MsgWindow& window = battle->fieldMap->m_msgWindow;
+    window.setText(text);
+    window.layoutText();
+    (void)window.setNoInput(true);
+    window.setColor(1.0f, 1.0f, 1.0f, 0.0f);
+}
+
 void takeIn(Call& call) {
     BattleMagic& work = call.work;
     BattleCharWork* target = call.target;
@@ -228,6 +326,12 @@ bool applySpecial(Call& call, std::int32_t& result) {
     case 201:
         result = replay(call);
         return true;
+    case 203:
+        analyse(call);
+        return true;
+    case 230:
+        transform(call);
+        return true;
     case 204:
         target->workFlags |= 0x100000;
         return true;
@@ -260,9 +364,7 @@ bool applySpecial(Call& call, std::int32_t& result) {
     case 224:
         if (battle != nullptr) {
             if ((battle->battleFlags & kAbortFlag) != 0) {
-                // The field's message window is not reachable from the
-                // battle yet: the text's number goes to the trace.
-                Zizuz::logPrintf(2, "battle text %d\n", 1036);
+                showAbortText(battle);
             } else {
                 battle->enterState(kAbortState);
             }

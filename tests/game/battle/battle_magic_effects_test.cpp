@@ -274,6 +274,29 @@ TEST_F(MagicEffectsTest, SpecialKindsActOnceAndEmptyAndRefuseAsTheyShould) {
     EXPECT_FALSE(hero->magicWork->takenIn.contains(held));
 }
 
+TEST_F(MagicEffectsTest, ATransformationNamesTheMonsterByNumberAndVariant) {
+    for (const auto& [variant, path] : {std::pair{-1, "data/scripts/battle/dat/almon012.dat"},
+                                        std::pair{3, "data/scripts/battle/dat/almon012_c03.dat"},
+                                        std::pair{0x1FFFF, "data/scripts/battle/dat/almon012.dat"}}) {
+        aim(1, {fx(230, 12, variant)});
+        m_log.clear();
+        (void)applyAll(foe);
+        EXPECT_TRUE(logged(2, std::string("BattleMagic transform: ") + path + "\n")) << variant;
+        EXPECT_TRUE(logged(1, "transform: no status row")) << "no such row: the actor stays as it is";
+    }
+}
+
+TEST_F(MagicEffectsTest, KindTwoTwentyFourAbortsOnlyABattleThatAllowsIt) {
+    m_battle.battleFlags = 0;
+    aim(1, {fx(224)});
+    (void)applyAll(foe);
+    EXPECT_EQ(m_battle.phase, 7);
+    m_battle.battleFlags = 0x1;
+    m_battle.enterState(2);
+    (void)applyAll(foe);
+    EXPECT_EQ(m_battle.phase, 2);
+}
+
 TEST_F(MagicEffectsTest, AReplayedActionKeepsEveryKindButTheOrderAndTheMark) {
     // The foe once aimed a fixed 40, a brave order and a marking at the hero;
     // its copy was made with an empty bt_damage_enable list, replayed at 50 %.
