@@ -131,7 +131,7 @@ std::int32_t BattleMagic::turnStartConditions(BattleCharWork* c) {
         }
         deadCheck(c->magicWork, nullptr);
         if (c->isEnemy() && battle != nullptr && battle->resultManager != nullptr) {
-            battle->resultManager->recordActor(nullptr);
+            battle->resultManager->setWinner(nullptr);
         }
     }
     if (epGift != 0) {

@@ -81,9 +81,6 @@ public:
     Zizuz::PArray<std::uint16_t> groupChars;
     // A tactical bonus counted (below 20, at most 255), with grant also awarded.
     void countTacticalBonus(std::uint32_t bonus, bool grant) { tacticalBonus.countOccurrence(bonus, grant); }
-    // The party fighter whose action hit last (null: none).
-    void recordActor(BattleCharWork* character) { lastActor = character; }
-    BattleCharWork* lastActor = nullptr;
     void openItemWindow() { itemWindowOpen = 1; }
     // Entry n of the item list marked (n below 32).
     void markItemEntry(std::uint32_t n) {
