@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "engine/core/log.h"
+#include "framework/core/math_helpers.h"
 #include "game/app/kx3_app.h"
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_condition_services.h"
@@ -420,9 +421,8 @@ MagicEffect builtRecord(std::uint16_t kind, std::int32_t a, std::int32_t b, std:
     return e;
 }
 
-std::int32_t quartzValue(float v) {
-    return static_cast<std::int32_t>(std::clamp(v, -2.0e9f, 2.0e9f));
-}
+// A quartz value cut to a whole number (saturated; not a number is 0).
+std::int32_t quartzValue(float v) { return FMath::toInt32Saturated(v); }
 
 // The records a master quartz adds to the hit (at most three).
 std::uint32_t masterQuartzRecords(BattleCharWork* owner, std::uint32_t n, MagicEffect* out) {

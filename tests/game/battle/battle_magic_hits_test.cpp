@@ -283,4 +283,27 @@ TEST_F(MagicHitsTest, PoisonTicksOnABossFromAHeldDownBasis) {
     EXPECT_EQ(own->turns, turns - 1);
 }
 
+TEST_F(MagicHitsTest, RegenerationHealsAndAClingingTargetFeedsItsHolder) {
+    // HP regeneration at 10 % of the maximum.
+    hero->status.hp = 500;
+    ASSERT_TRUE(hero->magicWork->addCondition(COND_HP_REGEN, false, 3, 10, 100));
+    (void)hero->magicWork->turnStartConditions(hero);
+    EXPECT_EQ(hero->status.hp, 600);
+
+    // The foe holds the hero taken in: 20 % of the hero's maximum moves to it.
+    (void)hero->magicWork->cureCondition(hero, COND_HP_REGEN, false, true, true);
+    ASSERT_TRUE(hero->magicWork->addCondition(COND_CLING, false, 3, 20, 100));
+    (void)foe->magicWork->takenIn.append(hero);
+    foe->status.hp = 100;
+    (void)hero->magicWork->turnStartConditions(hero);
+    EXPECT_EQ(foe->status.hp, 300);
+    EXPECT_EQ(hero->status.hp, 400);
+    // A vanished holder takes nothing and the target loses nothing.
+    ASSERT_TRUE(foe->magicWork->addCondition(COND_VANISH, false, 3, 0, 100));
+    (void)hero->magicWork->turnStartConditions(hero);
+    EXPECT_EQ(foe->status.hp, 300);
+    EXPECT_EQ(hero->status.hp, 400);
+    foe->magicWork->takenIn.clear();
+}
+
 }  // namespace
