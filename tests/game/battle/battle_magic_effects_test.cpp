@@ -94,6 +94,9 @@ TEST_F(MagicEffectsTest, TheSlotsSumAndOnlyAHitThatDealsDamageGetsTheWeaponsEffe
     aim(1, {fx(4, 5)});
     EXPECT_EQ(applyAll(hero), 5);
     EXPECT_EQ(flags(hero) & COND_POISON, 0u);
+    // The sum saturates instead of wrapping.
+    aim(20, {fx(4, 2147483647), fx(4, 2147483647)});
+    EXPECT_EQ(applyAll(foe), 2147483647);
     // Arts are not normal attacks: no weapon effect.
     aim(20, {fx(4, 5)});
     EXPECT_EQ(applyAll(foe), 5);
@@ -313,6 +316,13 @@ TEST_F(MagicEffectsTest, AReplayedActionKeepsEveryKindButTheOrderAndTheMark) {
     EXPECT_EQ(applyAll(foe), 20);
     EXPECT_EQ(flags(foe, true) & COND2_MARKING, 0u) << "the marking is dropped from the replay";
     EXPECT_EQ(entry->used, 1);
+
+    // A replay at 150 % of a huge sum saturates.
+    reflected.effects[0] = fx(4, 2000000000);
+    BattleTargetedAction* big = hero->addTargetedAction(reflected, ally);
+    ASSERT_NE(big, nullptr);
+    big->words[0] = 150;
+    EXPECT_EQ(applyAll(ally), 2147483647);
 }
 
 TEST_F(MagicEffectsTest, ADamagePassTriggerInflictsThroughTheConditionRules) {

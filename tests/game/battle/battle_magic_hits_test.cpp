@@ -232,6 +232,14 @@ TEST_F(MagicHitsTest, BaseDamageSpreadsAroundTheFormulaAndFollowsTheEfficacy) {
     EXPECT_GT(ones, 60);
     EXPECT_LT(ones, 140);
 
+    // A status far beyond 32 bits of damage saturates before the cut.
+    hero->status.str = 2147483647;
+    foe->status.def = 0;
+    setRandomCounter(3);
+    const std::uint32_t huge = hero->magicWork->baseDamage(foe, 1, 1000, 0, 0);
+    EXPECT_GE(huge, 1800000000u);
+    EXPECT_LE(huge, 2200000000u);
+
     // Formula 6 leaves the power's HP, 7 takes its share of the maximum.
     foe->status.hp = 800;
     EXPECT_EQ(hero->magicWork->baseDamage(foe, 6, 1, 0, 0), 799u);
