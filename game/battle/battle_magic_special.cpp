@@ -60,7 +60,9 @@ std::int32_t replay(Call& call) {
             return false;
         };
         const bool allowed = entry->firstIds.count() == 0 || listed(entry->firstIds) || listed(entry->secondIds);
-        if (!allowed || k == 244 || k == 245) {
+        // A replay inside the copy would find this same entry again and
+        // never end: it is dropped with the brave order and the mark.
+        if (!allowed || k == 244 || k == 245 || k == 201) {
             e.type = 0;
         }
     }

@@ -317,8 +317,10 @@ TEST_F(MagicEffectsTest, AReplayedActionKeepsEveryKindButTheOrderAndTheMark) {
     EXPECT_EQ(flags(foe, true) & COND2_MARKING, 0u) << "the marking is dropped from the replay";
     EXPECT_EQ(entry->used, 1);
 
-    // A replay at 150 % of a huge sum saturates.
+    // A replay at 150 % of a huge sum saturates; a replay inside the copy
+    // is not replayed again (it would find the same entry for ever).
     reflected.effects[0] = fx(4, 2000000000);
+    reflected.effects[1] = fx(201);
     BattleTargetedAction* big = hero->addTargetedAction(reflected, ally);
     ASSERT_NE(big, nullptr);
     big->words[0] = 150;
