@@ -4,6 +4,7 @@
 // buff (the recovery and special kinds have their own files), with the
 // wild card's four fixed sets.
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "engine/core/log.h"
@@ -149,6 +150,9 @@ void dispel(const Call& call) {
     effectCure(call, 0x180u, true);
 }
 
+// The opposite amount of a stat down (saturated: -INT32_MIN does not fit).
+std::int32_t lowered(std::int32_t v) { return v == INT32_MIN ? INT32_MAX : -v; }
+
 // A stat change of the kind's stat with the signed amount.
 void statChange(const Call& call, std::uint32_t stat, std::int32_t amount) {
     call.inflict(stat, false, amount, call.effect.param2(), static_cast<std::uint32_t>(std::max(call.effect.param3(), 0)));
@@ -169,7 +173,7 @@ bool applyCondition(Call& call, std::int32_t& result) {
     }
     if (kind >= 34 && kind <= 39) {
         if (m) {
-            statChange(call, kStats[kind - 34], -p1);
+            statChange(call, kStats[kind - 34], lowered(p1));
         }
         return true;
     }
@@ -235,13 +239,13 @@ bool applyCondition(Call& call, std::int32_t& result) {
             const ItemManager* items = BattleRules::items();
             const std::int32_t amount =
                 items != nullptr ? items->resolveAilmentParam(stat, p1, call.target->getCharId()) : p1;
-            statChange(call, stat, -amount);
+            statChange(call, stat, lowered(amount));
         }
         return true;
     case 41:
         if (m) {
             for (std::uint32_t stat : kStats) {
-                statChange(call, stat, -p1);
+                statChange(call, stat, lowered(p1));
             }
         }
         return true;

@@ -46,13 +46,16 @@ std::int32_t btCalc(std::int32_t row) {
     return magic != nullptr ? magic->getBtCalc(row) : 0;
 }
 
+// A heal never takes: a negative amount (from data) gives nothing, as addHP does.
 void giveEp(const Call& call, BattleCharWork* c, std::int32_t amount) {
+    amount = std::max(amount, 0);
     c->subEP(-amount);
     call.popup(c, 4, -amount);
     call.meter(c, 1);
 }
 
 void giveCp(const Call& call, BattleCharWork* c, std::int32_t amount) {
+    amount = std::max(amount, 0);
     c->subCP(-amount);
     call.popup(c, 6, -amount);
     call.meter(c, 2);

@@ -204,7 +204,8 @@ void transform(const Call& call) {
     battle->setupCharFromScript(actor, script, *row, level.level, actor->baseScale, true);
     KX3App::CharacterStatus after;
     actor->getBattleStatus(after);
-    actor->takeDamage(after.hp - before.hp);
+    const std::int64_t hpDifference = std::int64_t{after.hp} - before.hp;
+    actor->takeDamage(static_cast<std::int32_t>(std::clamp<std::int64_t>(hpDifference, INT32_MIN, INT32_MAX)));
     actor->subEP(static_cast<std::int32_t>(after.ep) - before.ep);
     actor->subCP(static_cast<std::int32_t>(after.cp) - before.cp);
     if (actor->isEnemy()) {

@@ -1,6 +1,9 @@
 // A summoner handing its place to one of its summons: the roles swap, the
 // summon takes the summoner's HP, EP, CP and place, and the summoner's
 // aim turns to the summon.
+#include <algorithm>
+#include <climits>
+
 #include "game/battle/battle_ai_work.h"
 #include "game/battle/battle_char_work.h"
 #include "game/battle/battle_magic.h"
@@ -30,7 +33,8 @@ void BattleAiWork::replaceWithSummoned(std::uint32_t mask) {
     KX3App::CharacterStatus theirs;
     owner->getBattleStatus(mine);
     next->getBattleStatus(theirs);
-    next->takeDamage(theirs.hp - mine.hp);
+    const std::int64_t hpDifference = std::int64_t{theirs.hp} - mine.hp;
+    next->takeDamage(static_cast<std::int32_t>(std::clamp<std::int64_t>(hpDifference, INT32_MIN, INT32_MAX)));
     next->subEP(static_cast<std::int32_t>(theirs.ep) - mine.ep);
     next->subCP(static_cast<std::int32_t>(theirs.cp) - mine.cp);
     const Zizuz::Math::Vector3 here = owner->getPosition();

@@ -4,6 +4,7 @@
 // the damage pass's condition triggers going through the condition rules.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,17 @@ TEST_F(MagicEffectsTest, DealtDamageTurnsIntoHpInSixtyFourBits) {
     aim(20, {fx(130, 10000)});
     (void)applyAll(foe);
     EXPECT_EQ(foe->status.hp, 1);
+}
+
+TEST_F(MagicEffectsTest, ANegativeHealFromDataGivesNothing) {
+    for (std::uint16_t kind : {std::uint16_t{101}, std::uint16_t{102}}) {
+        ally->status.ep = 50;
+        ally->status.cp = 50;
+        aim(20, {fx(kind, INT32_MIN)});
+        (void)applyAll(ally);
+        EXPECT_EQ(ally->status.ep, 50) << kind;
+        EXPECT_EQ(ally->status.cp, 50) << kind;
+    }
 }
 
 TEST_F(MagicEffectsTest, TheftMovesWhatTheTargetHas) {
