@@ -3,9 +3,16 @@
 // the reset to idle.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "framework/sound/sound.h"
+#include "framework/sound/sound_mix_settings.h"
 #include "game/battle/hud/battle_target_info.h"
 #include "game/battle/hud/battle_view.h"
+#include "game/tables/sound_tables.h"
 #include "tests/game/battle/at_bar_fixture.h"
+#include "tests/support/sound_command_reader.h"
 
 namespace {
 
@@ -131,6 +138,68 @@ TEST_F(DeferredHits, TheQuickResolutionHandsOnTheReactionsKnockValuesAndTheRefle
     EXPECT_EQ(m_target->status.hp, 1000) << "share 0 only reacts";
     EXPECT_EQ(m_target->pushDamping, 0.25f) << "pushed away with the hit's knock values";
     EXPECT_GT(Zizuz::Math::length(m_target->pushVelocity), 1.0f);
+}
+
+// The apply step on the real sound layer in lock step: sound 35824 when a
+// recorded hit's calculation marks its target, each time it does; with no
+// mark, none, and the camera lets the targets go.
+class DeferredHitSound : public DeferredHits {
+protected:
+    void SetUp() override {
+        DeferredHits::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        soundMixSettings().reset();
+        using N = std::int64_t;
+        writeRows("t_se", {TableTest::row("se", {{"id", N{35824}},
+                                                 {"label", std::string("fell")},
+                                                 {"fileName", std::string("se35824")},
+                                                 {"flags", N{0}},
+                                                 {"volumeScale", 1.0},
+                                                 {"defaultValue", 0.0},
+                                                 {"value", N{0}},
+                                                 {"timeValue", N{0}},
+                                                 {"distance", 15.0}})});
+        m_app.getTables().se = new SeTable(0);
+        m_sound.setLockStep(true);
+        ASSERT_EQ(m_sound.init(), 0);
+        m_app.m_soundManager = &m_sound;
+    }
+    void TearDown() override {
+        m_app.m_soundManager = nullptr;
+        m_sound.terminate();
+        delete m_app.getTables().se;
+        m_app.getTables().se = nullptr;
+        soundMixSettings().reset();
+        DeferredHits::TearDown();
+    }
+    // The sound effects played since the last look, by id.
+    std::vector<int> played() { return takePlayedSoundEffects(m_sound, 1.0f / 30.0f); }
+    FSound m_sound;
+};
+
+TEST_F(DeferredHitSound, EveryMarkedTargetSoundsAndNoneLetsTheCameraGo) {
+    record(m_attack);
+    (void)run();
+    EXPECT_LT(m_target->status.hp, 1000);
+    EXPECT_EQ(played(), std::vector<int>{35824});
+    EXPECT_EQ(m_view.lookCount, 1u) << "the target stays in view";
+
+    // The target still carries the mark of the first hit: the second sounds too.
+    ASSERT_NE(m_target->workFlags & 0x40u, 0u);
+    record(m_attack);
+    (void)run();
+    EXPECT_EQ(played(), std::vector<int>{35824});
+
+    // A record that only ends the actor's action marks nobody.
+    m_battle.addDeferredHit(m_actor, m_target, 0, &m_attack, 0, 0, 0, 1);
+    m_battle.quickRequester = m_actor;
+    m_battle.quickStage = 3;
+    (void)run();
+    EXPECT_TRUE(played().empty());
+    EXPECT_EQ(m_view.lookCount, 0u) << "the camera lets the targets go";
+    EXPECT_NE(m_target->workFlags & 0x40u, 0u) << "the target keeps its mark";
 }
 
 }  // namespace
